@@ -1,0 +1,20 @@
+# Compiler cache, linker and sanitizer settings.
+find_program(QV_CCACHE ccache)
+if(QV_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${QV_CCACHE}")
+  # A fresh clone in another folder still hits the cache.
+  add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}=.")
+endif()
+
+find_program(QV_MOLD mold)
+if(QV_MOLD)
+  add_link_options("-fuse-ld=mold")
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(QV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all -O1)
+  add_link_options(-fsanitize=address,undefined)
+endif()

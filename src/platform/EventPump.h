@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+
+namespace qv {
+
+// Lets the user-interface loop run from inside a long operation
+// (Application.ProcessMessages). Headless: does nothing.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void ProcessMessages() = 0;
+    // True once the application has begun to quit.
+    virtual bool Terminating() const = 0;
+};
+
+EventPump& GetEventPump();
+// Installs a pump (not owned); nullptr restores the headless one.
+void SetEventPump(EventPump* p);
+
+// While a loop pumps events, commands that would free or replace what the
+// loop works on (open, clear, delete, edit the molecule in use) consult
+// IsBusy() and refuse. A BusyGuard marks such a loop; guards nest.
+class BusyGuard {
+public:
+    BusyGuard();
+    ~BusyGuard();
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    static bool IsBusy();
+    // Text for a refused command.
+    static const char* RefusalText() { return "Please wait until the running operation ends."; }
+};
+
+} // namespace qv

@@ -1,0 +1,57 @@
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "TestData.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+TEST(Clock, FakeClockIsInjectedAndRemoved) {
+    qv::FakeClock fake(1000);
+    {
+        qv::ScopedClock scope(fake);
+        EXPECT_EQ(qv::GetTickCount(), 1000u);
+        fake.Advance(250);
+        EXPECT_EQ(qv::GetClock().Milliseconds(), 1250);
+    }
+    EXPECT_NE(&qv::GetClock(), &fake);
+}
+
+TEST(Notifier, HeadlessRecordsAndAnswersDefault) {
+    qv::HeadlessNotifier n;
+    n.quiet = true;
+    qv::ScopedNotifier scope(n);
+    qv::GetNotifier().ShowMessage("File x does not exist.", qv::MessageKind::Error);
+    EXPECT_TRUE(qv::GetNotifier().AskYesNo("Save?", true));
+    EXPECT_FALSE(qv::GetNotifier().AskYesNo("Save?", false));
+    ASSERT_EQ(n.messages.size(), 1u);
+    EXPECT_EQ(n.messages[0].text, "File x does not exist.");
+    EXPECT_EQ(n.questions.size(), 2u);
+}
+
+TEST(BusyGuard, Nests) {
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+    {
+        qv::BusyGuard a;
+        { qv::BusyGuard b; EXPECT_TRUE(qv::BusyGuard::IsBusy()); }
+        EXPECT_TRUE(qv::BusyGuard::IsBusy());
+    }
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+}
+
+TEST(Paths, UserFileTakesPrecedenceAndNamesMatchWithoutCase) {
+    auto shipped = qvtest::TempDir("shipped");
+    auto user = qvtest::TempDir("user");
+    std::filesystem::create_directories(shipped / "Schemes3");
+    std::ofstream(shipped / "Schemes3" / "schemdat.txt") << "shipped";
+    std::ofstream(shipped / "bonds5.bin") << "shipped";
+    std::ofstream(user / "bonds5.bin") << "user";
+    qv::Paths::SetDataDir(shipped);
+    qv::Paths::SetUserDataDir(user);
+    EXPECT_EQ(qv::Paths::FindDataFile("bonds5.bin"), user / "bonds5.bin");
+    EXPECT_EQ(qv::Paths::FindDataFile("schemes3/schemdat.txt"), shipped / "Schemes3" / "schemdat.txt");
+    EXPECT_EQ(qv::Paths::FindDataFile("Schemes3\\schemdat.txt"), shipped / "Schemes3" / "schemdat.txt");
+    qv::Paths::SetDataDir({});
+    qv::Paths::SetUserDataDir({});
+}
