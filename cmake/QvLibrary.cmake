@@ -27,7 +27,7 @@ function(qv_library name)
 endfunction()
 
 # qv_test(NAME LIBS ...): one GoogleTest executable from tests/NAME/*.cpp and,
-# when tests/NAME/ui exists, one from it that runs with the offscreen platform.
+# when tests/NAME/ui has sources, one from them that runs offscreen.
 function(qv_test name)
   cmake_parse_arguments(A "" "" "LIBS;UI_LIBS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
@@ -43,12 +43,10 @@ function(qv_test name)
   endif()
   file(GLOB uisrcs CONFIGURE_DEPENDS "${dir}/ui/*.cpp")
   if(uisrcs)
-    if(TRUE)
-      add_executable(test_${name}_ui ${uisrcs})
-      target_link_libraries(test_${name}_ui PRIVATE ${A_UI_LIBS} qv_testsupport_ui GTest::gtest GTest::gmock)
-      set_target_properties(test_${name}_ui PROPERTIES AUTOMOC ON)
-      gtest_discover_tests(test_${name}_ui DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name};ui")
-    endif()
+    add_executable(test_${name}_ui ${uisrcs})
+    target_link_libraries(test_${name}_ui PRIVATE ${A_UI_LIBS} qv_testsupport_ui GTest::gtest GTest::gmock)
+    set_target_properties(test_${name}_ui PROPERTIES AUTOMOC ON)
+    gtest_discover_tests(test_${name}_ui DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name};ui")
   endif()
 endfunction()
