@@ -1,0 +1,316 @@
+#include "results/filetype_u.h"
+
+#include "TestData.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes `bytes` to a fresh file `name` in the test's folder and returns its path.
+std::string WriteFixture(const std::string& name, const std::string& bytes) {
+    static const fs::path dir = qvtest::TempDir("filetype");
+    const fs::path p = dir / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+}
+
+const std::string XyzWater = "3\nwater\nO 0.0 0.0 0.0\nH 0.0 0.8 0.6\nH 0.0 -0.8 0.6\n";
+const std::string XyzMethyl = "4\nmethyl\nC 0.0 0.0 0.0\nH 0.0 1.0 0.0\nH 1.0 0.0 0.0\nH 0.0 0.0 1.0\n";
+
+struct TKindCase {
+    const char* name;
+    std::string text;
+    TJobFileType kind;
+};
+
+} // namespace
+
+TEST(FileType, EnumOrdinalsAndNames) {
+    EXPECT_EQ(int(jftGauss), 0);
+    EXPECT_EQ(int(jftMolden), 30);
+    EXPECT_EQ(int(jftQuorvantaData), 65);
+    EXPECT_EQ(int(jftUnknown), 66);
+    EXPECT_STREQ(JobFileTypeName(jftGaussOrGamess), "jftGaussOrGamess");
+    EXPECT_STREQ(JobFileTypeName(jftGamessTRJ), "jftGamessTRJ");
+    EXPECT_STREQ(JobFileTypeName(jftUnknown), "jftUnknown");
+    EXPECT_EQ(JobFileTypeFromOrdinal(-1), jftUnknown);
+    EXPECT_EQ(JobFileTypeFromOrdinal(67), jftUnknown);
+    EXPECT_EQ(JobFileTypeFromOrdinal(14), jftNWChem);
+}
+
+TEST(FileType, KindsByExtensionAndContent) {
+    const std::string gauss = " Entering Gaussian System, Link 0=g16\n";
+    const std::vector<TKindCase> cases = {
+        // The extension alone decides, in any case, whatever the content.
+        {"a.XYZ", XyzWater, jftxyz},
+        {"a.FCHK", gauss, jftFCH},
+        {"a.fch", "", jftFCH},
+        {"a.cub", "", jftCube},
+        {"a.cube", "", jftCube},
+        {"a.cubic", "", jftCube},
+        {"a.gjf", "#p hf\n", jftGaussGJF},
+        {"a.com", "#p hf\n", jftStandInp},
+        {"a.inp", "", jftStandInp},
+        {"a.nw", "", jftStandInp},
+        {"a.in", "", jftStandInp},
+        {"IRCDATA", "", jftGamessBomdIRC},
+        {"b.irc", "", jftGamessBomdIRC},
+        {"a.xtc", "", jftGromacsxtc},
+        {"a.trr", "", jftGromacstrr},
+        {"a.qvd", "", jftQuorvantaData},
+        {"a.t21", "", jftt41cube},
+        {"a.hess", "", jftOrcaHess},
+        {"a.31", "", jftNBO31},
+        {"a.ent", "", jftPDB},
+        {"a.opt", "", jftCrystalCell},
+        {"a.crd", "", jftNEBCrd},
+        {"a.gro", "", jftGromacsgro},
+        // XYZ files: one structure, two of one size, three of any sizes.
+        {"one.xyz", XyzWater, jftxyz},
+        {"two.xyz", XyzWater + XyzWater, jftMultyStructXYZ},
+        {"three.xyz", XyzWater + XyzMethyl + XyzWater, jftMultyStructXYZ},
+        {"twodiff.xyz", XyzWater + XyzMethyl, jftxyz},
+        {"empire.xyz",
+         "3\nE: -1.0\n8 0.0 0.0 0.0\n1 0.0 0.8 0.6\n1 0.0 -0.8 0.6\n"
+         "3\nE: -1.1\n8 0.0 0.0 0.0\n1 0.0 0.8 0.6\n1 0.0 -0.8 0.6\n",
+         jftMultXYZEmpire},
+        {"tm.xyz", "3\n Energy =  -76.1\nO 0.0 0.0 0.0 0.1 0.2 0.3 0.4\n", jftMultXYZTurbomole},
+        // Molden files: a molden section wins over coordinate blocks.
+        {"m.molden", "[Molden Format]\n[Atoms] Angs\n" + XyzWater + XyzWater, jftMolden},
+        {"x.molden", XyzWater + XyzWater, jftMultyStructXYZ},
+        {"noext", " [MOLDEN FORMAT]\n[GTO]\n [atoms] au\n", jftMolden},
+        // Gradient and trajectories.
+        {"gradient", "$grad          cartesian gradients\n  cycle = 1\n$end\n",
+         jftTurbomoleGradient},
+        {"sub/gradient", "no marker here\n", jftUnknown},
+        {"t.trj", XyzWater, jftMultyStructXYZ},
+        {"g.trj", " ----- PARTICLE COORDINATES FOR $DATA GROUP -----\n", jftGamessTRJ},
+        // Molfiles.
+        {"md.mol", "COORD\n  -0.1  0.2  0.3 C 0 0 0 0\n", jftMoldraw},
+        {"v3.mol", "\n  prog\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\n",
+         jftMDL3000},
+        {"v2.mol", "\n\n\n  1  0  0  0  0  0            999 V2000\n"
+                   "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\n",
+         jftMDLMol},
+        {"plain.mol", "nothing\n", jftMDL},
+        {"tri.mol2", "@<TRIPOS>MOLECULE\n", jftMDLMol2},
+        // .res without TITL and CELL goes on through the chain.
+        {"s.res", "TITL x\nCELL 0.71 1 1 1 90 90 90\n", jftShellxOut},
+        {"g.res", "Entering Gaussian System, Link 0=xtb\n", jftxtbGauss},
+        {"r.res", "REM only\n", jftUnknown},
+        // Signatures at their columns.
+        {"g.log", " Entering Link 1 = /opt/g16/l1.exe PID=1\n", jftGauss},
+        {"g2.log", "  Entering Link 1\n", jftUnknown},
+        {"o.out", "                                * O   R   C   A *\n", jftUnknown},
+        {"o2.out", "                                   O   R   C   A\n", jftOrca},
+        {"uk.out", " **** GAMESS-UK Input Data Set ****\n", jftGamessUK},
+        {"nw.out", "              Northwest Computational Chemistry Package (NWChem) 7.0.2\n",
+         jftNWChem},
+        {"p.out", "PSI4 output\n          PSI4: An Open-Source\n", jftPSI},
+        {"qe.out", "\n     Program PWSCF v.6.4 starts on  1Jan2020 at  0: 0: 0 \n\n"
+                   "     This program is part of the open-source Quantum ESPRESSO suite\n",
+         jftQuantumEspresso},
+        {"a.xml", "<?xml version=\"1.0\"?>\n<modeling>\n <generator>\n  <i name=\"program\">vasp</i>\n",
+         jftVaspXML},
+        {"b.xml", "<?xml version=\"1.0\"?>\n<root/>\n", jftUnknown},
+        {"x.vasp", "", jftVaspMovie},
+        {"XDATCAR", "t\n 1.0\n 1.0 0.0 0.0\nH\n1\nDirect configuration=     1\n", jftVaspXDatCar},
+        {"POSCAR",
+         "title\n1.0\n 1.0 0.0 0.0\n 0.0 1.0 0.0\n 0.0 0.0 1.0\n  1\nDirect\n 0.0 0.0 0.0\n",
+         jftVaspCar},
+        {"punch.dat", "\n $DATA\nwater\n", jftGamPunch},
+        // xtb outputs and xtb trajectories in .log files.
+        {"x.out", "      -----------------------------------------------------------      \n"
+                  "     |                           x T B                           |     \n",
+         jftxtbout},
+        {"xtbopt.log", "3\n energy: -5.07 gnorm: 0.0003\nO 0.0 0.0 0.0\nH 0.0 0.8 0.6\nH 0.0 -0.8 0.6\n",
+         jftMultyStructXYZ},
+        {"xtbopt.txt", "3\n energy: -5.07 gnorm: 0.0003\nO 0.0 0.0 0.0\nH 0.0 0.8 0.6\n",
+         jftUnknown},
+        // Numbered structure files named with several dots.
+        {"run.1.2.out", "3\n-5.07\nO 0.000 0.000 0.000\n", jftMultyStructXYZ},
+        {"empty.dat", "", jftUnknown},
+    };
+    for (const TKindCase& c : cases) {
+        const std::string path = WriteFixture(c.name, c.text);
+        EXPECT_EQ(JobFileTypeName(WatchFileType(path)), std::string(JobFileTypeName(c.kind)))
+            << c.name;
+    }
+}
+
+TEST(FileType, GamessWordInPathsAndCitations) {
+    const std::vector<TKindCase> cases = {
+        // A fixed-column banner decides whatever else the head holds.
+        {"a.log", "C:\\GAMESS\\runs\\x.inp\n          *         GAMESS VERSION =  1 MAY 2013 (R1)  *\n",
+         jftGamess},
+        // The first occurrence followed by a backslash ends the test.
+        {"b.log", "C:\\Programs\\GAMESS\\gamess.exe\nGAMESS temporary files\n", jftUnknown},
+        // A Linux path says nothing; running text after it does.
+        {"c.log", "rungms: /home/u/gamess/GAMESS/bin x\n", jftUnknown},
+        {"d.log", "scratch=/scr/GAMESS/tmp\n----- GAMESS execution script 'rungms' -----\n", jftGamess},
+        // Another program citing GAMESS is that program's output.
+        {"e.out",
+         "              Northwest Computational Chemistry Package (NWChem) 7.0.2\n"
+         " Some integrals as in GAMESS, M.W.Schmidt et al., J.Comput.Chem. 14, 1347 (1993)\n",
+         jftNWChem},
+        {"f.out", " GAMESS\n", jftGamess},
+        // The fallback banner is tried only without the word anywhere.
+        {"g.out", "                   Grand Master is running on host x\n", jftGamess},
+        {"h.out", "/opt/GAMESS/x\n                   Grand Master is running on host x\n", jftUnknown},
+    };
+    for (const TKindCase& c : cases) {
+        const std::string path = WriteFixture(c.name, c.text);
+        EXPECT_EQ(JobFileTypeName(WatchFileType(path)), std::string(JobFileTypeName(c.kind)))
+            << c.name;
+    }
+}
+
+TEST(FileType, HeadIsTheFirst4096Bytes) {
+    const std::string filler(5000, 'x');
+    // A banner beyond the head is not seen.
+    const std::string late = WriteFixture("late.log", filler + "\n Entering Link 1\n");
+    EXPECT_EQ(WatchFileType(late), jftUnknown);
+    const auto head = GetFileHead(late);
+    ASSERT_TRUE(head);
+    ASSERT_EQ(head->Count(), 1);
+    EXPECT_EQ(head->Line(0).size(), 4096u);
+
+    // The head ends at the first zero byte of a big file.
+    const std::string bin =
+        WriteFixture("bin.dat", std::string("abc\n") + '\0' + "\n Entering Link 1\n" + filler);
+    EXPECT_EQ(GetFileHead(bin)->Count(), 1);
+
+    // Lines end at CR, LF or CR LF; out-of-range lines are empty.
+    const TFileHead h = StringsFromBuff("a\r\nb\rc\nd");
+    ASSERT_EQ(h.Count(), 4);
+    EXPECT_EQ(h.Line(1), "b");
+    EXPECT_EQ(h.Line(3), "d");
+    EXPECT_EQ(h.Line(4), "");
+    EXPECT_EQ(h.Line(-1), "");
+}
+
+TEST(FileType, Utf16AndUtf8MarksDoNotHideMarkers) {
+    auto utf16 = [](const std::string& s) {
+        std::string out("\xFF\xFE", 2);
+        for (char c : s) {
+            out.push_back(c);
+            out.push_back('\0');
+        }
+        return out;
+    };
+    const std::string text = " Entering Gaussian System, Link 0=g16\n";
+    EXPECT_EQ(WatchFileType(WriteFixture("u16small.log", utf16(text))), jftGauss);
+    const std::string big = WriteFixture("u16big.log", utf16(text + std::string(5000, '-') + "\n"));
+    EXPECT_EQ(WatchFileType(big), jftGauss);
+    const auto head = GetFileHead(big);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->Line(0), " Entering Gaussian System, Link 0=g16");
+    EXPECT_EQ(head->Line(1).size(), 4095u - text.size());  // the mark is dropped
+    // A UTF-8 mark would otherwise hide a marker at column 1.
+    EXPECT_EQ(WatchFileType(WriteFixture("bom.res", "\xEF\xBB\xBFTITL x\nCELL 1 1 1\n")),
+              jftShellxOut);
+}
+
+TEST(FileType, MissingFileRaisesWhenContentIsNeeded) {
+    EXPECT_EQ(WatchFileType("/nonexistent/dir/x.fchk"), jftFCH);
+    EXPECT_ANY_THROW(WatchFileType("/nonexistent/dir/x.log"));
+    EXPECT_ANY_THROW(WatchFileType("/nonexistent/dir/x.xyz"));
+}
+
+// Kinds of real files: one per program and format.
+TEST(FileType, RealFilesOfEachProgram) {
+    QV_REQUIRE_TESTDATA("SOURCES.md");
+    const std::vector<std::pair<const char*, TJobFileType>> cases = {
+        {"adf/cclib__basicADF2007.01--MoOCl4-sp.adfout", jftADF},
+        {"cfour/cclib__MoOCl4_sp.c4", jftCfour},
+        {"cif/aiidacry17__pyrite.cif", jftCIF},
+        {"crystal-cell/aiidacry17__nio_sto3g_afm_opt_walltime--optc001.opt", jftCrystalCell},
+        {"crystal/aiidacry17__s2_molecule_opt--main.out", jftCrystal},
+        {"cube/avo1__benzene-homo.cube", jftCube},
+        {"dalton/cclib__Trp_polar_abalnr.out", jftDalton},
+        {"gamess-punch/cclib__GAMESS--basicGAMESS-US2018--dvb_gopt_a.dat", jftGamPunch},
+        {"gamess-uk/cclib__basicGAMESS-UK7.0--dvb_ir.out", jftGamessUK},
+        {"gamess/avo1__f-only.gamess", jftGamess},
+        {"gaussian-fchk/avo1__methane.FChk", jftFCH},
+        {"gaussian-gjf/cclib__basicGaussian16--dvb_gopt.gjf", jftGaussGJF},
+        {"gaussian/avo1__methane.g03", jftGauss},
+        {"gromacs-gro/chemfiles__1vln-triclinic.gro", jftGromacsgro},
+        {"gromacs-trr/chemfiles__cell_shapes_d.trr", jftGromacstrr},
+        {"gromacs-xtc/chemfiles__cell_shapes.xtc", jftGromacsxtc},
+        {"inputs/cclib__GAMESS--basicGAMESS-US2018--dvb_sp.inp", jftStandInp},
+        {"jaguar/cclib__basicJaguar13.3--water_cis.out", jftJaguar},
+        {"mdl-mol/obabel__alanine.mol", jftMDLMol},
+        {"mol2/chemfiles__Molecules.mol2", jftMDLMol2},
+        {"molden/chemfiles__benzene.molden", jftMolden},
+        {"molpro/cclib__basicMolpro2006--dvb_sphf_un.out", jftMolpro},
+        {"msi/obabel__cve-2022-44451.msi", jftmsi},
+        {"nwchem/avo1__methanol.nwo", jftNWChem},
+        {"off/trimesh__ballA.off", jftOFF},
+        {"orca/avo1__koffein_orca.out", jftOrca},
+        {"pdb/chemfiles__4hhb.pdb", jftPDB},
+        {"priroda/brilingqm__CH2_m3.p11.out", jftpriroda},
+        {"psi4/cclib__basicPsi4-1.7--dvb_gopt_rks.out", jftPSI},
+        {"qchem/avo1__ch3oh-nmr.qcout", jftQChem},
+        {"qe-neb-crd/qe__Al001+H_FCP_vm05.crd", jftNEBCrd},
+        {"quantum-espresso/aiidaqe__neb--default--aiida.out", jftQuantumEspresso},
+        {"sdf/chemfiles__aspirin.sdf", jftSDF},
+        {"shelx-res/shelxfile__p21c.res", jftShellxOut},
+        {"stl/trimesh__multibody.stl", jftSTLSurf},
+        {"turbomole/CO_TD/escf.out", jftTurbomole},
+        {"turbomole/dvb_gopt/gradient", jftTurbomoleGradient},
+        {"vasp-outcar/custodian__drift--OUTCAR", jftVaspOut},
+        {"vasp-poscar/avo1__VASP-5.2-POSCAR.vasp", jftVaspMovie},
+        {"vasp-poscar/chemfiles__Cr2O3.direct.poscar", jftVaspCar},
+        {"vasp-xdatcar/custodian__vasp_lobster_output--XDATCAR", jftVaspXDatCar},
+        {"vasp-xml/custodian__max_force--vasprun.xml", jftVaspXML},
+        {"xtb/cclib__dvb_ir.out", jftxtbout},
+        {"xtb/cclib__xtbopt.log", jftMultyStructXYZ},
+        {"xtb/cclib__g98.out", jftGauss},
+        {"xyz/chemfiles__methane.xyz", jftxyz},
+        {"xyz/chemfiles__trajectory.xyz", jftMultyStructXYZ},
+        {"generated/xtb/water_md/xtb.trj", jftMultyStructXYZ},
+        {"generated/openbabel/ethanol_out.POSCAR", jftVaspCar},
+        // Files the rules leave unclaimed: banner beyond the lines tested,
+        // "$DATA" without its leading blank, CELL on line 4, no rule for NBO.
+        {"molcas/cclib__dvb_sp.out", jftUnknown},
+        {"gamess-punch/iodata__PCGamess_PUNCH.dat", jftUnknown},
+        {"shelx-res/shelxfile__2240189.res", jftUnknown},
+        {"nbo/cclib__dvb_sp.nbo.out", jftUnknown},
+    };
+    for (const auto& [file, kind] : cases) {
+        const fs::path p = qvtest::TestDataFile(file);
+        if (!fs::exists(p)) {
+            ADD_FAILURE() << "missing test file " << p;
+            continue;
+        }
+        EXPECT_EQ(std::string(JobFileTypeName(WatchFileType(p.string()))), JobFileTypeName(kind))
+            << file;
+    }
+}
+
+// Every real file gets a kind; recognition never yields the two kinds it must not.
+TEST(FileType, EveryRealFileGetsAKind) {
+    QV_REQUIRE_TESTDATA("SOURCES.md");
+    const bool print = std::getenv("QV_PRINT_KINDS") != nullptr;
+    std::map<std::string, std::string> kinds;
+    for (const auto& e : fs::recursive_directory_iterator(qvtest::TestDataDir())) {
+        if (!e.is_regular_file()) continue;
+        const std::string rel = fs::relative(e.path(), qvtest::TestDataDir()).string();
+        if (rel.rfind("reference/", 0) == 0 || rel == "SOURCES.md") continue;
+        TJobFileType kind = jftUnknown;
+        EXPECT_NO_THROW(kind = WatchFileType(e.path().string())) << rel;
+        EXPECT_NE(kind, jftGaussOrGamess) << rel;
+        EXPECT_NE(kind, jftSpartanOut) << rel;
+        kinds[rel] = JobFileTypeName(kind);
+    }
+    EXPECT_GT(kinds.size(), 300u);
+    if (print)
+        for (const auto& [rel, name] : kinds) std::cout << name << "\t" << rel << "\n";
+}
