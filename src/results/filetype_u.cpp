@@ -1,13 +1,13 @@
 // File-kind recognition: extension table, head of a file and the signature chain.
 #include "results/filetype_u.h"
 
+#include "foundation/simplefuncs.h"
 #include "results/filetype_head_u.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 namespace filetype_detail {
 
@@ -147,7 +147,7 @@ TFileHead StringsFromBuff(std::string_view bytes) {
 namespace filetype_detail {
 
 [[noreturn]] void RaiseOpenError(const std::string& path) {
-    throw std::runtime_error("Cannot open file " + path);
+    throw EQuorvantaError("Cannot open file \"" + path + "\".");
 }
 
 // Up to `count` bytes from the start of the file; nothing on a read error.
@@ -157,14 +157,6 @@ std::optional<std::string> ReadFirstBytes(std::ifstream& f, size_t count) {
     if (f.bad()) return std::nullopt;
     buf.resize(size_t(f.gcount()));
     return buf;
-}
-
-bool BeginsWithUtf16Mark(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) RaiseOpenError(path);
-    char mark[2] = {0, 0};
-    f.read(mark, 2);
-    return f.gcount() == 2 && uint8_t(mark[0]) == 0xFF && uint8_t(mark[1]) == 0xFE;
 }
 
 void DropUtf8Mark(std::string& text) {
@@ -207,7 +199,7 @@ bool IsBlankLine(std::string_view line) {
 
 std::optional<TFileHead> GetFileHead(const std::string& path) {
     using namespace filetype_detail;
-    const bool unicode = BeginsWithUtf16Mark(path);
+    const bool unicode = FileIsInUnicodeFormat(path);
     std::ifstream f(path, std::ios::binary);
     if (!f) return std::nullopt;
     std::error_code ec;

@@ -1,5 +1,7 @@
 #include "results/filetype_u.h"
 
+#include "foundation/simplefuncs.h"
+
 #include "TestData.h"
 
 #include <cstdlib>
@@ -220,8 +222,8 @@ TEST(FileType, Utf16AndUtf8MarksDoNotHideMarkers) {
 
 TEST(FileType, MissingFileRaisesWhenContentIsNeeded) {
     EXPECT_EQ(WatchFileType("/nonexistent/dir/x.fchk"), jftFCH);
-    EXPECT_ANY_THROW(WatchFileType("/nonexistent/dir/x.log"));
-    EXPECT_ANY_THROW(WatchFileType("/nonexistent/dir/x.xyz"));
+    EXPECT_THROW(WatchFileType("/nonexistent/dir/x.log"), EQuorvantaError);
+    EXPECT_THROW(WatchFileType("/nonexistent/dir/x.xyz"), EQuorvantaError);
 }
 
 // Kinds of real files: one per program and format.
