@@ -78,10 +78,13 @@ void TLightButton::LightButtonNotify(TLightButton* sender, bool entered) {
 
 void TLightButton::QuickRepaint() {
     fColorChangedOnly = true;
-    if (FaceColor() == fLastColor) {
+    const QColor face = FaceColor();
+    if (face == fLastColor) {
         fColorChangedOnly = false;
         return;
     }
+    fLastColor = face;
+    ++FQuickDraws;
     repaint();
 }
 

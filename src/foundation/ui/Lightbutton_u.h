@@ -33,6 +33,8 @@ public:
     void QuickRepaint();
     // Number of complete drawings (for tests).
     int DrawCount() const { return FDrawCount; }
+    // Number of quick repaints that found a new colour (for tests).
+    int QuickDraws() const { return FQuickDraws; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -48,4 +50,5 @@ private:
     bool FCustomLighting = false;
     double FCustomLightingKoef = 0;
     int FDrawCount = 0;
+    int FQuickDraws = 0;
 };
