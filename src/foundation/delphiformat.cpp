@@ -1,9 +1,9 @@
 #include "foundation/delphiformat.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -21,34 +21,47 @@ static void StripTrailingZeros(std::string& d) {
     while (!d.empty() && d.back() == '0') d.pop_back();
 }
 
-// Fills `out` from a "%e" text "d.ddddde[+-]xx" (no sign).
-static void ParseExpText(const char* text, DecimalDigits& out) {
+// Fills `out` from a scientific text "d.ddddde[+-]xx" (no sign).
+static void ParseExpText(const char* text, const char* end, DecimalDigits& out) {
     out.digits.clear();
     const char* p = text;
-    for (; *p && *p != 'e'; ++p)
+    for (; p < end && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') out.digits.push_back(*p);
-    int e = (*p == 'e') ? std::atoi(p + 1) : 0;
+    int e = 0;
+    if (p < end) {
+        ++p;
+        bool neg = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        for (; p < end; ++p) e = e * 10 + (*p - '0');
+        if (neg) e = -e;
+    }
     out.exp10 = e + 1;
     StripTrailingZeros(out.digits);
     if (out.digits.empty()) out.exp10 = 0;
 }
 
+// Scientific text of `ax` with `decimals` mantissa decimals (exact, locale-free).
+static const char* SciText(double ax, int decimals, char* buf, size_t size) {
+    auto r = std::to_chars(buf, buf + size, ax, std::chars_format::scientific, decimals);
+    return r.ptr;
+}
+
 // `ax` (finite, > 0) rounded to `precision` significant digits; an exact half
 // rounds away from zero.
 static void SignificantDigits(double ax, int precision, DecimalDigits& out) {
-    char buf[96];
+    char buf[128];
     // A tie needs the digit after the kept ones to be 5 followed by zeros only.
-    std::snprintf(buf, sizeof buf, "%.*e", 17, ax);
+    SciText(ax, 17, buf, sizeof buf);
     auto digitAt = [](const char* t, int i) { return i == 0 ? t[0] : t[i + 1]; };
     if (precision < 18 && digitAt(buf, precision) == '5') {
-        std::snprintf(buf, sizeof buf, "%.*e", precision + 40, ax);
+        SciText(ax, precision + 40, buf, sizeof buf);
         bool tie = true;
         for (int i = precision + 1; i <= precision + 40; ++i)
             if (digitAt(buf, i) != '0') { tie = false; break; }
         if (tie) ax = std::nextafter(ax, HUGE_VAL);
     }
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, ax);
-    ParseExpText(buf, out);
+    const char* end = SciText(ax, precision - 1, buf, sizeof buf);
+    ParseExpText(buf, end, out);
 }
 
 // Number of binary digits after the point in the exact value of `ax`.
@@ -67,13 +80,12 @@ static int FractionalBits(double ax) {
 // last one a 5, so it is a tie exactly when it has decimals + 1 of them.
 static void FixedDigits(double ax, int decimals, DecimalDigits& out) {
     if (ax != 0 && FractionalBits(ax) == decimals + 1) ax = std::nextafter(ax, HUGE_VAL);
-    int n = std::snprintf(nullptr, 0, "%.*f", decimals, ax);
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::snprintf(buf.data(), buf.size(), "%.*f", decimals, ax);
+    std::vector<char> buf(static_cast<size_t>(decimals) + 330);
+    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::fixed, decimals).ptr;
     out.digits.clear();
     int intDigits = 0;
     bool seenPoint = false, leading = true;
-    for (const char* p = buf.data(); *p; ++p) {
+    for (const char* p = buf.data(); p < end; ++p) {
         if (*p == '.') { seenPoint = true; continue; }
         if (leading && *p == '0') {
             if (seenPoint) --intDigits;  // zeros right after the point shift the exponent
