@@ -221,8 +221,9 @@ public:
         for (int k = 0; k < Core::FCount; ++k) delete Core::FItems[k];
     }
     // The same for items that are records holding the object pointer in `field`.
-    template <class U>
-    void FreeAllObjects(U* T::*field) {
+    template <class TField>
+        requires std::is_member_object_pointer_v<TField>
+    void FreeAllObjects(TField field) {
         for (int k = 0; k < Core::FCount; ++k) delete (Core::FItems[k].*field);
     }
 

@@ -300,8 +300,9 @@ void TIntArray::Sort(bool ascending) {
 }
 
 void TIntArray::QSort(bool ascending) {
-    if (ascending) std::sort(begin(), end());
-    else std::sort(fitems.Data(), fitems.Data() + fcount, [](int a, int b) { return a > b; });
+    int* first = fitems.Data();
+    if (ascending) std::sort(first, first + fcount);
+    else std::sort(first, first + fcount, [](int a, int b) { return a > b; });
 }
 
 void TIntArray::SwapPoints(int pointnum1, int pointnum2) { std::swap(fitems[pointnum1], fitems[pointnum2]); }
@@ -842,7 +843,7 @@ std::unique_ptr<TBoolArray> TIntWithPointerArray::QQRemoveRepeatingValues(
     std::int64_t step = (hi - lo) / intervalscount;
     if (step < 2) step = 1;
     const std::int64_t bucketCount = (hi - lo) / step + 2;
-    std::vector<std::vector<int>> buckets(std::size_t(bucketCount));
+    std::vector<std::vector<int>> buckets(static_cast<std::size_t>(bucketCount));
     for (int k = 0; k < fcount; ++k) buckets[std::size_t((fvalues[k].val - lo) / step)].push_back(k);
 
     for (std::size_t b = 0; b < buckets.size(); ++b) {
