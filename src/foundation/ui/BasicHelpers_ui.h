@@ -1,0 +1,32 @@
+#pragma once
+// Small operations on pictures, popup menus and windows used by windows of every subsystem.
+#include <QImage>
+#include <QPoint>
+#include <string>
+
+class QMenu;
+class QWidget;
+
+struct TBitmapHelper {
+    // A new picture loaded with hfLoadFromAnyFile.
+    static QImage Create(const std::string& filename);
+    // A new picture taken from the clipboard (empty when the clipboard holds none).
+    static QImage Create();
+    // By the lower-cased extension: ".jpg" as JPEG and ".png" as PNG (both made 32-bit),
+    // anything else as a Windows bitmap. Raises EQuorvantaError when the file cannot be
+    // read or decoded.
+    static void hfLoadFromAnyFile(QImage& bitmap, const std::string& filename);
+    // The picture on the clipboard, 32-bit; false (bitmap unchanged) when there is none.
+    static bool hfPasteAnyImageFromClipboard(QImage& bitmap);
+};
+
+struct TPopupSimpleHelper {
+    // Screen point just right of the control, level with its top edge.
+    static QPoint hfPopupPoint(const QWidget& sender);
+    static void hfExecPopup(QMenu& popup, const QWidget& sender);
+};
+
+struct TFormHelper {
+    // Shows the window (modeless); a minimised window is restored to its normal state.
+    static void hfSafeShow(QWidget& form);
+};
