@@ -1,0 +1,211 @@
+#include "foundation/matrices_u.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/arrays.h"
+#include "foundation/outproc_u.h"
+
+std::unique_ptr<TSqMatrix> TSqMatrix::CreateAndSetSize(int newsize) { return std::make_unique<TSqMatrix>(newsize); }
+
+std::unique_ptr<TSqMatrix> TSqMatrix::CreateJacRotMatrix(int newsize, int p, int q, double angrad) {
+    auto m = CreateAndSetSize(newsize);
+    m->SetBlankMatrix();
+    m->FItems[p][p] = m->FItems[q][q] = std::cos(angrad);
+    m->FItems[p][q] = std::sin(angrad);
+    m->FItems[q][p] = -std::sin(angrad);
+    return m;
+}
+
+void TSqMatrix::SetSize(int newsize) { SetCount(std::max(newsize, 0), std::max(newsize, 0)); }
+
+void TSqMatrix::SetBlankMatrix() {
+    for (int i = 0; i < FHeight; ++i)
+        for (int j = 0; j < FWidth; ++j) FItems[i][j] = i == j ? 1.0 : 0.0;
+}
+
+void TSqMatrix::Transponate() {
+    for (int i = 0; i < FHeight; ++i)
+        for (int j = i + 1; j < FWidth; ++j) std::swap(FItems[i][j], FItems[j][i]);
+}
+
+void TSqMatrix::MultByMatrix(const TSqMatrix& othermatrix) {
+    const int n = Size();
+    std::vector<double> tmp(static_cast<std::size_t>(n) * n, 0.0);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < n; ++k) {
+            double o = othermatrix.FItems[i][k];
+            if (o == 0) continue;
+            for (int j = 0; j < n; ++j) tmp[static_cast<std::size_t>(i) * n + j] += o * FItems[k][j];
+        }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) FItems[i][j] = tmp[static_cast<std::size_t>(i) * n + j];
+}
+
+void TSqMatrix::MultRow(int rownum, double val) {
+    for (int j = 0; j < FWidth; ++j) FItems[rownum][j] *= val;
+}
+
+void TSqMatrix::NormalizeRow(int rownum) {
+    double s = 0;
+    for (int j = 0; j < FWidth; ++j) s += FItems[rownum][j] * FItems[rownum][j];
+    if (s == 0) throw EQuorvantaError("Floating point division by zero");
+    MultRow(rownum, 1 / std::sqrt(s));
+}
+
+double TSqMatrix::ScalMultRows(int row1, int row2) const {
+    double s = 0;
+    for (int j = 0; j < FWidth; ++j) s += FItems[row1][j] * FItems[row2][j];
+    return s;
+}
+
+std::int64_t JacobiRotationLimit(int n) {
+    // Largest-element Jacobi needs a few dozen rotations per off-diagonal pair at most.
+    const std::int64_t pairs = static_cast<std::int64_t>(n) * (n - 1) / 2;
+    return std::max<std::int64_t>(100000, 60 * pairs);
+}
+
+namespace matrices_detail {
+
+// Column of the first largest off-diagonal |a[i][j]| of row i.
+int RowMaxColumn(const double* row, int i, int n) {
+    int best = -1;
+    double bestval = -1;
+    for (int j = 0; j < n; ++j)
+        if (j != i && std::fabs(row[j]) > bestval) {
+            bestval = std::fabs(row[j]);
+            best = j;
+        }
+    return best;
+}
+
+} // namespace matrices_detail
+
+bool JacobiRotateDense(std::vector<double>& a, std::vector<double>& v, int n, const TSimpleOutProc& stop,
+                       std::int64_t& rotationcount) {
+    using matrices_detail::RowMaxColumn;
+    rotationcount = 0;
+    if (n < 2) return true;
+    auto A = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i) * n + j]; };
+    auto V = [&](int i, int j) -> double& { return v[static_cast<std::size_t>(i) * n + j]; };
+    // rowmax[i] is the column of the first largest off-diagonal element of row i, so
+    // that the first largest element of the whole matrix (rows, then columns) is found in O(n).
+    std::vector<int> rowmax(n);
+    for (int i = 0; i < n; ++i) rowmax[i] = RowMaxColumn(&A(i, 0), i, n);
+    const std::int64_t limit = JacobiRotationLimit(n);
+    for (;;) {
+        int p = 0;
+        double curmax = -1;
+        for (int i = 0; i < n; ++i) {
+            double val = std::fabs(A(i, rowmax[i]));
+            if (val > curmax) {
+                curmax = val;
+                p = i;
+            }
+        }
+        const int q = rowmax[p];
+        if (curmax < 1e-11) return true;
+        if (stop && stop()) return false;
+        const double ang = 0.5 * std::atan2(2 * A(p, q), A(q, q) - A(p, p));
+        const double c = std::cos(ang), s = std::sin(ang);
+        // A := J^T A J, V := V J: only rows and columns p and q change.
+        for (int k = 0; k < n; ++k) {
+            double akp = A(k, p), akq = A(k, q);
+            A(k, p) = c * akp - s * akq;
+            A(k, q) = s * akp + c * akq;
+        }
+        for (int k = 0; k < n; ++k) {
+            double apk = A(p, k), aqk = A(q, k);
+            A(p, k) = c * apk - s * aqk;
+            A(q, k) = s * apk + c * aqk;
+        }
+        for (int k = 0; k < n; ++k) {
+            double vkp = V(k, p), vkq = V(k, q);
+            V(k, p) = c * vkp - s * vkq;
+            V(k, q) = s * vkp + c * vkq;
+        }
+        for (int k = 0; k < n; ++k) {
+            if (k == p || k == q) {
+                rowmax[k] = RowMaxColumn(&A(k, 0), k, n);
+                continue;
+            }
+            int m = rowmax[k];
+            if (m == p || m == q) {
+                rowmax[k] = RowMaxColumn(&A(k, 0), k, n);
+                continue;
+            }
+            double best = std::fabs(A(k, m));
+            for (int col : {std::min(p, q), std::max(p, q)}) {
+                double val = std::fabs(A(k, col));
+                if (val > best || (val == best && col < m)) {
+                    best = val;
+                    m = col;
+                }
+            }
+            rowmax[k] = m;
+        }
+        ++rotationcount;
+        if (rotationcount > limit) {
+            if (curmax < 1e-9) return true;
+            throw EQuorvantaError("JACOBI DIAGONALIZATION FAILS");
+        }
+    }
+}
+
+bool TSqMatrix::JacDiagonalize(std::unique_ptr<TSqMatrix>& rotations) { return JacDiagonalize(rotations, true, true); }
+
+bool TSqMatrix::JacDiagonalize(std::unique_ptr<TSqMatrix>& rotations, bool dosort, bool sortascending) {
+    const int n = Size();
+    std::vector<double> a(static_cast<std::size_t>(n) * n), v(static_cast<std::size_t>(n) * n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) a[static_cast<std::size_t>(i) * n + j] = FItems[i][j];
+        v[static_cast<std::size_t>(i) * n + i] = 1;
+    }
+    auto& form = OutProcNoPercentForm();
+    form.Prepare("Diagonalizing the matrix using the Jacobi algorithm", cbcStop);
+    std::int64_t count = 0;
+    bool done;
+    try {
+        done = JacobiRotateDense(a, v, n, [&form]() { return form.OutProc(); }, count);
+    } catch (...) {
+        form.Finish();
+        throw;
+    }
+    if (!done) {
+        form.Finish();
+        return false;
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) FItems[i][j] = a[static_cast<std::size_t>(i) * n + j];
+    auto vm = CreateAndSetSize(n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) vm->FItems[i][j] = v[static_cast<std::size_t>(i) * n + j];
+    if (dosort && n > 0) SortDiagValsWithEigenVects(*vm, sortascending, 0, n - 1);
+    rotations = std::move(vm);
+    form.Finish();
+    return true;
+}
+
+void TSqMatrix::SortDiagValsWithEigenVects(TSqMatrix& eigenvects, bool ascending, int beg, int last) {
+    beg = std::max(beg, 0);
+    last = std::min(last, Size() - 1);
+    if (last < beg) return;
+    TDoubleWithPointerArray pairs;
+    std::vector<int> indexes(last - beg + 1);
+    for (int i = beg; i <= last; ++i) {
+        indexes[i - beg] = i;
+        pairs.Add(FItems[i][i], &indexes[i - beg]);
+    }
+    pairs.QSort(ascending);
+    const int n = eigenvects.Size();
+    std::vector<double> oldcols(static_cast<std::size_t>(n) * (last - beg + 1));
+    for (int k = 0; k < n; ++k)
+        for (int j = beg; j <= last; ++j) oldcols[static_cast<std::size_t>(k) * (last - beg + 1) + (j - beg)] = eigenvects.FItems[k][j];
+    for (int j = beg; j <= last; ++j) {
+        auto pr = pairs.GetValue(j - beg);
+        int from = *static_cast<int*>(pr.point);
+        FItems[j][j] = pr.val;
+        for (int k = 0; k < n; ++k)
+            eigenvects.FItems[k][j] = oldcols[static_cast<std::size_t>(k) * (last - beg + 1) + (from - beg)];
+    }
+}
