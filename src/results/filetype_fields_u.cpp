@@ -1,41 +1,15 @@
 // Field tests of recognition: numeric, integer and element words.
 #include "results/filetype_head_u.h"
 
+#include "foundation/textnumbers.h"
+
 #include <array>
 
 namespace filetype_detail {
 
-bool IsNumericField(std::string_view field) {
-    bool digit = false;
-    for (char c : field) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-            continue;
-        }
-        if (IsBlankChar(c)) continue;
-        switch (c) {
-        case 'd': case 'D': case 'e': case 'E': case '+': case '-': case '.': case ',':
-            continue;
-        default:
-            return false;
-        }
-    }
-    return digit;
-}
+bool IsNumericField(std::string_view field) { return StringCanBeDigit(field); }
 
-bool IsIntegerField(std::string_view field) {
-    bool digit = false;
-    for (char c : field) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-            continue;
-        }
-        if (IsBlankChar(c)) continue;
-        if (c == '-' && !digit) continue;
-        return false;
-    }
-    return digit;
-}
+bool IsIntegerField(std::string_view field) { return StringCanBeIntDigit(field); }
 
 constexpr std::array<std::string_view, 106> ElementSymbolsLower = {
     "x",  "h",  "he", "li", "be", "b",  "c",  "n",  "o",  "f",  "ne", "na", "mg", "al", "si",
@@ -58,14 +32,14 @@ int ElementIndexLower(std::string_view s, int from) {
 }
 
 bool IsElementField(std::string_view field) {
-    field = TrimmedView(field);
+    field = CuttenStringView(field);
     size_t cut = 0;
     while (cut < field.size() && !(field[cut] >= '0' && field[cut] <= '9')) ++cut;
     return ElementIndexLower(field.substr(0, cut), 0) >= 0;
 }
 
 bool IsKnownElementSymbol(std::string_view field) {
-    return ElementIndexLower(TrimmedView(field), 1) >= 1;
+    return ElementIndexLower(CuttenStringView(field), 1) >= 1;
 }
 
 } // namespace filetype_detail

@@ -221,8 +221,8 @@ bool TrjFileIsGamessTrj(const TFileHead& head) {
 
 bool FileIsMoldenFile(const TFileHead& head) {
     for (int i = 0; i < head.Count(); ++i) {
-        if (!filetype_detail::StartsWithLower(TrimmedView(head.Line(i)), "[molden format]") ||
-            TrimmedView(head.Line(i)).size() != 15)
+        if (!filetype_detail::StartsWithLower(CuttenStringView(head.Line(i)), "[molden format]") ||
+            CuttenStringView(head.Line(i)).size() != 15)
             continue;
         return HeadFindAnywhereAnyCase(head, "[atoms]", i + 1) >= 0;
     }
@@ -231,7 +231,7 @@ bool FileIsMoldenFile(const TFileHead& head) {
 
 bool FileIsxtbMultXYZ(const TFileHead& head) {
     if (head.Count() < 3) return false;
-    const std::string_view first = TrimmedView(head.Line(0));
+    const std::string_view first = CuttenStringView(head.Line(0));
     if (!IsIntegerField(first)) return false;
     long long n = 0;
     bool neg = false;

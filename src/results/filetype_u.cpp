@@ -2,6 +2,8 @@
 #include "results/filetype_u.h"
 
 #include "foundation/simplefuncs.h"
+#include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
 #include "results/filetype_head_u.h"
 
 #include <algorithm>
@@ -99,19 +101,9 @@ int HeadFindAnywhereAnyCase(const TFileHead& head, std::string_view s, int from,
     return -1;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsBlankChar(line[i])) ++i;
-        const size_t b = i;
-        while (i < line.size() && !IsBlankChar(line[i])) ++i;
-        if (i > b) out.push_back(line.substr(b, i - b));
-    }
-    return out;
-}
+std::vector<std::string_view> Fields(std::string_view line) { return SeekStringViews(line); }
 
-int CountChar(std::string_view s, char c) { return int(std::count(s.begin(), s.end(), c)); }
+int CountChar(std::string_view s, char c) { return CharsCountInString(s, c); }
 
 int NumericFieldCount(std::string_view line) {
     int n = 0;
@@ -360,10 +352,10 @@ constexpr std::string_view XtbBanner =
 
 bool LooksLikeNumberedXyzPath(const std::string& path, const TFileHead& head) {
     if (CountChar(path, '.') <= 2 || head.Count() < 3) return false;
-    const std::string_view l0 = TrimmedView(head.Line(0));
+    const std::string_view l0 = CuttenStringView(head.Line(0));
     if (l0.empty() || !std::all_of(l0.begin(), l0.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    if (!IsNumericField(TrimmedView(head.Line(1)))) return false;
+    if (!IsNumericField(CuttenStringView(head.Line(1)))) return false;
     const auto f2 = Fields(head.Line(2));
     return !f2.empty() && IsElementField(f2[0]) && CountChar(head.Line(2), '.') == 3;
 }
@@ -392,7 +384,7 @@ TJobFileType WatchFileType(const std::string& path) {
 
     if (const auto kind = KindBySignature(*head, ext)) return *kind;
 
-    if (TrimmedView(name) == "gradient" && HeadFindAnywhereAnyCase(*head, "$grad", 0, 5) >= 0)
+    if (CuttenStringView(name) == "gradient" && HeadFindAnywhereAnyCase(*head, "$grad", 0, 5) >= 0)
         return jftTurbomoleGradient;
     const bool outOrLog = ext == ".out" || ext == ".log";
     if (outOrLog && FileIsxtbMultXYZ(*head)) return jftMultyStructXYZ;

@@ -1,6 +1,8 @@
 #pragma once
 // Matching of markers at fixed columns of 8-bit text lines: the kernels shared
 // by the line-list searches, the big-file searches and file-kind recognition.
+#include "foundation/withtextsimple.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -81,14 +83,3 @@ private:
     bool FUsable = false;
     bool FHasTables = false;
 };
-
-// Blank: any character of code 32 or below.
-inline bool IsBlankChar(char c) { return uint8_t(c) <= 32; }
-
-// The line without blanks at either end.
-inline std::string_view TrimmedView(std::string_view line) {
-    size_t b = 0, e = line.size();
-    while (b < e && IsBlankChar(line[b])) ++b;
-    while (e > b && IsBlankChar(line[e - 1])) --e;
-    return line.substr(b, e - b);
-}
