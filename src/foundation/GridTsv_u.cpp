@@ -1,32 +1,11 @@
 #include "foundation/GridTsv_u.h"
 
+#include "foundation/delphiformat.h"
+#include "foundation/textnumbers.h"
+
 #include "platform/Clipboard.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
-
-namespace gridtsv_detail {
-// Interim number conversions until the foundation's text helpers land.
-inline std::string GridFloatToStr(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
-inline bool GridTryStrToFloat(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (*b == '+') ++b;
-    auto r = std::from_chars(b, e, v);
-    return r.ec == std::errc() && r.ptr == e;
-}
-inline bool GridTryStrToFloatFree(const std::string& s, double& v) {
-    std::string t = s;
-    for (char& c : t) if (c == ',') c = '.'; else if (c == 'D' || c == 'd') c = 'E';
-    return GridTryStrToFloat(t, v);
-}
-} // namespace gridtsv_detail
 
 std::vector<std::string> GridTextToLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -231,7 +210,7 @@ void TOriginGridCells::AddRowToBottom(const std::vector<std::string>& row, bool 
 
 void TOriginGridCells::AddSeveralValuesToBottom(const double* values, int valcount, bool autoincreaserowcount) {
     std::vector<std::string> row;
-    for (int i = 0; i < valcount; ++i) row.push_back(gridtsv_detail::GridFloatToStr(values[i]));
+    for (int i = 0; i < valcount; ++i) row.push_back(FloatToStr(values[i]));
     AddRowToBottom(row, autoincreaserowcount);
 }
 
@@ -252,22 +231,22 @@ void TOriginGridCells::AddFourValuesToBottom(double value1, double value2, doubl
     AddSeveralValuesToBottom(v, 4, autoincreaserowcount);
 }
 
-std::vector<double> TOriginGridCells::ExtractWith(int colnum, int begrow, bool freeparse) const {
-    std::vector<double> res;
+std::unique_ptr<TDoubleArray> TOriginGridCells::ExtractWith(int colnum, int begrow, bool freeparse) const {
+    auto res = std::make_unique<TDoubleArray>();
     for (int row = std::max(begrow, 0); row < FRowCount; ++row) {
         double v = 0;
         const std::string& s = Cells(colnum, row);
-        if (!(freeparse ? gridtsv_detail::GridTryStrToFloatFree(s, v) : gridtsv_detail::GridTryStrToFloat(s, v))) break;
-        res.push_back(v);
+        if (!(freeparse ? TryStrToFloatFree(s, v) : TryStrToFloat(s, v))) break;
+        res->Add(v);
     }
     return res;
 }
 
-std::vector<double> TOriginGridCells::ExtractValues(int colnum, int begrow) const {
+std::unique_ptr<TDoubleArray> TOriginGridCells::ExtractValues(int colnum, int begrow) const {
     return ExtractWith(colnum, begrow, false);
 }
 
-std::vector<double> TOriginGridCells::ExtractValuesFree(int colnum, int begrow) const {
+std::unique_ptr<TDoubleArray> TOriginGridCells::ExtractValuesFree(int colnum, int begrow) const {
     return ExtractWith(colnum, begrow, true);
 }
 
@@ -275,8 +254,8 @@ void TOriginGridCells::RowHasXYValues(int rownum, bool& hasx, bool& hasy, double
     if (EditingColCount() < 2) return;
     const std::string& sx = Cells(FFixedCols, rownum);
     const std::string& sy = Cells(FFixedCols + 1, rownum);
-    hasx = GridCellFilled(sx) && gridtsv_detail::GridTryStrToFloat(sx, x);
-    hasy = GridCellFilled(sy) && gridtsv_detail::GridTryStrToFloat(sy, y);
+    hasx = GridCellFilled(sx) && TryStrToFloat(sx, x);
+    hasy = GridCellFilled(sy) && TryStrToFloat(sy, y);
 }
 
 bool TOriginGridCells::RowHasSomething(int rownum) const {

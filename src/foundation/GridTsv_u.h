@@ -2,6 +2,9 @@
 // Cells of the program's table control and their exchange with other
 // programs as tab-separated text. The window (ui/OriginGrid_u.h) derives from
 // this and shows the cells; everything here is headless.
+#include "foundation/arrays.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,9 +77,9 @@ public:
                                bool autoincreaserowcount);
     void AddSeveralValuesToBottom(const double* values, int valcount, bool autoincreaserowcount);
 
-    // Reading numbers back (stop at the first cell that does not parse).
-    std::vector<double> ExtractValues(int colnum, int begrow) const;
-    std::vector<double> ExtractValuesFree(int colnum, int begrow) const;
+    // Reading numbers back into a new array (stops at the first cell that does not parse).
+    std::unique_ptr<TDoubleArray> ExtractValues(int colnum, int begrow) const;
+    std::unique_ptr<TDoubleArray> ExtractValuesFree(int colnum, int begrow) const;
     void RowHasXYValues(int rownum, bool& hasx, bool& hasy, double& x, double& y) const;
 
     // Queries and clearing.
@@ -105,7 +108,7 @@ protected:
 private:
     void Resize(int cols, int rows);
     void FillLines(const std::vector<std::string>& lines, int top, int left, int rightlimit);
-    std::vector<double> ExtractWith(int colnum, int begrow, bool freeparse) const;
+    std::unique_ptr<TDoubleArray> ExtractWith(int colnum, int begrow, bool freeparse) const;
 
     int FColCount = 0;
     int FRowCount = 0;

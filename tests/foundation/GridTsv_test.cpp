@@ -13,6 +13,10 @@ TOriginGridCells MakeGrid(int datacols, int datarows) {
     return g;
 }
 
+std::vector<double> Values(const std::unique_ptr<TDoubleArray>& a) {
+    return a ? std::vector<double>(a->begin(), a->end()) : std::vector<double>{};
+}
+
 struct ClipboardFixture : ::testing::Test {
     qv::MemoryClipboard clip;
     void SetUp() override { qv::SetClipboard(&clip); }
@@ -147,6 +151,7 @@ TEST(GridTsvNumbers, AddValuesToBottom) {
     auto g = MakeGrid(2, 2);
     g.AddTwoValuesToBottom(1.5, 2, false);
     g.AddTwoValuesToBottom(0.1, -3e20, false);
+    EXPECT_EQ(g.Cells(2, 2), "-3E20");
     EXPECT_EQ(g.Cells(1, 1), "1.5");
     EXPECT_EQ(g.Cells(2, 1), "2");
     EXPECT_EQ(g.Cells(1, 2), "0.1");
@@ -166,10 +171,10 @@ TEST(GridTsvNumbers, ExtractStopsAtFirstCellThatDoesNotParse) {
     g.SetCells(1, 1, "1.5");
     g.SetCells(1, 2, "2");
     g.SetCells(1, 4, "4");
-    EXPECT_EQ(g.ExtractValues(1, 1), (std::vector<double>{1.5, 2}));
+    EXPECT_EQ(Values(g.ExtractValues(1, 1)), (std::vector<double>{1.5, 2}));
     g.SetCells(1, 3, "3,5");
-    EXPECT_EQ(g.ExtractValues(1, 1).size(), 2u);
-    EXPECT_EQ(g.ExtractValuesFree(1, 1), (std::vector<double>{1.5, 2, 3.5, 4}));
+    EXPECT_EQ(g.ExtractValues(1, 1)->Count(), 2);
+    EXPECT_EQ(Values(g.ExtractValuesFree(1, 1)), (std::vector<double>{1.5, 2, 3.5, 4}));
 }
 
 TEST(GridTsvNumbers, RowHasXYValues) {
