@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string ToHex(const std::vector<std::uint8_t>& bytes) {
+std::string StreamBytesHex(const std::vector<std::uint8_t>& bytes) {
     std::string s;
     char buf[4];
     for (std::size_t k = 0; k < bytes.size(); ++k) {
@@ -21,7 +21,7 @@ std::string ToHex(const std::vector<std::uint8_t>& bytes) {
     return s;
 }
 
-std::vector<std::uint8_t> FromHex(const std::string& hex) {
+std::vector<std::uint8_t> StreamBytesFromHex(const std::string& hex) {
     std::vector<std::uint8_t> out;
     for (std::size_t k = 0; k < hex.size();) {
         if (hex[k] == ' ') { ++k; continue; }
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> FromHex(const std::string& hex) {
     return out;
 }
 
-struct EncodingCase {
+struct StreamEncodingCase {
     const char* name;
     std::function<void(TStream&)> write;
     const char* bytes;
@@ -42,7 +42,7 @@ struct EncodingCase {
 TEST(MyStreams, FieldEncodingsKeepTheByteLayout) {
     TFontData font;
     font.Name = "Arial";
-    const EncodingCase cases[] = {
+    const StreamEncodingCase cases[] = {
         {"Integer 1", [](TStream& s) { s.hfWriteInteger(1); }, "01 00 00 00"},
         {"Integer -2", [](TStream& s) { s.hfWriteInteger(-2); }, "FE FF FF FF"},
         {"LongWord max", [](TStream& s) { s.hfWriteLongword(0xFFFFFFFFu); }, "FF FF FF FF"},
@@ -80,7 +80,7 @@ TEST(MyStreams, FieldEncodingsKeepTheByteLayout) {
     for (const auto& c : cases) {
         TMemoryStream s;
         c.write(s);
-        EXPECT_EQ(ToHex(s.Bytes()), c.bytes) << c.name;
+        EXPECT_EQ(StreamBytesHex(s.Bytes()), c.bytes) << c.name;
     }
 }
 
@@ -97,7 +97,7 @@ TEST(MyStreams, FontFieldsInOrder) {
     TMemoryStream s;
     s.hfWriteFont(font);
     EXPECT_EQ(s.Bytes().size(), 45u);  // 35 + 2 * 5
-    EXPECT_EQ(ToHex(s.Bytes()),
+    EXPECT_EQ(StreamBytesHex(s.Bytes()),
               "60 00 00 00 00 00 00 00 CC 80 00 00 00 F0 FF FF FF FF FF FF FF "
               "05 00 00 00 41 00 72 00 69 00 61 00 6C 00 02 0C 00 00 00 00 00 00 00 05");
     s.SetPosition(0);
@@ -150,28 +150,28 @@ TEST(MyStreams, ValuesReadBackAsWritten) {
 }
 
 TEST(MyStreams, LenientReadingOfSmallFields) {
-    TMemoryStream b(FromHex("02"));
+    TMemoryStream b(StreamBytesFromHex("02"));
     EXPECT_TRUE(b.hfReadBoolean());
 
     // A negative string count reads as the empty string and consumes only the count.
-    TMemoryStream s(FromHex("FF FF FF FF 61 00"));
+    TMemoryStream s(StreamBytesFromHex("FF FF FF FF 61 00"));
     EXPECT_EQ(s.hfReadString(), "");
     EXPECT_EQ(s.Position(), 4);
 
     // A negative list count gives an empty list.
-    TMemoryStream l(FromHex("FE FF FF FF"));
+    TMemoryStream l(StreamBytesFromHex("FE FF FF FF"));
     std::vector<std::string> list{"x"};
     l.hfReadStrings(list);
     EXPECT_TRUE(list.empty());
 
     // 32-bit font and pen numbers keep the low half of their 64-bit field.
-    TMemoryStream p(FromHex("00 00 00 00 04 00 05 00 00 00 01 00 00 00"));
+    TMemoryStream p(StreamBytesFromHex("00 00 00 00 04 00 05 00 00 00 01 00 00 00"));
     TPenData pen;
     p.hfReadPen(pen);
     EXPECT_EQ(pen.Width, 5);
 
     // An unpaired surrogate becomes U+FFFD.
-    TMemoryStream u(FromHex("02 00 00 00 3D D8 41 00"));
+    TMemoryStream u(StreamBytesFromHex("02 00 00 00 3D D8 41 00"));
     EXPECT_EQ(u.hfReadString(), "\xEF\xBF\xBD" "A");
 }
 
@@ -205,7 +205,7 @@ TEST(MyStreams, CorruptOrTruncatedDataRaisesClearErrors) {
          [](TStream& s) { TPenData p; s.hfReadPen(p); }, "an Int64"},
     };
     for (const auto& c : cases) {
-        TMemoryStream s(FromHex(c.bytes));
+        TMemoryStream s(StreamBytesFromHex(c.bytes));
         try {
             c.read(s);
             ADD_FAILURE() << c.name << ": no error";
@@ -334,4 +334,66 @@ TEST_F(QuickFileStreamTest, FileStreamsRoundTripAndReportOpenErrors) {
         EXPECT_THAT(e.what(), testing::HasSubstr("Cannot open file"));
     }
     EXPECT_THROW(TMyFileStream((dir / "no/such/dir/x.bin").string(), fmCreate), EQuorvantaError);
+}
+
+namespace {
+
+// Reads back the fields that StreamWriteAllFields writes.
+void StreamReadAllFields(TStream& s) {
+    s.hfReadInteger();
+    s.hfReadString();
+    std::vector<std::string> list;
+    s.hfReadStrings(list);
+    TFontData font;
+    s.hfReadFont(font);
+    TPenData pen;
+    s.hfReadPen(pen);
+    s.hfReadDouble();
+    s.hfReadBoolean();
+}
+
+void StreamWriteAllFields(TStream& s) {
+    s.hfWriteInteger(816);
+    s.hfWriteString("na\xC3\xAFve");
+    s.hfWriteStrings({"x", "", "yz"});
+    s.hfWriteFont(TFontData{});
+    s.hfWritePen(TPenData{});
+    s.hfWriteDouble(2.5);
+    s.hfWriteBoolean(true);
+}
+
+}  // namespace
+
+TEST(MyStreams, EveryTruncationOfAFileIsReported) {
+    TMemoryStream full;
+    StreamWriteAllFields(full);
+    const std::vector<std::uint8_t>& bytes = full.Bytes();
+    for (std::size_t len = 0; len < bytes.size(); ++len) {
+        TMemoryStream cut(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(len)));
+        EXPECT_THROW(StreamReadAllFields(cut), EQuorvantaError) << "cut at " << len;
+    }
+    full.SetPosition(0);
+    EXPECT_NO_THROW(StreamReadAllFields(full));
+    EXPECT_EQ(full.BytesLeft(), 0);
+}
+
+TEST(MyStreams, RandomBytesGiveValuesOrErrors) {
+    std::uint32_t state = 12345;
+    auto next = [&] { state = state * 1664525u + 1013904223u; return std::uint8_t(state >> 24); };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::uint8_t> bytes(std::size_t(next() % 64));
+        for (auto& b : bytes) b = next();
+        // Small counts now and then, so that reads get past the first field.
+        if (bytes.size() >= 4 && round % 2 == 0) { bytes[1] = bytes[2] = bytes[3] = 0; bytes[0] %= 8; }
+        TMemoryStream s(bytes);
+        try {
+            StreamReadAllFields(s);
+        } catch (const EQuorvantaError&) {
+        }
+        EXPECT_LE(s.Position(), std::int64_t(bytes.size()));
+        TMemoryStream w(bytes);
+        int lines = 0;
+        while (w.BytesLeft() > 1 && lines < 100) { w.hfReadWLn(int(next() % 8)); ++lines; }
+        EXPECT_LT(lines, 100);
+    }
 }

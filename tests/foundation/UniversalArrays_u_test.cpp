@@ -120,34 +120,34 @@ TEST(UniversalArrays, InitialiseAndFinalise) {
 }
 
 namespace {
-struct Counted {
+struct UaCounted {
     static int alive;
-    Counted() { ++alive; }
-    ~Counted() { --alive; }
+    UaCounted() { ++alive; }
+    ~UaCounted() { --alive; }
 };
-int Counted::alive = 0;
-struct HoldsCounted {
-    Counted* obj = nullptr;
+int UaCounted::alive = 0;
+struct UaHoldsCounted {
+    UaCounted* obj = nullptr;
     int tag = 0;
 };
 }  // namespace
 
 TEST(UniversalArrays, OnlyFreeAllObjectsFreesObjects) {
     {
-        TRiAnyStandardArray<Counted*> r;
-        r.Add(new Counted);
+        TRiAnyStandardArray<UaCounted*> r;
+        r.Add(new UaCounted);
         r.Add(nullptr);
-        r.Add(new Counted);
-        EXPECT_EQ(Counted::alive, 2);
+        r.Add(new UaCounted);
+        EXPECT_EQ(UaCounted::alive, 2);
         r.FreeAllObjects();
-        EXPECT_EQ(Counted::alive, 0);
+        EXPECT_EQ(UaCounted::alive, 0);
         EXPECT_EQ(r.Count(), 3);
     }
-    TRiAnyStandardArray<HoldsCounted> h;
-    h.Add({new Counted, 1});
+    TRiAnyStandardArray<UaHoldsCounted> h;
+    h.Add({new UaCounted, 1});
     h.Add({nullptr, 2});
-    h.FreeAllObjects(&HoldsCounted::obj);
-    EXPECT_EQ(Counted::alive, 0);
+    h.FreeAllObjects(&UaHoldsCounted::obj);
+    EXPECT_EQ(UaCounted::alive, 0);
 }
 
 TEST(UniversalArrays, TwoDimensionalArrays) {

@@ -11,26 +11,26 @@
 
 namespace {
 
-std::vector<int> Items(const TIntArray& a) { return {a.begin(), a.end()}; }
-std::vector<double> Items(const TDoubleArray& a) { return {a.begin(), a.end()}; }
-std::vector<bool> Items(const TBoolArray& a) {
+std::vector<int> ArrItems(const TIntArray& a) { return {a.begin(), a.end()}; }
+std::vector<double> ArrItems(const TDoubleArray& a) { return {a.begin(), a.end()}; }
+std::vector<bool> ArrItems(const TBoolArray& a) {
     std::vector<bool> v;
     for (int k = 0; k < a.Count(); ++k) v.push_back(a.GetItem(k));
     return v;
 }
-TIntArray Ints(std::initializer_list<int> values) {
+TIntArray ArrInts(std::initializer_list<int> values) {
     TIntArray a;
     for (int v : values) a.Add(v);
     return a;
 }
-TDoubleArray Doubles(std::initializer_list<double> values) {
+TDoubleArray ArrDoubles(std::initializer_list<double> values) {
     TDoubleArray a;
     for (double v : values) a.Add(v);
     return a;
 }
 
 template <class TArray, class TValue>
-std::vector<int> CapacitySteps(TArray& a, TValue value, int adds) {
+std::vector<int> ArrCapacitySteps(TArray& a, TValue value, int adds) {
     std::vector<int> steps;
     for (int k = 0; k < adds; ++k) {
         const int before = a.Capacity();
@@ -44,17 +44,17 @@ std::vector<int> CapacitySteps(TArray& a, TValue value, int adds) {
 
 TEST(TypedArrays, GrowTo1000ThenDouble) {
     TIntArray i;
-    EXPECT_THAT(CapacitySteps(i, 1, 2001), testing::ElementsAre(1000, 2000, 4000));
+    EXPECT_THAT(ArrCapacitySteps(i, 1, 2001), testing::ElementsAre(1000, 2000, 4000));
     TBoolArray b;
-    EXPECT_THAT(CapacitySteps(b, true, 1001), testing::ElementsAre(1000, 2000));
+    EXPECT_THAT(ArrCapacitySteps(b, true, 1001), testing::ElementsAre(1000, 2000));
     TVectsArray v;
-    EXPECT_THAT(CapacitySteps(v, TVect{1, 2, 3}, 1001), testing::ElementsAre(1000, 2000));
+    EXPECT_THAT(ArrCapacitySteps(v, TVect{1, 2, 3}, 1001), testing::ElementsAre(1000, 2000));
     TDoubleWithPointerArray dp;
-    EXPECT_THAT(CapacitySteps(dp, TDoubleWithPointer{}, 1001), testing::ElementsAre(1000, 2000));
+    EXPECT_THAT(ArrCapacitySteps(dp, TDoubleWithPointer{}, 1001), testing::ElementsAre(1000, 2000));
     TIntWithPointerArray ip;
-    EXPECT_THAT(CapacitySteps(ip, TIntWithPointer{}, 1001), testing::ElementsAre(1000, 2000));
+    EXPECT_THAT(ArrCapacitySteps(ip, TIntWithPointer{}, 1001), testing::ElementsAre(1000, 2000));
     TDoubleArray d;
-    EXPECT_THAT(CapacitySteps(d, 0.5, 201), testing::ElementsAre(100, 200, 400));
+    EXPECT_THAT(ArrCapacitySteps(d, 0.5, 201), testing::ElementsAre(100, 200, 400));
 
     // SetCount above the capacity sets it exactly.
     TIntArray s;
@@ -63,49 +63,49 @@ TEST(TypedArrays, GrowTo1000ThenDouble) {
 }
 
 TEST(TypedArrays, SetCountClearsOnlyIntegersAndFlags) {
-    TIntArray i = Ints({7, 8, 9});
+    TIntArray i = ArrInts({7, 8, 9});
     i.SetCount(1);
     i.SetCount(3);
-    EXPECT_THAT(Items(i), testing::ElementsAre(7, 0, 0));
+    EXPECT_THAT(ArrItems(i), testing::ElementsAre(7, 0, 0));
     TIntArray e;
     e.SetCount(5);
-    EXPECT_THAT(Items(e), testing::ElementsAre(0, 0, 0, 0, 0));
+    EXPECT_THAT(ArrItems(e), testing::ElementsAre(0, 0, 0, 0, 0));
     TBoolArray b;
     b.Add(true);
     b.Add(true);
     b.SetCount(1);
     b.SetCount(2);
-    EXPECT_THAT(Items(b), testing::ElementsAre(true, false));
+    EXPECT_THAT(ArrItems(b), testing::ElementsAre(true, false));
     EXPECT_EQ(b.GetTruesCount(), 1);
     EXPECT_EQ(b.GetFalsesCount(), 1);
 }
 
 TEST(TypedArrays, DoubleArrayRefusesCapacityBelowCount) {
-    TDoubleArray d = Doubles({1, 2, 3});
+    TDoubleArray d = ArrDoubles({1, 2, 3});
     try {
         d.SetCapacity(2);
         ADD_FAILURE() << "no error";
     } catch (const EQuorvantaError& e) {
         EXPECT_STREQ(e.what(), "NewCapacity=2");
     }
-    EXPECT_THAT(Items(d), testing::ElementsAre(1, 2, 3));
+    EXPECT_THAT(ArrItems(d), testing::ElementsAre(1, 2, 3));
     EXPECT_EQ(d.Capacity(), 100);
 }
 
 TEST(TypedArrays, FindAndAddNew) {
-    TIntArray i = Ints({5, 6, 5});
+    TIntArray i = ArrInts({5, 6, 5});
     EXPECT_EQ(i.Find(5), 0);
     EXPECT_EQ(i.Find(4), -1);
     EXPECT_EQ(TIntArray().Find(0), -1);
     i.AddNew(6);
     i.AddNew(7);
-    EXPECT_THAT(Items(i), testing::ElementsAre(5, 6, 5, 7));
+    EXPECT_THAT(ArrItems(i), testing::ElementsAre(5, 6, 5, 7));
     EXPECT_TRUE(i.TryFindDelete(5));
     EXPECT_FALSE(i.TryFindDelete(42));
-    EXPECT_THAT(Items(i), testing::ElementsAre(6, 5, 7));
+    EXPECT_THAT(ArrItems(i), testing::ElementsAre(6, 5, 7));
     EXPECT_EQ(i.CalculateNumberOfSpecifiedValues(5), 1);
 
-    TDoubleArray d = Doubles({0.5, 1.0});
+    TDoubleArray d = ArrDoubles({0.5, 1.0});
     EXPECT_EQ(d.Find(1.00000000005), 1);
     EXPECT_EQ(d.Find(1.0 + 2e-10), -1);
     EXPECT_EQ(TDoubleArray().Find(0), -1);
@@ -120,75 +120,75 @@ TEST(TypedArrays, FindAndAddNew) {
 }
 
 TEST(TypedArrays, InsertMoveAndFill) {
-    TIntArray a = Ints({1, 2, 3});
+    TIntArray a = ArrInts({1, 2, 3});
     a.Insert(3, 9);
     a.Insert(0, 8);
-    EXPECT_THAT(Items(a), testing::ElementsAre(8, 1, 2, 3, 9));
-    TIntArray m = Ints({10, 11, 12, 13});
+    EXPECT_THAT(ArrItems(a), testing::ElementsAre(8, 1, 2, 3, 9));
+    TIntArray m = ArrInts({10, 11, 12, 13});
     m.MoveItemToTheFirst(2);
-    EXPECT_THAT(Items(m), testing::ElementsAre(12, 10, 11, 13));
+    EXPECT_THAT(ArrItems(m), testing::ElementsAre(12, 10, 11, 13));
     TIntArray f;
     f.InitAndFillWithIncrValues(3, 2);
     EXPECT_EQ(f.Count(), 0);
     f.InitAndFillWithIncrValues(2, 4);
-    EXPECT_THAT(Items(f), testing::ElementsAre(2, 3, 4));
+    EXPECT_THAT(ArrItems(f), testing::ElementsAre(2, 3, 4));
     f.sfAddIncrIndex(5);
     f.sfAddIncrIndex(5);
-    EXPECT_THAT(Items(f), testing::ElementsAre(2, 3, 4, 0, 0, 2));
+    EXPECT_THAT(ArrItems(f), testing::ElementsAre(2, 3, 4, 0, 0, 2));
 }
 
 TEST(TypedArrays, DeduplicationAndSetOperations) {
-    const TIntArray a = Ints({4, 7, 4, 9, 7, 1});
-    EXPECT_THAT(Items(*a.GetUniqueValsArray()), testing::ElementsAre(4, 7, 9, 1));
-    EXPECT_THAT(Items(*a.GetUniqueValsNumbers()), testing::ElementsAre(0, 1, 0, 2, 1, 3));
+    const TIntArray a = ArrInts({4, 7, 4, 9, 7, 1});
+    EXPECT_THAT(ArrItems(*a.GetUniqueValsArray()), testing::ElementsAre(4, 7, 9, 1));
+    EXPECT_THAT(ArrItems(*a.GetUniqueValsNumbers()), testing::ElementsAre(0, 1, 0, 2, 1, 3));
     TIntArray d = a;
     d.DeleteNonUnique();
-    EXPECT_THAT(Items(d), testing::ElementsAre(4, 7, 9, 1));
+    EXPECT_THAT(ArrItems(d), testing::ElementsAre(4, 7, 9, 1));
     TIntArray x = a;
-    x.ExcludeOtherArray(Ints({7, 1}));
-    EXPECT_THAT(Items(x), testing::ElementsAre(4, 4, 9));
+    x.ExcludeOtherArray(ArrInts({7, 1}));
+    EXPECT_THAT(ArrItems(x), testing::ElementsAre(4, 4, 9));
     TIntArray k = a;
-    k.KeepOtherArray(Ints({7, 1}));
-    EXPECT_THAT(Items(k), testing::ElementsAre(7, 7, 1));
+    k.KeepOtherArray(ArrInts({7, 1}));
+    EXPECT_THAT(ArrItems(k), testing::ElementsAre(7, 7, 1));
     TIntArray n = a;
-    n.AddNewValuesFromArray(Ints({1, 2, 2, 3}));
-    EXPECT_THAT(Items(n), testing::ElementsAre(4, 7, 4, 9, 7, 1, 2, 3));
-    TIntArray self = Ints({1, 2});
+    n.AddNewValuesFromArray(ArrInts({1, 2, 2, 3}));
+    EXPECT_THAT(ArrItems(n), testing::ElementsAre(4, 7, 4, 9, 7, 1, 2, 3));
+    TIntArray self = ArrInts({1, 2});
     self.AddArray(self);
-    EXPECT_THAT(Items(self), testing::ElementsAre(1, 2, 1, 2));
+    EXPECT_THAT(ArrItems(self), testing::ElementsAre(1, 2, 1, 2));
 
     // Inverse of a numbering.
     TIntArray back;
     back.SetCount(4);
-    back.SetBackPointers(Ints({2, 0, 3}));
-    EXPECT_THAT(Items(back), testing::ElementsAre(1, -1, 0, 2));
+    back.SetBackPointers(ArrInts({2, 0, 3}));
+    EXPECT_THAT(ArrItems(back), testing::ElementsAre(1, -1, 0, 2));
 }
 
 TEST(TypedArrays, IntegerSorts) {
-    TIntArray s = Ints({3, 1, 2, 1});
+    TIntArray s = ArrInts({3, 1, 2, 1});
     s.Sort(true);
-    EXPECT_THAT(Items(s), testing::ElementsAre(1, 1, 2, 3));
+    EXPECT_THAT(ArrItems(s), testing::ElementsAre(1, 1, 2, 3));
     s.Sort(false);
-    EXPECT_THAT(Items(s), testing::ElementsAre(3, 2, 1, 1));
+    EXPECT_THAT(ArrItems(s), testing::ElementsAre(3, 2, 1, 1));
     // QSort sorts every count, not only pairs.
-    TIntArray q = Ints({3, 1, 2});
+    TIntArray q = ArrInts({3, 1, 2});
     q.QSort(true);
-    EXPECT_THAT(Items(q), testing::ElementsAre(1, 2, 3));
+    EXPECT_THAT(ArrItems(q), testing::ElementsAre(1, 2, 3));
     q.QSort(false);
-    EXPECT_THAT(Items(q), testing::ElementsAre(3, 2, 1));
-    TIntArray two = Ints({2, 1});
+    EXPECT_THAT(ArrItems(q), testing::ElementsAre(3, 2, 1));
+    TIntArray two = ArrInts({2, 1});
     two.QSort(true);
-    EXPECT_THAT(Items(two), testing::ElementsAre(1, 2));
-    EXPECT_TRUE(two.ValuesEqual(Ints({1, 2})));
-    EXPECT_FALSE(two.ValuesEqual(Ints({1, 2, 3})));
+    EXPECT_THAT(ArrItems(two), testing::ElementsAre(1, 2));
+    EXPECT_TRUE(two.ValuesEqual(ArrInts({1, 2})));
+    EXPECT_FALSE(two.ValuesEqual(ArrInts({1, 2, 3})));
 }
 
 TEST(TypedArrays, RoundAssignRoundsHalvesToEven) {
     TIntArray i;
-    i.RoundAssign(Doubles({0.5, 1.5, 2.5, -0.5, -1.5, 2.4, 2.6}));
-    EXPECT_THAT(Items(i), testing::ElementsAre(0, 2, 2, 0, -2, 2, 3));
-    EXPECT_TRUE(Doubles({0, 2, 2}).ValuesEqual(Ints({0, 2, 2})));
-    EXPECT_FALSE(Doubles({0, 2, 2.0000001}).ValuesEqual(Ints({0, 2, 2})));
+    i.RoundAssign(ArrDoubles({0.5, 1.5, 2.5, -0.5, -1.5, 2.4, 2.6}));
+    EXPECT_THAT(ArrItems(i), testing::ElementsAre(0, 2, 2, 0, -2, 2, 3));
+    EXPECT_TRUE(ArrDoubles({0, 2, 2}).ValuesEqual(ArrInts({0, 2, 2})));
+    EXPECT_FALSE(ArrDoubles({0, 2, 2.0000001}).ValuesEqual(ArrInts({0, 2, 2})));
 }
 
 TEST(TypedArrays, RandomFills) {
@@ -206,14 +206,14 @@ TEST(TypedArrays, RandomFills) {
 }
 
 TEST(TypedArrays, SortedIndexesAndSelectionSort) {
-    const TDoubleArray d = Doubles({3, 1, 2});
-    EXPECT_THAT(Items(*d.GetSortedNums(true)), testing::ElementsAre(1, 2, 0));
-    EXPECT_THAT(Items(*d.GetSortedNums(false)), testing::ElementsAre(0, 2, 1));
-    EXPECT_THAT(Items(d), testing::ElementsAre(3, 1, 2));
+    const TDoubleArray d = ArrDoubles({3, 1, 2});
+    EXPECT_THAT(ArrItems(*d.GetSortedNums(true)), testing::ElementsAre(1, 2, 0));
+    EXPECT_THAT(ArrItems(*d.GetSortedNums(false)), testing::ElementsAre(0, 2, 1));
+    EXPECT_THAT(ArrItems(d), testing::ElementsAre(3, 1, 2));
     EXPECT_EQ(TDoubleArray().GetSortedNums(true)->Count(), 0);
-    TDoubleArray s = Doubles({0.5, -2, 7, 0.5});
+    TDoubleArray s = ArrDoubles({0.5, -2, 7, 0.5});
     s.SortByGrowing();
-    EXPECT_THAT(Items(s), testing::ElementsAre(-2, 0.5, 0.5, 7));
+    EXPECT_THAT(ArrItems(s), testing::ElementsAre(-2, 0.5, 0.5, 7));
 }
 
 TEST(TypedArrays, SectionSortTerminatesAndSorts) {
@@ -240,12 +240,12 @@ TEST(TypedArrays, SectionSortTerminatesAndSorts) {
         d.QSort10Sections();
         std::vector<double> want = in;
         std::sort(want.begin(), want.end());
-        EXPECT_EQ(Items(d), want) << "input of " << in.size() << " values starting " << in[0];
+        EXPECT_EQ(ArrItems(d), want) << "input of " << in.size() << " values starting " << in[0];
     }
 }
 
 TEST(TypedArrays, InterpolationAndSequences) {
-    const TDoubleArray lin = Doubles({0, 4, 8});
+    const TDoubleArray lin = ArrDoubles({0, 4, 8});
     EXPECT_DOUBLE_EQ(lin.LinInterValue(1.25), 5);
     EXPECT_EQ(lin.LinInterValue(2.0), 0);
     EXPECT_EQ(lin.LinInterValue(-1.5), 0);
@@ -259,28 +259,28 @@ TEST(TypedArrays, InterpolationAndSequences) {
     EXPECT_EQ(sq.LagrInterpValue(3, 5.0), 0);
 
     double beg = 0, step = 0;
-    EXPECT_TRUE(Doubles({1, 3, 5.00000000001}).ValuesAreSubsequent(beg, step));
+    EXPECT_TRUE(ArrDoubles({1, 3, 5.00000000001}).ValuesAreSubsequent(beg, step));
     EXPECT_EQ(beg, 1);
     EXPECT_EQ(step, 2);
-    EXPECT_FALSE(Doubles({1, 3, 6}).ValuesAreSubsequent(beg, step));
+    EXPECT_FALSE(ArrDoubles({1, 3, 6}).ValuesAreSubsequent(beg, step));
     EXPECT_FALSE(TDoubleArray().ValuesAreSubsequent(beg, step));
-    EXPECT_TRUE(Doubles({4}).ValuesAreSubsequent(beg, step));
+    EXPECT_TRUE(ArrDoubles({4}).ValuesAreSubsequent(beg, step));
     EXPECT_EQ(step, 1);
 
-    TDoubleArray sm = Doubles({1, 2, 3, 4, 5});
+    TDoubleArray sm = ArrDoubles({1, 2, 3, 4, 5});
     sm.SmoothAdjacentAveraging(3);
-    EXPECT_THAT(Items(sm), testing::ElementsAre(1.5, 2, 3, 4, 4.5));
+    EXPECT_THAT(ArrItems(sm), testing::ElementsAre(1.5, 2, 3, 4, 4.5));
 }
 
 TEST(TypedArrays, DoubleArrayAggregates) {
-    TDoubleArray d = Doubles({-3, -1, -2});
+    TDoubleArray d = ArrDoubles({-3, -1, -2});
     EXPECT_EQ(d.MaxValue(), -1);
     EXPECT_EQ(d.SumValues(), -6);
     EXPECT_EQ(TDoubleArray().MaxValue(), 0);
-    EXPECT_FALSE(Doubles({0, 5e-11}).HasNonZeroValues());
-    EXPECT_TRUE(Doubles({0, 1e-9}).HasNonZeroValues());
+    EXPECT_FALSE(ArrDoubles({0, 5e-11}).HasNonZeroValues());
+    EXPECT_TRUE(ArrDoubles({0, 1e-9}).HasNonZeroValues());
     d.SetBlankValues(2, 7);
-    EXPECT_THAT(Items(d), testing::ElementsAre(7, 7));
+    EXPECT_THAT(ArrItems(d), testing::ElementsAre(7, 7));
     d.AddArray(d);
     EXPECT_EQ(d.Count(), 4);
 }
@@ -306,7 +306,7 @@ TEST(TypedArrays, VectorArrays) {
 
 TEST(TypedArrays, StreamFormsAndCorruptCounts) {
     TMemoryStream s;
-    Ints({1, -1}).AddToStream(s);
+    ArrInts({1, -1}).AddToStream(s);
     const std::vector<std::uint8_t> want{2, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(s.Bytes(), want);
     TVectsArray v;
@@ -314,9 +314,9 @@ TEST(TypedArrays, StreamFormsAndCorruptCounts) {
     v.AddToStream(s);
     EXPECT_EQ(s.Size(), 12 + 4 + 24);
     s.SetPosition(0);
-    TIntArray i = Ints({9, 9, 9});
+    TIntArray i = ArrInts({9, 9, 9});
     i.ReadFromStream(s);
-    EXPECT_THAT(Items(i), testing::ElementsAre(1, -1));
+    EXPECT_THAT(ArrItems(i), testing::ElementsAre(1, -1));
     TVectsArray back;
     back.ReadFromStream(s);
     ASSERT_EQ(back.Count(), 1);
@@ -371,11 +371,11 @@ TEST(PointerArrays, MeanSplitSortCarriesPointers) {
 TEST(PointerArrays, IntegerKeySortAndRepeatRemoval) {
     TIntWithPointerArray a;
     for (int v : {4, 7, 4, 4}) a.Add(v, nullptr);
-    const TDoubleArray kr = Doubles({2.0, 1.0, 0.5, 3.0});
-    EXPECT_THAT(Items(*a.QQRemoveRepeatingValues(10, kr, true, nullptr, 0, 1)),
+    const TDoubleArray kr = ArrDoubles({2.0, 1.0, 0.5, 3.0});
+    EXPECT_THAT(ArrItems(*a.QQRemoveRepeatingValues(10, kr, true, nullptr, 0, 1)),
                 testing::ElementsAre(true, false, false, true));
     // Keeping the largest criterion instead.
-    EXPECT_THAT(Items(*a.QQRemoveRepeatingValues(10, kr, false, nullptr, 0, 1)),
+    EXPECT_THAT(ArrItems(*a.QQRemoveRepeatingValues(10, kr, false, nullptr, 0, 1)),
                 testing::ElementsAre(true, false, true, false));
     EXPECT_EQ(TIntWithPointerArray().QQRemoveRepeatingValues(5, kr, true, nullptr, 0, 1)->Count(), 0);
 

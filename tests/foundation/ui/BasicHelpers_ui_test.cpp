@@ -12,7 +12,7 @@
 
 namespace {
 
-QImage TestPicture() {
+QImage BhTestPicture() {
     QImage img(4, 3, QImage::Format_RGB32);
     img.fill(QColor(200, 40, 10));
     return img;
@@ -26,10 +26,10 @@ TEST(BitmapHelper, LoadsByTheLowerCasedExtension) {
     const std::string png = (dir / "p.png").string();
     const std::string bmp = (dir / "p.bmp").string();
     const std::string jpeg = (dir / "p.jpeg").string();
-    ASSERT_TRUE(TestPicture().save(QString::fromStdString(jpg), "JPG"));
-    ASSERT_TRUE(TestPicture().save(QString::fromStdString(png), "PNG"));
-    ASSERT_TRUE(TestPicture().save(QString::fromStdString(bmp), "BMP"));
-    ASSERT_TRUE(TestPicture().save(QString::fromStdString(jpeg), "JPG"));
+    ASSERT_TRUE(BhTestPicture().save(QString::fromStdString(jpg), "JPG"));
+    ASSERT_TRUE(BhTestPicture().save(QString::fromStdString(png), "PNG"));
+    ASSERT_TRUE(BhTestPicture().save(QString::fromStdString(bmp), "BMP"));
+    ASSERT_TRUE(BhTestPicture().save(QString::fromStdString(jpeg), "JPG"));
 
     for (const auto& file : {jpg, png, bmp}) {
         const QImage img = TBitmapHelper::Create(file);
