@@ -87,7 +87,15 @@ bool JacobiRotateDense(std::vector<double>& a, std::vector<double>& v, int n, co
     rotationcount = 0;
     if (n < 2) return true;
     auto A = [&](int i, int j) -> double& { return a[static_cast<std::size_t>(i) * n + j]; };
-    auto V = [&](int i, int j) -> double& { return v[static_cast<std::size_t>(i) * n + j]; };
+    // The rotations are collected transposed (vt row j = column j of V) so that each
+    // one touches two contiguous rows.
+    std::vector<double> vt(v.size());
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) vt[static_cast<std::size_t>(j) * n + i] = v[static_cast<std::size_t>(i) * n + j];
+    auto copyBack = [&]() {
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) v[static_cast<std::size_t>(i) * n + j] = vt[static_cast<std::size_t>(j) * n + i];
+    };
     // rowmax[i] is the column of the first largest off-diagonal element of row i, so
     // that the first largest element of the whole matrix (rows, then columns) is found in O(n).
     std::vector<int> rowmax(n);
@@ -104,8 +112,14 @@ bool JacobiRotateDense(std::vector<double>& a, std::vector<double>& v, int n, co
             }
         }
         const int q = rowmax[p];
-        if (curmax < 1e-11) return true;
-        if (stop && stop()) return false;
+        if (curmax < 1e-11) {
+            copyBack();
+            return true;
+        }
+        if (stop && stop()) {
+            copyBack();
+            return false;
+        }
         const double ang = 0.5 * std::atan2(2 * A(p, q), A(q, q) - A(p, p));
         const double c = std::cos(ang), s = std::sin(ang);
         // A := J^T A J, V := V J: only rows and columns p and q change.
@@ -119,10 +133,12 @@ bool JacobiRotateDense(std::vector<double>& a, std::vector<double>& v, int n, co
             A(p, k) = c * apk - s * aqk;
             A(q, k) = s * apk + c * aqk;
         }
+        double* vp = &vt[static_cast<std::size_t>(p) * n];
+        double* vq = &vt[static_cast<std::size_t>(q) * n];
         for (int k = 0; k < n; ++k) {
-            double vkp = V(k, p), vkq = V(k, q);
-            V(k, p) = c * vkp - s * vkq;
-            V(k, q) = s * vkp + c * vkq;
+            double vkp = vp[k], vkq = vq[k];
+            vp[k] = c * vkp - s * vkq;
+            vq[k] = s * vkp + c * vkq;
         }
         for (int k = 0; k < n; ++k) {
             if (k == p || k == q) {
@@ -146,7 +162,10 @@ bool JacobiRotateDense(std::vector<double>& a, std::vector<double>& v, int n, co
         }
         ++rotationcount;
         if (rotationcount > limit) {
-            if (curmax < 1e-9) return true;
+            if (curmax < 1e-9) {
+                copyBack();
+                return true;
+            }
             throw EQuorvantaError("JACOBI DIAGONALIZATION FAILS");
         }
     }
