@@ -122,10 +122,6 @@ void MyAssertProc(const std::string& Message, const std::string& Filename, int L
         if (!(cond)) ::MyAssertProc((msg), __FILE__, __LINE__); \
     } while (0)
 
-// Developer tool: a file holding its size (int64, little-endian) and that many random bytes.
-// progress gets the fraction written; true stops the writing. Returns false when stopped.
-bool CreateEncodeFile(const std::string& filename, std::int64_t filesize, const TPercentOutProc& progress);
-
 // Square-root constants for the orbital normalisation; each combination is
 // formed from the stored values it names.
 inline const double csqrt2 = std::sqrt(2.0);

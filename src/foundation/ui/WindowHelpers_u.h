@@ -1,0 +1,17 @@
+#pragma once
+// Window helpers: resizing to a share of the screen, a modeless window that
+// is waited for, enabling a control with everything inside it, shared fonts.
+class QWidget;
+class QFont;
+
+// Resizes the window to the fraction ksize of the screen, keeping its height
+// to width ratio and at least minwidth wide, then centres it.
+void AlignResizeForm(QWidget* form, double ksize, int minwidth);
+// Shows the window without making it modal and lets the event loop run until
+// the window is hidden or disabled or the application ends.
+void ShowFormModalWithProcessMess(QWidget* curform);
+// Sets the enabled state of the control and of every control inside it.
+void EnableWinControl(QWidget* control, bool enable);
+// Shared fonts owned by this unit: the default font and a bold "Courier New".
+QFont& StandardFont();
+QFont& StandardBoldFont();
