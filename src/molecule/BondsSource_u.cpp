@@ -1,0 +1,147 @@
+#include "molecule/BondsSource_u.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "foundation/simplefuncs.h"
+
+namespace bondssource_detail {
+
+std::vector<std::string> SplitWords(const std::string& s) {
+    std::vector<std::string> w;
+    std::istringstream in(s);
+    std::string t;
+    while (in >> t) w.push_back(t);
+    return w;
+}
+
+std::vector<std::string> SplitCommas(const std::string& s) {
+    std::vector<std::string> r;
+    size_t b = 0;
+    while (b <= s.size()) {
+        size_t e = s.find(',', b);
+        if (e == std::string::npos) e = s.size();
+        r.push_back(s.substr(b, e - b));
+        b = e + 1;
+    }
+    return r;
+}
+
+bool ToNumber(const std::string& s, double& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+bool ToBool(const std::string& s, bool& v) {
+    if (s == "true") v = true;
+    else if (s == "false") v = false;
+    else return false;
+    return true;
+}
+
+bool ElementList(const std::string& s, std::vector<int>& res) {
+    res.clear();
+    for (const std::string& sym : SplitCommas(s)) {
+        bool found = false;
+        for (int i = 1; i < kElementsCount; ++i)
+            if (atomstypenames[i] == sym) {
+                res.push_back(i);
+                found = true;
+                break;
+            }
+        if (!found) return false;
+    }
+    return !res.empty();
+}
+
+bool SetOption(TPossibleBondsDataList& d, const std::string& name, const std::string& value) {
+    struct BoolOpt {
+        const char* name;
+        bool TPossibleBondsDataList::*field;
+    };
+    static const BoolOpt bools[] = {
+        {"CalculateBonds", &TPossibleBondsDataList::CalculateBonds},
+        {"CountHBonds", &TPossibleBondsDataList::CountHBonds},
+        {"UseAngleCutoffForBondsCounting", &TPossibleBondsDataList::UseAngleCutoffForBondsCounting},
+        {"UseAngleCutoffForHBondsCounting", &TPossibleBondsDataList::UseAngleCutoffForHBondsCounting},
+        {"AdjustBondsByValences", &TPossibleBondsDataList::AdjustBondsByValences},
+        {"AdjustSettongDoubleBonds", &TPossibleBondsDataList::AdjustSettongDoubleBonds},
+        {"DoNotComputeHBondsForBigMols", &TPossibleBondsDataList::DoNotComputeHBondsForBigMols},
+        {"UseShortContactsMethod", &TPossibleBondsDataList::UseShortContactsMethod},
+        {"DoNotIdentifyIntramHBonds", &TPossibleBondsDataList::DoNotIdentifyIntramHBonds},
+        {"DoNotIdentifyHBondsForProtonsAttachedToC", &TPossibleBondsDataList::DoNotIdentifyHBondsForProtonsAttachedToC},
+    };
+    for (const auto& b : bools)
+        if (name == b.name) return ToBool(value, d.*(b.field));
+    double deg = 0;
+    if (name == "AngleCutoffMin" && ToNumber(value, deg)) {
+        d.AngleCutoffMin = deg * CDegToRadCoef;
+        return true;
+    }
+    if (name == "AngleCutoffMinHBonds" && ToNumber(value, deg)) {
+        d.AngleCutoffMinHBonds = deg * CDegToRadCoef;
+        return true;
+    }
+    return false;
+}
+
+} // namespace bondssource_detail
+
+bool ReadBondsSourceText(const std::string& text, TPossibleBondsDataList& data, std::string& errmsg) {
+    using namespace bondssource_detail;
+    data.ResetAll();
+    errmsg.clear();
+    std::istringstream in(text);
+    std::string line;
+    int lineno = 0;
+    auto fail = [&](const std::string& why) {
+        errmsg = "Bond table source, line " + std::to_string(lineno) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineno;
+        size_t c = line.find("//");
+        if (c != std::string::npos) line.erase(c);
+        std::vector<std::string> w = SplitWords(line);
+        if (w.empty()) continue;
+        if (w[0] == "option") {
+            if (w.size() != 3 || !SetOption(data, w[1], w[2])) return fail("bad option");
+            continue;
+        }
+        if (w.size() != 5) return fail("expected: elements elements type standard max");
+        std::vector<int> e1, e2;
+        if (!ElementList(w[0], e1) || !ElementList(w[1], e2)) return fail("unknown element");
+        int typ = -1;
+        for (int t = 0; t < 5; ++t)
+            if (w[2] == bondstypenames[t]) typ = t;
+        if (typ < 0) return fail("unknown bond type");
+        double stand = 0, mx = 0;
+        if (!ToNumber(w[3], stand) || !ToNumber(w[4], mx) || mx <= 0) return fail("bad length");
+        if (mx >= 3.2) return fail("kinds must stay below 3.2 A");
+        for (int a : e1)
+            for (int b : e2) {
+                int i = std::min(a, b), j = std::max(a, b);
+                TPossibleBondData& p = data.Bonds(i, j);
+                for (int k = 0; k < p.typescount; ++k)
+                    if (p.types[k].typ == typ) return fail("pair listed twice with one type");
+                if (p.typescount >= kMaxBondKinds) return fail("more than 5 kinds for a pair");
+                p.types[p.typescount] = TPossibleBondTypeData{TBondType(typ), stand, mx * mx};
+                ++p.typescount;
+            }
+    }
+    // Each kind must be reachable: a kind tried earlier must have the smaller limit.
+    for (int i = 0; i < kElementsCount; ++i)
+        for (int j = i; j < kElementsCount; ++j) {
+            TPossibleBondData p = data.Bonds(i, j);
+            SortBondsData(p);
+            for (int k = 1; k < p.typescount; ++k)
+                if (p.types[k].maxvalue2 <= p.types[k - 1].maxvalue2) {
+                    lineno = 0;
+                    return fail("the kinds of " + AtomTypeName(i) + "-" + AtomTypeName(j) +
+                                " do not grow from Triple to H-bond");
+                }
+        }
+    return true;
+}

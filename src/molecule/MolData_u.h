@@ -1,0 +1,131 @@
+#pragma once
+// The molecule record with its algorithms: bond perception, connectivity, text form,
+// aromatic rings and the bond statistics report.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "molecule/Fragments_u.h"
+
+class TMolSectionsOptimizer;
+class TMolBondingSecsOptimizer;
+
+// Stop query of a long operation: gets the finished fraction, answers true to stop.
+using TBondsProgress = std::function<bool(double)>;
+
+struct TArCycleData {
+    TVect CentPos;
+    TVect PlaneNormalOrient;
+    double CycleRad = 0;
+};
+
+// Bounds of the aromatic ring search, so that big fused systems cannot hang it.
+struct TRingSearchLimits {
+    int MaxRingSize = 12;           // longer rings are not offered
+    long long MaxSteps = 2000000;   // walk steps over all start atoms
+    std::function<bool()> Stop;     // asked every 4096 steps; true ends the search
+};
+
+class TMolData : public TMolDataSource {
+public:
+    TMolData() = default;
+    TMolData(const std::vector<int>& atoms, const std::vector<TVect>& coords) { CreateFromAtomsAndCoords(atoms, coords); }
+    void CreateFromAtomsAndCoords(const std::vector<int>& atoms, const std::vector<TVect>& coords);
+
+    void SetAtomsCount(int newcount) override { TMolDataSource::SetAtomsCount(newcount); }
+    void SetAtomsCapacity(int newcapacity) override { TMolDataSource::SetAtomsCapacity(newcapacity); }
+    void Clear() override { TMolDataSource::Clear(); }
+
+    // ---- Coordinates
+    void AddRandomCoords(double multmp05by) { AddSomeRandom(multmp05by); }
+    void AddCoordForAtoms(const std::vector<int>& addatoms, const TVect& addcoordval);
+    void AddCoordForAllAtoms(const TVect& addcoordval);
+    void DoTranslationForAtoms(const std::vector<int>& tratoms, const TTranslation& translation);
+
+    // ---- Bond queries
+    int BondIsToAtom(int bondnum, int atomnum) const;
+    std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds) const;
+    std::vector<int> FirstBondedBonds(int atomnum, bool withhbonds) const;
+    int GetFirstBondedAtom(int atomnum, bool withhbonds) const;
+    int GetAtomBondedTo(int atomnum) const;
+    std::vector<int> BondsInGroup(const std::vector<int>& atomnums, bool bothatomsonly, bool withhbonds) const;
+    int GetRealBondsCount() const;
+    int GetRealNonSingleBondsCount() const;
+
+    // ---- Editing
+    void SetAtomsAndCoords(const std::vector<int>& atoms, const std::vector<TVect>& coords);
+    void GetAtomsAndCoords(std::vector<int>& atoms, std::vector<TVect>& coords) const;
+    void AddMolData(const TMolData& moldata);
+    void DeleteAtomPr(int atomnum);
+    virtual void DeleteAtom(int atomnum) { DeleteAtomPr(atomnum); }
+    void DeleteBonds(const std::vector<int>& bonds);
+    void RemoveDummyAtoms();
+    void ReplaceDummiesWithHidrogens();
+    TMolData GetSubUnitByAtomsArray(const std::vector<int>& selatoms) const;
+    TMolData GetSubUnitByAtomsArrayWithBondsAndNums(const std::vector<int>& selatoms, std::vector<int>& oldnums,
+                                                    std::vector<int>& newnums) const;
+
+    // ---- Chemistry values
+    double GetMass() const;
+    int GetFullNumberOfElectrons() const;
+    std::string GetBruttoName() const;
+    bool CheckElMultCombinationPossible(int charge, int mult, bool showerrmess) const;
+
+    // ---- Bond perception
+    void CountBonds(bool foranynumberofatoms, bool slowmode, bool showprogress, const TBondsProgress& progress = {});
+    std::unique_ptr<TMolSectionsOptimizer> GetMolSectionsOptimizer(double minseclen) const;
+    std::unique_ptr<TMolBondingSecsOptimizer> GetMolBondingSectOptimizer() const;
+    bool HasCommonBondedAtom(int atom1, int atom2) const;
+    bool HasCommonBondedAtom(int atom1, int atom2, const TMolBondingSecsOptimizer& optimizer) const;
+    void RemoveIntramolecularHBonds();
+    void RemoveHBondsWithHAttachedToC();
+    void RemoveBadBondsByAngleCutoff1(bool checknormalbonds, bool checkhbonds);
+    void RemoveBadBondsByAngleCutoff();
+    void AdjustBondsByAtomValences(bool setdoublebonds);
+    void CropOverlappingAtoms(double mindist, bool showprogress, const TBondsProgress& progress = {});
+
+    // ---- Connectivity
+    std::vector<int> AllBondedAtoms(int atomnum, bool counthbondsasreal) const;
+    std::vector<int> GetNonBondedAtomsGroups(bool counthbondsasreal) const;
+    std::vector<std::vector<int>> GetAllNonBondedFragsAsAtNumbers(bool counthbondsasreal) const;
+    std::vector<TMolData> GetAllNonBondedFragmentsByAtGroups(const std::vector<std::vector<int>>& atgroups,
+                                                             bool keepbonds) const;
+    std::vector<TMolData> GetAllNonBondedFragments(bool counthbondsasreal, bool keepbonds = true) const;
+    bool HasMoreThanOneMolecule(bool counthbondsasreal) const;
+    bool HasAtomsApart(double mindist) const;
+    std::vector<int> GetAtomsFirstBondedToGroup(const std::vector<int>& atomsgroup, bool withhbonds) const;
+    std::vector<int> GetAtomsBondedToGroupBySpheres(const std::vector<int>& atomsgroup, double radii) const;
+    std::vector<std::string> GetAllBondedFragments() const;
+    // Side groups of an atom; false (nothing) when there are none.
+    bool GetRadicalFragmentByAtom(int atomnum, int& baseatom, std::vector<int>& res) const;
+    std::vector<int> GetBondsConnectionRemValInfo(bool withhbonds) const;
+    bool BondsSatisfyPossibleValences() const { return true; }
+
+    // ---- Atom correspondence (only what attaching fragments needs)
+    TVect FindBestOrientFromAtom(int atomnum) const;
+
+    // ---- Text form
+    std::vector<std::string> WriteToStrings(bool withbonds) const;
+    void ReadFromStrings(const std::vector<std::string>& strings, bool canreadbonds, bool CountHBonds);
+    void PasteFromClipboard();
+    void CopyToClipboard() const;
+
+    // ---- Aromatic rings (change the record; callers pass a copy)
+    void KeepOnlyArBonds();
+    void KeepOnlyCycledBonds();
+    std::vector<std::vector<int>> GetArCycledGroups(const TRingSearchLimits& limits = {});
+
+    // ---- Statistics report (removes the dummy atoms first)
+    bool CalcStatisticsOnAtBondTypes(std::vector<std::string>* strlist, bool getdimerstrimerscounts,
+                                     std::vector<int>& dimerstrimerscounts);
+};
+
+// Molecules owned by value; FTag of each holds its multiplicity after sorting.
+class TMolDatasList {
+public:
+    std::vector<TMolData> Items;
+    int Count() const { return int(Items.size()); }
+    void Add(TMolData m) { Items.push_back(std::move(m)); }
+    void SortBySizeAndMolFormula(bool keeponlyuniquebruttos);
+};

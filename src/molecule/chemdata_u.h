@@ -1,0 +1,97 @@
+#pragma once
+// Element and bond-type codes, element names and the per-element tables.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int kElementsCount = 106;
+
+// Element index 0..105 (0 the dummy atom "X"; 1..105 equal the nuclear charge).
+using TAtomType = std::uint8_t;
+// Bond type: 0 Single, 1 Aromatic, 2 Double, 3 Triple, 4 H-bond; 255 means no bond.
+using TBondType = std::uint8_t;
+
+constexpr TBondType btSingle = 0;
+constexpr TBondType btAromatic = 1;
+constexpr TBondType btDouble = 2;
+constexpr TBondType btTriple = 3;
+constexpr TBondType btHBond = 4;
+constexpr TBondType btNoBond = 255;
+
+constexpr TAtomType atDummy = 0;
+constexpr TAtomType atH = 1;
+constexpr TAtomType atC = 6;
+constexpr TAtomType atN = 7;
+constexpr TAtomType atO = 8;
+
+// Constant tables (chemdata_tables.cpp).
+extern const std::array<std::string_view, kElementsCount> atomstypenames;
+extern const std::array<std::string_view, kElementsCount> GamessAtomsNames;
+extern const std::array<std::string_view, 15> exotatomnames;
+extern const std::array<std::string_view, 5> bondstypenames;
+extern const std::array<double, kElementsCount> MoldenCovAtomRadii; // angstrom
+extern const std::array<double, kElementsCount> VanRadii;           // angstrom
+extern const std::array<bool, kElementsCount> AtomIsMetal;
+extern const std::array<bool, kElementsCount> AtomIsTransMetal;
+
+// Tables filled by the set-up procedures below.
+struct TGroupRange {
+    int beg = 0;
+    int last = 0;
+};
+struct TAtomTypeData {
+    int MaxValence = 0;
+    int MaxElParValence = 0;
+    int GoodValence = 0;
+    bool IsMetal = false;
+    bool IsTransMetal = false;
+};
+struct TMendeleevTableItem {
+    int IupacGroup = 0;
+};
+struct TPossibleAtomValence {
+    int MinValence = 0;
+    int MaxValence = 0;
+    int SafeMinValence = 0;
+};
+struct TPossibleAtomValencesData {
+    std::array<TPossibleAtomValence, kElementsCount> FAtoms{};
+    void SetStandard();
+};
+
+extern std::array<int, kElementsCount> AtomsGroupsData;
+extern std::array<TGroupRange, 8> GroupsRanges; // 1..7 used
+extern std::array<int, kElementsCount> AtomTypesOrder;
+extern std::array<TAtomTypeData, kElementsCount> AtomTypesData;
+extern std::array<TMendeleevTableItem, kElementsCount> MendeleevTableData;
+extern TPossibleAtomValencesData PossibleAtomValencesData;
+extern std::array<int, kElementsCount> atomstypecount;
+
+// Bond kinds of one pair are ordered by this rank: Triple, Double, Aromatic, Single, H-bond.
+constexpr std::array<int, 5> BondTypesOrder = {3, 2, 1, 0, 4};
+
+void SetGroups();
+void SetValences();
+void SetPriors();
+void SetVanRadii();
+void InitMendeleevTable();
+// Fills every table above once (idempotent); the tables are usable after it.
+void EnsureChemDataReady();
+
+// Names and codes.
+std::string AtomTypeName(int typ);
+std::string BondTypeName(int typ);
+std::string GetAtomName(int atom, int nameformat, bool uniformlength);
+int AtomTypeNum(const std::string& name);              // raises "Incorrect atom type"
+int AtomTypeNumSafe(const std::string& name);          // 0 for blank, -1 when unknown
+int AtomTypeNumIgnoreDigits(const std::string& name);  // raises "Incorrect atom type"
+int AtomTypeNumInPDB(const std::string& name, bool babelformat);
+bool StringCanBeAtom(const std::string& str);
+bool StringIsAtom(const std::string& str);
+int BondTypeNum(const std::string& name);              // raises "Incorrect bond type"
+bool TryGetAtomCharge(const std::string& str, int& res);
+int GetAtomCharge(const std::string& str);             // raises "Invalid atom name (...)."
+int SafeGetAtomCharge(const std::string& str);
+int GetAtomChargeFromMass(int mass);
+int GamessAtomTypeSafe(const std::string& name);
