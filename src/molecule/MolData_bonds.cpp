@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/outproc_u.h"
 #include "foundation/simplefuncs.h"
 #include "molecule/MolData_u.h"
 #include "molecule/MolSections_u.h"
@@ -34,10 +35,32 @@ double CellEdgeFor(const TMolDataSource& mol) {
     return std::max(3.2, PossibleBondsData.LongestBondLength(els) + 1e-6);
 }
 
-bool AskStop(const TBondsProgress& progress, bool showprogress, double fraction) {
-    if (FProgramStopped) return true;
-    return showprogress && progress && progress(fraction);
-}
+// The progress of a long molecule operation: the caller's callback, or else the shared
+// progress window, which is closed when the operation ends in any way.
+class ProgressScope {
+public:
+    ProgressScope(bool show, const TBondsProgress& progress, const char* caption) : fshow(show), fprogress(progress) {
+        if (fshow && !fprogress) {
+            fform = &ProgressShowForm();
+            fform->PrepareWithCaption(1, caption, "Stop");
+        }
+    }
+    ~ProgressScope() {
+        if (fform) fform->Finish();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    bool Stop(double fraction) {
+        if (FProgramStopped) return true;
+        if (!fshow) return false;
+        return fprogress ? fprogress(fraction) : fform->OutProc(fraction);
+    }
+
+private:
+    bool fshow;
+    const TBondsProgress& fprogress;
+    TProgressShowForm* fform = nullptr;
+};
 
 } // namespace molbonds_detail
 
@@ -68,6 +91,7 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
     std::vector<std::pair<int, int>> hcandidates;
     hcandidates.reserve(wanthbonds ? FAtomsCount : 0);
 
+    ProgressScope scope(showprogress, progress, "Counting bonds");
     const double edge = CellEdgeFor(*this);
     TMolSectionsOptimizer grid(*this, edge);
     std::vector<int> near;
@@ -98,7 +122,7 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
                 AddBondCheck(t, i, j, false);
             }
         }
-        if (i % 100 == 0 && AskStop(progress, showprogress, double(i) / FAtomsCount)) return;
+        if (i % 100 == 0 && scope.Stop(double(i) / FAtomsCount)) return;
     }
 
     if (wanthbonds && !hcandidates.empty()) {
@@ -107,7 +131,7 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
         kept.reserve(hcandidates.size());
         for (size_t k = 0; k < hcandidates.size(); ++k) {
             if (!HasCommonBondedAtom(hcandidates[k].first, hcandidates[k].second, opt)) kept.push_back(hcandidates[k]);
-            if (k % 20 == 0 && AskStop(progress, showprogress, 0.8 + 0.2 * double(k) / hcandidates.size())) return;
+            if (k % 20 == 0 && scope.Stop(0.8 + 0.2 * double(k) / hcandidates.size())) return;
         }
         for (const auto& c : kept) AddBondCheck(btHBond, c.first, c.second, false);
     }
@@ -345,6 +369,7 @@ void TMolData::AdjustBondsByAtomValences(bool setdoublebonds) {
 }
 
 void TMolData::CropOverlappingAtoms(double mindist, bool showprogress, const TBondsProgress& progress) {
+    molbonds_detail::ProgressScope scope(showprogress, progress, "Cutting overlapping atoms");
     TMolSectionsOptimizer grid(*this, 3.2);
     std::vector<bool> marked(FAtomsCount, false);
     bool any = false;
@@ -364,7 +389,7 @@ void TMolData::CropOverlappingAtoms(double mindist, bool showprogress, const TBo
                 break;
             }
         }
-        if (i % 100 == 0 && molbonds_detail::AskStop(progress, showprogress, double(i) / FAtomsCount)) return;
+        if (i % 100 == 0 && scope.Stop(double(i) / FAtomsCount)) return;
     }
     if (any) RemoveAtoms(marked);
 }

@@ -10,6 +10,7 @@
 
 class TMolSectionsOptimizer;
 class TMolBondingSecsOptimizer;
+class TFragment;
 
 // Stop query of a long operation: gets the finished fraction, answers true to stop.
 using TBondsProgress = std::function<bool(double)>;
@@ -101,6 +102,13 @@ public:
     bool GetRadicalFragmentByAtom(int atomnum, int& baseatom, std::vector<int>& res) const;
     std::vector<int> GetBondsConnectionRemValInfo(bool withhbonds) const;
     bool BondsSatisfyPossibleValences() const { return true; }
+
+    // ---- Attaching fragments (MolFragment_u.cpp)
+    void AddConnectedFragment(const TFragment& fragment, int atomnum);
+    void AddFragmentToAtom(const TFragment& fragment, int atomnum) { AddConnectedFragment(fragment, atomnum); }
+    void AddFreeFragment(const TMolData& fragment, const TVect& pos);
+    void AddCountedFragment(const TMolData& fragment, int bondednum, const std::vector<int>& bondednumsinfrag);
+    void AddAtomToAtom(int atomtype, int atomnum);
 
     // ---- Atom correspondence (only what attaching fragments needs)
     TVect FindBestOrientFromAtom(int atomnum) const;
