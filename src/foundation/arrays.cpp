@@ -126,6 +126,7 @@ void TIntArray::SetCapacity(int newcapacity) {
     if (newcapacity == fcapacity) return;
     fitems.SetLength(newcapacity);
     fcapacity = newcapacity;
+    if (fcount > fcapacity) fcount = fcapacity;  // items beyond the block are gone
 }
 
 void TIntArray::Clear() {
@@ -668,6 +669,7 @@ void TBoolArray::SetCapacity(int newcapacity) {
     if (newcapacity == fcapacity) return;
     fitems.SetLength(newcapacity);
     fcapacity = newcapacity;
+    if (fcount > fcapacity) fcount = fcapacity;  // items beyond the block are gone
 }
 
 void TBoolArray::Clear() {

@@ -300,6 +300,9 @@ TEST(TypedArrays, VectorArrays) {
     EXPECT_EQ(v.CentCoord().y, 0);
     v.MultVects(2);
     EXPECT_EQ(v[1].y, 14);
+    v.RotateVects(ZAxisRotationMatrix(M_PI / 2));  // (6, 14, 0) turns to (-14, 6, 0)
+    EXPECT_NEAR(v[1].x, -14, 1e-12);
+    EXPECT_NEAR(v[1].y, 6, 1e-12);
     v.RemoveLast();
     EXPECT_EQ(v.Count(), 1);
 }
