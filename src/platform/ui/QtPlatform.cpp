@@ -1,4 +1,5 @@
 #include "platform/ui/QtPlatform.h"
+#include "platform/ui/QtCanvas.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,6 +76,7 @@ void InstallQtPlatform(bool headless) {
     if (!headless) SetNotifier(&notifier);
     SetClipboard(&clipboard);
     SetEventPump(&pump);
+    InstallQtCanvas();
 }
 
 } // namespace qv
