@@ -1,0 +1,344 @@
+#include "render/bitmapfuncs32b3d.h"
+
+#include "foundation/simplefuncs.h"
+#include "platform/Canvas.h"
+#include "render/withidbuffer.h"
+#include "render/zbuffer_u.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+TBitmap32 SceneBitmap;
+std::vector<IntColor*> Rows;
+int Scenebegx = 0, Scenelastx = -1, Scenebegy = 0, Scenelasty = -1;
+int realbitmapbegx = 0, realbitmapbegy = 0;
+int SceneWidth = 0, SceneHeight = 0;
+double xsred = 0, ysred = 0;
+IntColor SceneBackCol = 0x00FFFFFF;
+bool SceneIsMonochrome = false;
+bool ffullfilling = false;
+bool RememberDrawing = false;
+std::vector<TDrawnSpan> drawnhorlines;
+int numberofdrawnhorlines = 0;
+bool usingsectors = false;
+std::vector<std::vector<TSector>> sectors;
+int sectorsbyx = 0, sectorsbyy = 0;
+
+namespace bitmapimpl {
+std::unique_ptr<qv::Canvas>& CanvasSlot() {
+    static std::unique_ptr<qv::Canvas> c;
+    return c;
+}
+} // namespace bitmapimpl
+
+void TBitmap32::SetSize(int w, int h) {
+    if (w < 0) w = 0;
+    if (h < 0) h = 0;
+    width = w;
+    height = h;
+    pixels.assign(static_cast<std::size_t>(w) * h, 0);
+}
+
+void ValidateSceneSize(long long width, long long height) {
+    if (width < 0 || height < 0 || width > MaxSceneSide || height > MaxSceneSide || width * height > MaxScenePixels)
+        throw EQuorvantaError("Picture size " + std::to_string(width) + "x" + std::to_string(height) + " is too large.");
+}
+
+qv::Canvas& CurDrawCanvas() {
+    auto& c = bitmapimpl::CanvasSlot();
+    if (!c) {
+        c = qv::CreateCanvas();
+        c->Attach(SceneBitmap.pixels.empty() ? nullptr : SceneBitmap.pixels.data(), SceneBitmap.width, SceneBitmap.height);
+    }
+    return *c;
+}
+
+void AttachSceneCanvas() {
+    auto& c = bitmapimpl::CanvasSlot();
+    if (c) c->Attach(SceneBitmap.pixels.empty() ? nullptr : SceneBitmap.pixels.data(), SceneBitmap.width, SceneBitmap.height);
+}
+
+void PrepareFormalBitmap(int newwidth, int newheight) {
+    SceneWidth = newwidth;
+    SceneHeight = newheight;
+    xsred = (newwidth - 1) / 2.0;
+    ysred = (newheight - 1) / 2.0;
+}
+
+void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol,
+                   bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow) {
+    ValidateSceneSize(static_cast<long long>(newlastx) - newbegx + 1, static_cast<long long>(newlasty) - newbegy + 1);
+    if (newlastx < newbegx || newlasty < newbegy) {
+        // An empty window: nothing can be drawn.
+        newlastx = newbegx - 1;
+        newlasty = newbegy - 1;
+    }
+    if (SceneIsMonochrome) newbackcol = SetIntColorGray(newbackcol);
+    const bool sizechanged = (newlastx - newbegx != Scenelastx - Scenebegx) || (newlasty - newbegy != Scenelasty - Scenebegy) ||
+                             SceneBitmap.width != newlastx - newbegx + 1 || SceneBitmap.height != newlasty - newbegy + 1;
+    if (sizechanged || !needidbuffer) FreeIdBuffer();
+    if (sizechanged) FreeDepthBuffer();
+    if (sizechanged) {
+        SceneBitmap.SetSize(0, 0);
+        SceneBitmap.SetSize(newlastx - newbegx + 1, newlasty - newbegy + 1);
+        AttachSceneCanvas();
+    }
+    // The row table covers every row the window can address, and the 100 rows
+    // that sphere-map rendering uses.
+    const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 100));
+    if (Rows.size() < need) Rows.resize(need, nullptr);
+    for (int y = newbegy; y <= newlasty; ++y) Rows[y] = SceneBitmap.ScanLine(newlasty - y) - newbegx;
+    const bool backchanged = newbackcol != SceneBackCol;
+    SceneBackCol = newbackcol;
+    if (needzbuffer) PrepareDepthBuffer(newbegx, newlastx, newbegy, newlasty, rememberdraw);
+    if (needidbuffer) PrepareIdBuffer(newbegx, newlastx, newbegy, newlasty, rememberdraw);
+    if (sizechanged || backchanged || !RememberDrawing) {
+        ClearSceneBitmap();
+        ffullfilling = true;
+    } else {
+        EraseDrawn();
+    }
+    numberofdrawnhorlines = 0;
+    if (rememberdraw) PrepareDrawnData();
+    else FreeDrawnData();
+    if (drawtowindow) PrepareSectors(newwidth, newheight);
+    else FreeSectors();
+    zBuffering = needzbuffer;
+    IDBuffering = needidbuffer;
+    RememberDrawing = rememberdraw;
+    usingsectors = drawtowindow;
+    Scenebegx = newbegx;
+    Scenelastx = newlastx;
+    Scenebegy = newbegy;
+    Scenelasty = newlasty;
+    realbitmapbegx = newbegx;
+    realbitmapbegy = newbegy;
+    PrepareFormalBitmap(newwidth, newheight);
+}
+
+void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw,
+                       bool drawtowindow) {
+    PrepareBitmap(newwidth, newheight, 0, newwidth - 1, 0, newheight - 1, newbackcol, needzbuffer, needidbuffer, rememberdraw,
+                  drawtowindow);
+}
+
+void ClearSceneBitmap() {
+    if (SceneBitmap.width == 0 || SceneBitmap.height == 0) return;
+    std::fill(SceneBitmap.pixels.begin(), SceneBitmap.pixels.end(), SceneBackCol);
+}
+
+void ClearRect(int begx, int lastx, int begy, int lasty) {
+    for (int y = begy; y <= lasty; ++y) std::fill(Rows[y] + begx, Rows[y] + lastx + 1, SceneBackCol);
+}
+
+void UpdateSectorWithLine(int sectx, int secty, int y, int begx, int lastx) {
+    TRect& r = sectors[secty][sectx].curborder;
+    r.Left = std::min(r.Left, begx);
+    r.Right = std::max(r.Right, lastx);
+    r.Bottom = std::min(r.Bottom, y);
+    r.Top = std::max(r.Top, y);
+}
+
+void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, int lasty) {
+    TRect& r = sectors[secty][sectx].curborder;
+    r.Left = std::min(r.Left, begx);
+    r.Right = std::max(r.Right, lastx);
+    r.Bottom = std::min(r.Bottom, begy);
+    r.Top = std::max(r.Top, lasty);
+}
+
+void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id) {
+    if (lastx < begx) return;
+    if (IDBuffering && id != 0) AddIdLine(id, begx, lastx, y);
+    if (RememberDrawing) {
+        if (numberofdrawnhorlines >= static_cast<int>(drawnhorlines.size()))
+            drawnhorlines.resize(static_cast<std::size_t>(numberofdrawnhorlines) + 1 + 30000);
+        drawnhorlines[numberofdrawnhorlines++] = TDrawnSpan{Rows[y] + begx, Rows[y] + lastx};
+    }
+    if (zBuffering && rememberzlines) ZLineDrawn(y, begx, lastx);
+    if (usingsectors) {
+        const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
+        if (sy < 0 || sy >= sectorsbyy || sx1 < 0 || sx2 >= sectorsbyx) return;
+        if (sx1 == sx2) {
+            UpdateSectorWithLine(sx1, sy, y, begx, lastx);
+        } else {
+            UpdateSectorWithLine(sx1, sy, y, begx, (sx1 + 1) * SectorSize - 1);
+            for (int s = sx1 + 1; s < sx2; ++s) UpdateSectorWithLine(s, sy, y, s * SectorSize, (s + 1) * SectorSize - 1);
+            UpdateSectorWithLine(sx2, sy, y, sx2 * SectorSize, lastx);
+        }
+    }
+}
+
+void RectDrawn(int begx, int begy, int lastx, int lasty, std::uint16_t id) {
+    begx = std::max(begx, Scenebegx);
+    lastx = std::min(lastx, Scenelastx);
+    begy = std::max(begy, Scenebegy);
+    lasty = std::min(lasty, Scenelasty);
+    for (int y = begy; y <= lasty; ++y) HorLineDrawn(y, begx, lastx, id);
+}
+
+void EraseDrawn() {
+    const IntColor c = SceneIsMonochrome ? SetIntColorGray(SceneBackCol) : SceneBackCol;
+    for (int i = 0; i < numberofdrawnhorlines; ++i) std::fill(drawnhorlines[i].first, drawnhorlines[i].last + 1, c);
+    numberofdrawnhorlines = 0;
+}
+
+void PrepareDrawnData() {
+    if (drawnhorlines.size() < 40000) drawnhorlines.resize(40000);
+    numberofdrawnhorlines = 0;
+}
+
+void FreeDrawnData() {
+    drawnhorlines.clear();
+    drawnhorlines.shrink_to_fit();
+    numberofdrawnhorlines = 0;
+}
+
+void PrepareSectors(int newwidth, int newheight) {
+    const int bx = newwidth > 0 ? (newwidth - 1) / SectorSize + 1 : 0;
+    const int by = newheight > 0 ? (newheight - 1) / SectorSize + 1 : 0;
+    if (bx == sectorsbyx && by == sectorsbyy && static_cast<int>(sectors.size()) == by) return;
+    sectorsbyx = bx;
+    sectorsbyy = by;
+    sectors.assign(by, std::vector<TSector>(bx, TSector{FirstRect(), FirstRect()}));
+}
+
+void FreeSectors() {
+    sectors.clear();
+    sectorsbyx = sectorsbyy = 0;
+}
+
+void ClearSectors() {
+    for (auto& row : sectors)
+        for (auto& s : row) {
+            s.oldborder = s.curborder;
+            s.curborder = FirstRect();
+        }
+}
+
+std::vector<TRect> ChangedWindowRects() {
+    std::vector<TRect> out;
+    if (ffullfilling) {
+        out.push_back(TRect{0, 0, SceneWidth - 1, SceneHeight - 1});
+        return out;
+    }
+    for (auto& row : sectors)
+        for (auto& s : row) {
+            const TRect u = UniteRects(s.curborder, s.oldborder);
+            if (RectIsEmpty(u)) continue;
+            out.push_back(TurnRect(u));
+        }
+    return out;
+}
+
+void FinishPresentation() {
+    ffullfilling = false;
+    ClearSectors();
+}
+
+void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx,
+                              int desty, int k) {
+    const int copywidth = (sourcelastx - sourcebegx + 1) / k;
+    const int copyheight = (sourcelasty - sourcebegy + 1) / k;
+    if (desty < 0 || desty + copyheight - 1 >= bitmap.height || destx < 0 || destx + copywidth - 1 >= bitmap.width)
+        throw EQuorvantaError(std::to_string(desty) + "," + std::to_string(copyheight) + "," + std::to_string(bitmap.height));
+    const unsigned kk = static_cast<unsigned>(k * k);
+    for (int j = 0; j < copyheight; ++j) {
+        IntColor* dest = bitmap.ScanLine(bitmap.height - (desty + j) - 1) + destx;
+        for (int i = 0; i < copywidth; ++i) {
+            unsigned sb = 0, sg = 0, sr = 0;
+            IntColor last = 0;
+            for (int a = 0; a < k; ++a) {
+                const IntColor* src = Rows[sourcebegy + j * k + a] + sourcebegx + i * k;
+                for (int b = 0; b < k; ++b) {
+                    const IntColor p = src[b];
+                    sb += p & 0xFF;
+                    sg += (p >> 8) & 0xFF;
+                    sr += (p >> 16) & 0xFF;
+                    last = p;
+                }
+            }
+            dest[i] = (last & 0xFF000000u) | ((sr / kk) << 16) | ((sg / kk) << 8) | (sb / kk);
+        }
+    }
+}
+
+void SetGray() {
+    if (ffullfilling) {
+        for (int y = Scenebegy; y <= Scenelasty; ++y)
+            for (int x = Scenebegx; x <= Scenelastx; ++x) Rows[y][x] = SetIntColorGray(Rows[y][x]);
+        return;
+    }
+    for (int i = 0; i < numberofdrawnhorlines; ++i)
+        for (IntColor* p = drawnhorlines[i].first; p <= drawnhorlines[i].last; ++p) *p = SetIntColorGray(*p);
+}
+
+void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {
+    const int w = bitmap.width, h = bitmap.height;
+    int minr = -1, maxr = -1, minc = -1, maxc = -1;
+    // The painter may set the top byte: only the colour bits are compared.
+    const IntColor back = SceneBackCol & 0xFFFFFF;
+    for (int r = 0; r < h; ++r) {
+        const IntColor* line = bitmap.ScanLine(r);
+        for (int c = 0; c < w; ++c)
+            if ((line[c] & 0xFFFFFF) != back) {
+                if (minr < 0) minr = r;
+                maxr = r;
+                if (minc < 0 || c < minc) minc = c;
+                if (c > maxc) maxc = c;
+            }
+    }
+    if (minr < 0) minr = maxr = minc = maxc = 0;
+    const int left = minc < 11 ? 0 : minc - 10;
+    const int right = maxc < w - 11 ? maxc + 10 : w - 1;
+    const int top = minr < 11 ? 0 : minr - 10;
+    const int bottom = maxr < h - 11 ? maxr + 10 : h - 1;
+    pos = TPoint{left, top};
+    const int nw = std::max(0, right - left + 1), nh = std::max(0, bottom - top + 1);
+    TBitmap32 cut;
+    cut.SetSize(nw, nh);
+    for (int r = 0; r < nh; ++r)
+        for (int c = 0; c < nw; ++c) {
+            const int sr = r + top, sc = c + left;
+            cut.ScanLine(r)[c] = (sr < h && sc < w) ? bitmap.ScanLine(sr)[sc] : SceneBackCol;
+        }
+    bitmap = std::move(cut);
+    if (&bitmap == &SceneBitmap) AttachSceneCanvas();
+    ffullfilling = true;
+}
+
+void DrawBitmapOnScene(const TBitmap32& bitmap) {
+    const int w = std::min(bitmap.width, SceneBitmap.width), h = std::min(bitmap.height, SceneBitmap.height);
+    for (int r = 0; r < h; ++r) std::copy(bitmap.ScanLine(r), bitmap.ScanLine(r) + w, SceneBitmap.ScanLine(r));
+    ffullfilling = true;
+}
+
+TPoint TextSizeOnAnyCanvas(const std::string& s, const qv::Font& font, qv::Canvas& canvas) {
+    canvas.SetFont(font);
+    const qv::TextExtent e = canvas.MeasureText(s);
+    int cx = e.cx + static_cast<int>(std::llabs(font.height / 20));
+    if (font.italic) cx += static_cast<int>(std::llabs(font.height / 5));
+    return TPoint{cx, e.cy};
+}
+
+TPoint TextSize(const std::string& s, const qv::Font& font) { return TextSizeOnAnyCanvas(s, font, CurDrawCanvas()); }
+
+TRect FirstRect() { return TRect{2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647}; }
+
+TRect CutRect(const TRect& r) {
+    TRect o = r;
+    o.Left = std::max(o.Left, Scenebegx);
+    o.Right = std::min(o.Right, Scenelastx);
+    o.Bottom = std::max(o.Bottom, Scenebegy);
+    o.Top = std::min(o.Top, Scenelasty);
+    return o;
+}
+
+TRect TurnRect(const TRect& r) { return TRect{r.Left, SceneHeight - r.Top - 1, r.Right, SceneHeight - r.Bottom - 1}; }
+
+TRect UniteRects(const TRect& a, const TRect& b) {
+    return TRect{std::min(a.Left, b.Left), std::max(a.Top, b.Top), std::max(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+}
+
+bool RectInScene(const TRect& r) { return !(r.Left >= SceneWidth || r.Right < 0 || r.Bottom >= SceneHeight || r.Top < 0); }

@@ -1,0 +1,106 @@
+#pragma once
+// The scene bitmap: row table, scene window, span log of drawn runs, dirty
+// sectors and the whole-bitmap services of picture export.
+#include "foundation/geometry.h"
+#include "render/declarationsforbitmap.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv { class Canvas; struct Font; }
+
+// A 32-bit picture, scan line 0 at the top.
+struct TBitmap32 {
+    int width = 0;
+    int height = 0;
+    std::vector<IntColor> pixels;
+    void SetSize(int w, int h);
+    IntColor* ScanLine(int r) { return pixels.data() + static_cast<std::size_t>(r) * width; }
+    const IntColor* ScanLine(int r) const { return pixels.data() + static_cast<std::size_t>(r) * width; }
+};
+
+// Rectangle in scene coordinates (Top >= Bottom for a filled one).
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TRect&) const = default;
+};
+
+struct TDrawnSpan {
+    IntColor* first;
+    IntColor* last;
+};
+
+struct TSector {
+    TRect oldborder, curborder;
+};
+
+// Largest picture side the renderer accepts; anti-aliased exports render three
+// times the requested size.
+constexpr int MaxSceneSide = 60000;
+constexpr long long MaxScenePixels = 400000000LL;
+constexpr int SectorSize = 80;
+
+extern TBitmap32 SceneBitmap;
+extern std::vector<IntColor*> Rows; // indexed by scene row
+extern int Scenebegx, Scenelastx, Scenebegy, Scenelasty;
+extern int realbitmapbegx, realbitmapbegy;
+extern int SceneWidth, SceneHeight;
+extern double xsred, ysred;
+extern IntColor SceneBackCol;
+extern bool SceneIsMonochrome;
+extern bool ffullfilling;
+extern bool RememberDrawing;
+extern std::vector<TDrawnSpan> drawnhorlines;
+extern int numberofdrawnhorlines;
+extern bool usingsectors;
+extern std::vector<std::vector<TSector>> sectors;
+extern int sectorsbyx, sectorsbyy;
+
+// Throws EQuorvantaError when a picture of that size cannot be drawn.
+void ValidateSceneSize(long long width, long long height);
+
+void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol,
+                   bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow);
+void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw,
+                       bool drawtowindow);
+void PrepareFormalBitmap(int newwidth, int newheight);
+void ClearSceneBitmap();
+void ClearRect(int begx, int lastx, int begy, int lasty);
+void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id);
+void RectDrawn(int begx, int begy, int lastx, int lasty, std::uint16_t id);
+void EraseDrawn();
+void PrepareDrawnData();
+void FreeDrawnData();
+void PrepareSectors(int newwidth, int newheight);
+void FreeSectors();
+void ClearSectors();
+void UpdateSectorWithLine(int sectx, int secty, int y, int begx, int lastx);
+void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, int lasty);
+
+// Presentation: the rectangles (window rows, inclusive) that changed since the
+// last presentation; then FinishPresentation rolls the sectors.
+std::vector<TRect> ChangedWindowRects();
+void FinishPresentation();
+
+void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx,
+                              int desty, int kminimizing);
+void SetGray();
+void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos);
+void DrawBitmapOnScene(const TBitmap32& bitmap);
+// Text extent on the scene bitmap's canvas (also selects the font there).
+TPoint TextSize(const std::string& s, const qv::Font& font);
+TPoint TextSizeOnAnyCanvas(const std::string& s, const qv::Font& font, qv::Canvas& canvas);
+
+TRect FirstRect();
+TRect CutRect(const TRect& r);
+TRect TurnRect(const TRect& r);
+TRect UniteRects(const TRect& r1, const TRect& r2);
+bool RectInScene(const TRect& r);
+inline bool RectIsEmpty(const TRect& r) { return r.Right == -2147483647 - 1; }
+
+// The scene bitmap's canvas (window rows: row 0 is the top scan line).
+qv::Canvas& CurDrawCanvas();
+// Re-targets the canvas after the bitmap changed size.
+void AttachSceneCanvas();

@@ -1,0 +1,130 @@
+#pragma once
+// Colours, materials and colour maps of the renderer.
+#include <array>
+#include <cstdint>
+#include <span>
+
+// 32-bit pixel: blue bits 0-7, green 8-15, red 16-23; the top byte is carried along.
+using IntColor = std::uint32_t;
+// Window colour: red bits 0-7, green 8-15, blue 16-23; negative = system colour.
+using TColor = std::int32_t;
+
+struct fColor {
+    double red = 0, green = 0, blue = 0;
+    fColor GetHighColor() const;
+};
+
+struct tSurface {
+    fColor ambient, diffuse, specular;
+    double shininess = 0;
+    bool transparent = false;
+    fColor transp;
+    fColor GetAveCol() const { return ambient; }
+};
+
+struct TLightData {
+    fColor color;
+    double ambint = 0, diffint = 0, specint = 0;
+};
+
+enum TIsoStyleType : int { ispoints = 0, islines = 1, istriangles = 2 };
+using T2dLineType = int;
+constexpr T2dLineType C2dLineArom = 4;
+enum TColorIntervalsSmoothingType : int { cistNoSmoothing = 0, cist5Subintervals = 1, cistFullSmoothing = 2 };
+
+constexpr int CommonColorIntervalsCount = 5;
+constexpr int SphereMapSize = 100;
+constexpr double SphereMapCent = 49.5;
+constexpr int MaterialRawSize = 112;
+constexpr int LightRawSize = 48;
+
+// Raw layouts as stored in scheme files and caption style streams.
+void SurfaceToRaw(const tSurface& s, std::uint8_t out[MaterialRawSize]);
+tSurface SurfaceFromRaw(const std::uint8_t in[MaterialRawSize]);
+void LightToRaw(const TLightData& l, std::uint8_t out[LightRawSize]);
+TLightData LightFromRaw(const std::uint8_t in[LightRawSize]);
+
+// Conversions.
+TColor SystemColor(int index);
+IntColor TColorToInt(TColor c);
+TColor IntToTColor(IntColor c);
+fColor TColorToF(TColor c);
+fColor IntColorToF(IntColor c);
+TColor FColorToT(const fColor& c);
+IntColor FColorToInt(const fColor& c);
+void NormalColor(fColor& c);
+IntColor ColorFromSurface(const tSurface& s);
+fColor SurfaceToFColor(const tSurface& s);
+IntColor SetIntColorGray(IntColor c);
+
+// fColor arithmetic.
+fColor mixcolors(const fColor& c1, const fColor& c2, double k);
+fColor SumColors(const fColor& c1, const fColor& c2);
+fColor MultColor(const fColor& c, double k);
+fColor BlackColor();
+fColor WhiteColor();
+fColor GrayColor(double i);
+fColor GrayColor04();
+double ColorIntens(const fColor& c);
+void WatchColorAndKoef(const fColor& c, fColor& rescol, double& kmult);
+fColor InvertColor(const fColor& c);
+
+// IntColor arithmetic (all four bytes).
+IntColor MixIntColors(IntColor c1, IntColor c2, double k);
+inline IntColor MixIntColors05(IntColor c1, IntColor c2) {
+    return ((c1 >> 1) & 0x7F7F7F7Fu) + ((c2 >> 1) & 0x7F7F7F7Fu) + (c1 & c2 & 0x01010101u);
+}
+IntColor InvertIntColor(IntColor c);
+IntColor RandomIntColor();
+TColor LightenCol(TColor c);
+
+// Materials.
+tSurface Surface(const fColor& ambient, const fColor& diffuse, const fColor& specular, double shininess);
+tSurface SurfaceFromColor(IntColor c, bool lightened);
+tSurface SurfaceFromFColor(const fColor& c, bool lightened);
+tSurface CaptionSurface(IntColor c);
+tSurface InvertAlterSurface1(const tSurface& m);
+tSurface InvertAlterSurface2(const tSurface& m);
+tSurface GraySurface();
+tSurface WhiteGraySurface();
+tSurface BlackSurface();
+tSurface nilSurface();
+tSurface RedSurface();
+tSurface BlueSurface();
+tSurface GreenSurface();
+tSurface VectsGreenSurface();
+tSurface VectsBlueSurface();
+tSurface TranspYellowSurface();
+tSurface RandomSurface();
+tSurface FullyRandomSurface();
+
+namespace qv { class Canvas; }
+
+struct TColorMapRec {
+    std::array<IntColor, CommonColorIntervalsCount> rangeintcolors{};
+    std::array<fColor, CommonColorIntervalsCount> rangecolors{};
+    bool DefineColorsRangeByTColors(std::span<const TColor> colors);
+    bool DefineColorsRangesBySurfaces(std::span<const tSurface> surfs);
+    void SetStandMap();
+    fColor GetFColorFromRange(double value) const;
+};
+
+struct TExtendedColorMapRec {
+    std::array<IntColor, CommonColorIntervalsCount> rangeintcolors{};
+    std::array<fColor, CommonColorIntervalsCount> rangecolors{};
+    bool FWithCycles = false;
+    TColorIntervalsSmoothingType FSmothingType = cistNoSmoothing;
+    bool DefineColorsRangeByTColors(std::span<const TColor> colors);
+    bool DefineColorsRangesBySurfaces(std::span<const tSurface> surfs);
+    void SetStandMap();
+    fColor GetFColorFromRange(double value) const;
+    IntColor GetColorFromRange(double value) const { return FColorToInt(GetFColorFromRange(value)); }
+    void DrawMapOnCanvas(qv::Canvas& canvas, int imagewidth, int imageheight) const;
+};
+
+extern tSurface SelectSurface;
+extern TColorMapRec StandColorMapRec;
+
+fColor ColorFromPreDefinedRange(double value);
+bool DefineColorsRangeBySurfaces(std::span<const tSurface> surfs);
+bool DefineColorsRangeByTColors(std::span<const TColor> colors);

@@ -1,0 +1,38 @@
+#pragma once
+// Object-id buffer: one 16-bit object number per pixel (0 none, 65535 drawn
+// but not pickable), and the services that read it after a frame: label
+// placement, the best point inside a figure and figure outlines.
+#include "render/bitmapfuncs32b3d.h"
+
+#include <cstdint>
+#include <vector>
+
+struct TIdSpan {
+    std::uint16_t* first;
+    std::uint16_t* last;
+};
+
+extern bool IDBuffering;
+extern std::vector<std::uint16_t> SceneIdBuffer;
+extern std::vector<std::uint16_t*> IdBuffer; // indexed by scene row
+extern int IdBufferSize;
+extern int idbegx, idlastx, idbegy, idlasty;
+extern bool rememberidlines;
+extern std::vector<TIdSpan> drawnidlines;
+extern int drawnidlinescount;
+extern std::uint16_t maxid;
+
+std::uint16_t NewId();
+void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn);
+void FreeIdBuffer();
+void ClearIdBuffer();
+void ClearIdBufferRect(int begx, int lastx, int begy, int lasty);
+void AddIdLine(std::uint16_t id, int begx, int lastx, int y);
+void EraseIdLines();
+// Id at a scene pixel; 0 outside the buffer.
+std::uint16_t IdAt(int x, int y);
+
+TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth);
+TSquare SquareInFigure(int id, const TRect& zone);
+TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos);
+void SetFigureEdges(std::uint16_t id, int width, const TRect& border);

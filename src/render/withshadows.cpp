@@ -1,0 +1,165 @@
+#include "render/withshadows.h"
+
+#include "platform/Notifier.h"
+#include "render/trianglewalk.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<std::int16_t> Shadows;
+double Shadk = 1;
+double ShadZKoef = 1;
+std::vector<TShadowSpan> DrawnShadowLines;
+int DrawnShadowLinesCount = 0;
+TPosition LightKamera;
+TPosition QuickLightMatrix;
+bool ShadowBuffering = false;
+int ShadowDepthOverflows = 0;
+
+void AllocShadows() {
+    if (!ShadowBuffering) {
+        Shadows.clear();
+        Shadows.shrink_to_fit();
+        ClearShadowLines();
+        return;
+    }
+    if (!Shadows.empty()) {
+        EraseShadowLines();
+        return;
+    }
+    Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
+    DrawnShadowLines.resize(50000);
+    DrawnShadowLinesCount = 0;
+}
+
+void FillShadows() {
+    std::fill(Shadows.begin(), Shadows.end(), EmptyShadow);
+    DrawnShadowLinesCount = 0;
+}
+
+void ShadowLineDrawn(std::int16_t* beg, std::int16_t* last) {
+    if (DrawnShadowLinesCount >= static_cast<int>(DrawnShadowLines.size()))
+        DrawnShadowLines.resize(static_cast<std::size_t>(DrawnShadowLinesCount) + 1 + 30000);
+    DrawnShadowLines[DrawnShadowLinesCount++] = TShadowSpan{beg, last};
+}
+
+void EraseShadowLines() {
+    for (int i = 0; i < DrawnShadowLinesCount; ++i)
+        std::fill(DrawnShadowLines[i].beg, DrawnShadowLines[i].last + 1, EmptyShadow);
+    DrawnShadowLinesCount = 0;
+}
+
+void ClearShadowLines() { DrawnShadowLinesCount = 0; }
+
+namespace shadowsimpl {
+// Runs outside the map are clipped: casters are kept inside by the frame
+// pipeline, so this only guards against rounding at the border.
+inline bool ClipRun(int& begx, int& lastx, int y) {
+    if (y < 0 || y >= ShadowMapSide) return false;
+    begx = std::max(begx, 0);
+    lastx = std::min(lastx, ShadowMapSide - 1);
+    return lastx >= begx;
+}
+} // namespace shadowsimpl
+
+void PutShadowLine(int begx, int lastx, int y, std::int16_t zvalue) {
+    if (Shadows.empty() || !shadowsimpl::ClipRun(begx, lastx, y)) return;
+    std::int16_t* row = Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+    std::fill(row + begx, row + lastx + 1, zvalue);
+    ShadowLineDrawn(row + begx, row + lastx);
+}
+
+void PutShadowLine(int begx, int lastx, int y, double begzvalue, double lastzvalue) {
+    if (lastx < begx || Shadows.empty()) return;
+    std::int64_t acc = std::llrint(65535.0 * begzvalue * ShadZKoef + 10);
+    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * ShadZKoef);
+    const int origbeg = begx;
+    if (!shadowsimpl::ClipRun(begx, lastx, y)) return;
+    acc += step * (begx - origbeg);
+    std::int16_t* row = Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+    for (int x = begx; x <= lastx; ++x) {
+        row[x] = static_cast<std::int16_t>(acc >> 16);
+        acc += step;
+    }
+    ShadowLineDrawn(row + begx, row + lastx);
+}
+
+void PutCountedSphereShadow(double sx, double sy, double z, double sr) {
+    const int r1 = std::max(0, static_cast<int>(std::trunc(sy - sr)) + 1);
+    const int r2 = std::min(ShadowMapSide - 1, static_cast<int>(std::trunc(sy + sr)));
+    const double zz = std::nearbyint(z * ShadZKoef);
+    if (zz < -32768 || zz > 32767 || std::isnan(zz)) {
+        ++ShadowDepthOverflows;
+        qv::GetNotifier().Beep();
+        return;
+    }
+    for (int r = r1; r <= r2; ++r) {
+        const double d = sr * sr - (r - sy) * (r - sy);
+        const double w = d > 0 ? std::sqrt(d) : 0;
+        const int c1 = std::max(0, static_cast<int>(std::trunc(sx - w)) + 1);
+        const int c2 = std::min(ShadowMapSide - 1, static_cast<int>(std::trunc(sx + w)));
+        PutShadowLine(c1, c2, r, static_cast<std::int16_t>(zz));
+    }
+}
+
+void PutCountedTriangleShadow(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3) {
+    trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
+                       [](int y, double xl, double zl, double xr, double zr) {
+                           const int begx = static_cast<int>(std::trunc(xl)) + 1, lastx = static_cast<int>(std::trunc(xr));
+                           if (lastx < begx) return;
+                           const double dzdx = (zr - zl) / Safe(xr - xl);
+                           const double begz = zl + (begx - xl) * dzdx;
+                           PutShadowLine(begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
+                       });
+}
+
+void PutCountedCylinderShadow(double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr) {
+    const double dx = sx2 - sx1, dy = sy2 - sy1, L = std::sqrt(dx * dx + dy * dy);
+    if (L < 1e-10) return;
+    const double ox = sr * -dy / L, oy = sr * dx / L;
+    PutCountedTriangleShadow(sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
+    PutCountedTriangleShadow(sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
+}
+
+void SetFirstLightKamera() {
+    LightKamera.pos = NilVect();
+    Shadk = 1;
+}
+
+void CountQuickMatrix() {
+    QuickLightMatrix = LightKamera;
+    if (Shadk > 1e-10) QuickLightMatrix = MovePositionView(QuickLightMatrix, {-499.5 / Shadk, -499.5 / Shadk, 0});
+    TRotMatrix& m = QuickLightMatrix.rotmatrix;
+    m.ax *= Shadk;
+    m.bx *= Shadk;
+    m.cx *= Shadk;
+    m.ay *= Shadk;
+    m.by *= Shadk;
+    m.cy *= Shadk;
+    m.az *= ShadZKoef;
+    m.bz *= ShadZKoef;
+    m.cz *= ShadZKoef;
+}
+
+void MoveRotateToShadow(double& x, double& y, double& z) {
+    const TVect r = MoveRotateVect({x, y, z}, LightKamera);
+    x = r.x;
+    y = r.y;
+    z = r.z;
+}
+
+TVect ShadPos(double x, double y, double z) { return MoveRotateVect({x, y, z}, QuickLightMatrix); }
+
+TVect ShadAdd(double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, QuickLightMatrix.rotmatrix); }
+
+TVect ShadAddByZ(double dz) {
+    const TRotMatrix& m = QuickLightMatrix.rotmatrix;
+    return {m.cx * dz, m.cy * dz, m.cz * dz};
+}
+
+bool PointInShadow(const TVect& spos) {
+    if (Shadows.empty()) return false;
+    const double rx = std::nearbyint(spos.x), ry = std::nearbyint(spos.y);
+    if (!(rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide)) return false;
+    return Shadows[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < spos.z;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Shadow map: 1000 x 1000 signed 16-bit depths seen from the main light.
+#include "foundation/geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+struct TShadowSpan {
+    std::int16_t* beg;
+    std::int16_t* last;
+};
+
+constexpr int ShadowMapSide = 1000;
+constexpr std::int16_t EmptyShadow = 32767;
+
+extern std::vector<std::int16_t> Shadows;
+extern double Shadk;
+extern double ShadZKoef;
+extern std::vector<TShadowSpan> DrawnShadowLines;
+extern int DrawnShadowLinesCount;
+extern TPosition LightKamera;
+extern TPosition QuickLightMatrix;
+extern bool ShadowBuffering;
+// Number of sphere shadows dropped because their depth left the 16-bit range.
+extern int ShadowDepthOverflows;
+
+void AllocShadows();
+void FillShadows();
+void PutShadowLine(int begx, int lastx, int y, std::int16_t zvalue);
+void PutShadowLine(int begx, int lastx, int y, double begzvalue, double lastzvalue);
+void ShadowLineDrawn(std::int16_t* beg, std::int16_t* last);
+void EraseShadowLines();
+void ClearShadowLines();
+void PutCountedSphereShadow(double sx, double sy, double z, double sr);
+void PutCountedTriangleShadow(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3);
+void PutCountedCylinderShadow(double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr);
+void SetFirstLightKamera();
+void CountQuickMatrix();
+void MoveRotateToShadow(double& x, double& y, double& z);
+TVect ShadPos(double x, double y, double z);
+TVect ShadAdd(double dx, double dy, double dz);
+TVect ShadAddByZ(double dz);
+bool PointInShadow(const TVect& spos);
