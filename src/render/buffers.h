@@ -1,0 +1,8 @@
+#pragma once
+// Square-root table of the sphere rasteriser: radbuffer[i] = sqrt(1 - t^2),
+// t = (i - 4999.5) / 4999.5.
+constexpr int RadBufferSize = 10000;
+extern float radbuffer[RadBufferSize];
+extern bool RadBufferFilled;
+void FillRadBuffer();
+void PrepareRadBuffer();

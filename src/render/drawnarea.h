@@ -1,0 +1,8 @@
+#pragma once
+// Coverage recorders: log the rows a shape covers (id buffer, span log, dirty
+// sectors) without drawing it.
+#include <cstdint>
+
+void TriangleDrawn(double x1, double y1, double x2, double y2, double x3, double y3, std::uint16_t id);
+void EllipseDrawn(double x, double y, double rx, double ry, double s, double c, std::uint16_t id);
+void CylinderDrawn(double x1, double y1, double x2, double y2, double r1, double r2, double kparr, bool makebigger, std::uint16_t id);

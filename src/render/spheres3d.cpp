@@ -1,0 +1,275 @@
+#include "render/spheres3d.h"
+
+#include "render/bitmapfuncs32b3d.h"
+#include "render/buffers.h"
+#include "render/lighting3d.h"
+#include "render/myellipses.h"
+#include "render/picsandcaptions.h"
+#include "render/withidbuffer.h"
+#include "render/withshadows.h"
+#include "render/zbuffer_u.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace spheresimpl {
+
+inline int FloorI(double x) { return static_cast<int>(std::floor(x)); }
+inline int RoundI(double x) { return static_cast<int>(std::nearbyint(x)); }
+inline int Cell(int v) { return v < 0 ? 0 : (v > SphereMapSize - 1 ? SphereMapSize - 1 : v); }
+inline double Sq(double x) { return x * x; }
+
+inline IntColor Fog(IntColor c, double f) { return Fogging ? MixIntColors(c, SceneBackCol, f) : c; }
+
+// Colour bits of a mix of the sphere colour and the pixel underneath, weight
+// k for the sphere (limited to 0..1).
+inline IntColor MixUnder(IntColor c, IntColor under, double k) {
+    if (k >= 1) return c;
+    if (k <= 0) return under;
+    return MixIntColors(c, under, k);
+}
+
+inline TVect AddV(const TVect& a, const TVect& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+// One rim pixel of a stamped sphere.
+void PutEdgePoint(int x, int y, double vx, double vy, double z, double vr, int id, const TSphereMap& map, const TSphereMap& shmap,
+                  bool transp, double f, bool logit) {
+    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
+    if (zBuffering && z > Depth[y][x]) return;
+    const double d = std::sqrt(Sq(x - vx) + Sq(y - vy));
+    const double drange = d - vr;
+    if (drange > 1) return;
+    const double r = drange < 0 ? vr : vr + 0.5;
+    const int cell = Cell(RoundI((y - vy) / r * 49.5 + 49.5)) * SphereMapSize + Cell(RoundI((x - vx) / r * 49.5 + 49.5));
+    IntColor c = map[cell];
+    if (ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = shmap[cell];
+    c = Fog(c, f);
+    IntColor& px = Rows[y][x];
+    if (transp) c = MixIntColors05(c, px);
+    px = MixUnder(c, px, 0.5 - drange);
+    if (logit) HorLineDrawn(y, x, x, static_cast<std::uint16_t>(id));
+}
+
+} // namespace spheresimpl
+
+void PutCountedPoint(double vx, double vy, double z, IntColor col, IntColor shcol) {
+    const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
+    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
+    if (zBuffering) {
+        if (z > Depth[y][x]) return;
+        Depth[y][x] = static_cast<float>(z);
+    }
+    IntColor c = col;
+    if (ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = shcol;
+    Rows[y][x] = c;
+}
+
+void PutCountedPointS(double vx, double vy, double z, IntColor col, IntColor) {
+    const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
+    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
+    if (zBuffering) {
+        if (z > Depth[y][x]) return;
+        Depth[y][x] = static_cast<float>(z);
+    }
+    Rows[y][x] = col;
+    HorLineDrawn(y, x, x, 65535);
+}
+
+void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map, const TSphereMap& shmap,
+                  bool transp) {
+    using namespace spheresimpl;
+    if (vr < 1) {
+        PutCountedPointS(vx, vy, z, map[5050], shmap[5050]);
+        return;
+    }
+    PrepareRadBuffer();
+    const std::uint16_t uid = static_cast<std::uint16_t>(id);
+    const double f = Fogging ? GetFogging(z) : 1;
+    const double vrfilled = vr - 0.5, vrall = vr + 0.5;
+    const int firstrow = std::max(FloorI(vy - vrall) + 1, Scenebegy), lastrow = std::min(FloorI(vy + vrall), Scenelasty);
+    const bool perpixel = zBuffering || transp || ShadowBuffering;
+    const std::int32_t mapstep = static_cast<std::int32_t>(std::nearbyint(49.5 / vr * 65536));
+    TVect shadstep{}, shadrow{};
+    if (ShadowBuffering) shadstep = ShadAdd(z / kamzx, 0, 0);
+    for (int q = firstrow; q <= lastrow; ++q) {
+        const double dy = q - vy;
+        const IntColor* maprow = map.data() + Cell(RoundI(dy / vr * 49.5 + 49.5)) * SphereMapSize;
+        const IntColor* shmaprow = shmap.data() + (maprow - map.data());
+        const double wf2 = Sq(vrfilled) - dy * dy, wa2 = Sq(vrall) - dy * dy;
+        const double wf = wf2 > 0 ? std::sqrt(wf2) : 0, wa = wa2 > 0 ? std::sqrt(wa2) : 0;
+        const int abeg = std::max(FloorI(vx - wa) + 1, Scenebegx), alast = std::min(FloorI(vx + wa), Scenelastx);
+        if (alast < abeg) continue;
+        int fbeg = std::max(FloorI(vx - wf) + 1, abeg), flast = std::min(FloorI(vx + wf), alast);
+        if (wf2 <= 0) {
+            fbeg = abeg;
+            flast = abeg - 1;
+        }
+        if (!zBuffering) HorLineDrawn(q, abeg, alast, uid);
+        // Rim pixels on both sides of the filled run.
+        const int rimleftlast = flast >= fbeg ? fbeg - 1 : alast;
+        for (int x = abeg; x <= rimleftlast; ++x) PutEdgePoint(x, q, vx, vy, z, vr, id, map, shmap, transp, f, zBuffering);
+        if (flast >= fbeg)
+            for (int x = flast + 1; x <= alast; ++x) PutEdgePoint(x, q, vx, vy, z, vr, id, map, shmap, transp, f, zBuffering);
+        if (flast < fbeg) continue;
+        std::int32_t mapx = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
+        IntColor* row = Rows[q];
+        if (!perpixel) {
+            for (int x = fbeg; x <= flast; ++x, mapx += mapstep) row[x] = Fog(maprow[Cell(mapx >> 16)], f);
+            continue;
+        }
+        const double w2 = vr * vr - dy * dy;
+        const double w = w2 > 0 ? std::sqrt(w2) : 0;
+        if (w < 0.001) continue;
+        const double curzr = w * zr / vr;
+        std::int32_t radc = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
+        const std::int32_t radstep = static_cast<std::int32_t>(std::nearbyint(4999.5 / w * 65536));
+        if (ShadowBuffering) shadrow = ShadPos((fbeg - xsred) * z / kamzx, (q - ysred) * z / kamzy, z);
+        const TVect zdir = ShadowBuffering ? ShadAddByZ(1) : TVect{};
+        float* drow = zBuffering ? Depth[q] : nullptr;
+        int runbeg = -1;
+        for (int x = fbeg; x <= flast; ++x, mapx += mapstep, radc += radstep) {
+            const int ri = std::clamp(radc >> 16, 0, RadBufferSize - 1);
+            const double off = -radbuffer[ri] * curzr;
+            const double depth = z + off;
+            bool draw = true;
+            if (zBuffering) {
+                if (depth > drow[x]) draw = false;
+                else drow[x] = static_cast<float>(depth);
+            }
+            if (draw) {
+                const int mc = Cell(mapx >> 16);
+                IntColor c = maprow[mc];
+                if (ShadowBuffering) {
+                    const TVect sp{shadrow.x + zdir.x * off, shadrow.y + zdir.y * off, shadrow.z + zdir.z * off};
+                    if (PointInShadow(sp)) c = shmaprow[mc];
+                }
+                c = Fog(c, f);
+                if (transp && (zBuffering || !ShadowBuffering)) c = MixIntColors05(c, row[x]);
+                row[x] = c;
+                if (runbeg < 0) runbeg = x;
+            } else if (runbeg >= 0) {
+                if (zBuffering) HorLineDrawn(q, runbeg, x - 1, uid);
+                runbeg = -1;
+            }
+            if (ShadowBuffering) shadrow = AddV(shadrow, shadstep);
+        }
+        if (runbeg >= 0 && zBuffering) HorLineDrawn(q, runbeg, flast, uid);
+    }
+}
+
+void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double zr, const TsurfMap* surfmap, int id,
+                               const tSurface& col, bool softedges) {
+    using namespace spheresimpl;
+    if (vr < 1) {
+        const IntColor c = FColorToInt(FindColor(col, TVect{0, 0, -1}));
+        PutCountedPointS(vx, vy, z, c, c);
+        return;
+    }
+    const std::uint16_t uid = static_cast<std::uint16_t>(id);
+    const double vrall = vr + 0.5;
+    const double zzfilledmin = zr * std::sqrt(std::max(0.0, vr * vr - Sq(vr - 0.5))) / vr;
+    const int firstrow = std::max(FloorI(vy - vrall) + 1, Scenebegy), lastrow = std::min(FloorI(vy + vrall), Scenelasty);
+    const bool bands = drawellipses;
+    tSurface black = BlackSurface();
+    black.shininess = 0;
+    for (int q = firstrow; q <= lastrow; ++q) {
+        const double dy = q - vy;
+        const double ky = dy / vr;
+        if (bands) {
+            EllArr1.PrepareLine(ky);
+            EllArr2.PrepareLine(ky);
+            EllArr3.PrepareLine(ky);
+        }
+        const double wa2 = vrall * vrall - dy * dy;
+        const double wa = wa2 > 0 ? std::sqrt(wa2) : 0;
+        const int beg = std::max(FloorI(vx - wa) + 1, Scenebegx), last = std::min(FloorI(vx + wa), Scenelastx);
+        if (last < beg) continue;
+        HorLineDrawn(q, beg, last, uid);
+        IntColor* row = Rows[q];
+        for (int w = beg; w <= last; ++w) {
+            const double kx = (w - vx) / vr;
+            const double r2 = (vr * vr - dy * dy - Sq(w - vx)) * zr * zr / (vr * vr);
+            const double zz = r2 > 0 ? std::sqrt(r2) : 0;
+            const double curz = z - zz;
+            if (zBuffering) {
+                if (curz > Depth[q][w]) continue;
+                if (!col.transparent) Depth[q][w] = static_cast<float>(curz);
+            }
+            tSurface mat = col;
+            if (bands && (EllArr1.WatchPoint(kx) || EllArr2.WatchPoint(kx) || EllArr3.WatchPoint(kx))) mat = black;
+            if (surfmap) surfmap->surface(kx, ky, mat);
+            const TVect n{kx, ky, zr > 0 ? -zz / zr : -1};
+            fColor fc = ShadowBuffering
+                            ? FindColor(mat, w, q, curz, n, ShadPos((w - xsred) * z / kamzx, (q - ysred) * z / kamzy, curz))
+                            : FindColor(mat, n);
+            IntColor c = FColorToInt(fc);
+            if (col.transparent) c = MixIntColors05(c, row[w]);
+            if (!softedges || zz >= zzfilledmin) {
+                row[w] = c;
+            } else {
+                const double d = std::sqrt(Sq(w - vx) + dy * dy);
+                row[w] = MixUnder(c, row[w], vr + 0.5 - d);
+            }
+        }
+    }
+}
+
+void PutCountedCool3dSphere(double vx, double vy, double z, double vr, double zr, int id, const tSurface& col, bool softedges) {
+    PutCountedLabeled3dSphere(vx, vy, z, vr, zr, nullptr, id, col, softedges);
+}
+
+namespace spheresimpl {
+struct SavedSceneState {
+    int begx, lastx, begy, lasty;
+    double kamzx;
+    bool zb, idb, shb, rem, sect;
+    IntColor back;
+    std::vector<IntColor*> rows;
+};
+SavedSceneState& Saved() {
+    static SavedSceneState s;
+    return s;
+}
+} // namespace spheresimpl
+
+void SetMapToScene(TSphereMap& map) {
+    auto& s = spheresimpl::Saved();
+    s = {Scenebegx, Scenelastx, Scenebegy, Scenelasty, kamzx, zBuffering, IDBuffering, ShadowBuffering, RememberDrawing,
+         usingsectors, SceneBackCol, {}};
+    const std::size_t n = std::min<std::size_t>(Rows.size(), SphereMapSize);
+    s.rows.assign(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(n));
+    Scenebegx = Scenebegy = 0;
+    Scenelastx = Scenelasty = SphereMapSize - 1;
+    kamzx = 1;
+    kamzy = optionsvycoef;
+    zBuffering = IDBuffering = ShadowBuffering = RememberDrawing = usingsectors = false;
+    if (Rows.size() < SphereMapSize) Rows.resize(SphereMapSize, nullptr);
+    for (int i = 0; i < SphereMapSize; ++i) Rows[i] = map.data() + i * SphereMapSize;
+}
+
+void RestoreSceneFromMap() {
+    auto& s = spheresimpl::Saved();
+    Scenebegx = s.begx;
+    Scenelastx = s.lastx;
+    Scenebegy = s.begy;
+    Scenelasty = s.lasty;
+    kamzx = s.kamzx;
+    kamzy = kamzx * optionsvycoef;
+    zBuffering = s.zb;
+    IDBuffering = s.idb;
+    ShadowBuffering = s.shb;
+    RememberDrawing = s.rem;
+    usingsectors = s.sect;
+    SceneBackCol = s.back;
+    for (std::size_t i = 0; i < s.rows.size(); ++i) Rows[i] = s.rows[i];
+}
+
+void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map) {
+    SetMapToScene(map);
+    tSurface s = surf;
+    s.transparent = false;
+    const bool fog = Fogging;
+    PutCountedLabeled3dSphere(49.5, 49.5, 0, 50.55, 10, labelmap, 0, s, false);
+    Fogging = fog;
+    RestoreSceneFromMap();
+}

@@ -1,0 +1,120 @@
+#include "render/bitmapfuncs32b3d.h"
+#include "render/withidbuffer.h"
+#include "render/zbuffer_u.h"
+
+#include "foundation/simplefuncs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+void Frame(int w, int h, IntColor back, bool remember = true, bool sectors = false) {
+    PrepareFullBitmap(w, h, back, true, true, remember, sectors);
+}
+} // namespace
+
+TEST(SceneBitmap, ErasesOnlyLoggedSpansUntilBackgroundChanges) {
+    SceneIsMonochrome = false;
+    Frame(50, 40, 0x101010);
+    ffullfilling = false;
+    Rows[5][7] = 0xABCDEF;         // drawn and logged
+    HorLineDrawn(5, 7, 7, 3);
+    Rows[6][8] = 0x123456;         // drawn without a log entry
+    Frame(50, 40, 0x101010);
+    EXPECT_FALSE(ffullfilling);
+    EXPECT_EQ(Rows[5][7], 0x101010u);
+    EXPECT_EQ(Rows[6][8], 0x123456u) << "only logged spans are erased";
+    Frame(50, 40, 0x202020);
+    EXPECT_TRUE(ffullfilling);
+    EXPECT_EQ(Rows[6][8], 0x202020u);
+}
+
+TEST(SceneBitmap, RowsAreBottomUpAndCoverTallPictures) {
+    // Taller than the old fixed 20,001-row table allowed.
+    PrepareBitmap(4, 30000, 0, 3, 0, 29999, 0, false, false, false, false);
+    EXPECT_EQ(Rows[0], SceneBitmap.ScanLine(29999));
+    EXPECT_EQ(Rows[29999], SceneBitmap.ScanLine(0));
+    EXPECT_THROW(PrepareFullBitmap(100000, 10, 0, false, false, false, false), EQuorvantaError);
+    // A zero-height window draws nothing and divides by nothing.
+    PrepareFullBitmap(10, 0, 0, false, false, false, false);
+    EXPECT_EQ(SceneBitmap.height, 0);
+    ClearSceneBitmap();
+}
+
+TEST(SceneBitmap, RunsUpdateEverySectorTheyCross) {
+    Frame(400, 200, 0, true, true);
+    FinishPresentation();
+    HorLineDrawn(10, 70, 250, 1); // sectors 0..3
+    HorLineDrawn(100, 5, 20, 1);  // one sector
+    EXPECT_EQ(sectors[0][0].curborder, (TRect{70, 10, 79, 10}));
+    EXPECT_EQ(sectors[0][1].curborder, (TRect{80, 10, 159, 10}));
+    EXPECT_EQ(sectors[0][3].curborder, (TRect{240, 10, 250, 10}));
+    EXPECT_TRUE(RectIsEmpty(sectors[0][4].curborder));
+    EXPECT_EQ(sectors[1][0].curborder, (TRect{5, 100, 20, 100}));
+    const auto rects = ChangedWindowRects();
+    EXPECT_EQ(rects.size(), 5u);
+    FinishPresentation();
+    EXPECT_EQ(sectors[0][1].oldborder, (TRect{80, 10, 159, 10}));
+    EXPECT_TRUE(RectIsEmpty(sectors[0][1].curborder));
+    EXPECT_EQ(ChangedWindowRects().size(), 5u) << "old borders are refreshed once more";
+    FinishPresentation();
+    EXPECT_TRUE(ChangedWindowRects().empty());
+}
+
+TEST(SceneBitmap, StretchCopyAveragesAndRejectsOutsideTargets) {
+    PrepareFullBitmap(6, 6, 0, false, false, false, false);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) Rows[y][x] = (x + y == 0) ? 0x000009u : 0;
+    TBitmap32 target;
+    target.SetSize(2, 2);
+    StretchCopySceneToBitmap(target, 0, 5, 0, 5, 0, 0, 3);
+    EXPECT_EQ(target.ScanLine(1)[0], 0x000001u) << "9/9 in the bottom-left target pixel";
+    try {
+        StretchCopySceneToBitmap(target, 0, 5, 0, 5, 0, 1, 3);
+        FAIL();
+    } catch (const EQuorvantaError& e) {
+        EXPECT_STREQ(e.what(), "1,2,2");
+    }
+}
+
+TEST(SceneBitmap, CropKeepsMarginAndComparesColourBitsOnly) {
+    PrepareFullBitmap(60, 50, 0xFFFFFF, false, false, false, false);
+    for (auto& p : SceneBitmap.pixels) p = 0xFF000000u | 0xFFFFFF; // painter's top byte
+    TPoint pos;
+    TBitmap32 b = SceneBitmap;
+    CutBitmapToFilled(b, pos);
+    EXPECT_EQ(pos.x, 0);
+    EXPECT_EQ(pos.y, 0);
+    EXPECT_EQ(b.width, 11);
+    EXPECT_EQ(b.height, 11);
+    b = SceneBitmap;
+    b.ScanLine(30)[40] = 0;
+    CutBitmapToFilled(b, pos);
+    EXPECT_EQ(pos.x, 30);
+    EXPECT_EQ(pos.y, 20);
+    EXPECT_EQ(b.width, 21);
+}
+
+TEST(SceneBitmap, RectHelpers) {
+    PrepareFormalBitmap(100, 80);
+    EXPECT_TRUE(RectInScene(TRect{99, 10, 120, 5}));
+    EXPECT_FALSE(RectInScene(TRect{100, 10, 120, 5}));
+    EXPECT_EQ(TurnRect(TRect{1, 79, 2, 0}), (TRect{1, 0, 2, 79}));
+    EXPECT_TRUE(RectIsEmpty(FirstRect()));
+}
+
+TEST(DepthAndIds, ResetOnlyLoggedRunsAndSaturateIds) {
+    PrepareFullBitmap(20, 20, 0, true, true, true, false);
+    Depth[3][4] = 5;
+    ZLineDrawn(3, 4, 4);
+    Depth[7][7] = 6; // written without a log entry
+    PrepareFullBitmap(20, 20, 0, true, true, true, false);
+    EXPECT_EQ(Depth[3][4], EmptyDepth);
+    EXPECT_EQ(Depth[7][7], 6.0f);
+    maxid = 65534;
+    EXPECT_EQ(NewId(), 65535);
+    EXPECT_EQ(NewId(), 65535);
+    AddIdLine(9, 2, 5, 4);
+    EXPECT_EQ(IdAt(5, 4), 9);
+    EXPECT_EQ(IdAt(6, 4), 0);
+    EXPECT_EQ(IdAt(-1, 4), 0);
+}
