@@ -556,9 +556,12 @@ TRotMatrix AxesChangeMatrix(const std::array<int, 3>& newxyz) {
     return MatAsArrToMat(a);
 }
 
-const std::array<TRotMatrix, 6> axeschangevariants = {
-    AxesChangeMatrix({0, 1, 2}), AxesChangeMatrix({0, 2, 1}), AxesChangeMatrix({1, 0, 2}),
-    AxesChangeMatrix({1, 2, 0}), AxesChangeMatrix({2, 0, 1}), AxesChangeMatrix({2, 1, 0})};
+// Filled at compile time, so it is ready before any other global reads it.
+extern const std::array<TRotMatrix, 6> axeschangevariants;
+constexpr std::array<TRotMatrix, 6> axeschangevariants = {
+    TRotMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1},  TRotMatrix{-1, 0, 0, 0, 0, 1, 0, 1, 0},
+    TRotMatrix{0, 1, 0, 1, 0, 0, 0, 0, -1}, TRotMatrix{0, 1, 0, 0, 0, 1, 1, 0, 0},
+    TRotMatrix{0, 0, 1, 1, 0, 0, 0, 1, 0},  TRotMatrix{0, 0, 1, 0, -1, 0, 1, 0, 0}};
 
 namespace geometry_detail {
 std::vector<std::string> SplitAtBlanks(const std::string& s) {

@@ -191,10 +191,23 @@ void ListFolder(const std::string& d, const std::string& filter, bool recurse,
 } // namespace simplefuncs_detail
 
 std::int64_t GetFileSize(const std::string& aFilename) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::path p(aFilename);
-    if (!std::filesystem::exists(p, ec) || std::filesystem::is_directory(p, ec)) return -1;
-    auto size = std::filesystem::file_size(p, ec);
+    fs::path p(aFilename);
+    const std::string name = p.filename().string();
+    if (name.find_first_of("*?") != std::string::npos) {
+        fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+        std::vector<fs::path> matches;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code e2;
+            if (!it->is_directory(e2) && MatchesFileMask(it->path().filename().string(), name))
+                matches.push_back(it->path());
+        }
+        if (matches.empty()) return -1;
+        p = *std::min_element(matches.begin(), matches.end());
+    }
+    if (!fs::exists(p, ec) || fs::is_directory(p, ec)) return -1;
+    auto size = fs::file_size(p, ec);
     return ec ? -1 : static_cast<std::int64_t>(size);
 }
 

@@ -49,6 +49,8 @@ bool Equal(double value1, double value2);
 bool Equal(long double value1, long double value2);
 double Safe(double value);
 long double Safe(long double value);
+inline double Safe(int value) { return Safe(static_cast<double>(value)); }
+inline bool Equal(int value1, int value2) { return value1 == value2; }
 double SafeSqrt(double value);
 double SafeFrac(double x);
 int Sgn(double val);
@@ -84,6 +86,7 @@ inline void nop() {}
 inline void DBNop() {}
 
 // Files and folders. Paths use "/"; a trailing "\" or "/" of a folder is dropped.
+// Size of the first file matching the name (which may hold "*" and "?"); -1 when none.
 std::int64_t GetFileSize(const std::string& aFilename);
 bool FileIsInUnicodeFormat(const std::string& filename); // raises EQuorvantaError when it cannot be opened
 std::string GetFileSizeName(std::int64_t fsize);

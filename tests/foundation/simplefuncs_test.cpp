@@ -140,6 +140,8 @@ TEST(SimpleFuncs, FileHelpers) {
     EXPECT_EQ(GetFileSize((dir / "x.out").string()), 5);
     EXPECT_EQ(GetFileSize((dir / "missing").string()), -1);
     EXPECT_EQ(GetFileSize(dir.string()), -1);
+    EXPECT_EQ(GetFileSize((dir / "x.o*").string()), 5);
+    EXPECT_EQ(GetFileSize((dir / "*.none").string()), -1);
 
     EXPECT_TRUE(FileIsInUnicodeFormat((dir / "y.log").string()));
     EXPECT_FALSE(FileIsInUnicodeFormat((dir / "x.out").string()));
