@@ -1,0 +1,393 @@
+#include "foundation/EAnsiStringList_u.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "foundation/MyStreams_u.h"
+#include "foundation/outproc_u.h"
+
+namespace qvlines {
+
+constexpr std::size_t kBlockSize = 65536;
+constexpr std::size_t kReadChunk = 8u << 20;
+constexpr std::size_t kMapThreshold = 4u << 20;
+
+// A byte block; big ones are mapped with huge pages where the system allows,
+// which saves most page faults while a big file is read in.
+static std::shared_ptr<char[]> AllocateBlock(std::size_t size) {
+#if defined(__linux__)
+    if (size >= kMapThreshold) {
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+#if defined(MADV_HUGEPAGE)
+            madvise(p, size, MADV_HUGEPAGE);
+#endif
+            return std::shared_ptr<char[]>(static_cast<char*>(p), [size](char* q) { munmap(q, size); });
+        }
+    }
+#endif
+    return std::shared_ptr<char[]>(new char[size > 0 ? size : 1]);
+}
+
+// Narrows UTF-16LE text (after its byte-order mark) in place to one byte per
+// character: code units up to 255 as they are, others (and surrogate pairs) '?'.
+static std::size_t NarrowUtf16(char* data, std::size_t size) {
+    std::size_t out = 0;
+    for (std::size_t i = 2; i + 1 < size; i += 2) {
+        unsigned cu = static_cast<unsigned char>(data[i]) | (static_cast<unsigned char>(data[i + 1]) << 8);
+        if (cu >= 0xD800 && cu <= 0xDBFF && i + 3 < size) {
+            unsigned next = static_cast<unsigned char>(data[i + 2]) | (static_cast<unsigned char>(data[i + 3]) << 8);
+            if (next >= 0xDC00 && next <= 0xDFFF) i += 2;  // one character, one '?'
+        }
+        data[out++] = cu <= 0xFF ? static_cast<char>(cu) : '?';
+    }
+    return out;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+
+// Finishes the shared progress window however the load ends.
+class BigFileWindow {
+public:
+    explicit BigFileWindow(bool show) : shown_(show) {
+        if (shown_) OutProcForm().Prepare("Opening big file");
+    }
+    ~BigFileWindow() {
+        if (shown_) OutProcForm().Finish();
+    }
+    BigFileWindow(const BigFileWindow&) = delete;
+    BigFileWindow& operator=(const BigFileWindow&) = delete;
+
+private:
+    bool shown_;
+};
+
+}  // namespace qvlines
+
+TEAnsiStringList::TEAnsiStringList(const std::vector<std::string>& Source) { AssignTStrings(Source); }
+
+TEAnsiStringList::TEAnsiStringList(const TEAnsiStringList& Source) { Assign(Source); }
+
+TEAnsiStringList& TEAnsiStringList::operator=(const TEAnsiStringList& Source) {
+    if (this != &Source) Assign(Source);
+    return *this;
+}
+
+void TEAnsiStringList::SetCapacity(int Value) {
+    if (Value < 0) Value = 0;
+    FLines.resize(static_cast<std::size_t>(Value));
+    FCapacity = Value;
+    if (FCount > Value) FCount = Value;
+}
+
+void TEAnsiStringList::SetCount(int Value) {
+    if (Value < 0) Value = 0;
+    if (Value > FCapacity) SetCapacity(Value);
+    FCount = Value;
+}
+
+void TEAnsiStringList::Grow() {
+    int delta;
+    if (FCapacity < 64) delta = 64 - FCapacity;
+    else if (FCapacity < 1048576) delta = FCapacity;
+    else delta = FCapacity / 4;
+    SetCapacity(FCapacity + delta);
+}
+
+std::string_view TEAnsiStringList::Store(std::string_view S) {
+    if (S.empty()) return std::string_view();
+    if (S.size() > FFreeSize) {
+        if (S.size() > qvlines::kBlockSize / 4) {
+            // A long line gets a block of its own and leaves the free tail in use.
+            auto block = qvlines::AllocateBlock(S.size());
+            std::memcpy(block.get(), S.data(), S.size());
+            FBlocks.push_back(block);
+            return std::string_view(block.get(), S.size());
+        }
+        auto block = qvlines::AllocateBlock(qvlines::kBlockSize);
+        FFree = block.get();
+        FFreeSize = qvlines::kBlockSize;
+        FBlocks.push_back(std::move(block));
+    }
+    std::memcpy(FFree, S.data(), S.size());
+    std::string_view r(FFree, S.size());
+    FFree += S.size();
+    FFreeSize -= S.size();
+    return r;
+}
+
+int TEAnsiStringList::Add(std::string_view S) {
+    std::string_view stored = Store(S);
+    if (FCount == FCapacity) Grow();
+    FLines[static_cast<std::size_t>(FCount)] = stored;
+    return FCount++;
+}
+
+void TEAnsiStringList::Insert(int Index, std::string_view S) {
+    Index = std::clamp(Index, 0, FCount);
+    std::string_view stored = Store(S);
+    if (FCount == FCapacity) Grow();
+    std::move_backward(FLines.begin() + Index, FLines.begin() + FCount, FLines.begin() + FCount + 1);
+    FLines[static_cast<std::size_t>(Index)] = stored;
+    ++FCount;
+}
+
+void TEAnsiStringList::AddAnsiStrings(const TEAnsiStringList& Source) {
+    const int n = Source.FCount;
+    if (n == 0) return;
+    const int total = FCount + n;
+    if (total > FCapacity) SetCapacity(total + total / 4);
+    for (int i = 0; i < n; ++i) FLines[static_cast<std::size_t>(FCount + i)] = Store(Source.FLines[static_cast<std::size_t>(i)]);
+    FCount = total;
+}
+
+void TEAnsiStringList::Clear() {
+    FLines = std::vector<std::string_view>();
+    FBlocks.clear();
+    FFree = nullptr;
+    FFreeSize = 0;
+    FCount = 0;
+    FCapacity = 0;
+}
+
+void TEAnsiStringList::Delete(int Index) {
+    if (Index < 0 || Index >= FCount) return;
+    std::move(FLines.begin() + Index + 1, FLines.begin() + FCount, FLines.begin() + Index);
+    FLines[static_cast<std::size_t>(FCount - 1)] = std::string_view();
+    --FCount;
+}
+
+void TEAnsiStringList::SetString(int Index, std::string_view Value) {
+    if (Index < 0 || Index >= FCount) return;
+    FLines[static_cast<std::size_t>(Index)] = Store(Value);
+}
+
+int TEAnsiStringList::IndexOf(std::string_view S) const {
+    for (int i = 0; i < FCount; ++i)
+        if (FLines[static_cast<std::size_t>(i)] == S) return i;
+    return -1;
+}
+
+std::string TEAnsiStringList::GetText() const {
+    std::size_t total = 0;
+    for (int i = 0; i < FCount; ++i) total += FLines[static_cast<std::size_t>(i)].size() + 2;
+    std::string r;
+    r.reserve(total);
+    for (int i = 0; i < FCount; ++i) {
+        r += FLines[static_cast<std::size_t>(i)];
+        r += "\r\n";
+    }
+    return r;
+}
+
+bool TEAnsiStringList::IndexBuffer(const char* data, std::size_t size, bool crIsBreak,
+                                   const TPercentOutProc& progress) {
+    const std::size_t expected = size / 80;
+    if (expected > 1000) FLines.reserve(expected);
+    const char* p = data;
+    const char* end = data + size;
+    bool stopped = false;
+    auto push = [&](const char* b, const char* e) {
+        if (FLines.size() == FLines.capacity() && FLines.size() >= 1048576) FLines.reserve(FLines.size() + FLines.size() / 4);
+        FLines.emplace_back(b, static_cast<std::size_t>(e - b));
+        if (progress && FLines.size() % 100 == 0 &&
+            progress(static_cast<double>(e - data) / static_cast<double>(size)))
+            stopped = true;
+    };
+    if (!crIsBreak) {
+        while (p < end && !stopped) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (!lf) {
+                push(p, end);  // last line without LF
+                break;
+            }
+            const char* e = (lf > p && lf[-1] == '\r') ? lf - 1 : lf;
+            push(p, e);
+            p = lf + 1;
+        }
+    } else {
+        while (p < end && !stopped) {
+            const char* q = p;
+            while (q < end && *q != '\n' && *q != '\r') ++q;
+            push(p, q);
+            if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
+            p = q + 1;
+        }
+    }
+    FCount = static_cast<int>(FLines.size());
+    FCapacity = FCount;
+    return !stopped;
+}
+
+void TEAnsiStringList::SetText(std::string_view Value) {
+    Clear();
+    auto block = qvlines::AllocateBlock(Value.size());
+    std::memcpy(block.get(), Value.data(), Value.size());
+    FBlocks.push_back(block);
+    IndexBuffer(block.get(), Value.size(), true, {});
+}
+
+void TEAnsiStringList::LoadFromBytes(std::string_view Bytes) {
+    Clear();
+    auto block = qvlines::AllocateBlock(Bytes.size());
+    std::memcpy(block.get(), Bytes.data(), Bytes.size());
+    FBlocks.push_back(block);
+    char* data = block.get();
+    std::size_t size = Bytes.size();
+    bool utf16 = size >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE;
+    if (utf16) {
+        size = qvlines::NarrowUtf16(data, size);
+        IndexBuffer(data, size, true, {});
+        return;
+    }
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        size -= 3;
+    }
+    IndexBuffer(data, size, false, {});
+}
+
+void TEAnsiStringList::LoadFromStream(TStream& Stream) {
+    std::string bytes;
+    std::int64_t left = Stream.Size() - Stream.Position();
+    if (left > 0) bytes.reserve(static_cast<std::size_t>(left));
+    char buf[65536];
+    for (;;) {
+        std::size_t got = Stream.Read(buf, sizeof buf);
+        bytes.append(buf, got);
+        if (got < sizeof buf) break;
+    }
+    LoadFromBytes(bytes);
+}
+
+void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesize, const TPercentOutProc& progress) {
+    std::unique_ptr<std::FILE, qvlines::FileCloser> f(std::fopen(FileName.c_str(), "rb"));
+    struct stat st {};
+    if (!f || fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))
+        throw EQuorvantaError("Cannot open file \"" + FileName + "\".");
+    if (filesize <= 0) filesize = static_cast<std::int64_t>(st.st_size);
+
+    const bool big = filesize > BigFileSize;
+    qvlines::BigFileWindow window(big && !progress);
+    TPercentOutProc report;
+    if (big) report = progress ? progress : OutProcForm().AsOutProc();
+
+    Clear();
+    // Read everything first (the file may still grow while it is read), then index.
+    std::size_t cap = static_cast<std::size_t>(std::max<std::int64_t>(filesize, 0)) + 1;
+    auto block = qvlines::AllocateBlock(cap);
+    std::size_t size = 0;
+    bool stopped = false;
+    for (;;) {
+        if (size == cap) {
+            std::size_t ncap = cap + cap / 2 + qvlines::kBlockSize;
+            auto nblock = qvlines::AllocateBlock(ncap);
+            std::memcpy(nblock.get(), block.get(), size);
+            block = std::move(nblock);
+            cap = ncap;
+        }
+        std::size_t want = std::min(cap - size, qvlines::kReadChunk);
+        std::size_t got = std::fread(block.get() + size, 1, want, f.get());
+        size += got;
+        if (got < want) break;
+        if (report && report(0.3 * static_cast<double>(size) / static_cast<double>(std::max<std::int64_t>(filesize, 1)))) {
+            stopped = true;
+            break;
+        }
+    }
+    f.reset();
+    FBlocks.push_back(block);
+
+    char* data = block.get();
+    bool utf16 = size >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE;
+    bool crIsBreak = false;
+    if (utf16) {
+        size = qvlines::NarrowUtf16(data, size);
+        crIsBreak = true;
+    } else if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        size -= 3;
+    }
+    if (stopped) {
+        // Only the lines completed before the stop.
+        const char* lastLf = static_cast<const char*>(memrchr(data, '\n', size));
+        size = lastLf ? static_cast<std::size_t>(lastLf - data) + 1 : 0;
+        IndexBuffer(data, size, crIsBreak, {});
+        return;
+    }
+    TPercentOutProc lineReport;
+    if (report)
+        lineReport = [&report](double f) { return report(0.3 + 0.5 * f); };
+    IndexBuffer(data, size, crIsBreak, lineReport);
+}
+
+void TEAnsiStringList::LoadFromFile(const std::string& FileName, std::int64_t filesize,
+                                    const TPercentOutProc& progress) {
+    LoadFile(FileName, filesize, progress);
+}
+
+void TEAnsiStringList::LoadFromFileStand(const std::string& FileName, std::int64_t filesize,
+                                         const TPercentOutProc& progress) {
+    std::error_code ec;
+    if (!std::filesystem::exists(FileName, ec)) {
+        Clear();
+        throw EQuorvantaError("File not found: " + FileName);
+    }
+    LoadFile(FileName, filesize, progress);
+}
+
+void TEAnsiStringList::SaveToFile(const std::string& FileName) const {
+    std::unique_ptr<std::FILE, qvlines::FileCloser> f(std::fopen(FileName.c_str(), "wb"));
+    if (!f) throw EQuorvantaError("Cannot create file \"" + FileName + "\".");
+    bool ok = true;
+    for (int i = 0; i < FCount && ok; ++i) {
+        std::string_view l = FLines[static_cast<std::size_t>(i)];
+        ok = std::fwrite(l.data(), 1, l.size(), f.get()) == l.size() && std::fwrite("\r\n", 1, 2, f.get()) == 2;
+    }
+    if (std::fclose(f.release()) != 0) ok = false;
+    if (!ok) throw EQuorvantaError("Cannot write file \"" + FileName + "\".");
+}
+
+void TEAnsiStringList::Assign(const TEAnsiStringList& Source) {
+    if (this == &Source) return;
+    Clear();
+    FBlocks = Source.FBlocks;  // shared, never written again through this list
+    FLines.assign(Source.FLines.begin(), Source.FLines.begin() + Source.FCount);
+    FCount = Source.FCount;
+    FCapacity = FCount;
+}
+
+void TEAnsiStringList::AssignTStrings(const std::vector<std::string>& Source) {
+    Clear();
+    std::size_t total = 0;
+    for (const std::string& s : Source) total += s.size();
+    auto block = qvlines::AllocateBlock(total);
+    FBlocks.push_back(block);
+    FLines.reserve(Source.size());
+    char* p = block.get();
+    for (const std::string& s : Source) {
+        std::memcpy(p, s.data(), s.size());
+        FLines.emplace_back(p, s.size());
+        p += s.size();
+    }
+    FCount = static_cast<int>(Source.size());
+    FCapacity = FCount;
+}
+
+std::vector<std::string> TEAnsiStringList::GetStringList() const {
+    std::vector<std::string> r;
+    r.reserve(static_cast<std::size_t>(FCount));
+    for (int i = 0; i < FCount; ++i) r.emplace_back(FLines[static_cast<std::size_t>(i)]);
+    return r;
+}

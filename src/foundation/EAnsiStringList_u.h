@@ -1,0 +1,108 @@
+#pragma once
+// A list of 8-bit text lines that holds whole files. A loaded file is kept as
+// one byte buffer with an index of its lines (no string per line); lines that
+// are added or changed later live in blocks of their own. Reading outside the
+// list gives an empty line.
+//
+// Loading: lines end at LF, a CR just before the LF is dropped, a lone CR stays
+// in its line, a final line without LF is kept, a file ending with LF has no
+// empty last line. A UTF-16LE file (FF FE) is narrowed to one byte per
+// character (Latin-1, '?' beyond) and cut at CR LF, LF or CR; a UTF-8
+// byte-order mark is dropped.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/simplefuncs.h"
+
+class TStream;
+
+class TEAnsiStringList {
+public:
+    // Files above this size report progress while they load.
+    static constexpr std::int64_t BigFileSize = 20000000;
+
+    TEAnsiStringList() = default;
+    // CreateFromStringList.
+    explicit TEAnsiStringList(const std::vector<std::string>& Source);
+    TEAnsiStringList(const TEAnsiStringList& Source);
+    TEAnsiStringList& operator=(const TEAnsiStringList& Source);
+    TEAnsiStringList(TEAnsiStringList&&) noexcept = default;
+    TEAnsiStringList& operator=(TEAnsiStringList&&) noexcept = default;
+    virtual ~TEAnsiStringList() = default;
+
+    // Lines in use and slots reserved; read them here, change them through
+    // SetCount and SetCapacity.
+    int FCount = 0;
+    int FCapacity = 0;
+    int Count() const { return FCount; }
+
+    void SetCapacity(int Value);
+    // Raises the capacity to exactly Value when needed; slots never used are
+    // empty, slots left by an earlier smaller count keep their lines.
+    void SetCount(int Value);
+    // 64, then doubling up to 1,048,576, then by a quarter.
+    void Grow();
+
+    int Add(std::string_view S);
+    // Index clamped to 0..count.
+    void Insert(int Index, std::string_view S);
+    void AddAnsiStrings(const TEAnsiStringList& Source);
+    void Clear();
+    // An index out of range is ignored.
+    void Delete(int Index);
+
+    // The line as a view; empty out of range. Valid until the list is loaded,
+    // cleared or assigned (changing other lines keeps it valid).
+    std::string_view GetLine(int Index) const {
+        return Index >= 0 && Index < FCount ? FLines[static_cast<size_t>(Index)] : std::string_view();
+    }
+    std::string_view operator[](int Index) const { return GetLine(Index); }
+    std::string Get(int Index) const { return std::string(GetLine(Index)); }
+    std::string GetString(int Index) const { return std::string(GetLine(Index)); }
+    std::string GetAnsiString(int Index) const { return std::string(GetLine(Index)); }
+    // Ignored for an index out of range.
+    void SetString(int Index, std::string_view Value);
+    void SetAnsiString(int Index, std::string_view Value) { SetString(Index, Value); }
+
+    // First line equal to S (exact), -1 when none.
+    int IndexOf(std::string_view S) const;
+    // Every line followed by CR LF.
+    std::string GetText() const;
+    // Cut at CR LF, LF or a lone CR; a last piece without break is kept when not empty.
+    void SetText(std::string_view Value);
+
+    // Replaces the lines by those of the stream from its position to its end.
+    void LoadFromStream(TStream& Stream);
+    // Replaces the lines by those of the bytes (as read from a file).
+    void LoadFromBytes(std::string_view Bytes);
+    // Loads a whole file; `filesize` 0 means unknown. Files above BigFileSize
+    // report the fraction done to `progress`, or to the shared progress window
+    // "Opening big file" when no callback is given; true from it stops the load
+    // and keeps the lines read so far. A file that cannot be opened raises
+    // EQuorvantaError.
+    void LoadFromFile(const std::string& FileName, std::int64_t filesize = 0, const TPercentOutProc& progress = {});
+    // As LoadFromFile; a missing file raises "File not found: <name>".
+    void LoadFromFileStand(const std::string& FileName, std::int64_t filesize = 0,
+                           const TPercentOutProc& progress = {});
+    // Every line's bytes followed by CR LF; raises EQuorvantaError when the file cannot be written.
+    void SaveToFile(const std::string& FileName) const;
+
+    void Assign(const TEAnsiStringList& Source);
+    void AssignTStrings(const std::vector<std::string>& Source);
+    std::vector<std::string> GetStringList() const;
+
+private:
+    // Copies the bytes into a block of the list and returns the copy.
+    std::string_view Store(std::string_view S);
+    // Indexes the lines of a buffer that the list owns.
+    bool IndexBuffer(const char* data, std::size_t size, bool crIsBreak, const TPercentOutProc& progress);
+    void LoadFile(const std::string& FileName, std::int64_t filesize, const TPercentOutProc& progress);
+
+    std::vector<std::string_view> FLines;  // FCapacity views, the first FCount in use
+    std::vector<std::shared_ptr<const char[]>> FBlocks;  // storage of all views
+    char* FFree = nullptr;  // unused tail of the last block for Store
+    std::size_t FFreeSize = 0;
+};
