@@ -16,7 +16,7 @@
 namespace qvlines {
 
 constexpr std::size_t kBlockSize = 65536;
-constexpr std::size_t kReadChunk = 8u << 20;
+constexpr std::size_t kReadChunk = 1u << 20;
 constexpr std::size_t kMapThreshold = 4u << 20;
 
 // A byte block; big ones are mapped with huge pages where the system allows,
@@ -49,6 +49,15 @@ static std::size_t NarrowUtf16(char* data, std::size_t size) {
         data[out++] = cu <= 0xFF ? static_cast<char>(cu) : '?';
     }
     return out;
+}
+
+static std::size_t CountLf(const char* data, std::size_t size) {
+    std::size_t n = 0;
+    const char* end = data + size;
+    for (const char* q = data; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q))));
+         ++q)
+        ++n;
+    return n;
 }
 
 struct FileCloser {
@@ -105,15 +114,20 @@ void TEAnsiStringList::Grow() {
     SetCapacity(FCapacity + delta);
 }
 
-std::string_view TEAnsiStringList::Store(std::string_view S) {
-    if (S.empty()) return std::string_view();
+std::uint64_t TEAnsiStringList::ApartEntry(std::string_view S) {
+    FApart.push_back(S);
+    return (static_cast<std::uint64_t>(FApart.size() - 1) << kLenBits) | kApart;
+}
+
+std::uint64_t TEAnsiStringList::Store(std::string_view S) {
+    if (S.empty()) return 0;
     if (S.size() > FFreeSize) {
         if (S.size() > qvlines::kBlockSize / 4) {
             // A long line gets a block of its own and leaves the free tail in use.
             auto block = qvlines::AllocateBlock(S.size());
             std::memcpy(block.get(), S.data(), S.size());
             FBlocks.push_back(block);
-            return std::string_view(block.get(), S.size());
+            return ApartEntry(std::string_view(block.get(), S.size()));
         }
         auto block = qvlines::AllocateBlock(qvlines::kBlockSize);
         FFree = block.get();
@@ -124,22 +138,22 @@ std::string_view TEAnsiStringList::Store(std::string_view S) {
     std::string_view r(FFree, S.size());
     FFree += S.size();
     FFreeSize -= S.size();
-    return r;
+    return ApartEntry(r);
 }
 
 int TEAnsiStringList::Add(std::string_view S) {
-    std::string_view stored = Store(S);
+    std::uint64_t e = Store(S);
     if (FCount == FCapacity) Grow();
-    FLines[static_cast<std::size_t>(FCount)] = stored;
+    FLines[static_cast<std::size_t>(FCount)] = e;
     return FCount++;
 }
 
 void TEAnsiStringList::Insert(int Index, std::string_view S) {
     Index = std::clamp(Index, 0, FCount);
-    std::string_view stored = Store(S);
+    std::uint64_t e = Store(S);
     if (FCount == FCapacity) Grow();
     std::move_backward(FLines.begin() + Index, FLines.begin() + FCount, FLines.begin() + FCount + 1);
-    FLines[static_cast<std::size_t>(Index)] = stored;
+    FLines[static_cast<std::size_t>(Index)] = e;
     ++FCount;
 }
 
@@ -148,13 +162,16 @@ void TEAnsiStringList::AddAnsiStrings(const TEAnsiStringList& Source) {
     if (n == 0) return;
     const int total = FCount + n;
     if (total > FCapacity) SetCapacity(total + total / 4);
-    for (int i = 0; i < n; ++i) FLines[static_cast<std::size_t>(FCount + i)] = Store(Source.FLines[static_cast<std::size_t>(i)]);
+    // Entries first, lines after: Source may be this list.
+    for (int i = 0; i < n; ++i) FLines[static_cast<std::size_t>(FCount + i)] = Store(Source.GetLine(i));
     FCount = total;
 }
 
 void TEAnsiStringList::Clear() {
-    FLines = std::vector<std::string_view>();
+    FLines = std::vector<std::uint64_t>();
+    FApart = std::vector<std::string_view>();
     FBlocks.clear();
+    FBase = nullptr;
     FFree = nullptr;
     FFreeSize = 0;
     FCount = 0;
@@ -164,7 +181,7 @@ void TEAnsiStringList::Clear() {
 void TEAnsiStringList::Delete(int Index) {
     if (Index < 0 || Index >= FCount) return;
     std::move(FLines.begin() + Index + 1, FLines.begin() + FCount, FLines.begin() + Index);
-    FLines[static_cast<std::size_t>(FCount - 1)] = std::string_view();
+    FLines[static_cast<std::size_t>(FCount - 1)] = 0;
     --FCount;
 }
 
@@ -175,32 +192,38 @@ void TEAnsiStringList::SetString(int Index, std::string_view Value) {
 
 int TEAnsiStringList::IndexOf(std::string_view S) const {
     for (int i = 0; i < FCount; ++i)
-        if (FLines[static_cast<std::size_t>(i)] == S) return i;
+        if (GetLine(i) == S) return i;
     return -1;
 }
 
 std::string TEAnsiStringList::GetText() const {
     std::size_t total = 0;
-    for (int i = 0; i < FCount; ++i) total += FLines[static_cast<std::size_t>(i)].size() + 2;
+    for (int i = 0; i < FCount; ++i) total += GetLine(i).size() + 2;
     std::string r;
     r.reserve(total);
     for (int i = 0; i < FCount; ++i) {
-        r += FLines[static_cast<std::size_t>(i)];
+        r += GetLine(i);
         r += "\r\n";
     }
     return r;
 }
 
 bool TEAnsiStringList::IndexBuffer(const char* data, std::size_t size, bool crIsBreak,
-                                   const TPercentOutProc& progress) {
-    const std::size_t expected = size / 80;
-    if (expected > 1000) FLines.reserve(expected);
+                                   const TPercentOutProc& progress, std::size_t lfCount) {
+    if (!crIsBreak) {
+        // Exact line count first: the index is allocated once.
+        if (lfCount == kUnknownCount) lfCount = qvlines::CountLf(data, size);
+        FLines.reserve(lfCount + 1);
+    } else if (size / 80 > 1000) {
+        FLines.reserve(size / 80);
+    }
     const char* p = data;
     const char* end = data + size;
     bool stopped = false;
     auto push = [&](const char* b, const char* e) {
-        if (FLines.size() == FLines.capacity() && FLines.size() >= 1048576) FLines.reserve(FLines.size() + FLines.size() / 4);
-        FLines.emplace_back(b, static_cast<std::size_t>(e - b));
+        const auto len = static_cast<std::size_t>(e - b);
+        if (len < kApart) FLines.push_back((static_cast<std::uint64_t>(b - FBase) << kLenBits) | len);
+        else FLines.push_back(ApartEntry(std::string_view(b, len)));
         if (progress && FLines.size() % 100 == 0 &&
             progress(static_cast<double>(e - data) / static_cast<double>(size)))
             stopped = true;
@@ -212,8 +235,7 @@ bool TEAnsiStringList::IndexBuffer(const char* data, std::size_t size, bool crIs
                 push(p, end);  // last line without LF
                 break;
             }
-            const char* e = (lf > p && lf[-1] == '\r') ? lf - 1 : lf;
-            push(p, e);
+            push(p, (lf > p && lf[-1] == '\r') ? lf - 1 : lf);
             p = lf + 1;
         }
     } else {
@@ -225,50 +247,67 @@ bool TEAnsiStringList::IndexBuffer(const char* data, std::size_t size, bool crIs
             p = q + 1;
         }
     }
+    if (FLines.size() > static_cast<std::size_t>(INT32_MAX)) FLines.resize(static_cast<std::size_t>(INT32_MAX));
     FCount = static_cast<int>(FLines.size());
     FCapacity = FCount;
     return !stopped;
+}
+
+bool TEAnsiStringList::TakeBuffer(std::shared_ptr<char[]> block, std::size_t size, bool completeLinesOnly,
+                                  const TPercentOutProc& progress, std::size_t lfCount) {
+    Clear();
+    char* data = block.get();
+    FBlocks.push_back(std::move(block));
+    FBase = data;
+    bool crIsBreak = false;
+    if (size >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE) {
+        size = qvlines::NarrowUtf16(data, size);
+        crIsBreak = true;
+    } else if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        size -= 3;
+    }
+    if (completeLinesOnly) {
+        const char* lastLf = static_cast<const char*>(memrchr(data, '\n', size));
+        size = lastLf ? static_cast<std::size_t>(lastLf - data) + 1 : 0;
+    }
+    return IndexBuffer(data, size, crIsBreak, progress, lfCount);
 }
 
 void TEAnsiStringList::SetText(std::string_view Value) {
     Clear();
     auto block = qvlines::AllocateBlock(Value.size());
     std::memcpy(block.get(), Value.data(), Value.size());
+    FBase = block.get();
     FBlocks.push_back(block);
-    IndexBuffer(block.get(), Value.size(), true, {});
+    IndexBuffer(block.get(), Value.size(), true, {}, kUnknownCount);
 }
 
 void TEAnsiStringList::LoadFromBytes(std::string_view Bytes) {
-    Clear();
     auto block = qvlines::AllocateBlock(Bytes.size());
     std::memcpy(block.get(), Bytes.data(), Bytes.size());
-    FBlocks.push_back(block);
-    char* data = block.get();
-    std::size_t size = Bytes.size();
-    bool utf16 = size >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE;
-    if (utf16) {
-        size = qvlines::NarrowUtf16(data, size);
-        IndexBuffer(data, size, true, {});
-        return;
-    }
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
-        data += 3;
-        size -= 3;
-    }
-    IndexBuffer(data, size, false, {});
+    TakeBuffer(std::move(block), Bytes.size(), false, {}, kUnknownCount);
 }
 
 void TEAnsiStringList::LoadFromStream(TStream& Stream) {
-    std::string bytes;
     std::int64_t left = Stream.Size() - Stream.Position();
-    if (left > 0) bytes.reserve(static_cast<std::size_t>(left));
-    char buf[65536];
+    std::size_t cap = static_cast<std::size_t>(std::max<std::int64_t>(left, 0)) + 1;
+    auto block = qvlines::AllocateBlock(cap);
+    std::size_t size = 0;
     for (;;) {
-        std::size_t got = Stream.Read(buf, sizeof buf);
-        bytes.append(buf, got);
-        if (got < sizeof buf) break;
+        if (size == cap) {
+            std::size_t ncap = cap + cap / 2 + qvlines::kBlockSize;
+            auto nblock = qvlines::AllocateBlock(ncap);
+            std::memcpy(nblock.get(), block.get(), size);
+            block = std::move(nblock);
+            cap = ncap;
+        }
+        std::size_t want = std::min(cap - size, qvlines::kBlockSize);
+        std::size_t got = Stream.Read(block.get() + size, want);
+        size += got;
+        if (got < want || got == 0) break;
     }
-    LoadFromBytes(bytes);
+    TakeBuffer(std::move(block), size, false, {}, kUnknownCount);
 }
 
 void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesize, const TPercentOutProc& progress) {
@@ -283,11 +322,10 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
     TPercentOutProc report;
     if (big) report = progress ? progress : OutProcForm().AsOutProc();
 
-    Clear();
     // Read everything first (the file may still grow while it is read), then index.
     std::size_t cap = static_cast<std::size_t>(std::max<std::int64_t>(filesize, 0)) + 1;
     auto block = qvlines::AllocateBlock(cap);
-    std::size_t size = 0;
+    std::size_t size = 0, lfCount = 0;
     bool stopped = false;
     for (;;) {
         if (size == cap) {
@@ -299,6 +337,7 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
         }
         std::size_t want = std::min(cap - size, qvlines::kReadChunk);
         std::size_t got = std::fread(block.get() + size, 1, want, f.get());
+        lfCount += qvlines::CountLf(block.get() + size, got);  // while the bytes are in the cache
         size += got;
         if (got < want) break;
         if (report && report(0.3 * static_cast<double>(size) / static_cast<double>(std::max<std::int64_t>(filesize, 1)))) {
@@ -307,29 +346,9 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
         }
     }
     f.reset();
-    FBlocks.push_back(block);
-
-    char* data = block.get();
-    bool utf16 = size >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE;
-    bool crIsBreak = false;
-    if (utf16) {
-        size = qvlines::NarrowUtf16(data, size);
-        crIsBreak = true;
-    } else if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
-        data += 3;
-        size -= 3;
-    }
-    if (stopped) {
-        // Only the lines completed before the stop.
-        const char* lastLf = static_cast<const char*>(memrchr(data, '\n', size));
-        size = lastLf ? static_cast<std::size_t>(lastLf - data) + 1 : 0;
-        IndexBuffer(data, size, crIsBreak, {});
-        return;
-    }
     TPercentOutProc lineReport;
-    if (report)
-        lineReport = [&report](double f) { return report(0.3 + 0.5 * f); };
-    IndexBuffer(data, size, crIsBreak, lineReport);
+    if (report && !stopped) lineReport = [&report](double done) { return report(0.3 + 0.5 * done); };
+    TakeBuffer(std::move(block), size, stopped, lineReport, stopped ? kUnknownCount : lfCount);
 }
 
 void TEAnsiStringList::LoadFromFile(const std::string& FileName, std::int64_t filesize,
@@ -352,7 +371,7 @@ void TEAnsiStringList::SaveToFile(const std::string& FileName) const {
     if (!f) throw EQuorvantaError("Cannot create file \"" + FileName + "\".");
     bool ok = true;
     for (int i = 0; i < FCount && ok; ++i) {
-        std::string_view l = FLines[static_cast<std::size_t>(i)];
+        std::string_view l = GetLine(i);
         ok = std::fwrite(l.data(), 1, l.size(), f.get()) == l.size() && std::fwrite("\r\n", 1, 2, f.get()) == 2;
     }
     if (std::fclose(f.release()) != 0) ok = false;
@@ -362,7 +381,10 @@ void TEAnsiStringList::SaveToFile(const std::string& FileName) const {
 void TEAnsiStringList::Assign(const TEAnsiStringList& Source) {
     if (this == &Source) return;
     Clear();
-    FBlocks = Source.FBlocks;  // shared, never written again through this list
+    // Buffers are shared; neither list writes into what the other reads.
+    FBlocks = Source.FBlocks;
+    FBase = Source.FBase;
+    FApart = Source.FApart;
     FLines.assign(Source.FLines.begin(), Source.FLines.begin() + Source.FCount);
     FCount = Source.FCount;
     FCapacity = FCount;
@@ -373,13 +395,15 @@ void TEAnsiStringList::AssignTStrings(const std::vector<std::string>& Source) {
     std::size_t total = 0;
     for (const std::string& s : Source) total += s.size();
     auto block = qvlines::AllocateBlock(total);
+    FBase = block.get();
     FBlocks.push_back(block);
     FLines.reserve(Source.size());
-    char* p = block.get();
+    std::size_t off = 0;
     for (const std::string& s : Source) {
-        std::memcpy(p, s.data(), s.size());
-        FLines.emplace_back(p, s.size());
-        p += s.size();
+        std::memcpy(block.get() + off, s.data(), s.size());
+        if (s.size() < kApart) FLines.push_back((static_cast<std::uint64_t>(off) << kLenBits) | s.size());
+        else FLines.push_back(ApartEntry(std::string_view(block.get() + off, s.size())));
+        off += s.size();
     }
     FCount = static_cast<int>(Source.size());
     FCapacity = FCount;
@@ -388,6 +412,6 @@ void TEAnsiStringList::AssignTStrings(const std::vector<std::string>& Source) {
 std::vector<std::string> TEAnsiStringList::GetStringList() const {
     std::vector<std::string> r;
     r.reserve(static_cast<std::size_t>(FCount));
-    for (int i = 0; i < FCount; ++i) r.emplace_back(FLines[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < FCount; ++i) r.emplace_back(GetLine(i));
     return r;
 }

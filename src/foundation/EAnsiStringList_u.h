@@ -57,7 +57,11 @@ public:
     // The line as a view; empty out of range. Valid until the list is loaded,
     // cleared or assigned (changing other lines keeps it valid).
     std::string_view GetLine(int Index) const {
-        return Index >= 0 && Index < FCount ? FLines[static_cast<size_t>(Index)] : std::string_view();
+        if (Index < 0 || Index >= FCount) return std::string_view();
+        const std::uint64_t e = FLines[static_cast<std::size_t>(Index)];
+        const std::size_t len = static_cast<std::size_t>(e & kLenMask);
+        if (len != kApart) return std::string_view(FBase + (e >> kLenBits), len);
+        return FApart[static_cast<std::size_t>(e >> kLenBits)];
     }
     std::string_view operator[](int Index) const { return GetLine(Index); }
     std::string Get(int Index) const { return std::string(GetLine(Index)); }
@@ -95,14 +99,30 @@ public:
     std::vector<std::string> GetStringList() const;
 
 private:
-    // Copies the bytes into a block of the list and returns the copy.
-    std::string_view Store(std::string_view S);
-    // Indexes the lines of a buffer that the list owns.
-    bool IndexBuffer(const char* data, std::size_t size, bool crIsBreak, const TPercentOutProc& progress);
-    void LoadFile(const std::string& FileName, std::int64_t filesize, const TPercentOutProc& progress);
+    // A line is one 64-bit entry: its offset in the loaded buffer (high 40
+    // bits) and its length (low 24 bits); lines stored elsewhere, or too
+    // long for 24 bits, have the length kApart and the index of their view.
+    static constexpr unsigned kLenBits = 24;
+    static constexpr std::uint64_t kLenMask = (std::uint64_t(1) << kLenBits) - 1;
+    static constexpr std::size_t kApart = static_cast<std::size_t>(kLenMask);
 
-    std::vector<std::string_view> FLines;  // FCapacity views, the first FCount in use
-    std::vector<std::shared_ptr<const char[]>> FBlocks;  // storage of all views
+    std::uint64_t ApartEntry(std::string_view S);
+    // Copies the bytes into a block of the list and returns the entry of the copy.
+    std::uint64_t Store(std::string_view S);
+    // Indexes the lines of the loaded buffer (FBase).
+    // `lfCount`: the number of LF bytes when known, else kUnknownCount.
+    static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
+    bool IndexBuffer(const char* data, std::size_t size, bool crIsBreak, const TPercentOutProc& progress,
+                     std::size_t lfCount);
+    void LoadFile(const std::string& FileName, std::int64_t filesize, const TPercentOutProc& progress);
+    // Takes a buffer of loaded bytes, drops a UTF-8 mark or narrows UTF-16, and indexes it.
+    bool TakeBuffer(std::shared_ptr<char[]> block, std::size_t size, bool completeLinesOnly,
+                    const TPercentOutProc& progress, std::size_t lfCount);
+
+    std::vector<std::uint64_t> FLines;  // FCapacity entries, the first FCount in use
+    const char* FBase = nullptr;        // the loaded buffer
+    std::vector<std::string_view> FApart;
+    std::vector<std::shared_ptr<char[]>> FBlocks;  // storage of all lines
     char* FFree = nullptr;  // unused tail of the last block for Store
     std::size_t FFreeSize = 0;
 };

@@ -1,0 +1,220 @@
+#include "foundation/EAnsiStringList_u.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestData.h"
+#include "foundation/MyStreams_u.h"
+#include "platform/EventPump.h"
+#include "foundation/simplefuncs.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+    std::filesystem::path p = qvtest::TempDir("linelist") / name;
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return p.string();
+}
+
+Lines LoadedLines(const std::string& bytes) {
+    TEAnsiStringList l;
+    l.LoadFromFile(WriteFile("f.txt", bytes));
+    return l.GetStringList();
+}
+
+std::string Utf16(std::u16string_view s) {
+    std::string r = "\xFF\xFE";
+    for (char16_t c : s) {
+        r.push_back(static_cast<char>(c & 0xFF));
+        r.push_back(static_cast<char>(c >> 8));
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(EAnsiStringList, SplittingFiles) {
+    struct Row {
+        std::string bytes;
+        Lines lines;
+    };
+    const Row rows[] = {
+        {"", {}},
+        {"\n", {""}},
+        {"abc", {"abc"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\n", {"a\rb"}},            // a lone CR stays in its line
+        {"a\n\n\nb\n", {"a", "", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {std::string("x\0y\x1Az\n", 6), {std::string("x\0y\x1Az", 5)}},  // NUL and ^Z are ordinary
+        {"\xEF\xBB\xBF#p opt\nx", {"#p opt", "x"}},                        // UTF-8 mark dropped
+        {"\xEF\xBB", {"\xEF\xBB"}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(LoadedLines(r.bytes), r.lines) << "bytes: " << r.bytes;
+}
+
+TEST(EAnsiStringList, CrLfAcrossBlockBorderAndLongLines) {
+    std::string first(65535, 'a');
+    std::string bytes = first + "\r\nnext\n" + std::string(200000, 'b') + "\r\n";
+    Lines l = LoadedLines(bytes);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0], first);
+    EXPECT_EQ(l[1], "next");
+    EXPECT_EQ(l[2].size(), 200000u);
+}
+
+TEST(EAnsiStringList, Utf16FilesAreNarrowed) {
+    // "a", CR LF, "Äb€", CR, "x", LF, "😀" (surrogate pair), CR LF
+    std::string bytes = Utf16(u"a\r\n\u00C4b\u20AC\rx\n\U0001F600\r\n");
+    EXPECT_EQ(LoadedLines(bytes), (Lines{"a", "\xC4" "b?", "x", "?"}));
+    EXPECT_EQ(LoadedLines("\xFF\xFE"), Lines{});
+    EXPECT_EQ(LoadedLines(Utf16(u"last")), Lines{"last"});
+}
+
+TEST(EAnsiStringList, MissingFiles) {
+    TEAnsiStringList l;
+    try {
+        l.LoadFromFileStand("/nonexistent/q.log");
+        FAIL();
+    } catch (const EQuorvantaError& e) {
+        EXPECT_STREQ(e.what(), "File not found: /nonexistent/q.log");
+    }
+    EXPECT_THROW(l.LoadFromFile("/nonexistent/q.log"), EQuorvantaError);
+    EXPECT_THROW(l.LoadFromFile(qvtest::TempDir("linelist-dir").string()), EQuorvantaError);
+}
+
+TEST(EAnsiStringList, ProgressOnlyAboveTwentyMillionBytes) {
+    std::string line(99, 'x');
+    line.push_back('\n');
+    std::string bytes;
+    bytes.reserve(20000001);
+    while (bytes.size() < 20000000) bytes += line;
+    int calls = 0;
+    auto count = [&calls](double f) {
+        EXPECT_GE(f, 0.0);
+        EXPECT_LE(f, 1.0);
+        ++calls;
+        return false;
+    };
+    TEAnsiStringList l;
+    l.LoadFromFile(WriteFile("exact.txt", bytes), 0, count);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(l.FCount, 200000);
+
+    bytes.push_back('y');
+    l.LoadFromFile(WriteFile("above.txt", bytes), 0, count);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(l.FCount, 200001);
+    EXPECT_EQ(l.GetLine(200000), "y");
+}
+
+TEST(EAnsiStringList, StopKeepsTheCompletedLines) {
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    bytes += std::string(20000000, 'z');  // one huge last line
+    int calls = 0;
+    TEAnsiStringList l;
+    l.LoadFromFile(WriteFile("stop.txt", bytes), 0, [&calls](double) { return ++calls == 3; });
+    ASSERT_GT(l.FCount, 0);
+    EXPECT_LT(l.FCount, 300001);
+    for (int i = 0; i < l.FCount; ++i) ASSERT_EQ(l.GetLine(i), "line " + std::to_string(i));
+    EXPECT_EQ(l.FCapacity, l.FCount);
+}
+
+TEST(EAnsiStringList, BigFileUsesTheSharedProgressWindow) {
+    std::string bytes(20000001, 'q');
+    TEAnsiStringList l;
+    l.LoadFromFile(WriteFile("window.txt", bytes));
+    EXPECT_EQ(l.FCount, 1);
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());  // the window was finished
+}
+
+TEST(EAnsiStringList, ReadsOutOfRangeGiveEmptyLines) {
+    TEAnsiStringList l;
+    l.SetText("a\r\nb\rc");
+    ASSERT_EQ(l.FCount, 3);
+    EXPECT_EQ(l.GetString(-1), "");
+    EXPECT_EQ(l.GetString(3), "");
+    EXPECT_EQ(l.GetLine(2), "c");
+    EXPECT_EQ(l.GetText(), "a\r\nb\r\nc\r\n");
+
+    l.Insert(-5, "first");
+    l.Insert(1000, "last");
+    EXPECT_EQ(l.GetStringList(), (Lines{"first", "a", "b", "c", "last"}));
+    l.Delete(l.FCount);
+    l.Delete(-1);
+    EXPECT_EQ(l.FCount, 5);
+    l.Delete(1);
+    EXPECT_EQ(l.GetStringList(), (Lines{"first", "b", "c", "last"}));
+    l.SetString(9, "ignored");
+    l.SetString(0, "changed");
+    EXPECT_EQ(l.GetLine(0), "changed");
+    EXPECT_EQ(l.IndexOf("c"), 2);
+    EXPECT_EQ(l.IndexOf("C"), -1);
+}
+
+TEST(EAnsiStringList, GrowthAndCount) {
+    TEAnsiStringList l;
+    std::vector<int> capacities;
+    for (int i = 0; i < 1048577; ++i) {
+        l.Add("x");
+        if (capacities.empty() || capacities.back() != l.FCapacity) capacities.push_back(l.FCapacity);
+    }
+    EXPECT_EQ(capacities.front(), 64);
+    EXPECT_EQ(capacities[1], 128);
+    EXPECT_EQ(capacities[capacities.size() - 2], 1048576);
+    EXPECT_EQ(capacities.back(), 1310720);
+
+    TEAnsiStringList m;
+    m.SetText("a\nb\nc");
+    m.SetCount(1);
+    m.SetCount(3);  // the slots left behind keep their lines
+    EXPECT_EQ(m.GetStringList(), (Lines{"a", "b", "c"}));
+    m.SetCount(5);  // new slots are empty
+    EXPECT_EQ(m.GetLine(4), "");
+    EXPECT_EQ(m.FCapacity, 5);
+    m.SetCapacity(2);
+    EXPECT_EQ(m.FCount, 2);
+}
+
+TEST(EAnsiStringList, CopiesAreIndependent) {
+    TEAnsiStringList a(Lines{"one", "two"});
+    TEAnsiStringList b = a;
+    b.SetString(0, "uno");
+    b.Add("three");
+    EXPECT_EQ(a.GetStringList(), (Lines{"one", "two"}));
+    EXPECT_EQ(b.GetStringList(), (Lines{"uno", "two", "three"}));
+    a.AddAnsiStrings(b);
+    EXPECT_EQ(a.FCount, 5);
+    a.AddAnsiStrings(a);
+    EXPECT_EQ(a.FCount, 10);
+    EXPECT_EQ(a.GetLine(9), "three");
+
+    std::string_view view = b.GetLine(1);
+    for (int i = 0; i < 5000; ++i) b.Add(std::string(100, 'k'));
+    b.SetString(0, "again");
+    EXPECT_EQ(view, "two");  // views of unchanged lines stay valid
+}
+
+TEST(EAnsiStringList, SaveAndStreams) {
+    TEAnsiStringList l(Lines{"a", "", "b"});
+    std::string name = (qvtest::TempDir("linelist-save") / "out.txt").string();
+    l.SaveToFile(name);
+    std::ifstream in(name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "a\r\n\r\nb\r\n");
+    EXPECT_THROW(l.SaveToFile("/nonexistent/dir/out.txt"), EQuorvantaError);
+
+    TMemoryStream s(std::string_view("skip\nx\r\ny"));
+    s.SetPosition(5);
+    TEAnsiStringList m;
+    m.LoadFromStream(s);
+    EXPECT_EQ(m.GetStringList(), (Lines{"x", "y"}));
+}
