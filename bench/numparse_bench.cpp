@@ -97,8 +97,8 @@ void BM_ExtractFloatDigitsFromStringByPoint(benchmark::State& state) {
     for (auto _ : state) {
         double sum = 0;
         for (const std::string& l : lines) {
-            std::vector<double> v = ExtractFloatDigitsFromStringByPoint(l);
-            sum += v[2];
+            std::unique_ptr<TDoubleArray> v = ExtractFloatDigitsFromStringByPoint(l);
+            sum += (*v)[2];
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -348,11 +348,11 @@ double ExtractDigitFromStringByPoint(std::string_view str, int pointpos, int& di
     return v;
 }
 
-std::vector<double> ExtractFloatDigitsFromStringByPoint(std::string_view str) {
-    std::vector<double> r;
+std::unique_ptr<TDoubleArray> ExtractFloatDigitsFromStringByPoint(std::string_view str) {
+    auto r = std::make_unique<TDoubleArray>();
     int beg;
     for (size_t p = str.find('.'); p != std::string_view::npos; p = str.find('.', p + 1))
-        r.push_back(ExtractDigitFromStringByPoint(str, static_cast<int>(p) + 1, beg));
+        r->Add(ExtractDigitFromStringByPoint(str, static_cast<int>(p) + 1, beg));
     return r;
 }
 
@@ -383,17 +383,17 @@ static std::string_view PlainDecimalAround(std::string_view str, size_t p) {
 
 }  // namespace qvnum
 
-std::vector<double> ExtractFloatDigitsFromStringNoFlPoint(std::string_view str) {
-    std::vector<double> r;
+std::unique_ptr<TDoubleArray> ExtractFloatDigitsFromStringNoFlPoint(std::string_view str) {
+    auto r = std::make_unique<TDoubleArray>();
     for (size_t p = str.find('.'); p != std::string_view::npos; p = str.find('.', p + 1))
-        r.push_back(SafeStrToFloat(qvnum::PlainDecimalAround(str, p), 0));
+        r->Add(SafeStrToFloat(qvnum::PlainDecimalAround(str, p), 0));
     return r;
 }
 
-std::vector<double> ExtractFloatDigitsFromStringFreeFormat(std::string_view str) {
-    std::vector<double> r;
+std::unique_ptr<TDoubleArray> ExtractFloatDigitsFromStringFreeFormat(std::string_view str) {
+    auto r = std::make_unique<TDoubleArray>();
     qvnum::ForEachNumberWord(str, '\0', [&](std::string_view w) {
-        if (StringContainsDigits(w)) r.push_back(StrToFloat(w));
+        if (StringContainsDigits(w)) r->Add(StrToFloat(w));
     });
     return r;
 }
@@ -443,42 +443,42 @@ bool TryExtractIntDigitFromAnyString(std::string_view str, int& res) {
     return true;
 }
 
-std::vector<double> SeekDigits(std::string_view str, int defaultnum) {
-    std::vector<double> r;
-    r.reserve(static_cast<size_t>(defaultnum > 0 ? defaultnum : 0));
+std::unique_ptr<TDoubleArray> SeekDigits(std::string_view str, int defaultnum) {
+    auto r = std::make_unique<TDoubleArray>();
+    if (defaultnum > 0) r->SetCapacity(defaultnum);
     qvnum::ForEachNumberWord(str, '\0', [&](std::string_view w) {
         double v;
         if (!TryStrToFloatStd(w, v)) qvnum::RaiseDigitsError();
-        r.push_back(v);
+        r->Add(v);
     });
     return r;
 }
 
 namespace qvnum {
 
-static std::vector<int> IntWords(std::string_view str, char extraSep, int capacity) {
-    std::vector<int> r;
-    r.reserve(static_cast<size_t>(capacity > 0 ? capacity : 0));
+static std::unique_ptr<TIntArray> IntWords(std::string_view str, char extraSep, int capacity) {
+    auto r = std::make_unique<TIntArray>();
+    if (capacity > 0) r->SetCapacity(capacity);
     ForEachNumberWord(str, extraSep, [&](std::string_view w) {
         int v;
         if (!ScanInt(w, v)) RaiseDigitsError();
-        r.push_back(v);
+        r->Add(v);
     });
     return r;
 }
 
 }  // namespace qvnum
 
-std::vector<int> SeekIntDigits(std::string_view str, int defaultnum) { return qvnum::IntWords(str, '\0', defaultnum); }
+std::unique_ptr<TIntArray> SeekIntDigits(std::string_view str, int defaultnum) { return qvnum::IntWords(str, '\0', defaultnum); }
 
-std::vector<int> SeekSeparateIntDigits(std::string_view str, char separator) {
+std::unique_ptr<TIntArray> SeekSeparateIntDigits(std::string_view str, char separator) {
     return qvnum::IntWords(str, separator, 100);
 }
 
 bool ExtractOneIntDigitFromString(std::string_view str, int n, int& res) {
-    std::vector<int> v = SeekIntDigits(str, std::min(3 * n, 20));
-    if (n < 0 || n >= static_cast<int>(v.size())) return false;
-    res = v[static_cast<size_t>(n)];
+    std::unique_ptr<TIntArray> v = SeekIntDigits(str, std::min(3 * n, 20));
+    if (n < 0 || n >= v->fcount) return false;
+    res = v->GetItem(n);
     return true;
 }
 

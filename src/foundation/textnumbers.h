@@ -7,10 +7,13 @@
 // The standard syntax: optional spaces (code 32 only), optional sign, digits
 // with at most one "." (a lone "." is 0), optional exponent ("E"/"e", optional
 // sign, digits; none means 0), optional spaces. Values beyond the Double range
-// fail; values below it give 0.
+// fail; values below it give 0. Arrays returned are new and the caller's.
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
+
+#include "foundation/arrays.h"
 
 // ---- Standard conversions
 bool TryStrToFloatStd(std::string_view str, double& resval);
@@ -58,12 +61,12 @@ bool StringContainsDigits(std::string_view str);
 // span is no number.
 double ExtractDigitFromStringByPoint(std::string_view str, int pointpos, int& digitbeg);
 // ExtractDigitFromStringByPoint at every "." from left to right.
-std::vector<double> ExtractFloatDigitsFromStringByPoint(std::string_view str);
+std::unique_ptr<TDoubleArray> ExtractFloatDigitsFromStringByPoint(std::string_view str);
 bool ExtractOneFloatDigitFromString(std::string_view str, int n, double& res);
 // Plain decimals (sign, digits, point, digits) around every ".".
-std::vector<double> ExtractFloatDigitsFromStringNoFlPoint(std::string_view str);
+std::unique_ptr<TDoubleArray> ExtractFloatDigitsFromStringNoFlPoint(std::string_view str);
 // Every word holding a digit, standard conversion; raises on a word that fails.
-std::vector<double> ExtractFloatDigitsFromStringFreeFormat(std::string_view str);
+std::unique_ptr<TDoubleArray> ExtractFloatDigitsFromStringFreeFormat(std::string_view str);
 // The number at the first (forward) or last "." of the text, or at its last
 // digit when it has no "."; read by FreeStrToFloat.
 bool TryExtractFValueFromString(std::string_view str, bool forwardsearch, double& res);
@@ -74,10 +77,10 @@ bool TryExtractFValueAsSubstrByPointNumFromString(std::string_view str, int poin
 // there is none; raises when that span is no integer.
 bool TryExtractIntDigitFromAnyString(std::string_view str, int& res);
 // Every word by the standard conversion; raises "Invalid string with digits".
-std::vector<double> SeekDigits(std::string_view str, int defaultnum);
-std::vector<int> SeekIntDigits(std::string_view str, int defaultnum);
+std::unique_ptr<TDoubleArray> SeekDigits(std::string_view str, int defaultnum);
+std::unique_ptr<TIntArray> SeekIntDigits(std::string_view str, int defaultnum);
 // SeekIntDigits with `separator` read as a blank.
-std::vector<int> SeekSeparateIntDigits(std::string_view str, char separator);
+std::unique_ptr<TIntArray> SeekSeparateIntDigits(std::string_view str, char separator);
 bool ExtractOneIntDigitFromString(std::string_view str, int n, int& res);
 int DigitsCountInString(std::string_view str);
 int NonFloatDigitsCountInString(std::string_view str);

@@ -64,6 +64,9 @@ double RunOrFail(double (*f)(std::string_view), std::string_view s) {
     }
 }
 
+std::vector<double> Values(const std::unique_ptr<TDoubleArray>& a) { return {a->begin(), a->end()}; }
+std::vector<int> Values(const std::unique_ptr<TIntArray>& a) { return {a->begin(), a->end()}; }
+
 double TryOrFail(bool (*f)(std::string_view, double&), std::string_view s) {
     double v = 12345.0;
     if (!f(s, v)) {
@@ -156,11 +159,11 @@ TEST(TextNumbers, NumberTestsOnWords) {
 }
 
 TEST(TextNumbers, NumbersAroundPoints) {
-    std::vector<double> v = ExtractFloatDigitsFromStringByPoint("x= -1.50 y=2.0E+01");
+    std::vector<double> v = Values(ExtractFloatDigitsFromStringByPoint("x= -1.50 y=2.0E+01"));
     ASSERT_EQ(v.size(), 2u);
     EXPECT_DOUBLE_EQ(v[0], -1.5);
     EXPECT_DOUBLE_EQ(v[1], 20.0);
-    EXPECT_TRUE(ExtractFloatDigitsFromStringByPoint("no points here").empty());
+    EXPECT_EQ(ExtractFloatDigitsFromStringByPoint("no points here")->fcount, 0);
 
     // Fortran and lower-case exponents are read, not turned into 0.
     int beg = 0;
@@ -170,7 +173,7 @@ TEST(TextNumbers, NumbersAroundPoints) {
     EXPECT_DOUBLE_EQ(ExtractDigitFromStringByPoint("q=+3.25", 5, beg), 3.25);
     EXPECT_EQ(beg, 3);
     // Two Fortran fields without a blank between them.
-    v = ExtractFloatDigitsFromStringByPoint("-0.12345D+01-0.23456D+01");
+    v = Values(ExtractFloatDigitsFromStringByPoint("-0.12345D+01-0.23456D+01"));
     ASSERT_EQ(v.size(), 2u);
     EXPECT_DOUBLE_EQ(v[0], -1.2345);
     EXPECT_DOUBLE_EQ(v[1], -2.3456);
@@ -180,14 +183,14 @@ TEST(TextNumbers, NumbersAroundPoints) {
     EXPECT_DOUBLE_EQ(r, 2.5);
     EXPECT_FALSE(ExtractOneFloatDigitFromString("a 1.5", 1, r));
 
-    v = ExtractFloatDigitsFromStringNoFlPoint("1.5E+02 -3.25x");
+    v = Values(ExtractFloatDigitsFromStringNoFlPoint("1.5E+02 -3.25x"));
     ASSERT_EQ(v.size(), 2u);
     EXPECT_DOUBLE_EQ(v[0], 1.5);
     EXPECT_DOUBLE_EQ(v[1], -3.25);
 }
 
 TEST(TextNumbers, FreeFormatWords) {
-    std::vector<double> v = ExtractFloatDigitsFromStringFreeFormat("E = -1.5 at 3 steps");
+    std::vector<double> v = Values(ExtractFloatDigitsFromStringFreeFormat("E = -1.5 at 3 steps"));
     ASSERT_EQ(v.size(), 2u);
     EXPECT_DOUBLE_EQ(v[0], -1.5);
     EXPECT_DOUBLE_EQ(v[1], 3.0);
@@ -221,21 +224,21 @@ TEST(TextNumbers, IntegersInLines) {
     EXPECT_FALSE(TryExtractIntDigitFromAnyString("none", i));
     EXPECT_THROW(TryExtractIntDigitFromAnyString("a1b2", i), EQuorvantaError);
 
-    std::vector<int> v = SeekIntDigits(" 1\t2  -3 ", 4);
+    std::vector<int> v = Values(SeekIntDigits(" 1\t2  -3 ", 4));
     EXPECT_EQ(v, (std::vector<int>{1, 2, -3}));
-    EXPECT_TRUE(SeekIntDigits("", 4).empty());
+    EXPECT_EQ(SeekIntDigits("", 4)->fcount, 0);
     try {
         SeekIntDigits("1 2 x", 4);
         FAIL();
     } catch (const EQuorvantaError& e) {
         EXPECT_STREQ(e.what(), "Invalid string with digits");
     }
-    EXPECT_EQ(SeekSeparateIntDigits("1,2,,3", ','), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Values(SeekSeparateIntDigits("1,2,,3", ',')), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(ExtractOneIntDigitFromString("4 5 6", 2, i));
     EXPECT_EQ(i, 6);
     EXPECT_FALSE(ExtractOneIntDigitFromString("4 5 6", 3, i));
 
-    std::vector<double> d = SeekDigits("1.5 -2 3e1", 3);
+    std::vector<double> d = Values(SeekDigits("1.5 -2 3e1", 3));
     EXPECT_EQ(d, (std::vector<double>{1.5, -2.0, 30.0}));
     EXPECT_THROW(SeekDigits("1.5 2,5", 3), EQuorvantaError);
 
