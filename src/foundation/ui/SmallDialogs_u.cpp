@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,10 +112,15 @@ bool TGet2StringsForm::Get2Strings(std::string& str1, std::string& str2, const s
     FClosed = false;
     show();
     raise();
-    while (!FClosed) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    // Wait with the event loop running; the program closing ends the wait too.
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
         if (FProgramStopped) FClosed = true;
-    }
+        if (FClosed) loop.quit();
+    });
+    poll.start(20);
+    if (!FClosed && !FProgramStopped) loop.exec();
     if (FRes) {
         str1 = LabeledEdit1->text().toStdString();
         str2 = LabeledEdit2->text().toStdString();
