@@ -174,6 +174,20 @@ private:
     int FPointsCount = 0;
 };
 
+// Calls Finish of a progress window when the scope ends, also when an
+// exception leaves it.
+template <class TForm>
+class TFinishGuard {
+public:
+    explicit TFinishGuard(TForm& form) : FForm(form) {}
+    ~TFinishGuard() { FForm.Finish(); }
+    TFinishGuard(const TFinishGuard&) = delete;
+    TFinishGuard& operator=(const TFinishGuard&) = delete;
+
+private:
+    TForm& FForm;
+};
+
 // Label text of a fraction: overall * 100 with the given decimals and "%".
 std::string FormatPercent(double overall, int digits);
 

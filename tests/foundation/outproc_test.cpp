@@ -268,6 +268,18 @@ TEST_F(OutProc, TickCounterWrapKeepsUpdating) {
     f.Finish();
 }
 
+TEST_F(OutProc, FinishGuardClosesOnException) {
+    TOutProcForm f;
+    try {
+        f.Prepare("Throws");
+        TFinishGuard<TOutProcForm> guard(f);
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_FALSE(f.HeadlessView().visible);
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+}
+
 TEST(OutProcAccessors, SingleInstances) {
     EXPECT_EQ(&OutProcForm(), &OutProcForm());
     EXPECT_EQ(&ProgressShowForm(), &ProgressShowForm());
