@@ -184,3 +184,52 @@ TEST(SqMatrix, SortKeepsColumnsOutsideTheRange) {
     EXPECT_EQ(v->Elem(0, 2), 2);
     EXPECT_EQ(v->Elem(2, 1), 9);
 }
+
+namespace matrices_test {
+// Plain Jacobi with a full scan for the first largest element, as the reference.
+std::int64_t NaiveJacobi(std::vector<double>& a, int n) {
+    std::int64_t count = 0;
+    for (;;) {
+        int p = 0, q = 1;
+        double curmax = -1;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                if (j != i && std::fabs(a[i * n + j]) > curmax) {
+                    curmax = std::fabs(a[i * n + j]);
+                    p = i;
+                    q = j;
+                }
+        if (curmax < 1e-11 || count > 100000) return count;
+        const double ang = 0.5 * std::atan2(2 * a[p * n + q], a[q * n + q] - a[p * n + p]);
+        const double c = std::cos(ang), s = std::sin(ang);
+        for (int k = 0; k < n; ++k) {
+            double akp = a[k * n + p], akq = a[k * n + q];
+            a[k * n + p] = c * akp - s * akq;
+            a[k * n + q] = s * akp + c * akq;
+        }
+        for (int k = 0; k < n; ++k) {
+            double apk = a[p * n + k], aqk = a[q * n + k];
+            a[p * n + k] = c * apk - s * aqk;
+            a[q * n + k] = s * apk + c * aqk;
+        }
+        ++count;
+    }
+}
+} // namespace matrices_test
+
+TEST(SqMatrix, JacobiPicksTheFirstLargestElementLikeAFullScan) {
+    // Small integer entries give many ties between equal elements.
+    qv::Random rnd(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 2 + trial % 7;
+        std::vector<double> a(n * n);
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j) a[i * n + j] = a[j * n + i] = rnd.NextInt(5) - 2;
+        std::vector<double> ref = a, v(n * n, 0.0);
+        for (int i = 0; i < n; ++i) v[i * n + i] = 1;
+        std::int64_t count = 0;
+        ASSERT_TRUE(JacobiRotateDense(a, v, n, nullptr, count));
+        EXPECT_EQ(count, matrices_test::NaiveJacobi(ref, n)) << "trial " << trial;
+        EXPECT_EQ(a, ref) << "trial " << trial;
+    }
+}
