@@ -23,8 +23,8 @@ struct TArCycleData {
 
 // Bounds of the aromatic ring search, so that big fused systems cannot hang it.
 struct TRingSearchLimits {
-    int MaxRingSize = 12;           // longer rings are not offered
-    long long MaxSteps = 2000000;   // walk steps over all start atoms
+    int MaxRingSize = 8;            // longer rings are not offered
+    long long MaxSteps = 10000000;  // walk steps over all start atoms
     std::function<bool()> Stop;     // asked every 4096 steps; true ends the search
 };
 

@@ -148,7 +148,7 @@ void TVanRadiiAllData::SetCurTableNum(int newnum) {
     if (newnum < 0 || newnum >= TablesCount) return;
     CurTableNum = newnum;
     CurTable = Tables[newnum].get();
-    PrepareShortContactsData();
+    PrepareShortContactsDataFrom(*CurTable);
 }
 
 void TVanRadiiAllData::SaveMainFileWithDef() const {
@@ -172,8 +172,11 @@ void TVanRadiiAllData::Finalize() {
 }
 
 void PrepareShortContactsData() {
-    const TVanRadiiTable* t = VanRadiiTables.CurTable;
-    if (!t) return;
+    if (VanRadiiTables.CurTable) PrepareShortContactsDataFrom(*VanRadiiTables.CurTable);
+}
+
+void PrepareShortContactsDataFrom(const TVanRadiiTable& table) {
+    const TVanRadiiTable* t = &table;
     for (int i = 0; i < kElementsCount; ++i)
         for (int j = 0; j < kElementsCount; ++j) {
             double s = t->Atoms[i].Rad + t->Atoms[j].Rad;

@@ -48,5 +48,6 @@ extern TVanRadiiAllData VanRadiiTables;
 
 // Fills ShortContactsData from the radii of the current table.
 void PrepareShortContactsData();
+void PrepareShortContactsDataFrom(const TVanRadiiTable& table);
 // The radius in use for an element: the current table's radius, or VanRadii when the table has none.
 double CurVanRadius(int atomtype);

@@ -48,8 +48,9 @@ inline bool ReadMol2(const std::string& path, TMolData& m, std::set<std::pair<in
     std::ifstream f(path);
     if (!f) return false;
     std::string line;
-    int section = 0;
+    int section = 0, molecules = 0;
     while (std::getline(f, line)) {
+        if (line.rfind("@<TRIPOS>MOLECULE", 0) == 0 && ++molecules > 1) break;
         if (line.rfind("@<TRIPOS>ATOM", 0) == 0) { section = 1; continue; }
         if (line.rfind("@<TRIPOS>BOND", 0) == 0) { section = 2; continue; }
         if (line.rfind("@<TRIPOS>", 0) == 0) { section = 0; continue; }
