@@ -1,0 +1,96 @@
+// Bond perception on generated crystals: a diamond-like carbon lattice with hydrogen-capped
+// surface and a water box, to check that the cell grid keeps the work linear in the atom count.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "molecule/MolData_u.h"
+#include "molecule/moldecl_u.h"
+
+namespace {
+
+// A diamond lattice of n x n x n cubic cells (8 atoms each, a = 3.567 A).
+TMolData Diamond(int n) {
+    static const double f[8][3] = {{0, 0, 0},       {0, 0.5, 0.5},   {0.5, 0, 0.5},   {0.5, 0.5, 0},
+                                   {0.25, 0.25, 0.25}, {0.25, 0.75, 0.75}, {0.75, 0.25, 0.75}, {0.75, 0.75, 0.25}};
+    const double a = 3.567;
+    TMolData m;
+    m.SetAtomsCapacity(8 * n * n * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k)
+                for (const auto& p : f) m.AddAtom(6, TVect{(i + p[0]) * a, (j + p[1]) * a, (k + p[2]) * a});
+    return m;
+}
+
+// Water molecules on a jittered grid (3.1 A apart), so hydrogen bonds appear between neighbours.
+TMolData WaterBox(int n) {
+    std::mt19937 gen(816);
+    std::uniform_real_distribution<double> jitter(-0.15, 0.15), angle(0, 6.283185307);
+    TMolData m;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k) {
+                TVect o{i * 3.1 + jitter(gen), j * 3.1 + jitter(gen), k * 3.1 + jitter(gen)};
+                double t = angle(gen);
+                m.AddAtom(8, o);
+                m.AddAtom(1, TVect{o.x + 0.96 * std::cos(t), o.y + 0.96 * std::sin(t), o.z});
+                m.AddAtom(1, TVect{o.x + 0.96 * std::cos(t + 1.824), o.y + 0.96 * std::sin(t + 1.824), o.z});
+            }
+    return m;
+}
+
+void BM_CountBondsDiamond(benchmark::State& state) {
+    EnsureBondsDataReady();
+    TMolData m = Diamond(int(state.range(0)));
+    for (auto _ : state) {
+        m.CountBonds(true, false, false);
+        benchmark::DoNotOptimize(m.FBondsCount);
+    }
+    state.counters["atoms"] = m.FAtomsCount;
+    state.counters["bonds"] = m.FBondsCount;
+    state.SetItemsProcessed(state.iterations() * m.FAtomsCount);
+}
+// 8 n^3 atoms: 4096, 32768, 110592
+BENCHMARK(BM_CountBondsDiamond)->Arg(8)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
+
+void BM_CountBondsWaterWithHBonds(benchmark::State& state) {
+    EnsureBondsDataReady();
+    TMolData m = WaterBox(int(state.range(0)));
+    for (auto _ : state) {
+        m.CountBonds(true, true, false);
+        benchmark::DoNotOptimize(m.FBondsCount);
+    }
+    int hb = 0;
+    for (int i = 0; i < m.FBondsCount; ++i) hb += m.FBonds[i].bondtype == btHBond;
+    state.counters["atoms"] = m.FAtomsCount;
+    state.counters["hbonds"] = hb;
+    state.SetItemsProcessed(state.iterations() * m.FAtomsCount);
+}
+// 3 n^3 atoms: 1536 (with hydrogen bonds), 24000 and 98304 (above 2000 atoms: none by default)
+BENCHMARK(BM_CountBondsWaterWithHBonds)->Arg(8)->Arg(20)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_AromaticRingsOfASheet(benchmark::State& state) {
+    EnsureBondsDataReady();
+    const int n = int(state.range(0));
+    TMolData m;
+    const double a = 1.42;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double x0 = i * a * std::sqrt(3.0) + j * a * std::sqrt(3.0) / 2, y0 = j * 1.5 * a;
+            m.AddAtom(6, TVect{x0, y0, 0});
+            m.AddAtom(6, TVect{x0, y0 + a, 0});
+        }
+    m.CountBonds(true, false, false);
+    size_t rings = 0;
+    for (auto _ : state) {
+        TMolData copy = m;
+        rings = copy.GetArCycledGroups().size();
+    }
+    state.counters["atoms"] = m.FAtomsCount;
+    state.counters["rings"] = double(rings);
+}
+BENCHMARK(BM_AromaticRingsOfASheet)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
+
+} // namespace
