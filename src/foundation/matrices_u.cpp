@@ -69,7 +69,7 @@ namespace matrices_detail {
 
 // Column of the first largest off-diagonal |a[i][j]| of row i.
 int RowMaxColumn(const double* row, int i, int n) {
-    int best = -1;
+    int best = i == 0 ? 1 : 0;
     double bestval = -1;
     for (int j = 0; j < n; ++j)
         if (j != i && std::fabs(row[j]) > bestval) {
@@ -96,21 +96,25 @@ bool JacobiRotateDense(std::vector<double>& a, std::vector<double>& v, int n, co
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) v[static_cast<std::size_t>(i) * n + j] = vt[static_cast<std::size_t>(j) * n + i];
     };
-    // rowmax[i] is the column of the first largest off-diagonal element of row i, so
-    // that the first largest element of the whole matrix (rows, then columns) is found in O(n).
+    // rowmax[i] is the column of the first largest off-diagonal element of row i and
+    // rowmaxval[i] its magnitude, so that the first largest element of the whole
+    // matrix (rows in order, then columns) is found in O(n).
     std::vector<int> rowmax(n);
-    for (int i = 0; i < n; ++i) rowmax[i] = RowMaxColumn(&A(i, 0), i, n);
+    std::vector<double> rowmaxval(n);
+    auto rescan = [&](int k) {
+        rowmax[k] = RowMaxColumn(&A(k, 0), k, n);
+        rowmaxval[k] = std::fabs(A(k, rowmax[k]));
+    };
+    for (int i = 0; i < n; ++i) rescan(i);
     const std::int64_t limit = JacobiRotationLimit(n);
     for (;;) {
         int p = 0;
         double curmax = -1;
-        for (int i = 0; i < n; ++i) {
-            double val = std::fabs(A(i, rowmax[i]));
-            if (val > curmax) {
-                curmax = val;
+        for (int i = 0; i < n; ++i)
+            if (rowmaxval[i] > curmax) {
+                curmax = rowmaxval[i];
                 p = i;
             }
-        }
         const int q = rowmax[p];
         if (curmax < 1e-11) {
             copyBack();
@@ -122,43 +126,47 @@ bool JacobiRotateDense(std::vector<double>& a, std::vector<double>& v, int n, co
         }
         const double ang = 0.5 * std::atan2(2 * A(p, q), A(q, q) - A(p, p));
         const double c = std::cos(ang), s = std::sin(ang);
-        // A := J^T A J, V := V J: only rows and columns p and q change.
+        const int lo = std::min(p, q), hi = std::max(p, q);
+        // A := J^T A J, V := V J: only rows and columns p and q change. Rows other
+        // than p and q change in columns p and q only, so their maxima are updated
+        // as those two elements change.
         for (int k = 0; k < n; ++k) {
             double akp = A(k, p), akq = A(k, q);
-            A(k, p) = c * akp - s * akq;
-            A(k, q) = s * akp + c * akq;
+            double nkp = c * akp - s * akq, nkq = s * akp + c * akq;
+            A(k, p) = nkp;
+            A(k, q) = nkq;
+            if (k == p || k == q) continue;
+            int m = rowmax[k];
+            if (m == p || m == q) {
+                rescan(k);
+                continue;
+            }
+            double best = rowmaxval[k];
+            double vlo = std::fabs(lo == p ? nkp : nkq), vhi = std::fabs(hi == p ? nkp : nkq);
+            if (vlo > best || (vlo == best && lo < m)) {
+                best = vlo;
+                m = lo;
+            }
+            if (vhi > best || (vhi == best && hi < m)) {
+                best = vhi;
+                m = hi;
+            }
+            rowmax[k] = m;
+            rowmaxval[k] = best;
         }
         for (int k = 0; k < n; ++k) {
             double apk = A(p, k), aqk = A(q, k);
             A(p, k) = c * apk - s * aqk;
             A(q, k) = s * apk + c * aqk;
         }
+        rescan(p);
+        rescan(q);
         double* vp = &vt[static_cast<std::size_t>(p) * n];
         double* vq = &vt[static_cast<std::size_t>(q) * n];
         for (int k = 0; k < n; ++k) {
             double vkp = vp[k], vkq = vq[k];
             vp[k] = c * vkp - s * vkq;
             vq[k] = s * vkp + c * vkq;
-        }
-        for (int k = 0; k < n; ++k) {
-            if (k == p || k == q) {
-                rowmax[k] = RowMaxColumn(&A(k, 0), k, n);
-                continue;
-            }
-            int m = rowmax[k];
-            if (m == p || m == q) {
-                rowmax[k] = RowMaxColumn(&A(k, 0), k, n);
-                continue;
-            }
-            double best = std::fabs(A(k, m));
-            for (int col : {std::min(p, q), std::max(p, q)}) {
-                double val = std::fabs(A(k, col));
-                if (val > best || (val == best && col < m)) {
-                    best = val;
-                    m = col;
-                }
-            }
-            rowmax[k] = m;
         }
         ++rotationcount;
         if (rotationcount > limit) {
