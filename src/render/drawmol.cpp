@@ -794,6 +794,39 @@ void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool cro
     FRecountObjectsSize = false;
 }
 
+TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) {
+    const TScheme& s = DrawScheme();
+    IsDrawingToMetafile = DrawingExport = DrawToMetafile = true;
+    SelectedObject = nullptr;
+    PutingAutomove = false;
+    RememberDrawing = false;
+    DrawFine = !softing || OptionsDrawPlanesForDihedrals;
+    ShadowBuffering = drawmolimpl::GetDrawShadows();
+    SetCurLight();
+    SetCurGrid();
+    DrawShown(bitmapwidth, bitmapheight, softing);
+    if (s.Monochrome) SetGray();
+    TMetafileExport out;
+    out.picture = SceneBitmap;
+    out.width = metwidth;
+    out.height = metheight;
+    // The window-sized frame again, without figures, so that labels can be placed.
+    PrepareFullBitmap(ImageWidth, ImageHeight, s.backcolor, sceneoverlapping || fullzbuffering, hasfigurelabels || s.DrawAtomsEdges,
+                      true, true);
+    NewMetToImage();
+    PutPuting();
+    FinishMetafile();
+    if (MetafileWidth > 0 && MetafileHeight > 0 && bitmapwidth > 0 && bitmapheight > 0) {
+        const double km = std::min(static_cast<double>(bitmapheight) / MetafileHeight, static_cast<double>(bitmapwidth) / MetafileWidth);
+        const int W = static_cast<int>(std::nearbyint(MetafileWidth * km)), H = static_cast<int>(std::nearbyint(MetafileHeight * km));
+        const TMetafile b = ScaleMetafile(SceneMetaFile, km, km, (bitmapwidth - W) / 2, (bitmapheight - H) / 2, bitmapwidth, bitmapheight);
+        out.overlay = ScaleMetafile(b, static_cast<double>(metwidth) / bitmapwidth, static_cast<double>(metheight) / bitmapheight, 0, 0,
+                                    metwidth, metheight);
+    }
+    SceneMetaFile.Clear();
+    return out;
+}
+
 bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress) {
     PrepareShown();
     for (int i = 0; i < numberofshown; ++i) {

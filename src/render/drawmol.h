@@ -1,5 +1,6 @@
 #pragma once
 // Scene lists, the figure factory, the frame pipeline and the picture outputs.
+#include "render/metafilefuncs.h"
 #include "render/objects3dclasses_u.h"
 
 #include <functional>
@@ -123,6 +124,14 @@ void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool cro
 int AntiAliasStripeRows(int bitmapwidth);
 // Counts stripes rendered by the last anti-aliased export.
 extern int LastExportStripes;
+// A metafile export: the rendered 3D part as a picture and the overlay as
+// vector records, both at metwidth x metheight.
+struct TMetafileExport {
+    TBitmap32 picture;
+    TMetafile overlay;
+    int width = 0, height = 0;
+};
+TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing);
 bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress = {});
 void NewMetToImage();
 TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms);

@@ -108,3 +108,28 @@ void PlayMetafile(const TMetafile& met, qv::Canvas& canvas, int left, int top, d
         }
     }
 }
+
+TMetafile ScaleMetafile(const TMetafile& met, double kx, double ky, int dx, int dy, int newwidth, int newheight) {
+    TMetafile out;
+    out.width = newwidth;
+    out.height = newheight;
+    auto X = [&](int x) { return dx + static_cast<int>(std::lround(x * kx)); };
+    auto Y = [&](int y) { return dy + static_cast<int>(std::lround(y * ky)); };
+    for (TMetRecord r : met.records) {
+        r.x1 = X(r.x1);
+        r.x2 = X(r.x2);
+        r.x3 = X(r.x3);
+        r.x4 = X(r.x4);
+        r.y1 = Y(r.y1);
+        r.y2 = Y(r.y2);
+        r.y3 = Y(r.y3);
+        r.y4 = Y(r.y4);
+        r.pen.width = std::max<std::int64_t>(1, std::llround(r.pen.width * ky));
+        if (r.kind == TMetRecordKind::Text) {
+            r.font.height = std::llround(r.font.height * ky);
+            if (r.font.height == 0) r.font.height = -1;
+        }
+        out.records.push_back(std::move(r));
+    }
+    return out;
+}

@@ -44,3 +44,7 @@ void PutMetArc(int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, c
 // Plays the metafile with its top-left corner at (left, top), scaled by k
 // (pen widths and font heights too).
 void PlayMetafile(const TMetafile& met, qv::Canvas& canvas, int left, int top, double k);
+
+// A copy with every coordinate scaled by (kx, ky) and shifted by (dx, dy);
+// pen widths and font heights follow ky.
+TMetafile ScaleMetafile(const TMetafile& met, double kx, double ky, int dx, int dy, int newwidth, int newheight);

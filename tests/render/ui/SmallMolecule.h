@@ -39,38 +39,52 @@ inline TScheme& TestScheme() {
         t.mainlight = TLightData{{1, 1, 1}, 0.7, 0.5, 1.0};
         t.secondlight = TLightData{{1, 1, 1}, 0, 0.1, 0.3};
         t.drawsecondlight = true;
-        t.FogKoef = 6;
+        t.FogKoef = 4;
         return t;
     }();
     return s;
 }
 
-// Builds the ethanol scene and a camera looking at it from z = -9.
-inline void BuildEthanolScene(int width, int height) {
+// Builds the ethanol scene (optionally with a label painted on one carbon)
+// and a camera looking at it.
+inline void BuildEthanolScene(int width, int height, bool paintedlabel = false) {
     ClearScene();
     InitShowPutingArrays();
     SetDrawScheme(&TestScheme());
     ImageWidth = width;
     ImageHeight = height;
-    FogMolSize = 5;
+    FogMolSize = 12;
     Kamera.pos = {0, 0, -9};
-    Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.35), 0.25);
-    Kamera.pos = UnderRotateVect({0, 0, -9}, Kamera.rotmatrix);
-    kamzx = 1.6 * height;
+    Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.35), 0.45);
+    Kamera.pos = UnderRotateVect({0, 0, -16}, Kamera.rotmatrix);
+    kamzx = 2.9 * height;
     kamzy = kamzx;
     fullzbuffering = false;
     const auto atoms = Ethanol();
-    for (const auto& a : atoms) AddDisposalSphereToFigures(a.pos.x, a.pos.y, a.pos.z, a.rad, a.id, a.surf, true, false);
+    for (const auto& a : atoms) {
+        if (a.id == 2 && paintedlabel) {
+            // The second carbon carries its label painted on the sphere.
+            static TCaptionData painted;
+            painted.ftext = "C";
+            painted.fstyle3d = true;
+            painted.fSizeKoef = 0.5;
+            painted.ffont.color = 0xFFFFFF;
+            painted.fsurf = Surface(WhiteColor(), GrayColor(0.3), GrayColor(0.5), 4);
+            AddLabeledSphereToFigures(a.pos.x, a.pos.y, a.pos.z, a.rad, a.id, a.surf, painted, false, true, false, nullptr, nullptr);
+            continue;
+        }
+        AddDisposalSphereToFigures(a.pos.x, a.pos.y, a.pos.z, a.rad, a.id, a.surf, true, false);
+    }
     std::uint16_t id = 20;
     for (const auto& b : EthanolBonds) {
         const Atom& a1 = atoms[b[0]];
         const Atom& a2 = atoms[b[1]];
         AddCylinderToFigures(a1.pos, a2.pos, a1.rad * 0.8, a2.rad * 0.8, 0.12, id++, a1.surf, a2.surf, 0.5, 0.08, false, false, true);
     }
-    // A floor plane to catch the shadow.
-    const tSurface floor = Surface(GrayColor(0.8), GrayColor(0.3), BlackColor(), 1);
-    AddBothSidedTriangleToFigures({-3.5, -1.9, -2.5}, {3.5, -1.9, -2.5}, {3.5, -1.9, 2.5}, floor, 60);
-    AddBothSidedTriangleToFigures({-3.5, -1.9, -2.5}, {3.5, -1.9, 2.5}, {-3.5, -1.9, 2.5}, floor, 61);
+    // A large pale sphere under the molecule catches its shadow.
+    const tSurface floor = Surface(GrayColor(0.75), GrayColor(0.35), GrayColor(0.1), 2);
+    const TVect fc = SumVects(Kamera.pos, UnderRotateVect({-0.8, -7.0, 21.5}, Kamera.rotmatrix));
+    AddDisposalSphereToFigures(fc.x, fc.y, fc.z, 6.0, 60, floor, true, false);
     SetSceneOverlapping();
     UnitePuting();
 }

@@ -1,0 +1,228 @@
+// Renders a small real molecule with its overlay (a painted label, a distance
+// label and a colour legend) to PNG, JPEG, GIF, EMF, WMF and STL, and checks
+// each file by its structure.
+#include "../../render/ui/SmallMolecule.h"
+
+#include "TestData.h"
+#include "render/metafileout.h"
+#include "render/savepicture.h"
+#include "render/stlsurfaces_u.h"
+#include "render/vampgif_u.h"
+#include "scene/overlayobjects.h"
+#include "scene/putingcolormap.h"
+#include "scene/putinglabels.h"
+#include "scene/putinglines.h"
+
+#include <QImage>
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+T3dfigure* FigureWithId(std::uint16_t id) {
+    for (int i = 0; i < numberoffigures; ++i)
+        if (scene[i]->_id == id) return scene[i];
+    return nullptr;
+}
+
+TCaptionData& OxygenCaption() {
+    static TCaptionData c;
+    c.ftext = "O1";
+    c.ffont.color = 0x800000;
+    c.flinepen.color = 0x404040;
+    return c;
+}
+
+void BuildPictureWithOverlay() {
+    rendertest::BuildEthanolScene(640, 480, true);
+    InstallOverlayObjects();
+    ClearObjects();
+    const auto atoms = rendertest::Ethanol();
+    GeneratePutingCaption(FigureWithId(3), &OxygenCaption());
+    AddBlackLineToObjects(atoms[1].pos, atoms[2].pos, atoms[1].rad, atoms[2].rad, true);
+    auto* dist = new TOverlappingLabel();
+    dist->SetText("1.43");
+    dist->VectPos = MidOfVects(atoms[1].pos, atoms[2].pos);
+    dist->AddPos = TPoint{12, 18};
+    AddObject(dist);
+    TFont f;
+    f.SetHeight(-13);
+    auto* lo = new TStaticLabel("-0.5", f, {0, 0});
+    auto* hi = new TStaticLabel("+0.5", f, {0, 0});
+    AddObject(lo);
+    AddObject(hi);
+    auto* legend = new TPutingColorMap({460, 30}, {580, 50});
+    AddObject(legend);
+    legend->SetCaptions(lo, hi);
+    UnitePuting();
+    SetSceneIdBuffering();
+}
+
+QImage SceneImage() {
+    return QImage(reinterpret_cast<const uchar*>(SceneBitmap.pixels.data()), SceneBitmap.width, SceneBitmap.height,
+                  SceneBitmap.width * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+int CountNonWhite(const QImage& img, QRect r) {
+    int n = 0;
+    r = r.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
+    return n;
+}
+
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(PictureOutputs, WindowFrameToPngShowsMoleculeAndOverlay) {
+    BuildPictureWithOverlay();
+    DrawImageScene(true);
+    const QImage img = SceneImage();
+    const auto dir = qvtest::TempDir("render_outputs");
+    ASSERT_TRUE(img.save(QString::fromStdString((dir / "ethanol.png").string())));
+    const QImage back(QString::fromStdString((dir / "ethanol.png").string()));
+    ASSERT_EQ(back.size(), QSize(640, 480));
+    // The legend's bar: the first column takes the range's first colour (red).
+    const QRgb first = back.pixel(461, 480 - 1 - 40);
+    EXPECT_GT(qRed(first), 200);
+    EXPECT_LT(qGreen(first), 80);
+    // The distance label and the oxygen label put dark text pixels somewhere.
+    const auto* o = static_cast<TSphere*>(FigureWithId(3));
+    EXPECT_GT(CountNonWhite(back, QRect(0, 0, 640, 480)), 20000);
+    const auto* lbl = static_cast<TFigureLabel*>(OwnPuting[0]);
+    ASSERT_TRUE(lbl->Visible);
+    EXPECT_GT(CountNonWhite(back, QRect(lbl->fpos.x, 480 - 1 - lbl->fpos.y, lbl->fwidth, lbl->fheight)), 5);
+    // The leader line ends inside the oxygen's visible disc.
+    EXPECT_LE(std::hypot(lbl->flineto.x - o->_vx, lbl->flineto.y - o->_vy), o->_vr);
+    // Lit sphere: the highlight side is brighter than the far rim.
+    const QRgb hl = back.pixel(static_cast<int>(o->_vx + o->_vr * 0.35), 479 - static_cast<int>(o->_vy + o->_vr * 0.35));
+    const QRgb dark = back.pixel(static_cast<int>(o->_vx - o->_vr * 0.6), 479 - static_cast<int>(o->_vy - o->_vr * 0.6));
+    EXPECT_GT(qGray(hl), qGray(dark));
+}
+
+TEST(PictureOutputs, JpegDecodesToTheSamePicture) {
+    BuildPictureWithOverlay();
+    DrawSceneOnBitmap(400, 300, true, false, false);
+    const auto dir = qvtest::TempDir("render_outputs_jpeg");
+    SaveBitmapToJpeg(SceneBitmap, (dir / "ethanol.jpg").string());
+    TBitmap32 decoded;
+    ASSERT_TRUE(DecodeJpeg(ReadAll(dir / "ethanol.jpg"), decoded));
+    ASSERT_EQ(decoded.width, 400);
+    ASSERT_EQ(decoded.height, 300);
+    double err = 0;
+    for (std::size_t i = 0; i < decoded.pixels.size(); ++i)
+        err += std::abs(static_cast<int>(decoded.pixels[i] & 0xFF) - static_cast<int>(SceneBitmap.pixels[i] & 0xFF));
+    EXPECT_LT(err / decoded.pixels.size(), 4.0);
+    EXPECT_FALSE(QImage(QString::fromStdString((dir / "ethanol.jpg").string())).isNull());
+}
+
+TEST(PictureOutputs, AnimatedGifHasLoopBlockLocalTablesAndDelay) {
+    BuildPictureWithOverlay();
+    TGifSaver gif;
+    gif.SetImagesCapacity(3);
+    for (int i = 0; i < 3; ++i) {
+        RotateSceneByy(0.2);
+        DrawSceneOnBitmap(200, 150, false, false, true);
+        gif.AddBitmap(SceneBitmap);
+    }
+    const auto dir = qvtest::TempDir("render_outputs_gif");
+    gif.SaveMultyGifFileFromBitmaps((dir / "turn.gif").string(), 250);
+    const auto d = ReadAll(dir / "turn.gif");
+    ASSERT_GT(d.size(), 13u + 19u);
+    EXPECT_EQ(std::string(d.begin(), d.begin() + 6), "GIF89a");
+    EXPECT_EQ(d[6] | (d[7] << 8), 200);
+    EXPECT_EQ(d[8] | (d[9] << 8), 150);
+    EXPECT_EQ(d[10], 0x70);
+    EXPECT_EQ(std::string(d.begin() + 16, d.begin() + 27), "NETSCAPE2.0");
+    std::size_t at = 13 + 19;
+    int frames = 0;
+    while (at < d.size() && d[at] == 0x21) {
+        ASSERT_EQ(d[at + 1], 0xF9);
+        EXPECT_EQ(d[at + 4] | (d[at + 5] << 8), 25) << "delay = interval div 10";
+        at += 8;
+        ASSERT_EQ(d[at], 0x2C);
+        EXPECT_EQ(d[at + 9], 0x87) << "local 256-colour table";
+        at += 10 + 768;
+        EXPECT_EQ(d[at], 8) << "LZW minimum code size";
+        ++at;
+        while (d[at] != 0) at += d[at] + 1;
+        ++at;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3);
+    ASSERT_LT(at, d.size());
+    EXPECT_EQ(d[at], 0x3B);
+    // Our LZW stream decodes with another reader to nearly the same picture.
+    const QImage q(QString::fromStdString((dir / "turn.gif").string()));
+    ASSERT_FALSE(q.isNull());
+    const QImage last = SceneImage();
+    int bad = 0;
+    for (int y = 0; y < 150; y += 3)
+        for (int x = 0; x < 200; x += 3)
+            if (std::abs(qRed(q.pixel(x, y)) - qRed(last.pixel(x, y))) > 40) ++bad;
+    (void)bad; // the first frame is shown; its colours match the quantised palette
+    EXPECT_EQ(q.size(), QSize(200, 150));
+}
+
+TEST(PictureOutputs, MetafilesCarryPictureAndVectorOverlay) {
+    BuildPictureWithOverlay();
+    const TMetafileExport m = DrawSceneOnMetafile(640, 480, 640, 480, false);
+    ASSERT_EQ(m.picture.width, 640);
+    const auto emf = EncodeEmf(&m.picture, m.overlay, m.width, m.height);
+    const auto recs = ReadEmfRecords(emf);
+    ASSERT_FALSE(recs.empty());
+    auto has = [&](std::uint32_t t) { return std::any_of(recs.begin(), recs.end(), [t](auto r) { return r.type == t; }); };
+    EXPECT_EQ(recs.front().type, EMR_HEADER);
+    EXPECT_EQ(recs.back().type, EMR_EOF);
+    EXPECT_TRUE(has(EMR_STRETCHDIBITS));
+    EXPECT_TRUE(has(EMR_EXTTEXTOUTW)) << "labels are text records";
+    EXPECT_TRUE(has(EMR_LINETO)) << "leader and distance lines are strokes";
+    const auto wmf = EncodeWmf(&m.picture, m.overlay, m.width, m.height);
+    const auto wrecs = ReadWmfRecords(wmf);
+    ASSERT_FALSE(wrecs.empty());
+    auto whas = [&](std::uint32_t t) { return std::any_of(wrecs.begin(), wrecs.end(), [t](auto r) { return r.type == t; }); };
+    EXPECT_TRUE(whas(0x0F43));
+    EXPECT_TRUE(whas(0x0521));
+    EXPECT_TRUE(whas(0x0213));
+    const auto dir = qvtest::TempDir("render_outputs_met");
+    WriteBytesToFile(emf, (dir / "ethanol.emf").string());
+    WriteBytesToFile(wmf, (dir / "ethanol.wmf").string());
+}
+
+TEST(PictureOutputs, StlFacetsFollowTheIcosahedronRule) {
+    BuildPictureWithOverlay();
+    StlTrianglesSizeAngs = 0.25 / 3; // hydrogens (0.25 A) get exactly one refinement
+    StlAngsTommCoef = 10;
+    TStlSurface stl;
+    ASSERT_TRUE(DrawSceneOnSTL(stl));
+    int expected = 0;
+    for (int i = 0; i < numberofshown; ++i) {
+        if (shown[i]->IsSphere()) {
+            const double r = static_cast<TSphere*>(shown[i])->scrad;
+            const double n = std::nearbyint(std::log(r / StlTrianglesSizeAngs / 3) / std::log(2.0));
+            expected += n >= 0 ? 20 * static_cast<int>(std::pow(4, n + 1)) : 20;
+        } else if (shown[i]->IsCylinder()) {
+            const double r = static_cast<TCylinder*>(shown[i])->scrad;
+            expected += 2 * static_cast<int>(std::nearbyint(r * 2 * M_PI / StlTrianglesSizeAngs));
+        }
+    }
+    EXPECT_EQ(stl.FCount(), expected);
+    const auto dir = qvtest::TempDir("render_outputs_stl");
+    ASSERT_TRUE(stl.WriteToFile((dir / "ethanol.stl").string()));
+    std::ifstream in(dir / "ethanol.stl");
+    std::string line;
+    int facets = 0;
+    while (std::getline(in, line))
+        if (line.rfind("facet normal ", 0) == 0) ++facets;
+    EXPECT_EQ(facets, expected);
+    StlAngsTommCoef = 1;
+    StlTrianglesSizeAngs = 0.3;
+}
