@@ -1,6 +1,7 @@
 // Content tests of file-kind recognition: signatures in the head of a file.
 #include "results/filetype_head_u.h"
 #include "results/filetype_u.h"
+#include "results/parserlist_u.h"
 
 #include <algorithm>
 #include <string>
@@ -265,4 +266,14 @@ bool XYZfileisMultyStructEmpire(const TFileHead& head) {
         return Fields(line).size() == 2 && NumericFieldCount(head.Line(i + 1)) == 4;
     }
     return false;
+}
+
+bool FileIsGaussian(const TParserList& list) {
+    int found = -1;
+    return list.FindCopiesFromTo({{"Entering Link", 2},
+                                  {"Entering Gaussian", 2},
+                                  {"This is part of the Gaussian", 2},
+                                  {"This  work  is  based  on the Gaussian", 2},
+                                  {"This is the Gaussian", 2}},
+                                 0, list.Count() - 1, found) >= 0;
 }

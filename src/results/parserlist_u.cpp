@@ -7,7 +7,9 @@
 #include "foundation/withtextsimple.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 
 namespace parserlist_detail {
 
