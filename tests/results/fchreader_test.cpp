@@ -150,3 +150,19 @@ TEST(FCHReader, RealFiles) {
             << name;
     }
 }
+
+TEST(FCHReader, EveryCutOfARealFileParses) {
+    QV_REQUIRE_TESTDATA("gaussian-fchk/avo1__methane.FChk");
+    TParserList full;
+    full.LoadFromFile(qvtest::TestDataFile("gaussian-fchk/avo1__methane.FChk").string());
+    for (int cut = 0; cut < full.Count(); cut += 7) {
+        TParserList part;
+        for (int i = 0; i < cut; ++i) part.Add(full.GetLine(i));
+        TFCHReader r(part);
+        for (const TFCHSectionRec& s : r.FSections) {
+            EXPECT_LE(s.sourcelast, std::max(part.Count() - 1, 0)) << cut;
+            EXPECT_EQ(s.IsRational ? s.RValues.size() : s.IValues.size(), size_t(s.ItemsCount))
+                << cut << " " << s.name;
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -224,6 +225,25 @@ TEST(FileType, MissingFileRaisesWhenContentIsNeeded) {
     EXPECT_EQ(WatchFileType("/nonexistent/dir/x.fchk"), jftFCH);
     EXPECT_THROW(WatchFileType("/nonexistent/dir/x.log"), EQuorvantaError);
     EXPECT_THROW(WatchFileType("/nonexistent/dir/x.xyz"), EQuorvantaError);
+}
+
+TEST(FileType, ArbitraryBytesNeverFail) {
+    std::mt19937 rng(12345);
+    const std::vector<std::string> exts = {".log", ".out", ".mol", ".xyz", ".molden", ".trj", ".res",
+                                           ".xml", "", ".dat"};
+    for (int k = 0; k < 60; ++k) {
+        std::string bytes(size_t(rng() % 9000), '\0');
+        for (char& c : bytes) {
+            const unsigned r = rng() % 100;
+            c = r < 10 ? '\n' : r < 20 ? ' ' : r < 30 ? char('0' + rng() % 10) : r < 35 ? '.' : char(rng());
+        }
+        const std::string path =
+            WriteFixture("fuzz" + std::to_string(k) + exts[size_t(k) % exts.size()], bytes);
+        TJobFileType kind = jftUnknown;
+        EXPECT_NO_THROW(kind = WatchFileType(path)) << path;
+        EXPECT_GE(int(kind), 0);
+        EXPECT_LT(int(kind), JobFileTypeCount);
+    }
 }
 
 // Kinds of real files: one per program and format.
