@@ -6,19 +6,11 @@
 #include <algorithm>
 #include <string>
 
-using filetype_detail::CountChar;
-using filetype_detail::Fields;
-using filetype_detail::HeadFindAnywhere;
-using filetype_detail::HeadFindAnywhereAnyCase;
-using filetype_detail::HeadFindAt;
-using filetype_detail::HeadHoldsAt;
-using filetype_detail::IsElementField;
-using filetype_detail::IsIntegerField;
-using filetype_detail::IsNumericField;
-using filetype_detail::NumericFieldCount;
+namespace ftsig = filetype_detail;
+
 
 bool FileIsGaussian(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"Entering Link", 2},
+    return ftsig::HeadHoldsAt(head, {{"Entering Link", 2},
                               {"Entering Gaussian", 2},
                               {"This is part of the Gaussian", 2},
                               {"This  work  is  based  on the Gaussian", 2},
@@ -26,10 +18,10 @@ bool FileIsGaussian(const TFileHead& head) {
 }
 
 bool FileIsxtbGauss(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"Entering Gaussian System", 1}});
+    return ftsig::HeadHoldsAt(head, {{"Entering Gaussian System", 1}});
 }
 
-bool FileIsGamessUK(const TFileHead& head) { return HeadHoldsAt(head, {{"GAMESS-UK", 7}}); }
+bool FileIsGamessUK(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {{"GAMESS-UK", 7}}); }
 
 namespace filetype_detail {
 
@@ -46,14 +38,14 @@ bool GamessWordIsPath(std::string_view line, size_t pos) {
 } // namespace filetype_detail
 
 TGamessEvidence GamessEvidence(const TFileHead& head) {
-    if (HeadHoldsAt(head, {{"GAMESS VERSION", 21},
+    if (ftsig::HeadHoldsAt(head, {{"GAMESS VERSION", 21},
                            {"GAMESS VERSION", 24},
                            {"INPUT CARD>", 2},
                            {"Firefly version", 18},
                            {"is running on host", 31},
                            {"rank #     1 is running on host", 19}}))
         return TGamessEvidence::Firm;
-    const int first = HeadFindAnywhere(head, "GAMESS");
+    const int first = ftsig::HeadFindAnywhere(head, "GAMESS");
     if (first >= 0) {
         // The word in running text says GAMESS; inside a folder path it does not,
         // and a backslash right after the first occurrence ends the test.
@@ -70,16 +62,16 @@ TGamessEvidence GamessEvidence(const TFileHead& head) {
         }
         return TGamessEvidence::None;
     }
-    if (HeadHoldsAt(head, {{"Grand Master is running on host", 20}})) return TGamessEvidence::Firm;
+    if (ftsig::HeadHoldsAt(head, {{"Grand Master is running on host", 20}})) return TGamessEvidence::Firm;
     return TGamessEvidence::None;
 }
 
 bool FileIsGamess(const TFileHead& head) { return GamessEvidence(head) != TGamessEvidence::None; }
 
-bool FileIsPriroda(const TFileHead& head) { return HeadFindAnywhere(head, "Priroda") >= 0; }
+bool FileIsPriroda(const TFileHead& head) { return ftsig::HeadFindAnywhere(head, "Priroda") >= 0; }
 
 bool FileIsNWChemOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"== echo of input deck ==", 29},
+    return ftsig::HeadHoldsAt(head, {{"== echo of input deck ==", 29},
                               {"Northwest Computational Chemistry Package", 15},
                               {"Northwest Computational Chemistry Package", 14},
                               {"Processor list", 1},
@@ -87,28 +79,28 @@ bool FileIsNWChemOutput(const TFileHead& head) {
 }
 
 bool FileIsADFOutput(const TFileHead& head) {
-    if (HeadHoldsAt(head, {{"A D F", 39}, {"D I R A C", 37}, {"A M S", 39}})) return true;
-    if (HeadFindAnywhere(head, "Amsterdam Density Functional") >= 0) return true;
-    if (HeadFindAnywhere(head, "(INPUT FILE)", 0, 2) >= 0 &&
-        HeadFindAnywhereAnyCase(head, "title", 1, 4) >= 0)
+    if (ftsig::HeadHoldsAt(head, {{"A D F", 39}, {"D I R A C", 37}, {"A M S", 39}})) return true;
+    if (ftsig::HeadFindAnywhere(head, "Amsterdam Density Functional") >= 0) return true;
+    if (ftsig::HeadFindAnywhere(head, "(INPUT FILE)", 0, 2) >= 0 &&
+        ftsig::HeadFindAnywhereAnyCase(head, "title", 1, 4) >= 0)
         return true;
-    return HeadHoldsAt(head,
+    return ftsig::HeadHoldsAt(head,
                        {{"Parallel Execution: Process Information", 2}, {"Rank   Node Name", 2}});
 }
 
-bool FileIsGamPunch(const TFileHead& head) { return HeadHoldsAt(head, {{" $DATA", 1}}, 0, 3); }
+bool FileIsGamPunch(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {{" $DATA", 1}}, 0, 3); }
 
 bool FileIsKCED(const TFileHead& head) {
-    return HeadFindAnywhere(head, "PASSWORD  BASI ") >= 0 ||
-           HeadFindAnywhere(head, "NUMBER OF INDEPENDENT DISTANCES =") >= 0;
+    return ftsig::HeadFindAnywhere(head, "PASSWORD  BASI ") >= 0 ||
+           ftsig::HeadFindAnywhere(head, "NUMBER OF INDEPENDENT DISTANCES =") >= 0;
 }
 
 bool FileIsJaguarOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"Jaguar version", 6}});
+    return ftsig::HeadHoldsAt(head, {{"Jaguar version", 6}});
 }
 
 bool FileIsMolproOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"Primary working directories", 2},
+    return ftsig::HeadHoldsAt(head, {{"Primary working directories", 2},
                               {"Secondary working directories", 2},
                               {"Using default tuning parameters", 2},
                               {"default implementation of scratch files", 2},
@@ -117,34 +109,34 @@ bool FileIsMolproOutput(const TFileHead& head) {
 }
 
 bool FileIsDaltonOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"DALTON", 18}, {"DALTON", 20}, {"Dalton", 22}});
+    return ftsig::HeadHoldsAt(head, {{"DALTON", 18}, {"DALTON", 20}, {"Dalton", 22}});
 }
 
 bool FileIsOrcaOutput(const TFileHead& head) {
-    return HeadHoldsAt(head,
+    return ftsig::HeadHoldsAt(head,
                        {{"O   R   C   A", 36}, {"O   R   C   A", 43}, {"Job execution start:", 1}});
 }
 
 bool FileIsTurbomoleOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"TURBOMOLE", 21},
+    return ftsig::HeadHoldsAt(head, {{"TURBOMOLE", 21},
                               {"TURBOMOLE", 24},
                               {"TURBOMOLE", 22},
                               {"T U R B O M O L E", 30}});
 }
 
 bool FileIsQChemOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"Welcome to Q-Chem", 19}, {"Q-Chem Developers:", 2}});
+    return ftsig::HeadHoldsAt(head, {{"Welcome to Q-Chem", 19}, {"Q-Chem Developers:", 2}});
 }
 
 bool FileIsShellxOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"TITL", 1}}, 0, 2) && HeadHoldsAt(head, {{"CELL", 1}}, 0, 2);
+    return ftsig::HeadHoldsAt(head, {{"TITL", 1}}, 0, 2) && ftsig::HeadHoldsAt(head, {{"CELL", 1}}, 0, 2);
 }
 
 bool FileIsCrystalOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"CRYSTAL", 1}, {"CRYSTAL", 35}, {"CRYSTAL", 34}});
+    return ftsig::HeadHoldsAt(head, {{"CRYSTAL", 1}, {"CRYSTAL", 35}, {"CRYSTAL", 34}});
 }
 
-bool FileIsCfourOutput(const TFileHead& head) { return HeadHoldsAt(head, {{"CFOUR", 8}}); }
+bool FileIsCfourOutput(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {{"CFOUR", 8}}); }
 
 namespace filetype_detail {
 
@@ -167,57 +159,57 @@ bool FileIsVaspCar(const TFileHead& head) {
         if (!filetype_detail::StartsWithLower(line, "direct") &&
             !filetype_detail::StartsWithLower(line, "cart"))
             continue;
-        return CountChar(head.Line(1), '.') == 1 && CountChar(head.Line(2), '.') == 3 &&
-               CountChar(head.Line(3), '.') == 3 && CountChar(head.Line(4), '.') == 3 &&
-               CountChar(head.Line(5), '.') == 0 && CountChar(head.Line(i + 1), '.') == 3;
+        return ftsig::CountChar(head.Line(1), '.') == 1 && ftsig::CountChar(head.Line(2), '.') == 3 &&
+               ftsig::CountChar(head.Line(3), '.') == 3 && ftsig::CountChar(head.Line(4), '.') == 3 &&
+               ftsig::CountChar(head.Line(5), '.') == 0 && ftsig::CountChar(head.Line(i + 1), '.') == 3;
     }
     return false;
 }
 
-bool FileIsVaspOutput(const TFileHead& head) { return HeadHoldsAt(head, {{"vasp", 2}}, 0, 3); }
+bool FileIsVaspOutput(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {{"vasp", 2}}, 0, 3); }
 
-bool FileIsVaspxml(const TFileHead& head) { return HeadFindAnywhere(head, "vasp", 0, 10) >= 0; }
+bool FileIsVaspxml(const TFileHead& head) { return ftsig::HeadFindAnywhere(head, "vasp", 0, 10) >= 0; }
 
 bool FileIsMolcasOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"M O L C A S", 64}, {"MOLCA", 17}}, 0, 10);
+    return ftsig::HeadHoldsAt(head, {{"M O L C A S", 64}, {"MOLCA", 17}}, 0, 10);
 }
 
 bool FileIsPSIOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"PSI", 11}}, 0, 4) ||
-           HeadHoldsAt(head, {{"An Open-Source Ab Initio Electronic Structure Package", 17}}, 0, 6);
+    return ftsig::HeadHoldsAt(head, {{"PSI", 11}}, 0, 4) ||
+           ftsig::HeadHoldsAt(head, {{"An Open-Source Ab Initio Electronic Structure Package", 17}}, 0, 6);
 }
 
 bool FileIsQEspressoOutput(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"Quantum ESPRESSO", 46}}, 0, 14);
+    return ftsig::HeadHoldsAt(head, {{"Quantum ESPRESSO", 46}}, 0, 14);
 }
 
 bool fileIsXDatCar(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"Direct configuration=", 1}}, 0, 50);
+    return ftsig::HeadHoldsAt(head, {{"Direct configuration=", 1}}, 0, 50);
 }
 
 bool FileIsGaussFreqChk(const TFileHead& head) {
-    return HeadHoldsAt(head, {{"Center     Atomic                     Coordinates", 2}}, 0, 5);
+    return ftsig::HeadHoldsAt(head, {{"Center     Atomic                     Coordinates", 2}}, 0, 5);
 }
 
-bool FileIsMoldrawMol(const TFileHead& head) { return HeadHoldsAt(head, {{"COORD", 1}}, 0, 5); }
+bool FileIsMoldrawMol(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {{"COORD", 1}}, 0, 5); }
 
-bool FileIsMDL3000Mol(const TFileHead& head) { return HeadHoldsAt(head, {{"BEGIN", 8}}, 0, 8); }
+bool FileIsMDL3000Mol(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {{"BEGIN", 8}}, 0, 8); }
 
 bool FileIsMDLMol(const TFileHead& head) {
     const int last = std::min(20, head.Count() - 1);
     for (int i = 0; i <= last; ++i) {
-        const auto f = Fields(head.Line(i));
+        const auto f = ftsig::Fields(head.Line(i));
         if (f.size() < 8) continue;
-        if (IsNumericField(f[0]) && IsNumericField(f[1]) && IsNumericField(f[2]) &&
-            IsElementField(f[3]) && IsIntegerField(f[4]) && IsIntegerField(f[5]) &&
-            IsIntegerField(f[6]))
+        if (ftsig::IsNumericField(f[0]) && ftsig::IsNumericField(f[1]) && ftsig::IsNumericField(f[2]) &&
+            ftsig::IsElementField(f[3]) && ftsig::IsIntegerField(f[4]) && ftsig::IsIntegerField(f[5]) &&
+            ftsig::IsIntegerField(f[6]))
             return true;
     }
     return false;
 }
 
 bool TrjFileIsGamessTrj(const TFileHead& head) {
-    return HeadFindAnywhere(head, "PARTICLE COORDINATES FOR $DATA GROUP") >= 0;
+    return ftsig::HeadFindAnywhere(head, "PARTICLE COORDINATES FOR $DATA GROUP") >= 0;
 }
 
 bool FileIsMoldenFile(const TFileHead& head) {
@@ -225,7 +217,7 @@ bool FileIsMoldenFile(const TFileHead& head) {
         if (!filetype_detail::StartsWithLower(CuttenStringView(head.Line(i)), "[molden format]") ||
             CuttenStringView(head.Line(i)).size() != 15)
             continue;
-        return HeadFindAnywhereAnyCase(head, "[atoms]", i + 1) >= 0;
+        return ftsig::HeadFindAnywhereAnyCase(head, "[atoms]", i + 1) >= 0;
     }
     return false;
 }
@@ -233,7 +225,7 @@ bool FileIsMoldenFile(const TFileHead& head) {
 bool FileIsxtbMultXYZ(const TFileHead& head) {
     if (head.Count() < 3) return false;
     const std::string_view first = CuttenStringView(head.Line(0));
-    if (!IsIntegerField(first)) return false;
+    if (!ftsig::IsIntegerField(first)) return false;
     long long n = 0;
     bool neg = false;
     size_t k = 0;
@@ -251,9 +243,9 @@ bool FileIsxtbMultXYZ(const TFileHead& head) {
     if (!digit) return false;
     const long long last = std::min<long long>({n + 1, head.Count() - 1, 22});
     for (long long i = 2; i <= last; ++i) {
-        const auto f = Fields(head.Line(int(i)));
-        if (f.size() < 4 || !IsElementField(f[0]) || !IsNumericField(f[1]) ||
-            !IsNumericField(f[2]) || !IsNumericField(f[3]))
+        const auto f = ftsig::Fields(head.Line(int(i)));
+        if (f.size() < 4 || !ftsig::IsElementField(f[0]) || !ftsig::IsNumericField(f[1]) ||
+            !ftsig::IsNumericField(f[2]) || !ftsig::IsNumericField(f[3]))
             return false;
     }
     return true;
@@ -263,7 +255,7 @@ bool XYZfileisMultyStructEmpire(const TFileHead& head) {
     for (int i = 1; i <= 2; ++i) {
         const std::string_view line = head.Line(i);
         if (line.find(':') == std::string_view::npos) continue;
-        return Fields(line).size() == 2 && NumericFieldCount(head.Line(i + 1)) == 4;
+        return ftsig::Fields(line).size() == 2 && ftsig::NumericFieldCount(head.Line(i + 1)) == 4;
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace parserlist_detail {
 
@@ -81,6 +82,12 @@ inline std::string LowerAscii(std::string_view s) {
     return r;
 }
 
+// The numbers taken from a line, whichever container holds them.
+inline int NumberCount(const std::vector<double>& v) { return int(v.size()); }
+inline double NumberAt(const std::vector<double>& v, int k) { return v[size_t(k)]; }
+inline int NumberCount(const std::unique_ptr<TDoubleArray>& v) { return v ? v->Count() : 0; }
+inline double NumberAt(const std::unique_ptr<TDoubleArray>& v, int k) { return (*v)[k]; }
+
 template <class Str>
 TMarkerSet MakeMarkerSet(std::span<const Str> strings, std::span<const int> firstchars,
                          int strcount) {
@@ -92,8 +99,6 @@ TMarkerSet MakeMarkerSet(std::span<const Str> strings, std::span<const int> firs
 }
 
 } // namespace parserlist_detail
-
-using parserlist_detail::ScanLines;
 
 void TParserList::VerifySearchBorders(int& begline, int& lastline) const {
     if (begline < 0) begline = 0;
@@ -128,14 +133,14 @@ int TParserList::FindCopyFromToUD(std::string_view S, int firstchar, int begline
                                   int lastline) const {
     if (begline > Count() - 1 || lastline > Count() - 1) return -1;
     VerifySearchBordersUD(begline, lastline);
-    return ScanLines(*this, begline, lastline, true,
+    return parserlist_detail::ScanLines(*this, begline, lastline, true,
                      [&](std::string_view line) { return LineHoldsAt(line, S, firstchar); });
 }
 
 int TParserList::FindAnyCaseCopyFromTo(std::string_view S, int firstchar, int begline,
                                        int lastline) const {
     VerifySearchBorders(begline, lastline);
-    return ScanLines(*this, begline, lastline, false, [&](std::string_view line) {
+    return parserlist_detail::ScanLines(*this, begline, lastline, false, [&](std::string_view line) {
         return parserlist_detail::HoldsAtAnyCase(line, S, firstchar);
     });
 }
@@ -179,7 +184,7 @@ int TParserList::SearchMarkers(const TMarkerSet& markers, int begline, int lastl
     foundnum = -1;
     VerifySearchBorders(begline, lastline);
     int which = -1;
-    const int found = ScanLines(*this, begline, lastline, eitherdirection, [&](std::string_view l) {
+    const int found = parserlist_detail::ScanLines(*this, begline, lastline, eitherdirection, [&](std::string_view l) {
         which = markers.Match(l);
         return which >= 0;
     });
@@ -283,26 +288,26 @@ int TParserList::FindFromTo(std::string_view S, int begline, int lastline) const
 
 int TParserList::FindFromToUD(std::string_view S, int begline, int lastline) const {
     VerifySearchBordersUD(begline, lastline);
-    return ScanLines(*this, begline, lastline, true, [&](std::string_view l) { return l == S; });
+    return parserlist_detail::ScanLines(*this, begline, lastline, true, [&](std::string_view l) { return l == S; });
 }
 
 int TParserList::FindCutten(std::string_view s, int begline, int lastline) const {
     VerifySearchBorders(begline, lastline);
     if (s.empty()) return -1;
-    return ScanLines(*this, begline, lastline, false,
+    return parserlist_detail::ScanLines(*this, begline, lastline, false,
                      [&](std::string_view l) { return CuttenStringView(l) == s; });
 }
 
 int TParserList::FindCuttenUD(std::string_view s, int begline, int lastline) const {
     VerifySearchBordersUD(begline, lastline);
     if (s.empty()) return -1;
-    return ScanLines(*this, begline, lastline, true,
+    return parserlist_detail::ScanLines(*this, begline, lastline, true,
                      [&](std::string_view l) { return CuttenStringView(l) == s; });
 }
 
 int TParserList::FindCuttenFirst(std::string_view s, int begline, int lastline) const {
     VerifySearchBorders(begline, lastline);
-    return ScanLines(*this, begline, lastline, false, [&](std::string_view l) {
+    return parserlist_detail::ScanLines(*this, begline, lastline, false, [&](std::string_view l) {
         size_t b = 0;
         while (b < l.size() && IsBlankChar(l[b])) ++b;
         return l.substr(b).starts_with(s);
@@ -343,14 +348,14 @@ int TParserList::FindCopyFromToInAnyPosition(std::string_view S, int begline,
                                              int lastline) const {
     VerifySearchBorders(begline, lastline);
     if (S.empty()) return -1;
-    return ScanLines(*this, begline, lastline, false, [&](std::string_view l) {
+    return parserlist_detail::ScanLines(*this, begline, lastline, false, [&](std::string_view l) {
         return l.size() >= S.size() && l.find(S) != std::string_view::npos;
     });
 }
 
 int TParserList::FindSubString(std::string_view str, int firstindex, int lastindex) const {
     if (str.empty()) return -1;
-    return ScanLines(*this, firstindex, lastindex, true,
+    return parserlist_detail::ScanLines(*this, firstindex, lastindex, true,
                      [&](std::string_view l) { return l.find(str) != std::string_view::npos; });
 }
 
@@ -359,7 +364,7 @@ bool TParserList::FindString(std::string_view str, int& linenum, int& strpos, bo
     if (Count() == 0 || str.empty()) return false;
     const std::string lower = watchcase ? std::string() : parserlist_detail::LowerAscii(str);
     size_t pos = std::string_view::npos;
-    const int found = ScanLines(*this, firstindex, lastindex, true, [&](std::string_view l) {
+    const int found = parserlist_detail::ScanLines(*this, firstindex, lastindex, true, [&](std::string_view l) {
         pos = watchcase ? l.find(str) : parserlist_detail::FindLower(l, lower);
         return pos != std::string_view::npos;
     });
@@ -386,7 +391,7 @@ int TParserList::FindChar(char ch, int firstindex, int lastindex) const {
 
 int TParserList::FindChar(char ch, int firstindex, int lastindex, int& charpos) const {
     size_t pos = std::string_view::npos;
-    const int found = ScanLines(*this, firstindex, lastindex, true, [&](std::string_view l) {
+    const int found = parserlist_detail::ScanLines(*this, firstindex, lastindex, true, [&](std::string_view l) {
         pos = l.find(ch);
         return pos != std::string_view::npos;
     });
@@ -395,7 +400,7 @@ int TParserList::FindChar(char ch, int firstindex, int lastindex, int& charpos) 
 }
 
 int TParserList::FindLastChar(char ch, int begline, int lastline) const {
-    return ScanLines(*this, begline, lastline, true,
+    return parserlist_detail::ScanLines(*this, begline, lastline, true,
                      [&](std::string_view l) { return !l.empty() && l.back() == ch; });
 }
 
@@ -518,8 +523,11 @@ TVectsArray TParserList::ExtractCoordsColumnByPoints(int begline, int lastline, 
     if (lastline < begline) return res;
     res.SetCapacity(lastline - begline + 1);
     for (int i = begline; i <= lastline; ++i) {
-        const std::vector<double> v = ExtractFloatDigitsFromStringByPoint(GetLine(i));
-        auto at = [&](int k) { return k >= 0 && size_t(k) < v.size() ? v[size_t(k)] : 0.0; };
+        const auto v = ExtractFloatDigitsFromStringByPoint(GetLine(i));
+        auto at = [&](int k) {
+            return k >= 0 && k < parserlist_detail::NumberCount(v) ? parserlist_detail::NumberAt(v, k)
+                                                                   : 0.0;
+        };
         res.Add(TVect{at(xpointnum), at(ypointnum), at(zpointnum)});
     }
     return res;
@@ -528,14 +536,16 @@ TVectsArray TParserList::ExtractCoordsColumnByPoints(int begline, int lastline, 
 TVectsArray TParserList::ExtractCoordsColumnFreeFormat(int begline, int lastline) const {
     TVectsArray res;
     for (int i = begline; i <= lastline; ++i) {
-        std::vector<double> v;
+        TVect p;
         try {
-            v = ExtractFloatDigitsFromStringFreeFormat(GetLine(i));
+            const auto v = ExtractFloatDigitsFromStringFreeFormat(GetLine(i));
+            if (parserlist_detail::NumberCount(v) != 3) break;
+            using parserlist_detail::NumberAt;
+            p = TVect{NumberAt(v, 0), NumberAt(v, 1), NumberAt(v, 2)};
         } catch (const EQuorvantaError&) {
             break;
         }
-        if (v.size() != 3) break;
-        res.Add(TVect{v[0], v[1], v[2]});
+        res.Add(p);
     }
     return res;
 }
