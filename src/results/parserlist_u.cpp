@@ -82,9 +82,7 @@ inline std::string LowerAscii(std::string_view s) {
     return r;
 }
 
-// The numbers taken from a line, whichever container holds them.
-inline int NumberCount(const std::vector<double>& v) { return int(v.size()); }
-inline double NumberAt(const std::vector<double>& v, int k) { return v[size_t(k)]; }
+// The numbers taken from a line.
 inline int NumberCount(const std::unique_ptr<TDoubleArray>& v) { return v ? v->Count() : 0; }
 inline double NumberAt(const std::unique_ptr<TDoubleArray>& v, int k) { return (*v)[k]; }
 
