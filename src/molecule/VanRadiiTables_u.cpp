@@ -189,7 +189,15 @@ void PrepareShortContactsDataFrom(const TVanRadiiTable& table) {
         }
 }
 
+void EnsureVanRadiiTablesRead() {
+    static bool tried = false;
+    if (tried || VanRadiiTables.TablesCount > 0) return;
+    tried = true;
+    VanRadiiTables.ReadTables();
+}
+
 double CurVanRadius(int atomtype) {
+    EnsureVanRadiiTablesRead();
     const TVanRadiiTable* t = VanRadiiTables.CurTable;
     if (t && atomtype >= 0 && atomtype < kElementsCount && t->Atoms[atomtype].HasRad) return t->Atoms[atomtype].Rad;
     return (atomtype >= 0 && atomtype < kElementsCount) ? VanRadii[atomtype] : 0.0;

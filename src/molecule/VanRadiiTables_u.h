@@ -49,5 +49,7 @@ extern TVanRadiiAllData VanRadiiTables;
 // Fills ShortContactsData from the radii of the current table.
 void PrepareShortContactsData();
 void PrepareShortContactsDataFrom(const TVanRadiiTable& table);
+// Reads the tables once (ReadTables()) when nothing has read them yet.
+void EnsureVanRadiiTablesRead();
 // The radius in use for an element: the current table's radius, or VanRadii when the table has none.
 double CurVanRadius(int atomtype);

@@ -68,6 +68,27 @@ inline bool ReadMol2(const std::string& path, TMolData& m, std::set<std::pair<in
     return true;
 }
 
+// The first record of an MDL V2000 file: atoms and bonds.
+inline bool ReadSdf(const std::string& path, TMolData& m, std::set<std::pair<int, int>>& filebonds) {
+    std::ifstream f(path);
+    if (!f) return false;
+    std::string line;
+    for (int i = 0; i < 4 && std::getline(f, line); ++i) {}
+    int na = std::stoi(line.substr(0, 3)), nb = std::stoi(line.substr(3, 3));
+    for (int i = 0; i < na && std::getline(f, line); ++i) {
+        std::istringstream in(line);
+        double x, y, z;
+        std::string el;
+        in >> x >> y >> z >> el;
+        m.AddAtom(AtomTypeNum(el), TVect{x, y, z});
+    }
+    for (int i = 0; i < nb && std::getline(f, line); ++i) {
+        int a = std::stoi(line.substr(0, 3)), b = std::stoi(line.substr(3, 3));
+        filebonds.insert({std::min(a, b) - 1, std::max(a, b) - 1});
+    }
+    return true;
+}
+
 constexpr const char* kWaterDimer = R"(
 O -1.551007 -0.114520 0.000000
 H -1.934259 0.762503 0.000000

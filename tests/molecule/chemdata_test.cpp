@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/simplefuncs.h"
+#include "molecule/BasicMolDecl_u.h"
 #include "molecule/chemdata_u.h"
 
 TEST(ChemData, LabelReaders) {
@@ -73,4 +74,16 @@ TEST(ChemData, NamesAndDerivedTables) {
     EXPECT_EQ(MendeleevTableData[80].IupacGroup, 12);
     EXPECT_EQ(PossibleAtomValencesData.FAtoms[6].MaxValence, 4);
     EXPECT_EQ(PossibleAtomValencesData.FAtoms[0].SafeMinValence, 0);
+}
+
+TEST(ChemData, BondTypeHelpers) {
+    const int orders[] = {1, 1, 2, 3, 0};
+    for (int t = 0; t < 5; ++t) EXPECT_EQ(GetBondOrderFromBondType(t), orders[t]);
+    EXPECT_EQ(GetBondOrderFromBondType(255), 0);
+    EXPECT_EQ(GetBondTypeFromBondOrder(0), btHBond);
+    EXPECT_EQ(GetBondTypeFromBondOrder(2), btDouble);
+    EXPECT_EQ(GetBondTypeFromBondOrder(7), btSingle);
+    EXPECT_EQ(Get2dLineTypeFromBondType(btAromatic), 4);
+    EXPECT_EQ(Get2dLineTypeFromBondType(btHBond), 1);
+    EXPECT_EQ(Get2dLineTypeFromBondType(255), 255);
 }

@@ -12,6 +12,8 @@
 #include "molecule/IsotopePatterns_u.h"
 #include "molecule/chemdata_brutto.h"
 #include "molecule/chemdata_isotopes.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
 
 namespace {
 std::vector<int> Counts(const TBruttoArrayBig& b) { return std::vector<int>(b.farr.begin(), b.farr.end()); }
@@ -115,6 +117,31 @@ TEST(Isotopes, ReaderRules) {
     EXPECT_THROW(ReadNistIsotopesDataFromLines({"  6  C    12  12.0   0.5"}), EQuorvantaError) << "sum is not 1";
     EXPECT_THROW(ReadNistIsotopesDataFromLines({"  6  C    12  12.0   0.5  7.5"}), EQuorvantaError) << "three numbers";
     IsotopesData = saved;
+}
+
+TEST(Isotopes, MissingFileFallsBackToBuiltInTable) {
+    qv::Paths::SetDataDir(qvtest::TempDir("molecule_noisotopes"));
+    qv::Paths::SetUserDataDir(qvtest::TempDir("molecule_noisotopes_user"));
+    qv::HeadlessNotifier notes;
+    notes.quiet = true;
+    bool fromfile = true;
+    {
+        qv::ScopedNotifier scope(notes);
+        fromfile = LoadStandardIsotopesData();
+    }
+    qv::Paths::SetDataDir({});
+    qv::Paths::SetUserDataDir({});
+    EXPECT_FALSE(fromfile);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_NE(notes.messages[0].text.find("atomicmasses.txt"), std::string::npos);
+    EXPECT_NEAR(IsotopesData[8].AverMass(), 15.9994, 1e-3);
+
+    std::filesystem::path shipped = qvtest::BuiltDataDir() / "atomicmasses.txt";
+    if (!std::filesystem::exists(shipped)) return;
+    qv::Paths::SetDataDir(qvtest::BuiltDataDir());
+    EXPECT_TRUE(LoadStandardIsotopesData());
+    qv::Paths::SetDataDir({});
+    EXPECT_FALSE(IsotopesDataSourceText.empty());
 }
 
 TEST(Isotopes, CaffeineFormulaAndMass) {

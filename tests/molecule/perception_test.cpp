@@ -4,6 +4,7 @@
 #include <random>
 
 #include "MolTestHelpers.h"
+#include "TestData.h"
 #include "molecule/MolSections_u.h"
 
 using namespace moltest;
@@ -219,4 +220,25 @@ TEST(BondPerception, StopLeavesValidBondsAndClosesProgress) {
     EXPECT_GT(chain.FBondsCount, 0);
     EXPECT_LT(chain.FBondsCount, 999);
     for (int i = 0; i < chain.FBondsCount; ++i) EXPECT_LT(chain.FBonds[i].atom2, chain.FAtomsCount);
+}
+
+// Real structures whose files list their bonds: perception must find exactly those connections.
+TEST(BondPerception, RealFilesBondsMatchTheirConnectionTables) {
+    UseShippedBondTable();
+    struct Case {
+        const char* file;
+        bool mol2;
+        int aromatic; // bonds of the aromatic rings (a lower bound)
+    };
+    const Case cases[] = {{"mol2/iodata__caffeine.mol2", true, 5}, {"sdf/chemfiles__kinases.sdf", false, 12}};
+    for (const Case& c : cases) {
+        if (!std::filesystem::exists(qvtest::TestDataFile(c.file))) GTEST_SKIP() << "shared test data not found: " << c.file;
+        TMolData m;
+        std::set<std::pair<int, int>> filebonds;
+        std::string path = qvtest::TestDataFile(c.file).string();
+        ASSERT_TRUE(c.mol2 ? ReadMol2(path, m, filebonds) : ReadSdf(path, m, filebonds)) << c.file;
+        m.CountBonds(false, true, false);
+        EXPECT_EQ(BondPairs(m), filebonds) << c.file;
+        EXPECT_GE(CountType(m, btAromatic), c.aromatic) << c.file;
+    }
 }
