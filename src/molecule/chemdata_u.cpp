@@ -366,6 +366,7 @@ int SafeGetAtomCharge(const std::string& str) {
 }
 
 int GetAtomChargeFromMass(int mass) {
+    EnsureIsotopesDataLoaded();
     int best = 1;
     long long bestdiff = 9999999;
     for (int i = 1; i < kElementsCount; ++i) {
