@@ -1,0 +1,136 @@
+#include "render/picsandcaptions.h"
+#include "render/stlsurfaces_u.h"
+#include "render/vampgif_u.h"
+
+#include "TestData.h"
+#include "platform/Clipboard.h"
+#include "platform/Paths.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+} // namespace
+
+TEST(Stl, IcosahedronRefinementCounts) {
+    struct Case {
+        double rad, size;
+        int facets;
+    };
+    for (const Case c : {Case{1, 1, 20}, Case{3, 1, 80}, Case{12, 1, 1280}}) {
+        TStlSurface s;
+        s.AddSphereBySmoothingIcosahedr({1, 2, 3}, c.rad, c.size);
+        EXPECT_EQ(s.FCount(), c.facets) << c.rad;
+        const double d = CoordsDist(s.FItems[0].pos1, {1, 2, 3});
+        EXPECT_NEAR(d, c.facets == 20 ? 1.095 * c.rad : c.rad, 0.01 * c.rad);
+    }
+}
+
+TEST(Stl, FileTextAndWinding) {
+    const auto dir = qvtest::TempDir("stl");
+    TStlSurface empty;
+    ASSERT_TRUE(empty.WriteToFile((dir / "e.stl").string()));
+    EXPECT_EQ(Slurp(dir / "e.stl"), "solid\r\nendsolid\r\n");
+    TStlSurface s;
+    s.AddTriangleWithNorm({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+    EXPECT_EQ(s.FItems[0].pos1.x, 1) << "swapped to face the reference normal";
+    EXPECT_EQ(s.FItems[0].norm.z, -1);
+    s.Clear();
+    s.AddTriangle({-0.5, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    ASSERT_TRUE(s.WriteToFile((dir / "t.stl").string()));
+    EXPECT_EQ(Slurp(dir / "t.stl"),
+              "solid\r\nfacet normal 0.000000000 0.000000000 1.000000000\r\nouter loop\r\nvertex -0.500000000 0.000000000 "
+              "0.000000000\r\nvertex 1.000000000 0.000000000 0.000000000\r\nvertex 0.000000000 1.000000000 0.000000000\r\nendloop\r\n"
+              "endfacet\r\nendsolid\r\n");
+    // Cancel after the first report: closed file without "endsolid".
+    for (int i = 0; i < 300; ++i) s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    int calls = 0;
+    EXPECT_FALSE(s.WriteToFile((dir / "c.stl").string(), [&](double) { return ++calls == 2; }));
+    const std::string c = Slurp(dir / "c.stl");
+    EXPECT_EQ(c.rfind("solid", 0), 0u);
+    EXPECT_EQ(c.find("endsolid"), std::string::npos);
+    EXPECT_EQ(c.substr(c.size() - 10), "endfacet\r\n");
+}
+
+TEST(Gif, DelayScreenAndEmptySaver) {
+    struct Case {
+        int ms, delay;
+    };
+    TBitmap32 a, b;
+    a.SetSize(100, 50);
+    b.SetSize(100, 80);
+    for (const Case c : {Case{5, 0}, Case{20, 2}, Case{1000, 100}}) {
+        TGifSaver g;
+        g.AddBitmap(a);
+        g.AddBitmap(b);
+        const auto d = g.EncodeGif(c.ms);
+        EXPECT_EQ(d[13 + 19 + 4], c.delay & 0xFF);
+        EXPECT_EQ(d[6] | (d[7] << 8), 100);
+        EXPECT_EQ(d[8] | (d[9] << 8), 80);
+    }
+    qv::MemoryClipboard clip;
+    qv::SetClipboard(&clip);
+    TGifSaver none;
+    EXPECT_TRUE(none.hfCopyToClipboard(100, gcmFile).empty());
+    EXPECT_TRUE(clip.data.empty());
+    // Twice within a second: two different files in the cache folder.
+    qv::Paths::SetCacheDir(qvtest::TempDir("gifcache"));
+    TGifSaver one;
+    one.AddBitmap(a);
+    const std::string f1 = one.hfCopyToClipboard(100, gcmFile), f2 = one.hfCopyToClipboard(100, gcmFile);
+    EXPECT_NE(f1, f2);
+    EXPECT_TRUE(std::filesystem::exists(f1));
+    EXPECT_EQ(clip.dataType, "text/uri-list");
+    qv::Paths::SetCacheDir({});
+    qv::SetClipboard(nullptr);
+}
+
+TEST(Captions, DigitRunsAndStyleStream) {
+    struct Case {
+        const char* text;
+        bool some;
+    };
+    for (const Case c : {Case{"CH3", true}, Case{"NH4+", true}, Case{"OH-", true}, Case{"SO4-2", true}, Case{"C2H6", false},
+                         Case{"12", false}, Case{"Fe", false}, Case{"", false}})
+        EXPECT_EQ(StringHasSomeDigChars(c.text), c.some) << c.text;
+    EXPECT_EQ(GetSepStrings("SO4-2"), (std::vector<std::string>{"SO", "4", "-", "2"}));
+    TCaptionData a;
+    a.ffont.name = "Arial";
+    a.ffont.italic = true;
+    a.fSizeKoef = 0.37;
+    a.FSmallDigits = true;
+    a.fsurf = RedSurface();
+    std::string stream;
+    a.WriteStyleToStream(stream);
+    EXPECT_EQ(stream.size(), 35u + 2 * 5 + 14 + 112 + 1 + 1 + 1 + 8 + 1 + 1 + 1);
+    TCaptionData b;
+    std::size_t pos = 0;
+    ASSERT_TRUE(b.ReadStyleFromStream(stream, pos));
+    EXPECT_TRUE(a.StyleEqual(b));
+    EXPECT_DOUBLE_EQ(b.fsurf.diffuse.green, 0.5);
+    pos = 0;
+    EXPECT_FALSE(b.ReadStyleFromStream(stream.substr(0, 30), pos)) << "a cut stream reads as an error";
+}
+
+TEST(Captions, EdgeTableLookup) {
+    TFloatArr t;
+    t.farr = {{-0.5, true, {0, 1, 2}}, {0.5, true, {0, 1, 2}}, {0.5, false, {0, 3}}, {1.5, false, {0, 3}}};
+    bool text = false;
+    EXPECT_TRUE(t.boolvalue(0.5, 0, text));
+    EXPECT_TRUE(text);
+    EXPECT_TRUE(t.boolvalue(1.5, 0, text));
+    EXPECT_FALSE(text);
+    EXPECT_TRUE(t.boolvalue(1, 0.5, text)) << "a row boundary uses the last pair";
+    EXPECT_FALSE(text);
+    EXPECT_FALSE(t.boolvalue(1, 2, text));
+    TFloatArr one;
+    one.farr = {{0, true, {0, 1}}};
+    EXPECT_FALSE(one.boolvalue(0.5, 0, text));
+}

@@ -1,0 +1,197 @@
+#include "render/drawmol.h"
+#include "render/lighting3d.h"
+#include "render/withshadows.h"
+#include "render/zbuffer_u.h"
+#include "scene/schemes_u.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+TScheme& PlainScheme() {
+    static TScheme s;
+    s.enablelighting = true;
+    s.drawshadows = false;
+    s.backcolor = 0xFFFFFF;
+    s.lightvect = {1, 1, -1};
+    s.mainlight = TLightData{{1, 1, 1}, 0.7, 0.3, 1.2};
+    s.FogKoef = 0;
+    return s;
+}
+
+void EmptyScene(int w, int h) {
+    ClearScene();
+    InitShowPutingArrays();
+    SetDrawScheme(&PlainScheme());
+    ImageWidth = w;
+    ImageHeight = h;
+    Kamera.pos = {0, 0, -20};
+    Kamera.rotmatrix = BlankMatrix();
+    kamzx = kamzy = h;
+    fullzbuffering = false;
+    sceneoverlapping = false;
+    CollectUserObjects = nullptr;
+}
+
+struct Dummy : TPutingFigure {
+    bool label = false;
+    bool hit = false;
+    void Put() override {}
+    void WatchPos(bool) override {}
+    bool TryToSelect(int, int) override { return hit; }
+    bool IsFigureLabel() const override { return label; }
+};
+} // namespace
+
+TEST(SceneLists, GrowthAndOverlayOrder) {
+    EmptyScene(100, 100);
+    EXPECT_GE(scene.size(), 80000u);
+    numberoffigures = 80000;
+    scene.resize(80000);
+    GrowScene();
+    EXPECT_EQ(scene.size(), 400000u);
+    numberoffigures = 0;
+    Dummy own, lab, user, ptr;
+    lab.label = true;
+    GrowOwnPuting();
+    OwnPuting[0] = &lab;
+    GrowOwnPuting();
+    OwnPuting[1] = &own;
+    GrowPutingPointers();
+    PutingPointers[0] = &ptr;
+    CollectUserObjects = [&](std::vector<TPutingFigure*>& v) { v.push_back(&user); };
+    UnitePuting();
+    ASSERT_EQ(numberofallputing, 4);
+    EXPECT_EQ(AllPuting[0], &own);
+    EXPECT_EQ(AllPuting[1], &user);
+    EXPECT_EQ(AllPuting[2], &lab) << "figure labels after the user's objects";
+    EXPECT_EQ(AllPuting[3], &ptr);
+    user.hit = true;
+    EXPECT_TRUE(SelectAnObject(1, 1));
+    EXPECT_EQ(SelectedObject, &user);
+    user.hit = false;
+    EXPECT_TRUE(SelectAnObject(1, 1)) << "clearing a selection needs a redraw";
+    EXPECT_FALSE(SelectAnObject(1, 1));
+    numberofownputing = numberofputingpointers = numberofallputing = 0;
+    CollectUserObjects = nullptr;
+}
+
+TEST(SceneLists, OverlappingSpheresAndGroupCaptions) {
+    EmptyScene(100, 100);
+    for (double d : {1.5, 2.5}) {
+        ClearScene();
+        AddSimpleSphereToFigures(0, 0, 0, 1, 1, GraySurface(), false);
+        AddSimpleSphereToFigures(d, 0, 0, 1, 2, GraySurface(), false);
+        SetSceneOverlapping();
+        EXPECT_EQ(sceneoverlapping, d < 2) << d;
+        EXPECT_EQ(static_cast<TSphere*>(scene[1])->Overlapping, d < 2);
+    }
+    const int before = numberoffigures;
+    EXPECT_EQ(AddCaptionToFigures("x", TFont{}, false, {}, 1), nullptr);
+    EXPECT_EQ(numberoffigures, before);
+    TCaptionData cap;
+    cap.ftext = "N";
+    PlainScheme().AutoLabelsOnAtoms = true;
+    AddLabeledSphereToFigures(5, 5, 5, 1, 9, GraySurface(), cap, false, false, false, nullptr, nullptr);
+    PlainScheme().AutoLabelsOnAtoms = false;
+    ASSERT_EQ(numberoffigures, before + 2) << "an unpainted label is a sphere and a caption";
+    auto* c = dynamic_cast<T3dCaption*>(scene[numberoffigures - 1]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->_id, 0);
+    EXPECT_EQ(c->scbackrad, 3) << "2D style";
+}
+
+TEST(FramePipeline, SortingKeepsIsoSurfaceLastAndTransparentSpheresAfterOpaque) {
+    EmptyScene(200, 200);
+    AddSimpleSphereToFigures(0, 0, 10, 1, 1, GraySurface(), false);
+    tSurface glass = GraySurface();
+    glass.transparent = true;
+    AddSimpleSphereToFigures(0, 0, -5, 1, 2, glass, false); // nearer
+    AddSimpleSphereToFigures(0, 0, 0, 1, 3, GraySurface(), false);
+    TIsoSurface* iso = AddIsoSurfaceToFigures();
+    iso->Visible = true;
+    fullzbuffering = true;
+    PrepareFullBitmap(200, 200, 0xFFFFFF, true, false, false, false);
+    PrepareShown();
+    ASSERT_EQ(numberofshown, 4);
+    EXPECT_EQ(shown[0]->_id, 1);
+    EXPECT_EQ(shown[1]->_id, 3);
+    EXPECT_EQ(shown[2]->_id, 2) << "transparent sphere after every opaque one";
+    EXPECT_TRUE(shown[3]->IsIsoSurface());
+    fullzbuffering = false;
+}
+
+TEST(FramePipeline, ManyFiguresSwitchToDepthTesting) {
+    EmptyScene(300, 300);
+    Kamera.pos = {0, 0, -60};
+    for (int i = 0; i < 10001; ++i)
+        AddSimpleSphereToFigures((i % 100) * 0.4 - 20, (i / 100) * 0.4 - 20, (i % 7) * 0.1, 0.15, 1, GraySurface(), false);
+    DrawImageScene(true);
+    EXPECT_EQ(numberofshown, 10001);
+    EXPECT_FALSE(SceneDepthBuffer.empty()) << "a depth buffer exists for the unsorted frame";
+    // Unsorted: the nearest sphere still wins where spheres overlap.
+    ClearScene();
+    AddSimpleSphereToFigures(0, 0, 0, 2, 1, SurfaceFromColor(0xFF0000, false), false);
+    for (int i = 0; i < 10000; ++i) AddSimpleSphereToFigures(100, 100, 0, 0.1, 2, GraySurface(), false);
+    AddSimpleSphereToFigures(0, 0, 5, 3, 3, SurfaceFromColor(0x0000FF, false), false); // farther, drawn last
+    DrawImageScene(true);
+    EXPECT_EQ(Rows[150][150] & 0xFF, 0u) << "the far sphere drawn last does not cover the near one";
+}
+
+TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
+    EmptyScene(500, 400);
+    AddSimpleSphereToFigures(0, 0, 0, 3, 1, SurfaceFromColor(0x0000FF, true), false);
+    EXPECT_EQ(AntiAliasStripeRows(1000), 111);
+    DrawSceneOnBitmap(1000, 800, true, false, false);
+    EXPECT_EQ(LastExportStripes, 8);
+    ASSERT_EQ(SceneBitmap.width, 1000);
+    ASSERT_EQ(SceneBitmap.height, 800);
+    // The sphere is centred and continuous across stripe borders.
+    for (int r = 300; r <= 500; ++r) EXPECT_NE(SceneBitmap.ScanLine(r)[500] & 0xFFFFFF, 0xFFFFFFu) << r;
+    EXPECT_EQ(SceneBitmap.ScanLine(5)[5] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
+    EmptyScene(100, 100);
+    TScheme& s = PlainScheme();
+    s.drawshadows = true;
+    AddSimpleLineToFigures({0, 0, 0}, {1, 1, 1});
+    DrawImageScene(true);
+    EXPECT_TRUE(ShadowBuffering);
+    EXPECT_EQ(DrawnShadowLinesCount, 0) << "no caster: the map stays empty";
+    s.drawshadows = false;
+    struct Case {
+        int fog;
+        double orig;
+    };
+    for (const Case c : {Case{1, 0.9}, Case{16, 0.018}}) {
+        s.FogKoef = c.fog;
+        SetCurLight();
+        EXPECT_TRUE(Fogging);
+        EXPECT_NEAR(FoggingOrig, c.orig, 1e-12);
+    }
+    s.FogKoef = 0;
+    SetCurLight();
+    EXPECT_FALSE(Fogging);
+    s.enablelighting = false;
+    SetCurLight();
+    EXPECT_NEAR(light.ambient.red, 1.0, 1e-12) << "diffuse folded into ambient";
+    EXPECT_EQ(light.specular.red, 0);
+    s.enablelighting = true;
+    TSphereMap m;
+    GetSphereMapWithScheme(GraySurface(), nullptr, true, m, false);
+    EXPECT_FALSE(AlwaysInShadow);
+}
+
+TEST(FramePipeline, NewAtomPositionOnAnEmptyScene) {
+    EmptyScene(120, 80);
+    PrepareFormalBitmap(120, 80);
+    numberofshown = 0;
+    const TVPos p = FindBestNewPos(false, {});
+    EXPECT_EQ(p.z, 10);
+    EXPECT_NEAR(p.vx, 59.5, 1);
+    EXPECT_NEAR(p.vy, 39.5, 1);
+    Isometry = true;
+    EXPECT_EQ(FindBestNewPos(false, {}).z, 1000);
+    Isometry = false;
+}
