@@ -3,14 +3,29 @@
 // aromatic rings and the bond statistics report.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "molecule/Fragments_u.h"
+#include "molecule/chemdata_cell.h"
+#include "tools/PointGroup_U.h"
 
 class TMolSectionsOptimizer;
 class TMolBondingSecsOptimizer;
 class TFragment;
+
+// Tolerances of the atom correspondence search (angstrom) with their squares: a candidate
+// pairing lies within MaxPossibleDist, the fallback pairing of an atom left without candidates
+// within BaseMaxPossibleDist.
+extern double MaxPossibleDist, MaxPossibleDist2, BaseMaxPossibleDist, BaseMaxPossibleDist2;
+void SetMaxPossibleDistances(double maxdist, double basemaxdist);
+
+// Weighted helpers of the structure comparer; false when coordscount is 0.
+bool GetRmsDisplByStructuresWithWeights(const std::vector<TVect>& coords1, const std::vector<TVect>& coords2,
+                                        const std::vector<double>& weights, int coordscount, double& rmsdispl2);
+bool TranslateCoordsToCenterWithWeights(std::vector<TVect>& coords, const std::vector<double>& weights,
+                                        int coordscount, TVect& MoveVect);
 
 // Stop query of a long operation: gets the finished fraction, answers true to stop.
 using TBondsProgress = std::function<bool(double)>;
@@ -110,8 +125,60 @@ public:
     void AddCountedFragment(const TMolData& fragment, int bondednum, const std::vector<int>& bondednumsinfrag);
     void AddAtomToAtom(int atomtype, int atomnum);
 
-    // ---- Atom correspondence (only what attaching fragments needs)
+    // ---- Atom correspondence and superposition (MolData_superposition.cpp). A correspondence
+    // res has one entry per atom: res[i] = j means that an operation carries atom j onto atom i.
+    std::vector<int> DetermineIdents() const;
+    bool FindCompNumsForCoords(const std::vector<TVect>& coords, const std::vector<int>& idents, int transorder,
+                               std::vector<int>& res, double& avedispl, double& maxdispl) const;
+    // Empty when no correspondence exists.
+    std::vector<int> FindCompNumsForRotation(const TRotMatrix& rotmatrix, const std::vector<int>& idents,
+                                             double& avedispl, double& maxdispl) const;
+    double GetMaxDisplForRotation(const TRotMatrix& rotmatrix, const std::vector<int>& nums) const;
+    bool FindCompNumsForOtherMol(const TMolData& othermol, std::vector<int>& nums, double& avedispl) const;
+    TVect GetMassCenterWithEqualWeights() const;
+    double GetRMSD2ToMolData(const TMolData& othermoldata) const;
     TVect FindBestOrientFromAtom(int atomnum) const;
+    void CutOverlappingAtoms(double mindist);
+    int FindAtomByCoord(int atomtype, const TVect& coord, double mindist) const;
+    int FindAtomByCoord(int atomtype, const TVect& coord, double mindist, const TMolSectionsOptimizer& optimizer) const;
+    // rmsd receives the mean squared deviation reached (square angstrom).
+    bool MergeWithOtherMolData(const TMolData& othermoldata, TTranslation& res, double& rmsd);
+    // Without a callback the progress window "Testing molecular orientations" is shown.
+    bool UpdateAtomicSequenceFromAnotherMol(TMolData& othermoldata, const TBondsProgress& progress = {});
+
+    // ---- Symmetry tests and symmetrisation (MolData_symmetry.cpp)
+    bool PointGroupMaxDispl(const TPointGroup& group, std::unique_ptr<TNumsGroup>& nums, double& maxdispl,
+                            double& avedispl) const;
+    void PointGroupMaxDisplWithNums(const TPointGroup& group, const TNumsGroup& nums, double& res,
+                                    double& avedispl) const;
+    void GetGroupDispl(const TPointGroup& group, const TNumsGroup& nums, const TRotMatrix& firstrotate,
+                       double& avedispl, double& maxdispl) const;
+    bool CheckPointGroupNums(const TPointGroup& group, bool discardbadbonds, TPointGroupSupplDescr& groupdescr);
+    bool BadBondsWithGroup(const TPointGroup& group, const TNumsGroup& nums);
+    void RMSFitPointGroupRot(TPointGroup& group, const TNumsGroup& nums, bool finetune) const;
+    void ApplyPointGroup(TPointGroup& group, const TNumsGroup& nums);
+    // False (molecule unchanged) when some generator has no correspondence.
+    bool ApplyPointGroup(TPointGroup& group);
+    void QuickApplyPointGroup(const TPointGroup& group, const TNumsGroup& nums);
+    void PerformCoordinateAveraging(const TRotMatrix& rotmatrix, const std::vector<int>& nums, int transorder);
+    bool IsPointGroup(const std::string& groupname, bool getunatoms, std::vector<int>& unatomsnums) const;
+    bool IsPointGroup(const std::string& groupname) const;
+
+    // ---- Crystal cell coordinates (MolData_crystal.cpp); each drops the bonds first.
+    void RecountFractionalToCartesianByRotMatrix(const TRotMatrix& mat);
+    void RecountCartesianToFractionalByRotMatrix(const TRotMatrix& mat);
+    void RecountFractionalToCartesian(const TCrystABCParams& cellabc);
+    void RecountCartesianToFractional(const TCrystABCParams& cellabc);
+    void RecountFractionalToCartesianByLatVects(const TLatticeVects& latvects);
+    void RecountCartesianToFractionalByLatVects(const TLatticeVects& latvects);
+    // Wraps the coordinates into the cell; for every atom the first earlier atom it repeats or -1.
+    // Empty when the progress callback stops it (the coordinates stay wrapped).
+    // Above 5000 atoms without a callback the progress window with "Stop" is shown.
+    std::optional<std::vector<int>> GetFracEqualAtomsNums(double mindist, bool checkz,
+                                                          const TBondsProgress& progress = {});
+    void WrapFracCoordsWithSmartCut(double mindist, bool checkz = true);
+    void WrapFracCoordMolsWithSmartCut(double mindist);
+    void CropFracCoords();
 
     // ---- Text form
     std::vector<std::string> WriteToStrings(bool withbonds) const;

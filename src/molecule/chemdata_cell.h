@@ -1,0 +1,28 @@
+#pragma once
+// Crystal cell parameters and their conversion matrices. The standard orientation of a cell:
+// a along +x, b in the xy plane (positive y), c completing the right-handed set. Fractional to
+// Cartesian matrices hold the lattice vectors as columns.
+#include "foundation/geometry.h"
+
+struct TCrystABCParams {
+    double a = 0, b = 0, c = 0;             // angstrom
+    double alpha = 0, beta = 0, gamma = 0;  // radians: alpha between b and c, beta a-c, gamma a-b
+
+    double AlphaInDegrees() const;
+    double BetaInDegrees() const;
+    double GammaInDegrees() const;
+    bool IsZero() const;
+    TRotMatrix ComputeFracToCartMatrix() const;
+    // The exact inverse; raises EQuorvantaError("Degenerate cell parameters") for a cell without
+    // volume (a zero length, an angle of 0 or 180 degrees, or angles that close no cell).
+    TRotMatrix ComputeCartToFracMatrix() const;
+    void ComputeLatticeVectors(TVect& vect1, TVect& vect2, TVect& vect3) const;
+};
+
+// The parameters of vectors in the standard orientation; false (parameters still stored) when
+// vect1 has a y or z component or vect2 a z component.
+bool ComputeABCFromLatticeVectors(const TVect& vect1, const TVect& vect2, const TVect& vect3, TCrystABCParams& cellabc);
+// New vector j = sum over k of rotmat[k][j] times old vector k, in the standard orientation of
+// the old cell.
+void ComputeNewABCVectorsInTermsOfOld(const TVect& olda, const TVect& oldb, const TVect& oldc,
+                                      const TRotMatrixInt& rotmat, TVect& newa, TVect& newb, TVect& newc);
