@@ -1,6 +1,7 @@
 #include "results/filetype_u.h"
 
 #include "foundation/simplefuncs.h"
+#include "results/parserlist_u.h"
 
 #include "TestData.h"
 
@@ -103,6 +104,7 @@ TEST(FileType, KindsByExtensionAndContent) {
                    "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\n",
          jftMDLMol},
         {"plain.mol", "nothing\n", jftMDL},
+        {"x.1.2.mol", "3\n-5.07\nO 0.000 0.000 0.000\n", jftMDL},
         {"tri.mol2", "@<TRIPOS>MOLECULE\n", jftMDLMol2},
         // .res without TITL and CELL goes on through the chain.
         {"s.res", "TITL x\nCELL 0.71 1 1 1 90 90 90\n", jftShellxOut},
@@ -197,6 +199,15 @@ TEST(FileType, HeadIsTheFirst4096Bytes) {
     EXPECT_EQ(h.Line(3), "d");
     EXPECT_EQ(h.Line(4), "");
     EXPECT_EQ(h.Line(-1), "");
+}
+
+TEST(FileType, GaussianTestOnAWholeList) {
+    TParserList list;
+    for (int i = 0; i < 1000; ++i) list.Add(" ----------------------------------------");
+    EXPECT_FALSE(FileIsGaussian(list));
+    list.Add(" Entering Link 1 = /g16/l1.exe PID=      1.");
+    EXPECT_TRUE(FileIsGaussian(list));  // the list form reads every line
+    EXPECT_FALSE(FileIsGaussian(TParserList()));
 }
 
 TEST(FileType, Utf16AndUtf8MarksDoNotHideMarkers) {
