@@ -415,14 +415,14 @@ void TSpline::SetZeroSpline(double xbeg, double xlast, double xstep) {
     FXStepObr = 1 / xstep;
     double cnt = std::ceil((xlast - xbeg) / xstep) - 1;
     if (!(cnt > 0)) return;
-    fPolsCount = static_cast<int>(std::min(cnt, 1e8));
+    fPolsCount = static_cast<int>(std::min(cnt, 1e7));
     FPols.assign(fPolsCount, TPol{});
 }
 
 bool TSpline::GetFromSetByAverage(const TStatProcessor& processor, double xbeg, double xlast, double xstep) {
     if (!(xstep > 0) || !(xlast >= xbeg)) return false;
     const double f = (xlast - xbeg) / xstep;
-    if (f > 1e7) return false;
+    if (f > 1e6) return false;
     int c = static_cast<int>(f);
     if (f - c > 0.35) ++c;
     // The end extrapolation needs nodes c - 1 .. c + 1.

@@ -52,8 +52,22 @@ double SafeFrac(double x) {
 }
 
 int Sgn(double val) { return val < 0 ? -1 : 1; }
-int truncdown(double value) { return static_cast<int>(std::floor(value)); }
-int truncup(double value) { return static_cast<int>(std::floor(value)) + 1; }
+namespace simplefuncs_detail {
+// floor of the value as an Integer, held inside the Integer range (NaN gives 0).
+int FloorToInt(double value) {
+    double f = std::floor(value);
+    if (!(f == f)) return 0;
+    if (f >= 2147483647.0) return 2147483647;
+    if (f <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(f);
+}
+} // namespace simplefuncs_detail
+
+int truncdown(double value) { return simplefuncs_detail::FloorToInt(value); }
+int truncup(double value) {
+    int f = simplefuncs_detail::FloorToInt(value);
+    return f == 2147483647 ? f : f + 1;
+}
 
 void GetInterval(const double* values, int count, double /*perc*/, double& min, double& max) {
     min = 1e9;

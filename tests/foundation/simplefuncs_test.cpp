@@ -41,6 +41,8 @@ TEST(SimpleFuncs, TruncAndSign) {
     EXPECT_EQ(truncup(-2.5), -2);
     EXPECT_EQ(truncup(2.5), 3);
     EXPECT_EQ(truncdown(-2.5), -3);
+    EXPECT_EQ(truncdown(1e300), 2147483647); // held in range, no overflow
+    EXPECT_EQ(truncup(-1e300), -2147483647);
     EXPECT_EQ(Sgn(0.0), 1);
     EXPECT_EQ(Sgn(-0.1), -1);
 }
