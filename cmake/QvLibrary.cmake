@@ -47,6 +47,6 @@ function(qv_test name)
     target_link_libraries(test_${name}_ui PRIVATE ${A_UI_LIBS} qv_testsupport_ui GTest::gtest GTest::gmock)
     set_target_properties(test_${name}_ui PROPERTIES AUTOMOC ON)
     gtest_discover_tests(test_${name}_ui DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name};ui")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name}-ui")
   endif()
 endfunction()
