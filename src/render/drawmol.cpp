@@ -732,6 +732,11 @@ void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
     kamzx = k * kamzx;
     kamzy = kamzx * optionsvycoef;
     PrepareFormalBitmap(W3, H3);
+    // Figures are culled against the scene window: for the whole-picture
+    // projection it is the full 3x picture, not the window of the last frame.
+    Scenebegx = Scenebegy = 0;
+    Scenelastx = W3 - 1;
+    Scenelasty = H3 - 1;
     PrepareShown();
     PrepareShadows();
     const int stripe = AntiAliasStripeRows(bitmapwidth);
