@@ -1,9 +1,13 @@
 // Searches of the line list over a generated output of about 13 million lines.
+#include "results/bigfilesparser_u.h"
 #include "results/parserlist_u.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -103,5 +107,27 @@ void BM_FindCuttenStrings(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * l.Count());
 }
 BENCHMARK(BM_FindCuttenStrings)->Unit(benchmark::kMillisecond);
+
+// A trajectory-like file read forward through the ring (a third of 1,000,000
+// lines at a time), searched to its end for a marker it does not hold.
+void BM_BigFilesRingScan(benchmark::State& state) {
+    const auto path = std::filesystem::temp_directory_path() / "qv_bigfiles_bench.txt";
+    {
+        std::ofstream f(path, std::ios::binary);
+        const std::string& text = GeneratedText();
+        f.write(text.data(), std::streamsize(text.size() / 4));  // about 3.2 million lines
+    }
+    const int64_t size = int64_t(std::filesystem::file_size(path));
+    int64_t lines = 0;
+    for (auto _ : state) {
+        TBigFilesParser p(path.string(), TBigFilesParser::WholeFileLimit, 1000000);
+        benchmark::DoNotOptimize(p.FindCopyFromTo("Standard orientation:", 26, 0, TBigFilesParser::ToEnd));
+        lines = p.LastReadLineInFile() + 1;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * size);
+    state.counters["lines"] = double(lines);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_BigFilesRingScan)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
