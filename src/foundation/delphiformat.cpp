@@ -46,6 +46,20 @@ static const char* SciText(double ax, int decimals, char* buf, size_t size) {
     return r.ptr;
 }
 
+// Drops the last digit, a 5 standing exactly halfway, and rounds away from zero.
+static void RoundHalfAway(DecimalDigits& d) {
+    d.digits.pop_back();
+    size_t i = d.digits.size();
+    while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+    if (i == 0) {
+        d.digits.insert(d.digits.begin(), '1');
+        ++d.exp10;
+    } else {
+        ++d.digits[i - 1];
+    }
+    StripTrailingZeros(d.digits);
+}
+
 // `ax` (finite, > 0) rounded to `precision` significant digits; an exact half
 // rounds away from zero.
 static void SignificantDigits(double ax, int precision, DecimalDigits& out) {
@@ -58,7 +72,13 @@ static void SignificantDigits(double ax, int precision, DecimalDigits& out) {
         bool tie = true;
         for (int i = precision + 1; i <= precision + 40; ++i)
             if (digitAt(buf, i) != '0') { tie = false; break; }
-        if (tie) ax = std::nextafter(ax, HUGE_VAL);
+        if (tie) {
+            // One digit more is the exact value.
+            const char* end = SciText(ax, precision, buf, sizeof buf);
+            ParseExpText(buf, end, out);
+            RoundHalfAway(out);
+            return;
+        }
     }
     const char* end = SciText(ax, precision - 1, buf, sizeof buf);
     ParseExpText(buf, end, out);
@@ -75,17 +95,12 @@ static int FractionalBits(double ax) {
     return k > 0 ? k : 0;
 }
 
-// `ax` (finite, >= 0) rounded to `decimals` decimals; an exact half rounds
-// away from zero. The exact value has as many decimals as fractional bits, the
-// last one a 5, so it is a tie exactly when it has decimals + 1 of them.
-static void FixedDigits(double ax, int decimals, DecimalDigits& out) {
-    if (ax != 0 && FractionalBits(ax) == decimals + 1) ax = std::nextafter(ax, HUGE_VAL);
-    std::vector<char> buf(static_cast<size_t>(decimals) + 330);
-    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::fixed, decimals).ptr;
+// Digits of a fixed text (exact or rounded by to_chars).
+static void ParseFixedText(const char* text, const char* end, DecimalDigits& out) {
     out.digits.clear();
     int intDigits = 0;
     bool seenPoint = false, leading = true;
-    for (const char* p = buf.data(); p < end; ++p) {
+    for (const char* p = text; p < end; ++p) {
         if (*p == '.') { seenPoint = true; continue; }
         if (leading && *p == '0') {
             if (seenPoint) --intDigits;  // zeros right after the point shift the exponent
@@ -97,6 +112,21 @@ static void FixedDigits(double ax, int decimals, DecimalDigits& out) {
     }
     StripTrailingZeros(out.digits);
     out.exp10 = out.digits.empty() ? 0 : intDigits;
+}
+
+// `ax` (finite, >= 0) rounded to `decimals` decimals; an exact half rounds
+// away from zero. The exact value has as many decimals as fractional bits, the
+// last one a 5, so it is a tie exactly when it has decimals + 1 of them.
+static void FixedDigits(double ax, int decimals, DecimalDigits& out) {
+    const bool tie = ax != 0 && FractionalBits(ax) == decimals + 1;
+    const int shown = tie ? decimals + 1 : decimals;
+    std::vector<char> buf(static_cast<size_t>(shown) + 330);
+    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::fixed, shown).ptr;
+    ParseFixedText(buf.data(), end, out);
+    if (tie) {
+        RoundHalfAway(out);
+        if (out.digits.empty()) out.exp10 = 0;
+    }
 }
 
 static std::string NonFiniteText(double v) {

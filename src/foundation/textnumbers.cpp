@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 
 #include "foundation/simplefuncs.h"
 #include "foundation/withtextsimple.h"
@@ -52,10 +53,16 @@ static bool ScanFloat(std::string_view s, unsigned rules, double& out) {
     int intDigits = 0, fracDigits = 0, leadFracZeros = 0;
     bool sep = false, comma = false, nonzeroSeen = false;
     int intSignificant = 0;
+    std::uint64_t mant = 0;  // the significant digits while they fit
+    int mantDigits = 0;
     while (i < n) {
         char c = s[i];
         if (IsDigitChar(c)) {
             if (c != '0') nonzeroSeen = true;
+            if (nonzeroSeen) {
+                if (mantDigits < 19) mant = mant * 10 + static_cast<unsigned>(c - '0');
+                ++mantDigits;
+            }
             if (sep) {
                 ++fracDigits;
                 if (!nonzeroSeen) ++leadFracZeros;
@@ -104,7 +111,21 @@ static bool ScanFloat(std::string_view s, unsigned rules, double& out) {
         return true;
     }
 
-    // Hand the plain form "digits.digitsE-digits" to from_chars.
+    // Exact fast path: up to 15 significant digits and a power of ten that is
+    // itself exact give a correctly rounded result in one operation.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mantDigits <= 15 && expVal < 100000) {
+        const long e10 = (expNeg ? -expVal : expVal) - fracDigits;
+        if (e10 >= -22 && e10 <= 22) {
+            const auto m = static_cast<double>(mant);
+            const double v = e10 >= 0 ? m * kPow10[e10] : m / kPow10[-e10];
+            out = neg ? -v : v;
+            return true;
+        }
+    }
+
+    // Otherwise the plain form "digits.digitsE-digits" goes to from_chars.
     char small[80];
     std::string big;
     const char* first = s.data() + mb;

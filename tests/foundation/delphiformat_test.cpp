@@ -1,7 +1,10 @@
 #include "foundation/delphiformat.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -112,4 +115,100 @@ TEST(DelphiFormat, RoundHalvesToEven) {
         {2.4999, 2}, {2.5001, 3}, {-7.6, -8}, {1e12 + 0.5, 1000000000000},
     };
     for (auto [v, r] : cases) EXPECT_EQ(Round(v), r) << v;
+}
+
+namespace {
+double ParseBack(const std::string& s) {
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+// True when the exact digits of `text` (a "%.*e" or "%.*f" text with many
+// more digits than kept) are 5 followed by zeros after `kept` digits.
+bool IsHalfway(const std::string& text, std::size_t kept) {
+    std::string digits;
+    for (char c : text) {
+        if (c == 'e') break;
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    }
+    if (digits.size() <= kept || digits[kept] != '5') return false;
+    return digits.find_first_not_of('0', kept + 1) == std::string::npos;
+}
+
+// A fixed text cut after its last kept digit, rounded one step away from zero.
+std::string RoundAwayText(std::string t) {
+    std::size_t i = t.size();
+    while (i > 0) {
+        char& c = t[i - 1];
+        if (c == '.') { --i; continue; }
+        if (c < '0' || c > '9') break;
+        if (c != '9') { ++c; return t; }
+        c = '0';
+        --i;
+    }
+    t.insert(t[0] == '-' ? 1 : 0, "1");
+    return t;
+}
+
+// Mantissa digits and exponent of a scientific text ("1.5E+003" and "1.5e+03" agree).
+std::string SciKey(const std::string& t) {
+    std::size_t e = t.find_first_of("eE");
+    std::string key;
+    for (std::size_t i = 0; i < e; ++i)
+        if (t[i] != '.') key.push_back(t[i]);
+    return key + "e" + std::to_string(std::stoi(t.substr(e + 1)));
+}
+}  // namespace
+
+// The texts carry correctly rounded digits; exact halves go away from zero.
+TEST(DelphiFormat, DigitsMatchCorrectRounding) {
+    std::mt19937_64 gen(4242);
+    std::uniform_real_distribution<double> mant(1.0, 10.0);
+    std::uniform_int_distribution<int> expo(-30, 30), decimals(0, 12);
+    char buf[512], wide[1024];
+    int halves = 0;
+    for (int k = 0; k < 100000; ++k) {
+        double v = mant(gen) * std::pow(10.0, expo(gen)) * (k % 2 ? -1 : 1);
+        if (k % 10 == 0) v = std::ldexp(std::round(std::ldexp(v, 12)), -12);  // many exact halves
+        if (v == 0) continue;
+
+        // General form: 15 significant digits identify the decimal.
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+        std::snprintf(wide, sizeof wide, "%.60e", v);
+        if (IsHalfway(wide, 15)) {
+            ++halves;
+            ASSERT_GE(std::fabs(ParseBack(FloatToStr(v))), std::fabs(ParseBack(buf))) << FloatToStr(v);
+        } else {
+            ASSERT_EQ(ParseBack(FloatToStr(v)), ParseBack(buf)) << FloatToStr(v) << " vs " << buf;
+        }
+
+        // Fixed form, text for text.
+        int d = decimals(gen);
+        std::snprintf(buf, sizeof buf, "%.*f", d, v);
+        std::string f = Format("%.*f", {d, v});
+        std::snprintf(wide, sizeof wide, "%.*f", d + 60, v);
+        std::string w = wide;
+        std::size_t cut = w.find('.') + static_cast<std::size_t>(d) + (d > 0 ? 1 : 0);
+        bool half = w[cut + (d > 0 ? 0 : 1)] == '5' &&
+                    w.find_first_not_of('0', cut + (d > 0 ? 1 : 2)) == std::string::npos;
+        if (f.find_first_of("123456789") == std::string::npos) continue;  // a zero text has no sign
+        if (std::fabs(v) >= 1e17) continue;  // beyond 18 integer digits: general form
+        if (half) {
+            ++halves;
+            ASSERT_EQ(f, RoundAwayText(w.substr(0, cut))) << w;
+        } else {
+            ASSERT_EQ(f, std::string(buf));
+        }
+
+        // Exponent form: precision counts significant digits.
+        std::snprintf(buf, sizeof buf, "%.*e", d, v);
+        std::snprintf(wide, sizeof wide, "%.60e", v);
+        std::string e = Format("%.*e", {d + 1, v});
+        if (IsHalfway(wide, static_cast<std::size_t>(d) + 1))
+            ASSERT_GE(std::fabs(ParseBack(e)), std::fabs(ParseBack(buf))) << e;
+        else
+            ASSERT_EQ(SciKey(e), SciKey(buf)) << e << " vs " << buf;
+    }
+    EXPECT_GT(halves, 100);
 }

@@ -1,6 +1,8 @@
 #include "foundation/textnumbers.h"
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,61 @@ TEST(TextNumbers, ParsedValuesAreCorrectlyRounded) {
     EXPECT_EQ(StrToFloat("-0.000123456789012345678"), -0.000123456789012345678);
     EXPECT_EQ(FreeStrToFloat("0,1"), 0.1);
     EXPECT_EQ(StrToFloatD("0.1D0"), 0.1);
+}
+
+TEST(TextNumbers, AgreesWithCorrectlyRoundedConversion) {
+    std::mt19937 gen(12345);
+    std::uniform_int_distribution<int> digit(0, 9), len(1, 20), expo(-40, 40), coin(0, 3);
+    for (int k = 0; k < 200000; ++k) {
+        std::string s;
+        if (coin(gen) == 0) s.push_back('-');
+        int n = len(gen), point = std::uniform_int_distribution<int>(0, n)(gen);
+        for (int i = 0; i < n; ++i) {
+            if (i == point) s.push_back('.');
+            s.push_back(static_cast<char>('0' + digit(gen)));
+        }
+        if (coin(gen) == 0) s += "E" + std::to_string(expo(gen));
+        double expected = 0, got = 0;
+        std::from_chars(s.data(), s.data() + s.size(), expected);
+        ASSERT_TRUE(TryStrToFloatStd(s, got)) << s;
+        ASSERT_EQ(got, expected) << s;
+    }
+}
+
+TEST(TextNumbers, ArbitraryBytesNeverCrash) {
+    const std::string alphabet = "0123456789+-.,eEdD \t\r\n\x96\xE2\x80\x93x";
+    std::mt19937 gen(777);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), len(0, 24);
+    for (int k = 0; k < 50000; ++k) {
+        std::string s;
+        for (std::size_t i = len(gen); i > 0; --i) s.push_back(alphabet[pick(gen)]);
+        double d = 0;
+        int n = 0;
+        SafeStrToFloat(s, 0);
+        TryStrToFloat(s, d);
+        TryStrToFloat1(s, d);
+        TryStrToFloatFree(s, d);
+        SafeStrToInt(s, 0);
+        TryExtractFValueFromString(s, true, d);
+        TryExtractFValueFromString(s, false, d);
+        TryExtractFValueAsSubstrByPointNumFromString(s, 0, d);
+        ExtractFloatDigitsFromStringByPoint(s);
+        ExtractFloatDigitsFromStringNoFlPoint(s);
+        int beg = 0;
+        for (int p = 0; p <= static_cast<int>(s.size()) + 1; ++p) ExtractDigitFromStringByPoint(s, p, beg);
+        try {
+            FreeStrToFloat(s);
+        } catch (const EQuorvantaError&) {
+        }
+        try {
+            TryExtractIntDigitFromAnyString(s, n);
+        } catch (const EQuorvantaError&) {
+        }
+        try {
+            SeekDigits(s, 4);
+        } catch (const EQuorvantaError&) {
+        }
+    }
 }
 
 TEST(TextNumbers, IntegerParsers) {
