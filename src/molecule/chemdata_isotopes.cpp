@@ -234,10 +234,8 @@ void EnsureIsotopesDataLoaded() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    // The built-in copy first, silently: it equals the shipped file; the start-up code of the
-    // main window calls LoadStandardIsotopesData to read the file itself.
     bool empty = true;
     for (int i = 1; i < kElementsCount && empty; ++i)
         if (IsotopesData[i].IsotopesCount > 0) empty = false;
-    if (empty) ReadNistIsotopesDataFromLines(isotopes_detail::SplitTextLines(BuiltinAtomicMassesText()));
+    if (empty) LoadStandardIsotopesData();
 }

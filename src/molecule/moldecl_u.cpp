@@ -372,9 +372,5 @@ bool LoadAndPrepareBondsData() {
 
 void EnsureBondsDataReady() {
     if (moldecl_detail::bondsDataReady) return;
-    TPossibleBondsDataList t;
-    std::string err;
-    if (!ReadBondsSourceText(BuiltinBondsSourceText(), t, err)) t.ResetAll();
-    PossibleBondsData = std::move(t);
-    FinishPossibleBondsData();
+    LoadAndPrepareBondsData();
 }

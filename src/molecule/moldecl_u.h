@@ -100,6 +100,6 @@ void SaveBondsData(); // to the user data folder
 // Start-up entry: the tables of the elements, then bonds5.bin; a missing or broken file gives
 // the table built from the program's own bond source, said once. Returns true when the file was used.
 bool LoadAndPrepareBondsData();
-// Makes sure PossibleBondsData is ready (built from the built-in source on first use when
-// nothing has loaded it).
+// Makes sure PossibleBondsData is ready: LoadAndPrepareBondsData on first use when nothing has
+// loaded a table yet.
 void EnsureBondsDataReady();

@@ -75,6 +75,9 @@ std::string GetFormatStrings(int strcount, const std::vector<std::string>& strin
         const std::string& t = strings[k];
         int p = strpositions[k];
         if (p > 0 && int(line.size() + t.size()) < p) line.append(p - line.size() - t.size(), ' ');
+        // A negative column other than -1 starts the text on column -p + 1, as numbers do,
+        // so that a number and a symbol never run together.
+        if (p < -1 && int(line.size()) < -p) line.append(-p - line.size(), ' ');
         line += t;
     }
     return line;

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "molecule/MolData_u.h"
+#include "molecule/BondsSource_u.h"
+#include "molecule/BuiltinData.h"
 #include "molecule/moldecl_u.h"
 
 namespace moltest {
@@ -40,8 +42,13 @@ inline int CountType(const TMolData& m, TBondType t) {
     return n;
 }
 
-// Loads the shipped table (built from data/bonds5.txt) into PossibleBondsData.
-inline void UseShippedBondTable() { EnsureBondsDataReady(); }
+// Puts the authored table (data/bonds5.txt, as compiled into the program) into PossibleBondsData,
+// whatever table files the machine has.
+inline void UseShippedBondTable() {
+    std::string err;
+    ReadBondsSourceText(BuiltinBondsSourceText(), PossibleBondsData, err);
+    FinishPossibleBondsData();
+}
 
 // A reader of the atom and bond sections of a Tripos mol2 file, for comparisons with real files.
 inline bool ReadMol2(const std::string& path, TMolData& m, std::set<std::pair<int, int>>& filebonds) {
