@@ -153,7 +153,7 @@ void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id) {
     if (IDBuffering && id != 0) AddIdLine(id, begx, lastx, y);
     if (RememberDrawing) {
         if (numberofdrawnhorlines >= static_cast<int>(drawnhorlines.size()))
-            drawnhorlines.resize(static_cast<std::size_t>(numberofdrawnhorlines) + 1 + 30000);
+            drawnhorlines.resize(std::max<std::size_t>(drawnhorlines.size() * 2, static_cast<std::size_t>(numberofdrawnhorlines) + 1 + 30000));
         drawnhorlines[numberofdrawnhorlines++] = TDrawnSpan{Rows[y] + begx, Rows[y] + lastx};
     }
     if (zBuffering && rememberzlines) ZLineDrawn(y, begx, lastx);

@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Random.h"
+#include "render/rastermath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,17 +151,6 @@ void WatchColorAndKoef(const fColor& c, fColor& rescol, double& kmult) {
 }
 
 fColor InvertColor(const fColor& c) { return {c.green, 1 - c.red, 1 - c.blue}; }
-
-IntColor MixIntColors(IntColor c1, IntColor c2, double k) {
-    IntColor r = 0;
-    for (int sh = 0; sh < 32; sh += 8) {
-        const double b1 = (c1 >> sh) & 0xFF, b2 = (c2 >> sh) & 0xFF;
-        int v = colorsimpl::RoundEven(k * b1 + (1 - k) * b2);
-        v = std::clamp(v, 0, 255);
-        r |= static_cast<IntColor>(v) << sh;
-    }
-    return r;
-}
 
 IntColor InvertIntColor(IntColor c) {
     const unsigned r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;

@@ -70,7 +70,17 @@ void WatchColorAndKoef(const fColor& c, fColor& rescol, double& kmult);
 fColor InvertColor(const fColor& c);
 
 // IntColor arithmetic (all four bytes).
-IntColor MixIntColors(IntColor c1, IntColor c2, double k);
+// k x c1 + (1 - k) x c2 per byte (all four), k limited to 0..1, in 16-bit
+// fixed point.
+inline IntColor MixIntColors(IntColor c1, IntColor c2, double k) {
+    const std::int64_t kk = k <= 0 ? 0 : (k >= 1 ? 65536 : static_cast<std::int64_t>(k * 65536 + 0.5));
+    IntColor r = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        const std::int64_t b1 = (c1 >> sh) & 0xFF, b2 = (c2 >> sh) & 0xFF;
+        r |= static_cast<IntColor>((b2 * 65536 + kk * (b1 - b2) + 32768) >> 16) << sh;
+    }
+    return r;
+}
 inline IntColor MixIntColors05(IntColor c1, IntColor c2) {
     return ((c1 >> 1) & 0x7F7F7F7Fu) + ((c2 >> 1) & 0x7F7F7F7Fu) + (c1 & c2 & 0x01010101u);
 }

@@ -98,11 +98,17 @@ void PutAnyCountedLine(double vx1, double vy1, double z1, double vx2, double vy2
     const bool edgeup = (xmajor ? dmajor > 0 : dmajor <= 0) ? edgeinleft : !edgeinleft;
     const bool ramp = col1 != col2, shramp = shcol1 != shcol2;
     const bool shadows = ShadowBuffering;
+    // Shadow-map positions of the two ends; pixels between interpolate them.
+    TVect s1{}, s2{};
+    if (shadows) {
+        s1 = ShadPos((vx1 - xsred) * z1 / kamzx, (vy1 - ysred) * z1 / kamzy, z1);
+        s2 = ShadPos((vx2 - xsred) * z2 / kamzx, (vy2 - ysred) * z2 / kamzy, z2);
+    }
     Step(vx1, vy1, z1, vx2, vy2, z2, [&](int x, int y, double z, unsigned frac, double k) {
         if (!Inside(x, y) || !DepthPass(x, y, z)) return;
         const double kk = std::clamp(k, 0.0, 1.0);
         IntColor c = ramp ? MixIntColors(col1, col2, kk) : col1;
-        if (shadows && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z)))
+        if (shadows && PointInShadow({s2.x + (s1.x - s2.x) * kk, s2.y + (s1.y - s2.y) * kk, s2.z + (s1.z - s2.z) * kk}))
             c = shramp ? MixIntColors(shcol1, shcol2, kk) : shcol1;
         IntColor& px = Rows[y][x];
         if (onedge) {

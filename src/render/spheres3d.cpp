@@ -5,6 +5,7 @@
 #include "render/lighting3d.h"
 #include "render/myellipses.h"
 #include "render/picsandcaptions.h"
+#include "render/rastermath.h"
 #include "render/withidbuffer.h"
 #include "render/withshadows.h"
 #include "render/zbuffer_u.h"
@@ -15,11 +16,27 @@
 namespace spheresimpl {
 
 inline int FloorI(double x) { return static_cast<int>(std::floor(x)); }
-inline int RoundI(double x) { return static_cast<int>(std::nearbyint(x)); }
+inline int RoundI(double x) { return RoundEvenInt(x); }
 inline int Cell(int v) { return v < 0 ? 0 : (v > SphereMapSize - 1 ? SphereMapSize - 1 : v); }
 inline double Sq(double x) { return x * x; }
 
-inline IntColor Fog(IntColor c, double f) { return Fogging ? MixIntColors(c, SceneBackCol, f) : c; }
+// Mixing towards the background with a weight fixed for the whole sphere.
+struct FogMixer {
+    bool on = false;
+    std::uint32_t kk = 65536;
+    std::uint32_t back[4] = {0, 0, 0, 0};
+    explicit FogMixer(double f) {
+        on = Fogging && f < 1;
+        if (!on) return;
+        kk = f <= 0 ? 0 : static_cast<std::uint32_t>(f * 65536 + 0.5);
+        for (int i = 0; i < 4; ++i) back[i] = ((SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
+    }
+    IntColor operator()(IntColor c) const {
+        if (!on) return c;
+        return (((c & 0xFF) * kk + back[0]) >> 16) | ((((c >> 8) & 0xFF) * kk + back[1]) >> 16 << 8) |
+               ((((c >> 16) & 0xFF) * kk + back[2]) >> 16 << 16) | ((((c >> 24) & 0xFF) * kk + back[3]) >> 16 << 24);
+    }
+};
 
 // Colour bits of a mix of the sphere colour and the pixel underneath, weight
 // k for the sphere (limited to 0..1).
@@ -33,7 +50,7 @@ inline TVect AddV(const TVect& a, const TVect& b) { return {a.x + b.x, a.y + b.y
 
 // One rim pixel of a stamped sphere.
 void PutEdgePoint(int x, int y, double vx, double vy, double z, double vr, int id, const TSphereMap& map, const TSphereMap& shmap,
-                  bool transp, double f, bool logit) {
+                  bool transp, const FogMixer& fog, bool logit) {
     if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
     if (zBuffering && z > Depth[y][x]) return;
     const double d = std::sqrt(Sq(x - vx) + Sq(y - vy));
@@ -43,7 +60,7 @@ void PutEdgePoint(int x, int y, double vx, double vy, double z, double vr, int i
     const int cell = Cell(RoundI((y - vy) / r * 49.5 + 49.5)) * SphereMapSize + Cell(RoundI((x - vx) / r * 49.5 + 49.5));
     IntColor c = map[cell];
     if (ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = shmap[cell];
-    c = Fog(c, f);
+    c = fog(c);
     IntColor& px = Rows[y][x];
     if (transp) c = MixIntColors05(c, px);
     px = MixUnder(c, px, 0.5 - drange);
@@ -84,7 +101,7 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
     }
     PrepareRadBuffer();
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
-    const double f = Fogging ? GetFogging(z) : 1;
+    const FogMixer fog(Fogging ? GetFogging(z) : 1);
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
     const int firstrow = std::max(FloorI(vy - vrall) + 1, Scenebegy), lastrow = std::min(FloorI(vy + vrall), Scenelasty);
     const bool perpixel = zBuffering || transp || ShadowBuffering;
@@ -107,14 +124,14 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
         if (!zBuffering) HorLineDrawn(q, abeg, alast, uid);
         // Rim pixels on both sides of the filled run.
         const int rimleftlast = flast >= fbeg ? fbeg - 1 : alast;
-        for (int x = abeg; x <= rimleftlast; ++x) PutEdgePoint(x, q, vx, vy, z, vr, id, map, shmap, transp, f, zBuffering);
+        for (int x = abeg; x <= rimleftlast; ++x) PutEdgePoint(x, q, vx, vy, z, vr, id, map, shmap, transp, fog, zBuffering);
         if (flast >= fbeg)
-            for (int x = flast + 1; x <= alast; ++x) PutEdgePoint(x, q, vx, vy, z, vr, id, map, shmap, transp, f, zBuffering);
+            for (int x = flast + 1; x <= alast; ++x) PutEdgePoint(x, q, vx, vy, z, vr, id, map, shmap, transp, fog, zBuffering);
         if (flast < fbeg) continue;
         std::int32_t mapx = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
         IntColor* row = Rows[q];
         if (!perpixel) {
-            for (int x = fbeg; x <= flast; ++x, mapx += mapstep) row[x] = Fog(maprow[Cell(mapx >> 16)], f);
+            for (int x = fbeg; x <= flast; ++x, mapx += mapstep) row[x] = fog(maprow[Cell(mapx >> 16)]);
             continue;
         }
         const double w2 = vr * vr - dy * dy;
@@ -143,7 +160,7 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
                     const TVect sp{shadrow.x + zdir.x * off, shadrow.y + zdir.y * off, shadrow.z + zdir.z * off};
                     if (PointInShadow(sp)) c = shmaprow[mc];
                 }
-                c = Fog(c, f);
+                c = fog(c);
                 if (transp && (zBuffering || !ShadowBuffering)) c = MixIntColors05(c, row[x]);
                 row[x] = c;
                 if (runbeg < 0) runbeg = x;

@@ -73,7 +73,7 @@ void AddIdLine(std::uint16_t id, int begx, int lastx, int y) {
     std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, id);
     if (!rememberidlines) return;
     if (drawnidlinescount >= static_cast<int>(drawnidlines.size()))
-        drawnidlines.resize(static_cast<std::size_t>(drawnidlinescount) + 1 + 20000);
+        drawnidlines.resize(std::max<std::size_t>(drawnidlines.size() * 2, static_cast<std::size_t>(drawnidlinescount) + 1 + 20000));
     drawnidlines[drawnidlinescount++] = TIdSpan{IdBuffer[y] + begx, IdBuffer[y] + lastx};
 }
 

@@ -39,7 +39,7 @@ void FillShadows() {
 
 void ShadowLineDrawn(std::int16_t* beg, std::int16_t* last) {
     if (DrawnShadowLinesCount >= static_cast<int>(DrawnShadowLines.size()))
-        DrawnShadowLines.resize(static_cast<std::size_t>(DrawnShadowLinesCount) + 1 + 30000);
+        DrawnShadowLines.resize(std::max<std::size_t>(DrawnShadowLines.size() * 2, static_cast<std::size_t>(DrawnShadowLinesCount) + 1 + 30000));
     DrawnShadowLines[DrawnShadowLinesCount++] = TShadowSpan{beg, last};
 }
 
@@ -155,11 +155,4 @@ TVect ShadAdd(double dx, double dy, double dz) { return RotateVect({dx, dy, dz},
 TVect ShadAddByZ(double dz) {
     const TRotMatrix& m = QuickLightMatrix.rotmatrix;
     return {m.cx * dz, m.cy * dz, m.cz * dz};
-}
-
-bool PointInShadow(const TVect& spos) {
-    if (Shadows.empty()) return false;
-    const double rx = std::nearbyint(spos.x), ry = std::nearbyint(spos.y);
-    if (!(rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide)) return false;
-    return Shadows[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < spos.z;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shadow map: 1000 x 1000 signed 16-bit depths seen from the main light.
 #include "foundation/geometry.h"
+#include "render/rastermath.h"
 
 #include <cstdint>
 #include <vector>
@@ -40,4 +41,11 @@ void MoveRotateToShadow(double& x, double& y, double& z);
 TVect ShadPos(double x, double y, double z);
 TVect ShadAdd(double dx, double dy, double dz);
 TVect ShadAddByZ(double dz);
-bool PointInShadow(const TVect& spos);
+// True when the map cell at the rounded position holds a nearer depth;
+// points outside the map are lit.
+inline bool PointInShadow(const TVect& spos) {
+    if (Shadows.empty()) return false;
+    const double rx = RoundEvenFast(spos.x), ry = RoundEvenFast(spos.y);
+    if (!(rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide)) return false;
+    return Shadows[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < spos.z;
+}

@@ -50,7 +50,7 @@ void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
 
 void ZLineDrawn(int y, int begx, int lastx) {
     if (drawnzlinescount >= static_cast<int>(drawnzlines.size()))
-        drawnzlines.resize(static_cast<std::size_t>(drawnzlinescount) + 1 + 20000);
+        drawnzlines.resize(std::max<std::size_t>(drawnzlines.size() * 2, static_cast<std::size_t>(drawnzlinescount) + 1 + 20000));
     drawnzlines[drawnzlinescount++] = TZSpan{Depth[y] + begx, Depth[y] + lastx};
 }
 
