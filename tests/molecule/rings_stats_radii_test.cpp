@@ -9,6 +9,8 @@
 #include "foundation/simplefuncs.h"
 #include "molecule/MolData_arcycles.h"
 #include "molecule/VanRadiiTables_u.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
 #include "platform/Paths.h"
 
 using namespace moltest;
