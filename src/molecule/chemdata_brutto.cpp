@@ -236,7 +236,8 @@ bool TBruttoArrayCompact::CheckCanBeCreatedWithPossibleValences(
             if (bonds[i] < val[atoms[i]].SafeMinValence || bonds[i] > val[atoms[i]].MaxValence) ok = false;
         if (ok && brutto_detail::PairsConnectAll(n, pairs, enabled)) return true;
         if (last) return false;
-        if (++combos % 10000 == 0 && progressshowproccancel && progressshowproccancel(curpercent)) {
+        if (++combos % 10000 == 0 &&
+            (FProgramStopped || (progressshowproccancel && progressshowproccancel(curpercent)))) {
             stopped = true;
             return false;
         }
