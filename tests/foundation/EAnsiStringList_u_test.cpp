@@ -9,6 +9,7 @@
 
 #include "TestData.h"
 #include "foundation/MyStreams_u.h"
+#include "foundation/textnumbers.h"
 #include "platform/EventPump.h"
 #include "foundation/simplefuncs.h"
 
@@ -217,4 +218,20 @@ TEST(EAnsiStringList, SaveAndStreams) {
     TEAnsiStringList m;
     m.LoadFromStream(s);
     EXPECT_EQ(m.GetStringList(), (Lines{"x", "y"}));
+}
+
+TEST(EAnsiStringList, RealCrLfFileWithRunTogetherNumbers) {
+    const char* rel = "gaussian-fchk/avo1__methane.FChk";
+    QV_REQUIRE_TESTDATA(rel);
+    TEAnsiStringList l;
+    l.LoadFromFile(qvtest::TestDataFile(rel).string());
+    ASSERT_EQ(l.FCount, 233);
+    EXPECT_EQ(l.GetLine(0), "Jobname.Temp");
+    // Fixed-width fields with no blank before a minus sign.
+    std::unique_ptr<TDoubleArray> v = ExtractFloatDigitsFromStringByPoint(l.GetLine(232));
+    ASSERT_EQ(v->fcount, 5);
+    EXPECT_DOUBLE_EQ((*v)[0], -1.11141960E-004);
+    EXPECT_DOUBLE_EQ((*v)[1], -5.95854263);
+    EXPECT_DOUBLE_EQ((*v)[3], 2.99685692E-004);
+    EXPECT_DOUBLE_EQ((*v)[4], -16.4476086);
 }
