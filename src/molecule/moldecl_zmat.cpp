@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "foundation/simplefuncs.h"
+#include "molecule/Molecules.h"
 #include "molecule/chemdata_brutto.h"
 #include "platform/Notifier.h"
 
@@ -60,7 +61,7 @@ void SetZmatCurrentMoleculeSource(TZmatMoleculeSource source) { zmat_detail::Cur
 TMolData TZmat::GetMolecule() const {
     if (FMolecule) return *FMolecule;
     if (zmat_detail::CurrentSource()) return zmat_detail::CurrentSource()();
-    throw EQuorvantaError("The z-matrix has no molecule");
+    return *GetCurMolData();
 }
 
 void TZmat::SetItemsCount(int value) {

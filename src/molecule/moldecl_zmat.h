@@ -43,8 +43,8 @@ extern std::array<TStandardZmatRow, 3> StandardZmatParams;
 void SetStandardZmatParams();
 bool CleanZmatParam(double& value, TParamCode code);
 
-// Where a Z-matrix finds its atoms when none is given: a copy of the current molecule, installed
-// by the current molecule's unit. Without one, reading atoms raises EQuorvantaError.
+// Where a Z-matrix finds its atoms when none is given: by default a copy of the current molecule
+// (GetCurMolData); another source may be installed, an empty one restores the default.
 using TZmatMoleculeSource = std::function<TMolData()>;
 void SetZmatCurrentMoleculeSource(TZmatMoleculeSource source);
 

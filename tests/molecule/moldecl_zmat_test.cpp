@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CurMolTestHelpers.h"
 #include "MolTestHelpers.h"
 #include "molecule/moldecl_zmat.h"
 #include "platform/Notifier.h"
@@ -350,6 +351,17 @@ TEST(GEDStruct, RecountedCoordinatesKeepTheGeometry) {
     EXPECT_EQ(ged.FTerms[1].mult, 6);
     EXPECT_EQ(GetTermName(1, 6, true), "CH  ");
     EXPECT_EQ(GetTermName(1, 1, false), "HH");
+}
+
+TEST(ZmatOverCurrentMolecule, ReadsTheCurrentMoleculeByDefault) {
+    curmoltest::LoadCurrent(Methane(), false);
+    TMolData copy = Methane();
+    TZmat z = MethaneZmat(copy);
+    z.SetMolecule(nullptr);
+    z.FinishAll();
+    EXPECT_EQ(z.GetBrutto(), "CH4");
+    EXPECT_NEAR(z.GetStParamValue(0), 1.09, 1e-9);
+    InitCurrentMolecule();
 }
 
 TEST(Varigeometry, BriefNames) {
