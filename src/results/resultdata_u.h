@@ -1,0 +1,124 @@
+#pragma once
+// The result container: the jobs read from one file (or several opened
+// together), the loading dispatch that cuts a file into jobs and hands each to
+// the reader of its kind, the program's own ".qvd" file and the queries.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "results/filetype_u.h"
+#include "results/jobdata_u.h"
+
+class TMolDataSource;
+class TResultData;
+
+// Reader plug-ins. A job reader fills one job from a line range; a container
+// reader adds jobs itself (multi-structure files, cubes, molecule files).
+using TJobListReader = void (*)(TJobData& job, const TParserList& list, int begline, int lastline);
+using TContainerListReader = void (*)(TResultData& data, const TParserList& list, int begline, int lastline);
+
+void RegisterJobReader(TJobFileType kind, TJobListReader reader);
+void RegisterContainerReader(TJobFileType kind, TContainerListReader reader);
+TJobListReader GetJobReader(TJobFileType kind);
+TContainerListReader GetContainerReader(TJobFileType kind);
+// Whether the dispatch can read this kind now (its reader is present).
+bool JobFileTypeIsReadable(TJobFileType kind);
+
+// The tolerant molecule-text reader of the structure readers: atoms and
+// coordinates from lines of atom coordinates. Installed by the readers
+// library; until then a plain "symbol x y z" reader stands in.
+using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, TIntArray& atoms,
+                                        TVectsArray& coords);
+extern TStringsToMolArrayFunc StringsToMolArrayHook;
+void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
+
+// Suffix of a job that a reader could not read properly.
+extern const char* const CantReadProperlySuffix;
+
+class TResultData {
+public:
+    std::string fName;
+    bool FShowAsUpNode = false;
+    std::string fFileName;
+    std::int64_t FSourceFileSize = 0;
+    int fjobscount = 0;
+    std::vector<std::unique_ptr<TJobData>> fjobs; // length is the capacity
+    TJobFileType fType = jftUnknown;
+    double fDateTime = 0;
+    bool FMultipleFiles = false;
+    std::int64_t FReadStreamPositionBeg = 0;
+    std::int64_t FReadStreamLinesCount = 0;
+    bool FDoNotShowSource = false;
+    // Why the last AddFromList added nothing (a kind without its reader); empty otherwise.
+    std::string FLoadMessage;
+
+    TResultData();
+    TResultData(const TResultData&) = delete;
+    TResultData& operator=(const TResultData&) = delete;
+    ~TResultData();
+
+    TJobData* Job(int index) const { return fjobs[static_cast<size_t>(index)].get(); }
+    void Clear();
+    void GrowJobs();
+    TJobData* NewJob(); // GrowJobs and a new job in the new last slot
+    void DeleteJob(int index);
+    void DropLastJob();
+    int CorrectJobsCount() const;
+
+    void ReadFromFile(const std::string& filename, TJobFileType kind);
+    void AddFromFile(const std::string& filename, TJobFileType kind);
+    void ReadFromList(const TParserList& list, TJobFileType kind, int begline, int lastline);
+    void AddFromList(const TParserList& list, TJobFileType kind, int begline, int lastline);
+    // Clear, then every cube of the list becomes a cube job (through the cube reader).
+    void ReadCubesFromList(const TParserList& list);
+
+    // Simple structure jobs and program input files.
+    TJobData* AddSimpleGeomJob(const TIntArray& atoms, const TVectsArray& coords, const std::string& jobname,
+                               bool inbohr);
+    TJobData* AddSimpleGeomJob(const TMolDataSource& mol, const std::string& jobname, bool withitsbonds,
+                               bool countbonds);
+    TJobData* AddSimpleStructureJob(const std::string& jobname, const TIntArray& atoms, const TVectsArray& coords);
+    TJobData* AddSimpleCoordsJobFromList(const TParserList& list, int firstline, int lastline,
+                                         const std::string& jobname, bool alwaysexisting, bool inbohr);
+    void AddStandInpFromList(const TParserList& list);
+
+    // The program's own data file.
+    std::string QvdText(int buildnum) const;
+    void SaveAllToQvdFile(const std::string& filename, int buildnum) const;
+    void AddQVDFile(const TParserList& list);
+
+    // Queries.
+    bool HasFreqJobs() const;
+    bool HasOptJobs() const;
+    bool HasCubes() const;
+    bool HasBOMDResDataJobs() const;
+    double MaxFreqDispl() const;
+    std::string GetJobName(int jobindex) const;
+    bool FindMinOptEnergy(double& energy, int& jobnum, int& stepnum) const;
+    bool FindOptFinalGeomEnergyEnergy(double& energy, int& jobnum) const;
+    bool FindThermDatZPE(double& value, int& jobnum) const;
+    bool FindThermDatGibbsEnergy(double& value, int& jobnum) const;
+    bool FindThermDatEntropyCal(double& value, int& jobnum) const;
+    bool FindDipole(int component, double& value, int& jobnum) const;
+    int GetTotalTrajectorySize() const;
+    // (name, geometry) of every geometry with an MO-energy table.
+    std::vector<std::pair<std::string, TStepGeometry*>> GetAllGeomsWithEnergies() const;
+    // (name, orbital set) of every orbital set of jobs with a basis set.
+    std::vector<std::pair<std::string, TStepOrbitalsBase*>> GetAllOrbitals() const;
+    bool GetOrbitalsErrorString(std::string& message) const;
+    bool GetInternalOrbsErrorString(std::string& message) const;
+
+private:
+    // Runs a job reader on a new job; a reader that raises marks only its job.
+    TJobData* ReadNewJob(TJobListReader reader, const TParserList& list, int begline, int lastline);
+    void SplitGauss(const TParserList& list, int begline, int lastline, TJobListReader reader);
+    void SplitByStarts(const TParserList& list, const std::vector<int>& starts, int lastline, TJobListReader reader);
+};
+
+// The global container of the application.
+extern TResultData* ResultData;
+
+// Mends element numbers outside 0..105 that a reader left in a job (they
+// become dummy atoms and the job is marked as possibly misread).
+void SanitizeJobAtoms(TJobData& job);

@@ -1,0 +1,47 @@
+#pragma once
+// Small builders shared by the results tests.
+#include <initializer_list>
+#include <string>
+
+#include "results/jobdata_u.h"
+#include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
+
+namespace restest {
+
+inline void Fill(TParserList& list, std::initializer_list<std::string> lines) {
+    for (const auto& l : lines) list.Add(l);
+}
+
+// A job with `steps` steps of one atom each, energies as given (NaN: none).
+inline TStepGeometry* AddStepWithAtom(TJobData& job, double x, bool hasenergy, double energy) {
+    TStepGeometry* g = job.AddStep();
+    g->Add(TVect{x, 0, 0});
+    g->existing = true;
+    g->FHasEnergy = hasenergy;
+    g->FEnergy = energy;
+    return g;
+}
+
+// Registers a job reader for one kind for the life of a test.
+class TReaderScope {
+public:
+    TReaderScope(TJobFileType kind, TJobListReader reader) : FKind(kind) { RegisterJobReader(kind, reader); }
+    ~TReaderScope() { RegisterJobReader(FKind, nullptr); }
+
+private:
+    TJobFileType FKind;
+};
+
+// A reader that takes the first line as the name and reads one hydrogen atom.
+inline void OneAtomReader(TJobData& job, const TParserList& list, int begline, int lastline) {
+    job.fsourcebeg = begline;
+    job.fsourcelast = lastline;
+    job.fname = std::string(list.GetString(begline));
+    job.fatoms.Add(1);
+    job.fMainGeometry->Add(TVect{0, 0, static_cast<double>(begline)});
+    job.fMainGeometry->WatchExisting();
+    job.WatchCorrect();
+}
+
+} // namespace restest

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "ResultsTestHelpers.h"
+
+TEST(JobDataTest, NewJobTakesContainerCountMinusOne) {
+    TResultData data;
+    data.NewJob();
+    data.NewJob();
+    TJobData* third = data.NewJob();
+    EXPECT_EQ(third->fjobnum, 2);
+    EXPECT_EQ(third->FOrientsCount, 2);
+}
+
+TEST(JobDataTest, StepArrayGrowsInLargeSteps) {
+    TJobData job(nullptr);
+    job.GrowGeometries();
+    EXPECT_EQ(job.GetGeometriesCapacity(), 1000);
+    for (int i = 1; i < 1000; ++i) job.GrowGeometries();
+    EXPECT_EQ(job.GetGeometriesCapacity(), 1000);
+    job.GrowGeometries();
+    EXPECT_EQ(job.GetGeometriesCapacity(), 6000);
+    job.fGeometriesCount = 0; // the slots are empty
+}
+
+TEST(JobDataTest, MainGeometryFallsBackToStepsOrStart) {
+    TJobData job(nullptr);
+    job.ftype = jtopt;
+    job.fStartGeometry->Add(TVect{});
+    job.fStartGeometry->WatchExisting();
+    EXPECT_EQ(job.GetMainGeometry(), job.fStartGeometry.get());
+    TStepGeometry* last = nullptr;
+    for (int i = 0; i < 3; ++i) last = restest::AddStepWithAtom(job, i, true, -1.0 - i);
+    EXPECT_EQ(job.GetMainGeometry(), last);
+    job.fMainGeometry->Add(TVect{});
+    job.fMainGeometry->WatchExisting();
+    EXPECT_EQ(job.GetMainGeometry(), job.fMainGeometry.get());
+}
+
+TEST(JobDataTest, EnergyFromArchiveHighestMethodFirst) {
+    TJobData job(nullptr);
+    for (int i = 0; i < 15; ++i) job.FArcLines.Add("Version=x");
+    job.FArcLines.Add("HF=-76.0");
+    job.FArcLines.Add("MP2=-76.2");
+    job.FArcLines.Add("RMSD=1.e-9");
+    job.fMainGeometry->Add(TVect{});
+    job.fMainGeometry->WatchExisting();
+    job.fMainGeometry->FHasEnergy = true;
+    job.fMainGeometry->FEnergy = -75.5;
+    double e = 0;
+    ASSERT_TRUE(job.GetEnergy(e));
+    EXPECT_DOUBLE_EQ(e, -76.2);
+    job.ftype = jtscan;
+    ASSERT_TRUE(job.GetEnergy(e));
+    EXPECT_DOUBLE_EQ(e, -75.5);
+}
+
+TEST(JobDataTest, MinOptEnergyFirstOfEqualMinima) {
+    TJobData job(nullptr);
+    job.ftype = jtopt;
+    for (double en : {-1.0, -2.0, -2.0}) restest::AddStepWithAtom(job, 0, true, en);
+    double e = 0;
+    int step = -1;
+    ASSERT_TRUE(job.GetMinOptEnergy(e, step));
+    EXPECT_DOUBLE_EQ(e, -2.0);
+    EXPECT_EQ(step, 1);
+}
+
+TEST(JobDataTest, OrientationsAndBomd) {
+    TResultData data;
+    data.fType = jftGauss;
+    TJobData* job = data.NewJob();
+    EXPECT_FALSE(job->ApplyOrient(2));
+    EXPECT_EQ(job->FCurOrient, 0);
+    job->ftype = jtBOMD;
+    job->SourceAtoms(0).existing = true;
+    job->SourceAtoms(1).existing = true;
+    EXPECT_EQ(job->GetMostCommonOrient(), 1);
+    job->ftype = jtopt;
+    EXPECT_EQ(job->GetMostCommonOrient(), 0);
+    job->SetScanCount(1);
+    job->fScanBorders[0].firstgeometry = 0;
+    job->fScanBorders[0].lastgeometry = -1;
+    EXPECT_FALSE(job->HasBomdData(0));
+}
+
+TEST(JobDataTest, ClearKeepsOrientationListsExceptForScans) {
+    for (auto [type, kept] : {std::pair{jtopt, true}, std::pair{jtscan, false}}) {
+        TJobData job(nullptr);
+        job.ftype = type;
+        job.SourceAtoms(1).atoms.Add(6);
+        job.SourceAtoms(1).existing = true;
+        job.Clear();
+        EXPECT_EQ(job.SourceAtoms(1).existing, kept) << type;
+        EXPECT_EQ(job.SourceAtoms(1).atoms.fcount, kept ? 1 : 0) << type;
+    }
+}
