@@ -151,8 +151,8 @@ extern std::function<void(int)> RemovedAtomOfType;
 extern std::function<void()> ClearObjects;              // overlay objects
 extern std::function<void(bool)> ClearShownVectors;     // true: the constant vectors too
 extern std::function<bool(TVect&)> IsoDataMidOfPoints;  // true with the centre when points exist
-// Whether the current molecule has the named point group, with its symmetry-unique atoms (the
-// symmetry tools install it).
+// Whether the current molecule has the named point group, with its symmetry-unique atoms; when
+// none is installed, TMolData::IsPointGroup of a copy of the current molecule answers.
 extern std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
 
 // Resets everything to the start state (the unit's initialization; tests call it between cases).

@@ -241,9 +241,11 @@ std::string GetCurPointGroupLastSet() {
 
 std::string GetCurPointGroupLastSet(std::vector<int>& nums) {
     nums = GetAllAtomsArray();
-    if (!FLastAppliedPointGroup || !PointGroupHolds) return {};
+    if (!FLastAppliedPointGroup) return {};
     std::vector<int> unique;
-    if (!PointGroupHolds(FLastPointGroupName, unique)) return {};
+    bool holds = PointGroupHolds ? PointGroupHolds(FLastPointGroupName, unique)
+                                 : GetCurMolData()->IsPointGroup(FLastPointGroupName, true, unique);
+    if (!holds) return {};
     nums = unique;
     return FLastPointGroupName;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "CurMolTestHelpers.h"
 #include "MolTestHelpers.h"
 #include "molecule/MolData_u.h"
 #include "platform/Clock.h"
@@ -187,6 +188,26 @@ TEST_F(Symmetry, SweepsEndOnTheClock) {
     nums.farr[0] = {1, 2, 0}; // a three-cycle under a two-fold axis
     m.QuickApplyPointGroup(g, nums);
     EXPECT_LE(jumping.now, 600);
+}
+
+TEST_F(Symmetry, LastImposedGroupOfTheCurrentMoleculeIsTestedAgain) {
+    TMolData w = WaterC2v();
+    Distort(w, 0.03, 5);
+    TPointGroup g = GetPointGroupFromName("C2v");
+    ASSERT_TRUE(w.ApplyPointGroup(g));
+    curmoltest::LoadCurrent(w, false);
+    FLastAppliedPointGroup = true;
+    FLastPointGroupName = "C2v";
+    std::vector<int> nums;
+    EXPECT_EQ(GetCurPointGroupLastSet(nums), "C2v");
+    EXPECT_EQ(nums, (std::vector<int>{0, 1}));
+    Distort(w, 0.03, 6);
+    curmoltest::LoadCurrent(w, false);
+    FLastAppliedPointGroup = true;
+    FLastPointGroupName = "C2v";
+    EXPECT_EQ(GetCurPointGroupLastSet(nums), "");
+    EXPECT_EQ(nums, (std::vector<int>{0, 1, 2}));
+    InitCurrentMolecule();
 }
 
 } // namespace
