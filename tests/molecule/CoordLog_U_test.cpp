@@ -8,7 +8,7 @@ using namespace curmoltest;
 namespace {
 
 // One edit: atom 0 moves to x = k, recorded under the name "Edit k".
-void Edit(int k) {
+void undoEdit(int k) {
     atoms[0]->pos.x = k;
     AtomsChanged(false, "Edit " + std::to_string(k));
 }
@@ -17,7 +17,7 @@ void Edit(int k) {
 
 TEST(UndoHistory, FiftyEditsKeepFortyNineSnapshots) {
     LoadCurrent(kWater);
-    for (int k = 1; k <= 50; ++k) Edit(k);
+    for (int k = 1; k <= 50; ++k) undoEdit(k);
     EXPECT_EQ(MolLog.FCoordsCount, 49);
     EXPECT_EQ(MolLog.FCurCoord, 48);
     EXPECT_EQ(MolLog.ModificationName(0), "Edit 2"); // the first change's snapshot is gone
@@ -29,7 +29,7 @@ TEST(UndoHistory, FiftyEditsKeepFortyNineSnapshots) {
 TEST(UndoHistory, UndoAndRedoNameTheChangeAndRestoreTheState) {
     LoadCurrent(kWater);
     AtomsChanged(true, "Open file");
-    for (int k = 1; k <= 3; ++k) Edit(k);
+    for (int k = 1; k <= 3; ++k) undoEdit(k);
     ASSERT_TRUE(MolLog.GoToPrevCoord());
     EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord + 1), "Edit 3");
     MolLog.ApplyCurCoord();
@@ -44,11 +44,11 @@ TEST(UndoHistory, UndoAndRedoNameTheChangeAndRestoreTheState) {
 
 TEST(UndoHistory, ANewChangeDiscardsTheRedoList) {
     LoadCurrent(kWater);
-    for (int k = 1; k <= 5; ++k) Edit(k);
+    for (int k = 1; k <= 5; ++k) undoEdit(k);
     MolLog.GoToPrevCoord();
     MolLog.GoToPrevCoord();
     MolLog.ApplyCurCoord();
-    Edit(10);
+    undoEdit(10);
     EXPECT_EQ(MolLog.FCoordsCount, 4);
     EXPECT_EQ(MolLog.ModificationName(3), "Edit 10");
     EXPECT_FALSE(MolLog.NextCoordAvailable());
@@ -56,11 +56,11 @@ TEST(UndoHistory, ANewChangeDiscardsTheRedoList) {
 
 TEST(UndoHistory, FullHistoryAfterUndoDropsOldestAndRedoSnapshots) {
     LoadCurrent(kWater);
-    for (int k = 1; k <= 49; ++k) Edit(k);
+    for (int k = 1; k <= 49; ++k) undoEdit(k);
     for (int i = 0; i < 3; ++i) MolLog.GoToPrevCoord();
     MolLog.ApplyCurCoord();
     const double shown = atoms[0]->pos.x; // 46
-    Edit(100);
+    undoEdit(100);
     EXPECT_EQ(MolLog.FCoordsCount, 46);
     EXPECT_EQ(MolLog.ModificationName(0), "Edit 2");
     ASSERT_TRUE(MolLog.GoToPrevCoord());

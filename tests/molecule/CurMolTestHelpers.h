@@ -5,6 +5,7 @@
 #include "MolTestHelpers.h"
 #include "molecule/Molecules.h"
 #include "platform/Clock.h"
+#include "platform/Notifier.h"
 
 namespace curmoltest {
 

@@ -12,9 +12,9 @@
 using namespace curmoltest;
 
 namespace {
-constexpr double kDeg = 57.29577951308232;
+constexpr double kBranchDeg = 57.29577951308232;
 
-void Select(std::initializer_list<int> list) {
+void branchSelect(std::initializer_list<int> list) {
     DeselectAll();
     for (int a : list) AddSelected(a, true, false);
 }
@@ -24,14 +24,14 @@ TEST(Branches, MethaneDistanceMovesTheHydrogenOrBothHalves) {
     LoadCurrent(kMethane);
     const auto before = Positions();
     const double d = AtomsRange(0, 1);
-    Select({0, 1});
+    branchSelect({0, 1});
     SetCurVariValue(1.2, false);
     EXPECT_NEAR(AtomsRange(0, 1), 1.2, 1e-9);
     EXPECT_NEAR(Moved(before, 1), 1.2 - d, 1e-9);
     for (int a : {0, 2, 3, 4}) EXPECT_NEAR(Moved(before, a), 0, 1e-12);
 
     LoadCurrent(kMethane);
-    Select({0, 1});
+    branchSelect({0, 1});
     SetCurVariValue(1.2, true);
     EXPECT_NEAR(AtomsRange(0, 1), 1.2, 1e-9);
     EXPECT_NEAR(Moved(before, 1), 0.5 * (1.2 - d), 1e-9);
@@ -41,32 +41,32 @@ TEST(Branches, MethaneDistanceMovesTheHydrogenOrBothHalves) {
 TEST(Branches, WaterAngleSymmetricMovesBothHydrogensByHalf) {
     LoadCurrent(kWater);
     const auto before = Positions();
-    Select({1, 0, 2});
+    branchSelect({1, 0, 2});
     const double start = curvalue;
-    SetCurVariValue(110 / kDeg, true);
-    EXPECT_NEAR(AtomsAngle(1, 0, 2) * kDeg, 110, 1e-8);
+    SetCurVariValue(110 / kBranchDeg, true);
+    EXPECT_NEAR(AtomsAngle(1, 0, 2) * kBranchDeg, 110, 1e-8);
     EXPECT_NEAR(Moved(before, 0), 0, 1e-12);
     EXPECT_NEAR(Moved(before, 1), Moved(before, 2), 1e-9);
     EXPECT_NEAR(AtomsRange(0, 1), 0.96, 1e-3);
     // Each hydrogen turned by half the change about the oxygen.
-    EXPECT_NEAR(Moved(before, 1), 2 * 0.96 * std::sin((110 / kDeg - start) / 4), 1e-4);
+    EXPECT_NEAR(Moved(before, 1), 2 * 0.96 * std::sin((110 / kBranchDeg - start) / 4), 1e-4);
 }
 
 TEST(Branches, ButaneDihedralTurnsTheFarEnd) {
     LoadCurrent(kButane);
     const auto before = Positions();
-    Select({0, 1, 2, 3});
-    EXPECT_NEAR(std::fabs(curvalue) * kDeg, 180, 1e-2);
-    SetCurVariValue(60 / kDeg, false);
-    EXPECT_NEAR(AtomsAngle2(0, 1, 2, 3) * kDeg, 60, 1e-8);
+    branchSelect({0, 1, 2, 3});
+    EXPECT_NEAR(std::fabs(curvalue) * kBranchDeg, 180, 1e-2);
+    SetCurVariValue(60 / kBranchDeg, false);
+    EXPECT_NEAR(AtomsAngle2(0, 1, 2, 3) * kBranchDeg, 60, 1e-8);
     // C4, its hydrogens and the hydrogens of C3 move; C1, C2, C3 and their other hydrogens stay.
     for (int a : {0, 1, 2, 4, 5, 6, 7, 8}) EXPECT_NEAR(Moved(before, a), 0, 1e-12) << a;
     for (int a : {3, 9, 10, 11, 12, 13}) EXPECT_GT(Moved(before, a), 0.1) << a;
     // Bond lengths survive the rigid turn.
     EXPECT_NEAR(AtomsRange(2, 3), CoordsRange(before[2], before[3]), 1e-9);
-    Select({0, 1, 2, 3});
-    SetCurVariValue(-75 / kDeg, true);
-    EXPECT_NEAR(AtomsAngle2(0, 1, 2, 3) * kDeg, -75, 1e-8);
+    branchSelect({0, 1, 2, 3});
+    SetCurVariValue(-75 / kBranchDeg, true);
+    EXPECT_NEAR(AtomsAngle2(0, 1, 2, 3) * kBranchDeg, -75, 1e-8);
 }
 
 TEST(Branches, RingBondsAreCycledAndLeftAlone) {
@@ -112,7 +112,7 @@ TEST(Branches, StandardAngleTargetsFollowTheElectronPairs) {
     int count = 0;
     GetAngleVaries(arr, count, false, false);
     ASSERT_GT(count, 0);
-    EXPECT_NEAR(arr[0].value * kDeg, 180, 1e-9);
+    EXPECT_NEAR(arr[0].value * kBranchDeg, 180, 1e-9);
 
     InitCurrentMolecule();
     AddAtom(TVect{0, 0, 0}, 6);
@@ -125,10 +125,10 @@ TEST(Branches, StandardAngleTargetsFollowTheElectronPairs) {
     EXPECT_EQ(CountElPairs(0), 3);
     arr.clear();
     count = 0;
-    Select({0});
+    branchSelect({0});
     GetAngleVaries(arr, count, true, false);
     ASSERT_EQ(count, 3);
-    EXPECT_NEAR(arr[0].value * kDeg, 120, 1e-9);
+    EXPECT_NEAR(arr[0].value * kBranchDeg, 120, 1e-9);
 
     LoadCurrent(kMethane);
     EXPECT_EQ(CountElPairs(0), 4);
@@ -136,14 +136,14 @@ TEST(Branches, StandardAngleTargetsFollowTheElectronPairs) {
     count = 0;
     GetAngleVaries(arr, count, false, false);
     ASSERT_EQ(count, 6);
-    EXPECT_NEAR(arr[0].value * kDeg, 109.47122063168214, 1e-9);
+    EXPECT_NEAR(arr[0].value * kBranchDeg, 109.47122063168214, 1e-9);
 }
 
 TEST(Branches, StandardAnglesOnAMolecule) {
     LoadCurrent(kButane);
     atoms[4]->pos = SumVects(atoms[4]->pos, TVect{0.1, 0.2, -0.1});
     SetStandardAngles();
-    EXPECT_NEAR(AtomsAngle(4, 0, 1) * kDeg, 109.4712, 0.05);
+    EXPECT_NEAR(AtomsAngle(4, 0, 1) * kBranchDeg, 109.4712, 0.05);
     EXPECT_GT(InstantVaries.Count(), 0);
 }
 
@@ -163,12 +163,12 @@ TEST(Branches, ParameterOfAMoleculeRecord) {
     TMolData m = moltest::MolFromText(kButane);
     moltest::UseShippedBondTable();
     m.CountBonds(true, false, false);
-    SetVariValue(m, Angle2Vari(0, 1, 2, 3), 60 / kDeg, false);
-    EXPECT_NEAR(GetVariValue(m, Angle2Vari(0, 1, 2, 3)) * kDeg, 60, 1e-8);
+    SetVariValue(m, Angle2Vari(0, 1, 2, 3), 60 / kBranchDeg, false);
+    EXPECT_NEAR(GetVariValue(m, Angle2Vari(0, 1, 2, 3)) * kBranchDeg, 60, 1e-8);
     SetVariValue(m, RangeVari(1, 2), 1.6, true);
     EXPECT_NEAR(GetVariValue(m, RangeVari(1, 2)), 1.6, 1e-9);
-    SetVariValue(m, AngleVari(0, 1, 2), 100 / kDeg, false);
-    EXPECT_NEAR(GetVariValue(m, AngleVari(0, 1, 2)) * kDeg, 100, 1e-8);
+    SetVariValue(m, AngleVari(0, 1, 2), 100 / kBranchDeg, false);
+    EXPECT_NEAR(GetVariValue(m, AngleVari(0, 1, 2)) * kBranchDeg, 100, 1e-8);
     SetVariValue(m, RangeVari(0, 99), 1.0, false); // out of range: nothing
     EXPECT_EQ(GetVariValue(m, RangeVari(0, 99)), 0);
 }
@@ -207,20 +207,20 @@ TEST(Branches, ScriptedSessionOnARealMolecule) {
     ASSERT_GE(y, 0);
     const auto start = Positions();
 
-    Select({c, h});
+    branchSelect({c, h});
     SetCurVariValue(1.15, false);
     AtomsChanged(false, "Set distance");
     EXPECT_NEAR(AtomsRange(c, h), 1.15, 1e-9);
 
-    Select({h, c, x});
-    SetCurVariValue(100 / kDeg, false);
+    branchSelect({h, c, x});
+    SetCurVariValue(100 / kBranchDeg, false);
     AtomsChanged(false, "Set angle");
-    EXPECT_NEAR(AtomsAngle(h, c, x) * kDeg, 100, 1e-8);
+    EXPECT_NEAR(AtomsAngle(h, c, x) * kBranchDeg, 100, 1e-8);
 
-    Select({h, c, x, y});
-    SetCurVariValue(30 / kDeg, false);
+    branchSelect({h, c, x, y});
+    SetCurVariValue(30 / kBranchDeg, false);
     AtomsChanged(false, "Set dihedral");
-    EXPECT_NEAR(AtomsAngle2(h, c, x, y) * kDeg, 30, 1e-8);
+    EXPECT_NEAR(AtomsAngle2(h, c, x, y) * kBranchDeg, 30, 1e-8);
     const auto edited = Positions();
 
     std::vector<std::string> undone;

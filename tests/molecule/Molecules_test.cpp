@@ -8,12 +8,12 @@ using namespace curmoltest;
 
 namespace {
 
-void FourAtoms() {
+void curmolFourAtoms() {
     InitCurrentMolecule();
     for (int i = 0; i < 4; ++i) AddAtom(TVect{double(i), 0, 0}, 6);
 }
 
-std::vector<std::pair<int, int>> BondList() {
+std::vector<std::pair<int, int>> curmolBondList() {
     std::vector<std::pair<int, int>> r;
     for (int i = 0; i < BondsCount; ++i) r.emplace_back(bonds[i]->Atom1, bonds[i]->Atom2);
     return r;
@@ -22,9 +22,9 @@ std::vector<std::pair<int, int>> BondList() {
 } // namespace
 
 TEST(CurrentMolecule, AddBondOrdersAtomsAndRefusesInvalidBonds) {
-    FourAtoms();
+    curmolFourAtoms();
     AddBond(3, 1, btSingle);
-    EXPECT_EQ(BondList(), (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(curmolBondList(), (std::vector<std::pair<int, int>>{{1, 3}}));
     AddBond(2, 2, btSingle);
     AddBond(-1, 0, btSingle);
     AddBond(0, 4, btSingle);
@@ -36,26 +36,26 @@ TEST(CurrentMolecule, AddBondOrdersAtomsAndRefusesInvalidBonds) {
 }
 
 TEST(CurrentMolecule, RemoveAtomRenumbersBondsAndSelection) {
-    FourAtoms();
+    curmolFourAtoms();
     AddBond(0, 1, btSingle);
     AddBond(2, 3, btSingle);
     AddSelected(3, true, false);
     AddSelected(1, true, false);
     RemoveAtom(1);
     EXPECT_EQ(AtomsCount, 3);
-    EXPECT_EQ(BondList(), (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(curmolBondList(), (std::vector<std::pair<int, int>>{{1, 2}}));
     EXPECT_EQ(selected.GetAsIntArray(), std::vector<int>{2});
 }
 
 TEST(CurrentMolecule, BulkRemovalCompactsAtomsAndBonds) {
-    FourAtoms();
+    curmolFourAtoms();
     AddBond(0, 1, btSingle);
     AddBond(1, 2, btSingle);
     AddBond(2, 3, btSingle);
     atoms[3]->caption.ftext = "last";
     RemoveAtomsNoCheckSel({1});
     EXPECT_EQ(AtomsCount, 3);
-    EXPECT_EQ(BondList(), (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(curmolBondList(), (std::vector<std::pair<int, int>>{{1, 2}}));
     EXPECT_EQ(atoms[2]->caption.ftext, "last");
 }
 
@@ -204,7 +204,7 @@ TEST(Selection, BulkAdditionsKeepWhiteFlagsConsistent) {
     EXPECT_TRUE(selected.selatoms[4].whiteselect);
 }
 
-TEST(Selection, ParameterNeedsTwoToFourAtoms) {
+TEST(Selection, ParameterNeedsTwoTocurmolFourAtoms) {
     InitCurrentMolecule();
     for (int i = 0; i < 6; ++i) AddAtom(TVect{double(i), 0, 0}, 6);
     AddSelected(0, true, false);

@@ -15,52 +15,52 @@ using namespace curmoltest;
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& p) {
+std::string fraglibReadBytes(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-std::filesystem::path ShippedLibrary() { return qvtest::BuiltDataDir() / "Fragments2.bin"; }
+std::filesystem::path fraglibShipped() { return qvtest::BuiltDataDir() / "Fragments2.bin"; }
 
-const TFragmentNode* FindNode(const TFragmentNode& n, const std::string& name) {
+const TFragmentNode* fraglibFindNode(const TFragmentNode& n, const std::string& name) {
     if (n.fname == name) return &n;
     for (int i = 0; i < n.SubItemsCount(); ++i)
-        if (auto* f = FindNode(*n.GetSubItem(i), name)) return f;
+        if (auto* f = fraglibFindNode(*n.GetSubItem(i), name)) return f;
     return nullptr;
 }
 
-TFragments LoadShipped() {
+TFragments fraglibLoadShipped() {
     TFragments lib;
-    lib.LoadFromFile(ShippedLibrary().string());
+    lib.LoadFromFile(fraglibShipped().string());
     return lib;
 }
 
 } // namespace
 
 TEST(FragmentLibrary, ShippedFileLoadsAndRoundTripsByteForByte) {
-    const std::string bytes = ReadBytes(ShippedLibrary());
-    ASSERT_FALSE(bytes.empty()) << ShippedLibrary();
+    const std::string bytes = fraglibReadBytes(fraglibShipped());
+    ASSERT_FALSE(bytes.empty()) << fraglibShipped();
     TFragments lib;
     lib.LoadFromBytes(bytes);
     EXPECT_EQ(lib.fname, "All fragments");
     EXPECT_EQ(lib.SubItemsCount(), 3);
     EXPECT_EQ(lib.SaveToBytes(), bytes);
-    const TFragmentNode* methyl = FindNode(lib, "Methyl");
+    const TFragmentNode* methyl = fraglibFindNode(lib, "Methyl");
     ASSERT_NE(methyl, nullptr);
     ASSERT_TRUE(methyl->fWithData);
     EXPECT_EQ(FragmentName(*methyl->fdata), "-CH3");
-    const TFragmentNode* benzene = FindNode(lib, "Benzene");
+    const TFragmentNode* benzene = fraglibFindNode(lib, "Benzene");
     ASSERT_NE(benzene, nullptr);
     EXPECT_EQ(benzene->fdata->FirstBondType, -1);
     EXPECT_EQ(FragmentName(*benzene->fdata), "C6H6");
-    EXPECT_EQ(FragmentName(*FindNode(lib, "Phenyl")->fdata), "-C6H5");
+    EXPECT_EQ(FragmentName(*fraglibFindNode(lib, "Phenyl")->fdata), "-C6H5");
 }
 
 TEST(FragmentLibrary, ShippedFileIsRebuiltIdenticallyFromItsSource) {
     const auto src = std::filesystem::path(QV_SOURCE_DIR) / "data" / "fragments.txt";
     TFragments rebuilt;
-    BuildFragmentsFromSource(ReadBytes(src), rebuilt);
-    EXPECT_EQ(rebuilt.SaveToBytes(), ReadBytes(ShippedLibrary()));
+    BuildFragmentsFromSource(fraglibReadBytes(src), rebuilt);
+    EXPECT_EQ(rebuilt.SaveToBytes(), fraglibReadBytes(fraglibShipped()));
 }
 
 TEST(FragmentLibrary, ByteLayoutOfFoldersAndLeaves) {
@@ -97,7 +97,7 @@ TEST(FragmentLibrary, ByteLayoutOfFoldersAndLeaves) {
 }
 
 TEST(FragmentLibrary, DamagedFilesAreRefusedWithoutChangingTheLibrary) {
-    const std::string good = ReadBytes(ShippedLibrary());
+    const std::string good = fraglibReadBytes(fraglibShipped());
     TFragments lib;
     lib.LoadFromBytes(good);
     for (std::size_t cut : {std::size_t(3), good.size() / 2, good.size() - 1})
@@ -163,8 +163,8 @@ TEST(FragmentCapture, SingleAtomKeepsOtherNeighboursAsDummies) {
 }
 
 TEST(FragmentAttach, MethylOnAHydrogenGivesTheStandardCarbonCarbonBond) {
-    const TFragments lib = LoadShipped();
-    const TFragmentData& methyl = *FindNode(lib, "Methyl")->fdata;
+    const TFragments lib = fraglibLoadShipped();
+    const TFragmentData& methyl = *fraglibFindNode(lib, "Methyl")->fdata;
     LoadCurrent(kMethane);
     PutConnectedFragment(methyl, 1); // replaces hydrogen 1
     EXPECT_EQ(AtomsCount, 8);
@@ -198,10 +198,10 @@ TEST(FragmentAttach, ToAPlanarCarbonAlongTheNormal) {
 }
 
 TEST(FragmentAttach, FreeMoleculeAttachesWithoutABond) {
-    const TFragments lib = LoadShipped();
+    const TFragments lib = fraglibLoadShipped();
     LoadCurrent(kWater);
     const int bondsbefore = BondsCount;
-    PutConnectedFragment(*FindNode(lib, "Methane")->fdata, 0);
+    PutConnectedFragment(*fraglibFindNode(lib, "Methane")->fdata, 0);
     EXPECT_EQ(AtomsCount, 8);
     EXPECT_EQ(BondsCount, bondsbefore + 4);
     EXPECT_FALSE(BondExist(0, 3));
@@ -209,9 +209,9 @@ TEST(FragmentAttach, FreeMoleculeAttachesWithoutABond) {
 }
 
 TEST(FragmentAttach, PlacingAtAPointAddsTheDummyPartner) {
-    const TFragments lib = LoadShipped();
+    const TFragments lib = fraglibLoadShipped();
     InitCurrentMolecule();
-    const TFragmentData& oh = *FindNode(lib, "Hydroxyl")->fdata;
+    const TFragmentData& oh = *fraglibFindNode(lib, "Hydroxyl")->fdata;
     PutFragment(oh, TVect{5, 5, 5});
     ASSERT_EQ(AtomsCount, 3);
     EXPECT_EQ(atoms[0]->typ, 0);
