@@ -2,6 +2,7 @@
 
 #include "foundation/simplefuncs.h"
 #include "platform/Canvas.h"
+#include "platform/Clipboard.h"
 #include "render/withidbuffer.h"
 #include "render/zbuffer_u.h"
 
@@ -342,3 +343,12 @@ TRect UniteRects(const TRect& a, const TRect& b) {
 }
 
 bool RectInScene(const TRect& r) { return !(r.Left >= SceneWidth || r.Right < 0 || r.Bottom >= SceneHeight || r.Top < 0); }
+
+void CopyBitmapToClipboard(const TBitmap32& bitmap) {
+    qv::ClipboardImage img;
+    img.width = bitmap.width;
+    img.height = bitmap.height;
+    img.pixels.resize(bitmap.pixels.size());
+    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) img.pixels[i] = 0xFF000000u | (bitmap.pixels[i] & 0xFFFFFF);
+    qv::GetClipboard().SetImage(img);
+}

@@ -89,6 +89,7 @@ void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx
 void SetGray();
 void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos);
 void DrawBitmapOnScene(const TBitmap32& bitmap);
+void CopyBitmapToClipboard(const TBitmap32& bitmap);
 // Text extent on the scene bitmap's canvas (also selects the font there).
 TPoint TextSize(const std::string& s, const qv::Font& font);
 TPoint TextSizeOnAnyCanvas(const std::string& s, const qv::Font& font, qv::Canvas& canvas);

@@ -4,7 +4,9 @@
 #include "render/lighting3d.h"
 #include "render/metafilefuncs.h"
 #include "render/myellipses.h"
+#include "render/savepicture.h"
 #include "render/stlsurfaces_u.h"
+#include "render/vampgif_u.h"
 #include "render/withidbuffer.h"
 #include "render/withshadows.h"
 #include "render/zbuffer_u.h"
@@ -797,6 +799,27 @@ void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool cro
         Scenelasty = SceneBitmap.height + pos.y - 1;
     }
     FRecountObjectsSize = false;
+}
+
+std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
+    DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
+    return EncodeJpeg(SceneBitmap);
+}
+
+TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool, bool automove) {
+    DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
+    auto* g = new TGifSaver();
+    g->AddBitmap(SceneBitmap);
+    return g;
+}
+
+void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonlytoclipboard, const std::string& filename,
+                            int frameintervalms, bool) {
+    TGifSaver g;
+    g.SetImagesCapacity(static_cast<int>(bitmaps.size()));
+    for (const auto& b : bitmaps) g.AddBitmap(b);
+    if (saveonlytoclipboard) g.hfCopyToClipboard(frameintervalms, gcmFile);
+    else g.SaveMultyGifFileFromBitmaps(filename, frameintervalms);
 }
 
 TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) {

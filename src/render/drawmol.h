@@ -120,6 +120,13 @@ void DrawImageScene(bool recount2d);
 void DrawImageSceneWithZoom(bool recount2d, int centx, int centy);
 void DrawShown(int bitmapwidth, int bitmapheight, bool softing);
 void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
+// The export picture as JPEG bytes and as a one-frame GIF collector.
+std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
+TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool transp, bool automove);
+// An animated GIF of the bitmaps, to a file or (as a file in the cache
+// folder) to the clipboard.
+void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonlytoclipboard, const std::string& filename,
+                            int frameintervalms, bool transp);
 // Rows of the 3x picture rendered per stripe of an anti-aliased export (for tests).
 int AntiAliasStripeRows(int bitmapwidth);
 // Counts stripes rendered by the last anti-aliased export.

@@ -195,3 +195,18 @@ TEST(FramePipeline, NewAtomPositionOnAnEmptyScene) {
     EXPECT_EQ(FindBestNewPos(false, {}).z, 1000);
     Isometry = false;
 }
+
+TEST(FramePipeline, LensStaysInsideTheWindowWithAContrastingFrame) {
+    EmptyScene(300, 200);
+    TScheme& s = PlainScheme();
+    s.backcolor = 0;
+    AddSimpleSphereToFigures(0, 0, 0, 1, 1, GraySurface(), false);
+    DrawImageSceneWithZoom(true, 20, 180);
+    EXPECT_EQ(Scenebegx, 0);
+    EXPECT_EQ(Scenelastx, 299) << "the window is restored";
+    EXPECT_FALSE(DrawingZoom);
+    // The frame's left side at x = 20 - 120 is outside; its bottom side at
+    // y = 180 - 120 = 60 runs inside and is white on black.
+    EXPECT_EQ(Rows[60][100] & 0xFFFFFF, 0xFFFFFFu);
+    s.backcolor = 0xFFFFFF;
+}
