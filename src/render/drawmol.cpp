@@ -41,6 +41,14 @@ double FogMolSize = 5;
 int LastExportStripes = 0;
 
 namespace drawmolimpl {
+// The figures of the last scene are freed at program end.
+struct SceneListsRelease {
+    ~SceneListsRelease() { ClearScene(); }
+};
+const SceneListsRelease sceneListsRelease;
+} // namespace drawmolimpl
+
+namespace drawmolimpl {
 template <class T>
 void GrowList(std::vector<T>& list, int& count, int step) {
     ++count;

@@ -11,6 +11,18 @@ int ObjectsCount = 0;
 TPutingFigure* OldObjects[MaxOverlayObjects] = {};
 int OldObjectsCount = 0;
 
+namespace overlayobjectsimpl {
+// The user's objects (and any parked ones) are freed at program end.
+struct ObjectsRelease {
+    ~ObjectsRelease() {
+        for (int i = 0; i < ObjectsCount; ++i) delete Objects[i];
+        for (int i = 0; i < OldObjectsCount; ++i) delete OldObjects[i];
+        ObjectsCount = OldObjectsCount = 0;
+    }
+};
+const ObjectsRelease objectsRelease;
+} // namespace overlayobjectsimpl
+
 bool AddObject(TPutingFigure* newobject) {
     if (ObjectsCount >= MaxOverlayObjects) {
         // The list is full: the object is refused instead of written past the end.

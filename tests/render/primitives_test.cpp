@@ -16,7 +16,7 @@
 namespace {
 constexpr IntColor Back = 0x000000;
 
-void Frame(int w = 64, int h = 64, bool z = true) {
+void PrimFrame(int w = 64, int h = 64, bool z = true) {
     ResetRendererLights();
     ShadowBuffering = false;
     Fogging = false;
@@ -41,7 +41,7 @@ TSphereMap MapOf(IntColor c) {
 } // namespace
 
 TEST(Spheres, SubPixelSphereIsOnePointWithoutObject) {
-    Frame();
+    PrimFrame();
     const TSphereMap m = MapOf(0x112233), sh = MapOf(0);
     PutSphereMap(10.2, 20.4, 5, 0.9, 0.9, 7, m, sh, false);
     EXPECT_EQ(Rows[20][10], 0x112233u);
@@ -61,7 +61,7 @@ TEST(Spheres, ClippedSphereStaysInsideTheWindow) {
 }
 
 TEST(Spheres, MapMatchesTheExactSphere) {
-    Frame(120, 120, false);
+    PrimFrame(120, 120, false);
     tSurface s = Surface({0.3, 0.2, 0.6}, {0.5, 0.4, 0.2}, GrayColor(0.5), 6);
     TSphereMap map;
     map.fill(0);
@@ -85,21 +85,21 @@ TEST(Spheres, MapMatchesTheExactSphere) {
 }
 
 TEST(Spheres, SecondEqualSphereWinsAndRimBlends) {
-    Frame();
+    PrimFrame();
     const TSphereMap a = MapOf(0x0000FF), b = MapOf(0xFF0000), sh = MapOf(0);
     PutSphereMap(30, 30, 10, 8, 8, 1, a, sh, false);
     PutSphereMap(30, 30, 10, 8, 8, 2, b, sh, false);
     EXPECT_EQ(Rows[30][30], 0xFF0000u) << "depth test passes on equality";
     EXPECT_EQ(IdAt(30, 30), 2);
     // Rim: full colour at vr - 0.5, nothing at vr + 0.5.
-    Frame();
+    PrimFrame();
     PutSphereMap(30.0, 30.0, 10, 8, 8, 1, a, sh, false);
     EXPECT_EQ(Rows[30][30 + 7] & 0xFF, 0xFFu);
     EXPECT_EQ(Rows[30][30 + 9], Back);
 }
 
 TEST(Spheres, FogOnlyOnTheMapPath) {
-    Frame(64, 64, false);
+    PrimFrame(64, 64, false);
     Fogging = true;
     FoggingBegZ = 1;
     FoggingKoef = 10;
@@ -112,7 +112,7 @@ TEST(Spheres, FogOnlyOnTheMapPath) {
 }
 
 TEST(Triangles, SharedEdgesLeaveNoGapAndCentresOnEdgesBelong) {
-    Frame(64, 64, false);
+    PrimFrame(64, 64, false);
     const TVect n{0, 0, -1};
     const tSurface s = SurfaceFromColor(0xFFFFFF, false);
     PutCountedFast3dTryangle(5, 5, 1, 50, 9, 1, 20, 55, 1, n, 1, s);
@@ -126,7 +126,7 @@ TEST(Triangles, SharedEdgesLeaveNoGapAndCentresOnEdgesBelong) {
             }
         for (int x = first; x <= last; ++x) ASSERT_NE(Rows[y][x], Back) << "gap at " << x << "," << y;
     }
-    Frame(64, 64, false);
+    PrimFrame(64, 64, false);
     PutCountedFast3dTryangle(10, 10, 1, 20, 10, 1, 10, 20, 1, n, 1, s);
     EXPECT_NE(Rows[10][10], Back) << "a vertex on a pixel centre is drawn";
     EXPECT_NE(Rows[10][20], Back);
@@ -134,7 +134,7 @@ TEST(Triangles, SharedEdgesLeaveNoGapAndCentresOnEdgesBelong) {
 }
 
 TEST(Triangles, FlatTriangleDepthTestIsStrict) {
-    Frame();
+    PrimFrame();
     const TVect n{0, 0, -1};
     PutCountedFast3dTryangle(5, 5, 3, 40, 5, 3, 5, 40, 3, n, 1, SurfaceFromColor(0x0000FF, false));
     PutCountedFast3dTryangle(5, 5, 3, 40, 5, 3, 5, 40, 3, n, 2, SurfaceFromColor(0xFF0000, false));
@@ -143,7 +143,7 @@ TEST(Triangles, FlatTriangleDepthTestIsStrict) {
 }
 
 TEST(Triangles, GouraudPlaneKeepsTheYGradientWhenTwoVerticesShareARow) {
-    Frame(64, 64, false);
+    PrimFrame(64, 64, false);
     // Vertices 2 and 3 on one row: the colour must still change with y.
     PutCountedCool3dTryangle(30, 5, 1, 5, 50, 1, 55, 50, 1, 1, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, false);
     const int low = Rows[10][30] & 0xFF, high = Rows[48][30] & 0xFF;
@@ -161,7 +161,7 @@ TEST(Triangles, SmoothTriangleInsideOneSectorUpdatesIt) {
 }
 
 TEST(Cylinders, DegenerateCasesDrawNothingOrOneLine) {
-    Frame();
+    PrimFrame();
     const tSurface w = SurfaceFromColor(0xFFFFFF, false);
     PutCountedFast3dCylinder(10, 10, 10.5, 10.5, 3, 3, 0, 5, 5, 1, 1, w, w, 0.5, 0.1, false);
     EXPECT_EQ(CountNot(Back), 0) << "shorter than a pixel";
@@ -175,7 +175,7 @@ TEST(Cylinders, DegenerateCasesDrawNothingOrOneLine) {
 }
 
 TEST(Cylinders, BlendZoneBetweenTheTwoColours) {
-    Frame(120, 40, false);
+    PrimFrame(120, 40, false);
     const tSurface red = SurfaceFromColor(0xFF0000, false), blue = SurfaceFromColor(0x0000FF, false);
     PutCountedCool3dCylinder(10, 20, 110, 20, 8, 8, 0, 5, 5, 1, 1, red, blue, 0.5, 0.1, false);
     EXPECT_EQ(Rows[20][40] & 0xFF, 0u);
@@ -185,13 +185,13 @@ TEST(Cylinders, BlendZoneBetweenTheTwoColours) {
     const IntColor mid = Rows[20][60];
     EXPECT_GT((mid >> 16) & 0xFF, 50u);
     EXPECT_GT(mid & 0xFF, 50u);
-    Frame(120, 40, false);
+    PrimFrame(120, 40, false);
     PutCountedFast3dCylinder(10, 20, 110, 20, 8, 8, 0, 5, 5, 1, 1, red, blue, 1.0, 0.1, false);
     EXPECT_EQ(Rows[20][100] & 0xFF, 0u) << "kc1 = 1 draws all in the first colour";
 }
 
 TEST(Lines, ShortAndClippedLines) {
-    Frame(64, 64, false);
+    PrimFrame(64, 64, false);
     PutCountedLine(10.2, 5, 1, 11.1, 5.4, 1, 0xFFFFFF);
     EXPECT_EQ(CountNot(Back), 2) << "x-major and shorter than a pixel: end pixels only";
     double x1 = -10, y1 = 30, z1 = 1, x2 = 30, y2 = 30, z2 = 1, k1, k2;
@@ -208,7 +208,7 @@ TEST(Lines, ShortAndClippedLines) {
 }
 
 TEST(Lines, ComplexLineClippedToItsSecondHalfStartsInTheBlend) {
-    Frame(64, 64, false);
+    PrimFrame(64, 64, false);
     PutComplexLine(-60, 30, 1, 60, 30, 1, 0xFF0000, 0x0000FF, 0, 0, 0.5, 0.2, false, false, false, false);
     const IntColor start = Rows[30][1];
     EXPECT_GT(start & 0xFF, 0x40u);
@@ -217,7 +217,7 @@ TEST(Lines, ComplexLineClippedToItsSecondHalfStartsInTheBlend) {
 }
 
 TEST(CoverageRecorders, EllipseAndCylinderOutlines) {
-    Frame();
+    PrimFrame();
     EllipseDrawn(30, 30, 10, 5, 0, 1, 9);
     EXPECT_EQ(IdAt(30, 30), 9);
     EXPECT_EQ(IdAt(39, 30), 9);
