@@ -82,6 +82,8 @@ public:
     TJobData* AddSimpleCoordsJobFromList(const TParserList& list, int firstline, int lastline,
                                          const std::string& jobname, bool alwaysexisting, bool inbohr);
     void AddStandInpFromList(const TParserList& list);
+    // Clears the container and adds the molecule on the screen as one job "Molecule".
+    void UpdateFromCurrentMol();
 
     // The program's own data file.
     std::string QvdText(int buildnum) const;

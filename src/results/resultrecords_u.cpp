@@ -120,7 +120,6 @@ void TAddCrystalData::Clear() {
     CIFUniqueatoms.reset();
     CIFUnAtomsProps.reset();
     CIFDuplicatedAtoms.reset();
-    CIFDuplicatedOldNums.clear();
     StructParamsAtoms.reset();
     symops.clear();
     StructParams.clear();

@@ -8,6 +8,7 @@
 #include "foundation/arrays.h"
 #include "foundation/geometry.h"
 #include "molecule/chemdata_cell.h"
+#include "molecule/AdvMolData_u.h"
 #include "molecule/MolData_u.h"
 #include "molecule/varigeometry.h"
 
@@ -125,9 +126,8 @@ struct TSymOpRec {
 struct TAddCrystalData {
     std::unique_ptr<TMolData> CIFUniqueatoms;
     std::unique_ptr<TCIFAtomsPropsRec> CIFUnAtomsProps;
-    // The expanded atoms (fractional coordinates) and, per atom, its unique atom.
-    std::unique_ptr<TMolData> CIFDuplicatedAtoms;
-    std::vector<int> CIFDuplicatedOldNums;
+    // The expanded atoms (fractional coordinates), each knowing its unique atom (OldNum).
+    std::unique_ptr<TAdvMolData> CIFDuplicatedAtoms;
     bool HasStructParams = false;
     int StructParamsCount = 0;
     std::vector<TStructParamRec> StructParams;

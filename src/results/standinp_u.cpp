@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "molecule/MolData_u.h"
+#include "molecule/Molecules.h"
 #include "results/resnumbers_u.h"
 #include "results/resultdata_u.h"
 
@@ -137,6 +138,12 @@ TJobData* TResultData::AddSimpleCoordsJobFromList(const TParserList& list, int f
     }
     job->fMainGeometry->AddSourceLineStrip(list, firstline, lastline);
     return job;
+}
+
+void TResultData::UpdateFromCurrentMol() {
+    std::unique_ptr<TMolData> mol = GetCurMolData();
+    Clear();
+    AddSimpleGeomJob(*mol, "Molecule", true, false);
 }
 
 void TResultData::AddStandInpFromList(const TParserList& list) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "molecule/AdvMolData_u.h"
 #include "molecule/MolData_u.h"
 #include "render/stlsurfaces_u.h"
 #include "results/jobdata_u.h"
@@ -385,8 +386,7 @@ void TStepGeometry::CheckBadExcitationsWithDeexShowWarning() {
 
 void TStepGeometry::DuplicateCrystData() {
     TAddCrystalData& c = FAddCrystalData;
-    c.CIFDuplicatedAtoms = std::make_unique<TMolData>();
-    c.CIFDuplicatedOldNums.clear();
+    c.CIFDuplicatedAtoms = std::make_unique<TAdvMolData>();
     if (!c.CIFUniqueatoms) return;
     const TMolData& u = *c.CIFUniqueatoms;
     for (int op = 0; op < c.symopscount && op < static_cast<int>(c.symops.size()); ++op) {
@@ -395,22 +395,22 @@ void TStepGeometry::DuplicateCrystData() {
             const TVect p = u.FAtoms[a].Pos;
             TVect q{ScalMult(s.multx, p) + s.addx, ScalMult(s.multy, p) + s.addy, ScalMult(s.multz, p) + s.addz};
             c.CIFDuplicatedAtoms->AddAtom(u.FAtoms[a].AtomType, q);
-            c.CIFDuplicatedOldNums.push_back(a);
+            c.CIFDuplicatedAtoms->FAtomsAddData[static_cast<size_t>(c.CIFDuplicatedAtoms->FAtomsCount - 1)].OldNum = a;
         }
     }
 }
 
-TMolData* TStepGeometry::GetMolData_WithoutBonds() {
+TAdvMolData* TStepGeometry::GetMolData_WithoutBonds() {
     if (FParentJob && fcount != FParentJob->fatoms.fcount) ApplyOrient(FirstOrient());
-    auto* mol = new TMolData();
+    auto* mol = new TAdvMolData();
     if (!FParentJob) return mol;
     const int n = std::min(fcount, FParentJob->fatoms.fcount);
     for (int i = 0; i < n; ++i) mol->AddAtom(FParentJob->fatoms.GetItem(i), GetVect(i));
     return mol;
 }
 
-TMolData* TStepGeometry::GetMolData() {
-    TMolData* mol = GetMolData_WithoutBonds();
+TAdvMolData* TStepGeometry::GetMolData() {
+    TAdvMolData* mol = GetMolData_WithoutBonds();
     for (int b = 0; b < FBondsCount; ++b) {
         const TBondRec& r = FBonds[static_cast<size_t>(b)];
         if (r.atom1 < mol->FAtomsCount && r.atom2 < mol->FAtomsCount) mol->AddBond(static_cast<TBondType>(r.bondtype), r.atom1, r.atom2);

@@ -15,6 +15,7 @@ class TPDBData;
 class TShownVectors;
 class TStlSurface;
 class TMolData;
+class TAdvMolData;
 
 constexpr int MinOrient = -1;
 constexpr int MaxOrient = 3;
@@ -228,8 +229,8 @@ public:
     bool FindReadQMMMCoordsFromGamessList(const TParserList& list, int firstline, int lastline);
 
     // Molecule conversions; the caller owns the result.
-    TMolData* GetMolData_WithoutBonds();
-    TMolData* GetMolData();
+    TAdvMolData* GetMolData_WithoutBonds();
+    TAdvMolData* GetMolData();
     TMolData* GetMolData_WithoutBonds(int orient) const;
     TMolData* GetMolData_AddingGradient(int gradnum, double factor) const;
     void SetMolData(const TMolData& moldata, int orient);

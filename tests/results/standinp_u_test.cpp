@@ -92,3 +92,12 @@ TEST(StandInpTest, RealInputFilesReadAsJobStructures) {
         EXPECT_GT(data.Job(0)->fMainGeometry->FBondsCount, 0) << c.file;
     }
 }
+
+TEST(SimpleJobsTest, EmptySceneGivesOneEmptyMoleculeJob) {
+    TResultData data;
+    data.NewJob();
+    data.UpdateFromCurrentMol();
+    ASSERT_EQ(data.fjobscount, 1);
+    EXPECT_EQ(data.Job(0)->fname, "Molecule");
+    EXPECT_EQ(data.Job(0)->fatoms.fcount, 0);
+}

@@ -118,7 +118,7 @@ TEST(StepCrystalTest, DuplicateByOperations) {
     g.DuplicateCrystData();
     ASSERT_EQ(c.CIFDuplicatedAtoms->FAtomsCount, 12);
     EXPECT_DOUBLE_EQ(c.CIFDuplicatedAtoms->FAtoms[2].Pos.x, 0.2);
-    EXPECT_EQ(c.CIFDuplicatedOldNums[5], 2);
+    EXPECT_EQ(c.CIFDuplicatedAtoms->FAtomsAddData[5].OldNum, 2);
     c.symopscount = 0;
     g.DuplicateCrystData();
     EXPECT_EQ(c.CIFDuplicatedAtoms->FAtomsCount, 0);
