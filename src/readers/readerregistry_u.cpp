@@ -1,11 +1,13 @@
 #include "readers/readerregistry_u.h"
 
+#include "results/gaussreader_u.h"
 #include "results/resultdata_u.h"
 
 void RegisterAllReaders() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterGaussianReaders();
     // Each reader adds its line here, e.g.
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.

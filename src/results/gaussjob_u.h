@@ -1,0 +1,50 @@
+#pragma once
+// State of the Gaussian job reader shared by its parts (route and type,
+// sections and steps, modes, thermochemistry, scans, optimisation parameters).
+#include "results/gaussreader_u.h"
+
+struct TGaussJobReader {
+    TJobData& job;
+    const TParserList& list;
+    int begline;
+    int lastline;
+    int curlast = 0;
+    int ffirstorient = 0;
+    bool changesecondorienttoinput = false;
+    bool trajopt = false;
+    bool lastgeomcompl = true;
+    int initparamsbeg = -1;  // first and last row of the "Initial Parameters" table
+    int initparamslast = -1;
+
+    TGaussJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : job(j), list(l), begline(b), lastline(e), curlast(b) {}
+
+    void Read();
+
+    // Route, title and type.
+    void WatchRoute_Type();
+    void TypeFromOutput();
+    void OptimisationRules();
+    // Archive and method.
+    void WatchArc();
+    std::string UseArcLine(int index);
+    void WatchMethod();
+    // Orientations and electron counts.
+    bool WatchAtoms_orient();
+    void CountAtomsInTable(int orientbeg, int orient);
+    void WatchBasis_alphabetaelectronscount();
+    // Sections and steps.
+    void ReadOptSections();
+    void ReadSymmetry();
+    void ReadArcEnergies();
+    void UpdateChargeSpinFromConspect();
+
+    // Job-level results.
+    void ReadFrequencies();
+    void ReadAnharmFreqData(int beg, int last);
+    void ReadThermochemistry();
+    bool ReadScanData();
+    void ReadOptParams();
+    void CheckDeleteJobHasNumOptGeoms();
+    void ConvertToRigidScan();
+};
