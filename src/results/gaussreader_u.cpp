@@ -328,6 +328,8 @@ void TGaussJobReader::WatchMethod() {
         else
             m = "???";
     }
+    // The route's "#" sign is not part of the method.
+    if (!m.empty() && m[0] == '#') m.erase(0, 1);
     UpdateBasisBrackets(m);
     UpdateRU(m, job);
     job.fMethodString = m;
