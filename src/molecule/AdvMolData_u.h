@@ -2,9 +2,13 @@
 // Working copies of a molecule: TAdvMolData adds an ordered selection and one data record per
 // atom (its number in the source molecule, a caption and a value); TMolDataWithRads one radius
 // per atom.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/simplefuncs.h"
+#include "molecule/IsotopePatterns_u.h"
 #include "molecule/MolData_principalaxes.h"
 #include "molecule/MolFragment_u.h"
 
@@ -16,12 +20,33 @@ struct TAtomsAddDataRec {
     void SetValue(double newvalue) { value = newvalue; }
 };
 
+// Options of the fragment enumeration of the mass-spectrum analysis.
+struct TMassSpecFragsEnumeratorOptions {
+    int MaxNumbefOfSingleBondsToRem = 4;
+    int MaxNumbefOfOtherBondsToRem = 4;
+    bool RecombineFragments = true;
+};
+extern TMassSpecFragsEnumeratorOptions MassSpecFragsEnumeratorOptions;
+
 class TAdvMolData : public TMoldataWithA {
 public:
+    std::unique_ptr<TCustomEnumerator> FEnumeratorBoolAt;
+    std::unique_ptr<TCustomEnumerator> FEnumeratorIntRemBonds;
     std::vector<TAtomsAddDataRec> FAtomsAddData; // kept at the atom count
     std::vector<int> fselected;                  // selected atoms in selection order (0-based)
 
     TAdvMolData() = default;
+    // Copies atoms, bonds, per-atom records and the selection; enumerations are not copied.
+    TAdvMolData(const TAdvMolData& o)
+        : TMoldataWithA(o), FAtomsAddData(o.FAtomsAddData), fselected(o.fselected) {}
+    TAdvMolData& operator=(const TAdvMolData& o) {
+        if (this != &o) {
+            TMoldataWithA::operator=(o);
+            FAtomsAddData = o.FAtomsAddData;
+            fselected = o.fselected;
+        }
+        return *this;
+    }
 
     void SetAtomsCount(int newcount) override;
     void SetAtomsCapacity(int newcapacity) override;
@@ -45,6 +70,24 @@ public:
     void AddFragmentToSelected(const TFragment& fragment);
     void AddAtomToSelected(int atomtype);
     void UniteTwoGroups();
+
+    // Mean extent along x over 10,000,000 random orientations (van der Waals radii included);
+    // false for no atoms or when the callback (fraction done) asks to stop.
+    bool CalculateEffMolLen(const TPercentOutProc& progressshowproccancel, double& effmollen) const;
+
+    // Subsets of atoms (2^n variants) and molecules left after removing sets of bonds.
+    void StartEnumeratingFragmentsBoolAt(std::int64_t& variantscount);
+    TMolData CurEnumFragmentBoolAt() const;
+    TMolData NextEnumFragmentBoolAt();
+    // Nothing instead of an empty molecule; with excludeifmanymolecules a subset that is not one
+    // connected molecule gives an empty one.
+    std::unique_ptr<TMolData> NextEnumFragmentBoolAtSafe(bool excludeifmanymolecules);
+    void StartEnumeratingFragmentsRemBonds(std::int64_t& variantscount);
+    // Nothing after the last bond set.
+    std::unique_ptr<TMolDatasList> NextEnumFragmentsRemBonds();
+
+private:
+    bool FBoolAtEnded = false;
 };
 
 class TMolDataWithRads : public TMoldataWithA {

@@ -1,0 +1,103 @@
+// Fitting the camera to the current molecule.
+#include <gtest/gtest.h>
+
+#include "CurMolTestHelpers.h"
+#include "render/bitmapfuncs32b3d.h"
+#include "render/drawmol.h"
+#include "render/lighting3d.h"
+
+using namespace curmoltest;
+
+namespace {
+struct ViewPictureSize {
+    ViewPictureSize() {
+        ImageWidth = 800;
+        ImageHeight = 600;
+        Scenebegx = 0;
+        Scenelastx = 799;
+        Scenebegy = 0;
+        Scenelasty = 599;
+        xsred = 400;
+        ysred = 300;
+    }
+};
+} // namespace
+
+TEST(ViewFit, MoleculeIsCentredAndInsideThePicture) {
+    ViewPictureSize size;
+    LoadCurrent(moltest::kEthanol); // applying into an empty molecule fits the view
+    EXPECT_TRUE(KameraUpdatedForMol);
+    EXPECT_FALSE(HasAtomsOutOfImage());
+    const TVPos c = CountVPos(MidOfAll());
+    EXPECT_NEAR(c.vx, 400, 40);
+    EXPECT_NEAR(c.vy, 300, 40);
+    EXPECT_NEAR(CoordsRange(RotationPoint, MidOfAll()), 0, 1e-9);
+    EXPECT_GT(MolSize, 5);
+}
+
+TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
+    ViewPictureSize size;
+    LoadCurrent(moltest::Benzene(), true);
+    TPosition p;
+    NewKamPosForBestView(p);
+    const TPosition saved = Kamera;
+    Kamera = p;
+    double zmin = 1e9, zmax = -1e9;
+    for (int i = 0; i < AtomsCount; ++i) {
+        const TVect v = MoveRotate(atoms[i]->pos);
+        zmin = std::min(zmin, v.z);
+        zmax = std::max(zmax, v.z);
+    }
+    EXPECT_LT(zmax - zmin, 1e-6);
+    Kamera = saved;
+}
+
+TEST(ViewFit, SingleAtomKeepsTheCameraAwayByItsRadiusPlusOne) {
+    ViewPictureSize size;
+    InitCurrentMolecule();
+    AddAtom(TVect{1, 2, 3}, 6);
+    InitKamera();
+    TVect shift;
+    MoveToScale(shift);
+    MoveKamera(shift);
+    const double r = atoms[0]->FCurStyle.Radius;
+    EXPECT_GE(MoveRotate(atoms[0]->pos).z, r + 1 - 1e-9);
+}
+
+TEST(ViewFit, IsometricViewUsesTheNarrowAngle) {
+    ViewPictureSize size;
+    Isometry = true;
+    InitKamera();
+    const double narrow = kamzx;
+    Isometry = false;
+    InitKamera();
+    EXPECT_NEAR(narrow / kamzx, std::tan(40 / 57.29577951308232) / std::tan(0.5 / 57.29577951308232), 1e-6);
+}
+
+TEST(ViewFit, AtomsBehindTheCameraAreIgnored) {
+    ViewPictureSize size;
+    InitCurrentMolecule();
+    EXPECT_FALSE(HasAtomsOutOfImage());
+    InitKamera();
+    AddAtom(MinVect(TVect{0, 0, 0}), 6);
+    Kamera.pos = TVect{};
+    Kamera.rotmatrix = BlankMatrix();
+    atoms[0]->pos = TVect{100, 0, -5}; // behind
+    EXPECT_FALSE(HasAtomsOutOfImage());
+    atoms[0]->pos = TVect{100, 0, 5}; // in front, far to the side
+    EXPECT_TRUE(HasAtomsOutOfImage());
+}
+
+TEST(ViewFit, ShownParameterListsStopAtTheirCapacity) {
+    LoadCurrent(kWater);
+    std::vector<TValuedVari> many(tshownvaries::MaxShownVaries + 50);
+    for (auto& v : many) static_cast<TVariInfo&>(v.vari) = RangeVari(0, 1);
+    EXPECT_EQ(InstantVaries.AddVaries(many, int(many.size())), tshownvaries::MaxShownVaries);
+    EXPECT_EQ(InstantVaries.Count(), tshownvaries::MaxShownVaries);
+    EXPECT_FALSE(InstantVaries.AddVari(RangeVari(1, 2)));
+    InstantVaries.Clear();
+    EXPECT_TRUE(ShownVaries.AddVari(RangeVari(1, 0)));
+    EXPECT_FALSE(ShownVaries.AddVari(RangeVari(0, 1)));
+    ShownVaries.AddRemoveVari(RangeVari(0, 1));
+    EXPECT_EQ(ShownVaries.Count(), 0);
+}
