@@ -443,19 +443,28 @@ TVect TMolData::FindBestOrientFromAtom(int atomnum) const {
 
 void TMolData::CutOverlappingAtoms(double mindist) {
     double m2 = mindist * mindist;
-    std::vector<TAtomInfo> kept;
+    // An atom goes unless an earlier kept atom of its element lies within mindist: the cell grid
+    // finds the earlier atoms nearby.
+    TMolSectionsOptimizer grid(*this, std::max(mindist, 0.0));
+    std::vector<char> kept(FAtomsCount, 0);
+    std::vector<TAtomInfo> res;
+    std::vector<int> near;
     for (int i = 0; i < FAtomsCount; ++i) {
         const TAtomInfo& a = FAtoms[i];
         bool dup = false;
-        for (const TAtomInfo& k : kept)
-            if (k.AtomType == a.AtomType && CoordsDist2(k.Pos, a.Pos) <= m2) {
+        grid.GetSecAtomsAndAllNear(a.Pos, std::max(mindist, 0.0), near);
+        for (int j : near)
+            if (j < i && kept[j] && FAtoms[j].AtomType == a.AtomType && CoordsDist2(FAtoms[j].Pos, a.Pos) <= m2) {
                 dup = true;
                 break;
             }
-        if (!dup) kept.push_back(a);
+        if (!dup) {
+            kept[i] = 1;
+            res.push_back(a);
+        }
     }
     Clear();
-    for (const TAtomInfo& a : kept) AddAtom(a.AtomType, a.Pos);
+    for (const TAtomInfo& a : res) AddAtom(a.AtomType, a.Pos);
 }
 
 namespace superposition_detail {

@@ -368,6 +368,25 @@ TEST(OverlappingAtoms, CutKeepsFirstOfEachElementAndDropsBonds) {
     EXPECT_EQ(m.FBondsCount, 0);
 }
 
+TEST(OverlappingAtoms, GridCutMatchesThePlainRuleOnRandomClouds) {
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> u(0, 4);
+    for (int trial = 0; trial < 20; ++trial) {
+        TMolData m;
+        for (int i = 0; i < 300; ++i) m.AddAtom(1 + i % 2, TVect{u(gen), u(gen), u(gen)});
+        std::vector<TAtomInfo> expect;
+        for (int i = 0; i < m.FAtomsCount; ++i) {
+            bool dup = false;
+            for (const TAtomInfo& k : expect)
+                dup = dup || (k.AtomType == m.FAtoms[i].AtomType && CoordsDist2(k.Pos, m.FAtoms[i].Pos) <= 0.09);
+            if (!dup) expect.push_back(m.FAtoms[i]);
+        }
+        m.CutOverlappingAtoms(0.3);
+        ASSERT_EQ(m.FAtomsCount, int(expect.size()));
+        for (int i = 0; i < m.FAtomsCount; ++i) EXPECT_EQ(CoordsDist2(m.FAtoms[i].Pos, expect[i].Pos), 0);
+    }
+}
+
 TEST(FindAtomByCoord, FirstMatchOfTheElementWithOrWithoutTheGrid) {
     TMolData m = moltest::MolFromText("H 0 0 0\nC 1 1 1\nC 1.05 1 1\nC 5 5 5\n");
     EXPECT_EQ(m.FindAtomByCoord(6, TVect{1.02, 1, 1}, 0.1), 1);
