@@ -1,0 +1,51 @@
+#pragma once
+// Plain-text input and output of the current molecule: the tolerant atom-line
+// reader, the program's atom-line writers and the XYZ road of the main window.
+#include "foundation/geometry.h"
+
+#include <string>
+#include <vector>
+
+class TMolData;
+class TEAnsiStringList;
+
+constexpr double BohrToAngs = 0.529177249;
+constexpr double AngsToBohr = 1.8897259885789232;
+
+// Output of the tolerant reader. Bonds and captions are present only when the
+// text had a bonds section or a caption.
+struct TMolTextArrays {
+    std::vector<int> atoms;
+    std::vector<TVect> coords;
+    bool hasbonds = false;
+    std::vector<int> bonds1, bonds2, bondtypes;
+    bool hascaptions = false;
+    std::vector<std::string> captions;
+};
+
+// True when at least one atom was read.
+bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds, bool canreadlabels,
+                       TMolTextArrays& res);
+int StrToBondType(const std::string& s);
+
+// Into the current molecule (undo snapshot "Open file"); "Can't read XYZ file." when nothing was read.
+bool stringstomolecule(const std::vector<std::string>& lines);
+bool parserlisttomolecule(const TEAnsiStringList& list);
+TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
+                          bool canreadlabels, bool countbonds, bool slowmode);
+void MolDataToMolecule(const TMolData& mol);
+void MoleculeToArray(std::vector<int>& atomsarr, std::vector<TVect>& coords);
+// True when the molecule was replaced (it differed beyond the tolerance).
+bool ArrayToMolecule(const std::vector<int>& atomsarr, const std::vector<TVect>& coords, double tolerance);
+
+// Writers of the current molecule.
+void moleculetostrings(std::vector<std::string>& lines, bool withnums, bool withcaptions, bool withbonds);
+void SimpleMoleculeToStrings(std::vector<std::string>& lines, bool inbohr, bool withatomnums, bool withbonds);
+// False when the file could not be written.
+bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzheader, bool withcaptions,
+                        bool withbonds);
+
+// Letter of a bond type in atom-line texts ("" for other codes).
+const char* BondTypeLetter(int typ);
+// Writes lines with CR LF ends; false on failure.
+bool WriteLinesToFile(const std::vector<std::string>& lines, const std::string& filename);
