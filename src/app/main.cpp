@@ -1,30 +1,20 @@
 // Entry point of the program.
-#include "platform/ui/QtPlatform.h"
+#include "foundation/simplefuncs.h"
+#include "mainwindow/ui/StartUp.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    bool convert = argc > 1 && std::strcmp(argv[1], "-c") == 0;
-    if (convert) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    SetCommandLineArgs(args);
+    // The conversion mode never shows a window.
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "-c") == 0) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvanta");
     qv::Paths::SetExecutablePath(QCoreApplication::applicationFilePath().toStdString());
-    qv::InstallQtPlatform(convert);
-    if (convert) {
-        std::fprintf(stderr, "Quorvanta: the conversion mode is not available in this build yet.\n");
-        return 1;
-    }
-    QMainWindow w;
-    w.setWindowTitle("Quorvanta");
-    auto* label = new QLabel("Quorvanta is being built: the main window is not there yet.");
-    label->setAlignment(Qt::AlignCenter);
-    w.setCentralWidget(label);
-    w.resize(800, 600);
-    w.show();
-    return app.exec();
+    return RunQuorvanta(args);
 }

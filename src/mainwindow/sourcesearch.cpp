@@ -35,34 +35,44 @@ std::string TrimBlank(const std::string& s) {
 
 } // namespace srcsearch
 
-TTextSpan SearchDown(std::string_view text, std::string_view what, std::int64_t selstart, std::int64_t sellength) {
-    std::int64_t p = srcsearch::FindCI(text, what, selstart + sellength, static_cast<std::int64_t>(text.size()));
-    if (p < 0) return {};
-    return {true, p, static_cast<std::int64_t>(what.size())};
-}
-
-TTextSpan SearchDownFromBeginning(std::string_view text, std::string_view what) {
-    return SearchDown(text, what, 0, 0);
-}
-
-TTextSpan SearchUp(std::string_view text, std::string_view what, std::int64_t selstart, std::int64_t sellength,
-                   std::int64_t caret) {
+TTextSpan SearchDown(const TLineGetter& line, int count, std::string_view what, TTextPos from) {
     if (what.empty()) return {};
-    std::int64_t n = static_cast<std::int64_t>(what.size());
-    std::int64_t limit;
-    if (sellength > 0) limit = selstart - n;
-    else if (caret != 0) limit = caret;
-    else limit = static_cast<std::int64_t>(text.size());
-    // Occurrences that start before the limit.
-    std::int64_t last = -1, p = 0;
-    while (true) {
-        std::int64_t q = srcsearch::FindCI(text, what, p, static_cast<std::int64_t>(text.size()));
-        if (q < 0 || q >= limit) break;
-        last = q;
-        p = q + n;
+    for (int l = std::max(0, from.line); l < count; ++l) {
+        std::string_view t = line(l);
+        std::int64_t p = srcsearch::FindCI(t, what, l == from.line ? from.col : 0, static_cast<std::int64_t>(t.size()));
+        if (p >= 0) return {true, {l, static_cast<int>(p)}, static_cast<int>(what.size())};
     }
-    if (last < 0) return {};
-    return {true, last, n};
+    return {};
+}
+
+TTextSpan SearchUp(const TLineGetter& line, int count, std::string_view what, TTextPos limit) {
+    if (what.empty()) return {};
+    int n = static_cast<int>(what.size());
+    for (int l = std::min(limit.line, count - 1); l >= 0; --l) {
+        std::string_view t = line(l);
+        std::int64_t last = -1, p = 0;
+        while (true) {
+            std::int64_t q = srcsearch::FindCI(t, what, p, static_cast<std::int64_t>(t.size()));
+            if (q < 0 || (l == limit.line && q >= limit.col)) break;
+            last = q;
+            p = q + n;
+        }
+        if (last >= 0) return {true, {l, static_cast<int>(last)}, n};
+    }
+    return {};
+}
+
+TTextPos SearchUpLimit(const TLineGetter& line, int count, std::string_view what, TTextPos selstart,
+                       int sellength, TTextPos caret) {
+    if (sellength > 0) {
+        TTextPos p = selstart;
+        p.col -= static_cast<int>(what.size()) - 1; // starts before selstart - len + 1
+        if (p.col < 0) p.col = 0;
+        return p;
+    }
+    if (!(caret == TTextPos{})) return caret;
+    if (count <= 0) return {};
+    return {count - 1, static_cast<int>(line(count - 1).size()) + 1};
 }
 
 int NextBlueLine(const std::vector<bool>& sel, int caretline) {

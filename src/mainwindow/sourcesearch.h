@@ -2,23 +2,37 @@
 // Searches of the Source view over the text of the loaded file, the
 // navigation between highlighted blocks and the search presets.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A found span (byte offsets into the text); found is false when nothing matched.
-struct TTextSpan {
-    bool found = false;
-    std::int64_t start = 0;
-    std::int64_t length = 0;
+// A position in the text of a line list: line and 0-based byte column.
+struct TTextPos {
+    int line = 0;
+    int col = 0;
+    bool operator==(const TTextPos&) const = default;
+    bool operator<(const TTextPos& o) const { return line != o.line ? line < o.line : col < o.col; }
 };
 
-// Case-insensitive searches. selstart/sellength describe the current selection,
-// caret the caret position.
-TTextSpan SearchDown(std::string_view text, std::string_view what, std::int64_t selstart, std::int64_t sellength);
-TTextSpan SearchDownFromBeginning(std::string_view text, std::string_view what);
-TTextSpan SearchUp(std::string_view text, std::string_view what, std::int64_t selstart, std::int64_t sellength,
-                   std::int64_t caret);
+// A found span; found is false when nothing matched.
+struct TTextSpan {
+    bool found = false;
+    TTextPos start;
+    int length = 0;
+};
+
+using TLineGetter = std::function<std::string_view(int)>;
+
+// Case-insensitive searches over lines (a match never spans two lines).
+// Down: the first occurrence at or after `from` (the end of the selection).
+TTextSpan SearchDown(const TLineGetter& line, int count, std::string_view what, TTextPos from);
+// Up: the last occurrence that starts before `limit`; an empty search text finds nothing.
+TTextSpan SearchUp(const TLineGetter& line, int count, std::string_view what, TTextPos limit);
+// The limit of an upward search: before the selection when there is one, else
+// the caret, else (caret at the very start) the end of the text.
+TTextPos SearchUpLimit(const TLineGetter& line, int count, std::string_view what, TTextPos selstart,
+                       int sellength, TTextPos caret);
 
 // Highlighted-block navigation: the first line of the next (or previous)
 // highlighted block from the caret line; -1 when none.

@@ -1,5 +1,6 @@
 #include "readers/readerregistry_u.h"
 
+#include "readers/mfjresults_u.h"
 #include "results/gaussreader_u.h"
 #include "results/resultdata_u.h"
 
@@ -11,4 +12,6 @@ void RegisterAllReaders() {
     // Each reader adds its line here, e.g.
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.
+    StringsToMolArrayHook = StringsToMolArrayForResults;
+    RegisterContainerReader(jftMFJ, AddMFJStructuresFromList);
 }

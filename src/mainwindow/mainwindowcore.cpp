@@ -1,0 +1,393 @@
+#include "mainwindow/mainwindowcore.h"
+
+#include "foundation/simplefuncs.h"
+#include "foundation/textnumbers.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/sceneseam.h"
+#include "molecule/MolData_u.h"
+#include "molecule/Molecules.h"
+#include "molecule/chemdata_isotopes.h"
+#include "molecule/moldecl_u.h"
+#include "platform/EventPump.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "readers/mfjresults_u.h"
+#include "readers/moltext_u.h"
+#include "readers/readerregistry_u.h"
+#include "render/buffers.h"
+#include "render/drawmol.h"
+#include "render/savepicture.h"
+#include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace mwcore {
+
+std::string LowerExt(const std::string& name) {
+    std::string e = std::filesystem::path(name).extension().string();
+    for (auto& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+std::int64_t FileSize64(const std::string& name) {
+    std::error_code ec;
+    auto s = std::filesystem::file_size(name, ec);
+    return ec ? 0 : static_cast<std::int64_t>(s);
+}
+
+bool FileExists(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+} // namespace mwcore
+
+TMainWindowCore::TMainWindowCore() {
+    SearchStrings.SetDefaults();
+}
+
+TMainWindowCore::~TMainWindowCore() = default;
+
+std::vector<std::string> TMainWindowCore::LoadStartupData() {
+    std::vector<std::string> warnings;
+    RegisterAllReaders();
+    InitShowPutingArrays();
+    PrepareRadBuffer();
+    if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
+    try {
+        if (!LoadAndPrepareBondsData()) warnings.push_back("The bond table could not be read; built-in values are used.");
+    } catch (const std::exception& e) {
+        warnings.push_back(std::string("The bond table could not be read: ") + e.what());
+    }
+    try {
+        EnsureIsotopesDataLoaded();
+    } catch (const std::exception& e) {
+        warnings.push_back(std::string("The isotope table could not be read: ") + e.what());
+    }
+    Options.SetShippedDefaults();
+    if (!Options.Load()) {
+        std::error_code ec;
+        auto p = qv::Paths::FindDataFile(OptionsFileName);
+        if (!p.empty() && std::filesystem::exists(p, ec))
+            warnings.push_back("The options file could not be read; default options are used.");
+    }
+    LastOpened.LoadFromFile(qv::Paths::UserFile(LastOpenedFilesName).string());
+    auto ss = qv::Paths::FindDataFile("searchstrings.txt");
+    SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());
+    FCurCoordFormat = Options.DefaultCoordFormat;
+    return warnings;
+}
+
+void TMainWindowCore::ClearTempSourceList() {
+    FTempSourceList.reset();
+    FTempSourceListSelLines.clear();
+}
+
+void TMainWindowCore::UpdateTempFile() {
+    if (!FTempSourceList) FTempSourceList = std::make_unique<TParserList>();
+    FTempSourceList->Clear();
+    FTempSourceList->LoadFromFile(FCurFile, ResultData->FSourceFileSize);
+    FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
+    FTempSourceFile = FCurFile;
+    FHasBeenOpenedFile = true;
+}
+
+void TMainWindowCore::ReadTempFile(const std::string& name) {
+    FCurFile = name;
+    ResultData->FSourceFileSize = mwcore::FileSize64(name);
+    UpdateTempFile();
+}
+
+void TMainWindowCore::ClearAll() {
+    ClearMolecule();
+    ResultData->Clear();
+    CurrentJob = -1;
+    if (FTempSourceList) FTempSourceList->Clear();
+    FTempSourceListSelLines.clear();
+    FHasBeenOpenedFile = false;
+    FTempSourceFile.clear();
+    FMemoSourceFile.clear();
+    if (Hooks.HideResults) Hooks.HideResults();
+    OrderDrawing(true);
+}
+
+void TMainWindowCore::ClearCommand() {
+    if (qv::BusyGuard::IsBusy()) {
+        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
+        return;
+    }
+    ClearAll();
+    AtomsChanged(true, "Clear molecule");
+    SetPossibleModes(true, false, false, true);
+    MwGenerateScene();
+    DrawOnImage(true);
+    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
+}
+
+void TMainWindowCore::ApplyJobGeometry(int jobnum) {
+    if (jobnum < 0 || jobnum >= ResultData->fjobscount) return;
+    TStepGeometry* g = ResultData->Job(jobnum)->GetMainGeometry();
+    if (!g) return;
+    std::unique_ptr<TMolData> mol(g->GetMolData());
+    if (mol->AtomsCount() == 0 && AtomsCount == 0) return;
+    ApplyMolData(*mol);
+    CurrentJob = jobnum;
+}
+
+bool RunFormChk(const std::string& program, const std::string& checkpoint) {
+    std::vector<std::string> args = {program, checkpoint};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    auto start = std::chrono::steady_clock::now();
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // The converted file may be flushed a little later.
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1000))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int jobnum, bool clearold,
+                               bool addtorecent) {
+    std::string name = name0;
+    if (qv::BusyGuard::IsBusy()) {
+        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
+        return false;
+    }
+    if (!mwcore::FileExists(name)) {
+        qv::GetNotifier().ShowMessage("File " + name + " does not exist.", qv::MessageKind::Information);
+        return false;
+    }
+    ResultData->FMultipleFiles = false;
+    if (kind == jftUnknown) kind = WatchFileType(name);
+    if (kind == jftchk) {
+        std::string fc = Options.files.formchk;
+        if (fc.empty() || !mwcore::FileExists(fc)) {
+            fc = Hooks.ChooseFormChk ? Hooks.ChooseFormChk() : std::string();
+            if (fc.empty()) return false; // a failed stored path ends the open, not the program
+            Options.files.formchk = fc;
+            try {
+                Options.Save();
+            } catch (const std::exception&) {
+            }
+        }
+        RunFormChk(fc, name);
+        name = std::filesystem::path(name).replace_extension("fch").string();
+        if (!mwcore::FileExists(name)) {
+            qv::GetNotifier().ShowMessage("File " + name + " does not exist.", qv::MessageKind::Information);
+            return false;
+        }
+        kind = jftFCH;
+    }
+    ResultData->fType = kind;
+    const std::int64_t size = mwcore::FileSize64(name);
+    if (clearold) ClearAll();
+    ResultData->fType = kind;
+    ResultData->FSourceFileSize = size;
+    bool plainmol = kind == jftxyz || kind == jftmsi || kind == jfthin;
+    try {
+        if (kind == jftxyz) {
+            ReadTempFile(name);
+            parserlisttomolecule(*FTempSourceList);
+        } else if (kind == jftmsi || kind == jfthin) {
+            ReadTempFile(name);
+            parserlisttomolecule(*FTempSourceList);
+            if (kind == jfthin) CountBonds(true);
+        } else {
+            ReadTempFile(name);
+            ResultData->AddFromList(*FTempSourceList, kind, 0, FTempSourceList->Count() - 1);
+            if (size > NoSourceFileSize) ResultData->FDoNotShowSource = true;
+            for (int j = 0; j < ResultData->fjobscount; ++j)
+                ResultData->Job(j)->ffulldescr.push_back("Source file: " + name);
+            if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
+            if (!ResultData->FLoadMessage.empty())
+                qv::GetNotifier().ShowMessage(ResultData->FLoadMessage, qv::MessageKind::Information);
+        }
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+    ResultData->fFileName = name;
+    if (ResultData->fjobscount == 0) {
+        if (Hooks.HideResults) Hooks.HideResults();
+    } else {
+        int job = std::clamp(jobnum, 0, ResultData->fjobscount - 1);
+        ApplyJobGeometry(job);
+        if (Hooks.ShowResults) Hooks.ShowResults(job);
+    }
+    UpdateShownKoordinates();
+    if (plainmol) SetPossibleModes(true, false, true, true);
+    else SetPossibleModes(true, true, true, true);
+    MwGenerateScene();
+    OrderDrawing(true);
+    SetViewMode(FViewMode);
+    if (addtorecent) LastOpened.AddLastOpenedFile(name, GetCurMolName());
+    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
+    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
+    return true;
+}
+
+void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
+    if (qv::BusyGuard::IsBusy()) return;
+    ClearAll();
+    if (names.empty()) {
+        qv::GetNotifier().ShowMessage("No files specified", qv::MessageKind::Information);
+        return;
+    }
+    for (const auto& n : names) {
+        try {
+            ResultData->AddFromFile(n, WatchFileType(n));
+        } catch (const std::exception& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        }
+    }
+    ResultData->FMultipleFiles = true;
+    if (ResultData->fjobscount == 0) {
+        if (Hooks.HideResults) Hooks.HideResults();
+    } else {
+        ApplyJobGeometry(0);
+        if (Hooks.ShowResults) Hooks.ShowResults(0);
+    }
+    UpdateShownKoordinates();
+    SetPossibleModes(true, true, true, true);
+    MwGenerateScene();
+    OrderDrawing(true);
+    SetViewMode(FViewMode);
+    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
+}
+
+bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
+    int idx = LastOpened.ReopenIndex(tag, hastag);
+    if (idx < 0) return false;
+    return OpenFile(TLastOpenedFiles::PathOfEntry(LastOpened.Items[static_cast<size_t>(idx)]));
+}
+
+void TMainWindowCore::SetPossibleModes(bool image, bool abstract_, bool source, bool coord) {
+    Possible = TPossibleModes{image, abstract_, source && !ResultData->FDoNotShowSource, coord};
+    if (Hooks.EnableModes) Hooks.EnableModes(Possible);
+    if (!Possible.Allows(FViewMode)) SetViewMode(vmImage);
+}
+
+void TMainWindowCore::SetViewMode(int mode) {
+    int old = FViewMode;
+    FViewMode = mode;
+    if (old == vmCoord && LeavingMode) LeavingMode(old);
+    if (Hooks.ShowViewMode) Hooks.ShowViewMode(mode);
+    if ((mode == vmImage || mode == vmImageAbstract) && FNeedImageRepaint) OrderDrawing(true);
+}
+
+void TMainWindowCore::OrderDrawing(bool recount2d) {
+    if (MotionLoopRunning) return;
+    DrawOnImage(recount2d);
+}
+
+void TMainWindowCore::DrawOnImage(bool recount2d) {
+    FNeedImageRepaint = true;
+    if (!BasicModeEnabled(FViewMode, vmImage)) return;
+    if (!Hooks.RenderAndShow) return;
+    Hooks.RenderAndShow(recount2d);
+    ++FramesRendered;
+    FNeedImageRepaint = false;
+}
+
+std::string TMainWindowCore::CaptionText() const {
+    return MainWindowCaption(FHasBeenOpenedFile, FTempSourceFile, GetCurMolName());
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    TCommandLine cl;
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "-c") {
+        cl.convert = true;
+        cl.input = args[1];
+        cl.output = args[2];
+        if (args.size() == 4) {
+            cl.prop = args[3];
+            cl.hasprop = true;
+        }
+        return cl;
+    }
+    if (!args.empty()) cl.file = args[0];
+    if (args.size() >= 2 && !args[1].empty()) {
+        int n = 1;
+        if (!TryStrToInt(args[1], n)) n = 1;
+        cl.jobnum = n - 1;
+    }
+    return cl;
+}
+
+bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height) {
+    ImageWidth = width;
+    ImageHeight = height;
+    DrawSceneOnBitmap(width, height, true, false, false);
+    SaveBitmapToJpeg(SceneBitmap, filename);
+    return true;
+}
+
+int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
+    if (!mwcore::FileExists(cl.input)) {
+        // Nothing is written for a missing input: a failure must not look like success.
+        std::fprintf(stderr, "Quorvanta: File %s does not exist.\n", cl.input.c_str());
+        return 1;
+    }
+    std::string ext = mwcore::LowerExt(cl.output);
+    if (ext != ".jpg" && ext != ".mfj" && ext != ".xyz") {
+        std::fprintf(stderr, "Quorvanta: the output extension must be .jpg, .mfj or .xyz.\n");
+        return 1;
+    }
+    int propnum = -1;
+    bool saveprops = false;
+    if (ext == ".mfj" && cl.hasprop) {
+        std::string p = cl.prop;
+        for (auto& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!p.empty() && p[0] == 'p') {
+            int n;
+            if (!TryStrToInt(p.substr(1), n)) {
+                std::fprintf(stderr, "Quorvanta: '%s' is not a valid integer value\n", p.substr(1).c_str());
+                return 1;
+            }
+            propnum = n - 1;
+            saveprops = true;
+        }
+    }
+    if (!core.OpenFileNotAddingLast(cl.input)) return 1;
+    if (AtomsCount == 0 && ResultData->fjobscount == 0) {
+        std::fprintf(stderr, "Quorvanta: no structure was read from %s.\n", cl.input.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    auto folder = std::filesystem::path(cl.output).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    try {
+        if (ext == ".jpg") {
+            SaveScenePictureAsJpeg(cl.output, 400, 300);
+        } else if (ext == ".mfj") {
+            if (ResultData->fjobscount == 0) {
+                std::unique_ptr<TMolData> mol = GetCurMolData();
+                ResultData->AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
+            }
+            if (!SaveAllToMFJFormat(*ResultData, cl.output, saveprops, propnum)) return 1;
+        } else {
+            if (!Savemoleculetofile(cl.output, false, false, false, false)) {
+                std::fprintf(stderr, "Quorvanta: %s could not be written.\n", cl.output.c_str());
+                return 1;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Quorvanta: %s\n", e.what());
+        return 1;
+    }
+    return mwcore::FileExists(cl.output) ? 0 : 1;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The main window's logic apart from its widgets: the loaded file's line list,
+// the opening road, view-mode rules, recent files, redraw ordering and the
+// command-line conversion. The window installs the hooks.
+#include "mainwindow/mainlayout.h"
+#include "mainwindow/recentfiles.h"
+#include "mainwindow/sourcesearch.h"
+#include "results/filetype_u.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TParserList;
+
+// Size thresholds of the opening road (bytes).
+constexpr std::int64_t ProgressFileSize = 20000000;
+constexpr std::int64_t PartReadFileSize = 100000000;
+constexpr std::int64_t NoSourceFileSize = 700000000;
+
+struct TMainWindowHooks {
+    std::function<void()> GenerateScene;                 // rebuild the scene figures
+    std::function<void(bool recount2d)> RenderAndShow;   // render into the buffer and blit to the picture
+    std::function<void(int jobnum)> ShowResults;         // results tree with that job focused
+    std::function<void()> HideResults;
+    std::function<void(int mode)> ShowViewMode;          // the panels of a view mode
+    std::function<void(const TPossibleModes&)> EnableModes;
+    std::function<void()> UpdateCaption;
+    std::function<void(const std::string&)> SetStatus;
+    // Asks the user for the formchk program; empty when cancelled.
+    std::function<std::string()> ChooseFormChk;
+    std::function<void()> Terminate;                     // end the application at once
+};
+
+class TMainWindowCore {
+public:
+    TMainWindowHooks Hooks;
+
+    std::unique_ptr<TParserList> FTempSourceList;
+    std::vector<bool> FTempSourceListSelLines;
+    std::string FCurFile, FTempSourceFile, FMemoSourceFile;
+    bool FHasBeenOpenedFile = false;
+
+    TLastOpenedFiles LastOpened;
+    TSearchStrings SearchStrings;
+    TPossibleModes Possible;
+    int FViewMode = vmImage;
+    int FCurCoordFormat = 0;
+    bool FNeedImageRepaint = false;
+    bool MotionLoopRunning = false;
+    int FramesRendered = 0;
+
+    TMainWindowCore();
+    ~TMainWindowCore();
+
+    // Data files, options, recent files and presets (the start-up steps that need no window).
+    // Returns the warnings for files that fell back to defaults.
+    std::vector<std::string> LoadStartupData();
+
+    // Opening files.
+    bool OpenFile(const std::string& name, TJobFileType kind, int jobnum, bool clearold, bool addtorecent);
+    bool OpenFile(const std::string& name) { return OpenFile(name, jftUnknown, 0, true, true); }
+    bool OpenFileNotAddingLast(const std::string& name) { return OpenFile(name, jftUnknown, 0, true, false); }
+    void OpenFiles(const std::vector<std::string>& names);
+    void ClearAll();
+    void ClearCommand(); // File menu "Clear"
+    bool ReOpenLastOpenedFile(int tag, bool hastag);
+    void ReadTempFile(const std::string& name);
+    void UpdateTempFile();
+    void ClearTempSourceList();
+    // The job whose geometry is shown.
+    int CurrentJob = -1;
+    void ApplyJobGeometry(int jobnum);
+
+    // View modes.
+    void SetPossibleModes(bool image, bool abstract_, bool source, bool coord);
+    void SetViewMode(int mode);
+    std::function<void(int oldmode)> LeavingMode; // Coord text read back by the window
+
+    // Redraws.
+    void OrderDrawing(bool recount2d);
+    void DrawOnImage(bool recount2d);
+
+    std::string CaptionText() const;
+};
+
+// The command line: "file [job]" or "-c input output [pN]".
+struct TCommandLine {
+    bool convert = false;
+    std::string file;
+    int jobnum = 0; // 0-based
+    std::string input, output, prop;
+    bool hasprop = false;
+};
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The conversion mode. Returns the exit code: 0 when the output was written.
+int RunConversion(TMainWindowCore& core, const TCommandLine& cl);
+
+// Draws the current scene into a picture of that size and writes it as JPEG.
+bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height);
+
+// The formchk run: the program with the checkpoint as its only argument.
+bool RunFormChk(const std::string& program, const std::string& checkpoint);

@@ -1,0 +1,774 @@
+#include "mainwindow/ui/MainForm.h"
+
+#include "foundation/ui/SmallDialogs_u.h"
+#include "mainwindow/coordformats.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/sceneseam.h"
+#include "mainwindow/ui/OptionsForm.h"
+#include "mainwindow/ui/PictureWidget.h"
+#include "mainwindow/ui/SourceView.h"
+#include "molecule/Molecules.h"
+#include "molecule/chemdata_u.h"
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "readers/mfjresults_u.h"
+#include "readers/moltext_u.h"
+#include "render/bitmapfuncs32b3d.h"
+#include "render/drawmol.h"
+#include "render/lighting3d.h"
+#include "render/savepicture.h"
+#include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+TMainForm* MainFormInstance = nullptr;
+
+QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::int64_t MainFormNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+TMainForm* MainForm() { return MainFormInstance; }
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    MainFormInstance = this;
+    setWindowTitle("Quorvanta");
+    BuildViews();
+    BuildMenus();
+
+    TMainWindowHooks& h = Core.Hooks;
+    h.GenerateScene = [] { MwGenerateScene(); };
+    h.RenderAndShow = [this](bool r) { RenderAndShow(r); };
+    h.ShowResults = [this](int job) { ShowResultsOf(job); };
+    h.HideResults = [this] { FConspect->clear(); };
+    h.ShowViewMode = [this](int m) { ShowViewMode(m); };
+    h.EnableModes = [this](const TPossibleModes& m) { EnableModes(m); };
+    h.UpdateCaption = [this] { DoUpdateCaption(); };
+    h.SetStatus = [this](const std::string& s) { FStatus->setText(QS(s)); };
+    h.ChooseFormChk = [this]() -> std::string {
+        QMessageBox::information(this, "FormChk selection",
+                                 "Quorvanta requires FormChk utility to open \ncheckpoint files (*.chk). Choose the location of \n"
+                                 "FormChk utility (Formchk.exe) for opening \ncheckpoints.");
+        return QFileDialog::getOpenFileName(this, "FormChk selection").toStdString();
+    };
+    h.Terminate = [] { QApplication::exit(0); };
+    Core.LeavingMode = [this](int) { UpdateCoordMol(); };
+    UpdateMolCaption = [this] { DoUpdateCaption(); };
+    UpdatePic = [this] { Core.DrawOnImage(false); };
+    SetSmallDialogsSceneRebuild([] { MwGenerateScene(); });
+}
+
+TMainForm::~TMainForm() {
+    UpdateMolCaption = nullptr;
+    UpdatePic = nullptr;
+    if (MainFormInstance == this) MainFormInstance = nullptr;
+}
+
+QAction* TMainForm::Action(const QString& name) const {
+    auto it = FActions.find(name);
+    return it == FActions.end() ? nullptr : it->second;
+}
+
+QWidget* TMainForm::AbstractPanel() const { return FConspect; }
+
+QAction* TMainForm::AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        addAction(a); // shortcuts work while the menu is closed
+    }
+    if (menu) menu->addAction(a);
+    FActions[name] = a;
+    return a;
+}
+
+void TMainForm::NotBuiltYet(const QString& caption) {
+    QString c = caption;
+    c.remove('&');
+    qv::GetNotifier().ShowMessage("\"" + c.toStdString() + "\" is not available in this version yet.",
+                                  qv::MessageKind::Information);
+}
+
+QAction* TMainForm::AddNotBuilt(QMenu* menu, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, caption] { NotBuiltYet(caption); });
+    return a;
+}
+
+QMenu* TMainForm::AddMenuButton(QToolBar* bar, const QString& caption) {
+    auto* b = new QToolButton(bar);
+    b->setText(caption);
+    b->setObjectName(caption + "ToolButton");
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumSize(61, 24);
+    auto* m = new QMenu(b);
+    b->setMenu(m);
+    bar->addWidget(b);
+    FMenuButtons.push_back(b);
+    return m;
+}
+
+void TMainForm::BuildMenus() {
+    auto* bar = new QToolBar("MenuBar", this);
+    bar->setObjectName("MenuBar");
+    bar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, bar);
+
+    // File
+    FFileMenu = AddMenuButton(bar, "File");
+    connect(AddAction(FFileMenu, "OpenFileAction", "Open", QKeySequence("Ctrl+O")), &QAction::triggered, this,
+            [this] { OpenFileActionExecute(); });
+    connect(AddAction(FFileMenu, "OpenMultipleFiles", "Open multiple files"), &QAction::triggered, this,
+            [this] { OpenMultipleFiles(); });
+    FReopenMenu = FFileMenu->addMenu("Reopen");
+    connect(AddAction(nullptr, "ReOpenAction", "Re-open", QKeySequence("Ctrl+R")), &QAction::triggered, this,
+            [this] { Core.ReOpenLastOpenedFile(0, false); });
+    connect(FFileMenu, &QMenu::aboutToShow, this, [this] { RebuildReopenMenu(); });
+    connect(AddAction(FFileMenu, "Clear1", "Clear"), &QAction::triggered, this, [this] { Core.ClearCommand(); });
+    FFileMenu->addSeparator();
+    QMenu* saveas = FFileMenu->addMenu("Save as");
+    connect(AddAction(saveas, "SaveStructAction", "Save structure (as XYZ or XMOL file)", QKeySequence("Ctrl+S")),
+            &QAction::triggered, this, [this] { SaveStructure(); });
+    AddNotBuilt(saveas, "Save .xyz file with multiple structures from multy-job output");
+    connect(AddAction(saveas, "SaveMFJ", "Save .mfj file (MOBCAL input)"), &QAction::triggered, this,
+            [this] { SaveMFJ(); });
+    AddNotBuilt(saveas, "Save .sdf file");
+    AddNotBuilt(saveas, "Save .pdb file");
+    AddNotBuilt(saveas, "Save Tinker file (.tnk)");
+    QMenu* mdl = saveas->addMenu("Save MDL Mol file");
+    AddNotBuilt(mdl, "MDL v.2000");
+    AddNotBuilt(mdl, "MDL v.3000");
+    AddNotBuilt(saveas, "Save molecule as .stl file");
+    connect(AddAction(saveas, "SaveQvd", "Save all data from Data Explorer to a single file"), &QAction::triggered,
+            this, [this] { SaveQvd(); });
+    QMenu* multi = FFileMenu->addMenu("Save multiple files");
+    AddNotBuilt(multi, "Save multiple .xyz files");
+    AddNotBuilt(multi, "Save multiple .mfj files");
+    connect(AddAction(FFileMenu, "ExportImageItem", "Save image"), &QAction::triggered, this, [this] { SaveImage(); });
+    AddNotBuilt(FFileMenu, "Build Z-matrix");
+    FFileMenu->addSeparator();
+    connect(AddAction(FFileMenu, "Exit1", "Exit"), &QAction::triggered, this, [this] { close(); });
+
+    // Edit
+    FEditMenu = AddMenuButton(bar, "Edit");
+    QAction* undo = AddAction(FEditMenu, "Undo1", "Undo", QKeySequence("Ctrl+Z"));
+    QAction* redo = AddAction(FEditMenu, "Redo1", "Redo", QKeySequence("Ctrl+Y"));
+    connect(undo, &QAction::triggered, this, [this] {
+        if (MolLog.GoToPrevCoord()) {
+            MolLog.ApplyCurCoord();
+            FStatus->setText(QS("Modification undone: " + MolLog.ModificationName(MolLog.FCurCoord + 1)));
+            MwGenerateScene();
+            Core.OrderDrawing(true);
+            DoUpdateCaption();
+        }
+    });
+    connect(redo, &QAction::triggered, this, [this] {
+        if (MolLog.GoToNextCoord()) {
+            MolLog.ApplyCurCoord();
+            FStatus->setText(QS("Modification redone: " + MolLog.ModificationName(MolLog.FCurCoord)));
+            MwGenerateScene();
+            Core.OrderDrawing(true);
+            DoUpdateCaption();
+        }
+    });
+    QMenu* seltype = FEditMenu->addMenu("Select all atoms of specified type");
+    connect(FEditMenu, &QMenu::aboutToShow, this, [this, undo, redo, seltype] {
+        undo->setEnabled(MolLog.PrevCoordAvailable());
+        redo->setEnabled(MolLog.NextCoordAvailable());
+        seltype->clear();
+        for (int t = 0; t <= 105; ++t) AddNotBuilt(seltype, QS(AtomTypeName(t)));
+    });
+    for (const char* c : {"Add atoms", "Add fragments", "Delete selected atoms", "Select all", "Deselect all",
+                          "Edit vectors and planes in text format"})
+        AddNotBuilt(FEditMenu, c);
+
+    // View
+    QMenu* view = AddMenuButton(bar, "View");
+    QMenu* toolbars = view->addMenu("Toolbars");
+    for (const char* c : {"Scroll buttons", "Image tools", "Geometry editor", "Auxiliary designations"})
+        AddNotBuilt(toolbars, c);
+    connect(AddAction(view, "bestpictureaction", "Draw anti-aliased picture", QKeySequence("Ctrl+Q")),
+            &QAction::triggered, this, [this] { DrawBestPicture(); });
+    connect(AddAction(view, "CopyImage", "Copy current image in this window without anti-aliasing (bugs-free)"),
+            &QAction::triggered, this, [this] { QApplication::clipboard()->setImage(FPicture->Frame()); });
+    AddNotBuilt(view, "Alter the size of the image on Quorvanta window");
+    QMenu* params = view->addMenu("Show structural parameters (of whole molecule or selected atoms)");
+    connect(params->addAction("Clear"), &QAction::triggered, this, [this] {
+        InstantVaries.Clear();
+        MwGenerateScene();
+        Core.DrawOnImage(true);
+    });
+    AddNotBuilt(params, "Style...");
+    QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
+    connect(fps, &QAction::triggered, this, [this] { FStatus->setText(QString("Frames drawn: %1").arg(Core.FramesRendered)); });
+
+    // Display
+    QMenu* display = AddMenuButton(bar, "Display");
+    connect(display, &QMenu::aboutToShow, this, [this, display] {
+        display->clear();
+        AddNotBuilt(display, "Mixed");
+        display->addSeparator();
+        AddNotBuilt(display, "Customize schemes or set the default scheme");
+    });
+
+    // Tools
+    QMenu* tools = AddMenuButton(bar, "Tools");
+    connect(AddAction(tools, "Preferences1", "Preferences"), &QAction::triggered, this, [this] {
+        OptionsForm()->EditOptions();
+        SetCurCoordFormat(Options.DefaultCoordFormat);
+        optionsvycoef = static_cast<double>(Options.VyKoef);
+        OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
+    });
+    AddNotBuilt(tools, "Data Explorer");
+    AddNotBuilt(tools, "Mass calculator");
+
+    // Compute
+    QMenu* compute = AddMenuButton(bar, "Compute");
+    AddNotBuilt(compute, "Optimize geometry with xtb");
+    AddNotBuilt(compute, "Compute frequencies with xtb");
+
+    // Help
+    QMenu* help = AddMenuButton(bar, "Help");
+    AddNotBuilt(help, "Help");
+    connect(help->addAction("About"), &QAction::triggered, this, [this] {
+        QMessageBox::about(this, "Quorvanta", "Quorvanta: results of quantum-chemical computations in 3D.");
+    });
+
+    // View-mode bar.
+    auto* modes = new QToolBar("ModeToolBar", this);
+    modes->setObjectName("ModeToolBar");
+    modes->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, modes);
+    const char* caps[] = {"Image", "Abstract", "Source", "Coord", "Image/Abs."};
+    const char* hints[] = {"Image of the molecule (Alt+1)", "Brief abstract from source file (Alt+2)",
+                           "Source file (Alt+3)", "Cartesian coordinates (Alt+4)", "Image with the abstract (Alt+5)"};
+    const char* names[] = {"ImageModeAction", "AbstractModeAction", "SourceModeAction", "CoordModeAction",
+                           "ImAbsModeAction"};
+    for (int m = 0; m < 5; ++m) {
+        auto* b = new QToolButton(modes);
+        b->setText(caps[m]);
+        b->setToolTip(hints[m]);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        modes->addWidget(b);
+        FModeButtons.push_back(b);
+        connect(b, &QToolButton::clicked, this, [this, m] { Core.SetViewMode(m); });
+        QAction* a = AddAction(nullptr, names[m], caps[m], QKeySequence(QString("Alt+%1").arg(m + 1)));
+        connect(a, &QAction::triggered, this, [this, m] { Core.SetViewMode(m); });
+    }
+    FModeButtons[0]->setChecked(true);
+    statusBar()->addWidget(FStatus = new QLabel(this), 1);
+}
+
+void TMainForm::BuildViews() {
+    auto* central = new QWidget(this);
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(0, 0, 0, 0);
+    FImageSplitter = new QSplitter(Qt::Vertical, central);
+    FPicture = new TPictureWidget(FImageSplitter);
+    FConspect = new QPlainTextEdit(FImageSplitter);
+    FConspect->setObjectName("ConspectMemo");
+    FConspect->setReadOnly(true);
+    FConspect->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FImageSplitter->addWidget(FPicture);
+    FImageSplitter->addWidget(FConspect);
+    FConspect->hide();
+    connect(FPicture, &TPictureWidget::Resized, this, [this] { Core.OrderDrawing(true); });
+    lay->addWidget(FImageSplitter, 1);
+
+    // Source view.
+    FSourcePanel = new QWidget(central);
+    auto* sl = new QVBoxLayout(FSourcePanel);
+    sl->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout();
+    FSourceFileLabel = new QLabel(FSourcePanel);
+    top->addWidget(FSourceFileLabel, 1);
+    top->addWidget(new QLabel("Find:", FSourcePanel));
+    FSearchEdit = new QLineEdit(FSourcePanel);
+    FSearchEdit->setObjectName("SearchEdit");
+    top->addWidget(FSearchEdit);
+    auto addbtn = [&](const QString& text, const QString& hint, auto fn) {
+        auto* b = new QToolButton(FSourcePanel);
+        b->setText(text);
+        b->setToolTip(hint);
+        connect(b, &QToolButton::clicked, this, fn);
+        top->addWidget(b);
+        return b;
+    };
+    addbtn("^", "Search up", [this] { SearchUpClick(); });
+    addbtn("v", "Search down", [this] { SearchDownClick(); });
+    addbtn("|v", "Search down from the begining", [this] { SearchFromBeginningClick(); });
+    QToolButton* presets = addbtn("...", "Choose predefined string", [] {});
+    FSearchPresetsMenu = new QMenu(presets);
+    connect(presets, &QToolButton::clicked, this, [this, presets] {
+        SaveSearchPresetsMenu();
+        FSearchPresetsMenu->popup(presets->mapToGlobal(QPoint(0, 0)));
+    });
+    addbtn("v blue", "Scroll down until next blue line", [this] { NextBlueLineClick(); });
+    addbtn("^ blue", "Scroll up until next blue line", [this] { PrevBlueLineClick(); });
+    FCaretLabel = new QLabel(FSourcePanel);
+    top->addWidget(FCaretLabel);
+    sl->addLayout(top);
+    FSourceView = new TSourceView(FSourcePanel);
+    sl->addWidget(FSourceView, 1);
+    connect(FSourceView, &TSourceView::CaretMoved, this, [this] {
+        TTextPos c = FSourceView->Caret();
+        FCaretLabel->setText(QString("(%1;%2)").arg(c.col + 1).arg(c.line + 1));
+    });
+    connect(FSearchEdit, &QLineEdit::returnPressed, this, [this] { SearchDownClick(); });
+    lay->addWidget(FSourcePanel, 1);
+    FSourcePanel->hide();
+
+    // Coord view.
+    FCoordPanel = new QWidget(central);
+    auto* cl = new QVBoxLayout(FCoordPanel);
+    cl->setContentsMargins(0, 0, 0, 0);
+    FCoordMemo = new QPlainTextEdit(FCoordPanel);
+    FCoordMemo->setObjectName("CoordMemo");
+    FCoordMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FCoordMemo->setFont(QFont("Liberation Mono", 10));
+    cl->addWidget(FCoordMemo, 1);
+    auto* row = new QHBoxLayout();
+    auto* copy = new QPushButton("Copy", FCoordPanel);
+    copy->setToolTip("Copy text to clipboard");
+    connect(copy, &QPushButton::clicked, this, [this] {
+        FCoordMemo->selectAll();
+        FCoordMemo->copy();
+    });
+    auto* paste = new QPushButton("Paste", FCoordPanel);
+    paste->setToolTip("Paste text from clipboard");
+    connect(paste, &QPushButton::clicked, this, [this] { PasteMolButtonClick(); });
+    auto* fmt = new QPushButton("Coords format", FCoordPanel);
+    FCoordFormatMenu = new QMenu(fmt);
+    auto* group = new QActionGroup(this);
+    for (int f = 0; f < CoordFormatsCount; ++f) {
+        QAction* a = FCoordFormatMenu->addAction(CoordFormatNames[static_cast<size_t>(f)]);
+        a->setCheckable(true);
+        a->setData(f);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, f] {
+            SetCurCoordFormat(f);
+            ShowCoordInCurFormat();
+        });
+    }
+    fmt->setMenu(FCoordFormatMenu);
+    FCoordsType = new QComboBox(FCoordPanel);
+    FCoordsType->addItems({"Angstroms", "Bohrs"});
+    FShowSeq = new QCheckBox("Show sequence", FCoordPanel);
+    FUseBonds = new QCheckBox("Show bonding data", FCoordPanel);
+    auto back0 = [this] {
+        SetCurCoordFormat(0);
+        ShowCoordInCurFormat();
+    };
+    connect(FCoordsType, &QComboBox::activated, this, back0);
+    connect(FShowSeq, &QCheckBox::clicked, this, back0);
+    connect(FUseBonds, &QCheckBox::clicked, this, back0);
+    for (QWidget* w : std::initializer_list<QWidget*>{copy, paste, fmt, FCoordsType, FShowSeq, FUseBonds}) row->addWidget(w);
+    row->addWidget(new QLabel("Press Paste twice to switch to Image tab", FCoordPanel));
+    row->addStretch(1);
+    cl->addLayout(row);
+    FBruttoLabel = new QLabel(FCoordPanel);
+    cl->addWidget(FBruttoLabel);
+    lay->addWidget(FCoordPanel, 1);
+    FCoordPanel->hide();
+    setCentralWidget(central);
+}
+
+void TMainForm::RenderAndShow(bool recount2d) {
+    const int w = FPicture->width(), h = FPicture->height();
+    if (ImageWidth != w || ImageHeight != h) {
+        ImageWidth = w;
+        ImageHeight = h;
+    }
+    try {
+        DrawImageScene(recount2d);
+    } catch (const std::exception& e) {
+        FStatus->setText(QS(e.what()));
+        return;
+    }
+    FPicture->PresentFrame(false);
+}
+
+void TMainForm::DrawBestPicture() {
+    if (ImageWidth <= 0 || ImageHeight <= 0) return;
+    DrawSceneOnBitmap(ImageWidth, ImageHeight, true, false, false);
+    FPicture->PresentFrame(true);
+    PrepareShown();
+}
+
+void TMainForm::ShowViewMode(int mode) {
+    if (mode < 0 || mode > 4) return;
+    if (!FModeButtons.empty()) FModeButtons[static_cast<size_t>(mode)]->setChecked(true);
+    const bool pic = mode == vmImage || mode == vmImageAbstract;
+    FImageSplitter->setVisible(pic || mode == vmAbstract);
+    FPicture->setVisible(pic);
+    FConspect->setVisible(mode == vmAbstract || mode == vmImageAbstract);
+    if (mode == vmImageAbstract) {
+        int total = FImageSplitter->height();
+        FImageSplitter->setSizes({std::max(1, total - 130), 130});
+    }
+    FSourcePanel->setVisible(mode == vmSource);
+    FCoordPanel->setVisible(mode == vmCoord);
+    if (mode == vmAbstract) FConspect->setFocus();
+    if (mode == vmSource) {
+        FSourceView->setFocus();
+        UpdateSourceMemo();
+    }
+    if (mode == vmCoord) {
+        ShowCoordInCurFormat();
+        FCoordMemo->setFocus();
+    }
+    for (QToolButton* b : FMenuButtons)
+        if (b->text() == "Edit" || b->text() == "View" || b->text() == "Display") b->setEnabled(pic);
+    if (QAction* a = Action("ExportImageItem")) a->setEnabled(pic);
+}
+
+void TMainForm::EnableModes(const TPossibleModes& m) {
+    if (FModeButtons.size() < 5) return;
+    FModeButtons[0]->setEnabled(m.Image);
+    FModeButtons[1]->setEnabled(m.Abstract);
+    FModeButtons[2]->setEnabled(m.Source);
+    FModeButtons[3]->setEnabled(m.Coord);
+    FModeButtons[4]->setEnabled(m.ImageAbstractEnabled());
+}
+
+void TMainForm::ShowResultsOf(int job) {
+    FConspect->clear();
+    if (job < 0 || job >= ResultData->fjobscount) return;
+    TJobData* j = ResultData->Job(job);
+    QStringList lines;
+    lines << QS(j->fname);
+    for (int i = 0; i < j->fdescription.Count(); ++i) lines << QS(j->fdescription.Get(i));
+    FConspect->setPlainText(lines.join('\n'));
+    std::vector<int> src;
+    for (int l = j->fsourcebeg; l <= j->fsourcelast && l >= 0; ++l) src.push_back(l);
+    if (src.size() < 200000) AssignSourceLines(src);
+}
+
+void TMainForm::AssignSourceLines(const std::vector<int>& lines) {
+    if (ResultData->FDoNotShowSource) return;
+    auto& sel = Core.FTempSourceListSelLines;
+    std::fill(sel.begin(), sel.end(), false);
+    for (int l : lines)
+        if (l >= 0 && l < static_cast<int>(sel.size())) sel[static_cast<size_t>(l)] = true;
+    FSourceShownFor.clear();
+    if (Core.FViewMode == vmSource) UpdateSourceMemo();
+}
+
+void TMainForm::UpdateSourceMemo() {
+    if (ResultData->FDoNotShowSource) {
+        FSourceFileLabel->setText("No source file available");
+        return;
+    }
+    if (Core.FMemoSourceFile != Core.FTempSourceFile || FSourceShownFor != Core.FTempSourceFile) {
+        FSourceView->SetLines(Core.FTempSourceList.get(), &Core.FTempSourceListSelLines);
+        int first = -1;
+        for (size_t i = 0; i < Core.FTempSourceListSelLines.size(); ++i)
+            if (Core.FTempSourceListSelLines[i]) {
+                first = static_cast<int>(i);
+                break;
+            }
+        if (first >= 0) FSourceView->ScrollToLine(first - 5);
+        Core.FMemoSourceFile = Core.FTempSourceFile;
+        FSourceShownFor = Core.FTempSourceFile;
+    }
+    FSourceFileLabel->setText(QS(Core.FMemoSourceFile));
+}
+
+void TMainForm::SearchDownClick() {
+    std::string what = FSearchEdit->text().toStdString();
+    TTextSpan sel = FSourceView->Selection();
+    TTextPos from = sel.found ? TTextPos{sel.start.line, sel.start.col + sel.length} : FSourceView->Caret();
+    auto getter = [this](int i) { return FSourceView->Line(i); };
+    TTextSpan r = SearchDown(getter, FSourceView->LineCount(), what, from);
+    if (r.found) {
+        FSourceView->setFocus();
+        FSourceView->SelectSpan(r);
+    }
+}
+
+void TMainForm::SearchFromBeginningClick() {
+    auto getter = [this](int i) { return FSourceView->Line(i); };
+    TTextSpan r = SearchDown(getter, FSourceView->LineCount(), FSearchEdit->text().toStdString(), TTextPos{});
+    if (r.found) {
+        FSourceView->setFocus();
+        FSourceView->SelectSpan(r);
+    }
+}
+
+void TMainForm::SearchUpClick() {
+    std::string what = FSearchEdit->text().toStdString();
+    if (what.empty()) return;
+    auto getter = [this](int i) { return FSourceView->Line(i); };
+    TTextSpan sel = FSourceView->Selection();
+    TTextPos limit = SearchUpLimit(getter, FSourceView->LineCount(), what, sel.start, sel.found ? sel.length : 0,
+                                   FSourceView->Caret());
+    TTextSpan r = SearchUp(getter, FSourceView->LineCount(), what, limit);
+    if (r.found) {
+        FSourceView->setFocus();
+        FSourceView->SelectSpan(r);
+    }
+}
+
+void TMainForm::NextBlueLineClick() {
+    int l = NextBlueLine(Core.FTempSourceListSelLines, FSourceView->Caret().line);
+    if (l >= 0) {
+        FSourceView->setFocus();
+        FSourceView->SetCaret({l, 0});
+    }
+}
+
+void TMainForm::PrevBlueLineClick() {
+    int l = PrevBlueLine(Core.FTempSourceListSelLines, FSourceView->Caret().line);
+    if (l >= 0) {
+        FSourceView->setFocus();
+        FSourceView->SetCaret({l, 0});
+    }
+}
+
+void TMainForm::SaveSearchPresetsMenu() {
+    QMenu* m = FSearchPresetsMenu;
+    m->clear();
+    for (const auto& s : Core.SearchStrings.Sorted()) {
+        QString t = QS(s);
+        connect(m->addAction(t), &QAction::triggered, this, [this, t] { FSearchEdit->setText(t); });
+    }
+    m->addSeparator();
+    connect(m->addAction("Add current string to the list"), &QAction::triggered, this, [this] {
+        QString t = FSearchEdit->text();
+        if (t.trimmed().isEmpty()) {
+            qv::GetNotifier().ShowMessage("String not filled!", qv::MessageKind::Information);
+            return;
+        }
+        Core.SearchStrings.Add(t.toStdString());
+    });
+    connect(m->addAction("Remove current string from the list"), &QAction::triggered, this, [this] {
+        QString t = FSearchEdit->text();
+        if (t.trimmed().isEmpty()) {
+            qv::GetNotifier().ShowMessage("String not filled!", qv::MessageKind::Information);
+            return;
+        }
+        Core.SearchStrings.Remove(t.toStdString());
+    });
+    connect(m->addAction("Save the list"), &QAction::triggered, this, [this] {
+        Core.SearchStrings.SaveToFile(qv::Paths::UserFile("searchstrings.txt").string());
+    });
+    m->addSeparator();
+    AddNotBuilt(m, "Extract table by current caret position (up and down)");
+}
+
+void TMainForm::SetCurCoordFormat(int format) {
+    Core.FCurCoordFormat = std::clamp(format, 0, CoordFormatsCount - 1);
+    for (QAction* a : FCoordFormatMenu->actions()) a->setChecked(a->data().toInt() == Core.FCurCoordFormat);
+}
+
+void TMainForm::ShowCoordInCurFormat() {
+    FCanConvertTextToCoords = CoordFormatCanConvertBack(Core.FCurCoordFormat);
+    TCoordViewSwitches sw{FCoordsType->currentIndex() == 1, FShowSeq->isChecked(), FUseBonds->isChecked()};
+    QStringList l;
+    for (const auto& s : CoordTextInFormat(Core.FCurCoordFormat, sw)) l << QS(s);
+    FCoordMemo->setPlainText(l.join('\n'));
+    FBruttoLabel->setText(QS(GetCurMolName()));
+}
+
+void TMainForm::UpdateCoordMol() {
+    FStatus->clear();
+    std::vector<std::string> lines;
+    for (const QString& s : FCoordMemo->toPlainText().split('\n')) lines.push_back(s.toStdString());
+    switch (::UpdateCoordMol(lines, FCanConvertTextToCoords, FCoordsType->currentIndex() == 1)) {
+    case TCoordReadBack::NotConvertible: FStatus->setText(CoordCantConvertText); return;
+    case TCoordReadBack::Unchanged: return;
+    case TCoordReadBack::Converted: FStatus->setText(CoordConvertedText); break;
+    case TCoordReadBack::ConvertedWithProblems: FStatus->setText(CoordProblemsText); break;
+    }
+    UpdateShownKoordinates();
+    MwGenerateScene();
+    Core.OrderDrawing(true);
+}
+
+void TMainForm::PasteMolButtonClick() {
+    std::int64_t now = MainFormNowMs();
+    if (FLastPasteMs != 0 && now - FLastPasteMs < 3000) {
+        Core.SetViewMode(vmImage);
+        return;
+    }
+    FLastPasteMs = now;
+    FCoordMemo->clear();
+    FCoordMemo->selectAll();
+    FCoordMemo->paste();
+    FCanConvertTextToCoords = true;
+}
+
+void TMainForm::RebuildReopenMenu() {
+    FReopenMenu->clear();
+    const auto& items = Core.LastOpened.Items;
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        QString cap = QS(TLastOpenedFiles::MenuText(items[static_cast<size_t>(i)]));
+        if (i == static_cast<int>(items.size()) - 1) cap += "   Ctrl+R";
+        QAction* a = FReopenMenu->addAction(cap);
+        a->setData(i);
+        connect(a, &QAction::triggered, this, [this, i] { Core.ReOpenLastOpenedFile(i, true); });
+    }
+}
+
+void TMainForm::DoUpdateCaption() {
+    FBruttoLabel->setText(QS(GetCurMolName()));
+    setWindowTitle(QS(Core.CaptionText()));
+}
+
+void TMainForm::OpenFileActionExecute() {
+    QFileDialog dlg(this, "Open");
+    dlg.setNameFilters({"Output files (.out, .log) (*.out *.log)", "XYZ files (*.xyz)", "Any file (*)"});
+    dlg.selectNameFilter("Any file (*)");
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+    Core.OpenFile(dlg.selectedFiles().first().toStdString());
+}
+
+void TMainForm::OpenMultipleFiles() {
+    QStringList names = QFileDialog::getOpenFileNames(this, "To open all files in a folder, use Ctrl+A");
+    if (names.isEmpty()) return;
+    std::vector<std::string> v;
+    for (const QString& n : names) v.push_back(n.toStdString());
+    Core.OpenFiles(v);
+}
+
+namespace {
+// The chosen name with the extension added when it has none; empty when cancelled or not to be overwritten.
+std::string MainFormChooseSaveFile(QWidget* parent, const QString& ext) {
+    QString name = QFileDialog::getSaveFileName(parent, "Save", QString(),
+                                                ext + " files (*." + ext + ");;All files (*.*)", nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return {};
+    if (QFileInfo(name).suffix().isEmpty()) name += "." + ext;
+    if (QFileInfo::exists(name) &&
+        QMessageBox::question(parent, "Quorvanta", "File \"" + name + "\" already exists. Overwrite it?",
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return {};
+    return name.toStdString();
+}
+} // namespace
+
+void TMainForm::SaveStructure() {
+    std::string name = MainFormChooseSaveFile(this, "xyz");
+    if (name.empty()) return;
+    if (!Savemoleculetofile(name, false, true, false, false))
+        qv::GetNotifier().ShowMessage("Cannot write " + name, qv::MessageKind::Error);
+}
+
+void TMainForm::SaveMFJ() {
+    std::string name = MainFormChooseSaveFile(this, "mfj");
+    if (name.empty()) return;
+    if (ResultData->fjobscount == 0) {
+        std::unique_ptr<TMolData> mol = GetCurMolData();
+        ResultData->AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
+    }
+    SaveAllToMFJFormat(*ResultData, name, false, -1);
+}
+
+void TMainForm::SaveQvd() {
+    QString name = QFileDialog::getSaveFileName(this, "Save", QString(), ".qvd files (*.qvd)");
+    if (name.isEmpty()) return;
+    std::filesystem::path p(name.toStdString());
+    p.replace_extension(".qvd");
+    try {
+        ResultData->SaveAllToQvdFile(p.string(), 816);
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+}
+
+void TMainForm::SaveImage() {
+    QString name = QFileDialog::getSaveFileName(this, "Save image", QString(),
+                                                "JPEG (*.jpg);;Bitmap (*.bmp);;PNG (*.png)");
+    if (name.isEmpty()) return;
+    std::string n = name.toStdString();
+    std::string ext = std::filesystem::path(n).extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    try {
+        DrawSceneOnBitmap(ImageWidth, ImageHeight, true, false, false);
+        if (ext == ".bmp") SaveBitmapToBmp(SceneBitmap, n);
+        else if (ext == ".png") {
+            QImage img(SceneBitmap.width, SceneBitmap.height, QImage::Format_RGB32);
+            for (int r = 0; r < SceneBitmap.height; ++r)
+                std::memcpy(img.scanLine(r), SceneBitmap.ScanLine(r), static_cast<size_t>(SceneBitmap.width) * 4);
+            img.save(name, "PNG");
+        } else {
+            if (ext != ".jpg" && ext != ".jpeg") n += ".jpg";
+            SaveBitmapToJpeg(SceneBitmap, n);
+        }
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+    Core.DrawOnImage(true);
+}
+
+void TMainForm::WatchWindowsPosition() {
+    QScreen* s = screen() ? screen() : QApplication::primaryScreen();
+    QRect g = s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
+    int minh = 300;
+    TWindowRect r = ::WatchWindowsPosition(g.width(), g.height(), minh);
+    setGeometry(g.x() + r.Left, g.y() + r.Top, r.Width, r.Height);
+}
+
+void TMainForm::FinishCreate(const TCommandLine& cl) {
+    for (const auto& w : Core.LoadStartupData()) std::fprintf(stderr, "Quorvanta: %s\n", w.c_str());
+    optionsvycoef = static_cast<double>(Options.VyKoef == 0 ? 1 : Options.VyKoef);
+    OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
+    WatchWindowsPosition();
+    DoUpdateCaption();
+    UpdateShownKoordinates();
+    if (!Options.DefaultPerspective) {
+        SetAngleOfView(ViewAngles[1]);
+        Isometry = true;
+    }
+    MwGenerateScene();
+    Core.OrderDrawing(true);
+    Core.SetPossibleModes(true, false, false, true);
+    Core.SetViewMode(vmImage);
+    SetCurCoordFormat(Options.DefaultCoordFormat);
+    bool opened = false;
+    if (!cl.file.empty() && std::filesystem::is_regular_file(cl.file)) opened = Core.OpenFile(cl.file, jftUnknown, cl.jobnum, true, true);
+    FStatus->setText("For help, press F1");
+    AtomsChanged(true, "");
+    if (opened) DoUpdateCaption();
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    FProgramStopped = true;
+    if (Core.LastOpened.Changed) Core.LastOpened.SaveToFile(qv::Paths::UserFile(LastOpenedFilesName).string());
+    e->accept();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }

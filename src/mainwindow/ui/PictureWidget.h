@@ -1,0 +1,23 @@
+#pragma once
+// The picture of the molecule: shows the frame the renderer drew, and only
+// repaints the sectors that changed. It never draws the scene itself.
+#include <QImage>
+#include <QWidget>
+
+class TPictureWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPictureWidget(QWidget* parent = nullptr);
+    // Takes the renderer's scene bitmap as the new frame and schedules the changed sectors.
+    void PresentFrame(bool wholeframe);
+    const QImage& Frame() const { return FFrame; }
+    int PaintCount() const { return FPaintCount; }
+signals:
+    void Resized();
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+private:
+    QImage FFrame;
+    int FPaintCount = 0;
+};
