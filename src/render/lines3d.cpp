@@ -84,10 +84,20 @@ void PutSoftedLine(double vx1, double vy1, double z1, double vx2, double vy2, do
     });
 }
 
+namespace lines3dimpl {
+void AnyLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2, IntColor shcol1,
+             IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels);
+} // namespace lines3dimpl
+
 void PutAnyCountedLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
                        IntColor shcol1, IntColor shcol2, bool, bool onedge, bool edgeinleft) {
+    lines3dimpl::AnyLine(vx1, vy1, z1, vx2, vy2, z2, col1, col2, shcol1, shcol2, onedge, edgeinleft, true);
+}
+
+void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
+                          IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels) {
     using namespace lines3dimpl;
-    if (!onedge) {
+    if (!onedge && endpixels) {
         PutCountedPoint(vx1, vy1, z1, col1, shcol1);
         PutCountedPoint(vx2, vy2, z2, col2, shcol2);
     }
@@ -193,7 +203,8 @@ void PutComplexLine(double vx1, double vy1, double z1, double vx2, double vy2, d
         double xa, ya, za, xb, yb, zb;
         at(ta, xa, ya, za);
         at(tb, xb, yb, zb);
-        if (general) PutAnyCountedLine(xa, ya, za, xb, yb, zb, ca, cb, sa, sb, transp, onedge, edgeinleft);
+        // Inner junctions of the segments need no end pixels of their own.
+        if (general) lines3dimpl::AnyLine(xa, ya, za, xb, yb, zb, ca, cb, sa, sb, onedge, edgeinleft, ta == 0 || tb == 1);
         else if (ca == cb) PutCountedLine(xa, ya, za, xb, yb, zb, ca);
         else PutSoftedLine(xa, ya, za, xb, yb, zb, ca, cb);
     };
