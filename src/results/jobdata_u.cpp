@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "molecule/MolData_principalaxes.h"
 #include "molecule/MolData_u.h"
 #include "results/resnumbers_u.h"
 #include "results/resultdata_u.h"
@@ -462,4 +463,54 @@ void TJobData::AssignMolDataJob(const TMolDataSource& mol, const std::string& na
     WatchCorrect();
     fname = name;
     fMainGeometry->Name = name;
+}
+
+TSuperposeFunc SuperposeStructuresHook = nullptr;
+
+void TJobData::SetCommonOrients() {
+    if (!SuperposeStructuresHook) return;
+    TStepGeometry* refgeom = fGeometriesCount > 0 ? Step(0) : GetMainGeometry();
+    if (!refgeom) return;
+    std::unique_ptr<TMolData> reference(refgeom->GetMolData_WithoutBonds());
+    const int remembered = FCurOrient;
+    SetOrient(0);
+    auto superpose = [&](TStepGeometry& g) {
+        std::unique_ptr<TMolData> mol(g.GetMolData_WithoutBonds());
+        TTranslation t{};
+        if (!SuperposeStructuresHook(*reference, *mol, t)) return;
+        mol->MoveRotateCoords(t);
+        TSourceCoordsRec& sc = g.SourceCoords(0);
+        sc.Coords.resize(static_cast<size_t>(mol->FAtomsCount));
+        for (int i = 0; i < mol->FAtomsCount; ++i) sc.Coords[static_cast<size_t>(i)] = mol->FAtoms[static_cast<size_t>(i)].Pos;
+        sc.Existing = true;
+        g.FOrientNotApplied = true;
+    };
+    for (int i = 0; i < fGeometriesCount; ++i) superpose(*Step(i));
+    if (fStartGeometry->existing) superpose(*fStartGeometry);
+    if (fMainGeometry->existing) superpose(*fMainGeometry);
+    SourceAtoms(0).orientname = "Orientation set by Quorvanta";
+    FCustomOrientSet = true;
+    SetOrient(remembered);
+}
+
+std::vector<std::unique_ptr<TMolData>> TJobData::FindCommonOrientsByLastGeom() const {
+    std::vector<std::unique_ptr<TMolData>> res;
+    if (fGeometriesCount == 0) return res;
+    auto principal = [](TStepGeometry& g) {
+        std::unique_ptr<TAdvMolData> mol(g.GetMolData_WithoutBonds());
+        try {
+            mol->SetPrincipalAxes();
+        } catch (const EQuorvantaError&) {
+            // A molecule without principal axes stays as it is.
+        }
+        return mol;
+    };
+    std::unique_ptr<TAdvMolData> reference = principal(*Step(fGeometriesCount - 1));
+    for (int i = 0; i < fGeometriesCount; ++i) {
+        std::unique_ptr<TAdvMolData> mol = principal(*Step(i));
+        TTranslation t{};
+        if (SuperposeStructuresHook && SuperposeStructuresHook(*reference, *mol, t)) mol->MoveRotateCoords(t);
+        res.push_back(std::move(mol));
+    }
+    return res;
 }

@@ -245,6 +245,11 @@ public:
     void UpdateStandOrientNumsCount();
     void SetCorrespondingStandOrientNums();
     void SetCentroidsForAllGeoms(const std::vector<TIntArray>& arrs);
+    // Every geometry superposed on the first step (through SuperposeStructuresHook).
+    void SetCommonOrients();
+    // Every step's molecule superposed on the last step, each in principal axes;
+    // the job is not changed. Empty without steps.
+    std::vector<std::unique_ptr<TMolData>> FindCommonOrientsByLastGeom() const;
 
     // Job-level source references and description.
     void AddSourceLine(int linenum, int beg, int last);

@@ -7,6 +7,8 @@
 
 class TStepGeometry;
 class TJobData;
+class TMolData;
+struct TTranslation;
 
 // A step's molecular-orbital sets.
 class TStepOrbitalsBase {
@@ -44,3 +46,9 @@ extern TCreateJobBasisFunc CreateJobBasisHook;
 // user has not switched it off. Without it the warning goes to the description only.
 using TSpecialWarningFunc = void (*)(int num, const std::string& text);
 extern TSpecialWarningFunc SpecialWarningHook;
+
+// The structure comparer of the analysis tools: the translation that
+// superposes `mol` on `reference`; false when it cannot. Without it the
+// common-orientation operations leave the geometries as they are.
+using TSuperposeFunc = bool (*)(const TMolData& reference, const TMolData& mol, TTranslation& translation);
+extern TSuperposeFunc SuperposeStructuresHook;
