@@ -73,6 +73,23 @@ bool ParseVariDefinition(std::string_view text, TVariInfo& vari, size_t& letterp
     return true;
 }
 
+// Whether Z-matrix variable `num` is a length (0) or an angle (1), from the
+// column where the printed Z-matrix uses it: "1.391558(     1)" under
+// Length/X, under Alpha/Y or Beta/Z otherwise; -1 when it is not found.
+int ZMatrixVariableKind(const TParserList& list, int begline, int lastline, std::string_view num) {
+    int v = 0;
+    if (!TryStrToInt(num, v)) return -1;
+    std::string pat = std::to_string(v);
+    if (pat.size() < 6) pat.insert(0, 6 - pat.size(), ' ');
+    pat = "(" + pat + ")";
+    const int tab = list.FindCopyFromToInAnyPosition("Z-MATRIX (ANGSTROMS AND DEGREES)", begline, lastline);
+    if (tab < 0) return -1;
+    const int l = list.FindCopyFromToInAnyPosition(pat, tab, std::min(tab + 2000, lastline));
+    if (l < 0) return -1;
+    const std::string_view s = list.GetLine(l);
+    return s.find('(') == s.find(pat) ? 0 : 1;
+}
+
 } // namespace gaussfreq
 
 void TGaussJobReader::ReadFrequencies() {
@@ -361,9 +378,8 @@ void TGaussJobReader::ConvertToRigidScan() {
             if (oldlayout) {
                 if (w.size() >= 2 && TryStrToFloat(w[1], v)) {
                     // The unit follows the scanned coordinate: a bond length or an angle.
-                    const bool isangle = params.FParams[s].HasVari && params.FParams[s].Vari.typ != vtRange
-                                             ? true
-                                             : (!params.FParams[s].HasVari && v > 15);
+                    const int kind = ZMatrixVariableKind(list, begline, lastline, w[0]);
+                    const bool isangle = kind >= 0 ? kind == 1 : v > 15;
                     v = isangle ? v * M_PI / 180 : v / BohrAngs;
                 } else {
                     v = NoScanValue;

@@ -36,8 +36,11 @@ int FindFirstCoordRow(const TParserList& list, int header, int from, int to) {
 // The variable block of a rigid scan printed before an orientation table.
 void ReadVariableBlock(TStepGeometry& step, const TParserList& list, int orientline) {
     int foundnum = -1;
+    // A Z-matrix table of the atoms may stand between the block and the orientation table.
+    const int n = step.FParentJob ? step.FParentJob->SourceAtoms(0).atoms.fcount : 0;
+    const int from = orientline - 20 - n - 10;
     const int vb = list.FindCopiesFromTo({{"Variable   Value     No. Steps Step-Size", 2}, {"Variable Step   Value", 2}},
-                                         orientline - 20 > 0 ? orientline - 20 : 0, orientline, foundnum);
+                                         from > 0 ? from : 0, orientline, foundnum);
     if (vb < 0) return;
     AddDescrLine(step, list, vb);
     AddDescrLine(step, list, vb + 1);
