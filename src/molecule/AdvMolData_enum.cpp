@@ -1,5 +1,6 @@
 // Fragment enumerations and the effective molecular length of TAdvMolData.
 #include <algorithm>
+#include <cmath>
 
 #include "molecule/AdvMolData_u.h"
 #include "platform/Random.h"
@@ -105,4 +106,52 @@ std::unique_ptr<TMolDatasList> TAdvMolData::NextEnumFragmentsRemBonds() {
         for (auto& f : frags) res->Add(std::move(f));
     }
     return res;
+}
+
+void TMolDataWithRads::ComputeCollDiam(TVect& begpos, TRotMatrix& rot, double& a, double& b, double& c,
+                                       const TPercentOutProc& progress) const {
+    double best = 1e17;
+    double beg[3] = {0, 0, 0};
+    double span[3] = {2 * M_PI, 2 * M_PI, 2 * M_PI};
+    double bestang[3] = {0, 0, 0};
+    long long done = 0;
+    auto rad = [&](int i) { return i < int(FAtomRads.size()) ? FAtomRads[i] : 0.0; };
+    for (int pass = 0; pass < 10; ++pass) {
+        const int steps = pass == 0 ? 100 : 10;
+        for (int qa = 0; qa < steps; ++qa)
+            for (int qb = 0; qb < steps; ++qb)
+                for (int qg = 0; qg < steps; ++qg) {
+                    const double al = beg[0] + double(qa) / steps * span[0];
+                    const double be = beg[1] + double(qb) / steps * span[1];
+                    const double ga = beg[2] + double(qg) / steps * span[2];
+                    const TRotMatrix R = EulerMatrix(al, be, ga);
+                    double lo[3] = {1e10, 1e10, 1e10}, hi[3] = {-1e10, -1e10, -1e10};
+                    for (int i = 0; i < FAtomsCount; ++i) {
+                        const TVect p = RotateVect(FAtoms[i].Pos, R);
+                        const double v[3] = {p.x, p.y, p.z};
+                        for (int k = 0; k < 3; ++k) {
+                            lo[k] = std::min(lo[k], v[k] - rad(i));
+                            hi[k] = std::max(hi[k], v[k] + rad(i));
+                        }
+                    }
+                    const double ex = hi[0] - lo[0], ey = hi[1] - lo[1], ez = hi[2] - lo[2];
+                    const double vol = ex * ey * ez;
+                    if (vol < best) {
+                        best = vol;
+                        rot = UnderMatrix(R);
+                        a = ez;
+                        b = ey;
+                        c = ex;
+                        begpos = UnderRotateVect(TVect{lo[0], lo[1], lo[2]}, R);
+                        bestang[0] = al;
+                        bestang[1] = be;
+                        bestang[2] = ga;
+                    }
+                    if (++done % 50 == 0 && progress) progress(double(done) / 1009000.0);
+                }
+        for (int k = 0; k < 3; ++k) {
+            span[k] = span[k] / steps * 2;
+            beg[k] = bestang[k] - span[k] / 2;
+        }
+    }
 }

@@ -1,6 +1,8 @@
 #include "molecule/Molecules.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 
 #include "molecule/AdvMolData_u.h"
 #include "molecule/MolData_principalaxes.h"
@@ -428,9 +430,14 @@ void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors)
     } else if (!b) {
         ApplyMolDataCoords(moldata);
         ClearBonds();
+        // Duplicates are skipped through a set of pairs: one pass, not a scan per bond.
+        std::unordered_set<std::uint64_t> pairs;
+        pairs.reserve(std::size_t(moldata.BondsCount()) * 2);
         for (int i = 0; i < moldata.BondsCount(); ++i) {
             const TBondInfo& bi = moldata.Bond(i);
-            AddBond(bi.atom1, bi.atom2, bi.bondtype, true);
+            const std::uint64_t lo = std::uint32_t(std::min(bi.atom1, bi.atom2)), hi = std::uint32_t(std::max(bi.atom1, bi.atom2));
+            if (!pairs.insert(lo << 32 | hi).second) continue;
+            AddBond(bi.atom1, bi.atom2, bi.bondtype, false);
         }
         AtomsChanged_NoLog(false);
     } else {

@@ -113,3 +113,24 @@ TEST(AdvMolData, EffectiveLengthStopsWhenAsked) {
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(len, -1);
 }
+
+TEST(AdvMolData, CollisionBoxOfOneSphere) {
+    TMolDataWithRads m;
+    m.AddAtom(6, TVect{1, 1, 1});
+    m.UpdateRadsCount();
+    m.FAtomRads = {0.5};
+    TVect beg;
+    TRotMatrix rot;
+    double a = 0, b = 0, c = 0;
+    double last = 0;
+    m.ComputeCollDiam(beg, rot, a, b, c, [&](double f) {
+        last = f;
+        return true; // asking to stop changes nothing
+    });
+    EXPECT_NEAR(a, 1, 1e-9);
+    EXPECT_NEAR(b, 1, 1e-9);
+    EXPECT_NEAR(c, 1, 1e-9);
+    EXPECT_NEAR(last, 1, 1e-3);
+    // The minimum corner is half a box from the centre.
+    EXPECT_NEAR(CoordsRange(beg, TVect{1, 1, 1}), std::sqrt(3.0) / 2, 1e-9);
+}

@@ -1,0 +1,44 @@
+// Undo snapshots and branch moves on big structures: the time of one snapshot, and the bytes a
+// full history holds per atom.
+#include <benchmark/benchmark.h>
+
+#include "molecule/Molecules.h"
+
+namespace {
+
+void BuildChain(int n) {
+    InitCurrentMolecule();
+    for (int i = 0; i < n; ++i) AddAtom(TVect{i * 1.5, (i % 2) * 0.8, 0}, i % 3 ? 1 : 6);
+    for (int i = 0; i + 1 < n; ++i) AddBond(i, i + 1, btSingle, false);
+}
+
+void BM_RememberCurMolecule(benchmark::State& state) {
+    const int n = int(state.range(0));
+    BuildChain(n);
+    int k = 0;
+    for (auto _ : state) {
+        atoms[k % n]->pos.z += 0.01; // a moved atom: the atom block is taken anew
+        MolLog.RememberCurMolecule("move");
+        ++k;
+    }
+    state.counters["bytes/atom/snapshot"] =
+        double(MolLog.MemoryBytes()) / double(n) / double(std::max(1, MolLog.FCoordsCount));
+    state.SetItemsProcessed(state.iterations() * n);
+    MolLog.Clear();
+}
+BENCHMARK(BM_RememberCurMolecule)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_SetDihedralByBranches(benchmark::State& state) {
+    const int n = int(state.range(0));
+    BuildChain(n);
+    SetSelectedFromArray({n / 2 - 1, n / 2, n / 2 + 1, n / 2 + 2});
+    double angle = 0.5;
+    for (auto _ : state) {
+        SetCurVariValue(angle, false);
+        angle = -angle;
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SetDihedralByBranches)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
