@@ -66,6 +66,12 @@ public:
     virtual ~TGeometry();
 
     virtual void Clear();
+    // Appends a coordinate. Grows from a few items on (not by a thousand at
+    // once), so trajectories of many small steps stay compact.
+    void Add(const TVect& vect) {
+        if (fcapacity <= fcount) SetCapacity(fcount * 2 + 4);
+        TVectsArray::Add(vect);
+    }
     // Orientation table with five header lines: x, y, z are the last three
     // words of each of the N atom lines; a conversion error reaches the caller.
     virtual void ReadFromList(const TParserList& list, int begline, int lastline, const TIntArray& atoms);

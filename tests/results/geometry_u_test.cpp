@@ -132,3 +132,13 @@ TEST(GeometryReadTest, OrientationTableLastThreeWords) {
     atoms.SetCount(1);
     EXPECT_THROW(g.ReadFromList(bad, 0, 5, atoms), EQuorvantaError);
 }
+
+TEST(GeometryMemoryTest, SmallGeometriesStaySmall) {
+    TGeometry g(nullptr);
+    for (int i = 0; i < 3; ++i) g.Add(TVect{double(i), 0, 0});
+    EXPECT_EQ(g.fcount, 3);
+    EXPECT_LT(g.fcapacity, 16); // not a block of a thousand per step
+    for (int i = 0; i < 5000; ++i) g.Add(TVect{});
+    EXPECT_EQ(g.fcount, 5003);
+    EXPECT_DOUBLE_EQ(g.GetVect(2).x, 2.0);
+}
