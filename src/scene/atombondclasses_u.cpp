@@ -3,6 +3,7 @@
 #include "molecule/Molecules.h"
 #include "molecule/VanRadiiTables_u.h"
 #include "render/drawmol.h"
+#include "scene/SchemeProps_u.h"
 #include "scene/schemes_u.h"
 
 TAtom::TAtom() {
@@ -15,7 +16,19 @@ const TAtomTypeInfo& TAtom::GetSourceStyle() const {
     return DrawScheme().atomsinfo[typ < kElementsCount ? typ : 0];
 }
 
-void TAtom::UpdateCurStyle() { FCurStyle.Assign(GetSourceStyle()); }
+void TAtom::UpdateCurStyle() {
+    const int el = typ < kElementsCount ? typ : 0;
+    if (FIndividStyle) FCurStyle.Assign(*FIndividStyle);
+    else if (SchemesData.MixedSchemesMode && FSchemeApplied >= 0 && FSchemeApplied < SchemesData.SchemesCount &&
+             SchemesData.schemes[FSchemeApplied])
+        FCurStyle.Assign(SchemesData.schemes[FSchemeApplied]->atomsinfo[el]);
+    else FCurStyle.Assign(DrawScheme().atomsinfo[el]);
+    if (Selected && !DrawScheme().SelectAtomsWithBorder) {
+        const bool transparent = FCurStyle.Surf.transparent;
+        FCurStyle.Surf = GraySelection ? GraySurface() : SelectSurface;
+        FCurStyle.Surf.transparent = transparent;
+    }
+}
 
 void TAtom::SetNewStyle(const TAtomTypeInfo& newstyle) {
     if (!FIndividStyle) FIndividStyle = std::make_unique<TAtomTypeInfo>();
@@ -31,7 +44,11 @@ bool TAtom::SetCaption(const TCaptionData& newcaption) {
     return changed;
 }
 
-void TAtom::StyleChanged() { ++FStyleVersion; }
+void TAtom::StyleChanged() {
+    FreeMap();
+    FreeShMap();
+    ++FStyleVersion;
+}
 
 double TAtom::GetVanRad() const { return CurVanRadius(typ); }
 

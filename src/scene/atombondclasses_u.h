@@ -3,14 +3,25 @@
 // selection and visibility flags, and the style in force. The scene build adds their figures.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/geometry.h"
 #include "molecule/BasicMolDecl_styles.h"
 #include "molecule/chemdata_u.h"
 #include "render/picsandcaptions.h"
+#include "render/spheres3d.h"
+
+class T3dfigure;
+class TSphere;
+class TCylinder;
 
 class TAtom {
 public:
+    // The atom's own sphere maps (lit and in shadow), rendered when first needed.
+    std::unique_ptr<TSphereMap> fmap;
+    std::unique_ptr<TSphereMap> fshmap;
+    // The sphere figure of the last scene build (owned by the scene list).
+    TSphere* fsphere = nullptr;
     std::string Name;
     TVect pos; // angstrom
     TAtomType typ = 0;
@@ -40,18 +51,34 @@ public:
     void RestoreDefaultStyle();
     // Copies the caption; true when its text changed.
     bool SetCaption(const TCaptionData& newcaption);
-    // Drops cached pictures so that the atom is drawn again (the scene keeps its caches).
+    // Drops the atom's own sphere maps (they are rendered again when needed).
     void StyleChanged();
     bool Hidden() const { return FHide || FSpecHide; }
     // Van der Waals radius of the element from the current radii table.
     double GetVanRad() const;
 
-    // Counts of StyleChanged calls (the scene's picture cache reads it).
+    // Counts of StyleChanged calls.
     int FStyleVersion = 0;
+
+    // Scene: the label painted on the surface; own maps; figures of the atom.
+    bool SurfLabeled() const;
+    bool AtomUsesIndividualMap() const;
+    const TSphereMap* GetMap();
+    const TSphereMap* GetShMap();
+    void DrawMap();
+    void DrawShMap();
+    void FreeMap() { fmap.reset(); }
+    void FreeShMap() { fshmap.reset(); }
+    void GenerateToScene();
+    bool PointInSelf(double vx, double vy, double& z);
+    bool WithinScreen() const;
 };
 
 class TBond {
 public:
+    // Figures of the last scene build (owned by the scene list).
+    std::vector<T3dfigure*> ffigures;
+    TCylinder* fcyl = nullptr;
     int Atom1 = 0; // 0-based atom numbers
     int Atom2 = 0;
     TBondType Typ = btSingle;
@@ -71,7 +98,21 @@ public:
     bool IsWithAtom(int atomnum, int& otheratom) const;
     bool HasDummyAtom() const;
     bool HasHydrogenAtom() const;
+    // True when the bond shares an atom with bonds[bondnum]; commonatom receives it.
+    bool ConnectedWithBond(int bondnum, int& commonatom) const;
+    // The individual style when set, else the scheme's style of the bond type.
+    const TBondTypeInfo& GetStyle() const;
+    bool SurfLabeled() const;
+    void GenerateToScene();
+    bool PointInSelf(double vx, double vy, double& z);
 };
+
+// Offsets of cylnum parallel cylinders of radius cylrad around the z axis.
+void SetCylsToRound(double cylrad, int cylnum, std::vector<TVect>& cyls);
+// End points of a line between two spheres that keeps gapdist from each; false when the
+// centres are too close.
+bool CountLineCoordsToAvoidSphereIntersection(const TVect& sphpos1, const TVect& sphpos2, TVect& pos1, double sphrad1,
+                                              double sphrad2, double gapdist, TVect& pos2);
 
 // Bond order to bond type: <= 0.55 H-bond, < 1.2 Single, < 1.65 Aromatic, < 2.5 Double, else Triple.
 TBondType BondOrderToType(double order);

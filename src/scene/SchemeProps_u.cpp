@@ -1,0 +1,23 @@
+#include "scene/SchemeProps_u.h"
+
+#include "molecule/Molecules.h"
+#include "render/drawmol.h"
+
+bool FHideShadowsIfNumberOfAtomsBigger200 = false;
+
+bool TInfoData::GetDrawShadows() const {
+    if (FHideShadowsIfNumberOfAtomsBigger200 && AtomsCount > 200) return false;
+    const TScheme& s = DrawScheme();
+    return s.enablelighting && s.drawshadows;
+}
+
+void SetInfo(TScheme* scheme) {
+    SetDrawScheme(scheme);
+    DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
+}
+
+void TSchemesData::SetCurScheme(int num) {
+    if (num < 0 || num >= SchemesCount) return;
+    curscheme = num;
+    SetInfo(schemes[num].get());
+}

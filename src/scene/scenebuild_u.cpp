@@ -1,0 +1,105 @@
+#include "scene/scenebuild_u.h"
+
+#include "molecule/MolData_arcycles.h"
+#include "molecule/Molecules.h"
+#include "render/drawmol.h"
+#include "render/withidbuffer.h"
+#include "scene/SchemeProps_u.h"
+#include "scene/atombondclasses_u.h"
+#include "scene/putinglabels.h"
+
+bool CurrentMoleculeHasAromaticCycles = false;
+bool ShowLabelsOnSelectedAtomsOnly = false;
+
+std::vector<TArCycleData> GetArCyclesDataArray() {
+    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    if (!mol) return {};
+    return GetArCyclesData(*mol);
+}
+
+void GenerateAtomToScene(int atomnum) {
+    if (atomnum < 0 || atomnum >= AtomsCount || !atoms[atomnum]) return;
+    TAtom& a = *atoms[atomnum];
+    a.Visible = AtomIsVisible(atomnum);
+    if (a.Visible) a.GenerateToScene();
+    else a.fsphere = nullptr;
+}
+
+namespace scenebuildimpl {
+void SetExtractionDummies() {
+    if (!ExtractModeData.ExtractionMode) return;
+    for (int i = 0; i < AtomsCount; ++i) atoms[i]->FShowAsDummy = false;
+    const int step = ExtractModeData.SelectionsCount;
+    if (step < 1 || step >= static_cast<int>(ExtractModeData.Selections.size())) return;
+    const TExtrMDSelection& sel = ExtractModeData.Selections[step];
+    const int n = std::min({sel.atomscount, static_cast<int>(sel.atoms.size()), AtomsCount});
+    for (int i = 0; i < n; ++i)
+        if (sel.atoms[i].shownasdummyme) atoms[i]->FShowAsDummy = true;
+}
+
+void AddSelectionBorders() {
+    for (int k = 1; k <= selected.selnum && k < static_cast<int>(selected.selatoms.size()); ++k) {
+        const tseltype& e = selected.selatoms[k];
+        if (e.atomnum < 0 || e.atomnum >= AtomsCount || !atoms[e.atomnum]->fsphere) continue;
+        auto* border = new TFigureBorder();
+        GrowOwnPuting();
+        OwnPuting[numberofownputing - 1] = border;
+        border->SetSelectedFigure(atoms[e.atomnum]->fsphere, e.whiteselect);
+    }
+}
+} // namespace scenebuildimpl
+
+void GenerateScene() {
+    fullzbuffering = NeedTotalZBuffer;
+    UpdateAtomsSelectionProps(true);
+    std::vector<TArCycleData> rings;
+    if (DrawScheme().Is2dStyle()) rings = GetArCyclesDataArray();
+    CurrentMoleculeHasAromaticCycles = !rings.empty();
+    ClearScene();
+    SelectedObject = nullptr;
+    maxid = 0;
+    scenebuildimpl::SetExtractionDummies();
+    for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
+    for (int i = 0; i < BondsCount; ++i)
+        if (bonds[i]) bonds[i]->GenerateToScene();
+    if (!rings.empty()) {
+        const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;
+        for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, r.PlaneNormalOrient, pen, r.CycleRad);
+    }
+    if (DrawScheme().SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders();
+    UnitePuting();
+    SetSceneOverlapping();
+    WatchObjectsInScene();
+}
+
+bool FindAFigure(int x, int y, int& num, bool& isbond) {
+    double zmin = 1e20;
+    int cand = -1;
+    bool candbond = false;
+    for (int i = 0; i < AtomsCount; ++i) {
+        double z = 0;
+        if (AtomIsVisible(i) && atoms[i]->PointInSelf(x, y, z) && z < zmin) {
+            cand = i;
+            candbond = false;
+            zmin = z;
+        }
+    }
+    for (int i = 0; i < BondsCount; ++i) {
+        double z = 0;
+        if (bonds[i] && bonds[i]->PointInSelf(x, y, z) && z < zmin) {
+            cand = i;
+            candbond = true;
+            zmin = z;
+        }
+    }
+    if (cand < 0) return false;
+    num = cand;
+    isbond = candbond;
+    return true;
+}
+
+bool AllAtomsWithinScreen() {
+    for (int i = 0; i < AtomsCount; ++i)
+        if (!atoms[i]->WithinScreen()) return false;
+    return true;
+}
