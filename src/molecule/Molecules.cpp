@@ -38,7 +38,7 @@ std::function<void()> AtomsBruttoChangeEvent;
 std::function<void()> UpdatePic;
 std::function<void(int)> AddAtomOfType;
 std::function<void(int)> RemovedAtomOfType;
-std::function<void()> ClearObjects;
+std::function<void()> ClearOverlayObjects;
 std::function<void(bool)> ClearShownVectors;
 std::function<bool(TVect&)> IsoDataMidOfPoints;
 std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
@@ -248,7 +248,7 @@ void ClearMoleculeExceptShownVectors() {
     hascurvari = false;
     ShownVaries.Clear();
     InstantVaries.Clear();
-    if (ClearObjects) ClearObjects();
+    if (ClearOverlayObjects) ClearOverlayObjects();
 }
 
 void ClearMolecule() {

@@ -148,7 +148,7 @@ extern std::function<void()> AtomsBruttoChangeEvent;   // a tool window follows 
 extern std::function<void()> UpdatePic;                // rebuild the scene and redraw
 extern std::function<void(int)> AddAtomOfType;          // per-element bookkeeping of the scene
 extern std::function<void(int)> RemovedAtomOfType;
-extern std::function<void()> ClearObjects;              // overlay objects
+extern std::function<void()> ClearOverlayObjects;            // overlay objects
 extern std::function<void(bool)> ClearShownVectors;     // true: the constant vectors too
 extern std::function<bool(TVect&)> IsoDataMidOfPoints;  // true with the centre when points exist
 // Whether the current molecule has the named point group, with its symmetry-unique atoms; when

@@ -8,6 +8,8 @@
 #include "scene/atombondclasses_u.h"
 #include "scene/putinglabels.h"
 
+#include <algorithm>
+
 bool CurrentMoleculeHasAromaticCycles = false;
 bool ShowLabelsOnSelectedAtomsOnly = false;
 
@@ -37,6 +39,27 @@ void SetExtractionDummies() {
         if (sel.atoms[i].shownasdummyme) atoms[i]->FShowAsDummy = true;
 }
 
+// The ring data gives a direction in the ring plane; the circle figure wants the plane's normal
+// (else a ring seen face-on would get a circle of radius 0). The ring atoms are the atoms
+// nearest to the centre; the one most across the given direction fixes the plane.
+TVect RingPlaneNormal(const TArCycleData& r) {
+    const TVect inplane = NormalizedVect(r.PlaneNormalOrient);
+    double nearest = 1e30;
+    for (int i = 0; i < AtomsCount; ++i) nearest = std::min(nearest, CoordsDist(atoms[i]->pos, r.CentPos));
+    TVect best;
+    double bestlen = 0;
+    for (int i = 0; i < AtomsCount; ++i) {
+        const TVect d = SubstrVects(atoms[i]->pos, r.CentPos);
+        if (d.VectRad() > nearest * 1.3 + 0.05) continue;
+        const TVect n = VectMult(inplane, d);
+        if (n.VectRad() > bestlen) {
+            bestlen = n.VectRad();
+            best = n;
+        }
+    }
+    return bestlen > 1e-6 ? NormalizedVect(best) : inplane;
+}
+
 void AddSelectionBorders() {
     for (int k = 1; k <= selected.selnum && k < static_cast<int>(selected.selatoms.size()); ++k) {
         const tseltype& e = selected.selatoms[k];
@@ -64,7 +87,7 @@ void GenerateScene() {
         if (bonds[i]) bonds[i]->GenerateToScene();
     if (!rings.empty()) {
         const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;
-        for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, r.PlaneNormalOrient, pen, r.CycleRad);
+        for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);
     }
     if (DrawScheme().SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders();
     UnitePuting();

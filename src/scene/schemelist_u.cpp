@@ -197,6 +197,9 @@ void ApplyCurScheme() {
     d.MixedSchemesMode = false;
     d.SchemeNumChanged = true;
     SetDefaultCapInfo();
+    // The atoms' styles in force follow at once (fitting the view reads their radii).
+    for (int i = 0; i < AtomsCount; ++i)
+        if (atoms[i]) atoms[i]->UpdateCurStyle();
 }
 
 std::string ProposedCloneName() {

@@ -232,7 +232,8 @@ void ReadBond2d(const std::vector<std::string>& t, const TSourceError& err, TSch
     b.F2dStyle = OnOff(t[2], err);
     const double lt = Num(t[3], err);
     if (lt < 0 || lt > 4) err.Raise("line types are 0 to 4");
-    b.F2dLineType = static_cast<int>(lt);
+    // As in scheme files, the line type counts only for bonds drawn as lines.
+    b.F2dLineType = b.F2dStyle ? static_cast<int>(lt) : 0;
     for (std::size_t i = 4; i < t.size(); i += 6) {
         if (t[i] == "pen") b.F2dStick1Pen = PenOf(t, i + 1, err);
         else if (t[i] == "pen2") b.F2dStick2Pen = PenOf(t, i + 1, err);

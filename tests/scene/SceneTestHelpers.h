@@ -1,0 +1,84 @@
+#pragma once
+// The shipped schemes and small molecules in the current molecule, for the scene tests.
+#include "../molecule/MolTestHelpers.h"
+#include "TestData.h"
+#include "molecule/Molecules.h"
+#include "platform/Paths.h"
+#include "render/drawmol.h"
+#include "render/lighting3d.h"
+#include "scene/schemelist_u.h"
+#include "scene/scenebuild_u.h"
+#include "scene/withspheremaps.h"
+
+#include <string>
+
+namespace scenetest {
+
+// p-Divinylbenzene (trans), planar, built from standard bond lengths and 120 degree angles.
+constexpr const char* kDivinylbenzene = R"(
+C 1.3900 0.0000 0.0000
+C 0.6950 1.2038 0.0000
+C -0.6950 1.2038 0.0000
+C -1.3900 0.0000 0.0000
+C -0.6950 -1.2038 0.0000
+C 0.6950 -1.2038 0.0000
+H 1.2350 2.1391 0.0000
+H -1.2350 2.1391 0.0000
+H -1.2350 -2.1391 0.0000
+H 1.2350 -2.1391 0.0000
+C 2.8600 0.0000 0.0000
+C 3.5300 1.1605 0.0000
+H 3.4000 -0.9353 0.0000
+H 4.6100 1.1605 0.0000
+H 2.9900 2.0958 0.0000
+C -2.8600 0.0000 0.0000
+C -3.5300 -1.1605 0.0000
+H -3.4000 0.9353 0.0000
+H -4.6100 -1.1605 0.0000
+H -2.9900 -2.0958 0.0000
+)";
+
+// The shipped schemes of the build, read as at start-up, with a fresh user folder.
+inline void UseShippedSchemes(const std::string& userdir) {
+    qv::Paths::SetDataDir(qvtest::BuiltDataDir());
+    qv::Paths::SetUserDataDir(qvtest::TempDir(userdir));
+    InstallSphereMapCache();
+    ReadSchemes();
+}
+
+// Puts the molecule (with perceived bonds) into a freshly reset current molecule.
+inline void LoadCurrent(const std::string& text) {
+    InitCurrentMolecule();
+    InstallSphereMapCache();
+    moltest::UseShippedBondTable();
+    TMolData m = moltest::MolFromText(text);
+    m.CountBonds(true, false, false);
+    ApplyMolData(m);
+}
+
+inline int SchemeNumByName(const std::string& name) {
+    for (int i = 0; i < SchemesData.SchemesCount; ++i)
+        if (SchemesData.schemes[i]->name == name) return i;
+    return -1;
+}
+
+// Applies the named scheme of the list.
+inline bool ApplySchemeByName(const std::string& name) {
+    const int n = SchemeNumByName(name);
+    if (n < 0) return false;
+    SchemesData.curscheme = n;
+    ApplyCurScheme();
+    return true;
+}
+
+// A picture of the current molecule in the current scheme, fitted to width x height.
+inline void RenderCurrent(int width, int height) {
+    ImageWidth = width;
+    ImageHeight = height;
+    InitShowPutingArrays();
+    UpdateShownKoordinates();
+    GenerateScene();
+    DrawImageScene(true);
+}
+
+} // namespace scenetest

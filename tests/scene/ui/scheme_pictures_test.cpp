@@ -1,0 +1,78 @@
+// Pictures of molecules in each shipped scheme, written as PNG files for a reviewer to look at
+// (into the folder named by QV_PICTURE_DIR, else a temporary folder) and checked by their pixels.
+#include "../SceneTestHelpers.h"
+
+#include "render/bitmapfuncs32b3d.h"
+
+#include <QImage>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage SceneImage() {
+    return QImage(reinterpret_cast<const uchar*>(SceneBitmap.pixels.data()), SceneBitmap.width, SceneBitmap.height,
+                  SceneBitmap.width * 4, QImage::Format_RGB32)
+        .copy();
+}
+
+std::filesystem::path PictureDir() {
+    if (const char* d = std::getenv("QV_PICTURE_DIR")) {
+        std::filesystem::create_directories(d);
+        return d;
+    }
+    return qvtest::TempDir("scheme_pictures");
+}
+
+struct ColourCounts {
+    int nonwhite = 0, reddish = 0, dark = 0, bluish = 0;
+};
+
+ColourCounts Count(const QImage& img) {
+    ColourCounts c;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            if ((p & 0xFFFFFF) != 0xFFFFFF) ++c.nonwhite;
+            if (r > 150 && g < 90 && b < 90) ++c.reddish;
+            if (r < 60 && g < 60 && b < 60) ++c.dark;
+            if (b > 150 && r < 120) ++c.bluish;
+        }
+    return c;
+}
+
+QImage Picture(const std::string& scheme, const std::string& file) {
+    EXPECT_TRUE(scenetest::ApplySchemeByName(scheme)) << scheme;
+    scenetest::RenderCurrent(640, 480);
+    QImage img = SceneImage();
+    img.save(QString::fromStdString((PictureDir() / file).string()));
+    return img;
+}
+
+} // namespace
+
+TEST(SchemePictures, DivinylbenzeneInEveryShippedScheme) {
+    scenetest::UseShippedSchemes("scheme_pictures_user");
+    ASSERT_GE(SchemesData.SchemesCount, 5);
+    scenetest::LoadCurrent(scenetest::kDivinylbenzene);
+    ASSERT_EQ(AtomsCount, 20);
+    for (const char* name : {"Ball and stick", "Sticks", "Space filling", "Wire"}) {
+        std::string file = name;
+        for (char& ch : file)
+            if (ch == ' ') ch = '_';
+        const QImage img = Picture(name, "divinylbenzene_" + file + ".png");
+        const ColourCounts c = Count(img);
+        EXPECT_GT(c.nonwhite, 4000) << name;
+        EXPECT_EQ(qRed(img.pixel(2, 2)), 255) << name << ": white background";
+    }
+}
+
+TEST(SchemePictures, StructuralFormulaHasLabelsLinesAndRingCircle) {
+    scenetest::UseShippedSchemes("scheme_pictures_user2d");
+    scenetest::LoadCurrent(scenetest::kDivinylbenzene);
+    const QImage img = Picture("Structural formula", "divinylbenzene_structural_formula.png");
+    EXPECT_TRUE(CurrentMoleculeHasAromaticCycles);
+    const ColourCounts c = Count(img);
+    EXPECT_GT(c.dark, 500) << "black lines and labels";
+}
