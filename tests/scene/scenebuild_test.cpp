@@ -1,0 +1,136 @@
+// The scene build from the current molecule: figures of atoms and bonds, picking, bond
+// cylinder counts, and the sphere-map cache.
+#include "SceneTestHelpers.h"
+
+#include "render/withidbuffer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int CountFigures(bool (T3dfigure::*kind)() const) {
+    int n = 0;
+    for (int i = 0; i < numberoffigures; ++i)
+        if ((scene[i]->*kind)()) ++n;
+    return n;
+}
+
+void Prepare(const char* scheme) {
+    scenetest::UseShippedSchemes("scenebuild_user");
+    ASSERT_TRUE(scenetest::ApplySchemeByName(scheme));
+}
+
+} // namespace
+
+TEST(SceneBuild, BallAndStickMakesOneSphereAndCylindersPerBond) {
+    Prepare("Ball and stick");
+    scenetest::LoadCurrent(scenetest::kDivinylbenzene);
+    scenetest::RenderCurrent(320, 240);
+    EXPECT_EQ(CountFigures(&T3dfigure::IsSphere), 20);
+    // 20 bonds: two double bonds of two cylinders each.
+    EXPECT_EQ(CountFigures(&T3dfigure::IsCylinder), 22);
+    EXPECT_FALSE(CurrentMoleculeHasAromaticCycles) << "only 2D styles look for rings";
+    for (int i = 0; i < AtomsCount; ++i) ASSERT_NE(atoms[i]->fsphere, nullptr);
+    EXPECT_TRUE(AllAtomsWithinScreen());
+    // A double bond is two overlapping cylinders and no single cylinder.
+    const int dbl = FindBond(10, 11);
+    ASSERT_GE(dbl, 0);
+    ASSERT_EQ(bonds[dbl]->ffigures.size(), 2u);
+    EXPECT_EQ(bonds[dbl]->fcyl, nullptr);
+    EXPECT_TRUE(bonds[dbl]->ffigures[0]->Overlapping);
+    EXPECT_NEAR(CoordsDist(static_cast<TCylinder*>(bonds[dbl]->ffigures[0])->scpos1,
+                           static_cast<TCylinder*>(bonds[dbl]->ffigures[1])->scpos1),
+                1.6 * DrawScheme().bondsinfo[btDouble].Radius, 1e-9);
+}
+
+TEST(SceneBuild, PickingReturnsTheAtomUnderItsCentre) {
+    Prepare("Ball and stick");
+    scenetest::LoadCurrent(scenetest::kDivinylbenzene);
+    scenetest::RenderCurrent(320, 240);
+    for (int a : {0, 6, 13}) {
+        const TVPos p = atoms[a]->fsphere->MidVPos();
+        int num = -1;
+        bool isbond = true;
+        ASSERT_TRUE(FindAFigure(static_cast<int>(std::lround(p.vx)), static_cast<int>(std::lround(p.vy)), num, isbond));
+        EXPECT_EQ(num, a);
+        EXPECT_FALSE(isbond);
+    }
+    // Far outside the molecule nothing is found and the out values stay.
+    int num = 77;
+    bool isbond = true;
+    EXPECT_FALSE(FindAFigure(2, 2, num, isbond));
+    EXPECT_EQ(num, 77);
+}
+
+TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
+    std::vector<TVect> offs;
+    SetCylsToRound(0.1, 0, offs);
+    EXPECT_EQ(offs.size(), 1u);
+    SetCylsToRound(0.1, 1000, offs);
+    EXPECT_EQ(offs.size(), 101u);
+    SetCylsToRound(0.1, 2, offs);
+    ASSERT_EQ(offs.size(), 2u);
+    EXPECT_NEAR(CoordsDist(offs[0], offs[1]), 0.16, 1e-12);
+    Prepare("Ball and stick");
+    scenetest::LoadCurrent(scenetest::kDivinylbenzene);
+    for (int n : {0, -5, 1000}) {
+        DrawScheme().bondsinfo[btSingle].Number = n;
+        scenetest::RenderCurrent(160, 120);
+        EXPECT_GT(CountFigures(&T3dfigure::IsCylinder), 0) << n;
+    }
+    ReadSchemes();
+}
+
+TEST(SceneBuild, LineAroundSpheresAndBondTypes) {
+    TVect p1, p2;
+    ASSERT_TRUE(CountLineCoordsToAvoidSphereIntersection({0, 0, 0}, {2, 0, 0}, p1, 0.5, 0.3, 0.1, p2));
+    EXPECT_NEAR(p1.x, 0.6, 1e-12);
+    EXPECT_NEAR(p2.x, 1.6, 1e-12);
+    EXPECT_FALSE(CountLineCoordsToAvoidSphereIntersection({0, 0, 0}, {0.01, 0, 0}, p1, 0.5, 0.3, 0.1, p2));
+    EXPECT_EQ(BondOrderToType(0.55), btHBond);
+    EXPECT_EQ(BondOrderToType(1.2), btAromatic);
+    EXPECT_EQ(BondOrderToType(1.65), btDouble);
+    EXPECT_EQ(BondOrderToType(2.5), btTriple);
+}
+
+TEST(SceneBuild, StructuralFormulaDrawsRingCirclesAndLines) {
+    Prepare("Structural formula");
+    scenetest::LoadCurrent(scenetest::kDivinylbenzene);
+    scenetest::RenderCurrent(320, 240);
+    EXPECT_TRUE(CurrentMoleculeHasAromaticCycles);
+    int circles = 0, lines = 0;
+    for (int i = 0; i < numberoffigures; ++i) {
+        if (auto* c = dynamic_cast<TArCyrcle*>(scene[i])) {
+            ++circles;
+            EXPECT_GT(c->FVRad, 5) << "a ring seen face-on has a full circle";
+        }
+        if (dynamic_cast<TComplexLine*>(scene[i])) ++lines;
+    }
+    EXPECT_EQ(circles, 1);
+    // Hydrogens are counted into the labels and hidden, so only the carbon skeleton has lines.
+    EXPECT_EQ(lines, 10);
+    for (int i = 0; i < AtomsCount; ++i) EXPECT_EQ(atoms[i]->Visible, atoms[i]->typ == 6) << i;
+    // Without aromatic rings no circle and no flag.
+    scenetest::LoadCurrent("C 0 0 0\nC 1.53 0 0\nH -0.4 1 0\nH 1.9 1 0\n");
+    scenetest::RenderCurrent(160, 120);
+    EXPECT_FALSE(CurrentMoleculeHasAromaticCycles);
+}
+
+TEST(SphereMapCache, SharedMapsAndRelease) {
+    scenetest::UseShippedSchemes("spheremaps_user");
+    scenetest::LoadCurrent("C 0 0 0\nO 1.2 0 0\nN 2.4 0 0\n");
+    scenetest::RenderCurrent(160, 120);
+    EXPECT_TRUE(HasMapOfType(6));
+    EXPECT_TRUE(HasMapOfType(7));
+    EXPECT_EQ(MapPointer(6), MapPointer(6));
+    InitCurrentMolecule();
+    for (auto& m : mappointers) m.count = 0;
+    FreeMapPointers();
+    EXPECT_TRUE(HasMapOfType(6)) << "C, H and O maps are kept";
+    EXPECT_FALSE(HasMapOfType(7));
+    // With no ambient light the selection material gets the guarded factor.
+    DrawScheme().mainlight.ambint = 0;
+    AllSchemeChanged();
+    EXPECT_NEAR(SelectSurface.ambient.red, 7000, 1e-6);
+    ReadSchemes();
+}
