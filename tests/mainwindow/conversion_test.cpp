@@ -1,0 +1,150 @@
+#include "mainwindow/mainwindowcore.h"
+
+#include "MainWindowTestHelpers.h"
+#include "foundation/EAnsiStringList_u.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "render/savepicture.h"
+#include "results/resultdata_u.h"
+
+#include <fstream>
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+TEST(CommandLine, ParsesOpenAndConversionForms) {
+    TCommandLine a = ParseCommandLine({"f.out", "3"});
+    EXPECT_FALSE(a.convert);
+    EXPECT_EQ(a.file, "f.out");
+    EXPECT_EQ(a.jobnum, 2);
+    EXPECT_EQ(ParseCommandLine({"f.out", "x"}).jobnum, 0);
+    EXPECT_EQ(ParseCommandLine({"f.out"}).jobnum, 0);
+    TCommandLine c = ParseCommandLine({"-c", "in.out", "o.mfj", "p2"});
+    EXPECT_TRUE(c.convert);
+    EXPECT_EQ(c.output, "o.mfj");
+    EXPECT_TRUE(c.hasprop);
+    // Upper-case switch: a file name that does not exist.
+    TCommandLine u = ParseCommandLine({"-C", "in.out", "o.xyz"});
+    EXPECT_FALSE(u.convert);
+    EXPECT_EQ(u.file, "-C");
+    EXPECT_FALSE(ParseCommandLine({"-c", "in.out"}).convert);
+}
+
+class ConversionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mwtest::LoadCurrent("");
+        core.LoadStartupData();
+        mwtest::UseShippedBondTable();
+        ResultData->Clear();
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+    }
+    void TearDown() override { qv::GetHeadlessNotifier().quiet = false; }
+    int Convert(const std::vector<std::string>& args) { return RunConversion(core, ParseCommandLine(args)); }
+    mwtest::UserDirScope scope{"conversion_user"};
+    TMainWindowCore core;
+};
+
+TEST_F(ConversionTest, MissingInputWritesNothingAndFails) {
+    auto out = scope.dir() / "out" / "x.xyz";
+    EXPECT_EQ(Convert({"-c", (scope.dir() / "nothing.xyz").string(), out.string()}), 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(ConversionTest, XyzInputToXyzJpegAndMfj) {
+    auto in = scope.dir() / "w.xyz";
+    std::ofstream(in) << "3\nwater\n" << mwtest::kWater;
+    auto out = scope.dir() / "deep" / "folder" / "w_out.xyz";
+    ASSERT_EQ(Convert({"-c", in.string(), out.string()}), 0);
+    std::ifstream f(out);
+    std::string l1;
+    std::getline(f, l1);
+    EXPECT_EQ(l1.substr(0, 1), "O");
+
+    auto jpg = scope.dir() / "pic.JPG";
+    ASSERT_EQ(Convert({"-c", in.string(), jpg.string()}), 0);
+    TBitmap32 bmp;
+    ASSERT_TRUE(DecodeJpeg(ReadBytes(jpg), bmp));
+    EXPECT_EQ(bmp.width, 400);
+    EXPECT_EQ(bmp.height, 300);
+
+    // No job: the current molecule is saved as one structure.
+    auto mfj = scope.dir() / "w.mfj";
+    ASSERT_EQ(Convert({"-c", in.string(), mfj.string()}), 0);
+    std::ifstream m(mfj);
+    std::string h[6];
+    for (auto& s : h) std::getline(m, s);
+    EXPECT_EQ(h[1].substr(0, 1), "1");
+    EXPECT_EQ(h[2].substr(0, 1), "3");
+
+    auto png = scope.dir() / "w.png";
+    EXPECT_EQ(Convert({"-c", in.string(), png.string()}), 1);
+    EXPECT_FALSE(std::filesystem::exists(png));
+    EXPECT_EQ(Convert({"-c", in.string(), mfj.string(), "px"}), 1);
+}
+
+TEST_F(ConversionTest, GaussianFrequencyOutputWithProperty) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
+    auto in = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out");
+    auto mfj = scope.dir() / "dvb.mfj";
+    ASSERT_EQ(Convert({"-c", in.string(), mfj.string(), "p1"}), 0);
+    std::ifstream m(mfj);
+    std::vector<std::string> lines;
+    for (std::string s; std::getline(m, s);) lines.push_back(s);
+    ASSERT_GT(lines.size(), 26u);
+    EXPECT_EQ(lines[0].substr(0, 6), "C10H10");
+    EXPECT_EQ(lines[2].substr(0, 2), "20");
+    EXPECT_EQ(lines[4].substr(0, 4), "calc");
+    auto xyz = scope.dir() / "dvb.xyz";
+    ASSERT_EQ(Convert({"-c", in.string(), xyz.string()}), 0);
+    EXPECT_EQ(AtomsCount, 20);
+}
+
+TEST_F(ConversionTest, OpeningRoadSetsViewModesAndRecentFiles) {
+    auto in = scope.dir() / "w.xyz";
+    std::ofstream(in) << mwtest::kWater;
+    core.FViewMode = vmAbstract;
+    ASSERT_TRUE(core.OpenFile(in.string()));
+    EXPECT_FALSE(core.Possible.Abstract);
+    EXPECT_TRUE(core.Possible.Source);
+    EXPECT_EQ(core.FViewMode, vmImage); // Abstract not allowed for an XYZ file
+    ASSERT_EQ(core.LastOpened.Items.size(), 1u);
+    EXPECT_EQ(core.LastOpened.Items[0], in.string() + "\tH2O");
+    EXPECT_EQ(core.CaptionText(), in.string() + " - Quorvanta");
+    // A name that does not exist: message, previous data kept.
+    EXPECT_FALSE(core.OpenFile((scope.dir() / "gone.out").string()));
+    ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "File " + (scope.dir() / "gone.out").string() + " does not exist.");
+    EXPECT_EQ(AtomsCount, 3);
+    core.ClearCommand();
+    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_FALSE(core.Possible.Source);
+    EXPECT_EQ(core.CaptionText(), "[] - Quorvanta");
+}
+
+TEST_F(ConversionTest, RequestsWhileNoPictureIsShownWaitForTheImageView) {
+    int renders = 0;
+    core.Hooks.RenderAndShow = [&](bool) { ++renders; };
+    core.Possible = {true, true, true, true};
+    core.SetViewMode(vmSource);
+    core.OrderDrawing(true);
+    EXPECT_EQ(renders, 0);
+    EXPECT_TRUE(core.FNeedImageRepaint);
+    core.SetViewMode(vmImage);
+    EXPECT_EQ(renders, 1);
+    EXPECT_FALSE(core.FNeedImageRepaint);
+    core.MotionLoopRunning = true;
+    core.OrderDrawing(true);
+    EXPECT_EQ(renders, 1);
+    core.MotionLoopRunning = false;
+    core.SetViewMode(vmImageAbstract);
+    core.OrderDrawing(true);
+    EXPECT_EQ(renders, 2);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "readers/mfj_u.h"
+
+#include "foundation/simplefuncs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TMFJStructure Water(double shift, bool withcharges) {
+    TMFJStructure s;
+    s.atoms = {8, 1, 1};
+    s.coords = {TVect{0, 0, shift}, TVect{0.7591, 0, 0.5877}, TVect{-0.7591, 0, 0.5877}};
+    if (withcharges) s.charges = {-0.8, 0.4, 0.45};
+    return s;
+}
+
+TEST(MFJ, WrittenHeaderColumnsAndReadBack) {
+    auto lines = MFJLines({Water(0, true), Water(0.1, true)}, true);
+    ASSERT_EQ(lines.size(), 6u + 2 * 4);
+    EXPECT_EQ(lines[0], "H2O");
+    EXPECT_EQ(lines[1], "2");
+    EXPECT_EQ(lines[2], "3");
+    EXPECT_EQ(lines[3], "ang");
+    EXPECT_EQ(lines[4], "calc");
+    EXPECT_EQ(lines[5], "0.0500");
+    const std::string& a = lines[6];
+    EXPECT_EQ(a[7], '.');  // x point at column 8
+    EXPECT_EQ(a[20], '.'); // y at 21
+    EXPECT_EQ(a[33], '.'); // z at 34
+    EXPECT_EQ(a.substr(51, 2), "16"); // mass ends at column 53
+    EXPECT_EQ(lines[7].substr(50, 3), "  1");
+    EXPECT_EQ(lines[9], "3");
+    auto back = ReadMFJStructures(lines);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].atoms, (std::vector<int>{8, 1, 1}));
+    EXPECT_NEAR(back[1].coords[0].z, 0.1, 1e-7);
+    ASSERT_EQ(back[1].charges.size(), 3u);
+    EXPECT_NEAR(back[1].charges[2], 0.45, 1e-9);
+    EXPECT_EQ(back[0].name, "Structure 1 (charge 0.05)");
+}
+
+TEST(MFJ, NoPropertyDifferentAtomsAndBohrFiles) {
+    auto lines = MFJLines({Water(0, false)}, true); // a property asked but missing: written without
+    EXPECT_EQ(lines[4], "none");
+    EXPECT_EQ(lines[5], "1.0000");
+    auto back = ReadMFJStructures(lines);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].name, "H2O (charge 1)");
+    EXPECT_TRUE(back[0].charges.empty());
+    TMFJStructure other = Water(0, false);
+    other.atoms.push_back(1);
+    other.coords.push_back(TVect{});
+    EXPECT_THROW(MFJLines({Water(0, false), other}, false), EQuorvantaError);
+    auto bohr = lines;
+    bohr[3] = " bohr";
+    EXPECT_NEAR(ReadMFJStructures(bohr)[0].coords[1].x, 0.7591 * 0.529177249, 1e-7);
+    bohr[3] = "  ANG ";
+    EXPECT_NEAR(ReadMFJStructures(bohr)[0].coords[1].x, 0.7591, 1e-7);
+    // A file cut inside a block keeps nothing of that block.
+    auto cut = lines;
+    cut.resize(7);
+    EXPECT_TRUE(ReadMFJStructures(cut).empty());
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "readers/moltext_u.h"
+
+#include "TestData.h"
+#include <gtest/gtest.h>
+#include "molecule/MolData_u.h"
+#include "molecule/Molecules.h"
+
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> L(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream s(text);
+    for (std::string l; std::getline(s, l);) v.push_back(l);
+    return v;
+}
+
+TEST(MolText, AtomsAndABondsSection) {
+    TMolTextArrays r;
+    ASSERT_TRUE(stringstomolarray(L("C 0 0 0\nO 0 0 1.2\nBonds\n1 2 D\n"), false, true, true, r));
+    EXPECT_EQ(r.atoms, (std::vector<int>{6, 8}));
+    ASSERT_TRUE(r.hasbonds);
+    EXPECT_EQ(r.bonds1, (std::vector<int>{0}));
+    EXPECT_EQ(r.bonds2, (std::vector<int>{1}));
+    EXPECT_EQ(r.bondtypes, (std::vector<int>{2}));
+    ASSERT_TRUE(stringstomolarray(L("C 0 0 0\nO 0 0 1.2\nBonds\n1 2\n1 2 dd\n"), false, true, true, r));
+    EXPECT_EQ(r.bondtypes, (std::vector<int>{0, 0}));
+}
+
+TEST(MolText, XyzHeaderCaptionsCommasAndFortranExponents) {
+    TMolTextArrays r;
+    ASSERT_TRUE(stringstomolarray(L("2\ntitle line\nH 0,5 0 1.0D-01  \"first atom\"\nH 0 0 0\n"), false, true, true, r));
+    ASSERT_EQ(r.atoms.size(), 2u);
+    EXPECT_DOUBLE_EQ(r.coords[0].x, 0.5);
+    EXPECT_DOUBLE_EQ(r.coords[0].z, 0.1);
+    ASSERT_TRUE(r.hascaptions);
+    EXPECT_EQ(r.captions[0], "first atom");
+    EXPECT_EQ(r.captions[1], "");
+    // A lone trailing quote leaves the line as it is, which then fails.
+    ASSERT_TRUE(stringstomolarray(L("H 0 0 0\nH 0 0 1\"\nH 0 0 2\n"), false, true, true, r));
+    EXPECT_EQ(r.atoms.size(), 1u);
+}
+
+TEST(MolText, LineFailingAfterAtomsEndsTheBlock) {
+    TMolTextArrays r;
+    ASSERT_TRUE(stringstomolarray(L("C 0 0 0\nthis is junk\nO 0 0 1\nBonds\n1 2 D\n"), false, true, true, r));
+    EXPECT_EQ(r.atoms.size(), 1u);
+    EXPECT_FALSE(r.hasbonds);
+}
+
+TEST(MolText, CoordSectionsVecBlocksAndChargeLabels) {
+    TMolTextArrays r;
+    ASSERT_TRUE(stringstomolarray(L("$coord\n0 0 0 h\n0 0 1.4 h\n$end\n"), true, false, false, r));
+    EXPECT_EQ(r.atoms, (std::vector<int>{1, 1}));
+    EXPECT_NEAR(r.coords[1].z, 1.4 * BohrToAngs, 1e-12);
+    ASSERT_TRUE(stringstomolarray(L("$VEC\n 1 1 1.0 2.0 3.0\n$END\nN 0 0 0\n"), false, false, false, r));
+    EXPECT_EQ(r.atoms, (std::vector<int>{7}));
+    // Labels followed by nuclear charges: the charges name the elements when every label reads as 0.
+    ASSERT_TRUE(stringstomolarray(L("OW 0 0 0\nHW1 0 0 1\n"), false, false, false, r));
+    EXPECT_EQ(r.atoms, (std::vector<int>{8, 1}));
+}
+
+TEST(MolText, WritersOfTheCurrentMolecule) {
+    InitCurrentMolecule();
+    ASSERT_TRUE(stringstomolecule(L("C 0 0 0\nO 0 0 1.2\nBonds\n1 2 D\n")));
+    EXPECT_EQ(BondsCount, 1);
+    std::vector<std::string> lines;
+    moleculetostrings(lines, false, false, true);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "Bonds");
+    EXPECT_EQ(lines[3], "    1     2    D");
+    SimpleMoleculeToStrings(lines, false, false, true);
+    EXPECT_EQ(lines[3], " 1      2  D");
+    auto dir = qvtest::TempDir("moltext_save");
+    std::string f = (dir / "m.xyz").string();
+    ASSERT_TRUE(Savemoleculetofile(f, false, true, false, false));
+    EXPECT_FALSE(Savemoleculetofile((dir / "no" / "dir" / "m.xyz").string(), false, true, false, false));
+    // Equal within the tolerance: nothing replaced.
+    std::vector<int> a;
+    std::vector<TVect> c;
+    MoleculeToArray(a, c);
+    c[1].z += 1e-7;
+    EXPECT_FALSE(ArrayToMolecule(a, c, 6e-7));
+    EXPECT_EQ(BondsCount, 1);
+    c[1].z += 0.01;
+    EXPECT_TRUE(ArrayToMolecule(a, c, 6e-7));
+    EXPECT_EQ(BondsCount, 0);
+}
+
+TEST(MolText, UnreadableTextLeavesAnEmptyMolecule) {
+    InitCurrentMolecule();
+    EXPECT_FALSE(stringstomolecule(L("nothing here\n")));
+    EXPECT_EQ(AtomsCount, 0);
+    TMolData m = StringsToMoldata(L("just words"), false, true, true, true, false);
+    EXPECT_EQ(m.AtomsCount(), 0);
+}
+
+} // namespace
