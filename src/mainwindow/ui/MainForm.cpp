@@ -19,7 +19,9 @@
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
 #include "render/savepicture.h"
+#include "results/geometry_u.h"
 #include "results/parserlist_u.h"
+#include "results/stepgeometry_u.h"
 #include "results/resultdata_u.h"
 
 #include <QActionGroup>
@@ -471,8 +473,13 @@ void TMainForm::ShowResultsOf(int job) {
     lines << QS(j->fname);
     for (int i = 0; i < j->fdescription.Count(); ++i) lines << QS(j->fdescription.Get(i));
     FConspect->setPlainText(lines.join('\n'));
+    // The lines behind the job and its shown geometry.
     std::vector<int> src;
-    for (int l = j->fsourcebeg; l <= j->fsourcelast && l >= 0; ++l) src.push_back(l);
+    auto addrefs = [&src](const TDoubleArray& refs) {
+        for (int i = 0; i < refs.Count() && src.size() < 200000; ++i) src.push_back(GetTextLine(refs, i).linenum);
+    };
+    addrefs(j->fSourceLines);
+    if (TStepGeometry* g = j->GetMainGeometry()) addrefs(g->sourcelines);
     if (src.size() < 200000) AssignSourceLines(src);
 }
 
@@ -648,6 +655,11 @@ void TMainForm::DoUpdateCaption() {
 }
 
 void TMainForm::OpenFileActionExecute() {
+    if (ChooseOpenFileName) {
+        QString n = ChooseOpenFileName();
+        if (!n.isEmpty()) Core.OpenFile(n.toStdString());
+        return;
+    }
     QFileDialog dlg(this, "Open");
     dlg.setNameFilters({"Output files (.out, .log) (*.out *.log)", "XYZ files (*.xyz)", "Any file (*)"});
     dlg.selectNameFilter("Any file (*)");

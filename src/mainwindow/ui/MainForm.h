@@ -4,6 +4,7 @@
 #include "mainwindow/mainwindowcore.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -27,6 +28,8 @@ public:
     ~TMainForm() override;
 
     TMainWindowCore Core;
+    // The file chosen in the Open dialog (tests replace it).
+    std::function<QString()> ChooseOpenFileName;
 
     // Start-up after the window exists: data files, options, recent files, command line.
     void FinishCreate(const TCommandLine& cl);

@@ -1,0 +1,175 @@
+#include "mainwindow/ui/MainForm.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/ui/OptionsForm.h"
+#include "mainwindow/ui/PictureWidget.h"
+#include "mainwindow/ui/SourceView.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "results/resultdata_u.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSlider>
+#include <QToolButton>
+
+#include <fstream>
+
+namespace {
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitCurrentMolecule();
+        ResultData->Clear();
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+        form = std::make_unique<TMainForm>();
+        form->FinishCreate(TCommandLine{});
+        mwtest::UseShippedBondTable();
+        form->show();
+        QApplication::processEvents();
+        water = scope.dir() / "water.xyz";
+        std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
+    }
+    void TearDown() override {
+        form.reset();
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    void OpenThroughMenu(const std::filesystem::path& p) {
+        form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
+        form->Action("OpenFileAction")->trigger();
+        QApplication::processEvents();
+    }
+    mwtest::UserDirScope scope{"mainform_user"};
+    std::unique_ptr<TMainForm> form;
+    std::filesystem::path water;
+};
+
+TEST_F(MainFormTest, CaptionBeforeAndAfterOpeningThroughTheMenu) {
+    EXPECT_EQ(form->windowTitle(), "[] - Quorvanta");
+    OpenThroughMenu(water);
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(form->windowTitle().toStdString(), water.string() + " - Quorvanta");
+    // An XYZ file has no Abstract view.
+    EXPECT_TRUE(form->ModeButton(vmImage)->isEnabled());
+    EXPECT_FALSE(form->ModeButton(vmAbstract)->isEnabled());
+    EXPECT_TRUE(form->ModeButton(vmSource)->isEnabled());
+    EXPECT_TRUE(form->ModeButton(vmCoord)->isEnabled());
+    EXPECT_FALSE(form->ModeButton(vmImageAbstract)->isEnabled());
+    // The picture shows a frame of its own size.
+    EXPECT_EQ(form->Picture()->Frame().size(), form->Picture()->size());
+}
+
+TEST_F(MainFormTest, RecentFilesMenuAndReopen) {
+    OpenThroughMenu(water);
+    form->RebuildReopenMenu();
+    ASSERT_EQ(form->ReopenMenu()->actions().size(), 1);
+    EXPECT_EQ(form->ReopenMenu()->actions()[0]->text().toStdString(), water.string() + "\t[H2O]   Ctrl+R");
+    form->Action("Clear1")->trigger();
+    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_FALSE(form->ModeButton(vmSource)->isEnabled());
+    form->Action("ReOpenAction")->trigger();
+    EXPECT_EQ(AtomsCount, 3);
+}
+
+TEST_F(MainFormTest, CoordViewEditIsReadBackWithUndo) {
+    OpenThroughMenu(water);
+    form->Action("CoordModeAction")->trigger();
+    EXPECT_TRUE(form->CoordMemo()->isVisible());
+    QString text = form->CoordMemo()->toPlainText();
+    ASSERT_EQ(text.split('\n').size(), 3);
+    form->CoordMemo()->setPlainText("O 0 0 0\nH 0.7591 0 0.5877\nH -0.7591 0 0.6877");
+    form->Action("ImageModeAction")->trigger();
+    EXPECT_NEAR(atoms[2]->pos.z, 0.6877, 1e-9);
+    EXPECT_EQ(form->StatusLabel()->text(), "Text converted to molecular coordinates");
+    form->Action("Undo1")->trigger();
+    EXPECT_NEAR(atoms[2]->pos.z, 0.5877, 1e-6);
+    // Formats other than the first two are not read back.
+    form->Action("CoordModeAction")->trigger();
+    form->SetCurCoordFormat(4);
+    form->ShowCoordInCurFormat();
+    EXPECT_TRUE(form->CoordMemo()->toPlainText().startsWith("3\nsymmetry c1"));
+    form->Action("ImageModeAction")->trigger();
+    EXPECT_EQ(form->StatusLabel()->text(),
+              "The coordinates can be converted into structure only in the first coords format.");
+    // The unit list goes back to the Standard format.
+    form->Action("CoordModeAction")->trigger();
+    form->SetCurCoordFormat(5);
+    form->CoordsTypeList()->setCurrentIndex(1);
+    emit form->CoordsTypeList()->activated(1);
+    EXPECT_EQ(form->CoordFormat(), 0);
+}
+
+TEST_F(MainFormTest, ImageAbstractModeShowsTheAbstractBelowThePicture) {
+    OpenThroughMenu(water);
+    form->Action("ImAbsModeAction")->trigger(); // Alt+5 acts whatever the button state
+    QApplication::processEvents();
+    EXPECT_TRUE(form->Picture()->isVisible());
+    EXPECT_TRUE(form->ConspectMemo()->isVisible());
+    EXPECT_NEAR(form->ConspectMemo()->height(), 130, 8);
+}
+
+TEST_F(MainFormTest, SourceViewHighlightsAndSearch) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
+    OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out"));
+    EXPECT_TRUE(form->ModeButton(vmAbstract)->isEnabled());
+    EXPECT_FALSE(form->ConspectMemo()->toPlainText().isEmpty());
+    form->Action("SourceModeAction")->trigger();
+    TSourceView* v = form->SourceMemo();
+    ASSERT_GT(v->LineCount(), 1000);
+    EXPECT_LT(v->PaintedLines() + 0, v->LineCount()); // only visible lines are painted
+    int blue = 0;
+    for (bool b : form->Core.FTempSourceListSelLines) blue += b;
+    EXPECT_GT(blue, 0);
+    form->SearchEdit()->setText("frequencies --");
+    form->SearchFromBeginningClick();
+    TTextSpan s = v->Selection();
+    ASSERT_TRUE(s.found);
+    std::string line(v->Line(s.start.line));
+    EXPECT_EQ(QString::fromStdString(line.substr(static_cast<size_t>(s.start.col), 14)).toLower(), "frequencies --");
+    form->SearchDownClick();
+    EXPECT_GT(v->Selection().start.line, s.start.line);
+    form->SearchUpClick();
+    EXPECT_EQ(v->Selection().start.line, s.start.line);
+    EXPECT_EQ(form->CaretLabel()->text(), QString("(%1;%2)").arg(s.start.col + 15).arg(s.start.line + 1));
+    // Leaving for the picture and coming back keeps the view.
+    form->Action("ImageModeAction")->trigger();
+    form->Action("SourceModeAction")->trigger();
+    EXPECT_EQ(v->Selection().start.line, s.start.line);
+}
+
+TEST_F(MainFormTest, WindowSizedFromTheScreen) {
+    form->WatchWindowsPosition();
+    QRect g = form->screen()->availableGeometry();
+    TWindowRect r = WatchWindowsPosition(g.width(), g.height(), 300);
+    EXPECT_EQ(form->geometry().width(), r.Width);
+    EXPECT_EQ(form->geometry().height(), r.Height);
+}
+
+TEST_F(MainFormTest, PreferencesTrackScaleAndThreshold) {
+    Options.SetShippedDefaults();
+    Toptionsform* f = OptionsForm();
+    f->UpdateComponents();
+    EXPECT_EQ(f->msangstremsaddtrack->value(), 25);
+    f->msangstremsaddtrack->setValue(50);
+    f->GamBondThresholdEdit->setText("");
+    f->DistAutoCutThreshold->setText("0,25");
+    f->DistManualCutThreshold->setText("");
+    f->ApplyChanges();
+    EXPECT_DOUBLE_EQ(Options.msangstremsadd, 0.03);
+    EXPECT_DOUBLE_EQ(Options.BondOrderThreshold, BondOrderThresholdNotSet);
+    EXPECT_DOUBLE_EQ(Options.CutCoordsCifTheshold, 0.25);
+    EXPECT_DOUBLE_EQ(Options.CutCoordsCifBigThreshold, 0.3);
+    f->UpdateComponents();
+    EXPECT_TRUE(f->GamBondThresholdEdit->text().isEmpty());
+    Options.SetShippedDefaults();
+}
+
+} // namespace
