@@ -350,6 +350,12 @@ std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA() {
     return res;
 }
 
+std::unique_ptr<TMolDataSource> GetCurMolDataAsSource() {
+    auto res = std::make_unique<TMolDataSource>();
+    res->Assign(*GetCurMolData());
+    return res;
+}
+
 std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero) {
     auto res = std::make_unique<TMolDataWithRads>();
     molFillFromCurrent(*res);

@@ -193,6 +193,7 @@ TBruttoArrayCompact GetCurBrutto();
 // ---- Copies out (new objects owned by the caller)
 std::unique_ptr<TMolData> GetCurMolData();
 std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA();
+std::unique_ptr<TMolDataSource> GetCurMolDataAsSource();
 std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero);
 std::unique_ptr<TAdvMolData> GetCurMolDataAsAdvData();
 std::unique_ptr<TAdvMolData> GetCurVisibleMolData();

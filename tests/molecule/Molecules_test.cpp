@@ -240,3 +240,23 @@ TEST(Selection, SelectedFlagsFollowTheList) {
     UpdateAtomsSelectionProps(true);
     EXPECT_FALSE(atoms[2]->Selected);
 }
+
+TEST(SceneObjects, BondOrdersToTypesAndBondEnds) {
+    EXPECT_EQ(BondOrderToType(0.55), btHBond);
+    EXPECT_EQ(BondOrderToType(1.0), btSingle);
+    EXPECT_EQ(BondOrderToType(1.2), btAromatic);
+    EXPECT_EQ(BondOrderToType(1.65), btDouble);
+    EXPECT_EQ(BondOrderToType(2.5), btTriple);
+    LoadCurrent(kWater);
+    int other = -1;
+    EXPECT_TRUE(bonds[0]->IsWithAtom(0, other));
+    EXPECT_NE(other, 0);
+    EXPECT_FALSE(bonds[0]->IsWithAtom(7, other));
+    EXPECT_TRUE(bonds[0]->HasHydrogenAtom());
+    EXPECT_FALSE(bonds[0]->HasDummyAtom());
+    TCaptionData c;
+    c.ftext = "x";
+    EXPECT_TRUE(atoms[0]->SetCaption(c));
+    EXPECT_FALSE(atoms[0]->SetCaption(c));
+    EXPECT_EQ(GetCurMolDataAsSource()->AtomsCount(), 3);
+}
