@@ -64,15 +64,30 @@ void ReadVariableBlock(TStepGeometry& step, const TParserList& list, int orientl
     step.Description.Add("");
 }
 
+// The last three words of a row with at least four words, without allocating.
+bool LastThreeWords(std::string_view line, std::string_view (&w)[3]) {
+    int found = 0;
+    size_t e = line.size();
+    while (true) {
+        while (e > 0 && IsBlankChar(line[e - 1])) --e;
+        if (e == 0) return false;
+        size_t b = e;
+        while (b > 0 && !IsBlankChar(line[b - 1])) --b;
+        if (found == 3) return true;  // a fourth word exists
+        w[2 - found] = line.substr(b, e - b);
+        ++found;
+        e = b;
+    }
+}
+
 bool ReadXYZWords(std::string_view line, TVect& v, bool strict) {
-    std::vector<std::string_view> w = SeekStringViews(line);
-    if (w.size() < 4) return false;
-    const size_t n = w.size();
+    std::string_view w[3];
+    if (!LastThreeWords(line, w)) return false;
     double c[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
         if (strict)
-            c[k] = StrToFloat(w[n - 3 + static_cast<size_t>(k)]);
-        else if (!TryStrToFloat(w[n - 3 + static_cast<size_t>(k)], c[k]))
+            c[k] = StrToFloat(w[k]);
+        else if (!TryStrToFloat(w[k], c[k]))
             c[k] = 0;
     }
     v = {c[0], c[1], c[2]};
@@ -312,6 +327,8 @@ void FindReadFromGaussList(TStepGeometry& step, const TParserList& list, int beg
     using namespace gaussstep;
     step.Clear();
     TJobData& job = *step.FParentJob;
+    // Room for the usual source references: two coordinate tables and the forces.
+    step.sourcelines.SetCapacity(3 * job.SourceAtoms(0).atoms.fcount + 64);
     int curlast = begline;
     int header = -1;
     for (int orient : {1, 0}) {
