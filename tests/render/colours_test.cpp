@@ -1,5 +1,6 @@
 #include "render/declarationsforbitmap.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(Colours, ConversionsClampAndRoundHalfEven) {
