@@ -6,15 +6,25 @@
 
 namespace coordlog_detail {
 
+bool SameColor(const fColor& a, const fColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+// Every property a label carries besides its text (the surface included).
+bool SameStyle(const TCaptionData& a, const TCaptionData& b) {
+    const tSurface &s = a.fsurf, &t = b.fsurf;
+    return a.StyleEqual(b) && SameColor(s.ambient, t.ambient) && SameColor(s.diffuse, t.diffuse) &&
+           SameColor(s.specular, t.specular) && s.shininess == t.shininess && s.transparent == t.transparent &&
+           SameColor(s.transp, t.transp) && a.fSizeKoef == b.fSizeKoef;
+}
+
 // Distinct caption styles of one snapshot.
 class StyleTable {
 public:
     std::vector<TCaptionData> styles;
 
     std::uint32_t IndexOf(const TCaptionData& caption) {
-        if (last_ < styles.size() && styles[last_].StyleEqual(caption)) return std::uint32_t(last_);
+        if (last_ < styles.size() && SameStyle(styles[last_], caption)) return std::uint32_t(last_);
         for (std::size_t i = 0; i < styles.size(); ++i)
-            if (styles[i].StyleEqual(caption)) {
+            if (SameStyle(styles[i], caption)) {
                 last_ = i;
                 return std::uint32_t(i);
             }
@@ -39,7 +49,7 @@ std::shared_ptr<const T> ShareIfEqual(T&& fresh, const std::shared_ptr<const T>&
 bool StylesEqual(const std::vector<TCaptionData>& a, const std::vector<TCaptionData>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (!a[i].StyleEqual(b[i])) return false;
+        if (!SameStyle(a[i], b[i])) return false;
     return true;
 }
 

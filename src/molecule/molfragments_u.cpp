@@ -222,6 +222,7 @@ void FreeFragment(TFragmentData& fragment) {
 }
 
 std::string FragmentName(const TFragmentData& fragment) {
+    EnsureChemDataReady(); // the element order of formulas
     std::array<int, kElementsCount> counts{};
     for (const auto& a : fragment.atoms)
         if (a.typ != 0) ++counts[a.typ];

@@ -119,3 +119,23 @@ TEST(UndoHistory, SnapshotsOfBigStructuresStayCompact) {
     EXPECT_EQ(atoms[100]->caption.ftext, "C100");
     EXPECT_DOUBLE_EQ(atoms[5]->pos.x, 7.5);
 }
+
+TEST(UndoHistory, SnapshotKeepsEveryLabelProperty) {
+    LoadCurrent(kWater);
+    TCaptionData red, blue;
+    red.ftext = "a";
+    red.fsurf.diffuse = fColor{1, 0, 0};
+    blue.ftext = "b";
+    blue.fsurf.diffuse = fColor{0, 0, 1};
+    blue.fSizeKoef = 0.8;
+    atoms[0]->caption.Assign(red);
+    atoms[1]->caption.Assign(blue);
+    MolLog.RememberCurMolecule("Labels");
+    const TCoordLogRec& rec = MolLog.FCoords.back();
+    EXPECT_EQ(rec.AtomCaption(0).ftext, "a");
+    EXPECT_EQ(rec.AtomCaption(0).fsurf.diffuse.red, 1);
+    EXPECT_EQ(rec.AtomCaption(1).fsurf.diffuse.blue, 1);
+    EXPECT_EQ(rec.AtomCaption(1).fSizeKoef, 0.8);
+    EXPECT_EQ(rec.AtomCaption(2).ftext, "");
+    EXPECT_EQ(rec.styles->size(), 3u);
+}
