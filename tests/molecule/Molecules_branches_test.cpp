@@ -241,3 +241,23 @@ TEST(Branches, ScriptedSessionOnARealMolecule) {
     for (int i = 0; i < AtomsCount; ++i) EXPECT_NEAR(Moved(edited, i), 0, 1e-12);
     EXPECT_EQ(BondsCount, GetCurMolData()->BondsCount());
 }
+
+TEST(Branches, ParametersShownWhileDraggingAnAtom) {
+    LoadCurrent(kWater);
+    ShownVaries.AddVari(RangeVari(1, 2));
+    SetVariesForMovingAtom(1, -1);
+    // The bond to the oxygen and the angle at the oxygen towards the other hydrogen.
+    ASSERT_EQ(ShownVaries.Count(), 2);
+    EXPECT_GE(ShownVaries.VariNum(RangeVari(1, 0)), 0);
+    EXPECT_GE(ShownVaries.VariNum(AngleVari(1, 0, 2)), 0);
+    SetVariesForMovingAtom(0, -1); // the oxygen: both bonds and the angle between them
+    EXPECT_EQ(ShownVaries.Count(), 3);
+    ResetVariesForMovingAtom();
+    ASSERT_EQ(ShownVaries.Count(), 1);
+    EXPECT_GE(ShownVaries.VariNum(RangeVari(2, 1)), 0);
+    SetVariesForMovingAtom(2, 0); // with a base atom
+    EXPECT_GE(ShownVaries.VariNum(RangeVari(2, 0)), 0);
+    EXPECT_GE(ShownVaries.VariNum(AngleVari(2, 0, 1)), 0);
+    ResetVariesForMovingAtom();
+    ShownVaries.Clear();
+}
