@@ -145,8 +145,9 @@ void TJobData::SetStandScanBorders() {
 
 bool TJobData::AddAnharmSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& specname) {
     TAnharmSpectraRec& r = FAnharmSpectraData;
-    if (r.FSpectrumsCount >= TAnharmSpectraRec::MaxSpectrums) return false;
-    TAnharmSpectrumSlot& s = r.FSpectrums[r.FSpectrumsCount++];
+    if (static_cast<int>(r.FSpectrums.size()) < r.FSpectrumsCount + 1)
+        r.FSpectrums.resize(static_cast<size_t>(r.FSpectrumsCount + 1));
+    TAnharmSpectrumSlot& s = r.FSpectrums[static_cast<size_t>(r.FSpectrumsCount++)];
     s.Name = specname;
     s.xvals.Assign(xvals);
     s.yvals.Assign(yvals);

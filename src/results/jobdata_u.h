@@ -83,10 +83,9 @@ struct TAnharmSpectrumSlot {
 };
 
 struct TAnharmSpectraRec {
-    static constexpr int MaxSpectrums = 10;
     std::string SpecName;
     int FSpectrumsCount = 0;
-    TAnharmSpectrumSlot FSpectrums[MaxSpectrums];
+    std::vector<TAnharmSpectrumSlot> FSpectrums; // FSpectrumsCount used, grows as spectra are added
 };
 
 struct TFreqSectionRec {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 bool TScanParamsData::AddParam(const std::string& name) {
-    if (FParamsCount >= MaxParams) return false;
-    TScanParamRec& p = FParams[FParamsCount++];
+    if (static_cast<int>(FParams.size()) < FParamsCount + 1) FParams.resize(static_cast<size_t>(FParamsCount + 1));
+    TScanParamRec& p = FParams[static_cast<size_t>(FParamsCount++)];
     p.ParamName = name;
     p.ParamNum = 0;
     p.HasVari = false;
@@ -47,8 +47,8 @@ void TSpectrumData::SetBandsCount(int newbandscount) {
 }
 
 bool TSpectrumData::AddSpectrum(const std::string& spectrumname) {
-    if (FSpectrumsCount >= MaxSpectrums) return false;
-    TSpectrumRec& s = FSpectrums[FSpectrumsCount++];
+    if (static_cast<int>(FSpectrums.size()) < FSpectrumsCount + 1) FSpectrums.resize(static_cast<size_t>(FSpectrumsCount + 1));
+    TSpectrumRec& s = FSpectrums[static_cast<size_t>(FSpectrumsCount++)];
     s = TSpectrumRec();
     s.Name = spectrumname;
     s.Bands.resize(static_cast<size_t>(FBandsCount));
@@ -80,7 +80,7 @@ bool TSpectrumData::CheckIfHasBadDeescitations(double& maxabddeex) const {
 }
 
 void TSpectrumData::Clear() {
-    for (auto& s : FSpectrums) s = TSpectrumRec();
+    FSpectrums.clear();
     Energies.clear();
     Energies.shrink_to_fit();
     FBandsCount = 0;

@@ -23,12 +23,14 @@ struct TScanParamRec {
 
 class TScanParamsData {
 public:
-    static constexpr int MaxParams = 11;
     int FParamsCount = 0;
-    TScanParamRec FParams[MaxParams];
-    // Fills the next slot; a twelfth parameter is ignored (returns false).
+    std::vector<TScanParamRec> FParams; // grows with the parameters
+    // Appends a parameter; as many as the file names.
     bool AddParam(const std::string& name);
-    void Clear() { FParamsCount = 0; }
+    void Clear() {
+        FParamsCount = 0;
+        FParams.clear();
+    }
 };
 
 struct TTdTransitionRec {
@@ -72,15 +74,14 @@ struct TBandEnergyRec {
 };
 
 struct TSpectrumData {
-    static constexpr int MaxSpectrums = 7;
     int FBandsCount = 0;
     int FSpectrumsCount = 0;
-    TSpectrumRec FSpectrums[MaxSpectrums];
+    std::vector<TSpectrumRec> FSpectrums; // FSpectrumsCount used, grows as spectra are added
     std::vector<TBandEnergyRec> Energies;
     int NumOfSpectrumWithTransitions = 0;
 
     void SetBandsCount(int newbandscount);
-    // Adds a spectrum; an eighth one is ignored (returns false).
+    // Adds a spectrum (always true).
     bool AddSpectrum(const std::string& spectrumname);
     bool HasSpectrum() const { return FSpectrumsCount > 0; }
     bool HasTransitions() const;

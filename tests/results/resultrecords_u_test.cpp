@@ -58,10 +58,17 @@ TEST(CrystalDataTest, CellFromLatticeVectors) {
     EXPECT_TRUE(c.fCellLatVectsNonStandardForabc);
 }
 
-TEST(ScanParamsTest, ElevenSlots) {
+TEST(ScanParamsTest, GrowsPastElevenParameters) {
     TScanParamsData p;
     for (int i = 0; i < 11; ++i) EXPECT_TRUE(p.AddParam("R" + std::to_string(i)));
-    EXPECT_FALSE(p.AddParam("twelfth"));
+    EXPECT_TRUE(p.AddParam("twelfth"));
+    EXPECT_EQ(p.FParamsCount, 12);
+    EXPECT_EQ(p.FParams[11].ParamName, "twelfth");
+    TSpectrumData sp;
+    sp.SetBandsCount(2);
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(sp.AddSpectrum("S" + std::to_string(i)));
+    EXPECT_EQ(sp.FSpectrumsCount, 9);
+    EXPECT_EQ(sp.FSpectrums[8].Bands.size(), 2u);
     TAddCrystalData a, empty;
     a.symops.resize(2);
     a.symopscount = 2;
