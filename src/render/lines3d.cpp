@@ -118,7 +118,7 @@ void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double 
         if (!Inside(x, y) || !DepthPass(x, y, z)) return;
         const double kk = std::clamp(k, 0.0, 1.0);
         IntColor c = ramp ? MixIntColors(col1, col2, kk) : col1;
-        if (shadows && PointInShadow({s2.x + (s1.x - s2.x) * kk, s2.y + (s1.y - s2.y) * kk, s2.z + (s1.z - s2.z) * kk}))
+        if (shadows && (c != shcol1 || shramp) && PointInShadow({s2.x + (s1.x - s2.x) * kk, s2.y + (s1.y - s2.y) * kk, s2.z + (s1.z - s2.z) * kk}))
             c = shramp ? MixIntColors(shcol1, shcol2, kk) : shcol1;
         IntColor& px = Rows[y][x];
         if (onedge) {

@@ -59,7 +59,7 @@ void PutEdgePoint(int x, int y, double vx, double vy, double z, double vr, int i
     const double r = drange < 0 ? vr : vr + 0.5;
     const int cell = Cell(RoundI((y - vy) / r * 49.5 + 49.5)) * SphereMapSize + Cell(RoundI((x - vx) / r * 49.5 + 49.5));
     IntColor c = map[cell];
-    if (ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = shmap[cell];
+    if (ShadowBuffering && shmap[cell] != c && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = shmap[cell];
     c = fog(c);
     IntColor& px = Rows[y][x];
     if (transp) c = MixIntColors05(c, px);
@@ -156,7 +156,8 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
             if (draw) {
                 const int mc = Cell(mapx >> 16);
                 IntColor c = maprow[mc];
-                if (ShadowBuffering) {
+                // Where the surface faces away from the light both maps agree.
+                if (ShadowBuffering && shmaprow[mc] != c) {
                     const TVect sp{shadrow.x + zdir.x * off, shadrow.y + zdir.y * off, shadrow.z + zdir.z * off};
                     if (PointInShadow(sp)) c = shmaprow[mc];
                 }
