@@ -273,6 +273,8 @@ public:
     void UpdateScanLastGeometriesHavingEnergies();
     void AddEnergyNamesToGeomDescriptions();
     void UpdateFreqsNames();
+    // Count of non-vibrational modes: 0 below 2 atoms, 5 for 2 atoms or a linear molecule, else 6.
+    void StandCheckZeroFreqsCount();
     bool KeywordIsInRouteSection(const std::string& keyword) const;
 
     // Fills the job from a molecule (simple structure jobs).
