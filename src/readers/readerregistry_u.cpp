@@ -1,6 +1,7 @@
 #include "readers/readerregistry_u.h"
 
 #include "readers/mfjresults_u.h"
+#include "results/gamessreader_u.h"
 #include "results/gaussreader_u.h"
 #include "results/resultdata_u.h"
 
@@ -9,6 +10,7 @@ void RegisterAllReaders() {
     if (done) return;
     done = true;
     RegisterGaussianReaders();
+    RegisterGamessReaders();
     // Each reader adds its line here, e.g.
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.
