@@ -165,22 +165,14 @@ void ReadBondOrders(TStepGeometry& step, const TParserList& list, int marker, in
 }
 
 // The "FINAL ... ENERGY IS" line after the last "DENSITY CONVERGED" of the range.
-// Energy of a "FINAL ... ENERGY IS" line, read by the position of its first point.
+// Energy of a "FINAL ... ENERGY IS" line: the number that follows "ENERGY IS"
+// (method names of any length shift it, so fixed columns would cut digits).
 void ReadFinalLine(TStepGeometry& step, const TParserList& list, int fin) {
     const std::string_view line = list.LineView(fin);
-    if (!gamtext::Contains(line, "ENERGY IS")) return;
-    const size_t dot = line.find('.');
-    const int pos = dot == std::string_view::npos ? 0 : static_cast<int>(dot) + 1;
+    const size_t at = line.find("ENERGY IS");
+    if (at == std::string_view::npos) return;
     double v = 0;
-    bool ok;
-    if (pos == 26)
-        ok = gamtext::Float(line, 17, 20, v);
-    else if (pos == 30)
-        ok = gamtext::Float(line, 21, 20, v);
-    else if (pos == 37)
-        ok = gamtext::Float(line, 30, 18, v);
-    else
-        ok = gamtext::Float(line, 26, 18, v);
+    const bool ok = TryStrToFloat(GetSubStringViewByNumInString(line.substr(at + 9), 0), v);
     step.FHasEnergy = ok;
     if (ok) {
         step.FEnergy = v;
@@ -284,7 +276,8 @@ void FindReadFromGamessListAngs(TStepGeometry& step, const TParserList& list, in
     if (el >= 0) {
         AddDescriptionLine(step, list, el);
         const std::string_view line = list.LineView(el);
-        if (line.find('.') == 40) step.FHasEnergy = gamtext::Float(line, 33, 16, step.FEnergy);
+        // The short summary line (7 decimals) stands in only for a missing final energy.
+        if (line.find('.') == 40 && !step.FHasEnergy) step.FHasEnergy = gamtext::Float(line, 33, 16, step.FEnergy);
     }
     step.sourcebeg = begline;
     step.sourcelast = lastline;

@@ -15,6 +15,8 @@ using gamtext::Ch;
 using gamtext::Cols;
 
 constexpr double UKBohrToAngs = 0.529177249;
+// The dipole table is printed in atomic units; steps keep debye.
+constexpr double UKAuToDebye = 2.541746473;
 
 struct TUKRunType {
     int chars;
@@ -136,6 +138,7 @@ bool FindReadPopFromGamessUKList(TStepGeometry& step, const TParserList& list, i
         if (gamtext::Float(list, xline, 35, 16, v.x) && gamtext::Float(list, xline + 1, 35, 16, v.y) &&
             gamtext::Float(list, xline + 2, 35, 16, v.z)) {
             step.FHasDipole = true;
+            v = MultVect(v, UKAuToDebye);
             step.FDipole = v;
             step.FDipoleVal = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
             for (int k : {-2, 0, 1, 2})
@@ -310,6 +313,7 @@ void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, i
                 }
             }
             if (coordslast >= 0) {
+                m.Name = "Optimized geometry";
                 int b = coordslast + 1, l = lastline;
                 FindReadPopFromGamessUKList(m, list, b, l);
             }

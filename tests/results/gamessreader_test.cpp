@@ -1,0 +1,431 @@
+// GAMESS-family readers on real outputs: every file reads, a chosen set is
+// compared line by line with its hand-checked summary, and the values are
+// compared with an independent reading (reference/*.json).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "TestData.h"
+#include "qvdumptext.h"
+#include "results/gamessreader_u.h"
+#include "results/resultdata_u.h"
+
+namespace {
+
+void ReadGamessFile(TResultData& data, const std::string& rel) {
+    RegisterGamessReaders();
+    const std::string path = qvtest::TestDataFile(rel).string();
+    data.ReadFromFile(path, WatchFileType(path));
+}
+
+std::string GamessDump(const std::string& rel) {
+    TResultData data;
+    ReadGamessFile(data, rel);
+    return QvDumpText(data, qvtest::TestDataFile(rel).string());
+}
+
+// The numbers of one JSON value (an array of any depth, or a number), flattened.
+std::optional<std::vector<double>> RefNumbers(const std::string& json, const std::string& key) {
+    // Top-level keys stand at an indent of one blank.
+    const size_t k = json.find("\n \"" + key + "\":");
+    if (k == std::string::npos) return std::nullopt;
+    size_t p = json.find(':', k) + 1;
+    std::vector<double> res;
+    int depth = 0;
+    while (p < json.size()) {
+        const char c = json[p];
+        if (c == '[') {
+            ++depth;
+            ++p;
+        } else if (c == ']') {
+            --depth;
+            ++p;
+            if (depth <= 0) break;
+        } else if (c == ',' || c == ' ' || c == '\n') {
+            if (depth == 0 && c == ',') break;
+            ++p;
+        } else {
+            size_t used = 0;
+            res.push_back(std::stod(json.substr(p), &used));
+            p += used;
+            if (depth == 0) break;
+        }
+    }
+    return res;
+}
+
+std::string RefText(const std::string& rel) {
+    std::ifstream f(qvtest::TestDataFile("reference/" + rel + ".json"));
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<double> Distances(const TVectsArray& c) {
+    std::vector<double> d;
+    for (int i = 0; i < c.fcount; ++i)
+        for (int j = i + 1; j < c.fcount; ++j) {
+            const TVect a = c.GetVect(i), b = c.GetVect(j);
+            d.push_back(std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)));
+        }
+    return d;
+}
+
+const TStepGeometry* LastStructure(const TJobData& job) {
+    if (job.fMainGeometry->existing) return job.fMainGeometry.get();
+    if (job.fGeometriesCount > 0) return job.Step(job.fGeometriesCount - 1);
+    return job.fStartGeometry.get();
+}
+
+// GAMESS (US) prints IR intensities in Debye^2/(amu A^2); the reference gives km/mol.
+constexpr double DebyeAmuToKmMol = 42.255;
+
+struct TRefCase {
+    const char* file;
+    // GAMESS-UK prints its modes twice: the normal-coordinate table we read and
+    // the intensity table (after projection, 0.1 to 0.5 cm-1 apart) the reference reads.
+    bool uk;
+    int nonvibmodes;  // modes we keep that the reference drops
+};
+
+} // namespace
+
+TEST(GamessReaderTest, EveryGamessFamilyFileReadsWithoutCrash) {
+    QV_REQUIRE_TESTDATA("gamess");
+    for (const char* dir : {"gamess", "gamess-uk", "gamess-punch"})
+        for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile(dir))) {
+            TResultData data;
+            RegisterGamessReaders();
+            const std::string path = e.path().string();
+            EXPECT_NO_THROW(data.ReadFromFile(path, WatchFileType(path))) << path;
+        }
+}
+
+TEST(GamessReaderTest, AgreesWithIndependentReading) {
+    QV_REQUIRE_TESTDATA("reference/gamess");
+    const TRefCase cases[] = {
+        {"gamess/avo1__f-only.gamess", false, 0},
+        {"gamess/cclib__basicFirefly8.0--dvb_gopt_a.out", false, 0},
+        {"gamess/cclib__basicFirefly8.0--dvb_sp.out", false, 0},
+        {"gamess/cclib__basicGAMESS-US2018--C_bigbasis.out", false, 0},
+        {"gamess/cclib__basicGAMESS-US2018--dvb_gopt_a.out", false, 0},
+        {"gamess/cclib__basicGAMESS-US2018--dvb_ir.out", false, 6},
+        {"gamess/cclib__basicGAMESS-US2018--dvb_sp.out", false, 0},
+        {"gamess/cclib__basicGAMESS-US2018--dvb_td.out", false, 0},
+        {"gamess/cclib__basicGAMESS-US2018--nh3_ts_ir.out", false, 6},
+        {"gamess/cclib__dvb_raman.out", false, 6},
+        {"gamess/mda__c1opt.gms", false, 0},
+        {"gamess-uk/cclib__basicGAMESS-UK7.0--dvb_ir.out", true, 0},
+        {"gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out", true, 0},
+        {"gamess-uk/cclib__basicGAMESS-UK8.0--dvb_raman.out", true, 0},
+        {"gamess-uk/cclib__dvb_gopt_ks.out", true, 0},
+        {"gamess-uk/cclib__dvb_sp_hf.out", true, 0},
+        {"gamess-uk/cclib__dvb_un_sp_b.out", true, 0},
+    };
+    for (const TRefCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string ref = RefText(c.file);
+        ASSERT_FALSE(ref.empty());
+        TResultData data;
+        ReadGamessFile(data, c.file);
+        ASSERT_EQ(data.fjobscount, 1);
+        const TJobData& job = *data.Job(0);
+        EXPECT_TRUE(job.fCorrect);
+        // Atoms.
+        const auto atoms = RefNumbers(ref, "atomnos");
+        ASSERT_TRUE(atoms);
+        ASSERT_EQ(job.fatoms.fcount, static_cast<int>(atoms->size()));
+        for (int i = 0; i < job.fatoms.fcount; ++i) EXPECT_EQ(job.fatoms.GetItem(i), (*atoms)[static_cast<size_t>(i)]);
+        // Final structure, orientation-free.
+        const auto lastgeom = RefNumbers(ref, "last_geometry");
+        ASSERT_TRUE(lastgeom);
+        TVectsArray refc;
+        for (size_t i = 0; i + 2 < lastgeom->size(); i += 3) refc.Add(TVect{(*lastgeom)[i], (*lastgeom)[i + 1], (*lastgeom)[i + 2]});
+        const TStepGeometry* last = LastStructure(job);
+        const auto d1 = Distances(*last), d2 = Distances(refc);
+        ASSERT_EQ(d1.size(), d2.size());
+        for (size_t i = 0; i < d1.size(); ++i) EXPECT_NEAR(d1[i], d2[i], 1e-5);
+        // Energies: every step of an optimisation, else the structure's own.
+        const auto energies = RefNumbers(ref, "scfenergies_hartree");
+        ASSERT_TRUE(energies);
+        if (job.fGeometriesCount > 0) {
+            const int offset = static_cast<int>(energies->size()) - job.fGeometriesCount;
+            ASSERT_GE(offset, 0);
+            for (int i = 0; i < job.fGeometriesCount; ++i)
+                EXPECT_NEAR(job.Step(i)->FEnergy, (*energies)[static_cast<size_t>(i + offset)], 1e-8);
+        } else {
+            ASSERT_TRUE(last->FHasEnergy);
+            EXPECT_NEAR(last->FEnergy, (*energies)[0], 1e-8);
+        }
+        // Dipole.
+        const auto dip = RefNumbers(ref, "dipole_debye");
+        if (dip && last->FHasDipole) {
+            EXPECT_NEAR(last->FDipole.x, (*dip)[0], 1e-5);
+            EXPECT_NEAR(last->FDipole.y, (*dip)[1], 1e-5);
+            EXPECT_NEAR(last->FDipole.z, (*dip)[2], 1e-5);
+        }
+        // Modes and IR intensities.
+        const auto freqs = RefNumbers(ref, "vibfreqs");
+        const auto irs = RefNumbers(ref, "vibirs");
+        if (freqs) {
+            ASSERT_EQ(job.FFrequenciesCount, static_cast<int>(freqs->size()) + c.nonvibmodes);
+            for (size_t i = 0; i < freqs->size(); ++i) {
+                const TFreqGeometry* found = nullptr;
+                for (int m = 0; m < job.FFrequenciesCount && !found; ++m)
+                    if (c.uk ? m == static_cast<int>(i) && std::fabs(job.Mode(m)->FFreq - (*freqs)[i]) < 1.5
+                             : std::fabs(job.Mode(m)->FFreq - (*freqs)[i]) < 0.005)
+                        found = job.Mode(m);
+                ASSERT_NE(found, nullptr) << (*freqs)[i];
+                if (irs && !c.uk)
+                    EXPECT_NEAR(found->FIRInten * DebyeAmuToKmMol, (*irs)[i], 1e-3 * std::max(1.0, (*irs)[i]));
+            }
+        }
+        // Excited states.
+        const auto et = RefNumbers(ref, "etenergies_cm-1");
+        const auto osc = RefNumbers(ref, "etoscs");
+        if (et) {
+            const TSpectrumData& sp = last->FSpectrum;
+            ASSERT_EQ(sp.FBandsCount, static_cast<int>(et->size()));
+            for (int b = 0; b < sp.FBandsCount; ++b) {
+                // The reference converts the printed eV with its own factor.
+                EXPECT_NEAR(sp.Energies[static_cast<size_t>(b)].ev, (*et)[static_cast<size_t>(b)] / 8065.54429, 1e-6);
+                EXPECT_NEAR(sp.FSpectrums[0].Bands[static_cast<size_t>(b)].val, (*osc)[static_cast<size_t>(b)], 1e-6);
+            }
+        }
+    }
+}
+
+// Summaries checked by hand against the outputs.
+TEST(GamessGoldenTest, FrequencyJobWithImaginaryMode) {
+    QV_REQUIRE_TESTDATA("gamess/cclib__basicGAMESS-US2018--nh3_ts_ir.out");
+    EXPECT_EQ(GamessDump("gamess/cclib__basicGAMESS-US2018--nh3_ts_ir.out"),
+              "File: cclib__basicGAMESS-US2018--nh3_ts_ir.out\n"
+              "Kind: jftGamess\n"
+              "Jobs: 1\n"
+              "Job 1: \"Frequencies\"\n"
+              "  type Frequencies; method \"\"\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 4: 7 1 1 1\n"
+              "  orientation 0 \"All atoms\" atoms 4\n"
+              "  main: \"Single point geometry (bohr)\" coords 4 E=-9.1286961082 dipole 0 0 0 bonds 3\n"
+              "    prop \"CHARGE\"\n"
+              "    prop \"ATOM  ELECTRON DENSITY\"\n"
+              "    SCF cycles 8\n"
+              "  steps 0\n"
+              "  modes 12\n"
+              "  mode 1: freq -825.18 IR 21.64357 Raman - sym \"\"\n"
+              "  mode 2: freq 3.88 IR 0 Raman - sym \"\"\n"
+              "  mode 3: freq 0.02 IR 0 Raman - sym \"\"\n"
+              "  mode 4: freq 0.68 IR 1E-5 Raman - sym \"\"\n"
+              "  mode 5: freq 46.87 IR 0 Raman - sym \"\"\n"
+              "  mode 6: freq 69.45 IR 0 Raman - sym \"\"\n"
+              "  mode 7: freq 69.45 IR 0 Raman - sym \"\"\n"
+              "  mode 8: freq 1691.24 IR 3.10631 Raman - sym \"\"\n"
+              "  mode 9: freq 1691.29 IR 3.10682 Raman - sym \"\"\n"
+              "  mode 10: freq 3639.72 IR 0.53096 Raman - sym \"\"\n"
+              "  mode 11: freq 3639.78 IR 0.53158 Raman - sym \"\"\n"
+              "  mode 12: freq 3661.48 IR 0 Raman - sym \"\"\n");
+}
+
+TEST(GamessGoldenTest, FireflySinglePoint) {
+    QV_REQUIRE_TESTDATA("gamess/cclib__basicFirefly8.0--dvb_sp.out");
+    EXPECT_EQ(GamessDump("gamess/cclib__basicFirefly8.0--dvb_sp.out"),
+              "File: cclib__basicFirefly8.0--dvb_sp.out\n"
+              "Kind: jftGamess\n"
+              "Jobs: 1\n"
+              "Job 1: \"Single point\"\n"
+              "  type Single point; method \"\"\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
+              "  orientation 0 \"All atoms\" atoms 20\n"
+              "  main: \"Single point geometry (bohr)\" coords 20 E=-379.7779550077 dipole 0 0 0 bonds 23\n"
+              "    prop \"Mull. pop.\"\n"
+              "    prop \"Mull. charge\"\n"
+              "    prop \"Low. pop.\"\n"
+              "    prop \"Low. charge\"\n"
+              "    prop \"Total valence\"\n"
+              "    prop \"Bonded valence\"\n"
+              "    prop \"Free valence\"\n"
+              "    bondprop \"Bond orders\"\n"
+              "    SCF cycles 9\n"
+              "  steps 0\n"
+              "  modes 0\n");
+}
+
+TEST(GamessGoldenTest, TddftSinglePoint) {
+    QV_REQUIRE_TESTDATA("gamess/cclib__basicGAMESS-US2018--dvb_td.out");
+    EXPECT_EQ(GamessDump("gamess/cclib__basicGAMESS-US2018--dvb_td.out"),
+              "File: cclib__basicGAMESS-US2018--dvb_td.out\n"
+              "Kind: jftGamess\n"
+              "Jobs: 1\n"
+              "Job 1: \"Single point\"\n"
+              "  type Single point; method \"\"\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
+              "  orientation 0 \"All atoms\" atoms 20\n"
+              "  main: \"Single point geometry (bohr)\" coords 20 E=-384.6644423987 dipole 0 0 0 bonds 23\n"
+              "    prop \"Mull. pop.\"\n"
+              "    prop \"Mull. charge\"\n"
+              "    prop \"Low. pop.\"\n"
+              "    prop \"Low. charge\"\n"
+              "    prop \"Total valence\"\n"
+              "    prop \"Bonded valence\"\n"
+              "    prop \"Free valence\"\n"
+              "    bondprop \"Bond orders\"\n"
+              "    spectrum \"TDDFT spectrum\" bands 10\n"
+              "    SCF cycles 20\n"
+              "  steps 0\n"
+              "  modes 0\n");
+}
+
+TEST(GamessGoldenTest, OptimisationWithSteps) {
+    QV_REQUIRE_TESTDATA("gamess/cclib__basicGAMESS-US2018--dvb_gopt_a.out");
+    EXPECT_EQ(GamessDump("gamess/cclib__basicGAMESS-US2018--dvb_gopt_a.out"),
+              "File: cclib__basicGAMESS-US2018--dvb_gopt_a.out\n"
+              "Kind: jftGamess\n"
+              "Jobs: 1\n"
+              "Job 1: \"Optimization\"\n"
+              "  type Optimization; method \"\"\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
+              "  orientation 0 \"All atoms\" atoms 20\n"
+              "  orientation 1 \"Symmetry unique atoms\" atoms 10\n"
+              "  start: \"Starting geometry (bohr)\" coords 20 bonds 23\n"
+              "  main: \"Optimized geometry (angs)\" coords 20 E=-382.0506677654 dipole 0 0 0 bonds 23\n"
+              "    prop \"Mull. pop.\"\n"
+              "    prop \"Mull. charge\"\n"
+              "    prop \"Low. pop.\"\n"
+              "    prop \"Low. charge\"\n"
+              "    prop \"Total valence\"\n"
+              "    prop \"Bonded valence\"\n"
+              "    prop \"Free valence\"\n"
+              "    bondprop \"Bond orders\"\n"
+              "  steps 7\n"
+              "  step 1: \"1: E=-382.0506353\" coords 20 E=-382.0506353326 dipole 0 0 0 maxgrad 0.0013457 rmsgrad 0.0004696 bonds 23\n"
+              "    prop \"Mull. pop.\"\n"
+              "    prop \"Mull. charge\"\n"
+              "    prop \"Low. pop.\"\n"
+              "    prop \"Low. charge\"\n"
+              "    prop \"Total valence\"\n"
+              "    prop \"Bonded valence\"\n"
+              "    prop \"Free valence\"\n"
+              "    bondprop \"Bond orders\"\n"
+              "    SCF cycles 17\n"
+              "  step 2: \"2: E=-382.0506516\" coords 20 E=-382.050651629 maxgrad 0.0010067 rmsgrad 0.000341 bonds 23\n"
+              "    SCF cycles 11\n"
+              "  step 3: \"3: E=-382.0506627\" coords 20 E=-382.0506627191 maxgrad 0.0002726 rmsgrad 0.0001152 bonds 23\n"
+              "    SCF cycles 9\n"
+              "  step 4: \"4: E=-382.0506648\" coords 20 E=-382.0506648265 maxgrad 0.0004048 rmsgrad 0.000119 bonds 23\n"
+              "    SCF cycles 8\n"
+              "  step 5: \"5: E=-382.0506671\" coords 20 E=-382.0506670782 maxgrad 0.0001882 rmsgrad 7.96E-5 bonds 23\n"
+              "    SCF cycles 8\n"
+              "  step 6: \"6: E=-382.0506677\" coords 20 E=-382.0506677305 maxgrad 0.0001071 rmsgrad 2.96E-5 bonds 23\n"
+              "    SCF cycles 8\n"
+              "  step 7: \"7: E=-382.0506678 (min)\" coords 20 E=-382.0506677654 maxgrad 3.91E-5 rmsgrad 1.32E-5 bonds 23\n"
+              "    SCF cycles 8\n"
+              "  modes 0\n");
+}
+
+TEST(GamessGoldenTest, GamessUKSinglePointWithDipoleInDebye) {
+    QV_REQUIRE_TESTDATA("gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out");
+    EXPECT_EQ(GamessDump("gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out"),
+              "File: cclib__basicGAMESS-UK7.0--water_mp2.out\n"
+              "Kind: jftGamessUK\n"
+              "Jobs: 1\n"
+              "Job 1: \"Single point\"\n"
+              "  type Single point; method \"\"\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 3: 8 1 1\n"
+              "  orientation 0 \"\"Molecular geometry\"\" atoms 3\n"
+              "  orientation 1 \"\"Non-oriented coordinates\"\" atoms 3\n"
+              "  main: \"Single point geometry\" coords 3 E=-74.9643287912 dipole 0 0 1.67349706150768 bonds 2\n"
+              "    prop \"Mull. gross population\"\n"
+              "    prop \"Low. gross population\"\n"
+              "  steps 0\n"
+              "  modes 0\n");
+}
+
+TEST(GamessGoldenTest, GamessUKCartesianOptimisation) {
+    QV_REQUIRE_TESTDATA("gamess-uk/cclib__dvb_gopt_ks.out");
+    EXPECT_EQ(GamessDump("gamess-uk/cclib__dvb_gopt_ks.out"),
+              "File: cclib__dvb_gopt_ks.out\n"
+              "Kind: jftGamessUK\n"
+              "Jobs: 1\n"
+              "Job 1: \"Cartesian optimization\"\n"
+              "  type Optimization; method \"\"\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
+              "  orientation 0 \"\"Molecular geometry\"\" atoms 20\n"
+              "  orientation 1 \"\"Non-oriented coordinates\"\" atoms 20\n"
+              "  start: \"Starting geometry\" coords 20 bonds 20\n"
+              "  main: \"Optimized geometry\" coords 20 E=-382.308187073486 dipole 0 0 0 bonds 20\n"
+              "    prop \"Mull. gross population\"\n"
+              "    prop \"Low. gross population\"\n"
+              "  steps 21\n"
+              "  step 1: \" 1: E=-382.2930397\" coords 20 E=-382.2930397253 bonds 20\n"
+              "  step 2: \" 2: E=-382.3002004\" coords 20 E=-382.3002003605 bonds 20\n"
+              "  step 3: \" 3: E=-382.3020678\" coords 20 E=-382.3020677745 bonds 20\n"
+              "  step 4: \" 4: E=-382.3025688\" coords 20 E=-382.30256879 bonds 20\n"
+              "  step 5: \" 5: E=-382.3033811\" coords 20 E=-382.3033810645 bonds 20\n"
+              "  step 6: \" 6: E=-382.3042841\" coords 20 E=-382.3042841207 bonds 20\n"
+              "  step 7: \" 7: E=-382.3048654\" coords 20 E=-382.3048654276 bonds 20\n"
+              "  step 8: \" 8: E=-382.3052359\" coords 20 E=-382.3052359135 bonds 20\n"
+              "  step 9: \" 9: E=-382.3055660\" coords 20 E=-382.3055659839 bonds 20\n"
+              "  step 10: \"10: E=-382.3059326\" coords 20 E=-382.3059325878 bonds 20\n"
+              "  step 11: \"11: E=-382.3062867\" coords 20 E=-382.3062867292 bonds 20\n"
+              "  step 12: \"12: E=-382.3065877\" coords 20 E=-382.3065876972 bonds 20\n"
+              "  step 13: \"13: E=-382.3069026\" coords 20 E=-382.3069025554 bonds 20\n"
+              "  step 14: \"14: E=-382.3073070\" coords 20 E=-382.3073069929 bonds 20\n"
+              "  step 15: \"15: E=-382.3076924\" coords 20 E=-382.3076924019 bonds 20\n"
+              "  step 16: \"16: E=-382.3079276\" coords 20 E=-382.3079276013 bonds 20\n"
+              "  step 17: \"17: E=-382.3080260\" coords 20 E=-382.3080260252 bonds 20\n"
+              "  step 18: \"18: E=-382.3080822\" coords 20 E=-382.3080822358 bonds 20\n"
+              "  step 19: \"19: E=-382.3081418\" coords 20 E=-382.3081418233 bonds 20\n"
+              "  step 20: \"20: E=-382.3081755\" coords 20 E=-382.3081755025 bonds 20\n"
+              "  step 21: \"21: E=-382.3081871 (min)\" coords 20 E=-382.3081870735 bonds 20\n"
+              "  modes 0\n");
+}
+
+TEST(GamessGoldenTest, PunchOptimisation) {
+    QV_REQUIRE_TESTDATA("gamess-punch/cclib__GAMESS--basicGAMESS-US2018--dvb_gopt_a.dat");
+    EXPECT_EQ(GamessDump("gamess-punch/cclib__GAMESS--basicGAMESS-US2018--dvb_gopt_a.dat"),
+              "File: cclib__GAMESS--basicGAMESS-US2018--dvb_gopt_a.dat\n"
+              "Kind: jftGamPunch\n"
+              "Jobs: 1\n"
+              "Job 1: \"Optimization (PUNCH)\"\n"
+              "  type Optimization; method \"\"\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 10: 6 6 6 1 1 6 1 6 1 1\n"
+              "  orientation 0 \"Symmetry unique atoms (ANGS)\" atoms 10\n"
+              "  start: \"Starting geometry\" coords 10 bonds 8\n"
+              "  main: \"Optimized geometry\" coords 10 E=-382.0506677654 bonds 8\n"
+              "  steps 7\n"
+              "  step 1: \"1: E=-382.0506353\" coords 10 E=-382.0506353326 bonds 8\n"
+              "  step 2: \"2: E=-382.0506516\" coords 10 E=-382.050651629 bonds 8\n"
+              "  step 3: \"3: E=-382.0506627\" coords 10 E=-382.0506627191 bonds 8\n"
+              "  step 4: \"4: E=-382.0506648\" coords 10 E=-382.0506648265 bonds 8\n"
+              "  step 5: \"5: E=-382.0506671\" coords 10 E=-382.0506670782 bonds 8\n"
+              "  step 6: \"6: E=-382.0506677\" coords 10 E=-382.0506677305 bonds 8\n"
+              "  step 7: \"7: E=-382.0506678 (min)\" coords 10 E=-382.0506677654 bonds 8\n"
+              "  modes 0\n");
+}
+
+TEST(GamessGoldenTest, PunchSinglePoint) {
+    QV_REQUIRE_TESTDATA("gamess-punch/cclib__GAMESS--basicGAMESS-US2018--dvb_sp.dat");
+    EXPECT_EQ(GamessDump("gamess-punch/cclib__GAMESS--basicGAMESS-US2018--dvb_sp.dat"),
+              "File: cclib__GAMESS--basicGAMESS-US2018--dvb_sp.dat\n"
+              "Kind: jftGamPunch\n"
+              "Jobs: 1\n"
+              "Job 1: \"Single point (PUNCH)\"\n"
+              "  type Single point; method \"\"\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 10: 6 6 6 1 1 6 1 6 1 1\n"
+              "  orientation 0 \"Symmetry unique atoms (ANGS)\" atoms 10\n"
+              "  main: \"Single point geometry\" coords 10 bonds 8\n"
+              "  steps 0\n"
+              "  modes 0\n");
+}
