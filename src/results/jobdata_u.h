@@ -281,6 +281,23 @@ public:
     void AssignMolDataJob(const TMolDataSource& mol, const std::string& name, bool withitsbonds, bool countbonds);
 
     bool DoNotShowSource() const;
+
+    // Showing the job in the current molecule (jobapply_u.cpp).
+    void ApplyGeometry(TStepGeometry* geometry, int orient);
+    void ApplyGeometry(int geomnum, int orient);
+    void ApplyMainGeometry(int orient);
+    void ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient);
+    void ApplyFrequency(int freqnum, double kscale, double kpast);
+    void ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom);
+    void ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry);
+    bool AtomsAlreadySet() const;
+    void SetNewAtoms();
+    // Count of leading modes that are not vibrations: 0 below 2 atoms, 5 for a diatomic or a
+    // linear molecule, else 6.
+    void StandCheckZeroFreqsCount();
 };
+
+// The fractional part of val in [0, 1) (negative values first moved up by Round(val) - 3).
+double PosFrac(double val);
 
 bool KeywordIsInString(const std::string& searchstr, const std::string& keyword, int& charpos);

@@ -7,6 +7,7 @@
 #include "scene/SchemeProps_u.h"
 #include "scene/atombondclasses_u.h"
 #include "scene/putinglabels.h"
+#include "scene/shownvectors_u.h"
 
 #include <algorithm>
 
@@ -85,6 +86,8 @@ void GenerateScene() {
     for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
     for (int i = 0; i < BondsCount; ++i)
         if (bonds[i]) bonds[i]->GenerateToScene();
+    ShownVectors.Generate();
+    ConstantShownVectors.Generate();
     if (!rings.empty()) {
         const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;
         for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);

@@ -1,0 +1,150 @@
+// User vectors, planes and labels: drawn geometry, figures, copies and the text form.
+#include "SceneTestHelpers.h"
+
+#include "scene/shownvectors_u.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Fresh() {
+    scenetest::UseShippedSchemes("shownvectors_user");
+    InitCurrentMolecule();
+    InstallShownVectors();
+    ShownVectors.Clear();
+    ConstantShownVectors.Clear();
+}
+
+int Count(bool (T3dfigure::*kind)() const) {
+    int n = 0;
+    for (int i = 0; i < numberoffigures; ++i)
+        if ((scene[i]->*kind)()) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(ShownVectors, DrawnEndsFollowTheSchemeStyles) {
+    Fresh();
+    TShownVectors v;
+    v.FCurMolSize = 4;
+    v.AddVector({1, 0, 0}, {0, 0, 2}, vtDipole);
+    TVect s, e;
+    v.GetVectorCoords(0, s, e);
+    const double len = 2 * DrawScheme().VectsStyle[vtDipole].Length * 4;
+    EXPECT_NEAR(CoordsDist(s, e), len, 1e-12);
+    EXPECT_NEAR(MidOfVects(s, e).x, 1, 1e-12) << "centred on its point";
+    v.AddStandCustomVectorWithLabel({0, 0, 0}, {3, 0, 0}, "a b");
+    double cwid, pwid, plen;
+    v.GetVectorCoordsAndWidths(1, s, e, cwid, pwid, plen);
+    EXPECT_DOUBLE_EQ(cwid, 0.036);
+    EXPECT_DOUBLE_EQ(plen, 0.12);
+    EXPECT_NEAR(pwid, 0.096, 1e-12);
+    EXPECT_NEAR(e.x, 3 * DrawScheme().VectsStyle[vtcustom].Length, 1e-12);
+    EXPECT_TRUE(v.Vector(1).FixedCaptionRad);
+    EXPECT_EQ(v.GetLastAddedPlanesCount(), 1);
+}
+
+TEST(ShownVectors, FiguresOfVectorsPlanesAndLabels) {
+    Fresh();
+    ShownVectors.AddCustomVector({0, 0, 0}, {2, 0, 0}, vetOneArrow, 0.05, 0.3, 0.15, VectsBlueSurface());
+    ShownVectors.AddCustomVector({0, 1, 0}, {2, 1, 0}, vetBothArrows, 0.05, 0.3, 0.15, VectsBlueSurface());
+    ShownVectors.AddCustomVector({0, 2, 0}, {2, 2, 0}, vetBothArrows, 0.05, 0.3, 0.05, VectsBlueSurface());
+    ShownVectors.AddPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0, false);
+    scenetest::RenderCurrent(160, 120);
+    EXPECT_TRUE(fullzbuffering);
+    // One arrow: 20 head triangles, a shaft and a start cap; two arrows: 40 and a shaft; a
+    // vector whose head is not wider than its shaft: no heads, two caps.
+    EXPECT_EQ(Count(&T3dfigure::IsCylinder), 3);
+    EXPECT_EQ(Count(&T3dfigure::IsSphere), 3);
+    int triangles = 0;
+    for (int i = 0; i < numberoffigures; ++i)
+        if (dynamic_cast<TTriangle*>(scene[i])) ++triangles;
+    EXPECT_EQ(triangles, 20 + 40 + 8);
+    // Only labels: no full depth buffering.
+    ShownVectors.Clear();
+    ShownVectors.AddLabel({0, 0, 0}, 0.5, "L");
+    scenetest::RenderCurrent(160, 120);
+    EXPECT_FALSE(fullzbuffering);
+    ShownVectors.Clear();
+}
+
+TEST(ShownVectors, AssignDropsLabelsAppendKeepsThem) {
+    TShownVectors a, b, c;
+    a.AddVector({0, 0, 0}, {1, 0, 0}, vtForce);
+    a.AddCustomNonStPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, RedSurface());
+    a.AddLabel({0, 0, 0}, 0.3, "x");
+    b.Assign(a);
+    EXPECT_EQ(b.FVectorsCount, 1);
+    EXPECT_EQ(b.FPlanesCount, 1);
+    EXPECT_EQ(b.FLabelsCount, 0);
+    EXPECT_FALSE(b.Plane(0).StandardStyle);
+    c.Append(a);
+    EXPECT_EQ(c.FLabelsCount, 1);
+    EXPECT_TRUE(c.Plane(0).StandardStyle);
+    a.AddPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0, true);
+    a.AddPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0, false);
+    a.ClearVaryPlanes();
+    EXPECT_EQ(a.FPlanesCount, 2);
+    for (int i = 0; i < 200; ++i) a.AddLabel({0, 0, 0}, 0.1, "n");
+    EXPECT_EQ(a.FLabelsCount, 201);
+}
+
+TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
+    Fresh();
+    DrawScheme().VectsStyle[vtcustom].Length = 2;
+    ShownVectors.AddCustomVector({0, 0, 0}, {1, 0, 0}, vetBothArrows, 0.05, 0.3, 0.15, RedSurface());
+    ShownVectors.Vector(0).caption = "two words";
+    ShownVectors.AddCustomNonStPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, BlueSurface());
+    ShownVectors.AddPlane({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, 0, false);
+    ShownVectors.AddLabel({1, 2, 3}, 0.4, "Label text");
+    ConstantShownVectors.AddLabel({0, 0, 0}, 0.3, "const");
+    const std::vector<std::string> text = ShownVectors.GetText();
+    ASSERT_EQ(text.size(), 5u);
+    EXPECT_EQ(text[0].rfind("Label", 0), 0u) << "the constant collection comes first";
+    TVect s0, e0;
+    ShownVectors.GetVectorCoords(0, s0, e0);
+    std::vector<std::string> mine(text.begin() + 1, text.end());
+    mine.push_back("// a comment line");
+    mine[0] += "   // trailing comment";
+    ShownVectors.UpdateFromText(mine);
+    ASSERT_EQ(ShownVectors.FVectorsCount, 1);
+    TVect s1, e1;
+    ShownVectors.GetVectorCoords(0, s1, e1);
+    EXPECT_NEAR(CoordsDist(e0, e1), 0, 1e-9) << "custom length kept";
+    EXPECT_EQ(ShownVectors.Vector(0).caption, "two words");
+    EXPECT_EQ(ShownVectors.Vector(0).endtype, vetBothArrows);
+    EXPECT_DOUBLE_EQ(ShownVectors.Vector(0).styledata.arrowlength, 0.3);
+    EXPECT_NEAR(ShownVectors.Vector(0).styledata.surf.ambient.red, RedSurface().ambient.red, 1e-3);
+    ASSERT_EQ(ShownVectors.FPlanesCount, 2);
+    EXPECT_NEAR(ShownVectors.Plane(0).surf.ambient.blue, BlueSurface().ambient.blue, 1e-3);
+    EXPECT_EQ(ShownVectors.Plane(1).surf.transparent, DrawScheme().SymPlaneTransp) << "standard plane: the scheme's";
+    ASSERT_EQ(ShownVectors.FLabelsCount, 1);
+    EXPECT_EQ(ShownVectors.Label(0).text, "Label text");
+    // A second round trip gives the same text.
+    EXPECT_EQ(ShownVectors.GetText(), ([&] {
+                  std::vector<std::string> t = {text[0]};
+                  std::vector<std::string> again;
+                  ShownVectors.AddFromVectors(again);
+                  t.insert(t.end(), again.begin(), again.end());
+                  return t;
+              })());
+    ConstantShownVectors.Clear();
+    ShownVectors.Clear();
+    ReadSchemes();
+}
+
+TEST(ShownVectorsText, ShortLinesAndBadKeywords) {
+    Fresh();
+    ShownVectors.UpdateFromText({"Vector 0 0 0 1 0 0 noarrow x", "v 1 1 1"});
+    ASSERT_EQ(ShownVectors.FVectorsCount, 1);
+    EXPECT_EQ(ShownVectors.Vector(0).endtype, vetOneArrow) << "short form keeps one head";
+    std::vector<std::string> t;
+    ShownVectors.AddFromVectors(t);
+    std::string bad = t[0];
+    bad.replace(bad.find("Width"), 5, "Wodth");
+    EXPECT_THROW(ShownVectors.UpdateFromText({"Label 0 0 0 0.3 \"kept\"", bad}), EQuorvantaError);
+    EXPECT_EQ(ShownVectors.FLabelsCount, 1) << "objects before the bad line stay";
+    EXPECT_EQ(ShownVectors.FVectorsCount, 0);
+    ShownVectors.Clear();
+}
