@@ -16,6 +16,7 @@
 #include "readers/readerregistry_u.h"
 #include "render/buffers.h"
 #include "render/drawmol.h"
+#include "render/lighting3d.h"
 #include "render/savepicture.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
@@ -86,6 +87,12 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     auto ss = qv::Paths::FindDataFile("searchstrings.txt");
     SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());
     FCurCoordFormat = Options.DefaultCoordFormat;
+    if (ImageWidth <= 0 || ImageHeight <= 0) {
+        ImageWidth = 400;
+        ImageHeight = 300;
+    }
+    Isometry = !Options.DefaultPerspective;
+    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
     return warnings;
 }
 
@@ -331,6 +338,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height) {
     ImageWidth = width;
     ImageHeight = height;
+    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+    UpdateShownKoordinates();
+    MwGenerateScene();
     DrawSceneOnBitmap(width, height, true, false, false);
     SaveBitmapToJpeg(SceneBitmap, filename);
     return true;

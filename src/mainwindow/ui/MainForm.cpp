@@ -306,7 +306,13 @@ void TMainForm::BuildViews() {
     FImageSplitter->addWidget(FPicture);
     FImageSplitter->addWidget(FConspect);
     FConspect->hide();
-    connect(FPicture, &TPictureWidget::Resized, this, [this] { Core.OrderDrawing(true); });
+    connect(FPicture, &TPictureWidget::Resized, this, [this] {
+        // The camera distance follows the picture height, so the molecule keeps its share of the picture.
+        ImageWidth = FPicture->width();
+        ImageHeight = FPicture->height();
+        SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+        Core.OrderDrawing(true);
+    });
     lay->addWidget(FImageSplitter, 1);
 
     // Source view.
@@ -758,13 +764,13 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     for (const auto& w : Core.LoadStartupData()) std::fprintf(stderr, "Quorvanta: %s\n", w.c_str());
     optionsvycoef = static_cast<double>(Options.VyKoef == 0 ? 1 : Options.VyKoef);
     OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
-    WatchWindowsPosition();
+    if (!isVisible()) WatchWindowsPosition();
     DoUpdateCaption();
     UpdateShownKoordinates();
-    if (!Options.DefaultPerspective) {
-        SetAngleOfView(ViewAngles[1]);
-        Isometry = true;
-    }
+    ImageWidth = FPicture->width();
+    ImageHeight = FPicture->height();
+    Isometry = !Options.DefaultPerspective;
+    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
     MwGenerateScene();
     Core.OrderDrawing(true);
     Core.SetPossibleModes(true, false, false, true);

@@ -28,8 +28,10 @@ int RunQuorvanta(const std::vector<std::string>& args) {
         QApplication::processEvents();
     }
     TMainForm form;
-    form.FinishCreate(cl);
+    form.WatchWindowsPosition();
     form.show();
+    QApplication::processEvents(); // the picture gets its size before anything is drawn
+    form.FinishCreate(cl);
     if (logo) logo->EndShowing(500);
     return QApplication::exec();
 }
