@@ -9,6 +9,8 @@
 #include "mainwindow/ui/SourceView.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
+#include "scene/SchemeProps_u.h"
+#include "scene/schemelist_u.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
@@ -239,7 +241,21 @@ void TMainForm::BuildMenus() {
     QMenu* display = AddMenuButton(bar, "Display");
     connect(display, &QMenu::aboutToShow, this, [this, display] {
         display->clear();
-        AddNotBuilt(display, "Mixed");
+        for (int i = 0; i < SchemesData.SchemesCount; ++i) {
+            QAction* a = display->addAction(QS(SchemesData.schemes[static_cast<size_t>(i)]->name));
+            a->setCheckable(true);
+            a->setChecked(i == SchemesData.mainscheme && !SchemesData.MixedSchemesMode);
+            connect(a, &QAction::triggered, this, [this, i] {
+                SchemesData.curscheme = i;
+                ApplyCurScheme();
+                MwGenerateScene();
+                Core.OrderDrawing(true);
+            });
+        }
+        display->addSeparator();
+        QAction* mixed = AddNotBuilt(display, "Mixed");
+        mixed->setCheckable(true);
+        mixed->setChecked(SchemesData.MixedSchemesMode);
         display->addSeparator();
         AddNotBuilt(display, "Customize schemes or set the default scheme");
     });
