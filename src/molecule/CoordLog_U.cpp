@@ -156,6 +156,7 @@ void TCoordLog::ApplyCurCoord() {
     if (FCoordsCount <= 0 || FCurCoord < 0 || FCurCoord >= FCoordsCount) return;
     const TCoordLogRec rec = FCoords[FCurCoord]; // shares the blocks; survives any change of the list
     ClearMolecule();
+    TBulkAddingGuard bulk; // AtomsChanged_NoLog below refreshes the labels once
     for (int i = 0; i < rec.atomscount; ++i) {
         const TCoordLogAtom& a = (*rec.atoms)[i];
         AddAtom(a.coord, a.atomtype);

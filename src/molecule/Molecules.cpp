@@ -58,6 +58,9 @@ struct TBackupSlot {
 };
 TBackupSlot OldMolecule;
 
+// While a whole structure is added, labels are refreshed once at the end instead of per atom.
+int BulkAdding = 0;
+
 void GrowAtomsFor(int needed) {
     if (int(atoms.size()) >= needed) return;
     int len = int(atoms.size());
@@ -73,6 +76,9 @@ void GrowBondsFor(int needed) {
 }
 
 } // namespace molecules_detail
+
+TBulkAddingGuard::TBulkAddingGuard() { ++molecules_detail::BulkAdding; }
+TBulkAddingGuard::~TBulkAddingGuard() { --molecules_detail::BulkAdding; }
 
 void InitCurrentMolecule() {
     using namespace molecules_detail;
@@ -133,7 +139,7 @@ void AddAtom(const TVect& pos, int atomtype) {
     atoms[AtomsCount] = std::move(a);
     ++AtomsCount;
     if (AddAtomOfType) AddAtomOfType(atomtype);
-    if (DrawScheme().AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility();
+    if (DrawScheme().AutoLabelsOnAtoms && molecules_detail::BulkAdding == 0) UpdateLabelsOnAtoms_Visibility();
 }
 
 void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist) {
@@ -427,10 +433,13 @@ void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors)
             ClearMolecule();
         else
             ClearMoleculeExceptShownVectors();
-        for (int i = 0; i < moldata.AtomsCount(); ++i) AddAtom(moldata.Atom(i).Pos, moldata.Atom(i).AtomType);
-        for (int i = 0; i < moldata.BondsCount(); ++i) {
-            const TBondInfo& bi = moldata.Bond(i);
-            AddBond(bi.atom1, bi.atom2, bi.bondtype, false);
+        {
+            TBulkAddingGuard bulk; // AtomsChanged_NoLog below refreshes the labels once
+            for (int i = 0; i < moldata.AtomsCount(); ++i) AddAtom(moldata.Atom(i).Pos, moldata.Atom(i).AtomType);
+            for (int i = 0; i < moldata.BondsCount(); ++i) {
+                const TBondInfo& bi = moldata.Bond(i);
+                AddBond(bi.atom1, bi.atom2, bi.bondtype, false);
+            }
         }
         AtomsChanged_NoLog(true);
     } else if (!b) {

@@ -155,6 +155,15 @@ extern std::function<bool(TVect&)> IsoDataMidOfPoints;  // true with the centre 
 // none is installed, TMolData::IsPointGroup of a copy of the current molecule answers.
 extern std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
 
+// Within its scope atoms added to the current molecule do not refresh the automatic labels one
+// by one; the caller ends with AtomsChanged or AtomsChanged_NoLog, which refreshes them once.
+struct TBulkAddingGuard {
+    TBulkAddingGuard();
+    ~TBulkAddingGuard();
+    TBulkAddingGuard(const TBulkAddingGuard&) = delete;
+    TBulkAddingGuard& operator=(const TBulkAddingGuard&) = delete;
+};
+
 // Resets everything to the start state (the unit's initialization; tests call it between cases).
 void InitCurrentMolecule();
 

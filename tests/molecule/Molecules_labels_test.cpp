@@ -112,3 +112,21 @@ TEST(AutoLabels, FormulaTexts) {
     EXPECT_EQ(GetFragNameFromString("CF3"), "CF3");
     EXPECT_THROW(GetBruttoArrayFromString("Qq2"), EQuorvantaError);
 }
+
+TEST(AutoLabels, RefreshedAfterApplyingAndAfterUndo) {
+    LabelsSchemeGuard guard;
+    TScheme& s = DrawScheme();
+    s.AutoLabelsOnAtoms = true;
+    s.AddHydrogensToLabels = true;
+    s.AddAtomToLabelsTypes = {1};
+    LoadCurrent(moltest::kEthanol);
+    EXPECT_EQ(labelsTexts()[0], "CH3");
+    EXPECT_EQ(labelsHiddenCount(), 6);
+    AtomsChanged(true, "Open");
+    atoms[0]->pos.x += 0.1;
+    AtomsChanged(false, "Move");
+    MolLog.GoToPrevCoord();
+    MolLog.ApplyCurCoord();
+    EXPECT_EQ(labelsTexts()[2], "OH");
+    EXPECT_EQ(labelsHiddenCount(), 6);
+}
