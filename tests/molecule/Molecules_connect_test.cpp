@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CurMolTestHelpers.h"
+#include "molecule/MolFragment_u.h"
 #include "render/lighting3d.h"
 
 using namespace curmoltest;
@@ -75,4 +76,31 @@ TEST(Connectivity, PointGroupLastSetNeedsTheSymmetryTools) {
     EXPECT_EQ(GetCurPointGroupLastSet(nums), "C2v");
     EXPECT_EQ(nums, (std::vector<int>{0, 1}));
     PointGroupHolds = nullptr;
+}
+
+TEST(Connectivity, OverlappingAtomsAreCutAndRecorded) {
+    InitCurrentMolecule();
+    AddAtom(TVect{0, 0, 0}, 6);
+    AddAtom(TVect{0.05, 0, 0}, 6); // overlaps the first atom of its element
+    AddAtom(TVect{3, 0, 0}, 6);
+    CutOverlappingAtoms(0.5, false);
+    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Cut overlapping atoms");
+}
+
+TEST(Connectivity, LibraryFragmentFromTheSelectionAttachesToAnAtom) {
+    LoadCurrent(kButane);
+    SetSelectedFromArray({0, 4, 5, 6}); // a methyl group
+    const auto methyl = GetFragmentFromSelected();
+    ASSERT_EQ(methyl->GetFragmentName(), "-CH3");
+    LoadCurrent(kMethane);
+    AddFragmentToAtomOrScreen(*methyl, 1, 0, 0); // onto a hydrogen: it is replaced
+    EXPECT_EQ(AtomsCount, 8);
+    EXPECT_EQ(GetCurBruttoAsAtomsArr()[6], 2);
+    int c2 = -1;
+    for (int i = 1; i < AtomsCount; ++i)
+        if (atoms[i]->typ == 6) c2 = i;
+    ASSERT_GE(c2, 0);
+    EXPECT_TRUE(BondExist(0, c2));
+    EXPECT_NEAR(AtomsRange(0, c2), FindBondLength(6, 6, btSingle), 1e-9);
 }
