@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "TestData.h"
+#include "qvdumptext.h"
 #include "results/gaussreader_u.h"
 #include "results/resultdata_u.h"
 
@@ -233,5 +234,157 @@ TEST(GaussRealFilesTest, CheckpointAndInput) {
         const TJobData& j = *data.Job(0);
         EXPECT_EQ(j.fatoms.fcount, 3);
         EXPECT_EQ(j.fname, "Gaussian job file");
+    }
+}
+
+// Golden summaries, checked by hand against the file text: atoms, energies
+// (SCF Done lines), dipoles (Debye blocks), modes with IR and Raman columns,
+// ZPE, free energy and temperature of the thermochemistry block.
+namespace {
+std::string GaussDumpOf(const std::string& rel) {
+    RegisterGaussianReaders();
+    const std::string path = qvtest::TestDataFile(rel).string();
+    TResultData data;
+    data.ReadFromFile(path, WatchFileType(path));
+    return QvDumpText(data, path);
+}
+} // namespace
+
+TEST(GaussGoldenTest, GaussianInputGolden) {
+    QV_REQUIRE_TESTDATA("gaussian-gjf/iodata__water.gjf");
+    EXPECT_EQ(GaussDumpOf("gaussian-gjf/iodata__water.gjf"),
+              "File: iodata__water.gjf\n"
+              "Kind: jftGaussGJF\n"
+              "Jobs: 1\n"
+              "Job 1: \"Gaussian job file\"\n"
+              "  type Single point; method \"\"\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 3: 1 8 1\n"
+              "  orientation 0 \"\" atoms 3\n"
+              "  main: \"Gaussian job file\" coords 3 bonds 2\n"
+              "  steps 0\n"
+              "  modes 0\n");
+}
+
+TEST(GaussGoldenTest, CheckpointGolden) {
+    QV_REQUIRE_TESTDATA("gaussian-fchk/avo1__methane.FChk");
+    EXPECT_EQ(GaussDumpOf("gaussian-fchk/avo1__methane.FChk"),
+              "File: avo1__methane.FChk\n"
+              "Kind: jftFCH\n"
+              "Jobs: 1\n"
+              "Job 1: \"Single point (checkpoint)\"\n"
+              "  type Single point; method \"RHF/6-31G\"; charge 0 multiplicity 1\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 5: 6 1 1 1 1\n"
+              "  orientation 0 \"\" atoms 5\n"
+              "  main: \"\" coords 5 bonds 4\n"
+              "  steps 0\n"
+              "  modes 0\n");
+}
+
+TEST(GaussGoldenTest, SolvatedSinglePointGolden) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__water_hf_solvent_pcm.log");
+    EXPECT_EQ(GaussDumpOf("gaussian/cclib__water_hf_solvent_pcm.log"),
+              "File: cclib__water_hf_solvent_pcm.log\n"
+              "Kind: jftGauss\n"
+              "Jobs: 1\n"
+              "Job 1: \"Single point\"\n"
+              "  type Single point; method \"RHF/STO-3G\"; charge 0 multiplicity 1\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 3: 8 1 1\n"
+              "  orientation 0 \"Standard orientation\" atoms 3\n"
+              "  orientation 1 \"Input orientation\" atoms 3\n"
+              "  main: \"\" coords 3 E=-74.9663496977 dipole 0 0 -1.7068 bonds 2\n"
+              "    prop \"Total atomic charges\"\n"
+              "    prop \"Charges with summed hydrogens\"\n"
+              "    MO energies alpha 7 beta 0\n"
+              "    SCF cycles 7\n"
+              "  steps 0\n"
+              "  modes 0\n");
+}
+
+TEST(GaussGoldenTest, FrequenciesWithThermochemistryGolden) {
+    QV_REQUIRE_TESTDATA("gaussian/avo1__methane.g03");
+    EXPECT_EQ(GaussDumpOf("gaussian/avo1__methane.g03"),
+              "File: avo1__methane.g03\n"
+              "Kind: jftGauss\n"
+              "Jobs: 1\n"
+              "Job 1: \"Frequencies\"\n"
+              "  type Frequencies; method \"RHF/6-31G\"; charge 0 multiplicity 1\n"
+              "  correct yes; read errors: significant no, minor no\n"
+              "  atoms 6: 0 6 1 1 1 1\n"
+              "  orientation 0 \"Input orientation\" atoms 6\n"
+              "  main: \"\" coords 6 E=-40.1721595326 dipole 0.0032 0 0.0099 maxgrad 0.033622 rmsgrad 0.01709 bonds 4\n"
+              "    prop \"Total atomic charges\"\n"
+              "    prop \"Charges with summed hydrogens\"\n"
+              "    prop \"APT atomic charges\"\n"
+              "    prop \"APT charges with summed hydrogens\"\n"
+              "    MO energies alpha 17 beta 0\n"
+              "    SCF cycles 8\n"
+              "  steps 0\n"
+              "  modes 12\n"
+              "  mode 1: freq 0 IR 0 Raman 0 sym \"?A\"\n"
+              "  mode 2: freq 0.0126 IR 0 Raman 0 sym \"?A\"\n"
+              "  mode 3: freq 0.0127 IR 0 Raman 0 sym \"?A\"\n"
+              "  mode 4: freq 1575.7247 IR 13.7596 Raman 3.4382 sym \"?A\"\n"
+              "  mode 5: freq 1581.4013 IR 12.306 Raman 3.9867 sym \"?A\"\n"
+              "  mode 6: freq 1584.1918 IR 12.4057 Raman 4.0189 sym \"?A\"\n"
+              "  mode 7: freq 1718.8498 IR 0.0046 Raman 47.4008 sym \"?A\"\n"
+              "  mode 8: freq 1723.3635 IR 0.0046 Raman 47.6854 sym \"?A\"\n"
+              "  mode 9: freq 2710.6044 IR 0.0084 Raman 177.7841 sym \"?A\"\n"
+              "  mode 10: freq 2770.584 IR 51.913 Raman 86.3627 sym \"?A\"\n"
+              "  mode 11: freq 2775.4371 IR 48.9196 Raman 83.5771 sym \"?A\"\n"
+              "  mode 12: freq 2778.9718 IR 48.6338 Raman 82.2135 sym \"?A\"\n"
+              "  ZPE 0.043784\n"
+              "  G -40.16649\n"
+              "  T 298.15\n");
+}
+
+namespace {
+// An optimisation whose steps S1..S5 carry a convergence table where `tables` says.
+TParserList NumGradOpt(std::initializer_list<bool> tables) {
+    TParserList l;
+    for (const char* s : {" #p hf/sto-3g opt", " ----", " NUMERICALLY ESTIMATING GRADIENTS", " Charge =  0 Multiplicity = 1"})
+        l.Add(s);
+    int k = 0;
+    for (bool t : tables) {
+        ++k;
+        l.Add("                         Standard orientation:");
+        l.Add(" ---------------------------------------------------------------------");
+        l.Add(" Center     Atomic      Atomic             Coordinates (Angstroms)");
+        l.Add(" Number     Number       Type             X           Y           Z");
+        l.Add(" ---------------------------------------------------------------------");
+        l.Add("      1          1           0        0.000000    0.000000    " + std::to_string(k) + ".000000");
+        l.Add(" ---------------------------------------------------------------------");
+        l.Add(" SCF Done:  E(RHF) =  -1." + std::to_string(k) + "     A.U. after    1 cycles");
+        if (t) {
+            l.Add("         Item               Value     Threshold  Converged?");
+            l.Add(" Maximum Force            0.000100     0.000450     YES");
+            l.Add(" RMS     Force            0.000050     0.000300     YES");
+            l.Add(" Maximum Displacement     0.001000     0.001800     YES");
+            l.Add(" RMS     Displacement     0.000500     0.001200     YES");
+        }
+    }
+    l.Add(" Optimization completed.");
+    return l;
+}
+} // namespace
+
+TEST(GaussNumGradTest, DisplacedStructuresOfNumericalGradientsAreDropped) {
+    struct Case {
+        std::initializer_list<bool> tables;
+        std::vector<double> kept;
+    };
+    const Case cases[] = {{{true, false, false, true, false}, {-1.2, -1.5}},
+                          {{false, false, false, true, false}, {-1.1, -1.5}}};
+    for (const Case& c : cases) {
+        TResultData data;
+        TJobData* job = data.NewJob();
+        TParserList l = NumGradOpt(c.tables);
+        ReadFromGaussList(*job, l, 0, l.Count() - 1);
+        ASSERT_EQ(job->fGeometriesCount, static_cast<int>(c.kept.size()));
+        for (int i = 0; i < job->fGeometriesCount; ++i) EXPECT_NEAR(job->Step(i)->FEnergy, c.kept[static_cast<size_t>(i)], 1e-12);
+        ASSERT_EQ(job->fScanCount, 1);
+        EXPECT_EQ(job->fScanBorders[0].lastgeometry, job->fGeometriesCount - 1);
     }
 }
