@@ -167,17 +167,3 @@ void TJobData::ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry) {
     jobapplyimpl::AddShownBonds(*this, *geometry, 0, true, true);
 }
 
-void TJobData::StandCheckZeroFreqsCount() {
-    const int n = fatoms.fcount;
-    if (n < 2) FZeroFrequenciesCount = 0;
-    else if (n == 2) FZeroFrequenciesCount = 5;
-    else {
-        FZeroFrequenciesCount = 6;
-        if (TStepGeometry* g = GetMainGeometry()) {
-            TMoldataWithA mol;
-            std::unique_ptr<TMolData> m(g->GetMolData_WithoutBonds(g->FirstOrient()));
-            mol.Assign(*m);
-            if (mol.FAtomsCount >= 2 && mol.IsLinear()) FZeroFrequenciesCount = 5;
-        }
-    }
-}

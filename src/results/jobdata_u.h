@@ -292,9 +292,6 @@ public:
     void ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry);
     bool AtomsAlreadySet() const;
     void SetNewAtoms();
-    // Count of leading modes that are not vibrations: 0 below 2 atoms, 5 for a diatomic or a
-    // linear molecule, else 6.
-    void StandCheckZeroFreqsCount();
 };
 
 // The fractional part of val in [0, 1) (negative values first moved up by Round(val) - 3).
