@@ -232,6 +232,40 @@ void TJobData::UpdateFreqsNames() {
     }
 }
 
+void TJobData::StandCheckZeroFreqsCount() {
+    const int n = fatoms.fcount;
+    if (n < 2) {
+        FZeroFrequenciesCount = 0;
+        return;
+    }
+    if (n == 2) {
+        FZeroFrequenciesCount = 5;
+        return;
+    }
+    FZeroFrequenciesCount = 6;
+    const TStepGeometry* g = GetMainGeometry();
+    if (!g || g->fcount < 3) return;
+    // Linear when every atom lies on the line through the first two distinct atoms.
+    const TVect a = g->GetVect(0);
+    int bi = -1;
+    for (int i = 1; i < g->fcount; ++i) {
+        const TVect d = SubstrVects(g->GetVect(i), a);
+        if (d.x * d.x + d.y * d.y + d.z * d.z > 1e-8) {
+            bi = i;
+            break;
+        }
+    }
+    if (bi < 0) return;
+    const TVect u = SubstrVects(g->GetVect(bi), a);
+    const double ul = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+    for (int i = 0; i < g->fcount; ++i) {
+        const TVect d = SubstrVects(g->GetVect(i), a);
+        const TVect c{d.y * u.z - d.z * u.y, d.z * u.x - d.x * u.z, d.x * u.y - d.y * u.x};
+        if (std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z) / ul > 1e-3) return;
+    }
+    FZeroFrequenciesCount = 5;
+}
+
 bool KeywordIsInString(const std::string& searchstr, const std::string& keyword, int& charpos) {
     if (keyword.empty() || searchstr.empty()) return false;
     std::string kw = keyword;
