@@ -107,6 +107,8 @@ void TGamessJobReader::WatchType() {
 
 int GetEFPAtomTypeImpl(std::string label, int nuclcharge, bool zeroallowed) {
     if (nuclcharge >= 1 || (zeroallowed && nuclcharge >= 0)) return nuclcharge;
+    // Labels come from fixed columns: blanks around them are not part of the name.
+    label = std::string(CuttenStringView(label));
     size_t b = 0;
     while (b < label.size() && label[b] == 'Z') ++b;
     label.erase(0, b);

@@ -429,3 +429,168 @@ TEST(GamessGoldenTest, PunchSinglePoint) {
               "  steps 0\n"
               "  modes 0\n");
 }
+
+// ---- Job reader on small excerpts
+
+#include "GamessTestHelpers.h"
+
+namespace {
+
+const std::string GamChargeHeader =
+    gamtest::Line({{12, "CHARGE         X                   Y                   Z"}});
+
+std::vector<std::string> GamQMAtoms() {
+    return {" ATOM      ATOMIC                      COORDINATES (BOHR)", GamChargeHeader,
+            " O           8.0     0.0000000000        0.0000000000        0.0000000000",
+            " H           1.0     1.8000000000        0.0000000000        0.0000000000", ""};
+}
+
+void GamReadJob(TJobData& job, const std::vector<std::string>& lines) {
+    TParserList l = gamtest::List(lines);
+    ReadFromGamessList(job, l, 0, l.Count() - 1);
+}
+
+} // namespace
+
+TEST(GamessJobTest, QMMMOrientationLayouts) {
+    using gamtest::Line;
+    using gamtest::Num;
+    struct Case {
+        int layout;
+        std::vector<std::string> table;
+        const char* mmname;
+        std::vector<int> elements;
+    };
+    const Case cases[] = {
+        {0,
+         {Line({{13, "Cartesian Coordinates of Atoms in Bulk Model"}}), "",
+          Line({{8, "C"}, Num(16, "1.000"), Num(31, "2.000"), Num(46, "3.000")}),
+          Line({{8, "Cl"}, Num(16, "1.500"), Num(31, "2.500"), Num(46, "3.500")}), ""},
+         "MM atoms",
+         {6, 17}},
+        {4,
+         {Line({{12, "Cartesian Coordinates of Atoms in Bulk Model"}}), "",
+          Line({{8, "N"}, Num(16, "1.000"), Num(31, "2.000"), Num(46, "3.000")}), ""},
+         "MM atoms",
+         {7}},
+        {1,
+         {Line({{2, "COORDINATES OF FRAGMENT MULTIPOLE CENTERS"}}), "",
+          Line({{2, "ZO1"}, Num(21, "1.000"), Num(36, "2.000"), Num(51, "3.000")}),
+          Line({{2, "ZH2"}, Num(21, "1.500"), Num(36, "2.500"), Num(51, "3.500")}),
+          Line({{2, "BO12"}, Num(21, "1.200"), Num(36, "2.200"), Num(51, "3.200")}), ""},
+         "EFP atoms",
+         {8, 1, 0}},
+        {2,
+         {Line({{19, "MULTIPOLE COORDINATES, ELECTRONIC AND NUCLEAR CHARGES"}}), "",
+          Line({{2, "O1"}, Num(14, "1.000"), Num(29, "2.000"), Num(44, "3.000"), Num(68, "8.0")}),
+          Line({{2, "H2"}, Num(14, "1.500"), Num(29, "2.500"), Num(44, "3.500"), Num(68, "1.0")}), ""},
+         "EFP atoms",
+         {8, 1}},
+        {3,
+         {Line({{13, "MULTIPOLE COORDINATES, ELECTRONIC AND NUCLEAR CHARGES"}}), "",
+          Line({{2, "ZO1"}, Num(14, "1.000"), Num(29, "2.000"), Num(44, "3.000"), Num(70, "8.0")}),
+          Line({{2, "BO21"}, Num(14, "1.500"), Num(29, "2.500"), Num(44, "3.500"), Num(70, "0.0")}), ""},
+         "EFP atoms",
+         {8, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        std::vector<std::string> lines = GamQMAtoms();
+        lines.insert(lines.end(), c.table.begin(), c.table.end());
+        TResultData data;
+        TJobData& job = *data.NewJob();
+        GamReadJob(job, lines);
+        EXPECT_TRUE(job.FHasQMMM);
+        EXPECT_EQ(job.FQMMMCoordType, c.layout);
+        EXPECT_EQ(job.FOrientsCount, 3);
+        EXPECT_EQ(job.SourceAtoms(0).orientname, "QM atoms");
+        EXPECT_EQ(job.SourceAtoms(1).orientname, c.mmname);
+        const TIntArray& mm = job.SourceAtoms(1).atoms;
+        ASSERT_EQ(mm.fcount, static_cast<int>(c.elements.size()));
+        for (int i = 0; i < mm.fcount; ++i) EXPECT_EQ(mm.GetItem(i), c.elements[static_cast<size_t>(i)]);
+        EXPECT_EQ(job.SourceAtoms(2).atoms.fcount, 2 + mm.fcount);
+        EXPECT_EQ(job.StandOrientAtomNums(2).GetItem(1), 1);
+    }
+}
+
+TEST(GamessJobTest, RunTypesAndTheGuessWithoutControlOptions) {
+    struct Case {
+        const char* runtyp;
+        tjobtype type;
+        const char* name;
+    };
+    const Case cases[] = {{"ENERGY", jtsingle, "Single point"},
+                          {"hessian", jtfreq, "Frequencies"},
+                          {"RAMAN", jtfreq, "Frequencies"},
+                          {"GLOBOP", jtopt, "Optimization"},
+                          {"TRUDGE", jtopt, "Trudge optimization"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runtyp);
+        std::vector<std::string> lines = GamQMAtoms();
+        lines.push_back("     $CONTRL OPTIONS");
+        lines.push_back("     ---------------");
+        lines.push_back(std::string(" SCFTYP=RHF          RUNTYP=") + c.runtyp);
+        TResultData data;
+        TJobData& job = *data.NewJob();
+        GamReadJob(job, lines);
+        EXPECT_EQ(job.ftype, c.type);
+        EXPECT_EQ(job.fname.substr(0, std::string(c.name).size()), c.name);
+    }
+    // Without control options: twice the Angstrom table makes an optimisation; a frequency
+    // table decides only inside its own job.
+    const std::string angs = " COORDINATES OF ALL ATOMS ARE (ANGS)";
+    const std::string freqs = "     FREQUENCIES IN CM**-1, IR INTENSITIES IN DEBYE**2/AMU-ANGSTROM**2,";
+    TParserList l = gamtest::List({"a", angs, "b", "c", angs, "d", freqs, "e"});
+    TResultData data;
+    TJobData& opt = *data.NewJob();
+    ReadFromGamessList(opt, l, 0, 5);
+    EXPECT_EQ(opt.ftype, jtopt);
+    TJobData& single = *data.NewJob();
+    ReadFromGamessList(single, l, 3, 5);
+    EXPECT_EQ(single.ftype, jtsingle);
+    TJobData& freq = *data.NewJob();
+    ReadFromGamessList(freq, l, 3, 7);
+    EXPECT_EQ(freq.ftype, jtfreq);
+}
+
+TEST(GamessJobTest, PointGroupAndElectronCounts) {
+    struct Case {
+        const char* group;
+        const char* order;
+        bool has;
+        const char* name;
+    };
+    const Case cases[] = {{"CNV", "2", true, "C2v"}, {"C1", "1", false, ""}, {"CNV", "0", false, ""}, {"DNH", "6", true, "D6h"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        std::vector<std::string> lines = {" INPUT CARD> $CONTRL RUNTYP=ENERGY $END", " INPUT CARD>",
+                                          "     RUN TITLE", "     ---------", " title", "",
+                                          std::string(" THE POINT GROUP OF THE MOLECULE IS ") + c.group,
+                                          std::string(" THE ORDER OF THE PRINCIPAL AXIS IS     ") + c.order,
+                                          " TOTAL NUMBER OF BASIS SET SHELLS             =   10",
+                                          " NUMBER OF OCCUPIED ORBITALS (ALPHA)          =    5",
+                                          " NUMBER OF OCCUPIED ORBITALS (BETA )          =    4",
+                                          " THE NUCLEAR REPULSION ENERGY IS        9.1",
+                                          ""};
+        TResultData data;
+        TJobData& job = *data.NewJob();
+        GamReadJob(job, lines);
+        EXPECT_EQ(job.FHasPointGroup, c.has);
+        EXPECT_EQ(job.FPointGroupName, c.name);
+        EXPECT_TRUE(job.FHasAlphaBetaElectronsCount);
+        EXPECT_EQ(job.FAlphaElectronsCount, 5);
+        EXPECT_EQ(job.FBetaElectronsCount, 4);
+        EXPECT_EQ(job.fdescription.GetString(0), " $CONTRL RUNTYP=ENERGY $END");
+    }
+}
+
+TEST(GamessJobTest, NuclearChargeOutsideTheTableMarksOnlyItsJob) {
+    std::vector<std::string> lines = GamQMAtoms();
+    lines[3] = " X         250.0     1.8000000000        0.0000000000        0.0000000000";
+    TResultData data;
+    TJobData& job = *data.NewJob();
+    GamReadJob(job, lines);
+    EXPECT_TRUE(job.FSignificantReadError);
+    EXPECT_FALSE(job.fCorrect);
+    EXPECT_EQ(job.SourceAtoms(0).atoms.GetItem(1), 0);
+}
