@@ -1,0 +1,79 @@
+// GAMESS-UK job reader on small excerpts.
+#include <gtest/gtest.h>
+
+#include "GamessTestHelpers.h"
+#include "results/gamessreader_u.h"
+#include "results/resultdata_u.h"
+
+using gamtest::Line;
+using gamtest::Num;
+
+namespace {
+
+std::vector<std::string> GamUKMolecule(bool nonoriented) {
+    std::vector<std::string> l;
+    if (nonoriented) {
+        l.push_back(Line({{31, "coordinates (a.u.) - prior to orientation"}}));
+        l.push_back("");
+        l.push_back(Line({{10, "o"}, Num(36, "1.000000"), Num(50, "0.0000000"), Num(64, "0.0000000")}));
+        l.push_back(Line({{10, "h"}, Num(36, "2.000000"), Num(50, "0.0000000"), Num(64, "0.0000000")}));
+        l.push_back("");
+    }
+    l.push_back(Line({{41, "molecular geometry"}}));
+    l.push_back(Line({{41, "******************"}}));
+    l.push_back(Line({{10, "*"}, {15, "o"}, Num(26, "8.0"), Num(31, "0.0000000"), Num(46, "0.0000000"), Num(61, "0.0000000")}));
+    l.push_back(Line({{10, "*"}, {15, "h"}, Num(26, "1.0"), Num(31, "1.8000000"), Num(46, "0.0000000"), Num(61, "0.0000000")}));
+    l.push_back(Line({{10, "*****************************"}}));
+    l.push_back(Line({{2, "*"}, {15, "JOB OPTIONS in EFFECT"}}));
+    l.push_back(Line({{2, "* RUN TYPE"}, {44, "scf"}}));
+    l.push_back(Line({{2, "**********"}}));
+    return l;
+}
+
+} // namespace
+
+TEST(GamessUKTest, SinglePointWithoutDipoleKeepsItsPopulations) {
+    std::vector<std::string> lines = GamUKMolecule(true);
+    for (const std::string& s :
+         {std::string(""), Line({{22, "nuclear energy    =   9.0"}}), Line({{11, "total energy      "}, Num(45, "-75.5")}), std::string(""),
+          Line({{17, "total gross population on atoms ----"}}), std::string(""),
+          Line({{15, "1"}, {18, "o"}, Num(30, "8.0"), Num(40, "8.30000"), Num(52, "8.20000")}),
+          Line({{15, "2"}, {18, "h"}, Num(30, "1.0"), Num(40, "0.70000"), Num(52, "0.80000")}), std::string("")})
+        lines.push_back(s);
+    TParserList l = gamtest::List(lines);
+    TResultData data;
+    TJobData& job = *data.NewJob();
+    ReadFromGamessUKList(job, l, 0, l.Count() - 1);
+    EXPECT_EQ(job.ftype, jtsingle);
+    EXPECT_EQ(job.SourceAtoms(0).orientname, "\"Molecular geometry\"");
+    EXPECT_EQ(job.SourceAtoms(1).orientname, "\"Non-oriented coordinates\"");
+    const TMainGeometry& g = *job.fMainGeometry;
+    ASSERT_TRUE(g.existing);
+    EXPECT_NEAR(g.SourceCoords(0).Coords[1].x, 1.8 * 0.529177249, 1e-12);
+    EXPECT_NEAR(g.SourceCoords(1).Coords[1].x, 2.0 * 0.529177249, 1e-12);
+    EXPECT_FALSE(g.FHasDipole);
+    ASSERT_EQ(g.FPropsCount, 2);
+    EXPECT_EQ(g.FProps[0].name, "Mull. gross population");
+    EXPECT_DOUBLE_EQ(g.FProps[1].values[1], 0.8);
+    EXPECT_TRUE(job.fCorrect);
+}
+
+TEST(GamessUKTest, ModeWithoutReadableFrequencyIsStillAppended) {
+    std::vector<std::string> lines = GamUKMolecule(false);
+    lines[lines.size() - 2] = Line({{2, "* RUN TYPE"}, {44, "hessian"}});
+    auto disp = [](const std::string& a, const std::string& b) { return Line({Num(28, a), Num(38, b)}); };
+    for (const std::string& s : {std::string(""), Line({{11, "harmonic frequencies (cm**-1)"}}), std::string(""),
+                                 Line({{2, "frequencies ----"}, {24, "   1234.5"}, {34, "  *******"}}), std::string(""),
+                                 std::string(""), disp("0.1", "0.2"), disp("0.3", "0.4"), disp("0.5", "0.6"),
+                                 disp("0.7", "0.8"), disp("0.9", "1.0"), disp("1.1", "1.2"), std::string("")})
+        lines.push_back(s);
+    TParserList l = gamtest::List(lines);
+    TResultData data;
+    TJobData& job = *data.NewJob();
+    ReadFromGamessUKList(job, l, 0, l.Count() - 1);
+    ASSERT_EQ(job.FFrequenciesCount, 2);
+    EXPECT_EQ(job.Mode(0)->Name, "Frequency 1234.5");
+    EXPECT_EQ(job.Mode(1)->Name, "Frequency ???");
+    EXPECT_DOUBLE_EQ(job.Mode(1)->FFreq, 0);
+    EXPECT_DOUBLE_EQ(job.Mode(1)->GetVect(1).z, 1.2);
+}
