@@ -1,5 +1,6 @@
 // Other Gaussian files: formatted checkpoints, frequency-check texts and
 // input files; and the ONIOM layers of an output job.
+#include <filesystem>
 #include <vector>
 
 #include "foundation/withtextsimple.h"
@@ -375,4 +376,12 @@ void ReadOniomNumbersFromGaussList(TJobData& job, const TParserList& list, int b
     job.fStartGeometry->AddPropFromIntArray("Oniom atom numbers", vals, isoniom);
     job.fMainGeometry->AddPropFromIntArray("Oniom atom numbers", vals, isoniom);
     for (int i = 0; i < job.fGeometriesCount; ++i) job.Step(i)->AddPropFromIntArray("Oniom atom numbers", vals, isoniom);
+}
+
+std::vector<std::string> FormchkArguments(const std::string& chkfile) { return {chkfile}; }
+
+std::string FormchkOutputFile(const std::string& chkfile) {
+    std::filesystem::path p(chkfile);
+    p.replace_extension(".fch");
+    return p.string();
 }

@@ -7,6 +7,7 @@
 // inclusive line ranges.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "results/jobdata_u.h"
 
@@ -62,6 +63,11 @@ void ReadGaussFCH(TJobData& job, const TParserList& list);
 void ReadGaussFreqChk(TJobData& job, const TParserList& list);
 void ReadFromGaussGJFList(TJobData& job, const TParserList& list, int begline, int lastline);
 void ReadOniomNumbersFromGaussList(TJobData& job, const TParserList& list, int begline, int lastline);
+
+// The formchk run for a checkpoint ".chk": the arguments after the program
+// (the checkpoint's name) and the ".fch" file that it leaves beside it.
+std::vector<std::string> FormchkArguments(const std::string& chkfile);
+std::string FormchkOutputFile(const std::string& chkfile);
 
 // Installs the Gaussian readers in the results dispatch.
 void RegisterGaussianReaders();

@@ -388,3 +388,8 @@ TEST(GaussNumGradTest, DisplacedStructuresOfNumericalGradientsAreDropped) {
         EXPECT_EQ(job->fScanBorders[0].lastgeometry, job->fGeometriesCount - 1);
     }
 }
+
+TEST(GaussCheckpointTest, FormchkLeavesFchBesideTheCheckpoint) {
+    EXPECT_EQ(FormchkOutputFile("/data/run 1/water.chk"), "/data/run 1/water.fch");
+    EXPECT_EQ(FormchkArguments("/data/run 1/water.chk"), std::vector<std::string>{"/data/run 1/water.chk"});
+}
