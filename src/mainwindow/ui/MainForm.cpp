@@ -23,6 +23,7 @@
 #include "render/savepicture.h"
 #include "results/geometry_u.h"
 #include "results/parserlist_u.h"
+#include "results/resulthooks_u.h"
 #include "results/stepgeometry_u.h"
 #include "results/resultdata_u.h"
 
@@ -89,9 +90,36 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     UpdateMolCaption = [this] { DoUpdateCaption(); };
     UpdatePic = [this] { Core.DrawOnImage(false); };
     SetSmallDialogsSceneRebuild([] { MwGenerateScene(); });
+    SpecialWarningHook = [](int num, const std::string& text) {
+        if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
+            qv::GetNotifier().ShowMessage(text, qv::MessageKind::Warning);
+    };
+    // While a loop pumps events, the menus and the picture take no input.
+    qApp->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (qv::BusyGuard::IsBusy()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Shortcut:
+        case QEvent::Wheel: {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->window() == this) return true;
+            break;
+        }
+        default: break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    SpecialWarningHook = nullptr;
     UpdateMolCaption = nullptr;
     UpdatePic = nullptr;
     if (MainFormInstance == this) MainFormInstance = nullptr;

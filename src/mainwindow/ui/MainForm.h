@@ -69,6 +69,8 @@ public:
     // Highlights lines of the Source view (a job's source lines).
     void AssignSourceLines(const std::vector<int>& lines);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

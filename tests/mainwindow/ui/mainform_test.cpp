@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include "platform/EventPump.h"
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
@@ -170,6 +172,26 @@ TEST_F(MainFormTest, PreferencesTrackScaleAndThreshold) {
     f->UpdateComponents();
     EXPECT_TRUE(f->GamBondThresholdEdit->text().isEmpty());
     Options.SetShippedDefaults();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, WhileALoopPumpsEventsMenusPictureAndOpeningAreRefused) {
+    OpenThroughMenu(water);
+    {
+        qv::BusyGuard busy;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        EXPECT_TRUE(form->eventFilter(form->Picture(), &press));
+        EXPECT_FALSE(form->Core.OpenFile(water.string()));
+        form->Action("Clear1")->trigger();
+        EXPECT_EQ(AtomsCount, 3);
+    }
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    EXPECT_FALSE(form->eventFilter(form->Picture(), &press));
 }
 
 } // namespace
