@@ -17,6 +17,8 @@
 #include "platform/Paths.h"
 #include "readers/mfjresults_u.h"
 #include "readers/moltext_u.h"
+#include "readers/molwriters_u.h"
+#include "molecule/MolData_u.h"
 #include "render/bitmapfuncs32b3d.h"
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
@@ -196,11 +198,14 @@ void TMainForm::BuildMenus() {
     connect(AddAction(saveas, "SaveMFJ", "Save .mfj file (MOBCAL input)"), &QAction::triggered, this,
             [this] { SaveMFJ(); });
     AddNotBuilt(saveas, "Save .sdf file");
-    AddNotBuilt(saveas, "Save .pdb file");
+    connect(AddAction(saveas, "Savepdbfile1", "Save .pdb file"), &QAction::triggered, this,
+            [this] { SaveCurMolWith("pdb", SaveToPDBFile); });
     AddNotBuilt(saveas, "Save Tinker file (.tnk)");
     QMenu* mdl = saveas->addMenu("Save MDL Mol file");
-    AddNotBuilt(mdl, "MDL v.2000");
-    AddNotBuilt(mdl, "MDL v.3000");
+    connect(AddAction(mdl, "MDLv20001", "MDL v.2000"), &QAction::triggered, this,
+            [this] { SaveCurMolWith("mol", SaveToMDLFile); });
+    connect(AddAction(mdl, "MDLv30001", "MDL v.3000"), &QAction::triggered, this,
+            [this] { SaveCurMolWith("mol", SaveToMDL3000File); });
     AddNotBuilt(saveas, "Save molecule as .stl file");
     connect(AddAction(saveas, "SaveQvd", "Save all data from Data Explorer to a single file"), &QAction::triggered,
             this, [this] { SaveQvd(); });
@@ -747,6 +752,17 @@ void TMainForm::SaveStructure() {
     if (name.empty()) return;
     if (!Savemoleculetofile(name, false, true, false, false))
         qv::GetNotifier().ShowMessage("Cannot write " + name, qv::MessageKind::Error);
+}
+
+void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&)) {
+    std::string name = MainFormChooseSaveFile(this, ext);
+    if (name.empty()) return;
+    try {
+        std::unique_ptr<TMolData> mol = GetCurMolData();
+        writer(*mol, name);
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
 }
 
 void TMainForm::SaveMFJ() {

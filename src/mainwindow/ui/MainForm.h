@@ -20,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class TPictureWidget;
 class TSourceView;
+class TMolData;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -91,6 +92,7 @@ private:
     void SaveImage();
     void SaveQvd();
     void SaveMFJ();
+    void SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&));
     void SaveSearchPresetsMenu();
     void PasteMolButtonClick();
 

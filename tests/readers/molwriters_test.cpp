@@ -1,0 +1,72 @@
+#include "readers/molwriters_u.h"
+
+#include "TestData.h"
+#include "molecule/MolData_u.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TMolData HBondPair() {
+    TMolData m({8, 1}, {TVect{-12.5, 0, 0}, TVect{1.0, 2.0, 3.0}});
+    m.AddBondCheck(4, 0, 1, true); // an H-bond only
+    return m;
+}
+
+TEST(MolWriters, HBondsStayOutOfMdlTexts) {
+    TMolData m = HBondPair();
+    auto v2 = MDLStrings(m);
+    EXPECT_EQ(v2[1], "HO - Quorvanta");
+    EXPECT_EQ(v2[3].substr(0, 9), "  2  0  0");
+    EXPECT_EQ(v2[4].size(), 69u);
+    EXPECT_EQ(v2[4][5], '.');         // point at column 6 even below -10
+    EXPECT_EQ(v2[4].substr(31, 1), "O"); // symbol from column 32
+    EXPECT_EQ(v2[4][35], '0');
+    EXPECT_EQ(v2[6], "M  END");
+    auto v3 = MDL3000Strings(m);
+    EXPECT_EQ(v3[5], "M  V30 COUNTS  2  0 0 0 0");
+    EXPECT_EQ(v3[7], "M  V30 1 O -12.5000 0.0000 0.0000 0");
+    EXPECT_EQ(v3[9], "M  V30 END ATOM");
+    EXPECT_EQ(v3[11], "M  V30 END BOND");
+}
+
+TEST(MolWriters, V3000CountsOfBigMolecules) {
+    std::vector<int> atoms(120, 6);
+    std::vector<TVect> pos(120);
+    for (int i = 0; i < 120; ++i) pos[static_cast<size_t>(i)] = TVect{double(i), 0, 0};
+    TMolData m(atoms, pos);
+    for (int i = 0; i < 119; ++i) m.AddBondCheck(0, i, i + 1, true);
+    for (int i = 0; i < 11; ++i) m.AddBondCheck(2, i, i + 2, true);
+    auto v3 = MDL3000Strings(m);
+    EXPECT_EQ(v3[5], "M  V30 COUNTS 120 130 0 0 0");
+}
+
+TEST(MolWriters, PdbTurbomoleAndXtbLayouts) {
+    TMolData m({17, 1}, {TVect{0, 0, 0}, TVect{0, 0, 1.27}});
+    auto p = PDBStrings(m);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0], "REMARK  PDB file created by Quorvanta program");
+    EXPECT_EQ(p[1].substr(0, 4), "ATOM");
+    EXPECT_EQ(p[1].substr(14, 2), "CL");
+    EXPECT_EQ(p[1].substr(17, 3), "MOL");
+    EXPECT_EQ(p[1][21], 'A');
+    EXPECT_EQ(p[1][25], '1');
+    EXPECT_EQ(p[2][50], '.');
+    std::vector<std::string> t;
+    SaveToTurbomoleStrings(m, t);
+    SaveToTurbomoleStrings(m, t);
+    ASSERT_EQ(t.size(), 8u); // two blocks
+    EXPECT_EQ(t[2][49], '.');
+    EXPECT_EQ(t[3], "$end");
+    auto x = XtbXYZStrings(TMolData());
+    EXPECT_EQ(x, (std::vector<std::string>{"0", "Molecule"}));
+    auto x2 = XtbXYZStrings(m);
+    EXPECT_EQ(x2[2].substr(0, 2), "17");
+    EXPECT_EQ(x2[3][67], '.');
+    EXPECT_EQ(MDLStrings(TMolData())[3].substr(0, 6), "  0  0");
+    auto dir = qvtest::TempDir("molwriters");
+    EXPECT_THROW(SaveToPDBFile(m, (dir / "no" / "x.pdb").string()), std::exception);
+    EXPECT_NO_THROW(SaveToMDLFile(m, (dir / "x.mol").string()));
+}
+
+} // namespace
