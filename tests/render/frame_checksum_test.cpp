@@ -141,17 +141,17 @@ TEST(FrameChecksums, GridWithoutShadowsOrFog) {
 
 TEST(FrameChecksums, GridWithLinesAndTriangles) {
     BuildGrid(343, 640, 480, true, 2, true);
-    EXPECT_EQ(TwoFrames(), 40509252936739101116255636571400492537ull);
+    EXPECT_EQ(TwoFrames(), 4050925293673910110ull);
 }
 
 TEST(FrameChecksums, BigGridDepthTested) {
     BuildGrid(20000, 960, 540, true, 3, false);
-    EXPECT_EQ(TwoFrames(), 10417246278824052444ull);
+    EXPECT_EQ(TwoFrames(), 16255636571400492537ull);
 }
 
 TEST(FrameChecksums, GridAntiAliasedExport) {
     BuildGrid(1000, 400, 300, true, 3, false);
     DrawImageScene(true);
     DrawSceneOnBitmap(600, 450, true, false, false);
-    EXPECT_EQ(PixelHash(SceneBitmap), 0ull);
+    EXPECT_EQ(PixelHash(SceneBitmap), 10417246278824052444ull);
 }
