@@ -94,6 +94,71 @@ void PutAnyCountedLine(double vx1, double vy1, double z1, double vx2, double vy2
     lines3dimpl::AnyLine(vx1, vy1, z1, vx2, vy2, z2, col1, col2, shcol1, shcol2, onedge, edgeinleft, true);
 }
 
+namespace lines3dimpl {
+
+struct AnyLineSetup {
+    IntColor col1, col2, shcol1, shcol2;
+    bool shramp, edgeup;
+    TVect s1, s2;
+};
+
+// The pixel loop of AnyLine with its per-line choices fixed at compile time;
+// the same steps and arithmetic as Step with the per-pixel work inlined.
+template <bool XMajor, bool ZBuf, bool Shad, bool Ramp, bool OnEdge>
+void AnyLineRun(int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm, double k, double kstep,
+                const AnyLineSetup& a) {
+    const int bx = Scenebegx, lx = Scenelastx, by = Scenebegy, ly = Scenelasty;
+    IntColor* const* rows = Rows.data();
+    float* const* depth = Depth.data();
+    const std::int16_t* shadmap = Shadows.empty() ? nullptr : Shadows.data();
+    const IntColor col1 = a.col1, col2 = a.col2, shcol1 = a.shcol1, shcol2 = a.shcol2;
+    const bool shramp = a.shramp;
+    const bool shadowtest = Shad && shadmap != nullptr && (Ramp || col1 != shcol1 || shramp);
+    for (int m = first; m <= last; ++m, minor += mstep, z += dzdm, k += kstep) {
+        const int n = static_cast<int>(minor >> 16);
+        const int x = XMajor ? m : n, y = XMajor ? n : m;
+        if (x < bx || x > lx || y < by || y > ly) continue;
+        if constexpr (ZBuf) {
+            float& d = depth[y][x];
+            if (!(z < d)) continue;
+            d = static_cast<float>(z);
+        }
+        const double kk = std::clamp(k, 0.0, 1.0);
+        IntColor c = Ramp ? MixIntColors(col1, col2, kk) : col1;
+        if constexpr (Shad) {
+            if (shadowtest && (c != shcol1 || shramp)) {
+                const double sx = a.s2.x + (a.s1.x - a.s2.x) * kk, sy = a.s2.y + (a.s1.y - a.s2.y) * kk,
+                             sz = a.s2.z + (a.s1.z - a.s2.z) * kk;
+                const double rx = RoundEvenFast(sx), ry = RoundEvenFast(sy);
+                if (rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide &&
+                    shadmap[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < sz)
+                    c = shramp ? MixIntColors(shcol1, shcol2, kk) : shcol1;
+            }
+        }
+        IntColor& px = rows[y][x];
+        if constexpr (OnEdge) {
+            const unsigned frac = static_cast<unsigned>(minor & 0xFFFF);
+            const double w = a.edgeup ? frac / 65536.0 : (65535 - frac) / 65536.0;
+            c = MixIntColors(c, px, w);
+        }
+        px = c;
+    }
+}
+
+template <bool XMajor, bool ZBuf, bool Shad>
+void AnyLineRunBy(bool ramp, bool onedge, int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm, double k,
+                  double kstep, const AnyLineSetup& a) {
+    if (ramp) {
+        if (onedge) AnyLineRun<XMajor, ZBuf, Shad, true, true>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+        else AnyLineRun<XMajor, ZBuf, Shad, true, false>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+    } else {
+        if (onedge) AnyLineRun<XMajor, ZBuf, Shad, false, true>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+        else AnyLineRun<XMajor, ZBuf, Shad, false, false>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+    }
+}
+
+} // namespace lines3dimpl
+
 void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
                           IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels) {
     using namespace lines3dimpl;
@@ -105,28 +170,40 @@ void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double 
     const double dx = vx2 - vx1, dy = vy2 - vy1;
     const bool xmajor = std::fabs(dx) >= std::fabs(dy);
     const double dmajor = xmajor ? dx : dy;
-    const bool edgeup = (xmajor ? dmajor > 0 : dmajor <= 0) ? edgeinleft : !edgeinleft;
-    const bool ramp = col1 != col2, shramp = shcol1 != shcol2;
+    AnyLineSetup a{col1, col2, shcol1, shcol2, shcol1 != shcol2, false, {}, {}};
+    a.edgeup = (xmajor ? dmajor > 0 : dmajor <= 0) ? edgeinleft : !edgeinleft;
+    const bool ramp = col1 != col2;
     const bool shadows = ShadowBuffering;
     // Shadow-map positions of the two ends; pixels between interpolate them.
-    TVect s1{}, s2{};
     if (shadows) {
-        s1 = ShadPos((vx1 - xsred) * z1 / kamzx, (vy1 - ysred) * z1 / kamzy, z1);
-        s2 = ShadPos((vx2 - xsred) * z2 / kamzx, (vy2 - ysred) * z2 / kamzy, z2);
+        a.s1 = ShadPos((vx1 - xsred) * z1 / kamzx, (vy1 - ysred) * z1 / kamzy, z1);
+        a.s2 = ShadPos((vx2 - xsred) * z2 / kamzx, (vy2 - ysred) * z2 / kamzy, z2);
     }
-    Step(vx1, vy1, z1, vx2, vy2, z2, [&](int x, int y, double z, unsigned frac, double k) {
-        if (!Inside(x, y) || !DepthPass(x, y, z)) return;
-        const double kk = std::clamp(k, 0.0, 1.0);
-        IntColor c = ramp ? MixIntColors(col1, col2, kk) : col1;
-        if (shadows && (c != shcol1 || shramp) && PointInShadow({s2.x + (s1.x - s2.x) * kk, s2.y + (s1.y - s2.y) * kk, s2.z + (s1.z - s2.z) * kk}))
-            c = shramp ? MixIntColors(shcol1, shcol2, kk) : shcol1;
-        IntColor& px = Rows[y][x];
-        if (onedge) {
-            const double w = edgeup ? frac / 65536.0 : (65535 - frac) / 65536.0;
-            c = MixIntColors(c, px, w);
-        }
-        px = c;
-    });
+    // Stepping as in Step.
+    const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;
+    const double n1 = xmajor ? vy1 : vx1, n2 = xmajor ? vy2 : vx2;
+    const double dm = m2 - m1;
+    if (std::fabs(dm) < 1e-12) return;
+    const double slope = (n2 - n1) / dm, dzdm = (z2 - z1) / dm;
+    const double lo = std::min(m1, m2), hi = std::max(m1, m2);
+    const int first = static_cast<int>(std::floor(lo)) + 1, last = static_cast<int>(std::floor(hi));
+    if (last < first) return;
+    const std::int64_t minor = std::llrint((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
+    const std::int64_t mstep = std::llrint(slope * 65536.0);
+    const double z = z1 + (first - m1) * dzdm;
+    const double k = 1 - (first - m1) / dm;
+    const double kstep = -1 / dm;
+    const int sel = (xmajor ? 4 : 0) | (zBuffering ? 2 : 0) | (shadows ? 1 : 0);
+    switch (sel) {
+    case 0: AnyLineRunBy<false, false, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 1: AnyLineRunBy<false, false, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 2: AnyLineRunBy<false, true, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 3: AnyLineRunBy<false, true, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 4: AnyLineRunBy<true, false, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 5: AnyLineRunBy<true, false, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 6: AnyLineRunBy<true, true, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    default: AnyLineRunBy<true, true, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    }
 }
 
 bool CutLineToScene(double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1, double& kcut2) {
