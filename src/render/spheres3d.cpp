@@ -67,6 +67,62 @@ void PutEdgePoint(int x, int y, double vx, double vy, double z, double vr, int i
     if (logit) HorLineDrawn(y, x, x, static_cast<std::uint16_t>(id));
 }
 
+// The filled run of one sphere row where each pixel needs a depth, a shadow
+// lookup or a mix with what lies under it.
+struct SphereRun {
+    IntColor* row;
+    const IntColor* maprow;
+    const IntColor* shmaprow;
+    float* drow;
+    double curzr, z;
+    std::int32_t radc, radstep, mapx, mapstep;
+    TVect shadrow{}, shadstep{}, zdir{};
+};
+
+template <bool ZBuf, bool Shad, bool MixUnder>
+void SphereRunPixels(SphereRun r, int fbeg, int flast, int q, std::uint16_t uid, const FogMixer& fog) {
+    const std::int16_t* shadmap = Shadows.empty() ? nullptr : Shadows.data();
+    IntColor* const row = r.row;
+    int runbeg = -1;
+    for (int x = fbeg; x <= flast; ++x, r.mapx += r.mapstep, r.radc += r.radstep) {
+        const int ri = std::clamp(r.radc >> 16, 0, RadBufferSize - 1);
+        const double off = -radbuffer[ri] * r.curzr;
+        bool draw = true;
+        if constexpr (ZBuf) {
+            const double depth = r.z + off;
+            if (depth > r.drow[x]) draw = false;
+            else r.drow[x] = static_cast<float>(depth);
+        }
+        if (draw) {
+            const int mc = Cell(r.mapx >> 16);
+            IntColor c = r.maprow[mc];
+            if constexpr (Shad) {
+                // Where the surface faces away from the light both maps agree.
+                if (shadmap && r.shmaprow[mc] != c) {
+                    const double sx = r.shadrow.x + r.zdir.x * off, sy = r.shadrow.y + r.zdir.y * off, sz = r.shadrow.z + r.zdir.z * off;
+                    const double rx = RoundEvenFast(sx), ry = RoundEvenFast(sy);
+                    if (rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide &&
+                        shadmap[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < sz)
+                        c = r.shmaprow[mc];
+                }
+            }
+            c = fog(c);
+            if constexpr (MixUnder) c = MixIntColors05(c, row[x]);
+            row[x] = c;
+            if constexpr (ZBuf)
+                if (runbeg < 0) runbeg = x;
+        } else if constexpr (ZBuf) {
+            if (runbeg >= 0) {
+                HorLineDrawn(q, runbeg, x - 1, uid);
+                runbeg = -1;
+            }
+        }
+        if constexpr (Shad) r.shadrow = AddV(r.shadrow, r.shadstep);
+    }
+    if constexpr (ZBuf)
+        if (runbeg >= 0) HorLineDrawn(q, runbeg, flast, uid);
+}
+
 } // namespace spheresimpl
 
 void PutCountedPoint(double vx, double vy, double z, IntColor col, IntColor shcol) {
@@ -106,7 +162,7 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
     const int firstrow = std::max(FloorI(vy - vrall) + 1, Scenebegy), lastrow = std::min(FloorI(vy + vrall), Scenelasty);
     const bool perpixel = zBuffering || transp || ShadowBuffering;
     const std::int32_t mapstep = static_cast<std::int32_t>(std::nearbyint(49.5 / vr * 65536));
-    TVect shadstep{}, shadrow{};
+    TVect shadstep{};
     if (ShadowBuffering) shadstep = ShadAdd(z / kamzx, 0, 0);
     for (int q = firstrow; q <= lastrow; ++q) {
         const double dy = q - vy;
@@ -137,41 +193,33 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
         const double w2 = vr * vr - dy * dy;
         const double w = w2 > 0 ? std::sqrt(w2) : 0;
         if (w < 0.001) continue;
-        const double curzr = w * zr / vr;
-        std::int32_t radc = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
-        const std::int32_t radstep = static_cast<std::int32_t>(std::nearbyint(4999.5 / w * 65536));
-        if (ShadowBuffering) shadrow = ShadPos((fbeg - xsred) * z / kamzx, (q - ysred) * z / kamzy, z);
-        const TVect zdir = ShadowBuffering ? ShadAddByZ(1) : TVect{};
-        float* drow = zBuffering ? Depth[q] : nullptr;
-        int runbeg = -1;
-        for (int x = fbeg; x <= flast; ++x, mapx += mapstep, radc += radstep) {
-            const int ri = std::clamp(radc >> 16, 0, RadBufferSize - 1);
-            const double off = -radbuffer[ri] * curzr;
-            const double depth = z + off;
-            bool draw = true;
-            if (zBuffering) {
-                if (depth > drow[x]) draw = false;
-                else drow[x] = static_cast<float>(depth);
-            }
-            if (draw) {
-                const int mc = Cell(mapx >> 16);
-                IntColor c = maprow[mc];
-                // Where the surface faces away from the light both maps agree.
-                if (ShadowBuffering && shmaprow[mc] != c) {
-                    const TVect sp{shadrow.x + zdir.x * off, shadrow.y + zdir.y * off, shadrow.z + zdir.z * off};
-                    if (PointInShadow(sp)) c = shmaprow[mc];
-                }
-                c = fog(c);
-                if (transp && (zBuffering || !ShadowBuffering)) c = MixIntColors05(c, row[x]);
-                row[x] = c;
-                if (runbeg < 0) runbeg = x;
-            } else if (runbeg >= 0) {
-                if (zBuffering) HorLineDrawn(q, runbeg, x - 1, uid);
-                runbeg = -1;
-            }
-            if (ShadowBuffering) shadrow = AddV(shadrow, shadstep);
+        SphereRun r;
+        r.row = row;
+        r.maprow = maprow;
+        r.shmaprow = shmaprow;
+        r.drow = zBuffering ? Depth[q] : nullptr;
+        r.curzr = w * zr / vr;
+        r.radc = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
+        r.radstep = static_cast<std::int32_t>(std::nearbyint(4999.5 / w * 65536));
+        r.mapx = mapx;
+        r.mapstep = mapstep;
+        r.z = z;
+        if (ShadowBuffering) {
+            r.shadrow = ShadPos((fbeg - xsred) * z / kamzx, (q - ysred) * z / kamzy, z);
+            r.shadstep = shadstep;
+            r.zdir = ShadAddByZ(1);
         }
-        if (runbeg >= 0 && zBuffering) HorLineDrawn(q, runbeg, flast, uid);
+        const bool mixunder = transp && (zBuffering || !ShadowBuffering);
+        switch ((zBuffering ? 4 : 0) | (ShadowBuffering ? 2 : 0) | (mixunder ? 1 : 0)) {
+        case 0: SphereRunPixels<false, false, false>(r, fbeg, flast, q, uid, fog); break;
+        case 1: SphereRunPixels<false, false, true>(r, fbeg, flast, q, uid, fog); break;
+        case 2: SphereRunPixels<false, true, false>(r, fbeg, flast, q, uid, fog); break;
+        case 3: SphereRunPixels<false, true, true>(r, fbeg, flast, q, uid, fog); break;
+        case 4: SphereRunPixels<true, false, false>(r, fbeg, flast, q, uid, fog); break;
+        case 5: SphereRunPixels<true, false, true>(r, fbeg, flast, q, uid, fog); break;
+        case 6: SphereRunPixels<true, true, false>(r, fbeg, flast, q, uid, fog); break;
+        default: SphereRunPixels<true, true, true>(r, fbeg, flast, q, uid, fog); break;
+        }
     }
 }
 
