@@ -31,7 +31,7 @@ struct FogMixer {
         kk = f <= 0 ? 0 : static_cast<std::uint32_t>(f * 65536 + 0.5);
         for (int i = 0; i < 4; ++i) back[i] = ((SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
     }
-    IntColor operator()(IntColor c) const {
+    [[gnu::always_inline]] IntColor operator()(IntColor c) const {
         if (!on) return c;
         return (((c & 0xFF) * kk + back[0]) >> 16) | ((((c >> 8) & 0xFF) * kk + back[1]) >> 16 << 8) |
                ((((c >> 16) & 0xFF) * kk + back[2]) >> 16 << 16) | ((((c >> 24) & 0xFF) * kk + back[3]) >> 16 << 24);
@@ -48,18 +48,39 @@ inline IntColor MixUnder(IntColor c, IntColor under, double k) {
 
 inline TVect AddV(const TVect& a, const TVect& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
+// What the rim pixels of one sphere row share: the map rows for the inner
+// (d < vr) and outer radius.
+struct RimRow {
+    int y;
+    double dy2;
+    const IntColor* inner;
+    const IntColor* outer;
+    std::ptrdiff_t shoff;
+};
+
+inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, const TSphereMap& shmap) {
+    const double r2 = vr + 0.5;
+    return {y, Sq(y - vy), map.data() + Cell(RoundI((y - vy) / vr * 49.5 + 49.5)) * SphereMapSize,
+            map.data() + Cell(RoundI((y - vy) / r2 * 49.5 + 49.5)) * SphereMapSize, shmap.data() - map.data()};
+}
+
 // One rim pixel of a stamped sphere.
-void PutEdgePoint(int x, int y, double vx, double vy, double z, double vr, int id, const TSphereMap& map, const TSphereMap& shmap,
-                  bool transp, const FogMixer& fog, bool logit) {
+[[gnu::always_inline]] inline void PutEdgePoint(int x, const RimRow& rr, double vx, double z, double vr, int id, bool transp,
+                                                const FogMixer& fog, bool logit) {
+    const int y = rr.y;
     if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
     if (zBuffering && z > Depth[y][x]) return;
-    const double d = std::sqrt(Sq(x - vx) + Sq(y - vy));
+    const double d = std::sqrt(Sq(x - vx) + rr.dy2);
     const double drange = d - vr;
     if (drange > 1) return;
     const double r = drange < 0 ? vr : vr + 0.5;
-    const int cell = Cell(RoundI((y - vy) / r * 49.5 + 49.5)) * SphereMapSize + Cell(RoundI((x - vx) / r * 49.5 + 49.5));
-    IntColor c = map[cell];
-    if (ShadowBuffering && shmap[cell] != c && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = shmap[cell];
+    const IntColor* maprow = drange < 0 ? rr.inner : rr.outer;
+    const IntColor* cellp = maprow + Cell(RoundI((x - vx) / r * 49.5 + 49.5));
+    IntColor c = *cellp;
+    if (ShadowBuffering) {
+        const IntColor sh = cellp[rr.shoff];
+        if (sh != c && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = sh;
+    }
     c = fog(c);
     IntColor& px = Rows[y][x];
     if (transp) c = MixIntColors05(c, px);
@@ -180,9 +201,10 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
         if (!zBuffering) HorLineDrawn(q, abeg, alast, uid);
         // Rim pixels on both sides of the filled run.
         const int rimleftlast = flast >= fbeg ? fbeg - 1 : alast;
-        for (int x = abeg; x <= rimleftlast; ++x) PutEdgePoint(x, q, vx, vy, z, vr, id, map, shmap, transp, fog, zBuffering);
+        const RimRow rr = PrepareRimRow(q, vy, vr, map, shmap);
+        for (int x = abeg; x <= rimleftlast; ++x) PutEdgePoint(x, rr, vx, z, vr, id, transp, fog, zBuffering);
         if (flast >= fbeg)
-            for (int x = flast + 1; x <= alast; ++x) PutEdgePoint(x, q, vx, vy, z, vr, id, map, shmap, transp, fog, zBuffering);
+            for (int x = flast + 1; x <= alast; ++x) PutEdgePoint(x, rr, vx, z, vr, id, transp, fog, zBuffering);
         if (flast < fbeg) continue;
         std::int32_t mapx = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
         IntColor* row = Rows[q];
