@@ -594,3 +594,93 @@ TEST(GamessJobTest, NuclearChargeOutsideTheTableMarksOnlyItsJob) {
     EXPECT_FALSE(job.fCorrect);
     EXPECT_EQ(job.SourceAtoms(0).atoms.GetItem(1), 0);
 }
+
+namespace {
+
+// One optimisation step of two atoms with its summary energy line.
+std::vector<std::string> GamOptStep(int nserch, const std::string& energy, const std::string& x) {
+    using gamtest::Line;
+    using gamtest::Num;
+    return {" BEGINNING GEOMETRY SEARCH POINT NSERCH=   " + std::to_string(nserch) + " ...",
+            " COORDINATES OF ALL ATOMS ARE (ANGS)",
+            "   ATOM   CHARGE       X              Y              Z",
+            " ------------------------------------------------------------",
+            Line({{2, "O"}, {13, "8.0"}, Num(20, "0.0000000000"), Num(35, "0.0000000000"), Num(50, "0.0000000000")}),
+            Line({{2, "H"}, {13, "1.0"}, Num(20, x), Num(35, "0.0000000000"), Num(50, "0.0000000000")}),
+            "",
+            Line({{11, "NSERCH=  " + std::to_string(nserch)}, {26, "ENERGY="}, Num(41, energy)}),
+            ""};
+}
+
+std::vector<std::string> GamWithControl(const char* runtyp) {
+    std::vector<std::string> l = GamQMAtoms();
+    l.push_back("     $CONTRL OPTIONS");
+    l.push_back(std::string(" SCFTYP=RHF          RUNTYP=") + runtyp);
+    l.push_back("");
+    return l;
+}
+
+void GamAppend(std::vector<std::string>& to, const std::vector<std::string>& what) {
+    to.insert(to.end(), what.begin(), what.end());
+}
+
+} // namespace
+
+TEST(GamessJobTest, RelaxedScanSectionsAreNumbered) {
+    std::vector<std::string> lines = GamWithControl("SURFACE");
+    for (int s = 0; s < 3; ++s) {
+        lines.push_back(gamtest::Line({{11, "STATIONARY POINT LOCATION RUN"}}));
+        GamAppend(lines, GamOptStep(0, "-75.0000000", "0.9" + std::to_string(s) + "00000000"));
+        GamAppend(lines, GamOptStep(1, "-75.100000" + std::to_string(s), "0.9" + std::to_string(s) + "10000000"));
+        lines.push_back(gamtest::Line({{13, "EQUILIBRIUM GEOMETRY LOCATED"}}));
+    }
+    TResultData data;
+    TJobData& job = *data.NewJob();
+    GamReadJob(job, lines);
+    EXPECT_EQ(job.ftype, jtscan);
+    EXPECT_EQ(job.fname, "Scan");
+    ASSERT_EQ(job.fScanCount, 3);
+    EXPECT_EQ(job.fGeometriesCount, 6);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(job.fScanBorders[static_cast<size_t>(s)].name, "Scan step " + std::to_string(s + 1));
+        EXPECT_EQ(job.fScanBorders[static_cast<size_t>(s)].firstgeometry, 2 * s);
+        ASSERT_TRUE(job.fScanData[static_cast<size_t>(s)].paramsvalues);
+        EXPECT_DOUBLE_EQ(job.fScanData[static_cast<size_t>(s)].paramsvalues->GetItem(0), s + 1);
+        EXPECT_DOUBLE_EQ(job.fScanData[static_cast<size_t>(s)].Energy, -75.1 - s * 1e-7);
+    }
+    EXPECT_EQ(job.FScanParams.FParamsCount, 1);
+    EXPECT_FALSE(job.fMainGeometry->existing);
+    EXPECT_TRUE(job.fStartGeometry->existing);
+}
+
+TEST(GamessJobTest, SaddlePointOptimisationWithFrequenciesAfterIt) {
+    using gamtest::Line;
+    using gamtest::Num;
+    std::vector<std::string> lines = GamWithControl("OPTIMIZE");
+    GamAppend(lines, GamOptStep(0, "-75.0000000", "0.9500000000"));
+    GamAppend(lines, GamOptStep(1, "-75.1000000", "0.9600000000"));
+    lines.push_back(Line({{13, "SADDLE POINT LOCATED"}}));
+    GamAppend(lines, GamOptStep(2, "-75.1000000", "0.9600000000"));
+    lines.push_back(Line({{6, "FREQUENCIES IN CM**-1, IR INTENSITIES IN DEBYE**2/AMU-ANGSTROM**2,"}}));
+    lines.push_back("");
+    lines.push_back(Line({{29, "1"}, {41, "2"}}));
+    lines.push_back(Line({{8, "FREQUENCY:"}, {21, "    825.18"}, {32, "I"}, {33, "   3600.00"}}));
+    lines.push_back(Line({{5, "IR INTENSITY:"}, Num(27, "0.50000"), Num(39, "1.25000")}));
+    lines.push_back("");
+    for (int a = 0; a < 2; ++a)
+        for (const char* axis : {"X", "Y", "Z"})
+            lines.push_back(Line({{20, axis}, Num(24, "0.10000000"), Num(36, "0.20000000")}));
+    lines.push_back("");
+    TResultData data;
+    TJobData& job = *data.NewJob();
+    GamReadJob(job, lines);
+    EXPECT_EQ(job.ftype, jtoptfreq);
+    EXPECT_EQ(job.fMainGeometry->Name, "Saddle point geometry (angs)");
+    EXPECT_EQ(job.fGeometriesCount, 2);
+    ASSERT_EQ(job.FFrequenciesCount, 2);
+    EXPECT_DOUBLE_EQ(job.Mode(0)->FFreq, -825.18);
+    EXPECT_DOUBLE_EQ(job.Mode(0)->FIRInten, 0.5);
+    EXPECT_DOUBLE_EQ(job.Mode(1)->FFreq, 3600.0);
+    EXPECT_EQ(job.Mode(1)->fcount, 2);
+    EXPECT_DOUBLE_EQ(job.Mode(1)->GetVect(1).z, 0.2);
+}
