@@ -451,7 +451,8 @@ void TGamessJobReader::ReadIrc() {
         if (newest) {
             for (int h = 0; h < heads.fcount; ++h) {
                 const int hl = heads.GetItem(h);
-                int sb = list.FindCopyFromTo("ON THE REACTION PATH", 21, std::max(0, hl - 20), hl);
+                // The nearest path line above the header, never one of an earlier point.
+                int sb = list.FindCopyFromToUD("ON THE REACTION PATH", 21, hl, std::max(pb, hl - 20));
                 if (sb < 0) sb = hl;
                 const int su =
                     list.FindCopyFromToUD("COORDINATES OF SYMMETRY UNIQUE ATOMS", 2, sb, std::max(0, sb - n1 - 20));

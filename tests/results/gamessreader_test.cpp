@@ -684,3 +684,31 @@ TEST(GamessJobTest, SaddlePointOptimisationWithFrequenciesAfterIt) {
     EXPECT_EQ(job.Mode(1)->fcount, 2);
     EXPECT_DOUBLE_EQ(job.Mode(1)->GetVect(1).z, 0.2);
 }
+
+TEST(GamessJobTest, NewestIrcLayoutHidesSingleStepPoints) {
+    using gamtest::Line;
+    using gamtest::Num;
+    std::vector<std::string> lines = {Line({{24, "GAMESS for Microsoft Windows"}})};
+    GamAppend(lines, GamWithControl("IRC"));
+    lines.push_back(" JUMPING OFF SADDLE POINT ALONG THE IMAGINARY NORMAL MODE");
+    for (int p = 1; p <= 2; ++p) {
+        lines.push_back(Line({{21, "ON THE REACTION PATH"}}));
+        lines.push_back(Line({{11, "AT PATH DISTANCE STOTAL"}, {36, "  0." + std::to_string(p) + "0000"}}));
+        lines.push_back(Line({{11, "TOTAL ENERGY"}, {36, "-75.1000000" + std::to_string(p)}}));
+        lines.push_back(Line({{27, "OPTIMIZATION STEPS WERE"}}));
+        const std::vector<std::string> step = GamOptStep(p, "-75.0000000", "0.9" + std::to_string(p) + "00000000");
+        lines.insert(lines.end(), step.begin() + 1, step.begin() + 7);
+    }
+    TResultData data;
+    TJobData& job = *data.NewJob();
+    GamReadJob(job, lines);
+    EXPECT_EQ(job.ftype, jtirc);
+    ASSERT_EQ(job.fScanCount, 2);
+    ASSERT_EQ(job.fGeometriesCount, 2);
+    EXPECT_EQ(job.fScanBorders[0].name, "step dist.=0.100");
+    EXPECT_EQ(job.fScanBorders[1].name, "step dist.=0.200");
+    EXPECT_DOUBLE_EQ(job.fScanData[1].paramsvalues->GetItem(0), 0.2);
+    EXPECT_DOUBLE_EQ(job.Step(1)->FEnergy, -75.10000002);
+    EXPECT_TRUE(job.FHideScanSteps);
+    EXPECT_EQ(job.FScanParams.FParams[0].ParamName, "react. coord");
+}
