@@ -393,3 +393,29 @@ TEST(GaussCheckpointTest, FormchkLeavesFchBesideTheCheckpoint) {
     EXPECT_EQ(FormchkOutputFile("/data/run 1/water.chk"), "/data/run 1/water.fch");
     EXPECT_EQ(FormchkArguments("/data/run 1/water.chk"), std::vector<std::string>{"/data/run 1/water.chk"});
 }
+
+TEST(GaussNBOTest, RealNBOTextOfDivinylbenzene) {
+    QV_REQUIRE_TESTDATA("nbo/cclib__dvb_sp.nbo.out");
+    TParserList l;
+    l.LoadFromFile(qvtest::TestDataFile("nbo/cclib__dvb_sp.nbo.out").string());
+    TResultData data;
+    TJobData* job = data.NewJob();
+    job->SourceAtoms(0).existing = true;
+    for (int i = 0; i < 20; ++i) job->SourceAtoms(0).atoms.Add(6);
+    TStepGeometry* step = job->AddStep();
+    int b = 0, e = l.Count() - 1;
+    ASSERT_TRUE(FindReadNBO(*step, l, b, e));
+    ASSERT_GE(step->FPropsCount, 5);
+    EXPECT_EQ(step->FProps[0].name, "Natural charge");
+    EXPECT_NEAR(step->FProps[0].values[2], -0.05385, 1e-9);  // C 3
+    EXPECT_NEAR(step->FProps[4].values[19], 0.94659, 1e-9);  // H 20 total
+    ASSERT_GT(step->FBondsCount, 0);
+    EXPECT_EQ(step->FBonds[0].atom1, 0);  // BD ( 1) C  1- C  3
+    EXPECT_EQ(step->FBonds[0].atom2, 2);
+    ASSERT_EQ(step->FBondPropsCount, 2);
+    EXPECT_NEAR(step->FBondProps[0].values[0], 1.98204, 1e-9);
+    EXPECT_NEAR(step->FBondProps[1].values[0], -0.52733, 1e-9);
+    bool antibonding = false;
+    for (double o : step->FBondProps[0].values) antibonding = antibonding || o < 0;
+    EXPECT_TRUE(antibonding);
+}
