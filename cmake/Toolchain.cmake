@@ -18,3 +18,8 @@ if(QV_SANITIZE)
                       -fno-sanitize-recover=all -O1)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(QV_FUZZ)
+  # Coverage for libFuzzer in every library; the harnesses link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -743,7 +743,7 @@ void TDoubleWithPointerArray::QSort(bool Ascending) {
     ranges.emplace_back(0, fcount);
     TDoubleWithPointer* items = fvalues.Data();
     while (!ranges.empty()) {
-        const auto [lo, hi] = ranges.back();
+        const int lo = ranges.back().first, hi = ranges.back().second;
         ranges.pop_back();
         const int n = hi - lo;
         if (n < 2) continue;

@@ -1,0 +1,156 @@
+#pragma once
+// What one fuzz input does to a reader or a data file. Shared by the libFuzzer
+// harnesses and the replay test of their findings, so a finding replays the
+// exact path that failed. Pure logic: no window, no file written or read
+// (readers that insist on a path get an in-memory file).
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/EAnsiStringList_u.h"
+#include "foundation/simplefuncs.h"
+#include "molecule/VanRadiiTables_u.h"
+#include "molecule/chemdata_isotopes.h"
+#include "molecule/moldecl_u.h"
+#include "molecule/molfragments_u.h"
+#include "platform/Notifier.h"
+#include "qvdumptext.h"
+#include "results/filetype_u.h"
+#include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
+
+namespace qvfuzz {
+
+// The names of the data-file harnesses.
+inline const std::vector<std::string>& DataKinds() {
+    static const std::vector<std::string> kinds{"bonds", "fragments", "isotopes", "radii"};
+    return kinds;
+}
+
+inline bool HasReader(TJobFileType kind) {
+    return GetJobReader(kind) != nullptr || GetContainerReader(kind) != nullptr;
+}
+
+inline TJobFileType KindByName(const std::string& name) {
+    for (int k = 0; k < JobFileTypeCount; ++k)
+        if (name == JobFileTypeName(static_cast<TJobFileType>(k))) return static_cast<TJobFileType>(k);
+    return jftUnknown;
+}
+
+// An in-memory file holding the bytes; its path is /proc/self/fd/<fd>.
+class TMemFile {
+public:
+    explicit TMemFile(std::string_view bytes) : fd_(memfd_create("qvfuzz", 0)) {
+        size_t done = 0;
+        while (fd_ >= 0 && done < bytes.size()) {
+            ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+    }
+    ~TMemFile() {
+        if (fd_ >= 0) close(fd_);
+    }
+    TMemFile(const TMemFile&) = delete;
+    TMemFile& operator=(const TMemFile&) = delete;
+    bool Ok() const { return fd_ >= 0; }
+    std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+private:
+    int fd_;
+};
+
+// The head tests and the whole recognition on the bytes.
+inline void RecogniseInput(std::string_view bytes) {
+    TFileHead head = StringsFromBuff(bytes);
+    (void)FileIsGaussian(head);
+    (void)GamessEvidence(head);
+    (void)FileIsxtbGauss(head);
+    (void)FileIsxtbMultXYZ(head);
+    (void)FileIsGamess(head);
+    (void)FileIsGamessUK(head);
+    (void)FileIsGamPunch(head);
+    (void)FileIsMoldenFile(head);
+    (void)FileIsMDL3000Mol(head);
+    (void)XYZfileisMultyStructEmpire(head);
+    TMemFile file(bytes);
+    if (!file.Ok()) return;
+    try {
+        (void)WatchFileType(file.Path());
+        (void)XYZfileisMultyStruct(file.Path());
+        (void)XYZfileisMultyStructTurbomole(file.Path());
+    } catch (const EQuorvantaError&) {
+    }
+}
+
+// The bytes through the dispatch with the kind forced, then the summary and
+// the own data file written and read back.
+inline void ReadInput(TJobFileType kind, std::string_view bytes) {
+    TParserList list;
+    list.LoadFromBytes(bytes);
+    TResultData result;
+    try {
+        result.ReadFromList(list, kind, 0, list.Count() - 1);
+    } catch (const EQuorvantaError&) {
+        return; // a clear message is a sound outcome
+    }
+    (void)QvDumpText(result, "input");
+    if (result.fjobscount > 0) {
+        TParserList back;
+        back.LoadFromBytes(result.QvdText(816));
+        TResultData reread;
+        try {
+            reread.ReadFromList(back, jftQuorvantaData, 0, back.Count() - 1);
+        } catch (const EQuorvantaError&) {
+        }
+        (void)QvDumpText(reread, "input");
+    }
+}
+
+// The bytes as one of the data files; false for an unknown name.
+inline bool ReadDataInput(const std::string& name, const std::string& bytes) {
+    try {
+        if (name == "bonds") {
+            TPossibleBondsDataList table;
+            table.ReadFromBytes(bytes);
+            (void)table.WriteToBytes();
+        } else if (name == "fragments") {
+            TFragments library;
+            library.LoadFromBytes(bytes);
+            (void)library.SaveToBytes();
+        } else if (name == "isotopes") {
+            TEAnsiStringList list;
+            list.LoadFromBytes(bytes);
+            std::vector<std::string> lines;
+            for (int i = 0; i < list.Count(); ++i) lines.emplace_back(list.GetLine(i));
+            ReadNistIsotopesDataFromLines(lines);
+        } else if (name == "radii") {
+            TMemFile file(bytes);
+            TVanRadiiTable table;
+            if (file.Ok()) table.LoadFromFile(file.Path());
+        } else {
+            return false;
+        }
+    } catch (const EQuorvantaError&) {
+    }
+    return true;
+}
+
+// One input for the harness called name: "recognition", a kind name, or a data file.
+// False when the name is none of these.
+inline bool RunInput(const std::string& name, std::string_view bytes) {
+    if (name == "recognition") {
+        RecogniseInput(bytes);
+    } else if (TJobFileType kind = KindByName(name); kind != jftUnknown && HasReader(kind)) {
+        ReadInput(kind, bytes);
+    } else if (!ReadDataInput(name, std::string(bytes))) {
+        return false;
+    }
+    qv::GetHeadlessNotifier().Clear();
+    return true;
+}
+
+} // namespace qvfuzz

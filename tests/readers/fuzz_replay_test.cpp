@@ -1,0 +1,36 @@
+// Every minimised fuzz finding under tests/fixtures/fuzz/<harness>/ replays
+// through the same path as the harness that found it (see tools/fuzz). In the
+// sanitizer build a finding that is not fixed fails here as it did there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fuzztargets.h"
+#include "readers/readerregistry_u.h"
+
+namespace fs = std::filesystem;
+
+TEST(FuzzReplay, EveryFindingReadsSoundly) {
+    RegisterAllReaders();
+    qv::GetHeadlessNotifier().quiet = true;
+    const fs::path root = fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "fuzz";
+    int replayed = 0;
+    for (const auto& dir : fs::directory_iterator(root)) {
+        if (!dir.is_directory()) continue;
+        const std::string harness = dir.path().filename().string();
+        for (const auto& file : fs::directory_iterator(dir.path())) {
+            if (!file.is_regular_file() || file.path().filename() == "README.md") continue;
+            std::ifstream in(file.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            SCOPED_TRACE(harness + "/" + file.path().filename().string());
+            bool known = false;
+            EXPECT_NO_THROW(known = qvfuzz::RunInput(harness, bytes.str()));
+            EXPECT_TRUE(known) << "no harness called " << harness;
+            ++replayed;
+        }
+    }
+    if (replayed == 0) GTEST_SKIP() << "no fuzz findings under " << root;
+}
