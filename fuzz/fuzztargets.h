@@ -30,8 +30,10 @@ inline const std::vector<std::string>& DataKinds() {
     return kinds;
 }
 
+// Kinds the dispatch reads: its own data file, program inputs and every registered reader.
 inline bool HasReader(TJobFileType kind) {
-    return GetJobReader(kind) != nullptr || GetContainerReader(kind) != nullptr;
+    return kind == jftQuorvantaData || kind == jftStandInp || GetJobReader(kind) != nullptr ||
+           GetContainerReader(kind) != nullptr;
 }
 
 inline TJobFileType KindByName(const std::string& name) {

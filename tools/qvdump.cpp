@@ -2,7 +2,7 @@
 // container read from a file, for golden tests of the readers and the sweep.
 // The kind is a name such as jftGauss or its number; without it the file's
 // kind is recognised. --check-qvd also saves what was read as a .qvd file in
-// the temporary folder, reads it back and compares the two summaries.
+// the temporary folder, reads it back and compares what the file carries.
 // Exit codes: 0 read, 1 clear error (the message on stderr), 2 usage,
 // 3 the .qvd round trip differs, 4 out of memory.
 #include <cstdio>
@@ -31,18 +31,50 @@ TJobFileType ParseKind(const std::string& text, bool& ok) {
     return jftUnknown;
 }
 
-// The summary without the lines that name the file and its kind, which a
-// round trip through the own data file changes by design.
-std::string ComparableDump(const std::string& dump) {
-    std::istringstream in(dump);
-    std::string out, line;
-    while (std::getline(in, line))
-        if (line.rfind("File: ", 0) != 0 && line.rfind("Kind: ", 0) != 0) out += line + "\n";
-    return out;
+// What the own data file carries, by design a part of what readers fill:
+// per job its name, charge and multiplicity, atoms, the initial, step and
+// final geometries (name, coordinates, energy, dipole) and the modes
+// (frequency, intensities, displacements).
+std::string QvdCarriedText(const TResultData& data) {
+    std::ostringstream o;
+    o.precision(10);
+    auto geom = [&](const char* what, const TJobData& j, const TStepGeometry& g) {
+        if (g.fcount == 0) return; // a name without coordinates reads back as no geometry
+        o << "  " << what << " \"" << g.Name << "\"";
+        if (g.FHasEnergy) o << " E=" << g.FEnergy;
+        if (g.FHasDipole) o << " dipole " << g.FDipole.x << " " << g.FDipole.y << " " << g.FDipole.z;
+        o << "\n";
+        for (int i = 0; i < g.fcount && i < j.fatoms.fcount; ++i) {
+            const TVect v = g.GetVect(i);
+            o << "    " << v.x << " " << v.y << " " << v.z << "\n";
+        }
+    };
+    o << "Jobs: " << data.fjobscount << "\n";
+    for (int n = 0; n < data.fjobscount; ++n) {
+        const TJobData& j = *data.Job(n);
+        o << "Job " << n + 1 << ": \"" << j.fname << "\"\n";
+        o << "  charge " << j.fCharge << " multiplicity " << j.fMultiplicity << "\n"; // always written
+        o << "  atoms " << j.fatoms.fcount << ":";
+        for (int i = 0; i < j.fatoms.fcount; ++i) o << " " << j.fatoms.GetItem(i);
+        o << "\n";
+        if (j.fStartGeometry->existing) geom("start", j, *j.fStartGeometry);
+        for (int i = 0; i < j.fGeometriesCount; ++i) geom("step", j, *j.Step(i));
+        if (j.fMainGeometry->existing) geom("main", j, *j.fMainGeometry);
+        if (!j.JobHasFreq()) continue;
+        for (int i = 0; i < j.FFrequenciesCount; ++i) {
+            const TFreqGeometry& m = *j.Mode(i);
+            o << "  mode \"" << m.Name << "\"";
+            if (m.FHasFreq) o << " freq " << m.FFreq;
+            if (m.FHasIRInten) o << " IR " << m.FIRInten;
+            if (m.FHasRamAct) o << " Raman " << m.FRamAct;
+            o << " displacements " << m.fcount << "\n";
+        }
+    }
+    return o.str();
 }
 
 // Saves, reloads and dumps again; the first differing line goes to stderr.
-bool QvdRoundTripEqual(const TResultData& data, const std::string& file, const std::string& dump) {
+bool QvdRoundTripEqual(const TResultData& data) {
     namespace fs = std::filesystem;
     const fs::path qvd = fs::temp_directory_path() / ("qvdump-" + std::to_string(getpid()) + ".qvd");
     TResultData back;
@@ -56,7 +88,7 @@ bool QvdRoundTripEqual(const TResultData& data, const std::string& file, const s
     }
     std::error_code ec;
     fs::remove(qvd, ec);
-    const std::string a = ComparableDump(dump), b = ComparableDump(QvDumpText(back, file));
+    const std::string a = QvdCarriedText(data), b = QvdCarriedText(back);
     if (a == b) return true;
     std::istringstream ia(a), ib(b);
     std::string la, lb;
@@ -68,7 +100,7 @@ bool QvdRoundTripEqual(const TResultData& data, const std::string& file, const s
         if (!ga) la = "<end>";
         if (!gb) lb = "<end>";
         if (la != lb) {
-            std::cerr << "qvd round trip differs at summary line " << n << ": \"" << la << "\" became \"" << lb
+            std::cerr << "qvd round trip differs at line " << n << ": \"" << la << "\" became \"" << lb
                       << "\"\n";
             break;
         }
@@ -108,7 +140,7 @@ int main(int argc, char** argv) {
         data.ReadFromFile(file, kind);
         const std::string dump = QvDumpText(data, file);
         std::cout << dump << std::flush;
-        if (checkqvd && data.fjobscount > 0 && !QvdRoundTripEqual(data, file, dump))
+        if (checkqvd && data.fjobscount > 0 && !QvdRoundTripEqual(data))
             return 3;
     } catch (const std::bad_alloc&) {
         std::cerr << "error: out of memory\n";

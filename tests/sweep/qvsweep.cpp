@@ -1,10 +1,12 @@
 // qvsweep: runs a dump program (qvdump) on every file of a folder, each in a
 // child process with a time and a memory limit, several at a time, and sorts
 // the outcomes: read, clear error, crash, hang, memory blow-up, and .qvd round
-// trips that differ. Prints one summary line and the worst offenders, writes
+// trips that differ; with --convert, every file that reads atoms is also
+// converted by the program (quorvanta -c file out.xyz), which must exit 0 and
+// write the atoms of the first job as the dump listed them. Prints one summary line and the worst offenders, writes
 // the whole table as TSV, and fails on anything but read and clear error.
 //
-//   qvsweep --dump PATH [--out FILE] [-j N] [--slow F] [--no-as-limit]
+//   qvsweep --dump PATH [--convert PROGRAM] [--out FILE] [-j N] [--slow F] [--no-as-limit]
 //           [--time-base S] [--time-per-mb S] [--mem-base MB] [--mem-factor F] FOLDER
 //
 // QV_CORPUS_DIR, when set, replaces FOLDER. A missing folder skips (exit 77).
@@ -20,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -32,7 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Outcome { Read, ClearError, Crash, Hang, BlowUp, QvdDiffers };
+enum class Outcome { Read, ClearError, Crash, Hang, BlowUp, QvdDiffers, ConvertWrong };
 
 const char* OutcomeName(Outcome o) {
     switch (o) {
@@ -42,6 +46,7 @@ const char* OutcomeName(Outcome o) {
     case Outcome::Hang: return "hang";
     case Outcome::BlowUp: return "blow-up";
     case Outcome::QvdDiffers: return "qvd-differs";
+    case Outcome::ConvertWrong: return "convert-wrong";
     }
     return "?";
 }
@@ -50,8 +55,10 @@ bool IsFailure(Outcome o) { return o != Outcome::Read && o != Outcome::ClearErro
 
 struct Options {
     std::string dump;
+    std::string convert; // the program, for the conversion check
     std::string out;
     std::string folder;
+    std::string tmpdir; // the children's own user folders live here
     int jobs = 2;
     double slow = 1;          // sanitizer builds run slower and use more memory
     bool aslimit = true;      // address-space limit (not under ASan, which reserves terabytes)
@@ -75,13 +82,16 @@ struct Item {
     double wall = 0;
     long peakkb = 0;
     std::string message;
+    std::vector<int> firstatoms; // element numbers of the first job, as dumped
+    bool hasatoms = false;
 };
 
 struct Running {
     size_t index;
     pid_t pid;
     std::chrono::steady_clock::time_point start;
-    std::string outfile, errfile;
+    std::string outfile, errfile, xyzfile;
+    int stage = 0; // 0 the dump, 1 the conversion
     bool killedtime = false, killedmem = false;
     long peakkb = 0;
 };
@@ -122,13 +132,58 @@ std::string FirstErrorLine(const std::string& err) {
     return first;
 }
 
+const char* const kSymbols[] = {
+    "X",  "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",  "Cl",
+    "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As", "Se", "Br",
+    "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb", "Te", "I",
+    "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu",
+    "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac",
+    "Th", "Pa", "U",  "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md", "No", "Lr", "Rf", "Db"};
+
+// Empty when the .xyz file holds the atoms; otherwise what differs. Both the
+// form with a count and a title line and the bare "symbol x y z" lines count.
+std::string CompareXyz(const std::string& xyzfile, const std::vector<int>& atoms) {
+    std::ifstream in(xyzfile);
+    if (!in) return "no .xyz file written";
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos) lines.pop_back();
+    size_t first = 0;
+    std::istringstream head(lines.empty() ? std::string() : lines[0]);
+    int count = -1;
+    std::string rest;
+    if ((head >> count) && !(head >> rest)) {
+        if (count != int(atoms.size()))
+            return ".xyz says " + std::to_string(count) + " atoms, the dump " + std::to_string(atoms.size());
+        first = 2;
+    }
+    const size_t have = lines.size() > first ? lines.size() - first : 0;
+    if (have != atoms.size())
+        return ".xyz has " + std::to_string(have) + " atom lines, the dump " + std::to_string(atoms.size()) + " atoms";
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        std::istringstream row(lines[first + i]);
+        std::string symbol;
+        double x, y, z;
+        if (!(row >> symbol >> x >> y >> z)) return ".xyz atom line " + std::to_string(i + 1) + " is not \"symbol x y z\"";
+        const int e = atoms[i];
+        if (e > 0 && e < int(std::size(kSymbols)) && strcasecmp(symbol.c_str(), kSymbols[e]) != 0)
+            return ".xyz atom " + std::to_string(i + 1) + " is " + symbol + ", the dump says " + kSymbols[e];
+    }
+    return {};
+}
+
 bool SanitizerReport(const std::string& err) {
     return err.find("ERROR: AddressSanitizer") != std::string::npos ||
            err.find("ERROR: LeakSanitizer") != std::string::npos ||
            err.find("runtime error:") != std::string::npos;
 }
 
-pid_t Launch(const Options& o, const Item& item, const std::string& outfile, const std::string& errfile) {
+pid_t Launch(const Options& o, const Item& item, std::vector<std::string> args, const std::string& outfile,
+             const std::string& errfile) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     // child
@@ -139,6 +194,10 @@ pid_t Launch(const Options& o, const Item& item, const std::string& outfile, con
     dup2(err, 2);
     const int devnull = open("/dev/null", O_RDONLY);
     if (devnull >= 0) dup2(devnull, 0);
+    // The program keeps options and recent files: not in the user's folders.
+    setenv("XDG_CONFIG_HOME", (o.tmpdir + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (o.tmpdir + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (o.tmpdir + "/cache").c_str(), 1);
     rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
     const rlim_t cpu = rlim_t(item.timelimit) + 5;
@@ -150,10 +209,10 @@ pid_t Launch(const Options& o, const Item& item, const std::string& outfile, con
         rlimit aslim{as, as};
         setrlimit(RLIMIT_AS, &aslim);
     }
-    std::string pathtext = item.path.string();
-    char checkqvd[] = "--check-qvd";
-    std::vector<char*> argv{const_cast<char*>(o.dump.c_str()), checkqvd, pathtext.data(), nullptr};
-    execv(o.dump.c_str(), argv.data());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     std::perror("exec");
     _exit(126);
 }
@@ -168,6 +227,13 @@ void Classify(Item& item, Running& r, int status, const rusage& ru) {
         if (line.rfind("Kind: ", 0) == 0) item.kind = line.substr(6);
         else if (line.rfind("Jobs: ", 0) == 0) item.jobs = std::atoi(line.c_str() + 6);
         else if (line.rfind("Message: ", 0) == 0) loadmessage = line.substr(9);
+        else if (line.rfind("  atoms ", 0) == 0 && !item.hasatoms) {
+            item.hasatoms = true;
+            const size_t colon = line.find(':');
+            std::istringstream zs(colon == std::string::npos ? std::string() : line.substr(colon + 1));
+            int z;
+            while (zs >> z) item.firstatoms.push_back(z);
+        }
         if (line.find("(can't read properly)") != std::string::npos) ++item.badjobs;
     }
     if (WIFSIGNALED(status)) {
@@ -217,9 +283,34 @@ void Classify(Item& item, Running& r, int status, const rusage& ru) {
     item.message = OneLine(item.message);
 }
 
-void Sweep(const Options& o, std::vector<Item>& items) {
+// The conversion's outcome replaces a read only when it is wrong.
+void ClassifyConversion(Item& item, Running& r, int status, const rusage& ru) {
+    item.peakkb = std::max(item.peakkb, std::max(r.peakkb, long(ru.ru_maxrss)));
+    const std::string err = ReadSmall(r.errfile, 64 * 1024);
+    std::string what;
+    if (r.killedtime) {
+        item.outcome = Outcome::Hang;
+        what = "no end after " + std::to_string(int(item.timelimit)) + " s";
+    } else if (r.killedmem) {
+        item.outcome = Outcome::BlowUp;
+        what = "memory above " + std::to_string(item.memlimitkb / 1024) + " MB";
+    } else if (WIFSIGNALED(status) || SanitizerReport(err)) {
+        item.outcome = Outcome::Crash;
+        what = SanitizerReport(err) ? FirstErrorLine(err) : std::string(strsignal(WTERMSIG(status)));
+    } else if (WEXITSTATUS(status) != 0) {
+        item.outcome = Outcome::ConvertWrong;
+        what = "exit " + std::to_string(WEXITSTATUS(status)) + ": " + FirstErrorLine(err);
+    } else {
+        what = CompareXyz(r.xyzfile, item.firstatoms);
+        if (!what.empty()) item.outcome = Outcome::ConvertWrong;
+    }
+    if (item.outcome != Outcome::Read) item.message = OneLine("conversion: " + what);
+}
+
+void Sweep(Options& o, std::vector<Item>& items) {
     const fs::path tmp = fs::temp_directory_path() / ("qvsweep-" + std::to_string(getpid()));
     fs::create_directories(tmp);
+    o.tmpdir = tmp.string();
     // Largest files first, so one big file does not finish last on its own.
     std::vector<size_t> order(items.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -235,7 +326,7 @@ void Sweep(const Options& o, std::vector<Item>& items) {
             r.errfile = (tmp / ("err" + std::to_string(slot))).string();
             ++slot;
             r.start = std::chrono::steady_clock::now();
-            r.pid = Launch(o, item, r.outfile, r.errfile);
+            r.pid = Launch(o, item, {o.dump, "--check-qvd", item.path.string()}, r.outfile, r.errfile);
             if (r.pid < 0) {
                 std::perror("fork");
                 std::exit(2);
@@ -252,9 +343,31 @@ void Sweep(const Options& o, std::vector<Item>& items) {
             const double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - r.start).count();
             if (w == r.pid) {
-                item.wall = elapsed;
-                Classify(item, r, status, ru);
+                item.wall += elapsed;
                 std::error_code ec;
+                if (r.stage == 0) {
+                    Classify(item, r, status, ru);
+                    if (!o.convert.empty() && item.outcome == Outcome::Read && !item.firstatoms.empty()) {
+                        // The same slot converts the file next.
+                        r.stage = 1;
+                        r.xyzfile = r.outfile + ".xyz";
+                        fs::remove(r.xyzfile, ec);
+                        r.killedtime = r.killedmem = false;
+                        r.peakkb = 0;
+                        r.start = std::chrono::steady_clock::now();
+                        r.pid = Launch(o, item, {o.convert, "-c", item.path.string(), r.xyzfile}, r.outfile,
+                                       r.errfile);
+                        if (r.pid < 0) {
+                            std::perror("fork");
+                            std::exit(2);
+                        }
+                        ++k;
+                        continue;
+                    }
+                } else {
+                    ClassifyConversion(item, r, status, ru);
+                    fs::remove(r.xyzfile, ec);
+                }
                 fs::remove(r.outfile, ec);
                 fs::remove(r.errfile, ec);
                 running.erase(running.begin() + long(k));
@@ -280,7 +393,7 @@ void Sweep(const Options& o, std::vector<Item>& items) {
 }
 
 int Usage() {
-    std::cerr << "usage: qvsweep --dump PATH [--out FILE] [-j N] [--slow F] [--no-as-limit]\n"
+    std::cerr << "usage: qvsweep --dump PATH [--convert PROGRAM] [--out FILE] [-j N] [--slow F] [--no-as-limit]\n"
                  "               [--time-base S] [--time-per-mb S] [--mem-base MB] [--mem-factor F] FOLDER\n";
     return 2;
 }
@@ -297,6 +410,7 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--dump") o.dump = value();
+        else if (a == "--convert") o.convert = value();
         else if (a == "--out") o.out = value();
         else if (a == "-j") o.jobs = std::max(1, std::atoi(value().c_str()));
         else if (a == "--slow") o.slow = std::atof(value().c_str());
@@ -335,7 +449,7 @@ int main(int argc, char** argv) {
     Sweep(o, items);
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
-    int counts[6] = {};
+    int counts[7] = {};
     std::uintmax_t bytes = 0;
     for (const Item& it : items) {
         ++counts[int(it.outcome)];
@@ -353,21 +467,29 @@ int main(int argc, char** argv) {
                 << '\t' << wall << '\t' << peak << '\t' << it.message << '\n';
         }
     }
-    std::printf("sweep: %zu files (%.1f MB), %d read, %d clear errors, %d crashes, %d hangs, %d blow-ups, "
-                "%d qvd round trips differ; %.1f s with -j %d\n",
+    std::string report;
+    auto say = [&](const char* fmt, auto... args) {
+        char buf[2048];
+        std::snprintf(buf, sizeof buf, fmt, args...);
+        report += buf;
+        std::fputs(buf, stdout);
+    };
+    say("sweep: %zu files (%.1f MB), %d read, %d clear errors, %d crashes, %d hangs, %d blow-ups, "
+                "%d qvd round trips differ, %d conversions wrong; %.1f s with -j %d\n",
                 items.size(), double(bytes) / (1024.0 * 1024.0), counts[int(Outcome::Read)],
                 counts[int(Outcome::ClearError)], counts[int(Outcome::Crash)], counts[int(Outcome::Hang)],
-                counts[int(Outcome::BlowUp)], counts[int(Outcome::QvdDiffers)], total, o.jobs);
-    if (!o.out.empty()) std::printf("table: %s\n", o.out.c_str());
+                counts[int(Outcome::BlowUp)], counts[int(Outcome::QvdDiffers)], counts[int(Outcome::ConvertWrong)], total,
+                o.jobs);
+    if (!o.out.empty()) say("table: %s\n", o.out.c_str());
     auto show = [&](const Item& it) {
-        std::printf("  %-11s %8.2f s %8.1f MB  %s  %s\n", OutcomeName(it.outcome), it.wall,
+        say("  %-13s %8.2f s %8.1f MB  %s  %s\n", OutcomeName(it.outcome), it.wall,
                     double(it.peakkb) / 1024.0, fs::relative(it.path, o.folder, ec).string().c_str(),
                     it.message.c_str());
     };
     bool failed = false;
     for (const Item& it : items)
         if (IsFailure(it.outcome)) {
-            if (!failed) std::printf("failures:\n");
+            if (!failed) say("failures:\n");
             failed = true;
             show(it);
         }
@@ -377,10 +499,12 @@ int main(int argc, char** argv) {
     std::sort(worst.begin(), worst.end(), [](const Item* a, const Item* b) {
         return a->wall / (1.0 + double(a->size) / 1048576.0) > b->wall / (1.0 + double(b->size) / 1048576.0);
     });
-    std::printf("slowest for their size:\n");
+    say("slowest for their size:\n");
     for (size_t i = 0; i < worst.size() && i < 5; ++i) show(*worst[i]);
     std::sort(worst.begin(), worst.end(), [](const Item* a, const Item* b) { return a->peakkb > b->peakkb; });
-    std::printf("most memory:\n");
+    say("most memory:\n");
     for (size_t i = 0; i < worst.size() && i < 3; ++i) show(*worst[i]);
+    // The report beside the table, so a passing run can still show its summary.
+    if (!o.out.empty()) std::ofstream(fs::path(o.out).replace_extension(".txt")) << report;
     return failed ? 1 : 0;
 }

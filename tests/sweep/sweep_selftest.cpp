@@ -1,5 +1,6 @@
-// The sweep catches a crashing, a looping and a memory-hungry reader, and
-// passes files that read or fail with a clear message.
+// The sweep catches a crashing, a looping and a memory-hungry reader, a .qvd
+// round trip that differs and a wrong conversion, and passes files that read
+// or fail with a clear message.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,18 +35,20 @@ std::map<std::string, std::string> OutcomesByFile(const fs::path& tsv) {
 TEST(SweepSelfTest, SortsEveryOutcomeAndFailsOnFaults) {
     const fs::path dir = fs::temp_directory_path() / ("qvsweep-selftest-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "sub");
-    const std::map<std::string, std::string> files{{"good.xyz", "1\n\nH 0 0 0\n"},
+    const fs::path files = dir / "files";
+    fs::create_directories(files / "sub");
+    const std::map<std::string, std::string> contents{{"good.xyz", "1\n\nH 0 0 0\n"},
                                                    {"sub/crash.log", "CRASH\n"},
                                                    {"hang.log", "HANG\n"},
                                                    {"blowup.log", "BLOWUP\n"},
                                                    {"error.log", "ERROR\n"},
-                                                   {"differ.log", "DIFFER\n"}};
-    for (const auto& [name, text] : files) std::ofstream(dir / name) << text;
+                                                   {"differ.log", "DIFFER\n"},
+                                                   {"badconvert.log", "BADCONVERT\n"}};
+    for (const auto& [name, text] : contents) std::ofstream(files / name) << text;
     const fs::path tsv = dir / "table.tsv";
     const std::string cmd = std::string("env -u QV_CORPUS_DIR ") + QV_SWEEP + " --dump " + QV_FAKEDUMP +
-                            " --out " + tsv.string() + " -j 3 --no-as-limit --time-base 2 --time-per-mb 0" +
-                            " --mem-base 256 --mem-factor 0 " + dir.string() + " > " + (dir / "log").string();
+                            " --convert " + QV_FAKEDUMP + " --out " + tsv.string() + " -j 3 --no-as-limit --time-base 3 --time-per-mb 0" +
+                            " --mem-base 128 --mem-factor 0 " + files.string() + " > " + (dir / "log").string();
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 1);
@@ -56,10 +59,11 @@ TEST(SweepSelfTest, SortsEveryOutcomeAndFailsOnFaults) {
     EXPECT_EQ(outcomes.at("blowup.log"), "blow-up");
     EXPECT_EQ(outcomes.at("error.log"), "clear-error");
     EXPECT_EQ(outcomes.at("differ.log"), "qvd-differs");
+    EXPECT_EQ(outcomes.at("badconvert.log"), "convert-wrong");
     std::ifstream log(dir / "log");
     std::string summary;
     std::getline(log, summary);
-    EXPECT_NE(summary.find("6 files"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("7 files"), std::string::npos) << summary;
     EXPECT_NE(summary.find("1 crashes, 1 hangs, 1 blow-ups"), std::string::npos) << summary;
     fs::remove_all(dir);
 }
