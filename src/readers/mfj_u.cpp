@@ -105,6 +105,8 @@ std::vector<TMFJStructure> ReadMFJStructures(const std::vector<std::string>& lin
     const double k = unit == "ang" ? 1.0 : 0.529177249;
     double charge = SafeStrToFloat(mfjfile::Trimmed(lines[5]), 0);
     size_t pos = 5;
+    // Structures without atoms take no lines: a large count of them would only fill memory.
+    if (natoms == 0) nstruct = std::min(nstruct, 1);
     for (int s = 0; s < nstruct && natoms >= 0; ++s) {
         size_t beg = pos;
         while (beg < lines.size() && std::count(lines[beg].begin(), lines[beg].end(), '.') <= 2) ++beg;
