@@ -147,3 +147,26 @@ TEST(SearchPresets, DefaultsAddRemoveSorted) {
 }
 
 } // namespace
+
+#include "mainwindow/fileassoc.h"
+
+namespace {
+
+TEST(FileAssociations, DesktopEntryAndMimeGlobs) {
+    auto dir = qvtest::TempDir("assoc");
+    EXPECT_EQ(NormalizeExtension(" .OUT "), "out");
+    EXPECT_EQ(NormalizeExtension("."), "");
+    EXPECT_EQ(NormalizeExtension("x\"y"), "");
+    ASSERT_TRUE(RegisterExtensions({"out", ".XYZ", "xyz", "", "31"}, "/opt/q v/quorvanta", dir));
+    std::ifstream d(dir / "applications" / "quorvanta.desktop");
+    std::string desk((std::istreambuf_iterator<char>(d)), {});
+    EXPECT_NE(desk.find("Exec=\"/opt/q v/quorvanta\" %f"), std::string::npos);
+    EXPECT_NE(desk.find("MimeType=application/x-quorvanta-out;application/x-quorvanta-xyz;application/x-quorvanta-31;"),
+              std::string::npos);
+    std::ifstream m(dir / "mime" / "packages" / "quorvanta.xml");
+    std::string mime((std::istreambuf_iterator<char>(m)), {});
+    EXPECT_NE(mime.find("<glob pattern=\"*.xyz\"/>"), std::string::npos);
+    EXPECT_EQ(DefaultAssociatedExtensions().size(), 16u);
+}
+
+} // namespace

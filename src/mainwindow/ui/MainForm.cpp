@@ -4,7 +4,9 @@
 #include "mainwindow/coordformats.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/sceneseam.h"
+#include "mainwindow/fileassoc.h"
 #include "mainwindow/ui/OptionsForm.h"
+#include "mainwindow/ui/RegForm.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/SourceView.h"
 #include "molecule/Molecules.h"
@@ -35,6 +37,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -302,6 +306,8 @@ void TMainForm::BuildMenus() {
         OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     });
     AddNotBuilt(tools, "Data Explorer");
+    connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
+            [] { RegForm()->Proceed(); });
     AddNotBuilt(tools, "Mass calculator");
 
     // Compute
@@ -311,8 +317,27 @@ void TMainForm::BuildMenus() {
 
     // Help
     QMenu* help = AddMenuButton(bar, "Help");
-    AddNotBuilt(help, "Help");
-    connect(help->addAction("About"), &QAction::triggered, this, [this] {
+    auto helplink = [this](QMenu* m, const QString& caption, const char* page) {
+        connect(m->addAction(caption), &QAction::triggered, this,
+                [page] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page)))); });
+    };
+    QMenu* helpfile = help->addMenu("Help file");
+    helplink(helpfile, "Help contents", "help.html");
+    helplink(helpfile, "Quorvanta basic information", "help/qvbasicinfo.html");
+    helplink(help, "What's new in the latest versions", "news.html");
+    helplink(help, "Quorvanta gallery", "gallery.html");
+    helplink(help, "Quorvanta hints", "hints.html");
+    FFileMenu->addSeparator();
+    helplink(FFileMenu, "Help", "help/filemenu.html");
+    FEditMenu->addSeparator();
+    helplink(FEditMenu, "Help", "help/editmenu.html");
+    view->addSeparator();
+    helplink(view, "Help", "help/viewmenu.html");
+    tools->addSeparator();
+    helplink(tools, "Help", "help/toolsmenu.html");
+    compute->addSeparator();
+    helplink(compute, "Help", "help/computationalmodule.html");
+    connect(help->addAction("About program"), &QAction::triggered, this, [this] {
         QMessageBox::about(this, "Quorvanta", "Quorvanta: results of quantum-chemical computations in 3D.");
     });
 
