@@ -64,15 +64,15 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
             map.data() + Cell(RoundI((y - vy) / r2 * 49.5 + 49.5)) * SphereMapSize, shmap.data() - map.data()};
 }
 
-// One rim pixel of a stamped sphere.
-[[gnu::always_inline]] inline void PutEdgePoint(int x, const RimRow& rr, double vx, double z, double vr, int id, bool transp,
-                                                const FogMixer& fog, bool logit) {
+// One rim pixel of a stamped sphere; false when it was left alone.
+[[gnu::always_inline]] inline bool PutEdgePoint(int x, const RimRow& rr, double vx, double z, double vr, bool transp,
+                                                const FogMixer& fog) {
     const int y = rr.y;
-    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
-    if (zBuffering && z > Depth[y][x]) return;
+    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return false;
+    if (zBuffering && z > Depth[y][x]) return false;
     const double d = std::sqrt(Sq(x - vx) + rr.dy2);
     const double drange = d - vr;
-    if (drange > 1) return;
+    if (drange > 1) return false;
     const double r = drange < 0 ? vr : vr + 0.5;
     const IntColor* maprow = drange < 0 ? rr.inner : rr.outer;
     const IntColor* cellp = maprow + Cell(RoundI((x - vx) / r * 49.5 + 49.5));
@@ -85,7 +85,27 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
     IntColor& px = Rows[y][x];
     if (transp) c = MixIntColors05(c, px);
     px = MixUnder(c, px, 0.5 - drange);
-    if (logit) HorLineDrawn(y, x, x, static_cast<std::uint16_t>(id));
+    return true;
+}
+
+// Rim pixels begx..lastx of one row; with the depth test on, the drawn ones
+// are logged, adjacent ones as one span.
+inline void PutEdgeRun(int begx, int lastx, const RimRow& rr, double vx, double z, double vr, std::uint16_t id, bool transp,
+                       const FogMixer& fog) {
+    if (!zBuffering) {
+        for (int x = begx; x <= lastx; ++x) PutEdgePoint(x, rr, vx, z, vr, transp, fog);
+        return;
+    }
+    int runbeg = -1;
+    for (int x = begx; x <= lastx; ++x) {
+        if (PutEdgePoint(x, rr, vx, z, vr, transp, fog)) {
+            if (runbeg < 0) runbeg = x;
+        } else if (runbeg >= 0) {
+            HorLineDrawn(rr.y, runbeg, x - 1, id);
+            runbeg = -1;
+        }
+    }
+    if (runbeg >= 0) HorLineDrawn(rr.y, runbeg, lastx, id);
 }
 
 // The filled run of one sphere row where each pixel needs a depth, a shadow
@@ -202,9 +222,8 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
         // Rim pixels on both sides of the filled run.
         const int rimleftlast = flast >= fbeg ? fbeg - 1 : alast;
         const RimRow rr = PrepareRimRow(q, vy, vr, map, shmap);
-        for (int x = abeg; x <= rimleftlast; ++x) PutEdgePoint(x, rr, vx, z, vr, id, transp, fog, zBuffering);
-        if (flast >= fbeg)
-            for (int x = flast + 1; x <= alast; ++x) PutEdgePoint(x, rr, vx, z, vr, id, transp, fog, zBuffering);
+        PutEdgeRun(abeg, rimleftlast, rr, vx, z, vr, uid, transp, fog);
+        if (flast >= fbeg) PutEdgeRun(flast + 1, alast, rr, vx, z, vr, uid, transp, fog);
         if (flast < fbeg) continue;
         std::int32_t mapx = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
         IntColor* row = Rows[q];
