@@ -19,16 +19,27 @@ struct LitPair {
     IntColor col, shcol;
 };
 
-LitPair LightLine(const tSurface& surf, const TVect& n, double f) {
-    double ns, ls;
-    WatchLightAttitude(n, ns, ls, true);
-    fColor c = CountColor(surf, ls, ns);
-    fColor sh = ShadowBuffering ? CountColor(surf, 1, 0) : BlackColor();
+// How one line of a cylinder faces the two lights, shared by both of its
+// colours.
+struct LineAttitude {
+    double ns, ls, ns2 = 0, ls2 = 0;
+};
+
+LineAttitude WatchLineAttitude(const TVect& n) {
+    LineAttitude a{};
+    WatchLightAttitude(n, a.ns, a.ls, true);
+    if (SecondLightCounting) WatchLightAttitude(n, a.ns2, a.ls2, false);
+    return a;
+}
+
+// The colours of a line: lit, and (with shadows) in shadow; shadowbase is
+// the surface's colour in shadow from the main light, CountColor(surf, 1, 0).
+LitPair LightLine(const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, double f) {
+    fColor c = CountColor(surf, a.ls, a.ns);
+    fColor sh = ShadowBuffering ? shadowbase : BlackColor();
     if (SecondLightCounting) {
-        double ns2, ls2;
-        WatchLightAttitude(n, ns2, ls2, false);
-        c = CountAddedColor(surf, c, ls2, ns2);
-        if (ShadowBuffering) sh = CountAddedColor(surf, sh, ls2, ns2);
+        c = CountAddedColor(surf, c, a.ls2, a.ns2);
+        if (ShadowBuffering) sh = CountAddedColor(surf, sh, a.ls2, a.ns2);
     }
     LitPair p{FColorToInt(c), FColorToInt(sh)};
     if (Fogging) {
@@ -57,12 +68,14 @@ void PutCountedFast3dCylinder(double vx1, double vy1, double vx2, double vy2, do
     const double c = (vx2 - vx1) / len, s = (vy2 - vy1) / len;
     const double knx = vr1 > vr2 ? -s : s, kny = vr1 > vr2 ? c : -c;
     const double kpx = kparrrad * kny, kpy = kparrrad * -knx;
+    const fColor shadowbase1 = ShadowBuffering ? CountColor(c1, 1, 0) : BlackColor();
+    const fColor shadowbase2 = ShadowBuffering && kc1 < 1 ? CountColor(c2, 1, 0) : BlackColor();
     auto doline = [&](double drawc, bool onedge, bool edgeinleft) {
         const double draws = SafeSqrt(1 - drawc * drawc);
         const double dx = drawc * knx + draws * kpx, dy = drawc * kny + draws * kpy, dz = -draws * kparrcos;
-        const TVect n{dx, dy, dz};
-        const LitPair p1 = LightLine(c1, n, f);
-        const LitPair p2 = kc1 < 1 ? LightLine(c2, n, f) : LitPair{0, 0};
+        const LineAttitude att = WatchLineAttitude({dx, dy, dz});
+        const LitPair p1 = LightLine(c1, att, shadowbase1, f);
+        const LitPair p2 = kc1 < 1 ? LightLine(c2, att, shadowbase2, f) : LitPair{0, 0};
         PutComplexLine(vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2, z2 + dz * zrad, p1.col, p2.col,
                        p1.shcol, p2.shcol, kc1, kmidc, transp, onedge, edgeinleft, alwaysinscene);
     };
