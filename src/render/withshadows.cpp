@@ -16,6 +16,11 @@ TPosition QuickLightMatrix;
 bool ShadowBuffering = false;
 int ShadowDepthOverflows = 0;
 
+namespace shadowsimpl {
+// Cells covered by the logged spans (overlaps counted again).
+std::size_t LoggedShadowCells = 0;
+} // namespace shadowsimpl
+
 void AllocShadows() {
     if (!ShadowBuffering) {
         Shadows.clear();
@@ -30,26 +35,39 @@ void AllocShadows() {
     Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
     DrawnShadowLines.resize(50000);
     DrawnShadowLinesCount = 0;
+    shadowsimpl::LoggedShadowCells = 0;
 }
 
 void FillShadows() {
     std::fill(Shadows.begin(), Shadows.end(), EmptyShadow);
     DrawnShadowLinesCount = 0;
+    shadowsimpl::LoggedShadowCells = 0;
 }
 
 void ShadowLineDrawn(std::int16_t* beg, std::int16_t* last) {
     if (DrawnShadowLinesCount >= static_cast<int>(DrawnShadowLines.size()))
         DrawnShadowLines.resize(std::max<std::size_t>(DrawnShadowLines.size() * 2, static_cast<std::size_t>(DrawnShadowLinesCount) + 1 + 30000));
     DrawnShadowLines[DrawnShadowLinesCount++] = TShadowSpan{beg, last};
+    shadowsimpl::LoggedShadowCells += static_cast<std::size_t>(last - beg + 1);
 }
 
 void EraseShadowLines() {
-    for (int i = 0; i < DrawnShadowLinesCount; ++i)
-        std::fill(DrawnShadowLines[i].beg, DrawnShadowLines[i].last + 1, EmptyShadow);
+    // Every write to the map is logged, so when the spans cover at least as
+    // many cells as the map has, filling all of it is the same and quicker.
+    if (shadowsimpl::LoggedShadowCells >= Shadows.size()) {
+        std::fill(Shadows.begin(), Shadows.end(), EmptyShadow);
+    } else {
+        for (int i = 0; i < DrawnShadowLinesCount; ++i)
+            std::fill(DrawnShadowLines[i].beg, DrawnShadowLines[i].last + 1, EmptyShadow);
+    }
     DrawnShadowLinesCount = 0;
+    shadowsimpl::LoggedShadowCells = 0;
 }
 
-void ClearShadowLines() { DrawnShadowLinesCount = 0; }
+void ClearShadowLines() {
+    DrawnShadowLinesCount = 0;
+    shadowsimpl::LoggedShadowCells = 0;
+}
 
 namespace shadowsimpl {
 // Runs outside the map are clipped: casters are kept inside by the frame
