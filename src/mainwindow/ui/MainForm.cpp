@@ -7,6 +7,7 @@
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/ui/OptionsForm.h"
 #include "mainwindow/ui/RegForm.h"
+#include "mainwindow/ui/SavePictureDialog.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/SourceView.h"
 #include "molecule/Molecules.h"
@@ -813,27 +814,13 @@ void TMainForm::SaveQvd() {
 }
 
 void TMainForm::SaveImage() {
-    QString name = QFileDialog::getSaveFileName(this, "Save image", QString(),
-                                                "JPEG (*.jpg);;Bitmap (*.bmp);;PNG (*.png)");
-    if (name.isEmpty()) return;
-    std::string n = name.toStdString();
-    std::string ext = std::filesystem::path(n).extension().string();
-    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    try {
-        DrawSceneOnBitmap(ImageWidth, ImageHeight, true, false, false);
-        if (ext == ".bmp") SaveBitmapToBmp(SceneBitmap, n);
-        else if (ext == ".png") {
-            QImage img(SceneBitmap.width, SceneBitmap.height, QImage::Format_RGB32);
-            for (int r = 0; r < SceneBitmap.height; ++r)
-                std::memcpy(img.scanLine(r), SceneBitmap.ScanLine(r), static_cast<size_t>(SceneBitmap.width) * 4);
-            img.save(name, "PNG");
-        } else {
-            if (ext != ".jpg" && ext != ".jpeg") n += ".jpg";
-            SaveBitmapToJpeg(SceneBitmap, n);
-        }
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-    }
+    TSavepicturedialog* d = Savepicturedialog();
+    d->formwidth = FPicture->width();
+    d->formheight = FPicture->height();
+    d->Execute();
+    // The exports used the scene bitmap: the window's picture is drawn again.
+    ImageWidth = FPicture->width();
+    ImageHeight = FPicture->height();
     Core.DrawOnImage(true);
 }
 

@@ -195,3 +195,38 @@ TEST_F(MainFormTest, WhileALoopPumpsEventsMenusPictureAndOpeningAreRefused) {
 }
 
 } // namespace
+
+#include "mainwindow/ui/SavePictureDialog.h"
+#include "render/savepicture.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace {
+
+TEST_F(MainFormTest, SavePictureWritesTheChosenKindAndSize) {
+    OpenThroughMenu(water);
+    TSavepicturedialog* d = Savepicturedialog();
+    d->picwidthedit->setText("320");
+    d->picheightedit->setText("200");
+    d->cutpiccheck->setChecked(false);
+    d->Types[1]->setChecked(true);
+    auto jpg = scope.dir() / "p.jpg";
+    ASSERT_TRUE(d->SaveTo(jpg.string()));
+    std::ifstream f(jpg, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+    TBitmap32 b;
+    ASSERT_TRUE(DecodeJpeg(bytes, b));
+    EXPECT_EQ(b.width, 320);
+    EXPECT_EQ(b.height, 200);
+    for (int t : {0, 2, 3}) {
+        d->Types[t]->setChecked(true);
+        auto p = scope.dir() / ("p" + std::to_string(t));
+        ASSERT_TRUE(d->SaveTo(p.string()));
+        EXPECT_GT(std::filesystem::file_size(p), 100u);
+    }
+    d->picwidthedit->setText("0");
+    EXPECT_FALSE(d->SaveTo((scope.dir() / "zero.jpg").string()));
+}
+
+} // namespace
