@@ -419,3 +419,74 @@ TEST(GaussNBOTest, RealNBOTextOfDivinylbenzene) {
     for (double o : step->FBondProps[0].values) antibonding = antibonding || o < 0;
     EXPECT_TRUE(antibonding);
 }
+
+TEST(GaussFreqChkTest, CoordinatesAndModesOfAFrequencyCheckText) {
+    TParserList l = Lines({
+        " Center     Atomic                   Coordinates (Angstroms)",
+        " Number     Number              X              Y              Z",
+        " ---------------------------------------------------------------",
+        "    1          8             0.000000    0.000000    0.119262",
+        "    2          1             0.000000    0.763239   -0.477047",
+        "    3          1             0.000000   -0.763239   -0.477047",
+        " ---------------------------------------------------------------",
+        " Checking correspondance",
+        " Frequencies at this point are skipped",
+        "                      1                      2                      3",
+        "                     A1                     A1                     B2",
+        " Frequencies --   1743.5939              4112.6546              4246.9932",
+        " Red. masses --      1.0819                 1.0453                 1.0821",
+        " Frc consts  --      1.9378                10.4168                11.4999",
+        " IR Inten    --     68.9652                 0.6431                27.3101",
+        "  Atom  AN      X      Y      Z        X      Y      Z        X      Y      Z",
+        "     1   8     0.00   0.00   0.07     0.00   0.00   0.05     0.00   0.07   0.00",
+        "     2   1     0.00   0.43  -0.56     0.00   0.59   0.39     0.00  -0.56   0.43",
+        "     3   1     0.00  -0.43  -0.56     0.00  -0.59   0.39     0.00  -0.56  -0.43",
+        "",
+    });
+    TResultData data;
+    TJobData* job = data.NewJob();
+    ReadGaussFreqChk(*job, l);
+    ASSERT_EQ(job->fatoms.fcount, 3);
+    EXPECT_EQ(job->fatoms[0], 8);
+    EXPECT_NEAR((*job->fMainGeometry)[1].y, 0.763239, 1e-12);
+    ASSERT_EQ(job->FFrequenciesCount, 3);
+    EXPECT_NEAR(job->Mode(2)->FFreq, 4246.9932, 1e-9);
+    EXPECT_NEAR(job->Mode(0)->FIRInten, 68.9652, 1e-9);
+    EXPECT_EQ(job->fname, "Gaussian formchk file");
+    EXPECT_EQ(job->fMainGeometry->Name, "Geometry from file");
+}
+
+TEST(QChemExcitedStatesTest, StateEnergiesStrengthVectorAndTransitions) {
+    TParserList l = Lines({
+        "                   Excitation Energies",
+        " ---------------------------------------------------",
+        " Excited state   1: excitation energy (eV) =    7.1234",
+        "    Total energy for state   1:        -76.12345 au",
+        "    Trans. Mom.: 0.0000 X   0.0000 Y  -0.3456 Z",
+        "    Strength   :     0.0123456789",
+        "    D(      10) --> V(    1) amplitude =  0.9876",
+        "    D(       9) --> V(    2) amplitude = -0.1234 Y:",
+        "",
+        " ---------------------------------------------------"
+    });
+    TResultData data;
+    TJobData* job = data.NewJob();
+    TStepGeometry* step = job->AddStep();
+    int b = 0, e = l.Count() - 1;
+    ASSERT_TRUE(FindReadTDDFTFromQChemList(*step, l, b, e));
+    const TSpectrumData& sp = step->FSpectrum;
+    ASSERT_EQ(sp.FBandsCount, 1);
+    EXPECT_EQ(sp.FSpectrums[0].Name, "Excitation Energies");
+    EXPECT_NEAR(sp.Energies[0].cmm1, 57454.0, 0.1);
+    EXPECT_NEAR(sp.Energies[0].nm, 174.05, 0.01);
+    EXPECT_NEAR(sp.FSpectrums[0].Bands[0].val, 0.0123456789, 1e-12);
+    EXPECT_TRUE(sp.FSpectrums[0].HasVects);
+    EXPECT_NEAR(sp.FSpectrums[0].Bands[0].vect.z, -0.3456, 1e-12);
+    ASSERT_EQ(sp.FSpectrums[0].Bands[0].GetTransitionsCount(), 2);
+    const auto& t = *sp.FSpectrums[0].Bands[0].Transitions;
+    EXPECT_EQ(t[0].begorb, 10);
+    EXPECT_EQ(t[0].finorb, 1);
+    EXPECT_FALSE(t[0].IsDeExcitation);
+    EXPECT_TRUE(t[1].IsDeExcitation);
+    EXPECT_FALSE(job->FSignificantReadError);
+}
