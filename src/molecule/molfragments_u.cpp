@@ -266,7 +266,8 @@ bool GetSelectedFragment(TFragmentData& res) {
     TVect orient;
     if (!outside.empty()) {
         const int partner = outside[qv::GetRandom().NextInt(int(outside.size()))];
-        list.erase(std::find(list.begin(), list.end(), partner));
+        // The partner is in the list only when a bond of the group reaches it (not over a hydrogen bond).
+        if (auto it = std::find(list.begin(), list.end(), partner); it != list.end()) list.erase(it);
         const int pb = FindBond(att, partner);
         f.FirstBondType = static_cast<signed char>(pb >= 0 ? bonds[pb]->Typ : btSingle);
         // The partner is not stored: every bond to it leaves with it.
