@@ -53,6 +53,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,6 +77,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Quorvanta");
     BuildViews();
     BuildMenus();
+    drawfinetimer = new QTimer(this);
+    drawfinetimer->setInterval(3000);
+    drawfinetimer->setSingleShot(true);
+    connect(drawfinetimer, &QTimer::timeout, this, [this] { DrawBestPicture(); });
+    for (QToolButton* b : FMenuButtons) connect(b, &QToolButton::pressed, this, [this] { CancelDrawFine(); });
 
     TMainWindowHooks& h = Core.Hooks;
     h.GenerateScene = [] { MwGenerateScene(); };
@@ -488,7 +494,20 @@ void TMainForm::BuildViews() {
     setCentralWidget(central);
 }
 
+void TMainForm::PrepareDrawFine() {
+    if (!Options.AutoDrawFine || Core.MotionLoopRunning) {
+        drawfinetimer->stop();
+        return;
+    }
+    drawfinetimer->start(); // counts 3000 ms anew after every frame
+}
+
+void TMainForm::CancelDrawFine() { drawfinetimer->stop(); }
+
+bool TMainForm::DrawFinePending() const { return drawfinetimer->isActive(); }
+
 void TMainForm::RenderAndShow(bool recount2d) {
+    CancelDrawFine();
     const int w = FPicture->width(), h = FPicture->height();
     if (ImageWidth != w || ImageHeight != h) {
         ImageWidth = w;
@@ -501,6 +520,7 @@ void TMainForm::RenderAndShow(bool recount2d) {
         return;
     }
     FPicture->PresentFrame(false);
+    PrepareDrawFine();
 }
 
 void TMainForm::DrawBestPicture() {

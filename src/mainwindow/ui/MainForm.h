@@ -122,6 +122,13 @@ private:
     bool FCanConvertTextToCoords = true;
     std::int64_t FLastPasteMs = 0;
     std::string FSourceShownFor;
+    class QTimer* drawfinetimer = nullptr;
+
+public:
+    // The anti-aliased picture 3000 ms after the last frame when the option asks for it.
+    void PrepareDrawFine();
+    void CancelDrawFine();
+    bool DrawFinePending() const;
 };
 
 // The main window (null before it exists).

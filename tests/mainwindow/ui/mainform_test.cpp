@@ -230,3 +230,19 @@ TEST_F(MainFormTest, SavePictureWritesTheChosenKindAndSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFormTest, FinePictureArmedOnlyWhenTheOptionAsks) {
+    Options.AutoDrawFine = false;
+    OpenThroughMenu(water);
+    EXPECT_FALSE(form->DrawFinePending());
+    Options.AutoDrawFine = true;
+    form->Core.OrderDrawing(true);
+    EXPECT_TRUE(form->DrawFinePending());
+    form->CancelDrawFine();
+    EXPECT_FALSE(form->DrawFinePending());
+    Options.AutoDrawFine = false;
+}
+
+} // namespace
