@@ -38,8 +38,9 @@ LitPair LightLine(const tSurface& surf, const LineAttitude& a, const fColor& sha
     fColor c = CountColor(surf, a.ls, a.ns);
     fColor sh = ShadowBuffering ? shadowbase : BlackColor();
     if (SecondLightCounting) {
-        c = CountAddedColor(surf, c, a.ls2, a.ns2);
-        if (ShadowBuffering) sh = CountAddedColor(surf, sh, a.ls2, a.ns2);
+        const double spec2 = SpecularWeight(a.ls2, surf.shininess);
+        c = CountAddedColorWith(surf, c, a.ns2, spec2);
+        if (ShadowBuffering) sh = CountAddedColorWith(surf, sh, a.ns2, spec2);
     }
     LitPair p{FColorToInt(c), FColorToInt(sh)};
     if (Fogging) {

@@ -16,7 +16,9 @@ TColorMapRec StandColorMapRec = [] {
 }();
 
 namespace colorsimpl {
-inline int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+// Half to even, as nearbyint in the default rounding mode, without a call
+// (colour channels are well inside the range of the fast form).
+inline int RoundEven(double x) { return RoundEvenInt(x); }
 inline double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 void PutDouble(std::uint8_t* p, double v) { std::memcpy(p, &v, 8); }
 double GetDouble(const std::uint8_t* p) {

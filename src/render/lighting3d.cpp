@@ -172,8 +172,13 @@ fColor CountColor(const tSurface& surf, double lightsin, double normsin) {
                 s * surf.specular.blue * light.specular.blue};
 }
 
+double SpecularWeight(double lightsin, double shininess) { return lightingimpl::SpecWeight(lightsin, shininess); }
+
 fColor CountAddedColor(const tSurface& surf, const fColor& c, double lightsin, double normsin) {
-    const double s = lightingimpl::SpecWeight(lightsin, surf.shininess);
+    return CountAddedColorWith(surf, c, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
+}
+
+fColor CountAddedColorWith(const tSurface& surf, const fColor& c, double normsin, double s) {
     return {c.red + normsin * surf.diffuse.red * secondlight.diffuse.red + s * surf.specular.red * secondlight.specular.red,
             c.green + normsin * surf.diffuse.green * secondlight.diffuse.green +
                 s * surf.specular.green * secondlight.specular.green,

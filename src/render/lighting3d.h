@@ -50,6 +50,10 @@ void SetLightVect(const TVect& newvect);
 void WatchLightAttitude(const TVect& normvect, double& normsin, double& lightsin, bool mainlight);
 fColor CountColor(const tSurface& surf, double lightsin, double normsin);
 fColor CountAddedColor(const tSurface& surf, const fColor& countedcolor, double lightsin, double normsin);
+// The second light's share with its specular weight already worked out
+// (SpecularWeight(lightsin, surf.shininess)), for colours sharing it.
+fColor CountAddedColorWith(const tSurface& surf, const fColor& countedcolor, double normsin, double specweight);
+double SpecularWeight(double lightsin, double shininess);
 fColor FindColor(const tSurface& surf, const TVect& normvect);
 fColor FindColor(const tSurface& surf, int vx, int vy, double z, const TVect& normvect, const TVect& shad);
 double GetFogging(double z);
