@@ -32,15 +32,27 @@ LineAttitude WatchLineAttitude(const TVect& n) {
     return a;
 }
 
+// Specular weights of one line for a shininess, kept while the next colour
+// of the line has the same shininess.
+struct LineSpecular {
+    bool known = false;
+    double shininess = 0, spec = 0, spec2 = 0;
+};
+
 // The colours of a line: lit, and (with shadows) in shadow; shadowbase is
 // the surface's colour in shadow from the main light, CountColor(surf, 1, 0).
-LitPair LightLine(const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, double f) {
-    fColor c = CountColor(surf, a.ls, a.ns);
+LitPair LightLine(const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, double f, LineSpecular& sw) {
+    if (!sw.known || sw.shininess != surf.shininess) {
+        sw.known = true;
+        sw.shininess = surf.shininess;
+        sw.spec = SpecularWeight(a.ls, surf.shininess);
+        if (SecondLightCounting) sw.spec2 = SpecularWeight(a.ls2, surf.shininess);
+    }
+    fColor c = CountColorWith(surf, a.ns, sw.spec);
     fColor sh = ShadowBuffering ? shadowbase : BlackColor();
     if (SecondLightCounting) {
-        const double spec2 = SpecularWeight(a.ls2, surf.shininess);
-        c = CountAddedColorWith(surf, c, a.ns2, spec2);
-        if (ShadowBuffering) sh = CountAddedColorWith(surf, sh, a.ns2, spec2);
+        c = CountAddedColorWith(surf, c, a.ns2, sw.spec2);
+        if (ShadowBuffering) sh = CountAddedColorWith(surf, sh, a.ns2, sw.spec2);
     }
     LitPair p{FColorToInt(c), FColorToInt(sh)};
     if (Fogging) {
@@ -75,8 +87,9 @@ void PutCountedFast3dCylinder(double vx1, double vy1, double vx2, double vy2, do
         const double draws = SafeSqrt(1 - drawc * drawc);
         const double dx = drawc * knx + draws * kpx, dy = drawc * kny + draws * kpy, dz = -draws * kparrcos;
         const LineAttitude att = WatchLineAttitude({dx, dy, dz});
-        const LitPair p1 = LightLine(c1, att, shadowbase1, f);
-        const LitPair p2 = kc1 < 1 ? LightLine(c2, att, shadowbase2, f) : LitPair{0, 0};
+        LineSpecular sw;
+        const LitPair p1 = LightLine(c1, att, shadowbase1, f, sw);
+        const LitPair p2 = kc1 < 1 ? LightLine(c2, att, shadowbase2, f, sw) : LitPair{0, 0};
         PutComplexLine(vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2, z2 + dz * zrad, p1.col, p2.col,
                        p1.shcol, p2.shcol, kc1, kmidc, transp, onedge, edgeinleft, alwaysinscene);
     };

@@ -163,7 +163,10 @@ inline double SpecWeight(double lightsin, double shininess) {
 } // namespace lightingimpl
 
 fColor CountColor(const tSurface& surf, double lightsin, double normsin) {
-    const double s = lightingimpl::SpecWeight(lightsin, surf.shininess);
+    return CountColorWith(surf, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
+}
+
+fColor CountColorWith(const tSurface& surf, double normsin, double s) {
     return {surf.ambient.red * light.ambient.red + normsin * surf.diffuse.red * light.diffuse.red +
                 s * surf.specular.red * light.specular.red,
             surf.ambient.green * light.ambient.green + normsin * surf.diffuse.green * light.diffuse.green +

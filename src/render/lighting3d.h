@@ -49,6 +49,8 @@ void RotateSceneByz(double value);
 void SetLightVect(const TVect& newvect);
 void WatchLightAttitude(const TVect& normvect, double& normsin, double& lightsin, bool mainlight);
 fColor CountColor(const tSurface& surf, double lightsin, double normsin);
+// The same with the specular weight given (SpecularWeight(lightsin, surf.shininess)).
+fColor CountColorWith(const tSurface& surf, double normsin, double specweight);
 fColor CountAddedColor(const tSurface& surf, const fColor& countedcolor, double lightsin, double normsin);
 // The second light's share with its specular weight already worked out
 // (SpecularWeight(lightsin, surf.shininess)), for colours sharing it.
