@@ -86,6 +86,8 @@ void GenerateScene() {
     for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
     for (int i = 0; i < BondsCount; ++i)
         if (bonds[i]) bonds[i]->GenerateToScene();
+    ShownVaries.Generate();
+    InstantVaries.Generate();
     ShownVectors.Generate();
     ConstantShownVectors.Generate();
     if (!rings.empty()) {

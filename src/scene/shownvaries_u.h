@@ -1,15 +1,21 @@
 #pragma once
 // Lists of geometric parameters shown in the picture: the permanent list and the instant one
 // that shows until the next change. The scene turns the entries into overlay objects.
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "molecule/varigeometry.h"
+
+class TPutingFigure;
 
 // A shown parameter: the parameter and a fixed text shown instead of its value when not empty.
 // The scene keeps the overlay objects of an entry.
 struct TVisVariInfo {
     TVariInfo vari;
     bool fHasObjects = false;
+    // The entry's overlay objects (lines, arcs, labels), made by the scene on first need.
+    std::array<std::shared_ptr<TPutingFigure>, 5> fObjects;
     std::string FCaption;
 };
 
@@ -45,6 +51,13 @@ public:
     int VariNum(const TVariInfo& vari) const;
     int Count() const { return fcount; }
     const TShownVariEntry& Entry(int i) const { return fvaries[i]; }
+
+    // Scene side (shownvariesscene_u.cpp): overlay objects of the entries appended to the
+    // renderer's pointer list; their styles from the current scheme.
+    void Generate();
+    void UpdateStyle();
+    int FindVariFromFigure(const TPutingFigure* figure) const;
+    bool HavePlanesToDraw() const;
 };
 
 TVisVariInfo NewVisVariInfo(const TVariInfo& vari);

@@ -76,3 +76,29 @@ TEST(SchemePictures, StructuralFormulaHasLabelsLinesAndRingCircle) {
     const ColourCounts c = Count(img);
     EXPECT_GT(c.dark, 500) << "black lines and labels";
 }
+
+TEST(SchemePictures, ShownDistanceAngleAndDihedral) {
+    scenetest::UseShippedSchemes("scheme_pictures_params");
+    scenetest::LoadCurrent(scenetest::kDivinylbenzene);
+    ShownVaries.Clear();
+    TVariInfo d, a, t;
+    d.typ = vtRange;
+    d.num1 = 0;
+    d.num2 = 3;
+    a.typ = vtAngle;
+    a.num1 = 1;
+    a.num2 = 0;
+    a.num3 = 10;
+    t.typ = vtAngle2;
+    t.num1 = 1;
+    t.num2 = 0;
+    t.num3 = 10;
+    t.num4 = 11;
+    for (const TVariInfo& v : {d, a, t}) ShownVaries.AddVari(v);
+    const QImage img = Picture("Ball and stick", "divinylbenzene_parameters.png");
+    // Distance: line and label; angle: arc and label (both arms are bonds); dihedral: arc,
+    // label and two arms (the central bond exists).
+    EXPECT_EQ(numberofputingpointers, 2 + 2 + 4);
+    EXPECT_GT(Count(img).dark, 200) << "value labels";
+    ShownVaries.Clear();
+}

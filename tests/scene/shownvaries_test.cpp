@@ -1,0 +1,69 @@
+// Shown distances, angles and dihedrals as overlay objects.
+#include "SceneTestHelpers.h"
+
+#include "scene/putinglabels.h"
+#include "scene/putinglines.h"
+#include "scene/shownvectors_u.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TVariInfo Vari(TVariType typ, int n1, int n2, int n3 = 0, int n4 = 0) {
+    TVariInfo v;
+    v.typ = typ;
+    v.num1 = n1;
+    v.num2 = n2;
+    v.num3 = n3;
+    v.num4 = n4;
+    return v;
+}
+
+void Build() {
+    InitShowPutingArrays();
+    GenerateScene();
+}
+
+} // namespace
+
+TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
+    scenetest::UseShippedSchemes("shownvaries_user");
+    scenetest::LoadCurrent(scenetest::kDivinylbenzene);
+    ShownVaries.Clear();
+    EXPECT_TRUE(ShownVaries.AddVari(Vari(vtRange, 0, 1)));
+    EXPECT_FALSE(ShownVaries.AddVari(Vari(vtRange, 1, 0))) << "already shown";
+    Build();
+    ASSERT_EQ(numberofputingpointers, 1) << "a distance along a bond shows only its label";
+    auto* label = dynamic_cast<TOverlappingLabel*>(PutingPointers[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->fText, GetVariValueAsText(Vari(vtRange, 0, 1)));
+    EXPECT_EQ(label->VariNum, 0);
+    EXPECT_EQ(ShownVaries.FindVariFromFigure(label), 0);
+    EXPECT_EQ(InstantVaries.FindVariFromFigure(label), -1);
+    // A demonstration entry draws its line along the bond in the internal-parameter pen, no label.
+    ShownVaries.Clear();
+    ShownVaries.AddVariToDemonstrate(Vari(vtRange, 0, 1));
+    Build();
+    ASSERT_EQ(numberofputingpointers, 1);
+    auto* line = dynamic_cast<TPutingMovingLine*>(PutingPointers[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->fpen, DrawScheme().IntParamsStyle.Pen);
+    ShownVaries.UpdateStyle();
+    EXPECT_EQ(line->fpen, DrawScheme().StructParamsStyle.Pen);
+    // A dihedral with its outer atoms on the axis still builds.
+    ShownVaries.Clear();
+    ShownVaries.AddVariWithText(Vari(vtAngle2, 3, 0, 10, 11), "my text");
+    OptionsDrawPlanesForDihedrals = true;
+    Build();
+    EXPECT_EQ(ShownVectors.FPlanesCount, 2);
+    EXPECT_TRUE(ShownVaries.HavePlanesToDraw());
+    Build();
+    EXPECT_EQ(ShownVectors.FPlanesCount, 2) << "parameter planes are made anew";
+    OptionsDrawPlanesForDihedrals = false;
+    bool found = false;
+    for (int i = 0; i < numberofputingpointers; ++i)
+        if (auto* l = dynamic_cast<TArcLabel*>(PutingPointers[i])) found = l->fText == "my text";
+    EXPECT_TRUE(found);
+    ShownVaries.Clear();
+    ShownVectors.Clear();
+}
