@@ -1,0 +1,43 @@
+#pragma once
+// "Atom selection": a periodic table of light buttons; the chosen element is added to the
+// current molecule by the following clicks on the main picture.
+#include <QDialog>
+#include <vector>
+
+class TLightButton;
+class QPushButton;
+
+class Tselectatomform : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tselectatomform(QWidget* parent = nullptr);
+
+    // Installs the picture-click insertion and shows the window modelessly; the element
+    // chosen before stays in effect though no button is shown pressed.
+    void ShowForAddingAtom();
+    // A click on the main picture: atomnum -1 for empty space.
+    void InsertAtom(int atomnum, int vx, int vy);
+
+    // Presses the button of an element (as the user does).
+    void PressElement(int element);
+    TLightButton* ElementButton(int element) const;
+
+    bool FHasSelection = false;
+    int FSelectedAtom = 0;
+    QPushButton* CloseButton = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void ReleaseAllButtons();
+    void AddElementButton(int element, int x, int y, int w, unsigned colour);
+    std::vector<TLightButton*> FButtons; // indexed by element
+};
+
+Tselectatomform& selectatomform();
+bool SelectAtomFormExists();
+// The main window's "Add atom": nothing while the picker is visible; closes the fragment
+// window first and prompts in the status line.
+void AddAtomCommand();

@@ -1,0 +1,39 @@
+#pragma once
+// "Console Editor": geometric parameters typed as text with their target values, applied all
+// at once to the current molecule.
+#include "molecule/varigeometry.h"
+
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+// Splits the text into statements: blanks and control characters dropped, lower case,
+// "p1=p2=...=value" paired into "p1=value", "p2=value"; blank lines skipped.
+std::vector<std::string> SplitParameterStatements(const std::string& text);
+// Reads every statement; raises "Incorrect parameters string!" before anything changes.
+std::vector<TValuedVari> ReadParameterStatements(const std::string& text, int atomscount);
+
+// The main window marks the shown parameters as temporary (shown until the next change).
+extern std::function<void()> MarkVariesTemporaryHook;
+
+class Tfrmzmateditor : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmzmateditor(QWidget* parent = nullptr);
+    // Applies the text to the current molecule; false (with the message shown) on a bad text.
+    bool ApplyText();
+
+    QPlainTextEdit* Memo;
+    QCheckBox* RebondCheck;
+    QPushButton* HelpButton;
+    QPushButton* OkButton;
+    QPushButton* ApplyButton;
+    QPushButton* CancelButton;
+};
+
+Tfrmzmateditor& ZmatEditorForm();

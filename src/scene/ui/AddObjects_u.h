@@ -1,0 +1,37 @@
+#pragma once
+// "Add custom vectors and planes": the user's arrows, planes and labels of the picture edited
+// as text.
+#include <QDialog>
+#include <string>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// The built-in example: five arrows, a plane and a label.
+std::string AddObjectsExampleText();
+
+class TAddObjectsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAddObjectsForm(QWidget* parent = nullptr);
+    // Shows the window modelessly.
+    void Proceed();
+    // Rebuilds the shown vectors from the text; false (message shown) at a bad line.
+    bool ApplyText();
+    void UpdateFromShown();
+    void LoadFromFile(const std::string& filename);
+
+    QPlainTextEdit* Memo;
+    QPushButton* ExampleButton;
+    QPushButton* OkButton;
+    QPushButton* ApplyButton;
+    QPushButton* CloseButton;
+    QPushButton* CopyButton;
+    QPushButton* PasteButton;
+    QPushButton* LoadButton;
+    QPushButton* ClearAllButton;
+    QPushButton* UpdateFromShownButton;
+    QPushButton* HelpButton;
+};
+
+TAddObjectsForm& AddObjectsForm();

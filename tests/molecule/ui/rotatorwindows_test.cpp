@@ -1,0 +1,122 @@
+#include "../CurMolTestHelpers.h"
+#include "molecule/ui/ChooseDisplStep_u.h"
+#include "molecule/ui/RotatorForm_u.h"
+#include "molecule/ui/TranslateCoords_u.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace rotatorwindows_test {
+
+void SelectTwo(int a, int b) {
+    DeselectAll();
+    AddSelected(a, true, false);
+    AddSelected(b, true, false);
+}
+
+TEST(RotationOfFragment, SecondAtomsSideTurnsAndCancelRestores) {
+    curmoltest::LoadCurrent(moltest::kEthanol);
+    SelectTwo(0, 1);
+    const auto before = curmoltest::Positions();
+    RotateAlongSelectedCommand();
+    TRotatorForm& f = RotatorForm();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.ScrollBar->value(), 100);
+    EXPECT_EQ(f.AngleEdit->text(), "0");
+    f.ScrollBar->setValue(150); // +90 degrees
+    EXPECT_EQ(f.AngleEdit->text(), "90.0000");
+    for (int a : {0, 4, 5, 6, 1}) EXPECT_NEAR(curmoltest::Moved(before, a), 0, 1e-9) << a; // C1 side and axis
+    for (int a : {2, 3, 7, 8}) EXPECT_GT(curmoltest::Moved(before, a), 0.1) << a;
+    f.AngleEdit->setText("360");
+    f.SetButton->click();
+    EXPECT_EQ(f.ScrollBar->value(), 200); // the bar ends at 200
+    for (int a = 0; a < AtomsCount; ++a) EXPECT_NEAR(curmoltest::Moved(before, a), 0, 1e-9);
+    f.AngleEdit->setText("abc"); // ignored
+    f.SetButton->click();
+    f.ScrollBar->setValue(20);
+    f.CancelButton->click();
+    EXPECT_FALSE(f.isVisible());
+    for (int a = 0; a < AtomsCount; ++a) EXPECT_NEAR(curmoltest::Moved(before, a), 0, 1e-12);
+}
+
+TEST(RotationOfFragment, ConfirmRecordsTheStepAndTwoAtomsAreRequired) {
+    curmoltest::LoadCurrent(moltest::kEthanol);
+    SelectTwo(0, 1);
+    AddSelected(2, true, false);
+    try {
+        RotateAlongSelectedCommand();
+        FAIL();
+    } catch (const EQuorvantaError& e) {
+        EXPECT_STREQ(e.what(), "2 atoms must be selected.");
+    }
+    SelectTwo(0, 1);
+    RotateAlongSelectedCommand();
+    RotatorForm().AngleEdit->setText("45");
+    emit RotatorForm().AngleEdit->returnPressed();
+    EXPECT_EQ(RotatorForm().ScrollBar->value(), 125);
+    RotatorForm().ConfirmButton->click();
+    EXPECT_FALSE(RotatorForm().isVisible());
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Rotate atoms");
+}
+
+TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    TTranslateCoordsForm& f = TranslateCoordsForm();
+    f.TranslateCheck->setChecked(true);
+    f.Proceed();
+    EXPECT_FALSE(f.TranslateCheck->isChecked());
+    EXPECT_FALSE(f.XEdit->isEnabled());
+    f.TranslateCheck->setChecked(true);
+    f.XEdit->setText("1");
+    f.YEdit->setText("0");
+    f.ZEdit->setText("0");
+    f.RotZCheck->setChecked(true);
+    f.RotZEdit->setText("90");
+    f.OkButton->click();
+    EXPECT_FALSE(f.isVisible());
+    // O at the origin goes to (1, 0, 0), then turns about z to (0, 1, 0).
+    EXPECT_NEAR(atoms[0]->pos.x, 0, 1e-9);
+    EXPECT_NEAR(atoms[0]->pos.y, 1, 1e-9);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Translate/rotate atomic coordinates");
+
+    const auto before = curmoltest::Positions();
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.quiet = true;
+    n.Clear();
+    f.Proceed();
+    f.TranslateCheck->setChecked(true);
+    f.RotXCheck->setChecked(true);
+    f.RotXEdit->setText("ten");
+    f.OkButton->click();
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(n.messages.size(), 1u);
+    EXPECT_EQ(curmoltest::Positions(), before);
+    f.CancelButton->click();
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(RandomDisplacement, ShakesChosenAtomsAndNeedsASelection) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    DeselectAll();
+    try {
+        MakeRandomDisplacement(0.01, true);
+        FAIL();
+    } catch (const EQuorvantaError& e) {
+        EXPECT_STREQ(e.what(), "No atoms selected!");
+    }
+    AddSelected(1, true, false);
+    const auto before = curmoltest::Positions();
+    MakeRandomDisplacement(0.01, true);
+    EXPECT_EQ(curmoltest::Moved(before, 0), 0);
+    EXPECT_GT(curmoltest::Moved(before, 1), 0);
+    EXPECT_LE(curmoltest::Moved(before, 1), 0.01);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set small random displacement");
+
+    TChooseDisplStepForm& f = ChooseDisplStepForm();
+    EXPECT_EQ(f.ValueEdit->text(), "0.01");
+    EXPECT_TRUE(f.AllRadio->isChecked());
+}
+
+} // namespace rotatorwindows_test

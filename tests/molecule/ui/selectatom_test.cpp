@@ -1,0 +1,76 @@
+#include "../CurMolTestHelpers.h"
+#include "foundation/ui/Lightbutton_u.h"
+#include "molecule/chemdata_u.h"
+#include "molecule/ui/MolWindowHooks_u.h"
+#include "molecule/ui/selectatom_u.h"
+#include "molecule/ui/ufragedit.h"
+
+#include <QPushButton>
+
+namespace selectatom_test {
+
+TEST(AtomPicker, ButtonsCarryTheirElements) {
+    Tselectatomform& f = selectatomform();
+    for (int e : {0, 1, 6, 26, 49, 57, 58, 92, 105}) {
+        TLightButton* b = f.ElementButton(e);
+        ASSERT_NE(b, nullptr) << e;
+        EXPECT_EQ(b->Caption().toStdString(), AtomTypeName(e));
+        EXPECT_EQ(b->property("tag").toInt(), e);
+    }
+    EXPECT_EQ(f.ElementButton(49)->width(), 33);
+    EXPECT_EQ(f.ElementButton(10)->width(), 3 * 28);
+    EXPECT_EQ(f.ElementButton(58)->width(), 20);
+    EXPECT_EQ(f.ElementButton(0)->Color(), QColor(0, 255, 255));
+    EXPECT_EQ(f.ElementButton(3)->Color(), QColor(0xD1, 0x69, 0x3D)); // 4024785 stored as BGR
+}
+
+TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydrogen) {
+    curmoltest::LoadCurrent(curmoltest::kMethane);
+    std::string status = "?";
+    MainStatusHook = [&](const std::string& s) { status = s; };
+    Tselectatomform& f = selectatomform();
+    f.FSelectedAtom = 0;
+    AddAtomCommand();
+    EXPECT_EQ(status, "Left-click on the molecule to add an atom");
+    ASSERT_TRUE(f.isVisible());
+    ASSERT_TRUE(MainPictureClickHook);
+    MainPictureClickHook(-1, 10, 10);
+    ASSERT_EQ(AtomsCount, 6);
+    EXPECT_EQ(atoms[5]->typ, 0);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Add atom");
+
+    // Carbon on the first hydrogen: it takes the hydrogen's place at the C-C length.
+    f.PressElement(atC);
+    EXPECT_TRUE(f.ElementButton(atC)->Down());
+    EXPECT_FALSE(f.ElementButton(atH)->Down());
+    const TVect dir = SubstrVects(atoms[1]->pos, atoms[0]->pos);
+    MainPictureClickHook(1, 0, 0);
+    int carbons = 0, newc = -1;
+    for (int i = 0; i < AtomsCount; ++i)
+        if (atoms[i]->typ == atC) ++carbons, newc = i == 0 ? newc : i;
+    EXPECT_EQ(carbons, 2);
+    ASSERT_GE(newc, 0);
+    const TVect newdir = SubstrVects(atoms[newc]->pos, atoms[0]->pos);
+    EXPECT_NEAR(CoordsRange(atoms[newc]->pos, atoms[0]->pos), 1.54, 0.1);
+    EXPECT_NEAR(VectsAngle(newdir, dir), 0.0, 1e-4);
+
+    f.close();
+    EXPECT_FALSE(MainPictureClickHook);
+    EXPECT_EQ(status, "");
+    MainStatusHook = nullptr;
+}
+
+TEST(AtomPicker, AddAtomClosesTheFragmentWindowAndIsIgnoredWhileOpen) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    AddFragmentCommand();
+    ASSERT_TRUE(frageditform().isVisible());
+    AddAtomCommand();
+    EXPECT_FALSE(frageditform().isVisible());
+    EXPECT_TRUE(selectatomform().isVisible());
+    selectatomform().PressElement(atN);
+    AddAtomCommand(); // already open: the choice stays
+    EXPECT_EQ(selectatomform().FSelectedAtom, atN);
+    selectatomform().close();
+}
+
+} // namespace selectatom_test

@@ -1,0 +1,60 @@
+#include "../CurMolTestHelpers.h"
+#include "molecule/ui/uzmateditor.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zmateditor_test {
+
+TEST(ConsoleEditor, StatementsSplitIgnoringBlanksAndCase) {
+    EXPECT_EQ(SplitParameterStatements("R(1-2)=R(2-3)=1.1"),
+              (std::vector<std::string>{"r(1-2)=1.1", "r(2-3)=1.1"}));
+    EXPECT_EQ(SplitParameterStatements("a(1-2-3) = 109.5\n\n\tA(1-2-3)=109.5\r\n"),
+              (std::vector<std::string>{"a(1-2-3)=109.5", "a(1-2-3)=109.5"}));
+    EXPECT_EQ(SplitParameterStatements("r(1-2)"), (std::vector<std::string>{"r(1-2)"}));
+    EXPECT_TRUE(SplitParameterStatements(" \n\n").empty());
+}
+
+TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    int redraws = 0;
+    UpdatePic = [&] { ++redraws; };
+    Tfrmzmateditor& f = ZmatEditorForm();
+    EXPECT_EQ(f.windowTitle(), "Console Editor");
+    EXPECT_TRUE(f.RebondCheck->isChecked());
+    f.show();
+    f.Memo->setPlainText("R(1-2)=r(1-3)=1.1\na(2-1-3) = 109.5");
+    f.ApplyButton->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_NEAR(AtomsRange(0, 1), 1.1, 1e-5);
+    EXPECT_NEAR(AtomsRange(0, 2), 1.1, 1e-5);
+    EXPECT_NEAR(AtomsAngle(1, 0, 2) * 180 / M_PI, 109.5, 1e-4);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set parameters");
+    EXPECT_GE(redraws, 1);
+    f.OkButton->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.Memo->toPlainText().toStdString(), "R(1-2)=r(1-3)=1.1\na(2-1-3) = 109.5"); // text kept
+    UpdatePic = nullptr;
+}
+
+TEST(ConsoleEditor, BadStatementChangesNothingAndKeepsTheWindow) {
+    for (const char* text : {"r(1-2)=1.0\nx(1-2)=1", "r(1-2)=1.0\nr(1-2)", "r1-2=1", "r(1-9)=1.0"}) {
+        curmoltest::LoadCurrent(curmoltest::kWater);
+        const auto before = curmoltest::Positions();
+        qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+        n.quiet = true;
+        n.Clear();
+        Tfrmzmateditor& f = ZmatEditorForm();
+        f.show();
+        f.Memo->setPlainText(text);
+        f.OkButton->click();
+        EXPECT_TRUE(f.isVisible()) << text;
+        ASSERT_EQ(n.messages.size(), 1u) << text;
+        EXPECT_EQ(n.messages[0].text, "Incorrect parameters string!") << text;
+        EXPECT_EQ(curmoltest::Positions(), before) << text;
+        f.close();
+    }
+}
+
+} // namespace zmateditor_test

@@ -1,0 +1,64 @@
+#include "platform/Clipboard.h"
+#include "platform/Notifier.h"
+#include "scene/shownvectors_u.h"
+#include "scene/ui/AddObjects_u.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace addobjects_test {
+
+TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
+    ShownVectors.Clear();
+    ConstantShownVectors.Clear();
+    TAddObjectsForm& f = AddObjectsForm();
+    f.Proceed();
+    f.ExampleButton->click();
+    EXPECT_EQ(f.Memo->toPlainText().split('\n').size(), 7);
+    f.ApplyButton->click();
+    EXPECT_EQ(ShownVectors.FVectorsCount, 5);
+    EXPECT_EQ(ShownVectors.FPlanesCount, 1);
+    EXPECT_EQ(ShownVectors.FLabelsCount, 1);
+    TVect s, e;
+    ShownVectors.GetVectorCoords(0, s, e);
+    EXPECT_NEAR(s.x, 0.375694278124729, 1e-9);
+    EXPECT_NEAR(e.y, -1.46708306959339, 1e-9);
+    // The first four arrows close a quadrilateral.
+    TVect s3, e3;
+    ShownVectors.GetVectorCoords(3, s3, e3);
+    EXPECT_NEAR(CoordsRange(e3, s), 0, 1e-9);
+
+    // Update from shown gives text that applies to the same objects.
+    f.UpdateFromShownButton->click();
+    f.Memo->appendPlainText("");
+    f.ApplyButton->click();
+    EXPECT_EQ(ShownVectors.FVectorsCount, 5);
+    EXPECT_EQ(ShownVectors.FPlanesCount, 1);
+
+    f.ClearAllButton->click();
+    EXPECT_TRUE(ShownVectors.Empty());
+    EXPECT_TRUE(f.isVisible());
+    f.CloseButton->click();
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(AddObjectsWindow, BadLineIsReportedAndConstantsStay) {
+    ShownVectors.Clear();
+    ConstantShownVectors.Clear();
+    ConstantShownVectors.UpdateFromText({"Label 0 0 0 0.2 \"kept\""});
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.quiet = true;
+    n.Clear();
+    TAddObjectsForm& f = AddObjectsForm();
+    f.Proceed();
+    f.Memo->setPlainText("Label 1 1 1 0.2 \"a\"\nLabel 1 x");
+    f.OkButton->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(n.messages.size(), 1u);
+    EXPECT_EQ(ShownVectors.FLabelsCount, 1);
+    EXPECT_EQ(ConstantShownVectors.FLabelsCount, 1);
+    f.close();
+}
+
+} // namespace addobjects_test
