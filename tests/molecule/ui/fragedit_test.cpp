@@ -26,6 +26,7 @@ PFragmentData Water() {
 // All fragments: A (B (C)), OH, H2O.
 void MakeLibrary() {
     fragments.Clear();
+    fragments.fname = "All fragments";
     fragments.HasChanges = false;
     TFragmentNode* a = fragments.AddSubItem(nullptr, "A");
     a->AddSubItem(nullptr, "B")->AddSubItem(nullptr, "C");

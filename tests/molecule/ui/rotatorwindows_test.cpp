@@ -6,9 +6,15 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 
 namespace rotatorwindows_test {
+
+void ExpectUnmoved(const std::vector<TVect>& before) {
+    ASSERT_EQ(AtomsCount, int(before.size()));
+    for (int a = 0; a < AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(before, a), 0) << a;
+}
 
 void SelectTwo(int a, int b) {
     DeselectAll();
@@ -92,7 +98,7 @@ TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
     f.OkButton->click();
     EXPECT_TRUE(f.isVisible());
     ASSERT_EQ(n.messages.size(), 1u);
-    EXPECT_EQ(curmoltest::Positions(), before);
+    ExpectUnmoved(before);
     f.CancelButton->click();
     EXPECT_FALSE(f.isVisible());
 }
