@@ -1,0 +1,77 @@
+#include "../CurMolTestHelpers.h"
+#include "molecule/ui/bondstable_u.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace bondstable_window_test {
+
+int bondstable_detail_kind(int e1, int e2, int typ) {
+    const TPossibleBondData& d = PossibleBondsData.Bonds(e1, e2);
+    for (int k = 0; k < d.typescount; ++k)
+        if (d.types[k].typ == typ) return k;
+    return -1;
+}
+
+TEST(BondsTableWindow, PairsRowsPlusAndRestore) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    TBondsTableForm& f = BondsTableForm();
+    f.Proceed();
+    ASSERT_EQ(f.FEditingBondsCount, 3); // H-H, O-H, O-O
+    EXPECT_EQ(f.FComponents[1].pair->text(), "O-H");
+    EXPECT_FALSE(f.FComponents[3].pair->isVisibleTo(&f));
+    EXPECT_TRUE(f.AutoRebondCheck->isChecked());
+    EXPECT_FALSE(f.CountBondsButton->isEnabled());
+
+    TBondsTableRow& oh = f.FComponents[1];
+    ASSERT_TRUE(oh.present[btSingle]);
+    const double single = oh.maxedit[btSingle]->text().toDouble();
+    const QString triple = oh.maxedit[3]->text();
+    oh.plus->click();
+    EXPECT_NEAR(oh.maxedit[btSingle]->text().toDouble(), single + 0.1, 1e-9);
+    if (!oh.present[3]) EXPECT_EQ(triple, "-");
+    EXPECT_EQ(oh.maxedit[3]->text(), triple); // an absent type stays "-"
+    EXPECT_NEAR(std::sqrt(PossibleBondsData.Bonds(atO, atH).maxvalue2), single + 0.1, 1e-9);
+    EXPECT_NEAR(std::sqrt(PossibleBondsData.Bonds(atH, atO).maxvalue2), single + 0.1, 1e-9); // kept symmetric
+
+    // A single bond that is too short for O-H leaves water without bonds after the automatic rebond.
+    oh.maxedit[btSingle]->setText("0.5");
+    emit oh.maxedit[btSingle]->editingFinished();
+    EXPECT_EQ(BondsCount, 0);
+    f.RestoreButton->click();
+    EXPECT_NEAR(oh.maxedit[btSingle]->text().toDouble(), single, 1e-9);
+    EXPECT_EQ(BondsCount, 2);
+    f.CloseButton->click();
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST(BondsTableWindow, ChooseGivesNewTypesTheLargestMax) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    TBondsTableForm& f = BondsTableForm();
+    f.Proceed();
+    f.RestoreButton->click();
+    TBondsTableRow& oh = f.FComponents[1];
+    double largest = 0;
+    for (int t = 0; t < 5; ++t)
+        if (oh.present[t]) largest = std::max(largest, oh.maxedit[t]->text().toDouble());
+    ASSERT_FALSE(oh.present[btAromatic]) << "O-H has no aromatic kind in the shipped table";
+    QTimer::singleShot(0, &f, [] {
+        TCheckListDialogForm& d = CheckListDialogForm();
+        EXPECT_TRUE(d.Checks[btSingle]->isChecked());
+        d.Checks[btAromatic]->setChecked(true);
+        d.OkButton->click();
+    });
+    oh.choose->click();
+    EXPECT_TRUE(oh.present[btAromatic]);
+    EXPECT_DOUBLE_EQ(oh.maxedit[btAromatic]->text().toDouble(), largest);
+    EXPECT_GE(bondstable_detail_kind(atO, atH, btAromatic), 0);
+    std::vector<bool> four(4, true);
+    EXPECT_FALSE(CheckListDialogForm().ProceedPossibleBondsList(four));
+    f.RestoreButton->click();
+    f.close();
+}
+
+} // namespace bondstable_window_test
