@@ -83,8 +83,7 @@ Tselectatomform::Tselectatomform(QWidget* parent) : QDialog(parent) {
 
 void Tselectatomform::AddElementButton(int element, int x, int y, int w, unsigned colour) {
     auto* b = new TLightButton(this);
-    b->setGeometry(x, y, w, w == 3 * selectatom_detail::kSize ? selectatom_detail::kSize : std::min(w, selectatom_detail::kSize));
-    if (w == 33) b->resize(33, selectatom_detail::kSize);
+    b->setGeometry(x, y, w, selectatom_detail::kSize);
     b->SetCaption(QString::fromStdString(AtomTypeName(element)));
     b->SetColor(selectatom_detail::StoredColour(colour));
     b->setProperty("tag", element);
@@ -124,10 +123,6 @@ void Tselectatomform::InsertAtom(int atomnum, int vx, int vy) {
     else
         AddAtom(PosForAtomAddition(vx, vy), FSelectedAtom);
     FinishInsertion("Add atom", wereallinside);
-}
-
-void Tselectatomform::closeEvent(QCloseEvent* e) {
-    QDialog::closeEvent(e);
 }
 
 void Tselectatomform::hideEvent(QHideEvent* e) {

@@ -27,7 +27,6 @@ public:
     QPushButton* CloseButton = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
 private:

@@ -382,10 +382,6 @@ void Tfrageditform::resizeEvent(QResizeEvent* e) {
     RedrawPreview();
 }
 
-void Tfrageditform::closeEvent(QCloseEvent* e) {
-    QDialog::closeEvent(e);
-}
-
 void Tfrageditform::hideEvent(QHideEvent* e) {
     EndPreview();
     if (!FEditing) {

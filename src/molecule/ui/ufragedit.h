@@ -60,7 +60,6 @@ public:
     QSplitter* Splitter;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
