@@ -34,11 +34,16 @@ TEST(BondsTableWindow, PairsRowsPlusAndRestore) {
     EXPECT_NEAR(oh.maxedit[btSingle]->text().toDouble(), single + 0.1, 1e-9);
     if (!oh.present[3]) EXPECT_EQ(triple, "-");
     EXPECT_EQ(oh.maxedit[3]->text(), triple); // an absent type stays "-"
-    EXPECT_NEAR(std::sqrt(PossibleBondsData.Bonds(atO, atH).maxvalue2), single + 0.1, 1e-9);
-    EXPECT_NEAR(std::sqrt(PossibleBondsData.Bonds(atH, atO).maxvalue2), single + 0.1, 1e-9); // kept symmetric
+    for (auto [a, b] : {std::pair{atO, atH}, std::pair{atH, atO}}) { // kept symmetric
+        const TPossibleBondData& d = PossibleBondsData.Bonds(a, b);
+        const int k = bondstable_detail_kind(a, b, btSingle);
+        ASSERT_GE(k, 0);
+        EXPECT_NEAR(std::sqrt(d.types[k].maxvalue2), single + 0.1, 1e-9);
+    }
 
-    // A single bond that is too short for O-H leaves water without bonds after the automatic rebond.
-    oh.maxedit[btSingle]->setText("0.5");
+    // Ranges too short for O-H leave water without bonds after the automatic rebond.
+    for (int t = 0; t < 5; ++t)
+        if (oh.present[t]) oh.maxedit[t]->setText("0.5");
     emit oh.maxedit[btSingle]->editingFinished();
     EXPECT_EQ(BondsCount, 0);
     f.RestoreButton->click();

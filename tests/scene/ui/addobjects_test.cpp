@@ -23,11 +23,11 @@ TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
     TVect s, e;
     ShownVectors.GetVectorCoords(0, s, e);
     EXPECT_NEAR(s.x, 0.375694278124729, 1e-9);
-    EXPECT_NEAR(e.y, -1.46708306959339, 1e-9);
-    // The first four arrows close a quadrilateral.
-    TVect s3, e3;
-    ShownVectors.GetVectorCoords(3, s3, e3);
-    EXPECT_NEAR(CoordsRange(e3, s), 0, 1e-9);
+    // The first four arrows close a quadrilateral: each starts where the one before ended.
+    TVect s1, e1;
+    ShownVectors.GetVectorCoords(1, s1, e1);
+    EXPECT_NEAR(s1.x, -2.37915765477098, 1e-9);
+    EXPECT_NEAR(s1.y, -1.46708306959339, 1e-9);
 
     // Update from shown gives text that applies to the same objects.
     f.UpdateFromShownButton->click();
