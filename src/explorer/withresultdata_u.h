@@ -1,0 +1,248 @@
+#pragma once
+// The results tree apart from any widget: nodes with one payload each, the
+// build from a result container, the focus protocol (ApplyGeom, GotFocus,
+// LostFocus), clearing and restoring the selection. The window mirrors this
+// model into its tree view and panels.
+#include <memory>
+#include <string>
+#include <vector>
+
+class TResultData;
+class TJobData;
+class TStepGeometry;
+class TResultDataTree;
+class TNodeData;
+
+// Pictures of the tree nodes.
+enum TNodeImage { niFile = 0, niStep = 1, niStructure = 2, niMode = 3, niSection = 4 };
+
+// Payload kinds, one per payload class.
+enum class TNodeKind { Result, Job, Main, Step, StepsCommon, Freq, Surf, PDB, PDBItem, Cav };
+
+class TTreeNode {
+public:
+    std::string Text;
+    int ImageIndex = 0;
+    bool Expanded = false;
+    TTreeNode* Parent = nullptr;
+    std::vector<TTreeNode*> Children;
+    TNodeData* Data = nullptr; // owned by the tree
+    int Level() const;
+};
+
+// Panels below the tree; exactly one belongs to the selected node.
+struct TExplorerPanels {
+    bool ResultDataPanel = false;
+    bool JobPanel = false;
+    bool chargespanel = false;
+    bool OptPanel = false;
+    bool FreqPanel = false;
+    bool surfpanel = false;
+    bool PDBPanel = false;
+    bool OffDataPanel = false;
+};
+
+class TNodeData {
+public:
+    TTreeNode* fnode = nullptr;
+    int fjobnum = 0;
+    TResultDataTree* ftree = nullptr;
+
+    TNodeData(TResultDataTree& tree, TTreeNode* node);
+    virtual ~TNodeData() = default;
+    virtual TNodeKind Kind() const = 0;
+    virtual void ApplyGeom() {}
+    virtual void GotFocus();
+    virtual void LostFocus() {}
+    TJobData* Job() const;
+};
+
+class TResultNodeData : public TNodeData {
+public:
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Result; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TJobNodeData : public TNodeData {
+public:
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Job; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TMainNodeData : public TNodeData {
+public:
+    std::vector<std::string> fOldCaptions;
+    std::vector<std::string> fOldBondCaptions;
+    int FOldAtomsCount = 0;
+    TStepGeometry* FGeom = nullptr; // owned by the result container
+
+    TMainNodeData(TResultDataTree& tree, TTreeNode* node, TStepGeometry* geom);
+    TNodeKind Kind() const override { return TNodeKind::Main; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+
+    // Caption texts of the current molecule's atoms and bonds, saved before the
+    // node writes its own and put back when it takes them away.
+    void RememberCaptions();
+    void RestoreCaptions();
+    void RememberBondCaptions();
+    void RestoreBondCaptions();
+};
+
+class TStepNodeData : public TMainNodeData {
+public:
+    TStepNodeData* fnextstep = nullptr;
+    int fstepnum = 0;
+    bool first = false;
+
+    using TMainNodeData::TMainNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Step; }
+    void LostFocus() override;
+    // Used while animating: no panel changes and no undo record.
+    void SafeGotFocus();
+    void SafeLostFocus() {}
+};
+
+class TStepsCommonNodeData : public TNodeData {
+public:
+    int flastgeometry = 0;
+    TStepNodeData* ffirststep = nullptr;
+    int fscannum = 0;
+
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::StepsCommon; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TFreqNodeData : public TNodeData {
+public:
+    int ffreqnum = 0;
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Freq; }
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TSurfNodeData : public TNodeData {
+public:
+    TStepGeometry* FGeom = nullptr;
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Surf; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TPDBNodeData : public TNodeData {
+public:
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::PDB; }
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TPDBItemNodeData : public TNodeData {
+public:
+    int FAtomsBeg = 0;
+    int FAtomsLast = -1;
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::PDBItem; }
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TCavNodeData : public TNodeData {
+public:
+    TStepGeometry* FGeom = nullptr;
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Cav; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+// What the window shows for the selected node; the headless form keeps it.
+struct TExplorerViews {
+    std::string Caption;            // the window caption
+    std::string CurFile;            // file of the focused job
+    std::vector<std::string> Description;
+    int SourceBeg = 0, SourceLast = 0; // line range of the Source view
+};
+
+class TResultDataTree {
+public:
+    explicit TResultDataTree(TResultData& data);
+    ~TResultDataTree();
+    TResultDataTree(const TResultDataTree&) = delete;
+    TResultDataTree& operator=(const TResultDataTree&) = delete;
+
+    // Tree state.
+    std::vector<TTreeNode*> fJobsNodes;
+    int FLastSelectedNodeNum = -1;
+    int FLastSelectedNodesCount = 0;
+    double FFreqScale = 1;
+    double FFreqThreshold = 0;
+    bool FNormalizeTDMVects = true;
+    bool FGoingStepsAnimation = false;
+    TNodeData* selectednode = nullptr;
+    TTreeNode* Selected = nullptr; // the tree view's selection
+    // Orientation chosen in the orientation list; -1 for none.
+    int FChosenOrient = -1;
+    // Frequency combos: items and chosen indices.
+    std::vector<std::string> FreqScaleItems{"0.05", "0.2", "0.5", "1", "2", "5", "10"};
+    int FreqScaleIndex = 0;
+    std::vector<std::string> FreqThresholdItems;
+    int FreqThresholdIndex = -1;
+    TExplorerPanels Panels;
+    TExplorerViews Views;
+
+    TResultData* Data() const { return fdata; }
+    // Nodes in tree order.
+    const std::vector<TTreeNode*>& Nodes() const { return forder; }
+    int NodesCount() const { return static_cast<int>(forder.size()); }
+    std::vector<TTreeNode*> RootNodes() const;
+    int AbsoluteIndex(const TTreeNode* node) const;
+
+    void UpdateWithData(int jobnum = 0);
+    void UpdateWithDataRestoringSelection();
+    void ClearAllSimple();
+    void ClearAll();
+    void ClearAllSavingSelection();
+    void ActivateMainNode(int jobnum);
+    int GetCurJobNum() const;
+    // The change of selection from the tree view.
+    void datatreeChange(TTreeNode* node);
+    // Removes the job of the selected node and rebuilds.
+    void DeleteSelectedJob();
+    // The orientation in force.
+    int CurOrient() const;
+
+    // Selecting a node from code (the change handler does not run).
+    void SelectSilently(TTreeNode* node) { Selected = node; }
+    // A progress step of a big build; true stops it. Installed by the window.
+    bool (*OutProc)(double fraction) = nullptr;
+
+private:
+    friend class TNodeData;
+    TResultData* fdata = nullptr;
+    std::vector<std::unique_ptr<TTreeNode>> fnodes;
+    std::vector<std::unique_ptr<TNodeData>> fpayloads;
+    std::vector<TTreeNode*> forder;
+
+    TTreeNode* AddNode(TTreeNode* parent, const std::string& text, int image);
+    template <class T, class... A> T* AddPayload(TTreeNode* node, int jobnum, A&&... args);
+    void BuildJob(int q, TTreeNode* filenode);
+    void CreateModesNodes(int q, TTreeNode* upper, int first, int last);
+    void CreateStepsNodes(int q, TTreeNode* upper);
+    void FillFreqCombos();
+    void RebuildOrder();
+};
