@@ -7,6 +7,7 @@
 #include "scene/SchemeProps_u.h"
 #include "scene/atombondclasses_u.h"
 #include "scene/putinglabels.h"
+#include "scene/isodata_u.h"
 #include "scene/shownvectors_u.h"
 
 #include <algorithm>
@@ -90,6 +91,9 @@ void GenerateScene() {
     InstantVaries.Generate();
     ShownVectors.Generate();
     ConstantShownVectors.Generate();
+    IsoData.Generate();
+    for (TIsoData* d : OtherIsoData)
+        if (d) d->Generate();
     if (!rings.empty()) {
         const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;
         for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);
