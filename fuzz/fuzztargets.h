@@ -15,18 +15,20 @@
 #include "molecule/VanRadiiTables_u.h"
 #include "molecule/chemdata_isotopes.h"
 #include "molecule/moldecl_u.h"
+#include "mainwindow/optionsdata.h"
 #include "molecule/molfragments_u.h"
 #include "platform/Notifier.h"
 #include "qvdumptext.h"
 #include "results/filetype_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
+#include "scene/schemes_u.h"
 
 namespace qvfuzz {
 
 // The names of the data-file harnesses.
 inline const std::vector<std::string>& DataKinds() {
-    static const std::vector<std::string> kinds{"bonds", "fragments", "isotopes", "radii"};
+    static const std::vector<std::string> kinds{"bonds", "fragments", "isotopes", "radii", "scheme", "options"};
     return kinds;
 }
 
@@ -129,6 +131,14 @@ inline bool ReadDataInput(const std::string& name, const std::string& bytes) {
             std::vector<std::string> lines;
             for (int i = 0; i < list.Count(); ++i) lines.emplace_back(list.GetLine(i));
             ReadNistIsotopesDataFromLines(lines);
+        } else if (name == "scheme") {
+            TScheme scheme;
+            scheme.LoadFromBytes(bytes);
+            (void)scheme.SaveToBytes(816);
+        } else if (name == "options") {
+            TMemFile file(bytes);
+            TOptionsData options;
+            if (file.Ok()) options.LoadFromFile(file.Path());
         } else if (name == "radii") {
             TMemFile file(bytes);
             TVanRadiiTable table;

@@ -2,7 +2,7 @@
 // QV_FUZZ_TARGET: "recognition" (the file-kind tests on a head), a kind name
 // such as jftGauss (the input goes through the dispatch with that kind forced,
 // so recognition does not filter it), or a data file (bonds, fragments,
-// isotopes, radii).
+// isotopes, radii, scheme, options).
 //   QV_FUZZ_LIST=1      prints every harness name and exits
 //   QV_FUZZ_CLASSIFY=1  prints "kind<TAB>path" for each file argument and exits
 #include <cstdint>
