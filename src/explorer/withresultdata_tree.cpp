@@ -1,9 +1,11 @@
 // Building, clearing and focusing of the results tree.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "explorer/withresultdata_u.h"
+#include "foundation/outproc_u.h"
 #include "results/maingeometry_u.h"
 #include "results/pdbdata_u.h"
 #include "results/resultdata_u.h"
@@ -199,6 +201,13 @@ void TResultDataTree::CreateStepsNodes(int q, TTreeNode* upper) {
     const auto& b0 = job.fScanBorders[0];
     const bool big = job.fScanCount > withresultdatatree::BigBuildSize ||
                      b0.lastgeometry - b0.firstgeometry > withresultdatatree::BigBuildSize;
+    std::optional<TFinishGuard<TOutProcForm>> finish;
+    TPercentOutProc progress;
+    if (big) {
+        OutProcForm().Prepare("Updating the tree");
+        finish.emplace(OutProcForm());
+        progress = BuildProgress ? BuildProgress : OutProcForm().AsOutProc();
+    }
     bool stopped = false;
     for (int i = 0; i < job.fScanCount && !stopped; ++i) {
         const auto& sec = job.fScanBorders[static_cast<size_t>(i)];
@@ -225,8 +234,8 @@ void TResultDataTree::CreateStepsNodes(int q, TTreeNode* upper) {
             if (prev) prev->fnextstep = step;
             else firststep = step;
             prev = step;
-            if (big && j % 100 == 0 && OutProc && sec.lastgeometry > sec.firstgeometry &&
-                OutProc(static_cast<double>(j - sec.firstgeometry) / (sec.lastgeometry - sec.firstgeometry))) {
+            if (big && j % 100 == 0 && sec.lastgeometry > sec.firstgeometry &&
+                progress(static_cast<double>(j - sec.firstgeometry) / (sec.lastgeometry - sec.firstgeometry))) {
                 stopped = true;
                 break;
             }

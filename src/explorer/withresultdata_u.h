@@ -3,6 +3,7 @@
 // build from a result container, the focus protocol (ApplyGeom, GotFocus,
 // LostFocus), clearing and restoring the selection. The window mirrors this
 // model into its tree view and panels.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,8 +229,9 @@ public:
 
     // Selecting a node from code (the change handler does not run).
     void SelectSilently(TTreeNode* node) { Selected = node; }
-    // A progress step of a big build; true stops it. Installed by the window.
-    bool (*OutProc)(double fraction) = nullptr;
+    // Progress of a big build (fraction built; true stops it). Empty: the
+    // shared progress window is asked.
+    std::function<bool(double)> BuildProgress;
 
 private:
     friend class TNodeData;

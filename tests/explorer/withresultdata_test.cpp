@@ -348,3 +348,76 @@ TEST(ResultDataTree, DeletingTheSelectedJobFocusesTheFirstJob) {
     EXPECT_EQ(tree.Selected, tree.fJobsNodes[0]);
     EXPECT_EQ(Outline(tree), (std::vector<std::string>{"job A", "  geom Single point geometry"}));
 }
+
+TEST(ResultDataTree, TwoFrequencySectionsFollowStartAndFinalStructures) {
+    PrepareMolecule();
+    for (const bool withstart : {true, false}) {
+        SCOPED_TRACE(withstart);
+        TResultData data;
+        TJobData* job = AddJob(data, jtfreq, "Freq", "");
+        if (withstart) {
+            job->fStartGeometry->Add(TVect{0, 0, 0});
+            job->fStartGeometry->Add(TVect{0, 0, 1.1});
+            job->fStartGeometry->SetSourceCoords(0, *job->fStartGeometry);
+            job->fStartGeometry->existing = true;
+            job->fStartGeometry->Name = "Starting geometry";
+        }
+        for (int k = 0; k < 5; ++k) {
+            TFreqGeometry* m = job->AddMode();
+            m->Name = "Mode " + std::to_string(k + 1);
+            m->Add(TVect{0, 0, 0.1});
+            m->Add(TVect{0, 0, -0.1});
+        }
+        job->FHasFreqSections = true;
+        job->FFreqSectionsCount = 2;
+        job->FFreqSections[0] = {0, 1};
+        job->FFreqSections[1] = {2, 4};
+        TResultDataTree tree(data);
+        tree.UpdateWithData();
+        std::vector<std::string> want = {"job Freq"};
+        if (withstart)
+            for (const char* l : {"  geom Starting geometry", "  mode Mode 1", "  mode Mode 2"}) want.push_back(l);
+        for (const char* l : {"  geom Single point geometry", "  mode Mode 3", "  mode Mode 4", "  mode Mode 5"})
+            want.push_back(l);
+        EXPECT_EQ(Outline(tree), want);
+    }
+}
+
+TEST(ResultDataTree, StoppedBigBuildKeepsClosedRingsAndTheOtherJobs) {
+    PrepareMolecule();
+    TResultData data;
+    TJobData* job = AddJob(data, jtopt, "Long", "");
+    const int steps = 1500;
+    for (int i = 0; i < steps; ++i) {
+        TStepGeometry* g = job->AddStep();
+        g->Add(TVect{0, 0, 0});
+        g->Add(TVect{0, 0, 1});
+        g->SetSourceCoords(0, *g);
+        g->existing = true;
+        g->Name = std::to_string(i);
+    }
+    job->fScanCount = 2;
+    job->fScanBorders.resize(2);
+    job->fScanBorders[0] = {"First", 0, steps - 2};
+    job->fScanBorders[1] = {"Second", steps - 1, steps - 1};
+    AddJob(data, jtsingle, "After", "");
+    TResultDataTree tree(data);
+    std::vector<double> reported;
+    tree.BuildProgress = [&](double f) {
+        reported.push_back(f);
+        return f > 0.1; // stop on the second report past 10 %
+    };
+    tree.UpdateWithData();
+    ASSERT_GE(reported.size(), 2u);
+    EXPECT_DOUBLE_EQ(reported[0], 0);
+    // Steps 0 .. 200 are built, the second section is not.
+    TTreeNode* sec = tree.fJobsNodes[0]->Children[0];
+    EXPECT_EQ(sec->Text, "First");
+    EXPECT_EQ(sec->Children.size(), 201u);
+    const auto* secdata = static_cast<const TStepsCommonNodeData*>(sec->Data);
+    EXPECT_EQ(secdata->flastgeometry, 200);
+    EXPECT_EQ(static_cast<const TStepNodeData*>(sec->Children.back()->Data)->fnextstep, secdata->ffirststep);
+    for (const TTreeNode* n : tree.Nodes()) EXPECT_NE(n->Text, "Second");
+    ASSERT_NE(tree.fJobsNodes[1], nullptr);
+    EXPECT_EQ(tree.fJobsNodes[1]->Text, "After");
+}
