@@ -80,3 +80,41 @@ TEST(BondsTableWindow, ChooseGivesNewTypesTheLargestMax) {
 }
 
 } // namespace bondstable_window_test
+
+#include "foundation/ui/OriginGrid_u.h"
+#include "molecule/ui/bondsconfirm_u.h"
+
+namespace bondstable_window_test {
+
+TEST(ConfirmBondChanges, RowsShowOldAndNewRanges) {
+    TPossibleBondsDataList olddata, newdata;
+    auto setkinds = [](TPossibleBondsDataList& d, std::vector<std::pair<TBondType, double>> kinds) {
+        TPossibleBondData& p = d.Bonds(atC, atC);
+        p = TPossibleBondData{};
+        for (auto [t, mx] : kinds) p.types[p.typescount++] = TPossibleBondTypeData{t, mx - 0.2, mx * mx};
+        FinalizeBondsData(p);
+    };
+    setkinds(olddata, {{btSingle, 1.8}});
+    setkinds(newdata, {{btSingle, 1.8}, {btDouble, 1.45}});
+    std::vector<bool> changed(kElementsCount * kElementsCount * 5, false);
+    changed[BondChangeIndex(atC, atC, btDouble)] = true;
+    changed[BondChangeIndex(atC, atC, btSingle)] = true;
+    TConfirmBondLenChangesForm& f = ConfirmBondLenChangesForm();
+    QTimer::singleShot(0, &f, [&f] {
+        TOriginGrid* g = f.Grid;
+        EXPECT_EQ(g->Cells(0, 0), "Bond type");
+        EXPECT_EQ(g->Cells(0, 1), "C-C " + BondTypeName(btSingle));
+        EXPECT_EQ(g->Cells(1, 1), "0.000000");
+        EXPECT_EQ(g->Cells(3, 1), "1.450000"); // single now starts where double ends
+        EXPECT_EQ(g->Cells(0, 2), "C-C " + BondTypeName(btDouble));
+        EXPECT_EQ(g->Cells(1, 2), "-");
+        EXPECT_EQ(g->Cells(4, 2), "1.450000");
+        f.ApplyButton->click();
+    });
+    EXPECT_TRUE(f.ConfirmBondDataChange(olddata, newdata, changed));
+    std::vector<bool> none(kElementsCount * kElementsCount * 5, false);
+    QTimer::singleShot(0, &f, [&f] { f.ApplyButton->click(); });
+    EXPECT_FALSE(f.ConfirmBondDataChange(olddata, newdata, none)); // nothing to apply
+}
+
+} // namespace bondstable_window_test
