@@ -279,6 +279,21 @@ public:
 
     // Fills the job from a molecule (simple structure jobs).
     void AssignMolDataJob(const TMolDataSource& mol, const std::string& name, bool withitsbonds, bool countbonds);
+    // The job rebuilt as a single structure from a molecule, with bonds computed;
+    // an empty name keeps the current one.
+    void AssignMolDataJob(const TMolDataSource& moldata, const std::string& jobname);
+    // The same without clearing the job first and without bonds.
+    void AssignMolDataJobWithoutBonds(const TMolDataSource& moldata, const std::string& jobname);
+    // The same without clearing the job first, taking the molecule's own bonds.
+    void AssignMolDataJobWithItsBonds(const TMolDataSource& moldata, const std::string& jobname);
+
+    // Thermochemistry through the calculator of the analysis tools (jobthermo_u.cpp).
+    // freqschecked: the modes to use (nullptr: every vibrational mode).
+    void SetThermDataCalculator(TThermDataCalculatorBase& calculator, const std::vector<bool>* freqschecked,
+                                bool usecutfreqsthreshold, double incrfreqsval, bool useelenh, double elenh);
+    // False when the calculator is not available or gives no Gibbs free energy.
+    bool TryCalculateGibbsEnergyByMolData(bool usecutfreqsthreshold, double incrfreqsval, double& res);
+    bool ComputeThermDataByFreqsWriteToDescr();
 
     bool DoNotShowSource() const;
 
