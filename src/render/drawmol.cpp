@@ -84,6 +84,7 @@ void GrowAllPuting() { drawmolimpl::GrowList(AllPuting, numberofallputing, MaxNu
 void GrowPutingPointers() { drawmolimpl::GrowList(PutingPointers, numberofputingpointers, MaxNumberOfPuting); }
 
 void InitShowPutingArrays() {
+    ClearScene(); // figures of an earlier scene are owned here
     GrowScene();
     GrowShown();
     GrowOwnPuting();
