@@ -8,6 +8,7 @@
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_isotopes.h"
 #include "molecule/moldecl_u.h"
+#include "molecule/molfragments_u.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
@@ -65,6 +66,8 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     RegisterAllReaders();
     InitShowPutingArrays();
     PrepareRadBuffer();
+    MwInstallSceneServices();
+    LoadFragmentsLibrary(); // says itself when the file is missing or broken
     if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
     try {
         if (!LoadAndPrepareBondsData()) warnings.push_back("The bond table could not be read; built-in values are used.");

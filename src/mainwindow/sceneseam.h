@@ -4,3 +4,5 @@
 void MwGenerateScene();
 // Loads the display schemes; false when none could be read.
 bool MwReadSchemes();
+// Connects the sphere-map cache, the user vectors and the isosurface data to the current molecule.
+void MwInstallSceneServices();

@@ -12,6 +12,7 @@
 #include "mainwindow/ui/SourceView.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
+#include "molecule/molfragments_u.h"
 #include "scene/SchemeProps_u.h"
 #include "scene/schemelist_u.h"
 #include "platform/Clock.h"
@@ -878,6 +879,11 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
 void TMainForm::closeEvent(QCloseEvent* e) {
     FProgramStopped = true;
     if (Core.LastOpened.Changed) Core.LastOpened.SaveToFile(qv::Paths::UserFile(LastOpenedFilesName).string());
+    try {
+        SaveFragmentsLibraryIfChanged();
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
     e->accept();
 }
 
