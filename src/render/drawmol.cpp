@@ -286,10 +286,12 @@ TSphere* AddLabeledSphereToFigures(double x, double y, double z, double rad, std
     return s;
 }
 
-TCylinder* AddCylinderToFigures(const TVect& pos1, const TVect& pos2, double range1, double range2, double rad, std::uint16_t id,
-                                const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool hideframe, bool transp,
-                                bool withshadows) {
-    auto* c = new TCylinder();
+namespace drawmolimpl {
+// The placement and colours every cylinder figure shares.
+void SetCylinderFields(TCylinder& cyl, const TVect& pos1, const TVect& pos2, double range1, double range2, double rad,
+                       std::uint16_t id, const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool transp,
+                       bool withshadows) {
+    TCylinder* c = &cyl;
     c->scpos1 = pos1;
     c->scpos2 = pos2;
     c->scrange1 = range1;
@@ -302,6 +304,14 @@ TCylinder* AddCylinderToFigures(const TVect& pos1, const TVect& pos2, double ran
     c->_kmidcol = kmidcol;
     c->Transp = transp;
     c->WithShadow = withshadows;
+}
+} // namespace drawmolimpl
+
+TCylinder* AddCylinderToFigures(const TVect& pos1, const TVect& pos2, double range1, double range2, double rad, std::uint16_t id,
+                                const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool hideframe, bool transp,
+                                bool withshadows) {
+    auto* c = new TCylinder();
+    drawmolimpl::SetCylinderFields(*c, pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, transp, withshadows);
     c->FHideFrame = hideframe;
     return drawmolimpl::Append(c);
 }
@@ -310,18 +320,7 @@ TLabeledCylinder* AddLabeledCylinderToFigures(const TCaptionData& caption, const
                                               double range2, double rad, std::uint16_t id, const tSurface& col1, const tSurface& col2,
                                               double kcol1, double kmidcol, bool transp, bool withshadows) {
     auto* c = new TLabeledCylinder();
-    c->scpos1 = pos1;
-    c->scpos2 = pos2;
-    c->scrange1 = range1;
-    c->scrange2 = range2;
-    c->scrad = rad;
-    c->_id = id;
-    c->_col1 = col1;
-    c->_col2 = col2;
-    c->_kcol1 = kcol1;
-    c->_kmidcol = kmidcol;
-    c->Transp = transp;
-    c->WithShadow = withshadows;
+    drawmolimpl::SetCylinderFields(*c, pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, transp, withshadows);
     c->surfmap.GetOnCylinderFromCaption(caption, caption.fSizeKoef, CoordsDist(pos1, pos2) - range1 - range2, rad);
     c->surfmap.surf = caption.fsurf;
     return drawmolimpl::Append(c);
