@@ -219,17 +219,25 @@ T* Append(T* f) {
 }
 } // namespace drawmolimpl
 
+namespace drawmolimpl {
+// The placement, colour and maps every sphere figure shares.
+void SetSphereFields(TSphere& s, double x, double y, double z, double rad, std::uint16_t id, const tSurface& col,
+                     const TSphereMap* pmap, const TSphereMap* pshmap) {
+    s.scx = x;
+    s.scy = y;
+    s.scz = z;
+    s.scrad = rad;
+    s._id = id;
+    s._col = col;
+    s.mappointer = pmap;
+    s.shmappointer = pshmap;
+}
+} // namespace drawmolimpl
+
 TSphere* AddSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool hideframe,
                             const TSphereMap* pmap, const TSphereMap* pshmap, bool withshadow, bool withellipse) {
     auto* s = new TSphere();
-    s->scx = x;
-    s->scy = y;
-    s->scz = z;
-    s->scrad = rad;
-    s->_id = id;
-    s->_col = col;
-    s->mappointer = pmap;
-    s->shmappointer = pshmap;
+    drawmolimpl::SetSphereFields(*s, x, y, z, rad, id, col, pmap, pshmap);
     s->WithShadow = withshadow;
     s->FHideFrame = hideframe;
     s->FWithEllipse = withellipse;
@@ -261,14 +269,7 @@ TSphere* AddLabeledSphereToFigures(double x, double y, double z, double rad, std
     const TScheme& sch = DrawScheme();
     if (caption.fstyle3d) {
         auto* s = new TLabeledSphere();
-        s->scx = x;
-        s->scy = y;
-        s->scz = z;
-        s->scrad = rad;
-        s->_id = id;
-        s->_col = col;
-        s->mappointer = pmap;
-        s->shmappointer = pshmap;
+        drawmolimpl::SetSphereFields(*s, x, y, z, rad, id, col, pmap, pshmap);
         s->FHideFrame = hideframe;
         s->surfmap.GetOnSphereFromCaption(caption, std::fabs(caption.fSizeKoef));
         s->surfmap.surf = caption.fsurf;
