@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "explorer/resultanimation_u.h"
 #include "explorer/withresultdata_u.h"
 #include "foundation/outproc_u.h"
 #include "results/maingeometry_u.h"
@@ -71,6 +72,8 @@ int TResultDataTree::CurOrient() const {
 }
 
 void TResultDataTree::ClearAllSimple() {
+    // A running step animation walks the nodes about to be freed.
+    if (FGoingStepsAnimation && Animation) Animation->CancelStepsAnimation();
     if (selectednode) selectednode->LostFocus();
     selectednode = nullptr;
     Selected = nullptr;
@@ -292,6 +295,7 @@ int TResultDataTree::GetCurJobNum() const { return selectednode ? selectednode->
 
 void TResultDataTree::datatreeChange(TTreeNode* node) {
     if (forder.empty()) return;
+    if (FGoingStepsAnimation && Animation) Animation->CancelStepsAnimation();
     Selected = node;
     if (selectednode) selectednode->LostFocus();
     if (node && node->Data) node->Data->GotFocus();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "explorer/resultanimation_u.h"
 #include "molecule/Molecules.h"
 #include "results/maingeometry_u.h"
 #include "results/pdbdata_u.h"
@@ -188,9 +189,13 @@ void TStepsCommonNodeData::LostFocus() { ftree->Panels.OptPanel = false; }
 void TFreqNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.FreqPanel = true;
+    if (ftree->Animation) ftree->Animation->FreqGotFocus(*this);
 }
 
-void TFreqNodeData::LostFocus() { ftree->Panels.FreqPanel = false; }
+void TFreqNodeData::LostFocus() {
+    if (ftree->Animation) ftree->Animation->FreqLostFocus(*this);
+    ftree->Panels.FreqPanel = false;
+}
 
 void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();

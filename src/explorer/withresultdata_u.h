@@ -13,6 +13,7 @@ class TJobData;
 class TStepGeometry;
 class TResultDataTree;
 class TNodeData;
+class TResultAnimation;
 
 // Pictures of the tree nodes.
 enum TNodeImage { niFile = 0, niStep = 1, niStructure = 2, niMode = 3, niSection = 4 };
@@ -226,6 +227,9 @@ public:
     void DeleteSelectedJob();
     // The orientation in force.
     int CurOrient() const;
+
+    // The mode and step animations (not owned); none in a tree without them.
+    TResultAnimation* Animation = nullptr;
 
     // Selecting a node from code (the change handler does not run).
     void SelectSilently(TTreeNode* node) { Selected = node; }

@@ -1,0 +1,114 @@
+#pragma once
+// The results window's animations: a focused normal mode vibrates continuously, and the steps
+// of a section are walked through (optionally blended). One per-frame procedure is installed in
+// the main window's idle loop; every frame reads the clock and derives the state from the time
+// elapsed, so the speed does not depend on the frame rate.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TResultDataTree;
+class TFreqNodeData;
+class TStepNodeData;
+class TNodeData;
+
+// What the animations ask of the main window; empty ones are skipped.
+struct TResultAnimationHooks {
+    // Installs the per-frame procedure in the idle loop; an empty one clears it.
+    std::function<void(std::function<void()>)> SetSpecProc;
+    std::function<void()> EnableMoving;
+    std::function<void()> WatchMovingEnabled;
+    std::function<void()> GenerateScene;
+    std::function<void()> GeometryChanged;
+    std::function<void(bool recount2d)> OrderDrawing;
+    // The description and Source views of the tree changed.
+    std::function<void()> ViewsChanged;
+    // Frame-series builders of the main window.
+    std::function<bool(int jobnum, int freqnum, double scale)> PrepareFrequencyAnimation;
+    std::function<bool(int jobnum, int scannum)> PrepareOptAnimation;
+    std::function<bool(int jobnum)> PrepareScanAnimation;
+    std::function<bool()> PrepareTrajAnimation;
+    // Pause of every frame (milliseconds); tests install an empty one.
+    std::function<void(int ms)> Sleep;
+};
+
+enum class TSpecProcKind { None, Freq, Steps };
+
+class TResultAnimation {
+public:
+    explicit TResultAnimation(TResultDataTree& tree);
+    ~TResultAnimation();
+    TResultAnimation(const TResultAnimation&) = delete;
+    TResultAnimation& operator=(const TResultAnimation&) = delete;
+
+    TResultAnimationHooks Hooks;
+
+    // Timing (milliseconds of the injected clock).
+    std::int64_t fFreqTime = 2000;   // one vibration cycle
+    std::int64_t FFirstFreqTime = 0; // phase 0; while frozen: the elapsed time
+    std::int64_t fStepTime = 500;    // per step
+    std::int64_t FLastStepTime = 0;  // when the current step was entered
+
+    // State of the frequency and steps panels.
+    std::string freqtimetext = "2";  // "Cycle time:" (seconds)
+    std::string steptimetext = "0.5"; // "Step time:" (seconds)
+    std::string StopFreqCaption = "Freeze";
+    bool freqautorebond = false;     // "Recount bonds"
+    bool showdispl = false;          // "Show displacement vectors"
+    bool scaledvectors = false;      // "Scaled vectors"
+    bool ScaledVectorsEnabled = false;
+    bool FreqThresholdEnabled = false;
+    bool OrientsCombo2Enabled = false;
+    bool animatecheck = false;       // "Animate optimization steps"
+    bool softedmoving = false;       // "Smooth animation"
+
+    TSpecProcKind SpecProc() const { return fspecproc; }
+    bool FreqFrozen() const { return ffrozen; }
+
+    // Focus of a mode node.
+    void FreqGotFocus(TFreqNodeData& node);
+    void FreqLostFocus(TFreqNodeData& node);
+    // Displacement arrows of the selected mode: unit length, or scaled so the largest visible
+    // displacement is 1; only those longer than the threshold.
+    void ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors);
+
+    // Per-frame procedures.
+    void ExecFreqTimer();
+    void ExecStepTimer();
+    // The phase of the mode animation now (not reduced modulo 1).
+    double FreqPhase() const;
+
+    // Handlers of the panels.
+    void StopFreqButtonClick();
+    void freqtimecomboChange(const std::string& text);
+    void steptimecomboChange(const std::string& text);
+    void FreqScaleComboChange(const std::string& text);
+    void FreqThresholdComboChange(const std::string& text);
+    void showdisplcheckClick(bool checked);
+    void scaledvectorscheckClick(bool checked);
+    void animatecheckClick(bool checked);
+    void StartStepsAnimation();
+    void CancelStepsAnimation();
+
+    // Frame series of the selected node; false when the node is of the wrong kind.
+    bool Savefrequenciesanimation1Click();
+    bool Saveanimation1Click();
+    bool Savescananimation1Click();
+    // "Save trajectory animation": "No file loaded!" without jobs.
+    bool Saveanimation2Click();
+
+private:
+    TResultDataTree& ftree;
+    TSpecProcKind fspecproc = TSpecProcKind::None;
+    bool ffrozen = false;
+
+    std::int64_t Now() const;
+    void InstallSpecProc(TSpecProcKind kind);
+    void ClearSpecProc();
+    void FrameSleep();
+    TFreqNodeData* SelectedFreq() const;
+    void FocusStepSilently(TStepNodeData* step);
+};
+
+// Seconds in a combo text as whole milliseconds; false for a text that is no positive number.
+bool AnimSecondsToMs(const std::string& text, std::int64_t& ms);

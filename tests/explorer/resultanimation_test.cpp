@@ -1,0 +1,271 @@
+// Mode and step animations of the results tree driven by a fake clock: atom positions at a
+// phase, phase kept across cycle-time changes and freezing, the step ring and its blending,
+// displacement arrows, and the cancel on a change of focus.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "TestData.h"
+#include "explorer/resultanimation_u.h"
+#include "explorer/withresultdata_u.h"
+#include "molecule/Molecules.h"
+#include "platform/Clock.h"
+#include "platform/Notifier.h"
+#include "readers/readerregistry_u.h"
+#include "results/resultdata_u.h"
+#include "scene/shownvectors_u.h"
+
+namespace {
+
+struct AnimatedTree {
+    qv::FakeClock clock{100000};
+    qv::ScopedClock scoped{clock};
+    TResultData data;
+    TResultDataTree tree{data};
+    TResultAnimation anim{tree};
+    std::function<void()> specproc;
+    int frames = 0;
+
+    explicit AnimatedTree(const std::string& relative) {
+        RegisterAllReaders();
+        InitCurrentMolecule();
+        InstallShownVectors();
+        const std::string path = qvtest::TestDataFile(relative).string();
+        data.ReadFromFile(path, WatchFileType(path));
+        tree.Animation = &anim;
+        anim.Hooks.Sleep = nullptr;
+        anim.Hooks.SetSpecProc = [this](std::function<void()> p) { specproc = std::move(p); };
+        anim.Hooks.GeometryChanged = [this] { ++frames; };
+        tree.UpdateWithData();
+    }
+    TTreeNode* FirstOf(TNodeKind kind) {
+        for (TTreeNode* n : tree.Nodes())
+            if (n->Data->Kind() == kind) return n;
+        return nullptr;
+    }
+    void Frame() {
+        ASSERT_TRUE(specproc);
+        specproc();
+    }
+};
+
+// Where the mode puts atom i at phase t.
+TVect ModeAnimPos(const TJobData& job, int mode, int i, double scale, double t) {
+    const TVect ref = job.GetMainGeometry()->GetVect(i);
+    const TVect d = job.Mode(mode)->GetVect(i);
+    const double s = std::sin(2 * std::numbers::pi * t) * scale;
+    return {ref.x + s * d.x, ref.y + s * d.y, ref.z + s * d.z};
+}
+
+void ExpectAtomsAtPhase(const TJobData& job, int mode, double scale, double t) {
+    ASSERT_EQ(AtomsCount, job.GetMainGeometry()->Count());
+    for (int i = 0; i < AtomsCount; ++i) {
+        const TVect want = ModeAnimPos(job, mode, i, scale, t);
+        const TVect got = atoms[static_cast<size_t>(i)]->pos;
+        EXPECT_NEAR(got.x, want.x, 1e-9) << "atom " << i << " phase " << t;
+        EXPECT_NEAR(got.y, want.y, 1e-9) << "atom " << i << " phase " << t;
+        EXPECT_NEAR(got.z, want.z, 1e-9) << "atom " << i << " phase " << t;
+    }
+}
+
+constexpr const char* kModeAnimFile = "gaussian/cclib__basicGaussian16--dvb_ir.out";
+constexpr const char* kStepAnimFile = "gaussian/cclib__basicGaussian16--dvb_gopt.out";
+
+} // namespace
+
+TEST(ResultAnimation, ModeFramePlacesAtomsBySineOfThePhase) {
+    QV_REQUIRE_TESTDATA(kModeAnimFile);
+    AnimatedTree t(kModeAnimFile);
+    TTreeNode* modenode = t.FirstOf(TNodeKind::Freq)->Parent->Children.back();
+    ASSERT_EQ(modenode->Data->Kind(), TNodeKind::Freq);
+    const int mode = static_cast<TFreqNodeData*>(modenode->Data)->ffreqnum;
+    t.anim.FreqScaleComboChange("2");
+    t.tree.datatreeChange(modenode);
+    EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::Freq);
+    EXPECT_EQ(t.anim.StopFreqCaption, "Freeze");
+    EXPECT_EQ(t.anim.fFreqTime, 2000); // "2" seconds
+    const TJobData& job = *t.data.Job(0);
+    // The phase is not reduced modulo 1: 2.65 cycles look like 0.65.
+    for (std::int64_t ms : {0, 250, 500, 1300, 5300}) {
+        t.clock.Set(100000 + ms);
+        t.Frame();
+        ExpectAtomsAtPhase(job, mode, 2.0, ms / 2000.0);
+    }
+    // A bad scale text is ignored.
+    t.anim.FreqScaleComboChange("abc");
+    EXPECT_EQ(t.tree.FFreqScale, 2.0);
+    // Leaving the mode stops the animation.
+    t.tree.datatreeChange(t.tree.fJobsNodes[0]);
+    EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
+    EXPECT_FALSE(t.specproc);
+}
+
+TEST(ResultAnimation, CycleTimeChangeAndFreezeKeepThePhase) {
+    QV_REQUIRE_TESTDATA(kModeAnimFile);
+    AnimatedTree t(kModeAnimFile);
+    t.tree.datatreeChange(t.FirstOf(TNodeKind::Freq));
+    t.clock.Advance(500); // phase 0.25 of a 2 s cycle
+    EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.25);
+    t.anim.freqtimecomboChange("10");
+    EXPECT_EQ(t.anim.fFreqTime, 10000);
+    EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.25);
+    // Texts that are no positive number leave the cycle as it is.
+    for (const char* bad : {"x", "0", "-1", ""}) {
+        t.anim.freqtimecomboChange(bad);
+        EXPECT_EQ(t.anim.fFreqTime, 10000) << bad;
+    }
+    t.anim.StopFreqButtonClick();
+    EXPECT_EQ(t.anim.StopFreqCaption, "Restore");
+    EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
+    t.clock.Advance(7000);
+    EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.25);
+    // A change while frozen keeps the frozen phase too.
+    t.anim.freqtimecomboChange("1");
+    EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.25);
+    t.anim.StopFreqButtonClick();
+    EXPECT_EQ(t.anim.StopFreqCaption, "Freeze");
+    EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::Freq);
+    EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.25);
+    t.clock.Advance(500);
+    EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.75);
+    // Focusing a mode again starts at phase 0.
+    t.tree.datatreeChange(t.FirstOf(TNodeKind::Freq)->Parent->Children.back());
+    EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.0);
+}
+
+TEST(ResultAnimation, DisplacementArrowsFollowThresholdAndScaling) {
+    QV_REQUIRE_TESTDATA(kModeAnimFile);
+    AnimatedTree t(kModeAnimFile);
+    TTreeNode* modenode = t.FirstOf(TNodeKind::Freq);
+    t.tree.datatreeChange(modenode);
+    const TFreqGeometry& mode = *t.data.Job(0)->Mode(0);
+    auto longer = [&mode](double th) {
+        int n = 0;
+        double maxlen = 0;
+        for (int i = 0; i < mode.Count(); ++i) {
+            if (mode.GetVect(i).VectRad() > th) ++n;
+            maxlen = std::max(maxlen, mode.GetVect(i).VectRad());
+        }
+        return std::make_pair(n, maxlen);
+    };
+    t.anim.FreqThresholdComboChange("0.05");
+    t.anim.showdisplcheckClick(true);
+    EXPECT_TRUE(t.anim.ScaledVectorsEnabled);
+    EXPECT_EQ(ShownVectors.FVectorsCount, longer(0.05).first);
+    for (int i = 0; i < ShownVectors.FVectorsCount; ++i) EXPECT_NEAR(ShownVectors.Vector(i).vect.VectRad(), 1.0, 1e-12);
+    t.anim.scaledvectorscheckClick(true);
+    double longest = 0;
+    for (int i = 0; i < ShownVectors.FVectorsCount; ++i) longest = std::max(longest, ShownVectors.Vector(i).vect.VectRad());
+    EXPECT_NEAR(longest, 1.0, 1e-12);
+    // A threshold text that is no number changes nothing.
+    t.anim.FreqThresholdComboChange("many");
+    EXPECT_EQ(t.tree.FFreqThreshold, 0.05);
+    t.tree.datatreeChange(t.tree.fJobsNodes[0]);
+    EXPECT_EQ(ShownVectors.FVectorsCount, 0);
+}
+
+TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
+    QV_REQUIRE_TESTDATA(kStepAnimFile);
+    AnimatedTree t(kStepAnimFile);
+    TTreeNode* secnode = t.FirstOf(TNodeKind::StepsCommon);
+    ASSERT_TRUE(secnode);
+    auto* sec = static_cast<TStepsCommonNodeData*>(secnode->Data);
+    const int steps = static_cast<int>(secnode->Children.size());
+    ASSERT_GE(steps, 3);
+    t.tree.datatreeChange(secnode);
+    t.anim.steptimetext = "1";
+    t.anim.StartStepsAnimation();
+    EXPECT_TRUE(t.tree.FGoingStepsAnimation);
+    EXPECT_TRUE(t.anim.animatecheck);
+    EXPECT_EQ(t.tree.selectednode, sec->ffirststep); // the first step at once
+    // Without smoothing each step stays unchanged for the whole step time.
+    const TVect at0 = atoms[0]->pos;
+    t.clock.Advance(999);
+    t.Frame();
+    EXPECT_EQ(t.tree.selectednode, sec->ffirststep);
+    EXPECT_EQ(atoms[0]->pos.x, at0.x);
+    // Walking the whole ring comes back to the first step.
+    std::vector<int> seen;
+    for (int i = 0; i < steps; ++i) {
+        t.clock.Advance(1000);
+        t.Frame();
+        seen.push_back(static_cast<TStepNodeData*>(t.tree.selectednode)->fstepnum);
+    }
+    EXPECT_EQ(seen.back(), sec->ffirststep->fstepnum);
+    for (int i = 0; i + 1 < steps; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], sec->ffirststep->fstepnum + i + 1);
+
+    // Smoothing: halfway between step 2 and 3 the atoms lie in the middle.
+    t.anim.softedmoving = true;
+    t.clock.Advance(1000);
+    t.Frame(); // now on the second step
+    auto* cur = static_cast<TStepNodeData*>(t.tree.selectednode);
+    ASSERT_FALSE(cur->fnextstep->first);
+    TJobData& job = *t.data.Job(0);
+    const int orient = t.tree.CurOrient();
+    auto coord = [&](int geom, int atom) { return job.Step(geom)->SourceCoords(orient).Coords[static_cast<size_t>(atom)]; };
+    t.clock.Advance(500);
+    t.Frame();
+    EXPECT_EQ(t.tree.selectednode, cur);
+    EXPECT_NEAR(atoms[0]->pos.x, (coord(cur->fstepnum, 0).x + coord(cur->fnextstep->fstepnum, 0).x) / 2, 1e-9);
+    // On the last step the wrap to the first is not blended.
+    while (!static_cast<TStepNodeData*>(t.tree.selectednode)->fnextstep->first) {
+        t.clock.Advance(1000);
+        t.Frame();
+    }
+    const int last = static_cast<TStepNodeData*>(t.tree.selectednode)->fstepnum;
+    t.clock.Advance(700);
+    t.Frame();
+    EXPECT_NEAR(atoms[0]->pos.x, coord(last, 0).x, 1e-9);
+
+    // Another node selected: the steps stop and the box is unticked.
+    t.tree.datatreeChange(t.tree.fJobsNodes[0]);
+    EXPECT_FALSE(t.tree.FGoingStepsAnimation);
+    EXPECT_FALSE(t.anim.animatecheck);
+    EXPECT_FALSE(t.specproc);
+}
+
+TEST(ResultAnimation, RebuildingTheTreeStopsTheSteps) {
+    QV_REQUIRE_TESTDATA(kStepAnimFile);
+    AnimatedTree t(kStepAnimFile);
+    t.tree.datatreeChange(t.FirstOf(TNodeKind::StepsCommon));
+    t.anim.StartStepsAnimation();
+    t.tree.UpdateWithData();
+    EXPECT_FALSE(t.tree.FGoingStepsAnimation);
+    EXPECT_FALSE(t.specproc);
+}
+
+TEST(ResultAnimation, SaveCommandsAskTheBuildersOnlyOnTheirNodes) {
+    QV_REQUIRE_TESTDATA(kModeAnimFile);
+    AnimatedTree t(kModeAnimFile);
+    std::vector<std::string> calls;
+    t.anim.Hooks.PrepareFrequencyAnimation = [&](int j, int m, double s) {
+        calls.push_back("freq " + std::to_string(j) + " " + std::to_string(m) + " " + std::to_string(s));
+        return true;
+    };
+    t.anim.Hooks.PrepareTrajAnimation = [&] {
+        calls.push_back("traj");
+        return true;
+    };
+    EXPECT_FALSE(t.anim.Savefrequenciesanimation1Click()); // the job node is focused
+    EXPECT_FALSE(t.anim.Saveanimation1Click());
+    t.tree.datatreeChange(t.FirstOf(TNodeKind::Freq));
+    t.anim.FreqScaleComboChange("0.2");
+    EXPECT_TRUE(t.anim.Savefrequenciesanimation1Click());
+    // A running mode animation is frozen first.
+    EXPECT_EQ(t.anim.StopFreqCaption, "Restore");
+    EXPECT_TRUE(t.anim.Saveanimation2Click());
+    EXPECT_EQ(calls, (std::vector<std::string>{"freq 0 0 0.200000", "traj"}));
+
+    qv::GetHeadlessNotifier().Clear();
+    qv::GetHeadlessNotifier().quiet = true;
+    TResultData empty;
+    TResultDataTree emptytree(empty);
+    TResultAnimation a(emptytree);
+    EXPECT_FALSE(a.Saveanimation2Click());
+    ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "No file loaded!");
+    qv::GetHeadlessNotifier().quiet = false;
+}
