@@ -65,3 +65,7 @@ void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArra
         coords.Add(r.coords[i]);
     }
 }
+
+std::unique_ptr<TMolData> StringsToMolDataForResults(const std::vector<std::string>& lines) {
+    return std::make_unique<TMolData>(StringsToMoldata(lines, false, true, false, true, false));
+}

@@ -167,3 +167,55 @@ void SaveToPDBFile(const TMolData& mol, const std::string& filename) { molwrite:
 void SaveToxtbXYZFile(const TMolData& mol, const std::string& filename) {
     molwrite::Write(XtbXYZStrings(mol), filename);
 }
+
+std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobname, const std::string& propname,
+                                    const std::vector<double>* values) {
+    std::vector<std::string> l = {jobname, "", "Created by Quorvanta"};
+    std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
+    c = molwrite::EndAt(c, std::to_string(mol.GetRealBondsCount()), 6);
+    l.push_back(c + "  0  0  0  0  0  0  0  0  0    0");
+    for (int i = 0; i < mol.AtomsCount(); ++i) l.push_back(molwrite::V2000AtomLine(mol, i));
+    for (int b = 0; b < mol.BondsCount(); ++b)
+        if (!molwrite::IsHBond(mol, b)) l.push_back(molwrite::V2000BondLine(mol, b));
+    l.push_back("M  END");
+    if (values) {
+        l.push_back("> <" + propname + ">");
+        l.push_back(std::to_string(mol.AtomsCount()));
+        for (int i = 0; i < mol.AtomsCount(); ++i) {
+            const double v = static_cast<size_t>(i) < values->size() ? (*values)[static_cast<size_t>(i)] : 0.0;
+            l.push_back(InsertDigitToStr(molwrite::EndAt("", std::to_string(i + 1), 4), FixedToStr(v, 5), 11));
+        }
+    }
+    return l;
+}
+
+void SaveToSDFFile(const TMolData& mol, const std::string& filename, const std::string& jobname,
+                   const std::string& propname, const std::vector<double>* values) {
+    molwrite::Write(SDFStrings(mol, jobname, propname, values), filename);
+}
+
+std::vector<std::string> TinkerStrings(const TMolData& mol, const std::vector<int>& types) {
+    std::vector<std::string> l = {mol.GetBruttoName()};
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        const TVect& p = mol.Atom(i).Pos;
+        std::string s = molwrite::EndAt("", std::to_string(i + 1), 5) + " " + AtomTypeName(mol.Atom(i).AtomType);
+        s = InsertDigitToStr(s, FixedToStr(p.x, 10), 19);
+        s = InsertDigitToStr(s, FixedToStr(p.y, 10), 41);
+        s = InsertDigitToStr(s, FixedToStr(p.z, 10), 63);
+        const int t = static_cast<size_t>(i) < types.size() ? types[static_cast<size_t>(i)] : 0;
+        s = molwrite::Field(s, std::to_string(t), 75);
+        int col = 82;
+        for (int b = 0; b < mol.BondsCount(); ++b) {
+            const int other = mol.BondIsToAtom(b, i);
+            if (other < 0) continue;
+            s = molwrite::Field(s, std::to_string(other + 1), col);
+            col += 7;
+        }
+        l.push_back(s);
+    }
+    return l;
+}
+
+void SaveToTinkerFile(const TMolData& mol, const std::string& filename, const std::vector<int>& types) {
+    molwrite::Write(TinkerStrings(mol, types), filename);
+}

@@ -18,3 +18,13 @@ void SaveToMDLFile(const TMolData& mol, const std::string& filename);
 void SaveToMDL3000File(const TMolData& mol, const std::string& filename);
 void SaveToPDBFile(const TMolData& mol, const std::string& filename);
 void SaveToxtbXYZFile(const TMolData& mol, const std::string& filename);
+
+// One SDF record; with values (one per atom) the property data item follows "M  END".
+// No "$$$$" line is written.
+std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobname, const std::string& propname,
+                                    const std::vector<double>* values);
+void SaveToSDFFile(const TMolData& mol, const std::string& filename, const std::string& jobname,
+                   const std::string& propname, const std::vector<double>* values);
+// Tinker XYZ: types holds the Tinker atom type of each atom; every bond, of any type, is listed.
+std::vector<std::string> TinkerStrings(const TMolData& mol, const std::vector<int>& types);
+void SaveToTinkerFile(const TMolData& mol, const std::string& filename, const std::vector<int>& types);

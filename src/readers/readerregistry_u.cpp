@@ -15,5 +15,6 @@ void RegisterAllReaders() {
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.
     StringsToMolArrayHook = StringsToMolArrayForResults;
+    StringsToMolDataHook = StringsToMolDataForResults;
     RegisterContainerReader(jftMFJ, AddMFJStructuresFromList);
 }

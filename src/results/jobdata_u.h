@@ -295,6 +295,17 @@ public:
     bool TryCalculateGibbsEnergyByMolData(bool usecutfreqsthreshold, double incrfreqsval, double& res);
     bool ComputeThermDataByFreqsWriteToDescr();
 
+    // Reads a job whose structure was left in the container's open stream; once.
+    void FinishLoad();
+    // Step export as one multi-structure XYZ file (jobexport_u.cpp): the last
+    // step of every scan section, or every step of section scannum.
+    void SaveAllScanStepsToMultXYZFormat(const std::string& filename);
+    void SaveAllOptimizationStepsToMultXYZFormat(int scannum, const std::string& filename);
+    // Folds the expanded crystal of the main geometry into its cell (jobcrystfold_u.cpp).
+    // Without cut every folded atom is kept.
+    void SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist);
+    void SetCroppedDuplicatedNormCoords(double mineqatdist) { SetCroppedDuplicatedNormCoords(true, mineqatdist); }
+
     bool DoNotShowSource() const;
 
     // Showing the job in the current molecule (jobapply_u.cpp).

@@ -1,4 +1,5 @@
 #include "results/resultdata_u.h"
+#include "foundation/MyStreams_u.h"
 
 #include <algorithm>
 #include <array>
@@ -142,6 +143,7 @@ void TResultData::Clear() {
     fName.clear();
     fFileName.clear();
     FShowAsUpNode = false;
+    FReadStream.reset();
 }
 
 void TResultData::GrowJobs() {

@@ -10,8 +10,11 @@
 #include "results/filetype_u.h"
 #include "results/jobdata_u.h"
 
+class TMolData;
 class TMolDataSource;
 class TResultData;
+class TStream;
+class TBasGeomsTrajectory;
 
 // Reader plug-ins. A job reader fills one job from a line range; a container
 // reader adds jobs itself (multi-structure files, cubes, molecule files).
@@ -33,6 +36,13 @@ using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, T
 extern TStringsToMolArrayFunc StringsToMolArrayHook;
 void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
 
+// The same reader giving a molecule with the text's own bonds (computed when
+// the text has none); used by jobs read on demand. Installed by the readers
+// library; until then the plain reader stands in and bonds are computed.
+using TStringsToMolDataFunc = std::unique_ptr<TMolData> (*)(const std::vector<std::string>& lines);
+extern TStringsToMolDataFunc StringsToMolDataHook;
+std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>& lines);
+
 // Suffix of a job that a reader could not read properly.
 extern const char* const CantReadProperlySuffix;
 
@@ -49,6 +59,8 @@ public:
     bool FMultipleFiles = false;
     std::int64_t FReadStreamPositionBeg = 0;
     std::int64_t FReadStreamLinesCount = 0;
+    // The open file of a large multi-structure file whose jobs are read on demand (FinishLoad).
+    std::unique_ptr<TStream> FReadStream;
     bool FDoNotShowSource = false;
     // Why the last AddFromList added nothing (a kind without its reader); empty otherwise.
     std::string FLoadMessage;
@@ -87,6 +99,17 @@ public:
 
     // The program's own data file.
     std::string QvdText(int buildnum) const;
+    // The container's structures as named molecules: the steps of its only job
+    // (its main geometry when it has no steps), else each job's main geometry
+    // named by the job. Empty for an empty container.
+    std::unique_ptr<TBasGeomsTrajectory> GetDataAsBasMolTrajectory() const;
+    // One multi-structure XYZ file: the last step of each scan section of a
+    // single scan job, else every job's main geometry with its energy.
+    void SaveAllToMultXYZFormat(const std::string& filename) const;
+    // The file names SaveAllToMultipleXYZFiles writes (to be checked before writing).
+    std::vector<std::string> MultipleXYZFilesNames(const std::string& filename) const;
+    // One XYZ file per structure of GetDataAsBasMolTrajectory.
+    void SaveAllToMultipleXYZFiles(const std::string& filename) const;
     void SaveAllToQvdFile(const std::string& filename, int buildnum) const;
     void AddQVDFile(const TParserList& list);
 

@@ -1,0 +1,215 @@
+// SDF and Tinker texts, and multi-structure saves read back through the program's readers.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "TestData.h"
+#include "foundation/simplefuncs.h"
+#include "molecule/MolData_u.h"
+#include "readers/mfj_u.h"
+#include "readers/mfjresults_u.h"
+#include "readers/molwriters_u.h"
+#include "readers/moltext_u.h"
+#include "readers/multisave_u.h"
+#include "readers/readerregistry_u.h"
+#include "results/basgeomstraj_u.h"
+#include "results/resultdata_u.h"
+#include "results/stepgeometry_u.h"
+
+namespace {
+
+std::vector<std::string> FileLines(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    const std::string t = s.str();
+    std::vector<std::string> r;
+    size_t b = 0;
+    while (b < t.size()) {
+        size_t e = t.find("\r\n", b);
+        EXPECT_NE(e, std::string::npos) << "every line ends with CR LF";
+        if (e == std::string::npos) e = t.size();
+        r.push_back(t.substr(b, e - b));
+        b = e + 2;
+    }
+    return r;
+}
+
+struct TSmallMol {
+    const char* name;
+    std::vector<int> atoms;
+    std::vector<TVect> coords;
+};
+
+const std::vector<TSmallMol>& SmallMolecules() {
+    static const std::vector<TSmallMol> mols = {
+        {"water", {8, 1, 1}, {{0, 0, 0.1173}, {0, 0.7572, -0.4692}, {0, -0.7572, -0.4692}}},
+        {"hydrogen chloride", {17, 1}, {{0, 0, 0}, {0, 0, 1.2746}}},
+        {"far methane", {6, 1, 1, 1, 1},
+         {{-123.25, 45.5, -9.75}, {-122.6, 46.1, -9.1}, {-123.9, 44.9, -9.1}, {-122.6, 44.9, -10.4}, {-123.9, 46.1, -10.4}}},
+        {"gold dimer", {79, 79}, {{0, 0, 0}, {2.472, 0, 0}}},
+    };
+    return mols;
+}
+
+TResultData* JobsOf(TResultData& data, const std::vector<TSmallMol>& mols) {
+    for (const auto& m : mols) {
+        TMolData mol(m.atoms, m.coords);
+        data.AddSimpleGeomJob(mol, m.name, false, false);
+    }
+    return &data;
+}
+
+TEST(MultiSave, MultiXYZReadsBackThroughTheAtomLineReader) {
+    const auto dir = qvtest::TempDir("multisave_xyz");
+    TResultData data;
+    JobsOf(data, SmallMolecules());
+    data.SaveAllToMultXYZFormat((dir / "all.xyz").string());
+    auto lines = FileLines(dir / "all.xyz");
+    size_t at = 0;
+    for (const auto& m : SmallMolecules()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_LT(at + 1, lines.size());
+        EXPECT_EQ(std::stoi(lines[at]), static_cast<int>(m.atoms.size()));
+        std::vector<std::string> block(lines.begin() + static_cast<long>(at) + 2,
+                                       lines.begin() + static_cast<long>(at + 2 + m.atoms.size()));
+        TMolTextArrays r;
+        ASSERT_TRUE(stringstomolarray(block, false, false, false, r));
+        EXPECT_EQ(r.atoms, m.atoms);
+        for (size_t i = 0; i < m.atoms.size(); ++i) {
+            EXPECT_NEAR(r.coords[i].x, m.coords[i].x, 1e-7);
+            EXPECT_NEAR(r.coords[i].z, m.coords[i].z, 1e-7);
+        }
+        at += 2 + m.atoms.size();
+    }
+    EXPECT_EQ(at, lines.size());
+
+    // One file per structure: each holds its count, its name and its atoms.
+    auto names = data.MultipleXYZFilesNames((dir / "one.xyz").string());
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[3], (dir / "one_04.xyz").string());
+    data.SaveAllToMultipleXYZFiles((dir / "one.xyz").string());
+    auto f = FileLines(names[1]);
+    EXPECT_EQ(f[1], "hydrogen chloride");
+    TMolTextArrays r;
+    ASSERT_TRUE(stringstomolarray(f, false, false, false, r));
+    EXPECT_EQ(r.atoms, (std::vector<int>{17, 1}));
+}
+
+TEST(MultiSave, ManyMFJFilesReadBackThroughTheMFJReader) {
+    const auto dir = qvtest::TempDir("multisave_mfj");
+    TResultData data;
+    JobsOf(data, SmallMolecules());
+    const std::string tpl = (dir / "set.mfj").string();
+    auto names = MultipleMFJFilesNames(data, tpl, false, false);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], (dir / "set_01.mfj").string());
+    ASSERT_TRUE(SaveAllToMultipleMFJFiles(data, tpl, false, false, 0));
+    for (size_t k = 0; k < names.size(); ++k) {
+        const auto& m = SmallMolecules()[k];
+        SCOPED_TRACE(m.name);
+        auto lines = FileLines(names[k]);
+        EXPECT_EQ(lines[1], "1");
+        EXPECT_EQ(lines[4], "none");
+        EXPECT_EQ(lines[5], "1.0000");
+        auto back = ReadMFJStructures(lines);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].atoms, m.atoms);
+        EXPECT_NEAR(back[0].coords.back().x, m.coords.back().x, 1e-7);
+    }
+    // Own names: the structure's name with ".mfj"; two equal names never share a file.
+    TResultData same;
+    JobsOf(same, {SmallMolecules()[0], SmallMolecules()[0], SmallMolecules()[1]});
+    same.Job(2)->fname = "/elsewhere/hcl.out";
+    auto own = MultipleMFJFilesNames(same, tpl, true, false);
+    ASSERT_EQ(own.size(), 3u);
+    EXPECT_EQ(own[0], (dir / "water.mfj").string());
+    EXPECT_NE(own[1], own[0]);
+    EXPECT_EQ(own[2], (dir / "hcl.mfj").string());
+    ASSERT_TRUE(SaveAllToMultipleMFJFiles(same, tpl, true, false, 0));
+    for (const auto& n : own) EXPECT_TRUE(std::filesystem::exists(n)) << n;
+    // With properties: the one file of all structures.
+    EXPECT_EQ(MultipleMFJFilesNames(same, tpl, true, true), (std::vector<std::string>{tpl}));
+    EXPECT_FALSE(SaveAllToMultipleMFJFiles(TResultData(), tpl, false, false, 0));
+}
+
+TEST(MultiSave, SdfRecordLayout) {
+    TMolData m({6, 8, 1}, {{-10.5, 0, 0}, {1.2, 0, 0}, {0, 1, 0}});
+    m.AddBondCheck(2, 0, 1, true); // double
+    m.AddBondCheck(4, 1, 2, true); // H-bond: left out
+    m.AddBondCheck(0, 0, 2, true);
+    std::vector<double> q = {-0.25, 0.5, 12.125};
+    auto l = SDFStrings(m, "job 1", "Mulliken", &q);
+    EXPECT_EQ(l[0], "job 1");
+    EXPECT_EQ(l[1], "");
+    EXPECT_EQ(l[2], "Created by Quorvanta");
+    EXPECT_EQ(l[3], "  3  2  0  0  0  0  0  0  0  0  0    0");
+    EXPECT_EQ(l[4], "  -10.5000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0");
+    EXPECT_EQ(l[4][5], '.');
+    EXPECT_EQ(l[7], "  1  2  2  0  0  0  0");
+    EXPECT_EQ(l[8], "  1  3  1  0  0  0  0");
+    EXPECT_EQ(l[9], "M  END");
+    EXPECT_EQ(l[10], "> <Mulliken>");
+    EXPECT_EQ(l[11], "3");
+    EXPECT_EQ(l[12], "   1    -0.25000");
+    EXPECT_EQ(l[14], "   3    12.12500");
+    EXPECT_EQ(l[14][10], '.');
+    EXPECT_EQ(l.size(), 15u); // no "$$$$"
+    EXPECT_EQ(SDFStrings(m, "x", "", nullptr).size(), 10u);
+}
+
+TEST(MultiSave, SdfOfAJobWithItsProperty) {
+    RegisterAllReaders();
+    const auto dir = qvtest::TempDir("multisave_sdf");
+    TResultData data;
+    JobsOf(data, SmallMolecules());
+    TDoubleArray q;
+    q.Add(-0.8);
+    q.Add(0.4);
+    q.Add(0.4);
+    ASSERT_TRUE(data.Job(0)->GetMainGeometry()->AddPropFromArray("Charges", q));
+    ASSERT_TRUE(SaveToSDFFormat(data, (dir / "w.sdf").string(), 0, true, 0));
+    auto l = FileLines(dir / "w.sdf");
+    EXPECT_EQ(l[0], "water");
+    EXPECT_EQ(l[3].substr(0, 6), "  3  2"); // bonds perceived
+    EXPECT_EQ(l[10], "> <Charges>");
+    EXPECT_EQ(l[12], "   1    -0.80000");
+    ASSERT_TRUE(SaveToSDFFormat(data, (dir / "w2.sdf").string(), 0, true, 5)); // no such property
+    EXPECT_EQ(FileLines(dir / "w2.sdf").size(), 10u);
+    EXPECT_FALSE(SaveToSDFFormat(data, (dir / "w3.sdf").string(), 4, false, 0));
+    EXPECT_FALSE(std::filesystem::exists(dir / "w3.sdf"));
+}
+
+TEST(MultiSave, TinkerColumnsAndConnections) {
+    TMolData m({8, 1, 1}, {{0, 0, 0.1173}, {0, 0.7572, -0.4692}, {0, -0.7572, -0.4692}});
+    m.AddBondCheck(0, 0, 1, true);
+    m.AddBondCheck(4, 0, 2, true); // an H-bond still connects
+    auto l = TinkerStrings(m, {63, 5, 123});
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[0], "H2O");
+    const std::string& a = l[1];
+    EXPECT_EQ(a.substr(0, 7), "    1 O");
+    EXPECT_EQ(a[18], '.');
+    EXPECT_EQ(a[40], '.');
+    EXPECT_EQ(a[62], '.');
+    // A type of two digits at column 75 would touch z: it moves one column on.
+    EXPECT_EQ(a.substr(72, 4), "0 63");
+    EXPECT_EQ(a.substr(80, 2), " 2");       // first neighbour ends at column 82
+    EXPECT_EQ(a.substr(87, 2), " 3");       // the next at 89
+    EXPECT_EQ(a.size(), 89u);
+    EXPECT_EQ(l[2].substr(74, 1), "5");
+    EXPECT_EQ(l[2].substr(81, 1), "1");
+    // Each written line reads back as number, symbol, x, y, z, type and neighbours.
+    std::istringstream in(l[3]);
+    std::string num, sym;
+    double x, y, z;
+    int type, nb;
+    in >> num >> sym >> x >> y >> z >> type >> nb;
+    EXPECT_EQ(sym, "H");
+    EXPECT_NEAR(y, -0.7572, 1e-10);
+    EXPECT_EQ(type, 123);
+    EXPECT_EQ(nb, 1);
+}
+
+} // namespace
