@@ -7,6 +7,7 @@
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/ui/OptionsForm.h"
 #include "mainwindow/ui/RegForm.h"
+#include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/SourceView.h"
@@ -206,24 +207,32 @@ void TMainForm::BuildMenus() {
     QMenu* saveas = FFileMenu->addMenu("Save as");
     connect(AddAction(saveas, "SaveStructAction", "Save structure (as XYZ or XMOL file)", QKeySequence("Ctrl+S")),
             &QAction::triggered, this, [this] { SaveStructure(); });
-    AddNotBuilt(saveas, "Save .xyz file with multiple structures from multy-job output");
+    connect(AddAction(saveas, "Savemultiplestructures1", "Save .xyz file with multiple structures from multy-job output"),
+            &QAction::triggered, this, [this] { SaveMultipleStructuresXYZCommand(this); });
     connect(AddAction(saveas, "SaveMFJ", "Save .mfj file (MOBCAL input)"), &QAction::triggered, this,
-            [this] { SaveMFJ(); });
-    AddNotBuilt(saveas, "Save .sdf file");
+            [] { SaveMFJForm().ProceedSavingMFJ(); });
+    connect(AddAction(saveas, "Savesdffile1", "Save .sdf file"), &QAction::triggered, this, [this] { SaveSdfCommand(this); });
     connect(AddAction(saveas, "Savepdbfile1", "Save .pdb file"), &QAction::triggered, this,
             [this] { SaveCurMolWith("pdb", SaveToPDBFile); });
-    AddNotBuilt(saveas, "Save Tinker file (.tnk)");
+    connect(AddAction(saveas, "SaveTinkerfiletnk1", "Save Tinker file (.tnk)"), &QAction::triggered, this,
+            [this] { SaveTinkerCommand(this); });
     QMenu* mdl = saveas->addMenu("Save MDL Mol file");
     connect(AddAction(mdl, "MDLv20001", "MDL v.2000"), &QAction::triggered, this,
             [this] { SaveCurMolWith("mol", SaveToMDLFile); });
     connect(AddAction(mdl, "MDLv30001", "MDL v.3000"), &QAction::triggered, this,
             [this] { SaveCurMolWith("mol", SaveToMDL3000File); });
-    AddNotBuilt(saveas, "Save molecule as .stl file");
+    connect(AddAction(saveas, "Savemoleculeasstlfile1", "Save molecule as .stl file"), &QAction::triggered, this,
+            [this] { SaveStlCommand(this, [] { MwGenerateScene(); }); Core.DrawOnImage(true); });
     connect(AddAction(saveas, "SaveQvd", "Save all data from Data Explorer to a single file"), &QAction::triggered,
             this, [this] { SaveQvd(); });
     QMenu* multi = FFileMenu->addMenu("Save multiple files");
-    AddNotBuilt(multi, "Save multiple .xyz files");
-    AddNotBuilt(multi, "Save multiple .mfj files");
+    connect(AddAction(multi, "Savemultiplexyzfiles1", "Save multiple .xyz files"), &QAction::triggered, this,
+            [this] { SaveMultipleXYZFilesCommand(this); });
+    connect(AddAction(multi, "Savemultiplemfjfiles1", "Save multiple .mfj files"), &QAction::triggered, this,
+            [] { SaveMFJForm().ProceedSavingMultipleMFJs(); });
+    connect(AddAction(multi, "Savemultipleimages1", "Save multiple images"), &QAction::triggered, this, [this] {
+        SaveMultipleImagesCommand(FPicture->size(), [this] { MwGenerateScene(); Core.DrawOnImage(true); });
+    });
     connect(AddAction(FFileMenu, "ExportImageItem", "Save image"), &QAction::triggered, this, [this] { SaveImage(); });
     AddNotBuilt(FFileMenu, "Build Z-matrix");
     FFileMenu->addSeparator();
@@ -271,6 +280,8 @@ void TMainForm::BuildMenus() {
             &QAction::triggered, this, [this] { DrawBestPicture(); });
     connect(AddAction(view, "CopyImage", "Copy current image in this window without anti-aliasing (bugs-free)"),
             &QAction::triggered, this, [this] { QApplication::clipboard()->setImage(FPicture->Frame()); });
+    connect(AddAction(view, "imcapaction", "Copy image", QKeySequence("Ctrl+I")), &QAction::triggered, this,
+            [this] { CopyImageCommand(FPicture->size(), [this] { Core.DrawOnImage(true); }); });
     AddNotBuilt(view, "Alter the size of the image on Quorvanta window");
     QMenu* params = view->addMenu("Show structural parameters (of whole molecule or selected atoms)");
     connect(params->addAction("Clear"), &QAction::triggered, this, [this] {
@@ -810,16 +821,6 @@ void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, 
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
-}
-
-void TMainForm::SaveMFJ() {
-    std::string name = MainFormChooseSaveFile(this, "mfj");
-    if (name.empty()) return;
-    if (ResultData->fjobscount == 0) {
-        std::unique_ptr<TMolData> mol = GetCurMolData();
-        ResultData->AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
-    }
-    SaveAllToMFJFormat(*ResultData, name, false, -1);
 }
 
 void TMainForm::SaveQvd() {

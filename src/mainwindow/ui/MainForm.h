@@ -91,7 +91,6 @@ private:
     void SaveStructure();
     void SaveImage();
     void SaveQvd();
-    void SaveMFJ();
     void SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&));
     void SaveSearchPresetsMenu();
     void PasteMolButtonClick();

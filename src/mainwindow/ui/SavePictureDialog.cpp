@@ -1,13 +1,19 @@
 #include "mainwindow/ui/SavePictureDialog.h"
 
+#include "foundation/withtext.h"
 #include "platform/Notifier.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+#include "scene/scenebuild_u.h"
 #include "render/bitmapfuncs32b3d.h"
 #include "render/drawmol.h"
 #include "render/metafileout.h"
 #include "render/savepicture.h"
 #include "render/vampgif_u.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -25,7 +31,6 @@
 
 namespace {
 TSavepicturedialog* SavepicturedialogInstance = nullptr;
-const char* const SavePictureExts[4] = {"bmp", "jpg", "gif", "emf"};
 } // namespace
 
 TSavepicturedialog* Savepicturedialog() {
@@ -76,13 +81,77 @@ TSavepicturedialog::TSavepicturedialog(QWidget* parent) : QDialog(parent) {
     lay->addLayout(row);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
-        const char* ext = SavePictureExts[SaveType()];
-        QString name = QFileDialog::getSaveFileName(this, "Save picture", QString(),
-                                                    QString("*.%1 files (*.%1)").arg(ext));
-        if (name.isEmpty()) return;
-        if (QFileInfo(name).suffix().isEmpty()) name += QString(".") + ext;
-        if (SaveTo(name.toStdString())) accept();
+        FSizeSoft = TempImEnlargeCheck->isChecked();
+        const int kind = SaveType();
+        const char* filters[4] = {"Bitmap files (*.bmp)", "Jpeg files (*.jpg)", "Gif files (*.gif)",
+                                  "Metafiles (*.wmf);;Ench. metafiles(*.emf)"};
+        QString chosenfilter;
+        QString name = QFileDialog::getSaveFileName(this, "Save picture", QString(), filters[kind], &chosenfilter,
+                                                    QFileDialog::DontConfirmOverwrite);
+        if (name.isEmpty()) return; // the window stays open
+        const std::string target = NameWithExt(name.toStdString(), chosenfilter.contains("emf"));
+        // Every file of a series is checked, not only the name typed.
+        const std::vector<std::string> targets = TargetNames(target);
+        std::vector<std::string> existing;
+        for (const auto& t : targets)
+            if (QFileInfo::exists(QString::fromStdString(t))) existing.push_back(t);
+        if (!existing.empty()) {
+            std::string q = "File \"" + existing[0] + "\" exists. Overwrite it?";
+            if (existing.size() > 1)
+                q = "File \"" + existing[0] + "\" and " + std::to_string(existing.size() - 1) +
+                    " other files exist. Overwrite them?";
+            if (!qv::GetNotifier().AskYesNo(q, false)) return;
+        }
+        if (SaveAll(target)) accept();
     });
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(proportcheck), static_cast<QAbstractButton*>(Types[0]),
+                               static_cast<QAbstractButton*>(Types[1]), static_cast<QAbstractButton*>(Types[2]),
+                               static_cast<QAbstractButton*>(Types[3])})
+        connect(b, &QAbstractButton::clicked, this, [this] { WatchEnabled(); });
+    connect(proportcheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) return;
+        picheightedit->setText(QString::number(std::lround(picwidthedit->text().toInt() * kformh)));
+        formheightedit->setText(QString::number(std::lround(formwidthedit->text().toInt() * kformh)));
+    });
+    connect(formwidthedit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        bool ok = false;
+        const int v = t.toInt(&ok);
+        if (ok && proportcheck->isChecked()) formheightedit->setText(QString::number(std::lround(v * kformh)));
+    });
+}
+
+void TSavepicturedialog::WatchEnabled() {
+    const bool met = SaveType() == 3, prop = proportcheck->isChecked();
+    picheightedit->setEnabled(!prop);
+    formwidthedit->setEnabled(met);
+    formheightedit->setEnabled(met && !prop);
+}
+
+std::string TSavepicturedialog::NameWithExt(const std::string& name, bool emf) const {
+    const char* exts[4] = {"bmp", "jpg", "gif", emf ? "emf" : "wmf"};
+    const std::string tail = name.size() > 6 ? name.substr(name.size() - 6) : name;
+    if (tail.find('.') != std::string::npos) return name;
+    return name + "." + exts[SaveType()];
+}
+
+std::vector<std::string> TSavepicturedialog::TargetNames(const std::string& filename) const {
+    if (!FMultFiles || !ResultData) return {filename};
+    std::vector<std::string> r;
+    for (int j = 0; j < ResultData->fjobscount; ++j)
+        r.push_back(InsertDigitIntoFile(filename, j + 1, ResultData->fjobscount));
+    return r;
+}
+
+bool TSavepicturedialog::SaveAll(const std::string& filename) {
+    if (!FMultFiles || !ResultData) return SaveTo(filename);
+    const std::vector<std::string> names = TargetNames(filename);
+    for (int j = 0; j < ResultData->fjobscount; ++j) {
+        ResultData->Job(j)->FinishLoad();
+        ResultData->Job(j)->ApplyMainGeometry(0);
+        GenerateScene();
+        if (!SaveTo(names[static_cast<size_t>(j)])) return false;
+    }
+    return true;
 }
 
 int TSavepicturedialog::SaveType() const {
@@ -91,13 +160,26 @@ int TSavepicturedialog::SaveType() const {
     return 1;
 }
 
+bool TSavepicturedialog::ExecMultFileSaving() {
+    FMultFiles = true;
+    return RunDialog();
+}
+
 bool TSavepicturedialog::Execute() {
+    FMultFiles = false;
+    return RunDialog();
+}
+
+bool TSavepicturedialog::RunDialog() {
     kformh = formwidth > 0 ? double(formheight) / formwidth : 0.75;
     picwidthedit->setText(QString::number(formwidth));
     picheightedit->setText(QString::number(formheight));
     formwidthedit->setText(QString::number(formwidth));
     formheightedit->setText(QString::number(formheight));
-    return exec() == QDialog::Accepted;
+    WatchEnabled();
+    const bool r = exec() == QDialog::Accepted;
+    FMultFiles = false;
+    return r;
 }
 
 bool TSavepicturedialog::SaveTo(const std::string& filename) {
@@ -116,7 +198,7 @@ bool TSavepicturedialog::SaveTo(const std::string& filename) {
         case 1: WriteBytesToFile(DrawSceneOnJPEG(w, h, soft, crop, false), filename); break;
         case 2: {
             std::unique_ptr<TGifSaver> gif(DrawSceneOnGif(w, h, soft, crop, false, false));
-            if (gif) gif->SaveMultyGifFileFromBitmaps(filename, 100);
+            if (gif) gif->SaveMultyGifFileFromBitmaps(filename, 20);
             break;
         }
         default: {

@@ -2,6 +2,7 @@
 // "Save picture": the current picture as a bitmap, JPEG, GIF or metafile at a chosen size.
 #include <QDialog>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -13,8 +14,21 @@ public:
     TSavepicturedialog(QWidget* parent = nullptr);
     int formwidth = 0, formheight = 0;
     double kformh = 0.75;
+    bool FMultFiles = false; // one picture per job
+    bool FSizeSoft = false;
     // Shows the dialog with the picture's size; false when cancelled.
     bool Execute();
+    // The same saving one picture per job of the results, each job's main geometry shown in turn.
+    bool ExecMultFileSaving();
+    // The names written for a chosen name: itself, or one per job.
+    std::vector<std::string> TargetNames(const std::string& filename) const;
+    // Saves the picture, or one picture per job in multiple-file mode.
+    bool SaveAll(const std::string& filename);
+    // The chosen name with the kind's extension unless it has a "." among its last six characters.
+    std::string NameWithExt(const std::string& name, bool emf) const;
+    void WatchEnabled();
+    // Fills the size edits from formwidth and formheight and shows the window modally.
+    bool RunDialog();
     // Renders and writes the picture in the chosen kind (0 bitmap, 1 JPEG, 2 GIF, 3 metafile).
     bool SaveTo(const std::string& filename);
     int SaveType() const;

@@ -1,0 +1,292 @@
+// The File menu's structure and picture saving commands and their windows, offscreen.
+#include "mainwindow/ui/SaveCommands_u.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/ui/ImCapForm.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/SavePictureDialog.h"
+#include "molecule/Molecules.h"
+#include "platform/Clipboard.h"
+#include "platform/Notifier.h"
+#include "readers/mfj_u.h"
+#include "results/resultdata_u.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Answers every question as told and records it.
+class AnsweringNotifier : public qv::Notifier {
+public:
+    explicit AnsweringNotifier(bool answer) : FAnswer(answer) {}
+    void ShowMessage(const std::string& text, qv::MessageKind) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text, bool) override {
+        questions.push_back(text);
+        return FAnswer;
+    }
+    void Beep() override {}
+    void ReportAssertion(const std::string&) override {}
+    std::vector<std::string> messages, questions;
+
+private:
+    bool FAnswer;
+};
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class SaveCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qv::GetHeadlessNotifier().quiet = true;
+        form = std::make_unique<TMainForm>();
+        form->FinishCreate(TCommandLine{});
+        mwtest::LoadCurrent(mwtest::kWater);
+        ResultData->Clear();
+        dir = qvtest::TempDir("savecommands_ui");
+    }
+    void TearDown() override {
+        SaveCommandsFileChooser = nullptr;
+        ResultData->Clear();
+        form.reset();
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    mwtest::UserDirScope scope{"savecommands_user"};
+    std::unique_ptr<TMainForm> form;
+    void Choose(const std::filesystem::path& p) {
+        SaveCommandsFileChooser = [p](QWidget*, const std::string&, const std::string&) { return p.string(); };
+    }
+    void TwoJobs() {
+        for (int j = 0; j < 2; ++j) {
+            TJobData* job = ResultData->NewJob();
+            job->fname = "job" + std::to_string(j + 1);
+            job->fatoms.Add(8);
+            job->fMainGeometry->Add(TVect{double(j), 0, 0});
+            job->fMainGeometry->WatchExisting();
+        }
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(SaveCommandsTest, MultipleXYZFilesNeverOverwriteSilently) {
+    TwoJobs();
+    Choose(dir / "set"); // no extension: ".xyz" is added
+    std::ofstream(dir / "set_02.xyz") << "keep";
+    {
+        AnsweringNotifier no(false);
+        qv::ScopedNotifier s(no);
+        SaveMultipleXYZFilesCommand(nullptr);
+        ASSERT_EQ(no.questions.size(), 1u);
+        EXPECT_NE(no.questions[0].find("set_02.xyz"), std::string::npos);
+    }
+    EXPECT_EQ(ReadAll(dir / "set_02.xyz"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir / "set_01.xyz"));
+    AnsweringNotifier yes(true);
+    qv::ScopedNotifier s(yes);
+    SaveMultipleXYZFilesCommand(nullptr);
+    EXPECT_NE(ReadAll(dir / "set_02.xyz"), "keep");
+    EXPECT_TRUE(std::filesystem::exists(dir / "set_01.xyz"));
+}
+
+TEST_F(SaveCommandsTest, OneXYZFileOfAllJobsAndTheEmptyContainer) {
+    AnsweringNotifier n(true);
+    qv::ScopedNotifier s(n);
+    Choose(dir / "all.xyz");
+    SaveMultipleStructuresXYZCommand(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "all.xyz"));
+    ASSERT_EQ(n.messages.size(), 1u); // said, not silently nothing
+    TwoJobs();
+    SaveMultipleStructuresXYZCommand(nullptr);
+    EXPECT_EQ(ReadAll(dir / "all.xyz").substr(0, 16), "     1\r\nStep 1\r\n");
+}
+
+TEST_F(SaveCommandsTest, SdfWithoutOpenFileSavesTheCurrentMoleculeAsJobZero) {
+    AnsweringNotifier n(true);
+    qv::ScopedNotifier s(n);
+    Choose(dir / "mol");
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(SaveMFJForm().windowTitle(), "Save SDF file");
+        EXPECT_FALSE(SaveMFJForm().SavePropsCheck->isEnabled());
+        EXPECT_FALSE(SaveMFJForm().OrigNamesCheck->isEnabled());
+        SaveMFJForm().SaveButton->click();
+    });
+    SaveSdfCommand(nullptr);
+    const std::string t = ReadAll(dir / "mol.sdf");
+    EXPECT_EQ(t.substr(0, 8), "Molecule");
+    EXPECT_NE(t.find("  3  2  0  0"), std::string::npos);
+}
+
+TEST_F(SaveCommandsTest, MultipleMFJFilesWithOriginalNames) {
+    AnsweringNotifier n(true);
+    qv::ScopedNotifier s(n);
+    TwoJobs();
+    Choose(dir / "x.mfj");
+    QTimer::singleShot(0, [] {
+        EXPECT_TRUE(SaveMFJForm().OrigNamesCheck->isEnabled());
+        SaveMFJForm().OrigNamesCheck->setChecked(true);
+        SaveMFJForm().SaveButton->click();
+    });
+    SaveMFJForm().ProceedSavingMultipleMFJs();
+    auto back = ReadMFJStructures(mwtest::Lines(ReadAll(dir / "job2.mfj")));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_NEAR(back[0].coords[0].x, 1.0, 1e-7);
+}
+
+TEST_F(SaveCommandsTest, TinkerTypesFromTheWindow) {
+    AnsweringNotifier n(true);
+    qv::ScopedNotifier s(n);
+    Choose(dir / "w");
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(TinkerAtomTypesForm().AtomsMemo->toPlainText(), "O\nH\nH");
+        EXPECT_EQ(TinkerAtomTypesForm().TypesMemo->toPlainText(), "1\n1\n1");
+        TinkerAtomTypesForm().TypesMemo->setPlainText("63\n5\n5");
+        TinkerAtomTypesForm().accept();
+    });
+    SaveTinkerCommand(nullptr);
+    auto lines = mwtest::Lines(ReadAll(dir / "w.tnk"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[1].find(" 63 "), std::string::npos);
+    // A types text that is not all integers writes nothing.
+    std::filesystem::remove(dir / "w.tnk");
+    QTimer::singleShot(0, [] {
+        TinkerAtomTypesForm().TypesMemo->setPlainText("63\nHT\n5");
+        TinkerAtomTypesForm().accept();
+    });
+    SaveTinkerCommand(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "w.tnk"));
+    EXPECT_FALSE(n.messages.empty());
+}
+
+TEST_F(SaveCommandsTest, StlPreferencesAreCheckedBeforeAMeshIsMade) {
+    AnsweringNotifier n(true);
+    qv::ScopedNotifier s(n);
+    Options.FStlAngsTommCoef = 10;
+    Options.FStlTrianglesSizemm = 3;
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(ChooseSTLParamsForm().mmperangstromedit->text(), "10");
+        ChooseSTLParamsForm().triangmmsizeedit->setText("0");
+        ChooseSTLParamsForm().accept(); // the values are read after the window closed
+    });
+    EXPECT_FALSE(ChooseSTLParamsForm().DoEditPrefs());
+    EXPECT_EQ(Options.FStlTrianglesSizemm, 3);
+    QTimer::singleShot(0, [] {
+        ChooseSTLParamsForm().mmperangstromedit->setText("2d1");
+        ChooseSTLParamsForm().accept();
+    });
+    EXPECT_TRUE(ChooseSTLParamsForm().DoEditPrefs());
+    EXPECT_EQ(Options.FStlAngsTommCoef, 20);
+}
+
+TEST_F(SaveCommandsTest, PictureNamesAndSeries) {
+    TSavepicturedialog* d = Savepicturedialog();
+    d->Types[1]->setChecked(true);
+    EXPECT_EQ(d->NameWithExt("pic", false), "pic.jpg");
+    EXPECT_EQ(d->NameWithExt("pic.old.jpg", false), "pic.old.jpg");
+    d->Types[0]->setChecked(true);
+    EXPECT_EQ(d->NameWithExt("pic.x", false), "pic.x");
+    d->Types[3]->setChecked(true);
+    EXPECT_EQ(d->NameWithExt("/a.b/picture", true), "/a.b/picture.emf");
+    d->Types[1]->setChecked(true);
+    for (int j = 0; j < 9; ++j) {
+        TJobData* job = ResultData->NewJob();
+        job->fatoms.Add(1);
+        job->fMainGeometry->Add(TVect{});
+        job->fMainGeometry->WatchExisting();
+    }
+    d->FMultFiles = true;
+    auto names = d->TargetNames("pic.jpg");
+    ASSERT_EQ(names.size(), 9u);
+    EXPECT_EQ(names[0], "pic_01.jpg");
+    EXPECT_EQ(names[8], "pic_09.jpg");
+    d->FMultFiles = false;
+    EXPECT_EQ(d->TargetNames("pic.jpg").size(), 1u);
+    // Keep proportional: a width of 400 for a 600 x 300 picture gives 200.
+    d->formwidth = 600;
+    d->formheight = 300;
+    QTimer::singleShot(0, [d] {
+        EXPECT_FALSE(d->picheightedit->isEnabled());
+        EXPECT_FALSE(d->formwidthedit->isEnabled()); // not a metafile
+        d->picwidthedit->setText("400");
+        emit d->picwidthedit->textEdited("400");
+        EXPECT_EQ(d->picheightedit->text(), "200");
+        d->reject();
+    });
+    EXPECT_FALSE(d->Execute());
+}
+
+TEST_F(SaveCommandsTest, PictureSeriesOneJpegPerJob) {
+    for (int j = 0; j < 2; ++j) {
+        TJobData* job = ResultData->NewJob();
+        job->fatoms.Add(8);
+        job->fMainGeometry->Add(TVect{double(j), 0, 0});
+        job->fMainGeometry->WatchExisting();
+    }
+    TSavepicturedialog* d = Savepicturedialog();
+    d->Types[1]->setChecked(true);
+    d->picwidthedit->setText("80");
+    d->picheightedit->setText("60");
+    d->FMultFiles = true;
+    ASSERT_TRUE(d->SaveAll((dir / "p.jpg").string()));
+    d->FMultFiles = false;
+    for (const char* f : {"p_01.jpg", "p_02.jpg"}) {
+        const std::string t = ReadAll(dir / f);
+        ASSERT_GE(t.size(), 2u) << f;
+        EXPECT_EQ(static_cast<unsigned char>(t[0]), 0xFF);
+        EXPECT_EQ(static_cast<unsigned char>(t[1]), 0xD8);
+    }
+}
+
+TEST_F(SaveCommandsTest, ImageCaptureSizesAndClipboard) {
+    qv::MemoryClipboard clip;
+    qv::SetClipboard(&clip);
+    TImCapForm& f = ImCapForm();
+    QTimer::singleShot(0, [&f] {
+        f.SizeTrack->setValue(40);
+        EXPECT_EQ(f.picwidthedit->text(), "2400");
+        EXPECT_EQ(f.picheightedit->text(), "1200");
+        f.SizeTrack->setValue(1);
+        EXPECT_EQ(f.picwidthedit->text(), "60");
+        EXPECT_EQ(f.picheightedit->text(), "30");
+        f.picwidthedit->setText("300");
+        emit f.picwidthedit->textEdited("300");
+        EXPECT_EQ(f.picheightedit->text(), "150");
+        EXPECT_EQ(f.SizeTrack->value(), 5);
+        if (f.copymetcheck->isEnabled()) {
+            f.copymetcheck->setChecked(true);
+            EXPECT_FALSE(f.CopyJPGCheck->isEnabled());
+            f.copymetcheck->setChecked(false);
+        }
+        EXPECT_TRUE(f.CopyJPGCheck->isEnabled());
+        f.CopyJPGCheck->setChecked(false);
+        f.accept();
+    });
+    int w = 0, h = 0;
+    bool met, jpg, soft, crop;
+    ASSERT_TRUE(f.GetImageSaveParameters(600, 300, false, w, h, met, jpg, soft, crop));
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 150);
+    EXPECT_FALSE(jpg);
+    EXPECT_FALSE(f.copymetcheck->isEnabled()); // metafiles not allowed here
+    f.CopyToClipbrd(120, 90, false, true, false, false);
+    EXPECT_EQ(clip.image.width, 120);
+    EXPECT_EQ(clip.image.height, 90);
+    qv::SetClipboard(nullptr);
+}
+
+} // namespace
