@@ -1,8 +1,10 @@
 // Frame times of the software renderer: a 1,000-atom ball-and-stick molecule
 // at full HD with shadows, a 20,000-atom protein-sized scene, and an
-// anti-aliased 1600 x 1200 export.
+// anti-aliased 1600 x 1200 export. The argument is the number of drawing
+// threads; times are wall-clock times.
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
+#include "render/rowbands.h"
 #include "render/withshadows.h"
 #include "scene/schemes_u.h"
 
@@ -29,6 +31,13 @@ TScheme& BenchScheme() {
     }();
     return s;
 }
+
+// Sets the drawing threads for one benchmark and restores them after.
+struct ThreadsFor {
+    int saved;
+    explicit ThreadsFor(const benchmark::State& state) : saved(RenderThreads()) { SetRenderThreads(static_cast<int>(state.range(0))); }
+    ~ThreadsFor() { SetRenderThreads(saved); }
+};
 
 struct Maps {
     TSphereMap lit, shadow;
@@ -84,6 +93,7 @@ void BuildMolecule(int atoms, int width, int height, bool withbonds) {
 }
 
 void BM_Frame1000AtomsFullHdShadows(benchmark::State& state) {
+    const ThreadsFor threads(state);
     BuildMolecule(1000, 1920, 1080, true);
     for (auto _ : state) {
         RotateSceneByy(0.01);
@@ -93,9 +103,10 @@ void BM_Frame1000AtomsFullHdShadows(benchmark::State& state) {
     state.counters["figures"] = numberoffigures;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Frame1000AtomsFullHdShadows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame1000AtomsFullHdShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(6);
 
 void BM_Frame1000AtomsFullHdNoShadows(benchmark::State& state) {
+    const ThreadsFor threads(state);
     BuildMolecule(1000, 1920, 1080, true);
     BenchScheme().drawshadows = false;
     for (auto _ : state) {
@@ -106,9 +117,10 @@ void BM_Frame1000AtomsFullHdNoShadows(benchmark::State& state) {
     BenchScheme().drawshadows = true;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Frame1000AtomsFullHdNoShadows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame1000AtomsFullHdNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
 void BM_Frame20000AtomsFullHd(benchmark::State& state) {
+    const ThreadsFor threads(state);
     BuildMolecule(20000, 1920, 1080, true);
     for (auto _ : state) {
         RotateSceneByy(0.01);
@@ -118,15 +130,16 @@ void BM_Frame20000AtomsFullHd(benchmark::State& state) {
     state.counters["figures"] = numberoffigures;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Frame20000AtomsFullHd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame20000AtomsFullHd)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
 void BM_AntiAliasedExport1600x1200(benchmark::State& state) {
+    const ThreadsFor threads(state);
     BuildMolecule(1000, 800, 600, true);
     for (auto _ : state) {
         DrawSceneOnBitmap(1600, 1200, true, false, false);
         benchmark::DoNotOptimize(SceneBitmap.pixels.data());
     }
 }
-BENCHMARK(BM_AntiAliasedExport1600x1200)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AntiAliasedExport1600x1200)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "foundation/simplefuncs.h"
 #include "platform/Canvas.h"
 #include "platform/Clipboard.h"
+#include "render/rowbands.h"
 #include "render/withidbuffer.h"
 #include "render/zbuffer_u.h"
 
@@ -12,7 +13,8 @@
 
 TBitmap32 SceneBitmap;
 std::vector<IntColor*> Rows;
-int Scenebegx = 0, Scenelastx = -1, Scenebegy = 0, Scenelasty = -1;
+int Scenebegx = 0, Scenelastx = -1;
+thread_local constinit int Scenebegy = 0, Scenelasty = -1;
 int realbitmapbegx = 0, realbitmapbegy = 0;
 int SceneWidth = 0, SceneHeight = 0;
 double xsred = 0, ysred = 0;
@@ -22,7 +24,7 @@ bool ffullfilling = false;
 bool RememberDrawing = false;
 std::vector<TDrawnSpan> drawnhorlines;
 int numberofdrawnhorlines = 0;
-bool usingsectors = false;
+thread_local constinit bool usingsectors = false;
 std::vector<std::vector<TSector>> sectors;
 int sectorsbyx = 0, sectorsbyy = 0;
 
@@ -153,9 +155,13 @@ void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id) {
     if (lastx < begx) return;
     if (IDBuffering && id != 0) AddIdLine(id, begx, lastx, y);
     if (RememberDrawing) {
-        if (numberofdrawnhorlines >= static_cast<int>(drawnhorlines.size()))
+        if (TBandLog* band = CurBandLog) {
+            band->hor.push_back(TDrawnSpan{Rows[y] + begx, Rows[y] + lastx});
+        } else {
+            if (numberofdrawnhorlines >= static_cast<int>(drawnhorlines.size()))
             drawnhorlines.resize(std::max<std::size_t>(drawnhorlines.size() * 2, static_cast<std::size_t>(numberofdrawnhorlines) + 1 + 30000));
-        drawnhorlines[numberofdrawnhorlines++] = TDrawnSpan{Rows[y] + begx, Rows[y] + lastx};
+            drawnhorlines[numberofdrawnhorlines++] = TDrawnSpan{Rows[y] + begx, Rows[y] + lastx};
+        }
     }
     if (zBuffering && rememberzlines) ZLineDrawn(y, begx, lastx);
     if (usingsectors) {

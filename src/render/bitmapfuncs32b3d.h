@@ -44,7 +44,9 @@ constexpr int SectorSize = 80;
 
 extern TBitmap32 SceneBitmap;
 extern std::vector<IntColor*> Rows; // indexed by scene row
-extern int Scenebegx, Scenelastx, Scenebegy, Scenelasty;
+extern int Scenebegx, Scenelastx;
+// Per thread: a thread drawing a band of rows narrows them to its band.
+extern thread_local constinit int Scenebegy, Scenelasty;
 extern int realbitmapbegx, realbitmapbegy;
 extern int SceneWidth, SceneHeight;
 extern double xsred, ysred;
@@ -54,7 +56,7 @@ extern bool ffullfilling;
 extern bool RememberDrawing;
 extern std::vector<TDrawnSpan> drawnhorlines;
 extern int numberofdrawnhorlines;
-extern bool usingsectors;
+extern thread_local constinit bool usingsectors;
 extern std::vector<std::vector<TSector>> sectors;
 extern int sectorsbyx, sectorsbyy;
 

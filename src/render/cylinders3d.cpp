@@ -6,6 +6,7 @@
 #include "render/lighting3d.h"
 #include "render/lines3d.h"
 #include "render/picsandcaptions.h"
+#include "render/rowbands.h"
 #include "render/withshadows.h"
 #include "render/zbuffer_u.h"
 
@@ -74,7 +75,7 @@ void PutCountedFast3dCylinder(double vx1, double vy1, double vx2, double vy2, do
     if (len2 < 1) return;
     const double f = Fogging ? GetFogging((z1 + z2) / 2) : 1;
     const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= Scenelastx - 1 &&
-                               std::min(vy1 - vr1, vy2 - vr2) >= Scenebegy + 1 && std::max(vy1 + vr1, vy2 + vr2) <= Scenelasty - 1;
+                               std::min(vy1 - vr1, vy2 - vr2) >= WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= WindowLasty() - 1;
     CylinderDrawn(vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
     const double len = std::sqrt(len2);
     const double kparrcos = std::sqrt(std::max(0.0, 1 - kparrrad * kparrrad));

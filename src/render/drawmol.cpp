@@ -1,9 +1,11 @@
 #include "render/drawmol.h"
 
 #include "foundation/simplefuncs.h"
+#include "render/buffers.h"
 #include "render/lighting3d.h"
 #include "render/metafilefuncs.h"
 #include "render/myellipses.h"
+#include "render/rowbands.h"
 #include "render/savepicture.h"
 #include "render/stlsurfaces_u.h"
 #include "render/vampgif_u.h"
@@ -578,11 +580,15 @@ void PrepareShadows() {
         if (!f->Transparent()) f->DrawShadow();
 }
 
+namespace drawmolimpl {
+// Fewer figures in a row than this are not worth handing to the threads.
+constexpr int MinFiguresForBands = 16;
+} // namespace drawmolimpl
+
 void PutShown() {
     const bool zb = zBuffering, sb = ShadowBuffering;
     const bool many = numberofshown > MinNumberOfShownForZBuffInsteadOfSort;
-    for (int i = 0; i < numberofshown; ++i) {
-        T3dfigure* f = shown[i];
+    auto drawone = [zb, sb, many](T3dfigure* f) {
         zBuffering = (f->Overlapping && zb) || fullzbuffering || many;
         // Depth testing needs a buffer of the window.
         if (zBuffering && SceneDepthBuffer.empty()) zBuffering = false;
@@ -590,6 +596,26 @@ void PutShown() {
         f->Draw();
         zBuffering = zb;
         ShadowBuffering = sb;
+    };
+    if (RenderThreads() <= 1) {
+        for (int i = 0; i < numberofshown; ++i) drawone(shown[i]);
+        return;
+    }
+    // Runs of figures that draw row by row go to the threads in bands; the
+    // others are drawn here between them, so the order stays the same.
+    PrepareRadBuffer();
+    int i = 0;
+    while (i < numberofshown) {
+        int j = i;
+        while (j < numberofshown && shown[j]->DrawsInRows()) ++j;
+        if (j - i >= drawmolimpl::MinFiguresForBands) {
+            DrawFiguresInBands(
+                i, j, [](int k, int& lo, int& hi) { return shown[k]->RowsSpan(lo, hi); }, [&](int k) { drawone(shown[k]); });
+            i = j;
+            continue;
+        }
+        if (j == i) ++j;
+        for (; i < j; ++i) drawone(shown[i]);
     }
 }
 

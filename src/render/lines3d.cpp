@@ -3,6 +3,7 @@
 #include "foundation/simplefuncs.h"
 #include "render/bitmapfuncs32b3d.h"
 #include "render/lighting3d.h"
+#include "render/rowbands.h"
 #include "render/spheres3d.h"
 #include "render/withshadows.h"
 #include "render/zbuffer_u.h"
@@ -207,7 +208,8 @@ void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double 
 }
 
 bool CutLineToScene(double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1, double& kcut2) {
-    const double bx = Scenebegx + 0.1, lx = Scenelastx - 0.1, by = Scenebegy + 0.1, ly = Scenelasty - 0.1;
+    // The window, not a band of it: where a line starts decides its pixels.
+    const double bx = Scenebegx + 0.1, lx = Scenelastx - 0.1, by = WindowBegy() + 0.1, ly = WindowLasty() - 0.1;
     if (std::max(x1, x2) < bx || std::min(x1, x2) > lx || std::max(y1, y2) < by || std::min(y1, y2) > ly) return false;
     if (std::min(x1, x2) > bx && std::max(x1, x2) < lx && std::min(y1, y2) > by && std::max(y1, y2) < ly) {
         kcut1 = 0;

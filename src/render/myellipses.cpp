@@ -5,7 +5,7 @@
 
 TCutEllipsesArray EllArr1, EllArr2, EllArr3;
 TRotMatrix smallrotation;
-bool drawellipses = false;
+thread_local constinit bool drawellipses = false;
 
 namespace myellipsesimpl {
 struct StandardRings {

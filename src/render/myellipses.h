@@ -42,6 +42,6 @@ public:
 
 extern TCutEllipsesArray EllArr1, EllArr2, EllArr3;
 extern TRotMatrix smallrotation;
-extern bool drawellipses;
+extern thread_local constinit bool drawellipses;
 
 void SetStandartEllipses();

@@ -8,6 +8,7 @@
 #include "render/lines3d.h"
 #include "render/metafilefuncs.h"
 #include "render/myellipses.h"
+#include "render/rowbands.h"
 #include "render/stlsurfaces_u.h"
 #include "render/strokes2d.h"
 #include "render/triangles3d.h"
@@ -37,6 +38,14 @@ namespace figuresimpl {
 inline int TruncI(double x) { return static_cast<int>(std::trunc(x)); }
 inline int RoundI(double x) { return static_cast<int>(std::nearbyint(x)); }
 inline double Sq(double x) { return x * x; }
+// Rows lo..hi around the y range begy..lasty, widened by margin pixels;
+// false for a range that is not a number.
+inline bool RowsAround(double begy, double lasty, double margin, int& lo, int& hi) {
+    if (!(begy <= lasty)) return false;
+    lo = static_cast<int>(std::floor(std::clamp(begy - margin, -1e9, 1e9)));
+    hi = static_cast<int>(std::ceil(std::clamp(lasty + margin, -1e9, 1e9)));
+    return true;
+}
 // A metafile export without an open metafile canvas draws nothing.
 inline bool MetafileBlocked() { return IsDrawingToMetafile && !SceneMetCanvasOpen; }
 } // namespace figuresimpl
@@ -117,6 +126,10 @@ bool TSphere::PointInSelf(double vx, double vy, double& z) {
     if (d < 0) return false;
     z = _z - scrad * std::sqrt(d / _vr);
     return true;
+}
+
+bool TSphere::RowsSpan(int& lo, int& hi) const {
+    return CoordsCounted && figuresimpl::RowsAround(_vy - _vr, _vy + _vr, 3, lo, hi);
 }
 
 void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, StlTrianglesSizeAngs); }
@@ -216,6 +229,12 @@ void TLabeledCylinder::Draw() {
                                 _kmidcol, Transp);
 }
 
+bool TCylinder::RowsSpan(int& lo, int& hi) const {
+    // The widest the fill, its coverage record or its label hull reaches.
+    const double margin = std::max(_vr1, _vr2) + std::fabs(_vr2 - _vr1) + 4;
+    return CoordsCounted && figuresimpl::RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), margin, lo, hi);
+}
+
 bool TCylinder::PointInSelf(double vx, double vy, double& z) {
     if (!Visible) return false;
     if (vx < std::min(_vx1 - _vr1, _vx2 - _vr2) || vx > std::max(_vx1 + _vr1, _vx2 + _vr2) ||
@@ -290,6 +309,10 @@ void TSimpleLine::Draw() {
     CylinderDrawn(_vx1, _vy1, _vx2, _vy2, 1.5, 1.5, 0, false, _id);
     RectDrawn(TruncI(_vx1 - 2), TruncI(_vy1 - 2), TruncI(_vx1 + 2) + 1, TruncI(_vy1 + 2) + 1, _id);
     RectDrawn(TruncI(_vx2 - 2), TruncI(_vy2 - 2), TruncI(_vx2 + 2) + 1, TruncI(_vy2 + 2) + 1, _id);
+}
+
+bool TSimpleLine::RowsSpan(int& lo, int& hi) const {
+    return CoordsCounted && figuresimpl::RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), 6, lo, hi);
 }
 
 void TComplexLine::RecountCoords() {
@@ -384,6 +407,10 @@ void TTriangle::RecountCoords() {
 
 void TTriangle::Draw() { PutCountedFast3dTryangle(_vx1, _vy1, _z1, _vx2, _vy2, _z2, _vx3, _vy3, _z3, _norm, 65535, _col); }
 
+bool TTriangle::RowsSpan(int& lo, int& hi) const {
+    return CoordsCounted && figuresimpl::RowsAround(std::min({_vy1, _vy2, _vy3}), std::max({_vy1, _vy2, _vy3}), 3, lo, hi);
+}
+
 void TIsoSurface::SetCount(int n, int ntr, int nl) {
     FCount = n;
     FTrCount = ntr;
@@ -417,7 +444,7 @@ void TIsoSurface::Draw() {
         }
     } else if (Style == islines) {
         if (FLcount > 0) {
-            TRect r{Scenelastx + 1, Scenebegy - 1, Scenebegx - 1, Scenelasty + 1};
+            TRect r{Scenelastx + 1, WindowBegy() - 1, Scenebegx - 1, WindowLasty() + 1};
             for (int i = 0; i < FLcount; ++i) {
                 const TVPos& a = FCountedPoints[FLines[i].p[0]].pos;
                 const TVPos& b = FCountedPoints[FLines[i].p[1]].pos;

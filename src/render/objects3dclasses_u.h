@@ -44,6 +44,12 @@ public:
     virtual bool IsSphere() const { return false; }
     virtual bool IsCylinder() const { return false; }
     virtual bool IsIsoSurface() const { return false; }
+    // Whether Draw writes only to the rows it covers, through the per-row
+    // services, and changes nothing shared, so that bands of rows can be
+    // drawn on separate threads.
+    virtual bool DrawsInRows() const { return false; }
+    // Scene rows Draw can touch (inclusive) after RecountCoords; false when unknown.
+    virtual bool RowsSpan(int&, int&) const { return false; }
 
     TRect BorderRect() const { return CutRect(OrigBorderRect); }
     void SetBorder(const TRect& rect);
@@ -78,6 +84,9 @@ public:
     void Draw() override;
     void DrawAddToSTL(TStlSurface& surf) override;
     bool IsSphere() const override { return true; }
+    // Ring bands keep per-row state of their own.
+    bool DrawsInRows() const override { return !FWithEllipse; }
+    bool RowsSpan(int& lo, int& hi) const override;
 };
 
 class TLabeledSphere : public TSphere {
@@ -116,6 +125,8 @@ public:
     void Draw() override;
     void DrawAddToSTL(TStlSurface& surf) override;
     bool IsCylinder() const override { return true; }
+    bool DrawsInRows() const override { return true; }
+    bool RowsSpan(int& lo, int& hi) const override;
 };
 
 class TLabeledCylinder : public TCylinder {
@@ -135,6 +146,8 @@ public:
     TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
     TVPos MidVPos() const override { return {(_vx1 + _vx2) / 2, (_vy1 + _vy2) / 2, (_z1 + _z2) / 2}; }
     void Draw() override;
+    bool DrawsInRows() const override { return true; }
+    bool RowsSpan(int& lo, int& hi) const override;
 };
 
 class TComplexLine : public T3dfigure {
@@ -167,6 +180,8 @@ public:
     TVect MidPos() const override;
     TVPos MidVPos() const override;
     void Draw() override;
+    bool DrawsInRows() const override { return true; }
+    bool RowsSpan(int& lo, int& hi) const override;
 };
 
 struct TIsoPoint {

@@ -2,6 +2,7 @@
 
 #include "render/bitmapfuncs32b3d.h"
 #include "render/lighting3d.h"
+#include "render/rowbands.h"
 #include "render/trianglewalk.h"
 #include "render/zbuffer_u.h"
 
@@ -63,10 +64,12 @@ void PutCountedCool3dTryangle(double vx1, double vy1, double z1, double vx2, dou
         int lx = static_cast<int>(std::floor(std::max({vx1, vx2, vx3}))), ly = static_cast<int>(std::floor(std::max({vy1, vy2, vy3})));
         if (lx < bx || ly < by) return;
         bx = std::max(bx, Scenebegx);
-        by = std::max(by, Scenebegy);
+        by = std::max(by, WindowBegy());
         lx = std::min(lx, Scenelastx);
-        ly = std::min(ly, Scenelasty);
-        if (lx >= bx && ly >= by && bx / SectorSize == lx / SectorSize && by / SectorSize == ly / SectorSize &&
+        ly = std::min(ly, WindowLasty());
+        // Drawn in bands, the band holding the sector row records it.
+        if (lx >= bx && ly >= by && by >= Scenebegy && by <= Scenelasty && bx / SectorSize == lx / SectorSize &&
+            by / SectorSize == ly / SectorSize &&
             by / SectorSize < sectorsbyy && bx / SectorSize < sectorsbyx) {
             UpdateSectorWithRect(bx / SectorSize, by / SectorSize, bx, lx, by, ly);
             usingsectors = false;

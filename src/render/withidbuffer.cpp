@@ -1,5 +1,7 @@
 #include "render/withidbuffer.h"
 
+#include "render/rowbands.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -72,6 +74,10 @@ void AddIdLine(std::uint16_t id, int begx, int lastx, int y) {
     if (SceneIdBuffer.empty() || lastx < begx) return;
     std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, id);
     if (!rememberidlines) return;
+    if (TBandLog* band = CurBandLog) {
+        band->id.push_back(TIdSpan{IdBuffer[y] + begx, IdBuffer[y] + lastx});
+        return;
+    }
     if (drawnidlinescount >= static_cast<int>(drawnidlines.size()))
         drawnidlines.resize(std::max<std::size_t>(drawnidlines.size() * 2, static_cast<std::size_t>(drawnidlinescount) + 1 + 20000));
     drawnidlines[drawnidlinescount++] = TIdSpan{IdBuffer[y] + begx, IdBuffer[y] + lastx};

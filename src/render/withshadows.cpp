@@ -13,7 +13,7 @@ std::vector<TShadowSpan> DrawnShadowLines;
 int DrawnShadowLinesCount = 0;
 TPosition LightKamera;
 TPosition QuickLightMatrix;
-bool ShadowBuffering = false;
+thread_local constinit bool ShadowBuffering = false;
 int ShadowDepthOverflows = 0;
 
 namespace shadowsimpl {

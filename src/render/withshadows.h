@@ -21,7 +21,7 @@ extern std::vector<TShadowSpan> DrawnShadowLines;
 extern int DrawnShadowLinesCount;
 extern TPosition LightKamera;
 extern TPosition QuickLightMatrix;
-extern bool ShadowBuffering;
+extern thread_local constinit bool ShadowBuffering;
 // Number of sphere shadows dropped because their depth left the 16-bit range.
 extern int ShadowDepthOverflows;
 

@@ -1,10 +1,11 @@
 #include "render/zbuffer_u.h"
 
 #include "render/bitmapfuncs32b3d.h"
+#include "render/rowbands.h"
 
 #include <algorithm>
 
-bool zBuffering = true;
+thread_local constinit bool zBuffering = true;
 std::vector<float> SceneDepthBuffer;
 std::vector<float*> Depth;
 int depthbuffersize = 0;
@@ -49,6 +50,10 @@ void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
 }
 
 void ZLineDrawn(int y, int begx, int lastx) {
+    if (TBandLog* band = CurBandLog) {
+        band->z.push_back(TZSpan{Depth[y] + begx, Depth[y] + lastx});
+        return;
+    }
     if (drawnzlinescount >= static_cast<int>(drawnzlines.size()))
         drawnzlines.resize(std::max<std::size_t>(drawnzlines.size() * 2, static_cast<std::size_t>(drawnzlinescount) + 1 + 20000));
     drawnzlines[drawnzlinescount++] = TZSpan{Depth[y] + begx, Depth[y] + lastx};

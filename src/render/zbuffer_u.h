@@ -9,7 +9,7 @@ struct TZSpan {
 
 constexpr float EmptyDepth = 1e20f;
 
-extern bool zBuffering;
+extern thread_local constinit bool zBuffering;
 extern std::vector<float> SceneDepthBuffer;
 extern std::vector<float*> Depth; // indexed by scene row; Depth[y][x]
 extern int depthbuffersize;
