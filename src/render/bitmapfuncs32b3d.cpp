@@ -177,6 +177,12 @@ void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id) {
     }
 }
 
+void TDrawnRunsRecorder::Flush() {
+    if (runbeg_ <= runlast_ && IDBuffering && id_ != 0) AddIdLine(id_, runbeg_, runlast_, y_);
+    runbeg_ = 0;
+    runlast_ = -2;
+}
+
 void RectDrawn(int begx, int begy, int lastx, int lasty, std::uint16_t id) {
     begx = std::max(begx, Scenebegx);
     lastx = std::min(lastx, Scenelastx);
@@ -187,7 +193,7 @@ void RectDrawn(int begx, int begy, int lastx, int lasty, std::uint16_t id) {
 
 void EraseDrawn() {
     const IntColor c = SceneIsMonochrome ? SetIntColorGray(SceneBackCol) : SceneBackCol;
-    for (int i = 0; i < numberofdrawnhorlines; ++i) std::fill(drawnhorlines[i].first, drawnhorlines[i].last + 1, c);
+    FillSpans(drawnhorlines, numberofdrawnhorlines, c, SceneBitmap.pixels.data(), SceneBitmap.pixels.size());
     numberofdrawnhorlines = 0;
 }
 

@@ -72,6 +72,27 @@ void ClearSceneBitmap();
 void ClearRect(int begx, int lastx, int begy, int lasty);
 void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id);
 void RectDrawn(int begx, int begy, int lastx, int lasty, std::uint16_t id);
+// Collects the depth-tested pixels of one row as runs: the row's span is
+// recorded without an id, the id goes to the runs that were drawn.
+class TDrawnRunsRecorder {
+public:
+    TDrawnRunsRecorder(int y, std::uint16_t id) : y_(y), id_(id) {}
+    void Drawn(int x) {
+        if (x != runlast_ + 1) Flush();
+        if (runbeg_ > runlast_) runbeg_ = x;
+        runlast_ = x;
+    }
+    void Finish(int begx, int lastx) {
+        Flush();
+        HorLineDrawn(y_, begx, lastx, 0);
+    }
+
+private:
+    void Flush();
+    int y_;
+    std::uint16_t id_;
+    int runbeg_ = 0, runlast_ = -2;
+};
 void EraseDrawn();
 void PrepareDrawnData();
 void FreeDrawnData();

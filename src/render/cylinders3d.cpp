@@ -76,7 +76,8 @@ void PutCountedFast3dCylinder(double vx1, double vy1, double vx2, double vy2, do
     const double f = Fogging ? GetFogging((z1 + z2) / 2) : 1;
     const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= Scenelastx - 1 &&
                                std::min(vy1 - vr1, vy2 - vr2) >= WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= WindowLasty() - 1;
-    CylinderDrawn(vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
+    if (zBuffering) CylinderDrawnInFront(vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
+    else CylinderDrawn(vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
     const double len = std::sqrt(len2);
     const double kparrcos = std::sqrt(std::max(0.0, 1 - kparrrad * kparrrad));
     const double c = (vx2 - vx1) / len, s = (vy2 - vy1) / len;
@@ -113,7 +114,8 @@ void PutCountedLabeled3dCylinder(double vx1, double vy1, double vx2, double vy2,
                                  double kc1, double kmidc, bool transp) {
     using namespace cylinders3dimpl;
     if (Sq(vx2 - vx1) + Sq(vy2 - vy1) < 1 || (vr1 < 1 && vr2 < 1)) return;
-    CylinderDrawn(vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
+    if (zBuffering) CylinderDrawnInFront(vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
+    else CylinderDrawn(vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
     if (std::fabs(kmidc) < 1e-10) kmidc = kmidc < 0 ? -1e-10 : 1e-10;
     const bool oneisbig = vr1 > vr2;
     const double bx0 = oneisbig ? vx1 : vx2, by0 = oneisbig ? vy1 : vy2, bz = oneisbig ? z1 : z2, rbig = oneisbig ? vr1 : vr2;

@@ -550,6 +550,11 @@ void ShadSortShown() {
     for (std::size_t i = 0; i < keys.size(); ++i) shownshadsorted[i] = keys[i].second;
 }
 
+namespace drawmolimpl {
+// Fewer figures in a row than this are not worth handing to the threads.
+constexpr int MinFiguresForBands = 16;
+} // namespace drawmolimpl
+
 void PrepareShadows() {
     AllocShadows();
     if (!ShadowBuffering || numberoffigures == 0) return;
@@ -576,14 +581,17 @@ void PrepareShadows() {
         recount();
     }
     ShadSortShown();
-    for (T3dfigure* f : shownshadsorted)
+    auto shadowof = [](int k) {
+        T3dfigure* f = shownshadsorted[k];
         if (!f->Transparent()) f->DrawShadow();
+    };
+    const int n = static_cast<int>(shownshadsorted.size());
+    if (RenderThreads() > 1 && n >= drawmolimpl::MinFiguresForBands) {
+        DrawShadowsInBands(0, n, [](int k, int& lo, int& hi) { return shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
+        return;
+    }
+    for (int k = 0; k < n; ++k) shadowof(k);
 }
-
-namespace drawmolimpl {
-// Fewer figures in a row than this are not worth handing to the threads.
-constexpr int MinFiguresForBands = 16;
-} // namespace drawmolimpl
 
 void PutShown() {
     const bool zb = zBuffering, sb = ShadowBuffering;

@@ -2,6 +2,7 @@
 
 #include "render/bitmapfuncs32b3d.h"
 #include "render/trianglewalk.h"
+#include "render/withidbuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,27 @@ void EllipseDrawn(double x, double y, double rx, double ry, double s, double c, 
         const int l = std::min(static_cast<int>(std::floor(xc + w)), Scenelastx);
         HorLineDrawn(row, b, l, id);
     }
+}
+
+void CylinderDrawnInFront(double x1, double y1, double z1, double x2, double y2, double z2, double r1, double r2, double kparr,
+                          double zrad, std::uint16_t id) {
+    TIdDepthGate gate;
+    gate.x1 = x1;
+    gate.y1 = y1;
+    gate.dx = x2 - x1;
+    gate.dy = y2 - y1;
+    const double len2 = gate.dx * gate.dx + gate.dy * gate.dy;
+    gate.invlen2 = len2 > 1e-20 ? 1 / len2 : 0;
+    gate.z1 = z1 - zrad;
+    gate.dz = z2 - z1;
+    // Lines of the fill lean along the axis by up to kparr radii, and the
+    // recorded area reaches a pixel beyond the ends.
+    const double len = std::sqrt(len2);
+    gate.slack = len > 1e-10 ? std::fabs(z2 - z1) * std::min(1.0, (std::max(r1, r2) * kparr + 1) / len) : std::fabs(z2 - z1);
+    const TIdDepthGate* saved = CurIdGate;
+    CurIdGate = &gate;
+    CylinderDrawn(x1, y1, x2, y2, r1, r2, kparr, true, id);
+    CurIdGate = saved;
 }
 
 void CylinderDrawn(double x1, double y1, double x2, double y2, double r1, double r2, double kparr, bool makebigger, std::uint16_t id) {

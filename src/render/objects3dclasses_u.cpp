@@ -132,6 +132,10 @@ bool TSphere::RowsSpan(int& lo, int& hi) const {
     return CoordsCounted && figuresimpl::RowsAround(_vy - _vr, _vy + _vr, 3, lo, hi);
 }
 
+bool TSphere::ShadowRowsSpan(int& lo, int& hi) const {
+    return figuresimpl::RowsAround(_shy - _shr, _shy + _shr, 5, lo, hi);
+}
+
 void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, StlTrianglesSizeAngs); }
 
 void TLabeledSphere::Draw() {
@@ -233,6 +237,10 @@ bool TCylinder::RowsSpan(int& lo, int& hi) const {
     // The widest the fill, its coverage record or its label hull reaches.
     const double margin = std::max(_vr1, _vr2) + std::fabs(_vr2 - _vr1) + 4;
     return CoordsCounted && figuresimpl::RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), margin, lo, hi);
+}
+
+bool TCylinder::ShadowRowsSpan(int& lo, int& hi) const {
+    return figuresimpl::RowsAround(std::min(_shy1, _shy2) - _shr, std::max(_shy1, _shy2) + _shr, 3, lo, hi);
 }
 
 bool TCylinder::PointInSelf(double vx, double vy, double& z) {

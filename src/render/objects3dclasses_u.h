@@ -50,6 +50,10 @@ public:
     virtual bool DrawsInRows() const { return false; }
     // Scene rows Draw can touch (inclusive) after RecountCoords; false when unknown.
     virtual bool RowsSpan(int&, int&) const { return false; }
+    // Rows of the shadow map DrawShadow can touch after RecountShadKoords;
+    // false when unknown. DrawShadow writes through the shadow-map services
+    // only, so the map can be drawn in bands of rows.
+    virtual bool ShadowRowsSpan(int&, int&) const { return false; }
 
     TRect BorderRect() const { return CutRect(OrigBorderRect); }
     void SetBorder(const TRect& rect);
@@ -87,6 +91,7 @@ public:
     // Ring bands keep per-row state of their own.
     bool DrawsInRows() const override { return !FWithEllipse; }
     bool RowsSpan(int& lo, int& hi) const override;
+    bool ShadowRowsSpan(int& lo, int& hi) const override;
 };
 
 class TLabeledSphere : public TSphere {
@@ -127,6 +132,7 @@ public:
     bool IsCylinder() const override { return true; }
     bool DrawsInRows() const override { return true; }
     bool RowsSpan(int& lo, int& hi) const override;
+    bool ShadowRowsSpan(int& lo, int& hi) const override;
 };
 
 class TLabeledCylinder : public TCylinder {

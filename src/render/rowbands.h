@@ -8,6 +8,7 @@
 #include "render/withidbuffer.h"
 #include "render/zbuffer_u.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,28 @@ void SetRenderThreads(int count);
 // of them) and returns when all are done; the first exception a task throws is
 // thrown here.
 void RunParallelTasks(int count, int threads, const std::function<void(int)>& task);
+
+// Fills spans[0..count) of a buffer of cells cells at base with value. With
+// several threads each fills the parts of the spans that lie in its share of
+// the buffer.
+template <class T, class Span>
+void FillSpans(const std::vector<Span>& spans, int count, T value, T* base, std::size_t cells) {
+    constexpr int minspans = 20000;
+    const int parts = RenderThreads();
+    if (count < minspans || parts <= 1 || cells == 0) {
+        for (int i = 0; i < count; ++i) std::fill(spans[i].first, spans[i].last + 1, value);
+        return;
+    }
+    RunParallelTasks(parts, parts, [&](int p) {
+        T* const beg = base + cells * p / parts;
+        T* const end = base + cells * (p + 1) / parts;
+        for (int i = 0; i < count; ++i) {
+            T* const f = std::max(spans[i].first, beg);
+            T* const l = std::min(spans[i].last + 1, end);
+            if (f < l) std::fill(f, l, value);
+        }
+    });
+}
 
 // Draws figures first..last - 1 of a list band by band: draw(figure) is called
 // with Scenebegy..Scenelasty narrowed to a band and the band's logs current,

@@ -291,7 +291,9 @@ void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double
         const double wa = wa2 > 0 ? std::sqrt(wa2) : 0;
         const int beg = std::max(FloorI(vx - wa) + 1, Scenebegx), last = std::min(FloorI(vx + wa), Scenelastx);
         if (last < beg) continue;
-        HorLineDrawn(q, beg, last, uid);
+        // Depth-tested, the id goes only where the sphere is seen.
+        TDrawnRunsRecorder runs(q, uid);
+        if (!zBuffering) HorLineDrawn(q, beg, last, uid);
         IntColor* row = Rows[q];
         for (int w = beg; w <= last; ++w) {
             const double kx = (w - vx) / vr;
@@ -317,7 +319,9 @@ void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double
                 const double d = std::sqrt(Sq(w - vx) + dy * dy);
                 row[w] = MixUnder(c, row[w], vr + 0.5 - d);
             }
+            if (zBuffering) runs.Drawn(w);
         }
+        if (zBuffering) runs.Finish(beg, last);
     }
 }
 

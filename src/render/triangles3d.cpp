@@ -34,6 +34,8 @@ void PutCountedFast3dTryangle(double vx1, double vy1, double z1, double vx2, dou
     triangles3dimpl::Fill(vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
         IntColor* row = Rows[y];
         if (zBuffering) {
+            // The id goes only where the triangle is seen.
+            TDrawnRunsRecorder runs(y, uid);
             float* d = Depth[y];
             for (int x = b; x <= l; ++x, z += dzdx) {
                 if (!(z < d[x])) continue;
@@ -42,11 +44,13 @@ void PutCountedFast3dTryangle(double vx1, double vy1, double z1, double vx2, dou
                     row[x] = col;
                     d[x] = static_cast<float>(z);
                 }
+                runs.Drawn(x);
             }
+            runs.Finish(b, l);
         } else {
             std::fill(row + b, row + l + 1, col);
+            HorLineDrawn(y, b, l, uid);
         }
-        HorLineDrawn(y, b, l, uid);
     });
 }
 
@@ -99,8 +103,10 @@ void PutCountedCool3dTryangle(double vx1, double vy1, double z1, double vx2, dou
     triangles3dimpl::Fill(vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
         IntColor* row = Rows[y];
         float* d = zBuffering ? Depth[y] : nullptr;
+        TDrawnRunsRecorder runs(y, uid);
         for (int x = b; x <= l; ++x, z += dzdx) {
             if (d && !(z < d[x])) continue;
+            runs.Drawn(x);
             const IntColor col = (byteof(A[0] * x + B[0] * y + C[0]) << 16) | (byteof(A[1] * x + B[1] * y + C[1]) << 8) |
                                  byteof(A[2] * x + B[2] * y + C[2]);
             if (d && transp) row[x] = MixIntColors05(col, row[x]);
@@ -109,7 +115,7 @@ void PutCountedCool3dTryangle(double vx1, double vy1, double z1, double vx2, dou
                 if (d) d[x] = static_cast<float>(z);
             }
         }
-        HorLineDrawn(y, b, l, uid);
+        runs.Finish(b, l);
     });
     usingsectors = savedsectors;
 }

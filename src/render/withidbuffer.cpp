@@ -1,6 +1,7 @@
 #include "render/withidbuffer.h"
 
 #include "render/rowbands.h"
+#include "render/zbuffer_u.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@ bool rememberidlines = false;
 std::vector<TIdSpan> drawnidlines;
 int drawnidlinescount = 0;
 std::uint16_t maxid = 0;
+thread_local constinit const TIdDepthGate* CurIdGate = nullptr;
 
 std::uint16_t NewId() {
     if (maxid != 65535) ++maxid;
@@ -72,7 +74,14 @@ void ClearIdBufferRect(int begx, int lastx, int begy, int lasty) {
 
 void AddIdLine(std::uint16_t id, int begx, int lastx, int y) {
     if (SceneIdBuffer.empty() || lastx < begx) return;
-    std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, id);
+    if (const TIdDepthGate* gate = CurIdGate; gate && !SceneDepthBuffer.empty()) {
+        const float* depth = Depth[y];
+        std::uint16_t* ids = IdBuffer[y];
+        for (int x = begx; x <= lastx; ++x)
+            if (depth[x] >= gate->FrontAt(x, y)) ids[x] = id;
+    } else {
+        std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, id);
+    }
     if (!rememberidlines) return;
     if (TBandLog* band = CurBandLog) {
         band->id.push_back(TIdSpan{IdBuffer[y] + begx, IdBuffer[y] + lastx});
@@ -84,7 +93,7 @@ void AddIdLine(std::uint16_t id, int begx, int lastx, int y) {
 }
 
 void EraseIdLines() {
-    for (int i = 0; i < drawnidlinescount; ++i) std::fill(drawnidlines[i].first, drawnidlines[i].last + 1, 0);
+    FillSpans(drawnidlines, drawnidlinescount, std::uint16_t{0}, SceneIdBuffer.data(), SceneIdBuffer.size());
     drawnidlinescount = 0;
 }
 

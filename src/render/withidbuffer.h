@@ -28,6 +28,20 @@ void FreeIdBuffer();
 void ClearIdBuffer();
 void ClearIdBufferRect(int begx, int lastx, int begy, int lasty);
 void AddIdLine(std::uint16_t id, int begx, int lastx, int y);
+
+// The nearest depth of a cylinder at a pixel: its axis (screen x1, y1 plus
+// t * (dx, dy), depth z1 + t * dz, t limited to 0..1) less its radius and a slack.
+struct TIdDepthGate {
+    double x1 = 0, y1 = 0, dx = 0, dy = 0, invlen2 = 0, z1 = 0, dz = 0, slack = 0;
+    double FrontAt(int x, int y) const {
+        double t = ((x - x1) * dx + (y - y1) * dy) * invlen2;
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        return z1 + t * dz - slack;
+    }
+};
+// While set, recorded ids go only to pixels whose depth is not in front of
+// the gate (per thread).
+extern thread_local constinit const TIdDepthGate* CurIdGate;
 void EraseIdLines();
 // Id at a scene pixel; 0 outside the buffer.
 std::uint16_t IdAt(int x, int y);

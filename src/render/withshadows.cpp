@@ -3,7 +3,10 @@
 #include "platform/Notifier.h"
 #include "render/trianglewalk.h"
 
+#include "render/rowbands.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 std::vector<std::int16_t> Shadows;
@@ -15,10 +18,15 @@ TPosition LightKamera;
 TPosition QuickLightMatrix;
 thread_local constinit bool ShadowBuffering = false;
 int ShadowDepthOverflows = 0;
+thread_local constinit int ShadowBandBeg = 0, ShadowBandLast = ShadowMapSide - 1;
+thread_local constinit std::vector<TShadowSpan>* CurShadowBandLog = nullptr;
 
 namespace shadowsimpl {
 // Cells covered by the logged spans (overlaps counted again).
 std::size_t LoggedShadowCells = 0;
+// Overflows met by the threads drawing bands; counted and reported after.
+std::atomic<int> BandOverflows{0};
+thread_local constinit bool InShadowBand = false;
 } // namespace shadowsimpl
 
 void AllocShadows() {
@@ -45,6 +53,10 @@ void FillShadows() {
 }
 
 void ShadowLineDrawn(std::int16_t* beg, std::int16_t* last) {
+    if (std::vector<TShadowSpan>* band = CurShadowBandLog) {
+        band->push_back(TShadowSpan{beg, last});
+        return;
+    }
     if (DrawnShadowLinesCount >= static_cast<int>(DrawnShadowLines.size()))
         DrawnShadowLines.resize(std::max<std::size_t>(DrawnShadowLines.size() * 2, static_cast<std::size_t>(DrawnShadowLinesCount) + 1 + 30000));
     DrawnShadowLines[DrawnShadowLinesCount++] = TShadowSpan{beg, last};
@@ -73,7 +85,7 @@ namespace shadowsimpl {
 // Runs outside the map are clipped: casters are kept inside by the frame
 // pipeline, so this only guards against rounding at the border.
 inline bool ClipRun(int& begx, int& lastx, int y) {
-    if (y < 0 || y >= ShadowMapSide) return false;
+    if (y < ShadowBandBeg || y > ShadowBandLast) return false;
     begx = std::max(begx, 0);
     lastx = std::min(lastx, ShadowMapSide - 1);
     return lastx >= begx;
@@ -103,10 +115,17 @@ void PutShadowLine(int begx, int lastx, int y, double begzvalue, double lastzval
 }
 
 void PutCountedSphereShadow(double sx, double sy, double z, double sr) {
-    const int r1 = std::max(0, static_cast<int>(std::trunc(sy - sr)) + 1);
-    const int r2 = std::min(ShadowMapSide - 1, static_cast<int>(std::trunc(sy + sr)));
+    const int first = static_cast<int>(std::clamp(std::trunc(sy - sr) + 1, -1e9, 1e9));
+    const int r1 = std::max(ShadowBandBeg, first);
+    const int r2 = std::min(ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
     const double zz = std::nearbyint(z * ShadZKoef);
     if (zz < -32768 || zz > 32767 || std::isnan(zz)) {
+        if (shadowsimpl::InShadowBand) {
+            // One band reports it: the one holding its first row.
+            const int at = std::clamp(first, 0, ShadowMapSide - 1);
+            if (at >= ShadowBandBeg && at <= ShadowBandLast) ++shadowsimpl::BandOverflows;
+            return;
+        }
         ++ShadowDepthOverflows;
         qv::GetNotifier().Beep();
         return;
@@ -137,6 +156,51 @@ void PutCountedCylinderShadow(double sx1, double sy1, double z1, double sx2, dou
     const double ox = sr * -dy / L, oy = sr * dx / L;
     PutCountedTriangleShadow(sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
     PutCountedTriangleShadow(sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
+}
+
+void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
+                        const std::function<void(int)>& shadow) {
+    if (last <= first) return;
+    constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
+    static std::vector<TShadowSpan> logs[bands];
+    std::vector<int> lo(static_cast<std::size_t>(last - first)), hi(lo.size());
+    for (int i = first; i < last; ++i) {
+        int a = 0, b = ShadowMapSide - 1;
+        if (rowsof(i, a, b)) {
+            // A figure counts its overflow in the band of its clamped first row.
+            a = std::clamp(a, 0, ShadowMapSide - 1);
+            b = std::clamp(b, a, ShadowMapSide - 1);
+        } else {
+            a = 0;
+            b = ShadowMapSide - 1;
+        }
+        lo[i - first] = a;
+        hi[i - first] = b;
+    }
+    shadowsimpl::BandOverflows = 0;
+    RunParallelTasks(bands, RenderThreads(), [&](int k) {
+        const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
+        std::vector<TShadowSpan>& log = logs[k];
+        log.clear();
+        ShadowBandBeg = beg;
+        ShadowBandLast = lastrow;
+        CurShadowBandLog = &log;
+        shadowsimpl::InShadowBand = true;
+        for (int i = first; i < last; ++i)
+            if (hi[i - first] >= beg && lo[i - first] <= lastrow) shadow(i);
+        shadowsimpl::InShadowBand = false;
+        CurShadowBandLog = nullptr;
+        ShadowBandBeg = 0;
+        ShadowBandLast = ShadowMapSide - 1;
+    });
+    for (auto& log : logs) {
+        for (const TShadowSpan& s : log) ShadowLineDrawn(s.beg, s.last);
+        log.clear();
+    }
+    for (int n = shadowsimpl::BandOverflows.exchange(0); n > 0; --n) {
+        ++ShadowDepthOverflows;
+        qv::GetNotifier().Beep();
+    }
 }
 
 void SetFirstLightKamera() {

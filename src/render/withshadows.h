@@ -4,6 +4,7 @@
 #include "render/rastermath.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct TShadowSpan {
@@ -24,6 +25,17 @@ extern TPosition QuickLightMatrix;
 extern thread_local constinit bool ShadowBuffering;
 // Number of sphere shadows dropped because their depth left the 16-bit range.
 extern int ShadowDepthOverflows;
+// Rows of the map the calling thread draws (all of them unless the map is
+// drawn in bands on several threads), and the band's log of drawn spans.
+extern thread_local constinit int ShadowBandBeg, ShadowBandLast;
+extern thread_local constinit std::vector<TShadowSpan>* CurShadowBandLog;
+// Rows of the map per band when it is drawn on several threads.
+constexpr int ShadowBandRows = 100;
+// Draws the shadows of figures first..last - 1 of a list in bands of map rows
+// on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
+// rows (false when unknown). The result equals drawing them in order here.
+void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
+                        const std::function<void(int)>& shadow);
 
 void AllocShadows();
 void FillShadows();

@@ -71,6 +71,6 @@ void FreeZLines() {
 }
 
 void EraseZLines() {
-    for (int i = 0; i < drawnzlinescount; ++i) std::fill(drawnzlines[i].first, drawnzlines[i].last + 1, EmptyDepth);
+    FillSpans(drawnzlines, drawnzlinescount, EmptyDepth, SceneDepthBuffer.data(), SceneDepthBuffer.size());
     drawnzlinescount = 0;
 }

@@ -1,5 +1,6 @@
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
+#include "render/withidbuffer.h"
 #include "render/withshadows.h"
 #include "render/zbuffer_u.h"
 #include "scene/schemes_u.h"
@@ -136,6 +137,39 @@ TEST(FramePipeline, ManyFiguresSwitchToDepthTesting) {
     AddSimpleSphereToFigures(0, 0, 5, 3, 3, SurfaceFromColor(0x0000FF, false), false); // farther, drawn last
     DrawImageScene(true);
     EXPECT_EQ(Rows[150][150] & 0xFF, 0u) << "the far sphere drawn last does not cover the near one";
+}
+
+TEST(FramePipeline, OutlinesFollowWhatIsSeen) {
+    // A displacement arrow lying inside its atom (shaft, cap and head, all
+    // depth-tested and drawn after the atom) is hidden: the id buffer keeps the
+    // atom there and the outline is the atom's rim alone.
+    EmptyScene(300, 300);
+    TScheme& s = PlainScheme();
+    s.DrawAtomsEdges = true;
+    fullzbuffering = true;
+    const tSurface atom = SurfaceFromColor(0xC0C0C0, true), arrow = VectsGreenSurface();
+    AddSimpleSphereToFigures(0, 0, 0, 2, 1, atom, false);
+    AddCylinderToFigures({0, 0, 0.1}, {0.9, 0.5, -0.8}, 0, 0, 0.08, 2, arrow, arrow, 1, 0, false, false, false);
+    AddSimpleSphereToFigures(0.1, 0, 0, 0.08, 2, arrow, false);
+    AddBothSidedTriangleToFigures({0.9, 0.5, -0.8}, {0.7, 0.8, -0.6}, {1.1, 0.3, -0.5}, arrow, 2);
+    UnitePuting();
+    SetSceneIdBuffering();
+    DrawImageScene(true);
+    // The atom: centre (149.5, 149.5), radius 30 pixels.
+    int dark = 0, otherids = 0;
+    for (int y = 120; y <= 180; ++y)
+        for (int x = 120; x <= 180; ++x) {
+            if ((x - 149.5) * (x - 149.5) + (y - 149.5) * (y - 149.5) > 24 * 24) continue;
+            if ((Rows[y][x] & 0xFFFFFF) == 0) ++dark;
+            if (IdAt(x, y) != 1) ++otherids;
+        }
+    EXPECT_EQ(dark, 0);
+    EXPECT_EQ(otherids, 0);
+    int rim = 0;
+    for (int x = 170; x <= 185; ++x) rim += (Rows[150][x] & 0xFFFFFF) == 0;
+    EXPECT_GT(rim, 0) << "the atom keeps its outline";
+    s.DrawAtomsEdges = false;
+    fullzbuffering = false;
 }
 
 TEST(FramePipeline, AntiAliasedExportRendersInStripes) {

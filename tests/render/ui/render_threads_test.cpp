@@ -7,6 +7,7 @@
 #include "render/drawmol.h"
 #include "render/rowbands.h"
 #include "render/withidbuffer.h"
+#include "render/withshadows.h"
 #include "render/zbuffer_u.h"
 
 #include <algorithm>
@@ -24,13 +25,17 @@ struct FrameRecord {
     std::vector<IntColor> pixels;
     std::vector<std::uint16_t> ids;
     std::vector<float> depth;
-    std::vector<std::pair<long, long>> spans, idspans, zspans;
+    std::vector<std::int16_t> shadows;
+    std::vector<std::pair<long, long>> spans, idspans, zspans, shadowspans;
 };
 
 template <class Span, class T>
 std::vector<std::pair<long, long>> SortedSpans(const std::vector<Span>& log, int count, const T* base) {
     std::vector<std::pair<long, long>> out;
-    for (int i = 0; i < count; ++i) out.push_back({log[i].first - base, log[i].last - base});
+    for (int i = 0; i < count; ++i) {
+        if constexpr (requires { log[i].first; }) out.push_back({log[i].first - base, log[i].last - base});
+        else out.push_back({log[i].beg - base, log[i].last - base});
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -45,6 +50,8 @@ FrameRecord Record() {
     r.spans = SortedSpans(drawnhorlines, numberofdrawnhorlines, SceneBitmap.pixels.data());
     r.idspans = SortedSpans(drawnidlines, drawnidlinescount, SceneIdBuffer.data());
     r.zspans = SortedSpans(drawnzlines, drawnzlinescount, SceneDepthBuffer.data());
+    r.shadows = Shadows;
+    r.shadowspans = SortedSpans(DrawnShadowLines, DrawnShadowLinesCount, Shadows.data());
     return r;
 }
 
@@ -75,6 +82,8 @@ void ExpectSameFrames(const std::string& what, const std::function<void()>& buil
         EXPECT_TRUE(one[f].spans == many[f].spans);
         EXPECT_TRUE(one[f].idspans == many[f].idspans);
         EXPECT_TRUE(one[f].zspans == many[f].zspans);
+        EXPECT_TRUE(one[f].shadows == many[f].shadows);
+        EXPECT_TRUE(one[f].shadowspans == many[f].shadowspans);
     }
 }
 
