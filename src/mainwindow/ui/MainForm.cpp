@@ -9,6 +9,7 @@
 #include "mainwindow/ui/RegForm.h"
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
+#include "mainwindow/ui/SaveXYZForm_u.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/SourceView.h"
 #include "molecule/Molecules.h"
@@ -805,12 +806,7 @@ std::string MainFormChooseSaveFile(QWidget* parent, const QString& ext) {
 }
 } // namespace
 
-void TMainForm::SaveStructure() {
-    std::string name = MainFormChooseSaveFile(this, "xyz");
-    if (name.empty()) return;
-    if (!Savemoleculetofile(name, false, true, false, false))
-        qv::GetNotifier().ShowMessage("Cannot write " + name, qv::MessageKind::Error);
-}
+void TMainForm::SaveStructure() { SaveXYZForm().SaveCurMol(); }
 
 void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&)) {
     std::string name = MainFormChooseSaveFile(this, ext);
@@ -823,17 +819,7 @@ void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, 
     }
 }
 
-void TMainForm::SaveQvd() {
-    QString name = QFileDialog::getSaveFileName(this, "Save", QString(), ".qvd files (*.qvd)");
-    if (name.isEmpty()) return;
-    std::filesystem::path p(name.toStdString());
-    p.replace_extension(".qvd");
-    try {
-        ResultData->SaveAllToQvdFile(p.string(), 816);
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-    }
-}
+void TMainForm::SaveQvd() { SaveAllDataToQvdCommand(this); }
 
 void TMainForm::SaveImage() {
     TSavepicturedialog* d = Savepicturedialog();

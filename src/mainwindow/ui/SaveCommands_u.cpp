@@ -37,9 +37,7 @@
 std::function<std::string(QWidget*, const std::string&, const std::string&)> SaveCommandsFileChooser;
 std::function<int()> SaveCommandsSelectedJob;
 
-namespace savecmdui {
-
-std::string ChooseFile(QWidget* parent, const std::string& filter, const std::string& preset) {
+std::string SaveCommandsChooseFile(QWidget* parent, const std::string& filter, const std::string& preset) {
     if (SaveCommandsFileChooser) return SaveCommandsFileChooser(parent, filter, preset);
     QString dir;
     if (ResultData && !ResultData->fFileName.empty())
@@ -50,7 +48,11 @@ std::string ChooseFile(QWidget* parent, const std::string& filter, const std::st
     return n.toStdString();
 }
 
-bool HasExt(const std::string& name) { return !ExtractFileExt(name).empty(); }
+namespace savecmdui {
+
+std::string ChooseFile(QWidget* parent, const std::string& filter, const std::string& preset) {
+    return SaveCommandsChooseFile(parent, filter, preset);
+}
 
 void ShowError(const std::exception& e) { qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error); }
 
@@ -366,6 +368,22 @@ void SaveStlCommand(QWidget* parent, const std::function<void()>& regenerate) {
         TStlSurface mesh;
         if (regenerate) regenerate();
         if (DrawSceneOnSTL(mesh)) mesh.WriteToFile(name);
+    } catch (const std::exception& e) {
+        savecmdui::ShowError(e);
+    }
+}
+
+void SaveAllDataToQvdCommand(QWidget* parent) {
+    std::string name = savecmdui::ChooseFile(parent, ".qvd files (*.qvd)", GetCurMolName());
+    if (name.empty()) return;
+    name = AddOrReplaceExt(name, "qvd");
+    // The name typed may have had another extension: the ".qvd" file is checked itself.
+    if (std::filesystem::exists(name) &&
+        !qv::GetNotifier().AskYesNo("File " + std::filesystem::path(name).filename().string() + " exists. Overwrite?",
+                                    false))
+        return;
+    try {
+        ResultData->SaveAllToQvdFile(name, 816);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }

@@ -22,6 +22,8 @@ extern std::function<std::string(QWidget* parent, const std::string& filter, con
 // The job of the node focused in the results window (0 when there is none).
 extern std::function<int()> SaveCommandsSelectedJob;
 
+// The save dialog (or the test chooser) starting in the folder of the open file.
+std::string SaveCommandsChooseFile(QWidget* parent, const std::string& filter, const std::string& preset);
 // Asks before any of the names is overwritten; true when writing may go on.
 bool ConfirmOverwriteFiles(const std::vector<std::string>& names);
 
@@ -79,5 +81,7 @@ void SaveMultipleXYZFilesCommand(QWidget* parent);
 void SaveSdfCommand(QWidget* parent);
 void SaveTinkerCommand(QWidget* parent);
 void SaveStlCommand(QWidget* parent, const std::function<void()>& regenerate);
+// "Save all data from Data Explorer to a single file": the name always ends ".qvd".
+void SaveAllDataToQvdCommand(QWidget* parent);
 void SaveMultipleImagesCommand(QSize picturesize, const std::function<void()>& redraw);
 void CopyImageCommand(QSize picturesize, const std::function<void()>& redraw);

@@ -6,6 +6,9 @@
 #include "mainwindow/ui/ImCapForm.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/SavePictureDialog.h"
+#include "mainwindow/ui/SaveXYZForm_u.h"
+#include "readers/moltext_u.h"
+#include "scene/scenebuild_u.h"
 #include "molecule/Molecules.h"
 #include "platform/Clipboard.h"
 #include "platform/Notifier.h"
@@ -16,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -287,6 +291,92 @@ TEST_F(SaveCommandsTest, ImageCaptureSizesAndClipboard) {
     EXPECT_EQ(clip.image.width, 120);
     EXPECT_EQ(clip.image.height, 90);
     qv::SetClipboard(nullptr);
+}
+
+TEST_F(SaveCommandsTest, StructureOptionsWindow) {
+    TSaveXYZForm& f = SaveXYZForm();
+    f.TypeList->setCurrentRow(2);
+    EXPECT_FALSE(f.CaptionsCheck->isEnabled());
+    EXPECT_FALSE(f.BondsCheck->isEnabled());
+    f.TypeList->setCurrentRow(0);
+    EXPECT_TRUE(f.BondsCheck->isEnabled());
+    // Numbers with bonds, read back by the atom-line reader.
+    Choose(dir / "s");
+    f.BondsCheck->setChecked(true);
+    AnsweringNotifier no(false);
+    {
+        qv::ScopedNotifier sn(no);
+        ASSERT_TRUE(f.SaveClick());
+        const auto lines = mwtest::Lines(ReadAll(dir / "s.xyz"));
+        TMolTextArrays r;
+        ASSERT_TRUE(stringstomolarray(lines, false, true, false, r));
+        EXPECT_EQ(r.atoms, (std::vector<int>{8, 1, 1}));
+        EXPECT_TRUE(r.hasbonds);
+        EXPECT_EQ(r.bonds1.size(), 2u);
+        // An existing file and the answer "no": the window stays open, the file untouched.
+        f.TypeList->setCurrentRow(2);
+        EXPECT_FALSE(f.SaveClick());
+        EXPECT_EQ(no.questions.size(), 1u);
+        EXPECT_EQ(mwtest::Lines(ReadAll(dir / "s.xyz")), lines);
+    }
+    AnsweringNotifier yes(true);
+    qv::ScopedNotifier sy(yes);
+    ASSERT_TRUE(f.SaveClick());
+    const auto x = mwtest::Lines(ReadAll(dir / "s.xyz"));
+    ASSERT_EQ(x.size(), 5u);
+    EXPECT_EQ(x[0].substr(0, 1), "3"); // XMOL: atom count, then the molecule's name
+    EXPECT_FALSE(f.BondsCheck->isChecked());
+}
+
+TEST_F(SaveCommandsTest, QvdNameAlwaysEndsQvdAndIsAskedFor) {
+    TwoJobs();
+    Choose(dir / "data.txt");
+    AnsweringNotifier no(false);
+    qv::ScopedNotifier s(no);
+    SaveAllDataToQvdCommand(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data.qvd"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data.txt"));
+    EXPECT_TRUE(no.questions.empty());
+    const auto size = std::filesystem::file_size(dir / "data.qvd");
+    ResultData->Clear();
+    SaveAllDataToQvdCommand(nullptr); // exists: asked, "no" keeps it
+    ASSERT_EQ(no.questions.size(), 1u);
+    EXPECT_EQ(no.questions[0], "File data.qvd exists. Overwrite?");
+    EXPECT_EQ(std::filesystem::file_size(dir / "data.qvd"), size);
+}
+
+TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
+    AnsweringNotifier n(true);
+    qv::ScopedNotifier s(n);
+    Options.FStlAngsTommCoef = 10;
+    Options.FStlTrianglesSizemm = 5;
+    Choose(dir / "mol.old");
+    QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
+    SaveStlCommand(nullptr, [] { GenerateScene(); });
+    const std::string t = ReadAll(dir / "mol.stl");
+    ASSERT_GT(t.size(), 100u);
+    EXPECT_EQ(t.substr(0, 7), "solid\r\n");
+    EXPECT_NE(t.find("facet normal"), std::string::npos);
+}
+
+TEST_F(SaveCommandsTest, GifPictureHasOneFrameLoopingWithDelayTwo) {
+    TSavepicturedialog* d = Savepicturedialog();
+    d->Types[2]->setChecked(true);
+    d->picwidthedit->setText("60");
+    d->picheightedit->setText("40");
+    ASSERT_TRUE(d->SaveTo((dir / "p.gif").string()));
+    d->Types[1]->setChecked(true);
+    const std::string g = ReadAll(dir / "p.gif");
+    EXPECT_EQ(g.substr(0, 6), "GIF89a");
+    EXPECT_NE(g.find("NETSCAPE2.0"), std::string::npos);
+    size_t frames = 0, pos = 0;
+    while ((pos = g.find(std::string("\x21\xF9\x04", 3), pos)) != std::string::npos) {
+        ++frames;
+        EXPECT_EQ(static_cast<unsigned char>(g[pos + 4]), 2); // delay in hundredths of a second
+        EXPECT_EQ(static_cast<unsigned char>(g[pos + 5]), 0);
+        pos += 3;
+    }
+    EXPECT_EQ(frames, 1u);
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// "Save structure options": the current molecule as a simple XYZ file (element
+// numbers or symbols, with captions and bonds if wished) or as an XMOL file.
+#include <QDialog>
+
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+
+class TSaveXYZForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSaveXYZForm(QWidget* parent = nullptr);
+    // Shows the window; "Save" writes the current molecule and closes it.
+    void SaveCurMol();
+    void UpdateEnabled();
+    // The "Save" button: asks the name and writes; false (the window stays open) when cancelled.
+    bool SaveClick();
+
+    QListWidget* TypeList = nullptr;
+    QCheckBox* CaptionsCheck = nullptr;
+    QCheckBox* BondsCheck = nullptr;
+    QPushButton* SaveButton = nullptr;
+};
+
+TSaveXYZForm& SaveXYZForm();
