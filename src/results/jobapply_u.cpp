@@ -60,6 +60,7 @@ void TJobData::SetNewAtoms() {
 void TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     using namespace jobapplyimpl;
     if (!geometry) return;
+    FinishLoad(); // a job read on demand fills its geometry in place
     int a = orient;
     if (!geometry->HasOrient(a)) a = geometry->FirstOrient();
     if (!geometry->HasOrient(a)) {
@@ -98,7 +99,10 @@ void TJobData::ApplyGeometry(int geomnum, int orient) {
     ApplyGeometry(Step(geomnum), orient);
 }
 
-void TJobData::ApplyMainGeometry(int orient) { ApplyGeometry(GetMainGeometry(), orient); }
+void TJobData::ApplyMainGeometry(int orient) {
+    FinishLoad();
+    ApplyGeometry(GetMainGeometry(), orient);
+}
 
 void TJobData::ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient) {
     using namespace jobapplyimpl;

@@ -10,6 +10,7 @@
 #include "foundation/MyStreams_u.h"
 #include "molecule/AdvMolData_u.h"
 #include "molecule/MolData_u.h"
+#include "molecule/Molecules.h"
 #include "results/basgeomstraj_u.h"
 #include "results/maingeometry_u.h"
 #include "results/resultrecords_u.h"
@@ -228,6 +229,20 @@ TEST(JobExport, FinishLoadReadsTheStreamOnce) {
     j2->FinishLoad();
     EXPECT_FALSE(j2->FNotReadYet);
     EXPECT_EQ(j2->fatoms.Count(), 1);
+}
+
+TEST(JobExport, ShowingADeferredJobReadsIt) {
+    InitCurrentMolecule();
+    TResultData data;
+    data.FReadStream = std::make_unique<TMemoryStream>(Utf16Bytes("N 0 0 0\r\nN 0 0 1.1\r\n"));
+    TJobData* job = data.NewJob();
+    job->FNotReadYet = true;
+    job->FReadStreamLinesCount = 2;
+    job->ApplyMainGeometry(0);
+    EXPECT_FALSE(job->FNotReadYet);
+    ASSERT_EQ(AtomsCount, 2);
+    EXPECT_EQ(atoms[1]->typ, 7);
+    EXPECT_NEAR(atoms[1]->pos.z, 1.1, 1e-12);
 }
 
 TEST(JobExport, PosFracValues) {
