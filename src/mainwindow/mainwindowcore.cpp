@@ -104,21 +104,6 @@ void TMainWindowCore::ClearTempSourceList() {
     FTempSourceListSelLines.clear();
 }
 
-void TMainWindowCore::UpdateTempFile() {
-    if (!FTempSourceList) FTempSourceList = std::make_unique<TParserList>();
-    FTempSourceList->Clear();
-    FTempSourceList->LoadFromFile(FCurFile, ResultData->FSourceFileSize);
-    FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
-    FTempSourceFile = FCurFile;
-    FHasBeenOpenedFile = true;
-}
-
-void TMainWindowCore::ReadTempFile(const std::string& name) {
-    FCurFile = name;
-    ResultData->FSourceFileSize = mwcore::FileSize64(name);
-    UpdateTempFile();
-}
-
 void TMainWindowCore::ClearAll() {
     ClearMolecule();
     ResultData->Clear();
@@ -169,114 +154,6 @@ bool RunFormChk(const std::string& program, const std::string& checkpoint) {
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1000))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int jobnum, bool clearold,
-                               bool addtorecent) {
-    std::string name = name0;
-    if (qv::BusyGuard::IsBusy()) {
-        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
-        return false;
-    }
-    if (!mwcore::FileExists(name)) {
-        qv::GetNotifier().ShowMessage("File " + name + " does not exist.", qv::MessageKind::Information);
-        return false;
-    }
-    ResultData->FMultipleFiles = false;
-    if (kind == jftUnknown) kind = WatchFileType(name);
-    if (kind == jftchk) {
-        std::string fc = Options.files.formchk;
-        if (fc.empty() || !mwcore::FileExists(fc)) {
-            fc = Hooks.ChooseFormChk ? Hooks.ChooseFormChk() : std::string();
-            if (fc.empty()) return false; // a failed stored path ends the open, not the program
-            Options.files.formchk = fc;
-            try {
-                Options.Save();
-            } catch (const std::exception&) {
-            }
-        }
-        RunFormChk(fc, name);
-        name = std::filesystem::path(name).replace_extension("fch").string();
-        if (!mwcore::FileExists(name)) {
-            qv::GetNotifier().ShowMessage("File " + name + " does not exist.", qv::MessageKind::Information);
-            return false;
-        }
-        kind = jftFCH;
-    }
-    ResultData->fType = kind;
-    const std::int64_t size = mwcore::FileSize64(name);
-    if (clearold) ClearAll();
-    ResultData->fType = kind;
-    ResultData->FSourceFileSize = size;
-    bool plainmol = kind == jftxyz || kind == jftmsi || kind == jfthin;
-    try {
-        if (kind == jftxyz) {
-            ReadTempFile(name);
-            parserlisttomolecule(*FTempSourceList);
-        } else if (kind == jftmsi || kind == jfthin) {
-            ReadTempFile(name);
-            parserlisttomolecule(*FTempSourceList);
-            if (kind == jfthin) CountBonds(true);
-        } else {
-            ReadTempFile(name);
-            ResultData->AddFromList(*FTempSourceList, kind, 0, FTempSourceList->Count() - 1);
-            if (size > NoSourceFileSize) ResultData->FDoNotShowSource = true;
-            for (int j = 0; j < ResultData->fjobscount; ++j)
-                ResultData->Job(j)->ffulldescr.push_back("Source file: " + name);
-            if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
-            if (!ResultData->FLoadMessage.empty())
-                qv::GetNotifier().ShowMessage(ResultData->FLoadMessage, qv::MessageKind::Information);
-        }
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-    }
-    ResultData->fFileName = name;
-    if (ResultData->fjobscount == 0) {
-        if (Hooks.HideResults) Hooks.HideResults();
-    } else {
-        int job = std::clamp(jobnum, 0, ResultData->fjobscount - 1);
-        ApplyJobGeometry(job);
-        if (Hooks.ShowResults) Hooks.ShowResults(job);
-    }
-    UpdateShownKoordinates();
-    if (plainmol) SetPossibleModes(true, false, true, true);
-    else SetPossibleModes(true, true, true, true);
-    MwGenerateScene();
-    OrderDrawing(true);
-    SetViewMode(FViewMode);
-    if (addtorecent) LastOpened.AddLastOpenedFile(name, GetCurMolName());
-    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
-    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
-    return true;
-}
-
-void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
-    if (qv::BusyGuard::IsBusy()) return;
-    ClearAll();
-    if (names.empty()) {
-        qv::GetNotifier().ShowMessage("No files specified", qv::MessageKind::Information);
-        return;
-    }
-    for (const auto& n : names) {
-        try {
-            ResultData->AddFromFile(n, WatchFileType(n));
-        } catch (const std::exception& e) {
-            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        }
-    }
-    ResultData->FMultipleFiles = true;
-    if (ResultData->fjobscount == 0) {
-        if (Hooks.HideResults) Hooks.HideResults();
-    } else {
-        ApplyJobGeometry(0);
-        if (Hooks.ShowResults) Hooks.ShowResults(0);
-    }
-    UpdateShownKoordinates();
-    SetPossibleModes(true, true, true, true);
-    MwGenerateScene();
-    OrderDrawing(true);
-    SetViewMode(FViewMode);
-    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {

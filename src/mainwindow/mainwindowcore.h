@@ -3,6 +3,7 @@
 // the opening road, view-mode rules, recent files, redraw ordering and the
 // command-line conversion. The window installs the hooks.
 #include "mainwindow/mainlayout.h"
+#include "mainwindow/openroads.h"
 #include "mainwindow/recentfiles.h"
 #include "mainwindow/sourcesearch.h"
 #include "results/filetype_u.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,15 @@ struct TMainWindowHooks {
     // Asks the user for the formchk program; empty when cancelled.
     std::function<std::string()> ChooseFormChk;
     std::function<void()> Terminate;                     // end the application at once
+    // The part-read window of huge trajectories: false when cancelled. Absent: read the whole file.
+    std::function<bool(std::int64_t size, TPartReadParams& params)> GetReadByPartsParams;
+    // The companion-files window: the user confirms or edits the proposed names.
+    // nullopt when cancelled. Absent: the proposals are taken as they are.
+    std::function<std::optional<std::vector<std::string>>(const std::string& label, const std::string& file,
+                                                          const std::vector<std::string>& proposed)>
+        ChooseCompanionFiles;
+    // A message that the user must see (absent: the notifier).
+    std::function<void(const std::string&)> ShowMessage;
 };
 
 class TMainWindowCore {
@@ -51,6 +62,10 @@ public:
     bool FNeedImageRepaint = false;
     bool MotionLoopRunning = false;
     int FramesRendered = 0;
+    // Files above this size show progress windows while they are read.
+    std::int64_t ProgressThreshold = ProgressFileSize;
+    // The last open was stopped by the user (its data were not read).
+    bool LastOpenStopped = false;
 
     TMainWindowCore();
     ~TMainWindowCore();
@@ -67,8 +82,11 @@ public:
     void ClearAll();
     void ClearCommand(); // File menu "Clear"
     bool ReOpenLastOpenedFile(int tag, bool hastag);
-    void ReadTempFile(const std::string& name);
-    void UpdateTempFile();
+    // False when the user stopped the loading (the line list is then empty).
+    bool ReadTempFile(const std::string& name);
+    bool UpdateTempFile();
+    // Loads the file into the line list and hands it to the result container.
+    bool ReadDataFromFile(const std::string& name, TJobFileType kind);
     void ClearTempSourceList();
     // The job whose geometry is shown.
     int CurrentJob = -1;
@@ -84,6 +102,14 @@ public:
     void DrawOnImage(bool recount2d);
 
     std::string CaptionText() const;
+
+private:
+    void Message(const std::string& text);
+    bool ReadByOwnReader(const std::string& name, TJobFileType kind, const TPartReadParams& parts,
+                         const std::string& gro);
+    void ReadCompanionFiles(const std::string& name, TJobFileType kind);
+    std::optional<std::vector<std::string>> ChooseCompanions(const std::string& label, const std::string& file,
+                                                             const std::vector<std::string>& proposed);
 };
 
 // The command line: "file [job]" or "-c input output [pN]".
@@ -104,3 +130,9 @@ bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height);
 
 // The formchk run: the program with the checkpoint as its only argument.
 bool RunFormChk(const std::string& program, const std::string& checkpoint);
+
+namespace mwcore {
+std::string LowerExt(const std::string& name);
+std::int64_t FileSize64(const std::string& name);
+bool FileExists(const std::string& name);
+} // namespace mwcore

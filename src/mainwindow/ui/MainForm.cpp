@@ -5,7 +5,11 @@
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/fileassoc.h"
+#include "mainwindow/ui/HintForm.h"
 #include "mainwindow/ui/OptionsForm.h"
+#include "mainwindow/ui/ResultsDock_u.h"
+#include "mainwindow/ui/ShellCommands_u.h"
+#include "results/gaussreader_u.h"
 #include "mainwindow/ui/RegForm.h"
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
@@ -45,6 +49,7 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,6 +83,8 @@ TMainForm* MainForm() { return MainFormInstance; }
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MainFormInstance = this;
     setWindowTitle("Quorvanta");
+    FResultsDock = new TResultsDock(this);
+    FShell = new TShellCommandsUi(this);
     BuildViews();
     BuildMenus();
     drawfinetimer = new QTimer(this);
@@ -89,8 +96,25 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     TMainWindowHooks& h = Core.Hooks;
     h.GenerateScene = [] { MwGenerateScene(); };
     h.RenderAndShow = [this](bool r) { RenderAndShow(r); };
-    h.ShowResults = [this](int job) { ShowResultsOf(job); };
-    h.HideResults = [this] { FConspect->clear(); };
+    h.ShowResults = [this](int job) {
+        ShowResultsOf(job);
+        FResultsDock->ShowResults(job);
+    };
+    h.HideResults = [this] {
+        FConspect->clear();
+        FResultsDock->HideResults();
+    };
+    h.ChooseCompanionFiles = [this](const std::string& label, const std::string&,
+                                    const std::vector<std::string>& proposed) -> std::optional<std::vector<std::string>> {
+        QStringList l;
+        for (const auto& p : proposed) l << QS(p);
+        bool ok = false;
+        QString t = QInputDialog::getMultiLineText(this, "Supplementary files", QS(label), l.join('\n'), &ok);
+        if (!ok) return std::nullopt;
+        std::vector<std::string> r;
+        for (const QString& n : t.split('\n', Qt::SkipEmptyParts)) r.push_back(n.trimmed().toStdString());
+        return r;
+    };
     h.ShowViewMode = [this](int m) { ShowViewMode(m); };
     h.EnableModes = [this](const TPossibleModes& m) { EnableModes(m); };
     h.UpdateCaption = [this] { DoUpdateCaption(); };
@@ -108,8 +132,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     SetSmallDialogsSceneRebuild([] { MwGenerateScene(); });
     SpecialWarningHook = [](int num, const std::string& text) {
         if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
-            qv::GetNotifier().ShowMessage(text, qv::MessageKind::Warning);
+            ShowWarningForm()->DoShowWarning(text, num);
     };
+    GaussSpecialHintHook = [](int num) { HintForm()->ShowSpecialHint(num); };
     // While a loop pumps events, the menus and the picture take no input.
     qApp->installEventFilter(this);
 }
@@ -136,6 +161,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 TMainForm::~TMainForm() {
     qApp->removeEventFilter(this);
     SpecialWarningHook = nullptr;
+    GaussSpecialHintHook = nullptr;
     UpdateMolCaption = nullptr;
     UpdatePic = nullptr;
     if (MainFormInstance == this) MainFormInstance = nullptr;
@@ -292,30 +318,11 @@ void TMainForm::BuildMenus() {
     });
     AddNotBuilt(params, "Style...");
     QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
-    connect(fps, &QAction::triggered, this, [this] { FStatus->setText(QString("Frames drawn: %1").arg(Core.FramesRendered)); });
+    connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });
 
     // Display
     QMenu* display = AddMenuButton(bar, "Display");
-    connect(display, &QMenu::aboutToShow, this, [this, display] {
-        display->clear();
-        for (int i = 0; i < SchemesData.SchemesCount; ++i) {
-            QAction* a = display->addAction(QS(SchemesData.schemes[static_cast<size_t>(i)]->name));
-            a->setCheckable(true);
-            a->setChecked(i == SchemesData.mainscheme && !SchemesData.MixedSchemesMode);
-            connect(a, &QAction::triggered, this, [this, i] {
-                SchemesData.curscheme = i;
-                ApplyCurScheme();
-                MwGenerateScene();
-                Core.OrderDrawing(true);
-            });
-        }
-        display->addSeparator();
-        QAction* mixed = AddNotBuilt(display, "Mixed");
-        mixed->setCheckable(true);
-        mixed->setChecked(SchemesData.MixedSchemesMode);
-        display->addSeparator();
-        AddNotBuilt(display, "Customize schemes or set the default scheme");
-    });
+    FShell->BuildDisplayMenu(display);
 
     // Tools
     QMenu* tools = AddMenuButton(bar, "Tools");
@@ -325,7 +332,7 @@ void TMainForm::BuildMenus() {
         optionsvycoef = static_cast<double>(Options.VyKoef);
         OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     });
-    AddNotBuilt(tools, "Data Explorer");
+    FShell->BuildToolsItems(tools);
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
             [] { RegForm()->Proceed(); });
     AddNotBuilt(tools, "Mass calculator");
@@ -357,9 +364,7 @@ void TMainForm::BuildMenus() {
     helplink(tools, "Help", "help/toolsmenu.html");
     compute->addSeparator();
     helplink(compute, "Help", "help/computationalmodule.html");
-    connect(help->addAction("About program"), &QAction::triggered, this, [this] {
-        QMessageBox::about(this, "Quorvanta", "Quorvanta: results of quantum-chemical computations in 3D.");
-    });
+    FShell->BuildHelpMenu(help, compute);
 
     // View-mode bar.
     auto* modes = new QToolBar("ModeToolBar", this);
@@ -439,6 +444,7 @@ void TMainForm::BuildViews() {
     });
     addbtn("v blue", "Scroll down until next blue line", [this] { NextBlueLineClick(); });
     addbtn("^ blue", "Scroll up until next blue line", [this] { PrevBlueLineClick(); });
+    top->addWidget(FShell->CopySourceSectionButton(FSourcePanel));
     FCaretLabel = new QLabel(FSourcePanel);
     top->addWidget(FCaretLabel);
     sl->addLayout(top);
@@ -526,6 +532,7 @@ void TMainForm::RenderAndShow(bool recount2d) {
         ImageWidth = w;
         ImageHeight = h;
     }
+    const std::uint32_t drawstart = qv::GetTickCount();
     try {
         DrawImageScene(recount2d);
     } catch (const std::exception& e) {
@@ -533,6 +540,7 @@ void TMainForm::RenderAndShow(bool recount2d) {
         return;
     }
     FPicture->PresentFrame(false);
+    FShell->FrameDrawn(drawstart, qv::GetTickCount());
     PrepareDrawFine();
 }
 
@@ -706,7 +714,8 @@ void TMainForm::SaveSearchPresetsMenu() {
         Core.SearchStrings.SaveToFile(qv::Paths::UserFile("searchstrings.txt").string());
     });
     m->addSeparator();
-    AddNotBuilt(m, "Extract table by current caret position (up and down)");
+    connect(m->addAction("Extract table by current caret position (up and down)"), &QAction::triggered, this,
+            [this] { FShell->ExtractTableByPosMenuClick(); });
 }
 
 void TMainForm::SetCurCoordFormat(int format) {

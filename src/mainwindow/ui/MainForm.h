@@ -51,6 +51,8 @@ public:
     QToolButton* ModeButton(int mode) const { return FModeButtons[static_cast<size_t>(mode)]; }
     QWidget* AbstractPanel() const;
     int CoordFormat() const { return Core.FCurCoordFormat; }
+    class TResultsDock* ResultsDock() const { return FResultsDock; }
+    class TShellCommandsUi* ShellCommands() const { return FShell; }
 
     // Commands.
     void SetViewMode(int mode) { Core.SetViewMode(mode); }
@@ -122,6 +124,8 @@ private:
     std::int64_t FLastPasteMs = 0;
     std::string FSourceShownFor;
     class QTimer* drawfinetimer = nullptr;
+    class TResultsDock* FResultsDock = nullptr;
+    class TShellCommandsUi* FShell = nullptr;
 
 public:
     // The anti-aliased picture 3000 ms after the last frame when the option asks for it.

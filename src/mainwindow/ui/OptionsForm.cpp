@@ -1,11 +1,15 @@
 #include "mainwindow/ui/OptionsForm.h"
 
+#include "mainwindow/fileassoc.h"
+
 #include "foundation/delphiformat.h"
 #include "foundation/textnumbers.h"
 #include "mainwindow/optionsdata.h"
 #include "platform/Notifier.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -128,8 +132,12 @@ Toptionsform::Toptionsform(QWidget* parent) : QDialog(parent) {
     bottom->addStretch(1);
     auto* ok = new QPushButton("OK");
     auto* cancel = new QPushButton("Cancel");
+    HelpButton = new QPushButton("Help");
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
+    bottom->addWidget(HelpButton);
+    connect(HelpButton, &QPushButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/prefwindow.html")))); });
     lay->addLayout(bottom);
     connect(ok, &QPushButton::clicked, this, [this] { okbuttonClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

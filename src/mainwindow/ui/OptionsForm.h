@@ -45,6 +45,7 @@ public:
     QCheckBox* ShowPrAxesAfterSetMomInCheck = nullptr;
     QCheckBox* HideShadowsForBigNumAtomsCheck = nullptr;
     QCheckBox* saveprefscheck = nullptr;
+    class QPushButton* HelpButton = nullptr;
     QTabWidget* Pages = nullptr;
     bool FViewOrientChanged = false;
     bool FViewTypeChanged = false;

@@ -2,6 +2,7 @@
 
 #include "foundation/simplefuncs.h"
 #include "foundation/ui/OutProcForms.h"
+#include "mainwindow/hints.h"
 #include "mainwindow/mainwindowcore.h"
 #include "mainwindow/ui/LogoForm.h"
 #include "mainwindow/ui/MainForm.h"
@@ -20,6 +21,7 @@ int RunQuorvanta(const std::vector<std::string>& args) {
         return RunConversion(core, cl);
     }
     InstallProgressForms();
+    HintWindowsAllowed = true; // the interactive program only
     TLogoForm* logo = nullptr;
     if (args.empty() || args[0].empty()) {
         logo = new TLogoForm();

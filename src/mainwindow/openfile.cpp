@@ -1,0 +1,341 @@
+// The opening road of the main window: a file name to a loaded result.
+#include "mainwindow/mainwindowcore.h"
+
+#include "foundation/outproc_u.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/sceneseam.h"
+#include "molecule/Molecules.h"
+#include "platform/EventPump.h"
+#include "platform/Notifier.h"
+#include "readers/moltext_u.h"
+#include "readers/msihin_u.h"
+#include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace openfile {
+
+double FileDateTime(const std::string& name) {
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0) return 0;
+    return static_cast<double>(st.st_mtime) / 86400.0 + 25569.0; // days since 30 Dec 1899
+}
+
+// Shows the busy window without a button for one step and lets the loop run once.
+class TBusyNote {
+public:
+    TBusyNote(bool show, const std::string& text) : FShow(show) {
+        if (!FShow) return;
+        OutProcNoPercentForm().PrepareNoCancelButton(text);
+        OutProcNoPercentForm().OutProc();
+    }
+    ~TBusyNote() {
+        if (FShow) OutProcNoPercentForm().Finish();
+    }
+    TBusyNote(const TBusyNote&) = delete;
+    TBusyNote& operator=(const TBusyNote&) = delete;
+
+private:
+    bool FShow;
+};
+
+} // namespace openfile
+
+void TMainWindowCore::Message(const std::string& text) {
+    if (Hooks.ShowMessage) Hooks.ShowMessage(text);
+    else qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information);
+}
+
+bool TMainWindowCore::UpdateTempFile() {
+    if (!FTempSourceList) FTempSourceList = std::make_unique<TParserList>();
+    FTempSourceList->Clear();
+    const std::int64_t size = ResultData->FSourceFileSize;
+    bool stopped = false;
+    if (size > ProgressThreshold) {
+        // A big file: its loading shows the fraction read and can be stopped.
+        TProgressShowForm& form = ProgressShowForm();
+        form.PrepareWithCaption(1, "Opening big file", "Stop");
+        TFinishGuard<TProgressShowForm> finish(form);
+        FTempSourceList->LoadFromFile(FCurFile, size, [&form, &stopped](double done) {
+            if (form.OutProc(done)) stopped = true;
+            return stopped;
+        });
+    } else {
+        FTempSourceList->LoadFromFile(FCurFile, size);
+    }
+    if (stopped || FProgramStopped) {
+        // Part of a file is not the file: nothing of it is kept.
+        FTempSourceList->Clear();
+        FTempSourceListSelLines.clear();
+        FTempSourceFile.clear();
+        FHasBeenOpenedFile = false;
+        return false;
+    }
+    FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
+    FTempSourceFile = FCurFile;
+    FHasBeenOpenedFile = true;
+    return true;
+}
+
+bool TMainWindowCore::ReadTempFile(const std::string& name) {
+    FCurFile = name;
+    ResultData->FSourceFileSize = mwcore::FileSize64(name);
+    return UpdateTempFile();
+}
+
+bool TMainWindowCore::ReadDataFromFile(const std::string& name, TJobFileType kind) {
+    if (!ReadTempFile(name)) return false;
+    const std::int64_t size = ResultData->FSourceFileSize;
+    {
+        openfile::TBusyNote note(size > ProgressThreshold, "Analysing the data from file");
+        ResultData->AddFromList(*FTempSourceList, kind, 0, FTempSourceList->Count() - 1);
+    }
+    if (size > NoSourceFileSize) ResultData->FDoNotShowSource = true;
+    ReadCompanionFiles(name, kind);
+    for (int j = 0; j < ResultData->fjobscount; ++j) ResultData->Job(j)->ffulldescr.push_back("Source file: " + name);
+    if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
+    ResultData->fFileName = name;
+    ResultData->fDateTime = openfile::FileDateTime(name);
+    return true;
+}
+
+std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const std::string& label,
+                                                                          const std::string& file,
+                                                                          const std::vector<std::string>& proposed) {
+    if (Hooks.ChooseCompanionFiles) return Hooks.ChooseCompanionFiles(label, file, proposed);
+    return proposed;
+}
+
+void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType kind) {
+    if (ResultData->fjobscount == 0) return; // nothing to add them to
+    const TOpenRoadReaders& r = OpenRoadReaders();
+    if (kind == jftNBO31) {
+        std::vector<std::string> proposed = NBOCompanionCandidates(name);
+        if (!r.AddNBOCubeFromFile) {
+            if (!proposed.empty())
+                Message("The NBO grid files beside this file cannot be read by this version yet; only " +
+                        std::filesystem::path(name).filename().string() + " was read.");
+            return;
+        }
+        auto chosen = ChooseCompanions("Supplementary NBO files:", name, proposed);
+        if (!chosen) return;
+        for (const auto& f : *chosen) {
+            if (f.empty()) continue;
+            if (!mwcore::FileExists(f)) {
+                Message("File " + f + " does not exist.");
+                continue;
+            }
+            try {
+                r.AddNBOCubeFromFile(*ResultData, f);
+            } catch (const std::exception& e) {
+                Message(e.what());
+            }
+        }
+    } else if (kind == jftNEBCrd) {
+        std::vector<std::string> proposed = NEBCompanionCandidates(name);
+        if (!r.AddDataFromNEBOutList) {
+            if (!proposed.empty())
+                Message("The NEB output beside this file cannot be read by this version yet; only " +
+                        std::filesystem::path(name).filename().string() + " was read.");
+            return;
+        }
+        auto chosen = ChooseCompanions("NEB output file", name, proposed);
+        if (!chosen || chosen->empty() || (*chosen)[0].empty()) return;
+        TParserList out;
+        try {
+            out.LoadFromFileStand((*chosen)[0]);
+            r.AddDataFromNEBOutList(*ResultData->Job(ResultData->fjobscount - 1), out);
+        } catch (const std::exception& e) {
+            Message(e.what());
+        }
+    }
+}
+
+bool TMainWindowCore::ReadByOwnReader(const std::string& name, TJobFileType kind, const TPartReadParams& parts,
+                                      const std::string& gro) {
+    const TOpenRoadReaders& r = OpenRoadReaders();
+    bool showsource = false;
+    auto newjob = [&](auto&& read) {
+        TJobData* job = ResultData->NewJob();
+        read(*job);
+        if (job->fGeometriesCount == 0) ResultData->DropLastJob();
+    };
+    switch (kind) {
+    case jftMultyStructXYZ: r.AddMultXYZFromBigFile(*ResultData, name, parts, showsource); break;
+    case jftMultXYZEmpire: r.AddMultXYZEmpireFromBigFile(*ResultData, name, parts, showsource); break;
+    case jftGromacsxtc:
+    case jftGromacstrr:
+        FCurFile.clear();
+        ClearTempSourceList();
+        if (kind == jftGromacsxtc)
+            newjob([&](TJobData& j) { r.ReadFromGromacsxtcfile(j, name, gro, parts); });
+        else
+            newjob([&](TJobData& j) { r.ReadFromGromacstrrfile(j, name, gro, parts); });
+        return true;
+    case jftGamessBomdIRC:
+        newjob([&](TJobData& j) { r.ReadMultXYZFromBigGamessBomdIRCFile(j, name, parts, showsource); });
+        break;
+    case jftGamessTRJ:
+        newjob([&](TJobData& j) { r.ReadMultXYZFromBigGamessTRJFile(j, name, parts, showsource); });
+        break;
+    default: return false;
+    }
+    if (showsource) return ReadTempFile(name);
+    return true;
+}
+
+bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int jobnum, bool clearold,
+                               bool addtorecent) {
+    std::string name = name0;
+    LastOpenStopped = false;
+    if (qv::BusyGuard::IsBusy()) {
+        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
+        return false;
+    }
+    if (!mwcore::FileExists(name)) {
+        Message("File " + name + " does not exist.");
+        return false;
+    }
+    ResultData->FMultipleFiles = false;
+    if (kind == jftUnknown) kind = WatchFileType(name);
+    if (kind == jftchk) {
+        std::string fc = Options.files.formchk;
+        if (fc.empty() || !mwcore::FileExists(fc)) {
+            fc = Hooks.ChooseFormChk ? Hooks.ChooseFormChk() : std::string();
+            if (fc.empty()) return false; // a failed stored path ends the open, not the program
+            Options.files.formchk = fc;
+            try {
+                Options.Save();
+            } catch (const std::exception&) {
+            }
+        }
+        RunFormChk(fc, name);
+        name = std::filesystem::path(name).replace_extension("fch").string();
+        if (!mwcore::FileExists(name)) {
+            Message("File " + name + " does not exist.");
+            return false;
+        }
+        kind = jftFCH;
+    }
+    // A kind whose reader is not built yet: say so and keep what is on the screen.
+    if (KindHasOwnReader(kind) && !OwnReaderPresent(kind) && !JobFileTypeIsReadable(kind)) {
+        Message(KindNotReadableYetText(kind));
+        return false;
+    }
+    const bool ownroad = KindHasOwnReader(kind) && OwnReaderPresent(kind);
+    ResultData->fType = kind;
+    const std::int64_t size = mwcore::FileSize64(name);
+    const bool progress = size > ProgressThreshold;
+    if (clearold) ClearAll();
+    ResultData->fType = kind;
+    ResultData->FSourceFileSize = size;
+
+    TPartReadParams parts;
+    std::string gro;
+    if (ownroad && (kind == jftGromacsxtc || kind == jftGromacstrr)) {
+        std::string proposed = GroCompanionCandidate(name);
+        auto chosen = ChooseCompanions(".gro file", name, proposed.empty() ? std::vector<std::string>{}
+                                                                           : std::vector<std::string>{proposed});
+        if (chosen && chosen->size() == 1) gro = (*chosen)[0];
+        if (kind == jftGromacsxtc && gro.empty()) {
+            Message("The .xtc file can't be opened without a corresponding .gro file.");
+            return false;
+        }
+    }
+    if (ownroad && KindMayBeReadByParts(kind) && size > PartReadFileSize && Hooks.GetReadByPartsParams &&
+        !Hooks.GetReadByPartsParams(size, parts))
+        return false; // nothing read, nothing updated
+
+    const bool plainmol = kind == jftxyz || kind == jftmsi || kind == jfthin;
+    bool read = true;
+    try {
+        if (ownroad) {
+            read = ReadByOwnReader(name, kind, parts, gro);
+        } else if (kind == jftxyz || kind == jftmsi || kind == jfthin) {
+            read = ReadTempFile(name);
+            if (read) {
+                std::vector<std::string> lines = FTempSourceList->GetStringList();
+                if (kind == jftxyz) {
+                    stringstomolecule(lines);
+                } else if (kind == jftmsi) {
+                    msistringstomolecule(lines);
+                } else if (hinstringstomolecule(lines)) {
+                    CountBonds(true);
+                }
+            }
+        } else {
+            read = ReadDataFromFile(name, kind);
+            if (read && !ResultData->FLoadMessage.empty()) Message(ResultData->FLoadMessage);
+        }
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+    if (!read) {
+        // Stopped by the user: the old data are gone and nothing new was read.
+        LastOpenStopped = true;
+        ResultData->Clear();
+        if (Hooks.HideResults) Hooks.HideResults();
+        SetPossibleModes(true, false, false, true);
+        MwGenerateScene();
+        OrderDrawing(true);
+        if (Hooks.UpdateCaption) Hooks.UpdateCaption();
+        if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");
+        return false;
+    }
+    ResultData->fFileName = name;
+    if (ResultData->fjobscount == 0) {
+        if (Hooks.HideResults) Hooks.HideResults();
+    } else {
+        int job = std::clamp(jobnum, 0, ResultData->fjobscount - 1);
+        openfile::TBusyNote note(progress, "Updating the the hierarchical list from the data from file.");
+        ApplyJobGeometry(job);
+        if (Hooks.ShowResults) Hooks.ShowResults(job);
+    }
+    UpdateShownKoordinates();
+    if (plainmol) SetPossibleModes(true, false, true, true);
+    else SetPossibleModes(true, true, true, true);
+    MwGenerateScene();
+    OrderDrawing(true);
+    SetViewMode(FViewMode);
+    if (addtorecent) LastOpened.AddLastOpenedFile(name, GetCurMolName());
+    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
+    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
+    return true;
+}
+
+void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
+    if (qv::BusyGuard::IsBusy()) {
+        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
+        return;
+    }
+    ClearAll();
+    if (names.empty()) {
+        Message("No files specified");
+        return;
+    }
+    for (const auto& n : names) {
+        try {
+            ResultData->AddFromFile(n, WatchFileType(n));
+        } catch (const std::exception& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        }
+    }
+    ResultData->FMultipleFiles = true;
+    if (ResultData->fjobscount == 0) {
+        if (Hooks.HideResults) Hooks.HideResults();
+    } else {
+        ApplyJobGeometry(0);
+        if (Hooks.ShowResults) Hooks.ShowResults(0);
+    }
+    UpdateShownKoordinates();
+    SetPossibleModes(true, true, true, true);
+    MwGenerateScene();
+    OrderDrawing(true);
+    SetViewMode(FViewMode);
+    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
+}

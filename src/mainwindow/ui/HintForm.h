@@ -1,0 +1,58 @@
+#pragma once
+// The hint window: special hints met for the first time and the usage hints.
+#include "mainwindow/hints.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+class THintForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit THintForm(QWidget* parent = nullptr);
+    // Shows special hint n unless it is switched off; the window is shown only
+    // in the interactive program (HintWindowsAllowed).
+    void ShowSpecialHint(int n);
+    void ShowCurHint();
+
+    THintState State;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button3 = nullptr; // Previous hint
+    QPushButton* Button1 = nullptr; // Next hint
+    QPushButton* Button2 = nullptr; // Close
+    QPushButton* Button4 = nullptr; // Show help file
+    QCheckBox* ShowHintCheck = nullptr;
+    QCheckBox* ShowSpecHintCheck = nullptr;
+
+    // Every way of closing ends here; the special hint's switch is saved when changed.
+    void done(int r) override;
+
+private:
+    void FormClose();
+};
+
+THintForm* HintForm();
+
+// The warning window of known problems of some data.
+class TShowWarningForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TShowWarningForm(QWidget* parent = nullptr);
+    void TryShowWarning(int n);
+    void DoShowWarning(const std::string& text, int n);
+
+    TWarningState State;
+    QPlainTextEdit* Memo1 = nullptr;
+    QCheckBox* DoNotShowNextTimeCheck = nullptr;
+    QPushButton* Button1 = nullptr;
+
+protected:
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void Present();
+};
+
+TShowWarningForm* ShowWarningForm();

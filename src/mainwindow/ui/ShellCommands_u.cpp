@@ -1,0 +1,201 @@
+#include "mainwindow/ui/ShellCommands_u.h"
+
+#include "foundation/ui/OriginGrid_u.h"
+#include "foundation/ui/SmallDialogs_u.h"
+#include "mainwindow/fileassoc.h"
+#include "mainwindow/mixedschemes.h"
+#include "mainwindow/sceneseam.h"
+#include "mainwindow/sourcepunch.h"
+#include "mainwindow/ui/CitationForm.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/ResultsDock_u.h"
+#include "mainwindow/ui/SourceView.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "results/parserlist_u.h"
+#include "scene/SchemeProps_u.h"
+#include "scene/schemelist_u.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QUrl>
+
+namespace shellcmds {
+
+QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+void OpenHelpPage(const char* page) { QDesktopServices::openUrl(QUrl(QS(HelpPageUrl(page)))); }
+
+// Two scheme choosers: non-selected and selected atoms.
+bool AskMixedSchemes(QWidget* parent, int& s1, int& s2) {
+    QDialog d(parent);
+    d.setWindowTitle("Mixed schemes");
+    auto* f = new QFormLayout(&d);
+    auto* c1 = new QComboBox(&d);
+    auto* c2 = new QComboBox(&d);
+    for (int i = 0; i < SchemesData.SchemesCount; ++i) {
+        c1->addItem(QS(SchemesData.schemes[static_cast<size_t>(i)]->name));
+        c2->addItem(QS(SchemesData.schemes[static_cast<size_t>(i)]->name));
+    }
+    c1->setCurrentIndex(std::max(SchemesData.mainscheme, 0));
+    c2->setCurrentIndex(std::max(SchemesData.mainscheme, 0));
+    f->addRow("Non-selected atoms", c1);
+    f->addRow("Selected atoms", c2);
+    auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    f->addRow(bb);
+    if (d.exec() != QDialog::Accepted) return false;
+    s1 = c1->currentIndex();
+    s2 = c2->currentIndex();
+    return true;
+}
+
+} // namespace shellcmds
+
+TShellCommandsUi::TShellCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
+    ChooseMixedSchemes = [form](int& s1, int& s2) { return shellcmds::AskMixedSchemes(form, s1, s2); };
+}
+
+void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
+    connect(display, &QMenu::aboutToShow, this, [this, display] {
+        FPopupMenuActivated = 3;
+        display->clear();
+        for (int i = 0; i < SchemesData.SchemesCount; ++i) {
+            QAction* a = display->addAction(shellcmds::QS(SchemesData.schemes[static_cast<size_t>(i)]->name));
+            a->setCheckable(true);
+            a->setChecked(i == SchemesData.mainscheme && !SchemesData.MixedSchemesMode);
+            connect(a, &QAction::triggered, this, [this, i] {
+                SchemesData.curscheme = i;
+                ApplyCurScheme();
+                MwGenerateScene();
+                FForm->Core.OrderDrawing(true);
+            });
+        }
+        display->addSeparator();
+        QAction* mixed = display->addAction("Mixed");
+        mixed->setObjectName("MixedSchemes");
+        mixed->setCheckable(true);
+        mixed->setChecked(SchemesData.MixedSchemesMode);
+        connect(mixed, &QAction::triggered, this, [this] { MixedSchemesClick(); });
+        display->addSeparator();
+        QAction* custom = display->addAction("Customize schemes or set the default scheme");
+        connect(custom, &QAction::triggered, FForm,
+                [this] { FForm->NotBuiltYet("Customize schemes or set the default scheme"); });
+    });
+}
+
+void TShellCommandsUi::MixedSchemesClick() {
+    std::vector<int> nonsel, sel;
+    MixedSchemeGroups(nonsel, sel);
+    if (sel.empty()) {
+        qv::GetNotifier().ShowMessage("At least one atom must be selected.", qv::MessageKind::Information);
+        return;
+    }
+    if (SchemesData.SchemesCount <= 0) return;
+    int s1 = std::max(SchemesData.mainscheme, 0), s2 = s1;
+    if (!ChooseMixedSchemes || !ChooseMixedSchemes(s1, s2)) return;
+    s1 = std::clamp(s1, 0, SchemesData.SchemesCount - 1);
+    s2 = std::clamp(s2, 0, SchemesData.SchemesCount - 1);
+    ApplyMixedDisplayScheme(false, nonsel, sel, {}, s1, s2, 0);
+    FForm->Core.OrderDrawing(true);
+}
+
+void TShellCommandsUi::BuildHelpMenu(QMenu* help, QMenu* compute) {
+    auto opening = [this](QMenu* m) {
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            FPopupMenuActivated = 5;
+            // While atoms are being extracted from a cell, these menus stay closed.
+            if (ExtractModeData.ExtractionMode) QMetaObject::invokeMethod(m, &QMenu::close, Qt::QueuedConnection);
+        });
+    };
+    opening(help);
+    opening(compute);
+    help->addSeparator();
+    QAction* about = help->addAction("About program");
+    about->setObjectName("Aboutus1");
+    connect(about, &QAction::triggered, this, [] { helpform().DoShowWindow(); });
+    QAction* cite = help->addAction("Citation");
+    cite->setObjectName("Citation1");
+    connect(cite, &QAction::triggered, this, [] { CitationForm()->exec(); });
+}
+
+void TShellCommandsUi::BuildToolsItems(QMenu* tools) {
+    QAction* explorer = tools->addAction("Data Explorer");
+    explorer->setObjectName("ShowDataExplorerAction");
+    connect(explorer, &QAction::triggered, this, [this] {
+        TResultsDock* dock = FForm->ResultsDock();
+        if (!dock->ResultsWindow()) {
+            FForm->NotBuiltYet("Data Explorer");
+            return;
+        }
+        dock->ShowResults(FForm->Core.CurrentJob);
+    });
+}
+
+QToolButton* TShellCommandsUi::CopySourceSectionButton(QWidget* parent) {
+    FCopySectionButton = new QToolButton(parent);
+    FCopySectionButton->setObjectName("CopySourceSectionButton");
+    FCopySectionButton->setText("Copy section into Clipboard");
+    FCopySectionButton->setToolTip("Copy a $VEC, $HESS or $GRAD section of a GAMESS punch file");
+    FPunchMenu = new QMenu(FCopySectionButton);
+    FPunchMenu->setObjectName("PunchExtractMenu");
+    connect(FCopySectionButton, &QToolButton::clicked, this, [this] { CopySourceSectionButtonClick(true); });
+    return FCopySectionButton;
+}
+
+void TShellCommandsUi::CopySourceSectionButtonClick(bool popup) {
+    FPunchMenu->clear();
+    const TParserList* list = FForm->Core.FTempSourceList.get();
+    if (!list) return;
+    for (const TPunchSection& s : FindPunchSections(*list)) {
+        QAction* a = FPunchMenu->addAction(shellcmds::QS(s.Caption()));
+        connect(a, &QAction::triggered, this, [this, s] {
+            if (const TParserList* l = FForm->Core.FTempSourceList.get())
+                QApplication::clipboard()->setText(shellcmds::QS(PunchSectionText(*l, s)));
+        });
+    }
+    if (popup && FCopySectionButton && !FPunchMenu->isEmpty())
+        FPunchMenu->popup(FCopySectionButton->mapToGlobal(QPoint(FCopySectionButton->width() + 5, 0)));
+}
+
+int TShellCommandsUi::ExtractTableByPosMenuClick() {
+    TSourceView* view = FForm->SourceMemo();
+    TTextPos caret = view->Caret();
+    FForm->UpdateSourceMemo();
+    view->SetCaret(caret);
+    const TParserList* list = FForm->Core.FTempSourceList.get();
+    if (!list) return 0;
+    auto rows = ExtractTableAroundLine(*list, caret.line);
+    if (rows.empty()) return 0;
+    size_t cols = 0;
+    for (const auto& r : rows) cols = std::max(cols, r.size());
+    TStandTableShowForm& f = StandTableShowForm();
+    f.ClearTable();
+    f.DataGrid->SetColCount(static_cast<int>(cols) + 1);
+    f.DataGrid->SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < rows[i].size(); ++j)
+            f.DataGrid->SetCells(static_cast<int>(j) + 1, static_cast<int>(i) + 1, rows[i][j]);
+    f.DoShowTable("Table extracted from opened file");
+    return static_cast<int>(rows.size());
+}
+
+void TShellCommandsUi::ShowFpsToggle() {
+    Fps.Toggle();
+    FForm->StatusLabel()->clear();
+}
+
+void TShellCommandsUi::FrameDrawn(std::uint32_t drawstart, std::uint32_t drawend) {
+    if (!Fps.fpscounting) return;
+    if (Fps.FrameDrawn(drawstart, drawend)) FForm->setWindowTitle(shellcmds::QS(Fps.alltimetext));
+    FForm->StatusLabel()->setText(shellcmds::QS(Fps.StatusText()));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Commands of the main window's frame: the Display menu with mixed schemes, the
+// Help menu (about, citation, help pages), the results window's menu item,
+// frame statistics, and the Source view's punch sections and table extraction.
+#include "mainwindow/fpsstats.h"
+
+#include <QObject>
+#include <functional>
+
+class QMenu;
+class QToolButton;
+class TMainForm;
+
+class TShellCommandsUi : public QObject {
+    Q_OBJECT
+public:
+    explicit TShellCommandsUi(TMainForm* form);
+
+    void BuildDisplayMenu(QMenu* display);
+    void BuildHelpMenu(QMenu* help, QMenu* compute);
+    void BuildToolsItems(QMenu* tools);
+    // The Source view's button "Copy section into Clipboard" and its menu.
+    QToolButton* CopySourceSectionButton(QWidget* parent);
+    QMenu* PunchExtractMenu() const { return FPunchMenu; }
+
+    // Display menu "Mixed".
+    void MixedSchemesClick();
+    // The two schemes of the non-selected and the selected atoms; false when cancelled (tests replace it).
+    std::function<bool(int& nonselectedscheme, int& selectedscheme)> ChooseMixedSchemes;
+    // Source view: fills the punch-section menu from the loaded lines (and pops it up when shown).
+    void CopySourceSectionButtonClick(bool popup = true);
+    // Source view: the table around the caret line in a table window; returns the rows found.
+    int ExtractTableByPosMenuClick();
+
+    // Frame statistics ("Show FPS").
+    TFpsStats Fps;
+    void ShowFpsToggle();
+    void FrameDrawn(std::uint32_t drawstart, std::uint32_t drawend);
+
+    // The menu opened last (0 File ... 5 Help and Compute).
+    int FPopupMenuActivated = -1;
+
+private:
+    TMainForm* FForm;
+    QMenu* FPunchMenu = nullptr;
+    QToolButton* FCopySectionButton = nullptr;
+};

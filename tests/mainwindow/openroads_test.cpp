@@ -1,0 +1,325 @@
+#include "mainwindow/mainwindowcore.h"
+
+#include "MainWindowTestHelpers.h"
+#include "foundation/outproc_u.h"
+#include "molecule/Molecules.h"
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+#include "platform/Notifier.h"
+#include "readers/msihin_u.h"
+#include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
+
+#include <fstream>
+
+namespace {
+
+class OpenRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mwtest::LoadCurrent("");
+        core.LoadStartupData();
+        mwtest::UseShippedBondTable();
+        ResultData->Clear();
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+        core.Hooks.ShowMessage = [this](const std::string& s) { messages.push_back(s); };
+    }
+    void TearDown() override {
+        OpenRoadReaders() = TOpenRoadReaders{};
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        auto p = scope.dir() / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    mwtest::UserDirScope scope{"openroads_user"};
+    TMainWindowCore core;
+    std::vector<std::string> messages;
+};
+
+// Counts the times the loop lets events run, and presses Stop of the progress window when asked to.
+class CountingPump : public qv::EventPump {
+public:
+    explicit CountingPump(bool pressstop) : stop(pressstop) {}
+    void ProcessMessages() override {
+        ++pumps;
+        if (stop) ProgressShowForm().SpeedButton1Click();
+    }
+    bool Terminating() const override { return false; }
+    bool stop;
+    int pumps = 0;
+};
+
+// A clock that moves on by 200 ms at every reading, so that every progress report is due.
+class RunningClock : public qv::Clock {
+public:
+    std::int64_t Milliseconds() const override { return now += 200; }
+    mutable std::int64_t now = 0;
+};
+
+// An XYZ file of water beyond the size that shows progress (20,000,000 bytes).
+std::string BigWaterXyz() {
+    std::string s = std::string("3\nwater\n") + mwtest::kWater;
+    const std::string pad = "# " + std::string(97, '-') + "\n";
+    s.reserve(s.size() + 210000 * pad.size());
+    for (int i = 0; i < 210000; ++i) s += pad;
+    return s;
+}
+
+TEST_F(OpenRoadTest, BigFileShowsProgressAndStopReadsNothing) {
+    auto small = Write("w.xyz", std::string("3\nwater\n") + mwtest::kWater);
+    ASSERT_TRUE(core.OpenFile(small.string()));
+    ASSERT_EQ(AtomsCount, 3);
+    auto big = Write("big.xyz", BigWaterXyz());
+    ASSERT_GT(std::filesystem::file_size(big), 20000000u);
+
+    RunningClock clock;
+    qv::ScopedClock sc(clock);
+    CountingPump pump(true);
+    qv::SetEventPump(&pump);
+    std::vector<std::string> status;
+    core.Hooks.SetStatus = [&](const std::string& s) { status.push_back(s); };
+    EXPECT_FALSE(core.OpenFile(big.string()));
+    qv::SetEventPump(nullptr);
+
+    EXPECT_GT(pump.pumps, 0);
+    EXPECT_TRUE(core.LastOpenStopped);
+    // Nothing of the stopped file is kept, and the old molecule was cleared with the old data.
+    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(core.FTempSourceList->Count(), 0);
+    EXPECT_FALSE(core.FHasBeenOpenedFile);
+    EXPECT_FALSE(core.Possible.Source);
+    EXPECT_FALSE(ProgressShowForm().HeadlessView().visible);
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), "Opening of " + big.string() + " was stopped.");
+    EXPECT_EQ(core.LastOpened.Items.size(), 1u); // only the small file
+}
+
+TEST_F(OpenRoadTest, BigFileReadToTheEndWhenNotStopped) {
+    auto big = Write("big.xyz", BigWaterXyz());
+    RunningClock clock;
+    qv::ScopedClock sc(clock);
+    CountingPump pump(false);
+    qv::SetEventPump(&pump);
+    EXPECT_TRUE(core.OpenFile(big.string()));
+    qv::SetEventPump(nullptr);
+    EXPECT_GT(pump.pumps, 0);
+    EXPECT_FALSE(core.LastOpenStopped);
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(core.FTempSourceList->Count(), 210005);
+    EXPECT_EQ(ProgressShowForm().HeadlessView().caption, "Progress"); // the temporary caption is given back
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+}
+
+TEST_F(OpenRoadTest, KindsWithoutTheirReaderSayItAndKeepTheOldData) {
+    auto small = Write("w.xyz", std::string("3\nwater\n") + mwtest::kWater);
+    ASSERT_TRUE(core.OpenFile(small.string()));
+    struct Case {
+        TJobFileType kind;
+        const char* name;
+    };
+    for (Case c : {Case{jftGromacsxtc, "t.xtc"}, Case{jftGromacstrr, "t.trr"}, Case{jftGamessTRJ, "t.trj"},
+                   Case{jftGamessBomdIRC, "t.irc"}, Case{jftMultXYZEmpire, "t.xyz"}}) {
+        messages.clear();
+        auto p = Write(c.name, "some bytes\n");
+        EXPECT_FALSE(core.OpenFile(p.string(), c.kind, 0, true, true)) << c.name;
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], KindNotReadableYetText(c.kind));
+        EXPECT_NE(messages[0].find("cannot be read by this version yet"), std::string::npos);
+        EXPECT_EQ(AtomsCount, 3) << c.name;
+    }
+}
+
+TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
+    std::vector<std::string> gros;
+    OpenRoadReaders().ReadFromGromacsxtcfile = [](TJobData&, const std::string&, const std::string&,
+                                                  const TPartReadParams&) { FAIL() << "no .gro: not read"; };
+    OpenRoadReaders().ReadFromGromacstrrfile = [&](TJobData&, const std::string&, const std::string& gro,
+                                                   const TPartReadParams&) {
+        gros.push_back(gro); // no step read: the job is dropped again
+    };
+    auto xtc = Write("run.xtc", "x");
+    EXPECT_FALSE(core.OpenFile(xtc.string(), jftGromacsxtc, 0, true, true));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The .xtc file can't be opened without a corresponding .gro file.");
+
+    auto trr = Write("run.trr", "x");
+    EXPECT_TRUE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true));
+    ASSERT_EQ(gros.size(), 1u);
+    EXPECT_EQ(gros[0], "");
+    EXPECT_EQ(ResultData->fjobscount, 0);
+
+    // The .gro of the same name is proposed and handed to the reader.
+    auto gro = Write("run.gro", "g");
+    std::vector<std::string> proposed;
+    core.Hooks.ChooseCompanionFiles = [&](const std::string& label, const std::string&,
+                                          const std::vector<std::string>& p) -> std::optional<std::vector<std::string>> {
+        EXPECT_EQ(label, ".gro file");
+        proposed = p;
+        return p;
+    };
+    EXPECT_TRUE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true));
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed[0], gro.string());
+    EXPECT_EQ(gros.back(), gro.string());
+}
+
+TEST_F(OpenRoadTest, HugeTrajectoryAsksForPartsAndCancelReadsNothing) {
+    int calls = 0;
+    TPartReadParams seen;
+    OpenRoadReaders().ReadMultXYZFromBigGamessTRJFile = [&](TJobData&, const std::string&, const TPartReadParams& p,
+                                                            bool&) {
+        ++calls;
+        seen = p;
+    };
+    auto trj = Write("t.trj", "x");
+    // Under the part-read size the window is not asked.
+    core.Hooks.GetReadByPartsParams = [](std::int64_t, TPartReadParams&) -> bool {
+        ADD_FAILURE() << "asked for a small file";
+        return false;
+    };
+    EXPECT_TRUE(core.OpenFile(trj.string(), jftGamessTRJ, 0, true, true));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(seen.useconstraints);
+
+    // A sparse file of 150,000,000 bytes is asked about; Cancel reads nothing.
+    auto huge = scope.dir() / "huge.trj";
+    { std::ofstream(huge, std::ios::binary) << "x"; }
+    std::filesystem::resize_file(huge, 150000000);
+    std::int64_t asked = 0;
+    core.Hooks.GetReadByPartsParams = [&](std::int64_t size, TPartReadParams&) {
+        asked = size;
+        return false;
+    };
+    EXPECT_FALSE(core.OpenFile(huge.string(), jftGamessTRJ, 0, true, true));
+    EXPECT_EQ(asked, 150000000);
+    EXPECT_EQ(calls, 1);
+    core.Hooks.GetReadByPartsParams = [&](std::int64_t, TPartReadParams& p) {
+        p.useconstraints = p.readpart = true;
+        p.partbeg = 4;
+        p.partlast = 9;
+        return true;
+    };
+    core.OpenFile(huge.string(), jftGamessTRJ, 0, true, true);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(seen.readpart);
+    EXPECT_EQ(seen.partbeg, 4);
+    EXPECT_EQ(seen.partlast, 9);
+}
+
+TEST_F(OpenRoadTest, NboAndNebCompanionFiles) {
+    auto f31 = Write("mol.31", "x");
+    Write("mol.37", "a");
+    Write("mol.32", "b");
+    Write("mol.nbo", "c");
+    Write("mol.42", "never proposed");
+    std::vector<std::string> expected = {(scope.dir() / "mol.32").string(), (scope.dir() / "mol.37").string(),
+                                         (scope.dir() / "mol.nbo").string()};
+    EXPECT_EQ(NBOCompanionCandidates(f31.string()), expected);
+    EXPECT_TRUE(NBOCompanionCandidates((scope.dir() / "other.31").string()).empty());
+
+    auto crd = Write("path.crd", "x");
+    EXPECT_TRUE(NEBCompanionCandidates(crd.string()).empty());
+    auto out = Write("path.out", "neb output\nline 2\n");
+    EXPECT_EQ(NEBCompanionCandidates(crd.string()), std::vector<std::string>{out.string()});
+}
+
+TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
+    // A FILE31 stand-in that reads as one job through the dispatch.
+    RegisterJobReader(jftNBO31, [](TJobData& job, const TParserList&, int, int) {
+        job.fname = "nbo";
+        job.AddStep();
+    });
+    auto f31 = Write("mol.31", "x\n");
+    Write("mol.33", "a");
+    Write("mol.41", "b");
+    // Without the grid reader the user is told that the companions were not read.
+    core.OpenFile(f31.string(), jftNBO31, 0, true, true);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot be read by this version yet"), std::string::npos);
+
+    std::vector<std::string> added;
+    OpenRoadReaders().AddNBOCubeFromFile = [&](TResultData&, const std::string& f) {
+        added.push_back(std::filesystem::path(f).filename().string());
+        return true;
+    };
+    core.Hooks.ChooseCompanionFiles = [](const std::string& label, const std::string&,
+                                         const std::vector<std::string>& p) -> std::optional<std::vector<std::string>> {
+        EXPECT_EQ(label, "Supplementary NBO files:");
+        return p;
+    };
+    core.OpenFile(f31.string(), jftNBO31, 0, true, true);
+    EXPECT_EQ(added, (std::vector<std::string>{"mol.33", "mol.41"}));
+    // Cancel adds none.
+    added.clear();
+    core.Hooks.ChooseCompanionFiles = [](const std::string&, const std::string&, const std::vector<std::string>&) {
+        return std::optional<std::vector<std::string>>{};
+    };
+    core.OpenFile(f31.string(), jftNBO31, 0, true, true);
+    EXPECT_TRUE(added.empty());
+    RegisterJobReader(jftNBO31, nullptr);
+}
+
+TEST_F(OpenRoadTest, MsiAndHinFilesOpenIntoTheMolecule) {
+    auto msi = Write("m.msi",
+                     "# MSI CERIUS2 DataModel File Version 4 0\n"
+                     "(1 Model\n"
+                     "  (2 Atom\n"
+                     "  (A C ACL \"6 C\")\n"
+                     "  (A D XYZ (0.0 0.0 0.0))\n"
+                     "  )\n"
+                     "  (3 Atom\n"
+                     "  (A C ACL \"8 O\")\n"
+                     "  (A D XYZ (0.0 0.0 1.2))\n"
+                     "  )\n"
+                     "  (4 Bond\n"
+                     "  (A O Atom1 2)\n"
+                     "  (A O Atom2 3)\n"
+                     "  )\n"
+                     ")\n");
+    ASSERT_TRUE(core.OpenFile(msi.string()));
+    ASSERT_EQ(AtomsCount, 2);
+    EXPECT_EQ(atoms[0]->typ, 6);
+    EXPECT_EQ(atoms[1]->typ, 8);
+    EXPECT_NEAR(atoms[1]->pos.z, 1.2, 1e-12);
+    EXPECT_EQ(BondsCount, 1);
+    EXPECT_FALSE(core.Possible.Abstract);
+    EXPECT_TRUE(core.Possible.Source);
+
+    auto hin = Write("m.hin",
+                     "forcefield mm+\n"
+                     "mol 1\n"
+                     "atom 1 - O OW - 0 0.0 0.0 0.0 2 2 s 3 s\n"
+                     "atom 2 - H HW - 0 0.7591 0.0 0.5877 1 1 s\n"
+                     "atom 3 - H HW - 0 -0.7591 0.0 0.5877 1 1 s\n"
+                     "atom 4 - Qq ** - 0 1 2 3 0\n"
+                     "atom 5 - H\n"
+                     "endmol 1\n"
+                     "atom 6 - C CT - 0 9 9 9 0\n");
+    ASSERT_TRUE(core.OpenFile(hin.string()));
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(BondsCount, 2);
+}
+
+TEST(MsiReader, AnyUnreadableNumberGivesNoMolecule) {
+    std::vector<std::string> good = {"  (2 Atom", "  (A C ACL \"6 C\")", "  (A D XYZ (1.0 2.0 3.0))", "  )"};
+    auto m = MsiStringsToMolData(good);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->AtomsCount(), 1);
+    auto bad = good;
+    bad[2] = "  (A D XYZ (1.0 2.x 3.0))";
+    EXPECT_FALSE(MsiStringsToMolData(bad));
+    EXPECT_FALSE(MsiStringsToMolData({"no atoms here"}));
+    // An object number beyond the first map size still maps its atom.
+    std::vector<std::string> far = {"  (20000 Atom", "  (A C ACL \"1 H\")", "  (A D XYZ (0 0 0))",
+                                    "  (20001 Atom", "  (A C ACL \"1 H\")", "  (A D XYZ (0 0 0.74))",
+                                    "  (20002 Bond", "  (A O Atom1 20000)", "  (A O Atom2 20001)"};
+    auto f = MsiStringsToMolData(far);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->BondsCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "mainwindow/ui/MainForm.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "foundation/ui/OriginGrid_u.h"
+#include "foundation/ui/SmallDialogs_u.h"
+#include "mainwindow/fpsstats.h"
+#include "mainwindow/hints.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/sourcepunch.h"
+#include "mainwindow/ui/CitationForm.h"
+#include "mainwindow/ui/HintForm.h"
+#include "mainwindow/ui/OptionsForm.h"
+#include "mainwindow/ui/ResultsDock_u.h"
+#include "mainwindow/ui/ShellCommands_u.h"
+#include "mainwindow/ui/SourceView.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
+#include "scene/SchemeProps_u.h"
+#include "scene/atombondclasses_u.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <fstream>
+
+namespace {
+
+class MainShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitCurrentMolecule();
+        ResultData->Clear();
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+        form = std::make_unique<TMainForm>();
+        form->FinishCreate(TCommandLine{});
+        mwtest::UseShippedBondTable();
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        auto p = scope.dir() / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    void Open(const std::filesystem::path& p) {
+        form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
+        form->Action("OpenFileAction")->trigger();
+        QApplication::processEvents();
+    }
+    mwtest::UserDirScope scope{"mainshell_user"};
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST(HintState, UsageHintsWrapAndSpecialHintsFollowTheirSwitches) {
+    THintState h;
+    EXPECT_EQ(h.PrevHint(), UsageHints[39]); // right after creation
+    EXPECT_EQ(h.NextHint(), UsageHints[0]);
+    EXPECT_EQ(h.NextHint(), UsageHints[1]);
+    Options.FDoNotShowSpecHints = false;
+    Options.ShowSpecialHints.fill(true);
+    std::string text;
+    int height = 0;
+    ASSERT_TRUE(h.SpecialHint(0, text, height));
+    EXPECT_EQ(height, 310);
+    EXPECT_EQ(text, std::string(ZmatrixHintLines[0]) + "\n" + ZmatrixHintLines[1]);
+    ASSERT_TRUE(h.SpecialHint(3, text, height));
+    EXPECT_EQ(height, 270);
+    ASSERT_TRUE(h.SpecialHint(2, text, height));
+    EXPECT_EQ(height, 240);
+    EXPECT_EQ(text, "To visualize molecular orbitals from Gaussian output files, specify \"#P POP(FULL) GFINPUT\" options in the input file.");
+    Options.ShowSpecialHints[2] = false;
+    h.FSpecHintMode = false;
+    EXPECT_FALSE(h.SpecialHint(2, text, height));
+    EXPECT_FALSE(h.FSpecHintMode);
+    Options.ShowSpecialHints.fill(true);
+}
+
+TEST_F(MainShellTest, HintWindowSavesItsSwitchOnlyWhenChangedAndIsNeverShownInTests) {
+    ASSERT_FALSE(HintWindowsAllowed);
+    Options.FDoNotShowSpecHints = false;
+    Options.ShowSpecialHints.fill(true);
+    const auto optfile = scope.dir() / OptionsFileName;
+    std::filesystem::remove(optfile);
+    THintForm* h = HintForm();
+    h->ShowSpecialHint(2);
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_TRUE(h->ShowHintCheck->isHidden());
+    EXPECT_TRUE(h->ShowSpecHintCheck->isChecked());
+    EXPECT_EQ(h->Memo1->toPlainText().toStdString(), SpecialHintTexts[2]);
+    // Closing without a change writes nothing.
+    h->done(0);
+    EXPECT_FALSE(std::filesystem::exists(optfile));
+    // Unticking "Always show this hint" switches it off in options.bin at once.
+    h->ShowSpecialHint(2);
+    h->ShowSpecHintCheck->setChecked(false);
+    h->done(0);
+    EXPECT_FALSE(Options.ShowSpecialHints[2]);
+    ASSERT_TRUE(std::filesystem::exists(optfile));
+    TOptionsData back;
+    back.LoadFromFile(optfile.string());
+    EXPECT_FALSE(back.ShowSpecialHints[2]);
+    // Switched off: nothing changes.
+    h->Memo1->clear();
+    h->ShowSpecialHint(2);
+    EXPECT_TRUE(h->Memo1->toPlainText().isEmpty());
+    Options.ShowSpecialHints.fill(true);
+}
+
+TEST(WarningState, DoNotShowNextTimeSwitchesTheWarningOffAndSaves) {
+    mwtest::UserDirScope scope{"warning_user"};
+    Options.ShowSpecialWarnings.fill(true);
+    TWarningState w;
+    std::string text;
+    ASSERT_TRUE(w.TryShowWarning(2, text));
+    EXPECT_EQ(text, SpecialWarningTexts[2]);
+    EXPECT_FALSE(w.Hide(false));
+    EXPECT_FALSE(std::filesystem::exists(scope.dir() / OptionsFileName));
+    EXPECT_TRUE(w.Hide(true));
+    EXPECT_FALSE(Options.ShowSpecialWarnings[2]);
+    EXPECT_TRUE(std::filesystem::exists(scope.dir() / OptionsFileName));
+    EXPECT_FALSE(w.TryShowWarning(2, text));
+    Options.ShowSpecialWarnings.fill(true);
+}
+
+TEST_F(MainShellTest, PunchSectionsAreOfferedAndCopied) {
+    std::string text = "punch file\n";
+    for (int i = 2; i <= 9; ++i) text += " line " + std::to_string(i) + "\n";
+    text += " $VEC\n"; // line 10
+    for (int i = 11; i <= 49; ++i) text += " 1  1 1.0 2.0\n";
+    text += " $END\n"; // line 50
+    text += " $HESS\n $hess restarted\n data\n $end\n $GRAD open but never closed\n";
+    auto p = Write("punch.dat", text);
+    Open(p);
+    ASSERT_TRUE(form->Core.FTempSourceList);
+    TShellCommandsUi* sh = form->ShellCommands();
+    sh->CopySourceSectionButtonClick(false);
+    QList<QAction*> items = sh->PunchExtractMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "$VEC (lines 10-50)");
+    EXPECT_EQ(items[1]->text(), "$HESS (lines 52-54)");
+    items[0]->trigger();
+    QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied.count("\r\n"), 41);
+    EXPECT_TRUE(copied.startsWith(" $VEC\r\n"));
+    EXPECT_TRUE(copied.endsWith(" $END\r\n"));
+}
+
+TEST_F(MainShellTest, TableAroundTheCaretGoesToTheTableWindow) {
+    auto p = Write("table.txt",
+                   "Some heading words\n"
+                   "  1  C   0.1000   1.2000\n"
+                   "  2  H   0.2000   2.2000\n"
+                   "  3  O   0.3000   3.2000\n"
+                   "end of table\n");
+    Open(p);
+    form->SetViewMode(vmSource);
+    form->SourceMemo()->SetCaret({2, 3});
+    EXPECT_EQ(form->ShellCommands()->ExtractTableByPosMenuClick(), 3);
+    TStandTableShowForm& t = StandTableShowForm();
+    EXPECT_EQ(t.windowTitle(), "Table extracted from opened file");
+    EXPECT_EQ(t.DataGrid->Cells(2, 1), "C");
+    EXPECT_EQ(t.DataGrid->Cells(4, 3), "3.2000");
+    EXPECT_EQ(form->SourceMemo()->Caret().line, 2); // the caret stays
+    t.hide();
+}
+
+TEST_F(MainShellTest, AboutCitationAndHelpButtons) {
+    auto* about = form->findChild<QAction*>("Aboutus1");
+    ASSERT_TRUE(about);
+    about->trigger();
+    Thelpform& h = helpform();
+    EXPECT_TRUE(h.isVisible());
+    EXPECT_TRUE(h.Label3->text().contains("build 816"));
+    h.hide();
+    EXPECT_TRUE(TCitationForm::CitationText().contains("Quorvanta"));
+    EXPECT_TRUE(TCitationForm::CitationText().contains("816"));
+    CitationForm()->CopyButton->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), TCitationForm::CitationText());
+    ASSERT_TRUE(OptionsForm()->HelpButton);
+    EXPECT_EQ(OptionsForm()->HelpButton->text(), "Help");
+}
+
+TEST_F(MainShellTest, MixedSchemesNeedASelectionAndMarkTheAtoms) {
+    if (SchemesData.SchemesCount < 2) GTEST_SKIP() << "needs two display schemes";
+    std::ofstream(scope.dir() / "w.xyz") << "3\nw\n" << mwtest::kWater;
+    Open(scope.dir() / "w.xyz");
+    ASSERT_EQ(AtomsCount, 3);
+    TShellCommandsUi* sh = form->ShellCommands();
+    int asked = 0;
+    sh->ChooseMixedSchemes = [&](int& s1, int& s2) {
+        ++asked;
+        s1 = 0;
+        s2 = 1;
+        return true;
+    };
+    sh->MixedSchemesClick();
+    EXPECT_EQ(asked, 0);
+    ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "At least one atom must be selected.");
+    atoms[1]->Selected = true;
+    sh->MixedSchemesClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(SchemesData.MixedSchemesMode);
+    EXPECT_EQ(atoms[0]->FSchemeApplied, 0);
+    EXPECT_EQ(atoms[1]->FSchemeApplied, 1);
+    EXPECT_EQ(SchemesData.curscheme, 0); // the first group's scheme
+    SchemesData.MixedSchemesMode = false;
+}
+
+TEST_F(MainShellTest, ResultsWindowDocksAndShowsWithTheOpenedJob) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
+    TResultsDock* dock = form->ResultsDock();
+    auto* w = new QWidget();
+    dock->DockResultsWindow(w);
+    std::vector<int> jobs;
+    dock->UpdateWithData = [&](int job) { jobs.push_back(job); };
+    EXPECT_FALSE(dock->Visible());
+    const int width0 = form->width();
+    Open(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out"));
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0], 0);
+    EXPECT_TRUE(dock->Visible());
+    EXPECT_TRUE(dock->fResFormShown);
+    EXPECT_EQ(dock->ResultDataPanel()->widget(), w);
+    EXPECT_GE(form->width(), width0);
+    form->Action("Clear1")->trigger();
+    EXPECT_FALSE(dock->Visible());
+}
+
+TEST_F(MainShellTest, ShowFpsCountsFrames) {
+    form->Action("showfpsaction")->trigger();
+    EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
+    form->Core.DrawOnImage(true);
+    EXPECT_TRUE(form->StatusLabel()->text().startsWith("drawtime: "));
+    form->Core.DrawOnImage(true);
+    EXPECT_TRUE(form->windowTitle().startsWith("All time: "));
+    form->Action("showfpsaction")->trigger();
+    EXPECT_FALSE(form->ShellCommands()->Fps.fpscounting);
+}
+
+TEST(FpsStats, FirstFrameSetsOnlyTheDrawTime) {
+    TFpsStats f;
+    f.Toggle();
+    EXPECT_FALSE(f.FrameDrawn(100, 110));
+    EXPECT_EQ(f.drawingtime, "drawtime: 10");
+    EXPECT_TRUE(f.alltimetext.empty());
+    EXPECT_TRUE(f.FrameDrawn(120, 150));
+    EXPECT_EQ(f.drawingtime, "drawtime: 20");
+    EXPECT_EQ(f.alltimetext, "All time: 40");
+    EXPECT_EQ(f.fpstext, "FPS: 50");
+}
+
+} // namespace
