@@ -1,5 +1,6 @@
 #include "mainwindow/ui/SaveCommands_u.h"
 
+#include "foundation/delphiformat.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/textnumbers.h"
 #include "foundation/withtext.h"
