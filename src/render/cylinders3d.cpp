@@ -88,6 +88,9 @@ void PutCountedFast3dCylinder(double vx1, double vy1, double vx2, double vy2, do
     auto doline = [&](double drawc, bool onedge, bool edgeinleft) {
         const double draws = SafeSqrt(1 - drawc * drawc);
         const double dx = drawc * knx + draws * kpx, dy = drawc * kny + draws * kpy, dz = -draws * kparrcos;
+        // Drawing one band, a line that cannot reach it needs no colours.
+        if (InBand && (std::max(vy1 + dy * vr1, vy2 + dy * vr2) < Scenebegy - 2 || std::min(vy1 + dy * vr1, vy2 + dy * vr2) > Scenelasty + 2))
+            return;
         const LineAttitude att = WatchLineAttitude({dx, dy, dz});
         LineSpecular sw;
         const LitPair p1 = LightLine(c1, att, shadowbase1, f, sw);

@@ -115,7 +115,13 @@ void AnyLineRun(int first, int last, std::int64_t minor, std::int64_t mstep, dou
     const IntColor col1 = a.col1, col2 = a.col2, shcol1 = a.shcol1, shcol2 = a.shcol2;
     const bool shramp = a.shramp;
     const bool shadowtest = Shad && shadmap != nullptr && (Ramp || col1 != shcol1 || shramp);
+    // Shadow-map position at k: end 2 plus k times the difference of the ends.
+    const double s2x = a.s2.x, s2y = a.s2.y, s2z = a.s2.z;
+    const double dsx = a.s1.x - a.s2.x, dsy = a.s1.y - a.s2.y, dsz = a.s1.z - a.s2.z;
     for (int m = first; m <= last; ++m, minor += mstep, z += dzdm, k += kstep) {
+        // Rows only grow along a steep line: past the last row nothing more is drawn.
+        if constexpr (!XMajor)
+            if (m > ly) break;
         const int n = static_cast<int>(minor >> 16);
         const int x = XMajor ? m : n, y = XMajor ? n : m;
         if (x < bx || x > lx || y < by || y > ly) continue;
@@ -128,11 +134,8 @@ void AnyLineRun(int first, int last, std::int64_t minor, std::int64_t mstep, dou
         IntColor c = Ramp ? MixIntColors(col1, col2, kk) : col1;
         if constexpr (Shad) {
             if (shadowtest && (c != shcol1 || shramp)) {
-                const double sx = a.s2.x + (a.s1.x - a.s2.x) * kk, sy = a.s2.y + (a.s1.y - a.s2.y) * kk,
-                             sz = a.s2.z + (a.s1.z - a.s2.z) * kk;
-                const double rx = RoundEvenFast(sx), ry = RoundEvenFast(sy);
-                if (rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide &&
-                    shadmap[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < sz)
+                const double sx = s2x + dsx * kk, sy = s2y + dsy * kk, sz = s2z + dsz * kk;
+                if (ShadowCellNearer(shadmap, sx, sy, sz))
                     c = shramp ? MixIntColors(shcol1, shcol2, kk) : shcol1;
             }
         }
@@ -254,6 +257,7 @@ void PutLine(double vx1, double vy1, double z1, double vx2, double vy2, double z
         if (!CutLineToScene(vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
     }
     if (!std::isfinite(vx1 + vy1 + vx2 + vy2 + z1 + z2)) return;
+    if (InBand && (std::max(vy1, vy2) < Scenebegy - 2 || std::min(vy1, vy2) > Scenelasty + 2)) return;
     if (ShadowBuffering || transp || onedge)
         PutAnyCountedLine(vx1, vy1, z1, vx2, vy2, z2, col, col, shcol, shcol, transp, onedge, edgeinleft);
     else
@@ -270,6 +274,8 @@ void PutComplexLine(double vx1, double vy1, double z1, double vx2, double vy2, d
     double k1 = 0, k2 = 1;
     if (!alwaysinscene && !CutLineToScene(vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
     if (!std::isfinite(vx1 + vy1 + vx2 + vy2 + z1 + z2)) return;
+    // Drawing one band, a line whose pixels all fall outside it is left out.
+    if (InBand && (std::max(vy1, vy2) < Scenebegy - 2 || std::min(vy1, vy2) > Scenelasty + 2)) return;
     const double kc = (kcol1 - k1) / Safe(k2 - k1), km = kmidcol / Safe(k2 - k1);
     const bool general = ShadowBuffering || transp || onedge;
     auto at = [&](double t, double& x, double& y, double& z) {

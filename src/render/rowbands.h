@@ -49,22 +49,26 @@ void SetRenderThreads(int count);
 // thrown here.
 void RunParallelTasks(int count, int threads, const std::function<void(int)>& task);
 
-// Fills spans[0..count) of a buffer of cells cells at base with value. With
+// Fills spans[0..count) (first or beg .. last) of a buffer of cells cells at base with value. With
 // several threads each fills the parts of the spans that lie in its share of
 // the buffer.
 template <class T, class Span>
 void FillSpans(const std::vector<Span>& spans, int count, T value, T* base, std::size_t cells) {
     constexpr int minspans = 20000;
     const int parts = RenderThreads();
+    auto first = [](const Span& s) {
+        if constexpr (requires { s.first; }) return s.first;
+        else return s.beg;
+    };
     if (count < minspans || parts <= 1 || cells == 0) {
-        for (int i = 0; i < count; ++i) std::fill(spans[i].first, spans[i].last + 1, value);
+        for (int i = 0; i < count; ++i) std::fill(first(spans[i]), spans[i].last + 1, value);
         return;
     }
     RunParallelTasks(parts, parts, [&](int p) {
         T* const beg = base + cells * p / parts;
         T* const end = base + cells * (p + 1) / parts;
         for (int i = 0; i < count; ++i) {
-            T* const f = std::max(spans[i].first, beg);
+            T* const f = std::max(first(spans[i]), beg);
             T* const l = std::min(spans[i].last + 1, end);
             if (f < l) std::fill(f, l, value);
         }

@@ -141,9 +141,7 @@ void SphereRunPixels(SphereRun r, int fbeg, int flast, int q, std::uint16_t uid,
                 // Where the surface faces away from the light both maps agree.
                 if (shadmap && r.shmaprow[mc] != c) {
                     const double sx = r.shadrow.x + r.zdir.x * off, sy = r.shadrow.y + r.zdir.y * off, sz = r.shadrow.z + r.zdir.z * off;
-                    const double rx = RoundEvenFast(sx), ry = RoundEvenFast(sy);
-                    if (rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide &&
-                        shadmap[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < sz)
+                    if (ShadowCellNearer(shadmap, sx, sy, sz))
                         c = r.shmaprow[mc];
                 }
             }

@@ -1,9 +1,8 @@
 #include "render/withshadows.h"
 
 #include "platform/Notifier.h"
-#include "render/trianglewalk.h"
-
 #include "render/rowbands.h"
+#include "render/trianglewalk.h"
 
 #include <algorithm>
 #include <atomic>
@@ -67,10 +66,14 @@ void EraseShadowLines() {
     // Every write to the map is logged, so when the spans cover at least as
     // many cells as the map has, filling all of it is the same and quicker.
     if (shadowsimpl::LoggedShadowCells >= Shadows.size()) {
-        std::fill(Shadows.begin(), Shadows.end(), EmptyShadow);
+        const int parts = std::max(1, std::min(RenderThreads(), 4));
+        RunParallelTasks(parts, parts, [parts](int p) {
+            const std::size_t n = Shadows.size();
+            std::fill(Shadows.begin() + static_cast<std::ptrdiff_t>(n * p / parts),
+                      Shadows.begin() + static_cast<std::ptrdiff_t>(n * (p + 1) / parts), EmptyShadow);
+        });
     } else {
-        for (int i = 0; i < DrawnShadowLinesCount; ++i)
-            std::fill(DrawnShadowLines[i].beg, DrawnShadowLines[i].last + 1, EmptyShadow);
+        FillSpans(DrawnShadowLines, DrawnShadowLinesCount, EmptyShadow, Shadows.data(), Shadows.size());
     }
     DrawnShadowLinesCount = 0;
     shadowsimpl::LoggedShadowCells = 0;
@@ -194,7 +197,11 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
         ShadowBandLast = ShadowMapSide - 1;
     });
     for (auto& log : logs) {
-        for (const TShadowSpan& s : log) ShadowLineDrawn(s.beg, s.last);
+        const std::size_t need = static_cast<std::size_t>(DrawnShadowLinesCount) + log.size();
+        if (DrawnShadowLines.size() < need) DrawnShadowLines.resize(std::max(need, DrawnShadowLines.size() * 2));
+        for (const TShadowSpan& s : log) shadowsimpl::LoggedShadowCells += static_cast<std::size_t>(s.last - s.beg + 1);
+        std::copy(log.begin(), log.end(), DrawnShadowLines.begin() + DrawnShadowLinesCount);
+        DrawnShadowLinesCount = static_cast<int>(need);
         log.clear();
     }
     for (int n = shadowsimpl::BandOverflows.exchange(0); n > 0; --n) {

@@ -4,6 +4,9 @@
 #include "render/rastermath.h"
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <functional>
 #include <vector>
 
@@ -53,11 +56,27 @@ void MoveRotateToShadow(double& x, double& y, double& z);
 TVect ShadPos(double x, double y, double z);
 TVect ShadAdd(double dx, double dy, double dz);
 TVect ShadAddByZ(double dz);
+// True when the cell of map at (x, y), each rounded half to even, lies in the
+// map and holds a depth nearer than z.
+inline bool ShadowCellNearer(const std::int16_t* map, double x, double y, double z) {
+#if defined(__SSE2__)
+    // The processor rounds half to even in the default mode; values beyond the
+    // int range come back as INT_MIN and fall outside like the rest.
+    const int ix = _mm_cvtsd_si32(_mm_set_sd(x)), iy = _mm_cvtsd_si32(_mm_set_sd(y));
+    if (static_cast<unsigned>(ix) >= static_cast<unsigned>(ShadowMapSide) ||
+        static_cast<unsigned>(iy) >= static_cast<unsigned>(ShadowMapSide))
+        return false;
+    return map[iy * ShadowMapSide + ix] < z;
+#else
+    const double rx = RoundEvenFast(x), ry = RoundEvenFast(y);
+    if (!(rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide)) return false;
+    return map[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < z;
+#endif
+}
+
 // True when the map cell at the rounded position holds a nearer depth;
 // points outside the map are lit.
 inline bool PointInShadow(const TVect& spos) {
     if (Shadows.empty()) return false;
-    const double rx = RoundEvenFast(spos.x), ry = RoundEvenFast(spos.y);
-    if (!(rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide)) return false;
-    return Shadows[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < spos.z;
+    return ShadowCellNearer(Shadows.data(), spos.x, spos.y, spos.z);
 }
