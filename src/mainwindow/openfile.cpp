@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -51,26 +52,35 @@ void TMainWindowCore::Message(const std::string& text) {
     else qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information);
 }
 
-bool TMainWindowCore::UpdateTempFile() {
-    if (!FTempSourceList) FTempSourceList = std::make_unique<TParserList>();
-    FTempSourceList->Clear();
-    const std::int64_t size = ResultData->FSourceFileSize;
+// Loads a file into the list; above `threshold` bytes under the progress window with
+// its Stop button. False when stopped: the list is then emptied (part of a file is
+// not the file).
+namespace openfile {
+bool LoadLinesStoppable(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold) {
+    list.Clear();
     bool stopped = false;
-    if (size > ProgressThreshold) {
-        // A big file: its loading shows the fraction read and can be stopped.
+    if (size > threshold) {
         TProgressShowForm& form = ProgressShowForm();
         form.PrepareWithCaption(1, "Opening big file", "Stop");
         TFinishGuard<TProgressShowForm> finish(form);
-        FTempSourceList->LoadFromFile(FCurFile, size, [&form, &stopped](double done) {
+        list.LoadFromFile(name, size, [&form, &stopped](double done) {
             if (form.OutProc(done)) stopped = true;
             return stopped;
         });
     } else {
-        FTempSourceList->LoadFromFile(FCurFile, size);
+        list.LoadFromFile(name, size);
     }
     if (stopped || FProgramStopped) {
-        // Part of a file is not the file: nothing of it is kept.
-        FTempSourceList->Clear();
+        list.Clear();
+        return false;
+    }
+    return true;
+}
+} // namespace openfile
+
+bool TMainWindowCore::UpdateTempFile() {
+    if (!FTempSourceList) FTempSourceList = std::make_unique<TParserList>();
+    if (!openfile::LoadLinesStoppable(*FTempSourceList, FCurFile, ResultData->FSourceFileSize, ProgressThreshold)) {
         FTempSourceListSelLines.clear();
         FTempSourceFile.clear();
         FHasBeenOpenedFile = false;
@@ -309,6 +319,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
 }
 
 void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
+    LastOpenStopped = false;
     if (qv::BusyGuard::IsBusy()) {
         qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
         return;
@@ -318,12 +329,34 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
         Message("No files specified");
         return;
     }
+    bool stopped = false;
     for (const auto& n : names) {
         try {
-            ResultData->AddFromFile(n, WatchFileType(n));
+            // As TResultData::AddFromFile, with a loading that can be stopped.
+            TParserList list;
+            if (!mwcore::FileExists(n)) throw std::runtime_error("File not found: " + n);
+            if (!openfile::LoadLinesStoppable(list, n, mwcore::FileSize64(n), ProgressThreshold)) {
+                stopped = true;
+                break;
+            }
+            const int before = ResultData->fjobscount;
+            ResultData->AddFromList(list, WatchFileType(n), 0, list.Count() - 1);
+            for (int i = before; i < ResultData->fjobscount; ++i) {
+                TJobData* job = ResultData->Job(i);
+                job->ffulldescr.push_back("Source file: " + n);
+                job->FHasFileName = true;
+                job->FFileName = n;
+            }
+            if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(n).filename().string();
+            ResultData->fFileName = n;
+            ResultData->fDateTime = openfile::FileDateTime(n);
         } catch (const std::exception& e) {
             qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         }
+    }
+    if (stopped) {
+        // The files before the stopped one stay; nothing of the stopped one or the rest is read.
+        LastOpenStopped = true;
     }
     ResultData->FMultipleFiles = true;
     if (ResultData->fjobscount == 0) {
@@ -337,5 +370,5 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     MwGenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
-    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
+    if (Hooks.SetStatus) Hooks.SetStatus(stopped ? "Opening of the files was stopped." : "For help, press F1");
 }

@@ -323,3 +323,25 @@ TEST(MsiReader, AnyUnreadableNumberGivesNoMolecule) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
+    auto big = Write("big.xyz", BigWaterXyz());
+    RunningClock clock;
+    qv::ScopedClock sc(clock);
+    CountingPump pump(true);
+    qv::SetEventPump(&pump);
+    std::string status;
+    core.Hooks.SetStatus = [&](const std::string& s) { status = s; };
+    core.OpenFiles({big.string()});
+    qv::SetEventPump(nullptr);
+    EXPECT_GT(pump.pumps, 0);
+    EXPECT_TRUE(core.LastOpenStopped);
+    EXPECT_EQ(ResultData->fjobscount, 0);
+    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(status, "Opening of the files was stopped.");
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+}
+
+} // namespace

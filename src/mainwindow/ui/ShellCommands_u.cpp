@@ -25,6 +25,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -129,6 +130,11 @@ void TShellCommandsUi::BuildHelpMenu(QMenu* help, QMenu* compute) {
 }
 
 void TShellCommandsUi::BuildToolsItems(QMenu* tools) {
+    connect(tools, &QMenu::aboutToShow, this, [this, tools] {
+        FPopupMenuActivated = 4;
+        // While atoms are being extracted from a cell, the Tools menu stays closed.
+        if (ExtractModeData.ExtractionMode) QMetaObject::invokeMethod(tools, &QMenu::close, Qt::QueuedConnection);
+    });
     QAction* explorer = tools->addAction("Data Explorer");
     explorer->setObjectName("ShowDataExplorerAction");
     connect(explorer, &QAction::triggered, this, [this] {
@@ -198,4 +204,9 @@ void TShellCommandsUi::FrameDrawn(std::uint32_t drawstart, std::uint32_t drawend
     if (!Fps.fpscounting) return;
     if (Fps.FrameDrawn(drawstart, drawend)) FForm->setWindowTitle(shellcmds::QS(Fps.alltimetext));
     FForm->StatusLabel()->setText(shellcmds::QS(Fps.StatusText()));
+}
+
+void TShellCommandsUi::SetMainMenuEnabled(bool enabled) {
+    if (auto* bar = FForm->findChild<QToolBar*>("MenuBar"))
+        for (QToolButton* b : bar->findChildren<QToolButton*>()) b->setEnabled(enabled);
 }

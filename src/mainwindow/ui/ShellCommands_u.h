@@ -37,6 +37,9 @@ public:
     void ShowFpsToggle();
     void FrameDrawn(std::uint32_t drawstart, std::uint32_t drawend);
 
+    // DisableMainMenu / EnableMainMenu: every button of the menu bar (around long runs).
+    void SetMainMenuEnabled(bool enabled);
+
     // The menu opened last (0 File ... 5 Help and Compute).
     int FPopupMenuActivated = -1;
 

@@ -6,6 +6,7 @@
 #include "mainwindow/mainwindowcore.h"
 #include "mainwindow/ui/LogoForm.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/StartUpWindows_u.h"
 #include "molecule/Molecules.h"
 #include "platform/ui/QtPlatform.h"
 
@@ -30,6 +31,7 @@ int RunQuorvanta(const std::vector<std::string>& args) {
         QApplication::processEvents();
     }
     TMainForm form;
+    CreateStartUpWindows();
     form.WatchWindowsPosition();
     form.show();
     QApplication::processEvents(); // the picture gets its size before anything is drawn

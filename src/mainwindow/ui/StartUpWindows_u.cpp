@@ -1,0 +1,23 @@
+#include "mainwindow/ui/StartUpWindows_u.h"
+
+#include "foundation/ui/ColorButtons_u.h"
+#include "foundation/ui/SmallDialogs_u.h"
+#include "mainwindow/ui/ImCapForm.h"
+#include "mainwindow/ui/SaveCommands_u.h"
+#include "mainwindow/ui/SavePictureDialog.h"
+#include "molecule/ui/ChooseDisplStep_u.h"
+#include "molecule/ui/GetCellParams_u.h"
+#include "molecule/ui/ufragedit.h"
+
+void CreateStartUpWindows() {
+    // In the program's fixed order; the splash window exists already.
+    pendialogform();
+    SaveMFJForm();
+    TinkerAtomTypesForm();
+    ImCapForm();
+    GetCellParamsForm();
+    ChooseDisplStepForm();
+    Savepicturedialog();
+    helpform();
+    frageditform();
+}
