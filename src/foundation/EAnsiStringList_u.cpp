@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include <sys/stat.h>
 #if defined(__linux__)
@@ -34,6 +35,30 @@ static std::shared_ptr<char[]> AllocateBlock(std::size_t size) {
     }
 #endif
     return std::shared_ptr<char[]>(new char[size > 0 ? size : 1]);
+}
+
+void* AllocateIndex(std::size_t bytes) {
+#if defined(__linux__)
+    if (bytes >= kMapThreshold) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+        return p;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void FreeIndex(void* p, std::size_t bytes) noexcept {
+#if defined(__linux__)
+    if (bytes >= kMapThreshold) {
+        munmap(p, bytes);
+        return;
+    }
+#endif
+    ::operator delete(p);
 }
 
 // Narrows UTF-16LE text (after its byte-order mark) in place to one byte per
@@ -129,9 +154,13 @@ std::uint64_t TEAnsiStringList::Store(std::string_view S) {
             FBlocks.push_back(block);
             return ApartEntry(std::string_view(block.get(), S.size()));
         }
-        auto block = qvlines::AllocateBlock(qvlines::kBlockSize);
+        // Blocks grow from small to full size, so that the many short lists of
+        // a big result (step descriptions) stay small.
+        const std::size_t size = std::max(FNextBlockSize, S.size());
+        FNextBlockSize = std::min(FNextBlockSize * 2, qvlines::kBlockSize);
+        auto block = qvlines::AllocateBlock(size);
         FFree = block.get();
-        FFreeSize = qvlines::kBlockSize;
+        FFreeSize = size;
         FBlocks.push_back(std::move(block));
     }
     std::memcpy(FFree, S.data(), S.size());
@@ -168,12 +197,13 @@ void TEAnsiStringList::AddAnsiStrings(const TEAnsiStringList& Source) {
 }
 
 void TEAnsiStringList::Clear() {
-    FLines = std::vector<std::uint64_t>();
+    FLines = TLineIndex();
     FApart = std::vector<std::string_view>();
     FBlocks.clear();
     FBase = nullptr;
     FFree = nullptr;
     FFreeSize = 0;
+    FNextBlockSize = kFirstBlockSize;
     FCount = 0;
     FCapacity = 0;
 }

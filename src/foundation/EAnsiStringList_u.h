@@ -19,6 +19,25 @@
 
 class TStream;
 
+namespace qvlines {
+// Memory of big line indexes: mapped with huge pages where the system allows,
+// which saves most of the page faults of a fresh index.
+void* AllocateIndex(std::size_t bytes);
+void FreeIndex(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct TIndexAllocator {
+    using value_type = T;
+    TIndexAllocator() = default;
+    template <class U>
+    TIndexAllocator(const TIndexAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateIndex(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreeIndex(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TIndexAllocator<U>&) const noexcept { return true; }
+};
+}  // namespace qvlines
+
 class TEAnsiStringList {
 public:
     // Files above this size report progress while they load.
@@ -119,10 +138,13 @@ private:
     bool TakeBuffer(std::shared_ptr<char[]> block, std::size_t size, bool completeLinesOnly,
                     const TPercentOutProc& progress, std::size_t lfCount);
 
-    std::vector<std::uint64_t> FLines;  // FCapacity entries, the first FCount in use
+    using TLineIndex = std::vector<std::uint64_t, qvlines::TIndexAllocator<std::uint64_t>>;
+    TLineIndex FLines;  // FCapacity entries, the first FCount in use
     const char* FBase = nullptr;        // the loaded buffer
     std::vector<std::string_view> FApart;
     std::vector<std::shared_ptr<char[]>> FBlocks;  // storage of all lines
     char* FFree = nullptr;  // unused tail of the last block for Store
     std::size_t FFreeSize = 0;
+    static constexpr std::size_t kFirstBlockSize = 256;
+    std::size_t FNextBlockSize = kFirstBlockSize;  // size of the next block for Store
 };

@@ -32,8 +32,48 @@ static bool IsExpLetter(char c, unsigned rules) {
            ((c == 'D' || c == 'd') && (rules & kExpD));
 }
 
+static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common plain decimal "[+-]digits[.digits]" with blanks around and at
+// most 15 digits: one pass and one exact operation, as the exact path of
+// ScanFloat would give. False for every other text (ScanFloat decides).
+static bool ScanPlainDecimal(std::string_view s, double& out) {
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (p < end && *p == ' ') ++p;
+    bool neg = false;
+    if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
+    std::uint64_t mant = 0;
+    int digits = 0, frac = 0;
+    const char* dot = nullptr;
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - unsigned('0');
+        if (d < 10) {
+            mant = mant * 10 + d;
+            ++digits;
+        } else if (*p == '.' && !dot) {
+            dot = p;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > 15) return false;
+    if (dot) frac = static_cast<int>(p - dot - 1);
+    while (p < end && *p == ' ') ++p;
+    if (p != end) return false;
+    if (mant == 0) {
+        out = 0.0;
+        return true;
+    }
+    const double v = static_cast<double>(mant) / kPow10[frac];
+    out = neg ? -v : v;
+    return true;
+}
+
 // Parses `s` in the standard syntax widened by `rules`.
 static bool ScanFloat(std::string_view s, unsigned rules, double& out) {
+    if (ScanPlainDecimal(s, out)) return true;
     const size_t n = s.size();
     size_t i = 0;
     while (i < n && s[i] == ' ') ++i;
@@ -113,8 +153,6 @@ static bool ScanFloat(std::string_view s, unsigned rules, double& out) {
 
     // Exact fast path: up to 15 significant digits and a power of ten that is
     // itself exact give a correctly rounded result in one operation.
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (mantDigits <= 15 && expVal < 100000) {
         const long e10 = (expNeg ? -expVal : expVal) - fracDigits;
         if (e10 >= -22 && e10 <= 22) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 
+#include "foundation/bigreadheap_u.h"
 #include "results/resnumbers_u.h"
 
 const char* const CantReadProperlySuffix = " (can't read properly)";
@@ -189,6 +190,9 @@ void TResultData::ReadFromFile(const std::string& filename, TJobFileType kind) {
 }
 
 void TResultData::AddFromFile(const std::string& filename, TJobFileType kind) {
+    std::error_code sizeerror;
+    const auto filesize = std::filesystem::file_size(filename, sizeerror);
+    const TBigReadHeap heap(sizeerror ? 0 : static_cast<std::int64_t>(filesize));
     TParserList list;
     list.LoadFromFileStand(filename, FSourceFileSize); // raises when the file cannot be read
     const int before = fjobscount;
