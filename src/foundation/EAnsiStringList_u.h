@@ -75,7 +75,7 @@ public:
 
     // The line as a view; empty out of range. Valid until the list is loaded,
     // cleared or assigned (changing other lines keeps it valid).
-    std::string_view GetLine(int Index) const {
+    [[gnu::always_inline]] std::string_view GetLine(int Index) const {
         if (Index < 0 || Index >= FCount) return std::string_view();
         const std::uint64_t e = FLines[static_cast<std::size_t>(Index)];
         const std::size_t len = static_cast<std::size_t>(e & kLenMask);

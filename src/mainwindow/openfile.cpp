@@ -1,6 +1,7 @@
 // The opening road of the main window: a file name to a loaded result.
 #include "mainwindow/mainwindowcore.h"
 
+#include "foundation/bigreadheap_u.h"
 #include "foundation/outproc_u.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/sceneseam.h"
@@ -99,6 +100,7 @@ bool TMainWindowCore::ReadTempFile(const std::string& name) {
 }
 
 bool TMainWindowCore::ReadDataFromFile(const std::string& name, TJobFileType kind) {
+    const TBigReadHeap bigread(mwcore::FileSize64(name));
     if (!ReadTempFile(name)) return false;
     const std::int64_t size = ResultData->FSourceFileSize;
     {

@@ -94,34 +94,31 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
     ProgressScope scope(showprogress, progress, "Counting bonds");
     const double edge = CellEdgeFor(*this);
     TMolSectionsOptimizer grid(*this, edge);
-    std::vector<int> near;
-    near.reserve(256);
     for (int i = 0; i < FAtomsCount; ++i) {
         const TVect pi = FAtoms[i].Pos;
         const TAtomType ti = FAtoms[i].AtomType;
-        grid.GetSecAtomsAndAllNear(pi, edge, near);
-        for (int j : near) {
-            if (j <= i) continue;
+        grid.ForSecAtomsAndAllNear(pi, edge, [&](int j) {
+            if (j <= i) return;
             const TAtomType tj = FAtoms[j].AtomType;
             const TPossibleBondData& pair = table.Bonds(ti, tj);
             const double m = pair.maxvalue;
             const TVect& pj = FAtoms[j].Pos;
             double dx = pj.x - pi.x;
-            if (dx > m || -dx > m) continue;
+            if (dx > m || -dx > m) return;
             double dy = pj.y - pi.y;
-            if (dy > m || -dy > m) continue;
+            if (dy > m || -dy > m) return;
             double dz = pj.z - pi.z;
-            if (dz > m || -dz > m) continue;
+            if (dz > m || -dz > m) return;
             double r2 = dx * dx + dy * dy + dz * dz;
-            if (r2 < 0.25) continue;
+            if (r2 < 0.25) return;
             TBondType t = table.PossibleBond(ti, tj, r2);
-            if (t == btNoBond) continue;
+            if (t == btNoBond) return;
             if (t == btHBond) {
                 if (wanthbonds) hcandidates.emplace_back(i, j);
             } else {
                 AddBondCheck(t, i, j, false);
             }
-        }
+        });
         if (i % 100 == 0 && scope.Stop(double(i) / FAtomsCount)) return;
     }
 

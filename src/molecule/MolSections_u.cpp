@@ -105,9 +105,8 @@ std::vector<int> TMolSectionsOptimizer::GetSecAtomsAndAllNear(const TVect& coord
     return r;
 }
 
-void TMolSectionsOptimizer::GetSecAtomsAndAllNear(const TVect& coord, double maxdistanceforcheck,
-                                                  std::vector<int>& res) const {
-    res.clear();
+void TMolSectionsOptimizer::NearCells(const TVect& coord, double maxdistanceforcheck, int& x0, int& x1, int& y0,
+                                      int& y1, int& z0, int& z1) const {
     int cx, cy, cz;
     GetSecNum(coord, cx, cy, cz);
     auto reach = [maxdistanceforcheck](double step) {
@@ -115,15 +114,15 @@ void TMolSectionsOptimizer::GetSecAtomsAndAllNear(const TVect& coord, double max
         return n > 1e6 ? 1000000 : int(n);
     };
     int nx = reach(fxstep), ny = reach(fystep), nz = reach(fzstep);
-    int x0 = std::max(0, cx - nx), x1 = std::min(fxcount - 1, cx + nx);
-    int y0 = std::max(0, cy - ny), y1 = std::min(fycount - 1, cy + ny);
-    int z0 = std::max(0, cz - nz), z1 = std::min(fzcount - 1, cz + nz);
-    for (int z = z0; z <= z1; ++z)
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                int c = CellIndex(x, y, z);
-                res.insert(res.end(), fatomnums.begin() + fcellstart[c], fatomnums.begin() + fcellstart[c + 1]);
-            }
+    x0 = std::max(0, cx - nx), x1 = std::min(fxcount - 1, cx + nx);
+    y0 = std::max(0, cy - ny), y1 = std::min(fycount - 1, cy + ny);
+    z0 = std::max(0, cz - nz), z1 = std::min(fzcount - 1, cz + nz);
+}
+
+void TMolSectionsOptimizer::GetSecAtomsAndAllNear(const TVect& coord, double maxdistanceforcheck,
+                                                  std::vector<int>& res) const {
+    res.clear();
+    ForSecAtomsAndAllNear(coord, maxdistanceforcheck, [&res](int atom) { res.push_back(atom); });
 }
 
 TMolBondingSecsOptimizer::TMolBondingSecsOptimizer(const TMolDataSource& mol) {

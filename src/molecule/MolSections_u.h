@@ -23,6 +23,20 @@ public:
     // The same into a reused buffer.
     void GetSecAtomsAndAllNear(const TVect& coord, double maxdistanceforcheck, std::vector<int>& res) const;
 
+    // Calls f(atom) for the same atoms in the same order, without a buffer.
+    template <class F>
+    void ForSecAtomsAndAllNear(const TVect& coord, double maxdistanceforcheck, F&& f) const {
+        int x0, x1, y0, y1, z0, z1;
+        NearCells(coord, maxdistanceforcheck, x0, x1, y0, y1, z0, z1);
+        const int* nums = fatomnums.data();
+        for (int z = z0; z <= z1; ++z)
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const int c = CellIndex(x, y, z);
+                    for (int k = fcellstart[size_t(c)], e = fcellstart[size_t(c) + 1]; k < e; ++k) f(nums[k]);
+                }
+    }
+
     int CellAtomsCount(int x, int y, int z) const {
         int c = CellIndex(x, y, z);
         return fcellstart[c + 1] - fcellstart[c];
@@ -31,6 +45,9 @@ public:
 
 private:
     int CellIndex(int x, int y, int z) const { return (z * fycount + y) * fxcount + x; }
+    // The cell ranges within reach of maxdistanceforcheck around coord.
+    void NearCells(const TVect& coord, double maxdistanceforcheck, int& x0, int& x1, int& y0, int& y1, int& z0,
+                   int& z1) const;
     std::vector<int> fcellstart; // per cell (z, y, x order) the offset of its atoms, plus the end
     std::vector<int> fatomnums;  // atom numbers grouped by cell, ascending within a cell
 };

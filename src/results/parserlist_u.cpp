@@ -53,6 +53,16 @@ inline bool HoldsAtAnyCase(std::string_view line, std::string_view s, int firstc
     return true;
 }
 
+// CuttenStringView(line) == s for a non-empty s, trimming only lines whose
+// first character after the leading blanks is the first of s.
+inline bool CuttenEquals(std::string_view line, std::string_view s) {
+    if (line.size() < s.size()) return false;
+    size_t b = 0;
+    while (b < line.size() && IsBlankChar(line[b])) ++b;
+    if (line.size() - b < s.size() || line[b] != s.front()) return false;
+    return CuttenStringView(line.substr(b)) == s;
+}
+
 inline bool IsBlankLine(std::string_view line) {
     for (char c : line)
         if (!IsBlankChar(c)) return false;
@@ -293,14 +303,14 @@ int TParserList::FindCutten(std::string_view s, int begline, int lastline) const
     VerifySearchBorders(begline, lastline);
     if (s.empty()) return -1;
     return parserlist_detail::ScanLines(*this, begline, lastline, false,
-                     [&](std::string_view l) { return CuttenStringView(l) == s; });
+                     [&](std::string_view l) { return parserlist_detail::CuttenEquals(l, s); });
 }
 
 int TParserList::FindCuttenUD(std::string_view s, int begline, int lastline) const {
     VerifySearchBordersUD(begline, lastline);
     if (s.empty()) return -1;
     return parserlist_detail::ScanLines(*this, begline, lastline, true,
-                     [&](std::string_view l) { return CuttenStringView(l) == s; });
+                     [&](std::string_view l) { return parserlist_detail::CuttenEquals(l, s); });
 }
 
 int TParserList::FindCuttenFirst(std::string_view s, int begline, int lastline) const {

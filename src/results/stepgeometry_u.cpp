@@ -253,6 +253,7 @@ void TStepGeometry::CountBonds(bool showprogress) {
     std::unique_ptr<TMolData> mol(GetMolData_WithoutBonds(o));
     if (!mol) return;
     mol->CountBonds(true, false, showprogress);
+    FBonds.reserve(static_cast<size_t>(mol->FBondsCount));
     for (int b = 0; b < mol->FBondsCount; ++b) {
         TBondRec r;
         r.atom1 = mol->FBonds[b].atom1;

@@ -235,3 +235,19 @@ TEST(EAnsiStringList, RealCrLfFileWithRunTogetherNumbers) {
     EXPECT_DOUBLE_EQ((*v)[3], 2.99685692E-004);
     EXPECT_DOUBLE_EQ((*v)[4], -16.4476086);
 }
+
+TEST(EAnsiStringList, AddedLinesOfEveryBlockSize) {
+    // Short lists start with small blocks that grow; long lines take blocks of their own.
+    TEAnsiStringList l;
+    Lines expected;
+    for (int len : {0, 1, 200, 255, 256, 257, 600, 5000, 16384, 16385, 40000, 70000, 3, 65536, 7}) {
+        std::string s(static_cast<size_t>(len), static_cast<char>('a' + len % 26));
+        if (!s.empty()) s.back() = '#';
+        l.Add(s);
+        expected.push_back(s);
+    }
+    EXPECT_EQ(l.GetStringList(), expected);
+    l.Clear();
+    l.Add("after clear");
+    EXPECT_EQ(l.GetStringList(), (Lines{"after clear"}));
+}

@@ -113,6 +113,15 @@ TEST(TextNumbers, ParsedValuesAreCorrectlyRounded) {
     EXPECT_EQ(StrToFloat("-0.000123456789012345678"), -0.000123456789012345678);
     EXPECT_EQ(FreeStrToFloat("0,1"), 0.1);
     EXPECT_EQ(StrToFloatD("0.1D0"), 0.1);
+    // Plain decimals: blanks around, a sign, no digits before or after the point, zero without sign.
+    EXPECT_EQ(StrToFloat("  -12.500  "), -12.5);
+    EXPECT_EQ(StrToFloat("+.25"), 0.25);
+    EXPECT_EQ(StrToFloat("7."), 7.0);
+    EXPECT_EQ(StrToFloat("123456789012345"), 123456789012345.0);
+    EXPECT_EQ(StrToFloat("0.0000000000000001234"), 0.0000000000000001234);
+    EXPECT_FALSE(std::signbit(StrToFloat("-0.000000")));
+    double v = 0;
+    EXPECT_FALSE(TryStrToFloat("1.2.3", v));
 }
 
 TEST(TextNumbers, AgreesWithCorrectlyRoundedConversion) {
