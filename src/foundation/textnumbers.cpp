@@ -45,21 +45,18 @@ static bool ScanPlainDecimal(std::string_view s, double& out) {
     bool neg = false;
     if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
     std::uint64_t mant = 0;
-    int digits = 0, frac = 0;
-    const char* dot = nullptr;
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned char>(*p) - unsigned('0');
-        if (d < 10) {
-            mant = mant * 10 + d;
-            ++digits;
-        } else if (*p == '.' && !dot) {
-            dot = p;
-        } else {
-            break;
-        }
+    auto digitsRun = [&]() {
+        const char* b = p;
+        for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - unsigned('0')) < 10; ++p) mant = mant * 10 + d;
+        return static_cast<int>(p - b);
+    };
+    int digits = digitsRun(), frac = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        frac = digitsRun();
+        digits += frac;
     }
     if (digits == 0 || digits > 15) return false;
-    if (dot) frac = static_cast<int>(p - dot - 1);
     while (p < end && *p == ' ') ++p;
     if (p != end) return false;
     if (mant == 0) {
