@@ -10,6 +10,8 @@
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "mainwindow/ui/ShellCommands_u.h"
 #include "results/gaussreader_u.h"
+#include "mainwindow/ui/EditCommands_u.h"
+#include "molecule/ui/ufragedit.h"
 #include "mainwindow/ui/RegForm.h"
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
@@ -169,7 +171,8 @@ TMainForm::~TMainForm() {
 
 QAction* TMainForm::Action(const QString& name) const {
     auto it = FActions.find(name);
-    return it == FActions.end() ? nullptr : it->second;
+    if (it == FActions.end()) return FEditCommands ? FEditCommands->Action(name) : nullptr;
+    return it->second;
 }
 
 QWidget* TMainForm::AbstractPanel() const { return FConspect; }
@@ -267,42 +270,14 @@ void TMainForm::BuildMenus() {
 
     // Edit
     FEditMenu = AddMenuButton(bar, "Edit");
-    QAction* undo = AddAction(FEditMenu, "Undo1", "Undo", QKeySequence("Ctrl+Z"));
-    QAction* redo = AddAction(FEditMenu, "Redo1", "Redo", QKeySequence("Ctrl+Y"));
-    connect(undo, &QAction::triggered, this, [this] {
-        if (MolLog.GoToPrevCoord()) {
-            MolLog.ApplyCurCoord();
-            FStatus->setText(QS("Modification undone: " + MolLog.ModificationName(MolLog.FCurCoord + 1)));
-            MwGenerateScene();
-            Core.OrderDrawing(true);
-            DoUpdateCaption();
-        }
-    });
-    connect(redo, &QAction::triggered, this, [this] {
-        if (MolLog.GoToNextCoord()) {
-            MolLog.ApplyCurCoord();
-            FStatus->setText(QS("Modification redone: " + MolLog.ModificationName(MolLog.FCurCoord)));
-            MwGenerateScene();
-            Core.OrderDrawing(true);
-            DoUpdateCaption();
-        }
-    });
-    QMenu* seltype = FEditMenu->addMenu("Select all atoms of specified type");
-    connect(FEditMenu, &QMenu::aboutToShow, this, [this, undo, redo, seltype] {
-        undo->setEnabled(MolLog.PrevCoordAvailable());
-        redo->setEnabled(MolLog.NextCoordAvailable());
-        seltype->clear();
-        for (int t = 0; t <= 105; ++t) AddNotBuilt(seltype, QS(AtomTypeName(t)));
-    });
-    for (const char* c : {"Add atoms", "Add fragments", "Delete selected atoms", "Select all", "Deselect all",
-                          "Edit vectors and planes in text format"})
-        AddNotBuilt(FEditMenu, c);
+    FEditCommands = new TEditCommandsUi(this);
+    FEditCommands->BuildEditMenu(FEditMenu);
 
     // View
     QMenu* view = AddMenuButton(bar, "View");
     QMenu* toolbars = view->addMenu("Toolbars");
-    for (const char* c : {"Scroll buttons", "Image tools", "Geometry editor", "Auxiliary designations"})
-        AddNotBuilt(toolbars, c);
+    for (const char* c : {"Scroll buttons", "Image tools"}) AddNotBuilt(toolbars, c);
+    FEditCommands->BuildViewItems(view, toolbars);
     connect(AddAction(view, "bestpictureaction", "Draw anti-aliased picture", QKeySequence("Ctrl+Q")),
             &QAction::triggered, this, [this] { DrawBestPicture(); });
     connect(AddAction(view, "CopyImage", "Copy current image in this window without anti-aliasing (bugs-free)"),
@@ -336,6 +311,7 @@ void TMainForm::BuildMenus() {
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
             [] { RegForm()->Proceed(); });
     AddNotBuilt(tools, "Mass calculator");
+    FEditCommands->BuildToolsItems(tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");
@@ -527,6 +503,7 @@ bool TMainForm::DrawFinePending() const { return drawfinetimer->isActive(); }
 
 void TMainForm::RenderAndShow(bool recount2d) {
     CancelDrawFine();
+    if (FragEditFormExists()) frageditform().EndPreview();
     const int w = FPicture->width(), h = FPicture->height();
     if (ImageWidth != w || ImageHeight != h) {
         ImageWidth = w;

@@ -53,6 +53,7 @@ public:
     int CoordFormat() const { return Core.FCurCoordFormat; }
     class TResultsDock* ResultsDock() const { return FResultsDock; }
     class TShellCommandsUi* ShellCommands() const { return FShell; }
+    class TEditCommandsUi* EditCommands() const { return FEditCommands; }
 
     // Commands.
     void SetViewMode(int mode) { Core.SetViewMode(mode); }
@@ -126,6 +127,7 @@ private:
     class QTimer* drawfinetimer = nullptr;
     class TResultsDock* FResultsDock = nullptr;
     class TShellCommandsUi* FShell = nullptr;
+    class TEditCommandsUi* FEditCommands = nullptr;
 
 public:
     // The anti-aliased picture 3000 ms after the last frame when the option asks for it.

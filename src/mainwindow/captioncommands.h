@@ -1,0 +1,38 @@
+#pragma once
+// Captions on the atoms and bonds of the current molecule: numbers, element types, names, bond
+// numbers and types, free text; saving and restoring them around windows that show values as
+// captions; hiding and showing groups of atoms. The functions change captions only: the caller
+// rebuilds the scene and redraws.
+#include <string>
+#include <vector>
+
+// Every atom's caption takes the properties (not the text) of the scheme's caption style.
+void SetDefaultAtomsCapInfoForAll();
+// Smaller captions for values: the scheme's property-label size factor.
+void DecAtomsCaptions();
+// Default properties and the 1-based numbers as captions.
+void SetAtomNumbersAsCaptions();
+void SetAtomTypesAsCaptions();          // element symbols
+void SetAtomTypesNumbersAsCaptions();   // "C1", "C2", "H3"
+void SetAtomTypeGroupNumbersAsCaptions(); // the atoms' names: "C1", "C2", "H1"
+void SetBondNumbersAsCaptions();
+void SetBondTypesAsCaptions();          // first letter of the bond type's name
+void ClearAllLabels();
+// Empties the captions of unselected atoms and of bonds without both atoms selected.
+void ClearLabelsExceptSelected();
+void SetCaptionOnSelectedAtoms(const std::string& text);
+
+// The saved caption texts, one per atom.
+extern std::vector<std::string> FSavedCaptions;
+void SaveAtomicCaptions();
+void SaveAtomicCaptionsAndShowNumbers();
+// Puts the saved texts back on the atoms (as many as were saved) and empties the list.
+void RestoreAtomicCaptions();
+void ClearAtomicCaptions();
+
+// Hiding.
+void SetShowHydrogens(bool show);
+void SetHideHydrogensWithCarbons(bool hide);
+void SetShowDummies(bool show);
+void RestoreHiddenAll();
+void SetShowVanDerWaalsSpheres(bool show);

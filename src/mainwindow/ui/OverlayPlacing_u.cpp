@@ -1,0 +1,166 @@
+#include "mainwindow/ui/OverlayPlacing_u.h"
+
+#include "foundation/ui/ColorButtons_u.h"
+#include "platform/ui/QtCanvas.h"
+#include "render/drawmol.h"
+#include "render/objects3dclasses_u.h"
+#include "scene/putinglabels.h"
+#include "scene/putinglines.h"
+#include "scene/schemes_u.h"
+
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QWidget>
+
+// The rubber band of a placement, drawn over the picture.
+class TPlacingBand : public QWidget {
+public:
+    TPlacingBand(QWidget* parent, TOverlayPlacingUi* owner) : QWidget(parent), FOwner(owner) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1));
+        const TPoint a = FOwner->Placing.PressPoint();
+        const QPoint start(a.x, a.y);
+        if (FOwner->Placing.Kind() == TPlacingKind::Label)
+            p.drawRect(QRect(start, FOwner->FCursor).normalized());
+        else
+            p.drawLine(start, FOwner->FCursor);
+    }
+
+private:
+    TOverlayPlacingUi* FOwner;
+};
+
+namespace overlayui_detail {
+
+TPenData PenToData(const TPen& pen) {
+    TPenData d;
+    d.Color = static_cast<TColor>(pen.color);
+    d.Style = static_cast<TPenStyle>(pen.style);
+    d.Width = static_cast<int>(pen.width);
+    return d;
+}
+
+TPen DataToPen(const TPenData& d, TPen pen) {
+    pen.color = static_cast<qv::WinColor>(d.Color);
+    pen.style = static_cast<qv::PenStyle>(d.Style);
+    pen.width = d.Width;
+    return pen;
+}
+
+TFont FontFromQFont(const QFont& f, TFont base) {
+    base.name = f.family().toStdString();
+    if (f.pixelSize() > 0)
+        base.SetHeight(-f.pixelSize());
+    else
+        base.SetSize(f.pointSize() > 0 ? f.pointSize() : base.size);
+    base.bold = f.bold();
+    base.italic = f.italic();
+    base.underline = f.underline();
+    base.strikeOut = f.strikeOut();
+    return base;
+}
+
+bool EditPen(TPen& pen) {
+    pendialogform().setpen(PenToData(pen));
+    if (!pendialogform().Execute()) return false;
+    pen = DataToPen(pendialogform().pen(), pen);
+    return true;
+}
+
+} // namespace overlayui_detail
+
+TOverlayPlacingUi::TOverlayPlacingUi(QWidget* picture, QObject* parent) : QObject(parent), FPicture(picture) {
+    FBand = new TPlacingBand(picture, this);
+    picture->installEventFilter(this);
+    EditLabelText = [this](std::string& text) {
+        bool ok = false;
+        QString t = QInputDialog::getText(FPicture->window(), "Quorvanta", "Text of the label:", QLineEdit::Normal,
+                                          QString::fromStdString(text), &ok);
+        if (ok) text = t.toStdString();
+        return ok;
+    };
+}
+
+void TOverlayPlacingUi::Begin(TPlacingKind kind, QToolButton* button) {
+    if (FButton) FButton->setDown(false);
+    FButton = button;
+    if (FButton) FButton->setDown(true);
+    Placing.Begin(kind);
+}
+
+bool TOverlayPlacingUi::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != FPicture || !Placing.Armed()) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = me->position().toPoint();
+        Placing.Press(p.x(), p.y());
+        FCursor = p;
+        FBand->setGeometry(FPicture->rect());
+        FBand->show();
+        FBand->raise();
+        FBand->update();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (Placing.Pressed()) {
+            FCursor = static_cast<QMouseEvent*>(event)->position().toPoint();
+            FBand->update();
+        }
+        return true;
+    case QEvent::MouseButtonRelease: {
+        if (!Placing.Pressed()) return true;
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        FBand->hide();
+        if (FButton) FButton->setDown(false);
+        FButton = nullptr;
+        const TCaptionData& cap = DrawScheme().captionstyle;
+        Placing.Release(p.x(), p.y(), cap.flinepen, cap.ffont, EditLabelText);
+        if (Placed) Placed();
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: return true;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TOverlayPlacingUi::EditObjectStyle(TPutingFigure* obj) {
+    if (!obj) return;
+    if (auto* label = dynamic_cast<TPutingLabel*>(obj)) {
+        bool ok = false;
+        QFont f = QFontDialog::getFont(&ok, qv::QtCanvas::ToQFont(label->ffont), FPicture->window());
+        if (ok) SetLabelFontKeepCentre(*label, overlayui_detail::FontFromQFont(f, label->ffont));
+    } else if (auto* line = dynamic_cast<TPutingLine*>(obj)) {
+        TPen pen = line->fpen;
+        if (overlayui_detail::EditPen(pen)) line->SetPen(pen);
+    } else if (auto* arc = dynamic_cast<tputingarc*>(obj)) {
+        TPen pen = arc->fpen;
+        if (overlayui_detail::EditPen(pen)) arc->SetPen(pen);
+    }
+    if (Placed) Placed();
+}
+
+void TOverlayPlacingUi::EditObjectContent(TPutingFigure* obj) {
+    if (!obj) return;
+    if (auto* label = dynamic_cast<TPutingLabel*>(obj)) {
+        std::string text = label->fText;
+        if (EditLabelText && EditLabelText(text)) {
+            label->SetText(text);
+            if (label->IsFigureLabel()) static_cast<TFigureLabel*>(label)->UpdateSource();
+        }
+        if (Placed) Placed();
+        return;
+    }
+    EditObjectStyle(obj);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// "Geometry editor": the bar under the picture that shows the parameter the selection defines
+// (a distance, an angle or a dihedral) or one selected atom's coordinates, and sets a typed value.
+#include <QToolBar>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class TValueBar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit TValueBar(QWidget* parent = nullptr);
+
+    // Refreshes the bar after a selection change and, when asked, the status line.
+    void WatchSelected(bool showtextinstatusbar);
+    // Refreshes the numbers after the atoms moved.
+    void WatchVari();
+    // "Set": applies the typed value or coordinates.
+    void SetValueButtonClick();
+
+    // The status line and the redraw after "Set" and "Show" (the main window installs them).
+    std::function<void(const QString&)> SetStatus;
+    std::function<void()> AfterChange;
+    // Keyboard shortcuts off while an edit has the focus.
+    std::function<void(bool)> EnableShortCuts;
+
+    QLabel* VariAtomsLabel;
+    QLineEdit* ValueEdit;
+    QLineEdit* XEdit;
+    QLineEdit* YEdit;
+    QLineEdit* ZEdit;
+    QToolButton* SetValueButton;
+    QToolButton* ShowVariButton;
+    QToolButton* SymModeButton;
+    QToolButton* AsymModeButton;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,337 @@
+#include "mainwindow/editcommands.h"
+
+#include "MainWindowTestHelpers.h"
+#include "foundation/delphiformat.h"
+#include "foundation/simplefuncs.h"
+#include "mainwindow/selectionstatus.h"
+#include "molecule/Molecules.h"
+#include "molecule/molfragments_u.h"
+#include "platform/Clipboard.h"
+#include "platform/Notifier.h"
+
+#include <cmath>
+
+namespace {
+
+// Water with a clean undo history and recorded messages; the hooks record what the commands ask.
+class EditCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+        qv::SetClipboard(&clip);
+        EditHooks = TEditCommandHooks{};
+        EditState = TEditState{};
+        EditHooks.SetStatus = [this](const std::string& s) { status = s; };
+        EditHooks.GenerateScene = [this] { ++generated; };
+        EditHooks.OrderDrawing = [this](bool) { ++ordered; };
+        EditHooks.DrawOnImage = [this](bool) { ++ordered; };
+        EditHooks.SetPictureClick = [this](std::function<void(int, int, int)> fn) { click = std::move(fn); };
+        mwtest::LoadCurrent(mwtest::kWater);
+        AtomsChanged(true, "Open");
+        start = MolLog.FCurCoord;
+    }
+    void TearDown() override {
+        EditHooks = TEditCommandHooks{};
+        qv::SetClipboard(nullptr);
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    static std::vector<std::string> Messages() {
+        std::vector<std::string> r;
+        for (const auto& m : qv::GetHeadlessNotifier().messages) r.push_back(m.text);
+        return r;
+    }
+    static void Select(std::initializer_list<int> nums) {
+        selected.DeselectAll();
+        for (int a : nums) AddSelected(a, true, false);
+    }
+    static std::string LastStep() { return MolLog.ModificationName(MolLog.FCurCoord); }
+    qv::MemoryClipboard clip;
+    std::string status = "untouched";
+    int generated = 0, ordered = 0;
+    int start = 0;
+    std::function<void(int, int, int)> click;
+};
+
+TEST_F(EditCommandsTest, StatusTextNamesTheSelectedAtomsInOrder) {
+    EXPECT_EQ(SelectionStatusText(), "Nothing selected.");
+    Select({0});
+    EXPECT_EQ(SelectionStatusText(), "1 atom selected: O1");
+    Select({0, 1});
+    EXPECT_EQ(SelectionStatusText(), "2 atoms selected: O1, H2");
+    Select({2, 0, 1});
+    EXPECT_EQ(SelectionStatusText(), "3 atoms selected: H3, O1, H2");
+    // Nine atoms: the first eight, then "...".
+    mwtest::LoadCurrent("C 0 0 0\nC 1.5 0 0\nC 3 0 0\nC 4.5 0 0\nC 6 0 0\nC 7.5 0 0\nC 9 0 0\nC 10.5 0 0\nH 12 0 0\n");
+    selected.AddSelected(GetAllAtomsArray());
+    EXPECT_EQ(SelectionStatusText(), "9 atoms selected: C1, C2, C3, C4, C5, C6, C7, C8...");
+    InitCurrentMolecule();
+    EXPECT_EQ(SelectionStatusText(), "");
+}
+
+TEST_F(EditCommandsTest, ValueBarShowsTheParameterOrTheCoordinates) {
+    EXPECT_FALSE(GetValueBarState().varishown);
+    EXPECT_FALSE(GetValueBarState().setenabled);
+    Select({0, 1});
+    TValueBarState st = GetValueBarState();
+    EXPECT_TRUE(st.varishown && st.setenabled && st.showenabled);
+    EXPECT_FALSE(st.coordsshown);
+    EXPECT_EQ(st.varilabel, "r(1-2):");
+    EXPECT_EQ(st.value, "0.96001"); // sqrt(0.7591^2 + 0.5877^2) = 0.960012
+    // An angle: degrees, three decimals after a selection change, five after a geometry change.
+    Select({1, 0, 2});
+    st = GetValueBarState();
+    EXPECT_EQ(st.varilabel, "a(2-1-3):");
+    const double deg = 2 * std::atan2(0.7591, 0.5877) * 57.29577951308232;
+    EXPECT_EQ(st.value, Format("%.3f", {deg}));
+    atoms[2]->pos.x = -0.8;
+    WatchVariValues(st);
+    EXPECT_EQ(st.value, Format("%.5f", {(std::atan2(0.7591, 0.5877) + std::atan2(0.8, 0.5877)) * 57.29577951308232}));
+    Select({1});
+    st = GetValueBarState();
+    EXPECT_TRUE(st.coordsshown && st.setenabled);
+    EXPECT_FALSE(st.showenabled);
+    EXPECT_EQ(st.varilabel, "Coord:");
+    EXPECT_EQ(st.x + " " + st.y + " " + st.z, "0.759 0.000 0.588");
+}
+
+TEST_F(EditCommandsTest, SetMovesTheAtomsAndRecordsOneStep) {
+    Select({0, 1});
+    ASSERT_TRUE(ApplyValueBarSet("1.2", "", "", "", true));
+    EXPECT_NEAR(AtomsRange(0, 1), 1.2, 1e-9);
+    EXPECT_EQ(MolLog.FCurCoord, start + 1);
+    EXPECT_EQ(LastStep(), "Set parameter r(1-2)");
+    // Symmetric: both ends moved; one-sided: the first atom stays.
+    const TVect o = atoms[0]->pos;
+    ASSERT_TRUE(ApplyValueBarSet("1.0", "", "", "", false));
+    EXPECT_NEAR(AtomsRange(0, 1), 1.0, 1e-9);
+    EXPECT_NEAR(atoms[0]->pos.x, o.x, 1e-12);
+    // An angle in degrees.
+    Select({1, 0, 2});
+    ASSERT_TRUE(ApplyValueBarSet("100", "", "", "", true));
+    EXPECT_NEAR(AtomsAngle(1, 0, 2) * 57.29577951308232, 100, 1e-6);
+    EXPECT_EQ(LastStep(), "Set parameter a(2-1-3)");
+}
+
+TEST_F(EditCommandsTest, SetReadsEveryNumberBeforeChangingAnything) {
+    Select({1});
+    const TVect before = atoms[1]->pos;
+    const int steps = MolLog.FCurCoord;
+    EXPECT_THROW(ApplyValueBarSet("", "2.0", "x", "3.0", true), EQuorvantaError);
+    EXPECT_EQ(atoms[1]->pos.x, before.x);
+    EXPECT_EQ(MolLog.FCurCoord, steps);
+    ASSERT_TRUE(ApplyValueBarSet("", "2.0", "-1", "3.0", true));
+    EXPECT_EQ(atoms[1]->pos.x, 2.0);
+    EXPECT_EQ(atoms[1]->pos.y, -1.0);
+    EXPECT_EQ(atoms[1]->pos.z, 3.0);
+    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(LastStep(), "Set coordinates");
+    // A bad distance changes nothing either.
+    Select({0, 1});
+    const double r = AtomsRange(0, 1);
+    EXPECT_THROW(ApplyValueBarSet("1,2.", "", "", "", true), EQuorvantaError);
+    EXPECT_EQ(AtomsRange(0, 1), r);
+    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    // Nothing selected: nothing to set.
+    selected.DeselectAll();
+    EXPECT_FALSE(ApplyValueBarSet("1", "1", "1", "1", true));
+}
+
+TEST_F(EditCommandsTest, AddRemoveBondNeedsExactlyTwoAtoms) {
+    const int bonds0 = BondsCount;
+    for (auto sel : {std::initializer_list<int>{1}, std::initializer_list<int>{0, 1, 2}}) {
+        Select(sel);
+        AddBondActionExecute();
+    }
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"2 atoms must be selected", "2 atoms must be selected"}));
+    EXPECT_EQ(BondsCount, bonds0);
+    EXPECT_EQ(MolLog.FCurCoord, start);
+    // H2-H3 has no bond: added, then removed; two steps.
+    Select({1, 2});
+    AddBondActionExecute();
+    EXPECT_EQ(BondsCount, bonds0 + 1);
+    EXPECT_TRUE(BondExist(1, 2));
+    EXPECT_EQ(status, "Hint: to alter the type of a bond (e.g. to make it dotted), double-click on it.");
+    AddBondActionExecute();
+    EXPECT_EQ(BondsCount, bonds0);
+    EXPECT_EQ(MolLog.FCurCoord, start + 2);
+    EXPECT_EQ(LastStep(), "Add/remove bond");
+    EXPECT_GT(generated, 0);
+    EXPECT_GT(ordered, 0);
+}
+
+TEST_F(EditCommandsTest, DeleteRemovesTheSelectedAtomsAndRecordsDelete) {
+    Select({2});
+    status = "2 atoms selected";
+    DelActionExecute();
+    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(selected.selnum, 0);
+    EXPECT_EQ(status, "");
+    EXPECT_EQ(LastStep(), "Delete");
+    // Undo brings the atom back and names the step; with no older step only the status clears.
+    UndoActionExecute();
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(status, "Modification undone: Delete");
+    RedoActionExecute();
+    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(status, "Modification redone: Delete");
+    while (MolLog.PrevCoordAvailable()) UndoActionExecute();
+    const int atomsnow = AtomsCount;
+    UndoActionExecute();
+    EXPECT_EQ(status, "");
+    EXPECT_EQ(AtomsCount, atomsnow);
+}
+
+TEST_F(EditCommandsTest, RemoveBondsInvolvingSelectedSkipsNoBondThatMovesUp) {
+    mwtest::LoadCurrent("C 0 0 0\nH 0.63 0.63 0.63\nH -0.63 -0.63 0.63\nH -0.63 0.63 -0.63\nH 0.63 -0.63 -0.63\n");
+    ASSERT_EQ(BondsCount, 4);
+    Select({0});
+    RemoveBondsInvolvingSelectedAtoms();
+    EXPECT_EQ(BondsCount, 0);
+    EXPECT_EQ(LastStep(), "Remove bonds");
+    // With nothing selected nothing goes, but the step is recorded.
+    mwtest::LoadCurrent(mwtest::kWater);
+    RemoveBondsInvolvingSelectedAtoms();
+    EXPECT_EQ(BondsCount, 2);
+    EXPECT_EQ(LastStep(), "Remove bonds");
+}
+
+TEST_F(EditCommandsTest, RebondWorksWithDetectionOffAndLeavesItOff) {
+    ClearBondsCommand();
+    EXPECT_EQ(BondsCount, 0);
+    EXPECT_EQ(MolLog.FCurCoord, start); // clearing records nothing
+    PossibleBondsData.CalculateBonds = false;
+    RebondCommand();
+    EXPECT_EQ(BondsCount, 2);
+    EXPECT_FALSE(PossibleBondsData.CalculateBonds);
+    EXPECT_EQ(LastStep(), "Rebond");
+    EXPECT_EQ(status, "Bonds recounted");
+    PossibleBondsData.CalculateBonds = true;
+}
+
+TEST_F(EditCommandsTest, CleanCommandsRecordTheirNames) {
+    const std::pair<TCleanKind, const char*> cases[] = {
+        {TCleanKind::Lengths, "Clean (set standard bond lengths)"},
+        {TCleanKind::Angles, "Clean (set standard angles)"},
+        {TCleanKind::All, "Clean (set standard bond lengths/angles)"},
+    };
+    for (const auto& [kind, name] : cases) {
+        CleanCommand(kind);
+        EXPECT_EQ(LastStep(), name);
+    }
+    EXPECT_TRUE(EditState.FVariesAreTmp);
+    EXPECT_NEAR(AtomsRange(0, 1), AtomsRange(0, 2), 1e-3);
+}
+
+TEST_F(EditCommandsTest, CutOverlappingAtomsAsksAndReports) {
+    int asked = 0;
+    std::string answer = "0.5";
+    EditHooks.InputQuery = [&](const std::string& prompt, std::string& text) {
+        ++asked;
+        EXPECT_EQ(prompt, "Minimum allowed distance between atoms, Angs:");
+        EXPECT_EQ(text, "0.3");
+        text = answer;
+        return true;
+    };
+    mwtest::LoadCurrent("O 0 0 0\nO 0.1 0 0\nO 0.2 0 0\nH 3 0 0\nH 3.05 0 0\n");
+    CutOverlappingAtomsCommand(0.3);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(LastStep(), "Cut overlapping atoms");
+    CutOverlappingAtomsCommand(0.3);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "3 overlapping atoms have been found and removed in this structure.",
+                              "No overlapping atoms found in this structure."}));
+    answer = "abc";
+    EXPECT_THROW(CutOverlappingAtomsCommand(0.3), EQuorvantaError);
+    EXPECT_EQ(AtomsCount, 2);
+    // An empty molecule asks nothing.
+    InitCurrentMolecule();
+    CutOverlappingAtomsCommand(0.3);
+    EXPECT_EQ(asked, 3);
+}
+
+TEST_F(EditCommandsTest, DummyAtomAtTheCentreOfTheSelection) {
+    InsertDummyAtomIntoCenter();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"At least one atom must be selected."});
+    Select({1, 2});
+    InsertDummyAtomIntoCenter();
+    ASSERT_EQ(AtomsCount, 4);
+    EXPECT_EQ(atoms[3]->typ, 0);
+    EXPECT_NEAR(atoms[3]->pos.z, 0.5877, 1e-12);
+    EXPECT_NEAR(atoms[3]->pos.x, 0, 1e-12);
+    EXPECT_EQ(LastStep(), "Add atom");
+    EXPECT_EQ(selected.selnum, 2);
+}
+
+TEST_F(EditCommandsTest, CopyAndPasteAFragmentThroughTheClipboard) {
+    CopyFragmentActionExecute();
+    InsertFragmentActionExecute();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"At least one atom must be selected.", "No fragment in clipboard"}));
+    EXPECT_FALSE(EditState.FPastingFragment);
+    Select({0, 1, 2});
+    CopyFragmentActionExecute();
+    EXPECT_NE(status.find("copied into clipboard"), std::string::npos);
+    EXPECT_TRUE(clip.HasText());
+    InsertFragmentActionExecute();
+    EXPECT_TRUE(EditState.FPastingFragment);
+    ASSERT_TRUE(click);
+    EXPECT_EQ(status.rfind("Left-click on the molecule to insert ", 0), 0u);
+    // A right click cancels; pasting again arms it again; the click places it.
+    EXPECT_TRUE(CancelFragmentPasting());
+    EXPECT_FALSE(EditState.FPastingFragment);
+    EXPECT_FALSE(click);
+    EXPECT_EQ(status, "");
+    InsertFragmentActionExecute();
+    auto place = click; // the click disarms itself
+    place(-1, 10, 10);
+    EXPECT_EQ(AtomsCount, 6);
+    EXPECT_EQ(LastStep(), "Paste fragment");
+    EXPECT_FALSE(EditState.FPastingFragment);
+    EXPECT_FALSE(click);
+}
+
+TEST_F(EditCommandsTest, RememberFragmentHandsTheSelectionToTheLibraryDialog) {
+    int offered = 0;
+    EditHooks.AddFragmentToLibrary = [&](const TFragmentData& d) {
+        ++offered;
+        EXPECT_EQ(d.atoms.size(), 3u);
+        return true;
+    };
+    RememberFragmentActionExecute();
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"At least one atom must be selected."});
+    Select({0, 1, 2});
+    RememberFragmentActionExecute();
+    EXPECT_EQ(offered, 1);
+}
+
+TEST_F(EditCommandsTest, SelectionCommands) {
+    mwtest::LoadCurrent("C 0 0 0\nO 1.2 0 0\nH -0.6 0.9 0\nH -0.6 -0.9 0\nH 10 0 0\nH 10.74 0 0\n");
+    const int steps = MolLog.FCurCoord;
+    Select({1});
+    ExpandSelectedActionExecute();
+    EXPECT_EQ(selected.selnum, 2); // O2 and the carbon bonded to it
+    ExpandSelectionFullyCommand();
+    EXPECT_EQ(selected.selnum, 4);
+    SelectAtomsOfType(1);
+    EXPECT_EQ(selected.selnum, 6);
+    DeselectAllCommand();
+    EXPECT_EQ(selected.selnum, 0);
+    Select({5});
+    SelectAllCommand();
+    EXPECT_EQ(selected.GetAsIntArray(), (std::vector<int>{5, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(MolLog.FCurCoord, steps); // selections record no step
+}
+
+TEST_F(EditCommandsTest, ShowTogglesTheCurrentParameter) {
+    ShowVariButtonClick();
+    EXPECT_EQ(ShownVaries.Count(), 0);
+    Select({0, 1});
+    ShowVariButtonClick();
+    EXPECT_EQ(ShownVaries.Count(), 1);
+    ShowVariButtonClick();
+    EXPECT_EQ(ShownVaries.Count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "mainwindow/overlayplacing.h"
+
+#include "MainWindowTestHelpers.h"
+#include "platform/Notifier.h"
+#include "render/drawmol.h"
+#include "render/objects3dclasses_u.h"
+#include "scene/overlayobjects.h"
+#include "scene/putinglabels.h"
+#include "scene/putinglines.h"
+
+namespace {
+
+class OverlayPlacingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+        ClearObjects();
+        SelectedObject = nullptr;
+        oldh = ImageHeight;
+        ImageHeight = 400;
+        font.SetHeight(-30);
+    }
+    void TearDown() override {
+        ClearObjects();
+        SelectedObject = nullptr;
+        ImageHeight = oldh;
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    TPutingFigure* Place(TPlacingKind kind, int x1, int y1, int x2, int y2,
+                         const std::function<bool(std::string&)>& edit = {}) {
+        placing.Begin(kind);
+        placing.Press(x1, y1);
+        return placing.Release(x2, y2, pen, font, edit);
+    }
+    TOverlayPlacing placing;
+    TPen pen;
+    TFont font;
+    int oldh = 0;
+};
+
+TEST_F(OverlayPlacingTest, LinesAndPointersAreStoredWithYUpward) {
+    auto* line = dynamic_cast<TPutingStaticLine*>(Place(TPlacingKind::Line, 10, 20, 110, 220));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(dynamic_cast<TPutingStaticPointer*>(line), nullptr);
+    EXPECT_EQ(line->fpos1.x, 10);
+    EXPECT_EQ(line->fpos1.y, 379);
+    EXPECT_EQ(line->fpos2.y, 179);
+    EXPECT_EQ(SelectedObject, line);
+    EXPECT_FALSE(placing.Armed());
+    EXPECT_NE(dynamic_cast<TPutingStaticPointer*>(Place(TPlacingKind::Pointer, 0, 0, 5, 5)), nullptr);
+    EXPECT_EQ(ObjectsCount, 2);
+}
+
+TEST_F(OverlayPlacingTest, LabelTakesTheDraggedHeightAndNeedsSixPixelsOfWidth) {
+    auto* label = dynamic_cast<TStaticLabel*>(Place(TPlacingKind::Label, 50, 100, 150, 140, [](std::string& t) {
+        t = "Hello";
+        return true;
+    }));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->fText, "Hello");
+    EXPECT_EQ(label->ffont.height, -40);
+    EXPECT_EQ(label->fpos.x, 50);
+    EXPECT_EQ(label->fpos.y, 299);
+    // Five pixels wide: nothing placed, the last object is selected.
+    SelectedObject = nullptr;
+    EXPECT_EQ(Place(TPlacingKind::Label, 50, 100, 55, 140), nullptr);
+    EXPECT_EQ(ObjectsCount, 1);
+    EXPECT_EQ(SelectedObject, label);
+}
+
+TEST_F(OverlayPlacingTest, AFullListRefusesWithAMessage) {
+    for (int i = 0; i < MaxOverlayObjects; ++i) ASSERT_NE(Place(TPlacingKind::Line, 0, 0, i, 1), nullptr);
+    EXPECT_EQ(Place(TPlacingKind::Pointer, 0, 0, 5, 5), nullptr);
+    EXPECT_EQ(Place(TPlacingKind::Label, 0, 0, 50, 50), nullptr);
+    EXPECT_EQ(ObjectsCount, MaxOverlayObjects);
+    ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 2u);
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, OverlayListFullText);
+}
+
+TEST_F(OverlayPlacingTest, ANewFontKeepsTheLabelCentred) {
+    TStaticLabel label("Text", font, TPoint{100, 200});
+    const int cx = label.fpos.x + label.fwidth / 2, cy = label.fpos.y - label.fheight / 2;
+    TFont big = font;
+    big.SetHeight(-60);
+    SetLabelFontKeepCentre(label, big);
+    EXPECT_GT(label.fwidth, 0);
+    EXPECT_NEAR(label.fpos.x + label.fwidth / 2, cx, 1);
+    EXPECT_NEAR(label.fpos.y - label.fheight / 2, cy, 1);
+}
+
+TEST_F(OverlayPlacingTest, MovingTheSelectedObject) {
+    auto* line = dynamic_cast<TPutingStaticLine*>(Place(TPlacingKind::Line, 10, 20, 110, 220));
+    ASSERT_NE(line, nullptr);
+    const TPoint p1 = line->fpos1;
+    line->fedgeselected = false;
+    MoveSelectedObject(60, 120, 70, 110);
+    EXPECT_EQ(line->fpos1.x, p1.x + 10);
+    EXPECT_EQ(line->fpos1.y, p1.y + 10);
+}
+
+} // namespace

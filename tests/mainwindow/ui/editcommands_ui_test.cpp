@@ -1,0 +1,379 @@
+#include "mainwindow/ui/EditCommands_u.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "mainwindow/editcommands.h"
+#include "mainwindow/selectionstatus.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/PictureWidget.h"
+#include "mainwindow/ui/ValueBar_u.h"
+#include "molecule/Molecules.h"
+#include "molecule/molfragments_u.h"
+#include "molecule/ui/GetFragName_u.h"
+#include "molecule/ui/MolWindowHooks_u.h"
+#include "render/drawmol.h"
+#include "platform/Clipboard.h"
+#include "platform/Notifier.h"
+#include "render/objects3dclasses_u.h"
+#include "results/resultdata_u.h"
+#include "scene/overlayobjects.h"
+#include "scene/putinglines.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+// Synthetic input delivered straight to a widget.
+void KeyClick(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void KeyClicks(QWidget* w, const QString& text) {
+    for (QChar c : text) KeyClick(w, c.isDigit() ? Qt::Key_0 + c.digitValue() : c == '.' ? Qt::Key_Period : Qt::Key_A, c);
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+class EditCommandsUiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitCurrentMolecule();
+        ResultData->Clear();
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+        qv::SetClipboard(&clip);
+        form = std::make_unique<TMainForm>();
+        form->FinishCreate(TCommandLine{});
+        mwtest::UseShippedBondTable();
+        form->resize(900, 700);
+        form->show();
+        QApplication::processEvents();
+        water = scope.dir() / "water.xyz";
+        std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
+    }
+    void TearDown() override {
+        form.reset();
+        ClearObjects();
+        SelectedObject = nullptr;
+        qv::SetClipboard(nullptr);
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    void Open(const std::filesystem::path& p) {
+        ASSERT_TRUE(form->Core.OpenFile(p.string()));
+        QApplication::processEvents();
+    }
+    void OpenEthanol() { Open(std::filesystem::path(QV_SOURCE_DIR) / "data/samples/ethanol-xtb/ethanol.xyz"); }
+    void Select(std::initializer_list<int> nums) {
+        selected.DeselectAll();
+        for (int a : nums) AddSelected(a, true, false);
+        watchselected();
+    }
+    void Trigger(const char* name) {
+        QAction* a = form->Action(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    static std::string Status(TMainForm& f) { return f.StatusLabel()->text().toStdString(); }
+    static std::vector<std::string> Messages() {
+        std::vector<std::string> r;
+        for (const auto& m : qv::GetHeadlessNotifier().messages) r.push_back(m.text);
+        return r;
+    }
+    static std::string LastStep() { return MolLog.ModificationName(MolLog.FCurCoord); }
+    TValueBar* Bar() { return form->EditCommands()->ValueBar(); }
+
+    qv::MemoryClipboard clip;
+    mwtest::UserDirScope scope{"editcommands_user"};
+    std::unique_ptr<TMainForm> form;
+    std::filesystem::path water;
+};
+
+TEST_F(EditCommandsUiTest, TwoSelectedAtomsShowTheirDistanceAndEnterSetsIt) {
+    Open(water);
+    EXPECT_TRUE(Bar()->ValueEdit->isHidden());
+    EXPECT_FALSE(Bar()->SetValueButton->isEnabled());
+    Select({0, 1});
+    EXPECT_EQ(Status(*form), "2 atoms selected: O1, H2");
+    EXPECT_FALSE(Bar()->ValueEdit->isHidden());
+    EXPECT_EQ(Bar()->VariAtomsLabel->text(), "r(1-2):");
+    EXPECT_EQ(Bar()->ValueEdit->text(), "0.96001");
+    EXPECT_TRUE(Bar()->SetValueButton->isEnabled());
+    EXPECT_TRUE(Bar()->ShowVariButton->isEnabled());
+    const int steps = MolLog.FCurCoord;
+    Bar()->ValueEdit->setFocus();
+    Bar()->ValueEdit->selectAll();
+    KeyClicks(Bar()->ValueEdit, "1.25");
+    KeyClick(Bar()->ValueEdit, Qt::Key_Return);
+    EXPECT_NEAR(AtomsRange(0, 1), 1.25, 1e-9);
+    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(LastStep(), "Set parameter r(1-2)");
+    EXPECT_EQ(Bar()->ValueEdit->text(), "1.25000");
+    // A text that is not a number: the message, nothing moves.
+    Bar()->ValueEdit->setText("1.2x");
+    KeyClick(Bar()->ValueEdit, Qt::Key_Return);
+    EXPECT_NEAR(AtomsRange(0, 1), 1.25, 1e-9);
+    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    // Undo names the step and puts the atoms back.
+    Trigger("Undo1");
+    EXPECT_EQ(Status(*form), "Modification undone: Set parameter r(1-2)");
+    EXPECT_NEAR(AtomsRange(0, 1), 0.960012, 1e-5);
+    // Escape leaves the edit.
+    Bar()->ValueEdit->setFocus();
+    KeyClick(Bar()->ValueEdit, Qt::Key_Escape);
+    EXPECT_FALSE(Bar()->ValueEdit->hasFocus());
+}
+
+TEST_F(EditCommandsUiTest, OneSelectedAtomShowsItsCoordinatesAndSetsThemAsOneStep) {
+    Open(water);
+    Select({1});
+    EXPECT_EQ(Status(*form), "1 atom selected: H2");
+    EXPECT_EQ(Bar()->VariAtomsLabel->text(), "Coord:");
+    EXPECT_TRUE(Bar()->ValueEdit->isHidden());
+    EXPECT_EQ(Bar()->XEdit->text(), "0.759");
+    const int steps = MolLog.FCurCoord;
+    Bar()->XEdit->setText("1.5");
+    Bar()->YEdit->setText("oops");
+    Bar()->SetValueButton->click();
+    EXPECT_NEAR(atoms[1]->pos.x, 0.7591, 1e-9);
+    EXPECT_EQ(MolLog.FCurCoord, steps);
+    Bar()->YEdit->setText("0.25");
+    Bar()->SetValueButton->click();
+    EXPECT_EQ(atoms[1]->pos.x, 1.5);
+    EXPECT_EQ(atoms[1]->pos.y, 0.25);
+    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(LastStep(), "Set coordinates");
+    // Deselecting hides the bar's edits and says so.
+    Trigger("Deselectall1");
+    EXPECT_EQ(Status(*form), "Nothing selected.");
+    EXPECT_TRUE(Bar()->XEdit->isHidden());
+    EXPECT_FALSE(Bar()->SetValueButton->isEnabled());
+}
+
+TEST_F(EditCommandsUiTest, EditMenuCommandsOnEthanol) {
+    OpenEthanol();
+    ASSERT_EQ(AtomsCount, 9);
+    const int bonds0 = BondsCount;
+    // Refusals: nothing changes.
+    Select({2});
+    Trigger("addbondaction");
+    Trigger("copyfragmentaction");
+    Select({});
+    Trigger("copyfragmentaction");
+    Trigger("Insertdummyatomintocenterofselected1");
+    Trigger("rememberfragmentaction");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"2 atoms must be selected", "At least one atom must be selected.",
+                                                    "At least one atom must be selected.",
+                                                    "At least one atom must be selected."}));
+    EXPECT_EQ(AtomsCount, 9);
+    EXPECT_EQ(BondsCount, bonds0);
+    // O3 and H9: bonded; the command removes the bond, then adds it again.
+    Select({2, 8});
+    EXPECT_EQ(Status(*form), "2 atoms selected: O3, H9");
+    ASSERT_TRUE(BondExist(2, 8));
+    Trigger("addbondaction");
+    EXPECT_FALSE(BondExist(2, 8));
+    EXPECT_EQ(LastStep(), "Add/remove bond");
+    Trigger("addbondaction");
+    EXPECT_TRUE(BondExist(2, 8));
+    // Rebond, clean, dummy atom, delete.
+    Trigger("Countbonds1");
+    EXPECT_EQ(LastStep(), "Rebond");
+    EXPECT_EQ(Status(*form), "Bonds recounted");
+    Trigger("Setall1");
+    EXPECT_EQ(LastStep(), "Clean (set standard bond lengths/angles)");
+    Trigger("Insertdummyatomintocenterofselected1");
+    EXPECT_EQ(AtomsCount, 10);
+    EXPECT_EQ(LastStep(), "Add atom");
+    Select({9});
+    Trigger("delaction");
+    EXPECT_EQ(AtomsCount, 9);
+    EXPECT_EQ(LastStep(), "Delete");
+    // Remove bonds of the selection.
+    Select({0});
+    Trigger("Removebondsinvolvingtheselectedatoms1");
+    for (int i = 0; i < BondsCount; ++i) EXPECT_TRUE(bonds[i]->Atom1 != 0 && bonds[i]->Atom2 != 0);
+    EXPECT_EQ(LastStep(), "Remove bonds");
+    Trigger("Undo1");
+    EXPECT_EQ(Status(*form), "Modification undone: Remove bonds");
+    Trigger("Redo1");
+    EXPECT_EQ(Status(*form), "Modification redone: Remove bonds");
+    Trigger("Undo1");
+    // Selection commands.
+    Select({2});
+    Trigger("ExpandSelectedAction");
+    EXPECT_EQ(selected.selnum, 3); // O3, C2, H9
+    Trigger("Selectallatomsbondedtoselec1");
+    EXPECT_EQ(selected.selnum, 9);
+    Trigger("Deselectall1");
+    Trigger("Selectall1");
+    EXPECT_EQ(selected.selnum, 9);
+    EXPECT_EQ(Status(*form), "9 atoms selected: C1, C2, O3, H4, H5, H6, H7, H8...");
+}
+
+TEST_F(EditCommandsUiTest, CopyPasteAndCutOverlappingThroughTheMenu) {
+    OpenEthanol();
+    Select({2, 8});
+    Trigger("copyfragmentaction");
+    EXPECT_NE(Status(*form).find("copied into clipboard"), std::string::npos);
+    Trigger("insertfragmentaction");
+    EXPECT_TRUE(EditState.FPastingFragment);
+    ASSERT_TRUE(MainPictureClickHook);
+    auto place = MainPictureClickHook; // the click disarms itself
+    place(-1, 20, 20);
+    EXPECT_EQ(AtomsCount, 12); // O, H and the dummy atom that marks the free valence
+    EXPECT_EQ(LastStep(), "Paste fragment");
+    // Cut overlapping atoms through the input box.
+    EditHooks.InputQuery = [](const std::string&, std::string& t) {
+        t = "0.01";
+        return true;
+    };
+    Trigger("Cutoverlappingatoms1");
+    EXPECT_EQ(Messages().back(), "No overlapping atoms found in this structure.");
+    EXPECT_EQ(LastStep(), "Cut overlapping atoms");
+}
+
+TEST_F(EditCommandsUiTest, EditMenuListsEveryAtomTypeAndEnablesUndo) {
+    Open(water);
+    QMenu* edit = nullptr;
+    for (QToolButton* b : form->findChildren<QToolButton*>())
+        if (b->text() == "Edit") edit = b->menu();
+    ASSERT_NE(edit, nullptr);
+    QMetaObject::invokeMethod(edit, "aboutToShow");
+    EXPECT_FALSE(form->Action("Redo1")->isEnabled());
+    QMenu* seltype = nullptr;
+    for (QMenu* m : edit->findChildren<QMenu*>())
+        if (m->title() == "Select all atoms of specified type") seltype = m;
+    ASSERT_NE(seltype, nullptr);
+    ASSERT_EQ(seltype->actions().size(), 106);
+    EXPECT_EQ(seltype->actions()[0]->text(), "X");
+    seltype->actions()[1]->trigger();
+    EXPECT_EQ(selected.selnum, 2);
+}
+
+TEST_F(EditCommandsUiTest, StoringASelectedFragmentInTheLibrary) {
+    OpenEthanol();
+    fragments.Clear();
+    fragments.AddSubItem(nullptr, "Rings");
+    fragments.AddSubItem(nullptr, "-Radicals");
+    fragments.HasChanges = false;
+    Select({2, 8});
+    QTimer::singleShot(0, [] {
+        TGetFragNameForm& d = GetFragNameForm();
+        EXPECT_EQ(d.FolderCombo->count(), 2);
+        d.NameEdit->setText("hydroxyl");
+        d.FolderCombo->setCurrentIndex(1);
+        d.OkButton->click();
+    });
+    Trigger("rememberfragmentaction");
+    ASSERT_EQ(fragments.GetSubItem(1)->SubItemsCount(), 1);
+    EXPECT_EQ(fragments.GetSubItem(1)->GetSubItem(0)->fname, "hydroxyl");
+    EXPECT_TRUE(fragments.HasChanges);
+    fragments.Clear();
+    fragments.HasChanges = false;
+}
+
+TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
+    Open(water);
+    ClearObjects();
+    QToolBar* bar = form->EditCommands()->AddObjectBar();
+    EXPECT_TRUE(bar->isHidden());
+    form->Action("AuxObjectsToolAction")->setChecked(true);
+    EXPECT_FALSE(bar->isHidden());
+    auto* pointer = bar->findChild<QToolButton*>("AddPointerButton");
+    ASSERT_NE(pointer, nullptr);
+    pointer->click();
+    QWidget* pic = form->Picture();
+    Mouse(pic, QEvent::MouseButtonPress, QPoint(20, 30), Qt::LeftButton);
+    Mouse(pic, QEvent::MouseMove, QPoint(60, 70), Qt::LeftButton);
+    Mouse(pic, QEvent::MouseButtonRelease, QPoint(80, 90), Qt::NoButton);
+    ASSERT_EQ(ObjectsCount, 1);
+    auto* p = dynamic_cast<TPutingStaticPointer*>(Objects[0]);
+    ASSERT_NE(p, nullptr);
+    // The head is at the release point.
+    EXPECT_EQ(p->fpos1.x, 80);
+    EXPECT_EQ(p->fpos2.x, 20);
+    EXPECT_EQ(p->fpos2.y, ImageHeight - 31);
+    EXPECT_EQ(SelectedObject, p);
+    // Delete removes the selected object and still records "Delete".
+    Trigger("delaction");
+    EXPECT_EQ(ObjectsCount, 0);
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(LastStep(), "Delete");
+}
+
+TEST_F(EditCommandsUiTest, LabelCommandsOfTheViewMenu) {
+    OpenEthanol();
+    Trigger("AhowAtomTypesNumbersAction");
+    EXPECT_EQ(atoms[2]->caption.ftext, "O3");
+    Trigger("ShowAtomTypeGrNumbersAction");
+    EXPECT_EQ(atoms[8]->caption.ftext, "H6");
+    Trigger("ClearAtLabelsAction");
+    EXPECT_EQ(atoms[8]->caption.ftext, "");
+    form->Action("Hidehydrogens1")->setChecked(true);
+    EXPECT_FALSE(SceneParams.ShowHydrogens);
+    Trigger("Restorehidden1");
+    EXPECT_TRUE(SceneParams.ShowHydrogens);
+    EXPECT_FALSE(form->Action("Hidehydrogens1")->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of an editing session for the documentation: runs only when QV_SCREENSHOT_DIR names a
+// folder (tools/editing-screenshots runs it under Xvfb).
+TEST_F(EditCommandsUiTest, ScriptedEditingSessionScreenshots) {
+    const char* dir = std::getenv("QV_SCREENSHOT_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+    form->resize(1000, 720);
+    OpenEthanol();
+    auto settle = [] {
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(20);
+        }
+    };
+    auto shot = [&](const char* name) {
+        settle();
+        ASSERT_TRUE(form->grab().save(QString::fromUtf8(dir) + "/" + name));
+    };
+    settle();
+    shot("editing-1-opened.png");
+    Select({2, 8});
+    form->EditCommands()->SceneChanged();
+    Trigger("ShowAtomTypeGrNumbersAction");
+    shot("editing-2-selected-distance.png");
+    Bar()->ValueEdit->setFocus();
+    Bar()->ValueEdit->selectAll();
+    KeyClicks(Bar()->ValueEdit, "1.60");
+    KeyClick(Bar()->ValueEdit, Qt::Key_Return);
+    form->StatusLabel()->setText("2 atoms selected: O3, H9 (r(3-9) set to 1.60)");
+    shot("editing-3-distance-set.png");
+    Trigger("Undo1");
+    watchselected(false);
+    shot("editing-4-undone.png");
+}
+
+} // namespace
