@@ -130,3 +130,16 @@ void RestoreHiddenAll() {
 void SetShowVanDerWaalsSpheres(bool show) {
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->ShowVanSphere = show;
 }
+
+std::string SeveralAtomsPropsRefusal() { return selected.selnum == 0 ? "At least 1 atom must be selected." : ""; }
+
+std::string OneAtomPropsRefusal() {
+    return selected.selnum == 1 ? "" : "One atom must be selected (or an atom must be double left-clicked).";
+}
+
+std::string BondPropsRefusal(int& bondnum) {
+    bondnum = -1;
+    if (selected.selnum != 2) return "Two atoms must be selected (or a bond must be double left-clicked).";
+    bondnum = FindBond(selected.AtomsFrom0(0), selected.AtomsFrom0(1));
+    return bondnum < 0 ? "There is no bond between selected atoms" : "";
+}

@@ -36,3 +36,9 @@ void SetHideHydrogensWithCarbons(bool hide);
 void SetShowDummies(bool show);
 void RestoreHiddenAll();
 void SetShowVanDerWaalsSpheres(bool show);
+
+// Preconditions of the atom and bond property commands: the refusal text, empty when the
+// selection fits (bondnum gets the bond of two selected atoms).
+std::string SeveralAtomsPropsRefusal();
+std::string OneAtomPropsRefusal();
+std::string BondPropsRefusal(int& bondnum);

@@ -88,3 +88,25 @@ TEST(CaptionCommands, RestoringHiddenShowsHydrogensHiddenOnCarbons) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
+    mwtest::LoadCurrent(mwtest::kWater);
+    int b = 0;
+    EXPECT_EQ(SeveralAtomsPropsRefusal(), "At least 1 atom must be selected.");
+    EXPECT_EQ(OneAtomPropsRefusal(), "One atom must be selected (or an atom must be double left-clicked).");
+    EXPECT_EQ(BondPropsRefusal(b), "Two atoms must be selected (or a bond must be double left-clicked).");
+    AddSelected(1, true, false);
+    AddSelected(2, true, false);
+    EXPECT_EQ(SeveralAtomsPropsRefusal(), "");
+    EXPECT_EQ(BondPropsRefusal(b), "There is no bond between selected atoms");
+    selected.DeselectAll();
+    AddSelected(0, true, false);
+    EXPECT_EQ(OneAtomPropsRefusal(), "");
+    AddSelected(2, true, false);
+    EXPECT_EQ(BondPropsRefusal(b), "");
+    EXPECT_EQ(b, FindBond(0, 2));
+}
+
+} // namespace

@@ -188,6 +188,25 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         SetCaptionOnSelectedAtoms(t.toStdString());
         SceneChanged();
     });
+    auto propscmd = [this](QMenu* m, const char* name, const QString& caption, std::function<std::string()> refusal) {
+        AddFn(m, name, caption, [this, caption, refusal] {
+            const std::string r = refusal();
+            if (!r.empty())
+                qv::GetNotifier().ShowMessage(r, qv::MessageKind::Information);
+            else
+                FForm->NotBuiltYet(caption);
+        });
+    };
+    propscmd(withsel, "Setthetypesandcaptionsonallselectedatoms1", "Set the types of all selected atoms",
+             [] { return SeveralAtomsPropsRefusal(); });
+    QMenu* basic = edit->addMenu("Basic editor options");
+    propscmd(basic, "Setthetypeandcaptiononatom1", "Set the type and caption on atom   Double left-click",
+             [] { return OneAtomPropsRefusal(); });
+    propscmd(basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
+             [] {
+                 int b = -1;
+                 return BondPropsRefusal(b);
+             });
     Add(edit, "Clearbonds1", "Clear bonds", ClearBondsCommand);
     Add(edit, "Countbonds1", "Rebond", RebondCommand);
     QMenu* clean = edit->addMenu("Clean...");

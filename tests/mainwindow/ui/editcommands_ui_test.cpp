@@ -10,6 +10,7 @@
 #include "molecule/molfragments_u.h"
 #include "molecule/ui/GetFragName_u.h"
 #include "molecule/ui/MolWindowHooks_u.h"
+#include "molecule/ui/ufragedit.h"
 #include "render/drawmol.h"
 #include "platform/Clipboard.h"
 #include "platform/Notifier.h"
@@ -374,6 +375,26 @@ TEST_F(EditCommandsUiTest, ScriptedEditingSessionScreenshots) {
     Trigger("Undo1");
     watchselected(false);
     shot("editing-4-undone.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditCommandsUiTest, FragmentPreviewDrawsTheCurrentMoleculeAtThePreviewSize) {
+    Open(water);
+    ASSERT_TRUE(FragmentPreviewRender);
+    const int w = ImageWidth, h = ImageHeight;
+    QImage img = FragmentPreviewRender(120, 90);
+    ASSERT_EQ(img.size(), QSize(120, 90));
+    EXPECT_EQ(ImageWidth, w);
+    EXPECT_EQ(ImageHeight, h);
+    // Something besides the background was drawn.
+    const QRgb bg = img.pixel(0, 0);
+    int other = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) other += img.pixel(x, y) != bg;
+    EXPECT_GT(other, 100);
 }
 
 } // namespace
