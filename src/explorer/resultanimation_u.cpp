@@ -76,7 +76,7 @@ void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
     FFirstFreqTime = Now();
     if (Hooks.ViewsChanged) Hooks.ViewsChanged();
     if (!job || !job->GetMainGeometry()) return;
-    if (!OrientsCombo2Enabled && ftree.CurOrient() != 0) ftree.FChosenOrient = 0;
+    if (!OrientsCombo2Enabled && ftree.CurOrient() != 0) ftree.SetOrient(0);
     ShowVectors(node, showdispl, scaledvectors);
     InstallSpecProc(TSpecProcKind::Freq);
     if (Hooks.EnableMoving) Hooks.EnableMoving();

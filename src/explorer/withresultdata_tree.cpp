@@ -66,11 +66,6 @@ int TResultDataTree::AbsoluteIndex(const TTreeNode* node) const {
     return -1;
 }
 
-int TResultDataTree::CurOrient() const {
-    if (FChosenOrient >= 0) return FChosenOrient;
-    return fdata && fdata->fType == jftGauss && fdata->HasOptJobs() && !fdata->HasFreqJobs() ? 1 : 0;
-}
-
 void TResultDataTree::ClearAllSimple() {
     // A running step animation walks the nodes about to be freed.
     if (FGoingStepsAnimation && Animation) Animation->CancelStepsAnimation();
@@ -81,7 +76,9 @@ void TResultDataTree::ClearAllSimple() {
     fpayloads.clear();
     fnodes.clear();
     for (auto& n : fJobsNodes) n = nullptr;
-    FChosenOrient = -1;
+    Charges.OrientsCombo.Clear();
+    OptCtl.OrientsCombo1.Clear();
+    FreqCtl.OrientsCombo2.Clear();
     FNormalizeTDMVects = true;
 }
 
@@ -101,7 +98,16 @@ void TResultDataTree::UpdateWithData(int jobnum) {
     Views.Caption = fdata->fName;
     Selected = nullptr;
     ClearAllSimple();
-    if (fdata->fjobscount == 0) return;
+    if (fdata->fjobscount == 0) {
+        if (Hooks.PanelsChanged) Hooks.PanelsChanged();
+        return;
+    }
+    if (jobnum < 0 || jobnum >= fdata->fjobscount) {
+        Charges.GradValuesCheck.Checked = false;
+    } else {
+        const TStepGeometry* g = fdata->Job(jobnum)->GetMainGeometry();
+        Charges.GradValuesCheck.Checked = !(g && g->FGradients.ShowGradsAsVectsByDef);
+    }
     TTreeNode* filenode = nullptr;
     if (fdata->FShowAsUpNode) {
         filenode = AddNode(nullptr, fdata->fName, niFile);
@@ -113,6 +119,7 @@ void TResultDataTree::UpdateWithData(int jobnum) {
     if (fdata->fjobscount == 1 && fJobsNodes[0]) fJobsNodes[0]->Expanded = true;
     if (jobnum >= 0 && jobnum < fdata->fjobscount && fJobsNodes[static_cast<size_t>(jobnum)])
         fJobsNodes[static_cast<size_t>(jobnum)]->Data->GotFocus();
+    if (Hooks.PanelsChanged) Hooks.PanelsChanged();
 }
 
 void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
@@ -165,6 +172,7 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
                     }
                 }
             }
+            PDBCtl.PDBStyleList.ItemIndex = job.FPDBDataHasModel ? 1 : 0;
         } else if (mg->FHasOffData) {
             n = AddNode(upper, mg->Name, niStructure);
             AddPayload<TCavNodeData>(n, q)->FGeom = mg;
@@ -185,6 +193,13 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
         } else {
             CreateModesNodes(q, upper, 0, job.FFrequenciesCount - 1);
         }
+    }
+    // Cubes read along with the job follow its main structure.
+    for (int i = 0; i < job.fGeometriesCount; ++i) {
+        TStepGeometry* g = job.Step(i);
+        if (!g || !g->FShowWithoutScanBordersAfterMainGeom) continue;
+        TTreeNode* n = AddNode(upper, g->Name, niStructure);
+        AddPayload<TSurfNodeData>(n, q)->FGeom = g;
     }
 }
 
@@ -299,6 +314,7 @@ void TResultDataTree::datatreeChange(TTreeNode* node) {
     Selected = node;
     if (selectednode) selectednode->LostFocus();
     if (node && node->Data) node->Data->GotFocus();
+    if (Hooks.PanelsChanged) Hooks.PanelsChanged();
 }
 
 void TResultDataTree::DeleteSelectedJob() {

@@ -6,9 +6,11 @@
 
 #include "explorer/resultanimation_u.h"
 #include "molecule/Molecules.h"
+#include "platform/Notifier.h"
 #include "results/maingeometry_u.h"
 #include "results/pdbdata_u.h"
 #include "results/resultdata_u.h"
+#include "scene/isodata_u.h"
 
 namespace withresultdataimpl {
 constexpr const char* ApplyGeometryUndoName = "Apply geometry from file";
@@ -17,6 +19,9 @@ std::vector<std::string> ListLines(const TParserList& list) {
     r.reserve(static_cast<size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i) r.emplace_back(list.LineView(i));
     return r;
+}
+void SetEnabled(TMenuItemState& root, const char* name, bool enabled) {
+    if (TMenuItemState* m = root.Find(name)) m->Enabled = enabled;
 }
 } // namespace withresultdataimpl
 
@@ -43,6 +48,8 @@ void TNodeData::GotFocus() {
     ftree->SelectSilently(fnode);
 }
 
+// ---- the file node ----------------------------------------------------------
+
 void TResultNodeData::ApplyGeom() {
     TResultData* d = ftree->Data();
     if (!d || d->fjobscount == 0) return;
@@ -53,11 +60,16 @@ void TResultNodeData::ApplyGeom() {
 void TResultNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.ResultDataPanel = true;
+    withresultdataimpl::SetEnabled(ftree->ResultDataPopup, "BOMDgraph2", ftree->Data()->HasBOMDResDataJobs());
     ftree->Views.SourceBeg = ftree->Views.SourceLast = 0;
+    ftree->Views.SourceRefs = nullptr;
     ApplyGeom();
+    ftree->Redraw();
 }
 
 void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
+
+// ---- job nodes ----------------------------------------------------------------
 
 void TJobNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
@@ -67,18 +79,53 @@ void TJobNodeData::ApplyGeom() {
 }
 
 void TJobNodeData::GotFocus() {
+    using withresultdataimpl::SetEnabled;
     TNodeData::GotFocus();
-    if (TJobData* job = Job()) {
+    TJobData* job = Job();
+    if (job) {
         ftree->Views.CurFile = job->FFileName;
         ftree->Views.SourceBeg = job->fsourcebeg;
         ftree->Views.SourceLast = job->fsourcelast;
+        ftree->Views.SourceRefs = &job->fSourceLines;
         ftree->Views.Description = withresultdataimpl::ListLines(job->fdescription);
     }
     ApplyGeom();
     ftree->Panels.JobPanel = true;
+    if (!job) {
+        ftree->Redraw();
+        return;
+    }
+    ftree->JobCtl.ShowSpectrumButton.Visible = job->JobHasFreq();
+    if (job->JobTypeHasScan()) ftree->JobCtl.ViewScanGraphButton.Visible = true;
+    TMenuItemState& m = ftree->JobToolsPopup;
+    const bool scan = job->JobTypeHasScan();
+    SetEnabled(m, "Savescananimation1", scan);
+    SetEnabled(m, "SavescanstepsasmultipleXYZfile1", scan);
+    SetEnabled(m, "Showscannedparameteronimage1",
+               scan && job->FScanParams.FParamsCount > 0 && !job->FScanParams.FParams.empty() &&
+                   job->FScanParams.FParams[0].HasVari);
+    SetEnabled(m, "Showinternalparametersusedinoptimization1", job->FHasOptParams);
+    SetEnabled(m, "Clearallbondsreadfromthefile1", job->JobHasExtractedBonds());
+    SetEnabled(m, "SearchFreqsItem", job->FFrequenciesCount > 0);
+    SetEnabled(m, "ComputeenthropyandGibbsenergywithoutlowfrequencies1", job->JobHasFreq());
+    SetEnabled(m, "FrequenciescalculatorItem", job->FHessian != nullptr);
+    SetEnabled(m, "JobTrajAnalysisMenu", job->fGeometriesCount > 0);
+    ftree->JobCtl.JobToolsButton.Enabled = true;
+    if (job->FShowLabels && ftree->Hooks.ShowLabelsOnAtomsByNumber) {
+        ftree->NotifyViews();
+        ftree->Hooks.ShowLabelsOnAtomsByNumber();
+    } else {
+        ftree->Redraw();
+    }
 }
 
-void TJobNodeData::LostFocus() { ftree->Panels.JobPanel = false; }
+void TJobNodeData::LostFocus() {
+    ftree->Panels.JobPanel = false;
+    ftree->JobCtl.ShowSpectrumButton.Visible = false;
+    ftree->JobCtl.ViewScanGraphButton.Visible = false;
+}
+
+// ---- geometry and step nodes ------------------------------------------------------
 
 TMainNodeData::TMainNodeData(TResultDataTree& tree, TTreeNode* node, TStepGeometry* geom)
     : TNodeData(tree, node), FGeom(geom) {}
@@ -92,18 +139,101 @@ void TMainNodeData::ApplyGeom() {
 
 void TMainNodeData::GotFocus() {
     TNodeData::GotFocus();
+    TChargesPanelControls& c = ftree->Charges;
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     ftree->Panels.chargespanel = true;
     ApplyGeom();
-    if (TJobData* job = Job()) ftree->Views.CurFile = job->FFileName;
+    TJobData* job = Job();
+    if (job && FGeom) {
+        // Vectors and the dipole.
+        c.ShowGradCheck.Enabled = FGeom->HasGrad() && FGeom->HasOrient(job->FGradOrient) && !job->FCustomOrientSet;
+        const bool asvects = FGeom->FGradients.NameGradsAsVects;
+        c.ShowGradCheck.Caption = asvects ? "Show vectors" : "Show forces";
+        c.GradValuesCheck.Caption = asvects ? "Label vect. values" : "Label force values";
+        c.GradTypeCombo.Clear();
+        for (int i = 0; i < FGeom->FGradients.GradsCount && i < TGradientsRec::MaxGrads; ++i)
+            c.GradTypeCombo.Add(FGeom->FGradients.GradNames[i], i);
+        c.GradTypeCombo.ItemIndex = c.GradTypeCombo.Count() > 0
+                                        ? std::clamp(FGeom->FGradients.CurGrad, 0, c.GradTypeCombo.Count() - 1)
+                                        : -1;
+        c.ShowDipCheck.Enabled = FGeom->FHasDipole && !job->FCustomOrientSet;
+        c.ShowPCMspheresButton.Enabled = FGeom->FHasSpheresData;
+        c.PCMSpheresStyleButton.Enabled = FGeom->FHasSpheresData;
+        if (!c.ShowGradCheck.Enabled && c.ShowGradCheck.Checked) {
+            c.ShowGradCheck.Checked = false;
+            ftree->ShowGradientClick();
+        }
+        c.GradValuesCheck.Enabled = c.ShowGradCheck.Checked;
+        c.GradTypeCombo.Enabled = c.ShowGradCheck.Checked;
+        if (c.ShowGradCheck.Checked) ShowGradient(c.GradValuesCheck.Checked);
+        if (c.ShowDipCheck.Enabled && c.ShowDipCheck.Checked) ShowDipole();
+        // Atomic properties.
+        c.ShowPropsCheck.Enabled = FGeom->FPropsCount > 0;
+        if (!c.ShowPropsCheck.Enabled && c.ShowPropsCheck.Checked) {
+            c.ShowPropsCheck.Checked = false;
+            ftree->PropsComboClick();
+        }
+        c.PropsCombo.Clear();
+        for (int i = 0; i < FGeom->FPropsCount && i < static_cast<int>(FGeom->FProps.size()); ++i)
+            c.PropsCombo.Add(FGeom->FProps[static_cast<size_t>(i)].name, i);
+        c.PropsCombo.ItemIndex = c.PropsCombo.Count() > 0 ? 0 : -1;
+        c.PropsCombo.Enabled = c.ShowPropsCheck.Checked;
+        if (c.ShowPropsCheck.Checked && c.PropsCombo.HasItem()) ShowProps(c.PropsCombo.ItemIndex);
+        // Bond properties.
+        c.ShowBondPropsCheck.Enabled = FGeom->FBondPropsCount > 0;
+        if (!c.ShowBondPropsCheck.Enabled && c.ShowBondPropsCheck.Checked) {
+            c.ShowBondPropsCheck.Checked = false;
+            ftree->BondPropsComboClick();
+        }
+        c.BondPropsCombo.Clear();
+        for (int i = 0; i < FGeom->FBondPropsCount && i < static_cast<int>(FGeom->FBondProps.size()); ++i)
+            c.BondPropsCombo.Add(FGeom->FBondProps[static_cast<size_t>(i)].name, i);
+        c.BondPropsCombo.ItemIndex = c.BondPropsCombo.Count() > 0 ? 0 : -1;
+        c.BondPropsCombo.Enabled = c.ShowBondPropsCheck.Checked;
+        if (c.ShowBondPropsCheck.Checked && c.BondPropsCombo.HasItem()) ShowBondProps(c.BondPropsCombo.ItemIndex);
+        // Orientations.
+        c.OrientsCombo.Enabled = job->FHasOrients;
+        if (job->FHasOrients) {
+            ftree->SetPossibleOrients(FGeom);
+        } else {
+            c.OrientsCombo.Clear();
+            c.OrientsCombo.Add("Standard orientation", 0);
+            c.OrientsCombo.ItemIndex = 0;
+        }
+        c.ShowSCFGraphButton.Enabled = FGeom->FHasSCFCycles;
+        UpdateToolsMenu();
+        c.CrystToolsButton.Enabled = FGeom->FHasCrystalData;
+        if (FGeom->FHasCrystalData) {
+            TMenuItemState& m = ftree->CrystToolsPopup;
+            const bool lat = FGeom->FCrystalData.flatticevectscount > 0;
+            for (const char* n : {"Showlatticevectors1", "Showcrystalcell1", "Showduplicated2cell1", "Showduplicated3cell1",
+                                  "Showcustomsubcells1", "Showsubcellwithfloatingboundaries1"})
+                withresultdataimpl::SetEnabled(m, n, lat);
+            withresultdataimpl::SetEnabled(m, "Showuniqueatoms1", FGeom->FAddCrystalData.CIFUniqueatoms != nullptr);
+            withresultdataimpl::SetEnabled(m, "Showallatoms1", true);
+        }
+        ftree->Views.CurFile = job->FFileName;
+    }
     if (FGeom) {
         ftree->Views.SourceBeg = FGeom->sourcebeg;
         ftree->Views.SourceLast = FGeom->sourcelast;
+        ftree->Views.SourceRefs = &FGeom->sourcelines;
     }
+    ftree->Redraw();
 }
 
 void TMainNodeData::LostFocus() {
+    TChargesPanelControls& c = ftree->Charges;
     ftree->Panels.chargespanel = false;
+    if (c.ShowPropsCheck.Checked) HideProps();
+    if (c.ShowBondPropsCheck.Checked) HideBondProps();
+    if (c.ShowGradCheck.Checked) HideGradient();
+    if (c.ShowDipCheck.Checked) HideDipole();
+    if (c.ShowPCMspheresButton.Checked) {
+        c.ShowPCMspheresButton.Checked = false;
+        HidePCMSpheres();
+    }
+    // Captions written by any other display of this node go back as well.
     RestoreCaptions();
 }
 
@@ -159,8 +289,12 @@ void TStepNodeData::SafeGotFocus() {
     if (FGeom) {
         ftree->Views.SourceBeg = FGeom->sourcebeg;
         ftree->Views.SourceLast = FGeom->sourcelast;
+        ftree->Views.SourceRefs = &FGeom->sourcelines;
     }
+    ftree->Redraw();
 }
+
+// ---- section nodes ----------------------------------------------------------------
 
 void TStepsCommonNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
@@ -172,23 +306,66 @@ void TStepsCommonNodeData::ApplyGeom() {
 void TStepsCommonNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.OptPanel = true;
-    if (TJobData* job = Job()) {
+    TJobData* job = Job();
+    if (job) {
         ftree->Views.CurFile = job->FFileName;
-        if (flastgeometry >= 0 && flastgeometry < job->fGeometriesCount) {
-            const TStepGeometry* g = job->Step(flastgeometry);
+        TStepGeometry* g = flastgeometry >= 0 && flastgeometry < job->fGeometriesCount ? job->Step(flastgeometry) : nullptr;
+        if (g) {
             ftree->Views.SourceBeg = g->sourcebeg;
             ftree->Views.SourceLast = g->sourcelast;
+            ftree->Views.SourceRefs = &g->sourcelines;
             ftree->Views.Description = withresultdataimpl::ListLines(g->Description);
         }
+        TComboState& o1 = ftree->OptCtl.OrientsCombo1;
+        o1.Enabled = job->FHasOrients;
+        if (job->FHasOrients && g) {
+            ftree->SetPossibleOrients(g);
+            o1.Items = ftree->Charges.OrientsCombo.Items;
+            o1.Objects = ftree->Charges.OrientsCombo.Objects;
+        } else {
+            o1.Clear();
+            o1.Add("Standard orientation", 0);
+        }
+        o1.ItemIndex = ftree->Charges.OrientsCombo.ItemIndex;
+        withresultdataimpl::SetEnabled(ftree->OptConvergencePopup, "OptBOMDGraphMenu", job->HasBomdData(fscannum));
     }
     ApplyGeom();
+    ftree->Redraw();
 }
 
-void TStepsCommonNodeData::LostFocus() { ftree->Panels.OptPanel = false; }
+void TStepsCommonNodeData::LostFocus() {
+    ftree->Panels.OptPanel = false;
+}
+
+// ---- mode nodes ---------------------------------------------------------------------
 
 void TFreqNodeData::GotFocus() {
     TNodeData::GotFocus();
+    TJobData* job = Job();
+    TComboState& o2 = ftree->FreqCtl.OrientsCombo2;
+    o2.Enabled = job && job->FHasOrients && job->FSeveralOrientsForFrequencies;
     ftree->Panels.FreqPanel = true;
+    if (job && ffreqnum >= 0 && ffreqnum < job->FFrequenciesCount) {
+        const TFreqGeometry* mode = job->Mode(ffreqnum);
+        ftree->Views.Description = withresultdataimpl::ListLines(mode->Description);
+        ftree->Views.CurFile = job->FFileName;
+        ftree->Views.SourceBeg = mode->sourcebeg;
+        ftree->Views.SourceLast = mode->sourcelast;
+        ftree->Views.SourceRefs = &mode->sourcelines;
+        ftree->NotifyViews();
+        TStepGeometry* mg = job->GetMainGeometry();
+        if (mg) {
+            if (!o2.Enabled && ftree->CurOrient() != 0) {
+                ftree->SetPossibleOrients(mg);
+                ftree->SetOrient(0);
+            } else if (o2.Enabled) {
+                ftree->SetPossibleOrients(mg);
+                o2.Items = ftree->Charges.OrientsCombo.Items;
+                o2.Objects = ftree->Charges.OrientsCombo.Objects;
+                o2.ItemIndex = ftree->Charges.OrientsCombo.ItemIndex;
+            }
+        }
+    }
     if (ftree->Animation) ftree->Animation->FreqGotFocus(*this);
 }
 
@@ -196,6 +373,8 @@ void TFreqNodeData::LostFocus() {
     if (ftree->Animation) ftree->Animation->FreqLostFocus(*this);
     ftree->Panels.FreqPanel = false;
 }
+
+// ---- cube nodes -----------------------------------------------------------------------
 
 void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();
@@ -207,36 +386,93 @@ void TSurfNodeData::ApplyGeom() {
 void TSurfNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.surfpanel = true;
+    if (FGeom) {
+        ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
+        ftree->Views.SourceBeg = FGeom->sourcebeg;
+        ftree->Views.SourceLast = FGeom->sourcelast;
+        ftree->Views.SourceRefs = &FGeom->sourcelines;
+    }
+    if (TJobData* job = Job()) ftree->Views.CurFile = job->FFileName;
     ApplyGeom();
+    ftree->Redraw();
 }
 
 void TSurfNodeData::LostFocus() { ftree->Panels.surfpanel = false; }
 
+// ---- PDB nodes ----------------------------------------------------------------------------
+
 void TPDBNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
+    if (TJobData* job = Job()) {
+        job->ApplyMainGeometry(0);
+        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        if (job->FPDBDataHasModel) ClearBonds();
+        ftree->Views.CurFile = job->FFileName;
+        if (TStepGeometry* g = job->GetMainGeometry()) {
+            ftree->Views.SourceBeg = g->sourcebeg;
+            ftree->Views.SourceLast = g->sourcelast;
+            ftree->Views.SourceRefs = &g->sourcelines;
+        }
+    }
+    ftree->Redraw();
 }
 
-void TPDBNodeData::LostFocus() { ftree->Panels.PDBPanel = false; }
+void TPDBNodeData::LostFocus() {
+    ftree->Panels.PDBPanel = false;
+    IsoData.FullClear();
+}
 
 void TPDBItemNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
+    if (TJobData* job = Job()) {
+        if (ftree->PDBCtl.PDBStyleList.ItemIndex == 1) {
+            job->ApplyGeometryWithAtomsInterval(job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
+        } else {
+            job->ApplyMainGeometry(0);
+            AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+            DeselectAll();
+            std::vector<int> sel;
+            for (int i = std::max(FAtomsBeg, 0); i <= FAtomsLast && i < AtomsCount; ++i) sel.push_back(i);
+            for (int i : sel) AddSelected(i, true, false);
+        }
+    }
+    ftree->Redraw();
 }
 
-void TPDBItemNodeData::LostFocus() { ftree->Panels.PDBPanel = false; }
+void TPDBItemNodeData::LostFocus() {
+    ftree->Panels.PDBPanel = false;
+    if (ftree->PDBCtl.PDBStyleList.ItemIndex == 0) DeselectAll();
+}
+
+// ---- cavity nodes ------------------------------------------------------------------------
 
 void TCavNodeData::ApplyGeom() {
-    TJobData* job = Job();
-    if (!job || !FGeom) return;
-    job->ApplyGeometry(FGeom, ftree->CurOrient());
-    AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    if (TJobData* job = Job()) {
+        job->ApplyMainGeometry(0);
+        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    }
 }
 
 void TCavNodeData::GotFocus() {
     TNodeData::GotFocus();
+    if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     ftree->Panels.OffDataPanel = true;
+    TJobData* job = Job();
+    ftree->OffCtl.LoadCavAtomsFromFile.Enabled = job && job->fatoms.Count() == 0;
+    if (job) ftree->Views.CurFile = job->FFileName;
+    if (FGeom) {
+        ftree->Views.SourceBeg = FGeom->sourcebeg;
+        ftree->Views.SourceLast = FGeom->sourcelast;
+        ftree->Views.SourceRefs = &FGeom->sourcelines;
+    }
     ApplyGeom();
+    if (ftree->OffCtl.ShowCavityButton.Checked) ftree->ShowCavityButtonClick();
+    ftree->Redraw();
 }
 
-void TCavNodeData::LostFocus() { ftree->Panels.OffDataPanel = false; }
+void TCavNodeData::LostFocus() {
+    ftree->Panels.OffDataPanel = false;
+    IsoData.FullClear();
+}

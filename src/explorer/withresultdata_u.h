@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "explorer/withresultdata_controls.h"
+
 class TResultData;
+class TDoubleArray;
 class TJobData;
 class TStepGeometry;
 class TResultDataTree;
@@ -96,6 +99,26 @@ public:
     void RestoreCaptions();
     void RememberBondCaptions();
     void RestoreBondCaptions();
+
+    // What the node draws on the molecule; each Hide takes back what its Show wrote.
+    void ShowProps(int num);
+    void HideProps();
+    void ShowBondProps(int num);
+    void HideBondProps();
+    void ShowGradient(bool withvalues);
+    void HideGradient();
+    void ShowDipole(bool withvalues = false);
+    void HideDipole();
+    void ShowPCMSpheres();
+    void HidePCMSpheres();
+    void RestoreOldAtoms();
+    void ShowHideTDMVect();
+    void DecAtomsCaptions();
+    void DecBondsCaptions();
+    // Rebuilds the geometry tools menu for FGeom.
+    void UpdateToolsMenu();
+    // Bond captions of property num, one per brief bond.
+    std::vector<std::string> WatchBondTexts(int num) const;
 };
 
 class TStepNodeData : public TMainNodeData {
@@ -170,6 +193,7 @@ public:
     void ApplyGeom() override;
     void GotFocus() override;
     void LostFocus() override;
+    void ShowCavity();
 };
 
 // What the window shows for the selected node; the headless form keeps it.
@@ -178,7 +202,25 @@ struct TExplorerViews {
     std::string CurFile;            // file of the focused job
     std::vector<std::string> Description;
     int SourceBeg = 0, SourceLast = 0; // line range of the Source view
+    const TDoubleArray* SourceRefs = nullptr; // source references marked in it (not owned)
 };
+
+// Services of the main window the tree calls; empty ones are skipped.
+struct TExplorerHooks {
+    std::function<void()> GenerateScene;
+    std::function<void()> GeometryChanged;
+    std::function<void(bool recount2d)> OrderDrawing;
+    // The description view, the Source view and the current file follow Views.
+    std::function<void()> ViewsChanged;
+    // Panels or their controls changed: the window mirrors them.
+    std::function<void()> PanelsChanged;
+    std::function<void()> ShowLabelsOnAtomsByNumber;
+    std::function<void()> DecAtomsCaptions;
+    std::function<void(const std::string& page)> ShowHelpPage;
+    // The user picks a molecule file; empty when cancelled.
+    std::function<std::string(const std::string& defaultname)> ChooseAtomsFile;
+};
+
 
 class TResultDataTree {
 public:
@@ -197,8 +239,10 @@ public:
     bool FGoingStepsAnimation = false;
     TNodeData* selectednode = nullptr;
     TTreeNode* Selected = nullptr; // the tree view's selection
-    // Orientation chosen in the orientation list; -1 for none.
-    int FChosenOrient = -1;
+    // Transition dipole vectors on the picture.
+    bool FShowTDMVect = false;
+    int FTDMVectToShowSpecNum = 0;
+    int FTDMVectToShowBandNum = 0;
     // Frequency combos: items and chosen indices.
     std::vector<std::string> FreqScaleItems{"0.05", "0.2", "0.5", "1", "2", "5", "10"};
     int FreqScaleIndex = 0;
@@ -206,6 +250,20 @@ public:
     int FreqThresholdIndex = -1;
     TExplorerPanels Panels;
     TExplorerViews Views;
+    TExplorerHooks Hooks;
+
+    // Controls of the panels and the pop-up menus.
+    TChargesPanelControls Charges;
+    TJobPanelControls JobCtl;
+    TOptPanelControls OptCtl;
+    TFreqPanelControls FreqCtl;
+    TPDBPanelControls PDBCtl;
+    TOffDataPanelControls OffCtl;
+    TMenuItemState ToolsPopup = MakeToolsPopup();
+    TMenuItemState JobToolsPopup = MakeJobToolsPopup();
+    TMenuItemState ResultDataPopup = MakeResultDataPopup();
+    TMenuItemState OptConvergencePopup = MakeOptConvergencePopup();
+    TMenuItemState CrystToolsPopup = MakeCrystToolsPopup();
 
     TResultData* Data() const { return fdata; }
     // Nodes in tree order.
@@ -227,6 +285,40 @@ public:
     void DeleteSelectedJob();
     // The orientation in force.
     int CurOrient() const;
+    // Orientation lists.
+    void SetPossibleOrients(TStepGeometry* geom);
+    bool SetOrient(int neworient);
+    bool CanUseInputOrientForAtProps() const;
+    void CheckOrientForAtomicProps();
+    void CheckOrientForAtomicProps(int propnum);
+    void OrientsComboClick();
+    void OrientsCombo1Click();
+    void OrientsCombo2Click();
+
+    // Panel handlers (a user click, or code that ticks or unticks a box).
+    void PropsComboClick();
+    void BondPropsComboClick();
+    void ShowGradientClick();
+    void ShowDipoleClick();
+    void GradTypeComboClick();
+    void ShowPCMspheresButtonClick();
+    void PDBStyleListClick();
+    void ShowCavityButtonClick();
+    void LoadCavAtomsFromFileClick();
+    // A pop-up menu item was chosen (its name and tag).
+    void MenuItemClick(const std::string& name, int tag);
+    // Section graph items and parameters of the optimisation.
+    void ShowOptVaries(bool showdist, bool showang, bool showang2);
+    void ClearVects();
+    // Whether the geometry tools menu has anything to offer.
+    bool ToolsMenuActive() const;
+    // The selected payload when it is a geometry or step node, else null.
+    TMainNodeData* SelectedGeometryNode() const;
+
+    // The main window's views follow Views; then the scene is rebuilt and drawn.
+    void NotifyViews();
+    void Redraw();
+    void OrderDrawing();
 
     // The mode and step animations (not owned); none in a tree without them.
     TResultAnimation* Animation = nullptr;
@@ -251,4 +343,5 @@ private:
     void CreateStepsNodes(int q, TTreeNode* upper);
     void FillFreqCombos();
     void RebuildOrder();
+    void TrajectoryAction(const std::string& name);
 };

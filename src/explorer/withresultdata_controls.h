@@ -1,0 +1,104 @@
+#pragma once
+// State of the results window's controls kept apart from the widgets: the
+// window fills its check boxes, combos and pop-up menus from these and hands
+// user clicks back to the tree, so the panel rules are tested headless.
+#include <string>
+#include <vector>
+
+struct TCheckState {
+    std::string Caption;
+    bool Enabled = true;
+    bool Checked = false;
+    bool Visible = true;
+};
+
+struct TComboState {
+    std::vector<std::string> Items;
+    std::vector<int> Objects; // one per item (orientation numbers of the orientation lists)
+    int ItemIndex = -1;
+    bool Enabled = true;
+
+    void Clear() {
+        Items.clear();
+        Objects.clear();
+        ItemIndex = -1;
+    }
+    void Add(const std::string& text, int object = 0) {
+        Items.push_back(text);
+        Objects.push_back(object);
+    }
+    int Count() const { return static_cast<int>(Items.size()); }
+    bool HasItem() const { return ItemIndex >= 0 && ItemIndex < Count(); }
+    int CurObject() const { return HasItem() ? Objects[static_cast<size_t>(ItemIndex)] : -1; }
+};
+
+// One item of a pop-up menu (the root holds the menu's items).
+struct TMenuItemState {
+    std::string Name;
+    std::string Caption;
+    bool Enabled = true;
+    bool Visible = true;
+    bool Checked = false;
+    bool Checkable = false;
+    int Tag = 0;
+    std::vector<TMenuItemState> Items;
+
+    TMenuItemState() = default;
+    TMenuItemState(std::string name, std::string caption, std::vector<TMenuItemState> items = {})
+        : Name(std::move(name)), Caption(std::move(caption)), Items(std::move(items)) {}
+    // Depth-first search by name; null when absent.
+    TMenuItemState* Find(const std::string& name);
+    const TMenuItemState* Find(const std::string& name) const;
+};
+
+// Controls of the geometry panel.
+struct TChargesPanelControls {
+    TComboState OrientsCombo;
+    TCheckState ShowPropsCheck{"Show atomic properties", true};
+    TComboState PropsCombo;
+    TCheckState ShowBondPropsCheck{"Show bond properties", false};
+    TComboState BondPropsCombo;
+    TCheckState ShowGradCheck{"Show vectors", false};
+    TCheckState GradValuesCheck{"Label vect. values", false, true};
+    TComboState GradTypeCombo{{"Energy gradient"}, {0}, 0, false};
+    TCheckState ShowDipCheck{"Show dipole moment", false};
+    TCheckState ShowSCFGraphButton{"Show SCF convergence", false};
+    TCheckState ShowPCMspheresButton{"Show PCM spheres", false}; // Checked: the toggle is down
+    TCheckState PCMSpheresStyleButton{"Style...", false};
+    TCheckState ToolsButton{"Tools", false};
+    TCheckState CrystToolsButton{"Crystallography/PBC tools", false};
+};
+
+struct TJobPanelControls {
+    TCheckState ShowSpectrumButton{"Show spectrum", true, false, false};
+    TCheckState ViewScanGraphButton{"View scan graph", true, false, false};
+    TCheckState JobToolsButton{"Tools", true};
+};
+
+struct TOptPanelControls {
+    TCheckState OptToolsButton{"Tools", true};
+    TComboState OrientsCombo1;
+};
+
+struct TFreqPanelControls {
+    TComboState OrientsCombo2;
+};
+
+struct TPDBPanelControls {
+    TComboState PDBStyleList{{"Show all atoms", "Show only atoms belonging to chosen subunits"}, {0, 1}, 0, true};
+};
+
+struct TOffDataPanelControls {
+    TCheckState ShowCavityButton{"Show solute cavity", true};
+    TCheckState SpeedButton9{"Style...", true};
+    TCheckState LoadCavAtomsFromFile{"Load atoms from file", true};
+};
+
+// The pop-up menus of the window's "Tools" buttons, in their fixed structure.
+TMenuItemState MakeToolsPopup();
+TMenuItemState MakeJobToolsPopup();
+TMenuItemState MakeResultDataPopup();
+TMenuItemState MakeOptConvergencePopup();
+TMenuItemState MakeCrystToolsPopup();
+// The trajectory sub-menu shared by the three tools menus.
+TMenuItemState MakeTrajectoryModificationsMenu();

@@ -1,0 +1,281 @@
+// Handlers of the results window's panels and pop-up menus, without widgets.
+#include <algorithm>
+
+#include "explorer/withresultdata_u.h"
+#include "molecule/Molecules.h"
+#include "molecule/moldecl_u.h"
+#include "platform/Notifier.h"
+#include "results/maingeometry_u.h"
+#include "results/resultdata_u.h"
+#include "scene/isodata_u.h"
+#include "scene/shownvaries_u.h"
+#include "scene/shownvectors_u.h"
+
+namespace withresultdatahandlers {
+// Commands whose functions come with later parts of the program say so.
+void NotAvailableYet(const std::string& caption) {
+    qv::GetNotifier().ShowMessage("\"" + caption + "\" is not available in this version yet.",
+                                  qv::MessageKind::Information);
+}
+
+const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& name) {
+    for (const TMenuItemState* m :
+         {&t.ToolsPopup, &t.JobToolsPopup, &t.ResultDataPopup, &t.OptConvergencePopup, &t.CrystToolsPopup})
+        if (const TMenuItemState* r = m->Find(name)) return r;
+    return nullptr;
+}
+
+void Fail(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
+} // namespace withresultdatahandlers
+
+void TResultDataTree::NotifyViews() {
+    if (Hooks.ViewsChanged) Hooks.ViewsChanged();
+}
+
+void TResultDataTree::OrderDrawing() {
+    if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
+}
+
+void TResultDataTree::Redraw() {
+    NotifyViews();
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+    OrderDrawing();
+}
+
+TMainNodeData* TResultDataTree::SelectedGeometryNode() const {
+    if (!selectednode) return nullptr;
+    const TNodeKind k = selectednode->Kind();
+    return k == TNodeKind::Main || k == TNodeKind::Step ? static_cast<TMainNodeData*>(selectednode) : nullptr;
+}
+
+bool TResultDataTree::ToolsMenuActive() const {
+    for (const char* n : {"AtomicPropsItem", "RenderOrbitalsItem", "ConvertOrbitalsItem", "ShowTdspectrumItem",
+                          "Getdisplacedgeometrybyenergygradient1", "ShowNMRspinspincouplingconstantstable1",
+                          "ShowTransDipMomVectMenu", "MODiagramItem"})
+        if (const TMenuItemState* m = ToolsPopup.Find(n); m && m->Enabled) return true;
+    return false;
+}
+
+void TResultDataTree::PropsComboClick() {
+    TChargesPanelControls& c = Charges;
+    TMainNodeData* g = SelectedGeometryNode();
+    if (c.ShowPropsCheck.Checked) {
+        CheckOrientForAtomicProps(c.PropsCombo.ItemIndex);
+        g = SelectedGeometryNode();
+        if (g && c.PropsCombo.HasItem()) g->ShowProps(c.PropsCombo.ItemIndex);
+    } else if (g) {
+        g->HideProps();
+    }
+    c.PropsCombo.Enabled = c.ShowPropsCheck.Checked;
+    Redraw();
+}
+
+void TResultDataTree::BondPropsComboClick() {
+    TChargesPanelControls& c = Charges;
+    if (c.ShowBondPropsCheck.Checked) {
+        CheckOrientForAtomicProps();
+        if (TMainNodeData* g = SelectedGeometryNode(); g && c.BondPropsCombo.HasItem())
+            g->ShowBondProps(c.BondPropsCombo.ItemIndex);
+    } else if (TMainNodeData* g = SelectedGeometryNode()) {
+        g->HideBondProps();
+    }
+    c.BondPropsCombo.Enabled = c.ShowBondPropsCheck.Checked;
+    Redraw();
+}
+
+void TResultDataTree::ShowGradientClick() {
+    TChargesPanelControls& c = Charges;
+    if (c.ShowDipCheck.Checked && c.ShowGradCheck.Checked) {
+        c.ShowDipCheck.Checked = false;
+        ShowDipoleClick();
+    }
+    TMainNodeData* g = SelectedGeometryNode();
+    if (g) {
+        if (c.ShowGradCheck.Checked) {
+            TJobData* job = g->Job();
+            if (job && job->FGradOrient != CurOrient()) SetOrient(job->FGradOrient);
+            g->ShowGradient(c.GradValuesCheck.Checked);
+        } else {
+            g->HideGradient();
+        }
+    }
+    c.GradValuesCheck.Enabled = c.ShowGradCheck.Checked;
+    c.GradTypeCombo.Enabled = c.ShowGradCheck.Checked;
+    if (g) Redraw();
+}
+
+void TResultDataTree::ShowDipoleClick() {
+    TChargesPanelControls& c = Charges;
+    if (c.ShowGradCheck.Checked && c.ShowDipCheck.Checked) {
+        c.ShowGradCheck.Checked = false;
+        ShowGradientClick();
+    }
+    TMainNodeData* g = SelectedGeometryNode();
+    if (!g) return;
+    if (c.ShowDipCheck.Checked) {
+        if (CurOrient() != 0) SetOrient(0);
+        g->ShowDipole();
+    } else {
+        g->HideDipole();
+    }
+    Redraw();
+}
+
+void TResultDataTree::GradTypeComboClick() {
+    TMainNodeData* g = SelectedGeometryNode();
+    if (!g || !g->FGeom || !Charges.GradTypeCombo.HasItem()) return;
+    g->FGeom->FGradients.CurGrad = Charges.GradTypeCombo.ItemIndex;
+    g->ShowGradient(Charges.GradValuesCheck.Checked);
+    Redraw();
+}
+
+void TResultDataTree::ShowPCMspheresButtonClick() {
+    TMainNodeData* g = SelectedGeometryNode();
+    if (!g) return;
+    if (Charges.ShowPCMspheresButton.Checked) g->ShowPCMSpheres();
+    else g->HidePCMSpheres();
+}
+
+void TResultDataTree::PDBStyleListClick() {
+    if (selectednode) selectednode->GotFocus();
+}
+
+void TResultDataTree::ShowCavityButtonClick() {
+    if (!OffCtl.ShowCavityButton.Checked) {
+        IsoData.FullClear();
+        Redraw();
+        return;
+    }
+    // The cavity mesh comes with the surface tools.
+    OffCtl.ShowCavityButton.Checked = false;
+    withresultdatahandlers::NotAvailableYet(OffCtl.ShowCavityButton.Caption);
+}
+
+void TResultDataTree::LoadCavAtomsFromFileClick() {
+    withresultdatahandlers::NotAvailableYet(OffCtl.LoadCavAtomsFromFile.Caption);
+}
+
+void TCavNodeData::ShowCavity() { withresultdatahandlers::NotAvailableYet("Show solute cavity"); }
+
+void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) {
+    TJobData* job = selectednode ? selectednode->Job() : nullptr;
+    if (job && job->FHasOptParams) {
+        for (const TVariInfo& v : job->FOptParams)
+            if ((v.typ == vtRange && showdist) || (v.typ == vtAngle && showang) || (v.typ == vtAngle2 && showang2))
+                ShownVaries.AddVariToDemonstrate(v);
+    }
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    OrderDrawing();
+}
+
+void TResultDataTree::ClearVects() {
+    ShownVectors.Clear();
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    OrderDrawing();
+}
+
+void TResultDataTree::TrajectoryAction(const std::string& name) {
+    using withresultdatahandlers::Fail;
+    const int sel = selected.selnum;
+    const bool planes = ShownVectors.FPlanesCount > 0, vects = ShownVectors.FVectorsCount > 0;
+    if (name == "AddVectorsBy2AtomsAction" && sel < 2) return Fail("At least 2 atoms must be selected.");
+    if (name == "AddPlanesBy3AtomsAction" && sel < 3) return Fail("At least 3 atoms must be selected.");
+    if (name == "AddVectsPerpToPlanePassAction" || name == "Add4DummiesByPlaneAction" ||
+        name == "ProjectSelAtomsOnPlanesAction") {
+        if (!planes) return Fail("The scene must contain 1 or more planes.");
+    }
+    if (name == "AddPlanesPerpToVectPassAction" || name == "Add2DummiesByVectAction" ||
+        name == "ProjectSelAtomsOnVectsAction") {
+        if (!vects) return Fail("The scene must contain 1 or more vectors.");
+    }
+    if ((name == "AddVectsPerpToPlanePassAction" || name == "AddPlanesPerpToVectPassAction" ||
+         name == "ProjectSelAtomsOnVectsAction" || name == "ProjectSelAtomsOnPlanesAction") &&
+        sel != 1)
+        return Fail("The scene must contain one selected atom.");
+    // The operations run on the trajectory of the selected node, which the trajectory tools build.
+    if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))
+        withresultdatahandlers::NotAvailableYet(m->Caption);
+}
+
+void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
+    using withresultdatahandlers::NotAvailableYet;
+    TMainNodeData* g = SelectedGeometryNode();
+    if (name == "Showdistances1") return ShowOptVaries(true, false, false);
+    if (name == "Showangles1") return ShowOptVaries(false, true, false);
+    if (name == "Showdihedrals1") return ShowOptVaries(false, false, true);
+    if (name == "Showall2") return ShowOptVaries(true, true, true);
+    if (name == "Clearall1") {
+        ShownVaries.Clear();
+        if (Hooks.GenerateScene) Hooks.GenerateScene();
+        return OrderDrawing();
+    }
+    if (name == "Clearallbondsreadfromthefile1") {
+        if (!selectednode || selectednode->Kind() != TNodeKind::Job) return;
+        const int q = selectednode->fjobnum;
+        TJobData* job = selectednode->Job();
+        if (!job) return;
+        if (job->fStartGeometry && job->fStartGeometry->existing) job->fStartGeometry->CountBonds();
+        if (job->fMainGeometry && job->fMainGeometry->existing) job->fMainGeometry->CountBonds();
+        for (int i = 0; i < job->fGeometriesCount; ++i) job->Step(i)->CountBonds();
+        return UpdateWithData(q);
+    }
+    if (name == "ShowTransDM") {
+        if (!g) return;
+        FShowTDMVect = true;
+        FTDMVectToShowSpecNum = tag / 1000000;
+        FTDMVectToShowBandNum = tag % 1000000;
+        g->ShowHideTDMVect();
+        return Redraw();
+    }
+    if (name == "NormalizeTDMVectsLen") {
+        FNormalizeTDMVects = !FNormalizeTDMVects;
+        if (TMenuItemState* m = ToolsPopup.Find("NormalizeTDMVectsLen")) m->Checked = FNormalizeTDMVects;
+        if (g) {
+            g->ShowHideTDMVect();
+            Redraw();
+        }
+        return;
+    }
+    if (name == "ClearTDMVectItem") {
+        if (!g) return;
+        ShownVectors.Clear();
+        FShowTDMVect = false;
+        return Redraw();
+    }
+    if (name == "CalculatebondsbyshortcontactsVDWradii1") {
+        TMenuItemState* m = CrystToolsPopup.Find(name);
+        m->Checked = !m->Checked;
+        PossibleBondsData.UseShortContactsMethod = m->Checked;
+        CountBonds(true);
+        if (Hooks.GenerateScene) Hooks.GenerateScene();
+        return OrderDrawing();
+    }
+    if (name == "Help2" || name == "Help1" || name == "Hekp1" || name == "Showgallery1") {
+        const char* page = name == "Help2"   ? "help/geometrytools.html"
+                           : name == "Help1" ? "help/jobtools.html"
+                           : name == "Hekp1" ? "help/crystaltools.html"
+                                             : "crystalgallery.html";
+        if (Hooks.ShowHelpPage) Hooks.ShowHelpPage(page);
+        return;
+    }
+    if (name == "Lambda11" || name == "Lambda21" || name == "Lambdasc1" || name == "Lambda1") {
+        if (!selectednode || selectednode->Kind() != TNodeKind::StepsCommon) return;
+    }
+    static const char* const trajectory[] = {"SetCommonOrientAction",         "InsertDummiesIntoSelCentersAction",
+                                             "AddVectorsBy2AtomsAction",      "AddPlanesBy3AtomsAction",
+                                             "AddVectsPerpToPlanePassAction", "AddPlanesPerpToVectPassAction",
+                                             "Add2DummiesByVectAction",       "Add4DummiesByPlaneAction",
+                                             "ProjectSelAtomsOnVectsAction",  "ProjectSelAtomsOnPlanesAction",
+                                             "ClearVectsPlanesAction"};
+    if (std::find(std::begin(trajectory), std::end(trajectory), name) != std::end(trajectory))
+        return TrajectoryAction(name);
+    if (name == "AtomPropsTable" || name == "ColorAtomsByProp") {
+        if (g) CheckOrientForAtomicProps();
+        return NotAvailableYet(name == "AtomPropsTable" ? ToolsPopup.Find("AtomicPropsItem")->Caption
+                                                         : ToolsPopup.Find("ColorAtomsItem")->Caption);
+    }
+    if (name == "ShowTDSpectrum") return NotAvailableYet("Show TD spectrum");
+    if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))
+        NotAvailableYet(m->Caption.empty() ? name : m->Caption);
+}

@@ -1,0 +1,146 @@
+// The fixed structure of the results window's pop-up menus.
+#include "explorer/withresultdata_controls.h"
+
+TMenuItemState* TMenuItemState::Find(const std::string& name) {
+    if (Name == name) return this;
+    for (auto& i : Items)
+        if (TMenuItemState* r = i.Find(name)) return r;
+    return nullptr;
+}
+
+const TMenuItemState* TMenuItemState::Find(const std::string& name) const {
+    return const_cast<TMenuItemState*>(this)->Find(name);
+}
+
+TMenuItemState MakeTrajectoryModificationsMenu() {
+    return {"TrajModificationsMenu",
+            "Make modifications of all geometies in the trajectory",
+            {{"SetCommonOrientAction",
+              "Set common orientations for all geometries (for selected atoms or whole molecule)"},
+             {"InsertDummiesIntoSelCentersAction", "Insert dummy atoms into centers of selected"},
+             {"AddVectorsBy2AtomsAction", "Add vector by 2 or more selected atoms"},
+             {"AddPlanesBy3AtomsAction", "Add plane comprising 3 or more selected atoms"},
+             {"AddVectsPerpToPlanePassAction",
+              "Add vector perpendicular to last plane and passing through selected atom"},
+             {"AddPlanesPerpToVectPassAction",
+              "Add plane perpendicular to last vector and passing through selected atom"},
+             {"Add2DummiesByVectAction", "Add 2 dummy atoms by last vector"},
+             {"Add4DummiesByPlaneAction", "Add 4 dummy atoms by last plane"},
+             {"ProjectSelAtomsOnVectsAction", "Project selected atom on last vector"},
+             {"ProjectSelAtomsOnPlanesAction", "Project selected atom on last plane"},
+             {"ClearVectsPlanesAction", "Clear vectors/planes"}}};
+}
+
+TMenuItemState MakeToolsPopup() {
+    TMenuItemState find{"FindOrbitalsBySelItem", "Find orbitals in which the selected atoms are mostly involved"};
+    find.Visible = false;
+    TMenuItemState gamess{"GAMESSUSformat1", "GAMESS (US) format"};
+    gamess.Tag = 0;
+    TMenuItemState gauss{"Gaussianformat1", "Gaussian format"};
+    gauss.Tag = 1;
+    return {"ToolsPopup",
+            "",
+            {{"OrbitalsUpItem",
+              "Orbitals",
+              {{"RenderOrbitalsItem", "Render orbitals"},
+               {"InterpretOrbitalsItem", "Interpret orbitals"},
+               find,
+               {"ConvertOrbitalsItem", "Convert orbitals into input format", {gamess, gauss}},
+               {"MODiagramItem", "Show MO energies diagram"}}},
+             {"AtomicPropsItem", "Show atomic properties table"},
+             {"ColorAtomsItem", "Color atoms by atomic properties"},
+             {"ShowTdspectrumItem", "Show TD spectrum"},
+             {"AnaliseTDSpectrumitem",
+              "Analyze TD spectrum",
+              {{"Showtransitionsforexcitedstates1", "Show transitions for excited states"}}},
+             {"ShowTransDipMomVectMenu", "Show transition dipole moments vectors"},
+             {"Showdifferentlayersindifferentdisplayschemes1", "Show different layers in different display schemes"},
+             {"Getdisplacedgeometrybyenergygradient1", "Get displaced geometry (by energy gradient)"},
+             {"ShowNMRspinspincouplingconstantstable1", "Show NMR spin-spin coupling constants table"},
+             {"Help2", "Help"}}};
+}
+
+TMenuItemState MakeJobToolsPopup() {
+    return {"JobToolsPopup",
+            "",
+            {{"Savescananimation1", "Save scan animation"},
+             {"SavescanstepsasmultipleXYZfile1", "Save scan steps as multiple XYZ file"},
+             {"Clearallbondsreadfromthefile1", "Clear all bonds extracted from the file"},
+             {"Showscannedparameteronimage1", "Show scanned parameter on image"},
+             {"Showinternalparametersusedinoptimization1",
+              "Show internal parameters used in optimization",
+              {{"Showdistances1", "Show distances"},
+               {"Showangles1", "Show angles"},
+               {"Showdihedrals1", "Show dihedrals"},
+               {"Showall2", "Show all"},
+               {"Clearall1", "Clear all"}}},
+             {"SearchFreqsItem", "Find frequencies in which the selected atoms are mostly involved"},
+             {"ComputeenthropyandGibbsenergywithoutlowfrequencies1",
+              "Compute enthropy and Gibbs energy without low frequencies"},
+             {"FrequenciescalculatorItem", "Calculate frequencies by Hessian"},
+             {"JobTrajAnalysisMenu", "Trajectory analysis tools", {MakeTrajectoryModificationsMenu()}},
+             {"Help1", "Help"}}};
+}
+
+TMenuItemState MakeResultDataPopup() {
+    return {"ResultDataPopup",
+            "",
+            {{"BOMDgraph2", "BOMD graph"},
+             {"ResultTrajAnalysisMenu", "Trajectory analysis tools", {MakeTrajectoryModificationsMenu()}}}};
+}
+
+TMenuItemState MakeOptConvergencePopup() {
+    return {"OptConvergencePopup",
+            "",
+            {{"Showoptimizationconvergence1",
+              "Show optimization convergence",
+              {{"EnergyvsstepN1", "Energy vs step N"},
+               {"MaxforcevsstepN1", "Max force vs step N"},
+               {"RMSforcevsstepN1", "RMS force vs step N"},
+               {"ProximitytosymmetrypointgroupvsstepN1", "Proximity to symmetry point group vs step N"},
+               {"LambdasvsStepN1",
+                "Lambdas vs Step N",
+                {{"Lambda11", "Lambda 1"}, {"Lambda21", "Lambda 2"}, {"Lambdasc1", "Lambda sc"}, {"Lambda1", "Lambda"}}},
+               {"DeltaenergyvsstepN1", "Delta energy vs step N"},
+               {"OptBOMDGraphMenu", "BOMD graph"}}},
+             {"Saveanimation1", "Save animation"},
+             {"SaveoptimizationstepsasmultipleXYZfile1", "Save optimization steps as multiple XYZ file"},
+             {"rajectoryanalysistools1", "Trajectory analysis tools", {MakeTrajectoryModificationsMenu()}}}};
+}
+
+TMenuItemState MakeCrystToolsPopup() {
+    TMenuItemState all{"Showallatoms1", "Show unit cell content (wrapped coordinates) [default]"};
+    all.Checkable = true;
+    all.Checked = true;
+    TMenuItemState cart{"ShowparameterscomputedasusualbyCartesiancoordinatestogetherwithparametersfromthefile1",
+                        "Show parameters obtained by Cartesian coordinates"};
+    cart.Checkable = true;
+    TMenuItemState vdw{"CalculatebondsbyshortcontactsVDWradii1", "Calculate bonds by short contacts (VDW radii)"};
+    vdw.Checkable = true;
+    return {"CrystToolsPopup",
+            "",
+            {{"Showlatticevectors1", "Show lattice vectors"},
+             {"Showcrystalcell1", "Show crystal cell"},
+             {"Showuniqueatoms1", "Show asymmetric unit"},
+             all,
+             {"Shownonnormalizedcoordinates1", "Show symmetry equivalent positions (non-wrapped coordinates)"},
+             {"Showduplicatedcell1",
+              "Show duplicated cell",
+              {{"Showduplicated2cell1", "Show duplicated cell (2*2*2)"},
+               {"Showduplicated3cell1", "Show duplicated cell (3*3*3)"},
+               {"Showduplicatedcell5551", "Show duplicated cell (5*5*5)"},
+               {"Showcustomsubcells1", "Show custom subcells"},
+               {"Showsubcellwithfloatingboundaries1",
+                "Show subcell with floating boundaries (if there are sel. atoms, they will be in the center)"}}},
+             {"Showstructuralparametersfromthefile1",
+              "Show structural parameters from the file",
+              {{"Showallbonddistances1", "Show all bond distances"},
+               {"Showallangles1", "Show all angles"},
+               {"Showalltorsions1", "Show all torsions"},
+               {"Showall1", "Show all"},
+               cart}},
+             vdw,
+             {"Increasethedistancecutoffsotherewillbenooverlappingatomscloserthen05A1", ""},
+             {"Hekp1", "Show help"},
+             {"Showgallery1", "Show gallery"}}};
+}
