@@ -85,7 +85,7 @@ void TMainNodeData::ShowProps(int num) {
         TAtom& a = *atoms[static_cast<size_t>(i)];
         a.caption.ftext.clear();
         const double v = i < nvalues ? prop.values[static_cast<size_t>(i)] : NoAtomPropValue;
-        if ((!anyselected || a.Selected) && std::fabs(v - NoAtomPropValue) >= NoValueTolerance) {
+        if ((!anyselected || selected.FindAtomInSelected(i) >= 0) && std::fabs(v - NoAtomPropValue) >= NoValueTolerance) {
             a.caption.ftext = Format(fmt, {v});
             a.IgnoreSmallDigsForCaption = true;
         }
@@ -140,7 +140,7 @@ void TMainNodeData::ShowBondProps(int num) {
     const bool anyselected = selected.selnum > 0;
     for (int p = 0; p < BondsCount && p < static_cast<int>(texts.size()); ++p) {
         TBond& b = *bonds[static_cast<size_t>(p)];
-        if (anyselected && !(atoms[static_cast<size_t>(b.Atom1)]->Selected && atoms[static_cast<size_t>(b.Atom2)]->Selected))
+        if (anyselected && (selected.FindAtomInSelected(b.Atom1) < 0 || selected.FindAtomInSelected(b.Atom2) < 0))
             continue;
         b.caption.ftext = texts[static_cast<size_t>(p)];
     }
