@@ -105,6 +105,8 @@ void TMainWindowCore::ClearTempSourceList() {
 }
 
 void TMainWindowCore::ClearAll() {
+    // The results tree points into the container: it is emptied first.
+    if (Hooks.HideResults) Hooks.HideResults();
     ClearMolecule();
     ResultData->Clear();
     CurrentJob = -1;
@@ -113,7 +115,6 @@ void TMainWindowCore::ClearAll() {
     FHasBeenOpenedFile = false;
     FTempSourceFile.clear();
     FMemoSourceFile.clear();
-    if (Hooks.HideResults) Hooks.HideResults();
     OrderDrawing(true);
 }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/ui/HintForm.h"
 #include "mainwindow/ui/OptionsForm.h"
 #include "mainwindow/ui/ResultsDock_u.h"
+#include "mainwindow/ui/ResultsWindow_u.h"
 #include "mainwindow/ui/ShellCommands_u.h"
 #include "results/gaussreader_u.h"
 #include "mainwindow/ui/EditCommands_u.h"
@@ -106,6 +107,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         FConspect->clear();
         FResultsDock->HideResults();
     };
+    InstallResultsWindow(*this);
     h.ChooseCompanionFiles = [this](const std::string& label, const std::string&,
                                     const std::vector<std::string>& proposed) -> std::optional<std::vector<std::string>> {
         QStringList l;

@@ -1,0 +1,153 @@
+// The results window offscreen: the tree mirrors the model, clicks focus nodes,
+// panels and controls follow, and docking keeps the selected node.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "TestData.h"
+#include "explorer/ui/withresultdata_form.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "readers/readerregistry_u.h"
+#include "results/resultdata_u.h"
+#include "scene/shownvectors_u.h"
+
+namespace {
+
+class ResultsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterAllReaders();
+        InitCurrentMolecule();
+        InstallShownVectors();
+        qv::GetHeadlessNotifier().quiet = true;
+        main.resize(1000, 700);
+        dock = new QDockWidget("Data Explorer", &main);
+        form = new Tresultdataform(data);
+        dock->setWidget(form);
+        form->AttachToDock(dock);
+        main.addDockWidget(Qt::LeftDockWidgetArea, dock);
+        form->Tree.Hooks.ViewsChanged = [this] { ++views; };
+        form->Tree.Hooks.OrderDrawing = [this](bool) { ++draws; };
+        main.show();
+    }
+    void TearDown() override { qv::GetHeadlessNotifier().quiet = false; }
+    bool Read(const char* rel) {
+        const std::string path = qvtest::TestDataFile(rel).string();
+        data.ReadFromFile(path, WatchFileType(path));
+        return data.fjobscount > 0;
+    }
+    TTreeNode* Node(const std::string& text) {
+        for (TTreeNode* n : form->Tree.Nodes())
+            if (n->Text == text) return n;
+        return nullptr;
+    }
+    TResultData data;
+    QMainWindow main;
+    QDockWidget* dock = nullptr;
+    Tresultdataform* form = nullptr;
+    int views = 0, draws = 0;
+};
+
+} // namespace
+
+TEST_F(ResultsWindowTest, TreeMirrorsTheModelAndClicksFocusNodes) {
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    ASSERT_TRUE(Read("gaussian/obabel__methane-pointgroup.g09"));
+    dock->hide();
+    form->UpdateWithDataCheckingWindows(0);
+    EXPECT_TRUE(dock->isVisible());
+    QTreeWidget* t = form->datatree();
+    ASSERT_EQ(t->topLevelItemCount(), data.fjobscount);
+    EXPECT_EQ(t->topLevelItem(0)->text(0), "Job 1 : Optimization");
+    EXPECT_EQ(t->topLevelItem(0)->child(0)->text(0), "Optimization steps");
+    EXPECT_EQ(t->currentItem(), t->topLevelItem(0)); // the job is focused after the build
+    EXPECT_TRUE(form->Panel("JobPanel")->isVisible());
+    EXPECT_GT(views, 0);
+    // Clicking the optimised structure of job 1 puts it into the picture and shows the geometry panel.
+    TTreeNode* opt = Node("Optimized geometry");
+    ASSERT_NE(opt, nullptr);
+    const int before = draws;
+    form->ClickNode(opt);
+    EXPECT_EQ(form->Tree.Selected, opt);
+    EXPECT_EQ(AtomsCount, 5);
+    EXPECT_GT(draws, before);
+    EXPECT_TRUE(form->Panel("chargespanel")->isVisible());
+    EXPECT_FALSE(form->Panel("JobPanel")->isVisible());
+    EXPECT_FALSE(form->Tree.Views.Description.empty());
+    EXPECT_GT(form->Tree.Views.SourceLast, form->Tree.Views.SourceBeg);
+    // "Show atomic properties" shows the first property (the charges) with three decimals.
+    ASSERT_TRUE(form->ShowPropsCheck()->isEnabled());
+    form->ShowPropsCheck()->click();
+    EXPECT_TRUE(form->PropsCombo()->isEnabled());
+    EXPECT_EQ(form->PropsCombo()->currentText(), "Total atomic charges");
+    EXPECT_EQ(atoms[0]->caption.ftext, "-0.437");
+    // A mode node: the mode panel, the captions go back.
+    form->ClickNode(form->Tree.fJobsNodes[1]->Children[1]);
+    EXPECT_TRUE(form->Panel("FreqPanel")->isVisible());
+    EXPECT_FALSE(form->Panel("chargespanel")->isVisible());
+    EXPECT_EQ(atoms[0]->caption.ftext, "");
+    EXPECT_TRUE(form->ShowPropsCheck()->isChecked()); // the tick stays with the window
+}
+
+TEST_F(ResultsWindowTest, ToolsMenuFollowsTheGeometryAndSaysWhatIsNotThereYet) {
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    ASSERT_TRUE(Read("gaussian/obabel__methane-pointgroup.g09"));
+    form->UpdateWithData(0);
+    form->ClickNode(Node("Optimized geometry"));
+    ASSERT_TRUE(form->ToolsButton()->isEnabled());
+    QMenu* menu = form->BuildPopup(form->Tree.ToolsPopup);
+    QAction* table = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == "Show atomic properties table") table = a;
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->menu(), nullptr);
+    ASSERT_FALSE(table->menu()->actions().isEmpty());
+    EXPECT_EQ(table->menu()->actions()[0]->text(), "Total atomic charges");
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    table->menu()->actions()[0]->trigger();
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].text, "\"Show atomic properties table\" is not available in this version yet.");
+    delete menu;
+}
+
+TEST_F(ResultsWindowTest, DockingOutAndBackKeepsTheSelectedNode) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
+    ASSERT_TRUE(Read("gaussian/cclib__basicGaussian16--dvb_gopt.out"));
+    form->UpdateWithData(0);
+    TTreeNode* step = nullptr;
+    for (TTreeNode* n : form->Tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::Step) step = n;
+    ASSERT_NE(step, nullptr);
+    form->ClickNode(step);
+    const int index = form->Tree.AbsoluteIndex(form->Tree.Selected);
+    EXPECT_TRUE(form->IsDocked());
+    EXPECT_EQ(form->DockWidth(), 270);
+    dock->setFloating(true);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->IsDocked());
+    EXPECT_EQ(form->Tree.AbsoluteIndex(form->Tree.Selected), index);
+    EXPECT_EQ(form->datatree()->currentItem(), form->ItemOf(form->Tree.Selected));
+    EXPECT_TRUE(form->Panel("chargespanel")->isVisible());
+    EXPECT_EQ(dock->height(), main.height());
+    EXPECT_FALSE(form->FStartedDocking);
+    dock->setFloating(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->IsDocked());
+    EXPECT_EQ(form->Tree.AbsoluteIndex(form->Tree.Selected), index);
+    dock->hide();
+    EXPECT_EQ(form->DockWidth(), 0);
+    dock->show();
+    EXPECT_EQ(form->DockWidth(), 270);
+    // Closing the panel takes the node's displays back.
+    dock->close();
+    EXPECT_FALSE(form->Panel("chargespanel")->isVisible());
+}
