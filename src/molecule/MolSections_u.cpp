@@ -10,6 +10,7 @@ namespace molsections_detail {
 // floor() of a cell coordinate, kept inside the int range.
 int FloorCell(double v) {
     double f = std::floor(v);
+    if (std::isnan(f)) return 0;
     if (f > 1e9) return 1000000000;
     if (f < -1e9) return -1000000000;
     return int(f);
@@ -46,7 +47,7 @@ TMolSectionsOptimizer::TMolSectionsOptimizer(const TMolDataSource& mol, double m
     widen(fmolbegz, fmollastz);
     auto intervals = [e](double ext) {
         double k = std::ceil((ext + 1e-5) / e) - 1;
-        if (k < 1) k = 1;
+        if (!(k >= 1)) k = 1; // NaN extents too
         if (k > 1e9) k = 1e9;
         return std::int64_t(k);
     };

@@ -97,7 +97,14 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
         const int an = r.FindSection("Atomic numbers");
         if (an >= 0) {
             const auto& iv = r.FSections[static_cast<size_t>(an)].IValues;
-            for (int i = 0; i < n && i < static_cast<int>(iv.size()); ++i) job.fatoms.Add(iv[static_cast<size_t>(i)]);
+            for (int i = 0; i < n && i < static_cast<int>(iv.size()); ++i) {
+                int e = iv[static_cast<size_t>(i)];
+                if (e < 0 || e > 105) { // not an element: a dummy, and the job says it was not read properly
+                    e = 0;
+                    job.FSignificantReadError = true;
+                }
+                job.fatoms.Add(e);
+            }
             const int cc = r.FindSection("Current cartesian coordinates");
             if (cc >= 0) {
                 const auto& rv = r.FSections[static_cast<size_t>(cc)].RValues;

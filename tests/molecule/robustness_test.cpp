@@ -1,6 +1,7 @@
 // Readers of the molecule data never crash on damaged input: they read it or raise the program's error.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "MolTestHelpers.h"
@@ -59,4 +60,25 @@ TEST(Robustness, DamagedTextInput) {
         TryGetBruttoArrayFromString(lines.empty() ? "" : lines[0], round % 2 == 0, b, msg);
     }
     IsotopesData = saved;
+}
+
+// Bond perception on absurd coordinates (a damaged file): no bonds to the far atoms, no fault.
+TEST(Robustness, BondsOfAtomsAtAbsurdCoordinates) {
+    UseShippedBondTable();
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<TVect>> cases = {
+        {{0, 0, 0}, {0.74, 0, 0}, {1e308, 0, 0}, {-1e308, 0, 0}},
+        {{0, 0, 0}, {0.74, 0, 0}, {inf, 0, 0}},
+        {{0, 0, 0}, {0.74, 0, 0}, {nan, 0, 0}},
+        {{nan, nan, nan}, {nan, nan, nan}},
+    };
+    for (const auto& atoms : cases) {
+        TMolData m;
+        for (const TVect& p : atoms) m.AddAtom(1, p);
+        m.CountBonds(false, false, false, {});
+        for (int i = 0; i < m.FBondsCount; ++i) {
+            EXPECT_LT(m.FBonds[i].atom1, 2);
+            EXPECT_LT(m.FBonds[i].atom2, 2);
+        }
+    }
 }
