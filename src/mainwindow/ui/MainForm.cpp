@@ -286,7 +286,8 @@ void TMainForm::BuildMenus() {
             &QAction::triggered, this, [this] { QApplication::clipboard()->setImage(FPicture->Frame()); });
     connect(AddAction(view, "imcapaction", "Copy image", QKeySequence("Ctrl+I")), &QAction::triggered, this,
             [this] { CopyImageCommand(FPicture->size(), [this] { Core.DrawOnImage(true); }); });
-    AddNotBuilt(view, "Alter the size of the image on Quorvanta window");
+    connect(view->addAction("Alter the size of the image on Quorvanta window"), &QAction::triggered, this,
+            [this] { FShell->AlterImageSize(); });
     QMenu* params = view->addMenu("Show structural parameters (of whole molecule or selected atoms)");
     connect(params->addAction("Clear"), &QAction::triggered, this, [this] {
         InstantVaries.Clear();
@@ -570,6 +571,8 @@ void TMainForm::ShowResultsOf(int job) {
     FConspect->clear();
     if (job < 0 || job >= ResultData->fjobscount) return;
     TJobData* j = ResultData->Job(job);
+    // Several files open: the Source view follows the file of the job shown.
+    if (ResultData->FMultipleFiles && j->FHasFileName) Core.FCurFile = j->FFileName;
     QStringList lines;
     lines << QS(j->fname);
     for (int i = 0; i < j->fdescription.Count(); ++i) lines << QS(j->fdescription.Get(i));
@@ -586,6 +589,7 @@ void TMainForm::ShowResultsOf(int job) {
 
 void TMainForm::AssignSourceLines(const std::vector<int>& lines) {
     if (ResultData->FDoNotShowSource) return;
+    FSourceLineNums = lines;
     auto& sel = Core.FTempSourceListSelLines;
     std::fill(sel.begin(), sel.end(), false);
     for (int l : lines)
@@ -598,6 +602,14 @@ void TMainForm::UpdateSourceMemo() {
     if (ResultData->FDoNotShowSource) {
         FSourceFileLabel->setText("No source file available");
         return;
+    }
+    if (ResultData->FMultipleFiles && !Core.FCurFile.empty() && Core.FCurFile != Core.FTempSourceFile &&
+        Core.ReadTempFile(Core.FCurFile)) {
+        // Another file of the several open: its lines, with the shown job's lines marked.
+        auto& sel = Core.FTempSourceListSelLines;
+        for (int l : FSourceLineNums)
+            if (l >= 0 && l < static_cast<int>(sel.size())) sel[static_cast<size_t>(l)] = true;
+        FSourceShownFor.clear();
     }
     if (Core.FMemoSourceFile != Core.FTempSourceFile || FSourceShownFor != Core.FTempSourceFile) {
         FSourceView->SetLines(Core.FTempSourceList.get(), &Core.FTempSourceListSelLines);

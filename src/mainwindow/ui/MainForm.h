@@ -124,6 +124,7 @@ private:
     bool FCanConvertTextToCoords = true;
     std::int64_t FLastPasteMs = 0;
     std::string FSourceShownFor;
+    std::vector<int> FSourceLineNums; // the lines behind the node shown last
     class QTimer* drawfinetimer = nullptr;
     class TResultsDock* FResultsDock = nullptr;
     class TShellCommandsUi* FShell = nullptr;

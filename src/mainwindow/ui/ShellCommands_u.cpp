@@ -8,6 +8,7 @@
 #include "mainwindow/sourcepunch.h"
 #include "mainwindow/ui/CitationForm.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "mainwindow/ui/SourceView.h"
 #include "molecule/Molecules.h"
@@ -25,6 +26,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -60,10 +62,32 @@ bool AskMixedSchemes(QWidget* parent, int& s1, int& s2) {
     return true;
 }
 
+bool AskSize(QWidget* parent, int& w, int& h) {
+    QDialog d(parent);
+    d.setWindowTitle("Size of the image");
+    auto* f = new QFormLayout(&d);
+    auto* ws = new QSpinBox(&d);
+    auto* hs = new QSpinBox(&d);
+    for (QSpinBox* sb : {ws, hs}) sb->setRange(50, 10000);
+    ws->setValue(w);
+    hs->setValue(h);
+    f->addRow("Width:", ws);
+    f->addRow("Height:", hs);
+    auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    f->addRow(bb);
+    if (d.exec() != QDialog::Accepted) return false;
+    w = ws->value();
+    h = hs->value();
+    return true;
+}
+
 } // namespace shellcmds
 
 TShellCommandsUi::TShellCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
     ChooseMixedSchemes = [form](int& s1, int& s2) { return shellcmds::AskMixedSchemes(form, s1, s2); };
+    EditSize = [form](int& w, int& h) { return shellcmds::AskSize(form, w, h); };
 }
 
 void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
@@ -209,4 +233,11 @@ void TShellCommandsUi::FrameDrawn(std::uint32_t drawstart, std::uint32_t drawend
 void TShellCommandsUi::SetMainMenuEnabled(bool enabled) {
     if (auto* bar = FForm->findChild<QToolBar*>("MenuBar"))
         for (QToolButton* b : bar->findChildren<QToolButton*>()) b->setEnabled(enabled);
+}
+
+void TShellCommandsUi::AlterImageSize() {
+    QWidget* pic = FForm->Picture();
+    int w = pic->width(), h = pic->height();
+    if (!EditSize || !EditSize(w, h)) return;
+    FForm->resize(w + FForm->width() - pic->width(), h + FForm->height() - pic->height());
 }

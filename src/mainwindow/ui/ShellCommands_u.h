@@ -32,6 +32,12 @@ public:
     // Source view: the table around the caret line in a table window; returns the rows found.
     int ExtractTableByPosMenuClick();
 
+    // View menu "Alter the size of the image on Quorvanta window": the window is resized
+    // so that the picture gets the size asked for.
+    void AlterImageSize();
+    // Asks for a picture size starting from the current one; false when cancelled (tests replace it).
+    std::function<bool(int& width, int& height)> EditSize;
+
     // Frame statistics ("Show FPS").
     TFpsStats Fps;
     void ShowFpsToggle();

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/CitationForm.h"
 #include "mainwindow/ui/HintForm.h"
 #include "mainwindow/ui/OptionsForm.h"
+#include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "mainwindow/ui/ShellCommands_u.h"
 #include "mainwindow/ui/SourceView.h"
@@ -249,6 +250,50 @@ TEST_F(MainShellTest, ShowFpsCountsFrames) {
     EXPECT_TRUE(form->windowTitle().startsWith("All time: "));
     form->Action("showfpsaction")->trigger();
     EXPECT_FALSE(form->ShellCommands()->Fps.fpscounting);
+}
+
+TEST_F(MainShellTest, AlterTheSizeOfTheImage) {
+    form->resize(900, 700);
+    QApplication::processEvents();
+    TShellCommandsUi* sh = form->ShellCommands();
+    sh->EditSize = [this](int& w, int& h) {
+        EXPECT_EQ(w, form->Picture()->width());
+        EXPECT_EQ(h, form->Picture()->height());
+        w = 500;
+        h = 400;
+        return true;
+    };
+    sh->AlterImageSize();
+    QApplication::processEvents();
+    EXPECT_EQ(form->Picture()->width(), 500);
+    EXPECT_EQ(form->Picture()->height(), 400);
+}
+
+TEST_F(MainShellTest, SourceViewFollowsTheFileOfTheJobWhenSeveralAreOpen) {
+    const char* a = "gaussian/cclib__water_hf_solvent_pcm.log";
+    const char* b = "gaussian/cclib__basicGaussian16--dvb_ir.out";
+    QV_REQUIRE_TESTDATA(a);
+    QV_REQUIRE_TESTDATA(b);
+    std::string fa = qvtest::TestDataFile(a).string(), fb = qvtest::TestDataFile(b).string();
+    form->Core.OpenFiles({fa, fb});
+    ASSERT_GE(ResultData->fjobscount, 2);
+    int jb = -1;
+    for (int j = 0; j < ResultData->fjobscount; ++j)
+        if (ResultData->Job(j)->FFileName == fb) jb = j;
+    ASSERT_GE(jb, 0);
+    form->SetViewMode(vmSource);
+    form->Core.Hooks.ShowResults(jb);
+    form->UpdateSourceMemo();
+    EXPECT_EQ(form->Core.FTempSourceFile, fb);
+    TParserList whole;
+    whole.LoadFromFile(fb);
+    EXPECT_EQ(form->SourceMemo()->LineCount(), whole.Count());
+    int blue = 0;
+    for (bool f : form->Core.FTempSourceListSelLines) blue += f;
+    EXPECT_GT(blue, 0);
+    form->Core.Hooks.ShowResults(0);
+    form->UpdateSourceMemo();
+    EXPECT_EQ(form->Core.FTempSourceFile, fa);
 }
 
 TEST(FpsStats, FirstFrameSetsOnlyTheDrawTime) {
