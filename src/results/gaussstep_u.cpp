@@ -66,16 +66,15 @@ void ReadVariableBlock(TStepGeometry& step, const TParserList& list, int orientl
 
 // The last three words of a row with at least four words, without allocating.
 bool LastThreeWords(std::string_view line, std::string_view (&w)[3]) {
-    int found = 0;
-    size_t e = line.size();
-    while (true) {
-        while (e > 0 && IsBlankChar(line[e - 1])) --e;
-        if (e == 0) return false;
-        size_t b = e;
-        while (b > 0 && !IsBlankChar(line[b - 1])) --b;
+    const char* const first = line.data();
+    const char* e = first + line.size();
+    for (int found = 0;; ++found) {
+        while (e > first && IsBlankChar(e[-1])) --e;
+        if (e == first) return false;
         if (found == 3) return true;  // a fourth word exists
-        w[2 - found] = line.substr(b, e - b);
-        ++found;
+        const char* b = e - 1;
+        while (b > first && !IsBlankChar(b[-1])) --b;
+        w[2 - found] = std::string_view(b, static_cast<size_t>(e - b));
         e = b;
     }
 }
