@@ -1,0 +1,79 @@
+// Screenshots of the results window for the documentation. Runs only when
+// QV_SCREENSHOT_DIR names a folder (tools/explorer-screenshots runs it under Xvfb).
+#include "mainwindow/ui/MainForm.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "explorer/ui/withresultdata_form.h"
+#include "mainwindow/ui/ResultsDock_u.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "results/resultdata_u.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QThread>
+#include <QTreeWidget>
+
+namespace {
+
+void Settle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+TTreeNode* NodeWithText(const Tresultdataform& w, const std::string& text) {
+    for (TTreeNode* n : w.Tree.Nodes())
+        if (n->Text == text) return n;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ExplorerScreens, JobStepModeAndCharges) {
+    const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    mwtest::UserDirScope scope{"explorer_screens_user"};
+    InitCurrentMolecule();
+    ResultData->Clear();
+    qv::GetHeadlessNotifier().quiet = true;
+    TMainForm form;
+    form.FinishCreate(TCommandLine{});
+    mwtest::UseShippedBondTable();
+    form.resize(1300, 850);
+    form.show();
+    Settle();
+    ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string()));
+    Settle();
+    Tresultdataform* w = resultdataform();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Dock()->isVisible());
+    auto shot = [&](const char* name) {
+        Settle();
+        form.grab().save(QString::fromUtf8(dir) + "/" + name);
+    };
+    // The job, expanded with its steps.
+    form.SetViewMode(vmImageAbstract);
+    w->datatree()->expandAll();
+    shot("explorer-job.png");
+    // A step of the optimisation.
+    TTreeNode* step = w->Tree.fJobsNodes[0]->Children[0]->Children[1];
+    w->ClickNode(step);
+    shot("explorer-step.png");
+    // A mode of the frequency job.
+    w->ClickNode(w->Tree.fJobsNodes[1]->Children[4]);
+    shot("explorer-mode.png");
+    // The optimised structure with its charges.
+    w->ClickNode(NodeWithText(*w, "Optimized geometry"));
+    w->ShowPropsCheck()->click();
+    ASSERT_EQ(atoms[0]->caption.ftext, "-0.437");
+    shot("explorer-charges.png");
+    qv::GetHeadlessNotifier().quiet = false;
+}
