@@ -17,6 +17,7 @@
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
 #include "mainwindow/ui/SaveXYZForm_u.h"
+#include "mainwindow/ui/PictureInput_u.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/SourceView.h"
 #include "molecule/Molecules.h"
@@ -141,6 +142,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     GaussSpecialHintHook = [](int num) { HintForm()->ShowSpecialHint(num); };
     // While a loop pumps events, the menus and the picture take no input.
     qApp->installEventFilter(this);
+    FPictureInput = new TPictureInput(this, FPicture);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -163,6 +165,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TMainForm::~TMainForm() {
+    delete FPictureInput; // it watches the window's events
+    FPictureInput = nullptr;
     qApp->removeEventFilter(this);
     SpecialWarningHook = nullptr;
     GaussSpecialHintHook = nullptr;
@@ -278,7 +282,6 @@ void TMainForm::BuildMenus() {
     // View
     QMenu* view = AddMenuButton(bar, "View");
     QMenu* toolbars = view->addMenu("Toolbars");
-    for (const char* c : {"Scroll buttons", "Image tools"}) AddNotBuilt(toolbars, c);
     FEditCommands->BuildViewItems(view, toolbars);
     connect(AddAction(view, "bestpictureaction", "Draw anti-aliased picture", QKeySequence("Ctrl+Q")),
             &QAction::triggered, this, [this] { DrawBestPicture(); });

@@ -38,6 +38,7 @@ public:
 
     // Parts of the window that tests reach.
     TPictureWidget* Picture() const { return FPicture; }
+    class TPictureInput* PictureInput() const { return FPictureInput; }
     TSourceView* SourceMemo() const { return FSourceView; }
     QPlainTextEdit* ConspectMemo() const { return FConspect; }
     QPlainTextEdit* CoordMemo() const { return FCoordMemo; }
@@ -99,6 +100,7 @@ private:
     void PasteMolButtonClick();
 
     TPictureWidget* FPicture = nullptr;
+    class TPictureInput* FPictureInput = nullptr;
     TSourceView* FSourceView = nullptr;
     QPlainTextEdit* FConspect = nullptr;
     QPlainTextEdit* FCoordMemo = nullptr;

@@ -1,0 +1,21 @@
+#pragma once
+// Commands that place the camera rather than change the molecule: fitting, the rotation centre,
+// isometric and perspective projection and the coordinate axes. The flights themselves run in
+// the motion loop; these functions compute their targets and change the renderer's camera.
+#include "foundation/geometry.h"
+
+// The view shift that centres and fits the molecule; false when it has no atoms.
+bool ScaleToFitShift(TVect& v);
+// The same shift at once, without a flight.
+bool ScaleSceneToFitNow();
+// "Update the center of mouse rotation": the centre of the selected atoms, else of the visible ones.
+void SetRotationCenter();
+
+// The projection switch. Each returns false when the projection already was the asked one.
+bool SwitchToIsometry();
+bool SwitchToPerspective();
+extern double lastkamzx;
+
+// Shows (or hides) the three axes "X", "Y", "Z" as constant vectors, from the centre of all
+// atoms when centred, else from the origin.
+void ShowHideAxes(bool doshow, bool centertomolecule);

@@ -1,0 +1,352 @@
+#include "mainwindow/ui/PictureInput_u.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/picturegestures.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/PictureWidget.h"
+#include "molecule/Molecules.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/Notifier.h"
+#include "render/drawmol.h"
+#include "render/lighting3d.h"
+#include "results/resultdata_u.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <fstream>
+
+namespace pictureinput_test {
+
+class PictureInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitCurrentMolecule();
+        ResultData->Clear();
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+        qv::SetClock(&clock);
+        savedoptions = Options;
+        form = std::make_unique<TMainForm>();
+        form->FinishCreate(TCommandLine{});
+        mwtest::UseShippedBondTable();
+        form->resize(900, 700);
+        form->show();
+        QApplication::processEvents();
+        const auto water = scope.dir() / "water.xyz";
+        std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
+        ASSERT_TRUE(form->Core.OpenFile(water.string()));
+        QApplication::processEvents();
+        pic = form->Picture();
+        in = form->PictureInput();
+        ASSERT_NE(in, nullptr);
+    }
+    void TearDown() override {
+        form.reset();
+        Options = savedoptions;
+        qv::SetClock(nullptr);
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    // The window point of an atom's centre.
+    QPoint AtomPoint(int a) const {
+        const TVPos p = CountVPos(atoms[a]->pos);
+        return QPoint(int(std::lround(p.vx)), ImageHeight - 1 - int(std::lround(p.vy)));
+    }
+    void Send(QEvent::Type type, Qt::MouseButton b, QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers m = {}) {
+        QMouseEvent e(type, QPointF(p), pic->mapToGlobal(QPointF(p)), b, held, m);
+        QApplication::sendEvent(pic, &e);
+    }
+    void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+        Send(QEvent::MouseButtonPress, b, p, b, m);
+    }
+    void Move(QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers m = {}) {
+        Send(QEvent::MouseMove, Qt::NoButton, p, held, m);
+    }
+    void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+        Send(QEvent::MouseButtonRelease, b, p, Qt::NoButton, m);
+    }
+    // A click lasting ms milliseconds of the fake clock.
+    void Click(QPoint p, std::int64_t ms = 50, Qt::MouseButton b = Qt::LeftButton) {
+        Press(p, b);
+        clock.Advance(ms);
+        Release(p, b);
+    }
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers m = {}) {
+        QKeyEvent e(type, key, m);
+        QApplication::sendEvent(pic, &e);
+    }
+    std::vector<int> Selection() const { return selected.GetAsIntArray(); }
+
+    qv::FakeClock clock{100000};
+    TOptionsData savedoptions;
+    mwtest::UserDirScope scope{"pictureinput_user"};
+    std::unique_ptr<TMainForm> form;
+    TPictureWidget* pic = nullptr;
+    TPictureInput* in = nullptr;
+};
+
+double MatrixDiff(const TRotMatrix& a, const TRotMatrix& b) {
+    return std::abs(a.ax - b.ax) + std::abs(a.bx - b.bx) + std::abs(a.cx - b.cx) + std::abs(a.ay - b.ay) +
+           std::abs(a.by - b.by) + std::abs(a.cy - b.cy) + std::abs(a.az - b.az) + std::abs(a.bz - b.bz) +
+           std::abs(a.cz - b.cz);
+}
+double PosDiff(const TVect& a, const TVect& b) { return CoordsDist(a, b); }
+
+TEST_F(PictureInputTest, TwoClicksSelectTwoAtomsInOrderAndAThirdClickDeselects) {
+    int watched = 0;
+    in->WatchSelected = [&] { ++watched; };
+    Click(AtomPoint(0));
+    clock.Advance(1000);
+    Click(AtomPoint(1));
+    EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(watched, 2);
+    EXPECT_TRUE(atoms[1]->Selected);
+    clock.Advance(1000);
+    Click(AtomPoint(0));
+    EXPECT_EQ(Selection(), (std::vector<int>{1}));
+}
+
+TEST_F(PictureInputTest, ClickTimingAtTheBorders) {
+    // A release 399 ms after the press is a click; 400 ms is not.
+    Click(AtomPoint(0), 399);
+    EXPECT_EQ(Selection(), (std::vector<int>{0}));
+    clock.Advance(1000);
+    Click(AtomPoint(1), 400);
+    EXPECT_EQ(Selection(), (std::vector<int>{0}));
+
+    // A second click 199 ms after the first release is a double click: it never deselects and
+    // opens the properties; 200 ms later it is a plain click that deselects.
+    int props = 0;
+    in->EditFigureProps = [&](int num, bool bond) {
+        EXPECT_EQ(num, 0);
+        EXPECT_FALSE(bond);
+        ++props;
+    };
+    clock.Advance(1000);
+    Click(AtomPoint(0), 20); // deselects O
+    clock.Advance(179);
+    Click(AtomPoint(0), 20); // 199 ms after the last release
+    EXPECT_EQ(props, 1);
+    EXPECT_EQ(Selection(), (std::vector<int>{0}));
+    clock.Advance(1000);
+    Click(AtomPoint(0), 20); // deselects O again
+    clock.Advance(180);
+    Click(AtomPoint(0), 20); // 200 ms: a plain click, selects O
+    EXPECT_EQ(props, 1);
+    clock.Advance(180);
+    Click(AtomPoint(0), 20); // 200 ms: deselects
+    EXPECT_EQ(props, 1);
+    EXPECT_TRUE(Selection().empty());
+
+    // Two quick clicks on empty space within 600 ms end the numbering mode.
+    const QPoint empty(5, pic->height() - 5);
+    for (std::int64_t gap : {599, 600}) {
+        in->FAtomSeqNumberClickMode = true;
+        in->Clicks.FClickedOnce = false;
+        clock.Advance(2000);
+        Click(empty, 20);
+        clock.Advance(gap - 20);
+        Click(empty, 20);
+        EXPECT_EQ(in->FAtomSeqNumberClickMode, gap == 600) << gap;
+    }
+}
+
+TEST_F(PictureInputTest, RightDragRotatesShiftPansCtrlTurnsAndAQuietRightClickDeselects) {
+    const QPoint c(pic->width() / 2, pic->height() / 2);
+    struct TCase {
+        Qt::KeyboardModifiers m;
+        bool matrixchanges, poschanges;
+    } cases[] = {{Qt::NoModifier, true, true}, {Qt::ShiftModifier, false, true}, {Qt::ControlModifier, true, false}};
+    RotationPoint = MidOfAll();
+    for (const TCase& t : cases) {
+        const TPosition before = Kamera;
+        Press(c, Qt::RightButton, t.m);
+        Move(c + QPoint(40, 15), Qt::RightButton, t.m);
+        clock.Advance(500);
+        Release(c + QPoint(40, 15), Qt::RightButton, t.m);
+        EXPECT_EQ(MatrixDiff(before.rotmatrix, Kamera.rotmatrix) > 1e-6, t.matrixchanges) << int(t.m);
+        EXPECT_EQ(PosDiff(before.pos, Kamera.pos) > 1e-6, t.poschanges) << int(t.m);
+    }
+    // A drag of 3 pixels or more only rotates; a quiet right click clears the selection.
+    Click(AtomPoint(0));
+    clock.Advance(1000);
+    Press(c, Qt::RightButton);
+    Move(c + QPoint(3, 0), Qt::RightButton);
+    clock.Advance(50);
+    Release(c + QPoint(3, 0), Qt::RightButton);
+    EXPECT_EQ(Selection().size(), 1u);
+    clock.Advance(1000);
+    Click(c + QPoint(1, 1), 50, Qt::RightButton);
+    EXPECT_TRUE(Selection().empty());
+}
+
+TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
+    Options.AutoDrawFine = true;
+    Options.mssceneradsadd = 0.001;
+    for (bool shift : {false, true}) {
+        const TPosition before = Kamera;
+        Key(QEvent::KeyPress, Qt::Key_Left, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_TRUE(in->LoopTimerActive());
+        EXPECT_FALSE(form->DrawFinePending());
+        clock.Advance(100);
+        in->Loop.DoExecute();
+        // Left turns about the screen's Y axis by -elapsed * speed (2 % with Shift).
+        TPosition expected = before;
+        std::swap(Kamera, expected);
+        RotateSceneByy(-100 * 0.001 * (shift ? 0.02 : 1));
+        std::swap(Kamera, expected);
+        EXPECT_LT(MatrixDiff(Kamera.rotmatrix, expected.rotmatrix), 1e-9) << shift;
+        Key(QEvent::KeyRelease, Qt::Key_Left, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_FALSE(in->LoopTimerActive());
+        // At rest the anti-aliased picture is armed again.
+        EXPECT_TRUE(form->DrawFinePending());
+    }
+    // Requests while the loop runs are left to its next pass.
+    Key(QEvent::KeyPress, Qt::Key_Up);
+    EXPECT_TRUE(form->Core.MotionLoopRunning);
+    Key(QEvent::KeyRelease, Qt::Key_Up);
+    EXPECT_FALSE(form->Core.MotionLoopRunning);
+}
+
+TEST_F(PictureInputTest, CameraSlotsStoreAndRestore) {
+    const TPosition stored = Kamera;
+    Key(QEvent::KeyPress, Qt::Key_7, Qt::ControlModifier);
+    EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Camera position remembered");
+    RotateSceneByy(0.7);
+    const TPosition turned = Kamera;
+    Key(QEvent::KeyPress, Qt::Key_8); // never stored: nothing
+    EXPECT_LT(MatrixDiff(Kamera.rotmatrix, turned.rotmatrix), 1e-12);
+    Key(QEvent::KeyPress, Qt::Key_7);
+    EXPECT_LT(MatrixDiff(Kamera.rotmatrix, stored.rotmatrix), 1e-12);
+    EXPECT_LT(PosDiff(Kamera.pos, stored.pos), 1e-12);
+    EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Camera position restored");
+    // The camera as text through the clipboard.
+    in->CopyCameraPosition();
+    RotateSceneByx(0.3);
+    in->PasteCameraPosition();
+    EXPECT_LT(MatrixDiff(Kamera.rotmatrix, stored.rotmatrix), 1e-12);
+    qv::GetClipboard().SetText("1 2 3\n1 0 0\n0 1 0\n");
+    in->PasteCameraPosition(); // three lines: refused, camera kept
+    EXPECT_LT(PosDiff(Kamera.pos, stored.pos), 1e-12);
+}
+
+TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
+    in->PictureAction("EditModeaction")->trigger();
+    EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Dragging mode");
+    const int before = MolLog.FCurCoord;
+    const TVect h = atoms[1]->pos, o = atoms[0]->pos;
+    const QPoint p = AtomPoint(1);
+    Press(p);
+    EXPECT_TRUE(in->Drag.FCurDragging);
+    Move(p + QPoint(10, 0), Qt::LeftButton);
+    Move(p + QPoint(25, -5), Qt::LeftButton);
+    Release(p + QPoint(25, -5));
+    EXPECT_FALSE(in->Drag.FCurDragging);
+    EXPECT_GT(CoordsDist(atoms[1]->pos, h), 0.1);
+    EXPECT_LT(CoordsDist(atoms[0]->pos, o), 1e-12);
+    // The atom stays under the cursor.
+    const QPoint now = AtomPoint(1);
+    EXPECT_NEAR(now.x(), p.x() + 25, 1);
+    EXPECT_NEAR(now.y(), p.y() - 5, 1);
+    EXPECT_EQ(MolLog.FCurCoord, before + 1);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Drag atoms");
+    form->Action("Undo1")->trigger();
+    EXPECT_LT(CoordsDist(atoms[1]->pos, h), 1e-9);
+
+    // Ctrl drags the whole molecule; pressing a bond starts nothing.
+    Press(AtomPoint(2), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(in->Drag.FCurDraggingType, 2);
+    EXPECT_EQ(in->Drag.FMovingAtoms.size(), 3u);
+    Move(AtomPoint(2) + QPoint(20, 0), Qt::LeftButton, Qt::ControlModifier);
+    Release(AtomPoint(2) + QPoint(20, 0));
+    EXPECT_NEAR(CoordsDist(atoms[0]->pos, atoms[1]->pos), CoordsDist(o, h), 1e-9);
+    EXPECT_GT(CoordsDist(atoms[0]->pos, o), 0.05);
+}
+
+TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
+    in->PictureAction("EditModeaction")->trigger();
+    const QPoint p = AtomPoint(1);
+    Press(p);
+    Key(QEvent::KeyPress, Qt::Key_A);
+    EXPECT_FALSE(in->LoopTimerActive());
+    // Up slides the atom away from the viewer along its line of sight.
+    Options.msatomsmalladd = 0.001;
+    Key(QEvent::KeyPress, Qt::Key_Up);
+    EXPECT_TRUE(in->LoopTimerActive());
+    const double z0 = MoveRotate(atoms[1]->pos).z;
+    clock.Advance(200);
+    in->Loop.Speeds.msatomsmalladd = 0.001;
+    in->Loop.DoExecute();
+    EXPECT_NEAR(MoveRotate(atoms[1]->pos).z - z0, 0.2, 1e-9);
+    Key(QEvent::KeyRelease, Qt::Key_Up);
+    Release(p);
+    EXPECT_FALSE(in->LoopTimerActive());
+    EXPECT_EQ(in->Loop.FSpecMoving, 0);
+}
+
+TEST_F(PictureInputTest, RectangleSelectionModes) {
+    const QPoint o = AtomPoint(0);
+    const QPoint a = o - QPoint(4, 4), b = o + QPoint(4, 4);
+    ASSERT_EQ(AtomsWithinFrame(a.x(), a.y(), b.x(), b.y()), (std::vector<int>{0}));
+    // Selection {O, H1} and a rectangle around O only.
+    const std::vector<int> expected[5] = {{0}, {0, 1}, {1}, {1}, {0}};
+    auto* button = form->findChild<QToolButton*>("FrameSelectButton");
+    ASSERT_NE(button, nullptr);
+    for (int mode = 0; mode < 5; ++mode) {
+        SetSelectedFromArray({0, 1});
+        in->RectSelOptClick(mode);
+        button->click();
+        EXPECT_TRUE(button->isChecked());
+        Press(a);
+        Move(b, Qt::LeftButton);
+        Release(b);
+        EXPECT_FALSE(button->isChecked()); // one rectangle ends the tool
+        EXPECT_EQ(Selection(), expected[mode]) << mode;
+    }
+    // The resting gestures are back.
+    SetSelectedFromArray({});
+    Click(AtomPoint(2));
+    EXPECT_EQ(Selection(), (std::vector<int>{2}));
+}
+
+TEST_F(PictureInputTest, ShortcutsFollowTheView) {
+    QAction* center = in->PictureAction("scaletofitaction");
+    ASSERT_NE(center, nullptr);
+    EXPECT_EQ(center->shortcut(), QKeySequence("Space"));
+    form->SetViewMode(vmSource);
+    EXPECT_TRUE(center->shortcut().isEmpty());
+    EXPECT_EQ(form->Action("ReOpenAction")->shortcut(), QKeySequence("Ctrl+R"));
+    form->SetViewMode(vmImage);
+    EXPECT_EQ(center->shortcut(), QKeySequence("Space"));
+    // The motion keys do nothing outside the picture view.
+    form->SetViewMode(vmCoord);
+    Key(QEvent::KeyPress, Qt::Key_Left);
+    EXPECT_FALSE(in->LoopTimerActive());
+}
+
+TEST_F(PictureInputTest, ProjectionSwitchKeepsTheFirstSavedFactor) {
+    const double k = kamzx;
+    in->SetIsometry(true);
+    EXPECT_TRUE(Isometry);
+    in->SetIsometry(true);
+    in->SetIsometry(false);
+    EXPECT_FALSE(Isometry);
+    EXPECT_DOUBLE_EQ(kamzx, k);
+    // In isometry the wheel leaves the camera alone.
+    in->SetIsometry(true);
+    const TPosition before = Kamera;
+    QWheelEvent w(QPointF(10, 10), pic->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pic, &w);
+    EXPECT_LT(PosDiff(before.pos, Kamera.pos), 1e-12);
+}
+
+} // namespace pictureinput_test
