@@ -221,6 +221,7 @@ void TPictureInput::ShowAxesActionExecute() {
 void TPictureInput::BuildImageTools() {
     FImageTools = new QToolBar("Image tools", FForm);
     FImageTools->setObjectName("ImageToolsBar");
+    FForm->addToolBarBreak(Qt::TopToolBarArea);
     FForm->addToolBar(Qt::TopToolBarArea, FImageTools);
     auto button = [this](const QString& name, const QString& text, const QString& hint, bool checkable) {
         auto* b = new QToolButton(FImageTools);
