@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -30,6 +31,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -81,6 +83,16 @@ TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
             qobject_cast<QAbstractSpinBox*>(now))
             DisableShortCuts();
     });
+    // F1 opens the help page of the menu opened last.
+    const char* menus[] = {"File", "Edit", "View", "Display", "Tools", "Help", "Compute"};
+    for (int i = 0; i < 7; ++i)
+        if (auto* b = FForm->findChild<QToolButton*>(QString::fromLatin1(menus[i]) + "ToolButton"); b && b->menu())
+            connect(b->menu(), &QMenu::aboutToShow, this, [this, i] { FPopupMenuActivated = std::min(i, 5); });
+    auto* help = new QAction("Help", FForm);
+    help->setObjectName("HelpKeyAction");
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    FForm->addAction(help);
+    connect(help, &QAction::triggered, this, [this] { ShowMenuHelp(); });
     MainShortcutsHook = [this](bool on) {
         if (on)
             EnableShortCuts();
@@ -547,11 +559,16 @@ void TPictureInput::ReleaseButtonsOfKey(TMotionKey key) {
     for (TMotionButton b : ButtonsReleasedByKey(key)) ShowButtonHeld(b, false);
 }
 
+void TPictureInput::ShowMenuHelp() {
+    static const char* const pages[7] = {"help/qvbasicinfo.html", "help/filemenu.html", "help/editmenu.html",
+                                         "help/viewmenu.html",    "help/dispmenu.html", "help/toolsmenu.html",
+                                         "help/helpmenu.html"};
+    const int i = FPopupMenuActivated >= -1 && FPopupMenuActivated <= 5 ? FPopupMenuActivated + 1 : 0;
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(pages[i]))));
+    FPopupMenuActivated = -1;
+}
+
 void TPictureInput::FormKeyUp(int key, Qt::KeyboardModifiers m) {
-    if (key == Qt::Key_F1) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/qvbasicinfo.html"))));
-        return;
-    }
     if (IsKeypadFive(key, m)) {
         SetRotCenter();
         return;

@@ -54,6 +54,7 @@ public:
     bool FPastingFragment = false;
     TRectSelMode FRectSelMode = rsmAddSel;
     bool FImageActive = false;
+    int FPopupMenuActivated = -1; // the menu opened last: -1 none, 0 File ... 5 Help or Compute
 
     // Hooks of the other picture commands; empty ones are skipped.
     std::function<void()> WatchSelected;                 // selection status and value bar
@@ -97,6 +98,7 @@ public:
     void FormKeyDown(int key, Qt::KeyboardModifiers m);
     void FormKeyUp(int key, Qt::KeyboardModifiers m);
     void EnableShortCuts();
+    void ShowMenuHelp(); // F1, in every view
     void DisableShortCuts();
     void WatchShortCutsEnabled();
 
