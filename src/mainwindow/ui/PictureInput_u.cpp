@@ -67,6 +67,7 @@ TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
     BuildMoveButtonsPanel();
     BuildImageTools();
     BuildMenuItems();
+    ConnectEditingCommands();
     FPicture->installEventFilter(this);
     FPicture->setMouseTracking(true);
     FForm->installEventFilter(this);
@@ -186,6 +187,7 @@ bool TPictureInput::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched != FPicture) return false;
+    if (PictureTakenByTool && PictureTakenByTool()) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: { // the second press of a double click is timed here
@@ -304,9 +306,9 @@ void TPictureInput::ClearSelectionByRightClick() {
 void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
     const std::int64_t now = PictureNowMs();
     if (Clicks.IsClick(now) && b == Qt::RightButton) {
-        if (FPastingFragment) {
+        if (FPastingFragment || (CancelPaste && CancelPaste())) {
+            if (FPastingFragment) MainPictureClickHook = nullptr;
             FPastingFragment = false;
-            MainPictureClickHook = nullptr;
             SetStatus("");
             OnMouseDown = &TPictureInput::WatchMousePressed;
             OnMouseMove = nullptr;

@@ -64,6 +64,8 @@ public:
     std::function<void(int num, bool bond)> EditFigureStyle; // right double click: style editor
     std::function<void(int x, int y)> ObjectMoving;      // overlay object dragged (window pixels)
     std::function<void(Qt::MouseButton b, int x, int y)> ObjectMoved;
+    std::function<bool()> CancelPaste;                  // a right click cancels a pending paste
+    std::function<bool()> PictureTakenByTool;           // another tool owns the picture's mouse now
 
     // Mouse handlers, swapped per gesture (null: none).
     using TPressHandler = void (TPictureInput::*)(Qt::MouseButton, Qt::KeyboardModifiers, int, int);
@@ -130,6 +132,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ConnectEditingCommands();
     void InstallLoopTargets();
     void BuildMoveButtonsPanel();
     void BuildImageTools();

@@ -34,9 +34,9 @@ QMenu* MenuOfButton(TMainForm* form, const char* caption) {
     auto* b = form->findChild<QToolButton*>(QString::fromLatin1(caption) + "ToolButton");
     return b ? b->menu() : nullptr;
 }
-QMenu* SubMenu(QMenu* parent, const QString& title) {
+QMenu* SubMenu(QMenu* parent, const QString& title, const QString& othertitle = QString()) {
     for (QAction* a : parent->actions())
-        if (a->menu() && a->text() == title) return a->menu();
+        if (a->menu() && (a->text() == title || (!othertitle.isEmpty() && a->text() == othertitle))) return a->menu();
     return parent->addMenu(title);
 }
 } // namespace picturetools_detail
@@ -289,7 +289,8 @@ void TPictureInput::BuildMenuItems() {
             connect(a, &QAction::triggered, this, [this, i] { SetCurDraggingType(i); });
             FDragTypeItems[i] = a;
         }
-        QMenu* rect = SubMenu(SubMenu(edit, "Flexible selection"), "Selection with rectangle options");
+        QMenu* rect = SubMenu(SubMenu(edit, "Flexible selection options", "Flexible selection"),
+                              "Selection with rectangle options");
         for (int i = 0; i < 5; ++i) {
             QAction* a = rect->addAction(RectSelModeCaptions[i]);
             a->setCheckable(true);

@@ -3,7 +3,10 @@
 #include "../MainWindowTestHelpers.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/picturegestures.h"
+#include "mainwindow/ui/EditCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/ValueBar_u.h"
+#include <QLineEdit>
 #include "mainwindow/ui/PictureWidget.h"
 #include "molecule/Molecules.h"
 #include "platform/Clipboard.h"
@@ -101,17 +104,20 @@ double MatrixDiff(const TRotMatrix& a, const TRotMatrix& b) {
 double PosDiff(const TVect& a, const TVect& b) { return CoordsDist(a, b); }
 
 TEST_F(PictureInputTest, TwoClicksSelectTwoAtomsInOrderAndAThirdClickDeselects) {
-    int watched = 0;
-    in->WatchSelected = [&] { ++watched; };
     Click(AtomPoint(0));
     clock.Advance(1000);
     Click(AtomPoint(1));
     EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(watched, 2);
+    // The status line and the value bar follow the clicks.
+    EXPECT_EQ(form->StatusLabel()->text().toStdString(), "2 atoms selected: O1, H2");
+    EXPECT_NEAR(form->EditCommands()->ValueBar()->ValueEdit->text().toDouble(), AtomsRange(0, 1), 1e-5);
+    int watched = 0;
+    in->WatchSelected = [&] { ++watched; };
     EXPECT_TRUE(atoms[1]->Selected);
     clock.Advance(1000);
     Click(AtomPoint(0));
     EXPECT_EQ(Selection(), (std::vector<int>{1}));
+    EXPECT_EQ(watched, 1);
 }
 
 TEST_F(PictureInputTest, ClickTimingAtTheBorders) {
