@@ -41,6 +41,12 @@ void RebuildAndOrder(bool recount = true) {
     Order(recount);
 }
 
+// The atoms' selection flags, the bar and the status line follow a new selection.
+void SelectionChanged() {
+    UpdateAtomsSelectionProps(true);
+    watchselected(true);
+}
+
 // False when the clipboard holds no fragment (no atoms or a text that is not one).
 bool ReadClipboardFragment(TFragment& f) {
     try {
@@ -269,18 +275,19 @@ void InsertDummyAtomIntoCenter() {
 
 void ExpandSelectedActionExecute() {
     ExpandSelectionSimple();
-    watchselected(true);
+    editcmd_detail::SelectionChanged();
     editcmd_detail::RebuildAndOrder();
 }
 
 void SelectAllCommand() {
     selected.AddSelectedCheckAlready(GetAllAtomsArray());
-    watchselected(true);
+    editcmd_detail::SelectionChanged();
     editcmd_detail::RebuildAndOrder();
 }
 
 void DeselectAllCommand() {
     selected.DeselectAll();
+    UpdateAtomsSelectionProps(true);
     editcmd_detail::Generate();
     editcmd_detail::Order(true);
     watchselected(true);
@@ -300,7 +307,7 @@ void ExpandSelectionFullyCommand() {
     }
     selected.selnum = 0;
     selected.AddSelected(all);
-    watchselected(true);
+    editcmd_detail::SelectionChanged();
     editcmd_detail::RebuildAndOrder();
 }
 
@@ -309,7 +316,7 @@ void SelectAtomsOfType(int atomtype) {
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i]->typ == atomtype) list.push_back(i);
     selected.AddSelectedCheckAlready(list);
-    watchselected(true);
+    editcmd_detail::SelectionChanged();
     editcmd_detail::RebuildAndOrder();
 }
 

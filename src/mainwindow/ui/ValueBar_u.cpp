@@ -62,6 +62,7 @@ TValueBar::TValueBar(QWidget* parent) : QToolBar("Geometry editor", parent) {
     for (QWidget* w : std::initializer_list<QWidget*>{VariAtomsLabel, ValueEdit, XEdit, YEdit, ZEdit, SetValueButton,
                                                       ShowVariButton, SymModeButton, AsymModeButton})
         lay->addWidget(w);
+    lay->addStretch(1);
     addWidget(box);
 
     connect(SetValueButton, &QToolButton::clicked, this, [this] { SetValueButtonClick(); });

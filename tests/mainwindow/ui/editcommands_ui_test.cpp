@@ -87,6 +87,7 @@ protected:
     void Select(std::initializer_list<int> nums) {
         selected.DeselectAll();
         for (int a : nums) AddSelected(a, true, false);
+        UpdateAtomsSelectionProps(true);
         watchselected();
     }
     void Trigger(const char* name) {
@@ -362,9 +363,9 @@ TEST_F(EditCommandsUiTest, ScriptedEditingSessionScreenshots) {
     };
     settle();
     shot("editing-1-opened.png");
+    Trigger("AhowAtomTypesNumbersAction");
     Select({2, 8});
     form->EditCommands()->SceneChanged();
-    Trigger("ShowAtomTypeGrNumbersAction");
     shot("editing-2-selected-distance.png");
     Bar()->ValueEdit->setFocus();
     Bar()->ValueEdit->selectAll();
