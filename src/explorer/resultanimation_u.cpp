@@ -60,7 +60,6 @@ TFreqNodeData* TResultAnimation::SelectedFreq() const {
 
 void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
     TJobData* job = node.Job();
-    OrientsCombo2Enabled = job && job->FHasOrients && job->FSeveralOrientsForFrequencies;
     StopFreqCaption = "Freeze";
     ffrozen = false;
     if (job && node.ffreqnum >= 0 && node.ffreqnum < job->FFrequenciesCount) {
@@ -76,7 +75,6 @@ void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
     FFirstFreqTime = Now();
     if (Hooks.ViewsChanged) Hooks.ViewsChanged();
     if (!job || !job->GetMainGeometry()) return;
-    if (!OrientsCombo2Enabled && ftree.CurOrient() != 0) ftree.SetOrient(0);
     ShowVectors(node, showdispl, scaledvectors);
     InstallSpecProc(TSpecProcKind::Freq);
     if (Hooks.EnableMoving) Hooks.EnableMoving();

@@ -58,14 +58,13 @@ public:
     bool scaledvectors = false;      // "Scaled vectors"
     bool ScaledVectorsEnabled = false;
     bool FreqThresholdEnabled = false;
-    bool OrientsCombo2Enabled = false;
     bool animatecheck = false;       // "Animate optimization steps"
     bool softedmoving = false;       // "Smooth animation"
 
     TSpecProcKind SpecProc() const { return fspecproc; }
     bool FreqFrozen() const { return ffrozen; }
 
-    // Focus of a mode node.
+    // Focus of a mode node (the tree has chosen its orientation and filled the views).
     void FreqGotFocus(TFreqNodeData& node);
     void FreqLostFocus(TFreqNodeData& node);
     // Displacement arrows of the selected mode: unit length, or scaled so the largest visible

@@ -6,6 +6,7 @@
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/ui/HintForm.h"
+#include "mainwindow/ui/Animations_u.h"
 #include "mainwindow/ui/OptionsForm.h"
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "mainwindow/ui/ResultsWindow_u.h"
@@ -318,6 +319,7 @@ void TMainForm::BuildMenus() {
             [] { RegForm()->Proceed(); });
     AddNotBuilt(tools, "Mass calculator");
     FEditCommands->BuildToolsItems(tools);
+    BuildAnimationMenu(*this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");

@@ -1,0 +1,44 @@
+#pragma once
+// "Animation frames": steps through the frames of the animation, edits and plays them, and
+// opens the save window.
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class TAnimation;
+
+class TAnimShotsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAnimShotsForm(QWidget* parent = nullptr);
+    TAnimation& FAnimation;
+    bool FProceedingAnimation = false;
+
+    // Shows frame 0 and the window.
+    void Proceed();
+    void ShowCurShot();
+    void UpdateButtons();
+    void MoveClick(int tag);
+    void AnimateButtonClick();
+    void SaveButtonClick();
+
+    QLabel* ShotLabel = nullptr;
+    QPushButton* MoveLeftMaxButton = nullptr;
+    QPushButton* MoveLeftButton = nullptr;
+    QPushButton* MoveRightButton = nullptr;
+    QPushButton* MoveRightMaxButton = nullptr;
+    QPushButton* RemButton = nullptr;
+    QPushButton* RemPicButton = nullptr;
+    QPushButton* AddShotButton = nullptr;
+    QPushButton* DelShotButton = nullptr;
+    QPushButton* AnimateButton = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QPushButton* HelpButton = nullptr;
+    QPushButton* SpeedButton3 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
+
+TAnimShotsForm* AnimShotsForm();

@@ -1,0 +1,18 @@
+#pragma once
+// The main window's side of the animations: the "Create animation" menu, the dialogs the
+// builders ask, and the idle-time driver of the results tree's mode and step animations.
+#include <functional>
+
+class QMenu;
+class QObject;
+class TMainForm;
+class TResultAnimation;
+
+// Adds "Create animation" (and its commands) to a menu; installs the builders' dialogs once.
+void BuildAnimationMenu(TMainForm& form, QMenu* menu);
+void InstallAnimationDialogs(TMainForm& form);
+// Connects a results animation to the main window: its per-frame procedure runs once per idle
+// pass and the picture is drawn after it; the builders serve its save commands.
+void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form);
+// Whether the idle driver is running (tests).
+bool AnimationIdleRunning();

@@ -1,0 +1,155 @@
+// The animation windows on a real main window: the "Create animation" menu, the frames
+// window's label and buttons, the steps dialog's choices, and a focused mode animating the
+// picture through the idle driver.
+#include "mainwindow/ui/MainForm.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "explorer/resultanimation_u.h"
+#include "explorer/withresultdata_u.h"
+#include "mainwindow/animation_u.h"
+#include "mainwindow/animbuilders.h"
+#include "mainwindow/ui/AnimParamForms_u.h"
+#include "mainwindow/ui/AnimShots_u.h"
+#include "mainwindow/ui/Animations_u.h"
+#include "mainwindow/ui/PictureWidget.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "readers/readerregistry_u.h"
+#include "results/resultdata_u.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class AnimationsUiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitCurrentMolecule();
+        ResultData->Clear();
+        RegisterAllReaders();
+        qv::GetHeadlessNotifier().quiet = true;
+        form = std::make_unique<TMainForm>();
+        form->FinishCreate(TCommandLine{});
+        mwtest::UseShippedBondTable();
+        form->resize(700, 500);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        ResultData->Clear();
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    mwtest::UserDirScope scope{"animations_ui_user"};
+    std::unique_ptr<TMainForm> form;
+};
+
+QMenu* FindCreateMenu(QWidget* w) {
+    for (QMenu* m : w->findChildren<QMenu*>())
+        if (m->objectName() == "Createanimation1") return m;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(AnimationsUiTest, CreateAnimationMenuAndFramesWindow) {
+    QMenu* create = FindCreateMenu(form.get());
+    ASSERT_TRUE(create);
+    QStringList captions;
+    for (QAction* a : create->actions()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Molecule rotation", "Frequencies animation", "Scan animation",
+                                     "Trajectory animation (from multiple XYZ file)", "Custom animation",
+                                     "Build animated gif file from a set of bitmap/jpeg files or Clipboard pictures"}));
+    // "Frequencies animation" without modes says so.
+    qv::GetHeadlessNotifier().Clear();
+    create->actions()[1]->trigger();
+    ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "No file with frequencies opened.");
+
+    // A custom animation: the frames window with no frames, then three added ones.
+    mwtest::LoadCurrent(mwtest::kWater);
+    create->actions()[4]->trigger();
+    TAnimShotsForm* w = AnimShotsForm();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Animation frames");
+    EXPECT_FALSE(w->SaveButton->isEnabled());
+    EXPECT_TRUE(w->AddShotButton->isEnabled());
+    for (int i = 0; i < 3; ++i) w->AddShotButton->click();
+    EXPECT_EQ(w->ShotLabel->text(), "3 of 3");
+    EXPECT_FALSE(w->MoveRightButton->isEnabled());
+    w->MoveLeftMaxButton->click();
+    EXPECT_EQ(w->ShotLabel->text(), "1 of 3");
+    w->MoveRightButton->click();
+    EXPECT_EQ(w->ShotLabel->text(), "2 of 3");
+    for (int i = 0; i < 3; ++i) w->DelShotButton->click();
+    EXPECT_EQ(AnimShotsAnimation().FShotsCount, 0);
+    EXPECT_FALSE(w->DelShotButton->isEnabled());
+    EXPECT_FALSE(w->AnimateButton->isEnabled());
+    EXPECT_TRUE(w->AddShotButton->isEnabled());
+    EXPECT_TRUE(w->HelpButton->isEnabled());
+    w->close();
+}
+
+TEST_F(AnimationsUiTest, StepsDialogReturnsOnlyTheChosenCount) {
+    TScanAnimationStepsForm* d = ScanAnimationStepsForm();
+    d->DirectionCombo->setCurrentIndex(2);
+    d->StepsSkipOrInterpolateCombo->setCurrentIndex(0);
+    d->HowManyStepsToLeaveEdit->setText("7");
+    EXPECT_FALSE(d->HowManyStepsToLeaveEdit->parentWidget()->isEnabled());
+    TScanAnimParams p;
+    QTimer::singleShot(0, d, [d] { d->OkClick(); });
+    ASSERT_TRUE(d->GetScanParams(p));
+    EXPECT_EQ(p.direction, 2);
+    EXPECT_FALSE(p.skipintermsteps);
+    EXPECT_EQ(p.keepingstepscount, 0);
+    EXPECT_EQ(p.smoothstepscount, 0);
+    d->StepsSkipOrInterpolateCombo->setCurrentIndex(1);
+    EXPECT_TRUE(d->HowManyStepsToLeaveEdit->parentWidget()->isEnabled());
+    QTimer::singleShot(0, d, [d] { d->OkClick(); });
+    ASSERT_TRUE(d->GetScanParams(p));
+    EXPECT_TRUE(p.skipintermsteps);
+    EXPECT_EQ(p.keepingstepscount, 7);
+    // A count that is no number keeps the dialog open; Cancel then returns false.
+    d->HowManyStepsToLeaveEdit->setText("x");
+    QTimer::singleShot(0, d, [d] {
+        d->OkClick();
+        d->reject();
+    });
+    EXPECT_FALSE(d->GetScanParams(p));
+}
+
+TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
+    const char* rel = "gaussian/cclib__basicGaussian16--dvb_ir.out";
+    QV_REQUIRE_TESTDATA(rel);
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(rel).string()));
+    TResultDataTree tree(*ResultData);
+    TResultAnimation anim(tree);
+    tree.Animation = &anim;
+    ConnectResultAnimation(anim, *form);
+    tree.UpdateWithData();
+    TTreeNode* mode = nullptr;
+    for (TTreeNode* n : tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::Freq) mode = n;
+    ASSERT_TRUE(mode);
+    tree.datatreeChange(mode);
+    EXPECT_TRUE(AnimationIdleRunning());
+    const int frames0 = form->Core.FramesRendered;
+    std::vector<TVect> start;
+    for (int i = 0; i < AtomsCount; ++i) start.push_back(atoms[static_cast<size_t>(i)]->pos);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400) QApplication::processEvents();
+    EXPECT_GT(form->Core.FramesRendered, frames0 + 2);
+    double moved = 0;
+    for (int i = 0; i < AtomsCount; ++i) moved = std::max(moved, CoordsDist(atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
+    EXPECT_GT(moved, 1e-3);
+    tree.datatreeChange(tree.fJobsNodes[0]);
+    EXPECT_FALSE(AnimationIdleRunning());
+}
