@@ -1,0 +1,154 @@
+// Screenshots of a vibrational mode animating in the main window, its frames window, and the
+// description of the animated GIF saved from it. Runs only when QV_SCREENSHOT_DIR names the
+// folder to write into (tools/animation-screens runs it under Xvfb); skipped otherwise.
+#include "mainwindow/ui/MainForm.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "explorer/resultanimation_u.h"
+#include "explorer/ui/ResultAnimationPanels_u.h"
+#include "explorer/withresultdata_u.h"
+#include "mainwindow/animation_u.h"
+#include "mainwindow/animbuilders.h"
+#include "mainwindow/animsaving.h"
+#include "mainwindow/ui/AnimShots_u.h"
+#include "mainwindow/ui/Animations_u.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "readers/readerregistry_u.h"
+#include "results/resultdata_u.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QThread>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace animationscreens_test {
+
+void Pause(int ms) {
+    for (int i = 0; i < ms / 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+// Header, loop extension and frame delays of a GIF file, as text.
+std::string DescribeGif(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    const std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(f), {}};
+    std::string r = "file: " + p.filename().string() + " (" + std::to_string(b.size()) + " bytes)\n";
+    if (b.size() < 13) return r + "too short\n";
+    r += "signature: " + std::string(b.begin(), b.begin() + 6) + "\n";
+    r += "logical screen: " + std::to_string(b[6] | (b[7] << 8)) + " x " + std::to_string(b[8] | (b[9] << 8)) + "\n";
+    size_t pos = 13;
+    if (b[10] & 0x80) pos += 3u * (1u << ((b[10] & 7) + 1));
+    int images = 0;
+    std::vector<int> delays;
+    auto skip = [&] {
+        while (pos < b.size() && b[pos] != 0) pos += b[pos] + 1u;
+        ++pos;
+    };
+    while (pos < b.size()) {
+        const std::uint8_t intro = b[pos++];
+        if (intro == 0x3B) {
+            r += "trailer: present\n";
+            break;
+        }
+        if (intro == 0x21) {
+            const std::uint8_t label = b[pos++];
+            if (label == 0xF9) delays.push_back(b[pos + 2] | (b[pos + 3] << 8));
+            if (label == 0xFF && b[pos] == 11) {
+                r += "application extension: " + std::string(b.begin() + pos + 1, b.begin() + pos + 12);
+                r += ", loop count " + std::to_string(b[pos + 14] | (b[pos + 15] << 8)) + " (0 = for ever)\n";
+            }
+            skip();
+        } else if (intro == 0x2C) {
+            ++images;
+            const std::uint8_t flags = b[pos + 8];
+            pos += 9;
+            if (flags & 0x80) pos += 3u * (1u << ((flags & 7) + 1));
+            ++pos;
+            skip();
+        } else {
+            break;
+        }
+    }
+    r += "frames: " + std::to_string(images) + "\n";
+    r += "delays (1/100 s):";
+    for (int d : delays) r += " " + std::to_string(d);
+    return r + "\n";
+}
+
+TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
+    const char* out = std::getenv("QV_SCREENSHOT_DIR");
+    if (!out || !*out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set: no screenshots wanted";
+    const char* src = std::getenv("QV_SCREENSHOT_FILE");
+    ASSERT_TRUE(src && std::filesystem::exists(src)) << "QV_SCREENSHOT_FILE names no file";
+    const std::filesystem::path dir(out);
+    mwtest::UserDirScope scope("animation_screens");
+    InitCurrentMolecule();
+    ResultData->Clear();
+    RegisterAllReaders();
+    qv::GetHeadlessNotifier().quiet = true;
+    TMainForm form;
+    form.FinishCreate(TCommandLine{});
+    mwtest::UseShippedBondTable();
+    form.resize(1100, 720);
+    form.show();
+    Pause(200);
+    ASSERT_TRUE(form.Core.OpenFile(src));
+
+    // The results tree and its mode animation, with the frequency panel docked on the left.
+    TResultDataTree tree(*ResultData);
+    TResultAnimation anim(tree);
+    tree.Animation = &anim;
+    ConnectResultAnimation(anim, form);
+    tree.UpdateWithData();
+    auto* dock = new QDockWidget("Frequency", &form);
+    auto* panel = new TFreqAnimPanel(tree, anim);
+    dock->setWidget(panel);
+    form.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    Pause(200);
+    UpdateShownKoordinates(); // the picture is narrower beside the panel
+    TTreeNode* mode = nullptr;
+    for (TTreeNode* n : tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::Freq && !mode) mode = n;
+    ASSERT_TRUE(mode);
+    // A lively mode: the 10th one when there are that many.
+    for (TTreeNode* n : tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::Freq && static_cast<TFreqNodeData*>(n->Data)->ffreqnum == 9) mode = n;
+    tree.datatreeChange(mode);
+    panel->Sync();
+    panel->showdisplcheck->click();
+    Pause(700);
+    ASSERT_TRUE(AnimationIdleRunning());
+    form.grab().save(QString::fromStdString((dir / "animation-mode.png").string()));
+    Pause(500);
+    form.grab().save(QString::fromStdString((dir / "animation-mode-later.png").string()));
+
+    // "Save frequencies animation": 12 frames into the frames window, then an animated GIF.
+    AnimationDialogs().GetFreqAnimParams = [](TFreqAnimParams& p) {
+        p.shotscount = 12;
+        return true;
+    };
+    ASSERT_TRUE(anim.Savefrequenciesanimation1Click());
+    TAnimShotsForm* frames = AnimShotsForm();
+    frames->MoveRightButton->click();
+    frames->MoveRightButton->click();
+    Pause(300);
+    frames->grab().save(QString::fromStdString((dir / "animation-frames.png").string()));
+    const auto gif = dir / "animation-mode.gif";
+    std::filesystem::remove(gif);
+    ASSERT_EQ(SaveAnimationAs(AnimShotsAnimation(), askAniGif, gif.string(), 320, 240, 100), TAnimSaveResult::Saved);
+    std::ofstream(dir / "animation-mode-gif.txt") << DescribeGif(gif);
+    frames->close();
+    tree.datatreeChange(tree.fJobsNodes[0]);
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+} // namespace animationscreens_test
