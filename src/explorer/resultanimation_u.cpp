@@ -28,9 +28,8 @@ TResultAnimation::TResultAnimation(TResultDataTree& tree) : ftree(tree) {
     Hooks.Sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 }
 
-TResultAnimation::~TResultAnimation() {
-    if (ftree.Animation == this) ftree.Animation = nullptr;
-}
+// The tree may be gone already: the destructor does not touch it.
+TResultAnimation::~TResultAnimation() = default;
 
 std::int64_t TResultAnimation::Now() const { return qv::GetClock().Milliseconds(); }
 

@@ -63,13 +63,17 @@ TFreqAnimPanel::TFreqAnimPanel(TResultDataTree& tree, TResultAnimation& anim, QW
     displaced->setEnabled(false); // the frequency tools are not there yet
 
     connect(FreqScaleCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (!fsyncing) fanim.FreqScaleComboChange(t.toStdString());
+        if (fsyncing) return;
+        ftree.FreqScaleIndex = FreqScaleCombo->currentIndex();
+        fanim.FreqScaleComboChange(t.toStdString());
     });
     connect(freqtimecombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!fsyncing) fanim.freqtimecomboChange(t.toStdString());
     });
     connect(FreqThresholdCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (!fsyncing) fanim.FreqThresholdComboChange(t.toStdString());
+        if (fsyncing) return;
+        ftree.FreqThresholdIndex = FreqThresholdCombo->currentIndex();
+        fanim.FreqThresholdComboChange(t.toStdString());
     });
     connect(StopFreqButton, &QPushButton::clicked, this, [this] {
         fanim.StopFreqButtonClick();

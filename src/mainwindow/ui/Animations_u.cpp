@@ -1,6 +1,8 @@
 #include "mainwindow/ui/Animations_u.h"
 
 #include "explorer/resultanimation_u.h"
+#include "explorer/ui/ResultAnimationPanels_u.h"
+#include "explorer/ui/withresultdata_form.h"
 #include "mainwindow/animbuilders.h"
 #include "mainwindow/animsaving.h"
 #include "mainwindow/sceneseam.h"
@@ -12,6 +14,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
 
 namespace animationsui {
 // Runs the installed per-frame procedure from a zero-interval timer while one is installed,
@@ -52,6 +57,8 @@ private:
 };
 
 QPointer<TAnimIdleDriver> Driver;
+// The results window's animation; it outlives the window's tree and never touches it when freed.
+std::unique_ptr<TResultAnimation> ResultsAnimation;
 } // namespace animationsui
 
 bool AnimationIdleRunning() { return animationsui::Driver && animationsui::Driver->Running(); }
@@ -113,4 +120,25 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
     h.PrepareOptAnimation = PrepareOptAnimation;
     h.PrepareScanAnimation = PrepareScanAnimation;
     h.PrepareTrajAnimation = PrepareTrajAnimation;
+}
+
+void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
+    using animationsui::ResultsAnimation;
+    TResultDataTree& tree = window.Tree;
+    tree.Animation = nullptr;
+    ResultsAnimation = std::make_unique<TResultAnimation>(tree);
+    TResultAnimation& anim = *ResultsAnimation;
+    ConnectResultAnimation(anim, form);
+    anim.Hooks.ViewsChanged = tree.Hooks.ViewsChanged;
+    tree.Animation = &anim;
+    auto* freq = new TFreqAnimPanel(tree, anim);
+    window.FreqPanelLayout()->addWidget(freq);
+    auto* steps = new TStepsAnimPanel(anim);
+    window.OptPanelLayout()->addWidget(steps);
+    auto prev = tree.Hooks.PanelsChanged;
+    tree.Hooks.PanelsChanged = [prev, freq, steps] {
+        if (prev) prev();
+        freq->Sync();
+        steps->Sync();
+    };
 }

@@ -7,6 +7,7 @@ class QMenu;
 class QObject;
 class TMainForm;
 class TResultAnimation;
+class Tresultdataform;
 
 // Adds "Create animation" (and its commands) to a menu; installs the builders' dialogs once.
 void BuildAnimationMenu(TMainForm& form, QMenu* menu);
@@ -14,5 +15,7 @@ void InstallAnimationDialogs(TMainForm& form);
 // Connects a results animation to the main window: its per-frame procedure runs once per idle
 // pass and the picture is drawn after it; the builders serve its save commands.
 void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form);
+// Gives the results window its mode and step animations with their panels' controls.
+void InstallResultsAnimation(TMainForm& form, Tresultdataform& window);
 // Whether the idle driver is running (tests).
 bool AnimationIdleRunning();

@@ -8,6 +8,7 @@
 #include "explorer/ui/withresultdata_form.h"
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/sceneseam.h"
+#include "mainwindow/ui/Animations_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "molecule/Molecules.h"
@@ -73,5 +74,6 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         w->ClearAll();
         if (hide) hide();
     };
+    InstallResultsAnimation(form, *w);
     return w;
 }

@@ -5,6 +5,8 @@
 
 #include "../MainWindowTestHelpers.h"
 #include "explorer/resultanimation_u.h"
+#include "explorer/ui/ResultAnimationPanels_u.h"
+#include "explorer/ui/withresultdata_form.h"
 #include "explorer/withresultdata_u.h"
 #include "mainwindow/animation_u.h"
 #include "mainwindow/animbuilders.h"
@@ -129,17 +131,19 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     const char* rel = "gaussian/cclib__basicGaussian16--dvb_ir.out";
     QV_REQUIRE_TESTDATA(rel);
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(rel).string()));
-    TResultDataTree tree(*ResultData);
-    TResultAnimation anim(tree);
-    tree.Animation = &anim;
-    ConnectResultAnimation(anim, *form);
-    tree.UpdateWithData();
+    Tresultdataform* w = resultdataform();
+    ASSERT_TRUE(w);
+    TResultDataTree& tree = w->Tree;
+    ASSERT_TRUE(tree.Animation);
     TTreeNode* mode = nullptr;
     for (TTreeNode* n : tree.Nodes())
         if (n->Data->Kind() == TNodeKind::Freq) mode = n;
     ASSERT_TRUE(mode);
-    tree.datatreeChange(mode);
+    w->ClickNode(mode);
     EXPECT_TRUE(AnimationIdleRunning());
+    auto* panel = w->findChild<TFreqAnimPanel*>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->StopFreqButton->text(), "Freeze");
     const int frames0 = form->Core.FramesRendered;
     std::vector<TVect> start;
     for (int i = 0; i < AtomsCount; ++i) start.push_back(atoms[static_cast<size_t>(i)]->pos);
@@ -150,6 +154,12 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     double moved = 0;
     for (int i = 0; i < AtomsCount; ++i) moved = std::max(moved, CoordsDist(atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
     EXPECT_GT(moved, 1e-3);
-    tree.datatreeChange(tree.fJobsNodes[0]);
+    // "Freeze" stops the frames; "Restore" starts them again.
+    panel->StopFreqButton->click();
+    EXPECT_EQ(panel->StopFreqButton->text(), "Restore");
+    EXPECT_FALSE(AnimationIdleRunning());
+    panel->StopFreqButton->click();
+    EXPECT_TRUE(AnimationIdleRunning());
+    w->ClickNode(tree.fJobsNodes[0]);
     EXPECT_FALSE(AnimationIdleRunning());
 }

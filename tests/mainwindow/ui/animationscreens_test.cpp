@@ -6,6 +6,7 @@
 #include "../MainWindowTestHelpers.h"
 #include "explorer/resultanimation_u.h"
 #include "explorer/ui/ResultAnimationPanels_u.h"
+#include "explorer/ui/withresultdata_form.h"
 #include "explorer/withresultdata_u.h"
 #include "mainwindow/animation_u.h"
 #include "mainwindow/animbuilders.h"
@@ -103,28 +104,21 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     Pause(200);
     ASSERT_TRUE(form.Core.OpenFile(src));
 
-    // The results tree and its mode animation, with the frequency panel docked on the left.
-    TResultDataTree tree(*ResultData);
-    TResultAnimation anim(tree);
-    tree.Animation = &anim;
-    ConnectResultAnimation(anim, form);
-    tree.UpdateWithData();
-    auto* dock = new QDockWidget("Frequency", &form);
-    auto* panel = new TFreqAnimPanel(tree, anim);
-    dock->setWidget(panel);
-    form.addDockWidget(Qt::LeftDockWidgetArea, dock);
-    Pause(200);
-    UpdateShownKoordinates(); // the picture is narrower beside the panel
+    // The results window: a lively mode (the 10th when there are that many) with its arrows.
+    Tresultdataform* w = resultdataform();
+    ASSERT_TRUE(w && w->Tree.Animation);
+    TResultDataTree& tree = w->Tree;
+    TResultAnimation& anim = *tree.Animation;
     TTreeNode* mode = nullptr;
     for (TTreeNode* n : tree.Nodes())
-        if (n->Data->Kind() == TNodeKind::Freq && !mode) mode = n;
+        if (n->Data->Kind() == TNodeKind::Freq && (!mode || static_cast<TFreqNodeData*>(n->Data)->ffreqnum == 9)) mode = n;
     ASSERT_TRUE(mode);
-    // A lively mode: the 10th one when there are that many.
-    for (TTreeNode* n : tree.Nodes())
-        if (n->Data->Kind() == TNodeKind::Freq && static_cast<TFreqNodeData*>(n->Data)->ffreqnum == 9) mode = n;
-    tree.datatreeChange(mode);
-    panel->Sync();
+    Pause(200);
+    w->ClickNode(mode);
+    auto* panel = w->findChild<TFreqAnimPanel*>();
+    ASSERT_TRUE(panel);
     panel->showdisplcheck->click();
+    UpdateShownKoordinates(); // the picture is narrower beside the results window
     Pause(700);
     ASSERT_TRUE(AnimationIdleRunning());
     form.grab().save(QString::fromStdString((dir / "animation-mode.png").string()));
@@ -147,7 +141,7 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     ASSERT_EQ(SaveAnimationAs(AnimShotsAnimation(), askAniGif, gif.string(), 320, 240, 100), TAnimSaveResult::Saved);
     std::ofstream(dir / "animation-mode-gif.txt") << DescribeGif(gif);
     frames->close();
-    tree.datatreeChange(tree.fJobsNodes[0]);
+    w->ClickNode(tree.fJobsNodes[0]);
     qv::GetHeadlessNotifier().quiet = false;
 }
 
