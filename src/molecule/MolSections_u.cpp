@@ -112,7 +112,7 @@ void TMolSectionsOptimizer::NearCells(const TVect& coord, double maxdistanceforc
     GetSecNum(coord, cx, cy, cz);
     auto reach = [maxdistanceforcheck](double step) {
         double n = std::floor((maxdistanceforcheck - 1e-10) / step) + 1;
-        return n > 1e6 ? 1000000 : int(n);
+        return n < 1e6 ? int(n) : 1000000; // NaN too
     };
     int nx = reach(fxstep), ny = reach(fystep), nz = reach(fzstep);
     x0 = std::max(0, cx - nx), x1 = std::min(fxcount - 1, cx + nx);

@@ -71,6 +71,7 @@ TEST(Robustness, BondsOfAtomsAtAbsurdCoordinates) {
         {{0, 0, 0}, {0.74, 0, 0}, {inf, 0, 0}},
         {{0, 0, 0}, {0.74, 0, 0}, {nan, 0, 0}},
         {{nan, nan, nan}, {nan, nan, nan}},
+        {{0.78, nan, 0}, {-1e308, 0, 0}},
     };
     for (const auto& atoms : cases) {
         TMolData m;
