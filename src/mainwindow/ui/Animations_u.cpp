@@ -10,6 +10,7 @@
 #include "mainwindow/ui/AnimShots_u.h"
 #include "mainwindow/ui/CustomAniGif_u.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/PictureInput_u.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -61,7 +62,10 @@ QPointer<TAnimIdleDriver> Driver;
 std::unique_ptr<TResultAnimation> ResultsAnimation;
 } // namespace animationsui
 
-bool AnimationIdleRunning() { return animationsui::Driver && animationsui::Driver->Running(); }
+bool AnimationIdleRunning() {
+    if (TPictureInput* pi = PictureInput()) return pi->Loop.SpecProcAssigned && pi->LoopTimerActive();
+    return animationsui::Driver && animationsui::Driver->Running();
+}
 
 void InstallAnimationDialogs(TMainForm& form) {
     TAnimationDialogs& d = AnimationDialogs();
@@ -103,14 +107,23 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
     using animationsui::Driver;
     if (!Driver) Driver = new animationsui::TAnimIdleDriver(form);
     TResultAnimationHooks& h = anim.Hooks;
+    // The picture's motion loop runs the frames between its own passes and draws after them;
+    // without it a timer of our own does.
     h.SetSpecProc = [](std::function<void()> p) {
-        if (Driver) Driver->SetSpecProc(std::move(p));
+        if (TPictureInput* pi = PictureInput()) {
+            pi->Loop.SpecProcAssigned = static_cast<bool>(p);
+            pi->Loop.T.SpecProc = std::move(p);
+        } else if (Driver) {
+            Driver->SetSpecProc(std::move(p));
+        }
     };
     h.EnableMoving = [] {
-        if (Driver) Driver->EnableMoving();
+        if (TPictureInput* pi = PictureInput()) pi->EnableMoving();
+        else if (Driver) Driver->EnableMoving();
     };
     h.WatchMovingEnabled = [] {
-        if (Driver) Driver->WatchMovingEnabled();
+        if (TPictureInput* pi = PictureInput()) pi->WatchMovingEnabled();
+        else if (Driver) Driver->WatchMovingEnabled();
     };
     h.GenerateScene = [] { MwGenerateScene(); };
     h.GeometryChanged = [] {};
