@@ -8,6 +8,7 @@
 #include "mainwindow/ui/ValueBar_u.h"
 #include <QLineEdit>
 #include "mainwindow/ui/PictureWidget.h"
+#include "molecule/ui/MolWindowHooks_u.h"
 #include "molecule/Molecules.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -353,6 +354,43 @@ TEST_F(PictureInputTest, ProjectionSwitchKeepsTheFirstSavedFactor) {
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(pic, &w);
     EXPECT_LT(PosDiff(before.pos, Kamera.pos), 1e-12);
+}
+
+} // namespace pictureinput_test
+
+namespace pictureinput_test {
+
+TEST_F(PictureInputTest, MotionButtonsHoldTheLoopAndTheScrollButtonsItemHidesThem) {
+    QToolButton* left = in->MotionButton(moveleftbutton);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->toolTip(), "Move left");
+    const TPosition before = Kamera;
+    emit left->pressed();
+    EXPECT_TRUE(in->LoopTimerActive());
+    clock.Advance(40);
+    in->Loop.DoExecute();
+    EXPECT_GT(PosDiff(before.pos, Kamera.pos), 1e-9);
+    emit left->released();
+    EXPECT_FALSE(in->LoopTimerActive());
+    QAction* scroll = in->PictureAction("Scrollbuttonstoolaction");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(in->MoveButtonsPanel()->isVisible());
+    scroll->trigger();
+    EXPECT_FALSE(in->MoveButtonsPanel()->isVisible());
+}
+
+TEST_F(PictureInputTest, RightClickCancelsAPendingPaste) {
+    Click(AtomPoint(0));
+    clock.Advance(1000);
+    Click(AtomPoint(1));
+    form->Action("copyfragmentaction")->trigger();
+    form->Action("insertfragmentaction")->trigger();
+    ASSERT_TRUE(static_cast<bool>(MainPictureClickHook));
+    clock.Advance(1000);
+    Click(QPoint(5, pic->height() - 5), 50, Qt::RightButton);
+    EXPECT_FALSE(static_cast<bool>(MainPictureClickHook));
+    // The right click only cancelled the paste: the selection stays.
+    EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
 }
 
 } // namespace pictureinput_test
