@@ -348,12 +348,11 @@ void Tfrageditform::TurnPreview(int dx, int dy) {
 
 bool Tfrageditform::eventFilter(QObject* obj, QEvent* e) {
     if (obj == Preview) {
-        auto* me = static_cast<QMouseEvent*>(e);
         if (e->type() == QEvent::MouseButtonPress) {
             FDragging = true;
-            FLastMouse = me->position().toPoint();
+            FLastMouse = static_cast<QMouseEvent*>(e)->position().toPoint();
         } else if (e->type() == QEvent::MouseMove && FDragging && FPreviewing) {
-            const QPoint p = me->position().toPoint();
+            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
             TurnPreview(p.x() - FLastMouse.x(), p.y() - FLastMouse.y());
             FLastMouse = p;
         } else if (e->type() == QEvent::MouseButtonRelease) {
