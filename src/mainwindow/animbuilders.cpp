@@ -6,6 +6,7 @@
 #include "molecule/Molecules.h"
 #include "platform/Notifier.h"
 #include "render/lighting3d.h"
+#include "results/basgeomstraj_u.h"
 #include "results/jobdata_u.h"
 #include "results/resultdata_u.h"
 
@@ -64,24 +65,11 @@ int BuildGeometryFrames(TJobData& job, const std::vector<TAnimFrameItem>& plan, 
     return made;
 }
 
-// The container's structures as a trajectory: one job gives its steps (its main geometry when
-// it has none), several jobs give each job's main geometry.
+// The container's structures as a trajectory (jobs read on demand are read first).
 std::vector<std::unique_ptr<TMolData>> TrajectoryStructures(TResultData& data) {
     std::vector<std::unique_ptr<TMolData>> r;
-    auto add = [&r](TStepGeometry* g) {
-        if (!g) return;
-        std::unique_ptr<TAdvMolData> m(g->GetMolData());
-        auto copy = std::make_unique<TMolData>();
-        copy->Assign(*m);
-        r.push_back(std::move(copy));
-    };
-    if (data.fjobscount == 1) {
-        TJobData& job = *data.Job(0);
-        for (int i = 0; i < job.fGeometriesCount; ++i) add(job.Step(i));
-        if (job.fGeometriesCount == 0) add(job.GetMainGeometry());
-    } else {
-        for (int j = 0; j < data.fjobscount; ++j) add(data.Job(j)->GetMainGeometry());
-    }
+    const auto traj = data.GetDataAsBasMolTrajectory();
+    for (TMoldataAndName& item : traj->FItems) r.push_back(std::move(item.FMolData));
     return r;
 }
 
