@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -32,6 +33,10 @@ int& ThreadsSlot() {
     return n;
 }
 
+// Set while the calling thread runs a task of the pool: a job started from a
+// task runs on that thread alone instead of waiting for the pool.
+thread_local constinit bool InPoolTask = false;
+
 // Worker threads made once and kept; they sleep between jobs.
 class TTaskPool {
 public:
@@ -46,7 +51,7 @@ public:
 
     void Run(int count, int threads, const std::function<void(int)>& task) {
         threads = std::min(threads, count);
-        if (threads <= 1) {
+        if (threads <= 1 || InPoolTask) {
             for (int i = 0; i < count; ++i) task(i);
             return;
         }
@@ -75,6 +80,7 @@ public:
 
 private:
     void Take() {
+        InPoolTask = true;
         for (int i = next_.fetch_add(1); i < count_; i = next_.fetch_add(1)) {
             try {
                 (*task_)(i);
@@ -83,6 +89,7 @@ private:
                 if (!error_) error_ = std::current_exception();
             }
         }
+        InPoolTask = false;
     }
 
     void Work(int index) {
@@ -124,31 +131,37 @@ std::vector<TBandLog>& BandLogs() {
     return logs;
 }
 
-// Appends the band logs to the frame's logs, band after band.
+// Where each band's spans go in one of the frame's logs: the log grows to
+// hold them all after its count entries, band after band.
+template <class Span>
+std::vector<std::size_t> BandPlaces(std::vector<Span> TBandLog::*member, std::vector<Span>& frame, int& count, int bands) {
+    auto& logs = BandLogs();
+    std::vector<std::size_t> at(static_cast<std::size_t>(bands) + 1);
+    at[0] = static_cast<std::size_t>(count);
+    for (int b = 0; b < bands; ++b) at[b + 1] = at[b] + (logs[b].*member).size();
+    if (frame.size() < at[bands]) frame.resize(std::max(at[bands], frame.size() * 2));
+    count = static_cast<int>(at[bands]);
+    return at;
+}
+
+template <class Span>
+void CopyBandLog(const std::vector<Span>& log, std::vector<Span>& frame, std::size_t at) {
+    std::copy(log.begin(), log.end(), frame.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// Appends the band logs to the frame's logs, band after band; the bands are
+// copied on the drawing threads, each to its own place.
 void MergeBandLogs(int bands) {
     auto& logs = BandLogs();
-    for (int b = 0; b < bands; ++b) {
-        TBandLog& l = logs[b];
-        if (!l.hor.empty()) {
-            const std::size_t need = static_cast<std::size_t>(numberofdrawnhorlines) + l.hor.size();
-            if (drawnhorlines.size() < need) drawnhorlines.resize(std::max(need, drawnhorlines.size() * 2));
-            std::copy(l.hor.begin(), l.hor.end(), drawnhorlines.begin() + numberofdrawnhorlines);
-            numberofdrawnhorlines = static_cast<int>(need);
-        }
-        if (!l.z.empty()) {
-            const std::size_t need = static_cast<std::size_t>(drawnzlinescount) + l.z.size();
-            if (drawnzlines.size() < need) drawnzlines.resize(std::max(need, drawnzlines.size() * 2));
-            std::copy(l.z.begin(), l.z.end(), drawnzlines.begin() + drawnzlinescount);
-            drawnzlinescount = static_cast<int>(need);
-        }
-        if (!l.id.empty()) {
-            const std::size_t need = static_cast<std::size_t>(drawnidlinescount) + l.id.size();
-            if (drawnidlines.size() < need) drawnidlines.resize(std::max(need, drawnidlines.size() * 2));
-            std::copy(l.id.begin(), l.id.end(), drawnidlines.begin() + drawnidlinescount);
-            drawnidlinescount = static_cast<int>(need);
-        }
-        l.Clear();
-    }
+    const auto hor = BandPlaces(&TBandLog::hor, drawnhorlines, numberofdrawnhorlines, bands);
+    const auto z = BandPlaces(&TBandLog::z, drawnzlines, drawnzlinescount, bands);
+    const auto id = BandPlaces(&TBandLog::id, drawnidlines, drawnidlinescount, bands);
+    RunParallelTasks(bands, RenderThreads(), [&](int b) {
+        CopyBandLog(logs[b].hor, drawnhorlines, hor[b]);
+        CopyBandLog(logs[b].z, drawnzlines, z[b]);
+        CopyBandLog(logs[b].id, drawnidlines, id[b]);
+        logs[b].Clear();
+    });
 }
 
 // The drawing switches of the frame, copied to a drawing thread.
