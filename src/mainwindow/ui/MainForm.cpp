@@ -18,6 +18,7 @@
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
 #include "mainwindow/ui/SaveXYZForm_u.h"
+#include "mainwindow/ui/DeveloperPanel_u.h"
 #include "mainwindow/ui/PictureInput_u.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/SourceView.h"
@@ -90,6 +91,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Quorvanta");
     FResultsDock = new TResultsDock(this);
     FShell = new TShellCommandsUi(this);
+    FDeveloperPanel = new TDeveloperPanel(this);
+    addDockWidget(Qt::RightDockWidgetArea, FDeveloperPanel);
+    FDeveloperPanel->hide();
     BuildViews();
     BuildMenus();
     drawfinetimer = new QTimer(this);
@@ -301,6 +305,18 @@ void TMainForm::BuildMenus() {
     AddNotBuilt(params, "Style...");
     QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
     connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });
+    QAction* panelvis = AddAction(nullptr, "panelvisaction", "", QKeySequence("Shift+Ctrl+V"));
+    connect(panelvis, &QAction::triggered, this, [this] { FDeveloperPanel->ToggleVisible(); });
+    // Frame-rate benchmark: spins the molecule about Z with the statistics on, until the
+    // "Rotate around the Z axis backward" button or the Home key is released.
+    QAction* countfps = AddAction(nullptr, "countfpsaction", "", QKeySequence("Ctrl+Alt+R"));
+    connect(countfps, &QAction::triggered, this, [this, fps] {
+        if (!FPictureInput) return;
+        FPictureInput->Loop.Held[rotbyzminbutton] = true;
+        Core.DrawOnImage(true);
+        fps->trigger();
+        FPictureInput->EnableMoving();
+    });
 
     // Display
     QMenu* display = AddMenuButton(bar, "Display");

@@ -53,6 +53,7 @@ public:
     QWidget* AbstractPanel() const;
     int CoordFormat() const { return Core.FCurCoordFormat; }
     class TResultsDock* ResultsDock() const { return FResultsDock; }
+    class TDeveloperPanel* DeveloperPanel() const { return FDeveloperPanel; }
     class TShellCommandsUi* ShellCommands() const { return FShell; }
     class TEditCommandsUi* EditCommands() const { return FEditCommands; }
 
@@ -129,6 +130,7 @@ private:
     std::vector<int> FSourceLineNums; // the lines behind the node shown last
     class QTimer* drawfinetimer = nullptr;
     class TResultsDock* FResultsDock = nullptr;
+    class TDeveloperPanel* FDeveloperPanel = nullptr;
     class TShellCommandsUi* FShell = nullptr;
     class TEditCommandsUi* FEditCommands = nullptr;
 

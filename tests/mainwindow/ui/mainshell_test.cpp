@@ -8,6 +8,7 @@
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/sourcepunch.h"
 #include "mainwindow/ui/CitationForm.h"
+#include "mainwindow/ui/DeveloperPanel_u.h"
 #include "mainwindow/ui/HintForm.h"
 #include "mainwindow/ui/OptionsForm.h"
 #include "mainwindow/ui/PictureWidget.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/ui/ShellCommands_u.h"
 #include "mainwindow/ui/SourceView.h"
 #include "molecule/Molecules.h"
+#include "render/lighting3d.h"
 #include "platform/Notifier.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
@@ -267,6 +269,39 @@ TEST_F(MainShellTest, AlterTheSizeOfTheImage) {
     QApplication::processEvents();
     EXPECT_EQ(form->Picture()->width(), 500);
     EXPECT_EQ(form->Picture()->height(), 400);
+}
+
+// The hidden developer panel: Shift+Ctrl+V shows and hides it; its speed buttons.
+TEST_F(MainShellTest, DeveloperPanelSpeedButtons) {
+    TDeveloperPanel* panel = form->DeveloperPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    QAction* vis = form->Action("panelvisaction");
+    ASSERT_NE(vis, nullptr);
+    EXPECT_EQ(vis->shortcut(), QKeySequence("Shift+Ctrl+V"));
+    vis->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->widget()->width(), 231);
+
+    Kamera.pos = TVect{1.5, -2, 0.25};
+    panel->Button("watchkampos")->click();
+    EXPECT_EQ(form->windowTitle(), "(1.5;-2;0.25)");
+
+    panel->Button("Show fps")->click();
+    EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
+    panel->Button("Show fps")->click();
+    EXPECT_FALSE(form->ShellCommands()->Fps.fpscounting);
+
+    panel->Button("800*800")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(800, 800));
+    panel->Button("pic 600*450")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->Picture()->size(), QSize(600, 450));
+
+    vis->trigger();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(MainShellTest, SourceViewFollowsTheFileOfTheJobWhenSeveralAreOpen) {

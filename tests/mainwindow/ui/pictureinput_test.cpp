@@ -4,6 +4,7 @@
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/picturegestures.h"
 #include "mainwindow/ui/EditCommands_u.h"
+#include "mainwindow/ui/ShellCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/ValueBar_u.h"
 #include <QLineEdit>
@@ -393,4 +394,24 @@ TEST_F(PictureInputTest, RightClickCancelsAPendingPaste) {
     EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
 }
 
+} // namespace pictureinput_test
+
+namespace pictureinput_test {
+// Ctrl+Alt+R spins the molecule about Z with the frame statistics on, until Home is released.
+TEST_F(PictureInputTest, FrameRateBenchmarkSpinsUntilHomeIsReleased) {
+    QAction* countfps = form->Action("countfpsaction");
+    ASSERT_NE(countfps, nullptr);
+    EXPECT_EQ(countfps->shortcut(), QKeySequence("Ctrl+Alt+R"));
+    const TPosition before = Kamera;
+    countfps->trigger();
+    EXPECT_TRUE(in->Loop.Held[rotbyzminbutton]);
+    EXPECT_TRUE(in->LoopTimerActive());
+    EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
+    clock.Advance(40);
+    in->Loop.DoExecute();
+    EXPECT_GT(MatrixDiff(before.rotmatrix, Kamera.rotmatrix), 1e-9);
+    Key(QEvent::KeyRelease, Qt::Key_Home);
+    EXPECT_FALSE(in->Loop.Held[rotbyzminbutton]);
+    EXPECT_FALSE(in->LoopTimerActive());
+}
 } // namespace pictureinput_test

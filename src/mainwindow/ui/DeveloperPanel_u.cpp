@@ -1,0 +1,80 @@
+#include "mainwindow/ui/DeveloperPanel_u.h"
+
+#include "foundation/delphiformat.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/PictureWidget.h"
+#include "mainwindow/ui/ResultsDock_u.h"
+#include "molecule/molfragments_u.h"
+#include "platform/Notifier.h"
+#include "render/lighting3d.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString CameraPositionCaption() {
+    return QString::fromStdString("(" + FloatToStr(Kamera.pos.x) + ";" + FloatToStr(Kamera.pos.y) + ";" +
+                                  FloatToStr(Kamera.pos.z) + ")");
+}
+
+TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(form) {
+    setObjectName("rightpanel");
+    setFeatures(QDockWidget::NoDockWidgetFeatures);
+    setTitleBarWidget(new QWidget(this));
+    auto* body = new QWidget(this);
+    body->setFixedWidth(231);
+    auto* lay = new QVBoxLayout(body);
+    lay->setContentsMargins(4, 4, 4, 4);
+    setWidget(body);
+
+    connect(AddButton("SpeedButton5", "watchkampos"), &QPushButton::clicked, this,
+            [this] { FForm->setWindowTitle(CameraPositionCaption()); });
+    connect(AddButton("SpeedButton6", "Show fps"), &QPushButton::clicked, this, [this] {
+        if (QAction* a = FForm->Action("showfpsaction")) a->trigger();
+    });
+    connect(AddButton("SpeedButton12", "Load fragments"), &QPushButton::clicked, this, [] {
+        try {
+            fragments.LoadFromFile();
+        } catch (const std::exception& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        }
+    });
+    connect(AddButton("SpeedButton15", "Save fragments"), &QPushButton::clicked, this, [] {
+        try {
+            fragments.SaveToFile();
+        } catch (const std::exception& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        }
+    });
+    connect(AddButton("SpeedButton17", "800*600"), &QPushButton::clicked, this, [this] { FForm->resize(800, 600); });
+    connect(AddButton("SpeedButton19", "pic 600*450"), &QPushButton::clicked, this, [this] {
+        QWidget* pic = FForm->Picture();
+        FForm->resize(600 + FForm->width() - pic->width(), 450 + FForm->height() - pic->height());
+    });
+    connect(AddButton("SpeedButton20", "all 800*600"), &QPushButton::clicked, this, [this] {
+        QWidget* results = FForm->ResultsDock() ? FForm->ResultsDock()->ResultDataPanel() : nullptr;
+        const int rw = results && results->isVisible() ? results->width() : 0;
+        FForm->resize(800 - rw, 600);
+    });
+    connect(AddButton("SpeedButton34", "800*800"), &QPushButton::clicked, this, [this] { FForm->resize(800, 800); });
+    connect(AddButton("SpeedButton27", "Molecular mechancs form"), &QPushButton::clicked, this,
+            [this] { FForm->NotBuiltYet("Molecular mechanics"); });
+    AddButton("SpeedButton1", "Test orbitals"); // does nothing
+    lay->addStretch(1);
+    hide();
+}
+
+QPushButton* TDeveloperPanel::AddButton(const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, widget());
+    b->setObjectName(name);
+    widget()->layout()->addWidget(b);
+    return b;
+}
+
+QPushButton* TDeveloperPanel::Button(const QString& caption) const {
+    for (QPushButton* b : widget()->findChildren<QPushButton*>())
+        if (b->text() == caption) return b;
+    return nullptr;
+}
+
+void TDeveloperPanel::ToggleVisible() { setVisible(!isVisible()); }
