@@ -71,6 +71,9 @@ TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
     FAddObjectBar->setObjectName("addobjectbar");
     form->insertToolBar(FValueBar, FAddObjectBar);
     FAddObjectBar->hide();
+    // Both can be dragged off; they dock again only at the bottom.
+    FValueBar->setAllowedAreas(Qt::BottomToolBarArea);
+    FAddObjectBar->setAllowedAreas(Qt::BottomToolBarArea);
     FPlacing = new TOverlayPlacingUi(form->Picture(), this);
     FPlacing->Placed = [this] { FForm->Core.OrderDrawing(false); };
     auto placebutton = [this](const char* name, const QString& text, const QString& hint, TPlacingKind kind) {

@@ -223,6 +223,7 @@ void TPictureInput::BuildImageTools() {
     FImageTools->setObjectName("ImageToolsBar");
     FForm->addToolBarBreak(Qt::TopToolBarArea);
     FForm->addToolBar(Qt::TopToolBarArea, FImageTools);
+    FImageTools->setAllowedAreas(Qt::TopToolBarArea); // it docks again only above the picture
     auto button = [this](const QString& name, const QString& text, const QString& hint, bool checkable) {
         auto* b = new QToolButton(FImageTools);
         b->setObjectName(name);
