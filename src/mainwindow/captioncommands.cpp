@@ -4,7 +4,13 @@
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
 #include "render/drawmol.h"
+#include "scene/atombondclasses_u.h"
+#include "scene/overlayobjects.h"
+#include "scene/putinglabels.h"
+#include "scene/putinglines.h"
+#include "scene/scenebuild_u.h"
 #include "scene/schemes_u.h"
+#include "scene/shownvectors_u.h"
 
 #include <algorithm>
 
@@ -90,6 +96,92 @@ void SetCaptionOnSelectedAtoms(const std::string& text) {
             atoms[a]->caption.ftext = text;
             atoms[a]->StyleChanged();
         }
+}
+
+namespace capcmd_detail {
+
+// The last 3D caption among the scene figures from index 'from' on (null when none).
+T3dCaption* LastCaptionSince(int from) {
+    for (int i = numberoffigures - 1; i >= std::max(from, 0); --i)
+        if (auto* c = dynamic_cast<T3dCaption*>(scene[static_cast<size_t>(i)])) return c;
+    return nullptr;
+}
+
+// A fixed label with the caption's text where the caption is drawn now, in its screen height.
+void PutLabelFromCaption(T3dCaption* c) {
+    if (!c) return;
+    c->RecountCoords();
+    if (!c->Visible) return;
+    TPoint pos;
+    std::int64_t h = 0;
+    if (!c->GetDrawPos(pos, h)) return;
+    TFont f = c->ffont;
+    f.height = h;
+    AddObject(new TStaticLabel(c->ftext, f, pos));
+}
+
+void ReleaseSceneLabels() {
+    for (int i = 0; i < numberofownputing; ++i) {
+        auto* l = dynamic_cast<TPutingLabel*>(OwnPuting[static_cast<size_t>(i)]);
+        if (!l || !l->Visible) continue;
+        AddObject(new TStaticLabel(l->fText, l->ffont, l->fpos));
+        auto* fl = dynamic_cast<TFigureLabel*>(l);
+        if (!fl || !fl->Lined) continue;
+        AddObject(new TPutingStaticLine({fl->downlinex1, fl->downliney}, {fl->downlinex2, fl->downliney}, fl->fpen));
+        AddObject(new TPutingStaticLine({fl->downlinex1, fl->downliney}, fl->flineto, fl->fpen));
+    }
+}
+
+void ReleaseAtomCaptions() {
+    for (int i = 0; i < AtomsCount; ++i) {
+        TAtom& a = *atoms[i];
+        const int from = numberoffigures;
+        GenerateAtomToScene(i);
+        if (!a.Visible) continue;
+        // The caption the atom has just drawn, if any: the atom's own rules decide whether it
+        // shows (atom size, labels on selected atoms only); one painted on the sphere is no
+        // figure of its own.
+        if (!a.caption.IsNil() && a.caption.fOnAtom) PutLabelFromCaption(LastCaptionSince(from));
+        a.caption.ftext.clear();
+        a.StyleChanged();
+    }
+}
+
+void ReleaseBondCaptions() {
+    for (int i = 0; i < BondsCount; ++i) {
+        TBond& b = *bonds[i];
+        const int from = numberoffigures;
+        b.GenerateToScene();
+        if (!b.caption.IsNil() && b.caption.fOnAtom) {
+            T3dCaption* c = AddCaptionToFigures(b.caption.ftext, b.caption.ffont, b.caption.fpropsize, b.ffigures,
+                                                0.3 * b.caption.fSizeKoef);
+            // Bonds drawn as lines have no figures to place it by: the caption they drew themselves.
+            PutLabelFromCaption(c ? c : LastCaptionSince(from));
+        }
+        b.caption.ftext.clear();
+    }
+}
+
+void ReleaseVectorCaptions(TShownVectors& vectors) {
+    for (int i = 0; i < vectors.FVectorsCount; ++i) {
+        const int from = numberoffigures;
+        vectors.GenerateVector(i);
+        TShownVector& v = vectors.Vector(i);
+        if (!v.caption.empty()) PutLabelFromCaption(LastCaptionSince(from));
+        v.caption.clear();
+    }
+}
+
+} // namespace capcmd_detail
+
+void ReleaseAllCaptions() {
+    capcmd_detail::ReleaseSceneLabels();
+    ClearScene();
+    capcmd_detail::ReleaseAtomCaptions();
+    capcmd_detail::ReleaseBondCaptions();
+    capcmd_detail::ReleaseVectorCaptions(ShownVectors);
+    capcmd_detail::ReleaseVectorCaptions(ConstantShownVectors);
+    UnitePuting();
 }
 
 void SaveAtomicCaptions() {

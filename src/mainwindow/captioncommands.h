@@ -21,6 +21,11 @@ void ClearAllLabels();
 // Empties the captions of unselected atoms and of bonds without both atoms selected.
 void ClearLabelsExceptSelected();
 void SetCaptionOnSelectedAtoms(const std::string& text);
+// Turns every caption now shown (atoms, bonds, user vectors, and the scene's own labels with
+// their leader lines) into a free overlay label at its place on the screen, and empties the
+// captions so that new ones can be shown next to the old. The scene is left half built: the
+// caller rebuilds it and redraws.
+void ReleaseAllCaptions();
 
 // The saved caption texts, one per atom.
 extern std::vector<std::string> FSavedCaptions;

@@ -110,3 +110,133 @@ TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
 }
 
 } // namespace
+
+#include "../scene/SceneTestHelpers.h"
+#include "render/drawmol.h"
+#include "render/lighting3d.h"
+#include "scene/overlayobjects.h"
+#include "scene/putinglabels.h"
+#include "scene/putinglines.h"
+#include "scene/scenebuild_u.h"
+#include "scene/shownvectors_u.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void RenderNow() {
+    ImageWidth = 400;
+    ImageHeight = 300;
+    InitShowPutingArrays();
+    UpdateShownKoordinates();
+    GenerateScene();
+    DrawImageScene(true);
+}
+
+std::vector<std::string> StaticLabelTexts() {
+    std::vector<std::string> r;
+    for (int i = 0; i < ObjectsCount; ++i)
+        if (auto* l = dynamic_cast<TStaticLabel*>(Objects[i])) r.push_back(l->fText);
+    return r;
+}
+
+const TStaticLabel* StaticLabel(const std::string& text) {
+    for (int i = 0; i < ObjectsCount; ++i)
+        if (auto* l = dynamic_cast<TStaticLabel*>(Objects[i]); l && l->fText == text) return l;
+    return nullptr;
+}
+
+int StaticLinesCount() {
+    int n = 0;
+    for (int i = 0; i < ObjectsCount; ++i) n += dynamic_cast<TPutingStaticLine*>(Objects[i]) != nullptr;
+    return n;
+}
+
+class ReleaseCaptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scenetest::UseShippedSchemes("releasecaptions_user");
+        ASSERT_TRUE(scenetest::ApplySchemeByName("Ball and stick"));
+        scenetest::LoadCurrent(mwtest::kWater);
+        ClearObjects();
+        ShownVectors.Clear();
+    }
+    void TearDown() override {
+        ClearObjects();
+        ShownVectors.Clear();
+        SelectedObject = nullptr;
+        qv::Paths::SetUserDataDir({});
+        qv::Paths::SetDataDir({});
+    }
+    static void Caption(TCaptionData& c, const std::string& text, bool onatom, bool style3d = false) {
+        c.ftext = text;
+        c.fOnAtom = onatom;
+        c.fstyle3d = style3d;
+        c.fpropsize = false;
+        c.ffont.SetHeight(-14);
+    }
+};
+
+// Captions beside atoms and bonds, a leader-lined label, a vector caption and a caption painted
+// on the sphere: all shown ones become free labels where they were drawn, and every caption is
+// emptied. A Van der Waals sphere drawn after an atom's caption does not hide that caption.
+TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) {
+    Caption(atoms[0]->caption, "A", true);
+    atoms[0]->ShowVanSphere = true;
+    Caption(atoms[1]->caption, "B", false);
+    atoms[1]->caption.fwithlineto = true;
+    Caption(atoms[2]->caption, "P", true, true);
+    ASSERT_GE(BondsCount, 1);
+    Caption(bonds[0]->caption, "b", true);
+    ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, TVect{0, 2, 0}, "v");
+    RenderNow();
+    const TVPos a0 = CountVPos(atoms[0]->pos);
+
+    ReleaseAllCaptions();
+
+    std::vector<std::string> texts = StaticLabelTexts();
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (VS{"A", "B", "b", "v"}));
+    EXPECT_EQ(StaticLinesCount(), 2); // the leader line of "B"
+    const TStaticLabel* a = StaticLabel("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NEAR(a->fpos.x + a->fwidth / 2.0, a0.vx, 2.0);
+    EXPECT_EQ(a->ffont.height, -14);
+    EXPECT_EQ(AtomCaptions(), (VS{"", "", ""}));
+    EXPECT_EQ(BondCaptions(), VS(static_cast<size_t>(BondsCount), ""));
+    EXPECT_TRUE(ShownVectors.Vector(0).caption.empty());
+
+    // New numbers come next to the old labels, which stay free.
+    GenerateScene();
+    SetAtomNumbersAsCaptions();
+    RenderNow();
+    EXPECT_EQ(AtomCaptions(), (VS{"1", "2", "3"}));
+    EXPECT_EQ(StaticLabelTexts().size(), 4u);
+}
+
+// Hidden atoms keep their captions; with labels shown on selected atoms only, the caption of an
+// unselected atom is emptied without a label; a repeated release adds nothing.
+TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
+    Caption(atoms[0]->caption, "O", true);
+    Caption(atoms[1]->caption, "H1", true);
+    Caption(atoms[2]->caption, "H2", true);
+    AddSelected(0, true, false);
+    SetShowHydrogens(false);
+    ShowLabelsOnSelectedAtomsOnly = true;
+    RenderNow();
+    ReleaseAllCaptions();
+    ShowLabelsOnSelectedAtomsOnly = false;
+    SetShowHydrogens(true);
+    EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
+    EXPECT_EQ(AtomCaptions(), (VS{"", "H1", "H2"}));
+    selected.DeselectAll();
+    GenerateScene();
+    RenderNow();
+    ClearAllLabels();
+    RenderNow();
+    ReleaseAllCaptions();
+    EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "mainwindow/selectionstatus.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/OverlayPlacing_u.h"
+#include "mainwindow/ui/PictureInput_u.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/ValueBar_u.h"
 #include "molecule/Molecules.h"
@@ -210,6 +211,17 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
                  int b = -1;
                  return BondPropsRefusal(b);
              });
+    QMenu* reorder = edit->addMenu("Quick atoms reordering");
+    reorder->setObjectName("Quickatomsreordering1");
+    AddFn(reorder, "Clickonatomstolabelthemwiththeirnewnumbers1", "Click on atoms to label them with their new numbers",
+          [this] {
+              TPictureInput* in = FForm->PictureInput();
+              if (!in) return;
+              FForm->StatusLabel()->setText("Click on atoms to add labels, double left-click on the screen to finish");
+              in->FAtomSeqNumberClickMode = true;
+              in->Clicks.FClickedOnce = false;
+              in->FAtomLastSeqNumber = 0;
+          });
     Add(edit, "Clearbonds1", "Clear bonds", ClearBondsCommand);
     Add(edit, "Countbonds1", "Rebond", RebondCommand);
     QMenu* clean = edit->addMenu("Clean...");
@@ -291,6 +303,11 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     connect(vdw, &QAction::toggled, this, [this](bool on) {
         SetShowVanDerWaalsSpheres(on);
         SceneChanged();
+    });
+    AddFn(view, "Releaseallcaptions1", "Release all current captions to supplement the atoms/bonds with new ones", [this] {
+        ReleaseAllCaptions();
+        MwGenerateScene();
+        FForm->Core.OrderDrawing(false);
     });
     QMenu* hide = view->addMenu("Hide certain atoms");
     auto hideitem = [this, hide](const char* name, const QString& caption, void (*fn)(bool), bool invert) {
