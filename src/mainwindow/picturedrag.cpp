@@ -77,6 +77,12 @@ void TAtomDragging::AtomMoving(int dx, int dy) {
     const TVect m = Watchmovingatompos();
     if (kamzx == 0 || kamzy == 0) return;
     const TVect s = ToModelOrientation(TVect{dx / kamzx * m.z, dy / kamzy * m.z, 0});
+    MoveDraggedBy(s);
+}
+
+// Moves what is dragged (one atom, the fragment's rotation point or the group) by s.
+void TAtomDragging::MoveDraggedBy(const TVect& s) {
+    using namespace picturedrag_detail;
     switch (FCurDraggingType) {
     case 0: atoms[fmovingatom]->pos = SumVects(atoms[fmovingatom]->pos, s); break;
     case 1:
@@ -174,14 +180,5 @@ void TAtomDragging::WheelMove(double wheeldelta, double k) {
     if (m.z == 0) return;
     const double f = wheeldelta * k;
     const TVect s = ToModelOrientation(TVect{f * m.x / m.z, f * m.y / m.z, f});
-    switch (FCurDraggingType) {
-    case 0: atoms[fmovingatom]->pos = SumVects(atoms[fmovingatom]->pos, s); break;
-    case 1:
-        FRotCurPos = SumVects(FRotCurPos, s);
-        MoveRotateAtomsByGeomRotator();
-        break;
-    case 2: MoveGroup(FMovingAtoms, s); break;
-    default: break;
-    }
-    Rebuild();
+    MoveDraggedBy(s);
 }

@@ -42,6 +42,7 @@ public:
     // Adds a camera-space shift, turned into model orientation, to the grabbed atom.
     void MoveMovingAtom(double dx, double dy, double dz);
     void MoveRotateAtomsByGeomRotator();
+    void MoveDraggedBy(const TVect& s);
     bool FragmentRotatorActive() const {
         return (FCurDragging || FMoveRotateDraggedFragment) && FCurDraggingType == 1;
     }
