@@ -2,6 +2,7 @@
 // window's label and buttons, the steps dialog's choices, and a focused mode animating the
 // picture through the idle driver.
 #include "mainwindow/ui/MainForm.h"
+#include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "explorer/resultanimation_u.h"
@@ -33,16 +34,8 @@ namespace {
 class AnimationsUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitCurrentMolecule();
-        ResultData->Clear();
         RegisterAllReaders();
-        qv::GetHeadlessNotifier().quiet = true;
-        form = std::make_unique<TMainForm>();
-        form->FinishCreate(TCommandLine{});
-        mwtest::UseShippedBondTable();
-        form->resize(700, 500);
-        form->show();
-        QApplication::processEvents();
+        form = mwtest::ShowFreshMainForm(QSize(700, 500));
     }
     void TearDown() override {
         form.reset();

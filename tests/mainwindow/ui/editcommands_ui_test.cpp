@@ -1,4 +1,5 @@
 #include "mainwindow/ui/EditCommands_u.h"
+#include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "mainwindow/editcommands.h"
@@ -58,17 +59,8 @@ void Mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons held) {
 class EditCommandsUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitCurrentMolecule();
-        ResultData->Clear();
-        qv::GetHeadlessNotifier().quiet = true;
-        qv::GetHeadlessNotifier().Clear();
         qv::SetClipboard(&clip);
-        form = std::make_unique<TMainForm>();
-        form->FinishCreate(TCommandLine{});
-        mwtest::UseShippedBondTable();
-        form->resize(900, 700);
-        form->show();
-        QApplication::processEvents();
+        form = mwtest::ShowFreshMainForm(QSize(900, 700));
         water = scope.dir() / "water.xyz";
         std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
     }

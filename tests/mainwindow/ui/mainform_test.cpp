@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainForm.h"
+#include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "mainwindow/optionsdata.h"
@@ -28,15 +29,7 @@ namespace {
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitCurrentMolecule();
-        ResultData->Clear();
-        qv::GetHeadlessNotifier().quiet = true;
-        qv::GetHeadlessNotifier().Clear();
-        form = std::make_unique<TMainForm>();
-        form->FinishCreate(TCommandLine{});
-        mwtest::UseShippedBondTable();
-        form->show();
-        QApplication::processEvents();
+        form = mwtest::ShowFreshMainForm();
         water = scope.dir() / "water.xyz";
         std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
     }

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainForm.h"
+#include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "foundation/ui/OriginGrid_u.h"
@@ -39,15 +40,7 @@ namespace {
 class MainShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitCurrentMolecule();
-        ResultData->Clear();
-        qv::GetHeadlessNotifier().quiet = true;
-        qv::GetHeadlessNotifier().Clear();
-        form = std::make_unique<TMainForm>();
-        form->FinishCreate(TCommandLine{});
-        mwtest::UseShippedBondTable();
-        form->show();
-        QApplication::processEvents();
+        form = mwtest::ShowFreshMainForm();
     }
     void TearDown() override {
         form.reset();

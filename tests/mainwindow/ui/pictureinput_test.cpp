@@ -1,4 +1,5 @@
 #include "mainwindow/ui/PictureInput_u.h"
+#include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "mainwindow/optionsdata.h"
@@ -34,18 +35,9 @@ namespace pictureinput_test {
 class PictureInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitCurrentMolecule();
-        ResultData->Clear();
-        qv::GetHeadlessNotifier().quiet = true;
-        qv::GetHeadlessNotifier().Clear();
         qv::SetClock(&clock);
         savedoptions = Options;
-        form = std::make_unique<TMainForm>();
-        form->FinishCreate(TCommandLine{});
-        mwtest::UseShippedBondTable();
-        form->resize(900, 700);
-        form->show();
-        QApplication::processEvents();
+        form = mwtest::ShowFreshMainForm(QSize(900, 700));
         const auto water = scope.dir() / "water.xyz";
         std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
         ASSERT_TRUE(form->Core.OpenFile(water.string()));

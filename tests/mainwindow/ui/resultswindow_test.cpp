@@ -1,6 +1,7 @@
 // The results window docked into the main window: opening a file shows it,
 // clicking nodes fills the description and Source views.
 #include "mainwindow/ui/MainForm.h"
+#include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "explorer/ui/withresultdata_form.h"
@@ -18,14 +19,7 @@ namespace {
 class ResultsDockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitCurrentMolecule();
-        ResultData->Clear();
-        qv::GetHeadlessNotifier().quiet = true;
-        form = std::make_unique<TMainForm>();
-        form->FinishCreate(TCommandLine{});
-        mwtest::UseShippedBondTable();
-        form->show();
-        QApplication::processEvents();
+        form = mwtest::ShowFreshMainForm();
     }
     void TearDown() override {
         form.reset();
