@@ -1,13 +1,9 @@
-// GAMESS-family readers on real outputs: every file reads, a chosen set is
-// compared line by line with its hand-checked summary, and the values are
-// compared with an independent reading (reference/*.json).
+// GAMESS-family readers on real outputs: every file reads, and a chosen set is
+// compared line by line with its hand-checked summary (the comparison with an
+// independent reading is in tests/reference).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 
 #include "TestData.h"
 #include "qvdumptext.h"
@@ -28,70 +24,6 @@ std::string GamessDump(const std::string& rel) {
     return QvDumpText(data, qvtest::TestDataFile(rel).string());
 }
 
-// The numbers of one JSON value (an array of any depth, or a number), flattened.
-std::optional<std::vector<double>> RefNumbers(const std::string& json, const std::string& key) {
-    // Top-level keys stand at an indent of one blank.
-    const size_t k = json.find("\n \"" + key + "\":");
-    if (k == std::string::npos) return std::nullopt;
-    size_t p = json.find(':', k) + 1;
-    std::vector<double> res;
-    int depth = 0;
-    while (p < json.size()) {
-        const char c = json[p];
-        if (c == '[') {
-            ++depth;
-            ++p;
-        } else if (c == ']') {
-            --depth;
-            ++p;
-            if (depth <= 0) break;
-        } else if (c == ',' || c == ' ' || c == '\n') {
-            if (depth == 0 && c == ',') break;
-            ++p;
-        } else {
-            size_t used = 0;
-            res.push_back(std::stod(json.substr(p), &used));
-            p += used;
-            if (depth == 0) break;
-        }
-    }
-    return res;
-}
-
-std::string RefText(const std::string& rel) {
-    std::ifstream f(qvtest::TestDataFile("reference/" + rel + ".json"));
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::vector<double> Distances(const TVectsArray& c) {
-    std::vector<double> d;
-    for (int i = 0; i < c.fcount; ++i)
-        for (int j = i + 1; j < c.fcount; ++j) {
-            const TVect a = c.GetVect(i), b = c.GetVect(j);
-            d.push_back(std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)));
-        }
-    return d;
-}
-
-const TStepGeometry* LastStructure(const TJobData& job) {
-    if (job.fMainGeometry->existing) return job.fMainGeometry.get();
-    if (job.fGeometriesCount > 0) return job.Step(job.fGeometriesCount - 1);
-    return job.fStartGeometry.get();
-}
-
-// GAMESS (US) prints IR intensities in Debye^2/(amu A^2); the reference gives km/mol.
-constexpr double DebyeAmuToKmMol = 42.255;
-
-struct TRefCase {
-    const char* file;
-    // GAMESS-UK prints its modes twice: the normal-coordinate table we read and
-    // the intensity table (after projection, 0.1 to 0.5 cm-1 apart) the reference reads.
-    bool uk;
-    int nonvibmodes;  // modes we keep that the reference drops
-};
-
 } // namespace
 
 TEST(GamessReaderTest, EveryGamessFamilyFileReadsWithoutCrash) {
@@ -103,100 +35,6 @@ TEST(GamessReaderTest, EveryGamessFamilyFileReadsWithoutCrash) {
             const std::string path = e.path().string();
             EXPECT_NO_THROW(data.ReadFromFile(path, WatchFileType(path))) << path;
         }
-}
-
-TEST(GamessReaderTest, AgreesWithIndependentReading) {
-    QV_REQUIRE_TESTDATA("reference/gamess");
-    const TRefCase cases[] = {
-        {"gamess/avo1__f-only.gamess", false, 0},
-        {"gamess/cclib__basicFirefly8.0--dvb_gopt_a.out", false, 0},
-        {"gamess/cclib__basicFirefly8.0--dvb_sp.out", false, 0},
-        {"gamess/cclib__basicGAMESS-US2018--C_bigbasis.out", false, 0},
-        {"gamess/cclib__basicGAMESS-US2018--dvb_gopt_a.out", false, 0},
-        {"gamess/cclib__basicGAMESS-US2018--dvb_ir.out", false, 6},
-        {"gamess/cclib__basicGAMESS-US2018--dvb_sp.out", false, 0},
-        {"gamess/cclib__basicGAMESS-US2018--dvb_td.out", false, 0},
-        {"gamess/cclib__basicGAMESS-US2018--nh3_ts_ir.out", false, 6},
-        {"gamess/cclib__dvb_raman.out", false, 6},
-        {"gamess/mda__c1opt.gms", false, 0},
-        {"gamess-uk/cclib__basicGAMESS-UK7.0--dvb_ir.out", true, 0},
-        {"gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out", true, 0},
-        {"gamess-uk/cclib__basicGAMESS-UK8.0--dvb_raman.out", true, 0},
-        {"gamess-uk/cclib__dvb_gopt_ks.out", true, 0},
-        {"gamess-uk/cclib__dvb_sp_hf.out", true, 0},
-        {"gamess-uk/cclib__dvb_un_sp_b.out", true, 0},
-    };
-    for (const TRefCase& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string ref = RefText(c.file);
-        ASSERT_FALSE(ref.empty());
-        TResultData data;
-        ReadGamessFile(data, c.file);
-        ASSERT_EQ(data.fjobscount, 1);
-        const TJobData& job = *data.Job(0);
-        EXPECT_TRUE(job.fCorrect);
-        // Atoms.
-        const auto atoms = RefNumbers(ref, "atomnos");
-        ASSERT_TRUE(atoms);
-        ASSERT_EQ(job.fatoms.fcount, static_cast<int>(atoms->size()));
-        for (int i = 0; i < job.fatoms.fcount; ++i) EXPECT_EQ(job.fatoms.GetItem(i), (*atoms)[static_cast<size_t>(i)]);
-        // Final structure, orientation-free.
-        const auto lastgeom = RefNumbers(ref, "last_geometry");
-        ASSERT_TRUE(lastgeom);
-        TVectsArray refc;
-        for (size_t i = 0; i + 2 < lastgeom->size(); i += 3) refc.Add(TVect{(*lastgeom)[i], (*lastgeom)[i + 1], (*lastgeom)[i + 2]});
-        const TStepGeometry* last = LastStructure(job);
-        const auto d1 = Distances(*last), d2 = Distances(refc);
-        ASSERT_EQ(d1.size(), d2.size());
-        for (size_t i = 0; i < d1.size(); ++i) EXPECT_NEAR(d1[i], d2[i], 1e-5);
-        // Energies: every step of an optimisation, else the structure's own.
-        const auto energies = RefNumbers(ref, "scfenergies_hartree");
-        ASSERT_TRUE(energies);
-        if (job.fGeometriesCount > 0) {
-            const int offset = static_cast<int>(energies->size()) - job.fGeometriesCount;
-            ASSERT_GE(offset, 0);
-            for (int i = 0; i < job.fGeometriesCount; ++i)
-                EXPECT_NEAR(job.Step(i)->FEnergy, (*energies)[static_cast<size_t>(i + offset)], 1e-8);
-        } else {
-            ASSERT_TRUE(last->FHasEnergy);
-            EXPECT_NEAR(last->FEnergy, (*energies)[0], 1e-8);
-        }
-        // Dipole.
-        const auto dip = RefNumbers(ref, "dipole_debye");
-        if (dip && last->FHasDipole) {
-            EXPECT_NEAR(last->FDipole.x, (*dip)[0], 1e-5);
-            EXPECT_NEAR(last->FDipole.y, (*dip)[1], 1e-5);
-            EXPECT_NEAR(last->FDipole.z, (*dip)[2], 1e-5);
-        }
-        // Modes and IR intensities.
-        const auto freqs = RefNumbers(ref, "vibfreqs");
-        const auto irs = RefNumbers(ref, "vibirs");
-        if (freqs) {
-            ASSERT_EQ(job.FFrequenciesCount, static_cast<int>(freqs->size()) + c.nonvibmodes);
-            for (size_t i = 0; i < freqs->size(); ++i) {
-                const TFreqGeometry* found = nullptr;
-                for (int m = 0; m < job.FFrequenciesCount && !found; ++m)
-                    if (c.uk ? m == static_cast<int>(i) && std::fabs(job.Mode(m)->FFreq - (*freqs)[i]) < 1.5
-                             : std::fabs(job.Mode(m)->FFreq - (*freqs)[i]) < 0.005)
-                        found = job.Mode(m);
-                ASSERT_NE(found, nullptr) << (*freqs)[i];
-                if (irs && !c.uk)
-                    EXPECT_NEAR(found->FIRInten * DebyeAmuToKmMol, (*irs)[i], 1e-3 * std::max(1.0, (*irs)[i]));
-            }
-        }
-        // Excited states.
-        const auto et = RefNumbers(ref, "etenergies_cm-1");
-        const auto osc = RefNumbers(ref, "etoscs");
-        if (et) {
-            const TSpectrumData& sp = last->FSpectrum;
-            ASSERT_EQ(sp.FBandsCount, static_cast<int>(et->size()));
-            for (int b = 0; b < sp.FBandsCount; ++b) {
-                // The reference converts the printed eV with its own factor.
-                EXPECT_NEAR(sp.Energies[static_cast<size_t>(b)].ev, (*et)[static_cast<size_t>(b)] / 8065.54429, 1e-6);
-                EXPECT_NEAR(sp.FSpectrums[0].Bands[static_cast<size_t>(b)].val, (*osc)[static_cast<size_t>(b)], 1e-6);
-            }
-        }
-    }
 }
 
 // Summaries checked by hand against the outputs.

@@ -124,14 +124,58 @@ TEST(PictureOutputs, JpegDecodesToTheSamePicture) {
     EXPECT_FALSE(QImage(QString::fromStdString((dir / "ethanol.jpg").string())).isNull());
 }
 
+namespace {
+
+// A decoded GIF frame against the drawn picture. Median cut gives each pixel
+// the colour of its box, the mean of the box's 5-bit bins times 8 plus 4, so
+// a channel is off by at most 8 times the box's extent in bins plus 4. The
+// boxes are those of our quantiser, so the decoded colours must also be
+// exactly the palette colours it chose.
+void ExpectGifFrameShowsPicture(const QImage& decoded, const TBitmap32& drawn) {
+    TGifFrame quantised;
+    QuantizeFrame(drawn, quantised);
+    const auto channel = [](IntColor c, int k) { return static_cast<int>((c >> (16 - 8 * k)) & 0xFF); };
+    int lo[256][3], hi[256][3];
+    for (auto& b : lo) b[0] = b[1] = b[2] = 31;
+    for (auto& b : hi) b[0] = b[1] = b[2] = 0;
+    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int bin = channel(drawn.pixels[i], k) >> 3;
+            lo[quantised.indices[i]][k] = std::min(lo[quantised.indices[i]][k], bin);
+            hi[quantised.indices[i]][k] = std::max(hi[quantised.indices[i]][k], bin);
+        }
+    int wrong = 0, outside = 0;
+    double err = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * drawn.width + x;
+            const QRgb got = decoded.pixel(x, y);
+            const int rgb[3] = {qRed(got), qGreen(got), qBlue(got)};
+            const int at = quantised.indices[i];
+            for (int k = 0; k < 3; ++k) {
+                wrong += rgb[k] != quantised.palette[at][k];
+                const int off = std::abs(rgb[k] - channel(drawn.pixels[i], k));
+                outside += off > 8 * (hi[at][k] - lo[at][k]) + 4;
+                err += off;
+            }
+        }
+    EXPECT_EQ(wrong, 0) << "channels not of the quantised frame";
+    EXPECT_EQ(outside, 0) << "channels beyond the median cut's bound";
+    EXPECT_LT(err / (3.0 * drawn.pixels.size()), 4.0) << "mean error per channel";
+}
+
+} // namespace
+
 TEST(PictureOutputs, AnimatedGifHasLoopBlockLocalTablesAndDelay) {
     BuildPictureWithOverlay();
     TGifSaver gif;
     gif.SetImagesCapacity(3);
+    TBitmap32 first;
     for (int i = 0; i < 3; ++i) {
         RotateSceneByy(0.2);
         DrawSceneOnBitmap(200, 150, false, false, true);
         gif.AddBitmap(SceneBitmap);
+        if (i == 0) first = SceneBitmap;
     }
     const auto dir = qvtest::TempDir("render_outputs_gif");
     gif.SaveMultyGifFileFromBitmaps((dir / "turn.gif").string(), 250);
@@ -160,16 +204,12 @@ TEST(PictureOutputs, AnimatedGifHasLoopBlockLocalTablesAndDelay) {
     EXPECT_EQ(frames, 3);
     ASSERT_LT(at, d.size());
     EXPECT_EQ(d[at], 0x3B);
-    // Our LZW stream decodes with another reader to nearly the same picture.
+    // Another reader decodes the first frame to exactly our quantised picture,
+    // and that lies within the median cut's bound of the drawn one.
     const QImage q(QString::fromStdString((dir / "turn.gif").string()));
     ASSERT_FALSE(q.isNull());
-    const QImage last = SceneImage();
-    int bad = 0;
-    for (int y = 0; y < 150; y += 3)
-        for (int x = 0; x < 200; x += 3)
-            if (std::abs(qRed(q.pixel(x, y)) - qRed(last.pixel(x, y))) > 40) ++bad;
-    (void)bad; // the first frame is shown; its colours match the quantised palette
-    EXPECT_EQ(q.size(), QSize(200, 150));
+    ASSERT_EQ(q.size(), QSize(200, 150));
+    ExpectGifFrameShowsPicture(q, first);
 }
 
 TEST(PictureOutputs, MetafilesCarryPictureAndVectorOverlay) {

@@ -1,0 +1,115 @@
+// Our readers against an independent reading of the same real files
+// (reference/*.json of the test data). One row per program; its exceptions
+// are the differences we examined in the files and explained.
+#include <gtest/gtest.h>
+
+#include "ReferenceJson.h"
+#include "TestData.h"
+
+namespace {
+
+using qvtest::TRefCheck;
+using qvtest::TRefProgram;
+using C = TRefCheck;
+
+const char* const GaussBomd = "gaussian/cclib__dvb_bomd.out";
+const char* const GaussLinearBend = "gaussian/custodian__linear_bend.out";
+const char* const GaussCbsQb3 = "gaussian/obabel__methane-pointgroup.g09";
+const char* const GaussEomCcsd = "gaussian/cclib__dvb_eomccsd.log";
+const char* const UkIr = "gamess-uk/cclib__basicGAMESS-UK7.0--dvb_ir.out";
+
+const TRefProgram Programs[] = {
+    {"Gaussian",
+     {"gaussian", "gaussian-fchk"},
+     {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
+      C::ExcitedStates},
+     1,
+     false,
+     {
+         {"gaussian-fchk/", C::HasReference, "", "the reference parser has no reader of formatted checkpoints"},
+         {"gaussian/obabel__gauss-truncated-orientation.g09", C::HasReference, "",
+          "a 15-line fragment (one orientation table and a cut one) without the program's banner: the reference "
+          "parser does not recognise it"},
+         {"gaussian/avo1__methane.g03", C::HasReference, "",
+          "the input orientation starts with a ghost atom (atomic number 0); the reference parser stops there "
+          "at an 'unexpected end' and keeps only natom, charge and multiplicity"},
+         {"gaussian/cclib__basicGaussian16--dvb_td.out", C::Energy, "we have -382.1122053, the reference -382.3082666",
+          "TD-DFT: we take the total energy of the followed excited state ('Total Energy, E(TD-HF/TD-DFT) = "
+          "-382.112205281'), the reference the ground-state SCF energy"},
+         {GaussEomCcsd, C::Energy, "we have -380.3889407, the reference -380.4802884",
+          "EOM-CCSD: we take the total energy of the followed root ('Total Energy, E(EOM-CCSD) = "
+          "-380.388940686'); the reference has no CCSD energy and gives the MP4(SDQ) energy printed before the "
+          "CCSD iterations"},
+         {GaussEomCcsd, C::ExcitedStates, "we read no excited states",
+          "EOM-CCSD: the file's 'Excited State' lines are the CIS start guess, which the reference takes; we read "
+          "excited states of TD, TDA, CIS and ZINDO routes only"},
+         {GaussBomd, C::Steps, "we have 38, the reference 35",
+          "BOMD: we keep one structure per computed point (38 SCF energies: the start and 37 step summaries, "
+          "steps 17 and 33 recomputed); the reference keeps the 35 distinct step numbers"},
+         {GaussBomd, C::StepEnergies, "we have 38, the reference 35",
+          "BOMD: one energy per computed point, as for the structures"},
+         {GaussBomd, C::Geometry, "interatomic distance 1: we have 1.390785953, the reference 2.628203024",
+          "BOMD: the reference's structures are the step summaries' coordinates, printed in bohr but stored as "
+          "angstrom (scaled by 0.529177 they agree with ours within 2e-4)"},
+         {GaussBomd, C::Energy, "",
+          "BOMD: the reference takes the potential energy of the last step summary (EPot = -382.2187629, 7 "
+          "digits), we the SCF energy of that structure (-382.218765208)",
+          1e-5},
+         {GaussLinearBend, C::Steps, "we have 64, the reference 63",
+          "64 complete steps (64 orientations and SCF energies) before 'Bend failed' ends the run; the reference "
+          "trims its structures to the 63 'Step number' lines"},
+         {GaussLinearBend, C::Geometry, "interatomic distance 1: we have 0.972219209, the reference 0.9718234733",
+          "the reference's last structure is the 63rd (see the structure count); ours is the 64th"},
+         {GaussLinearBend, C::Dipole, "dipole component 1: we have -14.75846515, the reference -17.8962",
+          "the only Debye dipole block is that of the first structure (ours for step 1 is the same -17.8962 "
+          "11.5863 1.2805), which the reference keeps; our later dipoles come from the 'Dipole =' lines (au) of "
+          "the force output"},
+         {GaussCbsQb3, C::Steps, "we have 6, the reference 3",
+          "CBS-QB3, 5 linked jobs: we keep one structure per SCF energy (2 optimisation steps and the structure "
+          "of each of the 4 later jobs); the reference trims its structures to its 3 optimisation states"},
+         {GaussCbsQb3, C::Energy, "we have -40.40422568, the reference -40.35974925",
+          "CBS-QB3, 5 linked jobs: our final energy is the MP2 energy of the last job (the reference's last MP "
+          "energy); the reference's coupled-cluster energy is the CCSD(T) of job 3"},
+     }},
+    {"Gamess",
+     {"gamess", "gamess-uk", "gamess-punch"},
+     {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
+      C::ExcitedStates},
+     // GAMESS (US) prints IR intensities in Debye^2/(amu A^2).
+     42.255,
+     true,
+     {
+         {"gamess-punch/", C::HasReference, "", "the reference parser does not read punch files"},
+         {"gamess/mda__surf2wat.gms", C::HasReference, "",
+          "the reference parser fails on this file (AttributeError: no attribute 'scftargets')"},
+         {"gamess/mda__c1opt.gms", C::Steps, "we have 21, the reference 22",
+          "optimisation stopped by 'TOO MANY STEPS TAKEN': the structure printed after it has no energy; we keep "
+          "it as the main geometry ('Non-optimized geometry'), not as a 22nd step"},
+         {UkIr, C::Frequencies, "",
+          "GAMESS-UK prints its modes twice: we read the normal-coordinate table, the reference the intensity "
+          "table after projection (0.1 to 0.5 cm-1 apart)",
+          1.5},
+         {UkIr, C::IRIntensities, "we read no IR intensities",
+          "GAMESS-UK prints IR intensities only in its 'transition dipole ... intensity' table, which our reader "
+          "does not read"},
+         {"gamess-uk/cclib__basicGAMESS-UK8.0--dvb_raman.out", C::IRIntensities, "we read no IR intensities",
+          "GAMESS-UK prints IR intensities only in its 'transition dipole ... intensity' table, which our reader "
+          "does not read"},
+         {"gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out", C::Energy,
+          "we have -74.96432879, the reference -2039.921266",
+          "the reference adds the MP2 correlation energy in hartree to the SCF energy in eV; its SCF energy is "
+          "ours (-74.9643287912: we read the SCF total, not 'total energy (mp2)')"},
+     }},
+};
+
+} // namespace
+
+class Reference : public testing::TestWithParam<TRefProgram> {};
+
+TEST_P(Reference, ReadersAgree) {
+    QV_REQUIRE_TESTDATA("reference/_index.json");
+    qvtest::CompareWithReference(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Reference, testing::ValuesIn(Programs),
+                         [](const testing::TestParamInfo<TRefProgram>& p) { return p.param.name; });
