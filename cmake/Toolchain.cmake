@@ -19,6 +19,15 @@ if(QV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(QV_TSAN)
+  if(QV_SANITIZE)
+    message(FATAL_ERROR "QV_TSAN and QV_SANITIZE need separate build folders")
+  endif()
+  # -g1: line tables only, so that race reports name files and lines.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g1)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(QV_FUZZ)
   # Coverage for libFuzzer in every library; the harnesses link the fuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link)

@@ -24,15 +24,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace mwcore {
 
@@ -139,22 +132,6 @@ void TMainWindowCore::ApplyJobGeometry(int jobnum) {
     if (mol->AtomsCount() == 0 && AtomsCount == 0) return;
     ApplyMolData(*mol);
     CurrentJob = jobnum;
-}
-
-bool RunFormChk(const std::string& program, const std::string& checkpoint) {
-    std::vector<std::string> args = {program, checkpoint};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    auto start = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    // The converted file may be flushed a little later.
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1000))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {

@@ -105,6 +105,10 @@ public:
 
 private:
     void Message(const std::string& text);
+    // Runs formchk on a checkpoint under the progress window with Stop; name becomes
+    // the ".fch" file it wrote. False, with a message or a status, when there is no
+    // program, the conversion failed or was stopped.
+    bool ConvertCheckpoint(std::string& name);
     bool ReadByOwnReader(const std::string& name, TJobFileType kind, const TPartReadParams& parts,
                          const std::string& gro);
     void ReadCompanionFiles(const std::string& name, TJobFileType kind);
@@ -127,9 +131,6 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl);
 
 // Draws the current scene into a picture of that size and writes it as JPEG.
 bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height);
-
-// The formchk run: the program with the checkpoint as its only argument.
-bool RunFormChk(const std::string& program, const std::string& checkpoint);
 
 namespace mwcore {
 std::string LowerExt(const std::string& name);

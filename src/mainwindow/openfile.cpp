@@ -3,13 +3,16 @@
 
 #include "foundation/bigreadheap_u.h"
 #include "foundation/outproc_u.h"
+#include "foundation/runprogram.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/sceneseam.h"
 #include "molecule/Molecules.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
+#include "platform/ProcessRunner.h"
 #include "readers/moltext_u.h"
 #include "readers/msihin_u.h"
+#include "results/gaussreader_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 
@@ -51,6 +54,46 @@ private:
 void TMainWindowCore::Message(const std::string& text) {
     if (Hooks.ShowMessage) Hooks.ShowMessage(text);
     else qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information);
+}
+
+bool TMainWindowCore::ConvertCheckpoint(std::string& name) {
+    std::string fc = Options.files.formchk;
+    // A bare name is looked for in PATH.
+    if (fc.empty() || qv::GetProcessRunner().FindProgram(fc).empty()) {
+        fc = Hooks.ChooseFormChk ? Hooks.ChooseFormChk() : std::string();
+        if (fc.empty()) return false; // a failed stored path ends the open, not the program
+        Options.files.formchk = fc;
+        try {
+            Options.Save();
+        } catch (const std::exception&) {
+        }
+    }
+    TProgramRun run;
+    run.Start.program = fc;
+    run.Start.arguments = FormchkArguments(name);
+    run.ProgressText = "Converting " + std::filesystem::path(name).filename().string() + " with formchk";
+    const TProgramRunResult r = RunProgramWithStop(run);
+    switch (r.End) {
+    case TRunEnd::FailedToStart: Message(r.Error); return false;
+    case TRunEnd::Stopped:
+        // Nothing was cleared yet: what is on the screen stays.
+        LastOpenStopped = true;
+        if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");
+        return false;
+    case TRunEnd::Ended: break;
+    }
+    // A failed run may leave an old ".fch" file behind: it is not opened.
+    if (!r.Succeeded()) {
+        Message("formchk could not convert " + name + ": " + r.EndText() + ".");
+        return false;
+    }
+    const std::string fch = FormchkOutputFile(name);
+    if (!mwcore::FileExists(fch)) {
+        Message("File " + fch + " does not exist.");
+        return false;
+    }
+    name = fch;
+    return true;
 }
 
 // Loads a file into the list; above `threshold` bytes under the progress window with
@@ -216,22 +259,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     ResultData->FMultipleFiles = false;
     if (kind == jftUnknown) kind = WatchFileType(name);
     if (kind == jftchk) {
-        std::string fc = Options.files.formchk;
-        if (fc.empty() || !mwcore::FileExists(fc)) {
-            fc = Hooks.ChooseFormChk ? Hooks.ChooseFormChk() : std::string();
-            if (fc.empty()) return false; // a failed stored path ends the open, not the program
-            Options.files.formchk = fc;
-            try {
-                Options.Save();
-            } catch (const std::exception&) {
-            }
-        }
-        RunFormChk(fc, name);
-        name = std::filesystem::path(name).replace_extension("fch").string();
-        if (!mwcore::FileExists(name)) {
-            Message("File " + name + " does not exist.");
-            return false;
-        }
+        if (!ConvertCheckpoint(name)) return false;
         kind = jftFCH;
     }
     // A kind whose reader is not built yet: say so and keep what is on the screen.

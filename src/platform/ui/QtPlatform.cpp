@@ -1,5 +1,6 @@
 #include "platform/ui/QtPlatform.h"
 #include "platform/ui/QtCanvas.h"
+#include "platform/ui/QtProcessRunner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -73,7 +74,9 @@ void InstallQtPlatform(bool headless) {
     static QtNotifier notifier;
     static QtClipboard clipboard;
     static QtEventPump pump;
+    static QtProcessRunner processes;
     if (!headless) SetNotifier(&notifier);
+    SetProcessRunner(&processes);
     SetClipboard(&clipboard);
     SetEventPump(&pump);
     InstallQtCanvas();

@@ -30,7 +30,7 @@ public:
     bool Terminating() const override;
 };
 
-// Installs the Qt forms of the seams; a QApplication must exist.
+// Installs the Qt forms of the seams (the process runner too); a QApplication must exist.
 // When headless is true (command-line conversion) the notifier stays headless.
 void InstallQtPlatform(bool headless);
 
