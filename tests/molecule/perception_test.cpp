@@ -232,7 +232,7 @@ TEST(BondPerception, RealFilesBondsMatchTheirConnectionTables) {
     };
     const Case cases[] = {{"mol2/iodata__caffeine.mol2", true, 5}, {"sdf/chemfiles__kinases.sdf", false, 12}};
     for (const Case& c : cases) {
-        if (!std::filesystem::exists(qvtest::TestDataFile(c.file))) GTEST_SKIP() << "shared test data not found: " << c.file;
+        QV_REQUIRE_TESTDATA(c.file);
         TMolData m;
         std::set<std::pair<int, int>> filebonds;
         std::string path = qvtest::TestDataFile(c.file).string();

@@ -9,8 +9,8 @@
 
 TEST(TestDataDispatchTest, EveryFileGivesJobsOrAMessage) {
     namespace fs = std::filesystem;
+    QV_REQUIRE_TESTDATA("SOURCES.md");
     const fs::path root = qvtest::TestDataDir();
-    if (!fs::exists(root)) GTEST_SKIP() << "shared test data not found: " << root;
     int files = 0, withjobs = 0, withmessage = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;

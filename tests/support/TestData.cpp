@@ -14,6 +14,15 @@ fs::path TestDataDir() {
 
 fs::path TestDataFile(const std::string& relative) { return TestDataDir() / relative; }
 
+std::string MissingTestData(const std::string& relative) {
+    std::error_code ec;
+    const fs::path dir = TestDataDir();
+    if (!fs::is_directory(dir, ec)) return "shared test data folder not found: " + dir.string();
+    const fs::path file = TestDataFile(relative);
+    if (!fs::exists(file, ec)) return "shared test data file not found: " + file.string();
+    return {};
+}
+
 fs::path BuiltDataDir() { return QV_SHARE_OUT; }
 
 fs::path TempDir(const std::string& name) {

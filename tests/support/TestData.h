@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CiRun.h"
+
 namespace qvtest {
 
 // Folder of the shared real test files (may be absent).
@@ -14,12 +16,19 @@ std::filesystem::path TestDataFile(const std::string& relative);
 std::filesystem::path BuiltDataDir();
 // A fresh empty folder for one test's files.
 std::filesystem::path TempDir(const std::string& name);
+// Empty when the file below the test-data folder exists; otherwise what is missing,
+// naming the folder itself when the whole folder is absent.
+std::string MissingTestData(const std::string& relative);
 
 } // namespace qvtest
 
-// Skips the current test with a clear message when the shared test data is absent.
-#define QV_REQUIRE_TESTDATA(relative)                                                       \
-    do {                                                                                    \
-        if (!std::filesystem::exists(::qvtest::TestDataFile(relative)))                     \
-            GTEST_SKIP() << "shared test data not found: " << ::qvtest::TestDataFile(relative); \
+// Skips the current test with a clear message when the shared test data is absent;
+// fails it instead under CI, so a run without the data cannot pass.
+#define QV_REQUIRE_TESTDATA(relative)                                                          \
+    do {                                                                                       \
+        const std::string qvMissingTestData = ::qvtest::MissingTestData(relative);             \
+        if (!qvMissingTestData.empty()) {                                                      \
+            if (::qvtest::CiRun()) GTEST_FAIL() << qvMissingTestData << " (CI is set: test data must be present)"; \
+            GTEST_SKIP() << qvMissingTestData;                                                 \
+        }                                                                                      \
     } while (0)

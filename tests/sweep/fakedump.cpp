@@ -1,7 +1,7 @@
 // A deliberately faulty stand-in for qvdump and for the program's conversion
 // (-c file out.xyz), for the sweep's own test: the first word of the file
-// says what it does (crash, hang, blow up, fail, differ, convert wrongly);
-// anything else reads as one job of one hydrogen atom.
+// says what it does (crash, hang, blow up, fail, read no atoms, differ,
+// convert wrongly); anything else reads as one job of one hydrogen atom.
 #include <sys/mman.h>
 
 #include <csignal>
@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     } else if (word == "ERROR") {
         std::fprintf(stderr, "error: Cannot read the file.\n");
         return 1;
+    } else if (word == "EMPTY") {
+        std::printf("File: x\nKind: jftStandInp\nJobs: 1\nJob 1: \"Input\"\n  atoms 0:\n");
+        return 0;
     } else if (word == "DIFFER") {
         std::printf("Kind: jftxyz\nJobs: 1\n");
         std::fprintf(stderr, "qvd round trip differs at summary line 3\n");

@@ -1,15 +1,23 @@
 // qvsweep: runs a dump program (qvdump) on every file of a folder, each in a
 // child process with a time and a memory limit, several at a time, and sorts
-// the outcomes: read, clear error, crash, hang, memory blow-up, and .qvd round
-// trips that differ; with --convert, every file that reads atoms is also
-// converted by the program (quorvanta -c file out.xyz), which must exit 0 and
-// write the atoms of the first job as the dump listed them. Prints one summary line and the worst offenders, writes
-// the whole table as TSV, and fails on anything but read and clear error.
+// the outcomes: read, clear error, empty (no atoms in any job, or no jobs and
+// no message), crash, hang, memory blow-up, and .qvd round trips that differ;
+// with --convert, every file that reads atoms is also converted by the program
+// (quorvanta -c file out.xyz), which must exit 0 and write the atoms of the
+// first job as the dump listed them. Prints one summary line and the worst
+// offenders, writes the whole table as TSV, and fails on anything but read,
+// clear error and empty.
+// With --baseline it also fails when a file that read in the baseline now reads
+// other counts of jobs or atoms, or no longer reads; --write-baseline writes
+// the outcomes as the new baseline instead.
 //
-//   qvsweep --dump PATH [--convert PROGRAM] [--out FILE] [-j N] [--slow F] [--no-as-limit]
+//   qvsweep --dump PATH [--convert PROGRAM] [--out FILE] [--baseline FILE | --write-baseline FILE]
+//           [-j N] [--slow F] [--no-as-limit]
 //           [--time-base S] [--time-per-mb S] [--mem-base MB] [--mem-factor F] FOLDER
 //
-// QV_CORPUS_DIR, when set, replaces FOLDER. A missing folder skips (exit 77).
+// QV_TESTDATA_DIR, when set, replaces FOLDER; QV_CORPUS_DIR replaces it too and
+// sweeps without the baseline. A missing folder skips (exit 77), or fails when
+// the environment says CI.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -23,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <strings.h>
 #include <filesystem>
 #include <fstream>
@@ -32,16 +41,21 @@
 #include <thread>
 #include <vector>
 
+#include "CiRun.h"
+#include "sweepbaseline.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-enum class Outcome { Read, ClearError, Crash, Hang, BlowUp, QvdDiffers, ConvertWrong };
+enum class Outcome { Read, ClearError, Empty, Crash, Hang, BlowUp, QvdDiffers, ConvertWrong };
+constexpr int kOutcomes = 8;
 
 const char* OutcomeName(Outcome o) {
     switch (o) {
     case Outcome::Read: return "read";
     case Outcome::ClearError: return "clear-error";
+    case Outcome::Empty: return "empty";
     case Outcome::Crash: return "crash";
     case Outcome::Hang: return "hang";
     case Outcome::BlowUp: return "blow-up";
@@ -51,12 +65,14 @@ const char* OutcomeName(Outcome o) {
     return "?";
 }
 
-bool IsFailure(Outcome o) { return o != Outcome::Read && o != Outcome::ClearError; }
+bool IsFailure(Outcome o) { return o != Outcome::Read && o != Outcome::ClearError && o != Outcome::Empty; }
 
 struct Options {
     std::string dump;
     std::string convert; // the program, for the conversion check
     std::string out;
+    std::string baseline;      // compare with this table
+    std::string writebaseline; // or write the outcomes into it
     std::string folder;
     std::string tmpdir; // the children's own user folders live here
     int jobs = 2;
@@ -84,6 +100,7 @@ struct Item {
     std::string message;
     std::vector<int> firstatoms; // element numbers of the first job, as dumped
     bool hasatoms = false;
+    long atoms = 0; // over all jobs
 };
 
 struct Running {
@@ -227,7 +244,9 @@ void Classify(Item& item, Running& r, int status, const rusage& ru) {
         if (line.rfind("Kind: ", 0) == 0) item.kind = line.substr(6);
         else if (line.rfind("Jobs: ", 0) == 0) item.jobs = std::atoi(line.c_str() + 6);
         else if (line.rfind("Message: ", 0) == 0) loadmessage = line.substr(9);
-        else if (line.rfind("  atoms ", 0) == 0 && !item.hasatoms) {
+        else if (line.rfind("  atoms ", 0) == 0) {
+            item.atoms += std::atol(line.c_str() + 8);
+            if (item.hasatoms) continue;
             item.hasatoms = true;
             const size_t colon = line.find(':');
             std::istringstream zs(colon == std::string::npos ? std::string() : line.substr(colon + 1));
@@ -266,12 +285,16 @@ void Classify(Item& item, Running& r, int status, const rusage& ru) {
         item.outcome = Outcome::QvdDiffers;
         item.message = FirstErrorLine(err);
     } else if (code == 0) {
-        if (item.jobs > 0) {
+        if (item.jobs > 0 && item.atoms == 0) {
+            item.outcome = Outcome::Empty;
+            item.message = loadmessage.empty() ? "no atoms in " + std::to_string(item.jobs) + " job(s)" : loadmessage;
+        } else if (item.jobs > 0) {
             item.outcome = Outcome::Read;
             if (item.badjobs > 0) item.message = std::to_string(item.badjobs) + " job(s) can't read properly";
         } else {
-            item.outcome = Outcome::ClearError;
-            item.message = loadmessage.empty() ? "no jobs" : loadmessage;
+            // No jobs and no word why is as empty as jobs without atoms.
+            item.outcome = loadmessage.empty() ? Outcome::Empty : Outcome::ClearError;
+            item.message = loadmessage.empty() ? "no jobs and no message" : loadmessage;
         }
     } else if (code == 1) {
         item.outcome = Outcome::ClearError;
@@ -393,7 +416,8 @@ void Sweep(Options& o, std::vector<Item>& items) {
 }
 
 int Usage() {
-    std::cerr << "usage: qvsweep --dump PATH [--convert PROGRAM] [--out FILE] [-j N] [--slow F] [--no-as-limit]\n"
+    std::cerr << "usage: qvsweep --dump PATH [--convert PROGRAM] [--out FILE]\n"
+                 "               [--baseline FILE | --write-baseline FILE] [-j N] [--slow F] [--no-as-limit]\n"
                  "               [--time-base S] [--time-per-mb S] [--mem-base MB] [--mem-factor F] FOLDER\n";
     return 2;
 }
@@ -412,6 +436,8 @@ int main(int argc, char** argv) {
         if (a == "--dump") o.dump = value();
         else if (a == "--convert") o.convert = value();
         else if (a == "--out") o.out = value();
+        else if (a == "--baseline") o.baseline = value();
+        else if (a == "--write-baseline") o.writebaseline = value();
         else if (a == "-j") o.jobs = std::max(1, std::atoi(value().c_str()));
         else if (a == "--slow") o.slow = std::atof(value().c_str());
         else if (a == "--no-as-limit") o.aslimit = false;
@@ -423,13 +449,25 @@ int main(int argc, char** argv) {
         else o.folder = a;
     }
     if (const char* env = std::getenv("QV_SWEEP_JOBS")) o.jobs = std::max(1, std::atoi(env));
-    if (const char* env = std::getenv("QV_CORPUS_DIR"); env && *env) o.folder = env;
+    if (const char* env = std::getenv("QV_TESTDATA_DIR"); env && *env) o.folder = env;
+    if (const char* env = std::getenv("QV_CORPUS_DIR"); env && *env) {
+        // Another folder: the baseline is the test data's.
+        o.folder = env;
+        if (!o.baseline.empty()) std::cout << "sweep of QV_CORPUS_DIR: not compared with the baseline\n";
+        o.baseline.clear();
+        o.writebaseline.clear();
+    }
     if (o.dump.empty() || o.folder.empty()) return Usage();
     std::error_code ec;
     if (!fs::is_directory(o.folder, ec)) {
-        std::cout << "sweep skipped: the folder " << o.folder
-                  << " does not exist (set QV_CORPUS_DIR to a folder of files)\n";
-        return 77;
+        const bool ci = qvtest::CiRun();
+        const std::string line = std::string(ci ? "sweep FAILED" : "sweep skipped") + ": the test-data folder " +
+                                 o.folder + " does not exist" +
+                                 (ci ? " (CI is set: test data must be present)\n"
+                                     : " (set QV_CORPUS_DIR to a folder of files)\n");
+        std::cout << line;
+        if (!o.out.empty()) std::ofstream(fs::path(o.out).replace_extension(".txt")) << line;
+        return ci ? 1 : 77;
     }
     std::vector<Item> items;
     for (auto it = fs::recursive_directory_iterator(o.folder, fs::directory_options::skip_permission_denied, ec);
@@ -449,7 +487,7 @@ int main(int argc, char** argv) {
     Sweep(o, items);
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
-    int counts[7] = {};
+    int counts[kOutcomes] = {};
     std::uintmax_t bytes = 0;
     for (const Item& it : items) {
         ++counts[int(it.outcome)];
@@ -457,15 +495,49 @@ int main(int argc, char** argv) {
     }
     if (!o.out.empty()) {
         std::ofstream tsv(o.out);
-        tsv << "path\tsize\tkind\tjobs\tbad_jobs\toutcome\texit\twall_s\tpeak_mb\tmessage\n";
+        tsv << "path\tsize\tkind\tjobs\tatoms\tbad_jobs\toutcome\texit\twall_s\tpeak_mb\tmessage\n";
         for (const Item& it : items) {
             char wall[32], peak[32];
             std::snprintf(wall, sizeof wall, "%.3f", it.wall);
             std::snprintf(peak, sizeof peak, "%.1f", double(it.peakkb) / 1024.0);
             tsv << fs::relative(it.path, o.folder, ec).string() << '\t' << it.size << '\t' << it.kind << '\t'
-                << it.jobs << '\t' << it.badjobs << '\t' << OutcomeName(it.outcome) << '\t' << it.exitstatus
+                << it.jobs << '\t' << it.atoms << '\t' << it.badjobs << '\t' << OutcomeName(it.outcome) << '\t' << it.exitstatus
                 << '\t' << wall << '\t' << peak << '\t' << it.message << '\n';
         }
+    }
+    std::vector<qvsweep::BaselineRow> rows;
+    for (const Item& it : items) {
+        qvsweep::BaselineRow r;
+        r.path = fs::relative(it.path, o.folder, ec).string();
+        r.outcome = OutcomeName(it.outcome);
+        r.jobs = it.jobs;
+        r.atoms = it.atoms;
+        r.kind = it.kind;
+        r.words = qvsweep::MessageWords(it.message);
+        rows.push_back(r);
+    }
+    qvsweep::BaselineReport diff;
+    std::string baselinestate;
+    if (!o.writebaseline.empty()) {
+        if (!qvsweep::WriteBaseline(o.writebaseline, rows)) {
+            std::cerr << "cannot write the baseline " << o.writebaseline << "\n";
+            return 2;
+        }
+        baselinestate = "; baseline written";
+    } else if (!o.baseline.empty()) {
+        std::map<std::string, qvsweep::BaselineRow> baseline;
+        std::string error;
+        if (!qvsweep::LoadBaseline(o.baseline, baseline, error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        diff = qvsweep::CompareWithBaseline(baseline, rows, [](const std::string& outcome) {
+            return outcome != "read" && outcome != "clear-error" && outcome != "empty";
+        });
+        baselinestate = "; against the baseline " + std::to_string(diff.worse.size()) + " worse, " +
+                        std::to_string(diff.better.size()) + " better, " + std::to_string(diff.changed.size()) +
+                        " changed, " + std::to_string(diff.added.size()) + " new, " +
+                        std::to_string(diff.missing.size()) + " missing";
     }
     std::string report;
     auto say = [&](const char* fmt, auto... args) {
@@ -474,13 +546,14 @@ int main(int argc, char** argv) {
         report += buf;
         std::fputs(buf, stdout);
     };
-    say("sweep: %zu files (%.1f MB), %d read, %d clear errors, %d crashes, %d hangs, %d blow-ups, "
-                "%d qvd round trips differ, %d conversions wrong; %.1f s with -j %d\n",
-                items.size(), double(bytes) / (1024.0 * 1024.0), counts[int(Outcome::Read)],
-                counts[int(Outcome::ClearError)], counts[int(Outcome::Crash)], counts[int(Outcome::Hang)],
-                counts[int(Outcome::BlowUp)], counts[int(Outcome::QvdDiffers)], counts[int(Outcome::ConvertWrong)], total,
-                o.jobs);
+    say("sweep: %zu files (%.1f MB), %d read, %d clear errors, %d empty, %d crashes, %d hangs, %d blow-ups, "
+        "%d qvd round trips differ, %d conversions wrong%s; %.1f s with -j %d\n",
+        items.size(), double(bytes) / (1024.0 * 1024.0), counts[int(Outcome::Read)], counts[int(Outcome::ClearError)],
+        counts[int(Outcome::Empty)], counts[int(Outcome::Crash)], counts[int(Outcome::Hang)],
+        counts[int(Outcome::BlowUp)], counts[int(Outcome::QvdDiffers)], counts[int(Outcome::ConvertWrong)],
+        baselinestate.c_str(), total, o.jobs);
     if (!o.out.empty()) say("table: %s\n", o.out.c_str());
+    if (!o.writebaseline.empty()) say("baseline: %s\n", o.writebaseline.c_str());
     auto show = [&](const Item& it) {
         say("  %-13s %8.2f s %8.1f MB  %s  %s\n", OutcomeName(it.outcome), it.wall,
                     double(it.peakkb) / 1024.0, fs::relative(it.path, o.folder, ec).string().c_str(),
@@ -493,6 +566,15 @@ int main(int argc, char** argv) {
             failed = true;
             show(it);
         }
+    auto list = [&](const char* title, const std::vector<std::string>& lines) {
+        if (!lines.empty()) say("%s\n", title);
+        for (const std::string& l : lines) say("  %s\n", l.c_str());
+    };
+    list("worse than the baseline (a file that read now reads other counts or does not read):", diff.worse);
+    list("missing: files of the baseline no longer in the folder:", diff.missing);
+    list("better than the baseline (rewrite it to keep them):", diff.better);
+    list("changed kind or message (rewrite the baseline to record them):", diff.changed);
+    list("new files, not in the baseline (rewrite it to record them):", diff.added);
     // The slowest files for their size and the largest memory users.
     std::vector<const Item*> worst;
     for (const Item& it : items) worst.push_back(&it);
@@ -506,5 +588,5 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < worst.size() && i < 3; ++i) show(*worst[i]);
     // The report beside the table, so a passing run can still show its summary.
     if (!o.out.empty()) std::ofstream(fs::path(o.out).replace_extension(".txt")) << report;
-    return failed ? 1 : 0;
+    return failed || diff.Fails() ? 1 : 0;
 }
