@@ -13,7 +13,7 @@
 #include "mainwindow/ui/ShellCommands_u.h"
 #include "results/gaussreader_u.h"
 #include "mainwindow/ui/EditCommands_u.h"
-#include "molecule/ui/ufragedit.h"
+#include "molecule/ui/MolWindowHooks_u.h"
 #include "mainwindow/ui/RegForm.h"
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
@@ -21,7 +21,7 @@
 #include "mainwindow/ui/DeveloperPanel_u.h"
 #include "mainwindow/ui/PictureInput_u.h"
 #include "mainwindow/ui/PictureWidget.h"
-#include "mainwindow/ui/SourceView.h"
+#include "results/ui/SourceView.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
 #include "molecule/molfragments_u.h"
@@ -527,7 +527,7 @@ bool TMainForm::DrawFinePending() const { return drawfinetimer->isActive(); }
 
 void TMainForm::RenderAndShow(bool recount2d) {
     CancelDrawFine();
-    if (FragEditFormExists()) frageditform().EndPreview();
+    EndScenePreview();
     const int w = FPicture->width(), h = FPicture->height();
     if (ImageWidth != w || ImageHeight != h) {
         ImageWidth = w;

@@ -7,6 +7,36 @@ TPictureClickProc MainPictureClickHook;
 std::function<void(const std::string&)> MainStatusHook;
 std::function<void(const std::string&)> ShowHelpPageHook;
 std::function<void(bool)> MainShortcutsHook;
+std::function<QImage(int, int)> ScenePreviewRender;
+
+namespace molwindowhooks_detail {
+const void* gPreviewOwner = nullptr;
+std::function<void()> gEndPreview;
+} // namespace molwindowhooks_detail
+
+void ClaimScenePreview(const void* owner, std::function<void()> endpreview) {
+    using namespace molwindowhooks_detail;
+    if (gPreviewOwner && gPreviewOwner != owner) EndScenePreview();
+    gPreviewOwner = owner;
+    gEndPreview = std::move(endpreview);
+}
+
+void ReleaseScenePreview(const void* owner) {
+    using namespace molwindowhooks_detail;
+    if (gPreviewOwner != owner) return;
+    gPreviewOwner = nullptr;
+    gEndPreview = nullptr;
+}
+
+void EndScenePreview() {
+    using namespace molwindowhooks_detail;
+    if (!gPreviewOwner) return;
+    // The end procedure releases the claim; take it first so that it runs once.
+    std::function<void()> end = std::move(gEndPreview);
+    gPreviewOwner = nullptr;
+    gEndPreview = nullptr;
+    if (end) end();
+}
 
 void SetMainStatus(const std::string& text) {
     if (MainStatusHook) MainStatusHook(text);

@@ -18,8 +18,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-std::function<QImage(int, int)> FragmentPreviewRender;
-
 namespace fragedit_detail {
 Tfrageditform* gFragEditForm = nullptr;
 constexpr int kFolderRole = Qt::UserRole + 1;
@@ -314,6 +312,7 @@ void Tfrageditform::Apply() {
 void Tfrageditform::StartPreview() {
     if (FPreviewing || !isVisible()) return;
     FPreviewing = true;
+    ClaimScenePreview(this, [this] { EndPreview(); });
     SaveMolecule();
     ClearMoleculeExceptShownVectors();
     if (const TFragmentData* frag = SelectedFragment()) PutFragment(*frag, TVect{0, 0, 0});
@@ -327,6 +326,7 @@ void Tfrageditform::EndPreview() {
     if (!FPreviewing) return;
     FPreviewing = false;
     FDragging = false;
+    ReleaseScenePreview(this);
     RestoreMolecule();
     if (UpdatePic) UpdatePic();
     if (MainShortcutsHook) MainShortcutsHook(true);
@@ -335,8 +335,8 @@ void Tfrageditform::EndPreview() {
 void Tfrageditform::RedrawPreview() {
     if (!FPreviewing) return;
     const int w = Preview->width(), h = Preview->height();
-    if (w < 5 || h < 5 || !FragmentPreviewRender) return;
-    Preview->setPixmap(QPixmap::fromImage(FragmentPreviewRender(w, h)));
+    if (w < 5 || h < 5 || !ScenePreviewRender) return;
+    Preview->setPixmap(QPixmap::fromImage(ScenePreviewRender(w, h)));
 }
 
 void Tfrageditform::TurnPreview(int dx, int dy) {

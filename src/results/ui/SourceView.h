@@ -2,7 +2,7 @@
 // The Source view: the lines of the loaded file painted straight from the line
 // list (only the visible ones), highlighted lines in blue, a caret and one
 // selected span for searches. Files of hundreds of MB stay cheap to show.
-#include "mainwindow/sourcesearch.h"
+#include "results/sourcesearch.h"
 
 #include <QAbstractScrollArea>
 

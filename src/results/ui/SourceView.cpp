@@ -1,4 +1,4 @@
-#include "mainwindow/ui/SourceView.h"
+#include "results/ui/SourceView.h"
 
 #include "results/parserlist_u.h"
 
