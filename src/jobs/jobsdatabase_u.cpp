@@ -266,6 +266,13 @@ TJobInfoList TJobsDataBase::FilteredBase() const {
     return r;
 }
 
+TCheckedTexts ActualFilterValues(const TJobsDataBase& base, TFilterCategory category) {
+    TJobInfoList list = base.CopyToList();
+    for (int c = fcBrutto; c <= fcType; ++c)
+        if (c != category) base.FFilter.FilterList(list, static_cast<TFilterCategory>(c));
+    return GetFilterElems(list, category);
+}
+
 void SortJobsByDateTime(TJobInfoList& list) {
     std::stable_sort(list.begin(), list.end(),
                      [](const TJobInfo* a, const TJobInfo* b) { return a->DateTime < b->DateTime; });

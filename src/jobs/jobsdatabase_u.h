@@ -82,6 +82,9 @@ private:
     int FindEqualBelow(const TJobInfoFields& job, int limit) const;
 };
 
+// The values of the category among the jobs that the other categories' filters let through.
+TCheckedTexts ActualFilterValues(const TJobsDataBase& base, TFilterCategory category);
+
 // Ascending by date-time, by name (code-unit order); ties keep catalogue order.
 void SortJobsByDateTime(TJobInfoList& list);
 void SortJobsByName(TJobInfoList& list);

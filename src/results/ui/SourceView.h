@@ -26,6 +26,11 @@ public:
     void ScrollToLine(int line);
     int VisibleLines() const;
     int PaintedLines() const { return FPaintedLines; }
+    // The next occurrence of the text after the selection (or the caret), letter case
+    // ignored, becomes the selection; false when there is none.
+    bool FindDown(const std::string& what);
+    // The same backwards, before the selection (or the caret).
+    bool FindUp(const std::string& what);
 signals:
     void CaretMoved();
 protected:
