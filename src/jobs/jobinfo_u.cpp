@@ -127,7 +127,9 @@ void TJobInfo::UpdateBrutto() {
     TMolData mol(std::vector<int>(Atoms.begin(), Atoms.begin() + static_cast<std::ptrdiff_t>(n)),
                  std::vector<TVect>(Coords.begin(), Coords.begin() + static_cast<std::ptrdiff_t>(n)));
     mol.CountBonds(false, false, false);
-    const std::vector<std::string> fragments = mol.GetAllBondedFragments();
+    std::vector<std::string> fragments = mol.GetAllBondedFragments();
+    // A fragment of dummy atoms only has no formula: it adds no empty part.
+    std::erase(fragments, std::string());
     ComplexBruttoText = fragments.size() < 4 && !fragments.empty() ? jobinfo_detail::JoinedFragments(fragments)
                                                                      : BruttoText;
 }

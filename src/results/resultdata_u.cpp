@@ -250,6 +250,11 @@ TJobData* TResultData::ReadNewJob(TJobListReader reader, const TParserList& list
             job->fname += suffix;
     }
     SanitizeJobAtoms(*job);
+    // The job's lines in the file, unless its reader gave them.
+    if (job->fsourcebeg < 0 && job->fsourcelast < 0) {
+        job->fsourcebeg = begline;
+        job->fsourcelast = lastline;
+    }
     return job;
 }
 

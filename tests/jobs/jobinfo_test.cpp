@@ -77,6 +77,13 @@ TEST(JobInfoTexts, CombinedFormulaListsUpToThreeFragments) {
     a.UpdateAll();
     EXPECT_EQ(a.ComplexBruttoText, "Ar2Ne2");
     EXPECT_EQ(a.ComplexBruttoText, a.BruttoText);
+    // A dummy atom apart adds no empty part.
+    TJobInfo x;
+    x.AssignFields(jobstest::Water());
+    x.Atoms.push_back(0);
+    x.Coords.push_back({9, 9, 9});
+    x.UpdateAll();
+    EXPECT_EQ(x.ComplexBruttoText, "H2O");
     // No atoms at all.
     TJobInfo none;
     none.UpdateAll();

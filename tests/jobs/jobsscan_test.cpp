@@ -1,15 +1,22 @@
 #include "JobsTestHelpers.h"
+#include "foundation/delphiformat.h"
 #include "foundation/simplefuncs.h"
 #include "jobs/jobsscan_u.h"
 #include "platform/Notifier.h"
 #include "readers/readerregistry_u.h"
 #include "results/jobinfofields_u.h"
+#include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <set>
+#include <sstream>
+
+#include "qvdumparchive.h"
+#include "qvdumptext.h"
 
 namespace jobsscan_test {
 
@@ -89,11 +96,21 @@ TEST_F(JobsScan, GaussianFolderRecordsEqualTheReadJobs) {
             EXPECT_FALSE(r.Description.empty());
         }
     }
-    // Five linked jobs of one file.
-    int linked = 0;
-    for (int i = 0; i < base.FCount; ++i)
-        linked += base.Item(i)->SourceFile == (dir / "obabel__methane-pointgroup.g09").string();
+    // Five linked jobs of one file, each from its route line on, one after the other.
+    TParserList lines;
+    lines.LoadFromFile((dir / "obabel__methane-pointgroup.g09").string());
+    int linked = 0, lastend = -1;
+    for (int i = 0; i < base.FCount; ++i) {
+        const TJobInfo& r = *base.Item(i);
+        if (r.SourceFile != (dir / "obabel__methane-pointgroup.g09").string()) continue;
+        ++linked;
+        EXPECT_EQ(lines.GetString(r.SourceBeg).substr(0, 2), " #");
+        EXPECT_GT(r.SourceBeg, lastend);
+        EXPECT_LT(r.SourceBeg, r.SourceLast);
+        lastend = r.SourceLast;
+    }
     EXPECT_EQ(linked, 5);
+    EXPECT_EQ(lastend, lines.Count() - 1);
     // The log: one line per Gaussian output, a final count.
     EXPECT_EQ(log.HeadlessView().lines.size(), 17u);
     EXPECT_EQ(log.HeadlessView().caption,
@@ -236,5 +253,74 @@ TEST_F(JobsScan, WholeTestDataTreeArchivesTheGaussianOutputs) {
     EXPECT_EQ(archived, gaussian);
     EXPECT_GE(archived.size(), 20u);
 }
+
+namespace jobsscan_dump_test {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> r;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) r.push_back(l);
+    return r;
+}
+
+// The lines of one job's block in the result summary.
+std::vector<std::string> JobBlock(const std::vector<std::string>& dump, int jobnum) {
+    std::vector<std::string> r;
+    const std::string head = "Job " + std::to_string(jobnum + 1) + ": ";
+    bool in = false;
+    for (const std::string& l : dump) {
+        if (l.rfind("Job ", 0) == 0) in = l.rfind(head, 0) == 0;
+        if (in) r.push_back(l);
+    }
+    return r;
+}
+
+// What "qvdump --archive" prints of a scanned folder agrees with "qvdump" of each file.
+TEST_F(JobsScan, ArchiveDumpAgreesWithTheResultDumpOfEachJob) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    TJobsDataBase base;
+    ASSERT_TRUE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), base, log));
+    const std::vector<std::string> archive = Lines(ArchiveDumpText(base));
+    ASSERT_EQ(archive[0], "Archive: " + std::to_string(base.FCount) + " jobs");
+    int fromarc = 0;
+    for (int i = 0; i < base.FCount; ++i) {
+        const TJobInfo& r = *base.Item(i);
+        SCOPED_TRACE(r.SourceFile + " job " + std::to_string(r.JobNum + 1));
+        TResultData data;
+        data.ReadFromFile(r.SourceFile, WatchFileType(r.SourceFile));
+        const std::vector<std::string> job = JobBlock(Lines(QvDumpText(data, r.SourceFile)), r.JobNum);
+        ASSERT_GE(job.size(), 3u);
+        // The record's block: 8 lines from "Record i".
+        const auto at = std::find(archive.begin(), archive.end(), "Record " + std::to_string(i + 1) + ": \"" + r.Name + "\"");
+        ASSERT_NE(at, archive.end());
+        const std::vector<std::string> rec(at, at + 8);
+        const std::string charge = "charge " + std::to_string(r.Charge) + " multiplicity " + std::to_string(r.Spin);
+        EXPECT_NE(rec[3].find(charge), std::string::npos);
+        EXPECT_NE(job[1].find(charge), std::string::npos);
+        EXPECT_EQ(rec[5], job[3]); // "  atoms n: ..."
+        // The energy is that of the main structure or of a step (as the result summary prints
+        // it), or the highest method's of the archive section; a job without one shows none.
+        if (!r.HasEnergy) {
+            EXPECT_EQ(rec[4], "  energy - (?)");
+            for (const std::string& l : job)
+                if (l.rfind("  main: ", 0) == 0) EXPECT_EQ(l.find(" E="), std::string::npos);
+            continue;
+        }
+        const std::string e = FloatToStr(r.Energy);
+        EXPECT_EQ(rec[4], "  energy " + e + " (" + JobEnergyText(r.Energy) + ")");
+        bool printed = false;
+        for (const std::string& l : job) {
+            const size_t p = l.find(" E=" + e);
+            printed = printed || (p != std::string::npos && (p + 3 + e.size() == l.size() || l[p + 3 + e.size()] == ' '));
+        }
+        if (!printed) {
+            ++fromarc;
+            EXPECT_TRUE(data.Job(r.JobNum)->HasArc());
+        }
+    }
+    EXPECT_LT(fromarc, base.FCount);
+}
+
+} // namespace jobsscan_dump_test
 
 } // namespace jobsscan_test
