@@ -8,6 +8,7 @@
 #include "molecule/ui/MolWindowHooks_u.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
+#include "render/drawmol.h"
 #include "render/lighting3d.h"
 #include "results/loadlines_u.h"
 #include "results/ui/SourceView.h"
@@ -360,7 +361,15 @@ void Tjobsbaseform::UpdateComponents() {
             job->PutToMolecule();
         else
             ClearMolecule();
-        UpdateShownKoordinates();
+        {
+            // The view fits the molecule into the preview, not into the main picture.
+            const int ow = ImageWidth, oh = ImageHeight;
+            ImageWidth = std::max(MolImg->width(), 1);
+            ImageHeight = std::max(MolImg->height(), 1);
+            UpdateShownKoordinates();
+            ImageWidth = ow;
+            ImageHeight = oh;
+        }
         DrawPreview();
         break;
     case vsViewInfo: {
