@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <iostream>
 #include <new>
@@ -114,15 +115,10 @@ bool QvdRoundTripEqual(const TResultData& data) {
     return false;
 }
 
-// The archive file is read as it is: a damaged one is an error here, nothing is set aside.
-int DumpArchive(const std::string& file) {
+// Runs a dump; errors give the exit codes 1 (clear error) and 4 (out of memory).
+int Reporting(const std::function<int()>& dump) {
     try {
-        std::ifstream f(file, std::ios::binary);
-        if (!f) throw EQuorvantaError("Cannot open file \"" + file + "\".");
-        TMemoryStream s(std::string(std::istreambuf_iterator<char>(f), {}));
-        TJobsDataBase base;
-        base.LoadFromStream(s);
-        std::cout << ArchiveDumpText(base) << std::flush;
+        return dump();
     } catch (const std::bad_alloc&) {
         std::cerr << "error: out of memory\n";
         return 4;
@@ -130,13 +126,23 @@ int DumpArchive(const std::string& file) {
         std::cerr << "error: " << e.what() << "\n";
         return 1;
     }
+}
+
+// The archive file is read as it is: a damaged one is an error here, nothing is set aside.
+int DumpArchive(const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    if (!f) throw EQuorvantaError("Cannot open file \"" + file + "\".");
+    TMemoryStream s(std::string(std::istreambuf_iterator<char>(f), {}));
+    TJobsDataBase base;
+    base.LoadFromStream(s);
+    std::cout << ArchiveDumpText(base) << std::flush;
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--archive") return DumpArchive(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--archive") return Reporting([&] { return DumpArchive(argv[2]); });
     bool checkqvd = argc > 1 && std::string(argv[1]) == "--check-qvd";
     if (checkqvd) {
         --argc;
@@ -148,8 +154,8 @@ int main(int argc, char** argv) {
     }
     RegisterAllReaders();
     const std::string file = argv[1];
-    TJobFileType kind = jftUnknown;
-    try {
+    return Reporting([&] {
+        TJobFileType kind = jftUnknown;
         if (argc == 3) {
             bool ok;
             kind = ParseKind(argv[2], ok);
@@ -166,14 +172,7 @@ int main(int argc, char** argv) {
         data.ReadFromFile(file, kind);
         const std::string dump = QvDumpText(data, file);
         std::cout << dump << std::flush;
-        if (checkqvd && data.fjobscount > 0 && !QvdRoundTripEqual(data))
-            return 3;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "error: out of memory\n";
-        return 4;
-    } catch (const std::exception& e) {
-        std::cerr << "error: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+        if (checkqvd && data.fjobscount > 0 && !QvdRoundTripEqual(data)) return 3;
+        return 0;
+    });
 }

@@ -9,7 +9,6 @@
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "render/drawmol.h"
-#include "render/lighting3d.h"
 #include "results/loadlines_u.h"
 #include "results/ui/SourceView.h"
 
@@ -469,10 +468,8 @@ void Tjobsbaseform::EditProperties() {
 
 void Tjobsbaseform::PreparePreview() {
     if (FPreviewEnabled || !isVisible()) return;
-    ClaimScenePreview(this, [this] { EndPreview(); });
-    SaveMolecule();
+    BeginScenePreview(this, [this] { EndPreview(); });
     FPreviewEnabled = true;
-    if (MainShortcutsHook) MainShortcutsHook(false);
     if (CurViewState == vsViewMol) UpdateComponents();
 }
 
@@ -480,10 +477,7 @@ void Tjobsbaseform::EndPreview() {
     if (!FPreviewEnabled) return;
     FPreviewEnabled = false;
     FDragging = false;
-    ReleaseScenePreview(this);
-    RestoreMolecule();
-    if (UpdatePic) UpdatePic();
-    if (MainShortcutsHook) MainShortcutsHook(true);
+    FinishScenePreview(this);
 }
 
 void Tjobsbaseform::DrawPreview() {
@@ -495,9 +489,7 @@ void Tjobsbaseform::DrawPreview() {
 
 void Tjobsbaseform::TurnPreview(int dx, int dy) {
     if (!FPreviewEnabled) return;
-    const double h = std::max(1, MolImg->height());
-    if (dx != 0) RotateKameraByy(std::atan(dx / h) * 10);
-    if (dy != 0) RotateKameraByx(std::atan(dy / h) * 10 * optionsvycoef);
+    TurnScenePreview(dx, dy, MolImg->height());
     DrawPreview();
 }
 

@@ -3,6 +3,9 @@
 #include "molecule/Molecules.h"
 #include "render/lighting3d.h"
 
+#include <algorithm>
+#include <cmath>
+
 TPictureClickProc MainPictureClickHook;
 std::function<void(const std::string&)> MainStatusHook;
 std::function<void(const std::string&)> ShowHelpPageHook;
@@ -36,6 +39,25 @@ void EndScenePreview() {
     gPreviewOwner = nullptr;
     gEndPreview = nullptr;
     if (end) end();
+}
+
+void BeginScenePreview(const void* owner, std::function<void()> endpreview) {
+    ClaimScenePreview(owner, std::move(endpreview));
+    SaveMolecule();
+    if (MainShortcutsHook) MainShortcutsHook(false);
+}
+
+void FinishScenePreview(const void* owner) {
+    ReleaseScenePreview(owner);
+    RestoreMolecule();
+    if (UpdatePic) UpdatePic();
+    if (MainShortcutsHook) MainShortcutsHook(true);
+}
+
+void TurnScenePreview(int dx, int dy, int height) {
+    const double h = std::max(1, height);
+    if (dx != 0) RotateKameraByy(std::atan(dx / h) * 10);
+    if (dy != 0) RotateKameraByx(std::atan(dy / h) * 10 * optionsvycoef);
 }
 
 void SetMainStatus(const std::string& text) {

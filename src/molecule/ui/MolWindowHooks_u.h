@@ -27,6 +27,12 @@ void ClaimScenePreview(const void* owner, std::function<void()> endpreview);
 void ReleaseScenePreview(const void* owner);
 // Ends the running preview, whoever owns it; nothing without one.
 void EndScenePreview();
+// The common steps of a preview window: the claim, the saved molecule and view, the main
+// window's shortcuts off; at the end all given back and the main picture redrawn.
+void BeginScenePreview(const void* owner, std::function<void()> endpreview);
+void FinishScenePreview(const void* owner);
+// Turns the view by a mouse movement over a preview picture of the given height.
+void TurnScenePreview(int dx, int dy, int height);
 // Draws the current molecule into an image of the given size with the main renderer (the main
 // window installs it); without it previews stay blank.
 extern std::function<QImage(int w, int h)> ScenePreviewRender;

@@ -312,13 +312,11 @@ void Tfrageditform::Apply() {
 void Tfrageditform::StartPreview() {
     if (FPreviewing || !isVisible()) return;
     FPreviewing = true;
-    ClaimScenePreview(this, [this] { EndPreview(); });
-    SaveMolecule();
+    BeginScenePreview(this, [this] { EndPreview(); });
     ClearMoleculeExceptShownVectors();
     if (const TFragmentData* frag = SelectedFragment()) PutFragment(*frag, TVect{0, 0, 0});
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext = AtomTypeName(atoms[i]->typ);
     UpdateShownKoordinates();
-    if (MainShortcutsHook) MainShortcutsHook(false);
     RedrawPreview();
 }
 
@@ -326,10 +324,7 @@ void Tfrageditform::EndPreview() {
     if (!FPreviewing) return;
     FPreviewing = false;
     FDragging = false;
-    ReleaseScenePreview(this);
-    RestoreMolecule();
-    if (UpdatePic) UpdatePic();
-    if (MainShortcutsHook) MainShortcutsHook(true);
+    FinishScenePreview(this);
 }
 
 void Tfrageditform::RedrawPreview() {
@@ -340,9 +335,7 @@ void Tfrageditform::RedrawPreview() {
 }
 
 void Tfrageditform::TurnPreview(int dx, int dy) {
-    const double h = std::max(1, Preview->height());
-    if (dx != 0) RotateKameraByy(std::atan(dx / h) * 10);
-    if (dy != 0) RotateKameraByx(std::atan(dy / h) * 10 * optionsvycoef);
+    TurnScenePreview(dx, dy, Preview->height());
     RedrawPreview();
 }
 

@@ -5,6 +5,7 @@
 #include "jobs/jobsdatabase_u.h"
 #include "jobs/jobsscan_u.h"
 #include "jobs/ui/JobsBaseForm_u.h"
+#include "foundation/simplefuncs.h"
 #include "molecule/Molecules.h"
 #include "molecule/ui/MolWindowHooks_u.h"
 #include "molecule/ui/ufragedit.h"
@@ -96,6 +97,7 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     // Closing the main window writes the changed archive.
     ASSERT_TRUE(base.FChanged);
     form->close();
+    FProgramStopped = false; // set by the close, for the tests after this one
     EXPECT_TRUE(fs::exists(scope.dir() / "Archivedata.bin"));
     EXPECT_FALSE(base.FChanged);
     base.Clear();
