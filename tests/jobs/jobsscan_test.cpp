@@ -2,6 +2,7 @@
 #include "foundation/delphiformat.h"
 #include "foundation/simplefuncs.h"
 #include "jobs/jobsscan_u.h"
+#include "jobs/jobstree_u.h"
 #include "platform/Notifier.h"
 #include "readers/readerregistry_u.h"
 #include "results/jobinfofields_u.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -111,6 +113,14 @@ TEST_F(JobsScan, GaussianFolderRecordsEqualTheReadJobs) {
     }
     EXPECT_EQ(linked, 5);
     EXPECT_EQ(lastend, lines.Count() - 1);
+    // Every hierarchy lists every job.
+    std::function<int(const TJobsTreeNode&)> leaves = [&](const TJobsTreeNode& n) {
+        int c = n.Job ? 1 : 0;
+        for (const auto& k : n.Children) c += leaves(*k);
+        return c;
+    };
+    for (int c = jtcStandard; c <= jtcCustom; ++c)
+        EXPECT_EQ(leaves(BuildJobsTree(base, static_cast<TJobsTreeCategory>(c), DefaultSortParams())), base.FCount) << c;
     // The log: one line per Gaussian output, a final count.
     EXPECT_EQ(log.HeadlessView().lines.size(), 17u);
     EXPECT_EQ(log.HeadlessView().caption,
