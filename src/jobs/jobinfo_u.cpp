@@ -148,8 +148,9 @@ std::vector<int> CanonicalAtomOrder(const std::vector<int>& atoms, const std::ve
     auto before = [&](int i, int j) {
         if (atoms[static_cast<size_t>(i)] != atoms[static_cast<size_t>(j)])
             return atoms[static_cast<size_t>(i)] < atoms[static_cast<size_t>(j)];
-        const long long band = Round((d[static_cast<size_t>(i)] - d[static_cast<size_t>(j)]) / 0.15);
-        if (band != 0) return band < 0;
+        // Only the sign of the rounded band matters (nearbyint rounds halves to even).
+        const double band = std::nearbyint((d[static_cast<size_t>(i)] - d[static_cast<size_t>(j)]) / 0.15);
+        if (band != 0 && !std::isnan(band)) return band < 0;
         return i < j;
     };
     std::vector<int> res;

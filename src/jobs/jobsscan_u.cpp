@@ -61,7 +61,10 @@ void TScanLog::Finish() {
 
 namespace jobsscan_detail {
 
+// Only regular files are read: a pipe or a device in the folder could block the scan.
 bool IsGaussianOutput(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
     try {
         return FileIsGaussianFile(file);
     } catch (const std::exception&) {

@@ -17,6 +17,8 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "qvdumparchive.h"
 #include "qvdumptext.h"
 
@@ -175,8 +177,11 @@ TEST_F(JobsScan, FolderWithoutGaussianOutputsFindsNoJobs) {
     const auto& m = qv::GetHeadlessNotifier().messages;
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].text, "No jobs found.");
-    // A missing folder gives the same.
+    // A missing folder gives the same, and so does a folder holding a pipe, which is not opened.
     EXPECT_EQ(ScanDirectoriesCommand((user / "nothing").string(), false, log, temporary), nullptr);
+    const fs::path pipes = qvtest::TempDir("jobsscan_pipe");
+    ASSERT_EQ(::mkfifo((pipes / "fifo.log").c_str(), 0600), 0);
+    EXPECT_EQ(ScanDirectoriesCommand(pipes.string(), false, log, temporary), nullptr);
 }
 
 TEST_F(JobsScan, StopEndsTheScanAfterTheCurrentFileAndKeepsWhatWasAdded) {
