@@ -1,5 +1,6 @@
 // The directory scan of the jobs archive over the Gaussian outputs of the shared
-// test data (QV_TESTDATA_DIR overrides the folder): every file is recognised,
+// test data and over the whole test-data tree (QV_TESTDATA_DIR overrides the
+// folder): every file is recognised,
 // read into a temporary result container and its jobs are added to a fresh
 // catalogue, which is then finished and its structures named. Reported per scan
 // and as bytes per second of the files read.
@@ -19,15 +20,16 @@
 
 namespace {
 
-std::string ScanFolder() {
+std::string TestDataFolder() {
     const char* v = std::getenv("QV_TESTDATA_DIR");
-    return (std::filesystem::path(v && *v ? v : QV_TESTDATA_DIR) / "gaussian").string();
+    return v && *v ? v : QV_TESTDATA_DIR;
 }
 
-void BM_ScanGaussianFolder(benchmark::State& state) {
+// Scans `sub` below the test data (the whole tree when empty).
+void ScanBench(benchmark::State& state, const std::string& sub) {
     RegisterAllReaders();
     qv::Paths::SetDataDir(QV_SHARE_OUT);
-    const std::string dir = ScanFolder();
+    const std::string dir = (std::filesystem::path(TestDataFolder()) / sub).string();
     std::int64_t bytes = 0;
     for (const std::string& f : GetFilesInDir(dir, "*", true))
         if (FileIsGaussianFile(f)) bytes += static_cast<std::int64_t>(std::filesystem::file_size(f));
@@ -45,7 +47,13 @@ void BM_ScanGaussianFolder(benchmark::State& state) {
     state.counters["jobs"] = jobs;
     state.SetBytesProcessed(state.iterations() * bytes);
 }
+
+void BM_ScanGaussianFolder(benchmark::State& state) { ScanBench(state, "gaussian"); }
 BENCHMARK(BM_ScanGaussianFolder)->Unit(benchmark::kMillisecond);
+
+// Every file of every kind is recognised; the Gaussian outputs among them are read.
+void BM_ScanWholeTestDataTree(benchmark::State& state) { ScanBench(state, ""); }
+BENCHMARK(BM_ScanWholeTestDataTree)->Unit(benchmark::kMillisecond);
 
 // Loading a catalogue of many records: reading, derived texts, filter lists.
 void BM_LoadArchiveOf100000Jobs(benchmark::State& state) {
