@@ -2,9 +2,9 @@
 
 #include "foundation/delphiformat.h"
 #include "molecule/Molecules.h"
+#include "molecule/atombondclasses_u.h"
 #include "molecule/chemdata_u.h"
 #include "render/drawmol.h"
-#include "scene/atombondclasses_u.h"
 #include "scene/overlayobjects.h"
 #include "scene/putinglabels.h"
 #include "scene/putinglines.h"

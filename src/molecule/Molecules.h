@@ -12,9 +12,9 @@
 
 #include "molecule/CoordLog_U.h"
 #include "molecule/MolData_u.h"
+#include "molecule/atombondclasses_u.h"
+#include "molecule/shownvaries_u.h"
 #include "molecule/varigeometry.h"
-#include "scene/atombondclasses_u.h"
-#include "scene/shownvaries_u.h"
 
 class TAdvMolData;
 class TMolDataWithRads;

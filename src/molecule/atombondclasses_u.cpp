@@ -1,4 +1,4 @@
-#include "scene/atombondclasses_u.h"
+#include "molecule/atombondclasses_u.h"
 
 #include "molecule/Molecules.h"
 #include "molecule/VanRadiiTables_u.h"
