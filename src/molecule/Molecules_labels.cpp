@@ -5,7 +5,7 @@
 
 #include "molecule/Molecules.h"
 #include "render/drawmol.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 void UpdateLabelsOnAtoms_Visibility() {
     const TScheme& info = DrawScheme();

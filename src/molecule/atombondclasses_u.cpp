@@ -3,8 +3,8 @@
 #include "molecule/Molecules.h"
 #include "molecule/VanRadiiTables_u.h"
 #include "render/drawmol.h"
+#include "render/schemes_u.h"
 #include "scene/SchemeProps_u.h"
-#include "scene/schemes_u.h"
 
 TAtom::TAtom() {
     caption.Assign(DrawScheme().captionstyle);

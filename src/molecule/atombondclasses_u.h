@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/geometry.h"
-#include "molecule/BasicMolDecl_styles.h"
 #include "molecule/chemdata_u.h"
+#include "render/atombondstyles.h"
 #include "render/picsandcaptions.h"
 #include "render/spheres3d.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "molecule/chemdata_isotopes.h"
+#include "render/schemes_u.h"
 #include "results/jobdata_u.h"
-#include "scene/schemes_u.h"
 #include "results/resnumbers_u.h"
 
 const char* const FreqDescript[7] = {"Symmetry    ", "Frequency   ", "Red. mass   ", "Frc consts  ",

@@ -5,7 +5,7 @@
 #include "foundation/geometry.h"
 #include "platform/Canvas.h"
 #include "render/declarationsforbitmap.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 #include <string>
 #include <vector>
