@@ -1,6 +1,7 @@
 #pragma once
 // Atoms and bonds of the current molecule as scene objects: position and element, label,
 // selection and visibility flags, and the style in force. The scene build adds their figures.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 class T3dfigure;
 class TSphere;
 class TCylinder;
+class TScheme;
 
 class TAtom {
 public:
@@ -106,6 +108,10 @@ public:
     void GenerateToScene();
     bool PointInSelf(double vx, double vy, double& z);
 };
+
+// While display schemes are mixed, the scheme of slot `slot` of the scheme list (null when schemes
+// are not mixed or the slot is empty); the scheme list installs it.
+extern std::function<const TScheme*(int slot)> MixedSchemeOfSlot;
 
 // Offsets of cylnum parallel cylinders of radius cylrad around the z axis.
 void SetCylsToRound(double cylrad, int cylnum, std::vector<TVect>& cyls);
