@@ -26,7 +26,6 @@ struct TSchemesData {
     bool Full() const { return SchemesCount >= MaxSchemes; }
 };
 
-// Inline so that the molecule's atoms can read it without the scene library.
 inline TSchemesData SchemesData;
 
 struct TInfoData {
