@@ -304,6 +304,9 @@ void SetSelectedToC8h();
 void CenterSelected();
 void MultSelected(double kmult);
 void SetSelectedSymToEdge();
+// Adds (r - 0.5) * displ to every coordinate of every (or every selected) atom, r uniform in
+// [0, 1), records the step and redraws; raises "No atoms selected!" for an empty selection.
+void MakeRandomDisplacement(double displ, bool applytoselected);
 
 // ---- Fitting the view
 void InitKamera();
@@ -315,6 +318,12 @@ void SetBetterView();
 void UpdateShownKoordinates();
 bool HasAtomsOutOfImage();
 TVect PosForAtomAddition(int vx, int vy);
+// Moves the camera so that the molecule fills the picture.
+void FitViewToMolecule();
+// End of an insertion into the current molecule: records the named undo step (gross formula
+// changed), refits the view when atoms that were all inside the picture now stand outside it,
+// redraws, and turns about the centre of all atoms.
+void FinishInsertion(const std::string& modificationname, bool wereallinside);
 
 // ---- Automatic labels and labelled fragments
 void UpdateLabelsOnAtoms_Visibility();

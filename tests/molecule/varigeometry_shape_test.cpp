@@ -114,3 +114,29 @@ TEST(Shaping, SelectedAtomsOfTheCurrentMolecule) {
     CenterSelected();
     EXPECT_NEAR(CoordsRange(atoms[4]->pos, atoms[0]->pos), 0, 1e-12);
 }
+
+TEST(Shaping, RandomDisplacementShakesTheChosenAtomsWithinTheAmplitude) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    DeselectAll();
+    try {
+        MakeRandomDisplacement(0.01, true);
+        FAIL() << "an empty selection is refused";
+    } catch (const EQuorvantaError& e) {
+        EXPECT_STREQ(e.what(), "No atoms selected!");
+    }
+    AddSelected(1, true, false);
+    auto before = curmoltest::Positions();
+    MakeRandomDisplacement(0.01, true);
+    EXPECT_EQ(curmoltest::Moved(before, 0), 0);
+    EXPECT_EQ(curmoltest::Moved(before, 2), 0);
+    EXPECT_GT(curmoltest::Moved(before, 1), 0);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set small random displacement");
+    // Every coordinate within half the amplitude either way.
+    before = curmoltest::Positions();
+    MakeRandomDisplacement(0.2, false);
+    for (int a = 0; a < AtomsCount; ++a) {
+        const TVect d = SubstrVects(atoms[a]->pos, before[a]);
+        EXPECT_GT(curmoltest::Moved(before, a), 0) << a;
+        for (double c : {d.x, d.y, d.z}) EXPECT_LE(std::abs(c), 0.1) << a;
+    }
+}
