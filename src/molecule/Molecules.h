@@ -341,6 +341,9 @@ TValuedVari GetRangeFullVari(int atom1, int atom2, double newvalue, bool symmetr
 TValuedVari GetAngleFullVari(int atom1, int atom2, int atom3, double newvalue, bool symmetric, bool& cycled);
 void SetCurVariValue(double newvalue, bool symmetric);
 void SetVariesValue(const std::vector<TValuedVari>& varies, int num, bool symmetric);
+// Sets every parameter (symmetrically, after a tiny random shake that breaks exact symmetry),
+// rebonds when asked, records one undo step "Set parameters" and shows the parameters.
+void SetParameterValues(const std::vector<TValuedVari>& varies, bool rebond);
 void GetAllLengthVaries(std::vector<TValuedVari>& arr, int& count);
 void GetLengthVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);
 void GetAngleVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);

@@ -299,6 +299,44 @@ TValuedVari VariFromString(const std::string& str, int atomscount) {
     return res;
 }
 
+constexpr int kVariMaxEqualSigns = 200;
+
+std::vector<std::string> SplitParameterStatements(const std::string& text) {
+    std::vector<std::string> res;
+    std::string line;
+    auto flush = [&] {
+        std::string s;
+        for (char c : line)
+            if (static_cast<unsigned char>(c) > 32) s += char(std::tolower(static_cast<unsigned char>(c)));
+        line.clear();
+        if (s.empty()) return;
+        std::vector<std::string> parts;
+        size_t from = 0;
+        for (size_t eq; (eq = s.find('=', from)) != std::string::npos; from = eq + 1) parts.push_back(s.substr(from, eq - from));
+        if (parts.empty()) {
+            res.push_back(s); // fails when read
+            return;
+        }
+        if (int(parts.size()) > kVariMaxEqualSigns) variParseFail();
+        const std::string value = s.substr(from);
+        for (const std::string& p : parts) res.push_back(p + "=" + value);
+    };
+    for (char c : text) {
+        if (c == '\n' || c == '\r')
+            flush();
+        else
+            line += c;
+    }
+    flush();
+    return res;
+}
+
+std::vector<TValuedVari> ReadParameterStatements(const std::string& text, int atomscount) {
+    std::vector<TValuedVari> res;
+    for (const std::string& st : SplitParameterStatements(text)) res.push_back(VariFromString(st, atomscount));
+    return res;
+}
+
 // ---- Measurement
 
 static double variValueOnPositions(const TVariInfo& vari, const std::function<TVect(int)>& pos, int count) {
