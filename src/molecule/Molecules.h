@@ -304,6 +304,9 @@ void SetSelectedToC8h();
 void CenterSelected();
 void MultSelected(double kmult);
 void SetSelectedSymToEdge();
+// Moves every atom by shift, then turns the molecule about the X, Y and Z axes by the angles
+// (radians) in that order; records the step "Translate/rotate atomic coordinates" and redraws.
+void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles);
 // Adds (r - 0.5) * displ to every coordinate of every (or every selected) atom, r uniform in
 // [0, 1), records the step and redraws; raises "No atoms selected!" for an empty selection.
 void MakeRandomDisplacement(double displ, bool applytoselected);

@@ -1,5 +1,5 @@
-// Shaping the selected atoms of the current molecule through the scratch position array, and
-// shaking atoms by small random displacements.
+// Shaping the selected atoms of the current molecule through the scratch position array, moving
+// and turning the whole molecule, and shaking atoms by small random displacements.
 #include "foundation/simplefuncs.h"
 #include "molecule/Molecules.h"
 #include "platform/Random.h"
@@ -97,6 +97,18 @@ void SetSelectedSymToEdge() {
     b2 = molshape_detail::ValidSelected(b2);
     mid = molshape_detail::ValidSelected(mid);
     molshape_detail::OnPositions([&] { AtomsPosArray.SetElementsSymToMidEdge(b1, mid, b2); });
+}
+
+void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles) {
+    auto mol = GetCurMolData();
+    mol->MoveCoords(shift);
+    mol->RotateCoords(RotateMatrixByx(BlankMatrix(), angles.x));
+    mol->RotateCoords(RotateMatrixByy(BlankMatrix(), angles.y));
+    mol->RotateCoords(RotateMatrixByz(BlankMatrix(), angles.z));
+    ApplyMolDataCoords(*mol);
+    // Its own undo step, rather than a new name on the previous one.
+    AtomsChanged(false, "Translate/rotate atomic coordinates");
+    if (UpdatePic) UpdatePic();
 }
 
 void MakeRandomDisplacement(double displ, bool applytoselected) {

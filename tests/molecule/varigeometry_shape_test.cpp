@@ -140,3 +140,20 @@ TEST(Shaping, RandomDisplacementShakesTheChosenAtomsWithinTheAmplitude) {
         for (double c : {d.x, d.y, d.z}) EXPECT_LE(std::abs(c), 0.1) << a;
     }
 }
+
+TEST(Shaping, WholeMoleculeMovesThenTurnsAboutTheAxesInOrder) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    const auto before = curmoltest::Positions();
+    TranslateRotateCurrentMolecule({1, 0, 0}, {0, 0, M_PI / 2});
+    // Shifted along x, then turned a quarter about z: (x, y, z) -> (-y, x + 1, z).
+    for (int a = 0; a < AtomsCount; ++a) {
+        EXPECT_NEAR(atoms[a]->pos.x, -before[a].y, 1e-12) << a;
+        EXPECT_NEAR(atoms[a]->pos.y, before[a].x + 1, 1e-12) << a;
+        EXPECT_NEAR(atoms[a]->pos.z, before[a].z, 1e-12) << a;
+    }
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Translate/rotate atomic coordinates");
+    // Nothing set leaves every atom where it was.
+    const auto after = curmoltest::Positions();
+    TranslateRotateCurrentMolecule({0, 0, 0}, {0, 0, 0});
+    for (int a = 0; a < AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(after, a), 0) << a;
+}
