@@ -195,28 +195,13 @@ static int variAtomFromText(const std::string& piece, int atomscount) {
     return n - 1;
 }
 
-static std::vector<std::string> variSplit(const std::string& s, const std::string& seps) {
-    std::vector<std::string> res;
-    std::string cur;
-    for (char c : s) {
-        if (seps.find(c) != std::string::npos) {
-            res.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    res.push_back(cur);
-    return res;
-}
-
 TVariInfo VariInfoFromString(const std::string& str, int atomscount) {
     if (str.size() < 3) variParseFail();
     const std::string s = variLower(CuttenString(str));
     if (s.size() < 3 || s[1] != '(' || s.back() != ')') variParseFail();
     TVariInfo res;
     res.typ = variTypeFromLetter(s[0]);
-    const auto pieces = variSplit(s.substr(2, s.size() - 3), "-,");
+    const auto pieces = SplitAtAnyOf(s.substr(2, s.size() - 3), "-,");
     const int need = VariTypeDigsCount(res.typ);
     if (int(pieces.size()) < need) variParseFail();
     for (int i = 0; i < need; ++i) res.SetNum(i, variAtomFromText(pieces[i], atomscount));
@@ -245,7 +230,7 @@ bool TryGetVariFromString(const std::string& str, TVariInfo& res, int atomscount
 static std::vector<int> variReadList(const std::string& text, int atomscount) {
     std::vector<int> res;
     if (CuttenString(text).empty()) return res;
-    for (const auto& p : variSplit(text, ",")) res.push_back(variAtomFromText(p, atomscount));
+    for (const auto& p : SplitAtAnyOf(text, ",")) res.push_back(variAtomFromText(p, atomscount));
     return res;
 }
 
@@ -270,7 +255,7 @@ TFullVari ReadFullVari(const std::string& str, int atomscount) {
         inner.erase(open);
         if (!inner.empty() && inner.back() == '-') inner.pop_back();
     }
-    const auto pieces = variSplit(inner, "-");
+    const auto pieces = SplitAtAnyOf(inner, "-");
     const int need = VariTypeDigsCount(res.typ);
     if (int(pieces.size()) < need) variParseFail();
     for (int i = 0; i < need; ++i) res.SetNum(i, variAtomFromText(pieces[i], atomscount));
