@@ -130,6 +130,13 @@ void AxisPrefsToAxis(const TChartAxisPrefs& p, TChartAxis& a) {
     a.LabelsSeparation = static_cast<int>(Round(p.FLabelsSep));
 }
 
+void FontHeightFromSize(TFontData& font) {
+    TMemoryStream s;
+    s.hfWriteFont(font);
+    s.SetPosition(0);
+    s.hfReadFont(font);
+}
+
 const char* ChartStyleFileName(int charttype) {
     switch (charttype) {
     case 0: return "vibrspectrumstyle1.bin";

@@ -43,6 +43,9 @@ void ReadChartHeadAndAxes(TStream& s, TColor& chartcolor, std::string& chartname
 void AxisPrefsFromAxis(TChartAxisPrefs& p, const TChartAxis& a);
 void AxisPrefsToAxis(const TChartAxisPrefs& p, TChartAxis& a);
 
+// Sets the font's height from its size and pixels per inch, as reading it from a style file does.
+void FontHeightFromSize(TFontData& font);
+
 // The style files by chart kind: 0 vibrational spectra, 1 excited-state spectra,
 // 2 spectra of given values, 3 scan graphs.
 const char* ChartStyleFileName(int charttype);

@@ -303,3 +303,10 @@ void TChart::ResetAxes() {
     for (int i = 0; i < 4; ++i) Axes(i)->SetAutomatic(true);
     FZoomed = false;
 }
+
+bool SetChartFrame(TChart& chart, double xmin, double xmax, double ymin, double ymax) {
+    if (!(xmin <= xmax) || !(ymin <= ymax)) return false;
+    for (TChartAxis* a : {&chart.BottomAxis(), &chart.TopAxis()}) a->SetMinMax(xmin, xmax);
+    chart.LeftAxis().SetMinMax(ymin, ymax);
+    return true;
+}

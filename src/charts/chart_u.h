@@ -290,3 +290,8 @@ private:
     bool FZoomed = false;
     TAxisRangeState FSavedRanges[4];
 };
+
+// The frame typed in the chart frame dialog: the bottom and the top axis take the x range, the
+// left axis the y range, all made manual with the maximum raised first (the right axis is not
+// touched). A minimum above its maximum is refused: false, and no axis changes.
+bool SetChartFrame(TChart& chart, double xmin, double xmax, double ymin, double ymax);

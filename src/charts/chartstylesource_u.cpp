@@ -4,7 +4,6 @@
 #include <sstream>
 #include <vector>
 
-#include "foundation/MyStreams_u.h"
 #include "foundation/delphiformat.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/textnumbers.h"
@@ -155,11 +154,7 @@ TFontData FontValue(const std::string& v) {
         }
     }
     if (f.Pitch > fpFixed) throw EQuorvantaError("font pitch outside 0..2");
-    // As a font read from a style file: the height follows the size.
-    TMemoryStream s;
-    s.hfWriteFont(f);
-    s.SetPosition(0);
-    s.hfReadFont(f);
+    FontHeightFromSize(f);
     return f;
 }
 
