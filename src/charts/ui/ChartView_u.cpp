@@ -247,7 +247,8 @@ void TChartView::mouseReleaseEvent(QMouseEvent* e) {
         update();
     }
     if (e->button() == Qt::RightButton) FScrolling = false;
-    Changed(OnMouseUp);
+    if (OnMouseUp) OnMouseUp(pos.x(), pos.y(), e->button() == Qt::LeftButton);
+    update();
 }
 
 void TChartView::keyPressEvent(QKeyEvent* e) {

@@ -47,7 +47,8 @@ public:
     std::function<void()> OnZoom;
     std::function<void()> OnUndoZoom;
     std::function<void()> OnScroll;
-    std::function<void()> OnMouseUp;
+    // Every button release over the chart, with its pixel and whether it was the left button.
+    std::function<void(int x, int y, bool leftbutton)> OnMouseUp;
     // Home: the owner's range reset; without one every axis goes back to automatic.
     std::function<void()> OnReset;
 

@@ -186,7 +186,8 @@ TSpectrumForm::TSpectrumForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
     connect(Button4, &QPushButton::clicked, this, [] { ShowHelpPage("spectrumwindow.html"); });
     connect(Button3, &QPushButton::clicked, this, &QWidget::close);
     Chart1->OnMouseMove = [this](int x, int y) { PosLabel->setText(Text(Core.MouseReadout(x, y))); };
-    Chart1->OnZoom = Chart1->OnMouseUp = [this] { Core.AfterZoom(); };
+    Chart1->OnZoom = [this] { Core.AfterZoom(); };
+    Chart1->OnMouseUp = [this](int, int, bool) { Core.AfterZoom(); };
     Chart1->OnReset = [this] { Core.ResetRanges(); };
     FResultsListener = AddResultsReplacedListener([this] {
         if (Core.ResultsReplaced()) close();

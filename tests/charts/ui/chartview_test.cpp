@@ -114,7 +114,7 @@ TEST(ChartView, MouseZoomUndoScrollAndKeys) {
     v.OnZoom = [&] { ++zooms; };
     v.OnUndoZoom = [&] { ++undos; };
     v.OnMouseMove = [&](int, int) { ++moves; };
-    v.OnMouseUp = [&] { ++ups; };
+    v.OnMouseUp = [&](int, int, bool left) { ups += left; };
     v.EnsureLayout();
     const QPoint a(c.BottomAxis().CalcPosValue(1000), c.LeftAxis().CalcPosValue(9));
     const QPoint b(c.BottomAxis().CalcPosValue(2000), c.LeftAxis().CalcPosValue(1));
