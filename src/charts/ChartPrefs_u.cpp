@@ -12,44 +12,24 @@
 
 namespace chartprefs_detail {
 
-void WriteAxis(TStream& s, const TChartAxisPrefs& a) {
-    s.hfWriteString(a.FTitle);
-    s.hfWriteFont(a.FTitleFont);
-    s.hfWriteInteger(a.FMinorTicksCount);
-    s.hfWriteBoolean(a.FUseCustomIncrement);
-    s.hfWriteDouble(a.FCustomIncrement);
-    s.hfWriteInteger(a.FMinorTicksLength);
-    s.hfWritePen(a.FMinorTicksPen);
-    s.hfWriteInteger(a.FMajorTicksLength);
-    s.hfWritePen(a.FMajorTicksPen);
-    s.hfWriteBoolean(a.FShowMinorGrid);
-    s.hfWritePen(a.FMinorGridPen);
-    s.hfWriteBoolean(a.FShowMajorGrid);
-    s.hfWritePen(a.FMajorGridPen);
-    s.hfWriteBoolean(a.FShowLabels);
-    s.hfWriteFont(a.FLabelsFont);
-    s.hfWriteInteger(a.FLabelsDigNum);
-    s.hfWriteDouble(a.FLabelsSep);
-}
-
-void ReadAxis(TStream& s, TChartAxisPrefs& a) {
-    a.FTitle = s.hfReadString();
-    s.hfReadFont(a.FTitleFont);
-    a.FMinorTicksCount = s.hfReadInteger();
-    a.FUseCustomIncrement = s.hfReadBoolean();
-    a.FCustomIncrement = s.hfReadDouble();
-    a.FMinorTicksLength = s.hfReadInteger();
-    s.hfReadPen(a.FMinorTicksPen);
-    a.FMajorTicksLength = s.hfReadInteger();
-    s.hfReadPen(a.FMajorTicksPen);
-    a.FShowMinorGrid = s.hfReadBoolean();
-    s.hfReadPen(a.FMinorGridPen);
-    a.FShowMajorGrid = s.hfReadBoolean();
-    s.hfReadPen(a.FMajorGridPen);
-    a.FShowLabels = s.hfReadBoolean();
-    s.hfReadFont(a.FLabelsFont);
-    a.FLabelsDigNum = s.hfReadInteger();
-    a.FLabelsSep = s.hfReadDouble();
+void AddAxisFields(std::vector<TStyleField>& f, const std::string& p, TChartAxisPrefs& a) {
+    f.insert(f.end(), {{p + "Title", sfkString, &a.FTitle},
+                       {p + "TitleFont", sfkFont, &a.FTitleFont},
+                       {p + "MinorTicksCount", sfkInt, &a.FMinorTicksCount},
+                       {p + "UseCustomIncrement", sfkBool, &a.FUseCustomIncrement},
+                       {p + "CustomIncrement", sfkDouble, &a.FCustomIncrement},
+                       {p + "MinorTicksLength", sfkInt, &a.FMinorTicksLength},
+                       {p + "MinorTicksPen", sfkPen, &a.FMinorTicksPen},
+                       {p + "MajorTicksLength", sfkInt, &a.FMajorTicksLength},
+                       {p + "MajorTicksPen", sfkPen, &a.FMajorTicksPen},
+                       {p + "ShowMinorGrid", sfkBool, &a.FShowMinorGrid},
+                       {p + "MinorGridPen", sfkPen, &a.FMinorGridPen},
+                       {p + "ShowMajorGrid", sfkBool, &a.FShowMajorGrid},
+                       {p + "MajorGridPen", sfkPen, &a.FMajorGridPen},
+                       {p + "ShowLabels", sfkBool, &a.FShowLabels},
+                       {p + "LabelsFont", sfkFont, &a.FLabelsFont},
+                       {p + "LabelsDigNum", sfkInt, &a.FLabelsDigNum},
+                       {p + "LabelsSep", sfkDouble, &a.FLabelsSep}});
 }
 
 // Files already reported as refused in this run.
@@ -60,30 +40,46 @@ std::set<std::string>& RefusedStyleFiles() {
 
 } // namespace chartprefs_detail
 
-void WriteChartHeadAndAxes(TStream& s, TColor chartcolor, const std::string& chartname, const TFontData& namefont,
-                           TColor namebackcolor, bool showleft, bool showbottom, const TChartAxisPrefs& left,
-                           const TChartAxisPrefs& bottom) {
-    s.hfWriteColor(chartcolor);
-    s.hfWriteString(chartname);
-    s.hfWriteFont(namefont);
-    s.hfWriteColor(namebackcolor);
-    s.hfWriteBoolean(showleft);
-    s.hfWriteBoolean(showbottom);
-    chartprefs_detail::WriteAxis(s, left);
-    chartprefs_detail::WriteAxis(s, bottom);
+std::vector<TStyleField> ChartHeadAndAxesFields(TColor& chartcolor, std::string& chartname, TFontData& namefont,
+                                                TColor& namebackcolor, bool& showleft, bool& showbottom,
+                                                TChartAxisPrefs& left, TChartAxisPrefs& bottom) {
+    std::vector<TStyleField> f = {{"ChartColor", sfkColor, &chartcolor},
+                                  {"ChartName", sfkString, &chartname},
+                                  {"ChartNameFont", sfkFont, &namefont},
+                                  {"ChartNameBackColor", sfkColor, &namebackcolor},
+                                  {"ShowLeftAxis", sfkBool, &showleft},
+                                  {"ShowBottomAxis", sfkBool, &showbottom}};
+    chartprefs_detail::AddAxisFields(f, "LeftAxis.", left);
+    chartprefs_detail::AddAxisFields(f, "BottomAxis.", bottom);
+    return f;
 }
 
-void ReadChartHeadAndAxes(TStream& s, TColor& chartcolor, std::string& chartname, TFontData& namefont,
-                          TColor& namebackcolor, bool& showleft, bool& showbottom, TChartAxisPrefs& left,
-                          TChartAxisPrefs& bottom) {
-    chartcolor = s.hfReadColor();
-    chartname = s.hfReadString();
-    s.hfReadFont(namefont);
-    namebackcolor = s.hfReadColor();
-    showleft = s.hfReadBoolean();
-    showbottom = s.hfReadBoolean();
-    chartprefs_detail::ReadAxis(s, left);
-    chartprefs_detail::ReadAxis(s, bottom);
+void WriteStyleFields(TStream& s, const std::vector<TStyleField>& fields) {
+    for (const TStyleField& f : fields) {
+        switch (f.Kind) {
+        case sfkInt: s.hfWriteInteger(*static_cast<const int*>(f.Target)); break;
+        case sfkBool: s.hfWriteBoolean(*static_cast<const bool*>(f.Target)); break;
+        case sfkDouble: s.hfWriteDouble(*static_cast<const double*>(f.Target)); break;
+        case sfkColor: s.hfWriteColor(*static_cast<const TColor*>(f.Target)); break;
+        case sfkString: s.hfWriteString(*static_cast<const std::string*>(f.Target)); break;
+        case sfkFont: s.hfWriteFont(*static_cast<const TFontData*>(f.Target)); break;
+        case sfkPen: s.hfWritePen(*static_cast<const TPenData*>(f.Target)); break;
+        }
+    }
+}
+
+void ReadStyleFields(TStream& s, const std::vector<TStyleField>& fields) {
+    for (const TStyleField& f : fields) {
+        switch (f.Kind) {
+        case sfkInt: *static_cast<int*>(f.Target) = s.hfReadInteger(); break;
+        case sfkBool: *static_cast<bool*>(f.Target) = s.hfReadBoolean(); break;
+        case sfkDouble: *static_cast<double*>(f.Target) = s.hfReadDouble(); break;
+        case sfkColor: *static_cast<TColor*>(f.Target) = s.hfReadColor(); break;
+        case sfkString: *static_cast<std::string*>(f.Target) = s.hfReadString(); break;
+        case sfkFont: s.hfReadFont(*static_cast<TFontData*>(f.Target)); break;
+        case sfkPen: s.hfReadPen(*static_cast<TPenData*>(f.Target)); break;
+        }
+    }
 }
 
 void AxisPrefsFromAxis(TChartAxisPrefs& p, const TChartAxis& a) {
@@ -150,67 +146,47 @@ std::string ChartStyleReadPath(int charttype) { return qv::Paths::FindDataFile(C
 
 std::string ChartStyleSavePath(int charttype) { return qv::Paths::UserFile(ChartStyleFileName(charttype)).string(); }
 
+std::vector<TStyleField> TChartPrefs::Fields() {
+    std::vector<TStyleField> f = ChartHeadAndAxesFields(FChartColor, FChartName, FChartNameFont, FChartNameBackColor,
+                                                        FShowLeftAxis, FShowBottomAxis, FLeftAxis, FBottomAxis);
+    f.insert(f.end(), {{"LineVisible", sfkBool, &FLineVisible},
+                       {"LinePen", sfkPen, &FLinePen},
+                       {"ShowLinePoints", sfkBool, &FShowLinePoints},
+                       {"LinePointsSize", sfkInt, &FLinePointsSize},
+                       {"LinePointsStyle", sfkInt, &FLinePointsStyle},
+                       {"LinePointsColor", sfkColor, &FLinePointsColor},
+                       {"LinePointsBorderVisible", sfkBool, &FLinePointsBorderVisible},
+                       {"LinePointsBorderPen", sfkPen, &FLinePointsBorderPen},
+                       {"VertsStyle", sfkInt, &FVertsStyle},
+                       {"VertsWidth", sfkInt, &FVertsWidth},
+                       {"VertsColor", sfkColor, &FVertsColor},
+                       {"VertsBorderVisible", sfkBool, &FVertsBorderVisible},
+                       {"VerstBorderPen", sfkPen, &FVerstBorderPen},
+                       {"MarksBackColor", sfkColor, &FMarksBackColor},
+                       {"MarksTransparent", sfkBool, &FMarksTransparent},
+                       {"MarksFont", sfkFont, &FMarksFont},
+                       {"MarksBorderVisible", sfkBool, &FMarksBorderVisible},
+                       {"MarksBorderPen", sfkPen, &FMarksBorderPen},
+                       {"MarksArrowsVisible", sfkBool, &FMarksArrowsVisible},
+                       {"MarksArrowsLength", sfkInt, &FMarksArrowsLength},
+                       {"MarksArrowPen", sfkPen, &FMarksArrowPen},
+                       {"MarksDigitsCount", sfkInt, &FMarksDigitsCount},
+                       {"LinesPresent", sfkBool, &FLinesPresent},
+                       {"VerticalsPresent", sfkBool, &FVerticalsPresent},
+                       {"MarksPresent", sfkBool, &FMarksPresent}});
+    return f;
+}
+
 void TChartPrefs::WriteToStream(TStream& s, int buildnum) const {
     s.hfWriteInteger(buildnum);
-    WriteChartHeadAndAxes(s, FChartColor, FChartName, FChartNameFont, FChartNameBackColor, FShowLeftAxis, FShowBottomAxis,
-                          FLeftAxis, FBottomAxis);
-    s.hfWriteBoolean(FLineVisible);
-    s.hfWritePen(FLinePen);
-    s.hfWriteBoolean(FShowLinePoints);
-    s.hfWriteInteger(FLinePointsSize);
-    s.hfWriteInteger(FLinePointsStyle);
-    s.hfWriteColor(FLinePointsColor);
-    s.hfWriteBoolean(FLinePointsBorderVisible);
-    s.hfWritePen(FLinePointsBorderPen);
-    s.hfWriteInteger(FVertsStyle);
-    s.hfWriteInteger(FVertsWidth);
-    s.hfWriteColor(FVertsColor);
-    s.hfWriteBoolean(FVertsBorderVisible);
-    s.hfWritePen(FVerstBorderPen);
-    s.hfWriteColor(FMarksBackColor);
-    s.hfWriteBoolean(FMarksTransparent);
-    s.hfWriteFont(FMarksFont);
-    s.hfWriteBoolean(FMarksBorderVisible);
-    s.hfWritePen(FMarksBorderPen);
-    s.hfWriteBoolean(FMarksArrowsVisible);
-    s.hfWriteInteger(FMarksArrowsLength);
-    s.hfWritePen(FMarksArrowPen);
-    s.hfWriteInteger(FMarksDigitsCount);
-    s.hfWriteBoolean(FLinesPresent);
-    s.hfWriteBoolean(FVerticalsPresent);
-    s.hfWriteBoolean(FMarksPresent);
+    TChartPrefs copy = *this;
+    WriteStyleFields(s, copy.Fields());
 }
 
 void TChartPrefs::ReadFromStream(TStream& s) {
     TChartPrefs r = *this;
     s.hfReadInteger();  // build number of the writer
-    ReadChartHeadAndAxes(s, r.FChartColor, r.FChartName, r.FChartNameFont, r.FChartNameBackColor, r.FShowLeftAxis,
-                         r.FShowBottomAxis, r.FLeftAxis, r.FBottomAxis);
-    r.FLineVisible = s.hfReadBoolean();
-    s.hfReadPen(r.FLinePen);
-    r.FShowLinePoints = s.hfReadBoolean();
-    r.FLinePointsSize = s.hfReadInteger();
-    r.FLinePointsStyle = s.hfReadInteger();
-    r.FLinePointsColor = s.hfReadColor();
-    r.FLinePointsBorderVisible = s.hfReadBoolean();
-    s.hfReadPen(r.FLinePointsBorderPen);
-    r.FVertsStyle = s.hfReadInteger();
-    r.FVertsWidth = s.hfReadInteger();
-    r.FVertsColor = s.hfReadColor();
-    r.FVertsBorderVisible = s.hfReadBoolean();
-    s.hfReadPen(r.FVerstBorderPen);
-    r.FMarksBackColor = s.hfReadColor();
-    r.FMarksTransparent = s.hfReadBoolean();
-    s.hfReadFont(r.FMarksFont);
-    r.FMarksBorderVisible = s.hfReadBoolean();
-    s.hfReadPen(r.FMarksBorderPen);
-    r.FMarksArrowsVisible = s.hfReadBoolean();
-    r.FMarksArrowsLength = s.hfReadInteger();
-    s.hfReadPen(r.FMarksArrowPen);
-    r.FMarksDigitsCount = s.hfReadInteger();
-    r.FLinesPresent = s.hfReadBoolean();
-    r.FVerticalsPresent = s.hfReadBoolean();
-    r.FMarksPresent = s.hfReadBoolean();
+    ReadStyleFields(s, r.Fields());
     *this = r;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/GraphicsData_u.h"
 
 #include <string>
+#include <vector>
 
 class TStream;
 
@@ -31,14 +32,22 @@ struct TChartAxisPrefs {
     bool operator==(const TChartAxisPrefs&) const = default;
 };
 
-// Writes and reads the head block and the two axis blocks, which the two-line
-// chart style shares.
-void WriteChartHeadAndAxes(TStream& s, TColor chartcolor, const std::string& chartname, const TFontData& namefont,
-                           TColor namebackcolor, bool showleft, bool showbottom, const TChartAxisPrefs& left,
-                           const TChartAxisPrefs& bottom);
-void ReadChartHeadAndAxes(TStream& s, TColor& chartcolor, std::string& chartname, TFontData& namefont,
-                          TColor& namebackcolor, bool& showleft, bool& showbottom, TChartAxisPrefs& left,
-                          TChartAxisPrefs& bottom);
+// One field of a style, in file order: the binary file and the readable source both
+// walk these lists.
+enum TStyleFieldKind { sfkInt, sfkBool, sfkDouble, sfkColor, sfkString, sfkFont, sfkPen };
+struct TStyleField {
+    std::string Name;
+    TStyleFieldKind Kind;
+    void* Target;
+};
+// The head block and the two axis blocks, which the two-line chart style shares.
+std::vector<TStyleField> ChartHeadAndAxesFields(TColor& chartcolor, std::string& chartname, TFontData& namefont,
+                                                TColor& namebackcolor, bool& showleft, bool& showbottom,
+                                                TChartAxisPrefs& left, TChartAxisPrefs& bottom);
+void WriteStyleFields(TStream& s, const std::vector<TStyleField>& fields);
+// Raises EQuorvantaError when the data end before the fields or a font or pen is out of range.
+void ReadStyleFields(TStream& s, const std::vector<TStyleField>& fields);
+
 // An axis block from an axis and back.
 void AxisPrefsFromAxis(TChartAxisPrefs& p, const TChartAxis& a);
 void AxisPrefsToAxis(const TChartAxisPrefs& p, TChartAxis& a);
@@ -89,6 +98,8 @@ public:
     bool FMarksPresent = false;
 
     bool operator==(const TChartPrefs&) const = default;
+    // Every field after the build number, in file order.
+    std::vector<TStyleField> Fields();
 
     // False, with the style untouched, when the file does not exist. A file that ends
     // before its layout or holds fields out of range is refused too: the style stays

@@ -11,72 +11,6 @@
 
 namespace chartstylesource_detail {
 
-enum TFieldKind { fkInt, fkBool, fkDouble, fkColor, fkString, fkFont, fkPen };
-
-struct TStyleField {
-    std::string Name;
-    TFieldKind Kind;
-    void* Target;
-};
-
-void AddAxis(std::vector<TStyleField>& f, const std::string& p, TChartAxisPrefs& a) {
-    f.insert(f.end(), {{p + "Title", fkString, &a.FTitle},
-                       {p + "TitleFont", fkFont, &a.FTitleFont},
-                       {p + "MinorTicksCount", fkInt, &a.FMinorTicksCount},
-                       {p + "UseCustomIncrement", fkBool, &a.FUseCustomIncrement},
-                       {p + "CustomIncrement", fkDouble, &a.FCustomIncrement},
-                       {p + "MinorTicksLength", fkInt, &a.FMinorTicksLength},
-                       {p + "MinorTicksPen", fkPen, &a.FMinorTicksPen},
-                       {p + "MajorTicksLength", fkInt, &a.FMajorTicksLength},
-                       {p + "MajorTicksPen", fkPen, &a.FMajorTicksPen},
-                       {p + "ShowMinorGrid", fkBool, &a.FShowMinorGrid},
-                       {p + "MinorGridPen", fkPen, &a.FMinorGridPen},
-                       {p + "ShowMajorGrid", fkBool, &a.FShowMajorGrid},
-                       {p + "MajorGridPen", fkPen, &a.FMajorGridPen},
-                       {p + "ShowLabels", fkBool, &a.FShowLabels},
-                       {p + "LabelsFont", fkFont, &a.FLabelsFont},
-                       {p + "LabelsDigNum", fkInt, &a.FLabelsDigNum},
-                       {p + "LabelsSep", fkDouble, &a.FLabelsSep}});
-}
-
-// The fields of a style in file order.
-std::vector<TStyleField> StyleFields(TChartPrefs& s) {
-    std::vector<TStyleField> f = {{"ChartColor", fkColor, &s.FChartColor},
-                                  {"ChartName", fkString, &s.FChartName},
-                                  {"ChartNameFont", fkFont, &s.FChartNameFont},
-                                  {"ChartNameBackColor", fkColor, &s.FChartNameBackColor},
-                                  {"ShowLeftAxis", fkBool, &s.FShowLeftAxis},
-                                  {"ShowBottomAxis", fkBool, &s.FShowBottomAxis}};
-    AddAxis(f, "LeftAxis.", s.FLeftAxis);
-    AddAxis(f, "BottomAxis.", s.FBottomAxis);
-    f.insert(f.end(), {{"LineVisible", fkBool, &s.FLineVisible},
-                       {"LinePen", fkPen, &s.FLinePen},
-                       {"ShowLinePoints", fkBool, &s.FShowLinePoints},
-                       {"LinePointsSize", fkInt, &s.FLinePointsSize},
-                       {"LinePointsStyle", fkInt, &s.FLinePointsStyle},
-                       {"LinePointsColor", fkColor, &s.FLinePointsColor},
-                       {"LinePointsBorderVisible", fkBool, &s.FLinePointsBorderVisible},
-                       {"LinePointsBorderPen", fkPen, &s.FLinePointsBorderPen},
-                       {"VertsStyle", fkInt, &s.FVertsStyle},
-                       {"VertsWidth", fkInt, &s.FVertsWidth},
-                       {"VertsColor", fkColor, &s.FVertsColor},
-                       {"VertsBorderVisible", fkBool, &s.FVertsBorderVisible},
-                       {"VerstBorderPen", fkPen, &s.FVerstBorderPen},
-                       {"MarksBackColor", fkColor, &s.FMarksBackColor},
-                       {"MarksTransparent", fkBool, &s.FMarksTransparent},
-                       {"MarksFont", fkFont, &s.FMarksFont},
-                       {"MarksBorderVisible", fkBool, &s.FMarksBorderVisible},
-                       {"MarksBorderPen", fkPen, &s.FMarksBorderPen},
-                       {"MarksArrowsVisible", fkBool, &s.FMarksArrowsVisible},
-                       {"MarksArrowsLength", fkInt, &s.FMarksArrowsLength},
-                       {"MarksArrowPen", fkPen, &s.FMarksArrowPen},
-                       {"MarksDigitsCount", fkInt, &s.FMarksDigitsCount},
-                       {"LinesPresent", fkBool, &s.FLinesPresent},
-                       {"VerticalsPresent", fkBool, &s.FVerticalsPresent},
-                       {"MarksPresent", fkBool, &s.FMarksPresent}});
-    return f;
-}
-
 std::string ColorText(TColor c) {
     if (c < 0 || c > 0xFFFFFF) return std::to_string(c);
     static const char* hex = "0123456789ABCDEF";
@@ -194,25 +128,25 @@ std::string PenText(const TPenData& p) {
 
 void SetField(const TStyleField& f, const std::string& v) {
     switch (f.Kind) {
-    case fkInt: *static_cast<int*>(f.Target) = IntValue(v); break;
-    case fkBool: *static_cast<bool*>(f.Target) = BoolValue(v); break;
-    case fkDouble: *static_cast<double*>(f.Target) = DoubleValue(v); break;
-    case fkColor: *static_cast<TColor*>(f.Target) = ColorValue(v); break;
-    case fkString: *static_cast<std::string*>(f.Target) = CuttenString(v); break;
-    case fkFont: *static_cast<TFontData*>(f.Target) = FontValue(v); break;
-    case fkPen: *static_cast<TPenData*>(f.Target) = PenValue(v); break;
+    case sfkInt: *static_cast<int*>(f.Target) = IntValue(v); break;
+    case sfkBool: *static_cast<bool*>(f.Target) = BoolValue(v); break;
+    case sfkDouble: *static_cast<double*>(f.Target) = DoubleValue(v); break;
+    case sfkColor: *static_cast<TColor*>(f.Target) = ColorValue(v); break;
+    case sfkString: *static_cast<std::string*>(f.Target) = CuttenString(v); break;
+    case sfkFont: *static_cast<TFontData*>(f.Target) = FontValue(v); break;
+    case sfkPen: *static_cast<TPenData*>(f.Target) = PenValue(v); break;
     }
 }
 
 std::string FieldText(const TStyleField& f) {
     switch (f.Kind) {
-    case fkInt: return std::to_string(*static_cast<int*>(f.Target));
-    case fkBool: return *static_cast<bool*>(f.Target) ? "yes" : "no";
-    case fkDouble: return FloatToStr(*static_cast<double*>(f.Target));
-    case fkColor: return ColorText(*static_cast<TColor*>(f.Target));
-    case fkString: return *static_cast<std::string*>(f.Target);
-    case fkFont: return FontText(*static_cast<TFontData*>(f.Target));
-    case fkPen: return PenText(*static_cast<TPenData*>(f.Target));
+    case sfkInt: return std::to_string(*static_cast<int*>(f.Target));
+    case sfkBool: return *static_cast<bool*>(f.Target) ? "yes" : "no";
+    case sfkDouble: return FloatToStr(*static_cast<double*>(f.Target));
+    case sfkColor: return ColorText(*static_cast<TColor*>(f.Target));
+    case sfkString: return *static_cast<std::string*>(f.Target);
+    case sfkFont: return FontText(*static_cast<TFontData*>(f.Target));
+    case sfkPen: return PenText(*static_cast<TPenData*>(f.Target));
     }
     return {};
 }
@@ -222,7 +156,7 @@ std::string FieldText(const TStyleField& f) {
 void ReadChartStyleSource(const std::string& text, TChartPrefs& prefs) {
     using namespace chartstylesource_detail;
     TChartPrefs r;
-    const std::vector<TStyleField> fields = StyleFields(r);
+    const std::vector<TStyleField> fields = r.Fields();
     std::map<std::string, const TStyleField*> byname;
     for (const TStyleField& f : fields) byname[f.Name] = &f;
     std::map<std::string, int> seen;
@@ -252,6 +186,6 @@ std::string WriteChartStyleSource(const TChartPrefs& prefs) {
     using namespace chartstylesource_detail;
     TChartPrefs copy = prefs;
     std::string text;
-    for (const TStyleField& f : StyleFields(copy)) text += f.Name + " = " + FieldText(f) + "\n";
+    for (const TStyleField& f : copy.Fields()) text += f.Name + " = " + FieldText(f) + "\n";
     return text;
 }

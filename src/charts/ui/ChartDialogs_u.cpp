@@ -18,6 +18,36 @@ QPushButton* Button(QWidget* parent, QHBoxLayout* row, const char* caption) {
     return b;
 }
 
+// An editable table with the row "Copy", "Paste" ... "Ok", "Cancel" under it; "Ok" sets fres.
+TOriginGrid* TableDialog(QDialog* d, int cols, int rows, int colwidth, const std::vector<std::string>& cells,
+                         QPushButton*& copy, QPushButton*& paste, QPushButton*& ok, QPushButton*& cancel, bool& fres) {
+    auto* main = new QVBoxLayout(d);
+    auto* grid = new TOriginGrid(d);
+    grid->SetColCount(cols);
+    grid->SetRowCount(rows);
+    grid->SetDefaultColWidth(colwidth);
+    grid->SetEditing(true);
+    // Header texts: the first row, then the first column.
+    for (size_t i = 0; i < cells.size(); ++i)
+        grid->SetCells(i < size_t(cols) ? int(i) : 0, i < size_t(cols) ? 0 : int(i) - cols + 1, cells[i]);
+    grid->setMinimumSize(colwidth * cols + 20, rows * 30 + 10);
+    main->addWidget(grid, 1);
+    auto* row = new QHBoxLayout;
+    main->addLayout(row);
+    copy = Button(d, row, "Copy");
+    paste = Button(d, row, "Paste");
+    row->addStretch(1);
+    ok = Button(d, row, "Ok");
+    cancel = Button(d, row, "Cancel");
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, d, [d, &fres] {
+        fres = true;
+        d->accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    return grid;
+}
+
 // A cell as a number ("." as the decimal separator).
 bool CellNumber(const TOriginGridCells& g, int col, int row, double& value) { return TryStrToFloat(g.Cells(col, row), value); }
 
@@ -28,37 +58,13 @@ bool CellNumber(const TOriginGridCells& g, int col, int row, double& value) { re
 TChooseChartFrameForm::TChooseChartFrameForm(QWidget* parent) : QDialog(parent) {
     using namespace chartdialogs_detail;
     setWindowTitle("Chart frame");
-    auto* main = new QVBoxLayout(this);
-    StringGrid1 = new TOriginGrid(this);
-    StringGrid1->SetColCount(3);
-    StringGrid1->SetRowCount(3);
-    StringGrid1->SetDefaultColWidth(120);
-    StringGrid1->SetEditing(true);
-    StringGrid1->SetCells(0, 0, "Axis");
-    StringGrid1->SetCells(1, 0, "Min");
-    StringGrid1->SetCells(2, 0, "Max");
-    StringGrid1->SetCells(0, 1, "X");
-    StringGrid1->SetCells(0, 2, "Y");
-    StringGrid1->setMinimumSize(380, 100);
-    main->addWidget(StringGrid1, 1);
-    auto* row = new QHBoxLayout;
-    main->addLayout(row);
-    CopyButton = Button(this, row, "Copy");
-    PasteButton = Button(this, row, "Paste");
-    row->addStretch(1);
-    OkButton = Button(this, row, "Ok");
-    CancelButton = Button(this, row, "Cancel");
-    OkButton->setDefault(true);
+    StringGrid1 = TableDialog(this, 3, 3, 120, {"Axis", "Min", "Max", "X", "Y"}, CopyButton, PasteButton, OkButton,
+                              CancelButton, FRes);
     connect(CopyButton, &QPushButton::clicked, this, [this] { StringGrid1->CopyAllToClipboard(); });
     connect(PasteButton, &QPushButton::clicked, this, [this] {
         StringGrid1->SelectAll();
         StringGrid1->InsertFromClipboard();
     });
-    connect(OkButton, &QPushButton::clicked, this, [this] {
-        FRes = true;
-        accept();
-    });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TChooseChartFrameForm::EditFrame(double& xmin, double& xmax, double& ymin, double& ymax) {
@@ -180,37 +186,13 @@ void TExportDataForm::hideEvent(QHideEvent* e) {
 TInterpCoordsForm::TInterpCoordsForm(QWidget* parent) : QDialog(parent) {
     using namespace chartdialogs_detail;
     setWindowTitle("Interpolation coordinates");
-    auto* main = new QVBoxLayout(this);
-    StringGrid1 = new TOriginGrid(this);
-    StringGrid1->SetColCount(2);
-    StringGrid1->SetRowCount(4);
-    StringGrid1->SetDefaultColWidth(180);
-    StringGrid1->SetEditing(true);
-    StringGrid1->SetCells(0, 0, "Parameter");
-    StringGrid1->SetCells(1, 0, "Value");
-    StringGrid1->SetCells(0, 1, "X beginning:");
-    StringGrid1->SetCells(0, 2, "X step:");
-    StringGrid1->SetCells(0, 3, "Points count:");
-    StringGrid1->setMinimumSize(380, 120);
-    main->addWidget(StringGrid1, 1);
-    auto* row = new QHBoxLayout;
-    main->addLayout(row);
-    CopyButton = Button(this, row, "Copy");
-    PasteButton = Button(this, row, "Paste");
-    row->addStretch(1);
-    OkButton = Button(this, row, "Ok");
-    CancelButton = Button(this, row, "Cancel");
-    OkButton->setDefault(true);
+    StringGrid1 = TableDialog(this, 2, 4, 180, {"Parameter", "Value", "X beginning:", "X step:", "Points count:"},
+                              CopyButton, PasteButton, OkButton, CancelButton, FRes);
     connect(CopyButton, &QPushButton::clicked, this, [this] {
         StringGrid1->SelectAll();
         StringGrid1->CopySelectedToClipboard();
     });
     connect(PasteButton, &QPushButton::clicked, this, [this] { StringGrid1->PasteFromClipboard(); });
-    connect(OkButton, &QPushButton::clicked, this, [this] {
-        FRes = true;
-        accept();
-    });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     AlignForm(this, 0, -0.5);
 }
 
