@@ -35,7 +35,7 @@ constexpr const char* NegValuesWarning =
     "this negative values if you draw a broadened spectrum.";
 
 // A factor typed into an edit, or the number-conversion error.
-double FactorOf(const TEditState& edit) { return StrToFloat(CuttenStringView(edit.Text)); }
+double FactorOf(const TLineEditState& edit) { return StrToFloat(CuttenStringView(edit.Text)); }
 } // namespace spectrumbuild_detail
 
 void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<double>& y, std::vector<IntColor>& colors,

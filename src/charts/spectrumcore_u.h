@@ -57,10 +57,10 @@ struct TSpectrumControls {
     TCheckState EsportInterpValuesButton{"Export values"};
     TCheckState HideVertsCheck{"Hide verticals"};
     TCheckState ScaleIntensityCheck{"Scale curve"};
-    TEditState ScaleIntensCoefEdit{"1.0"};
+    TLineEditState ScaleIntensCoefEdit{"1.0"};
     TCheckState SetScaleIntensButton{"Ok"};
     TCheckState BandWidthLabel{"Band width on 1/2 height:"};
-    TEditState BandWidthEdit;
+    TLineEditState BandWidthEdit;
     TCheckState SetBandWidthButton{"Ok"};
     TScrollState BandWidthScroll;
     TCheckState ShowPeaksCheck{"Show peaks"};
@@ -72,10 +72,10 @@ struct TSpectrumControls {
     TComboState ColorModeCombo;
     TCheckState ShowNumbersCheck{"Show numbers"};
     TCheckState ScaleXCheck{"Scale X"};
-    TEditState ScaleCoefEdit{"1.0"};
+    TLineEditState ScaleCoefEdit{"1.0"};
     TCheckState SetScaleCoefButton{"Ok"};
     TCheckState ScaleYCheck{"Scale Y"};
-    TEditState ScaleYCoefEdit{"1.0"};
+    TLineEditState ScaleYCoefEdit{"1.0"};
     TCheckState SetScaleYCoefButton{"Ok"};
     TCheckState NormalizeYCheck{"Normalize Y"};
 };

@@ -32,7 +32,7 @@ struct TComboState {
     int CurObject() const { return HasItem() ? Objects[static_cast<size_t>(ItemIndex)] : -1; }
 };
 
-struct TEditState {
+struct TLineEditState {
     std::string Text;
     bool Enabled = true;
 };

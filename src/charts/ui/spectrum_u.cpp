@@ -32,7 +32,7 @@ void Mirror(QCheckBox* w, const TCheckState& s) {
     w->setEnabled(s.Enabled);
 }
 void Mirror(QWidget* w, const TCheckState& s) { w->setEnabled(s.Enabled); }
-void Mirror(QLineEdit* w, const TEditState& s) {
+void Mirror(QLineEdit* w, const TLineEditState& s) {
     if (w->text().toStdString() != s.Text) w->setText(Text(s.Text));
     w->setEnabled(s.Enabled);
 }
