@@ -6,8 +6,8 @@
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
 #include "render/rowbands.h"
+#include "render/schemes_u.h"
 #include "render/withshadows.h"
-#include "scene/schemes_u.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -12,17 +12,17 @@
 
 #include "foundation/EAnsiStringList_u.h"
 #include "foundation/simplefuncs.h"
+#include "mainwindow/optionsdata.h"
 #include "molecule/VanRadiiTables_u.h"
 #include "molecule/chemdata_isotopes.h"
 #include "molecule/moldecl_u.h"
-#include "mainwindow/optionsdata.h"
 #include "molecule/molfragments_u.h"
 #include "platform/Notifier.h"
 #include "qvdumptext.h"
+#include "render/schemes_u.h"
 #include "results/filetype_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
-#include "scene/schemes_u.h"
 
 namespace qvfuzz {
 

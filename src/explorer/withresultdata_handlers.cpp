@@ -4,11 +4,11 @@
 #include "explorer/withresultdata_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/moldecl_u.h"
+#include "molecule/shownvaries_u.h"
 #include "platform/Notifier.h"
 #include "results/maingeometry_u.h"
 #include "results/resultdata_u.h"
 #include "scene/isodata_u.h"
-#include "scene/shownvaries_u.h"
 #include "scene/shownvectors_u.h"
 
 namespace withresultdatahandlers {

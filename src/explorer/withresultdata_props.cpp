@@ -8,9 +8,9 @@
 #include "foundation/delphiformat.h"
 #include "molecule/Molecules.h"
 #include "render/drawmol.h"
+#include "render/schemes_u.h"
 #include "results/maingeometry_u.h"
 #include "results/resultdata_u.h"
-#include "scene/schemes_u.h"
 #include "scene/shownvectors_u.h"
 
 namespace withresultdataprops {

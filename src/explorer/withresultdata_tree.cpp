@@ -10,6 +10,7 @@
 #include "results/maingeometry_u.h"
 #include "results/pdbdata_u.h"
 #include "results/resultdata_u.h"
+#include "results/resultsreplaced_u.h"
 
 namespace withresultdatatree {
 constexpr int BigBuildSize = 1000;
@@ -321,6 +322,9 @@ void TResultDataTree::DeleteSelectedJob() {
     if (!selectednode) return;
     const int q = selectednode->fjobnum;
     ClearAllSimple();
-    if (q >= 0 && q < fdata->fjobscount) fdata->DeleteJob(q);
+    if (q >= 0 && q < fdata->fjobscount) {
+        fdata->DeleteJob(q);
+        NotifyResultsReplaced();
+    }
     UpdateWithData(0);
 }

@@ -94,20 +94,27 @@ public:
     TMemoryStream() = default;
     explicit TMemoryStream(std::vector<std::uint8_t> bytes) : FData(std::move(bytes)) {}
     explicit TMemoryStream(std::string_view bytes) : FData(bytes.begin(), bytes.end()) {}
+    // The bytes, called `name` in error messages (e.g. "the bond table file").
+    TMemoryStream(std::string_view bytes, std::string name) : FData(bytes.begin(), bytes.end()), FName(std::move(name)) {}
 
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
     std::int64_t Position() const override { return FPosition; }
     void SetPosition(std::int64_t pos) override { FPosition = pos < 0 ? 0 : pos; }
     std::int64_t Size() const override { return std::int64_t(FData.size()); }
-    std::string Name() const override { return "memory stream"; }
+    std::string Name() const override { return FName; }
 
     const std::vector<std::uint8_t>& Bytes() const { return FData; }
     void Clear() { FData.clear(); FPosition = 0; }
+    // Writes the bytes to a temporary file beside `filename` and renames it over the
+    // target when complete, so a failed save leaves the old file as it was
+    // (raises EQuorvantaError naming the file).
+    void SaveToFile(const std::string& filename) const;
 
 private:
     std::vector<std::uint8_t> FData;
     std::int64_t FPosition = 0;
+    std::string FName = "memory stream";
 };
 
 // A file opened with one of the fm... modes; failing to open or create raises EQuorvantaError.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/withtextsimple.h"
 #include "platform/Random.h"
 
 TVect UnusedVect;
@@ -564,21 +565,6 @@ constexpr std::array<TRotMatrix, 6> axeschangevariants = {
     TRotMatrix{0, 0, 1, 1, 0, 0, 0, 1, 0},  TRotMatrix{0, 0, 1, 0, -1, 0, 1, 0, 0}};
 
 namespace geometry_detail {
-std::vector<std::string> SplitAtBlanks(const std::string& s) {
-    std::vector<std::string> words;
-    std::string cur;
-    for (char ch : s) {
-        if (static_cast<unsigned char>(ch) <= 32) {
-            if (!cur.empty()) words.push_back(cur);
-            cur.clear();
-        } else {
-            cur += ch;
-        }
-    }
-    if (!cur.empty()) words.push_back(cur);
-    return words;
-}
-
 bool ParseInt(const std::string& w, int& v) {
     const char* b = w.data();
     const char* e = b + w.size();
@@ -593,7 +579,7 @@ bool GetRotMatIntFromStrings(const std::vector<std::string>& strings, TRotMatrix
     if (strings.size() != 3) return false;
     int* targets[3][3] = {{&res.ax, &res.ay, &res.az}, {&res.bx, &res.by, &res.bz}, {&res.cx, &res.cy, &res.cz}};
     for (int i = 0; i < 3; ++i) {
-        auto words = geometry_detail::SplitAtBlanks(strings[i]);
+        auto words = SeekStrings(strings[i]);
         if (words.size() != 3) return false;
         for (int j = 0; j < 3; ++j)
             if (!geometry_detail::ParseInt(words[j], *targets[i][j])) return false;

@@ -19,6 +19,12 @@ std::string CuttenString(std::string_view str, bool& found) {
     return std::string(t);
 }
 
+std::string CuttenStringOf(std::string_view str, std::string_view chars) {
+    const size_t b = str.find_first_not_of(chars);
+    if (b == std::string_view::npos) return std::string();
+    return std::string(str.substr(b, str.find_last_not_of(chars) - b + 1));
+}
+
 void CutLeftRightDelays(std::string& str) {
     std::string_view t = CuttenStringView(str);
     if (t.size() == str.size()) return;
@@ -125,6 +131,26 @@ std::vector<std::string_view> SeekStringViews(std::string_view str, int defaultn
         r.push_back(w);
         return true;
     });
+    return r;
+}
+
+std::vector<std::string> SeekStringsSeparatedBy(std::string_view str, std::string_view separators) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    while ((i = str.find_first_not_of(separators, i)) != std::string_view::npos) {
+        const size_t e = std::min(str.find_first_of(separators, i), str.size());
+        r.emplace_back(str.substr(i, e - i));
+        i = e;
+    }
+    return r;
+}
+
+std::vector<std::string> SplitAtAnyOf(std::string_view str, std::string_view separators) {
+    std::vector<std::string> r;
+    size_t b = 0;
+    for (size_t e; (e = str.find_first_of(separators, b)) != std::string_view::npos; b = e + 1)
+        r.emplace_back(str.substr(b, e - b));
+    r.emplace_back(str.substr(b));
     return r;
 }
 

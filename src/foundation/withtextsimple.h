@@ -10,6 +10,8 @@
 inline bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= 32; }
 inline bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 inline char LowerAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+// What stream extraction (>>) skips as white space.
+inline constexpr std::string_view kStreamBlanks = " \t\n\v\f\r";
 
 // ---- Trimming and blanks
 // The text without leading and trailing blanks (a view into `str`).
@@ -17,6 +19,8 @@ std::string_view CuttenStringView(std::string_view str);
 std::string CuttenString(std::string_view str);
 // As CuttenString; `found` tells whether any character above blank was seen.
 std::string CuttenString(std::string_view str, bool& found);
+// The text without leading and trailing characters of `chars` (e.g. only " \t").
+std::string CuttenStringOf(std::string_view str, std::string_view chars);
 void CutLeftRightDelays(std::string& str);
 std::string CutAllDelaysInString(std::string_view str);
 bool StringFilled(std::string_view str);
@@ -36,6 +40,10 @@ void FillString(std::string& str, int First, int last, char ch);
 std::vector<std::string> SeekStrings(std::string_view str, int defaultnum = 12);
 // Maximal runs of characters other than `sepchar` (blanks stay inside).
 std::vector<std::string> SeekStrings(std::string_view str, char sepchar, int defaultnum);
+// Maximal runs of characters not in `separators` (e.g. kStreamBlanks: words as >> reads them).
+std::vector<std::string> SeekStringsSeparatedBy(std::string_view str, std::string_view separators);
+// The pieces between characters of `separators`, empty ones kept: n separators give n + 1 pieces.
+std::vector<std::string> SplitAtAnyOf(std::string_view str, std::string_view separators);
 // The words as views into `str` (no copies).
 std::vector<std::string_view> SeekStringViews(std::string_view str, int defaultnum = 12);
 // Pieces between "\" characters.

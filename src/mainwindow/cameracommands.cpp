@@ -3,7 +3,7 @@
 #include "molecule/Molecules.h"
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 #include "scene/shownvectors_u.h"
 
 #include <cmath>

@@ -2,14 +2,14 @@
 
 #include "foundation/delphiformat.h"
 #include "molecule/Molecules.h"
+#include "molecule/atombondclasses_u.h"
 #include "molecule/chemdata_u.h"
 #include "render/drawmol.h"
-#include "scene/atombondclasses_u.h"
+#include "render/schemes_u.h"
 #include "scene/overlayobjects.h"
 #include "scene/putinglabels.h"
 #include "scene/putinglines.h"
 #include "scene/scenebuild_u.h"
-#include "scene/schemes_u.h"
 #include "scene/shownvectors_u.h"
 
 #include <algorithm>

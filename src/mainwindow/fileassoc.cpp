@@ -1,5 +1,7 @@
 #include "mainwindow/fileassoc.h"
 
+#include "foundation/withtextsimple.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -10,10 +12,7 @@ std::vector<std::string> DefaultAssociatedExtensions() {
 }
 
 std::string NormalizeExtension(const std::string& ext) {
-    std::string e = ext;
-    auto b = e.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    e = e.substr(b, e.find_last_not_of(" \t") - b + 1);
+    std::string e = CuttenStringOf(ext, " \t");
     if (!e.empty() && e[0] == '.') e.erase(0, 1);
     for (auto& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // Only characters that are safe in a glob and an XML attribute.

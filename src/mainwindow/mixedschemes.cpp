@@ -2,8 +2,8 @@
 
 #include "mainwindow/sceneseam.h"
 #include "molecule/Molecules.h"
+#include "molecule/atombondclasses_u.h"
 #include "scene/SchemeProps_u.h"
-#include "scene/atombondclasses_u.h"
 
 void ApplyMixedDisplayScheme(bool withthirdatoms, const std::vector<int>& atoms1, const std::vector<int>& atoms2,
                              const std::vector<int>& atoms3, int schemenum1, int schemenum2, int schemenum3) {

@@ -16,6 +16,7 @@
 #include "results/loadlines_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
+#include "results/resultsreplaced_u.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -294,6 +295,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         // Stopped by the user: the old data are gone and nothing new was read.
         LastOpenStopped = true;
         ResultData->Clear();
+        NotifyResultsReplaced();
         if (Hooks.HideResults) Hooks.HideResults();
         SetPossibleModes(true, false, false, true);
         MwGenerateScene();

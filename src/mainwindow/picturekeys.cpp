@@ -3,6 +3,7 @@
 #include "foundation/delphiformat.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
 
 TMotionButton MotionButtonOfKey(TMotionKey key) { return motionloop_detail::ButtonOfKey(key); }
 
@@ -29,21 +30,6 @@ namespace picturekeys_detail {
 std::string Three(double a, double b, double c) {
     return FloatToStr(a) + " " + FloatToStr(b) + " " + FloatToStr(c);
 }
-
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> w;
-    std::string cur;
-    for (char ch : line) {
-        if (static_cast<unsigned char>(ch) <= 32) {
-            if (!cur.empty()) w.push_back(cur);
-            cur.clear();
-        } else {
-            cur += ch;
-        }
-    }
-    if (!cur.empty()) w.push_back(cur);
-    return w;
-}
 } // namespace picturekeys_detail
 
 std::vector<std::string> PositionToText(const TPosition& p) {
@@ -57,7 +43,7 @@ void TextToPosition(const std::vector<std::string>& lines, TPosition& result) {
     if (lines.size() < 4) throw EQuorvantaError("List index out of bounds (" + std::to_string(lines.size()) + ")");
     double v[4][3];
     for (int i = 0; i < 4; ++i) {
-        const std::vector<std::string> w = picturekeys_detail::Words(lines[i]);
+        const std::vector<std::string> w = SeekStrings(lines[i]);
         if (w.size() < 3) throw EQuorvantaError("List index out of bounds (" + std::to_string(w.size()) + ")");
         for (int j = 0; j < 3; ++j) v[i][j] = StrToFloat(w[j]);
     }

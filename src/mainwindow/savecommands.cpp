@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
 #include "results/resultdata_u.h"
 #include "results/stepgeometry_u.h"
 
@@ -22,14 +23,6 @@ std::string OverwriteQuestion(const std::vector<std::string>& existing) {
            ". Overwrite them?";
 }
 
-namespace savecmd {
-std::string TrimmedLine(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-} // namespace savecmd
-
 bool ParseTinkerTypes(const std::string& text, int atomscount, std::vector<int>& types, std::string& error) {
     types.clear();
     std::vector<std::string> lines;
@@ -37,7 +30,7 @@ bool ParseTinkerTypes(const std::string& text, int atomscount, std::vector<int>&
     while (pos < text.size()) {
         size_t e = text.find('\n', pos);
         if (e == std::string::npos) e = text.size();
-        lines.push_back(savecmd::TrimmedLine(text.substr(pos, e - pos)));
+        lines.push_back(CuttenStringOf(std::string_view(text).substr(pos, e - pos), " \t\r"));
         pos = e + 1;
     }
     if (static_cast<int>(lines.size()) < atomscount) {

@@ -6,28 +6,9 @@
 #include <vector>
 
 #include "foundation/simplefuncs.h"
+#include "foundation/withtextsimple.h"
 
 namespace bondssource_detail {
-
-std::vector<std::string> SplitWords(const std::string& s) {
-    std::vector<std::string> w;
-    std::istringstream in(s);
-    std::string t;
-    while (in >> t) w.push_back(t);
-    return w;
-}
-
-std::vector<std::string> SplitCommas(const std::string& s) {
-    std::vector<std::string> r;
-    size_t b = 0;
-    while (b <= s.size()) {
-        size_t e = s.find(',', b);
-        if (e == std::string::npos) e = s.size();
-        r.push_back(s.substr(b, e - b));
-        b = e + 1;
-    }
-    return r;
-}
 
 bool ToNumber(const std::string& s, double& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -43,7 +24,7 @@ bool ToBool(const std::string& s, bool& v) {
 
 bool ElementList(const std::string& s, std::vector<int>& res) {
     res.clear();
-    for (const std::string& sym : SplitCommas(s)) {
+    for (const std::string& sym : SplitAtAnyOf(s, ",")) {
         bool found = false;
         for (int i = 1; i < kElementsCount; ++i)
             if (atomstypenames[i] == sym) {
@@ -104,7 +85,7 @@ bool ReadBondsSourceText(const std::string& text, TPossibleBondsDataList& data, 
         ++lineno;
         size_t c = line.find("//");
         if (c != std::string::npos) line.erase(c);
-        std::vector<std::string> w = SplitWords(line);
+        std::vector<std::string> w = SeekStringsSeparatedBy(line, kStreamBlanks);
         if (w.empty()) continue;
         if (w[0] == "option") {
             if (w.size() != 3 || !SetOption(data, w[1], w[2])) return fail("bad option");

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "molecule/Fragments_u.h"
+#include "molecule/PointGroup_U.h"
 #include "molecule/chemdata_cell.h"
-#include "tools/PointGroup_U.h"
 
 class TMolSectionsOptimizer;
 class TMolBondingSecsOptimizer;

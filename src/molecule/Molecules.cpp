@@ -9,7 +9,7 @@
 #include "molecule/moldecl_u.h"
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 std::vector<std::unique_ptr<TAtom>> atoms;
 std::vector<std::unique_ptr<TBond>> bonds;

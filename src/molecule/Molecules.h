@@ -12,9 +12,9 @@
 
 #include "molecule/CoordLog_U.h"
 #include "molecule/MolData_u.h"
+#include "molecule/atombondclasses_u.h"
+#include "molecule/shownvaries_u.h"
 #include "molecule/varigeometry.h"
-#include "scene/atombondclasses_u.h"
-#include "scene/shownvaries_u.h"
 
 class TAdvMolData;
 class TMolDataWithRads;
@@ -304,6 +304,12 @@ void SetSelectedToC8h();
 void CenterSelected();
 void MultSelected(double kmult);
 void SetSelectedSymToEdge();
+// Moves every atom by shift, then turns the molecule about the X, Y and Z axes by the angles
+// (radians) in that order; records the step "Translate/rotate atomic coordinates" and redraws.
+void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles);
+// Adds (r - 0.5) * displ to every coordinate of every (or every selected) atom, r uniform in
+// [0, 1), records the step and redraws; raises "No atoms selected!" for an empty selection.
+void MakeRandomDisplacement(double displ, bool applytoselected);
 
 // ---- Fitting the view
 void InitKamera();
@@ -315,6 +321,12 @@ void SetBetterView();
 void UpdateShownKoordinates();
 bool HasAtomsOutOfImage();
 TVect PosForAtomAddition(int vx, int vy);
+// Moves the camera so that the molecule fills the picture.
+void FitViewToMolecule();
+// End of an insertion into the current molecule: records the named undo step (gross formula
+// changed), refits the view when atoms that were all inside the picture now stand outside it,
+// redraws, and turns about the centre of all atoms.
+void FinishInsertion(const std::string& modificationname, bool wereallinside);
 
 // ---- Automatic labels and labelled fragments
 void UpdateLabelsOnAtoms_Visibility();
@@ -332,6 +344,9 @@ TValuedVari GetRangeFullVari(int atom1, int atom2, double newvalue, bool symmetr
 TValuedVari GetAngleFullVari(int atom1, int atom2, int atom3, double newvalue, bool symmetric, bool& cycled);
 void SetCurVariValue(double newvalue, bool symmetric);
 void SetVariesValue(const std::vector<TValuedVari>& varies, int num, bool symmetric);
+// Sets every parameter (symmetrically, after a tiny random shake that breaks exact symmetry),
+// rebonds when asked, records one undo step "Set parameters" and shows the parameters.
+void SetParameterValues(const std::vector<TValuedVari>& varies, bool rebond);
 void GetAllLengthVaries(std::vector<TValuedVari>& arr, int& count);
 void GetLengthVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);
 void GetAngleVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);

@@ -357,3 +357,12 @@ void SetVariValue(TMolData& mol, const TVariInfo& vari, double newval, bool symm
     default: break;
     }
 }
+
+void SetParameterValues(const std::vector<TValuedVari>& varies, bool rebond) {
+    AddSomeRandom();
+    SetVariesValue(varies, int(varies.size()), true);
+    // The new geometry is one undo step.
+    if (rebond) CountBonds(false);
+    AtomsChanged(false, "Set parameters");
+    InstantVaries.AddVaries(varies, int(varies.size()));
+}

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/withtextsimple.h"
 #include "molecule/Molecules.h"
 #include "render/drawmol.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 void UpdateLabelsOnAtoms_Visibility() {
     const TScheme& info = DrawScheme();
@@ -115,20 +116,12 @@ TBruttoArrayBig GetBruttoArrayFromString(const std::string& bruttostr) {
         spaced += c;
     }
     TBruttoArrayBig res;
-    std::size_t i = 0;
-    while (i < spaced.size()) {
-        while (i < spaced.size() && static_cast<unsigned char>(spaced[i]) <= 32) ++i;
-        std::size_t j = i;
-        while (j < spaced.size() && static_cast<unsigned char>(spaced[j]) > 32) ++j;
-        if (j > i) {
-            const std::string word = spaced.substr(i, j - i);
-            std::size_t d = 0;
-            while (d < word.size() && !std::isdigit(static_cast<unsigned char>(word[d]))) ++d;
-            const int el = GetAtomCharge(word.substr(0, d));
-            const int count = d < word.size() ? std::stoi(word.substr(d)) : 1;
-            if (el >= 0 && el < kElementsCount) res.farr[el] += count;
-        }
-        i = j;
+    for (const std::string& word : SeekStrings(spaced)) {
+        std::size_t d = 0;
+        while (d < word.size() && !std::isdigit(static_cast<unsigned char>(word[d]))) ++d;
+        const int el = GetAtomCharge(word.substr(0, d));
+        const int count = d < word.size() ? std::stoi(word.substr(d)) : 1;
+        if (el >= 0 && el < kElementsCount) res.farr[el] += count;
     }
     return res;
 }

@@ -5,7 +5,7 @@
 #include "foundation/delphiformat.h"
 #include "molecule/Molecules.h"
 #include "render/drawmol.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 namespace molsel_detail {
 

@@ -1,5 +1,8 @@
-// Shaping the selected atoms of the current molecule through the scratch position array.
+// Shaping the selected atoms of the current molecule through the scratch position array, moving
+// and turning the whole molecule, and shaking atoms by small random displacements.
+#include "foundation/simplefuncs.h"
 #include "molecule/Molecules.h"
+#include "platform/Random.h"
 
 namespace molshape_detail {
 
@@ -94,4 +97,30 @@ void SetSelectedSymToEdge() {
     b2 = molshape_detail::ValidSelected(b2);
     mid = molshape_detail::ValidSelected(mid);
     molshape_detail::OnPositions([&] { AtomsPosArray.SetElementsSymToMidEdge(b1, mid, b2); });
+}
+
+void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles) {
+    auto mol = GetCurMolData();
+    mol->MoveCoords(shift);
+    mol->RotateCoords(RotateMatrixByx(BlankMatrix(), angles.x));
+    mol->RotateCoords(RotateMatrixByy(BlankMatrix(), angles.y));
+    mol->RotateCoords(RotateMatrixByz(BlankMatrix(), angles.z));
+    ApplyMolDataCoords(*mol);
+    // Its own undo step, rather than a new name on the previous one.
+    AtomsChanged(false, "Translate/rotate atomic coordinates");
+    if (UpdatePic) UpdatePic();
+}
+
+void MakeRandomDisplacement(double displ, bool applytoselected) {
+    std::vector<int> list = applytoselected ? GetSelectedAtomsArray() : GetAllAtomsArray();
+    if (applytoselected && list.empty()) throw EQuorvantaError("No atoms selected!");
+    auto& rnd = qv::GetRandom();
+    for (int a : list) {
+        TVect& p = atoms[a]->pos;
+        p.x += (rnd.Next() - 0.5) * displ;
+        p.y += (rnd.Next() - 0.5) * displ;
+        p.z += (rnd.Next() - 0.5) * displ;
+    }
+    AtomsChanged(true, "Set small random displacement");
+    if (UpdatePic) UpdatePic();
 }

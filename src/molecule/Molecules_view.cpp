@@ -193,3 +193,16 @@ TVect PosForAtomAddition(int vx, int vy) {
     UnderMove(p.x, p.y, p.z);
     return p;
 }
+
+void FitViewToMolecule() {
+    TVect v;
+    MoveToScale(v);
+    MoveKamera(v);
+}
+
+void FinishInsertion(const std::string& modificationname, bool wereallinside) {
+    AtomsChanged(true, modificationname);
+    if (wereallinside && HasAtomsOutOfImage()) FitViewToMolecule();
+    if (UpdatePic) UpdatePic();
+    RotationPoint = MidOfAll();
+}

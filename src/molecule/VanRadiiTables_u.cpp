@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "foundation/simplefuncs.h"
+#include "foundation/withtextsimple.h"
 #include "molecule/moldecl_u.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
@@ -13,13 +14,6 @@
 TVanRadiiAllData VanRadiiTables;
 
 namespace vanradii_detail {
-
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
-}
 
 std::vector<std::string> ReadLines(const std::string& fname) {
     std::ifstream f(fname, std::ios::binary);
@@ -31,18 +25,6 @@ std::vector<std::string> ReadLines(const std::string& fname) {
         lines.push_back(l);
     }
     return lines;
-}
-
-std::vector<std::string> Words(const std::string& s) {
-    std::vector<std::string> w;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
-        size_t b = i;
-        while (i < s.size() && static_cast<unsigned char>(s[i]) > 32) ++i;
-        if (i > b) w.push_back(s.substr(b, i - b));
-    }
-    return w;
 }
 
 // A number with a decimal point or comma and an optional E or D exponent.
@@ -69,16 +51,16 @@ void TVanRadiiTable::LoadFromFile(const std::string& fname) {
     Atoms = {};
     Name = lines.empty() ? "" : lines[0];
     FileName = fname;
-    bool bohr = lines.size() > 1 && Trim(lines[1]).size() == 4;
+    bool bohr = lines.size() > 1 && CuttenString(lines[1]).size() == 4;
     if (bohr) {
-        std::string u = Trim(lines[1]);
+        std::string u = CuttenString(lines[1]);
         for (char& c : u) c = char(std::tolower(static_cast<unsigned char>(c)));
         bohr = u == "bohr";
     }
     for (size_t i = 2; i < lines.size(); ++i) {
-        std::string l = Trim(lines[i]);
+        std::string l = CuttenString(lines[i]);
         if (l.size() >= 2 && l[0] == '/' && l[1] == '/') continue;
-        std::vector<std::string> w = Words(l);
+        std::vector<std::string> w = SeekStrings(l);
         if (w.size() != 2) throw EQuorvantaError("Error readin van-der-waals radii.");
         int el = AtomTypeNum(w[0]);
         std::string r = w[1];
@@ -107,11 +89,11 @@ void TVanRadiiAllData::ReadTables(const std::string& listfile) {
     std::vector<std::string> lines = ReadLines(listfile);
     int cur = 0;
     for (const std::string& raw : lines) {
-        std::string l = Trim(raw);
+        std::string l = CuttenString(raw);
         if (l.empty()) continue;
         if (TablesCount >= kMaxTables) break;
         if (l.back() == '*') {
-            l = Trim(l.substr(0, l.size() - 1));
+            l = CuttenString(l.substr(0, l.size() - 1));
             cur = TablesCount;
         }
         auto t = std::make_unique<TVanRadiiTable>();

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "foundation/simplefuncs.h"
+#include "foundation/withtextsimple.h"
 #include "molecule/chemdata_isotopes.h"
 
 namespace brutto_detail {
@@ -198,6 +199,7 @@ bool PairsConnectAll(int n, const std::vector<std::pair<int, int>>& pairs, const
         }
     return groups == 1;
 }
+
 } // namespace brutto_detail
 
 bool TBruttoArrayCompact::CheckCanBeCreatedWithPossibleValences(
@@ -252,10 +254,7 @@ bool TryGetBruttoArrayFromString(const std::string& str, bool withx, TBruttoArra
     res = TBruttoArrayBig();
     errmsg.clear();
     const std::string incorrect = "Gross formula incorrect.";
-    size_t b = 0, e = str.size();
-    while (b < e && static_cast<unsigned char>(str[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(str[e - 1]) <= 32) --e;
-    std::string s = str.substr(b, e - b);
+    std::string s = CuttenString(str);
     if (s.empty()) return true;
     bool hasupper = false;
     for (char c : s) {

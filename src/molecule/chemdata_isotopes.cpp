@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "foundation/simplefuncs.h"
+#include "foundation/withtextsimple.h"
 #include "molecule/BuiltinData.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
@@ -45,25 +46,6 @@ int TIsotopeData::FindIsotopeIndByIntMass(int intmass) const {
 }
 
 namespace isotopes_detail {
-
-std::string TrimLine(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
-}
-
-std::vector<std::string> Words(const std::string& s) {
-    std::vector<std::string> w;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
-        size_t b = i;
-        while (i < s.size() && static_cast<unsigned char>(s[i]) > 32) ++i;
-        if (i > b) w.push_back(s.substr(b, i - b));
-    }
-    return w;
-}
 
 bool IsIntegerWord(const std::string& w) {
     if (w.empty()) return false;
@@ -112,13 +94,13 @@ void ReadNistIsotopesDataFromLines(const std::vector<std::string>& lines) {
     for (int i = 1; i < kElementsCount; ++i) data[i].IsotopesCount = 0;
     int cur = 0;
     for (const std::string& raw : lines) {
-        std::string line = TrimLine(raw);
+        std::string line = CuttenString(raw);
         if (line.empty() || line.find("//") != std::string::npos) continue;
         if (line.size() >= 19 && line.compare(0, 19, std::string(19, '_')) == 0) {
             cur = 0;
             continue;
         }
-        std::vector<std::string> words = Words(line);
+        std::vector<std::string> words = SeekStrings(line);
         int intwords = 0;
         for (const auto& w : words)
             if (IsIntegerWord(w)) ++intwords;
@@ -139,7 +121,7 @@ void ReadNistIsotopesDataFromLines(const std::vector<std::string>& lines) {
         size_t points = 0;
         for (char c : line)
             if (c == '.') ++points;
-        words = Words(line);
+        words = SeekStrings(line);
         if (points == 1 && !words.empty() && words.back() == "1") {
             line += ".0";
             points = 2;
@@ -198,6 +180,7 @@ bool ReadTextFile(const std::string& filename, std::vector<std::string>& lines) 
     lines = SplitTextLines(text);
     return true;
 }
+
 } // namespace isotopes_detail
 
 void ReadNistIsotopesData(bool stfile, const std::string& filename) {

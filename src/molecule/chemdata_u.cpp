@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/simplefuncs.h"
+#include "foundation/withtextsimple.h"
 #include "molecule/chemdata_isotopes.h"
 
 const std::array<std::string_view, 15> exotatomnames = {
@@ -20,13 +21,6 @@ TPossibleAtomValencesData PossibleAtomValencesData;
 std::array<int, kElementsCount> atomstypecount{};
 
 namespace chemdata_detail {
-
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
-}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -83,7 +77,6 @@ bool ParseReal(const std::string& s, double& v) {
 
 using chemdata_detail::Lower;
 using chemdata_detail::SameNoCase;
-using chemdata_detail::Trim;
 
 void TPossibleAtomValencesData::SetStandard() {
     FAtoms = {};
@@ -115,6 +108,7 @@ int MainGroupOf(int z) {
     }
     return 0;
 }
+
 } // namespace chemdata_detail
 
 void SetGroups() {
@@ -241,7 +235,7 @@ std::string GetAtomName(int atom, int nameformat, bool uniformlength) {
 }
 
 int AtomTypeNum(const std::string& name) {
-    std::string s = Lower(Trim(name));
+    std::string s = Lower(CuttenString(name));
     if (s.size() > 1 && static_cast<unsigned char>(s[1]) <= 32) s = s.substr(0, 1);
     for (int i = 0; i < kElementsCount; ++i)
         if (SameNoCase(s, atomstypenames[i])) return i;
@@ -250,7 +244,7 @@ int AtomTypeNum(const std::string& name) {
 
 int AtomTypeNumSafe(const std::string& name) {
     if (!chemdata_detail::HasCharAboveBlank(name)) return 0;
-    std::string s = Lower(Trim(name));
+    std::string s = Lower(CuttenString(name));
     for (int i = 1; i < kElementsCount; ++i)
         if (SameNoCase(s, atomstypenames[i])) return i;
     return -1;
@@ -271,7 +265,7 @@ int AtomTypeNumIgnoreDigits(const std::string& name) {
 }
 
 int AtomTypeNumInPDB(const std::string& name, bool babelformat) {
-    std::string s = Trim(name);
+    std::string s = CuttenString(name);
     if (s.empty()) return 0;
     if (s.size() > 1) {
         char c = s[1];
@@ -285,7 +279,7 @@ int AtomTypeNumInPDB(const std::string& name, bool babelformat) {
 }
 
 bool StringCanBeAtom(const std::string& str) {
-    std::string s = chemdata_detail::CutBeforeFirstDigit(Trim(Lower(str)));
+    std::string s = chemdata_detail::CutBeforeFirstDigit(CuttenString(Lower(str)));
     for (int i = 0; i < kElementsCount; ++i)
         if (SameNoCase(s, atomstypenames[i])) return true;
     return false;
@@ -310,7 +304,7 @@ int BondTypeNum(const std::string& name) {
 // "300" never becomes an element and "200" never indexes past the tables.
 bool TryGetAtomCharge(const std::string& str, int& res) {
     res = 0;
-    std::string s = Trim(str);
+    std::string s = CuttenString(str);
     long long iv = 0;
     if (chemdata_detail::ParseInt(s, iv)) {
         if (iv < 0 || iv >= kElementsCount) return false;
@@ -352,7 +346,7 @@ int GetAtomCharge(const std::string& str) {
 }
 
 int SafeGetAtomCharge(const std::string& str) {
-    std::string s = Lower(Trim(str));
+    std::string s = Lower(CuttenString(str));
     if (s.empty()) return 0;
     for (int i = 0; i < kElementsCount; ++i)
         if (SameNoCase(s, atomstypenames[i])) return i;
@@ -381,7 +375,7 @@ int GetAtomChargeFromMass(int mass) {
 }
 
 int GamessAtomTypeSafe(const std::string& name) {
-    std::string s = Lower(Trim(name));
+    std::string s = Lower(CuttenString(name));
     if (s.size() <= 1 || s.size() > 15) return -1;
     for (int i = 0; i < kElementsCount; ++i)
         if (SameNoCase(s, GamessAtomsNames[i])) return i;

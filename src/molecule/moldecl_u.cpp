@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/MyStreams_u.h"
 #include "foundation/simplefuncs.h"
 #include "molecule/BondsSource_u.h"
 #include "molecule/BuiltinData.h"
@@ -18,51 +18,17 @@ TPossibleBondsDataList ShortContactsData;
 namespace moldecl_detail {
 bool bondsDataReady = false;
 
-// Little-endian field writer and a bounds-checked reader of the file's bytes.
-struct ByteWriter {
-    std::string out;
-    void Raw(const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
-    void Int32(std::int32_t v) { Raw(&v, 4); }
-    void UInt16(std::uint16_t v) { Raw(&v, 2); }
-    void Bool(bool v) { out.push_back(v ? 1 : 0); }
-    void Double(double v) { Raw(&v, 8); }
-    void Zeros(size_t n) { out.append(n, '\0'); }
-};
+// A pair's kind count: 2 bytes, little-endian.
+void WriteKindCount(TStream& s, int n) {
+    const std::uint8_t b[2] = {std::uint8_t(n & 0xFF), std::uint8_t((n >> 8) & 0xFF)};
+    s.WriteBuffer(b, 2);
+}
 
-struct ByteReader {
-    const std::string& in;
-    size_t pos = 0;
-    explicit ByteReader(const std::string& s) : in(s) {}
-    void Need(size_t n) const {
-        if (in.size() - pos < n) throw EQuorvantaError("The bond table file is too short.");
-    }
-    void Raw(void* p, size_t n) {
-        Need(n);
-        std::memcpy(p, in.data() + pos, n);
-        pos += n;
-    }
-    std::int32_t Int32() {
-        std::int32_t v;
-        Raw(&v, 4);
-        return v;
-    }
-    std::uint16_t UInt16() {
-        std::uint16_t v;
-        Raw(&v, 2);
-        return v;
-    }
-    bool Bool() {
-        std::uint8_t v;
-        Raw(&v, 1);
-        return v != 0;
-    }
-    double Double() {
-        double v;
-        Raw(&v, 8);
-        return v;
-    }
-};
-static_assert(sizeof(double) == 8, "doubles of the file are 8 bytes");
+int ReadKindCount(TStream& s) {
+    std::uint8_t b[2];
+    s.ReadBuffer(b, 2, "a bond kind count");
+    return b[0] | (b[1] << 8);
+}
 } // namespace moldecl_detail
 
 // ---- TPossibleBondsDataList
@@ -182,8 +148,8 @@ double TPossibleBondsDataList::LongestBondLength(const std::vector<int>& element
 }
 
 std::string TPossibleBondsDataList::WriteToBytes() const {
-    moldecl_detail::ByteWriter w;
-    w.Int32(QuorvantaBuildNumber);
+    TMemoryStream w;
+    w.hfWriteInteger(QuorvantaBuildNumber);
     for (int i = 0; i < kElementsCount; ++i)
         for (int j = i; j < kElementsCount; ++j) {
             const TPossibleBondData& p = Bonds(i, j);
@@ -191,67 +157,66 @@ std::string TPossibleBondsDataList::WriteToBytes() const {
             if (n == 1 && p.types[0].typ == btSingle && Equal(p.types[0].standardvalue, StandBondLenFromMoldenRad(i, j)) &&
                 Equal(p.types[0].maxvalue2, p.types[0].standardvalue * p.types[0].standardvalue))
                 n = 0;
-            w.UInt16(std::uint16_t(n));
+            moldecl_detail::WriteKindCount(w, n);
             for (int k = 0; k < n; ++k) {
-                w.out.push_back(char(p.types[k].typ));
-                w.Zeros(7);
-                w.Double(p.types[k].standardvalue);
-                w.Double(p.types[k].maxvalue2);
+                // The type in a field of 8 bytes.
+                const std::uint8_t typ[8] = {std::uint8_t(p.types[k].typ)};
+                w.WriteBuffer(typ, 8);
+                w.hfWriteDouble(p.types[k].standardvalue);
+                w.hfWriteDouble(p.types[k].maxvalue2);
             }
         }
-    w.Bool(CalculateBonds);
-    w.Bool(CountHBonds);
-    w.Bool(UseAngleCutoffForBondsCounting);
-    w.Double(AngleCutoffMin);
-    w.Bool(UseAngleCutoffForHBondsCounting);
-    w.Double(AngleCutoffMinHBonds);
-    w.Bool(AdjustBondsByValences);
-    w.Bool(AdjustSettongDoubleBonds);
-    w.Bool(DoNotComputeHBondsForBigMols);
-    w.Bool(UseShortContactsMethod);
-    w.Bool(DoNotIdentifyIntramHBonds);
-    w.Bool(DoNotIdentifyHBondsForProtonsAttachedToC);
-    w.Zeros(3 + 24 + 24);
-    return w.out;
+    w.hfWriteBoolean(CalculateBonds);
+    w.hfWriteBoolean(CountHBonds);
+    w.hfWriteBoolean(UseAngleCutoffForBondsCounting);
+    w.hfWriteDouble(AngleCutoffMin);
+    w.hfWriteBoolean(UseAngleCutoffForHBondsCounting);
+    w.hfWriteDouble(AngleCutoffMinHBonds);
+    w.hfWriteBoolean(AdjustBondsByValences);
+    w.hfWriteBoolean(AdjustSettongDoubleBonds);
+    w.hfWriteBoolean(DoNotComputeHBondsForBigMols);
+    w.hfWriteBoolean(UseShortContactsMethod);
+    w.hfWriteBoolean(DoNotIdentifyIntramHBonds);
+    w.hfWriteBoolean(DoNotIdentifyHBondsForProtonsAttachedToC);
+    const std::uint8_t reserved[3 + 24 + 24] = {};
+    w.WriteBuffer(reserved, sizeof reserved);
+    return std::string(w.Bytes().begin(), w.Bytes().end());
 }
 
 void TPossibleBondsDataList::ReadFromBytes(const std::string& bytes) {
-    moldecl_detail::ByteReader r(bytes);
+    TMemoryStream r(bytes, "the bond table file");
     TPossibleBondsDataList t;
-    r.Int32();
+    r.hfReadInteger();
     for (int i = 0; i < kElementsCount; ++i)
         for (int j = i; j < kElementsCount; ++j) {
             TPossibleBondData& p = t.Bonds(i, j);
-            int n = r.UInt16();
+            const int n = moldecl_detail::ReadKindCount(r);
             if (n > kMaxBondKinds)
                 throw EQuorvantaError("The bond table file holds " + std::to_string(n) + " bond kinds for the pair " +
                                       AtomTypeName(i) + "-" + AtomTypeName(j) + " (at most 5 are allowed).");
             p.typescount = n;
             for (int k = 0; k < n; ++k) {
-                std::uint8_t typ;
-                r.Raw(&typ, 1);
-                r.pos += 0;
-                r.Need(7);
-                r.pos += 7;
-                if (typ > btHBond) throw EQuorvantaError("The bond table file holds an unknown bond type.");
-                p.types[k].typ = typ;
-                p.types[k].standardvalue = r.Double();
-                p.types[k].maxvalue2 = r.Double();
+                std::uint8_t typ[8];
+                r.ReadBuffer(typ, 8, "a bond type");
+                if (typ[0] > btHBond) throw EQuorvantaError("The bond table file holds an unknown bond type.");
+                p.types[k].typ = typ[0];
+                p.types[k].standardvalue = r.hfReadDouble();
+                p.types[k].maxvalue2 = r.hfReadDouble();
             }
             if (n == 1 && p.types[0].standardvalue < 0) p.typescount = 0;
         }
-    t.CalculateBonds = r.Bool();
-    t.CountHBonds = r.Bool();
-    t.UseAngleCutoffForBondsCounting = r.Bool();
-    t.AngleCutoffMin = r.Double();
-    t.UseAngleCutoffForHBondsCounting = r.Bool();
-    t.AngleCutoffMinHBonds = r.Double();
-    t.AdjustBondsByValences = r.Bool();
-    t.AdjustSettongDoubleBonds = r.Bool();
-    t.DoNotComputeHBondsForBigMols = r.Bool();
-    t.UseShortContactsMethod = r.Bool();
-    t.DoNotIdentifyIntramHBonds = r.Bool();
-    t.DoNotIdentifyHBondsForProtonsAttachedToC = r.Bool();
+    t.CalculateBonds = r.hfReadBoolean();
+    t.CountHBonds = r.hfReadBoolean();
+    t.UseAngleCutoffForBondsCounting = r.hfReadBoolean();
+    t.AngleCutoffMin = r.hfReadDouble();
+    t.UseAngleCutoffForHBondsCounting = r.hfReadBoolean();
+    t.AngleCutoffMinHBonds = r.hfReadDouble();
+    t.AdjustBondsByValences = r.hfReadBoolean();
+    t.AdjustSettongDoubleBonds = r.hfReadBoolean();
+    t.DoNotComputeHBondsForBigMols = r.hfReadBoolean();
+    t.UseShortContactsMethod = r.hfReadBoolean();
+    t.DoNotIdentifyIntramHBonds = r.hfReadBoolean();
+    t.DoNotIdentifyHBondsForProtonsAttachedToC = r.hfReadBoolean();
     bool saved = fSavedOptionCalculateBonds;
     *this = std::move(t);
     fSavedOptionCalculateBonds = saved;

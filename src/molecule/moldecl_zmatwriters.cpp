@@ -6,9 +6,9 @@
 #include "foundation/delphiformat.h"
 #include "foundation/withtext.h"
 #include "foundation/withtextsimple.h"
+#include "molecule/GEDStruct_u.h"
 #include "molecule/moldecl_zmat.h"
 #include "platform/Random.h"
-#include "tools/GEDStruct_u.h"
 
 namespace zmatwriters_detail {
 

@@ -195,28 +195,13 @@ static int variAtomFromText(const std::string& piece, int atomscount) {
     return n - 1;
 }
 
-static std::vector<std::string> variSplit(const std::string& s, const std::string& seps) {
-    std::vector<std::string> res;
-    std::string cur;
-    for (char c : s) {
-        if (seps.find(c) != std::string::npos) {
-            res.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    res.push_back(cur);
-    return res;
-}
-
 TVariInfo VariInfoFromString(const std::string& str, int atomscount) {
     if (str.size() < 3) variParseFail();
     const std::string s = variLower(CuttenString(str));
     if (s.size() < 3 || s[1] != '(' || s.back() != ')') variParseFail();
     TVariInfo res;
     res.typ = variTypeFromLetter(s[0]);
-    const auto pieces = variSplit(s.substr(2, s.size() - 3), "-,");
+    const auto pieces = SplitAtAnyOf(s.substr(2, s.size() - 3), "-,");
     const int need = VariTypeDigsCount(res.typ);
     if (int(pieces.size()) < need) variParseFail();
     for (int i = 0; i < need; ++i) res.SetNum(i, variAtomFromText(pieces[i], atomscount));
@@ -245,7 +230,7 @@ bool TryGetVariFromString(const std::string& str, TVariInfo& res, int atomscount
 static std::vector<int> variReadList(const std::string& text, int atomscount) {
     std::vector<int> res;
     if (CuttenString(text).empty()) return res;
-    for (const auto& p : variSplit(text, ",")) res.push_back(variAtomFromText(p, atomscount));
+    for (const auto& p : SplitAtAnyOf(text, ",")) res.push_back(variAtomFromText(p, atomscount));
     return res;
 }
 
@@ -270,7 +255,7 @@ TFullVari ReadFullVari(const std::string& str, int atomscount) {
         inner.erase(open);
         if (!inner.empty() && inner.back() == '-') inner.pop_back();
     }
-    const auto pieces = variSplit(inner, "-");
+    const auto pieces = SplitAtAnyOf(inner, "-");
     const int need = VariTypeDigsCount(res.typ);
     if (int(pieces.size()) < need) variParseFail();
     for (int i = 0; i < need; ++i) res.SetNum(i, variAtomFromText(pieces[i], atomscount));
@@ -296,6 +281,44 @@ TValuedVari VariFromString(const std::string& str, int atomscount) {
         res.othervari = ReadFullVari(valtext, atomscount);
         res.othervalue = true;
     }
+    return res;
+}
+
+constexpr int kVariMaxEqualSigns = 200;
+
+std::vector<std::string> SplitParameterStatements(const std::string& text) {
+    std::vector<std::string> res;
+    std::string line;
+    auto flush = [&] {
+        std::string s;
+        for (char c : line)
+            if (static_cast<unsigned char>(c) > 32) s += char(std::tolower(static_cast<unsigned char>(c)));
+        line.clear();
+        if (s.empty()) return;
+        std::vector<std::string> parts;
+        size_t from = 0;
+        for (size_t eq; (eq = s.find('=', from)) != std::string::npos; from = eq + 1) parts.push_back(s.substr(from, eq - from));
+        if (parts.empty()) {
+            res.push_back(s); // fails when read
+            return;
+        }
+        if (int(parts.size()) > kVariMaxEqualSigns) variParseFail();
+        const std::string value = s.substr(from);
+        for (const std::string& p : parts) res.push_back(p + "=" + value);
+    };
+    for (char c : text) {
+        if (c == '\n' || c == '\r')
+            flush();
+        else
+            line += c;
+    }
+    flush();
+    return res;
+}
+
+std::vector<TValuedVari> ReadParameterStatements(const std::string& text, int atomscount) {
+    std::vector<TValuedVari> res;
+    for (const std::string& st : SplitParameterStatements(text)) res.push_back(VariFromString(st, atomscount));
     return res;
 }
 

@@ -70,6 +70,11 @@ TVariInfo VariInfoFromStringSkipAtNames(const std::string& str, int atomscount =
 bool TryGetVariFromString(const std::string& str, TVariInfo& res, int atomscount = -1);
 TFullVari ReadFullVari(const std::string& str, int atomscount = -1);
 TValuedVari VariFromString(const std::string& str, int atomscount = -1);
+// Splits a text into statements: blanks and control characters dropped, lower case,
+// "p1=p2=...=value" paired into "p1=value", "p2=value"; blank lines skipped.
+std::vector<std::string> SplitParameterStatements(const std::string& text);
+// Reads every statement; raises "Incorrect parameters string!" before anything changes.
+std::vector<TValuedVari> ReadParameterStatements(const std::string& text, int atomscount);
 
 // ---- Measurement on a molecule record (0 for other types or atoms out of range)
 double GetVariValue(const TMolData& mol, const TVariInfo& vari);

@@ -4,6 +4,7 @@
 #include "foundation/simplefuncs.h"
 #include "foundation/textnumbers.h"
 #include "foundation/withtext.h"
+#include "foundation/withtextsimple.h"
 #include "molecule/chemdata_brutto.h"
 #include "molecule/chemdata_isotopes.h"
 #include "molecule/chemdata_u.h"
@@ -13,25 +14,6 @@
 #include <cmath>
 
 namespace mfjfile {
-
-std::vector<std::string> Words(const std::string& s) {
-    std::vector<std::string> w;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
-        size_t b = i;
-        while (i < s.size() && static_cast<unsigned char>(s[i]) > 32) ++i;
-        if (i > b) w.push_back(s.substr(b, i - b));
-    }
-    return w;
-}
-
-std::string Trimmed(const std::string& s) {
-    auto w = s.find_first_not_of(" \t\r\n");
-    if (w == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(w, e - w + 1);
-}
 
 int MassOf(int element) {
     EnsureIsotopesDataLoaded();
@@ -98,12 +80,13 @@ std::vector<TMFJStructure> ReadMFJStructures(const std::vector<std::string>& lin
     std::vector<TMFJStructure> res;
     if (lines.size() < 6) return res;
     int nstruct = 0, natoms = 0;
-    if (!TryStrToInt(mfjfile::Trimmed(lines[1]), nstruct) || !TryStrToInt(mfjfile::Trimmed(lines[2]), natoms))
+    if (!TryStrToInt(CuttenStringOf(lines[1], " \t\r\n"), nstruct) ||
+        !TryStrToInt(CuttenStringOf(lines[2], " \t\r\n"), natoms))
         return res;
-    std::string unit = mfjfile::Trimmed(lines[3]);
+    std::string unit = CuttenStringOf(lines[3], " \t\r\n");
     for (auto& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const double k = unit == "ang" ? 1.0 : 0.529177249;
-    double charge = SafeStrToFloat(mfjfile::Trimmed(lines[5]), 0);
+    double charge = SafeStrToFloat(CuttenStringOf(lines[5], " \t\r\n"), 0);
     size_t pos = 5;
     // Structures without atoms take no lines: a large count of them would only fill memory.
     if (natoms == 0) nstruct = std::min(nstruct, 1);
@@ -116,7 +99,7 @@ std::vector<TMFJStructure> ReadMFJStructures(const std::vector<std::string>& lin
         for (int a = 0; a < natoms; ++a) {
             size_t li = beg + static_cast<size_t>(a);
             if (li >= lines.size()) return res;
-            auto w = mfjfile::Words(lines[li]);
+            auto w = SeekStrings(lines[li]);
             double x, y, z;
             int mass;
             if (w.size() < 4 || !TryStrToFloatStd(w[0], x) || !TryStrToFloatStd(w[1], y) ||

@@ -2,6 +2,7 @@
 
 #include "foundation/EAnsiStringList_u.h"
 #include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
 #include "molecule/MolData_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
@@ -14,25 +15,6 @@
 #include <fstream>
 
 namespace moltext {
-
-std::vector<std::string> Words(const std::string& s) {
-    std::vector<std::string> w;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32) ++i;
-        size_t b = i;
-        while (i < s.size() && static_cast<unsigned char>(s[i]) > 32) ++i;
-        if (i > b) w.push_back(s.substr(b, i - b));
-    }
-    return w;
-}
-
-std::string Trim32(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-    return s.substr(b, e - b);
-}
 
 std::string Lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -59,7 +41,7 @@ enum class Mode { Plain, Coord, Data, Efrag, Vec, Positions };
 } // namespace moltext
 
 int StrToBondType(const std::string& s) {
-    std::string t = moltext::Lower(moltext::Trim32(s));
+    std::string t = moltext::Lower(CuttenString(s));
     if (t.size() != 1) return 0;
     switch (t[0]) {
     case 'a': return 1;
@@ -80,7 +62,7 @@ bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool 
     int bondsstart = -1;
     const double k = inbohr ? BohrToAngs : 1.0;
     for (size_t li = 0; li < lines.size(); ++li) {
-        std::string line = moltext::Trim32(lines[li]);
+        std::string line = CuttenString(lines[li]);
         if (line.empty()) continue;
         if (canreadbonds && (line[0] == 'b' || line[0] == 'B') && moltext::Lower(line) == "bonds") {
             bondsstart = static_cast<int>(li) + 1;
@@ -93,11 +75,11 @@ bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool 
         if (low == "$vec") { mode = Mode::Vec; continue; }
         if (low == "$end" && mode == Mode::Vec) { mode = Mode::Plain; continue; }
         {
-            auto w0 = moltext::Words(low);
+            auto w0 = SeekStrings(low);
             if (!w0.empty() && w0[0] == "atomic_positions") { mode = Mode::Positions; continue; }
         }
         if (mode == Mode::Vec) continue;
-        if (moltext::Words(line).size() < 3) continue;
+        if (SeekStrings(line).size() < 3) continue;
         std::string caption;
         bool hascap = false;
         if (canreadlabels && line.back() == '"') {
@@ -110,7 +92,7 @@ bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool 
         }
         std::string l = moltext::Lower(line);
         std::replace(l.begin(), l.end(), ',', '.');
-        auto w = moltext::Words(l);
+        auto w = SeekStrings(l);
         bool ok = false;
         int el1 = 0, el2 = 0;
         TVect pos{};
@@ -166,9 +148,9 @@ bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool 
     if (bondsstart >= 0) {
         res.hasbonds = true;
         for (size_t li = static_cast<size_t>(bondsstart); li < lines.size(); ++li) {
-            std::string line = moltext::Trim32(lines[li]);
+            std::string line = CuttenString(lines[li]);
             if (line.empty()) continue;
-            auto w = moltext::Words(line);
+            auto w = SeekStrings(line);
             int a1, a2;
             if (w.size() < 2 || !TryStrToIntStd(w[0], a1) || !TryStrToIntStd(w[1], a2)) continue;
             size_t p = line.find(w[0]) + w[0].size();

@@ -1,25 +1,16 @@
 #include "readers/msihin_u.h"
 
 #include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
 #include "molecule/MolData_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
 #include "readers/moltext_u.h"
 
-#include <sstream>
-
 namespace msihin {
 
-std::vector<std::string> Words(const std::string& s) {
-    std::vector<std::string> w;
-    std::istringstream in(s);
-    std::string t;
-    while (in >> t) w.push_back(t);
-    return w;
-}
-
 std::string LastWord(const std::string& s) {
-    auto w = Words(s);
+    auto w = SeekStringsSeparatedBy(s, kStreamBlanks);
     return w.empty() ? std::string() : w.back();
 }
 
@@ -58,13 +49,13 @@ std::unique_ptr<TMolData> MsiStringsToMolData(const std::vector<std::string>& li
     try {
         for (size_t i = 0; i < lines.size(); ++i) {
             if (LastWord(lines[i]) != "Atom") continue;
-            std::string first = Words(lines[i]).front();
+            std::string first = SeekStringsSeparatedBy(lines[i], kStreamBlanks).front();
             int objnum = IntOf(first.substr(1));
-            auto elwords = Words(Cols(LineAt(lines, i + 1), 13, 15));
+            auto elwords = SeekStringsSeparatedBy(Cols(LineAt(lines, i + 1), 13, 15), kStreamBlanks);
             int el = IntOf(elwords.empty() ? std::string() : elwords.front());
             std::string xyzline = LineAt(lines, i + 2);
             xyzline = xyzline.size() > 14 ? xyzline.substr(12, xyzline.size() - 14) : std::string();
-            auto xyz = Words(xyzline);
+            auto xyz = SeekStringsSeparatedBy(xyzline, kStreamBlanks);
             if (xyz.size() < 3) throw TMsiFailed{};
             TVect p{FloatOf(xyz[0]), FloatOf(xyz[1]), FloatOf(xyz[2])};
             if (objnum < 0) throw TMsiFailed{};
@@ -105,7 +96,7 @@ std::unique_ptr<TMolData> HinStringsToMolData(const std::vector<std::string>& li
         }
     for (size_t i = beg + 1; i < lines.size(); ++i) {
         if (lines[i].compare(0, 6, "endmol") == 0) break;
-        auto w = Words(lines[i]);
+        auto w = SeekStringsSeparatedBy(lines[i], kStreamBlanks);
         if (w.size() < 10 || w[0] != "atom") continue;
         int el = AtomTypeNumSafe(w[3]);
         double x, y, z;

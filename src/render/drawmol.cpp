@@ -7,12 +7,12 @@
 #include "render/myellipses.h"
 #include "render/rowbands.h"
 #include "render/savepicture.h"
+#include "render/schemes_u.h"
 #include "render/stlsurfaces_u.h"
 #include "render/vampgif_u.h"
 #include "render/withidbuffer.h"
 #include "render/withshadows.h"
 #include "render/zbuffer_u.h"
-#include "scene/schemes_u.h"
 
 #include <algorithm>
 #include <cmath>

@@ -86,6 +86,36 @@ std::vector<std::uint16_t> Utf16Of(const std::string& s) {
     return out;
 }
 
+// The logical font of a text record: height, width, escapement, orientation and weight as
+// 32-bit (EMF, `wide`) or 16-bit (WMF) fields, the style bytes, then a face name of 32
+// characters (UTF-16 in EMF, bytes in WMF) whose last is always 0.
+void PutLogFont(Writer& w, const TFont& font, bool wide) {
+    const int weight = font.bold ? 700 : 400;
+    if (wide) {
+        w.i32(static_cast<std::int32_t>(font.height));
+        for (int i = 0; i < 3; ++i) w.i32(0);
+        w.i32(weight);
+    } else {
+        w.i16(static_cast<int>(font.height));
+        for (int i = 0; i < 3; ++i) w.i16(0);
+        w.i16(weight);
+    }
+    w.u8(font.italic);
+    w.u8(font.underline);
+    w.u8(font.strikeOut);
+    w.u8(font.charset);
+    w.u8(0);
+    w.u8(0);
+    w.u8(0);
+    w.u8(font.pitch);
+    if (wide) {
+        const auto face = Utf16Of(font.name);
+        for (int i = 0; i < 32; ++i) w.u16(i < static_cast<int>(face.size()) && i < 31 ? face[i] : 0);
+    } else {
+        for (int i = 0; i < 32; ++i) w.u8(i < static_cast<int>(font.name.size()) && i < 31 ? font.name[i] : 0);
+    }
+}
+
 qv::TextExtent Measure(const TMetRecord& r) {
     auto cv = qv::CreateCanvas();
     cv->SetFont(r.font);
@@ -174,21 +204,7 @@ std::vector<std::uint8_t> EncodeEmf(const TBitmap32* picture, const TMetafile& o
         if (r.kind == TMetRecordKind::Text) {
             const std::size_t f = begin(EMR_EXTCREATEFONTINDIRECTW);
             w.u32(2);
-            w.i32(static_cast<std::int32_t>(r.font.height));
-            w.i32(0);
-            w.i32(0);
-            w.i32(0);
-            w.i32(r.font.bold ? 700 : 400);
-            w.u8(r.font.italic);
-            w.u8(r.font.underline);
-            w.u8(r.font.strikeOut);
-            w.u8(r.font.charset);
-            w.u8(0);
-            w.u8(0);
-            w.u8(0);
-            w.u8(r.font.pitch);
-            const auto face = Utf16Of(r.font.name);
-            for (int i = 0; i < 32; ++i) w.u16(i < static_cast<int>(face.size()) && i < 31 ? face[i] : 0);
+            PutLogFont(w, r.font, true);
             end(f);
             simple(EMR_SELECTOBJECT, {2});
             simple(EMR_SETTEXTCOLOR, {ColorRef(r.font.color)});
@@ -324,20 +340,7 @@ std::vector<std::uint8_t> EncodeWmf(const TBitmap32* picture, const TMetafile& o
         if (r.kind == TMetRecordKind::FillRect) continue;
         if (r.kind == TMetRecordKind::Text) {
             const std::size_t f = begin(0x02FB); // font, object 1
-            w.i16(static_cast<int>(r.font.height));
-            w.i16(0);
-            w.i16(0);
-            w.i16(0);
-            w.i16(r.font.bold ? 700 : 400);
-            w.u8(r.font.italic);
-            w.u8(r.font.underline);
-            w.u8(r.font.strikeOut);
-            w.u8(r.font.charset);
-            w.u8(0);
-            w.u8(0);
-            w.u8(0);
-            w.u8(r.font.pitch);
-            for (int i = 0; i < 32; ++i) w.u8(i < static_cast<int>(r.font.name.size()) && i < 31 ? r.font.name[i] : 0);
+            PutLogFont(w, r.font, false);
             end(f);
             simple(0x012D, {1});
             {

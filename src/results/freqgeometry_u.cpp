@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "foundation/withtextsimple.h"
 #include "molecule/chemdata_isotopes.h"
+#include "render/schemes_u.h"
 #include "results/jobdata_u.h"
-#include "scene/schemes_u.h"
 #include "results/resnumbers_u.h"
 
 const char* const FreqDescript[7] = {"Symmetry    ", "Frequency   ", "Red. mass   ", "Frc consts  ",
@@ -38,19 +39,6 @@ double TFreqGeometry::GetSumBondsDisplacement2() const {
 }
 
 namespace freqgeom {
-std::vector<std::string> Words(const std::string& s) {
-    std::vector<std::string> w;
-    size_t p = 0;
-    while (p < s.size()) {
-        while (p < s.size() && static_cast<unsigned char>(s[p]) <= 32) ++p;
-        size_t q = p;
-        while (q < s.size() && static_cast<unsigned char>(s[q]) > 32) ++q;
-        if (q > p) w.push_back(s.substr(p, q - p));
-        p = q;
-    }
-    return w;
-}
-
 bool Blank17(const std::string& s) {
     for (size_t i = 0; i < 17 && i < s.size(); ++i)
         if (static_cast<unsigned char>(s[i]) > 32) return false;
@@ -116,7 +104,7 @@ void TFreqGeometry::ReadFreqsFromGaussList(const TParserList& list, int begline,
                 Add(TVect{0, 0, 0});
                 continue;
             }
-            auto w = freqgeom::Words(s);
+            auto w = SeekStrings(s);
             int num = 0;
             if (!w.empty() && resnum::TryStrictInt(w[0], num) && num > i + 1) {
                 Add(TVect{0, 0, 0});
@@ -127,7 +115,7 @@ void TFreqGeometry::ReadFreqsFromGaussList(const TParserList& list, int begline,
             if (FParentJob) FParentJob->FSignificantReadError = true;
             break;
         }
-        auto w = freqgeom::Words(s);
+        auto w = SeekStrings(s);
         TVect v{0, 0, 0};
         bool ok;
         size_t base = static_cast<size_t>(3 * colnum + 2);
@@ -148,7 +136,7 @@ void TFreqGeometry::ReadFreqsFromGaussList(const TParserList& list, int begline,
         std::string label(resnum::Columns(s, 2, 13));
         std::string rest = s;
         for (size_t k = 0; k < 15 && k < rest.size(); ++k) rest[k] = ' ';
-        auto w = freqgeom::Words(rest);
+        auto w = SeekStrings(rest);
         std::string v = colnum < static_cast<int>(w.size()) ? w[static_cast<size_t>(colnum)] : std::string();
         bool ok = false;
         if (l == begline + 1) {

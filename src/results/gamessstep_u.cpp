@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "molecule/atombondclasses_u.h"
 #include "results/gamessreader_u.h"
 #include "results/gamesstext_u.h"
 #include "results/gaussreader_u.h"
-#include "scene/atombondclasses_u.h"
 
 TGamessReaderOptions GamessReaderOptions;
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/withtextsimple.h"
 #include "results/bigfilesparser_u.h"
 #include "results/resnumbers_u.h"
 
@@ -143,15 +144,7 @@ void TGeometry::ReadFromList(const TParserList& list, int begline, int /*lastlin
     for (int k = 0; k < n; ++k) {
         const int l = begline + 5 + k;
         std::string s(list.GetLine(l));
-        std::vector<std::string_view> words;
-        size_t p = 0;
-        while (p < s.size()) {
-            while (p < s.size() && static_cast<unsigned char>(s[p]) <= 32) ++p;
-            size_t q = p;
-            while (q < s.size() && static_cast<unsigned char>(s[q]) > 32) ++q;
-            if (q > p) words.emplace_back(s.data() + p, q - p);
-            p = q;
-        }
+        const std::vector<std::string_view> words = SeekStringViews(s);
         TVect v{};
         if (words.size() < 3 || !resnum::TryStrictFloat(words[words.size() - 3], v.x) ||
             !resnum::TryStrictFloat(words[words.size() - 2], v.y) ||

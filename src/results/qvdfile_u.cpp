@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/withtextsimple.h"
 #include "results/resnumbers_u.h"
 #include "results/resultdata_u.h"
 
@@ -62,26 +63,13 @@ void WriteMode(TQvdWriter& w, const TFreqGeometry& m) {
     w.Line("[/Mode]");
 }
 
-std::vector<std::string> Words(std::string_view s) {
-    std::vector<std::string> w;
-    size_t p = 0;
-    while (p < s.size()) {
-        while (p < s.size() && static_cast<unsigned char>(s[p]) <= 32) ++p;
-        size_t q = p;
-        while (q < s.size() && static_cast<unsigned char>(s[q]) > 32) ++q;
-        if (q > p) w.emplace_back(s.substr(p, q - p));
-        p = q;
-    }
-    return w;
-}
-
 // The value(s) between a marker and the closing "]". Whole numbers, written
 // without a decimal point, read back as well.
 std::vector<std::string> ValuesAfter(std::string_view line, size_t markerlen) {
     std::string_view rest = line.substr(std::min(markerlen, line.size()));
     size_t close = rest.rfind(']');
     if (close != std::string_view::npos) rest = rest.substr(0, close);
-    return Words(rest);
+    return SeekStrings(rest);
 }
 
 bool ReadValue(std::string_view line, size_t markerlen, double& v) {
@@ -108,7 +96,7 @@ void ReadGeom(const TParserList& list, int kindline, int blocklast, TJobData& jo
     TVectsArray coords;
     for (int i = 0; i < n; ++i) {
         const std::string line(list.GetLine(kindline + 3 + i));
-        auto w = Words(line);
+        auto w = SeekStrings(line);
         int el;
         TVect v;
         if (w.size() != 4 || !resnum::TryStrictInt(w[0], el) || !resnum::TryStrictFloat(w[1], v.x) ||
@@ -167,7 +155,7 @@ void ReadFreq(const TParserList& list, int modeline, int modeend, TJobData& job,
     const int n = StrictCount(list.GetLine(disp + 1));
     int l = disp + 2;
     for (int i = 0; i < n; ++i, ++l) {
-        auto w = Words(list.GetLine(l));
+        auto w = SeekStrings(list.GetLine(l));
         TVect v;
         if (w.size() != 3 || !resnum::TryStrictFloat(w[0], v.x) || !resnum::TryStrictFloat(w[1], v.y) ||
             !resnum::TryStrictFloat(w[2], v.z))

@@ -2,19 +2,13 @@
 
 #include "foundation/delphiformat.h"
 #include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
 
 namespace resnum {
 
-static std::string_view ResnumTrim(std::string_view t) {
-    size_t b = 0, e = t.size();
-    while (b < e && static_cast<unsigned char>(t[b]) <= 32) ++b;
-    while (e > b && static_cast<unsigned char>(t[e - 1]) <= 32) --e;
-    return t.substr(b, e - b);
-}
+bool TryStrictFloat(std::string_view text, double& value) { return TryStrToFloatStd(CuttenStringView(text), value); }
 
-bool TryStrictFloat(std::string_view text, double& value) { return TryStrToFloatStd(ResnumTrim(text), value); }
-
-bool TryStrictInt(std::string_view text, int& value) { return TryStrToIntStd(ResnumTrim(text), value); }
+bool TryStrictInt(std::string_view text, int& value) { return TryStrToIntStd(CuttenStringView(text), value); }
 
 bool TryTolerantFloat(std::string_view text, double& value) { return TryStrToFloat(text, value); }
 

@@ -27,12 +27,6 @@ bool SameCI(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Low(x) == Low(y); });
 }
 
-std::string TrimBlank(const std::string& s) {
-    auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 } // namespace srcsearch
 
 TTextSpan SearchDown(const TLineGetter& line, int count, std::string_view what, TTextPos from) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/withtextsimple.h"
 #include "molecule/MolData_u.h"
 #include "molecule/Molecules.h"
 #include "results/resnumbers_u.h"
@@ -16,19 +17,6 @@ std::string Lower(std::string_view s) {
     for (char& c : r)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return r;
-}
-
-std::vector<std::string> Words(std::string_view s) {
-    std::vector<std::string> w;
-    size_t p = 0;
-    while (p < s.size()) {
-        while (p < s.size() && static_cast<unsigned char>(s[p]) <= 32) ++p;
-        size_t q = p;
-        while (q < s.size() && static_cast<unsigned char>(s[q]) > 32) ++q;
-        if (q > p) w.emplace_back(s.substr(p, q - p));
-        p = q;
-    }
-    return w;
 }
 
 // A number with "." or "," as the decimal separator.
@@ -50,7 +38,7 @@ int ElementOfSymbol(const std::string& word) {
 }
 
 bool IsCoordLine(std::string_view line) {
-    auto w = Words(line);
+    auto w = SeekStrings(line);
     if (w.size() != 4) return false;
     for (int k = 1; k <= 3; ++k) {
         double v;
@@ -69,7 +57,7 @@ bool At(const std::string& s, const char* p, int col) {
 
 void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords) {
     for (const std::string& line : lines) {
-        auto w = standinp::Words(line);
+        auto w = SeekStrings(line);
         if (w.size() < 4) continue;
         int el = standinp::ElementOfSymbol(w[0]);
         size_t first = 1;
@@ -173,7 +161,7 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
         std::vector<int> tvlines;
         for (int l = sb; l <= sl; ++l) {
             const std::string s = Lower(list.GetLine(l));
-            const auto w = standinp::Words(s);
+            const auto w = SeekStrings(s);
             const std::string first = w.empty() ? std::string() : w[0];
             if (first == "atomic_positions") {
                 qe = l;
@@ -242,7 +230,7 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
                 bool all = true;
                 TVect v[3];
                 for (int k = 0; k < 3 && all; ++k) {
-                    auto w = standinp::Words(list.GetLine(tvlines[static_cast<size_t>(k)]));
+                    auto w = SeekStrings(list.GetLine(tvlines[static_cast<size_t>(k)]));
                     all = w.size() == 4 && standinp::ReadNumberAnySep(w[1], v[k].x) &&
                           standinp::ReadNumberAnySep(w[2], v[k].y) && standinp::ReadNumberAnySep(w[3], v[k].z);
                 }

@@ -14,6 +14,11 @@ bool TInfoData::GetDrawShadows() const {
 void SetInfo(TScheme* scheme) {
     SetDrawScheme(scheme);
     DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
+    MixedSchemeOfSlot = [](int slot) -> const TScheme* {
+        const TSchemesData& d = SchemesData;
+        if (!d.MixedSchemesMode || slot < 0 || slot >= d.SchemesCount) return nullptr;
+        return d.schemes[slot].get();
+    };
 }
 
 void TSchemesData::SetCurScheme(int num) {

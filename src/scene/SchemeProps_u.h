@@ -4,7 +4,7 @@
 // renderer draws with: DrawScheme() returns it, and it always lives in a slot of the list
 // (or is the renderer's built-in default before any scheme is read).
 #include "render/drawmol.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 #include <array>
 #include <memory>
@@ -26,7 +26,6 @@ struct TSchemesData {
     bool Full() const { return SchemesCount >= MaxSchemes; }
 };
 
-// Inline so that the molecule's atoms can read it without the scene library.
 inline TSchemesData SchemesData;
 
 struct TInfoData {

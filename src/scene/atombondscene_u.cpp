@@ -1,11 +1,11 @@
 // Atoms and bonds of the current molecule turned into scene figures, their own sphere maps
 // and picking.
 #include "molecule/Molecules.h"
+#include "molecule/atombondclasses_u.h"
 #include "render/bitmapfuncs32b3d.h"
 #include "render/drawmol.h"
 #include "render/withidbuffer.h"
 #include "scene/SchemeProps_u.h"
-#include "scene/atombondclasses_u.h"
 #include "scene/putinglabels.h"
 #include "scene/scenebuild_u.h"
 #include "scene/withspheremaps.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Isosurface meshes: points merged through a bucket grid, triangles and lines, added to the
 // scene as one surface figure under the scheme's (or the store's own) isosurface style.
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 #include <vector>
 

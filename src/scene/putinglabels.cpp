@@ -2,10 +2,10 @@
 
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
+#include "render/schemes_u.h"
 #include "render/strokes2d.h"
 #include "render/withidbuffer.h"
 #include "scene/putinglines.h"
-#include "scene/schemes_u.h"
 
 #include <cmath>
 

@@ -2,12 +2,12 @@
 
 #include "molecule/MolData_arcycles.h"
 #include "molecule/Molecules.h"
+#include "molecule/atombondclasses_u.h"
 #include "render/drawmol.h"
 #include "render/withidbuffer.h"
 #include "scene/SchemeProps_u.h"
-#include "scene/atombondclasses_u.h"
-#include "scene/putinglabels.h"
 #include "scene/isodata_u.h"
+#include "scene/putinglabels.h"
 #include "scene/shownvectors_u.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The readable source of a shipped display scheme: lines of a key and its values, with
 // included files and an element palette. The build turns the sources into scheme files, and
 // the program builds its fallback scheme from its own copy of them.
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 #include <functional>
 #include <string>

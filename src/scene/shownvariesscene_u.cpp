@@ -1,10 +1,10 @@
 // Shown distances, angles and dihedrals turned into overlay lines, arcs and value labels.
 #include "molecule/Molecules.h"
+#include "molecule/shownvaries_u.h"
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
 #include "scene/putinglabels.h"
 #include "scene/putinglines.h"
-#include "scene/shownvaries_u.h"
 #include "scene/shownvectors_u.h"
 
 namespace shownvariesimpl {

@@ -5,7 +5,7 @@
 #include "foundation/geometry.h"
 #include "platform/Canvas.h"
 #include "render/declarationsforbitmap.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 #include <string>
 #include <vector>
@@ -128,3 +128,5 @@ extern TShownVectors ShownVectors;
 extern TShownVectors ConstantShownVectors;
 // Connects the current molecule's clearing of vectors (once at start).
 void InstallShownVectors();
+// The text form of an example: five arrows, a plane and a label.
+std::string ShownObjectsExampleText();

@@ -10,6 +10,13 @@
 
 namespace vectorstextimpl {
 
+std::string ExampleArrowLine(const char* from, const char* to) {
+    return std::string("Vector   ") + from + "   " + to +
+           "   Single   \"\"   Width  0.036   PLength  0.120   PWidth 0.096"
+           "   CAmbR  1.000   CAmbG  0.502   CAmbB  0.000   CDiffR  1.000   CDiffG  0.502   CDiffB  0.000"
+           "   CSpecR  0.200   CSpecG  0.200   CSpecB  0.200   CShin  2.732   Solid   LPos   1.2   LHeight   0.5";
+}
+
 std::string G(double v) { return FloatToStr(v); }
 
 std::string F3(double v) {
@@ -177,4 +184,24 @@ void TShownVectors::UpdateFromText(const std::vector<std::string>& lines) {
             }
         }
     }
+}
+
+std::string ShownObjectsExampleText() {
+    const char* p1 = "0.375694278124729   -1.09058562660018   1.24547987839959E-5";
+    const char* p2 = "-2.37915765477098   -1.46708306959339   -2.14801790309138E-5";
+    const char* p3 = "-2.00436217213414   1.26183741306217   -1.85327436573249E-5";
+    const char* p4 = "0.750489760766566   1.63833485605538   1.54022341575848E-5";
+    std::string s;
+    s += vectorstextimpl::ExampleArrowLine(p1, p2) + "\n";
+    s += vectorstextimpl::ExampleArrowLine(p2, p3) + "\n";
+    s += vectorstextimpl::ExampleArrowLine(p3, p4) + "\n";
+    s += vectorstextimpl::ExampleArrowLine(p4, p1) + "\n";
+    s += vectorstextimpl::ExampleArrowLine("-0.814233946003287   0.0856233976759946   0",
+                                           "-0.814233946003287   0.0856233976759946   1.5") +
+         "\n";
+    s += "Plane      -3   -2.5   -0.5   1.5   -2.5   -0.5   1.5   2.5   -0.5   -3   2.5   -0.5    Transp"
+         "   CAmbR  0.800   CAmbG  1.000   CAmbB  0.600   CDiffR  0.000   CDiffG  0.000   CDiffB  0.000"
+         "   CSpecR  0.000   CSpecG  0.000   CSpecB  0.000   CShin  0.000\n";
+    s += "Label      -0.480916007   0.012218705   1.236905624   0.2   \"Text\"";
+    return s;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Shared sphere maps: one lit and one shadowed map per element and per special material,
 // rendered under the current scheme when first asked for and kept until released.
+#include "render/schemes_u.h"
 #include "render/spheres3d.h"
-#include "scene/schemes_u.h"
 
 #include <array>
 #include <memory>

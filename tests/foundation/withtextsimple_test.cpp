@@ -22,6 +22,11 @@ TEST(WithTextSimple, Trimming) {
     EXPECT_TRUE(StringFilled("  x"));
     EXPECT_FALSE(StringFilled(" \t\r\n"));
     EXPECT_FALSE(StringFilled(""));
+    // Only the chosen characters: other control characters stay.
+    EXPECT_EQ(CuttenStringOf(" \t\x01" "a b\r\t ", " \t"), "\x01" "a b\r");
+    EXPECT_EQ(CuttenStringOf("\r\n x\r\n", " \t\r\n"), "x");
+    EXPECT_EQ(CuttenStringOf(" \t ", " \t"), "");
+    EXPECT_EQ(CuttenStringOf("", " "), "");
 }
 
 TEST(WithTextSimple, Characters) {
@@ -61,6 +66,21 @@ TEST(WithTextSimple, Words) {
     EXPECT_EQ(StringsCountInString(" x  y z "), 3);
     EXPECT_EQ(StrCountInString("", 5), 0);
     ASSERT_EQ(SeekStringViews("p q").size(), 2u);
+    // Words as stream extraction reads them: control characters other than its white space
+    // belong to a word, where SeekStrings would split at them.
+    EXPECT_EQ(SeekStringsSeparatedBy(" a\x01" "b\v\fc\r\n", kStreamBlanks), (Words{"a\x01" "b", "c"}));
+    EXPECT_EQ(SeekStrings(" a\x01" "b"), (Words{"a", "b"}));
+    EXPECT_EQ(SeekStringsSeparatedBy(std::string("x\0y z", 5), kStreamBlanks), (Words{std::string("x\0y", 3), "z"}));
+    EXPECT_TRUE(SeekStringsSeparatedBy(" \t\n", kStreamBlanks).empty());
+    EXPECT_EQ(SeekStringsSeparatedBy("a-b,,c", "-,"), (Words{"a", "b", "c"}));
+}
+
+TEST(WithTextSimple, PiecesKeepEmptyOnes) {
+    EXPECT_EQ(SplitAtAnyOf("H,C,,O", ","), (Words{"H", "C", "", "O"}));
+    EXPECT_EQ(SplitAtAnyOf("1-2,3", "-,"), (Words{"1", "2", "3"}));
+    EXPECT_EQ(SplitAtAnyOf("", ","), (Words{""}));
+    EXPECT_EQ(SplitAtAnyOf(",", ","), (Words{"", ""}));
+    EXPECT_EQ(SplitAtAnyOf("abc", ","), (Words{"abc"}));
 }
 
 TEST(WithTextSimple, FirstAndLastWordWithCut) {

@@ -4,6 +4,7 @@
 #include "CurMolTestHelpers.h"
 #include "molecule/AdvMolData_u.h"
 #include "molecule/GeometryRotator_u.h"
+#include "molecule/bondrotation.h"
 
 using namespace curmoltest;
 
@@ -64,3 +65,38 @@ TEST(GeometryRotator, CarryingSwingsTheGroupOntoTheNewPoint) {
     EXPECT_NEAR(CoordsRange(r.GetNewCoord(1), target), 0, 1e-9);
     EXPECT_NEAR(CoordsRange(r.GetNewCoord(2), atoms[2]->pos), 0, 1e-12);
 }
+
+TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) {
+    LoadCurrent(moltest::kEthanol);
+    DeselectAll();
+    AddSelected(0, true, false);
+    AddSelected(1, true, false);
+    const auto before = Positions();
+    int redraws = 0;
+    UpdatePic = [&] { ++redraws; };
+    TBondRotation r;
+    r.SetAngle(90); // not prepared: nothing moves
+    EXPECT_EQ(redraws, 0);
+    r.Prepare();
+    ASSERT_TRUE(r.Prepared());
+    r.SetAngle(90);
+    for (int a : {0, 4, 5, 6, 1}) EXPECT_NEAR(Moved(before, a), 0, 1e-9) << a; // C1 side and the axis
+    for (int a : {2, 3, 7, 8}) EXPECT_GT(Moved(before, a), 0.1) << a;
+    r.SetAngle(360); // from the start, not on top of the last turn
+    for (int a = 0; a < AtomsCount; ++a) EXPECT_NEAR(Moved(before, a), 0, 1e-9) << a;
+    r.SetAngle(-40);
+    r.Cancel();
+    EXPECT_FALSE(r.Prepared());
+    for (int a = 0; a < AtomsCount; ++a) EXPECT_NEAR(Moved(before, a), 0, 1e-12) << a;
+    const int steps = MolLog.FCoordsCount;
+    r.Prepare();
+    r.SetAngle(45);
+    r.Confirm();
+    EXPECT_FALSE(r.Prepared());
+    EXPECT_EQ(MolLog.FCoordsCount, steps + 1);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Rotate atoms");
+    r.Confirm(); // ended: records nothing more
+    EXPECT_EQ(MolLog.FCoordsCount, steps + 1);
+    UpdatePic = nullptr;
+}
+

@@ -105,6 +105,17 @@ TEST(Branches, OneDistanceMadeEqualToAnother) {
     EXPECT_THROW(CurMolVariFromString("r(1-999)=1.1"), EQuorvantaError);
 }
 
+TEST(Branches, TypedParametersSetTogetherInOneStep) {
+    LoadCurrent(kWater);
+    const int steps = MolLog.FCoordsCount;
+    SetParameterValues(ReadParameterStatements("R(1-2)=r(1-3)=1.1", AtomsCount), true);
+    EXPECT_NEAR(AtomsRange(0, 1), 1.1, 1e-4); // both set together, sharing the oxygen
+    EXPECT_NEAR(AtomsRange(0, 2), 1.1, 1e-4);
+    EXPECT_EQ(MolLog.FCoordsCount, steps + 1);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set parameters");
+    EXPECT_EQ(InstantVaries.Count(), 2);
+}
+
 TEST(Branches, StandardAngleTargetsFollowTheElectronPairs) {
     // H-C#C-H: two directions; CH2=CH2: three; methane: four.
     LoadCurrent(moltest::kAcetylene);

@@ -3,7 +3,7 @@
 
 #include "CurMolTestHelpers.h"
 #include "render/drawmol.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 using namespace curmoltest;
 

@@ -101,6 +101,12 @@ TEST(BondTable, BrokenFilesAreErrorsNotOverflows) {
     EXPECT_TRUE(r.PairsEqual(t)) << "a failed read leaves the table unchanged";
     EXPECT_THROW(r.ReadFromBytes(bytes.substr(0, 5000)), EQuorvantaError);
     EXPECT_THROW(r.ReadFromBytes(bytes.substr(0, bytes.size() - 60)), EQuorvantaError);
+    try {
+        r.ReadFromBytes(bytes.substr(0, 3));
+        FAIL() << "a cut file is refused";
+    } catch (const EQuorvantaError& e) {
+        EXPECT_NE(std::string(e.what()).find("end of the bond table file"), std::string::npos) << e.what();
+    }
 }
 
 TEST(BondTable, ShippedFileEqualsItsSource) {

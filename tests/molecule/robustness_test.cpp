@@ -64,7 +64,7 @@ TEST(Robustness, DamagedTextInput) {
 
 // Bond perception on absurd coordinates (a damaged file): no bonds to the far atoms, no fault.
 TEST(Robustness, BondsOfAtomsAtAbsurdCoordinates) {
-    UseShippedBondTable();
+    moltest::UseShippedBondTable();
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<std::vector<TVect>> cases = {
         {{0, 0, 0}, {0.74, 0, 0}, {1e308, 0, 0}, {-1e308, 0, 0}},

@@ -114,3 +114,46 @@ TEST(Shaping, SelectedAtomsOfTheCurrentMolecule) {
     CenterSelected();
     EXPECT_NEAR(CoordsRange(atoms[4]->pos, atoms[0]->pos), 0, 1e-12);
 }
+
+TEST(Shaping, RandomDisplacementShakesTheChosenAtomsWithinTheAmplitude) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    DeselectAll();
+    try {
+        MakeRandomDisplacement(0.01, true);
+        FAIL() << "an empty selection is refused";
+    } catch (const EQuorvantaError& e) {
+        EXPECT_STREQ(e.what(), "No atoms selected!");
+    }
+    AddSelected(1, true, false);
+    auto before = curmoltest::Positions();
+    MakeRandomDisplacement(0.01, true);
+    EXPECT_EQ(curmoltest::Moved(before, 0), 0);
+    EXPECT_EQ(curmoltest::Moved(before, 2), 0);
+    EXPECT_GT(curmoltest::Moved(before, 1), 0);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set small random displacement");
+    // Every coordinate within half the amplitude either way.
+    before = curmoltest::Positions();
+    MakeRandomDisplacement(0.2, false);
+    for (int a = 0; a < AtomsCount; ++a) {
+        const TVect d = SubstrVects(atoms[a]->pos, before[a]);
+        EXPECT_GT(curmoltest::Moved(before, a), 0) << a;
+        for (double c : {d.x, d.y, d.z}) EXPECT_LE(std::abs(c), 0.1) << a;
+    }
+}
+
+TEST(Shaping, WholeMoleculeMovesThenTurnsAboutTheAxesInOrder) {
+    curmoltest::LoadCurrent(curmoltest::kWater);
+    const auto before = curmoltest::Positions();
+    TranslateRotateCurrentMolecule({1, 0, 0}, {0, 0, M_PI / 2});
+    // Shifted along x, then turned a quarter about z: (x, y, z) -> (-y, x + 1, z).
+    for (int a = 0; a < AtomsCount; ++a) {
+        EXPECT_NEAR(atoms[a]->pos.x, -before[a].y, 1e-12) << a;
+        EXPECT_NEAR(atoms[a]->pos.y, before[a].x + 1, 1e-12) << a;
+        EXPECT_NEAR(atoms[a]->pos.z, before[a].z, 1e-12) << a;
+    }
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Translate/rotate atomic coordinates");
+    // Nothing set leaves every atom where it was.
+    const auto after = curmoltest::Positions();
+    TranslateRotateCurrentMolecule({0, 0, 0}, {0, 0, 0});
+    for (int a = 0; a < AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(after, a), 0) << a;
+}

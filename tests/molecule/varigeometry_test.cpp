@@ -59,6 +59,26 @@ TEST(VariText, ValuedFormsAndBranches) {
     EXPECT_EQ(f2.num2, 1);
 }
 
+TEST(VariText, StatementsSplitIgnoringBlanksAndCase) {
+    EXPECT_EQ(SplitParameterStatements("R(1-2)=R(2-3)=1.1"),
+              (std::vector<std::string>{"r(1-2)=1.1", "r(2-3)=1.1"}));
+    EXPECT_EQ(SplitParameterStatements("a(1-2-3) = 109.5\n\n\tA(1-2-3)=109.5\r\n"),
+              (std::vector<std::string>{"a(1-2-3)=109.5", "a(1-2-3)=109.5"}));
+    EXPECT_EQ(SplitParameterStatements("r(1-2)"), (std::vector<std::string>{"r(1-2)"}));
+    EXPECT_TRUE(SplitParameterStatements(" \n\n").empty());
+    EXPECT_THROW(SplitParameterStatements(std::string(201, '=') + "1"), EQuorvantaError);
+}
+
+TEST(VariText, StatementsReadAllOrRaise) {
+    const std::vector<TValuedVari> v = ReadParameterStatements("r(1-2)=r(1-3)=1.1\na(2-1-3)=r(1-2)", 3);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_FALSE(v[0].othervalue);
+    EXPECT_DOUBLE_EQ(v[1].value, 1.1);
+    EXPECT_TRUE(v[2].othervalue);
+    for (const char* bad : {"r(1-2)=1.0\nx(1-2)=1", "r(1-2)=1.0\nr(1-2)", "r1-2=1", "r(1-9)=1.0"})
+        EXPECT_THROW(ReadParameterStatements(bad, 3), EQuorvantaError) << bad;
+}
+
 TEST(VariText, Names) {
     EXPECT_EQ(VariName(AngleVari(2, 0, 1)), "A(3-1-2)");
     TFullVari f;

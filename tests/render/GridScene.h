@@ -3,7 +3,7 @@
 // bonded along x and y, optionally with lines and triangles among them.
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 #include <cmath>
 #include <cstdint>

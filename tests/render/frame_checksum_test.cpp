@@ -2,11 +2,11 @@
 // renderer draws (spheres with shadows, bonds, fog, lines, triangles, the
 // depth-test path of big scenes, anti-aliased exports) shows up here. The
 // expected values are the renderer's output before its speed work.
+#include "GridScene.h"
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
+#include "render/schemes_u.h"
 #include "render/withshadows.h"
-#include "scene/schemes_u.h"
-#include "GridScene.h"
 #include "ui/SmallMolecule.h"
 
 #include <cmath>

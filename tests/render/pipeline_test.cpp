@@ -1,9 +1,9 @@
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
+#include "render/schemes_u.h"
 #include "render/withidbuffer.h"
 #include "render/withshadows.h"
 #include "render/zbuffer_u.h"
-#include "scene/schemes_u.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
+#include "render/schemes_u.h"
 #include "scene/overlayobjects.h"
 #include "scene/putingcolormap.h"
 #include "scene/putinglabels.h"
 #include "scene/putinglines.h"
-#include "scene/schemes_u.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

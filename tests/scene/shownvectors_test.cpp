@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 void Fresh() {
@@ -132,6 +134,18 @@ TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
     ConstantShownVectors.Clear();
     ShownVectors.Clear();
     ReadSchemes();
+}
+
+TEST(ShownVectorsText, TheExampleReadsAsFiveArrowsAPlaneAndALabel) {
+    Fresh();
+    std::vector<std::string> lines;
+    std::istringstream in(ShownObjectsExampleText());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ShownVectors.UpdateFromText(lines);
+    EXPECT_EQ(ShownVectors.FVectorsCount, 5);
+    EXPECT_EQ(ShownVectors.FPlanesCount, 1);
+    EXPECT_EQ(ShownVectors.FLabelsCount, 1);
+    ShownVectors.Clear();
 }
 
 TEST(ShownVectorsText, ShortLinesAndBadKeywords) {

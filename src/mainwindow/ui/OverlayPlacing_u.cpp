@@ -4,9 +4,9 @@
 #include "platform/ui/QtCanvas.h"
 #include "render/drawmol.h"
 #include "render/objects3dclasses_u.h"
+#include "render/schemes_u.h"
 #include "scene/putinglabels.h"
 #include "scene/putinglines.h"
-#include "scene/schemes_u.h"
 
 #include <QFontDialog>
 #include <QInputDialog>

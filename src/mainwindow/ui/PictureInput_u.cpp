@@ -12,8 +12,8 @@
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
 #include "render/objects3dclasses_u.h"
+#include "render/schemes_u.h"
 #include "scene/scenebuild_u.h"
-#include "scene/schemes_u.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

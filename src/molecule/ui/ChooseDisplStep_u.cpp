@@ -5,7 +5,6 @@
 #include "foundation/ui/FormPlacement_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/ui/MolWindowHooks_u.h"
-#include "platform/Random.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -52,24 +51,10 @@ TChooseDisplStepForm& ChooseDisplStepForm() {
     return *choosedispl_detail::gChooseDisplStepForm;
 }
 
-void MakeRandomDisplacement(double displ, bool applytoselected) {
-    std::vector<int> list = applytoselected ? GetSelectedAtomsArray() : GetAllAtomsArray();
-    if (applytoselected && list.empty()) throw EQuorvantaError("No atoms selected!");
-    auto& rnd = qv::GetRandom();
-    for (int a : list) {
-        TVect& p = atoms[a]->pos;
-        p.x += (rnd.Next() - 0.5) * displ;
-        p.y += (rnd.Next() - 0.5) * displ;
-        p.z += (rnd.Next() - 0.5) * displ;
-    }
-    AtomsChanged(true, "Set small random displacement");
-    SetMainStatus("Added random displacements to atomic coordinates");
-    if (UpdatePic) UpdatePic();
-}
-
 void RandomDisplacementCommand() {
     double displ = 0;
     bool sel = false;
     if (!ChooseDisplStepForm().GetDispl(displ, sel)) return;
     MakeRandomDisplacement(displ, sel);
+    SetMainStatus("Added random displacements to atomic coordinates");
 }

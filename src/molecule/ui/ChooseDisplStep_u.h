@@ -22,8 +22,5 @@ public:
 };
 
 TChooseDisplStepForm& ChooseDisplStepForm();
-// Adds (r - 0.5) * displ to every coordinate of every (or every selected) atom, r uniform in
-// [0, 1), and records the step; raises "No atoms selected!" for an empty selection.
-void MakeRandomDisplacement(double displ, bool applytoselected);
 // The main window's command: asks for the amplitude, then shakes.
 void RandomDisplacementCommand();

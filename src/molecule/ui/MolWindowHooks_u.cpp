@@ -1,7 +1,5 @@
 #include "molecule/ui/MolWindowHooks_u.h"
 
-#include "molecule/Molecules.h"
-#include "render/lighting3d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,17 +64,4 @@ void SetMainStatus(const std::string& text) {
 
 void ShowHelpPage(const std::string& topic) {
     if (ShowHelpPageHook) ShowHelpPageHook(topic);
-}
-
-void FitViewToMolecule() {
-    TVect v;
-    MoveToScale(v);
-    MoveKamera(v);
-}
-
-void FinishInsertion(const std::string& modificationname, bool wereallinside) {
-    AtomsChanged(true, modificationname);
-    if (wereallinside && HasAtomsOutOfImage()) FitViewToMolecule();
-    if (UpdatePic) UpdatePic();
-    RotationPoint = MidOfAll();
 }

@@ -39,10 +39,3 @@ extern std::function<QImage(int w, int h)> ScenePreviewRender;
 
 void SetMainStatus(const std::string& text);
 void ShowHelpPage(const std::string& topic);
-
-// Moves the camera so that the molecule fills the picture.
-void FitViewToMolecule();
-// End of an insertion into the current molecule: records the named undo step (gross formula
-// changed), refits the view when atoms that were all inside the picture now stand outside it,
-// rebuilds and redraws, and turns about the centre of all atoms.
-void FinishInsertion(const std::string& modificationname, bool wereallinside);

@@ -58,62 +58,27 @@ TRotatorForm::TRotatorForm(QWidget* parent) : QDialog(parent) {
 TRotatorForm::~TRotatorForm() = default;
 
 void TRotatorForm::PrepareRotation() {
-    if (!FRotator)
-        FRotator = std::make_unique<TGeometryRotator>();
-    else
-        FRotator->Clear();
-    std::vector<int> types(AtomsCount);
-    std::vector<TVect> coords(AtomsCount);
-    for (int i = 0; i < AtomsCount; ++i) {
-        types[i] = atoms[i]->typ;
-        coords[i] = atoms[i]->pos;
-    }
-    std::vector<int> b1, b2;
-    for (int i = 0; i < BondsCount; ++i) {
-        if (bonds[i]->FHide) continue;
-        b1.push_back(bonds[i]->Atom1);
-        b2.push_back(bonds[i]->Atom2);
-    }
-    FRotator->PrepareAllForSimpleRotation(types, coords, b1, b2, selected.AtomsFrom0(0), selected.AtomsFrom0(1));
-    FPrepared = true;
+    Rotation.Prepare();
     FSettingScroll = true;
     ScrollBar->setValue(100);
     FSettingScroll = false;
     AngleEdit->setText("0");
 }
 
-void TRotatorForm::WriteNewCoords() {
-    for (int i = 0; i < FRotator->GetSelAtomsCount(); ++i) {
-        const int a = FRotator->GetSelAtom(i);
-        if (a >= 0 && a < AtomsCount) atoms[a]->pos = FRotator->GetNewCoord(a);
-    }
-    if (UpdatePic) UpdatePic();
-}
-
-void TRotatorForm::SetAngle(double degrees) {
-    if (!Prepared()) return;
-    FRotator->RotateFromOrigin(degrees * M_PI / 180.0);
-    WriteNewCoords();
-}
+void TRotatorForm::SetAngle(double degrees) { Rotation.SetAngle(degrees); }
 
 void TRotatorForm::Confirm() {
-    if (Prepared()) AtomsChanged(false, "Rotate atoms");
-    FPrepared = false;
+    Rotation.Confirm();
     close();
 }
 
 void TRotatorForm::CancelRotation() {
-    if (Prepared()) {
-        FRotator->RestoreOrigin();
-        WriteNewCoords();
-    }
-    FPrepared = false;
+    Rotation.Cancel();
     close();
 }
 
 void TRotatorForm::hideEvent(QHideEvent* e) {
-    if (FRotator) FRotator->Clear();
-    FPrepared = false;
+    Rotation.Clear();
     QDialog::hideEvent(e);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // "Rotation of fragment": turns the part of the molecule beyond the bond between the first two
 // selected atoms about that bond.
-#include "molecule/GeometryRotator_u.h"
+#include "molecule/bondrotation.h"
 
 #include <QDialog>
-#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -22,7 +21,8 @@ public:
     void SetAngle(double degrees);
     void Confirm();
     void CancelRotation();
-    bool Prepared() const { return FRotator != nullptr && FPrepared; }
+    bool Prepared() const { return Rotation.Prepared(); }
+    TBondRotation Rotation;
 
     QScrollBar* ScrollBar;
     QLineEdit* AngleEdit;
@@ -34,9 +34,6 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    void WriteNewCoords();
-    std::unique_ptr<TGeometryRotator> FRotator;
-    bool FPrepared = false;
     bool FSettingScroll = false;
 };
 

@@ -86,15 +86,7 @@ void TTranslateCoordsForm::ApplyTransformation() {
     const double ax = RotXCheck->isChecked() ? num(RotXEdit) * M_PI / 180 : 0;
     const double ay = RotYCheck->isChecked() ? num(RotYEdit) * M_PI / 180 : 0;
     const double az = RotZCheck->isChecked() ? num(RotZEdit) * M_PI / 180 : 0;
-    auto mol = GetCurMolData();
-    if (TranslateCheck->isChecked()) mol->MoveCoords(shift);
-    if (RotXCheck->isChecked()) mol->RotateCoords(RotateMatrixByx(BlankMatrix(), ax));
-    if (RotYCheck->isChecked()) mol->RotateCoords(RotateMatrixByy(BlankMatrix(), ay));
-    if (RotZCheck->isChecked()) mol->RotateCoords(RotateMatrixByz(BlankMatrix(), az));
-    ApplyMolDataCoords(*mol);
-    // Its own undo step, rather than a new name on the previous one.
-    AtomsChanged(false, "Translate/rotate atomic coordinates");
-    if (UpdatePic) UpdatePic();
+    TranslateRotateCurrentMolecule(shift, {ax, ay, az});
 }
 
 TTranslateCoordsForm& TranslateCoordsForm() {

@@ -1,16 +1,13 @@
 #pragma once
 // "Confirm changes in the tables of possible bond lengths": the proposed changes of the bond
 // table, row by row, for the command that adapts the table to the drawn bonds.
-#include "molecule/moldecl_u.h"
+#include "molecule/bondtableedit.h"
 
 #include <QDialog>
 #include <vector>
 
 class QPushButton;
 class TOriginGrid;
-
-// Index of a change flag: first element, second element, bond type.
-inline int BondChangeIndex(int e1, int e2, int typ) { return (e1 * kElementsCount + e2) * 5 + typ; }
 
 class TConfirmBondLenChangesForm : public QDialog {
     Q_OBJECT

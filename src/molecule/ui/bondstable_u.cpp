@@ -4,6 +4,7 @@
 #include "foundation/textnumbers.h"
 #include "foundation/ui/FormPlacement_u.h"
 #include "molecule/Molecules.h"
+#include "molecule/bondtableedit.h"
 #include "molecule/chemdata_u.h"
 #include "molecule/ui/MolWindowHooks_u.h"
 
@@ -23,12 +24,6 @@ TBondsTableForm* gBondsTableForm = nullptr;
 TCheckListDialogForm* gCheckListDialogForm = nullptr;
 const char* const kTypeNames[5] = {"Single", "Aromatic", "Double", "Triple", "H-bond"};
 constexpr double kDeg = 180.0 / M_PI;
-
-int KindOfType(const TPossibleBondData& d, int typ) {
-    for (int k = 0; k < d.typescount; ++k)
-        if (d.types[k].typ == typ) return k;
-    return -1;
-}
 
 bool ReadNumber(const QLineEdit* e, double& v) { return TryStrToFloat(e->text().trimmed().toStdString(), v); }
 } // namespace bondstable_detail
@@ -182,13 +177,7 @@ TBondsTableForm::TBondsTableForm(QWidget* parent) : QDialog(parent) {
 
 void TBondsTableForm::Proceed() {
     EnsureBondsDataReady();
-    const std::vector<int> brutto = GetCurBruttoAsAtomsArr();
-    std::vector<int> elements;
-    for (int e = 0; e < int(brutto.size()); ++e)
-        if (brutto[e] > 0) elements.push_back(e);
-    FEditingBonds.clear();
-    for (size_t i = 0; i < elements.size(); ++i)
-        for (size_t j = i; j < elements.size(); ++j) FEditingBonds.push_back({elements[i], elements[j]});
+    FEditingBonds = ElementPairsOfFormula(GetCurBruttoAsAtomsArr());
     // Pairs beyond the window's rows are not offered.
     FEditingBondsCount = std::min(int(FEditingBonds.size()), int(FAllComponentsCount));
     if (!FOldBondsDataAlreadySaved) {
@@ -237,7 +226,7 @@ void TBondsTableForm::FillRow(int r) {
     const TPossibleBondData& d = PossibleBondsData.Bonds(e1, e2);
     const bool byvalence = BondTypeCombo->currentIndex() > 0;
     for (int t = 0; t < 5; ++t) {
-        const int k = bondstable_detail::KindOfType(d, t);
+        const int k = BondKindIndex(d, t);
         row.present[t] = k >= 0;
         row.maxedit[t]->setText(k >= 0 ? QString::fromStdString(FloatToStr(std::sqrt(d.types[k].maxvalue2))) : "-");
         bool enabled = row.present[t];
@@ -287,37 +276,17 @@ void TBondsTableForm::UpdateBondsData() {
     for (int r = 0; r < FEditingBondsCount; ++r) {
         const TBondsTableRow& row = FComponents[r];
         const auto [e1, e2] = FEditingBonds[r];
-        const TPossibleBondData old = p.Bonds(e1, e2);
-        TPossibleBondData d;
+        std::array<std::optional<double>, 5> longest;
         for (int t = 0; t < 5; ++t) {
             double mx;
-            if (!row.present[t] || !bondstable_detail::ReadNumber(row.maxedit[t], mx)) continue;
-            TPossibleBondTypeData& kind = d.types[d.typescount++];
-            kind.typ = TBondType(t);
-            kind.maxvalue2 = mx * mx;
-            const int k = bondstable_detail::KindOfType(old, t);
-            kind.standardvalue = k >= 0 ? old.types[k].standardvalue : std::sqrt(std::max(mx * mx - 0.15, 0.01));
+            if (row.present[t] && bondstable_detail::ReadNumber(row.maxedit[t], mx)) longest[t] = mx;
         }
-        FinalizeBondsData(d);
-        p.Bonds(e1, e2) = d;
+        p.Bonds(e1, e2) = BondDataFromLongest(p.Bonds(e1, e2), longest);
     }
     DiagExtendBondsData(p);
 }
 
-void TBondsTableForm::UpdateStandBondLengthsByOldData() {
-    TPossibleBondsDataList& p = PossibleBondsData;
-    for (int i = 0; i < kElementsCount; ++i)
-        for (int j = 0; j < kElementsCount; ++j) {
-            TPossibleBondData& d = p.Bonds(i, j);
-            const TPossibleBondData& old = FOldPossibleBondsData.Bonds(i, j);
-            for (int k = 0; k < d.typescount; ++k) {
-                const int ok = bondstable_detail::KindOfType(old, d.types[k].typ);
-                d.types[k].standardvalue = ok >= 0 && old.types[ok].standardvalue >= 0
-                                               ? old.types[ok].standardvalue
-                                               : std::sqrt(std::max(d.types[k].maxvalue2 - 0.15, 0.01));
-            }
-        }
-}
+void TBondsTableForm::UpdateStandBondLengthsByOldData() { KeepStandardBondLengths(PossibleBondsData, FOldPossibleBondsData); }
 
 void TBondsTableForm::Rebond() {
     CountBonds(true);

@@ -8,7 +8,6 @@
 #include "render/lighting3d.h"
 
 #include <QCheckBox>
-#include <cctype>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,45 +16,8 @@
 std::function<void()> MarkVariesTemporaryHook;
 
 namespace zmateditor_detail {
-constexpr int kMaxEqualSigns = 200;
 Tfrmzmateditor* gZmatEditorForm = nullptr;
 } // namespace zmateditor_detail
-
-std::vector<std::string> SplitParameterStatements(const std::string& text) {
-    std::vector<std::string> res;
-    std::string line;
-    auto flush = [&] {
-        std::string s;
-        for (char c : line)
-            if (static_cast<unsigned char>(c) > 32) s += char(std::tolower(static_cast<unsigned char>(c)));
-        line.clear();
-        if (s.empty()) return;
-        std::vector<std::string> parts;
-        size_t from = 0;
-        for (size_t eq; (eq = s.find('=', from)) != std::string::npos; from = eq + 1) parts.push_back(s.substr(from, eq - from));
-        if (parts.empty()) {
-            res.push_back(s); // fails when read
-            return;
-        }
-        if (int(parts.size()) > zmateditor_detail::kMaxEqualSigns) throw EQuorvantaError("Incorrect parameters string!");
-        const std::string value = s.substr(from);
-        for (const std::string& p : parts) res.push_back(p + "=" + value);
-    };
-    for (char c : text) {
-        if (c == '\n' || c == '\r')
-            flush();
-        else
-            line += c;
-    }
-    flush();
-    return res;
-}
-
-std::vector<TValuedVari> ReadParameterStatements(const std::string& text, int atomscount) {
-    std::vector<TValuedVari> res;
-    for (const std::string& st : SplitParameterStatements(text)) res.push_back(VariFromString(st, atomscount));
-    return res;
-}
 
 Tfrmzmateditor::Tfrmzmateditor(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Console Editor");
@@ -94,12 +56,7 @@ bool Tfrmzmateditor::ApplyText() {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
     }
-    AddSomeRandom();
-    SetVariesValue(varies, int(varies.size()), true);
-    // The new geometry is one undo step; rebonding follows the check box.
-    if (RebondCheck->isChecked()) CountBonds(false);
-    AtomsChanged(false, "Set parameters");
-    InstantVaries.AddVaries(varies, int(varies.size()));
+    SetParameterValues(varies, RebondCheck->isChecked());
     if (MarkVariesTemporaryHook) MarkVariesTemporaryHook();
     if (AtomsCount > 0) {
         FitViewToMolecule();

@@ -12,12 +12,6 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
-// Splits the text into statements: blanks and control characters dropped, lower case,
-// "p1=p2=...=value" paired into "p1=value", "p2=value"; blank lines skipped.
-std::vector<std::string> SplitParameterStatements(const std::string& text);
-// Reads every statement; raises "Incorrect parameters string!" before anything changes.
-std::vector<TValuedVari> ReadParameterStatements(const std::string& text, int atomscount);
-
 // The main window marks the shown parameters as temporary (shown until the next change).
 extern std::function<void()> MarkVariesTemporaryHook;
 

@@ -17,13 +17,6 @@
 namespace addobjects_detail {
 TAddObjectsForm* gAddObjectsForm = nullptr;
 
-std::string ArrowLine(const char* from, const char* to) {
-    return std::string("Vector   ") + from + "   " + to +
-           "   Single   \"\"   Width  0.036   PLength  0.120   PWidth 0.096"
-           "   CAmbR  1.000   CAmbG  0.502   CAmbB  0.000   CDiffR  1.000   CDiffG  0.502   CDiffB  0.000"
-           "   CSpecR  0.200   CSpecG  0.200   CSpecB  0.200   CShin  2.732   Solid   LPos   1.2   LHeight   0.5";
-}
-
 std::vector<std::string> TextLines(const QString& text) {
     std::vector<std::string> lines;
     for (const QString& l : text.split('\n')) {
@@ -34,25 +27,6 @@ std::vector<std::string> TextLines(const QString& text) {
     return lines;
 }
 } // namespace addobjects_detail
-
-std::string AddObjectsExampleText() {
-    using addobjects_detail::ArrowLine;
-    const char* p1 = "0.375694278124729   -1.09058562660018   1.24547987839959E-5";
-    const char* p2 = "-2.37915765477098   -1.46708306959339   -2.14801790309138E-5";
-    const char* p3 = "-2.00436217213414   1.26183741306217   -1.85327436573249E-5";
-    const char* p4 = "0.750489760766566   1.63833485605538   1.54022341575848E-5";
-    std::string s;
-    s += ArrowLine(p1, p2) + "\n";
-    s += ArrowLine(p2, p3) + "\n";
-    s += ArrowLine(p3, p4) + "\n";
-    s += ArrowLine(p4, p1) + "\n";
-    s += ArrowLine("-0.814233946003287   0.0856233976759946   0", "-0.814233946003287   0.0856233976759946   1.5") + "\n";
-    s += "Plane      -3   -2.5   -0.5   1.5   -2.5   -0.5   1.5   2.5   -0.5   -3   2.5   -0.5    Transp"
-         "   CAmbR  0.800   CAmbG  1.000   CAmbB  0.600   CDiffR  0.000   CDiffG  0.000   CDiffB  0.000"
-         "   CSpecR  0.000   CSpecG  0.000   CSpecB  0.000   CShin  0.000\n";
-    s += "Label      -0.480916007   0.012218705   1.236905624   0.2   \"Text\"";
-    return s;
-}
 
 TAddObjectsForm::TAddObjectsForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Add custom vectors and planes");
@@ -81,7 +55,7 @@ TAddObjectsForm::TAddObjectsForm(QWidget* parent) : QDialog(parent) {
     l->addWidget(CloseButton, 2, 5);
     resize(760, 360);
     connect(ExampleButton, &QPushButton::clicked, this,
-            [this] { Memo->setPlainText(QString::fromStdString(AddObjectsExampleText())); });
+            [this] { Memo->setPlainText(QString::fromStdString(ShownObjectsExampleText())); });
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (ApplyText()) close();
     });

@@ -2,13 +2,9 @@
 // "Add custom vectors and planes": the user's arrows, planes and labels of the picture edited
 // as text.
 #include <QDialog>
-#include <string>
 
 class QPlainTextEdit;
 class QPushButton;
-
-// The built-in example: five arrows, a plane and a label.
-std::string AddObjectsExampleText();
 
 class TAddObjectsForm : public QDialog {
     Q_OBJECT

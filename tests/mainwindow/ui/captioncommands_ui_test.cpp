@@ -1,5 +1,5 @@
-#include "mainwindow/ui/EditCommands_u.h"
 #include "MainFormFixture.h"
+#include "mainwindow/ui/EditCommands_u.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "mainwindow/ui/MainForm.h"
@@ -10,9 +10,9 @@
 #include "platform/Notifier.h"
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
+#include "render/schemes_u.h"
 #include "results/resultdata_u.h"
 #include "scene/overlayobjects.h"
-#include "scene/schemes_u.h"
 #include "scene/putinglabels.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "mainwindow/ui/MainForm.h"
 #include "MainFormFixture.h"
+#include "mainwindow/ui/MainForm.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "foundation/ui/OriginGrid_u.h"
@@ -17,12 +17,12 @@
 #include "mainwindow/ui/ShellCommands_u.h"
 #include "results/ui/SourceView.h"
 #include "molecule/Molecules.h"
-#include "render/lighting3d.h"
+#include "molecule/atombondclasses_u.h"
 #include "platform/Notifier.h"
+#include "render/lighting3d.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 #include "scene/SchemeProps_u.h"
-#include "scene/atombondclasses_u.h"
 
 #include <QApplication>
 #include <QCheckBox>

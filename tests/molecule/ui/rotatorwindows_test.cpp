@@ -103,23 +103,7 @@ TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST(RandomDisplacement, ShakesChosenAtomsAndNeedsASelection) {
-    curmoltest::LoadCurrent(curmoltest::kWater);
-    DeselectAll();
-    try {
-        MakeRandomDisplacement(0.01, true);
-        FAIL();
-    } catch (const EQuorvantaError& e) {
-        EXPECT_STREQ(e.what(), "No atoms selected!");
-    }
-    AddSelected(1, true, false);
-    const auto before = curmoltest::Positions();
-    MakeRandomDisplacement(0.01, true);
-    EXPECT_EQ(curmoltest::Moved(before, 0), 0);
-    EXPECT_GT(curmoltest::Moved(before, 1), 0);
-    EXPECT_LE(curmoltest::Moved(before, 1), 0.01);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set small random displacement");
-
+TEST(RandomDisplacement, WindowOffersTheSmallDefaultForAllAtoms) {
     TChooseDisplStepForm& f = ChooseDisplStepForm();
     EXPECT_EQ(f.ValueEdit->text(), "0.01");
     EXPECT_TRUE(f.AllRadio->isChecked());

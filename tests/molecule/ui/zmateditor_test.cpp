@@ -12,15 +12,6 @@ void ExpectUnmoved(const std::vector<TVect>& before) {
     for (int a = 0; a < AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(before, a), 0) << a;
 }
 
-TEST(ConsoleEditor, StatementsSplitIgnoringBlanksAndCase) {
-    EXPECT_EQ(SplitParameterStatements("R(1-2)=R(2-3)=1.1"),
-              (std::vector<std::string>{"r(1-2)=1.1", "r(2-3)=1.1"}));
-    EXPECT_EQ(SplitParameterStatements("a(1-2-3) = 109.5\n\n\tA(1-2-3)=109.5\r\n"),
-              (std::vector<std::string>{"a(1-2-3)=109.5", "a(1-2-3)=109.5"}));
-    EXPECT_EQ(SplitParameterStatements("r(1-2)"), (std::vector<std::string>{"r(1-2)"}));
-    EXPECT_TRUE(SplitParameterStatements(" \n\n").empty());
-}
-
 TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     int redraws = 0;

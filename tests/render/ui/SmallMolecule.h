@@ -2,7 +2,7 @@
 // A small molecule (ethanol) built directly as scene figures.
 #include "render/drawmol.h"
 #include "render/lighting3d.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 #include <vector>
 

@@ -1,19 +1,21 @@
 #pragma once
 // Atoms and bonds of the current molecule as scene objects: position and element, label,
 // selection and visibility flags, and the style in force. The scene build adds their figures.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/geometry.h"
-#include "molecule/BasicMolDecl_styles.h"
 #include "molecule/chemdata_u.h"
+#include "render/atombondstyles.h"
 #include "render/picsandcaptions.h"
 #include "render/spheres3d.h"
 
 class T3dfigure;
 class TSphere;
 class TCylinder;
+class TScheme;
 
 class TAtom {
 public:
@@ -106,6 +108,10 @@ public:
     void GenerateToScene();
     bool PointInSelf(double vx, double vy, double& z);
 };
+
+// While display schemes are mixed, the scheme of slot `slot` of the scheme list (null when schemes
+// are not mixed or the slot is empty); the scheme list installs it.
+extern std::function<const TScheme*(int slot)> MixedSchemeOfSlot;
 
 // Offsets of cylnum parallel cylinders of radius cylrad around the z axis.
 void SetCylsToRound(double cylrad, int cylnum, std::vector<TVect>& cyls);

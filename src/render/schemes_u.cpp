@@ -1,4 +1,4 @@
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
 
 #include "foundation/MyStreams_u.h"
 #include "foundation/simplefuncs.h"

@@ -1,10 +1,11 @@
-#include "scene/atombondclasses_u.h"
+#include "molecule/atombondclasses_u.h"
 
 #include "molecule/Molecules.h"
 #include "molecule/VanRadiiTables_u.h"
 #include "render/drawmol.h"
-#include "scene/SchemeProps_u.h"
-#include "scene/schemes_u.h"
+#include "render/schemes_u.h"
+
+std::function<const TScheme*(int slot)> MixedSchemeOfSlot;
 
 TAtom::TAtom() {
     caption.Assign(DrawScheme().captionstyle);
@@ -18,10 +19,9 @@ const TAtomTypeInfo& TAtom::GetSourceStyle() const {
 
 void TAtom::UpdateCurStyle() {
     const int el = typ < kElementsCount ? typ : 0;
+    const TScheme* mixed = MixedSchemeOfSlot ? MixedSchemeOfSlot(FSchemeApplied) : nullptr;
     if (FIndividStyle) FCurStyle.Assign(*FIndividStyle);
-    else if (SchemesData.MixedSchemesMode && FSchemeApplied >= 0 && FSchemeApplied < SchemesData.SchemesCount &&
-             SchemesData.schemes[FSchemeApplied])
-        FCurStyle.Assign(SchemesData.schemes[FSchemeApplied]->atomsinfo[el]);
+    else if (mixed) FCurStyle.Assign(mixed->atomsinfo[el]);
     else FCurStyle.Assign(DrawScheme().atomsinfo[el]);
     if (Selected && !DrawScheme().SelectAtomsWithBorder) {
         const bool transparent = FCurStyle.Surf.transparent;

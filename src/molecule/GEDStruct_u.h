@@ -1,8 +1,7 @@
 #pragma once
 // A gas-electron-diffraction structure made from a Z-matrix: its lines and parameters, the
-// element and Cartesian position of every line, and the distance terms between lines.
-//
-// This unit is built into the molecule library, whose Z-matrix writers use it.
+// element and Cartesian position of every line, and the distance terms between lines
+// (the Z-matrix writers use it).
 #include <string>
 #include <vector>
 

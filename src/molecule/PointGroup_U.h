@@ -2,8 +2,7 @@
 // Molecular point groups: a group built from its Schoenflies name holds its generating
 // operations (3x3 matrices in its own frame, main axis along z), its display elements and
 // the orientation matrix FSpecMatrix that places it on a molecule (group frame -> molecule).
-//
-// This unit is built into the molecule library, whose symmetry code tests and imposes groups.
+// The symmetry code tests and imposes groups with it.
 #include <array>
 #include <cstdint>
 #include <string>

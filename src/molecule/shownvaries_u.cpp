@@ -1,4 +1,4 @@
-#include "scene/shownvaries_u.h"
+#include "molecule/shownvaries_u.h"
 
 TVisVariInfo NewVisVariInfo(const TVariInfo& vari) {
     TVisVariInfo res;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tools/PointGroup_U.h"
+#include "molecule/PointGroup_U.h"
 
 namespace {
 

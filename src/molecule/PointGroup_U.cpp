@@ -1,4 +1,4 @@
-#include "tools/PointGroup_U.h"
+#include "molecule/PointGroup_U.h"
 
 #include <cctype>
 #include <cmath>

@@ -4,7 +4,7 @@
 // rules of the 2D (structural-formula) style. A new scheme is a blank template;
 // usable schemes come from scheme files or copies.
 #include "foundation/geometry.h"
-#include "molecule/BasicMolDecl_styles.h"
+#include "render/atombondstyles.h"
 #include "render/declarationsforbitmap.h"
 #include "render/picsandcaptions.h"
 

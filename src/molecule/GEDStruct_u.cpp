@@ -1,4 +1,4 @@
-#include "tools/GEDStruct_u.h"
+#include "molecule/GEDStruct_u.h"
 
 #include <algorithm>
 #include <cmath>
