@@ -1,5 +1,7 @@
 #include "molecule/ui/MolWindowHooks_u.h"
 
+#include "molecule/Molecules.h"
+#include "render/lighting3d.h"
 
 #include <algorithm>
 #include <cmath>
