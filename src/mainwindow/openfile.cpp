@@ -13,6 +13,7 @@
 #include "readers/moltext_u.h"
 #include "readers/msihin_u.h"
 #include "results/gaussreader_u.h"
+#include "results/loadlines_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 #include "results/resultsreplaced_u.h"
@@ -97,35 +98,9 @@ bool TMainWindowCore::ConvertCheckpoint(std::string& name) {
     return true;
 }
 
-// Loads a file into the list; above `threshold` bytes under the progress window with
-// its Stop button. False when stopped: the list is then emptied (part of a file is
-// not the file).
-namespace openfile {
-bool LoadLinesStoppable(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold) {
-    list.Clear();
-    bool stopped = false;
-    if (size > threshold) {
-        TProgressShowForm& form = ProgressShowForm();
-        form.PrepareWithCaption(1, "Opening big file", "Stop");
-        TFinishGuard<TProgressShowForm> finish(form);
-        list.LoadFromFile(name, size, [&form, &stopped](double done) {
-            if (form.OutProc(done)) stopped = true;
-            return stopped;
-        });
-    } else {
-        list.LoadFromFile(name, size);
-    }
-    if (stopped || FProgramStopped) {
-        list.Clear();
-        return false;
-    }
-    return true;
-}
-} // namespace openfile
-
 bool TMainWindowCore::UpdateTempFile() {
     if (!FTempSourceList) FTempSourceList = std::make_unique<TParserList>();
-    if (!openfile::LoadLinesStoppable(*FTempSourceList, FCurFile, ResultData->FSourceFileSize, ProgressThreshold)) {
+    if (!LoadLinesStoppable(*FTempSourceList, FCurFile, ResultData->FSourceFileSize, ProgressThreshold)) {
         FTempSourceListSelLines.clear();
         FTempSourceFile.clear();
         FHasBeenOpenedFile = false;
@@ -367,7 +342,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
             // As TResultData::AddFromFile, with a loading that can be stopped.
             TParserList list;
             if (!mwcore::FileExists(n)) throw std::runtime_error("File not found: " + n);
-            if (!openfile::LoadLinesStoppable(list, n, mwcore::FileSize64(n), ProgressThreshold)) {
+            if (!LoadLinesStoppable(list, n, mwcore::FileSize64(n), ProgressThreshold)) {
                 stopped = true;
                 break;
             }
