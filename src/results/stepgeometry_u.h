@@ -215,6 +215,8 @@ public:
     void SetSCFCycles(const TDoubleArray* values);
     void AddSCFCycles(const TDoubleArray* values);
     void SetMOEnergiesCount(int newalphacount, int newbetacount);
+    // The MO-energy table from the canonical alpha and beta orbital sets.
+    void UpdateMOEnergiesByOrbitals();
 
     bool ExtractEnergyFromConspect(const std::string& str, int strbeg, int encharscount, int enpos);
     TRotMatrix GetRotMatrixFromLatticeVects() const;
