@@ -21,13 +21,22 @@ struct TMoldenMO {
     bool HasOcc = false;
     double Occ = 0;
     std::vector<double> Coefs;
+    std::vector<int> Index;  // the AO number each coefficient line gives
 };
 
 // A coefficient line: exactly an integer and a number.
-bool CoefLine(std::string_view line, double& value) {
+bool CoefLine(std::string_view line, int& index, double& value) {
     const std::vector<std::string_view> w = SeekStringViews(line, 4);
-    int n = 0;
-    return w.size() == 2 && TryStrToInt(w[0], n) && TryStrToFloatFree(w[1], value);
+    return w.size() == 2 && TryStrToInt(w[0], index) && TryStrToFloatFree(w[1], value);
+}
+
+// True when some MO leaves out AO numbers (a producer that writes only the
+// non-zero coefficients): its coefficients then go to the AOs they name.
+bool SparseMOs(const std::vector<TMoldenMO>& mos) {
+    for (const TMoldenMO& mo : mos)
+        for (size_t i = 0; i < mo.Index.size(); ++i)
+            if (mo.Index[i] != int(i) + 1) return true;
+    return false;
 }
 
 // Column (1-based) where the line's first word starts, 0 for a blank line.
@@ -78,7 +87,11 @@ std::vector<TMoldenMO> ReadMoldenMOs(const TParserList& list, int begline, int l
         }
         int l = coefbeg;
         double v = 0;
-        for (; l <= lastline && CoefLine(list.LineView(l), v); ++l) mo.Coefs.push_back(v);
+        int index = 0;
+        for (; l <= lastline && CoefLine(list.LineView(l), index, v); ++l) {
+            mo.Coefs.push_back(v);
+            mo.Index.push_back(index);
+        }
         if (step) step->AddSourceLineStrip(list, st, std::max(st, l - 1));
         mos.push_back(std::move(mo));
     }
@@ -136,9 +149,19 @@ void TOrbitalsMatrixList::ReadMolden(const TParserList& list, int begline, int l
     }
     const bool two = anybeta && !mixed;
     SetCount(two ? 2 : 1);
-    const int aocount = static_cast<int>(mos[0].Coefs.size());
-    for (const TMoldenMO& mo : mos)
-        if (static_cast<int>(mo.Coefs.size()) != aocount) MarkJobReadError();
+    const bool sparse = SparseMOs(mos);
+    int aocount = static_cast<int>(mos[0].Coefs.size());
+    if (sparse) {
+        aocount = 0;
+        for (const TMoldenMO& mo : mos)
+            for (int i : mo.Index) aocount = std::max(aocount, i);
+    }
+    for (const TMoldenMO& mo : mos) {
+        if (!sparse && static_cast<int>(mo.Coefs.size()) != aocount) MarkJobReadError();
+        if (sparse)
+            for (size_t i = 0; i < mo.Index.size(); ++i)
+                if (mo.Index[i] < 1 || (i > 0 && mo.Index[i] <= mo.Index[i - 1])) MarkJobReadError();
+    }
     for (int s = 0; s < FCount; ++s) {
         const size_t beg = two && s == 1 ? firstbeta : 0;
         const size_t end = two && s == 0 ? firstbeta : mos.size();
@@ -157,8 +180,13 @@ void TOrbitalsMatrixList::ReadMolden(const TParserList& list, int begline, int l
                 r.HasMixedSpinData = true;
                 r.MixedSpinDataBeta = src.Beta;
             }
-            const size_t n = std::min(src.Coefs.size(), size_t(aocount));
-            for (size_t i = 0; i < n; ++i) m.Coef(int(i), int(k - beg)) = src.Coefs[i];
+            if (sparse) {
+                for (size_t i = 0; i < src.Coefs.size(); ++i)
+                    if (src.Index[i] >= 1 && src.Index[i] <= aocount) m.Coef(src.Index[i] - 1, int(k - beg)) = src.Coefs[i];
+            } else {
+                const size_t n = std::min(src.Coefs.size(), size_t(aocount));
+                for (size_t i = 0; i < n; ++i) m.Coef(int(i), int(k - beg)) = src.Coefs[i];
+            }
         }
         m.FSecName = s == 0 ? "ALPHA SET" : "BETA SET";
         m.FIsBeta = s == 1;
