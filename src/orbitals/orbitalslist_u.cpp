@@ -13,6 +13,7 @@ void TOrbitalsMatrixList::Clear() {
     FCenters.Clear();
     FAtoms.Clear();
     FName.clear();
+    FTablesWithoutBasis = false;
     if (FHasOwnBasisData) delete FBasisData;
     if (FHasOwnBasisData) FBasisData = nullptr;
     FHasOwnBasisData = false;

@@ -289,6 +289,10 @@ void FindReadPopFromGaussList(TStepGeometry& step, const TParserList& list, int 
             step.forbitals->FindReadGauss(list, curlast, poplast);
             step.forbitals->AssignBasisData();
             if (!step.FHasMOEnergies) step.UpdateMOEnergiesByOrbitals();
+        } else if (step.forbitals) {
+            step.forbitals->FTablesWithoutBasis =
+                list.FindCopiesFromTo({{"Molecular Orbital Coefficients", 6}, {"Alpha Molecular Orbital Coefficients", 6}},
+                                      curlast, poplast, foundnum) >= 0;
         }
         bool g09format = false, g09dsection = false;
         int h = r.FindReadPopSection(0, curlast, poplast, g09format, g09dsection);

@@ -29,6 +29,10 @@ struct TMOSetEnergies {
 // A step's molecular-orbital sets.
 class TStepOrbitalsBase {
 public:
+    // An output printed an orbital table but no basis set to read it with
+    // (the orbital error text then names the missing basis set).
+    bool FTablesWithoutBasis = false;
+
     virtual ~TStepOrbitalsBase() = default;
     virtual void Clear() = 0;
     virtual bool OrbExisting() const = 0;

@@ -3,7 +3,9 @@
 // registered, the analytic AO overlap (Obara-Saika, written here apart from
 // the program's code) and the orthonormality of MO sets, and a small reader
 // of the reference values of the independent parser.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -42,6 +44,59 @@ inline TParserList LoadList(const std::string& path) {
     TParserList l;
     l.LoadFromFile(path);
     return l;
+}
+
+inline std::string Fmt(const char* f, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+
+// A Gaussian table of `aos` AOs (an s row, then p rows) and `mos` MOs, five
+// per block, three header lines, after the given section header.
+inline TParserList GaussTable(int aos, int mos, const std::string& header = "     Molecular Orbital Coefficients:",
+                              TParserList l = TParserList()) {
+    l.Add(header);
+    for (int b = 0; b * 5 < mos; ++b) {
+        std::string nums = std::string(21, ' '), syms = std::string(21, ' '), ev = "     Eigenvalues --  ";
+        for (int j = b * 5; j < std::min(mos, b * 5 + 5); ++j) {
+            nums += Fmt("%10.0f", j + 1);
+            syms += j < 3 ? "   (A1)--O" : "   (B2)--V";
+            ev += Fmt("%10.5f", -1.0 + 0.1 * j);
+        }
+        l.Add(nums);
+        l.Add(syms);
+        l.Add(ev);
+        for (int i = 0; i < aos; ++i) {
+            std::string row = i == 0 ? "   1 1   C  1S       " : Fmt("%4.0f", i + 1) + "        2PX      ";
+            for (int j = b * 5; j < std::min(mos, b * 5 + 5); ++j) row += Fmt("%10.5f", 0.01 * (i + 1) + j);
+            l.Add(row);
+        }
+    }
+    return l;
+}
+
+// A GAMESS table of `aos` AOs (s rows) and `mos` MOs, `cols` per block,
+// after the given marker lines.
+inline void AddGamessTable(TParserList& l, int aos, int mos, int cols, double shift = 0) {
+    for (int b = 0; b * cols < mos; ++b) {
+        l.Add("");
+        std::string nums(15, ' '), ev(15, ' '), syms(15, ' ');
+        for (int j = b * cols; j < std::min(mos, b * cols + cols); ++j) {
+            nums += Fmt("%8.0f   ", j + 1);
+            ev += Fmt("%11.4f", -1.0 + 0.1 * j + shift);
+            syms += "      A    ";
+        }
+        l.Add(nums);
+        l.Add(ev);
+        l.Add(syms);
+        for (int i = 0; i < aos; ++i) {
+            std::string row = Fmt("%5.0f", i + 1) + "  H" + Fmt("%3.0f", i + 1) + "  S";
+            for (int j = b * cols; j < std::min(mos, b * cols + cols); ++j)
+                row += Fmt("%11.6f", (i == j ? 1.0 : 0.0) + 0.001 * j + shift);
+            l.Add(row);
+        }
+    }
 }
 
 inline TOrbitalsMatrixList* Orbitals(const TStepGeometry& g) {

@@ -10,13 +10,8 @@
 
 namespace {
 
+using orbtest::GaussTable;
 using orbtest::ListOf;
-
-std::string Fmt(const char* f, double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, f, v);
-    return b;
-}
 
 TEST(MatrixGamessTest, AsterisksAndAtomNumbersBeyond99) {
     TParserList list = ListOf({
@@ -64,29 +59,6 @@ TEST(MatrixGamessTest, UnreadableCoefficientLosesThisSetOnly) {
     m.ReadGamess(list, 3, 1, 1);
     EXPECT_FALSE(m.MatExisting);
     EXPECT_TRUE(job.FSignificantReadError);
-}
-
-// A Gaussian table of `aos` AOs and `mos` MOs, five per block, three header lines.
-TParserList GaussTable(int aos, int mos) {
-    TParserList l;
-    l.Add("     Molecular Orbital Coefficients:");
-    for (int b = 0; b * 5 < mos; ++b) {
-        std::string nums = std::string(21, ' '), syms = std::string(21, ' '), ev = "     Eigenvalues --  ";
-        for (int j = b * 5; j < std::min(mos, b * 5 + 5); ++j) {
-            nums += Fmt("%10.0f", j + 1);
-            syms += j < 3 ? "   (A1)--O" : "   (B2)--V";
-            ev += Fmt("%10.5f", -1.0 + 0.1 * j);
-        }
-        l.Add(nums);
-        l.Add(syms);
-        l.Add(ev);
-        for (int i = 0; i < aos; ++i) {
-            std::string row = i == 0 ? "   1 1   C  1S       " : Fmt("%4.0f", i + 1) + "        2PX      ";
-            for (int j = b * 5; j < std::min(mos, b * 5 + 5); ++j) row += Fmt("%10.5f", 0.01 * (i + 1) + j);
-            l.Add(row);
-        }
-    }
-    return l;
 }
 
 TEST(MatrixGaussTest, TwelveMOsInThreeBlocks) {
