@@ -130,16 +130,19 @@ void TMoldenReader::ReadSCFConv(TStepGeometry& orbgeom) {
     orbgeom.SetSCFCycles(&values);
 }
 
-// The blocks of a [GEOMETRIES] XYZ section; false when an atom count differs.
+// The blocks of a [GEOMETRIES] XYZ section; false when an atom count differs
+// (the steps read before it are kept).
 bool TMoldenReader::ReadGeometries(int header) {
     int l = header + 1;
+    bool complete = true;
     while (l <= last) {
         const std::string_view s = list.LineView(l);
         int n = 0;
         if (s.find('[') != std::string_view::npos || !TryStrToInt(CuttenStringView(s), n)) break;
         if (n != atomcount) {
             job.FSignificantReadError = true;
-            return false;
+            complete = false;
+            break;
         }
         if (l + 1 + n > last) break;
         TStepGeometry& g = *job.AddStep();
@@ -170,7 +173,7 @@ bool TMoldenReader::ReadGeometries(int header) {
         job.fScanBorders[0].lastgeometry = job.fGeometriesCount - 1;
         job.ftype = job.ftype == jtfreq ? jtoptfreq : jtopt;
     }
-    return true;
+    return complete;
 }
 
 void TMoldenReader::ReadGeoConv() {

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "TestData.h"
+#include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
+#include "molecule/chemdata_u.h"
 #include "orbitals/orbitalslist_u.h"
 #include "qvdumptext.h"
 #include "readers/readerregistry_u.h"
@@ -104,6 +107,48 @@ inline TOrbitalsMatrixList* Orbitals(const TStepGeometry& g) {
 }
 
 inline TBasisData* Basis(const TJobData& j) { return dynamic_cast<TBasisData*>(j.FBasisData.get()); }
+
+struct TOrcaRun {
+    std::unique_ptr<TResultData> data = std::make_unique<TResultData>();
+    TJobData* job = nullptr;
+    TStepGeometry* step = nullptr;
+    TParserList list;
+};
+
+// The ORCA pieces as the ORCA job reader will call them: atoms, the basis
+// listing, the orbital tables of the step, binding and the sign correction.
+// With `lasttable` the last basis listing and orbital table of the file are read.
+inline std::unique_ptr<TOrcaRun> RunOrca(const std::string& relative, bool lasttable = false) {
+    RegisterAllReaders();
+    auto r = std::make_unique<TOrcaRun>();
+    r->list = LoadList(qvtest::TestDataFile(relative).string());
+    const TParserList& l = r->list;
+    r->job = r->data->NewJob();
+    r->step = r->job->fMainGeometry.get();
+    auto find = [&](const char* marker) {
+        const TIntArray all = l.FindAllCopiesFromTo(marker, 1, 0, l.Count() - 1);
+        return all.fcount == 0 ? -1 : lasttable ? all[all.fcount - 1] : all[0];
+    };
+    const int mo = find("MOLECULAR ORBITALS");
+    const int basisline = find("BASIS SET INFORMATION");
+    int c = l.FindCopyFromTo("CARTESIAN COORDINATES (ANGSTROEM)", 1, 0, l.Count() - 1);
+    if (lasttable) c = l.FindCopyFromToUD("CARTESIAN COORDINATES (ANGSTROEM)", 1, mo, 0);
+    for (int k = c + 2; k < l.Count() && StringFilled(l.LineView(k)); ++k) {
+        const std::vector<std::string> w = SeekStrings(l.LineView(k));
+        r->job->fatoms.Add(GetAtomCharge(w[0]));
+        r->step->Add({StrToFloat(w[1]), StrToFloat(w[2]), StrToFloat(w[3])});
+    }
+    TBasisData* basis = Basis(*r->job);
+    basis->ReadFromOrcaList(l, basisline, l.Count() - 1);
+    TOrbitalsMatrixList* orbs = Orbitals(*r->step);
+    orbs->FindReadOrca(l, mo, l.Count() - 1);
+    orbs->SetSourceData(r->step, r->job->fatoms, basis);  // the step reader
+    orbs->UpdateExisting();
+    orbs->SetSourceData(r->step, r->job->fatoms, basis);  // the job reader, once the job is read
+    orbs->AssignBasisData();
+    orbs->AlterCoefsForOrcaFGHFuncs();
+    return r;
+}
 
 // ---- Analytic overlap of Cartesian Gaussian primitives (Obara-Saika)
 

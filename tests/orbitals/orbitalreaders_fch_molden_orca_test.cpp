@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
-#include "foundation/textnumbers.h"
-#include "foundation/withtextsimple.h"
-#include "molecule/chemdata_u.h"
 #include "orbitals/orbitalsummary_u.h"
 #include "results/fchreader_u.h"
 
@@ -135,44 +132,9 @@ TEST(MoldenOrbitalsTest, UnreadableEnergyLeavesNoOrbitals) {
 
 // ---- ORCA tables
 
-struct TOrcaRun {
-    std::unique_ptr<TResultData> data = std::make_unique<TResultData>();
-    TJobData* job = nullptr;
-    TStepGeometry* step = nullptr;
-    TParserList list;
-};
-
-// The ORCA pieces as the ORCA job reader will call them: atoms, the basis
-// listing, the orbital tables of the step, binding and the sign correction.
-std::unique_ptr<TOrcaRun> RunOrca(const std::string& relative) {
-    RegisterAllReaders();
-    auto r = std::make_unique<TOrcaRun>();
-    r->list = orbtest::LoadList(qvtest::TestDataFile(relative).string());
-    const TParserList& l = r->list;
-    r->job = r->data->NewJob();
-    r->step = r->job->fMainGeometry.get();
-    const int c = l.FindCopyFromTo("CARTESIAN COORDINATES (ANGSTROEM)", 1, 0, l.Count() - 1);
-    for (int k = c + 2; k < l.Count() && StringFilled(l.LineView(k)); ++k) {
-        const std::vector<std::string> w = SeekStrings(l.LineView(k));
-        r->job->fatoms.Add(GetAtomCharge(w[0]));
-        r->step->Add({StrToFloat(w[1]), StrToFloat(w[2]), StrToFloat(w[3])});
-    }
-    TBasisData* basis = orbtest::Basis(*r->job);
-    basis->ReadFromOrcaList(l, 0, l.Count() - 1);
-    TOrbitalsMatrixList* orbs = orbtest::Orbitals(*r->step);
-    const int mo = l.FindCopyFromTo("MOLECULAR ORBITALS", 1, 0, l.Count() - 1);
-    orbs->FindReadOrca(l, mo, l.Count() - 1);
-    orbs->SetSourceData(r->step, r->job->fatoms, basis);  // the step reader
-    orbs->UpdateExisting();
-    orbs->SetSourceData(r->step, r->job->fatoms, basis);  // the job reader, once the job is read
-    orbs->AssignBasisData();
-    orbs->AlterCoefsForOrcaFGHFuncs();
-    return r;
-}
-
 TEST(OrcaOrbitalsTest, UnrestrictedTablesGiveAlphaAndBetaSets) {
     QV_REQUIRE_TESTDATA("orca/cclib__dvb_sp_un.out");
-    const auto r = RunOrca("orca/cclib__dvb_sp_un.out");
+    const auto r = orbtest::RunOrca("orca/cclib__dvb_sp_un.out");
     const TOrbitalsMatrixList& l = *orbtest::Orbitals(*r->step);
     std::string text = BasisSummaryLine(*orbtest::Basis(*r->job)) + "\n";
     for (const std::string& s : OrbitalsSummaryLines(l)) text += s + "\n";
