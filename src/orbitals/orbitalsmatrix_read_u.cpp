@@ -1,5 +1,6 @@
 // The cell-by-cell parse of the MO tables printed by GAMESS and Gaussian, and
 // the AO types taken from their labels.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -185,12 +186,20 @@ void TOrbitalsMatrix::ReadGauss(const TParserList& list, int firstrow, int symhe
                 r.HasEnergy = true;
             }
         }
-        for (int i = 0; i < aocount; ++i) {
-            double v = 0;
-            if (!TryStrToFloat(Span(list.LineView(row + i), 22 + c, 31 + c), v)) return;
-            Coef(i, j) = v;
-        }
         lastrow = row + aocount - 1;
+    }
+    // Coefficients block by block, each AO row read once for its five MOs.
+    for (int j0 = 0; j0 < mocount; j0 += 5) {
+        const int row = firstrow + (j0 / 5) * blocklen;
+        const int n = std::min(5, mocount - j0);
+        for (int i = 0; i < aocount; ++i) {
+            const std::string_view s = list.LineView(row + i);
+            for (int k = 0; k < n; ++k) {
+                double v = 0;
+                if (!TryStrToFloat(Span(s, 22 + 10 * k, 31 + 10 * k), v)) return;
+                Coef(i, j0 + k) = v;
+            }
+        }
     }
     if (occdata)
         if (TJobData* job = ParentJob()) job->FHasOccupiedData = true;

@@ -686,7 +686,7 @@ void TGamessJobReader::Read() {
     MarkQMMM();
     if (job.ftype == jtfreq || job.ftype == jtoptfreq) ReadFreqs();
     ReadAnharm();
-    // Potential-fitting grids are read by the orbitals library when it is present.
+    // Potential-fitting grids are read by the grid engine once it is built.
     // Coordinates are applied before bonds are perceived from them.
     job.FHasOrients = true;
     job.ApplyOrient(job.GetFirstOrient());
