@@ -82,7 +82,7 @@ public:
 using TCreateStepOrbitalsFunc = std::unique_ptr<TStepOrbitalsBase> (*)(TStepGeometry* parent);
 using TCreateJobBasisFunc = std::unique_ptr<TJobBasisBase> (*)(TJobData* parent);
 
-// Installed by the orbitals library; without them steps and jobs hold none.
+// Installed at start-up (InstallOrbitalsHooks); without them steps and jobs hold none.
 extern TCreateStepOrbitalsFunc CreateStepOrbitalsHook;
 extern TCreateJobBasisFunc CreateJobBasisHook;
 

@@ -133,7 +133,7 @@ public:
     double FBOMDTimeFS = 0;
     bool FHasBOMDKinPotEnergy = false;
     double FBOMDKinEnergy = 0, FBOMDPotEnergy = 0, FBOMDTotEnergy = 0;
-    std::unique_ptr<TStepOrbitalsBase> forbitals; // none until the orbitals library supplies one
+    std::unique_ptr<TStepOrbitalsBase> forbitals; // the orbital sets; none without the factory
     TGradientsRec FGradients;
     bool FHasMaxRMSGradient = false;
     double FMaxGradient = 0, FRMSGradient = 0;
