@@ -182,6 +182,59 @@ TEST(GamessOrbitalsTest, BoysAndInitialGuessSets) {
     EXPECT_FALSE(f.list.CanComputeSumSCFDensity());
 }
 
+TEST(GamessOrbitalsTest, McscfNaturalAndOptimizedOrbitals) {
+    TParserList l;
+    l.Add("          MCSCF NATURAL ORBITALS");
+    AddGamessTable(l, 3, 3, 5);
+    l.Add("");
+    l.Add("          MCSCF OPTIMIZED ORBITALS");
+    AddGamessTable(l, 3, 3, 5, 0.5);
+    l.Add("");
+    TStepFixture f;
+    f.list.FindReadGamess(l, 0, l.Count() - 1);
+    ASSERT_EQ(f.list.FCount, 2);
+    EXPECT_EQ(f.list.GetMatrix(0)->FSecName, "MCSCF NATURAL ORBITALS");
+    EXPECT_EQ(f.list.GetMatrix(1)->FSecName, "MCHF OPTIMIZED ORBITALS");
+    EXPECT_EQ(f.list.GetMatrix(1)->MO(2).name, "Optimized orbital 3");
+    EXPECT_DOUBLE_EQ(f.list.GetMatrix(1)->Coef(0, 0), 1.5);
+    EXPECT_FALSE(f.list.GetMatrix(0)->FIsNormal || f.list.GetMatrix(1)->FIsNormal);
+    EXPECT_TRUE(f.list.FIsMCSCF);
+    EXPECT_TRUE(f.job.FHasOccupiedData);
+    EXPECT_EQ(f.list.FName.rfind("\"MCSCF ORBITALS\"", 0), 0u);
+}
+
+TEST(GamessOrbitalsTest, SolventModelOrbitalsAreReadOnce) {
+    TParserList l;
+    l.Add("               POLARISABLE CONTINUUM MODEL");
+    l.Add("          EIGENVECTORS");
+    AddGamessTable(l, 2, 2, 5);
+    l.Add("");
+    TStepFixture f;
+    f.list.FindReadGamess(l, 0, l.Count() - 1);
+    ASSERT_EQ(f.list.FCount, 1);  // the EIGENVECTORS marker is not read a second time
+    const TOrbitalsMatrix& m = *f.list.GetMatrix(0);
+    EXPECT_EQ(m.FSecName, "Molecular orbitals");
+    EXPECT_TRUE(m.FIsNormal);
+    EXPECT_EQ(m.MO(1).name, "Molecular orbital 2");
+    EXPECT_EQ(m.MO(1).briefname, "molecular orbital 2");
+    EXPECT_TRUE(f.job.FHasOccupiedData);
+}
+
+TEST(GamessOrbitalsTest, PipekMezeyOrbitalsAreNotCanonical) {
+    TParserList l;
+    l.Add("          THE PIPEK-MEZEY POPULATION LOCALIZED ORBITALS ARE");
+    AddGamessTable(l, 2, 2, 5);
+    l.Add("");
+    TStepFixture f;
+    f.job.FHasOccupiedData = true;
+    f.list.FindReadGamess(l, 0, l.Count() - 1);
+    ASSERT_EQ(f.list.FCount, 1);
+    EXPECT_FALSE(f.list.GetMatrix(0)->FIsNormal);
+    EXPECT_EQ(f.list.GetMatrix(0)->MO(0).name, "Pipek-Mezey population localiZed orbital 1");
+    EXPECT_FALSE(f.job.FHasOccupiedData);
+    EXPECT_EQ(f.list.FName.rfind("PIPEK-MEZEY POPULATION LOCALIZED ORBITALS (lines 1-", 0), 0u);
+}
+
 TEST(GamessOrbitalsTest, QdptStatesAppendOccupationSets) {
     TParserList l;
     for (int st = 1; st <= 2; ++st) {
