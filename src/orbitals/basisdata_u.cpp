@@ -89,6 +89,18 @@ void TBasisData::Assign(const TBasisData& other) {
     FSourceLast = other.FSourceLast;
 }
 
+TBasisShell& TBasisData::AddSpPHalf(const TBasisShell& shalf) {
+    const TBasisShell s = shalf;  // the vector may move its shells
+    TBasisShell& p = AddFunc(s.primscount);
+    p.PrimType = 1;
+    p.AtomNum = s.AtomNum;
+    p.Num = s.Num;
+    p.UnAtomNum = s.UnAtomNum;
+    p.OrigShellNum = s.OrigShellNum;
+    for (int k = 0; k < s.primscount; ++k) p.prims[size_t(k)].exponent = s.prims[size_t(k)].exponent;
+    return p;
+}
+
 void TBasisData::CalculateOrigShells() {
     int n = 0;
     for (TBasisShell& s : FFuncs) {

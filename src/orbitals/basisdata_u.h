@@ -1,7 +1,9 @@
 #pragma once
 // The contracted Gaussian basis set of one job, shell by shell, with the
 // readers of every program that prints one. Exponents in bohr^-2.
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -106,7 +108,24 @@ public:
     void MarkJobReadError();
     void AddJobSourceLine(const TParserList& list, int line);
 
+    // Appends the P half of an SP shell: the S half's exponents, atom and
+    // numbers, no coefficients yet.
+    TBasisShell& AddSpPHalf(const TBasisShell& shalf);
+
 private:
+    // Runs a reader; a text that does not convert leaves the basis empty and marks the job.
+    template <class F>
+    void ReadGuarded(F&& read) {
+        Clear();
+        try {
+            read();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            Clear();
+            MarkJobReadError();
+        }
+    }
     void ReadFCHSections(TFCHReader& reader);
     void ReadGamessTable(const TParserList& list, int begline);
     void ReadGaussTable(const TParserList& list, int begline, int lastline, bool g03format);

@@ -37,15 +37,7 @@ double Strict(std::string_view line, int layout, int field) {
 } // namespace gamessbasis
 
 void TBasisData::ReadFromGamessList(const TParserList& list, int begline) {
-    Clear();
-    try {
-        ReadGamessTable(list, begline);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        Clear();
-        MarkJobReadError();
-    }
+    ReadGuarded([&] { ReadGamessTable(list, begline); });
 }
 
 void TBasisData::ReadGamessTable(const TParserList& list, int begline) {
@@ -97,15 +89,8 @@ void TBasisData::ReadGamessTable(const TParserList& list, int begline) {
             sh.prims[size_t(p)].origcoef = Strict(pl, layout, 1);
         }
         if (sp) {
-            TBasisShell& ps = AddFunc(n);
-            ps.PrimType = 1;
-            ps.Num = num - 1;
-            ps.UnAtomNum = unatom;
-            for (int p = 0; p < n; ++p) {
-                const std::string_view pl = list.LineView(shellline + p);
-                ps.prims[size_t(p)].exponent = Strict(pl, layout, 0);
-                ps.prims[size_t(p)].origcoef = Strict(pl, layout, 2);
-            }
+            TBasisShell& ps = AddSpPHalf(FFuncs.back());
+            for (int p = 0; p < n; ++p) ps.prims[size_t(p)].origcoef = Strict(list.LineView(shellline + p), layout, 2);
         }
         for (int l = shellline; l < blank; ++l) AddJobSourceLine(list, l);
         firstshell = false;

@@ -48,15 +48,7 @@ double PrimValue(std::string_view line, int beg, int width) {
 } // namespace gaussbasis
 
 void TBasisData::ReadFCH(TFCHReader& reader) {
-    Clear();
-    try {
-        ReadFCHSections(reader);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        Clear();
-        MarkJobReadError();
-    }
+    ReadGuarded([&] { ReadFCHSections(reader); });
 }
 
 void TBasisData::ReadFCHSections(TFCHReader& r) {
@@ -120,15 +112,7 @@ void TBasisData::ReadFCHSections(TFCHReader& r) {
 }
 
 void TBasisData::ReadFromGaussList(const TParserList& list, int begline, int lastline, bool g03format) {
-    Clear();
-    try {
-        ReadGaussTable(list, begline, lastline, g03format);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        Clear();
-        MarkJobReadError();
-    }
+    ReadGuarded([&] { ReadGaussTable(list, begline, lastline, g03format); });
 }
 
 void TBasisData::ReadGaussTable(const TParserList& list, int begline, int lastline, bool g03format) {
@@ -174,14 +158,8 @@ void TBasisData::ReadGaussTable(const TParserList& list, int begline, int lastli
                 s.prims[size_t(p)].origcoef = PrimValue(pl, ccol, 18);
             }
             if (sp) {
-                TBasisShell& ps = AddFunc(n);
-                ps.PrimType = 1;
-                ps.AtomNum = atom - 1;
-                for (int p = 0; p < n; ++p) {
-                    const std::string_view pl = list.LineView(l + 1 + p);
-                    ps.prims[size_t(p)].exponent = PrimValue(pl, ecol, 18);
-                    ps.prims[size_t(p)].origcoef = PrimValue(pl, pcol, 18);
-                }
+                TBasisShell& ps = AddSpPHalf(FFuncs.back());
+                for (int p = 0; p < n; ++p) ps.prims[size_t(p)].origcoef = PrimValue(list.LineView(l + 1 + p), pcol, 18);
             }
             l += n;
         }

@@ -26,16 +26,7 @@ std::string WordAt(const std::vector<std::string_view>& w, size_t k) {
 } // namespace moldenbasis
 
 void TBasisData::ReadFromMoldenList(const TParserList& list, int headerline, int lastline) {
-    Clear();
-    try {
-        ReadMoldenTable(list, headerline, lastline);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        Clear();
-        HadReadProblems = true;
-        MarkJobReadError();
-    }
+    ReadGuarded([&] { ReadMoldenTable(list, headerline, lastline); });
 }
 
 void TBasisData::ReadMoldenTable(const TParserList& list, int headerline, int lastline) {
@@ -84,17 +75,12 @@ void TBasisData::ReadMoldenTable(const TParserList& list, int headerline, int la
             AddJobSourceLine(list, l + 1 + p);
         }
         if (type == 6) {
-            TBasisShell& ps = AddFunc(n);
-            ps.PrimType = 1;
-            ps.AtomNum = atom;
-            ps.OrigShellNum = shellnum;
+            TBasisShell& ps = AddSpPHalf(FFuncs.back());
             for (int p = 0; p < n; ++p) {
                 std::string pl(list.LineView(l + 1 + p));
                 for (char& c : pl)
                     if (c == '(' || c == ')') c = ' ';
-                const std::vector<std::string_view> pw = SeekStringViews(pl);
-                ps.prims[size_t(p)].exponent = FreeStrToFloat(WordAt(pw, 0));
-                ps.prims[size_t(p)].origcoef = FreeStrToFloat(WordAt(pw, 2));
+                ps.prims[size_t(p)].origcoef = FreeStrToFloat(WordAt(SeekStringViews(pl), 2));
             }
         }
         ++shellnum;

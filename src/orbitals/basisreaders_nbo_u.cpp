@@ -90,15 +90,7 @@ bool NBOGaussianNumToFuncType(int label, TOrbitalType& t) {
 }
 
 void TBasisData::ReadFromNBOList(const TParserList& list, int firstline) {
-    Clear();
-    try {
-        ReadNBOTable(list, firstline);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        Clear();
-        MarkJobReadError();
-    }
+    ReadGuarded([&] { ReadNBOTable(list, firstline); });
 }
 
 void TBasisData::ReadNBOTable(const TParserList& list, int firstline) {

@@ -31,15 +31,7 @@ bool StartsWithDashes(std::string_view line, size_t count) {
 } // namespace orcabasis
 
 void TBasisData::ReadFromOrcaList(const TParserList& list, int firstline, int lastline) {
-    Clear();
-    try {
-        ReadOrcaTable(list, firstline, lastline);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        Clear();
-        MarkJobReadError();
-    }
+    ReadGuarded([&] { ReadOrcaTable(list, firstline, lastline); });
 }
 
 void TBasisData::ReadOrcaTable(const TParserList& list, int firstline, int lastline) {

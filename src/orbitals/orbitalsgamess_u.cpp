@@ -104,6 +104,16 @@ bool TOrbitalsMatrixList::GetGamessSectionXYCount(const TParserList& list, int b
     return xcount > 0;
 }
 
+bool TOrbitalsMatrixList::ReadGamessTableNear(const TParserList& list, TOrbitalsMatrix& m, int header, int lastline,
+                                              int& lasttable) const {
+    int x = 0, y = 0, tablast = 0;
+    const int r = gamessorbs::FirstAORow(list, header, 10, lastline);
+    if (r < 0 || !GetGamessSectionXYCount(list, r, lastline, x, y, tablast)) return false;
+    lasttable = tablast;
+    m.ReadGamess(list, r, x, y);
+    return true;
+}
+
 void TOrbitalsMatrixList::FindReadGamess(const TParserList& list, int begline, int lastline) {
     using namespace gamessorbs;
     static const TMarkerSet markerset(std::span<const TColumnMarker>(Markers, 12));
@@ -247,10 +257,7 @@ void TOrbitalsMatrixList::FindReadGamess(const TParserList& list, int begline, i
             if (opt < 0) break;
             TOrbitalsMatrix* o = AddMatrix();
             if (!o) break;
-            const int orow = FirstAORow(list, opt, 10, lastline);
-            if (orow >= 0 && GetGamessSectionXYCount(list, orow, lastline, x, y, tablast)) {
-                lasttable = tablast;
-                o->ReadGamess(list, orow, x, y);
+            if (ReadGamessTableNear(list, *o, opt, lastline, lasttable)) {
                 NameMOs(*o, "Optimized orbital ", "optimized orbital ");
                 o->FSecName = "MCHF OPTIMIZED ORBITALS";
             }
@@ -279,11 +286,7 @@ void TOrbitalsMatrixList::FindReadGamess(const TParserList& list, int begline, i
                 TOrbitalsMatrix* m = AddMatrix();
                 if (!m) return;
                 m->FIsBeta = beta;
-                const int r = FirstAORow(list, header, 10, lastline);
-                if (r >= 0 && GetGamessSectionXYCount(list, r, lastline, x, y, tablast)) {
-                    lasttable = tablast;
-                    m->ReadGamess(list, r, x, y);
-                }
+                ReadGamessTableNear(list, *m, header, lastline, lasttable);
                 m->FSecName = beta ? "BETA ORBITAL LOCALIZATION" : two ? "ALPHA ORBITAL LOCALIZATION" : "THE BOYS LOCALIZED ORBITALS";
                 NameMOsUnpadded(*m, beta ? "Beta Boys localized orbital " : two ? "Alpha Boys localized orbital " : "Boys localized orbital ");
             };
@@ -307,11 +310,7 @@ void TOrbitalsMatrixList::FindReadGamess(const TParserList& list, int begline, i
                 }
                 m->FIsBeta = beta;
                 m->FIsNormal = true;
-                const int r = FirstAORow(list, header, 10, lastline);
-                if (r >= 0 && GetGamessSectionXYCount(list, r, lastline, x, y, tablast)) {
-                    lasttable = tablast;
-                    m->ReadGamess(list, r, x, y);
-                }
+                ReadGamessTableNear(list, *m, header, lastline, lasttable);
                 m->FSecName = beta ? "BETA molecular orbitals" : two ? "Alpha molecular orbitals" : "Molecular orbitals";
                 NameMOsUnpadded(*m, beta ? "Beta molecular orbital " : two ? "Alpha molecular orbital " : "Molecular orbital ");
             };

@@ -102,7 +102,8 @@ private:
     void BindAll();
     // Appends one set; nullptr when the list is full.
     TOrbitalsMatrix* AddMatrix();
-    // Names the MOs of the last `count` sets with the alpha/beta prefixes.
-    void FindReadGamessCanonical(const TParserList& list, int marker, int kind, int prevkind, bool& prevab,
-                                 int lastline, int& lasttableline, bool onemarker);
+    // Reads into m the GAMESS table whose first AO row lies within 10 lines
+    // of `header`; false when it is not found.
+    bool ReadGamessTableNear(const TParserList& list, TOrbitalsMatrix& m, int header, int lastline,
+                             int& lasttable) const;
 };

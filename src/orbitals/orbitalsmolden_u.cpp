@@ -153,8 +153,18 @@ void TOrbitalsMatrixList::ReadMolden(const TParserList& list, int begline, int l
     int aocount = static_cast<int>(mos[0].Coefs.size());
     if (sparse) {
         aocount = 0;
-        for (const TMoldenMO& mo : mos)
+        size_t lines = 0;
+        for (const TMoldenMO& mo : mos) {
             for (int i : mo.Index) aocount = std::max(aocount, i);
+            lines += mo.Index.size();
+        }
+        // AO numbers beyond every coefficient line written are not a table.
+        if (size_t(aocount) > lines) {
+            SetCount(0);
+            UpdateExisting();
+            MarkJobReadError();
+            return;
+        }
     }
     for (const TMoldenMO& mo : mos) {
         if (!sparse && static_cast<int>(mo.Coefs.size()) != aocount) MarkJobReadError();

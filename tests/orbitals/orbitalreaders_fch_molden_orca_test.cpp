@@ -119,6 +119,28 @@ TEST(MoldenOrbitalsTest, ShortCoefficientListMarksTheJob) {
     EXPECT_TRUE(job.FSignificantReadError);
 }
 
+// CP2K leaves out the zero coefficients: each goes to the AO its line names.
+TEST(MoldenOrbitalsTest, SparseCoefficientsGoToTheirAOs) {
+    TParserList l = ListOf({"[MO]", "Ene= -0.9", "Spin= Alpha", "Occup= 2.0", "     1  0.7", "     4  0.2",
+                            "Ene= -0.4", "Spin= Alpha", "Occup= 2.0", "     2 -0.7", "     3  0.1"});
+    TJobData job(nullptr);
+    TStepGeometry step(&job);
+    TOrbitalsMatrixList list(&step);
+    list.ReadMolden(l, 0, l.Count() - 1);
+    ASSERT_EQ(list.FCount, 1);
+    const TOrbitalsMatrix& m = *list.GetMatrix(0);
+    ASSERT_EQ(m.FYCount, 4);
+    EXPECT_DOUBLE_EQ(m.Coef(3, 0), 0.2);
+    EXPECT_DOUBLE_EQ(m.Coef(1, 0), 0);
+    EXPECT_DOUBLE_EQ(m.Coef(2, 1), 0.1);
+    EXPECT_FALSE(job.FSignificantReadError);
+    // An AO number far beyond the lines written is no table.
+    l.SetString(5, " 999999999  0.2");
+    list.ReadMolden(l, 0, l.Count() - 1);
+    EXPECT_EQ(list.FCount, 0);
+    EXPECT_TRUE(job.FSignificantReadError);
+}
+
 TEST(MoldenOrbitalsTest, UnreadableEnergyLeavesNoOrbitals) {
     TParserList l = MoldenMOs({{"Alpha", "2.0"}}, 2);
     l.SetString(2, " Ene= abc");
