@@ -13,6 +13,7 @@
 #include "results/gamesstext_u.h"
 #include "results/jobdata_u.h"
 #include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
 
 namespace moldenread {
 
@@ -340,6 +341,7 @@ void TMoldenReader::Read() {
     start.WatchExisting();
     main.WatchExisting();
     job.WatchCorrect();
+    SanitizeJobAtoms(job);  // element numbers beyond the table become dummies before bonds are perceived
     job.UnderAssignCoords();
     if (orbitals) {
         orbitals->SetSourceData(&orbgeom, job.fatoms, basis);

@@ -7,6 +7,7 @@
 #include "results/gamesstext_u.h"
 #include "results/jobdata_u.h"
 #include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
 
 namespace nbo31read {
 
@@ -55,6 +56,7 @@ void ReadFromNBO31List(TJobData& job, const TParserList& list, int /*begline*/, 
     mg.Description.Add(list.LineView(1));
     mg.WatchExisting();
     job.WatchCorrect();
+    SanitizeJobAtoms(job);  // element numbers beyond the table become dummies before bonds are perceived
     job.UnderAssignCoords();
     job.SupplyBonds();
 }
