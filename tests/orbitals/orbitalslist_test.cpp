@@ -114,3 +114,45 @@ TEST(OrbitalsListTest, AssignConvertsOnlyWhenThereAreSphericalFunctions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MOEnergiesByOrbitalsTest, TableFromTheCanonicalSets) {
+    RegisterAllReaders();
+    TResultData data;
+    TJobData& job = *data.NewJob();
+    TStepGeometry& step = *job.AddStep();
+    TOrbitalsMatrixList& l = *orbtest::Orbitals(step);
+    l.SetCount(2);
+    const double occ[4] = {2, 2, 1, 0};
+    for (int s = 0; s < 2; ++s) {
+        TOrbitalsMatrix& m = *l.GetMatrix(s);
+        m.SetCount(4, 4);
+        m.FIsNormal = s == 0;  // the second set is not canonical
+        for (int j = 0; j < 4; ++j) {
+            m.MO(j).orbnum = j + 2;
+            m.MO(j).HasEnergy = true;
+            m.MO(j).Energy = -1.0 + j;
+            m.MO(j).sym = "A";
+            m.MO(j).HasOccupiedVal = true;
+            m.MO(j).OccupiedVal = occ[j];
+        }
+    }
+    step.UpdateMOEnergiesByOrbitals();
+    ASSERT_TRUE(step.FHasMOEnergies);
+    const TMOEnergies& e = step.FMOEnergies;
+    EXPECT_EQ(e.AlphaMOsCount, 4);
+    EXPECT_EQ(e.BetaMOsCount, 0);
+    EXPECT_EQ(e.AlphaOccMOsCount, 3);
+    EXPECT_TRUE(e.IsROHF);  // one singly occupied MO
+    EXPECT_EQ(e.SourceBetaOccMOsCount, 2);
+    EXPECT_EQ(e.FirstAlphaMONum, 2);
+    EXPECT_TRUE(e.HasSyms);
+    EXPECT_DOUBLE_EQ(e.AlphaMOs[3], 2.0);
+    // Without a first energy the set counts no MOs.
+    l.GetMatrix(0)->MO(0).HasEnergy = false;
+    step.UpdateMOEnergiesByOrbitals();
+    EXPECT_EQ(step.FMOEnergies.AlphaMOsCount, 0);
+}
+
+} // namespace
