@@ -144,6 +144,10 @@ std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const 
 
 void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType kind) {
     if (ResultData->fjobscount == 0) return; // nothing to add them to
+    if (kind == jftxtbout) {
+        Message(XtbOutputMessage(name));
+        return;
+    }
     const TOpenRoadReaders& r = OpenRoadReaders();
     if (kind == jftNBO31) {
         std::vector<std::string> proposed = NBOCompanionCandidates(name);

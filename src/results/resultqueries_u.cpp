@@ -197,7 +197,9 @@ bool TResultData::GetOrbitalsErrorString(std::string& message) const {
         return true;
     }
     if (GetInternalOrbsErrorString(message)) return true;
-    auto has = [](const TStepGeometry& g) { return g.forbitals && g.forbitals->OrbExisting(); };
+    auto has = [](const TStepGeometry& g) {
+        return g.forbitals && (g.forbitals->OrbExisting() || g.forbitals->FTablesWithoutBasis);
+    };
     bool anyorbs = false, anybasis = false, listed = false;
     for (int i = 0; i < fjobscount; ++i) {
         const TJobData* j = Job(i);

@@ -1,0 +1,3 @@
+#include "readers/xtboutreader_u.h"
+
+void ReadFromxtbOutList(TJobData& /*job*/, const TParserList& /*list*/, int /*begline*/, int /*lastline*/) {}
