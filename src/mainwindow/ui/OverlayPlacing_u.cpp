@@ -6,8 +6,8 @@
 #include "render/schemes_u.h"
 #include "scene/putinglabels.h"
 #include "scene/putinglines.h"
+#include "scene/ui/atomprops.h"
 
-#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -43,11 +43,9 @@ TOverlayPlacingUi::TOverlayPlacingUi(QWidget* picture, QObject* parent) : QObjec
     FBand = new TPlacingBand(picture, this);
     picture->installEventFilter(this);
     EditLabelText = [this](std::string& text) {
-        bool ok = false;
-        QString t = QInputDialog::getText(FPicture->window(), "Quorvanta", "Text of the label:", QLineEdit::Normal,
-                                          QString::fromStdString(text), &ok);
-        if (ok) text = t.toStdString();
-        return ok;
+        const QPoint g = FPicture->mapToGlobal(FEditPlace.topleft);
+        text = editlabelform().EditString(text, FEditPlace.font, FEditPlace.width, g.x(), g.y());
+        return true;
     };
 }
 
@@ -85,6 +83,11 @@ bool TOverlayPlacingUi::eventFilter(QObject* watched, QEvent* event) {
         if (FButton) FButton->setDown(false);
         FButton = nullptr;
         const TCaptionData& cap = DrawScheme().captionstyle;
+        const QPoint a(Placing.PressPoint().x, Placing.PressPoint().y);
+        FEditPlace.topleft = QPoint(std::min(a.x(), p.x()), std::min(a.y(), p.y()));
+        FEditPlace.width = std::abs(p.x() - a.x());
+        FEditPlace.font = cap.ffont;
+        FEditPlace.font.SetHeight(-std::abs(p.y() - a.y()));
         Placing.Release(p.x(), p.y(), cap.flinepen, cap.ffont, EditLabelText);
         if (Placed) Placed();
         return true;
@@ -114,6 +117,9 @@ void TOverlayPlacingUi::EditObjectContent(TPutingFigure* obj) {
     if (!obj) return;
     if (auto* label = dynamic_cast<TPutingLabel*>(obj)) {
         std::string text = label->fText;
+        FEditPlace.topleft = QPoint(label->fpos.x, ImageHeight - 1 - label->fpos.y);
+        FEditPlace.width = label->fwidth;
+        FEditPlace.font = label->ffont;
         if (EditLabelText && EditLabelText(text)) {
             label->SetText(text);
             if (label->IsFigureLabel()) static_cast<TFigureLabel*>(label)->UpdateSource();
