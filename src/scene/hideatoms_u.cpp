@@ -13,7 +13,7 @@ std::vector<bool> AtomsShownByIntervals(const std::vector<std::string>& lines, i
     for (const std::string& l : lines) {
         std::vector<std::string> pieces;
         for (const std::string& p : SeekStringsSeparatedBy(l, "-"))
-            if (p.find_first_not_of(" \t\r") != std::string::npos) pieces.push_back(p);
+            if (p.find_first_not_of(" \t\r") != std::string::npos) pieces.push_back(CuttenString(p));
         if (pieces.size() == 1) {
             const int n = StrToInt(pieces[0]);
             ranges.emplace_back(n, n);
