@@ -49,15 +49,20 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
     int mulliken = -1;
-    for (TTreeNode* n : w->Tree.Nodes()) {
+    std::string names;
+    const std::vector<TTreeNode*> nodes = w->Tree.Nodes();
+    for (TTreeNode* n : nodes) {
         w->ClickNode(n);
         TMainNodeData* g = w->Tree.SelectedGeometryNode();
         if (!g || !g->FGeom) continue;
-        for (int i = 0; i < g->FGeom->FPropsCount; ++i)
-            if (g->FGeom->FProps[static_cast<std::size_t>(i)].name.find("Mulliken") != std::string::npos) mulliken = i;
+        for (int i = 0; i < g->FGeom->FPropsCount; ++i) {
+            const std::string& name = g->FGeom->FProps[static_cast<std::size_t>(i)].name;
+            names += name + "; ";
+            if (mulliken < 0 && name == "Total atomic charges") mulliken = i;
+        }
         if (mulliken >= 0) break;
     }
-    ASSERT_GE(mulliken, 0) << "the Mulliken charges of dvb_sp";
+    ASSERT_GE(mulliken, 0) << "the Mulliken charges of dvb_sp (Total atomic charges) among " << names << " in " << nodes.size() << " nodes";
     form.SetViewMode(vmImageAbstract);
     w->Tree.MenuItemClick("ColorAtomsByProp", mulliken);
     TColorAtomsForm& c = ColorAtomsForm();
