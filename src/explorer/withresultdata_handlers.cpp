@@ -270,10 +270,11 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
                                              "ClearVectsPlanesAction"};
     if (std::find(std::begin(trajectory), std::end(trajectory), name) != std::end(trajectory))
         return TrajectoryAction(name);
-    if (name == "AtomPropsTable" || name == "ColorAtomsByProp") {
+    if (name == "ColorAtomsByProp") return ColorAtomsByProp(tag);
+    if (name == "Showdifferentlayersindifferentdisplayschemes1") return ShowLayersInDisplaySchemes();
+    if (name == "AtomPropsTable") {
         if (g) CheckOrientForAtomicProps();
-        return NotAvailableYet(name == "AtomPropsTable" ? ToolsPopup.Find("AtomicPropsItem")->Caption
-                                                         : ToolsPopup.Find("ColorAtomsItem")->Caption);
+        return NotAvailableYet(ToolsPopup.Find("AtomicPropsItem")->Caption);
     }
     if (name == "ShowTDSpectrum") return NotAvailableYet("Show TD spectrum");
     if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))

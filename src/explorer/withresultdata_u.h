@@ -206,6 +206,8 @@ struct TExplorerViews {
 };
 
 // Services of the main window the tree calls; empty ones are skipped.
+class TAdvMolData;
+
 struct TExplorerHooks {
     std::function<void()> GenerateScene;
     std::function<void()> GeometryChanged;
@@ -219,6 +221,10 @@ struct TExplorerHooks {
     std::function<void(const std::string& page)> ShowHelpPage;
     // The user picks a molecule file; empty when cancelled.
     std::function<std::string(const std::string& defaultname)> ChooseAtomsFile;
+    // The colour-atoms window on a copy of the structure with per-atom values.
+    std::function<void(const TAdvMolData& moldata)> ShowColorAtoms;
+    // One display scheme per present ONIOM layer (L, M, H); false when cancelled.
+    std::function<bool(bool withl, bool withm, bool withh, int& schemel, int& schemem, int& schemeh)> ChooseLayerSchemes;
 };
 
 
@@ -307,6 +313,10 @@ public:
     void LoadCavAtomsFromFileClick();
     // A pop-up menu item was chosen (its name and tag).
     void MenuItemClick(const std::string& name, int tag);
+    // "Color atoms by" an atomic property (tag >= 0) or a vector set component (tag < 0).
+    void ColorAtomsByProp(int tag);
+    // "Show different layers in different display schemes" for ONIOM jobs.
+    void ShowLayersInDisplaySchemes();
     // Section graph items and parameters of the optimisation.
     void ShowOptVaries(bool showdist, bool showang, bool showang2);
     void ClearVects();

@@ -225,13 +225,19 @@ void SetShowVanDerWaalsSpheres(bool show) {
 
 std::string SeveralAtomsPropsRefusal() { return selected.selnum == 0 ? "At least 1 atom must be selected." : ""; }
 
-std::string OneAtomPropsRefusal() {
-    return selected.selnum == 1 ? "" : "One atom must be selected (or an atom must be double left-clicked).";
+namespace capcmd_detail {
+std::string OneAtomRefusal(const char* click) {
+    return selected.selnum == 1 ? "" : std::string("One atom must be selected (or an atom must be double ") + click + ").";
 }
-
-std::string BondPropsRefusal(int& bondnum) {
+std::string BondRefusal(int& bondnum, const char* click) {
     bondnum = -1;
-    if (selected.selnum != 2) return "Two atoms must be selected (or a bond must be double left-clicked).";
-    bondnum = FindBond(selected.AtomsFrom0(0), selected.AtomsFrom0(1));
+    if (selected.selnum != 2) return std::string("Two atoms must be selected (or a bond must be double ") + click + ").";
+    bondnum = FindBond(selected.AtomsFrom0(0), selected.AtomsFrom0(selected.selnum - 1));
     return bondnum < 0 ? "There is no bond between selected atoms" : "";
 }
+} // namespace capcmd_detail
+
+std::string OneAtomPropsRefusal() { return capcmd_detail::OneAtomRefusal("left-clicked"); }
+std::string BondPropsRefusal(int& bondnum) { return capcmd_detail::BondRefusal(bondnum, "left-clicked"); }
+std::string OneAtomStyleRefusal() { return capcmd_detail::OneAtomRefusal("right-clicked"); }
+std::string BondStyleRefusal(int& bondnum) { return capcmd_detail::BondRefusal(bondnum, "right-clicked"); }

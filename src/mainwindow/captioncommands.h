@@ -47,3 +47,6 @@ void SetShowVanDerWaalsSpheres(bool show);
 std::string SeveralAtomsPropsRefusal();
 std::string OneAtomPropsRefusal();
 std::string BondPropsRefusal(int& bondnum);
+// The same for "Set atom style" and "Set bond style" (the double right click).
+std::string OneAtomStyleRefusal();
+std::string BondStyleRefusal(int& bondnum);

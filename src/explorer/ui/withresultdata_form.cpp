@@ -19,6 +19,8 @@
 #include "explorer/resultanimation_u.h"
 #include "platform/Notifier.h"
 #include "results/resultdata_u.h"
+#include "scene/SchemeProps_u.h"
+#include "scene/ui/surfacestyle_u.h"
 
 namespace withresultdataform {
 Tresultdataform* Instance = nullptr;
@@ -213,7 +215,11 @@ void Tresultdataform::BuildWindow() {
     });
     FPCMSpheresStyleButton = button(charges, pcm, QS(c.PCMSpheresStyleButton.Caption), false);
     FPCMSpheresStyleButton->setToolTip("Isosurface style");
-    connect(FPCMSpheresStyleButton, &QToolButton::clicked, this, [notyet] { notyet("Isosurface style"); });
+    connect(FPCMSpheresStyleButton, &QToolButton::clicked, this, [this] {
+        if (!PCMSpheresStyleForm().EditStyle(CurInfo().PCMSpheresStyle)) return;
+        Tree.ShowPCMspheresButtonClick();
+        AfterControl();
+    });
     auto* tools = new QHBoxLayout();
     cl->addLayout(tools);
     FToolsButton = button(charges, tools, "Tools", false);
@@ -300,7 +306,7 @@ void Tresultdataform::BuildWindow() {
     });
     FCavStyleButton = button(off, ol, "Style...", false);
     FCavStyleButton->setToolTip("Isosurface style");
-    connect(FCavStyleButton, &QToolButton::clicked, this, [notyet] { notyet("Isosurface style"); });
+    connect(FCavStyleButton, &QToolButton::clicked, this, [] { CavStyleForm().EditStyle(); });
     FLoadCavAtomsButton = button(off, ol, QS(Tree.OffCtl.LoadCavAtomsFromFile.Caption), false);
     connect(FLoadCavAtomsButton, &QToolButton::clicked, this, [this] {
         Tree.LoadCavAtomsFromFileClick();

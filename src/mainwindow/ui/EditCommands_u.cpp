@@ -25,6 +25,9 @@
 #include "render/bitmapfuncs32b3d.h"
 #include "render/drawmol.h"
 #include "scene/ui/AddObjects_u.h"
+#include "scene/ui/ColorAtomsForm_u.h"
+#include "scene/ui/atomprops.h"
+#include "scene/ui/uatomstyle.h"
 
 #include <QAction>
 #include <QImage>
@@ -192,25 +195,45 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         SetCaptionOnSelectedAtoms(t.toStdString());
         SceneChanged();
     });
-    auto propscmd = [this](QMenu* m, const char* name, const QString& caption, std::function<std::string()> refusal) {
-        AddFn(m, name, caption, [this, caption, refusal] {
+    auto propscmd = [this](QMenu* m, const char* name, const QString& caption, std::function<std::string()> refusal,
+                           std::function<void()> open) {
+        AddFn(m, name, caption, [refusal, open] {
             const std::string r = refusal();
             if (!r.empty())
                 qv::GetNotifier().ShowMessage(r, qv::MessageKind::Information);
             else
-                FForm->NotBuiltYet(caption);
+                open();
         });
     };
     propscmd(withsel, "Setthetypesandcaptionsonallselectedatoms1", "Set the types of all selected atoms",
-             [] { return SeveralAtomsPropsRefusal(); });
+             [] { return SeveralAtomsPropsRefusal(); }, [] { atompropsform().EditSeveralAtoms(GetSelectedAtomsArray()); });
     QMenu* basic = edit->addMenu("Basic editor options");
     propscmd(basic, "Setthetypeandcaptiononatom1", "Set the type and caption on atom   Double left-click",
-             [] { return OneAtomPropsRefusal(); });
-    propscmd(basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
-             [] {
-                 int b = -1;
-                 return BondPropsRefusal(b);
-             });
+             [] { return OneAtomPropsRefusal(); }, [] { atompropsform().EditAtom(selected.AtomsFrom0(0)); });
+    propscmd(
+        basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
+        [] {
+            int b = -1;
+            return BondPropsRefusal(b);
+        },
+        [] {
+            int b = -1;
+            BondPropsRefusal(b);
+            bondpropsform().EditBond(b);
+        });
+    propscmd(basic, "SetatomstyleDoublerightclick1", "Set atom style                                 Double right-click",
+             [] { return OneAtomStyleRefusal(); }, [] { atomstyleform().EditAtom(selected.AtomsFrom0(0)); });
+    propscmd(
+        basic, "SetbondstyleDoublerightclick1", "Set bond style                                 Double right-click",
+        [] {
+            int b = -1;
+            return BondStyleRefusal(b);
+        },
+        [] {
+            int b = -1;
+            BondStyleRefusal(b);
+            bondstyleform().EditBond(b);
+        });
     QMenu* reorder = edit->addMenu("Quick atoms reordering");
     reorder->setObjectName("Quickatomsreordering1");
     AddFn(reorder, "Clickonatomstolabelthemwiththeirnewnumbers1", "Click on atoms to label them with their new numbers",
@@ -292,6 +315,8 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     labelcmd("Showbondnumbers1", "Show bond numbers", SetBondNumbersAsCaptions);
     labelcmd("Showbondtypes1", "Show bond types", SetBondTypesAsCaptions);
     labelcmd("ClearAtLabelsAction", "Clear labels", ClearAllLabels);
+    AddFn(labels, "ChangeAtLabelsStyleAction", "Change the style of labels on atoms",
+          [] { alllabelsstyleform().Edit(); });
     AddFn(labels, "Clearlabelsonallatomsandbondsexceptselectedones1",
           "Clear labels on all atoms and bonds except selected ones", [this] {
               ClearLabelsExceptSelected();
@@ -329,6 +354,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
         MwGenerateScene();
         FForm->Core.OrderDrawing(false);
     });
+    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [] { HideAtomsForm().Proceed(); });
     AddFn(hide, "Restorehidden1", "Restore hidden", [this, hideh, hidehc, hidex] {
         for (QAction* a : {hideh, hidehc, hidex}) {
             QSignalBlocker block(a);

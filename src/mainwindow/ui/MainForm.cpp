@@ -29,6 +29,7 @@
 #include "molecule/molfragments_u.h"
 #include "scene/SchemeProps_u.h"
 #include "scene/schemelist_u.h"
+#include "scene/ui/atomprops.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
@@ -304,7 +305,9 @@ void TMainForm::BuildMenus() {
         MwGenerateScene();
         Core.DrawOnImage(true);
     });
-    AddNotBuilt(params, "Style...");
+    QAction* paramsstyle = params->addAction("Style...");
+    paramsstyle->setObjectName("Style1");
+    connect(paramsstyle, &QAction::triggered, this, [] { VariesStyleForm().Edit(); });
     QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
     connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });
     QAction* panelvis = AddAction(nullptr, "panelvisaction", "", QKeySequence("Shift+Ctrl+V"));

@@ -1,15 +1,13 @@
 #include "mainwindow/ui/OverlayPlacing_u.h"
 
-#include "foundation/ui/ColorButtons_u.h"
-#include "platform/ui/QtCanvas.h"
+#include "foundation/ui/CanvasDialogs_u.h"
 #include "render/drawmol.h"
 #include "render/objects3dclasses_u.h"
 #include "render/schemes_u.h"
 #include "scene/putinglabels.h"
 #include "scene/putinglines.h"
+#include "scene/ui/atomprops.h"
 
-#include <QFontDialog>
-#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -40,54 +38,14 @@ private:
     TOverlayPlacingUi* FOwner;
 };
 
-namespace overlayui_detail {
-
-TPenData PenToData(const TPen& pen) {
-    TPenData d;
-    d.Color = static_cast<TColor>(pen.color);
-    d.Style = static_cast<TPenStyle>(pen.style);
-    d.Width = static_cast<int>(pen.width);
-    return d;
-}
-
-TPen DataToPen(const TPenData& d, TPen pen) {
-    pen.color = static_cast<qv::WinColor>(d.Color);
-    pen.style = static_cast<qv::PenStyle>(d.Style);
-    pen.width = d.Width;
-    return pen;
-}
-
-TFont FontFromQFont(const QFont& f, TFont base) {
-    base.name = f.family().toStdString();
-    if (f.pixelSize() > 0)
-        base.SetHeight(-f.pixelSize());
-    else
-        base.SetSize(f.pointSize() > 0 ? f.pointSize() : base.size);
-    base.bold = f.bold();
-    base.italic = f.italic();
-    base.underline = f.underline();
-    base.strikeOut = f.strikeOut();
-    return base;
-}
-
-bool EditPen(TPen& pen) {
-    pendialogform().setpen(PenToData(pen));
-    if (!pendialogform().Execute()) return false;
-    pen = DataToPen(pendialogform().pen(), pen);
-    return true;
-}
-
-} // namespace overlayui_detail
 
 TOverlayPlacingUi::TOverlayPlacingUi(QWidget* picture, QObject* parent) : QObject(parent), FPicture(picture) {
     FBand = new TPlacingBand(picture, this);
     picture->installEventFilter(this);
     EditLabelText = [this](std::string& text) {
-        bool ok = false;
-        QString t = QInputDialog::getText(FPicture->window(), "Quorvanta", "Text of the label:", QLineEdit::Normal,
-                                          QString::fromStdString(text), &ok);
-        if (ok) text = t.toStdString();
-        return ok;
+        const QPoint g = FPicture->mapToGlobal(FEditPlace.topleft);
+        text = editlabelform().EditString(text, FEditPlace.font, FEditPlace.width, g.x(), g.y());
+        return true;
     };
 }
 
@@ -125,6 +83,11 @@ bool TOverlayPlacingUi::eventFilter(QObject* watched, QEvent* event) {
         if (FButton) FButton->setDown(false);
         FButton = nullptr;
         const TCaptionData& cap = DrawScheme().captionstyle;
+        const QPoint a(Placing.PressPoint().x, Placing.PressPoint().y);
+        FEditPlace.topleft = QPoint(std::min(a.x(), p.x()), std::min(a.y(), p.y()));
+        FEditPlace.width = std::abs(p.x() - a.x());
+        FEditPlace.font = cap.ffont;
+        FEditPlace.font.SetHeight(-std::abs(p.y() - a.y()));
         Placing.Release(p.x(), p.y(), cap.flinepen, cap.ffont, EditLabelText);
         if (Placed) Placed();
         return true;
@@ -138,15 +101,14 @@ bool TOverlayPlacingUi::eventFilter(QObject* watched, QEvent* event) {
 void TOverlayPlacingUi::EditObjectStyle(TPutingFigure* obj) {
     if (!obj) return;
     if (auto* label = dynamic_cast<TPutingLabel*>(obj)) {
-        bool ok = false;
-        QFont f = QFontDialog::getFont(&ok, qv::QtCanvas::ToQFont(label->ffont), FPicture->window());
-        if (ok) SetLabelFontKeepCentre(*label, overlayui_detail::FontFromQFont(f, label->ffont));
+        TFont f = label->ffont;
+        if (ChooseCanvasFont(f, FPicture->window())) SetLabelFontKeepCentre(*label, f);
     } else if (auto* line = dynamic_cast<TPutingLine*>(obj)) {
         TPen pen = line->fpen;
-        if (overlayui_detail::EditPen(pen)) line->SetPen(pen);
+        if (ChooseCanvasPen(pen, FPicture->window())) line->SetPen(pen);
     } else if (auto* arc = dynamic_cast<tputingarc*>(obj)) {
         TPen pen = arc->fpen;
-        if (overlayui_detail::EditPen(pen)) arc->SetPen(pen);
+        if (ChooseCanvasPen(pen, FPicture->window())) arc->SetPen(pen);
     }
     if (Placed) Placed();
 }
@@ -155,6 +117,9 @@ void TOverlayPlacingUi::EditObjectContent(TPutingFigure* obj) {
     if (!obj) return;
     if (auto* label = dynamic_cast<TPutingLabel*>(obj)) {
         std::string text = label->fText;
+        FEditPlace.topleft = QPoint(label->fpos.x, ImageHeight - 1 - label->fpos.y);
+        FEditPlace.width = label->fwidth;
+        FEditPlace.font = label->ffont;
         if (EditLabelText && EditLabelText(text)) {
             label->SetText(text);
             if (label->IsFigureLabel()) static_cast<TFigureLabel*>(label)->UpdateSource();

@@ -18,8 +18,14 @@ public:
     // A toolbar button was pressed: the next drag on the picture places the object.
     void Begin(TPlacingKind kind, QToolButton* button);
     TOverlayPlacing Placing;
-    // The label text editor (tests replace it); default: an input box.
+    // The label text editor (tests replace it); default: the text typed in place over the label
+    // (FEditPlace: picture position of its top-left corner, width, font).
     std::function<bool(std::string&)> EditLabelText;
+    struct TEditPlace {
+        QPoint topleft;
+        int width = 0;
+        TFont font;
+    } FEditPlace;
     // After an object was placed: redraw.
     std::function<void()> Placed;
 

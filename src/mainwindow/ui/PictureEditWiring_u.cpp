@@ -9,10 +9,24 @@
 #include "mainwindow/ui/PictureInput_u.h"
 #include "platform/Clock.h"
 #include "render/objects3dclasses_u.h"
+#include "scene/ui/atomprops.h"
+#include "scene/ui/uatomstyle.h"
 
 void TPictureInput::ConnectEditingCommands() {
     WatchSelected = [] { watchselected(true); };
     CancelPaste = [] { return CancelFragmentPasting(); };
+    EditFigureProps = [](int num, bool bond) {
+        if (bond)
+            bondpropsform().EditBond(num);
+        else
+            atompropsform().EditAtom(num);
+    };
+    EditFigureStyle = [](int num, bool bond) {
+        if (bond)
+            bondstyleform().EditBond(num);
+        else
+            atomstyleform().EditAtom(num);
+    };
     TEditCommandsUi* edit = FForm->EditCommands();
     TOverlayPlacingUi* placing = edit ? edit->Placing() : nullptr;
     if (!placing) return;

@@ -9,6 +9,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Notifier.h"
 #include "render/lighting3d.h"
+#include "scene/ui/ColorAtomsForm_u.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -326,8 +327,9 @@ void TPictureInput::BuildMenuItems() {
                 &QAction::triggered, this, [this] { BestView(); });
         connect(AddPictureAction(view, "scaletofitaction", "Center (by whole molecule or selected atoms)"),
                 &QAction::triggered, this, [this] { ScaleToFit(); });
-        connect(view->addAction("Specify the \"Camera\" position"), &QAction::triggered, this,
-                [this] { FForm->NotBuiltYet("Specify the \"Camera\" position"); });
+        QAction* kampos = view->addAction("Specify the \"Camera\" position");
+        kampos->setObjectName("SpecifytheCamerapositionandorientation1");
+        connect(kampos, &QAction::triggered, this, [] { KamPosForm().Proceed(); });
         connect(AddPictureAction(view, "RemKamAction", "Copy the \"Camera\" position to Clipboard"),
                 &QAction::triggered, this, [this] { CopyCameraPosition(); });
         connect(AddPictureAction(view, "RestKamAction", "Paste the \"Camera\" position from Clipboard"),

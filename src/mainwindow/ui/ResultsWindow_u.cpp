@@ -15,6 +15,8 @@
 #include "results/geometry_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
+#include "scene/ui/ColorAtomsForm_u.h"
+#include "scene/ui/MixedSchemes_u.h"
 
 namespace resultswindow {
 // Lines of the Source view for a node: its source references, else its line range.
@@ -64,6 +66,11 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
         MwGenerateScene();
         form.Core.OrderDrawing(true);
+    };
+    h.ShowColorAtoms = [](const TAdvMolData& m) { ColorAtomsForm().ShowMolData(m); };
+    h.ChooseLayerSchemes = [&form](bool withl, bool withm, bool withh, int& l, int& m, int& hh) {
+        TOniomMixedStyleForm d(&form);
+        return d.Proceed(withl, withm, withh, l, m, hh);
     };
     h.ShowHelpPage = [](const std::string& page) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page))));

@@ -16,6 +16,8 @@
 #include "results/parserlist_u.h"
 #include "scene/SchemeProps_u.h"
 #include "scene/schemelist_u.h"
+#include "scene/ui/MixedSchemes_u.h"
+#include "scene/ui/uschemes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,31 +38,6 @@ namespace shellcmds {
 QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 void OpenHelpPage(const char* page) { QDesktopServices::openUrl(QUrl(QS(HelpPageUrl(page)))); }
-
-// Two scheme choosers: non-selected and selected atoms.
-bool AskMixedSchemes(QWidget* parent, int& s1, int& s2) {
-    QDialog d(parent);
-    d.setWindowTitle("Mixed schemes");
-    auto* f = new QFormLayout(&d);
-    auto* c1 = new QComboBox(&d);
-    auto* c2 = new QComboBox(&d);
-    for (int i = 0; i < SchemesData.SchemesCount; ++i) {
-        c1->addItem(QS(SchemesData.schemes[static_cast<size_t>(i)]->name));
-        c2->addItem(QS(SchemesData.schemes[static_cast<size_t>(i)]->name));
-    }
-    c1->setCurrentIndex(std::max(SchemesData.mainscheme, 0));
-    c2->setCurrentIndex(std::max(SchemesData.mainscheme, 0));
-    f->addRow("Non-selected atoms", c1);
-    f->addRow("Selected atoms", c2);
-    auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    f->addRow(bb);
-    if (d.exec() != QDialog::Accepted) return false;
-    s1 = c1->currentIndex();
-    s2 = c2->currentIndex();
-    return true;
-}
 
 bool AskSize(QWidget* parent, int& w, int& h) {
     QDialog d(parent);
@@ -86,7 +63,6 @@ bool AskSize(QWidget* parent, int& w, int& h) {
 } // namespace shellcmds
 
 TShellCommandsUi::TShellCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
-    ChooseMixedSchemes = [form](int& s1, int& s2) { return shellcmds::AskMixedSchemes(form, s1, s2); };
     EditSize = [form](int& w, int& h) { return shellcmds::AskSize(form, w, h); };
 }
 
@@ -113,8 +89,8 @@ void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
         connect(mixed, &QAction::triggered, this, [this] { MixedSchemesClick(); });
         display->addSeparator();
         QAction* custom = display->addAction("Customize schemes or set the default scheme");
-        connect(custom, &QAction::triggered, FForm,
-                [this] { FForm->NotBuiltYet("Customize schemes or set the default scheme"); });
+        custom->setObjectName("Schemes1");
+        connect(custom, &QAction::triggered, FForm, [] { frmschemes().Proceed(); });
     });
 }
 
@@ -126,12 +102,7 @@ void TShellCommandsUi::MixedSchemesClick() {
         return;
     }
     if (SchemesData.SchemesCount <= 0) return;
-    int s1 = std::max(SchemesData.mainscheme, 0), s2 = s1;
-    if (!ChooseMixedSchemes || !ChooseMixedSchemes(s1, s2)) return;
-    s1 = std::clamp(s1, 0, SchemesData.SchemesCount - 1);
-    s2 = std::clamp(s2, 0, SchemesData.SchemesCount - 1);
-    ApplyMixedDisplayScheme(false, nonsel, sel, {}, s1, s2, 0);
-    FForm->Core.OrderDrawing(true);
+    MixedSchemesForm().Proceed(nonsel, sel, nullptr, false);
 }
 
 void TShellCommandsUi::BuildHelpMenu(QMenu* help, QMenu* compute) {

@@ -23,10 +23,8 @@ public:
     QToolButton* CopySourceSectionButton(QWidget* parent);
     QMenu* PunchExtractMenu() const { return FPunchMenu; }
 
-    // Display menu "Mixed".
+    // Display menu "Mixed": the mixed-schemes window with the non-selected and the selected atoms.
     void MixedSchemesClick();
-    // The two schemes of the non-selected and the selected atoms; false when cancelled (tests replace it).
-    std::function<bool(int& nonselectedscheme, int& selectedscheme)> ChooseMixedSchemes;
     // Source view: fills the punch-section menu from the loaded lines (and pops it up when shown).
     void CopySourceSectionButtonClick(bool popup = true);
     // Source view: the table around the caret line in a table window; returns the rows found.

@@ -23,8 +23,11 @@
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 #include "scene/SchemeProps_u.h"
+#include "scene/ui/MixedSchemes_u.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDockWidget>
@@ -195,20 +198,20 @@ TEST_F(MainShellTest, MixedSchemesNeedASelectionAndMarkTheAtoms) {
     Open(scope.dir() / "w.xyz");
     ASSERT_EQ(AtomsCount, 3);
     TShellCommandsUi* sh = form->ShellCommands();
-    int asked = 0;
-    sh->ChooseMixedSchemes = [&](int& s1, int& s2) {
-        ++asked;
-        s1 = 0;
-        s2 = 1;
-        return true;
-    };
     sh->MixedSchemesClick();
-    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(MixedSchemesForm().isVisible());
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "At least one atom must be selected.");
     atoms[1]->Selected = true;
     sh->MixedSchemesClick();
-    EXPECT_EQ(asked, 1);
+    TMixedSchemesForm& mix = MixedSchemesForm();
+    ASSERT_TRUE(mix.isVisible());
+    EXPECT_EQ(mix.AtomsMemos[0]->toPlainText(), "1\n3");
+    EXPECT_EQ(mix.AtomsMemos[1]->toPlainText(), "2");
+    mix.SchemeCombos[0]->setCurrentIndex(0);
+    mix.SchemeCombos[1]->setCurrentIndex(1);
+    mix.OkButton->click();
+    EXPECT_FALSE(mix.isVisible());
     EXPECT_TRUE(SchemesData.MixedSchemesMode);
     EXPECT_EQ(atoms[0]->FSchemeApplied, 0);
     EXPECT_EQ(atoms[1]->FSchemeApplied, 1);

@@ -1,0 +1,43 @@
+#pragma once
+// "Display schemes list": pick, edit, clone, delete, reorder, randomise and save the schemes.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+class Tfrmschemes : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmschemes(QWidget* parent = nullptr);
+    // Selects the selected scheme in the list and shows the window (modeless).
+    void Proceed();
+    void ShowSchemes();
+    void UpdateComponents();
+    void SchemeClicked(int row);
+    void EditCurScheme();
+    void CloneClick();
+    void DeleteClick();
+    void UpClick();
+    void DownClick();
+    void RandomColorsClick();
+    void SaveAllClick();
+    // Asks for the clone's name (prompt "Enter new scheme`s name"); false when cancelled.
+    std::function<bool(std::string& name)> AskName;
+    // Opens the editor on the current scheme (modal); tests replace it.
+    std::function<void()> OpenEditor;
+
+    QListWidget* schemeslist;
+    QToolButton* UpButton;
+    QToolButton* DownButton;
+    QPushButton* EditButton;
+    QPushButton* RandomButton;
+    QPushButton* SaveAllButton;
+    QPushButton* CloneButton;
+    QPushButton* DeleteButton;
+    QPushButton* CloseButton;
+};
+
+Tfrmschemes& frmschemes();

@@ -1,0 +1,88 @@
+// Screenshots of the style windows for the documentation: the scheme editor and a molecule
+// coloured by its Mulliken charges. Runs only when QV_SCREENSHOT_DIR names a folder
+// (tools/style-screenshots runs it under Xvfb).
+#include "mainwindow/ui/MainForm.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "explorer/ui/withresultdata_form.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "results/resultdata_u.h"
+#include "scene/SchemeProps_u.h"
+#include "scene/ui/ColorAtomsForm_u.h"
+#include "scene/ui/schemeedit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+
+namespace stylescreens_test {
+
+void Settle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+TEST(StyleScreens, SchemeEditorAndChargeColours) {
+    const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
+    mwtest::UserDirScope scope{"style_screens_user"};
+    InitCurrentMolecule();
+    ResultData->Clear();
+    qv::GetHeadlessNotifier().quiet = true;
+    TMainForm form;
+    form.FinishCreate(TCommandLine{});
+    mwtest::UseShippedBondTable();
+    form.resize(1300, 850);
+    form.show();
+    Settle();
+    ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_sp.out").string()));
+    Settle();
+    Tresultdataform* w = resultdataform();
+    ASSERT_NE(w, nullptr);
+    int mulliken = -1;
+    std::string names;
+    const std::vector<TTreeNode*> nodes = w->Tree.Nodes();
+    for (TTreeNode* n : nodes) {
+        w->ClickNode(n);
+        TMainNodeData* g = w->Tree.SelectedGeometryNode();
+        if (!g || !g->FGeom) continue;
+        for (int i = 0; i < g->FGeom->FPropsCount; ++i) {
+            const std::string& name = g->FGeom->FProps[static_cast<std::size_t>(i)].name;
+            names += name + "; ";
+            if (mulliken < 0 && name == "Total atomic charges") mulliken = i;
+        }
+        if (mulliken >= 0) break;
+    }
+    ASSERT_GE(mulliken, 0) << "the Mulliken charges of dvb_sp (Total atomic charges) among " << names << " in " << nodes.size() << " nodes";
+    form.SetViewMode(vmImageAbstract);
+    w->Tree.MenuItemClick("ColorAtomsByProp", mulliken);
+    TColorAtomsForm& c = ColorAtomsForm();
+    ASSERT_TRUE(c.isVisible());
+    ASSERT_EQ(c.FMolData.AtomsCount(), AtomsCount);
+    for (int i = 0; i < AtomsCount; ++i) EXPECT_TRUE(atoms[i]->FIndividStyle) << i;
+    Settle();
+    form.grab().save(QString::fromUtf8(dir) + "/styles-charges.png");
+    c.ApplyCloseButton->click();
+    Tschemeeditform& e = schemeeditform();
+    e.Prepare(CurInfo());
+    e.Pages->setCurrentIndex(1);
+    e.show();
+    Settle();
+    e.grab().save(QString::fromUtf8(dir) + "/styles-scheme-editor.png");
+    e.Pages->setCurrentIndex(0);
+    Settle();
+    e.grab().save(QString::fromUtf8(dir) + "/styles-scheme-editor-common.png");
+    e.hide();
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+} // namespace stylescreens_test
