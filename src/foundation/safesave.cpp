@@ -102,7 +102,7 @@ std::string TempTemplate(const std::string& target) {
 
 } // namespace safesaveimpl
 
-void SafeSaveFile(const std::string& path, const std::function<void(std::ostream&)>& writer) {
+bool SafeSaveFile(const std::string& path, const std::function<void(std::ostream&)>& writer) {
     using namespace safesaveimpl;
     const std::string target = RealTarget(path);
     struct stat old {};
@@ -130,6 +130,10 @@ void SafeSaveFile(const std::string& path, const std::function<void(std::ostream
         std::ostream out(&buf);
         writer(out);
         out.flush();
+    } catch (const ESaveStopped&) {
+        ::close(fd);
+        ::unlink(tmpname.c_str());
+        return false;
     } catch (...) {
         ::close(fd);
         ::unlink(tmpname.c_str());
@@ -147,6 +151,7 @@ void SafeSaveFile(const std::string& path, const std::function<void(std::ostream
         ::unlink(tmpname.c_str());
         throw EQuorvantaError(FailureText(path, std::strerror(e), oldexists));
     }
+    return true;
 }
 
 void SafeSaveBytes(const std::string& path, std::string_view bytes) {
@@ -173,9 +178,9 @@ void SafeSaveStream(const std::string& path, const std::function<void(TStream&)>
 }
 
 bool TrySafeSaveFile(const std::string& path, const std::function<void(std::ostream&)>& writer, std::string* error) {
+    if (error) error->clear();
     try {
-        SafeSaveFile(path, writer);
-        return true;
+        return SafeSaveFile(path, writer);
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;

@@ -22,8 +22,13 @@
 
 class TStream;
 
+// A writer that the user stops throws this: nothing is saved, the old file stays and
+// SafeSaveFile returns false.
+struct ESaveStopped {};
+
 // The writer writes the whole content to the stream (binary: no newline conversion).
-void SafeSaveFile(const std::string& path, const std::function<void(std::ostream&)>& writer);
+// Returns true when saved, false when the writer threw ESaveStopped.
+bool SafeSaveFile(const std::string& path, const std::function<void(std::ostream&)>& writer);
 // Bytes made beforehand.
 void SafeSaveBytes(const std::string& path, std::string_view bytes);
 void SafeSaveBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
@@ -33,6 +38,6 @@ void SafeSaveLines(const std::string& path, const std::vector<std::string>& line
 void SafeSaveStream(const std::string& path, const std::function<void(TStream&)>& writer);
 
 // The same as SafeSaveFile, but returns false and puts the message into *error
-// (when given) instead of raising.
+// (when given) instead of raising (a stopped writer: false with an empty message).
 bool TrySafeSaveFile(const std::string& path, const std::function<void(std::ostream&)>& writer,
                      std::string* error = nullptr);

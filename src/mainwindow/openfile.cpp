@@ -63,10 +63,7 @@ bool TMainWindowCore::ConvertCheckpoint(std::string& name) {
         fc = Hooks.ChooseFormChk ? Hooks.ChooseFormChk() : std::string();
         if (fc.empty()) return false; // a failed stored path ends the open, not the program
         Options.files.formchk = fc;
-        try {
-            Options.Save();
-        } catch (const std::exception&) {
-        }
+        Options.Save();
     }
     TProgramRun run;
     run.Start.program = fc;

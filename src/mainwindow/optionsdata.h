@@ -73,13 +73,15 @@ public:
     // The values the program starts with when no options file exists.
     void SetShippedDefaults();
 
-    // From / to a file; Load raises EQuorvantaError when the file cannot be read.
+    // From / to a file; both raise EQuorvantaError when the file cannot be read or written
+    // (a failed save keeps the old file).
     void LoadFromFile(const std::string& filename);
     void SaveToFile(const std::string& filename) const;
     // "options.bin": read from the user's copy, else the shipped one; written to the user's folder.
     // Load returns false (and keeps the shipped defaults) when no readable file exists.
+    // Save returns false when the file could not be written, after telling the user why.
     bool Load();
-    void Save() const;
+    bool Save() const;
 
     bool GetCurShowSpecialHints(int num) const;
     double GetStlTrianglesSizeAngs() const;

@@ -1,5 +1,6 @@
 #include "mainwindow/recentfiles.h"
 
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 
 #include <algorithm>
@@ -38,12 +39,13 @@ void TLastOpenedFiles::LoadFromFile(const std::string& filename) {
     Changed = false;
 }
 
-bool TLastOpenedFiles::SaveToFile(const std::string& filename) {
-    std::ofstream f(filename, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    for (const auto& s : Items) f << s << "\r\n";
-    f.close();
-    if (!f) return false;
+bool TLastOpenedFiles::SaveToFile(const std::string& filename, std::string* error) {
+    try {
+        SafeSaveLines(filename, Items);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
     Changed = false;
     return true;
 }

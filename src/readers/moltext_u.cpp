@@ -1,6 +1,7 @@
 #include "readers/moltext_u.h"
 
 #include "foundation/EAnsiStringList_u.h"
+#include "foundation/safesave.h"
 #include "foundation/textnumbers.h"
 #include "foundation/withtextsimple.h"
 #include "molecule/MolData_u.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 
 namespace moltext {
 
@@ -307,16 +307,8 @@ void SimpleMoleculeToStrings(std::vector<std::string>& lines, bool inbohr, bool 
     }
 }
 
-bool WriteLinesToFile(const std::vector<std::string>& lines, const std::string& filename) {
-    std::ofstream f(filename, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    for (const auto& s : lines) f << s << "\r\n";
-    f.close();
-    return static_cast<bool>(f);
-}
-
 bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzheader, bool withcaptions,
-                        bool withbonds) {
+                        bool withbonds, std::string* error) {
     try {
         std::vector<std::string> lines;
         moleculetostrings(lines, withnums, withcaptions, withbonds);
@@ -324,8 +316,10 @@ bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzhead
             lines.insert(lines.begin(), GetCurMolName());
             lines.insert(lines.begin(), std::to_string(AtomsCount));
         }
-        return WriteLinesToFile(lines, filename);
-    } catch (const std::exception&) {
+        SafeSaveLines(filename, lines);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
         return false;
     }
 }

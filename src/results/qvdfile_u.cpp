@@ -1,10 +1,10 @@
 // The program's own computational-data file (".qvd"): jobs with names and
 // descriptions, charge and multiplicity, structures with energies and dipoles,
 // and normal modes, as CR LF text.
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "foundation/safesave.h"
 #include "foundation/withtextsimple.h"
 #include "results/resnumbers_u.h"
 #include "results/resultdata_u.h"
@@ -259,11 +259,7 @@ std::string TResultData::QvdText(int buildnum) const {
 }
 
 void TResultData::SaveAllToQvdFile(const std::string& filename, int buildnum) const {
-    const std::string text = QvdText(buildnum);
-    std::ofstream f(filename, std::ios::binary | std::ios::trunc);
-    if (!f) throw EQuorvantaError("Cannot create file \"" + filename + "\".");
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!f) throw EQuorvantaError("Cannot write file \"" + filename + "\".");
+    SafeSaveBytes(filename, QvdText(buildnum));
 }
 
 void TResultData::AddQVDFile(const TParserList& list) {

@@ -151,6 +151,11 @@ TEST(SafeSave, WriterThatRaisesLeavesOldFile) {
                               }),
                  EQuorvantaError);
     EXPECT_EQ(ReadAll(target), "old content");
+    EXPECT_FALSE(SafeSaveFile(target.string(), [](std::ostream& out) {
+        out << "part";
+        throw ESaveStopped{};
+    })) << "stopped by the user";
+    EXPECT_EQ(ReadAll(target), "old content");
     EXPECT_EQ(FilesIn(dir), 1);
 }
 

@@ -55,7 +55,11 @@ TEST(RecentFiles, ReopenIndexAndFileRoundTrip) {
     TLastOpenedFiles m;
     m.LoadFromFile((dir / "missing").string());
     EXPECT_TRUE(m.Items.empty());
-    EXPECT_FALSE(r.SaveToFile((dir / "no" / "such" / "dir" / "f").string()));
+    std::string error;
+    r.AddLastOpenedFile("/c", "Z");
+    EXPECT_FALSE(r.SaveToFile((dir / "no" / "such" / "dir" / "f").string(), &error));
+    EXPECT_NE(error.find("Cannot save the file"), std::string::npos) << error;
+    EXPECT_TRUE(r.Changed) << "still to be saved";
 }
 
 struct SizeCase {

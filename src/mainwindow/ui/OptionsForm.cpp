@@ -218,13 +218,7 @@ void Toptionsform::ApplyChanges() {
 
 void Toptionsform::okbuttonClick() {
     ApplyChanges();
-    if (saveprefscheck->isChecked()) {
-        try {
-            Options.Save();
-        } catch (const std::exception& e) {
-            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        }
-    }
+    if (saveprefscheck->isChecked()) Options.Save();
     accept();
 }
 
