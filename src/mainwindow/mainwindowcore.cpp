@@ -112,10 +112,7 @@ void TMainWindowCore::ClearAll() {
 }
 
 void TMainWindowCore::ClearCommand() {
-    if (qv::BusyGuard::IsBusy()) {
-        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
-        return;
-    }
+    if (qv::RefuseWhileBusy()) return;
     ClearAll();
     AtomsChanged(true, "Clear molecule");
     SetPossibleModes(true, false, false, true);
@@ -248,8 +245,9 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
             }
             if (!SaveAllToMFJFormat(*ResultData, cl.output, saveprops, propnum)) return 1;
         } else {
-            if (!Savemoleculetofile(cl.output, false, false, false, false)) {
-                std::fprintf(stderr, "Quorvanta: %s could not be written.\n", cl.output.c_str());
+            std::string error;
+            if (!Savemoleculetofile(cl.output, false, false, false, false, &error)) {
+                std::fprintf(stderr, "Quorvanta: %s\n", error.c_str());
                 return 1;
             }
         }

@@ -245,10 +245,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                                bool addtorecent) {
     std::string name = name0;
     LastOpenStopped = false;
-    if (qv::BusyGuard::IsBusy()) {
-        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
-        return false;
-    }
+    if (qv::RefuseWhileBusy()) return false;
     if (!mwcore::FileExists(name)) {
         Message("File " + name + " does not exist.");
         return false;
@@ -347,10 +344,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
 
 void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     LastOpenStopped = false;
-    if (qv::BusyGuard::IsBusy()) {
-        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
-        return;
-    }
+    if (qv::RefuseWhileBusy()) return;
     ClearAll();
     if (names.empty()) {
         Message("No files specified");
