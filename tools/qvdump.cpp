@@ -5,6 +5,7 @@
 // the temporary folder, reads it back and compares what the file carries.
 // Exit codes: 0 read, 1 clear error (the message on stderr), 2 usage,
 // 3 the .qvd round trip differs, 4 out of memory.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +40,7 @@ std::string QvdCarriedText(const TResultData& data) {
     std::ostringstream o;
     o.precision(10);
     auto geom = [&](const char* what, const TJobData& j, const TStepGeometry& g) {
-        if (g.fcount == 0) return; // a name without coordinates reads back as no geometry
-        o << "  " << what << " \"" << g.Name << "\"";
+        o << "  " << what << " \"" << g.Name << "\" coords " << std::min(g.fcount, j.fatoms.fcount);
         if (g.FHasEnergy) o << " E=" << g.FEnergy;
         if (g.FHasDipole) o << " dipole " << g.FDipole.x << " " << g.FDipole.y << " " << g.FDipole.z;
         o << "\n";
