@@ -490,3 +490,27 @@ TEST(QChemExcitedStatesTest, StateEnergiesStrengthVectorAndTransitions) {
     EXPECT_TRUE(t[1].IsDeExcitation);
     EXPECT_FALSE(job->FSignificantReadError);
 }
+
+TEST(GaussReaderTest, StepsFollowTheOrientationTheyPrintAfterSymmetryIsTurnedOff) {
+    // Gaussian 16 without #p: the first step prints only the standard orientation; after
+    // "Symmetry turned off by external request." the steps print only the input orientation.
+    RegisterGaussianReaders();
+    TResultData data;
+    const std::string path = qvtest::FixtureFile("gaussian/g16-symmetry-turned-off.log").string();
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& job = *data.Job(0);
+    EXPECT_EQ(job.fname, "Optimization") << "read properly";
+    EXPECT_TRUE(job.fCorrect);
+    ASSERT_EQ(job.fGeometriesCount, 3);
+    const double energies[3] = {-75.5859597811, -75.5861234567, -75.5861300012};
+    const TVect firsth[3] = {{0, 0.7572, -0.4692}, {0.002, 0.7601, -0.4731}, {0.002, 0.7612, -0.4736}};
+    for (int i = 0; i < 3; ++i) {
+        const TStepGeometry& s = *job.Step(i);
+        ASSERT_EQ(s.fcount, 3) << "step " << i + 1;
+        EXPECT_NEAR(s.FEnergy, energies[i], 1e-10);
+        EXPECT_NEAR(CoordsDist(s.GetVect(1), firsth[i]), 0, 1e-9) << "step " << i + 1;
+    }
+    ASSERT_TRUE(job.fMainGeometry->existing);
+    EXPECT_NEAR(CoordsDist(job.fMainGeometry->GetVect(2), TVect{-0.003, -0.7609, -0.4727}), 0, 1e-9);
+}
