@@ -139,21 +139,52 @@ bool TMainWindowCore::ReadTempFile(const std::string& name) {
     return UpdateTempFile();
 }
 
-bool TMainWindowCore::ReadDataFromFile(const std::string& name, TJobFileType kind) {
-    const TBigReadHeap bigread(mwcore::FileSize64(name));
-    if (!ReadTempFile(name)) return false;
-    const std::int64_t size = ResultData->FSourceFileSize;
+TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::string& name, TJobFileType kind,
+                                                                bool clearold) {
+    const std::int64_t size = mwcore::FileSize64(name);
+    const TBigReadHeap bigread(size);
+    auto lines = std::make_unique<TParserList>();
+    if (!openfile::LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
+    TResultData fresh;
+    fresh.fType = kind;
     {
         openfile::TBusyNote note(size > ProgressThreshold, "Analysing the data from file");
-        ResultData->AddFromList(*FTempSourceList, kind, 0, FTempSourceList->Count() - 1);
+        fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
     }
+    if (!fresh.FLoadMessage.empty()) Message(fresh.FLoadMessage);
+    // A file that its kind's reader found no structure in changes nothing. A file of no
+    // known kind (or one without its reader) is still shown in the Source view.
+    if (!fresh.HasStructure() && JobFileTypeIsReadable(kind)) return TReadOutcome::NothingRead;
+
+    if (clearold) {
+        ClearAll();
+        ResultData->Swap(fresh);
+    } else {
+        for (int i = 0; i < fresh.fjobscount; ++i) {
+            ResultData->GrowJobs();
+            auto& slot = ResultData->fjobs[static_cast<size_t>(ResultData->fjobscount - 1)];
+            slot = std::move(fresh.fjobs[static_cast<size_t>(i)]);
+            slot->FParentData = ResultData;
+            slot->fjobnum = ResultData->fjobscount - 1;
+        }
+        fresh.fjobscount = 0;
+        ResultData->fType = fresh.fType;
+        ResultData->fName = fresh.fName;
+        ResultData->FShowAsUpNode = fresh.FShowAsUpNode;
+    }
+    ResultData->FSourceFileSize = size;
+    FCurFile = name;
+    FTempSourceList = std::move(lines);
+    FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
+    FTempSourceFile = name;
+    FHasBeenOpenedFile = true;
     if (size > NoSourceFileSize) ResultData->FDoNotShowSource = true;
     ReadCompanionFiles(name, kind);
     for (int j = 0; j < ResultData->fjobscount; ++j) ResultData->Job(j)->ffulldescr.push_back("Source file: " + name);
     if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
     ResultData->fFileName = name;
     ResultData->fDateTime = openfile::FileDateTime(name);
-    return true;
+    return TReadOutcome::Read;
 }
 
 std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const std::string& label,
@@ -262,12 +293,16 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         return false;
     }
     const bool ownroad = KindHasOwnReader(kind) && OwnReaderPresent(kind);
-    ResultData->fType = kind;
+    const bool plainmol = kind == jftxyz || kind == jftmsi || kind == jfthin;
+    // Through the result container the old data stay until the new file gave a structure.
+    const bool containerroad = !ownroad && !plainmol;
     const std::int64_t size = mwcore::FileSize64(name);
     const bool progress = size > ProgressThreshold;
-    if (clearold) ClearAll();
-    ResultData->fType = kind;
-    ResultData->FSourceFileSize = size;
+    if (!containerroad) {
+        if (clearold) ClearAll();
+        ResultData->fType = kind;
+        ResultData->FSourceFileSize = size;
+    }
 
     TPartReadParams parts;
     std::string gro;
@@ -285,7 +320,6 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         !Hooks.GetReadByPartsParams(size, parts))
         return false; // nothing read, nothing updated
 
-    const bool plainmol = kind == jftxyz || kind == jftmsi || kind == jfthin;
     bool read = true;
     try {
         if (ownroad) {
@@ -303,15 +337,20 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                 }
             }
         } else {
-            read = ReadDataFromFile(name, kind);
-            if (read && !ResultData->FLoadMessage.empty()) Message(ResultData->FLoadMessage);
+            const TReadOutcome outcome = ReadDataFromFile(name, kind, clearold);
+            // Nothing read (already told why): what was shown stays.
+            if (outcome == TReadOutcome::NothingRead) return false;
+            read = outcome == TReadOutcome::Read;
         }
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        // A failure before the container road took the file keeps what was shown.
+        if (containerroad) return false;
     }
     if (!read) {
         // Stopped by the user: the old data are gone and nothing new was read.
         LastOpenStopped = true;
+        if (containerroad && clearold) ClearAll();
         ResultData->Clear();
         if (Hooks.HideResults) Hooks.HideResults();
         SetPossibleModes(true, false, false, true);

@@ -36,6 +36,7 @@ struct TGaussJobReader {
     void WatchSymmetryTurnedOff(int firstheader);
     void MapStandOrientAtoms();
     void WatchBasis_alphabetaelectronscount();
+    void WatchWhyNoStructure();
     // Sections and steps.
     void ReadOptSections();
     void ReadSymmetry();

@@ -615,7 +615,10 @@ void TGaussJobReader::Read() {
     job.FHasOniom = gausstext::Contains(gausstext::Lower(job.fRouteSection), "oniom");
     WatchArc();
     WatchMethod();
-    if (!WatchAtoms_orient()) return;
+    if (!WatchAtoms_orient()) {
+        WatchWhyNoStructure();
+        return;
+    }
     WatchBasis_alphabetaelectronscount();
     lastgeomcompl = true;
     if (job.JobTypeHasOpt())
@@ -670,6 +673,22 @@ void TGaussJobReader::Read() {
     job.WatchCorrect();
     job.AddReadErrorStringToName();
     if (GaussSpecialHintHook && qv::GetRandom().Next() < 0.2) GaussSpecialHintHook(2);
+}
+
+// A job without an orientation table: it stopped before it printed a structure. The
+// error line Gaussian wrote before its "Error termination" line says why.
+void TGaussJobReader::WatchWhyNoStructure() {
+    const int et = list.FindCopyFromTo("Error termination", 2, begline, lastline);
+    if (et < 0) {
+        job.FNothingReadReason = "The Gaussian job printed no structure.";
+        return;
+    }
+    std::string cause;
+    for (int l = et - 1; l > begline && l >= et - 5 && cause.empty(); --l) cause = CuttenString(list.GetLine(l));
+    const bool ininput = list.GetLine(et).find("l101.exe") != std::string_view::npos;
+    job.FNothingReadReason = std::string(ininput ? "The Gaussian job stopped while reading its input"
+                                                 : "The Gaussian job stopped before it printed a structure") +
+                             (cause.empty() ? "." : ": \"" + cause + "\"");
 }
 
 void ReadFromGaussList(TJobData& job, const TParserList& list, int begline, int lastline) {

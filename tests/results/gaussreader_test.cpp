@@ -514,3 +514,24 @@ TEST(GaussReaderTest, StepsFollowTheOrientationTheyPrintAfterSymmetryIsTurnedOff
     ASSERT_TRUE(job.fMainGeometry->existing);
     EXPECT_NEAR(CoordsDist(job.fMainGeometry->GetVect(2), TVect{-0.003, -0.7609, -0.4727}), 0, 1e-9);
 }
+
+TEST(GaussReaderTest, FilesWithoutAStructureSayWhy) {
+    RegisterGaussianReaders();
+    struct Case {
+        const char* fixture;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"gaussian/stopped-in-input.log",
+         "The Gaussian job stopped while reading its input: \"Variable \"a\" is not defined.\""},
+        {"gaussian-fchk/no-number-of-atoms.fchk",
+         "The formatted checkpoint file has no \"Number of atoms\" section, so no structure can be read from it."},
+    };
+    for (const Case& c : cases) {
+        TResultData data;
+        const std::string path = qvtest::FixtureFile(c.fixture).string();
+        data.ReadFromFile(path, WatchFileType(path));
+        EXPECT_EQ(data.FLoadMessage, c.message) << c.fixture;
+        for (int i = 0; i < data.fjobscount; ++i) EXPECT_FALSE(data.Job(i)->JobHasAnything());
+    }
+}
