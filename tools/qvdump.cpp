@@ -57,9 +57,11 @@ std::string QvdCarriedText(const TResultData& data) {
         o << "  atoms " << j.fatoms.fcount << ":";
         for (int i = 0; i < j.fatoms.fcount; ++i) o << " " << j.fatoms.GetItem(i);
         o << "\n";
-        if (j.fStartGeometry->existing) geom("start", j, *j.fStartGeometry);
+        // A start or final geometry exists by its coordinates once read back; a step is one
+        // with or without them.
+        if (j.fStartGeometry->existing && j.fStartGeometry->fcount > 0) geom("start", j, *j.fStartGeometry);
         for (int i = 0; i < j.fGeometriesCount; ++i) geom("step", j, *j.Step(i));
-        if (j.fMainGeometry->existing) geom("main", j, *j.fMainGeometry);
+        if (j.fMainGeometry->existing && j.fMainGeometry->fcount > 0) geom("main", j, *j.fMainGeometry);
         if (!j.JobHasFreq()) continue;
         for (int i = 0; i < j.FFrequenciesCount; ++i) {
             const TFreqGeometry& m = *j.Mode(i);
