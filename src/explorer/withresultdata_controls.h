@@ -5,32 +5,7 @@
 #include <string>
 #include <vector>
 
-struct TCheckState {
-    std::string Caption;
-    bool Enabled = true;
-    bool Checked = false;
-    bool Visible = true;
-};
-
-struct TComboState {
-    std::vector<std::string> Items;
-    std::vector<int> Objects; // one per item (orientation numbers of the orientation lists)
-    int ItemIndex = -1;
-    bool Enabled = true;
-
-    void Clear() {
-        Items.clear();
-        Objects.clear();
-        ItemIndex = -1;
-    }
-    void Add(const std::string& text, int object = 0) {
-        Items.push_back(text);
-        Objects.push_back(object);
-    }
-    int Count() const { return static_cast<int>(Items.size()); }
-    bool HasItem() const { return ItemIndex >= 0 && ItemIndex < Count(); }
-    int CurObject() const { return HasItem() ? Objects[static_cast<size_t>(ItemIndex)] : -1; }
-};
+#include "foundation/controlstate_u.h"
 
 // One item of a pop-up menu (the root holds the menu's items).
 struct TMenuItemState {

@@ -11,6 +11,7 @@
 #include "results/maingeometry_u.h"
 #include "results/pdbdata_u.h"
 #include "results/resultdata_u.h"
+#include "results/resultsreplaced_u.h"
 
 namespace withresultdatatree {
 constexpr int BigBuildSize = 1000;
@@ -322,7 +323,10 @@ bool TResultDataTree::DeleteSelectedJob() {
     if (!selectednode || qv::RefuseWhileBusy()) return false;
     const int q = selectednode->fjobnum;
     ClearAllSimple();
-    if (q >= 0 && q < fdata->fjobscount) fdata->DeleteJob(q);
+    if (q >= 0 && q < fdata->fjobscount) {
+        fdata->DeleteJob(q);
+        NotifyResultsReplaced();
+    }
     UpdateWithData(0);
     return true;
 }

@@ -7,6 +7,13 @@
 // 0x00BBGGRR for an RGB colour; values with the top byte 0xFF are system-colour codes.
 using TColor = std::int32_t;
 
+// The colour of system colour `index` (0..30, the low byte of a system-colour code) in the
+// standard window scheme; 0 (black) beyond.
+TColor SystemColorRGB(int index);
+// The RGB colour of a colour: negative values (system-colour codes) resolve by their low byte
+// through the fixed table above, others keep their low three bytes.
+TColor ColorToRGB(TColor c);
+
 enum TFontPitch : std::uint8_t { fpDefault = 0, fpVariable = 1, fpFixed = 2 };
 
 // Bit set of font styles.

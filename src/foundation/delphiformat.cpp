@@ -1,5 +1,6 @@
 #include "foundation/delphiformat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -252,6 +253,48 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
 }
 
 std::string FloatToStr(double value) { return FloatToStrF(value, ffGeneral, 15, 0); }
+
+std::string FormatFloat(std::string_view pattern, double value) {
+    using namespace qvfmt;
+    if (!std::isfinite(value) || std::fabs(value) >= 1e18) return FloatToStr(value);
+    const auto isholder = [](char c) { return c == '0' || c == '#'; };
+    const size_t first = pattern.find_first_of("0#.");
+    if (first == std::string_view::npos) return std::string(pattern);
+    size_t last = pattern.find_last_of("0#.");
+    // Blanks and commas between placeholders belong to the number.
+    const std::string_view prefix = pattern.substr(0, first), suffix = pattern.substr(last + 1);
+    const std::string_view body = pattern.substr(first, last + 1 - first);
+    const size_t point = body.find('.');
+    const std::string_view ipart = body.substr(0, point), fpart = point == std::string_view::npos ? "" : body.substr(point + 1);
+    int mininteger = 0, decimals = 0, mindecimals = 0;
+    for (char c : ipart) mininteger += c == '0';
+    for (size_t i = 0; i < fpart.size(); ++i)
+        if (isholder(fpart[i])) {
+            ++decimals;
+            if (fpart[i] == '0') mindecimals = decimals;
+        }
+    const char separator = ipart.find(',') != std::string_view::npos ? ',' : ipart.find(' ') != std::string_view::npos ? ' ' : 0;
+    DecimalDigits d;
+    FixedDigits(std::fabs(value), decimals, d);
+    std::string ip = d.exp10 > 0 ? d.digits.substr(0, static_cast<size_t>(std::min<int>(d.exp10, int(d.digits.size())))) : "";
+    if (d.exp10 > 0) ip.resize(static_cast<size_t>(d.exp10), '0');
+    if (static_cast<int>(ip.size()) < mininteger) ip.insert(0, static_cast<size_t>(mininteger) - ip.size(), '0');
+    std::string fp;
+    for (int i = 0; i < decimals; ++i) {
+        const int idx = d.exp10 + i;
+        fp.push_back(idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)] : '0');
+    }
+    while (static_cast<int>(fp.size()) > mindecimals && fp.back() == '0') fp.pop_back();
+    std::string s(prefix);
+    if (value < 0 && !d.digits.empty()) s.push_back('-');
+    for (size_t i = 0; i < ip.size(); ++i) {
+        if (separator && i > 0 && (ip.size() - i) % 3 == 0) s.push_back(separator);
+        s.push_back(ip[i]);
+    }
+    if (!fp.empty()) s += "." + fp;
+    s += suffix;
+    return s;
+}
 
 std::string IntToStr(long long value) { return std::to_string(value); }
 

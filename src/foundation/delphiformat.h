@@ -30,6 +30,15 @@ std::string FloatToStr(double value);
 
 std::string IntToStr(long long value);
 
+// A number by a picture: "0" a digit always shown, "#" a digit shown when
+// significant, the first "." the decimal point; a "," among the integer
+// placeholders puts "," between thousands, a blank among them puts blanks
+// (FormatFloat("#,##0.000", 1234.5) -> "1,234.500", FormatFloat("# ##0.##",
+// 1234.5) -> "1 234.5"). Other characters before or after the placeholders are
+// kept. Halves round away from zero; "-" only when a shown digit is not zero;
+// magnitudes from 1E18 on and non-finite values give FloatToStr.
+std::string FormatFloat(std::string_view pattern, double value);
+
 // Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 long long Round(double value);
 

@@ -21,6 +21,7 @@
 #include "render/savepicture.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
+#include "results/resultsreplaced_u.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,6 +103,7 @@ void TMainWindowCore::ClearAll() {
     if (Hooks.HideResults) Hooks.HideResults();
     ClearMolecule();
     ResultData->Clear();
+    NotifyResultsReplaced();
     CurrentJob = -1;
     if (FTempSourceList) FTempSourceList->Clear();
     FTempSourceListSelLines.clear();

@@ -15,6 +15,7 @@
 #include "results/gaussreader_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
+#include "results/resultsreplaced_u.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -352,6 +353,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         LastOpenStopped = true;
         if (containerroad && clearold) ClearAll();
         ResultData->Clear();
+        NotifyResultsReplaced();
         if (Hooks.HideResults) Hooks.HideResults();
         SetPossibleModes(true, false, false, true);
         MwGenerateScene();

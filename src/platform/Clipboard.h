@@ -12,6 +12,17 @@ struct ClipboardImage {
     std::vector<std::uint32_t> pixels;
 };
 
+// Several formats put on the clipboard together: any of them may be empty.
+struct ClipboardContent {
+    std::string text;                  // UTF-8
+    ClipboardImage image;
+    struct Data {
+        std::string mimeType;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Data> data;
+};
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -22,6 +33,8 @@ public:
     virtual ClipboardImage GetImage() = 0;        // empty when none
     // Raw data of a named format ("image/gif", "image/svg+xml" ...).
     virtual void SetData(const std::string& mimeType, const std::vector<std::uint8_t>& data) = 0;
+    // Replaces the clipboard once with every format of the content.
+    virtual void SetContent(const ClipboardContent& content) = 0;
 };
 
 // In-memory clipboard for headless runs and tests.
@@ -35,10 +48,19 @@ public:
     void SetData(const std::string& mimeType, const std::vector<std::uint8_t>& data) override {
         dataType = mimeType; this->data = data;
     }
+    void SetContent(const ClipboardContent& c) override {
+        text = c.text;
+        image = c.image;
+        formats = c.data;
+        dataType.clear();
+        data.clear();
+        if (!formats.empty()) { dataType = formats.front().mimeType; data = formats.front().bytes; }
+    }
     std::string text;
     ClipboardImage image;
     std::string dataType;
     std::vector<std::uint8_t> data;
+    std::vector<ClipboardContent::Data> formats; // of the last SetContent
 };
 
 Clipboard& GetClipboard();

@@ -1,5 +1,6 @@
 #include "render/declarationsforbitmap.h"
 
+#include "foundation/GraphicsData_u.h"
 #include "platform/Canvas.h"
 #include "platform/Random.h"
 #include "render/rastermath.h"
@@ -68,19 +69,10 @@ TLightData LightFromRaw(const std::uint8_t in[LightRawSize]) {
             colorsimpl::GetDouble(in + 40)};
 }
 
-TColor SystemColor(int index) {
-    // Standard system colours of the window library (TColor byte order).
-    static const TColor table[] = {
-        0xC8D0D4, 0x6E4F24, 0x6A240A, 0x808080, 0xF0F0F0, 0xFFFFFF, 0x000000, 0x000000, 0x000000, 0xFFFFFF,
-        0xB4B4B4, 0xF4F7FC, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000,
-        0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xD77800,
-        0xF0F0F0};
-    if (index < 0 || index >= static_cast<int>(sizeof(table) / sizeof(table[0]))) return 0;
-    return table[index];
-}
+TColor SystemColor(int index) { return SystemColorRGB(index); }
 
 IntColor TColorToInt(TColor c) {
-    if (c < 0) c = SystemColor(c & 0x7FFFFFFF);
+    if (c < 0) c = ColorToRGB(c);
     const std::uint32_t u = static_cast<std::uint32_t>(c);
     return ((u & 0xFF) << 16) | (u & 0xFF00FF00u) | ((u >> 16) & 0xFF);
 }

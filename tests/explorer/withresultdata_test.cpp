@@ -12,6 +12,7 @@
 #include "readers/readerregistry_u.h"
 #include "results/maingeometry_u.h"
 #include "results/resultdata_u.h"
+#include "results/resultsreplaced_u.h"
 #include "scene/shownvectors_u.h"
 
 namespace {
@@ -342,7 +343,12 @@ TEST(ResultDataTree, DeletingTheSelectedJobFocusesTheFirstJob) {
     AddJob(data, jtsingle, "B", "");
     TResultDataTree tree(data);
     tree.UpdateWithData(1);
+    // Windows that keep job numbers hear of the deletion.
+    int told = 0;
+    const int listener = AddResultsReplacedListener([&] { ++told; });
     tree.DeleteSelectedJob();
+    RemoveResultsReplacedListener(listener);
+    EXPECT_EQ(told, 1);
     ASSERT_EQ(data.fjobscount, 1);
     EXPECT_EQ(data.Job(0)->fname, "A");
     EXPECT_EQ(tree.Selected, tree.fJobsNodes[0]);

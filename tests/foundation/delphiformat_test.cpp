@@ -212,3 +212,25 @@ TEST(DelphiFormat, DigitsMatchCorrectRounding) {
     }
     EXPECT_GT(halves, 100);
 }
+
+TEST(DelphiFormat, FormatFloatPictures) {
+    struct Case { const char* pattern; double value; const char* text; };
+    const Case cases[] = {
+        {"#,##0.000", 1234.5, "1,234.500"},
+        {"#,##0.000", 1234567.0005, "1,234,567.001"},
+        {"#,##0.000", -0.0004, "0.000"},
+        {"#,##0.000", -12.5, "-12.500"},
+        {"# ##0.##", 1234.5, "1 234.5"},
+        {"# ##0.##", 1234.0, "1 234"},
+        {"# ##0.##", 0.004, "0"},
+        {"# ##0.##", 999999.999, "1 000 000"},
+        {"# ##0.", 12.5, "13"},
+        {"# ##0.000", 0.0625, "0.063"},
+        {"#.##", 0.5, ".5"},
+        {"0.0##", 2, "2.0"},
+        {"#,##0.#####", 1e-7, "0"},
+        {"x = 0.00 cm", 3.14159, "x = 3.14 cm"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+    EXPECT_EQ(FormatFloat("0.00", 1e20), FloatToStr(1e20));
+}

@@ -6,6 +6,7 @@
 #include "platform/Notifier.h"
 #include "render/savepicture.h"
 #include "results/resultdata_u.h"
+#include "results/resultsreplaced_u.h"
 
 #include <fstream>
 
@@ -121,7 +122,11 @@ TEST_F(ConversionTest, OpeningRoadSetsViewModesAndRecentFiles) {
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "File " + (scope.dir() / "gone.out").string() + " does not exist.");
     EXPECT_EQ(AtomsCount, 3);
+    int told = 0;
+    const int listener = AddResultsReplacedListener([&] { ++told; });
     core.ClearCommand();
+    RemoveResultsReplacedListener(listener);
+    EXPECT_EQ(told, 1);  // windows showing results hear that they are gone
     EXPECT_EQ(AtomsCount, 0);
     EXPECT_FALSE(core.Possible.Source);
     EXPECT_EQ(core.CaptionText(), "[] - Quorvanta");

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 QColor TColorToQColor(TColor c) {
-    const auto u = static_cast<std::uint32_t>(c);
+    const auto u = static_cast<std::uint32_t>(ColorToRGB(c));
     return QColor(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF);
 }
 

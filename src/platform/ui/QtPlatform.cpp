@@ -42,12 +42,15 @@ bool QtClipboard::HasText() {
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     return m && m->hasText();
 }
-void QtClipboard::SetImage(const ClipboardImage& image) {
+static QImage ClipboardImageToQImage(const ClipboardImage& image) {
     QImage img(image.width, image.height, QImage::Format_ARGB32);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
             img.setPixel(x, y, image.pixels[static_cast<size_t>(y) * image.width + x]);
-    QGuiApplication::clipboard()->setImage(img);
+    return img;
+}
+void QtClipboard::SetImage(const ClipboardImage& image) {
+    QGuiApplication::clipboard()->setImage(ClipboardImageToQImage(image));
 }
 ClipboardImage QtClipboard::GetImage() {
     ClipboardImage r;
@@ -64,6 +67,15 @@ void QtClipboard::SetData(const std::string& mimeType, const std::vector<std::ui
     auto* m = new QMimeData;
     m->setData(QString::fromStdString(mimeType),
                QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+    QGuiApplication::clipboard()->setMimeData(m);
+}
+void QtClipboard::SetContent(const ClipboardContent& content) {
+    auto* m = new QMimeData;
+    if (!content.text.empty()) m->setText(QString::fromUtf8(content.text.c_str()));
+    if (content.image.width > 0 && content.image.height > 0) m->setImageData(ClipboardImageToQImage(content.image));
+    for (const auto& d : content.data)
+        m->setData(QString::fromStdString(d.mimeType),
+                   QByteArray(reinterpret_cast<const char*>(d.bytes.data()), static_cast<qsizetype>(d.bytes.size())));
     QGuiApplication::clipboard()->setMimeData(m);
 }
 

@@ -22,6 +22,7 @@ public:
     void SetImage(const ClipboardImage& image) override;
     ClipboardImage GetImage() override;
     void SetData(const std::string& mimeType, const std::vector<std::uint8_t>& data) override;
+    void SetContent(const ClipboardContent& content) override;
 };
 
 class QtEventPump final : public EventPump {

@@ -39,6 +39,14 @@ TEST(ColorButton, ClickHoverAndFace) {
     EXPECT_EQ(TColorToQColor(QColorToTColor(QColor(1, 2, 3))), QColor(1, 2, 3));
 }
 
+TEST(ColorButton, SystemColoursResolveThroughTheTable) {
+    // The window-text colour of a new font is black, the window colour white, not dark reds.
+    EXPECT_EQ(TColorToQColor(TFontData{}.Color), QColor(Qt::black));
+    EXPECT_EQ(TColorToQColor(TColor(0xFF000005u)), QColor(Qt::white));
+    EXPECT_EQ(TColorToQColor(TColor(0xFF00000Fu)), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(TColorToQColor(TColor(0xFF0000FFu)), QColor(Qt::black));
+}
+
 struct PenDialog : ::testing::Test {
     Tpendialogform form;
     qv::HeadlessNotifier notes;

@@ -1,0 +1,473 @@
+#include "charts/ui/ChartStyle_u.h"
+
+#include "charts/ui/ChartView_u.h"
+#include "foundation/delphiformat.h"
+#include "foundation/simplefuncs.h"
+#include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
+#include "foundation/ui/ColorButtons_u.h"
+#include "foundation/ui/FormPlacement_u.h"
+#include "foundation/ui/WindowHelpers_u.h"
+#include "platform/Notifier.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace chartstyle_detail {
+TChartFontChooser FontChooser;
+TChartPenChooser PenChooser;
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
+int IntOf(const QLineEdit* e) { return StrToInt(CuttenString(Text(e))); }
+double NumberOf(const QLineEdit* e) { return StrToFloat(CuttenString(Text(e))); }
+void SetChecked(QCheckBox* c, bool v) {
+    const bool blocked = c->blockSignals(true);
+    c->setChecked(v);
+    c->blockSignals(blocked);
+}
+void SetIndex(QComboBox* c, int v) {
+    const bool blocked = c->blockSignals(true);
+    c->setCurrentIndex(v >= 0 && v < c->count() ? v : -1);
+    c->blockSignals(blocked);
+}
+} // namespace chartstyle_detail
+
+void SetChartFontChooser(TChartFontChooser chooser) { chartstyle_detail::FontChooser = std::move(chooser); }
+void SetChartPenChooser(TChartPenChooser chooser) { chartstyle_detail::PenChooser = std::move(chooser); }
+
+bool ChooseChartFont(TFontData& font, QWidget* parent) {
+    if (chartstyle_detail::FontChooser) return chartstyle_detail::FontChooser(font);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, ChartFontToQFont(font), parent);
+    if (ok) font = QFontToChartFont(f, font);
+    return ok;
+}
+
+bool ChooseChartPen(TPenData& pen) {
+    if (chartstyle_detail::PenChooser) return chartstyle_detail::PenChooser(pen);
+    Tpendialogform& d = pendialogform();
+    d.setpen(pen);
+    if (!d.Execute()) return false;
+    pen = d.pen();
+    return true;
+}
+
+TChartStyleForm::TChartStyleForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    setWindowTitle("Graph style");
+    setModal(false);
+    auto* main = new QVBoxLayout(this);
+    // General.
+    auto* general = new QGroupBox("General", this);
+    auto* g = new QHBoxLayout(general);
+    g->addWidget(new QLabel("Background", general));
+    BackColorButton = ColorButton(general);
+    g->addWidget(BackColorButton);
+    g->addWidget(new QLabel("Graph title", general));
+    GraphTitleEdit = new QLineEdit(general);
+    g->addWidget(GraphTitleEdit, 1);
+    SpeedButton7 = FontButton(general, "Font", FChartPrefs.FChartNameFont);
+    g->addWidget(SpeedButton7);
+    g->addWidget(new QLabel("Title back color", general));
+    TitleBackColorButton = ColorButton(general);
+    g->addWidget(TitleBackColorButton);
+    main->addWidget(general);
+    // Axes.
+    auto* axes = new QGroupBox("Axes", this);
+    auto* ax = new QHBoxLayout(axes);
+    ax->addWidget(BuildAxis(XAxis, "Show X axis", &TChartPrefs::FBottomAxis));
+    ax->addWidget(BuildAxis(YAxis, "Show Y axis", &TChartPrefs::FLeftAxis));
+    main->addWidget(axes);
+    auto* series = new QHBoxLayout;
+    series->addWidget(BuildLines());
+    series->addWidget(BuildVerts());
+    series->addWidget(BuildMarks());
+    main->addLayout(series);
+    // Bottom row.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    OkButton = new QPushButton("Ok", this);
+    CloseButton = new QPushButton("Close", this);
+    ApplyButton = new QPushButton("Apply", this);
+    SaveButton = new QPushButton("Save", this);
+    for (QPushButton* b : {OkButton, CloseButton, ApplyButton, SaveButton}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    main->addLayout(row);
+    connect(OkButton, &QPushButton::clicked, this, [this] {
+        if (!UpdateChart()) return;
+        FRes = true;
+        close();
+    });
+    connect(ApplyButton, &QPushButton::clicked, this, [this] { UpdateChart(); });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(SaveButton, &QPushButton::clicked, this, [this] { Save(); });
+    // Enter in any edit applies it.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) connect(e, &QLineEdit::returnPressed, this, [this] { UpdateChart(); });
+    for (QCheckBox* c : findChildren<QCheckBox*>()) connect(c, &QCheckBox::clicked, this, [this] { WatchEnabled(); });
+    AlignForm(this, 0, -0.95);
+}
+
+TColorButton* TChartStyleForm::ColorButton(QWidget* parent) {
+    auto* b = new TColorButton(parent);
+    b->setFixedSize(53, 21);
+    b->setFocusPolicy(Qt::StrongFocus);
+    connect(b, &TColorButton::clicked, this, [this, b] {
+        TColor c = b->color();
+        if (ChooseColor(c, this)) b->setColor(c);
+    });
+    return b;
+}
+
+QPushButton* TChartStyleForm::FontButton(QWidget* parent, const char* caption, TFontData& font) {
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, &font] { ChooseChartFont(font, this); });
+    return b;
+}
+
+QPushButton* TChartStyleForm::PenButton(QWidget* parent, const char* caption, TPenData& pen) {
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [&pen] {
+        TPenData p = pen;
+        if (ChooseChartPen(p)) pen = p;
+    });
+    return b;
+}
+
+QCheckBox* TChartStyleForm::Check(QWidget* parent, const char* caption) { return new QCheckBox(caption, parent); }
+
+QLineEdit* TChartStyleForm::IntEdit(QWidget* parent, QGridLayout* grid, int row, int col, const char* caption, int minvalue,
+                                    std::vector<QWidget*>* group) {
+    auto* label = new QLabel(caption, parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setMaximumWidth(50);
+    auto* plus = new QToolButton(parent);
+    auto* minus = new QToolButton(parent);
+    plus->setText("+");
+    minus->setText("-");
+    auto step = [edit, minvalue](int tag) {
+        int v = 0;
+        if (!TryStrToInt(edit->text().toStdString(), v)) return;
+        edit->setText(QString::number(std::max(v + tag, minvalue)));
+    };
+    connect(plus, &QToolButton::clicked, this, [step] { step(1); });
+    connect(minus, &QToolButton::clicked, this, [step] { step(-1); });
+    auto* box = new QHBoxLayout;
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(edit);
+    box->addWidget(plus);
+    box->addWidget(minus);
+    grid->addWidget(label, row, col);
+    grid->addLayout(box, row, col + 1);
+    if (group) group->insert(group->end(), {label, edit, plus, minus});
+    FSpins[edit] = {plus, minus};
+    return edit;
+}
+
+QToolButton* TChartStyleForm::SpinButton(QLineEdit* edit, int tag) const {
+    const auto it = FSpins.find(edit);
+    if (it == FSpins.end()) return nullptr;
+    return tag > 0 ? it->second.first : it->second.second;
+}
+
+QWidget* TChartStyleForm::BuildAxis(TAxisStyleControls& a, const char* showcaption, TChartAxisPrefs TChartPrefs::*field) {
+    TChartAxisPrefs& p = FChartPrefs.*field;
+    a.Group = new QGroupBox(this);
+    auto* grid = new QGridLayout(a.Group);
+    QWidget* w = a.Group;
+    a.ShowCheck = Check(w, showcaption);
+    grid->addWidget(a.ShowCheck, 0, 0, 1, 2);
+    auto* tl = new QLabel("Axis title", w);
+    a.TitleEdit = new QLineEdit(w);
+    a.TitleFontButton = FontButton(w, "Font", p.FTitleFont);
+    grid->addWidget(tl, 1, 0);
+    grid->addWidget(a.TitleEdit, 1, 1);
+    grid->addWidget(a.TitleFontButton, 1, 2);
+    std::vector<QWidget*> spins;
+    a.MinorCountEdit = IntEdit(w, grid, 2, 0, "Minor ticks count", 0, &spins);
+    a.CustomIncCheck = Check(w, "Use custom increment");
+    a.IncEdit = new QLineEdit(w);
+    a.IncEdit->setMaximumWidth(80);
+    grid->addWidget(a.CustomIncCheck, 3, 0);
+    grid->addWidget(a.IncEdit, 3, 1);
+    a.MinorLengthEdit = IntEdit(w, grid, 4, 0, "Minor ticks length", 0, &spins);
+    a.MinorTicksPenButton = PenButton(w, "Ticks pen", p.FMinorTicksPen);
+    grid->addWidget(a.MinorTicksPenButton, 4, 2);
+    a.MinorGridCheck = Check(w, "Show minor grid");
+    a.MinorGridPenButton = PenButton(w, "Grid pen", p.FMinorGridPen);
+    grid->addWidget(a.MinorGridCheck, 5, 0);
+    grid->addWidget(a.MinorGridPenButton, 5, 2);
+    a.MajorLengthEdit = IntEdit(w, grid, 6, 0, "Major ticks length", 0, &spins);
+    a.MajorTicksPenButton = PenButton(w, "Ticks pen", p.FMajorTicksPen);
+    grid->addWidget(a.MajorTicksPenButton, 6, 2);
+    a.MajorGridCheck = Check(w, "Show major grid");
+    a.MajorGridPenButton = PenButton(w, "Grid pen", p.FMajorGridPen);
+    grid->addWidget(a.MajorGridCheck, 7, 0);
+    grid->addWidget(a.MajorGridPenButton, 7, 2);
+    a.LabelsCheck = Check(w, "Show values on axis");
+    a.LabelsFontButton = FontButton(w, "Values font", p.FLabelsFont);
+    grid->addWidget(a.LabelsCheck, 8, 0);
+    grid->addWidget(a.LabelsFontButton, 8, 2);
+    a.DigLabel = new QLabel("Num. dig.", w);
+    a.DigEdit = new QLineEdit("3", w);
+    a.DigEdit->setMaximumWidth(50);
+    a.SepLabel = new QLabel("Separation %", w);
+    a.SepEdit = new QLineEdit("10", w);
+    a.SepEdit->setMaximumWidth(50);
+    auto* ds = new QHBoxLayout;
+    ds->addWidget(a.DigLabel);
+    ds->addWidget(a.DigEdit);
+    ds->addWidget(a.SepLabel);
+    ds->addWidget(a.SepEdit);
+    grid->addLayout(ds, 9, 0, 1, 3);
+    a.All = {tl, a.TitleEdit, a.TitleFontButton, a.CustomIncCheck, a.IncEdit, a.MinorTicksPenButton, a.MinorGridCheck,
+             a.MinorGridPenButton, a.MajorTicksPenButton, a.MajorGridCheck, a.MajorGridPenButton, a.LabelsCheck,
+             a.LabelsFontButton, a.DigLabel, a.DigEdit, a.SepLabel, a.SepEdit};
+    a.All.insert(a.All.end(), spins.begin(), spins.end());
+    return a.Group;
+}
+
+QWidget* TChartStyleForm::BuildLines() {
+    LinesGroup = new QGroupBox("Lines", this);
+    auto* grid = new QGridLayout(LinesGroup);
+    QWidget* w = LinesGroup;
+    ShowLineCheck = Check(w, "Show line");
+    grid->addWidget(ShowLineCheck, 0, 0, 1, 2);
+    auto* sl = new QLabel("Style", w);
+    LineStyleCombo = new QComboBox(w);
+    LineStyleCombo->addItems({"Solid", "Dash", "Dot", "DashDot", "DashDotDot"});
+    grid->addWidget(sl, 1, 0);
+    grid->addWidget(LineStyleCombo, 1, 1);
+    LineWidthEdit = IntEdit(w, grid, 2, 0, "Thickness", 1, &LineControls);
+    auto* cl = new QLabel("Color", w);
+    LineColorButton = ColorButton(w);
+    grid->addWidget(cl, 3, 0);
+    grid->addWidget(LineColorButton, 3, 1);
+    LineControls.insert(LineControls.end(), {sl, LineStyleCombo, cl, LineColorButton});
+    ShowPointsCheck = Check(w, "Show points");
+    grid->addWidget(ShowPointsCheck, 4, 0, 1, 2);
+    LinePointsSizeEdit = IntEdit(w, grid, 5, 0, "Size", 1, &PointControls);
+    auto* pc = new QLabel("Points color", w);
+    LinePointsColorButton = ColorButton(w);
+    grid->addWidget(pc, 6, 0);
+    grid->addWidget(LinePointsColorButton, 6, 1);
+    auto* ps = new QLabel("Points style", w);
+    LinePointsStyleCombo = new QComboBox(w);
+    LinePointsStyleCombo->addItems(
+        {"Square", "Circle", "Triangle", "Down triangle", "Cross", "Diag. cross", "Star", "Diamond", "Small dot"});
+    grid->addWidget(ps, 7, 0);
+    grid->addWidget(LinePointsStyleCombo, 7, 1);
+    PointsBorderCheck = Check(w, "With border");
+    PointsBorderPenButton = PenButton(w, "Border pen", FChartPrefs.FLinePointsBorderPen);
+    grid->addWidget(PointsBorderCheck, 8, 0);
+    grid->addWidget(PointsBorderPenButton, 8, 1);
+    PointControls.insert(PointControls.end(), {pc, LinePointsColorButton, ps, LinePointsStyleCombo, PointsBorderCheck});
+    return LinesGroup;
+}
+
+QWidget* TChartStyleForm::BuildVerts() {
+    VertsGroup = new QGroupBox("Verticals", this);
+    auto* grid = new QGridLayout(VertsGroup);
+    QWidget* w = VertsGroup;
+    grid->addWidget(new QLabel("Style", w), 0, 0);
+    VertStyleCombo = new QComboBox(w);
+    VertStyleCombo->addItems(
+        {"Rectangle", "Pyramid", "Invert. pyramid", "Cylinder", "Ellipse", "Arrow", "Rect. gradient", "Cone"});
+    grid->addWidget(VertStyleCombo, 0, 1);
+    VertWidthEdit = IntEdit(w, grid, 1, 0, "Thickness", 1);
+    grid->addWidget(new QLabel("Color", w), 2, 0);
+    VertColorButton = ColorButton(w);
+    grid->addWidget(VertColorButton, 2, 1);
+    VertBorderCheck = Check(w, "With border");
+    VertBorderPenButton = PenButton(w, "Border pen", FChartPrefs.FVerstBorderPen);
+    grid->addWidget(VertBorderCheck, 3, 0);
+    grid->addWidget(VertBorderPenButton, 3, 1);
+    grid->setRowStretch(4, 1);
+    return VertsGroup;
+}
+
+QWidget* TChartStyleForm::BuildMarks() {
+    MarksGroup = new QGroupBox("Marks", this);
+    auto* grid = new QGridLayout(MarksGroup);
+    QWidget* w = MarksGroup;
+    grid->addWidget(new QLabel("Back color", w), 0, 0);
+    MarksColorButton = ColorButton(w);
+    grid->addWidget(MarksColorButton, 0, 1);
+    MarksTransparentCheck = Check(w, "Transparent");
+    MarksFontButton = FontButton(w, "Font", FChartPrefs.FMarksFont);
+    grid->addWidget(MarksTransparentCheck, 1, 0);
+    grid->addWidget(MarksFontButton, 1, 1);
+    MarksBorderCheck = Check(w, "With border");
+    MarksBorderPenButton = PenButton(w, "Border pen", FChartPrefs.FMarksBorderPen);
+    grid->addWidget(MarksBorderCheck, 2, 0);
+    grid->addWidget(MarksBorderPenButton, 2, 1);
+    MarksArrowsCheck = Check(w, "Visible arrows");
+    MarksArrowPenButton = PenButton(w, "Arrow pen", FChartPrefs.FMarksArrowPen);
+    grid->addWidget(MarksArrowsCheck, 3, 0);
+    grid->addWidget(MarksArrowPenButton, 3, 1);
+    MarksArrowLengthEdit = IntEdit(w, grid, 4, 0, "Arrow length", 0);
+    MarksDigitsEdit = IntEdit(w, grid, 5, 0, "Number of digits after decimal point", 0);
+    return MarksGroup;
+}
+
+void TChartStyleForm::EditOneLineChart(TChart& chart, std::function<void()> updateproc, int charttype,
+                                       std::function<void()> repaint) {
+    FChart = &chart;
+    FUpdateChartProc = std::move(updateproc);
+    FRepaint = std::move(repaint);
+    FChartType = charttype;
+    FRes = false;
+    UpdateComps();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TChartStyleForm::UpdateComps() {
+    using namespace chartstyle_detail;
+    if (!FChart) return;
+    TChartPrefs& p = FChartPrefs;
+    p.UpdateByChart(*FChart);
+    BackColorButton->setColor(p.FChartColor);
+    GraphTitleEdit->setText(Text(p.FChartName));
+    TitleBackColorButton->setColor(p.FChartNameBackColor);
+    SetChecked(XAxis.ShowCheck, p.FShowBottomAxis);
+    SetChecked(YAxis.ShowCheck, p.FShowLeftAxis);
+    for (auto [a, ap] : {std::pair{&XAxis, &p.FBottomAxis}, std::pair{&YAxis, &p.FLeftAxis}}) {
+        a->TitleEdit->setText(Text(ap->FTitle));
+        a->MinorCountEdit->setText(QString::number(ap->FMinorTicksCount));
+        SetChecked(a->CustomIncCheck, ap->FUseCustomIncrement);
+        a->IncEdit->setText(Text(FloatToStr(ap->FCustomIncrement)));
+        a->MinorLengthEdit->setText(QString::number(ap->FMinorTicksLength));
+        SetChecked(a->MinorGridCheck, ap->FShowMinorGrid);
+        a->MajorLengthEdit->setText(QString::number(ap->FMajorTicksLength));
+        SetChecked(a->MajorGridCheck, ap->FShowMajorGrid);
+        SetChecked(a->LabelsCheck, ap->FShowLabels);
+        a->DigEdit->setText(QString::number(ap->FLabelsDigNum));
+        a->SepEdit->setText(Text(FloatToStr(ap->FLabelsSep)));
+    }
+    SetChecked(ShowLineCheck, p.FLineVisible);
+    SetIndex(LineStyleCombo, p.FLinePen.Style);
+    LineWidthEdit->setText(QString::number(p.FLinePen.Width));
+    LineColorButton->setColor(p.FLinePen.Color);
+    SetChecked(ShowPointsCheck, p.FShowLinePoints);
+    LinePointsSizeEdit->setText(QString::number(p.FLinePointsSize));
+    LinePointsColorButton->setColor(p.FLinePointsColor);
+    SetIndex(LinePointsStyleCombo, p.FLinePointsStyle);
+    SetChecked(PointsBorderCheck, p.FLinePointsBorderVisible);
+    SetIndex(VertStyleCombo, p.FVertsStyle);
+    VertWidthEdit->setText(QString::number(p.FVertsWidth));
+    VertColorButton->setColor(p.FVertsColor);
+    SetChecked(VertBorderCheck, p.FVertsBorderVisible);
+    MarksColorButton->setColor(p.FMarksBackColor);
+    SetChecked(MarksTransparentCheck, p.FMarksTransparent);
+    SetChecked(MarksBorderCheck, p.FMarksBorderVisible);
+    SetChecked(MarksArrowsCheck, p.FMarksArrowsVisible);
+    MarksArrowLengthEdit->setText(QString::number(p.FMarksArrowsLength));
+    MarksDigitsEdit->setText(QString::number(p.FMarksDigitsCount));
+    EnableWinControl(LinesGroup, p.FLinesPresent);
+    EnableWinControl(VertsGroup, p.FVerticalsPresent);
+    EnableWinControl(MarksGroup, p.FMarksPresent);
+    WatchEnabled();
+}
+
+void TChartStyleForm::WatchEnabled() {
+    for (TAxisStyleControls* a : {&XAxis, &YAxis}) {
+        const bool on = a->ShowCheck->isChecked();
+        for (QWidget* w : a->All) w->setEnabled(on);
+        a->IncEdit->setEnabled(on && a->CustomIncCheck->isChecked());
+        a->MinorGridPenButton->setEnabled(on && a->MinorGridCheck->isChecked());
+        a->MajorGridPenButton->setEnabled(on && a->MajorGridCheck->isChecked());
+        const bool labels = on && a->LabelsCheck->isChecked();
+        for (QWidget* w : {static_cast<QWidget*>(a->LabelsFontButton), static_cast<QWidget*>(a->DigLabel),
+                           static_cast<QWidget*>(a->DigEdit), static_cast<QWidget*>(a->SepLabel),
+                           static_cast<QWidget*>(a->SepEdit)})
+            w->setEnabled(labels);
+    }
+    if (FChartPrefs.FLinesPresent) {
+        for (QWidget* w : LineControls) w->setEnabled(ShowLineCheck->isChecked());
+        for (QWidget* w : PointControls) w->setEnabled(ShowPointsCheck->isChecked());
+        PointsBorderPenButton->setEnabled(ShowPointsCheck->isChecked() && PointsBorderCheck->isChecked());
+    }
+    if (FChartPrefs.FVerticalsPresent) VertBorderPenButton->setEnabled(VertBorderCheck->isChecked());
+    if (FChartPrefs.FMarksPresent) MarksBorderPenButton->setEnabled(MarksBorderCheck->isChecked());
+}
+
+bool TChartStyleForm::UpdateChart() {
+    using namespace chartstyle_detail;
+    if (!FChart) return false;
+    TChartPrefs& p = FChartPrefs;
+    const int olddigits = p.FMarksDigitsCount;
+    try {
+        p.FChartColor = BackColorButton->color();
+        p.FChartName = Text(GraphTitleEdit);
+        p.FChartNameBackColor = TitleBackColorButton->color();
+        p.FShowBottomAxis = XAxis.ShowCheck->isChecked();
+        p.FShowLeftAxis = YAxis.ShowCheck->isChecked();
+        for (auto [a, ap] : {std::pair{&XAxis, &p.FBottomAxis}, std::pair{&YAxis, &p.FLeftAxis}}) {
+            ap->FTitle = Text(a->TitleEdit);
+            ap->FMinorTicksCount = IntOf(a->MinorCountEdit);
+            ap->FUseCustomIncrement = a->CustomIncCheck->isChecked();
+            ap->FCustomIncrement = NumberOf(a->IncEdit);
+            ap->FMinorTicksLength = IntOf(a->MinorLengthEdit);
+            ap->FShowMinorGrid = a->MinorGridCheck->isChecked();
+            ap->FMajorTicksLength = IntOf(a->MajorLengthEdit);
+            ap->FShowMajorGrid = a->MajorGridCheck->isChecked();
+            ap->FShowLabels = a->LabelsCheck->isChecked();
+            ap->FLabelsDigNum = IntOf(a->DigEdit);
+            ap->FLabelsSep = NumberOf(a->SepEdit);
+        }
+        p.FLineVisible = ShowLineCheck->isChecked();
+        p.FLinePen.Style = static_cast<TPenStyle>(std::max(LineStyleCombo->currentIndex(), 0));
+        p.FLinePen.Width = IntOf(LineWidthEdit);
+        p.FLinePen.Color = LineColorButton->color();
+        p.FShowLinePoints = ShowPointsCheck->isChecked();
+        p.FLinePointsSize = IntOf(LinePointsSizeEdit);
+        p.FLinePointsColor = LinePointsColorButton->color();
+        p.FLinePointsStyle = std::max(LinePointsStyleCombo->currentIndex(), 0);
+        p.FLinePointsBorderVisible = PointsBorderCheck->isChecked();
+        p.FVertsStyle = std::max(VertStyleCombo->currentIndex(), 0);
+        p.FVertsWidth = IntOf(VertWidthEdit);
+        p.FVertsColor = VertColorButton->color();
+        p.FVertsBorderVisible = VertBorderCheck->isChecked();
+        p.FMarksBackColor = MarksColorButton->color();
+        p.FMarksTransparent = MarksTransparentCheck->isChecked();
+        p.FMarksBorderVisible = MarksBorderCheck->isChecked();
+        p.FMarksArrowsVisible = MarksArrowsCheck->isChecked();
+        p.FMarksArrowsLength = IntOf(MarksArrowLengthEdit);
+        p.FMarksDigitsCount = IntOf(MarksDigitsEdit);
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return false;
+    }
+    p.UpdateChart(*FChart);
+    if (p.FMarksDigitsCount != olddigits && FUpdateChartProc) FUpdateChartProc();
+    if (FRepaint) FRepaint();
+    return true;
+}
+
+void TChartStyleForm::Save() {
+    if (!UpdateChart()) return;
+    try {
+        FChartPrefs.SaveToFile(ChartStyleSavePath(FChartType));
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+}
+
+TChartStyleForm& ChartStyleForm() {
+    static auto* f = new TChartStyleForm();
+    return *f;
+}

@@ -1,0 +1,141 @@
+#pragma once
+// "Graph style": restyles a chart of the spectrum or scan-graph window through a
+// chart style of its own, applied on "Apply", "Ok" and "Save"; "Save" also keeps
+// it as the default of the chart kind. Modeless and on top; Enter applies the
+// edit it is pressed in, Escape closes.
+#include "charts/ChartPrefs_u.h"
+#include "charts/chart_u.h"
+
+#include <QDialog>
+#include <functional>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TColorButton;
+
+// Asks for a font or a pen starting from the given one; false when cancelled. Tests install
+// their own; empty ones restore the font dialog and the pen dialog.
+using TChartFontChooser = std::function<bool(TFontData& font)>;
+using TChartPenChooser = std::function<bool(TPenData& pen)>;
+void SetChartFontChooser(TChartFontChooser chooser);
+void SetChartPenChooser(TChartPenChooser chooser);
+bool ChooseChartFont(TFontData& font, QWidget* parent);
+bool ChooseChartPen(TPenData& pen);
+
+// The controls of one axis.
+struct TAxisStyleControls {
+    QGroupBox* Group = nullptr;
+    QCheckBox* ShowCheck = nullptr;
+    QLineEdit* TitleEdit = nullptr;
+    QPushButton* TitleFontButton = nullptr;
+    QLineEdit* MinorCountEdit = nullptr;
+    QCheckBox* CustomIncCheck = nullptr;
+    QLineEdit* IncEdit = nullptr;
+    QLineEdit* MinorLengthEdit = nullptr;
+    QPushButton* MinorTicksPenButton = nullptr;
+    QCheckBox* MinorGridCheck = nullptr;
+    QPushButton* MinorGridPenButton = nullptr;
+    QLineEdit* MajorLengthEdit = nullptr;
+    QPushButton* MajorTicksPenButton = nullptr;
+    QCheckBox* MajorGridCheck = nullptr;
+    QPushButton* MajorGridPenButton = nullptr;
+    QCheckBox* LabelsCheck = nullptr;
+    QPushButton* LabelsFontButton = nullptr;
+    QLabel* DigLabel = nullptr;
+    QLineEdit* DigEdit = nullptr;
+    QLabel* SepLabel = nullptr;
+    QLineEdit* SepEdit = nullptr;
+    std::vector<QWidget*> All;  // every control of the axis but its switch
+};
+
+class TChartStyleForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TChartStyleForm(QWidget* parent = nullptr);
+
+    // Styles `chart` (kind 0..3); `repaint` shows the chart again after every apply, `updateproc`
+    // (may be empty) runs after an apply that changed the number of mark digits.
+    void EditOneLineChart(TChart& chart, std::function<void()> updateproc, int charttype,
+                          std::function<void()> repaint = {});
+
+    // The controls from the chart (through the style), and the style from the controls onto the
+    // chart; false (with the number error shown) when an edit does not hold a number.
+    void UpdateComps();
+    bool UpdateChart();
+    void WatchEnabled();
+
+    TChart* FChart = nullptr;
+    TChartPrefs FChartPrefs;
+    std::function<void()> FUpdateChartProc;
+    std::function<void()> FRepaint;
+    int FChartType = 0;
+    bool FRes = false;
+
+    // General.
+    TColorButton* BackColorButton;
+    QLineEdit* GraphTitleEdit;
+    QPushButton* SpeedButton7;  // title font
+    TColorButton* TitleBackColorButton;
+    // Axes: X is the bottom axis, Y the left one.
+    TAxisStyleControls XAxis, YAxis;
+    // Lines.
+    QGroupBox* LinesGroup;
+    QCheckBox* ShowLineCheck;
+    QComboBox* LineStyleCombo;
+    QLineEdit* LineWidthEdit;
+    TColorButton* LineColorButton;
+    QCheckBox* ShowPointsCheck;
+    QLineEdit* LinePointsSizeEdit;
+    TColorButton* LinePointsColorButton;
+    QComboBox* LinePointsStyleCombo;
+    QCheckBox* PointsBorderCheck;
+    QPushButton* PointsBorderPenButton;
+    std::vector<QWidget*> LineControls, PointControls;
+    // Verticals.
+    QGroupBox* VertsGroup;
+    QComboBox* VertStyleCombo;
+    QLineEdit* VertWidthEdit;
+    TColorButton* VertColorButton;
+    QCheckBox* VertBorderCheck;
+    QPushButton* VertBorderPenButton;
+    // Marks.
+    QGroupBox* MarksGroup;
+    TColorButton* MarksColorButton;
+    QCheckBox* MarksTransparentCheck;
+    QPushButton* MarksFontButton;
+    QCheckBox* MarksBorderCheck;
+    QPushButton* MarksBorderPenButton;
+    QCheckBox* MarksArrowsCheck;
+    QLineEdit* MarksArrowLengthEdit;
+    QPushButton* MarksArrowPenButton;
+    QLineEdit* MarksDigitsEdit;
+    // Bottom row.
+    QPushButton* OkButton;
+    QPushButton* CloseButton;
+    QPushButton* ApplyButton;
+    QPushButton* SaveButton;
+    // The "+" (tag 1) or "-" (tag -1) button of an integer edit.
+    QToolButton* SpinButton(QLineEdit* edit, int tag) const;
+
+private:
+    std::map<QLineEdit*, std::pair<QToolButton*, QToolButton*>> FSpins;
+    QWidget* BuildAxis(TAxisStyleControls& a, const char* showcaption, TChartAxisPrefs TChartPrefs::*field);
+    QWidget* BuildLines();
+    QWidget* BuildVerts();
+    QWidget* BuildMarks();
+    QLineEdit* IntEdit(QWidget* parent, class QGridLayout* grid, int row, int col, const char* caption, int minvalue,
+                       std::vector<QWidget*>* group = nullptr);
+    QPushButton* FontButton(QWidget* parent, const char* caption, TFontData& font);
+    QPushButton* PenButton(QWidget* parent, const char* caption, TPenData& pen);
+    TColorButton* ColorButton(QWidget* parent);
+    QCheckBox* Check(QWidget* parent, const char* caption);
+    void Save();
+};
+
+TChartStyleForm& ChartStyleForm();

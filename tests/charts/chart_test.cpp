@@ -1,0 +1,194 @@
+// The chart model: automatic and manual ranges, the axis that refuses an
+// inverted range, value <-> pixel mapping, layout, shapes, hit tests, zoom.
+#include "charts/chart_u.h"
+#include "charts/chartdraw_u.h"
+#include "foundation/simplefuncs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Fixed text sizes: 6 pixels a character, 12 pixels a line.
+class FixedMeasure final : public TChartTextMeasure {
+public:
+    int TextWidth(const TFontData&, const std::string& t) const override { return 6 * static_cast<int>(t.size()); }
+    int TextHeight(const TFontData&) const override { return 12; }
+};
+
+int CountShapes(const TChartDrawing& d, TChartShapeKind kind, TColor fill) {
+    return static_cast<int>(std::count_if(d.Shapes.begin(), d.Shapes.end(),
+                                          [&](const TChartShape& s) { return s.Kind == kind && s.Fill == fill; }));
+}
+
+} // namespace
+
+TEST(Chart, AutomaticRangesFollowTheSeriesOnEachAxis) {
+    TChart c;
+    TChartSeries& bars = c.AddSeries(skBar, "sticks");
+    bars.HorizAxis = aTopAxis;
+    bars.AddXY(1000, 5);
+    bars.AddXY(2000, 10);
+    TChartSeries& line = c.AddSeries(skLine, "curve");
+    line.HorizAxis = aBothHorizAxis;
+    line.AddXY(900, -1);
+    line.AddXY(2100, 3);
+    // Sticks stand on 0; the top axis sees both series, the bottom one only the curve.
+    EXPECT_DOUBLE_EQ(c.LeftAxis().Minimum(), -1);
+    EXPECT_DOUBLE_EQ(c.LeftAxis().Maximum(), 10);
+    EXPECT_DOUBLE_EQ(c.TopAxis().Minimum(), 900);
+    EXPECT_DOUBLE_EQ(c.BottomAxis().Maximum(), 2100);
+    line.Active = false;
+    EXPECT_DOUBLE_EQ(c.TopAxis().Minimum(), 1000);
+    EXPECT_DOUBLE_EQ(c.LeftAxis().Minimum(), 0);
+    // Switching to manual keeps the range in force.
+    c.LeftAxis().SetAutomatic(false);
+    bars.AddXY(3000, 50);
+    EXPECT_DOUBLE_EQ(c.LeftAxis().Maximum(), 10);
+}
+
+TEST(Chart, AxisRefusesAnInvertedRangeAndScaleChartKeepsOrder) {
+    TChart c;
+    TChartAxis& a = c.BottomAxis();
+    a.SetMinMax(0, 10);
+    EXPECT_THROW(a.SetMinimum(11), EQuorvantaError);
+    EXPECT_THROW(a.SetMaximum(-1), EQuorvantaError);
+    EXPECT_DOUBLE_EQ(a.Minimum(), 0);
+    EXPECT_DOUBLE_EQ(a.Maximum(), 10);
+    // The foundation's fitting works on the chart through its axis interface.
+    TChartSeries& s = c.AddSeries(skLine, "s");
+    s.AddXY(100, 1);
+    s.AddXY(200, 3);
+    ScaleChart(c, s, 0.05, 0.05, 0.05, 0.05);
+    EXPECT_DOUBLE_EQ(c.BottomAxis().Minimum(), 95);
+    EXPECT_DOUBLE_EQ(c.BottomAxis().Maximum(), 205);
+    EXPECT_DOUBLE_EQ(c.LeftAxis().Minimum(), 0.9);
+    EXPECT_FALSE(c.LeftAxis().Automatic());
+}
+
+TEST(Chart, MappingFollowsTheLayoutAndInversion) {
+    TChart c;
+    c.BottomAxis().SetMinMax(0, 100);
+    c.LeftAxis().SetMinMax(0, 10);
+    FixedMeasure m;
+    LayoutChart(c, 600, 400, m);
+    const TChartAxis& b = c.BottomAxis();
+    EXPECT_EQ(b.CalcPosValue(0), c.PlotLeft);
+    EXPECT_EQ(b.CalcPosValue(100), c.PlotRight);
+    EXPECT_EQ(c.LeftAxis().CalcPosValue(0), c.PlotBottom);
+    EXPECT_EQ(c.LeftAxis().CalcPosValue(10), c.PlotTop);
+    EXPECT_NEAR(b.CalcPosPoint(b.CalcPosValue(37.5)), 37.5, 100.0 / (c.PlotRight - c.PlotLeft));
+    c.BottomAxis().Inverted = true;
+    LayoutChart(c, 600, 400, m);
+    EXPECT_EQ(c.BottomAxis().CalcPosValue(0), c.PlotRight);
+    // Room is left for the axis labels and titles.
+    EXPECT_GT(c.PlotLeft, 600 * 3 / 100);
+    EXPECT_LT(c.PlotBottom, 400 - 400 * 4 / 100);
+}
+
+TEST(Chart, LabelsTicksAndFormats) {
+    TChart c;
+    TChartAxis& b = c.BottomAxis();
+    b.SetMinMax(0, 4000);
+    b.ValueFormat = "# ##0.##";
+    FixedMeasure m;
+    LayoutChart(c, 800, 400, m);
+    const std::vector<double> v = b.LabelValues(40);
+    ASSERT_GE(v.size(), 3u);
+    EXPECT_DOUBLE_EQ(v.front(), 0);
+    EXPECT_DOUBLE_EQ(v.back(), 4000);
+    EXPECT_EQ(b.LabelText(1000), "1 000");
+    // A desired increment is kept while its labels fit, widened when they would not.
+    b.Increment = 500;
+    EXPECT_DOUBLE_EQ(b.CalcIncrement(40), 500);
+    b.Increment = 1;
+    EXPECT_GT(b.CalcIncrement(40), 100);
+}
+
+TEST(Chart, ShapesSticksPerPointColoursMarksAndHiddenBorder) {
+    TChart c;
+    TChartSeries& bars = c.AddSeries(skBar, "sticks");
+    bars.CustomBarSize = 2;
+    bars.ColorEachPoint = true;
+    bars.AddXY(1000, 5, "", clRed);
+    bars.AddXY(2000, 10);
+    bars.Color = clBlack;
+    bars.Marks.Visible = true;
+    bars.Marks.Style = smsXValue;
+    bars.ValueFormat = "#,##0.000";
+    TChartSeries& border = c.AddSeries(skPoint, "border");
+    border.Pointer.Visible = false;
+    border.AddXY(0, 0);
+    border.AddXY(3000, 20);
+    FixedMeasure m;
+    const TChartDrawing d = BuildChartDrawing(c, 640, 480, m);
+    EXPECT_EQ(CountShapes(d, cskRect, clRed), 1);
+    EXPECT_EQ(CountShapes(d, cskRect, clBlack), 1);
+    // The border series draws nothing but fixes the ranges.
+    EXPECT_DOUBLE_EQ(c.BottomAxis().Maximum(), 3000);
+    EXPECT_DOUBLE_EQ(c.LeftAxis().Maximum(), 20);
+    int marks = 0;
+    for (const TChartShape& s : d.Shapes) marks += s.Kind == cskText && (s.Text == "1,000.000" || s.Text == "2,000.000");
+    EXPECT_EQ(marks, 2);
+}
+
+TEST(Chart, HitTestsOfSticksLevelsPointsAndLines) {
+    TChart c;
+    TChartSeries& bars = c.AddSeries(skBar, "sticks");
+    bars.CustomBarSize = 2;
+    bars.AddXY(1000, 5);
+    bars.AddXY(2000, 10);
+    TChartSeries& pts = c.AddSeries(skPoint, "points");
+    pts.AddXY(1500, 8);
+    TChartSeries& line = c.AddSeries(skLine, "line");
+    line.Pointer.Visible = false;
+    line.AddXY(0, 0);
+    line.AddXY(3000, 0);
+    c.BottomAxis().SetMinMax(0, 3000);
+    c.LeftAxis().SetMinMax(0, 10);
+    FixedMeasure m;
+    LayoutChart(c, 640, 480, m);
+    const TChartAxis& h = c.BottomAxis();
+    const TChartAxis& v = c.LeftAxis();
+    EXPECT_EQ(SeriesClicked(c, bars, h.CalcPosValue(2000), v.CalcPosValue(5)), 1);
+    EXPECT_EQ(SeriesClicked(c, bars, h.CalcPosValue(2000) + 2, v.CalcPosValue(5)), 1);
+    EXPECT_EQ(SeriesClicked(c, bars, h.CalcPosValue(1000), v.CalcPosValue(7)), -1);  // above the stick
+    EXPECT_EQ(SeriesClicked(c, pts, h.CalcPosValue(1500) + 3, v.CalcPosValue(8)), 0);
+    EXPECT_EQ(SeriesClicked(c, line, h.CalcPosValue(2900), v.CalcPosValue(0) - 2), 1);
+    pts.Clickable = false;
+    EXPECT_EQ(SeriesClicked(c, pts, h.CalcPosValue(1500), v.CalcPosValue(8)), -1);
+    TChart levels;
+    TChartSeries& hb = levels.AddSeries(skHorizBar, "levels");
+    hb.BarOrigin = 0.2;
+    hb.CustomBarSize = 1;
+    hb.AddXY(0.8, -0.3);
+    levels.BottomAxis().SetMinMax(-0.5, 1.5);
+    levels.LeftAxis().SetMinMax(-1, 1);
+    LayoutChart(levels, 400, 400, m);
+    EXPECT_EQ(SeriesClicked(levels, hb, levels.BottomAxis().CalcPosValue(0.5), levels.LeftAxis().CalcPosValue(-0.3)), 0);
+    EXPECT_EQ(SeriesClicked(levels, hb, levels.BottomAxis().CalcPosValue(1.0), levels.LeftAxis().CalcPosValue(-0.3)), -1);
+}
+
+TEST(Chart, ZoomUndoAndScroll) {
+    TChart c;
+    TChartSeries& s = c.AddSeries(skLine, "s");
+    s.AddXY(0, 0);
+    s.AddXY(100, 10);
+    FixedMeasure m;
+    LayoutChart(c, 600, 400, m);
+    const TChartAxis& b = c.BottomAxis();
+    c.ZoomRect(b.CalcPosValue(20), c.LeftAxis().CalcPosValue(8), b.CalcPosValue(60), c.LeftAxis().CalcPosValue(2));
+    EXPECT_TRUE(c.Zoomed());
+    EXPECT_NEAR(c.BottomAxis().Minimum(), 20, 0.5);
+    EXPECT_NEAR(c.BottomAxis().Maximum(), 60, 0.5);
+    EXPECT_NEAR(c.LeftAxis().Minimum(), 2, 0.1);
+    LayoutChart(c, 600, 400, m);
+    const double before = c.BottomAxis().Minimum();
+    c.ScrollBy(-10, 0);  // dragged to the left: later values come in
+    EXPECT_GT(c.BottomAxis().Minimum(), before);
+    c.UndoZoom();
+    EXPECT_FALSE(c.Zoomed());
+    EXPECT_TRUE(c.BottomAxis().Automatic());
+    EXPECT_DOUBLE_EQ(c.BottomAxis().Maximum(), 100);
+}
