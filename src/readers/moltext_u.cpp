@@ -30,6 +30,14 @@ bool TryAtomCharge(const std::string& w, int& res) {
     }
 }
 
+// A real number (a word with a fraction, "4.55") is a coordinate or a property, not an
+// element; whole numbers stand for atomic numbers.
+bool IsRealNotInteger(const std::string& w) {
+    double d;
+    int i;
+    return TryStrToFloatFree(w, d) && !TryStrToIntStd(w, i);
+}
+
 std::string RightAt(std::string s, const std::string& add, int endcol) {
     int start = endcol - static_cast<int>(add.size());
     if (static_cast<int>(s.size()) < start) s.append(static_cast<size_t>(start - static_cast<int>(s.size())), ' ');
@@ -105,6 +113,8 @@ bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool 
                 bool elok = true;
                 if (an.rfind("hw", 0) == 0) el1 = 1;
                 else if (an.rfind("ow", 0) == 0) el1 = 8;
+                // GAMESS $DATA and $EFRAG lines give the nuclear charge as a real number.
+                else if (mode == Mode::Plain && moltext::IsRealNotInteger(an)) elok = false;
                 else elok = moltext::TryAtomCharge(an, el1);
                 if (elok) {
                     if (mode == Mode::Data && n == 4) continue;
@@ -112,6 +122,14 @@ bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool 
                     pos = TVect{x * k, y * k, z * k};
                     ok = true;
                 }
+            }
+            // Element, x, y, z and more columns after them (extended XYZ).
+            if (!ok && mode == Mode::Plain && n > 4 && !moltext::IsRealNotInteger(w[0]) &&
+                moltext::TryAtomCharge(w[0], el1) && TryStrToFloatFree(w[1], x) && TryStrToFloatFree(w[2], y) &&
+                TryStrToFloatFree(w[3], z)) {
+                el2 = 0;
+                pos = TVect{x * k, y * k, z * k};
+                ok = true;
             }
         } else if (mode == Mode::Coord) {
             double x, y, z;
