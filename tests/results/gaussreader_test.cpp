@@ -67,6 +67,20 @@ TEST(GaussEnergyTest, MaxCyclesTakesLastCycleAndFortranExponent) {
     EXPECT_NEAR(f.step->FEnergy, -155.1, 1e-12);
 }
 
+TEST(GaussEnergyTest, LastCycleLineIsTheLastCycleWithItsEnergy) {
+    // The last header has no "E=" line: the description names the cycle that printed one.
+    TStepFixture f;
+    TParserList l = Lines({" Cycle   1  Pass 1  IDiag  1:", " E= -155.1", " Cycle   2  Pass 1  IDiag  1:",
+                           " (stopped before its energy)", " *MAX. CYCLES*"});
+    FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
+    ASSERT_EQ(f.step->FSCFCycles.CyclesCount, 2);
+    EXPECT_FALSE(f.step->FSCFCycles.Cycles[1].HasValue);
+    std::string descr;
+    for (int i = 0; i < f.step->Description.Count(); ++i) descr += std::string(f.step->Description.LineView(i)) + "\n";
+    EXPECT_NE(descr.find(" Cycle   1"), std::string::npos) << descr;
+    EXPECT_EQ(descr.find(" Cycle   2"), std::string::npos) << descr;
+}
+
 TEST(GaussStepTest, DipoleIsKeptInDebyeWhateverItsLine) {
     TStepFixture f;
     f.step->Description.Add(" Dipole moment= 1.0 0.0 0.0");
