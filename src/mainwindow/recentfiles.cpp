@@ -2,6 +2,7 @@
 
 #include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
+#include "foundation/withtextsimple.h"
 
 #include <algorithm>
 #include <fstream>
@@ -62,7 +63,7 @@ std::string TLastOpenedFiles::MenuText(const std::string& entry) {
         s = entry;
     else
         s = entry.substr(0, p) + "\t[" + entry.substr(p + 1) + "]";
-    if (s.size() > 110) s = ".." + s.substr(s.size() - 108);
+    if (s.size() > 110) s = ".." + std::string(Utf8Tail(s, 108));
     return s;
 }
 
