@@ -22,6 +22,7 @@
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 #include "results/resultsreplaced_u.h"
+#include "results/readersettings_u.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,6 +81,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
         if (!p.empty() && std::filesystem::exists(p, ec))
             warnings.push_back("The options file could not be read; default options are used.");
     }
+    Options.FillReaderSettings(ReaderSettings);
     LastOpened.LoadFromFile(qv::Paths::UserFile(LastOpenedFilesName).string());
     auto ss = qv::Paths::FindDataFile("searchstrings.txt");
     SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());

@@ -4,6 +4,7 @@
 #include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "platform/Notifier.h"
+#include "results/readersettings_u.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -161,6 +162,11 @@ bool TOptionsData::Save() const {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
     }
+}
+
+void TOptionsData::FillReaderSettings(TReaderSettings& settings) const {
+    settings.ShowGamessBonds = ShowGamessBonds;
+    settings.BondOrderThreshold = BondOrderThreshold;
 }
 
 bool TOptionsData::GetCurShowSpecialHints(int num) const {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct TReaderSettings;
+
 using TCoordFormat = std::uint8_t; // 0..9, names in CoordFormatNames
 
 constexpr int CoordFormatsCount = 10;
@@ -82,6 +84,10 @@ public:
     // Save returns false when the file could not be written, after telling the user why.
     bool Load();
     bool Save() const;
+
+    // The settings the readers take from the options (ReaderSettings); the main window
+    // calls it at start-up and whenever the options change.
+    void FillReaderSettings(TReaderSettings& settings) const;
 
     bool GetCurShowSpecialHints(int num) const;
     double GetStlTrianglesSizeAngs() const;

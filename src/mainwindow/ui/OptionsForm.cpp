@@ -6,6 +6,7 @@
 #include "foundation/textnumbers.h"
 #include "mainwindow/optionsdata.h"
 #include "platform/Notifier.h"
+#include "results/readersettings_u.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -218,6 +219,7 @@ void Toptionsform::ApplyChanges() {
 
 void Toptionsform::okbuttonClick() {
     ApplyChanges();
+    Options.FillReaderSettings(ReaderSettings);
     if (saveprefscheck->isChecked()) Options.Save();
     accept();
 }
