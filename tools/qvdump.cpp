@@ -1,5 +1,6 @@
 // qvdump [--check-qvd] <file> [kind]: a stable text summary of what the result
 // container read from a file, for golden tests of the readers and the sweep.
+// qvdump --archive <file>: the records of a jobs archive file with their derived texts.
 // The kind is a name such as jftGauss or its number; without it the file's
 // kind is recognised. --check-qvd also saves what was read as a .qvd file in
 // the temporary folder, reads it back and compares what the file carries.
@@ -9,12 +10,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <iostream>
 #include <new>
 #include <sstream>
 #include <unistd.h>
 #include <string>
 
+#include "jobs/jobsdatabase_u.h"
+#include "foundation/MyStreams_u.h"
+#include "qvdumparchive.h"
 #include "qvdumptext.h"
 #include "readers/readerregistry_u.h"
 #include "results/resultdata_u.h"
@@ -110,22 +117,47 @@ bool QvdRoundTripEqual(const TResultData& data) {
     return false;
 }
 
+// Runs a dump; errors give the exit codes 1 (clear error) and 4 (out of memory).
+int Reporting(const std::function<int()>& dump) {
+    try {
+        return dump();
+    } catch (const std::bad_alloc&) {
+        std::cerr << "error: out of memory\n";
+        return 4;
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+// The archive file is read as it is: a damaged one is an error here, nothing is set aside.
+int DumpArchive(const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    if (!f) throw EQuorvantaError("Cannot open file \"" + file + "\".");
+    TMemoryStream s(std::string(std::istreambuf_iterator<char>(f), {}));
+    TJobsDataBase base;
+    base.LoadFromStream(s);
+    std::cout << ArchiveDumpText(base) << std::flush;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--archive") return Reporting([&] { return DumpArchive(argv[2]); });
     bool checkqvd = argc > 1 && std::string(argv[1]) == "--check-qvd";
     if (checkqvd) {
         --argc;
         ++argv;
     }
     if (argc < 2 || argc > 3) {
-        std::cerr << "usage: qvdump [--check-qvd] <file> [kind]\n";
+        std::cerr << "usage: qvdump [--check-qvd] <file> [kind]\n       qvdump --archive <file>\n";
         return 2;
     }
     RegisterAllReaders();
     const std::string file = argv[1];
-    TJobFileType kind = jftUnknown;
-    try {
+    return Reporting([&] {
+        TJobFileType kind = jftUnknown;
         if (argc == 3) {
             bool ok;
             kind = ParseKind(argv[2], ok);
@@ -142,14 +174,7 @@ int main(int argc, char** argv) {
         data.ReadFromFile(file, kind);
         const std::string dump = QvDumpText(data, file);
         std::cout << dump << std::flush;
-        if (checkqvd && data.fjobscount > 0 && !QvdRoundTripEqual(data))
-            return 3;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "error: out of memory\n";
-        return 4;
-    } catch (const std::exception& e) {
-        std::cerr << "error: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+        if (checkqvd && data.fjobscount > 0 && !QvdRoundTripEqual(data)) return 3;
+        return 0;
+    });
 }

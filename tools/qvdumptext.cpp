@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "foundation/delphiformat.h"
+#include "orbitals/orbitalslist_u.h"
+#include "orbitals/orbitalsummary_u.h"
 
 namespace qvdumptext {
 
@@ -23,6 +25,8 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     if (g.FHasMOEnergies)
         o << "    MO energies alpha " << g.FMOEnergies.AlphaMOsCount << " beta " << g.FMOEnergies.BetaMOsCount << "\n";
     if (g.FHasSCFCycles) o << "    SCF cycles " << g.FSCFCycles.CyclesCount << "\n";
+    if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g.forbitals.get()); l && l->FCount > 0)
+        for (const std::string& line : OrbitalsSummaryLines(*l)) o << "    " << line << "\n";
 }
 
 void DumpJob(std::ostream& o, const TJobData& j) {
@@ -32,6 +36,8 @@ void DumpJob(std::ostream& o, const TJobData& j) {
     o << "\n  correct " << (j.fCorrect ? "yes" : "no") << "; read errors: significant "
       << (j.FSignificantReadError ? "yes" : "no") << ", minor " << (j.FNonSignificantReadError ? "yes" : "no")
       << "\n";
+    if (const auto* b = dynamic_cast<const TBasisData*>(j.FBasisData.get()); b && (b->Existing || b->FuncsCount() > 0))
+        o << "  " << BasisSummaryLine(*b) << "\n";
     o << "  atoms " << j.fatoms.fcount << ":";
     for (int i = 0; i < j.fatoms.fcount; ++i) o << " " << j.fatoms.GetItem(i);
     o << "\n";

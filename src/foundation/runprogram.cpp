@@ -4,6 +4,12 @@
 
 #include <memory>
 
+namespace runprogram_detail {
+std::string FailedToStartText(const std::string& program, const std::string& why) {
+    return "Failed to execute program " + program + ": " + why + ".";
+}
+} // namespace runprogram_detail
+
 std::string TProgramRunResult::EndText() const {
     if (Crashed) return "the program ended abnormally";
     return "the program ended with exit code " + std::to_string(ExitCode);
@@ -14,7 +20,7 @@ TProgramRunResult RunProgramWithStop(const TProgramRun& run) {
     std::string why;
     const std::unique_ptr<qv::RunningProcess> process = qv::GetProcessRunner().Start(run.Start, why);
     if (!process) {
-        result.Error = "Failed to execute program " + run.Start.program + ": " + why + ".";
+        result.Error = runprogram_detail::FailedToStartText(run.Start.program, why);
         return result;
     }
     TOutProcNoPercentForm& form = OutProcNoPercentForm();
@@ -31,4 +37,15 @@ TProgramRunResult RunProgramWithStop(const TProgramRun& run) {
     result.ExitCode = process->ExitCode();
     result.Crashed = process->Crashed();
     return result;
+}
+
+bool StartProgramDetached(const qv::ProcessStart& start, std::string& error) {
+    std::string why;
+    const std::unique_ptr<qv::RunningProcess> process = qv::GetProcessRunner().Start(start, why);
+    if (!process) {
+        error = runprogram_detail::FailedToStartText(start.program, why);
+        return false;
+    }
+    process->Release();
+    return true;
 }

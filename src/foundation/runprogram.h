@@ -31,3 +31,7 @@ struct TProgramRunResult {
 // "Processing" window with the button "Stop" (the program is busy meanwhile);
 // no time limit. A program that cannot be started shows no window.
 TProgramRunResult RunProgramWithStop(const TProgramRun& run);
+
+// Starts the program and lets it run on by itself (no wait, no window). False with
+// error "Failed to execute program NAME: REASON." when it cannot be started.
+bool StartProgramDetached(const qv::ProcessStart& start, std::string& error);

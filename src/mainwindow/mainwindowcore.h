@@ -5,8 +5,9 @@
 #include "mainwindow/mainlayout.h"
 #include "mainwindow/openroads.h"
 #include "mainwindow/recentfiles.h"
-#include "mainwindow/sourcesearch.h"
+#include "results/sourcesearch.h"
 #include "results/filetype_u.h"
+#include "results/loadlines_u.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,8 +18,7 @@
 
 class TParserList;
 
-// Size thresholds of the opening road (bytes).
-constexpr std::int64_t ProgressFileSize = 20000000;
+// Size thresholds of the opening road (bytes); ProgressFileSize is in results/loadlines_u.h.
 constexpr std::int64_t PartReadFileSize = 100000000;
 constexpr std::int64_t NoSourceFileSize = 700000000;
 

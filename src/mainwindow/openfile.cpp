@@ -13,6 +13,7 @@
 #include "readers/moltext_u.h"
 #include "readers/msihin_u.h"
 #include "results/gaussreader_u.h"
+#include "results/loadlines_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 #include "results/resultsreplaced_u.h"
@@ -94,35 +95,9 @@ bool TMainWindowCore::ConvertCheckpoint(std::string& name) {
     return true;
 }
 
-// Loads a file into the list; above `threshold` bytes under the progress window with
-// its Stop button. False when stopped: the list is then emptied (part of a file is
-// not the file).
-namespace openfile {
-bool LoadLinesStoppable(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold) {
-    list.Clear();
-    bool stopped = false;
-    if (size > threshold) {
-        TProgressShowForm& form = ProgressShowForm();
-        form.PrepareWithCaption(1, "Opening big file", "Stop");
-        TFinishGuard<TProgressShowForm> finish(form);
-        list.LoadFromFile(name, size, [&form, &stopped](double done) {
-            if (form.OutProc(done)) stopped = true;
-            return stopped;
-        });
-    } else {
-        list.LoadFromFile(name, size);
-    }
-    if (stopped || FProgramStopped) {
-        list.Clear();
-        return false;
-    }
-    return true;
-}
-} // namespace openfile
-
 bool TMainWindowCore::UpdateTempFile() {
     if (!FTempSourceList) FTempSourceList = std::make_unique<TParserList>();
-    if (!openfile::LoadLinesStoppable(*FTempSourceList, FCurFile, ResultData->FSourceFileSize, ProgressThreshold)) {
+    if (!LoadLinesStoppable(*FTempSourceList, FCurFile, ResultData->FSourceFileSize, ProgressThreshold)) {
         FTempSourceListSelLines.clear();
         FTempSourceFile.clear();
         FHasBeenOpenedFile = false;
@@ -145,17 +120,21 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     const std::int64_t size = mwcore::FileSize64(name);
     const TBigReadHeap bigread(size);
     auto lines = std::make_unique<TParserList>();
-    if (!openfile::LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
+    if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
     TResultData fresh;
     fresh.fType = kind;
     {
         openfile::TBusyNote note(size > ProgressThreshold, "Analysing the data from file");
         fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
     }
+    // A file that its kind's reader found no structure in changes nothing (an xtb text output
+    // names the files beside it that hold its results). A file of no known kind (or one
+    // without its reader) is still shown in the Source view.
+    if (!fresh.HasStructure() && JobFileTypeIsReadable(kind)) {
+        Message(kind == jftxtbout ? XtbOutputMessage(name) : fresh.FLoadMessage);
+        return TReadOutcome::NothingRead;
+    }
     if (!fresh.FLoadMessage.empty()) Message(fresh.FLoadMessage);
-    // A file that its kind's reader found no structure in changes nothing. A file of no
-    // known kind (or one without its reader) is still shown in the Source view.
-    if (!fresh.HasStructure() && JobFileTypeIsReadable(kind)) return TReadOutcome::NothingRead;
 
     if (clearold) {
         ClearAll();
@@ -397,7 +376,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
             // As TResultData::AddFromFile, with a loading that can be stopped.
             TParserList list;
             if (!mwcore::FileExists(n)) throw std::runtime_error("File not found: " + n);
-            if (!openfile::LoadLinesStoppable(list, n, mwcore::FileSize64(n), ProgressThreshold)) {
+            if (!LoadLinesStoppable(list, n, mwcore::FileSize64(n), ProgressThreshold)) {
                 stopped = true;
                 break;
             }

@@ -68,6 +68,24 @@ std::vector<std::string> NBOCompanionCandidates(const std::string& file31) {
     return r;
 }
 
+std::vector<std::string> XtbResultFilesBeside(const std::string& xtbout) {
+    std::vector<std::string> r;
+    const std::filesystem::path dir = std::filesystem::path(xtbout).parent_path();
+    for (const char* f : {"xtbopt.xyz", "g98.out", "molden.input"})
+        if (openroads::IsFile(dir / f)) r.push_back((dir / f).string());
+    return r;
+}
+
+std::string XtbOutputMessage(const std::string& xtbout) {
+    const std::vector<std::string> files = XtbResultFilesBeside(xtbout);
+    if (files.empty())
+        return "An xtb output holds no structure to show; open the files xtb writes beside it "
+               "(xtbopt.xyz, g98.out, molden.input).";
+    std::string names;
+    for (const std::string& f : files) names += (names.empty() ? "" : ", ") + std::filesystem::path(f).filename().string();
+    return "An xtb output holds no structure to show. xtb wrote its results beside it: " + names + ".";
+}
+
 std::vector<std::string> NEBCompanionCandidates(const std::string& crdfile) {
     auto p = openroads::WithExt(crdfile, ".out");
     if (p != std::filesystem::path(crdfile) && openroads::IsFile(p)) return {p.string()};

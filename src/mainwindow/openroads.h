@@ -59,5 +59,10 @@ std::string KindNotReadableYetText(TJobFileType kind);
 std::vector<std::string> NBOCompanionCandidates(const std::string& file31);
 // NEB: the ".out" file of the same name.
 std::vector<std::string> NEBCompanionCandidates(const std::string& crdfile);
+// The result files xtb writes beside its text output (xtbopt.xyz, g98.out,
+// molden.input) that exist in that output's folder.
+std::vector<std::string> XtbResultFilesBeside(const std::string& xtbout);
+// What the opening road says after an xtb text output, which holds no structure.
+std::string XtbOutputMessage(const std::string& xtbout);
 // GROMACS: the ".gro" of the same name, else the first ".gro" of the folder; empty when none.
 std::string GroCompanionCandidate(const std::string& trajectory);

@@ -1,6 +1,10 @@
 #include "readers/readerregistry_u.h"
 
+#include "orbitals/orbitalhooks_u.h"
 #include "readers/mfjresults_u.h"
+#include "readers/moldenreader_u.h"
+#include "readers/nbo31reader_u.h"
+#include "readers/xtboutreader_u.h"
 #include "results/gamessreader_u.h"
 #include "results/gaussreader_u.h"
 #include "results/resultdata_u.h"
@@ -9,6 +13,7 @@ void RegisterAllReaders() {
     static bool done = false;
     if (done) return;
     done = true;
+    InstallOrbitalsHooks();
     RegisterGaussianReaders();
     RegisterGamessReaders();
     // Each reader adds its line here, e.g.
@@ -17,4 +22,7 @@ void RegisterAllReaders() {
     StringsToMolArrayHook = StringsToMolArrayForResults;
     StringsToMolDataHook = StringsToMolDataForResults;
     RegisterContainerReader(jftMFJ, AddMFJStructuresFromList);
+    RegisterJobReader(jftMolden, ReadMolDen);
+    RegisterJobReader(jftNBO31, ReadFromNBO31List);
+    RegisterJobReader(jftxtbout, ReadFromxtbOutList);
 }

@@ -218,7 +218,10 @@ bool FileIsMoldenFile(const TFileHead& head) {
         if (!filetype_detail::StartsWithLower(CuttenStringView(head.Line(i)), "[molden format]") ||
             CuttenStringView(head.Line(i)).size() != 15)
             continue;
-        return ftsig::HeadFindAnywhereAnyCase(head, "[atoms]", i + 1) >= 0;
+        // Frequency and optimisation files (psi4, ORCA) hold no [Atoms] section.
+        return ftsig::HeadFindAnywhereAnyCase(head, "[atoms]", i + 1) >= 0 ||
+               ftsig::HeadFindAnywhereAnyCase(head, "[fr-coord]", i + 1) >= 0 ||
+               ftsig::HeadFindAnywhereAnyCase(head, "[geometries]", i + 1) >= 0;
     }
     return false;
 }

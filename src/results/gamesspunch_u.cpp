@@ -129,7 +129,7 @@ void TPunchReader::Read() {
         if (res >= 0 && FindReadStepGeom(*job.fMainGeometry, res, lastline))
             job.fMainGeometry->Name = "Optimized geometry";
     }
-    // Potential grids are read by the orbitals library when it is present.
+    // Potential grids are read by the grid engine once it is built.
     job.fStartGeometry->WatchExisting();
     job.fMainGeometry->WatchExisting();
     job.WatchCorrect();

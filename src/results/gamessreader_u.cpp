@@ -36,6 +36,7 @@ struct TGamessJobReader {
     void WatchType();
     void WatchAtoms();
     void ReadDescription();
+    void ReadBasis();
     void GetSymFromDescription();
     void GetABElCountFromDescription();
     void ReadGeometries();
@@ -665,12 +666,17 @@ void TGamessJobReader::ReadAnharm() {
     job.FHasAnharmSpectra = ih >= 0;
 }
 
+void TGamessJobReader::ReadBasis() {
+    const int h = list.FindCopyFromTo("ATOMIC BASIS SET", 6, begline, lastline);
+    if (h >= 0 && job.FBasisData) job.FBasisData->ReadFromGamessList(list, h);
+}
+
 void TGamessJobReader::Read() {
     job.Clear();
     WatchType();
     WatchAtoms();
     ReadDescription();
-    // The basis set is read by the orbitals library when it is present.
+    ReadBasis();
     ReadGeometries();
     if (job.ftype == jtopt) {
         const int from = searchend >= 0 ? searchend : begline;
@@ -680,7 +686,7 @@ void TGamessJobReader::Read() {
     MarkQMMM();
     if (job.ftype == jtfreq || job.ftype == jtoptfreq) ReadFreqs();
     ReadAnharm();
-    // Potential-fitting grids are read by the orbitals library when it is present.
+    // Potential-fitting grids are read by the grid engine once it is built.
     // Coordinates are applied before bonds are perceived from them.
     job.FHasOrients = true;
     job.ApplyOrient(job.GetFirstOrient());

@@ -92,7 +92,12 @@ void ReadQdpt2(TStepGeometry& step, const TParserList& list, int begline, int la
     const int statescount = blocks.fcount;
     const int blockend = statescount > 1 ? blocks.GetItem(1) - 1 : lastline;
     const int moment = list.FindCopyFromTo("RADIATIVE TRANSITION MOMENT BETWEEN STATE #   1", 2, blocks.GetItem(0), blockend);
-    // The zero-order orbitals are read by the orbitals library when it is present.
+    if (step.forbitals) {
+        for (int b = 0; b < statescount; ++b)
+            step.forbitals->FindReadAddGamessQDPT(list, blocks.GetItem(b),
+                                                 b + 1 < statescount ? blocks.GetItem(b + 1) - 1 : lastline);
+        step.forbitals->AssignBasisData();
+    }
     if (moment < 0) return;
     int foundnum = -1;
     const int head = list.FindCopiesFromTo({{"QDPT2 ENERGIES", 9}, {"QDPT2 ENERGIES", 10}}, begline,

@@ -340,7 +340,12 @@ bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int
     using namespace gamstep;
     const int n = OrientAtomsCount(step, 0);
     int curlast = begline;
-    // Orbitals come from the orbitals library when it is present.
+    if (TJobData* job = step.FParentJob; step.forbitals && job && job->FBasisData && job->FBasisData->BasisExists()) {
+        step.forbitals->SetSourceData(&step, job->SourceAtoms(0).atoms, job->FBasisData.get());
+        step.forbitals->FindReadGamess(list, begline, lastline);
+        step.forbitals->AssignBasisData();
+        step.UpdateMOEnergiesByOrbitals();
+    }
     {
         int b = curlast, l = lastline;
         if (CopyBlocks(step, list, {{"ENERGY COMPONENTS", 11, "--", 11, 17, 5, 30, 2}}, 0, true, b, l)) {

@@ -161,8 +161,11 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
         mg.FDipole = {c[0], c[1], c[2]};
         mg.FHasDipole = k == 3;
     }
-    // Basis set, orbitals and Hessian come from the orbitals library once it supplies them.
-    job.fCorrect = true;
+    if (job.FBasisData) job.FBasisData->ReadFCH(r);
+    if (mg.forbitals) mg.forbitals->ReadFCH(r);
+    // The Hessian comes with the frequency tools.
+    mg.UpdateMOEnergiesByOrbitals();
+    job.fCorrect = !job.FSignificantReadError;
     job.fname = std::string(JobTypeNames[job.ftype]) + " (checkpoint)";
     if (!r.FCorrect) job.FNonSignificantReadError = true;
     job.fSourceLines.Clear();
@@ -175,7 +178,12 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
     mg.Description.Clear();
     for (int i = 0; i < job.fdescription.Count(); ++i) mg.Description.Add(job.fdescription.GetLine(i));
     job.UnderAssignCoords();
+    if (mg.forbitals) {
+        mg.forbitals->SetSourceData(&mg, job.SourceAtoms(0).atoms, job.FBasisData.get());
+        mg.forbitals->AssignFCHBasisData();
+    }
     job.SupplyBonds();
+    if (job.FSignificantReadError) job.fCorrect = false;
     job.AddReadErrorStringToName();
 }
 

@@ -284,7 +284,16 @@ void FindReadPopFromGaussList(TStepGeometry& step, const TParserList& list, int 
             r.ReadOrbEnergiesAndSymmetries(eb, ee, symbeg, symlast);
             curlast = ee;
         }
-        // Orbital tables are read by the orbitals library once it supplies the basis set.
+        if (step.forbitals && job->FBasisData && job->FBasisData->BasisExists()) {
+            step.forbitals->SetSourceData(&step, job->SourceAtoms(0).atoms, job->FBasisData.get());
+            step.forbitals->FindReadGauss(list, curlast, poplast);
+            step.forbitals->AssignBasisData();
+            if (!step.FHasMOEnergies) step.UpdateMOEnergiesByOrbitals();
+        } else if (step.forbitals) {
+            step.forbitals->FTablesWithoutBasis =
+                list.FindCopiesFromTo({{"Molecular Orbital Coefficients", 6}, {"Alpha Molecular Orbital Coefficients", 6}},
+                                      curlast, poplast, foundnum) >= 0;
+        }
         bool g09format = false, g09dsection = false;
         int h = r.FindReadPopSection(0, curlast, poplast, g09format, g09dsection);
         if (h >= 0) {

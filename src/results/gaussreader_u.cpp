@@ -456,7 +456,7 @@ void TGaussJobReader::WatchBasis_alphabetaelectronscount() {
             }
             job.FHasAlphaBetaElectronsCount = ok;
         }
-        // A printed general basis is read by the orbitals library once it supplies basis sets.
+        if (foundnum <= 1 && job.FBasisData) job.FBasisData->ReadFromGaussList(list, l, lastline, foundnum == 1);
     }
 }
 

@@ -225,6 +225,10 @@ void TResultData::AddFromFile(const std::string& filename, TJobFileType kind) {
     const TBigReadHeap heap(sizeerror ? 0 : static_cast<std::int64_t>(filesize));
     TParserList list;
     list.LoadFromFileStand(filename, FSourceFileSize); // raises when the file cannot be read
+    AddFromLoadedFile(list, filename, kind);
+}
+
+void TResultData::AddFromLoadedFile(const TParserList& list, const std::string& filename, TJobFileType kind) {
     const int before = fjobscount;
     AddFromList(list, kind, 0, list.Count() - 1);
     for (int i = before; i < fjobscount; ++i) {
@@ -282,6 +286,11 @@ TJobData* TResultData::ReadNewJob(TJobListReader reader, const TParserList& list
             job->fname += suffix;
     }
     SanitizeJobAtoms(*job);
+    // The job's lines in the file, unless its reader gave them.
+    if (job->fsourcebeg < 0 && job->fsourcelast < 0) {
+        job->fsourcebeg = begline;
+        job->fsourcelast = lastline;
+    }
     return job;
 }
 

@@ -15,6 +15,7 @@ class TMolDataSource;
 class TResultData;
 class TStream;
 class TBasGeomsTrajectory;
+struct TJobInfoFields;
 
 // Reader plug-ins. A job reader fills one job from a line range; a container
 // reader adds jobs itself (multi-structure files, cubes, molecule files).
@@ -86,6 +87,8 @@ public:
 
     void ReadFromFile(const std::string& filename, TJobFileType kind);
     void AddFromFile(const std::string& filename, TJobFileType kind);
+    // The jobs of a file already loaded into a line list, with the file's name and date.
+    void AddFromLoadedFile(const TParserList& list, const std::string& filename, TJobFileType kind);
     void ReadFromList(const TParserList& list, TJobFileType kind, int begline, int lastline);
     void AddFromList(const TParserList& list, TJobFileType kind, int begline, int lastline);
     // Clear, then every cube of the list becomes a cube job (through the cube reader).
@@ -126,6 +129,9 @@ public:
     bool HasBOMDResDataJobs() const;
     double MaxFreqDispl() const;
     std::string GetJobName(int jobindex) const;
+    // Archive records of the correctly read jobs, in job order (jobinfofields_u.h); for a
+    // container of another kind than a Gaussian output a beep and no records.
+    std::vector<TJobInfoFields> ExportInfos() const;
     bool FindMinOptEnergy(double& energy, int& jobnum, int& stepnum) const;
     bool FindOptFinalGeomEnergyEnergy(double& energy, int& jobnum) const;
     bool FindThermDatZPE(double& value, int& jobnum) const;

@@ -11,15 +11,50 @@
 class TStepGeometry;
 class TJobData;
 class TMolData;
+class TParserList;
+class TFCHReader;
+class TIntArray;
 struct TTranslation;
+class TJobBasisBase;
+
+// One canonical MO set as the step's MO-energy table takes it.
+struct TMOSetEnergies {
+    std::vector<double> Energies;  // one per MO; empty when the first MO has no energy
+    std::vector<std::string> Syms;
+    int OccupiedCount = 0;
+    int FirstMONum = 0;              // number of the set's first MO (0-based)
+    int ROHFBetaOccupiedCount = 0;   // doubly occupied MOs of a restricted open-shell set
+};
 
 // A step's molecular-orbital sets.
 class TStepOrbitalsBase {
 public:
+    // An output printed an orbital table but no basis set to read it with
+    // (the orbital error text then names the missing basis set).
+    bool FTablesWithoutBasis = false;
+
     virtual ~TStepOrbitalsBase() = default;
     virtual void Clear() = 0;
     virtual bool OrbExisting() const = 0;
     virtual std::string GetName() const { return {}; }
+    // The readers of the results core: bind the list to its step, atoms and
+    // basis set, read the tables of Gaussian and GAMESS outputs and formatted
+    // checkpoints, then finish the sets. They never raise on bad content.
+    virtual void SetSourceData(TStepGeometry* /*parentgeometry*/, const TIntArray& /*atoms*/,
+                               TJobBasisBase* /*basisdata*/) {}
+    virtual void FindReadGauss(const TParserList& /*list*/, int /*begline*/, int /*lastline*/) {}
+    virtual void FindReadGamess(const TParserList& /*list*/, int /*begline*/, int /*lastline*/) {}
+    virtual void FindReadAddGamessQDPT(const TParserList& /*list*/, int /*begline*/, int /*lastline*/) {}
+    virtual void ReadFCH(TFCHReader& /*reader*/) {}
+    virtual void AssignBasisData() {}
+    virtual void AssignFCHBasisData() {}
+    // The canonical alpha set (and the beta set when `hasbeta`); false when the list has none.
+    virtual bool GetNormalMOSets(TMOSetEnergies& /*alpha*/, TMOSetEnergies& /*beta*/, bool& /*hasbeta*/) const {
+        return false;
+    }
+    virtual bool HasSymmetries() const { return false; }
+    virtual int GetSourceBeg() const { return -1; }
+    virtual int GetSourceLast() const { return -1; }
 };
 
 // A job's basis set.
@@ -30,6 +65,12 @@ public:
     virtual bool BasisExists() const = 0;
     // An unsupported-function error of the basis set, empty when none.
     virtual std::string GetInternalFuncError() const { return {}; }
+    // The readers of the results core (general basis printed by Gaussian, the
+    // GAMESS table, formatted checkpoints). They never raise on bad content.
+    virtual void ReadFromGaussList(const TParserList& /*list*/, int /*begline*/, int /*lastline*/,
+                                   bool /*g03format*/) {}
+    virtual void ReadFromGamessList(const TParserList& /*list*/, int /*begline*/) {}
+    virtual void ReadFCH(TFCHReader& /*reader*/) {}
 };
 
 // Any other object a tool or reader attaches to a job (Hessian, used object).
@@ -41,7 +82,7 @@ public:
 using TCreateStepOrbitalsFunc = std::unique_ptr<TStepOrbitalsBase> (*)(TStepGeometry* parent);
 using TCreateJobBasisFunc = std::unique_ptr<TJobBasisBase> (*)(TJobData* parent);
 
-// Installed by the orbitals library; without them steps and jobs hold none.
+// Installed at start-up (InstallOrbitalsHooks); without them steps and jobs hold none.
 extern TCreateStepOrbitalsFunc CreateStepOrbitalsHook;
 extern TCreateJobBasisFunc CreateJobBasisHook;
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/Notifier.h"
+#include "results/jobinfofields_u.h"
 #include "results/resultdata_u.h"
 
 bool TResultData::HasFreqJobs() const {
@@ -50,6 +52,42 @@ std::string TResultData::GetJobName(int jobindex) const {
     std::string name = std::filesystem::path(fFileName).filename().string();
     if (fjobscount > 1) name += " job " + std::to_string(jobindex + 1);
     return name;
+}
+
+std::vector<TJobInfoFields> TResultData::ExportInfos() const {
+    std::vector<TJobInfoFields> res;
+    if (fType != jftGauss) {
+        qv::GetNotifier().Beep();
+        return res;
+    }
+    for (int i = 0; i < fjobscount; ++i) {
+        const TJobData& j = *Job(i);
+        if (!j.fCorrect) continue;
+        TJobInfoFields& r = res.emplace_back();
+        r.JobNum = i;
+        r.Name = GetJobName(i);
+        r.DateTime = fDateTime;
+        r.SourceFile = fFileName;
+        r.SourceBeg = j.fsourcebeg;
+        r.SourceLast = j.fsourcelast;
+        r.FileType = fType;
+        r.JobType = j.ftype;
+        r.HasEnergy = j.GetEnergy(r.Energy);
+        if (!r.HasEnergy) r.Energy = 0;
+        r.HasChargeSpin = j.fHasChargeMult;
+        r.Charge = j.fCharge;
+        r.Spin = j.fMultiplicity;
+        r.Atoms.assign(j.fatoms.begin(), j.fatoms.end());
+        if (const TStepGeometry* g = j.GetMainGeometry())
+            for (int a = 0; a < g->fcount; ++a) r.Coords.push_back(g->GetVect(a));
+        r.Description = j.ffulldescr;
+        r.Description.emplace_back();
+        for (int l = 0; l < j.fdescription.Count(); ++l) r.Description.push_back(j.fdescription.GetString(l));
+        r.RouteSection = j.fRouteSection;
+        r.MethodString = j.fMethodString;
+        r.Optimized = j.FOptComplete;
+    }
+    return res;
 }
 
 bool TResultData::FindMinOptEnergy(double& energy, int& jobnum, int& stepnum) const {
@@ -159,7 +197,9 @@ bool TResultData::GetOrbitalsErrorString(std::string& message) const {
         return true;
     }
     if (GetInternalOrbsErrorString(message)) return true;
-    auto has = [](const TStepGeometry& g) { return g.forbitals && g.forbitals->OrbExisting(); };
+    auto has = [](const TStepGeometry& g) {
+        return g.forbitals && (g.forbitals->OrbExisting() || g.forbitals->FTablesWithoutBasis);
+    };
     bool anyorbs = false, anybasis = false, listed = false;
     for (int i = 0; i < fjobscount; ++i) {
         const TJobData* j = Job(i);

@@ -345,6 +345,40 @@ void TStepGeometry::AddSCFCycles(const TDoubleArray* values) {
         FSCFCycles.Cycles[static_cast<size_t>(old + i)] = {true, values->GetItem(i)};
 }
 
+void TStepGeometry::UpdateMOEnergiesByOrbitals() {
+    if (!forbitals) return;
+    TMOSetEnergies alpha, beta;
+    bool hasbeta = false;
+    if (!forbitals->GetNormalMOSets(alpha, beta, hasbeta)) return;
+    SetMOEnergiesCount(static_cast<int>(alpha.Energies.size()), static_cast<int>(beta.Energies.size()));
+    TMOEnergies& e = FMOEnergies;
+    e.AlphaOccMOsCount = alpha.OccupiedCount;
+    e.SourceBetaOccMOsCount = hasbeta ? beta.OccupiedCount : 0;
+    e.AlphaMOs = alpha.Energies;
+    e.AlphaSyms = alpha.Syms;
+    e.BetaMOs = beta.Energies;
+    e.BetaSyms = beta.Syms;
+    e.HasSyms = forbitals->HasSymmetries();
+    e.FirstAlphaMONum = alpha.Energies.empty() ? 0 : alpha.FirstMONum;
+    e.FirstBetaMONum = beta.Energies.empty() ? 0 : beta.FirstMONum;
+    e.IsROHF = false;
+    if (!hasbeta) {
+        const TJobData* job = FParentJob;
+        if (job && job->FHasAlphaBetaElectronsCount && job->FAlphaElectronsCount != job->FBetaElectronsCount) {
+            e.AlphaOccMOsCount = job->FAlphaElectronsCount;
+            e.SourceBetaOccMOsCount = job->FBetaElectronsCount;
+            e.IsROHF = true;
+        }
+        if (alpha.ROHFBetaOccupiedCount != alpha.OccupiedCount) {
+            e.SourceBetaOccMOsCount = alpha.ROHFBetaOccupiedCount;
+            e.IsROHF = true;
+        }
+    }
+    e.SourceBeg = forbitals->GetSourceBeg();
+    e.SourceLast = forbitals->GetSourceLast();
+    e.Name = forbitals->GetName();
+}
+
 void TStepGeometry::SetMOEnergiesCount(int newalphacount, int newbetacount) {
     newalphacount = std::max(0, newalphacount);
     newbetacount = std::max(0, newbetacount);

@@ -133,7 +133,7 @@ public:
     double FBOMDTimeFS = 0;
     bool FHasBOMDKinPotEnergy = false;
     double FBOMDKinEnergy = 0, FBOMDPotEnergy = 0, FBOMDTotEnergy = 0;
-    std::unique_ptr<TStepOrbitalsBase> forbitals; // none until the orbitals library supplies one
+    std::unique_ptr<TStepOrbitalsBase> forbitals; // the orbital sets; none without the factory
     TGradientsRec FGradients;
     bool FHasMaxRMSGradient = false;
     double FMaxGradient = 0, FRMSGradient = 0;
@@ -215,6 +215,8 @@ public:
     void SetSCFCycles(const TDoubleArray* values);
     void AddSCFCycles(const TDoubleArray* values);
     void SetMOEnergiesCount(int newalphacount, int newbetacount);
+    // The MO-energy table from the canonical alpha and beta orbital sets.
+    void UpdateMOEnergiesByOrbitals();
 
     bool ExtractEnergyFromConspect(const std::string& str, int strbeg, int encharscount, int enpos);
     TRotMatrix GetRotMatrixFromLatticeVects() const;

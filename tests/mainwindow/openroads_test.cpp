@@ -374,3 +374,20 @@ TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown)
         EXPECT_EQ(core.LastOpened.Items.size(), 1u) << "not a recent file";
     }
 }
+
+TEST_F(OpenRoadTest, XtbOutputNamesTheResultFilesBesideIt) {
+    RegisterJobReader(jftxtbout, [](TJobData&, const TParserList&, int, int) {});
+    auto out = Write("xtb.out", "      -----------------------------------------------------------\n     |                   x T B                   |\n");
+    core.OpenFile(out.string(), jftxtbout, 0, true, true);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "An xtb output holds no structure to show; open the files xtb writes beside it "
+                           "(xtbopt.xyz, g98.out, molden.input).");
+    Write("xtbopt.xyz", "1\n\nH 0 0 0\n");
+    Write("molden.input", "[Molden Format]\n");
+    messages.clear();
+    core.OpenFile(out.string(), jftxtbout, 0, true, true);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "An xtb output holds no structure to show. xtb wrote its results beside it: "
+                           "xtbopt.xyz, molden.input.");
+    RegisterJobReader(jftxtbout, nullptr);
+}

@@ -1,6 +1,6 @@
 #include "mainwindow/mainlayout.h"
 #include "mainwindow/recentfiles.h"
-#include "mainwindow/sourcesearch.h"
+#include "results/sourcesearch.h"
 
 #include "TestData.h"
 

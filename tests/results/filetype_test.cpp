@@ -90,6 +90,9 @@ TEST(FileType, KindsByExtensionAndContent) {
         {"m.molden", "[Molden Format]\n[Atoms] Angs\n" + XyzWater + XyzWater, jftMolden},
         {"x.molden", XyzWater + XyzWater, jftMultyStructXYZ},
         {"noext", " [MOLDEN FORMAT]\n[GTO]\n [atoms] au\n", jftMolden},
+        {"modes.molden_normal_modes", "[Molden Format]\n\n[FREQ]\n 1713.2\n\n[FR-COORD]\nO 0 0 0.1\n", jftMolden},
+        {"opt.txt", "[Molden Format]\n[GEOMETRIES] XYZ\n", jftMolden},
+        {"plain.txt", "[Molden Format]\n[GTO]\n", jftUnknown},
         // Gradient and trajectories.
         {"gradient", "$grad          cartesian gradients\n  cycle = 1\n$end\n",
          jftTurbomoleGradient},
@@ -282,6 +285,7 @@ TEST(FileType, RealFilesOfEachProgram) {
         {"mdl-mol/obabel__alanine.mol", jftMDLMol},
         {"mol2/chemfiles__Molecules.mol2", jftMDLMol2},
         {"molden/chemfiles__benzene.molden", jftMolden},
+        {"generated/psi4/water_b3lyp_optfreq/water_optfreq.15334.molden_normal_modes", jftMolden},
         {"molpro/cclib__basicMolpro2006--dvb_sphf_un.out", jftMolpro},
         {"msi/obabel__cve-2022-44451.msi", jftmsi},
         {"nwchem/avo1__methanol.nwo", jftNWChem},

@@ -98,7 +98,7 @@ TEditCommandsUi::~TEditCommandsUi() {
     WatchSelectedHook = nullptr;
     WatchVariHook = nullptr;
     EditHooks = TEditCommandHooks{};
-    FragmentPreviewRender = nullptr;
+    ScenePreviewRender = nullptr;
     MarkVariesTemporaryHook = nullptr;
     MainStatusHook = nullptr;
 }
@@ -130,7 +130,7 @@ void TEditCommandsUi::InstallHooks() {
     EditHooks.FitView = [] { FitViewToMolecule(); };
     MainStatusHook = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
     MarkVariesTemporaryHook = [] { EditState.FVariesAreTmp = true; };
-    FragmentPreviewRender = [](int w, int h) { return editui_detail::RenderPreview(w, h); };
+    ScenePreviewRender = [](int w, int h) { return editui_detail::RenderPreview(w, h); };
 }
 
 QAction* TEditCommandsUi::Action(const QString& name) const {

@@ -13,7 +13,9 @@
 #include "mainwindow/ui/ShellCommands_u.h"
 #include "results/gaussreader_u.h"
 #include "mainwindow/ui/EditCommands_u.h"
-#include "molecule/ui/ufragedit.h"
+#include "jobs/jobsdatabase_u.h"
+#include "jobs/ui/JobsArchiveCommands_u.h"
+#include "molecule/ui/MolWindowHooks_u.h"
 #include "mainwindow/ui/RegForm.h"
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
@@ -21,7 +23,7 @@
 #include "mainwindow/ui/DeveloperPanel_u.h"
 #include "mainwindow/ui/PictureInput_u.h"
 #include "mainwindow/ui/PictureWidget.h"
-#include "mainwindow/ui/SourceView.h"
+#include "results/ui/SourceView.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
 #include "molecule/molfragments_u.h"
@@ -336,6 +338,7 @@ void TMainForm::BuildMenus() {
     AddNotBuilt(tools, "Mass calculator");
     FEditCommands->BuildToolsItems(tools);
     BuildAnimationMenu(*this, tools);
+    BuildJobsArchiveMenu(this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");
@@ -527,7 +530,7 @@ bool TMainForm::DrawFinePending() const { return drawfinetimer->isActive(); }
 
 void TMainForm::RenderAndShow(bool recount2d) {
     CancelDrawFine();
-    if (FragEditFormExists()) frageditform().EndPreview();
+    EndScenePreview();
     const int w = FPicture->width(), h = FPicture->height();
     if (ImageWidth != w || ImageHeight != h) {
         ImageWidth = w;
@@ -648,15 +651,7 @@ void TMainForm::UpdateSourceMemo() {
 }
 
 void TMainForm::SearchDownClick() {
-    std::string what = FSearchEdit->text().toStdString();
-    TTextSpan sel = FSourceView->Selection();
-    TTextPos from = sel.found ? TTextPos{sel.start.line, sel.start.col + sel.length} : FSourceView->Caret();
-    auto getter = [this](int i) { return FSourceView->Line(i); };
-    TTextSpan r = SearchDown(getter, FSourceView->LineCount(), what, from);
-    if (r.found) {
-        FSourceView->setFocus();
-        FSourceView->SelectSpan(r);
-    }
+    if (FSourceView->FindDown(FSearchEdit->text().toStdString())) FSourceView->setFocus();
 }
 
 void TMainForm::SearchFromBeginningClick() {
@@ -669,17 +664,7 @@ void TMainForm::SearchFromBeginningClick() {
 }
 
 void TMainForm::SearchUpClick() {
-    std::string what = FSearchEdit->text().toStdString();
-    if (what.empty()) return;
-    auto getter = [this](int i) { return FSourceView->Line(i); };
-    TTextSpan sel = FSourceView->Selection();
-    TTextPos limit = SearchUpLimit(getter, FSourceView->LineCount(), what, sel.start, sel.found ? sel.length : 0,
-                                   FSourceView->Caret());
-    TTextSpan r = SearchUp(getter, FSourceView->LineCount(), what, limit);
-    if (r.found) {
-        FSourceView->setFocus();
-        FSourceView->SelectSpan(r);
-    }
+    if (FSourceView->FindUp(FSearchEdit->text().toStdString())) FSourceView->setFocus();
 }
 
 void TMainForm::NextBlueLineClick() {
@@ -896,6 +881,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
+    SaveJobsArchiveIfChanged();
     e->accept();
 }
 

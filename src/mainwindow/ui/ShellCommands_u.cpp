@@ -10,7 +10,7 @@
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/ResultsDock_u.h"
-#include "mainwindow/ui/SourceView.h"
+#include "results/ui/SourceView.h"
 #include "molecule/Molecules.h"
 #include "platform/Notifier.h"
 #include "results/parserlist_u.h"

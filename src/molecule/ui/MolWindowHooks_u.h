@@ -1,6 +1,8 @@
 #pragma once
 // What the structure-editing windows need from the main window: its picture-click hook, its
 // status line and the help pages. The main window installs the hooks; empty ones are skipped.
+#include <QImage>
+
 #include <functional>
 #include <string>
 
@@ -14,6 +16,26 @@ extern std::function<void(const std::string&)> MainStatusHook;
 extern std::function<void(const std::string&)> ShowHelpPageHook;
 // Switches the main window's keyboard shortcuts on or off (off while a preview owns the scene).
 extern std::function<void(bool)> MainShortcutsHook;
+
+// Previews of other structures in a window (the fragment window, the jobs archive) put their
+// structure into the current molecule and draw it with the main renderer. One window at a time
+// owns the preview: it claims it with the procedure that ends its preview (restoring the saved
+// molecule); a new claim ends the previous owner's preview first. The main window ends the
+// running preview before it draws its own picture.
+void ClaimScenePreview(const void* owner, std::function<void()> endpreview);
+// The owner gives the preview up (its molecule is back); nothing when it is not the owner.
+void ReleaseScenePreview(const void* owner);
+// Ends the running preview, whoever owns it; nothing without one.
+void EndScenePreview();
+// The common steps of a preview window: the claim, the saved molecule and view, the main
+// window's shortcuts off; at the end all given back and the main picture redrawn.
+void BeginScenePreview(const void* owner, std::function<void()> endpreview);
+void FinishScenePreview(const void* owner);
+// Turns the view by a mouse movement over a preview picture of the given height.
+void TurnScenePreview(int dx, int dy, int height);
+// Draws the current molecule into an image of the given size with the main renderer (the main
+// window installs it); without it previews stay blank.
+extern std::function<QImage(int w, int h)> ScenePreviewRender;
 
 void SetMainStatus(const std::string& text);
 void ShowHelpPage(const std::string& topic);

@@ -18,8 +18,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-std::function<QImage(int, int)> FragmentPreviewRender;
-
 namespace fragedit_detail {
 Tfrageditform* gFragEditForm = nullptr;
 constexpr int kFolderRole = Qt::UserRole + 1;
@@ -314,12 +312,11 @@ void Tfrageditform::Apply() {
 void Tfrageditform::StartPreview() {
     if (FPreviewing || !isVisible()) return;
     FPreviewing = true;
-    SaveMolecule();
+    BeginScenePreview(this, [this] { EndPreview(); });
     ClearMoleculeExceptShownVectors();
     if (const TFragmentData* frag = SelectedFragment()) PutFragment(*frag, TVect{0, 0, 0});
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext = AtomTypeName(atoms[i]->typ);
     UpdateShownKoordinates();
-    if (MainShortcutsHook) MainShortcutsHook(false);
     RedrawPreview();
 }
 
@@ -327,22 +324,18 @@ void Tfrageditform::EndPreview() {
     if (!FPreviewing) return;
     FPreviewing = false;
     FDragging = false;
-    RestoreMolecule();
-    if (UpdatePic) UpdatePic();
-    if (MainShortcutsHook) MainShortcutsHook(true);
+    FinishScenePreview(this);
 }
 
 void Tfrageditform::RedrawPreview() {
     if (!FPreviewing) return;
     const int w = Preview->width(), h = Preview->height();
-    if (w < 5 || h < 5 || !FragmentPreviewRender) return;
-    Preview->setPixmap(QPixmap::fromImage(FragmentPreviewRender(w, h)));
+    if (w < 5 || h < 5 || !ScenePreviewRender) return;
+    Preview->setPixmap(QPixmap::fromImage(ScenePreviewRender(w, h)));
 }
 
 void Tfrageditform::TurnPreview(int dx, int dy) {
-    const double h = std::max(1, Preview->height());
-    if (dx != 0) RotateKameraByy(std::atan(dx / h) * 10);
-    if (dy != 0) RotateKameraByx(std::atan(dy / h) * 10 * optionsvycoef);
+    TurnScenePreview(dx, dy, Preview->height());
     RedrawPreview();
 }
 

@@ -14,10 +14,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-// Draws the current molecule (the previewed fragment) into an image of the given size; the
-// scene installs it. Without it the preview stays blank.
-extern std::function<QImage(int w, int h)> FragmentPreviewRender;
-
 class Tfrageditform : public QDialog {
     Q_OBJECT
 public:

@@ -376,9 +376,9 @@ namespace {
 
 TEST_F(EditCommandsUiTest, FragmentPreviewDrawsTheCurrentMoleculeAtThePreviewSize) {
     Open(water);
-    ASSERT_TRUE(FragmentPreviewRender);
+    ASSERT_TRUE(ScenePreviewRender);
     const int w = ImageWidth, h = ImageHeight;
-    QImage img = FragmentPreviewRender(120, 90);
+    QImage img = ScenePreviewRender(120, 90);
     ASSERT_EQ(img.size(), QSize(120, 90));
     EXPECT_EQ(ImageWidth, w);
     EXPECT_EQ(ImageHeight, h);

@@ -5,7 +5,7 @@
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/ui/OptionsForm.h"
 #include "mainwindow/ui/PictureWidget.h"
-#include "mainwindow/ui/SourceView.h"
+#include "results/ui/SourceView.h"
 #include "molecule/Molecules.h"
 #include "platform/Notifier.h"
 #include "results/resultdata_u.h"

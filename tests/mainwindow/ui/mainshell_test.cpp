@@ -15,7 +15,7 @@
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "mainwindow/ui/ShellCommands_u.h"
-#include "mainwindow/ui/SourceView.h"
+#include "results/ui/SourceView.h"
 #include "molecule/Molecules.h"
 #include "molecule/atombondclasses_u.h"
 #include "platform/Notifier.h"

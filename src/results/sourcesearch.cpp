@@ -1,4 +1,4 @@
-#include "mainwindow/sourcesearch.h"
+#include "results/sourcesearch.h"
 
 #include "foundation/safesave.h"
 

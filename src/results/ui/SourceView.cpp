@@ -1,4 +1,4 @@
-#include "mainwindow/ui/SourceView.h"
+#include "results/ui/SourceView.h"
 
 #include "results/parserlist_u.h"
 
@@ -140,4 +140,22 @@ void TSourceView::keyPressEvent(QKeyEvent* e) {
     }
     c.col = std::min(c.col, static_cast<int>(Line(c.line).size()));
     SetCaret(c);
+}
+
+bool TSourceView::FindDown(const std::string& what) {
+    const TTextSpan sel = Selection();
+    const TTextPos from = sel.found ? TTextPos{sel.start.line, sel.start.col + sel.length} : Caret();
+    const TTextSpan r = SearchDown([this](int i) { return Line(i); }, LineCount(), what, from);
+    if (r.found) SelectSpan(r);
+    return r.found;
+}
+
+bool TSourceView::FindUp(const std::string& what) {
+    if (what.empty()) return false;
+    auto getter = [this](int i) { return Line(i); };
+    const TTextSpan sel = Selection();
+    const TTextPos limit = SearchUpLimit(getter, LineCount(), what, sel.start, sel.found ? sel.length : 0, Caret());
+    const TTextSpan r = SearchUp(getter, LineCount(), what, limit);
+    if (r.found) SelectSpan(r);
+    return r.found;
 }

@@ -2,7 +2,7 @@
 // The Source view: the lines of the loaded file painted straight from the line
 // list (only the visible ones), highlighted lines in blue, a caret and one
 // selected span for searches. Files of hundreds of MB stay cheap to show.
-#include "mainwindow/sourcesearch.h"
+#include "results/sourcesearch.h"
 
 #include <QAbstractScrollArea>
 
@@ -26,6 +26,11 @@ public:
     void ScrollToLine(int line);
     int VisibleLines() const;
     int PaintedLines() const { return FPaintedLines; }
+    // The next occurrence of the text after the selection (or the caret), letter case
+    // ignored, becomes the selection; false when there is none.
+    bool FindDown(const std::string& what);
+    // The same backwards, before the selection (or the caret).
+    bool FindUp(const std::string& what);
 signals:
     void CaretMoved();
 protected:

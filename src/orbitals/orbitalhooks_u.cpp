@@ -1,0 +1,18 @@
+#include "orbitals/orbitalhooks_u.h"
+
+#include "orbitals/orbitalslist_u.h"
+
+namespace orbitalhooks {
+
+std::unique_ptr<TStepOrbitalsBase> CreateStepOrbitals(TStepGeometry* parent) {
+    return std::make_unique<TOrbitalsMatrixList>(parent);
+}
+
+std::unique_ptr<TJobBasisBase> CreateJobBasis(TJobData* parent) { return std::make_unique<TBasisData>(parent); }
+
+} // namespace orbitalhooks
+
+void InstallOrbitalsHooks() {
+    CreateStepOrbitalsHook = orbitalhooks::CreateStepOrbitals;
+    CreateJobBasisHook = orbitalhooks::CreateJobBasis;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Molden files (and the Molden part of other outputs): the structure, the
+// optimisation steps of [GEOMETRIES], SCF energies, vibrational modes, the
+// basis set and the molecular orbitals, read into one job.
+class TJobData;
+class TParserList;
+
+void ReadMolDen(TJobData& job, const TParserList& list, int begline, int lastline);

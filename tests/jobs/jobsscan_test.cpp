@@ -1,0 +1,341 @@
+#include "JobsTestHelpers.h"
+#include "foundation/delphiformat.h"
+#include "foundation/simplefuncs.h"
+#include "jobs/jobsscan_u.h"
+#include "jobs/jobstree_u.h"
+#include "platform/Notifier.h"
+#include "readers/readerregistry_u.h"
+#include "results/jobinfofields_u.h"
+#include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include <sys/stat.h>
+
+#include "qvdumparchive.h"
+#include "qvdumptext.h"
+
+namespace jobsscan_test {
+
+namespace fs = std::filesystem;
+
+class JobsScan : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterAllReaders(); }
+    void SetUp() override {
+        user = jobstest::UseFolders("jobsscan_user");
+        FProgramStopped = false;
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+        log.HeadlessView().OnRefresh = nullptr;
+    }
+    void TearDown() override {
+        qv::GetHeadlessNotifier().quiet = false;
+        qv::GetHeadlessNotifier().Clear();
+        FProgramStopped = false;
+    }
+    fs::path user;
+    TScanLog log;
+};
+
+std::string Line(const std::string& name, int jobs, int correct, int already) {
+    return ScanLogLine(name, jobs, correct, already);
+}
+
+TEST(ScanLogLines, TextsOfOneFile) {
+    EXPECT_EQ(Line("a.log", 3, 2, 0), "a.log: 3 jobs, 2 read correctly");
+    EXPECT_EQ(Line("a.log", 1, 1, 0), "a.log: 1 job");
+    EXPECT_EQ(Line("a.log", 5, 5, 5), "a.log: 5 jobs, 5 already in archive");
+    EXPECT_EQ(Line("a.log", 2, 1, 1), "a.log: 2 jobs, 1 read correctly, 1 already in archive");
+    EXPECT_EQ(Line("a.log", 0, 0, 0), "a.log: no data found - file skipped");
+    TScanLog log;
+    log.Prepare();
+    EXPECT_FALSE(log.ProceedFile("a.log", 0.5, 3, 2, 1));
+    EXPECT_FALSE(log.ProceedFile("b.log", 0.75, 0, 0, 0));
+    EXPECT_EQ(log.HeadlessView().progress, 750);
+    log.Finish();
+    EXPECT_EQ(log.HeadlessView().caption, "1 jobs from 1 files added to archive");
+    EXPECT_FALSE(log.HeadlessView().visible);
+}
+
+// Every record equals what the reader gives for the same job.
+TEST_F(JobsScan, GaussianFolderRecordsEqualTheReadJobs) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    const fs::path dir = qvtest::TestDataFile("gaussian");
+    TJobsDataBase base;
+    ASSERT_TRUE(ScanDirectoryIntoBase(dir.string(), base, log));
+    std::set<std::string> files;
+    for (int i = 0; i < base.FCount; ++i) files.insert(base.Item(i)->SourceFile);
+    EXPECT_EQ(files.size(), 17u); // the output without a banner is no Gaussian output
+    EXPECT_EQ(files.count((dir / "obabel__gauss-truncated-orientation.g09").string()), 0u);
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        TResultData data;
+        data.ReadFromFile(f, jftGauss);
+        for (int i = 0; i < base.FCount; ++i) {
+            const TJobInfo& r = *base.Item(i);
+            if (r.SourceFile != f) continue;
+            ASSERT_LT(r.JobNum, data.fjobscount);
+            const TJobData& j = *data.Job(r.JobNum);
+            EXPECT_TRUE(j.fCorrect);
+            double e = 0;
+            EXPECT_EQ(r.HasEnergy, j.GetEnergy(e));
+            if (r.HasEnergy) EXPECT_DOUBLE_EQ(r.Energy, e);
+            EXPECT_EQ(r.Charge, j.fCharge);
+            EXPECT_EQ(r.Spin, j.fMultiplicity);
+            EXPECT_EQ(r.RouteSection, j.fRouteSection);
+            EXPECT_EQ(std::vector<int>(j.fatoms.begin(), j.fatoms.end()), r.Atoms);
+            EXPECT_EQ(r.Coords.size(), r.Atoms.size());
+            EXPECT_EQ(r.Name, data.GetJobName(r.JobNum));
+            EXPECT_EQ(r.SourceBeg, j.fsourcebeg);
+            EXPECT_EQ(r.SourceLast, j.fsourcelast);
+            EXPECT_FALSE(r.StructureName.empty());
+            EXPECT_FALSE(r.Description.empty());
+        }
+    }
+    // Five linked jobs of one file, each from its route line on, one after the other.
+    TParserList lines;
+    lines.LoadFromFile((dir / "obabel__methane-pointgroup.g09").string());
+    int linked = 0, lastend = -1;
+    for (int i = 0; i < base.FCount; ++i) {
+        const TJobInfo& r = *base.Item(i);
+        if (r.SourceFile != (dir / "obabel__methane-pointgroup.g09").string()) continue;
+        ++linked;
+        EXPECT_EQ(lines.GetString(r.SourceBeg).substr(0, 2), " #");
+        EXPECT_GT(r.SourceBeg, lastend);
+        EXPECT_LT(r.SourceBeg, r.SourceLast);
+        lastend = r.SourceLast;
+    }
+    EXPECT_EQ(linked, 5);
+    EXPECT_EQ(lastend, lines.Count() - 1);
+    // Every hierarchy lists every job.
+    std::function<int(const TJobsTreeNode&)> leaves = [&](const TJobsTreeNode& n) {
+        int c = n.Job ? 1 : 0;
+        for (const auto& k : n.Children) c += leaves(*k);
+        return c;
+    };
+    for (int c = jtcStandard; c <= jtcCustom; ++c)
+        EXPECT_EQ(leaves(BuildJobsTree(base, static_cast<TJobsTreeCategory>(c), DefaultSortParams())), base.FCount) << c;
+    // The log: one line per Gaussian output, a final count.
+    EXPECT_EQ(log.HeadlessView().lines.size(), 17u);
+    EXPECT_EQ(log.HeadlessView().caption,
+              std::to_string(base.FCount) + " jobs from 17 files added to archive");
+}
+
+TEST_F(JobsScan, ASecondScanAddsNothingAndSaysSo) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    // A copy of a few files: the same jobs in other files count as already present.
+    const fs::path copy = qvtest::TempDir("jobsscan_copy");
+    for (const char* f : {"avo1__methane.g03", "obabel__methane-pointgroup.g09", "cclib__water_hf_solvent_pcm.log"})
+        fs::copy_file(qvtest::TestDataFile(std::string("gaussian/") + f), copy / f);
+    std::unique_ptr<TJobsDataBase> temporary;
+    TJobsDataBase* shown = ScanDirectoriesCommand(copy.string(), true, log, temporary);
+    ASSERT_EQ(shown, &MainJobsBase());
+    EXPECT_FALSE(temporary);
+    const int count = MainJobsBase().FCount;
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(log.HeadlessView().caption, "7 jobs from 3 files added to archive");
+
+    const fs::path copy2 = qvtest::TempDir("jobsscan_copy2");
+    fs::copy(copy, copy2 / "again");
+    shown = ScanDirectoriesCommand(copy2.string(), true, log, temporary);
+    EXPECT_EQ(shown, &MainJobsBase());
+    EXPECT_EQ(MainJobsBase().FCount, count);
+    const auto& lines = log.HeadlessView().lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], (copy2 / "again" / "obabel__methane-pointgroup.g09").string() +
+                            ": 5 jobs, 5 already in archive");
+    EXPECT_EQ(log.HeadlessView().caption, "0 jobs from 3 files added to archive");
+    // Saved at the end of the program, reloaded equal except the descriptions.
+    SaveJobsArchiveIfChanged();
+    EXPECT_FALSE(MainJobsBase().FChanged);
+    TJobsDataBase back;
+    back.Load();
+    ASSERT_EQ(back.FCount, count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(back.Item(i)->StructureName, MainJobsBase().Item(i)->StructureName);
+        EXPECT_EQ(back.Item(i)->FilterData, MainJobsBase().Item(i)->FilterData);
+        EXPECT_TRUE(back.Item(i)->Description.empty());
+    }
+    MainJobsBase().Clear();
+    MainJobsBase().FLoaded = false;
+}
+
+TEST_F(JobsScan, FolderWithoutGaussianOutputsFindsNoJobs) {
+    QV_REQUIRE_TESTDATA("orca");
+    std::unique_ptr<TJobsDataBase> temporary;
+    EXPECT_EQ(ScanDirectoriesCommand(qvtest::TestDataFile("orca").string(), false, log, temporary), nullptr);
+    EXPECT_FALSE(temporary);
+    EXPECT_TRUE(log.HeadlessView().lines.empty());
+    const auto& m = qv::GetHeadlessNotifier().messages;
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "No jobs found.");
+    // A missing folder gives the same, and so does a folder holding a pipe, which is not opened.
+    EXPECT_EQ(ScanDirectoriesCommand((user / "nothing").string(), false, log, temporary), nullptr);
+    const fs::path pipes = qvtest::TempDir("jobsscan_pipe");
+    ASSERT_EQ(::mkfifo((pipes / "fifo.log").c_str(), 0600), 0);
+    EXPECT_EQ(ScanDirectoriesCommand(pipes.string(), false, log, temporary), nullptr);
+}
+
+TEST_F(JobsScan, StopEndsTheScanAfterTheCurrentFileAndKeepsWhatWasAdded) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    log.HeadlessView().OnRefresh = [this] {
+        if (log.HeadlessView().lines.size() == 2) log.Stop();
+    };
+    TJobsDataBase base;
+    EXPECT_FALSE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), base, log));
+    EXPECT_EQ(log.HeadlessView().lines.size(), 2u);
+    EXPECT_FALSE(log.HeadlessView().visible);
+    ASSERT_EQ(base.FCount, 2);
+    EXPECT_EQ(base.Item(1)->StructureName.substr(0, base.Item(1)->ComplexBruttoText.size()),
+              base.Item(1)->ComplexBruttoText);
+    EXPECT_FALSE(base.FFilter.Items[fcBrutto].Items.empty());
+    // Closing the main window stops it too.
+    log.HeadlessView().OnRefresh = [] { FProgramStopped = true; };
+    TJobsDataBase other;
+    EXPECT_FALSE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), other, log));
+    EXPECT_EQ(other.FCount, 1);
+    // A temporary catalogue of a stopped scan is not kept.
+    FProgramStopped = false;
+    log.HeadlessView().OnRefresh = [this] { log.Stop(); };
+    std::unique_ptr<TJobsDataBase> temporary;
+    EXPECT_EQ(ScanDirectoriesCommand(qvtest::TestDataFile("gaussian").string(), false, log, temporary), nullptr);
+    EXPECT_FALSE(temporary);
+}
+
+TEST_F(JobsScan, BigFilesLoadUnderTheirOwnStop) {
+    QV_REQUIRE_TESTDATA("gaussian/avo1__methane.g03");
+    const fs::path dir = qvtest::TempDir("jobsscan_big");
+    fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), dir / "m.log");
+    TJobsDataBase base;
+    // Every file counts as big here; its progress window reads through.
+    EXPECT_TRUE(ScanDirectoryIntoBase(dir.string(), base, log, 10));
+    EXPECT_EQ(base.FCount, 1);
+}
+
+TEST(ExportInfos, OnlyForGaussianOutputsAndOnlyCorrectJobs) {
+    QV_REQUIRE_TESTDATA("gamess/cclib__basicFirefly8.0--dvb_sp.out");
+    RegisterAllReaders();
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.Clear();
+    TResultData gamess;
+    gamess.ReadFromFile(qvtest::TestDataFile("gamess/cclib__basicFirefly8.0--dvb_sp.out").string(), jftGamess);
+    ASSERT_GT(gamess.fjobscount, 0);
+    EXPECT_TRUE(gamess.ExportInfos().empty());
+    EXPECT_EQ(n.beeps, 1);
+
+    TResultData g;
+    g.ReadFromFile(qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string(), jftGauss);
+    ASSERT_EQ(g.fjobscount, 5);
+    g.Job(0)->fCorrect = false;
+    const std::vector<TJobInfoFields> infos = g.ExportInfos();
+    ASSERT_EQ(infos.size(), 4u);
+    EXPECT_EQ(infos[0].JobNum, 1);
+    EXPECT_EQ(infos[0].Name, "obabel__methane-pointgroup.g09 job 2");
+    EXPECT_EQ(infos[0].FileType, jftGauss);
+    EXPECT_FALSE(infos[0].Zipped);
+    EXPECT_EQ(infos[0].DateTime, g.fDateTime);
+    EXPECT_EQ(infos[0].Description[0], g.Job(1)->ffulldescr[0]);
+    EXPECT_EQ(n.beeps, 1);
+}
+
+// The whole test-data tree: no crash, and exactly the files read as Gaussian outputs.
+TEST_F(JobsScan, WholeTestDataTreeArchivesTheGaussianOutputs) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    const fs::path root = qvtest::TestDataDir();
+    TJobsDataBase base;
+    ASSERT_TRUE(ScanDirectoryIntoBase(root.string(), base, log));
+    std::set<std::string> archived;
+    for (int i = 0; i < base.FCount; ++i) archived.insert(base.Item(i)->SourceFile);
+    std::set<std::string> gaussian;
+    for (const std::string& f : GetFilesInDir(root.string(), "*", true)) {
+        if (WatchFileType(f) != jftGauss) continue;
+        TResultData d;
+        try {
+            d.ReadFromFile(f, jftGauss);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (d.CorrectJobsCount() > 0) gaussian.insert(f);
+    }
+    EXPECT_EQ(archived, gaussian);
+    EXPECT_GE(archived.size(), 20u);
+}
+
+namespace jobsscan_dump_test {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> r;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) r.push_back(l);
+    return r;
+}
+
+// The lines of one job's block in the result summary.
+std::vector<std::string> JobBlock(const std::vector<std::string>& dump, int jobnum) {
+    std::vector<std::string> r;
+    const std::string head = "Job " + std::to_string(jobnum + 1) + ": ";
+    bool in = false;
+    for (const std::string& l : dump) {
+        if (l.rfind("Job ", 0) == 0) in = l.rfind(head, 0) == 0;
+        if (in) r.push_back(l);
+    }
+    return r;
+}
+
+// What "qvdump --archive" prints of a scanned folder agrees with "qvdump" of each file.
+TEST_F(JobsScan, ArchiveDumpAgreesWithTheResultDumpOfEachJob) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    TJobsDataBase base;
+    ASSERT_TRUE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), base, log));
+    const std::vector<std::string> archive = Lines(ArchiveDumpText(base));
+    ASSERT_EQ(archive[0], "Archive: " + std::to_string(base.FCount) + " jobs");
+    int fromarc = 0;
+    for (int i = 0; i < base.FCount; ++i) {
+        const TJobInfo& r = *base.Item(i);
+        SCOPED_TRACE(r.SourceFile + " job " + std::to_string(r.JobNum + 1));
+        TResultData data;
+        data.ReadFromFile(r.SourceFile, WatchFileType(r.SourceFile));
+        const std::vector<std::string> job = JobBlock(Lines(QvDumpText(data, r.SourceFile)), r.JobNum);
+        ASSERT_GE(job.size(), 3u);
+        // The record's block: 8 lines from "Record i".
+        const auto at = std::find(archive.begin(), archive.end(), "Record " + std::to_string(i + 1) + ": \"" + r.Name + "\"");
+        ASSERT_NE(at, archive.end());
+        const std::vector<std::string> rec(at, at + 8);
+        const std::string charge = "charge " + std::to_string(r.Charge) + " multiplicity " + std::to_string(r.Spin);
+        EXPECT_NE(rec[3].find(charge), std::string::npos);
+        EXPECT_NE(job[1].find(charge), std::string::npos);
+        EXPECT_EQ(rec[5], job[3]); // "  atoms n: ..."
+        // The energy is that of the main structure or of a step (as the result summary prints
+        // it), or the highest method's of the archive section; a job without one shows none.
+        if (!r.HasEnergy) {
+            EXPECT_EQ(rec[4], "  energy - (?)");
+            for (const std::string& l : job)
+                if (l.rfind("  main: ", 0) == 0) EXPECT_EQ(l.find(" E="), std::string::npos);
+            continue;
+        }
+        const std::string e = FloatToStr(r.Energy);
+        EXPECT_EQ(rec[4], "  energy " + e + " (" + JobEnergyText(r.Energy) + ")");
+        bool printed = false;
+        for (const std::string& l : job) {
+            const size_t p = l.find(" E=" + e);
+            printed = printed || (p != std::string::npos && (p + 3 + e.size() == l.size() || l[p + 3 + e.size()] == ' '));
+        }
+        if (!printed) {
+            ++fromarc;
+            EXPECT_TRUE(data.Job(r.JobNum)->HasArc());
+        }
+    }
+    EXPECT_LT(fromarc, base.FCount);
+}
+
+} // namespace jobsscan_dump_test
+
+} // namespace jobsscan_test

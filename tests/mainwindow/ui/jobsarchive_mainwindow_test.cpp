@@ -1,0 +1,140 @@
+// The jobs archive in the main window: its menu, its preview in the shared scene
+// (drawn by the main renderer, ended when the main picture draws), saving at close,
+// and the screenshot of the archive window for the documentation.
+#include "MainFormFixture.h"
+#include "jobs/jobsdatabase_u.h"
+#include "jobs/jobsscan_u.h"
+#include "jobs/ui/JobsBaseForm_u.h"
+#include "foundation/simplefuncs.h"
+#include "molecule/Molecules.h"
+#include "molecule/ui/MolWindowHooks_u.h"
+#include "molecule/ui/ufragedit.h"
+#include "readers/readerregistry_u.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPixmap>
+#include <QThread>
+#include <QTreeWidget>
+
+namespace jobsarchive_mainwindow_test {
+
+namespace fs = std::filesystem;
+
+const char* const kWater = "O 0 0 0.117\nH 0 0.757 -0.467\nH 0 -0.757 -0.467\n";
+
+TJobInfoFields Benzene() {
+    TJobInfoFields j;
+    j.Name = "benzene.log";
+    j.SourceFile = "/data/benzene.log";
+    j.SourceBeg = 0;
+    j.SourceLast = 10;
+    j.RouteSection = "#p b3lyp/6-31g(d) opt";
+    j.MethodString = "RB3LYP/6-31G(d)";
+    j.JobType = jtopt;
+    j.Optimized = true;
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * 3.14159265358979 / 3;
+        j.Atoms.push_back(6);
+        j.Coords.push_back({1.39 * std::cos(a), 1.39 * std::sin(a), 0});
+        j.Atoms.push_back(1);
+        j.Coords.push_back({2.47 * std::cos(a), 2.47 * std::sin(a), 0});
+    }
+    return j;
+}
+
+int NonBackground(const QImage& img) {
+    const QRgb bg = img.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != bg;
+    return n;
+}
+
+TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
+    mwtest::UserDirScope scope{"jobsarchive_mw_user"};
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    for (const char* name : {"Scandirectoriesandshowfoundjobs1", "Viewcontentsofthejobsarchive1", "Clearjobsarchive1"})
+        EXPECT_NE(form->findChild<QAction*>(name), nullptr) << name;
+    EXPECT_EQ(form->findChild<QAction*>("Clearjobsarchive1")->text(), "Clear jobs archive");
+    mwtest::LoadCurrent(kWater);
+    ASSERT_EQ(AtomsCount, 3);
+
+    // The archive previews with the main renderer, in place of the current molecule.
+    TJobsDataBase& base = MainJobsBase();
+    base.Clear();
+    int already = 0;
+    base.AddList({Benzene()}, already);
+    base.Finish();
+    base.UpdateStructureNames(0, 0);
+    base.FLoaded = true;
+    Tjobsbaseform& w = JobsBaseForm();
+    w.ShowData(base);
+    ASSERT_TRUE(w.PreviewEnabled());
+    w.jobstree->setCurrentItem(w.jobstree->findItems("benzene.log", Qt::MatchExactly | Qt::MatchRecursive)[0]);
+    EXPECT_EQ(AtomsCount, 12);
+    EXPECT_GT(NonBackground(w.MolImg->pixmap().toImage()), 200);
+
+    // The main picture draws: the preview ends and the molecule comes back.
+    form->Core.OrderDrawing(true);
+    EXPECT_FALSE(w.PreviewEnabled());
+    EXPECT_EQ(AtomsCount, 3);
+
+    // The fragment window and the archive share one preview: a new claim ends the other.
+    w.PreparePreview();
+    ASSERT_TRUE(w.PreviewEnabled());
+    frageditform().ShowForEditing();
+    frageditform().StartPreview();
+    EXPECT_FALSE(w.PreviewEnabled());
+    EXPECT_TRUE(frageditform().Previewing());
+    w.PreparePreview();
+    EXPECT_FALSE(frageditform().Previewing());
+    frageditform().close();
+    w.close();
+    EXPECT_EQ(AtomsCount, 3);
+
+    // Closing the main window writes the changed archive.
+    ASSERT_TRUE(base.FChanged);
+    form->close();
+    FProgramStopped = false; // set by the close, for the tests after this one
+    EXPECT_TRUE(fs::exists(scope.dir() / "Archivedata.bin"));
+    EXPECT_FALSE(base.FChanged);
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+// tools/jobsarchive-screenshots runs it under Xvfb.
+TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
+    const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_TESTDATA("gaussian");
+    mwtest::UserDirScope scope{"jobsarchive_screens_user"};
+    RegisterAllReaders();
+    auto form = mwtest::ShowFreshMainForm(QSize(1000, 700));
+    auto temporary = std::make_unique<TJobsDataBase>();
+    ASSERT_TRUE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), *temporary, ScanLogForm()));
+    Tjobsbaseform& w = JobsBaseForm();
+    w.resize(1000, 620);
+    w.ShowData(std::move(temporary));
+    w.jobstree->expandAll();
+    const auto found = w.jobstree->findItems("cclib__basicGaussian16--dvb_gopt.out", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    w.jobstree->setCurrentItem(found[0]);
+    w.jobstree->scrollToItem(found[0]);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 500) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    w.DrawPreview();
+    EXPECT_GT(NonBackground(w.MolImg->pixmap().toImage()), 1000);
+    w.grab().save(QString::fromUtf8(dir) + "/jobsarchive-preview.png");
+    w.close();
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+} // namespace jobsarchive_mainwindow_test
