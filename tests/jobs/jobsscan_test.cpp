@@ -312,7 +312,10 @@ TEST_F(JobsScan, ArchiveDumpAgreesWithTheResultDumpOfEachJob) {
         const std::string charge = "charge " + std::to_string(r.Charge) + " multiplicity " + std::to_string(r.Spin);
         EXPECT_NE(rec[3].find(charge), std::string::npos);
         EXPECT_NE(job[1].find(charge), std::string::npos);
-        EXPECT_EQ(rec[5], job[3]); // "  atoms n: ..."
+        const auto atoms = std::find_if(job.begin(), job.end(),
+                                        [](const std::string& l) { return l.rfind("  atoms ", 0) == 0; });
+        ASSERT_NE(atoms, job.end());
+        EXPECT_EQ(rec[5], *atoms); // "  atoms n: ..."
         // The energy is that of the main structure or of a step (as the result summary prints
         // it), or the highest method's of the archive section; a job without one shows none.
         if (!r.HasEnergy) {
