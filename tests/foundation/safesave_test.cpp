@@ -12,6 +12,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,15 @@ int ReadOnlyFolderCase(const fs::path& dir) {
     return FailedBigSaveKeepsOld(dir, "Permission denied");
 }
 
+// Root writes into any folder; the read-only case needs a root that may become "nobody".
+bool FolderPermissionsHold() {
+    if (::geteuid() != 0) return true;
+    const pid_t pid = ::fork();
+    if (pid == 0) std::_Exit(::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0 ? 0 : 1);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 TEST(SafeSave, WritesNewFileAndReplacesOldOneKeepingItsPermissions) {
@@ -173,6 +183,7 @@ TEST(SafeSave, FailuresGiveClearMessages) {
 }
 
 TEST(SafeSaveDeathTest, ReadOnlyFolderKeepsOldFile) {
+    if (!FolderPermissionsHold()) GTEST_SKIP() << "running as root without the right to become another user";
     const fs::path dir = qvtest::TempDir("safesave_readonly");
     SafeSaveBytes((dir / "data.bin").string(), std::string("old content"));
     EXPECT_EXIT(std::_Exit(ReadOnlyFolderCase(dir)), ::testing::ExitedWithCode(0), "");
