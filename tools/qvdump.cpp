@@ -6,6 +6,7 @@
 // the temporary folder, reads it back and compares what the file carries.
 // Exit codes: 0 read, 1 clear error (the message on stderr), 2 usage,
 // 3 the .qvd round trip differs, 4 out of memory.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,8 +47,7 @@ std::string QvdCarriedText(const TResultData& data) {
     std::ostringstream o;
     o.precision(10);
     auto geom = [&](const char* what, const TJobData& j, const TStepGeometry& g) {
-        if (g.fcount == 0) return; // a name without coordinates reads back as no geometry
-        o << "  " << what << " \"" << g.Name << "\"";
+        o << "  " << what << " \"" << g.Name << "\" coords " << std::min(g.fcount, j.fatoms.fcount);
         if (g.FHasEnergy) o << " E=" << g.FEnergy;
         if (g.FHasDipole) o << " dipole " << g.FDipole.x << " " << g.FDipole.y << " " << g.FDipole.z;
         o << "\n";
@@ -64,9 +64,11 @@ std::string QvdCarriedText(const TResultData& data) {
         o << "  atoms " << j.fatoms.fcount << ":";
         for (int i = 0; i < j.fatoms.fcount; ++i) o << " " << j.fatoms.GetItem(i);
         o << "\n";
-        if (j.fStartGeometry->existing) geom("start", j, *j.fStartGeometry);
+        // A start or final geometry exists by its coordinates once read back; a step is one
+        // with or without them.
+        if (j.fStartGeometry->existing && j.fStartGeometry->fcount > 0) geom("start", j, *j.fStartGeometry);
         for (int i = 0; i < j.fGeometriesCount; ++i) geom("step", j, *j.Step(i));
-        if (j.fMainGeometry->existing) geom("main", j, *j.fMainGeometry);
+        if (j.fMainGeometry->existing && j.fMainGeometry->fcount > 0) geom("main", j, *j.fMainGeometry);
         if (!j.JobHasFreq()) continue;
         for (int i = 0; i < j.FFrequenciesCount; ++i) {
             const TFreqGeometry& m = *j.Mode(i);

@@ -5,6 +5,7 @@
 
 #include "foundation/MyStreams_u.h"
 #include "foundation/delphiformat.h"
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/withtext.h"
 #include "platform/Notifier.h"
@@ -207,9 +208,7 @@ bool TChartPrefs::LoadFromFile(const std::string& filename) {
 }
 
 void TChartPrefs::SaveToFile(const std::string& filename) const {
-    TMemoryStream s;
-    WriteToStream(s, QuorvantaBuildNumber);
-    s.SaveToFile(filename);
+    SafeSaveStream(filename, [&](TStream& s) { WriteToStream(s, QuorvantaBuildNumber); });
 }
 
 void TChartPrefs::UpdateByChart(const TChart& chart) {

@@ -5,6 +5,7 @@
 #include "molecule/Molecules.h"
 #include "molecule/moldecl_u.h"
 #include "molecule/shownvaries_u.h"
+#include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "results/maingeometry_u.h"
 #include "results/resultdata_u.h"
@@ -211,7 +212,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
         return OrderDrawing();
     }
     if (name == "Clearallbondsreadfromthefile1") {
-        if (!selectednode || selectednode->Kind() != TNodeKind::Job) return;
+        if (!selectednode || selectednode->Kind() != TNodeKind::Job || qv::RefuseWhileBusy()) return;
         const int q = selectednode->fjobnum;
         TJobData* job = selectednode->Job();
         if (!job) return;

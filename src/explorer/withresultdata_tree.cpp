@@ -7,6 +7,7 @@
 #include "explorer/resultanimation_u.h"
 #include "explorer/withresultdata_u.h"
 #include "foundation/outproc_u.h"
+#include "platform/EventPump.h"
 #include "results/maingeometry_u.h"
 #include "results/pdbdata_u.h"
 #include "results/resultdata_u.h"
@@ -318,8 +319,8 @@ void TResultDataTree::datatreeChange(TTreeNode* node) {
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();
 }
 
-void TResultDataTree::DeleteSelectedJob() {
-    if (!selectednode) return;
+bool TResultDataTree::DeleteSelectedJob() {
+    if (!selectednode || qv::RefuseWhileBusy()) return false;
     const int q = selectednode->fjobnum;
     ClearAllSimple();
     if (q >= 0 && q < fdata->fjobscount) {
@@ -327,4 +328,5 @@ void TResultDataTree::DeleteSelectedJob() {
         NotifyResultsReplaced();
     }
     UpdateWithData(0);
+    return true;
 }

@@ -287,8 +287,9 @@ public:
     int GetCurJobNum() const;
     // The change of selection from the tree view.
     void datatreeChange(TTreeNode* node);
-    // Removes the job of the selected node and rebuilds.
-    void DeleteSelectedJob();
+    // Removes the job of the selected node and rebuilds; false (refused with a message)
+    // while a loop pumps events.
+    bool DeleteSelectedJob();
     // The orientation in force.
     int CurOrient() const;
     // Orientation lists.

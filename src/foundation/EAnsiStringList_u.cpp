@@ -13,6 +13,7 @@
 
 #include "foundation/MyStreams_u.h"
 #include "foundation/outproc_u.h"
+#include "foundation/safesave.h"
 
 namespace qvlines {
 
@@ -397,15 +398,13 @@ void TEAnsiStringList::LoadFromFileStand(const std::string& FileName, std::int64
 }
 
 void TEAnsiStringList::SaveToFile(const std::string& FileName) const {
-    std::unique_ptr<std::FILE, qvlines::FileCloser> f(std::fopen(FileName.c_str(), "wb"));
-    if (!f) throw EQuorvantaError("Cannot create file \"" + FileName + "\".");
-    bool ok = true;
-    for (int i = 0; i < FCount && ok; ++i) {
-        std::string_view l = GetLine(i);
-        ok = std::fwrite(l.data(), 1, l.size(), f.get()) == l.size() && std::fwrite("\r\n", 1, 2, f.get()) == 2;
-    }
-    if (std::fclose(f.release()) != 0) ok = false;
-    if (!ok) throw EQuorvantaError("Cannot write file \"" + FileName + "\".");
+    SafeSaveFile(FileName, [&](std::ostream& out) {
+        for (int i = 0; i < FCount; ++i) {
+            const std::string_view l = GetLine(i);
+            out.write(l.data(), std::streamsize(l.size()));
+            out.write("\r\n", 2);
+        }
+    });
 }
 
 void TEAnsiStringList::Assign(const TEAnsiStringList& Source) {

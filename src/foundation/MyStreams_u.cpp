@@ -360,21 +360,6 @@ std::size_t TMemoryStream::Write(const void* buffer, std::size_t count) {
 
 // ---- TFileStream ----
 
-void TMemoryStream::SaveToFile(const std::string& filename) const {
-    const std::string temp = filename + ".saving~";
-    try {
-        {
-            TFileStream f(temp, fmCreate);
-            if (!FData.empty()) f.WriteBuffer(FData.data(), FData.size());
-        }
-        if (::rename(temp.c_str(), filename.c_str()) != 0)
-            throw EQuorvantaError("Cannot create file \"" + filename + "\". " + std::strerror(errno));
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-}
-
 TFileStream::TFileStream(const std::string& fileName, std::uint16_t mode) : FFileName(fileName) {
     if (mode == fmCreate) {
         FHandle = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -106,10 +106,6 @@ public:
 
     const std::vector<std::uint8_t>& Bytes() const { return FData; }
     void Clear() { FData.clear(); FPosition = 0; }
-    // Writes the bytes to a temporary file beside `filename` and renames it over the
-    // target when complete, so a failed save leaves the old file as it was
-    // (raises EQuorvantaError naming the file).
-    void SaveToFile(const std::string& filename) const;
 
 private:
     std::vector<std::uint8_t> FData;

@@ -145,25 +145,34 @@ static std::string_view BareExt(std::string_view ext) {
     return dot == std::string_view::npos ? ext : ext.substr(dot + 1);
 }
 
+// Where the file name begins: after the last "/" or "\" (0 without folders).
+static size_t FileNameStart(std::string_view path) {
+    const size_t delim = path.find_last_of("/\\");
+    return delim == std::string_view::npos ? 0 : delim + 1;
+}
+
+// The last "." of the file name at or after `from`; npos when none.
+static size_t ExtDot(std::string_view path, size_t from) {
+    const size_t dot = path.rfind('.');
+    return dot != std::string_view::npos && dot >= std::max(from, FileNameStart(path)) ? dot : std::string_view::npos;
+}
+
 }  // namespace qvtext
 
 std::string CutFileExt(std::string_view Name) {
-    size_t dot = Name.rfind('.');
+    const size_t dot = qvtext::ExtDot(Name, 0);
     return std::string(dot == std::string_view::npos ? Name : Name.substr(0, dot));
 }
 
 std::string ExtractFullFileNameWithoutExt(std::string_view filename) { return CutFileExt(filename); }
 
 std::string ExtractFileExt(std::string_view filename) {
-    size_t dot = filename.rfind('.');
-    if (dot == std::string_view::npos) return std::string();
-    size_t delim = filename.find_last_of("/\\");
-    if (delim != std::string_view::npos && delim > dot) return std::string();
-    return std::string(filename.substr(dot));
+    const size_t dot = qvtext::ExtDot(filename, 0);
+    return dot == std::string_view::npos ? std::string() : std::string(filename.substr(dot));
 }
 
 std::string AddExt(std::string_view Name, std::string_view ext) {
-    size_t from = Name.size() < 7 ? 0 : Name.size() - 6;
+    const size_t from = std::max(Name.size() < 7 ? 0 : Name.size() - 6, qvtext::FileNameStart(Name));
     if (Name.find('.', from) != std::string_view::npos) return std::string(Name);
     std::string r(Name);
     r.push_back('.');
@@ -179,10 +188,9 @@ std::string ReplaceExt(std::string_view Name, std::string_view ext) {
 }
 
 std::string AddOrReplaceExt(std::string_view Name, std::string_view ext) {
-    size_t from = Name.size() < 5 ? 0 : Name.size() - 4;
-    size_t dot = Name.rfind('.');
+    const size_t dot = qvtext::ExtDot(Name, Name.size() < 5 ? 0 : Name.size() - 4);
     std::string r(Name);
-    if (dot != std::string_view::npos && dot >= from) r.erase(dot);
+    if (dot != std::string_view::npos) r.erase(dot);
     r.push_back('.');
     r += qvtext::BareExt(ext);
     return r;

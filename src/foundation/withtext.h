@@ -40,7 +40,8 @@ int FormatToDigNum(std::string_view form);
 // (with `withspace` a blank goes before the number unless one is there).
 std::string AddNumberToString(std::string_view str, bool withspace);
 
-// ---- File names (path separators get no special treatment)
+// ---- File names: extensions are those of the file name ("." in a folder name is no extension;
+// "/" and "\" both end folders)
 std::string CutFileExt(std::string_view Name);
 std::string ExtractFullFileNameWithoutExt(std::string_view filename);
 // The extension with its dot, from the last "." after the last "/" or "\"; empty when none.

@@ -45,6 +45,14 @@ bool StringFilled(std::string_view str) {
 
 // ---- Characters
 
+std::string_view Utf8Tail(std::string_view str, size_t maxbytes) {
+    if (str.size() <= maxbytes) return str;
+    size_t start = str.size() - maxbytes;
+    // Continuation bytes (10xxxxxx) belong to the character before them.
+    while (start < str.size() && (static_cast<unsigned char>(str[start]) & 0xC0) == 0x80) ++start;
+    return str.substr(start);
+}
+
 std::string ReplaceCharsInString(std::string_view str, char oldchar, char newchar) {
     std::string r(str);
     ReplaceCharsInStringV(r, oldchar, newchar);

@@ -35,6 +35,8 @@ int FindChar(std::string_view str, char ch);
 bool OneCharInString(std::string_view str, char ch);
 // Characters First..last (1-based, last clipped to the length) become `ch`.
 void FillString(std::string& str, int First, int last, char ch);
+// The end of a UTF-8 text of at most `maxbytes` bytes, starting at a character boundary.
+std::string_view Utf8Tail(std::string_view str, size_t maxbytes);
 
 // ---- Words and pieces
 std::vector<std::string> SeekStrings(std::string_view str, int defaultnum = 12);

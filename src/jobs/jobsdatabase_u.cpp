@@ -1,17 +1,16 @@
 #include "jobs/jobsdatabase_u.h"
 
 #include "foundation/MyStreams_u.h"
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include <unistd.h>
 
 namespace jobsdatabase_detail {
 
@@ -38,24 +37,6 @@ int BracketNumber(const std::string& name, const std::string& formula) {
     for (char c : middle)
         if (c < '0' || c > '9') return -1;
     return std::stoi(middle);
-}
-
-// Writes the bytes to a temporary file beside the target and renames it over the
-// target once complete, so that a failed write leaves the old file as it was.
-void ReplaceFileWithBytes(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes) {
-    const std::filesystem::path tmp = target.string() + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw EQuorvantaError("Cannot create file \"" + tmp.string() + "\".");
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, target, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        throw EQuorvantaError("Cannot write file \"" + target.string() + "\".");
-    }
 }
 
 // A free name beside the file for a damaged copy: NAME.damaged, NAME.damaged2 ...
@@ -146,7 +127,7 @@ void TJobsDataBase::SaveToFile(const std::filesystem::path& file) const {
     std::filesystem::create_directories(file.parent_path(), ec);
     TMemoryStream s;
     SaveToStream(s);
-    jobsdatabase_detail::ReplaceFileWithBytes(file, s.Bytes());
+    SafeSaveBytes(file.string(), s.Bytes());
 }
 
 void TJobsDataBase::SaveToStream(TStream& s) const {

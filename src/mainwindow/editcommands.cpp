@@ -126,6 +126,8 @@ void PasteFragmentClick(int atomnum, int vx, int vy) {
     AtomsChanged(true, "Paste fragment");
     if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage() && EditHooks.FitView) EditHooks.FitView();
     RebuildAndOrder();
+    // As after inserting a fragment: the camera turns about the middle of all atoms.
+    RotationPoint = MidOfAll();
 }
 
 bool CancelFragmentPasting() {

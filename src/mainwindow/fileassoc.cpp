@@ -1,11 +1,11 @@
 #include "mainwindow/fileassoc.h"
 
+#include "foundation/safesave.h"
 #include "foundation/withtextsimple.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 std::vector<std::string> DefaultAssociatedExtensions() {
     return {"out", "xyz", "cub", "cube", "mol", "fch", "chk", "log", "gjf", "inp", "cif", "31", "41", "hess", "qvd", "trj"};
@@ -31,30 +31,28 @@ bool RegisterExtensions(const std::vector<std::string>& exts0, const std::string
     std::error_code ec;
     std::filesystem::create_directories(datahome / "applications", ec);
     std::filesystem::create_directories(datahome / "mime" / "packages", ec);
-    std::ofstream mime(datahome / "mime" / "packages" / "quorvanta.xml", std::ios::trunc);
-    if (!mime) return false;
-    mime << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     std::string types;
-    for (const auto& e : exts) {
-        mime << "  <mime-type type=\"application/x-quorvanta-" << e << "\">\n"
-             << "    <comment>Quorvanta ." << e << " file</comment>\n"
-             << "    <glob pattern=\"*." << e << "\"/>\n"
-             << "  </mime-type>\n";
-        types += "application/x-quorvanta-" + e + ";";
-    }
-    mime << "</mime-info>\n";
-    mime.close();
-    std::ofstream desk(datahome / "applications" / "quorvanta.desktop", std::ios::trunc);
-    if (!desk) return false;
+    const bool mimeok = TrySafeSaveFile((datahome / "mime" / "packages" / "quorvanta.xml").string(), [&](std::ostream& mime) {
+        mime << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+        for (const auto& e : exts) {
+            mime << "  <mime-type type=\"application/x-quorvanta-" << e << "\">\n"
+                 << "    <comment>Quorvanta ." << e << " file</comment>\n"
+                 << "    <glob pattern=\"*." << e << "\"/>\n"
+                 << "  </mime-type>\n";
+            types += "application/x-quorvanta-" + e + ";";
+        }
+        mime << "</mime-info>\n";
+    });
+    if (!mimeok) return false;
     // Exec takes the path quoted, as the desktop-entry rules ask for paths with blanks.
-    desk << "[Desktop Entry]\nType=Application\nName=Quorvanta\n"
-         << "Comment=Results of quantum-chemical computations in 3D\n"
-         << "Exec=\"" << programpath << "\" %f\n"
-         << "Terminal=false\nCategories=Science;Chemistry;\n"
-         << "MimeType=" << types << "\n";
-    desk.close();
-    return static_cast<bool>(mime) && static_cast<bool>(desk);
+    return TrySafeSaveFile((datahome / "applications" / "quorvanta.desktop").string(), [&](std::ostream& desk) {
+        desk << "[Desktop Entry]\nType=Application\nName=Quorvanta\n"
+             << "Comment=Results of quantum-chemical computations in 3D\n"
+             << "Exec=\"" << programpath << "\" %f\n"
+             << "Terminal=false\nCategories=Science;Chemistry;\n"
+             << "MimeType=" << types << "\n";
+    });
 }
 
 std::filesystem::path XdgDataHome() {

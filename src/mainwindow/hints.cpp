@@ -101,7 +101,7 @@ bool THintState::Close(bool alwaysshow) {
     bool& sw = Options.ShowSpecialHints[static_cast<size_t>(FCurSpecHintNum)];
     if (sw == alwaysshow) return false;
     sw = alwaysshow;
-    Options.Save();
+    Options.Save(); // a failure is told to the user; the choice holds for this session
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 #include "results/resultsreplaced_u.h"
+#include "results/readersettings_u.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,6 +81,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
         if (!p.empty() && std::filesystem::exists(p, ec))
             warnings.push_back("The options file could not be read; default options are used.");
     }
+    Options.FillReaderSettings(ReaderSettings);
     LastOpened.LoadFromFile(qv::Paths::UserFile(LastOpenedFilesName).string());
     auto ss = qv::Paths::FindDataFile("searchstrings.txt");
     SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());
@@ -114,10 +116,7 @@ void TMainWindowCore::ClearAll() {
 }
 
 void TMainWindowCore::ClearCommand() {
-    if (qv::BusyGuard::IsBusy()) {
-        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
-        return;
-    }
+    if (qv::RefuseWhileBusy()) return;
     ClearAll();
     AtomsChanged(true, "Clear molecule");
     SetPossibleModes(true, false, false, true);
@@ -250,8 +249,9 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
             }
             if (!SaveAllToMFJFormat(*ResultData, cl.output, saveprops, propnum)) return 1;
         } else {
-            if (!Savemoleculetofile(cl.output, false, false, false, false)) {
-                std::fprintf(stderr, "Quorvanta: %s could not be written.\n", cl.output.c_str());
+            std::string error;
+            if (!Savemoleculetofile(cl.output, false, false, false, false, &error)) {
+                std::fprintf(stderr, "Quorvanta: %s\n", error.c_str());
                 return 1;
             }
         }

@@ -85,8 +85,12 @@ public:
     // False when the user stopped the loading (the line list is then empty).
     bool ReadTempFile(const std::string& name);
     bool UpdateTempFile();
-    // Loads the file into the line list and hands it to the result container.
-    bool ReadDataFromFile(const std::string& name, TJobFileType kind);
+    // Reads the file through the result container. What is shown stays until the file gave
+    // a structure: a file whose reader finds none says why and changes nothing; a file of no
+    // readable kind says so and is shown in the Source view (clearold: the old results are
+    // replaced, else the new jobs are added to them).
+    enum class TReadOutcome { Read, NothingRead, Stopped };
+    TReadOutcome ReadDataFromFile(const std::string& name, TJobFileType kind, bool clearold = true);
     void ClearTempSourceList();
     // The job whose geometry is shown.
     int CurrentJob = -1;

@@ -65,10 +65,7 @@ bool TMainWindowCore::ConvertCheckpoint(std::string& name) {
         fc = Hooks.ChooseFormChk ? Hooks.ChooseFormChk() : std::string();
         if (fc.empty()) return false; // a failed stored path ends the open, not the program
         Options.files.formchk = fc;
-        try {
-            Options.Save();
-        } catch (const std::exception&) {
-        }
+        Options.Save();
     }
     TProgramRun run;
     run.Start.program = fc;
@@ -118,21 +115,56 @@ bool TMainWindowCore::ReadTempFile(const std::string& name) {
     return UpdateTempFile();
 }
 
-bool TMainWindowCore::ReadDataFromFile(const std::string& name, TJobFileType kind) {
-    const TBigReadHeap bigread(mwcore::FileSize64(name));
-    if (!ReadTempFile(name)) return false;
-    const std::int64_t size = ResultData->FSourceFileSize;
+TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::string& name, TJobFileType kind,
+                                                                bool clearold) {
+    const std::int64_t size = mwcore::FileSize64(name);
+    const TBigReadHeap bigread(size);
+    auto lines = std::make_unique<TParserList>();
+    if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
+    TResultData fresh;
+    fresh.fType = kind;
     {
         openfile::TBusyNote note(size > ProgressThreshold, "Analysing the data from file");
-        ResultData->AddFromList(*FTempSourceList, kind, 0, FTempSourceList->Count() - 1);
+        fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
     }
+    // A file that its kind's reader found no structure in changes nothing (an xtb text output
+    // names the files beside it that hold its results). A file of no known kind (or one
+    // without its reader) is still shown in the Source view.
+    if (!fresh.HasStructure() && JobFileTypeIsReadable(kind)) {
+        Message(kind == jftxtbout ? XtbOutputMessage(name) : fresh.FLoadMessage);
+        return TReadOutcome::NothingRead;
+    }
+    if (!fresh.FLoadMessage.empty()) Message(fresh.FLoadMessage);
+
+    if (clearold) {
+        ClearAll();
+        ResultData->Swap(fresh);
+    } else {
+        for (int i = 0; i < fresh.fjobscount; ++i) {
+            ResultData->GrowJobs();
+            auto& slot = ResultData->fjobs[static_cast<size_t>(ResultData->fjobscount - 1)];
+            slot = std::move(fresh.fjobs[static_cast<size_t>(i)]);
+            slot->FParentData = ResultData;
+            slot->fjobnum = ResultData->fjobscount - 1;
+        }
+        fresh.fjobscount = 0;
+        ResultData->fType = fresh.fType;
+        ResultData->fName = fresh.fName;
+        ResultData->FShowAsUpNode = fresh.FShowAsUpNode;
+    }
+    ResultData->FSourceFileSize = size;
+    FCurFile = name;
+    FTempSourceList = std::move(lines);
+    FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
+    FTempSourceFile = name;
+    FHasBeenOpenedFile = true;
     if (size > NoSourceFileSize) ResultData->FDoNotShowSource = true;
     ReadCompanionFiles(name, kind);
     for (int j = 0; j < ResultData->fjobscount; ++j) ResultData->Job(j)->ffulldescr.push_back("Source file: " + name);
     if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
     ResultData->fFileName = name;
     ResultData->fDateTime = openfile::FileDateTime(name);
-    return true;
+    return TReadOutcome::Read;
 }
 
 std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const std::string& label,
@@ -144,10 +176,6 @@ std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const 
 
 void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType kind) {
     if (ResultData->fjobscount == 0) return; // nothing to add them to
-    if (kind == jftxtbout) {
-        Message(XtbOutputMessage(name));
-        return;
-    }
     const TOpenRoadReaders& r = OpenRoadReaders();
     if (kind == jftNBO31) {
         std::vector<std::string> proposed = NBOCompanionCandidates(name);
@@ -228,10 +256,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                                bool addtorecent) {
     std::string name = name0;
     LastOpenStopped = false;
-    if (qv::BusyGuard::IsBusy()) {
-        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
-        return false;
-    }
+    if (qv::RefuseWhileBusy()) return false;
     if (!mwcore::FileExists(name)) {
         Message("File " + name + " does not exist.");
         return false;
@@ -248,12 +273,16 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         return false;
     }
     const bool ownroad = KindHasOwnReader(kind) && OwnReaderPresent(kind);
-    ResultData->fType = kind;
+    const bool plainmol = kind == jftxyz || kind == jftmsi || kind == jfthin;
+    // Through the result container the old data stay until the new file gave a structure.
+    const bool containerroad = !ownroad && !plainmol;
     const std::int64_t size = mwcore::FileSize64(name);
     const bool progress = size > ProgressThreshold;
-    if (clearold) ClearAll();
-    ResultData->fType = kind;
-    ResultData->FSourceFileSize = size;
+    if (!containerroad) {
+        if (clearold) ClearAll();
+        ResultData->fType = kind;
+        ResultData->FSourceFileSize = size;
+    }
 
     TPartReadParams parts;
     std::string gro;
@@ -271,7 +300,6 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         !Hooks.GetReadByPartsParams(size, parts))
         return false; // nothing read, nothing updated
 
-    const bool plainmol = kind == jftxyz || kind == jftmsi || kind == jfthin;
     bool read = true;
     try {
         if (ownroad) {
@@ -289,15 +317,20 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                 }
             }
         } else {
-            read = ReadDataFromFile(name, kind);
-            if (read && !ResultData->FLoadMessage.empty()) Message(ResultData->FLoadMessage);
+            const TReadOutcome outcome = ReadDataFromFile(name, kind, clearold);
+            // Nothing read (already told why): what was shown stays.
+            if (outcome == TReadOutcome::NothingRead) return false;
+            read = outcome == TReadOutcome::Read;
         }
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        // A failure before the container road took the file keeps what was shown.
+        if (containerroad) return false;
     }
     if (!read) {
         // Stopped by the user: the old data are gone and nothing new was read.
         LastOpenStopped = true;
+        if (containerroad && clearold) ClearAll();
         ResultData->Clear();
         NotifyResultsReplaced();
         if (Hooks.HideResults) Hooks.HideResults();
@@ -331,10 +364,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
 
 void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     LastOpenStopped = false;
-    if (qv::BusyGuard::IsBusy()) {
-        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText(), qv::MessageKind::Information);
-        return;
-    }
+    if (qv::RefuseWhileBusy()) return;
     ClearAll();
     if (names.empty()) {
         Message("No files specified");

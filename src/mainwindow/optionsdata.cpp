@@ -1,7 +1,10 @@
 #include "mainwindow/optionsdata.h"
 
 #include "foundation/MyStreams_u.h"
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
+#include "platform/Notifier.h"
+#include "results/readersettings_u.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -136,9 +139,7 @@ void TOptionsData::SaveToFile(const std::string& filename) const {
     s.WriteBuffer(&ReservedLast1, 1);
     s.hfWriteDouble(ReservedLastD);
     s.WriteBuffer(&ReservedLast2, 1);
-    // The file is written only when the whole content is ready.
-    TFileStream f(filename, fmCreate);
-    f.WriteBuffer(s.Bytes().data(), s.Bytes().size());
+    SafeSaveBytes(filename, s.Bytes());
 }
 
 bool TOptionsData::Load() {
@@ -153,7 +154,20 @@ bool TOptionsData::Load() {
     }
 }
 
-void TOptionsData::Save() const { SaveToFile(qv::Paths::UserFile(OptionsFileName).string()); }
+bool TOptionsData::Save() const {
+    try {
+        SaveToFile(qv::Paths::UserFile(OptionsFileName).string());
+        return true;
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return false;
+    }
+}
+
+void TOptionsData::FillReaderSettings(TReaderSettings& settings) const {
+    settings.ShowGamessBonds = ShowGamessBonds;
+    settings.BondOrderThreshold = BondOrderThreshold;
+}
 
 bool TOptionsData::GetCurShowSpecialHints(int num) const {
     if (FDoNotShowSpecHints || num < 0 || num >= SpecialHintsCount) return false;

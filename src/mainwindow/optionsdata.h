@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct TReaderSettings;
+
 using TCoordFormat = std::uint8_t; // 0..9, names in CoordFormatNames
 
 constexpr int CoordFormatsCount = 10;
@@ -73,13 +75,19 @@ public:
     // The values the program starts with when no options file exists.
     void SetShippedDefaults();
 
-    // From / to a file; Load raises EQuorvantaError when the file cannot be read.
+    // From / to a file; both raise EQuorvantaError when the file cannot be read or written
+    // (a failed save keeps the old file).
     void LoadFromFile(const std::string& filename);
     void SaveToFile(const std::string& filename) const;
     // "options.bin": read from the user's copy, else the shipped one; written to the user's folder.
     // Load returns false (and keeps the shipped defaults) when no readable file exists.
+    // Save returns false when the file could not be written, after telling the user why.
     bool Load();
-    void Save() const;
+    bool Save() const;
+
+    // The settings the readers take from the options (ReaderSettings); the main window
+    // calls it at start-up and whenever the options change.
+    void FillReaderSettings(TReaderSettings& settings) const;
 
     bool GetCurShowSpecialHints(int num) const;
     double GetStlTrianglesSizeAngs() const;

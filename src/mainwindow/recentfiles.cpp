@@ -1,6 +1,8 @@
 #include "mainwindow/recentfiles.h"
 
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
+#include "foundation/withtextsimple.h"
 
 #include <algorithm>
 #include <fstream>
@@ -38,12 +40,13 @@ void TLastOpenedFiles::LoadFromFile(const std::string& filename) {
     Changed = false;
 }
 
-bool TLastOpenedFiles::SaveToFile(const std::string& filename) {
-    std::ofstream f(filename, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    for (const auto& s : Items) f << s << "\r\n";
-    f.close();
-    if (!f) return false;
+bool TLastOpenedFiles::SaveToFile(const std::string& filename, std::string* error) {
+    try {
+        SafeSaveLines(filename, Items);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
     Changed = false;
     return true;
 }
@@ -60,7 +63,7 @@ std::string TLastOpenedFiles::MenuText(const std::string& entry) {
         s = entry;
     else
         s = entry.substr(0, p) + "\t[" + entry.substr(p + 1) + "]";
-    if (s.size() > 110) s = ".." + s.substr(s.size() - 108);
+    if (s.size() > 110) s = ".." + std::string(Utf8Tail(s, 108));
     return s;
 }
 

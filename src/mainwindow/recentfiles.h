@@ -15,8 +15,9 @@ public:
     void AddLastOpenedFile(const std::string& path, const std::string& molname);
     // Replaces the list with the file's lines (no file: the list stays as it is).
     void LoadFromFile(const std::string& filename);
-    // False when the file could not be written (the changed flag then stays set).
-    bool SaveToFile(const std::string& filename);
+    // False when the file could not be written (the old file is kept, the changed flag
+    // stays set and *error says why).
+    bool SaveToFile(const std::string& filename, std::string* error = nullptr);
     // The path of an entry: the part before its last tab.
     static std::string PathOfEntry(const std::string& entry);
     // The Reopen menu text of an entry.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/withtextsimple.h"
 #include "molecule/moldecl_u.h"
@@ -136,14 +137,13 @@ void TVanRadiiAllData::SetCurTableNum(int newnum) {
 void TVanRadiiAllData::SaveMainFileWithDef() const {
     std::string target = ListFileName.empty() ? qv::Paths::UserFile("VanDerWaalsRadiiTables/tables.txt").string()
                                               : ListFileName;
-    std::ofstream f(target, std::ios::binary | std::ios::trunc);
-    if (!f) throw EQuorvantaError("Cannot create file \"" + target + "\".");
-    for (int i = 0; i < TablesCount; ++i) {
-        std::string name = std::filesystem::path(Tables[i]->FileName).filename().string();
-        f << name;
-        if (i == CurTableNum) f << "  *";
-        f << "\n";
-    }
+    SafeSaveFile(target, [&](std::ostream& f) {
+        for (int i = 0; i < TablesCount; ++i) {
+            f << std::filesystem::path(Tables[i]->FileName).filename().string();
+            if (i == CurTableNum) f << "  *";
+            f << "\n";
+        }
+    });
 }
 
 void TVanRadiiAllData::Finalize() {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "foundation/MyStreams_u.h"
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "molecule/BondsSource_u.h"
 #include "molecule/BuiltinData.h"
@@ -305,11 +306,7 @@ void LoadBondsData() {
 }
 
 void SaveBondsData(const std::string& filename) {
-    std::string bytes = PossibleBondsData.WriteToBytes();
-    std::ofstream f(filename, std::ios::binary | std::ios::trunc);
-    if (!f) throw EQuorvantaError("Cannot create file \"" + filename + "\".");
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!f) throw EQuorvantaError("Cannot write file \"" + filename + "\".");
+    SafeSaveBytes(filename, PossibleBondsData.WriteToBytes());
 }
 
 void SaveBondsData() { SaveBondsData(qv::Paths::UserFile("bonds5.bin").string()); }

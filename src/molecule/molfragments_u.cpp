@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "molecule/Molecules.h"
 #include "molecule/moldecl_u.h"
@@ -168,8 +169,7 @@ void TFragments::LoadFromFile() {
 }
 
 void TFragments::SaveToFile(const std::string& filename) const {
-    TFileStream s(filename, fmCreate);
-    AddToStream(s);
+    SafeSaveStream(filename, [&](TStream& s) { AddToStream(s); });
 }
 
 void TFragments::SaveToFile() const { SaveToFile(qv::Paths::UserFile("Fragments2.bin").string()); }

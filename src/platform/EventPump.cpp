@@ -1,5 +1,7 @@
 #include "EventPump.h"
 
+#include "Notifier.h"
+
 namespace qv {
 namespace {
 class NullPump final : public EventPump {
@@ -17,5 +19,11 @@ void SetEventPump(EventPump* p) { g_pump = p; }
 BusyGuard::BusyGuard() { ++g_busy; }
 BusyGuard::~BusyGuard() { --g_busy; }
 bool BusyGuard::IsBusy() { return g_busy > 0; }
+
+bool RefuseWhileBusy() {
+    if (!BusyGuard::IsBusy()) return false;
+    GetNotifier().ShowMessage(BusyGuard::RefusalText(), MessageKind::Information);
+    return true;
+}
 
 } // namespace qv

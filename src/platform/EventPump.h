@@ -31,4 +31,8 @@ public:
     static const char* RefusalText() { return "Please wait until the running operation ends."; }
 };
 
+// Asked first by every command that opens, clears or deletes data, whichever window
+// it comes from: true (after telling the user to wait) while a loop pumps events.
+bool RefuseWhileBusy();
+
 } // namespace qv

@@ -86,7 +86,12 @@ std::vector<TMFJStructure> ReadMFJStructures(const std::vector<std::string>& lin
     std::string unit = CuttenStringOf(lines[3], " \t\r\n");
     for (auto& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const double k = unit == "ang" ? 1.0 : 0.529177249;
-    double charge = SafeStrToFloat(CuttenStringOf(lines[5], " \t\r\n"), 0);
+    // Numbers of the charge fields by the tolerant parser ("1.5e-02" and "1.5D-02" too); 0 when none.
+    auto number = [](std::string_view w) {
+        double v = 0;
+        return TryStrToFloatFree(w, v) ? v : 0.0;
+    };
+    double charge = number(CuttenStringOf(lines[5], " \t\r\n"));
     size_t pos = 5;
     // Structures without atoms take no lines: a large count of them would only fill memory.
     if (natoms == 0) nstruct = std::min(nstruct, 1);
@@ -107,7 +112,7 @@ std::vector<TMFJStructure> ReadMFJStructures(const std::vector<std::string>& lin
                 return res;
             st.atoms.push_back(GetAtomChargeFromMass(mass));
             st.coords.push_back(TVect{x * k, y * k, z * k});
-            if (w.size() >= 5) st.charges.push_back(SafeStrToFloat(w[4], 0));
+            if (w.size() >= 5) st.charges.push_back(number(w[4]));
             else allprops = false;
         }
         if (!allprops) st.charges.clear();

@@ -1,5 +1,6 @@
 #include "readers/mfjresults_u.h"
 
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "molecule/MolData_u.h"
 #include "platform/Notifier.h"
@@ -54,7 +55,13 @@ bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bo
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Information);
         return false;
     }
-    return WriteLinesToFile(lines, filename);
+    try {
+        SafeSaveLines(filename, lines);
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return false;
+    }
+    return true;
 }
 
 void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords) {

@@ -1,6 +1,7 @@
 #include "readers/moltext_u.h"
 
 #include "foundation/EAnsiStringList_u.h"
+#include "foundation/safesave.h"
 #include "foundation/textnumbers.h"
 #include "foundation/withtextsimple.h"
 #include "molecule/MolData_u.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 
 namespace moltext {
 
@@ -28,6 +28,14 @@ bool TryAtomCharge(const std::string& w, int& res) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// A real number (a word with a fraction, "4.55") is a coordinate or a property, not an
+// element; whole numbers stand for atomic numbers.
+bool IsRealNotInteger(const std::string& w) {
+    double d;
+    int i;
+    return TryStrToFloatFree(w, d) && !TryStrToIntStd(w, i);
 }
 
 std::string RightAt(std::string s, const std::string& add, int endcol) {
@@ -105,6 +113,8 @@ bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool 
                 bool elok = true;
                 if (an.rfind("hw", 0) == 0) el1 = 1;
                 else if (an.rfind("ow", 0) == 0) el1 = 8;
+                // GAMESS $DATA and $EFRAG lines give the nuclear charge as a real number.
+                else if (mode == Mode::Plain && moltext::IsRealNotInteger(an)) elok = false;
                 else elok = moltext::TryAtomCharge(an, el1);
                 if (elok) {
                     if (mode == Mode::Data && n == 4) continue;
@@ -112,6 +122,14 @@ bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool 
                     pos = TVect{x * k, y * k, z * k};
                     ok = true;
                 }
+            }
+            // Element, x, y, z and more columns after them (extended XYZ).
+            if (!ok && mode == Mode::Plain && n > 4 && !moltext::IsRealNotInteger(w[0]) &&
+                moltext::TryAtomCharge(w[0], el1) && TryStrToFloatFree(w[1], x) && TryStrToFloatFree(w[2], y) &&
+                TryStrToFloatFree(w[3], z)) {
+                el2 = 0;
+                pos = TVect{x * k, y * k, z * k};
+                ok = true;
             }
         } else if (mode == Mode::Coord) {
             double x, y, z;
@@ -307,16 +325,8 @@ void SimpleMoleculeToStrings(std::vector<std::string>& lines, bool inbohr, bool 
     }
 }
 
-bool WriteLinesToFile(const std::vector<std::string>& lines, const std::string& filename) {
-    std::ofstream f(filename, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    for (const auto& s : lines) f << s << "\r\n";
-    f.close();
-    return static_cast<bool>(f);
-}
-
 bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzheader, bool withcaptions,
-                        bool withbonds) {
+                        bool withbonds, std::string* error) {
     try {
         std::vector<std::string> lines;
         moleculetostrings(lines, withnums, withcaptions, withbonds);
@@ -324,8 +334,10 @@ bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzhead
             lines.insert(lines.begin(), GetCurMolName());
             lines.insert(lines.begin(), std::to_string(AtomsCount));
         }
-        return WriteLinesToFile(lines, filename);
-    } catch (const std::exception&) {
+        SafeSaveLines(filename, lines);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
         return false;
     }
 }

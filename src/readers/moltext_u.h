@@ -41,11 +41,9 @@ bool ArrayToMolecule(const std::vector<int>& atomsarr, const std::vector<TVect>&
 // Writers of the current molecule.
 void moleculetostrings(std::vector<std::string>& lines, bool withnums, bool withcaptions, bool withbonds);
 void SimpleMoleculeToStrings(std::vector<std::string>& lines, bool inbohr, bool withatomnums, bool withbonds);
-// False when the file could not be written.
+// False when the file could not be written (the old file is kept); *error then says why.
 bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzheader, bool withcaptions,
-                        bool withbonds);
+                        bool withbonds, std::string* error = nullptr);
 
 // Letter of a bond type in atom-line texts ("" for other codes).
 const char* BondTypeLetter(int typ);
-// Writes lines with CR LF ends; false on failure.
-bool WriteLinesToFile(const std::vector<std::string>& lines, const std::string& filename);

@@ -1,5 +1,6 @@
 #include "readers/molwriters_u.h"
 
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/withtext.h"
 #include "molecule/BasicMolDecl_u.h"
@@ -24,7 +25,7 @@ std::string PadTo(std::string s, int len) {
 }
 
 void Write(const std::vector<std::string>& lines, const std::string& filename) {
-    if (!WriteLinesToFile(lines, filename)) throw EQuorvantaError("Cannot create file \"" + filename + "\".");
+    SafeSaveLines(filename, lines);
 }
 
 bool IsHBond(const TMolData& mol, int b) { return mol.Bond(b).bondtype == 4; }

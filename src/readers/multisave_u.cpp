@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/withtext.h"
 #include "molecule/AdvMolData_u.h"
@@ -55,7 +56,7 @@ std::vector<std::string> ManyMFJFilesNames(const TBasGeomsTrajectory& traj, cons
 void SaveToManyMFJFiles(const TBasGeomsTrajectory& traj, const std::string& filetemplate, bool ownnames) {
     const std::vector<std::string> names = ManyMFJFilesNames(traj, filetemplate, ownnames);
     for (int i = 0; i < traj.Count(); ++i)
-        TrajWriteLinesToFile(MFJSingleLines(multisave::StructureOf(traj.MolData(i))), names[static_cast<size_t>(i)]);
+        SafeSaveLines(names[static_cast<size_t>(i)], MFJSingleLines(multisave::StructureOf(traj.MolData(i))));
 }
 
 std::vector<std::string> MultipleMFJFilesNames(const TResultData& data, const std::string& filename,

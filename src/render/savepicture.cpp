@@ -1,19 +1,12 @@
 #include "render/savepicture.h"
 
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
 
 #include <jpeglib.h>
-
-void WriteBytesToFile(const std::vector<std::uint8_t>& data, const std::string& filename) {
-    std::ofstream out(filename, std::ios::binary | std::ios::trunc);
-    if (!out) throw EQuorvantaError("Cannot create file " + filename);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!out) throw EQuorvantaError("Cannot write file " + filename);
-}
 
 std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp) {
     const int rowbytes = (bmp.width * 3 + 3) & ~3;
@@ -46,7 +39,7 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp) {
     return out;
 }
 
-void SaveBitmapToBmp(const TBitmap32& bitmap, const std::string& filename) { WriteBytesToFile(EncodeBmp(bitmap), filename); }
+void SaveBitmapToBmp(const TBitmap32& bitmap, const std::string& filename) { SafeSaveBytes(filename, EncodeBmp(bitmap)); }
 
 namespace jpegimpl {
 struct ErrorMgr {
@@ -100,7 +93,7 @@ std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bmp, int quality) {
 }
 
 void SaveBitmapToJpeg(const TBitmap32& bitmap, const std::string& filename, int quality) {
-    WriteBytesToFile(EncodeJpeg(bitmap, quality), filename);
+    SafeSaveBytes(filename, EncodeJpeg(bitmap, quality));
 }
 
 bool DecodeJpeg(const std::vector<std::uint8_t>& data, TBitmap32& bmp) {

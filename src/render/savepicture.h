@@ -15,4 +15,3 @@ std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& bitmap, int quality = Jpeg
 void SaveBitmapToJpeg(const TBitmap32& bitmap, const std::string& filename, int quality = JpegQuality);
 // Decodes a JPEG into a bitmap; false when the data is not a JPEG.
 bool DecodeJpeg(const std::vector<std::uint8_t>& data, TBitmap32& bitmap);
-void WriteBytesToFile(const std::vector<std::uint8_t>& data, const std::string& filename);

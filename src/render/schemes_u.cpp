@@ -1,6 +1,7 @@
 #include "render/schemes_u.h"
 
 #include "foundation/MyStreams_u.h"
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 
 #include <algorithm>
@@ -369,7 +370,5 @@ void TScheme::LoadFromFile(const std::string& filename) {
 }
 
 void TScheme::SaveToFile(int ccbuildnum) const {
-    const std::string bytes = SaveToBytes(ccbuildnum);
-    TMyFileStream s(sourcefilename, fmCreate);
-    s.WriteBuffer(bytes.data(), bytes.size());
+    SafeSaveBytes(sourcefilename, SaveToBytes(ccbuildnum));
 }

@@ -1,10 +1,10 @@
 #include "render/stlsurfaces_u.h"
 
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 
 #include <cmath>
 #include <charconv>
-#include <fstream>
 #include <numbers>
 
 void TStlSurface::AddTriangle(const TVect& pos1, const TVect& pos2, const TVect& pos3) {
@@ -97,40 +97,35 @@ void TStlSurface::AddSphereByParMerid(const TVect& c, double rad, int ycount) {
 }
 
 bool TStlSurface::WriteToFile(const std::string& filename, const std::function<bool(double)>& progress) const {
-    std::ofstream out(filename, std::ios::binary | std::ios::trunc);
-    if (!out) throw EQuorvantaError("Cannot create file " + filename);
-    // Locale-independent "%.9f".
-    auto num = [&](double v) {
-        char b[64];
-        const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 9);
-        out.write(b, r.ptr - b);
-    };
-    auto vec = [&](const char* head, const TVect& v) {
-        out << head;
-        num(v.x);
-        out << ' ';
-        num(v.y);
-        out << ' ';
-        num(v.z);
-        out << "\r\n";
-    };
-    out << "solid\r\n";
-    const int count = FCount();
-    for (int k = 0; k < count; ++k) {
-        const auto& t = FItems[k];
-        vec("facet normal ", t.norm);
-        out << "outer loop\r\n";
-        vec("vertex ", t.pos1);
-        vec("vertex ", t.pos2);
-        vec("vertex ", t.pos3);
-        out << "endloop\r\nendfacet\r\n";
-        if (progress && k % 100 == 0 && progress(static_cast<double>(k) / count)) {
-            out.close();
-            return false;
+    // A stopped write keeps the old file.
+    return SafeSaveFile(filename, [&](std::ostream& out) {
+        // Locale-independent "%.9f".
+        auto num = [&](double v) {
+            char b[64];
+            const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 9);
+            out.write(b, r.ptr - b);
+        };
+        auto vec = [&](const char* head, const TVect& v) {
+            out << head;
+            num(v.x);
+            out << ' ';
+            num(v.y);
+            out << ' ';
+            num(v.z);
+            out << "\r\n";
+        };
+        out << "solid\r\n";
+        const int count = FCount();
+        for (int k = 0; k < count; ++k) {
+            const auto& t = FItems[k];
+            vec("facet normal ", t.norm);
+            out << "outer loop\r\n";
+            vec("vertex ", t.pos1);
+            vec("vertex ", t.pos2);
+            vec("vertex ", t.pos3);
+            out << "endloop\r\nendfacet\r\n";
+            if (progress && k % 100 == 0 && progress(static_cast<double>(k) / count)) throw ESaveStopped{};
         }
-    }
-    out << "endsolid\r\n";
-    out.close();
-    if (!out) throw EQuorvantaError("Cannot write file " + filename);
-    return true;
+        out << "endsolid\r\n";
+    });
 }

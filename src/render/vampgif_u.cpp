@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Paths.h"
+#include "foundation/safesave.h"
 #include "render/savepicture.h"
 
 #include <algorithm>
@@ -229,7 +230,7 @@ std::vector<std::uint8_t> TGifSaver::EncodeGif(int frameintervalms) {
 }
 
 void TGifSaver::SaveMultyGifFileFromBitmaps(const std::string& filename, int frameintervalms) {
-    WriteBytesToFile(EncodeGif(frameintervalms), filename);
+    SafeSaveBytes(filename, EncodeGif(frameintervalms));
 }
 
 std::string TGifSaver::hfCopyToClipboard(int frameintervalms, TGifClipboardMode mode) {
@@ -253,7 +254,7 @@ std::string TGifSaver::hfCopyToClipboard(int frameintervalms, TGifClipboardMode 
         file = dir / ("animation_b816_" + std::string(stamp) + (n ? "_" + std::to_string(n) : std::string()) + ".gif");
         if (!std::filesystem::exists(file)) break;
     }
-    WriteBytesToFile(gif, file.string());
+    SafeSaveBytes(file.string(), gif);
     const std::string uri = "file://" + file.string() + "\r\n";
     qv::GetClipboard().SetData("text/uri-list", std::vector<std::uint8_t>(uri.begin(), uri.end()));
     return file.string();

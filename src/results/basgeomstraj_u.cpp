@@ -1,9 +1,9 @@
 #include "results/basgeomstraj_u.h"
 
-#include <fstream>
 
 #include "foundation/arrays.h"
 #include "foundation/delphiformat.h"
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/withtext.h"
 #include "molecule/MolData_u.h"
@@ -23,15 +23,6 @@ std::string TrajXYZAtomLine(int element, double x, double y, double z) {
     s = InsertDigitToStr(s, FixedToStr(x, 7), 12);
     s = InsertDigitToStr(s, FixedToStr(y, 7), 27);
     return InsertDigitToStr(s, FixedToStr(z, 7), 42);
-}
-
-void TrajWriteLinesToFile(const std::vector<std::string>& lines, const std::string& filename) {
-    std::ofstream f(filename, std::ios::binary | std::ios::trunc);
-    if (f) {
-        for (const auto& s : lines) f << s << "\r\n";
-        f.close();
-    }
-    if (!f) throw EQuorvantaError("Cannot create file \"" + filename + "\".");
 }
 
 namespace basgeomstraj {
@@ -70,9 +61,9 @@ std::string TBasGeomsTrajectory::ManyFilesName(const std::string& filetemplate, 
 
 void TBasGeomsTrajectory::SaveToMultXYZFile(const std::string& filename, const TDoubleArray* energies) const {
     if (Count() == 0) return;
-    TrajWriteLinesToFile(MultXYZStrings(energies), filename);
+    SafeSaveLines(filename, MultXYZStrings(energies));
 }
 
 void TBasGeomsTrajectory::SaveToManyXYZFiles(const std::string& filetemplate) const {
-    for (int i = 0; i < Count(); ++i) TrajWriteLinesToFile(FrameXYZStrings(i), ManyFilesName(filetemplate, i));
+    for (int i = 0; i < Count(); ++i) SafeSaveLines(ManyFilesName(filetemplate, i), FrameXYZStrings(i));
 }

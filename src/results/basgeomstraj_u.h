@@ -45,5 +45,3 @@ public:
 // One XYZ atom line: two blanks and the symbol, then x, y, z ("%.7f") with
 // their points at columns 12, 27 and 42.
 std::string TrajXYZAtomLine(int element, double x, double y, double z);
-// Lines with CR LF ends, replacing the file; raises EQuorvantaError on failure.
-void TrajWriteLinesToFile(const std::vector<std::string>& lines, const std::string& filename);

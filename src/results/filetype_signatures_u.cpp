@@ -88,7 +88,8 @@ bool FileIsADFOutput(const TFileHead& head) {
                        {{"Parallel Execution: Process Information", 2}, {"Rank   Node Name", 2}});
 }
 
-bool FileIsGamPunch(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {{" $DATA", 1}}, 0, 3); }
+// "$DATA" as GAMESS writes it (column 2) or at column 1 (PC GAMESS).
+bool FileIsGamPunch(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {{" $DATA", 1}, {"$DATA", 1}}, 0, 3); }
 
 bool FileIsKCED(const TFileHead& head) {
     return ftsig::HeadFindAnywhere(head, "PASSWORD  BASI ") >= 0 ||

@@ -350,6 +350,19 @@ std::optional<TJobFileType> KindBySignature(const TFileHead& head, const std::st
 constexpr std::string_view XtbBanner =
     "|                           x T B                           |";
 
+// The GAMESS-UK banner within the first megabyte: a parallel run may print so many lines
+// before it that the head holds only them (and their words look like GAMESS-US).
+bool GamessUKBannerFurtherOn(const std::string& path) {
+    TTextLineReader reader(path);
+    std::string line;
+    size_t read = 0;
+    while (read < (1u << 20) && reader.Next(line)) {
+        read += line.size() + 1;
+        if (line.find("===  G A M E S S - U K    ===") != std::string::npos) return true;
+    }
+    return false;
+}
+
 bool LooksLikeNumberedXyzPath(const std::string& path, const TFileHead& head) {
     if (CountChar(path, '.') <= 2 || head.Count() < 3) return false;
     const std::string_view l0 = CuttenStringView(head.Line(0));
@@ -382,7 +395,8 @@ TJobFileType WatchFileType(const std::string& path) {
     if (ext == ".mol2") return jftMDLMol2;
     if (ext == ".trj") return TrjFileIsGamessTrj(*head) ? jftGamessTRJ : jftMultyStructXYZ;
 
-    if (const auto kind = KindBySignature(*head, ext)) return *kind;
+    if (const auto kind = KindBySignature(*head, ext))
+        return *kind == jftGamess && GamessUKBannerFurtherOn(path) ? jftGamessUK : *kind;
 
     if (CuttenStringView(name) == "gradient" && HeadFindAnywhereAnyCase(*head, "$grad", 0, 5) >= 0)
         return jftTurbomoleGradient;

@@ -24,7 +24,8 @@ struct TPunchReader {
 };
 
 bool TPunchReader::ReadMainGeom(TMainGeometry& geom, bool readelements) {
-    const int data = list.FindCopyFromTo("$DATA", 2, begline, lastline);
+    int found = -1;
+    const int data = list.FindCopiesFromTo({{"$DATA", 2}, {"$DATA", 1}}, begline, lastline, found);
     if (data < 0) return false;
     int end = list.FindCopyFromTo("$END", 2, data + 1, lastline);
     if (end < 0) end = lastline;

@@ -11,14 +11,6 @@
 
 class TParserList;
 
-// Reader settings the main window copies from its options.
-struct TGamessReaderOptions {
-    // Bond orders of the populations become the step's bonds.
-    bool ShowGamessBonds = true;
-    // Bonds with a smaller order are kept hidden; below -1000000: not set.
-    double BondOrderThreshold = -1111111.0;
-};
-extern TGamessReaderOptions GamessReaderOptions;
 
 // ---- GAMESS (US) and Firefly job reader
 void ReadFromGamessList(TJobData& job, const TParserList& list, int begline, int lastline);

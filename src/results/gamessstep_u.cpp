@@ -9,8 +9,8 @@
 #include "results/gamessreader_u.h"
 #include "results/gamesstext_u.h"
 #include "results/gaussreader_u.h"
+#include "results/readersettings_u.h"
 
-TGamessReaderOptions GamessReaderOptions;
 
 namespace gamstep {
 
@@ -131,7 +131,7 @@ void ReadBondOrders(TStepGeometry& step, const TParserList& list, int marker, in
     if (blank < 0) blank = lastline + 1;
     std::vector<TBondRec> bonds;
     std::vector<double> orders;
-    const double threshold = GamessReaderOptions.BondOrderThreshold;
+    const double threshold = ReaderSettings.BondOrderThreshold;
     for (int l = head + 1; l < blank; ++l) {
         const std::string_view line = list.LineView(l);
         for (int e = 0; e < 3; ++e) {
@@ -392,7 +392,7 @@ bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int
             break;
         }
         case 2:
-            if (GamessReaderOptions.ShowGamessBonds) ReadBondOrders(step, list, m, lastline, n);
+            if (ReaderSettings.ShowGamessBonds) ReadBondOrders(step, list, m, lastline, n);
             break;
         case 3: {
             const int t = FirstWithChar(list, m, 5, '1', 5, lastline);

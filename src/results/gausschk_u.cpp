@@ -92,9 +92,15 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
     job.fdescription.Add(job.fRouteSection);
     // Atoms and coordinates.
     const int na = r.FindSection("Number of atoms");
+    if (na < 0 || r.FSections[static_cast<size_t>(na)].IValues.empty())
+        job.FNothingReadReason = "The formatted checkpoint file has no \"Number of atoms\" section, so no structure "
+                                 "can be read from it.";
     if (na >= 0 && !r.FSections[static_cast<size_t>(na)].IValues.empty()) {
         const int n = r.FSections[static_cast<size_t>(na)].IValues[0];
         const int an = r.FindSection("Atomic numbers");
+        if (an < 0)
+            job.FNothingReadReason = "The formatted checkpoint file has no \"Atomic numbers\" section, so no "
+                                     "structure can be read from it.";
         if (an >= 0) {
             const auto& iv = r.FSections[static_cast<size_t>(an)].IValues;
             for (int i = 0; i < n && i < static_cast<int>(iv.size()); ++i) {
@@ -106,6 +112,9 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
                 job.fatoms.Add(e);
             }
             const int cc = r.FindSection("Current cartesian coordinates");
+            if (cc < 0)
+                job.FNothingReadReason = "The formatted checkpoint file has no \"Current cartesian coordinates\" "
+                                         "section, so no structure can be read from it.";
             if (cc >= 0) {
                 const auto& rv = r.FSections[static_cast<size_t>(cc)].RValues;
                 for (int i = 0; i < n && 3 * i + 2 < static_cast<int>(rv.size()); ++i)

@@ -210,8 +210,8 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
             TSCFCycleRec& rec = step.FSCFCycles.Cycles[static_cast<size_t>(c++)];
             int last = h + 25 < lastline ? h + 25 : lastline;
             const int e = list.FindCopyFromTo("E=", 2, h, last);
+            if (e < 0) continue; // a header without its energy line is no cycle to describe
             lastcycline = h;
-            if (e < 0) continue;
             std::string t = CuttenString(Cols(list.GetLine(e), 4, 25));
             if (t.size() >= 4 && t[t.size() - 4] == 'D') t[t.size() - 4] = 'E';
             double v = 0;

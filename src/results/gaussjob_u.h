@@ -11,6 +11,7 @@ struct TGaussJobReader {
     int curlast = 0;
     int ffirstorient = 0;
     bool changesecondorienttoinput = false;
+    int fswitchtoinput = -1;  // the first input-orientation table after symmetry was turned off
     bool trajopt = false;
     bool lastgeomcompl = true;
     int initparamsbeg = -1;  // first and last row of the "Initial Parameters" table
@@ -32,7 +33,10 @@ struct TGaussJobReader {
     // Orientations and electron counts.
     bool WatchAtoms_orient();
     void CountAtomsInTable(int orientbeg, int orient);
+    void WatchSymmetryTurnedOff(int firstheader);
+    void MapStandOrientAtoms();
     void WatchBasis_alphabetaelectronscount();
+    void WatchWhyNoStructure();
     // Sections and steps.
     void ReadOptSections();
     void ReadSymmetry();

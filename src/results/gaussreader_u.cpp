@@ -377,7 +377,10 @@ bool TGaussJobReader::WatchAtoms_orient() {
     job.SourceAtoms(0).orientstring = "Standard orientation:";
     job.SourceAtoms(1).orientname = GaussOrientComments[kind];
     job.SourceAtoms(1).orientstring = std::string(GaussOrientStrings[kind]);
-    if (kind == 0) return true;
+    if (kind == 0) {
+        WatchSymmetryTurnedOff(h);
+        return true;
+    }
     int k2 = -1;
     const int h2 = list.FindCuttenStrings(GaussOrientStrings, 3, h + 1, lastline, k2);
     if (h2 < 0 || k2 == kind) {
@@ -394,6 +397,12 @@ bool TGaussJobReader::WatchAtoms_orient() {
         const int h3 = list.FindCuttenStrings(GaussOrientStrings, 3, h2 + 1, lastline, k3);
         if (h3 >= 0 && k3 == 1) changesecondorienttoinput = true;
     }
+    MapStandOrientAtoms();
+    return true;
+}
+
+// Slot 0's atoms in order against slot 1's list, dummy atoms (-1) of slot 1 skipped.
+void TGaussJobReader::MapStandOrientAtoms() {
     job.UpdateStandOrientNumsCount();
     const TIntArray& s0 = job.SourceAtoms(0).atoms;
     const TIntArray& s1 = job.SourceAtoms(1).atoms;
@@ -404,7 +413,24 @@ bool TGaussJobReader::WatchAtoms_orient() {
         if (cur >= s1.fcount) break;
         map[i] = cur++;
     }
-    return true;
+}
+
+// Steps that print the standard orientation until symmetry is turned off ("Symmetry turned
+// off by external request.") and only the input orientation from then on: the input tables
+// become a second orientation, and the steps after the switch are headed by them.
+void TGaussJobReader::WatchSymmetryTurnedOff(int firstheader) {
+    using namespace gaussjob;
+    fswitchtoinput = -1;
+    const int i1 = list.FindCutten(GaussOrientStrings[1], firstheader + 1, lastline);
+    if (i1 < 0 || list.FindCutten(GaussOrientStrings[0], i1 + 1, lastline) >= 0) return;
+    const int n = job.SourceAtoms(0).atoms.fcount;
+    if (list.FindCopyFromTo("Symmetry turned off", 2, i1, std::min(lastline, i1 + n + 20)) < 0) return;
+    CountAtomsInTable(i1, 1);
+    if (!job.SourceAtoms(1).existing) return;
+    job.SourceAtoms(1).orientname = GaussOrientComments[1];
+    job.SourceAtoms(1).orientstring = std::string(GaussOrientStrings[1]);
+    fswitchtoinput = i1;
+    MapStandOrientAtoms();
 }
 
 void TGaussJobReader::WatchBasis_alphabetaelectronscount() {
@@ -496,6 +522,10 @@ void TGaussJobReader::ReadOptSections() {
         int pos = secbeg;
         while (true) {
             int h = list.FindCutten(GaussOrientStrings[ffirstorient], pos, secend);
+            if (ffirstorient == 0 && fswitchtoinput >= pos && fswitchtoinput <= secend && (h < 0 || h > fswitchtoinput)) {
+                ffirstorient = 1;
+                h = fswitchtoinput;
+            }
             if (h < 0 && g09irc) {
                 const int c = list.FindCopyFromTo("Cartesian Coordinates (Ang)", 17, pos, secend);
                 if (c >= 0) h = c - 16;
@@ -585,7 +615,10 @@ void TGaussJobReader::Read() {
     job.FHasOniom = gausstext::Contains(gausstext::Lower(job.fRouteSection), "oniom");
     WatchArc();
     WatchMethod();
-    if (!WatchAtoms_orient()) return;
+    if (!WatchAtoms_orient()) {
+        WatchWhyNoStructure();
+        return;
+    }
     WatchBasis_alphabetaelectronscount();
     lastgeomcompl = true;
     if (job.JobTypeHasOpt())
@@ -640,6 +673,22 @@ void TGaussJobReader::Read() {
     job.WatchCorrect();
     job.AddReadErrorStringToName();
     if (GaussSpecialHintHook && qv::GetRandom().Next() < 0.2) GaussSpecialHintHook(2);
+}
+
+// A job without an orientation table: it stopped before it printed a structure. The
+// error line Gaussian wrote before its "Error termination" line says why.
+void TGaussJobReader::WatchWhyNoStructure() {
+    const int et = list.FindCopyFromTo("Error termination", 2, begline, lastline);
+    if (et < 0) {
+        job.FNothingReadReason = "The Gaussian job printed no structure.";
+        return;
+    }
+    std::string cause;
+    for (int l = et - 1; l > begline && l >= et - 5 && cause.empty(); --l) cause = CuttenString(list.GetLine(l));
+    const bool ininput = list.GetLine(et).find("l101.exe") != std::string_view::npos;
+    job.FNothingReadReason = std::string(ininput ? "The Gaussian job stopped while reading its input"
+                                                 : "The Gaussian job stopped before it printed a structure") +
+                             (cause.empty() ? "." : ": \"" + cause + "\"");
 }
 
 void ReadFromGaussList(TJobData& job, const TParserList& list, int begline, int lastline) {

@@ -304,10 +304,14 @@ bool TJobData::ApplyOrient(int orient) {
     if (orient < 0 || orient > MaxOrient || !SourceAtoms(orient).existing) return false;
     FCurOrient = orient;
     fatoms.Assign(SourceAtoms(orient).atoms);
-    if (fStartGeometry->existing) fStartGeometry->ApplyOrient(orient);
-    if (fMainGeometry->existing) fMainGeometry->ApplyOrient(orient);
+    // A geometry printed only in another orientation takes that one rather than none.
+    auto apply = [orient](TStepGeometry& g) {
+        if (!g.ApplyOrient(orient) && g.FOrientNotApplied) g.ApplyOrient(g.FirstOrient());
+    };
+    if (fStartGeometry->existing) apply(*fStartGeometry);
+    if (fMainGeometry->existing) apply(*fMainGeometry);
     if (JobTypeHasOpt())
-        for (int i = 0; i < fGeometriesCount; ++i) Step(i)->ApplyOrient(orient);
+        for (int i = 0; i < fGeometriesCount; ++i) apply(*Step(i));
     return true;
 }
 

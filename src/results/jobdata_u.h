@@ -116,6 +116,9 @@ public:
     std::string fname;
     bool FSignificantReadError = false;
     bool FNonSignificantReadError = false;
+    // Set by a reader that found no structure, saying why in words for the user; shown when
+    // the container is left without jobs.
+    std::string FNothingReadReason;
     bool fCorrect = false;
     int fjobnum = 0;
     tjobtype ftype = jtsingle;

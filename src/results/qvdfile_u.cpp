@@ -1,10 +1,11 @@
 // The program's own computational-data file (".qvd"): jobs with names and
 // descriptions, charge and multiplicity, structures with energies and dipoles,
 // and normal modes, as CR LF text.
-#include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "foundation/safesave.h"
 #include "foundation/withtextsimple.h"
 #include "results/resnumbers_u.h"
 #include "results/resultdata_u.h"
@@ -34,11 +35,12 @@ void WriteGeom(TQvdWriter& w, const TJobData& job, const TStepGeometry& g, const
     w.Line("[Geometry]");
     w.Line(kindline);
     w.Line(g.Name);
-    const int n = job.fatoms.fcount;
+    // A geometry holding fewer coordinates than the job has atoms (a step without
+    // coordinates holds none) writes only those it holds: no atom is invented.
+    const int n = std::min(job.fatoms.fcount, g.fcount);
     w.Line(std::to_string(n));
     for (int i = 0; i < n; ++i) {
-        // A geometry holding fewer coordinates than the job has atoms writes zeros.
-        TVect v = i < g.fcount ? g.GetVect(i) : TVect{0, 0, 0};
+        const TVect v = g.GetVect(i);
         w.Line(std::to_string(job.fatoms.GetItem(i)) + " " + G(v.x) + " " + G(v.y) + " " + G(v.z));
     }
     if (g.FHasEnergy) w.Line("[Energy: " + G(g.FEnergy) + "]");
@@ -106,7 +108,8 @@ void ReadGeom(const TParserList& list, int kindline, int blocklast, TJobData& jo
         atoms.Add(el);
         coords.Add(v);
     }
-    if (job.fatoms.fcount == 0) job.fatoms.Assign(atoms);
+    // Every block lists the job's atoms, or the first of them for a geometry with fewer coordinates.
+    if (atoms.fcount > job.fatoms.fcount) job.fatoms.Assign(atoms);
     g.TVectsArray::Clear();
     for (int i = 0; i < coords.fcount; ++i) g.Add(coords.GetVect(i));
     for (int l = kindline + 3 + n; l <= blocklast; ++l) {
@@ -259,11 +262,7 @@ std::string TResultData::QvdText(int buildnum) const {
 }
 
 void TResultData::SaveAllToQvdFile(const std::string& filename, int buildnum) const {
-    const std::string text = QvdText(buildnum);
-    std::ofstream f(filename, std::ios::binary | std::ios::trunc);
-    if (!f) throw EQuorvantaError("Cannot create file \"" + filename + "\".");
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!f) throw EQuorvantaError("Cannot write file \"" + filename + "\".");
+    SafeSaveBytes(filename, QvdText(buildnum));
 }
 
 void TResultData::AddQVDFile(const TParserList& list) {

@@ -73,6 +73,8 @@ int NextGaussRouteLine(const TParserList& list, int from, int last) {
 std::string KindNotReadableMessage(TJobFileType kind) {
     return std::string("Files of this kind (") + JobFileTypeName(kind) + ") cannot be read by this version yet.";
 }
+
+const char* const NoStructureMessage = "No structure was found in this file.";
 } // namespace resultdispatch
 
 void RegisterJobReader(TJobFileType kind, TJobListReader reader) {
@@ -147,6 +149,32 @@ void TResultData::Clear() {
     FReadStream.reset();
 }
 
+void TResultData::Swap(TResultData& other) {
+    std::swap(fName, other.fName);
+    std::swap(FShowAsUpNode, other.FShowAsUpNode);
+    std::swap(fFileName, other.fFileName);
+    std::swap(FSourceFileSize, other.FSourceFileSize);
+    std::swap(fjobscount, other.fjobscount);
+    std::swap(fjobs, other.fjobs);
+    std::swap(fType, other.fType);
+    std::swap(fDateTime, other.fDateTime);
+    std::swap(FMultipleFiles, other.FMultipleFiles);
+    std::swap(FReadStreamPositionBeg, other.FReadStreamPositionBeg);
+    std::swap(FReadStreamLinesCount, other.FReadStreamLinesCount);
+    std::swap(FReadStream, other.FReadStream);
+    std::swap(FDoNotShowSource, other.FDoNotShowSource);
+    std::swap(FLoadMessage, other.FLoadMessage);
+    std::swap(FNothingReadReason, other.FNothingReadReason);
+    for (int i = 0; i < fjobscount; ++i) Job(i)->FParentData = this;
+    for (int i = 0; i < other.fjobscount; ++i) other.Job(i)->FParentData = &other;
+}
+
+bool TResultData::HasStructure() const {
+    for (int i = 0; i < fjobscount; ++i)
+        if (Job(i)->JobHasAnything()) return true;
+    return false;
+}
+
 void TResultData::GrowJobs() {
     ++fjobscount;
     size_t len = fjobs.size();
@@ -172,6 +200,8 @@ void TResultData::DeleteJob(int index) {
 
 void TResultData::DropLastJob() {
     if (fjobscount <= 0) return;
+    TJobData* job = Job(fjobscount - 1);
+    if (FNothingReadReason.empty()) FNothingReadReason = job->FNothingReadReason;
     fjobs[static_cast<size_t>(fjobscount - 1)].reset();
     --fjobscount;
 }
@@ -239,8 +269,14 @@ TJobData* TResultData::ReadNewJob(TJobListReader reader, const TParserList& list
         reader(*job, list, begline, lastline);
     } catch (const std::bad_alloc&) {
         throw;
-    } catch (const std::exception&) {
-        // A strict conversion failed: this job only is marked, the file goes on.
+    } catch (const std::exception& e) {
+        // A strict conversion failed: this job only is marked, the file goes on, and what
+        // was read before stays (coordinates read so far make their geometries exist).
+        if (job->FNothingReadReason.empty())
+            job->FNothingReadReason = std::string("The file could not be read: ") + e.what();
+        if (job->GetOrientsCount() > 0) job->ApplyOrient(job->GetFirstOrient());
+        job->fStartGeometry->WatchExisting();
+        job->fMainGeometry->WatchExisting();
         job->FSignificantReadError = true;
         job->fCorrect = false;
         if (job->fname.empty()) job->fname = JobTypeNames[job->ftype];
@@ -286,14 +322,27 @@ void TResultData::SplitByStarts(const TParserList& list, const std::vector<int>&
 }
 
 void TResultData::AddFromList(const TParserList& list, TJobFileType kind, int begline, int lastline) {
-    using resultdispatch::AllLinesWith;
     FDoNotShowSource = false;
     fName.clear();
     FLoadMessage.clear();
+    FNothingReadReason.clear();
     if (list.Count() == 0) {
         FLoadMessage = "The file is empty.";
         return;
     }
+    const int start = fjobscount;
+    AddFromListOfKind(list, kind, begline, lastline);
+    // Every file gives a structure or a message saying why it gives none.
+    if (!FLoadMessage.empty()) return;
+    for (int i = start; i < fjobscount; ++i) {
+        if (Job(i)->JobHasAnything()) return;
+        if (FNothingReadReason.empty()) FNothingReadReason = Job(i)->FNothingReadReason;
+    }
+    FLoadMessage = !FNothingReadReason.empty() ? FNothingReadReason : resultdispatch::NoStructureMessage;
+}
+
+void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, int begline, int lastline) {
+    using resultdispatch::AllLinesWith;
     const int start = fjobscount;
     const int listlast = list.Count() - 1;
     if (kind == jftGaussOrGamess) kind = FileIsGaussian(list) ? jftGauss : jftGamess;
@@ -331,10 +380,12 @@ void TResultData::AddFromList(const TParserList& list, TJobFileType kind, int be
         case jftGromacstrr:
         case jftGamessBomdIRC:
         case jftGamessTRJ:
-        case jftUnknown:
-            // Read by the main window itself, or not at all.
+            // Read by the main window itself.
             FLoadMessage = std::string("Files of this kind (") + JobFileTypeName(kind) +
                            ") are not read through the result container.";
+            return;
+        case jftUnknown:
+            FLoadMessage = "The kind of this file is not recognised.";
             return;
         default:
             FLoadMessage = resultdispatch::KindNotReadableMessage(kind);

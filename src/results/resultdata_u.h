@@ -63,7 +63,9 @@ public:
     // The open file of a large multi-structure file whose jobs are read on demand (FinishLoad).
     std::unique_ptr<TStream> FReadStream;
     bool FDoNotShowSource = false;
-    // Why the last AddFromList added nothing (a kind without its reader); empty otherwise.
+    // Why the last AddFromList added no job with a structure, in words for the user (an
+    // unknown kind, a kind without its reader, a file that holds no structure, a reader
+    // that failed); empty when it added a structure.
     std::string FLoadMessage;
 
     TResultData();
@@ -73,6 +75,10 @@ public:
 
     TJobData* Job(int index) const { return fjobs[static_cast<size_t>(index)].get(); }
     void Clear();
+    // Exchanges the whole contents with `other` (the jobs follow their new container).
+    void Swap(TResultData& other);
+    // True when some job holds a structure.
+    bool HasStructure() const;
     void GrowJobs();
     TJobData* NewJob(); // GrowJobs and a new job in the new last slot
     void DeleteJob(int index);
@@ -141,8 +147,13 @@ public:
     bool GetInternalOrbsErrorString(std::string& message) const;
 
 private:
-    // Runs a job reader on a new job; a reader that raises marks only its job.
+    void AddFromListOfKind(const TParserList& list, TJobFileType kind, int begline, int lastline);
+    // Runs a job reader on a new job; a reader that raises marks only its job, which keeps
+    // what was read before (and the reason, should nothing be left).
     TJobData* ReadNewJob(TJobListReader reader, const TParserList& list, int begline, int lastline);
+    // The first reason a job was dropped without a structure (FNothingReadReason of the job,
+    // or a reader's failure).
+    std::string FNothingReadReason;
     void SplitGauss(const TParserList& list, int begline, int lastline, TJobListReader reader);
     void SplitByStarts(const TParserList& list, const std::vector<int>& starts, int lastline, TJobListReader reader);
 };

@@ -1,5 +1,7 @@
 #include "results/sourcesearch.h"
 
+#include "foundation/safesave.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -108,11 +110,14 @@ void TSearchStrings::LoadOrDefaults(const std::string& filename) {
     }
 }
 
-bool TSearchStrings::SaveToFile(const std::string& filename) const {
-    std::ofstream f(filename, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    for (const auto& s : Items) f << s << "\r\n";
-    return static_cast<bool>(f);
+bool TSearchStrings::SaveToFile(const std::string& filename, std::string* error) const {
+    try {
+        SafeSaveLines(filename, Items);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
 }
 
 bool TSearchStrings::Add(const std::string& s) {

@@ -46,7 +46,8 @@ public:
     void SetDefaults();
     // The file's lines when it exists; otherwise the six defaults.
     void LoadOrDefaults(const std::string& filename);
-    bool SaveToFile(const std::string& filename) const;
+    // False when the file could not be written (the old file is kept; *error says why).
+    bool SaveToFile(const std::string& filename, std::string* error = nullptr) const;
     // False when the text is there already (letter case ignored).
     bool Add(const std::string& s);
     bool Remove(const std::string& s);

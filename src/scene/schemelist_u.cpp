@@ -1,6 +1,7 @@
 #include "scene/schemelist_u.h"
 
 #include "foundation/MyStreams_u.h"
+#include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/withtext.h"
 #include "molecule/Molecules.h"
@@ -271,9 +272,7 @@ void SaveSchemesData() {
     }
     fs::create_directories(SchemesWriteDir());
     const fs::path p = SchemesWriteDir() / "schemdat.txt";
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!f) throw EQuorvantaError("Cannot create file \"" + p.string() + "\".");
+    SafeSaveBytes(p.string(), text);
 }
 
 void SaveAllSchemes() {

@@ -397,17 +397,3 @@ TEST(MyStreams, RandomBytesGiveValuesOrErrors) {
         EXPECT_LT(lines, 100);
     }
 }
-
-TEST(MyStreams, MemorySaveReplacesTheFileOnlyWhenComplete) {
-    const auto dir = qvtest::TempDir("memsave");
-    const std::string name = (dir / "style.bin").string();
-    TMemoryStream a(std::string_view("old bytes"));
-    a.SaveToFile(name);
-    TMemoryStream b(std::string_view("new"));
-    b.SaveToFile(name);
-    TFileStream f(name, fmOpenRead);
-    EXPECT_EQ(f.Size(), 3);
-    EXPECT_FALSE(std::filesystem::exists(name + ".saving~"));
-    // A folder that does not exist: an error naming the file, nothing written.
-    EXPECT_THROW(b.SaveToFile((dir / "missing" / "style.bin").string()), EQuorvantaError);
-}

@@ -76,7 +76,7 @@ TEST(WithText, NextNameInSeries) {
 TEST(WithText, FileNames) {
     EXPECT_EQ(CutFileExt("C:\\data\\mol.opt.log"), "C:\\data\\mol.opt");
     EXPECT_EQ(CutFileExt("noext"), "noext");
-    EXPECT_EQ(ExtractFullFileNameWithoutExt("a/b.c/d"), "a/b");  // a folder "." counts
+    EXPECT_EQ(ExtractFullFileNameWithoutExt("a/b.c/d"), "a/b.c/d");  // a folder "." is no extension
     EXPECT_EQ(ExtractFileExt("a/b.c/d"), "");
     EXPECT_EQ(ExtractFileExt("d.LOG"), ".LOG");
     EXPECT_EQ(AddExt("job", ".gjf"), "job.gjf");
@@ -87,6 +87,24 @@ TEST(WithText, FileNames) {
     EXPECT_EQ(AddOrReplaceExt("mol.xyz", "mol2"), "mol.mol2");
     EXPECT_EQ(AddOrReplaceExt("mol.input", "gjf"), "mol.input.gjf");  // "." not among the last four
     EXPECT_EQ(AddOrReplaceExt("a.b", "c"), "a.c");
+    // Dotted folders: the name inside them gets the extension.
+    struct Case {
+        const char* name;
+        std::string cut, add, replace, addorreplace;
+    };
+    const Case dotted[] = {
+        {"x.y/a", "x.y/a", "x.y/a.stl", "x.y/a.stl", "x.y/a.stl"},
+        {"/home/u/v1.2/run", "/home/u/v1.2/run", "/home/u/v1.2/run.stl", "/home/u/v1.2/run.stl", "/home/u/v1.2/run.stl"},
+        {"x.y/a.qvd", "x.y/a", "x.y/a.qvd", "x.y/a.stl", "x.y/a.stl"},
+        {"C:\\my.data\\mol", "C:\\my.data\\mol", "C:\\my.data\\mol.stl", "C:\\my.data\\mol.stl",
+         "C:\\my.data\\mol.stl"},
+    };
+    for (const Case& c : dotted) {
+        EXPECT_EQ(CutFileExt(c.name), c.cut) << c.name;
+        EXPECT_EQ(AddExt(c.name, "stl"), c.add) << c.name;
+        EXPECT_EQ(ReplaceExt(c.name, "stl"), c.replace) << c.name;
+        EXPECT_EQ(AddOrReplaceExt(c.name, "stl"), c.addorreplace) << c.name;
+    }
 
     EXPECT_EQ(InsertDigitIntoFile("frame.bmp", 7, 250), "frame_007.bmp");
     EXPECT_EQ(InsertDigitIntoFile("frame.bmp", 7, 9), "frame_07.bmp");

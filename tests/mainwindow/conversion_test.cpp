@@ -153,3 +153,22 @@ TEST_F(ConversionTest, RequestsWhileNoPictureIsShownWaitForTheImageView) {
 }
 
 } // namespace
+
+TEST_F(ConversionTest, ExtendedXyzConvertsWithItsOwnElements) {
+    QV_REQUIRE_TESTDATA("xyz/chemfiles__xyz--extended.xyz");
+    auto out = scope.dir() / "ext.xyz";
+    ASSERT_EQ(Convert({"-c", qvtest::TestDataFile("xyz/chemfiles__xyz--extended.xyz").string(), out.string()}), 0);
+    std::ifstream f(out);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(f, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 192u);
+    // As in the file (and as Open Babel reads it): O 2.33827271799 4.55315540425 11.5841360926 24.10 31.34
+    std::istringstream first(lines[0]);
+    std::string el;
+    double x = 0, y = 0, z = 0;
+    first >> el >> x >> y >> z;
+    EXPECT_EQ(el, "O");
+    EXPECT_NEAR(x, 2.33827271799, 1e-6);
+    EXPECT_NEAR(y, 4.55315540425, 1e-6);
+    EXPECT_NEAR(z, 11.5841360926, 1e-6);
+}

@@ -346,6 +346,35 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
 
 } // namespace
 
+#include "TestData.h"
+#include "readers/readerregistry_u.h"
+
+TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown) {
+    RegisterAllReaders();
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    const std::string shown = qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string();
+    ASSERT_TRUE(core.OpenFile(shown));
+    const int jobs = ResultData->fjobscount;
+    const int atoms = AtomsCount;
+    const int lines = core.FTempSourceList->Count();
+    ASSERT_GT(atoms, 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"gaussian/stopped-in-input.log", "stopped while reading its input"},
+        {"gaussian-fchk/no-number-of-atoms.fchk", "no \"Number of atoms\" section"},
+    };
+    for (const auto& [fixture, why] : cases) {
+        messages.clear();
+        EXPECT_FALSE(core.OpenFile(qvtest::FixtureFile(fixture).string())) << fixture;
+        ASSERT_EQ(messages.size(), 1u) << fixture;
+        EXPECT_NE(messages[0].find(why), std::string::npos) << messages[0];
+        EXPECT_EQ(ResultData->fjobscount, jobs) << "the results shown stay";
+        EXPECT_EQ(ResultData->fFileName, shown);
+        EXPECT_EQ(AtomsCount, atoms) << "the picture stays";
+        EXPECT_EQ(core.FTempSourceList->Count(), lines) << "the Source view stays";
+        EXPECT_EQ(core.LastOpened.Items.size(), 1u) << "not a recent file";
+    }
+}
+
 TEST_F(OpenRoadTest, XtbOutputNamesTheResultFilesBesideIt) {
     RegisterJobReader(jftxtbout, [](TJobData&, const TParserList&, int, int) {});
     auto out = Write("xtb.out", "      -----------------------------------------------------------\n     |                   x T B                   |\n");

@@ -124,3 +124,25 @@ TEST(OptionsData, SpecialHintsAreOffWhileBatchOperationsRun) {
 }
 
 } // namespace
+
+#include "mainwindow/mainwindowcore.h"
+#include "results/readersettings_u.h"
+
+TEST(OptionsData, ReadersTakeTheirSettingsFromTheOptionsAtStartUp) {
+    mwtest::UserDirScope scope("options_readers");
+    TOptionsData saved;
+    saved.SetShippedDefaults();
+    EXPECT_EQ(saved.ShowGamessBonds, TReaderSettings{}.ShowGamessBonds) << "the same default";
+    saved.ShowGamessBonds = true;
+    saved.BondOrderThreshold = 0.3;
+    saved.Save();
+    ReaderSettings = TReaderSettings{};
+    TMainWindowCore core;
+    core.LoadStartupData();
+    EXPECT_TRUE(ReaderSettings.ShowGamessBonds);
+    EXPECT_DOUBLE_EQ(ReaderSettings.BondOrderThreshold, 0.3);
+    Options.SetShippedDefaults();
+    Options.FillReaderSettings(ReaderSettings);
+    EXPECT_FALSE(ReaderSettings.ShowGamessBonds);
+    EXPECT_DOUBLE_EQ(ReaderSettings.BondOrderThreshold, BondOrderThresholdNotSet);
+}

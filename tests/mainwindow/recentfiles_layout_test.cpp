@@ -30,6 +30,12 @@ TEST(RecentFiles, MenuTextAndPaths) {
     EXPECT_EQ(t.size(), 110u);
     EXPECT_EQ(t.substr(0, 2), "..");
     EXPECT_EQ(t.substr(2), longpath.substr(longpath.size() - 108));
+    // A cut never splits a character: the 108 bytes from the end begin inside the two
+    // bytes of "\u00fc", so the text starts after it.
+    const std::string accented = "/" + std::string(20, 'a') + "\xC3\xBC" + std::string(107, 'b');
+    EXPECT_EQ(TLastOpenedFiles::MenuText(accented), ".." + std::string(107, 'b'));
+    const std::string whole = "/" + std::string(20, 'a') + "\xC3\xBC" + std::string(106, 'b');
+    EXPECT_EQ(TLastOpenedFiles::MenuText(whole), ".." + whole.substr(whole.size() - 108)) << "starts at the character";
     EXPECT_EQ(TLastOpenedFiles::PathOfEntry("/hand/written"), "/hand/written");
     EXPECT_EQ(TLastOpenedFiles::PathOfEntry("/p\tq\tH2"), "/p\tq");
 }
@@ -55,7 +61,11 @@ TEST(RecentFiles, ReopenIndexAndFileRoundTrip) {
     TLastOpenedFiles m;
     m.LoadFromFile((dir / "missing").string());
     EXPECT_TRUE(m.Items.empty());
-    EXPECT_FALSE(r.SaveToFile((dir / "no" / "such" / "dir" / "f").string()));
+    std::string error;
+    r.AddLastOpenedFile("/c", "Z");
+    EXPECT_FALSE(r.SaveToFile((dir / "no" / "such" / "dir" / "f").string(), &error));
+    EXPECT_NE(error.find("Cannot save the file"), std::string::npos) << error;
+    EXPECT_TRUE(r.Changed) << "still to be saved";
 }
 
 struct SizeCase {

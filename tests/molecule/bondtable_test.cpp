@@ -164,3 +164,36 @@ TEST(BondTable, MissingFileFallsBackToBuiltInTableAndSaysSo) {
     EXPECT_TRUE(PossibleBondsData.CalculateBonds);
     EXPECT_EQ(PossibleBondsData.PossibleBond(1, 6, 1.09 * 1.09), btSingle);
 }
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// In a child process with a file-size limit below the table's size: the save must fail
+// with a message and leave the old file.
+int FailedBondTableSave(const std::string& file) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{512, 512};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    try {
+        SaveBondsData(file);
+        return 2;
+    } catch (const EQuorvantaError& e) {
+        if (std::string(e.what()).find("The old file is kept.") == std::string::npos) return 3;
+    }
+    return ReadBytes(file) == "old table" ? 0 : 4;
+}
+
+} // namespace
+
+TEST(BondTableDeathTest, FailedSaveKeepsTheOldFile) {
+    PossibleBondsData = DefaultTable();
+    ASSERT_GT(PossibleBondsData.WriteToBytes().size(), 512u);
+    const auto file = (qvtest::TempDir("bonds_fullsave") / "bonds5.bin").string();
+    { std::ofstream(file, std::ios::binary) << "old table"; }
+    EXPECT_EXIT(std::_Exit(FailedBondTableSave(file)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadBytes(file), "old table");
+    SaveBondsData(file);
+    EXPECT_EQ(ReadBytes(file), PossibleBondsData.WriteToBytes());
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
+#include "results/readersettings_u.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ TEST_P(OrbitalsGoldenTest, DumpIsAsCheckedByHand) {
     const std::string golden =
         orbtest::ReadText(std::filesystem::path(QV_SOURCE_DIR) / "tests" / "orbitals" / "golden" / g.golden);
     ASSERT_FALSE(golden.empty()) << g.golden;
+    // The summaries were checked with the option "Show bonds from GAMESS output files" on.
+    const TReaderSettings saved = ReaderSettings;
+    ReaderSettings.ShowGamessBonds = true;
     std::string dump;
     if (g.fixture) {
         RegisterAllReaders();
@@ -31,6 +35,7 @@ TEST_P(OrbitalsGoldenTest, DumpIsAsCheckedByHand) {
         QV_REQUIRE_TESTDATA(g.file);
         dump = orbtest::DumpOf(g.file);
     }
+    ReaderSettings = saved;
     EXPECT_EQ(dump, golden);
 }
 

@@ -62,4 +62,18 @@ TEST(MFJ, NoPropertyDifferentAtomsAndBohrFiles) {
     EXPECT_TRUE(ReadMFJStructures(cut).empty());
 }
 
+TEST(MFJ, ChargesWithLowerCaseExponentsAreRead) {
+    const std::vector<std::string> lines = {"H2O", "1", "3", "ang", "calc", "5.0e-02",
+                                            "  0.0000 0.0000 0.0000 16 -8.0e-01",
+                                            "  0.7591 0.0000 0.5877  1  4.0E-01",
+                                            "  -0.7591 0.0000 0.5877  1 4.5d-01"};
+    auto back = ReadMFJStructures(lines);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].name, "H2O (charge 0.05)");
+    ASSERT_EQ(back[0].charges.size(), 3u);
+    EXPECT_DOUBLE_EQ(back[0].charges[0], -0.8);
+    EXPECT_DOUBLE_EQ(back[0].charges[1], 0.4);
+    EXPECT_DOUBLE_EQ(back[0].charges[2], 0.45);
+}
+
 } // namespace

@@ -97,3 +97,76 @@ TEST(MolText, UnreadableTextLeavesAnEmptyMolecule) {
 }
 
 } // namespace
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Elements and positions of a text, as the molecule-text reader reads it.
+TMolTextArrays ReadText(const std::string& text) {
+    TMolTextArrays r;
+    stringstomolarray(L(text), false, true, true, r);
+    return r;
+}
+
+} // namespace
+
+TEST(MolText, ElementFieldIsNeverARealNumber) {
+    struct Case {
+        const char* text;
+        std::vector<int> atoms;
+        double firstx;
+    };
+    const Case cases[] = {
+        // Element then x, y, z.
+        {"O 0.1 0.2 0.3\nH 1.1 0.2 0.3\n", {8, 1}, 0.1},
+        // Numbered lines: the element is the fourth word from the end.
+        {"1 C 0.5 0 0\n2 C -0.5 0 0\n", {6, 6}, 0.5},
+        // Element, x, y, z and more columns (extended XYZ): a real number is not an element.
+        {"O 2.338 4.553 11.584 24.10 31.34\nC 3.249 16.97 12.54 21.40 19.91\n", {8, 6}, 2.338},
+        // An atomic number may stand for the element.
+        {"8 0.0 0.0 0.1\n1 0.0 0.7 -0.5\n", {8, 1}, 0.0},
+        // GAMESS $DATA lines give the nuclear charge as a real number.
+        {" $DATA\ntitle\nC1\nOXYGEN 8.0 0.0 0.0 0.1\nHYDROGEN 1.0 0.0 0.7 -0.5\n $END\n", {8, 1}, 0.0},
+        // A line that fits neither form is not an atom line.
+        {"1.5 2.5 3.5 4.5 5.5\nO 0 0 0\n", {8}, 0.0},
+    };
+    for (const Case& c : cases) {
+        const TMolTextArrays r = ReadText(c.text);
+        EXPECT_EQ(r.atoms, c.atoms) << c.text;
+        if (!r.coords.empty()) EXPECT_DOUBLE_EQ(r.coords[0].x, c.firstx) << c.text;
+    }
+}
+
+TEST(MolText, ExtendedXyzReadsAsOpenBabelReadsIt) {
+    QV_REQUIRE_TESTDATA("xyz/chemfiles__xyz--extended.xyz");
+    const std::string file = qvtest::TestDataFile("xyz/chemfiles__xyz--extended.xyz").string();
+    std::ifstream f(file);
+    std::string text((std::istreambuf_iterator<char>(f)), {});
+    const TMolTextArrays r = ReadText(text);
+    ASSERT_EQ(r.atoms.size(), 192u);
+    for (int a : r.atoms) EXPECT_TRUE(a == 1 || a == 6 || a == 7 || a == 8) << a;
+    // The same elements and positions as Open Babel's XYZ reader (Debian package openbabel) in
+    // the first structure of the file.
+    if (!std::filesystem::exists("/usr/bin/obabel")) GTEST_SKIP() << "obabel not installed";
+    std::FILE* p = ::popen(("/usr/bin/obabel -ixyz '" + file + "' -oxyz -l 1 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    ::pclose(p);
+    const std::vector<std::string> lines = L(out);
+    ASSERT_EQ(lines.size(), 2 + r.atoms.size());
+    for (size_t i = 0; i < r.atoms.size(); ++i) {
+        std::istringstream s(lines[i + 2]);
+        std::string symbol;
+        double x, y, z;
+        s >> symbol >> x >> y >> z;
+        EXPECT_EQ(AtomTypeName(r.atoms[i]), symbol) << "atom " << i + 1;
+        EXPECT_NEAR(r.coords[i].x, x, 1e-5);
+        EXPECT_NEAR(r.coords[i].y, y, 1e-5);
+        EXPECT_NEAR(r.coords[i].z, z, 1e-5);
+    }
+}

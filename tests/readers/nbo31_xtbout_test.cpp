@@ -110,7 +110,7 @@ TEST(XtbOutReaderTest, AnOutputGivesOneEmptyJob) {
         ASSERT_EQ(data.fjobscount, 1) << f;
         EXPECT_EQ(data.Job(0)->fatoms.fcount, 0);
         EXPECT_EQ(data.Job(0)->fname, "");
-        EXPECT_EQ(data.FLoadMessage, "");
+        EXPECT_EQ(data.FLoadMessage, "An xtb output holds no structure to show.");
     }
 }
 

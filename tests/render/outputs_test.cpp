@@ -49,14 +49,13 @@ TEST(Stl, FileTextAndWinding) {
               "solid\r\nfacet normal 0.000000000 0.000000000 1.000000000\r\nouter loop\r\nvertex -0.500000000 0.000000000 "
               "0.000000000\r\nvertex 1.000000000 0.000000000 0.000000000\r\nvertex 0.000000000 1.000000000 0.000000000\r\nendloop\r\n"
               "endfacet\r\nendsolid\r\n");
-    // Cancel after the first report: closed file without "endsolid".
+    // Cancel after the first report: the old file stays as it was, no part of the new one is left.
+    ASSERT_TRUE(empty.WriteToFile((dir / "c.stl").string()));
     for (int i = 0; i < 300; ++i) s.AddTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     int calls = 0;
     EXPECT_FALSE(s.WriteToFile((dir / "c.stl").string(), [&](double) { return ++calls == 2; }));
-    const std::string c = Slurp(dir / "c.stl");
-    EXPECT_EQ(c.rfind("solid", 0), 0u);
-    EXPECT_EQ(c.find("endsolid"), std::string::npos);
-    EXPECT_EQ(c.substr(c.size() - 10), "endfacet\r\n");
+    EXPECT_EQ(Slurp(dir / "c.stl"), "solid\r\nendsolid\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 3);
 }
 
 TEST(Gif, DelayScreenAndEmptySaver) {

@@ -314,10 +314,11 @@ TEST(FileType, RealFilesOfEachProgram) {
         {"xyz/chemfiles__trajectory.xyz", jftMultyStructXYZ},
         {"generated/xtb/water_md/xtb.trj", jftMultyStructXYZ},
         {"generated/openbabel/ethanol_out.POSCAR", jftVaspCar},
+        // "$DATA" at column 1, as PC GAMESS writes it.
+        {"gamess-punch/iodata__PCGamess_PUNCH.dat", jftGamPunch},
         // Files the rules leave unclaimed: banner beyond the lines tested,
-        // "$DATA" without its leading blank, CELL on line 4, no rule for NBO.
+        // CELL on line 4, no rule for NBO.
         {"molcas/cclib__dvb_sp.out", jftUnknown},
-        {"gamess-punch/iodata__PCGamess_PUNCH.dat", jftUnknown},
         {"shelx-res/shelxfile__2240189.res", jftUnknown},
         {"nbo/cclib__dvb_sp.nbo.out", jftUnknown},
     };
@@ -350,4 +351,23 @@ TEST(FileType, EveryRealFileGetsAKind) {
     EXPECT_GT(kinds.size(), 300u);
     if (print)
         for (const auto& [rel, name] : kinds) std::cout << name << "\t" << rel << "\n";
+}
+
+TEST(FileType, GamessUKBannerAfterParallelRunNoise) {
+    QV_REQUIRE_TESTDATA("gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out");
+    // More than a head of lines from the processes of a parallel run, some of them with
+    // GAMESS-US words, before the output proper.
+    std::string noise;
+    for (int r = 0; r < 64; ++r) noise += "[" + std::to_string(r) + "] MPI startup(): shm and tcp data transfer modes\n";
+    for (int r = 0; r < 64; ++r) {
+        std::string l = " MPI process " + std::to_string(r) + " of 64";
+        l.resize(30, ' ');
+        noise += l + "is running on host cn" + std::to_string(r) + "\n";
+    }
+    ASSERT_GT(noise.size(), 4096u);
+    std::ifstream src(qvtest::TestDataFile("gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out"), std::ios::binary);
+    const std::string out((std::istreambuf_iterator<char>(src)), {});
+    EXPECT_EQ(WatchFileType(WriteFixture("uk-parallel.out", noise + out)), jftGamessUK);
+    // A GAMESS-US output after the same noise stays GAMESS-US.
+    EXPECT_EQ(WatchFileType(WriteFixture("us-parallel.out", noise + " GAMESS VERSION = 30 SEP 2018\n")), jftGamess);
 }

@@ -8,6 +8,7 @@
 #include "TestData.h"
 #include "qvdumptext.h"
 #include "results/gamessreader_u.h"
+#include "results/readersettings_u.h"
 #include "results/resultdata_u.h"
 
 namespace {
@@ -18,9 +19,13 @@ void ReadGamessFile(TResultData& data, const std::string& rel) {
     data.ReadFromFile(path, WatchFileType(path));
 }
 
-std::string GamessDump(const std::string& rel) {
+// The summaries below were checked with the option "Show bonds from GAMESS output files" on.
+std::string GamessDump(const std::string& rel, bool showgamessbonds = true) {
+    const TReaderSettings saved = ReaderSettings;
+    ReaderSettings.ShowGamessBonds = showgamessbonds;
     TResultData data;
     ReadGamessFile(data, rel);
+    ReaderSettings = saved;
     return QvDumpText(data, qvtest::TestDataFile(rel).string());
 }
 
@@ -549,4 +554,15 @@ TEST(GamessJobTest, NewestIrcLayoutHidesSingleStepPoints) {
     EXPECT_DOUBLE_EQ(job.Step(1)->FEnergy, -75.10000002);
     EXPECT_TRUE(job.FHideScanSteps);
     EXPECT_EQ(job.FScanParams.FParams[0].ParamName, "react. coord");
+}
+
+TEST(GamessReaderTest, BondOrdersBecomeBondsOnlyWhenTheOptionSaysSo) {
+    QV_REQUIRE_TESTDATA("gamess/cclib__basicFirefly8.0--dvb_sp.out");
+    // The option's default (off): the bonds are perceived from the structure.
+    const std::string off = GamessDump("gamess/cclib__basicFirefly8.0--dvb_sp.out", false);
+    EXPECT_EQ(off.find("bondprop \"Bond orders\""), std::string::npos);
+    EXPECT_NE(off.find("bonds 20\n"), std::string::npos) << off;
+    const std::string on = GamessDump("gamess/cclib__basicFirefly8.0--dvb_sp.out", true);
+    EXPECT_NE(on.find("bondprop \"Bond orders\""), std::string::npos);
+    EXPECT_NE(on.find("bonds 23\n"), std::string::npos) << on;
 }

@@ -4,6 +4,7 @@
 
 #include "GamessTestHelpers.h"
 #include "results/gamessreader_u.h"
+#include "results/readersettings_u.h"
 #include "results/resultdata_u.h"
 
 using gamtest::Line;
@@ -62,7 +63,8 @@ TEST(GamessStepTest, GradientLayoutsGiveForces) {
 
 TEST(GamessStepTest, BondOrdersOutsideTheAtomsNeverBecomeBonds) {
     TGamStepJob f;
-    GamessReaderOptions.BondOrderThreshold = 0.5;
+    ReaderSettings.ShowGamessBonds = true;
+    ReaderSettings.BondOrderThreshold = 0.5;
     TParserList l = List({Line({{11, "BOND ORDER AND VALENCE ANALYSIS"}}), "",
                           Line({{3, "ATOM PAIR DIST  ORDER"}}),
                           //    entry 1: atoms 1-2 order 0.950; entry 2: atoms 1-9 (no such atom); entry 3: 2-1 order 0.100
@@ -70,7 +72,7 @@ TEST(GamessStepTest, BondOrdersOutsideTheAtomsNeverBecomeBonds) {
                           ""});
     int b = 0, e = l.Count() - 1;
     FindReadPopFromGamessList(*f.step, l, b, e);
-    GamessReaderOptions.BondOrderThreshold = -1111111.0;
+    ReaderSettings = TReaderSettings{};
     ASSERT_EQ(f.step->FBondsCount, 2);
     EXPECT_EQ(f.step->FBonds[0].atom1, 0);
     EXPECT_EQ(f.step->FBonds[0].atom2, 1);

@@ -67,6 +67,20 @@ TEST(GaussEnergyTest, MaxCyclesTakesLastCycleAndFortranExponent) {
     EXPECT_NEAR(f.step->FEnergy, -155.1, 1e-12);
 }
 
+TEST(GaussEnergyTest, LastCycleLineIsTheLastCycleWithItsEnergy) {
+    // The last header has no "E=" line: the description names the cycle that printed one.
+    TStepFixture f;
+    TParserList l = Lines({" Cycle   1  Pass 1  IDiag  1:", " E= -155.1", " Cycle   2  Pass 1  IDiag  1:",
+                           " (stopped before its energy)", " *MAX. CYCLES*"});
+    FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
+    ASSERT_EQ(f.step->FSCFCycles.CyclesCount, 2);
+    EXPECT_FALSE(f.step->FSCFCycles.Cycles[1].HasValue);
+    std::string descr;
+    for (int i = 0; i < f.step->Description.Count(); ++i) descr += std::string(f.step->Description.LineView(i)) + "\n";
+    EXPECT_NE(descr.find(" Cycle   1"), std::string::npos) << descr;
+    EXPECT_EQ(descr.find(" Cycle   2"), std::string::npos) << descr;
+}
+
 TEST(GaussStepTest, DipoleIsKeptInDebyeWhateverItsLine) {
     TStepFixture f;
     f.step->Description.Add(" Dipole moment= 1.0 0.0 0.0");
@@ -489,4 +503,49 @@ TEST(QChemExcitedStatesTest, StateEnergiesStrengthVectorAndTransitions) {
     EXPECT_FALSE(t[0].IsDeExcitation);
     EXPECT_TRUE(t[1].IsDeExcitation);
     EXPECT_FALSE(job->FSignificantReadError);
+}
+
+TEST(GaussReaderTest, StepsFollowTheOrientationTheyPrintAfterSymmetryIsTurnedOff) {
+    // Gaussian 16 without #p: the first step prints only the standard orientation; after
+    // "Symmetry turned off by external request." the steps print only the input orientation.
+    RegisterGaussianReaders();
+    TResultData data;
+    const std::string path = qvtest::FixtureFile("gaussian/g16-symmetry-turned-off.log").string();
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& job = *data.Job(0);
+    EXPECT_EQ(job.fname, "Optimization") << "read properly";
+    EXPECT_TRUE(job.fCorrect);
+    ASSERT_EQ(job.fGeometriesCount, 3);
+    const double energies[3] = {-75.5859597811, -75.5861234567, -75.5861300012};
+    const TVect firsth[3] = {{0, 0.7572, -0.4692}, {0.002, 0.7601, -0.4731}, {0.002, 0.7612, -0.4736}};
+    for (int i = 0; i < 3; ++i) {
+        const TStepGeometry& s = *job.Step(i);
+        ASSERT_EQ(s.fcount, 3) << "step " << i + 1;
+        EXPECT_NEAR(s.FEnergy, energies[i], 1e-10);
+        EXPECT_NEAR(CoordsDist(s.GetVect(1), firsth[i]), 0, 1e-9) << "step " << i + 1;
+    }
+    ASSERT_TRUE(job.fMainGeometry->existing);
+    EXPECT_NEAR(CoordsDist(job.fMainGeometry->GetVect(2), TVect{-0.003, -0.7609, -0.4727}), 0, 1e-9);
+}
+
+TEST(GaussReaderTest, FilesWithoutAStructureSayWhy) {
+    RegisterGaussianReaders();
+    struct Case {
+        const char* fixture;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"gaussian/stopped-in-input.log",
+         "The Gaussian job stopped while reading its input: \"Variable \"a\" is not defined.\""},
+        {"gaussian-fchk/no-number-of-atoms.fchk",
+         "The formatted checkpoint file has no \"Number of atoms\" section, so no structure can be read from it."},
+    };
+    for (const Case& c : cases) {
+        TResultData data;
+        const std::string path = qvtest::FixtureFile(c.fixture).string();
+        data.ReadFromFile(path, WatchFileType(path));
+        EXPECT_EQ(data.FLoadMessage, c.message) << c.fixture;
+        for (int i = 0; i < data.fjobscount; ++i) EXPECT_FALSE(data.Job(i)->JobHasAnything());
+    }
 }

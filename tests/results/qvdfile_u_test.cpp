@@ -144,3 +144,38 @@ TEST(QvdFileTest, SavedFileReadsThroughTheDispatch) {
     EXPECT_TRUE(back.Job(0)->FHasFileName);
     EXPECT_EQ(back.QvdText(816), data.QvdText(816));
 }
+
+TEST(QvdFileTest, StepWithoutCoordinatesStaysWithout) {
+    TResultData data;
+    TJobData* job = data.NewJob();
+    job->fname = "Optimization";
+    job->fatoms.Add(8);
+    job->fatoms.Add(1);
+    job->fatoms.Add(1);
+    TStepGeometry* empty = job->AddStep(); // a step that printed its energy but no structure
+    empty->Name = "step 1";
+    empty->FHasEnergy = true;
+    empty->FEnergy = -76.5;
+    TStepGeometry* part = job->AddStep();
+    part->Name = "step 2";
+    part->Add(TVect{0, 0, 0.5});
+    TStepGeometry* full = job->AddStep();
+    full->Name = "step 3";
+    for (int i = 0; i < 3; ++i) full->Add(TVect{0.25 * i, 0, 1});
+    const std::string text = data.QvdText(816);
+    EXPECT_NE(text.find("[Geometry N 1]\r\nstep 1\r\n0\r\n[Energy: -76.5]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Geometry N 2]\r\nstep 2\r\n1\r\n8 0 0 0.5\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1 0 0 0\r\n"), std::string::npos) << "no atom at the origin is invented";
+
+    TResultData back;
+    back.AddQVDFile(LinesOf(text));
+    ASSERT_EQ(back.fjobscount, 1);
+    const TJobData& b = *back.Job(0);
+    EXPECT_EQ(b.fatoms.fcount, 3) << "the atoms come from the blocks that list them all";
+    ASSERT_EQ(b.fGeometriesCount, 3);
+    EXPECT_EQ(b.Step(0)->fcount, 0);
+    EXPECT_TRUE(b.Step(0)->FHasEnergy);
+    EXPECT_EQ(b.Step(1)->fcount, 1);
+    EXPECT_EQ(b.Step(2)->fcount, 3);
+    EXPECT_EQ(back.QvdText(816), text);
+}

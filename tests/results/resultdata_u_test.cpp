@@ -145,3 +145,53 @@ TEST(ContainerTest, JobArrayGrowth) {
     EXPECT_EQ(data.fjobs.size(), 130000u);
     data.fjobscount = 0;
 }
+
+namespace {
+// Reads one atom, then fails before the finishing step that makes the geometry exist.
+void AtomThenThrowReader(TJobData& job, const TParserList&, int, int) {
+    job.fatoms.Add(8);
+    job.fMainGeometry->Add(TVect{0, 0, 1});
+    throw EQuorvantaError("'1.2.3' is not a valid floating point value");
+}
+
+void ThrowAtOnceReader(TJobData&, const TParserList&, int, int) {
+    throw EQuorvantaError("'x' is not a valid integer value");
+}
+
+void NothingWithReasonReader(TJobData& job, const TParserList&, int, int) {
+    job.FNothingReadReason = "The job printed no structure.";
+}
+} // namespace
+
+TEST(DispatchTest, EveryFileGivesAStructureOrAMessage) {
+    TParserList list;
+    restest::Fill(list, {"some text"});
+    struct Case {
+        TJobListReader reader;
+        int jobs;
+        const char* message; // "" for none
+    };
+    const Case cases[] = {
+        // A reader that fails on the only job keeps what it read, marked.
+        {AtomThenThrowReader, 1, ""},
+        // A reader that fails before reading anything: no job, and why.
+        {ThrowAtOnceReader, 0, "The file could not be read: 'x' is not a valid integer value"},
+        {NothingWithReasonReader, 0, "The job printed no structure."},
+        {EmptyReader, 0, "No structure was found in this file."},
+    };
+    for (const Case& c : cases) {
+        restest::TReaderScope scope(jftMolden, c.reader);
+        TResultData data;
+        data.AddFromList(list, jftMolden, 0, 0);
+        ASSERT_EQ(data.fjobscount, c.jobs) << c.message;
+        EXPECT_EQ(data.FLoadMessage, c.message);
+        if (c.jobs == 1) {
+            EXPECT_EQ(data.Job(0)->fname, std::string("Single point") + CantReadProperlySuffix);
+            EXPECT_EQ(data.Job(0)->fatoms.fcount, 1);
+            EXPECT_TRUE(data.Job(0)->fMainGeometry->existing);
+        }
+    }
+    TResultData unknown;
+    unknown.AddFromList(list, jftUnknown, 0, 0);
+    EXPECT_EQ(unknown.FLoadMessage, "The kind of this file is not recognised.");
+}

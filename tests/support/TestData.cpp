@@ -25,6 +25,8 @@ std::string MissingTestData(const std::string& relative) {
 
 fs::path BuiltDataDir() { return QV_SHARE_OUT; }
 
+fs::path FixtureFile(const std::string& relative) { return fs::path(QV_FIXTURES_DIR) / relative; }
+
 fs::path TempDir(const std::string& name) {
     fs::path p = fs::temp_directory_path() / ("qvtest-" + std::to_string(::getpid())) / name;
     std::error_code ec;

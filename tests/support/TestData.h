@@ -12,6 +12,8 @@ namespace qvtest {
 std::filesystem::path TestDataDir();
 // Path of a file below the shared test-data folder.
 std::filesystem::path TestDataFile(const std::string& relative);
+// A small hand-written fixture of the project (tests/fixtures/<relative>).
+std::filesystem::path FixtureFile(const std::string& relative);
 // Folder where the build puts the shipped data (share/quorvanta).
 std::filesystem::path BuiltDataDir();
 // A fresh empty folder for one test's files.

@@ -142,8 +142,7 @@ void Tresultdataform::BuildWindow() {
         if (!Tree.selectednode) return;
         QMenu menu(this);
         QAction* del = menu.addAction("Delete selected item from data tree");
-        if (menu.exec(FTree->viewport()->mapToGlobal(pos)) == del) {
-            Tree.DeleteSelectedJob();
+        if (menu.exec(FTree->viewport()->mapToGlobal(pos)) == del && Tree.DeleteSelectedJob()) {
             MirrorTree();
             MirrorPanels();
             MirrorSelection();

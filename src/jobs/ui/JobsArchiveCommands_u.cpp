@@ -10,19 +10,8 @@
 #include <QAction>
 #include <QMenu>
 
-namespace jobsarchivecommands_detail {
-
-// Commands that change the archive wait while a loop (a scan) works on it.
-bool Refused() {
-    if (!qv::BusyGuard::IsBusy()) return false;
-    qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText());
-    return true;
-}
-
-} // namespace jobsarchivecommands_detail
-
 void ScanDirectoriesAndShowFoundJobs() {
-    if (jobsarchivecommands_detail::Refused()) return;
+    if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     std::string dir;
     bool addtobase = false;
     if (!ChooseScanDirForm().GetScanDirectory(dir, addtobase)) return;
@@ -37,14 +26,14 @@ void ScanDirectoriesAndShowFoundJobs() {
 }
 
 void ViewContentsOfJobsArchive() {
-    if (jobsarchivecommands_detail::Refused()) return;
+    if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     TJobsDataBase& base = MainJobsBase();
     if (!base.FLoaded) base.Load();
     JobsBaseForm().ShowData(base);
 }
 
 void ClearJobsArchive() {
-    if (jobsarchivecommands_detail::Refused()) return;
+    if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     if (!JobsArchiveQuestion("Clear the jobs archive?", qv::kProgramCaption)) return;
     // The archive window must not keep nodes of freed records.
     const bool shown = JobsBaseFormExists() && JobsBaseForm().JobsBase() == &MainJobsBase();

@@ -436,11 +436,7 @@ void Tjobsbaseform::ViewJob() {
 }
 
 void Tjobsbaseform::DeleteSelected() {
-    if (!FJobsBase) return;
-    if (qv::BusyGuard::IsBusy()) {
-        qv::GetNotifier().ShowMessage(qv::BusyGuard::RefusalText());
-        return;
-    }
+    if (!FJobsBase || qv::RefuseWhileBusy()) return;
     const std::vector<TJobInfo*> jobs = CurSubItems();
     if (jobs.empty()) return;
     const int n = static_cast<int>(jobs.size());

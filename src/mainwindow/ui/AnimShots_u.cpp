@@ -7,6 +7,7 @@
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/SaveAnimation_u.h"
+#include "platform/EventPump.h"
 #include "render/bitmapfuncs32b3d.h"
 #include "render/drawmol.h"
 
@@ -84,12 +85,13 @@ TAnimShotsForm::TAnimShotsForm(QWidget* parent) : QDialog(parent), FAnimation(An
         FAnimation.Shot(FAnimation.FCurShot).FBitmap = std::make_unique<TBitmap32>(SceneBitmap);
     });
     connect(AddShotButton, &QPushButton::clicked, this, [this] {
+        if (qv::RefuseWhileBusy()) return;
         FAnimation.AddShot();
         FAnimation.FCurShot = FAnimation.FShotsCount - 1;
         ShowCurShot();
     });
     connect(DelShotButton, &QPushButton::clicked, this, [this] {
-        if (FAnimation.FShotsCount <= 0) return;
+        if (FAnimation.FShotsCount <= 0 || qv::RefuseWhileBusy()) return;
         FAnimation.DeleteShot(FAnimation.FCurShot);
         FAnimation.FCurShot = std::max(0, std::min(FAnimation.FCurShot, FAnimation.FShotsCount - 1));
         ShowCurShot();
@@ -181,7 +183,11 @@ void TAnimShotsForm::SaveButtonClick() {
 }
 
 void TAnimShotsForm::closeEvent(QCloseEvent* e) {
-    // Frames are freed when the window closes (not while a playback still walks them).
+    // Frames are freed when the window closes (not while a playback or a save still walks them).
+    if (!FProceedingAnimation && qv::RefuseWhileBusy()) {
+        e->ignore();
+        return;
+    }
     if (!FProceedingAnimation) FAnimation.Clear();
     QDialog::closeEvent(e);
 }

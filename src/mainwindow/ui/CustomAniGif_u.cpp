@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui/MainForm.h"
 #include "platform/Clock.h"
+#include "platform/EventPump.h"
 #include "platform/Notifier.h"
 
 #include <QPointer>
@@ -116,11 +117,13 @@ void TCustomAniGifForm::hfSafeShow() {
 }
 
 void TCustomAniGifForm::ClearButtonClick() {
+    if (qv::RefuseWhileBusy()) return;
     FList.Clear();
     ShowList();
 }
 
 void TCustomAniGifForm::AddFileButtonClick() {
+    if (qv::RefuseWhileBusy()) return;
     SyncFromMemo();
     for (const QString& f : ChooseOpenFiles("Choose image file", false))
         if (!FList.AddFileToList(f.toStdString()))
@@ -129,6 +132,7 @@ void TCustomAniGifForm::AddFileButtonClick() {
 }
 
 void TCustomAniGifForm::AddMultipleFilesButtonClick() {
+    if (qv::RefuseWhileBusy()) return;
     SyncFromMemo();
     for (;;) {
         const QStringList files = ChooseOpenFiles("To finish adding files, press Cancel", true);
@@ -140,6 +144,7 @@ void TCustomAniGifForm::AddMultipleFilesButtonClick() {
 }
 
 void TCustomAniGifForm::AddClipboardButtonClick() {
+    if (qv::RefuseWhileBusy()) return;
     const QImage img = QApplication::clipboard()->image();
     if (img.isNull()) return;
     SyncFromMemo();

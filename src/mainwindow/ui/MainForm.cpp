@@ -711,7 +711,9 @@ void TMainForm::SaveSearchPresetsMenu() {
         Core.SearchStrings.Remove(t.toStdString());
     });
     connect(m->addAction("Save the list"), &QAction::triggered, this, [this] {
-        Core.SearchStrings.SaveToFile(qv::Paths::UserFile("searchstrings.txt").string());
+        std::string error;
+        if (!Core.SearchStrings.SaveToFile(qv::Paths::UserFile("searchstrings.txt").string(), &error))
+            qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
     });
     m->addSeparator();
     connect(m->addAction("Extract table by current caret position (up and down)"), &QAction::triggered, this,
@@ -874,7 +876,9 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
 
 void TMainForm::closeEvent(QCloseEvent* e) {
     FProgramStopped = true;
-    if (Core.LastOpened.Changed) Core.LastOpened.SaveToFile(qv::Paths::UserFile(LastOpenedFilesName).string());
+    std::string error;
+    if (Core.LastOpened.Changed && !Core.LastOpened.SaveToFile(qv::Paths::UserFile(LastOpenedFilesName).string(), &error))
+        qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
     try {
         SaveFragmentsLibraryIfChanged();
     } catch (const std::exception& e) {

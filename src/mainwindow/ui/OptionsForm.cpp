@@ -6,6 +6,7 @@
 #include "foundation/textnumbers.h"
 #include "mainwindow/optionsdata.h"
 #include "platform/Notifier.h"
+#include "results/readersettings_u.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -218,13 +219,8 @@ void Toptionsform::ApplyChanges() {
 
 void Toptionsform::okbuttonClick() {
     ApplyChanges();
-    if (saveprefscheck->isChecked()) {
-        try {
-            Options.Save();
-        } catch (const std::exception& e) {
-            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        }
-    }
+    Options.FillReaderSettings(ReaderSettings);
+    if (saveprefscheck->isChecked()) Options.Save();
     accept();
 }
 

@@ -291,13 +291,7 @@ bool TChooseSTLParamsForm::DoEditPrefs() {
     if (!ReadFields(a, t)) return false;
     Options.FStlAngsTommCoef = a;
     Options.FStlTrianglesSizemm = t;
-    if (SavePrefsCheck->isChecked()) {
-        try {
-            Options.Save();
-        } catch (const std::exception& e) {
-            savecmdui::ShowError(e);
-        }
-    }
+    if (SavePrefsCheck->isChecked()) Options.Save();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "render/bitmapfuncs32b3d.h"
 #include "render/drawmol.h"
 #include "render/metafileout.h"
+#include "foundation/safesave.h"
 #include "render/savepicture.h"
 #include "render/vampgif_u.h"
 
@@ -195,7 +196,7 @@ bool TSavepicturedialog::SaveTo(const std::string& filename) {
             DrawSceneOnBitmap(w, h, soft, crop, false);
             SaveBitmapToBmp(SceneBitmap, filename);
             break;
-        case 1: WriteBytesToFile(DrawSceneOnJPEG(w, h, soft, crop, false), filename); break;
+        case 1: SafeSaveBytes(filename, DrawSceneOnJPEG(w, h, soft, crop, false)); break;
         case 2: {
             std::unique_ptr<TGifSaver> gif(DrawSceneOnGif(w, h, soft, crop, false, false));
             if (gif) gif->SaveMultyGifFileFromBitmaps(filename, 20);
@@ -204,7 +205,7 @@ bool TSavepicturedialog::SaveTo(const std::string& filename) {
         default: {
             const int fw = std::max(1, formwidthedit->text().toInt()), fh = std::max(1, formheightedit->text().toInt());
             TMetafileExport m = DrawSceneOnMetafile(fw, fh, w, h, soft);
-            WriteBytesToFile(EncodeEmf(&m.picture, m.overlay, m.width, m.height), filename);
+            SafeSaveBytes(filename, EncodeEmf(&m.picture, m.overlay, m.width, m.height));
         }
         }
     } catch (const std::exception& e) {

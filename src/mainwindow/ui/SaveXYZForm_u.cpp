@@ -57,8 +57,9 @@ bool TSaveXYZForm::SaveClick() {
     if (name.empty()) return false;
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles({name})) return false;
-    // A write error leaves no message: the window closes as after a save.
-    Savemoleculetofile(name, kind == 0, kind == 2, CaptionsCheck->isChecked(), BondsCheck->isChecked());
+    std::string error;
+    if (!Savemoleculetofile(name, kind == 0, kind == 2, CaptionsCheck->isChecked(), BondsCheck->isChecked(), &error))
+        qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "foundation/safesave.h"
 #include "molecule/molfragments_source.h"
 
 int main(int argc, char** argv) {
@@ -24,9 +25,7 @@ int main(int argc, char** argv) {
         TFragments check;
         check.LoadFromBytes(bytes);
         if (check.SaveToBytes() != bytes) throw std::runtime_error("the written library does not read back");
-        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+        SafeSaveBytes(argv[2], bytes);
     } catch (const std::exception& e) {
         std::cerr << "qv_fraggen: " << e.what() << "\n";
         return 1;

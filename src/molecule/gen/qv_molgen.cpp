@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "foundation/safesave.h"
 #include "molecule/BondsSource_u.h"
 #include "molecule/VanRadiiTables_u.h"
 #include "molecule/chemdata_isotopes.h"
@@ -27,9 +28,7 @@ std::string ReadAll(const fs::path& p) {
 
 void WriteAll(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!f) throw std::runtime_error("cannot write " + p.string());
+    SafeSaveBytes(p.string(), bytes);
 }
 
 void WriteBondTable(const fs::path& src, const fs::path& out) {

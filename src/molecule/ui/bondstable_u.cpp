@@ -7,6 +7,7 @@
 #include "molecule/bondtableedit.h"
 #include "molecule/chemdata_u.h"
 #include "molecule/ui/MolWindowHooks_u.h"
+#include "platform/Notifier.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -337,7 +338,11 @@ void TBondsTableForm::SavePreferences() {
     UpdateBondsData();
     UpdateStandBondLengthsByOldData();
     FOldPossibleBondsData = PossibleBondsData;
-    SaveBondsData();
+    try {
+        SaveBondsData();
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
 }
 
 void TBondsTableForm::RestoreOld() {

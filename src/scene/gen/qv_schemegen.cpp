@@ -3,6 +3,7 @@
 // schemes.txt lists the scheme sources in list order ("*" marks the current one); each source
 // becomes its scheme file, written by the program's own scheme writer and read back to check
 // it, and the index schemdat.txt lists them.
+#include "foundation/safesave.h"
 #include "scene/schemelist_u.h"
 #include "scene/schemesource_u.h"
 
@@ -24,9 +25,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 void WriteAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!f) throw std::runtime_error("cannot write " + p.string());
+    SafeSaveBytes(p.string(), bytes);
 }
 
 } // namespace

@@ -72,3 +72,65 @@ TEST_F(ResultsDockTest, OpeningAFileDocksTheTreeAndNodesFillTheViews) {
     EXPECT_EQ(dock->datatree()->topLevelItemCount(), 0);
     EXPECT_EQ(dock->Tree.selectednode, nullptr);
 }
+
+#include "foundation/outproc_u.h"
+#include "platform/EventPump.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QThread>
+#include <QTimer>
+
+TEST_F(ResultsDockTest, FloatingExplorerRefusesToDeleteAJobDuringALongRun) {
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    Tresultdataform* dock = resultdataform();
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string()));
+    dock->Dock()->setFloating(true);
+    QApplication::processEvents();
+    ASSERT_FALSE(dock->IsDocked());
+    ASSERT_NE(dock->window(), form.get()) << "the explorer is a window of its own, out of the main window's input block";
+    dock->ClickNode(dock->Tree.fJobsNodes[0]);
+    const int jobs = ResultData->fjobscount;
+    ASSERT_GT(jobs, 0);
+
+    // The tree's context menu and its "Delete" item, chosen as the user would.
+    auto deleteFromContextMenu = [&](bool& chosen) {
+        QTimer::singleShot(0, dock, [&chosen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (a->text() == "Delete selected item from data tree") {
+                    menu->setActiveAction(a);
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(menu, &enter);
+                    chosen = true;
+                }
+            if (!chosen) menu->close();
+        });
+        emit dock->datatree()->customContextMenuRequested(QPoint(5, 5));
+    };
+
+    bool chosen = false;
+    QTimer::singleShot(0, dock, [&] { deleteFromContextMenu(chosen); });
+    TOutProcForm& run = OutProcForm(); // a long run: the busy guard is held while it pumps events
+    run.Prepare("Long fake run");
+    for (int i = 0; i < 2000 && !chosen; ++i) {
+        run.OutProc(i / 20.0);
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(ResultData->fjobscount, jobs) << "the job in use is kept";
+    EXPECT_EQ(dock->datatree()->topLevelItemCount(), jobs);
+    EXPECT_NE(dock->Tree.selectednode, nullptr);
+    const auto& msgs = qv::GetHeadlessNotifier().messages;
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.back().text, qv::BusyGuard::RefusalText());
+    run.Finish();
+
+    // Once the run has ended, the same command deletes.
+    chosen = false;
+    deleteFromContextMenu(chosen);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(ResultData->fjobscount, jobs - 1);
+}

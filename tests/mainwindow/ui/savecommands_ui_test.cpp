@@ -345,6 +345,22 @@ TEST_F(SaveCommandsTest, QvdNameAlwaysEndsQvdAndIsAskedFor) {
     EXPECT_EQ(std::filesystem::file_size(dir / "data.qvd"), size);
 }
 
+TEST_F(SaveCommandsTest, QvdAndStlNamesWithoutExtensionGoInsideADottedFolder) {
+    TwoJobs();
+    const auto folder = dir / "x.y";
+    std::filesystem::create_directory(folder);
+    Choose(folder / "a");
+    SaveAllDataToQvdCommand(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder / "a.qvd"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.qvd"));
+    AnsweringNotifier n(true);
+    qv::ScopedNotifier s(n);
+    QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
+    SaveStlCommand(nullptr, [] { GenerateScene(); });
+    EXPECT_TRUE(std::filesystem::exists(folder / "a.stl"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.stl"));
+}
+
 TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
     AnsweringNotifier n(true);
     qv::ScopedNotifier s(n);

@@ -4,6 +4,7 @@
 #include "../../render/ui/SmallMolecule.h"
 
 #include "TestData.h"
+#include "foundation/safesave.h"
 #include "render/metafileout.h"
 #include "render/savepicture.h"
 #include "render/stlsurfaces_u.h"
@@ -233,8 +234,8 @@ TEST(PictureOutputs, MetafilesCarryPictureAndVectorOverlay) {
     EXPECT_TRUE(whas(0x0521));
     EXPECT_TRUE(whas(0x0213));
     const auto dir = qvtest::TempDir("render_outputs_met");
-    WriteBytesToFile(emf, (dir / "ethanol.emf").string());
-    WriteBytesToFile(wmf, (dir / "ethanol.wmf").string());
+    SafeSaveBytes((dir / "ethanol.emf").string(), emf);
+    SafeSaveBytes((dir / "ethanol.wmf").string(), wmf);
 }
 
 TEST(PictureOutputs, StlFacetsFollowTheIcosahedronRule) {

@@ -1,0 +1,3 @@
+#include "results/readersettings_u.h"
+
+TReaderSettings ReaderSettings;
