@@ -122,7 +122,7 @@ bool TMolDataSource::BruttosEqual(const TMolDataSource& o) const { return GetBru
 
 TBruttoArrayBig TMolDataSource::GetBruttoArray() const {
     TBruttoArrayBig r;
-    for (int i = 0; i < FAtomsCount; ++i) ++r.farr[FAtoms[i].AtomType];
+    for (int i = 0; i < FAtomsCount; ++i) ++r.farr[TableElementOf(FAtoms[i].AtomType)];
     return r;
 }
 
@@ -195,7 +195,7 @@ double TMolDataSource::MaxRad() const {
     for (int i = 0; i < FAtomsCount; ++i) {
         const TVect& p = FAtoms[i].Pos;
         double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y) + (p.z - c.z) * (p.z - c.z));
-        r = std::max(r, d + VanRadii[FAtoms[i].AtomType]);
+        r = std::max(r, d + VanRadii[TableElementOf(FAtoms[i].AtomType)]);
     }
     return r;
 }

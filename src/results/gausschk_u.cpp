@@ -97,14 +97,8 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
         const int an = r.FindSection("Atomic numbers");
         if (an >= 0) {
             const auto& iv = r.FSections[static_cast<size_t>(an)].IValues;
-            for (int i = 0; i < n && i < static_cast<int>(iv.size()); ++i) {
-                int e = iv[static_cast<size_t>(i)];
-                if (e < 0 || e > 105) { // not an element: a dummy, and the job says it was not read properly
-                    e = 0;
-                    job.FSignificantReadError = true;
-                }
-                job.fatoms.Add(e);
-            }
+            for (int i = 0; i < n && i < static_cast<int>(iv.size()); ++i)
+                job.fatoms.Add(job.ElementOrDummy(iv[static_cast<size_t>(i)]));
             const int cc = r.FindSection("Current cartesian coordinates");
             if (cc >= 0) {
                 const auto& rv = r.FSections[static_cast<size_t>(cc)].RValues;
@@ -153,7 +147,8 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
         mg.FHasDipole = k == 3;
     }
     // Basis set, orbitals and Hessian come from the orbitals library once it supplies them.
-    job.fCorrect = true;
+    // Correct unless an atomic number was outside the element table.
+    job.fCorrect = !job.FSignificantReadError;
     job.fname = std::string(JobTypeNames[job.ftype]) + " (checkpoint)";
     if (!r.FCorrect) job.FNonSignificantReadError = true;
     job.fSourceLines.Clear();
@@ -182,7 +177,7 @@ void ReadGaussFreqChk(TJobData& job, const TParserList& list) {
     for (int l = r0; l <= r1; ++l) {
         const std::vector<std::string_view> w = SeekStringViews(list.GetLine(l));
         if (w.size() < 5) throw EQuorvantaError("'' is not a valid integer value");
-        job.fatoms.Add(StrToInt(w[1]));
+        job.fatoms.Add(job.ElementOrDummy(StrToInt(w[1])));
         mg.Add({StrToFloat(w[2]), StrToFloat(w[3]), StrToFloat(w[4])});
         mg.AddSourceLine(l, list);
     }
