@@ -161,8 +161,8 @@ TVect TMolDataSource::MassCenter() const {
     TVect s;
     double m = 0;
     for (int i = 0; i < FAtomsCount; ++i) {
-        int t = FAtoms[i].AtomType;
-        if (t == 0) continue;
+        const int t = TableElementOf(FAtoms[i].AtomType);
+        if (t == atDummy) continue;
         double am = IsotopesData[t].MainIsotopeMass();
         s.x += FAtoms[i].Pos.x * am;
         s.y += FAtoms[i].Pos.y * am;
