@@ -16,7 +16,7 @@ bool TAdvMolData::CalculateEffMolLen(const TPercentOutProc& progressshowproccanc
         double lo = 1e90, hi = -1e90;
         for (int i = 0; i < FAtomsCount; ++i) {
             const double x = RotateVect(FAtoms[i].Pos, m).x;
-            const double r = VanRadii[FAtoms[i].AtomType];
+            const double r = VanRadii[TableElementOf(FAtoms[i].AtomType)];
             lo = std::min(lo, x - r);
             hi = std::max(hi, x + r);
         }

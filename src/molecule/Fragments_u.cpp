@@ -122,7 +122,7 @@ bool TMolDataSource::BruttosEqual(const TMolDataSource& o) const { return GetBru
 
 TBruttoArrayBig TMolDataSource::GetBruttoArray() const {
     TBruttoArrayBig r;
-    for (int i = 0; i < FAtomsCount; ++i) ++r.farr[FAtoms[i].AtomType];
+    for (int i = 0; i < FAtomsCount; ++i) ++r.farr[TableElementOf(FAtoms[i].AtomType)];
     return r;
 }
 
@@ -161,8 +161,8 @@ TVect TMolDataSource::MassCenter() const {
     TVect s;
     double m = 0;
     for (int i = 0; i < FAtomsCount; ++i) {
-        int t = FAtoms[i].AtomType;
-        if (t == 0) continue;
+        const int t = TableElementOf(FAtoms[i].AtomType);
+        if (t == atDummy) continue;
         double am = IsotopesData[t].MainIsotopeMass();
         s.x += FAtoms[i].Pos.x * am;
         s.y += FAtoms[i].Pos.y * am;
@@ -195,7 +195,7 @@ double TMolDataSource::MaxRad() const {
     for (int i = 0; i < FAtomsCount; ++i) {
         const TVect& p = FAtoms[i].Pos;
         double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y) + (p.z - c.z) * (p.z - c.z));
-        r = std::max(r, d + VanRadii[FAtoms[i].AtomType]);
+        r = std::max(r, d + VanRadii[TableElementOf(FAtoms[i].AtomType)]);
     }
     return r;
 }

@@ -25,10 +25,12 @@ double Dist2(const TVect& a, const TVect& b) {
 }
 
 // The cell edge of the neighbour grid: 3.2 A, or the longest bond kind among the elements
-// present, so that no bond of the table depends on where the cell borders fall.
+// present, so that no bond of the table depends on where the cell borders fall. Atoms of no
+// element of the table get no bonds and do not count.
 double CellEdgeFor(const TMolDataSource& mol) {
     std::vector<char> present(kElementsCount, 0);
-    for (int i = 0; i < mol.FAtomsCount; ++i) present[mol.FAtoms[i].AtomType] = 1;
+    for (int i = 0; i < mol.FAtomsCount; ++i)
+        if (IsTableElement(mol.FAtoms[i].AtomType)) present[mol.FAtoms[i].AtomType] = 1;
     std::vector<int> els;
     for (int e = 0; e < kElementsCount; ++e)
         if (present[e]) els.push_back(e);
@@ -97,9 +99,11 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
     for (int i = 0; i < FAtomsCount; ++i) {
         const TVect pi = FAtoms[i].Pos;
         const TAtomType ti = FAtoms[i].AtomType;
+        if (!IsTableElement(ti)) continue;
         grid.ForSecAtomsAndAllNear(pi, edge, [&](int j) {
             if (j <= i) return;
             const TAtomType tj = FAtoms[j].AtomType;
+            if (!IsTableElement(tj)) return;
             const TPossibleBondData& pair = table.Bonds(ti, tj);
             const double m = pair.maxvalue;
             const TVect& pj = FAtoms[j].Pos;
@@ -178,6 +182,7 @@ void TMolData::RemoveHBondsWithHAttachedToC() {
         const TBondInfo& b = FBonds[i];
         if (b.bondtype == btHBond) continue;
         int a1 = FAtoms[b.atom1].AtomType, a2 = FAtoms[b.atom2].AtomType;
+        if (!IsTableElement(a1) || !IsTableElement(a2)) continue;
         if (a1 == atH && MendeleevTableData[a2].IupacGroup <= 14) marked[b.atom1] = 1;
         if (a2 == atH && MendeleevTableData[a1].IupacGroup <= 14) marked[b.atom2] = 1;
     }
@@ -250,10 +255,13 @@ void TMolData::RemoveBadBondsByAngleCutoff() {
     std::vector<double> margin(FBondsCount, 0);
     for (int i = 0; i < FBondsCount; ++i) {
         const TBondInfo& b = FBonds[i];
-        const TPossibleBondData& p = PossibleBondsData.Bonds(FAtoms[b.atom1].AtomType, FAtoms[b.atom2].AtomType);
+        const int t1 = FAtoms[b.atom1].AtomType, t2 = FAtoms[b.atom2].AtomType;
         double m2 = 0;
-        for (int k = 0; k < p.typescount; ++k)
-            if (p.types[k].typ != btHBond) m2 = std::max(m2, p.types[k].maxvalue2);
+        if (IsTableElement(t1) && IsTableElement(t2)) {
+            const TPossibleBondData& p = PossibleBondsData.Bonds(t1, t2);
+            for (int k = 0; k < p.typescount; ++k)
+                if (p.types[k].typ != btHBond) m2 = std::max(m2, p.types[k].maxvalue2);
+        }
         margin[i] = m2 - molbonds_detail::Dist2(FAtoms[b.atom1].Pos, FAtoms[b.atom2].Pos);
     }
     std::vector<char> removed(FBondsCount, 0);
@@ -288,6 +296,12 @@ void TMolData::AdjustBondsByAtomValences(bool setdoublebonds) {
         std::vector<int> Bonds;
     };
     std::vector<AtomState> st(FAtomsCount);
+    // An atom of no element of the table has no valence to share.
+    const TAtomTypeData none{};
+    auto data = [&](int a) -> const TAtomTypeData& {
+        const int t = FAtoms[a].AtomType;
+        return IsTableElement(t) ? AtomTypesData[t] : none;
+    };
     for (int i = 0; i < FBondsCount; ++i) {
         TBondInfo& b = FBonds[i];
         if (b.bondtype == btHBond) continue;
@@ -296,7 +310,7 @@ void TMolData::AdjustBondsByAtomValences(bool setdoublebonds) {
         st[b.atom2].Bonds.push_back(i);
     }
     for (int a = 0; a < FAtomsCount; ++a) {
-        const TAtomTypeData& d = AtomTypesData[FAtoms[a].AtomType];
+        const TAtomTypeData& d = data(a);
         st[a].FreeValencemm2 = d.IsMetal ? 0 : 2 * (d.MaxValence - int(st[a].Bonds.size()));
     }
     auto removeFrom = [&](int atom, int bond) {
@@ -344,7 +358,7 @@ void TMolData::AdjustBondsByAtomValences(bool setdoublebonds) {
         if (changed) continue;
         // b. switch to the usual valence
         for (int a = 0; a < FAtomsCount && !changed; ++a) {
-            const TAtomTypeData& d = AtomTypesData[FAtoms[a].AtomType];
+            const TAtomTypeData& d = data(a);
             if (d.GoodValence < d.MaxValence && !st[a].GoodValenceUsed) {
                 st[a].GoodValenceUsed = true;
                 st[a].FreeValencemm2 += 2 * (d.GoodValence - d.MaxValence);

@@ -152,7 +152,7 @@ std::vector<std::string> TMolData::GetAllBondedFragments() const {
     std::vector<std::string> r;
     for (const auto& piece : GetAllNonBondedFragsAsAtNumbers(true)) {
         std::vector<int> counts(kElementsCount, 0);
-        for (int a : piece) ++counts[FAtoms[a].AtomType];
+        for (int a : piece) ++counts[TableElementOf(FAtoms[a].AtomType)];
         r.push_back(::GetBruttoName(counts, false));
     }
     return r;

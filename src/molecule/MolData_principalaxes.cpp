@@ -55,7 +55,7 @@ TVect TMoldataWithA::SetPrincipalAxesWithCustomMasses(const std::vector<double>&
 TVect TMoldataWithA::SetPrincipalAxes() {
     EnsureIsotopesDataLoaded();
     std::vector<double> m(FAtomsCount);
-    for (int i = 0; i < FAtomsCount; ++i) m[i] = IsotopesData[FAtoms[i].AtomType].MainIsotopeMass();
+    for (int i = 0; i < FAtomsCount; ++i) m[i] = IsotopesData[TableElementOf(FAtoms[i].AtomType)].MainIsotopeMass();
     return SetPrincipalAxesWithCustomMasses(m);
 }
 

@@ -58,13 +58,13 @@ bool TMolData::CalcStatisticsOnAtBondTypes(std::vector<std::string>* strlist, bo
     }
     std::vector<TElementStats> st(kElementsCount);
     for (int a = 0; a < n; ++a) {
-        TElementStats& s = st[FAtoms[a].AtomType];
+        TElementStats& s = st[TableElementOf(FAtoms[a].AtomType)];
         ++s.atomscount;
         if (int(s.InvolvedInNBonds.size()) <= nbonds[a]) s.InvolvedInNBonds.resize(nbonds[a] + 1, 0);
         ++s.InvolvedInNBonds[nbonds[a]];
         for (int t = 0; t < 5; ++t)
             if (types[a][t]) ++s.InvolvedInBondTypes[t];
-        if (nbonds[a] == 1) ++s.InvolvedInConAtTypes[FAtoms[partner[a]].AtomType];
+        if (nbonds[a] == 1) ++s.InvolvedInConAtTypes[TableElementOf(FAtoms[partner[a]].AtomType)];
     }
     std::vector<int> groups = GetNonBondedAtomsGroups(false);
     THBondCountInfo total;
@@ -87,13 +87,13 @@ bool TMolData::CalcStatisticsOnAtBondTypes(std::vector<std::string>* strlist, bo
     for (int a = 0; a < n; ++a) {
         if (!ispartner[a]) continue;
         bool intra = isintrapartner[a];
-        TElementStats& s = st[FAtoms[a].AtomType];
+        TElementStats& s = st[TableElementOf(FAtoms[a].AtomType)];
         s.HAtomsCount.Add(intra);
         if (int(s.HInvolvedInNBonds.size()) <= nbonds[a]) s.HInvolvedInNBonds.resize(nbonds[a] + 1);
         s.HInvolvedInNBonds[nbonds[a]].Add(intra);
         for (int t = 0; t < 5; ++t)
             if (types[a][t]) s.HInvolvedInBondTypes[t].Add(intra);
-        if (nbonds[a] == 1) s.HInvolvedInConAtTypes[FAtoms[partner[a]].AtomType].Add(intra);
+        if (nbonds[a] == 1) s.HInvolvedInConAtTypes[TableElementOf(FAtoms[partner[a]].AtomType)].Add(intra);
     }
     // Clusters: covalent pieces joined by intermolecular hydrogen bonds (union-find by label).
     std::vector<int> parent(n), size(n, 0);

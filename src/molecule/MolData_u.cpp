@@ -190,7 +190,7 @@ TMolData TMolData::GetSubUnitByAtomsArrayWithBondsAndNums(const std::vector<int>
 double TMolData::GetMass() const {
     EnsureIsotopesDataLoaded();
     double m = 0;
-    for (int i = 0; i < FAtomsCount; ++i) m += IsotopesData[FAtoms[i].AtomType].AverMass();
+    for (int i = 0; i < FAtomsCount; ++i) m += IsotopesData[TableElementOf(FAtoms[i].AtomType)].AverMass();
     return m;
 }
 

@@ -7,6 +7,8 @@
 #include "molecule/Fragments_u.h"
 
 namespace molsections_detail {
+constexpr std::int64_t kMaxCells = 500000;
+
 // floor() of a cell coordinate, kept inside the int range.
 int FloorCell(double v) {
     double f = std::floor(v);
@@ -18,6 +20,7 @@ int FloorCell(double v) {
 } // namespace molsections_detail
 
 TMolSectionsOptimizer::TMolSectionsOptimizer(const TMolDataSource& mol, double minseclen) {
+    using molsections_detail::kMaxCells;
     double e = minseclen < 0.5 ? 0.5 : minseclen;
     int n = mol.FAtomsCount;
     if (n > 0) {
@@ -45,16 +48,18 @@ TMolSectionsOptimizer::TMolSectionsOptimizer(const TMolDataSource& mol, double m
     widen(fmolbegx, fmollastx);
     widen(fmolbegy, fmollasty);
     widen(fmolbegz, fmollastz);
+    // No axis may have more intervals than the whole grid, so the product of three counts
+    // stays far inside 64 bits for any extent (infinite and NaN ones too).
     auto intervals = [e](double ext) {
         double k = std::ceil((ext + 1e-5) / e) - 1;
         if (!(k >= 1)) k = 1; // NaN extents too
-        if (k > 1e9) k = 1e9;
+        if (k > kMaxCells) k = kMaxCells;
         return std::int64_t(k);
     };
     std::int64_t kx = intervals(fmollastx - fmolbegx);
     std::int64_t ky = intervals(fmollasty - fmolbegy);
     std::int64_t kz = intervals(fmollastz - fmolbegz);
-    while (kx * ky * kz > 500000) {
+    while (kx * ky * kz > kMaxCells) {
         if (kx > ky && kx > kz)
             kx /= 2;
         else if (ky >= kx && ky > kz)

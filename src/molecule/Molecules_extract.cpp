@@ -13,7 +13,7 @@ void AddNew(std::vector<int>& list, const std::vector<int>& add) {
 
 bool Forbidden(const TExtractModeData& d, int atom) {
     if (!d.FSavedBigMol || atom < 0 || atom >= d.FSavedBigMol->AtomsCount()) return false;
-    return d.NonExtractedAtomTypes[d.FSavedBigMol->Atom(atom).AtomType];
+    return d.NonExtractedAtomTypes[TableElementOf(d.FSavedBigMol->Atom(atom).AtomType)];
 }
 
 } // namespace molextract_detail

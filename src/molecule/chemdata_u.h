@@ -9,6 +9,9 @@ constexpr int kElementsCount = 106;
 
 // Element index 0..105 (0 the dummy atom "X"; 1..105 equal the nuclear charge).
 using TAtomType = std::uint8_t;
+// True for an index of the element tables; anything else (a number a file gave) must not index them.
+constexpr bool IsTableElement(int typ) { return typ >= 0 && typ < kElementsCount; }
+
 // Bond type: 0 Single, 1 Aromatic, 2 Double, 3 Triple, 4 H-bond; 255 means no bond.
 using TBondType = std::uint8_t;
 
@@ -24,6 +27,9 @@ constexpr TAtomType atH = 1;
 constexpr TAtomType atC = 6;
 constexpr TAtomType atN = 7;
 constexpr TAtomType atO = 8;
+
+// The index to look an atom's element up with: a type outside the table counts as a dummy.
+constexpr int TableElementOf(int typ) { return IsTableElement(typ) ? typ : atDummy; }
 
 // Constant tables (chemdata_tables.cpp).
 extern const std::array<std::string_view, kElementsCount> atomstypenames;

@@ -220,7 +220,7 @@ std::string TZmat::GetBrutto() const {
     std::vector<int> counts(kElementsCount, 0);
     for (int i = 0; i < FItemsCount; ++i) {
         int a = fItems[i].AtomNum;
-        if (a >= 0 && a < mol.FAtomsCount) ++counts[mol.FAtoms[a].AtomType];
+        if (a >= 0 && a < mol.FAtomsCount) ++counts[TableElementOf(mol.FAtoms[a].AtomType)];
     }
     return GetBruttoName(counts, false);
 }

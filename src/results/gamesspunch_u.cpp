@@ -1,5 +1,6 @@
 // A GAMESS punch file: the molecule of the "$DATA" group, the steps of an
 // optimisation and its final structure. Coordinates are in Angstrom.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,15 +53,10 @@ bool TPunchReader::ReadMainGeom(TMainGeometry& geom, bool readelements) {
         const auto w = SeekStringViews(list.LineView(rec));
         if (w.size() == 5) {
             if (readelements) {
+                // A nuclear charge outside the element table makes a dummy atom.
                 double z = 0;
-                int e = 0;
-                if (TryStrToFloat(w[1], z) && z > -0.5 && z < 105.5) {
-                    e = static_cast<int>(z + 0.5);
-                } else {
-                    // A nuclear charge outside the element table makes a dummy atom.
-                    job.FSignificantReadError = true;
-                }
-                job.fatoms.Add(e);
+                const bool ok = TryStrToFloat(w[1], z) && std::fabs(z) < 1e6;
+                job.fatoms.Add(job.ElementOrDummy(ok ? static_cast<int>(std::lround(z)) : -1));
             }
             geom.Add(TVect{StrToFloat(w[2]), StrToFloat(w[3]), StrToFloat(w[4])});
             geom.AddSourceLine(rec, list);
@@ -138,6 +134,7 @@ void TPunchReader::Read() {
     job.FHasOrients = true;
     job.SupplyBonds();
     job.fname = job.JobTypeHasOpt() ? "Optimization (PUNCH)" : "Single point (PUNCH)";
+    job.AddReadErrorStringToName();
 }
 
 } // namespace gampunch

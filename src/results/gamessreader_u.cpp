@@ -58,12 +58,7 @@ struct TGamessJobReader {
             job.FSignificantReadError = true;
             return 0;
         }
-        const int e = static_cast<int>(std::lround(v));
-        if (e < 0 || e > 105) {
-            job.FSignificantReadError = true;
-            return 0;
-        }
-        return e;
+        return job.ElementOrDummy(static_cast<int>(std::lround(v)));
     }
 };
 
@@ -221,15 +216,15 @@ void TGamessJobReader::WatchAtoms() {
         case 1: {
             double v = 0;
             if (!gamtext::Float(line, 17, 15, v)) break;
-            ok.atoms.Add(GetEFPAtomTypeImpl(std::string(Cols(line, 2, 15)), -1, false));
+            ok.atoms.Add(job.ElementOrDummy(GetEFPAtomTypeImpl(std::string(Cols(line, 2, 15)), -1, false)));
             break;
         }
         default: {
             double v = 0;
             const int charge = layout == 2 ? (gamtext::Float(line, 64, 9, v) ? static_cast<int>(std::lround(v)) : -1)
                                            : (gamtext::Float(line, 66, 7, v) ? static_cast<int>(std::lround(v)) : -1);
-            ok.atoms.Add(GetEFPAtomTypeImpl(std::string(CuttenStringView(Cols(line, 2, 8))), charge,
-                                            layout == 3 && anynonzero));
+            ok.atoms.Add(job.ElementOrDummy(GetEFPAtomTypeImpl(std::string(CuttenStringView(Cols(line, 2, 8))),
+                                                               charge, layout == 3 && anynonzero)));
             break;
         }
         }

@@ -188,13 +188,8 @@ void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, i
         if (Ch(list, l, 26) != '.') continue;
         const std::string_view line = list.LineView(l);
         const double z = gamtext::StrictFloat(line, 23, 5);
-        int e = static_cast<int>(std::lround(z));
         // Nuclear charges outside the element table make a dummy atom and mark the job.
-        if (!(std::fabs(z) < 1e6) || e < 0 || e > 105) {
-            e = 0;
-            job.FSignificantReadError = true;
-        }
-        o0.atoms.Add(e);
+        o0.atoms.Add(job.ElementOrDummy(std::fabs(z) < 1e6 ? static_cast<int>(std::lround(z)) : -1));
         coords.Add(TVect{gamtext::StrictFloat(line, 28, 12), gamtext::StrictFloat(line, 43, 12),
                          gamtext::StrictFloat(line, 58, 12)});
         atomlines.push_back(l);

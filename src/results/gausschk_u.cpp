@@ -103,14 +103,8 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
                                      "structure can be read from it.";
         if (an >= 0) {
             const auto& iv = r.FSections[static_cast<size_t>(an)].IValues;
-            for (int i = 0; i < n && i < static_cast<int>(iv.size()); ++i) {
-                int e = iv[static_cast<size_t>(i)];
-                if (e < 0 || e > 105) { // not an element: a dummy, and the job says it was not read properly
-                    e = 0;
-                    job.FSignificantReadError = true;
-                }
-                job.fatoms.Add(e);
-            }
+            for (int i = 0; i < n && i < static_cast<int>(iv.size()); ++i)
+                job.fatoms.Add(job.ElementOrDummy(iv[static_cast<size_t>(i)]));
             const int cc = r.FindSection("Current cartesian coordinates");
             if (cc < 0)
                 job.FNothingReadReason = "The formatted checkpoint file has no \"Current cartesian coordinates\" "
@@ -165,6 +159,7 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
     if (mg.forbitals) mg.forbitals->ReadFCH(r);
     // The Hessian comes with the frequency tools.
     mg.UpdateMOEnergiesByOrbitals();
+    // Correct unless an atomic number was outside the element table.
     job.fCorrect = !job.FSignificantReadError;
     job.fname = std::string(JobTypeNames[job.ftype]) + " (checkpoint)";
     if (!r.FCorrect) job.FNonSignificantReadError = true;
@@ -199,7 +194,7 @@ void ReadGaussFreqChk(TJobData& job, const TParserList& list) {
     for (int l = r0; l <= r1; ++l) {
         const std::vector<std::string_view> w = SeekStringViews(list.GetLine(l));
         if (w.size() < 5) throw EQuorvantaError("'' is not a valid integer value");
-        job.fatoms.Add(StrToInt(w[1]));
+        job.fatoms.Add(job.ElementOrDummy(StrToInt(w[1])));
         mg.Add({StrToFloat(w[2]), StrToFloat(w[3]), StrToFloat(w[4])});
         mg.AddSourceLine(l, list);
     }

@@ -350,7 +350,7 @@ void TGaussJobReader::CountAtomsInTable(int orientbeg, int orient) {
             job.FHasSupplCrystalData = true;
             ++job.FSupplCrystalData.LatticeVectsCount;
         } else {
-            sa.atoms.Add(an);
+            sa.atoms.Add(job.ElementOrDummy(an));
         }
     }
     sa.existing = true;

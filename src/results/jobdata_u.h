@@ -262,6 +262,10 @@ public:
     bool SearchConspectFromToE(const TParserList& list, const TConspectBlocks& blocks, int conspectfillstrings,
                                bool findonlyone, int& begline, int& lastline);
 
+    // An atomic number read from a file as an element index: a number outside the element
+    // table gives a dummy atom and marks the job as not read properly.
+    int ElementOrDummy(int atomicnumber);
+
     // Finishing after a reader.
     void WatchCorrect();
     void AddReadErrorStringToName();

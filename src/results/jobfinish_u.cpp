@@ -8,6 +8,12 @@
 #include "results/resnumbers_u.h"
 #include "results/resultdata_u.h"
 
+int TJobData::ElementOrDummy(int atomicnumber) {
+    if (IsTableElement(atomicnumber)) return atomicnumber;
+    FSignificantReadError = true;
+    return atDummy;
+}
+
 void TJobData::WatchCorrect() {
     if (FSignificantReadError) {
         fCorrect = false;

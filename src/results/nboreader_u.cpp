@@ -1,6 +1,8 @@
 // The natural bond orbital analysis: natural populations as per-atom
 // properties, the two-centre bonds of the NBO summary, and the Wiberg, NAO
 // and MO bond-order matrices as bond properties with their atom totals.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "foundation/withtextsimple.h"
@@ -131,12 +133,21 @@ int TNBOReader::ReadBondOrders(int from, int last, const char* beg, const char* 
     }
     if (!step.AddBondProp(bondprop)) return e;
     const int pi = step.FBondPropsCount - 1;
-    std::vector<int> pairs(static_cast<size_t>(n) * static_cast<size_t>(n), -1);
+    // Per atom its bonded atoms with the bond's number, ascending; of two bonds of one pair the
+    // later counts. (A full n x n table would grow with the square of the atom count of the file.)
+    std::vector<std::vector<std::pair<int, int>>> partners(static_cast<size_t>(n));
     for (int i = 0; i < step.FBondsCount; ++i) {
         const TBondRec& bd = step.FBonds[static_cast<size_t>(i)];
         if (bd.atom1 < 0 || bd.atom1 >= n || bd.atom2 < 0 || bd.atom2 >= n) continue;
-        pairs[static_cast<size_t>(bd.atom1 * n + bd.atom2)] = i;
-        pairs[static_cast<size_t>(bd.atom2 * n + bd.atom1)] = i;
+        partners[static_cast<size_t>(bd.atom1)].push_back({bd.atom2, i});
+        partners[static_cast<size_t>(bd.atom2)].push_back({bd.atom1, i});
+    }
+    for (auto& p : partners) {
+        std::sort(p.begin(), p.end());
+        std::vector<std::pair<int, int>> last;
+        for (size_t q = 0; q < p.size(); ++q)
+            if (q + 1 == p.size() || p[q + 1].first != p[q].first) last.push_back(p[q]);
+        p.swap(last);
     }
     TIntArray blocks = list.FindAllCopiesFromTo("Atom", 6, b, e);
     for (int k = 0; k < blocks.fcount; ++k) {
@@ -147,9 +158,8 @@ int TNBOReader::ReadBondOrders(int from, int last, const char* beg, const char* 
         for (int c = 0; c < cols; ++c) {
             const int ca = StrToInt(CuttenStringView(Cols(hl, 11 + 8 * c, 14 + 8 * c)));
             if (ca < 1 || ca > n) continue;
-            for (int bb = ca; bb < n; ++bb) {
-                const int bi = pairs[static_cast<size_t>((ca - 1) * n + bb)];
-                if (bi < 0) continue;
+            for (const auto& [bb, bi] : partners[static_cast<size_t>(ca - 1)]) {
+                if (bb < ca) continue;
                 const int rl = h + 2 + bb;
                 step.FBondProps[static_cast<size_t>(pi)].values[static_cast<size_t>(bi)] =
                     StrToFloat(CuttenStringView(Cols(list.GetLine(rl), 9 + 8 * c, 16 + 8 * c)));

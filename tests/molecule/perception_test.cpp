@@ -1,6 +1,8 @@
 // Bond perception with the shipped table and with hand-made tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <random>
 
 #include "MolTestHelpers.h"
@@ -184,6 +186,67 @@ TEST(SectionsOptimizer, GridShapeAndNeighbourQueries) {
     std::set<int> uniq(near.begin(), near.end());
     EXPECT_EQ(uniq.size(), near.size()) << "no atom twice";
     for (int i = 6; i <= 14; ++i) EXPECT_TRUE(uniq.count(i)) << i;
+}
+
+// An atom type that is no element of the table (a reader that forgot to map an atomic number
+// of -1 or 200) gets no bonds and is never used as a table index, in the perception and in
+// every filter, also when a bond to it came from elsewhere.
+TEST(BondPerception, AtomsOfNoTableElementGetNoBonds) {
+    BondTableGuard guard;
+    UseShippedBondTable();
+    PossibleBondsData.CountHBonds = true;
+    PossibleBondsData.DoNotIdentifyIntramHBonds = true;
+    PossibleBondsData.DoNotIdentifyHBondsForProtonsAttachedToC = true;
+    PossibleBondsData.UseAngleCutoffForBondsCounting = true;
+    PossibleBondsData.UseAngleCutoffForHBondsCounting = true;
+    PossibleBondsData.AdjustBondsByValences = true;
+    for (const int bad : {-1, 200}) {
+        SCOPED_TRACE(bad);
+        TMolData m = MolFromText(kWaterDimer);
+        const int first = m.FAtomsCount;
+        m.AddAtom(bad, TVect{-1.2, -0.9, 0}); // 0.86 A from the first oxygen
+        m.AddAtom(bad, TVect{1.35, 1.0, 0});  // 0.89 A from the second
+        ASSERT_FALSE(IsTableElement(m.FAtoms[first].AtomType));
+        m.CountBonds(false, true, false);
+        EXPECT_EQ(BondPairs(m, btSingle).size(), 4u) << "the two waters keep their O-H bonds";
+        for (int i = 0; i < m.FBondsCount; ++i) {
+            EXPECT_LT(m.FBonds[i].atom1, first);
+            EXPECT_LT(m.FBonds[i].atom2, first);
+        }
+        m.AddBond(btSingle, 0, first);
+        m.AddBond(btHBond, 1, first + 1);
+        m.RemoveHBondsWithHAttachedToC();
+        m.RemoveBadBondsByAngleCutoff1(true, true);
+        m.RemoveBadBondsByAngleCutoff();
+        m.AdjustBondsByAtomValences(false);
+        m.AdjustBondsByAtomValences(true);
+    }
+}
+
+// The grid stays within its 500,000 intervals, without integer overflow, for any extent.
+TEST(SectionsOptimizer, AnyExtentKeepsTheGridBounded) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<TVect>> cases = {
+        {{0, 0, 0}, {1e300, 1e300, 1e300}},
+        {{-1e300, -1e300, -1e300}, {1e300, 1e300, 1e300}},
+        {{0, 0, 0}, {nan, 0, 0}, {1, 1, 1}},
+        {{nan, nan, nan}, {0, 0, 0}},
+        {{0, 0, 0}, {inf, -inf, inf}},
+        {{0, 0, 0}, {1, 1, 1}, {2, 0, 1}, {1e12, 3e11, 0}}, // one atom far from the others
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        TMolData m;
+        for (const TVect& p : cases[c]) m.AddAtom(atC, p);
+        TMolSectionsOptimizer g(m, 3.2);
+        ASSERT_GE(g.fxcount, 2);
+        ASSERT_GE(g.fycount, 2);
+        ASSERT_GE(g.fzcount, 2);
+        EXPECT_LE(std::int64_t(g.fxcount - 1) * (g.fycount - 1) * (g.fzcount - 1), 500000);
+        std::vector<int> near = g.GetSecAtomsAndAllNear(m.FAtoms[0].Pos, 3.2);
+        EXPECT_NE(std::find(near.begin(), near.end(), 0), near.end()) << "an atom is near itself";
+        m.CountBonds(false, false, false);
+    }
 }
 
 // The grid search must find exactly the pairs an all-pairs search finds, also for bonds longer

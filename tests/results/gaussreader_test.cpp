@@ -160,6 +160,22 @@ TEST(GaussNBOTest, BondRowsNamingMissingAtomsAreRefused) {
     EXPECT_NEAR(step->FProps[0].values[0], -0.2, 1e-12);
 }
 
+// The bond-order matrices of a structure of very many atoms (the count comes from the file)
+// cost memory by bond, not by the square of the atom count.
+TEST(GaussNBOTest, BondOrdersOfAHugeAtomCountNeedNoSquareTable) {
+    TResultData data;
+    TJobData* job = data.NewJob();
+    job->SourceAtoms(0).existing = true;
+    for (int i = 0; i < 200000; ++i) job->SourceAtoms(0).atoms.Add(1);
+    TStepGeometry* step = job->AddStep();
+    TParserList l = Lines({" Summary of Natural Population Analysis:", "", " Wiberg bond index matrix in the NAO basis:", "",
+                           "     Atom    1       2", "     ---- ------  ------", "   1.  H  0.0000  0.9000", "",
+                           " Wiberg bond index, Totals by atom:"});
+    int b = 0, e = l.Count() - 1;
+    EXPECT_TRUE(FindReadNBO(*step, l, b, e));
+    EXPECT_EQ(step->FBondPropsCount, 1);
+}
+
 TEST(GaussRealFilesTest, EveryGaussianFileReads) {
     QV_REQUIRE_TESTDATA("gaussian");
     for (const char* dir : {"gaussian", "gaussian-fchk", "gaussian-gjf"})

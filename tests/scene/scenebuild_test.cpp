@@ -81,6 +81,34 @@ TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
     ReadSchemes();
 }
 
+// Atom types outside the element table (from a reader that forgot to map them) reach the scene
+// as dummies without bonds; an atom whose type is changed behind the molecule's back still
+// draws with the dummy style and never indexes the scheme's tables.
+TEST(SceneBuild, AtomsOfNoTableElementDrawAsDummies) {
+    Prepare("Ball and stick");
+    InitCurrentMolecule();
+    InstallSphereMapCache();
+    moltest::UseShippedBondTable();
+    TMolData m = moltest::MolFromText("O 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n");
+    m.AddAtom(-1, TVect{0, -0.9, 0});
+    m.AddAtom(200, TVect{0, 0, 0.9});
+    m.CountBonds(true, true, false);
+    EXPECT_EQ(m.FBondsCount, 2) << "only the O-H bonds";
+    ApplyMolData(m);
+    ASSERT_EQ(AtomsCount, 5);
+    EXPECT_EQ(atoms[3]->typ, atDummy);
+    EXPECT_EQ(atoms[4]->typ, atDummy);
+    scenetest::RenderCurrent(160, 120);
+    EXPECT_EQ(CountFigures(&T3dfigure::IsSphere), 5);
+    atoms[4]->typ = 200;
+    atoms[4]->StyleChanged();
+    scenetest::RenderCurrent(160, 120);
+    EXPECT_EQ(CountFigures(&T3dfigure::IsSphere), 5);
+    EXPECT_DOUBLE_EQ(atoms[4]->FCurStyle.Radius, DrawScheme().atomsinfo[atDummy].Radius);
+    EXPECT_EQ(atoms[4]->GetVanRad(), 0.0);
+    atoms[4]->typ = atDummy;
+}
+
 TEST(SceneBuild, LineAroundSpheresAndBondTypes) {
     TVect p1, p2;
     ASSERT_TRUE(CountLineCoordsToAvoidSphereIntersection({0, 0, 0}, {2, 0, 0}, p1, 0.5, 0.3, 0.1, p2));
