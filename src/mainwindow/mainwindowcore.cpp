@@ -1,4 +1,5 @@
 #include "mainwindow/mainwindowcore.h"
+#include "mainwindow/openroads.h"
 
 #include "foundation/simplefuncs.h"
 #include "foundation/textnumbers.h"
@@ -59,6 +60,7 @@ TMainWindowCore::~TMainWindowCore() = default;
 std::vector<std::string> TMainWindowCore::LoadStartupData() {
     std::vector<std::string> warnings;
     RegisterAllReaders();
+    InstallOpenRoadReaders();
     InitShowPutingArrays();
     PrepareRadBuffer();
     MwInstallSceneServices();

@@ -113,7 +113,7 @@ private:
     // the ".fch" file it wrote. False, with a message or a status, when there is no
     // program, the conversion failed or was stopped.
     bool ConvertCheckpoint(std::string& name);
-    bool ReadByOwnReader(const std::string& name, TJobFileType kind, const TPartReadParams& parts,
+    bool ReadByOwnReader(TResultData& data, const std::string& name, TJobFileType kind, const TPartReadParams& parts,
                          const std::string& gro);
     void ReadCompanionFiles(const std::string& name, TJobFileType kind);
     std::optional<std::vector<std::string>> ChooseCompanions(const std::string& label, const std::string& file,

@@ -219,22 +219,25 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
     }
 }
 
-bool TMainWindowCore::ReadByOwnReader(const std::string& name, TJobFileType kind, const TPartReadParams& parts,
-                                      const std::string& gro) {
+bool TMainWindowCore::ReadByOwnReader(TResultData& data, const std::string& name, TJobFileType kind,
+                                      const TPartReadParams& parts, const std::string& gro) {
     const TOpenRoadReaders& r = OpenRoadReaders();
     bool showsource = false;
     auto newjob = [&](auto&& read) {
-        TJobData* job = ResultData->NewJob();
-        read(*job);
-        if (job->fGeometriesCount == 0) ResultData->DropLastJob();
+        TJobData* job = data.NewJob();
+        try {
+            read(*job);
+        } catch (...) {
+            if (job->fGeometriesCount == 0) data.DropLastJob();
+            throw;
+        }
+        if (job->fGeometriesCount == 0) data.DropLastJob();
     };
     switch (kind) {
-    case jftMultyStructXYZ: r.AddMultXYZFromBigFile(*ResultData, name, parts, showsource); break;
-    case jftMultXYZEmpire: r.AddMultXYZEmpireFromBigFile(*ResultData, name, parts, showsource); break;
+    case jftMultyStructXYZ: r.AddMultXYZFromBigFile(data, name, parts, showsource); break;
+    case jftMultXYZEmpire: r.AddMultXYZEmpireFromBigFile(data, name, parts, showsource); break;
     case jftGromacsxtc:
     case jftGromacstrr:
-        FCurFile.clear();
-        ClearTempSourceList();
         if (kind == jftGromacsxtc)
             newjob([&](TJobData& j) { r.ReadFromGromacsxtcfile(j, name, gro, parts); });
         else
@@ -248,7 +251,7 @@ bool TMainWindowCore::ReadByOwnReader(const std::string& name, TJobFileType kind
         break;
     default: return false;
     }
-    if (showsource) return ReadTempFile(name);
+    data.FDoNotShowSource = !showsource;
     return true;
 }
 
@@ -278,7 +281,9 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     const bool containerroad = !ownroad && !plainmol;
     const std::int64_t size = mwcore::FileSize64(name);
     const bool progress = size > ProgressThreshold;
-    if (!containerroad) {
+    // The own readers read into a fresh container: the old data stay until the file gave a structure.
+    const bool freshroad = ownroad && clearold;
+    if (!containerroad && !freshroad) {
         if (clearold) ClearAll();
         ResultData->fType = kind;
         ResultData->FSourceFileSize = size;
@@ -302,8 +307,26 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
 
     bool read = true;
     try {
-        if (ownroad) {
-            read = ReadByOwnReader(name, kind, parts, gro);
+        if (freshroad) {
+            TResultData fresh;
+            fresh.fType = kind;
+            fresh.FSourceFileSize = size;
+            read = ReadByOwnReader(fresh, name, kind, parts, gro);
+            if (read && fresh.fjobscount == 0) {
+                Message(fresh.FLoadMessage.empty() ? std::string("No structure was found in this file.")
+                                                   : fresh.FLoadMessage);
+                return false;
+            }
+            ClearAll();
+            ResultData->Swap(fresh);
+        } else if (ownroad) {
+            read = ReadByOwnReader(*ResultData, name, kind, parts, gro);
+        }
+        if (ownroad && (kind == jftGromacsxtc || kind == jftGromacstrr)) {
+            FCurFile.clear();
+            ClearTempSourceList();
+        } else if (ownroad && read && !ResultData->FDoNotShowSource) {
+            read = ReadTempFile(name);
         } else if (kind == jftxyz || kind == jftmsi || kind == jfthin) {
             read = ReadTempFile(name);
             if (read) {
@@ -325,7 +348,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         // A failure before the container road took the file keeps what was shown.
-        if (containerroad) return false;
+        if (containerroad || freshroad) return false;
     }
     if (!read) {
         // Stopped by the user: the old data are gone and nothing new was read.

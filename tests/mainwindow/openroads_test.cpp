@@ -117,20 +117,29 @@ TEST_F(OpenRoadTest, BigFileReadToTheEndWhenNotStopped) {
 TEST_F(OpenRoadTest, KindsWithoutTheirReaderSayItAndKeepTheOldData) {
     auto small = Write("w.xyz", std::string("3\nwater\n") + mwtest::kWater);
     ASSERT_TRUE(core.OpenFile(small.string()));
+    // The readers are installed at start-up; a file of these kinds holding nothing of its
+    // kind says so and leaves what is shown.
     struct Case {
         TJobFileType kind;
         const char* name;
     };
     for (Case c : {Case{jftGromacsxtc, "t.xtc"}, Case{jftGromacstrr, "t.trr"}, Case{jftGamessTRJ, "t.trj"},
-                   Case{jftGamessBomdIRC, "t.irc"}, Case{jftMultXYZEmpire, "t.xyz"}}) {
+                   Case{jftGamessBomdIRC, "t.irc"}, Case{jftMultXYZEmpire, "t.xyz"}, Case{jftMultyStructXYZ, "m.xyz"}}) {
+        EXPECT_TRUE(OwnReaderPresent(c.kind)) << c.name;
         messages.clear();
         auto p = Write(c.name, "some bytes\n");
         EXPECT_FALSE(core.OpenFile(p.string(), c.kind, 0, true, true)) << c.name;
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], KindNotReadableYetText(c.kind));
-        EXPECT_NE(messages[0].find("cannot be read by this version yet"), std::string::npos);
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_NE(messages[0].find(c.kind == jftGromacsxtc ? ".gro" : "No structure"), std::string::npos) << messages[0];
         EXPECT_EQ(AtomsCount, 3) << c.name;
     }
+    // Without the readers the road says that the kind cannot be read yet.
+    OpenRoadReaders() = TOpenRoadReaders{};
+    messages.clear();
+    EXPECT_FALSE(core.OpenFile(Write("u.trj", "x\n").string(), jftGamessTRJ, 0, true, true));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], KindNotReadableYetText(jftGamessTRJ));
+    EXPECT_EQ(AtomsCount, 3);
 }
 
 TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
@@ -147,7 +156,8 @@ TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
     EXPECT_EQ(messages[0], "The .xtc file can't be opened without a corresponding .gro file.");
 
     auto trr = Write("run.trr", "x");
-    EXPECT_TRUE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true));
+    // The stand-in reader reads nothing: the road says so.
+    EXPECT_FALSE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true));
     ASSERT_EQ(gros.size(), 1u);
     EXPECT_EQ(gros[0], "");
     EXPECT_EQ(ResultData->fjobscount, 0);
@@ -161,7 +171,7 @@ TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
         proposed = p;
         return p;
     };
-    EXPECT_TRUE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true));
+    EXPECT_FALSE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true));
     ASSERT_EQ(proposed.size(), 1u);
     EXPECT_EQ(proposed[0], gro.string());
     EXPECT_EQ(gros.back(), gro.string());
@@ -181,7 +191,7 @@ TEST_F(OpenRoadTest, HugeTrajectoryAsksForPartsAndCancelReadsNothing) {
         ADD_FAILURE() << "asked for a small file";
         return false;
     };
-    EXPECT_TRUE(core.OpenFile(trj.string(), jftGamessTRJ, 0, true, true));
+    EXPECT_FALSE(core.OpenFile(trj.string(), jftGamessTRJ, 0, true, true)); // the stand-in reads nothing
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(seen.useconstraints);
 
