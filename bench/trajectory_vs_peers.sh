@@ -11,7 +11,7 @@ work=${2:-/tmp/qv-trajbench}
 mb=${3:-1000}
 data=${QV_TESTDATA_DIR:-$(dirname "$0")/../../shared/testdata}
 mkdir -p "$work"
-python3 - "$data" "$work" "$mb" <<'PY'
+[ -s "$work/big.xyz" ] && [ -s "$work/big.xtc" ] || python3 - "$data" "$work" "$mb" <<'PY'
 import sys, os
 data, work, mb = sys.argv[1], sys.argv[2], int(sys.argv[3])
 lines = open(os.path.join(data, "generated/xtb/ethanol_ohess/xtbopt.log")).read().split("\n")
@@ -33,10 +33,10 @@ cp "$data/generated/gromacs/traj.gro" "$work/big.gro"
 ls -l "$work"
 t() { /usr/bin/time -f "  %e s, peak %M KB" "$@"; }
 echo "obabel reading big.xyz:"; t obabel -ixyz "$work/big.xyz" -oxyz -O /dev/null 2>&1 | tail -2
-echo "ours (quorvanta -c) reading big.xyz:"; t "$build/src/app/quorvanta" -c "$work/big.xyz" "$work/out.xyz"
+echo "ours (quorvanta -c) reading big.xyz:"; t "$build/bin/quorvanta" -c "$work/big.xyz" "$work/out.xyz"
 for f in 1 5; do
   echo "ours, stride $f:"; QV_BENCH_XYZ="$work/big.xyz" t "$build/bench/trajectory_bench" \
-    --benchmark_filter="BM_MultXYZBigFile/$f\$" 2>&1 | grep -E "BM_|peak"
+    --benchmark_filter="BM_MultXYZBigFile/$f/" 2>&1 | grep -E "BM_|peak"
 done
 echo "ours reading big.xtc:"; QV_BENCH_XTC="$work/big.xtc" QV_BENCH_GRO="$work/big.gro" t "$build/bench/trajectory_bench" \
   --benchmark_filter=BM_XtcFile 2>&1 | grep -E "BM_|peak"

@@ -322,11 +322,13 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         } else if (ownroad) {
             read = ReadByOwnReader(*ResultData, name, kind, parts, gro);
         }
-        if (ownroad && (kind == jftGromacsxtc || kind == jftGromacstrr)) {
-            FCurFile.clear();
-            ClearTempSourceList();
-        } else if (ownroad && read && !ResultData->FDoNotShowSource) {
-            read = ReadTempFile(name);
+        if (ownroad) {
+            if (kind == jftGromacsxtc || kind == jftGromacstrr) {
+                FCurFile.clear();
+                ClearTempSourceList();
+            } else if (read && !ResultData->FDoNotShowSource) {
+                read = ReadTempFile(name);
+            }
         } else if (kind == jftxyz || kind == jftmsi || kind == jfthin) {
             read = ReadTempFile(name);
             if (read) {

@@ -35,6 +35,8 @@ void FinishJob(TJobData& job, const char* sectionname, const char* jobname, bool
     job.ftype = jtBOMD;
     job.WatchCorrect();
     job.UnderAssignCoords();
+    // Bonds are perceived once, on the first step, and handed to the others.
+    if (job.fGeometriesCount > 0) job.Step(0)->CountBonds();
     job.SupplyBonds(true);
     job.SetStandScanBorders();
     job.fScanBorders[0].name = sectionname;

@@ -36,6 +36,7 @@ void Finish(TJobData& job, const char* name) {
     job.fname = name;
     if (job.fMainGeometry->existing) {
         job.fStartGeometry->Assign(*job.fMainGeometry);
+        job.fStartGeometry->AssignBonds(*job.fMainGeometry);
         job.fStartGeometry->Name = ".gro file";
         job.fMainGeometry->Clear();
     }

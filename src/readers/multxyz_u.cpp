@@ -99,6 +99,9 @@ public:
             FReading = true;
             FCur.atoms.clear();
             FCur.coords.clear();
+            // Structures of one file mostly have one size.
+            FCur.atoms.reserve(FLastSize);
+            FCur.coords.reserve(FLastSize);
             FCur.sourcestripbeg = l;
         } else if (!atomline) {
             Close(l - 1, filter);
@@ -125,6 +128,7 @@ private:
     }
     void Close(std::int64_t lastline, const TTrajectoryFilter* filter) {
         FReading = false;
+        FLastSize = FCur.atoms.size();
         const std::int64_t num = blockscount++;
         if (filter && !filter->Keeps(num)) return;
         FCur.sourcestriplast = lastline;
@@ -135,6 +139,7 @@ private:
 
     bool FWholeList;
     bool FReading = false;
+    size_t FLastSize = 4;
     std::string FCaption;
     TGeomData FCur;
 };
@@ -189,6 +194,8 @@ void Assemble(TResultData& data, std::vector<TGeomData>& structs, bool onejob, c
         SanitizeJobAtoms(*job);
         job->WatchCorrect();
         job->UnderAssignCoords();
+        // Bonds are perceived once, on the first step, and handed to the others.
+        job->Step(0)->CountBonds();
         job->SupplyBonds();
         job->SetStandScanBorders();
         job->fScanBorders[0].name = "XYZ geometries";

@@ -142,6 +142,39 @@ TEST_F(OpenRoadTest, KindsWithoutTheirReaderSayItAndKeepTheOldData) {
     EXPECT_EQ(AtomsCount, 3);
 }
 
+// Presses Stop of the busy window without percentage at the given pump.
+class StoppingPump : public qv::EventPump {
+public:
+    explicit StoppingPump(int at) : FAt(at) {}
+    void ProcessMessages() override {
+        if (++pumps == FAt) OutProcNoPercentForm().CancelButtonClick();
+    }
+    bool Terminating() const override { return false; }
+    int pumps = 0;
+
+private:
+    int FAt;
+};
+
+TEST_F(OpenRoadTest, StopWhileReadingATrajectoryKeepsWhatWasRead) {
+    std::string text;
+    for (int k = 0; k < 1000; ++k) text += "3\nstep " + std::to_string(k) + "\n" + mwtest::kWater;
+    auto p = Write("traj.xyz", text);
+    RunningClock clock;
+    qv::ScopedClock sc(clock);
+    StoppingPump pump(3);
+    qv::SetEventPump(&pump);
+    EXPECT_TRUE(core.OpenFile(p.string(), jftMultyStructXYZ, 0, true, true));
+    qv::SetEventPump(nullptr);
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    const int steps = ResultData->Job(0)->fGeometriesCount;
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(steps, 1000);
+    EXPECT_EQ(ResultData->Job(0)->Step(steps - 1)->Name, "step " + std::to_string(steps - 1));
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+}
+
 TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
     std::vector<std::string> gros;
     OpenRoadReaders().ReadFromGromacsxtcfile = [](TJobData&, const std::string&, const std::string&,
