@@ -273,7 +273,7 @@ bool ReadtrrFile(const std::string& filename, TJobData& job, const TTrajectoryFi
         TStepGeometry* g = job.AddStep();
         // A frame without coordinates keeps its atoms at the origin, so that its vector sets show.
         std::vector<TVect> x = reader.GetCoordinates(m);
-        if (x.empty()) x.assign(static_cast<size_t>(m.FHeader.natoms), TVect{});
+        if (x.empty() && (m.FHeader.v_size || m.FHeader.f_size)) x.assign(static_cast<size_t>(m.FHeader.natoms), TVect{});
         g->SetCapacity(static_cast<int>(x.size()));
         for (const TVect& v : x) g->TVectsArray::Add(Vector(v.x * 10, v.y * 10, v.z * 10));
         trr::AddVectorSet(*g, reader.GetVelocities(m), "Velocities");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace xtc {
 
@@ -22,6 +23,11 @@ constexpr std::uint32_t MagicInts[] = {
     330280,   416127,   524287,   660561,   832255,   1048576,  1321122,  1664510,  2097152,  2642245,  3329021,
     4194304,  5284491,  6658042,  8388607,  10568983, 13316085, 16777216};
 constexpr int LastIdx = static_cast<int>(sizeof(MagicInts) / sizeof(MagicInts[0])) - 1;
+
+// Sums of a damaged file wrap around instead of overflowing.
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
 
 std::uint32_t FromBig(const std::uint8_t* b) {
     return (std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) | (std::uint32_t(b[2]) << 8) | b[3];
@@ -293,7 +299,7 @@ bool TXtcReader::DecompressCoords(int natoms) {
         }
         ++i;
         for (int k = 0; k < 3; ++k) {
-            thiscoord[k] += minint[k];
+            thiscoord[k] = xtc::WrapAdd(thiscoord[k], minint[k]);
             prevcoord[k] = thiscoord[k];
         }
         int is_smaller = 0;
@@ -307,7 +313,7 @@ bool TXtcReader::DecompressCoords(int natoms) {
             for (int k = 0; k < run; k += 3) {
                 br.Ints(smallidx, sizesmall, thiscoord);
                 ++i;
-                for (int q = 0; q < 3; ++q) thiscoord[q] += prevcoord[q] - smallnum;
+                for (int q = 0; q < 3; ++q) thiscoord[q] = xtc::WrapAdd(thiscoord[q], xtc::WrapAdd(prevcoord[q], -smallnum));
                 if (k == 0) {
                     // The first two atoms of a run come second atom first (water molecules).
                     std::swap(thiscoord, prevcoord);
@@ -348,7 +354,11 @@ bool TXtcReader::DecompressCoords(int natoms) {
 int XtcFirstFrameAtomsCount(const std::string& filename) {
     TXtcReader r;
     if (!r.Open(filename, 0)) return 0;
-    return r.FirstFrameAtomsCount();
+    // Every atom takes at least a byte of the file: a larger count is no count.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(filename, ec);
+    const int n = r.FirstFrameAtomsCount();
+    return ec || static_cast<std::uintmax_t>(n) > size ? 0 : n;
 }
 
 bool ReadxtcFile(const std::string& filename, TJobData& job, int maxatoms, const TTrajectoryFilter& filter) {
