@@ -16,6 +16,7 @@
 #include "readers/xtcreader_u.h"
 #include "molecule/MolData_u.h"
 #include "results/basgeomstraj_u.h"
+#include "results/mmgeomstraj_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 #include "TestData.h"
@@ -512,6 +513,35 @@ TEST(SeriesWriters, MultiStructureXYZReadsBackWithoutSpuriousEnergies) {
     TResultData d2;
     AddMultXYZFromList(d2, list2, true);
     EXPECT_DOUBLE_EQ(d2.Job(0)->Step(2)->FEnergy, -3.125);
+}
+
+TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
+    TResultData d;
+    TMMGeomsTrajectory empty;
+    EXPECT_EQ(AddMMTrajAsOpt(d, empty, 0, 1), nullptr);
+    TMMGeomsTrajectory traj;
+    for (int k = 0; k < 3; ++k) {
+        auto f = std::make_unique<TMMGeom>();
+        f->AddAtom(8, Vector(0, 0, 0.1 * k));
+        f->AddAtom(1, Vector(0, 0.7572, -0.4692));
+        f->AddAtom(1, Vector(0, -0.7572, -0.4692));
+        f->FHasEnergy = k != 1;
+        f->FEnergy = -76.0 - k;
+        traj.Add(std::move(f));
+    }
+    TJobData* job = AddMMTrajAsOpt(d, traj, -1, 2);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->fname, "Trajectory data");
+    EXPECT_EQ(job->ftype, jtopt);
+    EXPECT_TRUE(job->fHasChargeMult);
+    EXPECT_EQ(job->fCharge, -1);
+    EXPECT_EQ(job->fMultiplicity, 2);
+    ASSERT_EQ(job->fGeometriesCount, 3);
+    EXPECT_EQ(job->fatoms[0], 8);
+    EXPECT_NEAR(job->Step(2)->GetVect(0).z, 0.2, 1e-12);
+    EXPECT_FALSE(job->Step(1)->FHasEnergy);
+    EXPECT_DOUBLE_EQ(job->Step(2)->FEnergy, -78.0);
+    EXPECT_EQ(job->Step(0)->FBondsCount, 2);
 }
 
 TEST(SeriesWriters, OwnRoadReadingWholeNamesTheKindAndSaysWhyNothingWasRead) {
