@@ -9,6 +9,8 @@
 #include "readers/gamesstrj_u.h"
 #include "readers/gromacsgro_u.h"
 #include "readers/gromacstraj_u.h"
+#include "readers/mfjresults_u.h"
+#include "readers/multisave_u.h"
 #include "readers/multxyz_u.h"
 #include "readers/ownroadread_u.h"
 #include "readers/readerregistry_u.h"
@@ -513,6 +515,38 @@ TEST(SeriesWriters, MultiStructureXYZReadsBackWithoutSpuriousEnergies) {
     TResultData d2;
     AddMultXYZFromList(d2, list2, true);
     EXPECT_DOUBLE_EQ(d2.Job(0)->Step(2)->FEnergy, -3.125);
+}
+
+TEST(SeriesWriters, StepsSavedAsManyXYZAndManyMFJFilesReadBackAsTheSameStructures) {
+    // A job of twelve steps read from a multi-structure text.
+    TResultData src;
+    AddMultXYZFromList(src, ListOf(Waters(12, false)), true);
+    ASSERT_EQ(src.fjobscount, 1);
+    auto traj = src.GetDataAsBasMolTrajectory();
+    ASSERT_EQ(traj->Count(), 12);
+    const auto dir = qvtest::TempDir("series-many");
+    traj->SaveToManyXYZFiles((dir / "w.xyz").string());
+    SaveToManyMFJFiles(*traj, (dir / "w.mfj").string(), false);
+    for (int k : {0, 11}) {
+        SCOPED_TRACE(k);
+        const std::string n = k == 0 ? "01" : "12";
+        TParserList xyz, mfj;
+        xyz.LoadFromFile((dir / ("w_" + n + ".xyz")).string());
+        mfj.LoadFromFile((dir / ("w_" + n + ".mfj")).string());
+        TResultData a, b;
+        AddMultXYZFromList(a, xyz, true);
+        AddMFJStructuresFromList(b, mfj, 0, mfj.Count() - 1);
+        ASSERT_EQ(a.fjobscount, 1);
+        ASSERT_EQ(b.fjobscount, 1);
+        for (const TResultData* d : {&a, &b}) {
+            const TJobData& j = *d->Job(0);
+            EXPECT_EQ(j.fatoms[0], 8);
+            EXPECT_EQ(j.fatoms[2], 1);
+            EXPECT_NEAR(j.GetMainGeometry()->GetVect(0).z, k + 0.5, 1e-7);
+            EXPECT_NEAR(j.GetMainGeometry()->GetVect(2).y, -0.7572, 1e-7);
+        }
+        EXPECT_FALSE(a.Job(0)->GetMainGeometry()->FHasEnergy); // "structure k" is no energy
+    }
 }
 
 TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
