@@ -12,6 +12,7 @@
 #include "platform/ProcessRunner.h"
 #include "readers/moltext_u.h"
 #include "readers/msihin_u.h"
+#include "readers/ownroadread_u.h"
 #include "results/gaussreader_u.h"
 #include "results/loadlines_u.h"
 #include "results/parserlist_u.h"
@@ -223,16 +224,7 @@ bool TMainWindowCore::ReadByOwnReader(TResultData& data, const std::string& name
                                       const TPartReadParams& parts, const std::string& gro) {
     const TOpenRoadReaders& r = OpenRoadReaders();
     bool showsource = false;
-    auto newjob = [&](auto&& read) {
-        TJobData* job = data.NewJob();
-        try {
-            read(*job);
-        } catch (...) {
-            if (job->fGeometriesCount == 0) data.DropLastJob();
-            throw;
-        }
-        if (job->fGeometriesCount == 0) data.DropLastJob();
-    };
+    auto newjob = [&](auto&& read) { ReadIntoNewJob(data, read); };
     switch (kind) {
     case jftMultyStructXYZ: r.AddMultXYZFromBigFile(data, name, parts, showsource); break;
     case jftMultXYZEmpire: r.AddMultXYZEmpireFromBigFile(data, name, parts, showsource); break;

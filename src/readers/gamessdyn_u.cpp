@@ -26,6 +26,15 @@ std::int64_t RunEnd(TBigFilesParser& parser, std::int64_t first, char ch, int co
     return absent - 1;
 }
 
+void SetVelocitySet(TStepGeometry& g, const TVectsArray& vel, const char* name) {
+    TGradientsRec& gr = g.FGradients;
+    gr.Grads[0].Assign(vel);
+    gr.GradNames[0] = name;
+    gr.GradsCount = 1;
+    gr.ShowGradsAsVectsByDef = true;
+    gr.NameGradsAsVects = true;
+}
+
 void NameByEnergy(TJobData& job, std::int64_t framenum) {
     TStepGeometry* g = job.Step(job.fGeometriesCount - 1);
     if (g->FHasEnergy) g->Name = std::to_string(framenum + 1) + ": Energy = " + FloatToStr(g->FEnergy);

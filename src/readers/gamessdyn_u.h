@@ -6,6 +6,8 @@
 
 class TJobData;
 class TBigFilesParser;
+class TStepGeometry;
+class TVectsArray;
 
 namespace gamessdyn {
 
@@ -17,6 +19,8 @@ double Num(std::string_view line, int col, int count);
 bool TryNum(std::string_view line, int col, int count, double& v);
 // The last line of a run of lines with `ch` at 1-based column `col` starting at `first`.
 std::int64_t RunEnd(TBigFilesParser& parser, std::int64_t first, char ch, int col);
+// The step's only vector set, shown and named as vectors.
+void SetVelocitySet(TStepGeometry& g, const TVectsArray& vel, const char* name);
 // "N: Energy = E" for a step with an energy.
 void NameByEnergy(TJobData& job, std::int64_t framenum);
 // The job after the frames: bonds, scan section, names; a reading that failed is marked.

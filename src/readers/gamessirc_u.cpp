@@ -79,12 +79,7 @@ void ReadMultXYZFromBigGamessBomdIRCFile(TJobData& job, const std::string& filen
                 if (!filter.Keeps(num)) continue;
                 TStepGeometry* g = job.AddStep();
                 g->Assign(pos);
-                TGradientsRec& gr = g->FGradients;
-                gr.Grads[0].Assign(vel);
-                gr.GradNames[0] = "VELOCITY (BOHR/FS)";
-                gr.GradsCount = 1;
-                gr.ShowGradsAsVectsByDef = true;
-                gr.NameGradsAsVects = true;
+                gamessdyn::SetVelocitySet(*g, vel, "VELOCITY (BOHR/FS)");
                 // Energies from the lines just before the section.
                 const std::int64_t eb = std::max<std::int64_t>(0, start - 5);
                 const std::int64_t el = parser.FindCopyFromTo("KINETIC       POTENTIAL       TOTAL", 16, eb, start);

@@ -64,12 +64,7 @@ void ReadVelocities(TBigFilesParser& parser, std::int64_t lastatom, TStepGeometr
         parser.GetStr(l, line);
         vel.Add(Vector(Num(line, 1, 18), Num(line, 19, 18), Num(line, 37, 18)));
     }
-    TGradientsRec& gr = g.FGradients;
-    gr.Grads[0].Assign(vel);
-    gr.GradNames[0] = "ATOM TRANS. VELOCITIES (BOHR/PS)";
-    gr.GradsCount = 1;
-    gr.ShowGradsAsVectsByDef = true;
-    gr.NameGradsAsVects = true;
+    gamessdyn::SetVelocitySet(g, vel, "ATOM TRANS. VELOCITIES (BOHR/PS)");
 }
 
 } // namespace gamesstrj

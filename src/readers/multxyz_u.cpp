@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <vector>
 
 bool TTrajectoryFilter::Keeps(std::int64_t num) const {
@@ -80,13 +81,14 @@ struct TGeomData {
 // The scan shared by both readers: lines in, closed structures out.
 class TMultXYZScanner {
 public:
-    // elementofword: gives the element of word 1 of an atom line.
+    // wholelist: elements by GetAtomCharge (an unknown label raises); otherwise an unknown
+    // label gives the dummy atom.
     explicit TMultXYZScanner(bool wholelist) : FWholeList(wholelist) {}
 
     std::vector<TGeomData> structs;
     std::int64_t blockscount = 0;
 
-    // One line (index `l`); `next` tells whether a next line exists and whether it is blank.
+    // One line (index `l`); nextexists and nextblank describe the line after it.
     void Line(std::int64_t l, std::string_view s, bool nextexists, bool nextblank, const TTrajectoryFilter* filter) {
         TLineWords w = SplitWords(s);
         if (l <= 2 && IsHeaderLine(w) && nextblank && (nextexists || FWholeList)) return;

@@ -10,16 +10,7 @@
 bool ReadOwnRoadKindWhole(TResultData& data, const std::string& file, TJobFileType kind, const std::string& gro) {
     const TTrajectoryFilter all;
     bool showsource = false;
-    auto newjob = [&](auto&& read) {
-        TJobData* job = data.NewJob();
-        try {
-            read(*job);
-        } catch (...) {
-            if (job->fGeometriesCount == 0) data.DropLastJob();
-            throw;
-        }
-        if (job->fGeometriesCount == 0) data.DropLastJob();
-    };
+    auto newjob = [&](auto&& read) { ReadIntoNewJob(data, read); };
     data.fType = kind;
     switch (kind) {
     case jftMultyStructXYZ: AddMultXYZFromBigFile(data, file, showsource, all); break;

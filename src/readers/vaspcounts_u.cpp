@@ -31,3 +31,9 @@ TVect VaspFracTriple(std::string_view line) {
     return Vector(StrToFloat(CuttenStringView(field(1))), StrToFloat(CuttenStringView(field(13))),
                   StrToFloat(CuttenStringView(field(25))));
 }
+
+TVect VaspVectorOfWords(std::string_view line) {
+    const auto w = SeekStrings(line);
+    auto num = [&](size_t k) { return k < w.size() ? StrToFloat(w[k]) : StrToFloat(""); };
+    return Vector(num(0), num(1), num(2));
+}

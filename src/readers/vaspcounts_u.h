@@ -16,3 +16,6 @@ extern const char* const VaspCountsMismatchMessage;
 // A fractional coordinate triple from characters 2-13, 14-25 and 26-37; raises when one
 // does not convert.
 TVect VaspFracTriple(std::string_view line);
+// Three numbers of a line (words 1 to 3): a cell row or a lattice vector; raises when one
+// is missing or does not convert.
+TVect VaspVectorOfWords(std::string_view line);

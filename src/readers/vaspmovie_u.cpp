@@ -18,11 +18,6 @@ int FindFrameCoordLine(const TParserList& list, int from) {
     return -1;
 }
 
-TVect RowOf(std::string_view line) {
-    const auto w = SeekStrings(line);
-    auto num = [&](size_t k) { return k < w.size() ? StrToFloat(w[k]) : StrToFloat(""); };
-    return Vector(num(0), num(1), num(2));
-}
 
 } // namespace vaspmovie
 
@@ -48,8 +43,8 @@ void ReadFromVaspMovieList(TResultData& data, const TParserList& list, int, int)
             continue;
         }
         // Rows of M: line s holds ax, bx, cx.
-        const TVect rx = vaspmovie::RowOf(list.GetLine(s)), ry = vaspmovie::RowOf(list.GetLine(s + 1)),
-                    rz = vaspmovie::RowOf(list.GetLine(s + 2));
+        const TVect rx = VaspVectorOfWords(list.GetLine(s)), ry = VaspVectorOfWords(list.GetLine(s + 1)),
+                    rz = VaspVectorOfWords(list.GetLine(s + 2));
         TMolData mol;
         for (int i = 0; i < n; ++i) {
             const TVect f = VaspFracTriple(list.GetLine(c + i));

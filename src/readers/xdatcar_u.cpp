@@ -7,16 +7,6 @@
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 
-namespace xdatcar {
-
-TVect VectorOfWords(std::string_view line) {
-    const auto w = SeekStrings(line);
-    auto num = [&](size_t k) { return k < w.size() ? StrToFloat(w[k]) : StrToFloat(""); };
-    return Vector(num(0), num(1), num(2));
-}
-
-} // namespace xdatcar
-
 void AddVaspXDatCarMultXYZFromList(TResultData& data, const TParserList& list, int, int) {
     const int count = list.Count();
     const int cell = list.FindChar('.', 0, count - 1);
@@ -24,8 +14,8 @@ void AddVaspXDatCarMultXYZFromList(TResultData& data, const TParserList& list, i
     int after = cell;
     while (after < count && list.GetLine(after).find('.') != std::string_view::npos) ++after;
     if (after - cell != 3) return;
-    const TVect a = xdatcar::VectorOfWords(list.GetLine(cell)), b = xdatcar::VectorOfWords(list.GetLine(cell + 1)),
-                c = xdatcar::VectorOfWords(list.GetLine(cell + 2));
+    const TVect a = VaspVectorOfWords(list.GetLine(cell)), b = VaspVectorOfWords(list.GetLine(cell + 1)),
+                c = VaspVectorOfWords(list.GetLine(cell + 2));
     std::vector<int> atoms;
     if (!VaspAtomsList(list.GetLine(cell + 3), list.GetLine(cell + 4), atoms)) {
         data.FLoadMessage = VaspCountsMismatchMessage;
