@@ -32,6 +32,9 @@ void WhenShown(QWidget* w, std::function<void()> act) {
         if (!w->isVisible()) return;
         t->stop();
         t->deleteLater();
+        // The window takes the keyboard as it does on a desktop.
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
         act();
     });
     t->start();
