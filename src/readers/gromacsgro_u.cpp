@@ -42,8 +42,10 @@ void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int, 
     const int count = list.Count();
     int title = 0;
     while (title + 2 < count - 1) {
-        const int n = StrToInt(CuttenStringView(list.GetLine(title + 1)));
+        int n = StrToInt(CuttenStringView(list.GetLine(title + 1)));
         if (n < 0) break;
+        // A cut file: the atoms that are there, not atoms made up at the origin.
+        n = std::min(n, count - title - 2);
         TIntArray atoms;
         TVectsArray coords;
         atoms.SetCapacity(n);

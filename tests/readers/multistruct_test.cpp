@@ -184,6 +184,14 @@ TEST(TextTrajectories, GroElementsBoxAndTitles) {
     EXPECT_EQ(DecodeAtType("HW1"), 1);
     EXPECT_EQ(DecodeAtType(""), 0);
     EXPECT_EQ(DecodeAtType("Xx"), 0);
+    // A cut file promising more atoms than it holds gives the atoms that are there.
+    RegisterAllReaders();
+    TResultData cut;
+    cut.AddFromList(ListOf("cut\n 14520\n    1ALA      N    1   0.891   1.147   3.386\n"
+                           "    1ALA     CA    2   0.783   1.211   3.306\n    1ALA      C    3   0.779   1.147   3.167\n"),
+                    jftGromacsgro, 0, 4);
+    ASSERT_EQ(cut.fjobscount, 1);
+    EXPECT_EQ(cut.Job(0)->fatoms.fcount, 3);
     QV_REQUIRE_TESTDATA("gromacs-gro/iodata__water2.gro");
     RegisterAllReaders();
     TResultData d;
