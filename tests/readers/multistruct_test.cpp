@@ -5,6 +5,7 @@
 #include "foundation/textnumbers.h"
 #include "foundation/withtextsimple.h"
 #include "platform/Notifier.h"
+#include "readers/empire_u.h"
 #include "readers/gamessirc_u.h"
 #include "readers/gamesstrj_u.h"
 #include "readers/gromacsgro_u.h"
@@ -235,6 +236,42 @@ TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {
                      jftVaspXDatCar, 0, 8);
     EXPECT_EQ(xdat.fjobscount, 0);
     EXPECT_NE(xdat.FLoadMessage.find("fewer numbers"), std::string::npos);
+}
+
+TEST(TextTrajectories, VaspMovieFramesAndEmpireRuns) {
+    RegisterAllReaders();
+    // Symbols from character 35 of line 1, counts on line 2; frames of a cell and fixed columns.
+    std::string movie = std::string(34, ' ') + "O H\n 1 2\n";
+    for (int f = 0; f < 2; ++f) {
+        movie += " 10.0 0.0 0.0\n 0.0 10.0 0.0\n 0.0 0.0 10.0\n header\n";
+        movie += "   0.00000000  0.00000000  0.0" + std::to_string(f) + "000000\n";
+        movie += "   0.09570000  0.00000000  0.00000000\n   0.00000000  0.09570000  0.00000000\n tail\n tail\n";
+    }
+    TResultData vasp;
+    vasp.AddFromList(ListOf(movie), jftVaspMovie, 0, 100);
+    ASSERT_EQ(vasp.fjobscount, 2);
+    EXPECT_EQ(vasp.Job(1)->fname, "Step 2");
+    EXPECT_EQ(vasp.Job(1)->fatoms[2], 1);
+    EXPECT_NEAR(vasp.Job(1)->GetMainGeometry()->GetVect(0).z, 0.1, 1e-9);
+    EXPECT_NEAR(vasp.Job(0)->GetMainGeometry()->GetVect(1).x, 0.957, 1e-9);
+
+    // Empire: runs of atom lines; a fifth column becomes a property; names count the jobs before.
+    const std::string file = WriteTemp("empire", "e.xyz",
+                                       "title: two structures\nO 0 0 0 -0.8\nH 0 0 0.96 0.4\nH 0.93 0 -0.24 0.4\n"
+                                       "# next\nO 0 0 0\nH 0 0 0.96\n");
+    TResultData emp;
+    emp.FSourceFileSize = static_cast<std::int64_t>(ReadBytes(file).size());
+    bool showsource = false;
+    AddMultXYZEmpireFromBigFile(emp, file, showsource);
+    EXPECT_TRUE(showsource);
+    ASSERT_EQ(emp.fjobscount, 2);
+    EXPECT_EQ(emp.Job(0)->fname, "Structure 0");
+    EXPECT_EQ(emp.Job(1)->fname, "Structure 1");
+    EXPECT_TRUE(emp.FShowAsUpNode);
+    EXPECT_EQ(emp.fName, "Empire multiple XYZ file");
+    ASSERT_EQ(emp.Job(0)->GetMainGeometry()->FPropsCount, 1);
+    EXPECT_EQ(emp.Job(0)->GetMainGeometry()->FProps[0].name, "5th column");
+    EXPECT_EQ(emp.Job(1)->GetMainGeometry()->FPropsCount, 0);
 }
 
 // ---- GROMACS binary trajectories against the frames GROMACS printed as text.
