@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainForm.h"
+#include "charts/ui/spectrum_u.h"
 
 #include "foundation/ui/SmallDialogs_u.h"
 #include "mainwindow/coordformats.h"
@@ -148,6 +149,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
             ShowWarningForm()->DoShowWarning(text, num);
     };
     GaussSpecialHintHook = [](int num) { HintForm()->ShowSpecialHint(num); };
+    SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
+    SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
     // While a loop pumps events, the menus and the picture take no input.
     qApp->installEventFilter(this);
     FPictureInput = new TPictureInput(this, FPicture);
