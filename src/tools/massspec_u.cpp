@@ -137,6 +137,7 @@ void TMassSpecAnalyzer::Calculate() {
     if (!progress) {
         form = &ProgressShowForm();
         form->Prepare(1, 4);
+        form->SetTempCaption("Enumerating " + FormatFloat("#,##0", double(variants)) + " variants", "Stop");
         progress = form->AsOutProc();
     }
     struct TFinish {

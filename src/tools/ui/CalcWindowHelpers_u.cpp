@@ -3,6 +3,7 @@
 #include "foundation/simplefuncs.h"
 #include "molecule/Molecules.h"
 #include "platform/Notifier.h"
+#include "scene/scenebuild_u.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -10,6 +11,7 @@
 std::function<void()> ToolsCenterViewHook;
 
 void ToolsRedrawScene() {
+    GenerateScene();
     if (UpdatePic) UpdatePic();
 }
 
