@@ -85,7 +85,7 @@ void TCollDiamForm::ComputeAndShowDiam() {
         TProgressShowForm& form = ProgressShowForm();
         form.PrepareWithCaption(1, "Computing collisional diameter", "Stop");
         TFinishGuard<TProgressShowForm> guard(form);
-        done = ComputeCollisionBox(*m, box, form.AsOutProc(), SearchThreads);
+        done = ComputeCollisionBox(*m, box, Progress ? Progress : form.AsOutProc(), SearchThreads);
     }
     if (!done) return;
     Shown.Remove();
@@ -169,7 +169,7 @@ void TMolSquareCalcForm::ComputeAndShowSquare() {
         TProgressShowForm& form = ProgressShowForm();
         form.PrepareWithCaption(1, "Computing molecular area", "Stop");
         TFinishGuard<TProgressShowForm> guard(form);
-        done = ComputeMolArea(*m, chosen, res, form.AsOutProc(), SearchThreads);
+        done = ComputeMolArea(*m, chosen, res, Progress ? Progress : form.AsOutProc(), SearchThreads);
     }
     if (!done) return;
     Shown.Remove();

@@ -30,6 +30,8 @@ public:
     TToolSceneShow Shown;
     // Threads of the orientation search (0: one per core).
     int SearchThreads = 0;
+    // The search's progress (fraction done, true stops); empty: the progress window with Stop.
+    TPercentOutProc Progress;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -49,6 +51,7 @@ public:
     QLineEdit* AreaEdit;
     TToolSceneShow Shown;
     int SearchThreads = 0;
+    TPercentOutProc Progress;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

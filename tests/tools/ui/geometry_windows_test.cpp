@@ -63,6 +63,15 @@ TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
     EXPECT_EQ(f.ABCEdit->text(), d);
     EXPECT_EQ(SpheresShown(), 3);
     EXPECT_EQ(ShownVectors.FVectorsCount, 13);
+    // Stop ends a run and changes nothing.
+    AddAtom(TVect{3, 0, 0}, 6);
+    f.Progress = [](double) { return true; };
+    f.ComputeAndShowDiam();
+    f.Progress = nullptr;
+    EXPECT_EQ(f.aedit->text(), a);
+    EXPECT_EQ(SpheresShown(), 3);
+    EXPECT_EQ(ShownVectors.FVectorsCount, 13);
+    RemoveAtom(3);
     f.close();
     EXPECT_EQ(SpheresShown(), 0);
     ASSERT_EQ(ShownVectors.FVectorsCount, 1);
