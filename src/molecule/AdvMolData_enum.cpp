@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/firstminimum.h"
+#include "foundation/sphereextents.h"
 #include "molecule/AdvMolData_u.h"
 #include "platform/Random.h"
 
@@ -112,24 +113,9 @@ std::unique_ptr<TMolDatasList> TAdvMolData::NextEnumFragmentsRemBonds() {
 bool TMolDataWithRads::ComputeCollDiam(TVect& begpos, TRotMatrix& rot, double& a, double& b, double& c,
                                        const TPercentOutProc& progress, int threads) const {
     constexpr double kTotal = 1009000;
-    std::vector<double> rads(std::size_t(std::max(0, FAtomsCount)), 0.0);
-    for (int i = 0; i < FAtomsCount && i < int(FAtomRads.size()); ++i) rads[std::size_t(i)] = FAtomRads[std::size_t(i)];
-    // Extents of the spheres in one orientation.
-    auto extents = [&](const TRotMatrix& R, double lo[3], double hi[3]) {
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = 1e10;
-            hi[k] = -1e10;
-        }
-        for (int i = 0; i < FAtomsCount; ++i) {
-            const TVect p = RotateVect(FAtoms[i].Pos, R);
-            const double v[3] = {p.x, p.y, p.z};
-            const double rd = rads[std::size_t(i)];
-            for (int k = 0; k < 3; ++k) {
-                lo[k] = std::min(lo[k], v[k] - rd);
-                hi[k] = std::max(hi[k], v[k] + rd);
-            }
-        }
-    };
+    TSpheresSoA spheres;
+    for (int i = 0; i < FAtomsCount; ++i) spheres.Add(FAtoms[i].Pos, i < int(FAtomRads.size()) ? FAtomRads[std::size_t(i)] : 0.0);
+    auto extents = [&](const TRotMatrix& R, double lo[3], double hi[3]) { RotatedSphereExtents(spheres, R, lo, hi); };
     double best = 1e17;
     double beg[3] = {0, 0, 0};
     double span[3] = {2 * M_PI, 2 * M_PI, 2 * M_PI};

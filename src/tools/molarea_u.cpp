@@ -2,25 +2,16 @@
 
 #include "foundation/delphiformat.h"
 #include "foundation/firstminimum.h"
+#include "foundation/sphereextents.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace molareaimpl {
-void SphereExtents(const TMolDataWithRads& m, const TRotMatrix* R, double lo[3], double hi[3]) {
-    for (int k = 0; k < 3; ++k) {
-        lo[k] = 1e10;
-        hi[k] = -1e10;
-    }
-    for (int i = 0; i < m.AtomsCount(); ++i) {
-        const TVect p = R ? RotateVect(m.Atom(i).Pos, *R) : m.Atom(i).Pos;
-        const double v[3] = {p.x, p.y, p.z};
-        const double r = i < int(m.FAtomRads.size()) ? m.FAtomRads[std::size_t(i)] : 0.0;
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], v[k] - r);
-            hi[k] = std::max(hi[k], v[k] + r);
-        }
-    }
+TSpheresSoA SpheresOf(const TMolDataWithRads& m) {
+    TSpheresSoA s;
+    for (int i = 0; i < m.AtomsCount(); ++i) s.Add(m.Atom(i).Pos, i < int(m.FAtomRads.size()) ? m.FAtomRads[std::size_t(i)] : 0.0);
+    return s;
 }
 TRotMatrix AngleMatrix(long long i) { return ZAxisRotationMatrix(double(i) / 1000000.0 * 2 * M_PI); }
 } // namespace molareaimpl
@@ -28,10 +19,11 @@ TRotMatrix AngleMatrix(long long i) { return ZAxisRotationMatrix(double(i) / 100
 bool ComputeSquare(const TMolDataWithRads& moldata, TVect& begpos, TRotMatrix& rot, double& a, double& b, double& h,
                    const TPercentOutProc& progress, int threads) {
     using namespace molareaimpl;
+    const TSpheresSoA spheres = SpheresOf(moldata);
     auto area = [&](long long i) {
         const TRotMatrix R = AngleMatrix(i);
         double lo[3], hi[3];
-        SphereExtents(moldata, &R, lo, hi);
+        RotatedSphereExtents(spheres, R, lo, hi);
         return (hi[0] - lo[0]) * (hi[1] - lo[1]);
     };
     auto report = [&](long long done) { return progress && progress(double(done) / 1e6); };
@@ -41,7 +33,7 @@ bool ComputeSquare(const TMolDataWithRads& moldata, TVect& begpos, TRotMatrix& r
     if (best < 0) return true;
     const TRotMatrix R = AngleMatrix(best);
     double lo[3], hi[3];
-    SphereExtents(moldata, &R, lo, hi);
+    RotatedSphereExtents(spheres, R, lo, hi);
     rot = UnderMatrix(R);
     a = hi[0] - lo[0];
     b = hi[1] - lo[1];
@@ -55,7 +47,7 @@ int TAreaGrid::MarkedCount() const { return int(std::count(Cells.begin(), Cells.
 TAreaGrid ComputeCoveredGrid(const TMolDataWithRads& mol) {
     TAreaGrid g;
     double lo[3], hi[3];
-    molareaimpl::SphereExtents(mol, nullptr, lo, hi);
+    RotatedSphereExtents(molareaimpl::SpheresOf(mol), BlankMatrix(), lo, hi);
     if (mol.AtomsCount() == 0) return g;
     const double ex = hi[0] - lo[0], ey = hi[1] - lo[1];
     g.XCount = std::max<int>(1, int(Round(ex / 0.05)));
