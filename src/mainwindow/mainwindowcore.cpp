@@ -23,6 +23,7 @@
 #include "results/resultdata_u.h"
 #include "results/resultsreplaced_u.h"
 #include "results/readersettings_u.h"
+#include "tools/toolsceneshow_u.h"
 
 #include <algorithm>
 #include <cctype>
@@ -101,6 +102,8 @@ void TMainWindowCore::ClearTempSourceList() {
 }
 
 void TMainWindowCore::ClearAll() {
+    // Tool windows that draw over the molecule close before it goes.
+    CloseToolSceneWindows();
     // The results tree points into the container: it is emptied first.
     if (Hooks.HideResults) Hooks.HideResults();
     ClearMolecule();

@@ -48,6 +48,7 @@
 #include "results/resulthooks_u.h"
 #include "results/stepgeometry_u.h"
 #include "results/resultdata_u.h"
+#include "tools/ui/CalculatorsMenu_u.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -341,7 +342,7 @@ void TMainForm::BuildMenus() {
     FShell->BuildToolsItems(tools);
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
             [] { RegForm()->Proceed(); });
-    AddNotBuilt(tools, "Mass calculator");
+    BuildCalculatorsMenu(this, tools);
     FEditCommands->BuildToolsItems(tools);
     BuildAnimationMenu(*this, tools);
     BuildJobsArchiveMenu(this, tools);

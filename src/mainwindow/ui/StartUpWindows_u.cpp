@@ -8,12 +8,15 @@
 #include "molecule/ui/ChooseDisplStep_u.h"
 #include "molecule/ui/GetCellParams_u.h"
 #include "molecule/ui/ufragedit.h"
+#include "tools/ui/CalculatorsMenu_u.h"
 
 void CreateStartUpWindows() {
     // In the program's fixed order; the splash window exists already.
     pendialogform();
+    CreateMassCalculatorWindow();
     SaveMFJForm();
     TinkerAtomTypesForm();
+    CreateMolSquareCalcWindow();
     ImCapForm();
     GetCellParamsForm();
     ChooseDisplStepForm();
