@@ -49,6 +49,35 @@ TRotMatrix AxesOfMoments(const std::array<double, 3>& moments) {
     return m;
 }
 
+// Whether every power of every generator, not only the generator itself, carries each atom
+// within limit of its partner under the same power of the permutation. Without it a 16-fold axis
+// that turns the atoms by 22.5 degrees only passes for water, and "D16h" tops the list although
+// its half turn moves the oxygen by more than an angstrom.
+bool PowersMatch(const TMolData& mol, const TPointGroup& group, const TNumsGroup& nums, double limit) {
+    const int n = mol.FAtomsCount;
+    const double lim2 = limit * limit;
+    for (int g = 0; g < group.FGeneratorsCount; ++g) {
+        const TRotMatrix r = group.GetRotatedGenerator(g);
+        const int k = GetMatrixOrder(r);
+        std::vector<TVect> img(n);
+        std::vector<int> perm(n);
+        for (int i = 0; i < n; ++i) {
+            img[i] = mol.FAtoms[i].Pos;
+            perm[i] = i;
+        }
+        for (int m = 1; m < std::max(k, 2); ++m) {
+            for (int i = 0; i < n; ++i) {
+                img[i] = RotateVect(img[i], r);
+                perm[i] = nums.farr[g][perm[i]];
+            }
+            // After m turns the image of atom perm[i] lies on atom i.
+            for (int i = 0; i < n; ++i)
+                if (CoordsDist2(mol.FAtoms[i].Pos, img[perm[i]]) > lim2) return false;
+        }
+    }
+    return true;
+}
+
 } // namespace pgsearch_detail
 
 int RandomTrialsOfMode(TSearchMode mode) {
@@ -153,7 +182,7 @@ void TPointGroupApplInformation::AddTestGroup(const TPointGroup& basegroup, cons
     } else {
         found = FMolData->CheckPointGroupNums(g, discardbadbonds, d);
     }
-    if (found) AddItem(d);
+    if (found && pgsearch_detail::PowersMatch(*FMolData, d.group, d.Nums, MaxPossibleDist)) AddItem(d);
 }
 
 bool TPointGroupApplInformation::GetGroupsListFromNameAndTest_NoAuto(
@@ -255,12 +284,16 @@ bool TPointGroupApplInformation::FineTuneGroups(bool applyfornormal, bool applyf
             double mx = 0, ave = 0;
             FMolData->PointGroupMaxDisplWithNums(d.group, d.Nums, mx, ave);
             d.DisplVal = ave;
+            // A fitted candidate whose operations move atoms by more than half the matching
+            // distance is no nearly kept symmetry.
+            if (!pgsearch_detail::PowersMatch(*FMolData, d.group, d.Nums, 0.5 * MaxPossibleDist)) d.Deleted = true;
         }
         if (pgsearch_detail::Cancelled(progress, progressbeg + progressrange * (i + 1) / FCount())) {
             Clear();
             return false;
         }
     }
+    RemoveDeletedItems();
     return true;
 }
 
@@ -389,6 +422,8 @@ int QuickPointGroupNum(const TMolData& mol) {
     } catch (const EQuorvantaError&) {
         return -1;
     }
+    // A molecule is linear when the smallest moment vanishes beside the largest.
+    bool linear = mol.FAtomsCount == 2 || moments.x <= 1e-8 * std::max(1.0, moments.z);
     // With coinciding moments the principal axes need not lie on the symmetry elements:
     // frames built from the atoms are tried as well.
     std::vector<TRotMatrix> frames(axeschangevariants.begin(), axeschangevariants.end());
@@ -405,14 +440,15 @@ int QuickPointGroupNum(const TMolData& mol) {
         for (const TMolData& t : turned) {
             std::unique_ptr<TNumsGroup> nums;
             double mx = 0, ave = 0;
-            if (t.PointGroupMaxDispl(g, nums, mx, ave) && ave <= 4e-5) {
+            // Besides the average, no atom of a bent molecule may move by more than the last
+            // printed digits of a program's coordinates allow: a structure symmetric to 2e-5 only
+            // is not. A linear one only asks whether it has a centre.
+            if (t.PointGroupMaxDispl(g, nums, mx, ave) && ave <= 4e-5 && (linear || mx <= 1e-5)) {
                 answer = q;
                 break;
             }
         }
     }
-    // A molecule is linear when the smallest moment vanishes beside the largest.
-    bool linear = mol.FAtomsCount == 2 || moments.x <= 1e-8 * std::max(1.0, moments.z);
     if (linear) return answer <= 90 ? kGroupCinfv : kGroupDinfh;
     if (answer == 94 || answer == 95 || answer == 97) return -1;
     return answer;

@@ -164,6 +164,8 @@ TEST_F(SearchTest, AutoListsWaterGroupsAndCancelLeavesNothing) {
     bool c2v = false;
     for (int i = 0; i < info.FCount(); ++i) {
         if (info.Item(i).group.FName == "C2v" && info.Item(i).DisplVal < 1e-4) c2v = true;
+        // A many-fold axis through the hydrogens turns the oxygen far off in its half turn.
+        EXPECT_LE(PointGroupNumOfName(info.Item(i).group.FName), 25) << info.Item(i).group.FName;
     }
     EXPECT_TRUE(c2v);
 
