@@ -1,3 +1,4 @@
+#include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include "foundation/ui/SmallDialogs_u.h"
@@ -286,6 +287,7 @@ void TMainForm::BuildMenus() {
     FEditMenu = AddMenuButton(bar, "Edit");
     FEditCommands = new TEditCommandsUi(this);
     FEditCommands->BuildEditMenu(FEditMenu);
+    BuildPointGroupMenu(this, FEditMenu);
 
     // View
     QMenu* view = AddMenuButton(bar, "View");
@@ -342,6 +344,7 @@ void TMainForm::BuildMenus() {
     FEditCommands->BuildToolsItems(tools);
     BuildAnimationMenu(*this, tools);
     BuildJobsArchiveMenu(this, tools);
+    BuildStructuresCombinerMenu(this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");

@@ -8,6 +8,7 @@
 #include "molecule/ui/ChooseDisplStep_u.h"
 #include "molecule/ui/GetCellParams_u.h"
 #include "molecule/ui/ufragedit.h"
+#include "tools/ui/groupslist_form.h"
 
 void CreateStartUpWindows() {
     // In the program's fixed order; the splash window exists already.
@@ -16,6 +17,7 @@ void CreateStartUpWindows() {
     TinkerAtomTypesForm();
     ImCapForm();
     GetCellParamsForm();
+    GroupsListForm();
     ChooseDisplStepForm();
     Savepicturedialog();
     helpform();
