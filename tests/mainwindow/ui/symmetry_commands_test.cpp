@@ -14,7 +14,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "mainwindow/optionsdata.h"
 #include "mainwindow/runningcopies.h"
+#include "results/jobdata_u.h"
+#include "results/maingeometry_u.h"
+#include "results/resultdata_u.h"
+#include "results/stepgeometry_u.h"
 #include "mainwindow/ui/RunningCopies_u.h"
 #include "mainwindow/ui/SymmetryCommands_u.h"
 #include "molecule/Comparer_u.h"
@@ -253,4 +258,60 @@ TEST_F(CopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
     ASSERT_EQ(notes.questions.size(), 1u);
     EXPECT_EQ(notes.questions[0],
               "Warning: the united molecule contains atoms less than 0.5 Angs apart. Proceed anyway?");
+}
+
+TEST_F(CopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    StartPeer();
+    SetWater();
+    atoms[2]->pos.x = -1.5;
+    AddSelected(0, true, false);
+    AddSelected(2, true, false);
+    const int kind = Options.MergeStructuresVisualizationType;
+    Options.MergeStructuresVisualizationType = 4;
+    ShowTogetherTwoStructures(nullptr);
+    Options.MergeStructuresVisualizationType = kind;
+    EXPECT_TRUE(notes.messages.empty());
+    ASSERT_EQ(AtomsCount, 6);
+    EXPECT_EQ(selected.GetAsIntArray(), (std::vector<int>{0, 3, 2, 5}));
+    EXPECT_EQ(atoms[1]->caption.ftext, "1");
+    EXPECT_EQ(atoms[4]->caption.ftext, "2");
+    // The other copy's water lies on this one.
+    for (int i = 0; i < 3; ++i) EXPECT_LT(CoordsDist(atoms[i]->pos, atoms[i + 3]->pos), 1e-6) << i;
+}
+
+TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    TResultData* saved = ResultData;
+    TResultData data;
+    ResultData = &data;
+    for (int q = 0; q < 3; ++q) {
+        TJobData* job = data.NewJob();
+        job->ftype = jtsingle;
+        TMainGeometry& g = *job->fMainGeometry;
+        for (int a = 0; a < 5; ++a) {
+            job->fatoms.Add(a == 0 ? 6 : 1);
+            g.Add(TVect{a == 0 ? 0.0 : 1.09 * (a % 2 ? 1 : -1), a >= 3 ? 1.0 * q : 0.0, a == 2 ? 0.5 : 0.0});
+        }
+        g.existing = true;
+        g.FBonds = {{0, 1, 1, false}, {0, 2, 1, false}};
+        g.FBondsCount = 2;
+        job->UnderAssignCoords();
+    }
+    SetWater();
+    AddSelected(0, true, false);
+    AddSelected(1, true, false);
+    AddSelected(2, true, false);
+    MergeStructuresFromMultipleXYZ(nullptr);
+    ResultData = saved;
+    ASSERT_EQ(data.fjobscount, 4);
+    TJobData& merged = *data.Job(3);
+    EXPECT_EQ(merged.fatoms.Count(), 15);
+    TStepGeometry& g = *merged.GetMainGeometry();
+    ASSERT_EQ(g.FBondsCount, 6);
+    EXPECT_EQ(g.FBonds[4].atom1, 10);
+    EXPECT_EQ(g.FBonds[5].atom2, 12);
+    EXPECT_EQ(g.FBonds[2].atom1, 5); // the second copy has bonds as well
 }
