@@ -4,6 +4,17 @@
 #include "molecule/atombondclasses_u.h"
 #include "platform/Notifier.h"
 
+std::function<void()> CombinerSceneChanged;
+
+namespace combiner_detail {
+void SceneChanged() {
+    if (CombinerSceneChanged)
+        CombinerSceneChanged();
+    else if (UpdatePic)
+        UpdatePic();
+}
+} // namespace combiner_detail
+
 void TStructuresCombiner::Start(const TMolData& a, const TMolData& b, const std::vector<int>& sela,
                                 const std::vector<int>& selb) {
     FStructA = a;
@@ -51,7 +62,7 @@ void TStructuresCombiner::ShowMol(bool showerasenasdummies) {
     if (FShow != csOnlyB) add(FStructA, FMolsData.FAtomsAData, "A");
     if (FShow != csOnlyA) add(FStructB, FMolsData.FAtomsBData, "B");
     FMolsData.CorrectAtomsCount = AtomsCount;
-    if (UpdatePic) UpdatePic();
+    combiner_detail::SceneChanged();
 }
 
 bool TStructuresCombiner::UpdateErasenBySelected() {
@@ -85,7 +96,11 @@ bool TStructuresCombiner::Apply() {
         return false;
     CountBonds(true);
     ClearCaptions();
+    combiner_detail::SceneChanged();
     return true;
 }
 
-void TStructuresCombiner::Cancel() { ApplyMolData(FStructA); }
+void TStructuresCombiner::Cancel() {
+    ApplyMolData(FStructA);
+    combiner_detail::SceneChanged();
+}

@@ -6,12 +6,14 @@
 
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/runningcopies.h"
+#include "mainwindow/sceneseam.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "mainwindow/ui/RunningCopies_u.h"
 #include "molecule/Comparer_u.h"
 #include "molecule/CoordLog_U.h"
 #include "molecule/Molecules.h"
+#include "molecule/StructuresCombiner_u.h"
 #include "molecule/atombondclasses_u.h"
 #include "molecule/ui/StructuresCombinerForm_u.h"
 #include "platform/EventPump.h"
@@ -54,6 +56,7 @@ std::string PeerCheck(bool merging) {
 }
 
 void Redraw() {
+    MwGenerateScene();
     if (UpdatePic) UpdatePic();
 }
 
@@ -287,6 +290,7 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
 
 void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
     InstallRunningCopies();
+    CombinerSceneChanged = [] { symmetrycmds_detail::Redraw(); };
     QMenu* m = tools->addMenu("Structures combiner");
     m->setObjectName("Structurescomparer1");
     auto add = [form, m](const char* name, const QString& caption, std::function<void()> fn) {

@@ -101,7 +101,6 @@ bool TStructuresCombinerForm::Proceed(const TMolData& a, const TMolData& b, cons
         FRes = false;
         FCombiner.Cancel();
     }
-    if (UpdatePic) UpdatePic();
     hide();
     return FRes;
 }

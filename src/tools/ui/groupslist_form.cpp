@@ -14,6 +14,7 @@
 #include "molecule/Molecules.h"
 #include "platform/EventPump.h"
 #include "scene/SchemeProps_u.h"
+#include "scene/scenebuild_u.h"
 #include "scene/shownvectors_u.h"
 
 TGroupsListForm::TGroupsListForm(QWidget* parent) : QDialog(parent) {
@@ -63,6 +64,7 @@ void TGroupsListForm::FillList() {
 
 void TGroupsListForm::ShowSelected() {
     FCore.ShowGroupOnMol(FGroupsList->currentRow(), ShownVectors, CurInfo().SymPlaneSize);
+    GenerateScene();
     if (UpdatePic) UpdatePic();
 }
 
@@ -118,6 +120,7 @@ bool TGroupsListForm::ShowGroupsListForNums(const std::string& groupname, bool /
     FGroupsList->clear();
     ShownVectors.ClearVectors();
     ShownVectors.ClearPlanes();
+    GenerateScene();
     if (UpdatePic) UpdatePic();
     return res;
 }

@@ -32,7 +32,7 @@
 #include "tools/ui/ShowCompStructures_u.h"
 #include "tools/ui/groupslist_form.h"
 
-namespace {
+namespace symmetrycmds_test {
 
 // Runs action once the widget is shown (polling from inside the window's own wait).
 void WhenShown(QWidget* w, std::function<void()> action) {
@@ -100,16 +100,18 @@ protected:
     std::vector<QProcess*> peers;
 };
 
-} // namespace
+} // namespace symmetrycmds_test
+
+using SymmetryCopiesTest = symmetrycmds_test::CopiesTest;
 
 TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
-    LoadShakenBenzene();
+    symmetrycmds_test::LoadShakenBenzene();
     ASSERT_FALSE(GetCurMolData()->IsPointGroup("D6h"));
     const int before = MolLog.FCoordsCount;
     TGroupsListForm& form = GroupsListForm();
-    WhenShown(&form, [&form] {
+    symmetrycmds_test::WhenShown(&form, [&form] {
         EXPECT_GE(form.GroupsList()->count(), 1);
         EXPECT_FALSE(form.SortTypeList()->isEnabled()); // a named group sorts by displacement
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -120,23 +122,23 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
     EXPECT_TRUE(FLastAppliedPointGroup);
     EXPECT_EQ(FLastPointGroupName, "D6h");
     EXPECT_EQ(MolLog.FCoordsCount, before + 1);
-    EXPECT_EQ(CountNamed("Set point group"), 1);
+    EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 1);
     // The search's matching distances are gone again.
     EXPECT_EQ(MaxPossibleDist, 1.0);
     EXPECT_EQ(ShownVectors.FPlanesCount, 0); // the drawn elements are removed
 
     // Escape cancels: nothing changes.
-    LoadShakenBenzene();
+    symmetrycmds_test::LoadShakenBenzene();
     FLastAppliedPointGroup = false;
     std::unique_ptr<TMolData> was = GetCurMolData();
-    WhenShown(&form, [&form] {
+    symmetrycmds_test::WhenShown(&form, [&form] {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&form, &esc);
     });
     ApplyGroup(-1);
     EXPECT_FALSE(FLastAppliedPointGroup);
     EXPECT_NEAR(std::sqrt(GetCurMolData()->GetRMSD2ToMolData(*was)), 0, 1e-12);
-    EXPECT_EQ(CountNamed("Set point group"), 0);
+    EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 0);
 }
 
 TEST(SetPointGroup, ClipboardFormOfAStructureWithItsSelection) {
@@ -156,7 +158,7 @@ TEST(SetPointGroup, ClipboardFormOfAStructureWithItsSelection) {
 }
 
 TEST(RunningCopies, TheAnswersOfThisCopy) {
-    SetWater();
+    symmetrycmds_test::SetWater();
     atoms[0]->pos.x = -1.5;
     AddSelected(2, true, false);
     EXPECT_EQ(AnswerCopyMessage(kMsgCheckForm, 1, 1), 1);
@@ -173,7 +175,7 @@ TEST(RunningCopies, TheAnswersOfThisCopy) {
     EXPECT_EQ(AnswerCopyMessage(kMsgGetSelAtom, 1, 0), 0);
 }
 
-TEST_F(CopiesTest, TwoCopiesFindEachOtherAndCompare) {
+TEST_F(SymmetryCopiesTest, TwoCopiesFindEachOtherAndCompare) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
     EXPECT_TRUE(GetOtherQVHandles().empty());
@@ -190,7 +192,7 @@ TEST_F(CopiesTest, TwoCopiesFindEachOtherAndCompare) {
     EXPECT_EQ(sel, (std::vector<int>{0, 2}));
 
     // The RMSD command compares this water with the other copy's.
-    SetWater();
+    symmetrycmds_test::SetWater();
     GetRMSDByStructComparer();
     EXPECT_TRUE(notes.messages.empty());
     TShowCompStructForm& f = ShowCompStructForm();
@@ -208,7 +210,7 @@ TEST_F(CopiesTest, TwoCopiesFindEachOtherAndCompare) {
                                       "copies of the program must be launched.");
 }
 
-TEST_F(CopiesTest, ACopyClosedWhileReadGivesAMessageAndNoMolecule) {
+TEST_F(SymmetryCopiesTest, ACopyClosedWhileReadGivesAMessageAndNoMolecule) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
     StartPeer(5); // the peer test, the atom count and three answers, then it is gone
@@ -220,11 +222,11 @@ TEST_F(CopiesTest, ACopyClosedWhileReadGivesAMessageAndNoMolecule) {
     EXPECT_EQ(notes.messages[0].text, "The other Quorvanta window stopped answering; no structure was read.");
 }
 
-TEST_F(CopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
+TEST_F(SymmetryCopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
     StartPeer(); // water with atoms 1 and 3 selected
-    SetWater();
+    symmetrycmds_test::SetWater();
     atoms[2]->pos.x = -1.5; // the same water as the other copy's
     AddSelected(0, true, false);
     AddSelected(2, true, false);
@@ -254,17 +256,17 @@ TEST_F(CopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
     delete t;
     EXPECT_EQ(step, 2);
     EXPECT_EQ(AtomsCount, 3);
-    EXPECT_EQ(CountNamed("Merging the structures"), 1);
+    EXPECT_EQ(symmetrycmds_test::CountNamed("Merging the structures"), 1);
     ASSERT_EQ(notes.questions.size(), 1u);
     EXPECT_EQ(notes.questions[0],
               "Warning: the united molecule contains atoms less than 0.5 Angs apart. Proceed anyway?");
 }
 
-TEST_F(CopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
+TEST_F(SymmetryCopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
     StartPeer();
-    SetWater();
+    symmetrycmds_test::SetWater();
     atoms[2]->pos.x = -1.5;
     AddSelected(0, true, false);
     AddSelected(2, true, false);
@@ -300,7 +302,7 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
         g.FBondsCount = 2;
         job->UnderAssignCoords();
     }
-    SetWater();
+    symmetrycmds_test::SetWater();
     AddSelected(0, true, false);
     AddSelected(1, true, false);
     AddSelected(2, true, false);
