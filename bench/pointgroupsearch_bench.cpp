@@ -92,31 +92,37 @@ void XyzLines(const TMolData& m, std::vector<std::string>& out) {
 
 // Heavy-atom RMSD of every step against the first: the comparer (hydrogens weighed 0) beside
 // obrms -m; counters: both times and the largest difference.
-void ComparerVsObrms(benchmark::State& state, const std::string& file, bool runobrms) {
+std::vector<TMolData> StepsOf(const std::string& file) {
     const std::string path = TestData() + "/gaussian/" + file;
-    if (!std::filesystem::exists(path)) {
-        state.SkipWithError("test data absent");
-        return;
-    }
+    std::vector<TMolData> steps;
+    if (!std::filesystem::exists(path)) return steps;
     RegisterAllReaders();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
     TJobData& job = *data.Job(0);
-    std::vector<TMolData> steps;
     for (int i = 0; i < job.fGeometriesCount; ++i) {
         std::unique_ptr<TMolData> m(job.Step(i)->GetMolData_WithoutBonds());
         steps.push_back(*m);
     }
+    return steps;
+}
+
+void ComparerVsObrms(benchmark::State& state, const std::vector<TMolData>& steps, bool runobrms) {
+    if (steps.empty()) {
+        state.SkipWithError("test data absent");
+        return;
+    }
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qv_obrms_bench";
     std::filesystem::create_directories(dir);
-    std::vector<std::string> ref, all;
-    // obrms compares the n-th reference with the n-th test structure.
-    for (const TMolData& s : steps) {
-        XyzLines(steps[0], ref);
-        XyzLines(s, all);
-    }
+    std::vector<std::string> ref;
+    // One obrms run per pair: given files of several structures it does not pair them in order.
+    XyzLines(steps[0], ref);
     SafeSaveLines((dir / "ref.xyz").string(), ref, "\n");
-    SafeSaveLines((dir / "steps.xyz").string(), all, "\n");
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        std::vector<std::string> one;
+        XyzLines(steps[k], one);
+        SafeSaveLines((dir / ("step" + std::to_string(k) + ".xyz")).string(), one, "\n");
+    }
 
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -133,9 +139,14 @@ void ComparerVsObrms(benchmark::State& state, const std::string& file, bool runo
             ours.push_back(r);
         }
         auto t1 = std::chrono::steady_clock::now();
-        const std::string cmd = "obrms -m " + (dir / "ref.xyz").string() + " " + (dir / "steps.xyz").string() + " > " +
-                                (dir / "obrms.txt").string() + " 2>/dev/null";
-        int rc = runobrms ? std::system(cmd.c_str()) : -1;
+        std::filesystem::remove(dir / "obrms.txt");
+        int rc = -1;
+        for (std::size_t k = 0; runobrms && k < steps.size(); ++k) {
+            const std::string cmd = "obrms -m " + (dir / "ref.xyz").string() + " " +
+                                    (dir / ("step" + std::to_string(k) + ".xyz")).string() + " >> " +
+                                    (dir / "obrms.txt").string() + " 2>/dev/null";
+            rc = std::system(cmd.c_str());
+        }
         auto t2 = std::chrono::steady_clock::now();
         std::ifstream in(dir / "obrms.txt");
         if (!runobrms) in.close();
@@ -163,10 +174,35 @@ void ComparerVsObrms(benchmark::State& state, const std::string& file, bool runo
 }
 // The 64 steps of a cluster of twelve waters: obrms -m spends about a minute on each pair here
 // (it tries the permutations of the equal molecules), so only the comparer is timed.
-void BM_ComparerLinearBend(benchmark::State& state) { ComparerVsObrms(state, "custodian__linear_bend.out", false); }
+void BM_ComparerLinearBend(benchmark::State& state) {
+    ComparerVsObrms(state, StepsOf("custodian__linear_bend.out"), false);
+}
 BENCHMARK(BM_ComparerLinearBend)->Unit(benchmark::kMillisecond)->Iterations(1);
-// The steps of a divinylbenzene optimisation beside obrms -m.
-void BM_ComparerVsObrmsDvb(benchmark::State& state) { ComparerVsObrms(state, "cclib__basicGaussian16--dvb_gopt.out", true); }
+// The steps of a divinylbenzene optimisation beside obrms -m. obrms maps symmetric atoms onto each
+// other where that lowers the RMSD; the comparer keeps the atom order.
+void BM_ComparerVsObrmsDvb(benchmark::State& state) {
+    ComparerVsObrms(state, StepsOf("cclib__basicGaussian16--dvb_gopt.out"), true);
+}
 BENCHMARK(BM_ComparerVsObrmsDvb)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Forty copies of the first divinylbenzene step, each turned and shifted at random with every atom
+// moved by up to 0.05 A: the atom order maps one to one, so both must give the same RMSD.
+void BM_ComparerVsObrmsTurnedCopies(benchmark::State& state) {
+    std::vector<TMolData> steps = StepsOf("cclib__basicGaussian16--dvb_gopt.out");
+    if (!steps.empty()) {
+        qv::GetRandom().Seed(29);
+        TMolData first = steps[0];
+        steps.assign(1, first);
+        for (int k = 0; k < 40; ++k) {
+            TMolData m = first;
+            m.AddRandomCoords(0.1);
+            m.RotateCoords(GetRandomMatrix());
+            m.MoveCoords(TVect{0.3 * k, -0.1 * k, 1});
+            steps.push_back(m);
+        }
+    }
+    ComparerVsObrms(state, steps, true);
+}
+BENCHMARK(BM_ComparerVsObrmsTurnedCopies)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
