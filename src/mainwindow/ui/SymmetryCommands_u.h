@@ -10,6 +10,8 @@ class TComparer;
 
 void BuildPointGroupMenu(TMainForm* form, QMenu* edit);
 void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools);
+// The scene rebuild of the combiner and the weights table of the comparer window.
+void InstallStructuresCombinerServices();
 
 // The commands themselves, as the menu items run them.
 void ApplyGroup(int tag);

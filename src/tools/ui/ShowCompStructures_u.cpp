@@ -18,6 +18,31 @@
 #include "molecule/chemdata_u.h"
 #include "platform/Notifier.h"
 
+std::function<bool(const std::vector<std::string>& atoms, std::vector<double>& weights)> EditCustomWeightsHook;
+
+namespace compstructform_detail {
+// Without the table of the chart windows: the weights as lines "C12 1".
+bool EditWeightsAsText(QWidget* parent, const std::vector<std::string>& names, std::vector<double>& w) {
+    QStringList rows;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        rows << QString::fromStdString(names[i] + " " + FloatToStr(w[i]));
+    bool ok = false;
+    QString text = QInputDialog::getMultiLineText(parent, "Quorvanta", "Atom Weight", rows.join('\n'), &ok);
+    if (!ok) return false;
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    try {
+        for (int i = 0; i < lines.size() && i < int(w.size()); ++i) {
+            const QStringList parts = lines[i].split(' ', Qt::SkipEmptyParts);
+            w[i] = StrToFloat(parts.isEmpty() ? std::string() : parts.last().toStdString());
+        }
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return false;
+    }
+    return true;
+}
+} // namespace compstructform_detail
+
 TShowCompStructForm::TShowCompStructForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ShowCompStructForm");
     setWindowTitle("Structures Comparer");
@@ -72,27 +97,12 @@ TShowCompStructForm::TShowCompStructForm(QWidget* parent) : QDialog(parent) {
     connect(FCustom, &QPushButton::clicked, this, [this](bool on) {
         if (!on || !FComparer) return;
         WeightsFromList();
-        // One weight per atom, typed as a list of numbers.
         const TMolData& first = FComparer->FStructures[0];
-        QStringList rows;
+        std::vector<std::string> names;
         for (int i = 0; i < first.FAtomsCount; ++i)
-            rows << QString::fromStdString(AtomTypeName(first.FAtoms[i].AtomType) + std::to_string(i + 1) + " " +
-                                           FloatToStr(FComparer->FWeights[i]));
-        bool ok = false;
-        QString text = QInputDialog::getMultiLineText(this, "Quorvanta", "Atom Weight", rows.join('\n'), &ok);
-        if (!ok) {
-            FCustom->setChecked(false);
-            return;
-        }
-        const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+            names.push_back(AtomTypeName(first.FAtoms[i].AtomType) + std::to_string(i + 1));
         std::vector<double> w = FComparer->FWeights;
-        try {
-            for (int i = 0; i < lines.size() && i < first.FAtomsCount; ++i) {
-                const QStringList parts = lines[i].split(' ', Qt::SkipEmptyParts);
-                w[i] = StrToFloat(parts.isEmpty() ? std::string() : parts.last().toStdString());
-            }
-        } catch (const std::exception& e) {
-            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        if (EditCustomWeightsHook ? !EditCustomWeightsHook(names, w) : !compstructform_detail::EditWeightsAsText(this, names, w)) {
             FCustom->setChecked(false);
             return;
         }

@@ -2,6 +2,8 @@
 // The window "Structures Comparer": the superposition of the two structures of a comparer with
 // the displacement of every atom and element, choosing which atoms count.
 #include <QDialog>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "tools/ShowCompStructures_core.h"
@@ -42,3 +44,8 @@ private:
 };
 
 TShowCompStructForm& ShowCompStructForm();
+
+// Edits the custom weights (one per atom, named like "C12") in the shared data table of the chart
+// windows; installed by the main window. False when cancelled or when a cell is no number.
+extern std::function<bool(const std::vector<std::string>& atoms, std::vector<double>& weights)>
+    EditCustomWeightsHook;

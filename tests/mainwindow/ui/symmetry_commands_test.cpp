@@ -14,6 +14,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "charts/ui/ChartDialogs_u.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/runningcopies.h"
 #include "results/jobdata_u.h"
@@ -316,4 +317,34 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
     EXPECT_EQ(g.FBonds[4].atom1, 10);
     EXPECT_EQ(g.FBonds[5].atom2, 12);
     EXPECT_EQ(g.FBonds[2].atom1, 5); // the second copy has bonds as well
+}
+
+TEST(ComparerWindow, CustomWeightsFromTheDataTable) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    InstallStructuresCombinerServices();
+    TMolData a;
+    a.AddAtom(8, TVect{0, 0, 0});
+    a.AddAtom(1, TVect{0.96, 0, 0});
+    a.AddAtom(1, TVect{-0.24, 0.93, 0});
+    TMolData b = a;
+    b.FAtoms[2].Pos.z = 0.3; // only the third atom differs
+    TComparer& c = MainComparer();
+    c.Clear();
+    c.AddStructure(a);
+    c.AddStructure(b);
+    TShowCompStructForm& f = ShowCompStructForm();
+    f.CompareStructures(c);
+    EXPECT_GT(c.FWeights.size(), 2u);
+    TExportDataForm& table = ExportDataForm();
+    symmetrycmds_test::WhenShown(&table, [&table] {
+        EXPECT_EQ(table.OriginGrid1->Cells(0, 3), "H3");
+        table.OriginGrid1->SetCells(1, 3, "0");
+        table.OkButton->click();
+    });
+    f.CustomWeightsButton()->click();
+    EXPECT_EQ(c.FWeights, (std::vector<double>{1, 1, 0}));
+    f.RecalculateButton()->click();
+    EXPECT_EQ(f.RMSDEdit()->text(), "RMSD= 0");
+    f.hide();
 }
