@@ -26,7 +26,6 @@ const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& n
     return nullptr;
 }
 
-void Fail(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
 } // namespace withresultdatahandlers
 
 void TResultDataTree::NotifyViews() {
@@ -174,29 +173,6 @@ void TResultDataTree::ClearVects() {
     ShownVectors.Clear();
     if (Hooks.GenerateScene) Hooks.GenerateScene();
     OrderDrawing();
-}
-
-void TResultDataTree::TrajectoryAction(const std::string& name) {
-    using withresultdatahandlers::Fail;
-    const int sel = selected.selnum;
-    const bool planes = ShownVectors.FPlanesCount > 0, vects = ShownVectors.FVectorsCount > 0;
-    if (name == "AddVectorsBy2AtomsAction" && sel < 2) return Fail("At least 2 atoms must be selected.");
-    if (name == "AddPlanesBy3AtomsAction" && sel < 3) return Fail("At least 3 atoms must be selected.");
-    if (name == "AddVectsPerpToPlanePassAction" || name == "Add4DummiesByPlaneAction" ||
-        name == "ProjectSelAtomsOnPlanesAction") {
-        if (!planes) return Fail("The scene must contain 1 or more planes.");
-    }
-    if (name == "AddPlanesPerpToVectPassAction" || name == "Add2DummiesByVectAction" ||
-        name == "ProjectSelAtomsOnVectsAction") {
-        if (!vects) return Fail("The scene must contain 1 or more vectors.");
-    }
-    if ((name == "AddVectsPerpToPlanePassAction" || name == "AddPlanesPerpToVectPassAction" ||
-         name == "ProjectSelAtomsOnVectsAction" || name == "ProjectSelAtomsOnPlanesAction") &&
-        sel != 1)
-        return Fail("The scene must contain one selected atom.");
-    // The operations run on the trajectory of the selected node, which the trajectory tools build.
-    if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))
-        withresultdatahandlers::NotAvailableYet(m->Caption);
 }
 
 void TResultDataTree::MenuItemClick(const std::string& name, int tag) {

@@ -91,11 +91,6 @@ extern TCreateJobBasisFunc CreateJobBasisHook;
 using TSpecialWarningFunc = void (*)(int num, const std::string& text);
 extern TSpecialWarningFunc SpecialWarningHook;
 
-// The structure comparer of the analysis tools: the translation that
-// superposes `mol` on `reference`; false when it cannot. Without it the
-// common-orientation operations leave the geometries as they are.
-using TSuperposeFunc = bool (*)(const TMolData& reference, const TMolData& mol, TTranslation& translation);
-extern TSuperposeFunc SuperposeStructuresHook;
 
 // Input of the thermochemistry calculator of the analysis tools, filled by a job.
 struct TThermCalcInput {
@@ -139,6 +134,3 @@ extern TCreateThermCalculatorFunc CreateThermCalculatorHook;
 using THessianIsotopeMassesFunc = bool (*)(const TJobAttachment& hessian, std::vector<double>& masses);
 extern THessianIsotopeMassesFunc HessianIsotopeMassesHook;
 
-// The quick point-group identification of a molecule (a group number); 0 without it.
-using TQuickPointGroupNumFunc = int (*)(const TMolData& mol);
-extern TQuickPointGroupNumFunc QuickPointGroupNumHook;

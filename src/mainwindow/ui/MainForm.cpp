@@ -1,3 +1,4 @@
+#include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "charts/ui/spectrum_u.h"
 
@@ -290,6 +291,7 @@ void TMainForm::BuildMenus() {
     FEditMenu = AddMenuButton(bar, "Edit");
     FEditCommands = new TEditCommandsUi(this);
     FEditCommands->BuildEditMenu(FEditMenu);
+    BuildPointGroupMenu(this, FEditMenu);
 
     // View
     QMenu* view = AddMenuButton(bar, "View");
@@ -346,6 +348,7 @@ void TMainForm::BuildMenus() {
     FEditCommands->BuildToolsItems(tools);
     BuildAnimationMenu(*this, tools);
     BuildJobsArchiveMenu(this, tools);
+    BuildStructuresCombinerMenu(this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");

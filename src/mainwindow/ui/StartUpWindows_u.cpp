@@ -9,6 +9,7 @@
 #include "molecule/ui/GetCellParams_u.h"
 #include "molecule/ui/ufragedit.h"
 #include "tools/ui/CalculatorsMenu_u.h"
+#include "tools/ui/groupslist_form.h"
 
 void CreateStartUpWindows() {
     // In the program's fixed order; the splash window exists already.
@@ -19,6 +20,7 @@ void CreateStartUpWindows() {
     CreateMolSquareCalcWindow();
     ImCapForm();
     GetCellParamsForm();
+    GroupsListForm();
     ChooseDisplStepForm();
     Savepicturedialog();
     helpform();
