@@ -152,6 +152,10 @@ void ShowTogetherTwoStructures(TMainForm* form) {
         if (kind == 4) {
             style.FWithEllipse = true;
             a.caption.ftext = secondhalf ? "2" : "1";
+        } else if (kind == 5) {
+            // "Numbers": every atom shows its number within its own structure.
+            a.caption.ftext = std::to_string(i % n + 1);
+            continue;
         } else if (!secondhalf || kind < 1 || kind > 3) {
             continue;
         } else if (kind == 1) {
