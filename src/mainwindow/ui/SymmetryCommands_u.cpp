@@ -1,6 +1,7 @@
 #include "mainwindow/ui/SymmetryCommands_u.h"
 
 #include <QAction>
+#include <functional>
 #include <QActionGroup>
 #include <QMenu>
 
@@ -56,6 +57,15 @@ std::string PeerCheck(bool merging) {
         return {};
     }
     return peers[0];
+}
+
+// Runs a command; a failure it raises is shown as the application's handler would.
+void Guarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
 }
 
 void Redraw() {
@@ -152,6 +162,10 @@ void ShowTogetherTwoStructures(TMainForm* form) {
         if (kind == 4) {
             style.FWithEllipse = true;
             a.caption.ftext = secondhalf ? "2" : "1";
+        } else if (kind == 5) {
+            // "Numbers": every atom shows its number within its own structure.
+            a.caption.ftext = std::to_string(i % n + 1);
+            continue;
         } else if (!secondhalf || kind < 1 || kind > 3) {
             continue;
         } else if (kind == 1) {
@@ -253,7 +267,8 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
     auto item = [form](QMenu* into, const QString& caption, int tag) {
         QAction* a = into->addAction(caption);
         a->setData(tag);
-        QObject::connect(a, &QAction::triggered, form, [tag] { ApplyGroup(tag); });
+        QObject::connect(a, &QAction::triggered, form,
+                         [tag] { symmetrycmds_detail::Guarded([tag] { ApplyGroup(tag); }); });
     };
     item(m, "Ci", 0);
     item(m, "Cs", 1);
@@ -327,7 +342,7 @@ void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
     auto add = [form, m](const char* name, const QString& caption, std::function<void()> fn) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
-        QObject::connect(a, &QAction::triggered, form, [fn] { fn(); });
+        QObject::connect(a, &QAction::triggered, form, [fn] { symmetrycmds_detail::Guarded(fn); });
         return a;
     };
     add("GetRMSDByStructComparerMenu", "Get RMSD of two structures from two Quorvanta windows",

@@ -280,6 +280,16 @@ TEST_F(SymmetryCopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
     EXPECT_EQ(selected.GetAsIntArray(), (std::vector<int>{0, 3, 2, 5}));
     EXPECT_EQ(atoms[1]->caption.ftext, "1");
     EXPECT_EQ(atoms[4]->caption.ftext, "2");
+    // "Numbers": each structure's atoms numbered from 1.
+    symmetrycmds_test::SetWater();
+    atoms[2]->pos.x = -1.5;
+    AddSelected(0, true, false);
+    Options.MergeStructuresVisualizationType = 5;
+    ShowTogetherTwoStructures(nullptr);
+    Options.MergeStructuresVisualizationType = kind;
+    ASSERT_EQ(AtomsCount, 6);
+    EXPECT_EQ(atoms[2]->caption.ftext, "3");
+    EXPECT_EQ(atoms[3]->caption.ftext, "1");
     // The other copy's water lies on this one.
     for (int i = 0; i < 3; ++i) EXPECT_LT(CoordsDist(atoms[i]->pos, atoms[i + 3]->pos), 1e-6) << i;
 }
