@@ -431,11 +431,12 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
 void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     LastOpenStopped = false;
     if (qv::RefuseWhileBusy()) return;
-    ClearAll();
     if (names.empty()) {
         Message("No files specified");
         return;
     }
+    // The files are read apart: what is shown stays when none of them gives a structure.
+    TResultData fresh;
     bool stopped = false;
     for (const auto& n : names) {
         try {
@@ -446,25 +447,34 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
                 stopped = true;
                 break;
             }
-            const int before = ResultData->fjobscount;
-            ResultData->AddFromList(list, WatchFileType(n), 0, list.Count() - 1);
-            for (int i = before; i < ResultData->fjobscount; ++i) {
-                TJobData* job = ResultData->Job(i);
+            const int before = fresh.fjobscount;
+            fresh.AddFromList(list, WatchFileType(n), 0, list.Count() - 1);
+            for (int i = before; i < fresh.fjobscount; ++i) {
+                TJobData* job = fresh.Job(i);
                 job->ffulldescr.push_back("Source file: " + n);
                 job->FHasFileName = true;
                 job->FFileName = n;
             }
-            if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(n).filename().string();
-            ResultData->fFileName = n;
-            ResultData->fDateTime = openfile::FileDateTime(n);
+            if (fresh.fName.empty()) fresh.fName = std::filesystem::path(n).filename().string();
+            fresh.fFileName = n;
+            fresh.fDateTime = openfile::FileDateTime(n);
         } catch (const std::exception& e) {
             qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         }
     }
-    if (stopped) {
-        // The files before the stopped one stay; nothing of the stopped one or the rest is read.
-        LastOpenStopped = true;
+    // The files before a stopped one are kept; nothing of the stopped one or the rest is read.
+    LastOpenStopped = stopped;
+    if (!fresh.HasStructure()) {
+        if (stopped) {
+            if (Hooks.SetStatus) Hooks.SetStatus("Opening of the files was stopped.");
+        } else {
+            Message(names.size() == 1 ? NothingReadText(names[0], fresh.FLoadMessage)
+                                      : "Nothing could be read from the " + std::to_string(names.size()) + " files.");
+        }
+        return;
     }
+    ClearForNewFile();
+    ResultData->Swap(fresh);
     ResultData->FMultipleFiles = true;
     if (ResultData->fjobscount == 0) {
         if (Hooks.HideResults) Hooks.HideResults();
@@ -477,5 +487,6 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     MwGenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
+    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
     if (Hooks.SetStatus) Hooks.SetStatus(stopped ? "Opening of the files was stopped." : "For help, press F1");
 }

@@ -130,6 +130,12 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsTheDocumentItsEditsAndTheRecentFiles) {
         form->RebuildReopenMenu();
         EXPECT_EQ(form->ReopenMenu()->actions().size(), recent) << bad;
     }
+    // "Open multiple files" with files that give nothing keeps the document too.
+    qv::GetHeadlessNotifier().Clear();
+    form->Core.OpenFiles({Write("e1.log", "").string(), Write("e2.out", garbage).string()});
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(form->Core.FTempSourceFile, water.string());
+    EXPECT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     // The edit is still the last undo step.
     form->Action("Undo1")->trigger();
     EXPECT_NEAR(atoms[0]->pos.x, moved.x - 0.25, 1e-9);
