@@ -365,7 +365,9 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                 FCurFile.clear();
                 ClearTempSourceList();
             }
-            outcome = !showsource || ReadTempFile(name) ? TReadOutcome::Read : TReadOutcome::Stopped;
+            // The jobs are read: a stopped loading of the lines leaves only the Source view empty.
+            if (showsource) ReadTempFile(name);
+            outcome = TReadOutcome::Read;
         } else if (plainmol) {
             std::unique_ptr<TParserList> lines;
             outcome = ReadPlainMolecule(name, kind, lines);
