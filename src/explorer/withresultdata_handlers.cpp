@@ -135,6 +135,11 @@ void TResultDataTree::ShowPCMspheresButtonClick() {
     if (!g) return;
     if (Charges.ShowPCMspheresButton.Checked) g->ShowPCMSpheres();
     else g->HidePCMSpheres();
+    // The spheres rebuild the molecule and its arrows: what a ticked box shows comes back.
+    TChargesPanelControls& c = Charges;
+    if (c.ShowGradCheck.Checked) g->ShowGradient(c.GradValuesCheck.Checked);
+    else if (c.ShowDipCheck.Checked && c.ShowDipCheck.Enabled) g->ShowDipole();
+    Redraw();
 }
 
 void TResultDataTree::PDBStyleListClick() {

@@ -4,6 +4,7 @@
 #include "foundation/textnumbers.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/sceneseam.h"
+#include "mainwindow/selectionstatus.h"
 #include "molecule/MolData_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_isotopes.h"
@@ -116,6 +117,7 @@ void TMainWindowCore::ClearAll() {
     FTempSourceFile.clear();
     FMemoSourceFile.clear();
     OrderDrawing(true);
+    watchselected(); // the value bar names no atom that is gone
 }
 
 void TMainWindowCore::ClearCommand() {

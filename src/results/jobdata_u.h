@@ -277,6 +277,8 @@ public:
     void TryToIdentifyAtomsByPrevJob();
     void UpdateOptGeometriesNames();
     void UpdateStandScanGeometriesNames();
+    // Steps whose coordinates did not all read get " (can't read properly)".
+    void MarkUnreadStepsNames();
     void UpdateScanLastGeometriesHavingEnergies();
     void AddEnergyNamesToGeomDescriptions();
     void UpdateFreqsNames();

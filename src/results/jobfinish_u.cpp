@@ -148,6 +148,16 @@ std::string PadNumber(int number, int maximum) {
 }
 } // namespace jobfinish
 
+void TJobData::MarkUnreadStepsNames() {
+    for (int i = 0; i < fGeometriesCount; ++i) {
+        TStepGeometry* g = Step(i);
+        const std::string suffix = CantReadProperlySuffix;
+        if (g->FCoordsReadError && (g->Name.size() < suffix.size() ||
+                                    g->Name.compare(g->Name.size() - suffix.size(), suffix.size(), suffix) != 0))
+            g->Name += suffix;
+    }
+}
+
 void TJobData::UpdateOptGeometriesNames() {
     if (!JobTypeHasOpt()) return;
     for (int sec = 0; sec < fScanCount; ++sec) {

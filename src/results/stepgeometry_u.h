@@ -159,6 +159,8 @@ public:
     bool FOrientNotApplied = true;
     int FCurOrient = 0;
     bool FHasCrystalData = false;
+    // A coordinate of the step's table did not read as a number (it stands as 0).
+    bool FCoordsReadError = false;
     TCrystalData FCrystalData;
     TAddCrystalData FAddCrystalData;
     bool FHasOffData = false;

@@ -2,6 +2,9 @@
 #include "mainwindow/ui/MainForm.h"
 #include "charts/ui/spectrum_u.h"
 
+#include "foundation/ui/BasicHelpers_ui.h"
+#include "foundation/ui/OutProcForms.h"
+
 #include "foundation/ui/SmallDialogs_u.h"
 #include "mainwindow/coordformats.h"
 #include "mainwindow/optionsdata.h"
@@ -53,6 +56,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -168,7 +172,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Shortcut:
         case QEvent::Wheel: {
             auto* w = qobject_cast<QWidget*>(watched);
-            if (w && w->window() == this) return true;
+            if (w && w->window() == this) {
+                // Escape stops the operation as the progress window's button does.
+                if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                    PressShownProgressButton();
+                return true;
+            }
             break;
         }
         default: break;
@@ -415,6 +424,7 @@ void TMainForm::BuildViews() {
     FConspect->setObjectName("ConspectMemo");
     FConspect->setReadOnly(true);
     FConspect->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FConspect->setFont(FixedTextFont()); // its tables line up in columns
     FImageSplitter->addWidget(FPicture);
     FImageSplitter->addWidget(FConspect);
     FConspect->hide();
@@ -478,7 +488,7 @@ void TMainForm::BuildViews() {
     FCoordMemo = new QPlainTextEdit(FCoordPanel);
     FCoordMemo->setObjectName("CoordMemo");
     FCoordMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    FCoordMemo->setFont(QFont("Liberation Mono", 10));
+    FCoordMemo->setFont(FixedTextFont());
     cl->addWidget(FCoordMemo, 1);
     auto* row = new QHBoxLayout();
     auto* copy = new QPushButton("Copy", FCoordPanel);
