@@ -89,7 +89,7 @@ public:
     // a structure: a file whose reader finds none says why and changes nothing; a file of no
     // readable kind says so and is shown in the Source view (clearold: the old results are
     // replaced, else the new jobs are added to them).
-    enum class TReadOutcome { Read, NothingRead, Stopped };
+    enum class TReadOutcome { Read, NothingRead, Stopped, AnalysisStopped };
     TReadOutcome ReadDataFromFile(const std::string& name, TJobFileType kind, bool clearold = true);
     void ClearTempSourceList();
     // The job whose geometry is shown.

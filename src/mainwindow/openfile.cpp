@@ -123,8 +123,24 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
     TResultData fresh;
     fresh.fType = kind;
-    {
-        openfile::TBusyNote note(size > ProgressThreshold, "Analysing the data from file");
+    if (size > ProgressThreshold) {
+        // Big files: the job readers poll the window's Stop once per step.
+        TOutProcNoPercentForm& form = OutProcNoPercentForm();
+        form.Prepare("Analysing the data from file", cbcStop);
+        const TFinishGuard<TOutProcNoPercentForm> finish(form);
+        struct TStopHook {
+            TReadingStoppedFunc old = ReadingStoppedHook;
+            TStopHook() { ReadingStoppedHook = [] { return OutProcNoPercentForm().OutProc(); }; }
+            ~TStopHook() { ReadingStoppedHook = old; }
+        } hook;
+        try {
+            form.OutProc();
+            fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
+        } catch (const EReadingStopped&) {
+            // Nothing of the file is kept; what was shown stays.
+            return TReadOutcome::AnalysisStopped;
+        }
+    } else {
         fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
     }
     // A file that its kind's reader found no structure in changes nothing (an xtb text output
@@ -320,6 +336,12 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             const TReadOutcome outcome = ReadDataFromFile(name, kind, clearold);
             // Nothing read (already told why): what was shown stays.
             if (outcome == TReadOutcome::NothingRead) return false;
+            if (outcome == TReadOutcome::AnalysisStopped) {
+                // Stopped while the jobs were read: nothing new, what was shown stays.
+                LastOpenStopped = true;
+                if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");
+                return false;
+            }
             read = outcome == TReadOutcome::Read;
         }
     } catch (const std::exception& e) {

@@ -91,6 +91,17 @@ extern TCreateJobBasisFunc CreateJobBasisHook;
 using TSpecialWarningFunc = void (*)(int num, const std::string& text);
 extern TSpecialWarningFunc SpecialWarningHook;
 
+// The Stop of the analysis of a loaded file (installed by the opening road for big
+// files): true once the user stopped. Job readers poll it once per step through
+// PollReadingStop, which throws EReadingStopped; that is no std::exception, so a
+// reader's own handlers let it pass and the whole reading ends.
+using TReadingStoppedFunc = bool (*)();
+extern TReadingStoppedFunc ReadingStoppedHook;
+struct EReadingStopped {};
+inline void PollReadingStop() {
+    if (ReadingStoppedHook && ReadingStoppedHook()) throw EReadingStopped{};
+}
+
 // The structure comparer of the analysis tools: the translation that
 // superposes `mol` on `reference`; false when it cannot. Without it the
 // common-orientation operations leave the geometries as they are.

@@ -18,6 +18,10 @@ const char* const GaussCbsQb3 = "gaussian/obabel__methane-pointgroup.g09";
 const char* const GaussEomCcsd = "gaussian/cclib__dvb_eomccsd.log";
 const char* const UkIr = "gamess-uk/cclib__basicGAMESS-UK7.0--dvb_ir.out";
 
+const char* const OrcaKoffein = "orca/avo1__koffein_orca.out";
+const char* const OrcaDvbGopt = "orca/cclib__basicORCA5.0--dvb_gopt.out";
+const char* const OrcaRocis = "orca/cclib__basicORCA5.0--dvb_rocis.out";
+
 const TRefProgram Programs[] = {
     {"Gaussian",
      {"gaussian", "gaussian-fchk"},
@@ -100,6 +104,51 @@ const TRefProgram Programs[] = {
           "the reference adds the MP2 correlation energy in hartree to the SCF energy in eV; its SCF energy is "
           "ours (-74.9643287912: we read the SCF total, not 'total energy (mp2)')"},
      }},
+    {"Orca",
+     {"orca", "nbo"},
+     {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
+      C::ExcitedStates},
+     1,
+     true,
+     {
+         {"nbo/cclib__dvb_sp.nbo.out", C::HasReference, "",
+          "the NBO program's own output (no ORCA or Gaussian banner): the reference parser does not read it"},
+         {"orca/cclib__basicORCA6.0--dvb_ir.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__basicORCA6.0--dvb_nmr.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__basicORCA6.0--dvb_raman.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__basicORCA6.0--dvb_scan_unrelaxed.out", C::HasReference, "",
+          "ORCA 6 parameter scan: the reference parser fails on its '{B1}' parameter line"},
+         {"orca/cclib__basicORCA6.0--dvb_td.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__dvb_sp_dft.out", C::HasReference, "",
+          "the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__basicORCA6.1--dvb_coupling_nmr.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {OrcaKoffein, C::Steps, "we have 7, the reference 8",
+          "7 optimisation cycles; the structure printed after 'THE OPTIMIZATION HAS CONVERGED' (E=-679.916863753) "
+          "is our job's main geometry, the reference counts it as an 8th structure"},
+         {OrcaKoffein, C::StepEnergies, "step energy 1: we have -679.8885262, the reference -679.9100288",
+          "the reference's list ends with the energy of the final structure (our main geometry), so matched from "
+          "the last one back every step is one off; our 7 cycle energies are its first 7"},
+         {OrcaDvbGopt, C::Steps, "we have 3, the reference 4",
+          "3 optimisation cycles; the structure after 'THE OPTIMIZATION HAS CONVERGED' is our main geometry, the "
+          "reference's 4th structure"},
+         {OrcaDvbGopt, C::StepEnergies, "step energy 1: we have -382.0551086, the reference -382.0551263",
+          "the reference's list ends with the final structure's energy (our main geometry): one off from the end"},
+         {OrcaRocis, C::Energy, "we have -379.7360443, the reference -379.5872414",
+          "we take 'FINAL SINGLE POINT ENERGY -379.736044285855' (with the ROCIS correction), the reference the SCF "
+          "'Total Energy' of the ground state"},
+         {OrcaRocis, C::ExcitedStates,
+          "excitation energy (eV) 1: we have 287.2921442, the reference 0; oscillator strength 1: we have "
+          "0.030671364, the reference 0",
+          "the reference keeps the last of its four spectrum tables (spin-orbit corrected, with the ground state "
+          "as root 0); we read the first table 'ABSORPTION SPECTRUM VIA TRANSITION ELECTRIC DIPOLE MOMENTS'"},
+     },
+     // ORCA prints dipoles in atomic units.
+     2.541746473},
 };
 
 } // namespace
