@@ -22,6 +22,9 @@ const char* const OrcaKoffein = "orca/avo1__koffein_orca.out";
 const char* const OrcaDvbGopt = "orca/cclib__basicORCA5.0--dvb_gopt.out";
 const char* const OrcaRocis = "orca/cclib__basicORCA5.0--dvb_rocis.out";
 
+const char* const NwWaterDft = "generated/nwchem/water_dft_cubes/water_dft.out";
+const char* const NwWaterOpt = "generated/nwchem/water_scf_opt_freq/water_opt.out";
+
 const TRefProgram Programs[] = {
     {"Gaussian",
      {"gaussian", "gaussian-fchk"},
@@ -149,6 +152,49 @@ const TRefProgram Programs[] = {
      },
      // ORCA prints dipoles in atomic units.
      2.541746473},
+    {"NWChem",
+     {"nwchem", "generated/nwchem/water_dft_cubes", "generated/nwchem/water_scf_opt_freq"},
+     {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
+      C::ExcitedStates},
+     1,
+     true,
+     {
+         {"generated/nwchem/water_dft_cubes/water_density.cube", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_dft_cubes/water_dft.movecs", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_dft_cubes/water_dft.nw", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_dft_cubes/water_homo.cube", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.fd_ddipole", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.hess", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.molden", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.movecs", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.nmode", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water_opt.nw", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"nwchem/avo1__methanol.nwo", C::HasReference, "", "the reference parser fails on it (UnboundLocalError 'gmax')"},
+         {"nwchem/nwchem__benzene_nics.out", C::HasReference, "", "the reference parser fails on it (no attribute 'shells')"},
+         {"nwchem/nwchem__h2co_zts_par.out", C::HasReference, "", "the reference parser fails on it (IndexError)"},
+         {"nwchem/nwchem__h2o-td.out", C::HasReference, "", "the reference parser fails on it (no attribute 'shells')"},
+         {"nwchem/nwchem__mep-test.out", C::HasReference, "", "the reference parser fails on it (ValueError: too many values to unpack)"},
+         {"nwchem/nwchem__sadsmall.out", C::HasReference, "", "the reference parser fails on it (no attribute 'shells')"},
+         {"nwchem/nwchem__water_md.out", C::HasReference, "", "the reference parser fails on it (no attribute 'atomnos'); the MD run prints no geometry"},
+         {"nwchem/cclib__basicNWChem6.5--dvb_gopt_ks.out", C::Steps, "we have 4, the reference 6",
+          "4 optimisation steps with energies; the reference also counts the starting geometry and the final "
+          "geometry printed after 'Optimization converged' (6 structures, 4 SCF energies: its own note)"},
+         {"nwchem/cclib__basicNWChem7.0--dvb_gopt_hf.out", C::Steps, "we have 5, the reference 7",
+          "5 optimisation steps; the reference also counts the starting and the final geometry"},
+         {NwWaterDft, C::Steps, "we have 3, the reference 1",
+          "three tasks (DFT energy and two dplot tasks): the two property tasks print no geometry and show the "
+          "first task's structure as 'Geometry from previous job'"},
+         {NwWaterDft, C::Energy, "our last structure has no energy",
+          "the last task is a dplot task without an energy; the DFT energy -76.408731344 is the first job's"},
+         {NwWaterOpt, C::Frequencies, "the reference has no \"vibfreqs\"",
+          "the reference reads no modes from the frequency task; we read the projected ones"},
+         {NwWaterOpt, C::IRIntensities, "the reference has no \"vibirs\"",
+          "the reference reads no modes from the frequency task"},
+         {NwWaterOpt, C::Dipole, "",
+          "we take the Debye value printed by NWChem (-2.1989070806, its factor 2.541766); the reference converts "
+          "the atomic-unit value 0.8651100681 with its own factor 2.541746",
+          2e-5},
+     }},
 };
 
 } // namespace
