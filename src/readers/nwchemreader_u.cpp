@@ -313,6 +313,7 @@ bool TNWChemJobReader::FindReadGeom(TStepGeometry* geometry, int beg, int last, 
                 const TVectsArray g = list.ExtractCoordsColumn(s, s + len - 1, 45, 11, 56, 11, 67, 11);
                 geometry->SetUsualGradient();
                 geometry->FGradients.Grads[0].Clear();
+                geometry->FGradients.Grads[0].SetCapacity(g.fcount);  // no spare room per step
                 for (int i = 0; i < g.fcount; ++i) {
                     const TVect v = g.GetVect(i);
                     geometry->FGradients.Grads[0].Add({-v.x, -v.y, -v.z});

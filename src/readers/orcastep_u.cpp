@@ -387,6 +387,7 @@ void TOrcaStepReader::ReadGradient() {
     TVectsArray g = list.SafeExtractCoordsColumn(t, t + N - 1, 13, 15, 28, 15, 43, 15);
     step.SetUsualGradient();
     step.FGradients.Grads[0].Clear();
+    step.FGradients.Grads[0].SetCapacity(g.fcount);  // one set per step: no spare room
     for (int i = 0; i < g.fcount; ++i) {
         const TVect v = g.GetVect(i);
         step.FGradients.Grads[0].Add({-v.x, -v.y, -v.z});
