@@ -292,7 +292,8 @@ void TOrcaJobReader::ReadParamScan() {
         const int sl = i + 1 < steps.fcount ? steps[i + 1] : lastline;
         TStepGeometry* g = job.AddStep();
         g->Description.Add(std::string(Line(sb)));
-        const int firstparam = list.FindChar(':', sb, lastline) >= 0 ? FirstContaining(list, ':', sb, lastline) : -1;
+        // Within the step, so that many steps stay linear in the file's size.
+        const int firstparam = FirstContaining(list, ':', sb, sl);
         const bool named = job.FScanParams.FParamsCount > 0;
         for (int l = firstparam; l >= 0 && l <= lastline && Line(l).find(':') != std::string_view::npos; ++l) {
             g->Description.Add(std::string(Line(l)));

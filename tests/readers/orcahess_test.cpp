@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "TestData.h"
 #include "readers/readerregistry_u.h"
@@ -87,6 +89,27 @@ TEST(FchHessianTest, CartesianForceConstantsFillTheLowerTriangle) {
     for (int i = 0; i < 60; i += 7)
         for (int k = 0; k < 60; k += 11) EXPECT_EQ(h->Value(i, k), h->Value(k, i));
     EXPECT_NE(h->Value(0, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A file that names many atoms but holds no matrix for them allocates no 3N x 3N matrix.
+TEST(OrcaHessTest, AMatrixTheFileCannotHoldIsNotAllocated) {
+    const std::filesystem::path p = qvtest::TempDir("orcahess") / "many-atoms.hess";
+    {
+        std::ofstream out(p);
+        out << "\n$orca_hessian_file\n\n$hessian\n90000\n     0 0.5\n\n$atoms\n30000\n";
+        for (int i = 0; i < 30000; ++i) out << " H      1.00800      " << i << ".0     0.000000     0.000000\n";
+        out << "\n";
+    }
+    const auto data = ReadHess(p.string());
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.fatoms.fcount, 30000);
+    EXPECT_EQ(j.FHessian, nullptr);
+    EXPECT_EQ(j.fname, "Orca Hessian (can't read properly)");
 }
 
 } // namespace
