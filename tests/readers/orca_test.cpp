@@ -316,3 +316,37 @@ TEST(OrcaReaderTest, StopPolledPerStepEndsTheReading) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(OrcaReaderTest, RelaxedScanPointsBecomeScanSections) {
+    auto point = [](const char* value, const char* e1, const char* e2) {
+        std::vector<std::string> p{OrcaLine({{26, "RELAXED SURFACE SCAN STEP   1"}}),
+                                   OrcaLine({{10, "*"}, {14, std::string("Bond (  0,   1)  :   ") + value}}),
+                                   OrcaLine({{20, "*****"}}), OrcaLine({{27, "GEOMETRY OPTIMIZATION CYCLE"}})};
+        p = JoinLines(p, OrcaWater());
+        p.push_back(FinalEnergy(e1));
+        p.push_back(OrcaLine({{32, "THE OPTIMIZATION HAS CONVERGED"}}));
+        p = JoinLines(p, OrcaWater());
+        p.push_back(FinalEnergy(e2));
+        return p;
+    };
+    const auto data = ReadOrcaLines(JoinLines(JoinLines(JoinLines({OrcaLine({{29, "Relaxed Surface Scan"}})}, OrcaWater()),
+                                                        point("1.00000000", "-76.1", "-76.15")),
+                                              point("1.10000000", "-76.2", "-76.25")));
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtscan);
+    ASSERT_EQ(j.fGeometriesCount, 4);
+    ASSERT_EQ(j.fScanCount, 2);
+    EXPECT_EQ(j.fScanBorders[1].firstgeometry, 2);
+    EXPECT_EQ(j.fScanBorders[1].lastgeometry, 3);
+    EXPECT_EQ(j.fScanBorders[0].name, "Bond(0,1)=1.00000000");
+    ASSERT_TRUE(j.fScanData[1].paramsvalues);
+    EXPECT_DOUBLE_EQ(j.fScanData[1].paramsvalues->GetItem(0), 1.1);
+    EXPECT_DOUBLE_EQ(j.fScanData[1].Energy, -76.25);
+    ASSERT_EQ(j.FScanParams.FParamsCount, 1);
+    EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "Bond ( 0, 1)");
+}
+
+} // namespace
