@@ -7,6 +7,7 @@
 #include "foundation/delphiformat.h"
 #include "orbitals/orbitalslist_u.h"
 #include "orbitals/orbitalsummary_u.h"
+#include "results/hessian_u.h"
 
 namespace qvdumptext {
 
@@ -25,6 +26,14 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     if (g.FHasMOEnergies)
         o << "    MO energies alpha " << g.FMOEnergies.AlphaMOsCount << " beta " << g.FMOEnergies.BetaMOsCount << "\n";
     if (g.FHasSCFCycles) o << "    SCF cycles " << g.FSCFCycles.CyclesCount << "\n";
+    if (g.FSpinSpinCoupConstants) {
+        o << "    couplings " << g.FSpinSpinCoupConstants->size();
+        if (!g.FSpinSpinCoupConstants->empty()) {
+            const TConnectionData& c = g.FSpinSpinCoupConstants->front();
+            o << ", first " << c.atom1 << "-" << c.atom2 << " " << F(c.value);
+        }
+        o << "\n";
+    }
     if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g.forbitals.get()); l && l->FCount > 0)
         for (const std::string& line : OrbitalsSummaryLines(*l)) o << "    " << line << "\n";
 }
@@ -61,6 +70,8 @@ void DumpJob(std::ostream& o, const TJobData& j) {
           << (m.FHasIRInten ? F(m.FIRInten) : "-") << " Raman " << (m.FHasRamAct ? F(m.FRamAct) : "-") << " sym \""
           << m.FSym << "\"\n";
     }
+    if (const auto* h = dynamic_cast<const THessian*>(j.FHessian.get()))
+        o << "  Hessian " << h->FCoordsCount << " x " << h->FCoordsCount << "\n";
     const TThermochemRec& t = j.FThermochemData;
     if (t.HasZPE) o << "  ZPE " << F(t.ZPE) << "\n";
     if (t.HasTotalG) o << "  G " << F(t.TotalG) << "\n";

@@ -91,7 +91,7 @@ public:
     // why, naming the file, and changes nothing; only while nothing is shown does a text of no
     // readable kind open in the Source view (clearold: the old results are replaced, else the
     // new jobs are added to them).
-    enum class TReadOutcome { Read, NothingRead, Stopped };
+    enum class TReadOutcome { Read, NothingRead, Stopped, AnalysisStopped };
     TReadOutcome ReadDataFromFile(const std::string& name, TJobFileType kind, bool clearold = true);
     void ClearTempSourceList();
     // The job whose geometry is shown.

@@ -145,8 +145,24 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
     TResultData fresh;
     fresh.fType = kind;
-    {
-        openfile::TBusyNote note(size > ProgressThreshold, "Analysing the data from file");
+    if (size > ProgressThreshold) {
+        // Big files: the job readers poll the window's Stop once per step.
+        TOutProcNoPercentForm& form = OutProcNoPercentForm();
+        form.Prepare("Analysing the data from file", cbcStop);
+        const TFinishGuard<TOutProcNoPercentForm> finish(form);
+        struct TStopHook {
+            TReadingStoppedFunc old = ReadingStoppedHook;
+            TStopHook() { ReadingStoppedHook = [] { return OutProcNoPercentForm().OutProc(); }; }
+            ~TStopHook() { ReadingStoppedHook = old; }
+        } hook;
+        try {
+            form.OutProc();
+            fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
+        } catch (const EReadingStopped&) {
+            // Nothing of the file is kept; what was shown stays.
+            return TReadOutcome::AnalysisStopped;
+        }
+    } else {
         fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
     }
     // A file that gave no structure changes nothing (an xtb text output names the files
@@ -401,7 +417,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         if (outcome != TReadOutcome::Read) return false; // nothing was taken from the file
     }
-    if (outcome == TReadOutcome::Stopped) {
+    if (outcome == TReadOutcome::Stopped || outcome == TReadOutcome::AnalysisStopped) {
         // Stopped by the user: nothing of the file is read and what was shown stays.
         LastOpenStopped = true;
         if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");

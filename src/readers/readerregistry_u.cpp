@@ -4,6 +4,8 @@
 #include "readers/mfjresults_u.h"
 #include "readers/moldenreader_u.h"
 #include "readers/nbo31reader_u.h"
+#include "readers/nwchemreader_u.h"
+#include "readers/orcareader_u.h"
 #include "readers/xtboutreader_u.h"
 #include "results/gamessreader_u.h"
 #include "results/gaussreader_u.h"
@@ -16,6 +18,8 @@ void RegisterAllReaders() {
     InstallOrbitalsHooks();
     RegisterGaussianReaders();
     RegisterGamessReaders();
+    RegisterOrcaReaders();
+    RegisterNWChemReaders();
     // Each reader adds its line here, e.g.
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.

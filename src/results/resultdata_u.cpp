@@ -442,8 +442,11 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
                 list.FindCopyFromTo("Atom information", 31, from, lastline) >= 0)
                 if (bounds.back() != lastline) bounds.push_back(lastline);
         }
-        for (size_t p = 0; p < bounds.size(); ++p)
-            ReadNewJob(reader, list, p == 0 ? 0 : bounds[p - 1] + 1, bounds[p]);
+        for (size_t p = 0; p < bounds.size(); ++p) {
+            // A task without a structure of its own or of the task before it is left out.
+            const TJobData* job = ReadNewJob(reader, list, p == 0 ? 0 : bounds[p - 1] + 1, bounds[p]);
+            if (!job->JobHasAnything()) DropLastJob();
+        }
         break;
     }
     case jftMolpro: {
@@ -557,7 +560,8 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
     case jftMolden:
     case jftOrcaHess:
         ReadNewJob(reader, list, 0, listlast);
-        if (kind == jftMolden) ruleA();
+        // An empty job says why in the load message (a ".hess" file of another program).
+        if (kind == jftMolden || kind == jftOrcaHess) ruleA();
         break;
     case jftJaguar:
     case jftDalton:

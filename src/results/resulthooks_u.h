@@ -91,6 +91,16 @@ extern TCreateJobBasisFunc CreateJobBasisHook;
 using TSpecialWarningFunc = void (*)(int num, const std::string& text);
 extern TSpecialWarningFunc SpecialWarningHook;
 
+// The Stop of the analysis of a loaded file (installed by the opening road for big
+// files): true once the user stopped. Job readers poll it once per step through
+// PollReadingStop, which throws EReadingStopped; that is no std::exception, so a
+// reader's own handlers let it pass and the whole reading ends.
+using TReadingStoppedFunc = bool (*)();
+extern TReadingStoppedFunc ReadingStoppedHook;
+struct EReadingStopped {};
+inline void PollReadingStop() {
+    if (ReadingStoppedHook && ReadingStoppedHook()) throw EReadingStopped{};
+}
 
 // Input of the thermochemistry calculator of the analysis tools, filled by a job.
 struct TThermCalcInput {

@@ -15,6 +15,7 @@
 #include "scene/shownvectors_u.h"
 
 TCreateStepOrbitalsFunc CreateStepOrbitalsHook = nullptr;
+TReadingStoppedFunc ReadingStoppedHook = nullptr;
 TCreateJobBasisFunc CreateJobBasisHook = nullptr;
 TSpecialWarningFunc SpecialWarningHook = nullptr;
 
