@@ -92,9 +92,17 @@ void TJobData::SupplyBonds(bool showpercent) {
                 g.AssignBonds(*Step(0));
             }
         }
+        // Each step perceives its own bonds; a step whose bonds equal those of the
+        // step before it keeps that step's list (within a run, then across runs).
+        const auto ownstep = [&](int k) -> TStepGeometry& { return *Step(own[static_cast<std::size_t>(k)]); };
         if (own.size() > 1) EnsureBondsDataReady();
-        ForEachStepInParallel(static_cast<int>(own.size()),
-                              [&](int k) { Step(own[static_cast<std::size_t>(k)])->CountBonds(); });
+        ForEachStepRunInParallel(static_cast<int>(own.size()), [&](int first, int last) {
+            for (int k = first; k <= last && !FProgramStopped; ++k) {
+                ownstep(k).CountBonds();
+                if (k > first) ownstep(k).ShareBondsOf(ownstep(k - 1));
+            }
+        });
+        for (int k = 1; k < static_cast<int>(own.size()); ++k) ownstep(k).ShareBondsOf(ownstep(k - 1));
     }
     if (showpercent) OutProcForm().Finish();
     for (TMainGeometry* m : {&start, &main}) {

@@ -9,28 +9,28 @@
 int ReadThreads();
 void SetReadThreads(int count);
 
-// Runs task(0) .. task(count - 1) on ReadThreads() threads (the caller is one of
-// them) and returns when all are done. A task started after the program began
-// to close is skipped.
-template <class Task>
-void ForEachStepInParallel(int count, const Task& task);
+// Cuts 0 .. count - 1 into runs of consecutive indexes and calls run(first, last)
+// for each on ReadThreads() threads (the caller is one of them); returns when all
+// are done. No run starts after the program began to close.
+template <class Run>
+void ForEachStepRunInParallel(int count, const Run& run);
 
 #include "render/rowbands.h"
 #include "foundation/simplefuncs.h"
 
-template <class Task>
-void ForEachStepInParallel(int count, const Task& task) {
-    if (count <= 0) return;
+template <class Run>
+void ForEachStepRunInParallel(int count, const Run& run) {
+    if (count <= 0 || FProgramStopped) return;
     const int threads = ReadThreads();
     if (threads <= 1 || count == 1) {
-        for (int i = 0; i < count && !FProgramStopped; ++i) task(i);
+        run(0, count - 1);
         return;
     }
-    // Tasks are taken in chunks so that small steps do not cost a hand-over each.
+    // Eight runs a thread, so that threads that are slowed down share the rest.
     const int chunk = count / (threads * 8) + 1;
     const int chunks = (count + chunk - 1) / chunk;
     RunParallelTasks(chunks, threads, [&](int c) {
-        const int last = c * chunk + chunk < count ? c * chunk + chunk : count;
-        for (int i = c * chunk; i < last && !FProgramStopped; ++i) task(i);
+        if (FProgramStopped) return;
+        run(c * chunk, (c * chunk + chunk < count ? c * chunk + chunk : count) - 1);
     });
 }
