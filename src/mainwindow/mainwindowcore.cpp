@@ -130,9 +130,15 @@ void TMainWindowCore::ApplyJobGeometry(int jobnum) {
     TStepGeometry* g = ResultData->Job(jobnum)->GetMainGeometry();
     if (!g) return;
     std::unique_ptr<TMolData> mol(g->GetMolData());
-    if (mol->AtomsCount() == 0 && AtomsCount == 0) return;
+    const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
+    if (mol->AtomsCount() == 0 && AtomsCount == 0 && !mesh) return;
     ApplyMolData(*mol);
     CurrentJob = jobnum;
+    // A mesh file (OFF, STL) shows its surface.
+    if (g->FstlSurface)
+        g->GenerateSurfaceByStl();
+    else if (mesh)
+        g->GenerateCavitySurface();
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {

@@ -309,11 +309,12 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             if (read) {
                 std::vector<std::string> lines = FTempSourceList->GetStringList();
                 if (kind == jftxyz) {
-                    stringstomolecule(lines);
-                } else if (kind == jftmsi) {
-                    msistringstomolecule(lines);
-                } else if (hinstringstomolecule(lines)) {
-                    CountBonds(true);
+                    stringstomolecule(lines); // says itself when nothing was read
+                } else if (kind == jftmsi ? msistringstomolecule(lines) : hinstringstomolecule(lines)) {
+                    if (kind == jfthin) CountBonds(true);
+                } else {
+                    // Nothing read leaves an empty picture: say so, as the conversion does.
+                    Message("No structure was read from " + name + ".");
                 }
             }
         } else {
