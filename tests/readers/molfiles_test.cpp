@@ -206,6 +206,20 @@ TEST(Mol2ReaderTest, LooseAtomTable) {
     EXPECT_FALSE(dotted->FLoadMessage.empty());
 }
 
+// XYZ texts are single-structure jobs of the container, named by their formula, with bonds;
+// a broken MSI file gives no job and a message.
+TEST(PlainMoleculeFilesTest, XyzAndMsiInTheContainer) {
+    const auto data = ReadLines({"3", "water", "O 0.0 0.0 0.0", "H 0.96 0.0 0.0", "H -0.24 0.93 0.0"}, jftxyz);
+    ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
+    EXPECT_EQ(data->Job(0)->fname, "H2O");
+    EXPECT_EQ(data->Job(0)->fatoms.fcount, 3);
+    EXPECT_EQ(data->Job(0)->fMainGeometry->FBondsCount, 2);
+    QV_REQUIRE_TESTDATA("msi/obabel__cve-2022-44451.msi");
+    const auto msi = ReadPath(qvtest::TestDataFile("msi/obabel__cve-2022-44451.msi").string());
+    EXPECT_EQ(msi->fjobscount, 0);
+    EXPECT_FALSE(msi->FLoadMessage.empty());
+}
+
 struct TRealFile {
     const char* file;
     int jobs;
