@@ -255,6 +255,11 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
             }
             if (!SaveAllToMFJFormat(*ResultData, cl.output, saveprops, propnum)) return 1;
         } else {
+            // A surface mesh alone (OFF, STL) has no atoms for a structure file.
+            if (AtomsCount == 0) {
+                std::fprintf(stderr, "Quorvanta: %s holds no atoms to write.\n", cl.input.c_str());
+                return 1;
+            }
             std::string error;
             if (!Savemoleculetofile(cl.output, false, false, false, false, &error)) {
                 std::fprintf(stderr, "Quorvanta: %s\n", error.c_str());
