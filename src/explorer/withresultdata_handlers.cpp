@@ -5,10 +5,13 @@
 #include "molecule/Molecules.h"
 #include "molecule/moldecl_u.h"
 #include "molecule/shownvaries_u.h"
+#include "readers/moltext_u.h"
+#include "results/offdata_u.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "results/maingeometry_u.h"
 #include "results/resultdata_u.h"
+#include "scene/SchemeProps_u.h"
 #include "scene/isodata_u.h"
 #include "scene/shownvectors_u.h"
 
@@ -152,16 +155,51 @@ void TResultDataTree::ShowCavityButtonClick() {
         Redraw();
         return;
     }
-    // The cavity mesh comes with the surface tools.
-    OffCtl.ShowCavityButton.Checked = false;
-    withresultdatahandlers::NotAvailableYet(OffCtl.ShowCavityButton.Caption);
+    if (selectednode && selectednode->Kind() == TNodeKind::Cav) {
+        auto* cav = static_cast<TCavNodeData*>(selectednode);
+        // A mesh without planes is shown as points.
+        if (cav->FGeom && cav->FGeom->FOffData && !cav->FGeom->FOffData->FHasPlanes)
+            CurInfo().CavityStyle.Style = ispoints;
+        cav->ShowCavity();
+    }
+    Redraw();
 }
 
 void TResultDataTree::LoadCavAtomsFromFileClick() {
-    withresultdatahandlers::NotAvailableYet(OffCtl.LoadCavAtomsFromFile.Caption);
+    if (qv::RefuseWhileBusy()) return;
+    if (!selectednode || selectednode->Kind() != TNodeKind::Cav || !Hooks.ChooseAtomsFile) return;
+    TJobData* job = selectednode->Job();
+    if (!job) return;
+    std::string defaultname = Data() ? Data()->fFileName : std::string();
+    if (const size_t dot = defaultname.rfind('.'); dot != std::string::npos) defaultname = defaultname.substr(0, dot);
+    const std::string name = Hooks.ChooseAtomsFile(defaultname.empty() ? std::string() : defaultname + ".xyz");
+    if (name.empty()) return;
+    TParserList lines;
+    try {
+        lines.LoadFromFile(name);
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
+    const TMolData mol = StringsToMoldata(lines.GetStringList(), false, true, false, false, false);
+    job->fatoms.Clear();
+    TMainGeometry& mg = *job->fMainGeometry;
+    mg.SetCount(0);
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        job->fatoms.Add(mol.Atom(i).AtomType);
+        mg.Add(mol.Atom(i).Pos);
+    }
+    job->UnderAssignCoords();
+    job->SupplyBonds();
+    job->ApplyMainGeometry(0);
+    Redraw();
+    OffCtl.LoadCavAtomsFromFile.Enabled = false;
+    if (Hooks.PanelsChanged) Hooks.PanelsChanged();
 }
 
-void TCavNodeData::ShowCavity() { withresultdatahandlers::NotAvailableYet("Show solute cavity"); }
+void TCavNodeData::ShowCavity() {
+    if (TJobData* job = Job()) job->fMainGeometry->GenerateCavitySurface();
+}
 
 void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) {
     TJobData* job = selectednode ? selectednode->Job() : nullptr;

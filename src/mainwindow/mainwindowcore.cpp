@@ -135,9 +135,15 @@ void TMainWindowCore::ApplyJobGeometry(int jobnum) {
     TStepGeometry* g = ResultData->Job(jobnum)->GetMainGeometry();
     if (!g) return;
     std::unique_ptr<TMolData> mol(g->GetMolData());
-    if (mol->AtomsCount() == 0 && AtomsCount == 0) return;
+    const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
+    if (mol->AtomsCount() == 0 && AtomsCount == 0 && !mesh) return;
     ApplyMolData(*mol);
     CurrentJob = jobnum;
+    // A mesh file (OFF, STL) shows its surface.
+    if (g->FstlSurface)
+        g->GenerateSurfaceByStl();
+    else if (mesh)
+        g->GenerateCavitySurface();
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
@@ -254,6 +260,11 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
             }
             if (!SaveAllToMFJFormat(*ResultData, cl.output, saveprops, propnum)) return 1;
         } else {
+            // A surface mesh alone (OFF, STL) has no atoms for a structure file.
+            if (AtomsCount == 0) {
+                std::fprintf(stderr, "Quorvanta: %s holds no atoms to write.\n", cl.input.c_str());
+                return 1;
+            }
             std::string error;
             if (!Savemoleculetofile(cl.output, false, false, false, false, &error)) {
                 std::fprintf(stderr, "Quorvanta: %s\n", error.c_str());

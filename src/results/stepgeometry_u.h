@@ -225,6 +225,11 @@ public:
     // The MO-energy table from the canonical alpha and beta orbital sets.
     void UpdateMOEnergiesByOrbitals();
 
+    // The cavity (OFF) mesh or the STL triangles into the isosurface data, in the scheme's
+    // cavity style (stepsurfaces_u.cpp).
+    void GenerateCavitySurface();
+    void GenerateSurfaceByStl();
+
     bool ExtractEnergyFromConspect(const std::string& str, int strbeg, int encharscount, int enpos);
     TRotMatrix GetRotMatrixFromLatticeVects() const;
 
