@@ -50,3 +50,12 @@ function(qv_test name)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name}-ui")
   endif()
 endfunction()
+
+# A GUI test executable run again under Xvfb (tools/run-under-xvfb) with the xcb platform; its
+# tests that need a real display skip themselves when run offscreen.
+function(qv_xvfb_test name target filter label)
+  add_test(NAME ${name}
+    COMMAND bash "${CMAKE_SOURCE_DIR}/tools/run-under-xvfb" "$<TARGET_FILE:${target}>" "--gtest_filter=${filter}")
+  set_tests_properties(${name} PROPERTIES LABELS "${label};xvfb" SKIP_RETURN_CODE 77
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK xvfb) # one X server at a time
+endfunction()

@@ -5,7 +5,8 @@ PKGS=(cmake ninja-build g++ ccache mold pkg-config
       qt6-base-dev qt6-svg-dev libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       zlib1g-dev libjpeg62-turbo-dev libuemf-dev
-      fonts-liberation2 xtb python3-numpy openbabel)
+      fonts-liberation2 xtb python3-numpy openbabel
+      xvfb xauth)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,12 +1,16 @@
 // qvdump [--check-qvd] <file> [kind]: a stable text summary of what the result
 // container read from a file, for golden tests of the readers and the sweep.
 // qvdump --archive <file>: the records of a jobs archive file with their derived texts.
+// qvdump --digest <file> [kind]: the summary followed by digests of everything
+// kept per job (every orientation's coordinates, bonds, vector sets, source
+// references, descriptions) and of the .qvd bytes, for the golden dumps.
 // The kind is a name such as jftGauss or its number; without it the file's
 // kind is recognised. --check-qvd also saves what was read as a .qvd file in
 // the temporary folder, reads it back and compares what the file carries.
 // Exit codes: 0 read, 1 clear error (the message on stderr), 2 usage,
 // 3 the .qvd round trip differs, 4 out of memory.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <sstream>
 #include <unistd.h>
 #include <string>
+#include <string_view>
 
 #include "jobs/jobsdatabase_u.h"
 #include "foundation/MyStreams_u.h"
@@ -80,6 +85,113 @@ std::string QvdCarriedText(const TResultData& data) {
             if (m.FHasRamAct) o << " Raman " << m.FRamAct;
             o << " displacements " << m.fcount << "\n";
         }
+    }
+    return o.str();
+}
+
+// 64-bit FNV-1a over bytes, fed piece by piece.
+struct TDigest {
+    std::uint64_t h = 14695981039346656037ull;
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void Text(std::string_view s) {
+        Int(static_cast<int>(s.size()));
+        Bytes(s.data(), s.size());
+    }
+    void Int(int v) { Bytes(&v, sizeof v); }
+    void Vects(const TVect* v, int n) {
+        Int(n);
+        if (n > 0) Bytes(v, sizeof(TVect) * static_cast<std::size_t>(n));
+    }
+    void Doubles(const TDoubleArray& a) {
+        Int(a.fcount);
+        if (a.fcount > 0) Bytes(a.begin(), sizeof(double) * static_cast<std::size_t>(a.fcount));
+    }
+    void Ints(const TIntArray& a) {
+        Int(a.fcount);
+        if (a.fcount > 0) Bytes(a.begin(), sizeof(int) * static_cast<std::size_t>(a.fcount));
+    }
+    void Lines(const TParserList& l) {
+        Int(l.Count());
+        for (int i = 0; i < l.Count(); ++i) Text(l.LineView(i));
+    }
+    std::string Hex() const {
+        char buf[20];
+        std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+        return buf;
+    }
+};
+
+void DigestGeometry(TDigest& coords, TDigest& bonds, TDigest& sources, TDigest& descr, const TStepGeometry& g) {
+    coords.Text(g.Name);
+    coords.Vects(g.begin(), g.fcount);
+    for (const TSourceCoordsRec& s : g.FSourceCoords) {
+        coords.Int(s.Existing);
+        coords.Vects(s.Coords.data(), static_cast<int>(s.Coords.size()));
+    }
+    coords.Int(g.FGradients.GradsCount);
+    for (int i = 0; i < g.FGradients.GradsCount && i < TGradientsRec::MaxGrads; ++i) {
+        coords.Text(g.FGradients.GradNames[i]);
+        coords.Vects(g.FGradients.Grads[i].begin(), g.FGradients.Grads[i].fcount);
+    }
+    bonds.Int(g.FBondsCount);
+    for (int i = 0; i < g.FBondsCount && i < static_cast<int>(g.FBonds.size()); ++i) {
+        const TBondRec& b = g.FBonds[static_cast<std::size_t>(i)];
+        bonds.Int(b.atom1);
+        bonds.Int(b.atom2);
+        bonds.Int(b.bondtype);
+        bonds.Int(b.hide);
+    }
+    bonds.Int(g.FBriefBondsCount);
+    for (int i = 0; i < g.FBriefBondsCount && i < static_cast<int>(g.FBriefBonds.size()); ++i)
+        bonds.Int(g.FBriefBonds[static_cast<std::size_t>(i)]);
+    sources.Int(g.sourcebeg);
+    sources.Int(g.sourcelast);
+    sources.Doubles(g.sourcelines);
+    descr.Lines(g.Description);
+}
+
+// One line per job with the digests of what it keeps, and one of the .qvd bytes.
+std::string DigestText(const TResultData& data) {
+    std::ostringstream o;
+    for (int n = 0; n < data.fjobscount; ++n) {
+        const TJobData& j = *data.Job(n);
+        TDigest coords, bonds, sources, descr;
+        const auto geom = [&](const TStepGeometry* g) {
+            coords.Int(g != nullptr);
+            if (g) DigestGeometry(coords, bonds, sources, descr, *g);
+        };
+        geom(j.fStartGeometry.get());
+        for (int i = 0; i < j.fGeometriesCount; ++i) geom(j.Step(i));
+        geom(j.fMainGeometry.get());
+        for (int i = 0; i < j.FFrequenciesCount; ++i) {
+            const TFreqGeometry& m = *j.Mode(i);
+            coords.Vects(m.begin(), m.fcount);
+        }
+        coords.Ints(j.fatoms);
+        for (const TSourceAtomsRec& s : j.FSourceAtoms) {
+            coords.Int(s.existing);
+            coords.Text(s.orientname);
+            coords.Ints(s.atoms);
+        }
+        sources.Int(j.fsourcebeg);
+        sources.Int(j.fsourcelast);
+        sources.Doubles(j.fSourceLines);
+        descr.Lines(j.fdescription);
+        // The source file by its name alone, so that the folder of the data does not count.
+        for (const std::string& s : j.ffulldescr)
+            descr.Text(s.rfind("Source file: ", 0) == 0
+                           ? "Source file: " + std::filesystem::path(s.substr(13)).filename().string()
+                           : s);
+        o << "Digest job " << n + 1 << ": coords " << coords.Hex() << " bonds " << bonds.Hex() << " sources "
+          << sources.Hex() << " description " << descr.Hex() << "\n";
+    }
+    if (data.fjobscount > 0) {
+        TDigest qvd;
+        qvd.Text(data.QvdText(816));
+        o << "Digest qvd: " << qvd.Hex() << "\n";
     }
     return o.str();
 }
@@ -148,12 +260,13 @@ int DumpArchive(const std::string& file) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--archive") return Reporting([&] { return DumpArchive(argv[2]); });
     bool checkqvd = argc > 1 && std::string(argv[1]) == "--check-qvd";
-    if (checkqvd) {
+    const bool digest = argc > 1 && std::string(argv[1]) == "--digest";
+    if (checkqvd || digest) {
         --argc;
         ++argv;
     }
     if (argc < 2 || argc > 3) {
-        std::cerr << "usage: qvdump [--check-qvd] <file> [kind]\n       qvdump --archive <file>\n";
+        std::cerr << "usage: qvdump [--check-qvd | --digest] <file> [kind]\n       qvdump --archive <file>\n";
         return 2;
     }
     RegisterAllReaders();
@@ -179,7 +292,9 @@ int main(int argc, char** argv) {
         if (!ReadOwnRoadKindWhole(data, file, kind, traj ? GroFileBeside(file) : std::string()))
             data.ReadFromFile(file, kind);
         const std::string dump = QvDumpText(data, file);
-        std::cout << dump << std::flush;
+        std::cout << dump;
+        if (digest) std::cout << DigestText(data);
+        std::cout << std::flush;
         if (checkqvd && data.fjobscount > 0 && !QvdRoundTripEqual(data)) return 3;
         return 0;
     });

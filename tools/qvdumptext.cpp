@@ -7,10 +7,60 @@
 #include "foundation/delphiformat.h"
 #include "orbitals/orbitalslist_u.h"
 #include "orbitals/orbitalsummary_u.h"
+#include "results/hessian_u.h"
+#include "render/stlsurfaces_u.h"
+#include "results/kcedanalizer_u.h"
+#include "results/offdata_u.h"
+#include "results/pdbdata_u.h"
 
 namespace qvdumptext {
 
 std::string F(double v) { return FloatToStr(v); }
+
+// Structure files (molfiles, PDB, meshes, KCED) also show bond orders, residues and meshes.
+bool StructureFileKind = false;
+
+void DumpStructureData(std::ostream& o, const TStepGeometry& g) {
+    if (g.FBondsCount > 0) {
+        int counts[5]{};
+        for (int b = 0; b < g.FBondsCount; ++b) {
+            const int t = g.FBonds[static_cast<size_t>(b)].bondtype;
+            if (t >= 0 && t < 5) ++counts[t];
+        }
+        o << "    bond types:";
+        for (int t = 0; t < 5; ++t)
+            if (counts[t] > 0) o << " " << t << "x" << counts[t];
+        o << "\n";
+    }
+    if (const TPDBData* p = g.FPDBData.get()) {
+        o << "    PDB molecules " << p->FMols.size() << " residues " << p->FReses.size() << "\n";
+        for (size_t m = 0; m < p->FMols.size() && m < 12; ++m)
+            o << "    molecule " << m + 1 << ": residues " << p->FMols[m].begres + 1 << ".." << p->FMols[m].lastres + 1
+              << "\n";
+        for (size_t r = 0; r < p->FReses.size(); ++r) {
+            if (r == 4 && p->FReses.size() > 8) {
+                o << "    ...\n";
+                r = p->FReses.size() - 4;
+            }
+            const TPDBResRec& x = p->FReses[r];
+            o << "    residue " << r + 1 << " \"" << x.name << "\": atoms " << x.begatom + 1 << ".." << x.lastatom + 1
+              << "\n";
+        }
+    }
+    if (g.FHasOffData && g.FOffData)
+        o << "    mesh vertices " << g.FOffData->FVertices.fcount << " faces " << g.FOffData->FFacesCount << " normals "
+          << (g.FOffData->FHasPlanes ? "yes" : "no") << "\n";
+    if (const TStlSurface* s = g.FstlSurface.get(); s && s->FCount() > 0) {
+        TVect lo = s->FItems[0].pos1, hi = lo;
+        for (const auto& t : s->FItems)
+            for (const TVect& v : {t.pos1, t.pos2, t.pos3}) {
+                lo = TVect{std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+                hi = TVect{std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+            }
+        o << "    mesh triangles " << s->FCount() << " size " << F(hi.x - lo.x) << " " << F(hi.y - lo.y) << " "
+          << F(hi.z - lo.z) << "\n";
+    }
+}
 
 void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     o << "  " << what << ": \"" << g.Name << "\" coords " << g.fcount;
@@ -45,8 +95,17 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
         }
         o << "\n";
     }
+    if (g.FSpinSpinCoupConstants) {
+        o << "    couplings " << g.FSpinSpinCoupConstants->size();
+        if (!g.FSpinSpinCoupConstants->empty()) {
+            const TConnectionData& c = g.FSpinSpinCoupConstants->front();
+            o << ", first " << c.atom1 << "-" << c.atom2 << " " << F(c.value);
+        }
+        o << "\n";
+    }
     if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g.forbitals.get()); l && l->FCount > 0)
         for (const std::string& line : OrbitalsSummaryLines(*l)) o << "    " << line << "\n";
+    if (StructureFileKind) DumpStructureData(o, g);
 }
 
 void DumpJob(std::ostream& o, const TJobData& j) {
@@ -81,6 +140,13 @@ void DumpJob(std::ostream& o, const TJobData& j) {
           << (m.FHasIRInten ? F(m.FIRInten) : "-") << " Raman " << (m.FHasRamAct ? F(m.FRamAct) : "-") << " sym \""
           << m.FSym << "\"\n";
     }
+    if (const auto* h = dynamic_cast<const THessian*>(j.FHessian.get()))
+        o << "  Hessian " << h->FCoordsCount << " x " << h->FCoordsCount << "\n";
+    if (StructureFileKind && j.fHasEnergy) o << "  energy " << F(j.fEnergy) << "\n";
+    if (const auto* k = dynamic_cast<const TKCEDAnalizer*>(j.FUsedObject.get())) {
+        o << "  KCED report lines " << k->FAnalizeLog.size() << "\n";
+        for (const std::string& line : k->FAnalizeLog) o << "    " << line << "\n";
+    }
     const TThermochemRec& t = j.FThermochemData;
     if (t.HasZPE) o << "  ZPE " << F(t.ZPE) << "\n";
     if (t.HasTotalG) o << "  G " << F(t.TotalG) << "\n";
@@ -95,6 +161,14 @@ std::string QvDumpText(const TResultData& data, const std::string& filename) {
     o << "Kind: " << JobFileTypeName(data.fType) << "\n";
     if (!data.FLoadMessage.empty()) o << "Message: " << data.FLoadMessage << "\n";
     o << "Jobs: " << data.fjobscount << "\n";
+    switch (data.fType) {
+    case jftMDL: case jftMDL3000: case jftMDLMol: case jftMDLMol2: case jftMoldraw: case jftPDB: case jftSDF:
+    case jftkced: case jftOFF: case jftSTLSurf:
+        qvdumptext::StructureFileKind = true;
+        break;
+    default:
+        qvdumptext::StructureFileKind = false;
+    }
     for (int i = 0; i < data.fjobscount; ++i) qvdumptext::DumpJob(o, *data.Job(i));
     return o.str();
 }

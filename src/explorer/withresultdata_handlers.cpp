@@ -5,10 +5,13 @@
 #include "molecule/Molecules.h"
 #include "molecule/moldecl_u.h"
 #include "molecule/shownvaries_u.h"
+#include "readers/moltext_u.h"
+#include "results/offdata_u.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "results/maingeometry_u.h"
 #include "results/resultdata_u.h"
+#include "scene/SchemeProps_u.h"
 #include "scene/isodata_u.h"
 #include "scene/shownvectors_u.h"
 
@@ -26,7 +29,6 @@ const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& n
     return nullptr;
 }
 
-void Fail(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
 } // namespace withresultdatahandlers
 
 void TResultDataTree::NotifyViews() {
@@ -136,6 +138,11 @@ void TResultDataTree::ShowPCMspheresButtonClick() {
     if (!g) return;
     if (Charges.ShowPCMspheresButton.Checked) g->ShowPCMSpheres();
     else g->HidePCMSpheres();
+    // The spheres rebuild the molecule and its arrows: what a ticked box shows comes back.
+    TChargesPanelControls& c = Charges;
+    if (c.ShowGradCheck.Checked) g->ShowGradient(c.GradValuesCheck.Checked);
+    else if (c.ShowDipCheck.Checked && c.ShowDipCheck.Enabled) g->ShowDipole();
+    Redraw();
 }
 
 void TResultDataTree::PDBStyleListClick() {
@@ -148,16 +155,51 @@ void TResultDataTree::ShowCavityButtonClick() {
         Redraw();
         return;
     }
-    // The cavity mesh comes with the surface tools.
-    OffCtl.ShowCavityButton.Checked = false;
-    withresultdatahandlers::NotAvailableYet(OffCtl.ShowCavityButton.Caption);
+    if (selectednode && selectednode->Kind() == TNodeKind::Cav) {
+        auto* cav = static_cast<TCavNodeData*>(selectednode);
+        // A mesh without planes is shown as points.
+        if (cav->FGeom && cav->FGeom->FOffData && !cav->FGeom->FOffData->FHasPlanes)
+            CurInfo().CavityStyle.Style = ispoints;
+        cav->ShowCavity();
+    }
+    Redraw();
 }
 
 void TResultDataTree::LoadCavAtomsFromFileClick() {
-    withresultdatahandlers::NotAvailableYet(OffCtl.LoadCavAtomsFromFile.Caption);
+    if (qv::RefuseWhileBusy()) return;
+    if (!selectednode || selectednode->Kind() != TNodeKind::Cav || !Hooks.ChooseAtomsFile) return;
+    TJobData* job = selectednode->Job();
+    if (!job) return;
+    std::string defaultname = Data() ? Data()->fFileName : std::string();
+    if (const size_t dot = defaultname.rfind('.'); dot != std::string::npos) defaultname = defaultname.substr(0, dot);
+    const std::string name = Hooks.ChooseAtomsFile(defaultname.empty() ? std::string() : defaultname + ".xyz");
+    if (name.empty()) return;
+    TParserList lines;
+    try {
+        lines.LoadFromFile(name);
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
+    const TMolData mol = StringsToMoldata(lines.GetStringList(), false, true, false, false, false);
+    job->fatoms.Clear();
+    TMainGeometry& mg = *job->fMainGeometry;
+    mg.SetCount(0);
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        job->fatoms.Add(mol.Atom(i).AtomType);
+        mg.Add(mol.Atom(i).Pos);
+    }
+    job->UnderAssignCoords();
+    job->SupplyBonds();
+    job->ApplyMainGeometry(0);
+    Redraw();
+    OffCtl.LoadCavAtomsFromFile.Enabled = false;
+    if (Hooks.PanelsChanged) Hooks.PanelsChanged();
 }
 
-void TCavNodeData::ShowCavity() { withresultdatahandlers::NotAvailableYet("Show solute cavity"); }
+void TCavNodeData::ShowCavity() {
+    if (TJobData* job = Job()) job->fMainGeometry->GenerateCavitySurface();
+}
 
 void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) {
     TJobData* job = selectednode ? selectednode->Job() : nullptr;
@@ -174,29 +216,6 @@ void TResultDataTree::ClearVects() {
     ShownVectors.Clear();
     if (Hooks.GenerateScene) Hooks.GenerateScene();
     OrderDrawing();
-}
-
-void TResultDataTree::TrajectoryAction(const std::string& name) {
-    using withresultdatahandlers::Fail;
-    const int sel = selected.selnum;
-    const bool planes = ShownVectors.FPlanesCount > 0, vects = ShownVectors.FVectorsCount > 0;
-    if (name == "AddVectorsBy2AtomsAction" && sel < 2) return Fail("At least 2 atoms must be selected.");
-    if (name == "AddPlanesBy3AtomsAction" && sel < 3) return Fail("At least 3 atoms must be selected.");
-    if (name == "AddVectsPerpToPlanePassAction" || name == "Add4DummiesByPlaneAction" ||
-        name == "ProjectSelAtomsOnPlanesAction") {
-        if (!planes) return Fail("The scene must contain 1 or more planes.");
-    }
-    if (name == "AddPlanesPerpToVectPassAction" || name == "Add2DummiesByVectAction" ||
-        name == "ProjectSelAtomsOnVectsAction") {
-        if (!vects) return Fail("The scene must contain 1 or more vectors.");
-    }
-    if ((name == "AddVectsPerpToPlanePassAction" || name == "AddPlanesPerpToVectPassAction" ||
-         name == "ProjectSelAtomsOnVectsAction" || name == "ProjectSelAtomsOnPlanesAction") &&
-        sel != 1)
-        return Fail("The scene must contain one selected atom.");
-    // The operations run on the trajectory of the selected node, which the trajectory tools build.
-    if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))
-        withresultdatahandlers::NotAvailableYet(m->Caption);
 }
 
 void TResultDataTree::MenuItemClick(const std::string& name, int tag) {

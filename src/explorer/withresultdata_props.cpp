@@ -3,6 +3,7 @@
 // transition dipole vectors; each display saves what it overwrites.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "explorer/withresultdata_u.h"
 #include "foundation/delphiformat.h"
@@ -109,11 +110,11 @@ std::vector<std::string> TMainNodeData::WatchBondTexts(int num) const {
     const int nbonds = std::min(FGeom->FBondsCount, static_cast<int>(FGeom->FBonds.size()));
     for (int p = 0; p < FGeom->FBriefBondsCount && p < static_cast<int>(FGeom->FBriefBonds.size()); ++p) {
         std::string t;
-        const int b = FGeom->FBriefBonds[static_cast<size_t>(p)];
+        const int b = std::as_const(FGeom->FBriefBonds)[static_cast<size_t>(p)];
         if (b >= 0 && b < nbonds) {
-            const TBondRec& brief = FGeom->FBonds[static_cast<size_t>(b)];
+            const TBondRec& brief = std::as_const(FGeom->FBonds)[static_cast<size_t>(b)];
             for (int w = 0; w < nbonds; ++w) {
-                const TBondRec& o = FGeom->FBonds[static_cast<size_t>(w)];
+                const TBondRec& o = std::as_const(FGeom->FBonds)[static_cast<size_t>(w)];
                 if (o.atom1 != brief.atom1 || o.atom2 != brief.atom2 || w >= static_cast<int>(prop.values.size())) continue;
                 const double v = prop.values[static_cast<size_t>(w)];
                 std::string s;

@@ -135,6 +135,7 @@ void TMainNodeData::ApplyGeom() {
     if (!job || !FGeom) return;
     job->ApplyGeometry(FGeom, ftree->CurOrient());
     AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    if (FGeom->FstlSurface) FGeom->GenerateSurfaceByStl();
 }
 
 void TMainNodeData::GotFocus() {

@@ -17,6 +17,7 @@ class TStepGeometry;
 class TResultDataTree;
 class TNodeData;
 class TResultAnimation;
+class TGeomsTrajectory;
 
 // Pictures of the tree nodes.
 enum TNodeImage { niFile = 0, niStep = 1, niStructure = 2, niMode = 3, niSection = 4 };
@@ -279,6 +280,9 @@ public:
     int AbsoluteIndex(const TTreeNode* node) const;
 
     void UpdateWithData(int jobnum = 0);
+    // The geometries of the focused node as a trajectory: a section's steps, a job's
+    // geometries, every job's main geometry for the file node; null for other nodes.
+    std::unique_ptr<TGeomsTrajectory> GetCurTrajectoryForSelNode() const;
     void UpdateWithDataRestoringSelection();
     void ClearAllSimple();
     void ClearAll();

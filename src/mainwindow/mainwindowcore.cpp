@@ -5,6 +5,7 @@
 #include "foundation/textnumbers.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/sceneseam.h"
+#include "mainwindow/selectionstatus.h"
 #include "molecule/MolData_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_isotopes.h"
@@ -24,6 +25,7 @@
 #include "results/resultdata_u.h"
 #include "results/resultsreplaced_u.h"
 #include "results/readersettings_u.h"
+#include "tools/toolsceneshow_u.h"
 
 #include <algorithm>
 #include <cctype>
@@ -103,6 +105,8 @@ void TMainWindowCore::ClearTempSourceList() {
 }
 
 void TMainWindowCore::ClearAll() {
+    // Tool windows that draw over the molecule close before it goes.
+    CloseToolSceneWindows();
     // The results tree points into the container: it is emptied first.
     if (Hooks.HideResults) Hooks.HideResults();
     ClearMolecule();
@@ -115,6 +119,7 @@ void TMainWindowCore::ClearAll() {
     FTempSourceFile.clear();
     FMemoSourceFile.clear();
     OrderDrawing(true);
+    watchselected(); // the value bar names no atom that is gone
 }
 
 void TMainWindowCore::ClearCommand() {
@@ -132,9 +137,15 @@ void TMainWindowCore::ApplyJobGeometry(int jobnum) {
     TStepGeometry* g = ResultData->Job(jobnum)->GetMainGeometry();
     if (!g) return;
     std::unique_ptr<TMolData> mol(g->GetMolData());
-    if (mol->AtomsCount() == 0 && AtomsCount == 0) return;
+    const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
+    if (mol->AtomsCount() == 0 && AtomsCount == 0 && !mesh) return;
     ApplyMolData(*mol);
     CurrentJob = jobnum;
+    // A mesh file (OFF, STL) shows its surface.
+    if (g->FstlSurface)
+        g->GenerateSurfaceByStl();
+    else if (mesh)
+        g->GenerateCavitySurface();
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
@@ -251,6 +262,11 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
             }
             if (!SaveAllToMFJFormat(*ResultData, cl.output, saveprops, propnum)) return 1;
         } else {
+            // A surface mesh alone (OFF, STL) has no atoms for a structure file.
+            if (AtomsCount == 0) {
+                std::fprintf(stderr, "Quorvanta: %s holds no atoms to write.\n", cl.input.c_str());
+                return 1;
+            }
             std::string error;
             if (!Savemoleculetofile(cl.output, false, false, false, false, &error)) {
                 std::fprintf(stderr, "Quorvanta: %s\n", error.c_str());

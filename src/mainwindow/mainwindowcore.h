@@ -17,6 +17,7 @@
 #include <vector>
 
 class TParserList;
+class TResultData;
 
 // Size thresholds of the opening road (bytes); ProgressFileSize is in results/loadlines_u.h.
 constexpr std::int64_t PartReadFileSize = 100000000;
@@ -86,10 +87,11 @@ public:
     bool ReadTempFile(const std::string& name);
     bool UpdateTempFile();
     // Reads the file through the result container. What is shown stays until the file gave
-    // a structure: a file whose reader finds none says why and changes nothing; a file of no
-    // readable kind says so and is shown in the Source view (clearold: the old results are
-    // replaced, else the new jobs are added to them).
-    enum class TReadOutcome { Read, NothingRead, Stopped };
+    // a structure: a file that gives none (no readable kind, no reader, nothing found) says
+    // why, naming the file, and changes nothing; only while nothing is shown does a text of no
+    // readable kind open in the Source view (clearold: the old results are replaced, else the
+    // new jobs are added to them).
+    enum class TReadOutcome { Read, NothingRead, Stopped, AnalysisStopped };
     TReadOutcome ReadDataFromFile(const std::string& name, TJobFileType kind, bool clearold = true);
     void ClearTempSourceList();
     // The job whose geometry is shown.
@@ -113,12 +115,20 @@ private:
     // the ".fch" file it wrote. False, with a message or a status, when there is no
     // program, the conversion failed or was stopped.
     bool ConvertCheckpoint(std::string& name);
-    bool ReadByOwnReader(TResultData& data, const std::string& name, TJobFileType kind, const TPartReadParams& parts,
-                         const std::string& gro);
+    bool ReadByOwnReader(TResultData& into, const std::string& name, TJobFileType kind,
+                         const TPartReadParams& parts, const std::string& gro, bool& showsource);
+    TReadOutcome ReadPlainMolecule(const std::string& name, TJobFileType kind, std::unique_ptr<TParserList>& lines);
+    // ClearAll before a new file is shown, with a fresh undo history.
+    void ClearForNewFile();
+    // The jobs of a container read apart become the results (clearold) or are added to them.
+    void AdoptJobs(TResultData& fresh, bool clearold);
     void ReadCompanionFiles(const std::string& name, TJobFileType kind);
     std::optional<std::vector<std::string>> ChooseCompanions(const std::string& label, const std::string& file,
                                                              const std::vector<std::string>& proposed);
 };
+
+// The message for a file that gave no structure: the file's name, then the reason.
+std::string NothingReadText(const std::string& name, const std::string& reason);
 
 // The command line: "file [job]" or "-c input output [pN]".
 struct TCommandLine {

@@ -6,6 +6,7 @@
 #include "foundation/runprogram.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/sceneseam.h"
+#include "molecule/MolData_u.h"
 #include "molecule/Molecules.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
@@ -40,6 +41,9 @@ public:
     TBusyNote(bool show, const std::string& text) : FShow(show) {
         if (!FShow) return;
         OutProcNoPercentForm().PrepareNoCancelButton(text);
+        // The window is painted before the step, which lets no events run; input that
+        // comes meanwhile is refused (busy guard) when events run next.
+        qv::GetEventPump().ProcessMessages();
         OutProcNoPercentForm().OutProc();
     }
     ~TBusyNote() {
@@ -50,6 +54,24 @@ public:
 
 private:
     bool FShow;
+};
+
+// Holds the busy guard over the whole load of a big file. Input that arrived while no loop
+// let events run is taken before the guard ends, so it is refused, never replayed afterwards
+// on whatever lies under the pointer.
+class TLoadBusy {
+public:
+    explicit TLoadBusy(bool on) {
+        if (on) FGuard.emplace();
+    }
+    ~TLoadBusy() {
+        if (FGuard) qv::GetEventPump().ProcessMessages();
+    }
+    TLoadBusy(const TLoadBusy&) = delete;
+    TLoadBusy& operator=(const TLoadBusy&) = delete;
+
+private:
+    std::optional<qv::BusyGuard> FGuard;
 };
 
 } // namespace openfile
@@ -124,35 +146,40 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
     TResultData fresh;
     fresh.fType = kind;
-    {
-        openfile::TBusyNote note(size > ProgressThreshold, "Analysing the data from file");
+    if (size > ProgressThreshold) {
+        // Big files: the job readers poll the window's Stop once per step.
+        TOutProcNoPercentForm& form = OutProcNoPercentForm();
+        form.Prepare("Analysing the data from file", cbcStop);
+        const TFinishGuard<TOutProcNoPercentForm> finish(form);
+        struct TStopHook {
+            TReadingStoppedFunc old = ReadingStoppedHook;
+            TStopHook() { ReadingStoppedHook = [] { return OutProcNoPercentForm().OutProc(); }; }
+            ~TStopHook() { ReadingStoppedHook = old; }
+        } hook;
+        try {
+            form.OutProc();
+            fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
+        } catch (const EReadingStopped&) {
+            // Nothing of the file is kept; what was shown stays.
+            return TReadOutcome::AnalysisStopped;
+        }
+    } else {
         fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
     }
-    // A file that its kind's reader found no structure in changes nothing (an xtb text output
-    // names the files beside it that hold its results). A file of no known kind (or one
-    // without its reader) is still shown in the Source view.
-    if (!fresh.HasStructure() && JobFileTypeIsReadable(kind)) {
-        Message(kind == jftxtbout ? XtbOutputMessage(name) : fresh.FLoadMessage);
-        return TReadOutcome::NothingRead;
+    // A file that gave no structure changes nothing (an xtb text output names the files
+    // beside it that hold its results). Only while nothing is shown, a text of no readable
+    // kind still opens in the Source view for the text tools.
+    if (!fresh.HasStructure()) {
+        const bool astext = !JobFileTypeIsReadable(kind) && lines->Count() > 0 && AtomsCount == 0 &&
+                            ResultData->fjobscount == 0;
+        if (!astext) {
+            Message(kind == jftxtbout ? XtbOutputMessage(name) : NothingReadText(name, fresh.FLoadMessage));
+            return TReadOutcome::NothingRead;
+        }
     }
     if (!fresh.FLoadMessage.empty()) Message(fresh.FLoadMessage);
 
-    if (clearold) {
-        ClearAll();
-        ResultData->Swap(fresh);
-    } else {
-        for (int i = 0; i < fresh.fjobscount; ++i) {
-            ResultData->GrowJobs();
-            auto& slot = ResultData->fjobs[static_cast<size_t>(ResultData->fjobscount - 1)];
-            slot = std::move(fresh.fjobs[static_cast<size_t>(i)]);
-            slot->FParentData = ResultData;
-            slot->fjobnum = ResultData->fjobscount - 1;
-        }
-        fresh.fjobscount = 0;
-        ResultData->fType = fresh.fType;
-        ResultData->fName = fresh.fName;
-        ResultData->FShowAsUpNode = fresh.FShowAsUpNode;
-    }
+    AdoptJobs(fresh, clearold);
     ResultData->FSourceFileSize = size;
     FCurFile = name;
     FTempSourceList = std::move(lines);
@@ -166,6 +193,37 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     ResultData->fFileName = name;
     ResultData->fDateTime = openfile::FileDateTime(name);
     return TReadOutcome::Read;
+}
+
+std::string NothingReadText(const std::string& name, const std::string& reason) {
+    std::string s = "Nothing could be read from " + name + ".";
+    if (!reason.empty()) s += " " + reason;
+    return s;
+}
+
+void TMainWindowCore::ClearForNewFile() {
+    ClearAll();
+    // The undo history belongs to the file that was shown.
+    MolLog.Clear();
+}
+
+void TMainWindowCore::AdoptJobs(TResultData& fresh, bool clearold) {
+    if (clearold) {
+        ClearForNewFile();
+        ResultData->Swap(fresh);
+        return;
+    }
+    for (int i = 0; i < fresh.fjobscount; ++i) {
+        ResultData->GrowJobs();
+        auto& slot = ResultData->fjobs[static_cast<size_t>(ResultData->fjobscount - 1)];
+        slot = std::move(fresh.fjobs[static_cast<size_t>(i)]);
+        slot->FParentData = ResultData;
+        slot->fjobnum = ResultData->fjobscount - 1;
+    }
+    fresh.fjobscount = 0;
+    ResultData->fType = fresh.fType;
+    ResultData->fName = fresh.fName;
+    ResultData->FShowAsUpNode = fresh.FShowAsUpNode;
 }
 
 std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const std::string& label,
@@ -220,21 +278,16 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
     }
 }
 
-bool TMainWindowCore::ReadByOwnReader(TResultData& data, const std::string& name, TJobFileType kind,
-                                      const TPartReadParams& parts, const std::string& gro) {
+bool TMainWindowCore::ReadByOwnReader(TResultData& into, const std::string& name, TJobFileType kind,
+                                      const TPartReadParams& parts, const std::string& gro, bool& showsource) {
     const TOpenRoadReaders& r = OpenRoadReaders();
-    bool showsource = false;
-    auto newjob = [&](auto&& read) { ReadIntoNewJob(data, read); };
+    showsource = false;
+    auto newjob = [&](auto&& read) { ReadIntoNewJob(into, read); };
     switch (kind) {
-    case jftMultyStructXYZ: r.AddMultXYZFromBigFile(data, name, parts, showsource); break;
-    case jftMultXYZEmpire: r.AddMultXYZEmpireFromBigFile(data, name, parts, showsource); break;
-    case jftGromacsxtc:
-    case jftGromacstrr:
-        if (kind == jftGromacsxtc)
-            newjob([&](TJobData& j) { r.ReadFromGromacsxtcfile(j, name, gro, parts); });
-        else
-            newjob([&](TJobData& j) { r.ReadFromGromacstrrfile(j, name, gro, parts); });
-        return true;
+    case jftMultyStructXYZ: r.AddMultXYZFromBigFile(into, name, parts, showsource); break;
+    case jftMultXYZEmpire: r.AddMultXYZEmpireFromBigFile(into, name, parts, showsource); break;
+    case jftGromacsxtc: newjob([&](TJobData& j) { r.ReadFromGromacsxtcfile(j, name, gro, parts); }); break;
+    case jftGromacstrr: newjob([&](TJobData& j) { r.ReadFromGromacstrrfile(j, name, gro, parts); }); break;
     case jftGamessBomdIRC:
         newjob([&](TJobData& j) { r.ReadMultXYZFromBigGamessBomdIRCFile(j, name, parts, showsource); });
         break;
@@ -243,8 +296,26 @@ bool TMainWindowCore::ReadByOwnReader(TResultData& data, const std::string& name
         break;
     default: return false;
     }
-    data.FDoNotShowSource = !showsource;
+    into.FDoNotShowSource = !showsource;
     return true;
+}
+
+// Reads a plain molecule file (XYZ, MSI, HIN) into a line list and checks that it holds atoms.
+TMainWindowCore::TReadOutcome TMainWindowCore::ReadPlainMolecule(const std::string& name, TJobFileType kind,
+                                                                 std::unique_ptr<TParserList>& lines) {
+    const std::int64_t size = mwcore::FileSize64(name);
+    lines = std::make_unique<TParserList>();
+    if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
+    const std::vector<std::string> text = lines->GetStringList();
+    bool hasatoms = false;
+    if (kind == jftxyz) {
+        TMolTextArrays r;
+        hasatoms = stringstomolarray(text, false, true, true, r);
+    } else {
+        std::unique_ptr<TMolData> mol = kind == jftmsi ? MsiStringsToMolData(text) : HinStringsToMolData(text);
+        hasatoms = mol && mol->AtomsCount() > 0;
+    }
+    return hasatoms ? TReadOutcome::Read : TReadOutcome::NothingRead;
 }
 
 bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int jobnum, bool clearold,
@@ -256,7 +327,6 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         Message("File " + name + " does not exist.");
         return false;
     }
-    ResultData->FMultipleFiles = false;
     if (kind == jftUnknown) kind = WatchFileType(name);
     if (kind == jftchk) {
         if (!ConvertCheckpoint(name)) return false;
@@ -264,22 +334,14 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     }
     // A kind whose reader is not built yet: say so and keep what is on the screen.
     if (KindHasOwnReader(kind) && !OwnReaderPresent(kind) && !JobFileTypeIsReadable(kind)) {
-        Message(KindNotReadableYetText(kind));
+        Message(NothingReadText(name, KindNotReadableYetText(kind)));
         return false;
     }
     const bool ownroad = KindHasOwnReader(kind) && OwnReaderPresent(kind);
-    const bool plainmol = kind == jftxyz || kind == jftmsi || kind == jfthin;
-    // Through the result container the old data stay until the new file gave a structure.
-    const bool containerroad = !ownroad && !plainmol;
+    const bool plainmol = !ownroad && (kind == jftxyz || kind == jftmsi || kind == jfthin);
     const std::int64_t size = mwcore::FileSize64(name);
     const bool progress = size > ProgressThreshold;
-    // The own readers read into a fresh container: the old data stay until the file gave a structure.
-    const bool freshroad = ownroad && clearold;
-    if (!containerroad && !freshroad) {
-        if (clearold) ClearAll();
-        ResultData->fType = kind;
-        ResultData->FSourceFileSize = size;
-    }
+    const openfile::TLoadBusy busy(progress);
 
     TPartReadParams parts;
     std::string gro;
@@ -297,67 +359,71 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         !Hooks.GetReadByPartsParams(size, parts))
         return false; // nothing read, nothing updated
 
-    bool read = true;
+    // Nothing that is shown is cleared before the new file gave a structure: a file that
+    // cannot be read, gives nothing or is stopped keeps the current document as it was.
+    TReadOutcome outcome = TReadOutcome::NothingRead;
     try {
-        if (freshroad) {
+        if (ownroad) {
             TResultData fresh;
             fresh.fType = kind;
-            fresh.FSourceFileSize = size;
-            read = ReadByOwnReader(fresh, name, kind, parts, gro);
-            if (read && fresh.fjobscount == 0) {
-                Message(fresh.FLoadMessage.empty() ? std::string("No structure was found in this file.")
-                                                   : fresh.FLoadMessage);
+            fresh.FSourceFileSize = size; // the readers choose whole or streamed reading by it
+            bool showsource = false;
+            ReadByOwnReader(fresh, name, kind, parts, gro, showsource);
+            if (!fresh.HasStructure()) {
+                Message(NothingReadText(name, fresh.FLoadMessage.empty() ? "No structure was found in this file."
+                                                                         : fresh.FLoadMessage));
                 return false;
             }
-            ClearAll();
-            ResultData->Swap(fresh);
-        } else if (ownroad) {
-            read = ReadByOwnReader(*ResultData, name, kind, parts, gro);
-        }
-        if (ownroad) {
+            AdoptJobs(fresh, clearold);
+            ResultData->fType = kind;
+            ResultData->FSourceFileSize = size;
             if (kind == jftGromacsxtc || kind == jftGromacstrr) {
                 FCurFile.clear();
                 ClearTempSourceList();
-            } else if (read && !ResultData->FDoNotShowSource) {
-                read = ReadTempFile(name);
             }
-        } else if (kind == jftxyz || kind == jftmsi || kind == jfthin) {
-            read = ReadTempFile(name);
-            if (read) {
-                std::vector<std::string> lines = FTempSourceList->GetStringList();
+            // The jobs are read: a stopped loading of the lines leaves only the Source view empty.
+            if (showsource) ReadTempFile(name);
+            outcome = TReadOutcome::Read;
+        } else if (plainmol) {
+            std::unique_ptr<TParserList> lines;
+            outcome = ReadPlainMolecule(name, kind, lines);
+            if (outcome == TReadOutcome::NothingRead) {
+                Message(NothingReadText(name, "No structure was found in this file."));
+                return false;
+            }
+            if (outcome == TReadOutcome::Read) {
+                if (clearold) ClearForNewFile();
+                ResultData->fType = kind;
+                ResultData->FSourceFileSize = size;
+                const std::vector<std::string> text = lines->GetStringList();
+                FCurFile = name;
+                FTempSourceList = std::move(lines);
+                FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
+                FTempSourceFile = name;
+                FHasBeenOpenedFile = true;
                 if (kind == jftxyz) {
-                    stringstomolecule(lines);
+                    stringstomolecule(text);
                 } else if (kind == jftmsi) {
-                    msistringstomolecule(lines);
-                } else if (hinstringstomolecule(lines)) {
+                    msistringstomolecule(text);
+                } else if (hinstringstomolecule(text)) {
                     CountBonds(true);
                 }
             }
         } else {
-            const TReadOutcome outcome = ReadDataFromFile(name, kind, clearold);
-            // Nothing read (already told why): what was shown stays.
-            if (outcome == TReadOutcome::NothingRead) return false;
-            read = outcome == TReadOutcome::Read;
+            outcome = ReadDataFromFile(name, kind, clearold);
+            if (outcome == TReadOutcome::NothingRead) return false; // already told why
         }
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        // A failure before the container road took the file keeps what was shown.
-        if (containerroad || freshroad) return false;
+        if (outcome != TReadOutcome::Read) return false; // nothing was taken from the file
     }
-    if (!read) {
-        // Stopped by the user: the old data are gone and nothing new was read.
+    if (outcome == TReadOutcome::Stopped || outcome == TReadOutcome::AnalysisStopped) {
+        // Stopped by the user: nothing of the file is read and what was shown stays.
         LastOpenStopped = true;
-        if (containerroad && clearold) ClearAll();
-        ResultData->Clear();
-        NotifyResultsReplaced();
-        if (Hooks.HideResults) Hooks.HideResults();
-        SetPossibleModes(true, false, false, true);
-        MwGenerateScene();
-        OrderDrawing(true);
-        if (Hooks.UpdateCaption) Hooks.UpdateCaption();
         if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");
         return false;
     }
+    ResultData->FMultipleFiles = false;
     ResultData->fFileName = name;
     if (ResultData->fjobscount == 0) {
         if (Hooks.HideResults) Hooks.HideResults();
@@ -373,7 +439,8 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     MwGenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
-    if (addtorecent) LastOpened.AddLastOpenedFile(name, GetCurMolName());
+    if (addtorecent && (AtomsCount > 0 || ResultData->HasStructure()))
+        LastOpened.AddLastOpenedFile(name, GetCurMolName());
     if (Hooks.UpdateCaption) Hooks.UpdateCaption();
     if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
     return true;
@@ -382,11 +449,12 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
 void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     LastOpenStopped = false;
     if (qv::RefuseWhileBusy()) return;
-    ClearAll();
     if (names.empty()) {
         Message("No files specified");
         return;
     }
+    // The files are read apart: what is shown stays when none of them gives a structure.
+    TResultData fresh;
     bool stopped = false;
     for (const auto& n : names) {
         try {
@@ -397,25 +465,34 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
                 stopped = true;
                 break;
             }
-            const int before = ResultData->fjobscount;
-            ResultData->AddFromList(list, WatchFileType(n), 0, list.Count() - 1);
-            for (int i = before; i < ResultData->fjobscount; ++i) {
-                TJobData* job = ResultData->Job(i);
+            const int before = fresh.fjobscount;
+            fresh.AddFromList(list, WatchFileType(n), 0, list.Count() - 1);
+            for (int i = before; i < fresh.fjobscount; ++i) {
+                TJobData* job = fresh.Job(i);
                 job->ffulldescr.push_back("Source file: " + n);
                 job->FHasFileName = true;
                 job->FFileName = n;
             }
-            if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(n).filename().string();
-            ResultData->fFileName = n;
-            ResultData->fDateTime = openfile::FileDateTime(n);
+            if (fresh.fName.empty()) fresh.fName = std::filesystem::path(n).filename().string();
+            fresh.fFileName = n;
+            fresh.fDateTime = openfile::FileDateTime(n);
         } catch (const std::exception& e) {
             qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         }
     }
-    if (stopped) {
-        // The files before the stopped one stay; nothing of the stopped one or the rest is read.
-        LastOpenStopped = true;
+    // The files before a stopped one are kept; nothing of the stopped one or the rest is read.
+    LastOpenStopped = stopped;
+    if (!fresh.HasStructure()) {
+        if (stopped) {
+            if (Hooks.SetStatus) Hooks.SetStatus("Opening of the files was stopped.");
+        } else {
+            Message(names.size() == 1 ? NothingReadText(names[0], fresh.FLoadMessage)
+                                      : "Nothing could be read from the " + std::to_string(names.size()) + " files.");
+        }
+        return;
     }
+    ClearForNewFile();
+    ResultData->Swap(fresh);
     ResultData->FMultipleFiles = true;
     if (ResultData->fjobscount == 0) {
         if (Hooks.HideResults) Hooks.HideResults();
@@ -428,5 +505,6 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     MwGenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
+    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
     if (Hooks.SetStatus) Hooks.SetStatus(stopped ? "Opening of the files was stopped." : "For help, press F1");
 }

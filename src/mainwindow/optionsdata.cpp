@@ -4,6 +4,7 @@
 #include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "platform/Notifier.h"
+#include "render/objects3dclasses_u.h"
 #include "results/readersettings_u.h"
 #include "platform/Paths.h"
 
@@ -167,6 +168,8 @@ bool TOptionsData::Save() const {
 void TOptionsData::FillReaderSettings(TReaderSettings& settings) const {
     settings.ShowGamessBonds = ShowGamessBonds;
     settings.BondOrderThreshold = BondOrderThreshold;
+    if (FStlAngsTommCoef > 0) settings.StlAngsTommCoef = FStlAngsTommCoef;
+    StlAngsTommCoef = FStlAngsTommCoef;
 }
 
 bool TOptionsData::GetCurShowSpecialHints(int num) const {

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/firstminimum.h"
+#include "foundation/sphereextents.h"
 #include "molecule/AdvMolData_u.h"
 #include "platform/Random.h"
 
@@ -108,50 +110,58 @@ std::unique_ptr<TMolDatasList> TAdvMolData::NextEnumFragmentsRemBonds() {
     return res;
 }
 
-void TMolDataWithRads::ComputeCollDiam(TVect& begpos, TRotMatrix& rot, double& a, double& b, double& c,
-                                       const TPercentOutProc& progress) const {
+bool TMolDataWithRads::ComputeCollDiam(TVect& begpos, TRotMatrix& rot, double& a, double& b, double& c,
+                                       const TPercentOutProc& progress, int threads) const {
+    constexpr double kTotal = 1009000;
+    TSpheresSoA spheres;
+    for (int i = 0; i < FAtomsCount; ++i) spheres.Add(FAtoms[i].Pos, i < int(FAtomRads.size()) ? FAtomRads[std::size_t(i)] : 0.0);
+    auto extents = [&](const TRotMatrix& R, double lo[3], double hi[3]) { RotatedSphereExtents(spheres, R, lo, hi); };
     double best = 1e17;
     double beg[3] = {0, 0, 0};
     double span[3] = {2 * M_PI, 2 * M_PI, 2 * M_PI};
     double bestang[3] = {0, 0, 0};
-    long long done = 0;
-    auto rad = [&](int i) { return i < int(FAtomRads.size()) ? FAtomRads[i] : 0.0; };
+    bool found = false;
+    long long donebefore = 0;
     for (int pass = 0; pass < 10; ++pass) {
         const int steps = pass == 0 ? 100 : 10;
-        for (int qa = 0; qa < steps; ++qa)
-            for (int qb = 0; qb < steps; ++qb)
-                for (int qg = 0; qg < steps; ++qg) {
-                    const double al = beg[0] + double(qa) / steps * span[0];
-                    const double be = beg[1] + double(qb) / steps * span[1];
-                    const double ga = beg[2] + double(qg) / steps * span[2];
-                    const TRotMatrix R = EulerMatrix(al, be, ga);
-                    double lo[3] = {1e10, 1e10, 1e10}, hi[3] = {-1e10, -1e10, -1e10};
-                    for (int i = 0; i < FAtomsCount; ++i) {
-                        const TVect p = RotateVect(FAtoms[i].Pos, R);
-                        const double v[3] = {p.x, p.y, p.z};
-                        for (int k = 0; k < 3; ++k) {
-                            lo[k] = std::min(lo[k], v[k] - rad(i));
-                            hi[k] = std::max(hi[k], v[k] + rad(i));
-                        }
-                    }
-                    const double ex = hi[0] - lo[0], ey = hi[1] - lo[1], ez = hi[2] - lo[2];
-                    const double vol = ex * ey * ez;
-                    if (vol < best) {
-                        best = vol;
-                        rot = UnderMatrix(R);
-                        a = ez;
-                        b = ey;
-                        c = ex;
-                        begpos = UnderRotateVect(TVect{lo[0], lo[1], lo[2]}, R);
-                        bestang[0] = al;
-                        bestang[1] = be;
-                        bestang[2] = ga;
-                    }
-                    if (++done % 50 == 0 && progress) progress(double(done) / 1009000.0);
-                }
+        auto angles = [&](long long q) {
+            const int qa = int(q / (steps * steps)), qb = int(q / steps % steps), qg = int(q % steps);
+            return EulerMatrix(beg[0] + double(qa) / steps * span[0], beg[1] + double(qb) / steps * span[1],
+                               beg[2] + double(qg) / steps * span[2]);
+        };
+        auto volume = [&](long long q) {
+            double lo[3], hi[3];
+            extents(angles(q), lo, hi);
+            return (hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]);
+        };
+        auto report = [&](long long done) { return progress && progress(double(donebefore + done) / kTotal); };
+        long long q = -1;
+        double vol = best;
+        const long long count = (long long)steps * steps * steps;
+        if (!FindFirstMinimum(count, volume, best, report, threads, q, vol)) return false;
+        donebefore += count;
+        if (q >= 0) {
+            best = vol;
+            found = true;
+            const int qa = int(q / (steps * steps)), qb = int(q / steps % steps), qg = int(q % steps);
+            bestang[0] = beg[0] + double(qa) / steps * span[0];
+            bestang[1] = beg[1] + double(qb) / steps * span[1];
+            bestang[2] = beg[2] + double(qg) / steps * span[2];
+        }
         for (int k = 0; k < 3; ++k) {
             span[k] = span[k] / steps * 2;
             beg[k] = bestang[k] - span[k] / 2;
         }
     }
+    if (progress) progress(1.0);
+    if (!found) return true;
+    const TRotMatrix R = EulerMatrix(bestang[0], bestang[1], bestang[2]);
+    double lo[3], hi[3];
+    extents(R, lo, hi);
+    rot = UnderMatrix(R);
+    a = hi[2] - lo[2];
+    b = hi[1] - lo[1];
+    c = hi[0] - lo[0];
+    begpos = UnderRotateVect(TVect{lo[0], lo[1], lo[2]}, R);
+    return true;
 }

@@ -103,11 +103,14 @@ public:
     // Atoms whose spheres overlap another; with fastmode and more than 500 atoms the first 500 are
     // examined and every entry tells whether more than 30 % of them overlap.
     std::vector<bool> CheckAtomsIntersect(bool fastmode) const;
-    // The box of smallest volume around the spheres over Euler-angle grids (ten refining passes):
-    // its minimum corner, orientation and edges (a along z, b along y, c along x of the box).
-    // The callback receives the fraction done; it cannot stop the search.
-    void ComputeCollDiam(TVect& begpos, TRotMatrix& rot, double& a, double& b, double& c,
-                         const TPercentOutProc& progress = {}) const;
+    // The box of smallest volume around the spheres over Euler-angle grids (ten refining passes,
+    // 1,009,000 orientations): its minimum corner, orientation and edges (a along z, b along y,
+    // c along x of the box). The callback receives the fraction done on the calling thread and
+    // stops the search by answering true: false is returned and nothing is changed. The
+    // orientations of a pass may be shared by `threads` threads (0: one per core); the result is
+    // that of one thread (the first of equal minima in serial order).
+    bool ComputeCollDiam(TVect& begpos, TRotMatrix& rot, double& a, double& b, double& c,
+                         const TPercentOutProc& progress = {}, int threads = 1) const;
     void ComputeCavitySize() {}
     void ComputeMolSize() {}
     void ConvergeSphere() {}

@@ -27,7 +27,7 @@ bool ElementList(const std::string& s, std::vector<int>& res) {
     for (const std::string& sym : SplitAtAnyOf(s, ",")) {
         bool found = false;
         for (int i = 1; i < kElementsCount; ++i)
-            if (atomstypenames[i] == sym) {
+            if (atomstypenames[i] == sym || (i >= 104 && ElementSymbolMatchesNoCase(sym, i))) {
                 res.push_back(i);
                 found = true;
                 break;

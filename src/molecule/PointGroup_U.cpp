@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "foundation/simplefuncs.h"
@@ -250,4 +251,87 @@ int TNumsGroup::GetNumsDescr() const {
         for (int i = 0; i < FAtomsCount && i < int(farr[g].size()); ++i)
             sum = (sum + (long long)(i + 1) * (g + 1) * farr[g][i]) % 10000000;
     return int(sum);
+}
+
+namespace pointgroup_detail {
+std::array<std::string, kPointGroupsCount> MakeAllPointGroups() {
+    std::array<std::string, kPointGroupsCount> r;
+    int k = 0;
+    r[k++] = "Ci";
+    r[k++] = "Cs";
+    for (int n = 2; n <= 16; ++n) r[k++] = "C" + std::to_string(n);
+    r[k++] = "Ci";
+    for (int n = 4; n <= 16; n += 2) r[k++] = "S" + std::to_string(n);
+    for (int n = 2; n <= 16; ++n) r[k++] = "C" + std::to_string(n) + "v";
+    for (int n = 2; n <= 16; ++n) r[k++] = "C" + std::to_string(n) + "h";
+    for (int n = 2; n <= 16; ++n) r[k++] = "D" + std::to_string(n);
+    for (int n = 2; n <= 8; ++n) r[k++] = "D" + std::to_string(n) + "d";
+    for (int n = 2; n <= 16; ++n) r[k++] = "D" + std::to_string(n) + "h";
+    for (const char* s : {"T", "Td", "Th", "O", "Oh", "I", "Ih"}) r[k++] = s;
+    return r;
+}
+
+std::array<int, kPointGroupsCount + 1> MakeSigmas() {
+    std::array<int, kPointGroupsCount + 1> r{};
+    r[0] = 1;                                            // C1
+    r[1] = 1;                                            // Ci
+    r[2] = 1;                                            // Cs
+    for (int n = 2; n <= 16; ++n) r[1 + n] = n;          // Cn: numbers 2..16
+    r[18] = 1;                                           // number 17, S2
+    for (int i = 0; i < 7; ++i) r[19 + i] = 2 + i;       // S4..S16: 2..8
+    for (int n = 2; n <= 16; ++n) r[26 + n - 2] = n;     // Cnv: 25..39
+    for (int n = 2; n <= 16; ++n) r[41 + n - 2] = n;     // Cnh: 40..54
+    for (int n = 2; n <= 16; ++n) r[56 + n - 2] = 2 * n; // Dn: 55..69
+    for (int n = 2; n <= 8; ++n) r[71 + n - 2] = 2 * n;  // Dnd: 70..76
+    for (int n = 2; n <= 16; ++n) r[78 + n - 2] = 2 * n; // Dnh: 77..91
+    r[93] = r[94] = r[95] = 12;
+    r[96] = r[97] = 24;
+    r[98] = r[99] = 60;
+    return r;
+}
+} // namespace pointgroup_detail
+
+const std::array<std::string, kPointGroupsCount> AllPointGroups = pointgroup_detail::MakeAllPointGroups();
+const std::array<int, kPointGroupsCount + 1> AllPointGroupSigmas = pointgroup_detail::MakeSigmas();
+
+std::string GetAnyPointGroupName(int groupnum) {
+    switch (groupnum) {
+    case kGroupCinfv: return "Cinfv";
+    case kGroupDinfh: return "Dinfh";
+    case kGroupSpher: return "Spher";
+    case -1: return "C1";
+    default: break;
+    }
+    if (groupnum < 0 || groupnum >= kPointGroupsCount) throw EQuorvantaError("Incorrect point group number!");
+    return AllPointGroups[groupnum];
+}
+
+int PointGroupNumOfName(const std::string& name) {
+    for (int i = 0; i < kPointGroupsCount; ++i)
+        if (AllPointGroups[i] == name) return i;
+    return -1;
+}
+
+std::string GetGAMESSGroupName(const std::string& name) {
+    std::string s = CuttenString(name);
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t firstdig = s.find_first_of("0123456789");
+    if (s.empty()) return s;
+    if (firstdig == std::string::npos) {
+        s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
+        return s;
+    }
+    std::size_t lastdig = s.find_last_of("0123456789");
+    int n = std::atoi(s.substr(firstdig, lastdig - firstdig + 1).c_str());
+    std::string label;
+    if (s[0] == 's') {
+        label = "S2n";
+        n /= 2;
+    } else {
+        label = std::string(1, char(std::toupper(static_cast<unsigned char>(s[0])))) + "n";
+        char last = s.back();
+        if (last == 'd' || last == 'h' || last == 'v') label += last;
+    }
+    while (label.size() < 10) label += ' ';
+    return label + std::to_string(n);
 }

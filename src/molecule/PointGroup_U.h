@@ -97,3 +97,18 @@ struct TPointGroupSupplDescr {
         Nums.Assign(other.Nums);
     }
 };
+
+// Names of the group numbers 0 to 98 (17 is "Ci", the place of S2).
+constexpr int kPointGroupsCount = 99;
+extern const std::array<std::string, kPointGroupsCount> AllPointGroups;
+// Rotational symmetry numbers of the group numbers -1 (C1) to 98: entry = number + 1.
+extern const std::array<int, kPointGroupsCount + 1> AllPointGroupSigmas;
+// Group numbers of the linear and spherical cases.
+constexpr int kGroupCinfv = 99, kGroupDinfh = 100, kGroupSpher = 101;
+
+// -1 "C1", 0..98 the table, 99 "Cinfv", 100 "Dinfh", 101 "Spher".
+std::string GetAnyPointGroupName(int groupnum);
+// Index of a name in AllPointGroups (exact, first match), -1 when absent.
+int PointGroupNumOfName(const std::string& name);
+// The symmetry label of a GAMESS input: "Cnv" padded to 10 characters, then n.
+std::string GetGAMESSGroupName(const std::string& name);

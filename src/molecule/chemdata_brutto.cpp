@@ -45,7 +45,7 @@ bool CheckSubStr(const std::string& piece, int& element, int& count) {
     std::string num = piece.substr(i);
     element = -1;
     for (int k = 0; k < kElementsCount; ++k)
-        if (SymbolNoCase(sym, atomstypenames[k])) {
+        if (SymbolNoCase(sym, atomstypenames[k]) || (k >= 104 && ElementSymbolMatchesNoCase(sym, k))) {
             element = k;
             break;
         }

@@ -1,4 +1,4 @@
-// Element tables indexed by element index (0 the dummy atom, 1..103 H..Lr, 104 Ku, 105 Ns).
+// Element tables indexed by element index (0 the dummy atom, 1..103 H..Lr, 104 Rf, 105 Db).
 #include "molecule/chemdata_u.h"
 
 const std::array<std::string_view, kElementsCount> atomstypenames = {
@@ -12,7 +12,7 @@ const std::array<std::string_view, kElementsCount> atomstypenames = {
     "Yb", "Lu", "Hf", "Ta", "W", "Re", "Os", "Ir", "Pt", "Au",
     "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac",
     "Th", "Pa", "U", "Np", "Pu", "Am", "Cm", "Bk", "Cf", "Es",
-    "Fm", "Md", "No", "Lr", "Ku", "Ns",
+    "Fm", "Md", "No", "Lr", "Rf", "Db",
 };
 
 const std::array<std::string_view, kElementsCount> GamessAtomsNames = {

@@ -177,7 +177,7 @@ void InitMendeleevTable() {
     MendeleevTableData[55].IupacGroup = 1;
     MendeleevTableData[56].IupacGroup = 2;
     for (int k = 0; k < 16; ++k) MendeleevTableData[71 + k].IupacGroup = 3 + k;
-    // Period 7: Fr, Ra, Lr, Ku, Ns (Ac..No stay 0).
+    // Period 7: Fr, Ra, Lr, Rf, Db (Ac..No stay 0).
     MendeleevTableData[87].IupacGroup = 1;
     MendeleevTableData[88].IupacGroup = 2;
     MendeleevTableData[103].IupacGroup = 3;
@@ -206,6 +206,12 @@ ChemDataInit chemDataInitInstance;
 } // namespace chemdata_detail
 
 // ---- Names and codes
+
+bool ElementSymbolMatchesNoCase(std::string_view s, int i) {
+    if (!IsTableElement(i)) return false;
+    if (chemdata_detail::SameNoCase(s, atomstypenames[static_cast<size_t>(i)])) return true;
+    return (i == 104 && chemdata_detail::SameNoCase(s, "Ku")) || (i == 105 && chemdata_detail::SameNoCase(s, "Ns"));
+}
 
 std::string AtomTypeName(int typ) {
     if (typ < 0 || typ >= kElementsCount) return "?";
@@ -238,7 +244,7 @@ int AtomTypeNum(const std::string& name) {
     std::string s = Lower(CuttenString(name));
     if (s.size() > 1 && static_cast<unsigned char>(s[1]) <= 32) s = s.substr(0, 1);
     for (int i = 0; i < kElementsCount; ++i)
-        if (SameNoCase(s, atomstypenames[i])) return i;
+        if (ElementSymbolMatchesNoCase(s, i)) return i;
     throw EQuorvantaError("Incorrect atom type");
 }
 
@@ -246,18 +252,20 @@ int AtomTypeNumSafe(const std::string& name) {
     if (!chemdata_detail::HasCharAboveBlank(name)) return 0;
     std::string s = Lower(CuttenString(name));
     for (int i = 1; i < kElementsCount; ++i)
-        if (SameNoCase(s, atomstypenames[i])) return i;
+        if (ElementSymbolMatchesNoCase(s, i)) return i;
     return -1;
 }
 
 int AtomTypeNumIgnoreDigits(const std::string& name) {
     std::string s = Lower(name);
     int remembered = -1;
-    for (int i = 0; i < kElementsCount; ++i) {
-        std::string sym = Lower(std::string(atomstypenames[i]));
+    for (int i = 0; i < kElementsCount + 2; ++i) {
+        // After the table, the old symbols of 104 and 105.
+        const int el = i < kElementsCount ? i : 104 + (i - kElementsCount);
+        std::string sym = i < kElementsCount ? Lower(std::string(atomstypenames[i])) : (el == 104 ? "ku" : "ns");
         if (s.size() >= sym.size() && s.compare(0, sym.size(), sym) == 0) {
-            if (sym.size() == 2) return i;
-            remembered = i;
+            if (sym.size() == 2) return el;
+            remembered = el;
         }
     }
     if (remembered >= 0) return remembered;
@@ -281,7 +289,7 @@ int AtomTypeNumInPDB(const std::string& name, bool babelformat) {
 bool StringCanBeAtom(const std::string& str) {
     std::string s = chemdata_detail::CutBeforeFirstDigit(CuttenString(Lower(str)));
     for (int i = 0; i < kElementsCount; ++i)
-        if (SameNoCase(s, atomstypenames[i])) return true;
+        if (ElementSymbolMatchesNoCase(s, i)) return true;
     return false;
 }
 
@@ -290,7 +298,7 @@ bool StringIsAtom(const std::string& str) {
     if (chemdata_detail::ParseInt(str, v)) return true;
     std::string s = Lower(chemdata_detail::CutBeforeFirstDigit(str));
     for (int i = 0; i < kElementsCount; ++i)
-        if (SameNoCase(s, atomstypenames[i])) return true;
+        if (ElementSymbolMatchesNoCase(s, i)) return true;
     return false;
 }
 
@@ -322,7 +330,7 @@ bool TryGetAtomCharge(const std::string& str, int& res) {
     s = Lower(s);
     if (s.size() > 1 && s[0] == 'z' && s[1] != 'n' && s[1] != 'r') s.erase(0, 1);
     for (int i = 0; i < kElementsCount; ++i)
-        if (SameNoCase(s, atomstypenames[i])) {
+        if (ElementSymbolMatchesNoCase(s, i)) {
             res = i;
             return true;
         }
@@ -349,7 +357,7 @@ int SafeGetAtomCharge(const std::string& str) {
     std::string s = Lower(CuttenString(str));
     if (s.empty()) return 0;
     for (int i = 0; i < kElementsCount; ++i)
-        if (SameNoCase(s, atomstypenames[i])) return i;
+        if (ElementSymbolMatchesNoCase(s, i)) return i;
     if (s[0] >= '0' && s[0] <= '9') {
         int r = 0;
         return TryGetAtomCharge(s, r) ? r : -1;

@@ -31,6 +31,10 @@ constexpr TAtomType atO = 8;
 // The index to look an atom's element up with: a type outside the table counts as a dummy.
 constexpr int TableElementOf(int typ) { return IsTableElement(typ) ? typ : atDummy; }
 
+// True when s names element i (any case): its symbol, or for 104 and 105 also the old
+// symbols "Ku" and "Ns" that files may still use.
+bool ElementSymbolMatchesNoCase(std::string_view s, int i);
+
 // Constant tables (chemdata_tables.cpp).
 extern const std::array<std::string_view, kElementsCount> atomstypenames;
 extern const std::array<std::string_view, kElementsCount> GamessAtomsNames;

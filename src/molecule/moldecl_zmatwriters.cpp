@@ -235,12 +235,12 @@ std::vector<std::string> TZmat::GetTextZmatKced() const {
     TGEDStruct ged;
     ged.AssignZmat(*this);
     for (int m = 0; m < ged.FParamsCount; ++m)
-        if (!ged.fParams[m].inzmat) ged.fParams[m].Value += (qv::GetRandom().Next() - 0.5) * 0.01;
+        if (!ged.fParams[m].par.inzmat) ged.fParams[m].par.Value += (qv::GetRandom().Next() - 0.5) * 0.01;
     ged.RecountZmatCoords();
     ged.CountTermsByCoords(1e-6);
     for (const TGEDTerm& t : ged.FTerms) {
         std::string s = At("", 4, ++n) + " " + GetTermName(t.at1, t.at2, true);
-        s = ParaTail(s, std::to_string(t.mult), "1.0", F("%.4f", t.value), "0.1", t.line1 + 1, t.line2 + 1);
+        s = ParaTail(s, std::to_string(t.num), "1.0", F("%.4f", t.value), "0.1", t.n1 + 1, t.n2 + 1);
         out.push_back(s);
     }
     out.push_back("");

@@ -2,15 +2,26 @@
 
 #include "orbitals/orbitalhooks_u.h"
 #include "readers/gromacsgro_u.h"
+#include "readers/kcedreader_u.h"
+#include "readers/mdlreader_u.h"
 #include "readers/mfjresults_u.h"
+#include "readers/mol2reader_u.h"
+#include "readers/moldenreader_u.h"
+#include "readers/moldrawreader_u.h"
 #include "readers/multxyz_u.h"
+#include "readers/nbo31reader_u.h"
+#include "readers/nwchemreader_u.h"
+#include "readers/offreader_u.h"
+#include "readers/orcareader_u.h"
+#include "readers/pdbreader_u.h"
+#include "readers/plainmolfiles_u.h"
+#include "readers/sdfreader_u.h"
+#include "readers/stlreader_u.h"
 #include "readers/tinker_u.h"
 #include "readers/turbomolegradient_u.h"
 #include "readers/turbomolemultxyz_u.h"
 #include "readers/vaspmovie_u.h"
 #include "readers/xdatcar_u.h"
-#include "readers/moldenreader_u.h"
-#include "readers/nbo31reader_u.h"
 #include "readers/xtboutreader_u.h"
 #include "results/gamessreader_u.h"
 #include "results/gaussreader_u.h"
@@ -23,6 +34,8 @@ void RegisterAllReaders() {
     InstallOrbitalsHooks();
     RegisterGaussianReaders();
     RegisterGamessReaders();
+    RegisterOrcaReaders();
+    RegisterNWChemReaders();
     // Each reader adds its line here, e.g.
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.
@@ -32,6 +45,19 @@ void RegisterAllReaders() {
     RegisterJobReader(jftMolden, ReadMolDen);
     RegisterJobReader(jftNBO31, ReadFromNBO31List);
     RegisterJobReader(jftxtbout, ReadFromxtbOutList);
+    RegisterJobReader(jftMDL, ReadMDL);
+    RegisterJobReader(jftMDL3000, ReadMDL3000);
+    RegisterJobReader(jftMDLMol, ReadMDLMol);
+    RegisterJobReader(jftMDLMol2, ReadMDLMol2);
+    RegisterJobReader(jftSDF, ReadFromSDFList);
+    RegisterJobReader(jftPDB, ReadPDB);
+    RegisterJobReader(jftMoldraw, ReadMol);
+    RegisterJobReader(jftOFF, ReadFromOffList);
+    RegisterJobReader(jftSTLSurf, ReadFromstlList);
+    RegisterJobReader(jftkced, ReadKced);
+    RegisterContainerReader(jftxyz, AddXyzMoleculeFromList);
+    RegisterContainerReader(jftmsi, AddMsiMoleculeFromList);
+    RegisterContainerReader(jfthin, AddHinMoleculeFromList);
     RegisterContainerReader(jftMultyStructXYZ, AddMultXYZFromListReader);
     RegisterContainerReader(jftMultXYZTurbomole, AddMultXYZTurbomoleFromList);
     RegisterContainerReader(jftTurbomoleGradient, AddMultXYZWithGradientFromTurbomoleList);

@@ -186,6 +186,12 @@ void TGifSaver::Clear() {
     FImagesCount = 0;
 }
 
+int GifDelayOfInterval(int frameintervalms) {
+    // Viewers play delays under 2 hundredths at a speed of their own.
+    const long long d = (static_cast<long long>(frameintervalms) + 5) / 10;
+    return static_cast<int>(std::clamp<long long>(d, MinGifDelay, 0xFFFF));
+}
+
 std::vector<std::uint8_t> TGifSaver::EncodeGif(int frameintervalms) {
     if (GetImagesCapacity() > FImagesCount) FImages.resize(FImagesCount);
     std::vector<std::uint8_t> out;
@@ -207,7 +213,7 @@ std::vector<std::uint8_t> TGifSaver::EncodeGif(int frameintervalms) {
     out.push_back(0);
     const std::uint8_t app[] = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01, 0x00, 0x00, 0x00};
     out.insert(out.end(), app, app + sizeof app);
-    const int delay = (frameintervalms / 10) & 0xFFFF;
+    const int delay = GifDelayOfInterval(frameintervalms);
     for (int i = 0; i < FImagesCount; ++i) {
         const TGifFrame& f = FImages[i];
         const std::uint8_t gce[] = {0x21, 0xF9, 0x04, 0x00};

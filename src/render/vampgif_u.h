@@ -32,6 +32,14 @@ public:
     std::string hfCopyToClipboard(int frameintervalms, TGifClipboardMode mode);
 };
 
+// The delay written for a frame interval: hundredths of a second, rounded, at least 2
+// (viewers play shorter delays at a speed of their own), at most 65535.
+constexpr int MinGifDelay = 2;
+int GifDelayOfInterval(int frameintervalms);
+// Said beside the frame interval of the windows that write GIF files.
+constexpr const char* GifDelayNote =
+    "GIF delays are counted in hundredths of a second; intervals are rounded to 10 ms, at least 20 ms.";
+
 // Median-cut reduction of a picture to at most 256 colours.
 void QuantizeFrame(const TBitmap32& bitmap, TGifFrame& frame);
 // GIF LZW code stream (minimum code size 8) in data sub-blocks with terminator.

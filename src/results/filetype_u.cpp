@@ -388,9 +388,11 @@ TJobFileType WatchFileType(const std::string& path) {
     const auto head = GetFileHead(path);
     if (!head) return jftUnknown;
 
-    if (ext == ".mol") {
+    if (ext == ".mol" || ext == ".mdl") {
         if (FileIsMoldrawMol(*head)) return jftMoldraw;
         if (FileIsMDL3000Mol(*head)) return jftMDL3000;
+        // A V2000 connection table is read by its counts line.
+        if (HeadFindAnywhere(*head, "V2000", 0, 5) >= 0) return jftMDL;
         if (FileIsMDLMol(*head)) return jftMDLMol;
     }
     if (ext == ".mol2") return jftMDLMol2;
@@ -406,6 +408,6 @@ TJobFileType WatchFileType(const std::string& path) {
     if (outOrLog && HeadFindAt(*head, {{XtbBanner, 6}}) >= 0) return jftxtbout;
     TJobFileType result = jftUnknown;
     if (LooksLikeNumberedXyzPath(path, *head)) result = jftMultyStructXYZ;
-    if (ext == ".mol") result = jftMDL;
+    if (ext == ".mol" || ext == ".mdl") result = jftMDL;
     return result;
 }

@@ -7,6 +7,7 @@
 #include "molecule/chemdata_u.h"
 #include "results/fchreader_u.h"
 #include "results/gaussreader_u.h"
+#include "results/hessian_u.h"
 #include "results/gausstext_u.h"
 
 namespace gausschk {
@@ -157,7 +158,11 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
     }
     if (job.FBasisData) job.FBasisData->ReadFCH(r);
     if (mg.forbitals) mg.forbitals->ReadFCH(r);
-    // The Hessian comes with the frequency tools.
+    {
+        auto hessian = std::make_unique<THessian>();
+        hessian->CreateByData(job.fatoms);
+        if (hessian->FCoordsCount > 0 && hessian->ReadFromFCHFile(r)) job.FHessian = std::move(hessian);
+    }
     mg.UpdateMOEnergiesByOrbitals();
     // Correct unless an atomic number was outside the element table.
     job.fCorrect = !job.FSignificantReadError;

@@ -668,6 +668,7 @@ void TGaussJobReader::Read() {
         }
     }
     if (job.JobTypeHasOpt()) job.UpdateOptGeometriesNames();
+    job.MarkUnreadStepsNames();
     job.FHasOrients = true;
     job.ApplyOrient(job.GetMostCommonOrient());
     job.WatchCorrect();

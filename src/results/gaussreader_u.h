@@ -17,8 +17,9 @@ class TParserList;
 // Reads one job of a Gaussian output, the lines begline..lastline.
 void ReadFromGaussList(TJobData& job, const TParserList& list, int begline, int lastline);
 
-// The special hint the job reader may show (probability 0.2) after a job was
-// read. Installed by the main window; without it no hint is ever shown.
+// The special hint a job reader may show (probability 0.2) after a job was
+// read: the Gaussian reader's hint 2, the ORCA reader's hint 3. Installed by the
+// main window; without it (conversion mode, tests) no hint is ever shown.
 using TGaussHintFunc = void (*)(int hintnum);
 extern TGaussHintFunc GaussSpecialHintHook;
 

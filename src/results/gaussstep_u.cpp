@@ -79,15 +79,18 @@ bool LastThreeWords(std::string_view line, std::string_view (&w)[3]) {
     }
 }
 
-bool ReadXYZWords(std::string_view line, TVect& v, bool strict) {
+// Not strict: a word that is not a number stands as 0 and clears *allread.
+bool ReadXYZWords(std::string_view line, TVect& v, bool strict, bool* allread = nullptr) {
     std::string_view w[3];
     if (!LastThreeWords(line, w)) return false;
     double c[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-        if (strict)
+        if (strict) {
             c[k] = StrToFloat(w[k]);
-        else if (!TryStrToFloat(w[k], c[k]))
+        } else if (!TryStrToFloat(w[k], c[k])) {
             c[k] = 0;
+            if (allread) *allread = false;
+        }
     }
     v = {c[0], c[1], c[2]};
     return true;
@@ -106,13 +109,19 @@ void ReadCoordsFromGaussList(TStepGeometry& step, const TParserList& list, int o
     if (list.Count() < first + n) return;
     step.SetSourceCoordsCount(orient, n);
     TSourceCoordsRec& sc = step.SourceCoords(orient);
+    bool allread = true;
     for (int i = 0; i < n; ++i) {
         TVect v{};
-        if (!ReadXYZWords(list.GetLine(first + i), v, false)) {
+        if (!ReadXYZWords(list.GetLine(first + i), v, false, &allread)) {
             sc.Existing = false;
             return;
         }
         sc.Coords[static_cast<size_t>(i)] = v;
+    }
+    if (!allread) {
+        // A corrupted coordinate marks its step and the job; the rest is read on.
+        step.FCoordsReadError = true;
+        job.FSignificantReadError = true;
     }
     step.AddSourceLineStrip(list, first, first + n - 1);
 

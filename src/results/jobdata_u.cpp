@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "molecule/MolData_principalaxes.h"
+#include "molecule/Comparer_u.h"
 #include "molecule/MolData_u.h"
 #include "results/resnumbers_u.h"
 #include "results/resultdata_u.h"
@@ -470,10 +471,7 @@ void TJobData::AssignMolDataJob(const TMolDataSource& mol, const std::string& na
     fMainGeometry->Name = name;
 }
 
-TSuperposeFunc SuperposeStructuresHook = nullptr;
-
 void TJobData::SetCommonOrients() {
-    if (!SuperposeStructuresHook) return;
     TStepGeometry* refgeom = fGeometriesCount > 0 ? Step(0) : GetMainGeometry();
     if (!refgeom) return;
     std::unique_ptr<TMolData> reference(refgeom->GetMolData_WithoutBonds());
@@ -482,7 +480,7 @@ void TJobData::SetCommonOrients() {
     auto superpose = [&](TStepGeometry& g) {
         std::unique_ptr<TMolData> mol(g.GetMolData_WithoutBonds());
         TTranslation t{};
-        if (!SuperposeStructuresHook(*reference, *mol, t)) return;
+        if (!SuperposeStructures(*reference, *mol, t)) return;
         mol->MoveRotateCoords(t);
         TSourceCoordsRec& sc = g.SourceCoords(0);
         sc.Coords.resize(static_cast<size_t>(mol->FAtomsCount));
@@ -514,7 +512,7 @@ std::vector<std::unique_ptr<TMolData>> TJobData::FindCommonOrientsByLastGeom() c
     for (int i = 0; i < fGeometriesCount; ++i) {
         std::unique_ptr<TAdvMolData> mol = principal(*Step(i));
         TTranslation t{};
-        if (SuperposeStructuresHook && SuperposeStructuresHook(*reference, *mol, t)) mol->MoveRotateCoords(t);
+        if (SuperposeStructures(*reference, *mol, t)) mol->MoveRotateCoords(t);
         res.push_back(std::move(mol));
     }
     return res;

@@ -247,7 +247,7 @@ public:
     void UpdateStandOrientNumsCount();
     void SetCorrespondingStandOrientNums();
     void SetCentroidsForAllGeoms(const std::vector<TIntArray>& arrs);
-    // Every geometry superposed on the first step (through SuperposeStructuresHook).
+    // Every geometry superposed on the first step (by the structure comparer).
     void SetCommonOrients();
     // Every step's molecule superposed on the last step, each in principal axes;
     // the job is not changed. Empty without steps.
@@ -277,6 +277,8 @@ public:
     void TryToIdentifyAtomsByPrevJob();
     void UpdateOptGeometriesNames();
     void UpdateStandScanGeometriesNames();
+    // Steps whose coordinates did not all read get " (can't read properly)".
+    void MarkUnreadStepsNames();
     void UpdateScanLastGeometriesHavingEnergies();
     void AddEnergyNamesToGeomDescriptions();
     void UpdateFreqsNames();

@@ -2,9 +2,12 @@
 // orientation, bonds, best step, names, and route keywords.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/outproc_u.h"
+#include "molecule/moldecl_u.h"
 #include "results/jobdata_u.h"
+#include "results/readthreads_u.h"
 #include "results/resnumbers_u.h"
 #include "results/resultdata_u.h"
 
@@ -67,6 +70,9 @@ void TJobData::SupplyBonds(bool showpercent) {
     TMainGeometry& start = *fStartGeometry;
     TMainGeometry& main = *fMainGeometry;
     if (opt) {
+        // Steps that perceive their own bonds; without the progress window they are
+        // worked out on the reading threads, each into its own step.
+        std::vector<int> own;
         for (int i = 0; i < fGeometriesCount && !FProgramStopped; ++i) {
             TStepGeometry& g = *Step(i);
             if (g.HasBonds()) continue;
@@ -75,13 +81,28 @@ void TJobData::SupplyBonds(bool showpercent) {
             else if (start.existing && start.HasBonds())
                 g.AssignBonds(start);
             else if (!firsthave) {
+                if (!showpercent) {
+                    own.push_back(i);
+                    continue;
+                }
                 g.CountBonds();
                 // A request to stop leaves the remaining steps to the passes below.
-                if (showpercent && OutProcForm().OutProc(static_cast<double>(i) / fGeometriesCount)) break;
+                if (OutProcForm().OutProc(static_cast<double>(i) / fGeometriesCount)) break;
             } else if (i > 0) {
                 g.AssignBonds(*Step(0));
             }
         }
+        // Each step perceives its own bonds; a step whose bonds equal those of the
+        // step before it keeps that step's list (within a run, then across runs).
+        const auto ownstep = [&](int k) -> TStepGeometry& { return *Step(own[static_cast<std::size_t>(k)]); };
+        if (own.size() > 1) EnsureBondsDataReady();
+        ForEachStepRunInParallel(static_cast<int>(own.size()), [&](int first, int last) {
+            for (int k = first; k <= last && !FProgramStopped; ++k) {
+                ownstep(k).CountBonds();
+                if (k > first) ownstep(k).ShareBondsOf(ownstep(k - 1));
+            }
+        });
+        for (int k = 1; k < static_cast<int>(own.size()); ++k) ownstep(k).ShareBondsOf(ownstep(k - 1));
     }
     if (showpercent) OutProcForm().Finish();
     for (TMainGeometry* m : {&start, &main}) {
@@ -147,6 +168,16 @@ std::string PadNumber(int number, int maximum) {
     return s;
 }
 } // namespace jobfinish
+
+void TJobData::MarkUnreadStepsNames() {
+    for (int i = 0; i < fGeometriesCount; ++i) {
+        TStepGeometry* g = Step(i);
+        const std::string suffix = CantReadProperlySuffix;
+        if (g->FCoordsReadError && (g->Name.size() < suffix.size() ||
+                                    g->Name.compare(g->Name.size() - suffix.size(), suffix.size(), suffix) != 0))
+            g->Name += suffix;
+    }
+}
 
 void TJobData::UpdateOptGeometriesNames() {
     if (!JobTypeHasOpt()) return;

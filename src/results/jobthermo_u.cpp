@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "molecule/MolData_principalaxes.h"
+#include "molecule/PointGroupSupplyInfo_u.h"
 #include "molecule/chemdata_isotopes.h"
 #include "results/jobdata_u.h"
 
 TCreateThermCalculatorFunc CreateThermCalculatorHook = nullptr;
 THessianIsotopeMassesFunc HessianIsotopeMassesHook = nullptr;
-TQuickPointGroupNumFunc QuickPointGroupNumHook = nullptr;
 
 namespace jobthermo {
 
@@ -77,7 +77,7 @@ void TJobData::SetThermDataCalculator(TThermDataCalculatorBase& calculator, cons
     }
     in.TotalMass = total * jobthermo::AmuToKg;
     in.IsAtom = n == 1;
-    in.PointGroupNum = QuickPointGroupNumHook ? QuickPointGroupNumHook(*mol) : 0;
+    in.PointGroupNum = QuickPointGroupNum(*mol);
 
     TMoldataWithA axes;
     axes.Assign(*mol);

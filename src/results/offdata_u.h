@@ -4,6 +4,8 @@
 
 #include "foundation/arrays.h"
 
+class TParserList;
+
 struct TOffFaceRec {
     int vertcount = 0;
     int vertnums[8]{};
@@ -17,11 +19,23 @@ public:
     TVectsArray FNormals;
     int FFacesCount = 0;
     std::vector<TOffFaceRec> FFaces;
+    bool FSignificantReadError = false;
+    bool FHasPlanes = false;
+
+    void SetFacesCount(int newcount) {
+        FFacesCount = newcount;
+        FFaces.assign(static_cast<size_t>(newcount), TOffFaceRec{});
+    }
+    // Reads an OFF mesh ("#" starts a comment); a file that cannot be read sets
+    // FSignificantReadError. Conversion errors of numbers raise.
+    void LoadFromList(const TParserList& list);
 
     void Clear() {
         FVertices.Clear();
         FNormals.Clear();
         FFacesCount = 0;
         FFaces.clear();
+        FSignificantReadError = false;
+        FHasPlanes = false;
     }
 };

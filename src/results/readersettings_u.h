@@ -9,6 +9,8 @@ struct TReaderSettings {
     bool ShowGamessBonds = false;
     // GAMESS: bonds of a smaller order are kept hidden; below -1000000: not set.
     double BondOrderThreshold = -1111111.0;
+    // STL files: millimetres per angstrom of the STL export; reading divides by it.
+    double StlAngsTommCoef = 10;
 };
 
 extern TReaderSettings ReaderSettings;

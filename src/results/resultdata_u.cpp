@@ -321,6 +321,35 @@ void TResultData::SplitByStarts(const TParserList& list, const std::vector<int>&
     }
 }
 
+void TResultData::SplitRecords(const TParserList& list, const std::vector<int>& marks, int begline, int lastline,
+                               bool markstarts, TJobListReader reader) {
+    // Marks end records (markstarts false) or start them; lines outside every record
+    // are read only when they hold text.
+    std::vector<std::pair<int, int>> records;
+    if (markstarts) {
+        for (size_t i = 0; i < marks.size(); ++i)
+            records.emplace_back(marks[i], i + 1 < marks.size() ? marks[i + 1] - 1 : lastline);
+    } else {
+        int from = begline;
+        for (int m : marks) {
+            records.emplace_back(from, m);
+            from = m + 1;
+        }
+        if (from <= lastline) {
+            bool text = false;
+            for (int l = from; l <= lastline && !text; ++l) text = StringFilled(list.LineView(l));
+            if (text) records.emplace_back(from, lastline);
+        }
+    }
+    for (const auto& [from, to] : records) {
+        TJobData* job = ReadNewJob(reader, list, from, to);
+        if (!job->JobHasAnything()) {
+            if (FNothingReadReason.empty()) FNothingReadReason = job->FNothingReadReason;
+            DropLastJob();
+        }
+    }
+}
+
 void TResultData::AddFromList(const TParserList& list, TJobFileType kind, int begline, int lastline) {
     FDoNotShowSource = false;
     fName.clear();
@@ -442,8 +471,11 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
                 list.FindCopyFromTo("Atom information", 31, from, lastline) >= 0)
                 if (bounds.back() != lastline) bounds.push_back(lastline);
         }
-        for (size_t p = 0; p < bounds.size(); ++p)
-            ReadNewJob(reader, list, p == 0 ? 0 : bounds[p - 1] + 1, bounds[p]);
+        for (size_t p = 0; p < bounds.size(); ++p) {
+            // A task without a structure of its own or of the task before it is left out.
+            const TJobData* job = ReadNewJob(reader, list, p == 0 ? 0 : bounds[p - 1] + 1, bounds[p]);
+            if (!job->JobHasAnything()) DropLastJob();
+        }
         break;
     }
     case jftMolpro: {
@@ -522,20 +554,26 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
             ReadNewJob(reader, list, starts[i], i + 1 < starts.size() ? starts[i + 1] : listlast);
         break;
     }
-    case jftSDF: {
-        auto marks = AllLinesWith(list, "$$$$", 1, begline, lastline);
-        std::vector<int> seps;
-        for (int m : marks) seps.push_back(m + 1);
-        if (seps.empty()) seps.push_back(lastline);
-        for (size_t p = 0; p < seps.size(); ++p) {
-            const int from = p == 0 ? 0 : seps[p - 1];
-            const int to = std::min(seps[p], listlast);
-            TJobData* job = ReadNewJob(reader, list, from, to);
-            if (!job->JobHasAnything()) DropLastJob();
-        }
-        if (fjobscount > 1) {
+    case jftSDF:
+        // A record ends at its "$$$$" line; the next one starts on the line after it.
+        SplitRecords(list, AllLinesWith(list, "$$$$", 1, begline, lastline), begline, lastline, false, reader);
+        if (fjobscount - start > 1) {
             FShowAsUpNode = true;
             fName = "SDF structures";
+        }
+        break;
+    case jftMDLMol2: {
+        // One job per "@<TRIPOS>MOLECULE" record, as for SD files.
+        auto heads = AllLinesWith(list, "@<TRIPOS>MOLECULE", 1, begline, lastline);
+        if (heads.empty()) {
+            ReadNewJob(reader, list, begline, lastline);
+            ruleB();
+            break;
+        }
+        SplitRecords(list, heads, begline, lastline, true, reader);
+        if (fjobscount - start > 1) {
+            FShowAsUpNode = true;
+            fName = "mol2 structures";
         }
         break;
     }
@@ -557,7 +595,8 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
     case jftMolden:
     case jftOrcaHess:
         ReadNewJob(reader, list, 0, listlast);
-        if (kind == jftMolden) ruleA();
+        // An empty job says why in the load message (a ".hess" file of another program).
+        if (kind == jftMolden || kind == jftOrcaHess) ruleA();
         break;
     case jftJaguar:
     case jftDalton:
@@ -570,7 +609,6 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
         break;
     case jftGaussFreqChk:
     case jftMDLMol:
-    case jftMDLMol2:
         ReadNewJob(reader, list, begline, lastline);
         ruleB();
         break;

@@ -155,6 +155,8 @@ private:
     // or a reader's failure).
     std::string FNothingReadReason;
     void SplitGauss(const TParserList& list, int begline, int lastline, TJobListReader reader);
+    void SplitRecords(const TParserList& list, const std::vector<int>& marks, int begline, int lastline,
+                      bool markstarts, TJobListReader reader);
     void SplitByStarts(const TParserList& list, const std::vector<int>& starts, int lastline, TJobListReader reader);
 };
 

@@ -91,11 +91,16 @@ extern TCreateJobBasisFunc CreateJobBasisHook;
 using TSpecialWarningFunc = void (*)(int num, const std::string& text);
 extern TSpecialWarningFunc SpecialWarningHook;
 
-// The structure comparer of the analysis tools: the translation that
-// superposes `mol` on `reference`; false when it cannot. Without it the
-// common-orientation operations leave the geometries as they are.
-using TSuperposeFunc = bool (*)(const TMolData& reference, const TMolData& mol, TTranslation& translation);
-extern TSuperposeFunc SuperposeStructuresHook;
+// The Stop of the analysis of a loaded file (installed by the opening road for big
+// files): true once the user stopped. Job readers poll it once per step through
+// PollReadingStop, which throws EReadingStopped; that is no std::exception, so a
+// reader's own handlers let it pass and the whole reading ends.
+using TReadingStoppedFunc = bool (*)();
+extern TReadingStoppedFunc ReadingStoppedHook;
+struct EReadingStopped {};
+inline void PollReadingStop() {
+    if (ReadingStoppedHook && ReadingStoppedHook()) throw EReadingStopped{};
+}
 
 // Input of the thermochemistry calculator of the analysis tools, filled by a job.
 struct TThermCalcInput {
@@ -139,6 +144,3 @@ extern TCreateThermCalculatorFunc CreateThermCalculatorHook;
 using THessianIsotopeMassesFunc = bool (*)(const TJobAttachment& hessian, std::vector<double>& masses);
 extern THessianIsotopeMassesFunc HessianIsotopeMassesHook;
 
-// The quick point-group identification of a molecule (a group number); 0 without it.
-using TQuickPointGroupNumFunc = int (*)(const TMolData& mol);
-extern TQuickPointGroupNumFunc QuickPointGroupNumHook;

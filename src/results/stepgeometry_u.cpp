@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "molecule/AdvMolData_u.h"
 #include "molecule/MolData_u.h"
@@ -15,6 +16,7 @@
 #include "scene/shownvectors_u.h"
 
 TCreateStepOrbitalsFunc CreateStepOrbitalsHook = nullptr;
+TReadingStoppedFunc ReadingStoppedHook = nullptr;
 TCreateJobBasisFunc CreateJobBasisHook = nullptr;
 TSpecialWarningFunc SpecialWarningHook = nullptr;
 
@@ -278,6 +280,13 @@ void TStepGeometry::AssignBonds(const TStepGeometry& geometry) {
     FBonds = geometry.FBonds;
     FBondsCount = geometry.FBondsCount;
     DublicateBriefBonds();
+    FBriefBonds.ShareIfEqual(geometry.FBriefBonds);
+}
+
+void TStepGeometry::ShareBondsOf(const TStepGeometry& geometry) {
+    if (FBondsCount != geometry.FBondsCount || FBriefBondsCount != geometry.FBriefBondsCount) return;
+    FBonds.ShareIfEqual(geometry.FBonds);
+    FBriefBonds.ShareIfEqual(geometry.FBriefBonds);
 }
 
 bool TStepGeometry::HasOrient(int orient) const {
@@ -447,7 +456,7 @@ TAdvMolData* TStepGeometry::GetMolData_WithoutBonds() {
 TAdvMolData* TStepGeometry::GetMolData() {
     TAdvMolData* mol = GetMolData_WithoutBonds();
     for (int b = 0; b < FBondsCount; ++b) {
-        const TBondRec& r = FBonds[static_cast<size_t>(b)];
+        const TBondRec& r = std::as_const(FBonds)[static_cast<size_t>(b)];
         if (r.atom1 < mol->FAtomsCount && r.atom2 < mol->FAtomsCount) mol->AddBond(static_cast<TBondType>(r.bondtype), r.atom1, r.atom2);
     }
     return mol;

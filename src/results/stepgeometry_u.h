@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/sharedlist.h"
 #include "results/geometry_u.h"
 #include "results/resulthooks_u.h"
 #include "results/resultrecords_u.h"
@@ -82,6 +83,7 @@ struct TBondRec {
     int atom2 = 0;
     int bondtype = 0;
     bool hide = false;
+    bool operator==(const TBondRec&) const = default;
 };
 
 struct TBondPropRec {
@@ -147,9 +149,10 @@ public:
     TSCFCyclesRec FSCFCycles;
     bool FHasMOEnergies = false;
     TMOEnergies FMOEnergies;
-    std::vector<TBondRec> FBonds;
+    // Steps with equal bonds share one list (see ShareBondsOf).
+    TSharedList<TBondRec> FBonds;
     int FBondsCount = 0;
-    std::vector<int> FBriefBonds;
+    TSharedList<int> FBriefBonds;
     int FBriefBondsCount = 0;
     bool FHasDuplicatedBonds = false;
     std::vector<TBondPropRec> FBondProps; // FBondPropsCount columns, at most MaxBondProps
@@ -159,6 +162,8 @@ public:
     bool FOrientNotApplied = true;
     int FCurOrient = 0;
     bool FHasCrystalData = false;
+    // A coordinate of the step's table did not read as a number (it stands as 0).
+    bool FCoordsReadError = false;
     TCrystalData FCrystalData;
     TAddCrystalData FAddCrystalData;
     bool FHasOffData = false;
@@ -197,6 +202,8 @@ public:
     void CountBonds(bool showprogress);
     void CountBonds() { CountBonds(false); }
     void AssignBonds(const TStepGeometry& geometry);
+    // Keeps the bond lists of the geometry instead of its own where they are equal.
+    void ShareBondsOf(const TStepGeometry& geometry);
 
     // Orientations.
     bool HasOrient(int orient) const;
@@ -217,6 +224,11 @@ public:
     void SetMOEnergiesCount(int newalphacount, int newbetacount);
     // The MO-energy table from the canonical alpha and beta orbital sets.
     void UpdateMOEnergiesByOrbitals();
+
+    // The cavity (OFF) mesh or the STL triangles into the isosurface data, in the scheme's
+    // cavity style (stepsurfaces_u.cpp).
+    void GenerateCavitySurface();
+    void GenerateSurfaceByStl();
 
     bool ExtractEnergyFromConspect(const std::string& str, int strbeg, int encharscount, int enpos);
     TRotMatrix GetRotMatrixFromLatticeVects() const;

@@ -9,6 +9,7 @@
 #include "scene/isodata_u.h"
 #include "scene/putinglabels.h"
 #include "scene/shownvectors_u.h"
+#include "scene/toolspheres_u.h"
 
 #include <algorithm>
 
@@ -94,6 +95,7 @@ void GenerateScene() {
     IsoData.Generate();
     for (TIsoData* d : OtherIsoData)
         if (d) d->Generate();
+    GenerateToolSpheres();
     if (!rings.empty()) {
         const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;
         for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);

@@ -139,7 +139,7 @@ int BondTypeOf(const std::string& s, const TSourceError& err) {
 
 int ElementOf(const std::string& s, const TSourceError& err) {
     for (int i = 0; i < SchemeElementsCount; ++i)
-        if (atomstypenames[i] == s) return i;
+        if (atomstypenames[i] == s || (i >= 104 && ElementSymbolMatchesNoCase(s, i))) return i;
     err.Raise("unknown element: " + s);
 }
 

@@ -377,7 +377,7 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
     UpdateShownKoordinates();
     ASSERT_TRUE(PrepareFrequencyAnimation(0, 0, 0.5));
     const auto gif = scope.dir() / "mode.gif";
-    for (const auto& [interval, delay] : std::vector<std::pair<int, int>>{{200, 20}, {5, 0}}) {
+    for (const auto& [interval, delay] : std::vector<std::pair<int, int>>{{200, 20}, {5, 2}}) {
         std::filesystem::remove(gif);
         ASSERT_EQ(SaveAnimationAs(AnimShotsAnimation(), askAniGif, gif.string(), 64, 48, interval), TAnimSaveResult::Saved);
         const AnimGifFacts g = AnimDecodeGif(AnimReadBytes(gif));

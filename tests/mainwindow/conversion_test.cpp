@@ -89,6 +89,24 @@ TEST_F(ConversionTest, XyzInputToXyzJpegAndMfj) {
     EXPECT_EQ(Convert({"-c", in.string(), mfj.string(), "px"}), 1);
 }
 
+// A mol2 file writes its atoms; a mesh alone has none to write and fails without a file,
+// while its picture is written.
+TEST_F(ConversionTest, Mol2AtomsAndMeshWithoutAtoms) {
+    QV_REQUIRE_TESTDATA("mol2/chemfiles__imatinib.mol2");
+    auto out = scope.dir() / "imatinib.xyz";
+    ASSERT_EQ(Convert({"-c", qvtest::TestDataFile("mol2/chemfiles__imatinib.mol2").string(), out.string()}), 0);
+    std::ifstream f(out);
+    int lines = 0;
+    for (std::string l; std::getline(f, l);)
+        if (!l.empty()) ++lines;
+    EXPECT_EQ(lines, 68);
+    const std::string off = std::string(QV_SOURCE_DIR) + "/tests/fixtures/structfiles/tetra.off";
+    auto meshxyz = scope.dir() / "tetra.xyz";
+    EXPECT_EQ(Convert({"-c", off, meshxyz.string()}), 1);
+    EXPECT_FALSE(std::filesystem::exists(meshxyz));
+    EXPECT_EQ(Convert({"-c", off, (scope.dir() / "tetra.jpg").string()}), 0);
+}
+
 TEST_F(ConversionTest, GaussianFrequencyOutputWithProperty) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
     auto in = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out");

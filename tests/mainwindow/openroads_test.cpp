@@ -86,11 +86,12 @@ TEST_F(OpenRoadTest, BigFileShowsProgressAndStopReadsNothing) {
 
     EXPECT_GT(pump.pumps, 0);
     EXPECT_TRUE(core.LastOpenStopped);
-    // Nothing of the stopped file is kept, and the old molecule was cleared with the old data.
-    EXPECT_EQ(AtomsCount, 0);
-    EXPECT_EQ(core.FTempSourceList->Count(), 0);
-    EXPECT_FALSE(core.FHasBeenOpenedFile);
-    EXPECT_FALSE(core.Possible.Source);
+    // Nothing of the stopped file is read, and what was shown stays as it was.
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(core.FTempSourceFile, small.string());
+    EXPECT_EQ(core.FTempSourceList->Count(), 5);
+    EXPECT_TRUE(core.FHasBeenOpenedFile);
+    EXPECT_TRUE(core.Possible.Source);
     EXPECT_FALSE(ProgressShowForm().HeadlessView().visible);
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
     ASSERT_FALSE(status.empty());
@@ -130,15 +131,19 @@ TEST_F(OpenRoadTest, KindsWithoutTheirReaderSayItAndKeepTheOldData) {
         auto p = Write(c.name, "some bytes\n");
         EXPECT_FALSE(core.OpenFile(p.string(), c.kind, 0, true, true)) << c.name;
         ASSERT_EQ(messages.size(), 1u) << c.name;
-        EXPECT_NE(messages[0].find(c.kind == jftGromacsxtc ? ".gro" : "No structure"), std::string::npos) << messages[0];
+        if (c.kind == jftGromacsxtc)
+            EXPECT_NE(messages[0].find(".gro"), std::string::npos) << messages[0];
+        else
+            EXPECT_EQ(messages[0], NothingReadText(p.string(), "No structure was found in this file.")) << c.name;
         EXPECT_EQ(AtomsCount, 3) << c.name;
     }
     // Without the readers the road says that the kind cannot be read yet.
     OpenRoadReaders() = TOpenRoadReaders{};
     messages.clear();
-    EXPECT_FALSE(core.OpenFile(Write("u.trj", "x\n").string(), jftGamessTRJ, 0, true, true));
+    auto u = Write("u.trj", "x\n");
+    EXPECT_FALSE(core.OpenFile(u.string(), jftGamessTRJ, 0, true, true));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], KindNotReadableYetText(jftGamessTRJ));
+    EXPECT_EQ(messages[0], NothingReadText(u.string(), KindNotReadableYetText(jftGamessTRJ)));
     EXPECT_EQ(AtomsCount, 3);
 }
 
@@ -189,11 +194,14 @@ TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
     EXPECT_EQ(messages[0], "The .xtc file can't be opened without a corresponding .gro file.");
 
     auto trr = Write("run.trr", "x");
-    // The stand-in reader reads nothing: the road says so.
+    messages.clear();
+    // Read without a .gro; it gave no step, which is said, naming the file.
     EXPECT_FALSE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true));
     ASSERT_EQ(gros.size(), 1u);
     EXPECT_EQ(gros[0], "");
     EXPECT_EQ(ResultData->fjobscount, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(trr.string()), std::string::npos);
 
     // The .gro of the same name is proposed and handed to the reader.
     auto gro = Write("run.gro", "g");
@@ -204,7 +212,7 @@ TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
         proposed = p;
         return p;
     };
-    EXPECT_FALSE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true));
+    EXPECT_FALSE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true)); // gave nothing
     ASSERT_EQ(proposed.size(), 1u);
     EXPECT_EQ(proposed[0], gro.string());
     EXPECT_EQ(gros.back(), gro.string());

@@ -123,14 +123,33 @@ TEST(AdvMolData, CollisionBoxOfOneSphere) {
     TRotMatrix rot;
     double a = 0, b = 0, c = 0;
     double last = 0;
-    m.ComputeCollDiam(beg, rot, a, b, c, [&](double f) {
+    EXPECT_TRUE(m.ComputeCollDiam(beg, rot, a, b, c, [&](double f) {
         last = f;
-        return true; // asking to stop changes nothing
-    });
+        return false;
+    }));
     EXPECT_NEAR(a, 1, 1e-9);
     EXPECT_NEAR(b, 1, 1e-9);
     EXPECT_NEAR(c, 1, 1e-9);
     EXPECT_NEAR(last, 1, 1e-3);
     // The minimum corner is half a box from the centre.
     EXPECT_NEAR(CoordsRange(beg, TVect{1, 1, 1}), std::sqrt(3.0) / 2, 1e-9);
+}
+
+TEST(AdvMolData, StoppedCollisionBoxSearchChangesNothing) {
+    TMolDataWithRads m;
+    m.AddAtom(6, TVect{0, 0, 0});
+    m.AddAtom(8, TVect{1.2, 0, 0});
+    m.FAtomRads = {1.7, 1.52};
+    TVect beg{7, 7, 7};
+    TRotMatrix rot = BlankMatrix();
+    double a = -1, b = -2, c = -3;
+    int calls = 0;
+    for (int threads : {1, 3}) {
+        calls = 0;
+        EXPECT_FALSE(m.ComputeCollDiam(beg, rot, a, b, c, [&](double) { return ++calls == 5; }, threads));
+        EXPECT_EQ(a, -1);
+        EXPECT_EQ(b, -2);
+        EXPECT_EQ(c, -3);
+        EXPECT_EQ(beg.x, 7);
+    }
 }

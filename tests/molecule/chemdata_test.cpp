@@ -87,3 +87,23 @@ TEST(ChemData, BondTypeHelpers) {
     EXPECT_EQ(Get2dLineTypeFromBondType(btHBond), 1);
     EXPECT_EQ(Get2dLineTypeFromBondType(255), 255);
 }
+
+TEST(ChemData, ElementsOf104And105AreRfAndDbAndStillReadAsKuAndNs) {
+    EXPECT_EQ(AtomTypeName(104), "Rf");
+    EXPECT_EQ(AtomTypeName(105), "Db");
+    EXPECT_EQ(GetAtomName(105, 0, false), "Db");
+    struct Case {
+        const char* text;
+        int element;
+    };
+    for (const Case c : {Case{"Rf", 104}, Case{"Db", 105}, Case{"Ku", 104}, Case{"NS", 105}, Case{"db", 105}}) {
+        EXPECT_EQ(AtomTypeNum(c.text), c.element) << c.text;
+        EXPECT_EQ(AtomTypeNumSafe(c.text), c.element) << c.text;
+        EXPECT_EQ(SafeGetAtomCharge(c.text), c.element) << c.text;
+        EXPECT_EQ(AtomTypeNumIgnoreDigits(std::string(c.text) + "12"), c.element) << c.text;
+        EXPECT_TRUE(StringIsAtom(c.text)) << c.text;
+    }
+    // Potassium and nitrogen stay themselves.
+    EXPECT_EQ(AtomTypeNumIgnoreDigits("K1"), 19);
+    EXPECT_EQ(AtomTypeNum("N"), 7);
+}

@@ -343,14 +343,94 @@ TEST(GEDStruct, RecountedCoordinatesKeepTheGeometry) {
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j) {
             double d0 = CoordsDist(mol.FAtoms[z.getitem(i).AtomNum].Pos, mol.FAtoms[z.getitem(j).AtomNum].Pos);
-            EXPECT_NEAR(CoordsDist(ged.fCoords[i], ged.fCoords[j]), d0, 1e-9) << i << "-" << j;
+            EXPECT_NEAR(CoordsDist(ged.FCoords[i], ged.FCoords[j]), d0, 1e-9) << i << "-" << j;
         }
     ged.CountTermsByCoords(1e-6);
     ASSERT_EQ(ged.FTermsCount, 2);
-    EXPECT_EQ(ged.FTerms[0].mult, 4);
-    EXPECT_EQ(ged.FTerms[1].mult, 6);
+    EXPECT_EQ(ged.FTerms[0].num, 4);
+    EXPECT_EQ(ged.FTerms[1].num, 6);
     EXPECT_EQ(GetTermName(1, 6, true), "CH  ");
     EXPECT_EQ(GetTermName(1, 1, false), "HH");
+}
+
+// The first three lines lie in the xz-plane, the second on +x; a line whose angle is a
+// distance is placed by the law of cosines, one that breaks the triangle inequality fails.
+TEST(GEDStruct, PlacementAndAngleAsDistance) {
+    TMolData mol = Methane();
+    TZmat z = MethaneZmat(mol);
+    z.FinishAll();
+    TGEDStruct ged;
+    ged.AssignZmat(z);
+    ASSERT_TRUE(ged.RecountZmatCoords());
+    EXPECT_NEAR(ged.FCoords[1].x, 1.09, 1e-12);
+    EXPECT_NEAR(ged.FCoords[1].y, 0, 1e-12);
+    EXPECT_NEAR(ged.FCoords[2].y, 0, 1e-12);
+    const double hh = CoordsDist(ged.FCoords[1], ged.FCoords[2]);
+    // Line 3's angle given as its distance to the angle's reference line.
+    TGEDStruct d;
+    d.AssignZmat(z);
+    TZmatParam s;
+    s.code = pcrange;
+    s.Value = hh;
+    d.AddParam(s);
+    EXPECT_EQ(d.fParams[d.FParamsCount - 1].groupedwith, -1);
+    d.fItems[3].ParamNums[1] = d.FParamsCount - 1;
+    ASSERT_TRUE(d.RecountZmatCoords());
+    EXPECT_NEAR(CoordsDist(d.FCoords[3], d.FCoords[d.fItems[3].Atoms[1]]), hh, 1e-9);
+    d.fParams[d.FParamsCount - 1].par.Value = 5.0; // longer than 1.09 + 1.09
+    EXPECT_FALSE(d.RecountZmatCoords());
+    EXPECT_NEAR(d.GetStParamValue(1), 109.4712206, 1e-6);
+}
+
+// Terms by element pair (CH before HH) or by distance; distances that differ by exactly
+// mindiff stay apart; dummy lines take no part.
+TEST(GEDStruct, TermsOfCoordinates) {
+    TGEDStruct g;
+    const int atoms[] = {6, 1, 1, 0};
+    const TVect pos[] = {{0, 0, 0}, {1.0, 0, 0}, {0, 1.5, 0}, {0, 0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        g.AddItem(TZmatItem{});
+        g.FAtoms[i] = atoms[i];
+        g.FCoords[i] = pos[i];
+    }
+    g.CountTermsByCoords(0.5);
+    ASSERT_EQ(g.FTermsCount, 3);
+    EXPECT_EQ(GetTermName(g.FTerms[0].at1, g.FTerms[0].at2, false), "CH");
+    EXPECT_EQ(g.FTerms[0].value, 1.0);
+    EXPECT_EQ(g.FTerms[1].value, 1.5);
+    EXPECT_EQ(g.FTerms[2].at1, 1);
+    g.CountTermsByCoords(0.6);
+    ASSERT_EQ(g.FTermsCount, 2);
+    EXPECT_EQ(g.FTerms[0].num, 2);
+    EXPECT_DOUBLE_EQ(g.FTerms[0].value, 1.25);
+    g.CountTermsByCoords(0.5, false, true);
+    EXPECT_EQ(g.FTerms[0].value, 1.0);
+    EXPECT_EQ(g.FTerms[1].value, 1.5);
+    EXPECT_EQ(g.FTerms[2].at1, 1);
+    g.Clear();
+    EXPECT_EQ(g.FItemsCount, 0);
+}
+
+TEST(GEDTermsInfo, TermTypesOfFormulas) {
+    auto names = [](const std::vector<int>& atoms) {
+        TGEDTermsInfo info;
+        info.SetBruttoFromAtomsArray(atoms);
+        std::vector<std::string> r;
+        for (const TGEDTermType& t : info.FTerms) r.push_back(t.Name);
+        return r;
+    };
+    EXPECT_EQ(names({6, 6, 1, 1, 1, 1, 1, 1}), (std::vector<std::string>{"CC", "CH", "HH"}));
+    EXPECT_EQ(names({6, 1, 1, 1, 1, 8}), (std::vector<std::string>{"CH", "OC", "HH", "OH"}));
+    EXPECT_EQ(names({6, 0, 1, 1}), (std::vector<std::string>{"CH", "HH"}));
+    TGEDTermsInfo info;
+    info.SetBruttoFromAtomsArray({6, 1, 1, 1, 1});
+    info.SetSRange(5, 2, 0.5);
+    EXPECT_EQ(info.FTerms[0].GFuncs.size(), 5u);
+    EXPECT_EQ(info.FTerms[0].BrNum1, 0);
+    EXPECT_EQ(info.FTerms[0].AtNum1, 1);
+    info.Clear();
+    EXPECT_EQ(info.FTermsCount, 0);
+    EXPECT_EQ(info.FAtomic.size(), 0u);
 }
 
 TEST(ZmatOverCurrentMolecule, ReadsTheCurrentMoleculeByDefault) {

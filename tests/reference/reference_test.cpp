@@ -18,6 +18,13 @@ const char* const GaussCbsQb3 = "gaussian/obabel__methane-pointgroup.g09";
 const char* const GaussEomCcsd = "gaussian/cclib__dvb_eomccsd.log";
 const char* const UkIr = "gamess-uk/cclib__basicGAMESS-UK7.0--dvb_ir.out";
 
+const char* const OrcaKoffein = "orca/avo1__koffein_orca.out";
+const char* const OrcaDvbGopt = "orca/cclib__basicORCA5.0--dvb_gopt.out";
+const char* const OrcaRocis = "orca/cclib__basicORCA5.0--dvb_rocis.out";
+
+const char* const NwWaterDft = "generated/nwchem/water_dft_cubes/water_dft.out";
+const char* const NwWaterOpt = "generated/nwchem/water_scf_opt_freq/water_opt.out";
+
 const TRefProgram Programs[] = {
     {"Gaussian",
      {"gaussian", "gaussian-fchk"},
@@ -99,6 +106,94 @@ const TRefProgram Programs[] = {
           "we have -74.96432879, the reference -2039.921266",
           "the reference adds the MP2 correlation energy in hartree to the SCF energy in eV; its SCF energy is "
           "ours (-74.9643287912: we read the SCF total, not 'total energy (mp2)')"},
+     }},
+    {"Orca",
+     {"orca", "nbo"},
+     {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
+      C::ExcitedStates},
+     1,
+     true,
+     {
+         {"nbo/cclib__dvb_sp.nbo.out", C::HasReference, "",
+          "the NBO program's own output (no ORCA or Gaussian banner): the reference parser does not read it"},
+         {"orca/cclib__basicORCA6.0--dvb_ir.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__basicORCA6.0--dvb_nmr.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__basicORCA6.0--dvb_raman.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__basicORCA6.0--dvb_scan_unrelaxed.out", C::HasReference, "",
+          "ORCA 6 parameter scan: the reference parser fails on its '{B1}' parameter line"},
+         {"orca/cclib__basicORCA6.0--dvb_td.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__dvb_sp_dft.out", C::HasReference, "",
+          "the reference parser fails on it (IndexError in its ORCA parser)"},
+         {"orca/cclib__basicORCA6.1--dvb_coupling_nmr.out", C::HasReference, "",
+          "ORCA 6 layout: the reference parser fails on it (IndexError in its ORCA parser)"},
+         {OrcaKoffein, C::Steps, "we have 7, the reference 8",
+          "7 optimisation cycles; the structure printed after 'THE OPTIMIZATION HAS CONVERGED' (E=-679.916863753) "
+          "is our job's main geometry, the reference counts it as an 8th structure"},
+         {OrcaKoffein, C::StepEnergies, "step energy 1: we have -679.8885262, the reference -679.9100288",
+          "the reference's list ends with the energy of the final structure (our main geometry), so matched from "
+          "the last one back every step is one off; our 7 cycle energies are its first 7"},
+         {OrcaDvbGopt, C::Steps, "we have 3, the reference 4",
+          "3 optimisation cycles; the structure after 'THE OPTIMIZATION HAS CONVERGED' is our main geometry, the "
+          "reference's 4th structure"},
+         {OrcaDvbGopt, C::StepEnergies, "step energy 1: we have -382.0551086, the reference -382.0551263",
+          "the reference's list ends with the final structure's energy (our main geometry): one off from the end"},
+         {OrcaRocis, C::Energy, "we have -379.7360443, the reference -379.5872414",
+          "we take 'FINAL SINGLE POINT ENERGY -379.736044285855' (with the ROCIS correction), the reference the SCF "
+          "'Total Energy' of the ground state"},
+         {OrcaRocis, C::ExcitedStates,
+          "excitation energy (eV) 1: we have 287.2921442, the reference 0; oscillator strength 1: we have "
+          "0.030671364, the reference 0",
+          "the reference keeps the last of its four spectrum tables (spin-orbit corrected, with the ground state "
+          "as root 0); we read the first table 'ABSORPTION SPECTRUM VIA TRANSITION ELECTRIC DIPOLE MOMENTS'"},
+     },
+     // ORCA prints dipoles in atomic units.
+     2.541746473},
+    {"NWChem",
+     {"nwchem", "generated/nwchem/water_dft_cubes", "generated/nwchem/water_scf_opt_freq"},
+     {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
+      C::ExcitedStates},
+     1,
+     true,
+     {
+         {"generated/nwchem/water_dft_cubes/water_density.cube", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_dft_cubes/water_dft.movecs", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_dft_cubes/water_dft.nw", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_dft_cubes/water_homo.cube", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.fd_ddipole", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.hess", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.molden", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.movecs", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water.nmode", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"generated/nwchem/water_scf_opt_freq/water_opt.nw", C::HasReference, "", "not an NWChem output (input, cube, vectors or data file of the run)"},
+         {"nwchem/avo1__methanol.nwo", C::HasReference, "", "the reference parser fails on it (UnboundLocalError 'gmax')"},
+         {"nwchem/nwchem__benzene_nics.out", C::HasReference, "", "the reference parser fails on it (no attribute 'shells')"},
+         {"nwchem/nwchem__h2co_zts_par.out", C::HasReference, "", "the reference parser fails on it (IndexError)"},
+         {"nwchem/nwchem__h2o-td.out", C::HasReference, "", "the reference parser fails on it (no attribute 'shells')"},
+         {"nwchem/nwchem__mep-test.out", C::HasReference, "", "the reference parser fails on it (ValueError: too many values to unpack)"},
+         {"nwchem/nwchem__sadsmall.out", C::HasReference, "", "the reference parser fails on it (no attribute 'shells')"},
+         {"nwchem/nwchem__water_md.out", C::HasReference, "", "the reference parser fails on it (no attribute 'atomnos'); the MD run prints no geometry"},
+         {"nwchem/cclib__basicNWChem6.5--dvb_gopt_ks.out", C::Steps, "we have 4, the reference 6",
+          "4 optimisation steps with energies; the reference also counts the starting geometry and the final "
+          "geometry printed after 'Optimization converged' (6 structures, 4 SCF energies: its own note)"},
+         {"nwchem/cclib__basicNWChem7.0--dvb_gopt_hf.out", C::Steps, "we have 5, the reference 7",
+          "5 optimisation steps; the reference also counts the starting and the final geometry"},
+         {NwWaterDft, C::Steps, "we have 3, the reference 1",
+          "three tasks (DFT energy and two dplot tasks): the two property tasks print no geometry and show the "
+          "first task's structure as 'Geometry from previous job'"},
+         {NwWaterDft, C::Energy, "our last structure has no energy",
+          "the last task is a dplot task without an energy; the DFT energy -76.408731344 is the first job's"},
+         {NwWaterOpt, C::Frequencies, "the reference has no \"vibfreqs\"",
+          "the reference reads no modes from the frequency task; we read the projected ones"},
+         {NwWaterOpt, C::IRIntensities, "the reference has no \"vibirs\"",
+          "the reference reads no modes from the frequency task"},
+         {NwWaterOpt, C::Dipole, "",
+          "we take the Debye value printed by NWChem (-2.1989070806, its factor 2.541766); the reference converts "
+          "the atomic-unit value 0.8651100681 with its own factor 2.541746",
+          2e-5},
      }},
 };
 

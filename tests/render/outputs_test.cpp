@@ -65,12 +65,13 @@ TEST(Gif, DelayScreenAndEmptySaver) {
     TBitmap32 a, b;
     a.SetSize(100, 50);
     b.SetSize(100, 80);
-    for (const Case c : {Case{5, 0}, Case{20, 2}, Case{1000, 100}}) {
+    // Rounded to hundredths, never under 2 (viewers replace shorter delays by their own).
+    for (const Case c : {Case{5, 2}, Case{0, 2}, Case{-40, 2}, Case{20, 2}, Case{24, 2}, Case{25, 3}, Case{1000, 100}, Case{10000000, 0xFFFF}}) {
         TGifSaver g;
         g.AddBitmap(a);
         g.AddBitmap(b);
         const auto d = g.EncodeGif(c.ms);
-        EXPECT_EQ(d[13 + 19 + 4], c.delay & 0xFF);
+        EXPECT_EQ(d[13 + 19 + 4] | (d[13 + 19 + 5] << 8), c.delay) << c.ms;
         EXPECT_EQ(d[6] | (d[7] << 8), 100);
         EXPECT_EQ(d[8] | (d[9] << 8), 80);
     }

@@ -105,7 +105,7 @@ TEST(FileType, KindsByExtensionAndContent) {
          jftMDL3000},
         {"v2.mol", "\n\n\n  1  0  0  0  0  0            999 V2000\n"
                    "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\n",
-         jftMDLMol},
+         jftMDL},
         {"plain.mol", "nothing\n", jftMDL},
         {"x.1.2.mol", "3\n-5.07\nO 0.000 0.000 0.000\n", jftMDL},
         {"tri.mol2", "@<TRIPOS>MOLECULE\n", jftMDLMol2},
@@ -282,7 +282,7 @@ TEST(FileType, RealFilesOfEachProgram) {
         {"gromacs-xtc/chemfiles__cell_shapes.xtc", jftGromacsxtc},
         {"inputs/cclib__GAMESS--basicGAMESS-US2018--dvb_sp.inp", jftStandInp},
         {"jaguar/cclib__basicJaguar13.3--water_cis.out", jftJaguar},
-        {"mdl-mol/obabel__alanine.mol", jftMDLMol},
+        {"mdl-mol/obabel__alanine.mol", jftMDL},
         {"mol2/chemfiles__Molecules.mol2", jftMDLMol2},
         {"molden/chemfiles__benzene.molden", jftMolden},
         {"generated/psi4/water_b3lyp_optfreq/water_optfreq.15334.molden_normal_modes", jftMolden},

@@ -565,3 +565,22 @@ TEST(GaussReaderTest, FilesWithoutAStructureSayWhy) {
         for (int i = 0; i < data.fjobscount; ++i) EXPECT_FALSE(data.Job(i)->JobHasAnything());
     }
 }
+
+TEST(GaussReaderTest, CorruptedCoordinateMarksItsStepAndTheJob) {
+    RegisterGaussianReaders();
+    TResultData data;
+    const std::string path = qvtest::FixtureFile("gaussian/corrupted-coordinate.log").string();
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& job = *data.Job(0);
+    EXPECT_FALSE(job.fCorrect);
+    EXPECT_NE(job.fname.find(" (can't read properly)"), std::string::npos) << job.fname;
+    // The other steps are read on and keep their names; only the second one is marked.
+    ASSERT_EQ(job.fGeometriesCount, 3);
+    for (int i = 0; i < 3; ++i) {
+        const bool marked = job.Step(i)->Name.find(" (can't read properly)") != std::string::npos;
+        EXPECT_EQ(marked, i == 1) << job.Step(i)->Name;
+        EXPECT_EQ(job.Step(i)->fcount, 6);
+    }
+    EXPECT_NEAR(job.Step(2)->GetVect(2).y, 1.3, 0.2); // the third step is whole
+}

@@ -95,17 +95,6 @@ TEST(JobDataTest, ClearKeepsOrientationListsExceptForScans) {
     }
 }
 
-namespace {
-// A stand-in comparer: superposes by the centres of the atoms only.
-bool ShiftByCentres(const TMolData& reference, const TMolData& mol, TTranslation& t) {
-    TVect a{}, b{};
-    for (int i = 0; i < reference.FAtomsCount; ++i) a = SumVects(a, reference.FAtoms[static_cast<size_t>(i)].Pos);
-    for (int i = 0; i < mol.FAtomsCount; ++i) b = SumVects(b, mol.FAtoms[static_cast<size_t>(i)].Pos);
-    t.rotmatrix = BlankMatrix();
-    t.pos = SubstrVects(MultVect(a, 1.0 / reference.FAtomsCount), MultVect(b, 1.0 / mol.FAtomsCount));
-    return true;
-}
-} // namespace
 
 TEST(JobDataTest, CommonOrientationsThroughTheComparer) {
     TJobData job(nullptr);
@@ -118,16 +107,13 @@ TEST(JobDataTest, CommonOrientationsThroughTheComparer) {
         s->Add(TVect{shift + 0.74, 0, 0});
     }
     job.UnderAssignCoords();
-    job.SetCommonOrients(); // without a comparer nothing changes
-    EXPECT_FALSE(job.FCustomOrientSet);
-    SuperposeStructuresHook = ShiftByCentres;
     job.SetCommonOrients();
     auto mols = job.FindCommonOrientsByLastGeom();
-    SuperposeStructuresHook = nullptr;
     EXPECT_TRUE(job.FCustomOrientSet);
     EXPECT_EQ(job.SourceAtoms(0).orientname, "Orientation set by Quorvanta");
-    EXPECT_NEAR(job.Step(1)->SourceCoords(0).Coords[0].x, 0.0, 1e-12);
-    EXPECT_NEAR(job.Step(1)->GetVect(0).x, 0.0, 1e-12); // applied again
+    // Both steps end centred on the origin.
+    EXPECT_NEAR(job.Step(1)->SourceCoords(0).Coords[0].x, -0.37, 1e-9);
+    EXPECT_NEAR(job.Step(1)->GetVect(0).x, -0.37, 1e-9); // applied again
     ASSERT_EQ(mols.size(), 2u);
     EXPECT_EQ(mols[0]->FAtomsCount, 2);
 }

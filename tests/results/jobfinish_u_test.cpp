@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "ResultsTestHelpers.h"
+#include "results/readthreads_u.h"
 
 TEST(WatchCorrectTest, OptimizationEnergiesRule) {
     struct Case {
@@ -150,6 +152,46 @@ TEST(SupplyBondsTest, FirstStepComputesAndOthersCopy) {
         EXPECT_EQ(job.Step(i)->FBondsCount, 2) << i;
         EXPECT_EQ(job.Step(i)->FBriefBondsCount, 2) << i;
     }
+}
+
+// Steps of a run: waters shifted a little keep the bonds of the step before them and
+// share its list; a stretched water has bonds of its own. One thread and four give the
+// same bonds.
+TEST(SupplyBondsTest, StepsWithEqualBondsShareOneListOnAnyNumberOfThreads) {
+    const int before = ReadThreads();
+    std::vector<std::vector<TBondRec>> first;
+    for (int threads : {1, 4}) {
+        SetReadThreads(threads);
+        TJobData job(nullptr);
+        job.ftype = jtopt;
+        for (int e : {8, 1, 1}) job.fatoms.Add(e);
+        for (int i = 0; i < 40; ++i) {
+            TStepGeometry& g = *job.AddStep();
+            g.Add(TVect{0.01 * i, 0, 0});
+            g.Add(TVect{0.01 * i + (i == 20 ? 3.0 : 0.96), 0, 0}); // step 20: one hydrogen far away
+            g.Add(TVect{0.01 * i - 0.24, 0.93, 0});
+        }
+        job.UnderAssignCoords();
+        job.SupplyBonds();
+        std::vector<std::vector<TBondRec>> bonds;
+        for (int i = 0; i < 40; ++i) {
+            const TStepGeometry& g = *job.Step(i);
+            bonds.emplace_back(g.FBonds.begin(), g.FBonds.end());
+            EXPECT_EQ(g.FBondsCount, i == 20 ? 1 : 2) << i;
+            EXPECT_EQ(g.FBriefBondsCount, g.FBondsCount) << i;
+        }
+        EXPECT_TRUE(job.Step(19)->FBonds.SharesWith(job.Step(0)->FBonds)) << threads;
+        EXPECT_TRUE(job.Step(39)->FBonds.SharesWith(job.Step(21)->FBonds)) << threads;
+        EXPECT_TRUE(job.Step(39)->FBriefBonds.SharesWith(job.Step(21)->FBriefBonds)) << threads;
+        EXPECT_FALSE(job.Step(20)->FBonds.SharesWith(job.Step(19)->FBonds)) << threads;
+        // Changing one step's bonds leaves the steps that shared them as they were.
+        job.Step(5)->FBonds[0].hide = true;
+        EXPECT_FALSE(job.Step(4)->FBonds[0].hide);
+        EXPECT_FALSE(job.Step(6)->FBonds[0].hide);
+        if (first.empty()) first = bonds;
+        else EXPECT_TRUE(first == bonds);
+    }
+    SetReadThreads(before);
 }
 
 TEST(SupplyBondsTest, InputOrientationBondsUseStandardNumbers) {

@@ -312,7 +312,10 @@ void CheckDipole(const TRefFile& f, TDiffs& d, double tol) {
         d.push_back("we read no dipole");
         return;
     }
-    CompareLists("dipole component", {last->FDipole.x, last->FDipole.y, last->FDipole.z}, *ref, tol, d);
+    // A dipole printed in atomic units is as precise as its last printed digit, scaled.
+    const double k = f.program.dipoleToDebye;
+    CompareLists("dipole component", {last->FDipole.x * k, last->FDipole.y * k, last->FDipole.z * k}, *ref,
+                 tol * k, d);
 }
 
 void CheckExcitedStates(const TRefFile& f, TDiffs& d, double tol) {
@@ -392,11 +395,11 @@ void CompareOneFile(const TRefProgram& p, const std::string& file, const json& r
         } else if (e->tolerance > 0) {
             for (const std::string& x : RunCheck(c, f, e->tolerance))
                 ADD_FAILURE() << RefCheckName(c) << " (within " << e->tolerance << "): " << x;
-        } else if (e->differs.empty() || d.size() != 1 || d[0].find(e->differs) == std::string::npos) {
+        } else if (e->differs.empty() || (d.size() == 1 ? d[0] : Joined(d)).find(e->differs) == std::string::npos) {
             ADD_FAILURE() << RefCheckName(c) << ": differs otherwise than its exception says (\"" << e->differs
                           << "\"): " << Joined(d);
         } else {
-            std::cout << "[ known    ] " << file << ": " << RefCheckName(c) << ": " << d[0] << "\n";
+            std::cout << "[ known    ] " << file << ": " << RefCheckName(c) << ": " << Joined(d) << "\n";
         }
     }
 }

@@ -45,6 +45,8 @@ struct TRefProgram {
     // Our modes keep the translations and rotations that the reference drops.
     bool keepsRigidModes = false;
     std::vector<TRefException> exceptions;
+    // Factor from our dipole to debye (programs that print atomic units).
+    double dipoleToDebye = 1;
 };
 
 // Shown by the test framework in place of the row's bytes.

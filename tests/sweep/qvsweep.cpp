@@ -101,6 +101,7 @@ struct Item {
     std::vector<int> firstatoms; // element numbers of the first job, as dumped
     bool hasatoms = false;
     long atoms = 0; // over all jobs
+    bool hasmesh = false; // a job shows a surface mesh (OFF, STL) instead of atoms
 };
 
 struct Running {
@@ -253,6 +254,7 @@ void Classify(Item& item, Running& r, int status, const rusage& ru) {
             int z;
             while (zs >> z) item.firstatoms.push_back(z);
         }
+        else if (line.rfind("    mesh ", 0) == 0) item.hasmesh = true;
         if (line.find("(can't read properly)") != std::string::npos) ++item.badjobs;
     }
     if (WIFSIGNALED(status)) {
@@ -285,7 +287,7 @@ void Classify(Item& item, Running& r, int status, const rusage& ru) {
         item.outcome = Outcome::QvdDiffers;
         item.message = FirstErrorLine(err);
     } else if (code == 0) {
-        if (item.jobs > 0 && item.atoms == 0) {
+        if (item.jobs > 0 && item.atoms == 0 && !item.hasmesh) {
             item.outcome = Outcome::Empty;
             item.message = loadmessage.empty() ? "no atoms in " + std::to_string(item.jobs) + " job(s)" : loadmessage;
         } else if (item.jobs > 0) {

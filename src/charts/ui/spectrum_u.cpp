@@ -280,6 +280,8 @@ QWidget* TSpectrumForm::BuildBottomBar() {
 QWidget* TSpectrumForm::BuildRightPanel() {
     using namespace spectrumform_detail;
     auto* panel = new QWidget(this);
+    FRightPanel = panel;
+    panel->installEventFilter(this);
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(0, 0, 0, 0);
     OriginGrid1 = new TOriginGrid(panel);
@@ -384,12 +386,34 @@ void TSpectrumForm::ViewAnharmSpectrum(int jobnum, int sptype) {
 void TSpectrumForm::ViewTDDFTSpectrum(TStepGeometry* geometry, int tdgraphtype) {
     Run([&] { Core.ViewTDDFTSpectrum(geometry, tdgraphtype); });
     ShowView();
+    const TSpectrumWarningWindow& w = SpectrumWarningWindow();
+    if (w.Visible && w.Visible() && w.BringToFront) w.BringToFront();
 }
 
 void TSpectrumForm::ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
                                  const std::string& yname, const std::string& formcaption, bool axisnoninverted) {
     Run([&] { Core.ViewSpectrum(xvals, yvals, xname, yname, formcaption, axisnoninverted); });
     ShowView();
+    const TSpectrumWarningWindow& w = SpectrumWarningWindow();
+    if (w.Visible && w.Visible() && (windowFlags() & Qt::WindowStaysOnTopHint)) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        show();  // changing the flags hides a shown window
+    }
+}
+
+bool TSpectrumForm::eventFilter(QObject* watched, QEvent* event) {
+    // The right panel resized: every value column takes half the table's width less 15.
+    if (watched == FRightPanel && event->type() == QEvent::Resize) {
+        const int width = OriginGrid1->width() / 2 - 15;
+        if (width > 0)
+            for (int c = 0; c < OriginGrid1->ColCount(); ++c) OriginGrid1->setColumnWidth(c, width);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+TSpectrumWarningWindow& SpectrumWarningWindow() {
+    static TSpectrumWarningWindow w;
+    return w;
 }
 
 void TSpectrumForm::ViewSpectrumWithBroadening(const TDoubleArray& xvals, const TDoubleArray& yvals,

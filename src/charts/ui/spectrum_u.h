@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -89,11 +91,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* BuildBroadeningPanel();
     QWidget* BuildBottomBar();
     QWidget* BuildRightPanel();
+    QWidget* FRightPanel = nullptr;
     // Runs a handler of the core; a number error is shown as the program shows errors.
     void Run(const std::function<void()>& handler);
     void ShowView();
@@ -102,3 +106,12 @@ private:
 };
 
 TSpectrumForm& SpectrumForm();
+
+// The main window's warning window, which the spectrum window keeps in sight:
+// brought to the front after an excited-state spectrum, and a given spectrum
+// shown while it is up makes this window an ordinary (not stay-on-top) one.
+struct TSpectrumWarningWindow {
+    std::function<bool()> Visible;
+    std::function<void()> BringToFront;
+};
+TSpectrumWarningWindow& SpectrumWarningWindow();

@@ -2,6 +2,8 @@
 
 #include "explorer/resultanimation_u.h"
 #include "explorer/withresultdata_u.h"
+#include "foundation/delphiformat.h"
+#include "foundation/textnumbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +68,7 @@ TFreqAnimPanel::TFreqAnimPanel(TResultDataTree& tree, TResultAnimation& anim, QW
         if (fsyncing) return;
         ftree.FreqScaleIndex = FreqScaleCombo->currentIndex();
         fanim.FreqScaleComboChange(t.toStdString());
+        ftypedscale = t.toStdString();
     });
     connect(freqtimecombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!fsyncing) fanim.freqtimecomboChange(t.toStdString());
@@ -74,6 +77,7 @@ TFreqAnimPanel::TFreqAnimPanel(TResultDataTree& tree, TResultAnimation& anim, QW
         if (fsyncing) return;
         ftree.FreqThresholdIndex = FreqThresholdCombo->currentIndex();
         fanim.FreqThresholdComboChange(t.toStdString());
+        ftypedthreshold = t.toStdString();
     });
     connect(StopFreqButton, &QPushButton::clicked, this, [this] {
         fanim.StopFreqButtonClick();
@@ -95,6 +99,14 @@ TFreqAnimPanel::TFreqAnimPanel(TResultDataTree& tree, TResultAnimation& anim, QW
     Sync();
 }
 
+void TFreqAnimPanel::ShowValueInForce(QComboBox* combo, const std::string& typed, double value) {
+    double shown = 0;
+    if (combo->count() == 0 || (TryStrToFloat(combo->currentText().toStdString(), shown) && shown == value)) return;
+    double t = 0;
+    const bool typedinforce = TryStrToFloat(typed, t) && t == value;
+    combo->setEditText(QString::fromStdString(typedinforce ? typed : FloatToStr(value)));
+}
+
 void TFreqAnimPanel::Sync() {
     fsyncing = true;
     FreqScaleCombo->clear();
@@ -103,6 +115,9 @@ void TFreqAnimPanel::Sync() {
     FreqThresholdCombo->clear();
     for (const auto& s : ftree.FreqThresholdItems) FreqThresholdCombo->addItem(QString::fromStdString(s));
     if (ftree.FreqThresholdIndex >= 0) FreqThresholdCombo->setCurrentIndex(ftree.FreqThresholdIndex);
+    // A typed value that is no item stays shown while it is the one in force.
+    ShowValueInForce(FreqScaleCombo, ftypedscale, ftree.FFreqScale);
+    ShowValueInForce(FreqThresholdCombo, ftypedthreshold, ftree.FFreqThreshold);
     StopFreqButton->setText(QString::fromStdString(fanim.StopFreqCaption));
     ScaledVectorsCheck->setEnabled(fanim.ScaledVectorsEnabled);
     FreqThresholdLabel->setEnabled(fanim.FreqThresholdEnabled);

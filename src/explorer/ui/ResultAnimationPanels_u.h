@@ -3,6 +3,7 @@
 // scale, cycle time, freeze, bond recount and displacement arrows, and the steps panel's
 // animation box, step time and smoothing.
 #include <QWidget>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -34,6 +35,9 @@ private:
     TResultDataTree& ftree;
     TResultAnimation& fanim;
     bool fsyncing = false;
+    // The texts last typed into the two combos.
+    std::string ftypedscale, ftypedthreshold;
+    static void ShowValueInForce(QComboBox* combo, const std::string& typed, double value);
 };
 
 class TStepsAnimPanel : public QWidget {

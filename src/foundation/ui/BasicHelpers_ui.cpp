@@ -1,5 +1,7 @@
 #include "foundation/ui/BasicHelpers_ui.h"
 
+#include <QFontDatabase>
+
 #include "foundation/simplefuncs.h"
 #include "platform/Clipboard.h"
 
@@ -61,4 +63,12 @@ void TPopupSimpleHelper::hfExecPopup(QMenu& popup, const QWidget& sender) { popu
 void TFormHelper::hfSafeShow(QWidget& form) {
     form.show();
     if (form.windowState() & Qt::WindowMinimized) form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+}
+
+QFont FixedTextFont() {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    f.setPointSize(10);
+    return f;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small operations on pictures, popup menus and windows used by windows of every subsystem.
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <string>
@@ -30,3 +31,6 @@ struct TFormHelper {
     // Shows the window (modeless); a minimised window is restored to its normal state.
     static void hfSafeShow(QWidget& form);
 };
+
+// The system's fixed-width font at 10 points: text views whose tables must line up.
+QFont FixedTextFont();

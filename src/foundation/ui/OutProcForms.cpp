@@ -74,6 +74,7 @@ TProgressFormView::TProgressFormView(Kind kind, std::function<void()> onbutton, 
 void TProgressFormView::Show() {
     show();
     raise();
+    repaint(); // the operation may run a while before it lets events run
 }
 
 void TProgressFormView::Hide() { hide(); }
@@ -128,9 +129,10 @@ void TProgressFormView::closeEvent(QCloseEvent* e) {
 }
 
 void TProgressFormView::keyPressEvent(QKeyEvent* e) {
-    // Escape would close the dialog behind the operation's back.
+    // Escape presses the button (the dialog itself must not close behind the operation's back).
     if (e->key() == Qt::Key_Escape) {
-        e->ignore();
+        if (CancelButton->isEnabled()) CancelButton->click();
+        e->accept();
         return;
     }
     QDialog::keyPressEvent(e);
@@ -161,3 +163,13 @@ void InstallProgressForms() {
 TProgressFormView* OutProcFormView() { return outprocforms_detail::g_outproc; }
 TProgressFormView* ProgressShowFormView() { return outprocforms_detail::g_progressshow; }
 TProgressFormView* OutProcNoPercentFormView() { return outprocforms_detail::g_nopercent; }
+
+bool PressShownProgressButton() {
+    using namespace outprocforms_detail;
+    for (TProgressFormView* v : {g_outproc, g_progressshow, g_nopercent})
+        if (v && v->isVisible() && v->CancelButton->isEnabled()) {
+            v->CancelButton->click();
+            return true;
+        }
+    return false;
+}

@@ -52,3 +52,6 @@ void InstallProgressForms();
 TProgressFormView* OutProcFormView();
 TProgressFormView* ProgressShowFormView();
 TProgressFormView* OutProcNoPercentFormView();
+// Escape while a progress window is shown: presses its button (Cancel, Skip or Stop) when
+// it is enabled. False when no such window is shown.
+bool PressShownProgressButton();

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/CustomAniGif_u.h"
 
+#include "render/vampgif_u.h"
+
 #include "mainwindow/ui/MainForm.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
@@ -69,6 +71,10 @@ TCustomAniGifForm::TCustomAniGifForm(QWidget* parent) : QDialog(parent) {
     FrameIntervalEdit = new QLineEdit("20");
     FrameIntervalEdit->setObjectName("FrameIntervalEdit");
     f->addRow("Frame interval, ms:", FrameIntervalEdit);
+    auto* delaynote = new QLabel(GifDelayNote);
+    delaynote->setObjectName("GifDelayNote");
+    delaynote->setWordWrap(true);
+    f->addRow(delaynote);
     v->addLayout(f);
     auto* transp = new QCheckBox("Transparent background");
     transp->setVisible(false);

@@ -1,6 +1,11 @@
+#include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "readers/ui/SupplemFilesForm_u.h"
 #include "readers/ui/TrajectoryPartReadForm_u.h"
+#include "charts/ui/spectrum_u.h"
+
+#include "foundation/ui/BasicHelpers_ui.h"
+#include "foundation/ui/OutProcForms.h"
 
 #include "foundation/ui/SmallDialogs_u.h"
 #include "mainwindow/coordformats.h"
@@ -49,9 +54,11 @@
 #include "results/resulthooks_u.h"
 #include "results/stepgeometry_u.h"
 #include "results/resultdata_u.h"
+#include "tools/ui/CalculatorsMenu_u.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -147,6 +154,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
             ShowWarningForm()->DoShowWarning(text, num);
     };
     GaussSpecialHintHook = [](int num) { HintForm()->ShowSpecialHint(num); };
+    SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
+    SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
     // While a loop pumps events, the menus and the picture take no input.
     qApp->installEventFilter(this);
     FPictureInput = new TPictureInput(this, FPicture);
@@ -162,7 +171,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Shortcut:
         case QEvent::Wheel: {
             auto* w = qobject_cast<QWidget*>(watched);
-            if (w && w->window() == this) return true;
+            if (w && w->window() == this) {
+                // Escape stops the operation as the progress window's button does.
+                if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                    PressShownProgressButton();
+                return true;
+            }
             break;
         }
         default: break;
@@ -285,6 +299,7 @@ void TMainForm::BuildMenus() {
     FEditMenu = AddMenuButton(bar, "Edit");
     FEditCommands = new TEditCommandsUi(this);
     FEditCommands->BuildEditMenu(FEditMenu);
+    BuildPointGroupMenu(this, FEditMenu);
 
     // View
     QMenu* view = AddMenuButton(bar, "View");
@@ -337,10 +352,11 @@ void TMainForm::BuildMenus() {
     FShell->BuildToolsItems(tools);
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
             [] { RegForm()->Proceed(); });
-    AddNotBuilt(tools, "Mass calculator");
+    BuildCalculatorsMenu(this, tools);
     FEditCommands->BuildToolsItems(tools);
     BuildAnimationMenu(*this, tools);
     BuildJobsArchiveMenu(this, tools);
+    BuildStructuresCombinerMenu(this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");
@@ -407,6 +423,7 @@ void TMainForm::BuildViews() {
     FConspect->setObjectName("ConspectMemo");
     FConspect->setReadOnly(true);
     FConspect->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FConspect->setFont(FixedTextFont()); // its tables line up in columns
     FImageSplitter->addWidget(FPicture);
     FImageSplitter->addWidget(FConspect);
     FConspect->hide();
@@ -470,7 +487,7 @@ void TMainForm::BuildViews() {
     FCoordMemo = new QPlainTextEdit(FCoordPanel);
     FCoordMemo->setObjectName("CoordMemo");
     FCoordMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    FCoordMemo->setFont(QFont("Liberation Mono", 10));
+    FCoordMemo->setFont(FixedTextFont());
     cl->addWidget(FCoordMemo, 1);
     auto* row = new QHBoxLayout();
     auto* copy = new QPushButton("Copy", FCoordPanel);

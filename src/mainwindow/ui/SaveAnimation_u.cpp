@@ -1,5 +1,7 @@
 #include "mainwindow/ui/SaveAnimation_u.h"
 
+#include "render/vampgif_u.h"
+
 #include "mainwindow/animation_u.h"
 #include "mainwindow/animsaving.h"
 #include "mainwindow/ui/MainForm.h"
@@ -43,6 +45,10 @@ TSaveAnimationForm::TSaveAnimationForm(QWidget* parent) : QDialog(parent) {
     FrameIntervalEdit->setObjectName("FrameIntervalEdit");
     FrameIntervalLabel = new QLabel("Frame interval, ms:");
     f->addRow(FrameIntervalLabel, FrameIntervalEdit);
+    auto* delaynote = new QLabel(GifDelayNote);
+    delaynote->setObjectName("GifDelayNote");
+    delaynote->setWordWrap(true);
+    f->addRow(delaynote);
     TranspCheck = new QCheckBox("Transparent background");
     TranspCheck->setEnabled(false);
     f->addRow(TranspCheck);

@@ -19,6 +19,7 @@
 #include "render/drawmol.h"
 #include "render/objects3dclasses_u.h"
 #include "render/stlsurfaces_u.h"
+#include "results/readersettings_u.h"
 #include "results/resultdata_u.h"
 
 #include <QCheckBox>
@@ -291,6 +292,7 @@ bool TChooseSTLParamsForm::DoEditPrefs() {
     if (!ReadFields(a, t)) return false;
     Options.FStlAngsTommCoef = a;
     Options.FStlTrianglesSizemm = t;
+    Options.FillReaderSettings(ReaderSettings); // reading STL files follows the new scale
     if (SavePrefsCheck->isChecked()) Options.Save();
     return true;
 }

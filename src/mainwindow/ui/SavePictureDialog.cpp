@@ -1,6 +1,7 @@
 #include "mainwindow/ui/SavePictureDialog.h"
 
 #include "foundation/withtext.h"
+#include "mainwindow/picturenames.h"
 #include "platform/Notifier.h"
 #include "results/jobdata_u.h"
 #include "results/resultdata_u.h"
@@ -75,6 +76,7 @@ TSavepicturedialog::TSavepicturedialog(QWidget* parent) : QDialog(parent) {
     });
     auto* row = new QHBoxLayout();
     auto* save = new QPushButton("Save", this);
+    FSaveButton = save;
     auto* cancel = new QPushButton("Cancel", this);
     row->addStretch(1);
     row->addWidget(save);
@@ -87,10 +89,14 @@ TSavepicturedialog::TSavepicturedialog(QWidget* parent) : QDialog(parent) {
         const char* filters[4] = {"Bitmap files (*.bmp)", "Jpeg files (*.jpg)", "Gif files (*.gif)",
                                   "Metafiles (*.wmf);;Ench. metafiles(*.emf)"};
         QString chosenfilter;
-        QString name = QFileDialog::getSaveFileName(this, "Save picture", QString(), filters[kind], &chosenfilter,
-                                                    QFileDialog::DontConfirmOverwrite);
+        QString name = ChooseSaveName ? ChooseSaveName(filters[kind], &chosenfilter)
+                                      : QFileDialog::getSaveFileName(this, "Save picture", QString(), filters[kind],
+                                                                     &chosenfilter, QFileDialog::DontConfirmOverwrite);
         if (name.isEmpty()) return; // the window stays open
         const std::string target = NameWithExt(name.toStdString(), chosenfilter.contains("emf"));
+        // The kind written follows a picture extension that was typed.
+        Types[PictureKindOfName(target) >= 0 ? PictureKindOfName(target) : SaveType()]->setChecked(true);
+        WatchEnabled();
         // Every file of a series is checked, not only the name typed.
         const std::vector<std::string> targets = TargetNames(target);
         std::vector<std::string> existing;
@@ -129,10 +135,7 @@ void TSavepicturedialog::WatchEnabled() {
 }
 
 std::string TSavepicturedialog::NameWithExt(const std::string& name, bool emf) const {
-    const char* exts[4] = {"bmp", "jpg", "gif", emf ? "emf" : "wmf"};
-    const std::string tail = name.size() > 6 ? name.substr(name.size() - 6) : name;
-    if (tail.find('.') != std::string::npos) return name;
-    return name + "." + exts[SaveType()];
+    return PictureTargetOfName(name, SaveType(), emf).name;
 }
 
 std::vector<std::string> TSavepicturedialog::TargetNames(const std::string& filename) const {
@@ -191,7 +194,7 @@ bool TSavepicturedialog::SaveTo(const std::string& filename) {
         return false;
     }
     try {
-        switch (SaveType()) {
+        switch (PictureKindOfName(filename) >= 0 ? PictureKindOfName(filename) : SaveType()) {
         case 0:
             DrawSceneOnBitmap(w, h, soft, crop, false);
             SaveBitmapToBmp(SceneBitmap, filename);

@@ -1,9 +1,11 @@
 #pragma once
 // "Save picture": the current picture as a bitmap, JPEG, GIF or metafile at a chosen size.
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
@@ -24,7 +26,8 @@ public:
     std::vector<std::string> TargetNames(const std::string& filename) const;
     // Saves the picture, or one picture per job in multiple-file mode.
     bool SaveAll(const std::string& filename);
-    // The chosen name with the kind's extension unless it has a "." among its last six characters.
+    // The chosen name as it is written: kept when it ends in a picture extension (whose kind is
+    // then written), else with the chosen kind's extension.
     std::string NameWithExt(const std::string& name, bool emf) const;
     void WatchEnabled();
     // Fills the size edits from formwidth and formheight and shows the window modally.
@@ -32,6 +35,9 @@ public:
     // Renders and writes the picture in the chosen kind (0 bitmap, 1 JPEG, 2 GIF, 3 metafile).
     bool SaveTo(const std::string& filename);
     int SaveType() const;
+    // Asks the file name for "Save" (tests set it; absent: the file dialog).
+    std::function<QString(const QString& filter, QString* chosenfilter)> ChooseSaveName;
+    QAbstractButton* SaveButton() const { return FSaveButton; }
     QRadioButton* Types[4] = {};
     QCheckBox* proportcheck = nullptr;
     QCheckBox* cutpiccheck = nullptr;
@@ -40,6 +46,9 @@ public:
     QLineEdit* picheightedit = nullptr;
     QLineEdit* formwidthedit = nullptr;
     QLineEdit* formheightedit = nullptr;
+
+private:
+    QAbstractButton* FSaveButton = nullptr;
 };
 
 TSavepicturedialog* Savepicturedialog();

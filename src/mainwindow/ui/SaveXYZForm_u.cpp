@@ -25,6 +25,8 @@ TSaveXYZForm::TSaveXYZForm(QWidget* parent) : QDialog(parent) {
                         "XMOL format"});
     TypeList->setCurrentRow(0);
     TypeList->setMaximumHeight(70);
+    // The choices are read whole at any font.
+    TypeList->setMinimumWidth(TypeList->sizeHintForColumn(0) + 2 * TypeList->frameWidth() + 8);
     lay->addWidget(CaptionsCheck = new QCheckBox("Save atomic captions", this));
     lay->addWidget(BondsCheck = new QCheckBox("Save bonding information", this));
     auto* row = new QHBoxLayout();

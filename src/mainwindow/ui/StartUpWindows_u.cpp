@@ -8,14 +8,19 @@
 #include "molecule/ui/ChooseDisplStep_u.h"
 #include "molecule/ui/GetCellParams_u.h"
 #include "molecule/ui/ufragedit.h"
+#include "tools/ui/CalculatorsMenu_u.h"
+#include "tools/ui/groupslist_form.h"
 
 void CreateStartUpWindows() {
     // In the program's fixed order; the splash window exists already.
     pendialogform();
+    CreateMassCalculatorWindow();
     SaveMFJForm();
     TinkerAtomTypesForm();
+    CreateMolSquareCalcWindow();
     ImCapForm();
     GetCellParamsForm();
+    GroupsListForm();
     ChooseDisplStepForm();
     Savepicturedialog();
     helpform();

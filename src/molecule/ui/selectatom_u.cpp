@@ -9,6 +9,9 @@
 #include "molecule/ui/ufragedit.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <QPushButton>
 
 namespace selectatom_detail {
@@ -71,13 +74,19 @@ Tselectatomform::Tselectatomform(QWidget* parent) : QDialog(parent) {
     AddElementButton(89, cell(2), row(11), kSize, kTransition);
     AddElementButton(104, cell(3), row(11), kSize, kTransition);
     AddElementButton(105, cell(4), row(11), kSize, kTransition);
-    for (int e = 58; e <= 71; ++e) AddElementButton(e, kMargin + (e - 58) * kNarrow, row(12) + kMargin, kNarrow, kInner);
-    for (int e = 90; e <= 103; ++e) AddElementButton(e, kMargin + (e - 90) * kNarrow, row(13) + kMargin, kNarrow, kInner);
+    // The lanthanides and actinides are as wide as their widest symbol needs at the window's font.
+    int widest = 0;
+    const QFontMetrics fm(font());
+    for (int e : {58, 90})
+        for (int k = 0; k < 14; ++k) widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(AtomTypeName(e + k))));
+    const int narrow = std::max(kNarrow, widest + 8);
+    for (int e = 58; e <= 71; ++e) AddElementButton(e, kMargin + (e - 58) * narrow, row(12) + kMargin, narrow, kInner);
+    for (int e = 90; e <= 103; ++e) AddElementButton(e, kMargin + (e - 90) * narrow, row(13) + kMargin, narrow, kInner);
 
     CloseButton = new QPushButton("Close", this);
     CloseButton->setGeometry(cell(10) - 80, row(11), 76, 26);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
-    setFixedSize(cell(10) + kMargin, row(14) + 2 * kMargin);
+    setFixedSize(std::max(cell(10), kMargin + 14 * narrow) + kMargin, row(14) + 2 * kMargin);
     AlignForm(this, -1, 0.3);
 }
 

@@ -1,5 +1,7 @@
 #include "results/ui/SourceView.h"
 
+#include "foundation/ui/BasicHelpers_ui.h"
+
 #include "results/parserlist_u.h"
 
 #include <QFontDatabase>
@@ -9,8 +11,7 @@
 #include <QScrollBar>
 
 TSourceView::TSourceView(QWidget* parent) : QAbstractScrollArea(parent) {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSize(10);
+    const QFont f = FixedTextFont();
     setFont(f);
     viewport()->setFont(f);
     QFontMetrics fm(f);

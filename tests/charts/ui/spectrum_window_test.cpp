@@ -229,3 +229,33 @@ TEST(SpectrumScreens, SticksCurveAndPeakMarks) {
     qv::Paths::SetUserDataDir({});
     qv::Paths::SetDataDir({});
 }
+
+TEST_F(SpectrumWindow, WarningWindowStaysInSightAndColumnsFollowThePanel) {
+    bool warningup = true;
+    int raised = 0;
+    TSpectrumWarningWindow& ww = SpectrumWarningWindow();
+    const TSpectrumWarningWindow saved = ww;
+    ww.Visible = [&] { return warningup; };
+    ww.BringToFront = [&] { ++raised; };
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
+    Read("gaussian/cclib__basicGaussian16--dvb_td.out");
+    w.ViewTDDFTSpectrum(ResultData->Job(0)->GetMainGeometry(), 0);
+    Shown();
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    // Given values while the warning is up: an ordinary window, still shown.
+    TDoubleArray x, y;
+    x.Add(100), y.Add(-1);
+    w.ViewSpectrum(x, y, "X", "Y", "Given", true);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(raised, 1);
+    // Resizing the right panel sets every value column to half the table less 15.
+    QWidget* panel = w.OriginGrid1->parentWidget();
+    panel->resize(panel->width() + 60, panel->height());
+    QApplication::processEvents();
+    const int expected = w.OriginGrid1->width() / 2 - 15;
+    for (int c = 0; c < w.OriginGrid1->ColCount(); ++c) EXPECT_EQ(w.OriginGrid1->columnWidth(c), expected) << c;
+    warningup = false;
+    ww = saved;
+}

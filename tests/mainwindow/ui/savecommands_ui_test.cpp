@@ -203,7 +203,9 @@ TEST_F(SaveCommandsTest, PictureNamesAndSeries) {
     EXPECT_EQ(d->NameWithExt("pic", false), "pic.jpg");
     EXPECT_EQ(d->NameWithExt("pic.old.jpg", false), "pic.old.jpg");
     d->Types[0]->setChecked(true);
-    EXPECT_EQ(d->NameWithExt("pic.x", false), "pic.x");
+    EXPECT_EQ(d->NameWithExt("pic.x", false), "pic.x.bmp"); // not a picture extension
+    EXPECT_EQ(d->NameWithExt("pic1.PNG", false), "pic1.PNG.bmp");
+    EXPECT_EQ(d->NameWithExt("pic1.jpeg", false), "pic1.jpeg");
     d->Types[3]->setChecked(true);
     EXPECT_EQ(d->NameWithExt("/a.b/picture", true), "/a.b/picture.emf");
     d->Types[1]->setChecked(true);

@@ -19,7 +19,12 @@ TEST(AtomPicker, ButtonsCarryTheirElements) {
     }
     EXPECT_EQ(f.ElementButton(49)->width(), 33);
     EXPECT_EQ(f.ElementButton(10)->width(), 3 * 28);
-    EXPECT_EQ(f.ElementButton(58)->width(), 20);
+    // The lanthanides and actinides are at least 20 wide and as wide as their widest symbol needs.
+    EXPECT_GE(f.ElementButton(58)->width(), 20);
+    EXPECT_EQ(f.ElementButton(90)->width(), f.ElementButton(58)->width());
+    for (int e : {61, 64, 101, 102})
+        EXPECT_LE(f.ElementButton(e)->fontMetrics().horizontalAdvance(f.ElementButton(e)->Caption()) + 4,
+                  f.ElementButton(e)->width()) << e;
     EXPECT_EQ(f.ElementButton(0)->Color(), QColor(0, 255, 255));
     EXPECT_EQ(f.ElementButton(3)->Color(), QColor(0xD1, 0x69, 0x3D)); // 4024785 stored as BGR
 }

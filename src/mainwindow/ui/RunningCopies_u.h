@@ -1,0 +1,13 @@
+#pragma once
+// Running copies over local sockets: every copy listens on a socket named from the user and its
+// process id in one folder ($QV_COPIES_DIR, else the runtime folder), and finds the others by
+// listing that folder. One request per line ("1726 0 3"), one answer per line.
+#include <string>
+
+// Starts this copy's socket and installs the transport; later calls do nothing.
+void InstallRunningCopies();
+// The address of this copy's socket (empty before InstallRunningCopies).
+std::string OwnCopyAddress();
+// The folder of the sockets and the start of their names ("quorvanta-copy-UID-").
+std::string CopiesFolder();
+std::string CopySocketPrefix();

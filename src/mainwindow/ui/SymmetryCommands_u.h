@@ -1,0 +1,23 @@
+#pragma once
+// The Edit menu's "Set point group..." and the Tools menu's "Structures combiner": point groups
+// imposed on the current molecule, and structures compared, shown together and merged with the
+// structure of another running copy of the program.
+#include <string>
+
+class QMenu;
+class TMainForm;
+class TComparer;
+
+void BuildPointGroupMenu(TMainForm* form, QMenu* edit);
+void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools);
+// The scene rebuild of the combiner and the weights table of the comparer window.
+void InstallStructuresCombinerServices();
+
+// The commands themselves, as the menu items run them.
+void ApplyGroup(int tag);
+void GetRMSDByStructComparer();
+void ShowTogetherTwoStructures(TMainForm* form);
+void MergeTwoStructuresBySelectedSubunits();
+void MergeStructuresFromMultipleXYZ(TMainForm* form);
+// The comparer the main window keeps.
+TComparer& MainComparer();

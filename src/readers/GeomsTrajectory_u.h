@@ -1,0 +1,54 @@
+#pragma once
+// An ordered set of step geometries of one or more jobs of the results (the steps of a run, or
+// the final structures of many jobs) and the trajectory tools that change them all at once.
+// The geometries belong to their jobs; the trajectory never frees them.
+#include <memory>
+#include <vector>
+
+class TStepGeometry;
+class TJobData;
+class TAdvMolData;
+
+class TGeomsTrajectory {
+public:
+    std::vector<TStepGeometry*> FItems;
+
+    int Count() const { return int(FItems.size()); }
+    void Add(TStepGeometry* g) { FItems.push_back(g); }
+    TStepGeometry* Item(int i) const { return FItems[i]; }
+
+    TJobData* FirstJobData() const;
+    // The jobs owning at least one item, in the order of the results (job pointers, so that a
+    // job number that no longer matches its index cannot mislead).
+    std::vector<TJobData*> GetUniqueJobs() const;
+    std::vector<int> GetUniqueJobDataNums() const;
+    void ExpandForAllGeomsInJobs();
+    bool IsConsistent() const;
+    bool CheckAllGeomsHaveOrient0() const;
+    // Refuses (with a message) an empty set, unequal atoms and a job not in orientation 0.
+    bool StandardCheckForTrajAnalysis() const;
+    std::unique_ptr<TAdvMolData> GetAdvMolData(int index) const;
+    std::unique_ptr<TAdvMolData> GetAdvMolDataWithBonds(int index) const;
+
+    void ClearVectorsAndPlanes();
+    void AddVectorToEachBySelected(const std::vector<int>& selatoms);
+    void AddPlaneToEachBySelected(const std::vector<int>& selatoms);
+    void AddVectorToEachPerpToPlanePass(int atom);
+    void AddPlaneToEachPerpToVectPass(int atom);
+    void AddDummyAtomsIntoCentersOfSelected(const std::vector<int>& selatoms);
+    void Add2DummyAtomsToEachByVect();
+    void Add4DummyAtomsToEachByPlane();
+    void AddProjectedDAtomToEachByVectAndSel(int atom);
+    void AddProjectedDAtomToEachByPlaneAndSel(int atom);
+    // Velocity and force per atom from the neighbouring steps, as two new vector sets per item.
+    void ComputeVelocitiesAndForcesByCoords();
+    // Every item superposed on the first by the selected atoms (all atoms with fewer than 3).
+    void SetCommonOrientForAllGeoms(std::vector<int> selatoms);
+
+private:
+    // Appends per item the positions that positions(item molecule, item) gives (k of them, or
+    // none for an item whose positions are missing) as dummy atoms of every job.
+    template <class F>
+    void AddDummyAtoms(int k, F positions);
+    void MarkJobsModified();
+};

@@ -1,0 +1,25 @@
+#pragma once
+// MDL molfiles: V2000 and V3000 connection tables and the looser atom-table
+// molfile, each read into a single-structure job.
+#include <vector>
+
+class TJobData;
+class TMolData;
+class TMolfileBonds;
+class TParserList;
+
+void ReadMDL(TJobData& job, const TParserList& list, int begline, int lastline);
+void ReadMDL3000(TJobData& job, const TParserList& list, int begline, int lastline);
+void ReadMDLMol(TJobData& job, const TParserList& list, int begline, int lastline);
+
+// The V2000 block whose counts line is countsline (atoms in columns 1-3, bonds in
+// 4-6), read no further than lastline; returns the line after the bond block.
+int ReadV2000Block(const TParserList& list, int countsline, int lastline, TMolData& mol, TMolfileBonds& bonds,
+                   std::vector<int>& sourcelines);
+// The V3000 block of atoms and bonds between begline and lastline; false without
+// "BEGIN ATOM". Returns the line after the bond block (or the atom block) in endline.
+bool ReadV3000Block(const TParserList& list, int begline, int lastline, TMolData& mol, TMolfileBonds& bonds,
+                    std::vector<int>& sourcelines, int& endline);
+// The counts line of a connection table starting at begline: the line holding
+// "V2000" or "V3000" among its first lines; -1 when there is none.
+int FindMolfileCountsLine(const TParserList& list, int begline, int lastline, bool& v3000);

@@ -1,0 +1,7 @@
+#pragma once
+// MolDraw ".mol" files: coordinates by atomic number, optional vibrational
+// modes and atomic charges.
+class TJobData;
+class TParserList;
+
+void ReadMol(TJobData& job, const TParserList& list, int begline, int lastline);

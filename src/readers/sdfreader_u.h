@@ -1,0 +1,7 @@
+#pragma once
+// One record of an SD file (V2000 or V3000 connection table with data items)
+// into a job.
+class TJobData;
+class TParserList;
+
+void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int lastline);

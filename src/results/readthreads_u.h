@@ -1,0 +1,36 @@
+#pragma once
+// Threads that readers use for work that is independent per step (bond
+// perception of the steps of a run). Each step is worked out on its own and
+// kept in its own slot, so the result is the same on any number of threads.
+
+// Threads used: 1 works on the calling thread alone. The start value comes from
+// the environment variable QV_READ_THREADS (0 or unset: the number of
+// processors, at most 8).
+int ReadThreads();
+void SetReadThreads(int count);
+
+// Cuts 0 .. count - 1 into runs of consecutive indexes and calls run(first, last)
+// for each on ReadThreads() threads (the caller is one of them); returns when all
+// are done. No run starts after the program began to close.
+template <class Run>
+void ForEachStepRunInParallel(int count, const Run& run);
+
+#include "render/rowbands.h"
+#include "foundation/simplefuncs.h"
+
+template <class Run>
+void ForEachStepRunInParallel(int count, const Run& run) {
+    if (count <= 0 || FProgramStopped) return;
+    const int threads = ReadThreads();
+    if (threads <= 1 || count == 1) {
+        run(0, count - 1);
+        return;
+    }
+    // Eight runs a thread, so that threads that are slowed down share the rest.
+    const int chunk = count / (threads * 8) + 1;
+    const int chunks = (count + chunk - 1) / chunk;
+    RunParallelTasks(chunks, threads, [&](int c) {
+        if (FProgramStopped) return;
+        run(c * chunk, (c * chunk + chunk < count ? c * chunk + chunk : count) - 1);
+    });
+}

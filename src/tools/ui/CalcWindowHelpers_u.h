@@ -1,0 +1,38 @@
+#pragma once
+// Small pieces shared by the calculator windows: a labelled edit, the main window's services
+// (scene rebuild and redraw, fitting the view), text conversion at the window boundary, and
+// Enter / Ctrl+C keys.
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLineEdit;
+class QLabel;
+class QGridLayout;
+class QAbstractButton;
+
+// Fits the main picture to the molecule ("Center"); installed by the main window.
+extern std::function<void()> ToolsCenterViewHook;
+// Rebuilds the scene and redraws the main picture.
+void ToolsRedrawScene();
+void ToolsCenterView();
+
+inline QString QStr(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())); }
+inline std::string StdStr(const QString& s) { return s.toUtf8().toStdString(); }
+
+// Runs an action and shows a raised error ("'x' is not a valid ...") in a message box.
+void RunReportingErrors(const std::function<void()>& action);
+
+// A tool window: Enter clicks its default button; Ctrl+C runs its copy action.
+class TCalcWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCalcWindow(QWidget* parent = nullptr);
+    std::function<void()> OnEnter;
+    std::function<void()> OnCopy;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The Tools menu's calculator items: mass spectrum analysis tools, effective size and area of
+// the current molecule, and the simple utilities (occupancies, reaction energy, table formatter).
+class QMenu;
+class QWidget;
+
+// mainform: the main window (its "Center" action fits the view after the size windows draw).
+void BuildCalculatorsMenu(QWidget* mainform, QMenu* tools);
+// The calculator windows created at start-up, each at its place in the program's order.
+void CreateMassCalculatorWindow();
+void CreateMolSquareCalcWindow();

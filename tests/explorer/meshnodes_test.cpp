@@ -1,0 +1,85 @@
+// Mesh files in the results tree: the cavity node shows its OFF mesh, a geometry node
+// its STL triangles, and atoms can be loaded beside a mesh.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TestData.h"
+#include "explorer/withresultdata_u.h"
+#include "molecule/Molecules.h"
+#include "readers/readerregistry_u.h"
+#include "results/resultdata_u.h"
+#include "scene/isodata_u.h"
+
+namespace {
+
+std::string FixturePath(const std::string& name) {
+    return std::string(QV_SOURCE_DIR) + "/tests/fixtures/structfiles/" + name;
+}
+
+TTreeNode* FirstOf(TResultDataTree& tree, TNodeKind kind) {
+    for (TTreeNode* n : tree.Nodes())
+        if (n->Data->Kind() == kind) return n;
+    return nullptr;
+}
+
+TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
+    RegisterAllReaders();
+    InitCurrentMolecule();
+    TResultData data;
+    const std::string path = FixturePath("tetra.off");
+    data.ReadFromFile(path, WatchFileType(path));
+    TResultDataTree tree{data};
+    tree.UpdateWithData();
+    TTreeNode* cav = FirstOf(tree, TNodeKind::Cav);
+    ASSERT_NE(cav, nullptr);
+    tree.datatreeChange(cav);
+    EXPECT_TRUE(tree.OffCtl.LoadCavAtomsFromFile.Enabled);
+    tree.OffCtl.ShowCavityButton.Checked = true;
+    tree.ShowCavityButtonClick();
+    EXPECT_TRUE(IsoData.Enabled);
+    EXPECT_TRUE(IsoData.FCavSurf);
+    EXPECT_EQ(IsoData.FTrCount, 4);
+    EXPECT_EQ(IsoData.FLCount, 12); // the edges of every face
+    tree.OffCtl.ShowCavityButton.Checked = false;
+    tree.ShowCavityButtonClick();
+    EXPECT_FALSE(IsoData.Enabled);
+
+    const auto dir = qvtest::TempDir("cav-atoms");
+    const std::string xyz = (dir / "atoms.xyz").string();
+    std::ofstream(xyz) << "2\n\nO 0 0 0\nH 0.96 0 0\n";
+    std::string offered;
+    tree.Hooks.ChooseAtomsFile = [&](const std::string& def) {
+        offered = def;
+        return xyz;
+    };
+    tree.LoadCavAtomsFromFileClick();
+    EXPECT_EQ(offered.substr(offered.size() - 9), "tetra.xyz");
+    EXPECT_EQ(data.Job(0)->fatoms.fcount, 2);
+    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_FALSE(tree.OffCtl.LoadCavAtomsFromFile.Enabled);
+    IsoData.FullClear();
+}
+
+TEST(MeshNodesTest, GeometryNodeShowsStlTriangles) {
+    RegisterAllReaders();
+    InitCurrentMolecule();
+    TResultData data;
+    const auto dir = qvtest::TempDir("stl-node");
+    const std::string path = (dir / "one.stl").string();
+    std::ofstream(path) << "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0.0 0.0 0.0\nvertex 10.0 0.0 0.0\n"
+                           "vertex 0.0 10.0 0.0\nendloop\nendfacet\nendsolid s\n";
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1) << data.FLoadMessage;
+    TResultDataTree tree{data};
+    tree.UpdateWithData();
+    TTreeNode* g = FirstOf(tree, TNodeKind::Main);
+    ASSERT_NE(g, nullptr);
+    tree.datatreeChange(g);
+    EXPECT_TRUE(IsoData.Enabled);
+    EXPECT_EQ(IsoData.FTrCount, 1);
+    EXPECT_NEAR(IsoData.GetPos(1).x, 1.0, 1e-12); // 10 mm at 10 mm per angstrom
+    IsoData.FullClear();
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Opening a big output under a real display (Xvfb): the progress window is painted, Stop and
+// Escape end the load, and input to the main window meanwhile is refused, not replayed.
+// ctest runs these tests under xvfb-run (MainWindowUnderXvfb); offscreen they are skipped.
+#include "mainwindow/ui/MainForm.h"
+#include "MainFormFixture.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "foundation/outproc_u.h"
+#include "foundation/ui/OutProcForms.h"
+#include "molecule/Molecules.h"
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+#include "platform/Notifier.h"
+#include "results/resultdata_u.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <fstream>
+
+namespace {
+
+// Every reading of the clock is 200 ms later, so every progress report is due and lets events run.
+class RunningClock : public qv::Clock {
+public:
+    std::int64_t Milliseconds() const override { return now += 200; }
+    mutable std::int64_t now = 0;
+};
+
+// A Gaussian output beyond the size that loads under the progress window.
+void WriteBigOutput(const std::filesystem::path& p) {
+    std::ofstream f(p, std::ios::binary);
+    f << " Entering Gaussian System, Link 0=g16\n ---------------\n #p b3lyp/6-31g(d) opt\n ---------------\n";
+    const std::string pad = " Padding of a big output " + std::string(74, '-') + "\n";
+    for (std::int64_t written = 0; written < 26000000; written += static_cast<std::int64_t>(pad.size())) f << pad;
+}
+
+void PostClick(QWidget* w) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global = w->mapToGlobal(at);
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+} // namespace
+
+TEST(BigOpenUnderXvfb, StopOrEscapeEndsTheLoadAndInputMeanwhileIsRefused) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a real display; ctest runs it under Xvfb as MainWindowUnderXvfb";
+    mwtest::UserDirScope scope("bigopen_xvfb_user");
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    InstallProgressForms();
+    const auto water = scope.dir() / "water.xyz";
+    std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
+    ASSERT_TRUE(form->Core.OpenFile(water.string()));
+    const QString title = form->windowTitle();
+    const auto big = scope.dir() / "big.log";
+    WriteBigOutput(big);
+    form->RebuildReopenMenu();
+    const auto recent = form->ReopenMenu()->actions().size();
+
+    RunningClock clock;
+    qv::ScopedClock sc(clock);
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Stop");
+        TProgressFormView* view = ProgressShowFormView();
+        ASSERT_NE(view, nullptr);
+        bool exposed = false, busyseen = false, pressed = false;
+        QString caption;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (pressed || !view->isVisible()) return;
+            // Messages run during the load: the window is mapped and painted before Stop is pressed.
+            if (!view->windowHandle() || !view->windowHandle()->isExposed()) return;
+            exposed = true;
+            caption = view->windowTitle();
+            busyseen = qv::BusyGuard::IsBusy();
+            // Clicks on the main window while loading: one delivered now, one queued for later.
+            QTest::mouseClick(form->ModeButton(vmCoord), Qt::LeftButton);
+            PostClick(form->ModeButton(vmSource));
+            pressed = true;
+            if (escape) QTest::keyClick(form.get(), Qt::Key_Escape);
+            else QTest::mouseClick(view->CancelButton, Qt::LeftButton);
+        });
+        poll.start(0);
+        const bool opened = form->Core.OpenFile(big.string());
+        poll.stop();
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(exposed);
+        EXPECT_TRUE(busyseen);
+        EXPECT_EQ(caption, "Opening big file");
+        EXPECT_TRUE(form->Core.LastOpenStopped);
+        EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Opening of " + big.string() + " was stopped.");
+        // Nothing was read and nothing else happened, also once the queued input could run.
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_FALSE(qv::BusyGuard::IsBusy());
+        EXPECT_EQ(form->Core.FViewMode, vmImage);
+        EXPECT_TRUE(form->ModeButton(vmImage)->isChecked());
+        EXPECT_EQ(AtomsCount, 3);
+        EXPECT_EQ(form->windowTitle(), title);
+        EXPECT_EQ(form->Core.FTempSourceFile, water.string());
+        form->RebuildReopenMenu();
+        EXPECT_EQ(form->ReopenMenu()->actions().size(), recent);
+    }
+    std::filesystem::remove(big);
+}

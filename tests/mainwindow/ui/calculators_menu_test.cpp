@@ -1,0 +1,63 @@
+// The Tools menu's calculator items open their windows on the current molecule.
+#include <gtest/gtest.h>
+
+#include "MainFormFixture.h"
+#include "molecule/Molecules.h"
+#include "scene/toolspheres_u.h"
+#include "tools/ui/GeometryForms_u.h"
+#include "tools/ui/MassForms_u.h"
+#include "tools/ui/OccsTableForms_u.h"
+#include "tools/ui/ReactCalculatorForm_u.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
+
+TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
+    auto form = mwtest::ShowFreshMainForm();
+    mwtest::LoadCurrent(mwtest::kWater);
+    QMenu* tools = nullptr;
+    for (QToolButton* b : form->findChildren<QToolButton*>())
+        if (b->text() == "Tools") tools = b->menu();
+    ASSERT_NE(tools, nullptr);
+    auto trigger = [&](const char* name) {
+        QAction* a = tools->findChild<QAction*>(name);
+        if (!a)
+            for (QMenu* m : tools->findChildren<QMenu*>())
+                if ((a = m->findChild<QAction*>(name))) break;
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    };
+    trigger("Byisotoperedundancies1");
+    EXPECT_TRUE(MassCalculatorForm().isVisible());
+    EXPECT_TRUE(MassCalculatorForm().Calc.Report[1].find("H2O") != std::string::npos);
+    trigger("Byisotopemasses1");
+    EXPECT_GT(MassCalculatorForm().CheckListBox1->count(), 0);
+    trigger("Calculatepeaks1");
+    EXPECT_EQ(MassSpecAnalyzerForm().BruttoFormEdit->text(), "H2O");
+    trigger("Calculatecollisionaldiameter1");
+    EXPECT_TRUE(CollDiamForm().isVisible());
+    EXPECT_FALSE(CollDiamForm().ABCEdit->text().isEmpty());
+    for (int i = 0; i < 3; ++i) selected.AddSelected(i, false);
+    trigger("Calculatemolecularsquare1");
+    EXPECT_TRUE(MolSquareCalcForm().isVisible());
+    trigger("Calculateoccupanciesbyenergies1");
+    EXPECT_TRUE(OccsCalculatorForm().isVisible());
+    trigger("Calculatetheenergyofareaction1");
+    EXPECT_TRUE(ReactCalculatorForm().isVisible());
+    trigger("ableformatter1");
+    EXPECT_TRUE(TableFormatterForm().isVisible());
+    for (const auto& m : qv::GetHeadlessNotifier().messages)
+        EXPECT_EQ(m.text.find("is not available"), std::string::npos) << m.text;
+
+    // "Clear" closes the windows that draw over the molecule before it goes.
+    form->Core.ClearCommand();
+    EXPECT_FALSE(CollDiamForm().isVisible());
+    EXPECT_FALSE(MolSquareCalcForm().isVisible());
+    EXPECT_TRUE(ToolSphereSets.empty());
+    for (QWidget* w : std::initializer_list<QWidget*>{&MassCalculatorForm(), &MassSpecAnalyzerForm(), &OccsCalculatorForm(),
+                                                      &ReactCalculatorForm(), &TableFormatterForm()})
+        w->close();
+}

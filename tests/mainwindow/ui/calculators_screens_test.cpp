@@ -1,0 +1,70 @@
+// Screenshots of the collision-diameter window with its box over divinylbenzene and of the mass
+// spectrum analyser with an ion's isotope pattern, for docs/ (tools/calculators-screenshots runs
+// them under Xvfb).
+#include <gtest/gtest.h>
+
+#include "MainFormFixture.h"
+#include "TestData.h"
+#include "charts/ui/spectrum_u.h"
+#include "molecule/Molecules.h"
+#include "readers/readerregistry_u.h"
+#include "tools/ui/GeometryForms_u.h"
+#include "tools/ui/MassForms_u.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+void Settle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+// Two windows side by side in one picture.
+QImage SideBySide(const QPixmap& a, const QPixmap& b) {
+    QImage img(a.width() + b.width() + 10, std::max(a.height(), b.height()), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.drawPixmap(0, 0, a);
+    p.drawPixmap(a.width() + 10, 0, b);
+    return img;
+}
+} // namespace
+
+TEST(CalculatorsScreens, CollisionDiameterBoxAndMassSpectrum) {
+    const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
+    RegisterAllReaders();
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 680));
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
+    Settle();
+    TCollDiamForm& c = CollDiamForm();
+    c.ComputeAndShowDiam();
+    Settle();
+    SideBySide(form->grab(), c.grab()).save(QString::fromUtf8(dir) + "/calculators-colldiam.png");
+    c.close();
+
+    TMassSpecAnalyzerForm& m = MassSpecAnalyzerForm();
+    TMolData benz;
+    for (int i = 0; i < 6; ++i) benz.AddAtom(6, TVect{double(i), 0, 0});
+    for (int i = 0; i < 6; ++i) benz.AddAtom(1, TVect{double(i), 1, 0});
+    m.ShowByMolData(benz);
+    m.CalculateButton->click();
+    m.FragmentsList->setCurrentRow(0);
+    m.PeakNormTypeCombo->setCurrentIndex(1);
+    m.ShowFragmentMassSpecButton->click();
+    SpectrumForm().resize(700, 480);
+    Settle();
+    SideBySide(m.grab(), SpectrumForm().grab()).save(QString::fromUtf8(dir) + "/calculators-massspec.png");
+    SpectrumForm().close();
+    m.close();
+}

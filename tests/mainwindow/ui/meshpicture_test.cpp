@@ -1,0 +1,64 @@
+// Mesh files (OFF, STL) open with their surface in the picture.
+#include "mainwindow/ui/MainForm.h"
+#include "MainFormFixture.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "mainwindow/ui/PictureWidget.h"
+#include "platform/Notifier.h"
+#include "results/resultdata_u.h"
+#include "scene/isodata_u.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <fstream>
+
+namespace {
+
+// Pixels that differ from the background (the corner pixel).
+int ShownPixels(const QImage& img) {
+    const QRgb back = img.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != back) ++n;
+    return n;
+}
+
+class MeshPictureTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        form.reset();
+        IsoData.FullClear();
+    }
+    int OpenAndCount(const std::string& path, const std::string& shot) {
+        EXPECT_TRUE(form->Core.OpenFile(path));
+        QApplication::processEvents();
+        const QImage img = form->Picture()->Frame();
+        // Kept beside the build for a look by eye.
+        img.save(QString::fromStdString((scope.dir() / shot).string()));
+        return ShownPixels(img);
+    }
+    mwtest::UserDirScope scope{"meshpicture_user"};
+    std::unique_ptr<TMainForm> form = mwtest::ShowFreshMainForm();
+};
+
+TEST_F(MeshPictureTest, OffAndStlMeshesAreDrawn) {
+    const int off = OpenAndCount(std::string(QV_SOURCE_DIR) + "/tests/fixtures/structfiles/tetra.off", "tetra.png");
+    EXPECT_TRUE(IsoData.Enabled);
+    EXPECT_GT(off, 500);
+    const std::string stl = (scope.dir() / "pyramid.stl").string();
+    std::ofstream(stl) << "solid p\n"
+                          "facet normal 0 0 -1\nouter loop\nvertex 0.0 0.0 0.0\nvertex 0.0 30.0 0.0\nvertex 30.0 0.0 0.0\n"
+                          "endloop\nendfacet\n"
+                          "facet normal 0 -1 0\nouter loop\nvertex 0.0 0.0 0.0\nvertex 30.0 0.0 0.0\nvertex 0.0 0.0 30.0\n"
+                          "endloop\nendfacet\n"
+                          "facet normal 1 1 1\nouter loop\nvertex 30.0 0.0 0.0\nvertex 0.0 30.0 0.0\nvertex 0.0 0.0 30.0\n"
+                          "endloop\nendfacet\nendsolid p\n";
+    const int tri = OpenAndCount(stl, "pyramid.png");
+    EXPECT_TRUE(IsoData.Enabled);
+    EXPECT_EQ(IsoData.FTrCount, 3);
+    EXPECT_GT(tri, 500);
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// "Set point group..." with the groups window, the running copies over local sockets, the
+// comparer window and the structures combiner.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "charts/ui/ChartDialogs_u.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/runningcopies.h"
+#include "results/jobdata_u.h"
+#include "results/maingeometry_u.h"
+#include "results/resultdata_u.h"
+#include "results/stepgeometry_u.h"
+#include "mainwindow/ui/RunningCopies_u.h"
+#include "mainwindow/ui/SymmetryCommands_u.h"
+#include "molecule/Comparer_u.h"
+#include "molecule/CoordLog_U.h"
+#include "molecule/Molecules.h"
+#include "molecule/ui/StructuresCombinerForm_u.h"
+#include "platform/Clipboard.h"
+#include "scene/shownvectors_u.h"
+#include "platform/Notifier.h"
+#include "tools/ui/ShowCompStructures_u.h"
+#include "tools/ui/groupslist_form.h"
+
+namespace symmetrycmds_test {
+
+// Runs action once the widget is shown (polling from inside the window's own wait).
+void WhenShown(QWidget* w, std::function<void()> action) {
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [t, w, action] {
+        if (!w->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        action();
+    });
+    t->start(10);
+}
+
+void LoadShakenBenzene() {
+    InitCurrentMolecule();
+    const double shake[12] = {0.03, -0.02, 0.01, 0.04, -0.03, 0.02, 0.0, 0.01, -0.04, 0.02, 0.03, -0.01};
+    for (int k = 0; k < 6; ++k) {
+        double a = std::numbers::pi / 3 * k;
+        AddAtom(TVect{1.39 * std::cos(a) + shake[2 * k], 1.39 * std::sin(a), shake[2 * k + 1]}, 6);
+        AddAtom(TVect{2.47 * std::cos(a), 2.47 * std::sin(a) + shake[2 * k + 1], 0}, 1);
+    }
+    AtomsChanged(true, "Benzene");
+}
+
+int CountNamed(const std::string& name) {
+    int n = 0;
+    for (int i = 0; i < MolLog.FCoordsCount; ++i)
+        if (MolLog.ModificationName(i) == name) ++n;
+    return n;
+}
+
+void SetWater() {
+    InitCurrentMolecule();
+    AddAtom(TVect{0, 0, 0.1173}, 8);
+    AddAtom(TVect{0, 0.7572, -0.4692}, 1);
+    AddAtom(TVect{0, -0.7572, -0.4692}, 1);
+    AtomsChanged(true, "Water");
+}
+
+// Stand-in copies started beside the test, in a socket folder of their own.
+class CopiesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("QV_COPIES_DIR", dir.path().toLocal8Bit());
+        InstallRunningCopies();
+        ASSERT_FALSE(OwnCopyAddress().empty());
+    }
+    void TearDown() override {
+        for (QProcess* p : peers) {
+            p->kill();
+            p->waitForFinished(3000);
+            delete p;
+        }
+    }
+    void StartPeer(int quitafter = 0) {
+        auto* p = new QProcess;
+        p->start(QV_PEER_EXE, {QString::number(quitafter)});
+        ASSERT_TRUE(p->waitForStarted(5000));
+        ASSERT_TRUE(p->waitForReadyRead(10000));
+        ASSERT_TRUE(p->readAllStandardOutput().contains("ready"));
+        peers.push_back(p);
+    }
+    QTemporaryDir dir;
+    std::vector<QProcess*> peers;
+};
+
+} // namespace symmetrycmds_test
+
+using SymmetryCopiesTest = symmetrycmds_test::CopiesTest;
+
+TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    symmetrycmds_test::LoadShakenBenzene();
+    ASSERT_FALSE(GetCurMolData()->IsPointGroup("D6h"));
+    const int before = MolLog.FCoordsCount;
+    TGroupsListForm& form = GroupsListForm();
+    symmetrycmds_test::WhenShown(&form, [&form] {
+        EXPECT_GE(form.GroupsList()->count(), 1);
+        EXPECT_FALSE(form.SortTypeList()->isEnabled()); // a named group sorts by displacement
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+    });
+    ApplyGroup(81); // D6h
+    EXPECT_TRUE(GetCurMolData()->IsPointGroup("D6h"));
+    EXPECT_TRUE(FLastAppliedPointGroup);
+    EXPECT_EQ(FLastPointGroupName, "D6h");
+    EXPECT_EQ(MolLog.FCoordsCount, before + 1);
+    EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 1);
+    // The search's matching distances are gone again.
+    EXPECT_EQ(MaxPossibleDist, 1.0);
+    EXPECT_EQ(ShownVectors.FPlanesCount, 0); // the drawn elements are removed
+
+    // Escape cancels: nothing changes.
+    symmetrycmds_test::LoadShakenBenzene();
+    FLastAppliedPointGroup = false;
+    std::unique_ptr<TMolData> was = GetCurMolData();
+    symmetrycmds_test::WhenShown(&form, [&form] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&form, &esc);
+    });
+    ApplyGroup(-1);
+    EXPECT_FALSE(FLastAppliedPointGroup);
+    EXPECT_NEAR(std::sqrt(GetCurMolData()->GetRMSD2ToMolData(*was)), 0, 1e-12);
+    EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 0);
+}
+
+TEST(SetPointGroup, ClipboardFormOfAStructureWithItsSelection) {
+    TMolData m;
+    m.AddAtom(8, TVect{0, 0, 0});
+    m.AddAtom(1, TVect{1, 0, 0});
+    m.AddAtom(1, TVect{0, 1, 0});
+    m.AddBond(btSingle, 0, 1);
+    m.AddBond(btSingle, 0, 2);
+    std::vector<std::string> l = StructureAndSelAtomsLines(m, {0, 2});
+    ASSERT_EQ(l.size(), 10u);
+    EXPECT_EQ(l[0], "Atoms");
+    EXPECT_EQ(l[4], "Bonds");
+    EXPECT_EQ(l[7], "Selected");
+    EXPECT_EQ(l[8], "1");
+    EXPECT_EQ(l[9], "3");
+}
+
+TEST(RunningCopies, TheAnswersOfThisCopy) {
+    symmetrycmds_test::SetWater();
+    atoms[0]->pos.x = -1.5;
+    AddSelected(2, true, false);
+    EXPECT_EQ(AnswerCopyMessage(kMsgCheckForm, 1, 1), 1);
+    EXPECT_EQ(AnswerCopyMessage(kMsgCheckForm, 1, 0), 0);
+    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomsCount, 0, 0), 3);
+    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 3, 0), 0); // index equal to the count
+    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 0, 7), 0);
+    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 1, 6), 1);
+    // -1.5 in two 32-bit halves: 0xBFF80000 00000000.
+    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 0, 0), 0);
+    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 0, 1), 0xBFF80000LL);
+    EXPECT_EQ(AnswerCopyMessage(kMsgGetSelAtomsCount, 0, 0), 1);
+    EXPECT_EQ(AnswerCopyMessage(kMsgGetSelAtom, 0, 0), 2);
+    EXPECT_EQ(AnswerCopyMessage(kMsgGetSelAtom, 1, 0), 0);
+}
+
+TEST_F(SymmetryCopiesTest, TwoCopiesFindEachOtherAndCompare) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    EXPECT_TRUE(GetOtherQVHandles().empty());
+    StartPeer();
+    std::vector<std::string> peers = GetOtherQVHandles();
+    ASSERT_EQ(peers.size(), 1u);
+    std::unique_ptr<TMolData> mol;
+    std::vector<int> sel;
+    ASSERT_TRUE(GetStructureAndSelAtomsInQVWindow(peers[0], mol, sel));
+    ASSERT_EQ(mol->FAtomsCount, 3);
+    EXPECT_EQ(mol->FAtoms[0].AtomType, 8);
+    EXPECT_EQ(mol->FAtoms[2].Pos.x, -1.5); // arrives unchanged
+    EXPECT_EQ(mol->FAtoms[1].Pos.y, 0.7572);
+    EXPECT_EQ(sel, (std::vector<int>{0, 2}));
+
+    // The RMSD command compares this water with the other copy's.
+    symmetrycmds_test::SetWater();
+    GetRMSDByStructComparer();
+    EXPECT_TRUE(notes.messages.empty());
+    TShowCompStructForm& f = ShowCompStructForm();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.RMSDGrid()->rowCount(), 3 + 2 + 2);
+    EXPECT_TRUE(f.RMSDEdit()->text().startsWith("RMSD= "));
+    EXPECT_EQ(MainComparer().FStructuresCount, 2);
+    f.hide();
+
+    // A third copy: the commands refuse.
+    StartPeer();
+    GetRMSDByStructComparer();
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].text, "3 copies of Quorvanta are currently active. For using this utility only 2 "
+                                      "copies of the program must be launched.");
+}
+
+TEST_F(SymmetryCopiesTest, ACopyClosedWhileReadGivesAMessageAndNoMolecule) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    StartPeer(5); // the peer test, the atom count and three answers, then it is gone
+    std::vector<std::string> peers = GetOtherQVHandles(); // answered the peer test (1 of 5)
+    ASSERT_EQ(peers.size(), 1u);
+    std::unique_ptr<TMolData> mol = GetStructureInQVWindow(peers[0]);
+    EXPECT_FALSE(mol);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].text, "The other Quorvanta window stopped answering; no structure was read.");
+}
+
+TEST_F(SymmetryCopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    StartPeer(); // water with atoms 1 and 3 selected
+    symmetrycmds_test::SetWater();
+    atoms[2]->pos.x = -1.5; // the same water as the other copy's
+    AddSelected(0, true, false);
+    AddSelected(2, true, false);
+    TStructuresCombinerForm& form = StructuresCombinerForm();
+    int step = 0;
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [&] {
+        if (!form.isVisible()) return;
+        if (step == 0) {
+            EXPECT_EQ(AtomsCount, 6); // both structures
+            EXPECT_EQ(atoms[0]->caption.ftext, "1A");
+            EXPECT_EQ(atoms[4]->caption.ftext, "B");
+            form.ApplyButton()->click(); // every atom lies on another: the warning, and back
+            step = 1;
+        } else if (step == 1) {
+            EXPECT_EQ(notes.questions.size(), 1u);
+            DeselectAll();
+            for (int i = 3; i < 6; ++i) AddSelected(i, true, false);
+            form.EraseButton()->click();
+            form.ApplyButton()->click();
+            step = 2;
+            t->stop();
+        }
+    });
+    t->start(10);
+    MergeTwoStructuresBySelectedSubunits();
+    delete t;
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(symmetrycmds_test::CountNamed("Merging the structures"), 1);
+    ASSERT_EQ(notes.questions.size(), 1u);
+    EXPECT_EQ(notes.questions[0],
+              "Warning: the united molecule contains atoms less than 0.5 Angs apart. Proceed anyway?");
+}
+
+TEST_F(SymmetryCopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    StartPeer();
+    symmetrycmds_test::SetWater();
+    atoms[2]->pos.x = -1.5;
+    AddSelected(0, true, false);
+    AddSelected(2, true, false);
+    const int kind = Options.MergeStructuresVisualizationType;
+    Options.MergeStructuresVisualizationType = 4;
+    ShowTogetherTwoStructures(nullptr);
+    Options.MergeStructuresVisualizationType = kind;
+    EXPECT_TRUE(notes.messages.empty());
+    ASSERT_EQ(AtomsCount, 6);
+    EXPECT_EQ(selected.GetAsIntArray(), (std::vector<int>{0, 3, 2, 5}));
+    EXPECT_EQ(atoms[1]->caption.ftext, "1");
+    EXPECT_EQ(atoms[4]->caption.ftext, "2");
+    // "Numbers": each structure's atoms numbered from 1.
+    symmetrycmds_test::SetWater();
+    atoms[2]->pos.x = -1.5;
+    AddSelected(0, true, false);
+    Options.MergeStructuresVisualizationType = 5;
+    ShowTogetherTwoStructures(nullptr);
+    Options.MergeStructuresVisualizationType = kind;
+    ASSERT_EQ(AtomsCount, 6);
+    EXPECT_EQ(atoms[2]->caption.ftext, "3");
+    EXPECT_EQ(atoms[3]->caption.ftext, "1");
+    // The other copy's water lies on this one.
+    for (int i = 0; i < 3; ++i) EXPECT_LT(CoordsDist(atoms[i]->pos, atoms[i + 3]->pos), 1e-6) << i;
+}
+
+TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    TResultData* saved = ResultData;
+    TResultData data;
+    ResultData = &data;
+    for (int q = 0; q < 3; ++q) {
+        TJobData* job = data.NewJob();
+        job->ftype = jtsingle;
+        TMainGeometry& g = *job->fMainGeometry;
+        for (int a = 0; a < 5; ++a) {
+            job->fatoms.Add(a == 0 ? 6 : 1);
+            g.Add(TVect{a == 0 ? 0.0 : 1.09 * (a % 2 ? 1 : -1), a >= 3 ? 1.0 * q : 0.0, a == 2 ? 0.5 : 0.0});
+        }
+        g.existing = true;
+        g.FBonds = {{0, 1, 1, false}, {0, 2, 1, false}};
+        g.FBondsCount = 2;
+        job->UnderAssignCoords();
+    }
+    symmetrycmds_test::SetWater();
+    AddSelected(0, true, false);
+    AddSelected(1, true, false);
+    AddSelected(2, true, false);
+    MergeStructuresFromMultipleXYZ(nullptr);
+    ResultData = saved;
+    ASSERT_EQ(data.fjobscount, 4);
+    TJobData& merged = *data.Job(3);
+    EXPECT_EQ(merged.fatoms.Count(), 15);
+    TStepGeometry& g = *merged.GetMainGeometry();
+    ASSERT_EQ(g.FBondsCount, 6);
+    EXPECT_EQ(g.FBonds[4].atom1, 10);
+    EXPECT_EQ(g.FBonds[5].atom2, 12);
+    EXPECT_EQ(g.FBonds[2].atom1, 5); // the second copy has bonds as well
+}
+
+TEST(ComparerWindow, CustomWeightsFromTheDataTable) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    InstallStructuresCombinerServices();
+    TMolData a;
+    a.AddAtom(8, TVect{0, 0, 0});
+    a.AddAtom(1, TVect{0.96, 0, 0});
+    a.AddAtom(1, TVect{-0.24, 0.93, 0});
+    TMolData b = a;
+    b.FAtoms[2].Pos.z = 0.3; // only the third atom differs
+    TComparer& c = MainComparer();
+    c.Clear();
+    c.AddStructure(a);
+    c.AddStructure(b);
+    TShowCompStructForm& f = ShowCompStructForm();
+    f.CompareStructures(c);
+    EXPECT_GT(c.FWeights.size(), 2u);
+    TExportDataForm& table = ExportDataForm();
+    symmetrycmds_test::WhenShown(&table, [&table] {
+        EXPECT_EQ(table.OriginGrid1->Cells(0, 3), "H3");
+        table.OriginGrid1->SetCells(1, 3, "0");
+        table.OkButton->click();
+    });
+    f.CustomWeightsButton()->click();
+    EXPECT_EQ(c.FWeights, (std::vector<double>{1, 1, 0}));
+    f.RecalculateButton()->click();
+    EXPECT_EQ(f.RMSDEdit()->text(), "RMSD= 0");
+    f.hide();
+}

@@ -1,0 +1,76 @@
+// Screenshot of the groups window with the symmetry elements of D6h drawn over benzene, for
+// docs/. Runs only when QV_SCREENSHOT_DIR names a folder (tools/symmetry-screenshot).
+#include "mainwindow/ui/MainForm.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "TestData.h"
+#include "mainwindow/ui/SymmetryCommands_u.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "scene/shownvectors_u.h"
+#include "results/resultdata_u.h"
+#include "tools/ui/groupslist_form.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QThread>
+#include <QTimer>
+
+namespace symmetryscreens_test {
+void SettleScreen() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+} // namespace symmetryscreens_test
+
+TEST(SymmetryScreens, GroupsWindowOverBenzene) {
+    const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    mwtest::UserDirScope scope{"symmetry_screens_user"};
+    InitCurrentMolecule();
+    ResultData->Clear();
+    qv::GetHeadlessNotifier().quiet = true;
+    TMainForm form;
+    form.FinishCreate(TCommandLine{});
+    mwtest::UseShippedBondTable();
+    form.resize(1100, 800);
+    form.show();
+    symmetryscreens_test::SettleScreen();
+    ASSERT_TRUE(form.Core.OpenFile(qvtest::FixtureFile("symmetry/benzene_xtbopt.xyz").string()));
+    symmetryscreens_test::SettleScreen();
+    // Turned so that the six-fold axis and the mirror planes are seen from the side.
+    std::unique_ptr<TMolData> mol = GetCurMolData();
+    mol->RotateCoords(AxisRotationMatrix(TVect{1, 0.2, 0}, 1.1));
+    ApplyMolData(*mol);
+    TGroupsListForm& g = GroupsListForm();
+    bool shot = false;
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [&] {
+        if (!g.isVisible()) return;
+        t->stop();
+        EXPECT_EQ(ShownVectors.FPlanesCount, 7);
+        symmetryscreens_test::SettleScreen();
+        QPixmap main = form.grab(), list = g.grab();
+        QPixmap both(main.width() + list.width(), std::max(main.height(), list.height()));
+        both.fill(Qt::white);
+        QPainter p(&both);
+        p.drawPixmap(0, 0, main);
+        p.drawPixmap(main.width(), 0, list);
+        p.end();
+        shot = both.save(QString::fromUtf8(dir) + "/symmetry-groups-window.png");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&g, &esc);
+    });
+    t->start(20);
+    ApplyGroup(81); // D6h
+    delete t;
+    EXPECT_TRUE(shot);
+}

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "molecule/Comparer_u.h"
+#include "molecule/MolData_principalaxes.h"
+#include "molecule/PointGroupSupplyInfo_u.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+TMolData Benzene(double shake = 0) {
+    TMolData m;
+    for (int k = 0; k < 6; ++k) {
+        double a = kPi / 3 * k;
+        m.AddAtom(6, TVect{1.39 * std::cos(a), 1.39 * std::sin(a), 0});
+        m.AddAtom(1, TVect{2.47 * std::cos(a), 2.47 * std::sin(a), 0});
+    }
+    if (shake > 0) m.AddRandomCoords(shake);
+    return m;
+}
+
+TMolData Water() {
+    TMolData m;
+    m.AddAtom(8, TVect{0, 0, 0.1173});
+    m.AddAtom(1, TVect{0, 0.7572, -0.4692});
+    m.AddAtom(1, TVect{0, -0.7572, -0.4692});
+    return m;
+}
+
+TMolData Methane(double distort = 0) {
+    TMolData m;
+    const double d = 0.629;
+    m.AddAtom(6, TVect{0, 0, 0});
+    m.AddAtom(1, TVect{d + distort, d, d});
+    m.AddAtom(1, TVect{-d, -d, d});
+    m.AddAtom(1, TVect{-d, d, -d});
+    m.AddAtom(1, TVect{d, -d, -d + 2 * distort});
+    return m;
+}
+
+TMolData Linear(std::initializer_list<std::pair<int, double>> atoms) {
+    TMolData m;
+    for (auto [el, z] : atoms) m.AddAtom(el, TVect{0.3 * z, -0.2 * z, z}); // along a slanted line
+    return m;
+}
+
+// Turns a molecule about an arbitrary axis and shifts it, so nothing sits in a standard frame.
+TMolData Turned(TMolData m) {
+    m.RotateCoords(AxisRotationMatrix(TVect{0.3, -0.5, 0.8}, 0.7));
+    m.MoveCoords(TVect{1.5, -2, 0.25});
+    return m;
+}
+
+std::array<double, 3> ToPrincipalAxes(TMoldataWithA& mol) {
+    TVect m = mol.SetPrincipalAxes();
+    return {m.x, m.y, m.z};
+}
+
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qv::SetClock(&clock);
+        qv::GetRandom().Seed(29);
+        SetMaxPossibleDistances(0.5, 1.0);
+    }
+    void TearDown() override { qv::SetClock(nullptr); }
+    qv::FakeClock clock;
+};
+
+TEST(PointGroupTables, NamesSigmasAndGamessLabels) {
+    struct Case {
+        int num;
+        const char* name;
+        int sigma;
+    };
+    for (const Case& c : {Case{-1, "C1", 1}, Case{0, "Ci", 1}, Case{1, "Cs", 1}, Case{2, "C2", 2}, Case{16, "C16", 16},
+                          Case{17, "Ci", 1}, Case{18, "S4", 2}, Case{24, "S16", 8}, Case{25, "C2v", 2},
+                          Case{40, "C2h", 2}, Case{55, "D2", 4}, Case{70, "D2d", 4}, Case{76, "D8d", 16},
+                          Case{81, "D6h", 12}, Case{91, "D16h", 32}, Case{92, "T", 12}, Case{93, "Td", 12},
+                          Case{96, "Oh", 24}, Case{98, "Ih", 60}}) {
+        EXPECT_EQ(GetAnyPointGroupName(c.num), c.name) << c.num;
+        EXPECT_EQ(AllPointGroupSigmas[c.num + 1], c.sigma) << c.num;
+    }
+    EXPECT_EQ(GetAnyPointGroupName(99), "Cinfv");
+    EXPECT_EQ(GetAnyPointGroupName(100), "Dinfh");
+    EXPECT_EQ(GetAnyPointGroupName(101), "Spher");
+    EXPECT_EQ(PointGroupNumOfName("Ci"), 0); // the first match, not S2's place
+    EXPECT_EQ(PointGroupNumOfName("ci"), -1);
+    EXPECT_EQ(GetGAMESSGroupName(" c2v"), "Cnv       2");
+    EXPECT_EQ(GetGAMESSGroupName("S4"), "S2n       2");
+    EXPECT_EQ(GetGAMESSGroupName("d3h"), "Dnh       3");
+    EXPECT_EQ(GetGAMESSGroupName("C3"), "Cn        3");
+    EXPECT_EQ(GetGAMESSGroupName("cs"), "Cs");
+    EXPECT_EQ(GetGAMESSGroupName("TD"), "Td");
+    // Every table name builds its group.
+    for (const std::string& n : AllPointGroups) EXPECT_NO_THROW(GetPointGroupFromName(n)) << n;
+}
+
+TEST_F(SearchTest, QuickIdentificationOfBuiltMolecules) {
+    struct Case {
+        const char* what;
+        TMolData mol;
+        int group;
+    };
+    TMolData atom;
+    atom.AddAtom(18, TVect{1, 2, 3});
+    std::vector<Case> cases = {
+        {"one atom", atom, 101},
+        {"CO2", Linear({{8, -1.16}, {6, 0}, {8, 1.16}}), 100},
+        {"HCN", Linear({{1, -1.07}, {6, 0}, {7, 1.16}}), 99},
+        {"water", Turned(Water()), 25},
+        {"methane", Turned(Methane()), 93},
+        {"distorted methane", Turned(Methane(0.05)), -1},
+        {"benzene", Benzene(), 81},
+        {"turned benzene", Turned(Benzene()), 81},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QuickPointGroupNum(c.mol), c.group) << c.what;
+}
+
+TEST_F(SearchTest, BenzeneFitsD6hWithoutDisplacementAndDistancesComeBack) {
+    TMoldataWithA mol;
+    mol.Assign(Turned(Benzene()));
+    std::array<double, 3> moments = ToPrincipalAxes(mol);
+    TPointGroupApplInformation info(&mol);
+    ASSERT_TRUE(info.GetGroupsListFromNameAndTest("D6h", moments, true, false, smstan, {}));
+    ASSERT_GE(info.FCount(), 1);
+    for (int i = 0; i < info.FCount(); ++i) {
+        EXPECT_LT(std::fabs(info.Item(i).DisplVal), 1e-6) << i;
+        for (int j = i + 1; j < info.FCount(); ++j) EXPECT_FALSE(info.Item(i).Nums.Equal(info.Item(j).Nums));
+    }
+    // The search's own matching distances do not outlive it.
+    EXPECT_EQ(MaxPossibleDist, 0.5);
+    EXPECT_EQ(BaseMaxPossibleDist, 1.0);
+}
+
+TEST_F(SearchTest, ChosenCandidateSymmetrisesAShakenBenzene) {
+    TMoldataWithA mol;
+    mol.Assign(Turned(Benzene(0.06)));
+    EXPECT_FALSE(mol.IsPointGroup("D6h"));
+    std::array<double, 3> moments = ToPrincipalAxes(mol);
+    TPointGroupApplInformation info(&mol);
+    ASSERT_TRUE(info.GetGroupsListFromNameAndTest("D6h", moments, true, false, smstan, {}));
+    ASSERT_GE(info.FCount(), 1);
+    TPointGroupSupplDescr& d = info.Item(0);
+    EXPECT_GT(d.DisplVal, 1e-4);
+    EXPECT_FALSE(d.BadBonds);
+    TMolData symm(mol);
+    symm.ApplyPointGroup(d.group, d.Nums);
+    EXPECT_TRUE(symm.IsPointGroup("D6h"));
+    EXPECT_EQ(QuickPointGroupNum(symm), 81);
+}
+
+TEST_F(SearchTest, AutoListsWaterGroupsAndCancelLeavesNothing) {
+    TMoldataWithA mol;
+    mol.Assign(Turned(Water()));
+    std::array<double, 3> moments = ToPrincipalAxes(mol);
+    TPointGroupApplInformation info(&mol);
+    ASSERT_TRUE(info.GetGroupsListFromNameAndTest("auto", moments, true, false, smstan, {}));
+    bool c2v = false;
+    for (int i = 0; i < info.FCount(); ++i) {
+        if (info.Item(i).group.FName == "C2v" && info.Item(i).DisplVal < 1e-4) c2v = true;
+        // A many-fold axis through the hydrogens turns the oxygen far off in its half turn.
+        EXPECT_LE(PointGroupNumOfName(info.Item(i).group.FName), 25) << info.Item(i).group.FName;
+    }
+    EXPECT_TRUE(c2v);
+
+    int calls = 0;
+    auto stopAtThird = [&](double) { return ++calls >= 3; };
+    EXPECT_FALSE(info.GetGroupsListFromNameAndTest("Auto", moments, true, false, smstan, stopAtThird));
+    EXPECT_EQ(info.FCount(), 0);
+    EXPECT_EQ(MaxPossibleDist, 0.5);
+    calls = 0;
+    EXPECT_FALSE(info.GetGroupsListFromNameAndTest("C2v", moments, true, false, smstan, stopAtThird));
+    EXPECT_EQ(info.FCount(), 0);
+}
+
+TEST_F(SearchTest, GroupWithoutAxisStillFindsThePlane) {
+    TMoldataWithA mol;
+    TMolData m = Water();
+    m.AddAtom(9, TVect{0, 1.5, 0.9}); // only the molecular plane stays
+    mol.Assign(Turned(m));
+    std::array<double, 3> moments = ToPrincipalAxes(mol);
+    TPointGroupApplInformation info(&mol);
+    ASSERT_TRUE(info.GetGroupsListFromNameAndTest_NoAuto("Cs", moments, false, smstan, false, false, {}, 0, 1));
+    ASSERT_GE(info.FCount(), 1);
+    EXPECT_LT(info.Item(0).DisplVal, 1e-6);
+}
+
+TEST_F(SearchTest, DuplicatesByPermutationKeepTheSmallerDisplacement) {
+    TMoldataWithA mol;
+    mol.Assign(Water());
+    TPointGroupApplInformation info(&mol);
+    TPointGroupSupplDescr a;
+    a.group = GetPointGroupFromName("C2");
+    a.Nums.SetCount(1, 3);
+    a.Nums.farr[0] = {0, 2, 1};
+    a.DisplVal = 0.3;
+    TPointGroupSupplDescr b = a, c = a;
+    b.DisplVal = 0.1;
+    c.Nums.farr[0] = {0, 1, 2};
+    c.DisplVal = 0.5;
+    info.AddItem(a);
+    info.AddItem(b);
+    info.AddItem(c);
+    ASSERT_TRUE(info.FindAndDeleteEqualGroups(true, true, {}, 0, 1));
+    ASSERT_EQ(info.FCount(), 2);
+    EXPECT_EQ(info.Item(0).DisplVal, 0.1);
+    EXPECT_EQ(info.Item(1).DisplVal, 0.5);
+}
+
+// ---- Structure comparer
+
+TEST(Comparer, IdenticalTurnedAndUnweightedStructures) {
+    qv::FakeClock clock;
+    qv::ScopedClock scoped(clock);
+    TMolData a = Turned(Methane(0.05));
+    TComparer c;
+    ASSERT_TRUE(c.AddStructure(a));
+    ASSERT_FALSE(c.InitWeights());
+    ASSERT_TRUE(c.AddStructure(a));
+    EXPECT_FALSE(c.AddStructure(a));
+    ASSERT_TRUE(c.InitWeights());
+    std::vector<double> displ2;
+    double rmsd = 1;
+    ASSERT_TRUE(c.CompareStructures(displ2, rmsd));
+    EXPECT_EQ(rmsd, 0);
+    TTranslation t;
+    c.CompareStructures(0, 1, rmsd, t);
+    EXPECT_TRUE(MatrixIsBlank(t.rotmatrix));
+
+    // A copy turned by 90 degrees about z.
+    TMolData b = a;
+    b.RotateCoords(ZAxisRotationMatrix(kPi / 2));
+    c.Clear();
+    c.AddStructure(a);
+    c.AddStructure(b);
+    c.InitWeights();
+    ASSERT_TRUE(c.CompareStructures(0, 1, displ2, rmsd, t));
+    EXPECT_LT(rmsd, 1e-6);
+    ASSERT_EQ(displ2.size(), 5u);
+    for (double d : displ2) EXPECT_LT(d, 1e-12);
+    // b moved and turned by the translation lies on a centred.
+    TMolData placed = b;
+    placed.MoveRotateCoords(t);
+    TVect ca = a.GetMassCenterWithEqualWeights();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LT(CoordsDist(placed.FAtoms[i].Pos, SubstrVects(a.FAtoms[i].Pos, ca)), 1e-6) << i;
+
+    // All weights zero: nothing to minimise, the rotation stays the identity.
+    std::fill(c.FWeights.begin(), c.FWeights.end(), 0.0);
+    ASSERT_TRUE(c.CompareStructures(0, 1, displ2, rmsd, t));
+    EXPECT_EQ(rmsd, 0);
+    EXPECT_TRUE(MatrixIsBlank(t.rotmatrix));
+
+    // Different atom counts do not compare.
+    TMolData w = Water();
+    c.Clear();
+    c.AddStructure(a);
+    c.AddStructure(w);
+    EXPECT_FALSE(c.InitWeights());
+    EXPECT_FALSE(c.CompareStructures(displ2, rmsd));
+}
+
+TEST(Comparer, AStructureTurnedUpsideDownIsNotLeftInALocalMinimum) {
+    TMolData a = Turned(Methane(0.08));
+    a.AddAtom(17, TVect{3, 0.5, -1});
+    TMolData b = a;
+    b.RotateCoords(AxisRotationMatrix(TVect{1, 1, 0}, 3.0));
+    TTranslation t;
+    ASSERT_TRUE(SuperposeStructures(a, b, t));
+    b.MoveRotateCoords(t);
+    TVect ca = a.GetMassCenterWithEqualWeights();
+    for (int i = 0; i < a.FAtomsCount; ++i)
+        EXPECT_LT(CoordsDist(b.FAtoms[i].Pos, SubstrVects(a.FAtoms[i].Pos, ca)), 1e-6) << i;
+}
+
+TEST(Comparer, MultyComparerSuperposesBySelectedAtoms) {
+    TMultyComparer mc;
+    TMolData a = Water();
+    TMolData b = a;
+    b.AddAtom(1, TVect{5, 5, 5}); // different count
+    mc.AddStructure(a);
+    mc.AddStructure(b);
+    EXPECT_FALSE(mc.AllStructuresAreEqual());
+    mc.Clear();
+    TMolData c = a;
+    c.RotateCoords(AxisRotationMatrix(TVect{0, 1, 1}, 1.1));
+    c.MoveCoords(TVect{4, 0, 0});
+    c.FAtoms[2].Pos = SumVects(c.FAtoms[2].Pos, TVect{0.5, 0, 0}); // not among the selected
+    mc.AddStructure(a);
+    mc.AddStructure(c);
+    ASSERT_TRUE(mc.AllStructuresAreEqual());
+    mc.SetSelectedAtoms({0, 1});
+    mc.MergeStructures();
+    // Two atoms fix only the line through them: both lie on their partners.
+    for (int i : {0, 1}) EXPECT_LT(CoordsDist(mc.FStructures[1].FAtoms[i].Pos, a.FAtoms[i].Pos), 1e-6) << i;
+}
+
+} // namespace

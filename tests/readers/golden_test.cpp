@@ -1,0 +1,70 @@
+// Golden dump summaries of ORCA, NWChem and ORCA Hessian files, checked by
+// hand against the files. QV_UPDATE_GOLDEN=1 rewrites them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TestData.h"
+#include "foundation/safesave.h"
+#include "qvdumptext.h"
+#include "readers/readerregistry_u.h"
+#include "results/resultdata_u.h"
+
+namespace {
+
+struct TGolden {
+    const char* file;    // below the shared test data, or the project folder for a fixture
+    const char* golden;  // tests/readers/golden/<name>
+    bool fixture = false;
+};
+
+std::string GoldenText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ReaderGoldenTest : public ::testing::TestWithParam<TGolden> {};
+
+TEST_P(ReaderGoldenTest, DumpIsAsCheckedByHand) {
+    const TGolden& g = GetParam();
+    std::string path;
+    if (g.fixture) {
+        path = std::string(QV_SOURCE_DIR) + "/" + g.file;
+    } else {
+        QV_REQUIRE_TESTDATA(g.file);
+        path = qvtest::TestDataFile(g.file).string();
+    }
+    RegisterAllReaders();
+    TResultData data;
+    data.ReadFromFile(path, WatchFileType(path));
+    const std::string dump = QvDumpText(data, path);
+    const std::filesystem::path golden = std::filesystem::path(QV_SOURCE_DIR) / "tests" / "readers" / "golden" / g.golden;
+    if (const char* u = std::getenv("QV_UPDATE_GOLDEN"); u && std::string(u) == "1") {
+        SafeSaveBytes(golden.string(), dump);
+        return;
+    }
+    EXPECT_EQ(dump, GoldenText(golden)) << g.golden;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReaderGoldenTest,
+    ::testing::Values(
+        TGolden{"orca/cclib__basicORCA5.0--dvb_gopt.out", "orca__dvb_gopt.txt"},
+        TGolden{"orca/cclib__basicORCA6.0--dvb_ir.out", "orca__dvb_ir.txt"},
+        TGolden{"orca/cclib__basicORCA6.0--dvb_raman.out", "orca__dvb_raman.txt"},
+        TGolden{"orca/cclib__basicORCA6.0--dvb_td.out", "orca__dvb_td.txt"},
+        TGolden{"orca/cclib__basicORCA6.0--dvb_nmr.out", "orca__dvb_nmr.txt"},
+        TGolden{"orca/cclib__basicORCA6.1--dvb_coupling_nmr.out", "orca__dvb_coupling_nmr.txt"},
+        TGolden{"orca/cclib__dvb_sp_un.out", "orca__dvb_sp_un.txt"},
+        TGolden{"nwchem/cclib__basicNWChem6.5--dvb_gopt_ks.out", "nwchem__dvb_gopt_ks.txt"},
+        TGolden{"nwchem/avo1__methanol.nwo", "nwchem__methanol.txt"},
+        TGolden{"nwchem/nwchem__mep-test.out", "nwchem__mep-test.txt"},
+        TGolden{"tests/fixtures/nwchem/water_tddft_triplets.out", "nwchem__water_tddft_triplets.txt", true},
+        TGolden{"tests/fixtures/orcahess/water.hess", "orcahess__water.txt", true}));
+
+} // namespace

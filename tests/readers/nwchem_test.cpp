@@ -1,0 +1,142 @@
+// NWChem outputs: tasks, optimisation steps, projected frequencies, TDDFT
+// roots (with triplets), the step readers' energies and bond indices.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestData.h"
+#include "readers/nwchemreader_u.h"
+#include "readers/readerregistry_u.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+
+namespace {
+
+std::string NwLine(std::initializer_list<std::pair<int, std::string>> parts) {
+    std::string s;
+    for (const auto& [col, text] : parts) {
+        if (static_cast<int>(s.size()) < col - 1) s.resize(static_cast<size_t>(col - 1), ' ');
+        s.replace(static_cast<size_t>(col - 1), text.size(), text);
+    }
+    return s;
+}
+
+std::unique_ptr<TResultData> ReadNw(const std::string& path) {
+    RegisterAllReaders();
+    auto data = std::make_unique<TResultData>();
+    data->ReadFromFile(path, WatchFileType(path));
+    return data;
+}
+
+// A job of three atoms with an empty step, for the step readers.
+struct TStepFixture {
+    TResultData data;
+    TJobData* job;
+    TStepGeometry* step;
+    TParserList list;
+    explicit TStepFixture(const std::vector<std::string>& lines) {
+        job = data.NewJob();
+        for (int e : {8, 1, 1}) job->SourceAtoms(0).atoms.Add(e);
+        job->SourceAtoms(0).existing = true;
+        step = job->AddStep();
+        for (const std::string& s : lines) list.Add(s);
+    }
+};
+
+TEST(NWChemReaderTest, TDDFTTripletRootsAreSpinForbidden) {
+    const std::string f = std::string(QV_SOURCE_DIR) + "/tests/fixtures/nwchem/water_tddft_triplets.out";
+    const auto data = ReadNw(f);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.fname, "Single point");
+    EXPECT_TRUE(j.fCorrect);
+    const TSpectrumData& s = j.fMainGeometry->FSpectrum;
+    ASSERT_EQ(s.FSpectrumsCount, 1);
+    ASSERT_EQ(s.FBandsCount, 6);
+    EXPECT_NEAR(s.Energies[0].ev, 7.8213, 1e-4);
+    EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[0].val, 0.0115328169);
+    EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[0].vect.y, -0.24533);
+    EXPECT_NEAR(s.Energies[3].ev, 7.0386, 1e-4);  // the first triplet
+    EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[3].val, 0);
+    EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[3].vect.y, 0);
+    EXPECT_TRUE(s.FSpectrums[0].HasVects);
+}
+
+TEST(NWChemReaderTest, BondIndicesSkipUnreadableAndOutOfRangeAtoms) {
+    TStepFixture fx({" Large bond indices", " ------------------", "  1   O -  2   H    0.95000",
+                     "  x   O -  3   H    0.94000", "  1   O -  9   H    0.93000", "  1   O -  3   H    0.92000",
+                     ""});
+    EXPECT_TRUE(FindReadPropFromNWChemList(*fx.step, fx.list, 0, fx.list.Count() - 1));
+    ASSERT_EQ(fx.step->FBondsCount, 2);
+    EXPECT_EQ(fx.step->FBonds[0].atom1, 0);
+    EXPECT_EQ(fx.step->FBonds[0].atom2, 1);
+    EXPECT_EQ(fx.step->FBonds[1].atom2, 2);
+    ASSERT_EQ(fx.step->FBondPropsCount, 1);
+    EXPECT_DOUBLE_EQ(fx.step->FBondProps[0].values[1], 0.92);
+}
+
+TEST(NWChemReaderTest, LaterEnergiesReplaceTheSCFEnergy) {
+    struct TCase {
+        std::vector<std::string> tail;
+        double energy;
+    } cases[] = {
+        {{NwLine({{2, "Total MP2 energy"}, {26, "-76.200000000000"}})}, -76.2},
+        {{NwLine({{2, "Total MP2 energy"}, {26, "-76.200000000000"}}), NwLine({{2, "Total CCSD energy:"}, {27, "-76.210000000"}}),
+          NwLine({{2, "Total CCSD(T) energy:"}, {33, "-76.220000000"}})},
+         -76.22},
+        {{}, -76.0},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> lines{NwLine({{10, "Total SCF energy ="}, {28, "-76.000000000000"}}), "", "",
+                                       NwLine({{9, "Time for solution ="}}), ""};
+        lines.insert(lines.end(), c.tail.begin(), c.tail.end());
+        TStepFixture fx(lines);
+        int b = 0, l = fx.list.Count() - 1;
+        EXPECT_TRUE(FindReadEnergyFromNWChemList(*fx.step, fx.list, b, l));
+        EXPECT_TRUE(fx.step->FHasEnergy);
+        EXPECT_DOUBLE_EQ(fx.step->FEnergy, c.energy);
+    }
+}
+
+TEST(NWChemRealFilesTest, OptimisationSteps) {
+    const std::string f = "nwchem/cclib__basicNWChem7.0--dvb_gopt_hf.out";
+    QV_REQUIRE_TESTDATA(f);
+    const auto data = ReadNw(qvtest::TestDataFile(f).string());
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    ASSERT_EQ(j.fGeometriesCount, 5);
+    EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -379.768962491014);
+    EXPECT_TRUE(j.Step(0)->FHasSCFCycles);
+    EXPECT_TRUE(j.Step(0)->FHasMaxRMSGradient);
+    EXPECT_EQ(j.fStartGeometry->Name, "Starting geometry");
+    EXPECT_TRUE(j.fCorrect);
+}
+
+TEST(NWChemRealFilesTest, ProjectedFrequenciesReplaceTheFirstSet) {
+    const std::string f = "nwchem/avo1__methanol.nwo";
+    QV_REQUIRE_TESTDATA(f);
+    const auto data = ReadNw(qvtest::TestDataFile(f).string());
+    const TJobData* freq = nullptr;
+    for (int i = 0; i < data->fjobscount; ++i)
+        if (data->Job(i)->FFrequenciesCount > 0) freq = data->Job(i);
+    ASSERT_NE(freq, nullptr);
+    ASSERT_EQ(freq->FFrequenciesCount, 18);
+    EXPECT_DOUBLE_EQ(freq->Mode(6)->FFreq, 345.63);
+    EXPECT_EQ(freq->Mode(6)->Name, "P. Frequency 345.63");
+    EXPECT_TRUE(freq->Mode(6)->FHasIRInten);
+}
+
+TEST(NWChemRealFilesTest, TaskWithoutGeometryTakesThePreviousOne) {
+    const std::string f = "nwchem/nwchem__h2o-td.out";
+    QV_REQUIRE_TESTDATA(f);
+    const auto data = ReadNw(qvtest::TestDataFile(f).string());
+    ASSERT_EQ(data->fjobscount, 2);
+    EXPECT_EQ(data->Job(0)->fMainGeometry->FSpectrum.FBandsCount, 5);
+    const TJobData& j = *data->Job(1);
+    EXPECT_EQ(j.fname, "Single point (no geometry printed)");
+    EXPECT_EQ(j.fMainGeometry->Name, "Geometry from previous job");
+    EXPECT_EQ(j.fMainGeometry->fcount, 3);
+}
+
+} // namespace

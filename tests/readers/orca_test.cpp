@@ -1,0 +1,352 @@
+// ORCA outputs: job banners, coordinate gating, SCF and spectrum tables, NMR
+// sections, the faults of bad numbers, and real outputs of ORCA 3 to 6.1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestData.h"
+#include "readers/orcareader_u.h"
+#include "readers/readerregistry_u.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+
+namespace {
+
+// A line with each text starting at its 1-based column.
+std::string OrcaLine(std::initializer_list<std::pair<int, std::string>> parts) {
+    std::string s;
+    for (const auto& [col, text] : parts) {
+        if (static_cast<int>(s.size()) < col - 1) s.resize(static_cast<size_t>(col - 1), ' ');
+        s.replace(static_cast<size_t>(col - 1), text.size(), text);
+    }
+    return s;
+}
+
+std::unique_ptr<TResultData> ReadOrcaLines(const std::vector<std::string>& lines, TJobFileType kind = jftOrca) {
+    RegisterAllReaders();
+    TParserList l;
+    for (const std::string& s : lines) l.Add(s);
+    auto data = std::make_unique<TResultData>();
+    data->AddFromList(l, kind, 0, l.Count() - 1);
+    return data;
+}
+
+std::unique_ptr<TResultData> ReadOrcaFile(const std::string& path) {
+    RegisterAllReaders();
+    auto data = std::make_unique<TResultData>();
+    data->ReadFromFile(path, WatchFileType(path));
+    return data;
+}
+
+// Water in ORCA 5's coordinate layout (decimal point at column 11).
+std::vector<std::string> OrcaWater() {
+    return {"---------------------------------", "CARTESIAN COORDINATES (ANGSTROEM)",
+            "---------------------------------", OrcaLine({{3, "O"}, {10, "0.000000"}, {22, "0.000000"}, {33, "0.117300"}}),
+            OrcaLine({{3, "H"}, {10, "0.000000"}, {22, "0.757200"}, {32, "-0.469200"}}),
+            OrcaLine({{3, "H"}, {10, "0.000000"}, {21, "-0.757200"}, {32, "-0.469200"}}), ""};
+}
+
+std::vector<std::string> JoinLines(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::string FinalEnergy(const char* value) { return OrcaLine({{1, "FINAL SINGLE POINT ENERGY"}, {32, value}}); }
+
+TEST(OrcaReaderTest, JobBannerSetsTheKind) {
+    struct TCase {
+        const char* banner;
+        int col;
+        tjobtype type;
+        const char* name;
+    } cases[] = {
+        {"Single Point Calculation", 26, jtsingle, "Single point"},
+        {"Energy+Gradient Calculation", 24, jtsingle, "Single point"},
+        {"Geometry Optimization Run", 26, jtopt, "Optimization"},
+        {"Multiple XYZ Scan Calculation", 25, jtopt, "Optimization"},
+        {"Conical Intersection Optimization", 26, jtopt, "Conical intersection optimization"},
+        {"Parameter Scan Calculation", 26, jtnonrelscan, "Non-relaxed scan"},
+    };
+    for (const TCase& c : cases) {
+        const auto data = ReadOrcaLines(JoinLines({OrcaLine({{c.col, c.banner}})}, OrcaWater()));
+        ASSERT_EQ(data->fjobscount, 1) << c.banner;
+        const TJobData& j = *data->Job(0);
+        EXPECT_EQ(j.ftype, c.type) << c.banner;
+        // An optimisation or scan without cycles is not complete: its name carries the suffix.
+        EXPECT_EQ(j.fname.rfind(c.name, 0), 0u) << c.banner << ": " << j.fname;
+        ASSERT_EQ(j.fatoms.fcount, 3) << c.banner;
+        EXPECT_EQ(j.fatoms[0], 8);
+    }
+    // One column off is no banner: nothing is read and the file says why.
+    const auto none = ReadOrcaLines(JoinLines({OrcaLine({{27, "Single Point Calculation"}})}, OrcaWater()));
+    EXPECT_FALSE(none->FLoadMessage.empty());
+}
+
+TEST(OrcaReaderTest, CoordinatesNeedTheirDecimalPointColumn) {
+    const std::string banner = OrcaLine({{26, "Single Point Calculation"}});
+    // Format 1 (point at column 11) and format 0 (column 10) both read.
+    const auto f1 = ReadOrcaLines(JoinLines({banner}, OrcaWater()));
+    ASSERT_TRUE(f1->Job(0)->fMainGeometry->existing);
+    EXPECT_NEAR(f1->Job(0)->fMainGeometry->GetVect(1).y, 0.7572, 1e-12);
+    std::vector<std::string> f0lines = JoinLines({banner}, OrcaWater());
+    for (int i = 3; i <= 5; ++i) f0lines[static_cast<size_t>(i + 1)].erase(3, 1);
+    const auto f0 = ReadOrcaLines(f0lines);
+    ASSERT_TRUE(f0->Job(0)->fMainGeometry->existing);
+    EXPECT_NEAR(f0->Job(0)->fMainGeometry->GetVect(2).y, -0.7572, 1e-12);
+    // A dummy ("-") and a point charge ("Q") are element 0.
+    std::vector<std::string> dummies = JoinLines({banner}, OrcaWater());
+    dummies[5][2] = '-';
+    dummies[6][2] = 'Q';
+    const auto d = ReadOrcaLines(dummies);
+    EXPECT_EQ(d->Job(0)->fatoms[1], 0);
+    EXPECT_EQ(d->Job(0)->fatoms[2], 0);
+}
+
+TEST(OrcaReaderTest, ScfTableAndFinalEnergy) {
+    const std::vector<std::string> lines = JoinLines(
+        JoinLines({OrcaLine({{26, "Single Point Calculation"}})}, OrcaWater()),
+        {"--------------", "SCF ITERATIONS", "--------------",
+         OrcaLine({{1, "ITER       Energy         Delta-E        Max-DP      RMS-DP      [F,P]     Damp"}}),
+         OrcaLine({{3, "0"}, {7, "-76.0000001234"}, {23, "0.000000000000"}, {40, "0.01"}}),
+         OrcaLine({{3, "1"}, {7, "-76.0100001234"}, {22, "-0.010000000000"}, {40, "0.01"}}),
+         OrcaLine({{16, "***Turning on DIIS***"}}),
+         OrcaLine({{3, "2"}, {7, "-76.0200001234"}, {22, "-0.010000000000"}, {40, "0.01"}}), "",
+         FinalEnergy("-76.020000123400")});
+    const auto data = ReadOrcaLines(lines);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_EQ(g.FSCFCycles.CyclesCount, 3);
+    EXPECT_DOUBLE_EQ(g.FSCFCycles.Cycles[1].Energy, -76.0100001234);
+    EXPECT_TRUE(g.FHasEnergy);
+    EXPECT_DOUBLE_EQ(g.FEnergy, -76.0200001234);
+}
+
+std::vector<std::string> SpectrumTable(const char* header, int col, const std::vector<std::string>& rows) {
+    std::vector<std::string> t{OrcaLine({{col, header}}), "", "  State   Energy    Wavelength  fosc  T2  TX  TY  TZ",
+                               "-----------------------------"};
+    t.insert(t.end(), rows.begin(), rows.end());
+    t.push_back("");
+    return t;
+}
+
+TEST(OrcaReaderTest, SpectraCrossCheckTheirWavelengths) {
+    auto head = JoinLines({OrcaLine({{26, "Single Point Calculation"}})}, OrcaWater());
+    const auto el = SpectrumTable("ABSORPTION SPECTRUM VIA TRANSITION ELECTRIC DIPOLE MOMENTS", 10,
+                                  {"   1   50000.0    200.0   0.100  0.1  0.10000  0.20000  0.30000",
+                                   "   2   40000.0    250.0   0.200  0.1  0.40000  0.50000  0.60000",
+                                   "   3   30000.0    333.3   0.300  0.1  spin forbidden"});
+    // The velocity table's second wavelength differs: its rest is skipped and the spectrum is marked.
+    const auto vel = SpectrumTable("ABSORPTION SPECTRUM VIA TRANSITION VELOCITY DIPOLE MOMENTS", 10,
+                                   {"   1   50000.0    200.0   0.110  0.1  0.10000  0.20000  0.30000",
+                                    "   2   40000.0    251.0   0.210  0.1  0.40000  0.50000  0.60000",
+                                    "   3   30000.0    333.3   0.310  0.1  0.70000  0.80000  0.90000"});
+    const auto data = ReadOrcaLines(JoinLines(JoinLines(head, el), vel));
+    const TJobData& j = *data->Job(0);
+    const TSpectrumData& s = j.fMainGeometry->FSpectrum;
+    ASSERT_EQ(s.FSpectrumsCount, 2);
+    EXPECT_EQ(s.FSpectrums[0].Name, "Abs. spectrum via trans. el. dip. mom.");
+    EXPECT_FALSE(s.FSpectrums[0].ReadError);
+    EXPECT_TRUE(s.FSpectrums[0].HasVects);
+    EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[1].val, 0.2);
+    EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[1].vect.z, 0.6);
+    // A spin-forbidden row keeps its value and has no vector.
+    EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[2].val, 0.3);
+    EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[2].vect.x, 0);
+    EXPECT_DOUBLE_EQ(s.Energies[0].nm, 200.0);
+    EXPECT_NEAR(s.Energies[0].ev, 50000.0 / 219474.6111925611962 * 27.2114214632408, 1e-12);
+    EXPECT_EQ(s.FSpectrums[1].Name, "Abs. spectrum via trans. vel. dip. mom. (can't read properly)");
+    EXPECT_TRUE(s.FSpectrums[1].ReadError);
+    EXPECT_DOUBLE_EQ(s.FSpectrums[1].Bands[0].val, 0.11);
+    EXPECT_DOUBLE_EQ(s.FSpectrums[1].Bands[1].val, 0);
+    EXPECT_TRUE(j.fCorrect);
+}
+
+std::vector<std::string> ShiftSection(const char* density, double c0) {
+    char v[32];
+    std::snprintf(v, sizeof v, "%.3f", c0);
+    return {OrcaLine({{37, density}}), "", "CHEMICAL SHIFTS", "---------------", "", " Nucleus   0O :",
+            OrcaLine({{2, "Total"}, {51, v}}), " Nucleus   2H :", OrcaLine({{2, "Total"}, {64, "31.500"}}),
+            " Nucleus   7H :", OrcaLine({{2, "Total"}, {51, "99.000"}})};
+}
+
+TEST(OrcaReaderTest, TwoShiftSectionsGiveTwoNamedColumns) {
+    const auto data = ReadOrcaLines(JoinLines(JoinLines(JoinLines({OrcaLine({{26, "Single Point Calculation"}})}, OrcaWater()),
+                                          ShiftSection("EPRNMR WITH SCF DENSITY", 325.25)),
+                                     ShiftSection("EPRNMR WITH SCF DENSITY", 320.5)));
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    std::vector<const TAtomPropRec*> shifts;
+    for (int p = 0; p < g.FPropsCount; ++p)
+        if (g.FProps[static_cast<size_t>(p)].isNMR) shifts.push_back(&g.FProps[static_cast<size_t>(p)]);
+    ASSERT_EQ(shifts.size(), 2u);
+    EXPECT_EQ(shifts[0]->name, "Chemical shifts (EPRNMR WITH SCF DENSITY)");
+    EXPECT_DOUBLE_EQ(shifts[0]->values[0], 325.25);
+    EXPECT_DOUBLE_EQ(shifts[1]->values[0], 320.5);
+    // The second value column stands in when the first is not a number; an atom
+    // outside the molecule (7) is skipped; an atom not listed keeps the no-value mark.
+    EXPECT_DOUBLE_EQ(shifts[0]->values[2], 31.5);
+    EXPECT_DOUBLE_EQ(shifts[0]->values[1], NoAtomPropValue);
+}
+
+// A job of two optimisation cycles; the second cycle's hyperfine coupling is not a number.
+TEST(OrcaReaderTest, AStepWithABadStrictNumberIsDroppedAndTheJobGoesOn) {
+    auto cycle = [](const char* energy, const char* coupling) {
+        return JoinLines(JoinLines({OrcaLine({{27, "GEOMETRY OPTIMIZATION CYCLE"}})}, OrcaWater()),
+                    {"ORBITAL ENERGIES", "", "  NO   OCC          E(Eh)            E(eV)",
+                     OrcaLine({{4, "0"}, {8, "2.0000"}, {19, "-20.000000"}, {36, "-544.2"}}),
+                     OrcaLine({{4, "1"}, {8, "0.0000"}, {20, "0.200000"}, {37, "5.44"}}), "",
+                     "ELECTRIC AND MAGNETIC HYPERFINE STRUCTURE", " Nucleus   0O : A:ISTP=   17 I=  2.5",
+                     OrcaLine({{70, "A(iso)="}, {77, coupling}}), FinalEnergy(energy)});
+    };
+    const auto data = ReadOrcaLines(JoinLines(JoinLines({OrcaLine({{26, "Geometry Optimization Run"}})}, cycle("-76.1", "12.5")),
+                                     cycle("-76.2", "**********")));
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 1);
+    EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -76.1);
+    EXPECT_FALSE(j.fCorrect);
+    EXPECT_EQ(j.fname, "Optimization (can't read properly)");
+    const TAtomPropRec* epr = nullptr;
+    for (int p = 0; p < j.Step(0)->FPropsCount; ++p)
+        if (j.Step(0)->FProps[static_cast<size_t>(p)].name == "EPR coupling constants")
+            epr = &j.Step(0)->FProps[static_cast<size_t>(p)];
+    ASSERT_NE(epr, nullptr);
+    EXPECT_DOUBLE_EQ(epr->values[0], 12.5);
+    EXPECT_DOUBLE_EQ(epr->values[1], NoAtomPropValue);
+}
+
+// ---- Real outputs
+
+TEST(OrcaRealFilesTest, OptimisationHasCyclesAndTheConvergedStructure) {
+    const std::string f = "orca/cclib__basicORCA5.0--dvb_gopt.out";
+    QV_REQUIRE_TESTDATA(f);
+    const auto data = ReadOrcaFile(qvtest::TestDataFile(f).string());
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    ASSERT_EQ(j.fGeometriesCount, 3);
+    EXPECT_DOUBLE_EQ(j.Step(2)->FEnergy, -382.055133003097);
+    EXPECT_TRUE(j.Step(0)->FHasMaxRMSGradient);
+    EXPECT_DOUBLE_EQ(j.Step(0)->FMaxGradient, 0.0007560371);
+    EXPECT_TRUE(j.fMainGeometry->existing);
+    EXPECT_DOUBLE_EQ(j.fMainGeometry->FEnergy, -382.055133372796);
+    EXPECT_TRUE(j.fHasChargeMult);
+    EXPECT_EQ(j.fMultiplicity, 1);
+    EXPECT_TRUE(j.FHasOptParams);
+    EXPECT_TRUE(j.fCorrect);
+}
+
+TEST(OrcaRealFilesTest, FrequenciesWithIRAndRaman) {
+    const std::string ir = "orca/cclib__basicORCA6.0--dvb_ir.out";
+    const std::string raman = "orca/cclib__basicORCA6.0--dvb_raman.out";
+    QV_REQUIRE_TESTDATA(ir);
+    QV_REQUIRE_TESTDATA(raman);
+    const auto d1 = ReadOrcaFile(qvtest::TestDataFile(ir).string());
+    const TJobData& j = *d1->Job(0);
+    EXPECT_EQ(j.ftype, jtfreq);
+    ASSERT_EQ(j.FFrequenciesCount, 60);
+    EXPECT_DOUBLE_EQ(j.Mode(6)->FFreq, 43.87);
+    EXPECT_EQ(j.Mode(6)->FSym, "2-Au");  // the labelled layout
+    EXPECT_DOUBLE_EQ(j.Mode(6)->FIRInten, 0.03);  // km/mol, the third number of the newer layout
+    EXPECT_TRUE(j.FThermochemData.HasTotalG);
+    const auto d2 = ReadOrcaFile(qvtest::TestDataFile(raman).string());
+    const TJobData& r = *d2->Job(0);
+    ASSERT_GT(r.FFrequenciesCount, 7);
+    EXPECT_TRUE(r.Mode(7)->FHasRamAct);
+    EXPECT_DOUBLE_EQ(r.Mode(7)->FRamAct, 2.788888);
+}
+
+TEST(OrcaRealFilesTest, UnrestrictedSinglePointHasBothOrbitalTables) {
+    const std::string f = "orca/cclib__dvb_sp_un.out";
+    QV_REQUIRE_TESTDATA(f);
+    const auto data = ReadOrcaFile(qvtest::TestDataFile(f).string());
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_TRUE(g.FHasMOEnergies);
+    EXPECT_EQ(g.FMOEnergies.AlphaMOsCount, 60);
+    EXPECT_EQ(g.FMOEnergies.BetaMOsCount, 60);
+    EXPECT_EQ(g.FMOEnergies.AlphaOccMOsCount, 35);
+    EXPECT_EQ(g.FMOEnergies.SourceBetaOccMOsCount, 34);
+    ASSERT_TRUE(g.forbitals && g.forbitals->OrbExisting());
+    EXPECT_EQ(data->Job(0)->fMultiplicity, 2);
+}
+
+TEST(OrcaRealFilesTest, CouplingsOfOrca61) {
+    const std::string f = "orca/cclib__basicORCA6.1--dvb_coupling_nmr.out";
+    QV_REQUIRE_TESTDATA(f);
+    const auto data = ReadOrcaFile(qvtest::TestDataFile(f).string());
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_TRUE(g.FSpinSpinCoupConstants);
+    ASSERT_EQ(g.FSpinSpinCoupConstants->size(), 190u);
+    EXPECT_EQ((*g.FSpinSpinCoupConstants)[0].atom2, 1);
+    EXPECT_DOUBLE_EQ((*g.FSpinSpinCoupConstants)[0].value, 9.485);
+}
+
+TEST(OrcaRealFilesTest, ParameterScanNamesItsSteps) {
+    const std::string f = "orca/cclib__basicORCA6.0--dvb_scan_unrelaxed.out";
+    QV_REQUIRE_TESTDATA(f);
+    const auto data = ReadOrcaFile(qvtest::TestDataFile(f).string());
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtnonrelscan);
+    ASSERT_EQ(j.fGeometriesCount, 12);
+    EXPECT_EQ(j.fScanCount, 12);
+    EXPECT_TRUE(j.FHideScanSteps);
+    EXPECT_EQ(j.Step(0)->Name.substr(0, 5), " 1: E");
+}
+
+} // namespace
+
+namespace {
+
+int StopAfter = 0;
+
+TEST(OrcaReaderTest, StopPolledPerStepEndsTheReading) {
+    const std::string f = "orca/avo1__koffein_orca.out";
+    QV_REQUIRE_TESTDATA(f);
+    RegisterAllReaders();
+    TParserList l;
+    l.LoadFromFile(qvtest::TestDataFile(f).string());
+    StopAfter = 3;
+    ReadingStoppedHook = [] { return --StopAfter < 0; };
+    TResultData data;
+    EXPECT_THROW(data.AddFromList(l, jftOrca, 0, l.Count() - 1), EReadingStopped);
+    ReadingStoppedHook = nullptr;
+    // Without a Stop the same list reads whole.
+    TResultData again;
+    again.AddFromList(l, jftOrca, 0, l.Count() - 1);
+    EXPECT_EQ(again.Job(0)->fGeometriesCount, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OrcaReaderTest, RelaxedScanPointsBecomeScanSections) {
+    auto point = [](const char* value, const char* e1, const char* e2) {
+        std::vector<std::string> p{OrcaLine({{26, "RELAXED SURFACE SCAN STEP   1"}}),
+                                   OrcaLine({{10, "*"}, {14, std::string("Bond (  0,   1)  :   ") + value}}),
+                                   OrcaLine({{20, "*****"}}), OrcaLine({{27, "GEOMETRY OPTIMIZATION CYCLE"}})};
+        p = JoinLines(p, OrcaWater());
+        p.push_back(FinalEnergy(e1));
+        p.push_back(OrcaLine({{32, "THE OPTIMIZATION HAS CONVERGED"}}));
+        p = JoinLines(p, OrcaWater());
+        p.push_back(FinalEnergy(e2));
+        return p;
+    };
+    const auto data = ReadOrcaLines(JoinLines(JoinLines(JoinLines({OrcaLine({{29, "Relaxed Surface Scan"}})}, OrcaWater()),
+                                                        point("1.00000000", "-76.1", "-76.15")),
+                                              point("1.10000000", "-76.2", "-76.25")));
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtscan);
+    ASSERT_EQ(j.fGeometriesCount, 4);
+    ASSERT_EQ(j.fScanCount, 2);
+    EXPECT_EQ(j.fScanBorders[1].firstgeometry, 2);
+    EXPECT_EQ(j.fScanBorders[1].lastgeometry, 3);
+    EXPECT_EQ(j.fScanBorders[0].name, "Bond(0,1)=1.00000000");
+    ASSERT_TRUE(j.fScanData[1].paramsvalues);
+    EXPECT_DOUBLE_EQ(j.fScanData[1].paramsvalues->GetItem(0), 1.1);
+    EXPECT_DOUBLE_EQ(j.fScanData[1].Energy, -76.25);
+    ASSERT_EQ(j.FScanParams.FParamsCount, 1);
+    EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "Bond ( 0, 1)");
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// PDB files: chains, residues, models and the element of each atom.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "StructFilesTestHelpers.h"
+#include "results/pdbdata_u.h"
+
+namespace {
+
+using namespace structtest;
+
+std::string AtomLine(const char* rec, int serial, const char* name, const char* res, int resnum, double x, double y,
+                     double z, const char* element = "") {
+    char buf[100];
+    std::snprintf(buf, sizeof buf, "%-6s%5d %-4s %3s A%4d    %8.3f%8.3f%8.3f  1.00  0.00          %2s", rec,
+                  serial, name, res, resnum, x, y, z, element);
+    return buf;
+}
+
+TEST(PDBReaderTest, ChainsSplitByTerAndResiduesCountAgain) {
+    const auto data = ReadLines({AtomLine("ATOM", 1, " N", "GLY", 1, 0, 0, 0), AtomLine("ATOM", 2, " CA", "GLY", 1, 1.45, 0, 0),
+                                 AtomLine("ATOM", 3, " C", "ALA", 2, 2.0, 1.4, 0), "TER       4      ALA A   2",
+                                 AtomLine("ATOM", 5, " O", "HOH", 7, 9, 9, 9), AtomLine("ATOM", 6, " O", "HOH", 5, 12, 9, 9),
+                                 AtomLine("HETATM", 7, "FE", "HEM", 8, 20, 9, 9, "FE"), "END"},
+                                jftPDB);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.fname, "PDB data");
+    EXPECT_EQ(j.ftype, jtpdb);
+    ASSERT_EQ(j.fatoms.fcount, 6);
+    EXPECT_EQ(j.fatoms[1], 6); // CA of a residue is carbon
+    EXPECT_EQ(j.fatoms[5], 26); // the element columns name iron
+    const TPDBData& p = *j.fMainGeometry->FPDBData;
+    ASSERT_EQ(p.FMols.size(), 2u);
+    // Second chain: residue 7, then 5 (down: same residue), then 8.
+    ASSERT_EQ(p.FReses.size(), 4u);
+    EXPECT_EQ(p.FReses[0].name, "GLY");
+    EXPECT_EQ(p.FReses[1].begatom, 2);
+    EXPECT_EQ(p.FReses[2].begatom, 3);
+    EXPECT_EQ(p.FReses[2].lastatom, 4);
+    EXPECT_EQ(p.FReses[3].name, "HEM");
+    EXPECT_EQ(p.FMols[0].begres, 0);
+    EXPECT_EQ(p.FMols[0].lastres, 1);
+    EXPECT_EQ(p.FMols[1].begres, 2);
+    EXPECT_EQ(p.FMols[1].lastres, 3);
+    EXPECT_FALSE(j.FPDBDataHasModel);
+}
+
+// Four-digit residue numbers start in column 23: residues 998 to 1003 stay apart.
+TEST(PDBReaderTest, ResiduesAbove999StayApart) {
+    std::vector<std::string> lines;
+    int serial = 1;
+    for (int r = 998; r <= 1003; ++r)
+        for (const char* n : {" OW", " HW1", " HW2"})
+            lines.push_back(AtomLine("ATOM", serial++, n, "SOL", r, r * 0.5, n[2] == 'W' ? 0 : 0.9, 0));
+    const auto data = ReadLines(lines, jftPDB);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TPDBData& p = *data->Job(0)->fMainGeometry->FPDBData;
+    EXPECT_EQ(p.FReses.size(), 6u);
+}
+
+TEST(PDBReaderTest, ModelsAndBlankResidues) {
+    const auto data = ReadLines({"MODEL        1", AtomLine("ATOM", 1, " O", "", 0, 0, 0, 0),
+                                 AtomLine("ATOM", 2, " H", "", 0, 0.96, 0, 0), "ENDMDL", "MODEL        2",
+                                 AtomLine("ATOM", 1, " O", "", 0, 0, 0, 0.1), AtomLine("ATOM", 2, " H", "", 0, 0.96, 0, 0.1),
+                                 "ENDMDL"},
+                                jftPDB);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_TRUE(j.FPDBDataHasModel);
+    EXPECT_EQ(j.fatoms.fcount, 4);
+    const TPDBData& p = *j.fMainGeometry->FPDBData;
+    ASSERT_EQ(p.FReses.size(), 1u);
+    EXPECT_EQ(p.FReses[0].name, "All atoms");
+}
+
+struct TRealPDB {
+    const char* file;
+    int atoms;
+    int mols;
+};
+
+class RealPDBTest : public ::testing::TestWithParam<TRealPDB> {};
+
+TEST_P(RealPDBTest, ReadsAtomsAndChains) {
+    const TRealPDB& f = GetParam();
+    QV_REQUIRE_TESTDATA(f.file);
+    const auto data = ReadPath(qvtest::TestDataFile(f.file).string());
+    ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.fatoms.fcount, f.atoms);
+    EXPECT_EQ(static_cast<int>(j.fMainGeometry->FPDBData->FMols.size()), f.mols);
+    EXPECT_TRUE(j.fCorrect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RealPDBTest,
+                         ::testing::Values(TRealPDB{"pdb/chemfiles__4hhb.pdb", 4779, 5},
+                                           TRealPDB{"pdb/iodata__water_trajectory.pdb", 15, 1},
+                                           TRealPDB{"pdb/chemfiles__short-atom.pdb", 9, 1},
+                                           TRealPDB{"generated/gromacs/traj_from_xtc.pdb", 1830, 10}));
+
+} // namespace

@@ -1,0 +1,178 @@
+// The collision-diameter, area and mass spectrum windows over the current molecule: what they
+// draw, that the molecule and the user's own objects stay as they were, and closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+
+#include "../ToolsTestHelpers.h"
+#include "TestData.h"
+#include "charts/ui/spectrum_u.h"
+#include "molecule/Molecules.h"
+#include "molecule/chemdata_isotopes.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "readers/molwriters_u.h"
+#include "scene/isodata_u.h"
+#include "scene/shownvectors_u.h"
+#include "scene/toolspheres_u.h"
+#include "tools/toolsceneshow_u.h"
+#include "tools/ui/GeometryForms_u.h"
+#include "tools/ui/MassForms_u.h"
+
+namespace {
+// Water and a user's own vector in the current molecule.
+void PrepareWater() {
+    InitCurrentMolecule();
+    InstallShownVectors();
+    ShownVectors.Clear();
+    AddAtom(TVect{0, 0, 0}, 8);
+    AddAtom(TVect{0.96, 0, 0}, 1);
+    AddAtom(TVect{-0.24, 0.93, 0}, 1);
+    ShownVectors.AddVector(TVect{5, 5, 5}, TVect{1, 0, 0}, vtDispl);
+    qv::GetHeadlessNotifier().quiet = true;
+    qv::GetHeadlessNotifier().Clear();
+}
+
+int SpheresShown() {
+    int n = 0;
+    for (const TToolSphereSet* s : ToolSphereSets) n += int(s->Items.size());
+    return n;
+}
+} // namespace
+
+TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
+    PrepareWater();
+    TCollDiamForm& f = CollDiamForm();
+    f.ComputeAndShowDiam();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(AtomsCount, 3) << "the spheres are no atoms";
+    EXPECT_EQ(GetCurMolData()->AtomsCount(), 3) << "a save sees the molecule alone";
+    EXPECT_EQ(SpheresShown(), 3);
+    EXPECT_EQ(ShownVectors.FVectorsCount, 13);
+    const QString a = f.aedit->text(), d = f.ABCEdit->text();
+    EXPECT_GT(d.toDouble(), 2);
+    // A second run gives the first run's numbers and replaces the drawing.
+    f.ComputeAndShowDiam();
+    EXPECT_EQ(f.aedit->text(), a);
+    EXPECT_EQ(f.ABCEdit->text(), d);
+    EXPECT_EQ(SpheresShown(), 3);
+    EXPECT_EQ(ShownVectors.FVectorsCount, 13);
+    // Stop ends a run and changes nothing.
+    AddAtom(TVect{3, 0, 0}, 6);
+    f.Progress = [](double) { return true; };
+    f.ComputeAndShowDiam();
+    f.Progress = nullptr;
+    EXPECT_EQ(f.aedit->text(), a);
+    EXPECT_EQ(SpheresShown(), 3);
+    EXPECT_EQ(ShownVectors.FVectorsCount, 13);
+    RemoveAtom(3);
+    f.close();
+    EXPECT_EQ(SpheresShown(), 0);
+    ASSERT_EQ(ShownVectors.FVectorsCount, 1);
+    EXPECT_EQ(ShownVectors.Vector(0).pos1.x, 5);
+    EXPECT_EQ(AtomsCount, 3);
+}
+
+TEST(CollDiamWindow, ClearingTheMoleculeClosesTheWindowsFirst) {
+    PrepareWater();
+    CollDiamForm().ComputeAndShowDiam();
+    ASSERT_TRUE(CollDiamForm().isVisible());
+    CloseToolSceneWindows();
+    EXPECT_FALSE(CollDiamForm().isVisible());
+    EXPECT_EQ(SpheresShown(), 0);
+    EXPECT_EQ(ShownVectors.FVectorsCount, 1);
+}
+
+TEST(MolSquareWindow, NeedsThreeAtomsThenDrawsMeshAndGivesTheIsosurfaceBack) {
+    PrepareWater();
+    // An isosurface the user had shown.
+    IsoData.FullClear();
+    IsoData.PrepareBuff(0, 1, 0, 1, 0, 1);
+    IsoData.AddTriangle(IsoData.AddPoint(TVect{0, 0, 0}, TVect{0, 0, 1}, true), IsoData.AddPoint(TVect{1, 0, 0}, TVect{0, 0, 1}, true),
+                        IsoData.AddPoint(TVect{0, 1, 0}, TVect{0, 0, 1}, true));
+    IsoData.Enabled = true;
+    TMolSquareCalcForm& f = MolSquareCalcForm();
+    selected.AddSelected(0, false);
+    selected.AddSelected(1, false);
+    f.ComputeAndShowSquare();
+    ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "At least 3 atoms must be selected which define a plane.");
+    EXPECT_EQ(SpheresShown(), 0);
+    selected.AddSelected(2, false);
+    f.ComputeAndShowSquare();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(selected.selnum, 0) << "the selection is cleared";
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(SpheresShown(), 3);
+    EXPECT_EQ(ShownVectors.FVectorsCount, 9);
+    EXPECT_FALSE(IsoData.Enabled) << "the mesh takes the isosurface's place";
+    EXPECT_GT(f.Shown.Mesh().FTrCount, 100);
+    EXPECT_LT(f.AreaEdit->text().toDouble(), f.SquareEdit->text().toDouble());
+    f.close();
+    EXPECT_TRUE(IsoData.Enabled);
+    EXPECT_EQ(IsoData.FTrCount, 1);
+    EXPECT_EQ(SpheresShown(), 0);
+    EXPECT_EQ(ShownVectors.FVectorsCount, 1);
+    IsoData.FullClear();
+}
+
+TEST(MassSpecWindow, IonsSpectrumAndFragmentCopies) {
+    EnsureIsotopesDataLoaded();
+    qv::GetHeadlessNotifier().quiet = true;
+    TMassSpecAnalyzerForm& f = MassSpecAnalyzerForm();
+    TMolData benz;
+    for (int i = 0; i < 6; ++i) benz.AddAtom(6, TVect{double(i), 0, 0});
+    for (int i = 0; i < 6; ++i) benz.AddAtom(1, TVect{double(i), 1, 0});
+    f.ShowByMolData(benz);
+    EXPECT_EQ(f.BruttoFormEdit->text(), "C6H6");
+    EXPECT_FALSE(f.BruttoFormEdit->isEnabled());
+    EXPECT_FALSE(f.FilterTypeCombo->isEnabled());
+    f.CalculateButton->click();
+    ASSERT_EQ(f.FragmentsList->count(), 2);
+    EXPECT_TRUE(f.FragmentsList->item(0)->text().startsWith("C6H6(+): 78.11"));
+    EXPECT_TRUE(f.FragmentsList->item(1)->text().startsWith("C6H6(2+): 39.05"));
+    EXPECT_FALSE(f.ShowFragmentMassSpecButton->isEnabled());
+    f.FragmentsList->setCurrentRow(0);
+    EXPECT_TRUE(f.ShowFragmentMassSpecButton->isEnabled());
+    EXPECT_FALSE(f.ShowFragmentImageButton->isEnabled());
+    f.PeakNormTypeCombo->setCurrentIndex(1);
+    f.ShowFragmentMassSpecButton->click();
+    TSpectrumForm& s = SpectrumForm();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(s.windowTitle(), "Fragment  ions mass spectrum");
+    s.close();
+
+    // Fragments from atom subsets open in new copies, each from a folder of its own.
+    const auto cache = qvtest::TempDir("tools_fragment_cache");
+    qv::Paths::SetCacheDir(cache);
+    f.ProgramPath = "/bin/true";
+    TMolData water;
+    water.AddAtom(8, TVect{0, 0, 0});
+    water.AddAtom(1, TVect{0.96, 0, 0});
+    water.AddAtom(1, TVect{-0.24, 0.93, 0});
+    water.AddBond(btSingle, 0, 1);
+    water.AddBond(btSingle, 0, 2);
+    f.ShowByMolData(water);
+    f.WhatToDoCombo->setCurrentIndex(1);
+    f.FilterTypeCombo->setCurrentIndex(1);
+    f.CalculateButton->click();
+    ASSERT_GT(f.FragmentsList->count(), 2);
+    f.FragmentsList->setCurrentRow(0);
+    ASSERT_TRUE(f.ShowFragmentImageButton->isEnabled());
+    f.ShowFragmentImageButton->click();
+    f.ShowAllFragmentsImagesButton->click();
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(cache))
+        if (e.path().filename() == "molfragment.xyz") ++files;
+    EXPECT_EQ(files, 2) << "two calls, two folders";
+    qv::Paths::SetCacheDir({});
+    f.WhatToDoCombo->setCurrentIndex(0);
+    f.FilterTypeCombo->setCurrentIndex(0);
+    f.close();
+}
