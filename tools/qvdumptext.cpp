@@ -1,12 +1,14 @@
 // The stable text summary of a result container that qvdump prints.
 #include "qvdumptext.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "foundation/delphiformat.h"
 #include "orbitals/orbitalslist_u.h"
 #include "orbitals/orbitalsummary_u.h"
+#include "orbitals/surfgeometry_u.h"
 
 namespace qvdumptext {
 
@@ -25,6 +27,17 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     if (g.FHasMOEnergies)
         o << "    MO energies alpha " << g.FMOEnergies.AlphaMOsCount << " beta " << g.FMOEnergies.BetaMOsCount << "\n";
     if (g.FHasSCFCycles) o << "    SCF cycles " << g.FSCFCycles.CyclesCount << "\n";
+    if (const auto* s = dynamic_cast<const TSurfGeometry*>(&g)) {
+        double mn = 0, mx = 0;
+        if (!s->fValues.empty()) {
+            const auto [lo, hi] = std::minmax_element(s->fValues.begin(), s->fValues.end());
+            mn = *lo;
+            mx = *hi;
+        }
+        o << "    grid " << s->fcountx << " x " << s->fcounty << " x " << s->fcountz << " origin " << F(s->fxbeg) << " "
+          << F(s->fybeg) << " " << F(s->fzbeg) << " steps " << F(s->fxstep) << " " << F(s->fystep) << " "
+          << F(s->fzstep) << " range " << F(mn) << " " << F(mx) << " tag " << s->Tag << "\n";
+    }
     if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g.forbitals.get()); l && l->FCount > 0)
         for (const std::string& line : OrbitalsSummaryLines(*l)) o << "    " << line << "\n";
 }

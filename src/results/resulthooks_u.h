@@ -142,3 +142,9 @@ extern THessianIsotopeMassesFunc HessianIsotopeMassesHook;
 // The quick point-group identification of a molecule (a group number); 0 without it.
 using TQuickPointGroupNumFunc = int (*)(const TMolData& mol);
 extern TQuickPointGroupNumFunc QuickPointGroupNumHook;
+
+// The grid engine: reads the grid listed from `line` of a GAMESS output
+// (format 1) or punch file (format 0) into a new step of the job. Without it
+// such grids are not read.
+using TReadGamessGridFunc = void (*)(TJobData& job, const TParserList& list, int line, int format);
+extern TReadGamessGridFunc ReadGamessGridHook;
