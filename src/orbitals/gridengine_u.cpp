@@ -12,6 +12,12 @@
 #include "orbitals/orbitalsmatrix_u.h"
 #include "orbitals/surfgeometry_u.h"
 
+// The column loops are written for the vectoriser, which -O2 of this compiler runs only
+// for loops of known length: the engine asks for it. Elementwise loops give the same
+// values vectorised or not.
+#pragma GCC push_options
+#pragma GCC optimize("tree-vectorize")
+
 namespace gridengine {
 
 constexpr double BohrPerAngstrom = 1.8897259885789232;
@@ -330,7 +336,7 @@ bool AddDensity(const std::vector<TGridMO>& mos, TSurfGeometry& geom, const TPer
         TScratch s;
         s.r.resize(size_t(std::max(nz, 1)));
         s.phi.resize(size_t(std::max(na, 1)) * size_t(std::max(nz, 1)));
-        s.psi.resize(size_t(std::max(nz, 1)));
+        s.psi.resize(4 * size_t(std::max(nz, 1)));
         s.slot.reserve(size_t(na));
         s.lo.resize(size_t(std::max(na, 1)));
         s.hi.resize(size_t(std::max(na, 1)));
@@ -356,13 +362,52 @@ bool AddDensity(const std::vector<TGridMO>& mos, TSurfGeometry& geom, const TPer
             if (clo >= chi) return;
             std::sort(s.slot.begin(), s.slot.end());
             double* out = geom.Column(i, j);
-            double* psi = s.psi.data();
-            for (size_t q = 0; q < mos.size(); ++q) {
+            // Four MOs at a time share the loads of the AO values; each MO's sum runs
+            // over the AOs in the same order as for one MO alone.
+            const size_t nmo = mos.size();
+            size_t q = 0;
+            for (; q + 4 <= nmo; q += 4) {
+                double* p0 = s.psi.data();
+                double* p1 = p0 + nz;
+                double* p2 = p1 + nz;
+                double* p3 = p2 + nz;
+                std::fill(p0 + clo, p0 + chi, 0.0);
+                std::fill(p1 + clo, p1 + chi, 0.0);
+                std::fill(p2 + clo, p2 + chi, 0.0);
+                std::fill(p3 + clo, p3 + chi, 0.0);
+                const double* c0 = coefs.data() + q * size_t(na);
+                const double* c1 = c0 + na;
+                const double* c2 = c1 + na;
+                const double* c3 = c2 + na;
+                for (int a : s.slot) {
+                    const double a0 = c0[a], a1 = c1[a], a2 = c2[a], a3 = c3[a];
+                    const double* phi = s.phi.data() + size_t(a) * size_t(nz);
+                    const int lo = s.lo[size_t(a)], hi = s.hi[size_t(a)];
+                    for (int k = lo; k < hi; ++k) {
+                        const double f = phi[k];
+                        p0[k] += a0 * f;
+                        p1[k] += a1 * f;
+                        p2[k] += a2 * f;
+                        p3[k] += a3 * f;
+                    }
+                }
+                const double f0 = mos[q].factor, f1 = mos[q + 1].factor, f2 = mos[q + 2].factor,
+                             f3 = mos[q + 3].factor;
+                for (int k = clo; k < chi; ++k) {
+                    double o = out[k];
+                    o += f0 * (p0[k] * p0[k]);
+                    o += f1 * (p1[k] * p1[k]);
+                    o += f2 * (p2[k] * p2[k]);
+                    o += f3 * (p3[k] * p3[k]);
+                    out[k] = o;
+                }
+            }
+            for (; q < nmo; ++q) {
+                double* psi = s.psi.data();
                 const double* c = coefs.data() + q * size_t(na);
                 std::fill(psi + clo, psi + chi, 0.0);
                 for (int a : s.slot) {
                     const double ca = c[a];
-                    if (ca == 0) continue;
                     const double* phi = s.phi.data() + size_t(a) * size_t(nz);
                     for (int k = s.lo[size_t(a)]; k < s.hi[size_t(a)]; ++k) psi[k] += ca * phi[k];
                 }
@@ -375,3 +420,5 @@ bool AddDensity(const std::vector<TGridMO>& mos, TSurfGeometry& geom, const TPer
 }
 
 } // namespace gridengine
+
+#pragma GCC pop_options

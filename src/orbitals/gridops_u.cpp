@@ -1,9 +1,11 @@
 #include "orbitals/gridops_u.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/delphiformat.h"
 #include "foundation/simplefuncs.h"
+#include "foundation/textnumbers.h"
 #include "orbitals/surfgeometry_u.h"
 #include "results/jobdata_u.h"
 #include "results/resultdata_u.h"
@@ -87,4 +89,47 @@ std::string AddCubeOperationJob(TResultData& data, int n1, int n2, const TCubeOp
     job.UnderAssignCoords();
     job.SupplyBonds();
     return {};
+}
+
+void TChooseOpState::Fill(const TResultData& data) {
+    names.clear();
+    jobs.clear();
+    for (int i = 0; i < data.fjobscount; ++i)
+        if (data.Job(i)->ftype == jtcube) {
+            names.push_back(data.Job(i)->fMainGeometry->Name);
+            jobs.push_back(i);
+        }
+    const int n = int(names.size());
+    if (first < 0 || first >= n) first = n > 0 ? 0 : -1;
+    if (second < 0 || second >= n) second = n == 0 ? -1 : n < 2 ? 0 : 1;
+}
+
+void TChooseOpState::OperationChanged(int op) {
+    operation = op;
+    if (op == comultby || op == codivby) {
+        valueenabled = true;
+        valuelabel = op == comultby ? "Multiply by:" : "Divide by:";
+        secondenabled = false;
+    } else if (op == coAbs) {
+        valueenabled = false;
+        secondenabled = false;
+    } else {
+        valueenabled = false;
+        secondenabled = true;
+    }
+}
+
+bool TChooseOpState::Result(int& n1, int& n2, TCubeOperation& op, std::string& refusal) const {
+    refusal.clear();
+    n1 = first >= 0 && first < int(jobs.size()) ? jobs[size_t(first)] : -1;
+    n2 = second >= 0 && second < int(jobs.size()) ? jobs[size_t(second)] : -1;
+    op.operationtype = TCubeOperationType(std::clamp(operation, 0, CubeOperationsCount - 1));
+    double v = 0;
+    if (!TryStrToFloat(value, v)) v = 0;
+    op.value = v;
+    if (op.operationtype == codivby && v == 0) {
+        refusal = DivideByZeroMessage;
+        return false;
+    }
+    return n1 >= 0 && n2 >= 0;
 }

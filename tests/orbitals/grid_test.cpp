@@ -177,3 +177,53 @@ TEST(GridArithmetic, ContainerOperationRefusesOtherLayoutsAndDivisionByZero) {
     EXPECT_EQ(r.fValues[0], 4);
     EXPECT_EQ(r.FParentJob, d.Job(4));
 }
+
+TEST(GridArithmetic, DialogRulesAndSelections) {
+    TResultData d;
+    d.NewJob()->fname = "not a grid";
+    auto addgrid = [&](const std::string& name) {
+        TJobData& job = *d.NewJob();
+        job.ftype = jtcube;
+        auto g = std::make_unique<TSurfGeometry>(&job);
+        g->Name = name;
+        job.fMainGeometry = std::move(g);
+    };
+    addgrid("A");
+    TChooseOpState s;
+    s.Fill(d);
+    // One grid: both lists show it, both selections are its only item.
+    EXPECT_EQ(s.names, std::vector<std::string>{"A"});
+    EXPECT_EQ(s.first, 0);
+    EXPECT_EQ(s.second, 0);
+    addgrid("B");
+    TChooseOpState two;
+    two.Fill(d);
+    EXPECT_EQ(two.first, 0);
+    EXPECT_EQ(two.second, 1);
+    int n1, n2;
+    TCubeOperation op;
+    std::string refusal;
+    ASSERT_TRUE(two.Result(n1, n2, op, refusal));
+    EXPECT_EQ(n1, 1);
+    EXPECT_EQ(n2, 2);
+    EXPECT_EQ(op.operationtype, cosum);
+    two.OperationChanged(codivby);
+    EXPECT_TRUE(two.valueenabled);
+    EXPECT_FALSE(two.secondenabled);
+    EXPECT_EQ(two.valuelabel, "Divide by:");
+    two.value = "0";
+    EXPECT_FALSE(two.Result(n1, n2, op, refusal));
+    EXPECT_EQ(refusal, DivideByZeroMessage);
+    two.value = "abc";  // a number that does not convert is 0, refused the same way
+    EXPECT_FALSE(two.Result(n1, n2, op, refusal));
+    two.value = "2.5";
+    ASSERT_TRUE(two.Result(n1, n2, op, refusal));
+    EXPECT_EQ(op.value, 2.5);
+    two.OperationChanged(comultby);
+    EXPECT_EQ(two.valuelabel, "Multiply by:");
+    two.OperationChanged(coAbs);
+    EXPECT_FALSE(two.valueenabled);
+    EXPECT_FALSE(two.secondenabled);
+    two.OperationChanged(coave);
+    EXPECT_TRUE(two.secondenabled);
+}
