@@ -205,6 +205,41 @@ void TSurfGeometry::SetMinMax() {
     fRangeobr = 1 / Safe(mx - mn);
 }
 
+TVect TSurfGeometry::GetNorm(const TVect& pos) const {
+    if (fcountx <= 0 || fcounty <= 0 || fcountz <= 0) return {0, 0, 0};
+    auto cell = [](double p, double beg, double step, int count, int& i, double& t) {
+        const double f = step != 0 ? (p - beg) / step : 0.0;
+        i = f > 0 ? int(std::min(f, double(count - 1))) : 0;
+        t = f > 0 ? std::min(f, double(count - 1)) - i : 0.0;
+    };
+    int i, j, k;
+    double tx, ty, tz;
+    cell(pos.x, fxbeg, fxstep, fcountx, i, tx);
+    cell(pos.y, fybeg, fystep, fcounty, j, ty);
+    cell(pos.z, fzbeg, fzstep, fcountz, k, tz);
+    auto at = [&](int a, int b, int c) {
+        return V(std::clamp(a, 0, fcountx - 1), std::clamp(b, 0, fcounty - 1), std::clamp(c, 0, fcountz - 1));
+    };
+    auto grad = [&](int a, int b, int c) {
+        return TVect{at(a - 1, b, c) - at(a + 1, b, c), at(a, b - 1, c) - at(a, b + 1, c),
+                     at(a, b, c - 1) - at(a, b, c + 1)};
+    };
+    auto mix = [](const TVect& u, const TVect& v, double t) {
+        return TVect{(1 - t) * u.x + t * v.x, (1 - t) * u.y + t * v.y, (1 - t) * u.z + t * v.z};
+    };
+    TVect xs[2];
+    for (int a = 0; a < 2; ++a) {
+        TVect ys[2];
+        for (int b = 0; b < 2; ++b) ys[b] = mix(grad(i + a, j + b, k), grad(i + a, j + b, k + 1), tz);
+        xs[a] = mix(ys[0], ys[1], ty);
+    }
+    return NormalizedVect(mix(xs[0], xs[1], tx));
+}
+
+fColor TSurfGeometry::GetCol(const TVect& pos) const { return ColorFromPreDefinedRange((GetValue(pos) - FMinValue) * fRangeobr); }
+
+fColor TSurfGeometry::GetCol(const TVect& /*pos*/, double k) const { return ColorFromPreDefinedRange(k); }
+
 TVect TSurfGeometry::CubeCenter() const {
     return {fxbeg + fcountx * fxstep / 2, fybeg + fcounty * fystep / 2, fzbeg + fcountz * fzstep / 2};
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/arrays.h"
 #include "foundation/geometry.h"
+#include "render/declarationsforbitmap.h"
 #include "results/maingeometry_u.h"
 
 class TSurfGeometry : public TMainGeometry {
@@ -56,6 +57,13 @@ public:
     // Trilinear value; a position outside the grid gives the nearest grid value.
     double GetValue(const TVect& pos) const;
     void SetMinMax();
+    // The unit normal toward lower values: downhill central differences at the
+    // eight surrounding grid points, interpolated (neighbours beyond the
+    // border are taken at the border).
+    TVect GetNorm(const TVect& pos) const;
+    // The colour of the value at pos scaled to the value range, or of the scaled value k.
+    fColor GetCol(const TVect& pos) const;
+    fColor GetCol(const TVect& pos, double k) const;
     // beg + count * step / 2 on each axis.
     TVect CubeCenter() const;
     double AvgStep() const { return (fxstep + fystep + fzstep) / 3; }

@@ -58,6 +58,20 @@ TEST(Grid, InterpolationInsideAndNearestOutside) {
     EXPECT_NEAR(g->GetValue({0.5, 0.5, 40}), (g->V(0, 0, 2) + g->V(1, 0, 2) + g->V(0, 1, 2) + g->V(1, 1, 2)) / 4, 1e-14);
 }
 
+TEST(Grid, NormalPointsTowardLowerValues) {
+    TSurfGeometry g(nullptr);
+    g.SetCubeCoords(0, 0, 0, 0.5, 0.5, 0.5, 4, 4, 4);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k) g.V(i, j, k) = 2.0 * j + 0.0 * i + 0.0 * k;
+    for (TVect p : {TVect{0.7, 0.6, 0.8}, TVect{0, 0, 0}, TVect{1.5, 1.5, 1.5}, TVect{9, 9, 9}}) {
+        const TVect n = g.GetNorm(p);
+        EXPECT_NEAR(n.x, 0, 1e-12);
+        EXPECT_NEAR(n.y, -1, 1e-12);
+        EXPECT_NEAR(n.z, 0, 1e-12);
+    }
+}
+
 TEST(Grid, LayoutAroundAtomsCentreAndCopies) {
     TIntArray el;
     el.Add(6);
