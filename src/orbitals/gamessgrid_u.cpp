@@ -90,7 +90,7 @@ void TSurfGeometry::ReadFromGamPunchGrid(const TParserList& list, int begline, c
     double step[3];
     for (int a = 0; a < 3; ++a) {
         step[a] = second[a] - mn[a];
-        if (step[a] > 5e49) return;
+        if (!(step[a] > 0) || step[a] > 5e49 || !std::isfinite(mx[a] - mn[a])) return;
     }
     std::int64_t counts[3];
     for (int a = 0; a < 3; ++a) {

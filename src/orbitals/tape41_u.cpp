@@ -187,7 +187,8 @@ void TDumpReader::Read() {
             if (!atomsfromtypes) {
                 const int c = GetDigitsCount(line);
                 elements.clear();
-                for (int n = 0; n < c; ++n) elements.push_back(int(std::lround(GetFloatValSafe(line, n))));
+                for (int n = 0; n < c && line + 2 + n / 3 < list.Count(); ++n)
+                    elements.push_back(int(std::lround(GetFloatValSafe(line, n))));
             }
             break;
         case 11:
@@ -220,7 +221,7 @@ void TDumpReader::Read() {
         case 20: {
             const int c = GetDigitsCount(line);
             typeelements.clear();
-            for (int p = 0; p < c / 160; ++p)
+            for (int p = 0; p < c / 160 && line + 2 + 2 * p < list.Count(); ++p)
                 typeelements.push_back(std::max(0, AtomTypeNumSafe(CuttenString(list.LineView(line + 2 + 2 * p)))));
             break;
         }
@@ -238,7 +239,7 @@ void TDumpReader::Read() {
             if (line > 0 && CuttenString(list.LineView(line - 1)) != "Geometry") break;
             const int c = GetDigitsCount(line);
             elements.clear();
-            for (int p = 0; p < c / 160; ++p)
+            for (int p = 0; p < c / 160 && line + 2 + 2 * p < list.Count(); ++p)
                 elements.push_back(std::max(0, AtomTypeNumSafe(CuttenString(list.LineView(line + 2 + 2 * p)))));
             atomsfromtypes = true;
             break;
