@@ -4,11 +4,14 @@
 //   QV_GRID_BENCH_FILE  orbital file (Molden, formatted checkpoint ...)
 //   QV_GRID_BENCH_STEP  grid step, angstrom (0.1)
 //   QV_GRID_BENCH_PAD   margin around the atoms' box, angstrom (5.5)
+//   QV_GRID_BENCH_CUBE  a cube file of the HOMO: its grid instead, and the largest
+//                       difference from its values reported
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -35,6 +38,7 @@ struct TBenchInput {
     std::unique_ptr<TSurfGeometry> layout;
     int homo = 0;
     bool ok = false;
+    std::unique_ptr<TResultData> cube;  // QV_GRID_BENCH_CUBE
 };
 
 TBenchInput& Input() {
@@ -64,6 +68,17 @@ TBenchInput& Input() {
         r.layout->SetAtoms(job.fatoms, g);
         r.layout->SetCubeCoords(lo[0], lo[1], lo[2], step, step, step, int((hi[0] - lo[0]) / step) + 1,
                                 int((hi[1] - lo[1]) / step) + 1, int((hi[2] - lo[2]) / step) + 1);
+        if (const char* c = std::getenv("QV_GRID_BENCH_CUBE")) {
+            r.cube = std::make_unique<TResultData>();
+            AddCubesFromFile(*r.cube, c);
+            if (r.cube->fjobscount > 0) {
+                const auto& cg = static_cast<const TSurfGeometry&>(*r.cube->Job(0)->fMainGeometry);
+                // The file's bohr positions exactly as the evaluation converts them.
+                const double k = 1 / 0.529177249 / 1.8897259885789232;
+                r.layout->SetCubeCoords(cg.fxbeg * k, cg.fybeg * k, cg.fzbeg * k, cg.fxstep * k, cg.fystep * k,
+                                        cg.fzstep * k, cg.fcountx, cg.fcounty, cg.fcountz);
+            }
+        }
         r.layout->fValues.clear();
         r.layout->fValues.shrink_to_fit();
         r.homo = r.list->GetMatrix(0)->GetOccupiedCount() - 1;
@@ -101,6 +116,13 @@ void BM_Orbital(benchmark::State& state) {
     auto g = NewGrid();
     for (auto _ : state) Input().list->GetMatrix(0)->GetCube(Input().homo, *g, {});
     Counters(state, threads);
+    if (Input().cube && Input().cube->fjobscount > 0) {
+        const auto& c = static_cast<const TSurfGeometry&>(*Input().cube->Job(0)->fMainGeometry);
+        double worst = 0;  // |ours - file| / (1e-5 |file| + 1e-9)
+        for (size_t i = 0; i < c.fValues.size() && i < g->fValues.size(); ++i)
+            worst = std::max(worst, std::fabs(g->fValues[i] - c.fValues[i]) / (1e-5 * std::fabs(c.fValues[i]) + 1e-9));
+        state.counters["devVsCube"] = worst;
+    }
     SetGridThreads(0);
 }
 BENCHMARK(BM_Orbital)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
