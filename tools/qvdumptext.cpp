@@ -84,6 +84,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
             o << ", first " << c.atom1 << "-" << c.atom2 << " " << F(c.value);
         }
         o << "\n";
+    }
     if (const auto* s = dynamic_cast<const TSurfGeometry*>(&g)) {
         double mn = 0, mx = 0;
         if (!s->fValues.empty()) {
