@@ -19,6 +19,7 @@
 #include "molecule/molfragments_u.h"
 #include "platform/Notifier.h"
 #include "qvdumptext.h"
+#include "orbitals/nboplot_u.h"
 #include "readers/multxyz_u.h"
 #include "readers/ownroadread_u.h"
 #include "readers/xtcreader_u.h"
@@ -31,7 +32,8 @@ namespace qvfuzz {
 
 // The names of the data-file harnesses.
 inline const std::vector<std::string>& DataKinds() {
-    static const std::vector<std::string> kinds{"bonds", "fragments", "isotopes", "radii", "scheme", "options"};
+    static const std::vector<std::string> kinds{"bonds",  "fragments", "isotopes", "radii",
+                                                "scheme", "options",   "nboplot"};
     return kinds;
 }
 
@@ -117,6 +119,23 @@ inline void ReadInput(TJobFileType kind, std::string_view bytes) {
     }
 }
 
+// An NBO plot file of a FILE31 job (water, STO-3G, 7 AOs); the first byte picks the
+// kind (plot files with and without occupancies, beta tables, the ".nbo" output).
+inline void ReadNboPlotInput(std::string_view bytes) {
+    static const char* const file31 = " Water, STO-3G basis, written by hand for the NBO basis-file reader\n Basis set information needed for plotting orbitals\n ---------------------------------------------------------------------------\n      3     7     9\n ---------------------------------------------------------------------------\n    8      0.000000      0.000000      0.117300\n    1      0.000000      0.757200     -0.469200\n    1      0.000000     -0.757200     -0.469200\n      1     1     1     3\n      1\n      1     4     4     3\n      1   101   102   103\n      2     1     7     3\n      1\n      3     1     7     3\n      1\n ----------------------------------------------------------------------\n     1.307093200E+02   2.380886100E+01   6.443608000E+00   5.033151000E+00\n     1.169596000E+00   3.803890000E-01   3.425251000E+00   6.239140000E-01\n     1.688550000E-01\n\n     4.251944145E+00   4.112292677E+00   1.281623824E+00  -2.394124447E-01\n     3.202343492E-01   2.416854118E-01   2.769344190E-01   2.678388674E-01\n     8.347360729E-02\n\n     0.000000000E+00   0.000000000E+00   0.000000000E+00   1.675447108E+00\n     1.053568391E+00   1.669027336E-01   0.000000000E+00   0.000000000E+00\n     0.000000000E+00\n\n     0.000000000E+00   0.000000000E+00   0.000000000E+00   0.000000000E+00\n     0.000000000E+00   0.000000000E+00   0.000000000E+00   0.000000000E+00\n     0.000000000E+00\n\n     0.000000000E+00   0.000000000E+00   0.000000000E+00   0.000000000E+00\n     0.000000000E+00   0.000000000E+00   0.000000000E+00   0.000000000E+00\n     0.000000000E+00\n\n     0.000000000E+00   0.000000000E+00   0.000000000E+00   0.000000000E+00\n     0.000000000E+00   0.000000000E+00   0.000000000E+00   0.000000000E+00\n     0.000000000E+00";
+    TParserList f31;
+    f31.SetText(file31);
+    TResultData result;
+    result.ReadFromList(f31, jftNBO31, 0, f31.Count() - 1);
+    if (result.fjobscount == 0) return;
+    static const int kinds[4] = {6, 1, 13, -1};
+    const int kind = kinds[bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 4];
+    TParserList list;
+    list.LoadFromBytes(bytes.empty() ? bytes : bytes.substr(1));
+    (void)AddNBOCubeFromList(result, list, 0, kind);
+    (void)QvDumpText(result, "input");
+}
+
 // The bytes as one of the data files; false for an unknown name.
 inline bool ReadDataInput(const std::string& name, const std::string& bytes) {
     try {
@@ -142,6 +161,8 @@ inline bool ReadDataInput(const std::string& name, const std::string& bytes) {
             TMemFile file(bytes);
             TOptionsData options;
             if (file.Ok()) options.LoadFromFile(file.Path());
+        } else if (name == "nboplot") {
+            ReadNboPlotInput(bytes);
         } else if (name == "radii") {
             TMemFile file(bytes);
             TVanRadiiTable table;

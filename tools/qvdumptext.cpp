@@ -1,6 +1,7 @@
 // The stable text summary of a result container that qvdump prints.
 #include "qvdumptext.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "results/kcedanalizer_u.h"
 #include "results/offdata_u.h"
 #include "results/pdbdata_u.h"
+#include "orbitals/surfgeometry_u.h"
 
 namespace qvdumptext {
 
@@ -102,6 +104,17 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
             o << ", first " << c.atom1 << "-" << c.atom2 << " " << F(c.value);
         }
         o << "\n";
+    }
+    if (const auto* s = dynamic_cast<const TSurfGeometry*>(&g)) {
+        double mn = 0, mx = 0;
+        if (!s->fValues.empty()) {
+            const auto [lo, hi] = std::minmax_element(s->fValues.begin(), s->fValues.end());
+            mn = *lo;
+            mx = *hi;
+        }
+        o << "    grid " << s->fcountx << " x " << s->fcounty << " x " << s->fcountz << " origin " << F(s->fxbeg) << " "
+          << F(s->fybeg) << " " << F(s->fzbeg) << " steps " << F(s->fxstep) << " " << F(s->fystep) << " "
+          << F(s->fzstep) << " range " << F(mn) << " " << F(mx) << " tag " << s->Tag << "\n";
     }
     if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g.forbitals.get()); l && l->FCount > 0)
         for (const std::string& line : OrbitalsSummaryLines(*l)) o << "    " << line << "\n";

@@ -3,6 +3,7 @@
 
 #include "foundation/simplefuncs.h"
 #include "foundation/textnumbers.h"
+#include "mainwindow/openroads.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/selectionstatus.h"
@@ -11,6 +12,7 @@
 #include "molecule/chemdata_isotopes.h"
 #include "molecule/moldecl_u.h"
 #include "molecule/molfragments_u.h"
+#include "orbitals/nboplot_u.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
@@ -63,6 +65,11 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     std::vector<std::string> warnings;
     RegisterAllReaders();
     InstallOpenRoadReaders();
+    if (!OpenRoadReaders().AddNBOCubeFromFile)
+        OpenRoadReaders().AddNBOCubeFromFile = [](TResultData& data, const std::string& file) {
+            int kind = 0;
+            return AddNBOCubeFromFile(data, file, 0, kind);
+        };
     InitShowPutingArrays();
     PrepareRadBuffer();
     MwInstallSceneServices();

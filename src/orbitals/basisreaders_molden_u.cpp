@@ -87,6 +87,9 @@ void TBasisData::ReadMoldenTable(const TParserList& list, int headerline, int la
         l += n;
         FSourceLast = l;
     }
+    // Molden files give the coefficients of normalised primitives and leave the
+    // contraction's norm to the reader (psi4 writes general contractions as published).
+    NormalizeOrigCoefs();
     CalculateCoefs();
     Existing = !FFuncs.empty();
 }

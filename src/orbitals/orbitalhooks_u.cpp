@@ -1,6 +1,7 @@
 #include "orbitals/orbitalhooks_u.h"
 
 #include "orbitals/orbitalslist_u.h"
+#include "orbitals/surfgeometry_u.h"
 
 namespace orbitalhooks {
 
@@ -15,4 +16,5 @@ std::unique_ptr<TJobBasisBase> CreateJobBasis(TJobData* parent) { return std::ma
 void InstallOrbitalsHooks() {
     CreateStepOrbitalsHook = orbitalhooks::CreateStepOrbitals;
     CreateJobBasisHook = orbitalhooks::CreateJobBasis;
+    ReadGamessGridHook = ReadGamessGridIntoJob;
 }

@@ -1,4 +1,5 @@
 #pragma once
 // Installs the orbital and basis-set factories of the results core, so that
-// every new step holds an orbital set list and every new job a basis set.
+// every new step holds an orbital set list and every new job a basis set,
+// and the GAMESS readers read the grids they list.
 void InstallOrbitalsHooks();

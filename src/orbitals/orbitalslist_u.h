@@ -14,6 +14,7 @@
 class TParserList;
 class TFCHReader;
 class TStepGeometry;
+class TSurfGeometry;
 
 class TOrbitalsMatrixList : public TStepOrbitalsBase {
 public:
@@ -81,6 +82,12 @@ public:
     int GetAllOccupoedCount() const;
     void ArrangeAOsInGAMESSOrder();
     void ArrangeAOsInGaussOrder();
+
+    // The total SCF density (twice the squares of one usual set's occupied
+    // MOs, else the squares of every leading canonical set's) or alpha minus
+    // beta, added to the grid's values. False when stopped.
+    bool GetSumDensity(TSurfGeometry& geom, const TPercentOutProc& outproc) const;
+    bool GetAlBetDiffDensity(TSurfGeometry& geom, const TPercentOutProc& outproc) const;
 
     // Molden [MO] section from its header line; then AssignMoldenBasisData.
     void ReadMolden(const TParserList& list, int begline, int lastline);

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "foundation/arrays.h"
+#include "foundation/simplefuncs.h"
 #include "orbitals/QuantMech_u.h"
 #include "orbitals/basisdata_u.h"
 
 class TParserList;
 class TStepGeometry;
 class TOrbitalsMatrixList;
+class TSurfGeometry;
 
 struct TAtomOrbitalRec {
     int shellnum = 0;  // index of the AO's shell (while labels are read: the program's shell number - 1)
@@ -109,6 +111,13 @@ public:
     int GetBetaOccupiedCountForROHF() const;
     // Lines describing the main AOs of the listed MOs; atoms named by `elements` (element numbers).
     void Analyze(const std::vector<int>& mos, std::vector<std::string>& lines, const TIntArray& elements) const;
+
+    // The MO's values on the grid (atomic units), column by column; `outproc`
+    // gets the fraction done and returns true to stop. Tag := orbnum when
+    // complete; false when stopped or the matrix is not usable.
+    bool GetCube(int orbnum, TSurfGeometry& geom, const TPercentOutProc& outproc) const;
+    // The MO at one point (angstrom), summed over all AOs; Cartesian AOs only.
+    double GetValue1(int orbnum, double x, double y, double z) const;
 
     // The owning job, or nullptr.
     TJobData* ParentJob() const;

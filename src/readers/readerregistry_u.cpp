@@ -1,9 +1,11 @@
 #include "readers/readerregistry_u.h"
 
+#include "orbitals/cubefiles_u.h"
 #include "orbitals/orbitalhooks_u.h"
 #include "readers/gromacsgro_u.h"
 #include "readers/kcedreader_u.h"
 #include "readers/mdlreader_u.h"
+#include "orbitals/tape41_u.h"
 #include "readers/mfjresults_u.h"
 #include "readers/mol2reader_u.h"
 #include "readers/moldenreader_u.h"
@@ -65,4 +67,10 @@ void RegisterAllReaders() {
     RegisterContainerReader(jftVaspMovie, ReadFromVaspMovieList);
     RegisterContainerReader(jftVaspXDatCar, AddVaspXDatCarMultXYZFromList);
     RegisterContainerReader(jftGromacsgro, AddMultXYZFromGromacsList);
+    RegisterContainerReader(jftCube, [](TResultData& data, const TParserList& list, int begline, int lastline) {
+        // A whole file of 7 lines or fewer holds no grid.
+        if (begline == 0 && lastline == list.Count() - 1 && list.Count() <= 7) return;
+        AddCubesFromList(data, list, begline, lastline);
+    });
+    RegisterContainerReader(jftt41cube, AddTape41CubesFromList);
 }

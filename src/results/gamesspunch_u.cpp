@@ -125,7 +125,10 @@ void TPunchReader::Read() {
         if (res >= 0 && FindReadStepGeom(*job.fMainGeometry, res, lastline))
             job.fMainGeometry->Name = "Optimized geometry";
     }
-    // Potential grids are read by the grid engine once it is built.
+    if (ReadGamessGridHook) {
+        const TIntArray grids = list.FindAllCopiesFromTo("TOTAL NUMBER OF GRID POINTS", 2, begline, lastline);
+        for (int line : grids) ReadGamessGridHook(job, list, line, 0);
+    }
     job.fStartGeometry->WatchExisting();
     job.fMainGeometry->WatchExisting();
     job.WatchCorrect();

@@ -681,7 +681,10 @@ void TGamessJobReader::Read() {
     MarkQMMM();
     if (job.ftype == jtfreq || job.ftype == jtoptfreq) ReadFreqs();
     ReadAnharm();
-    // Potential-fitting grids are read by the grid engine once it is built.
+    if (ReadGamessGridHook) {
+        const TIntArray grids = list.FindAllCopiesFromTo("NUMBER OF POINTS SELECTED FOR FITTING", 2, begline, lastline);
+        for (int line : grids) ReadGamessGridHook(job, list, line, 1);
+    }
     // Coordinates are applied before bonds are perceived from them.
     job.FHasOrients = true;
     job.ApplyOrient(job.GetFirstOrient());
@@ -696,6 +699,8 @@ void TGamessJobReader::Read() {
 }
 
 } // namespace gamjob
+
+TReadGamessGridFunc ReadGamessGridHook = nullptr;
 
 int GetEFPAtomType(std::string label, int nuclcharge, bool zeroallowed) {
     return gamjob::GetEFPAtomTypeImpl(std::move(label), nuclcharge, zeroallowed);

@@ -84,7 +84,13 @@ void TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     const bool gauss = FParentData && FParentData->fType == jftGauss;
     if ((orientchanged && gauss) || (KameraInitiated && !KameraUpdatedForMol)) UpdateShownKoordinates();
     if (AtomsOf(*this) == 0) {
-        if (ftype == jtcube) RotationPoint = Kamera.pos;
+        TVect center{};
+        if (ftype == jtcube && fMainGeometry->GridCenter(center)) {
+            RotationPoint = center;
+            Kamera.pos = center;
+        } else if (ftype == jtcube) {
+            RotationPoint = Kamera.pos;
+        }
         MoveKamera(0, 0, -10);
     }
     ShownVectors.Clear();

@@ -15,4 +15,6 @@ public:
     void ReadFromList(const TParserList& list, int begline, int lastline, const TIntArray& atoms) override;
     // A grid object that takes the main-geometry slot answers true.
     virtual bool IsGrid() const { return false; }
+    // The centre of a grid, where the view of a grid job without atoms looks.
+    virtual bool GridCenter(TVect& /*center*/) const { return false; }
 };

@@ -83,6 +83,10 @@ public:
     TJobData* NewJob(); // GrowJobs and a new job in the new last slot
     void DeleteJob(int index);
     void DropLastJob();
+    // A container reader that adds nothing says why (kept unless a reason is already set).
+    void NoteNothingReadReason(const std::string& reason) {
+        if (FNothingReadReason.empty()) FNothingReadReason = reason;
+    }
     int CorrectJobsCount() const;
 
     void ReadFromFile(const std::string& filename, TJobFileType kind);

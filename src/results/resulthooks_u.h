@@ -144,3 +144,8 @@ extern TCreateThermCalculatorFunc CreateThermCalculatorHook;
 using THessianIsotopeMassesFunc = bool (*)(const TJobAttachment& hessian, std::vector<double>& masses);
 extern THessianIsotopeMassesFunc HessianIsotopeMassesHook;
 
+// The grid engine: reads the grid listed from `line` of a GAMESS output
+// (format 1) or punch file (format 0) into a new step of the job. Without it
+// such grids are not read.
+using TReadGamessGridFunc = void (*)(TJobData& job, const TParserList& list, int line, int format);
+extern TReadGamessGridFunc ReadGamessGridHook;

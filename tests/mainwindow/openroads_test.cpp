@@ -7,6 +7,7 @@
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "readers/msihin_u.h"
+#include "readers/nbo31reader_u.h"
 #include "results/parserlist_u.h"
 #include "results/resultdata_u.h"
 
@@ -287,7 +288,10 @@ TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
     auto f31 = Write("mol.31", "x\n");
     Write("mol.33", "a");
     Write("mol.41", "b");
-    // Without the grid reader the user is told that the companions were not read.
+    // The start-up installs the NBO plot-file reader.
+    EXPECT_TRUE(OpenRoadReaders().AddNBOCubeFromFile);
+    // Without it the user is told that the companions were not read.
+    OpenRoadReaders().AddNBOCubeFromFile = nullptr;
     core.OpenFile(f31.string(), jftNBO31, 0, true, true);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("cannot be read by this version yet"), std::string::npos);
@@ -312,6 +316,27 @@ TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
     core.OpenFile(f31.string(), jftNBO31, 0, true, true);
     EXPECT_TRUE(added.empty());
     RegisterJobReader(jftNBO31, nullptr);
+}
+
+TEST_F(OpenRoadTest, NboFile31OpensWithItsPlotFiles) {
+    RegisterJobReader(jftNBO31, ReadFromNBO31List);  // another test puts a stand-in there
+    std::filesystem::copy_file(qvtest::FixtureFile("nbo/water-sto3g.31"), scope.dir() / "water.31");
+    std::filesystem::copy_file(qvtest::FixtureFile("nbo/water-sto3g.37"), scope.dir() / "water.37");
+    std::vector<std::string> proposed;
+    core.Hooks.ChooseCompanionFiles = [&](const std::string&, const std::string&, const std::vector<std::string>& p)
+        -> std::optional<std::vector<std::string>> {
+        proposed = p;
+        return p;
+    };
+    core.OpenFile((scope.dir() / "water.31").string(), jftNBO31, 0, true, true);
+    EXPECT_EQ(proposed, std::vector<std::string>{(scope.dir() / "water.37").string()});
+    ASSERT_EQ(ResultData->fjobscount, 2);
+    const TJobData& job = *ResultData->Job(1);
+    EXPECT_TRUE(job.FHideJobNode);
+    ASSERT_TRUE(job.fMainGeometry->forbitals);
+    EXPECT_TRUE(job.fMainGeometry->forbitals->OrbExisting());
+    EXPECT_EQ(job.fMainGeometry->forbitals->GetName(), "NBOs");
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(OpenRoadTest, MsiAndHinFilesOpenIntoTheMolecule) {

@@ -424,12 +424,16 @@ TEST(BasisMoldenTest, AtomBlocksShellsAndSp) {
     EXPECT_TRUE(b.HadReadProblems);  // the second word of the first atom line is not 0
     ASSERT_EQ(b.FuncsCount(), 4);
     EXPECT_TRUE(b.Func(1).IsSpBeg);
-    EXPECT_NEAR(b.Func(1).prims[0].origcoef, 0.7, 1e-12);
-    EXPECT_NEAR(b.Func(2).prims[0].origcoef, 0.3, 1e-12);
+    // Contractions are normalised: one primitive gets 1 whatever the file says.
+    EXPECT_NEAR(b.Func(1).prims[0].origcoef, 1.0, 1e-12);
+    EXPECT_NEAR(b.Func(2).prims[0].origcoef, 1.0, 1e-12);
     EXPECT_EQ(b.Func(1).OrigShellNum, 1);
     EXPECT_EQ(b.Func(2).OrigShellNum, 1);
     EXPECT_EQ(b.Func(3).AtomNum, 1);
-    EXPECT_NEAR(b.Func(0).prims[0].coef, OrbitalNormCoef(0, 10) * 0.5, 1e-12);
+    // The s shell keeps the ratio of its coefficients of normalised primitives.
+    EXPECT_NEAR(b.Func(0).prims[0].coef / b.Func(0).prims[1].coef,
+                OrbitalNormCoef(0, 10) * 0.5 / (OrbitalNormCoef(0, 2) * 0.6), 1e-12);
+    EXPECT_NEAR(b.Func(0).prims[0].origcoef / b.Func(0).prims[1].origcoef, 0.5 / 0.6, 1e-12);
 }
 
 TEST(BasisMoldenTest, IShellEndsTheReading) {

@@ -57,13 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TOrthoCase{"gamess/cclib__basicGAMESS-US2018--C_bigbasis.out", 1e-4},
                       TOrthoCase{"molden/iodata__nh3_molpro2012.molden", 1e-6},
                       TOrthoCase{"generated/nwchem/water_scf_opt_freq/water.molden", 1e-6},
-                      TOrthoCase{"molden/chemfiles__benzene.molden", 1e-4}));
+                      TOrthoCase{"molden/chemfiles__benzene.molden", 1e-4},
+                      // General contractions written as published (the reader normalises them).
+                      TOrthoCase{"molden/iodata__nh3_psi4_1.0.molden", 1e-6},
+                      TOrthoCase{"generated/psi4/water_scf_cubes/water_scf.molden", 1e-6},
+                      TOrthoCase{"generated/cp2k/water_geo_opt/water_geo-MOS-1_5.molden", 1e-6}));
 
 // Molden files whose producers write contraction coefficients or Cartesian
 // components in conventions of their own (normalisation folded into the
-// coefficients, contractions left unnormalised, Cartesian d components
-// normalised like xx): read as the format is defined, their sets are not
-// orthonormal. The program adds no renormalisation of its own.
+// coefficients, Cartesian d components normalised like xx): read as the format
+// is defined, their sets are not orthonormal. Contractions are normalised by
+// the reader, as the format asks; nothing else is renormalised.
 class ProducerConventionTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProducerConventionTest, SetsAreReadButNotOrthonormal) {
@@ -77,11 +81,9 @@ TEST_P(ProducerConventionTest, SetsAreReadButNotOrthonormal) {
 INSTANTIATE_TEST_SUITE_P(Molden, ProducerConventionTest,
                          ::testing::Values("molden/iodata__li2.molden.input",                 // orca_2mkl
                                            "molden/iodata__nh3_orca.molden",                  // orca_2mkl
-                                           "molden/iodata__nh3_psi4_1.0.molden",              // Psi4 1.0
                                            "generated/psi4/water_b3lyp_optfreq/water_optfreq.molden",  // Psi4 1.3
                                            "molden/iodata__nh3_turbomole.molden",             // Turbomole
                                            "molden/iodata__h2o_ccpvdz_cfour.molden",          // CFOUR
-                                           "generated/cp2k/water_geo_opt/water_geo-MOS-1_5.molden",  // CP2K
                                            "generated/xtb/water_ohess/molden.input"));        // xtb
 
 } // namespace

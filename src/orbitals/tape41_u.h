@@ -1,0 +1,12 @@
+#pragma once
+// Text dumps of ADF's TAPE41 (orbital, density and potential grids) and of
+// TAPE21 (one geometry).
+class TResultData;
+class TParserList;
+
+// Appends a grid job per grid of the dump (or one job "Single point (T21)").
+// A dump that stops with an error adds no job and gives the reason in the
+// container's FNothingReadReason.
+void AddTape41CubesFromList(TResultData& data, const TParserList& list, int begline, int lastline);
+// Empties the container first.
+void ReadTape41CubesFromList(TResultData& data, const TParserList& list);
