@@ -45,6 +45,7 @@
 #include "scene/ui/uatomstyle.h"
 #include "scene/ui/uschemes.h"
 #include "molecule/ui/StructuresCombinerForm_u.h"
+#include "orbitals/ui/ChooseOpForm_u.h"
 #include "tools/ui/GeometryForms_u.h"
 #include "tools/ui/LongStringForm_u.h"
 #include "tools/ui/MassForms_u.h"
@@ -129,6 +130,8 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TColorAtomsForm", [] { return &ColorAtomsForm(); }},
         {"THideAtomsForm", [] { return &HideAtomsForm(); }},
         {"TKamPosForm", [] { return &KamPosForm(); }},
+        // orbitals
+        {"TChooseOpForm", [] { return &ChooseOpForm(); }},
         // charts
         {"TChooseChartFrameForm", [] { return &ChooseChartFrameForm(); }},
         {"TExportDataForm", [] { return &ExportDataForm(); }},
