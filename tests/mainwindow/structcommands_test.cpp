@@ -368,7 +368,8 @@ TEST_F(StructCommandsTest, DummyAtomsAndProjectionsRecordUndo) {
     EXPECT_NEAR(atoms[1]->pos.z, 0.5877, 1e-12) << "the selected atom stays";
     EXPECT_EQ(LastStep(), "Project atom on plane");
     Select({1});
-    Projectselectedatomonvector1Click(); // last vector: the line x = 0, z = 5
+    AddVector(V(0, 0, 5), V(0, 2, 0)); // undo may have cleared the vectors
+    Projectselectedatomonvector1Click(); // the line x = 0, z = 5
     ASSERT_EQ(AtomsCount, 9);
     EXPECT_NEAR(CoordsRange(atoms[8]->pos, V(0, 0, 5)), 0, 1e-9);
     EXPECT_EQ(LastStep(), "Project atom on vector");
