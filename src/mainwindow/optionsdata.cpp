@@ -27,7 +27,7 @@ TOptionsData Options;
 
 void TOptionsData::SetShippedDefaults() {
     *this = TOptionsData();
-    FShowBasInterfaceHelp = false;
+    FShowBasInterfaceHelp = true;
     ShowSpecialHints.fill(true);
     ShowSpecialWarnings.fill(true);
     DrawPlanesForDihedrals = true;

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/StructCommands_u.h"
 #include "charts/ui/spectrum_u.h"
 
 #include "foundation/ui/SmallDialogs_u.h"
@@ -290,6 +291,7 @@ void TMainForm::BuildMenus() {
     FEditMenu = AddMenuButton(bar, "Edit");
     FEditCommands = new TEditCommandsUi(this);
     FEditCommands->BuildEditMenu(FEditMenu);
+    InstallStructHooks(this);
 
     // View
     QMenu* view = AddMenuButton(bar, "View");
@@ -312,6 +314,7 @@ void TMainForm::BuildMenus() {
     QAction* paramsstyle = params->addAction("Style...");
     paramsstyle->setObjectName("Style1");
     connect(paramsstyle, &QAction::triggered, this, [] { VariesStyleForm().Edit(); });
+    BuildStructViewItems(this, view, params);
     QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
     connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });
     QAction* panelvis = AddAction(nullptr, "panelvisaction", "", QKeySequence("Shift+Ctrl+V"));
@@ -344,6 +347,7 @@ void TMainForm::BuildMenus() {
             [] { RegForm()->Proceed(); });
     BuildCalculatorsMenu(this, tools);
     FEditCommands->BuildToolsItems(tools);
+    BuildStructToolsItems(this, tools);
     BuildAnimationMenu(*this, tools);
     BuildJobsArchiveMenu(this, tools);
 
@@ -876,6 +880,7 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     FStatus->setText("For help, press F1");
     AtomsChanged(true, "");
     if (opened) DoUpdateCaption();
+    ShowBasicHelpAtStart(opened);
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
