@@ -194,11 +194,6 @@ void TBasInterfaceHelpForm::done(int r) {
     QDialog::done(r);
 }
 
-void TBasInterfaceHelpForm::closeEvent(QCloseEvent* e) {
-    Closing();
-    QDialog::closeEvent(e);
-}
-
 TBasInterfaceHelpForm& BasInterfaceHelpForm() {
     static TBasInterfaceHelpForm* f = [] {
         auto* w = new TBasInterfaceHelpForm();

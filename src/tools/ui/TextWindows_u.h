@@ -57,8 +57,8 @@ public:
     QPushButton* Button1;
 
 protected:
+    // Every way of closing ends here (the system menu through reject).
     void done(int r) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Closing();
