@@ -24,12 +24,10 @@ struct TStructCommandHooks {
     // The principal-axes window: shift, axes and moments.
     std::function<void(const TVect&, const TRotMatrix&, const TVect&)> ShowPrAxes;
     std::function<void()> ScaleSceneToFit;
-    std::function<void()> ShowAtomNums;            // atom numbers as labels
     std::function<void()> ShowSelectedNumbers;     // the atom-numbers window
     std::function<void()> ShowParamsTable;         // the parameters table of the current molecule
     std::function<void(const TMolData&)> ShowStatistics;
     std::function<void(const TMolData&)> DivideByResidues;
-    std::function<void()> SelectionShown;          // the selection display follows a change
 };
 extern TStructCommandHooks StructHooks;
 

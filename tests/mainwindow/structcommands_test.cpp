@@ -1,5 +1,6 @@
 #include "mainwindow/atomorder.h"
 #include "mainwindow/editcommands.h"
+#include "mainwindow/optionsdata.h"
 #include "mainwindow/orientcommands.h"
 #include "mainwindow/structhooks.h"
 #include "mainwindow/symcopies.h"
@@ -285,7 +286,14 @@ TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
 TEST_F(StructCommandsTest, PrincipalAxesSuperposeAndUnite) {
     bool shown = false;
     StructHooks.ShowPrAxes = [&](const TVect&, const TRotMatrix&, const TVect&) { shown = true; };
+    const bool option = Options.FShowPrAxesAfterSetting;
+    Options.FShowPrAxesAfterSetting = false;
     Setprincipalaxes1Click();
+    EXPECT_FALSE(shown);
+    Options.FShowPrAxesAfterSetting = true;
+    Setprincipalaxes1Click();
+    EXPECT_TRUE(shown);
+    Options.FShowPrAxesAfterSetting = option;
     EXPECT_EQ(LastStep(), "Set principal axes");
     EXPECT_EQ(status.rfind("Ixx=", 0), 0u);
     EXPECT_NE(status.find(";  Iyy="), std::string::npos);
@@ -438,8 +446,6 @@ TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
     // C on the axis, one H off it: C3 gives CH3 with the carbon single.
     Load("C 0 0 0\nH 1 0 0.4\n");
     AddVector(V(0, 0, -1), V(0, 0, 3));
-    double angle = 0;
-    int mult = 0;
     StructHooks.GetAngMult = [&](double& a, int& m) {
         EXPECT_EQ(a, 180);
         EXPECT_EQ(m, 1);
@@ -465,8 +471,6 @@ TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
     StructHooks.GetAngMult = [](double&, int&) { return false; };
     Duplicateatomsrotatingthemaroundaxis1Click();
     EXPECT_EQ(MolLog.FCurCoord, before + 1);
-    (void)angle;
-    (void)mult;
 }
 
 // The old merge: rescan all pairs after each merge.
@@ -508,7 +512,9 @@ TEST_F(StructCommandsTest, MergingThroughCellsMatchesThePairRescan) {
             EXPECT_EQ(atoms[i]->typ, expect[static_cast<size_t>(i)].first);
             EXPECT_NEAR(CoordsRange(atoms[i]->pos, expect[static_cast<size_t>(i)].second), 0, 1e-12);
         }
-        if (AtomsCount < n) EXPECT_EQ(selected.selnum, 0);
+        if (AtomsCount < n) {
+            EXPECT_EQ(selected.selnum, 0);
+        }
     }
 }
 
