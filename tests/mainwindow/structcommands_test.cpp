@@ -15,6 +15,8 @@
 #include "scene/shownvectors_u.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -516,6 +518,33 @@ TEST_F(StructCommandsTest, MergingThroughCellsMatchesThePairRescan) {
             EXPECT_EQ(selected.selnum, 0);
         }
     }
+}
+
+TEST_F(StructCommandsTest, BenzeneKeepsItsAtomsUnderItsOwnSymmetry) {
+    QV_REQUIRE_TESTDATA("generated/openbabel/benzene.xyz");
+    std::ifstream in(qvtest::TestDataFile("generated/openbabel/benzene.xyz"));
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const auto all = mwtest::Lines(buf.str());
+    std::string text;
+    for (size_t i = 2; i < all.size(); ++i) text += all[i] + "\n";
+    Load(text);
+    ASSERT_EQ(AtomsCount, 12);
+    selected.DeselectAll();
+    for (int i = 0; i < AtomsCount; ++i)
+        if (atoms[i]->typ == 6) AddSelected(i, true, false);
+    Addplanecomprising3ormoreselectedatoms1Click();
+    ASSERT_EQ(ShownVectors.FPlanesCount, 1);
+    Duplicateatomsreflectingthemfromplane1Click();
+    EXPECT_EQ(AtomsCount, 12) << "reflected in its own plane";
+    // The six-fold axis: the plane's normal through the ring centre.
+    const TShownPlane p = ShownVectors.Plane(0);
+    ShownVectors.Clear();
+    AddVector(MidOfAll(), p.GetNormal());
+    DuplicateAtomsRotatingAroundVector(60, 5);
+    EXPECT_EQ(AtomsCount, 12);
+    DuplicateAtomsRotatingAroundVector(30, 1);
+    EXPECT_EQ(AtomsCount, 24) << "a turn by 30 degrees is no symmetry";
 }
 
 // ---- Selection and atom order
