@@ -43,7 +43,14 @@ void OpenHelpPage(const char* page) { QDesktopServices::openUrl(QUrl(QS(HelpPage
 } // namespace shellcmds
 
 TShellCommandsUi::TShellCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
-    EditSize = [](int& w, int& h) { return FormSizeEditForm().EditSize(w, h); };
+    EditSize = [](int& w, int& h) {
+        try {
+            return FormSizeEditForm().EditSize(w, h);
+        } catch (const std::exception& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+            return false;
+        }
+    };
 }
 
 void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {

@@ -2,6 +2,8 @@
 // measurement and of the inertia window for the documentation (only when QV_SCREENSHOT_DIR
 // names a folder).
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/ui/StructCommands_u.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "molecule/MolData_principalaxes.h"
@@ -13,6 +15,7 @@
 #include "tools/ui/TextWindows_u.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +32,25 @@ void Settle() {
         QApplication::processEvents();
         QThread::msleep(20);
     }
+}
+
+TEST(StructScreens, BasicHelpAtStartWithoutAFile) {
+    const bool option = Options.FShowBasInterfaceHelp;
+    BasInterfaceHelpForm().hide();
+    Options.FShowBasInterfaceHelp = true;
+    ShowBasicHelpAtStart(true);
+    EXPECT_FALSE(BasInterfaceHelpForm().isVisible());
+    ShowBasicHelpAtStart(false);
+    EXPECT_TRUE(BasInterfaceHelpForm().isVisible());
+    EXPECT_FALSE(BasInterfaceHelpForm().NotShowOnStartupCheck->isChecked());
+    BasInterfaceHelpForm().hide();
+    Options.FShowBasInterfaceHelp = false;
+    ShowBasicHelpAtStart(false);
+    EXPECT_FALSE(BasInterfaceHelpForm().isVisible());
+    TOptionsData shipped;
+    shipped.SetShippedDefaults();
+    EXPECT_TRUE(shipped.FShowBasInterfaceHelp) << "a new user sees the help";
+    Options.FShowBasInterfaceHelp = option;
 }
 
 TEST(StructScreens, MenuItemsRunTheCommands) {
