@@ -14,6 +14,7 @@
 #include "scene/shownvectors_u.h"
 #include "scene/ui/AddObjects_u.h"
 #include "tools/ui/DivideByResid_u.h"
+#include "tools/ui/MassForms_u.h"
 #include "tools/ui/SelectionWindows_u.h"
 #include "tools/ui/StylePickers_u.h"
 #include "tools/ui/TextWindows_u.h"
@@ -190,6 +191,13 @@ void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
     Item(form, tools, "Dividecurrentstructurebyresidiusesbondedgroupsofatoms1",
          "Divide current structure by residues (bonded groups of atoms)",
          Dividecurrentstructurebyresidiusesbondedgroupsofatoms1Click);
+    // The radii source file beside the radii tables' items.
+    QMenu* size = nullptr;
+    for (QAction* a : tools->actions())
+        if (a->menu() && a->text() == "Calculate effective size or area of current molecule") size = a->menu();
+    if (!size) size = tools->addMenu("Calculate effective size or area of current molecule");
+    Item(form, size, "Showvanderwaalsradiifile1", "Show the source file of van-der-waals radii",
+         [] { AtomicMassesFileEditForm().ShowFileForRadii(); });
     QMenu* combiner = nullptr;
     for (QAction* a : tools->actions())
         if (a->menu() && a->text() == "Structures combiner") combiner = a->menu();

@@ -68,7 +68,8 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
           "Setatomicsequencebylabels1", "Showallinteratomicdistances1", "Showallbondlengths1", "Showallbondanges1",
           "Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1",
           "ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1",
-          "Dividecurrentstructurebyresidiusesbondedgroupsofatoms1", "UpdateAtSeqFromOtherStructMenu"})
+          "Dividecurrentstructurebyresidiusesbondedgroupsofatoms1", "UpdateAtSeqFromOtherStructMenu",
+          "Showvanderwaalsradiifile1"})
         EXPECT_EQ(form.findChildren<QAction*>(name).size() + form.findChildren<QMenu*>(name).size(), 1u)
             << name;
     // The plane of the first three carbons and a vector along its normal.
