@@ -28,7 +28,7 @@ TOptionsData Options;
 
 void TOptionsData::SetShippedDefaults() {
     *this = TOptionsData();
-    FShowBasInterfaceHelp = false;
+    FShowBasInterfaceHelp = true;
     ShowSpecialHints.fill(true);
     ShowSpecialWarnings.fill(true);
     DrawPlanesForDihedrals = true;

@@ -1,6 +1,8 @@
 // Bond and neighbour queries, clean-up, group moves and orientation of the current molecule.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "molecule/AdvMolData_u.h"
 #include "molecule/Molecules.h"
@@ -138,21 +140,94 @@ TVect GetOrientPos(int midbondnum) {
     return s;
 }
 
-void CleanSuperimposedAtoms() {
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (int i = 0; i < AtomsCount && !merged; ++i)
-            for (int j = i + 1; j < AtomsCount && !merged; ++j) {
-                if (atoms[i]->typ != atoms[j]->typ) continue;
-                if (CoordsRange(atoms[i]->pos, atoms[j]->pos) >= 0.2) continue;
-                atoms[i]->pos = MidOfVects(atoms[i]->pos, atoms[j]->pos);
-                selected.DeselectAll();
-                AddSelected(j, true, false);
-                RemoveSelectedAtoms();
-                merged = true;
-            }
+namespace {
+
+// Atoms of one element closer than the merge distance, found through cells of that size.
+class TMergeGrid {
+public:
+    explicit TMergeGrid(double cell) : cell_(cell) {}
+    void Add(int i, const TVect& p) { cells_[Key(p)].push_back(i); }
+    void Remove(int i, const TVect& p) {
+        auto& v = cells_[Key(p)];
+        v.erase(std::remove(v.begin(), v.end(), i), v.end());
     }
+    // The smallest atom number above (or below) i within the distance of p, of the element, or -1.
+    int Partner(int i, const TVect& p, int typ, bool above, const std::vector<TVect>& pos,
+                const std::vector<int>& types) const {
+        const auto k = Key(p);
+        int best = -1;
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    auto it = cells_.find({k[0] + dx, k[1] + dy, k[2] + dz});
+                    if (it == cells_.end()) continue;
+                    for (int j : it->second) {
+                        if (j == i || (above ? j < i : j > i) || types[static_cast<size_t>(j)] != typ) continue;
+                        if (best >= 0 && j >= best) continue;
+                        if (CoordsRange(p, pos[static_cast<size_t>(j)]) < cell_) best = j;
+                    }
+                }
+        return best;
+    }
+
+private:
+    using TKey = std::array<long long, 3>;
+    struct THash {
+        size_t operator()(const TKey& k) const {
+            return static_cast<size_t>(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
+        }
+    };
+    TKey Key(const TVect& p) const {
+        return {static_cast<long long>(std::floor(p.x / cell_)), static_cast<long long>(std::floor(p.y / cell_)),
+                static_cast<long long>(std::floor(p.z / cell_))};
+    }
+    double cell_;
+    std::unordered_map<TKey, std::vector<int>, THash> cells_;
+};
+
+} // namespace
+
+// Merges the lowest pair (i, j) first, as a rescan of all pairs after each merge would: after a
+// merge only atom i moved, so the next pair is (k, i) for the smallest k < i near it, or one of i's.
+void CleanSuperimposedAtoms() {
+    constexpr double mergedist = 0.2;
+    const int n = AtomsCount;
+    if (n < 2) return;
+    std::vector<TVect> pos(static_cast<size_t>(n));
+    std::vector<int> types(static_cast<size_t>(n));
+    std::vector<char> alive(static_cast<size_t>(n), 1);
+    TMergeGrid grid(mergedist);
+    for (int i = 0; i < n; ++i) {
+        pos[static_cast<size_t>(i)] = atoms[i]->pos;
+        types[static_cast<size_t>(i)] = atoms[i]->typ;
+        grid.Add(i, atoms[i]->pos);
+    }
+    std::vector<int> removed;
+    int i = 0;
+    while (i < n) {
+        const auto si = static_cast<size_t>(i);
+        if (!alive[si]) {
+            ++i;
+            continue;
+        }
+        const int j = grid.Partner(i, pos[si], types[si], true, pos, types);
+        if (j < 0) {
+            ++i;
+            continue;
+        }
+        grid.Remove(j, pos[static_cast<size_t>(j)]);
+        alive[static_cast<size_t>(j)] = 0;
+        removed.push_back(j);
+        grid.Remove(i, pos[si]);
+        pos[si] = MidOfVects(pos[si], pos[static_cast<size_t>(j)]);
+        grid.Add(i, pos[si]);
+        const int k = grid.Partner(i, pos[si], types[si], false, pos, types);
+        if (k >= 0) i = k;
+    }
+    if (removed.empty()) return;
+    for (int a = 0; a < n; ++a) atoms[a]->pos = pos[static_cast<size_t>(a)];
+    selected.DeselectAll();
+    RemoveAtoms(removed);
 }
 
 static void molconnCutOverlapping(double mindist, bool showprogress) {

@@ -1,43 +1,50 @@
 #include "mainwindow/ui/CitationForm.h"
 
-#include "foundation/simplefuncs.h"
+#include "foundation/ui/FormPlacement_u.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TCitationForm::TCitationForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint) {
-    setWindowTitle("Citation");
+    setWindowTitle("Quorvanta");
+    setModal(true);
     auto* v = new QVBoxLayout(this);
+    Label1 = new QLabel("Quorvanta citation:", this);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    v->addWidget(Label1);
+    Label3 = new QLabel("You can cite Quorvanta as follows:", this);
+    v->addWidget(Label3);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);
     Memo1->setPlainText(CitationText());
     v->addWidget(Memo1, 1);
     auto* row = new QHBoxLayout();
     row->addStretch(1);
-    CopyButton = new QPushButton("Copy", this);
-    CloseButton = new QPushButton("Close", this);
-    row->addWidget(CopyButton);
-    row->addWidget(CloseButton);
+    Button1 = new QPushButton("Close", this);
+    Button1->setDefault(true);
+    row->addWidget(Button1);
     v->addLayout(row);
-    connect(CopyButton, &QPushButton::clicked, this, [] { QApplication::clipboard()->setText(CitationText()); });
-    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     resize(480, 220);
 }
 
 QString TCitationForm::CitationText() {
-    return QString("If results obtained with Quorvanta are published, please cite the program as:\n\n"
-                   "Quorvanta, a program for the visualisation and analysis of quantum-chemical computations, "
-                   "version 1.8 (build %1), https://quorvanta.org")
-        .arg(QString::fromStdString(GetQuorvantaFullVerNum()));
+    return QString("The Quorvanta developers,\n"
+                   "Quorvanta: a graphical program for the visualisation of quantum chemistry computations, 2005.\n"
+                   "https://quorvanta.org");
 }
 
 TCitationForm* CitationForm() {
     static TCitationForm* f = nullptr;
-    if (!f) f = new TCitationForm();
+    if (!f) {
+        f = new TCitationForm();
+        AlignForm(f);
+    }
     return f;
 }

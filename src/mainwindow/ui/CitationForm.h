@@ -1,7 +1,8 @@
 #pragma once
-// The citation window: how to cite the program, with a button that copies the text.
+// The citation window: how to cite the program.
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -9,12 +10,12 @@ class TCitationForm : public QDialog {
     Q_OBJECT
 public:
     explicit TCitationForm(QWidget* parent = nullptr);
-    // The text shown and copied.
     static QString CitationText();
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* CopyButton = nullptr;
-    QPushButton* CloseButton = nullptr;
+    QLabel* Label1;
+    QLabel* Label3;
+    QPlainTextEdit* Memo1;
+    QPushButton* Button1;
 };
 
 TCitationForm* CitationForm();

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/EditCommands_u.h"
+#include "mainwindow/ui/StructCommands_u.h"
 
 #include "mainwindow/captioncommands.h"
 #include "mainwindow/editcommands.h"
@@ -258,8 +259,6 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         RandomDisplacementCommand();
         SceneChanged();
     });
-    Add(coords, "Customcoordinatestransformation1", "Custom coordinates transformation",
-        [] { TranslateCoordsForm().Proceed(); });
     Add(coords, "Rotatealongselectedatoms1", "Rotate along selected", RotateAlongSelectedCommand);
     Add(edit, "Insertdummyatomintocenterofselected1", "Insert dummy atom into center of selected atoms",
         InsertDummyAtomIntoCenter);
@@ -271,9 +270,8 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     Add(edit, "Selectallatomsbondedtoselec1", "Expand selection as much as possible", ExpandSelectionFullyCommand);
     QMenu* flexible = edit->addMenu("Flexible selection options");
     QMenu* seltype = flexible->addMenu("Select all atoms of specified type");
+    BuildStructEditItems(FForm, edit, coords, flexible, reorder);
     edit->addSeparator();
-    Add(edit, "Editvectorsandplanesintextformat1", "Edit vectors and planes in text format",
-        [] { AddObjectsForm().Proceed(); });
     QAction* toedit = AddFn(nullptr, "SwitchToEditAction", "Switch to the value editor", [this] {
         if (!FValueBar->ValueEdit->isHidden()) FValueBar->ValueEdit->setFocus();
     });

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/StructCommands_u.h"
 #include "readers/ui/SupplemFilesForm_u.h"
 #include "readers/ui/TrajectoryPartReadForm_u.h"
 #include "charts/ui/spectrum_u.h"
@@ -300,6 +301,7 @@ void TMainForm::BuildMenus() {
     FEditCommands = new TEditCommandsUi(this);
     FEditCommands->BuildEditMenu(FEditMenu);
     BuildPointGroupMenu(this, FEditMenu);
+    InstallStructHooks(this);
 
     // View
     QMenu* view = AddMenuButton(bar, "View");
@@ -322,6 +324,7 @@ void TMainForm::BuildMenus() {
     QAction* paramsstyle = params->addAction("Style...");
     paramsstyle->setObjectName("Style1");
     connect(paramsstyle, &QAction::triggered, this, [] { VariesStyleForm().Edit(); });
+    BuildStructViewItems(this, view, params);
     QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
     connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });
     QAction* panelvis = AddAction(nullptr, "panelvisaction", "", QKeySequence("Shift+Ctrl+V"));
@@ -354,6 +357,7 @@ void TMainForm::BuildMenus() {
             [] { RegForm()->Proceed(); });
     BuildCalculatorsMenu(this, tools);
     FEditCommands->BuildToolsItems(tools);
+    BuildStructToolsItems(this, tools);
     BuildAnimationMenu(*this, tools);
     BuildJobsArchiveMenu(this, tools);
     BuildStructuresCombinerMenu(this, tools);
@@ -888,6 +892,7 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     FStatus->setText("For help, press F1");
     AtomsChanged(true, "");
     if (opened) DoUpdateCaption();
+    ShowBasicHelpAtStart(opened);
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

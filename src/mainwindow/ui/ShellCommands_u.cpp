@@ -7,6 +7,7 @@
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/sourcepunch.h"
 #include "mainwindow/ui/CitationForm.h"
+#include "tools/ui/StylePickers_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/ResultsDock_u.h"
@@ -39,31 +40,17 @@ QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cas
 
 void OpenHelpPage(const char* page) { QDesktopServices::openUrl(QUrl(QS(HelpPageUrl(page)))); }
 
-bool AskSize(QWidget* parent, int& w, int& h) {
-    QDialog d(parent);
-    d.setWindowTitle("Size of the image");
-    auto* f = new QFormLayout(&d);
-    auto* ws = new QSpinBox(&d);
-    auto* hs = new QSpinBox(&d);
-    for (QSpinBox* sb : {ws, hs}) sb->setRange(50, 10000);
-    ws->setValue(w);
-    hs->setValue(h);
-    f->addRow("Width:", ws);
-    f->addRow("Height:", hs);
-    auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    f->addRow(bb);
-    if (d.exec() != QDialog::Accepted) return false;
-    w = ws->value();
-    h = hs->value();
-    return true;
-}
-
 } // namespace shellcmds
 
 TShellCommandsUi::TShellCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
-    EditSize = [form](int& w, int& h) { return shellcmds::AskSize(form, w, h); };
+    EditSize = [](int& w, int& h) {
+        try {
+            return FormSizeEditForm().EditSize(w, h);
+        } catch (const std::exception& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+            return false;
+        }
+    };
 }
 
 void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {

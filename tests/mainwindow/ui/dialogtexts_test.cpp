@@ -47,6 +47,7 @@
 #include "scene/ui/uatomstyle.h"
 #include "scene/ui/uschemes.h"
 #include "molecule/ui/StructuresCombinerForm_u.h"
+#include "orbitals/ui/ChooseOpForm_u.h"
 #include "tools/ui/GeometryForms_u.h"
 #include "tools/ui/LongStringForm_u.h"
 #include "tools/ui/MassForms_u.h"
@@ -134,6 +135,8 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         // readers
         {"TTrajectoryPartReadForm", [] { return &TrajectoryPartReadForm(); }},
         {"TSupplemFilesForm", [] { return &SupplemFilesForm(); }},
+        // orbitals
+        {"TChooseOpForm", [] { return &ChooseOpForm(); }},
         // charts
         {"TChooseChartFrameForm", [] { return &ChooseChartFrameForm(); }},
         {"TExportDataForm", [] { return &ExportDataForm(); }},

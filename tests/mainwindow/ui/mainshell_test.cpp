@@ -185,9 +185,11 @@ TEST_F(MainShellTest, AboutCitationAndHelpButtons) {
     EXPECT_TRUE(h.Label3->text().contains("build 816"));
     h.hide();
     EXPECT_TRUE(TCitationForm::CitationText().contains("Quorvanta"));
-    EXPECT_TRUE(TCitationForm::CitationText().contains("816"));
-    CitationForm()->CopyButton->click();
-    EXPECT_EQ(QApplication::clipboard()->text(), TCitationForm::CitationText());
+    EXPECT_EQ(CitationForm()->windowTitle(), "Quorvanta");
+    EXPECT_EQ(CitationForm()->Label1->text(), "Quorvanta citation:");
+    EXPECT_EQ(CitationForm()->Label3->text(), "You can cite Quorvanta as follows:");
+    EXPECT_EQ(CitationForm()->Memo1->toPlainText(), TCitationForm::CitationText());
+    EXPECT_TRUE(CitationForm()->isModal());
     ASSERT_TRUE(OptionsForm()->HelpButton);
     EXPECT_EQ(OptionsForm()->HelpButton->text(), "Help");
 }

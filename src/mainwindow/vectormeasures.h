@@ -1,0 +1,42 @@
+#pragma once
+// Measurements between the user's planes and vectors of the current structure and a selected
+// atom, shown as lines in the text window; and the commands that show the structure's
+// distances, bond lengths and bond angles as parameters in the picture.
+#include <string>
+#include <vector>
+
+struct TVect;
+struct TShownPlane;
+struct TShownVector;
+
+inline constexpr const char* ParamsHelpPage = "help/paramscalculator.html";
+
+// Refusal texts built from the scene's counts (planes, vectors, selected atoms).
+std::string PlaneAtomCountsText(int planes, int vectors, int selatoms);
+std::string VectorAtomCountsText(int planes, int vectors, int selatoms);
+std::string PlaneVectorCountsText(int planes, int vectors);
+std::string TwoPlanesCountsText(int planes, int vectors);
+std::string TwoVectorsCountsText(int planes, int vectors);
+
+// The result lines of each measurement.
+std::vector<std::string> PlaneAtomDistanceLines(const TShownPlane& plane, const TVect& atom);
+std::vector<std::string> VectorAtomDistanceLines(const TShownVector& vector, const TVect& atom);
+std::vector<std::string> PlaneVectorLines(const TShownPlane& plane, const TShownVector& vector);
+std::vector<std::string> TwoPlanesLines(const TShownPlane& plane1, const TShownPlane& plane2);
+std::vector<std::string> TwoVectorsLines(const TShownVector& vector1, const TShownVector& vector2);
+
+// The menu commands on the current molecule and ShownVectors.
+void Distancebetweenaplaneandaselectedatom1Click();
+void Angleanddistancebetweenaplaneandavector1Click();
+void Distancebetweenavectorandaselectedatom1Click();
+void Angleanddistancebetweentwoplanes1Click();
+void Angleanddistancebetweentwovectors1Click();
+void Showallinteratomicdistances1Click();
+void Showallbondlengths1Click();
+void Showallbondanges1Click();
+void Showparameterstable2Click();
+void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click();
+
+// Degenerate objects: the text naming the object, or "" when it has a direction.
+std::string DegeneratePlaneText(const TShownPlane& plane, const std::string& name);
+std::string DegenerateVectorText(const TShownVector& vector, const std::string& name);

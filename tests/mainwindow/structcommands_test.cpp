@@ -1,0 +1,594 @@
+#include "mainwindow/atomorder.h"
+#include "mainwindow/editcommands.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/orientcommands.h"
+#include "mainwindow/structhooks.h"
+#include "mainwindow/symcopies.h"
+#include "mainwindow/vectorcommands.h"
+#include "mainwindow/vectormeasures.h"
+
+#include "MainWindowTestHelpers.h"
+#include "foundation/delphiformat.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "platform/Random.h"
+#include "scene/shownvectors_u.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The current molecule with an undo history, recorded messages, text-window lines and hooks.
+class StructCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+        EditHooks = TEditCommandHooks{};
+        StructHooks = TStructCommandHooks{};
+        EditHooks.SetStatus = [this](const std::string& s) { status = s; };
+        EditHooks.GenerateScene = [this] { ++generated; };
+        StructHooks.ShowText = [this](const std::vector<std::string>& l, int w, int h, const std::string& url) {
+            lines = l;
+            width = w;
+            height = h;
+            helpurl = url;
+        };
+        Load(mwtest::kWater);
+    }
+    void TearDown() override {
+        EditHooks = TEditCommandHooks{};
+        StructHooks = TStructCommandHooks{};
+        ShownVectors.Clear();
+        ConstantShownVectors.Clear();
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    void Load(const std::string& text) {
+        mwtest::LoadCurrent(text);
+        ShownVectors.Clear();
+        ConstantShownVectors.Clear();
+        AtomsChanged(true, "Open");
+        qv::GetHeadlessNotifier().Clear();
+    }
+    static std::string LastMessage() {
+        const auto& m = qv::GetHeadlessNotifier().messages;
+        return m.empty() ? std::string() : m.back().text;
+    }
+    static void Select(std::initializer_list<int> nums) {
+        selected.DeselectAll();
+        for (int a : nums) AddSelected(a, true, false);
+    }
+    static std::string LastStep() { return MolLog.ModificationName(MolLog.FCurCoord); }
+    static void AddPlane(TVect a, TVect b, TVect c, TVect d) { ShownVectors.AddCustomNonStPlane(a, b, c, d); }
+    static void AddVector(TVect pos, TVect vect) { ShownVectors.AddVector(pos, vect, vtDispl); }
+    static TVect V(double x, double y, double z) { return Vector(x, y, z); }
+    // The XY plane square of side 2 around the origin, lifted to height z.
+    static void AddXYPlane(double z) { AddPlane(V(-1, -1, z), V(1, -1, z), V(1, 1, z), V(-1, 1, z)); }
+    std::vector<std::string> lines;
+    int width = 0, height = 0, generated = 0;
+    std::string helpurl, status = "untouched";
+};
+
+// ---- Measurements
+
+TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
+    AddXYPlane(0);
+    AddVector(V(0, 0, 0), V(1, 0, 0));
+    AddVector(V(0, 0, 1), V(1, 0, 0));
+    Select({0});
+    // One plane, two vectors, one selected atom: the plane command measures, the vector command refuses.
+    Distancebetweenaplaneandaselectedatom1Click();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Plane coordinates: [-1;-1;0]; [1;-1;0]; [1;1;0]; [-1;1;0]");
+    EXPECT_EQ(lines[1], "Selected atom coordinates: [0;0;0]");
+    EXPECT_EQ(lines[3], "Distance between the plane and selected atom: 0 angs.");
+    EXPECT_EQ(width, 500);
+    EXPECT_EQ(height, 400);
+    EXPECT_NE(helpurl.find("help/paramscalculator.html"), std::string::npos);
+    lines.clear();
+    Distancebetweenavectorandaselectedatom1Click();
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(LastMessage(), "Current scene contains 1 plane, 2 vectors  and 1 selected atom. To compute the distance, the "
+                             "scene must contain one vector and one selected atom.");
+
+    const struct {
+        int planes, vectors;
+        void (*command)();
+        std::string text;
+    } cases[] = {
+        {0, 1, Angleanddistancebetweenaplaneandavector1Click,
+         "Current scene contains 0 planes and 1 vector. To compute the angle, the scene must contain one plane and one vector."},
+        {1, 0, Angleanddistancebetweentwoplanes1Click,
+         "Current scene contains 1 plane and 0 vectors. To compute the angle, the scene must contain two planes."},
+        {3, 1, Angleanddistancebetweentwovectors1Click,
+         "Current scene contains 3 planes and 1 vector. To compute the angle, the scene must contain two vectors."},
+    };
+    for (const auto& c : cases) {
+        ShownVectors.Clear();
+        for (int i = 0; i < c.planes; ++i) AddXYPlane(i);
+        for (int i = 0; i < c.vectors; ++i) AddVector(V(0, 0, i), V(1, 0, 0));
+        c.command();
+        EXPECT_EQ(LastMessage(), c.text);
+    }
+    Select({});
+    Distancebetweenaplaneandaselectedatom1Click();
+    EXPECT_EQ(LastMessage(), "Current scene contains 3 planes, 1 vector  and 0 selected atoms. To compute the distance, the "
+                             "scene must contain one plane and one selected atom.");
+}
+
+TEST_F(StructCommandsTest, PlaneAndVector) {
+    AddXYPlane(0);
+    AddVector(V(0, 0, 0), V(1, 0, 0)); // in the plane
+    Angleanddistancebetweenaplaneandavector1Click();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1], "Vector coordinates: [0;0;0]; [1;0;0]");
+    EXPECT_EQ(lines[3], "Angle between the plane and the vector: 0 deg.");
+    EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: 0 angs.");
+    EXPECT_EQ(lines[7], "Approx distance between the plane and the vector: 0 angs.");
+    ShownVectors.FVectors[0].vect = V(0, 0, 2); // along the normal
+    Angleanddistancebetweenaplaneandavector1Click();
+    EXPECT_EQ(lines[3], "Angle between the plane and the vector: 90 deg.");
+    EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: not available (they are not parallel).");
+    EXPECT_EQ(lines[7], "Approx distance between the plane and the vector: not available (they are perpendicular).");
+    // Parallel, 1.5 above.
+    ShownVectors.FVectors[0].pos1 = V(3, 0, 1.5);
+    ShownVectors.FVectors[0].vect = V(0, 2, 0);
+    Angleanddistancebetweenaplaneandavector1Click();
+    EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: 1.5 angs.");
+}
+
+TEST_F(StructCommandsTest, TwoPlanesAndTwoVectors) {
+    AddXYPlane(0);
+    AddXYPlane(2);
+    Angleanddistancebetweentwoplanes1Click();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1], "Plane 2 coordinates: [-1;-1;2];[1;-1;2];[1;1;2];[-1;1;2]");
+    EXPECT_EQ(lines[3], "Angle between the planes: 0 deg.");
+    EXPECT_EQ(lines[5], "Exact distance between the planes: 2 angs.");
+    EXPECT_EQ(lines[7], "Approx distance between the planes: 2 angs.");
+    // Plane 2 upright (XZ plane): perpendicular.
+    ShownVectors.Clear();
+    AddXYPlane(0);
+    AddPlane(V(-1, 0, -1), V(1, 0, -1), V(1, 0, 1), V(-1, 0, 1));
+    Angleanddistancebetweentwoplanes1Click();
+    EXPECT_EQ(lines[3], "Angle between the planes: 90 deg.");
+    EXPECT_EQ(lines[5], "Exact distance between the planes: not available (planes are not parallel).");
+    EXPECT_EQ(lines[7], "Approx distance between the planes: not available (planes are perpendicular).");
+
+    AddVector(V(0, 0, 0), V(2, 0, 0));
+    AddVector(V(5, 3, 4), V(-1, 0, 0)); // opposite, on a parallel line 5 away
+    Angleanddistancebetweentwovectors1Click();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "Vector 1 coordinates: [0;0;0]; [2;0;0]");
+    EXPECT_EQ(lines[1], "Vector 2 coordinates: [5;3;4]; [4;3;4]");
+    EXPECT_EQ(lines[3], "Angle between the vectors: 180 deg.");
+    EXPECT_EQ(lines[5], "Exact distance between the vectors: 5 angs.");
+    EXPECT_EQ(lines[7], "Approx distance between the vectors: 5 angs.");
+    ShownVectors.FVectors[1].vect = V(0, 1, 0);
+    Angleanddistancebetweentwovectors1Click();
+    EXPECT_EQ(lines[3], "Angle between the vectors: 90 deg.");
+    EXPECT_EQ(lines[7], "Approx distance between the vectors: not available (vectors are perpendicular).");
+}
+
+TEST_F(StructCommandsTest, DegenerateObjectsAreNamedAndNothingIsComputed) {
+    AddPlane(V(0, 0, 0), V(1, 0, 0), V(2, 0, 0), V(0, 1, 0)); // first three corners on one line
+    AddVector(V(0, 0, 0), V(0, 0, 0));
+    Select({1});
+    const int atomsbefore = AtomsCount;
+    for (auto cmd : {Distancebetweenaplaneandaselectedatom1Click, Angleanddistancebetweenaplaneandavector1Click}) {
+        lines.clear();
+        cmd();
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(LastMessage(), "The plane has no direction: its first three corners lie on one line. Nothing was computed.");
+    }
+    Distancebetweenavectorandaselectedatom1Click();
+    EXPECT_EQ(LastMessage(), "The vector has no direction: its length is zero. Nothing was computed.");
+    Projectselectedatomonplane1Click();
+    EXPECT_NE(LastMessage().find("The last plane has no direction"), std::string::npos);
+    Duplicateatomsreflectingthemfromplane1Click();
+    DuplicateAtomsRotatingAroundVector(120, 2);
+    EXPECT_EQ(LastMessage(), "The vector has no direction: its length is zero. Nothing was computed.");
+    EXPECT_EQ(AtomsCount, atomsbefore);
+    EXPECT_EQ(LastStep(), "Open");
+    // Two selected atoms at one place give no axis either.
+    Load("C 1 1 1\nC 1 1 1\n");
+    Select({0, 1});
+    AlignTwoSelectedAtomsAlongAxis(0);
+    EXPECT_NE(LastMessage().find("lie at one place"), std::string::npos);
+    EXPECT_DOUBLE_EQ(atoms[0]->pos.x, 1);
+}
+
+TEST_F(StructCommandsTest, AllDistancesStopAt121Atoms) {
+    std::string text;
+    for (int i = 0; i < 121; ++i) text += "Ar " + IntToStr(i * 5) + " 0 0\n";
+    Load(text);
+    std::vector<int> first120;
+    for (int i = 0; i < 120; ++i) first120.push_back(i);
+    selected.AddSelected(first120);
+    InstantVaries.Clear();
+    Showallinteratomicdistances1Click();
+    EXPECT_EQ(InstantVaries.Count(), 120 * 119 / 2);
+    AddSelected(120, true, false);
+    InstantVaries.Clear();
+    Showallinteratomicdistances1Click();
+    EXPECT_EQ(LastMessage(), "Too many atoms!");
+    EXPECT_EQ(InstantVaries.Count(), 0);
+}
+
+// ---- Orientation
+
+TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
+    Select({0, 1, 2});
+    AlignTwoSelectedAtomsAlongAxis(0);
+    EXPECT_EQ(LastMessage(), "Two atoms must be selected");
+    const char* names[3] = {"Aling the atoms along X axis", "Aling the atoms along Y axis", "Aling the atoms along Z axis"};
+    for (int axis = 0; axis < 3; ++axis) {
+        Load("C 1 2 3\nO 2 4 5\nH 0 2 3\n");
+        Select({0, 1});
+        const int snapshot = MolLog.FCurCoord;
+        const double d = AtomsRange(0, 1);
+        AlignTwoSelectedAtomsAlongAxis(axis);
+        const TVect p1 = atoms[1]->pos;
+        const double c[3] = {p1.x, p1.y, p1.z};
+        EXPECT_NEAR(atoms[0]->pos.VectRad(), 0, 1e-12);
+        EXPECT_NEAR(c[axis], d, 1e-9) << axis;
+        EXPECT_EQ(LastStep(), names[axis]);
+        EXPECT_EQ(selected.selnum, 2);
+        EXPECT_EQ(MolLog.FCurCoord, snapshot) << "no new snapshot";
+    }
+    // Already on +X: only the shift.
+    Load("C 1 0 0\nO 3 0 0\nH 1 1 0\n");
+    Select({0, 1});
+    AlignTwoSelectedAtomsAlongAxis(0);
+    EXPECT_NEAR(atoms[2]->pos.x, 0, 1e-12);
+    EXPECT_NEAR(atoms[2]->pos.y, 1, 1e-12);
+}
+
+TEST_F(StructCommandsTest, OriginCommands) {
+    Select({1});
+    Movecoordinatecentertoselectedatom1Click();
+    EXPECT_NEAR(atoms[1]->pos.VectRad(), 0, 1e-12);
+    EXPECT_EQ(LastStep(), "Move coordinates center to selected atom");
+    Select({});
+    Movecoordinatecentertothecenterofmassofallorselectedatoms1Click();
+    TVect c;
+    auto mol = GetCurMolData();
+    c = mol->MassCenter();
+    EXPECT_NEAR(c.VectRad(), 0, 1e-9);
+    // An empty molecule: nothing happens.
+    InitCurrentMolecule();
+    Movecoordinatecentertothecenterofmassofallorselectedatoms1Click();
+    EXPECT_EQ(AtomsCount, 0);
+    Load(mwtest::kWater);
+    Select({0, 1});
+    MoveXYZaxesto3selectedatoms1Click();
+    EXPECT_EQ(LastMessage(), "Three atoms must be selected");
+}
+
+TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
+    Load("C 0 0 5\nC 1 0 6\nC 0 1 5\n");
+    AddPlane(V(0, 0, 5), V(1, 0, 6), V(0, 1, 5), V(1, 1, 6));
+    AddVector(V(0, 0, 0), V(1, 0, 0)); // not used, removed too
+    Rotatethemoleculesothattheplaneliesonxy1Click();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(atoms[i]->pos.z, 0, 1e-9);
+    EXPECT_TRUE(ShownVectors.Empty());
+    Rotatethemoleculesothattheplaneliesonxy1Click();
+    EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
+
+    Load("C 1 1 1\nO 2 2 2\n");
+    AddVector(V(1, 1, 1), V(1, 1, 1));
+    Rotatethemoleculesothatthevectorliesonz1Click();
+    EXPECT_NEAR(atoms[0]->pos.VectRad(), 0, 1e-9);
+    EXPECT_NEAR(atoms[1]->pos.z, std::sqrt(3.0), 1e-9);
+    EXPECT_TRUE(ShownVectors.Empty());
+}
+
+TEST_F(StructCommandsTest, PrincipalAxesSuperposeAndUnite) {
+    bool shown = false;
+    StructHooks.ShowPrAxes = [&](const TVect&, const TRotMatrix&, const TVect&) { shown = true; };
+    const bool option = Options.FShowPrAxesAfterSetting;
+    Options.FShowPrAxesAfterSetting = false;
+    Setprincipalaxes1Click();
+    EXPECT_FALSE(shown);
+    Options.FShowPrAxesAfterSetting = true;
+    Setprincipalaxes1Click();
+    EXPECT_TRUE(shown);
+    Options.FShowPrAxesAfterSetting = option;
+    EXPECT_EQ(LastStep(), "Set principal axes");
+    EXPECT_EQ(status.rfind("Ixx=", 0), 0u);
+    EXPECT_NE(status.find(";  Iyy="), std::string::npos);
+    EXPECT_NE(status.find("  (AMU-angs^2)"), std::string::npos);
+
+    // Two waters: the second moves so that its selected atoms' centre meets the first one's.
+    Load(std::string(mwtest::kWater) + "O 5 5 5\nH 5.7591 5 5.5877\nH 4.2409 5 5.5877\n");
+    Select({0, 3});
+    Superposeselectedfragments1Click();
+    EXPECT_NEAR(atoms[3]->pos.VectRad(), 0, 1e-9);
+    EXPECT_NEAR(atoms[4]->pos.x, 0.7591, 1e-9);
+    EXPECT_EQ(LastStep(), "Add fragment");
+    Select({0, 1});
+    status.clear();
+    Superposeselectedfragments1Click();
+    EXPECT_EQ(status, "Two bonded fragments must be selected.");
+
+    Load(std::string(mwtest::kWater) + "C 5 5 5\n");
+    Select({1, 3});
+    Unitetwogroups1Click();
+    EXPECT_EQ(LastMessage(), "2 H or X atoms belonging to different bonded groups must be selected.");
+    Select({1, 2}); // two H of one water
+    qv::GetHeadlessNotifier().Clear();
+    Unitetwogroups1Click();
+    EXPECT_EQ(LastMessage(), "2 H or X atoms belonging to different bonded groups must be selected.");
+    EXPECT_EQ(AtomsCount, 4);
+}
+
+// ---- Vectors and planes
+
+TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
+    const struct {
+        void (*command)();
+        int planes, vectors, sel;
+        std::string text;
+    } cases[] = {
+        {Add2dummyatomsbycurrentvector1Click, 1, 0, 1, "The scene must contain 1 or more vectors."},
+        {Add4dummyatomsbycurrentplane1Click, 0, 1, 1, "The scene must contain 1 or more planes."},
+        {Projectselectedatomonplane1Click, 1, 0, 2, "The scene must contain one selected atom."},
+        {Projectselectedatomonplane1Click, 0, 0, 2, "The scene must contain 1 or more planes."},
+        {Projectselectedatomonvector1Click, 0, 1, 0, "The scene must contain one selected atom."},
+        {Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click, 0, 0, 0,
+         "The scene must contain 1 or more vectors."},
+        {Addvectorby2ormoreselectedatoms1Click, 0, 0, 1, "At least 2 atoms must be selected."},
+        {Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click, 0, 0, 2, "At least 3 atoms must be selected."},
+    };
+    for (const auto& c : cases) {
+        ShownVectors.Clear();
+        for (int i = 0; i < c.planes; ++i) AddXYPlane(i);
+        for (int i = 0; i < c.vectors; ++i) AddVector(V(0, 0, i), V(1, 0, 0));
+        selected.DeselectAll();
+        for (int i = 0; i < c.sel; ++i) AddSelected(i, true, false);
+        qv::GetHeadlessNotifier().Clear();
+        c.command();
+        EXPECT_EQ(LastMessage(), c.text);
+        EXPECT_EQ(AtomsCount, 3);
+    }
+}
+
+TEST_F(StructCommandsTest, DummyAtomsAndProjectionsRecordUndo) {
+    AddVector(V(0, 0, 0), V(1, 0, 0));
+    AddVector(V(0, 0, 5), V(0, 2, 0));
+    Add2dummyatomsbycurrentvector1Click(); // the last vector
+    ASSERT_EQ(AtomsCount, 5);
+    EXPECT_EQ(atoms[3]->typ, 0);
+    EXPECT_NEAR(CoordsRange(atoms[3]->pos, V(0, 0, 5)), 0, 1e-12);
+    EXPECT_NEAR(CoordsRange(atoms[4]->pos, V(0, 2, 5)), 0, 1e-12);
+    EXPECT_EQ(LastStep(), "Add atoms by vector");
+    UndoActionExecute();
+    EXPECT_EQ(AtomsCount, 3);
+
+    AddXYPlane(2);
+    Add4dummyatomsbycurrentplane1Click();
+    EXPECT_EQ(AtomsCount, 7);
+    EXPECT_EQ(LastStep(), "Add atoms by plane");
+    Select({1});
+    Projectselectedatomonplane1Click();
+    ASSERT_EQ(AtomsCount, 8);
+    EXPECT_NEAR(CoordsRange(atoms[7]->pos, V(0.7591, 0, 2)), 0, 1e-9);
+    EXPECT_NEAR(atoms[1]->pos.z, 0.5877, 1e-12) << "the selected atom stays";
+    EXPECT_EQ(LastStep(), "Project atom on plane");
+    Select({1});
+    AddVector(V(0, 0, 5), V(0, 2, 0)); // undo may have cleared the vectors
+    Projectselectedatomonvector1Click(); // the line x = 0, z = 5
+    ASSERT_EQ(AtomsCount, 9);
+    EXPECT_NEAR(CoordsRange(atoms[8]->pos, V(0, 0, 5)), 0, 1e-9);
+    EXPECT_EQ(LastStep(), "Project atom on vector");
+    UndoActionExecute();
+    EXPECT_EQ(AtomsCount, 8);
+}
+
+TEST_F(StructCommandsTest, RingPlaneStylesAllTrianglesAndReleaseKeepsObjects) {
+    Load("C 1.4 0 0\nC 0.7 1.212 0\nC -0.7 1.212 0\nC -1.4 0 0\nC -0.7 -1.212 0\nC 0.7 -1.212 0\n");
+    AddXYPlane(3);
+    selected.AddSelected(GetAllAtomsArray());
+    Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click();
+    EXPECT_EQ(ShownVectors.FPlanesCount, 7);
+    EXPECT_NEAR(CoordsRange(ShownVectors.Plane(6).pos4, atoms[0]->pos), 0, 1e-12) << "the last pairs with the first";
+    int beg = -2, last = -2;
+    StructHooks.EditPlanesStyles = [&](int b, int l) {
+        beg = b;
+        last = l;
+        return true;
+    };
+    Changethecoloroflastaddedplane1Click();
+    EXPECT_EQ(beg, 1);
+    EXPECT_EQ(last, 6);
+    Changethestyleofallplanes1Click();
+    EXPECT_EQ(beg, 0);
+
+    Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click();
+    Clearvectorsplanes1Click();
+    EXPECT_EQ(ShownVectors.FPlanesCount, 0);
+    EXPECT_EQ(ConstantShownVectors.FPlanesCount, 7);
+}
+
+// ---- Symmetry copies
+
+TEST_F(StructCommandsTest, InversionAndReflectionMergeCoincidingAtoms) {
+    Load("C 0 0 0\nO 1.16 0 0\nO -1.16 0 0\n"); // centrosymmetric
+    Select({0});
+    Duplicateatomsinvertingthemalongtheselectedatom1Click();
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(LastStep(), "Invert molecule along selected atom");
+    Load(mwtest::kWater);
+    Select({0});
+    Duplicateatomsinvertingthemalongtheselectedatom1Click();
+    EXPECT_EQ(AtomsCount, 5);
+    Select({});
+    Duplicateatomsinvertingthemalongtheselectedatom1Click();
+    EXPECT_EQ(LastMessage(), "One atom must be selected.");
+
+    // A planar molecule reflected in its own plane gains nothing.
+    Load(mwtest::kWater);
+    AddPlane(V(0, 0, 0), V(1, 0, 0), V(1, 0, 1), V(0, 0, 1));
+    Duplicateatomsreflectingthemfromplane1Click();
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(LastStep(), "Reflect molecule off a plane");
+    AddXYPlane(-1);
+    Duplicateatomsreflectingthemfromplane1Click();
+    EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
+    ShownVectors.Clear();
+    AddXYPlane(-1);
+    Duplicateatomsreflectingthemfromplane1Click();
+    EXPECT_EQ(AtomsCount, 6);
+    EXPECT_NEAR(atoms[3]->pos.z, -2, 1e-9);
+}
+
+TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
+    // C on the axis, one H off it: C3 gives CH3 with the carbon single.
+    Load("C 0 0 0\nH 1 0 0.4\n");
+    AddVector(V(0, 0, -1), V(0, 0, 3));
+    StructHooks.GetAngMult = [&](double& a, int& m) {
+        EXPECT_EQ(a, 180);
+        EXPECT_EQ(m, 1);
+        a = 120;
+        m = 2;
+        return true;
+    };
+    Duplicateatomsrotatingthemaroundaxis1Click();
+    ASSERT_EQ(AtomsCount, 4);
+    EXPECT_EQ(LastStep(), "Rotate molecule along a vector");
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(atoms[i]->typ, 1);
+        EXPECT_NEAR(atoms[i]->pos.z, 0.4, 1e-9);
+        EXPECT_NEAR(std::hypot(atoms[i]->pos.x, atoms[i]->pos.y), 1, 1e-9);
+    }
+    EXPECT_NEAR(AtomsAngle(1, 0, 2), AtomsAngle(2, 0, 3), 1e-9);
+    EXPECT_NEAR(CoordsRange(atoms[1]->pos, atoms[2]->pos), std::sqrt(3.0), 1e-9);
+    // Count 0 adds nothing but records the step; Cancel does nothing.
+    const int before = MolLog.FCurCoord;
+    DuplicateAtomsRotatingAroundVector(60, 0);
+    EXPECT_EQ(AtomsCount, 4);
+    EXPECT_EQ(MolLog.FCurCoord, before + 1);
+    StructHooks.GetAngMult = [](double&, int&) { return false; };
+    Duplicateatomsrotatingthemaroundaxis1Click();
+    EXPECT_EQ(MolLog.FCurCoord, before + 1);
+}
+
+// The old merge: rescan all pairs after each merge.
+static std::vector<std::pair<int, TVect>> BruteMerge(std::vector<std::pair<int, TVect>> a) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < a.size() && !merged; ++i)
+            for (size_t j = i + 1; j < a.size() && !merged; ++j)
+                if (a[i].first == a[j].first && CoordsRange(a[i].second, a[j].second) < 0.2) {
+                    a[i].second = MidOfVects(a[i].second, a[j].second);
+                    a.erase(a.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+    }
+    return a;
+}
+
+TEST_F(StructCommandsTest, MergingThroughCellsMatchesThePairRescan) {
+    auto& rnd = qv::GetRandom();
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::pair<int, TVect>> a;
+        const int n = 5 + round;
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            // Clusters of close atoms so that chains of merges happen.
+            const TVect p = V(std::floor(rnd.Next() * 4) * 0.5 + rnd.Next() * 0.25, rnd.Next() * 0.3, rnd.Next() * 0.3);
+            const int t = rnd.Next() < 0.7 ? 6 : 8;
+            a.push_back({t, p});
+            text += std::string(t == 6 ? "C " : "O ") + FloatToStr(p.x) + " " + FloatToStr(p.y) + " " + FloatToStr(p.z) + "\n";
+        }
+        Load(text);
+        for (int i = 0; i < n; ++i) a[static_cast<size_t>(i)].second = atoms[i]->pos; // as read
+        const auto expect = BruteMerge(a);
+        Select({0});
+        CleanSuperimposedAtoms();
+        ASSERT_EQ(AtomsCount, static_cast<int>(expect.size())) << round;
+        for (int i = 0; i < AtomsCount; ++i) {
+            EXPECT_EQ(atoms[i]->typ, expect[static_cast<size_t>(i)].first);
+            EXPECT_NEAR(CoordsRange(atoms[i]->pos, expect[static_cast<size_t>(i)].second), 0, 1e-12);
+        }
+        if (AtomsCount < n) {
+            EXPECT_EQ(selected.selnum, 0);
+        }
+    }
+}
+
+TEST_F(StructCommandsTest, BenzeneKeepsItsAtomsUnderItsOwnSymmetry) {
+    QV_REQUIRE_TESTDATA("generated/openbabel/benzene.xyz");
+    std::ifstream in(qvtest::TestDataFile("generated/openbabel/benzene.xyz"));
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const auto all = mwtest::Lines(buf.str());
+    std::string text;
+    for (size_t i = 2; i < all.size(); ++i) text += all[i] + "\n";
+    Load(text);
+    ASSERT_EQ(AtomsCount, 12);
+    selected.DeselectAll();
+    for (int i = 0; i < AtomsCount; ++i)
+        if (atoms[i]->typ == 6) AddSelected(i, true, false);
+    Addplanecomprising3ormoreselectedatoms1Click();
+    ASSERT_EQ(ShownVectors.FPlanesCount, 1);
+    Duplicateatomsreflectingthemfromplane1Click();
+    EXPECT_EQ(AtomsCount, 12) << "reflected in its own plane";
+    // The six-fold axis: the plane's normal through the ring centre.
+    const TShownPlane p = ShownVectors.Plane(0);
+    ShownVectors.Clear();
+    AddVector(MidOfAll(), p.GetNormal());
+    DuplicateAtomsRotatingAroundVector(60, 5);
+    EXPECT_EQ(AtomsCount, 12);
+    DuplicateAtomsRotatingAroundVector(30, 1);
+    EXPECT_EQ(AtomsCount, 24) << "a turn by 30 degrees is no symmetry";
+}
+
+// ---- Selection and atom order
+
+TEST_F(StructCommandsTest, RangeSelectionHasClosedBounds) {
+    SelectAtomsWithinRange(0.7591, 1e50, -1e50, 1e50, -1e50, 1e50);
+    EXPECT_EQ(selected.GetAsIntArray(), std::vector<int>({1}));
+    SelectAtomsWithinRange(-1e50, 1e50, -1e50, 1e50, -1e50, 1e50);
+    EXPECT_EQ(selected.GetAsIntArray(), std::vector<int>({1, 0, 2}));
+    selected.DeselectAll();
+    SelectAtomsWithinRange(1, 0, -1e50, 1e50, -1e50, 1e50);
+    EXPECT_EQ(selected.selnum, 0);
+}
+
+TEST_F(StructCommandsTest, RelabellingByCaptions) {
+    atoms[0]->caption.ftext = "2";
+    atoms[1]->caption.ftext = " 1 ";
+    Setatomicsequencebylabels1Click();
+    EXPECT_EQ(atoms[0]->typ, 1);
+    EXPECT_NEAR(atoms[0]->pos.x, 0.7591, 1e-12);
+    EXPECT_EQ(atoms[1]->typ, 8);
+    EXPECT_NEAR(atoms[2]->pos.x, -0.7591, 1e-12);
+    EXPECT_EQ(LastStep(), "Update atomic sequence");
+    EXPECT_EQ(BondsCount, 2);
+
+    const struct {
+        std::string l0, l1;
+        std::string text;
+    } errors[] = {{"1", "1", "Two equal atomic numbers found."},
+                  {"0", "", "Atomic number is out of range."},
+                  {"4", "", "Atomic number is out of range."}};
+    for (const auto& e : errors) {
+        Load(mwtest::kWater);
+        atoms[0]->caption.ftext = e.l0;
+        atoms[1]->caption.ftext = e.l1;
+        Setatomicsequencebylabels1Click();
+        EXPECT_EQ(LastMessage(), e.text);
+        EXPECT_EQ(atoms[0]->typ, 8);
+        EXPECT_EQ(LastStep(), "Open");
+    }
+    Load(mwtest::kWater);
+    atoms[1]->caption.ftext = "ab";
+    EXPECT_ANY_THROW(Setatomicsequencebylabels1Click());
+    EXPECT_EQ(atoms[0]->typ, 8);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// The structure commands' menu items in the main window, and screenshots of a plane-vector
+// measurement and of the inertia window for the documentation (only when QV_SCREENSHOT_DIR
+// names a folder).
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/ui/StructCommands_u.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "molecule/MolData_principalaxes.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "results/resultdata_u.h"
+#include "scene/shownvectors_u.h"
+#include "tools/ui/SelectionWindows_u.h"
+#include "tools/ui/TextWindows_u.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+
+namespace structscreens_test {
+
+void Settle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+TEST(StructScreens, BasicHelpAtStartWithoutAFile) {
+    const bool option = Options.FShowBasInterfaceHelp;
+    BasInterfaceHelpForm().hide();
+    Options.FShowBasInterfaceHelp = true;
+    ShowBasicHelpAtStart(true);
+    EXPECT_FALSE(BasInterfaceHelpForm().isVisible());
+    ShowBasicHelpAtStart(false);
+    EXPECT_TRUE(BasInterfaceHelpForm().isVisible());
+    EXPECT_FALSE(BasInterfaceHelpForm().NotShowOnStartupCheck->isChecked());
+    BasInterfaceHelpForm().hide();
+    Options.FShowBasInterfaceHelp = false;
+    ShowBasicHelpAtStart(false);
+    EXPECT_FALSE(BasInterfaceHelpForm().isVisible());
+    TOptionsData shipped;
+    shipped.SetShippedDefaults();
+    EXPECT_TRUE(shipped.FShowBasInterfaceHelp) << "a new user sees the help";
+    Options.FShowBasInterfaceHelp = option;
+}
+
+TEST(StructScreens, MenuItemsRunTheCommands) {
+    mwtest::UserDirScope scope{"struct_screens_user"};
+    InitCurrentMolecule();
+    ResultData->Clear();
+    qv::GetHeadlessNotifier().quiet = true;
+    TMainForm form;
+    form.FinishCreate(TCommandLine{});
+    mwtest::LoadCurrent("C 0 0 0\nC 1.4 0 0\nC 2.1 1.212 0\nH 0 0 2\n");
+    for (const char* name :
+         {"Translateatomiccoordinates1", "AligntwoselectedatomsalongtheXaxis1", "Customcoordinatestransformation1",
+          "Operationswithvectorsandplanes1", "Editvectorsandplanesintextformat1", "Duplicateatomsrotatingthemaroundaxis1",
+          "Setprincipalaxes1", "Superposeatoms1", "Unite2GroupsItem", "Selectatomswithinarangeofcoordinates1",
+          "Setatomicsequencebylabels1", "Showallinteratomicdistances1", "Showallbondlengths1", "Showallbondanges1",
+          "Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1",
+          "ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1",
+          "Dividecurrentstructurebyresidiusesbondedgroupsofatoms1", "UpdateAtSeqFromOtherStructMenu",
+          "Showvanderwaalsradiifile1"})
+        EXPECT_EQ(form.findChildren<QAction*>(name).size() + form.findChildren<QMenu*>(name).size(), 1u)
+            << name;
+    // The plane of the first three carbons and a vector along its normal.
+    selected.DeselectAll();
+    for (int a : {0, 1, 2}) AddSelected(a, true, false);
+    form.findChild<QAction*>("Addplanecomprising3ormoreselectedatoms1")->trigger();
+    ASSERT_EQ(ShownVectors.FPlanesCount, 1);
+    ShownVectors.AddVector(Vector(0, 0, 0), Vector(0.5, 0, 1.5), vtDispl);
+    form.findChild<QAction*>("Angleanddistancebetweenaplaneandavector1")->trigger();
+    TTextOutForm& t = TextOutForm();
+    ASSERT_TRUE(t.isVisible());
+    EXPECT_TRUE(t.Memo1->toPlainText().contains("Angle between the plane and the vector: "));
+    EXPECT_FALSE(t.HelpButton->isHidden());
+
+    const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) {
+        t.hide();
+        return; // screenshots only for the documentation
+    }
+    form.resize(1100, 750);
+    form.show();
+    Settle();
+    t.grab().save(QString::fromUtf8(dir) + "/structcmds-plane-vector.png");
+    t.hide();
+    // The inertia window of benzene.
+    {
+        mwtest::LoadCurrent("C 1.3915 0 0\nC 0.69575 1.20507 0\nC -0.69575 1.20507 0\nC -1.3915 0 0\n"
+                            "C -0.69575 -1.20507 0\nC 0.69575 -1.20507 0\nH 2.4715 0 0\nH 1.23575 2.14038 0\n"
+                            "H -1.23575 2.14038 0\nH -2.4715 0 0\nH -1.23575 -2.14038 0\nH 1.23575 -2.14038 0\n");
+        auto cur = GetCurMolDataAsWithA();
+        TTranslation tr;
+        const TVect moments = cur->SetPrincipalAxes(tr);
+        TShowMomentOfInertiaForm& f = ShowMomentOfInertiaForm();
+        f.ShowPrAxesAndMomentsOfIn(tr.pos, tr.rotmatrix, moments, false);
+        Settle();
+        f.grab().save(QString::fromUtf8(dir) + "/structcmds-inertia.png");
+        f.hide();
+    }
+}
+
+} // namespace structscreens_test
