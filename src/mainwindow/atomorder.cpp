@@ -77,10 +77,16 @@ void Setatomicsequencebylabels1Click() {
     RebuildAndOrder();
 }
 
-void UpdateAtSeqFromOtherStructMenuClick() {
-    if (AtomsCount == 0) return;
-    Refuse("\"Update atomic sequence for best match with the structure from another Quorvanta window\" is not available "
-           "in this version yet.");
+bool UpdateAtSeqFromOtherMol(TMolData& other) {
+    if (other.FAtomsCount == 0) return Refuse("No structure found in other Quorvanta window"), false;
+    std::unique_ptr<TMolData> mol = GetCurMolData();
+    if (!mol->BruttosEqual(other)) return Refuse("Atoms in two molecules must be euqal."), false;
+    if (!mol->UpdateAtomicSequenceFromAnotherMol(other)) return false;
+    ApplyMolData(*mol);
+    RebuildAndOrder();
+    SetAtomNumbersAsCaptions();
+    RebuildAndOrder();
+    return true;
 }
 
 void Dividecurrentstructurebyresidiusesbondedgroupsofatoms1Click() {

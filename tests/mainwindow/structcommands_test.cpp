@@ -592,3 +592,22 @@ TEST_F(StructCommandsTest, RelabellingByCaptions) {
 }
 
 } // namespace
+
+TEST_F(StructCommandsTest, AtomOrderFollowsTheOtherCopysStructure) {
+    // The other copy lists water as H, O, H, moved and turned a little.
+    TMolData other({1, 8, 1}, {{0.7691, 0.01, 0.5877}, {0.01, 0, 0}, {-0.7491, 0.01, 0.5877}});
+    ASSERT_TRUE(UpdateAtSeqFromOtherMol(other));
+    EXPECT_EQ(atoms[0]->typ, 1);
+    EXPECT_EQ(atoms[1]->typ, 8);
+    EXPECT_EQ(atoms[2]->typ, 1);
+    EXPECT_EQ(atoms[0]->caption.ftext, "1");
+    // Other formulas and empty structures are refused and change nothing.
+    Load(mwtest::kWater);
+    TMolData ammonia({7, 1, 1, 1}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    EXPECT_FALSE(UpdateAtSeqFromOtherMol(ammonia));
+    EXPECT_EQ(LastMessage(), "Atoms in two molecules must be euqal.");
+    TMolData empty;
+    EXPECT_FALSE(UpdateAtSeqFromOtherMol(empty));
+    EXPECT_EQ(LastMessage(), "No structure found in other Quorvanta window");
+    EXPECT_EQ(atoms[0]->typ, 8);
+}

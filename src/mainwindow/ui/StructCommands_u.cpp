@@ -198,13 +198,6 @@ void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
     if (!size) size = tools->addMenu("Calculate effective size or area of current molecule");
     Item(form, size, "Showvanderwaalsradiifile1", "Show the source file of van-der-waals radii",
          [] { AtomicMassesFileEditForm().ShowFileForRadii(); });
-    QMenu* combiner = nullptr;
-    for (QAction* a : tools->actions())
-        if (a->menu() && a->text() == "Structures combiner") combiner = a->menu();
-    if (!combiner) combiner = SubMenu(tools, "Structurescombiner1", "Structures combiner");
-    Item(form, combiner, "UpdateAtSeqFromOtherStructMenu",
-         "Update atomic sequence for best match with the structure from another Quorvanta window",
-         UpdateAtSeqFromOtherStructMenuClick);
 }
 
 void ShowBasicHelpAtStart(bool fileopened) {

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/SymmetryCommands_u.h"
+#include "mainwindow/atomorder.h"
 
 #include <QAction>
 #include <functional>
@@ -117,6 +118,16 @@ void GetRMSDByStructComparer() {
     if (c.FStructures[0].FAtomsCount != c.FStructures[1].FAtomsCount)
         return Say("The number of atoms in compared structures must be equal.");
     ShowCompStructForm().CompareStructures(c);
+}
+
+void UpdateAtSeqFromOtherStruct() {
+    using namespace symmetrycmds_detail;
+    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    const std::string peer = PeerCheck(false);
+    if (peer.empty()) return;
+    std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
+    if (!other) return;
+    UpdateAtSeqFromOtherMol(*other);
 }
 
 void ShowTogetherTwoStructures(TMainForm* form) {
@@ -348,10 +359,8 @@ void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
     add("GetRMSDByStructComparerMenu", "Get RMSD of two structures from two Quorvanta windows",
         [] { GetRMSDByStructComparer(); });
     add("UpdateAtSeqFromOtherStructMenu",
-        "Update atomic sequence for best match with the structure from another Quorvanta window", [] {
-            symmetrycmds_detail::Say("\"Update atomic sequence for best match with the structure from another "
-                                     "Quorvanta window\" is not available in this version yet.");
-        });
+        "Update atomic sequence for best match with the structure from another Quorvanta window",
+        [] { UpdateAtSeqFromOtherStruct(); });
     add("ShowTogetherTwoStructuresMenu", "Show together two structures from two Quorvanta windows",
         [form] { ShowTogetherTwoStructures(form); });
     add("MergetwostructuresfromtwoQuorvantawindowsbyselectedsubunits1",

@@ -16,6 +16,8 @@ void InstallStructuresCombinerServices();
 // The commands themselves, as the menu items run them.
 void ApplyGroup(int tag);
 void GetRMSDByStructComparer();
+// "Update atomic sequence for best match with the structure from another Quorvanta window".
+void UpdateAtSeqFromOtherStruct();
 void ShowTogetherTwoStructures(TMainForm* form);
 void MergeTwoStructuresBySelectedSubunits();
 void MergeStructuresFromMultipleXYZ(TMainForm* form);

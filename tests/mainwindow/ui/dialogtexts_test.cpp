@@ -55,6 +55,10 @@
 #include "tools/ui/ReactCalculatorForm_u.h"
 #include "tools/ui/ShowCompStructures_u.h"
 #include "tools/ui/groupslist_form.h"
+#include "tools/ui/DivideByResid_u.h"
+#include "tools/ui/SelectionWindows_u.h"
+#include "tools/ui/StylePickers_u.h"
+#include "tools/ui/TextWindows_u.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -183,6 +187,20 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TTableFormatterForm", [] { return &TableFormatterForm(); }},
         {"TShowCompStructForm", [] { return &ShowCompStructForm(); }},
         {"TGroupsListForm", [] { return &GroupsListForm(); }},
+        {"TShowEditNumsOfSelAtomsForm", [] { return &ShowEditNumsOfSelAtomsForm(); }},
+        {"TChooseCoordsRangeForm", [] { return &ChooseCoordsRangeForm(); }},
+        {"TShowStatOnAtBondTypesForm", [] { return &ShowStatOnAtBondTypesForm(); }},
+        {"TShowMomentOfInertiaForm", [] { return &ShowMomentOfInertiaForm(); }},
+        {"TChooseVanRadiiSourceForm", [] { return &ChooseVanRadiiSourceForm(); }},
+        {"TDivideByResidForm", [] { return &DivideByResidForm(); }},
+        {"TTextOutForm", [] { return &TextOutForm(); }},
+        {"TShowValueForm", [] { return &ShowValueForm(); }},
+        {"TBasInterfaceHelpForm", [] { return &BasInterfaceHelpForm(); }},
+        {"TRefManagerForm", [] { return &RefManagerForm(); }},
+        {"TChoosePlaneColorForm", [] { return &ChoosePlaneColorForm(); }},
+        {"TChooseVectColorForm", [] { return &ChooseVectColorForm(); }},
+        {"TChooseAngMultForRotForm", [] { return &ChooseAngMultForRotForm(); }},
+        {"TFormSizeEditForm", [] { return &FormSizeEditForm(); }},
     };
     return list;
 }
