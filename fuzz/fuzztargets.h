@@ -20,6 +20,9 @@
 #include "platform/Notifier.h"
 #include "qvdumptext.h"
 #include "orbitals/nboplot_u.h"
+#include "readers/multxyz_u.h"
+#include "readers/ownroadread_u.h"
+#include "readers/xtcreader_u.h"
 #include "render/schemes_u.h"
 #include "results/filetype_u.h"
 #include "results/parserlist_u.h"
@@ -172,11 +175,45 @@ inline bool ReadDataInput(const std::string& name, const std::string& bytes) {
     return true;
 }
 
+// Kinds the main window reads by readers of their own, fuzzed through those readers.
+inline const std::vector<TJobFileType>& OwnRoadKinds() {
+    static const std::vector<TJobFileType> kinds{jftGromacsxtc, jftGromacstrr, jftGamessBomdIRC, jftGamessTRJ,
+                                                 jftMultXYZEmpire};
+    return kinds;
+}
+
+// The bytes as a file of one of those kinds, read whole from an in-memory file. An ".xtc"
+// goes through its decoder with the atom count of its first frame (no ".gro" is needed).
+inline bool ReadOwnRoadInput(const std::string& name, std::string_view bytes) {
+    const TJobFileType kind = KindByName(name);
+    bool own = false;
+    for (TJobFileType k : OwnRoadKinds()) own = own || k == kind;
+    if (!own) return false;
+    TMemFile file(bytes);
+    if (!file.Ok()) return true;
+    TResultData result;
+    result.FSourceFileSize = static_cast<std::int64_t>(bytes.size());
+    try {
+        if (kind == jftGromacsxtc) {
+            TJobData& job = *result.NewJob();
+            const int n = XtcFirstFrameAtomsCount(file.Path());
+            if (n <= 1000000) ReadxtcFile(file.Path(), job, n, TTrajectoryFilter{});
+        } else {
+            ReadOwnRoadKindWhole(result, file.Path(), kind, "");
+        }
+    } catch (const EQuorvantaError&) {
+        return true; // a clear message is a sound outcome
+    }
+    (void)QvDumpText(result, "input");
+    return true;
+}
+
 // One input for the harness called name: "recognition", a kind name, or a data file.
 // False when the name is none of these.
 inline bool RunInput(const std::string& name, std::string_view bytes) {
     if (name == "recognition") {
         RecogniseInput(bytes);
+    } else if (ReadOwnRoadInput(name, bytes)) {
     } else if (TJobFileType kind = KindByName(name); kind != jftUnknown && HasReader(kind)) {
         ReadInput(kind, bytes);
     } else if (!ReadDataInput(name, std::string(bytes))) {

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         for (int k = 0; k < JobFileTypeCount; ++k)
             if (qvfuzz::HasReader(static_cast<TJobFileType>(k)))
                 std::printf("%s\n", JobFileTypeName(static_cast<TJobFileType>(k)));
+        for (TJobFileType k : qvfuzz::OwnRoadKinds()) std::printf("%s\n", JobFileTypeName(k));
         for (const auto& d : qvfuzz::DataKinds()) std::printf("%s\n", d.c_str());
         std::exit(0);
     }

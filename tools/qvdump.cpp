@@ -28,6 +28,8 @@
 #include "foundation/MyStreams_u.h"
 #include "qvdumparchive.h"
 #include "qvdumptext.h"
+#include "readers/gromacstraj_u.h"
+#include "readers/ownroadread_u.h"
 #include "readers/readerregistry_u.h"
 #include "results/resultdata_u.h"
 
@@ -284,7 +286,11 @@ int main(int argc, char** argv) {
         TResultData data;
         std::error_code ec;
         data.FSourceFileSize = static_cast<std::int64_t>(std::filesystem::file_size(file, ec));
-        data.ReadFromFile(file, kind);
+        // Kinds the main window reads itself go the same way here; a GROMACS
+        // trajectory takes the ".gro" beside it.
+        const bool traj = kind == jftGromacsxtc || kind == jftGromacstrr;
+        if (!ReadOwnRoadKindWhole(data, file, kind, traj ? GroFileBeside(file) : std::string()))
+            data.ReadFromFile(file, kind);
         const std::string dump = QvDumpText(data, file);
         std::cout << dump;
         if (digest) std::cout << DigestText(data);

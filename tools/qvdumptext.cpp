@@ -77,6 +77,26 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     if (g.FHasMOEnergies)
         o << "    MO energies alpha " << g.FMOEnergies.AlphaMOsCount << " beta " << g.FMOEnergies.BetaMOsCount << "\n";
     if (g.FHasSCFCycles) o << "    SCF cycles " << g.FSCFCycles.CyclesCount << "\n";
+    // Vector sets other than the usual energy gradient (velocities, forces of trajectories).
+    for (int v = 0; v < g.FGradients.GradsCount && v < TGradientsRec::MaxGrads; ++v)
+        if (g.FGradients.GradNames[v] != "Energy gradient")
+            o << "    vectors \"" << g.FGradients.GradNames[v] << "\" " << g.FGradients.Grads[v].fcount << "\n";
+    if (g.FHasBOMDTimeFS || g.FHasBOMDKinPotEnergy) {
+        o << "    BOMD time " << (g.FHasBOMDTimeFS ? F(g.FBOMDTimeFS) : "-");
+        if (g.FHasBOMDKinPotEnergy)
+            o << " kinetic " << F(g.FBOMDKinEnergy) << " potential " << F(g.FBOMDPotEnergy) << " total "
+              << F(g.FBOMDTotEnergy);
+        o << "\n";
+    }
+    if (g.FHasCrystalData) {
+        const TCrystalData& c = g.FCrystalData;
+        o << "    cell vectors " << c.flatticevectscount;
+        for (int k = 0; k < c.flatticevectscount && k < 3; ++k) {
+            const TVect& v = c.flatticevects.vects[static_cast<size_t>(k)];
+            o << " (" << F(v.x) << " " << F(v.y) << " " << F(v.z) << ")";
+        }
+        o << "\n";
+    }
     if (g.FSpinSpinCoupConstants) {
         o << "    couplings " << g.FSpinSpinCoupConstants->size();
         if (!g.FSpinSpinCoupConstants->empty()) {

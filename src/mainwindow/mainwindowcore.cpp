@@ -1,4 +1,5 @@
 #include "mainwindow/mainwindowcore.h"
+#include "mainwindow/openroads.h"
 
 #include "foundation/simplefuncs.h"
 #include "foundation/textnumbers.h"
@@ -63,6 +64,7 @@ TMainWindowCore::~TMainWindowCore() = default;
 std::vector<std::string> TMainWindowCore::LoadStartupData() {
     std::vector<std::string> warnings;
     RegisterAllReaders();
+    InstallOpenRoadReaders();
     if (!OpenRoadReaders().AddNBOCubeFromFile)
         OpenRoadReaders().AddNBOCubeFromFile = [](TResultData& data, const std::string& file) {
             int kind = 0;

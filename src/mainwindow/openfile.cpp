@@ -13,6 +13,7 @@
 #include "platform/ProcessRunner.h"
 #include "readers/moltext_u.h"
 #include "readers/msihin_u.h"
+#include "readers/ownroadread_u.h"
 #include "results/gaussreader_u.h"
 #include "results/loadlines_u.h"
 #include "results/parserlist_u.h"
@@ -281,11 +282,7 @@ bool TMainWindowCore::ReadByOwnReader(TResultData& into, const std::string& name
                                       const TPartReadParams& parts, const std::string& gro, bool& showsource) {
     const TOpenRoadReaders& r = OpenRoadReaders();
     showsource = false;
-    auto newjob = [&](auto&& read) {
-        TJobData* job = into.NewJob();
-        read(*job);
-        if (job->fGeometriesCount == 0) into.DropLastJob();
-    };
+    auto newjob = [&](auto&& read) { ReadIntoNewJob(into, read); };
     switch (kind) {
     case jftMultyStructXYZ: r.AddMultXYZFromBigFile(into, name, parts, showsource); break;
     case jftMultXYZEmpire: r.AddMultXYZEmpireFromBigFile(into, name, parts, showsource); break;
@@ -299,6 +296,7 @@ bool TMainWindowCore::ReadByOwnReader(TResultData& into, const std::string& name
         break;
     default: return false;
     }
+    into.FDoNotShowSource = !showsource;
     return true;
 }
 
@@ -368,10 +366,12 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         if (ownroad) {
             TResultData fresh;
             fresh.fType = kind;
+            fresh.FSourceFileSize = size; // the readers choose whole or streamed reading by it
             bool showsource = false;
             ReadByOwnReader(fresh, name, kind, parts, gro, showsource);
             if (!fresh.HasStructure()) {
-                Message(NothingReadText(name, fresh.FLoadMessage));
+                Message(NothingReadText(name, fresh.FLoadMessage.empty() ? "No structure was found in this file."
+                                                                         : fresh.FLoadMessage));
                 return false;
             }
             AdoptJobs(fresh, clearold);

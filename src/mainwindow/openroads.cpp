@@ -1,5 +1,6 @@
 #include "mainwindow/openroads.h"
 
+#include "readers/gromacstraj_u.h"
 #include "results/resultdata_u.h"
 
 #include <algorithm>
@@ -92,19 +93,4 @@ std::vector<std::string> NEBCompanionCandidates(const std::string& crdfile) {
     return {};
 }
 
-std::string GroCompanionCandidate(const std::string& trajectory) {
-    auto p = openroads::WithExt(trajectory, ".gro");
-    if (openroads::IsFile(p)) return p.string();
-    std::filesystem::path folder = std::filesystem::path(trajectory).parent_path();
-    if (folder.empty()) folder = ".";
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
-        std::string ext = it->path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (ext == ".gro" && it->is_regular_file(ec)) found.push_back(it->path().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found.empty() ? std::string() : found.front();
-}
+std::string GroCompanionCandidate(const std::string& trajectory) { return GroFileBeside(trajectory); }

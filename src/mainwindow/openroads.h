@@ -66,3 +66,6 @@ std::vector<std::string> XtbResultFilesBeside(const std::string& xtbout);
 std::string XtbOutputMessage(const std::string& xtbout);
 // GROMACS: the ".gro" of the same name, else the first ".gro" of the folder; empty when none.
 std::string GroCompanionCandidate(const std::string& trajectory);
+
+// Fills the slots above with the readers of the readers library (start-up).
+void InstallOpenRoadReaders();

@@ -2,21 +2,28 @@
 
 #include "orbitals/cubefiles_u.h"
 #include "orbitals/orbitalhooks_u.h"
+#include "readers/gromacsgro_u.h"
 #include "readers/kcedreader_u.h"
 #include "readers/mdlreader_u.h"
 #include "orbitals/tape41_u.h"
 #include "readers/mfjresults_u.h"
 #include "readers/mol2reader_u.h"
-#include "readers/moldrawreader_u.h"
 #include "readers/moldenreader_u.h"
+#include "readers/moldrawreader_u.h"
+#include "readers/multxyz_u.h"
 #include "readers/nbo31reader_u.h"
 #include "readers/nwchemreader_u.h"
-#include "readers/orcareader_u.h"
 #include "readers/offreader_u.h"
+#include "readers/orcareader_u.h"
 #include "readers/pdbreader_u.h"
 #include "readers/plainmolfiles_u.h"
 #include "readers/sdfreader_u.h"
 #include "readers/stlreader_u.h"
+#include "readers/tinker_u.h"
+#include "readers/turbomolegradient_u.h"
+#include "readers/turbomolemultxyz_u.h"
+#include "readers/vaspmovie_u.h"
+#include "readers/xdatcar_u.h"
 #include "readers/xtboutreader_u.h"
 #include "results/gamessreader_u.h"
 #include "results/gaussreader_u.h"
@@ -53,6 +60,13 @@ void RegisterAllReaders() {
     RegisterContainerReader(jftxyz, AddXyzMoleculeFromList);
     RegisterContainerReader(jftmsi, AddMsiMoleculeFromList);
     RegisterContainerReader(jfthin, AddHinMoleculeFromList);
+    RegisterContainerReader(jftMultyStructXYZ, AddMultXYZFromListReader);
+    RegisterContainerReader(jftMultXYZTurbomole, AddMultXYZTurbomoleFromList);
+    RegisterContainerReader(jftTurbomoleGradient, AddMultXYZWithGradientFromTurbomoleList);
+    RegisterContainerReader(jftTinker, AddTinkerMultXYZFromList);
+    RegisterContainerReader(jftVaspMovie, ReadFromVaspMovieList);
+    RegisterContainerReader(jftVaspXDatCar, AddVaspXDatCarMultXYZFromList);
+    RegisterContainerReader(jftGromacsgro, AddMultXYZFromGromacsList);
     RegisterContainerReader(jftCube, [](TResultData& data, const TParserList& list, int begline, int lastline) {
         // A whole file of 7 lines or fewer holds no grid.
         if (begline == 0 && lastline == list.Count() - 1 && list.Count() <= 7) return;

@@ -321,7 +321,8 @@ std::optional<TJobFileType> KindByExtension(const std::string& path, const std::
     if (ext == ".cif") return jftCIF;
     if (ext == ".mfj") return jftMFJ;
     if (ext == ".sdf") return jftSDF;
-    if (ext == ".tnk") return jftTinker;
+    // Tinker XYZ files go by several names.
+    if (ext == ".tnk" || ext == ".arc" || ext == ".txyz") return jftTinker;
     if (ext == ".opt") return jftCrystalCell;
     if (ext == ".crd") return jftNEBCrd;
     if (ext == ".gro") return jftGromacsgro;

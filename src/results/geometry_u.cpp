@@ -164,6 +164,9 @@ void TGeometry::AddSourceLine(int linenum, const TParserList& list) {
 void TGeometry::AddSourceLineStrip(const TParserList& list, int begline, int lastline) {
     if (begline < 0) begline = 0;
     if (lastline > list.Count() - 1) lastline = list.Count() - 1;
+    // Sized once: a step of a long trajectory keeps a few lines, not a grown block.
+    if (lastline >= begline && sourcelines.fcapacity < sourcelines.fcount + (lastline - begline + 1))
+        sourcelines.SetCapacity(sourcelines.fcount + (lastline - begline + 1));
     for (int l = begline; l <= lastline; ++l) AddSourceLine(l, list);
 }
 

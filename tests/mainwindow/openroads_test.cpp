@@ -119,20 +119,66 @@ TEST_F(OpenRoadTest, BigFileReadToTheEndWhenNotStopped) {
 TEST_F(OpenRoadTest, KindsWithoutTheirReaderSayItAndKeepTheOldData) {
     auto small = Write("w.xyz", std::string("3\nwater\n") + mwtest::kWater);
     ASSERT_TRUE(core.OpenFile(small.string()));
+    // The readers are installed at start-up; a file of these kinds holding nothing of its
+    // kind says so and leaves what is shown.
     struct Case {
         TJobFileType kind;
         const char* name;
     };
     for (Case c : {Case{jftGromacsxtc, "t.xtc"}, Case{jftGromacstrr, "t.trr"}, Case{jftGamessTRJ, "t.trj"},
-                   Case{jftGamessBomdIRC, "t.irc"}, Case{jftMultXYZEmpire, "t.xyz"}}) {
+                   Case{jftGamessBomdIRC, "t.irc"}, Case{jftMultXYZEmpire, "t.xyz"}, Case{jftMultyStructXYZ, "m.xyz"}}) {
+        EXPECT_TRUE(OwnReaderPresent(c.kind)) << c.name;
         messages.clear();
         auto p = Write(c.name, "some bytes\n");
         EXPECT_FALSE(core.OpenFile(p.string(), c.kind, 0, true, true)) << c.name;
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], NothingReadText(p.string(), KindNotReadableYetText(c.kind)));
-        EXPECT_NE(messages[0].find("cannot be read by this version yet"), std::string::npos);
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        if (c.kind == jftGromacsxtc)
+            EXPECT_NE(messages[0].find(".gro"), std::string::npos) << messages[0];
+        else
+            EXPECT_EQ(messages[0], NothingReadText(p.string(), "No structure was found in this file.")) << c.name;
         EXPECT_EQ(AtomsCount, 3) << c.name;
     }
+    // Without the readers the road says that the kind cannot be read yet.
+    OpenRoadReaders() = TOpenRoadReaders{};
+    messages.clear();
+    auto u = Write("u.trj", "x\n");
+    EXPECT_FALSE(core.OpenFile(u.string(), jftGamessTRJ, 0, true, true));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], NothingReadText(u.string(), KindNotReadableYetText(jftGamessTRJ)));
+    EXPECT_EQ(AtomsCount, 3);
+}
+
+// Presses Stop of the busy window without percentage at the given pump.
+class StoppingPump : public qv::EventPump {
+public:
+    explicit StoppingPump(int at) : FAt(at) {}
+    void ProcessMessages() override {
+        if (++pumps == FAt) OutProcNoPercentForm().CancelButtonClick();
+    }
+    bool Terminating() const override { return false; }
+    int pumps = 0;
+
+private:
+    int FAt;
+};
+
+TEST_F(OpenRoadTest, StopWhileReadingATrajectoryKeepsWhatWasRead) {
+    std::string text;
+    for (int k = 0; k < 1000; ++k) text += "3\nstep " + std::to_string(k) + "\n" + mwtest::kWater;
+    auto p = Write("traj.xyz", text);
+    RunningClock clock;
+    qv::ScopedClock sc(clock);
+    StoppingPump pump(3);
+    qv::SetEventPump(&pump);
+    EXPECT_TRUE(core.OpenFile(p.string(), jftMultyStructXYZ, 0, true, true));
+    qv::SetEventPump(nullptr);
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    const int steps = ResultData->Job(0)->fGeometriesCount;
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(steps, 1000);
+    EXPECT_EQ(ResultData->Job(0)->Step(steps - 1)->Name, "step " + std::to_string(steps - 1));
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }
 
 TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {

@@ -1,6 +1,8 @@
 #include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/StructCommands_u.h"
+#include "readers/ui/SupplemFilesForm_u.h"
+#include "readers/ui/TrajectoryPartReadForm_u.h"
 #include "charts/ui/spectrum_u.h"
 
 #include "foundation/ui/BasicHelpers_ui.h"
@@ -125,16 +127,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         FResultsDock->HideResults();
     };
     InstallResultsWindow(*this);
-    h.ChooseCompanionFiles = [this](const std::string& label, const std::string&,
-                                    const std::vector<std::string>& proposed) -> std::optional<std::vector<std::string>> {
-        QStringList l;
-        for (const auto& p : proposed) l << QS(p);
-        bool ok = false;
-        QString t = QInputDialog::getMultiLineText(this, "Supplementary files", QS(label), l.join('\n'), &ok);
-        if (!ok) return std::nullopt;
-        std::vector<std::string> r;
-        for (const QString& n : t.split('\n', Qt::SkipEmptyParts)) r.push_back(n.trimmed().toStdString());
-        return r;
+    h.ChooseCompanionFiles = [](const std::string& label, const std::string& file,
+                                const std::vector<std::string>& proposed) {
+        return SupplemFilesForm().Choose(label, file, proposed);
+    };
+    h.GetReadByPartsParams = [](std::int64_t size, TPartReadParams& p) {
+        return TrajectoryPartReadForm().GetReadByPartsParams(size, p.useconstraints, p.readindsteps, p.indstepseach,
+                                                             p.indstepsstart, p.readpart, p.partbeg, p.partlast);
     };
     h.ShowViewMode = [this](int m) { ShowViewMode(m); };
     h.EnableModes = [this](const TPossibleModes& m) { EnableModes(m); };

@@ -36,6 +36,8 @@
 #include "molecule/ui/selectatom_u.h"
 #include "molecule/ui/ufragedit.h"
 #include "molecule/ui/uzmateditor.h"
+#include "readers/ui/SupplemFilesForm_u.h"
+#include "readers/ui/TrajectoryPartReadForm_u.h"
 #include "scene/ui/AddObjects_u.h"
 #include "scene/ui/ColorAtomsForm_u.h"
 #include "scene/ui/MixedSchemes_u.h"
@@ -134,6 +136,9 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TColorAtomsForm", [] { return &ColorAtomsForm(); }},
         {"THideAtomsForm", [] { return &HideAtomsForm(); }},
         {"TKamPosForm", [] { return &KamPosForm(); }},
+        // readers
+        {"TTrajectoryPartReadForm", [] { return &TrajectoryPartReadForm(); }},
+        {"TSupplemFilesForm", [] { return &SupplemFilesForm(); }},
         // orbitals
         {"TChooseOpForm", [] { return &ChooseOpForm(); }},
         // charts

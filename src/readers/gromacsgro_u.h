@@ -1,0 +1,24 @@
+#pragma once
+// GROMACS ".gro" coordinate files: frames of a title, an atom count, atom lines
+// (atom name in word 2, positions in nm) and a box line.
+#include "foundation/geometry.h"
+
+#include <string>
+#include <string_view>
+
+class TResultData;
+class TParserList;
+class TJobData;
+
+// Element of a GROMACS atom name: its first character, with the second when that is a
+// lower-case letter, as a symbol; 0 when empty or no element ("OW" oxygen, "Cl" chlorine,
+// "CL" and "CA" carbon).
+int DecodeAtType(std::string_view name);
+// One atom line: element from word 2, position from the first three numbers holding a "."
+// (plain decimals, 0 when missing) times 10.
+void ReadGroAtomLine(std::string_view line, int& element, TVect& pos);
+
+// Every frame of a ".gro" file as a job, with a rectangular box as cell.
+void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int begline, int lastline);
+// The first frame of a ".gro" file into a trajectory job: names, elements and positions.
+void ReadFromGromacsGroList(TJobData& job, const TParserList& list);

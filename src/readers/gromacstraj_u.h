@@ -1,0 +1,19 @@
+#pragma once
+// A GROMACS trajectory (".xtc" or ".trr") with its ".gro" file as one job: the ".gro"
+// structure as start geometry, every frame taken as a step.
+#include <string>
+
+class TJobData;
+struct TTrajectoryFilter;
+
+// The ".gro" name is needed for ".xtc" and may be empty for ".trr".
+void ReadFromGromacsxtcfile(TJobData& job, const std::string& filename, const std::string& gro,
+                            const TTrajectoryFilter& filter);
+void ReadFromGromacstrrfile(TJobData& job, const std::string& filename, const std::string& gro,
+                            const TTrajectoryFilter& filter);
+
+extern const char* const InconsistentAtomsCountMessage;
+
+// The ".gro" of the same name beside a trajectory, else the first ".gro" of its folder
+// (by name); empty when none.
+std::string GroFileBeside(const std::string& trajectory);

@@ -1,0 +1,189 @@
+// The part-read window of huge trajectories and the companion-files window, offscreen,
+// and the main window reading a huge multi-structure file by parts.
+#include "../MainWindowTestHelpers.h"
+#include "MainFormFixture.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "readers/ui/SupplemFilesForm_u.h"
+#include "readers/ui/TrajectoryPartReadForm_u.h"
+#include "results/resultdata_u.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+// Runs `act` on the window once it is shown (the window runs its own loop).
+void WhenShown(QWidget* w, std::function<void()> act) {
+    auto* t = new QTimer();
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, w, act] {
+        if (!w->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        // The window takes the keyboard as it does on a desktop.
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        act();
+    });
+    t->start();
+}
+
+class RecordingNotifier : public qv::Notifier {
+public:
+    void ShowMessage(const std::string& text, qv::MessageKind) override { messages.push_back(text); }
+    bool AskYesNo(const std::string&, bool d) override { return d; }
+    void Beep() override {}
+    void ReportAssertion(const std::string&) override {}
+    std::vector<std::string> messages;
+};
+
+TEST(TrajectoryPartReadWindow, DefaultsStrideZeroRefusedAndCancel) {
+    TTrajectoryPartReadForm& f = TrajectoryPartReadForm();
+    TTrajectoryFilter filter;
+    // "Read this file entirely": no choice.
+    WhenShown(&f, [&] {
+        EXPECT_EQ(f.TopLabel->text().toStdString(),
+                  "This file is very big (150MB) and possibly will not fit into memory.");
+        EXPECT_FALSE(f.ReadIndStepsCheck->isEnabled());
+        f.OkButton->click();
+    });
+    ASSERT_TRUE(f.GetReadByPartsFilter(150000000, filter));
+    EXPECT_FALSE(filter.useconstraints);
+
+    // By parts with the defaults: every 5th structure from 0; with the part, 0..9999.
+    WhenShown(&f, [&] {
+        f.ReadByPartsRadio->click();
+        EXPECT_TRUE(f.IndStepsEachEdit->isEnabled());
+        EXPECT_FALSE(f.PartBegEdit->isEnabled());
+        f.ReadPartCheck->click();
+        EXPECT_TRUE(f.PartBegEdit->isEnabled());
+        f.OkButton->click();
+    });
+    ASSERT_TRUE(f.GetReadByPartsFilter(150000000, filter));
+    EXPECT_TRUE(filter.useconstraints && filter.readindividsteps && filter.readpart);
+    EXPECT_EQ(filter.indivstepseach, 5);
+    EXPECT_EQ(filter.indivstepsstart, 0);
+    EXPECT_EQ(filter.partbeg, 0);
+    EXPECT_EQ(filter.partlast, 9999);
+
+    // A stride of 0 is refused with a message and the window stays; Cancel then reads nothing.
+    RecordingNotifier n;
+    qv::ScopedNotifier sn(n);
+    WhenShown(&f, [&] {
+        f.ReadByPartsRadio->click();
+        f.IndStepsEachEdit->setText("0");
+        f.OkButton->click();
+        EXPECT_TRUE(f.isVisible());
+        f.IndStepsEachEdit->setText("5");
+        f.PartBegEdit->setText("0");
+        f.OkButton->click();
+        EXPECT_TRUE(f.isVisible());
+        f.PartBegEdit->setText("1");
+        f.CancelButton->click();
+    });
+    EXPECT_FALSE(f.GetReadByPartsFilter(150000000, filter));
+    ASSERT_EQ(n.messages.size(), 2u);
+    EXPECT_NE(n.messages[0].find("at least 1"), std::string::npos);
+    // What the user left stays for the next time; the radio group is reset.
+    WhenShown(&f, [&] {
+        EXPECT_TRUE(f.ReadEntirelyRadio->isChecked());
+        EXPECT_TRUE(f.ReadPartCheck->isChecked());
+        f.CancelButton->click();
+    });
+    EXPECT_FALSE(f.GetReadByPartsFilter(150000000, filter));
+    f.ReadPartCheck->setChecked(false);
+}
+
+TEST(SupplementaryFilesWindow, ProposesEditsAndCancelsByKeyboard) {
+    TSupplemFilesForm& f = SupplemFilesForm();
+    // Confirm the proposal as it is: Tab to "Ok" and press it.
+    WhenShown(&f, [&] {
+        EXPECT_EQ(f.UpLabel->text().toStdString(), ".gro file");
+        EXPECT_EQ(f.Memo1->toPlainText().toStdString(), "/d/topol.gro");
+        EXPECT_TRUE(f.Memo1->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // "Add file"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // "Ok"
+        EXPECT_EQ(QApplication::focusWidget(), f.OkButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    });
+    EXPECT_EQ(f.GetSupplemnFilesForxtc("/d/traj.xtc", {"/d/topol.gro"}), "/d/topol.gro");
+
+    // A second line typed in: no topology is returned.
+    WhenShown(&f, [&] {
+        QTest::keyClick(f.Memo1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(f.Memo1, Qt::Key_Return);
+        QTest::keyClicks(f.Memo1, "/d/other.gro");
+        QTest::keyClick(f.Memo1, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    });
+    EXPECT_EQ(f.GetSupplemnFilesForxtc("/d/traj.xtc", {"/d/topol.gro"}), "");
+
+    // The list edited and extended by "Add file".
+    f.ChooseFile = [](const std::string& folder) { return folder + "/more.32"; };
+    WhenShown(&f, [&] {
+        QTest::keyClick(f.Memo1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.Memo1, "/d/mol.37");
+        QTest::keyClick(f.Memo1, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Add file"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Ok"
+    });
+    auto r = f.Choose("Supplementary NBO files:", "/d/mol.31", {"/d/mol.32"});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(*r, (std::vector<std::string>{"/d/mol.37", "/d/more.32"}));
+
+    // Escape cancels, also after an earlier "Ok".
+    WhenShown(&f, [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+    EXPECT_FALSE(f.Choose(".gro file", "/d/traj.xtc", {"/d/topol.gro"}).has_value());
+}
+
+// A multi-structure XYZ file above the part-read size: water structures whose oxygen z
+// is the structure number, each with a long caption so that the file is big with few structures.
+std::string WriteHugeXyz(const std::filesystem::path& p, int& count) {
+    std::ofstream out(p, std::ios::binary);
+    const std::string pad(20000, '-');
+    std::int64_t size = 0;
+    count = 0;
+    while (size <= 101000000) {
+        std::string s = "3\nstructure " + std::to_string(count) + " " + pad + "\nO 0 0 " + std::to_string(count) +
+                        ".25\nH 0 0.7572 -0.4692\nH 0 -0.7572 -0.4692\n";
+        out << s;
+        size += static_cast<std::int64_t>(s.size());
+        ++count;
+    }
+    return p.string();
+}
+
+TEST(TrajectoryPartReadWindow, MainWindowKeepsEveryFifthStructureOfAHugeFile) {
+    mwtest::UserDirScope scope("partread_user");
+    int count = 0;
+    const std::string file = WriteHugeXyz(scope.dir() / "huge.xyz", count);
+    auto form = mwtest::ShowFreshMainForm();
+    TTrajectoryPartReadForm& f = TrajectoryPartReadForm();
+    WhenShown(&f, [&] {
+        f.ReadByPartsRadio->click();
+        f.OkButton->click();
+    });
+    ASSERT_TRUE(form->Core.OpenFile(file));
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    const TJobData& j = *ResultData->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, (count + 4) / 5);
+    for (int i = 0; i < j.fGeometriesCount; ++i)
+        ASSERT_EQ(static_cast<int>(std::floor(j.Step(i)->GetVect(0).z)), 5 * i) << i;
+    std::filesystem::remove(file);
+}
+
+} // namespace

@@ -1,0 +1,637 @@
+// Multi-structure text files and trajectories: multi-structure XYZ (whole and
+// streamed, with the choice of structures), the other text formats, GROMACS and
+// GAMESS trajectories, and our series writers read back.
+#include "foundation/simplefuncs.h"
+#include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
+#include "platform/Notifier.h"
+#include "readers/empire_u.h"
+#include "readers/gamessirc_u.h"
+#include "readers/gamesstrj_u.h"
+#include "readers/gromacsgro_u.h"
+#include "readers/gromacstraj_u.h"
+#include "readers/mfjresults_u.h"
+#include "readers/multisave_u.h"
+#include "readers/multxyz_u.h"
+#include "readers/ownroadread_u.h"
+#include "readers/readerregistry_u.h"
+#include "readers/trrreader_u.h"
+#include "readers/xtcreader_u.h"
+#include "molecule/MolData_u.h"
+#include "results/basgeomstraj_u.h"
+#include "results/mmgeomstraj_u.h"
+#include "results/parserlist_u.h"
+#include "results/resultdata_u.h"
+#include "TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TParserList ListOf(const std::string& text) {
+    TParserList l;
+    std::istringstream in(text);
+    std::string s;
+    while (std::getline(in, s)) l.Add(s);
+    return l;
+}
+
+std::string WriteTemp(const std::string& dir, const std::string& name, const std::string& text) {
+    const auto p = qvtest::TempDir(dir) / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* const OneWater = "3\nwater E=-76.409\nO 0 0 0.1173\nH 0 0.7572 -0.4692\nH 0 -0.7572 -0.4692\n";
+const char* const WaterOtherOrder = "3\nwater again E=-76.5\nH 0 0.7572 -0.4692\nO 0 0 0.1173\nH 0 -0.7572 -0.4692\n";
+
+// A multi-structure XYZ text of `n` water structures whose oxygen z is the structure number.
+std::string Waters(int n, bool atomicnumbers) {
+    std::string s;
+    for (int k = 0; k < n; ++k)
+        s += "3\nstructure " + std::to_string(k) + "\n" + (atomicnumbers ? "8" : "O") + " 0 0 " + std::to_string(k) +
+             ".5\nH 0 0.7572 -0.4692\nH 0 -0.7572 -0.4692\n";
+    return s;
+}
+
+TEST(MultXYZ, SameAtomsGiveOneJobWithStepsOtherOrderGivesJobsUnderAnUpperNode) {
+    TResultData same;
+    AddMultXYZFromList(same, ListOf(std::string(OneWater) + OneWater), true);
+    ASSERT_EQ(same.fjobscount, 1);
+    const TJobData& j = *same.Job(0);
+    EXPECT_EQ(j.fname, "Multiple XYZ files");
+    EXPECT_EQ(j.fGeometriesCount, 2);
+    EXPECT_EQ(j.fScanBorders[0].name, "XYZ geometries");
+    EXPECT_TRUE(j.Step(1)->FHasEnergy);
+    EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.409);
+    EXPECT_FALSE(same.FShowAsUpNode);
+
+    TResultData other;
+    AddMultXYZFromList(other, ListOf(std::string(OneWater) + WaterOtherOrder), true);
+    ASSERT_EQ(other.fjobscount, 2);
+    EXPECT_TRUE(other.FShowAsUpNode);
+    EXPECT_EQ(other.fName, "Multiple XYZ files");
+    EXPECT_DOUBLE_EQ(other.Job(1)->GetMainGeometry()->FEnergy, -76.5);
+
+    // One structure: a job of its own, or one step with the choice off.
+    TResultData one, onestep;
+    AddMultXYZFromList(one, ListOf(OneWater), true);
+    AddMultXYZFromList(onestep, ListOf(OneWater), false);
+    EXPECT_EQ(one.Job(0)->fGeometriesCount, 0);
+    EXPECT_EQ(onestep.Job(0)->fGeometriesCount, 1);
+}
+
+TEST(MultXYZ, CaptionGrammar) {
+    struct Case {
+        const char* text;
+        int structures;
+        const char* firstname;
+        bool energy;
+    };
+    const Case cases[] = {
+        // Blank captions carry the previous non-blank line: the first count line.
+        {"3\n\nO 0 0 0\nH 0 0 1\nH 0 1 0\n3\n\nO 0 0 0\nH 0 0 1\nH 0 1 0\n", 2, "3", false},
+        // No caption and no count lines: "Geometry k", and no energy from the number k.
+        {"O 0 0 0\nH 0 0 1\n\nO 0 0 0\nH 0 0 1\n", 2, "Geometry 1", false},
+        // Our own writer's captions and numbered captions are no energies.
+        {"3\nStep 20\nO 0 0 0\nH 0 0 1\nH 0 1 0\n3\nGeometry 10\nO 0 0 0\nH 0 0 1\nH 0 1 0\n", 2, "Step 20", false},
+        // Lines of five columns are not atom lines.
+        {"2\nv\nO 0 0 0 1\nH 0 0 1 1\n", 0, "", false},
+        // xtb: the energy after the word, not the version at the end.
+        {"1\n energy: -5.07 gnorm: 0.00021 xtb: 6.6.1 (8d0f1dd)\nH 0 0 0\n1\n energy: -5.08 gnorm: 0.0001 xtb: "
+         "6.6.1 (8d0f1dd)\nH 0 0 0.1\n",
+         2, " energy: -5.07 gnorm: 0.00021 xtb: 6.6.1 (8d0f1dd)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TResultData d;
+        AddMultXYZFromList(d, ListOf(c.text), false);
+        if (c.structures == 0) {
+            EXPECT_EQ(d.fjobscount, 0);
+            continue;
+        }
+        ASSERT_EQ(d.fjobscount, 1);
+        const TJobData& j = *d.Job(0);
+        ASSERT_EQ(j.fGeometriesCount, c.structures);
+        EXPECT_EQ(j.Step(0)->Name, c.firstname);
+        EXPECT_EQ(j.Step(0)->FHasEnergy, c.energy);
+        if (c.energy) {
+            EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -5.07);
+        }
+        EXPECT_FALSE(j.Step(1)->FHasEnergy && !c.energy);
+    }
+}
+
+TEST(MultXYZ, UnknownElementStopsTheWholeListReadWithoutJobs) {
+    TResultData d;
+    try {
+        AddMultXYZFromList(d, ListOf("1\nx\nQq 0 0 0\n"), true);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Invalid atom name (Qq).");
+    }
+    EXPECT_EQ(d.fjobscount, 0);
+}
+
+TEST(MultXYZ, BigFileReaderKeepsChosenStructuresAndReadsAtomicNumbers) {
+    const std::string file = WriteTemp("multxyz-big", "w.xyz", Waters(23, true));
+    auto read = [&](TTrajectoryFilter f) {
+        TResultData d;
+        d.FSourceFileSize = static_cast<std::int64_t>(ReadBytes(file).size());
+        bool showsource = false;
+        AddMultXYZFromBigFile(d, file, showsource, f);
+        EXPECT_TRUE(showsource);
+        std::vector<int> kept;
+        if (d.fjobscount == 1)
+            for (int i = 0; i < d.Job(0)->fGeometriesCount; ++i)
+                kept.push_back(static_cast<int>(std::floor(d.Job(0)->Step(i)->GetVect(0).z)));
+        return std::make_pair(std::move(kept), d.fjobscount ? d.Job(0)->fatoms.fcount ? d.Job(0)->fatoms[0] : -1 : -1);
+    };
+    TTrajectoryFilter all;
+    auto [kept, firstel] = read(all);
+    EXPECT_EQ(kept.size(), 23u);
+    EXPECT_EQ(firstel, 8); // "8" is oxygen here as in the whole-list reader
+    TTrajectoryFilter stride;
+    stride.useconstraints = stride.readindividsteps = true;
+    stride.indivstepseach = 5;
+    stride.indivstepsstart = 0;
+    EXPECT_EQ(read(stride).first, (std::vector<int>{0, 5, 10, 15, 20}));
+    stride.indivstepsstart = 2;
+    stride.readpart = true;
+    stride.partbeg = 5;
+    stride.partlast = 17;
+    EXPECT_EQ(read(stride).first, (std::vector<int>{7, 12, 17}));
+    // A start not below the stride keeps nothing; a stride of 0 keeps nothing and never divides.
+    stride.readpart = false;
+    stride.indivstepsstart = 5;
+    EXPECT_TRUE(read(stride).first.empty());
+    stride.indivstepseach = 0;
+    EXPECT_TRUE(read(stride).first.empty());
+}
+
+TEST(TextTrajectories, GroElementsBoxAndTitles) {
+    EXPECT_EQ(DecodeAtType("Cl"), 17);
+    EXPECT_EQ(DecodeAtType("CL"), 6);
+    EXPECT_EQ(DecodeAtType("OW"), 8);
+    EXPECT_EQ(DecodeAtType("HW1"), 1);
+    EXPECT_EQ(DecodeAtType(""), 0);
+    EXPECT_EQ(DecodeAtType("Xx"), 0);
+    // A cut file promising more atoms than it holds gives the atoms that are there.
+    RegisterAllReaders();
+    TResultData cut;
+    cut.AddFromList(ListOf("cut\n 14520\n    1ALA      N    1   0.891   1.147   3.386\n"
+                           "    1ALA     CA    2   0.783   1.211   3.306\n    1ALA      C    3   0.779   1.147   3.167\n"),
+                    jftGromacsgro, 0, 4);
+    ASSERT_EQ(cut.fjobscount, 1);
+    EXPECT_EQ(cut.Job(0)->fatoms.fcount, 3);
+    QV_REQUIRE_TESTDATA("gromacs-gro/iodata__water2.gro");
+    RegisterAllReaders();
+    TResultData d;
+    d.ReadFromFile(qvtest::TestDataFile("gromacs-gro/iodata__water2.gro").string(), jftGromacsgro);
+    ASSERT_EQ(d.fjobscount, 2);
+    EXPECT_TRUE(d.FShowAsUpNode);
+    const TStepGeometry& g = *d.Job(1)->GetMainGeometry();
+    EXPECT_EQ(g.Name, "MD of 2 waters, t= 1.0");
+    EXPECT_FALSE(g.FHasEnergy); // a time is no energy
+    ASSERT_TRUE(g.FHasCrystalData);
+    EXPECT_NEAR(g.FCrystalData.flatticevects.vects[1].y, 18.206, 1e-9);
+    EXPECT_NEAR(g.FCrystalData.flatticevects.vects[1].x, 0, 1e-12);
+}
+
+TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {
+    RegisterAllReaders();
+    TResultData tinker;
+    tinker.AddFromList(ListOf("3 water\n 1 O 0.0 0.0 0.0 1 2 3\n 2 H 0.0 0.0 0.96 2 1\n 3 H 0.93 0.0 -0.24 2 1\n"),
+                       jftTinker, 0, 3);
+    ASSERT_EQ(tinker.fjobscount, 1);
+    const TStepGeometry& t = *tinker.Job(0)->GetMainGeometry();
+    EXPECT_EQ(t.FBondsCount, 2);
+    ASSERT_EQ(t.FPropsCount, 1);
+    EXPECT_EQ(t.FProps[0].values[1], 2);
+    EXPECT_EQ(tinker.fName, "Tinker xyz files");
+
+    // The energy of a gradient cycle is the SCF energy, not the gradient norm at the end.
+    TResultData grad;
+    grad.AddFromList(ListOf("$grad\n  cycle =      1    SCF energy =     -76.0123456789   |dE/dxyz| =  0.026501\n"
+                            "    0.0 0.0 0.2216 o\n    0.0 1.4309 -0.8865 h\n    0.0 -1.4309 -0.8865 h\n"
+                            "   0.1D-01   0.2D-01   0.3D-01\n$end\n"),
+                     jftTurbomoleGradient, 0, 6);
+    ASSERT_EQ(grad.fjobscount, 1);
+    EXPECT_DOUBLE_EQ(grad.Job(0)->GetMainGeometry()->FEnergy, -76.0123456789);
+    EXPECT_NEAR(grad.Job(0)->GetMainGeometry()->GetVect(1).y, 1.4309 * 0.529177249, 1e-12);
+
+    // Fewer counts than symbols: nothing is built, and the file says why.
+    TResultData xdat;
+    xdat.AddFromList(ListOf("comment\n1\n 5.0 0 0\n 0 5.0 0\n 0 0 5.0\n Na Cl\n 4\nDirect configuration=  1\n"
+                            "   0.00000000  0.00000000  0.00000000\n"),
+                     jftVaspXDatCar, 0, 8);
+    EXPECT_EQ(xdat.fjobscount, 0);
+    EXPECT_NE(xdat.FLoadMessage.find("fewer numbers"), std::string::npos);
+}
+
+TEST(TextTrajectories, VaspMovieFramesAndEmpireRuns) {
+    RegisterAllReaders();
+    // Symbols from character 35 of line 1, counts on line 2; frames of a cell and fixed columns.
+    std::string movie = std::string(34, ' ') + "O H\n 1 2\n";
+    for (int f = 0; f < 2; ++f) {
+        movie += " 10.0 0.0 0.0\n 0.0 10.0 0.0\n 0.0 0.0 10.0\n header\n";
+        movie += "   0.00000000  0.00000000  0.0" + std::to_string(f) + "000000\n";
+        movie += "   0.09570000  0.00000000  0.00000000\n   0.00000000  0.09570000  0.00000000\n tail\n tail\n";
+    }
+    TResultData vasp;
+    vasp.AddFromList(ListOf(movie), jftVaspMovie, 0, 100);
+    ASSERT_EQ(vasp.fjobscount, 2);
+    EXPECT_EQ(vasp.Job(1)->fname, "Step 2");
+    EXPECT_EQ(vasp.Job(1)->fatoms[2], 1);
+    EXPECT_NEAR(vasp.Job(1)->GetMainGeometry()->GetVect(0).z, 0.1, 1e-9);
+    EXPECT_NEAR(vasp.Job(0)->GetMainGeometry()->GetVect(1).x, 0.957, 1e-9);
+
+    // Empire: runs of atom lines; a fifth column becomes a property; names count the jobs before.
+    const std::string file = WriteTemp("empire", "e.xyz",
+                                       "title: two structures\nO 0 0 0 -0.8\nH 0 0 0.96 0.4\nH 0.93 0 -0.24 0.4\n"
+                                       "# next\nO 0 0 0\nH 0 0 0.96\n");
+    TResultData emp;
+    emp.FSourceFileSize = static_cast<std::int64_t>(ReadBytes(file).size());
+    bool showsource = false;
+    AddMultXYZEmpireFromBigFile(emp, file, showsource);
+    EXPECT_TRUE(showsource);
+    ASSERT_EQ(emp.fjobscount, 2);
+    EXPECT_EQ(emp.Job(0)->fname, "Structure 0");
+    EXPECT_EQ(emp.Job(1)->fname, "Structure 1");
+    EXPECT_TRUE(emp.FShowAsUpNode);
+    EXPECT_EQ(emp.fName, "Empire multiple XYZ file");
+    ASSERT_EQ(emp.Job(0)->GetMainGeometry()->FPropsCount, 1);
+    EXPECT_EQ(emp.Job(0)->GetMainGeometry()->FProps[0].name, "5th column");
+    EXPECT_EQ(emp.Job(1)->GetMainGeometry()->FPropsCount, 0);
+}
+
+// ---- GROMACS binary trajectories against the frames GROMACS printed as text.
+
+struct TGroFrames {
+    std::vector<std::vector<TVect>> pos, vel; // angstrom, nm/ps
+};
+
+TGroFrames ReadGroFrames(const std::string& file) {
+    TParserList l;
+    l.LoadFromFile(file);
+    TGroFrames r;
+    int t = 0;
+    while (t + 1 < l.Count()) {
+        const int n = StrToInt(CuttenStringView(l.GetLine(t + 1)));
+        std::vector<TVect> p, v;
+        for (int i = 0; i < n; ++i) {
+            const std::string s(l.GetLine(t + 2 + i));
+            p.push_back(Vector(std::stod(s.substr(20, 8)) * 10, std::stod(s.substr(28, 8)) * 10,
+                               std::stod(s.substr(36, 8)) * 10));
+            if (s.size() >= 68)
+                v.push_back(Vector(std::stod(s.substr(44, 8)), std::stod(s.substr(52, 8)), std::stod(s.substr(60, 8))));
+        }
+        r.pos.push_back(p);
+        r.vel.push_back(v);
+        t += n + 3;
+    }
+    return r;
+}
+
+double MaxDiff(const TStepGeometry& g, const std::vector<TVect>& ref) {
+    double m = 0;
+    for (int i = 0; i < g.fcount; ++i) {
+        const TVect a = g.GetVect(i), b = ref[static_cast<size_t>(i)];
+        m = std::max({m, std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)});
+    }
+    return m;
+}
+
+TEST(GromacsTrajectories, XtcAndTrrFramesEqualTheTextFrames) {
+    QV_REQUIRE_TESTDATA("generated/gromacs/traj.xtc");
+    const std::string dir = qvtest::TestDataFile("generated/gromacs").string();
+    const TGroFrames ref = ReadGroFrames(dir + "/traj.gro");
+    ASSERT_EQ(ref.pos.size(), 10u);
+    for (const char* name : {"traj.xtc", "traj.trr"}) {
+        SCOPED_TRACE(name);
+        TResultData d;
+        TJobData& job = *d.NewJob();
+        const std::string f = dir + "/" + name;
+        if (std::string(name).ends_with("xtc"))
+            ReadFromGromacsxtcfile(job, f, dir + "/traj.gro", TTrajectoryFilter{});
+        else
+            ReadFromGromacstrrfile(job, f, dir + "/traj.gro", TTrajectoryFilter{});
+        ASSERT_EQ(job.fGeometriesCount, 10);
+        EXPECT_EQ(job.fatoms[0], 8);
+        EXPECT_EQ(job.fatoms[1], 1);
+        EXPECT_EQ(job.fStartGeometry->Name, ".gro file");
+        EXPECT_EQ(job.fScanBorders[0].name, "Trajectory steps");
+        EXPECT_TRUE(d.FDoNotShowSource);
+        for (int s = 0; s < 10; ++s) {
+            // XTC within 0.01 A; TRR to the printed digits (0.001 nm).
+            EXPECT_LT(MaxDiff(*job.Step(s), ref.pos[static_cast<size_t>(s)]), std::string(name) == "traj.xtc" ? 0.01 : 0.0051)
+                << "frame " << s;
+        }
+        EXPECT_TRUE(job.Step(3)->FHasCrystalData);
+        EXPECT_EQ(job.Step(1)->Name, "2: Time 2");
+    }
+}
+
+TEST(GromacsTrajectories, TrrVelocitiesByteOrderAndDoublePrecision) {
+    QV_REQUIRE_TESTDATA("generated/gromacs/traj_vel.trr");
+    const std::string dir = qvtest::TestDataFile("generated/gromacs").string();
+    const TGroFrames ref = ReadGroFrames(dir + "/traj_vel.gro");
+    TResultData d;
+    TJobData& job = *d.NewJob();
+    ReadFromGromacstrrfile(job, dir + "/traj_vel.trr", dir + "/traj_vel.gro", TTrajectoryFilter{});
+    ASSERT_EQ(job.fGeometriesCount, static_cast<int>(ref.vel.size()));
+    for (int s = 0; s < job.fGeometriesCount; ++s) {
+        const TGradientsRec& gr = job.Step(s)->FGradients;
+        ASSERT_GE(gr.GradsCount, 1);
+        EXPECT_EQ(gr.GradNames[0], "Velocities");
+        for (int i = 0; i < gr.Grads[0].fcount; ++i) {
+            const TVect v = gr.Grads[0].GetVect(i), r = ref.vel[static_cast<size_t>(s)][static_cast<size_t>(i)];
+            EXPECT_NEAR(v.x, r.x * 10, 0.00051);
+            EXPECT_NEAR(v.z, r.z * 10, 0.00051);
+        }
+    }
+
+    // The same file in the other byte order gives the same steps.
+    std::string bytes = ReadBytes(dir + "/traj_vel.trr");
+    TGmxTrrReader plain(dir + "/traj_vel.trr");
+    const int frames = plain.GetFrameCount();
+    std::string swapped = bytes;
+    for (int f = 0; f < frames; ++f) {
+        const auto& m = plain.GetFrame(f);
+        const size_t head = f == 0 ? 0 : static_cast<size_t>(plain.GetFrame(f - 1).FDataPos + plain.GetFrame(f - 1).GetDataSize());
+        const size_t end = static_cast<size_t>(m.FDataPos + m.GetDataSize());
+        for (size_t p = head; p < end; p += 4) {
+            if (p >= head + 12 && p < head + 24) continue; // the version text stays
+            std::swap(swapped[p], swapped[p + 3]);
+            std::swap(swapped[p + 1], swapped[p + 2]);
+        }
+    }
+    const std::string sw = WriteTemp("trr-swapped", "big.trr", swapped);
+    TResultData d2;
+    TJobData& job2 = *d2.NewJob();
+    ReadFromGromacstrrfile(job2, sw, dir + "/traj_vel.gro", TTrajectoryFilter{});
+    ASSERT_EQ(job2.fGeometriesCount, job.fGeometriesCount);
+    EXPECT_EQ(MaxDiff(*job2.Step(4), ReadGroFrames(dir + "/traj_vel.gro").pos[4]),
+              MaxDiff(*job.Step(4), ReadGroFrames(dir + "/traj_vel.gro").pos[4]));
+    EXPECT_EQ(job2.Step(4)->Name, job.Step(4)->Name);
+
+    QV_REQUIRE_TESTDATA("gromacs-trr/chemfiles__cell_shapes_d.trr");
+    TResultData d3;
+    TJobData& job3 = *d3.NewJob();
+    ReadFromGromacstrrfile(job3, qvtest::TestDataFile("gromacs-trr/chemfiles__cell_shapes_d.trr").string(), "",
+                           TTrajectoryFilter{});
+    EXPECT_GT(job3.fGeometriesCount, 0);
+    EXPECT_EQ(job3.fatoms[0], 6); // without a ".gro" every atom is carbon
+}
+
+TEST(GromacsTrajectories, CutXtcKeepsCompleteFramesAndStrideNamesFrames) {
+    QV_REQUIRE_TESTDATA("generated/gromacs/traj.xtc");
+    const std::string dir = qvtest::TestDataFile("generated/gromacs").string();
+    const std::string bytes = ReadBytes(dir + "/traj.xtc");
+    const std::string cut = WriteTemp("xtc-cut", "cut.xtc", bytes.substr(0, bytes.size() - 100));
+    TResultData d;
+    TJobData& job = *d.NewJob();
+    ReadFromGromacsxtcfile(job, cut, dir + "/traj.gro", TTrajectoryFilter{});
+    EXPECT_EQ(job.fGeometriesCount, 9);
+
+    TTrajectoryFilter f;
+    f.useconstraints = f.readindividsteps = true;
+    f.indivstepseach = 5;
+    TResultData d2;
+    TJobData& job2 = *d2.NewJob();
+    ReadFromGromacsxtcfile(job2, dir + "/traj.xtc", dir + "/traj.gro", f);
+    ASSERT_EQ(job2.fGeometriesCount, 2);
+    EXPECT_EQ(job2.Step(1)->Name, "6: Time 10");
+
+    // A ".gro" of other atoms: said once, the steps keep all atoms as carbon.
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.Clear();
+    n.quiet = true;
+    TResultData d3;
+    TJobData& job3 = *d3.NewJob();
+    const std::string gro = WriteTemp("xtc-gro", "three.gro", "t\n    3\n    1SOL     OW    1   0.230   0.628   0.113\n"
+                                                             "    1SOL    HW1    2   0.137   0.626   0.150\n"
+                                                             "    1SOL    HW2    3   0.231   0.589   0.021\n 1 1 1\n");
+    ReadFromGromacsxtcfile(job3, dir + "/traj.xtc", gro, TTrajectoryFilter{});
+    n.quiet = false;
+    ASSERT_EQ(n.messages.size(), 1u);
+    EXPECT_EQ(n.messages[0].text, "Inconsistent numbers of atoms in two files.");
+    EXPECT_EQ(job3.fGeometriesCount, 10);
+    EXPECT_EQ(job3.fatoms.fcount, 183);
+    EXPECT_EQ(job3.fatoms[0], 6);
+}
+
+TEST(GromacsTrajectories, DamagedTrrHeaderRaisesTheFormatMessage) {
+    QV_REQUIRE_TESTDATA("generated/gromacs/traj.trr");
+    std::string bytes = ReadBytes(qvtest::TestDataFile("generated/gromacs/traj.trr").string());
+    // ir_size of the first frame becomes non-zero (in the file's byte order).
+    const bool big = bytes[3] == static_cast<char>(0xC9);
+    bytes[big ? 27 : 24] = 1;
+    const std::string f = WriteTemp("trr-bad", "bad.trr", bytes);
+    TResultData d;
+    TJobData& job = *d.NewJob();
+    try {
+        ReadFromGromacstrrfile(job, f, "", TTrajectoryFilter{});
+        FAIL() << "no error";
+    } catch (const TGmxTrrReader::Exception& e) {
+        EXPECT_STREQ(e.what(), "Inputrec in trr file");
+    }
+    TGmxTrrReader r(qvtest::TestDataFile("generated/gromacs/traj.trr").string());
+    const int count = r.GetFrameCount();
+    EXPECT_EQ(count, 10);
+    try {
+        r.GetFrame(count);
+        FAIL() << "no error";
+    } catch (const TGmxTrrReader::Exception& e) {
+        EXPECT_STREQ(e.what(), "Frame index out of bounds (10)");
+    }
+}
+
+// ---- GAMESS dynamics trajectories
+
+TEST(GamessTrajectories, IrcFramesTimesAndFilter) {
+    const std::string f = qvtest::FixtureFile("multistruct/irc-small.irc").string();
+    TResultData d;
+    d.FSourceFileSize = static_cast<std::int64_t>(ReadBytes(f).size());
+    TJobData& job = *d.NewJob();
+    bool showsource = false;
+    ReadMultXYZFromBigGamessBomdIRCFile(job, f, showsource, TTrajectoryFilter{});
+    EXPECT_TRUE(showsource);
+    EXPECT_EQ(job.fname, "Gamess BOMD file");
+    ASSERT_EQ(job.fGeometriesCount, 4);
+    EXPECT_EQ(job.fatoms[0], 8);
+    const TStepGeometry& s0 = *job.Step(0);
+    EXPECT_NEAR(s0.GetVect(1).y, 1.4309 * 0.529177249, 1e-9);
+    EXPECT_TRUE(s0.FHasEnergy);
+    EXPECT_DOUBLE_EQ(s0.FEnergy, -76.0);
+    EXPECT_EQ(s0.Name, "1: Energy = -76");
+    EXPECT_EQ(s0.FGradients.GradNames[0], "VELOCITY (BOHR/FS)");
+    EXPECT_NEAR(s0.FGradients.Grads[0].GetVect(2).z, 0.003 * 0.529177249, 1e-12);
+    // The third step has no time line: it gets 1.0 from the first two.
+    EXPECT_FALSE(job.Step(2)->FHasEnergy);
+    EXPECT_TRUE(job.Step(2)->FHasBOMDTimeFS);
+    EXPECT_DOUBLE_EQ(job.Step(2)->FBOMDTimeFS, 1.0);
+    EXPECT_EQ(job.fScanBorders[0].name, "BOMD steps");
+
+    TTrajectoryFilter part;
+    part.useconstraints = part.readpart = true;
+    part.partbeg = 1;
+    part.partlast = 2;
+    TResultData d2;
+    TJobData& job2 = *d2.NewJob();
+    ReadMultXYZFromBigGamessBomdIRCFile(job2, f, showsource, part);
+    ASSERT_EQ(job2.fGeometriesCount, 2);
+    EXPECT_EQ(job2.Step(0)->Name, "2: Energy = -76.1");
+}
+
+TEST(GamessTrajectories, TrjEnergiesVelocitiesAndABadCoordinate) {
+    const std::string f = qvtest::FixtureFile("multistruct/dyn-small.trj").string();
+    TResultData d;
+    TJobData& job = *d.NewJob();
+    bool showsource = false;
+    ReadMultXYZFromBigGamessTRJFile(job, f, showsource, TTrajectoryFilter{});
+    EXPECT_EQ(job.fname, "Gamess  TRJ file");
+    ASSERT_EQ(job.fGeometriesCount, 6);
+    const TStepGeometry& s0 = *job.Step(0);
+    EXPECT_TRUE(s0.FHasEnergy);
+    EXPECT_DOUBLE_EQ(s0.FBOMDKinEnergy, 1.0);
+    EXPECT_NEAR(s0.FEnergy, -47000.0 / 627.5095, 1e-9);
+    EXPECT_EQ(s0.FGradients.GradNames[0], "ATOM TRANS. VELOCITIES (BOHR/PS)");
+    EXPECT_NEAR(s0.FGradients.Grads[0].GetVect(2).y, 0.8, 1e-12);
+    // A "POT. E=" without a number keeps the time and the kinetic energy only.
+    EXPECT_FALSE(job.Step(2)->FHasEnergy);
+    EXPECT_TRUE(job.Step(2)->FHasBOMDTimeFS);
+    EXPECT_DOUBLE_EQ(job.Step(2)->FBOMDTimeFS, 1.0);
+    // No velocity header after the atoms of frame 4: no vector sets.
+    EXPECT_EQ(job.Step(3)->FGradients.GradsCount, 0);
+
+    // A coordinate that does not convert ends the reading with the frames read, marked.
+    std::string text = ReadBytes(f);
+    const size_t p = text.find("0.1473000000");
+    ASSERT_NE(p, std::string::npos);
+    text.replace(p, 12, "0.14x3000000");
+    const std::string bad = WriteTemp("trj-bad", "bad.trj", text);
+    TResultData d2;
+    TJobData& job2 = *d2.NewJob();
+    ReadMultXYZFromBigGamessTRJFile(job2, bad, showsource, TTrajectoryFilter{});
+    EXPECT_EQ(job2.fGeometriesCount, 3);
+    EXPECT_FALSE(job2.fCorrect);
+    EXPECT_EQ(job2.fname, "Gamess  TRJ file (can't read properly)");
+}
+
+// ---- Our series writers read back
+
+TEST(SeriesWriters, MultiStructureXYZReadsBackWithoutSpuriousEnergies) {
+    TBasGeomsTrajectory traj;
+    for (int k = 0; k < 3; ++k) {
+        auto m = std::make_unique<TMolData>();
+        m->AddAtom(8, Vector(0, 0, 0.1 * k));
+        m->AddAtom(1, Vector(0, 0.7572, -0.4692));
+        m->AddAtom(17, Vector(1.5, 0, 0));
+        traj.Add(std::move(m), "frame");
+    }
+    const std::string f = (qvtest::TempDir("series-xyz") / "s.xyz").string();
+    traj.SaveToMultXYZFile(f, nullptr);
+    TParserList list;
+    list.LoadFromFile(f);
+    TResultData d;
+    AddMultXYZFromList(d, list, true);
+    ASSERT_EQ(d.fjobscount, 1);
+    const TJobData& j = *d.Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 3);
+    EXPECT_EQ(j.fatoms[2], 17);
+    EXPECT_NEAR(j.Step(2)->GetVect(0).z, 0.2, 1e-7);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(j.Step(i)->FHasEnergy) << j.Step(i)->Name;
+
+    TDoubleArray energies;
+    for (double e : {-1.5, -2.25, -3.125}) energies.Add(e);
+    traj.SaveToMultXYZFile(f, &energies);
+    TParserList list2;
+    list2.LoadFromFile(f);
+    TResultData d2;
+    AddMultXYZFromList(d2, list2, true);
+    EXPECT_DOUBLE_EQ(d2.Job(0)->Step(2)->FEnergy, -3.125);
+}
+
+TEST(SeriesWriters, StepsSavedAsManyXYZAndManyMFJFilesReadBackAsTheSameStructures) {
+    // A job of twelve steps read from a multi-structure text.
+    TResultData src;
+    AddMultXYZFromList(src, ListOf(Waters(12, false)), true);
+    ASSERT_EQ(src.fjobscount, 1);
+    auto traj = src.GetDataAsBasMolTrajectory();
+    ASSERT_EQ(traj->Count(), 12);
+    const auto dir = qvtest::TempDir("series-many");
+    traj->SaveToManyXYZFiles((dir / "w.xyz").string());
+    SaveToManyMFJFiles(*traj, (dir / "w.mfj").string(), false);
+    for (int k : {0, 11}) {
+        SCOPED_TRACE(k);
+        const std::string n = k == 0 ? "01" : "12";
+        TParserList xyz, mfj;
+        xyz.LoadFromFile((dir / ("w_" + n + ".xyz")).string());
+        mfj.LoadFromFile((dir / ("w_" + n + ".mfj")).string());
+        TResultData a, b;
+        AddMultXYZFromList(a, xyz, true);
+        AddMFJStructuresFromList(b, mfj, 0, mfj.Count() - 1);
+        ASSERT_EQ(a.fjobscount, 1);
+        ASSERT_EQ(b.fjobscount, 1);
+        for (const TResultData* d : {&a, &b}) {
+            const TJobData& j = *d->Job(0);
+            EXPECT_EQ(j.fatoms[0], 8);
+            EXPECT_EQ(j.fatoms[2], 1);
+            EXPECT_NEAR(j.GetMainGeometry()->GetVect(0).z, k + 0.5, 1e-7);
+            EXPECT_NEAR(j.GetMainGeometry()->GetVect(2).y, -0.7572, 1e-7);
+        }
+        EXPECT_FALSE(a.Job(0)->GetMainGeometry()->FHasEnergy); // "structure k" is no energy
+    }
+}
+
+TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
+    TResultData d;
+    TMMGeomsTrajectory empty;
+    EXPECT_EQ(AddMMTrajAsOpt(d, empty, 0, 1), nullptr);
+    TMMGeomsTrajectory traj;
+    for (int k = 0; k < 3; ++k) {
+        auto f = std::make_unique<TMMGeom>();
+        f->AddAtom(8, Vector(0, 0, 0.1 * k));
+        f->AddAtom(1, Vector(0, 0.7572, -0.4692));
+        f->AddAtom(1, Vector(0, -0.7572, -0.4692));
+        f->FHasEnergy = k != 1;
+        f->FEnergy = -76.0 - k;
+        traj.Add(std::move(f));
+    }
+    TJobData* job = AddMMTrajAsOpt(d, traj, -1, 2);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->fname, "Trajectory data");
+    EXPECT_EQ(job->ftype, jtopt);
+    EXPECT_TRUE(job->fHasChargeMult);
+    EXPECT_EQ(job->fCharge, -1);
+    EXPECT_EQ(job->fMultiplicity, 2);
+    ASSERT_EQ(job->fGeometriesCount, 3);
+    EXPECT_EQ(job->fatoms[0], 8);
+    EXPECT_NEAR(job->Step(2)->GetVect(0).z, 0.2, 1e-12);
+    EXPECT_FALSE(job->Step(1)->FHasEnergy);
+    EXPECT_DOUBLE_EQ(job->Step(2)->FEnergy, -78.0);
+    EXPECT_EQ(job->Step(0)->FBondsCount, 2);
+}
+
+TEST(SeriesWriters, OwnRoadReadingWholeNamesTheKindAndSaysWhyNothingWasRead) {
+    const std::string f = WriteTemp("ownroad", "empty.trj", "nothing here\n");
+    TResultData d;
+    d.FSourceFileSize = 13;
+    EXPECT_TRUE(ReadOwnRoadKindWhole(d, f, jftGamessTRJ, ""));
+    EXPECT_EQ(d.fjobscount, 0);
+    EXPECT_FALSE(d.FLoadMessage.empty());
+    TResultData d2;
+    EXPECT_FALSE(ReadOwnRoadKindWhole(d2, f, jftGauss, ""));
+}
+
+} // namespace
