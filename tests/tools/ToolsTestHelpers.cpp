@@ -1,5 +1,7 @@
 #include "ToolsTestHelpers.h"
 
+#include <memory>
+
 #include "TestData.h"
 #include "foundation/EAnsiStringList_u.h"
 #include "readers/readerregistry_u.h"
@@ -21,7 +23,7 @@ std::unique_ptr<TMolData> LoadTestMolecule(const std::string& relative) {
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
     if (data.fjobscount < 1 || !data.Job(0)->GetMainGeometry()) return nullptr;
-    TAdvMolData* m = data.Job(0)->GetMainGeometry()->GetMolData();
+    const std::unique_ptr<TAdvMolData> m(data.Job(0)->GetMainGeometry()->GetMolData());
     if (!m || m->AtomsCount() == 0) return nullptr;
     auto res = std::make_unique<TMolData>();
     res->Assign(*m);
