@@ -101,15 +101,9 @@ void MoveXYZaxesto3selectedatoms1Click() {
 }
 
 void Rotatethemoleculesothattheplaneliesonxy1Click() {
-    if (ShownVectors.FPlanesCount != 1) {
-        Refuse("The scene must contain one plane.");
-        return;
-    }
-    const TShownPlane& p = ShownVectors.Plane(0);
-    if (const std::string t = DegeneratePlaneText(p, "The plane"); !t.empty()) {
-        Refuse(t);
-        return;
-    }
+    const TShownPlane* plane = SoundOnlyPlane();
+    if (!plane) return;
+    const TShownPlane& p = *plane;
     Transform(FrameToZ(p.GetCentCoord(), p.GetNormal()));
     ShownVectors.Clear();
     RebuildAndOrder();

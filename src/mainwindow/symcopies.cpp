@@ -40,15 +40,9 @@ void Duplicateatomsinvertingthemalongtheselectedatom1Click() {
 }
 
 void Duplicateatomsreflectingthemfromplane1Click() {
-    if (ShownVectors.FPlanesCount != 1) {
-        Refuse("The scene must contain one plane.");
-        return;
-    }
-    const TShownPlane& p = ShownVectors.Plane(0);
-    if (const std::string t = DegeneratePlaneText(p, "The plane"); !t.empty()) {
-        Refuse(t);
-        return;
-    }
+    const TShownPlane* plane = SoundOnlyPlane();
+    if (!plane) return;
+    const TShownPlane& p = *plane;
     const TTranslation f = FrameToZ(p.pos1, p.GetNormal());
     const TTranslation back = UnderTranslation(f);
     const int n = AtomsCount;

@@ -80,6 +80,19 @@ std::string DegeneratePlaneText(const TShownPlane& plane, const std::string& nam
     return name + " has no direction: its first three corners lie on one line. Nothing was computed.";
 }
 
+const TShownPlane* SoundOnlyPlane() {
+    if (ShownVectors.FPlanesCount != 1) {
+        structcmd::Refuse("The scene must contain one plane.");
+        return nullptr;
+    }
+    const TShownPlane& p = ShownVectors.Plane(0);
+    if (const std::string t = DegeneratePlaneText(p, "The plane"); !t.empty()) {
+        structcmd::Refuse(t);
+        return nullptr;
+    }
+    return &p;
+}
+
 std::string DegenerateVectorText(const TShownVector& vector, const std::string& name) {
     if (vector.vect.VectRad() >= 1e-10) return {};
     return name + " has no direction: its length is zero. Nothing was computed.";

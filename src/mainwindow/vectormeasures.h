@@ -40,3 +40,5 @@ void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click();
 // Degenerate objects: the text naming the object, or "" when it has a direction.
 std::string DegeneratePlaneText(const TShownPlane& plane, const std::string& name);
 std::string DegenerateVectorText(const TShownVector& vector, const std::string& name);
+// The only plane of the scene when it has a direction; otherwise says why and gives nullptr.
+const TShownPlane* SoundOnlyPlane();
