@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/delphiformat.h"
+#include "foundation/outproc_u.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/withtext.h"
 #include "molecule/GEDStruct_u.h"
@@ -40,7 +41,15 @@ std::vector<std::string> GetDistanceTermsLines(double mindiff, bool arbpairs, bo
         res.push_back(PutIntEndingAt("", t + 1, 3) + "  " + GetTermName(tt.At1, tt.At2, false));
     }
     res.push_back("");
-    ged.CountTermsByCoords(mindiff, arbpairs, sortbydist);
+    if (AtomsCount > kGedTermsProgressAtoms) {
+        TProgressShowForm& p = ProgressShowForm();
+        p.PrepareWithCaption(1, "Grouping distances", "Stop");
+        const bool done = ged.CountTermsByCoords(mindiff, arbpairs, sortbydist, p.AsOutProc());
+        p.Finish();
+        if (!done) return {};
+    } else {
+        ged.CountTermsByCoords(mindiff, arbpairs, sortbydist);
+    }
     res.push_back("    " + std::to_string(ged.FTermsCount) + " distances in molecule:");
     res.push_back("  N  Name  Atom1  Atom2  Mult    Distance");
     for (int t = 0; t < ged.FTermsCount; ++t) {

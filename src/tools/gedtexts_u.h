@@ -8,6 +8,10 @@
 // The most atoms the distance grouping takes.
 constexpr int kGedTermsMaxAtoms = 2000;
 
-// Raises EQuorvantaError for a molecule beyond kGedTermsMaxAtoms atoms.
+// Molecules with more atoms group their distances under a progress window with "Stop".
+constexpr int kGedTermsProgressAtoms = 150;
+
+// Raises EQuorvantaError for a molecule beyond kGedTermsMaxAtoms atoms; an empty list when the
+// user stopped the grouping.
 std::vector<std::string> GetDistanceTermsLines(double mindiff, bool arbpairs, bool sortbydist);
 std::vector<std::string> GetInternalCoordsLines();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 #include "TestData.h"
 #include "ToolsTestHelpers.h"
@@ -292,4 +294,45 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     EXPECT_NEAR(CoordsDist(after[0], after[2]), CoordsDist(before[0], before[2]), 1e-6);
     for (int i = 3; i < 8; ++i) EXPECT_LT(CoordsDist(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]), 1e-12);
     EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Rebuild from Z-matrix");
+}
+
+// An independent reader: Open Babel reads the Gaussian Z-matrix back into the same geometry.
+TEST(ZmatBuilder, OpenBabelReadsTheGaussianZmatrixBack) {
+    if (std::system("command -v obabel > /dev/null 2>&1") != 0) GTEST_SKIP() << "obabel is not installed";
+    const auto dir = qvtest::TempDir("zmatobabel");
+    const std::vector<std::string> files = {"generated/xtb/water.xyz", "generated/openbabel/ethanol.xyz",
+                                            "gaussian/cclib__basicGaussian09--Mo4OCl4-sp.log"};
+    for (const std::string& f : files) {
+        QV_REQUIRE_TESTDATA(f);
+        ASSERT_TRUE(UseTestData(f));
+        TZmatBuilder b;
+        TZmat z = AutoZmat(zfGaussian, b);
+        const std::vector<std::string> text = z.GetTextZmatGauss();
+        const auto gz = dir / "in.gzmat";
+        {
+            std::ofstream out(gz);
+            for (const std::string& l : text) out << l << "\n";
+            out << "\n";
+        }
+        const auto xyz = dir / "out.xyz";
+        const std::string cmd = "obabel -igzmat '" + gz.string() + "' -oxyz -O '" + xyz.string() + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << f;
+        TEAnsiStringList l;
+        l.LoadFromFile(xyz.string());
+        std::vector<std::string> lines;
+        for (int i = 2; i < l.Count(); ++i) lines.push_back(l.Get(i));
+        TMolData read;
+        read.ReadFromStrings(lines, false, false);
+        ASSERT_EQ(read.AtomsCount(), AtomsCount) << f;
+        // Same distances between the atoms of the lines (Open Babel keeps the line order).
+        double worst = 0;
+        for (int i = 0; i < z.FItemsCount; ++i)
+            for (int j = i + 1; j < z.FItemsCount; ++j) {
+                const double ours = CoordsDist(atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(i)].AtomNum)]->pos,
+                                               atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(j)].AtomNum)]->pos);
+                const double theirs = CoordsDist(read.FAtoms[static_cast<size_t>(i)].Pos, read.FAtoms[static_cast<size_t>(j)].Pos);
+                worst = std::max(worst, std::fabs(ours - theirs));
+            }
+        EXPECT_LT(worst, 1e-4) << f;
+    }
 }

@@ -6,6 +6,8 @@
 #include "foundation/simplefuncs.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
+#include "molecule/GEDStruct_u.h"
+#include "molecule/atombondclasses_u.h"
 #include "tools/gedtexts_u.h"
 
 namespace {
@@ -72,5 +74,28 @@ TEST(GedTexts, TooManyAtomsAreRefused) {
         for (int i = 0; i <= kGedTermsMaxAtoms; ++i) AddAtom(TVect{i * 1.5, 0, 0}, 1);
     }
     EXPECT_THROW(GetDistanceTermsLines(0.001, false, true), EQuorvantaError);
+    InitCurrentMolecule();
+}
+
+TEST(GedTexts, StopEndsTheGroupingOfALargeMolecule) {
+    EnsureChemDataReady();
+    InitCurrentMolecule();
+    {
+        TBulkAddingGuard bulk;
+        for (int i = 0; i < kGedTermsProgressAtoms + 10; ++i) AddAtom(TVect{i * 1.5, (i % 7) * 0.3, 0}, 1 + i % 2);
+    }
+    TGEDStruct ged;
+    for (int i = 0; i < AtomsCount; ++i) {
+        ged.FAtoms.push_back(atoms[static_cast<size_t>(i)]->typ);
+        ged.FCoords.push_back(atoms[static_cast<size_t>(i)]->pos);
+    }
+    ged.FItemsCount = AtomsCount;
+    int calls = 0;
+    EXPECT_FALSE(ged.CountTermsByCoords(0.001, false, true, [&](double) { return ++calls > 2; }));
+    EXPECT_EQ(ged.FTermsCount, 0);
+    EXPECT_TRUE(ged.CountTermsByCoords(0.001, false, true, [](double) { return false; }));
+    EXPECT_GT(ged.FTermsCount, 0);
+    // The listing goes through the progress window and gives the same text.
+    EXPECT_FALSE(GetDistanceTermsLines(0.001, false, true).empty());
     InitCurrentMolecule();
 }

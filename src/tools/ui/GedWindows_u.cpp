@@ -14,6 +14,7 @@
 #include "foundation/textnumbers.h"
 #include "foundation/ui/WindowHelpers_u.h"
 #include "platform/Clipboard.h"
+#include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "tools/gedtexts_u.h"
 #include "tools/ui/CalcWindowHelpers_u.h"
@@ -84,6 +85,7 @@ void TTermsShowForm::ShowTerms() {
 }
 
 bool TTermsShowForm::ReShowLines() {
+    if (qv::RefuseWhileBusy()) return false;
     double conv = 0;
     if (!TryStrToFloat(ConvEdit->text().toUtf8().toStdString(), conv)) {
         qv::GetNotifier().ShowMessage("\"" + ConvEdit->text().toUtf8().toStdString() + "\" is not a valid number.",
@@ -91,7 +93,9 @@ bool TTermsShowForm::ReShowLines() {
         return false;
     }
     try {
-        SetMemoLines(Memo1, GetDistanceTermsLines(conv, ArbPairsCheck->isChecked(), SortTypeCombo->currentIndex() == 1));
+        const auto lines = GetDistanceTermsLines(conv, ArbPairsCheck->isChecked(), SortTypeCombo->currentIndex() == 1);
+        if (lines.empty()) return false; // stopped: the text stays
+        SetMemoLines(Memo1, lines);
     } catch (const EQuorvantaError& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
