@@ -345,11 +345,19 @@ std::vector<std::string> TSelBasisModel::GetGaussText() const {
     res.push_back("");
     for (size_t a = 0; a < n; ++a) {
         res.push_back(std::to_string(a + 1) + "  0");
+        // Several sets make one block: the closing "****" lines inside it would end the atom's
+        // functions early, so the block gets a single one at its end.
+        std::vector<std::string> block;
         if (const auto* row = RowOf(static_cast<int>(a)))
-            for (const TBasisEntry& e : *row) {
-                std::vector<std::string> l = EntryLines(e, FMol.types[a]);
-                res.insert(res.end(), l.begin(), l.end());
-            }
+            for (const TBasisEntry& e : *row)
+                for (std::string& l : EntryLines(e, FMol.types[a])) {
+                    const std::string w = FirstString(std::string_view(l));
+                    if (w.empty() || w[0] != '*') block.push_back(std::move(l));
+                }
+        if (block.empty()) continue;
+        while (!block.empty() && CuttenString(block.back()).empty()) block.pop_back();
+        res.insert(res.end(), block.begin(), block.end());
+        res.push_back("****");
     }
     if (!pseudo) return res;
     res.push_back("");

@@ -2,6 +2,7 @@
 // byte for byte with golden files; QV_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -135,6 +136,13 @@ TEST(BasisInput, TwoSetsForOneElement) {
     for (const auto& l : t) unknown += l.find(" ? (more than one basis set)") != std::string::npos ? 1 : 0;
     EXPECT_EQ(unknown, 2);
     EXPECT_EQ(m.AltGaussians.GetBasisStrings(0)[0], " D   2");
+    // Each atom's block of several sets ends once, after all of them.
+    const auto two = std::find(t.begin(), t.end(), "2  0");
+    const auto three = std::find(t.begin(), t.end(), "3  0");
+    ASSERT_TRUE(two != t.end() && three != t.end());
+    EXPECT_EQ(std::count(two, three, std::string("****")), 1);
+    EXPECT_EQ(*(three - 1), "****");
+    EXPECT_EQ(*(three + 1), ""); // the dummy atom has no set and no block
     EXPECT_THROW(m.AltGaussians.AddFunc(0, {"1.0/x"}), EQuorvantaError);
     EXPECT_EQ(m.AltGaussians.FFuncsCount(), 1);
 }
