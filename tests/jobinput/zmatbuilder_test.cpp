@@ -178,10 +178,10 @@ TEST(ZmatBuilder, AutomaticCompletionAndRebuildKeepTheMolecule) {
             TZmatBuilder b;
             const TZmat z = AutoZmat(format, b);
             ASSERT_EQ(z.FItemsCount, AtomsCount) << c.file << " format " << format;
-            for (int p = 0; p < z.FParamsCount; ++p)
-                if (atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(z.fParams[static_cast<size_t>(p)].itemnum >= 0 ? 0 : 0)].AtomNum)]->typ != 0)
-                    EXPECT_FALSE(z.fParams[static_cast<size_t>(p)].inzmat && AtomsCount < 4) << c.file;
-            EXPECT_FALSE(z.GetTextZmatGauss().empty());
+            EXPECT_EQ(z.FFormat, format);
+            TZmat copy;
+            copy.Assign(z);
+            EXPECT_GE(copy.GetText().size(), static_cast<size_t>(AtomsCount)) << c.file << " format " << format;
             ASSERT_TRUE(RebuildMoleculeFromZmat(z)) << c.file;
             EXPECT_LT(MaxShift(before, Positions()), 1e-6) << c.file << " format " << format;
         }
