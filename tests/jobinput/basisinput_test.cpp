@@ -12,6 +12,7 @@
 #include "foundation/simplefuncs.h"
 #include "jobinput/basisinput_u.h"
 #include "molecule/Molecules.h"
+#include "molecule/PointGroup_U.h"
 #include "molecule/chemdata_u.h"
 
 namespace {
@@ -184,4 +185,32 @@ TEST(BasisInput, PickerLinesAndNames) {
     }
     EXPECT_TRUE(BuiltInBasisTakesCounts("N311"));
     EXPECT_FALSE(BuiltInBasisTakesCounts("MINI"));
+}
+
+TEST(BasisInput, ImposedGroupListsUniqueAtomsButEveryEcp) {
+    EnsureChemDataReady();
+    TBasisInputMolecule mol;
+    mol.types = {42, 17, 17};
+    mol.pos = {{0, 0, 0}, {2.3, 0, 0}, {-2.3, 0, 0}};
+    mol.name = "Cl2Mo";
+    mol.pointgroup = "C2v";
+    mol.unique = {0, 1};
+    TBasisSourceList lib;
+    lib.AddGamessBasis("LANL2DZ", ShippedLibrary().FGamessBasises.empty() ? std::vector<std::string>{}
+                                                                         : ShippedLibrary().FGamessBasises[1]->ftext);
+    TSelBasisModel m;
+    m.Open(btGamess, &lib, mol);
+    m.UpdateAtomsBasises({0});
+    const auto t = m.GetGamessText();
+    EXPECT_EQ(t[3], GetGAMESSGroupName("C2v"));
+    EXPECT_EQ(t[4], "");
+    int atomlines = 0;
+    for (const auto& l : t) atomlines += l.rfind("CHLORINE", 0) == 0 || l.rfind("MOLYBDENUM", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(atomlines, 2);
+    const auto ecp = std::find(t.begin(), t.end(), " $ECP");
+    ASSERT_NE(ecp, t.end());
+    int refs = 0;
+    for (auto it = ecp; it != t.end(); ++it) refs += *it == " CL-ECP " ? 1 : 0;
+    EXPECT_EQ(refs, 1); // the second chlorine, not listed above, still gets its ECP line
+    EXPECT_EQ(*(ecp + 1), " MO-ECP GEN 28 3");
 }
