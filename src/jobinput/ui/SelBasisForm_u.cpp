@@ -64,8 +64,8 @@ TSelBasisForm::TSelBasisForm(QWidget* parent) : QDialog(parent) {
     right->addWidget(OutMemo, 1);
     auto* buttons = new QGridLayout;
     AddBuiltButton = new QPushButton("Add built-in basis set", this);
+    // Shown, so that the picker of an added function can be reached.
     AddGaussButton = new QPushButton("Add gaussian", this);
-    AddGaussButton->hide();
     CustomizeButton = new QPushButton("Customize basis sets", this);
     SaveBasisButton = new QPushButton("Save this basis set", this);
     SaveBasisButton->setEnabled(false);

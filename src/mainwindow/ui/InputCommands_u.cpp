@@ -15,6 +15,7 @@
 #include "mainwindow/ui/PictureInput_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/atombondclasses_u.h"
+#include "molecule/ui/selectatom_u.h"
 #include "molecule/ui/ufragedit.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
@@ -197,9 +198,10 @@ void InstallZmatPictureHooks(TMainForm* form) {
     };
     h.FocusMain = [form] { form->activateWindow(); };
     h.Redraw = [form] { RedrawPicture(form); };
-    // The build and the fragment editor let the molecule go first.
+    // The build, the atom picker and the fragment editor let the molecule go first.
     RegisterToolSceneWindow(&ZmatPictureHooks, [] {
         if (TZmatParamsForm* f = ZmatParamsFormIfCreated()) f->EndBuild();
-        frageditform().hide();
+        if (selectatomform().isVisible()) selectatomform().hide();
+        if (frageditform().isVisible()) frageditform().hide();
     });
 }
