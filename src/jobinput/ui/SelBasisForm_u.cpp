@@ -19,6 +19,7 @@
 #include "foundation/ui/WindowHelpers_u.h"
 #include "jobinput/ui/BasisDialogs_u.h"
 #include "jobinput/ui/JobInputText_u.h"
+#include "molecule/Molecules.h"
 #include "platform/Clipboard.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
@@ -222,7 +223,8 @@ void TSelBasisForm::RefreshAtomsList() {
 }
 
 void TSelBasisForm::RefreshOutMemo() {
-    Model.FCurMolName = Model.FMol.name;
+    // The Gaussian title names the molecule as it is now.
+    Model.FCurMolName = GetCurMolName();
     JiSetLines(OutMemo, Model.GetOutText());
 }
 

@@ -94,7 +94,7 @@ TEST(InputWindows, BasisWindowOpensOnTheShippedLibrary) {
     EXPECT_EQ(f.AtomTypesCheckList->item(0)->text(), "H : 6-31G(d) + def2-SVP");
     EXPECT_EQ(f.AtomTypesCheckList->item(1)->text(), "O : 6-31G(d)");
     f.MultiSelectCheck->setChecked(false);
-    SaveShot(&f, "basis-window.png");
+    SaveShot(&f, "input-basis-window.png");
     // GAMESS: a built-in name goes first in the list and applies to every checked row.
     f.ShowGamessData();
     EXPECT_TRUE(f.AddBuiltButton->isEnabled());
@@ -169,7 +169,7 @@ TEST(InputWindows, BuilderMidLineAndTheZmatrixView) {
     ASSERT_EQ(b.ParamTypeList->count(), 1);
     EXPECT_EQ(b.ParamTypeList->item(0)->text(), "Distance");
     EXPECT_EQ(b.SelectParamList->item(0)->text(), "In z-matrix");
-    SaveShot(&b, "zmat-builder-midline.png");
+    SaveShot(&b, "input-zmat-builder-midline.png");
     // Enter is "Ok".
     QTest::keyClick(&b, Qt::Key_Return);
     EXPECT_EQ(b.Builder.FZmat.FItemsCount, 2);
