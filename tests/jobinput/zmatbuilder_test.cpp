@@ -130,6 +130,20 @@ TEST(ZmatBuilder, KcedOffersADistanceForTheSecondReference) {
     b.ChooseKind(0);
     b.Ok();
     EXPECT_EQ(b.FZmat.fParams[static_cast<size_t>(b.FZmat.fItems[2].ParamNums[1])].code, pcrange);
+    // The line given by two distances rebuilds in place.
+    TZmat shown;
+    b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
+    b.Show();
+    const std::vector<TVect> before = Positions();
+    ASSERT_TRUE(RebuildMoleculeFromZmat(shown));
+    EXPECT_LT(MaxShift(before, Positions()), 1e-6);
+    // Undo while references are expected drops only the pending line.
+    EXPECT_TRUE(b.AtomClick(3));
+    EXPECT_FALSE(b.FAtomChoosing);
+    b.Undo();
+    EXPECT_EQ(b.FZmat.FItemsCount, 3);
+    EXPECT_TRUE(b.FAtomChoosing);
+    EXPECT_EQ(b.MainCaption(), "Select atom 4");
 }
 
 TEST(ZmatBuilder, UndoThreeRedoTwo) {
