@@ -120,6 +120,10 @@ void TGEDStruct::CountTerms() { RecountZmatCoords(); }
 void TGEDStruct::CountTermsByCoords(double mindiff) { CountTermsByCoords(mindiff, false, false); }
 
 void TGEDStruct::CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydist) {
+    CountTermsByCoords(mindiff, arbpairs, sortbydist, TPercentOutProc());
+}
+
+bool TGEDStruct::CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydist, const TPercentOutProc& progress) {
     // Candidates: every pair of lines, the element with the larger index first.
     std::vector<TGEDTerm> cand;
     std::vector<double> dist, sum;
@@ -143,7 +147,12 @@ void TGEDStruct::CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydi
             sum.push_back(t.value);
         }
     // Merging compares the original distances.
-    for (size_t q = 0; q < cand.size(); ++q)
+    for (size_t q = 0; q < cand.size(); ++q) {
+        if (progress && (q & 255) == 0 && progress(static_cast<double>(q) / static_cast<double>(cand.size()))) {
+            FTerms.clear();
+            FTermsCount = 0;
+            return false;
+        }
         for (size_t r = q + 1; r < cand.size(); ++r) {
             if (cand[q].num <= 0) break;
             if (cand[r].num <= 0 || cand[q].at1 != cand[r].at1 || cand[q].at2 != cand[r].at2) continue;
@@ -154,6 +163,7 @@ void TGEDStruct::CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydi
             sum[keep] += sum[gone];
             cand[gone].num = 0;
         }
+    }
     FTerms.clear();
     for (size_t c = 0; c < cand.size(); ++c)
         if (cand[c].num > 0) {
@@ -169,11 +179,17 @@ void TGEDStruct::CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydi
     };
     // Selection sort: a later term replaces the best only when strictly better.
     for (int i = 0; i + 1 < FTermsCount; ++i) {
+        if (progress && (i & 255) == 0 && progress(static_cast<double>(i) / FTermsCount)) {
+            FTerms.clear();
+            FTermsCount = 0;
+            return false;
+        }
         int best = i;
         for (int j = i + 1; j < FTermsCount; ++j)
             if (better(FTerms[j], FTerms[best])) best = j;
         if (best != i) std::swap(FTerms[i], FTerms[best]);
     }
+    return true;
 }
 
 double TGEDStruct::GetStParamValue(int paramnum) const {

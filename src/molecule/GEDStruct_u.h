@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/simplefuncs.h"
 #include "molecule/moldecl_zmat.h"
 
 struct TGEDTerm {
@@ -44,6 +45,8 @@ public:
     // differ by less than mindiff; arbpairs lets a random draw keep either of two merged
     // candidates, sortbydist sorts by distance instead of by element pair.
     void CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydist);
+    // As above, reporting the fraction of pairs compared; false (no terms) when it says stop.
+    bool CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydist, const TPercentOutProc& progress);
     // The parameter's value, angles in degrees.
     double GetStParamValue(int paramnum) const;
     void AddItem(const TZmatItem& newitem);

@@ -1,3 +1,4 @@
+#include "mainwindow/ui/InputCommands_u.h"
 #include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/StructCommands_u.h"
@@ -292,7 +293,7 @@ void TMainForm::BuildMenus() {
         SaveMultipleImagesCommand(FPicture->size(), [this] { MwGenerateScene(); Core.DrawOnImage(true); });
     });
     connect(AddAction(FFileMenu, "ExportImageItem", "Save image"), &QAction::triggered, this, [this] { SaveImage(); });
-    AddNotBuilt(FFileMenu, "Build Z-matrix");
+    BuildZmatrixMenu(this, FFileMenu);
     FFileMenu->addSeparator();
     connect(AddAction(FFileMenu, "Exit1", "Exit"), &QAction::triggered, this, [this] { close(); });
 
@@ -361,6 +362,8 @@ void TMainForm::BuildMenus() {
     BuildAnimationMenu(*this, tools);
     BuildJobsArchiveMenu(this, tools);
     BuildStructuresCombinerMenu(this, tools);
+    BuildInputToolsItems(this, tools);
+    InstallZmatPictureHooks(this);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");
@@ -603,6 +606,8 @@ void TMainForm::ShowViewMode(int mode) {
     for (QToolButton* b : FMenuButtons)
         if (b->text() == "Edit" || b->text() == "View" || b->text() == "Display") b->setEnabled(pic);
     if (QAction* a = Action("ExportImageItem")) a->setEnabled(pic);
+    for (QMenu* z : FFileMenu ? FFileMenu->findChildren<QMenu*>() : QList<QMenu*>())
+        if (z->menuAction()->objectName() == "BuildZmatrixItem") z->menuAction()->setEnabled(pic);
 }
 
 void TMainForm::EnableModes(const TPossibleModes& m) {

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/ColorButtons_u.h"
 #include "foundation/ui/SmallDialogs_u.h"
+#include "jobinput/ui/ZmatForms_u.h"
 #include "mainwindow/ui/ImCapForm.h"
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
@@ -19,6 +20,7 @@ void CreateStartUpWindows() {
     TinkerAtomTypesForm();
     CreateMolSquareCalcWindow();
     ImCapForm();
+    ZmatShowForm();
     GetCellParamsForm();
     GroupsListForm();
     ChooseDisplStepForm();

@@ -2,6 +2,10 @@
 // cut off. A new dialog class joins the catalogue below with one line (its class name and how
 // to get an instance); DialogTexts.CatalogueHoldsEveryDialogClass fails for one that did not.
 // ctest runs these tests offscreen and again under Xvfb (MainWindowUnderXvfb).
+#include "jobinput/ui/BasisDialogs_u.h"
+#include "jobinput/ui/SelBasisForm_u.h"
+#include "jobinput/ui/ZmatForms_u.h"
+#include "tools/ui/GedWindows_u.h"
 #include "MainFormFixture.h"
 
 #include "charts/ui/ChartDialogs_u.h"
@@ -201,6 +205,16 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TChooseVectColorForm", [] { return &ChooseVectColorForm(); }},
         {"TChooseAngMultForRotForm", [] { return &ChooseAngMultForRotForm(); }},
         {"TFormSizeEditForm", [] { return &FormSizeEditForm(); }},
+        {"TTermsShowForm", [] { return &TermsShowForm(); }},
+        {"TCoordsShowForm", [] { return &CoordsShowForm(); }},
+        // input generation
+        {"TSelBasisForm", [] { return &SelBasisForm(); }},
+        {"TEditBasisesForm", [] { return &EditBasisesForm(); }},
+        {"TGetStringTextForm", [] { return &GetStringTextForm(); }},
+        {"TChooseBuiltBasForm", [] { return &ChooseBuiltBasForm(); }},
+        {"TChooseGaussianForm", [] { return &ChooseGaussianForm(); }},
+        {"TZmatParamsForm", [] { return &ZmatParamsForm(); }},
+        {"TZmatShowForm", [] { return &ZmatShowForm(); }},
     };
     return list;
 }

@@ -1,0 +1,42 @@
+// The input tools on a long zigzag carbon chain: the automatic Z-matrix with its Gaussian
+// text, and the distance groups of the GED listing. Peer: bench/zmat_vs_obabel.sh times Open
+// Babel writing the Gaussian Z-matrix of the same chain.
+#include <benchmark/benchmark.h>
+
+#include "jobinput/zmatbuilder_u.h"
+#include "molecule/Molecules.h"
+#include "molecule/chemdata_u.h"
+#include "tools/gedtexts_u.h"
+
+namespace {
+
+void MakeChain(int n) {
+    EnsureChemDataReady();
+    InitCurrentMolecule();
+    {
+        TBulkAddingGuard bulk;
+        for (int i = 0; i < n; ++i) AddAtom(TVect{i * 1.2573, (i % 2) * 0.8890, 0}, 6);
+    }
+    CountBonds(false);
+}
+
+void BM_AutoZmatGaussianText(benchmark::State& state) {
+    MakeChain(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TZmatBuilder b;
+        TZmat shown;
+        b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
+        b.Start(zfGaussian);
+        b.AutoComplete();
+        benchmark::DoNotOptimize(shown.GetTextZmatGauss());
+    }
+}
+BENCHMARK(BM_AutoZmatGaussianText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_DistanceTerms(benchmark::State& state) {
+    MakeChain(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(GetDistanceTermsLines(0.001, false, true));
+}
+BENCHMARK(BM_DistanceTerms)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
+
+} // namespace

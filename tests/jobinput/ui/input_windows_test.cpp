@@ -1,0 +1,209 @@
+// The input windows offscreen: the basis-set window on the shipped library, the library
+// editor, the Z-matrix builder mid-line and the Z-matrix view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "TestData.h"
+#include "jobinput/ui/BasisDialogs_u.h"
+#include "jobinput/ui/SelBasisForm_u.h"
+#include "jobinput/ui/ZmatForms_u.h"
+#include "molecule/Molecules.h"
+#include "molecule/atombondclasses_u.h"
+#include "molecule/chemdata_u.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+
+namespace {
+
+void UseWater() {
+    EnsureChemDataReady();
+    InitCurrentMolecule();
+    AddAtom(TVect{0, 0, 0.1173}, 8);
+    AddAtom(TVect{0, 0.7572, -0.4692}, 1);
+    AddAtom(TVect{0, -0.7572, -0.4692}, 1);
+    CountBonds(false);
+    AtomsChanged(true, "water");
+}
+
+std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A fresh install: the shipped data of the build and an empty user folder.
+struct FreshInstall {
+    explicit FreshInstall(const std::string& name) : user(qvtest::TempDir(name)) {
+        qv::Paths::SetDataDir(qvtest::BuiltDataDir());
+        qv::Paths::SetUserDataDir(user);
+    }
+    ~FreshInstall() {
+        qv::Paths::SetDataDir({});
+        qv::Paths::SetUserDataDir({});
+    }
+    std::filesystem::path user;
+};
+
+void SaveShot(QWidget* w, const char* name) {
+    const char* dir = std::getenv("QV_SCREENSHOT_DIR");
+    if (dir && *dir) w->grab().save(QString::fromStdString(std::string(dir) + "/" + name));
+}
+
+} // namespace
+
+TEST(InputWindows, BasisWindowOpensOnTheShippedLibrary) {
+    FreshInstall install("basiswindow");
+    UseWater();
+    TSelBasisForm& f = SelBasisForm();
+    f.ShowGaussData();
+    EXPECT_EQ(f.windowTitle(), "Basis set description for input file");
+    EXPECT_FALSE(f.AddBuiltButton->isEnabled());
+    ASSERT_EQ(f.SelBasisList->count(), 4);
+    // The first set already applies to every row.
+    EXPECT_TRUE(f.OutMemo->toPlainText().startsWith("#P PBEPBE/GEN OPT FREQ"));
+    EXPECT_EQ(f.AtomTypesCheckList->item(0)->text(), "H : STO-3G");
+    f.SelBasisList->setCurrentRow(1);
+    std::ifstream golden(std::filesystem::path(QV_SOURCE_DIR) / "tests/jobinput/golden/water-gaussian.txt");
+    std::stringstream g;
+    g << golden.rdbuf();
+    EXPECT_EQ(f.OutMemo->toPlainText().toStdString() + "\n", g.str());
+    // Several sets at once, then back to one.
+    f.MultiSelectCheck->setChecked(true);
+    f.BasisesCheckList->item(2)->setCheckState(Qt::Checked);
+    // Ordered by shells: def2-SVP (S to D) before 6-31G(d) (combined SP to D) for oxygen.
+    EXPECT_EQ(f.AtomTypesCheckList->item(1)->text(), "O : def2-SVP + 6-31G(d)");
+    // Unchecked rows keep their sets.
+    f.CheckRows(1);
+    f.AtomTypesCheckList->item(1)->setCheckState(Qt::Checked);
+    f.BasisesCheckList->item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(f.AtomTypesCheckList->item(0)->text(), "H : 6-31G(d) + def2-SVP");
+    EXPECT_EQ(f.AtomTypesCheckList->item(1)->text(), "O : 6-31G(d)");
+    f.MultiSelectCheck->setChecked(false);
+    SaveShot(&f, "input-basis-window.png");
+    // GAMESS: a built-in name goes first in the list and applies to every checked row.
+    f.ShowGamessData();
+    EXPECT_TRUE(f.AddBuiltButton->isEnabled());
+    f.AddBuiltIn("N31       6         1         1");
+    EXPECT_EQ(f.SelBasisList->item(0)->text(), "N31       6         1         1");
+    EXPECT_EQ(f.AtomTypesCheckList->item(0)->text(), "H : N31(6         1         1)");
+    EXPECT_TRUE(f.OutMemo->toPlainText().contains("   N31       6         1         1"));
+    f.close();
+}
+
+TEST(InputWindows, BasisWindowOpensWithoutAnyLibraryFile) {
+    FreshInstall install("nolibrary");
+    qv::Paths::SetDataDir(install.user / "none");
+    UseWater();
+    TSelBasisForm f;
+    f.ShowGaussData();
+    EXPECT_EQ(f.SelBasisList->count(), 0);
+    EXPECT_TRUE(f.OutMemo->toPlainText().startsWith("#P PBEPBE/GEN OPT FREQ"));
+    f.close();
+}
+
+TEST(InputWindows, EditorSavesTheLibraryByteForByteAndCutsLongTexts) {
+    FreshInstall install("editor");
+    TBasisSourceList lib;
+    lib.Load();
+    TEditBasisesForm e;
+    e.Fill(&lib, btGauss);
+    ASSERT_EQ(e.NamesList->count(), 4);
+    e.SaveButton->click();
+    EXPECT_EQ(ReadBytes(install.user / "basissets1.txt"), ReadBytes(qvtest::BuiltDataDir() / "basissets1.txt"));
+    std::vector<std::string> big(2500, "H 0");
+    e.AddSet("big", big);
+    EXPECT_EQ(e.NamesList->currentRow(), 4);
+    const QStringList shown = e.TextMemo->toPlainText().split('\n');
+    ASSERT_EQ(shown.size(), 2001);
+    EXPECT_EQ(shown.last(), " --(2500 lines)--");
+    e.CuttenCheck->setChecked(false);
+    EXPECT_EQ(e.TextMemo->toPlainText().split('\n').size(), 2500);
+    e.MoveSet(true);
+    EXPECT_EQ(e.NamesList->currentItem()->text(), "big");
+    EXPECT_EQ(lib.FGaussBasises[3]->FName, "big");
+    // Cancelling reloads what was saved.
+    e.Finish(false);
+    EXPECT_EQ(lib.FGaussBasisesCount(), 4);
+    EXPECT_EQ(lib.FGaussBasises[3]->FName, "LANL2DZ");
+    // The built-in picker.
+    TChooseBuiltBasForm p;
+    p.GbasisList->setCurrentRow(0);
+    EXPECT_FALSE(p.NGaussCombo->isEnabled());
+    EXPECT_EQ(p.ChosenLine(), "MINI");
+    p.GbasisList->setCurrentRow(4);
+    EXPECT_EQ(p.ChosenLine(), "N31       6         1         1");
+}
+
+TEST(InputWindows, BuilderMidLineAndTheZmatrixView) {
+    UseWater();
+    TZmatParamsForm& b = ZmatParamsForm();
+    std::vector<std::string> captions;
+    ZmatPictureHooks.SetMainCaption = [&](const std::string& s) { captions.push_back(s); };
+    b.GetZmat(0);
+    EXPECT_TRUE(b.CartesiansButton->isEnabled());
+    EXPECT_EQ(b.windowTitle(), "Click on atoms");
+    EXPECT_EQ(captions.back(), "Select atom 1");
+    b.ZmatAtomClick(0);
+    b.ZmatAtomClick(1);
+    const int beeps = qv::GetHeadlessNotifier().beeps;
+    b.ZmatAtomClick(2); // not yet in the Z-matrix
+    EXPECT_EQ(qv::GetHeadlessNotifier().beeps, beeps + 1);
+    b.ZmatAtomClick(0);
+    EXPECT_EQ(b.windowTitle(), "Finish current parameter");
+    EXPECT_EQ(b.ParamAtomsLabel->text(), "Parameter 2-1:");
+    ASSERT_EQ(b.ParamTypeList->count(), 1);
+    EXPECT_EQ(b.ParamTypeList->item(0)->text(), "Distance");
+    EXPECT_EQ(b.SelectParamList->item(0)->text(), "In z-matrix");
+    SaveShot(&b, "input-zmat-builder-midline.png");
+    // Enter is "Ok".
+    QTest::keyClick(&b, Qt::Key_Return);
+    EXPECT_EQ(b.Builder.FZmat.FItemsCount, 2);
+    EXPECT_TRUE(b.UndoButton->isEnabled());
+    QTest::keyClick(&b, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(b.Builder.FZmat.FItemsCount, 1);
+    EXPECT_TRUE(b.RedoButton->isEnabled());
+    QTest::keyClick(&b, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(b.Builder.FZmat.FItemsCount, 2);
+    // Completion in fast mode, then the view.
+    b.FastModeCheck->setChecked(true);
+    b.AutoCompleteClick();
+    for (int i = 0; i < 200 && b.Builder.FAutoCompleteMode; ++i) QTest::qWait(5);
+    EXPECT_EQ(b.Builder.FZmat.FItemsCount, 3);
+    TZmatShowForm& v = ZmatShowForm();
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(v.windowTitle(), "Z-matrix");
+    ASSERT_EQ(v.StringGrid1->rowCount(), v.FZmat.FParamsCount);
+    const QString text = v.Memo1->toPlainText();
+    EXPECT_FALSE(text.isEmpty());
+    // An unreadable value changes nothing; an unchanged table keeps every atom.
+    const TVect h = atoms[1]->pos;
+    const QString keep = v.StringGrid1->item(0, 1)->text();
+    v.StringGrid1->item(0, 1)->setText("abc");
+    EXPECT_FALSE(v.Rebuild());
+    EXPECT_EQ(atoms[1]->pos.y, h.y);
+    v.StringGrid1->item(0, 1)->setText(keep);
+    EXPECT_TRUE(v.Rebuild());
+    EXPECT_NEAR(CoordsDist(atoms[1]->pos, h), 0, 1e-6);
+    EXPECT_EQ(v.Memo1->toPlainText(), text);
+    v.AutoCleanCheck->setChecked(true);
+    EXPECT_EQ(v.StringGrid1->item(0, 1)->text(), keep);
+    QTest::keyClick(&b, Qt::Key_Escape);
+    EXPECT_FALSE(b.Building());
+    v.close();
+    ZmatPictureHooks.SetMainCaption = nullptr;
+}

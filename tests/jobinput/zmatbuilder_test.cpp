@@ -1,0 +1,352 @@
+// The Z-matrix builder driven by synthetic clicks, its automatic completions, and the
+// rebuilding of the molecule from a Z-matrix.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "TestData.h"
+#include "ToolsTestHelpers.h"
+#include "foundation/EAnsiStringList_u.h"
+#include "jobinput/zmatbuilder_u.h"
+#include "molecule/Molecules.h"
+#include "molecule/atombondclasses_u.h"
+#include "molecule/chemdata_u.h"
+#include "platform/Notifier.h"
+
+namespace {
+
+void UseMolecule(const TMolData& mol) {
+    EnsureChemDataReady();
+    InitCurrentMolecule();
+    ApplyMolData(mol);
+    CountBonds(false);
+}
+
+bool UseFixture(const std::string& name) {
+    TEAnsiStringList l;
+    l.LoadFromFile(qvtest::FixtureFile("zmat/" + name).string());
+    std::vector<std::string> lines;
+    for (int i = 2; i < l.Count(); ++i) lines.push_back(l.Get(i));
+    TMolData mol;
+    mol.ReadFromStrings(lines, false, false);
+    if (mol.AtomsCount() == 0) return false;
+    UseMolecule(mol);
+    return true;
+}
+
+bool UseTestData(const std::string& file) {
+    auto mol = LoadTestMolecule(file);
+    if (!mol) return false;
+    UseMolecule(*mol);
+    return true;
+}
+
+std::vector<TVect> Positions() {
+    std::vector<TVect> res;
+    for (int i = 0; i < AtomsCount; ++i) res.push_back(atoms[static_cast<size_t>(i)]->pos);
+    return res;
+}
+
+double MaxShift(const std::vector<TVect>& a, const std::vector<TVect>& b) {
+    double m = 0;
+    for (size_t i = 0; i < a.size(); ++i) m = std::max(m, CoordsDist(a[i], b[i]));
+    return m;
+}
+
+// Runs the automatic completion of a format and returns the Z-matrix it showed.
+TZmat AutoZmat(int format, TZmatBuilder& b) {
+    TZmat shown;
+    b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
+    b.Start(format);
+    b.AutoComplete();
+    return shown;
+}
+
+} // namespace
+
+TEST(ZmatBuilder, ClicksBuildLinesAndRefuseWrongAtoms) {
+    ASSERT_TRUE(UseFixture("ethane.xyz"));
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    TZmatBuilder b;
+    b.Start(zfGaussian);
+    EXPECT_EQ(b.MainCaption(), "Select atom 1");
+    EXPECT_TRUE(b.AtomClick(0)); // line 1 at once
+    EXPECT_EQ(b.FZmat.FItemsCount, 1);
+    EXPECT_FALSE(b.AtomClick(0)); // already a line
+    EXPECT_TRUE(b.AtomClick(1));
+    EXPECT_EQ(b.MainCaption(), "Select parameter 2-...");
+    EXPECT_FALSE(b.AtomClick(2)); // a reference must be in the Z-matrix
+    EXPECT_FALSE(b.AtomClick(1)); // nor the line's own atom
+    EXPECT_TRUE(b.AtomClick(0));
+    EXPECT_EQ(b.Kinds, std::vector<TZmatKind>{zkDistance});
+    EXPECT_EQ(b.ToolCaption(), "Finish current parameter");
+    EXPECT_EQ(b.ParamLabel(), "Parameter 2-1:");
+    EXPECT_FALSE(b.AtomClick(2)); // refused until "Ok"
+    b.Ok();
+    EXPECT_EQ(b.FZmat.FItemsCount, 2);
+    EXPECT_EQ(b.ToolCaption(), "Click on atoms");
+    // Line 3: H to C1, angle to C2.
+    EXPECT_TRUE(b.AtomClick(2));
+    EXPECT_TRUE(b.AtomClick(0));
+    b.Ok();
+    EXPECT_EQ(b.MainCaption(), "Select parameter 3-1-...");
+    EXPECT_TRUE(b.AtomClick(1));
+    EXPECT_EQ(b.Kinds, std::vector<TZmatKind>{zkAngle});
+    b.Ok();
+    // Line 4: a second C-H within 0.1 A of the first preselects that variable.
+    EXPECT_TRUE(b.AtomClick(3));
+    EXPECT_TRUE(b.AtomClick(0));
+    ASSERT_EQ(b.AssignItems.size(), 3u);
+    EXPECT_EQ(b.AssignIndex, 2);
+    EXPECT_EQ(b.AssignItems[2].substr(b.AssignItems[2].find('[')), "[1.093]");
+    b.Ok();
+    EXPECT_TRUE(b.AtomClick(1));
+    b.Ok();
+    EXPECT_TRUE(b.AtomClick(2));
+    EXPECT_EQ(b.Kinds, (std::vector<TZmatKind>{zkAngle, zkDihedral}));
+    EXPECT_EQ(b.Kinds[static_cast<size_t>(b.KindIndex)], zkDihedral);
+    b.Ok();
+    EXPECT_EQ(b.FZmat.FItemsCount, 4);
+    EXPECT_EQ(b.FZmat.fItems[3].ParamNums[0], b.FZmat.fItems[2].ParamNums[0]); // the reused variable
+    EXPECT_EQ(b.AtomLabel(3), 4);
+    EXPECT_EQ(n.beeps, 0); // the window beeps; the logic only refuses
+}
+
+TEST(ZmatBuilder, KcedOffersADistanceForTheSecondReference) {
+    ASSERT_TRUE(UseFixture("ethane.xyz"));
+    TZmatBuilder b;
+    b.Start(zfKced);
+    b.AtomClick(0);
+    b.AtomClick(1);
+    b.AtomClick(0);
+    b.Ok();
+    b.AtomClick(2);
+    b.AtomClick(0);
+    b.Ok();
+    b.AtomClick(1);
+    EXPECT_EQ(b.Kinds, (std::vector<TZmatKind>{zkDistance, zkAngle}));
+    b.ChooseKind(0);
+    b.Ok();
+    EXPECT_EQ(b.FZmat.fParams[static_cast<size_t>(b.FZmat.fItems[2].ParamNums[1])].code, pcrange);
+    // The line given by two distances rebuilds in place.
+    TZmat shown;
+    b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
+    b.Show();
+    const std::vector<TVect> before = Positions();
+    ASSERT_TRUE(RebuildMoleculeFromZmat(shown));
+    EXPECT_LT(MaxShift(before, Positions()), 1e-6);
+    // Undo while references are expected drops only the pending line.
+    EXPECT_TRUE(b.AtomClick(3));
+    EXPECT_FALSE(b.FAtomChoosing);
+    b.Undo();
+    EXPECT_EQ(b.FZmat.FItemsCount, 3);
+    EXPECT_TRUE(b.FAtomChoosing);
+    EXPECT_EQ(b.MainCaption(), "Select atom 4");
+}
+
+TEST(ZmatBuilder, UndoThreeRedoTwo) {
+    ASSERT_TRUE(UseFixture("ethane.xyz"));
+    TZmatBuilder b;
+    AutoZmat(zfGaussian, b);
+    ASSERT_EQ(b.FZmat.FItemsCount, 8);
+    const TZmatItem fifth = b.FZmat.fItems[4];
+    const int params5 = b.FZmat.FParamsCount;
+    b.Undo();
+    b.Undo();
+    b.Undo();
+    EXPECT_EQ(b.FZmat.FItemsCount, 5);
+    EXPECT_TRUE(b.RedoEnabled());
+    b.Redo();
+    b.Redo();
+    EXPECT_EQ(b.FZmat.FItemsCount, 7);
+    EXPECT_EQ(b.FZmat.fItems[4].AtomNum, fifth.AtomNum);
+    EXPECT_TRUE(b.RedoEnabled());
+    EXPECT_TRUE(b.AtomClick(b.FZmat.fItems[7 - 1].AtomNum) == false); // already a line
+    EXPECT_TRUE(b.AtomClick(7));
+    EXPECT_FALSE(b.RedoEnabled());
+    EXPECT_LE(b.FZmat.FParamsCount, params5 + 0 + 3 * 3);
+    // Undo to the start disables Undo.
+    for (int i = 0; i < 10; ++i) b.Undo();
+    EXPECT_EQ(b.FZmat.FItemsCount, 0);
+    EXPECT_FALSE(b.FUndoEnabled);
+    EXPECT_EQ(b.FZmat.FParamsCount, 0);
+}
+
+TEST(ZmatBuilder, AutomaticCompletionAndRebuildKeepTheMolecule) {
+    struct Case {
+        const char* file;
+        bool fixture;
+    };
+    const Case cases[] = {{"ethane.xyz", true},
+                          {"generated/xtb/water.xyz", false},
+                          {"generated/openbabel/ethanol.xyz", false},
+                          {"generated/openbabel/benzene.xyz", false},
+                          {"gaussian/cclib__basicGaussian09--Mo4OCl4-sp.log", false}};
+    for (const Case& c : cases) {
+        if (!c.fixture) QV_REQUIRE_TESTDATA(c.file);
+        ASSERT_TRUE(c.fixture ? UseFixture(c.file) : UseTestData(c.file)) << c.file;
+        for (int format = 0; format < 4; ++format) {
+            const std::vector<TVect> before = Positions();
+            TZmatBuilder b;
+            const TZmat z = AutoZmat(format, b);
+            ASSERT_EQ(z.FItemsCount, AtomsCount) << c.file << " format " << format;
+            EXPECT_EQ(z.FFormat, format);
+            TZmat copy;
+            copy.Assign(z);
+            EXPECT_GE(copy.GetText().size(), static_cast<size_t>(AtomsCount)) << c.file << " format " << format;
+            ASSERT_TRUE(RebuildMoleculeFromZmat(z)) << c.file;
+            EXPECT_LT(MaxShift(before, Positions()), 1e-6) << c.file << " format " << format;
+        }
+    }
+}
+
+TEST(ZmatBuilder, WaterAutomaticallyMakesThreeLinesOfVariables) {
+    QV_REQUIRE_TESTDATA("generated/xtb/water.xyz");
+    ASSERT_TRUE(UseTestData("generated/xtb/water.xyz"));
+    TZmatBuilder b;
+    int shown = 0;
+    b.ShowZmat = [&](const TZmat&) { ++shown; };
+    b.Start(zfGaussian);
+    ASSERT_TRUE(b.BeginAutoComplete());
+    EXPECT_FALSE(b.BeginAutoComplete()); // a second run is ignored
+    int steps = 0;
+    while (b.AutoCompleteStep()) ++steps;
+    EXPECT_EQ(steps, 1 + (1 + 3) + (1 + 2 * 3)); // clicks, choices and "Ok"s, one per pause
+    EXPECT_EQ(b.FZmat.FItemsCount, 3);
+    EXPECT_EQ(shown, 1);
+    for (int p = 0; p < b.FZmat.FParamsCount; ++p) EXPECT_FALSE(b.FZmat.fParams[static_cast<size_t>(p)].inzmat);
+    // Stop ends a run without showing.
+    TZmatBuilder s;
+    s.ShowZmat = [&](const TZmat&) { ++shown; };
+    s.Start(zfGaussian);
+    s.BeginAutoComplete();
+    s.AutoCompleteStep();
+    s.StopAutoComplete();
+    EXPECT_FALSE(s.AutoCompleteStep());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(s.FZmat.FItemsCount, 1);
+}
+
+TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
+    ASSERT_TRUE(UseFixture("co2.xyz"));
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.Clear();
+    TZmatBuilder b;
+    b.Start(zfGaussian);
+    ASSERT_EQ(n.questions.size(), 1u);
+    ASSERT_EQ(AtomsCount, 4);
+    EXPECT_EQ(atoms[3]->typ, 0);
+    const TVect d = SubstrVects(atoms[3]->pos, atoms[0]->pos);
+    EXPECT_NEAR(CoordsDist(atoms[3]->pos, atoms[0]->pos), 1.2, 1e-9);
+    EXPECT_NEAR(d.z, 0, 1e-9); // perpendicular to the C=O bonds
+    EXPECT_TRUE(BondExist(0, 3));
+    // One undo step for the dummy atoms.
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Add dummy atoms for the Z-matrix");
+    // The completion writes the dummy's parameters inside the lines.
+    const std::vector<TVect> before = Positions();
+    const TZmat z = AutoZmat(zfGaussian, b);
+    EXPECT_EQ(n.questions.size(), 1u); // no linear atom left to ask about
+    EXPECT_EQ(z.FItemsCount, 4);
+    ASSERT_TRUE(RebuildMoleculeFromZmat(z));
+    EXPECT_LT(MaxShift(before, Positions()), 1e-6);
+}
+
+TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
+    ASSERT_TRUE(UseFixture("ethane.xyz"));
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.Clear();
+    TZmatBuilder b;
+    TZmat shown;
+    b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
+    b.Start(zfGaussian);
+    b.AtomClick(0);
+    b.AtomClick(1);
+    b.AtomClick(0);
+    b.Ok();
+    EXPECT_FALSE(b.CompleteWithCartesians());
+    ASSERT_EQ(n.messages.size(), 1u);
+    EXPECT_EQ(n.messages[0].text, "The z-matrix must contain at least 3 complete lines");
+    b.AtomClick(2);
+    b.AtomClick(0);
+    b.Ok();
+    b.AtomClick(1);
+    b.Ok();
+    ASSERT_TRUE(b.CompleteWithCartesians());
+    ASSERT_EQ(shown.FItemsCount, 8);
+    EXPECT_TRUE(shown.fItems[3].ParamsCartesian);
+    EXPECT_EQ(shown.fParams[static_cast<size_t>(shown.fItems[3].ParamNums[0])].Name, "X4");
+    EXPECT_EQ(shown.fParams[static_cast<size_t>(shown.fItems[7].ParamNums[2])].Name, "Z8");
+    // Unchanged, the rebuild keeps every atom.
+    const std::vector<TVect> start = Positions();
+    ASSERT_TRUE(RebuildMoleculeFromZmat(shown));
+    EXPECT_LT(MaxShift(start, Positions()), 1e-6);
+    const std::vector<TVect> before = Positions();
+    // A partial Z-matrix: longer C-C; line 1 stays, the atoms outside the Z-matrix stay.
+    TZmat part;
+    TZmatBuilder p;
+    p.ShowZmat = [&](const TZmat& z) { part.Assign(z); };
+    p.Start(zfGaussian);
+    p.AtomClick(0);
+    p.AtomClick(1);
+    p.AtomClick(0);
+    p.Ok();
+    p.AtomClick(2);
+    p.AtomClick(0);
+    p.Ok();
+    p.AtomClick(1);
+    p.Ok();
+    p.Show();
+    ASSERT_EQ(part.FItemsCount, 3);
+    const int cc = part.fItems[1].ParamNums[0];
+    part.SetStParamValue(cc, part.GetStParamValue(cc) + 0.2);
+    ASSERT_TRUE(RebuildMoleculeFromZmat(part));
+    const std::vector<TVect> after = Positions();
+    EXPECT_LT(CoordsDist(after[0], before[0]), 1e-9);
+    EXPECT_NEAR(CoordsDist(after[0], after[1]), 1.73, 1e-6);
+    EXPECT_NEAR(CoordsDist(after[0], after[2]), CoordsDist(before[0], before[2]), 1e-6);
+    for (int i = 3; i < 8; ++i) EXPECT_LT(CoordsDist(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]), 1e-12);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Rebuild from Z-matrix");
+}
+
+// An independent reader: Open Babel reads the Gaussian Z-matrix back into the same geometry.
+TEST(ZmatBuilder, OpenBabelReadsTheGaussianZmatrixBack) {
+    if (std::system("command -v obabel > /dev/null 2>&1") != 0) GTEST_SKIP() << "obabel is not installed";
+    const auto dir = qvtest::TempDir("zmatobabel");
+    const std::vector<std::string> files = {"generated/xtb/water.xyz", "generated/openbabel/ethanol.xyz",
+                                            "gaussian/cclib__basicGaussian09--Mo4OCl4-sp.log"};
+    for (const std::string& f : files) {
+        QV_REQUIRE_TESTDATA(f);
+        ASSERT_TRUE(UseTestData(f));
+        TZmatBuilder b;
+        TZmat z = AutoZmat(zfGaussian, b);
+        const std::vector<std::string> text = z.GetTextZmatGauss();
+        const auto gz = dir / "in.gzmat";
+        {
+            std::ofstream out(gz);
+            for (const std::string& l : text) out << l << "\n";
+            out << "\n";
+        }
+        const auto xyz = dir / "out.xyz";
+        const std::string cmd = "obabel -igzmat '" + gz.string() + "' -oxyz -O '" + xyz.string() + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << f;
+        TEAnsiStringList l;
+        l.LoadFromFile(xyz.string());
+        std::vector<std::string> lines;
+        for (int i = 2; i < l.Count(); ++i) lines.push_back(l.Get(i));
+        TMolData read;
+        read.ReadFromStrings(lines, false, false);
+        ASSERT_EQ(read.AtomsCount(), AtomsCount) << f;
+        // Same distances between the atoms of the lines (Open Babel keeps the line order).
+        double worst = 0;
+        for (int i = 0; i < z.FItemsCount; ++i)
+            for (int j = i + 1; j < z.FItemsCount; ++j) {
+                const double ours = CoordsDist(atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(i)].AtomNum)]->pos,
+                                               atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(j)].AtomNum)]->pos);
+                const double theirs = CoordsDist(read.FAtoms[static_cast<size_t>(i)].Pos, read.FAtoms[static_cast<size_t>(j)].Pos);
+                worst = std::max(worst, std::fabs(ours - theirs));
+            }
+        EXPECT_LT(worst, 1e-4) << f;
+    }
+}

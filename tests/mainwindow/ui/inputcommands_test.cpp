@@ -1,0 +1,109 @@
+// The input tools' commands of the main window: "Build Z-matrix" lends the picture to the
+// builder and takes it back, the Tools items start their windows, and clearing ends a build.
+#include "mainwindow/ui/MainForm.h"
+#include "MainFormFixture.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "jobinput/ui/SelBasisForm_u.h"
+#include "jobinput/ui/ZmatForms_u.h"
+#include "mainwindow/ui/InputCommands_u.h"
+#include "mainwindow/ui/PictureInput_u.h"
+#include "molecule/Molecules.h"
+#include "molecule/atombondclasses_u.h"
+#include "platform/Notifier.h"
+#include "tools/ui/GedWindows_u.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <fstream>
+
+namespace {
+
+class InputCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = mwtest::ShowFreshMainForm();
+        const auto water = scope.dir() / "water.xyz";
+        std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
+        form->ChooseOpenFileName = [water] { return QString::fromStdString(water.string()); };
+        form->Action("OpenFileAction")->trigger();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        if (TZmatParamsForm* b = ZmatParamsFormIfCreated()) b->EndBuild();
+        form.reset();
+    }
+    QAction* Named(const QString& name) const {
+        for (QAction* a : form->findChildren<QAction*>())
+            if (a->objectName() == name) return a;
+        return nullptr;
+    }
+    mwtest::UserDirScope scope{"inputcommands_user"};
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+TEST_F(InputCommandsTest, BuildZmatrixLendsThePictureAndClearEndsTheBuild) {
+    ASSERT_EQ(AtomsCount, 3);
+    QAction* item = Named("BuildZmatrixItem");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    form->SetViewMode(vmCoord);
+    EXPECT_FALSE(item->isEnabled());
+    form->SetViewMode(vmImage);
+    EXPECT_TRUE(item->isEnabled());
+    QAction* kced = Named("KCEDformat1");
+    ASSERT_NE(kced, nullptr);
+    kced->trigger();
+    TZmatParamsForm* b = ZmatParamsFormIfCreated();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->Building());
+    EXPECT_FALSE(b->CartesiansButton->isEnabled());
+    TPictureInput* p = form->PictureInput();
+    ASSERT_TRUE(p->OnAtomClick);
+    EXPECT_TRUE(p->FNoDeselection);
+    EXPECT_EQ(form->windowTitle(), "Select atom 1");
+    // Clicks reach the builder; its lines are labelled and selected.
+    p->OnAtomClick(0);
+    p->OnAtomClick(1);
+    EXPECT_EQ(atoms[0]->caption.ftext, "1");
+    EXPECT_TRUE(atoms[0]->Selected);
+    EXPECT_TRUE(atoms[1]->Selected);
+    // Clearing ends the build before the molecule goes and gives the picture back.
+    form->Core.ClearCommand();
+    EXPECT_FALSE(b->Building());
+    EXPECT_FALSE(p->OnAtomClick);
+    EXPECT_FALSE(p->FNoDeselection);
+    EXPECT_EQ(AtomsCount, 0);
+}
+
+TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.Clear();
+    n.quiet = true;
+    Named("Gaussianbasissetsecp1")->trigger();
+    EXPECT_TRUE(SelBasisForm().isVisible());
+    EXPECT_TRUE(SelBasisForm().OutMemo->toPlainText().startsWith("#P PBEPBE/GEN"));
+    SelBasisForm().close();
+    Named("Analizeinternalcoordinates1")->trigger();
+    EXPECT_TRUE(CoordsShowForm().Memo1->toPlainText().startsWith("2 stretching coordinates:"));
+    CoordsShowForm().close();
+    Named("Analizetermsinmolecule1")->trigger();
+    EXPECT_TRUE(TermsShowForm().isVisible());
+    TermsShowForm().close();
+    // The extractor's preconditions.
+    DeselectAll();
+    Named("FragmentsExtractor1")->trigger();
+    ASSERT_FALSE(n.messages.empty());
+    EXPECT_EQ(n.messages.back().text, "At least one atom must be selected.");
+    AddSelected(0, false, false);
+    ClearBonds();
+    Named("FragmentsExtractor1")->trigger();
+    EXPECT_EQ(n.messages.back().text, "No bonds present in molecule.");
+    n.quiet = false;
+}
