@@ -3,7 +3,7 @@
 // Babel writing the Gaussian Z-matrix of the same chain.
 #include <benchmark/benchmark.h>
 
-#include "jobinput/zmatbuilder_u.h"
+#include "jobs/zmatbuilder_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
 #include "tools/gedtexts_u.h"

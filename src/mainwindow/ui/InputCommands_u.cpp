@@ -4,8 +4,8 @@
 #include <QInputDialog>
 #include <QMenu>
 
-#include "jobinput/ui/SelBasisForm_u.h"
-#include "jobinput/ui/ZmatForms_u.h"
+#include "jobs/ui/SelBasisForm_u.h"
+#include "jobs/ui/ZmatForms_u.h"
 #include "mainwindow/captioncommands.h"
 #include "mainwindow/mainwindowcore.h"
 #include "mainwindow/optionsdata.h"

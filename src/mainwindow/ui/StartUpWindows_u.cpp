@@ -2,7 +2,7 @@
 
 #include "foundation/ui/ColorButtons_u.h"
 #include "foundation/ui/SmallDialogs_u.h"
-#include "jobinput/ui/ZmatForms_u.h"
+#include "jobs/ui/ZmatForms_u.h"
 #include "mainwindow/ui/ImCapForm.h"
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"

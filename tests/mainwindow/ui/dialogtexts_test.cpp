@@ -2,9 +2,9 @@
 // cut off. A new dialog class joins the catalogue below with one line (its class name and how
 // to get an instance); DialogTexts.CatalogueHoldsEveryDialogClass fails for one that did not.
 // ctest runs these tests offscreen and again under Xvfb (MainWindowUnderXvfb).
-#include "jobinput/ui/BasisDialogs_u.h"
-#include "jobinput/ui/SelBasisForm_u.h"
-#include "jobinput/ui/ZmatForms_u.h"
+#include "jobs/ui/BasisDialogs_u.h"
+#include "jobs/ui/SelBasisForm_u.h"
+#include "jobs/ui/ZmatForms_u.h"
 #include "tools/ui/GedWindows_u.h"
 #include "MainFormFixture.h"
 

@@ -4,8 +4,8 @@
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "jobinput/ui/SelBasisForm_u.h"
-#include "jobinput/ui/ZmatForms_u.h"
+#include "jobs/ui/SelBasisForm_u.h"
+#include "jobs/ui/ZmatForms_u.h"
 #include "mainwindow/ui/InputCommands_u.h"
 #include "mainwindow/ui/PictureInput_u.h"
 #include "molecule/Molecules.h"

@@ -1,4 +1,4 @@
-#include "jobinput/ui/ZmatForms_u.h"
+#include "jobs/ui/ZmatForms_u.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +24,7 @@
 #include "foundation/simplefuncs.h"
 #include "foundation/textnumbers.h"
 #include "foundation/ui/WindowHelpers_u.h"
-#include "jobinput/ui/JobInputText_u.h"
+#include "jobs/ui/JobInputText_u.h"
 #include "platform/Clipboard.h"
 #include "platform/Notifier.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "jobinput/basisinput_u.h"
+#include "jobs/basisinput_u.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "jobinput/ui/SelBasisForm_u.h"
+#include "jobs/ui/SelBasisForm_u.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,8 +17,8 @@
 #include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/ui/WindowHelpers_u.h"
-#include "jobinput/ui/BasisDialogs_u.h"
-#include "jobinput/ui/JobInputText_u.h"
+#include "jobs/ui/BasisDialogs_u.h"
+#include "jobs/ui/JobInputText_u.h"
 #include "molecule/Molecules.h"
 #include "platform/Clipboard.h"
 #include "platform/EventPump.h"

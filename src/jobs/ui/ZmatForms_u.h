@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "jobinput/zmatbuilder_u.h"
+#include "jobs/zmatbuilder_u.h"
 
 class QCheckBox;
 class QLabel;

@@ -9,7 +9,7 @@
 #include "TestData.h"
 #include "ToolsTestHelpers.h"
 #include "foundation/EAnsiStringList_u.h"
-#include "jobinput/zmatbuilder_u.h"
+#include "jobs/zmatbuilder_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/atombondclasses_u.h"
 #include "molecule/chemdata_u.h"

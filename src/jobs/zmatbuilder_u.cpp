@@ -1,4 +1,4 @@
-#include "jobinput/zmatbuilder_u.h"
+#include "jobs/zmatbuilder_u.h"
 
 #include <algorithm>
 #include <cmath>

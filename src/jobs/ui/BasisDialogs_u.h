@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "jobinput/basissources_u.h"
+#include "jobs/basissources_u.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "jobinput/ui/BasisDialogs_u.h"
+#include "jobs/ui/BasisDialogs_u.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +17,8 @@
 #include "foundation/EAnsiStringList_u.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/ui/WindowHelpers_u.h"
-#include "jobinput/basisinput_u.h"
-#include "jobinput/ui/JobInputText_u.h"
+#include "jobs/basisinput_u.h"
+#include "jobs/ui/JobInputText_u.h"
 #include "platform/Notifier.h"
 
 // ---- Editor

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
-#include "jobinput/basissources_u.h"
+#include "jobs/basissources_u.h"
 
 // One added function: primitives of one shell type.
 struct TAltGaussFunc {

@@ -1,4 +1,4 @@
-#include "jobinput/basissources_u.h"
+#include "jobs/basissources_u.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 
 #include "TestData.h"
 #include "foundation/EAnsiStringList_u.h"
-#include "jobinput/basissources_u.h"
+#include "jobs/basissources_u.h"
 #include "molecule/chemdata_u.h"
 #include "platform/Paths.h"
 

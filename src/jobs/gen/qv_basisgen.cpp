@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/simplefuncs.h"
-#include "jobinput/basissources_u.h"
+#include "jobs/basissources_u.h"
 
 namespace fs = std::filesystem;
 

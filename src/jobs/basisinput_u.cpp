@@ -1,4 +1,4 @@
-#include "jobinput/basisinput_u.h"
+#include "jobs/basisinput_u.h"
 
 #include <algorithm>
 

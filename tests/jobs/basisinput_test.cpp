@@ -10,7 +10,7 @@
 #include "TestData.h"
 #include "ToolsTestHelpers.h"
 #include "foundation/simplefuncs.h"
-#include "jobinput/basisinput_u.h"
+#include "jobs/basisinput_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/PointGroup_U.h"
 #include "molecule/chemdata_u.h"
@@ -18,7 +18,7 @@
 namespace {
 
 std::filesystem::path GoldenFile(const std::string& name) {
-    return std::filesystem::path(QV_SOURCE_DIR) / "tests/jobinput/golden" / name;
+    return std::filesystem::path(QV_SOURCE_DIR) / "tests/jobs/golden" / name;
 }
 
 void ExpectGolden(const std::vector<std::string>& lines, const std::string& name) {
