@@ -1,6 +1,7 @@
 #include "mainwindow/ui/DeveloperPanel_u.h"
 
 #include "foundation/delphiformat.h"
+#include "mainwindow/ui/ComputeCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/ResultsDock_u.h"
@@ -58,7 +59,9 @@ TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(for
     });
     connect(AddButton("SpeedButton34", "800*800"), &QPushButton::clicked, this, [this] { FForm->resize(800, 800); });
     connect(AddButton("SpeedButton27", "Molecular mechancs form"), &QPushButton::clicked, this,
-            [this] { FForm->NotBuiltYet("Molecular mechanics"); });
+            [this] { RunMolecularMechanics(FForm, true); });
+    connect(AddButton("SpeedButton26", "Molecular mechancs"), &QPushButton::clicked, this,
+            [this] { RunMolecularMechanics(FForm, false); });
     AddButton("SpeedButton1", "Test orbitals"); // does nothing
     lay->addStretch(1);
     hide();

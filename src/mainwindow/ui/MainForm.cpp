@@ -28,6 +28,7 @@
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
 #include "mainwindow/ui/SaveXYZForm_u.h"
+#include "mainwindow/ui/ComputeCommands_u.h"
 #include "mainwindow/ui/DeveloperPanel_u.h"
 #include "mainwindow/ui/PictureInput_u.h"
 #include "mainwindow/ui/PictureWidget.h"
@@ -364,8 +365,7 @@ void TMainForm::BuildMenus() {
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");
-    AddNotBuilt(compute, "Optimize geometry with xtb");
-    AddNotBuilt(compute, "Compute frequencies with xtb");
+    BuildComputeMenu(this, compute);
 
     // Help
     QMenu* help = AddMenuButton(bar, "Help");

@@ -9,6 +9,7 @@
 #include "molecule/ui/GetCellParams_u.h"
 #include "molecule/ui/ufragedit.h"
 #include "tools/ui/CalculatorsMenu_u.h"
+#include "tools/ui/ComputeDialogs_u.h"
 #include "tools/ui/groupslist_form.h"
 
 void CreateStartUpWindows() {
@@ -18,6 +19,7 @@ void CreateStartUpWindows() {
     SaveMFJForm();
     TinkerAtomTypesForm();
     CreateMolSquareCalcWindow();
+    ComputModulePropsForm();
     ImCapForm();
     GetCellParamsForm();
     GroupsListForm();
