@@ -171,9 +171,9 @@ void Guarded(const std::function<void()>& fn) {
 
 } // namespace computecmds
 
-using namespace computecmds;
 
 void DoComputeSP(TMainForm* form) {
+    using namespace computecmds;
     if (AtomsCount != 1) return;
     double e = 0;
     if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
@@ -190,6 +190,7 @@ void DoComputeSP(TMainForm* form) {
 }
 
 void Computeenergy1Click(TMainForm* form) {
+    using namespace computecmds;
     if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
     double e = 0;
     if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
@@ -204,6 +205,7 @@ void Computeenergy1Click(TMainForm* form) {
 }
 
 void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
+    using namespace computecmds;
     if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
     SetDefaultAtomsCapInfo();
     DecAtomsCaptions();
@@ -238,6 +240,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
 }
 
 void Molecularorbitals1Click(TMainForm* form) {
+    using namespace computecmds;
     if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
     // A stopped run has not written its orbitals yet: nothing is opened.
     if (!Comp().DoSPComputation(Charge(), Mult(), false, true)) return;
@@ -252,6 +255,7 @@ void Molecularorbitals1Click(TMainForm* form) {
 }
 
 void Performintrinsicxtboptimization1Click(TMainForm* form) {
+    using namespace computecmds;
     if (AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy()) return;
     const std::unique_ptr<TMolData> mol = GetCurMolData();
@@ -263,6 +267,7 @@ void Performintrinsicxtboptimization1Click(TMainForm* form) {
 }
 
 void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
+    using namespace computecmds;
     if (AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars()) return;
     THintsOff hints;
@@ -292,6 +297,7 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
 }
 
 void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
+    using namespace computecmds;
     if (AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars()) return;
     THintsOff hints;
@@ -304,6 +310,7 @@ void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
 }
 
 void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
+    using namespace computecmds;
     if (qv::RefuseWhileBusy()) return;
     std::vector<int> fixed = selected.GetAsIntArray();
     if (fixed.empty()) {
@@ -321,6 +328,7 @@ void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
 }
 
 void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
+    using namespace computecmds;
     if (qv::RefuseWhileBusy()) return;
     if (selected.selnum < 2 || selected.selnum > 4) {
         Message("2, or 3 or 4 atoms must be selected.");
@@ -337,6 +345,7 @@ void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
 }
 
 void PerformPESScanClick(TMainForm* form, int tag) {
+    using namespace computecmds;
     if (qv::RefuseWhileBusy()) return;
     if (selected.selnum < 2 || selected.selnum > 4) {
         Message("2, or 3 or 4 atoms must be selected.");
@@ -356,6 +365,7 @@ void PerformPESScanClick(TMainForm* form, int tag) {
 }
 
 void DoPeformPESScan(TMainForm* form, const std::vector<std::string>& text, bool intrinsic, double fconst) {
+    using namespace computecmds;
     TPESScanParamsList list;
     bool ok = false;
     Guarded([&] { ok = list.UpdateFromStringList(text); });
@@ -363,6 +373,7 @@ void DoPeformPESScan(TMainForm* form, const std::vector<std::string>& text, bool
 }
 
 void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool intrinsic, double fconst) {
+    using namespace computecmds;
     if (params.FCount() != 1) throw EQuorvantaError("Error!");
     if (qv::RefuseWhileBusy()) return;
     const TPESScanParam& item = params.FItems[0];
@@ -433,6 +444,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
 }
 
 void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
+    using namespace computecmds;
     if (AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars()) return;
     TProgComputator& comp = Comp();
@@ -491,11 +503,13 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
 }
 
 void Setchargeandspin1Click() {
+    using namespace computecmds;
     ChooseChargeSpinForm().GetChargeMult(Options.FMMCalculatorCalcParams.Charge,
                                          Options.FMMCalculatorCalcParams.Multiplicity);
 }
 
 void Computationsettings1Click() {
+    using namespace computecmds;
     ComputModulePropsForm().EditProps(Options.FMMCalculatorPrefs.gfnNum, Options.FMMCalculatorPrefs.MMOptConvergence,
                                       Options.FMMCalculatorPrefs.CheckElMultPossible);
 }
@@ -509,6 +523,7 @@ TMolMech* CurMolMech = nullptr;
 void StopMolecularMechanics() { OutProcNoPercentForm().CancelButtonClick(); }
 
 void RunMolecularMechanics(TMainForm* form, bool withform) {
+    using namespace computecmds;
     if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     static TMolMech kept; // the form's force field, kept by the main window
     TMolMech simple;
@@ -554,6 +569,7 @@ void RunMolecularMechanics(TMainForm* form, bool withform) {
 // ------------------------------------------------------------------ the menu
 
 void BuildComputeMenu(TMainForm* form, QMenu* compute) {
+    using namespace computecmds;
     auto item = [form](QMenu* m, const char* name, const char* caption, std::function<void()> fn) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);

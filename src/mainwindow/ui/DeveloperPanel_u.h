@@ -1,10 +1,13 @@
 #pragma once
 // The hidden developer panel at the right edge of the main window (Shift+Ctrl+V): camera
 // position, frame statistics, fragment library reload and save, and fixed window sizes.
+#include "mainwindow/ui/DeveloperTests_u.h"
+
 #include <QDockWidget>
 
 class TMainForm;
 class QPushButton;
+class QPlainTextEdit;
 
 class TDeveloperPanel : public QDockWidget {
     Q_OBJECT
@@ -14,6 +17,9 @@ public:
     QPushButton* Button(const QString& caption) const;
     // Shows the panel when hidden and hides it when shown.
     void ToggleVisible();
+    // Where the test buttons ask for files and texts (tests replace them).
+    TDeveloperTestsHooks TestHooks;
+    QPlainTextEdit* euleranglesmemo = nullptr;
 
 private:
     QPushButton* AddButton(const QString& name, const QString& caption);

@@ -5,6 +5,7 @@
 #include "foundation/outproc_u.h"
 #include "mainwindow/optionsdata.h"
 #include "mainwindow/ui/DeveloperPanel_u.h"
+#include "molecule/atombondclasses_u.h"
 #include "platform/Clipboard.h"
 #include "platform/ProcessRunner.h"
 #include "tools/progcomputation_u.h"
@@ -22,6 +23,9 @@
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace computemenu_test {
 
@@ -207,6 +211,46 @@ TEST_F(ComputeMenu, StepAndIntrinsicScansOfADistance) {
     }
 }
 
+TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCancelled) {
+    REQUIRE_XTB();
+    // A fixed line holds the distance at its present value, not at 0.
+    Water();
+    const double oh = AtomsRange(0, 1);
+    SetSelectedFromArray({0, 1});
+    AnswerScanDialog("1 2 f");
+    Trigger("PerformscaninQuorvantaslow1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(Last()->fname, "Quorvanta/xtb constrained optimization");
+    EXPECT_EQ(Last()->ftype, jtscan);
+    ASSERT_EQ(Last()->fScanCount, 1);
+    EXPECT_NEAR((*Last()->fScanData[0].paramsvalues)[0], oh, 0.01);
+
+    // A bond angle scanned past 180 degrees keeps growing: 360 minus the measured angle.
+    Water();
+    SetSelectedFromArray({1, 0, 2});
+    AnswerScanDialog("2 1 3 s 172 4 6");
+    Trigger("PerformscaninQuorvantaslow1");
+    ASSERT_EQ(ResultData->fjobscount, 2);
+    ASSERT_EQ(Last()->fScanCount, 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR((*Last()->fScanData[size_t(k)].paramsvalues)[0], 172 + 6 * k, 3) << k;
+
+    // Cancelled during the first point: that point stays, and the job is finished and named.
+    Water();
+    SetSelectedFromArray({0, 1});
+    QTimer::singleShot(0, [] {
+        TChooseScanParamsForm& d = ChooseScanParamsForm();
+        d.ParamsMemo->setPlainText("1 2 s 1.0 3 0.1");
+        QTimer::singleShot(50, [] { OutProcForm().CancelButtonClick(); });
+        d.OkButton->click();
+    });
+    Trigger("PerformscaninQuorvantaslow1");
+    ASSERT_EQ(ResultData->fjobscount, 3);
+    EXPECT_EQ(Last()->fScanCount, 1);
+    EXPECT_EQ(Last()->fname, "Quorvanta/xtb PES scan");
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+}
+
 TEST_F(ComputeMenu, MolecularOrbitalsOpenAsAJob) {
     REQUIRE_XTB();
     Water();
@@ -270,6 +314,44 @@ TEST_F(ComputeMenu, ChargeMultiplicityAndSettingsDialogs) {
     EXPECT_EQ(Options.FMMCalculatorPrefs.gfnNum, 1);
     EXPECT_EQ(Options.FMMCalculatorPrefs.MMOptConvergence, 2);
     EXPECT_FALSE(Options.FMMCalculatorPrefs.CheckElMultPossible);
+}
+
+TEST_F(ComputeMenu, DeveloperTestButtons) {
+    TDeveloperPanel* panel = form->DeveloperPanel();
+    Water();
+    // "All captions" with an empty text clears every caption.
+    for (int i = 0; i < AtomsCount; ++i) atoms[size_t(i)]->caption.ftext = "x";
+    panel->TestHooks.AskText = [] { return std::optional<QString>(QString()); };
+    panel->Button("All captions")->click();
+    for (int i = 0; i < AtomsCount; ++i) EXPECT_EQ(atoms[size_t(i)]->caption.ftext, "") << i;
+    for (int i = 0; i < BondsCount; ++i) EXPECT_EQ(bonds[size_t(i)]->caption.ftext, "") << i;
+
+    const std::filesystem::path d = qvtest::TempDir("devpanel");
+    std::ofstream(d / "a") << "same";
+    std::ofstream(d / "b") << "same";
+    std::ofstream(d / "c") << "other";
+    for (const char* other : {"b", "c"}) {
+        qv::GetHeadlessNotifier().Clear();
+        panel->TestHooks.ChooseOpenFiles = [&d, other](int) {
+            return QStringList{QString::fromStdString((d / "a").string()), QString::fromStdString((d / other).string())};
+        };
+        panel->Button("CompareFiles")->click();
+        if (std::string(other) == "b") {
+            ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
+            EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "The files are equal.");
+        } else {
+            EXPECT_TRUE(qv::GetHeadlessNotifier().messages.empty());
+        }
+    }
+
+    panel->Button("Point gr")->click();
+    EXPECT_EQ(form->windowTitle(), "C2v");
+    const double oh = AtomsRange(0, 1);
+    const TVect h = AtomCoord(1);
+    panel->euleranglesmemo->setPlainText("90\n30\n0");
+    panel->Button("Rotate")->click();
+    EXPECT_NEAR(AtomsRange(0, 1), oh, 1e-9);
+    EXPECT_GT(CoordsDist(AtomCoord(1), h), 0.1);
 }
 
 TEST_F(ComputeMenu, MolecularMechanicsRelaxesTwoCarbons) {
