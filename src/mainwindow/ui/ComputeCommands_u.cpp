@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
+#include "results/hessian_u.h"
 #include "results/resultdata_u.h"
 #include "tools/MolMechProcessor_u.h"
 #include "tools/MolMech_u.h"
@@ -83,7 +84,11 @@ void ShowEnergy(TMainForm* form, double e) {
 }
 
 // The Hessian of xtb's "hessian" file for a frequency job; the job keeps none when it cannot be read.
-void LoadXtbHessian(TJobData& /*job*/, const std::string& /*filename*/) {}
+void LoadXtbHessian(TJobData& job, const std::string& filename) {
+    auto h = std::make_unique<THessian>();
+    h->CreateByData(job.fatoms);
+    if (h->LoadFromxtbHessFile(filename)) job.FHessian = std::move(h);
+}
 
 // Opens xtb's Gaussian-style frequency output as a new job; nullptr when nothing was added.
 TJobData* OpenFreqOutput(TMainForm* form) {

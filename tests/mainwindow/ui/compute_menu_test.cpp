@@ -8,6 +8,7 @@
 #include "molecule/atombondclasses_u.h"
 #include "platform/Clipboard.h"
 #include "platform/ProcessRunner.h"
+#include "results/hessian_u.h"
 #include "tools/progcomputation_u.h"
 #include "tools/ui/ComputeDialogs_u.h"
 
@@ -126,6 +127,14 @@ TEST_F(ComputeMenu, FrequenciesAndOptimisationJobs) {
     EXPECT_EQ(Last()->fname, "XTB frequencies");
     EXPECT_EQ(Last()->FFrequenciesCount, 3);
     EXPECT_TRUE(Last()->fHasChargeMult);
+    const auto* hess = dynamic_cast<const THessian*>(Last()->FHessian.get());
+    ASSERT_NE(hess, nullptr);
+    EXPECT_EQ(hess->FCoordsCount, 9);
+    EXPECT_GT(hess->Value(0, 0) * hess->Value(0, 0) + hess->Value(2, 2) * hess->Value(2, 2), 0);
+    bool thermo = false;
+    for (int i = 0; i < Last()->fdescription.Count(); ++i)
+        thermo = thermo || std::string(Last()->fdescription.GetLine(i)).rfind("Thermochemistry computation at T=", 0) == 0;
+    EXPECT_TRUE(thermo);
 
     Trigger("Performoptimizationfrequenciesjob1");
     ASSERT_EQ(ResultData->fjobscount, 3);
@@ -146,6 +155,35 @@ TEST_F(ComputeMenu, FrequenciesAndOptimisationJobs) {
     ASSERT_EQ(ResultData->fjobscount, 5);
     EXPECT_EQ(Last()->fname, "Quorvanta/xtb SP computation");
     EXPECT_EQ(Last()->ftype, jtfreq);
+}
+
+TEST_F(ComputeMenu, FrequencyRunsWithoutTheirFilesKeepWhatTheyCan) {
+    QV_REQUIRE_TESTDATA("generated/xtb/water_ohess/g98.out");
+    // A stand-in of xtb: the optimisation log of water; a frequency run that leaves no
+    // "hessian" file, or (with FAILHESS) fails.
+    const std::filesystem::path d = qvtest::TempDir("fakextb");
+    const std::string data = qvtest::TestDataFile("generated/xtb/water_ohess").string();
+    {
+        std::ofstream f(d / "xtb");
+        f << "#!/bin/sh\ncase \" $* \" in\n"
+          << "  *\" --opt \"*) cp '" << data << "/xtbopt.log' xtbopt.log ;;\n"
+          << "  *\" --hess \"*) [ -e '" << (d / "FAILHESS").string() << "' ] && exit 1; cp '" << data
+          << "/g98.out' g98.out ;;\n"
+          << "esac\n";
+    }
+    std::filesystem::permissions(d / "xtb", std::filesystem::perms::owner_all);
+    ProgComputator().FExeOverride = (d / "xtb").string();
+    Water();
+    Trigger("Computefrequencieswithoutoptimizing1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(Last()->fname, "XTB frequencies");
+    EXPECT_EQ(Last()->FHessian, nullptr);
+
+    std::ofstream(d / "FAILHESS") << "";
+    Trigger("Performoptimizationfrequenciesjob1");
+    ASSERT_EQ(ResultData->fjobscount, 2);
+    EXPECT_EQ(Last()->fname, "XTB Geometry optimization");
+    ProgComputator().FExeOverride.clear();
 }
 
 TEST_F(ComputeMenu, ConstrainedOptimisations) {
