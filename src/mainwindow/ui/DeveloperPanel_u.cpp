@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 QString CameraPositionCaption() {
@@ -22,11 +23,18 @@ TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(for
     setObjectName("rightpanel");
     setFeatures(QDockWidget::NoDockWidgetFeatures);
     setTitleBarWidget(new QWidget(this));
-    auto* body = new QWidget(this);
-    body->setFixedWidth(231);
+    // The buttons scroll, so the panel never makes the window taller.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFixedWidth(231);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(4, 4, 4, 4);
-    setWidget(body);
+    scroll->setWidget(body);
+    setWidget(scroll);
+    FBody = body;
 
     connect(AddButton("SpeedButton5", "watchkampos"), &QPushButton::clicked, this,
             [this] { FForm->setWindowTitle(CameraPositionCaption()); });
@@ -69,14 +77,14 @@ TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(for
 }
 
 QPushButton* TDeveloperPanel::AddButton(const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, widget());
+    auto* b = new QPushButton(caption, FBody);
     b->setObjectName(name);
-    widget()->layout()->addWidget(b);
+    FBody->layout()->addWidget(b);
     return b;
 }
 
 QPushButton* TDeveloperPanel::Button(const QString& caption) const {
-    for (QPushButton* b : widget()->findChildren<QPushButton*>())
+    for (QPushButton* b : FBody->findChildren<QPushButton*>())
         if (b->text() == caption) return b;
     return nullptr;
 }

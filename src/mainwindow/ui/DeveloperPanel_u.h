@@ -24,6 +24,7 @@ public:
 private:
     QPushButton* AddButton(const QString& name, const QString& caption);
     TMainForm* FForm;
+    QWidget* FBody = nullptr;
 };
 
 // The window caption of the "watchkampos" button: "(x;y;z)" of the camera position.
