@@ -129,6 +129,22 @@ void TResultAnimation::ExecFreqTimer() {
     if (Hooks.GeometryChanged) Hooks.GeometryChanged();
 }
 
+bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
+    TFreqNodeData* node = SelectedFreq();
+    TJobData* job = node ? node->Job() : nullptr;
+    if (!job) return false;
+    // The animation stops; the caption of its button stays.
+    ClearSpecProc();
+    if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+    // Phase 0.25: every atom at its reference position plus scale times its displacement.
+    job->ApplyFrequency(node->ffreqnum, scale, 0.25);
+    if (freqautorebond) CountBonds(false);
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+    if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
+    return true;
+}
+
 void TResultAnimation::StopFreqButtonClick() {
     const std::int64_t now = Now();
     if (fspecproc == TSpecProcKind::Freq) {

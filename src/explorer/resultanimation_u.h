@@ -79,6 +79,9 @@ public:
 
     // Handlers of the panels.
     void StopFreqButtonClick();
+    // "Get displaced geometry": stops the animation and leaves the focused mode's
+    // structure displaced by `scale` in the current molecule; false off a mode node.
+    bool Getdisplacedgeometry1Click(double scale);
     void freqtimecomboChange(const std::string& text);
     void steptimecomboChange(const std::string& text);
     void FreqScaleComboChange(const std::string& text);

@@ -290,6 +290,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
                                              "ClearVectsPlanesAction"};
     if (std::find(std::begin(trajectory), std::end(trajectory), name) != std::end(trajectory))
         return TrajectoryAction(name);
+    if (TryFreqToolsItem(name)) return;
     if (name == "ColorAtomsByProp") return ColorAtomsByProp(tag);
     if (name == "Showdifferentlayersindifferentdisplayschemes1") return ShowLayersInDisplaySchemes();
     if (name == "AtomPropsTable") {

@@ -60,6 +60,22 @@ TMenuItemState MakeToolsPopup() {
              {"Help2", "Help"}}};
 }
 
+TMenuItemState MakeFrequenciesCalculatorMenu() {
+    TMenuItemState elim{"PerfTrRotModesElimCheck", "Perform the elimitation of 6 translational/rotational modes"};
+    elim.Checkable = true;
+    elim.Checked = true;
+    return {"FrequenciescalculatorItem",
+            "Calculate frequencies by Hessian",
+            {{"Computefrequenciesbyhessian1", "Compute frequencies"},
+             {"ShowHessianItem",
+              "Show Hessian",
+              {{"Insourcecoordinates1", "In source coordinates"},
+               {"Inmassweightedcoordinates1", "In mass-weighted coordinates"}}},
+             {"HessianSettingsItem",
+              "Settings",
+              {elim, {"Setcustomisotopesforthefrequenciescomputation1", "Set custom isotopes for the frequencies computation"}}}}};
+}
+
 TMenuItemState MakeJobToolsPopup() {
     return {"JobToolsPopup",
             "",
@@ -77,7 +93,7 @@ TMenuItemState MakeJobToolsPopup() {
              {"SearchFreqsItem", "Find frequencies in which the selected atoms are mostly involved"},
              {"ComputeenthropyandGibbsenergywithoutlowfrequencies1",
               "Compute enthropy and Gibbs energy without low frequencies"},
-             {"FrequenciescalculatorItem", "Calculate frequencies by Hessian"},
+             MakeFrequenciesCalculatorMenu(),
              {"JobTrajAnalysisMenu", "Trajectory analysis tools", {MakeTrajectoryModificationsMenu()}},
              {"Help1", "Help"}}};
 }

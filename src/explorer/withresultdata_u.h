@@ -18,6 +18,8 @@ class TResultDataTree;
 class TNodeData;
 class TResultAnimation;
 class TGeomsTrajectory;
+class TMolData;
+class THessian;
 
 // Pictures of the tree nodes.
 enum TNodeImage { niFile = 0, niStep = 1, niStructure = 2, niMode = 3, niSection = 4 };
@@ -226,6 +228,16 @@ struct TExplorerHooks {
     std::function<void(const TAdvMolData& moldata)> ShowColorAtoms;
     // One display scheme per present ONIOM layer (L, M, H); false when cancelled.
     std::function<bool(bool withl, bool withm, bool withh, int& schemel, int& schemem, int& schemeh)> ChooseLayerSchemes;
+    // The frequency tools: a text typed by the user (false when cancelled), the
+    // shared text and table windows, the thermodynamic-functions and isotope
+    // windows, and the option that projects out translations and rotations.
+    std::function<bool(const std::string& prompt, const std::string& defaulttext, std::string& text)> InputQuery;
+    std::function<void(const std::vector<std::string>& lines, int width, int height, const std::string& caption)> ShowText;
+    std::function<void(const std::vector<std::vector<std::string>>& rows, const std::string& caption)> ShowTable;
+    std::function<void(int jobnum)> ShowThermoFuncs;
+    std::function<bool(const TMolData& moldata, THessian& hessian)> EditIsotopes;
+    std::function<bool()> RemoveTrRotOption;
+    std::function<void(bool on)> SetRemoveTrRotOption;
 };
 
 
@@ -322,6 +334,19 @@ public:
     void ColorAtomsByProp(int tag);
     // "Show different layers in different display schemes" for ONIOM jobs.
     void ShowLayersInDisplaySchemes();
+    // Frequency tools of the job and geometry menus (withresultdata_freqtools.cpp).
+    void Computefrequenciesbyhessian1Click();
+    void ShowHessian(bool masswcoords);
+    void ShowHessianInSourceCoords() { ShowHessian(false); }
+    void ShowHessianInMassWeightedCoords() { ShowHessian(true); }
+    void PerfTrRotModesElimCheckClick();
+    void Setcustomisotopesforthefrequenciescomputation1Click();
+    void ComputeenthropyandGibbsenergywithoutlowfrequencies1Click();
+    void SearchFreqsItemClick();
+    void FindAndShowFreqsWithAtoms(int jobnum, const std::vector<int>& atoms);
+    void Getdisplacedgeometrybyenergygradient1Click();
+    // Runs the frequency tool of a menu item; false when the item is none of them.
+    bool TryFreqToolsItem(const std::string& name);
     // Section graph items and parameters of the optimisation.
     void ShowOptVaries(bool showdist, bool showang, bool showang2);
     void ClearVects();

@@ -214,11 +214,13 @@ bool LoadStandardIsotopesData() {
 }
 
 void EnsureIsotopesDataLoaded() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    bool empty = true;
-    for (int i = 1; i < kElementsCount && empty; ++i)
-        if (IsotopesData[i].IsotopesCount > 0) empty = false;
-    if (empty) LoadStandardIsotopesData();
+    // Once, and safely from the reading threads (readers make Hessians).
+    static const bool loaded = [] {
+        bool empty = true;
+        for (int i = 1; i < kElementsCount && empty; ++i)
+            if (IsotopesData[i].IsotopesCount > 0) empty = false;
+        if (empty) LoadStandardIsotopesData();
+        return true;
+    }();
+    (void)loaded;
 }

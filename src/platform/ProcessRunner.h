@@ -13,6 +13,7 @@ struct ProcessStart {
     std::vector<std::string> arguments; // passed as they are, no shell
     std::string workingFolder;          // empty: the current folder
     std::string outputFile;             // standard output and error go here; empty: discarded
+    std::vector<std::string> environment; // "NAME=VALUE" set on top of the caller's environment
 };
 
 // A started process. Destroying the handle of a process that still runs ends it.

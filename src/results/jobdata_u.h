@@ -11,6 +11,8 @@
 #include "results/keywords_u.h"
 #include "results/maingeometry_u.h"
 #include "results/freqgeometry_u.h"
+#include "results/hessian_u.h"
+#include "molecule/chemdata_thermo.h"
 #include "results/resulthooks_u.h"
 #include "results/resultrecords_u.h"
 #include "results/stepgeometry_u.h"
@@ -143,7 +145,7 @@ public:
     std::vector<TScanDataRec> fScanData;
     bool FHideScanSubNodes = false;
     TThermochemRec FThermochemData;
-    std::unique_ptr<TJobAttachment> FHessian;
+    std::unique_ptr<THessian> FHessian;
     TScanParamsData FScanParams;
     int FBestGeometry = -1;
     bool FOptComplete = false;
@@ -296,11 +298,11 @@ public:
     // The same without clearing the job first, taking the molecule's own bonds.
     void AssignMolDataJobWithItsBonds(const TMolDataSource& moldata, const std::string& jobname);
 
-    // Thermochemistry through the calculator of the analysis tools (jobthermo_u.cpp).
+    // Thermochemistry of the normal modes (jobthermo_u.cpp).
     // freqschecked: the modes to use (nullptr: every vibrational mode).
-    void SetThermDataCalculator(TThermDataCalculatorBase& calculator, const std::vector<bool>* freqschecked,
+    void SetThermDataCalculator(TThermDataCalculator& calculator, const std::vector<bool>* freqschecked,
                                 bool usecutfreqsthreshold, double incrfreqsval, bool useelenh, double elenh);
-    // False when the calculator is not available or gives no Gibbs free energy.
+    // False when the input cannot be computed (see TThermDataCalculator::InputProblem).
     bool TryCalculateGibbsEnergyByMolData(bool usecutfreqsthreshold, double incrfreqsval, double& res);
     bool ComputeThermDataByFreqsWriteToDescr();
 

@@ -1,4 +1,4 @@
-// Thermochemistry of a job's normal modes through the calculator of the analysis tools.
+// Thermochemistry of a job's normal modes.
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -7,9 +7,6 @@
 #include "molecule/PointGroupSupplyInfo_u.h"
 #include "molecule/chemdata_isotopes.h"
 #include "results/jobdata_u.h"
-
-TCreateThermCalculatorFunc CreateThermCalculatorHook = nullptr;
-THessianIsotopeMassesFunc HessianIsotopeMassesHook = nullptr;
 
 namespace jobthermo {
 
@@ -29,82 +26,93 @@ double MainIsotopeMassOf(int element) {
 
 } // namespace jobthermo
 
-void TJobData::SetThermDataCalculator(TThermDataCalculatorBase& calculator, const std::vector<bool>* freqschecked,
+void TJobData::SetThermDataCalculator(TThermDataCalculator& calculator, const std::vector<bool>* freqschecked,
                                       bool usecutfreqsthreshold, double incrfreqsval, bool useelenh, double elenh) {
     if (FCurOrient != 0) ApplyOrient(0);
-    TThermCalcInput& in = calculator.Input;
-    in = TThermCalcInput{};
+    TThermDataCalculator& c = calculator;
+    c.FFrequencies.clear();
+    c.FAtomTypes.clear();
+    c.FCoords.clear();
+    c.FAtomMasses.clear();
+    c.FComputedData = {};
 
     if (freqschecked) {
         const int n = std::min(FFrequenciesCount, static_cast<int>(freqschecked->size()));
         for (int i = 0; i < n; ++i)
-            if ((*freqschecked)[static_cast<size_t>(i)]) in.Freqs.emplace_back(i, Mode(i)->FFreq);
+            if ((*freqschecked)[static_cast<size_t>(i)]) c.AddFreq(i, Mode(i)->FFreq);
     } else {
-        for (int i = std::max(0, FZeroFrequenciesCount); i < FFrequenciesCount; ++i)
-            in.Freqs.emplace_back(i, Mode(i)->FFreq);
+        for (int i = std::max(0, FZeroFrequenciesCount); i < FFrequenciesCount; ++i) c.AddFreq(i, Mode(i)->FFreq);
     }
 
-    in.Temperature = FThermochemData.HasTemper ? FThermochemData.Temper : jobthermo::DefaultTemperature;
-    in.Pressure = (FThermochemData.HasPressure ? FThermochemData.Pressure : 1.0) * jobthermo::AtmToPa;
-    in.Multiplicity = fHasChargeMult ? fMultiplicity : 1;
-    in.UseFreqsThreshold = usecutfreqsthreshold;
-    in.FreqsThreshold = incrfreqsval;
-    in.HasTotalG = FThermochemData.HasTotalG;
-    in.TotalG = FThermochemData.TotalG;
+    c.FTemterK = FThermochemData.HasTemper ? FThermochemData.Temper : jobthermo::DefaultTemperature;
+    c.FPressurePa = (FThermochemData.HasPressure ? FThermochemData.Pressure : 1.0) * jobthermo::AtmToPa;
+    c.FMultiplicity = fHasChargeMult ? fMultiplicity : 1;
+    c.FUseFreqsThreshold = usecutfreqsthreshold;
+    c.FFreqsThreshold = incrfreqsval;
+    c.FHasGEnFromFileh = FThermochemData.HasTotalG;
+    c.FGEnFromFileh = FThermochemData.TotalG;
 
     TStepGeometry* main = GetMainGeometry();
-    in.ElEnergy = useelenh ? elenh : (main && main->FHasEnergy ? main->FEnergy : 0.0);
+    c.FElEnergyh = useelenh ? elenh : (main && main->FHasEnergy ? main->FEnergy : 0.0);
+    c.FUseCustomAtomMasses = false;
+    c.FMasskg = 0;
+    c.FIvaluesSi = {};
+    c.FIsLinear = c.FIsSingleAtom = false;
+    c.FPointGroupFullNum = -1;
     if (!main) return;
 
     std::unique_ptr<TMolData> mol(main->GetMolData_WithoutBonds());
     const int n = mol->FAtomsCount;
     EnsureIsotopesDataLoaded();
     std::vector<double> masses;
-    if (FHessian && HessianIsotopeMassesHook && HessianIsotopeMassesHook(*FHessian, masses) &&
-        static_cast<int>(masses.size()) == n) {
-        in.UseCustomMasses = true;
+    if (FHessian) masses = FHessian->FAtomsIsotopesData.GetFinMassesOfAtomsAsArray();
+    if (FHessian && static_cast<int>(masses.size()) == n) {
+        c.FUseCustomAtomMasses = true;
     } else {
         masses.clear();
         for (int i = 0; i < n; ++i) masses.push_back(jobthermo::MainIsotopeMassOf(mol->FAtoms[static_cast<size_t>(i)].AtomType));
     }
-    in.Masses = masses;
+    c.FAtomMasses = masses;
     double total = 0;
     for (int i = 0; i < n; ++i) {
         const TAtomInfo& a = mol->FAtoms[static_cast<size_t>(i)];
-        in.Elements.push_back(a.AtomType);
-        in.Coords.push_back({a.Pos.x, a.Pos.y, a.Pos.z});
+        c.FAtomTypes.push_back(a.AtomType);
+        c.FCoords.push_back(a.Pos);
         total += masses[static_cast<size_t>(i)];
     }
-    in.TotalMass = total * jobthermo::AmuToKg;
-    in.IsAtom = n == 1;
-    in.PointGroupNum = QuickPointGroupNum(*mol);
+    c.FMasskg = total * jobthermo::AmuToKg;
+    c.FIsSingleAtom = n == 1;
+    c.FPointGroupFullNum = QuickPointGroupNum(*mol);
 
     TMoldataWithA axes;
     axes.Assign(*mol);
-    in.IsLinear = n == 2 || (n > 2 && axes.IsLinear());
+    c.FIsLinear = n == 2 || (n > 2 && axes.IsLinear());
     if (n > 0) {
         const TVect m = axes.SetPrincipalAxesWithCustomMasses(masses);
-        in.Moments = {m.x * jobthermo::AmuA2ToKgM2, m.y * jobthermo::AmuA2ToKgM2, m.z * jobthermo::AmuA2ToKgM2};
+        c.FIvaluesSi = {m.x * jobthermo::AmuA2ToKgM2, m.y * jobthermo::AmuA2ToKgM2, m.z * jobthermo::AmuA2ToKgM2};
     }
 }
 
 bool TJobData::TryCalculateGibbsEnergyByMolData(bool usecutfreqsthreshold, double incrfreqsval, double& res) {
-    if (!CreateThermCalculatorHook) return false;
-    std::unique_ptr<TThermDataCalculatorBase> calc = CreateThermCalculatorHook();
-    if (!calc) return false;
-    SetThermDataCalculator(*calc, nullptr, usecutfreqsthreshold, incrfreqsval, false, 0);
-    calc->Compute(true, true);
-    if (!calc->HasGh()) return false;
-    res = calc->Gh();
+    TThermDataCalculator calc;
+    SetThermDataCalculator(calc, nullptr, usecutfreqsthreshold, incrfreqsval, false, 0);
+    if (!calc.InputProblem().empty()) return false;
+    std::vector<std::string> lines;
+    calc.ComputeThermFunc(lines, truau, true);
+    if (!calc.FComputedData.HasGh) return false;
+    res = static_cast<double>(calc.FComputedData.Gh);
     return true;
 }
 
 bool TJobData::ComputeThermDataByFreqsWriteToDescr() {
-    if (!CreateThermCalculatorHook) return false;
-    std::unique_ptr<TThermDataCalculatorBase> calc = CreateThermCalculatorHook();
-    if (!calc) return false;
-    SetThermDataCalculator(*calc, nullptr, false, 0, false, 0);
-    calc->Compute(true, false);
-    for (const std::string& line : calc->ReportLines()) fdescription.Add(line);
-    return calc->HasGh();
+    TThermDataCalculator calc;
+    SetThermDataCalculator(calc, nullptr, false, 0, false, 0);
+    if (const std::string problem = calc.InputProblem(); !problem.empty()) {
+        fdescription.Add(problem);
+        return false;
+    }
+    std::vector<std::string> lines;
+    calc.ComputeThermFunc(lines, truau, false);
+    for (const std::string& line : lines) fdescription.Add(line);
+    return calc.FComputedData.HasGh;
 }

@@ -102,48 +102,6 @@ inline void PollReadingStop() {
     if (ReadingStoppedHook && ReadingStoppedHook()) throw EReadingStopped{};
 }
 
-// Input of the thermochemistry calculator of the analysis tools, filled by a job.
-struct TThermCalcInput {
-    std::vector<std::pair<int, double>> Freqs; // mode number, frequency (cm-1)
-    double Temperature = 298.15;               // K
-    double Pressure = 101325;                  // Pa
-    bool UseCustomMasses = false;
-    std::vector<double> Masses;                // amu, per atom
-    std::vector<int> Elements;
-    std::vector<std::array<double, 3>> Coords; // Angstrom
-    double TotalMass = 0;                      // kg
-    int Multiplicity = 1;
-    bool IsLinear = false;
-    bool IsAtom = false;
-    int PointGroupNum = 0;
-    std::array<double, 3> Moments{};            // principal moments of inertia, kg m^2
-    bool UseFreqsThreshold = false;
-    double FreqsThreshold = 0;
-    double ElEnergy = 0;                        // hartree
-    bool HasTotalG = false;                     // Gibbs free energy printed in the file
-    double TotalG = 0;
-};
-
-// The thermochemistry calculator. The job only fills Input; the owner computes.
-class TThermDataCalculatorBase {
-public:
-    virtual ~TThermDataCalculatorBase() = default;
-    TThermCalcInput Input;
-    virtual void Compute(bool hartreeunits, bool briefoutput) = 0;
-    virtual bool HasGh() const = 0;
-    virtual double Gh() const = 0;
-    virtual std::vector<std::string> ReportLines() const = 0;
-};
-
-// Installed by the analysis tools; without it thermochemistry is not available.
-using TCreateThermCalculatorFunc = std::unique_ptr<TThermDataCalculatorBase> (*)();
-extern TCreateThermCalculatorFunc CreateThermCalculatorHook;
-
-// The isotope masses (amu, one per atom) chosen for the vibrational analysis of
-// a job's Hessian; false when they are not available (the main isotopes are used).
-using THessianIsotopeMassesFunc = bool (*)(const TJobAttachment& hessian, std::vector<double>& masses);
-extern THessianIsotopeMassesFunc HessianIsotopeMassesHook;
-
 // The grid engine: reads the grid listed from `line` of a GAMESS output
 // (format 1) or punch file (format 0) into a new step of the job. Without it
 // such grids are not read.

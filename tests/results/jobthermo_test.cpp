@@ -7,36 +7,6 @@
 
 namespace {
 
-class FakeThermCalculator : public TThermDataCalculatorBase {
-public:
-    static inline TThermCalcInput LastInput;
-    static inline bool LastBrief = false;
-    void Compute(bool, bool briefoutput) override {
-        LastInput = Input;
-        LastBrief = briefoutput;
-    }
-    bool HasGh() const override { return !Input.Freqs.empty(); }
-    double Gh() const override { return Input.ElEnergy + 0.01; }
-    std::vector<std::string> ReportLines() const override { return {"Thermo line 1", "Thermo line 2"}; }
-};
-
-std::unique_ptr<TThermDataCalculatorBase> MakeFakeCalculator() { return std::make_unique<FakeThermCalculator>(); }
-
-bool FakeHessianMasses(const TJobAttachment&, std::vector<double>& masses) {
-    masses = {2.014, 15.995, 1.008};
-    return true;
-}
-
-struct HookScope {
-    HookScope() {
-        CreateThermCalculatorHook = MakeFakeCalculator;
-    }
-    ~HookScope() {
-        CreateThermCalculatorHook = nullptr;
-        HessianIsotopeMassesHook = nullptr;
-    }
-};
-
 TMolData Water() {
     TMolData m;
     m.AddAtom(1, {0.757, 0.586, 0});
@@ -53,22 +23,24 @@ void AddModes(TJobData& job, int count) {
 
 } // namespace
 
-TEST(JobThermo, NotAvailableWithoutCalculator) {
-    CreateThermCalculatorHook = nullptr;
+TEST(JobThermo, RefusedInputWritesOnlyTheReason) {
     TResultData data;
     TJobData* job = data.NewJob();
     job->AssignMolDataJobWithoutBonds(Water(), "w");
-    AddModes(*job, 3);
+    AddModes(*job, 9);
+    job->StandCheckZeroFreqsCount();
+    job->FThermochemData.HasTemper = true;
+    job->FThermochemData.Temper = 0;
     double g = 123;
     EXPECT_FALSE(job->TryCalculateGibbsEnergyByMolData(false, 0, g));
     EXPECT_EQ(g, 123);
     const int lines = job->fdescription.Count();
     EXPECT_FALSE(job->ComputeThermDataByFreqsWriteToDescr());
-    EXPECT_EQ(job->fdescription.Count(), lines);
+    ASSERT_EQ(job->fdescription.Count(), lines + 1);
+    EXPECT_EQ(job->fdescription.GetLine(lines), "The temperature must be positive.");
 }
 
 TEST(JobThermo, DefaultsMassesAndVibrationalModes) {
-    HookScope hooks;
     EnsureIsotopesDataLoaded();
     TResultData data;
     TJobData* job = data.NewJob();
@@ -80,33 +52,36 @@ TEST(JobThermo, DefaultsMassesAndVibrationalModes) {
     ASSERT_EQ(job->FZeroFrequenciesCount, 6);
     double g = 0;
     ASSERT_TRUE(job->TryCalculateGibbsEnergyByMolData(true, 50, g));
-    EXPECT_NEAR(g, -76.39, 1e-12);
-    const TThermCalcInput& in = FakeThermCalculator::LastInput;
-    EXPECT_TRUE(FakeThermCalculator::LastBrief);
+    TThermDataCalculator in;
+    job->SetThermDataCalculator(in, nullptr, true, 50, false, 0);
+    std::vector<std::string> report;
+    in.ComputeThermFunc(report, truau, true);
+    EXPECT_DOUBLE_EQ(static_cast<double>(in.FComputedData.Gh), g);
+    EXPECT_LT(g, -76.4); // T S outweighs the thermal energy of a small molecule
+    EXPECT_GT(g, -76.5);
     // No temperature or pressure in the file: 298.15 K and 1 atm.
-    EXPECT_DOUBLE_EQ(in.Temperature, 298.15);
-    EXPECT_DOUBLE_EQ(in.Pressure, 101325);
-    ASSERT_EQ(in.Freqs.size(), 3u);
-    EXPECT_EQ(in.Freqs[0].first, 6);
-    EXPECT_DOUBLE_EQ(in.Freqs[0].second, 700);
-    EXPECT_TRUE(in.UseFreqsThreshold);
-    EXPECT_DOUBLE_EQ(in.FreqsThreshold, 50);
-    EXPECT_FALSE(in.UseCustomMasses);
-    ASSERT_EQ(in.Masses.size(), 3u);
-    EXPECT_NEAR(in.Masses[0], IsotopesData[1].MainIsotopeMass(), 1e-12);
-    EXPECT_NEAR(in.Masses[1], IsotopesData[8].MainIsotopeMass(), 1e-12);
-    EXPECT_NEAR(in.TotalMass, (2 * in.Masses[0] + in.Masses[1]) * 1.6605390666e-27, 1e-35);
-    EXPECT_EQ(in.Multiplicity, 1);
-    EXPECT_FALSE(in.IsLinear);
-    EXPECT_FALSE(in.IsAtom);
-    EXPECT_GT(in.Moments[0], 0);
-    EXPECT_LE(in.Moments[0], in.Moments[2]);
-    EXPECT_LT(in.Moments[2], 1e-45); // SI units, not amu A^2
+    EXPECT_DOUBLE_EQ(static_cast<double>(in.FTemterK), 298.15);
+    EXPECT_DOUBLE_EQ(static_cast<double>(in.FPressurePa), 101325);
+    ASSERT_EQ(in.FFrequencies.size(), 3u);
+    EXPECT_EQ(in.FFrequencies[0].outfnum, 6);
+    EXPECT_DOUBLE_EQ(in.FFrequencies[0].freqval, 700);
+    EXPECT_TRUE(in.FUseFreqsThreshold);
+    EXPECT_DOUBLE_EQ(static_cast<double>(in.FFreqsThreshold), 50);
+    EXPECT_FALSE(in.FUseCustomAtomMasses);
+    ASSERT_EQ(in.FAtomMasses.size(), 3u);
+    EXPECT_NEAR(in.FAtomMasses[0], IsotopesData[1].MainIsotopeMass(), 1e-12);
+    EXPECT_NEAR(in.FAtomMasses[1], IsotopesData[8].MainIsotopeMass(), 1e-12);
+    EXPECT_NEAR(static_cast<double>(in.FMasskg), (2 * in.FAtomMasses[0] + in.FAtomMasses[1]) * 1.6605390666e-27, 1e-35);
+    EXPECT_EQ(in.FMultiplicity, 1);
+    EXPECT_FALSE(in.FIsLinear);
+    EXPECT_FALSE(in.FIsSingleAtom);
+    EXPECT_EQ(TThermDataCalculator::SigmaOfGroup(in.FPointGroupFullNum), 2); // C2v
+    EXPECT_GT(in.FIvaluesSi.x, 0);
+    EXPECT_LE(in.FIvaluesSi.x, in.FIvaluesSi.z);
+    EXPECT_LT(in.FIvaluesSi.z, 1e-45); // SI units, not amu A^2
 }
 
 TEST(JobThermo, CheckedModesFileConditionsAndHessianMasses) {
-    HookScope hooks;
-    HessianIsotopeMassesHook = FakeHessianMasses;
     TResultData data;
     TJobData* job = data.NewJob();
     job->AssignMolDataJobWithoutBonds(Water(), "w");
@@ -118,44 +93,62 @@ TEST(JobThermo, CheckedModesFileConditionsAndHessianMasses) {
     job->FThermochemData.Pressure = 2;
     job->fHasChargeMult = true;
     job->fMultiplicity = 3;
-    job->FHessian = std::make_unique<TJobAttachment>();
-    FakeThermCalculator calc;
+    // The first hydrogen is a deuterium in the Hessian's isotope choice.
+    job->FHessian = std::make_unique<THessian>();
+    TIntArray atoms;
+    for (int e : {1, 8, 1}) atoms.Add(e);
+    job->FHessian->CreateByData(atoms);
+    job->FHessian->FAtomsIsotopesData.SetAtomMassesBaseType(ambAtomsIsotopes);
+    job->FHessian->FAtomsIsotopesData.FChosenIsotopesArr[0] = IsotopesData[1].FindIsotopeIndByIntMass(2);
+    TThermDataCalculator in;
     std::vector<bool> checked(9, false);
     checked[2] = checked[7] = true;
-    job->SetThermDataCalculator(calc, &checked, false, 0, true, -10.5);
-    const TThermCalcInput& in = calc.Input;
-    ASSERT_EQ(in.Freqs.size(), 2u);
-    EXPECT_EQ(in.Freqs[0].first, 2);
-    EXPECT_EQ(in.Freqs[1].first, 7);
-    EXPECT_DOUBLE_EQ(in.Temperature, 400);
-    EXPECT_DOUBLE_EQ(in.Pressure, 2 * 101325.0);
-    EXPECT_EQ(in.Multiplicity, 3);
-    EXPECT_DOUBLE_EQ(in.ElEnergy, -10.5);
-    EXPECT_TRUE(in.UseCustomMasses);
-    EXPECT_DOUBLE_EQ(in.Masses[0], 2.014);
+    job->SetThermDataCalculator(in, &checked, false, 0, true, -10.5);
+    ASSERT_EQ(in.FFrequencies.size(), 2u);
+    EXPECT_EQ(in.FFrequencies[0].outfnum, 2);
+    EXPECT_EQ(in.FFrequencies[1].outfnum, 7);
+    EXPECT_DOUBLE_EQ(static_cast<double>(in.FTemterK), 400);
+    EXPECT_DOUBLE_EQ(static_cast<double>(in.FPressurePa), 2 * 101325.0);
+    EXPECT_EQ(in.FMultiplicity, 3);
+    EXPECT_DOUBLE_EQ(static_cast<double>(in.FElEnergyh), -10.5);
+    EXPECT_TRUE(in.FUseCustomAtomMasses);
+    EXPECT_DOUBLE_EQ(in.FAtomMasses[0], 2.014101778);
+    EXPECT_DOUBLE_EQ(in.FAtomMasses[2], 1.0078250321);
 
-    // The full report goes to the description.
+    // The full report goes to the description, with the symmetry number of the group.
     const int lines = job->fdescription.Count();
     EXPECT_TRUE(job->ComputeThermDataByFreqsWriteToDescr());
-    EXPECT_FALSE(FakeThermCalculator::LastBrief);
-    ASSERT_EQ(job->fdescription.Count(), lines + 2);
-    EXPECT_EQ(job->fdescription.GetLine(lines + 1), "Thermo line 2");
+    ASSERT_GT(job->fdescription.Count(), lines + 20);
+    EXPECT_EQ(job->fdescription.GetLine(lines), "Thermochemistry computation at T=400 K, P=202650 Pa");
+    bool custom = false, sigma = false, triplet = false;
+    for (int i = lines; i < job->fdescription.Count(); ++i) {
+        const std::string l(job->fdescription.GetLine(i));
+        custom |= l == "The rotational entropy was computed using custom masses of atoms";
+        sigma |= l == "Symmetry number (sigma): 2 (C2v)"; // the group of the geometry
+        triplet |= l == "Multiplicity: 3";
+    }
+    EXPECT_TRUE(custom);
+    EXPECT_TRUE(sigma);
+    EXPECT_TRUE(triplet);
 }
 
-TEST(JobThermo, SingleAtomHasNoModesAndNoGibbsEnergy) {
-    HookScope hooks;
+TEST(JobThermo, SingleAtomHasTranslationalGibbsEnergy) {
     TResultData data;
     TJobData* job = data.NewJob();
     TMolData m;
     m.AddAtom(18, {0, 0, 0});
     job->AssignMolDataJobWithoutBonds(m, "Ar");
     job->StandCheckZeroFreqsCount();
-    FakeThermCalculator calc;
+    TThermDataCalculator calc;
     job->SetThermDataCalculator(calc, nullptr, false, 0, false, 0);
-    EXPECT_TRUE(calc.Input.IsAtom);
-    EXPECT_TRUE(calc.Input.Freqs.empty());
+    EXPECT_TRUE(calc.FIsSingleAtom);
+    EXPECT_TRUE(calc.FFrequencies.empty());
     double g = 0;
-    EXPECT_FALSE(job->TryCalculateGibbsEnergyByMolData(false, 0, g));
+    ASSERT_TRUE(job->TryCalculateGibbsEnergyByMolData(false, 0, g));
+    // Sackur-Tetrode entropy of argon at 298.15 K and 1 atm: 154.74 J/(mol K);
+    // G = 2.5 RT - T S with no electronic energy.
+    const double rt = 8.31446261815324 * 298.15;
+    EXPECT_NEAR(g * 2625.499748, (2.5 * rt - 298.15 * 154.74) / 1000, 0.01);
 }
 
 TEST(JobAssign, MoleculeFormsOfJob) {

@@ -4,11 +4,14 @@
 #include "explorer/withresultdata_u.h"
 #include "foundation/delphiformat.h"
 #include "foundation/textnumbers.h"
+#include "platform/Notifier.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -62,7 +65,7 @@ TFreqAnimPanel::TFreqAnimPanel(TResultDataTree& tree, TResultAnimation& anim, QW
     FreqToolsPopup = new QMenu(this);
     QAction* save = FreqToolsPopup->addAction("Save frequencies animation");
     QAction* displaced = FreqToolsPopup->addAction("Get displaced geometry");
-    displaced->setEnabled(false); // the frequency tools are not there yet
+    displaced->setObjectName("Getdisplacedgeometry1");
 
     connect(FreqScaleCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (fsyncing) return;
@@ -91,6 +94,17 @@ TFreqAnimPanel::TFreqAnimPanel(TResultDataTree& tree, TResultAnimation& anim, QW
     connect(ScaledVectorsCheck, &QCheckBox::clicked, this, [this](bool on) { fanim.scaledvectorscheckClick(on); });
     connect(save, &QAction::triggered, this, [this] {
         fanim.Savefrequenciesanimation1Click();
+        Sync();
+    });
+    connect(displaced, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString t = QInputDialog::getText(this, "Quorvanta", "Enter displacement scale", QLineEdit::Normal, "", &ok);
+        if (!ok) return;
+        try {
+            fanim.Getdisplacedgeometry1Click(StrToFloat(t.toStdString()));
+        } catch (const std::exception& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        }
         Sync();
     });
     connect(FreqToolsButton, &QPushButton::clicked, this, [this] {

@@ -343,7 +343,7 @@ QMenu* Tresultdataform::BuildPopup(const TMenuItemState& root) {
             const int tag = i.Tag;
             connect(a, &QAction::triggered, this, [this, name, tag] {
                 Tree.MenuItemClick(name, tag);
-                if (name == "Clearallbondsreadfromthefile1") MirrorTree();
+                if (name == "Clearallbondsreadfromthefile1" || name == "Computefrequenciesbyhessian1") MirrorTree();
                 AfterControl();
             });
         }

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/DeveloperPanel_u.h"
 
 #include "foundation/delphiformat.h"
+#include "mainwindow/ui/ComputeCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/PictureWidget.h"
 #include "mainwindow/ui/ResultsDock_u.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 QString CameraPositionCaption() {
@@ -21,11 +23,18 @@ TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(for
     setObjectName("rightpanel");
     setFeatures(QDockWidget::NoDockWidgetFeatures);
     setTitleBarWidget(new QWidget(this));
-    auto* body = new QWidget(this);
-    body->setFixedWidth(231);
+    // The buttons scroll, so the panel never makes the window taller.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFixedWidth(231);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(4, 4, 4, 4);
-    setWidget(body);
+    scroll->setWidget(body);
+    setWidget(scroll);
+    FBody = body;
 
     connect(AddButton("SpeedButton5", "watchkampos"), &QPushButton::clicked, this,
             [this] { FForm->setWindowTitle(CameraPositionCaption()); });
@@ -58,21 +67,24 @@ TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(for
     });
     connect(AddButton("SpeedButton34", "800*800"), &QPushButton::clicked, this, [this] { FForm->resize(800, 800); });
     connect(AddButton("SpeedButton27", "Molecular mechancs form"), &QPushButton::clicked, this,
-            [this] { FForm->NotBuiltYet("Molecular mechanics"); });
+            [this] { RunMolecularMechanics(FForm, true); });
+    connect(AddButton("SpeedButton26", "Molecular mechancs"), &QPushButton::clicked, this,
+            [this] { RunMolecularMechanics(FForm, false); });
     AddButton("SpeedButton1", "Test orbitals"); // does nothing
+    AddDeveloperTestButtons(FForm, body, lay, TestHooks, euleranglesmemo);
     lay->addStretch(1);
     hide();
 }
 
 QPushButton* TDeveloperPanel::AddButton(const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, widget());
+    auto* b = new QPushButton(caption, FBody);
     b->setObjectName(name);
-    widget()->layout()->addWidget(b);
+    FBody->layout()->addWidget(b);
     return b;
 }
 
 QPushButton* TDeveloperPanel::Button(const QString& caption) const {
-    for (QPushButton* b : widget()->findChildren<QPushButton*>())
+    for (QPushButton* b : FBody->findChildren<QPushButton*>())
         if (b->text() == caption) return b;
     return nullptr;
 }

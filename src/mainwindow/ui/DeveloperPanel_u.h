@@ -1,10 +1,13 @@
 #pragma once
 // The hidden developer panel at the right edge of the main window (Shift+Ctrl+V): camera
 // position, frame statistics, fragment library reload and save, and fixed window sizes.
+#include "mainwindow/ui/DeveloperTests_u.h"
+
 #include <QDockWidget>
 
 class TMainForm;
 class QPushButton;
+class QPlainTextEdit;
 
 class TDeveloperPanel : public QDockWidget {
     Q_OBJECT
@@ -14,10 +17,14 @@ public:
     QPushButton* Button(const QString& caption) const;
     // Shows the panel when hidden and hides it when shown.
     void ToggleVisible();
+    // Where the test buttons ask for files and texts (tests replace them).
+    TDeveloperTestsHooks TestHooks;
+    QPlainTextEdit* euleranglesmemo = nullptr;
 
 private:
     QPushButton* AddButton(const QString& name, const QString& caption);
     TMainForm* FForm;
+    QWidget* FBody = nullptr;
 };
 
 // The window caption of the "watchkampos" button: "(x;y;z)" of the camera position.

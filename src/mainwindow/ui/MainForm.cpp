@@ -29,6 +29,7 @@
 #include "mainwindow/ui/SaveCommands_u.h"
 #include "mainwindow/ui/SavePictureDialog.h"
 #include "mainwindow/ui/SaveXYZForm_u.h"
+#include "mainwindow/ui/ComputeCommands_u.h"
 #include "mainwindow/ui/DeveloperPanel_u.h"
 #include "mainwindow/ui/PictureInput_u.h"
 #include "mainwindow/ui/PictureWidget.h"
@@ -39,6 +40,7 @@
 #include "scene/SchemeProps_u.h"
 #include "scene/schemelist_u.h"
 #include "scene/ui/atomprops.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
@@ -367,8 +369,7 @@ void TMainForm::BuildMenus() {
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");
-    AddNotBuilt(compute, "Optimize geometry with xtb");
-    AddNotBuilt(compute, "Compute frequencies with xtb");
+    BuildComputeMenu(this, compute);
 
     // Help
     QMenu* help = AddMenuButton(bar, "Help");
@@ -450,6 +451,16 @@ void TMainForm::BuildViews() {
     auto* top = new QHBoxLayout();
     FSourceFileLabel = new QLabel(FSourcePanel);
     top->addWidget(FSourceFileLabel, 1);
+    auto* copysource = new QPushButton("Copy", FSourcePanel);
+    copysource->setObjectName("Button19");
+    top->addWidget(copysource);
+    connect(copysource, &QPushButton::clicked, this, [this] {
+        qv::GetClipboard().SetText(FSourceFileLabel->text().toStdString());
+        QFont f = FSourceFileLabel->font();
+        f.setBold(true);
+        f.setItalic(true);
+        FSourceFileLabel->setFont(f);
+    });
     top->addWidget(new QLabel("Find:", FSourcePanel));
     FSearchEdit = new QLineEdit(FSourcePanel);
     FSearchEdit->setObjectName("SearchEdit");
@@ -536,7 +547,18 @@ void TMainForm::BuildViews() {
     row->addStretch(1);
     cl->addLayout(row);
     FBruttoLabel = new QLabel(FCoordPanel);
-    cl->addWidget(FBruttoLabel);
+    auto* bruttorow = new QHBoxLayout();
+    bruttorow->addWidget(FBruttoLabel, 1);
+    auto* copybrutto = new QPushButton("Copy", FCoordPanel);
+    copybrutto->setObjectName("Button13");
+    bruttorow->addWidget(copybrutto);
+    cl->addLayout(bruttorow);
+    connect(copybrutto, &QPushButton::clicked, this, [this] {
+        qv::GetClipboard().SetText(FBruttoLabel->text().toStdString());
+        QFont f = FBruttoLabel->font();
+        f.setBold(true);
+        FBruttoLabel->setFont(f);
+    });
     lay->addWidget(FCoordPanel, 1);
     FCoordPanel->hide();
     setCentralWidget(central);

@@ -45,3 +45,11 @@ void TPictureWidget::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     emit Resized();
 }
+
+void TPictureWidget::DrawOverFrame(const QImage& image) {
+    if (FFrame.isNull()) FFrame = QImage(size(), QImage::Format_RGB32);
+    QPainter p(&FFrame);
+    p.drawImage(0, 0, image);
+    p.end();
+    update();
+}

@@ -11,6 +11,8 @@ public:
     // Takes the renderer's scene bitmap as the new frame and schedules the changed sectors.
     void PresentFrame(bool wholeframe);
     const QImage& Frame() const { return FFrame; }
+    // Copies an image onto the shown frame at (0, 0) (until the next frame).
+    void DrawOverFrame(const QImage& image);
     int PaintCount() const { return FPaintCount; }
 signals:
     void Resized();

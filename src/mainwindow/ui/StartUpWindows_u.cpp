@@ -10,6 +10,7 @@
 #include "molecule/ui/GetCellParams_u.h"
 #include "molecule/ui/ufragedit.h"
 #include "tools/ui/CalculatorsMenu_u.h"
+#include "tools/ui/ComputeDialogs_u.h"
 #include "tools/ui/groupslist_form.h"
 
 void CreateStartUpWindows() {
@@ -19,6 +20,7 @@ void CreateStartUpWindows() {
     SaveMFJForm();
     TinkerAtomTypesForm();
     CreateMolSquareCalcWindow();
+    ComputModulePropsForm();
     ImCapForm();
     ZmatShowForm();
     GetCellParamsForm();

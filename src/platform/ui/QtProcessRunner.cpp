@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,14 @@ std::unique_ptr<RunningProcess> QtProcessRunner::Start(const ProcessStart& start
     for (const std::string& a : start.arguments) args << ToQ(a);
     p->setArguments(args);
     if (!start.workingFolder.empty()) p->setWorkingDirectory(ToQ(start.workingFolder));
+    if (!start.environment.empty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const std::string& e : start.environment) {
+            const size_t eq = e.find('=');
+            if (eq != std::string::npos) env.insert(ToQ(e.substr(0, eq)), ToQ(e.substr(eq + 1)));
+        }
+        p->setProcessEnvironment(env);
+    }
     p->setStandardInputFile(QProcess::nullDevice());
     if (start.outputFile.empty()) {
         p->setStandardOutputFile(QProcess::nullDevice());

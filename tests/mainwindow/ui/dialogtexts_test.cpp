@@ -52,7 +52,9 @@
 #include "scene/ui/uschemes.h"
 #include "molecule/ui/StructuresCombinerForm_u.h"
 #include "orbitals/ui/ChooseOpForm_u.h"
+#include "tools/ui/ComputeDialogs_u.h"
 #include "tools/ui/GeometryForms_u.h"
+#include "tools/ui/MolMechForm_u.h"
 #include "tools/ui/LongStringForm_u.h"
 #include "tools/ui/MassForms_u.h"
 #include "tools/ui/OccsTableForms_u.h"
@@ -178,6 +180,10 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TScanAnimationStepsForm", [] { return ScanAnimationStepsForm(); }},
         {"TStructuresCombinerForm", [] { return &StructuresCombinerForm(); }},
         // tools
+        {"TComputModulePropsForm", [] { return &ComputModulePropsForm(); }},
+        {"TChooseChargeSpinForm", [] { return &ChooseChargeSpinForm(); }},
+        {"TChooseScanParamsForm", [] { return &ChooseScanParamsForm(); }},
+        {"TMolMechForm", [] { return &MolMechForm(); }},
         {"TMassCalculatorForm", [] { return &MassCalculatorForm(); }},
         {"TAtomicMassesFileEditForm", [] { return &AtomicMassesFileEditForm(); }},
         {"TMassSpecAnalyzerForm", [] { return &MassSpecAnalyzerForm(); }},

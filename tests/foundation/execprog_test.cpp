@@ -1,0 +1,122 @@
+// Waiting for other programs: the blocking run, and the wait in 10 ms slices whose Stop ends
+// the wait but not the program.
+#include "TestData.h"
+#include "foundation/execprog.h"
+#include "foundation/outproc_u.h"
+#include "foundation/simplefuncs.h"
+#include "platform/EventPump.h"
+#include "platform/Notifier.h"
+#include "platform/ui/QtProcessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace execprog_test {
+
+// Counts the pumps; asks to stop through the progress window or the global flag once due.
+class Pump final : public qv::EventPump {
+public:
+    void ProcessMessages() override {
+        ++pumps;
+        busy = busy || qv::BusyGuard::IsBusy();
+        if (pumps >= stopAt) {
+            if (useflag) FProgramStopped = true;
+            else OutProcNoPercentForm().CancelButtonClick();
+        }
+    }
+    bool Terminating() const override { return false; }
+    int pumps = 0;
+    int stopAt = 1 << 30;
+    bool useflag = false;
+    bool busy = false;
+};
+
+struct ExecuteAndWaitTest : ::testing::Test {
+    qv::QtProcessRunner runner;
+    Pump pump;
+    std::filesystem::path dir = qvtest::TempDir("execprog");
+    void SetUp() override {
+        qv::SetProcessRunner(&runner);
+        qv::SetEventPump(&pump);
+        qv::GetHeadlessNotifier().quiet = true;
+        qv::GetHeadlessNotifier().Clear();
+    }
+    void TearDown() override {
+        FProgramStopped = false;
+        qv::SetEventPump(nullptr);
+        qv::SetProcessRunner(nullptr);
+    }
+    qv::ProcessStart Shell(const std::string& script) {
+        qv::ProcessStart s;
+        s.program = "sh";
+        s.arguments = {"-c", script};
+        s.workingFolder = dir.string();
+        return s;
+    }
+    bool Exists(const std::string& name) { return std::filesystem::exists(dir / name); }
+    bool Eventually(const std::string& name) {
+        for (int i = 0; i < 500 && !Exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Exists(name);
+    }
+};
+
+} // namespace execprog_test
+
+using namespace execprog_test;
+
+TEST_F(ExecuteAndWaitTest, EndedProgramGivesItsExitCodeAndEnvironment) {
+    qv::ProcessStart s = Shell("echo $OMP_NUM_THREADS; sleep 0.05; exit 4");
+    s.environment = {"OMP_NUM_THREADS=1"};
+    s.outputFile = (dir / "out").string();
+    TExecuteEnd end;
+    EXPECT_TRUE(ExecuteAndWait(s, false, "", &end));
+    EXPECT_TRUE(end.Ended);
+    EXPECT_EQ(end.ExitCode, 4);
+    EXPECT_FALSE(end.Succeeded());
+    EXPECT_GT(pump.pumps, 0);
+    EXPECT_TRUE(pump.busy); // a wait without a window holds the busy guard too
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+    std::ifstream f(dir / "out");
+    std::string line;
+    std::getline(f, line);
+    EXPECT_EQ(line, "1");
+}
+
+TEST_F(ExecuteAndWaitTest, StopEndsTheWaitWithinASliceAndTheProgramRunsOn) {
+    for (bool useflag : {false, true}) {
+        SCOPED_TRACE(useflag ? "closing program" : "Stop button");
+        pump.pumps = 0;
+        pump.stopAt = 3;
+        pump.useflag = useflag;
+        FProgramStopped = false;
+        const std::string marker = useflag ? "m2" : "m1";
+        const auto t0 = std::chrono::steady_clock::now();
+        // The closing program ends a wait without a window; Stop is the window's button.
+        EXPECT_FALSE(ExecuteAndWait(Shell("sleep 0.6; touch " + marker), !useflag, "Waiting"));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+        EXPECT_FALSE(Exists(marker));
+        FProgramStopped = false;
+        EXPECT_TRUE(Eventually(marker)); // it was not ended
+    }
+    EXPECT_FALSE(OutProcNoPercentForm().HeadlessView().visible);
+    EXPECT_EQ(OutProcNoPercentForm().HeadlessView().buttonCaption, "Stop");
+}
+
+TEST_F(ExecuteAndWaitTest, StartFailuresAndTheBlockingRun) {
+    qv::ProcessStart missing;
+    missing.program = (dir / "no-such-program").string();
+    EXPECT_THROW(ExecuteAndWait(missing), EQuorvantaError);
+    EXPECT_EQ(CreateProcessAndWait(missing), 0);
+    ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "Failed to execute program " + missing.program);
+
+    pump.pumps = 0;
+    EXPECT_EQ(CreateProcessAndWait(Shell("sleep 0.05; exit 7")), 7);
+    EXPECT_EQ(pump.pumps, 0); // no events while it blocks
+    ExecModalProg(Shell("touch modal"));
+    EXPECT_TRUE(Exists("modal"));
+}

@@ -1,0 +1,405 @@
+// The "Compute" menu with the real xtb on water: single points, charges, frequencies,
+// optimisations, constrained optimisations, scans, orbitals, the program's own optimiser, the
+// dialogs, and the molecular mechanics of the developer panel.
+#include "MainFormFixture.h"
+#include "foundation/outproc_u.h"
+#include "mainwindow/optionsdata.h"
+#include "mainwindow/ui/DeveloperPanel_u.h"
+#include "molecule/atombondclasses_u.h"
+#include "platform/Clipboard.h"
+#include "platform/ProcessRunner.h"
+#include "results/hessian_u.h"
+#include "tools/progcomputation_u.h"
+#include "tools/ui/ComputeDialogs_u.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace computemenu_test {
+
+struct ComputeMenu : ::testing::Test {
+    std::unique_ptr<TMainForm> form;
+    void SetUp() override {
+        form = mwtest::ShowFreshMainForm();
+        Options.FMMCalculatorPrefs = {2, 1, true};
+        Options.FMMCalculatorCalcParams = {0, 1};
+        ProgComputator().Prefs = TXtbPrefs{};
+        ProgComputator().FExeOverride.clear();
+    }
+    void TearDown() override { form.reset(); }
+    bool HasXtb() { return !ProgComputator().ExeFile().empty(); }
+    void Water() { mwtest::LoadCurrent(mwtest::kWater); }
+    void Trigger(const char* name) {
+        QAction* a = form->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    TJobData* Last() { return ResultData->fjobscount ? ResultData->Job(ResultData->fjobscount - 1) : nullptr; }
+    QMenu* ComputeMenuOf() {
+        QAction* first = form->findChild<QAction*>("Computeenergy1");
+        return first ? qobject_cast<QMenu*>(first->parent()) : nullptr;
+    }
+    // Answers the scan dialog with a text once it shows.
+    static void AnswerScanDialog(const QString& text) {
+        QTimer::singleShot(0, [text] {
+            TChooseScanParamsForm& d = ChooseScanParamsForm();
+            if (!text.isEmpty()) d.ParamsMemo->setPlainText(text);
+            d.OkButton->click();
+        });
+    }
+};
+
+#define REQUIRE_XTB() \
+    if (!HasXtb()) GTEST_SKIP() << "xtb is not installed (Debian package xtb)"
+
+} // namespace computemenu_test
+
+using namespace computemenu_test;
+
+TEST_F(ComputeMenu, ItemsInTheirOrderWithoutStandIns) {
+    QMenu* m = ComputeMenuOf();
+    ASSERT_NE(m, nullptr);
+    QStringList captions;
+    for (QAction* a : m->actions())
+        if (!a->isSeparator()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Single point energy", "Mulliken charges on atoms", "Molecular orbitals",
+                                     "Optimize geometry", "Geometry optimization + frequencies job (xtb)",
+                                     "Compute frequencies without optimizing", "Constrained geometry optimization",
+                                     "Relaxed PES scan by selected parameter", "Set charge and multiplicity",
+                                     "Computation settings", "Help"}));
+    for (QAction* a : m->findChildren<QAction*>()) EXPECT_FALSE(a->text().contains("not available")) << a->text().toStdString();
+    // Nothing happens without atoms.
+    InitCurrentMolecule();
+    Trigger("Computeenergy1");
+    Trigger("Computefrequencieswithoutoptimizing1");
+    EXPECT_EQ(ResultData->fjobscount, 0);
+}
+
+TEST_F(ComputeMenu, SinglePointAndChargesOfWater) {
+    REQUIRE_XTB();
+    Water();
+    Trigger("Computeenergy1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    TJobData* sp = Last();
+    EXPECT_EQ(sp->fname, "Quorvanta/xtb SP computation");
+    ASSERT_TRUE(sp->fMainGeometry->FHasEnergy);
+    EXPECT_NEAR(sp->fMainGeometry->FEnergy, -5.07, 0.01);
+    EXPECT_TRUE(sp->fHasChargeMult);
+    const std::string status = form->StatusLabel()->text().toStdString();
+    EXPECT_EQ(status.rfind("E=-1331", 0), 0u) << status;
+    EXPECT_NE(status.find("kJ/mole (copied to clipboard)"), std::string::npos);
+    EXPECT_EQ("E=" + qv::GetClipboard().GetText() + "kJ/mole (copied to clipboard)", status);
+
+    Trigger("ComputeMullikenchargesonatoms1");
+    ASSERT_EQ(ResultData->fjobscount, 2);
+    TJobData* q = Last();
+    EXPECT_TRUE(q->FHideJobNode);
+    EXPECT_NEAR(q->fMainGeometry->FEnergy, sp->fMainGeometry->FEnergy, 1e-9);
+    ASSERT_EQ(q->fMainGeometry->FPropsCount, 1);
+    EXPECT_EQ(q->fMainGeometry->FProps[0].name, "Mulliken charges");
+    const TParserList& d = q->fMainGeometry->Description;
+    int line = -1;
+    for (int i = 0; i < d.Count(); ++i)
+        if (d.GetLine(i) == "Charges on atoms") line = i;
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(std::string(d.GetLine(line + 1)).rfind("O1:   -0.", 0), 0u) << d.GetLine(line + 1);
+}
+
+TEST_F(ComputeMenu, FrequenciesAndOptimisationJobs) {
+    REQUIRE_XTB();
+    Water();
+    Trigger("Computefrequencieswithoutoptimizing1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(Last()->fname, "XTB frequencies");
+    EXPECT_EQ(Last()->FFrequenciesCount, 3);
+    EXPECT_TRUE(Last()->fHasChargeMult);
+    const auto* hess = dynamic_cast<const THessian*>(Last()->FHessian.get());
+    ASSERT_NE(hess, nullptr);
+    EXPECT_EQ(hess->FCoordsCount, 9);
+    EXPECT_GT(hess->Value(0, 0) * hess->Value(0, 0) + hess->Value(2, 2) * hess->Value(2, 2), 0);
+    bool thermo = false;
+    for (int i = 0; i < Last()->fdescription.Count(); ++i)
+        thermo = thermo || std::string(Last()->fdescription.GetLine(i)).rfind("Thermochemistry computation at T=", 0) == 0;
+    EXPECT_TRUE(thermo);
+
+    Trigger("Performoptimizationfrequenciesjob1");
+    ASSERT_EQ(ResultData->fjobscount, 3);
+    EXPECT_EQ(ResultData->Job(1)->fname, "XTB Geometry optimization");
+    EXPECT_EQ(ResultData->Job(1)->ftype, jtopt);
+    EXPECT_EQ(Last()->fname, "XTB frequencies");
+    ASSERT_TRUE(Last()->fMainGeometry && Last()->fMainGeometry->FHasEnergy);
+    EXPECT_NEAR(Last()->fMainGeometry->FEnergy, ResultData->Job(1)->Step(ResultData->Job(1)->fGeometriesCount - 1)->FEnergy,
+                1e-9);
+
+    Trigger("Performintrinsicxtboptimizationmorefastandreliablebutcantbestopped1");
+    ASSERT_EQ(ResultData->fjobscount, 4);
+    EXPECT_EQ(Last()->fname, "xtb optimization");
+
+    // One atom: every frequency and optimisation command gives the single point of kind jtfreq.
+    mwtest::LoadCurrent("Ne 0 0 0\n");
+    Trigger("Performoptimizationfrequenciesjob1");
+    ASSERT_EQ(ResultData->fjobscount, 5);
+    EXPECT_EQ(Last()->fname, "Quorvanta/xtb SP computation");
+    EXPECT_EQ(Last()->ftype, jtfreq);
+}
+
+TEST_F(ComputeMenu, FrequencyRunsWithoutTheirFilesKeepWhatTheyCan) {
+    QV_REQUIRE_TESTDATA("generated/xtb/water_ohess/g98.out");
+    // A stand-in of xtb: the optimisation log of water; a frequency run that leaves no
+    // "hessian" file, or (with FAILHESS) fails.
+    const std::filesystem::path d = qvtest::TempDir("fakextb");
+    const std::string data = qvtest::TestDataFile("generated/xtb/water_ohess").string();
+    {
+        std::ofstream f(d / "xtb");
+        f << "#!/bin/sh\ncase \" $* \" in\n"
+          << "  *\" --opt \"*) cp '" << data << "/xtbopt.log' xtbopt.log ;;\n"
+          << "  *\" --hess \"*) [ -e '" << (d / "FAILHESS").string() << "' ] && exit 1; cp '" << data
+          << "/g98.out' g98.out ;;\n"
+          << "esac\n";
+    }
+    std::filesystem::permissions(d / "xtb", std::filesystem::perms::owner_all);
+    ProgComputator().FExeOverride = (d / "xtb").string();
+    Water();
+    Trigger("Computefrequencieswithoutoptimizing1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(Last()->fname, "XTB frequencies");
+    EXPECT_EQ(Last()->FHessian, nullptr);
+
+    std::ofstream(d / "FAILHESS") << "";
+    Trigger("Performoptimizationfrequenciesjob1");
+    ASSERT_EQ(ResultData->fjobscount, 2);
+    EXPECT_EQ(Last()->fname, "XTB Geometry optimization");
+    ProgComputator().FExeOverride.clear();
+}
+
+TEST_F(ComputeMenu, ConstrainedOptimisations) {
+    REQUIRE_XTB();
+    Water();
+    qv::GetHeadlessNotifier().Clear();
+    Trigger("Fixthecoordinatesofselectedatoms1");
+    EXPECT_EQ(ResultData->fjobscount, 0);
+    ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "At least 1 atom must be selected.");
+
+    SetSelectedFromArray({1, 0});
+    Trigger("Fixthecoordinatesofselectedatoms1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(Last()->fname, "Constrained optimization");
+
+    // The offered line names the atoms and "f"; the constraint holds the present value.
+    Water();
+    SetSelectedFromArray({0, 1, 2});
+    QString offered;
+    QTimer::singleShot(0, [&offered] {
+        TChooseScanParamsForm& d = ChooseScanParamsForm();
+        offered = d.ParamsMemo->toPlainText();
+        d.OkButton->click();
+    });
+    Trigger("Fixtheparameterspecifiedbyselectedatomsdistanceangledihedral1");
+    EXPECT_EQ(offered, "1  2  3  f");
+    ASSERT_EQ(ResultData->fjobscount, 2);
+    EXPECT_EQ(Last()->fname, "Quorvanta/xtb constrained optimization");
+    EXPECT_EQ(Last()->ftype, jtopt);
+
+    SetSelectedFromArray({0});
+    qv::GetHeadlessNotifier().Clear();
+    Trigger("Fixtheparameterspecifiedbyselectedatomsdistanceangledihedral1");
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "2, or 3 or 4 atoms must be selected.");
+}
+
+TEST_F(ComputeMenu, StepAndIntrinsicScansOfADistance) {
+    REQUIRE_XTB();
+    for (const char* item : {"PerformscaninQuorvantaslow1", "Performintrinsicxtbscanfastbutlessdatawillbeshown1"}) {
+        SCOPED_TRACE(item);
+        Water();
+        SetSelectedFromArray({0, 1});
+        const int before = ResultData->fjobscount;
+        AnswerScanDialog("1 2 s 1.0 3 0.1");
+        Trigger(item);
+        ASSERT_EQ(ResultData->fjobscount, before + 1);
+        TJobData* job = Last();
+        EXPECT_EQ(job->fname, "Quorvanta/xtb PES scan");
+        EXPECT_EQ(job->ftype, jtscan);
+        ASSERT_EQ(job->fScanCount, 3);
+        EXPECT_EQ(job->FScanParams.FParamsCount, 1);
+        int next = 0;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(job->fScanData[size_t(k)].paramsvalues);
+            EXPECT_NEAR((*job->fScanData[size_t(k)].paramsvalues)[0], 1.0 + 0.1 * k, 0.03);
+            EXPECT_EQ(job->fScanBorders[size_t(k)].firstgeometry, next);
+            next = job->fScanBorders[size_t(k)].lastgeometry + 1;
+        }
+        EXPECT_EQ(next, job->fGeometriesCount);
+        // The picture shows the last point.
+        EXPECT_NEAR(AtomsRange(0, 1), 1.2, 0.03);
+    }
+}
+
+TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCancelled) {
+    REQUIRE_XTB();
+    // A fixed line holds the distance at its present value, not at 0.
+    Water();
+    const double oh = AtomsRange(0, 1);
+    SetSelectedFromArray({0, 1});
+    AnswerScanDialog("1 2 f");
+    Trigger("PerformscaninQuorvantaslow1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(Last()->fname, "Quorvanta/xtb constrained optimization");
+    EXPECT_EQ(Last()->ftype, jtscan);
+    ASSERT_EQ(Last()->fScanCount, 1);
+    EXPECT_NEAR((*Last()->fScanData[0].paramsvalues)[0], oh, 0.01);
+
+    // A bond angle scanned past 180 degrees keeps growing: 360 minus the measured angle.
+    Water();
+    SetSelectedFromArray({1, 0, 2});
+    AnswerScanDialog("2 1 3 s 172 4 6");
+    Trigger("PerformscaninQuorvantaslow1");
+    ASSERT_EQ(ResultData->fjobscount, 2);
+    ASSERT_EQ(Last()->fScanCount, 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR((*Last()->fScanData[size_t(k)].paramsvalues)[0], 172 + 6 * k, 3) << k;
+
+    // Cancelled during the first point: that point stays, and the job is finished and named.
+    Water();
+    SetSelectedFromArray({0, 1});
+    QTimer::singleShot(0, [] {
+        TChooseScanParamsForm& d = ChooseScanParamsForm();
+        d.ParamsMemo->setPlainText("1 2 s 1.0 3 0.1");
+        QTimer::singleShot(50, [] { OutProcForm().CancelButtonClick(); });
+        d.OkButton->click();
+    });
+    Trigger("PerformscaninQuorvantaslow1");
+    ASSERT_EQ(ResultData->fjobscount, 3);
+    EXPECT_EQ(Last()->fScanCount, 1);
+    EXPECT_EQ(Last()->fname, "Quorvanta/xtb PES scan");
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+}
+
+TEST_F(ComputeMenu, MolecularOrbitalsOpenAsAJob) {
+    REQUIRE_XTB();
+    Water();
+    Trigger("Molecularorbitals1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    TJobData* job = Last();
+    const TStepGeometry* g = job->GetMainGeometry();
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->forbitals != nullptr);
+    EXPECT_TRUE(job->FBasisData != nullptr);
+}
+
+TEST_F(ComputeMenu, BuiltInOptimiserStoppedIsNotOptimised) {
+    REQUIRE_XTB();
+    mwtest::LoadCurrent("O 0.0000 0.0000 0.0000\nH 0.9 0.0000 0.5877\nH -0.9 0.0000 0.5877\n");
+    QTimer::singleShot(400, [] { OutProcNoPercentForm().CancelButtonClick(); });
+    Trigger("PerformcomputationusingQuorvantaoptimizerslow1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    TJobData* job = Last();
+    EXPECT_EQ(job->fname, "Quorvanta/xtb optimization");
+    EXPECT_EQ(job->ftype, jtopt);
+    EXPECT_GT(job->fGeometriesCount, 0);
+    EXPECT_EQ(job->fMainGeometry->Name, "Non-optimized geometry");
+    EXPECT_EQ(job->fStartGeometry->Name, "Initial geometry");
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+}
+
+TEST_F(ComputeMenu, ChargeMultiplicityAndSettingsDialogs) {
+    QTimer::singleShot(0, [] {
+        TChooseChargeSpinForm& d = ChooseChargeSpinForm();
+        d.MultMinus->click(); // 1 stays 1
+        EXPECT_EQ(d.MultEdit->text(), "1");
+        d.ChargeMinus->click();
+        d.MultPlus->click();
+        d.MultPlus->click();
+        d.OkButton->click();
+    });
+    Trigger("Setchargeandspin1");
+    EXPECT_EQ(Options.FMMCalculatorCalcParams.Charge, -1);
+    EXPECT_EQ(Options.FMMCalculatorCalcParams.Multiplicity, 3);
+
+    QTimer::singleShot(0, [] {
+        TChooseChargeSpinForm& d = ChooseChargeSpinForm();
+        d.ChargeEdit->setText("abc");
+        d.ChargePlus->click(); // letters: nothing
+        EXPECT_EQ(d.ChargeEdit->text(), "abc");
+        d.CancelButton->click();
+    });
+    Trigger("Setchargeandspin1");
+    EXPECT_EQ(Options.FMMCalculatorCalcParams.Charge, -1);
+
+    QTimer::singleShot(0, [] {
+        TComputModulePropsForm& d = ComputModulePropsForm();
+        EXPECT_EQ(d.gfnMethNumList->currentRow(), 1);
+        d.gfnMethNumList->setCurrentRow(0);
+        d.optconvlist->setCurrentRow(2);
+        d.ElsMultPossibleCheck->setChecked(false);
+        d.OkButton->click();
+    });
+    Trigger("Computationsettings1");
+    EXPECT_EQ(Options.FMMCalculatorPrefs.gfnNum, 1);
+    EXPECT_EQ(Options.FMMCalculatorPrefs.MMOptConvergence, 2);
+    EXPECT_FALSE(Options.FMMCalculatorPrefs.CheckElMultPossible);
+}
+
+TEST_F(ComputeMenu, DeveloperTestButtons) {
+    TDeveloperPanel* panel = form->DeveloperPanel();
+    Water();
+    // "All captions" with an empty text clears every caption.
+    for (int i = 0; i < AtomsCount; ++i) atoms[size_t(i)]->caption.ftext = "x";
+    panel->TestHooks.AskText = [] { return std::optional<QString>(QString()); };
+    panel->Button("All captions")->click();
+    for (int i = 0; i < AtomsCount; ++i) EXPECT_EQ(atoms[size_t(i)]->caption.ftext, "") << i;
+    for (int i = 0; i < BondsCount; ++i) EXPECT_EQ(bonds[size_t(i)]->caption.ftext, "") << i;
+
+    const std::filesystem::path d = qvtest::TempDir("devpanel");
+    std::ofstream(d / "a") << "same";
+    std::ofstream(d / "b") << "same";
+    std::ofstream(d / "c") << "other";
+    for (const char* other : {"b", "c"}) {
+        qv::GetHeadlessNotifier().Clear();
+        panel->TestHooks.ChooseOpenFiles = [&d, other](int) {
+            return QStringList{QString::fromStdString((d / "a").string()), QString::fromStdString((d / other).string())};
+        };
+        panel->Button("CompareFiles")->click();
+        if (std::string(other) == "b") {
+            ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
+            EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "The files are equal.");
+        } else {
+            EXPECT_TRUE(qv::GetHeadlessNotifier().messages.empty());
+        }
+    }
+
+    panel->Button("Point gr")->click();
+    EXPECT_EQ(form->windowTitle(), "C2v");
+    const double oh = AtomsRange(0, 1);
+    const TVect h = AtomCoord(1);
+    panel->euleranglesmemo->setPlainText("90\n30\n0");
+    panel->Button("Rotate")->click();
+    EXPECT_NEAR(AtomsRange(0, 1), oh, 1e-9);
+    EXPECT_GT(CoordsDist(AtomCoord(1), h), 0.1);
+}
+
+TEST_F(ComputeMenu, MolecularMechanicsRelaxesTwoCarbons) {
+    mwtest::LoadCurrent("C 0 0 0\nC 1.6 0 0\n");
+    ASSERT_EQ(BondsCount, 1);
+    QPushButton* b = form->DeveloperPanel()->Button("Molecular mechancs");
+    ASSERT_NE(b, nullptr);
+    b->click();
+    QApplication::processEvents();
+    EXPECT_NEAR(AtomsRange(0, 1), StandardBondLength(6, 6, btSingle), 1e-3);
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+    ASSERT_NE(form->DeveloperPanel()->Button("Molecular mechancs form"), nullptr);
+}

@@ -1,0 +1,57 @@
+// A relaxed dihedral scan of butane step by step: the picture follows every point, and with
+// QV_SCREENSHOT_DIR set (tools/compute-screenshot runs it under Xvfb) the window is saved.
+#include "MainFormFixture.h"
+#include "mainwindow/optionsdata.h"
+#include "tools/progcomputation_u.h"
+#include "tools/ui/ComputeDialogs_u.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <fstream>
+#include <sstream>
+
+TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
+    if (ProgComputator().ExeFile().empty()) GTEST_SKIP() << "xtb is not installed (Debian package xtb)";
+    std::unique_ptr<TMainForm> form = mwtest::ShowFreshMainForm(QSize(1100, 750));
+    Options.FMMCalculatorPrefs = {2, 1, true};
+    Options.FMMCalculatorCalcParams = {0, 1};
+    ProgComputator().Prefs = TXtbPrefs{};
+    std::ifstream f(qvtest::FixtureFile("xtb/butane.xyz"));
+    std::stringstream text;
+    std::string line;
+    std::getline(f, line);
+    std::getline(f, line);
+    while (std::getline(f, line)) text << line << "\n";
+    mwtest::LoadCurrent(text.str());
+    form->Core.OrderDrawing(false);
+    SetSelectedFromArray({0, 1, 2, 3});
+    const long long frames = form->Core.FramesRendered;
+    QTimer::singleShot(0, [] {
+        TChooseScanParamsForm& d = ChooseScanParamsForm();
+        d.ParamsMemo->setPlainText("1 2 3 4 s 180 4 30");
+        d.OkButton->click();
+    });
+    QAction* scan = form->findChild<QAction*>("PerformscaninQuorvantaslow1");
+    ASSERT_NE(scan, nullptr);
+    scan->trigger();
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    TJobData* job = ResultData->Job(0);
+    ASSERT_EQ(job->fScanCount, 4);
+    EXPECT_GE(form->Core.FramesRendered - frames, 4); // one picture per point
+    // The picture shows the last point: the dihedral near 270 = -90 degrees.
+    EXPECT_NEAR(std::fabs(GetVariValue(Angle2Vari(0, 1, 2, 3))) * 180 / M_PI, 90, 5);
+    const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 500) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    form->grab().save(QString::fromUtf8(dir) + "/compute-relaxed-scan.png");
+}
