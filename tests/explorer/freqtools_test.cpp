@@ -214,3 +214,40 @@ TEST(FreqTools, SpectrumDataAndRamanIntensities) {
     EXPECT_EQ(y[0], 0.0);
     EXPECT_DOUBLE_EQ(y[1], RamanIntensityOfActivity(7, 500, 10000, 298.15));
 }
+
+TEST(FreqTools, DisplacedGeometryAlongTheGradient) {
+    FreqToolsTree t;
+    TJobData* job = t.AddJob(Water());
+    TStepGeometry* g = job->GetMainGeometry();
+    g->FGradients.GradsCount = 1;
+    for (int i = 0; i < 3; ++i) g->FGradients.Grads[0].Add(TVect{0.1 * (i + 1), 0, -0.2});
+    std::string answer = "0.5";
+    t.tree.Hooks.InputQuery = [&answer](const std::string& prompt, const std::string&, std::string& text) {
+        EXPECT_EQ(prompt, "Enter displacement scale");
+        text = answer;
+        return !answer.empty();
+    };
+    t.tree.UpdateWithData(0);
+    TTreeNode* geom = nullptr;
+    for (TTreeNode* n : t.tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::Main) geom = n;
+    ASSERT_NE(geom, nullptr);
+    t.tree.datatreeChange(geom);
+    ASSERT_TRUE(t.tree.ToolsPopup.Find("Getdisplacedgeometrybyenergygradient1")->Enabled);
+    t.tree.MenuItemClick("Getdisplacedgeometrybyenergygradient1", 0);
+    ASSERT_EQ(AtomsCount, 3);
+    const TMolData w = Water();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(atoms[static_cast<size_t>(i)]->pos.x, w.FAtoms[static_cast<size_t>(i)].Pos.x + 0.05 * (i + 1), 1e-9);
+        EXPECT_NEAR(atoms[static_cast<size_t>(i)]->pos.z, w.FAtoms[static_cast<size_t>(i)].Pos.z - 0.1, 1e-9);
+    }
+    // A text that is no number is said and changes nothing; cancelling does nothing.
+    answer = "half";
+    t.tree.MenuItemClick("Getdisplacedgeometrybyenergygradient1", 0);
+    ASSERT_EQ(t.notes.messages.size(), 1u);
+    EXPECT_NEAR(atoms[0]->pos.x, w.FAtoms[0].Pos.x + 0.05, 1e-9);
+    answer.clear();
+    t.tree.MenuItemClick("Getdisplacedgeometrybyenergygradient1", 0);
+    EXPECT_EQ(t.notes.messages.size(), 1u);
+    t.NothingSaidNotAvailable();
+}
