@@ -134,7 +134,10 @@ THessFreqsOutcome ComputeFrequenciesByHessian(TResultData& data, int jobnum, boo
     std::unique_ptr<TMolData> mol(main->GetMolData_WithoutBonds());
     const int natoms = mol->FAtomsCount;
     if (natoms < 2) return THessFreqsOutcome::Nothing;
-    if (hess.FCoordsCount != 3 * natoms) throw EQuorvantaError("Error!");
+    if (hess.FCoordsCount != 3 * natoms || hess.FAtomsIsotopesData.AtomsCount() != natoms) throw EQuorvantaError("Error!");
+    // A zero mass (an explicit mass never given, an element without isotopes) would divide by zero.
+    for (double m : hess.FAtomsIsotopesData.GetFinMassesOfAtomsAsArray())
+        if (!(m > 0)) throw EQuorvantaError("Every atom must have a positive mass for the frequencies computation.");
     TMoldataWithA axes;
     axes.Assign(*mol);
     if (removetrrot && axes.IsLinear()) return THessFreqsOutcome::Linear;
