@@ -1,5 +1,6 @@
 #include "results/hessfreqs_u.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -133,7 +134,10 @@ THessFreqsOutcome ComputeFrequenciesByHessian(TResultData& data, int jobnum, boo
     std::unique_ptr<TMolData> mol(main->GetMolData_WithoutBonds());
     const int natoms = mol->FAtomsCount;
     if (natoms < 2) return THessFreqsOutcome::Nothing;
-    if (hess.FCoordsCount != 3 * natoms) throw EQuorvantaError("Error!");
+    if (hess.FCoordsCount != 3 * natoms || hess.FAtomsIsotopesData.AtomsCount() != natoms) throw EQuorvantaError("Error!");
+    // A zero mass (an explicit mass never given, an element without isotopes) would divide by zero.
+    for (double m : hess.FAtomsIsotopesData.GetFinMassesOfAtomsAsArray())
+        if (!(m > 0)) throw EQuorvantaError("Every atom must have a positive mass for the frequencies computation.");
     TMoldataWithA axes;
     axes.Assign(*mol);
     if (removetrrot && axes.IsLinear()) return THessFreqsOutcome::Linear;
@@ -142,8 +146,17 @@ THessFreqsOutcome ComputeFrequenciesByHessian(TResultData& data, int jobnum, boo
     std::unique_ptr<TSqMatrix> h = hess.GetSqMat(true);
     std::unique_ptr<TSqMatrix> dmat;
     if (removetrrot) ProcessSqMatRemoveTrRot(*h, hess, axes, dmat);
+    // The rotations stop at an absolute size of the off-diagonal elements: on the
+    // matrix scaled to a largest element of 1 that is a relative accuracy.
+    double scale = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) scale = std::max(scale, std::fabs(h->Elem(i, j)));
+    if (scale > 0)
+        for (int i = 0; i < n; ++i) h->MultRow(i, 1 / scale);
     std::unique_ptr<TSqMatrix> vects;
     if (!h->JacDiagonalize(vects, false, true)) return THessFreqsOutcome::Stopped;
+    if (scale > 0)
+        for (int i = 0; i < n; ++i) h->Elem(i, i) *= scale;
     int first = 0;
     if (removetrrot) {
         // Back to mass-weighted Cartesian coordinates: D^T E.

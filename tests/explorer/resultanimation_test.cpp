@@ -269,3 +269,24 @@ TEST(ResultAnimation, SaveCommandsAskTheBuildersOnlyOnTheirNodes) {
     EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "No file loaded!");
     qv::GetHeadlessNotifier().quiet = false;
 }
+
+TEST(ResultAnimation, DisplacedGeometryStopsTheModeAndStaysDisplaced) {
+    QV_REQUIRE_TESTDATA(kModeAnimFile);
+    AnimatedTree t(kModeAnimFile);
+    TTreeNode* modenode = t.FirstOf(TNodeKind::Freq)->Parent->Children.back();
+    const int mode = static_cast<TFreqNodeData*>(modenode->Data)->ffreqnum;
+    t.tree.datatreeChange(modenode);
+    ASSERT_EQ(t.anim.SpecProc(), TSpecProcKind::Freq);
+    const TJobData& job = *t.data.Job(0);
+    for (double scale : {0.0, 1.5}) {
+        ASSERT_TRUE(t.anim.Getdisplacedgeometry1Click(scale));
+        EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
+        EXPECT_FALSE(t.specproc);
+        EXPECT_EQ(t.anim.StopFreqCaption, "Freeze"); // the caption is left as it was
+        // Scale 0 shows the reference geometry; otherwise reference plus scale times the mode.
+        ExpectAtomsAtPhase(job, mode, scale, 0.25);
+    }
+    // Off a mode node nothing happens.
+    t.tree.datatreeChange(t.tree.fJobsNodes[0]);
+    EXPECT_FALSE(t.anim.Getdisplacedgeometry1Click(1));
+}

@@ -148,6 +148,13 @@ TEST(HessFreqs, LinearNegativeAndMismatch) {
     EXPECT_LT(all->Mode(0)->FFreq, 0);  // the negative curvature is listed first
     EXPECT_GT(all->Mode(1)->FFreq, 0);
 
+    // An explicit mass of 0 is refused before anything divides by it.
+    job->FHessian->FAtomsIsotopesData.SetAtomMassesBaseType(ambExplicVals);
+    job->FHessian->FAtomsIsotopesData.FExplicMasses[0] = 12;
+    job->FHessian->FAtomsIsotopesData.FExplicMasses[1] = 16;
+    EXPECT_THROW(ComputeFrequenciesByHessian(data, 0, false), EQuorvantaError);
+    EXPECT_EQ(data.fjobscount, 2);
+
     // No Hessian, one atom: nothing.
     TJobData* one = data.NewJob();
     TMolData ar;

@@ -2,10 +2,16 @@
 
 #include <QDesktopServices>
 #include <QDockWidget>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QUrl>
 
+#include "explorer/ui/ComputeThermodFuncs_u.h"
+#include "explorer/ui/CustomIsotopesSelection_u.h"
 #include "explorer/ui/withresultdata_form.h"
+#include "foundation/ui/SmallDialogs_u.h"
+#include "mainwindow/optionsdata.h"
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/ui/Animations_u.h"
@@ -48,6 +54,42 @@ void ShowViews(TMainForm& form, const TExplorerViews& v) {
 }
 } // namespace resultswindow
 
+// The windows and the option behind the frequency tools of the results window.
+void InstallFrequencyTools(TMainForm& form, Tresultdataform& w) {
+    TExplorerHooks& h = w.Tree.Hooks;
+    h.InputQuery = [&form](const std::string& prompt, const std::string& def, std::string& text) {
+        bool ok = false;
+        const QString t = QInputDialog::getText(&form, "Quorvanta", QString::fromStdString(prompt), QLineEdit::Normal,
+                                                QString::fromStdString(def), &ok);
+        if (ok) text = t.toStdString();
+        return ok;
+    };
+    h.ShowText = [](const std::vector<std::string>& lines, int width, int height, const std::string& caption) {
+        ShowTextForm().ShowText(lines, width, height, caption);
+    };
+    h.ShowTable = [](const std::vector<std::vector<std::string>>& rows, const std::string& caption) {
+        TStandTableShowForm& f = StandTableShowForm();
+        f.ClearTable();
+        f.DataGrid->SetFixedCols(0);
+        f.DataGrid->SetFixedRows(0);
+        f.DataGrid->SetColCount(rows.empty() ? 0 : static_cast<int>(rows[0].size()));
+        f.DataGrid->SetRowCount(static_cast<int>(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (size_t j = 0; j < rows[i].size(); ++j)
+                f.DataGrid->SetCells(static_cast<int>(j), static_cast<int>(i), rows[i][j]);
+        f.DoShowTable(caption);
+    };
+    h.ShowThermoFuncs = [](int jobnum) { ComputeThermodFuncsForm().Proceed(jobnum); };
+    h.EditIsotopes = [](const TMolData& mol, THessian& hessian) {
+        return CustomIsotopesSelectionForm().DoEditCurrIsotopes(mol, hessian);
+    };
+    h.RemoveTrRotOption = [] { return Options.FProceesHessRemoveRotVibFreqs; };
+    h.SetRemoveTrRotOption = [](bool on) { Options.FProceesHessRemoveRotVibFreqs = on; };
+    ComputeThermodFuncsForm().ShowHelp = [] {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/thermodynamicfunctions.html"))));
+    };
+}
+
 Tresultdataform* InstallResultsWindow(TMainForm& form) {
     auto* w = new Tresultdataform(*ResultData);
     TResultsDock* dock = form.ResultsDock();
@@ -75,6 +117,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     h.ShowHelpPage = [](const std::string& page) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page))));
     };
+    InstallFrequencyTools(form, *w);
     // The tree points into the results: it is emptied whenever they are cleared.
     auto hide = form.Core.Hooks.HideResults;
     form.Core.Hooks.HideResults = [w, hide] {

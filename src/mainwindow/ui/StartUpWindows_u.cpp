@@ -1,5 +1,6 @@
 #include "mainwindow/ui/StartUpWindows_u.h"
 
+#include "explorer/ui/ComputeThermodFuncs_u.h"
 #include "foundation/ui/ColorButtons_u.h"
 #include "foundation/ui/SmallDialogs_u.h"
 #include "jobs/ui/ZmatForms_u.h"
@@ -15,6 +16,7 @@
 
 void CreateStartUpWindows() {
     // In the program's fixed order; the splash window exists already.
+    ComputeThermodFuncsForm();
     pendialogform();
     CreateMassCalculatorWindow();
     SaveMFJForm();

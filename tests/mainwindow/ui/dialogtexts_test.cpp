@@ -10,6 +10,8 @@
 
 #include "charts/ui/ChartDialogs_u.h"
 #include "charts/ui/ChartStyle_u.h"
+#include "explorer/ui/ComputeThermodFuncs_u.h"
+#include "explorer/ui/CustomIsotopesSelection_u.h"
 #include "foundation/ui/ColorButtons_u.h"
 #include "foundation/ui/FlatSpeedButton_u.h"
 #include "foundation/ui/OutProcForms.h"
@@ -142,6 +144,9 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TColorAtomsForm", [] { return &ColorAtomsForm(); }},
         {"THideAtomsForm", [] { return &HideAtomsForm(); }},
         {"TKamPosForm", [] { return &KamPosForm(); }},
+        // explorer
+        {"TComputeThermodFuncsForm", [] { return &ComputeThermodFuncsForm(); }},
+        {"TCustomIsotopesSelectionForm", [] { return &CustomIsotopesSelectionForm(); }},
         // readers
         {"TTrajectoryPartReadForm", [] { return &TrajectoryPartReadForm(); }},
         {"TSupplemFilesForm", [] { return &SupplemFilesForm(); }},

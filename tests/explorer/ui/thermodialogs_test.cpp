@@ -1,0 +1,185 @@
+// The thermodynamic-functions and isotope windows offscreen: ticks, the report
+// in the chosen units, stale jobs, the three isotope modes and Cancel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "explorer/ui/ComputeThermodFuncs_u.h"
+#include "explorer/ui/CustomIsotopesSelection_u.h"
+#include "molecule/chemdata_isotopes.h"
+#include "platform/Notifier.h"
+#include "results/resultdata_u.h"
+#include "results/resultsreplaced_u.h"
+
+namespace {
+
+TMolData Water() {
+    TMolData m;
+    m.AddAtom(8, {0, 0, 0.117});
+    m.AddAtom(1, {0, 0.757, -0.469});
+    m.AddAtom(1, {0, -0.757, -0.469});
+    return m;
+}
+
+// A water job with nine modes, the first six zero.
+TJobData* WaterJob(TResultData& data) {
+    TJobData* job = data.NewJob();
+    job->AssignMolDataJobWithoutBonds(Water(), "w");
+    job->GetMainGeometry()->FHasEnergy = true;
+    job->GetMainGeometry()->FEnergy = -76.4;
+    const double freqs[] = {0, 0, 0, 0, 0, 0, 1600, 3700, 3800};
+    for (double f : freqs) job->AddMode()->FFreq = f;
+    job->StandCheckZeroFreqsCount();
+    return job;
+}
+
+std::vector<bool> Ticks(const QListWidget* l) {
+    std::vector<bool> r;
+    for (int i = 0; i < l->count(); ++i) r.push_back(l->item(i)->checkState() == Qt::Checked);
+    return r;
+}
+
+void SetTicks(QListWidget* l, const std::vector<int>& on) {
+    for (int i = 0; i < l->count(); ++i) l->item(i)->setCheckState(Qt::Unchecked);
+    for (int i : on) l->item(i)->setCheckState(Qt::Checked);
+}
+
+// Runs `act` once the modal window is up, then presses `button`.
+void WhileModal(QDialog& d, std::function<void()> act, QPushButton* button) {
+    QTimer::singleShot(0, &d, [&d, act, button] {
+        if (!d.isVisible()) return;
+        act();
+        button->click();
+    });
+}
+
+} // namespace
+
+TEST(ThermoDialog, ProceedTicksComputesAndRefusesStaleJobs) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    TResultData data;
+    WaterJob(data);
+    TComputeThermodFuncsForm f;
+    f.FResultData = &data;
+    f.Proceed(0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isModal());
+    EXPECT_EQ(Ticks(f.FreqsList), (std::vector<bool>{false, false, false, false, false, false, true, true, true}));
+    EXPECT_EQ(f.TemperEdit->text(), "298.15");
+    EXPECT_EQ(f.ElEnEdit->text(), "-76.4");
+    EXPECT_EQ(f.OutUnitsCombo->currentText(), "Cal/(Mol*K) for S");
+    EXPECT_FALSE(f.FreqsIncreaseThresholdEdit->isEnabled());
+    f.IncreaseFreqsCheck->setChecked(true);
+    EXPECT_TRUE(f.FreqsIncreaseThresholdEdit->isEnabled());
+    f.IncreaseFreqsCheck->setChecked(false);
+
+    // "[.]": ticks on 3 and 7 tick 3 to 7; none ticked ticks all.
+    SetTicks(f.FreqsList, {3, 7});
+    f.SelectInterval();
+    EXPECT_EQ(Ticks(f.FreqsList), (std::vector<bool>{false, false, false, true, true, true, true, true, false}));
+    SetTicks(f.FreqsList, {});
+    f.SelectInterval();
+    EXPECT_EQ(Ticks(f.FreqsList), std::vector<bool>(9, true));
+    f.ListButtonClick(3);
+    EXPECT_EQ(Ticks(f.FreqsList), std::vector<bool>(9, false));
+    f.ListButtonClick(1);
+    EXPECT_EQ(Ticks(f.FreqsList), std::vector<bool>(9, true));
+
+    // "Compute" (Enter) writes the report in the chosen units.
+    f.OutUnitsCombo->setCurrentIndex(truJouleMolK);
+    EXPECT_TRUE(f.Button1->isDefault());
+    ASSERT_TRUE(f.Compute());
+    const QString report = f.OutMemo->toPlainText();
+    EXPECT_TRUE(report.startsWith("Thermochemistry computation at T=298.15 K, P=101325 Pa"));
+    EXPECT_TRUE(report.contains("Total Gibbs energy G (H-T*S), KJoule/Mol"));
+    EXPECT_TRUE(report.contains("Vibrational components of energy, heat capacity and entropy:"));
+
+    // A temperature that is no number, and one that is zero: said, nothing computed.
+    f.TemperEdit->setText("warm");
+    EXPECT_FALSE(f.Compute());
+    f.TemperEdit->setText("0");
+    f.OutMemo->setPlainText("old");
+    EXPECT_FALSE(f.Compute());
+    ASSERT_EQ(notes.messages.size(), 2u);
+    EXPECT_EQ(notes.messages[1].text, "The temperature must be positive.");
+    EXPECT_TRUE(f.OutMemo->toPlainText().isEmpty());
+
+    // After the results are replaced the window does not read another job.
+    f.TemperEdit->setText("300");
+    NotifyResultsReplaced();
+    EXPECT_FALSE(f.Compute());
+    EXPECT_EQ(notes.messages.back().text, "The job shown in this window is no longer loaded.");
+    f.Proceed(0);
+    EXPECT_TRUE(f.Compute());
+    f.close();
+}
+
+TEST(IsotopeDialog, ThreeModesAndCancel) {
+    EnsureIsotopesDataLoaded();
+    const int deut = IsotopesData[1].FindIsotopeIndByIntMass(2);
+    TIntArray atoms;
+    for (int e : {8, 1, 1}) atoms.Add(e);
+    THessian hess;
+    hess.CreateByData(atoms);
+    TCustomIsotopesSelectionForm& f = CustomIsotopesSelectionForm();
+
+    // Mode 0: clicking deuterium leaves it the only hydrogen isotope ticked.
+    WhileModal(f, [&f, deut] {
+        EXPECT_TRUE(f.IsAtomTypesModeButton->isChecked());
+        int hitem = -1;
+        for (int i = 0; i < f.CheckListBox1->count(); ++i)
+            if (f.CheckListBox1->item(i)->text().startsWith("2H")) hitem = i;
+        ASSERT_GE(hitem, 0);
+        f.CheckListBox1->item(hitem)->setCheckState(Qt::Checked);
+        int hticked = 0;
+        for (int i = 0; i < f.CheckListBox1->count(); ++i)
+            hticked += f.CheckListBox1->item(i)->text().contains("H (m=") && f.CheckListBox1->item(i)->checkState() == Qt::Checked;
+        EXPECT_EQ(hticked, 1);
+        EXPECT_EQ(f.FHessian->FAtomsIsotopesData.FChosenIsotopesArr[1], deut);
+        EXPECT_TRUE(f.Memo1->toPlainText().contains("H: m=2.014101778(isotope 2H)"));
+    }, f.Button2);
+    ASSERT_TRUE(f.DoEditCurrIsotopes(Water(), hess));
+    EXPECT_DOUBLE_EQ(hess.FAtomsIsotopesData.GetFinAtMass(2), 2.014101778);
+
+    // Opening again shows the choice as it is; "Check all" gives averaged masses; Cancel keeps the Hessian.
+    WhileModal(f, [&f] {
+        EXPECT_TRUE(f.Memo1->toPlainText().contains("H: m=2.014101778(isotope 2H)"));
+        f.CheckAllButton->click();
+        for (int i = 0; i < f.CheckListBox1->count(); ++i) EXPECT_EQ(f.CheckListBox1->item(i)->checkState(), Qt::Checked);
+        EXPECT_TRUE(f.Memo1->toPlainText().contains("(all isotopes)"));
+    }, f.Button1);
+    EXPECT_FALSE(f.DoEditCurrIsotopes(Water(), hess));
+    EXPECT_DOUBLE_EQ(hess.FAtomsIsotopesData.GetFinAtMass(2), 2.014101778);
+
+    // Mode 1, one deuterium, then explicit masses start from those masses; "Set" reads edited ones.
+    WhileModal(f, [&f, deut] {
+        f.IsIndAtomsModeButton->click();
+        EXPECT_EQ(f.FMode, ambAtomsIsotopes);
+        for (int i = 0; i < f.CheckListBox1->count(); ++i)
+            if (f.CheckListBox1->item(i)->text().startsWith("H3: 2H")) f.CheckListBox1->item(i)->setCheckState(Qt::Checked);
+        EXPECT_EQ(f.FHessian->FAtomsIsotopesData.FChosenIsotopesArr[2], deut);
+        EXPECT_NE(f.FHessian->FAtomsIsotopesData.FChosenIsotopesArr[1], deut);
+        f.ExplicMassesModeButton->click();
+        EXPECT_TRUE(f.ExplValsPanel->isVisibleTo(&f));
+        EXPECT_FALSE(f.CheckListBox1->isVisibleTo(&f));
+        const QStringList lines = f.ExplValsMemo->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[2], "2.014101778");
+        EXPECT_EQ(lines[1], "1.0078250321");
+        f.ExplValsMemo->setPlainText("16\n1\n3");
+        f.Button4->click();
+    }, f.Button2);
+    ASSERT_TRUE(f.DoEditCurrIsotopes(Water(), hess));
+    EXPECT_EQ(hess.FAtomsIsotopesData.fAtomMassesBaseType, ambExplicVals);
+    EXPECT_DOUBLE_EQ(hess.FAtomsIsotopesData.GetFinAtMass(2), 3.0);
+}

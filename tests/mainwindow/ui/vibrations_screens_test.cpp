@@ -1,0 +1,84 @@
+// Screenshots of the frequency tools for the documentation: frequencies computed from a
+// checkpoint's Hessian, the thermodynamic-functions window and the isotope window. Runs
+// only when QV_SCREENSHOT_DIR names a folder (tools/vibrations-screenshots, under Xvfb).
+#include "mainwindow/ui/MainForm.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "explorer/ui/ComputeThermodFuncs_u.h"
+#include "explorer/ui/CustomIsotopesSelection_u.h"
+#include "explorer/ui/withresultdata_form.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "results/resultdata_u.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+void SettleVibr() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+} // namespace
+
+TEST(VibrationsScreens, FrequenciesThermochemistryAndIsotopes) {
+    const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    const char* file = "gaussian-fchk/cclib__basicGaussian16--dvb_ir.fchk";
+    QV_REQUIRE_TESTDATA(file);
+    mwtest::UserDirScope scope{"vibrations_screens_user"};
+    InitCurrentMolecule();
+    ResultData->Clear();
+    qv::GetHeadlessNotifier().quiet = true;
+    TMainForm form;
+    form.FinishCreate(TCommandLine{});
+    mwtest::UseShippedBondTable();
+    form.resize(1300, 850);
+    form.show();
+    SettleVibr();
+    ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile(file).string()));
+    SettleVibr();
+    Tresultdataform* w = resultdataform();
+    ASSERT_NE(w, nullptr);
+    w->ClickNode(w->Tree.fJobsNodes[0]);
+    w->Tree.MenuItemClick("Computefrequenciesbyhessian1", 0);
+    w->UpdateWithData(1);
+    ASSERT_EQ(ResultData->fjobscount, 2);
+    form.SetViewMode(vmImageAbstract);
+    w->datatree()->expandAll();
+    w->ClickNode(w->Tree.fJobsNodes[1]->Children.back());
+    SettleVibr();
+    form.grab().save(QString::fromUtf8(dir) + "/vibrations-hessian-job.png");
+
+    TComputeThermodFuncsForm& t = ComputeThermodFuncsForm();
+    t.Proceed(1);
+    t.OutUnitsCombo->setCurrentIndex(truJouleMolK);
+    ASSERT_TRUE(t.Compute());
+    SettleVibr();
+    t.grab().save(QString::fromUtf8(dir) + "/vibrations-thermo-window.png");
+    t.close();
+
+    TCustomIsotopesSelectionForm& iso = CustomIsotopesSelectionForm();
+    QTimer::singleShot(300, &iso, [&iso, dir] {
+        iso.IsIndAtomsModeButton->click();
+        SettleVibr();
+        iso.grab().save(QString::fromUtf8(dir) + "/vibrations-isotopes.png");
+        iso.Button1->click();
+    });
+    std::unique_ptr<TMolData> mol(ResultData->Job(0)->GetMainGeometry()->GetMolData_WithoutBonds());
+    EXPECT_FALSE(iso.DoEditCurrIsotopes(*mol, *ResultData->Job(0)->FHessian));
+    qv::GetHeadlessNotifier().quiet = false;
+}
