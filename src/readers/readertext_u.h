@@ -3,8 +3,14 @@
 // the column helpers of the results core.
 #include <algorithm>
 
+#include <exception>
+#include <new>
+
 #include "results/gamesstext_u.h"
+#include "results/jobdata_u.h"
 #include "results/parserlist_u.h"
+#include "results/resulthooks_u.h"
+#include "results/stepgeometry_u.h"
 
 namespace readertext {
 
@@ -14,6 +20,31 @@ inline int FirstContaining(const TParserList& list, char ch, int from, int to) {
     to = std::min(to, list.Count() - 1);
     if (from > to) return -1;
     return list.FindChar(ch, from, to);
+}
+
+// Runs a step reader on one structure. A number that must convert and does not
+// empties that structure only and marks the job, which reads on. True when the
+// structure has coordinates (its own or those of its standard orientation).
+template <class F>
+bool ReadStepGuarded(TJobData& job, TStepGeometry& step, F&& read) {
+    PollReadingStop();
+    try {
+        read();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        step.Clear();
+        job.FSignificantReadError = true;
+        return false;
+    }
+    return step.fcount > 0 || step.SourceCoords(0).Existing;
+}
+
+// Removes the job's last step (one that read nothing).
+inline void DropLastStep(TJobData& job) {
+    if (job.fGeometriesCount <= 0) return;
+    job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
+    job.fGeometriesCount--;
 }
 
 } // namespace readertext
