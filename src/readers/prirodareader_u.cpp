@@ -295,8 +295,11 @@ void TPrirodaReader::Read() {
                 readertext::DropLastStep(job);
                 continue;
             }
-            if (Find("Geometry Optimization Step 0:", 2, opens[k], to) >= 0) sections.push_back(job.fGeometriesCount - 1);
+            // The step's own opening line: its range also holds the next step's.
+            if (gamtext::At(list, opens[k], "Geometry Optimization Step 0:", 2)) sections.push_back(job.fGeometriesCount - 1);
         }
+        // The steps of the first optimisation of a chain (its step 0 opens the start structure) form a section too.
+        if (!sections.empty() && sections.front() != 0) sections.insert(sections.begin(), 0);
         if (sections.size() > 1) {
             job.ftype = jtscan;
             for (size_t s = 0; s < sections.size(); ++s) {

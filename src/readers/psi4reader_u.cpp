@@ -1,6 +1,7 @@
 // One PSI4 output as one job: atoms, the start or single structure, optimisation
 // steps, and the modes of finite-difference frequencies.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,8 @@ void TPsiReader::ReadFreqs(int from) {
         double v = 0;
         m->FHasFreq = gamtext::Float(list, f, 16, 12, v);
         m->FFreq = m->FHasFreq ? v : 0;
+        // An imaginary mode prints its value followed by "i".
+        if (m->FHasFreq && Cols(Line(f), 16, 13).find('i') != std::string_view::npos) m->FFreq = -std::abs(m->FFreq);
         m->AddSourceLine(f, list);
         m->AddSourceSection(list, row, row + N - 1, 6, 29);
     }

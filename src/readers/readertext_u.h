@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 #include "results/gamesstext_u.h"
 #include "results/jobdata_u.h"
@@ -32,9 +33,10 @@ bool ReadStepGuarded(TJobData& job, TStepGeometry& step, F&& read) {
         read();
     } catch (const std::bad_alloc&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         step.Clear();
         job.FSignificantReadError = true;
+        if (job.FNothingReadReason.empty()) job.FNothingReadReason = std::string("The file could not be read: ") + e.what();
         return false;
     }
     return step.fcount > 0 || step.SourceCoords(0).Existing;

@@ -96,7 +96,9 @@ void TTurbomoleStepReader::ReadNMR() {
     p.isNMR = true;
     p.values.assign(static_cast<size_t>(N), 0.0);
     for (int q = 0; q < N; ++q) {
-        p.values[static_cast<size_t>(q)] = SafeStrToFloat(Cols(Line(lines[q]), 29, 15), 0);
+        // The whole number from column 29 on (a 15-character field cuts its last digits).
+        const std::vector<std::string> w = SeekStrings(Cols(Line(lines[q]), 29, 40));
+        p.values[static_cast<size_t>(q)] = w.empty() ? 0.0 : SafeStrToFloat(w.front(), 0);
         step.AddSourceLine(lines[q], list);
     }
 }
