@@ -15,18 +15,12 @@ namespace cfourjob {
 using gamtext::Ch;
 using gamtext::Cols;
 
-struct TCfourJobReader {
+struct TCfourJobReader : readertext::TLinesView {
     TJobData& job;
-    const TParserList& list;
-    int lastline;
     int N = 0;
 
-    TCfourJobReader(TJobData& j, const TParserList& l, int e) : job(j), list(l), lastline(std::min(e, l.Count() - 1)) {}
+    TCfourJobReader(TJobData& j, const TParserList& l, int e) : TLinesView(l, e), job(j) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
     bool ReadStep(TStepGeometry& g, int from, int to) {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromCfourList(g, list, from, to); });
     }
@@ -141,13 +135,7 @@ void TCfourJobReader::Read() {
     ReadModes(cycles.fcount > 0 ? cycles[cycles.fcount - 1] : h);
     job.SetStandScanBorders();
     job.UpdateOptGeometriesNames();
-    job.fStartGeometry->WatchExisting();
-    job.fMainGeometry->WatchExisting();
-    job.WatchCorrect();
-    job.UnderAssignCoords();
-    job.SupplyBonds();
-    job.fname = JobTypeNames[job.ftype];
-    job.AddReadErrorStringToName();
+    readertext::FinishProgramJob(job);
 }
 
 } // namespace cfourjob

@@ -14,21 +14,15 @@ using gamtext::Cols;
 
 constexpr double BohrToAngstrom = 0.529177249;
 
-struct TCfourStepReader {
+struct TCfourStepReader : readertext::TLinesView {
     TStepGeometry& step;
-    const TParserList& list;
     int begline;
-    int lastline;
     int N = 0;
     int cur = 0;
 
     TCfourStepReader(TStepGeometry& s, const TParserList& l, int b, int e)
-        : step(s), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}
+        : TLinesView(l, e), step(s), begline(std::max(0, b)) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
     void Describe(int line) {
         step.Description.Add(std::string(Line(line)));
         step.AddSourceLine(line, list);

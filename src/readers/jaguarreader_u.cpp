@@ -16,20 +16,14 @@ namespace jaguarjob {
 using gamtext::Ch;
 using gamtext::Cols;
 
-struct TJaguarJobReader {
+struct TJaguarJobReader : readertext::TLinesView {
     TJobData& job;
-    const TParserList& list;
     int begline;
-    int lastline;
     int N = 0;
 
     TJaguarJobReader(TJobData& j, const TParserList& l, int b, int e)
-        : job(j), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}
+        : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
     bool ReadStep(TStepGeometry& g, int from, int to) {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromJaguarList(g, list, from, to); });
     }

@@ -24,21 +24,15 @@ bool ExtractSCFEnergy(std::string_view s, double& v) {
     return TryStrToFloat(s.substr(b, e - b + 1), v);
 }
 
-struct TJaguarStepReader {
+struct TJaguarStepReader : readertext::TLinesView {
     TStepGeometry& step;
-    const TParserList& list;
     int begline;
-    int lastline;
     int N = 0;
     int cur = 0;
 
     TJaguarStepReader(TStepGeometry& s, const TParserList& l, int b, int e)
-        : step(s), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)), cur(begline) {}
+        : TLinesView(l, e), step(s), begline(std::max(0, b)), cur(begline) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
     // A block copied into the description after one empty line.
     void Copy(int from, int to) {
         step.Description.Add("");

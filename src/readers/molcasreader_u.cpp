@@ -23,18 +23,12 @@ bool TryStrToFloatWithIm(std::string_view text, double& value) {
     return TryStrToFloat(s, value);
 }
 
-struct TMolcasJobReader {
+struct TMolcasJobReader : readertext::TLinesView {
     TJobData& job;
-    const TParserList& list;
-    int lastline;
     int N = 0;
 
-    TMolcasJobReader(TJobData& j, const TParserList& l, int e) : job(j), list(l), lastline(std::min(e, l.Count() - 1)) {}
+    TMolcasJobReader(TJobData& j, const TParserList& l, int e) : TLinesView(l, e), job(j) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
     bool ReadStep(TStepGeometry& g, int from, int to) {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromMolcasList(g, list, from, to); });
     }
@@ -184,13 +178,7 @@ void TMolcasJobReader::Read() {
         job.FScanParams.AddParam("Step N");
         job.UpdateStandScanGeometriesNames();
     }
-    job.fStartGeometry->WatchExisting();
-    job.fMainGeometry->WatchExisting();
-    job.WatchCorrect();
-    job.UnderAssignCoords();
-    job.SupplyBonds();
-    job.fname = JobTypeNames[job.ftype];
-    job.AddReadErrorStringToName();
+    readertext::FinishProgramJob(job);
 }
 
 } // namespace molcasjob

@@ -17,21 +17,15 @@ using gamtext::Cols;
 
 constexpr double BohrToAngstrom = 0.529177249;
 
-struct TMolcasStepReader {
+struct TMolcasStepReader : readertext::TLinesView {
     TStepGeometry& step;
-    const TParserList& list;
     int begline;
-    int lastline;
     int N = 0;
     int cur = 0;
 
     TMolcasStepReader(TStepGeometry& s, const TParserList& l, int b, int e)
-        : step(s), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}
+        : TLinesView(l, e), step(s), begline(std::max(0, b)) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
     // The first line of from..to with "." at one of the columns; col := that column.
     int FindPoint(int from, int to, std::initializer_list<int> cols, int& col) const {
         for (int l = from; l <= std::min(to, lastline); ++l)

@@ -20,20 +20,14 @@ namespace prirodajob {
 using gamtext::Ch;
 using gamtext::Cols;
 
-struct TPrirodaReader {
+struct TPrirodaReader : readertext::TLinesView {
     TJobData& job;
-    const TParserList& list;
-    int lastline;
     bool irc = false;
     bool points = false;
     bool basisassigned = false;
 
-    TPrirodaReader(TJobData& j, const TParserList& l, int e) : job(j), list(l), lastline(std::min(e, l.Count() - 1)) {}
+    TPrirodaReader(TJobData& j, const TParserList& l, int e) : TLinesView(l, e), job(j) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
 
     bool FindReadGeom(TStepGeometry& g, int f, int l, bool collect);
     void ReadOrbitals(TStepGeometry& g, int f, int l);

@@ -19,18 +19,12 @@ using gamtext::Cols;
 
 constexpr double BohrToAngstrom = 0.529177249;
 
-struct TPsiReader {
+struct TPsiReader : readertext::TLinesView {
     TJobData& job;
-    const TParserList& list;
-    int lastline;
     int N = 0;
 
-    TPsiReader(TJobData& j, const TParserList& l, int e) : job(j), list(l), lastline(std::min(e, l.Count() - 1)) {}
+    TPsiReader(TJobData& j, const TParserList& l, int e) : TLinesView(l, e), job(j) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
 
     bool WatchAtoms();
     void ReadGeom(TStepGeometry& g, int first, int last);
@@ -250,13 +244,7 @@ void TPsiReader::Read() {
     if (hf >= 0) ReadFreqs(hf);
     job.SetStandScanBorders();
     job.UpdateOptGeometriesNames();
-    job.fStartGeometry->WatchExisting();
-    job.fMainGeometry->WatchExisting();
-    job.WatchCorrect();
-    job.UnderAssignCoords();
-    job.SupplyBonds();
-    job.fname = JobTypeNames[job.ftype];
-    job.AddReadErrorStringToName();
+    readertext::FinishProgramJob(job);
 }
 
 } // namespace psi4job

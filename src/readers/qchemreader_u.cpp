@@ -18,21 +18,15 @@ using gamtext::At;
 using gamtext::Ch;
 using gamtext::Cols;
 
-struct TQChemJobReader {
+struct TQChemJobReader : readertext::TLinesView {
     TJobData& job;
-    const TParserList& list;
     int begline;
-    int lastline;
     int cur;
     int N = 0;
 
     TQChemJobReader(TJobData& j, const TParserList& l, int b, int e)
-        : job(j), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)), cur(begline) {}
+        : TLinesView(l, e), job(j), begline(std::max(0, b)), cur(begline) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
     bool ReadStep(TStepGeometry& g, int from, int to) {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromQChemList(g, list, from, to, cur); });
     }
@@ -90,7 +84,8 @@ void TQChemJobReader::ReadFreqs() {
         PollReadingStop();
         const int f = Find("Frequency:", 2, c, c + 10);
         if (f < 0) break;
-        const int modes = CharsCountInString(Line(f), '.');
+        // No more modes than the frequency line has fields for.
+        const int modes = std::min(CharsCountInString(Line(f), '.'), static_cast<int>(Line(f).size()) / 23 + 1);
         const int xyz = Find("X      Y      Z", 16, f, f + 20);
         const int row = xyz >= 0 ? Find(".", 14, xyz, xyz + 3) : -1;
         if (row < 0 || row + N - 1 > lastline) break;
@@ -138,13 +133,7 @@ void TQChemJobReader::Read() {
     ReadFreqs();
     job.UpdateOptGeometriesNames();
     job.UpdateFreqsNames();
-    job.fStartGeometry->WatchExisting();
-    job.fMainGeometry->WatchExisting();
-    job.WatchCorrect();
-    job.UnderAssignCoords();
-    job.SupplyBonds();
-    job.fname = JobTypeNames[job.ftype];
-    job.AddReadErrorStringToName();
+    readertext::FinishProgramJob(job);
 }
 
 } // namespace qchemjob

@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "results/gamesstext_u.h"
 #include "results/jobdata_u.h"
@@ -21,6 +22,30 @@ inline int FirstContaining(const TParserList& list, char ch, int from, int to) {
     to = std::min(to, list.Count() - 1);
     if (from > to) return -1;
     return list.FindChar(ch, from, to);
+}
+
+// A reader's lines: markers are searched up to its last line.
+struct TLinesView {
+    const TParserList& list;
+    int lastline;
+
+    TLinesView(const TParserList& l, int e) : list(l), lastline(std::min(e, l.Count() - 1)) {}
+    std::string_view Line(int i) const { return list.LineView(i); }
+    int Find(std::string_view s, int col, int from, int to) const {
+        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
+    }
+};
+
+// The finishing sequence of a program's job: which structures exist, whether the
+// job was read correctly, shared coordinates, bonds and the name of its kind.
+inline void FinishProgramJob(TJobData& job) {
+    job.fStartGeometry->WatchExisting();
+    job.fMainGeometry->WatchExisting();
+    job.WatchCorrect();
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    job.fname = JobTypeNames[job.ftype];
+    job.AddReadErrorStringToName();
 }
 
 // Runs a step reader on one structure. A number that must convert and does not

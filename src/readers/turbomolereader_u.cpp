@@ -17,21 +17,15 @@ namespace turbomolejob {
 using gamtext::Ch;
 using gamtext::Cols;
 
-struct TTurbomoleJobReader {
+struct TTurbomoleJobReader : readertext::TLinesView {
     TJobData& job;
-    const TParserList& list;
     int begline;
-    int lastline;
     int kind = 0;
     int N = 0;
 
     TTurbomoleJobReader(TJobData& j, const TParserList& l, int b, int e)
-        : job(j), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}
+        : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
 
-    std::string_view Line(int i) const { return list.LineView(i); }
-    int Find(std::string_view s, int col, int from, int to) const {
-        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
-    }
     bool ReadStep(TStepGeometry& g, int from, int to) {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromTurbomoleList(g, list, from, to, kind); });
     }
@@ -126,13 +120,7 @@ void TTurbomoleJobReader::Read() {
         ReadModes(nm);
         if (job.JobHasFreq()) job.StandCheckZeroFreqsCount();
     }
-    job.fStartGeometry->WatchExisting();
-    job.fMainGeometry->WatchExisting();
-    job.WatchCorrect();
-    job.UnderAssignCoords();
-    job.SupplyBonds();
-    job.fname = JobTypeNames[job.ftype];
-    job.AddReadErrorStringToName();
+    readertext::FinishProgramJob(job);
 }
 
 } // namespace turbomolejob

@@ -109,6 +109,22 @@ TEST(MolcasReaderTest, SeveralConvergedOptimisationsAreAScan) {
     EXPECT_EQ(j.fScanData[2].paramsvalues->GetItem(0), 3);
 }
 
+TEST(MolcasReaderTest, IrcConstrainedLineStartsNoStep) {
+    // One "Constrained" line, two converged branches and an "IRC" line: the steps come from
+    // the "Convergence not reached yet" lines.
+    std::vector<std::string> lines = Join(Angstrom(), {L({{3, "IRC"}}), L({{3, "Constrained"}})});
+    lines = Join(lines, NextIteration(3));
+    for (int b = 0; b < 2; ++b) {
+        lines.push_back(L({{2, "Convergence not reached yet!"}}));
+        lines = Join(lines, NextIteration(3));
+        lines.push_back(L({{2, "Geometry is converged in   2 iterations"}}));
+    }
+    const auto data = outtest::ReadLines(lines, jftMolcas);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    EXPECT_EQ(j.fGeometriesCount, 2);
+}
+
 TEST(MolcasReaderTest, UnfinishedOptimisationShowsItsSteps) {
     const auto data = outtest::ReadLines(
         Join(Join(Angstrom(), {L({{2, "Convergence not reached yet!"}})}),
