@@ -2,12 +2,15 @@
 
 #include "orbitals/cubefiles_u.h"
 #include "orbitals/orbitalhooks_u.h"
+#include "readers/cfourreader_u.h"
 #include "readers/gromacsgro_u.h"
+#include "readers/jaguarreader_u.h"
 #include "readers/kcedreader_u.h"
 #include "readers/mdlreader_u.h"
 #include "orbitals/tape41_u.h"
 #include "readers/mfjresults_u.h"
 #include "readers/mol2reader_u.h"
+#include "readers/molcasreader_u.h"
 #include "readers/moldenreader_u.h"
 #include "readers/moldrawreader_u.h"
 #include "readers/multxyz_u.h"
@@ -16,11 +19,15 @@
 #include "readers/offreader_u.h"
 #include "readers/orcareader_u.h"
 #include "readers/pdbreader_u.h"
+#include "readers/psi4reader_u.h"
+#include "readers/qchemreader_u.h"
 #include "readers/plainmolfiles_u.h"
+#include "readers/prirodareader_u.h"
 #include "readers/sdfreader_u.h"
 #include "readers/stlreader_u.h"
 #include "readers/tinker_u.h"
 #include "readers/turbomolegradient_u.h"
+#include "readers/turbomolereader_u.h"
 #include "readers/turbomolemultxyz_u.h"
 #include "readers/vaspmovie_u.h"
 #include "readers/xdatcar_u.h"
@@ -38,6 +45,13 @@ void RegisterAllReaders() {
     RegisterGamessReaders();
     RegisterOrcaReaders();
     RegisterNWChemReaders();
+    RegisterJobReader(jftPSI, ReadFromPsiList);
+    RegisterJobReader(jftQChem, ReadFromQChemList);
+    RegisterJobReader(jftJaguar, ReadFromJaguarList);
+    RegisterJobReader(jftTurbomole, ReadFromTurbomoleList);
+    RegisterJobReader(jftCfour, ReadFromCFourList);
+    RegisterJobReader(jftMolcas, ReadFromMolcasList);
+    RegisterJobReader(jftpriroda, ReadFromPrirodaList);
     // Each reader adds its line here, e.g.
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.

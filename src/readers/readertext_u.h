@@ -3,8 +3,16 @@
 // the column helpers of the results core.
 #include <algorithm>
 
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+
 #include "results/gamesstext_u.h"
+#include "results/jobdata_u.h"
 #include "results/parserlist_u.h"
+#include "results/resulthooks_u.h"
+#include "results/stepgeometry_u.h"
 
 namespace readertext {
 
@@ -14,6 +22,56 @@ inline int FirstContaining(const TParserList& list, char ch, int from, int to) {
     to = std::min(to, list.Count() - 1);
     if (from > to) return -1;
     return list.FindChar(ch, from, to);
+}
+
+// A reader's lines: markers are searched up to its last line.
+struct TLinesView {
+    const TParserList& list;
+    int lastline;
+
+    TLinesView(const TParserList& l, int e) : list(l), lastline(std::min(e, l.Count() - 1)) {}
+    std::string_view Line(int i) const { return list.LineView(i); }
+    int Find(std::string_view s, int col, int from, int to) const {
+        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
+    }
+};
+
+// The finishing sequence of a program's job: which structures exist, whether the
+// job was read correctly, shared coordinates, bonds and the name of its kind.
+inline void FinishProgramJob(TJobData& job) {
+    job.fStartGeometry->WatchExisting();
+    job.fMainGeometry->WatchExisting();
+    job.WatchCorrect();
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    job.fname = JobTypeNames[job.ftype];
+    job.AddReadErrorStringToName();
+}
+
+// Runs a step reader on one structure. A number that must convert and does not
+// empties that structure only and marks the job, which reads on. True when the
+// structure has coordinates (its own or those of its standard orientation).
+template <class F>
+bool ReadStepGuarded(TJobData& job, TStepGeometry& step, F&& read) {
+    PollReadingStop();
+    try {
+        read();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        step.Clear();
+        job.FSignificantReadError = true;
+        if (job.FNothingReadReason.empty()) job.FNothingReadReason = std::string("The file could not be read: ") + e.what();
+        return false;
+    }
+    return step.fcount > 0 || step.SourceCoords(0).Existing;
+}
+
+// Removes the job's last step (one that read nothing).
+inline void DropLastStep(TJobData& job) {
+    if (job.fGeometriesCount <= 0) return;
+    job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
+    job.fGeometriesCount--;
 }
 
 } // namespace readertext

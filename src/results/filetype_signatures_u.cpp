@@ -119,10 +119,12 @@ bool FileIsOrcaOutput(const TFileHead& head) {
 }
 
 bool FileIsTurbomoleOutput(const TFileHead& head) {
+    // The banner "program(host) : TURBOMOLE" puts the word where the host name ends.
     return ftsig::HeadHoldsAt(head, {{"TURBOMOLE", 21},
                               {"TURBOMOLE", 24},
                               {"TURBOMOLE", 22},
-                              {"T U R B O M O L E", 30}});
+                              {"T U R B O M O L E", 30}}) ||
+           ftsig::HeadFindAnywhere(head, " : TURBOMOLE") >= 0;
 }
 
 bool FileIsQChemOutput(const TFileHead& head) {
@@ -172,7 +174,9 @@ bool FileIsVaspOutput(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {
 bool FileIsVaspxml(const TFileHead& head) { return ftsig::HeadFindAnywhere(head, "vasp", 0, 10) >= 0; }
 
 bool FileIsMolcasOutput(const TFileHead& head) {
-    return ftsig::HeadHoldsAt(head, {{"M O L C A S", 64}, {"MOLCA", 17}}, 0, 10);
+    // OpenMolcas starts with the line of its driver.
+    return ftsig::HeadHoldsAt(head, {{"M O L C A S", 64}, {"MOLCA", 17}}, 0, 10) ||
+           ftsig::HeadHoldsAt(head, {{"This run of MOLCAS is using the pymolcas driver", 4}}, 0, 10);
 }
 
 bool FileIsPSIOutput(const TFileHead& head) {

@@ -383,8 +383,20 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
     auto ruleB = [this, start]() {
         if (fjobscount > start && !Job(fjobscount - 1)->JobHasAnything()) DropLastJob();
     };
+    // A job that is not read correctly stays when it holds a structure (marked as
+    // not read properly); only a job with nothing is dropped.
     auto ruleC = [this, start]() {
-        if (fjobscount > start && !Job(fjobscount - 1)->fCorrect) DropLastJob();
+        if (fjobscount <= start) return;
+        TJobData* job = Job(fjobscount - 1);
+        if (job->fCorrect) return;
+        if (!job->JobHasAnything()) {
+            DropLastJob();
+            return;
+        }
+        const std::string suffix = CantReadProperlySuffix;
+        if (job->fname.size() < suffix.size() ||
+            job->fname.compare(job->fname.size() - suffix.size(), suffix.size(), suffix) != 0)
+            job->fname += suffix;
     };
 
     if (kind == jftStandInp) {
@@ -548,7 +560,8 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
         break;
     }
     case jftQChem: {
-        auto starts = AllLinesWith(list, "Q-chem begins on Mon", 2, 0, listlast);
+        // Every run of a multi-job file prints its own start line ("Q-chem" in old versions).
+        auto starts = resultdispatch::AllLinesWithAny(list, {{"Q-Chem begins on", 2}, {"Q-chem begins on", 2}}, 0, listlast);
         if (starts.empty()) starts.push_back(0);
         for (size_t i = 0; i < starts.size(); ++i)
             ReadNewJob(reader, list, starts[i], i + 1 < starts.size() ? starts[i + 1] : listlast);

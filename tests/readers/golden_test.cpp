@@ -1,5 +1,6 @@
-// Golden dump summaries of ORCA, NWChem and ORCA Hessian files, checked by
-// hand against the files. QV_UPDATE_GOLDEN=1 rewrites them.
+// Golden dump summaries of ORCA, NWChem, ORCA Hessian, Jaguar, Turbomole,
+// Q-Chem, CFOUR, Priroda, Molcas and PSI4 files, checked by hand against the
+// files. QV_UPDATE_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
         TGolden{"nwchem/avo1__methanol.nwo", "nwchem__methanol.txt"},
         TGolden{"nwchem/nwchem__mep-test.out", "nwchem__mep-test.txt"},
         TGolden{"tests/fixtures/nwchem/water_tddft_triplets.out", "nwchem__water_tddft_triplets.txt", true},
-        TGolden{"tests/fixtures/orcahess/water.hess", "orcahess__water.txt", true}));
+        TGolden{"tests/fixtures/orcahess/water.hess", "orcahess__water.txt", true},
+        TGolden{"jaguar/cclib__basicJaguar8.3--dvb_scan_relaxed.out", "jaguar__dvb_scan_relaxed.txt"},
+        TGolden{"turbomole/dvb_gopt/job.last", "turbomole__dvb_gopt_job.txt"},
+        TGolden{"turbomole/dvb_ir/aoforce.out", "turbomole__dvb_ir_aoforce.txt"},
+        TGolden{"qchem/cclib__basicQChem5.1--dvb_bomd.out", "qchem__dvb_bomd.txt"},
+        TGolden{"qchem/cclib__basicQChem5.1--dvb_td.out", "qchem__dvb_td.txt"},
+        TGolden{"cfour/cclib__dvb_gopt.c4", "cfour__dvb_gopt.txt"},
+        TGolden{"cfour/cclib__water_ccsdpt.c4", "cfour__water_ccsdpt.txt"},
+        TGolden{"priroda/brilingqm__H3COH.grad.p11.out", "priroda__h3coh_grad.txt"},
+        TGolden{"molcas/cclib__dvb_gopt.out", "molcas__dvb_gopt.txt"},
+        TGolden{"psi4/psi4__tests--opt-irc-1--output.ref", "psi4__opt-irc-1.txt"},
+        TGolden{"psi4/psi4__tests--fd-freq-energy--output.ref", "psi4__fd-freq-energy.txt"}));
 
 } // namespace

@@ -316,9 +316,10 @@ TEST(FileType, RealFilesOfEachProgram) {
         {"generated/openbabel/ethanol_out.POSCAR", jftVaspCar},
         // "$DATA" at column 1, as PC GAMESS writes it.
         {"gamess-punch/iodata__PCGamess_PUNCH.dat", jftGamPunch},
-        // Files the rules leave unclaimed: banner beyond the lines tested,
-        // CELL on line 4, no rule for NBO.
-        {"molcas/cclib__dvb_sp.out", jftUnknown},
+        // OpenMolcas: the line of its driver; Turbomole 5.9: the host name moves the banner.
+        {"molcas/cclib__dvb_sp.out", jftMolcas},
+        {"turbomole/dvb_gopt_5.9/job.last", jftTurbomole},
+        // Files the rules leave unclaimed: CELL on line 4, no rule for NBO.
         {"shelx-res/shelxfile__2240189.res", jftUnknown},
         {"nbo/cclib__dvb_sp.nbo.out", jftUnknown},
     };

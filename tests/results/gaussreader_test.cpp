@@ -486,41 +486,6 @@ TEST(GaussFreqChkTest, CoordinatesAndModesOfAFrequencyCheckText) {
     EXPECT_EQ(job->fMainGeometry->Name, "Geometry from file");
 }
 
-TEST(QChemExcitedStatesTest, StateEnergiesStrengthVectorAndTransitions) {
-    TParserList l = Lines({
-        "                   Excitation Energies",
-        " ---------------------------------------------------",
-        " Excited state   1: excitation energy (eV) =    7.1234",
-        "    Total energy for state   1:        -76.12345 au",
-        "    Trans. Mom.: 0.0000 X   0.0000 Y  -0.3456 Z",
-        "    Strength   :     0.0123456789",
-        "    D(      10) --> V(    1) amplitude =  0.9876",
-        "    D(       9) --> V(    2) amplitude = -0.1234 Y:",
-        "",
-        " ---------------------------------------------------"
-    });
-    TResultData data;
-    TJobData* job = data.NewJob();
-    TStepGeometry* step = job->AddStep();
-    int b = 0, e = l.Count() - 1;
-    ASSERT_TRUE(FindReadTDDFTFromQChemList(*step, l, b, e));
-    const TSpectrumData& sp = step->FSpectrum;
-    ASSERT_EQ(sp.FBandsCount, 1);
-    EXPECT_EQ(sp.FSpectrums[0].Name, "Excitation Energies");
-    EXPECT_NEAR(sp.Energies[0].cmm1, 57454.0, 0.1);
-    EXPECT_NEAR(sp.Energies[0].nm, 174.05, 0.01);
-    EXPECT_NEAR(sp.FSpectrums[0].Bands[0].val, 0.0123456789, 1e-12);
-    EXPECT_TRUE(sp.FSpectrums[0].HasVects);
-    EXPECT_NEAR(sp.FSpectrums[0].Bands[0].vect.z, -0.3456, 1e-12);
-    ASSERT_EQ(sp.FSpectrums[0].Bands[0].GetTransitionsCount(), 2);
-    const auto& t = *sp.FSpectrums[0].Bands[0].Transitions;
-    EXPECT_EQ(t[0].begorb, 10);
-    EXPECT_EQ(t[0].finorb, 1);
-    EXPECT_FALSE(t[0].IsDeExcitation);
-    EXPECT_TRUE(t[1].IsDeExcitation);
-    EXPECT_FALSE(job->FSignificantReadError);
-}
-
 TEST(GaussReaderTest, StepsFollowTheOrientationTheyPrintAfterSymmetryIsTurnedOff) {
     // Gaussian 16 without #p: the first step prints only the standard orientation; after
     // "Symmetry turned off by external request." the steps print only the input orientation.

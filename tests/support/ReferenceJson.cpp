@@ -478,8 +478,11 @@ void CompareWithReference(const TRefProgram& p) {
     for (const std::string& dir : p.folders) {
         const auto folder = TestDataFile("reference/" + dir);
         if (!std::filesystem::is_directory(folder)) continue;
-        for (const auto& e : std::filesystem::directory_iterator(folder)) {
-            const std::string file = dir + "/" + e.path().stem().string();
+        // Folders of runs (one subfolder per job folder) hold their references below.
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!e.is_regular_file()) continue;
+            const std::filesystem::path rel = std::filesystem::relative(e.path(), folder);
+            const std::string file = dir + "/" + (rel.parent_path() / rel.stem()).generic_string();
             EXPECT_NE(std::find(seen.begin(), seen.end(), file), seen.end()) << "reference not in the index: " << file;
         }
     }

@@ -1,0 +1,107 @@
+// CFOUR outputs: coordinates, energy priority, dipoles, mode blocks, and
+// real outputs of CFOUR 2.1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramOutputsTestHelpers.h"
+#include "readers/cfourreader_u.h"
+
+namespace {
+
+using outtest::Join;
+using outtest::L;
+
+std::vector<std::string> Coords(const char* hz = "1.00000000") {
+    return {L({{2, "Z-matrix   Atomic"}, {31, "Coordinates (in bohr)"}}),
+            L({{3, "Symbol    Number           X              Y              Z"}}),
+            L({{2, "----------------------------------------------------------------"}}),
+            L({{6, "O"}, {16, "8"}, {26, "0.00000000"}, {41, "0.00000000"}, {56, "0.00000000"}}),
+            L({{6, "H"}, {16, "1"}, {26, "0.00000000"}, {41, "1.00000000"}, {56, hz}}),
+            L({{2, "----------------------------------------------------------------"}})};
+}
+
+TEST(CfourReaderTest, LastEnergyWinsAndCcIterationsFollowScf) {
+    const auto data = outtest::ReadLines(
+        Join(Coords(), {L({{3, "Iteration         Total Energy            Largest Density Difference"}}),
+                        L({{5, "1"}, {20, "-75.9000000000"}}), L({{5, "2"}, {20, "-76.0000000000"}}),
+                        L({{3, "SCF has converged."}}), L({{6, "E(SCF)=", }, {14, "-76.000000000000"}}),
+                        L({{15, "Total MP2 energy"}, {38, "-76.200000000000"}}),
+                        L({{3, "Iteration        Energy              Energy"}}), L({{5, "1"}, {36, "-0.210000000000"}}),
+                        L({{5, "2"}, {36, "-0.220000000000"}}), L({{44, "have converged"}}),
+                        L({{3, "CCSD energy"}, {40, "-76.220000000000"}}),
+                        L({{3, "CCSD(T) energy"}, {34, "-76.230000000000"}})}),
+        jftCfour);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    EXPECT_NEAR(g.GetVect(1).y, 0.529177249, 1e-12);
+    ASSERT_TRUE(g.FHasEnergy);
+    EXPECT_NEAR(g.FEnergy, -76.23, 1e-12);
+    ASSERT_EQ(g.FSCFCycles.CyclesCount, 4);
+    EXPECT_NEAR(g.FSCFCycles.Cycles[1].Energy, -76.0, 1e-12);
+    EXPECT_NEAR(g.FSCFCycles.Cycles[3].Energy, -0.22, 1e-12);
+}
+
+TEST(CfourReaderTest, DipoleWithoutReadableZ) {
+    const auto data = outtest::ReadLines(
+        Join(Coords(), {L({{28, "Total dipole moment"}}), L({{28, "-------------------"}}), "",
+                        L({{27, "au."}, {40, "0.1234567890"}}), L({{27, "au."}, {40, "0.2345678901"}}),
+                        L({{27, "au."}, {40, "*************"}})}),
+        jftCfour);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_TRUE(g.FHasDipole);
+    EXPECT_NEAR(g.FDipole.y, 0.2345678901, 1e-12);
+    EXPECT_EQ(g.FDipole.z, 0);
+}
+
+TEST(CfourReaderTest, UnreadableCoordinateDropsTheStructureAndSaysWhy) {
+    // No structure with atoms missing: the single point is left out and the message says why.
+    const auto data = outtest::ReadLines(Coords("1.0000x000"), jftCfour);
+    EXPECT_EQ(data->fjobscount, 0);
+    EXPECT_NE(data->FLoadMessage.find("could not be read"), std::string::npos) << data->FLoadMessage;
+}
+
+TEST(CfourReaderTest, ModeBlockHeaderOfMoreThanThreeModes) {
+    auto row = [](const char* sym, const char* f, const char* ir) {
+        return L({{9, sym}, {25, f}, {40, ir}, {53, "VIBRATION"}});
+    };
+    const std::vector<std::string> modes = {
+        L({{22, "Normal Coordinate Analysis"}}), L({{3, "----"}}), L({{5, "Irreducible         Harmonic"}}), "",
+        row("A1", "1000.0000", "1.0000"), row("A1", "2000.0000", "2.0000"), row("B1", "3000.0000", "3.0000"),
+        row("B2", "4000.0000", "4.0000"), row("B2", "5000.0000", "5.0000"), "",
+        L({{36, "Normal Coordinates"}}), "", L({{17, "A1   A1   B1   B2"}}),
+        " O      0.000 0.1000  0.2000    0.3000  0.4000  0.5000    0.6000  0.7000  0.8000",
+        " H      0.010 0.1100  0.2100    0.3100  0.4100  0.5100    0.6100  0.7100  0.8100",
+        "", L({{17, "B2"}}), " O      0.900 0.9100  0.9200", " H      0.930 0.9400  0.9500", ""};
+    const auto data = outtest::ReadLines(Join(Coords(), modes), jftCfour);
+    const TJobData& j = *data->Job(0);
+    // Every mode has its vectors: the fourth of the first header has none and is left out,
+    // and the next block's mode keeps its own frequency line.
+    ASSERT_EQ(j.FFrequenciesCount, 4);
+    for (int m = 0; m < 4; ++m) EXPECT_EQ(j.Mode(m)->fcount, 2) << m;
+    EXPECT_NEAR(j.Mode(2)->FFreq, 3000.0, 1e-9);
+    EXPECT_NEAR(j.Mode(3)->FFreq, 5000.0, 1e-9);
+    EXPECT_NEAR(j.Mode(3)->GetVect(1).z, 0.95, 1e-12);
+    EXPECT_EQ(j.Mode(0)->FSym, "A1");
+    EXPECT_TRUE(j.FNonSignificantReadError);
+}
+
+TEST(CfourReaderTest, RealOutputs) {
+    QV_REQUIRE_TESTDATA("cfour/cclib__dvb_gopt.c4");
+    const auto opt = outtest::ReadTestData("cfour/cclib__dvb_gopt.c4");
+    const TJobData& o = *opt->Job(0);
+    EXPECT_EQ(o.ftype, jtopt);
+    // 16 optimisation cycles: the last gives no step.
+    EXPECT_EQ(o.fGeometriesCount, 15);
+    EXPECT_NEAR(o.fStartGeometry->FEnergy, -379.772820775268883, 1e-9);
+    const auto ir = outtest::ReadTestData("cfour/cclib__dvb_ir.c4");
+    const TJobData& f = *ir->Job(0);
+    ASSERT_EQ(f.FFrequenciesCount, 54);
+    EXPECT_NEAR(f.Mode(0)->FFreq, 39.6075, 1e-9);
+    EXPECT_NEAR(f.Mode(0)->FIRInten, 0.0016, 1e-9);
+    EXPECT_EQ(f.Mode(0)->FSym, "Au");
+    EXPECT_NEAR(f.Mode(0)->GetVect(0).z, 0.1452, 1e-9);
+}
+
+} // namespace

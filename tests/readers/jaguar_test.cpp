@@ -1,0 +1,149 @@
+// Jaguar outputs: orientations, SCF energies, forces, charges, modes and real
+// outputs of Jaguar 8.3 and 13.3.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramOutputsTestHelpers.h"
+#include "readers/jaguarreader_u.h"
+
+namespace {
+
+using outtest::Join;
+using outtest::L;
+
+const char* const CoordHeader = "atom               x                 y                 z";
+
+// A water table, z of the oxygen given.
+std::vector<std::string> Table(const char* title, const char* oz) {
+    return {L({{2, title}}), L({{2, "angstroms"}}), L({{3, CoordHeader}}),
+            L({{3, "O1"}, {17, "0.0000000000"}, {35, "0.0000000000"}, {53, oz}}),
+            L({{3, "H2"}, {17, "0.0000000000"}, {35, "0.7572000000"}, {52, "-0.4692000000"}}),
+            L({{3, "H3"}, {17, "0.0000000000"}, {34, "-0.7572000000"}, {52, "-0.4692000000"}}), ""};
+}
+
+std::vector<std::string> Energy(const std::string& scfe) {
+    return {L({{2, "Energy components, in hartrees:"}}),
+            L({{4, "(N)  Total energy.................    -76.00000000001  (A+L)"}}), L({{2, scfe}}), ""};
+}
+
+std::vector<std::string> Forces(int rows) {
+    std::vector<std::string> f = {L({{3, "forces (hartrees/bohr) : total"}}), "",
+                                  L({{2, "atom  label           x              y              z"}}),
+                                  L({{2, "---- --------   -------------  -------------  -------------"}})};
+    for (int i = 0; i < rows; ++i)
+        f.push_back(L({{5, std::to_string(i + 1)}, {7, "H"}, {17, "5.047972E-02"}, {31, "-5.422823E-04"}, {46, "0.000000E+00"}}));
+    f.push_back(L({{2, "-------------   -------------  -------------  -------------"}}));
+    return f;
+}
+
+TEST(JaguarReaderTest, SymmetrizedTableIsTheStandardOrientation) {
+    const auto data = outtest::ReadLines(Join(Table("Input geometry:", "0.1173000000"),
+                                              Table("Symmetrized geometry:", "0.1200000000")),
+                                         jftJaguar);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.SourceAtoms(0).orientname, "Symmetrized geometry");
+    EXPECT_EQ(j.SourceAtoms(1).orientname, "Input geometry");
+    EXPECT_EQ(j.SourceAtoms(1).atoms.fcount, 3);
+    const TStepGeometry& g = *j.fMainGeometry;
+    ASSERT_EQ(g.fcount, 3);
+    EXPECT_NEAR(g.GetVect(0).z, 0.12, 1e-12);
+    EXPECT_NEAR(g.SourceCoords(1).Coords[0].z, 0.1173, 1e-12);
+    EXPECT_TRUE(j.fCorrect);
+}
+
+TEST(JaguarReaderTest, WithoutInputOrientationOnlyTheFirstTableCounts) {
+    std::vector<std::string> second = Table("Input geometry:", "0.1300000000");
+    second[0] = L({{2, "Another geometry:"}});
+    const auto data = outtest::ReadLines(Join(Table("Input geometry:", "0.1173000000"), second), jftJaguar);
+    const TJobData& j = *data->Job(0);
+    EXPECT_FALSE(j.SourceAtoms(1).existing);
+    EXPECT_NEAR(j.fMainGeometry->GetVect(0).z, 0.1173, 1e-12);
+}
+
+TEST(JaguarReaderTest, EnergyLines) {
+    struct TCase {
+        const char* scfe;
+        double energy;
+    } cases[] = {
+        {"SCFE: SCF energy: DFT(b3lyp)      -76.29428818504 hartrees   iterations:   7", -76.29428818504},
+        {"SCFE: SCF energy: HF      -76.123456789", -76.123456789},
+        // Without the SCFE line the block's "Total energy.." line gives it.
+        {"nothing here", -76.00000000001},
+    };
+    for (const TCase& c : cases) {
+        const auto data = outtest::ReadLines(Join(Table("Input geometry:", "0.1173000000"), Energy(c.scfe)), jftJaguar);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_TRUE(g.FHasEnergy) << c.scfe;
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-11) << c.scfe;
+    }
+}
+
+TEST(JaguarReaderTest, ForcesNeedOneRowPerAtom) {
+    for (int rows : {2, 3, 4}) {
+        const auto data = outtest::ReadLines(Join(Table("Input geometry:", "0.1173000000"), Forces(rows)), jftJaguar);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        EXPECT_EQ(g.HasGrad(), rows == 3) << rows;
+        if (rows == 3) EXPECT_NEAR(g.FGradients.Grads[0].GetVect(2).y, -5.422823E-04, 1e-12);
+    }
+}
+
+TEST(JaguarReaderTest, BadForceDropsOnlyThatStepAndKeepsTheJob) {
+    std::vector<std::string> f = Forces(3);
+    f[5] = L({{5, "2"}, {7, "H"}, {17, "5.04x972E-02"}, {31, "-5.422823E-04"}, {46, "0.000000E+00"}});
+    const std::vector<std::string> step = {L({{3, "geometry optimization step  1"}})};
+    const auto data = outtest::ReadLines(
+        Join(Join(Table("Input geometry:", "0.1173000000"), Join(step, Join(Table("new geometry:", "0.1180000000"), f))),
+             Join({L({{3, "geometry optimization step  2"}})}, Table("new geometry:", "0.1190000000"))),
+        jftJaguar);
+    // A job that holds structures stays though it is marked.
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 1);
+    EXPECT_NEAR(j.Step(0)->GetVect(0).z, 0.119, 1e-12);
+    EXPECT_TRUE(j.FSignificantReadError);
+}
+
+TEST(JaguarReaderTest, ChargesOfSevenAtomsInRowsOfSix) {
+    std::vector<std::string> t = {L({{2, "Input geometry:"}}), L({{2, "angstroms"}}), L({{3, CoordHeader}})};
+    for (int i = 0; i < 7; ++i)
+        t.push_back(L({{3, "H" + std::to_string(i + 1)}, {17, "0.0000000000"}, {35, std::to_string(i) + ".0000000000"},
+                       {53, "0.0000000000"}}));
+    t.push_back("");
+    t.push_back(L({{3, "Atomic charges from Mulliken population analysis:"}}));
+    t.push_back(L({{5, "Atom       H1       H2       H3       H4       H5       H6"}}));
+    t.push_back(L({{2, "Charge"}, {12, "0.10000  0.20000  0.30000  0.40000  0.50000 -0.60000"}}));
+    t.push_back("");
+    t.push_back(L({{5, "Atom       H7"}}));
+    t.push_back(L({{2, "Charge"}, {12, "0.70000"}}));
+    const auto data = outtest::ReadLines(t, jftJaguar);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_EQ(g.FPropsCount, 1);
+    EXPECT_EQ(g.FProps[0].name, "Mulliken atomic charges");
+    EXPECT_NEAR(g.FProps[0].values[0], 0.1, 1e-12);
+    EXPECT_NEAR(g.FProps[0].values[5], -0.6, 1e-12);
+    EXPECT_NEAR(g.FProps[0].values[6], 0.7, 1e-12);
+}
+
+TEST(JaguarReaderTest, RealOutputs) {
+    QV_REQUIRE_TESTDATA("jaguar/cclib__basicJaguar8.3--dvb_ir.out");
+    const auto ir = outtest::ReadTestData("jaguar/cclib__basicJaguar8.3--dvb_ir.out");
+    const TJobData& f = *ir->Job(0);
+    EXPECT_EQ(f.fname, "Frequencies");
+    ASSERT_EQ(f.FFrequenciesCount, 54);
+    EXPECT_NEAR(f.Mode(0)->FFreq, 53.46, 1e-9);
+    EXPECT_NEAR(f.Mode(2)->FIRInten, 0.37, 1e-9);
+    EXPECT_NEAR(f.Mode(3)->GetVect(0).x, -0.00811, 1e-9);
+
+    const auto opt = outtest::ReadTestData("jaguar/cclib__basicJaguar8.3--dvb_gopt_ks.out");
+    const TJobData& o = *opt->Job(0);
+    EXPECT_EQ(o.ftype, jtopt);
+    EXPECT_TRUE(o.fCorrect);
+    ASSERT_EQ(o.fGeometriesCount, 3);
+    EXPECT_NEAR(o.Step(0)->FEnergy, -382.30771557291, 1e-10);
+    EXPECT_TRUE(o.Step(0)->HasGrad());
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// Molcas and OpenMolcas outputs: coordinate layouts, iterations, charges,
+// bond orders, optimisation scans, and real outputs of OpenMolcas 18.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramOutputsTestHelpers.h"
+#include "readers/molcasreader_u.h"
+
+namespace {
+
+using outtest::Join;
+using outtest::L;
+
+std::vector<std::string> Angstrom(const char* hy = "0.75720000") {
+    return {L({{7, "Cartesian coordinates in Angstrom:"}}), L({{7, "-----------------------------------------------------"}}),
+            L({{7, "No.  Label        X            Y            Z"}}), L({{7, "-----------------------------------------------------"}}),
+            L({{8, "1"}, {12, "O1"}, {23, "0.00000000"}, {36, "0.00000000"}, {49, "0.11730000"}}),
+            L({{8, "2"}, {12, "H2"}, {23, "0.00000000"}, {36, hy}, {48, "-0.46920000"}}),
+            L({{8, "3"}, {12, "H3"}, {23, "0.00000000"}, {35, "-0.75720000"}, {48, "-0.46920000"}}), ""};
+}
+
+std::vector<std::string> NextIteration(int rows) {
+    std::vector<std::string> t = {L({{2, "* Nuclear coordinates for the next iteration / Angstrom *"}}),
+                                  L({{3, "ATOM              X               Y               Z"}})};
+    for (int i = 0; i < rows; ++i)
+        t.push_back(L({{3, "H" + std::to_string(i + 1)}, {20, "0.251627"}, {35, "-1.395565"}, {52, "0.000004"}}));
+    t.push_back("");
+    return t;
+}
+
+TEST(MolcasReaderTest, NextIterationTableMustHaveOneLinePerAtom) {
+    for (int rows : {2, 3, 4}) {
+        const auto data = outtest::ReadLines(
+            Join(Join(Angstrom(), {L({{2, "Convergence not reached yet!"}})}),
+                 Join(NextIteration(rows), {L({{2, "Geometry is converged in   2 iterations"}})})),
+            jftMolcas);
+        ASSERT_EQ(data->fjobscount, 1) << rows;
+        const TJobData& j = *data->Job(0);
+        EXPECT_EQ(j.ftype, jtopt);
+        EXPECT_EQ(j.fGeometriesCount, rows == 3 ? 1 : 0) << rows;
+        if (rows == 3) EXPECT_NEAR(j.Step(0)->GetVect(0).y, -1.395565, 1e-12);
+    }
+}
+
+TEST(MolcasReaderTest, SymmetryDistinctCoordinatesAreBohr) {
+    const auto atoms = outtest::ReadLines(Angstrom(), jftMolcas);
+    TResultData holder;
+    TJobData* job = holder.NewJob();
+    job->fatoms = atoms->Job(0)->fatoms;
+    TStepGeometry* g = job->AddStep();
+    const TParserList l = structtest::Lines(
+        {L({{2, "Symmetry Distinct Nuclear Coordinates / Bohr"}}), "",
+         L({{3, "O1"}, {21, "1.0000000000"}, {41, "0.0000000000"}, {61, "0.0000000000"}}),
+         L({{3, "H2"}, {21, "0.0000000000"}, {41, "1.0000000000"}, {61, "0.0000000000"}}),
+         L({{3, "H3"}, {21, "0.0000000000"}, {41, "0.0000000000"}, {60, "-1.0000000000"}}), ""});
+    FindReadFromMolcasList(*g, l, 0, l.Count() - 1);
+    ASSERT_EQ(g->fcount, 3);
+    EXPECT_NEAR(g->GetVect(0).x, 0.529177249, 1e-12);
+    EXPECT_NEAR(g->GetVect(2).z, -0.529177249, 1e-12);
+}
+
+TEST(MolcasReaderTest, CasscfIterationsChargesAndBonds) {
+    const auto data = outtest::ReadLines(
+        Join(Angstrom(),
+             {L({{7, "Iter CI   SX   CI       RASSCF       Energy    max ROT"}}),
+              L({{9, "1   1    1    1   -74.96445640    0.00E+00"}}),
+              L({{9, "2   1    1    1   -74.96445650   -0.85E-13"}}), L({{7, "Convergence after  2 iterations"}}), L({{7, "*************"}}), "",
+              L({{7, "Mulliken charges per centre and basis function type"}}), "",
+              L({{14, "O1      H2"}}), L({{7, "1s     1.9907  0.9212"}}), "",
+              L({{7, "N-E"}, {12, " -0.8000  0.4000"}}), "", L({{14, "H3"}}), L({{7, "1s     0.9212"}}), "",
+              L({{7, "N-E"}, {12, "  0.4000"}}), "", L({{7, "Mulliken Bond Order analysis"}}), "",
+              L({{9, "Atom A        Atom B        Bond Order"}}), L({{9, "O1"}, {18, "H2"}, {27, "0.950"}}),
+              L({{9, "O1"}, {18, "Hx"}, {27, "0.900"}}), L({{9, "O1"}, {18, "H3"}, {27, "0.940"}}), ""}),
+        jftMolcas);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_EQ(g.FSCFCycles.CyclesCount, 2);
+    EXPECT_NEAR(g.FEnergy, -74.9644565, 1e-9);
+    // Charges over two "N-E" lines are joined.
+    ASSERT_EQ(g.FPropsCount, 1);
+    EXPECT_EQ(g.FProps[0].name, "Mulliken atomic charges (N-E)");
+    EXPECT_NEAR(g.FProps[0].values[2], 0.4, 1e-12);
+    // The bond whose label holds no atom number is left out.
+    ASSERT_EQ(g.FBondsCount, 2);
+    EXPECT_EQ(g.FBonds[0].atom1, 0);
+    EXPECT_EQ(g.FBonds[0].atom2, 1);
+    EXPECT_EQ(g.FBonds[1].atom2, 2);
+    ASSERT_EQ(g.FBondPropsCount, 1);
+    EXPECT_NEAR(g.FBondProps[0].values[1], 0.94, 1e-12);
+}
+
+TEST(MolcasReaderTest, SeveralConvergedOptimisationsAreAScan) {
+    std::vector<std::string> lines = Angstrom();
+    for (int p = 0; p < 3; ++p) {
+        lines.push_back(L({{3, "Constrained"}}));
+        lines = Join(lines, NextIteration(3));
+        lines.push_back(L({{3, "Constrained"}}));
+        lines = Join(lines, NextIteration(3));
+        lines.push_back(L({{2, "Geometry is converged in   2 iterations"}}));
+    }
+    const auto data = outtest::ReadLines(lines, jftMolcas);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtscan);
+    ASSERT_EQ(j.fScanCount, 3);
+    ASSERT_EQ(j.FScanParams.FParamsCount, 1);
+    EXPECT_EQ(j.fScanBorders[1].firstgeometry, 2);
+    EXPECT_EQ(j.fScanBorders[1].lastgeometry, 3);
+    EXPECT_EQ(j.fScanData[2].paramsvalues->GetItem(0), 3);
+}
+
+TEST(MolcasReaderTest, IrcConstrainedLineStartsNoStep) {
+    // One "Constrained" line, two converged branches and an "IRC" line: the steps come from
+    // the "Convergence not reached yet" lines.
+    std::vector<std::string> lines = Join(Angstrom(), {L({{3, "IRC"}}), L({{3, "Constrained"}})});
+    lines = Join(lines, NextIteration(3));
+    for (int b = 0; b < 2; ++b) {
+        lines.push_back(L({{2, "Convergence not reached yet!"}}));
+        lines = Join(lines, NextIteration(3));
+        lines.push_back(L({{2, "Geometry is converged in   2 iterations"}}));
+    }
+    const auto data = outtest::ReadLines(lines, jftMolcas);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    EXPECT_EQ(j.fGeometriesCount, 2);
+}
+
+TEST(MolcasReaderTest, UnfinishedOptimisationShowsItsSteps) {
+    const auto data = outtest::ReadLines(
+        Join(Join(Angstrom(), {L({{2, "Convergence not reached yet!"}})}),
+             Join(NextIteration(3), Join({L({{2, "Convergence not reached yet!"}})}, NextIteration(3)))),
+        jftMolcas);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    EXPECT_EQ(j.fGeometriesCount, 2);
+    EXPECT_TRUE(j.FNonSignificantReadError);
+}
+
+TEST(MolcasReaderTest, RealOutputs) {
+    QV_REQUIRE_TESTDATA("molcas/cclib__dvb_gopt.out");
+    const std::string p = qvtest::TestDataFile("molcas/cclib__dvb_gopt.out").string();
+    EXPECT_EQ(WatchFileType(p), jftMolcas);
+    const auto opt = outtest::ReadTestData("molcas/cclib__dvb_gopt.out");
+    const TJobData& o = *opt->Job(0);
+    EXPECT_EQ(o.ftype, jtopt);
+    EXPECT_EQ(o.fGeometriesCount, 22);
+    EXPECT_TRUE(o.fMainGeometry->existing);
+    ASSERT_EQ(o.Step(0)->FPropsCount, 1);
+    const auto cc = outtest::ReadTestData("molcas/cclib__water_ccsd.out");
+    EXPECT_EQ(cc->Job(0)->fatoms.fcount, 3);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// Q-Chem outputs: the cut into jobs, coordinate and SCF tables, energies,
+// charges, the faults of bad atom lines, and real outputs of Q-Chem 3.1 to 6.0.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ProgramOutputsTestHelpers.h"
+#include "readers/qchemreader_u.h"
+#include "results/gaussreader_u.h"
+
+namespace {
+
+using outtest::Join;
+using outtest::L;
+
+std::vector<std::string> Atoms(const char* hy = "0.7572000000") {
+    return {L({{11, "Atom           X                Y                Z"}}),
+            L({{2, "----------------------------------------------------------------"}}),
+            L({{5, "1"}, {12, "O"}, {20, "0.0000000000"}, {37, "0.0000000000"}, {54, "0.1173000000"}}),
+            L({{5, "2"}, {12, "H"}, {20, "0.0000000000"}, {37, hy}, {53, "-0.4692000000"}}),
+            L({{5, "3"}, {12, "H"}, {20, "0.0000000000"}, {36, "-0.7572000000"}, {53, "-0.4692000000"}}),
+            L({{2, "----------------------------------------------------------------"}})};
+}
+
+std::vector<std::string> Scf(const char* last, bool closed = true) {
+    std::vector<std::string> s = {L({{3, "Cycle       Energy         DIIS error"}}),
+                                  L({{2, "---------------------------------------"}}),
+                                  L({{5, "1"}, {11, "-75.9237708745"}, {31, "1.39e-01"}}),
+                                  L({{5, "2"}, {11, last}, {31, "3.10e-03"}})};
+    if (closed) s.push_back(L({{2, "---------------------------------------"}}));
+    return s;
+}
+
+TEST(QChemReaderTest, JobsAreCutAtEveryStartLineOfAnyDay) {
+    // Old versions print "Q-chem", new ones "Q-Chem"; neither need be a Monday.
+    const auto data = outtest::ReadLines(
+        Join(Join(Join({L({{2, "Q-chem begins on Tue Jan 20 17:28:01 2009"}})}, Join(Atoms(), Scf("-76.0036856006"))),
+                  {L({{2, "Q-Chem begins on Sun Dec 16 23:54:40 2018"}}),
+                   L({{4, "GEOMETRY OPTIMIZATION"}})}),
+             Join(Atoms("0.7600000000"), Join(Scf("-76.1000000000"), {L({{4, "Energy is   -76.100000000"}}), "", "", "", "",
+                                                                     "", ""}))),
+        jftQChem);
+    ASSERT_EQ(data->fjobscount, 2);
+    const TJobData& a = *data->Job(0);
+    const TJobData& b = *data->Job(1);
+    EXPECT_EQ(a.ftype, jtsingle);
+    ASSERT_EQ(a.fatoms.fcount, 3);
+    EXPECT_NEAR(a.fMainGeometry->FEnergy, -76.0036856006, 1e-10);
+    // The later job's first step comes from its own lines.
+    EXPECT_EQ(b.ftype, jtopt);
+    ASSERT_EQ(b.fGeometriesCount, 1);
+    EXPECT_NEAR(b.Step(0)->GetVect(1).y, 0.76, 1e-12);
+    EXPECT_NEAR(b.Step(0)->FEnergy, -76.1, 1e-10);
+}
+
+TEST(QChemReaderTest, EnergyLinesAndTables) {
+    struct TCase {
+        const char* what;
+        std::vector<std::string> tail;
+        bool scf;
+        double energy;  // 0: none
+    } cases[] = {
+        {"'Energy is' at column 4 reads from column 13", {L({{4, "Energy is   -76.123456789"}})}, true, -76.123456789},
+        {"'Energy is' at column 9 reads from column 18", {L({{9, "Energy is   -76.223456789"}})}, true, -76.223456789},
+        {"MP2 total energy after the SCF table", {L({{9, "RIMP2         total energy =      -76.32345678 au"}})}, true,
+         -76.32345678},
+        {"without 'Energy is' the last SCF cycle stands for the energy", {}, true, -76.0036856006},
+    };
+    for (const TCase& c : cases) {
+        const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-76.0036856006")), c.tail), jftQChem);
+        ASSERT_EQ(data->fjobscount, 1) << c.what;
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        EXPECT_EQ(g.FHasSCFCycles, c.scf) << c.what;
+        ASSERT_TRUE(g.FHasEnergy) << c.what;
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-9) << c.what;
+    }
+    // An SCF table without its closing line gives neither cycles nor the MP2 energy after it.
+    const auto open = outtest::ReadLines(
+        Join(Join(Atoms(), Scf("-76.0036856006", false)), {L({{9, "RIMP2         total energy =      -76.32345678 au"}})}),
+        jftQChem);
+    const TStepGeometry& g = *open->Job(0)->fMainGeometry;
+    EXPECT_FALSE(g.FHasSCFCycles);
+    EXPECT_FALSE(g.FHasEnergy);
+}
+
+TEST(QChemReaderTest, ChargeColumnIsNamedByItsTitle) {
+    auto charges = [](bool mulliken) {
+        std::vector<std::string> s;
+        if (mulliken) s.push_back(L({{11, "Ground-State Mulliken Net Atomic Charges"}}));
+        s.push_back("");
+        s.push_back(L({{6, "Atom                 Charge (a.u.)"}}));
+        s.push_back(L({{3, "----------------------------------------"}}));
+        s.push_back(L({{7, "1"}, {9, "O"}, {30, "-0.804104"}}));
+        s.push_back(L({{7, "2"}, {9, "H"}, {31, "0.402052"}}));
+        s.push_back(L({{7, "3"}, {9, "H"}, {31, "0.402052"}}));
+        return s;
+    };
+    for (bool mulliken : {true, false}) {
+        const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-76.0036856006")), charges(mulliken)), jftQChem);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_EQ(g.FPropsCount, 1);
+        EXPECT_EQ(g.FProps[0].name, mulliken ? "Mulliken Net Atomic Charges" : "Atomic charges");
+        EXPECT_NEAR(g.FProps[0].values[0], -0.804104, 1e-9);
+        EXPECT_NEAR(g.FProps[0].values[2], 0.402052, 1e-9);
+    }
+}
+
+TEST(QChemReaderTest, BadAtomLineDropsOnlyItsStep) {
+    // Step 2's second atom line has four words: that step goes, the job is marked, step 3 is read.
+    std::vector<std::string> bad = Atoms();
+    bad[3] = L({{5, "2"}, {12, "H"}, {20, "0.0000000000"}, {37, "0.7572000000"}});
+    std::vector<std::string> conv = {L({{30, "Maximum     Tolerance    Cnvgd?"}}), "", "", "", "", "", ""};
+    const auto data = outtest::ReadLines(
+        Join(Join(Join({L({{4, "GEOMETRY OPTIMIZATION"}})}, Join(Atoms(), conv)), Join(bad, conv)), Join(Atoms("0.7700000000"), conv)),
+        jftQChem);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(1)->GetVect(1).y, 0.77, 1e-12);
+    EXPECT_TRUE(j.FSignificantReadError);
+    EXPECT_NE(j.fname.find("(can't read properly)"), std::string::npos) << j.fname;
+}
+
+TEST(QChemReaderTest, LastConvergenceTableFollowedByCoordinatesGivesOneMoreStep) {
+    const std::vector<std::string> conv = {L({{30, "Maximum     Tolerance    Cnvgd?"}}), "", "", "", "", "", ""};
+    std::vector<std::string> older = Atoms("0.7800000000");
+    older[0] = L({{11, "Atom         X            Y            Z"}});
+    const auto data = outtest::ReadLines(
+        Join(Join({L({{4, "GEOMETRY OPTIMIZATION"}})}, Join(Atoms(), conv)), older), jftQChem);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(1)->GetVect(1).y, 0.78, 1e-12);
+}
+
+TEST(QChemReaderTest, ExcitedStatesExcerpt) {
+    TParserList l = structtest::Lines({
+        "                   Excitation Energies",
+        " ---------------------------------------------------",
+        " Excited state   1: excitation energy (eV) =    7.1234",
+        "    Total energy for state   1:        -76.12345 au",
+        "    Trans. Mom.: 0.0000 X   0.0000 Y  -0.3456 Z",
+        "    Strength   :     0.0123456789",
+        "    D(      10) --> V(    1) amplitude =  0.9876",
+        "    D(       9) --> V(    2) amplitude = -0.1234 Y:",
+        "",
+        " ---------------------------------------------------"
+    });
+    TResultData data;
+    TJobData* job = data.NewJob();
+    TStepGeometry* step = job->AddStep();
+    int b = 0, e = l.Count() - 1;
+    ASSERT_TRUE(FindReadTDDFTFromQChemList(*step, l, b, e));
+    const TSpectrumData& sp = step->FSpectrum;
+    ASSERT_EQ(sp.FBandsCount, 1);
+    EXPECT_EQ(sp.FSpectrums[0].Name, "Excitation Energies");
+    EXPECT_NEAR(sp.Energies[0].cmm1, 57454.0, 0.1);
+    EXPECT_NEAR(sp.Energies[0].nm, 174.05, 0.01);
+    EXPECT_NEAR(sp.FSpectrums[0].Bands[0].val, 0.0123456789, 1e-12);
+    EXPECT_TRUE(sp.FSpectrums[0].HasVects);
+    EXPECT_NEAR(sp.FSpectrums[0].Bands[0].vect.z, -0.3456, 1e-12);
+    ASSERT_EQ(sp.FSpectrums[0].Bands[0].GetTransitionsCount(), 2);
+    const auto& t = *sp.FSpectrums[0].Bands[0].Transitions;
+    EXPECT_EQ(t[0].begorb, 10);
+    EXPECT_EQ(t[0].finorb, 1);
+    EXPECT_FALSE(t[0].IsDeExcitation);
+    EXPECT_TRUE(t[1].IsDeExcitation);
+    EXPECT_FALSE(job->FSignificantReadError);
+}
+
+TEST(QChemReaderTest, RealTDDFTOutputGivesItsSpectra) {
+    QV_REQUIRE_TESTDATA("qchem/cclib__basicQChem5.1--dvb_td.out");
+    const auto data = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_td.out");
+    ASSERT_EQ(data->fjobscount, 1);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_GE(g.FSpectrum.FSpectrumsCount, 1);
+    ASSERT_GT(g.FSpectrum.FBandsCount, 0);
+    // The first excited state of the file: 4.1208 eV... read as the first band.
+    EXPECT_GT(g.FSpectrum.Energies[0].ev, 3.0);
+    EXPECT_LT(g.FSpectrum.Energies[0].ev, 6.0);
+}
+
+TEST(QChemReaderTest, RealOptimisationAndFrequencies) {
+    QV_REQUIRE_TESTDATA("qchem/cclib__basicQChem5.1--dvb_gopt.out");
+    const auto opt = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_gopt.out");
+    ASSERT_EQ(opt->fjobscount, 1);
+    const TJobData& o = *opt->Job(0);
+    EXPECT_EQ(o.ftype, jtopt);
+    ASSERT_GE(o.fGeometriesCount, 3);
+    EXPECT_NEAR(o.Step(0)->FEnergy, -382.300362083, 1e-9);
+    EXPECT_EQ(o.Step(0)->FSCFCycles.CyclesCount > 0, true);
+
+    QV_REQUIRE_TESTDATA("qchem/cclib__basicQChem5.1--dvb_ir.out");
+    const auto ir = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_ir.out");
+    const TJobData& f = *ir->Job(0);
+    EXPECT_EQ(f.ftype, jtfreq);
+    ASSERT_EQ(f.FFrequenciesCount, 54);
+    EXPECT_NEAR(f.Mode(0)->FFreq, 47.24, 1e-9);
+    EXPECT_NEAR(f.Mode(2)->FIRInten, 0.343, 1e-9);
+    EXPECT_NEAR(f.Mode(0)->GetVect(0).z, -0.079, 1e-9);
+}
+
+TEST(QChemReaderTest, TwoRealOutputsJoinedAreTwoJobs) {
+    QV_REQUIRE_TESTDATA("qchem/cclib__basicQChem5.1--dvb_gopt.out");
+    QV_REQUIRE_TESTDATA("qchem/cclib__water_hf_solvent_smd.out");
+    std::vector<std::string> lines;
+    for (const char* f : {"qchem/cclib__basicQChem5.1--dvb_gopt.out", "qchem/cclib__water_hf_solvent_smd.out"}) {
+        std::ifstream in(qvtest::TestDataFile(f));
+        for (std::string s; std::getline(in, s);) lines.push_back(s);
+    }
+    const auto data = outtest::ReadLines(lines, jftQChem);
+    ASSERT_EQ(data->fjobscount, 2);
+    EXPECT_EQ(data->Job(0)->ftype, jtopt);
+    EXPECT_EQ(data->Job(0)->fatoms.fcount, 20);
+    EXPECT_EQ(data->Job(1)->ftype, jtsingle);
+    EXPECT_EQ(data->Job(1)->fatoms.fcount, 3);
+}
+
+} // namespace
