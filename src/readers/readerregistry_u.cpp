@@ -2,6 +2,7 @@
 
 #include "orbitals/cubefiles_u.h"
 #include "orbitals/orbitalhooks_u.h"
+#include "readers/adfreader_u.h"
 #include "readers/gromacsgro_u.h"
 #include "readers/kcedreader_u.h"
 #include "readers/mdlreader_u.h"
@@ -10,6 +11,7 @@
 #include "readers/mol2reader_u.h"
 #include "readers/moldenreader_u.h"
 #include "readers/moldrawreader_u.h"
+#include "readers/molproreader_u.h"
 #include "readers/multxyz_u.h"
 #include "readers/nbo31reader_u.h"
 #include "readers/nwchemreader_u.h"
@@ -38,6 +40,8 @@ void RegisterAllReaders() {
     RegisterGamessReaders();
     RegisterOrcaReaders();
     RegisterNWChemReaders();
+    RegisterMolproReaders();
+    RegisterADFReaders();
     // Each reader adds its line here, e.g.
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.

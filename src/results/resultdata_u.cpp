@@ -383,8 +383,20 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
     auto ruleB = [this, start]() {
         if (fjobscount > start && !Job(fjobscount - 1)->JobHasAnything()) DropLastJob();
     };
+    // A job that is not read correctly stays when it holds a structure (marked as
+    // not read properly); only a job with nothing is dropped.
     auto ruleC = [this, start]() {
-        if (fjobscount > start && !Job(fjobscount - 1)->fCorrect) DropLastJob();
+        if (fjobscount <= start) return;
+        TJobData* job = Job(fjobscount - 1);
+        if (job->fCorrect) return;
+        if (!job->JobHasAnything()) {
+            DropLastJob();
+            return;
+        }
+        const std::string suffix = CantReadProperlySuffix;
+        if (job->fname.size() < suffix.size() ||
+            job->fname.compare(job->fname.size() - suffix.size(), suffix.size(), suffix) != 0)
+            job->fname += suffix;
     };
 
     if (kind == jftStandInp) {
