@@ -3,6 +3,7 @@
 #include "orbitals/cubefiles_u.h"
 #include "orbitals/orbitalhooks_u.h"
 #include "readers/adfreader_u.h"
+#include "readers/daltonreader_u.h"
 #include "readers/gromacsgro_u.h"
 #include "readers/kcedreader_u.h"
 #include "readers/mdlreader_u.h"
@@ -42,6 +43,7 @@ void RegisterAllReaders() {
     RegisterNWChemReaders();
     RegisterMolproReaders();
     RegisterADFReaders();
+    RegisterDaltonReaders();
     // Each reader adds its line here, e.g.
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.
