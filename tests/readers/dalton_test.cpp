@@ -246,6 +246,25 @@ TEST(DaltonStepTest, NmrBlocksMustCoverEveryAtom) {
     EXPECT_EQ(fewer.step->FPropsCount, 0);
 }
 
+// The molecule echoed inside the ".dal" input listing gives the atoms and the
+// structure, in the listing's units.
+TEST(DaltonReaderTest, MoleculeInTheInputListing) {
+    const std::vector<std::string> l = {"   Content of the .dal input file", " ----------------------------------", "",
+                                        "BASIS", "STO-3G", "water", "", "AtomTypes=2 Angstrom",
+                                        "Charge=8.0 Atoms=1", "O     0.0000000000    0.0000000000    0.1000000000",
+                                        "Charge=1.0 Atoms=2", "H     0.7500000000    0.0000000000   -0.4000000000",
+                                        "H    -0.7500000000    0.0000000000   -0.4000000000", "", "**DALTON"};
+    const auto data = ReadDaltonLines(l);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fatoms.fcount, 3);
+    EXPECT_EQ(j.fatoms.GetItem(0), 8);
+    EXPECT_EQ(j.fatoms.GetItem(2), 1);
+    ASSERT_EQ(j.fMainGeometry->fcount, 3);
+    EXPECT_DOUBLE_EQ(j.fMainGeometry->GetVect(1).x, 0.75);
+    EXPECT_DOUBLE_EQ(j.fMainGeometry->GetVect(2).z, -0.4);
+}
+
 // An optimisation whose third step has a coordinate that is not a number opens
 // with the steps before it, marked as not read properly.
 TEST(DaltonReaderTest, BadLaterCoordinateKeepsTheJob) {
