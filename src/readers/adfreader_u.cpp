@@ -214,7 +214,8 @@ void TADFJobReader::ReadMainGeomAndAtoms(TStepGeometry& g, int h) {
             if (w.empty() || !TryGetAtomCharge(w[0], e)) e = 0;
             v = {Strict(s, 5, 20), Strict(s, 21, 36), Strict(s, 37, 52)};
         } else if (layout == Classic) {
-            e = static_cast<int>(std::trunc(Strict(s, 54, 59)));
+            const double charge = Strict(s, 54, 59);
+            e = std::isfinite(charge) && std::fabs(charge) < 1000 ? static_cast<int>(std::trunc(charge)) : -1;
             v = {Strict(s, 20, 29), Strict(s, 30, 39), Strict(s, 40, 49)};
         } else {
             if (!TryGetAtomCharge(std::string(CuttenStringView(Chars(s, 13, 14))), e)) e = 0;

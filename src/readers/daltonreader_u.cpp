@@ -171,8 +171,9 @@ void TDaltonJobReader::ReadModes(int from) {
     for (int l = start; l < end; ++l) {
         const std::string_view s = Line(l);
         if (Ch(s, 22) != '.') continue;
-        const int index = StrToInt(CuttenString(std::string(Cols(s, 1, 4)))) - 1;
-        if (index < 0 || index >= job.FFrequenciesCount) continue;
+        const int number = StrToInt(CuttenString(std::string(Cols(s, 1, 4))));
+        if (number < 1 || number > job.FFrequenciesCount) continue;
+        const int index = number - 1;
         TFreqGeometry* m = job.Mode(index);
         m->AddSourceLine(l, list);
         if (th >= 0) {

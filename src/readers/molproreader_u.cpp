@@ -86,7 +86,7 @@ void TMolproJobReader::ReadAtoms(int format) {
         if (!TryGetAtomCharge(label, e)) e = 0;
         if (format != 2) {
             const double charge = StrToFloat(w.size() > 2 ? w[2] : std::string());
-            if (std::lround(charge) == 0) e = 0;
+            if (std::fabs(charge) < 0.5) e = 0;
         }
         job.fatoms.Add(job.ElementOrDummy(e));
         job.FTmpAtomNames.push_back(label);

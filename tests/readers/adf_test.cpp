@@ -314,7 +314,8 @@ TEST(ADFReaderTest, FragmentListOfAnotherLengthGivesNoOrder) {
     both.push_back(AdfLine({{5, "1"}, {58, "2"}, {61, "H"}, AdfAt(75, 0.0, 4)}));
     both.push_back(AdfLine({{5, "2"}, {58, "1"}, {61, "H"}, AdfAt(75, 0.0, 4)}));
     both.push_back("");
-    const TIntArray& nums = ReadAdfLines(both)->Job(0)->FTmpNums;
+    const auto data = ReadAdfLines(both);
+    const TIntArray& nums = data->Job(0)->FTmpNums;
     ASSERT_EQ(nums.fcount, 2);
     EXPECT_EQ(nums.GetItem(0), 1);
 }
