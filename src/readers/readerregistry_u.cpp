@@ -3,6 +3,8 @@
 #include "orbitals/cubefiles_u.h"
 #include "orbitals/orbitalhooks_u.h"
 #include "readers/cfourreader_u.h"
+#include "readers/adfreader_u.h"
+#include "readers/daltonreader_u.h"
 #include "readers/gromacsgro_u.h"
 #include "readers/jaguarreader_u.h"
 #include "readers/kcedreader_u.h"
@@ -13,6 +15,7 @@
 #include "readers/molcasreader_u.h"
 #include "readers/moldenreader_u.h"
 #include "readers/moldrawreader_u.h"
+#include "readers/molproreader_u.h"
 #include "readers/multxyz_u.h"
 #include "readers/nbo31reader_u.h"
 #include "readers/nwchemreader_u.h"
@@ -52,6 +55,9 @@ void RegisterAllReaders() {
     RegisterJobReader(jftCfour, ReadFromCFourList);
     RegisterJobReader(jftMolcas, ReadFromMolcasList);
     RegisterJobReader(jftpriroda, ReadFromPrirodaList);
+    RegisterMolproReaders();
+    RegisterADFReaders();
+    RegisterDaltonReaders();
     // Each reader adds its line here, e.g.
     //   RegisterJobReader(jftOrca, ReadFromOrcaList);
     // and the molecule-text reader installs StringsToMolArrayHook.

@@ -1,0 +1,18 @@
+#pragma once
+// Readers of ADF outputs, in the older layouts and those of the AMS driver:
+// one job per run (single points, optimisations, transition states, linear
+// transits, IRC, frequencies) and the per-structure properties (charge
+// analyses, potential at the nuclei, dipole, NMR shieldings, TDDFT bands).
+class TJobData;
+class TStepGeometry;
+class TParserList;
+
+// One run of an ADF output, the lines begline..lastline.
+void ReadFromADFList(TJobData& job, const TParserList& list, int begline, int lastline);
+
+// The properties printed for one structure in begline..lastline. Never raises;
+// the result is always false.
+bool FindReadPropFromADFList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
+
+// Installs the ADF reader in the results dispatch.
+void RegisterADFReaders();

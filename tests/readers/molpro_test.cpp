@@ -1,0 +1,319 @@
+// Molpro outputs: coordinate headers and units, state energy blocks with the
+// ground state "1.1", populations by angular momentum with atom labels, jobs
+// without coordinates, optimisations from variable tables, imaginary modes,
+// bad coordinates, and golden dumps of real outputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestData.h"
+#include "readers/molproreader_u.h"
+#include "readers/readerregistry_u.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+
+namespace {
+
+// A line with each text starting at its 1-based column.
+std::string MpLine(std::initializer_list<std::pair<int, std::string>> parts) {
+    std::string s;
+    for (const auto& [col, text] : parts) {
+        if (static_cast<int>(s.size()) < col - 1) s.resize(static_cast<size_t>(col - 1), ' ');
+        s.replace(static_cast<size_t>(col - 1), text.size(), text);
+    }
+    return s;
+}
+
+std::unique_ptr<TResultData> ReadMolproLines(const std::vector<std::string>& lines) {
+    RegisterAllReaders();
+    TParserList l;
+    for (const std::string& s : lines) l.Add(s);
+    auto data = std::make_unique<TResultData>();
+    data->AddFromList(l, jftMolpro, 0, l.Count() - 1);
+    return data;
+}
+
+// One job of water (labels as given) with an empty step, for the step reader.
+struct TMolproStepFixture {
+    TResultData data;
+    TJobData* job;
+    TStepGeometry* step;
+    TParserList list;
+    TMolproStepFixture(const std::vector<std::string>& lines, std::vector<std::string> labels = {"O", "H", "H"}) {
+        job = data.NewJob();
+        for (int e : {8, 1, 1}) job->fatoms.Add(e);
+        job->FTmpAtomNames = labels;
+        for (const std::string& l : labels)
+            if (l.find_first_of("0123456789") != std::string::npos) job->FTmpAtomNamesNeeded = true;
+        step = job->AddStep();
+        for (const std::string& s : lines) list.Add(s);
+    }
+    void Read() { FindReadFromMolproList(*step, list, 0, list.Count() - 1); }
+};
+
+const std::vector<std::string> WaterBohrRows = {
+    "   1  O       8.00    0.000000000    0.000000000    0.000000000",
+    "   2  H       1.00    1.000000000    0.000000000    0.000000000",
+    "   3  H       1.00    0.000000000    2.000000000    0.000000000",
+};
+
+std::vector<std::string> WithHeader(const std::string& header, const std::vector<std::string>& rows) {
+    std::vector<std::string> l = {" " + header, "", " NR  ATOM    CHARGE       X              Y              Z", ""};
+    l.insert(l.end(), rows.begin(), rows.end());
+    l.push_back("");
+    return l;
+}
+
+TEST(MolproStepTest, CoordinateHeadersGiveTheirUnits) {
+    struct TCase {
+        std::string header;
+        std::vector<std::string> rows;
+        double factor;
+    };
+    const std::vector<std::string> xyzrows = {" O          0.0000000000        0.0000000000        0.0000000000",
+                                              " H          1.0000000000        0.0000000000        0.0000000000",
+                                              " H          0.0000000000        2.0000000000        0.0000000000"};
+    const TCase cases[] = {{"ATOMIC COORDINATES", WaterBohrRows, 0.529177249},
+                           {"Atomic Coordinates", WaterBohrRows, 0.529177249},
+                           {"Current geometry (xyz format, in Angstrom)", xyzrows, 1.0}};
+    for (const TCase& c : cases) {
+        TMolproStepFixture f(WithHeader(c.header, c.rows));
+        f.Read();
+        ASSERT_EQ(f.step->fcount, 3) << c.header;
+        EXPECT_DOUBLE_EQ(f.step->GetVect(1).x, c.factor) << c.header;
+        EXPECT_DOUBLE_EQ(f.step->GetVect(2).y, 2 * c.factor) << c.header;
+    }
+}
+
+std::vector<std::string> StateLines(const std::vector<std::string>& energies) {
+    std::vector<std::string> l = WithHeader("ATOMIC COORDINATES", WaterBohrRows);
+    for (const std::string& e : energies) {
+        l.push_back("");
+        l.push_back(e);
+        l.push_back(" Nuclear energy                         9.18738045");
+        if (e.find("ITER") == std::string::npos) {
+            l.push_back(MpLine({{2, "Dipole moment /Debye"}, {36, "   0.00000000"}, {51, "   0.00000000"}, {66, "   1.00000000"}}));
+            l.push_back("");
+        }
+    }
+    return l;
+}
+
+TEST(MolproStepTest, StateEnergyLinesAndTheGroundState) {
+    // The later ground state gives the energy; an excited state gives only its description;
+    // a line with "ITER" at columns 3-6 is no state energy line.
+    TMolproStepFixture f(StateLines({" !RHF STATE  1.1 Energy              -76.100000000000",
+                                     "  ITER STATE 2.1 ENERGY   -99.0",
+                                     " !RHF STATE  1.1 Energy              -76.200000000000",
+                                     " !MCSCF STATE  2.1 Energy            -75.900000000000"}));
+    f.Read();
+    EXPECT_TRUE(f.step->FHasEnergy);
+    EXPECT_DOUBLE_EQ(f.step->FEnergy, -76.2);
+    ASSERT_TRUE(f.step->FHasDipole);
+    EXPECT_DOUBLE_EQ(f.step->FDipole.z, 1.0);
+    const std::string d = f.step->Description.GetText();
+    EXPECT_NE(d.find("-75.900000000000"), std::string::npos);
+    EXPECT_EQ(d.find("-99.0"), std::string::npos);
+    EXPECT_NE(d.find("1.00000000 [1]"), std::string::npos);
+}
+
+TEST(MolproStepTest, OldUppercaseLayoutAndAnExcitedStateAlone) {
+    TMolproStepFixture old(StateLines({" !UHF STATE 1.1 ENERGY               -379.584591585836"}));
+    old.Read();
+    EXPECT_DOUBLE_EQ(old.step->FEnergy, -379.584591585836);
+    TMolproStepFixture excited(StateLines({" !MCSCF STATE  2.1 Energy            -75.900000000000"}));
+    excited.Read();
+    EXPECT_FALSE(excited.step->FHasEnergy);
+    EXPECT_FALSE(excited.step->FHasDipole);
+}
+
+std::vector<std::string> PopulationLines(const std::string& header, const std::vector<std::string>& rows) {
+    std::vector<std::string> l = WithHeader("ATOMIC COORDINATES", WaterBohrRows);
+    l.push_back(" Population analysis by basis function type");
+    l.push_back("");
+    l.push_back(header);
+    l.insert(l.end(), rows.begin(), rows.end());
+    l.push_back("");
+    return l;
+}
+
+const std::string PopHeader = " Unique atom        s        p        d        f        g    Total    Charge";
+
+TEST(MolproStepTest, PopulationsByLabelAndSignAtColumn69) {
+    const std::vector<std::string> rows = {
+        "   1  H2      0.60000  0.00000  0.00000  0.00000  0.00000  0.60000  + 0.40000",
+        "   2  O1      3.80000  4.60000  0.00000  0.00000  0.00000  8.40000  - 0.40000",
+        "   3  X9      0.60000  0.00000  0.00000  0.00000  0.00000  0.60000  + 0.40000"};
+    TMolproStepFixture f(PopulationLines(PopHeader, rows), {"O1", "H2", "H3"});
+    f.Read();
+    ASSERT_EQ(f.step->FPropsCount, 7);
+    EXPECT_EQ(f.step->FProps[6].name, "Mulliken charges");
+    EXPECT_DOUBLE_EQ(f.step->FProps[6].values[0], -0.4);  // the row of "O1"
+    EXPECT_DOUBLE_EQ(f.step->FProps[6].values[1], 0.4);
+    EXPECT_DOUBLE_EQ(f.step->FProps[1].values[0], 4.6);
+    EXPECT_DOUBLE_EQ(f.step->FProps[6].values[2], -999999999.9999);  // "X9" names no atom of the job
+}
+
+TEST(MolproStepTest, PopulationHeaderWithoutChargeAddsNothing) {
+    TMolproStepFixture f(PopulationLines(" Unique atom        s        p        d        f        g    Total",
+                                         {"   1  O       3.80000  4.60000  0.00000  0.00000  0.00000  8.40000"}));
+    f.Read();
+    EXPECT_EQ(f.step->FPropsCount, 0);
+}
+
+TEST(MolproStepTest, BadCoordinateRaises) {
+    std::vector<std::string> rows = WaterBohrRows;
+    rows[1] = "   2  H       1.00    1.0000x0000    0.000000000    0.000000000";
+    TMolproStepFixture f(WithHeader("ATOMIC COORDINATES", rows));
+    EXPECT_ANY_THROW(f.Read());
+}
+
+const std::string DataSets = MpLine({{2, "DATASETS  * FILE   NREC   LENGTH (MB)   RECORD NAMES"}});
+
+TEST(MolproReaderTest, JobsWithoutCoordinates) {
+    // A first job without coordinates yields nothing.
+    const auto none = ReadMolproLines({" PROGRAM * SCF", "", DataSets});
+    EXPECT_TRUE(none->fjobscount == 0 || !none->Job(0)->JobHasAnything());
+    EXPECT_FALSE(none->FLoadMessage.empty());
+    // A later one (an optimiser's part that prints no coordinates) shows the previous
+    // job's structure, hidden.
+    std::vector<std::string> l = WithHeader("ATOMIC COORDINATES", WaterBohrRows);
+    l.push_back(DataSets);
+    l.push_back(" PROGRAM * OPT (Geometry optimization)");
+    for (int i = 0; i < 55; ++i) l.push_back("");
+    l.push_back(DataSets);
+    const auto data = ReadMolproLines(l);
+    ASSERT_EQ(data->fjobscount, 2);
+    const TJobData& j = *data->Job(1);
+    EXPECT_EQ(j.fatoms.fcount, 3);
+    EXPECT_TRUE(j.fMainGeometry->fhide);
+    ASSERT_EQ(j.fMainGeometry->fcount, 3);
+    EXPECT_DOUBLE_EQ(j.fMainGeometry->GetVect(1).x, 0.529177249);
+}
+
+TEST(MolproReaderTest, LabelsWithDigitsAreNeeded) {
+    std::vector<std::string> rows = WaterBohrRows;
+    rows[1] = "   2  H1      1.00    1.000000000    0.000000000    0.000000000";
+    rows[2] = "   3  Q       1.00    0.000000000    2.000000000    0.000000000";
+    const auto data = ReadMolproLines(WithHeader("ATOMIC COORDINATES", rows));
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_TRUE(j.FTmpAtomNamesNeeded);
+    EXPECT_EQ(j.fatoms.GetItem(1), 1);
+    EXPECT_EQ(j.fatoms.GetItem(2), 0);  // "Q" names no element
+}
+
+// One optimiser table: the energy row and 3 coordinate rows per atom, two columns.
+std::vector<std::string> VariableTable(double e1, double e2) {
+    auto num = [](double v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%15.8f", v);
+        return std::string(b);
+    };
+    std::vector<std::string> l = {" Variable           Last           Current        Next", ""};
+    l.push_back(MpLine({{3, "ENERGY"}, {40, num(e1)}, {55, num(e2)}}));
+    const double c[3][3] = {{0, 0, 0}, {1.5, 0, 0}, {0, 1.5, 0}};
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < 3; ++k)
+            l.push_back(MpLine({{3, std::string(1, "XYZ"[k]) + std::to_string(a + 1) + " / ANG"},
+                                {40, num(c[a][k] + (e1 < -76.15 ? 0.1 : 0))},
+                                {55, num(c[a][k] + 0.2)}}));
+    l.push_back("");
+    return l;
+}
+
+TEST(MolproReaderTest, OptimisationFromVariableTables) {
+    std::vector<std::string> l = WithHeader("ATOMIC COORDINATES", WaterBohrRows);
+    for (int p = 0; p < 2; ++p) {
+        l.push_back(" Optimization point " + std::to_string(p + 1));
+        l.push_back("");
+        const std::vector<std::string> t = VariableTable(-76.1 - 0.1 * p, -76.25);
+        l.insert(l.end(), t.begin(), t.end());
+    }
+    l.push_back(" END OF GEOMETRY OPTIMIZATION.");
+    const auto data = ReadMolproLines(l);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    ASSERT_EQ(j.fGeometriesCount, 3);  // one per point and the last point's next column
+    EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -76.1);
+    EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.2);
+    EXPECT_DOUBLE_EQ(j.Step(2)->FEnergy, -76.25);
+    EXPECT_NEAR(j.Step(1)->GetVect(1).x, 1.6, 1e-12);  // ångström: no conversion
+    EXPECT_NEAR(j.Step(2)->GetVect(2).y, 1.7, 1e-12);
+    EXPECT_TRUE(j.fStartGeometry->existing);
+}
+
+std::vector<std::string> ModeBlock(const std::string& header, const std::string& wavenumbers) {
+    std::vector<std::string> l;
+    if (!header.empty()) l = {" " + header, ""};
+    l.push_back(MpLine({{24, "    1 A1    "}, {36, "    2 B2    "}}));
+    l.push_back(MpLine({{2, "Wavenumbers [cm-1]"}, {24, wavenumbers}}));
+    l.push_back(MpLine({{2, "Intensities [km/mol]"}, {24, "        1.50        2.50"}}));
+    for (int a = 1; a <= 3; ++a)
+        for (char k : {'X', 'Y', 'Z'})
+            l.push_back(MpLine({{12, std::string(1, k) + std::to_string(a)}, {24, "     0.10000    -0.20000"}}));
+    l.push_back("");
+    return l;
+}
+
+TEST(MolproReaderTest, ImaginaryModesStayNegativeInLaterBlocks) {
+    std::vector<std::string> l = WithHeader("ATOMIC COORDINATES", WaterBohrRows);
+    for (const auto& b : {ModeBlock("Normal Modes of imaginary frequencies", "      512.00      100.00"),
+                          ModeBlock("", "       50.00       40.00"),
+                          ModeBlock("Normal Modes of low/zero frequencies", "        1.00        2.00")}) {
+        l.insert(l.end(), b.begin(), b.end());
+    }
+    const auto data = ReadMolproLines(l);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtfreq);
+    ASSERT_EQ(j.FFrequenciesCount, 6);
+    EXPECT_DOUBLE_EQ(j.Mode(0)->FFreq, -512);
+    EXPECT_DOUBLE_EQ(j.Mode(3)->FFreq, -40);  // no header of its own
+    EXPECT_DOUBLE_EQ(j.Mode(4)->FFreq, 1);
+    EXPECT_EQ(j.Mode(1)->FSym, "B2");
+    EXPECT_DOUBLE_EQ(j.Mode(1)->FIRInten, 2.5);
+    EXPECT_DOUBLE_EQ(j.Mode(1)->GetVect(2).y, -0.2);
+}
+
+TEST(MolproReaderTest, BadStepCoordinateDropsTheStepOnly) {
+    std::vector<std::string> l = WithHeader("ATOMIC COORDINATES", WaterBohrRows);
+    for (int p = 0; p < 3; ++p) {
+        l.push_back(" Optimization point " + std::to_string(p + 1));
+        std::vector<std::string> rows = WaterBohrRows;
+        if (p == 1) rows[2] = "   3  H       1.00    0.000000000    2.0000?0000    0.000000000";
+        const std::vector<std::string> c = WithHeader("ATOMIC COORDINATES", rows);
+        l.insert(l.end(), c.begin(), c.end());
+        l.push_back(" !RHF STATE  1.1 Energy              -76." + std::to_string(p + 1) + "00000000000");
+        l.push_back("");
+    }
+    const auto data = ReadMolproLines(l);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.3);
+    EXPECT_FALSE(j.fCorrect);
+    EXPECT_NE(j.fname.find("(can't read properly)"), std::string::npos);
+}
+
+TEST(MolproReaderTest, Molpro2012OptimisationAsThePartReadsIt) {
+    // No optimisation points and no coordinates per step: one structure, the input
+    // coordinates, with the last ground-state energy of the run and its populations.
+    const char* file = "molpro/cclib__basicMolpro2012--dvb_gopt.out";
+    QV_REQUIRE_TESTDATA(file);
+    RegisterAllReaders();
+    TResultData data;
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TStepGeometry& g = *data.Job(0)->fMainGeometry;
+    EXPECT_DOUBLE_EQ(g.FEnergy, -382.048356257733);
+    EXPECT_NEAR(g.GetVect(0).x, -2.651107280 * 0.529177249, 1e-12);
+    ASSERT_EQ(g.FPropsCount, 7);
+    EXPECT_DOUBLE_EQ(g.FProps[6].values[0], -0.00601);
+    EXPECT_EQ(g.FSCFCycles.CyclesCount, 10);
+}
+
+} // namespace
