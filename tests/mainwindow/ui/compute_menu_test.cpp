@@ -273,18 +273,27 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR((*Last()->fScanData[size_t(k)].paramsvalues)[0], 172 + 6 * k, 3) << k;
 
-    // Cancelled during the first point: that point stays, and the job is finished and named.
+    // Cancelled once the first point is in: that point stays, and the job is finished and named.
     Water();
     SetSelectedFromArray({0, 1});
     QTimer::singleShot(0, [] {
         TChooseScanParamsForm& d = ChooseScanParamsForm();
         d.ParamsMemo->setPlainText("1 2 s 1.0 3 0.1");
-        QTimer::singleShot(50, [] { OutProcForm().CancelButtonClick(); });
+        auto* poll = new QTimer(&d);
+        QObject::connect(poll, &QTimer::timeout, [poll] {
+            if (ResultData->fjobscount != 3 || ResultData->Job(2)->fScanCount < 1) return;
+            poll->stop();
+            poll->deleteLater();
+            OutProcForm().CancelButtonClick();
+        });
+        poll->start(1);
         d.OkButton->click();
     });
     Trigger("PerformscaninQuorvantaslow1");
     ASSERT_EQ(ResultData->fjobscount, 3);
-    EXPECT_EQ(Last()->fScanCount, 1);
+    // The point running when Cancel came may still finish; the third never starts.
+    EXPECT_GE(Last()->fScanCount, 1);
+    EXPECT_LT(Last()->fScanCount, 3);
     EXPECT_EQ(Last()->fname, "Quorvanta/xtb PES scan");
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }
