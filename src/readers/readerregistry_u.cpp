@@ -2,6 +2,9 @@
 
 #include "orbitals/cubefiles_u.h"
 #include "orbitals/orbitalhooks_u.h"
+#include "readers/cifreader_u.h"
+#include "readers/crystalreader_u.h"
+#include "readers/crystcellreader_u.h"
 #include "readers/gromacsgro_u.h"
 #include "readers/kcedreader_u.h"
 #include "readers/mdlreader_u.h"
@@ -12,17 +15,23 @@
 #include "readers/moldrawreader_u.h"
 #include "readers/multxyz_u.h"
 #include "readers/nbo31reader_u.h"
+#include "readers/nebcrd_u.h"
 #include "readers/nwchemreader_u.h"
 #include "readers/offreader_u.h"
 #include "readers/orcareader_u.h"
 #include "readers/pdbreader_u.h"
 #include "readers/plainmolfiles_u.h"
+#include "readers/qereader_u.h"
 #include "readers/sdfreader_u.h"
+#include "readers/shelxreader_u.h"
 #include "readers/stlreader_u.h"
 #include "readers/tinker_u.h"
 #include "readers/turbomolegradient_u.h"
 #include "readers/turbomolemultxyz_u.h"
+#include "readers/vaspcar_u.h"
 #include "readers/vaspmovie_u.h"
+#include "readers/vaspout_u.h"
+#include "readers/vaspxml_u.h"
 #include "readers/xdatcar_u.h"
 #include "readers/xtboutreader_u.h"
 #include "results/gamessreader_u.h"
@@ -73,4 +82,13 @@ void RegisterAllReaders() {
         AddCubesFromList(data, list, begline, lastline);
     });
     RegisterContainerReader(jftt41cube, AddTape41CubesFromList);
+    RegisterJobReader(jftCIF, ReadFromCIFList);
+    RegisterJobReader(jftShellxOut, ReadFromShellxOutList);
+    RegisterJobReader(jftCrystalCell, ReadCrystCellFromList);
+    RegisterJobReader(jftVaspCar, ReadFromVaspCarList);
+    RegisterJobReader(jftVaspOut, ReadFromVaspOutList);
+    RegisterJobReader(jftVaspXML, ReadFromVaspXMLList);
+    RegisterJobReader(jftCrystal, ReadFromCrystalList);
+    RegisterJobReader(jftQuantumEspresso, ReadFromQuantumEspressoList);
+    RegisterJobReader(jftNEBCrd, ReadFromNEBCRDList);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "results/gamesstext_u.h"
+#include "results/gausstext_u.h"
 #include "results/parserlist_u.h"
 
 namespace readertext {
@@ -15,5 +16,8 @@ inline int FirstContaining(const TParserList& list, char ch, int from, int to) {
     if (from > to) return -1;
     return list.FindChar(ch, from, to);
 }
+
+// Whether the character at 1-based column col is "." (the fixed-column tables of periodic codes).
+inline bool PointAt(std::string_view line, int col) { return gausstext::Ch(line, col) == '.'; }
 
 } // namespace readertext

@@ -303,7 +303,11 @@ TEST(FileType, RealFilesOfEachProgram) {
         {"turbomole/CO_TD/escf.out", jftTurbomole},
         {"turbomole/dvb_gopt/gradient", jftTurbomoleGradient},
         {"vasp-outcar/custodian__drift--OUTCAR", jftVaspOut},
-        {"vasp-poscar/avo1__VASP-5.2-POSCAR.vasp", jftVaspMovie},
+        // A ".vasp" file in the POSCAR layout is one structure.
+        {"vasp-poscar/avo1__VASP-5.2-POSCAR.vasp", jftVaspCar},
+        // SHELXL-2018 writes the file name and date between TITL and CELL; REM lines may open a file.
+        {"shelx-res/shelxfile__2240189.res", jftShellxOut},
+        {"shelx-res/shelxfile__p-31c.res", jftShellxOut},
         {"vasp-poscar/chemfiles__Cr2O3.direct.poscar", jftVaspCar},
         {"vasp-xdatcar/custodian__vasp_lobster_output--XDATCAR", jftVaspXDatCar},
         {"vasp-xml/custodian__max_force--vasprun.xml", jftVaspXML},
@@ -316,10 +320,8 @@ TEST(FileType, RealFilesOfEachProgram) {
         {"generated/openbabel/ethanol_out.POSCAR", jftVaspCar},
         // "$DATA" at column 1, as PC GAMESS writes it.
         {"gamess-punch/iodata__PCGamess_PUNCH.dat", jftGamPunch},
-        // Files the rules leave unclaimed: banner beyond the lines tested,
-        // CELL on line 4, no rule for NBO.
+        // Files the rules leave unclaimed: banner beyond the lines tested, no rule for NBO.
         {"molcas/cclib__dvb_sp.out", jftUnknown},
-        {"shelx-res/shelxfile__2240189.res", jftUnknown},
         {"nbo/cclib__dvb_sp.nbo.out", jftUnknown},
     };
     for (const auto& [file, kind] : cases) {
