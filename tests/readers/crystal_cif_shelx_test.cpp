@@ -151,6 +151,15 @@ TEST(CifReader, BlocksAreJobsAndBadBlocksAreMarked) {
     const auto bad = structtest::ReadLines(CifBlock({"x,y,z", "x,y,z,1"}, {"C1 0.1 0.1 0.1"}), jftCIF);
     ASSERT_EQ(bad->fjobscount, 1);
     EXPECT_EQ(bad->Job(0)->fname, "data_test (can't read properly)");
+    // A coordinate that is no number ends its own block only.
+    std::vector<std::string> two = CifBlock({}, {"C1 0.1 zz 0.1"});
+    const std::vector<std::string> good = CifBlock({}, {"C1 0.1 0.1 0.1"});
+    two.insert(two.end(), good.begin(), good.end());
+    const auto d2 = structtest::ReadLines(two, jftCIF);
+    ASSERT_EQ(d2->fjobscount, 2);
+    EXPECT_FALSE(d2->Job(0)->fCorrect);
+    EXPECT_EQ(d2->Job(1)->fatoms.fcount, 1);
+    EXPECT_TRUE(d2->Job(1)->fCorrect);
 }
 
 TEST(CifReader, StructuralParametersFollowSymmetryCodes) {
