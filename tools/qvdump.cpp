@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +197,25 @@ std::string DigestText(const TResultData& data) {
     return o.str();
 }
 
+// Lines equal but for numbers that differ in their last printed digit: the file keeps 15
+// significant digits, and a value computed by a reader (a fractional position turned
+// Cartesian) may round the other way when printed with 10 after it was read back.
+bool SameUpToLastDigit(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    std::string wa, wb;
+    while (true) {
+        const bool ga = bool(sa >> wa), gb = bool(sb >> wb);
+        if (ga != gb) return false;
+        if (!ga) return true;
+        if (wa == wb) continue;
+        char* ea = nullptr;
+        char* eb = nullptr;
+        const double va = std::strtod(wa.c_str(), &ea), vb = std::strtod(wb.c_str(), &eb);
+        if (*ea != 0 || *eb != 0 || ea == wa.c_str() || eb == wb.c_str()) return false;
+        if (std::fabs(va - vb) > 1e-9 * std::max(1.0, std::fabs(va))) return false;
+    }
+}
+
 // Saves, reloads and dumps again; the first differing line goes to stderr.
 bool QvdRoundTripEqual(const TResultData& data) {
     namespace fs = std::filesystem;
@@ -222,13 +242,13 @@ bool QvdRoundTripEqual(const TResultData& data) {
         if (!ga && !gb) break;
         if (!ga) la = "<end>";
         if (!gb) lb = "<end>";
-        if (la != lb) {
+        if (la != lb && !SameUpToLastDigit(la, lb)) {
             std::cerr << "qvd round trip differs at line " << n << ": \"" << la << "\" became \"" << lb
                       << "\"\n";
-            break;
+            return false;
         }
     }
-    return false;
+    return true;
 }
 
 // Runs a dump; errors give the exit codes 1 (clear error) and 4 (out of memory).

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "foundation/delphiformat.h"
+#include "molecule/AdvMolData_u.h"
 #include "orbitals/orbitalslist_u.h"
 #include "orbitals/orbitalsummary_u.h"
 #include "results/hessian_u.h"
@@ -97,6 +98,18 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
             o << " (" << F(v.x) << " " << F(v.y) << " " << F(v.z) << ")";
         }
         o << "\n";
+        if (c.fhasabc)
+            o << "    cell abc " << F(c.fcellabc.a) << " " << F(c.fcellabc.b) << " " << F(c.fcellabc.c) << " angles "
+              << F(c.fcellabc.AlphaInDegrees()) << " " << F(c.fcellabc.BetaInDegrees()) << " "
+              << F(c.fcellabc.GammaInDegrees()) << "\n";
+        const TAddCrystalData& a = g.FAddCrystalData;
+        if (a.symopscount > 0 || a.CIFDuplicatedAtoms) {
+            o << "    symmetry operations " << a.symopscount << " unique atoms "
+              << (a.CIFUniqueatoms ? a.CIFUniqueatoms->FAtomsCount : 0) << " expanded atoms "
+              << (a.CIFDuplicatedAtoms ? a.CIFDuplicatedAtoms->FAtomsCount : 0);
+            if (a.HasStructParams) o << " structural parameters " << a.StructParamsCount;
+            o << "\n";
+        }
     }
     if (g.FSpinSpinCoupConstants) {
         o << "    couplings " << g.FSpinSpinCoupConstants->size();

@@ -260,12 +260,7 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
         }
     } else if (kind == jftNEBCrd) {
         std::vector<std::string> proposed = NEBCompanionCandidates(name);
-        if (!r.AddDataFromNEBOutList) {
-            if (!proposed.empty())
-                Message("The NEB output beside this file cannot be read by this version yet; only " +
-                        std::filesystem::path(name).filename().string() + " was read.");
-            return;
-        }
+        if (!r.AddDataFromNEBOutList || ResultData->fjobscount == 0) return;
         auto chosen = ChooseCompanions("NEB output file", name, proposed);
         if (!chosen || chosen->empty() || (*chosen)[0].empty()) return;
         TParserList out;

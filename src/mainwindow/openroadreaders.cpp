@@ -6,6 +6,7 @@
 #include "readers/gamesstrj_u.h"
 #include "readers/gromacstraj_u.h"
 #include "readers/multxyz_u.h"
+#include "readers/nebcrd_u.h"
 #include "results/resultdata_u.h"
 
 namespace openroadreaders {
@@ -43,4 +44,5 @@ void InstallOpenRoadReaders() {
                                            bool& showsource) {
         ReadMultXYZFromBigGamessTRJFile(job, file, showsource, FilterOf(p));
     };
+    r.AddDataFromNEBOutList = [](TJobData& job, const TParserList& list) { AddDataFromNEBOutList(job, list); };
 }

@@ -47,7 +47,7 @@ void TOptionsData::SetShippedDefaults() {
     MergeStructuresVisualizationType = 1;
     ShowGamessBonds = false;
     CutCoordsForCifFiles = true;
-    CutCoordsCifTheshold = 0.0001;
+    CutCoordsCifTheshold = 0.01;
     CutCoordsCifBigThreshold = 0.3;
     FShowPrAxesAfterSetting = true;
     FStlAngsTommCoef = 10;
@@ -170,6 +170,8 @@ void TOptionsData::FillReaderSettings(TReaderSettings& settings) const {
     settings.BondOrderThreshold = BondOrderThreshold;
     if (FStlAngsTommCoef > 0) settings.StlAngsTommCoef = FStlAngsTommCoef;
     StlAngsTommCoef = FStlAngsTommCoef;
+    settings.CutCoordsForCifFiles = CutCoordsForCifFiles;
+    if (CutCoordsCifTheshold >= 0) settings.CutCoordsCifThreshold = CutCoordsCifTheshold;
 }
 
 bool TOptionsData::GetCurShowSpecialHints(int num) const {

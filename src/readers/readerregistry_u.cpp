@@ -5,6 +5,9 @@
 #include "readers/cfourreader_u.h"
 #include "readers/adfreader_u.h"
 #include "readers/daltonreader_u.h"
+#include "readers/cifreader_u.h"
+#include "readers/crystalreader_u.h"
+#include "readers/crystcellreader_u.h"
 #include "readers/gromacsgro_u.h"
 #include "readers/jaguarreader_u.h"
 #include "readers/kcedreader_u.h"
@@ -18,6 +21,7 @@
 #include "readers/molproreader_u.h"
 #include "readers/multxyz_u.h"
 #include "readers/nbo31reader_u.h"
+#include "readers/nebcrd_u.h"
 #include "readers/nwchemreader_u.h"
 #include "readers/offreader_u.h"
 #include "readers/orcareader_u.h"
@@ -26,13 +30,18 @@
 #include "readers/qchemreader_u.h"
 #include "readers/plainmolfiles_u.h"
 #include "readers/prirodareader_u.h"
+#include "readers/qereader_u.h"
 #include "readers/sdfreader_u.h"
+#include "readers/shelxreader_u.h"
 #include "readers/stlreader_u.h"
 #include "readers/tinker_u.h"
 #include "readers/turbomolegradient_u.h"
 #include "readers/turbomolereader_u.h"
 #include "readers/turbomolemultxyz_u.h"
+#include "readers/vaspcar_u.h"
 #include "readers/vaspmovie_u.h"
+#include "readers/vaspout_u.h"
+#include "readers/vaspxml_u.h"
 #include "readers/xdatcar_u.h"
 #include "readers/xtboutreader_u.h"
 #include "results/gamessreader_u.h"
@@ -93,4 +102,13 @@ void RegisterAllReaders() {
         AddCubesFromList(data, list, begline, lastline);
     });
     RegisterContainerReader(jftt41cube, AddTape41CubesFromList);
+    RegisterJobReader(jftCIF, ReadFromCIFList);
+    RegisterJobReader(jftShellxOut, ReadFromShellxOutList);
+    RegisterJobReader(jftCrystalCell, ReadCrystCellFromList);
+    RegisterJobReader(jftVaspCar, ReadFromVaspCarList);
+    RegisterJobReader(jftVaspOut, ReadFromVaspOutList);
+    RegisterJobReader(jftVaspXML, ReadFromVaspXMLList);
+    RegisterJobReader(jftCrystal, ReadFromCrystalList);
+    RegisterJobReader(jftQuantumEspresso, ReadFromQuantumEspressoList);
+    RegisterJobReader(jftNEBCrd, ReadFromNEBCRDList);
 }

@@ -10,6 +10,7 @@
 
 #include "results/gamesstext_u.h"
 #include "results/jobdata_u.h"
+#include "results/gausstext_u.h"
 #include "results/parserlist_u.h"
 #include "results/resulthooks_u.h"
 #include "results/stepgeometry_u.h"
@@ -73,5 +74,8 @@ inline void DropLastStep(TJobData& job) {
     job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
     job.fGeometriesCount--;
 }
+
+// Whether the character at 1-based column col is "." (the fixed-column tables of periodic codes).
+inline bool PointAt(std::string_view line, int col) { return gausstext::Ch(line, col) == '.'; }
 
 } // namespace readertext

@@ -132,7 +132,18 @@ bool FileIsQChemOutput(const TFileHead& head) {
 }
 
 bool FileIsShellxOutput(const TFileHead& head) {
-    return ftsig::HeadHoldsAt(head, {{"TITL", 1}}, 0, 2) && ftsig::HeadHoldsAt(head, {{"CELL", 1}}, 0, 2);
+    // TITL and CELL among the first lines that are not REM lines (SHELXL writes the file name
+    // and date in REM lines above them).
+    bool titl = false, cell = false;
+    int seen = 0;
+    for (int i = 0; i < head.Count() && seen < 10; ++i) {
+        const std::string_view line = head.Line(i);
+        if (line.starts_with("REM") || line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        ++seen;
+        titl = titl || line.starts_with("TITL");
+        cell = cell || line.starts_with("CELL");
+    }
+    return titl && cell;
 }
 
 bool FileIsCrystalOutput(const TFileHead& head) {

@@ -331,7 +331,8 @@ std::optional<TJobFileType> KindByExtension(const std::string& path, const std::
 
 std::optional<TJobFileType> KindBySignature(const TFileHead& head, const std::string& ext) {
     if (FileIsMoldenFile(head)) return jftMolden;
-    if (ext == ".vasp") return jftVaspMovie;
+    // VESTA and other tools name single structures ".vasp" too.
+    if (ext == ".vasp") return FileIsVaspCar(head) ? jftVaspCar : jftVaspMovie;
     if (ext == ".xml" && FileIsVaspxml(head)) return jftVaspXML;
     if (ext == ".res" && FileIsShellxOutput(head)) return jftShellxOut;
     if (FileIsGaussian(head)) return jftGauss;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "molecule/AdvMolData_u.h"
+#include "molecule/crystalsites_u.h"
 #include "molecule/MolData_u.h"
 #include "results/jobdata_u.h"
 #include "results/resultrecords_u.h"
@@ -13,11 +14,6 @@ namespace jobcrystfold {
 constexpr double NoOccupancy = -999999999.9999;
 constexpr int NoDisorderGroup = -2147483647;
 
-bool SameSite(const TVect& a, const TVect& b, double mineqatdist) {
-    return std::fabs(a.x - b.x) < mineqatdist && std::fabs(a.y - b.y) < mineqatdist &&
-           std::fabs(a.z - b.z) < mineqatdist;
-}
-
 } // namespace jobcrystfold
 
 void TJobData::SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist) {
@@ -26,19 +22,20 @@ void TJobData::SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist) {
     const TAdvMolData& dup = *g->FAddCrystalData.CIFDuplicatedAtoms;
     const int n = dup.FAtomsCount;
 
-    // Every atom mapped into the cell; an atom is compared with all earlier ones, dropped or not.
+    // Every atom mapped into the cell; an atom is dropped when an earlier kept atom of its
+    // element lies within mineqatdist angstrom (nearest periodic image).
     std::vector<TVect> frac(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const TVect& p = dup.FAtoms[static_cast<size_t>(i)].Pos;
         frac[static_cast<size_t>(i)] = TVect{PosFrac(p.x), PosFrac(p.y), PosFrac(p.z)};
     }
     std::vector<int> kept;
+    TCrystalSiteGrid sites(g->FCrystalData.fcellabc.ComputeFracToCartMatrix(), mineqatdist);
     for (int i = 0; i < n; ++i) {
-        bool drop = false;
-        for (int j = 0; cut && j < i && !drop; ++j)
-            drop = dup.FAtoms[static_cast<size_t>(j)].AtomType == dup.FAtoms[static_cast<size_t>(i)].AtomType &&
-                   jobcrystfold::SameSite(frac[static_cast<size_t>(j)], frac[static_cast<size_t>(i)], mineqatdist);
-        if (!drop) kept.push_back(i);
+        const int type = dup.FAtoms[static_cast<size_t>(i)].AtomType;
+        if (cut && sites.Find(frac[static_cast<size_t>(i)], type) >= 0) continue;
+        if (cut) sites.Add(frac[static_cast<size_t>(i)], type);
+        kept.push_back(i);
     }
 
     TMolData cell;

@@ -313,7 +313,8 @@ public:
     void SaveAllScanStepsToMultXYZFormat(const std::string& filename);
     void SaveAllOptimizationStepsToMultXYZFormat(int scannum, const std::string& filename);
     // Folds the expanded crystal of the main geometry into its cell (jobcrystfold_u.cpp).
-    // Without cut every folded atom is kept.
+    // An atom within mineqatdist angstrom of an earlier kept atom of its element (nearest
+    // periodic image) is dropped; without cut every folded atom is kept.
     void SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist);
     void SetCroppedDuplicatedNormCoords(double mineqatdist) { SetCroppedDuplicatedNormCoords(true, mineqatdist); }
 

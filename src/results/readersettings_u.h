@@ -11,6 +11,11 @@ struct TReaderSettings {
     double BondOrderThreshold = -1111111.0;
     // STL files: millimetres per angstrom of the STL export; reading divides by it.
     double StlAngsTommCoef = 10;
+    // Crystal files (CIF, and the symmetry codes of their structural parameters): atoms of
+    // one element closer than CutCoordsCifThreshold angstrom (nearest periodic image) are
+    // one site, kept once, when CutCoordsForCifFiles is on.
+    bool CutCoordsForCifFiles = true;
+    double CutCoordsCifThreshold = 0.01;
 };
 
 extern TReaderSettings ReaderSettings;

@@ -114,6 +114,9 @@ struct TCIFAtomsPropsRec {
     std::string DisordGroupsNames;
 };
 
+// A bond length, angle or torsion of a CIF block: the atoms are indices into StructParamsAtoms,
+// -1 for the places the type does not use and for an atom the file names wrongly (a label of no
+// atom, an operation beyond the list); users of the parameters skip those with such atoms.
 struct TStructParamRec {
     TVariInfo vary{};
     std::string textvalue;

@@ -303,7 +303,11 @@ TEST(FileType, RealFilesOfEachProgram) {
         {"turbomole/CO_TD/escf.out", jftTurbomole},
         {"turbomole/dvb_gopt/gradient", jftTurbomoleGradient},
         {"vasp-outcar/custodian__drift--OUTCAR", jftVaspOut},
-        {"vasp-poscar/avo1__VASP-5.2-POSCAR.vasp", jftVaspMovie},
+        // A ".vasp" file in the POSCAR layout is one structure.
+        {"vasp-poscar/avo1__VASP-5.2-POSCAR.vasp", jftVaspCar},
+        // SHELXL-2018 writes the file name and date between TITL and CELL; REM lines may open a file.
+        {"shelx-res/shelxfile__2240189.res", jftShellxOut},
+        {"shelx-res/shelxfile__p-31c.res", jftShellxOut},
         {"vasp-poscar/chemfiles__Cr2O3.direct.poscar", jftVaspCar},
         {"vasp-xdatcar/custodian__vasp_lobster_output--XDATCAR", jftVaspXDatCar},
         {"vasp-xml/custodian__max_force--vasprun.xml", jftVaspXML},
@@ -319,8 +323,7 @@ TEST(FileType, RealFilesOfEachProgram) {
         // OpenMolcas: the line of its driver; Turbomole 5.9: the host name moves the banner.
         {"molcas/cclib__dvb_sp.out", jftMolcas},
         {"turbomole/dvb_gopt_5.9/job.last", jftTurbomole},
-        // Files the rules leave unclaimed: CELL on line 4, no rule for NBO.
-        {"shelx-res/shelxfile__2240189.res", jftUnknown},
+        // Files the rules leave unclaimed: no rule for NBO.
         {"nbo/cclib__dvb_sp.nbo.out", jftUnknown},
     };
     for (const auto& [file, kind] : cases) {

@@ -211,7 +211,7 @@ void Toptionsform::ApplyChanges() {
     o.CutCoordsForCifFiles = CutOverlapAtomsCifCheck->isChecked();
     std::string a = DistAutoCutThreshold->text().replace(',', '.').toStdString();
     std::string m = DistManualCutThreshold->text().replace(',', '.').toStdString();
-    o.CutCoordsCifTheshold = SafeStrToFloat(a, 0.0001);
+    o.CutCoordsCifTheshold = SafeStrToFloat(a, 0.01);
     o.CutCoordsCifBigThreshold = SafeStrToFloat(m, 0.3);
     o.FShowPrAxesAfterSetting = ShowPrAxesAfterSetMomInCheck->isChecked();
     o.FHideShadowsIfNumberOfAtomsBigger200 = HideShadowsForBigNumAtomsCheck->isChecked();

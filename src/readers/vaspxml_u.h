@@ -1,0 +1,7 @@
+#pragma once
+// VASP XML output vasprun.xml, read line by line: species, the initial and final
+// structures and the structure of every ionic step, each with its lattice.
+class TJobData;
+class TParserList;
+
+void ReadFromVaspXMLList(TJobData& job, const TParserList& list, int begline, int lastline);

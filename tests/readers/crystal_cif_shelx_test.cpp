@@ -1,0 +1,314 @@
+// CIF and SHELX readers on small texts: operations, special positions, occupancies,
+// structural parameters, lattice centring, and the distance that makes two sites one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "StructFilesTestHelpers.h"
+#include "molecule/MolData_u.h"
+#include "molecule/crystalsites_u.h"
+#include "readers/cifreader_u.h"
+#include "readers/crystalsymops_u.h"
+#include "results/readersettings_u.h"
+
+namespace cifshelxtest {
+
+
+struct TSymValCase {
+    const char* text;
+    TVect coefs;
+    double shift;
+};
+
+TEST(CrystalSymOps, ComponentsGiveCoefficientsAndShifts) {
+    const TSymValCase cases[] = {
+        {"x", {1, 0, 0}, 0},          {"-x+1/2", {-1, 0, 0}, 0.5},   {"y-x", {-1, 1, 0}, 0},
+        {"1/2-z", {0, 0, -1}, 0.5},   {"x - 1/2", {1, 0, 0}, -0.5},  {"-X", {-1, 0, 0}, 0},
+        // Decimal shifts mean the same as the fractions.
+        {"x+0.5", {1, 0, 0}, 0.5},    {"0.5+Y", {0, 1, 0}, 0.5},     {"-Z+ 0.50000", {0, 0, -1}, 0.5},
+        {"2/3+x-y", {1, -1, 0}, 2.0 / 3}, {"-1/4+z", {0, 0, 1}, -0.25},
+    };
+    for (const TSymValCase& c : cases) {
+        TVect k;
+        double s = 9;
+        GetSymVal(c.text, k, s);
+        EXPECT_EQ(k.x, c.coefs.x) << c.text;
+        EXPECT_EQ(k.y, c.coefs.y) << c.text;
+        EXPECT_EQ(k.z, c.coefs.z) << c.text;
+        EXPECT_NEAR(s, c.shift, 1e-12) << c.text;
+    }
+    TSymOpRec op;
+    EXPECT_FALSE(ReadSymOpComponents("x, y", op));
+    EXPECT_TRUE(ReadSymOpComponents("-x, 1/2+y, 1/2-z", op));
+    EXPECT_EQ(op.multy.y, 1);
+    EXPECT_DOUBLE_EQ(op.addz, 0.5);
+}
+
+// A cubic cell of 10 angstrom with the given operation lines and atom rows.
+std::vector<std::string> CifBlock(const std::vector<std::string>& ops, const std::vector<std::string>& atoms,
+                                  bool withocc = false) {
+    std::vector<std::string> l = {"data_test",
+                                  "_cell_length_a 10.0(2)",
+                                  "_cell_length_b 10.0",
+                                  "_cell_length_c 10.0",
+                                  "_cell_angle_alpha 90",
+                                  "_cell_angle_beta 90",
+                                  "_cell_angle_gamma 90"};
+    if (!ops.empty()) {
+        l.push_back("loop_");
+        l.push_back("_symmetry_equiv_pos_as_xyz");
+        for (const auto& o : ops) l.push_back(o);
+        l.push_back("");
+    }
+    l.push_back("loop_");
+    l.push_back("_atom_site_label");
+    l.push_back("_atom_site_fract_x");
+    l.push_back("_atom_site_fract_y");
+    l.push_back("_atom_site_fract_z");
+    if (withocc) l.push_back("_atom_site_occupancy");
+    for (const auto& a : atoms) l.push_back(a);
+    return l;
+}
+
+int AtomsOf(const std::vector<std::string>& block) {
+    const auto d = structtest::ReadLines(block, jftCIF);
+    return d->fjobscount == 1 ? d->Job(0)->fatoms.fcount : -1;
+}
+
+TEST(CifReader, OperationsWrittenInEveryFormGiveTheSameAtoms) {
+    const std::vector<std::string> atoms = {"C1 0.1 0.2 0.3"};
+    const std::vector<std::vector<std::string>> forms = {
+        {"'x, y, z'", "'-x+1/2, y, -z'"},
+        {"1 'x, y, z'", "2 '-x+1/2, y, -z'"},
+        {"X,Y,Z", "-X+1/2,Y,-Z"},
+        {"x,y,z", "-x+0.5,y,-z"},
+    };
+    for (const auto& f : forms) {
+        const auto d = structtest::ReadLines(CifBlock(f, atoms), jftCIF);
+        ASSERT_EQ(d->fjobscount, 1);
+        const TJobData& j = *d->Job(0);
+        ASSERT_EQ(j.fatoms.fcount, 2) << f[1];
+        const TVect p = j.fMainGeometry->GetVect(1);
+        EXPECT_NEAR(p.x, 4.0, 1e-9) << f[1];
+        EXPECT_NEAR(p.y, 2.0, 1e-9);
+        EXPECT_NEAR(p.z, 7.0, 1e-9);
+        EXPECT_TRUE(j.fCorrect);
+    }
+}
+
+TEST(CifReader, SpecialPositionsAreKeptOnceAndNoOperationsGiveTheAsymmetricUnit) {
+    // An atom at the origin is its own image under the inversion; the second is not.
+    EXPECT_EQ(AtomsOf(CifBlock({"x,y,z", "-x,-y,-z"}, {"Fe1 0 0 0", "O1 0.1 0.2 0.3"})), 3);
+    // An atom on the mirror z = 1/2, printed with four decimals.
+    EXPECT_EQ(AtomsOf(CifBlock({"x,y,z", "x,y,-z"}, {"O1 0.1 0.2 0.5000"})), 1);
+    EXPECT_EQ(AtomsOf(CifBlock({}, {"O1 1.1 -0.2 0.3", "O2 0.4 0.5 0.6"})), 2);
+    // Points on both sides of a cell face are one site.
+    EXPECT_EQ(AtomsOf(CifBlock({"x,y,z", "-x,y,z"}, {"Na1 0.99999 0.2 0.3"})), 1);
+}
+
+TEST(CifReader, SitesCloserThanTheThresholdInAngstromAreOne) {
+    const TReaderSettings saved = ReaderSettings;
+    ReaderSettings.CutCoordsCifThreshold = 0.5;
+    // 0.3 of the 10 angstrom cell is 3 angstrom: two sites, though 0.3 < 0.5.
+    EXPECT_EQ(AtomsOf(CifBlock({}, {"O1 0.1 0.2 0.3", "O2 0.4 0.2 0.3"})), 2);
+    // 0.04 of the cell is 0.4 angstrom: one site.
+    EXPECT_EQ(AtomsOf(CifBlock({}, {"O1 0.1 0.2 0.3", "O2 0.14 0.2 0.3"})), 1);
+    ReaderSettings.CutCoordsForCifFiles = false;
+    EXPECT_EQ(AtomsOf(CifBlock({}, {"O1 0.1 0.2 0.3", "O2 0.14 0.2 0.3"})), 2);
+    ReaderSettings = saved;
+}
+
+TEST(CifReader, ElementsCoordinatesAndOccupancies) {
+    const auto d = structtest::ReadLines(CifBlock({}, {"T1 0.1234(5) 0.1 0.1 1.0", "Q1 0.5 0.5 0.5 .", "Fe2+ 0.7 0.7 0.7 0.25(3)"}, true),
+                             jftCIF);
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    ASSERT_EQ(j.fatoms.fcount, 3);
+    EXPECT_EQ(j.fatoms.GetItem(0), 14); // framework T sites are silicon
+    EXPECT_EQ(j.fatoms.GetItem(1), 0);  // no element: the dummy atom
+    EXPECT_EQ(j.fatoms.GetItem(2), 26);
+    EXPECT_NEAR(j.fMainGeometry->GetVect(0).x, 1.234, 1e-9);
+    const TCIFAtomsPropsRec* p = j.fMainGeometry->FAddCrystalData.CIFUnAtomsProps.get();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->HasOccs, (std::vector<bool>{true, false, true}));
+    EXPECT_DOUBLE_EQ(p->Occs[2], 0.25);
+    EXPECT_TRUE(p->DisordGroups.empty());
+    // Without any occupancy no property record is made.
+    const auto d2 = structtest::ReadLines(CifBlock({}, {"C1 0.1 0.1 0.1 ."}, true), jftCIF);
+    EXPECT_EQ(d2->Job(0)->fMainGeometry->FAddCrystalData.CIFUnAtomsProps, nullptr);
+}
+
+TEST(CifReader, BlocksAreJobsAndBadBlocksAreMarked) {
+    std::vector<std::string> l = CifBlock({"x,y,z"}, {"C1 0.1 0.1 0.1"});
+    l.push_back("data_publication");
+    l.push_back("_journal_name_full 'Some journal'");
+    const auto d = structtest::ReadLines(l, jftCIF);
+    ASSERT_EQ(d->fjobscount, 2);
+    EXPECT_EQ(d->Job(0)->fname, "data_test");
+    EXPECT_EQ(d->Job(1)->fname, "data_publication (no geometry printed)");
+    EXPECT_EQ(d->Job(1)->fatoms.fcount, 0);
+    // An operation line without three components marks the job.
+    const auto bad = structtest::ReadLines(CifBlock({"x,y,z", "x,y,z,1"}, {"C1 0.1 0.1 0.1"}), jftCIF);
+    ASSERT_EQ(bad->fjobscount, 1);
+    EXPECT_EQ(bad->Job(0)->fname, "data_test (can't read properly)");
+    // A coordinate that is no number ends its own block only.
+    std::vector<std::string> two = CifBlock({}, {"C1 0.1 zz 0.1"});
+    const std::vector<std::string> good = CifBlock({}, {"C1 0.1 0.1 0.1"});
+    two.insert(two.end(), good.begin(), good.end());
+    const auto d2 = structtest::ReadLines(two, jftCIF);
+    ASSERT_EQ(d2->fjobscount, 2);
+    EXPECT_FALSE(d2->Job(0)->fCorrect);
+    EXPECT_EQ(d2->Job(1)->fatoms.fcount, 1);
+    EXPECT_TRUE(d2->Job(1)->fCorrect);
+}
+
+TEST(CifReader, StructuralParametersFollowSymmetryCodes) {
+    std::vector<std::string> l = CifBlock({"x,y,z", "-x,-y,-z"}, {"C1 0.1 0.1 0.1", "O1 0.2 0.1 0.1"});
+    const std::vector<std::string> geom = {"_geom_special_details ?",
+                                           "loop_",
+                                           "_geom_bond_atom_site_label_1",
+                                           "_geom_bond_atom_site_label_2",
+                                           "_geom_bond_distance",
+                                           "_geom_bond_site_symmetry_2",
+                                           "C1 O1 1.000(2) .",
+                                           "C1 O1 9.1 1_655",
+                                           "C1 O1 2.0 2_655",
+                                           "C1 X9 2.0 .",
+                                           "C1 O1 2.0 7",
+                                           "",
+                                           "loop_",
+                                           "_geom_hbond_atom_site_label_D",
+                                           "_geom_hbond_atom_site_label_H",
+                                           "_geom_hbond_atom_site_label_A",
+                                           "C1 O1 C1",
+                                           "loop_",
+                                           "_geom_angle_atom_site_label_1",
+                                           "_geom_angle_atom_site_label_2",
+                                           "_geom_angle_atom_site_label_3",
+                                           "_geom_angle",
+                                           "C1 O1 C1 100"};
+    l.insert(l.end(), geom.begin(), geom.end());
+    const auto d = structtest::ReadLines(l, jftCIF);
+    ASSERT_EQ(d->fjobscount, 1);
+    const TAddCrystalData& c = d->Job(0)->fMainGeometry->FAddCrystalData;
+    ASSERT_TRUE(c.HasStructParams);
+    // The hydrogen-bond loop ends the parameters: the angle after it is not read.
+    ASSERT_EQ(c.StructParamsCount, 5);
+    EXPECT_EQ(c.StructParams[0].textvalue, "1.000(2)");
+    EXPECT_EQ(c.StructParams[0].vary.num1, 0);
+    EXPECT_EQ(c.StructParams[0].vary.num2, 1); // ".": the unique atom's own image
+    EXPECT_EQ(c.StructParams[0].vary.num3, -1);
+    // 1_655 is O1 moved by a cell along x: a new atom of oxygen at (1.2, 0.1, 0.1).
+    const int moved = c.StructParams[1].vary.num2;
+    ASSERT_GE(moved, 4);
+    EXPECT_EQ(c.StructParamsAtoms->FAtoms[static_cast<size_t>(moved)].AtomType, 8);
+    EXPECT_NEAR(c.StructParamsAtoms->FAtoms[static_cast<size_t>(moved)].Pos.x, 1.2, 1e-12);
+    // 2_655: the inversion image (-0.2, -0.1, -0.1) moved to (0.8, -0.1, -0.1).
+    const int inv = c.StructParams[2].vary.num2;
+    EXPECT_NEAR(c.StructParamsAtoms->FAtoms[static_cast<size_t>(inv)].Pos.x, 0.8, 1e-12);
+    // An unknown label and an operation beyond the list give -1, which the results skip.
+    EXPECT_EQ(c.StructParams[3].vary.num2, -1);
+    EXPECT_EQ(c.StructParams[4].vary.num2, -1);
+}
+
+TEST(CrystalSiteGrid, ComparesNearestImagesInAngstrom) {
+    TRotMatrix m{10, 0, 0, 0, 20, 0, 0, 0, 5};
+    TCrystalSiteGrid g(m, 0.1);
+    g.Add(TVect{0.00001, 0.5, 0.5}, 8);
+    EXPECT_EQ(g.Find(TVect{0.99999, 0.5, 0.5}, 8), 0);
+    EXPECT_EQ(g.Find(TVect{0.99999, 0.5, 0.5}, 6), -1);
+    EXPECT_EQ(g.Find(TVect{0.0, 0.5, 0.52}, 8), -1); // 0.1 angstrom along c
+    EXPECT_EQ(g.Find(TVect{0.0, 0.5, 0.519}, 8), 0);
+    EXPECT_NEAR(PeriodicFracDistance(m, TVect{0.95, 0, 0}, TVect{0.05, 0, 0}), 1.0, 1e-12);
+}
+
+// SHELX: a monoclinic-free cell, one atom, operations and lattice types.
+std::vector<std::string> Res(const std::vector<std::string>& symm, const std::string& latt = "",
+                             const std::vector<std::string>& head = {}) {
+    std::vector<std::string> l = head;
+    l.push_back("TITL test");
+    l.push_back("CELL 0.71073 10.0 10.0 10.0 90 90 90");
+    if (!latt.empty()) l.push_back(latt);
+    for (const auto& s : symm) l.push_back("SYMM " + s);
+    l.push_back("SFAC C O");
+    l.push_back("UNIT 4 4");
+    l.push_back("WGHT 0.1 0.2");
+    l.push_back("FVAR 1.0");
+    l.push_back("C1    1    0.100000    0.200000    0.300000    11.00000    0.05");
+    l.push_back("HKLF 4");
+    l.push_back("END");
+    return l;
+}
+
+std::vector<TVect> FracAtoms(const TResultData& d) {
+    std::vector<TVect> r;
+    const TStepGeometry& g = *d.Job(0)->fMainGeometry;
+    for (int i = 0; i < g.fcount; ++i) r.push_back(TVect{g.GetVect(i).x / 10, g.GetVect(i).y / 10, g.GetVect(i).z / 10});
+    return r;
+}
+
+bool HasPoint(const std::vector<TVect>& pts, TVect p) {
+    for (const TVect& q : pts)
+        if (std::fabs(q.x - p.x) < 1e-6 && std::fabs(q.y - p.y) < 1e-6 && std::fabs(q.z - p.z) < 1e-6) return true;
+    return false;
+}
+
+TEST(ShelxReader, AtomsAfterFvarAreExpandedWithFractionOrDecimalShifts) {
+    for (const char* op : {"-X, 1/2+Y, 1/2-Z", "-X, 0.5+Y, 0.5-Z", "-x,  y+0.50000, -z+ 1/2"}) {
+        const auto d = structtest::ReadLines(Res({op}), jftShellxOut);
+        ASSERT_EQ(d->fjobscount, 1) << op;
+        EXPECT_EQ(d->Job(0)->fname, "test");
+        const auto pts = FracAtoms(*d);
+        ASSERT_EQ(pts.size(), 2u) << op;
+        EXPECT_TRUE(HasPoint(pts, {0.1, 0.2, 0.3}));
+        EXPECT_TRUE(HasPoint(pts, {0.9, 0.7, 0.2})) << op;
+    }
+}
+
+TEST(ShelxReader, LatticeTypesAddInversionAndCentrings) {
+    struct TCase {
+        const char* latt;
+        size_t atoms;
+        TVect oneof;
+    };
+    const TCase cases[] = {
+        {"LATT -1", 1, {0.1, 0.2, 0.3}},
+        {"LATT 1", 2, {0.9, 0.8, 0.7}},
+        {"LATT -2", 2, {0.6, 0.7, 0.8}},
+        {"LATT 2", 4, {0.4, 0.3, 0.2}},
+        {"LATT -3", 3, {0.1 + 2.0 / 3, 0.2 + 1.0 / 3, 0.3 + 1.0 / 3}},
+        {"LATT -4", 4, {0.6, 0.7, 0.3}},
+        {"LATT -7", 2, {0.6, 0.7, 0.3}},
+    };
+    for (const TCase& c : cases) {
+        const auto d = structtest::ReadLines(Res({}, c.latt), jftShellxOut);
+        const auto pts = FracAtoms(*d);
+        EXPECT_EQ(pts.size(), c.atoms) << c.latt;
+        EXPECT_TRUE(HasPoint(pts, c.oneof)) << c.latt;
+    }
+}
+
+TEST(ShelxReader, BadOperationIsDroppedAndMarked) {
+    const auto d = structtest::ReadLines(Res({"-X, Y"}), jftShellxOut);
+    ASSERT_EQ(d->fjobscount, 1);
+    EXPECT_EQ(d->Job(0)->fname, "test (can't read properly)");
+    // No atom at the origin from an all-zero operation.
+    const auto pts = FracAtoms(*d);
+    EXPECT_EQ(pts.size(), 1u);
+}
+
+TEST(ShelxReader, MoleModeAndPeaksAndAFileWithoutCell) {
+    const std::vector<std::string> l = {"TITL old", "SFAC C", "MOLE 1", "C1 1 0.1 0.2 0.3 11.0 0.05", "",
+                                        "WGHT 0.1", "Q1 1 0.5 0.5 0.5 11.0 0.05 1.2", "END"};
+    const auto d = structtest::ReadLines(l, jftShellxOut);
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    ASSERT_EQ(j.fatoms.fcount, 2);
+    EXPECT_EQ(j.fatoms.GetItem(0), 6);
+    EXPECT_EQ(j.fatoms.GetItem(1), 0); // a difference peak
+    EXPECT_TRUE(j.fMainGeometry->FHasCrystalData);
+    EXPECT_FALSE(j.fMainGeometry->FCrystalData.fhasabc);
+    EXPECT_NEAR(j.fMainGeometry->GetVect(0).y, 0.2, 1e-12); // fractional without a cell
+}
+
+} // namespace cifshelxtest

@@ -1,0 +1,302 @@
+// VASP, CRYSTAL, Quantum ESPRESSO, NEB path and crystal cell readers: layouts, units and
+// the values the files give, on small texts and on the shared test data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "StructFilesTestHelpers.h"
+#include "readers/nebcrd_u.h"
+#include "readers/vaspout_u.h"
+
+namespace periodictest {
+
+
+double Dist(const TVect& a, const TVect& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+std::vector<std::string> Poscar(const std::string& scale, bool vasp5, const std::string& mode,
+                                const std::vector<std::string>& pos) {
+    std::vector<std::string> l = {vasp5 ? "rocksalt" : "Na Cl", scale + "   # scale",
+                                  " 4.0 0.0 0.0 # a", " 0.0 4.0 0.0", " 0.0 0.0 4.0"};
+    if (vasp5) l.push_back("Na Cl");
+    l.push_back("1 1  # counts");
+    l.push_back("Selective dynamics");
+    l.push_back(mode);
+    for (const auto& p : pos) l.push_back(p);
+    return l;
+}
+
+TEST(PoscarReader, LayoutsScalesAndModes) {
+    struct TCase {
+        const char* what;
+        std::vector<std::string> lines;
+        TVect second; // Cartesian position of the second atom
+        double a;     // length of the first lattice vector
+    };
+    const std::vector<std::string> frac = {"0.0 0.0 0.0 T T T", "0.5 0.5 0.5 F F F"};
+    const std::vector<std::string> cart = {"0.0 0.0 0.0", "1.0 0.0 0.0"};
+    const TCase cases[] = {
+        {"VASP 5", Poscar("1.0", true, "Direct", frac), {2, 2, 2}, 4},
+        {"VASP 4", Poscar("1.0", false, "direct", frac), {2, 2, 2}, 4},
+        {"scaled fractional", Poscar("2.0", true, "Direct", frac), {4, 4, 4}, 8},
+        // Cartesian positions are scaled with the cell.
+        {"scaled Cartesian", Poscar("2.0", true, "Cartesian", cart), {2, 0, 0}, 8},
+        // A negative scale is the volume: 512 A^3 is a cube of 8 A.
+        {"volume", Poscar("-512", true, "Direct", frac), {4, 4, 4}, 8},
+    };
+    for (const TCase& c : cases) {
+        const auto d = structtest::ReadLines(c.lines, jftVaspCar);
+        ASSERT_EQ(d->fjobscount, 1) << c.what;
+        const TJobData& j = *d->Job(0);
+        ASSERT_EQ(j.fatoms.fcount, 2) << c.what;
+        EXPECT_EQ(j.fatoms.GetItem(0), 11) << c.what;
+        EXPECT_EQ(j.fatoms.GetItem(1), 17) << c.what;
+        EXPECT_LT(Dist(j.fMainGeometry->GetVect(1), c.second), 1e-9) << c.what;
+        EXPECT_NEAR(j.fMainGeometry->FCrystalData.flatticevects.vects[0].x, c.a, 1e-9) << c.what;
+        EXPECT_EQ(j.fname, "VASP poscar file") << c.what;
+    }
+}
+
+TEST(PoscarReader, RealFilesOfBothLayoutsAndTheVaspName) {
+    QV_REQUIRE_TESTDATA("vasp-poscar/chemfiles__BN.selective.dynamics.poscar");
+    // Cubic BN: B-N is a quarter of the cube diagonal, 3.57 * sqrt(3) / 4.
+    const auto bn = structtest::ReadPath(qvtest::TestDataFile("vasp-poscar/chemfiles__BN.selective.dynamics.poscar").string());
+    ASSERT_EQ(bn->fjobscount, 1);
+    const TStepGeometry& g = *bn->Job(0)->fMainGeometry;
+    EXPECT_NEAR(Dist(g.GetVect(0), g.GetVect(1)), 3.57 * std::sqrt(3.0) / 4, 1e-9);
+    QV_REQUIRE_TESTDATA("vasp-poscar/avo1__VASP-5.2-POSCAR.vasp");
+    const auto v = structtest::ReadPath(qvtest::TestDataFile("vasp-poscar/avo1__VASP-5.2-POSCAR.vasp").string());
+    ASSERT_EQ(v->fjobscount, 1);
+    EXPECT_EQ(v->fType, jftVaspCar);
+    EXPECT_EQ(v->Job(0)->fatoms.fcount, 84);
+}
+
+std::vector<std::string> Outcar(bool withmodes) {
+    const std::string posh = " POSITION                                       TOTAL-FORCE (eV/Angst)";
+    std::vector<std::string> l = {" vasp.5.4.4 test",
+                                  " INCAR:",
+                                  " POTCAR:    PAW_PBE Fe_pv 06Sep2000",
+                                  " POTCAR:    PAW_PBE O 08Apr2002",
+                                  " POTCAR:    PAW_PBE Fe_pv 06Sep2000",
+                                  "",
+                                  "   ions per type =               1   1",
+                                  "      direct lattice vectors                 reciprocal lattice vectors",
+                                  "     4.000000000  0.000000000  0.000000000     0.250000000  0.000000000  0.000000000",
+                                  "     0.000000000  4.000000000  0.000000000     0.000000000  0.250000000  0.000000000",
+                                  "    -4.000000000-10.000000000-10.000000000     0.000000000  0.000000000  0.250000000",
+                                  posh,
+                                  " -----------------------------------------------------------------------------------",
+                                  "      0.00000      0.00000      0.00000         0.000000      0.000000      0.000000",
+                                  "      2.00000      0.00000      0.00000         0.000000      0.000000      0.000000",
+                                  " -----------------------------------------------------------------------------------",
+                                  "  free  energy   TOTEN  =       -27.21142146 eV",
+                                  posh,
+                                  " -----------------------------------------------------------------------------------",
+                                  "      0.00000      0.00000      0.00000         0.000000      0.000000      0.000000",
+                                  "      1.90000      0.00000      0.00000         0.000000      0.000000      0.000000",
+                                  " -----------------------------------------------------------------------------------",
+                                  "  free  energy   TOTEN  =       -54.42284293 eV"};
+    if (withmodes) {
+        const std::vector<std::string> m = {
+            " Eigenvectors and eigenvalues of the dynamical matrix",
+            " ----------------------------------------------------",
+            "",
+            "",
+            "   1 f  =    6.252562 THz    39.286005 2PiTHz  208.563008 cm-1    25.858527 meV",
+            "             X         Y         Z           dx          dy          dz",
+            "      0.000000  0.000000  0.000000     0.096352    0.089693   -0.058635",
+            "      2.000000  0.000000  0.000000    -0.096352   -0.089693    0.058635",
+            "",
+            "   2 f/i=    0.028540 THz     0.179320 2PiTHz    0.951982 cm-1     0.118031 meV",
+            "             X         Y         Z           dx          dy          dz",
+            "      0.000000  0.000000  0.000000     0.100000    0.000000    0.000000",
+            "      2.000000  0.000000  0.000000    -0.100000    0.000000    0.000000",
+            ""};
+        l.insert(l.end(), m.begin(), m.end());
+    }
+    return l;
+}
+
+TEST(OutcarReader, StepsCellsEnergiesAndModes) {
+    const auto d = structtest::ReadLines(Outcar(true), jftVaspOut);
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.ftype, jtoptfreq);
+    ASSERT_EQ(j.fatoms.fcount, 2);
+    EXPECT_EQ(j.fatoms.GetItem(0), 26);
+    EXPECT_EQ(j.fatoms.GetItem(1), 8);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -1.0, 1e-8);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -2.0, 1e-8);
+    // Touching numbers of the third lattice line, and the second step without its own lattice.
+    for (int s = 0; s < 2; ++s) {
+        const TVect c = j.Step(s)->FCrystalData.flatticevects.vects[2];
+        EXPECT_DOUBLE_EQ(c.x, -4.0) << s;
+        EXPECT_DOUBLE_EQ(c.y, -10.0) << s;
+        EXPECT_TRUE(j.Step(s)->FHasCrystalData);
+    }
+    EXPECT_NEAR(j.Step(1)->GetVect(1).x, 1.9, 1e-12);
+    ASSERT_EQ(j.FFrequenciesCount, 2);
+    EXPECT_NEAR(j.Mode(0)->FFreq, 208.563008, 1e-9);
+    EXPECT_NEAR(j.Mode(1)->FFreq, -0.951982, 1e-9); // imaginary: negative
+    EXPECT_NEAR(j.Mode(0)->GetVect(1).z, 0.058635, 1e-12);
+    EXPECT_EQ(j.fname, "Optimization+frequencies");
+    EXPECT_EQ(SafeSeekStringsForLatVects("    -4.000000000-10.000000000-10.000000000"),
+              (std::vector<std::string>{"-4.000000000", "-10.000000000", "-10.000000000"}));
+}
+
+TEST(OutcarReader, OneStepIsASinglePoint) {
+    std::vector<std::string> l = Outcar(false);
+    l.resize(17);
+    const auto d = structtest::ReadLines(l, jftVaspOut);
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.ftype, jtsingle);
+    EXPECT_EQ(j.fGeometriesCount, 0);
+    EXPECT_EQ(j.fMainGeometry->fcount, 2);
+    EXPECT_TRUE(j.fCorrect);
+}
+
+TEST(OutcarReader, DfptModesOfTheRealFileAreNegativeWhenImaginary) {
+    QV_REQUIRE_TESTDATA("vasp-outcar/phonopy__NaCl-VASPdfpt--OUTCAR");
+    const auto d = structtest::ReadPath(qvtest::TestDataFile("vasp-outcar/phonopy__NaCl-VASPdfpt--OUTCAR").string());
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    ASSERT_EQ(j.FFrequenciesCount, 192);
+    EXPECT_NEAR(j.Mode(0)->FFreq, 208.563008, 1e-9);
+    EXPECT_NEAR(j.Mode(189)->FFreq, -0.951982, 1e-9);
+}
+
+TEST(VasprunReader, InitialStepsAndFinal) {
+    QV_REQUIRE_TESTDATA("vasp-xml/custodian__max_force--vasprun.xml");
+    const auto d = structtest::ReadPath(qvtest::TestDataFile("vasp-xml/custodian__max_force--vasprun.xml").string());
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.fname, "Optimization");
+    EXPECT_EQ(j.fStartGeometry->Name, "initialpos");
+    EXPECT_EQ(j.fMainGeometry->Name, "finalpos");
+    EXPECT_EQ(j.fGeometriesCount, 3);
+    EXPECT_EQ(j.fatoms.fcount, 120);
+    EXPECT_TRUE(j.fMainGeometry->FHasCrystalData);
+    EXPECT_TRUE(j.fMainGeometry->FCrystalData.fhasabc);
+}
+
+TEST(CrystalReader, BrokenRowsDummiesModesAndTheirTable) {
+    const auto d = structtest::ReadPath(structtest::Fixture("../crystal/modes_broken_row.out"));
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.ftype, jtfreq);
+    ASSERT_EQ(j.fatoms.fcount, 3);
+    EXPECT_EQ(j.fatoms.GetItem(2), 0); // XX
+    const TStepGeometry& g = *j.fMainGeometry;
+    // The row cut by a process message: (0.5, 0.5, -0.5) of a 5 A cube.
+    EXPECT_LT(Dist(g.GetVect(1), TVect{2.5, 2.5, -2.5}), 1e-9);
+    EXPECT_NEAR(g.FEnergy, -274.66419188883, 1e-9);
+    ASSERT_EQ(j.FFrequenciesCount, 9);
+    EXPECT_NEAR(j.Mode(4)->FFreq, 485.0276, 1e-9);
+    EXPECT_EQ(j.Mode(5)->FSym, "Fu");
+    EXPECT_NEAR(j.Mode(3)->FIRInten, 1045.07, 1e-9);
+    EXPECT_NEAR(j.Mode(1)->GetVect(2).y, 0.311, 1e-12); // atom 3, y, second mode
+    EXPECT_NEAR(j.Mode(8)->GetVect(0).x, -0.5, 1e-12);
+    EXPECT_EQ(j.Mode(8)->FSym, "Eg"); // the table row of modes 10-12 names no read mode
+}
+
+TEST(CrystalReader, OptimisationStepsCarryTheirCellsAndEnergies) {
+    QV_REQUIRE_TESTDATA("crystal/pycrystal__optgeom.out");
+    const auto d = structtest::ReadPath(qvtest::TestDataFile("crystal/pycrystal__optgeom.out").string());
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.fname, "Optimization");
+    ASSERT_EQ(j.fGeometriesCount, 10);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -1.4004669938422E+03, 1e-9);
+    EXPECT_NEAR(j.Step(9)->FCrystalData.fcellabc.a, 4.88587943, 1e-9);
+    EXPECT_EQ(j.SourceAtoms(1).atoms.fcount, 2);
+}
+
+TEST(QuantumEspressoReader, RelaxEnergiesInHartreeAndBohrPositions) {
+    QV_REQUIRE_TESTDATA("quantum-espresso/qe__pw_relax--relax.out");
+    const auto d = structtest::ReadPath(qvtest::TestDataFile("quantum-espresso/qe__pw_relax--relax.out").string());
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.fname, "Optimization");
+    EXPECT_NEAR(j.fStartGeometry->FEnergy, -43.09625738 / 2, 1e-10);
+    EXPECT_EQ(j.fStartGeometry->Name, "Starting geometry (alat units)");
+    ASSERT_EQ(j.fGeometriesCount, 4);
+    // "C 2.040236313 0 0" in bohr.
+    EXPECT_NEAR(j.Step(0)->GetVect(0).x, 2.040236313 * 0.529177249, 1e-9);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -43.09669286 / 2, 1e-10);
+    // Forces of -0.21576369 Ry/bohr on C along x: gradient +0.10788 hartree/bohr.
+    EXPECT_NEAR(j.fStartGeometry->FGradients.Grads[0].GetVect(0).x, 0.21576369 / 2, 1e-10);
+    EXPECT_EQ(j.fMainGeometry->Name, "Optimized geometry");
+    EXPECT_TRUE(j.fMainGeometry->FHasCrystalData);
+}
+
+TEST(QuantumEspressoReader, CellAndPositionUnits) {
+    const std::vector<std::string> l = {
+        "     lattice parameter (alat)  =      10.0000  a.u.",
+        "     site n.     atom                  positions (alat units)",
+        "         1           H   tau(   1) = (   0.0000000   0.0000000   0.0000000  )",
+        "         2           H   tau(   2) = (   0.1000000   0.0000000   0.0000000  )",
+        "",
+        "CELL_PARAMETERS (bohr)",
+        "  10.000000000   0.000000000   0.000000000",
+        "   0.000000000  10.000000000   0.000000000",
+        "   0.000000000   0.000000000  10.000000000",
+        "",
+        "ATOMIC_POSITIONS (crystal)",
+        "H             0.0000000000        0.0000000000        0.0000000000",
+        "H             0.1400000000        0.0000000000        0.0000000000",
+        "",
+        "!    total energy              =     -2.00000000 Ry",
+    };
+    const auto d = structtest::ReadLines(l, jftQuantumEspresso);
+    ASSERT_EQ(d->fjobscount, 1);
+    const TStepGeometry& g = *d->Job(0)->fMainGeometry;
+    // The alat table comes first: 0.1 alat of 10 bohr.
+    EXPECT_NEAR(g.GetVect(1).x, 0.529177249, 1e-12);
+    EXPECT_NEAR(g.FCrystalData.flatticevects.vects[0].x, 5.29177249, 1e-12);
+    EXPECT_NEAR(g.FEnergy, -1.0, 1e-12);
+    // Without the alat table the crystal positions go through the bohr cell.
+    std::vector<std::string> l2 = l;
+    l2.erase(l2.begin() + 1, l2.begin() + 5);
+    const auto d2 = structtest::ReadLines(l2, jftQuantumEspresso);
+    ASSERT_EQ(d2->fjobscount, 1);
+    EXPECT_NEAR(d2->Job(0)->fMainGeometry->GetVect(1).x, 0.14 * 5.29177249, 1e-12);
+}
+
+TEST(NebPathReader, ImagesInBohrAndEnergiesFromTheOutput) {
+    const std::vector<std::string> crd = {"FIRST_IMAGE",        "ATOMIC_POSITIONS (bohr)",
+                                          "   H 0.0 0.0 0.0 0 0 0", "   H 1.4 0.0 0.0",
+                                          "LAST_IMAGE",         "ATOMIC_POSITIONS (bohr)",
+                                          "   H 0.0 0.0 0.0",      "   H 2.0 0.0 0.0"};
+    const auto d = structtest::ReadLines(crd, jftNEBCrd);
+    ASSERT_EQ(d->fjobscount, 1);
+    TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.fname, "NEB CRD file");
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(1)->GetVect(1).x, 2.0 * 0.529177249, 1e-12);
+    const TParserList out = structtest::Lines({"     image        energy (eV)        error (eV/A)        frozen", "",
+                                   "         1        -27.2114214632            2.419674            T",
+                                   "         2        -54.4228429264            0.037855            F", ""});
+    AddDataFromNEBOutList(j, out);
+    EXPECT_TRUE(j.Step(1)->FHasEnergy);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -2.0, 1e-9);
+    // An output of another number of images leaves the steps as they are.
+    const TParserList three = structtest::Lines({"     image        energy (eV)", "", "   1  -1.0", "   2  -1.0", "   3  -1.0"});
+    AddDataFromNEBOutList(j, three);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -1.0, 1e-9);
+}
+
+TEST(CrystalCellReader, AtomCountFollowsTheSymmetryOperators) {
+    QV_REQUIRE_TESTDATA("crystal-cell/aiidacry17__slab_testgeom--fort.34.opt");
+    const auto d = structtest::ReadPath(qvtest::TestDataFile("crystal-cell/aiidacry17__slab_testgeom--fort.34.opt").string());
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.fname, "Crystal cell");
+    EXPECT_EQ(j.fatoms.fcount, 56);
+    EXPECT_TRUE(j.fCorrect);
+    EXPECT_NEAR(j.fMainGeometry->FCrystalData.flatticevects.vects[1].x, -1.60322881284, 1e-12);
+}
+
+} // namespace periodictest
