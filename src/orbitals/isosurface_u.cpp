@@ -159,7 +159,7 @@ void DrawSurface(const TSurfGeometry& g, double s, bool positive, bool reverseno
 TVect TSurfGeometry::NormInPoint(const TVect& pos) const { return GetNorm(pos); }
 
 void TSurfGeometry::GenerateSurface(double surfvalue, const TSurfGeometry* othercube, bool CountMinMax,
-                                    double minmapval, double maxmapval, bool lightened, bool doublesigned) {
+                                    double minmapval, double maxmapval, bool lightened, bool doublesigned) const {
     // The legend's scale: the five map materials of the scheme's isosurface style.
     DefineColorsRangeBySurfaces(DrawScheme().isostyle.mapsurfaces);
     IsoData.Clear();

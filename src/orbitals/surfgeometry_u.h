@@ -83,7 +83,7 @@ public:
     // othercube every point is coloured by that grid's value scaled from
     // [minmapval, maxmapval] (or the range found, with CountMinMax).
     void GenerateSurface(double surfvalue, const TSurfGeometry* othercube, bool CountMinMax, double minmapval,
-                         double maxmapval, bool lightened, bool doublesigned);
+                         double maxmapval, bool lightened, bool doublesigned) const;
     // The van der Waals surface of the grid's atoms (radii times Rangekoef),
     // coloured by this grid.
     void GenerateMappedBear(double Rangekoef, bool CountMinMax, double minmapval, double maxmapval);

@@ -2,6 +2,7 @@
 // normals, the two-signed second pass, the cell and tetrahedron rules, and
 // the mapped spheres and plane.
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -9,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TestData.h"
 #include "molecule/chemdata_u.h"
+#include "orbitals/cubeimages_u.h"
 #include "orbitals/surfgeometry_u.h"
 #include "render/declarationsforbitmap.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
 #include "scene/isodata_u.h"
 
 namespace isotest {
@@ -267,4 +272,44 @@ TEST(Isosurface, ThreadsGiveTheSerialMesh) {
         ASSERT_EQ(IsoData.FPoints[i].pos.x, serial[i].pos.x);
         ASSERT_EQ(IsoData.FPoints[i].norm.y, serial[i].norm.y);
     }
+}
+
+TEST(CubeImages, FileNames) {
+    TSurfGeometry g(nullptr);
+    EXPECT_EQ(CubeImageName("pic", g, 3, true, false), "pic03.bmp");
+    g.FHasMONum = true;
+    g.FMONum = 4;
+    EXPECT_EQ(CubeImageName("pic", g, 0, true, true), "picMO05A.jpg");
+    g.FMOIsBeta = true;
+    g.FMONum = 122;
+    EXPECT_EQ(CubeImageName("/d/pic", g, 0, true, true), "/d/picMO123B.jpg");
+    EXPECT_EQ(CubeImageName("pic", g, 12, false, true), "pic12.jpg");
+}
+
+TEST(CubeImages, OnePictureForEveryGridJob) {
+    TResultData data;
+    for (int c = 0; c < 2; ++c) {
+        TJobData& job = *data.NewJob();
+        job.ftype = jtcube;
+        auto g = Field(12, -1, 0.2, [c](const TVect& p) { return 0.7 - std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z) - 0.1 * c; });
+        g->FParentJob = &job;
+        g->existing = true;
+        if (c == 1) {
+            g->FHasMONum = true;
+            g->FMONum = 4;
+        }
+        job.fMainGeometry = std::move(g);
+    }
+    const auto dir = qvtest::TempDir("cube-images");
+    const std::string base = (dir / "pic").string();
+    const auto names = SaveAllCubesToImages(data, base, 0.1, true, true, 64, 48, true, false);
+    ASSERT_EQ(names, (std::vector<std::string>{base + "00.jpg", base + "MO05A.jpg"}));
+    for (const auto& n : names) EXPECT_GT(std::filesystem::file_size(n), 100u) << n;
+    EXPECT_GT(IsoData.FCount, 0); // the last grid's surface stays
+    // Stopped before the second grid: the first file stays.
+    int calls = 0;
+    const auto stopped = SaveAllCubesToImages(data, base + "b", 0.1, false, true, 32, 24, false, false,
+                                              [&](int done, int) { ++calls; return done == 1; });
+    EXPECT_EQ(stopped.size(), 1u);
+    EXPECT_EQ(calls, 2);
 }
