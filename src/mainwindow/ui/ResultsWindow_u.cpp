@@ -9,7 +9,11 @@
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/ui/Animations_u.h"
+#include "explorer/ui/CubePanel_u.h"
+#include "mainwindow/ui/ImCapForm.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/OrbitalRendering_u.h"
+#include "mainwindow/ui/PictureInput_u.h"
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "molecule/Molecules.h"
 #include "results/geometry_u.h"
@@ -74,6 +78,18 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     };
     h.ShowHelpPage = [](const std::string& page) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page))));
+    };
+    h.PrepareDoShowMOs = [&form](TStepGeometry* g) { PrepareDoShowMOs(form, g); };
+    h.LegendAdded = [&form] {
+        if (TPictureInput* in = form.PictureInput()) {
+            in->OnMouseDown = &TPictureInput::WatchMousePressed;
+            in->OnMouseMove = nullptr;
+            in->OnMouseUp = nullptr;
+        }
+    };
+    w->CubePanel()->GetImageSaveParameters = [](int& width, int& height, bool& savejpg, bool& antialias) {
+        bool met = false, crop = false;
+        return ImCapForm().GetImageSaveParameters(width, height, false, width, height, met, savejpg, antialias, crop);
     };
     // The tree points into the results: it is emptied whenever they are cleared.
     auto hide = form.Core.Hooks.HideResults;

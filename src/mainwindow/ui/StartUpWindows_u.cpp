@@ -8,6 +8,9 @@
 #include "molecule/ui/ChooseDisplStep_u.h"
 #include "molecule/ui/GetCellParams_u.h"
 #include "molecule/ui/ufragedit.h"
+#include "orbitals/ui/ChooseMolOrbsForm_u.h"
+#include "orbitals/ui/OrbitalsSourceForm_u.h"
+#include "tools/ui/ChooseOrbSec_u.h"
 #include "tools/ui/CalculatorsMenu_u.h"
 #include "tools/ui/groupslist_form.h"
 
@@ -19,6 +22,9 @@ void CreateStartUpWindows() {
     TinkerAtomTypesForm();
     CreateMolSquareCalcWindow();
     ImCapForm();
+    ChooseMolOrbsForm();
+    OrbitalsSourceForm();
+    ChooseOrbSecForm();
     GetCellParamsForm();
     GroupsListForm();
     ChooseDisplStepForm();
