@@ -11,6 +11,8 @@
 #include "mainwindow/ui/Animations_u.h"
 #include "explorer/ui/CubePanel_u.h"
 #include "mainwindow/ui/ImCapForm.h"
+#include "orbitals/orbitalslist_u.h"
+#include "orbitals/ui/TextMOShowForm_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/OrbitalRendering_u.h"
 #include "mainwindow/ui/PictureInput_u.h"
@@ -80,6 +82,10 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page))));
     };
     h.PrepareDoShowMOs = [&form](TStepGeometry* g) { PrepareDoShowMOs(form, g); };
+    h.ShowOrbitalsText = [](TStepGeometry* g, int format) {
+        if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))
+            TextMOShowForm().ShowOrbitals(*l, format == 1 ? tmGauss : tmGAMESS);
+    };
     h.LegendAdded = [&form] {
         if (TPictureInput* in = form.PictureInput()) {
             in->OnMouseDown = &TPictureInput::WatchMousePressed;
