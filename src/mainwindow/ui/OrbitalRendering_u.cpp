@@ -12,6 +12,7 @@
 #include "orbitals/orbitalslist_u.h"
 #include "orbitals/renderorbitals_u.h"
 #include "orbitals/ui/ChooseMolOrbsForm_u.h"
+#include "orbitals/ui/OrbsAnalysisForm_u.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "results/resultdata_u.h"
@@ -125,7 +126,17 @@ void BuildOrbitalsMenu(TMainForm& form, QMenu* tools) {
         if (!list || !orbitalrendering::OrbitalsUsable(list)) return;
         orbitalrendering::ChooseAndRender(form, *list, false);
     });
-    for (const char* caption : {"Interpret molecular orbitals", "Show MO energies diagram"}) {
+    QAction* interpret = orbs->addAction("Interpret molecular orbitals");
+    interpret->setObjectName("Analyzemolecularorbitals1");
+    QObject::connect(interpret, &QAction::triggered, &form, [] {
+        std::string message;
+        if (ResultData && ResultData->GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
+        const TOrbitalsMatrixList* list = orbitalrendering::ChooseList();
+        if (!list) return;
+        if (const auto codes = ChooseMolOrbsForm().GetOrbitalsList("Molecular orbitals to analyse", *list, true, false))
+            OrbsAnalysisForm().PerformAnalysis(*list, *codes);
+    });
+    for (const char* caption : {"Show MO energies diagram"}) {
         QAction* a = orbs->addAction(caption);
         const std::string c = caption;
         QObject::connect(a, &QAction::triggered, &form, [c] {

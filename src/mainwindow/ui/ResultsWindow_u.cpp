@@ -12,6 +12,8 @@
 #include "explorer/ui/CubePanel_u.h"
 #include "mainwindow/ui/ImCapForm.h"
 #include "orbitals/orbitalslist_u.h"
+#include "orbitals/ui/ChooseMolOrbsForm_u.h"
+#include "orbitals/ui/OrbsAnalysisForm_u.h"
 #include "orbitals/ui/TextMOShowForm_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/OrbitalRendering_u.h"
@@ -82,6 +84,14 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page))));
     };
     h.PrepareDoShowMOs = [&form](TStepGeometry* g) { PrepareDoShowMOs(form, g); };
+    h.InterpretOrbitals = [](TStepGeometry* g) {
+        if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))
+            if (const auto codes = ChooseMolOrbsForm().GetOrbitalsList("Molecular orbitals to analyse", *l, true, false))
+                OrbsAnalysisForm().PerformAnalysis(*l, *codes);
+    };
+    h.FindOrbitalsBySelectedAtoms = [](TStepGeometry* g) {
+        if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get())) CheckMosForSelForm().DoCheckMOs(*l);
+    };
     h.ShowOrbitalsText = [](TStepGeometry* g, int format) {
         if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))
             TextMOShowForm().ShowOrbitals(*l, format == 1 ? tmGauss : tmGAMESS);
