@@ -135,7 +135,7 @@ bool TGetPosNormForm::OnSelectedAtoms(int count) {
                                       qv::MessageKind::Error);
         return false;
     }
-    auto pos = [](int k) { return atoms[static_cast<size_t>(selected.selatoms[static_cast<size_t>(k)].atomnum)]->pos; };
+    auto pos = [](int k) { return atoms[static_cast<size_t>(selected.selatoms[static_cast<size_t>(k) + 1].atomnum)]->pos; };
     if (count == 1) {
         const TVect p = pos(0);
         XPosEdit->setText(Num(p.x));

@@ -7,7 +7,7 @@
 
 TChooseOrbSecForm::TChooseOrbSecForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ChooseOrbSecForm");
-    setWindowTitle("Choose section");
+    setWindowTitle("Choose orbitals source");
     resize(420, 300);
     auto* top = new QVBoxLayout(this);
     ListBox1 = new QListWidget(this);
@@ -28,7 +28,7 @@ TChooseOrbSecForm::TChooseOrbSecForm(QWidget* parent) : QDialog(parent) {
 int TChooseOrbSecForm::GetOrbitals(const std::vector<std::string>& names) {
     ListBox1->clear();
     for (const auto& n : names) ListBox1->addItem(QString::fromStdString(n));
-    if (!names.empty()) ListBox1->setCurrentRow(0);
+    if (!names.empty()) ListBox1->setCurrentRow(static_cast<int>(names.size()) - 1);
     ListBox1->setFocus();
     if (exec() != QDialog::Accepted) return -1;
     return ListBox1->currentRow();
