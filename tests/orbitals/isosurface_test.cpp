@@ -236,7 +236,8 @@ TEST(Isosurface, MappedSpheresAroundTheAtoms) {
 
 TEST(Isosurface, PlaneMovedAlongItsNormalReusesItsDistances) {
     auto g = Field(21, -1, 0.1, [](const TVect& p) { return p.y; });
-    const TVect n{0.3, 0.4, 0.866}, pos0{0.05, 0.02, -0.1};
+    // A normal that is not of unit length: the move is measured along its direction.
+    const TVect n{0.6, 0.8, 1.732}, pos0{0.05, 0.02, -0.1};
     const double len = std::sqrt(Dot(n, n));
     const TVect pos1{pos0.x + 0.25 * n.x / len, pos0.y + 0.25 * n.y / len, pos0.z + 0.25 * n.z / len};
     g->GenerateMappedPlane(pos0, n, false, -1, 1);

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <filesystem>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
