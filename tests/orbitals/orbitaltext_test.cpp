@@ -1,6 +1,7 @@
 // Orbitals as input text: the GAMESS $VEC group and the Gaussian guess cards
 // read back by a small parser to the written digits, the comment and route
 // lines, number forms, the counts, and the refusals.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -138,4 +139,50 @@ TEST(OrbitalText, CountsAndOptions) {
     text = GetMosText(*l, tmGauss, o);
     EXPECT_EQ(text[0], " #P GUESS=(CARDS) 6d");
     EXPECT_EQ(std::find(text.begin(), text.end(), " ****"), text.end());
+}
+
+TEST(OrbitalText, SpShellsAndSphericalFunctions) {
+    const char* dvb = "gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk";
+    const char* big = "gaussian-fchk/cclib__basicGaussian09--C_bigbasis.fchk";
+    QV_REQUIRE_TESTDATA(dvb);
+    QV_REQUIRE_TESTDATA(big);
+    {
+        auto d = orbtest::ReadFile(dvb);
+        const TOrbitalsMatrixList* l = orbtest::Orbitals(*d->Job(0)->fMainGeometry);
+        ASSERT_TRUE(l);
+        bool sp = false;
+        for (int s = 0; s < l->FBasisData->FuncsCount(); ++s) sp = sp || l->FBasisData->Func(s).IsSpBeg;
+        ASSERT_TRUE(sp);  // 3-21G
+        {
+            const auto g = GetMosText(*l, tmGAMESS, DefaultOrbitalTextOptions(*l, tmGAMESS));
+            const auto c = GetMosText(*l, tmGauss, DefaultOrbitalTextOptions(*l, tmGauss));
+            const auto lshell = std::find_if(g.begin(), g.end(), [](const std::string& s) { return s.rfind(" L   ", 0) == 0; });
+            ASSERT_NE(lshell, g.end());
+            // An L primitive carries both coefficients, the P one with its point at column 54.
+            EXPECT_EQ((lshell + 1)->size(), 66u);
+            EXPECT_EQ((*(lshell + 1))[53], '.');
+            const auto spshell = std::find_if(c.begin(), c.end(), [](const std::string& s) { return s.rfind(" SP  ", 0) == 0; });
+            ASSERT_NE(spshell, c.end());
+            EXPECT_EQ(spshell->substr(spshell->size() - 4), " 1.0");
+            EXPECT_EQ((*(spshell + 1))[48], '.');
+        }
+    }
+    auto d = orbtest::ReadFile(big);
+    const TOrbitalsMatrixList* l = orbtest::Orbitals(*d->Job(0)->fMainGeometry);
+    ASSERT_TRUE(l);
+    bool spherical = false;
+    const std::string caption = SphericalFunctionsCaption(*l, spherical);
+    ASSERT_TRUE(spherical) << caption;
+    EXPECT_EQ(caption.rfind("The MOs contain spherical functions (5d", 0), 0u);
+    TOrbitalTextOptions o = DefaultOrbitalTextOptions(*l, tmGauss);
+    EXPECT_FALSE(o.converttocart);
+    const auto kept = GetMosText(*l, tmGauss, o);
+    EXPECT_NE(kept[0].find(" 5d"), std::string::npos) << kept[0];
+    o.converttocart = true;
+    const auto cart = GetMosText(*l, tmGauss, o);
+    EXPECT_NE(cart[0].find(" 6d"), std::string::npos) << cart[0];
+    // Cartesian functions are more: the cards of one MO take more rows.
+    EXPECT_GT(ParseCards(cart)[0].size(), ParseCards(kept)[0].size());
+    // GAMESS always converts.
+    EXPECT_TRUE(DefaultOrbitalTextOptions(*l, tmGAMESS).converttocart);
 }
