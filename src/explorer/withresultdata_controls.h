@@ -69,6 +69,27 @@ struct TOffDataPanelControls {
     TCheckState LoadCavAtomsFromFile{"Load atoms from file", true};
 };
 
+// Controls of the cube panel; the display buttons, edits and combos keep their
+// state from one cube node to the next.
+struct TSurfPanelControls {
+    TLineEditState surfvaledit{"0.1"};
+    TCheckState ShowSurfaceButton{"Show isosurface", true, false};
+    TCheckState ShowBearButton{"Show mapped spheres", true, false};
+    TCheckState ShowPlaneButton{"Show mapped plane", true, false};
+    TComboState BearScaleCombo{{"0.2", "0.5", "0.75", "1", "1.5", "2", "5"}, {0, 0, 0, 0, 0, 0, 0}, 3, false};
+    TLineEditState MinValEdit{"-0.1"};
+    TLineEditState MaxValEdit{"0.1"};
+    // Items: an empty item, then the 1-based numbers of the other cube jobs.
+    TComboState OtherCubsCombo;
+    std::string OtherCubsText;
+    TCheckState DoubleSignedButton{"Both-signed", true, false};
+    TCheckState HideAtomsButton{"Hide atoms", true, false};
+    TCheckState LoadAtomsButton{"Load atoms from file", false, false};
+    TCheckState DrawMapButton{"Draw", true, false};
+
+    std::string BearScaleText() const { return BearScaleCombo.HasItem() ? BearScaleCombo.Items[static_cast<std::size_t>(BearScaleCombo.ItemIndex)] : "1"; }
+};
+
 // The pop-up menus of the window's "Tools" buttons, in their fixed structure.
 TMenuItemState MakeToolsPopup();
 TMenuItemState MakeJobToolsPopup();

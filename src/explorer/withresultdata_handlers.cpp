@@ -5,6 +5,7 @@
 #include "molecule/Molecules.h"
 #include "molecule/moldecl_u.h"
 #include "molecule/shownvaries_u.h"
+#include "orbitals/orbitalslist_u.h"
 #include "readers/moltext_u.h"
 #include "results/offdata_u.h"
 #include "platform/EventPump.h"
@@ -218,6 +219,43 @@ void TResultDataTree::ClearVects() {
     OrderDrawing();
 }
 
+void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
+    using withresultdatahandlers::NotAvailableYet;
+    TMainNodeData* g = SelectedGeometryNode();
+    if (!g || !g->FGeom) return;
+    TStepGeometry* geom = g->FGeom;
+    const TMenuItemState* item = withresultdatahandlers::FindInMenus(*this, name);
+    const std::string caption = item ? item->Caption : name;
+    auto run = [&](const std::function<void(TStepGeometry*)>& hook) {
+        if (hook) hook(geom);
+        else NotAvailableYet(caption);
+    };
+    if (name == "RenderOrbitalsItem") return run(Hooks.PrepareDoShowMOs);
+    if (name == "FindOrbitalsBySelItem") {
+        if (selected.selnum == 0) {
+            qv::GetNotifier().ShowMessage("At least one atom must be selected", qv::MessageKind::Information);
+            return;
+        }
+        if (geom->forbitals && geom->forbitals->OrbExisting()) run(Hooks.FindOrbitalsBySelectedAtoms);
+        return;
+    }
+    if (!geom->forbitals || !geom->forbitals->OrbExisting()) return;
+    if (name == "InterpretOrbitalsItem") return run(Hooks.InterpretOrbitals);
+    // Conversion into input text: the container's or the basis set's orbital error stops it.
+    std::string message;
+    if (Data() && Data()->GetOrbitalsErrorString(message)) {
+        qv::GetNotifier().ShowMessage(message, qv::MessageKind::Error);
+        return;
+    }
+    if (const auto* list = dynamic_cast<const TOrbitalsMatrixList*>(geom->forbitals.get()))
+        if (list->FBasisData && list->FBasisData->GetInternalFuncError(message)) {
+            qv::GetNotifier().ShowMessage(message, qv::MessageKind::Error);
+            return;
+        }
+    if (Hooks.ShowOrbitalsText) Hooks.ShowOrbitalsText(geom, tag);
+    else NotAvailableYet(caption);
+}
+
 void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     using withresultdatahandlers::NotAvailableYet;
     TMainNodeData* g = SelectedGeometryNode();
@@ -298,6 +336,9 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
         return NotAvailableYet(ToolsPopup.Find("AtomicPropsItem")->Caption);
     }
     if (name == "ShowTDSpectrum") return NotAvailableYet("Show TD spectrum");
+    if (name == "RenderOrbitalsItem" || name == "InterpretOrbitalsItem" || name == "GAMESSUSformat1" ||
+        name == "Gaussianformat1" || name == "FindOrbitalsBySelItem")
+        return OrbitalCommand(name, tag);
     if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))
         NotAvailableYet(m->Caption.empty() ? name : m->Caption);
 }

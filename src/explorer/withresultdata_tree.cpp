@@ -78,6 +78,7 @@ void TResultDataTree::ClearAllSimple() {
     fpayloads.clear();
     fnodes.clear();
     for (auto& n : fJobsNodes) n = nullptr;
+    SurfCtl.ShowSurfaceButton.Checked = false;
     Charges.OrientsCombo.Clear();
     OptCtl.OrientsCombo1.Clear();
     FreqCtl.OrientsCombo2.Clear();

@@ -381,25 +381,45 @@ void TFreqNodeData::LostFocus() {
 void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    job->ApplyGeometry(FGeom, ftree->CurOrient());
+    job->ApplyGeometry(FGeom, 0);
     AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
 void TSurfNodeData::GotFocus() {
     TNodeData::GotFocus();
-    ftree->Panels.surfpanel = true;
-    if (FGeom) {
-        ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
-        ftree->Views.SourceBeg = FGeom->sourcebeg;
-        ftree->Views.SourceLast = FGeom->sourcelast;
-        ftree->Views.SourceRefs = &FGeom->sourcelines;
+    TResultDataTree& t = *ftree;
+    t.Panels.surfpanel = true;
+    if (FGeom) t.Views.Description = withresultdataimpl::ListLines(FGeom->Description);
+    TSurfPanelControls& c = t.SurfCtl;
+    const TResultData& data = *t.Data();
+    c.OtherCubsCombo.Enabled = data.fjobscount > 1;
+    c.OtherCubsCombo.Clear();
+    c.OtherCubsCombo.Add("");
+    c.OtherCubsText.clear();
+    for (int n = 0, q = 0; q < data.fjobscount; ++q) {
+        if (data.Job(q)->ftype != jtcube) continue;
+        ++n;
+        if (q != fjobnum) c.OtherCubsCombo.Add(std::to_string(n));
     }
-    if (TJobData* job = Job()) ftree->Views.CurFile = job->FFileName;
+    TJobData* job = Job();
+    c.LoadAtomsButton.Enabled = job && job->fatoms.Count() == 0;
+    if (job) t.Views.CurFile = job->FFileName;
+    if (FGeom) {
+        t.Views.SourceBeg = FGeom->sourcebeg;
+        t.Views.SourceLast = FGeom->sourcelast;
+        t.Views.SourceRefs = &FGeom->sourcelines;
+    }
     ApplyGeom();
-    ftree->Redraw();
+    if (c.ShowSurfaceButton.Checked) ShowSurface();
+    if (c.ShowBearButton.Checked) ShowBear();
+    if (c.ShowPlaneButton.Checked) ShowPlane();
+    t.Redraw();
 }
 
-void TSurfNodeData::LostFocus() { ftree->Panels.surfpanel = false; }
+void TSurfNodeData::LostFocus() {
+    ftree->Panels.surfpanel = false;
+    IsoData.FullClear();
+}
 
 // ---- PDB nodes ----------------------------------------------------------------------------
 

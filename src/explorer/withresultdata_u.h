@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "explorer/withresultdata_controls.h"
+#include "foundation/geometry.h"
 
 class TResultData;
 class TDoubleArray;
@@ -160,6 +161,8 @@ public:
     void LostFocus() override;
 };
 
+class TSurfGeometry;
+
 class TSurfNodeData : public TNodeData {
 public:
     TStepGeometry* FGeom = nullptr;
@@ -168,6 +171,14 @@ public:
     void ApplyGeom() override;
     void GotFocus() override;
     void LostFocus() override;
+    // The node's grid; null for a geometry that holds none.
+    TSurfGeometry* Grid() const;
+    // Each draws into IsoData from the panel's values; false (nothing drawn,
+    // the message shown) when a value is not a number.
+    bool ShowSurface();
+    bool ShowBear();
+    bool ShowPlane();
+    void SaveToFile(const std::string& filename);
 };
 
 class TPDBNodeData : public TNodeData {
@@ -238,7 +249,18 @@ struct TExplorerHooks {
     std::function<bool(const TMolData& moldata, THessian& hessian)> EditIsotopes;
     std::function<bool()> RemoveTrRotOption;
     std::function<void(bool on)> SetRemoveTrRotOption;
+    // The orbital commands of the main window on a geometry's orbitals.
+    std::function<void(TStepGeometry* geom)> PrepareDoShowMOs;
+    std::function<void(TStepGeometry* geom)> InterpretOrbitals;
+    // format 0: GAMESS $VEC, 1: Gaussian guess cards.
+    std::function<void(TStepGeometry* geom, int format)> ShowOrbitalsText;
+    std::function<void(TStepGeometry* geom)> FindOrbitalsBySelectedAtoms;
+    // A colour legend was put on the picture: the picture's mouse picks overlays.
+    std::function<void()> LegendAdded;
 };
+
+// The index of the job that is cube `cubenum` (0-based) among the grid jobs; -1 when there are fewer.
+int CubeJobNum(const TResultData& data, int cubenum);
 
 
 class TResultDataTree {
@@ -278,6 +300,10 @@ public:
     TFreqPanelControls FreqCtl;
     TPDBPanelControls PDBCtl;
     TOffDataPanelControls OffCtl;
+    TSurfPanelControls SurfCtl;
+    // The plane of "Show mapped plane".
+    TVect FPlanePos{0, 0, 0};
+    TVect FPlaneNorm{0, 0, 1};
     TMenuItemState ToolsPopup = MakeToolsPopup();
     TMenuItemState JobToolsPopup = MakeJobToolsPopup();
     TMenuItemState ResultDataPopup = MakeResultDataPopup();
@@ -328,6 +354,32 @@ public:
     void PDBStyleListClick();
     void ShowCavityButtonClick();
     void LoadCavAtomsFromFileClick();
+    // Cube panel (the button states are set before the handler runs).
+    TSurfNodeData* SelectedSurfNode() const;
+    void ShowSurfaceButtonClick();
+    void ShowBearButtonClick();
+    void ShowPlaneButtonClick();
+    void DoubleSignedButtonClick();
+    void HideAtomsButtonClick();
+    void surfvaleditKeyDown();  // Enter
+    void MinValEditKeyDown();   // Enter
+    void OtherCubsComboChange();
+    void BearScaleComboClick();
+    // "Keep this surface"; false (refused with a message) when every slot is used.
+    bool SpeedButton1Click();
+    void SpeedButton4Click();  // "Clear all"
+    void SpeedButton6Click();  // "+"
+    void SpeedButton7Click();  // "-"
+    void DrawMapButtonClick();
+    void ClearSurface();
+    // Atoms for a cube written without them, from a molecule file.
+    void LoadAtomsForCube(const std::string& filename);
+    // The node's values, x outermost and z innermost.
+    std::vector<double> ExportCubeColumn() const;
+    // Values for every point of the node's cube; false (the cube unchanged, the message shown) otherwise.
+    bool ImportCubeColumn(const std::vector<double>& values);
+    // The orbital items of the geometry tools menu.
+    void OrbitalCommand(const std::string& name, int tag);
     // A pop-up menu item was chosen (its name and tag).
     void MenuItemClick(const std::string& name, int tag);
     // "Color atoms by" an atomic property (tag >= 0) or a vector set component (tag < 0).

@@ -1,6 +1,7 @@
 #include "mainwindow/sceneseam.h"
 
 #include "scene/isodata_u.h"
+#include "scene/overlayobjects.h"
 #include "scene/scenebuild_u.h"
 #include "scene/schemelist_u.h"
 #include "scene/shownvectors_u.h"
@@ -14,4 +15,6 @@ void MwInstallSceneServices() {
     InstallSphereMapCache();
     InstallShownVectors();
     InstallIsoData();
+    // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
+    InstallOverlayObjects();
 }

@@ -4,6 +4,7 @@
 // slot of a grid job together with the atoms of its molecule.
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
     bool FMOIsBeta = false;
     double FMinValue = 0, FMaxValue = 0;
     double fRangeobr = 0;
+    // The distance grid of the last mapped figure (same layout as this grid):
+    // FLastFigure 1 the van der Waals spheres, 2 the plane, 0 none.
+    std::unique_ptr<TSurfGeometry> FFiguresCube;
+    int FLastFigure = 0;
+    double FLastRangeKoef = 0;
+    TVect FLastPlanePos, FLastPlaneNorm;
 
     explicit TSurfGeometry(TJobData* parent) : TMainGeometry(parent) {}
     ~TSurfGeometry() override;
@@ -70,6 +77,23 @@ public:
     void MultiplyCube(double m);
     // The element numbers and coordinates of a job's atoms.
     void SetAtoms(const TIntArray& elements, const TVectsArray& coords);
+
+    // The isosurface mesh of value surfvalue (and of -surfvalue when
+    // doublesigned) into the scene's IsoData, by marching tetrahedra. With
+    // othercube every point is coloured by that grid's value scaled from
+    // [minmapval, maxmapval] (or the range found, with CountMinMax).
+    void GenerateSurface(double surfvalue, const TSurfGeometry* othercube, bool CountMinMax, double minmapval,
+                         double maxmapval, bool lightened, bool doublesigned) const;
+    // The van der Waals surface of the grid's atoms (radii times Rangekoef),
+    // coloured by this grid.
+    void GenerateMappedBear(double Rangekoef, bool CountMinMax, double minmapval, double maxmapval);
+    void SetVanBearSurface(const TIntArray& atoms, const TVectsArray& coords, double rangekoef);
+    // The plane through pos with normal norm, clipped to the grid, coloured by this grid.
+    void GenerateMappedPlane(const TVect& pos, const TVect& norm, bool CountMinMax, double minmapval,
+                             double maxmapval);
+    void SetPlaneSurface(const TVect& pos, const TVect& norm);
+    // The unit normal at a surface point (toward lower values).
+    TVect NormInPoint(const TVect& pos) const;
 
     // Gaussian cube text: a header from `begline` and the values of orbital
     // `atoms` & 0xFFFF of (`atoms` >> 16) orbitals (the fourth argument is that number).

@@ -6,9 +6,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 TIsoData IsoData(true);
 std::vector<TIsoData*> OtherIsoData;
+
+namespace isodataimpl {
+std::vector<std::unique_ptr<TIsoData>>& Kept() {
+    static std::vector<std::unique_ptr<TIsoData>> kept;
+    return kept;
+}
+} // namespace isodataimpl
+
+int OtherIsoDataCount() { return static_cast<int>(isodataimpl::Kept().size()); }
+
+bool KeepIsoData(const TIsoData& mesh, const TIsoStyle& style) {
+    auto& kept = isodataimpl::Kept();
+    if (static_cast<int>(kept.size()) >= MaxKeptIsoData) return false;
+    auto copy = std::make_unique<TIsoData>();
+    copy->Assign(mesh);
+    copy->isostyle = style;
+    kept.push_back(std::move(copy));
+    return true;
+}
+
+void ClearKeptIsoData() { isodataimpl::Kept().clear(); }
+
+TIsoData* KeptIsoData(int index) {
+    auto& kept = isodataimpl::Kept();
+    return index >= 0 && index < static_cast<int>(kept.size()) ? kept[static_cast<std::size_t>(index)].get() : nullptr;
+}
 
 namespace isodataimpl {
 template <class T>

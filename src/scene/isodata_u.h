@@ -62,6 +62,15 @@ private:
 TIsoStyle CavityStyleToIsoStyle(const TCavityStyle& cav);
 
 extern TIsoData IsoData;
+// Meshes other windows show beside IsoData (not owned).
 extern std::vector<TIsoData*> OtherIsoData;
+
+// Surfaces the user keeps on screen: at most MaxKeptIsoData copies, owned here.
+constexpr int MaxKeptIsoData = 101;
+int OtherIsoDataCount();
+// Keeps a copy of the mesh drawn with the style; false when every slot is used.
+bool KeepIsoData(const TIsoData& mesh, const TIsoStyle& style);
+void ClearKeptIsoData();
+TIsoData* KeptIsoData(int index);
 // Lets the current molecule centre the view on the surface when it has no atoms (once at start).
 void InstallIsoData();

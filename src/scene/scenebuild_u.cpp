@@ -95,6 +95,7 @@ void GenerateScene() {
     IsoData.Generate();
     for (TIsoData* d : OtherIsoData)
         if (d) d->Generate();
+    for (int i = 0; i < OtherIsoDataCount(); ++i) KeptIsoData(i)->Generate();
     GenerateToolSpheres();
     if (!rings.empty()) {
         const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "explorer/resultanimation_u.h"
+#include "explorer/ui/CubePanel_u.h"
 #include "platform/Notifier.h"
 #include "results/resultdata_u.h"
 #include "scene/SchemeProps_u.h"
@@ -274,18 +275,14 @@ void Tresultdataform::BuildWindow() {
     FFreqLayout->setContentsMargins(2, 2, 2, 2);
     FOrientsCombo2 = combo(freq, FFreqLayout, Tree.FreqCtl.OrientsCombo2, &TResultDataTree::OrientsCombo2Click);
 
-    // Cube panel: the surfaces come with the grid tools.
+    // Cube panel.
     QWidget* surf = AddPanel("surfpanel", 335);
     auto* sl = new QVBoxLayout(surf);
-    FSurfLabel = new QLabel(surf);
-    FSurfLabel->setWordWrap(true);
-    sl->addWidget(FSurfLabel);
-    QToolButton* showsurf = button(surf, sl, "Show surface", true);
-    connect(showsurf, &QToolButton::clicked, this, [showsurf, notyet] {
-        showsurf->setChecked(false);
-        notyet("Show surface");
-    });
-    sl->addStretch(1);
+    sl->setContentsMargins(0, 0, 0, 0);
+    FCubePanel = new TCubePanel(Tree, surf);
+    sl->addWidget(FCubePanel);
+    FCubePanel->AfterControl = [this] { AfterControl(); };
+    FCubePanel->UpdateWithData = [this](int job) { UpdateWithData(job); };
 
     // PDB panel.
     QWidget* pdb = AddPanel("PDBPanel", 58);
@@ -421,10 +418,7 @@ void Tresultdataform::MirrorPanels() {
     MirrorCombo(FPDBStyleList, Tree.PDBCtl.PDBStyleList);
     MirrorButton(FShowCavityButton, Tree.OffCtl.ShowCavityButton);
     MirrorButton(FLoadCavAtomsButton, Tree.OffCtl.LoadCavAtomsFromFile);
-    if (p.surfpanel && Tree.selectednode && Tree.selectednode->Kind() == TNodeKind::Surf) {
-        const auto* s = static_cast<const TSurfNodeData*>(Tree.selectednode);
-        FSurfLabel->setText(QString("%1\n%2 points").arg(QS(s->fnode->Text)).arg(s->FGeom ? s->FGeom->Count() : 0));
-    }
+    if (p.surfpanel) FCubePanel->Mirror();
 }
 
 void Tresultdataform::CurrentItemChanged(QTreeWidgetItem* item) {

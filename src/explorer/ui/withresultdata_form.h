@@ -66,6 +66,7 @@ public:
     QComboBox* PropsCombo() const { return FPropsCombo; }
     QComboBox* OrientsCombo() const { return FOrientsCombo; }
     QToolButton* ToolsButton() const { return FToolsButton; }
+    class TCubePanel* CubePanel() const { return FCubePanel; }
     // The pop-up menu a tools button would open, built from the model.
     QMenu* BuildPopup(const TMenuItemState& root);
 
@@ -123,7 +124,7 @@ private:
     QToolButton* FShowCavityButton = nullptr;
     QToolButton* FCavStyleButton = nullptr;
     QToolButton* FLoadCavAtomsButton = nullptr;
-    QLabel* FSurfLabel = nullptr;
+    class TCubePanel* FCubePanel = nullptr;
 };
 
 // The one results window (null before it is created).

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/InputCommands_u.h"
 #include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/OrbitalRendering_u.h"
 #include "mainwindow/ui/StructCommands_u.h"
 #include "readers/ui/SupplemFilesForm_u.h"
 #include "readers/ui/TrajectoryPartReadForm_u.h"
@@ -366,6 +367,7 @@ void TMainForm::BuildMenus() {
     BuildStructuresCombinerMenu(this, tools);
     BuildInputToolsItems(this, tools);
     InstallZmatPictureHooks(this);
+    BuildOrbitalsMenu(*this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");

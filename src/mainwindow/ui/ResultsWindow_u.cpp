@@ -15,7 +15,15 @@
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/ui/Animations_u.h"
+#include "explorer/ui/CubePanel_u.h"
+#include "mainwindow/ui/ImCapForm.h"
+#include "orbitals/orbitalslist_u.h"
+#include "orbitals/ui/ChooseMolOrbsForm_u.h"
+#include "orbitals/ui/OrbsAnalysisForm_u.h"
+#include "orbitals/ui/TextMOShowForm_u.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/OrbitalRendering_u.h"
+#include "mainwindow/ui/PictureInput_u.h"
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "molecule/Molecules.h"
 #include "results/geometry_u.h"
@@ -118,6 +126,30 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page))));
     };
     InstallFrequencyTools(form, *w);
+    h.PrepareDoShowMOs = [&form](TStepGeometry* g) { PrepareDoShowMOs(form, g); };
+    h.InterpretOrbitals = [](TStepGeometry* g) {
+        if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))
+            if (const auto codes = ChooseMolOrbsForm().GetOrbitalsList("Molecular orbitals to analyse", *l, true, false))
+                OrbsAnalysisForm().PerformAnalysis(*l, *codes);
+    };
+    h.FindOrbitalsBySelectedAtoms = [](TStepGeometry* g) {
+        if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get())) CheckMosForSelForm().DoCheckMOs(*l);
+    };
+    h.ShowOrbitalsText = [](TStepGeometry* g, int format) {
+        if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))
+            TextMOShowForm().ShowOrbitals(*l, format == 1 ? tmGauss : tmGAMESS);
+    };
+    h.LegendAdded = [&form] {
+        if (TPictureInput* in = form.PictureInput()) {
+            in->OnMouseDown = &TPictureInput::WatchMousePressed;
+            in->OnMouseMove = nullptr;
+            in->OnMouseUp = nullptr;
+        }
+    };
+    w->CubePanel()->GetImageSaveParameters = [](int& width, int& height, bool& savejpg, bool& antialias) {
+        bool met = false, crop = false;
+        return ImCapForm().GetImageSaveParameters(width, height, false, width, height, met, savejpg, antialias, crop);
+    };
     // The tree points into the results: it is emptied whenever they are cleared.
     auto hide = form.Core.Hooks.HideResults;
     form.Core.Hooks.HideResults = [w, hide] {

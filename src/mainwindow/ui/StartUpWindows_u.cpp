@@ -10,6 +10,9 @@
 #include "molecule/ui/ChooseDisplStep_u.h"
 #include "molecule/ui/GetCellParams_u.h"
 #include "molecule/ui/ufragedit.h"
+#include "orbitals/ui/ChooseMolOrbsForm_u.h"
+#include "orbitals/ui/OrbitalsSourceForm_u.h"
+#include "tools/ui/ChooseOrbSec_u.h"
 #include "tools/ui/CalculatorsMenu_u.h"
 #include "tools/ui/ComputeDialogs_u.h"
 #include "tools/ui/groupslist_form.h"
@@ -25,6 +28,9 @@ void CreateStartUpWindows() {
     ComputModulePropsForm();
     ImCapForm();
     ZmatShowForm();
+    ChooseMolOrbsForm();
+    OrbitalsSourceForm();
+    ChooseOrbSecForm();
     GetCellParamsForm();
     GroupsListForm();
     ChooseDisplStepForm();

@@ -15,6 +15,9 @@
 #include "scene/ui/AddObjects_u.h"
 #include "tools/ui/DivideByResid_u.h"
 #include "tools/ui/MassForms_u.h"
+#include "tools/ui/MolPropsForm_u.h"
+#include "explorer/ui/withresultdata_form.h"
+#include "results/resultdata_u.h"
 #include "tools/ui/SelectionWindows_u.h"
 #include "tools/ui/StylePickers_u.h"
 #include "tools/ui/TextWindows_u.h"
@@ -182,8 +185,13 @@ void BuildStructViewItems(TMainForm* form, QMenu* view, QMenu* params) {
 
 void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
     QMenu* data = SubMenu(tools, "Showdataaboutcurrentstructurre1", "Show data about current structurre");
-    Item(form, data, "Showparameterstable2", "Show parameters table (bond lengths, etc.)", [form] {
-        form->NotBuiltYet("Show parameters table (bond lengths, etc.)");
+    Item(form, data, "Showparameterstable2", "Show parameters table (bond lengths, etc.)", [] {
+        TMolPropsForm& f = MolPropsForm();
+        f.FreqJob = [] {
+            const Tresultdataform* r = resultdataform();
+            return MolPropsFreqJob(ResultData, r && r->Tree.selectednode ? r->Tree.selectednode->fjobnum : -1);
+        };
+        f.ShowCurParams();
     });
     Item(form, data, "ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1",
          "Show statistics on atom types, bond types, number of H-bonds, etc.",

@@ -55,6 +55,15 @@
 #include "molecule/ui/StructuresCombinerForm_u.h"
 #include "orbitals/ui/ChooseOpForm_u.h"
 #include "tools/ui/ComputeDialogs_u.h"
+#include "orbitals/ui/ChooseMolOrbsForm_u.h"
+#include "orbitals/ui/CubeCoordsForm_u.h"
+#include "orbitals/ui/CubeExportForm_u.h"
+#include "orbitals/ui/OrbitalsSourceForm_u.h"
+#include "orbitals/ui/OrbsAnalysisForm_u.h"
+#include "orbitals/ui/TextMOShowForm_u.h"
+#include "explorer/ui/PlanePosForm_u.h"
+#include "tools/ui/ChooseOrbSec_u.h"
+#include "tools/ui/MolPropsForm_u.h"
 #include "tools/ui/GeometryForms_u.h"
 #include "tools/ui/MolMechForm_u.h"
 #include "tools/ui/LongStringForm_u.h"
@@ -152,6 +161,16 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TSupplemFilesForm", [] { return &SupplemFilesForm(); }},
         // orbitals
         {"TChooseOpForm", [] { return &ChooseOpForm(); }},
+        {"TChooseMolOrbsForm", [] { return &ChooseMolOrbsForm(); }},
+        {"TOrbitalsSourceForm", [] { return &OrbitalsSourceForm(); }},
+        {"TCubeCoordsForm", [] { return &CubeCoordsForm(); }},
+        {"TCubeExportForm", [] { return &CubeExportForm(); }},
+        {"TTextMOShowForm", [] { return &TextMOShowForm(); }},
+        {"TOrbsAnalysisForm", [] { return &OrbsAnalysisForm(); }},
+        {"TCheckMosForSelForm", [] { return &CheckMosForSelForm(); }},
+        {"TGetPosNormForm", [] { return &GetPosNormForm(); }},
+        {"TMolPropsForm", [] { return &MolPropsForm(); }},
+        {"TChooseOrbSecForm", [] { return &ChooseOrbSecForm(); }},
         // charts
         {"TChooseChartFrameForm", [] { return &ChooseChartFrameForm(); }},
         {"TExportDataForm", [] { return &ExportDataForm(); }},

@@ -1,0 +1,62 @@
+#pragma once
+// The cube panel of the results window: mirrors TSurfPanelControls and hands
+// clicks and Enter presses to the tree's handlers; the file and picture
+// dialogs of the cube commands live here.
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TResultDataTree;
+
+class TCubePanel : public QWidget {
+    Q_OBJECT
+public:
+    TCubePanel(TResultDataTree& tree, QWidget* parent);
+    // After a handler: the window mirrors its panels.
+    std::function<void()> AfterControl;
+    // The tree must be rebuilt (grid jobs added or changed).
+    std::function<void(int jobnum)> UpdateWithData;
+    // The picture-saving dialog: true with the choices on "Ok".
+    std::function<bool(int& width, int& height, bool& savejpg, bool& antialias)> GetImageSaveParameters;
+    void Mirror();
+    // The colour bar of the mapping range.
+    void DrawColorRange();
+
+    QToolButton* ShowSurfaceButton = nullptr;
+    QToolButton* ShowBearButton = nullptr;
+    QToolButton* ShowPlaneButton = nullptr;
+    QToolButton* DoubleSignedButton = nullptr;
+    QToolButton* HideAtomsButton = nullptr;
+    QToolButton* LoadAtomsButton = nullptr;
+    QToolButton* DrawMapButton = nullptr;
+    QToolButton* KeepButton = nullptr;
+    QToolButton* ClearAllButton = nullptr;
+    QToolButton* OpsButton = nullptr;
+    QToolButton* CubeOperationsButton = nullptr;
+    QLineEdit* surfvaledit = nullptr;
+    QLineEdit* MinValEdit = nullptr;
+    QLineEdit* MaxValEdit = nullptr;
+    QComboBox* BearScaleCombo = nullptr;
+    QComboBox* OtherCubsCombo = nullptr;
+    QLabel* BearScaleLabel = nullptr;
+    QLabel* OtherCubsLabel = nullptr;
+    QLabel* colorrangeimage = nullptr;
+
+    // The menu commands (also reached by tests).
+    void Addcubes1Click();
+    void Performoperationontwocubessubstractetc1Click();
+    void Saveallcubes1Click();
+    void Saveimagesofallcubes1Click();
+    void Savecurrentcubetofile1Click();
+    void Exportcurrentcubeascolumn1Click();
+    void Importcubeascolumn1Click();
+
+private:
+    TResultDataTree& FTree;
+    void After();
+    // A name for a cube file ("cub" added); empty when cancelled or not to be overwritten.
+    std::string AskCubeFileName();
+};

@@ -1,0 +1,103 @@
+// The cube panel and the plane window offscreen: Enter in the contour value,
+// the "+" button, kept surfaces, the plane scroll bar and the atom buttons'
+// refusals; only "Style..." still says it is not available.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+
+#include "explorer/ui/CubePanel_u.h"
+#include "explorer/ui/PlanePosForm_u.h"
+#include "explorer/ui/withresultdata_form.h"
+#include "molecule/Molecules.h"
+#include "orbitals/surfgeometry_u.h"
+#include "platform/Notifier.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+#include "scene/isodata_u.h"
+
+namespace cubepaneltest {
+void AddSphereGrid(TResultData& data, const char* name) {
+    TJobData& job = *data.NewJob();
+    job.ftype = jtcube;
+    auto g = std::make_unique<TSurfGeometry>(&job);
+    g->SetCubeCoords(-1, -1, -1, 0.1, 0.1, 0.1, 21, 21, 21);
+    for (int i = 0; i < 21; ++i)
+        for (int j = 0; j < 21; ++j)
+            for (int k = 0; k < 21; ++k) {
+                const double x = -1 + 0.1 * i, y = -1 + 0.1 * j, z = -1 + 0.1 * k;
+                g->V(i, j, k) = 0.6 - std::sqrt(x * x + y * y + z * z);
+            }
+    g->Name = name;
+    g->existing = true;
+    job.fMainGeometry = std::move(g);
+}
+} // namespace cubepaneltest
+
+TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
+    InitCurrentMolecule();
+    ClearKeptIsoData();
+    qv::HeadlessNotifier& notes = qv::GetHeadlessNotifier();
+    notes.quiet = true;
+    TResultData data;
+    cubepaneltest::AddSphereGrid(data, "first");
+    cubepaneltest::AddSphereGrid(data, "second");
+    QMainWindow main;
+    auto* form = new Tresultdataform(data, &main);
+    main.setCentralWidget(form);
+    main.resize(400, 900);
+    main.show();
+    form->UpdateWithData(0);
+    TCubePanel* p = form->CubePanel();
+    ASSERT_TRUE(form->Panel("surfpanel")->isVisible());
+    p->ShowSurfaceButton->click();
+    const int at01 = IsoData.FCount;
+    ASSERT_GT(at01, 0);
+    // A typed value takes effect with Enter.
+    p->surfvaledit->clear();
+    QTest::keyClicks(p->surfvaledit, "0.3");
+    QTest::keyClick(p->surfvaledit, Qt::Key_Return);
+    EXPECT_LT(IsoData.FCount, at01);
+    QToolButton* plus = p->findChild<QToolButton*>("SpeedButton6");
+    plus->click();
+    EXPECT_EQ(p->surfvaledit->text(), "0.360000");
+    // Kept, then cleared.
+    p->KeepButton->click();
+    EXPECT_EQ(OtherIsoDataCount(), 1);
+    EXPECT_FALSE(p->ShowSurfaceButton->isChecked());
+    p->ClearAllButton->click();
+    EXPECT_EQ(OtherIsoDataCount(), 0);
+    // The plane window: one scroll unit is 0.002 A along the normal.
+    p->ShowPlaneButton->click();
+    TGetPosNormForm& plane = GetPosNormForm();
+    p->findChild<QToolButton*>("SpeedButton2")->click();
+    ASSERT_TRUE(plane.isVisible());
+    plane.PosScroll->setValue(600);
+    EXPECT_NEAR(form->Tree.FPlanePos.z, 0.2, 1e-12);
+    EXPECT_NEAR(IsoData.FPoints[0].pos.z, 0.2, 1e-9);
+    plane.PosScroll->setValue(100);
+    const double z = form->Tree.FPlanePos.z;
+    plane.ShiftScroll(750);
+    EXPECT_EQ(plane.PosScroll->value(), 850);
+    EXPECT_EQ(form->Tree.FPlanePos.z, z);
+    notes.Clear();
+    EXPECT_FALSE(plane.OnSelectedAtoms(2));
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].text, "Select 2 atoms!");
+    plane.ZPosEdit->setText("abc");
+    EXPECT_FALSE(plane.TakeFields());
+    plane.close();
+    // Only the style button is still a stand-in.
+    notes.Clear();
+    p->findChild<QToolButton*>("SpeedButton3")->click();
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_NE(notes.messages[0].text.find("Style..."), std::string::npos);
+    notes.quiet = false;
+    IsoData.FullClear();
+}

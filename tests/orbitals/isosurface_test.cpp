@@ -1,0 +1,316 @@
+// Isosurface extraction: closed surfaces of the right area with outward
+// normals, the two-signed second pass, the cell and tetrahedron rules, and
+// the mapped spheres and plane.
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "TestData.h"
+#include "molecule/chemdata_u.h"
+#include "orbitals/cubeimages_u.h"
+#include "orbitals/surfgeometry_u.h"
+#include "render/declarationsforbitmap.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+#include "scene/isodata_u.h"
+
+namespace isotest {
+
+std::unique_ptr<TSurfGeometry> Field(int n, double beg, double step, const std::function<double(const TVect&)>& f) {
+    auto g = std::make_unique<TSurfGeometry>(nullptr);
+    g->SetCubeCoords(beg, beg, beg, step, step, step, n, n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k) g->V(i, j, k) = f({beg + i * step, beg + j * step, beg + k * step});
+    return g;
+}
+
+double TriangleArea(const TIsoDataTriangle& t) {
+    const TVect a = IsoData.FPoints[size_t(t.point1)].pos, b = IsoData.FPoints[size_t(t.point2)].pos,
+                c = IsoData.FPoints[size_t(t.point3)].pos;
+    const TVect u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+    const TVect w{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    return 0.5 * std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+}
+
+double MeshArea() {
+    double a = 0;
+    for (int i = 0; i < IsoData.FTrCount; ++i) a += TriangleArea(IsoData.FTriangles[size_t(i)]);
+    return a;
+}
+
+using TKey = std::tuple<long long, long long, long long>;
+TKey KeyOf(const TVect& p) {
+    return {std::llround(p.x * 1e7), std::llround(p.y * 1e7), std::llround(p.z * 1e7)};
+}
+
+// Every triangle side, with coincident points taken as one, is shared by exactly two triangles.
+bool IsClosed() {
+    std::map<std::pair<TKey, TKey>, int> sides;
+    for (int i = 0; i < IsoData.FTrCount; ++i) {
+        const auto& t = IsoData.FTriangles[size_t(i)];
+        const int p[3] = {t.point1, t.point2, t.point3};
+        for (int s = 0; s < 3; ++s) {
+            TKey a = KeyOf(IsoData.FPoints[size_t(p[s])].pos), b = KeyOf(IsoData.FPoints[size_t(p[(s + 1) % 3])].pos);
+            if (b < a) std::swap(a, b);
+            if (a == b) continue; // a corner value equal to the level makes a degenerate side
+            ++sides[{a, b}];
+        }
+    }
+    for (const auto& [side, count] : sides)
+        if (count != 2) return false;
+    return !sides.empty();
+}
+
+double Dot(const TVect& a, const TVect& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+} // namespace isotest
+
+using namespace isotest;
+
+TEST(Isosurface, SphereIsClosedWithItsAreaAndOutwardNormals) {
+    const double R = 1, h = R / 20;
+    const TVect c{0.013, -0.007, 0.021};
+    auto g = Field(53, -1.3, h, [&](const TVect& p) { return R - CoordsRange(p, c); });
+    g->GenerateSurface(0, nullptr, false, 0, 0, true, false);
+    ASSERT_GT(IsoData.FTrCount, 1000);
+    EXPECT_NEAR(MeshArea(), 4 * M_PI * R * R, 0.01 * 4 * M_PI * R * R);
+    EXPECT_TRUE(IsClosed());
+    for (int i = 0; i < IsoData.FCount; ++i) {
+        const auto& p = IsoData.FPoints[size_t(i)];
+        ASSERT_TRUE(p.positive);
+        ASSERT_GT(Dot(p.norm, SubstrVects(p.pos, c)), 0.99 * CoordsRange(p.pos, c)) << i;
+    }
+    EXPECT_TRUE(IsoData.Enabled);
+    EXPECT_TRUE(IsoData.commoncolor);
+    EXPECT_TRUE(IsoData.lightened);
+    EXPECT_FALSE(IsoData.FCavSurf);
+    EXPECT_GE(IsoData.FLCount, 3 * IsoData.FTrCount / 2);
+}
+
+TEST(Isosurface, TwoSignedSecondPassPointsOutOfTheNegativeLobe) {
+    // A positive lobe around c1 and a negative one around c2.
+    const TVect c1{-0.8, 0, 0}, c2{0.8, 0, 0};
+    auto g = Field(41, -2, 0.1, [&](const TVect& p) {
+        return std::exp(-2 * CoordsRange2(p, c1)) - std::exp(-2 * CoordsRange2(p, c2));
+    });
+    g->GenerateSurface(0.3, nullptr, false, 0, 0, true, true);
+    int pos = 0, neg = 0;
+    for (int i = 0; i < IsoData.FCount; ++i) {
+        const auto& p = IsoData.FPoints[size_t(i)];
+        const TVect& centre = p.positive ? c1 : c2;
+        (p.positive ? pos : neg)++;
+        ASSERT_EQ(p.positive, p.pos.x < 0) << i;
+        ASSERT_GT(Dot(p.norm, SubstrVects(p.pos, centre)), 0) << i;
+    }
+    EXPECT_GT(pos, 100);
+    EXPECT_EQ(pos, neg); // the function is odd in x
+    // Without the second pass no point is negative.
+    g->GenerateSurface(0.3, nullptr, false, 0, 0, false, false);
+    EXPECT_EQ(IsoData.FCount, pos);
+    EXPECT_FALSE(IsoData.lightened);
+}
+
+TEST(Isosurface, EmptyMeshes) {
+    struct TCase {
+        const char* what;
+        int nx, ny, nz;
+        std::function<double(int, int, int)> f;
+        double s;
+    } cases[] = {
+        {"five points on x", 5, 8, 8, [](int i, int, int) { return i - 2.5; }, 0},
+        {"five points on z", 8, 8, 5, [](int, int, int k) { return k - 2.5; }, 0},
+        {"all above", 8, 8, 8, [](int, int, int) { return 1.0; }, 0.5},
+        {"all below", 8, 8, 8, [](int, int, int) { return 0.0; }, 0.5},
+        {"all equal to the level", 8, 8, 8, [](int, int, int) { return 0.5; }, 0.5},
+        {"equal and below", 8, 8, 8, [](int i, int, int) { return i % 2 ? 0.5 : 0.0; }, 0.5},
+        {"crossing only in the border layers", 8, 8, 8, [](int i, int, int) { return i == 0 ? 1.0 : 0.0; }, 0.5},
+    };
+    for (const auto& c : cases) {
+        TSurfGeometry g(nullptr);
+        g.SetCubeCoords(0, 0, 0, 1, 1, 1, c.nx, c.ny, c.nz);
+        for (int i = 0; i < c.nx; ++i)
+            for (int j = 0; j < c.ny; ++j)
+                for (int k = 0; k < c.nz; ++k) g.V(i, j, k) = c.f(i, j, k);
+        IsoData.Enabled = false;
+        g.GenerateSurface(c.s, nullptr, false, 0, 0, true, true);
+        EXPECT_EQ(IsoData.FCount, 0) << c.what;
+        EXPECT_EQ(IsoData.FTrCount, 0) << c.what;
+        EXPECT_EQ(IsoData.FLCount, 0) << c.what;
+        EXPECT_TRUE(IsoData.Enabled) << c.what;
+    }
+}
+
+TEST(Isosurface, OneCellCutGivesTrianglesAndAQuadrilateral) {
+    // Six points on each axis leave one cell (2, 2, 2); the level cuts it across x.
+    TSurfGeometry g(nullptr);
+    g.SetCubeCoords(0, 0, 0, 1, 1, 1, 6, 6, 6);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            for (int k = 0; k < 6; ++k) g.V(i, j, k) = i;
+    g.GenerateSurface(2.5, nullptr, false, 0, 0, true, false);
+    // Four corner tetrahedra cut as triangles, the central one as a quadrilateral.
+    EXPECT_EQ(IsoData.FCount, 4 * 3 + 4);
+    EXPECT_EQ(IsoData.FLCount, 4 * 3 + 6);
+    EXPECT_EQ(IsoData.FTrCount, 4 + 2);
+    for (int i = 0; i < IsoData.FCount; ++i) EXPECT_DOUBLE_EQ(IsoData.FPoints[size_t(i)].pos.x, 2.5);
+    EXPECT_NEAR(MeshArea(), 1.0, 1e-12);
+    // The quadrilateral's triangles (P3, P2, P1) and (P0, P2, P1) share P1-P2.
+    const auto& t1 = IsoData.FTriangles[4];
+    const auto& t2 = IsoData.FTriangles[5];
+    const int p0 = t2.point1;
+    EXPECT_EQ(t1.point1, p0 + 3);
+    EXPECT_EQ(t1.point2, p0 + 2);
+    EXPECT_EQ(t1.point3, p0 + 1);
+    EXPECT_EQ(t2.point2, p0 + 2);
+    EXPECT_EQ(t2.point3, p0 + 1);
+    // Its six lines: four sides and both diagonals.
+    std::set<std::pair<int, int>> lines;
+    for (int i = IsoData.FLCount - 6; i < IsoData.FLCount; ++i)
+        lines.insert({IsoData.FLines[size_t(i)].point1, IsoData.FLines[size_t(i)].point2});
+    EXPECT_EQ(lines.size(), 6u);
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) EXPECT_TRUE(lines.count({p0 + a, p0 + b}));
+}
+
+TEST(Isosurface, ZeroGradientGivesZAxisNormals) {
+    // Along x the values alternate, so the central differences vanish at every grid point.
+    TSurfGeometry g(nullptr);
+    g.SetCubeCoords(0, 0, 0, 1, 1, 1, 6, 6, 6);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            for (int k = 0; k < 6; ++k) g.V(i, j, k) = i % 2 ? 0.5 : -0.5;
+    g.GenerateSurface(0.25, nullptr, false, 0, 0, true, true);
+    int neg = 0;
+    ASSERT_GT(IsoData.FCount, 0);
+    for (int i = 0; i < IsoData.FCount; ++i) {
+        const auto& p = IsoData.FPoints[size_t(i)];
+        EXPECT_EQ(p.norm.z, p.positive ? 1.0 : -1.0);
+        EXPECT_EQ(p.norm.x, 0.0);
+        neg += p.positive ? 0 : 1;
+    }
+    EXPECT_GT(neg, 0);
+}
+
+TEST(Isosurface, ColouredByAnotherGrid) {
+    auto g = Field(21, -1, 0.1, [](const TVect& p) { return 0.8 - std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); });
+    auto other = Field(21, -1, 0.1, [](const TVect& p) { return p.z; });
+    g->GenerateSurface(0, other.get(), false, -0.5, 1.5, true, false);
+    EXPECT_FALSE(IsoData.commoncolor);
+    ASSERT_GT(IsoData.FCount, 0);
+    DefineColorsRangeBySurfaces(TIsoStyle{}.mapsurfaces);
+    for (int i = 0; i < IsoData.FCount; i += 37) {
+        const auto& p = IsoData.FPoints[size_t(i)];
+        const fColor want = ColorFromPreDefinedRange((other->GetValue(p.pos) + 0.5) / 2.0);
+        EXPECT_FLOAT_EQ(p.col.red, want.red);
+        EXPECT_FLOAT_EQ(p.col.green, want.green);
+        EXPECT_FLOAT_EQ(p.col.blue, want.blue);
+    }
+}
+
+TEST(Isosurface, MappedSpheresAroundTheAtoms) {
+    auto g = Field(41, -2, 0.1, [](const TVect& p) { return p.x; });
+    TIntArray atoms;
+    atoms.Add(1);
+    TVectsArray coords;
+    coords.Add({0.1, 0, 0});
+    g->SetAtoms(atoms, coords);
+    const double R = VanRadii[1] * 0.75;
+    g->GenerateMappedBear(0.75, false, -1, 1);
+    ASSERT_GT(IsoData.FCount, 100);
+    EXPECT_FALSE(IsoData.commoncolor);
+    for (int i = 0; i < IsoData.FCount; ++i)
+        ASSERT_NEAR(CoordsRange(IsoData.FPoints[size_t(i)].pos, {0.1, 0, 0}), R, 0.01);
+    const TSurfGeometry* aux = g->FFiguresCube.get();
+    g->GenerateMappedBear(0.75, false, -1, 1);
+    EXPECT_EQ(g->FFiguresCube.get(), aux); // the same factor reuses the distances
+    g->GenerateMappedBear(1.0, false, -1, 1);
+    EXPECT_DOUBLE_EQ(g->FLastRangeKoef, 1.0);
+    EXPECT_NEAR(CoordsRange(IsoData.FPoints[0].pos, {0.1, 0, 0}), VanRadii[1], 0.01);
+}
+
+TEST(Isosurface, PlaneMovedAlongItsNormalReusesItsDistances) {
+    auto g = Field(21, -1, 0.1, [](const TVect& p) { return p.y; });
+    // A normal that is not of unit length: the move is measured along its direction.
+    const TVect n{0.6, 0.8, 1.732}, pos0{0.05, 0.02, -0.1};
+    const double len = std::sqrt(Dot(n, n));
+    const TVect pos1{pos0.x + 0.25 * n.x / len, pos0.y + 0.25 * n.y / len, pos0.z + 0.25 * n.z / len};
+    g->GenerateMappedPlane(pos0, n, false, -1, 1);
+    const TSurfGeometry* aux = g->FFiguresCube.get();
+    g->GenerateMappedPlane(pos1, n, false, -1, 1);
+    EXPECT_EQ(g->FFiguresCube.get(), aux);
+    const std::vector<TIsoDataPoint> moved(IsoData.FPoints.begin(), IsoData.FPoints.begin() + IsoData.FCount);
+    for (const auto& p : moved) ASSERT_NEAR(Dot(SubstrVects(p.pos, pos1), n) / len, 0, 1e-9);
+    // The same mesh as a grid built for the moved plane.
+    auto fresh = Field(21, -1, 0.1, [](const TVect& p) { return p.y; });
+    fresh->GenerateMappedPlane(pos1, n, false, -1, 1);
+    ASSERT_EQ(IsoData.FCount, int(moved.size()));
+    for (size_t i = 0; i < moved.size(); ++i) ASSERT_NEAR(CoordsRange(moved[i].pos, IsoData.FPoints[i].pos), 0, 1e-9);
+    EXPECT_FALSE(IsoData.lightened);
+    // Another normal rebuilds the distances.
+    g->GenerateMappedPlane(pos1, {0, 0, 1}, false, -1, 1);
+    EXPECT_EQ(g->FLastPlaneNorm.z, 1.0);
+    for (int i = 0; i < IsoData.FCount; ++i) ASSERT_NEAR(IsoData.FPoints[size_t(i)].pos.z, pos1.z, 1e-9);
+}
+
+TEST(Isosurface, ThreadsGiveTheSerialMesh) {
+    auto g = Field(45, -1.1, 0.05, [](const TVect& p) { return std::sin(3 * p.x) * std::cos(2 * p.y) + p.z * p.z; });
+    SetGridThreads(1);
+    g->GenerateSurface(0.2, nullptr, false, 0, 0, true, true);
+    const std::vector<TIsoDataPoint> serial(IsoData.FPoints.begin(), IsoData.FPoints.begin() + IsoData.FCount);
+    const int tr = IsoData.FTrCount;
+    SetGridThreads(4);
+    g->GenerateSurface(0.2, nullptr, false, 0, 0, true, true);
+    SetGridThreads(0);
+    ASSERT_EQ(IsoData.FCount, int(serial.size()));
+    EXPECT_EQ(IsoData.FTrCount, tr);
+    for (size_t i = 0; i < serial.size(); ++i) {
+        ASSERT_EQ(IsoData.FPoints[i].pos.x, serial[i].pos.x);
+        ASSERT_EQ(IsoData.FPoints[i].norm.y, serial[i].norm.y);
+    }
+}
+
+TEST(CubeImages, FileNames) {
+    TSurfGeometry g(nullptr);
+    EXPECT_EQ(CubeImageName("pic", g, 3, true, false), "pic03.bmp");
+    g.FHasMONum = true;
+    g.FMONum = 4;
+    EXPECT_EQ(CubeImageName("pic", g, 0, true, true), "picMO05A.jpg");
+    g.FMOIsBeta = true;
+    g.FMONum = 122;
+    EXPECT_EQ(CubeImageName("/d/pic", g, 0, true, true), "/d/picMO123B.jpg");
+    EXPECT_EQ(CubeImageName("pic", g, 12, false, true), "pic12.jpg");
+}
+
+TEST(CubeImages, OnePictureForEveryGridJob) {
+    TResultData data;
+    for (int c = 0; c < 2; ++c) {
+        TJobData& job = *data.NewJob();
+        job.ftype = jtcube;
+        auto g = Field(12, -1, 0.2, [c](const TVect& p) { return 0.7 - std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z) - 0.1 * c; });
+        g->FParentJob = &job;
+        g->existing = true;
+        if (c == 1) {
+            g->FHasMONum = true;
+            g->FMONum = 4;
+        }
+        job.fMainGeometry = std::move(g);
+    }
+    const auto dir = qvtest::TempDir("cube-images");
+    const std::string base = (dir / "pic").string();
+    const auto names = SaveAllCubesToImages(data, base, 0.1, true, true, 64, 48, true, false);
+    ASSERT_EQ(names, (std::vector<std::string>{base + "00.jpg", base + "MO05A.jpg"}));
+    for (const auto& n : names) EXPECT_GT(std::filesystem::file_size(n), 100u) << n;
+    EXPECT_GT(IsoData.FCount, 0); // the last grid's surface stays
+    // Stopped before the second grid: the first file stays.
+    int calls = 0;
+    const auto stopped = SaveAllCubesToImages(data, base + "b", 0.1, false, true, 32, 24, false, false,
+                                              [&](int done, int) { ++calls; return done == 1; });
+    EXPECT_EQ(stopped.size(), 1u);
+    EXPECT_EQ(calls, 2);
+}
