@@ -1,5 +1,6 @@
 #include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/GraphHooks_u.h"
 #include "mainwindow/ui/StructCommands_u.h"
 #include "readers/ui/SupplemFilesForm_u.h"
 #include "readers/ui/TrajectoryPartReadForm_u.h"
@@ -361,6 +362,7 @@ void TMainForm::BuildMenus() {
     BuildAnimationMenu(*this, tools);
     BuildJobsArchiveMenu(this, tools);
     BuildStructuresCombinerMenu(this, tools);
+    BuildGraphToolsMenu(this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");

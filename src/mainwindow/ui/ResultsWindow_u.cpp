@@ -9,6 +9,7 @@
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/ui/Animations_u.h"
+#include "mainwindow/ui/GraphHooks_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/ResultsDock_u.h"
 #include "molecule/Molecules.h"
@@ -55,6 +56,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     w->AttachToDock(dock->ResultDataPanel());
     dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
     TExplorerHooks& h = w->Tree.Hooks;
+    InstallExplorerGraphHooks(h.Graphs, &form);
     h.GenerateScene = [] { MwGenerateScene(); };
     h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
     h.GeometryChanged = [&form] {

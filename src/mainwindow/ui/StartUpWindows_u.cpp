@@ -1,5 +1,6 @@
 #include "mainwindow/ui/StartUpWindows_u.h"
 
+#include "charts/ui/SpectrumPeakArea_form.h"
 #include "foundation/ui/ColorButtons_u.h"
 #include "foundation/ui/SmallDialogs_u.h"
 #include "mainwindow/ui/ImCapForm.h"
@@ -17,6 +18,7 @@ void CreateStartUpWindows() {
     CreateMassCalculatorWindow();
     SaveMFJForm();
     TinkerAtomTypesForm();
+    SpectrumPeakAreaCalcForm();
     CreateMolSquareCalcWindow();
     ImCapForm();
     GetCellParamsForm();
