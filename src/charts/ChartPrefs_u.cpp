@@ -191,12 +191,12 @@ void TChartPrefs::ReadFromStream(TStream& s) {
     *this = r;
 }
 
-bool TChartPrefs::LoadFromFile(const std::string& filename) {
+bool LoadStyleFileWith(const std::string& filename, const std::function<void(TStream&)>& read) {
     std::error_code ec;
     if (filename.empty() || !std::filesystem::is_regular_file(filename, ec)) return false;
     try {
         TMyFileStream s(filename, fmOpenRead);
-        ReadFromStream(s);
+        read(s);
         return true;
     } catch (const EQuorvantaError& e) {
         if (chartprefs_detail::RefusedStyleFiles().insert(filename).second)
@@ -205,6 +205,10 @@ bool TChartPrefs::LoadFromFile(const std::string& filename) {
                                           qv::MessageKind::Warning);
         return false;
     }
+}
+
+bool TChartPrefs::LoadFromFile(const std::string& filename) {
+    return LoadStyleFileWith(filename, [this](TStream& s) { ReadFromStream(s); });
 }
 
 void TChartPrefs::SaveToFile(const std::string& filename) const {

@@ -5,6 +5,7 @@
 #include "charts/chart_u.h"
 #include "foundation/GraphicsData_u.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ void ReadStyleFields(TStream& s, const std::vector<TStyleField>& fields);
 // An axis block from an axis and back.
 void AxisPrefsFromAxis(TChartAxisPrefs& p, const TChartAxis& a);
 void AxisPrefsToAxis(const TChartAxisPrefs& p, TChartAxis& a);
+
+// Reads a style file with `read`: false when it does not exist; a cut or damaged one (read
+// raises) is refused with a message once per file and run.
+bool LoadStyleFileWith(const std::string& filename, const std::function<void(TStream&)>& read);
 
 // Sets the font's height from its size and pixels per inch, as reading it from a style file does.
 void FontHeightFromSize(TFontData& font);

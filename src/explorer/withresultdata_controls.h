@@ -96,5 +96,9 @@ TMenuItemState MakeJobToolsPopup();
 TMenuItemState MakeResultDataPopup();
 TMenuItemState MakeOptConvergencePopup();
 TMenuItemState MakeCrystToolsPopup();
+// The scan graph popup of the job panel ("View scan graph").
+TMenuItemState MakeScanGraphPopup();
+// The items of a "Trajectory analysis tools" submenu ("Energy" only in the job tools).
+std::vector<TMenuItemState> MakeTrajectoryAnalysisItems(bool withenergy);
 // The trajectory sub-menu shared by the three tools menus.
 TMenuItemState MakeTrajectoryModificationsMenu();

@@ -25,7 +25,8 @@ void NotAvailableYet(const std::string& caption) {
 
 const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& name) {
     for (const TMenuItemState* m :
-         {&t.ToolsPopup, &t.JobToolsPopup, &t.ResultDataPopup, &t.OptConvergencePopup, &t.CrystToolsPopup})
+         {&t.ToolsPopup, &t.JobToolsPopup, &t.ResultDataPopup, &t.OptConvergencePopup, &t.CrystToolsPopup,
+          &t.ScanGraphPopup})
         if (const TMenuItemState* r = m->Find(name)) return r;
     return nullptr;
 }
@@ -258,6 +259,7 @@ void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
 
 void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     using withresultdatahandlers::NotAvailableYet;
+    if (GraphMenuItemClick(name, tag)) return;
     TMainNodeData* g = SelectedGeometryNode();
     if (name == "Showdistances1") return ShowOptVaries(true, false, false);
     if (name == "Showangles1") return ShowOptVaries(false, true, false);

@@ -1,5 +1,6 @@
 // The fixed structure of the results window's pop-up menus.
 #include "explorer/withresultdata_controls.h"
+#include "molecule/PointGroup_U.h"
 
 TMenuItemState* TMenuItemState::Find(const std::string& name) {
     if (Name == name) return this;
@@ -29,6 +30,35 @@ TMenuItemState MakeTrajectoryModificationsMenu() {
              {"ProjectSelAtomsOnVectsAction", "Project selected atom on last vector"},
              {"ProjectSelAtomsOnPlanesAction", "Project selected atom on last plane"},
              {"ClearVectsPlanesAction", "Clear vectors/planes"}}};
+}
+
+std::vector<TMenuItemState> MakeTrajectoryAnalysisItems(bool withenergy) {
+    std::vector<TMenuItemState> graphs{
+        {"TrajGraphAngle2VectsAction", "Angle between two vectors"},
+        {"TrajGraphAngle2PlanesAction", "Angle between two planes"},
+        {"TrajGraphPlaneVectAngleAction", "Angle between the plane and the vector"},
+        {"TrajGraphPlaneAtomDistAction", "Distance between the plane and selected atom"},
+        {"TrajGraphVectAtomDistAction", "Distance between the vector and selected atom"}};
+    if (withenergy) graphs.push_back({"TrajGraphEnergyAction", "Energy"});
+    graphs.push_back({"TrajGraph2ParamsAction", "First geometrical parameter vs second geometrical parameter"});
+    graphs.push_back({"TrajGraphSelParamAction",
+                      "Geometrical parameter specified by selected atoms (distance/angle/dihedral)"});
+    return {MakeTrajectoryModificationsMenu(),
+            {"TrajGraphsMenu", "Show graph \"Property vs Step N\"", graphs},
+            {"TrajClustersAction", "Numbers of monomers, dimers, trimers etc. (formed via H-bonds)"},
+            {"TrajCoordsTableAction", "Export all atomic coordinates into M*3N table"},
+            {"TrajVelocitiesAction", "Compute velocities and forces by atomic coordinates in near steps"}};
+}
+
+TMenuItemState MakeScanGraphPopup() {
+    return {"ScanGraphPopup",
+            "",
+            {{"Energyvsscanstep1", "Energy vs scan step"},
+             {"RMSgradientvsscanstep1", "RMS gradient vs scan step"},
+             {"Maxgradientvsscanstep1", "Max gradient vs scan step"},
+             {"Energyvsparameterspecifiedbyselectedatoms1", "Energy vs parameter specified by selected atoms"},
+             {"Parameterspecifiedbyselectedatomsvsscanstep1", "Parameter specified by selected atoms vs scan step"},
+             {"N3dscangraph1", "3d scan graph"}}};
 }
 
 TMenuItemState MakeToolsPopup() {
@@ -77,12 +107,14 @@ TMenuItemState MakeFrequenciesCalculatorMenu() {
 }
 
 TMenuItemState MakeJobToolsPopup() {
+    TMenuItemState shownparam{"Showscannedparameteronimage1", "Show scanned parameter on image"};
+    shownparam.Checkable = true;
     return {"JobToolsPopup",
             "",
             {{"Savescananimation1", "Save scan animation"},
              {"SavescanstepsasmultipleXYZfile1", "Save scan steps as multiple XYZ file"},
              {"Clearallbondsreadfromthefile1", "Clear all bonds extracted from the file"},
-             {"Showscannedparameteronimage1", "Show scanned parameter on image"},
+             shownparam,
              {"Showinternalparametersusedinoptimization1",
               "Show internal parameters used in optimization",
               {{"Showdistances1", "Show distances"},
@@ -94,18 +126,36 @@ TMenuItemState MakeJobToolsPopup() {
              {"ComputeenthropyandGibbsenergywithoutlowfrequencies1",
               "Compute enthropy and Gibbs energy without low frequencies"},
              MakeFrequenciesCalculatorMenu(),
-             {"JobTrajAnalysisMenu", "Trajectory analysis tools", {MakeTrajectoryModificationsMenu()}},
+             {"JobTrajAnalysisMenu", "Trajectory analysis tools", MakeTrajectoryAnalysisItems(true)},
              {"Help1", "Help"}}};
 }
 
 TMenuItemState MakeResultDataPopup() {
     return {"ResultDataPopup",
             "",
-            {{"BOMDgraph2", "BOMD graph"},
-             {"ResultTrajAnalysisMenu", "Trajectory analysis tools", {MakeTrajectoryModificationsMenu()}}}};
+            {{"BOMDgraph2",
+              "Show energies graph",
+              {{"ResEnergyvsstepN1", "Energy vs step N"},
+               {"ResBOMDgraph1",
+                "BOMD graph",
+                {{"ResBOMDKinEnergy1", "Kinetic energy vs time in femtoseconds"},
+                 {"ResBOMDPotEnergy1", "Potential energy vs time in femtoseconds"},
+                 {"ResBOMDTotEnergy1", "Total energy vs time in femtoseconds"}}}}},
+             {"Saveanimation2", "Save trajectory animation"},
+             {"SavetrajectorystepsasmultipleXYZfile1", "Save trajectory steps as multiple XYZ file"},
+             {"ResultTrajAnalysisMenu", "Trajectory analysis tools", MakeTrajectoryAnalysisItems(false)}}};
 }
 
 TMenuItemState MakeOptConvergencePopup() {
+    std::vector<TMenuItemState> groups;
+    TMenuItemState autoitem{"ProxPointGroupItem", "Auto"};
+    autoitem.Tag = -1;
+    groups.push_back(autoitem);
+    for (int i = 0; i < kPointGroupsCount; ++i) {
+        TMenuItemState g{"ProxPointGroupItem", AllPointGroups[static_cast<size_t>(i)]};
+        g.Tag = i;
+        groups.push_back(g);
+    }
     return {"OptConvergencePopup",
             "",
             {{"Showoptimizationconvergence1",
@@ -113,15 +163,20 @@ TMenuItemState MakeOptConvergencePopup() {
               {{"EnergyvsstepN1", "Energy vs step N"},
                {"MaxforcevsstepN1", "Max force vs step N"},
                {"RMSforcevsstepN1", "RMS force vs step N"},
-               {"ProximitytosymmetrypointgroupvsstepN1", "Proximity to symmetry point group vs step N"},
+               {"ProximitytosymmetrypointgroupvsstepN1", "Proximity to symmetry point group vs step N", groups},
                {"LambdasvsStepN1",
                 "Lambdas vs Step N",
                 {{"Lambda11", "Lambda 1"}, {"Lambda21", "Lambda 2"}, {"Lambdasc1", "Lambda sc"}, {"Lambda1", "Lambda"}}},
                {"DeltaenergyvsstepN1", "Delta energy vs step N"},
-               {"OptBOMDGraphMenu", "BOMD graph"}}},
+               {"OptBOMDGraphMenu",
+                "BOMD graph",
+                {{"OptBOMDKinEnergy1", "Kinetic energy vs time in femtoseconds"},
+                 {"OptBOMDPotEnergy1", "Potential energy vs time in femtoseconds"},
+                 {"OptBOMDTotEnergy1", "Total energy vs time in femtoseconds"},
+                 {"OptBOMDGeomParam1", "Selected geometrical parameter vs time in femtoseconds"}}}}},
              {"Saveanimation1", "Save animation"},
              {"SaveoptimizationstepsasmultipleXYZfile1", "Save optimization steps as multiple XYZ file"},
-             {"rajectoryanalysistools1", "Trajectory analysis tools", {MakeTrajectoryModificationsMenu()}}}};
+             {"rajectoryanalysistools1", "Trajectory analysis tools", MakeTrajectoryAnalysisItems(false)}}};
 }
 
 TMenuItemState MakeCrystToolsPopup() {

@@ -7,6 +7,7 @@
 #include "results/jobdata_u.h"
 #include "results/resultdata_u.h"
 #include "results/stepgeometry_u.h"
+#include "scene/shownvectors_u.h"
 
 std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() const {
     if (!selectednode || !fdata) return nullptr;

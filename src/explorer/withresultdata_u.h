@@ -21,6 +21,10 @@ class TResultAnimation;
 class TGeomsTrajectory;
 class TMolData;
 class THessian;
+class TBoolArray;
+struct TVariInfo;
+class TPointGroup;
+class TNumsGroup;
 
 // Pictures of the tree nodes.
 enum TNodeImage { niFile = 0, niStep = 1, niStructure = 2, niMode = 3, niSection = 4 };
@@ -222,7 +226,36 @@ struct TExplorerViews {
 // Services of the main window the tree calls; empty ones are skipped.
 class TAdvMolData;
 
+// The graph windows and small dialogs the graph commands use; the main window installs them
+// (the explorer links neither charts nor tools). Empty ones are skipped.
+struct TExplorerGraphHooks {
+    std::function<void(int jobnum, int graphtype)> ViewScanGraph;
+    std::function<void(int jobnum, const TVariInfo& vari)> ViewScanFromParamGraph;
+    std::function<void(int jobnum, const TVariInfo& vari)> ViewScanParamFromStepGraph;
+    std::function<void(int jobnum, int scannum, int graphtype)> ViewOptGraph;
+    std::function<void(int jobnum, const TStepGeometry* geometry)> ViewSCFConvergenceGraph;
+    std::function<void(int jobnum, int scannum, int graphtype)> ViewBOMDGraph;
+    std::function<void(int jobnum, int scannum, const TVariInfo& vari)> ViewBOMD1GeomParamGraph;
+    std::function<void(const TDoubleArray& x, const TDoubleArray& y, const std::string& chartname,
+                       const std::string& xname, const std::string& yname, bool enrecountenabled)>
+        ViewCustomDataGraph;
+    std::function<void(const TDoubleArray& x, const TDoubleArray& y, const TBoolArray& hasy,
+                       const std::string& chartname, const std::string& xname, const std::string& yname,
+                       int recounttype)>
+        ViewCustomGraph;
+    std::function<void(int jobnum, int graphtype)> View2dScanGraph;
+    // The modeless data table: rows of cells, the first row the header.
+    std::function<void(const std::vector<std::vector<std::string>>& rows, const std::string& caption)> ShowTable;
+    // The point-group finder on the current molecule ("Auto" for all groups); false when cancelled.
+    std::function<bool(const std::string& groupname, TPointGroup& group, TNumsGroup& nums)> FindPointGroup;
+    // The two-line input window; false when cancelled.
+    std::function<bool(const std::string& caption, std::string& first, std::string& second)> Get2Strings;
+    // A file to save to, asked with the name proposed (overwriting confirmed); empty when cancelled.
+    std::function<std::string(const std::string& defaultname)> ChooseXyzSaveFile;
+};
+
 struct TExplorerHooks {
+    TExplorerGraphHooks Graphs;
     std::function<void()> GenerateScene;
     std::function<void()> GeometryChanged;
     std::function<void(bool recount2d)> OrderDrawing;
@@ -309,6 +342,7 @@ public:
     TMenuItemState ResultDataPopup = MakeResultDataPopup();
     TMenuItemState OptConvergencePopup = MakeOptConvergencePopup();
     TMenuItemState CrystToolsPopup = MakeCrystToolsPopup();
+    TMenuItemState ScanGraphPopup = MakeScanGraphPopup();
 
     TResultData* Data() const { return fdata; }
     // Nodes in tree order.
@@ -436,4 +470,14 @@ private:
     void FillFreqCombos();
     void RebuildOrder();
     void TrajectoryAction(const std::string& name);
+    // Graph, step-series and trajectory-analysis items; false when the name is not one of them.
+    bool GraphMenuItemClick(const std::string& name, int tag);
+    void ProxPointGroupClick(int groupnum);
+    void TrajectoryGraph(const std::string& name);
+    void TrajectoryClusterCounts();
+    void TrajectoryCoordinatesTable();
+    void TrajectoryVelocities();
+    void SaveStepSeries(const std::string& name);
+    void ShowEnergiesOfResData();
+    void ShowBOMDGraphOfResData(int graphtype);
 };

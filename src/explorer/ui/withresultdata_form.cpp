@@ -19,6 +19,7 @@
 #include "explorer/resultanimation_u.h"
 #include "explorer/ui/CubePanel_u.h"
 #include "platform/Notifier.h"
+#include "results/jobdata_u.h"
 #include "results/resultdata_u.h"
 #include "scene/SchemeProps_u.h"
 #include "scene/ui/surfacestyle_u.h"
@@ -202,8 +203,9 @@ void Tresultdataform::BuildWindow() {
     FShowDipCheck = check(charges, cl, c.ShowDipCheck, &TResultDataTree::ShowDipoleClick);
     FShowSCFGraphButton = new QPushButton(QS(c.ShowSCFGraphButton.Caption), charges);
     cl->addWidget(FShowSCFGraphButton);
-    connect(FShowSCFGraphButton, &QPushButton::clicked, this, [this, notyet] {
-        if (Tree.SelectedGeometryNode()) notyet(FShowSCFGraphButton->text());
+    connect(FShowSCFGraphButton, &QPushButton::clicked, this, [this] {
+        TMainNodeData* g = Tree.SelectedGeometryNode();
+        if (g && Tree.Hooks.Graphs.ViewSCFConvergenceGraph) Tree.Hooks.Graphs.ViewSCFConvergenceGraph(g->fjobnum, g->FGeom);
     });
     auto* pcm = new QHBoxLayout();
     cl->addLayout(pcm);
@@ -236,7 +238,13 @@ void Tresultdataform::BuildWindow() {
     FShowSpectrumButton = button(job, jl, "Show spectrum", false);
     connect(FShowSpectrumButton, &QToolButton::clicked, this, [notyet] { notyet("Show spectrum"); });
     FViewScanGraphButton = button(job, jl, "View scan graph", false);
-    connect(FViewScanGraphButton, &QToolButton::clicked, this, [notyet] { notyet("View scan graph"); });
+    connect(FViewScanGraphButton, &QToolButton::clicked, this, [this] {
+        TJobData* job = Tree.selectednode ? Tree.selectednode->Job() : nullptr;
+        Tree.ScanGraphPopup.Find("N3dscangraph1")->Enabled = job && job->JobScanHas2d();
+        QMenu* menu = BuildPopup(Tree.ScanGraphPopup);
+        const QPoint corner = FViewScanGraphButton->mapToGlobal(QPoint(0, 0));
+        menu->popup(corner - QPoint(20, 20));
+    });
     FJobToolsButton = button(job, jl, "Tools", false);
     FJobToolsButton->setObjectName("JobToolsButton");
     connect(FJobToolsButton, &QToolButton::clicked, this, [this] { PopupAt(FJobToolsButton, Tree.JobToolsPopup); });

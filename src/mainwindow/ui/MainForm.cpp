@@ -2,6 +2,7 @@
 #include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/OrbitalRendering_u.h"
+#include "mainwindow/ui/GraphHooks_u.h"
 #include "mainwindow/ui/StructCommands_u.h"
 #include "readers/ui/SupplemFilesForm_u.h"
 #include "readers/ui/TrajectoryPartReadForm_u.h"
@@ -368,6 +369,7 @@ void TMainForm::BuildMenus() {
     BuildInputToolsItems(this, tools);
     InstallZmatPictureHooks(this);
     BuildOrbitalsMenu(*this, tools);
+    BuildGraphToolsMenu(this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");

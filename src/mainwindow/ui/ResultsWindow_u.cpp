@@ -21,6 +21,7 @@
 #include "orbitals/ui/ChooseMolOrbsForm_u.h"
 #include "orbitals/ui/OrbsAnalysisForm_u.h"
 #include "orbitals/ui/TextMOShowForm_u.h"
+#include "mainwindow/ui/GraphHooks_u.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/OrbitalRendering_u.h"
 #include "mainwindow/ui/PictureInput_u.h"
@@ -105,6 +106,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     w->AttachToDock(dock->ResultDataPanel());
     dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
     TExplorerHooks& h = w->Tree.Hooks;
+    InstallExplorerGraphHooks(h.Graphs, &form);
     h.GenerateScene = [] { MwGenerateScene(); };
     h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
     h.GeometryChanged = [&form] {

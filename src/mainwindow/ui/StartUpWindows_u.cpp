@@ -1,6 +1,7 @@
 #include "mainwindow/ui/StartUpWindows_u.h"
 
 #include "explorer/ui/ComputeThermodFuncs_u.h"
+#include "charts/ui/SpectrumPeakArea_form.h"
 #include "foundation/ui/ColorButtons_u.h"
 #include "foundation/ui/SmallDialogs_u.h"
 #include "jobs/ui/ZmatForms_u.h"
@@ -25,6 +26,7 @@ void CreateStartUpWindows() {
     SaveMFJForm();
     TinkerAtomTypesForm();
     CreateMolSquareCalcWindow();
+    SpectrumPeakAreaCalcForm();
     ComputModulePropsForm();
     ImCapForm();
     ZmatShowForm();

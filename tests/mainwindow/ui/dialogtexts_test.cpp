@@ -12,6 +12,7 @@
 #include "charts/ui/ChartStyle_u.h"
 #include "explorer/ui/ComputeThermodFuncs_u.h"
 #include "explorer/ui/CustomIsotopesSelection_u.h"
+#include "charts/ui/ChartStyle2lines_form.h"
 #include "foundation/ui/ColorButtons_u.h"
 #include "foundation/ui/FlatSpeedButton_u.h"
 #include "foundation/ui/OutProcForms.h"
@@ -176,6 +177,7 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TExportDataForm", [] { return &ExportDataForm(); }},
         {"TInterpCoordsForm", [] { return &InterpCoordsForm(); }},
         {"TChartStyleForm", [] { return &ChartStyleForm(); }},
+        {"TChartStyle2linesForm", [] { return &ChartStyle2linesForm(); }},
         // jobs
         {"TSortChangeForm", [] { return &SortChangeForm(); }},
         {"TJobPropsForm", [] { return &JobPropsForm(); }},

@@ -1,0 +1,61 @@
+#pragma once
+// "Graph style" of a chart with two line series: it edits the global two-line style,
+// applies it to the chart on "Apply" and "Ok" and writes customgraphstyle.dat on "Save".
+// Modeless and on top; what was applied stays when it closes.
+#include "charts/ChartLine2Prefs_u.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TColorButton;
+
+struct TLine2StyleControls {
+    QCheckBox* ShowLineCheck = nullptr;
+    QComboBox* StyleCombo = nullptr;
+    QLineEdit* WidthEdit = nullptr;
+    QToolButton* IncWidthButton = nullptr;
+    QToolButton* DecWidthButton = nullptr;
+    TColorButton* ColorButton = nullptr;
+    QCheckBox* ShowPointsCheck = nullptr;
+    QLineEdit* PointsSizeEdit = nullptr;
+    TColorButton* PointsColorButton = nullptr;
+    QComboBox* PointsStyleCombo = nullptr;
+};
+
+class TChartStyle2linesForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TChartStyle2linesForm(QWidget* parent = nullptr);
+    // Copies the chart's style in and shows the dialog; `repaint` shows the chart after an apply.
+    void Edit2LinesChart(TChart& chart, std::function<void()> updateproc, std::function<void()> repaint = {});
+    void UpdateComps();
+    // The controls into the style, then onto the chart; false (message shown) on a bad number.
+    bool UpdateChart();
+    void WatchCompsEnabled();
+
+    TChart* FChart = nullptr;
+    std::function<void()> FUpdateChartProc;
+    std::function<void()> FRepaint;
+    bool FRes = false;
+
+    TColorButton* BackColorButton;
+    QLineEdit* GraphTitleEdit;
+    TColorButton* TitleBackColorButton;
+    QCheckBox* ShowLeftAxisCheck;
+    QLineEdit* LeftAxisTitleEdit;
+    QCheckBox* ShowBottomAxisCheck;
+    QLineEdit* BottomAxisTitleEdit;
+    TLine2StyleControls Line[2];
+    QPushButton* OkButton;
+    QPushButton* ApplyButton;
+    QPushButton* SaveButton;
+    QPushButton* CloseButton;
+};
+
+TChartStyle2linesForm& ChartStyle2linesForm();

@@ -1,0 +1,121 @@
+#include "mainwindow/ui/GraphHooks_u.h"
+
+#include "charts/ui/ChartDialogs_u.h"
+#include "charts/ui/MAECalculator_form.h"
+#include "charts/ui/SpectrumPeakArea_form.h"
+#include "charts/ui/digitizer_form.h"
+#include "charts/ui/scan2d_form.h"
+#include "charts/ui/scangraph_form.h"
+#include "explorer/withresultdata_u.h"
+#include "foundation/ui/OriginGrid_u.h"
+#include "foundation/ui/SmallDialogs_u.h"
+#include "molecule/PointGroup_U.h"
+#include "tools/ui/groupslist_form.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "foundation/textnumbers.h"
+
+namespace graphhooks_detail {
+std::string ChooseXyzSaveFile(QWidget* parent, const std::string& defaultname) {
+    QString name = QFileDialog::getSaveFileName(parent, "Save", QString::fromStdString(defaultname),
+                                                ".xyz files (*.xyz);;All files  (*.*)", nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return {};
+    if (QFileInfo(name).suffix().isEmpty()) name += ".xyz";
+    if (QFileInfo::exists(name) &&
+        QMessageBox::question(parent, "Quorvanta", "File \"" + name + "\" already exists. Overwrite it?",
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return {};
+    return name.toStdString();
+}
+} // namespace graphhooks_detail
+
+void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent) {
+    h.ViewScanGraph = [](int job, int type) { ScanGraphForm().ViewScanGraph(job, type); };
+    h.ViewScanFromParamGraph = [](int job, const TVariInfo& v) { ScanGraphForm().ViewScanFromParamGraph(job, v); };
+    h.ViewScanParamFromStepGraph = [](int job, const TVariInfo& v) {
+        ScanGraphForm().ViewScanParamFromStepGraph(job, v);
+    };
+    h.ViewOptGraph = [](int job, int scan, int type) { ScanGraphForm().ViewOptGraph(job, scan, type); };
+    h.ViewSCFConvergenceGraph = [](int job, const TStepGeometry* g) { ScanGraphForm().ViewSCFConvergenceGraph(job, g); };
+    h.ViewBOMDGraph = [](int job, int scan, int type) { ScanGraphForm().ViewBOMDGraph(job, scan, type); };
+    h.ViewBOMD1GeomParamGraph = [](int job, int scan, const TVariInfo& v) {
+        ScanGraphForm().ViewBOMD1GeomParamGraph(job, scan, v);
+    };
+    h.ViewCustomDataGraph = [](const TDoubleArray& x, const TDoubleArray& y, const std::string& chart,
+                               const std::string& xname, const std::string& yname, bool recount) {
+        ScanGraphForm().ViewCustomDataGraph(x, y, chart, xname, yname, recount);
+    };
+    h.ViewCustomGraph = [](const TDoubleArray& x, const TDoubleArray& y, const TBoolArray& hasy,
+                           const std::string& chart, const std::string& xname, const std::string& yname,
+                           int recounttype) {
+        ScanGraphForm().ViewCustomGraph(x, y, hasy, chart, xname, yname, recounttype);
+    };
+    h.View2dScanGraph = [](int job, int type) { Scan2dGraphForm().ViewScanGraph(job, type); };
+    h.ShowTable = [](const std::vector<std::vector<std::string>>& rows, const std::string& caption) {
+        TExportDataForm& f = ExportDataForm();
+        size_t cols = 1;
+        for (const auto& r : rows) cols = std::max(cols, r.size());
+        f.OriginGrid1->SetColCount(static_cast<int>(cols));
+        f.OriginGrid1->SetRowCount(std::max<int>(2, static_cast<int>(rows.size())));
+        f.OriginGrid1->SetFixedRows(1);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                f.OriginGrid1->SetCells(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+        f.setWindowTitle(QString::fromStdString(caption));
+        f.ShowSimpleExport(0);
+    };
+    h.FindPointGroup = [](const std::string& name, TPointGroup& group, TNumsGroup& nums) {
+        TTranslation translation;
+        return GroupsListForm().ShowGroupsListForNums(name, false, group, nums, translation);
+    };
+    h.Get2Strings = [](const std::string& caption, std::string& first, std::string& second) {
+        return Get2StringsForm().Get2Strings(first, second, "Parameter1", "Parameter1", caption);
+    };
+    h.ChooseXyzSaveFile = [parent](const std::string& defaultname) {
+        return graphhooks_detail::ChooseXyzSaveFile(parent, defaultname);
+    };
+}
+
+void CreateCustom3dGraph() {
+    TExportDataForm& f = ExportDataForm();
+    TOriginGrid& g = *f.OriginGrid1;
+    g.SetColCount(3);
+    g.SetRowCount(11);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.ClearCells();
+    g.SetCells(0, 0, "X1");
+    g.SetCells(1, 0, "X2");
+    g.SetCells(2, 0, "Y");
+    f.resize(421, f.height());
+    if (!f.ShowEditing(0, true, true, true, true, true)) return;
+    std::vector<TSource3dValsElement> vals;
+    const TOriginGridCells& t = f.FResultTable;
+    for (int r = 1; r < f.FLastRowCount && r < t.RowCount(); ++r) {
+        TSource3dValsElement e;
+        e.hasx1 = TryStrToFloatFree(t.Cells(0, r), e.x1);
+        e.hasx2 = TryStrToFloatFree(t.Cells(1, r), e.x2);
+        e.hasy = TryStrToFloatFree(t.Cells(2, r), e.y);
+        vals.push_back(e);
+    }
+    Scan2dGraphForm().ViewCustomGraph(vals, "Custom 3d graph", "X1", "X2", "Y", 0);
+}
+
+void BuildGraphToolsMenu(QWidget* parent, QMenu* tools) {
+    QMenu* simple = tools->addMenu("Simple utilities");
+    QObject::connect(simple->addAction("Create custom 3d graph"), &QAction::triggered, parent, [] { CreateCustom3dGraph(); });
+    QObject::connect(simple->addAction("Calculate mean absolute deviations for a linear fit"), &QAction::triggered, parent,
+                     [] { MAECalculatorForm().Proceed(); });
+    QMenu* graphs = tools->addMenu("Utilities for working with custom graphs");
+    QObject::connect(graphs->addAction("Old graphs digitizer"), &QAction::triggered, parent, [] {
+        OldGraphsReaderForm().show();
+        OldGraphsReaderForm().raise();
+    });
+    QObject::connect(graphs->addAction("Graph analyzer (calculate the area of a peak on a custom spectrum)"),
+                     &QAction::triggered, parent, [] { SpectrumPeakAreaCalcForm().Proceed(); });
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The graph windows, the data table, the point-group finder and the small dialogs
+// that the results window's graph commands reach through its hooks.
+struct TExplorerGraphHooks;
+class QWidget;
+class QMenu;
+
+void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent);
+// "Create custom 3d graph": a typed X1, X2, Y table shown as a surface.
+void CreateCustom3dGraph();
+// The graph tools of the Tools menu.
+void BuildGraphToolsMenu(QWidget* parent, QMenu* tools);

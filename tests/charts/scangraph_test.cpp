@@ -1,0 +1,288 @@
+// The scan, convergence and trajectory graph: points with missing values, the energy
+// recount, the table and its text, the readout, and the views over real outputs.
+#include "charts/scangraph_u.h"
+#include "foundation/delphiformat.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "readers/readerregistry_u.h"
+#include "results/filetype_u.h"
+#include "results/jobdata_u.h"
+#include "results/maingeometry_u.h"
+#include "results/resultdata_u.h"
+#include "results/stepgeometry_u.h"
+
+#include "TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TDoubleArray Vals(std::initializer_list<double> v) {
+    TDoubleArray a;
+    for (double x : v) a.Add(x);
+    return a;
+}
+TIntArray Flags(std::initializer_list<int> v) {
+    TIntArray a;
+    for (int x : v) a.Add(x);
+    return a;
+}
+
+void ReadScanInto(const std::string& relative) {
+    RegisterAllReaders();
+    ResultData->Clear();
+    const std::string path = qvtest::TestDataFile(relative).string();
+    ResultData->ReadFromFile(path, WatchFileType(path));
+}
+
+} // namespace
+
+class ScanGraph : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prev = qv::SetNotifier(&notes);
+        notes.quiet = true;
+        qv::Paths::SetUserDataDir(qvtest::TempDir("scangraph-user"));
+        qv::Paths::SetDataDir(qvtest::TempDir("scangraph-data"));
+    }
+    void TearDown() override {
+        qv::SetNotifier(prev);
+        qv::Paths::SetUserDataDir({});
+        qv::Paths::SetDataDir({});
+        ResultData->Clear();
+    }
+    TScanGraphCore g;
+    qv::HeadlessNotifier notes;
+    qv::Notifier* prev = nullptr;
+};
+
+TEST_F(ScanGraph, MissingValuesShowQuestionMarksAndAreNotDrawn) {
+    // Point 2 lacks its x, point 4 its y; the others are joined directly.
+    g.ViewCustomGraph(Vals({1, 2, 3, 4, 5}), Vals({-1.0, -1.1, -1.2, -1.3, -1.05}), Flags({0, 1, 0, 0, 0}),
+                      Flags({0, 0, 0, 1, 0}), "Scan results", "R", "Energy", 0);
+    ASSERT_EQ(g.Grid.size(), 6u);
+    EXPECT_EQ(g.Grid[0], (std::vector<std::string>{"R", "Energy"}));
+    EXPECT_EQ(g.Grid[2][0], "???");
+    EXPECT_EQ(g.Grid[4][1], "???");
+    EXPECT_EQ(g.Grid[1], (std::vector<std::string>{"1", "-1.00000000000"}));
+    ASSERT_EQ(g.Series1->Count(), 3);
+    EXPECT_DOUBLE_EQ(g.Series1->XValue(0), 1);
+    EXPECT_DOUBLE_EQ(g.Series1->XValue(1), 3);
+    EXPECT_DOUBLE_EQ(g.Series1->XValue(2), 5);
+    // The lowest y among points that have one, including a point without x.
+    EXPECT_DOUBLE_EQ(g.FMinSourceValuesY, -1.2);
+    // "Copy text" copies what the table shows.
+    EXPECT_EQ(g.CopyText(), "1\t-1.00000000000\r\n???\t-1.10000000000\r\n3\t-1.20000000000\r\n4\t???\r\n5\t-1.05000000000\r\n");
+    EXPECT_EQ(g.Caption, "Scan results");
+}
+
+TEST_F(ScanGraph, RecountPutsTheLowestPointAtZeroAndSwitchesBack) {
+    g.ViewCustomGraph(Vals({0, 1, 2}), Vals({-100.0, -100.01, -99.995}), Flags({}), Flags({}), "E", "x", "Energy", 1);
+    EXPECT_TRUE(g.C.RecountECheck.Checked);
+    EXPECT_DOUBLE_EQ(g.FSubstrE, -100.01);
+    EXPECT_DOUBLE_EQ(g.FMultE, 627.5095);
+    EXPECT_EQ(g.C.MultECoefEdit.Text, "627.5095");
+    EXPECT_EQ(g.C.SubstrECoefEdit.Text, "-100.01");
+    EXPECT_EQ(g.Grid[2][1], "0.00000000000");
+    EXPECT_EQ(g.Grid[1][1], Format("%.11f", {(-100.0 + 100.01) * 627.5095}));
+    EXPECT_NEAR(g.Series1->YValue(1), 0, 1e-12);
+    // The other units by the list.
+    const std::pair<int, std::pair<double, const char*>> units[] = {
+        {0, {1, "Energy, A.U"}}, {2, {2625.499748, "Energy, kJoule/mol"}}, {3, {27.2114214632408, "Energy, eV"}},
+        {4, {1, "Energy, A.U"}}, {1, {627.5095, "Energy, kcal/mol"}}};
+    for (const auto& [item, expect] : units) {
+        g.C.StandERecountTypeCombo.ItemIndex = item;
+        g.StandERecountTypeComboChange();
+        EXPECT_DOUBLE_EQ(g.FMultE, expect.first) << item;
+        EXPECT_DOUBLE_EQ(g.FSubstrE, item == 0 ? 0 : -100.01) << item;
+        EXPECT_EQ(g.Grid[0][1], expect.second) << item;
+        EXPECT_EQ(g.Chart1.LeftAxis().TitleCaption, expect.second) << item;
+    }
+    // Clearing the box shows hartree under "Energy, A.U" and disables the panel.
+    g.C.RecountECheck.Checked = false;
+    g.RecountECheckClick();
+    EXPECT_EQ(g.Grid[0][1], "Energy, A.U");
+    EXPECT_EQ(g.Grid[2][1], "-100.01000000000");
+    EXPECT_FALSE(g.C.StandERecountTypeCombo.Enabled);
+    EXPECT_FALSE(g.C.MultECoefEdit.Enabled);
+    // Typed factors apply on "Ok"; a bad number raises and keeps the multiplier read before it.
+    g.C.RecountECheck.Checked = true;
+    g.RecountECheckClick();
+    g.C.MultECoefEdit.Text = "2";
+    g.C.SubstrECoefEdit.Text = "-100";
+    g.SetScaleCoefButtonClick();
+    EXPECT_EQ(g.Grid[1][1], "0.00000000000");
+    EXPECT_EQ(g.Grid[2][1], Format("%.11f", {(-100.01 + 100) * 2}));
+    g.C.MultECoefEdit.Text = "3";
+    g.C.SubstrECoefEdit.Text = "abc";
+    EXPECT_THROW(g.SetScaleCoefButtonClick(), EQuorvantaError);
+    EXPECT_DOUBLE_EQ(g.FMultE, 3);
+    EXPECT_DOUBLE_EQ(g.FSubstrE, -100);
+}
+
+TEST_F(ScanGraph, EdgeRangesAndReadout) {
+    // No point with a y: the minimum is 0, the series is empty and the axes keep their ranges.
+    g.Chart1.BottomAxis().SetMinMax(-3, 7);
+    g.ViewCustomGraph(Vals({1, 2}), Vals({5, 6}), Flags({}), Flags({1, 1}), "c", "x", "y", 1);
+    EXPECT_DOUBLE_EQ(g.FMinSourceValuesY, 0);
+    EXPECT_EQ(g.Series1->Count(), 0);
+    EXPECT_DOUBLE_EQ(g.Chart1.BottomAxis().Minimum(), -3);
+    EXPECT_DOUBLE_EQ(g.Chart1.BottomAxis().Maximum(), 7);
+    // All points on one x: the x range has no width and nothing fails.
+    g.ViewCustomGraph(Vals({2, 2, 2}), Vals({1, 2, 3}), Flags({}), Flags({}), "c", "x", "y", 0);
+    EXPECT_EQ(g.Series1->Count(), 3);
+    EXPECT_DOUBLE_EQ(g.Chart1.BottomAxis().Minimum(), 2);
+    EXPECT_DOUBLE_EQ(g.Chart1.BottomAxis().Maximum(), 2);
+    // A duplicated x: the readout names the first of the two rows.
+    g.ViewCustomGraph(Vals({1, 2, 1}), Vals({0.5, 0.7, 0.9}), Flags({}), Flags({}), "c", "x", "y", 0);
+    EXPECT_EQ(g.GetSourceValNumByPoint(2), 0);
+    EXPECT_EQ(g.PositionText(1, 0.9, 2), "(1.000 ; 0.90000000)  [Point 1]");
+    EXPECT_EQ(g.PositionText(1.5, 0.25, -1), "(1.500 ; 0.25000000)");
+    EXPECT_EQ(g.GetSourceValNumByPoint(7), -1);
+}
+
+TEST_F(ScanGraph, IrcStartPointComesLastOnTheEnergyGraphOnly) {
+    TJobData* job = ResultData->NewJob();
+    job->ftype = jtirc;
+    for (int z : {1, 1}) job->fatoms.Add(z);
+    job->fScanCount = 2;
+    job->fScanBorders.resize(2);
+    job->fScanData.resize(2);
+    for (int i = 0; i < 2; ++i) {
+        TStepGeometry* s = job->AddStep();
+        s->existing = true;
+        s->FHasMaxRMSGradient = true;
+        s->FRMSGradient = 0.01 * (i + 1);
+        s->FMaxGradient = 0.02 * (i + 1);
+        job->fScanBorders[static_cast<size_t>(i)].firstgeometry = i;
+        job->fScanBorders[static_cast<size_t>(i)].lastgeometry = i;
+        TScanDataRec& d = job->fScanData[static_cast<size_t>(i)];
+        d.HasEnergy = true;
+        d.Energy = -1.0 - 0.001 * (i + 1);
+        d.paramsvalues = std::make_unique<TDoubleArray>();
+        d.paramsvalues->Add(i == 0 ? -0.1 : 0.1);
+    }
+    job->FScanParams.AddParam("IRC coordinate");
+    job->fStartGeometry->existing = true;
+    job->fStartGeometry->FHasEnergy = true;
+    job->fStartGeometry->FEnergy = -0.999;
+    ASSERT_TRUE(g.ViewScanGraph(0, 0));
+    ASSERT_EQ(g.FSourceValuesCount, 3);
+    EXPECT_DOUBLE_EQ(g.FSourceValues[2].xval, 0);
+    EXPECT_DOUBLE_EQ(g.FSourceValues[2].yval, -0.999);
+    EXPECT_EQ(g.Grid[0][0], "IRC coordinate");
+    EXPECT_TRUE(g.C.RecountECheck.Checked);
+    ASSERT_TRUE(g.ViewScanGraph(0, 1));
+    EXPECT_EQ(g.FSourceValuesCount, 2);
+    EXPECT_EQ(g.Grid[0][1], "RMS grad");
+    EXPECT_FALSE(g.C.RecountECheck.Checked);
+    EXPECT_FALSE(g.C.RecountECheck.Enabled);
+    // A missing parameter value is -111111.
+    (*job->fScanData[1].paramsvalues)[0] = -111111;
+    ASSERT_TRUE(g.ViewScanGraph(0, 2));
+    EXPECT_EQ(g.Grid[2][0], "???");
+    // Not a scan: nothing happens.
+    job->ftype = jtopt;
+    EXPECT_FALSE(g.ViewScanGraph(0, 0));
+    EXPECT_FALSE(g.ViewScanGraph(5, 0));
+}
+
+TEST_F(ScanGraph, RelaxedScanProfileInKcalPerMolWithTheLowestAtZero) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
+    ReadScanInto("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
+    ASSERT_GE(ResultData->fjobscount, 1);
+    const TJobData& job = *ResultData->Job(0);
+    ASSERT_TRUE(g.ViewScanGraph(0, 0));
+    ASSERT_EQ(g.FSourceValuesCount, job.fScanCount);
+    double emin = 1e100;
+    for (int i = 0; i < job.fScanCount; ++i)
+        if (job.fScanData[static_cast<size_t>(i)].HasEnergy) emin = std::min(emin, job.fScanData[static_cast<size_t>(i)].Energy);
+    EXPECT_DOUBLE_EQ(g.FSubstrE, emin);
+    double shownmin = 1e100;
+    for (int i = 0; i < job.fScanCount; ++i) {
+        const TScanDataRec& d = job.fScanData[static_cast<size_t>(i)];
+        ASSERT_TRUE(d.HasEnergy);
+        EXPECT_EQ(g.Grid[static_cast<size_t>(i) + 1][1], Format("%.11f", {(d.Energy - emin) * 627.5095}));
+        EXPECT_EQ(g.Grid[static_cast<size_t>(i) + 1][0], FloatToStr((*d.paramsvalues)[0]));
+        shownmin = std::min(shownmin, g.Series1->YValue(i));
+    }
+    EXPECT_DOUBLE_EQ(shownmin, 0);
+    // The optimisation graphs of one section: energy numbered from 1, gradients by position in the job.
+    ASSERT_GE(job.fScanCount, 2);
+    const TScanSectionRec& sec = job.fScanBorders[1];
+    ASSERT_TRUE(g.ViewOptGraph(0, 1, 0));
+    EXPECT_DOUBLE_EQ(g.FSourceValues[0].xval, 1);
+    ASSERT_TRUE(g.ViewOptGraph(0, 1, 1));
+    EXPECT_DOUBLE_EQ(g.FSourceValues[0].xval, sec.firstgeometry + 1);
+    EXPECT_EQ(g.FSourceValuesCount, sec.lastgeometry - sec.firstgeometry + 1);
+}
+
+TEST_F(ScanGraph, OptimisationEnergyGradientAndScfGraphs) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
+    ReadScanInto("gaussian/cclib__basicGaussian16--dvb_gopt.out");
+    ASSERT_GE(ResultData->fjobscount, 1);
+    const TJobData& job = *ResultData->Job(0);
+    ASSERT_TRUE(g.ViewOptGraph(0, 0, 0));
+    EXPECT_EQ(g.Caption, "Optimization convergence");
+    EXPECT_EQ(g.Grid[0][0], "Step N");
+    const TScanSectionRec& sec = job.fScanBorders[0];
+    ASSERT_EQ(g.FSourceValuesCount, sec.lastgeometry - sec.firstgeometry + 1);
+    for (int k = 0; k < g.FSourceValuesCount; ++k) {
+        const TStepGeometry& s = *job.Step(sec.firstgeometry + k);
+        EXPECT_EQ(g.FSourceValues[static_cast<size_t>(k)].hasyval, s.FHasEnergy);
+        EXPECT_DOUBLE_EQ(g.FSourceValues[static_cast<size_t>(k)].yval, s.FEnergy);
+    }
+    ASSERT_TRUE(g.ViewOptGraph(0, 0, 1));
+    EXPECT_EQ(g.Grid[0][1], "Max force");
+    EXPECT_FALSE(g.C.RecountECheck.Checked);
+    EXPECT_DOUBLE_EQ(g.FSourceValues[0].yval, job.Step(sec.firstgeometry)->FMaxGradient);
+    ASSERT_TRUE(g.ViewOptGraph(0, 0, 2));
+    EXPECT_EQ(g.Grid[0][1], "RMS force");
+    // SCF cycles of the first step, relative to their minimum in hartree.
+    const TStepGeometry* first = job.Step(sec.firstgeometry);
+    ASSERT_TRUE(first->FHasSCFCycles);
+    ASSERT_TRUE(g.ViewSCFConvergenceGraph(0, first));
+    EXPECT_EQ(g.Caption, "SCF convergence");
+    EXPECT_EQ(g.C.StandERecountTypeCombo.ItemIndex, 4);
+    EXPECT_EQ(g.FSourceValuesCount, first->FSCFCycles.CyclesCount);
+    EXPECT_DOUBLE_EQ(g.FMultE, 1);
+    // A step without cycles: nothing.
+    TStepGeometry none(nullptr);
+    EXPECT_FALSE(g.ViewSCFConvergenceGraph(0, &none));
+}
+
+TEST_F(ScanGraph, BomdEnergiesAgainstTimeAndADistanceLeaveTheMoleculeAlone) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__dvb_bomd.out");
+    ReadScanInto("gaussian/cclib__dvb_bomd.out");
+    ASSERT_GE(ResultData->fjobscount, 1);
+    TJobData& job = *ResultData->Job(0);
+    ASSERT_TRUE(g.ViewBOMDGraph(0, 0, 2));
+    EXPECT_EQ(g.Caption, "Total energy");
+    EXPECT_EQ(g.Grid[0][0], "Time, fs");
+    const TScanSectionRec& sec = job.fScanBorders[0];
+    ASSERT_GT(g.FSourceValuesCount, 1);
+    const TStepGeometry& s1 = *job.Step(sec.firstgeometry + 1);
+    EXPECT_DOUBLE_EQ(g.FSourceValues[1].xval, s1.FHasBOMDTimeFS ? s1.FBOMDTimeFS : sec.firstgeometry + 1);
+    EXPECT_DOUBLE_EQ(g.FSourceValues[1].yval, s1.FBOMDTotEnergy);
+    EXPECT_FALSE(g.ViewBOMDGraph(0, 0, 3));
+    // A distance along the trajectory, measured on copies.
+    InitCurrentMolecule();
+    job.ApplyGeometry(job.Step(sec.firstgeometry), job.FCurOrient);
+    const TVect before = atoms[0]->pos;
+    TVariInfo r{};
+    r.typ = vtRange;
+    r.num1 = 0;
+    r.num2 = 1;
+    ASSERT_TRUE(g.ViewBOMD1GeomParamGraph(0, 0, r));
+    EXPECT_EQ(g.Caption, "Geometrical parameter");
+    const int last = sec.lastgeometry;
+    std::unique_ptr<TMolData> m(job.Step(last)->GetMolData_WithoutBonds(job.FCurOrient));
+    EXPECT_NEAR(g.FSourceValues.back().yval, CoordsDist(m->Atom(0).Pos, m->Atom(1).Pos), 1e-12);
+    EXPECT_FALSE(g.C.RecountECheck.Checked);
+    EXPECT_EQ(atoms[0]->pos.x, before.x);
+    EXPECT_EQ(atoms[0]->pos.y, before.y);
+    EXPECT_EQ(atoms[0]->pos.z, before.z);
+}

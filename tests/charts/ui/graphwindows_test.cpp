@@ -1,0 +1,219 @@
+// The graph windows offscreen: the scan graph's table, readout, keys and copy; the
+// surface window's picture, readout and zoom; the digitiser on a synthetic picture
+// of a graph; the MAD calculator through its controls. With QV_SCREENSHOT_DIR set
+// (tools/graph-screenshots) it also takes the pictures for the documentation.
+#include "charts/ui/MAECalculator_form.h"
+#include "charts/ui/SpectrumPeakArea_form.h"
+#include "charts/ui/digitizer_form.h"
+#include "charts/ui/scan2d_form.h"
+#include "charts/ui/scangraph_form.h"
+#include "charts/ui/ChartView_u.h"
+#include "foundation/ui/OriginGrid_u.h"
+#include "platform/Clipboard.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "readers/readerregistry_u.h"
+#include "results/filetype_u.h"
+#include "results/resultdata_u.h"
+
+#include "TestData.h"
+
+#include <gtest/gtest.h>
+
+#include "ChartUiEvents.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <fstream>
+
+namespace {
+
+TDoubleArray Vals(std::initializer_list<double> v) {
+    TDoubleArray a;
+    for (double x : v) a.Add(x);
+    return a;
+}
+
+std::vector<TSource3dValsElement> WaterTable() {
+    std::ifstream in(qvtest::FixtureFile("scan2d/water_2d_scan.tsv"));
+    std::vector<TSource3dValsElement> pts;
+    TSource3dValsElement e;
+    while (in >> e.x1 >> e.x2 >> e.y) {
+        e.hasx1 = e.hasx2 = e.hasy = true;
+        pts.push_back(e);
+    }
+    return pts;
+}
+
+} // namespace
+
+class GraphWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prev = qv::SetNotifier(&notes);
+        notes.quiet = true;
+        qv::Paths::SetUserDataDir(qvtest::TempDir("graphwindows-user"));
+        qv::Paths::SetDataDir(qvtest::TempDir("graphwindows-data"));
+    }
+    void TearDown() override {
+        qv::SetNotifier(prev);
+        qv::Paths::SetUserDataDir({});
+        qv::Paths::SetDataDir({});
+        ResultData->Clear();
+    }
+    qv::HeadlessNotifier notes;
+    qv::Notifier* prev = nullptr;
+};
+
+TEST_F(GraphWindows, ScanGraphTableReadoutKeysAndCopy) {
+    TScanGraphForm w;
+    TBoolArray hasy;
+    for (bool b : {true, false, true}) hasy.Add(b);
+    w.ViewCustomGraph(Vals({1, 2, 3}), Vals({-1.5, 0, -1.25}), hasy, "Parameter values in trajectory", "Step N",
+                      "Angle", 0);
+    charttest::ShowAndSettle(&w);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Parameter values in trajectory");
+    EXPECT_EQ(w.StringGrid1->Cells(0, 0), "Step N");
+    EXPECT_EQ(w.StringGrid1->Cells(1, 2), "???");
+    EXPECT_FALSE(w.StandERecountTypeCombo->isEnabled());
+    // The readout over the first point names its row.
+    w.Chart1->EnsureLayout();
+    const QPoint p(w.Core.Chart1.BottomAxis().CalcPosValue(1), w.Core.Chart1.LeftAxis().CalcPosValue(-1.5));
+    charttest::Move(w.Chart1, p);
+    EXPECT_TRUE(w.PosLabel->text().endsWith("[Point 1]")) << w.PosLabel->text().toStdString();
+    // Ctrl+C copies the table as text; Escape closes.
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(&w, &copy);
+    EXPECT_EQ(qv::GetClipboard().GetText(), "1\t-1.50000000000\r\n2\t???\r\n3\t-1.25000000000\r\n");
+    charttest::KeyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    // A custom energy graph: the recount panel works from its controls.
+    w.ViewCustomDataGraph(Vals({1, 2}), Vals({-76.4, -76.41}), "Energies", "Step N", "Energy", true);
+    EXPECT_TRUE(w.RecountECheck->isChecked());
+    EXPECT_EQ(w.StringGrid1->Cells(1, 2), "0.00000000000");
+    w.RecountECheck->click();
+    EXPECT_EQ(w.StringGrid1->Cells(1, 0), "Energy, A.U");
+    EXPECT_EQ(w.StringGrid1->Cells(1, 2), "-76.41000000000");
+    w.close();
+}
+
+TEST_F(GraphWindows, SurfaceWindowDrawsZoomsAndReadsOut) {
+    TScan2dGraphForm w;
+    w.resize(1100, 640);
+    charttest::ShowAndSettle(&w);
+    std::vector<TSource3dValsElement> flat;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) flat.push_back({true, true, true, double(i), double(j), 2.0});
+    w.ViewCustomGraph(flat, "Custom 3d graph", "X1", "X2", "Y", 0);
+    EXPECT_TRUE(w.Core.FHasData);
+    EXPECT_EQ(w.Core.FBitmap.width, w.Image1->width());
+    w.ViewCustomGraph(WaterTable(), "Custom 3d graph", "X1", "X2", "Y", 0);
+    EXPECT_EQ(w.OriginGrid1->Cells(0, 1), "0.85");
+    EXPECT_EQ(w.BottomLabelImage->text(), "X1");
+    const double k = w.Core.FParamToPixelRecountData.X1k;
+    w.ZoomInButton->click();
+    EXPECT_DOUBLE_EQ(w.Core.FParamToPixelRecountData.X1k, 2 * k);
+    w.FitButton->click();
+    EXPECT_DOUBLE_EQ(w.Core.FParamToPixelRecountData.X1k, k);
+    charttest::Move(w.Image1, QPoint(w.Image1->width() / 2, w.Image1->height() / 2));
+    EXPECT_FALSE(w.X1Edit->text().isEmpty());
+    EXPECT_FALSE(w.EnEdit->text().isEmpty());
+    // Right-button pan moves the view.
+    const double add = w.Core.FParamToPixelRecountData.Addx1;
+    charttest::Press(w.Image1, QPoint(100, 100), Qt::RightButton);
+    QMouseEvent move(QEvent::MouseMove, QPointF(130, 100), w.Image1->mapToGlobal(QPointF(130, 100)), Qt::NoButton,
+                     Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Image1, &move);
+    charttest::Release(w.Image1, QPoint(130, 100), Qt::RightButton);
+    EXPECT_DOUBLE_EQ(w.Core.FParamToPixelRecountData.Addx1, add + 30);
+    // A step of 0 typed into "Step" is refused.
+    const double step = w.Core.FIsoLinesStep;
+    w.IsoLinesStepEdit->setText("0");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.IsoLinesStepEdit, &enter);
+    EXPECT_DOUBLE_EQ(w.Core.FIsoLinesStep, step);
+    if (const char* dir = std::getenv("QV_SCREENSHOT_DIR")) {
+        w.Redraw();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.grab().save(QString::fromUtf8(dir) + "/scan2d-surface.png"));
+    }
+    w.close();
+}
+
+TEST_F(GraphWindows, DigitiserReadsASyntheticGraphPicture) {
+    // A printed graph: axes and a curve on white, saved as PNG and loaded by the window.
+    QImage img(600, 500, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setPen(Qt::black);
+        p.drawLine(100, 400, 500, 400);
+        p.drawLine(100, 400, 100, 100);
+        p.drawLine(100, 400, 500, 100);
+    }
+    const QString file = QString::fromStdString((qvtest::TempDir("digitiser") / "graph.png").string());
+    ASSERT_TRUE(img.save(file));
+    TOldGraphsReaderForm w;
+    w.resize(1100, 720);
+    charttest::ShowAndSettle(&w);
+    ASSERT_TRUE(w.LoadImageFile(file));
+    EXPECT_EQ(w.Core.FBitmap32.width, 600);
+    EXPECT_EQ(w.Core.FBitmap32.Pixel(300, 250), 0u);  // on the drawn line
+    for (auto [edit, text] : {std::pair{w.RefEdits[0][0], "100"}, {w.RefEdits[0][1], "400"}, {w.RefEdits[0][2], "0"},
+                              {w.RefEdits[0][3], "0"}, {w.RefEdits[1][0], "500"}, {w.RefEdits[1][1], "100"},
+                              {w.RefEdits[1][2], "10"}, {w.RefEdits[1][3], "3"}})
+        edit->setText(text);
+    w.ActionCombo->setCurrentIndex(w.ActionCombo->findText("Pick original XY values"));
+    charttest::Press(w.Image1, QPoint(300, 250));
+    charttest::Release(w.Image1, QPoint(300, 250));
+    EXPECT_EQ(w.ExtrPointsGrid->Cells(0, 1), "5");
+    EXPECT_EQ(w.ExtrPointsGrid->Cells(1, 1), "1.5");
+    charttest::Move(w.Image1, QPoint(500, 100));
+    EXPECT_EQ(w.CurEdits[2]->text(), "10");
+    EXPECT_EQ(w.CurEdits[3]->text(), "3");
+    w.close();
+}
+
+TEST_F(GraphWindows, MadCalculatorAndPeakAreaThroughTheirControls) {
+    TMAECalculatorForm m;
+    charttest::ShowAndSettle(&m);
+    for (int r = 1; r <= 3; ++r) {
+        m.SourceDataGrid->SetCells(0, r, std::to_string(r));
+        m.SourceDataGrid->SetCells(1, r, std::to_string(2 * r));
+    }
+    m.CalculateButton->click();
+    EXPECT_EQ(m.ResultsGrid->Cells(1, 3), "2");
+    EXPECT_EQ(m.ResultsGrid->Cells(0, 8), "MAD (y)");
+    m.close();
+    TSpectrumPeakAreaCalcForm p;
+    p.Proceed();
+    EXPECT_EQ(p.windowTitle(), "Calculate the area of a peak on a spectrum");
+    p.close();
+}
+
+TEST_F(GraphWindows, ScanGraphScreenshot) {
+    const char* dir = std::getenv("QV_SCREENSHOT_DIR");
+    if (!dir) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
+    RegisterAllReaders();
+    const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string();
+    ResultData->ReadFromFile(path, WatchFileType(path));
+    TScanGraphForm w;
+    w.resize(1000, 560);
+    w.ViewScanGraph(0, 0);
+    charttest::ShowAndSettle(&w);
+    w.Chart1->EnsureLayout();
+    const TChartPoint& pt = w.Core.Series1->Points[2];
+    charttest::Move(w.Chart1, QPoint(w.Core.Chart1.BottomAxis().CalcPosValue(pt.X), w.Core.Chart1.LeftAxis().CalcPosValue(pt.Y)));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(QString::fromUtf8(dir) + "/scan-graph.png"));
+}

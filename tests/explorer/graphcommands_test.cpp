@@ -1,0 +1,325 @@
+// The graph, step-series and trajectory-analysis commands of the results window: what
+// they hand to the graph windows and the data table, their refusals, and that none of
+// their menu items is a stand-in any more.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TestData.h"
+#include "explorer/resultanimation_u.h"
+#include "explorer/trajgraphs_u.h"
+#include "explorer/withresultdata_u.h"
+#include "foundation/arrays.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "readers/readerregistry_u.h"
+#include "results/filetype_u.h"
+#include "results/jobdata_u.h"
+#include "results/maingeometry_u.h"
+#include "results/resultdata_u.h"
+#include "scene/shownvectors_u.h"
+
+namespace {
+
+TJobData* AddWater(TResultData& data, double turn, double energy) {
+    TJobData* job = data.NewJob();
+    job->ftype = jtsingle;
+    job->fname = "Water";
+    for (int z : {8, 1, 1}) job->fatoms.Add(z);
+    TMainGeometry& g = *job->fMainGeometry;
+    TRotMatrix r = ZAxisRotationMatrix(turn);
+    for (TVect v : {TVect{0, 0, 0}, TVect{0.96, 0, 0}, TVect{-0.24, 0.93, 0}}) g.Add(RotateVect(v, r));
+    g.existing = true;
+    g.FHasEnergy = energy != 0;
+    g.FEnergy = energy;
+    job->UnderAssignCoords();
+    job->SupplyBonds();
+    return job;
+}
+
+struct TGraphCall {
+    std::vector<double> x, y;
+    std::vector<bool> hasy;
+    std::string chart, xname, yname;
+    int recount = -1;
+    int calls = 0;
+};
+
+struct TTwoWaters {
+    TTwoWaters(double e1 = -76.4, double e2 = -76.41) {
+        RegisterAllReaders();
+        InitCurrentMolecule();
+        InstallShownVectors();
+        AddWater(data, 0, e1);
+        AddWater(data, 1.2, e2);
+        data.FShowAsUpNode = true;
+        tree.UpdateWithData(0);
+        FocusFile();
+        TExplorerGraphHooks& h = tree.Hooks.Graphs;
+        h.ViewCustomGraph = [this](const TDoubleArray& x, const TDoubleArray& y, const TBoolArray& hasy,
+                                   const std::string& chart, const std::string& xname, const std::string& yname,
+                                   int recount) {
+            call = {};
+            for (int i = 0; i < x.Count(); ++i) {
+                call.x.push_back(x[i]);
+                call.y.push_back(y[i]);
+                call.hasy.push_back(hasy[i]);
+            }
+            call.chart = chart;
+            call.xname = xname;
+            call.yname = yname;
+            call.recount = recount;
+            ++calls;
+        };
+        h.ViewCustomDataGraph = [this](const TDoubleArray& x, const TDoubleArray& y, const std::string& chart,
+                                       const std::string& xname, const std::string& yname, bool recount) {
+            call = {};
+            for (int i = 0; i < x.Count(); ++i) {
+                call.x.push_back(x[i]);
+                call.y.push_back(y[i]);
+            }
+            call.chart = chart;
+            call.xname = xname;
+            call.yname = yname;
+            call.recount = recount ? 1 : 0;
+            ++calls;
+        };
+        h.ShowTable = [this](const std::vector<std::vector<std::string>>& rows, const std::string& caption) {
+            table = rows;
+            tablecaption = caption;
+        };
+    }
+    void FocusFile() {
+        for (TTreeNode* n : tree.Nodes())
+            if (n->Data->Kind() == TNodeKind::Result) tree.datatreeChange(n);
+    }
+    void Select(std::initializer_list<int> nums) {
+        DeselectAll();
+        for (int a : nums) AddSelected(a, true, false);
+    }
+    TResultData data;
+    TResultDataTree tree{data};
+    TGraphCall call;
+    int calls = 0;
+    std::vector<std::vector<std::string>> table;
+    std::string tablecaption;
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope{notes};
+};
+
+} // namespace
+
+TEST(TrajectoryMeasures, AnglesAndDistances) {
+    const TVect z{0, 0, 1};
+    const TVect n120{0, std::sin(120 * M_PI / 180), std::cos(120 * M_PI / 180)};
+    EXPECT_NEAR(PlanesAngleDeg(z, n120), 60, 1e-9);
+    EXPECT_NEAR(PlanesAngleDeg(z, TVect{0, 1, 0}), 90, 1e-9);
+    EXPECT_NEAR(PlaneVectorAngleDeg(z, TVect{1, 1, 0}), 0, 1e-9);
+    EXPECT_NEAR(PlaneVectorAngleDeg(z, TVect{0, 0, -2}), 90, 1e-9);
+    EXPECT_NEAR(PlaneVectorAngleDeg(z, TVect{1, 0, 1}), 45, 1e-9);
+    EXPECT_NEAR(DirectionsAngleDeg(TVect{1, 0, 0}, TVect{-1, 0, 0}), 180, 1e-9);
+    EXPECT_NEAR(PointPlaneDistance(TVect{3, 4, -2}, TVect{1, 1, 0}, TVect{0, 0, 5}), 2, 1e-12);
+    EXPECT_NEAR(PointLineDistance(TVect{0, 3, 4}, TVect{7, 0, 0}, TVect{2, 0, 0}), 5, 1e-12);
+}
+
+TEST(GraphCommands, PlaneVectorAngleAndAtomDistancesOverATrajectory) {
+    TTwoWaters t;
+    t.Select({0, 1, 2});
+    t.tree.MenuItemClick("AddPlanesBy3AtomsAction", 0);
+    t.FocusFile();
+    t.Select({0, 1});
+    t.tree.MenuItemClick("AddVectorsBy2AtomsAction", 0);
+    t.FocusFile();
+    ASSERT_TRUE(t.notes.messages.empty()) << t.notes.messages[0].text;
+    // The O-H vector lies in the molecular plane: 0 degrees in both steps.
+    t.tree.MenuItemClick("TrajGraphPlaneVectAngleAction", 0);
+    ASSERT_EQ(t.calls, 1);
+    EXPECT_EQ(t.call.chart, "Parameter values in trajectory");
+    EXPECT_EQ(t.call.yname, "Angle");
+    EXPECT_EQ(t.call.recount, 0);
+    ASSERT_EQ(t.call.y.size(), 2u);
+    EXPECT_EQ(t.call.x, (std::vector<double>{1, 2}));
+    for (double v : t.call.y) EXPECT_NEAR(v, 0, 1e-6);
+    // The second hydrogen lies in the plane and 0.93 from the O-H line.
+    t.Select({2});
+    t.tree.MenuItemClick("TrajGraphPlaneAtomDistAction", 0);
+    for (double v : t.call.y) EXPECT_NEAR(v, 0, 1e-6);
+    t.tree.MenuItemClick("TrajGraphVectAtomDistAction", 0);
+    EXPECT_EQ(t.call.yname, "Distance");
+    for (double v : t.call.y) EXPECT_NEAR(v, 0.93, 1e-6);
+    // The refusals, with their messages, draw nothing.
+    const int before = t.calls;
+    const std::pair<const char*, const char*> refusals[] = {
+        {"TrajGraphAngle2VectsAction", "The geometies must contain 2 vectors"},
+        {"TrajGraphAngle2PlanesAction", "The geometies must contain 2 planes"}};
+    for (const auto& [item, text] : refusals) {
+        t.notes.messages.clear();
+        t.tree.MenuItemClick(item, 0);
+        ASSERT_EQ(t.notes.messages.size(), 1u) << item;
+        EXPECT_EQ(t.notes.messages[0].text, text);
+    }
+    t.Select({0, 1});
+    t.notes.messages.clear();
+    t.tree.MenuItemClick("TrajGraphVectAtomDistAction", 0);
+    EXPECT_EQ(t.notes.messages.at(0).text, "The geometies must contain 1 selected atom");
+    EXPECT_EQ(t.calls, before);
+    // A distance by the selected atoms in each geometry.
+    t.tree.MenuItemClick("TrajGraphSelParamAction", 0);
+    EXPECT_EQ(t.call.yname, VariName(selected.GetVariOrExcept()));
+    for (double v : t.call.y) EXPECT_NEAR(v, 0.96, 1e-6);
+}
+
+TEST(GraphCommands, EnergyGraphsMarkMissingEnergiesAndRefuseWithoutThem) {
+    TTwoWaters t(-76.4, 0);
+    t.tree.MenuItemClick("TrajGraphEnergyAction", 0);
+    EXPECT_EQ(t.call.chart, "Energies in trajectory");
+    EXPECT_EQ(t.call.recount, 4);
+    EXPECT_EQ(t.call.hasy, (std::vector<bool>{true, false}));
+    // All loaded structures: every main geometry needs an energy.
+    t.tree.MenuItemClick("ResEnergyvsstepN1", 0);
+    EXPECT_EQ(t.notes.messages.back().text, "Energies not found in the file!");
+    t.tree.MenuItemClick("ResBOMDTotEnergy1", 0);
+    EXPECT_EQ(t.notes.messages.back().text, "BOMD energies not found in the file!");
+    t.data.Job(1)->fMainGeometry->FHasEnergy = true;
+    t.data.Job(1)->fMainGeometry->FEnergy = -76.5;
+    t.tree.MenuItemClick("ResEnergyvsstepN1", 0);
+    EXPECT_EQ(t.call.chart, "Energies");
+    EXPECT_EQ(t.call.x, (std::vector<double>{1, 2}));
+    EXPECT_EQ(t.call.y, (std::vector<double>{-76.4, -76.5}));
+    EXPECT_EQ(t.call.recount, 1);
+}
+
+TEST(GraphCommands, ClusterAndCoordinateTables) {
+    TTwoWaters t;
+    t.tree.MenuItemClick("TrajClustersAction", 0);
+    EXPECT_EQ(t.tablecaption, "Monomers, dimers, trimers, etc.");
+    ASSERT_EQ(t.table.size(), 3u);
+    EXPECT_EQ(t.table[0], (std::vector<std::string>{"", "1"}));
+    EXPECT_EQ(t.table[1], (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(t.table[2], (std::vector<std::string>{"2", "1"}));
+    t.tree.MenuItemClick("TrajCoordsTableAction", 0);
+    EXPECT_EQ(t.tablecaption, "Atomic coordinates in trajectory");
+    ASSERT_EQ(t.table.size(), 3u);
+    ASSERT_EQ(t.table[0].size(), 9u);
+    EXPECT_EQ(t.table[0][0], "X1");
+    EXPECT_EQ(t.table[0][8], "Z3");
+    EXPECT_EQ(t.table[1][3], "0.960000000000");
+}
+
+TEST(GraphCommands, StepSeriesSaveThroughTheChosenFile) {
+    TTwoWaters t;
+    const std::filesystem::path dir = qvtest::TempDir("graphcommands-save");
+    const std::string file = (dir / "traj.xyz").string();
+    std::string proposed;
+    t.tree.Hooks.Graphs.ChooseXyzSaveFile = [&](const std::string& name) {
+        proposed = name;
+        return file;
+    };
+    t.tree.MenuItemClick("SavetrajectorystepsasmultipleXYZfile1", 0);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    // Two structures of three atoms each, with their energies.
+    EXPECT_EQ(text.str().rfind("     3\r\nStep 1: E=-76.4\r\n", 0), 0u);
+    EXPECT_NE(text.str().find("     3\r\nStep 2: E=-76.41\r\n"), std::string::npos);
+    int lines = 0;
+    for (char c : text.str()) lines += c == '\n';
+    EXPECT_EQ(lines, 10);
+    EXPECT_TRUE(t.notes.messages.empty());
+}
+
+TEST(GraphCommands, NoGraphOrTrajectoryItemIsAStandIn) {
+    TTwoWaters t;
+    std::vector<std::pair<std::string, int>> items;
+    std::function<void(const TMenuItemState&)> walk = [&](const TMenuItemState& m) {
+        if (m.Items.empty()) items.push_back({m.Name, m.Tag});
+        for (const TMenuItemState& i : m.Items) walk(i);
+    };
+    walk(t.tree.OptConvergencePopup);
+    walk(t.tree.ScanGraphPopup);
+    walk(t.tree.ResultDataPopup);
+    walk(*t.tree.JobToolsPopup.Find("JobTrajAnalysisMenu"));
+    for (const char* n : {"Savescananimation1", "SavescanstepsasmultipleXYZfile1", "Showscannedparameteronimage1"})
+        items.push_back({n, 0});
+    EXPECT_EQ(t.tree.OptConvergencePopup.Find("ProximitytosymmetrypointgroupvsstepN1")->Items.size(), 100u);
+    t.Select({0, 1});
+    for (const auto& [name, tag] : items) {
+        if (name == "ProxPointGroupItem" && tag > 0) continue;
+        t.notes.messages.clear();
+        EXPECT_NO_THROW(t.tree.MenuItemClick(name, tag)) << name;
+        for (const auto& m : t.notes.messages)
+            EXPECT_EQ(m.text.find("not available"), std::string::npos) << name << ": " << m.text;
+    }
+}
+
+TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
+    RegisterAllReaders();
+    InitCurrentMolecule();
+    InstallShownVectors();
+    qv::HeadlessNotifier notes;
+    notes.quiet = true;
+    qv::ScopedNotifier scope(notes);
+    TResultData data;
+    const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string();
+    data.ReadFromFile(path, WatchFileType(path));
+    TResultDataTree tree(data);
+    TResultAnimation anim(tree);
+    tree.Animation = &anim;
+    tree.UpdateWithData(0);
+    std::vector<std::string> calls;
+    anim.Hooks.PrepareOptAnimation = [&](int j, int s) {
+        calls.push_back("opt " + std::to_string(j) + " " + std::to_string(s));
+        return true;
+    };
+    anim.Hooks.PrepareScanAnimation = [&](int j) {
+        calls.push_back("scan " + std::to_string(j));
+        return true;
+    };
+    anim.Hooks.PrepareTrajAnimation = [&] {
+        calls.push_back("traj");
+        return true;
+    };
+    const std::filesystem::path dir = qvtest::TempDir("graphcommands-series");
+    std::string target;
+    tree.Hooks.Graphs.ChooseXyzSaveFile = [&](const std::string&) { return target; };
+    std::vector<int> scangraphs;
+    tree.Hooks.Graphs.ViewScanGraph = [&](int job, int type) { scangraphs.push_back(job * 10 + type); };
+    auto first = [&](TNodeKind k) -> TTreeNode* {
+        for (TTreeNode* n : tree.Nodes())
+            if (n->Data->Kind() == k) return n;
+        return nullptr;
+    };
+    auto lines = [](const std::string& file) {
+        std::ifstream in(file);
+        int n = 0;
+        for (std::string l; std::getline(in, l);) ++n;
+        return n;
+    };
+    // The job node: scan animation, scan steps (the last step of every section) and the scan graph.
+    ASSERT_NE(first(TNodeKind::Job), nullptr);
+    tree.datatreeChange(first(TNodeKind::Job));
+    tree.MenuItemClick("Savescananimation1", 0);
+    target = (dir / "scan.xyz").string();
+    tree.MenuItemClick("SavescanstepsasmultipleXYZfile1", 0);
+    const TJobData& job = *data.Job(0);
+    const int natoms = job.fatoms.Count();
+    EXPECT_EQ(lines(target), job.fScanCount * (natoms + 2));
+    tree.MenuItemClick("Energyvsscanstep1", 0);
+    EXPECT_EQ(scangraphs, (std::vector<int>{0}));
+    // A section node: its animation and every step of it.
+    TTreeNode* section = first(TNodeKind::StepsCommon);
+    ASSERT_NE(section, nullptr);
+    tree.datatreeChange(section);
+    tree.MenuItemClick("Saveanimation1", 0);
+    target = (dir / "opt.xyz").string();
+    tree.MenuItemClick("SaveoptimizationstepsasmultipleXYZfile1", 0);
+    const TScanSectionRec& sec = job.fScanBorders[0];
+    EXPECT_EQ(lines(target), (sec.lastgeometry - sec.firstgeometry + 1) * (natoms + 2));
+    // The results node: the trajectory animation.
+    tree.MenuItemClick("Saveanimation2", 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"scan 0", "opt 0 0", "traj"}));
+    for (const auto& m : notes.messages) EXPECT_EQ(m.text.find("not available"), std::string::npos) << m.text;
+}
