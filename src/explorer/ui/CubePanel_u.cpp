@@ -1,4 +1,5 @@
 #include "explorer/ui/CubePanel_u.h"
+#include "scene/ui/surfacestyle_u.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -207,8 +208,9 @@ TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent)
     top->addLayout(row5);
     QToolButton* style = button(row5, "Style...", false, "SpeedButton3");
     style->setToolTip("Isosurface style");
-    connect(style, &QToolButton::clicked, this, [] {
-        qv::GetNotifier().ShowMessage("\"Style...\" is not available in this version yet.", qv::MessageKind::Information);
+    connect(style, &QToolButton::clicked, this, [this] {
+        isostyleform().EditStyle();
+        After();
     });
     KeepButton = button(row5, "Keep this surface", false, "SpeedButton1");
     KeepButton->setToolTip("This option allows multiple isosurfaces to be rendered");

@@ -25,7 +25,6 @@
 #include "tools/ui/GedWindows_u.h"
 #include "tools/ui/SelectionWindows_u.h"
 
-std::function<void(TStepOrbitalsBase*, int)> ShowOrbitalsAsInputHook;
 std::function<void()> FragmentsExtractorHook;
 
 namespace {
@@ -33,28 +32,6 @@ namespace {
 void RedrawPicture(TMainForm* form) {
     MwGenerateScene();
     form->Core.DrawOnImage(true);
-}
-
-void ConvertOrbitals(TMainForm* form, int format) {
-    std::string message;
-    if (ResultData && ResultData->GetOrbitalsErrorString(message)) throw EQuorvantaError(message);
-    if (!ResultData) return;
-    const auto sets = ResultData->GetAllOrbitals();
-    if (sets.empty()) return;
-    TStepOrbitalsBase* chosen = sets[0].second;
-    if (sets.size() > 1) {
-        QStringList names;
-        for (const auto& s : sets) names << QString::fromStdString(s.first);
-        bool ok = false;
-        const QString pick = QInputDialog::getItem(form, "Orbitals", "Orbital set:", names, 0, false, &ok);
-        if (!ok) return;
-        chosen = sets[static_cast<size_t>(names.indexOf(pick))].second;
-    }
-    if (!ShowOrbitalsAsInputHook) {
-        form->NotBuiltYet("Convert orbitals into input format");
-        return;
-    }
-    ShowOrbitalsAsInputHook(chosen, format);
 }
 
 } // namespace
@@ -95,21 +72,6 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
     QAction* gauss = section->addAction("Gaussian (basis sets, ecp)");
     gauss->setObjectName("Gaussianbasissetsecp1");
     QObject::connect(gauss, &QAction::triggered, form, [] { ShowBasisInputWindow(btGauss); });
-
-    QMenu* orbitals = tools->addMenu("Orbitals");
-    QMenu* convert = orbitals->addMenu("Convert orbitals into input format");
-    const char* formats[] = {"GAMESS (US) format", "Gaussian format"};
-    for (int tag = 0; tag < 2; ++tag) {
-        QAction* a = convert->addAction(formats[tag]);
-        a->setObjectName(tag == 0 ? "Gaussian1" : "Gaussian2");
-        QObject::connect(a, &QAction::triggered, form, [form, tag] {
-            try {
-                ConvertOrbitals(form, tag);
-            } catch (const EQuorvantaError& e) {
-                qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-            }
-        });
-    }
 
     QMenu* ged = tools->addMenu("GED tools");
     QAction* terms = ged->addAction("Group distances in molecule");

@@ -13,6 +13,7 @@
 #include "orbitals/renderorbitals_u.h"
 #include "orbitals/ui/ChooseMolOrbsForm_u.h"
 #include "orbitals/ui/OrbsAnalysisForm_u.h"
+#include "orbitals/ui/TextMOShowForm_u.h"
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "results/resultdata_u.h"
@@ -136,6 +137,19 @@ void BuildOrbitalsMenu(TMainForm& form, QMenu* tools) {
         if (const auto codes = ChooseMolOrbsForm().GetOrbitalsList("Molecular orbitals to analyse", *list, true, false))
             OrbsAnalysisForm().PerformAnalysis(*list, *codes);
     });
+    QMenu* convert = orbs->addMenu("Convert orbitals into input format");
+    const char* formats[] = {"GAMESS (US) format", "Gaussian format"};
+    for (int tag = 0; tag < 2; ++tag) {
+        QAction* a = convert->addAction(formats[tag]);
+        a->setObjectName(tag == 0 ? "Gaussian1" : "Gaussian2");
+        QObject::connect(a, &QAction::triggered, &form, [tag] {
+            std::string message;
+            if (ResultData && ResultData->GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
+            const TOrbitalsMatrixList* list = orbitalrendering::ChooseList();
+            if (!list || !orbitalrendering::OrbitalsUsable(list)) return;
+            TextMOShowForm().ShowOrbitals(*list, tag == 1 ? tmGauss : tmGAMESS);
+        });
+    }
     for (const char* caption : {"Show MO energies diagram"}) {
         QAction* a = orbs->addAction(caption);
         const std::string c = caption;

@@ -15,5 +15,5 @@ void RenderOrbitals(TMainForm& form, const TOrbitalsMatrixList& list, const std:
                     const TRenderGrid& grid, bool deleteold, bool savetocubefile);
 // Asks which orbitals of the geometry to render, and renders them.
 void PrepareDoShowMOs(TMainForm& form, TStepGeometry* geom);
-// The hidden "Orbitals" submenu of the Tools menu.
+// The hidden "Orbitals" submenu of the Tools menu: render, interpret, convert to input text.
 void BuildOrbitalsMenu(TMainForm& form, QMenu* tools);

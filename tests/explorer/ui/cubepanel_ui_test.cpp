@@ -1,6 +1,6 @@
 // The cube panel and the plane window offscreen: Enter in the contour value,
 // the "+" button, kept surfaces, the plane scroll bar and the atom buttons'
-// refusals; only "Style..." still says it is not available.
+// refusals, and the style button's window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,11 +9,13 @@
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
 #include "explorer/ui/CubePanel_u.h"
 #include "explorer/ui/PlanePosForm_u.h"
+#include "scene/ui/surfacestyle_u.h"
 #include "explorer/ui/withresultdata_form.h"
 #include "molecule/Molecules.h"
 #include "orbitals/surfgeometry_u.h"
@@ -93,11 +95,14 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     plane.ZPosEdit->setText("abc");
     EXPECT_FALSE(plane.TakeFields());
     plane.close();
-    // Only the style button is still a stand-in.
-    notes.Clear();
+    // "Style..." opens the scheme's isosurface style window.
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        shown = isostyleform().isVisible();
+        isostyleform().reject();
+    });
     p->findChild<QToolButton*>("SpeedButton3")->click();
-    ASSERT_EQ(notes.messages.size(), 1u);
-    EXPECT_NE(notes.messages[0].text.find("Style..."), std::string::npos);
+    EXPECT_TRUE(shown);
     notes.quiet = false;
     IsoData.FullClear();
 }

@@ -10,6 +10,7 @@
 #include "mainwindow/ui/PictureInput_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/atombondclasses_u.h"
+#include "orbitals/ui/TextMOShowForm_u.h"
 #include "platform/Notifier.h"
 #include "tools/ui/GedWindows_u.h"
 
@@ -106,4 +107,23 @@ TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {
     Named("FragmentsExtractor1")->trigger();
     EXPECT_EQ(n.messages.back().text, "No bonds present in molecule.");
     n.quiet = false;
+}
+
+TEST_F(InputCommandsTest, OrbitalsAsInputTextRefuseWithoutOrbitalsAndShowTheText) {
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.Clear();
+    n.quiet = true;
+    // The water of an xyz file has no orbitals: the reason is said, no window opens.
+    Named("Gaussian2")->trigger();
+    ASSERT_FALSE(n.messages.empty());
+    EXPECT_FALSE(TextMOShowForm().isVisible());
+    n.quiet = false;
+
+    const char* rel = "gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk";
+    QV_REQUIRE_TESTDATA(rel);
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(rel).string()));
+    Named("Gaussian1")->trigger();
+    ASSERT_TRUE(TextMOShowForm().isVisible());
+    EXPECT_NE(TextMOShowForm().Memo1->toPlainText().indexOf("$VEC"), -1);
+    TextMOShowForm().close();
 }
