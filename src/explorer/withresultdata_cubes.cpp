@@ -248,24 +248,8 @@ void TResultDataTree::LoadAtomsForCube(const std::string& filename) {
     TSurfNodeData* n = SelectedSurfNode();
     TJobData* job = n ? n->Job() : nullptr;
     if (!job || filename.empty()) return;
-    TParserList lines;
-    try {
-        lines.LoadFromFile(filename);
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        return;
-    }
-    const TMolData mol = StringsToMoldata(lines.GetStringList(), false, true, false, false, false);
-    job->fatoms.Clear();
-    TMainGeometry& mg = *job->fMainGeometry;
-    mg.SetCount(0);
-    for (int i = 0; i < mol.AtomsCount(); ++i) {
-        job->fatoms.Add(mol.Atom(i).AtomType);
-        mg.Add(mol.Atom(i).Pos);
-    }
+    if (!LoadJobAtomsFromFile(*job, filename)) return;
     if (TSurfGeometry* g = n->Grid()) g->FAtomsPointers.Assign(job->fatoms);
-    job->UnderAssignCoords();
-    job->SupplyBonds();
     job->ApplyMainGeometry(0);
     withresultdatacubes::SceneChanged(*this);
     SurfCtl.LoadAtomsButton.Enabled = false;

@@ -167,6 +167,27 @@ void TResultDataTree::ShowCavityButtonClick() {
     Redraw();
 }
 
+bool TResultDataTree::LoadJobAtomsFromFile(TJobData& job, const std::string& filename) {
+    TParserList lines;
+    try {
+        lines.LoadFromFile(filename);
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return false;
+    }
+    const TMolData mol = StringsToMoldata(lines.GetStringList(), false, true, false, false, false);
+    job.fatoms.Clear();
+    TMainGeometry& mg = *job.fMainGeometry;
+    mg.SetCount(0);
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        job.fatoms.Add(mol.Atom(i).AtomType);
+        mg.Add(mol.Atom(i).Pos);
+    }
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    return true;
+}
+
 void TResultDataTree::LoadCavAtomsFromFileClick() {
     if (qv::RefuseWhileBusy()) return;
     if (!selectednode || selectednode->Kind() != TNodeKind::Cav || !Hooks.ChooseAtomsFile) return;
@@ -176,23 +197,7 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
     if (const size_t dot = defaultname.rfind('.'); dot != std::string::npos) defaultname = defaultname.substr(0, dot);
     const std::string name = Hooks.ChooseAtomsFile(defaultname.empty() ? std::string() : defaultname + ".xyz");
     if (name.empty()) return;
-    TParserList lines;
-    try {
-        lines.LoadFromFile(name);
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        return;
-    }
-    const TMolData mol = StringsToMoldata(lines.GetStringList(), false, true, false, false, false);
-    job->fatoms.Clear();
-    TMainGeometry& mg = *job->fMainGeometry;
-    mg.SetCount(0);
-    for (int i = 0; i < mol.AtomsCount(); ++i) {
-        job->fatoms.Add(mol.Atom(i).AtomType);
-        mg.Add(mol.Atom(i).Pos);
-    }
-    job->UnderAssignCoords();
-    job->SupplyBonds();
+    if (!LoadJobAtomsFromFile(*job, name)) return;
     job->ApplyMainGeometry(0);
     Redraw();
     OffCtl.LoadCavAtomsFromFile.Enabled = false;

@@ -408,6 +408,9 @@ public:
     void ClearSurface();
     // Atoms for a cube written without them, from a molecule file.
     void LoadAtomsForCube(const std::string& filename);
+    // Replaces the job's atoms and main geometry by a molecule file's, with shared
+    // coordinates and bonds; false (said) when the file cannot be read.
+    static bool LoadJobAtomsFromFile(TJobData& job, const std::string& filename);
     // The node's values, x outermost and z innermost.
     std::vector<double> ExportCubeColumn() const;
     // Values for every point of the node's cube; false (the cube unchanged, the message shown) otherwise.

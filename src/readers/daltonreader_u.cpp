@@ -244,13 +244,7 @@ void TDaltonJobReader::Read() {
             job.fMainGeometry->Name = "Optimized geometry (bohr)";
         job.UpdateOptGeometriesNames();
     }
-    job.fStartGeometry->WatchExisting();
-    job.fMainGeometry->WatchExisting();
-    job.WatchCorrect();
-    job.UnderAssignCoords();
-    job.SupplyBonds();
-    job.fname = JobTypeNames[job.ftype];
-    job.AddReadErrorStringToName();
+    readertext::FinishProgramJob(job);
 }
 
 } // namespace daltonjob

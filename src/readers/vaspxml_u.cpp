@@ -5,6 +5,7 @@
 #include "foundation/textnumbers.h"
 #include "foundation/withtextsimple.h"
 #include "molecule/chemdata_u.h"
+#include "readers/readertext_u.h"
 #include "results/jobdata_u.h"
 #include "results/parserlist_u.h"
 
@@ -99,11 +100,5 @@ void ReadFromVaspXMLList(TJobData& job, const TParserList& list, int /*begline*/
     }
     job.SetStandScanBorders();
     job.UpdateOptGeometriesNames();
-    job.fStartGeometry->WatchExisting();
-    job.fMainGeometry->WatchExisting();
-    job.WatchCorrect();
-    job.UnderAssignCoords();
-    job.SupplyBonds();
-    job.fname = JobTypeNames[job.ftype];
-    job.AddReadErrorStringToName();
+    readertext::FinishProgramJob(job);
 }
