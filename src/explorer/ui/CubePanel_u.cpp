@@ -62,9 +62,11 @@ void MirrorToggle(QToolButton* b, const TCheckState& s) {
     b->setChecked(s.Checked);
 }
 
+} // namespace cubepanel
+
 void MirrorComboItems(QComboBox* box, const TComboState& s) {
     QStringList items;
-    for (const auto& i : s.Items) items << QS(i);
+    for (const auto& i : s.Items) items << cubepanel::QS(i);
     bool same = box->count() == items.size();
     for (int i = 0; same && i < items.size(); ++i) same = box->itemText(i) == items[i];
     if (!same) {
@@ -73,7 +75,6 @@ void MirrorComboItems(QComboBox* box, const TComboState& s) {
     }
     box->setEnabled(s.Enabled);
 }
-} // namespace cubepanel
 
 TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent), FTree(tree) {
     using cubepanel::QS;

@@ -10,6 +10,11 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class TResultDataTree;
+struct TComboState;
+
+// Refills the combo when its items differ from the state's, and mirrors its enabled state
+// (the current item is left to the caller).
+void MirrorComboItems(QComboBox* box, const TComboState& s);
 
 class TCubePanel : public QWidget {
     Q_OBJECT

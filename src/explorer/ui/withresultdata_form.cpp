@@ -44,16 +44,8 @@ void MirrorButton(QAbstractButton* b, const TCheckState& s) {
 }
 
 void MirrorCombo(QComboBox* box, const TComboState& s) {
-    QStringList items;
-    for (const auto& i : s.Items) items << QS(i);
-    bool same = box->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) same = box->itemText(i) == items[i];
-    if (!same) {
-        box->clear();
-        box->addItems(items);
-    }
+    MirrorComboItems(box, s);
     box->setCurrentIndex(s.ItemIndex);
-    box->setEnabled(s.Enabled);
 }
 
 QIcon NodeIcon(int image) {
