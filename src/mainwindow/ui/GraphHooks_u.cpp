@@ -107,15 +107,27 @@ void CreateCustom3dGraph() {
 }
 
 void BuildGraphToolsMenu(QWidget* parent, QMenu* tools) {
-    QMenu* simple = tools->addMenu("Simple utilities");
-    QObject::connect(simple->addAction("Create custom 3d graph"), &QAction::triggered, parent, [] { CreateCustom3dGraph(); });
-    QObject::connect(simple->addAction("Calculate mean absolute deviations for a linear fit"), &QAction::triggered, parent,
-                     [] { MAECalculatorForm().Proceed(); });
-    QMenu* graphs = tools->addMenu("Utilities for working with custom graphs");
-    QObject::connect(graphs->addAction("Old graphs digitizer"), &QAction::triggered, parent, [] {
+    // The calculators may have made "Simple utilities" already: one submenu for both.
+    auto submenu = [tools](const QString& title) {
+        for (QAction* a : tools->actions())
+            if (a->menu() && a->text() == title) return a->menu();
+        return tools->addMenu(title);
+    };
+    auto item = [parent](QMenu* m, const char* name, const QString& caption, auto&& f) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, parent, f);
+    };
+    QMenu* simple = submenu("Simple utilities");
+    item(simple, "Createcustom3dgraph1", "Create custom 3d graph", [] { CreateCustom3dGraph(); });
+    item(simple, "Calculatemeanabsolutedeviationsforalinearfit1", "Calculate mean absolute deviations for a linear fit",
+         [] { MAECalculatorForm().Proceed(); });
+    QMenu* graphs = submenu("Utilities for working with custom graphs");
+    item(graphs, "Oldgraphsdatadigitizer1", "Old graphs digitizer", [] {
         OldGraphsReaderForm().show();
         OldGraphsReaderForm().raise();
     });
-    QObject::connect(graphs->addAction("Graph analyzer (calculate the area of a peak on a custom spectrum)"),
-                     &QAction::triggered, parent, [] { SpectrumPeakAreaCalcForm().Proceed(); });
+    item(graphs, "Graphanalyzercalculatetheareaofapeakonacustomspectrum1",
+         "Graph analyzer (calculate the area of a peak on a custom spectrum)",
+         [] { SpectrumPeakAreaCalcForm().Proceed(); });
 }
