@@ -5,13 +5,11 @@
 #include <QMenu>
 #include <QUrl>
 
-#include "charts/ui/ChartDialogs_u.h"
-#include "charts/ui/spectrum_u.h"
+#include "mainwindow/ui/GraphHooks_u.h"
 #include "foundation/outproc_u.h"
 #include "foundation/runprogram.h"
 #include "foundation/simplefuncs.h"
-#include "foundation/textnumbers.h"
-#include "foundation/ui/OriginGrid_u.h"
+#include "foundation/ui/BasicHelpers_ui.h"
 #include "jobs/extractprops_u.h"
 #include "jobs/ui/ExtractPropertiesFromSerie_u.h"
 #include "jobs/ui/SchedulerForm_u.h"
@@ -26,11 +24,7 @@
 
 namespace toolscommands {
 
-QMenu* SubMenu(QMenu* parent, const QString& title) {
-    for (QAction* a : parent->actions())
-        if (a->menu() && a->text() == title) return a->menu();
-    return parent->addMenu(title);
-}
+QMenu* SubMenu(QMenu* parent, const QString& title) { return TPopupSimpleHelper::hfSubMenu(*parent, title); }
 
 template <class F>
 QAction* Item(QMenu* menu, const char* name, const QString& caption, QObject* context, F&& f) {
@@ -63,33 +57,6 @@ void CalculateCollisionDiameterHidden() {
 }
 
 } // namespace toolscommands
-
-void CreateCustomSpectrum() {
-    TExportDataForm& f = ExportDataForm();
-    TOriginGrid& g = *f.OriginGrid1;
-    g.SetColCount(2);
-    g.SetRowCount(11);
-    g.SetFixedRows(1);
-    g.SetFixedCols(0);
-    g.ClearCells();
-    g.SetCells(0, 0, "X");
-    g.SetCells(1, 0, "Y");
-    f.resize(294, f.height());
-    if (!f.ShowEditing(0, true, true, true, true, true)) return;
-    TDoubleArray x;
-    TDoubleArray y;
-    const TOriginGridCells& t = f.FResultTable;
-    try {
-        for (int r = 1; r < f.FLastRowCount && r < t.RowCount(); ++r) {
-            x.Add(FreeStrToFloat(t.Cells(0, r)));
-            y.Add(FreeStrToFloat(t.Cells(1, r)));
-        }
-    } catch (const EQuorvantaError& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        return;
-    }
-    SpectrumForm().ViewSpectrum(x, y, "x", "y", "Custom spectrum", false);
-}
 
 void RunOpenedFileInOrca(TMainForm* form) {
     using namespace toolscommands;

@@ -7,8 +7,6 @@ class TMainForm;
 
 void BuildToolsCommandsItems(TMainForm* form, QMenu* tools);
 
-// "Create custom spectrum": a table of X and Y for the spectrum window.
-void CreateCustomSpectrum();
 // The run commands on the file last opened.
 void RunOpenedFileInOrca(TMainForm* form);
 void RunOpenedFileWithCustomScript(TMainForm* form);

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
+#include "RecordingRunner.h"
 #include "readers/readerregistry_u.h"
 
 #include <QCheckBox>
@@ -23,24 +24,7 @@
 
 namespace seriestools_ui_test {
 
-class StartRecorder final : public qv::ProcessRunner {
-public:
-    std::string FindProgram(const std::string& p) override { return p; }
-    std::unique_ptr<qv::RunningProcess> Start(const qv::ProcessStart& s, std::string&) override {
-        starts.push_back(s);
-        return std::make_unique<Ended>();
-    }
-    std::vector<qv::ProcessStart> starts;
-
-private:
-    struct Ended final : qv::RunningProcess {
-        bool WaitForEnd(int) override { return true; }
-        int ExitCode() const override { return 0; }
-        bool Crashed() const override { return false; }
-        void Kill() override {}
-        void Release() override {}
-    };
-};
+using StartRecorder = qvtest::RecordingRunner;
 
 class FakeDesktop final : public TDesktopWindows {
 public:

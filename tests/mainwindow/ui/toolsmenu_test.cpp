@@ -7,6 +7,7 @@
 #include "jobs/ui/SchedulerForm_u.h"
 #include "mainwindow/runcommands.h"
 #include "mainwindow/ui/ToolsCommands_u.h"
+#include "RecordingRunner.h"
 #include "platform/ProcessRunner.h"
 
 #include <QAction>
@@ -217,15 +218,8 @@ TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
     EXPECT_TRUE(Messages().empty());
 
     // Gaussian starts with the files as whole arguments, without a shell.
-    struct Recorder final : qv::ProcessRunner {
-        std::vector<qv::ProcessStart> starts;
-        std::string FindProgram(const std::string& p) override { return p; }
-        std::unique_ptr<qv::RunningProcess> Start(const qv::ProcessStart& s, std::string& e) override {
-            starts.push_back(s);
-            e = "not started in tests";
-            return nullptr;
-        }
-    } recorder;
+    qvtest::RecordingRunner recorder;
+    recorder.failStart = true;
     qv::SetProcessRunner(&recorder);
     form->Core.LastOpened.FLastFileOpened = "/w/my jobs/a b.gjf";
     ScriptRunHooks.GaussBcf = [] { return std::string("/w/jobs.bcf"); };
