@@ -60,6 +60,12 @@ QPoint TPopupSimpleHelper::hfPopupPoint(const QWidget& sender) {
 
 void TPopupSimpleHelper::hfExecPopup(QMenu& popup, const QWidget& sender) { popup.popup(hfPopupPoint(sender)); }
 
+QMenu* TPopupSimpleHelper::hfSubMenu(QMenu& parent, const QString& title) {
+    for (QAction* a : parent.actions())
+        if (a->menu() && a->text() == title) return a->menu();
+    return parent.addMenu(title);
+}
+
 void TFormHelper::hfSafeShow(QWidget& form) {
     form.show();
     if (form.windowState() & Qt::WindowMinimized) form.setWindowState(form.windowState() & ~Qt::WindowMinimized);

@@ -6,6 +6,7 @@
 #include <string>
 
 class QMenu;
+class QString;
 class QWidget;
 
 struct TBitmapHelper {
@@ -25,6 +26,8 @@ struct TPopupSimpleHelper {
     // Screen point just right of the control, level with its top edge.
     static QPoint hfPopupPoint(const QWidget& sender);
     static void hfExecPopup(QMenu& popup, const QWidget& sender);
+    // The submenu of that title, made when the menu has none yet (builders of one menu share it).
+    static QMenu* hfSubMenu(QMenu& parent, const QString& title);
 };
 
 struct TFormHelper {

@@ -6,6 +6,9 @@
 #include "charts/ui/digitizer_form.h"
 #include "charts/ui/scan2d_form.h"
 #include "charts/ui/scangraph_form.h"
+#include "charts/ui/spectrum_u.h"
+#include "foundation/ui/BasicHelpers_ui.h"
+#include "platform/Notifier.h"
 #include "explorer/withresultdata_u.h"
 #include "foundation/ui/OriginGrid_u.h"
 #include "foundation/ui/SmallDialogs_u.h"
@@ -81,19 +84,26 @@ void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent) {
     };
 }
 
-void CreateCustom3dGraph() {
+namespace graphhooks_detail {
+// The data-table window as an empty editable grid with the given headers; true after "Ok",
+// with the table in FResultTable and its filled rows in FLastRowCount.
+bool EditCustomTable(const std::vector<const char*>& headers, int width) {
     TExportDataForm& f = ExportDataForm();
     TOriginGrid& g = *f.OriginGrid1;
-    g.SetColCount(3);
+    g.SetColCount(static_cast<int>(headers.size()));
     g.SetRowCount(11);
     g.SetFixedRows(1);
     g.SetFixedCols(0);
     g.ClearCells();
-    g.SetCells(0, 0, "X1");
-    g.SetCells(1, 0, "X2");
-    g.SetCells(2, 0, "Y");
-    f.resize(421, f.height());
-    if (!f.ShowEditing(0, true, true, true, true, true)) return;
+    for (size_t c = 0; c < headers.size(); ++c) g.SetCells(static_cast<int>(c), 0, headers[c]);
+    f.resize(width, f.height());
+    return f.ShowEditing(0, true, true, true, true, true);
+}
+} // namespace graphhooks_detail
+
+void CreateCustom3dGraph() {
+    if (!graphhooks_detail::EditCustomTable({"X1", "X2", "Y"}, 421)) return;
+    const TExportDataForm& f = ExportDataForm();
     std::vector<TSource3dValsElement> vals;
     const TOriginGridCells& t = f.FResultTable;
     for (int r = 1; r < f.FLastRowCount && r < t.RowCount(); ++r) {
@@ -106,16 +116,42 @@ void CreateCustom3dGraph() {
     Scan2dGraphForm().ViewCustomGraph(vals, "Custom 3d graph", "X1", "X2", "Y", 0);
 }
 
+void CreateCustomSpectrum() {
+    if (!graphhooks_detail::EditCustomTable({"X", "Y"}, 294)) return;
+    const TExportDataForm& f = ExportDataForm();
+    TDoubleArray x;
+    TDoubleArray y;
+    const TOriginGridCells& t = f.FResultTable;
+    try {
+        for (int r = 1; r < f.FLastRowCount && r < t.RowCount(); ++r) {
+            x.Add(FreeStrToFloat(t.Cells(0, r)));
+            y.Add(FreeStrToFloat(t.Cells(1, r)));
+        }
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
+    SpectrumForm().ViewSpectrum(x, y, "x", "y", "Custom spectrum", false);
+}
+
 void BuildGraphToolsMenu(QWidget* parent, QMenu* tools) {
-    QMenu* simple = tools->addMenu("Simple utilities");
-    QObject::connect(simple->addAction("Create custom 3d graph"), &QAction::triggered, parent, [] { CreateCustom3dGraph(); });
-    QObject::connect(simple->addAction("Calculate mean absolute deviations for a linear fit"), &QAction::triggered, parent,
-                     [] { MAECalculatorForm().Proceed(); });
-    QMenu* graphs = tools->addMenu("Utilities for working with custom graphs");
-    QObject::connect(graphs->addAction("Old graphs digitizer"), &QAction::triggered, parent, [] {
+    // The calculators may have made "Simple utilities" already: one submenu for both.
+    auto submenu = [tools](const QString& title) { return TPopupSimpleHelper::hfSubMenu(*tools, title); };
+    auto item = [parent](QMenu* m, const char* name, const QString& caption, auto&& f) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, parent, f);
+    };
+    QMenu* simple = submenu("Simple utilities");
+    item(simple, "Createcustom3dgraph1", "Create custom 3d graph", [] { CreateCustom3dGraph(); });
+    item(simple, "Calculatemeanabsolutedeviationsforalinearfit1", "Calculate mean absolute deviations for a linear fit",
+         [] { MAECalculatorForm().Proceed(); });
+    QMenu* graphs = submenu("Utilities for working with custom graphs");
+    item(graphs, "Oldgraphsdatadigitizer1", "Old graphs digitizer", [] {
         OldGraphsReaderForm().show();
         OldGraphsReaderForm().raise();
     });
-    QObject::connect(graphs->addAction("Graph analyzer (calculate the area of a peak on a custom spectrum)"),
-                     &QAction::triggered, parent, [] { SpectrumPeakAreaCalcForm().Proceed(); });
+    item(graphs, "Graphanalyzercalculatetheareaofapeakonacustomspectrum1",
+         "Graph analyzer (calculate the area of a peak on a custom spectrum)",
+         [] { SpectrumPeakAreaCalcForm().Proceed(); });
 }

@@ -8,5 +8,8 @@ class QMenu;
 void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent);
 // "Create custom 3d graph": a typed X1, X2, Y table shown as a surface.
 void CreateCustom3dGraph();
+// "Create custom spectrum": a table of X and Y for the spectrum window; a cell that is not a
+// number ends it with the conversion error.
+void CreateCustomSpectrum();
 // The graph tools of the Tools menu.
 void BuildGraphToolsMenu(QWidget* parent, QMenu* tools);

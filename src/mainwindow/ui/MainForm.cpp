@@ -61,6 +61,7 @@
 #include "results/stepgeometry_u.h"
 #include "results/resultdata_u.h"
 #include "tools/ui/CalculatorsMenu_u.h"
+#include "mainwindow/ui/ToolsCommands_u.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -370,6 +371,7 @@ void TMainForm::BuildMenus() {
     InstallZmatPictureHooks(this);
     BuildOrbitalsMenu(*this, tools);
     BuildGraphToolsMenu(this, tools);
+    BuildToolsCommandsItems(this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");

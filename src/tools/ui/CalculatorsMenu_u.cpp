@@ -1,5 +1,6 @@
 #include "tools/ui/CalculatorsMenu_u.h"
 
+#include "foundation/ui/BasicHelpers_ui.h"
 #include "molecule/Molecules.h"
 #include "platform/EventPump.h"
 #include "tools/ui/GeometryForms_u.h"
@@ -12,12 +13,7 @@
 #include <QPointer>
 
 namespace calcmenuimpl {
-// The submenu of that title, made when the menu has none yet.
-QMenu* SubMenu(QMenu* parent, const QString& title) {
-    for (QAction* a : parent->actions())
-        if (a->menu() && a->text() == title) return a->menu();
-    return parent->addMenu(title);
-}
+QMenu* SubMenu(QMenu* parent, const QString& title) { return TPopupSimpleHelper::hfSubMenu(*parent, title); }
 
 template <class F>
 void AddItem(QMenu* menu, const char* name, const QString& caption, F&& f) {

@@ -11,6 +11,7 @@
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
+#include "RecordingRunner.h"
 #include "readers/readerregistry_u.h"
 #include "results/ui/SourceView.h"
 
@@ -36,24 +37,7 @@ namespace jobsarchive_ui_test {
 namespace fs = std::filesystem;
 
 // Records the programs started instead of starting them.
-class RecordingRunner final : public qv::ProcessRunner {
-public:
-    std::string FindProgram(const std::string& p) override { return p; }
-    std::unique_ptr<qv::RunningProcess> Start(const qv::ProcessStart& s, std::string&) override {
-        starts.push_back(s);
-        return std::make_unique<Ended>();
-    }
-    std::vector<qv::ProcessStart> starts;
-
-private:
-    struct Ended final : qv::RunningProcess {
-        bool WaitForEnd(int) override { return true; }
-        int ExitCode() const override { return 0; }
-        bool Crashed() const override { return false; }
-        void Kill() override {}
-        void Release() override {}
-    };
-};
+using RecordingRunner = qvtest::RecordingRunner;
 
 // ---- Check list box
 

@@ -2,6 +2,8 @@
 // cut off. A new dialog class joins the catalogue below with one line (its class name and how
 // to get an instance); DialogTexts.CatalogueHoldsEveryDialogClass fails for one that did not.
 // ctest runs these tests offscreen and again under Xvfb (MainWindowUnderXvfb).
+#include "jobs/ui/ExtractPropertiesFromSerie_u.h"
+#include "jobs/ui/SchedulerForm_u.h"
 #include "jobs/ui/BasisDialogs_u.h"
 #include "jobs/ui/SelBasisForm_u.h"
 #include "jobs/ui/ZmatForms_u.h"
@@ -185,6 +187,8 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TChooseScanDirForm", [] { return &ChooseScanDirForm(); }},
         {"TScanLogForm", [] { return &ScanLogWindow(); }},
         {"Tjobsbaseform", [] { return &JobsBaseForm(); }},
+        {"TExtractPropsFromSerieForm", [] { return &ExtractPropsFromSerieForm(); }},
+        {"TSchedulerForm", [] { return &SchedulerForm(); }},
         // main window
         {"TCitationForm", [] { return CitationForm(); }},
         {"TAnimShotsForm", [] { return AnimShotsForm(); }},

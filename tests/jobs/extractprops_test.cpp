@@ -1,0 +1,152 @@
+// One property from each output file of a list, one line per file or per job.
+#include "JobsTestHelpers.h"
+#include "foundation/delphiformat.h"
+#include "jobs/extractprops_u.h"
+#include "readers/readerregistry_u.h"
+#include "results/filetype_u.h"
+#include "results/freqgeometry_u.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace extractprops_test {
+
+std::string Gauss(const std::string& name) { return qvtest::TestDataFile("gaussian/" + name).string(); }
+
+class ExtractProps : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterAllReaders(); }
+    void SetUp() override { jobstest::UseFolders("extractprops_user"); }
+
+    static std::vector<std::string> Run(const std::vector<std::string>& list, int prop, std::string* message = nullptr) {
+        TExtractPropsSettings s;
+        s.Property = prop;
+        TExtractPropsResult r = ExtractPropsFromFiles(list, s);
+        if (message) *message = r.Message;
+        return r.Lines;
+    }
+    static double Num(const std::string& s) { return std::stod(s); }
+};
+
+TEST_F(ExtractProps, OneLinePerFileDashForMissingAndNoLineForEmpty) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
+    const std::vector<std::string> list = {"  " + Gauss("cclib__basicGaussian16--dvb_gopt.out") + " \t",
+                                           Gauss("no-such-file.out"), "   ", "",
+                                           Gauss("cclib__basicGaussian16--dvb_ir.out")};
+    const std::vector<std::string> lines = Run(list, 0);
+    ASSERT_EQ(lines.size(), 3u);
+    // The lowest of the optimisation's five energies (the last here), as the reference reads them.
+    EXPECT_NEAR(Num(lines[0]), -382.308266602, 1e-6);
+    EXPECT_EQ(lines[1], "-");
+    EXPECT_NEAR(Num(lines[2]), -382.308266602, 1e-6);
+    // Values are the general 15-digit text.
+    TResultData d;
+    d.ReadFromFile(list[4], WatchFileType(list[4]));
+    EXPECT_EQ(lines[2], FloatToStr(d.Job(0)->GetMainGeometry()->FEnergy));
+}
+
+TEST_F(ExtractProps, PropertiesOfFrequencyTdAndThermochemistryOutputs) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
+    const std::string ir = Gauss("cclib__basicGaussian16--dvb_ir.out");
+    const std::string td = Gauss("cclib__basicGaussian16--dvb_td.out");
+    const std::string sp = Gauss("cclib__basicGaussian16--dvb_sp.out");
+    struct Case { int prop; std::string file; double value; double tol; };
+    // Expected values as an independent parser read them.
+    const Case cases[] = {
+        {4, ir, -382.164915, 1e-6},   // total Gibbs energy
+        {9, ir, 3548.332, 1e-3},      // last (highest) mode
+        {10, ir, 53.1981, 1e-3},      // lowest mode
+        {11, ir, 0.0, 1e-3},          // IR intensity of the last mode
+        {12, td, 5.3351, 1e-3},       // first band, eV
+        {13, td, 7.4124, 1e-3},       // last band, eV
+        {14, td, 0.1707, 1e-4},       // strength of the first band
+        {15, td, 0.0, 1e-4},          // strength of the last band
+        {8, ir, 0.0, 1e-4},           // dipole length
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = Run({c.file}, c.prop);
+        ASSERT_EQ(lines.size(), 1u) << c.prop;
+        ASSERT_NE(lines[0], "-") << c.prop;
+        EXPECT_NEAR(Num(lines[0]), c.value, c.tol) << "property " << c.prop;
+    }
+    // A single point has no frequencies, no spectrum, no thermochemistry.
+    for (int prop : {2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16}) EXPECT_EQ(Run({sp}, prop), std::vector<std::string>{"-"}) << prop;
+    // Gibbs energy from the modes: raising the small modes lowers the vibrational entropy.
+    TExtractPropsSettings s;
+    s.Property = 16;
+    const std::string plain = ExtractPropsFromFiles({ir}, s).Lines.at(0);
+    s.IncreaseFreqs = true;
+    s.FreqsThreshold = 300;
+    const std::string raised = ExtractPropsFromFiles({ir}, s).Lines.at(0);
+    ASSERT_NE(plain, "-");
+    ASSERT_NE(raised, "-");
+    EXPECT_NEAR(Num(plain), -382.164915, 2e-3);
+    EXPECT_GT(Num(raised), Num(plain));
+}
+
+TEST_F(ExtractProps, StarredFileGivesALinePerJobAndWholeFilePropertiesStopTheList) {
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    const std::string multi = Gauss("obabel__methane-pointgroup.g09");
+    const std::string gopt = Gauss("cclib__basicGaussian16--dvb_gopt.out");
+    TResultData d;
+    d.ReadFromFile(multi, WatchFileType(multi));
+    ASSERT_GT(d.fjobscount, 1);
+    std::string message;
+    const std::vector<std::string> lines = Run({gopt, multi + " * ", Gauss("missing.out") + "*"}, 0, &message);
+    EXPECT_TRUE(message.empty());
+    ASSERT_EQ(lines.size(), static_cast<size_t>(d.fjobscount) + 2);
+    for (int j = 0; j < d.fjobscount; ++j) {
+        double e = 0;
+        int g = -1;
+        const bool found = d.Job(j)->GetMinOptEnergy(e, g);
+        EXPECT_EQ(lines[static_cast<size_t>(j) + 1], found ? FloatToStr(e) : "-") << j;
+    }
+    EXPECT_EQ(lines.back(), "-");
+    // A whole-file property on a starred file: the lines so far stay and the rest is not read.
+    const std::vector<std::string> dip = Run({gopt, multi + "*", gopt}, 5, &message);
+    EXPECT_EQ(message, "Currently this property is not extracted from a single file with multiple jobs");
+    EXPECT_EQ(dip.size(), 1u);
+}
+
+TEST_F(ExtractProps, FrequencyJobIsSearchedFromTheLastJob) {
+    QV_REQUIRE_TESTDATA("generated/nwchem/water_scf_opt_freq/water_opt.out");
+    const std::string f = qvtest::TestDataFile("generated/nwchem/water_scf_opt_freq/water_opt.out").string();
+    TResultData d;
+    d.ReadFromFile(f, WatchFileType(f));
+    int freqjob = -1;
+    for (int j = 0; j < d.fjobscount; ++j)
+        if (d.Job(j)->JobHasFreq() && d.Job(j)->FFrequenciesCount > 0) freqjob = j;
+    ASSERT_GE(freqjob, 0);
+    const TJobData& j = *d.Job(freqjob);
+    EXPECT_EQ(Run({f}, 9), std::vector<std::string>{FloatToStr(j.Mode(j.FFrequenciesCount - 1)->FFreq)});
+    // The lowest energy of the optimisation, not of a later single job.
+    double e = 0;
+    int job = -1;
+    int step = -1;
+    ASSERT_TRUE(d.FindMinOptEnergy(e, job, step));
+    EXPECT_EQ(Run({f}, 0), std::vector<std::string>{FloatToStr(e)});
+}
+
+TEST_F(ExtractProps, StopEndsTheListAfterTheFilesRead) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
+    const std::string sp = Gauss("cclib__basicGaussian16--dvb_sp.out");
+    TExtractPropsSettings s;
+    int calls = 0;
+    TExtractPropsResult r = ExtractPropsFromFiles({sp, sp, sp}, s, [&](double) { return ++calls == 2; });
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_EQ(r.Lines.size(), 1u);
+}
+
+TEST_F(ExtractProps, HintsAreOffWhileReadingAndOnAfterwardsAlsoAfterTheMessage) {
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    std::vector<bool> switches;
+    ExtractPropsHintsOff = [&](bool off) { switches.push_back(off); };
+    Run({Gauss("obabel__methane-pointgroup.g09") + "*"}, 7);
+    ExtractPropsHintsOff = nullptr;
+    EXPECT_EQ(switches, (std::vector<bool>{true, false}));
+}
+
+} // namespace extractprops_test

@@ -1,0 +1,262 @@
+// The Tools menu holds every tool in its place, and no item says it is not built.
+#include "MainFormFixture.h"
+#include "charts/ui/ChartDialogs_u.h"
+#include "charts/ui/spectrum_u.h"
+#include "foundation/ui/OriginGrid_u.h"
+#include "jobs/ui/ExtractPropertiesFromSerie_u.h"
+#include "jobs/ui/SchedulerForm_u.h"
+#include "mainwindow/runcommands.h"
+#include "mainwindow/ui/ToolsCommands_u.h"
+#include "RecordingRunner.h"
+#include "platform/ProcessRunner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace toolsmenu_test {
+
+// Catches the browser openings of help links.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public slots:
+    void Open(const QUrl& u) { urls.push_back(u); }
+};
+
+QMenu* MenuOf(TMainForm& form, const QString& caption) {
+    for (QToolButton* b : form.findChildren<QToolButton*>())
+        if (b->text() == caption && b->menu()) return b->menu();
+    return nullptr;
+}
+
+// Every item below the menu by its path of captions ("Scripts > Extract ...").
+void Walk(QMenu* m, const QString& prefix, std::map<QString, QAction*>& items, std::vector<QString>& doubles) {
+    std::set<QString> seen;
+    for (QAction* a : m->actions()) {
+        if (a->isSeparator()) continue;
+        const QString path = prefix.isEmpty() ? a->text() : prefix + " > " + a->text();
+        if (!seen.insert(a->text()).second) doubles.push_back(path);
+        if (a->menu())
+            Walk(a->menu(), path, items, doubles);
+        else
+            items[path] = a;
+    }
+}
+
+struct TExpected {
+    const char* path;
+    bool hidden = false;
+};
+
+// The Tools items of the tool tables (the input and Z-matrix commands included).
+const std::vector<TExpected>& ExpectedTools() {
+    static const std::vector<TExpected> list = {
+        {"Jobs archive > Scan directories and show found Gaussian jobs"},
+        {"Jobs archive > View contents of the jobs archive"},
+        {"Jobs archive > Clear jobs archive"},
+        {"Scripts > Run currently opened file in Orca"},
+        {"Scripts > Run currently opened file with custom script"},
+        {"Scripts > Run currently opened file in Gaussian"},
+        {"Scripts > Extract energies from multiple output files"},
+        {"Simple utilities > Create custom spectrum"},
+        {"Simple utilities > Create custom 3d graph"},
+        {"Calculate collision diameter1 сохр", true},
+        {"Create input file"},
+        {"Create section for input file > GAMESS-US ($basis, $ecp only)"},
+        {"Create section for input file > Gaussian (basis sets, ecp)"},
+        {"Mass spectrum analysis tools > Calculate the mass of current molecule with standard distribution of isotopes"},
+        {"Mass spectrum analysis tools > Calculate the mass of current molecule with custom distribution of isotopes"},
+        {"Mass spectrum analysis tools > Calculate the mass spectrum of fragment ions"},
+        {"Calculate effective size or area of current molecule > Calculate effective size of molecule (collision diameter)"},
+        {"Calculate effective size or area of current molecule > Calculate molecular area"},
+        {"Calculate effective size or area of current molecule > Set default table of van-der-waals radii"},
+        {"Simple utilities > Calculate occupancies or percentages of conformers by energies"},
+        {"Simple utilities > Calculate the energy of a reaction"},
+        {"Simple utilities > Calculate mean absolute deviations for a linear fit"},
+        {"Simple utilities > Table formatter"},
+        {"Simple utilities > Utilities not related to chemistry > Simple job scheduler"},
+        {"Utilities for working with custom graphs > Old graphs digitizer"},
+        {"Utilities for working with custom graphs > Graph analyzer (calculate the area of a peak on a custom spectrum)"},
+        {"Utilities for working with custom graphs > Reference manager", true},
+        {"Orbitals > Convert orbitals into input format > GAMESS (US) format"},
+        {"Orbitals > Convert orbitals into input format > Gaussian format"},
+        {"Apply custom geometrical parameters (distances, angles)"},
+        {"GED tools > Group distances in molecule"},
+        {"GED tools > Enumerate internal coordinates"},
+        {"Fragments Extractor"},
+        {"Supporting... > Edit fragments database"},
+    };
+    return list;
+}
+
+// The batch-file and input-changer windows come with their own work.
+const std::vector<const char*>& BatchToolsItems() {
+    static const std::vector<const char*> list = {
+        "Scripts > Generate .bat script for files conversion",
+        "Scripts > Generate Gaussian batch file",
+        "Scripts > Generate .bat file for PCGamess/Firefly",
+        "Scripts > Generate .bat file for Wingamess",
+        "Scripts > Generate .bat file for ORCA",
+        "Scripts > Generate custom script file (e.g. for Linux)",
+        "Scripts > Modify multiple Gaussian input files",
+        "Scripts > Modify multiple Orca input files",
+    };
+    return list;
+}
+
+class ToolsMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDesktopServices::setUrlHandler("https", &catcher, "Open");
+        QDesktopServices::setUrlHandler("http", &catcher, "Open");
+        QDesktopServices::setUrlHandler("file", &catcher, "Open");
+        form = mwtest::ShowFreshMainForm();
+        tools = MenuOf(*form, "Tools");
+        ASSERT_NE(tools, nullptr);
+        Walk(tools, {}, items, doubles);
+    }
+    void TearDown() override {
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("file");
+        ScriptRunHooks = {};
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> res;
+        for (const auto& m : qv::GetHeadlessNotifier().messages) res.push_back(m.text);
+        qv::GetHeadlessNotifier().Clear();
+        return res;
+    }
+    UrlCatcher catcher;
+    std::unique_ptr<TMainForm> form;
+    QMenu* tools = nullptr;
+    std::map<QString, QAction*> items;
+    std::vector<QString> doubles;
+};
+
+TEST_F(ToolsMenu, EveryToolIsInItsPlaceOnce) {
+    EXPECT_TRUE(doubles.empty()) << doubles.front().toStdString();
+    for (const TExpected& e : ExpectedTools()) {
+        auto it = items.find(QString::fromUtf8(e.path));
+        ASSERT_NE(it, items.end()) << e.path;
+        EXPECT_EQ(it->second->isVisible(), !e.hidden) << e.path;
+    }
+    std::vector<std::string> missing;
+    for (const char* p : BatchToolsItems())
+        if (!items.count(p)) missing.push_back(p);
+    if (!missing.empty()) std::cout << "[ note ] batch-file items not in this build: " << missing.size() << "\n";
+    // "Build Z-matrix" sits in the File menu, where the picture mode enables it.
+    std::map<QString, QAction*> file;
+    Walk(MenuOf(*form, "File"), {}, file, doubles);
+    for (const char* f : {"Gaussian format", "KCED format", "GAMESS format (with $ZMAT section)", "Molpro format"})
+        EXPECT_TRUE(file.count(QString("Build Z-matrix > ") + f)) << f;
+}
+
+TEST_F(ToolsMenu, NoItemIsLeftUnbuilt) {
+    mwtest::LoadCurrent(mwtest::kWater);
+    // Windows that wait for an answer are answered with Cancel, so each item returns.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    closer.start(20);
+    const std::set<QString> skipped = {
+        "Associate Quorvanta with files", // writes the desktop's file associations
+    };
+    // The MO diagram window comes with the property tables' work.
+    const std::set<QString> elsewhere = {"Orbitals > Show MO energies diagram"};
+    for (const auto& [path, action] : items) {
+        if (skipped.count(path)) continue;
+        qv::GetHeadlessNotifier().Clear();
+        action->trigger();
+        QApplication::processEvents();
+        const std::vector<std::string> said = Messages();
+        if (elsewhere.count(path)) continue;
+        for (const std::string& m : said)
+            EXPECT_EQ(m.find("is not available in this version yet"), std::string::npos) << path.toStdString() << ": " << m;
+    }
+    closer.stop();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != form.get() && w->isVisible() && qobject_cast<QDialog*>(w)) w->close();
+    EXPECT_FALSE(catcher.urls.empty()); // "Create input file" opens its article
+}
+
+TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
+    // Nothing configured: the commands say what to set up.
+    form->Core.LastOpened.FLastFileOpened = "/w/job.INP";
+    items.at("Scripts > Run currently opened file in Orca")->trigger();
+    items.at("Scripts > Run currently opened file with custom script")->trigger();
+    items.at("Scripts > Run currently opened file in Gaussian")->trigger();
+    const std::vector<std::string> m = Messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].rfind("You need to firstly configure the Orca .bat creator form (specify", 0), 0u);
+    EXPECT_EQ(m[1], "You need to firstly configure the custom script creator form (set the name of the executable file).");
+    EXPECT_EQ(m[2], "No .gjf file opened yet.");
+
+    std::vector<std::string> ran;
+    ScriptRunHooks.CustomExe = [] { return std::string("/bin/sh"); };
+    ScriptRunHooks.CustomScript = [] { return std::string("/w/run.sh"); };
+    ScriptRunHooks.CustomRunOne = [&](const std::string& f) { ran.push_back("custom " + f); };
+    ScriptRunHooks.OrcaExe = [] { return std::string("/opt/orca/orca"); };
+    ScriptRunHooks.OrcaBatFile = [] { return std::string("/w/orca.bat"); };
+    ScriptRunHooks.OrcaRunOne = [&](const std::string& f) { ran.push_back("orca " + f); };
+    items.at("Scripts > Run currently opened file in Orca")->trigger();
+    items.at("Scripts > Run currently opened file with custom script")->trigger();
+    EXPECT_EQ(ran, (std::vector<std::string>{"orca /w/job.INP", "custom /w/job.INP"}));
+    EXPECT_TRUE(Messages().empty());
+
+    // Gaussian starts with the files as whole arguments, without a shell.
+    qvtest::RecordingRunner recorder;
+    recorder.failStart = true;
+    qv::SetProcessRunner(&recorder);
+    form->Core.LastOpened.FLastFileOpened = "/w/my jobs/a b.gjf";
+    ScriptRunHooks.GaussBcf = [] { return std::string("/w/jobs.bcf"); };
+    ScriptRunHooks.GaussExe = [] { return std::string("g16"); };
+    items.at("Scripts > Run currently opened file in Gaussian")->trigger();
+    qv::SetProcessRunner(nullptr);
+    ASSERT_EQ(recorder.starts.size(), 1u);
+    EXPECT_EQ(recorder.starts[0].program, "g16");
+    EXPECT_EQ(recorder.starts[0].arguments, (std::vector<std::string>{"/w/my jobs/a b.gjf", "/w/my jobs/a b.out"}));
+    EXPECT_EQ(Messages().size(), 1u); // the start failure is reported
+}
+
+TEST_F(ToolsMenu, CustomSpectrumTakesTheFilledRows) {
+    auto fill = [](std::vector<std::pair<const char*, const char*>> rows) {
+        QTimer::singleShot(0, [rows] {
+            TExportDataForm& f = ExportDataForm();
+            for (size_t r = 0; r < rows.size(); ++r) {
+                f.OriginGrid1->SetCells(0, static_cast<int>(r) + 1, rows[r].first);
+                f.OriginGrid1->SetCells(1, static_cast<int>(r) + 1, rows[r].second);
+            }
+            f.OkButton->click();
+        });
+    };
+    fill({{"100", "1"}, {"200", "2,5"}, {"300", "0.5"}});
+    items.at("Simple utilities > Create custom spectrum")->trigger();
+    TSpectrumForm& s = SpectrumForm();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(s.windowTitle(), "Custom spectrum");
+    EXPECT_TRUE(Messages().empty());
+    s.close();
+    // A cell that is not a number ends the command with the conversion error.
+    fill({{"100", "1"}, {"x", "2"}});
+    items.at("Simple utilities > Create custom spectrum")->trigger();
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_FALSE(s.isVisible());
+}
+
+} // namespace toolsmenu_test
+
+#include "toolsmenu_test.moc"
