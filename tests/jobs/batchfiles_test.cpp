@@ -9,7 +9,11 @@
 #include "TestData.h"
 #include "foundation/safesave.h"
 #include "jobs/batchfiles_u.h"
+#include "molecule/chemdata_u.h"
 #include "platform/Paths.h"
+#include "qvdumptext.h"
+#include "readers/readerregistry_u.h"
+#include "results/filetype_u.h"
 
 namespace batchtest {
 
@@ -161,4 +165,61 @@ TEST(BatchFiles, PreferencesRoundTrip) {
     EXPECT_EQ(PrefValue(v, 1), "");
     EXPECT_EQ(PrefValue(v, 5), "");
     EXPECT_EQ(batchtest::ReadBytes(BatchPrefsPath("gaussbatpos.txt")), "/w/jobs.bcf\r\n\r\n");
+}
+
+// The shell script of the conversion window, run over the Gaussian outputs with the built program:
+// every .xyz file holds the atoms that qvdump lists for a job of its output.
+TEST(BatchFiles, ShellConversionScriptWritesTheAtomsQvdumpReads) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    RegisterAllReaders();
+    EnsureChemDataReady();
+    const auto dest = qvtest::TempDir("conversion-run");
+    TConversionScript s;
+    s.ProgramPath = QV_PROGRAM_EXE;
+    s.SourceDirs = {qvtest::TestDataFile("gaussian").string()};
+    s.Extensions = {"out", "log"};
+    s.Kind = ckXyz;
+    s.DestDir = dest.string();
+    const auto script = dest / "convert.sh";
+    SafeSaveLines(script.string(), ConversionShLines(s), "\n");
+    const std::string cmd = "/bin/sh '" + script.string() + "' >/dev/null 2>&1";
+    std::system(cmd.c_str()); // a file the program cannot convert ends that one line, not the script
+
+    int compared = 0;
+    for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile("gaussian"))) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".out" && ext != ".log") continue;
+        const auto xyz = dest / (e.path().stem().string() + ".xyz");
+        TResultData data;
+        data.ReadFromFile(e.path().string(), WatchFileType(e.path().string()));
+        const std::string dump = QvDumpText(data, e.path().filename().string());
+        if (!data.HasStructure()) {
+            EXPECT_FALSE(std::filesystem::exists(xyz)) << xyz;
+            continue;
+        }
+        ASSERT_TRUE(std::filesystem::exists(xyz)) << "not converted: " << e.path();
+        std::vector<std::string> symbols;
+        std::ifstream in(xyz);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream w(line);
+            std::string sym;
+            if (w >> sym) symbols.push_back(sym);
+        }
+        // "atoms N: z1 z2 ..." of the job the program shows.
+        bool matched = false;
+        std::istringstream d(dump);
+        for (std::string line; std::getline(d, line) && !matched;) {
+            const size_t at = line.find("  atoms ");
+            if (at != 0) continue;
+            std::istringstream a(line.substr(line.find(':') + 1));
+            std::vector<int> z;
+            for (int n; a >> n;) z.push_back(n);
+            if (z.size() != symbols.size()) continue;
+            matched = true;
+            for (size_t i = 0; i < z.size(); ++i) matched = matched && ElementSymbolMatchesNoCase(symbols[i], z[i]);
+        }
+        EXPECT_TRUE(matched) << xyz << " does not hold the atoms of any job qvdump lists";
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
 }
