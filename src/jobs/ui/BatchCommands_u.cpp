@@ -11,7 +11,7 @@
 
 QMenu* ScriptsSubmenu(QMenu* tools) {
     for (QAction* a : tools->actions())
-        if (a->menu() && a->menu()->objectName() == "Scripts1") return a->menu();
+        if (a->menu() && (a->menu()->objectName() == "Scripts1" || a->text() == "Scripts")) return a->menu();
     QMenu* m = tools->addMenu("Scripts");
     m->setObjectName("Scripts1");
     return m;
