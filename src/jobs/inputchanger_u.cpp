@@ -48,11 +48,14 @@ bool IsNumericCoordLine(std::string_view trimmed) {
     return w.size() >= 4 && StringCanBeDigit(w[1]) && StringCanBeDigit(w[2]) && StringCanBeDigit(w[3]);
 }
 
-// Scans the coordinate block after `after`; the block begins at its first coordinate line.
+// Scans the coordinate block after `after`; the block begins at its first coordinate line. Lines
+// before it are passed over only up to the blank line that ends the molecule section, so numbers
+// of later sections (a connectivity list after a Z-matrix) are never taken for coordinates.
 void ScanCoords(const std::vector<std::string>& lines, int after, bool orca, TInputPositions& p) {
     bool placeholders = false;
     for (int i = after + 1; i < static_cast<int>(lines.size()); ++i) {
         const std::string t = CuttenString(lines[static_cast<size_t>(i)]);
+        if (t.empty() && p.CoordBeg < 0) return;
         bool coord = IsNumericCoordLine(t);
         if (t == "Atom1 X1 Y1 Z1") {
             coord = true;

@@ -93,6 +93,30 @@ TEST(InputChanger, RecognisesThePartsOfGaussianAndOrcaInputs) {
     EXPECT_EQ(n.messages[0].text, "Ca't recognize the text of input file.");
 }
 
+TEST(InputChanger, RecognisesRealInputs) {
+    struct Case {
+        const char* file;
+        TInputKind kind;
+        int charge, coordbeg, coordend;
+    };
+    // The ORCA input of Open Babel puts "* xyz" right after the route line.
+    const Case cases[] = {
+        {"generated/openbabel/ethanol_out.gjf", TInputKind::Gaussian, 5, 6, 14},
+        {"generated/openbabel/ethanol_out.orcainp", TInputKind::Orca, 3, 4, 13},
+        {"inputs/cclib__ORCA--basicORCA5.0--dvb_sp.inp", TInputKind::Orca, 10, 11, 31},
+        {"inputs/iodata__water_multi_link.com", TInputKind::Gaussian, 7, 8, 10},
+        {"inputs/iodata__water_z.com", TInputKind::Gaussian, 5, -1, -1},
+        {"gaussian-gjf/cclib__basicGaussian16--dvb_gopt.gjf", TInputKind::Gaussian, 7, -1, -1},
+    };
+    for (const Case& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        const TInputPositions p = DeterminePositions(c.kind, changertest::Lines(qvtest::TestDataFile(c.file)), false);
+        EXPECT_EQ((std::vector<int>{p.ChargeLine, p.CoordBeg, p.CoordEnd}),
+                  (std::vector<int>{c.charge, c.coordbeg, c.coordend}))
+            << c.file;
+    }
+}
+
 TEST(InputChanger, TemplateRewritesKeepOnlyChargeAndCoordinates) {
     QV_REQUIRE_TESTDATA("gaussian-gjf/cclib__basicGaussian16--dvb_scan_relaxed.gjf");
     QV_REQUIRE_TESTDATA("inputs/iodata__water_multi_link.com");
