@@ -7,13 +7,13 @@ std::string FolderWithSeparator(const std::string& dir) {
     return dir + "/";
 }
 
-bool TChooseDirForm::GetDir(std::string& dir, QWidget* parent) {
+bool TChooseDirForm::GetDir(std::string& dir, QWidget* parent, const char* title) {
     dir.clear();
     std::string chosen;
     if (Picker)
         chosen = Picker(FLastDir);
     else
-        chosen = QFileDialog::getExistingDirectory(parent, "Choose a directory", QString::fromStdString(FLastDir),
+        chosen = QFileDialog::getExistingDirectory(parent, title, QString::fromStdString(FLastDir),
                                                    QFileDialog::ShowDirsOnly)
                      .toStdString();
     if (chosen.empty()) return false;

@@ -10,7 +10,7 @@ class TChooseDirForm {
 public:
     // Shows the folder dialog; true with the chosen folder ending with "/", false (and an empty
     // dir) when cancelled or empty.
-    bool GetDir(std::string& dir, QWidget* parent = nullptr);
+    bool GetDir(std::string& dir, QWidget* parent = nullptr, const char* title = "Choose a directory");
     void SetDir(const std::string& dir) { FLastDir = dir; }
     const std::string& LastDir() const { return FLastDir; }
     // Tests answer in place of the dialog: the folder, empty for Cancel.

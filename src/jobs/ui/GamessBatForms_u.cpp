@@ -67,7 +67,7 @@ TWinGamBatGenForm::TWinGamBatGenForm(QWidget* parent) : TBatchListForm("Batch ge
     VerNumStrEdit = AddField("Version:");
     WinGamDirEdit = AddField("WinGamess location:", [this] {
         std::string dir;
-        if (ChooseDirForm().GetDir(dir, this)) WinGamDirEdit->setText(QString::fromStdString(dir));
+        if (ChooseDirForm().GetDir(dir, this, "Choose the directory of WinGamess")) WinGamDirEdit->setText(QString::fromStdString(dir));
     });
     SaveFileEdit = AddField("Write the .bat file to:", [this] {
         const std::string f = AskSaveFile(this, QString(), std::string());
