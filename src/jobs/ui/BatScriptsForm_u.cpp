@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <filesystem>
+#include <system_error>
+
 namespace batscripts {
 
 std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
@@ -156,6 +159,12 @@ void TBatScriptsForm::GenerateAndSave() {
     name = AddExt(name, shell ? "sh" : "bat");
     std::vector<std::string> lines = batscripts::MemoLines(ResMemo);
     SafeSaveLines(name, lines, shell ? "\n" : "\r\n");
+    if (shell) {
+        // The shell script can be started by its name.
+        std::error_code ec;
+        std::filesystem::permissions(name, std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec,
+                                     std::filesystem::perm_options::add, ec);
+    }
 }
 
 TBatScriptsForm& BatScriptsForm() {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -214,6 +215,13 @@ TEST_F(BatchWindows, OrcaWindowRunsOneFileDirectly) {
               orca.string() + " " + inp.string() + " > " + (dir / "my job" / "mol.out").string() + "\r\n");
     EXPECT_TRUE(batchwindows::WaitForFile(dir / "my job" / "mol.out", "ran " + inp.string() + "\n"));
 
+    // "Save and run" of the list: the .bat file is for Windows, saved and the user told.
+    form.SetListLines({"/w/a.inp", "/w/b.inp"});
+    form.SaveAndRunBatFile();
+    EXPECT_NE(LastMessage().find("for Windows"), std::string::npos) << LastMessage();
+    const std::string bat = batchwindows::ReadBytes(dir / "orca.bat");
+    EXPECT_EQ(std::count(bat.begin(), bat.end(), '\n'), 2) << bat;
+
     // A Windows ORCA is not started here: the .bat file is saved and the user told.
     form.OrcaExeLocEdit->setText("C:\\orca\\orca.exe");
     EXPECT_FALSE(form.ProceedRunningOneFile(inp.string()));
@@ -281,6 +289,8 @@ TEST_F(BatchWindows, ConversionWindowEnablesPropertiesOnlyForMfj) {
     const std::string sh = batchwindows::ReadBytes(dir / "convert.sh");
     EXPECT_EQ(sh.rfind("#!/bin/sh\ncd '/data/calc/' || exit 1\n", 0), 0u) << sh;
     EXPECT_EQ(sh.find('\r'), std::string::npos);
+    EXPECT_NE(std::filesystem::status(dir / "convert.sh").permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
 }
 
 TEST_F(BatchWindows, ChangerWindowsFollowTheAction) {
