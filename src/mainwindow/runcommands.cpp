@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/withtextsimple.h"
+#include "jobs/batchfiles_u.h"
 
 TScriptRunHooks ScriptRunHooks;
 
@@ -43,20 +44,10 @@ std::string GaussianRunRefusal(const std::string& openedfile, const std::string&
     return {};
 }
 
-std::string GaussianOutputName(const std::string& inputfile) {
-    std::filesystem::path p(inputfile);
-    p.replace_extension(".out");
-    return p.string();
-}
-
 qv::ProcessStart GaussianRunStart(const std::string& exe, const std::string& inputfile) {
     qv::ProcessStart s;
     s.program = CuttenString(exe);
-    const std::string out = GaussianOutputName(inputfile);
-    if (runcommands::HasExtension(s.program, ".exe"))
-        s.arguments = {"-run", "-inp=" + inputfile, "-out=" + out};
-    else
-        s.arguments = {inputfile, out};
+    s.arguments = GaussianRunOneFileArguments(s.program, inputfile);
     s.workingFolder = std::filesystem::path(inputfile).parent_path().string();
     return s;
 }

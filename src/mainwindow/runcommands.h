@@ -25,8 +25,6 @@ std::string OrcaRunRefusal(const std::string& openedfile, const std::string& exe
 std::string CustomScriptRunRefusal(const std::string& openedfile, const std::string& exe, const std::string& script);
 std::string GaussianRunRefusal(const std::string& openedfile, const std::string& bcffile, const std::string& exe);
 
-// The input's name with the extension of its own file name replaced by ".out".
-std::string GaussianOutputName(const std::string& inputfile);
 // Gaussian started on the input in the input's folder: a Windows program (".exe") gets
 // "-run", "-inp=INPUT" and "-out=OUTPUT", a Linux one the input and output as two arguments.
 qv::ProcessStart GaussianRunStart(const std::string& exe, const std::string& inputfile);

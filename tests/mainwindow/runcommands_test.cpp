@@ -1,6 +1,8 @@
 // The checks of the Tools > Scripts run commands and the Gaussian command line.
 #include "mainwindow/runcommands.h"
 
+#include "jobs/batchfiles_u.h"
+
 #include <gtest/gtest.h>
 
 namespace runcommands_test {
@@ -42,8 +44,8 @@ TEST(RunCommands, GaussianGetsItsFilesAsWholeArguments) {
     // Blanks and quotes in the names stay inside their arguments: no shell reads them.
     const std::string in = "/home/me/my jobs.v2/a \"b\";rm x.opt.gjf";
     const std::string out = "/home/me/my jobs.v2/a \"b\";rm x.opt.out";
-    EXPECT_EQ(GaussianOutputName(in), out);
-    EXPECT_EQ(GaussianOutputName("/w/my.dir/job"), "/w/my.dir/job.out");
+    EXPECT_EQ(BatchOutputName(in), out);
+    EXPECT_EQ(BatchOutputName("/w/my.dir/job"), "/w/my.dir/job.out");
 
     qv::ProcessStart win = GaussianRunStart("/mnt/c/G09W/g09.EXE", in);
     EXPECT_EQ(win.program, "/mnt/c/G09W/g09.EXE");

@@ -26,6 +26,7 @@
 #include "mainwindow/ui/EditCommands_u.h"
 #include "jobs/jobsdatabase_u.h"
 #include "jobs/ui/JobsArchiveCommands_u.h"
+#include "jobs/ui/BatchCommands_u.h"
 #include "molecule/ui/MolWindowHooks_u.h"
 #include "mainwindow/ui/RegForm.h"
 #include "mainwindow/ui/SaveCommands_u.h"
@@ -372,6 +373,7 @@ void TMainForm::BuildMenus() {
     BuildOrbitalsMenu(*this, tools);
     BuildGraphToolsMenu(this, tools);
     BuildToolsCommandsItems(this, tools);
+    BuildBatchScriptsMenu(this, tools);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QMenu>
 #include <QUrl>
 
@@ -12,6 +13,8 @@
 #include "foundation/ui/BasicHelpers_ui.h"
 #include "jobs/extractprops_u.h"
 #include "jobs/ui/ExtractPropertiesFromSerie_u.h"
+#include "jobs/ui/GaussBatForm_u.h"
+#include "jobs/ui/OrcaCustomBatForms_u.h"
 #include "jobs/ui/SchedulerForm_u.h"
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/optionsdata.h"
@@ -83,8 +86,22 @@ void RunOpenedFileInGaussian(TMainForm* form) {
         qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
 }
 
+// The run commands read the batch windows' settings and run one file through them.
+void InstallScriptRunHooks() {
+    auto text = [](QLineEdit* e) { return e->text().toStdString(); };
+    ScriptRunHooks.OrcaExe = [text] { return text(OrcaBatGenForm().OrcaExeLocEdit); };
+    ScriptRunHooks.OrcaBatFile = [text] { return text(OrcaBatGenForm().BatFileEdit); };
+    ScriptRunHooks.OrcaRunOne = [](const std::string& f) { OrcaBatGenForm().ProceedRunningOneFile(f); };
+    ScriptRunHooks.CustomExe = [text] { return text(LinuxBatGenForm().ExeFileLocEdit); };
+    ScriptRunHooks.CustomScript = [text] { return text(LinuxBatGenForm().ScriptFileLocEdit); };
+    ScriptRunHooks.CustomRunOne = [](const std::string& f) { LinuxBatGenForm().ProceedRunningOneFile(f); };
+    ScriptRunHooks.GaussBcf = [text] { return text(GaussBatForm().bcffileedit); };
+    ScriptRunHooks.GaussExe = [text] { return text(GaussBatForm().GaussExeFileLocEdit); };
+}
+
 void BuildToolsCommandsItems(TMainForm* form, QMenu* tools) {
     using namespace toolscommands;
+    InstallScriptRunHooks();
     ExtractPropsHintsOff = [](bool off) { Options.FDoNotShowSpecHints = off; };
 
     Item(tools, "Createinputfile2", "Create input file", form, [] {

@@ -7,6 +7,11 @@
 #include "jobs/ui/BasisDialogs_u.h"
 #include "jobs/ui/SelBasisForm_u.h"
 #include "jobs/ui/ZmatForms_u.h"
+#include "jobs/ui/BatScriptsForm_u.h"
+#include "jobs/ui/GamessBatForms_u.h"
+#include "jobs/ui/GaussBatForm_u.h"
+#include "jobs/ui/InpChangerForms_u.h"
+#include "jobs/ui/OrcaCustomBatForms_u.h"
 #include "tools/ui/GedWindows_u.h"
 #include "MainFormFixture.h"
 
@@ -251,6 +256,14 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TChooseGaussianForm", [] { return &ChooseGaussianForm(); }},
         {"TZmatParamsForm", [] { return &ZmatParamsForm(); }},
         {"TZmatShowForm", [] { return &ZmatShowForm(); }},
+        {"TGaussBatForm", [] { return &GaussBatForm(); }},
+        {"TGamessBatGenForm", [] { return &GamessBatGenForm(); }},
+        {"TWinGamBatGenForm", [] { return &WinGamBatGenForm(); }},
+        {"TOrcaBatGenForm", [] { return &OrcaBatGenForm(); }},
+        {"TLinuxBatGenForm", [] { return &LinuxBatGenForm(); }},
+        {"TBatScriptsForm", [] { return &BatScriptsForm(); }},
+        {"TGjfChangerForm", [] { return &GjfChangerForm(); }},
+        {"TOrcaInpChangerForm", [] { return &OrcaInpChangerForm(); }},
     };
     return list;
 }

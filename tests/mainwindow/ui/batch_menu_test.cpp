@@ -1,0 +1,43 @@
+// The Tools menu's "Scripts" items open the batch, script and input-changer windows.
+#include <gtest/gtest.h>
+
+#include "MainFormFixture.h"
+#include "jobs/ui/BatScriptsForm_u.h"
+#include "jobs/ui/GamessBatForms_u.h"
+#include "jobs/ui/GaussBatForm_u.h"
+#include "jobs/ui/InpChangerForms_u.h"
+#include "jobs/ui/OrcaCustomBatForms_u.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+TEST(BatchMenu, ScriptsItemsOpenTheirWindows) {
+    auto form = mwtest::ShowFreshMainForm();
+    QMenu* scripts = nullptr;
+    for (QToolButton* b : form->findChildren<QToolButton*>())
+        if (b->text() == "Tools" && b->menu())
+            for (QAction* a : b->menu()->actions())
+                if (a->menu() && a->text() == "Scripts") scripts = a->menu();
+    ASSERT_NE(scripts, nullptr);
+    const std::pair<const char*, QWidget*> items[] = {
+        {"Generatebatscript1", &BatScriptsForm()},
+        {"GenerateGaussianbatchfile1", &GaussBatForm()},
+        {"GeneratebatfileforPCGamessFirefly1", &GamessBatGenForm()},
+        {"GeneratebatfileforWingamess1", &WinGamBatGenForm()},
+        {"GeneratebatfileforORCA1", &OrcaBatGenForm()},
+        {"Generatecustomscriptfile1", &LinuxBatGenForm()},
+        {"ReplacekeywordsinmultipleGaussininpitfiles1", &GjfChangerForm()},
+        {"ModifymultipleOrcafiles1", &OrcaInpChangerForm()},
+    };
+    for (const auto& [name, window] : items) {
+        QAction* a = scripts->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        window->hide();
+        a->trigger();
+        EXPECT_TRUE(window->isVisible()) << name;
+        window->hide();
+    }
+    for (const auto& m : qv::GetHeadlessNotifier().messages)
+        EXPECT_EQ(m.text.find("is not available"), std::string::npos) << m.text;
+}
