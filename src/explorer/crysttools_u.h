@@ -35,6 +35,9 @@ struct TCrystToolsHooks {
     std::function<void(int ms)> Pause;
     // The main window's new crystal job; empty: the job is added to the tree's results.
     std::function<void(const TCrystABCParams& cell, const TMolData& mol)> BuildCrystData;
+    // The fragments extractor from the current extraction; oldmol (may be null) is shown again
+    // when it closes.
+    std::function<void(const TMolData* oldmol)> FragmentsExtractor;
 };
 TCrystToolsHooks& CrystToolsHooks();
 

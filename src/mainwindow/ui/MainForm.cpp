@@ -1,6 +1,7 @@
 #include "mainwindow/ui/InputCommands_u.h"
 #include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/CrystalCommands_u.h"
 #include "mainwindow/ui/OrbitalRendering_u.h"
 #include "mainwindow/ui/GraphHooks_u.h"
 #include "mainwindow/ui/StructCommands_u.h"
@@ -370,6 +371,8 @@ void TMainForm::BuildMenus() {
     InstallZmatPictureHooks(this);
     BuildOrbitalsMenu(*this, tools);
     BuildGraphToolsMenu(this, tools);
+    BuildCrystalCellMenu(this, tools);
+    InstallCrystToolsWindows(*this);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");
