@@ -254,3 +254,56 @@ TEST_F(CrystToolsTest, DisorderGroupsOutOfRangeAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CrystToolsTest, PictureCommandsWrapDeleteAndConvertTheCurrentMolecule) {
+    QV_REQUIRE_TESTDATA("cif/obabel__test05.cif");
+    Open(qvtest::TestDataFile("cif/obabel__test05.cif").string());
+    ASSERT_EQ(AtomsCount, 8);
+    auto withimages = [] {
+        std::unique_ptr<TMolData> m = GetCurMolData();
+        m->AddAtom(14, SumVects(m->FAtoms[2].Pos, TVect{5.4307, 0, 0}));    // an image one a away
+        m->AddAtom(14, SumVects(m->FAtoms[2].Pos, TVect{0, 0, -5.4307}));   // one c back
+        ApplyMolData(*m);
+    };
+    withimages();
+    ASSERT_EQ(AtomsCount, 10);
+    PlaceAtomsIntoFirstCellClick(*tree);
+    EXPECT_EQ(AtomsCount, 8);
+    withimages();
+    DeleteAtomsOutsideCellClick(*tree);
+    EXPECT_EQ(AtomsCount, 8);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCoordsCount - 1), "Delete atoms outside the cell");
+
+    const TVect before = atoms[4]->pos;
+    RecountCartesianToFractionalOnImageClick(*tree);
+    EXPECT_NEAR(atoms[4]->pos.x, before.x / 5.4307, 1e-9);
+    EXPECT_EQ(MolLog.ModificationName(MolLog.FCoordsCount - 1), "Recount Cartesian coordinates to fractional");
+    RecountFractionalToCartesianOnImageClick(*tree);
+    EXPECT_NEAR(atoms[4]->pos.x, before.x, 1e-9);
+    EXPECT_NEAR(atoms[4]->pos.z, before.z, 1e-9);
+}
+
+// Every command of the cell tools runs by its item name, none says "not available".
+TEST_F(CrystToolsTest, EveryCellToolItemHasItsCommand) {
+    QV_REQUIRE_TESTDATA("cif/obabel__test05.cif");
+    Open(qvtest::TestDataFile("cif/obabel__test05.cif").string());
+    answer = "1 1 1";
+    for (const char* name :
+         {"Redefinelattice1", "CleaveSurface1", "Buildindividualcellsbydisordergroups1",
+          "Checkdisordergroupsbyoccupancies1", "Checkdisordergroupsbylabelsonatoms1",
+          "Deleteatomswithfractionalcoordinateslessthan0orbiggerthen11",
+          "Placeallatomsintofirstcelleg14fractionalcoordinatewillbecome041",
+          "Removeduplicatedatomsbutkeepingonlywholemolecules1",
+          "RecounttheCartesiancoordinatesofatomsonimagetofractional1",
+          "RecountthefractionalcoordinatestoCartesianones1"}) {
+        FocusMainOf(0);
+        notes.Clear();
+        tree->MenuItemClick(name, 0);
+        for (const auto& m : notes.messages)
+            EXPECT_EQ(m.text.find("not available"), std::string::npos) << name << ": " << m.text;
+    }
+}
+
+} // namespace
