@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,21 @@ TEST_F(CrystToolsTest, SiliconSlabsAndRedefinitionAddCrystalJobs) {
     EXPECT_NEAR(LastMain().FCrystalData.fcellabc.a, 10.8614, 1e-6);
     EXPECT_NEAR(LastMain().FCrystalData.fcellabc.b, 10.8614, 1e-6);
     EXPECT_NEAR(LastMain().FCrystalData.fcellabc.c, 5.4307, 1e-6);
+    EXPECT_TRUE(PossibleBondsData.CalculateBonds);
+}
+
+TEST_F(CrystToolsTest, BondPerceptionComesBackWhenTheBuildIsLeftByAnError) {
+    QV_REQUIRE_TESTDATA("cif/obabel__test05.cif");
+    Open(qvtest::TestDataFile("cif/obabel__test05.cif").string());
+    PossibleBondsData.CalculateBonds = true;
+    bool offwhilebuilding = false;
+    CrystToolsHooks().Pause = [&](int) {
+        offwhilebuilding = !PossibleBondsData.CalculateBonds;
+        throw std::runtime_error("stopped");
+    };
+    answer = "1 1 1";
+    EXPECT_THROW(BuildSlabClick(*tree), std::runtime_error);
+    EXPECT_TRUE(offwhilebuilding);
     EXPECT_TRUE(PossibleBondsData.CalculateBonds);
 }
 

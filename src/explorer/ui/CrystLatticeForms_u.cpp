@@ -37,6 +37,24 @@ void AddArrows(const TVect& a, const TVect& b, const TVect& c, const std::functi
     if (redraw) redraw();
 }
 
+void AddOkCancel(QDialog* d, QVBoxLayout* lay, QPushButton*& ok, QPushButton*& cancel) {
+    auto* buttons = new QHBoxLayout;
+    ok = new QPushButton("Ok", d);
+    cancel = new QPushButton("Cancel", d);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    lay->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+}
+
+QLabel* AddWideLabel(QDialog* d, QVBoxLayout* lay, const char* text) {
+    auto* l = new QLabel(text, d);
+    l->setMinimumWidth(420);
+    lay->addWidget(l);
+    return l;
+}
+
 } // namespace crystlatticeforms
 
 // ---- Redefine cells
@@ -59,12 +77,7 @@ TChooseRedefLaticceParamsForm::TChooseRedefLaticceParamsForm(QWidget* parent) : 
     clip->addWidget(CopyButton);
     clip->addWidget(PasteButton);
     lay->addLayout(clip);
-    auto label = [&](const char* text) {
-        auto* l = new QLabel(text, this);
-        l->setMinimumWidth(420);
-        lay->addWidget(l);
-        return l;
-    };
+    auto label = [&](const char* text) { return crystlatticeforms::AddWideLabel(this, lay, text); };
     AvectLabel = label("A:");
     BvectLabel = label("B:");
     CvectLabel = label("C:");
@@ -77,14 +90,7 @@ TChooseRedefLaticceParamsForm::TChooseRedefLaticceParamsForm(QWidget* parent) : 
     albetgamlabel = label("");
     ShowButton = new QPushButton("Show new lattice vectors on image", this);
     lay->addWidget(ShowButton);
-    auto* buttons = new QHBoxLayout;
-    OkButton = new QPushButton("Ok", this);
-    CancelButton = new QPushButton("Cancel", this);
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-    lay->addLayout(buttons);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    crystlatticeforms::AddOkCancel(this, lay, OkButton, CancelButton);
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { TryUpdateResCellParams(); });
     connect(CopyButton, &QPushButton::clicked, this, [this] {
         Memo1->selectAll();
@@ -171,12 +177,7 @@ TRedefLatForMilForm::TRedefLatForMilForm(QWidget* parent) : QDialog(parent) {
     RedLatParamsMemo->setReadOnly(true);
     RedLatParamsMemo->setMinimumHeight(70);
     lay->addWidget(RedLatParamsMemo);
-    auto label = [&](const char* text) {
-        auto* l = new QLabel(text, this);
-        l->setMinimumWidth(420);
-        lay->addWidget(l);
-        return l;
-    };
+    auto label = [&](const char* text) { return crystlatticeforms::AddWideLabel(this, lay, text); };
     AvectLabel = label("A:");
     BvectLabel = label("B:");
     CvectLabel = label("C:");
@@ -212,14 +213,7 @@ TRedefLatForMilForm::TRedefLatForMilForm(QWidget* parent) : QDialog(parent) {
     lay->addLayout(grid);
     ShowButton = new QPushButton("Show new lattice vectors on image", this);
     lay->addWidget(ShowButton);
-    auto* buttons = new QHBoxLayout;
-    OkButton = new QPushButton("Ok", this);
-    CancelButton = new QPushButton("Cancel", this);
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-    lay->addLayout(buttons);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    crystlatticeforms::AddOkCancel(this, lay, OkButton, CancelButton);
     connect(ShowButton, &QPushButton::clicked, this, [this] { ShowVectorsOnImage(); });
     connect(ExtractABPlaneCheck, &QCheckBox::toggled, this, [this] { WatchCompsEnabled(); });
     connect(CropNonUnXYCheck, &QCheckBox::toggled, this, [this] { WatchCompsEnabled(); });
