@@ -1,6 +1,7 @@
 // Handlers of the results window's panels and pop-up menus, without widgets.
 #include <algorithm>
 
+#include "explorer/crysttools_u.h"
 #include "explorer/withresultdata_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/moldecl_u.h"
@@ -346,6 +347,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     if (name == "RenderOrbitalsItem" || name == "InterpretOrbitalsItem" || name == "GAMESSUSformat1" ||
         name == "Gaussianformat1" || name == "FindOrbitalsBySelItem")
         return OrbitalCommand(name, tag);
+    if (CrystCellToolsItemClick(*this, name)) return;
     if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))
         NotAvailableYet(m->Caption.empty() ? name : m->Caption);
 }

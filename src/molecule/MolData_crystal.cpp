@@ -5,6 +5,7 @@
 #include "foundation/outproc_u.h"
 #include "foundation/simplefuncs.h"
 #include "molecule/MolData_u.h"
+#include "molecule/cellstandard_u.h"
 #include "platform/Notifier.h"
 
 void TMolData::RecountFractionalToCartesianByRotMatrix(const TRotMatrix& mat) {
@@ -46,16 +47,22 @@ std::optional<std::vector<int>> TMolData::GetFracEqualAtomsNums(double mindist, 
         form = &ProgressShowForm();
         form->PrepareWithCaption(1, "Checking atoms with equal fractional coordinates", "Stop");
     }
-    for (int i = 0; i < n; ++i) FAtoms[i].Pos = crystal_detail::WrapFrac(FAtoms[i].Pos);
-    std::vector<int> res(n, -1);
+    // z stays as it is when it is not compared: a slab keeps its atoms inside its thickness.
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < i; ++j)
-            if (FAtoms[j].AtomType == FAtoms[i].AtomType && FracCoordsEqual(FAtoms[i].Pos, FAtoms[j].Pos, mindist, checkz)) {
-                res[i] = j;
-                break;
-            }
-        if (show) {
-            double f = double(i) * i / (double(n) * n);
+        const double z = FAtoms[i].Pos.z;
+        FAtoms[i].Pos = crystal_detail::WrapFrac(FAtoms[i].Pos);
+        if (!checkz) FAtoms[i].Pos.z = z;
+    }
+    std::vector<int> res(n, -1);
+    TFracRepeatGrid grid(mindist, true, true, checkz);
+    for (int i = 0; i < n; ++i) {
+        const TAtomInfo& a = FAtoms[i];
+        res[i] = grid.FindFirst(a.Pos, [&](int j) {
+            return FAtoms[j].AtomType == a.AtomType && FracCoordsEqual(a.Pos, FAtoms[j].Pos, mindist, checkz);
+        });
+        grid.Add(a.Pos, i);
+        if (show && (i % 1024 == 0 || i == n - 1)) {
+            double f = double(i + 1) / n;
             bool stop = FProgramStopped || (progress ? progress(f) : form->OutProc(f));
             if (stop) {
                 if (form) form->Finish();

@@ -8,6 +8,7 @@
 #include "foundation/outproc_u.h"
 #include "foundation/safesave.h"
 #include "foundation/simplefuncs.h"
+#include "foundation/textnumbers.h"
 #include "foundation/ui/SmallDialogs_u.h"
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/ui/ComputeCommands_u.h"

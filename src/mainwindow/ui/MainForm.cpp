@@ -1,6 +1,7 @@
 #include "mainwindow/ui/InputCommands_u.h"
 #include "mainwindow/ui/SymmetryCommands_u.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/CrystalCommands_u.h"
 #include "mainwindow/ui/OrbitalRendering_u.h"
 #include "mainwindow/ui/GraphHooks_u.h"
 #include "mainwindow/ui/StructCommands_u.h"
@@ -374,6 +375,8 @@ void TMainForm::BuildMenus() {
     BuildGraphToolsMenu(this, tools);
     BuildToolsCommandsItems(this, tools);
     BuildBatchScriptsMenu(this, tools);
+    BuildCrystalCellMenu(this, tools);
+    InstallCrystToolsWindows(*this);
 
     // Compute
     QMenu* compute = AddMenuButton(bar, "Compute");

@@ -21,6 +21,7 @@ class QToolButton;
 class TPictureWidget;
 class TSourceView;
 class TMolData;
+struct TCrystABCParams;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -58,6 +59,9 @@ public:
     class TEditCommandsUi* EditCommands() const { return FEditCommands; }
 
     // Commands.
+    // A new crystal job "Crystal coordinates" from a Cartesian molecule and its cell, shown in
+    // the results window.
+    void BuildCrystData(const TCrystABCParams& cell, const TMolData& mol);
     void SetViewMode(int mode) { Core.SetViewMode(mode); }
     void SetCurCoordFormat(int format);
     void ShowCoordInCurFormat();

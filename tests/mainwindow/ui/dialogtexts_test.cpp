@@ -18,6 +18,7 @@
 #include "charts/ui/ChartDialogs_u.h"
 #include "charts/ui/ChartStyle_u.h"
 #include "explorer/ui/ComputeThermodFuncs_u.h"
+#include "explorer/ui/CrystLatticeForms_u.h"
 #include "explorer/ui/CustomIsotopesSelection_u.h"
 #include "charts/ui/ChartStyle2lines_form.h"
 #include "foundation/ui/ColorButtons_u.h"
@@ -32,6 +33,7 @@
 #include "mainwindow/ui/AnimShots_u.h"
 #include "mainwindow/ui/CitationForm.h"
 #include "mainwindow/ui/CustomAniGif_u.h"
+#include "mainwindow/ui/FragmentsExtractor_u.h"
 #include "mainwindow/ui/HintForm.h"
 #include "mainwindow/ui/ImCapForm.h"
 #include "mainwindow/ui/OptionsForm.h"
@@ -164,6 +166,10 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         // explorer
         {"TComputeThermodFuncsForm", [] { return &ComputeThermodFuncsForm(); }},
         {"TCustomIsotopesSelectionForm", [] { return &CustomIsotopesSelectionForm(); }},
+        {"TChooseRedefLaticceParamsForm", [] { return &ChooseRedefLaticceParamsForm(); }},
+        {"TRedefLatForMilForm", [] { return &RedefLatForMilForm(); }},
+        {"TFragmentsExtractorForm", [] { return &FragmentsExtractorForm(); }},
+        {"TTypesOfAtomsNoExtractForm", [] { return &TypesOfAtomsNoExtractForm(); }},
         // readers
         {"TTrajectoryPartReadForm", [] { return &TrajectoryPartReadForm(); }},
         {"TSupplemFilesForm", [] { return &SupplemFilesForm(); }},

@@ -1,0 +1,173 @@
+#include "mainwindow/ui/CrystalCommands_u.h"
+
+#include <QMenu>
+
+#include "explorer/crysttools_u.h"
+#include "explorer/ui/CrystLatticeForms_u.h"
+#include "foundation/outproc_u.h"
+#include "foundation/simplefuncs.h"
+#include "mainwindow/fileassoc.h"
+#include "mainwindow/sceneseam.h"
+#include "mainwindow/selectionstatus.h"
+#include "mainwindow/ui/FragmentsExtractor_u.h"
+#include "mainwindow/ui/InputCommands_u.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/ResultsDock_u.h"
+#include "molecule/MolData_u.h"
+#include "molecule/Molecules.h"
+#include "molecule/cellstandard_u.h"
+#include "molecule/ui/GetCellParams_u.h"
+#include "platform/EventPump.h"
+#include "platform/Notifier.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+#include "results/stepgeometry_u.h"
+#include "scene/shownvectors_u.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+std::function<bool(TCrystABCParams& cell, bool canapply, bool& apply)> CrystCellParamsQuery;
+
+namespace crystalcommands {
+
+bool AskCell(TCrystABCParams& cell, bool canapply, bool& apply) {
+    apply = false;
+    if (CrystCellParamsQuery) return CrystCellParamsQuery(cell, canapply, apply);
+    return GetCellParamsForm().GetCellParams(cell, canapply, apply);
+}
+
+void Redraw(TMainForm& form) {
+    MwGenerateScene();
+    form.Core.OrderDrawing(true);
+}
+
+} // namespace crystalcommands
+
+void TMainForm::BuildCrystData(const TCrystABCParams& cell, const TMolData& mol) {
+    AddCrystCoordsJob(*ResultData, cell, mol);
+    ResultsDock()->ShowResults(ResultData->fjobscount - 1);
+    Core.OrderDrawing(true);
+}
+
+void RecountFractionalToCartesianCommand(TMainForm& form) {
+    if (qv::RefuseWhileBusy()) return;
+    TCrystABCParams cell;
+    bool apply = false;
+    if (!crystalcommands::AskCell(cell, true, apply)) return;
+    std::unique_ptr<TMolData> mol = GetCurMolData();
+    mol->RecountFractionalToCartesian(cell);
+    mol->CountBonds(true, true, false);
+    if (apply) {
+        ResultData->Clear();
+        TJobData* job = ResultData->AddSimpleGeomJob(*mol, "Crystal coordinates", false, true);
+        SetGeometryCell(*job->GetMainGeometry(), cell);
+        form.ResultsDock()->ShowResults(0);
+    } else {
+        ApplyMolData(*mol);
+        // The conversion is a step of its own, so Undo takes it back.
+        AtomsChanged(true, "Convert fractional to Cartesian");
+        MwGenerateScene();
+    }
+    UpdateShownKoordinates();
+    form.Core.OrderDrawing(true);
+}
+
+void RecountCartesianToFractionalCommand(TMainForm& form) {
+    if (qv::RefuseWhileBusy()) return;
+    TCrystABCParams cell;
+    bool apply = false;
+    if (!crystalcommands::AskCell(cell, false, apply)) return;
+    std::unique_ptr<TMolData> mol = GetCurMolData();
+    try {
+        mol->RecountCartesianToFractional(cell);
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
+    ApplyMolData(*mol);
+    AtomsChanged(true, "Convert Cartesian to fractional");
+    MwGenerateScene();
+    UpdateShownKoordinates();
+    form.Core.OrderDrawing(true);
+}
+
+void BuildCellsFromCartesianAndParamsCommand(TMainForm& form) {
+    if (qv::RefuseWhileBusy()) return;
+    TCrystABCParams cell;
+    bool apply = false;
+    if (!crystalcommands::AskCell(cell, false, apply)) return;
+    form.BuildCrystData(cell, *GetCurMolData());
+}
+
+void BuildCellsFromCartesianAnd3VectorsCommand(TMainForm& form) {
+    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (ShownVectors.FVectorsCount != 3) {
+        qv::GetNotifier().ShowMessage("The scene must contain 3 vectors");
+        return;
+    }
+    const TVect origin = selected.selnum == 1 ? atoms[static_cast<size_t>(selected.AtomsFrom0(0))]->pos
+                                              : ShownVectors.Vector(0).pos1;
+    std::unique_ptr<TMolData> mol;
+    TCrystABCParams cell;
+    if (!PrepareDataForCif(origin, ShownVectors.Vector(0).vect, ShownVectors.Vector(1).vect,
+                           ShownVectors.Vector(2).vect, true, mol, cell))
+        return;
+    form.BuildCrystData(cell, *mol);
+}
+
+void BuildCrystalCellMenu(TMainForm* form, QMenu* tools) {
+    QMenu* m = tools->addMenu("Crystallography/PBC tools");
+    m->setObjectName("CrystallographyPBCtools1");
+    auto add = [&](const char* name, const char* caption, void (*command)(TMainForm&)) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, form, [form, command] { command(*form); });
+    };
+    add("RecountfractionaltoCartesian1", "Recount fractional to Cartesian", RecountFractionalToCartesianCommand);
+    add("RecountCartesiantofractional1", "Recount Cartesian to fractional", RecountCartesianToFractionalCommand);
+    add("BuildcellsfromCartesiancoordinates1", "Build cells from Cartesian coordinates and a,b.. parameters",
+        BuildCellsFromCartesianAndParamsCommand);
+    add("BuildcellsfromCartesiancoordinatesand3latticevectors1",
+        "Build cells from Cartesian coordinates and 3 lattice vectors", BuildCellsFromCartesianAnd3VectorsCommand);
+}
+
+void InstallCrystToolsWindows(TMainForm& form) {
+    TCrystToolsHooks& h = CrystToolsHooks();
+    h.BuildCrystData = [&form](const TCrystABCParams& cell, const TMolData& mol) { form.BuildCrystData(cell, mol); };
+    h.Pause = [](int ms) { SafeSleep(ms); };
+    h.ChooseRedefMatrix = [&form](const TLatticeVects& old, TRotMatrixInt& mat) {
+        TChooseRedefLaticceParamsForm& d = ChooseRedefLaticceParamsForm();
+        d.Redraw = [&form] { crystalcommands::Redraw(form); };
+        TVect a, b, c;
+        int maxn = 1;
+        return d.GetNewABC(old.vects[0], old.vects[1], old.vects[2], a, b, c, mat, maxn);
+    };
+    h.ChooseSlabParams = [&form](const TVectorInt& a, const TVectorInt& b, const TVectorInt& c,
+                                 const TLatticeVects& old, TCellCutOptions& options) {
+        TRedefLatForMilForm& d = RedefLatForMilForm();
+        d.Redraw = [&form] { crystalcommands::Redraw(form); };
+        TVect ra, rb, rc;
+        try {
+            return d.Proceed(a, b, c, old, ra, rb, rc, options);
+        } catch (const EQuorvantaError& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+            return false;
+        }
+    };
+    h.SearchProgress = [started = false](double f) mutable {
+        TProgressShowForm& p = ProgressShowForm();
+        if (!started || f == 0) {
+            p.PrepareWithCaption(1, "Finding lattice vectors", "Cancel");
+            started = true;
+        }
+        return p.OutProc(f);
+    };
+    h.SearchFinished = [] { ProgressShowForm().Finish(); };
+    TFragmentsExtractorForm& fx = FragmentsExtractorForm();
+    fx.Redraw = [&form] { crystalcommands::Redraw(form); };
+    fx.SelectionChanged = [] { watchselected(); };
+    fx.ShowHelp = [] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/fragmentsextractor.html")))); };
+    h.FragmentsExtractor = [](const TMolData* oldmol) { FragmentsExtractorForm().ProceedExtraction(oldmol); };
+    FragmentsExtractorHook = [] { FragmentsExtractorForm().ProceedExtraction(nullptr); };
+}

@@ -1,0 +1,236 @@
+// The main window's crystal cell commands, the fragments extractor and the lattice dialogs.
+#include "mainwindow/ui/MainForm.h"
+#include "MainFormFixture.h"
+
+#include "../MainWindowTestHelpers.h"
+#include "explorer/ui/CrystLatticeForms_u.h"
+#include "mainwindow/ui/CrystalCommands_u.h"
+#include "mainwindow/ui/FragmentsExtractor_u.h"
+#include "mainwindow/ui/InputCommands_u.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+#include "results/stepgeometry_u.h"
+#include "scene/shownvectors_u.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+// Two waters and a lone neon atom.
+constexpr const char* kTwoWatersAndNeon =
+    "7\nwaters\n"
+    "O 0.0000 0.0000 0.0000\nH 0.7591 0.0000 0.5877\nH -0.7591 0.0000 0.5877\n"
+    "O 0.0000 3.0000 0.0000\nH 0.7591 3.0000 0.5877\nH -0.7591 3.0000 0.5877\n"
+    "Ne 8.0 8.0 8.0\n";
+
+class CrystalCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = mwtest::ShowFreshMainForm();
+        const auto file = scope.dir() / "waters.xyz";
+        std::ofstream(file) << kTwoWatersAndNeon;
+        form->ChooseOpenFileName = [file] { return QString::fromStdString(file.string()); };
+        form->Action("OpenFileAction")->trigger();
+        QApplication::processEvents();
+        CrystCellParamsQuery = [this](TCrystABCParams& c, bool canapply, bool& apply) {
+            c = cell;
+            apply = canapply && pressapply;
+            return true;
+        };
+        ShownVectors.Clear();
+    }
+    void TearDown() override {
+        CrystCellParamsQuery = nullptr;
+        FragmentsExtractorForm().close();
+        ShownVectors.Clear();
+        form.reset();
+    }
+    QAction* Named(const QString& name) const {
+        for (QAction* a : form->findChildren<QAction*>())
+            if (a->objectName() == name) return a;
+        return nullptr;
+    }
+    std::string LastUndoName() const { return MolLog.ModificationName(MolLog.FCoordsCount - 1); }
+
+    mwtest::UserDirScope scope{"crystalcommands_user"};
+    std::unique_ptr<TMainForm> form;
+    TCrystABCParams cell{10, 10, 10, M_PI / 2, M_PI / 2, M_PI / 2};
+    bool pressapply = false;
+};
+
+TEST_F(CrystalCommandsTest, BuildingCellsAppendsJobsAndApplyingFractionalReplacesThem) {
+    ASSERT_EQ(AtomsCount, 7);
+    const int before = ResultData->fjobscount;
+    ASSERT_NE(Named("BuildcellsfromCartesiancoordinates1"), nullptr);
+    Named("BuildcellsfromCartesiancoordinates1")->trigger();
+    Named("BuildcellsfromCartesiancoordinates1")->trigger();
+    ASSERT_EQ(ResultData->fjobscount, before + 2);
+    TJobData* job = ResultData->Job(ResultData->fjobscount - 1);
+    EXPECT_EQ(job->fname, "Crystal coordinates");
+    TStepGeometry* g = job->GetMainGeometry();
+    EXPECT_TRUE(g->FHasCrystalData);
+    ASSERT_EQ(g->Description.Count(), 4);
+    EXPECT_EQ(g->Description.GetLine(0), "Lattice vectors:");
+    EXPECT_EQ(g->Description.GetLine(1), "10.000000000000   0.000000000000   0.000000000000");
+    EXPECT_EQ(g->FBondsCount, 4);
+
+    // Fractional coordinates read with the cell: with the apply button one job replaces all.
+    pressapply = true;
+    Named("RecountfractionaltoCartesian1")->trigger();
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(ResultData->Job(0)->fname, "Crystal coordinates");
+    EXPECT_NEAR(ResultData->Job(0)->GetMainGeometry()->GetVect(6).x, 80, 1e-9);
+}
+
+TEST_F(CrystalCommandsTest, FractionalAndCartesianRecountsAreUndoSteps) {
+    Named("RecountCartesiantofractional1")->trigger();
+    EXPECT_NEAR(atoms[6]->pos.x, 0.8, 1e-12);
+    EXPECT_EQ(LastUndoName(), "Convert Cartesian to fractional");
+    Named("RecountfractionaltoCartesian1")->trigger();
+    EXPECT_NEAR(atoms[6]->pos.x, 8, 1e-12);
+    EXPECT_EQ(LastUndoName(), "Convert fractional to Cartesian");
+}
+
+TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    ShownVectors.AddVector(TVect{5, 5, 5}, TVect{10, 0, 0}, vtcustom);
+    ShownVectors.AddVector(TVect{5, 5, 5}, TVect{0, 10, 0}, vtcustom);
+    Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")->trigger();
+    EXPECT_EQ(n.messages.back().text, "The scene must contain 3 vectors");
+    ShownVectors.AddVector(TVect{5, 5, 5}, TVect{0, 0, 10}, vtcustom);
+    const int before = ResultData->fjobscount;
+    DeselectAll();
+    AddSelected(6, false, false); // the neon atom
+    Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")->trigger();
+    ASSERT_EQ(ResultData->fjobscount, before + 1);
+    TJobData* job = ResultData->Job(ResultData->fjobscount - 1);
+    int neon = -1;
+    for (int i = 0; i < job->fatoms.fcount; ++i)
+        if (job->fatoms.GetItem(i) == 10) neon = i;
+    ASSERT_GE(neon, 0);
+    EXPECT_NEAR(job->GetMainGeometry()->GetVect(neon).VectRad(), 0, 1e-9) << "origin at the selected atom";
+}
+
+TEST_F(CrystalCommandsTest, FragmentsExtractorGrowsShrinksAndAppliesAsOneUndoStep) {
+    ASSERT_TRUE(FragmentsExtractorHook);
+    TFragmentsExtractorForm& fx = FragmentsExtractorForm();
+    DeselectAll();
+    AddSelected(0, false, false);
+    FragmentsExtractorHook();
+    ASSERT_TRUE(fx.isVisible());
+    EXPECT_TRUE(ExtractModeData.ExtractionMode);
+    EXPECT_EQ(AtomsCount, 1);
+    fx.SpeedButton2->click(); // "-" keeps the first level
+    EXPECT_EQ(ExtractModeData.SelectionsCount, 1);
+    EXPECT_TRUE(ExtractModeData.ExtractionMode);
+    fx.SpeedButton1->click();
+    EXPECT_EQ(AtomsCount, 3);
+    fx.SpeedButton1->click(); // nothing more bonded: no new level
+    EXPECT_EQ(ExtractModeData.SelectionsCount, 2);
+    fx.RadiiEdit->setText("3.5");
+    fx.SpeedButton3->click();
+    EXPECT_EQ(AtomsCount, 6);
+    fx.SpeedButton2->click();
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_FALSE(fx.RestoreAllTypesExpandMenu->isEnabled());
+    ExtractModeData.HasNonExtractedAtomTypes = true;
+    fx.UpdateComponents();
+    EXPECT_TRUE(fx.RestoreAllTypesExpandMenu->isEnabled());
+    EXPECT_TRUE(fx.SpecifyTypesItem->isChecked());
+    fx.ShowMoleculesIfAllItem->trigger();
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text,
+              "Currently this tool does not support blocking the expanding of some atom types.");
+    fx.RestoreAllTypesExpandMenu->trigger();
+    EXPECT_FALSE(ExtractModeData.HasNonExtractedAtomTypes);
+    const int snapshots = MolLog.FCoordsCount;
+    fx.Button1->click();
+    EXPECT_FALSE(fx.isVisible());
+    EXPECT_FALSE(ExtractModeData.ExtractionMode);
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(MolLog.FCoordsCount, std::min(snapshots + 1, TCoordLog::MaxCoords));
+    EXPECT_EQ(LastUndoName(), "Apply extracted structure");
+}
+
+TEST_F(CrystalCommandsTest, FragmentsExtractorClosingRestoresTheSourceOrTheGivenMolecule) {
+    TFragmentsExtractorForm& fx = FragmentsExtractorForm();
+    DeselectAll();
+    AddSelected(6, false, false); // a lone atom: "+bonds" adds nothing
+    FragmentsExtractorHook();
+    fx.SpeedButton1->click();
+    EXPECT_EQ(ExtractModeData.SelectionsCount, 1);
+    fx.ShowMoleculesIfAllItem->trigger(); // whole molecules of visible atoms: the neon
+    EXPECT_EQ(AtomsCount, 1);
+    fx.CloseButton->click();
+    EXPECT_EQ(AtomsCount, 7);
+    EXPECT_FALSE(ExtractModeData.ExtractionMode);
+
+    // Opened with a molecule to return to, closing shows that one.
+    TMolData other;
+    other.AddAtom(6, TVect{0, 0, 0});
+    other.AddAtom(6, TVect{1.5, 0, 0});
+    AddSelected(3, false, false);
+    fx.ProceedExtraction(&other);
+    fx.ShowMoleculesIfAnyItem->trigger();
+    EXPECT_EQ(AtomsCount, 3);
+    fx.RestoreSelectedItem->trigger();
+    EXPECT_EQ(AtomsCount, 2);
+}
+
+TEST_F(CrystalCommandsTest, RedefineDialogReadsTheMatrixAndSlabDialogKeepsEditsInStep) {
+    TChooseRedefLaticceParamsForm& d = ChooseRedefLaticceParamsForm();
+    d.FOld.vects = {TVect{5, 0, 0}, TVect{0, 5, 0}, TVect{0, 0, 5}};
+    d.Memo1->setPlainText("2 0 0\n0 2 0\n0 0 1");
+    EXPECT_TRUE(d.FHasResabc);
+    EXPECT_EQ(d.FResMaxn, 2);
+    EXPECT_EQ(d.AvectLabel->text(), "A: (10.000000;0.000000;0.000000)");
+    EXPECT_EQ(d.abcLabel->text(), "a: 10.000000; b: 10.000000; c: 5.000000");
+    EXPECT_EQ(d.albetgamlabel->text(), "alpha: 90.000000; beta: 90.000000; gamma: 90.000000");
+    d.Memo1->setPlainText("2 0 0\n0 2 0");
+    EXPECT_FALSE(d.FHasResVects);
+    EXPECT_EQ(d.AvectLabel->text(), "A:");
+    EXPECT_TRUE(d.abcLabel->text().isEmpty());
+
+    TRedefLatForMilForm& s = RedefLatForMilForm();
+    s.FOld = d.FOld;
+    s.FAFrac = {-1, -1, 0};
+    s.FBFrac = {1, 0, 0};
+    s.FCFrac = {0, 0, 1};
+    s.ComputeABC();
+    s.ShowABC();
+    EXPECT_EQ(s.RedLatParamsMemo->toPlainText(), "-1  -1  0\n1  0  0\n0  0  1");
+    s.ExtractABPlaneCheck->setChecked(true);
+    s.CropNonUnXYCheck->setChecked(true);
+    s.TopFracEdit->setText("0.0");
+    s.ThicknessFracEdit->setText("1.0");
+    EXPECT_TRUE(s.CropNonUnZCheck->isEnabled());
+    s.ThicknessAngsEdit->setText("2.5");
+    EXPECT_EQ(s.ThicknessFracEdit->text(), "0.5");
+    EXPECT_FALSE(s.CropNonUnZCheck->isEnabled());
+    s.TopFracEdit->setText("0.2");
+    EXPECT_EQ(s.TopAngsEdit->text(), "1");
+    s.ThicknessFracEdit->setText("1");
+    s.TopFracEdit->setText("0");
+    EXPECT_TRUE(s.CropNonUnZCheck->isEnabled());
+    s.CropNonUnXYCheck->setChecked(false);
+    EXPECT_FALSE(s.CropNonUnZCheck->isEnabled());
+    s.ExtractABPlaneCheck->setChecked(false);
+    EXPECT_FALSE(s.TopFracEdit->isEnabled());
+    EXPECT_FALSE(s.CropNonUnXYCheck->isEnabled());
+    TCellCutOptions o;
+    s.ReadOptions(o);
+    EXPECT_FALSE(o.extractabplane);
+    EXPECT_TRUE(o.cropxy && o.cropz);
+}
+
+} // namespace
