@@ -43,6 +43,20 @@ void TBitmap32::SetSize(int w, int h) {
     width = w;
     height = h;
     pixels.assign(static_cast<std::size_t>(w) * h, 0);
+    ResetClipBox();
+    FMidx = (w - 1) / 2.0;
+    FMidy = (h - 1) / 2.0;
+}
+
+void TBitmap32::SetClipBox(int begx, int lastx, int begy, int lasty) {
+    FBegx = std::max(begx, 0);
+    FLastx = std::min(lastx, width - 1);
+    FBegy = std::max(begy, 0);
+    FLasty = std::min(lasty, height - 1);
+}
+
+TMyRect TBitmap32::ClipRect() const {
+    return {std::max(FBegx, 0), std::min(FLastx, width - 1), std::max(FBegy, 0), std::min(FLasty, height - 1)};
 }
 
 void ValidateSceneSize(long long width, long long height) {
@@ -406,9 +420,14 @@ TBitmap32 TImageMap::GetAbsBitmap() const {
 }
 
 void TBitmap32::AssignOther(const TBitmap32& other) {
+    const bool resized = other.width != width || other.height != height;
     width = other.width;
     height = other.height;
     pixels = other.pixels;
+    FMidx = (width - 1) / 2.0;
+    FMidy = (height - 1) / 2.0;
+    // A box kept from another size would reach past the picture or leave part of it out.
+    if (resized) ResetClipBox();
 }
 
 void TBitmap32::CheckXYRanges(int& begx, int& lastx, int& begy, int& lasty) const {
@@ -419,7 +438,8 @@ void TBitmap32::CheckXYRanges(int& begx, int& lastx, int& begy, int& lasty) cons
 }
 
 void TBitmap32::Clear() {
-    FillAll(BackColor);
+    const TMyRect c = ClipRect();
+    for (int y = c.Begy; y <= c.Lasty; ++y) std::fill(ScanLine(y) + c.Begx, ScanLine(y) + c.Lastx + 1, BackColor);
 }
 
 void TBitmap32::FillAll(IntColor col) { std::fill(pixels.begin(), pixels.end(), col); }
@@ -441,14 +461,15 @@ void TBitmap32::PutSquare(int xcent, int ycent, int sqsize, IntColor col) {
 void TBitmap32::PutSimpleSphere(double vx, double vy, double vr, IntColor col) {
     if (vr < 1) return;
     const double r = vr + 0.5;
-    const int y0 = std::max(FBegy(), static_cast<int>(std::ceil(vy - r)));
-    const int y1 = std::min(FLasty(), static_cast<int>(std::floor(vy + r)));
+    const TMyRect c = ClipRect();
+    const int y0 = std::max(c.Begy, static_cast<int>(std::ceil(vy - r)));
+    const int y1 = std::min(c.Lasty, static_cast<int>(std::floor(vy + r)));
     for (int y = y0; y <= y1; ++y) {
         const double d = r * r - (y - vy) * (y - vy);
         if (d < 0) continue;
         const double h = std::sqrt(d);
-        const int x0 = std::max(FBegx(), static_cast<int>(std::ceil(vx - h)));
-        const int x1 = std::min(FLastx(), static_cast<int>(std::floor(vx + h)));
+        const int x0 = std::max(c.Begx, static_cast<int>(std::ceil(vx - h)));
+        const int x1 = std::min(c.Lastx, static_cast<int>(std::floor(vx + h)));
         for (int x = x0; x <= x1; ++x) ScanLine(y)[x] = col;
     }
 }
@@ -496,7 +517,8 @@ void TBitmap32::PutLine(double vx1, double vy1, double vx2, double vy2, IntColor
                         bool alwaysinscene) {
     if (!alwaysinscene) {
         // Liang-Barsky cut to the clip box narrowed by 0.1 pixel.
-        const double xmin = FBegx() + 0.1, xmax = FLastx() - 0.1, ymin = FBegy() + 0.1, ymax = FLasty() - 0.1;
+        const TMyRect c = ClipRect();
+        const double xmin = c.Begx + 0.1, xmax = c.Lastx - 0.1, ymin = c.Begy + 0.1, ymax = c.Lasty - 0.1;
         double t0 = 0, t1 = 1;
         const double dx = vx2 - vx1, dy = vy2 - vy1;
         const double p[4] = {-dx, dx, -dy, dy};

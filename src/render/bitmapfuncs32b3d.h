@@ -47,14 +47,11 @@ struct TBitmap32 {
     int width = 0;
     int height = 0;
     std::vector<IntColor> pixels;
-    // The clip box of the clipped writes is the whole bitmap; the background is white.
-    static constexpr IntColor BackColor = 0xFFFFFF;
-    int FBegx() const { return 0; }
-    int FLastx() const { return width - 1; }
-    int FBegy() const { return 0; }
-    int FLasty() const { return height - 1; }
-    double FMidx() const { return (width - 1) / 2.0; }
-    double FMidy() const { return (height - 1) / 2.0; }
+    IntColor BackColor = 0xFFFFFF; // what Clear fills with
+    // Clip box of the clipped writes, both ends included; every new size resets it to
+    // the whole bitmap. Clipped writes also stay inside the bitmap.
+    int FBegx = 0, FLastx = -1, FBegy = 0, FLasty = -1;
+    double FMidx = -0.5, FMidy = -0.5; // centre: (size - 1) / 2
 
     // A new size clears the pixels; the same size changes nothing.
     void SetSize(int w, int h);
@@ -64,12 +61,18 @@ struct TBitmap32 {
     const IntColor* ScanLine(int r) const { return pixels.data() + static_cast<std::size_t>(r) * width; }
     IntColor Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    bool InClip(int x, int y) const { return Inside(x, y); }
+    bool InClip(int x, int y) const { return x >= FBegx && x <= FLastx && y >= FBegy && y <= FLasty; }
+    // Sets the clip box, clamped to the bitmap.
+    void SetClipBox(int begx, int lastx, int begy, int lasty);
+    void SetClipBox(const TMyRect& rect) { SetClipBox(rect.Begx, rect.Lastx, rect.Begy, rect.Lasty); }
+    void ResetClipBox() { SetClipBox(0, width - 1, 0, height - 1); }
+    // The clip box within the bitmap (empty when they do not meet).
+    TMyRect ClipRect() const;
 
-    // Another bitmap's pixels and size.
+    // Another bitmap's pixels and size; the clip box stays unless the size changes.
     void AssignOther(const TBitmap32& other);
     void CheckXYRanges(int& begx, int& lastx, int& begy, int& lasty) const;
-    void Clear();                       // every pixel BackColor
+    void Clear();                       // every pixel of the clip box := BackColor
     void FillAll(IntColor col);
     void FillRect(const TMyRect& rect, IntColor col);  // not clipped (clamped to the bitmap)
     void PutPoint(int x, int y, IntColor col);

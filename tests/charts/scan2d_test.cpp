@@ -223,7 +223,7 @@ TEST(Bitmap32, PrimitivesCopiesAndComparisons) {
     EXPECT_EQ(b.Pixel(3, 3), 0x112233u);
     b.SetSize(12, 10);
     EXPECT_EQ(b.Pixel(3, 3), 0u);
-    EXPECT_EQ(b.FLastx(), 11);
+    EXPECT_EQ(b.FLastx, 11);
     // Spheres: radius 0.9 draws nothing, radius 1 fills the pixels within 1.5 of the centre.
     b.FillAll(0);
     b.PutSimpleSphere(5, 5, 0.9, 0xFF);

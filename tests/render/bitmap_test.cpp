@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 void Frame(int w, int h, IntColor back, bool remember = true, bool sectors = false) {
     PrepareFullBitmap(w, h, back, true, true, remember, sectors);
@@ -117,4 +120,63 @@ TEST(DepthAndIds, ResetOnlyLoggedRunsAndSaturateIds) {
     EXPECT_EQ(IdAt(5, 4), 9);
     EXPECT_EQ(IdAt(6, 4), 0);
     EXPECT_EQ(IdAt(-1, 4), 0);
+}
+
+// The clip box limits Clear and the clipped writes; a new size resets it, the same size keeps it;
+// a box set or kept from another size never reaches past the pixels.
+TEST(Bitmap32ClipBox, ClearAndClippedWritesStayInTheBox) {
+    TBitmap32 b;
+    b.SetSize(10, 8);
+    EXPECT_EQ(b.BackColor, 0xFFFFFFu);
+    EXPECT_EQ((std::array{b.FBegx, b.FLastx, b.FBegy, b.FLasty}), (std::array{0, 9, 0, 7}));
+    EXPECT_DOUBLE_EQ(b.FMidx, 4.5);
+    EXPECT_DOUBLE_EQ(b.FMidy, 3.5);
+    b.FillAll(0);
+    b.SetClipBox(2, 5, 3, 4);
+    b.BackColor = 0x123456;
+    b.Clear();
+    auto count = [&b](IntColor c) { return std::count(b.pixels.begin(), b.pixels.end(), c); };
+    EXPECT_EQ(count(0x123456), 8);
+    EXPECT_EQ(b.Pixel(2, 3), 0x123456u);
+    EXPECT_EQ(b.Pixel(6, 3), 0u);
+    // Clipped primitives: a point outside, a line across and a disc over the edge.
+    b.FillAll(0);
+    b.PutCountedPoint(1, 3, 0xFF);
+    EXPECT_EQ(count(0xFF), 0);
+    b.PutLine(-3, 3.5, 20, 3.5, 0xFF, false, false, false);
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(b.Pixel(x, 4) == 0xFF, x >= 2 && x <= 5) << x;
+    EXPECT_EQ(count(0xFF), 4);
+    b.FillAll(0);
+    b.PutSimpleSphere(5, 4, 3, 0xFF);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x)
+            if (b.Pixel(x, y) == 0xFF) EXPECT_TRUE(b.InClip(x, y)) << x << "," << y;
+    EXPECT_GT(count(0xFF), 0);
+    // The same size keeps the box; another resets it to the whole bitmap.
+    b.SetSize(10, 8);
+    EXPECT_EQ((std::array{b.FBegx, b.FLastx, b.FBegy, b.FLasty}), (std::array{2, 5, 3, 4}));
+    b.SetSize(12, 8);
+    EXPECT_EQ((std::array{b.FBegx, b.FLastx, b.FBegy, b.FLasty}), (std::array{0, 11, 0, 7}));
+    // A box asked beyond the bitmap is cut to it.
+    b.SetClipBox(-4, 40, -1, 30);
+    EXPECT_EQ((std::array{b.FBegx, b.FLastx, b.FBegy, b.FLasty}), (std::array{0, 11, 0, 7}));
+    // Assigning a smaller picture: the box follows the new size, so Clear stays inside it.
+    TBitmap32 small;
+    small.SetSize(3, 2);
+    small.FillAll(7);
+    b.SetClipBox(4, 11, 2, 7);
+    b.AssignOther(small);
+    EXPECT_EQ((std::array{b.FBegx, b.FLastx, b.FBegy, b.FLasty}), (std::array{0, 2, 0, 1}));
+    EXPECT_DOUBLE_EQ(b.FMidx, 1);
+    b.Clear();
+    EXPECT_EQ(count(0x123456), 6);
+    // Of the same size, the box stays as it was.
+    b.SetClipBox(1, 2, 0, 0);
+    b.AssignOther(small);
+    b.Clear();
+    EXPECT_EQ(count(0x123456), 2);
+    // A default bitmap has an empty box and nothing to clear.
+    TBitmap32 empty;
+    empty.Clear();
+    EXPECT_FALSE(empty.InClip(0, 0));
 }

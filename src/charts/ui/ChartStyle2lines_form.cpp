@@ -3,11 +3,11 @@
 #include "foundation/delphiformat.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/textnumbers.h"
+#include "foundation/withtextsimple.h"
 #include "foundation/ui/ColorButtons_u.h"
 #include "platform/Notifier.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,26 +19,35 @@
 #include <QVBoxLayout>
 
 namespace chartstyle2_detail {
-TColorButton* NewColorButton(QWidget* parent) {
-    auto* b = new TColorButton(parent);
-    b->setMinimumSize(40, 20);
-    QObject::connect(b, &TColorButton::clicked, b, [b] {
-        const TColor c = b->color();
-        const QColor q = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), b);
-        if (q.isValid()) b->setColor(static_cast<TColor>(q.red() | q.green() << 8 | q.blue() << 16));
-    });
-    return b;
-}
 QPushButton* NewButton(const char* caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
     return b;
 }
-// "+" and "-" of an integer edit; a text that is not a number stays; the value stays >= minvalue.
-void Step(QLineEdit* e, int delta, int minvalue) {
-    int v = 0;
-    if (!TryStrToInt(e->text().toStdString(), v)) return;
-    e->setText(QString::number(std::max(minvalue, v + delta)));
+int IntOf(const QLineEdit* e) { return StrToInt(CuttenString(e->text().toStdString())); }
+
+// The style fields of one line.
+struct TLineFields {
+    bool* Visible;
+    TPenData* Pen;
+    bool* ShowPoints;
+    int* PointsSize;
+    int* PointsStyle;
+    TColor* PointsColor;
+    bool* BorderVisible;
+    TPenData* BorderPen;
+};
+TLineFields LineFields(T2LinesChartPrefs& p, int k) {
+    if (k == 0)
+        return {&p.FLine1Visible,      &p.FLine1Pen,         &p.FShowLine1Points,           &p.FLine1PointsSize,
+                &p.FLine1PointsStyle,  &p.FLine1PointsColor, &p.FLine1PointsBorderVisible, &p.FLine1PointsBorderPen};
+    return {&p.FLine2Visible,     &p.FLine2Pen,         &p.FShowLine2Points,           &p.FLine2PointsSize,
+            &p.FLine2PointsStyle, &p.FLine2PointsColor, &p.FLine2PointsBorderVisible, &p.FLine2PointsBorderPen};
+}
+void SetChecked(QCheckBox* c, bool v) {
+    const bool blocked = c->blockSignals(true);
+    c->setChecked(v);
+    c->blockSignals(blocked);
 }
 } // namespace chartstyle2_detail
 
@@ -46,85 +55,40 @@ TChartStyle2linesForm::TChartStyle2linesForm(QWidget* parent) : QDialog(parent, 
     using namespace chartstyle2_detail;
     setWindowTitle("Graph style");
     setModal(false);
+    T2LinesChartPrefs& prefs = CustomGraphPrefs();
     auto* main = new QVBoxLayout(this);
     auto* general = new QGroupBox("General", this);
-    auto* g = new QGridLayout(general);
-    BackColorButton = NewColorButton(general);
+    auto* g = new QHBoxLayout(general);
+    BackColorButton = NewStyleColorButton(general, this);
     GraphTitleEdit = new QLineEdit(general);
-    TitleBackColorButton = NewColorButton(general);
-    g->addWidget(new QLabel("Background", general), 0, 0);
-    g->addWidget(BackColorButton, 0, 1);
-    g->addWidget(new QLabel("Graph title", general), 1, 0);
-    g->addWidget(GraphTitleEdit, 1, 1);
-    g->addWidget(new QLabel("Title back color", general), 2, 0);
-    g->addWidget(TitleBackColorButton, 2, 1);
+    SpeedButton7 = NewStyleFontButton(general, "Font", prefs.FChartNameFont, this);
+    TitleBackColorButton = NewStyleColorButton(general, this);
+    g->addWidget(new QLabel("Background", general));
+    g->addWidget(BackColorButton);
+    g->addWidget(new QLabel("Graph title", general));
+    g->addWidget(GraphTitleEdit, 1);
+    g->addWidget(SpeedButton7);
+    g->addWidget(new QLabel("Title back color", general));
+    g->addWidget(TitleBackColorButton);
     main->addWidget(general);
     auto* axes = new QGroupBox("Axes", this);
-    auto* a = new QGridLayout(axes);
-    ShowLeftAxisCheck = new QCheckBox("Show Y axis", axes);
-    LeftAxisTitleEdit = new QLineEdit(axes);
-    ShowBottomAxisCheck = new QCheckBox("Show X axis", axes);
-    BottomAxisTitleEdit = new QLineEdit(axes);
-    a->addWidget(ShowLeftAxisCheck, 0, 0);
-    a->addWidget(new QLabel("Axis title", axes), 0, 1);
-    a->addWidget(LeftAxisTitleEdit, 0, 2);
-    a->addWidget(ShowBottomAxisCheck, 1, 0);
-    a->addWidget(new QLabel("Axis title", axes), 1, 1);
-    a->addWidget(BottomAxisTitleEdit, 1, 2);
+    auto* a = new QHBoxLayout(axes);
+    a->addWidget(BuildAxisStyleControls(LeftAxis, axes, "Show Y axis", prefs.FLeftAxis, this));
+    a->addWidget(BuildAxisStyleControls(BottomAxis, axes, "Show X axis", prefs.FBottomAxis, this));
     main->addWidget(axes);
     auto* lines = new QHBoxLayout;
-    for (int k = 0; k < 2; ++k) {
-        TLine2StyleControls& c = Line[k];
-        auto* box = new QGroupBox(k == 0 ? "Line 1" : "Line 2", this);
-        auto* l = new QGridLayout(box);
-        c.ShowLineCheck = new QCheckBox("Show line", box);
-        c.StyleCombo = new QComboBox(box);
-        for (const char* s : {"Solid", "Dash", "Dot", "DashDot", "DashDotDot"}) c.StyleCombo->addItem(s);
-        c.WidthEdit = new QLineEdit(box);
-        c.IncWidthButton = new QToolButton(box);
-        c.IncWidthButton->setText("+");
-        c.DecWidthButton = new QToolButton(box);
-        c.DecWidthButton->setText("-");
-        c.ColorButton = NewColorButton(box);
-        c.ShowPointsCheck = new QCheckBox("Show points", box);
-        c.PointsSizeEdit = new QLineEdit(box);
-        c.PointsColorButton = NewColorButton(box);
-        c.PointsStyleCombo = new QComboBox(box);
-        for (const char* s : {"Square", "Circle", "Triangle", "Down triangle", "Cross", "Diag. cross", "Star", "Diamond",
-                              "Small dot"})
-            c.PointsStyleCombo->addItem(s);
-        l->addWidget(c.ShowLineCheck, 0, 0, 1, 2);
-        l->addWidget(new QLabel("Style", box), 1, 0);
-        l->addWidget(c.StyleCombo, 1, 1, 1, 3);
-        l->addWidget(new QLabel("Thickness", box), 2, 0);
-        l->addWidget(c.WidthEdit, 2, 1);
-        l->addWidget(c.IncWidthButton, 2, 2);
-        l->addWidget(c.DecWidthButton, 2, 3);
-        l->addWidget(new QLabel("Color", box), 3, 0);
-        l->addWidget(c.ColorButton, 3, 1);
-        l->addWidget(c.ShowPointsCheck, 4, 0, 1, 2);
-        l->addWidget(new QLabel("Size", box), 5, 0);
-        l->addWidget(c.PointsSizeEdit, 5, 1);
-        l->addWidget(new QLabel("Points color", box), 6, 0);
-        l->addWidget(c.PointsColorButton, 6, 1);
-        l->addWidget(new QLabel("Points style", box), 7, 0);
-        l->addWidget(c.PointsStyleCombo, 7, 1, 1, 3);
-        lines->addWidget(box);
-        connect(c.IncWidthButton, &QToolButton::clicked, this, [&c] { Step(c.WidthEdit, 1, 1); });
-        connect(c.DecWidthButton, &QToolButton::clicked, this, [&c] { Step(c.WidthEdit, -1, 1); });
-        connect(c.ShowLineCheck, &QCheckBox::clicked, this, [this] { WatchCompsEnabled(); });
-        connect(c.ShowPointsCheck, &QCheckBox::clicked, this, [this] { WatchCompsEnabled(); });
-    }
+    lines->addWidget(BuildLine(0));
+    lines->addWidget(BuildLine(1));
     main->addLayout(lines);
     auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     OkButton = NewButton("Ok", this);
+    CloseButton = NewButton("Close", this);
     ApplyButton = NewButton("Apply", this);
     SaveButton = NewButton("Save", this);
-    CloseButton = NewButton("Close", this);
-    for (QPushButton* b : {OkButton, ApplyButton, SaveButton, CloseButton}) buttons->addWidget(b);
+    for (QPushButton* b : {OkButton, CloseButton, ApplyButton, SaveButton}) buttons->addWidget(b);
     main->addLayout(buttons);
-    connect(ShowLeftAxisCheck, &QCheckBox::clicked, this, [this] { WatchCompsEnabled(); });
-    connect(ShowBottomAxisCheck, &QCheckBox::clicked, this, [this] { WatchCompsEnabled(); });
+    for (QCheckBox* c : findChildren<QCheckBox*>()) connect(c, &QCheckBox::clicked, this, [this] { WatchCompsEnabled(); });
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (!UpdateChart()) return;
         FRes = true;
@@ -142,6 +106,53 @@ TChartStyle2linesForm::TChartStyle2linesForm(QWidget* parent) : QDialog(parent, 
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
+QGroupBox* TChartStyle2linesForm::BuildLine(int k) {
+    using namespace chartstyle2_detail;
+    TLine2StyleControls& c = Line[k];
+    const TLineFields f = LineFields(CustomGraphPrefs(), k);
+    c.Group = new QGroupBox(k == 0 ? "Line 1" : "Line 2", this);
+    QWidget* w = c.Group;
+    auto* l = new QGridLayout(c.Group);
+    c.ShowLineCheck = new QCheckBox("Show line", w);
+    l->addWidget(c.ShowLineCheck, 0, 0, 1, 2);
+    auto* sl = new QLabel("Style", w);
+    c.StyleCombo = new QComboBox(w);
+    c.StyleCombo->addItems({"Solid", "Dash", "Dot", "DashDot", "DashDotDot"});
+    l->addWidget(sl, 1, 0);
+    l->addWidget(c.StyleCombo, 1, 1);
+    const TStyleIntEdit width = NewStyleIntEdit(w, l, 2, 0, "Thickness", 1, &c.LineControls);
+    c.WidthEdit = width.Edit;
+    c.IncWidthButton = width.Plus;
+    c.DecWidthButton = width.Minus;
+    auto* cl = new QLabel("Color", w);
+    c.ColorButton = NewStyleColorButton(w, this);
+    l->addWidget(cl, 3, 0);
+    l->addWidget(c.ColorButton, 3, 1);
+    c.LineControls.insert(c.LineControls.end(), {sl, c.StyleCombo, cl, c.ColorButton});
+    c.ShowPointsCheck = new QCheckBox("Show points", w);
+    l->addWidget(c.ShowPointsCheck, 4, 0, 1, 2);
+    const TStyleIntEdit size = NewStyleIntEdit(w, l, 5, 0, "Size", 1, &c.PointControls);
+    c.PointsSizeEdit = size.Edit;
+    c.IncPointsSizeButton = size.Plus;
+    c.DecPointsSizeButton = size.Minus;
+    auto* pc = new QLabel("Points color", w);
+    c.PointsColorButton = NewStyleColorButton(w, this);
+    l->addWidget(pc, 6, 0);
+    l->addWidget(c.PointsColorButton, 6, 1);
+    auto* ps = new QLabel("Points style", w);
+    c.PointsStyleCombo = new QComboBox(w);
+    c.PointsStyleCombo->addItems(
+        {"Square", "Circle", "Triangle", "Down triangle", "Cross", "Diag. cross", "Star", "Diamond", "Small dot"});
+    l->addWidget(ps, 7, 0);
+    l->addWidget(c.PointsStyleCombo, 7, 1);
+    c.ShowPointsBorderCheck = new QCheckBox("With border", w);
+    c.PointsBorderPenButton = NewStylePenButton(w, "Border pen", *f.BorderPen);
+    l->addWidget(c.ShowPointsBorderCheck, 8, 0);
+    l->addWidget(c.PointsBorderPenButton, 8, 1);
+    c.PointControls.insert(c.PointControls.end(), {pc, c.PointsColorButton, ps, c.PointsStyleCombo, c.ShowPointsBorderCheck});
+    return c.Group;
+}
+
 void TChartStyle2linesForm::Edit2LinesChart(TChart& chart, std::function<void()> updateproc,
                                             std::function<void()> repaint) {
     FChart = &chart;
@@ -154,82 +165,71 @@ void TChartStyle2linesForm::Edit2LinesChart(TChart& chart, std::function<void()>
 }
 
 void TChartStyle2linesForm::UpdateComps() {
+    using namespace chartstyle2_detail;
     T2LinesChartPrefs& p = CustomGraphPrefs();
     if (FChart) p.UpdateByChart(*FChart);
     BackColorButton->setColor(p.FChartColor);
     GraphTitleEdit->setText(QString::fromStdString(p.FChartName));
     TitleBackColorButton->setColor(p.FChartNameBackColor);
-    ShowLeftAxisCheck->setChecked(p.FShowLeftAxis);
-    LeftAxisTitleEdit->setText(QString::fromStdString(p.FLeftAxis.FTitle));
-    ShowBottomAxisCheck->setChecked(p.FShowBottomAxis);
-    BottomAxisTitleEdit->setText(QString::fromStdString(p.FBottomAxis.FTitle));
-    const bool vis[2] = {p.FLine1Visible, p.FLine2Visible};
-    const TPenData* pens[2] = {&p.FLine1Pen, &p.FLine2Pen};
-    const bool pts[2] = {p.FShowLine1Points, p.FShowLine2Points};
-    const int sizes[2] = {p.FLine1PointsSize, p.FLine2PointsSize};
-    const TColor pcols[2] = {p.FLine1PointsColor, p.FLine2PointsColor};
-    const int pstyles[2] = {p.FLine1PointsStyle, p.FLine2PointsStyle};
+    SetChecked(LeftAxis.ShowCheck, p.FShowLeftAxis);
+    ShowAxisStyle(LeftAxis, p.FLeftAxis);
+    SetChecked(BottomAxis.ShowCheck, p.FShowBottomAxis);
+    ShowAxisStyle(BottomAxis, p.FBottomAxis);
     for (int k = 0; k < 2; ++k) {
         TLine2StyleControls& c = Line[k];
-        c.ShowLineCheck->setChecked(vis[k]);
-        c.StyleCombo->setCurrentIndex(std::clamp(static_cast<int>(pens[k]->Style), 0, 4));
-        c.WidthEdit->setText(QString::number(pens[k]->Width));
-        c.ColorButton->setColor(pens[k]->Color);
-        c.ShowPointsCheck->setChecked(pts[k]);
-        c.PointsSizeEdit->setText(QString::number(sizes[k]));
-        c.PointsColorButton->setColor(pcols[k]);
-        c.PointsStyleCombo->setCurrentIndex(std::clamp(pstyles[k], 0, 8));
+        const TLineFields f = LineFields(p, k);
+        SetChecked(c.ShowLineCheck, *f.Visible);
+        c.StyleCombo->setCurrentIndex(std::clamp(static_cast<int>(f.Pen->Style), 0, 4));
+        c.WidthEdit->setText(QString::number(f.Pen->Width));
+        c.ColorButton->setColor(f.Pen->Color);
+        SetChecked(c.ShowPointsCheck, *f.ShowPoints);
+        c.PointsSizeEdit->setText(QString::number(*f.PointsSize));
+        c.PointsColorButton->setColor(*f.PointsColor);
+        c.PointsStyleCombo->setCurrentIndex(std::clamp(*f.PointsStyle, 0, 8));
+        SetChecked(c.ShowPointsBorderCheck, *f.BorderVisible);
     }
     WatchCompsEnabled();
 }
 
 void TChartStyle2linesForm::WatchCompsEnabled() {
-    LeftAxisTitleEdit->setEnabled(ShowLeftAxisCheck->isChecked());
-    BottomAxisTitleEdit->setEnabled(ShowBottomAxisCheck->isChecked());
+    WatchAxisStyleEnabled(LeftAxis);
+    WatchAxisStyleEnabled(BottomAxis);
     for (TLine2StyleControls& c : Line) {
         const bool line = c.ShowLineCheck->isChecked(), points = c.ShowPointsCheck->isChecked();
-        for (QWidget* w : std::initializer_list<QWidget*>{c.StyleCombo, c.WidthEdit, c.IncWidthButton, c.DecWidthButton,
-                                                          c.ColorButton})
-            w->setEnabled(line);
-        for (QWidget* w : std::initializer_list<QWidget*>{c.PointsSizeEdit, c.PointsColorButton, c.PointsStyleCombo})
-            w->setEnabled(points);
+        for (QWidget* w : c.LineControls) w->setEnabled(line);
+        for (QWidget* w : c.PointControls) w->setEnabled(points);
+        c.PointsBorderPenButton->setEnabled(points && c.ShowPointsBorderCheck->isChecked());
     }
 }
 
 bool TChartStyle2linesForm::UpdateChart() {
-    T2LinesChartPrefs p = CustomGraphPrefs();
-    int widths[2] = {0, 0}, sizes[2] = {0, 0};
-    for (int k = 0; k < 2; ++k)
-        if (!TryStrToInt(Line[k].WidthEdit->text().toStdString(), widths[k]) ||
-            !TryStrToInt(Line[k].PointsSizeEdit->text().toStdString(), sizes[k])) {
-            qv::GetNotifier().ShowMessage("Incorrect number.", qv::MessageKind::Error);
-            return false;
+    using namespace chartstyle2_detail;
+    T2LinesChartPrefs& p = CustomGraphPrefs();
+    try {
+        p.FChartColor = BackColorButton->color();
+        p.FChartName = GraphTitleEdit->text().toStdString();
+        p.FChartNameBackColor = TitleBackColorButton->color();
+        p.FShowLeftAxis = LeftAxis.ShowCheck->isChecked();
+        ReadAxisStyle(LeftAxis, p.FLeftAxis);
+        p.FShowBottomAxis = BottomAxis.ShowCheck->isChecked();
+        ReadAxisStyle(BottomAxis, p.FBottomAxis);
+        for (int k = 0; k < 2; ++k) {
+            const TLine2StyleControls& c = Line[k];
+            const TLineFields f = LineFields(p, k);
+            *f.Visible = c.ShowLineCheck->isChecked();
+            f.Pen->Width = std::max(1, IntOf(c.WidthEdit));
+            f.Pen->Color = c.ColorButton->color();
+            f.Pen->Style = static_cast<TPenStyle>(std::max(c.StyleCombo->currentIndex(), 0));
+            *f.ShowPoints = c.ShowPointsCheck->isChecked();
+            *f.PointsColor = c.PointsColorButton->color();
+            *f.PointsSize = IntOf(c.PointsSizeEdit);
+            *f.PointsStyle = std::max(c.PointsStyleCombo->currentIndex(), 0);
+            *f.BorderVisible = c.ShowPointsBorderCheck->isChecked();
         }
-    p.FChartColor = BackColorButton->color();
-    p.FChartName = GraphTitleEdit->text().toStdString();
-    p.FChartNameBackColor = TitleBackColorButton->color();
-    p.FShowLeftAxis = ShowLeftAxisCheck->isChecked();
-    p.FLeftAxis.FTitle = LeftAxisTitleEdit->text().toStdString();
-    p.FShowBottomAxis = ShowBottomAxisCheck->isChecked();
-    p.FBottomAxis.FTitle = BottomAxisTitleEdit->text().toStdString();
-    bool* vis[2] = {&p.FLine1Visible, &p.FLine2Visible};
-    TPenData* pens[2] = {&p.FLine1Pen, &p.FLine2Pen};
-    bool* pts[2] = {&p.FShowLine1Points, &p.FShowLine2Points};
-    int* psizes[2] = {&p.FLine1PointsSize, &p.FLine2PointsSize};
-    TColor* pcols[2] = {&p.FLine1PointsColor, &p.FLine2PointsColor};
-    int* pstyles[2] = {&p.FLine1PointsStyle, &p.FLine2PointsStyle};
-    for (int k = 0; k < 2; ++k) {
-        const TLine2StyleControls& c = Line[k];
-        *vis[k] = c.ShowLineCheck->isChecked();
-        pens[k]->Style = static_cast<TPenStyle>(c.StyleCombo->currentIndex());
-        pens[k]->Width = std::max(1, widths[k]);
-        pens[k]->Color = c.ColorButton->color();
-        *pts[k] = c.ShowPointsCheck->isChecked();
-        *psizes[k] = sizes[k];
-        *pcols[k] = c.PointsColorButton->color();
-        *pstyles[k] = c.PointsStyleCombo->currentIndex();
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return false;
     }
-    CustomGraphPrefs() = p;
     if (FChart) p.UpdateChart(*FChart);
     if (FRepaint) FRepaint();
     return true;

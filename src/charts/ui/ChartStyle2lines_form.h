@@ -3,6 +3,7 @@
 // applies it to the chart on "Apply" and "Ok" and writes customgraphstyle.dat on "Save".
 // Modeless and on top; what was applied stays when it closes.
 #include "charts/ChartLine2Prefs_u.h"
+#include "charts/ui/ChartStyle_u.h"
 
 #include <QDialog>
 
@@ -10,12 +11,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TColorButton;
 
 struct TLine2StyleControls {
+    QGroupBox* Group = nullptr;
     QCheckBox* ShowLineCheck = nullptr;
     QComboBox* StyleCombo = nullptr;
     QLineEdit* WidthEdit = nullptr;
@@ -24,8 +27,13 @@ struct TLine2StyleControls {
     TColorButton* ColorButton = nullptr;
     QCheckBox* ShowPointsCheck = nullptr;
     QLineEdit* PointsSizeEdit = nullptr;
+    QToolButton* IncPointsSizeButton = nullptr;
+    QToolButton* DecPointsSizeButton = nullptr;
     TColorButton* PointsColorButton = nullptr;
     QComboBox* PointsStyleCombo = nullptr;
+    QCheckBox* ShowPointsBorderCheck = nullptr;
+    QPushButton* PointsBorderPenButton = nullptr;
+    std::vector<QWidget*> LineControls, PointControls; // with their labels
 };
 
 class TChartStyle2linesForm : public QDialog {
@@ -35,7 +43,8 @@ public:
     // Copies the chart's style in and shows the dialog; `repaint` shows the chart after an apply.
     void Edit2LinesChart(TChart& chart, std::function<void()> updateproc, std::function<void()> repaint = {});
     void UpdateComps();
-    // The controls into the style, then onto the chart; false (message shown) on a bad number.
+    // The controls into the style, then onto the chart; false (message shown) at the first edit
+    // that holds no number, the values read before it kept and the chart left alone.
     bool UpdateChart();
     void WatchCompsEnabled();
 
@@ -46,16 +55,18 @@ public:
 
     TColorButton* BackColorButton;
     QLineEdit* GraphTitleEdit;
+    QPushButton* SpeedButton7; // title font
     TColorButton* TitleBackColorButton;
-    QCheckBox* ShowLeftAxisCheck;
-    QLineEdit* LeftAxisTitleEdit;
-    QCheckBox* ShowBottomAxisCheck;
-    QLineEdit* BottomAxisTitleEdit;
+    // Y is the chart's left axis, X its bottom one.
+    TAxisStyleControls LeftAxis, BottomAxis;
     TLine2StyleControls Line[2];
     QPushButton* OkButton;
     QPushButton* ApplyButton;
     QPushButton* SaveButton;
     QPushButton* CloseButton;
+
+private:
+    QGroupBox* BuildLine(int k);
 };
 
 TChartStyle2linesForm& ChartStyle2linesForm();

@@ -118,106 +118,103 @@ TChartStyleForm::TChartStyleForm(QWidget* parent) : QDialog(parent, Qt::Dialog |
     AlignForm(this, 0, -0.95);
 }
 
-TColorButton* TChartStyleForm::ColorButton(QWidget* parent) {
+TColorButton* NewStyleColorButton(QWidget* parent, QWidget* dialog) {
     auto* b = new TColorButton(parent);
     b->setFixedSize(53, 21);
     b->setFocusPolicy(Qt::StrongFocus);
-    connect(b, &TColorButton::clicked, this, [this, b] {
+    QObject::connect(b, &TColorButton::clicked, b, [dialog, b] {
         TColor c = b->color();
-        if (ChooseColor(c, this)) b->setColor(c);
+        if (ChooseColor(c, dialog)) b->setColor(c);
     });
     return b;
 }
 
-QPushButton* TChartStyleForm::FontButton(QWidget* parent, const char* caption, TFontData& font) {
+QPushButton* NewStyleFontButton(QWidget* parent, const char* caption, TFontData& font, QWidget* dialog) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, &font] { ChooseChartFont(font, this); });
+    QObject::connect(b, &QPushButton::clicked, b, [dialog, &font] { ChooseChartFont(font, dialog); });
     return b;
 }
 
-QPushButton* TChartStyleForm::PenButton(QWidget* parent, const char* caption, TPenData& pen) {
+QPushButton* NewStylePenButton(QWidget* parent, const char* caption, TPenData& pen) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [&pen] {
+    QObject::connect(b, &QPushButton::clicked, b, [&pen] {
         TPenData p = pen;
         if (ChooseChartPen(p)) pen = p;
     });
     return b;
 }
 
-QCheckBox* TChartStyleForm::Check(QWidget* parent, const char* caption) { return new QCheckBox(caption, parent); }
-
-QLineEdit* TChartStyleForm::IntEdit(QWidget* parent, QGridLayout* grid, int row, int col, const char* caption, int minvalue,
-                                    std::vector<QWidget*>* group) {
+TStyleIntEdit NewStyleIntEdit(QWidget* parent, QGridLayout* grid, int row, int col, const char* caption, int minvalue,
+                              std::vector<QWidget*>* group) {
     auto* label = new QLabel(caption, parent);
-    auto* edit = new QLineEdit(parent);
-    edit->setMaximumWidth(50);
-    auto* plus = new QToolButton(parent);
-    auto* minus = new QToolButton(parent);
-    plus->setText("+");
-    minus->setText("-");
-    auto step = [edit, minvalue](int tag) {
+    TStyleIntEdit r;
+    r.Edit = new QLineEdit(parent);
+    r.Edit->setMaximumWidth(50);
+    r.Plus = new QToolButton(parent);
+    r.Minus = new QToolButton(parent);
+    r.Plus->setText("+");
+    r.Minus->setText("-");
+    auto step = [edit = r.Edit, minvalue](int tag) {
         int v = 0;
         if (!TryStrToInt(edit->text().toStdString(), v)) return;
         edit->setText(QString::number(std::max(v + tag, minvalue)));
     };
-    connect(plus, &QToolButton::clicked, this, [step] { step(1); });
-    connect(minus, &QToolButton::clicked, this, [step] { step(-1); });
+    QObject::connect(r.Plus, &QToolButton::clicked, r.Edit, [step] { step(1); });
+    QObject::connect(r.Minus, &QToolButton::clicked, r.Edit, [step] { step(-1); });
     auto* box = new QHBoxLayout;
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(edit);
-    box->addWidget(plus);
-    box->addWidget(minus);
+    box->addWidget(r.Edit);
+    box->addWidget(r.Plus);
+    box->addWidget(r.Minus);
     grid->addWidget(label, row, col);
     grid->addLayout(box, row, col + 1);
-    if (group) group->insert(group->end(), {label, edit, plus, minus});
-    FSpins[edit] = {plus, minus};
-    return edit;
+    if (group) group->insert(group->end(), {label, r.Edit, r.Plus, r.Minus});
+    return r;
 }
 
-QToolButton* TChartStyleForm::SpinButton(QLineEdit* edit, int tag) const {
-    const auto it = FSpins.find(edit);
-    if (it == FSpins.end()) return nullptr;
-    return tag > 0 ? it->second.first : it->second.second;
-}
-
-QWidget* TChartStyleForm::BuildAxis(TAxisStyleControls& a, const char* showcaption, TChartAxisPrefs TChartPrefs::*field) {
-    TChartAxisPrefs& p = FChartPrefs.*field;
-    a.Group = new QGroupBox(this);
+QGroupBox* BuildAxisStyleControls(TAxisStyleControls& a, QWidget* parent, const char* showcaption, TChartAxisPrefs& p,
+                                  QWidget* dialog, std::vector<TStyleIntEdit>* spinsout) {
+    a.Group = new QGroupBox(parent);
     auto* grid = new QGridLayout(a.Group);
     QWidget* w = a.Group;
-    a.ShowCheck = Check(w, showcaption);
+    a.ShowCheck = new QCheckBox(showcaption, w);
     grid->addWidget(a.ShowCheck, 0, 0, 1, 2);
     auto* tl = new QLabel("Axis title", w);
     a.TitleEdit = new QLineEdit(w);
-    a.TitleFontButton = FontButton(w, "Font", p.FTitleFont);
+    a.TitleFontButton = NewStyleFontButton(w, "Font", p.FTitleFont, dialog);
     grid->addWidget(tl, 1, 0);
     grid->addWidget(a.TitleEdit, 1, 1);
     grid->addWidget(a.TitleFontButton, 1, 2);
     std::vector<QWidget*> spins;
-    a.MinorCountEdit = IntEdit(w, grid, 2, 0, "Minor ticks count", 0, &spins);
-    a.CustomIncCheck = Check(w, "Use custom increment");
+    auto intedit = [&](int row, const char* caption) {
+        const TStyleIntEdit e = NewStyleIntEdit(w, grid, row, 0, caption, 0, &spins);
+        if (spinsout) spinsout->push_back(e);
+        return e.Edit;
+    };
+    a.MinorCountEdit = intedit(2, "Minor ticks count");
+    a.CustomIncCheck = new QCheckBox("Use custom increment", w);
     a.IncEdit = new QLineEdit(w);
     a.IncEdit->setMaximumWidth(80);
     grid->addWidget(a.CustomIncCheck, 3, 0);
     grid->addWidget(a.IncEdit, 3, 1);
-    a.MinorLengthEdit = IntEdit(w, grid, 4, 0, "Minor ticks length", 0, &spins);
-    a.MinorTicksPenButton = PenButton(w, "Ticks pen", p.FMinorTicksPen);
+    a.MinorLengthEdit = intedit(4, "Minor ticks length");
+    a.MinorTicksPenButton = NewStylePenButton(w, "Ticks pen", p.FMinorTicksPen);
     grid->addWidget(a.MinorTicksPenButton, 4, 2);
-    a.MinorGridCheck = Check(w, "Show minor grid");
-    a.MinorGridPenButton = PenButton(w, "Grid pen", p.FMinorGridPen);
+    a.MinorGridCheck = new QCheckBox("Show minor grid", w);
+    a.MinorGridPenButton = NewStylePenButton(w, "Grid pen", p.FMinorGridPen);
     grid->addWidget(a.MinorGridCheck, 5, 0);
     grid->addWidget(a.MinorGridPenButton, 5, 2);
-    a.MajorLengthEdit = IntEdit(w, grid, 6, 0, "Major ticks length", 0, &spins);
-    a.MajorTicksPenButton = PenButton(w, "Ticks pen", p.FMajorTicksPen);
+    a.MajorLengthEdit = intedit(6, "Major ticks length");
+    a.MajorTicksPenButton = NewStylePenButton(w, "Ticks pen", p.FMajorTicksPen);
     grid->addWidget(a.MajorTicksPenButton, 6, 2);
-    a.MajorGridCheck = Check(w, "Show major grid");
-    a.MajorGridPenButton = PenButton(w, "Grid pen", p.FMajorGridPen);
+    a.MajorGridCheck = new QCheckBox("Show major grid", w);
+    a.MajorGridPenButton = NewStylePenButton(w, "Grid pen", p.FMajorGridPen);
     grid->addWidget(a.MajorGridCheck, 7, 0);
     grid->addWidget(a.MajorGridPenButton, 7, 2);
-    a.LabelsCheck = Check(w, "Show values on axis");
-    a.LabelsFontButton = FontButton(w, "Values font", p.FLabelsFont);
+    a.LabelsCheck = new QCheckBox("Show values on axis", w);
+    a.LabelsFontButton = NewStyleFontButton(w, "Values font", p.FLabelsFont, dialog);
     grid->addWidget(a.LabelsCheck, 8, 0);
     grid->addWidget(a.LabelsFontButton, 8, 2);
     a.DigLabel = new QLabel("Num. dig.", w);
@@ -237,6 +234,80 @@ QWidget* TChartStyleForm::BuildAxis(TAxisStyleControls& a, const char* showcapti
              a.LabelsFontButton, a.DigLabel, a.DigEdit, a.SepLabel, a.SepEdit};
     a.All.insert(a.All.end(), spins.begin(), spins.end());
     return a.Group;
+}
+
+void ShowAxisStyle(TAxisStyleControls& a, const TChartAxisPrefs& p) {
+    using namespace chartstyle_detail;
+    a.TitleEdit->setText(Text(p.FTitle));
+    a.MinorCountEdit->setText(QString::number(p.FMinorTicksCount));
+    SetChecked(a.CustomIncCheck, p.FUseCustomIncrement);
+    a.IncEdit->setText(Text(FloatToStr(p.FCustomIncrement)));
+    a.MinorLengthEdit->setText(QString::number(p.FMinorTicksLength));
+    SetChecked(a.MinorGridCheck, p.FShowMinorGrid);
+    a.MajorLengthEdit->setText(QString::number(p.FMajorTicksLength));
+    SetChecked(a.MajorGridCheck, p.FShowMajorGrid);
+    SetChecked(a.LabelsCheck, p.FShowLabels);
+    a.DigEdit->setText(QString::number(p.FLabelsDigNum));
+    a.SepEdit->setText(Text(FloatToStr(p.FLabelsSep)));
+}
+
+void ReadAxisStyle(const TAxisStyleControls& a, TChartAxisPrefs& p) {
+    using namespace chartstyle_detail;
+    p.FTitle = Text(a.TitleEdit);
+    p.FMinorTicksCount = IntOf(a.MinorCountEdit);
+    p.FUseCustomIncrement = a.CustomIncCheck->isChecked();
+    p.FCustomIncrement = NumberOf(a.IncEdit);
+    p.FMinorTicksLength = IntOf(a.MinorLengthEdit);
+    p.FShowMinorGrid = a.MinorGridCheck->isChecked();
+    p.FMajorTicksLength = IntOf(a.MajorLengthEdit);
+    p.FShowMajorGrid = a.MajorGridCheck->isChecked();
+    p.FShowLabels = a.LabelsCheck->isChecked();
+    p.FLabelsDigNum = IntOf(a.DigEdit);
+    p.FLabelsSep = NumberOf(a.SepEdit);
+}
+
+void WatchAxisStyleEnabled(TAxisStyleControls& a) {
+    const bool on = a.ShowCheck->isChecked();
+    for (QWidget* w : a.All) w->setEnabled(on);
+    a.IncEdit->setEnabled(on && a.CustomIncCheck->isChecked());
+    a.MinorGridPenButton->setEnabled(on && a.MinorGridCheck->isChecked());
+    a.MajorGridPenButton->setEnabled(on && a.MajorGridCheck->isChecked());
+    const bool labels = on && a.LabelsCheck->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(a.LabelsFontButton), static_cast<QWidget*>(a.DigLabel),
+                       static_cast<QWidget*>(a.DigEdit), static_cast<QWidget*>(a.SepLabel), static_cast<QWidget*>(a.SepEdit)})
+        w->setEnabled(labels);
+}
+
+TColorButton* TChartStyleForm::ColorButton(QWidget* parent) { return NewStyleColorButton(parent, this); }
+
+QPushButton* TChartStyleForm::FontButton(QWidget* parent, const char* caption, TFontData& font) {
+    return NewStyleFontButton(parent, caption, font, this);
+}
+
+QPushButton* TChartStyleForm::PenButton(QWidget* parent, const char* caption, TPenData& pen) {
+    return NewStylePenButton(parent, caption, pen);
+}
+
+QCheckBox* TChartStyleForm::Check(QWidget* parent, const char* caption) { return new QCheckBox(caption, parent); }
+
+QLineEdit* TChartStyleForm::IntEdit(QWidget* parent, QGridLayout* grid, int row, int col, const char* caption, int minvalue,
+                                    std::vector<QWidget*>* group) {
+    const TStyleIntEdit e = NewStyleIntEdit(parent, grid, row, col, caption, minvalue, group);
+    FSpins[e.Edit] = {e.Plus, e.Minus};
+    return e.Edit;
+}
+
+QToolButton* TChartStyleForm::SpinButton(QLineEdit* edit, int tag) const {
+    const auto it = FSpins.find(edit);
+    if (it == FSpins.end()) return nullptr;
+    return tag > 0 ? it->second.first : it->second.second;
+}
+
+QWidget* TChartStyleForm::BuildAxis(TAxisStyleControls& a, const char* showcaption, TChartAxisPrefs TChartPrefs::*field) {
+    std::vector<TStyleIntEdit> spins;
+    QWidget* g = BuildAxisStyleControls(a, this, showcaption, FChartPrefs.*field, this, &spins);
+    for (const TStyleIntEdit& e : spins) FSpins[e.Edit] = {e.Plus, e.Minus};
+    return g;
 }
 
 QWidget* TChartStyleForm::BuildLines() {
@@ -345,19 +416,8 @@ void TChartStyleForm::UpdateComps() {
     TitleBackColorButton->setColor(p.FChartNameBackColor);
     SetChecked(XAxis.ShowCheck, p.FShowBottomAxis);
     SetChecked(YAxis.ShowCheck, p.FShowLeftAxis);
-    for (auto [a, ap] : {std::pair{&XAxis, &p.FBottomAxis}, std::pair{&YAxis, &p.FLeftAxis}}) {
-        a->TitleEdit->setText(Text(ap->FTitle));
-        a->MinorCountEdit->setText(QString::number(ap->FMinorTicksCount));
-        SetChecked(a->CustomIncCheck, ap->FUseCustomIncrement);
-        a->IncEdit->setText(Text(FloatToStr(ap->FCustomIncrement)));
-        a->MinorLengthEdit->setText(QString::number(ap->FMinorTicksLength));
-        SetChecked(a->MinorGridCheck, ap->FShowMinorGrid);
-        a->MajorLengthEdit->setText(QString::number(ap->FMajorTicksLength));
-        SetChecked(a->MajorGridCheck, ap->FShowMajorGrid);
-        SetChecked(a->LabelsCheck, ap->FShowLabels);
-        a->DigEdit->setText(QString::number(ap->FLabelsDigNum));
-        a->SepEdit->setText(Text(FloatToStr(ap->FLabelsSep)));
-    }
+    ShowAxisStyle(XAxis, p.FBottomAxis);
+    ShowAxisStyle(YAxis, p.FLeftAxis);
     SetChecked(ShowLineCheck, p.FLineVisible);
     SetIndex(LineStyleCombo, p.FLinePen.Style);
     LineWidthEdit->setText(QString::number(p.FLinePen.Width));
@@ -384,18 +444,8 @@ void TChartStyleForm::UpdateComps() {
 }
 
 void TChartStyleForm::WatchEnabled() {
-    for (TAxisStyleControls* a : {&XAxis, &YAxis}) {
-        const bool on = a->ShowCheck->isChecked();
-        for (QWidget* w : a->All) w->setEnabled(on);
-        a->IncEdit->setEnabled(on && a->CustomIncCheck->isChecked());
-        a->MinorGridPenButton->setEnabled(on && a->MinorGridCheck->isChecked());
-        a->MajorGridPenButton->setEnabled(on && a->MajorGridCheck->isChecked());
-        const bool labels = on && a->LabelsCheck->isChecked();
-        for (QWidget* w : {static_cast<QWidget*>(a->LabelsFontButton), static_cast<QWidget*>(a->DigLabel),
-                           static_cast<QWidget*>(a->DigEdit), static_cast<QWidget*>(a->SepLabel),
-                           static_cast<QWidget*>(a->SepEdit)})
-            w->setEnabled(labels);
-    }
+    WatchAxisStyleEnabled(XAxis);
+    WatchAxisStyleEnabled(YAxis);
     if (FChartPrefs.FLinesPresent) {
         for (QWidget* w : LineControls) w->setEnabled(ShowLineCheck->isChecked());
         for (QWidget* w : PointControls) w->setEnabled(ShowPointsCheck->isChecked());
@@ -416,19 +466,8 @@ bool TChartStyleForm::UpdateChart() {
         p.FChartNameBackColor = TitleBackColorButton->color();
         p.FShowBottomAxis = XAxis.ShowCheck->isChecked();
         p.FShowLeftAxis = YAxis.ShowCheck->isChecked();
-        for (auto [a, ap] : {std::pair{&XAxis, &p.FBottomAxis}, std::pair{&YAxis, &p.FLeftAxis}}) {
-            ap->FTitle = Text(a->TitleEdit);
-            ap->FMinorTicksCount = IntOf(a->MinorCountEdit);
-            ap->FUseCustomIncrement = a->CustomIncCheck->isChecked();
-            ap->FCustomIncrement = NumberOf(a->IncEdit);
-            ap->FMinorTicksLength = IntOf(a->MinorLengthEdit);
-            ap->FShowMinorGrid = a->MinorGridCheck->isChecked();
-            ap->FMajorTicksLength = IntOf(a->MajorLengthEdit);
-            ap->FShowMajorGrid = a->MajorGridCheck->isChecked();
-            ap->FShowLabels = a->LabelsCheck->isChecked();
-            ap->FLabelsDigNum = IntOf(a->DigEdit);
-            ap->FLabelsSep = NumberOf(a->SepEdit);
-        }
+        ReadAxisStyle(XAxis, p.FBottomAxis);
+        ReadAxisStyle(YAxis, p.FLeftAxis);
         p.FLineVisible = ShowLineCheck->isChecked();
         p.FLinePen.Style = static_cast<TPenStyle>(std::max(LineStyleCombo->currentIndex(), 0));
         p.FLinePen.Width = IntOf(LineWidthEdit);

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,6 +54,30 @@ struct TAxisStyleControls {
     QLineEdit* SepEdit = nullptr;
     std::vector<QWidget*> All;  // every control of the axis but its switch
 };
+
+// Builders shared by the style dialogs; `dialog` parents the colour and font dialogs. Font and
+// pen buttons edit their field at once.
+TColorButton* NewStyleColorButton(QWidget* parent, QWidget* dialog);
+QPushButton* NewStyleFontButton(QWidget* parent, const char* caption, TFontData& font, QWidget* dialog);
+QPushButton* NewStylePenButton(QWidget* parent, const char* caption, TPenData& pen);
+// An integer edit with "+" and "-" beside it (never below minvalue; a text that is no integer
+// stays) at grid (row, col); its label, edit and buttons are added to `group`.
+struct TStyleIntEdit {
+    QLineEdit* Edit = nullptr;
+    QToolButton* Plus = nullptr;
+    QToolButton* Minus = nullptr;
+};
+TStyleIntEdit NewStyleIntEdit(QWidget* parent, QGridLayout* grid, int row, int col, const char* caption, int minvalue,
+                              std::vector<QWidget*>* group = nullptr);
+// One axis column; its font and pen buttons edit `prefs`. The tick edits' "+" and "-" go to `spins`.
+QGroupBox* BuildAxisStyleControls(TAxisStyleControls& a, QWidget* parent, const char* showcaption, TChartAxisPrefs& prefs,
+                                  QWidget* dialog, std::vector<TStyleIntEdit>* spins = nullptr);
+// The axis record into the column (all but the switch) and back, in the dialog's order; reading
+// throws EQuorvantaError at the first edit that holds no number, the fields before it kept.
+void ShowAxisStyle(TAxisStyleControls& a, const TChartAxisPrefs& p);
+void ReadAxisStyle(const TAxisStyleControls& a, TChartAxisPrefs& p);
+// The column on only with its switch; the increment, grid pens and value settings with theirs.
+void WatchAxisStyleEnabled(TAxisStyleControls& a);
 
 class TChartStyleForm : public QDialog {
     Q_OBJECT

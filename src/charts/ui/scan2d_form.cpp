@@ -1,5 +1,7 @@
 #include "charts/ui/scan2d_form.h"
 
+#include "charts/ui/energyrecount_panel.h"
+
 #include "foundation/simplefuncs.h"
 #include "foundation/ui/OriginGrid_u.h"
 #include "molecule/ui/MolWindowHooks_u.h"
@@ -194,28 +196,8 @@ TScan2dGraphForm::TScan2dGraphForm(QWidget* parent) : QWidget(parent, Qt::Window
     OriginGrid1->SetEditing(false);
     OriginGrid1->setMinimumWidth(300);
     right->addWidget(OriginGrid1, 1);
-    auto* rec = new QGridLayout;
-    CopyButton = NewButton("Copy", this);
-    RecountECheck = new QCheckBox("Recount energy", this);
-    StandUnitsLabel = new QLabel("Standard units", this);
-    StandERecountTypeCombo = new QComboBox(this);
-    for (const std::string& s : Core.C.Recount.StandERecountTypeCombo.Items)
-        StandERecountTypeCombo->addItem(QString::fromStdString(s));
-    E1Label = new QLabel("E1=(E-", this);
-    SubstrECoefEdit = new QLineEdit("1.0", this);
-    E1MultLabel = new QLabel(")*", this);
-    MultECoefEdit = new QLineEdit("1.0", this);
-    SetScaleCoefButton = NewButton("Ok", this);
-    rec->addWidget(CopyButton, 0, 0);
-    rec->addWidget(RecountECheck, 0, 1, 1, 3);
-    rec->addWidget(StandUnitsLabel, 1, 0);
-    rec->addWidget(StandERecountTypeCombo, 1, 1, 1, 3);
-    rec->addWidget(E1Label, 2, 0);
-    rec->addWidget(SubstrECoefEdit, 2, 1);
-    rec->addWidget(E1MultLabel, 2, 2);
-    rec->addWidget(MultECoefEdit, 2, 3);
-    rec->addWidget(SetScaleCoefButton, 2, 4);
-    right->addLayout(rec);
+    Recount = new TEnergyRecountPanel(Core.C.Recount.StandERecountTypeCombo.Items, this);
+    right->addWidget(Recount);
     auto* closebar = new QHBoxLayout;
     HelpButton = NewButton("Help", this);
     CloseButton = NewButton("Close", this);
@@ -282,22 +264,20 @@ TScan2dGraphForm::TScan2dGraphForm(QWidget* parent) : QWidget(parent, Qt::Window
     });
     connect(CopyPictureButton, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setImage(Bitmap32ToImage(Core.FBitmap)); });
-    connect(CopyButton, &QPushButton::clicked, this, [this] { OriginGrid1->CopyAllToClipboard(); });
-    connect(RecountECheck, &QCheckBox::clicked, this, [this] {
-        if (FMirroring) return;
-        Core.C.Recount.RecountECheck.Checked = RecountECheck->isChecked();
+    connect(Recount->CopyButton, &QPushButton::clicked, this, [this] { OriginGrid1->CopyAllToClipboard(); });
+    Recount->OnRecountClick = [this](bool checked) {
+        Core.C.Recount.RecountECheck.Checked = checked;
         Run([this] { Core.RecountCheckClick(); });
-    });
-    connect(StandERecountTypeCombo, &QComboBox::currentIndexChanged, this, [this] {
-        if (FMirroring) return;
-        Core.C.Recount.StandERecountTypeCombo.ItemIndex = StandERecountTypeCombo->currentIndex();
+    };
+    Recount->OnUnitsChange = [this](int item) {
+        Core.C.Recount.StandERecountTypeCombo.ItemIndex = item;
         Run([this] { Core.RecountComboChange(); });
-    });
-    connect(SetScaleCoefButton, &QPushButton::clicked, this, [this] {
-        Core.C.Recount.MultECoefEdit.Text = MultECoefEdit->text().toStdString();
-        Core.C.Recount.SubstrECoefEdit.Text = SubstrECoefEdit->text().toStdString();
+    };
+    Recount->OnFactorsOk = [this](const std::string& mult, const std::string& substr) {
+        Core.C.Recount.MultECoefEdit.Text = mult;
+        Core.C.Recount.SubstrECoefEdit.Text = substr;
         Run([this] { Core.RecountOkClick(); });
-    });
+    };
     connect(HelpButton, &QPushButton::clicked, this,
             [] { ShowHelpPage("3dscan.html"); });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
@@ -337,18 +317,7 @@ void TScan2dGraphForm::MirrorControls() {
     IsoLineStepScroll->setValue(c.IsoLineStepScroll.Position);
     ColMinScroll->setValue(c.ColMinScroll.Position);
     ColIntScroll->setValue(c.ColIntScroll.Position);
-    const TScanGraphControls& r = c.Recount;
-    RecountECheck->setChecked(r.RecountECheck.Checked);
-    StandUnitsLabel->setEnabled(r.StandUnitsLabel.Enabled);
-    StandERecountTypeCombo->setCurrentIndex(r.StandERecountTypeCombo.ItemIndex);
-    StandERecountTypeCombo->setEnabled(r.StandERecountTypeCombo.Enabled);
-    E1Label->setEnabled(r.E1Label.Enabled);
-    E1MultLabel->setEnabled(r.E1MultLabel.Enabled);
-    text(SubstrECoefEdit, r.SubstrECoefEdit);
-    SubstrECoefEdit->setEnabled(r.SubstrECoefEdit.Enabled);
-    text(MultECoefEdit, r.MultECoefEdit);
-    MultECoefEdit->setEnabled(r.MultECoefEdit.Enabled);
-    SetScaleCoefButton->setEnabled(r.SetScaleCoefButton.Enabled);
+    Recount->Mirror(c.Recount);
     const int rows = static_cast<int>(Core.Grid.size());
     OriginGrid1->SetRowCount(std::max(2, rows));
     for (int row = 0; row < std::max(2, rows); ++row)

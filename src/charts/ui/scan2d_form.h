@@ -16,6 +16,7 @@ class QPushButton;
 class QScrollBar;
 class QToolButton;
 class TOriginGrid;
+class TEnergyRecountPanel;
 class TScan2dImage;
 
 class TScan2dGraphForm : public QWidget {
@@ -51,15 +52,7 @@ public:
     QToolButton* ZoomOutButton;
     QPushButton* CopyPictureButton;
     TOriginGrid* OriginGrid1;
-    QPushButton* CopyButton;
-    QCheckBox* RecountECheck;
-    QLabel* StandUnitsLabel;
-    QComboBox* StandERecountTypeCombo;
-    QLabel* E1Label;
-    QLineEdit* SubstrECoefEdit;
-    QLabel* E1MultLabel;
-    QLineEdit* MultECoefEdit;
-    QPushButton* SetScaleCoefButton;
+    TEnergyRecountPanel* Recount;
     QPushButton* HelpButton;
     QPushButton* CloseButton;
 

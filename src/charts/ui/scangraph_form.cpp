@@ -3,6 +3,7 @@
 #include "charts/ui/ChartDialogs_u.h"
 #include "charts/ui/ChartStyle_u.h"
 #include "charts/ui/ChartView_u.h"
+#include "charts/ui/energyrecount_panel.h"
 #include "foundation/simplefuncs.h"
 #include "foundation/ui/OriginGrid_u.h"
 #include "platform/Clipboard.h"
@@ -68,28 +69,8 @@ TScanGraphForm::TScanGraphForm(QWidget* parent) : QWidget(parent, Qt::Window | Q
     StringGrid1->SetEditing(false);
     StringGrid1->SetDefaultColWidth(135);
     rv->addWidget(StringGrid1, 1);
-    auto* rec = new QGridLayout;
-    Button4 = NewButton("Copy", right);
-    RecountECheck = new QCheckBox("Recount energy", right);
-    StandUnitsLabel = new QLabel("Standard units", right);
-    StandERecountTypeCombo = new QComboBox(right);
-    for (const std::string& s : Core.C.StandERecountTypeCombo.Items)
-        StandERecountTypeCombo->addItem(QString::fromStdString(s));
-    E1Label = new QLabel("E1=(E-", right);
-    SubstrECoefEdit = new QLineEdit("1.0", right);
-    E1MultLabel = new QLabel(")*", right);
-    MultECoefEdit = new QLineEdit("1.0", right);
-    SetScaleCoefButton = NewButton("Ok", right);
-    rec->addWidget(Button4, 0, 0);
-    rec->addWidget(RecountECheck, 0, 1, 1, 3);
-    rec->addWidget(StandUnitsLabel, 1, 0);
-    rec->addWidget(StandERecountTypeCombo, 1, 1, 1, 3);
-    rec->addWidget(E1Label, 2, 0);
-    rec->addWidget(SubstrECoefEdit, 2, 1);
-    rec->addWidget(E1MultLabel, 2, 2);
-    rec->addWidget(MultECoefEdit, 2, 3);
-    rec->addWidget(SetScaleCoefButton, 2, 4);
-    rv->addLayout(rec);
+    Recount = new TEnergyRecountPanel(Core.C.StandERecountTypeCombo.Items, right);
+    rv->addWidget(Recount);
     Button3 = NewButton("Close", right);
     rv->addWidget(Button3);
     splitter->addWidget(right);
@@ -110,27 +91,21 @@ TScanGraphForm::TScanGraphForm(QWidget* parent) : QWidget(parent, Qt::Window | Q
     connect(Button1, &QPushButton::clicked, this,
             [this] { CopyChartToClipboard(Core.Chart1, Chart1->width(), Chart1->height()); });
     connect(Button2, &QPushButton::clicked, this, &TScanGraphForm::CopyTextClick);
-    connect(Button4, &QPushButton::clicked, this, &TScanGraphForm::CopyTextClick);
+    connect(Recount->CopyButton, &QPushButton::clicked, this, &TScanGraphForm::CopyTextClick);
     connect(Button3, &QPushButton::clicked, this, &QWidget::close);
-    connect(RecountECheck, &QCheckBox::clicked, this, [this] {
-        if (FMirroring) return;
-        Core.C.RecountECheck.Checked = RecountECheck->isChecked();
+    Recount->OnRecountClick = [this](bool checked) {
+        Core.C.RecountECheck.Checked = checked;
         Run([this] { Core.RecountECheckClick(); });
-    });
-    connect(StandERecountTypeCombo, &QComboBox::currentIndexChanged, this, [this] {
-        if (FMirroring) return;
-        Core.C.StandERecountTypeCombo.ItemIndex = StandERecountTypeCombo->currentIndex();
+    };
+    Recount->OnUnitsChange = [this](int item) {
+        Core.C.StandERecountTypeCombo.ItemIndex = item;
         Run([this] { Core.StandERecountTypeComboChange(); });
-    });
-    auto ok = [this] {
-        if (FMirroring) return;
-        Core.C.MultECoefEdit.Text = MultECoefEdit->text().toStdString();
-        Core.C.SubstrECoefEdit.Text = SubstrECoefEdit->text().toStdString();
+    };
+    Recount->OnFactorsOk = [this](const std::string& mult, const std::string& substr) {
+        Core.C.MultECoefEdit.Text = mult;
+        Core.C.SubstrECoefEdit.Text = substr;
         Run([this] { Core.SetScaleCoefButtonClick(); });
     };
-    connect(SetScaleCoefButton, &QPushButton::clicked, this, ok);
-    connect(MultECoefEdit, &QLineEdit::returnPressed, this, ok);
-    connect(SubstrECoefEdit, &QLineEdit::returnPressed, this, ok);
     MirrorControls();
 }
 
@@ -146,18 +121,7 @@ void TScanGraphForm::Run(const std::function<void()>& handler) {
 void TScanGraphForm::MirrorControls() {
     FMirroring = true;
     const TScanGraphControls& c = Core.C;
-    RecountECheck->setChecked(c.RecountECheck.Checked);
-    RecountECheck->setEnabled(c.RecountECheck.Enabled);
-    StandUnitsLabel->setEnabled(c.StandUnitsLabel.Enabled);
-    StandERecountTypeCombo->setCurrentIndex(c.StandERecountTypeCombo.ItemIndex);
-    StandERecountTypeCombo->setEnabled(c.StandERecountTypeCombo.Enabled);
-    E1Label->setEnabled(c.E1Label.Enabled);
-    E1MultLabel->setEnabled(c.E1MultLabel.Enabled);
-    SubstrECoefEdit->setText(QString::fromStdString(c.SubstrECoefEdit.Text));
-    SubstrECoefEdit->setEnabled(c.SubstrECoefEdit.Enabled);
-    MultECoefEdit->setText(QString::fromStdString(c.MultECoefEdit.Text));
-    MultECoefEdit->setEnabled(c.MultECoefEdit.Enabled);
-    SetScaleCoefButton->setEnabled(c.SetScaleCoefButton.Enabled);
+    Recount->Mirror(c);
     const int rows = static_cast<int>(Core.Grid.size());
     StringGrid1->SetRowCount(std::max(2, rows));
     for (int r = 0; r < std::max(2, rows); ++r)

@@ -17,6 +17,7 @@ class QPushButton;
 class QToolButton;
 class TChartView;
 class TOriginGrid;
+class TEnergyRecountPanel;
 
 class TScanGraphForm : public QWidget {
     Q_OBJECT
@@ -47,15 +48,7 @@ public:
     QPushButton* Button2;       // "Copy text"
     QLabel* PosLabel;
     TOriginGrid* StringGrid1;
-    QPushButton* Button4;       // "Copy"
-    QCheckBox* RecountECheck;
-    QLabel* StandUnitsLabel;
-    QComboBox* StandERecountTypeCombo;
-    QLabel* E1Label;
-    QLineEdit* SubstrECoefEdit;
-    QLabel* E1MultLabel;
-    QLineEdit* MultECoefEdit;
-    QPushButton* SetScaleCoefButton;
+    TEnergyRecountPanel* Recount;  // under the table
     QPushButton* Button3;       // "Close"
 
     void MirrorControls();

@@ -12,6 +12,7 @@
 #include "explorer/withresultdata_u.h"
 #include "foundation/ui/OriginGrid_u.h"
 #include "foundation/ui/SmallDialogs_u.h"
+#include "mainwindow/ui/SymmetryCommands_u.h"
 #include "molecule/PointGroup_U.h"
 #include "tools/ui/groupslist_form.h"
 
@@ -73,6 +74,7 @@ void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent) {
         f.ShowSimpleExport(0);
     };
     h.FindPointGroup = [](const std::string& name, TPointGroup& group, TNumsGroup& nums) {
+        UpdatePointGroupsSearchMode();
         TTranslation translation;
         return GroupsListForm().ShowGroupsListForNums(name, false, group, nums, translation);
     };

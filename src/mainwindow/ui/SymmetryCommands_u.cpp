@@ -5,6 +5,7 @@
 #include <functional>
 #include <QActionGroup>
 #include <QMenu>
+#include <QPointer>
 
 #include "charts/ui/ChartDialogs_u.h"
 #include "foundation/delphiformat.h"
@@ -32,15 +33,11 @@
 
 namespace symmetrycmds_detail {
 
-QAction* StandardModeItem = nullptr;
-QAction* IronManItem = nullptr;
+// Cleared with the menu that holds them.
+QPointer<QAction> StandardModeItem;
+QPointer<QAction> IronManItem;
 
 void Say(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
-
-void UpdatePointGroupsSearchMode() {
-    if (StandardModeItem && StandardModeItem->isChecked()) GroupsListForm().FSearchMode() = smstan;
-    else if (IronManItem && IronManItem->isChecked()) GroupsListForm().FSearchMode() = smironman;
-}
 
 // The one other running copy, or empty after the message that says why not.
 std::string PeerCheck(bool merging) {
@@ -75,6 +72,12 @@ void Redraw() {
 }
 
 } // namespace symmetrycmds_detail
+
+void UpdatePointGroupsSearchMode() {
+    using namespace symmetrycmds_detail;
+    if (StandardModeItem && StandardModeItem->isChecked()) GroupsListForm().FSearchMode() = smstan;
+    else if (IronManItem && IronManItem->isChecked()) GroupsListForm().FSearchMode() = smironman;
+}
 
 TComparer& MainComparer() {
     static TComparer comparer;

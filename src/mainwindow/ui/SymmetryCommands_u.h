@@ -13,6 +13,8 @@ void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools);
 // The scene rebuild of the combiner and the weights table of the comparer window.
 void InstallStructuresCombinerServices();
 
+// The point-group finder takes the search mode checked in "Group identification mode".
+void UpdatePointGroupsSearchMode();
 // The commands themselves, as the menu items run them.
 void ApplyGroup(int tag);
 void GetRMSDByStructComparer();

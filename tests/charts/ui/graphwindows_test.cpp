@@ -8,6 +8,7 @@
 #include "charts/ui/scan2d_form.h"
 #include "charts/ui/scangraph_form.h"
 #include "charts/ui/ChartView_u.h"
+#include "charts/ui/energyrecount_panel.h"
 #include "foundation/ui/OriginGrid_u.h"
 #include "platform/Clipboard.h"
 #include "platform/Notifier.h"
@@ -84,7 +85,7 @@ TEST_F(GraphWindows, ScanGraphTableReadoutKeysAndCopy) {
     EXPECT_EQ(w.windowTitle(), "Parameter values in trajectory");
     EXPECT_EQ(w.StringGrid1->Cells(0, 0), "Step N");
     EXPECT_EQ(w.StringGrid1->Cells(1, 2), "???");
-    EXPECT_FALSE(w.StandERecountTypeCombo->isEnabled());
+    EXPECT_FALSE(w.Recount->StandERecountTypeCombo->isEnabled());
     // The readout over the first point names its row.
     w.Chart1->EnsureLayout();
     const QPoint p(w.Core.Chart1.BottomAxis().CalcPosValue(1), w.Core.Chart1.LeftAxis().CalcPosValue(-1.5));
@@ -98,9 +99,9 @@ TEST_F(GraphWindows, ScanGraphTableReadoutKeysAndCopy) {
     EXPECT_FALSE(w.isVisible());
     // A custom energy graph: the recount panel works from its controls.
     w.ViewCustomDataGraph(Vals({1, 2}), Vals({-76.4, -76.41}), "Energies", "Step N", "Energy", true);
-    EXPECT_TRUE(w.RecountECheck->isChecked());
+    EXPECT_TRUE(w.Recount->RecountECheck->isChecked());
     EXPECT_EQ(w.StringGrid1->Cells(1, 2), "0.00000000000");
-    w.RecountECheck->click();
+    w.Recount->RecountECheck->click();
     EXPECT_EQ(w.StringGrid1->Cells(1, 0), "Energy, A.U");
     EXPECT_EQ(w.StringGrid1->Cells(1, 2), "-76.41000000000");
     w.close();
@@ -146,6 +147,11 @@ TEST_F(GraphWindows, SurfaceWindowDrawsZoomsAndReadsOut) {
         QApplication::processEvents();
         ASSERT_TRUE(w.grab().save(QString::fromUtf8(dir) + "/scan2d-surface.png"));
     }
+    // The recount panel drives this window's table as well.
+    EXPECT_FALSE(w.Recount->StandERecountTypeCombo->isEnabled());
+    w.Recount->RecountECheck->click();
+    EXPECT_EQ(w.OriginGrid1->Cells(2, 0), "Energy, kcal/mol");
+    EXPECT_TRUE(w.Recount->StandERecountTypeCombo->isEnabled());
     w.close();
 }
 

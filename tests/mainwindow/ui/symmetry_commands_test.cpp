@@ -1,9 +1,11 @@
 // "Set point group..." with the groups window, the running copies over local sockets, the
 // comparer window and the structures combiner.
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "charts/ui/ChartDialogs_u.h"
@@ -23,6 +26,8 @@
 #include "results/stepgeometry_u.h"
 #include "mainwindow/ui/RunningCopies_u.h"
 #include "mainwindow/ui/SymmetryCommands_u.h"
+#include "mainwindow/ui/GraphHooks_u.h"
+#include "explorer/withresultdata_u.h"
 #include "molecule/Comparer_u.h"
 #include "molecule/CoordLog_U.h"
 #include "molecule/Molecules.h"
@@ -140,6 +145,38 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
     EXPECT_FALSE(FLastAppliedPointGroup);
     EXPECT_NEAR(std::sqrt(GetCurMolData()->GetRMSD2ToMolData(*was)), 0, 1e-12);
     EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 0);
+}
+
+// The results window's proximity graph searches in the mode checked under "Group identification mode".
+TEST(SetPointGroup, ProximityGraphSearchTakesTheCheckedMode) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    auto edit = std::make_unique<QMenu>();
+    BuildPointGroupMenu(nullptr, edit.get());
+    auto* ironman = edit->findChild<QAction*>("Ironmanmode1");
+    auto* standard = edit->findChild<QAction*>("Randomrotationsfortestingmode1");
+    ASSERT_TRUE(ironman && standard);
+    // The finder was last left in iron man mode; the menu says standard (the fast one to run here).
+    standard->setChecked(true);
+    TGroupsListForm& form = GroupsListForm();
+    form.FSearchMode() = smironman;
+    symmetrycmds_test::SetWater();
+    TExplorerGraphHooks hooks;
+    InstallExplorerGraphHooks(hooks, nullptr);
+    ASSERT_TRUE(hooks.FindPointGroup);
+    symmetrycmds_test::WhenShown(&form, [&form] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&form, &esc);
+    });
+    TPointGroup group;
+    TNumsGroup nums;
+    EXPECT_FALSE(hooks.FindPointGroup("C2v", group, nums)); // cancelled
+    EXPECT_EQ(form.FSearchMode(), smstan);
+    // The mode items go with their menu; the finder then keeps its last mode.
+    ironman->setChecked(true);
+    edit.reset();
+    UpdatePointGroupsSearchMode();
+    EXPECT_EQ(form.FSearchMode(), smstan);
 }
 
 TEST(SetPointGroup, ClipboardFormOfAStructureWithItsSelection) {
