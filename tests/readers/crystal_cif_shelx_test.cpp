@@ -297,6 +297,26 @@ TEST(ShelxReader, BadOperationIsDroppedAndMarked) {
     EXPECT_EQ(pts.size(), 1u);
 }
 
+// Operations that pack a 2 A cell (8 A^3) with more than one atom per cubic angstrom are no
+// crystal's: the asymmetric unit stays alone and the job is marked; up to the bound they expand.
+TEST(ShelxReader, ExpansionDenserThanAnySolidKeepsTheAsymmetricUnit) {
+    struct TCase {
+        int images;
+        size_t atoms;
+        bool marked;
+    };
+    for (const TCase c : {TCase{8, 8, false}, TCase{9, 1, true}, TCase{16, 1, true}}) {
+        std::vector<std::string> l = {"TITL dense", "CELL 0.71073 2.0 2.0 2.0 90 90 90"};
+        for (int k = 1; k < c.images; ++k) l.push_back("SYMM X+" + std::to_string(k) + "/" + std::to_string(c.images) + ", Y, Z");
+        for (const char* s : {"SFAC C", "FVAR 1.0", "C1    1    0.100000    0.200000    0.300000    11.00000    0.05", "END"})
+            l.push_back(s);
+        const auto d = structtest::ReadLines(l, jftShellxOut);
+        ASSERT_EQ(d->fjobscount, 1);
+        EXPECT_EQ(size_t(d->Job(0)->fMainGeometry->fcount), c.atoms) << c.images;
+        EXPECT_EQ(d->Job(0)->fname, c.marked ? "dense (can't read properly)" : "dense") << c.images;
+    }
+}
+
 TEST(ShelxReader, MoleModeAndPeaksAndAFileWithoutCell) {
     const std::vector<std::string> l = {"TITL old", "SFAC C", "MOLE 1", "C1 1 0.1 0.2 0.3 11.0 0.05", "",
                                         "WGHT 0.1", "Q1 1 0.5 0.5 0.5 11.0 0.05 1.2", "END"};
