@@ -2,7 +2,7 @@
 """Writes big Q-Chem and CFOUR outputs from real ones for the reader benchmarks.
 
   tools/mkqchemcfour.py qchem OUT [MB]   many Q-Chem jobs in one file: the real outputs
-                                         (optimisation, frequencies, single point) one after
+                                         (an optimisation and a frequency job) one after
                                          another, each with its own header, as a multi-job
                                          run prints them; coordinates moved a little per job
   tools/mkqchemcfour.py cfour OUT [MB]   one CFOUR optimisation: the first cycle of the real
@@ -40,8 +40,7 @@ CFOUR_ATOM = re.compile(r"^ +[A-Z][A-Za-z]? +\d+ +-?\d+\.\d{8} +-?\d+\.\d{8} +-?
 
 def qchem(out, target):
     jobs = [lines_of("qchem/cclib__basicQChem5.1--dvb_gopt.out"),
-            lines_of("qchem/cclib__basicQChem5.1--dvb_ir.out"),
-            lines_of("qchem/cclib__basicQChem5.4--dvb_sp.out")]
+            lines_of("qchem/cclib__basicQChem5.1--dvb_ir.out")]
     for j in jobs:
         while j and not j[-1]:
             j.pop()
