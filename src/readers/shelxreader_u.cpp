@@ -1,8 +1,12 @@
 #include "readers/shelxreader_u.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,26 @@ void ApplyLatt(std::vector<TSymOpRec>& ops, int latt) {
         }
 }
 
+// An operation given again adds only images that coincide with its later copy's, which the
+// folding drops: the earlier copies go (the identity, first, stays), and the atoms are the same.
+void DropRepeatedOps(std::vector<TSymOpRec>& ops) {
+    // Compared bit for bit: equal bits give equal images.
+    auto bits = [](const TSymOpRec& op) {
+        const double v[12] = {op.multx.x, op.multx.y, op.multx.z, op.multy.x, op.multy.y, op.multy.z,
+                              op.multz.x, op.multz.y, op.multz.z, op.addx,    op.addy,    op.addz};
+        std::array<std::uint64_t, 12> b{};
+        std::memcpy(b.data(), v, sizeof v);
+        return b;
+    };
+    std::set<std::array<std::uint64_t, 12>> seen;
+    std::vector<bool> keep(ops.size(), true);
+    for (size_t o = ops.size(); o-- > 1;) keep[o] = seen.insert(bits(ops[o])).second;
+    size_t n = 0;
+    for (size_t o = 0; o < ops.size(); ++o)
+        if (keep[o]) ops[n++] = ops[o];
+    ops.resize(n);
+}
+
 // Images of the unique atoms by every operation after the first (the identity), all folded
 // into the cell; of coinciding sites the later atom is kept.
 void ExpandAndFold(std::vector<TShelxAtom>& atoms, const std::vector<TSymOpRec>& ops, std::vector<bool>& keep) {
@@ -179,6 +203,7 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
         }
     }
     if (haslatt) ApplyLatt(ops, latt);
+    DropRepeatedOps(ops);
 
     // Atoms: after FVAR up to HKLF or END, and the lines after MOLE (mode 1) and the
     // peaks after WGHT (mode 2).

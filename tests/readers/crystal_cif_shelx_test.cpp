@@ -288,6 +288,22 @@ TEST(ShelxReader, LatticeTypesAddInversionAndCentrings) {
     }
 }
 
+// An operation given twice (in another spelling too) adds no atom and changes no order.
+TEST(ShelxReader, RepeatedOperationsGiveTheSameAtomsInTheSameOrder) {
+    const std::vector<std::string> once = {"-X, 1/2+Y, 1/2-Z", "X, -Y, 1/2+Z"};
+    const std::vector<std::string> twice = {"-X, 0.5+Y, 0.5-Z", "-X, 1/2+Y, 1/2-Z", "X, -Y, 1/2+Z", "x, -y, z+0.5"};
+    for (const char* latt : {"", "LATT 1", "LATT -2"}) {
+        const auto a = FracAtoms(*structtest::ReadLines(Res(once, latt), jftShellxOut));
+        const auto b = FracAtoms(*structtest::ReadLines(Res(twice, latt), jftShellxOut));
+        ASSERT_EQ(b.size(), a.size()) << latt;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(a[i].x, b[i].x, 1e-12) << latt << " atom " << i;
+            EXPECT_NEAR(a[i].y, b[i].y, 1e-12) << latt << " atom " << i;
+            EXPECT_NEAR(a[i].z, b[i].z, 1e-12) << latt << " atom " << i;
+        }
+    }
+}
+
 TEST(ShelxReader, BadOperationIsDroppedAndMarked) {
     const auto d = structtest::ReadLines(Res({"-X, Y"}), jftShellxOut);
     ASSERT_EQ(d->fjobscount, 1);
