@@ -8,6 +8,10 @@
 
 namespace molsections_detail {
 constexpr std::int64_t kMaxCells = 500000;
+// A grid needs no more cells than a few per atom: a far outlier among a few atoms would
+// otherwise stretch it over the whole limit.
+constexpr std::int64_t kCellsPerAtom = 8;
+constexpr std::int64_t kMinCellsLimit = 32768;
 
 // floor() of a cell coordinate, kept inside the int range.
 int FloorCell(double v) {
@@ -50,16 +54,18 @@ TMolSectionsOptimizer::TMolSectionsOptimizer(const TMolDataSource& mol, double m
     widen(fmolbegz, fmollastz);
     // No axis may have more intervals than the whole grid, so the product of three counts
     // stays far inside 64 bits for any extent (infinite and NaN ones too).
-    auto intervals = [e](double ext) {
+    const std::int64_t limit =
+        std::min(kMaxCells, std::max(molsections_detail::kMinCellsLimit, molsections_detail::kCellsPerAtom * n));
+    auto intervals = [e, limit](double ext) {
         double k = std::ceil((ext + 1e-5) / e) - 1;
         if (!(k >= 1)) k = 1; // NaN extents too
-        if (k > kMaxCells) k = kMaxCells;
+        if (k > double(limit)) k = double(limit);
         return std::int64_t(k);
     };
     std::int64_t kx = intervals(fmollastx - fmolbegx);
     std::int64_t ky = intervals(fmollasty - fmolbegy);
     std::int64_t kz = intervals(fmollastz - fmolbegz);
-    while (kx * ky * kz > kMaxCells) {
+    while (kx * ky * kz > limit) {
         if (kx > ky && kx > kz)
             kx /= 2;
         else if (ky >= kx && ky > kz)

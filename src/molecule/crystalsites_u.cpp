@@ -61,16 +61,17 @@ int TCrystalSiteGrid::Find(const TVect& frac, int kind) const {
     int cell[3];
     CellOf(frac, cell);
     // Each neighbouring cell once (with fewer than three cells along an axis they repeat).
-    std::vector<long long> keys;
+    long long keys[27];
+    int nkeys = 0;
     for (int di = -1; di <= 1; ++di)
         for (int dj = -1; dj <= 1; ++dj)
             for (int dk = -1; dk <= 1; ++dk) {
                 const long long key = CellKey(cell[0] + di, cell[1] + dj, cell[2] + dk);
-                if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+                if (std::find(keys, keys + nkeys, key) == keys + nkeys) keys[nkeys++] = key;
             }
     int best = -1;
-    for (long long key : keys) {
-        const auto it = FCells.find(key);
+    for (int k = 0; k < nkeys; ++k) {
+        const auto it = FCells.find(keys[k]);
         if (it == FCells.end()) continue;
         for (int s : it->second) {
             if (best >= 0 && s >= best) break;

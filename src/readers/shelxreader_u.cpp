@@ -1,8 +1,12 @@
 #include "readers/shelxreader_u.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,56 @@ void ApplyLatt(std::vector<TSymOpRec>& ops, int latt) {
         }
 }
 
+// An operation given again adds only images that coincide with its later copy's, which the
+// folding drops: the earlier copies go (the identity, first, stays), and the atoms are the same.
+void DropRepeatedOps(std::vector<TSymOpRec>& ops) {
+    // Compared bit for bit: equal bits give equal images.
+    auto bits = [](const TSymOpRec& op) {
+        const double v[12] = {op.multx.x, op.multx.y, op.multx.z, op.multy.x, op.multy.y, op.multy.z,
+                              op.multz.x, op.multz.y, op.multz.z, op.addx,    op.addy,    op.addz};
+        std::array<std::uint64_t, 12> b{};
+        std::memcpy(b.data(), v, sizeof v);
+        return b;
+    };
+    std::set<std::array<std::uint64_t, 12>> seen;
+    std::vector<bool> keep(ops.size(), true);
+    for (size_t o = ops.size(); o-- > 1;) keep[o] = seen.insert(bits(ops[o])).second;
+    size_t n = 0;
+    for (size_t o = 0; o < ops.size(); ++o)
+        if (keep[o]) ops[n++] = ops[o];
+    ops.resize(n);
+}
+
+// Images of the unique atoms by every operation after the first (the identity), all folded
+// into the cell; of coinciding sites the later atom is kept.
+void ExpandAndFold(std::vector<TShelxAtom>& atoms, const std::vector<TSymOpRec>& ops, std::vector<bool>& keep) {
+    const size_t nunique = atoms.size();
+    for (size_t o = 1; o < ops.size(); ++o)
+        for (size_t i = 0; i < nunique; ++i) {
+            const TSymOpRec& s = ops[o];
+            const TVect p = atoms[i].coord;
+            atoms.push_back({atoms[i].attype, TVect{ScalMult(s.multx, p) + s.addx, ScalMult(s.multy, p) + s.addy,
+                                                    ScalMult(s.multz, p) + s.addz}});
+        }
+    for (TShelxAtom& a : atoms) a.coord = TVect{PosFrac(a.coord.x), PosFrac(a.coord.y), PosFrac(a.coord.z)};
+    keep.assign(atoms.size(), true);
+    TCrystalSiteGrid sites(TRotMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1}, 0.0001);
+    for (size_t i = atoms.size(); i-- > 0;) {
+        if (sites.Find(atoms[i].coord, 0) >= 0) keep[i] = false;
+        else sites.Add(atoms[i].coord, 0);
+    }
+}
+
+// Solids hold at most about 0.2 atoms per cubic angstrom (diamond 0.18); with disorder and
+// difference peaks a real cell stays well below one.
+constexpr double MaxAtomsPerCubicAngstrom = 1.0;
+
+double CellVolume(const TCrystABCParams& cell) {
+    TVect a, b, c;
+    cell.ComputeLatticeVectors(a, b, c);
+    return std::fabs(ScalMult(a, VectMult(b, c)));
+}
+
 } // namespace shelxread
 
 void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
@@ -149,6 +203,7 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
         }
     }
     if (haslatt) ApplyLatt(ops, latt);
+    DropRepeatedOps(ops);
 
     // Atoms: after FVAR up to HKLF or END, and the lines after MOLE (mode 1) and the
     // peaks after WGHT (mode 2).
@@ -204,19 +259,16 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
         job.FSignificantReadError = true;
         ops.resize(std::max<size_t>(1, MaxExpandedAtoms / nunique));
     }
-    for (size_t o = 1; o < ops.size(); ++o)
-        for (size_t i = 0; i < nunique; ++i) {
-            const TSymOpRec& s = ops[o];
-            const TVect p = atoms[i].coord;
-            atoms.push_back({atoms[i].attype, TVect{ScalMult(s.multx, p) + s.addx, ScalMult(s.multy, p) + s.addy,
-                                                    ScalMult(s.multz, p) + s.addz}});
-        }
-    for (TShelxAtom& a : atoms) a.coord = TVect{PosFrac(a.coord.x), PosFrac(a.coord.y), PosFrac(a.coord.z)};
-    std::vector<bool> keep(atoms.size(), true);
-    TCrystalSiteGrid sites(TRotMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1}, 0.0001);
-    for (size_t i = atoms.size(); i-- > 0;) {
-        if (sites.Find(atoms[i].coord, 0) >= 0) keep[i] = false;
-        else sites.Add(atoms[i].coord, 0);
+    std::vector<bool> keep;
+    const std::vector<TShelxAtom> unique = atoms;
+    ExpandAndFold(atoms, ops, keep);
+    // Operations that pack the cell denser than any solid are not a crystal's: the
+    // asymmetric unit stays alone and the job is marked.
+    if (hascell && atoms.size() > nunique &&
+        std::count(keep.begin(), keep.end(), true) > MaxAtomsPerCubicAngstrom * CellVolume(g.FCrystalData.fcellabc)) {
+        job.FSignificantReadError = true;
+        atoms = unique;
+        ExpandAndFold(atoms, {IdentitySymOp()}, keep);
     }
     TMolData mol;
     for (size_t i = 0; i < atoms.size(); ++i)

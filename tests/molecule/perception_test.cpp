@@ -249,6 +249,21 @@ TEST(SectionsOptimizer, AnyExtentKeepsTheGridBounded) {
     }
 }
 
+// A few atoms with one far outlier (an unreadable column read as 2e7 A) get a grid of a few
+// cells per atom, not one stretched over the whole limit, and the same bonds as without it.
+TEST(SectionsOptimizer, FarOutlierAmongFewAtomsKeepsTheGridSmall) {
+    UseShippedBondTable();
+    TMolData near = MolFromText("C 0 1.39 0\nC 1.2 0.69 0\nC 1.2 -0.69 0\nC 0 -1.39 0\nC -1.2 -0.69 0\nC -1.2 0.69 0");
+    TMolData far = near;
+    far.AddAtom(atC, TVect{20304988, -0.69, 0});
+    TMolSectionsOptimizer g(far, 3.2);
+    EXPECT_LE(std::int64_t(g.fxcount - 1) * (g.fycount - 1) * (g.fzcount - 1), 32768);
+    near.CountBonds(false, false, false);
+    far.CountBonds(false, false, false);
+    EXPECT_EQ(BondPairs(far, btSingle), BondPairs(near, btSingle));
+    EXPECT_EQ(near.FBondsCount, 6);
+}
+
 // The grid search must find exactly the pairs an all-pairs search finds, also for bonds longer
 // than the 3.2 A cells (metal pairs from the radii defaults reach 3.68 A).
 TEST(BondPerception, EqualsAllPairsReference) {

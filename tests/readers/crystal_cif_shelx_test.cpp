@@ -288,6 +288,22 @@ TEST(ShelxReader, LatticeTypesAddInversionAndCentrings) {
     }
 }
 
+// An operation given twice (in another spelling too) adds no atom and changes no order.
+TEST(ShelxReader, RepeatedOperationsGiveTheSameAtomsInTheSameOrder) {
+    const std::vector<std::string> once = {"-X, 1/2+Y, 1/2-Z", "X, -Y, 1/2+Z"};
+    const std::vector<std::string> twice = {"-X, 0.5+Y, 0.5-Z", "-X, 1/2+Y, 1/2-Z", "X, -Y, 1/2+Z", "x, -y, z+0.5"};
+    for (const char* latt : {"", "LATT 1", "LATT -2"}) {
+        const auto a = FracAtoms(*structtest::ReadLines(Res(once, latt), jftShellxOut));
+        const auto b = FracAtoms(*structtest::ReadLines(Res(twice, latt), jftShellxOut));
+        ASSERT_EQ(b.size(), a.size()) << latt;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(a[i].x, b[i].x, 1e-12) << latt << " atom " << i;
+            EXPECT_NEAR(a[i].y, b[i].y, 1e-12) << latt << " atom " << i;
+            EXPECT_NEAR(a[i].z, b[i].z, 1e-12) << latt << " atom " << i;
+        }
+    }
+}
+
 TEST(ShelxReader, BadOperationIsDroppedAndMarked) {
     const auto d = structtest::ReadLines(Res({"-X, Y"}), jftShellxOut);
     ASSERT_EQ(d->fjobscount, 1);
@@ -295,6 +311,26 @@ TEST(ShelxReader, BadOperationIsDroppedAndMarked) {
     // No atom at the origin from an all-zero operation.
     const auto pts = FracAtoms(*d);
     EXPECT_EQ(pts.size(), 1u);
+}
+
+// Operations that pack a 2 A cell (8 A^3) with more than one atom per cubic angstrom are no
+// crystal's: the asymmetric unit stays alone and the job is marked; up to the bound they expand.
+TEST(ShelxReader, ExpansionDenserThanAnySolidKeepsTheAsymmetricUnit) {
+    struct TCase {
+        int images;
+        size_t atoms;
+        bool marked;
+    };
+    for (const TCase c : {TCase{8, 8, false}, TCase{9, 1, true}, TCase{16, 1, true}}) {
+        std::vector<std::string> l = {"TITL dense", "CELL 0.71073 2.0 2.0 2.0 90 90 90"};
+        for (int k = 1; k < c.images; ++k) l.push_back("SYMM X+" + std::to_string(k) + "/" + std::to_string(c.images) + ", Y, Z");
+        for (const char* s : {"SFAC C", "FVAR 1.0", "C1    1    0.100000    0.200000    0.300000    11.00000    0.05", "END"})
+            l.push_back(s);
+        const auto d = structtest::ReadLines(l, jftShellxOut);
+        ASSERT_EQ(d->fjobscount, 1);
+        EXPECT_EQ(size_t(d->Job(0)->fMainGeometry->fcount), c.atoms) << c.images;
+        EXPECT_EQ(d->Job(0)->fname, c.marked ? "dense (can't read properly)" : "dense") << c.images;
+    }
 }
 
 TEST(ShelxReader, MoleModeAndPeaksAndAFileWithoutCell) {
