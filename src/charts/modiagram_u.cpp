@@ -41,7 +41,10 @@ TMODiagramCore::TMODiagramCore() {
     border.Pointer.Visible = false;
     border.ShowInLegend = false;
     border.Clickable = false;
-    Chart1.BottomAxis().Visible = false;
+    for (TChartAxis* a : {&Chart1.BottomAxis(), &Chart1.TopAxis()}) {
+        a->Visible = false;
+        a->Grid.Visible = false;
+    }
     for (TChartAxis* a : {&Chart1.LeftAxis(), &Chart1.RightAxis()}) {
         a->ValueFormat = "#,##0.####";
         a->Grid.Visible = false;

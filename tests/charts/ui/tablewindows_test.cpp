@@ -180,7 +180,12 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     // Carbon groups of the symmetric molecule, then the spectrum.
     w.UpdateAtomClick(6);
     EXPECT_EQ(w.ShiftRecountValEdit->currentText(), "183.6");
-    w.GroupsMemo->setPlainText("1 2\n3 4\n5 6\n7 8\n9 10");
+    const std::vector<std::string> carbons = w.Core.GroupLines;
+    ASSERT_EQ(carbons.size(), 10u);
+    QString groups;
+    for (size_t i = 0; i + 1 < carbons.size(); i += 2)
+        groups += QString::fromStdString(carbons[i] + " " + carbons[i + 1] + "\n");
+    w.GroupsMemo->setPlainText(groups);
     EXPECT_TRUE(w.UpdateOutGrid(true));
     EXPECT_EQ(w.OriginGrid1->Cells(0, 1), "C1, C2");
     EXPECT_EQ(w.OriginGrid1->Cells(2, 1), "2");
