@@ -153,10 +153,8 @@ std::string FieldText(const TStyleField& f) {
 
 } // namespace chartstylesource_detail
 
-void ReadChartStyleSource(const std::string& text, TChartPrefs& prefs) {
+void ReadStyleSourceFields(const std::string& text, const std::vector<TStyleField>& fields) {
     using namespace chartstylesource_detail;
-    TChartPrefs r;
-    const std::vector<TStyleField> fields = r.Fields();
     std::map<std::string, const TStyleField*> byname;
     for (const TStyleField& f : fields) byname[f.Name] = &f;
     std::map<std::string, int> seen;
@@ -179,13 +177,21 @@ void ReadChartStyleSource(const std::string& text, TChartPrefs& prefs) {
     }
     for (const TStyleField& f : fields)
         if (!seen.count(f.Name)) throw EQuorvantaError("field " + f.Name + " is missing");
+}
+
+std::string WriteStyleSourceFields(const std::vector<TStyleField>& fields) {
+    std::string text;
+    for (const TStyleField& f : fields) text += f.Name + " = " + chartstylesource_detail::FieldText(f) + "\n";
+    return text;
+}
+
+void ReadChartStyleSource(const std::string& text, TChartPrefs& prefs) {
+    TChartPrefs r;
+    ReadStyleSourceFields(text, r.Fields());
     prefs = r;
 }
 
 std::string WriteChartStyleSource(const TChartPrefs& prefs) {
-    using namespace chartstylesource_detail;
     TChartPrefs copy = prefs;
-    std::string text;
-    for (const TStyleField& f : copy.Fields()) text += f.Name + " = " + FieldText(f) + "\n";
-    return text;
+    return WriteStyleSourceFields(copy.Fields());
 }

@@ -14,5 +14,8 @@
 #include <string>
 
 // Raises EQuorvantaError naming the line for an unknown, repeated or missing field or a bad value.
+// The same for any list of style fields (every field given once).
+void ReadStyleSourceFields(const std::string& text, const std::vector<TStyleField>& fields);
+std::string WriteStyleSourceFields(const std::vector<TStyleField>& fields);
 void ReadChartStyleSource(const std::string& text, TChartPrefs& prefs);
 std::string WriteChartStyleSource(const TChartPrefs& prefs);

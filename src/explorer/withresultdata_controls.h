@@ -98,6 +98,8 @@ TMenuItemState MakeOptConvergencePopup();
 TMenuItemState MakeCrystToolsPopup();
 // The scan graph popup of the job panel ("View scan graph").
 TMenuItemState MakeScanGraphPopup();
+// The spectrum popup of the job panel ("Show spectrum"; also the right-click menu of both graph buttons).
+TMenuItemState MakeShowSpectrumPopup();
 // The items of a "Trajectory analysis tools" submenu ("Energy" only in the job tools).
 std::vector<TMenuItemState> MakeTrajectoryAnalysisItems(bool withenergy);
 // The trajectory sub-menu shared by the three tools menus.

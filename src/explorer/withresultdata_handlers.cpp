@@ -27,7 +27,7 @@ void NotAvailableYet(const std::string& caption) {
 const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& name) {
     for (const TMenuItemState* m :
          {&t.ToolsPopup, &t.JobToolsPopup, &t.ResultDataPopup, &t.OptConvergencePopup, &t.CrystToolsPopup,
-          &t.ScanGraphPopup})
+          &t.ScanGraphPopup, &t.ShowSpectrumPopup})
         if (const TMenuItemState* r = m->Find(name)) return r;
     return nullptr;
 }
@@ -266,6 +266,7 @@ void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
 void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     using withresultdatahandlers::NotAvailableYet;
     if (GraphMenuItemClick(name, tag)) return;
+    if (LauncherMenuItemClick(name, tag)) return;
     TMainNodeData* g = SelectedGeometryNode();
     if (name == "Showdistances1") return ShowOptVaries(true, false, false);
     if (name == "Showangles1") return ShowOptVaries(false, true, false);
@@ -339,11 +340,6 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     if (TryFreqToolsItem(name)) return;
     if (name == "ColorAtomsByProp") return ColorAtomsByProp(tag);
     if (name == "Showdifferentlayersindifferentdisplayschemes1") return ShowLayersInDisplaySchemes();
-    if (name == "AtomPropsTable") {
-        if (g) CheckOrientForAtomicProps();
-        return NotAvailableYet(ToolsPopup.Find("AtomicPropsItem")->Caption);
-    }
-    if (name == "ShowTDSpectrum") return NotAvailableYet("Show TD spectrum");
     if (name == "RenderOrbitalsItem" || name == "InterpretOrbitalsItem" || name == "GAMESSUSformat1" ||
         name == "Gaussianformat1" || name == "FindOrbitalsBySelItem")
         return OrbitalCommand(name, tag);

@@ -2,6 +2,8 @@
 #include "explorer/withresultdata_controls.h"
 #include "molecule/PointGroup_U.h"
 
+#include <string>
+
 TMenuItemState* TMenuItemState::Find(const std::string& name) {
     if (Name == name) return this;
     for (auto& i : Items)
@@ -59,6 +61,24 @@ TMenuItemState MakeScanGraphPopup() {
              {"Energyvsparameterspecifiedbyselectedatoms1", "Energy vs parameter specified by selected atoms"},
              {"Parameterspecifiedbyselectedatomsvsscanstep1", "Parameter specified by selected atoms vs scan step"},
              {"N3dscangraph1", "3d scan graph"}}};
+}
+
+TMenuItemState MakeShowSpectrumPopup() {
+    TMenuItemState anh{"AnharmonicIRspectrum1", "VSCF output"};
+    const char* anhnames[6] = {"HARMONIC", "DIAGONAL", "VSCF", "PT2-VSCF", "VCI-VSCF", "DPT2-VSCF"};
+    for (int i = 0; i < 6; ++i) {
+        TMenuItemState item{"anh" + std::to_string(i + 1), anhnames[i]};
+        item.Tag = i;
+        anh.Items.push_back(item);
+    }
+    return {"ShowSpectrumPopup",
+            "",
+            {{"IRintensities1", "IR intensities"},
+             {"Ramanactivities1", "Raman activities"},
+             {"Ramanintensities1", "Raman intensities"},
+             {"Dipolestrengths1", "Dipole strengths"},
+             {"Rotstrengths1", "Rot. strengths "},
+             anh}};
 }
 
 TMenuItemState MakeToolsPopup() {

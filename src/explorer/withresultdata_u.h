@@ -5,6 +5,7 @@
 // model into its tree view and panels.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,24 @@ struct TExplorerGraphHooks {
     std::function<std::string(const std::string& defaultname)> ChooseXyzSaveFile;
 };
 
+// The windows that the spectra, excited-state, orbital-energy and table items open.
+struct TExplorerLauncherHooks {
+    std::function<void(int jobnum, bool irintens)> ViewVibrSpectrum;
+    std::function<void(int jobnum, int sptype)> ViewAnharmSpectrum;
+    std::function<void(const std::vector<double>& x, const std::vector<double>& y, const std::string& xname,
+                       const std::string& yname, const std::string& caption, bool axisnoninverted)>
+        ViewSpectrum;
+    std::function<void(TStepGeometry* geom, int tdgraphtype)> ViewTDDFTSpectrum;
+    std::function<void(TStepGeometry* geom)> ShowMOEnergies;
+    std::function<void(TStepGeometry* geom)> ShowSSConsts;
+    std::function<void(TStepGeometry* geom, int propnum, bool isnmr)> ShowAtomicProps;
+    // The check-list chooser: the chosen 0-based indices, or nothing when cancelled.
+    std::function<std::optional<std::vector<int>>(const std::vector<std::string>& items, const std::string& prompt)>
+        ChooseItems;
+    // The simple text window.
+    std::function<void(const std::vector<std::string>& lines, const std::string& caption)> ShowSimpleText;
+};
+
 struct TExplorerHooks {
     TExplorerGraphHooks Graphs;
     std::function<void()> GenerateScene;
@@ -290,6 +309,8 @@ struct TExplorerHooks {
     std::function<void(TStepGeometry* geom)> FindOrbitalsBySelectedAtoms;
     // A colour legend was put on the picture: the picture's mouse picks overlays.
     std::function<void()> LegendAdded;
+    // The spectrum window, the MO diagram and the property tables.
+    TExplorerLauncherHooks Launchers;
 };
 
 // The index of the job that is cube `cubenum` (0-based) among the grid jobs; -1 when there are fewer.
@@ -343,6 +364,7 @@ public:
     TMenuItemState OptConvergencePopup = MakeOptConvergencePopup();
     TMenuItemState CrystToolsPopup = MakeCrystToolsPopup();
     TMenuItemState ScanGraphPopup = MakeScanGraphPopup();
+    TMenuItemState ShowSpectrumPopup = MakeShowSpectrumPopup();
 
     TResultData* Data() const { return fdata; }
     // Nodes in tree order.
@@ -419,6 +441,12 @@ public:
     void OrbitalCommand(const std::string& name, int tag);
     // A pop-up menu item was chosen (its name and tag).
     void MenuItemClick(const std::string& name, int tag);
+    // The spectrum popup's items enabled for the selected node's job (before it opens).
+    void ShowSpectrumPopupPopup();
+    // Spectra, excited states, MO diagram and table items; false when the name is none of them.
+    bool LauncherMenuItemClick(const std::string& name, int tag);
+    // "Show transitions for excited states" on the selected geometry.
+    void Showtransitionsforexcitedstates1Click();
     // "Color atoms by" an atomic property (tag >= 0) or a vector set component (tag < 0).
     void ColorAtomsByProp(int tag);
     // "Show different layers in different display schemes" for ONIOM jobs.

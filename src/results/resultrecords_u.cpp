@@ -26,17 +26,15 @@ TTransDataRec& TTransDataRec::operator=(const TTransDataRec& o) {
     return *this;
 }
 
-TIntArray* TTransDataRec::GetSortedListOfTransitions() const {
-    auto* res = new TIntArray();
-    if (!Transitions) return res;
+std::vector<int> TTransDataRec::GetSortedListOfTransitions() const {
+    if (!Transitions) return {};
     std::vector<int> idx;
     for (int i = 0; i < static_cast<int>(Transitions->size()); ++i)
         if (!(*Transitions)[i].IsDeExcitation) idx.push_back(i);
     std::stable_sort(idx.begin(), idx.end(), [this](int a, int b) {
         return std::fabs((*Transitions)[a].transcoef) > std::fabs((*Transitions)[b].transcoef);
     });
-    for (int i : idx) res->Add(i);
-    return res;
+    return idx;
 }
 
 void TSpectrumData::SetBandsCount(int newbandscount) {

@@ -55,7 +55,7 @@ struct TTransDataRec {
 
     int GetTransitionsCount() const { return Transitions ? static_cast<int>(Transitions->size()) : 0; }
     // Indexes of the transitions that are not de-excitations, by decreasing |coefficient|.
-    TIntArray* GetSortedListOfTransitions() const;
+    std::vector<int> GetSortedListOfTransitions() const;
     double F() const { return val; }
 };
 

@@ -9,10 +9,7 @@ TEST(TransitionsTest, SortedWithoutDeExcitations) {
     band.Transitions->push_back({1, false, 5, false, 0.3, false});
     band.Transitions->push_back({2, false, 6, false, -0.6, true});
     band.Transitions->push_back({3, false, 7, false, -0.5, false});
-    std::unique_ptr<TIntArray> sorted(band.GetSortedListOfTransitions());
-    ASSERT_EQ(sorted->fcount, 2);
-    EXPECT_EQ(sorted->GetItem(0), 2);
-    EXPECT_EQ(sorted->GetItem(1), 0);
+    EXPECT_EQ(band.GetSortedListOfTransitions(), (std::vector<int>{2, 0}));
 }
 
 TEST(SpectrumDataTest, DeExcitationsAndBands) {

@@ -4,6 +4,7 @@
 // as OUTPUT_DIR/<name>.bin by the program's own style writer and read back to check it.
 #include "charts/ChartPrefs_u.h"
 #include "charts/chartstylesource_u.h"
+#include "charts/modiagramstyle_u.h"
 #include "foundation/MyStreams_u.h"
 #include "foundation/simplefuncs.h"
 
@@ -39,6 +40,21 @@ int main(int argc, char** argv) {
             if (!reread.LoadFromFile((out / bin).string()) || !(reread == style))
                 throw std::runtime_error(bin + " does not read back");
         }
+        // The MO diagram's own style.
+        std::ifstream f(src / "modiagramstyle1.txt", std::ios::binary);
+        if (!f) throw std::runtime_error("cannot read " + (src / "modiagramstyle1.txt").string());
+        const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+        TMODiagramStyle mo = CreateMoDiagramStyle();
+        try {
+            ReadStyleSourceFields(text, MoDiagramStyleFields(mo));
+        } catch (const EQuorvantaError& e) {
+            throw std::runtime_error(std::string("modiagramstyle1.txt: ") + e.what());
+        }
+        const std::string mobin = (out / MoDiagramStyleFileName).string();
+        SaveMoDiagramStyle(mo, mobin);
+        TMODiagramStyle moreread = CreateMoDiagramStyle();
+        if (!LoadMoDiagramStyle(moreread, mobin) || !(moreread == mo))
+            throw std::runtime_error("modiagramstyle1.bin does not read back");
     } catch (const std::exception& e) {
         std::cerr << "qv_chartstylegen: " << e.what() << "\n";
         return 1;

@@ -171,10 +171,6 @@ void Tresultdataform::BuildWindow() {
         l->addWidget(b);
         return b;
     };
-    auto notyet = [](const QString& caption) {
-        qv::GetNotifier().ShowMessage("\"" + caption.toStdString() + "\" is not available in this version yet.",
-                                      qv::MessageKind::Information);
-    };
 
     // Geometry panel.
     TChargesPanelControls& c = Tree.Charges;
@@ -228,7 +224,16 @@ void Tresultdataform::BuildWindow() {
     auto* jl = new QVBoxLayout(job);
     jl->setContentsMargins(2, 2, 2, 2);
     FShowSpectrumButton = button(job, jl, "Show spectrum", false);
-    connect(FShowSpectrumButton, &QToolButton::clicked, this, [notyet] { notyet("Show spectrum"); });
+    // The spectrum popup opens 20 pixels left of and above the button; it is also the right-click menu
+    // of both graph buttons.
+    auto spectrumpopup = [this](QWidget* at, const QPoint& pos) {
+        Tree.ShowSpectrumPopupPopup();
+        QMenu* menu = BuildPopup(Tree.ShowSpectrumPopup);
+        menu->setObjectName("ShowSpectrumPopup");
+        menu->popup(at->mapToGlobal(pos));
+    };
+    connect(FShowSpectrumButton, &QToolButton::clicked, this,
+            [this, spectrumpopup] { spectrumpopup(FShowSpectrumButton, QPoint(-20, -20)); });
     FViewScanGraphButton = button(job, jl, "View scan graph", false);
     connect(FViewScanGraphButton, &QToolButton::clicked, this, [this] {
         TJobData* job = Tree.selectednode ? Tree.selectednode->Job() : nullptr;
@@ -237,6 +242,11 @@ void Tresultdataform::BuildWindow() {
         const QPoint corner = FViewScanGraphButton->mapToGlobal(QPoint(0, 0));
         menu->popup(corner - QPoint(20, 20));
     });
+    for (QToolButton* b : {FShowSpectrumButton, FViewScanGraphButton}) {
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QWidget::customContextMenuRequested, this,
+                [b, spectrumpopup](const QPoint& pos) { spectrumpopup(b, pos); });
+    }
     FJobToolsButton = button(job, jl, "Tools", false);
     FJobToolsButton->setObjectName("JobToolsButton");
     connect(FJobToolsButton, &QToolButton::clicked, this, [this] { PopupAt(FJobToolsButton, Tree.JobToolsPopup); });

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/OrbitalRendering_u.h"
+#include "mainwindow/ui/LauncherHooks_u.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -150,12 +151,7 @@ void BuildOrbitalsMenu(TMainForm& form, QMenu* tools) {
             TextMOShowForm().ShowOrbitals(*list, tag == 1 ? tmGauss : tmGAMESS);
         });
     }
-    for (const char* caption : {"Show MO energies diagram"}) {
-        QAction* a = orbs->addAction(caption);
-        const std::string c = caption;
-        QObject::connect(a, &QAction::triggered, &form, [c] {
-            qv::GetNotifier().ShowMessage("\"" + c + "\" is not available in this version yet.",
-                                          qv::MessageKind::Information);
-        });
-    }
+    QAction* modiagram = orbs->addAction("Show MO energies diagram");
+    modiagram->setObjectName("ShowMOenergiesdiagram1");
+    QObject::connect(modiagram, &QAction::triggered, &form, [] { ShowMOenergiesdiagram1Click(); });
 }

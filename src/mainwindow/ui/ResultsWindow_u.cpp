@@ -17,6 +17,7 @@
 #include "mainwindow/ui/Animations_u.h"
 #include "explorer/ui/CubePanel_u.h"
 #include "mainwindow/ui/ImCapForm.h"
+#include "mainwindow/ui/LauncherHooks_u.h"
 #include "orbitals/orbitalslist_u.h"
 #include "orbitals/ui/ChooseMolOrbsForm_u.h"
 #include "orbitals/ui/OrbsAnalysisForm_u.h"
@@ -128,6 +129,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page))));
     };
     InstallFrequencyTools(form, *w);
+    InstallExplorerLauncherHooks(h.Launchers, form);
     h.PrepareDoShowMOs = [&form](TStepGeometry* g) { PrepareDoShowMOs(form, g); };
     h.InterpretOrbitals = [](TStepGeometry* g) {
         if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))

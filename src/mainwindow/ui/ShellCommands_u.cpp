@@ -1,5 +1,6 @@
 #include "mainwindow/ui/ShellCommands_u.h"
 
+#include "charts/ui/PropertyTables_u.h"
 #include "foundation/ui/OriginGrid_u.h"
 #include "foundation/ui/SmallDialogs_u.h"
 #include "mainwindow/fileassoc.h"
@@ -164,16 +165,7 @@ int TShellCommandsUi::ExtractTableByPosMenuClick() {
     if (!list) return 0;
     auto rows = ExtractTableAroundLine(*list, caret.line);
     if (rows.empty()) return 0;
-    size_t cols = 0;
-    for (const auto& r : rows) cols = std::max(cols, r.size());
-    TStandTableShowForm& f = StandTableShowForm();
-    f.ClearTable();
-    f.DataGrid->SetColCount(static_cast<int>(cols) + 1);
-    f.DataGrid->SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t j = 0; j < rows[i].size(); ++j)
-            f.DataGrid->SetCells(static_cast<int>(j) + 1, static_cast<int>(i) + 1, rows[i][j]);
-    f.DoShowTable("Table extracted from opened file");
+    ExtractTableShowForm().DoShowExtractedTable(rows);
     return static_cast<int>(rows.size());
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/StartUpWindows_u.h"
 
 #include "explorer/ui/ComputeThermodFuncs_u.h"
+#include "charts/ui/NMRShow_u.h"
 #include "charts/ui/SpectrumPeakArea_form.h"
 #include "foundation/ui/ColorButtons_u.h"
 #include "foundation/ui/SmallDialogs_u.h"
@@ -36,6 +37,7 @@ void CreateStartUpWindows() {
     GetCellParamsForm();
     GroupsListForm();
     ChooseDisplStepForm();
+    NMRShowForm();
     Savepicturedialog();
     helpform();
     frageditform();

@@ -97,7 +97,7 @@ TEST_F(ResultsWindowTest, TreeMirrorsTheModelAndClicksFocusNodes) {
     EXPECT_TRUE(form->ShowPropsCheck()->isChecked()); // the tick stays with the window
 }
 
-TEST_F(ResultsWindowTest, ToolsMenuFollowsTheGeometryAndSaysWhatIsNotThereYet) {
+TEST_F(ResultsWindowTest, ToolsMenuFollowsTheGeometryAndOpensThePropertiesTable) {
     QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
     ASSERT_TRUE(Read("gaussian/obabel__methane-pointgroup.g09"));
     form->UpdateWithData(0);
@@ -113,9 +113,14 @@ TEST_F(ResultsWindowTest, ToolsMenuFollowsTheGeometryAndSaysWhatIsNotThereYet) {
     EXPECT_EQ(table->menu()->actions()[0]->text(), "Total atomic charges");
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
+    std::string opened;
+    form->Tree.Hooks.Launchers.ShowAtomicProps = [&](TStepGeometry*, int propnum, bool isnmr) {
+        opened = std::to_string(propnum) + (isnmr ? " nmr" : "");
+    };
     table->menu()->actions()[0]->trigger();
-    ASSERT_EQ(notes.messages.size(), 1u);
-    EXPECT_EQ(notes.messages[0].text, "\"Show atomic properties table\" is not available in this version yet.");
+    EXPECT_TRUE(notes.messages.empty());
+    EXPECT_EQ(opened, "0");
+    form->Tree.Hooks.Launchers.ShowAtomicProps = nullptr;
     delete menu;
 }
 

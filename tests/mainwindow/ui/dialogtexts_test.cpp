@@ -15,6 +15,7 @@
 #include "tools/ui/GedWindows_u.h"
 #include "MainFormFixture.h"
 
+#include "charts/ui/MODiagram_u.h"
 #include "charts/ui/ChartDialogs_u.h"
 #include "charts/ui/ChartStyle_u.h"
 #include "explorer/ui/ComputeThermodFuncs_u.h"
@@ -187,6 +188,8 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TChooseOrbSecForm", [] { return &ChooseOrbSecForm(); }},
         // charts
         {"TChooseChartFrameForm", [] { return &ChooseChartFrameForm(); }},
+        {"TChooseChartYFrameForm", [] { return &ChooseChartYFrameForm(); }},
+        {"TMODiagramStyleForm", [] { return &MODiagramStyleForm(); }},
         {"TExportDataForm", [] { return &ExportDataForm(); }},
         {"TInterpCoordsForm", [] { return &InterpCoordsForm(); }},
         {"TChartStyleForm", [] { return &ChartStyleForm(); }},

@@ -1,4 +1,5 @@
 #include "MainFormFixture.h"
+#include "charts/ui/PropertyTables_u.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include "../MainWindowTestHelpers.h"
@@ -168,11 +169,23 @@ TEST_F(MainShellTest, TableAroundTheCaretGoesToTheTableWindow) {
     form->SetViewMode(vmSource);
     form->SourceMemo()->SetCaret({2, 3});
     EXPECT_EQ(form->ShellCommands()->ExtractTableByPosMenuClick(), 3);
-    TStandTableShowForm& t = StandTableShowForm();
+    TExtractTableShowForm& t = ExtractTableShowForm();
+    EXPECT_TRUE(t.isVisible());
     EXPECT_EQ(t.windowTitle(), "Table extracted from opened file");
-    EXPECT_EQ(t.DataGrid->Cells(2, 1), "C");
-    EXPECT_EQ(t.DataGrid->Cells(4, 3), "3.2000");
+    EXPECT_EQ(t.OriginGrid1->Cells(0, 0), "Num");
+    EXPECT_EQ(t.OriginGrid1->Cells(2, 1), "C");
+    EXPECT_EQ(t.OriginGrid1->Cells(4, 3), "3.2000");
     EXPECT_EQ(form->SourceMemo()->Caret().line, 2); // the caret stays
+    // Two columns plotted in the spectrum window.
+    std::vector<double> x, y;
+    auto keep = t.ShowSpectrum;
+    t.ShowSpectrum = [&](const std::vector<double>& xs, const std::vector<double>& ys) { x = xs, y = ys; };
+    t.XColCombo->setCurrentIndex(2);
+    t.YColCombo->setCurrentIndex(3);
+    EXPECT_TRUE(t.ShowGraph());
+    EXPECT_EQ(x, (std::vector<double>{0.1, 0.2, 0.3}));
+    EXPECT_EQ(y, (std::vector<double>{1.2, 2.2, 3.2}));
+    t.ShowSpectrum = keep;
     t.hide();
 }
 

@@ -1,0 +1,301 @@
+// The MO diagram: its style and style file, levels, labels, arrows, the level
+// table, HOMO/LUMO and their difference, units and energy ranges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "CiRun.h"
+#include "TestData.h"
+#include "charts/chartdraw_u.h"
+#include "charts/ChartPrefs_u.h"
+#include "charts/modiagram_u.h"
+#include "foundation/GridTsv_u.h"
+#include "foundation/MyStreams_u.h"
+#include "foundation/simplefuncs.h"
+#include "platform/Notifier.h"
+#include "readers/readerregistry_u.h"
+#include "results/filetype_u.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+#include "results/stepgeometry_u.h"
+
+namespace {
+
+std::vector<double> MOLevels(int n, double first = -1.0, double step = 0.1) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(first + step * i);
+    return v;
+}
+
+std::string StyleFileBytes(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+} // namespace
+
+TEST(MODiagramStyle, FileRoundTripKeepsEveryFieldAndSkipsTheBuildNumber) {
+    TMODiagramStyle s = CreateMoDiagramStyle();
+    s.Title = "Levels of dvb";
+    s.TitleFont.Name = "Liberation Sans";
+    s.TitleFont.Size = 14;
+    s.TitleFont.Style = 3;
+    FontHeightFromSize(s.TitleFont);
+    s.ShowArrows = true;
+    s.ArrowsDistance = 0.25;
+    s.ArrowsWidth = 3;
+    s.ShownLabelsType = 3;
+    s.BetaMOsTitle = "\xCE\xB2 levels";
+    s.CustomAxisIncrement = 0.05;
+    s.FixedXScale = false;
+    const auto path = qvtest::TempDir("modiagramstyle") / "modiagramstyle1.bin";
+    SaveMoDiagramStyle(s, path.string());
+    const std::string bytes = StyleFileBytes(path);
+    ASSERT_GE(bytes.size(), 4u);
+    int32_t build = 0;
+    std::memcpy(&build, bytes.data(), 4);
+    EXPECT_EQ(build, QuorvantaBuildNumber);
+    // Another build number on reading changes nothing.
+    std::string other = bytes;
+    other[0] = 1;
+    TMemoryStream m(other);
+    TMODiagramStyle r = CreateMoDiagramStyle();
+    ReadMoDiagramStyle(m, r);
+    EXPECT_EQ(r, s);
+    TMODiagramStyle fromfile = CreateMoDiagramStyle();
+    EXPECT_TRUE(LoadMoDiagramStyle(fromfile, path.string()));
+    EXPECT_EQ(fromfile, s);
+    // Fractions are stored as fractions: 0.25 right after the arrow flag.
+    TMemoryStream d(bytes);
+    d.hfReadInteger();
+    d.hfReadColor();
+    d.hfReadString();
+    TFontData f;
+    d.hfReadFont(f);
+    d.hfReadColor();
+    d.hfReadBoolean();
+    EXPECT_DOUBLE_EQ(d.hfReadDouble(), 0.25);
+}
+
+TEST(MODiagramStyle, CutOrDamagedFilesKeepTheDefaults) {
+    qv::HeadlessNotifier notes;
+    notes.quiet = true;
+    qv::ScopedNotifier scope(notes);
+    const auto dir = qvtest::TempDir("modiagramstyle-bad");
+    TMODiagramStyle good = CreateMoDiagramStyle();
+    good.ArrowsWidth = 0;  // no diagram can draw it
+    TMemoryStream zero;
+    WriteMoDiagramStyle(zero, good, 816);
+    const std::string full(zero.Bytes().begin(), zero.Bytes().end());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    TMemoryStream ok;
+    WriteMoDiagramStyle(ok, CreateMoDiagramStyle(), 816);
+    const std::string okbytes(ok.Bytes().begin(), ok.Bytes().end());
+    for (const Case& c : {Case{"cut", okbytes.substr(0, okbytes.size() / 2)}, Case{"width0", full},
+                          Case{"empty", std::string()}, Case{"build only", okbytes.substr(0, 4)}}) {
+        const auto path = dir / (std::string(c.name) + ".bin");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        TMODiagramStyle s = CreateMoDiagramStyle();
+        s.Title = "mine";
+        EXPECT_FALSE(LoadMoDiagramStyle(s, path.string())) << c.name;
+        EXPECT_EQ(s.Title, "mine") << c.name;
+        EXPECT_EQ(s.ArrowsWidth, 2) << c.name;
+    }
+    TMODiagramStyle s = CreateMoDiagramStyle();
+    EXPECT_FALSE(LoadMoDiagramStyle(s, (dir / "missing.bin").string()));
+}
+
+TEST(MODiagram, RestrictedClosedShell) {
+    TMODiagramCore c;
+    c.FDiagramStyle.ShowArrows = true;
+    c.ShowDiagram(MOLevels(10), nullptr, nullptr, nullptr, false, 5, 5, 0, 0, false);
+    LayoutChart(c.Chart1, 600, 500, TApproxTextMeasure());
+    c.ShowArrowsOnGraph();
+    const TChartSeries& a = c.Chart1.Series(0);
+    ASSERT_EQ(a.Count(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(a.PointColor(i), i < 5 ? c.FDiagramStyle.AlphaOccColor : c.FDiagramStyle.AlphaUnOccColor) << i;
+    EXPECT_EQ(c.Chart1.Series(3).Count(), 5);
+    EXPECT_EQ(c.Chart1.Series(4).Count(), 5);
+    // Up arrows left of the middle, above their level; down arrows right, below.
+    EXPECT_LT(c.Chart1.Series(3).XValue(0), 0.5);
+    EXPECT_GT(c.Chart1.Series(3).YValue(0), -0.6);
+    EXPECT_GT(c.Chart1.Series(4).XValue(0), 0.5);
+    TOriginGridCells g;
+    c.FillTable(g);
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.RowCount(), 11);
+    EXPECT_EQ(g.Cells(2, 5), "Occupied");
+    EXPECT_EQ(g.Cells(2, 6), "Unoccupied");
+    EXPECT_EQ(c.NumComboItems[c.HomoNumIndex], "MO 5 (O)");
+    EXPECT_EQ(c.NumComboItems[c.LumoNumIndex], "MO 6 (U)");
+    EXPECT_EQ(c.OrbEnDiffText, "0.1");
+    // With symmetries one column more.
+    std::vector<std::string> syms(10, "AG");
+    c.ShowDiagram(MOLevels(10), nullptr, &syms, nullptr, false, 5, 5, 0, 0, false);
+    c.FillTable(g);
+    EXPECT_EQ(g.ColCount(), 4);
+    EXPECT_EQ(g.Cells(3, 0), "Symmetry");
+}
+
+TEST(MODiagram, LabelsOfEveryKind) {
+    struct Case {
+        const char* what;
+        bool rohf, beta, syms;
+        int kind, level;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"ROHF alpha only", true, false, false, 1, 4, "5 (A)"},
+        {"ROHF both", true, false, false, 1, 3, "4 (AB)"},
+        {"ROHF empty", true, false, false, 1, 5, "6 (U)"},
+        {"RHF occupied", false, false, false, 1, 0, "1 (O)"},
+        {"UHF number", false, true, false, 0, 2, "3A"},
+        {"symmetry", false, false, true, 2, 0, "AG"},
+        {"number and symmetry", false, true, true, 3, 1, "2A (AG)"},
+    };
+    for (const Case& t : cases) {
+        TMODiagramCore c;
+        std::vector<std::string> syms(10, "AG");
+        const std::vector<double> beta = MOLevels(10, -0.95);
+        c.FDiagramStyle.ShownLabelsType = t.kind;
+        c.ShowDiagram(MOLevels(10), t.beta ? &beta : nullptr, t.syms ? &syms : nullptr, t.syms ? &syms : nullptr,
+                      t.rohf || t.beta, 5, 4, 0, 0, false);
+        EXPECT_EQ(c.AlphaLabel(t.level), t.label) << t.what;
+        EXPECT_EQ(c.Chart1.Series(2).Points[static_cast<size_t>(t.level)].Label, t.label) << t.what;
+    }
+}
+
+TEST(MODiagram, RestrictedOpenShellColoursAndArrows) {
+    TMODiagramCore c;
+    c.FDiagramStyle.ShowArrows = true;
+    c.ShowDiagram(MOLevels(10), nullptr, nullptr, nullptr, true, 5, 4, 0, 0, false);
+    EXPECT_TRUE(c.FIsROHF);
+    EXPECT_EQ(c.Chart1.Series(0).PointColor(4), c.FDiagramStyle.ROHFSingleColor);
+    EXPECT_EQ(c.Chart1.Series(0).PointColor(3), c.FDiagramStyle.AlphaOccColor);
+    EXPECT_EQ(c.FArrows.UpArrowsCount, 5);
+    EXPECT_EQ(c.FArrows.DownArrowsCount, 4);
+    TOriginGridCells g;
+    c.FillTable(g);
+    EXPECT_EQ(g.Cells(3, 0), "Beta occ.");
+    EXPECT_EQ(g.Cells(3, 5), "Unoccupied");
+    EXPECT_EQ(c.NumComboItems[1], "Alpha MO 1 (O)");
+}
+
+TEST(MODiagram, UnrestrictedSpansAndLegend) {
+    TMODiagramCore c;
+    const std::vector<double> beta = MOLevels(10, -0.95);
+    c.ShowDiagram(MOLevels(10), &beta, nullptr, nullptr, true, 5, 4, 0, 0, false);
+    const TChartSeries& a = c.Chart1.Series(0);
+    const TChartSeries& b = c.Chart1.Series(1);
+    EXPECT_NEAR(a.BarOrigin, 0.0, 1e-12);
+    EXPECT_NEAR(a.XValue(0), 0.7, 1e-12);
+    EXPECT_NEAR(b.BarOrigin, 0.3, 1e-12);
+    EXPECT_NEAR(b.XValue(0), 1.0, 1e-12);
+    EXPECT_TRUE(b.ShowInLegend);
+    EXPECT_EQ(c.BetaLabel(2), "3B");
+    EXPECT_EQ(c.NumComboItems[11], "Beta MO 1 (O)");
+    // HOMO over both spins: alpha 5 at -0.6 beats beta 4 at -0.65; LUMO: beta 5 at -0.55.
+    EXPECT_EQ(c.NumComboItems[c.HomoNumIndex], "Alpha MO 5 (O)");
+    EXPECT_EQ(c.NumComboItems[c.LumoNumIndex], "Beta MO 5 (U)");
+    TOriginGridCells g;
+    c.FillTable(g);
+    EXPECT_EQ(g.ColCount(), 6);
+    EXPECT_EQ(g.Cells(3, 0), "Beta MO num");
+}
+
+TEST(MODiagram, LabelKindFromAFileWithoutSymmetriesFallsBack) {
+    TMODiagramCore c;
+    c.FDiagramStyle.ShownLabelsType = 3;
+    c.ShowDiagram(MOLevels(4), nullptr, nullptr, nullptr, false, 2, 2, 0, 0, false);
+    EXPECT_EQ(c.LabelsTypeItems.size(), 2u);
+    EXPECT_EQ(c.LabelsTypeIndex, 0);
+    EXPECT_EQ(c.FDiagramStyle.ShownLabelsType, 0);
+    EXPECT_EQ(c.AlphaLabel(0), "1");
+}
+
+TEST(MODiagram, BordersUnitsAndRanges) {
+    TMODiagramCore c;
+    // Equal energies: no margin.
+    c.ShowDiagram({-0.5, -0.5, -0.5}, nullptr, nullptr, nullptr, false, 1, 1, 0, 0, false);
+    EXPECT_DOUBLE_EQ(c.Chart1.Series(5).YValue(0), -0.5);
+    EXPECT_DOUBLE_EQ(c.Chart1.Series(5).YValue(1), -0.5);
+    c.ShowDiagram({-1.0, 0.0}, nullptr, nullptr, nullptr, false, 1, 1, 0, 0, false);
+    EXPECT_DOUBLE_EQ(c.Chart1.Series(5).YValue(0), -1.06);
+    EXPECT_DOUBLE_EQ(c.Chart1.Series(5).YValue(1), 0.06);
+    // eV: levels, borders and table in eV; the difference keeps its own unit.
+    c.SetEnergiesUnits(1);
+    EXPECT_NEAR(c.Chart1.Series(0).YValue(0), -27.2114214632408, 1e-9);
+    EXPECT_NEAR(c.Chart1.Series(5).YValue(0), -1.06 * 27.2114214632408, 1e-9);
+    TOriginGridCells g;
+    c.FillTable(g);
+    EXPECT_EQ(g.Cells(1, 1), "-27.2114214632408");
+    EXPECT_EQ(c.OrbEnDiffText, "1");
+    c.OrbDiffUnitsIndex = 2;
+    c.UpdateOrbEnDiff();
+    EXPECT_EQ(c.OrbEnDiffText, "219474.611192561");
+    c.LumoNumIndex = 0;
+    c.UpdateOrbEnDiff();
+    EXPECT_EQ(c.OrbEnDiffText, "");
+    // A hand-set range: Y max below Y min is refused and nothing changes.
+    EXPECT_FALSE(c.SetEnergyFrame(2, 1));
+    EXPECT_TRUE(c.Chart1.LeftAxis().Automatic());
+    EXPECT_TRUE(c.SetEnergyFrame(-30, 5));
+    EXPECT_DOUBLE_EQ(c.Chart1.RightAxis().Minimum(), -30);
+    EXPECT_DOUBLE_EQ(c.Chart1.LeftAxis().Increment, 5);  // 35 * 0.06 = 2.1 -> 5
+    c.ZoomOut();
+    EXPECT_DOUBLE_EQ(c.Chart1.LeftAxis().Minimum(), -44);
+    EXPECT_DOUBLE_EQ(c.Chart1.RightAxis().Maximum(), 19);
+    c.ResizeChart();
+    EXPECT_TRUE(c.Chart1.LeftAxis().Automatic());
+    EXPECT_DOUBLE_EQ(c.Chart1.LeftAxis().Increment, 0);
+}
+
+TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
+    struct Case {
+        const char* file;
+        double homo, lumo;  // hartree, from the independent reference
+        bool beta;
+    };
+    for (const Case& t : {Case{"gaussian/cclib__basicGaussian16--dvb_sp.out", -0.15308, 0.03742, false},
+                          Case{"gaussian/cclib__basicGaussian09--dvb_un_sp.log", -0.36976, -0.30053, true}}) {
+        const std::string missing = qvtest::MissingTestData(t.file);
+        if (!missing.empty()) {
+            if (qvtest::CiRun()) FAIL() << missing;
+            GTEST_SKIP() << missing;
+        }
+        RegisterAllReaders();
+        TResultData data;
+        const std::string path = qvtest::TestDataFile(t.file).string();
+        data.ReadFromFile(path, WatchFileType(path));
+        const auto geoms = data.GetAllGeomsWithEnergies();
+        ASSERT_FALSE(geoms.empty()) << t.file;
+        const TMOEnergies& m = geoms.back().second->FMOEnergies;
+        const std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount);
+        const std::vector<double> beta(m.BetaMOs.begin(), m.BetaMOs.begin() + std::max(0, m.BetaMOsCount));
+        TMODiagramCore c;
+        c.ShowDiagram(alpha, m.BetaMOsCount > 0 ? &beta : nullptr, nullptr, nullptr, m.IsUOrROHF(),
+                      m.AlphaOccMOsCount, m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);
+        EXPECT_EQ(c.HasBetaMos(), t.beta) << t.file;
+        bool ok1 = false, ok2 = false;
+        EXPECT_NEAR(c.LevelEnergy(c.HomoNumIndex, ok1), t.homo, 1e-6) << t.file;
+        EXPECT_NEAR(c.LevelEnergy(c.LumoNumIndex, ok2), t.lumo, 1e-6) << t.file;
+        c.OrbDiffUnitsIndex = 1;
+        c.UpdateOrbEnDiff();
+        EXPECT_NEAR(std::stod(c.OrbEnDiffText), (t.lumo - t.homo) * HartreeToEV, 1e-4) << t.file;
+    }
+}
+
+TEST(MODiagramStyle, ShippedStyleIsTheDefault) {
+    const auto shipped = qvtest::BuiltDataDir() / MoDiagramStyleFileName;
+    ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
+    TMODiagramStyle s = CreateMoDiagramStyle();
+    s.Title = "changed";
+    ASSERT_TRUE(LoadMoDiagramStyle(s, shipped.string()));
+    EXPECT_EQ(s, CreateMoDiagramStyle());
+}

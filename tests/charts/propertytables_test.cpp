@@ -1,0 +1,166 @@
+// The atomic properties / NMR table, the spin-spin coupling tables and the
+// extracted table without their windows.
+#include <gtest/gtest.h>
+
+#include "TestData.h"
+#include "charts/nmrtable_u.h"
+#include "charts/propertytables_u.h"
+#include "foundation/GridTsv_u.h"
+#include "foundation/simplefuncs.h"
+#include "readers/readerregistry_u.h"
+#include "results/filetype_u.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+#include "results/stepgeometry_u.h"
+
+namespace {
+// C1 H2 H3 H4 C5 O6 C7, shieldings 150 on carbons.
+TNMRTableCore Molecule() {
+    TNMRTableCore c;
+    c.SetAtoms({6, 1, 1, 1, 6, 8, 6}, {150.0, 31.0, 30.0, 29.0, 150.0, NMRNoValue, 150.0});
+    return c;
+}
+} // namespace
+
+TEST(NMRTable, GroupsAveragedAndRecalculated) {
+    TNMRTableCore c = Molecule();
+    TOriginGridCells g;
+    c.ShowValues(true, 183.6, false, true, g);
+    ASSERT_EQ(c.GroupLines.size(), 7u);
+    EXPECT_EQ(g.RowCount(), 8);
+    EXPECT_EQ(g.Cells(0, 1), "C1");
+    EXPECT_EQ(g.Cells(1, 1), "33.6");
+    EXPECT_EQ(g.Cells(1, 6), "");  // no value for the oxygen
+    c.GroupLines = {"1, 5; 7", "   ", "2 3 4", "", "x"};
+    c.UpdateOutGrid(true, g);
+    // Empty lines go; a line without numbers leaves its row as it was.
+    EXPECT_EQ(c.GroupLines, (std::vector<std::string>{"1, 5; 7", "2 3 4", "x"}));
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.RowCount(), 4);
+    EXPECT_EQ(g.Cells(0, 1), "C1, C5, C7");
+    EXPECT_EQ(g.Cells(1, 1), "33.6");
+    EXPECT_EQ(g.Cells(2, 1), "3");
+    EXPECT_EQ(g.Cells(1, 2), "153.6");
+    EXPECT_EQ(g.Cells(2, 0), "Intensities");
+    // Without recalculation: the mean as it is, and "+" with base 0.
+    c.RecalcValsChecked = false;
+    c.UpdateOutGrid(false, g);
+    EXPECT_EQ(g.ColCount(), 2);
+    EXPECT_EQ(g.Cells(1, 2), "30");
+    // A base that is no number raises and leaves the table.
+    c.RecalcValsChecked = true;
+    c.BaseText = "abc";
+    EXPECT_THROW(c.UpdateOutGrid(false, g), EQuorvantaError);
+    EXPECT_EQ(g.Cells(1, 2), "30");
+}
+
+TEST(NMRTable, NumbersOutsideTheStructureAreSkippedAndSaid) {
+    TNMRTableCore c = Molecule();
+    TOriginGridCells g;
+    c.ShowValues(true, 183.6, false, true, g);
+    c.GroupLines = {"1 0 99 5", "1 2 3 4 5 6 7 1", "12345678901234"};
+    c.UpdateOutGrid(true, g);
+    EXPECT_EQ(g.Cells(0, 1), "C1, C5");
+    EXPECT_EQ(g.Cells(1, 1), "33.6");
+    EXPECT_EQ(g.Cells(0, 2), "");
+    EXPECT_EQ(g.Cells(0, 3), "");
+    EXPECT_NE(c.StatusText.find("0 99"), std::string::npos) << c.StatusText;
+    EXPECT_NE(c.StatusText.find("more numbers than atoms skipped: 2"), std::string::npos) << c.StatusText;
+}
+
+TEST(NMRTable, PrepareNMRAndSpectrumLines) {
+    TNMRTableCore c = Molecule();
+    TOriginGridCells g;
+    c.ShowValues(false, 0, true, true, g);
+    c.UpdateAtomClick(1, g);
+    EXPECT_EQ(c.BaseText, "30.9");
+    EXPECT_EQ(c.PlusMinIndex, 1);
+    EXPECT_TRUE(c.RecalcValsChecked);
+    EXPECT_TRUE(c.TypeIntensChecked);
+    EXPECT_EQ(c.GroupLines, (std::vector<std::string>{"2", "3", "4"}));
+    c.UpdateAtomClick(6, g);
+    EXPECT_EQ(c.BaseText, "183.6");
+    c.GroupLines = {"1 5 7", "6", "2"};
+    c.UpdateOutGrid(true, g);
+    std::vector<double> x, y;
+    TNMRTableCore::SpectrumLines(g, x, y);
+    // The oxygen group has no value and no line.
+    EXPECT_EQ(x, (std::vector<double>{33.6, 152.6}));
+    EXPECT_EQ(y, (std::vector<double>{3, 1}));
+}
+
+TEST(NMRTable, ShieldingsOfARealFile) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_nmr.log");
+    RegisterAllReaders();
+    TResultData data;
+    const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_nmr.log").string();
+    data.ReadFromFile(path, WatchFileType(path));
+    const TStepGeometry& geom = *data.Job(0)->fMainGeometry;
+    int nmr = -1;
+    ASSERT_TRUE(geom.PropsIncludeNMR(nmr));
+    TNMRTableCore c;
+    c.SetFromGeometry(geom, nmr);
+    ASSERT_EQ(c.FAtomsCount, 20);
+    TOriginGridCells g;
+    c.ShowValues(true, 183.6, false, true, g);
+    c.UpdateAtomClick(6, g);
+    ASSERT_EQ(c.GroupLines.size(), 10u);
+    c.UpdateOutGrid(true, g);
+    const double first = geom.FProps[static_cast<size_t>(nmr)].values[0];
+    EXPECT_NEAR(std::stod(g.Cells(1, 1)), 183.6 - first, 1e-9);
+    std::vector<double> x, y;
+    TNMRTableCore::SpectrumLines(g, x, y);
+    EXPECT_EQ(x.size(), 10u);
+}
+
+TEST(SpinSpinTables, MatrixPairsAndMirroring) {
+    TOriginGridCells big, narrow;
+    const std::vector<TConnectionData> cs{{0, 1, 12.5}, {1, 2, 3.25}, {2, 0, 7.0}, {5, 1, 1.0}};
+    FillSpinSpinTables({1, 6, 1}, cs, false, big, narrow);
+    EXPECT_EQ(big.ColCount(), 4);
+    EXPECT_EQ(big.Cells(1, 0), "H1");
+    EXPECT_EQ(big.Cells(0, 2), "C2");
+    EXPECT_EQ(big.Cells(1, 1), "-");
+    EXPECT_EQ(big.Cells(2, 1), "12.5");
+    EXPECT_EQ(big.Cells(3, 2), "3.25");
+    EXPECT_EQ(big.Cells(1, 3), "7");  // stored below the diagonal
+    EXPECT_EQ(big.Cells(1, 2), "-");
+    // The coupling of an atom the structure does not have is left out of both tables.
+    EXPECT_EQ(narrow.RowCount(), 4);
+    EXPECT_EQ(narrow.Cells(0, 2), "2");
+    EXPECT_EQ(narrow.Cells(2, 2), "3.25");
+    FillSpinSpinTables({1, 6, 1}, cs, true, big, narrow);
+    EXPECT_EQ(big.Cells(1, 2), "12.5");
+    EXPECT_EQ(big.Cells(1, 3), "-");  // the "-" above overwrites the value below
+}
+
+TEST(ExtractedTable, ColumnsNamesAndGraphData) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 5; ++r) rows.push_back({std::to_string(r), "1,5", "2d0", "x"});
+    TOriginGridCells g;
+    const auto names = FillExtractedTable(rows, g);
+    EXPECT_EQ(names, (std::vector<std::string>{"Col 1", "Col 2", "Col 3", "Col 4"}));
+    EXPECT_EQ(g.ColCount(), 5);
+    EXPECT_EQ(g.RowCount(), 6);
+    EXPECT_EQ(g.Cells(0, 0), "Num");
+    EXPECT_EQ(g.Cells(0, 5), "5");
+    std::vector<double> x, y;
+    ExtractedColumns(g, 1, 3, x, y);
+    EXPECT_EQ(x, (std::vector<double>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(y[0], 2.0);
+    ExtractedColumns(g, 2, 1, x, y);
+    EXPECT_EQ(x[0], 1.5);
+    EXPECT_THROW(ExtractedColumns(g, 1, 4, x, y), EQuorvantaError);
+    // One column: no Y column to plot.
+    FillExtractedTable({{"1"}, {"2"}}, g);
+    EXPECT_THROW(ExtractedColumns(g, 1, 0, x, y), EQuorvantaError);
+    // Rows of unequal length: "Error", the rows before it filled.
+    TOriginGridCells h;
+    try {
+        FillExtractedTable({{"1", "2"}, {"3", "4"}, {"5"}}, h);
+        FAIL();
+    } catch (const EQuorvantaError& e) {
+        EXPECT_STREQ(e.what(), "Error");
+    }
+    EXPECT_EQ(h.Cells(2, 2), "4");
+}

@@ -1,0 +1,229 @@
+// The results window's launchers through fake windows: the spectrum popup and
+// its items, the excited-state spectra and transition report, the MO diagram,
+// the coupling table and the atomic properties table.
+#include <gtest/gtest.h>
+
+#include "TestData.h"
+#include "explorer/excitedreport_u.h"
+#include "explorer/withresultdata_u.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "results/filetype_u.h"
+#include "readers/readerregistry_u.h"
+#include "results/freqgeometry_u.h"
+#include "results/jobdata_u.h"
+#include "results/resultdata_u.h"
+#include "scene/shownvectors_u.h"
+
+namespace {
+
+struct LauncherTree {
+    TResultData data;
+    std::unique_ptr<TResultDataTree> tree;
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope{notes};
+    std::vector<std::string> calls;
+    std::vector<double> x, y;
+    std::string yname;
+    std::vector<std::string> text;
+    std::optional<std::vector<int>> choice;
+    std::vector<std::string> offered;
+
+    explicit LauncherTree(const std::string& file) {
+        RegisterAllReaders();
+        InitCurrentMolecule();
+        InstallShownVectors();
+        notes.quiet = true;
+        const std::string path = qvtest::TestDataFile(file).string();
+        data.ReadFromFile(path, WatchFileType(path));
+        tree = std::make_unique<TResultDataTree>(data);
+        TExplorerLauncherHooks& h = tree->Hooks.Launchers;
+        h.ViewVibrSpectrum = [this](int j, bool ir) { calls.push_back("vibr " + std::to_string(j) + (ir ? " ir" : " raman")); };
+        h.ViewAnharmSpectrum = [this](int j, int t) { calls.push_back("anh " + std::to_string(j) + " " + std::to_string(t)); };
+        h.ViewSpectrum = [this](const std::vector<double>& xs, const std::vector<double>& ys, const std::string&,
+                                const std::string& yn, const std::string& caption, bool) {
+            x = xs;
+            y = ys;
+            yname = yn;
+            calls.push_back("spectrum " + caption);
+        };
+        h.ViewTDDFTSpectrum = [this](TStepGeometry*, int t) { calls.push_back("td " + std::to_string(t)); };
+        h.ShowMOEnergies = [this](TStepGeometry* g) { calls.push_back(g->FHasMOEnergies ? "mo" : "mo none"); };
+        h.ShowSSConsts = [this](TStepGeometry*) { calls.push_back("ss"); };
+        h.ShowAtomicProps = [this](TStepGeometry*, int p, bool nmr) {
+            calls.push_back("props " + std::to_string(p) + (nmr ? " nmr" : ""));
+        };
+        h.ChooseItems = [this](const std::vector<std::string>& items, const std::string&) {
+            offered = items;
+            return choice;
+        };
+        h.ShowSimpleText = [this](const std::vector<std::string>& l, const std::string& c) {
+            text = l;
+            calls.push_back("text " + c);
+        };
+        tree->Hooks.InputQuery = [](const std::string&, const std::string& def, std::string& t) {
+            t = def;
+            return true;
+        };
+    }
+    // Focus the job's main geometry node (or the job node).
+    void FocusGeometry(int job = 0) {
+        tree->UpdateWithData(job);
+        for (TTreeNode* n : tree->Nodes()) {
+            TNodeData* p = n->Data;
+            if (p && p->Kind() == TNodeKind::Main && p->fjobnum == job) return tree->datatreeChange(n);
+        }
+        FAIL() << "no geometry node";
+    }
+    void FocusJob(int job = 0) {
+        tree->UpdateWithData(job);
+        tree->datatreeChange(tree->fJobsNodes[static_cast<size_t>(job)]);
+    }
+    void NothingNotAvailable() {
+        for (const auto& m : notes.messages) EXPECT_EQ(m.text.find("not available"), std::string::npos) << m.text;
+    }
+};
+
+} // namespace
+
+TEST(Launchers, SpectrumPopupOnARamanJob) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_raman.out");
+    LauncherTree t("gaussian/cclib__basicGaussian16--dvb_raman.out");
+    t.FocusJob();
+    t.tree->ShowSpectrumPopupPopup();
+    const TMenuItemState& m = t.tree->ShowSpectrumPopup;
+    EXPECT_TRUE(m.Find("IRintensities1")->Enabled);
+    EXPECT_TRUE(m.Find("Ramanactivities1")->Enabled);
+    EXPECT_TRUE(m.Find("Ramanintensities1")->Enabled);
+    EXPECT_FALSE(m.Find("AnharmonicIRspectrum1")->Enabled);
+    EXPECT_EQ(m.Find("AnharmonicIRspectrum1")->Caption, "Anharmonic spectrum");
+    t.tree->MenuItemClick("IRintensities1", 0);
+    t.tree->MenuItemClick("Ramanactivities1", 0);
+    t.tree->MenuItemClick("Ramanintensities1", 0);
+    ASSERT_EQ(t.calls.size(), 3u);
+    EXPECT_EQ(t.calls[0], "vibr 0 ir");
+    EXPECT_EQ(t.calls[1], "vibr 0 raman");
+    EXPECT_EQ(t.calls[2], "spectrum Vibrational spectrum");
+    EXPECT_EQ(t.yname, "Raman intensity, 10^-38m^2/sr,");
+    EXPECT_EQ(t.x.size(), static_cast<size_t>(t.data.Job(0)->FFrequenciesCount));
+    t.NothingNotAvailable();
+}
+
+TEST(Launchers, RamanItemsFollowTheFirstModeOnly) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_raman.out");
+    LauncherTree t("gaussian/cclib__basicGaussian16--dvb_raman.out");
+    t.FocusJob();
+    TJobData* job = t.data.Job(0);
+    ASSERT_GT(job->FFrequenciesCount, 1);
+    job->Mode(0)->FHasRamAct = false;
+    job->Mode(0)->FHasDipStr = false;
+    job->Mode(1)->FHasDipStr = true;
+    t.tree->ShowSpectrumPopupPopup();
+    const TMenuItemState& m = t.tree->ShowSpectrumPopup;
+    EXPECT_TRUE(m.Find("IRintensities1")->Enabled);
+    EXPECT_FALSE(m.Find("Ramanactivities1")->Enabled);
+    EXPECT_FALSE(m.Find("Ramanintensities1")->Enabled);
+    EXPECT_FALSE(m.Find("Dipolestrengths1")->Enabled);
+    // Two anharmonic spectra: the data's name and only the first two items, named after them.
+    job->FHasAnharmSpectra = true;
+    job->FAnharmSpectraData.SpecName = "VSCF output";
+    job->FAnharmSpectraData.FSpectrumsCount = 2;
+    job->FAnharmSpectraData.FSpectrums.resize(2);
+    job->FAnharmSpectraData.FSpectrums[0].Name = "HARMONIC";
+    job->FAnharmSpectraData.FSpectrums[1].Name = "VSCF";
+    t.tree->ShowSpectrumPopupPopup();
+    const TMenuItemState* anh = m.Find("AnharmonicIRspectrum1");
+    EXPECT_TRUE(anh->Enabled);
+    EXPECT_EQ(anh->Caption, "VSCF output");
+    EXPECT_TRUE(m.Find("anh1")->Visible);
+    EXPECT_EQ(m.Find("anh2")->Caption, "VSCF");
+    EXPECT_FALSE(m.Find("anh3")->Visible);
+    t.tree->MenuItemClick("anh2", 1);
+    ASSERT_EQ(t.calls.size(), 1u);
+    EXPECT_EQ(t.calls[0], "anh 0 1");
+}
+
+TEST(Launchers, NoModesDisablesTheModeItems) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
+    LauncherTree t("gaussian/cclib__basicGaussian16--dvb_sp.out");
+    t.FocusJob();
+    t.tree->ShowSpectrumPopupPopup();
+    for (const char* n : {"IRintensities1", "Ramanactivities1", "Ramanintensities1", "Dipolestrengths1", "Rotstrengths1"})
+        EXPECT_FALSE(t.tree->ShowSpectrumPopup.Find(n)->Enabled) << n;
+}
+
+TEST(Launchers, GeometryItemsReachTheirWindows) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
+    LauncherTree t("gaussian/cclib__basicGaussian16--dvb_td.out");
+    t.FocusGeometry();
+    TStepGeometry* g = t.data.Job(0)->fMainGeometry.get();
+    ASSERT_TRUE(g->FSpectrum.HasSpectrum());
+    ASSERT_TRUE(g->FHasMOEnergies);
+    t.tree->MenuItemClick("ShowTDSpectrum", 0);
+    t.tree->MenuItemClick("MODiagramItem", 0);
+    t.choice = std::vector<int>{2};
+    t.tree->MenuItemClick("Showtransitionsforexcitedstates1", 0);
+    ASSERT_EQ(t.calls.size(), 3u);
+    EXPECT_EQ(t.calls[0], "td 0");
+    EXPECT_EQ(t.calls[1], "mo");
+    EXPECT_EQ(t.calls[2], "text Excited states analysis.");
+    ASSERT_EQ(t.offered.size(), static_cast<size_t>(g->FSpectrum.FBandsCount));
+    EXPECT_EQ(t.offered[0].rfind("Excited state 1: E=", 0), 0u) << t.offered[0];
+    ASSERT_EQ(t.text.size(), 1u);
+    EXPECT_EQ(t.text[0].rfind("For excited state 3 (E=", 0), 0u) << t.text[0];
+    EXPECT_NE(t.text[0].find("->"), std::string::npos) << t.text[0];
+    // A cancelled choice shows nothing.
+    t.calls.clear();
+    t.choice.reset();
+    t.tree->MenuItemClick("Showtransitionsforexcitedstates1", 0);
+    EXPECT_TRUE(t.calls.empty());
+    t.NothingNotAvailable();
+}
+
+TEST(Launchers, NMRPropertiesOpenTheTableInNMRMode) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_nmr.log");
+    LauncherTree t("gaussian/cclib__basicGaussian16--dvb_nmr.log");
+    t.FocusGeometry();
+    TStepGeometry* g = t.data.Job(0)->fMainGeometry.get();
+    int nmr = -1;
+    ASSERT_TRUE(g->PropsIncludeNMR(nmr));
+    t.tree->MenuItemClick("AtomPropsTable", nmr);
+    ASSERT_EQ(t.calls.size(), 1u);
+    EXPECT_EQ(t.calls[0], "props " + std::to_string(nmr) + " nmr");
+    t.NothingNotAvailable();
+}
+
+TEST(Launchers, CouplingTableOnlyWithCouplings) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
+    LauncherTree t("gaussian/cclib__basicGaussian16--dvb_sp.out");
+    t.FocusGeometry();
+    t.tree->MenuItemClick("ShowNMRspinspincouplingconstantstable1", 0);
+    EXPECT_TRUE(t.calls.empty());
+    TStepGeometry* g = t.data.Job(0)->fMainGeometry.get();
+    g->FSpinSpinCoupConstants = std::make_unique<std::vector<TConnectionData>>();
+    g->FSpinSpinCoupConstants->push_back({0, 1, 12.5});
+    t.tree->MenuItemClick("ShowNMRspinspincouplingconstantstable1", 0);
+    ASSERT_EQ(t.calls.size(), 1u);
+    EXPECT_EQ(t.calls[0], "ss");
+}
+
+TEST(ExcitedStatesReport, LinesByDecreasingCoefficientWithSpinLetters) {
+    TSpectrumData sp;
+    sp.AddSpectrum("Oscillator strengths");
+    sp.SetBandsCount(3);
+    sp.Energies[2].ev = 3.21;
+    auto& tr = sp.FSpectrums[0].Bands[2].Transitions;
+    tr = std::make_unique<std::vector<TTdTransitionRec>>();
+    tr->push_back({44, false, 49, false, -0.2, false});
+    tr->push_back({45, false, 48, false, 0.61, false});
+    tr->push_back({40, false, 50, false, 0.9, true});  // a de-excitation is left out
+    EXPECT_EQ(ExcitedStatesReport(sp, {2}),
+              std::vector<std::string>{"For excited state 3 (E=3.21 eV) the transitions enlisted in file are: "
+                                       "45A->48A (0.61); 44A->49A (-0.2)"});
+    (*tr)[0].begorbbeta = (*tr)[0].finorbbeta = true;
+    EXPECT_NE(ExcitedStatesReport(sp, {2})[0].find("44B->49B (-0.2)"), std::string::npos);
+    const auto lines = ExcitedStatesChoiceLines(sp);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "Excited state 3: E=3.21 eV, 3 transitions.");
+    EXPECT_EQ(lines[0], "Excited state 1: E=0 eV, 0 transitions.");
+}
