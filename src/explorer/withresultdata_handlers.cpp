@@ -265,6 +265,7 @@ void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
 void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     using withresultdatahandlers::NotAvailableYet;
     if (GraphMenuItemClick(name, tag)) return;
+    if (Cryst.MenuItemClick(name, tag)) return;
     TMainNodeData* g = SelectedGeometryNode();
     if (name == "Showdistances1") return ShowOptVaries(true, false, false);
     if (name == "Showangles1") return ShowOptVaries(false, true, false);

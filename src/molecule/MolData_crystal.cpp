@@ -1,6 +1,9 @@
 // Crystal cell coordinates: recounts between fractional and Cartesian form, and the removal of
 // atoms and whole molecules that repeat one another when wrapped into one cell.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/outproc_u.h"
 #include "foundation/simplefuncs.h"
@@ -48,15 +51,42 @@ std::optional<std::vector<int>> TMolData::GetFracEqualAtomsNums(double mindist, 
     }
     for (int i = 0; i < n; ++i) FAtoms[i].Pos = crystal_detail::WrapFrac(FAtoms[i].Pos);
     std::vector<int> res(n, -1);
+    // Buckets of the wrapped cell at least mindist wide: atoms that FracCoordsEqual may pair lie
+    // in neighbouring buckets (across the cell's faces in x and y, and in z with checkz).
+    const int divs = mindist > 0 ? static_cast<int>(std::clamp(std::floor(0.999 / mindist), 1.0, 100.0)) : 100;
+    auto bucket = [divs](double f) {
+        if (!std::isfinite(f)) return 0;
+        return std::clamp(static_cast<int>(f * divs), 0, divs - 1);
+    };
+    auto key = [divs](int x, int y, int z) { return (static_cast<long long>(x) * divs + y) * divs + z; };
+    std::unordered_map<long long, std::vector<int>> buckets;
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < i; ++j)
-            if (FAtoms[j].AtomType == FAtoms[i].AtomType && FracCoordsEqual(FAtoms[i].Pos, FAtoms[j].Pos, mindist, checkz)) {
-                res[i] = j;
-                break;
-            }
-        if (show) {
-            double f = double(i) * i / (double(n) * n);
-            bool stop = FProgramStopped || (progress ? progress(f) : form->OutProc(f));
+        const TVect& p = FAtoms[i].Pos;
+        const int bx = bucket(p.x), by = bucket(p.y), bz = bucket(p.z);
+        int best = -1;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    int z = bz + dz;
+                    if (checkz) z = (z + divs) % divs;
+                    else if (z < 0 || z >= divs) continue;
+                    // With fewer than three buckets a neighbour repeats; visiting it twice is harmless.
+                    const auto it = buckets.find(key((bx + dx + divs) % divs, (by + dy + divs) % divs, z));
+                    if (it == buckets.end()) continue;
+                    for (int j : it->second) {
+                        if (best >= 0 && j >= best) break;
+                        if (FAtoms[j].AtomType == FAtoms[i].AtomType &&
+                            FracCoordsEqual(p, FAtoms[j].Pos, mindist, checkz)) {
+                            best = j;
+                            break;
+                        }
+                    }
+                }
+        res[i] = best;
+        buckets[key(bx, by, bz)].push_back(i);
+        if (show && (i & 255) == 0) {
+            const double f = double(i) / n;
+            const bool stop = FProgramStopped || (progress ? progress(f) : form->OutProc(f));
             if (stop) {
                 if (form) form->Finish();
                 return std::nullopt;
