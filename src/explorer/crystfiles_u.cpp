@@ -7,7 +7,10 @@
 
 #include "explorer/crystview_u.h"
 #include "explorer/withresultdata_u.h"
+#include "foundation/delphiformat.h"
 #include "foundation/safesave.h"
+#include "foundation/textnumbers.h"
+#include "foundation/withtext.h"
 #include "molecule/AdvMolData_u.h"
 #include "molecule/Molecules.h"
 #include "molecule/chemdata_u.h"
@@ -221,4 +224,41 @@ void TCrystView::Showcrystalcellparameters1Click() {
     const TCrystalData& cd = node->FGeom->FCrystalData;
     if (Hooks.ShowCellParams) Hooks.ShowCellParams(cd.fhasabc, cd.fcellabc, node->FGeom, node->fjobnum, cd.flatticevects);
     else withresultdatahandlers::NotAvailableYet("Show/edit crystal cell parameters");
+}
+
+std::array<std::string, 6> TCrystView::CellParamTexts(bool hasabc, const TCrystABCParams& abc) {
+    if (!hasabc) return {"-", "-", "-", "-", "-", "-"};
+    return {FloatToStr(abc.a), FloatToStr(abc.b), FloatToStr(abc.c), FloatToStr(abc.AlphaInDegrees()),
+            FloatToStr(abc.BetaInDegrees()), FloatToStr(abc.GammaInDegrees())};
+}
+
+std::array<std::array<std::string, 3>, 3> TCrystView::LatticeVectorTexts(bool hasabc, const TCrystABCParams& abc,
+                                                                         const TLatticeVects& latvect) {
+    TLatticeVects v = latvect;
+    if (hasabc && !abc.IsZero()) abc.ComputeLatticeVectors(v.vects[0], v.vects[1], v.vects[2]);
+    std::array<std::array<std::string, 3>, 3> r;
+    for (size_t i = 0; i < 3; ++i) {
+        r[i][0] = BriefFloatToStr(v.vects[i].x, 1e-13);
+        r[i][1] = BriefFloatToStr(v.vects[i].y, 1e-13);
+        r[i][2] = BriefFloatToStr(v.vects[i].z, 1e-13);
+    }
+    return r;
+}
+
+bool TCrystView::SetNewABCParams(TStepGeometry& geom, const std::array<std::string, 6>& values) {
+    double v[6];
+    for (size_t i = 0; i < 6; ++i) v[i] = FreeStrToFloat(values[i]);
+    bool zero = true;
+    for (double x : v) zero = zero && x == 0;
+    if (zero) {
+        qv::GetNotifier().ShowMessage("Cell ABC parameters are empty!");
+        return false;
+    }
+    constexpr double torad = 3.14159265358979323846 / 180;
+    TCrystABCParams& p = geom.FCrystalData.fcellabc;
+    p.a = v[0], p.b = v[1], p.c = v[2];
+    p.alpha = v[3] * torad, p.beta = v[4] * torad, p.gamma = v[5] * torad;
+    geom.FCrystalData.fhasabc = true;
+    geom.FCrystalData.CellABCChanged();
+    return true;
 }

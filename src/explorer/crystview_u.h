@@ -199,6 +199,14 @@ public:
     void Saveposcarfile1Click();
     void Rebuildcifdatafromcurrentmolecule1Click();
     void Showcrystalcellparameters1Click();
+    // The cell-parameters window's texts: a, b, c and the angles in degrees ("-" without
+    // them), and the lattice vectors (from the parameters when there are any).
+    static std::array<std::string, 6> CellParamTexts(bool hasabc, const TCrystABCParams& abc);
+    static std::array<std::array<std::string, 3>, 3> LatticeVectorTexts(bool hasabc, const TCrystABCParams& abc,
+                                                                       const TLatticeVects& latvect);
+    // Stores edited parameters (angles in degrees) into the geometry's cell; false (said)
+    // when all six are zero. A text that is no number raises its conversion error.
+    static bool SetNewABCParams(TStepGeometry& geom, const std::array<std::string, 6>& values);
     // A crystal job from an asymmetric unit (fractional) and the parent's cell and operations.
     void BuildCrystCifData(const TStepGeometry& parentcrystgeom, const TMolData& unatomsmoldatafrac);
     // Appends the job "Crystal coordinates" (through the hook when installed) and focuses it.

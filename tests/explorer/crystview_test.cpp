@@ -360,10 +360,10 @@ TEST_F(TCrystFixture, SavedFilesAreReadByAseAndOpenBabel) {
     tree->Cryst.SaveCrystData(*node, dir + "/t.cif", 0);
     tree->Cryst.SaveCrystData(*node, dir + "/POSCAR", 1);
     bool any = false;
-    if (std::system("python3 -c 'import ase' >/dev/null 2>&1") == 0) {
+    if (std::system("/usr/bin/python3 -c 'import ase' >/dev/null 2>&1") == 0) {
         any = true;
         for (const char* f : {"/t.cif", "/POSCAR"}) {
-            const std::string cmd = "python3 -c \"import ase.io; a = ase.io.read('" + dir + f +
+            const std::string cmd = "/usr/bin/python3 -c \"import ase.io; a = ase.io.read('" + dir + f +
                                     "'); import sys; sys.exit(0 if len(a) == 4 and abs(a.cell.lengths()[0] - 6) < 1e-6 "
                                     "and sorted(a.get_chemical_symbols()) == ['Cl','Cl','Na','Na'] else 1)\"";
             EXPECT_EQ(std::system(cmd.c_str()), 0) << "ase " << f;

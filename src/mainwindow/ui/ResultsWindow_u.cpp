@@ -15,6 +15,7 @@
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/ui/Animations_u.h"
+#include "mainwindow/ui/CrystalViewHooks_u.h"
 #include "explorer/ui/CubePanel_u.h"
 #include "mainwindow/ui/ImCapForm.h"
 #include "orbitals/orbitalslist_u.h"
@@ -128,6 +129,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page))));
     };
     InstallFrequencyTools(form, *w);
+    InstallCrystalViewHooks(form, *w);
     h.PrepareDoShowMOs = [&form](TStepGeometry* g) { PrepareDoShowMOs(form, g); };
     h.InterpretOrbitals = [](TStepGeometry* g) {
         if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))

@@ -11,6 +11,7 @@
 #include "charts/ui/ChartDialogs_u.h"
 #include "charts/ui/ChartStyle_u.h"
 #include "explorer/ui/ComputeThermodFuncs_u.h"
+#include "explorer/ui/CrystToolsForms_u.h"
 #include "explorer/ui/CustomIsotopesSelection_u.h"
 #include "charts/ui/ChartStyle2lines_form.h"
 #include "foundation/ui/ColorButtons_u.h"
@@ -157,6 +158,9 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         // explorer
         {"TComputeThermodFuncsForm", [] { return &ComputeThermodFuncsForm(); }},
         {"TCustomIsotopesSelectionForm", [] { return &CustomIsotopesSelectionForm(); }},
+        {"TChooseCrystSubcellsForm", [] { return &ChooseCrystSubcellsForm(); }},
+        {"TChooseCrystFloatBoundariesForm", [] { return &ChooseCrystFloatBoundariesForm(); }},
+        {"TShowCrystCellParamsForm", [] { return &ShowCrystCellParamsForm(); }},
         // readers
         {"TTrajectoryPartReadForm", [] { return &TrajectoryPartReadForm(); }},
         {"TSupplemFilesForm", [] { return &SupplemFilesForm(); }},
