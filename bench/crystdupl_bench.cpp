@@ -71,6 +71,18 @@ void BM_Duplicate555WithCut(benchmark::State& state) {
 }
 BENCHMARK(BM_Duplicate555WithCut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The block ASE's pairwise duplicate search can still hold in memory (8,000 atoms).
+void BM_Duplicate222WithCut(benchmark::State& state) {
+    TBenchCrystal c;
+    for (auto _ : state) {
+        c.tree->Cryst.SetCrystViewMode(cvmDupl2);
+        c.tree->Cryst.CreateWholeDuplCoords(true, false);
+        benchmark::DoNotOptimize(AtomsCount);
+    }
+    state.counters["atoms"] = AtomsCount;
+}
+BENCHMARK(BM_Duplicate222WithCut)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_FloatingBoxFrom555(benchmark::State& state) {
     TBenchCrystal c;
     TCrystView& v = c.tree->Cryst;

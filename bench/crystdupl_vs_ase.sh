@@ -21,19 +21,29 @@ for i in range(10):
             frac.append((0.05 + i * 0.1 + rnd.uniform(-0.01, 0.01), 0.05 + j * 0.1 + rnd.uniform(-0.01, 0.01),
                          0.05 + k * 0.1 + rnd.uniform(-0.01, 0.01)))
 cell = Atoms(sym, scaled_positions=frac, cell=[22, 22, 22], pbc=True)
-best_d = best_b = None
-for _ in range(3):
-    t = time.perf_counter()
-    big = cell.repeat((5, 5, 5))
-    big.translate(-2 * 22 * np.ones(3) / 1.0 * np.array([1, 1, 1]))
-    get_duplicate_atoms(big, cutoff=0.01, delete=True)
-    dt = time.perf_counter() - t
-    best_d = dt if best_d is None else min(best_d, dt)
-    t = time.perf_counter()
-    f = big.get_scaled_positions(wrap=False) * 5 - 2
-    box = big[np.all((f >= -0.5) & (f < 1.5), axis=1)]
-    db = time.perf_counter() - t
-    best_b = db if best_b is None else min(best_b, db)
-print("ASE repeat((5,5,5)) + get_duplicate_atoms(cutoff=0.01): %.1f ms (best of 3), %d atoms" % (best_d * 1000, len(big)))
-print("ASE floating box [-0.5,1.5)^3 crop of the block: %.1f ms (best of 3), %d atoms" % (best_b * 1000, len(box)))
+def run(reps):
+    best_d = best_b = None
+    big = box = None
+    for _ in range(3):
+        t = time.perf_counter()
+        big = cell.repeat(reps)
+        big.translate(-np.array(cell.cell.lengths()) * [(r - 1) // 2 for r in reps])
+        get_duplicate_atoms(big, cutoff=0.01, delete=True)
+        dt = time.perf_counter() - t
+        best_d = dt if best_d is None else min(best_d, dt)
+        t = time.perf_counter()
+        f = cell.cell.scaled_positions(big.positions)
+        box = big[np.all((f >= -0.5) & (f < 1.5), axis=1)]
+        db = time.perf_counter() - t
+        best_b = db if best_b is None else min(best_b, db)
+    print("ASE repeat(%s) + get_duplicate_atoms(cutoff=0.01): %.1f ms (best of 3), %d atoms; box [-0.5,1.5)^3 crop %.1f ms, %d atoms"
+          % (reps, best_d * 1000, len(big), best_b * 1000, len(box)))
+t = time.perf_counter()
+big = cell.repeat((5, 5, 5))
+print("ASE repeat((5,5,5)) alone: %.1f ms, %d atoms" % ((time.perf_counter() - t) * 1000, len(big)))
+try:
+    run((5, 5, 5))
+except MemoryError as e:
+    print("ASE get_duplicate_atoms on the 5x5x5 block: fails (%s)" % str(e).split(" for ")[0])
+run((2, 2, 2))
 PY

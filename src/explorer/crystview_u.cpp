@@ -227,7 +227,7 @@ void TCrystView::SetStandCrystMode() {
 
 // ---- the displays ------------------------------------------------------------------
 
-void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera) {
+void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool geomapplied) {
     TStepGeometry* geom = node.FGeom;
     if (!geom || !geom->FHasCrystalData) return;
     const TMenuItemState* wrap = ftree.CrystToolsPopup.Find("Usenormalizedcoordinatesforduplication1");
@@ -238,8 +238,8 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera) {
     if (mode == cvmAsymUnit) {
         ShowAsymUnit(node);
     } else if (mode == cvmCell) {
-        node.ApplyGeom();
-        if (FPrevCrystViewMode == cvmSymEq) ClearCaptions();
+        if (!geomapplied) node.ApplyGeom();
+        if (FPrevCrystViewMode == cvmSymEq && !geomapplied) ClearCaptions();
         if (FCrystCutDuplicatedCoords) CutOverlappingAtoms(CutCoordsCifBigThreshold(), true);
         Redraw(false);
     } else if (mode == cvmSymEq) {

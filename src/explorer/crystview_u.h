@@ -159,7 +159,9 @@ public:
     void SetStandCrystMode();
 
     // The displays (the node's geometry must have crystal data).
-    void ShowCrystData(TMainNodeData& node, bool autoupdatekamera);
+    // geomapplied: the node has just applied its geometry (the focus), so the cell content
+    // keeps what the panel drew on it.
+    void ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool geomapplied = false);
     void ShowAsymUnit(TMainNodeData& node);
     void ShowSymEqPos(TMainNodeData& node, const TVect& translvect);
     void ShowStructParams(TMainNodeData& node, bool showdistances, bool showangles, bool showtorsions,

@@ -241,7 +241,7 @@ void TMainNodeData::GotFocus() {
         ftree->Views.SourceRefs = &FGeom->sourcelines;
     }
     ftree->Redraw();
-    if (FGeom && FGeom->FHasCrystalData) ShowCrystData(true);
+    if (FGeom && FGeom->FHasCrystalData) ftree->Cryst.ShowCrystData(*this, true, true);
 }
 
 void TMainNodeData::LostFocus() {
@@ -314,7 +314,7 @@ void TStepNodeData::SafeGotFocus() {
         ftree->Views.SourceRefs = &FGeom->sourcelines;
     }
     ftree->Redraw();
-    if (FGeom && FGeom->FHasCrystalData) ShowCrystData(true);
+    if (FGeom && FGeom->FHasCrystalData) ftree->Cryst.ShowCrystData(*this, true, true);
 }
 
 // ---- section nodes ----------------------------------------------------------------

@@ -186,6 +186,7 @@ TChooseCrystFloatBoundariesForm::TChooseCrystFloatBoundariesForm(QWidget* parent
                              "Show molecules in which all atoms fit into boundaries"});
     ShowStyleList->setCurrentRow(0);
     ShowStyleList->setMaximumHeight(80);
+    ShowStyleList->setMinimumWidth(ShowStyleList->sizeHintForColumn(0) + 24);
     lay->addWidget(ShowStyleList);
     AutoUpdateCheck = new QCheckBox("Auto update");
     AutoUpdateCheck->setChecked(true);
