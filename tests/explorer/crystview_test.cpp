@@ -415,6 +415,37 @@ TEST_F(TCrystFixture, CrystalJobFromAnAsymmetricUnitUsesTheParentsOperations) {
     EXPECT_EQ(Geom(1).Description.GetLine(1), "10.000000000000   0.000000000000   0.000000000000");
 }
 
+TEST(CrystCellParams, TextsAndEditedValues) {
+    TCrystABCParams abc;
+    abc.a = 5.38, abc.b = 5.38, abc.c = 7;
+    abc.alpha = abc.beta = std::acos(0.0);
+    abc.gamma = 2 * std::acos(0.0) * 2 / 3;
+    const auto t = TCrystView::CellParamTexts(true, abc);
+    EXPECT_EQ(t[0], "5.38");
+    EXPECT_EQ(t[3], "90");
+    EXPECT_EQ(t[5], "120");
+    EXPECT_EQ(TCrystView::CellParamTexts(false, abc)[2], "-");
+    // Without parameters the geometry's own vectors; tiny components read "0".
+    TLatticeVects own;
+    own.vects = {TVect{3, 1e-15, 0}, TVect{0, 4, 0}, TVect{0, 0, 5}};
+    const auto v = TCrystView::LatticeVectorTexts(false, TCrystABCParams{}, own);
+    EXPECT_EQ(v[0][0], "3");
+    EXPECT_EQ(v[0][1], "0");
+    EXPECT_EQ(TCrystView::LatticeVectorTexts(true, abc, own)[1][0], "-2.69");
+    // Edited values: all zero refused, otherwise stored with the angles in radians.
+    qv::HeadlessNotifier& notes = qv::GetHeadlessNotifier();
+    notes.quiet = true;
+    notes.Clear();
+    TStepGeometry g(nullptr);
+    EXPECT_FALSE(TCrystView::SetNewABCParams(g, {"0", "0", "0", "0", "0", "0"}));
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].text, "Cell ABC parameters are empty!");
+    EXPECT_TRUE(TCrystView::SetNewABCParams(g, {"4", "4", "4", "90", "90", "90"}));
+    EXPECT_NEAR(g.FCrystalData.flatticevects.vects[2].z, 4, 1e-12);
+    EXPECT_EQ(g.FCrystalData.flatticevectscount, 3);
+    EXPECT_THROW(TCrystView::SetNewABCParams(g, {"4", "x", "4", "90", "90", "90"}), std::exception);
+}
+
 TEST(CrystFracEqualAtoms, GridGivesThePairsOfTheFullComparison) {
     std::mt19937 gen(7);
     std::uniform_real_distribution<double> u(-0.2, 1.2);
