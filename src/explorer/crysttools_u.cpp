@@ -23,8 +23,8 @@
 #include "results/stepgeometry_u.h"
 #include "scene/shownvectors_u.h"
 
-TCrystToolsHooks& CrystToolsHooks() {
-    static TCrystToolsHooks hooks;
+TLatticeToolsHooks& LatticeToolsHooks() {
+    static TLatticeToolsHooks hooks;
     return hooks;
 }
 
@@ -61,16 +61,13 @@ void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TV
     for (int i = 0; i < 3; ++i) {
         ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, vects[i], names[i]);
         Regenerate(tree);
-        if (CrystToolsHooks().Pause) CrystToolsHooks().Pause(500);
+        if (LatticeToolsHooks().Pause) LatticeToolsHooks().Pause(500);
     }
 }
 
 void NewCrystJob(TResultDataTree& tree, const TCrystABCParams& cell, const TMolData& mol) {
-    if (CrystToolsHooks().Pause) CrystToolsHooks().Pause(300);
-    if (CrystToolsHooks().BuildCrystData) return CrystToolsHooks().BuildCrystData(cell, mol);
-    if (!tree.Data()) return;
-    AddCrystCoordsJob(*tree.Data(), cell, mol);
-    tree.UpdateWithData(tree.Data()->fjobscount - 1);
+    if (LatticeToolsHooks().Pause) LatticeToolsHooks().Pause(300);
+    tree.Cryst.BuildCrystData(cell, mol);
 }
 
 // The new cell cut from a block of the focused geometry's cells; false when it cannot be made.
@@ -327,7 +324,7 @@ void RedefineLatticeClick(TResultDataTree& tree) {
     const TLatticeVects old = geom->FCrystalData.flatticevects;
     TRotMatrixInt mat;
     mat.ax = mat.by = mat.cz = 1;
-    if (CrystToolsHooks().ChooseRedefMatrix && !CrystToolsHooks().ChooseRedefMatrix(old, mat)) return;
+    if (LatticeToolsHooks().ChooseRedefMatrix && !LatticeToolsHooks().ChooseRedefMatrix(old, mat)) return;
     if (MaxAbsEntry(mat) > MaxCrystToolIndex) {
         Say("Matrix entries above " + std::to_string(MaxCrystToolIndex) + " in magnitude are not supported.");
         return;
@@ -367,8 +364,8 @@ void BuildSlabClick(TResultDataTree& tree) {
         return;
     }
     TVectorInt ai, bi;
-    const bool found = FindRedefLatParamsForMillIndex(hkl, CrystToolsHooks().SearchProgress, ai, bi);
-    if (CrystToolsHooks().SearchFinished) CrystToolsHooks().SearchFinished();
+    const bool found = FindRedefLatParamsForMillIndex(hkl, LatticeToolsHooks().SearchProgress, ai, bi);
+    if (LatticeToolsHooks().SearchFinished) LatticeToolsHooks().SearchFinished();
     if (!found) {
         Say("Unfortunately, Quorvanta was unable to find proper A and B axes perpendicular to the new C axis.");
         return;
@@ -378,7 +375,7 @@ void BuildSlabClick(TResultDataTree& tree) {
     TCellCutOptions options;
     options.extractabplane = true;
     options.newgap = 30 / std::max(c.VectRad(), 1e-10);
-    if (CrystToolsHooks().ChooseSlabParams && !CrystToolsHooks().ChooseSlabParams(ai, bi, hkl, old, options)) return;
+    if (LatticeToolsHooks().ChooseSlabParams && !LatticeToolsHooks().ChooseSlabParams(ai, bi, hkl, old, options)) return;
     options.mindist = ReaderSettings.CutCoordsCifThreshold;
     const double zfrom = std::min(0.0, options.newtop), zto = std::max(1.0, options.newtop + options.newthickness);
     CutNewCell(tree, *geom, a, b, c, options, options.extractabplane ? zfrom : 0, options.extractabplane ? zto : 1);

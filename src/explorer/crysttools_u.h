@@ -20,7 +20,7 @@ struct TAddCrystalData;
 struct TCIFAtomsPropsRec;
 
 // Windows and services the commands use; each empty hook has a headless default.
-struct TCrystToolsHooks {
+struct TLatticeToolsHooks {
     // The redefinition matrix (rows: new a, b, c over the old ones); false when cancelled.
     // Empty: the identity.
     std::function<bool(const TLatticeVects& old, TRotMatrixInt& mat)> ChooseRedefMatrix;
@@ -33,13 +33,11 @@ struct TCrystToolsHooks {
     std::function<void()> SearchFinished;
     // Waits while messages are processed (the arrows of the new axes appear one by one).
     std::function<void(int ms)> Pause;
-    // The main window's new crystal job; empty: the job is added to the tree's results.
-    std::function<void(const TCrystABCParams& cell, const TMolData& mol)> BuildCrystData;
     // The fragments extractor from the current extraction; oldmol (may be null) is shown again
     // when it closes.
     std::function<void(const TMolData* oldmol)> FragmentsExtractor;
 };
-TCrystToolsHooks& CrystToolsHooks();
+TLatticeToolsHooks& LatticeToolsHooks();
 
 // Miller indices and matrix entries above this are refused.
 constexpr int MaxCrystToolIndex = 48;

@@ -267,6 +267,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     using withresultdatahandlers::NotAvailableYet;
     if (GraphMenuItemClick(name, tag)) return;
     if (LauncherMenuItemClick(name, tag)) return;
+    if (Cryst.MenuItemClick(name, tag)) return;
     TMainNodeData* g = SelectedGeometryNode();
     if (name == "Showdistances1") return ShowOptVaries(true, false, false);
     if (name == "Showangles1") return ShowOptVaries(false, true, false);
@@ -343,7 +344,6 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     if (name == "RenderOrbitalsItem" || name == "InterpretOrbitalsItem" || name == "GAMESSUSformat1" ||
         name == "Gaussianformat1" || name == "FindOrbitalsBySelItem")
         return OrbitalCommand(name, tag);
-    if (CrystCellToolsItemClick(*this, name)) return;
     if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))
         NotAvailableYet(m->Caption.empty() ? name : m->Caption);
 }

@@ -200,38 +200,76 @@ TMenuItemState MakeOptConvergencePopup() {
 }
 
 TMenuItemState MakeCrystToolsPopup() {
-    TMenuItemState all{"Showallatoms1", "Show unit cell content (wrapped coordinates) [default]"};
-    all.Checkable = true;
-    all.Checked = true;
-    TMenuItemState cart{"ShowparameterscomputedasusualbyCartesiancoordinatestogetherwithparametersfromthefile1",
-                        "Show parameters obtained by Cartesian coordinates"};
-    cart.Checkable = true;
-    TMenuItemState vdw{"CalculatebondsbyshortcontactsVDWradii1", "Calculate bonds by short contacts (VDW radii)"};
-    vdw.Checkable = true;
+    auto check = [](const char* name, const char* caption, bool checked = false, int tag = 0) {
+        TMenuItemState m{name, caption};
+        m.Checkable = true;
+        m.Checked = checked;
+        m.Tag = tag;
+        return m;
+    };
     return {"CrystToolsPopup",
             "",
-            {{"Showlatticevectors1", "Show lattice vectors"},
-             {"Showcrystalcell1", "Show crystal cell"},
-             {"Showuniqueatoms1", "Show asymmetric unit"},
-             all,
-             {"Shownonnormalizedcoordinates1", "Show symmetry equivalent positions (non-wrapped coordinates)"},
+            {check("Showlatticevectors1", "Show lattice vectors"),
+             check("Showcrystalcell1", "Show crystal cell"),
+             check("Showuniqueatoms1", "Show asymmetric unit"),
+             check("Showallatoms1", "Show unit cell content (wrapped coordinates) [default]", true),
+             check("Shownonnormalizedcoordinates1", "Show symmetry equivalent positions (non-wrapped coordinates)"),
              {"Showduplicatedcell1",
               "Show duplicated cell",
-              {{"Showduplicated2cell1", "Show duplicated cell (2*2*2)"},
-               {"Showduplicated3cell1", "Show duplicated cell (3*3*3)"},
-               {"Showduplicatedcell5551", "Show duplicated cell (5*5*5)"},
-               {"Showcustomsubcells1", "Show custom subcells"},
+              {check("Showduplicated2cell1", "Show duplicated cell (2*2*2)", false, 2),
+               check("Showduplicated3cell1", "Show duplicated cell (3*3*3)", false, 3),
+               check("Showduplicatedcell5551", "Show duplicated cell (5*5*5)", false, 5),
+               check("Showcustomsubcells1", "Show custom subcells"),
                {"Showsubcellwithfloatingboundaries1",
-                "Show subcell with floating boundaries (if there are sel. atoms, they will be in the center)"}}},
+                "Show subcell with floating boundaries (if there are sel. atoms, they will be in the center)"},
+               check("Usenormalizedcoordinatesforduplication1", "Use wrapped coordinates for duplication", true)}},
              {"Showstructuralparametersfromthefile1",
               "Show structural parameters from the file",
-              {{"Showallbonddistances1", "Show all bond distances"},
-               {"Showallangles1", "Show all angles"},
-               {"Showalltorsions1", "Show all torsions"},
-               {"Showall1", "Show all"},
-               cart}},
-             vdw,
-             {"Increasethedistancecutoffsotherewillbenooverlappingatomscloserthen05A1", ""},
+              {check("Showallbonddistances1", "Show all bond distances"),
+               check("Showallangles1", "Show all angles"),
+               check("Showalltorsions1", "Show all torsions"),
+               check("Showall1", "Show all"),
+               check("ShowparameterscomputedasusualbyCartesiancoordinatestogetherwithparametersfromthefile1",
+                     "Show parameters obtained by Cartesian coordinates")}},
+             {"Showlabelsonatoms1", "Show labels on atoms", {check("Numberincell1", "Number in cell")}},
+             {"Additional1",
+              "Additional",
+              {{"Showstructuralsubunitextractedfrom333duplicatedcellbyselectedatoms1",
+                "Show structural subunit extracted from 3*3*3 duplicated cell by selected atoms"},
+               {"Showstructuralsubunitextractedfrom555duplicatedcellbyselectedat",
+                "Show structural subunit extracted from 5*5*5 duplicated cell by selected atoms"},
+               {"Removeduplicatedatomsbutkeepingonlywholemolecules1",
+                "Remove duplicated atoms, but keeping only whole molecules (residues)"}}},
+             {"Redefinelattice1", "Redefine lattice"},
+             {"CleaveSurface1", "Build slab"},
+             {"Disorderedciffilestools1",
+              "Disordered cif files tools",
+              {{"Buildindividualcellsbydisordergroups1", "Build individual cells by disorder groups"},
+               {"Checkdisordergroupsbyoccupancies1", "Check disorder groups by occupancies"},
+               {"Checkdisordergroupsbylabelsonatoms1", "Check disorder groups by labels on atoms"}}},
+             {"Cropfractionalcoordinates1",
+              "Wrap fractional coordinates",
+              {{"Deleteatomswithfractionalcoordinateslessthan0orbiggerthen11",
+                "Delete atoms with fractional coordinates less than 0 or bigger then 1"},
+               {"Placeallatomsintofirstcelleg14fractionalcoordinatewillbecome041",
+                "Place all atoms into first cell (e.g. 1.4 fractional coordinate will become 0.4) removing duplicated "
+                "atoms"}}},
+             {"Converttheatomiccoordinates1",
+              "Convert the atomic coordinates",
+              {{"RecounttheCartesiancoordinatesofatomsonimagetofractional1",
+                "Recount the Cartesian coordinates of atoms on image to fractional ones"},
+               {"RecountthefractionalcoordinatestoCartesianones1",
+                "Recount the fractional coordinates of atoms on image to Cartesian ones"}}},
+             {"Savefilewithcrystallographydata1",
+              "Save .cif of vasp file",
+              {{"Saveciffile2", "Save .cif file"}, {"Saveposcarfile1", "Save VASP poscar file"}}},
+             {"Rebuildcifdatafromcurrentmolecule1", "Rebuild cif data (here in Data Explorer) by current molecule"},
+             {"Rebuildcifabcparametersfilefromlatticevectors1",
+              "Recompute cell a,b,c,alpha... parameters by lattice vectors (usually not necessary)"},
+             {"Showcrystalcellparameters1", "Show/edit crystal cell parameters"},
+             check("CalculatebondsbyshortcontactsVDWradii1", "Calculate bonds by short contacts (VDW radii)"),
+             check("Increasethedistancecutoffsotherewillbenooverlappingatomscloserthen05A1",
+                   "Increase the distance cutoff so there will be no overlapping atoms (closer than 0.3 Angs)"),
              {"Hekp1", "Show help"},
              {"Showgallery1", "Show gallery"}}};
 }

@@ -122,6 +122,7 @@ void TResultDataTree::UpdateWithData(int jobnum) {
     if (fdata->fjobscount == 1 && fJobsNodes[0]) fJobsNodes[0]->Expanded = true;
     if (jobnum >= 0 && jobnum < fdata->fjobscount && fJobsNodes[static_cast<size_t>(jobnum)])
         fJobsNodes[static_cast<size_t>(jobnum)]->Data->GotFocus();
+    Cryst.SetStandCrystMode();
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "explorer/resultanimation_u.h"
+#include "foundation/delphiformat.h"
 #include "molecule/Molecules.h"
 #include "platform/Notifier.h"
 #include "results/maingeometry_u.h"
@@ -136,8 +137,16 @@ void TMainNodeData::ApplyGeom() {
     if (!job || !FGeom) return;
     job->ApplyGeometry(FGeom, ftree->CurOrient());
     AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
+        for (int i = 0; i < AtomsCount; ++i) {
+            TAtom& a = *atoms[static_cast<size_t>(i)];
+            a.caption.ftext = std::to_string(i + 1);
+            a.StyleChanged();
+        }
     if (FGeom->FstlSurface) FGeom->GenerateSurfaceByStl();
 }
+
+void TMainNodeData::ShowCrystData(bool autoupdatekamera) { ftree->Cryst.ShowCrystData(*this, autoupdatekamera); }
 
 void TMainNodeData::GotFocus() {
     TNodeData::GotFocus();
@@ -213,6 +222,16 @@ void TMainNodeData::GotFocus() {
                 withresultdataimpl::SetEnabled(m, n, lat);
             withresultdataimpl::SetEnabled(m, "Showuniqueatoms1", FGeom->FAddCrystalData.CIFUniqueatoms != nullptr);
             withresultdataimpl::SetEnabled(m, "Showallatoms1", true);
+            withresultdataimpl::SetEnabled(m, "Usenormalizedcoordinatesforduplication1", lat);
+            withresultdataimpl::SetEnabled(m, "Shownonnormalizedcoordinates1",
+                                           FGeom->FAddCrystalData.CIFDuplicatedAtoms != nullptr);
+            withresultdataimpl::SetEnabled(m, "Showstructuralparametersfromthefile1",
+                                           FGeom->FAddCrystalData.HasStructParams);
+            if (TMenuItemState* cut = m.Find("Increasethedistancecutoffsotherewillbenooverlappingatomscloserthen05A1")) {
+                cut->Enabled = true;
+                cut->Caption = "Increase the distance cutoff so there will be no overlapping atoms (closer than " +
+                               FloatToStr(ftree->Cryst.CutCoordsCifBigThreshold()) + " Angs)";
+            }
         }
         ftree->Views.CurFile = job->FFileName;
     }
@@ -222,6 +241,7 @@ void TMainNodeData::GotFocus() {
         ftree->Views.SourceRefs = &FGeom->sourcelines;
     }
     ftree->Redraw();
+    if (FGeom && FGeom->FHasCrystalData) ftree->Cryst.ShowCrystData(*this, true, true);
 }
 
 void TMainNodeData::LostFocus() {
@@ -294,6 +314,7 @@ void TStepNodeData::SafeGotFocus() {
         ftree->Views.SourceRefs = &FGeom->sourcelines;
     }
     ftree->Redraw();
+    if (FGeom && FGeom->FHasCrystalData) ftree->Cryst.ShowCrystData(*this, true, true);
 }
 
 // ---- section nodes ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer/crystview_u.h"
 #include "explorer/withresultdata_controls.h"
 #include "foundation/geometry.h"
 
@@ -126,6 +127,8 @@ public:
     void DecBondsCaptions();
     // Rebuilds the geometry tools menu for FGeom.
     void UpdateToolsMenu();
+    // The crystal in the results window's current view mode (nothing without crystal data).
+    void ShowCrystData(bool autoupdatekamera);
     // Bond captions of property num, one per brief bond.
     std::vector<std::string> WatchBondTexts(int num) const;
 };
@@ -365,6 +368,8 @@ public:
     TMenuItemState CrystToolsPopup = MakeCrystToolsPopup();
     TMenuItemState ScanGraphPopup = MakeScanGraphPopup();
     TMenuItemState ShowSpectrumPopup = MakeShowSpectrumPopup();
+    // Crystal view modes, duplication and the crystal tools' state.
+    TCrystView Cryst{*this};
 
     TResultData* Data() const { return fdata; }
     // Nodes in tree order.

@@ -172,6 +172,7 @@ void TOptionsData::FillReaderSettings(TReaderSettings& settings) const {
     StlAngsTommCoef = FStlAngsTommCoef;
     settings.CutCoordsForCifFiles = CutCoordsForCifFiles;
     if (CutCoordsCifTheshold >= 0) settings.CutCoordsCifThreshold = CutCoordsCifTheshold;
+    settings.CutCoordsCifBigThreshold = CutCoordsCifBigThreshold;
 }
 
 bool TOptionsData::GetCurShowSpecialHints(int num) const {

@@ -16,6 +16,8 @@ struct TReaderSettings {
     // one site, kept once, when CutCoordsForCifFiles is on.
     bool CutCoordsForCifFiles = true;
     double CutCoordsCifThreshold = 0.01;
+    // Crystal tools: the larger cut-off of "Increase the distance cutoff ..." (angstrom).
+    double CutCoordsCifBigThreshold = 0.3;
 };
 
 extern TReaderSettings ReaderSettings;

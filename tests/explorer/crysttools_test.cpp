@@ -37,9 +37,9 @@ struct CrystToolsTest : ::testing::Test {
         RegisterAllReaders();
         InitCurrentMolecule();
         InstallShownVectors();
-        CrystToolsHooks() = TCrystToolsHooks{};
+        LatticeToolsHooks() = TLatticeToolsHooks{};
     }
-    void TearDown() override { CrystToolsHooks() = TCrystToolsHooks{}; }
+    void TearDown() override { LatticeToolsHooks() = TLatticeToolsHooks{}; }
 
     void Open(const std::string& path) {
         data.ReadFromFile(path, WatchFileType(path));
@@ -89,7 +89,7 @@ TEST_F(CrystToolsTest, SiliconSlabsAndRedefinitionAddCrystalJobs) {
         tree->UpdateWithData(0);
     }
     FocusMainOf(0);
-    CrystToolsHooks().ChooseRedefMatrix = [](const TLatticeVects&, TRotMatrixInt& m) {
+    LatticeToolsHooks().ChooseRedefMatrix = [](const TLatticeVects&, TRotMatrixInt& m) {
         m = TRotMatrixInt{};
         m.ax = 2;
         m.by = 2;
@@ -110,7 +110,7 @@ TEST_F(CrystToolsTest, BondPerceptionComesBackWhenTheBuildIsLeftByAnError) {
     Open(qvtest::TestDataFile("cif/obabel__test05.cif").string());
     PossibleBondsData.CalculateBonds = true;
     bool offwhilebuilding = false;
-    CrystToolsHooks().Pause = [&](int) {
+    LatticeToolsHooks().Pause = [&](int) {
         offwhilebuilding = !PossibleBondsData.CalculateBonds;
         throw std::runtime_error("stopped");
     };
@@ -148,7 +148,7 @@ TEST_F(CrystToolsTest, RefusalsLeaveTheResultsAsTheyWere) {
          {MatCase{left, "This latice vectors redefining is incorrect since it leads to enantiomers formation."},
           MatCase{flat, "The new lattice vectors do not span a cell."},
           MatCase{big, "Matrix entries above 48 in magnitude are not supported."}}) {
-        CrystToolsHooks().ChooseRedefMatrix = [&](const TLatticeVects&, TRotMatrixInt& m) {
+        LatticeToolsHooks().ChooseRedefMatrix = [&](const TLatticeVects&, TRotMatrixInt& m) {
             m = c.m;
             return true;
         };

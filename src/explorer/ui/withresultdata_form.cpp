@@ -349,8 +349,12 @@ QMenu* Tresultdataform::BuildPopup(const TMenuItemState& root) {
             const std::string name = i.Name;
             const int tag = i.Tag;
             connect(a, &QAction::triggered, this, [this, name, tag] {
+                const int jobs = Tree.Data() ? Tree.Data()->fjobscount : 0;
                 Tree.MenuItemClick(name, tag);
-                if (name == "Clearallbondsreadfromthefile1" || name == "Computefrequenciesbyhessian1") MirrorTree();
+                // Commands that add a job (the crystal tools) rebuild the tree.
+                if (name == "Clearallbondsreadfromthefile1" || name == "Computefrequenciesbyhessian1" ||
+                    (Tree.Data() && Tree.Data()->fjobscount != jobs))
+                    MirrorTree();
                 AfterControl();
             });
         }

@@ -4,6 +4,7 @@
 
 #include "explorer/crysttools_u.h"
 #include "explorer/ui/CrystLatticeForms_u.h"
+#include "explorer/ui/withresultdata_form.h"
 #include "foundation/outproc_u.h"
 #include "foundation/simplefuncs.h"
 #include "mainwindow/fileassoc.h"
@@ -45,7 +46,9 @@ void Redraw(TMainForm& form) {
 } // namespace crystalcommands
 
 void TMainForm::BuildCrystData(const TCrystABCParams& cell, const TMolData& mol) {
-    AddCrystCoordsJob(*ResultData, cell, mol);
+    const TMolData keep(mol);  // mol may be the shown molecule, which the standard view replaces
+    if (auto* w = dynamic_cast<Tresultdataform*>(ResultsDock()->ResultsWindow())) w->Tree.Cryst.SetStandCrystMode();
+    AddCrystCoordsJob(*ResultData, cell, keep);
     ResultsDock()->ShowResults(ResultData->fjobscount - 1);
     Core.OrderDrawing(true);
 }
@@ -133,8 +136,7 @@ void BuildCrystalCellMenu(TMainForm* form, QMenu* tools) {
 }
 
 void InstallCrystToolsWindows(TMainForm& form) {
-    TCrystToolsHooks& h = CrystToolsHooks();
-    h.BuildCrystData = [&form](const TCrystABCParams& cell, const TMolData& mol) { form.BuildCrystData(cell, mol); };
+    TLatticeToolsHooks& h = LatticeToolsHooks();
     h.Pause = [](int ms) { SafeSleep(ms); };
     h.ChooseRedefMatrix = [&form](const TLatticeVects& old, TRotMatrixInt& mat) {
         TChooseRedefLaticceParamsForm& d = ChooseRedefLaticceParamsForm();

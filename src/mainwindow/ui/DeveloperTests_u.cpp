@@ -3,6 +3,7 @@
 #include "foundation/FileEncoder_u.h"
 #include "foundation/MyStreams_u.h"
 #include "foundation/arrays.h"
+#include "foundation/textnumbers.h"
 #include "foundation/delphiformat.h"
 #include "foundation/geometry.h"
 #include "foundation/outproc_u.h"

@@ -15,6 +15,7 @@
 #include "mainwindow/fileassoc.h"
 #include "mainwindow/sceneseam.h"
 #include "mainwindow/ui/Animations_u.h"
+#include "mainwindow/ui/CrystalViewHooks_u.h"
 #include "explorer/ui/CubePanel_u.h"
 #include "mainwindow/ui/ImCapForm.h"
 #include "mainwindow/ui/LauncherHooks_u.h"
@@ -130,6 +131,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     };
     InstallFrequencyTools(form, *w);
     InstallExplorerLauncherHooks(h.Launchers, form);
+    InstallCrystalViewHooks(form, *w);
     h.PrepareDoShowMOs = [&form](TStepGeometry* g) { PrepareDoShowMOs(form, g); };
     h.InterpretOrbitals = [](TStepGeometry* g) {
         if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))

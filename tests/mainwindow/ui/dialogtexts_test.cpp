@@ -20,6 +20,7 @@
 #include "charts/ui/ChartStyle_u.h"
 #include "explorer/ui/ComputeThermodFuncs_u.h"
 #include "explorer/ui/CrystLatticeForms_u.h"
+#include "explorer/ui/CrystToolsForms_u.h"
 #include "explorer/ui/CustomIsotopesSelection_u.h"
 #include "charts/ui/ChartStyle2lines_form.h"
 #include "foundation/ui/ColorButtons_u.h"
@@ -171,6 +172,9 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TRedefLatForMilForm", [] { return &RedefLatForMilForm(); }},
         {"TFragmentsExtractorForm", [] { return &FragmentsExtractorForm(); }},
         {"TTypesOfAtomsNoExtractForm", [] { return &TypesOfAtomsNoExtractForm(); }},
+        {"TChooseCrystSubcellsForm", [] { return &ChooseCrystSubcellsForm(); }},
+        {"TChooseCrystFloatBoundariesForm", [] { return &ChooseCrystFloatBoundariesForm(); }},
+        {"TShowCrystCellParamsForm", [] { return &ShowCrystCellParamsForm(); }},
         // readers
         {"TTrajectoryPartReadForm", [] { return &TrajectoryPartReadForm(); }},
         {"TSupplemFilesForm", [] { return &SupplemFilesForm(); }},

@@ -1,0 +1,477 @@
+// Crystal views of the results window headless: cell offsets per view mode, symmetry copies
+// with their numbers, cell edges, floating boxes and their crop modes, the subcells and
+// boundaries windows' state, crystal files read back, the cell rebuild, and every item of the
+// crystal tools menu.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "../support/TestData.h"
+#include "explorer/withresultdata_u.h"
+#include "results/parserlist_u.h"
+#include "results/filetype_u.h"
+#include "molecule/Molecules.h"
+#include "platform/Notifier.h"
+#include "platform/Random.h"
+#include "readers/readerregistry_u.h"
+#include "results/jobdata_u.h"
+#include "results/readersettings_u.h"
+#include "results/resultdata_u.h"
+#include "results/stepgeometry_u.h"
+#include "scene/shownvectors_u.h"
+
+namespace crystviewtest {
+
+// A cubic cell of 10 angstrom: operations and atom rows of a CIF block.
+std::vector<std::string> CifBlock(const std::vector<std::string>& ops, const std::vector<std::string>& atomrows,
+                                  double a = 10) {
+    const std::string len = std::to_string(a);
+    std::vector<std::string> l = {"data_test",          "_cell_length_a " + len, "_cell_length_b " + len,
+                                  "_cell_length_c " + len, "_cell_angle_alpha 90", "_cell_angle_beta 90",
+                                  "_cell_angle_gamma 90"};
+    if (!ops.empty()) {
+        l.push_back("loop_");
+        l.push_back("_symmetry_equiv_pos_as_xyz");
+        for (const auto& o : ops) l.push_back("'" + o + "'");
+    }
+    for (const char* h : {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z"})
+        l.push_back(h);
+    for (const auto& r : atomrows) l.push_back(r);
+    return l;
+}
+
+struct TCrystFixture : ::testing::Test {
+    TResultData data;
+    std::unique_ptr<TResultDataTree> tree;
+    qv::HeadlessNotifier& notes = qv::GetHeadlessNotifier();
+    std::vector<std::string> status;
+    std::vector<int> hints;
+
+    void SetUp() override {
+        InitCurrentMolecule();
+        ShownVectors.Clear();
+        notes.quiet = true;
+        notes.Clear();
+        RegisterAllReaders();
+        qv::GetRandom().Seed(1);
+    }
+    void Load(const std::vector<std::string>& lines, TJobFileType kind = jftCIF) {
+        TParserList l;
+        for (const auto& s : lines) l.Add(s);
+        data.AddFromList(l, kind, 0, l.Count() - 1);
+        Build();
+    }
+    void LoadFile(const std::string& path) {
+        data.ReadFromFile(path, WatchFileType(path));
+        Build();
+    }
+    void Build() {
+        tree = std::make_unique<TResultDataTree>(data);
+        tree->Cryst.Hooks.SetStatusText = [this](const std::string& s) { status.push_back(s); };
+        tree->Cryst.Hooks.ShowSpecialHint = [this](int n) { hints.push_back(n); };
+        tree->UpdateWithData(0);
+        Focus(0);
+    }
+    void Focus(int jobnum) {
+        for (TTreeNode* n : tree->Nodes())
+            if (n->Data && n->Data->Kind() == TNodeKind::Main && n->Data->fjobnum == jobnum) {
+                tree->datatreeChange(n);
+                return;
+            }
+        FAIL() << "no geometry node of job " << jobnum;
+    }
+    TStepGeometry& Geom(int jobnum = 0) { return *data.Job(jobnum)->GetMainGeometry(); }
+    void Click(const std::string& name, int tag = 0) { tree->MenuItemClick(name, tag); }
+    bool SaidNotAvailable() const {
+        for (const auto& m : notes.messages)
+            if (m.text.find("not available") != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(TCrystFixture, BlockModesGiveTheirCellOffsetsForOneToThreeVectors) {
+    Load(CifBlock({"x,y,z"}, {"C1 0.1 0.2 0.3"}));
+    TCrystView& c = tree->Cryst;
+    struct TCase {
+        int vects, mode;
+        size_t cells;
+        TVectorInt first, last;
+    };
+    const TCase cases[] = {{3, cvmDupl2, 8, {0, 0, 0}, {1, 1, 1}},   {3, cvmDupl3, 27, {-1, -1, -1}, {1, 1, 1}},
+                           {3, cvmDupl5, 125, {-2, -2, -2}, {2, 2, 2}}, {2, cvmDupl3, 9, {-1, -1, 0}, {1, 1, 0}},
+                           {1, cvmDupl3, 3, {-1, 0, 0}, {1, 0, 0}},   {3, 503, 343, {-3, -3, -3}, {3, 3, 3}},
+                           {3, cvmCell, 1, {0, 0, 0}, {0, 0, 0}},     {0, cvmDupl3, 0, {}, {}}};
+    for (const TCase& t : cases) {
+        Geom().FCrystalData.flatticevectscount = t.vects;
+        c.SetCrystViewMode(t.mode);
+        const auto& cells = c.FChosenCrystSubCells.cells;
+        ASSERT_EQ(cells.size(), t.cells) << t.vects << " vectors, mode " << t.mode;
+        if (cells.empty()) continue;
+        EXPECT_EQ(cells.front().x, t.first.x);
+        EXPECT_EQ(cells.front().y, t.first.y);
+        EXPECT_EQ(cells.front().z, t.first.z);
+        EXPECT_EQ(cells.back().x, t.last.x);
+        EXPECT_EQ(cells.back().y, t.last.y);
+        EXPECT_EQ(cells.back().z, t.last.z);
+    }
+    // Duplication follows the offsets: a 3x3x3 block of one atom is 27 atoms, 10 angstrom apart.
+    Geom().FCrystalData.flatticevectscount = 3;
+    Click("Showduplicated3cell1");
+    EXPECT_EQ(AtomsCount, 27);
+    EXPECT_TRUE(tree->CrystToolsPopup.Find("Showduplicated3cell1")->Checked);
+    EXPECT_FALSE(tree->CrystToolsPopup.Find("Showallatoms1")->Checked);
+}
+
+TEST_F(TCrystFixture, SymmetryCopiesAreNumberedAndTheCellContentTakesTheNumbersBack) {
+    // 4 unique atoms, 4 operations: 16 generated positions, copies 1..4.
+    Load(CifBlock({"x,y,z", "-x,-y,z", "-x,y,-z", "x,-y,-z"},
+                  {"C1 0.1 0.2 0.3", "N1 0.3 0.1 0.2", "O1 0.2 0.3 0.1", "S1 0.15 0.35 0.25"}));
+    ASSERT_EQ(Geom().FAddCrystalData.CIFDuplicatedAtoms->FAtomsCount, 16);
+    Click("Shownonnormalizedcoordinates1");
+    ASSERT_EQ(AtomsCount, 16);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(atoms[static_cast<size_t>(i)]->caption.ftext, std::to_string(i / 4 + 1));
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), "Transl. vector: [0;0;0]");
+    Click("Showallatoms1");
+    for (int i = 0; i < AtomsCount; ++i) EXPECT_EQ(atoms[static_cast<size_t>(i)]->caption.ftext, "");
+    // The asymmetric unit.
+    Click("Showuniqueatoms1");
+    EXPECT_EQ(AtomsCount, 4);
+}
+
+TEST_F(TCrystFixture, LatticeVectorsAndCellEdgesFollowTheSwitchesAndTheBlock) {
+    Load(CifBlock({"x,y,z"}, {"C1 0.1 0.2 0.3"}));
+    Click("Showlatticevectors1");
+    EXPECT_EQ(ShownVectors.FVectorsCount, 3);
+    EXPECT_EQ(ShownVectors.Vector(0).caption, "a");
+    Click("Showcrystalcell1");
+    Click("Showduplicated3cell1");
+    EXPECT_EQ(ShownVectors.FVectorsCount, 3 + 27 * 12);
+    // Two vectors: two arrows "a" and "b".
+    Click("Showlatticevectors1");
+    Click("Showcrystalcell1");
+    Geom().FCrystalData.flatticevectscount = 2;
+    Click("Showlatticevectors1");
+    EXPECT_EQ(ShownVectors.FVectorsCount, 2);
+}
+
+TEST(CrystSavedBlock, CropModesKeepAtomsOrWholeMolecules) {
+    InitCurrentMolecule();
+    // Two molecules of two bonded atoms each in a 10 angstrom cubic cell; the box x in [0, 0.5).
+    TMolData mol;
+    mol.AddAtom(6, {1, 5, 5});   // inside
+    mol.AddAtom(6, {4.9, 5, 5}); // inside, bonded to the first
+    mol.AddAtom(8, {4.5, 1, 1}); // inside
+    mol.AddAtom(8, {5.5, 1, 1}); // outside (x = 0.55), bonded to the third
+    mol.AddBond(btSingle, 0, 1);
+    mol.AddBond(btSingle, 2, 3);
+    TLatticeVects lv;
+    lv.vects = {TVect{10, 0, 0}, TVect{0, 10, 0}, TVect{0, 0, 10}};
+    TSavedCrystMol555Data block;
+    block.InitFrom(mol, lv, true);
+    ASSERT_EQ(block.FMolsCount, 2);
+    const TSavedCrystMol555Data::TMolRec& m0 = block.FMolsArr[0];
+    EXPECT_NEAR(m0.CentPos.x, 0.295, 1e-12);
+    const int counts[4] = {3, 2, 4, 2};
+    for (int mode = 0; mode < 4; ++mode)
+        EXPECT_EQ(block.GetCroppedMolData(0, 0.5, 0, 1, 0, 1, mode)->FAtomsCount, counts[mode]) << "mode " << mode;
+    // Closed below, open above.
+    EXPECT_EQ(block.GetCroppedMolData(0.1, 0.45, 0, 1, 0, 1, 0)->FAtomsCount, 1);
+    // Without grouping every atom is a molecule of its own.
+    block.InitFrom(mol, lv, false);
+    EXPECT_EQ(block.FMolsCount, 4);
+    EXPECT_EQ(block.GetCroppedMolData(0, 0.5, 0, 1, 0, 1, 3)->FAtomsCount, 3);
+}
+
+TEST_F(TCrystFixture, FloatingBoxReachingBeyondTheSavedBlockGetsItsAtoms) {
+    Load(CifBlock({"x,y,z"}, {"C1 0.5 0.5 0.5"}, 5));
+    Click("Showsubcellwithfloatingboundaries1");
+    EXPECT_EQ(tree->Cryst.FCrystViewMode, cvmFloat);
+    EXPECT_EQ(AtomsCount, 1);
+    EXPECT_TRUE(tree->CrystToolsPopup.Find("Showcrystalcell1")->Checked);
+    TCrystFloatBoundariesModel& f = tree->Cryst.FloatBounds;
+    // The 5x5x5 block spans -2..3; a box from 3 to 5 along x holds two cells beyond it.
+    f.Edits = {"3", "5", "0", "1", "0", "1"};
+    ASSERT_TRUE(tree->Cryst.FloatBoundsApplyChanges());
+    EXPECT_EQ(AtomsCount, 2);
+    f.Edits = {"-4", "-1", "0", "1", "0", "1"};
+    ASSERT_TRUE(tree->Cryst.FloatBoundsApplyChanges());
+    EXPECT_EQ(AtomsCount, 3);
+    // Too far, or no number: said, nothing changes.
+    notes.Clear();
+    f.Edits = {"0", "40", "0", "1", "0", "1"};
+    EXPECT_FALSE(tree->Cryst.FloatBoundsApplyChanges());
+    f.Edits = {"0", "x", "0", "1", "0", "1"};
+    EXPECT_FALSE(tree->Cryst.FloatBoundsApplyChanges());
+    EXPECT_EQ(notes.messages.size(), 2u);
+    EXPECT_EQ(AtomsCount, 3);
+    // Scroll bars cover -1 to 2.
+    f.SetScroll(0, 0);
+    EXPECT_EQ(f.Edits[0], "-1.000");
+    f.SetScroll(1, 120);
+    EXPECT_EQ(f.Edits[1], "2.000");
+    // Closing restores the cell switch and keeps the box's atoms.
+    f.Edits = {"0", "2", "0", "1", "0", "1"};
+    tree->Cryst.FloatBoundsApplyChanges();
+    tree->Cryst.FloatBoundsClose();
+    EXPECT_EQ(tree->Cryst.FCrystViewMode, cvmCell);
+    EXPECT_FALSE(tree->CrystToolsPopup.Find("Showcrystalcell1")->Checked);
+    EXPECT_EQ(AtomsCount, 2);
+}
+
+TEST_F(TCrystFixture, InitialFloatingBoxIsCentredOnANarrowSelectionAndKeepsAWideOne) {
+    Load(CifBlock({"x,y,z"}, {"C1 0.1 0.2 0.3", "C2 0.3 0.2 0.3"}));
+    double b[6];
+    tree->Cryst.InitialFloatingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_DOUBLE_EQ(b[0], 0);
+    EXPECT_DOUBLE_EQ(b[1], 1);
+    AddSelected(0, true, false);
+    AddSelected(1, true, false);
+    tree->Cryst.InitialFloatingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_NEAR(b[0], -0.3, 1e-9);
+    EXPECT_NEAR(b[1], 0.7, 1e-9);
+    EXPECT_NEAR(b[2], -0.3, 1e-9);
+    atoms[1]->pos = TVect{25, 2, 3};
+    tree->Cryst.InitialFloatingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_NEAR(b[0], 0.1, 1e-9);
+    EXPECT_NEAR(b[1], 2.5, 1e-9);
+}
+
+TEST_F(TCrystFixture, SubcellsWindowListsOffsetsAndShowsTheCheckedOnes) {
+    Load(CifBlock({"x,y,z"}, {"C1 0.1 0.2 0.3"}));
+    Click("Showcustomsubcells1");
+    TChooseCrystSubcellsModel& m = tree->Cryst.Subcells;
+    ASSERT_EQ(m.FCells.size(), 27u);
+    EXPECT_EQ(m.ItemText(0), "[0;0;0]");
+    EXPECT_EQ(m.ItemText(26), "[2;2;2]");
+    EXPECT_EQ(AtomsCount, 27);
+    m.SetCellSizeIndex(4);
+    EXPECT_EQ(m.FCells.size(), 216u);
+    m.SetCountIndex(0, 0);
+    EXPECT_EQ(m.FCells.size(), 36u);
+    m.Checked.assign(m.Checked.size(), false);
+    tree->Cryst.UpdateVisibleCellsFromChecked();
+    EXPECT_EQ(AtomsCount, 0);
+}
+
+TEST_F(TCrystFixture, WrappedSwitchOffWithoutSymmetryPositionsDuplicatesTheCellContent) {
+    // A POSCAR cell has lattice vectors and no symmetry-generated positions.
+    Load({"test", "1.0", "4 0 0", "0 4 0", "0 0 4", "Na Cl", "1 1", "Direct", "0.0 0.0 0.0", "0.5 0.5 0.5", ""},
+         jftVaspCar);
+    ASSERT_TRUE(Geom().FHasCrystalData);
+    ASSERT_FALSE(Geom().FAddCrystalData.CIFDuplicatedAtoms);
+    ASSERT_EQ(data.Job(0)->fatoms.fcount, 2);
+    Click("Usenormalizedcoordinatesforduplication1");
+    ASSERT_FALSE(tree->CrystToolsPopup.Find("Usenormalizedcoordinatesforduplication1")->Checked);
+    Click("Showduplicated2cell1");
+    EXPECT_EQ(AtomsCount, 16);
+}
+
+TEST_F(TCrystFixture, NumberInCellCaptionsTheSourceAtomAndClearsWhenOff) {
+    Load(CifBlock({"x,y,z"}, {"C1 0.1 0.2 0.3", "O1 0.6 0.2 0.3"}));
+    Click("Numberincell1");
+    Click("Showduplicated2cell1");
+    ASSERT_EQ(AtomsCount, 16);
+    EXPECT_EQ(atoms[0]->caption.ftext, "1");
+    EXPECT_EQ(atoms[3]->caption.ftext, "2");
+    Click("Numberincell1");
+    EXPECT_EQ(atoms[3]->caption.ftext, "");
+}
+
+TEST_F(TCrystFixture, StructuralParametersCarryTheFileTextAndOptionallyTheComputedValue) {
+    std::vector<std::string> l = CifBlock({"x,y,z"}, {"C1 0.1 0.1 0.1", "O1 0.2 0.1 0.1"});
+    for (const char* s : {"_geom_special_details ?", "loop_", "_geom_bond_atom_site_label_1",
+                          "_geom_bond_atom_site_label_2", "_geom_bond_distance", "_geom_bond_site_symmetry_2",
+                          "C1 O1 1.001(2) ."})
+        l.push_back(s);
+    Load(l);
+    ASSERT_TRUE(Geom().FAddCrystalData.HasStructParams);
+    Click("Showallbonddistances1");
+    ASSERT_EQ(ShownVaries.Count(), 1);
+    EXPECT_EQ(ShownVaries.Entry(0).variinfo.FCaption, "1.001(2)");
+    Click("ShowparameterscomputedasusualbyCartesiancoordinatestogetherwithparametersfromthefile1");
+    ASSERT_EQ(ShownVaries.Count(), 1);
+    EXPECT_EQ(ShownVaries.Entry(0).variinfo.FCaption.rfind("1.001(2)|1", 0), 0u) << ShownVaries.Entry(0).variinfo.FCaption;
+}
+
+TEST_F(TCrystFixture, EveryCrystalItemHasItsHandler) {
+    Load(CifBlock({"x,y,z", "-x,-y,-z"}, {"C1 0.1 0.2 0.3", "O1 0.3 0.2 0.1"}));
+    const std::string dir = qvtest::TempDir("crystitems").string();
+    tree->Cryst.Hooks.ChooseSaveFile = [&](const std::string&, const std::string& name) { return dir + "/" + name; };
+    tree->Cryst.Hooks.ShowCellParams = [](bool, const TCrystABCParams&, TStepGeometry*, int, const TLatticeVects&) {};
+    tree->Cryst.Hooks.FragmentsExtractor = [](const TMolData&) {};
+    std::vector<const TMenuItemState*> items;
+    std::function<void(const TMenuItemState&)> walk = [&](const TMenuItemState& m) {
+        for (const TMenuItemState& i : m.Items) {
+            if (i.Items.empty()) items.push_back(&i);
+            walk(i);
+        }
+    };
+    const TMenuItemState menu = tree->CrystToolsPopup;
+    walk(menu);
+    for (const TMenuItemState* i : items) {
+        if (i->Name == "Hekp1" || i->Name == "Showgallery1") continue;
+        Focus(0);
+        Click("Showallatoms1");
+        selected.DeselectAll();
+        AddSelected(0, true, false);
+        notes.Clear();
+        Click(i->Name, i->Tag);
+        EXPECT_FALSE(SaidNotAvailable()) << i->Name;
+    }
+}
+
+TEST_F(TCrystFixture, SavedCifAndPoscarReadBackAsTheSameCell) {
+    QV_REQUIRE_TESTDATA("cif/aiidacry17__pyrite.cif");
+    LoadFile(qvtest::TestDataFile("cif/aiidacry17__pyrite.cif").string());
+    const std::string dir = qvtest::TempDir("crystsave").string();
+    const int natoms = data.Job(0)->fatoms.fcount;
+    ASSERT_EQ(natoms, 12);
+    for (int format = 0; format < 2; ++format) {
+        const std::string file = dir + (format == 0 ? "/pyrite.cif" : "/POSCAR");
+        TMainNodeData* node = tree->SelectedGeometryNode();
+        tree->Cryst.SaveCrystData(*node, file, format);
+        TResultData back;
+        back.ReadFromFile(file, format == 0 ? jftCIF : jftVaspCar);
+        ASSERT_EQ(back.fjobscount, 1) << file;
+        const TStepGeometry& g = *back.Job(0)->GetMainGeometry();
+        EXPECT_EQ(back.Job(0)->fatoms.fcount, natoms) << file;
+        ASSERT_TRUE(g.FHasCrystalData);
+        for (int v = 0; v < 3; ++v) {
+            const TVect a = g.FCrystalData.flatticevects.vects[static_cast<size_t>(v)];
+            EXPECT_NEAR(std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z), 5.38, 1e-6) << file;
+        }
+        // Iron first: the same elements in the same amounts.
+        int fe = 0;
+        for (int i = 0; i < natoms; ++i) fe += back.Job(0)->fatoms.GetItem(i) == 26;
+        EXPECT_EQ(fe, 4) << file;
+    }
+}
+
+// Peers: ASE and Open Babel read our files as the same cell and atoms, when they are installed.
+TEST_F(TCrystFixture, SavedFilesAreReadByAseAndOpenBabel) {
+    Load(CifBlock({"x,y,z", "-x,-y,-z"}, {"Na1 0.1 0.2 0.3", "Cl1 0.35 0.25 0.15"}, 6));
+    const std::string dir = qvtest::TempDir("crystpeers").string();
+    TMainNodeData* node = tree->SelectedGeometryNode();
+    tree->Cryst.SaveCrystData(*node, dir + "/t.cif", 0);
+    tree->Cryst.SaveCrystData(*node, dir + "/POSCAR", 1);
+    bool any = false;
+    if (std::system("/usr/bin/python3 -c 'import ase' >/dev/null 2>&1") == 0) {
+        any = true;
+        for (const char* f : {"/t.cif", "/POSCAR"}) {
+            const std::string cmd = "/usr/bin/python3 -c \"import ase.io; a = ase.io.read('" + dir + f +
+                                    "'); import sys; sys.exit(0 if len(a) == 4 and abs(a.cell.lengths()[0] - 6) < 1e-6 "
+                                    "and sorted(a.get_chemical_symbols()) == ['Cl','Cl','Na','Na'] else 1)\"";
+            EXPECT_EQ(std::system(cmd.c_str()), 0) << "ase " << f;
+        }
+    }
+    if (std::system("obabel -V >/dev/null 2>&1") == 0) {
+        any = true;
+        const std::string cmd = "obabel " + dir + "/t.cif -oxyz 2>/dev/null | head -1 | grep -qx 4";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << "obabel";
+    }
+    if (!any) GTEST_SKIP() << "neither python3-ase nor obabel is installed";
+}
+
+TEST_F(TCrystFixture, PoscarCellIsRefusedForCifUntilRebuiltFromTheMolecule) {
+    Load({"test", "1.0", "4 0 0", "0 4 0", "0 0 4", "Na Cl", "1 1", "Direct", "0.0 0.0 0.0", "0.5 0.5 0.5", ""},
+         jftVaspCar);
+    const std::string dir = qvtest::TempDir("crystrebuild").string();
+    tree->Cryst.Hooks.ChooseSaveFile = [&](const std::string&, const std::string&) { return dir + "/x.cif"; };
+    Geom().FCrystalData.fhasabc = false;
+    Click("Saveciffile2");
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_NE(notes.messages[0].text.find("rebuild cif data"), std::string::npos);
+    Click("Rebuildcifdatafromcurrentmolecule1");
+    ASSERT_EQ(data.fjobscount, 2);
+    EXPECT_EQ(data.Job(1)->fname, "Crystal coordinates");
+    EXPECT_TRUE(Geom(1).FCrystalData.fhasabc);
+    EXPECT_EQ(Geom(1).Description.Count(), 4);
+    notes.Clear();
+    Focus(1);
+    Click("Saveciffile2");
+    EXPECT_TRUE(notes.messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(dir + "/x.cif"));
+    // Two vectors: the three-vector message and no job.
+    Geom(1).FCrystalData.flatticevectscount = 2;
+    Click("Rebuildcifdatafromcurrentmolecule1");
+    EXPECT_EQ(data.fjobscount, 2);
+    EXPECT_NE(notes.messages.back().text.find("is not 3"), std::string::npos);
+}
+
+TEST_F(TCrystFixture, CrystalJobFromAnAsymmetricUnitUsesTheParentsOperations) {
+    Load(CifBlock({"x,y,z", "-x,-y,-z"}, {"C1 0.1 0.2 0.3"}));
+    TMolData unit;
+    unit.AddAtom(8, {0.2, 0.2, 0.2});
+    unit.AddAtom(8, {0, 0, 0}); // its own inversion image: kept once
+    tree->Cryst.BuildCrystCifData(Geom(), unit);
+    ASSERT_EQ(data.fjobscount, 2);
+    EXPECT_EQ(data.Job(1)->fatoms.fcount, 3);
+    EXPECT_TRUE(data.Job(1)->FHideJobNode);
+    EXPECT_EQ(Geom(1).Description.GetLine(1), "10.000000000000   0.000000000000   0.000000000000");
+}
+
+TEST(CrystCellParams, TextsAndEditedValues) {
+    TCrystABCParams abc;
+    abc.a = 5.38, abc.b = 5.38, abc.c = 7;
+    abc.alpha = abc.beta = std::acos(0.0);
+    abc.gamma = 2 * std::acos(0.0) * 2 / 3;
+    const auto t = TCrystView::CellParamTexts(true, abc);
+    EXPECT_EQ(t[0], "5.38");
+    EXPECT_EQ(t[3], "90");
+    EXPECT_EQ(t[5], "120");
+    EXPECT_EQ(TCrystView::CellParamTexts(false, abc)[2], "-");
+    // Without parameters the geometry's own vectors; tiny components read "0".
+    TLatticeVects own;
+    own.vects = {TVect{3, 1e-15, 0}, TVect{0, 4, 0}, TVect{0, 0, 5}};
+    const auto v = TCrystView::LatticeVectorTexts(false, TCrystABCParams{}, own);
+    EXPECT_EQ(v[0][0], "3");
+    EXPECT_EQ(v[0][1], "0");
+    EXPECT_EQ(TCrystView::LatticeVectorTexts(true, abc, own)[1][0], "-2.69");
+    // Edited values: all zero refused, otherwise stored with the angles in radians.
+    qv::HeadlessNotifier& notes = qv::GetHeadlessNotifier();
+    notes.quiet = true;
+    notes.Clear();
+    TStepGeometry g(nullptr);
+    EXPECT_FALSE(TCrystView::SetNewABCParams(g, {"0", "0", "0", "0", "0", "0"}));
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].text, "Cell ABC parameters are empty!");
+    EXPECT_TRUE(TCrystView::SetNewABCParams(g, {"4", "4", "4", "90", "90", "90"}));
+    EXPECT_NEAR(g.FCrystalData.flatticevects.vects[2].z, 4, 1e-12);
+    EXPECT_EQ(g.FCrystalData.flatticevectscount, 3);
+    EXPECT_THROW(TCrystView::SetNewABCParams(g, {"4", "x", "4", "90", "90", "90"}), std::exception);
+}
+
+TEST(CrystFracEqualAtoms, GridGivesThePairsOfTheFullComparison) {
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> u(-0.2, 1.2);
+    for (double mindist : {0.01, 0.05, 0.3, 0.6}) {
+        for (bool checkz : {true, false}) {
+            TMolData m;
+            for (int i = 0; i < 400; ++i) m.AddAtom(1 + i % 2, {u(gen), u(gen), u(gen)});
+            // Near copies across the cell faces.
+            for (int i = 0; i < 40; ++i) {
+                const TVect p = m.FAtoms[static_cast<size_t>(i)].Pos;
+                m.AddAtom(m.FAtoms[static_cast<size_t>(i)].AtomType, {p.x + 1.0 + mindist / 3, p.y - 1, p.z + (checkz ? 1 : 0)});
+            }
+            TMolData copy(m);
+            const auto got = copy.GetFracEqualAtomsNums(mindist, checkz);
+            ASSERT_TRUE(got);
+            for (int i = 0; i < copy.FAtomsCount; ++i) {
+                int want = -1;
+                for (int j = 0; j < i && want < 0; ++j)
+                    if (copy.FAtoms[static_cast<size_t>(j)].AtomType == copy.FAtoms[static_cast<size_t>(i)].AtomType &&
+                        FracCoordsEqual(copy.FAtoms[static_cast<size_t>(i)].Pos, copy.FAtoms[static_cast<size_t>(j)].Pos,
+                                        mindist, checkz))
+                        want = j;
+                ASSERT_EQ((*got)[static_cast<size_t>(i)], want) << "atom " << i << " mindist " << mindist;
+            }
+        }
+    }
+}
+
+} // namespace crystviewtest
