@@ -153,10 +153,7 @@ TEST_F(ToolsMenu, EveryToolIsInItsPlaceOnce) {
         ASSERT_NE(it, items.end()) << e.path;
         EXPECT_EQ(it->second->isVisible(), !e.hidden) << e.path;
     }
-    std::vector<std::string> missing;
-    for (const char* p : BatchToolsItems())
-        if (!items.count(p)) missing.push_back(p);
-    if (!missing.empty()) std::cout << "[ note ] batch-file items not in this build: " << missing.size() << "\n";
+    for (const char* p : BatchToolsItems()) EXPECT_TRUE(items.count(p)) << p;
     // "Build Z-matrix" sits in the File menu, where the picture mode enables it.
     std::map<QString, QAction*> file;
     Walk(MenuOf(*form, "File"), {}, file, doubles);
@@ -175,15 +172,12 @@ TEST_F(ToolsMenu, NoItemIsLeftUnbuilt) {
     const std::set<QString> skipped = {
         "Associate Quorvanta with files", // writes the desktop's file associations
     };
-    // The MO diagram window comes with the property tables' work.
-    const std::set<QString> elsewhere = {"Orbitals > Show MO energies diagram"};
     for (const auto& [path, action] : items) {
         if (skipped.count(path)) continue;
         qv::GetHeadlessNotifier().Clear();
         action->trigger();
         QApplication::processEvents();
         const std::vector<std::string> said = Messages();
-        if (elsewhere.count(path)) continue;
         for (const std::string& m : said)
             EXPECT_EQ(m.find("is not available in this version yet"), std::string::npos) << path.toStdString() << ": " << m;
     }
