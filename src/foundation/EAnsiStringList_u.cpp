@@ -12,6 +12,7 @@
 #endif
 
 #include "foundation/MyStreams_u.h"
+#include "foundation/mappedfile.h"
 #include "foundation/outproc_u.h"
 #include "foundation/safesave.h"
 
@@ -352,34 +353,63 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
     qvlines::BigFileWindow window(big && !progress);
     TPercentOutProc report;
     if (big) report = progress ? progress : OutProcForm().AsOutProc();
+    const auto readReport = [&report, filesize](std::size_t done) {
+        return report && report(0.3 * static_cast<double>(done) / static_cast<double>(std::max<std::int64_t>(filesize, 1)));
+    };
 
-    // Read everything first (the file may still grow while it is read), then index.
-    std::size_t cap = static_cast<std::size_t>(std::max<std::int64_t>(filesize, 0)) + 1;
-    auto block = qvlines::AllocateBlock(cap);
+    std::shared_ptr<char[]> block;
     std::size_t size = 0, lfCount = 0;
     bool stopped = false;
-    for (;;) {
-        if (size == cap) {
-            std::size_t ncap = cap + cap / 2 + qvlines::kBlockSize;
-            auto nblock = qvlines::AllocateBlock(ncap);
-            std::memcpy(nblock.get(), block.get(), size);
-            block = std::move(nblock);
-            cap = ncap;
+    const auto mapsize = static_cast<std::size_t>(st.st_size);
+    if (S_ISREG(st.st_mode) && mapsize >= qvlines::kMapThreshold) block = qvmap::MapFile(fileno(f.get()), mapsize);
+    const bool mapped = block != nullptr;
+    if (mapped) {
+        // A big file is mapped as it was at opening; what is written to it later is not read.
+        f.reset();
+        while (size < mapsize) {
+            const std::size_t got = std::min(mapsize - size, qvlines::kReadChunk);
+            qvmap::PrefetchMapped(block.get() + size, got);
+            size += got;
+            if (size < mapsize && readReport(size)) {
+                stopped = true;
+                break;
+            }
         }
-        std::size_t want = std::min(cap - size, qvlines::kReadChunk);
-        std::size_t got = std::fread(block.get() + size, 1, want, f.get());
-        lfCount += qvlines::CountLf(block.get() + size, got);  // while the bytes are in the cache
-        size += got;
-        if (got < want) break;
-        if (report && report(0.3 * static_cast<double>(size) / static_cast<double>(std::max<std::int64_t>(filesize, 1)))) {
-            stopped = true;
-            break;
+    } else {
+        // Read everything first (the file may still grow while it is read), then index.
+        std::size_t cap = static_cast<std::size_t>(std::max<std::int64_t>(filesize, 0)) + 1;
+        block = qvlines::AllocateBlock(cap);
+        for (;;) {
+            if (size == cap) {
+                std::size_t ncap = cap + cap / 2 + qvlines::kBlockSize;
+                auto nblock = qvlines::AllocateBlock(ncap);
+                std::memcpy(nblock.get(), block.get(), size);
+                block = std::move(nblock);
+                cap = ncap;
+            }
+            std::size_t want = std::min(cap - size, qvlines::kReadChunk);
+            std::size_t got = std::fread(block.get() + size, 1, want, f.get());
+            lfCount += qvlines::CountLf(block.get() + size, got);  // while the bytes are in the cache
+            size += got;
+            if (got < want) break;
+            if (readReport(size)) {
+                stopped = true;
+                break;
+            }
         }
+        f.reset();
     }
-    f.reset();
+    const char* data = block.get();
     TPercentOutProc lineReport;
     if (report && !stopped) lineReport = [&report](double done) { return report(0.3 + 0.5 * done); };
+    // A mapped file is not counted first: its index reserves room for lines of 24 bytes
+    // and more on average, of which only what is used takes memory.
+    if (mapped) lfCount = size / 24 + 16;
     TakeBuffer(std::move(block), size, stopped, lineReport, stopped ? kUnknownCount : lfCount);
+    if (qvmap::MappingLostPages(data)) {  // the file was cut while it was read
+        Clear();
+        throw EQuorvantaError("The file \"" + FileName + "\" changed while it was read.");
+    }
 }
 
 void TEAnsiStringList::LoadFromFile(const std::string& FileName, std::int64_t filesize,

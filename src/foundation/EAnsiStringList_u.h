@@ -105,7 +105,9 @@ public:
     // report the fraction done to `progress`, or to the shared progress window
     // "Opening big file" when no callback is given; true from it stops the load
     // and keeps the lines read so far. A file that cannot be opened raises
-    // EQuorvantaError.
+    // EQuorvantaError. Regular files of 4 MB and more are mapped as they are at
+    // opening (see foundation/mappedfile.h); one cut while it is read raises
+    // EQuorvantaError "The file "<name>" changed while it was read.".
     void LoadFromFile(const std::string& FileName, std::int64_t filesize = 0, const TPercentOutProc& progress = {});
     // As LoadFromFile; a missing file raises "File not found: <name>".
     void LoadFromFileStand(const std::string& FileName, std::int64_t filesize = 0,

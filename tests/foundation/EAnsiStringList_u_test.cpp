@@ -251,3 +251,57 @@ TEST(EAnsiStringList, AddedLinesOfEveryBlockSize) {
     l.Add("after clear");
     EXPECT_EQ(l.GetStringList(), (Lines{"after clear"}));
 }
+
+// Files of 4 MB and more are mapped, not read: the lines must be those of the
+// same bytes read into memory, and the file itself must stay as it was.
+TEST(EAnsiStringList, MappedFilesGiveTheLinesOfTheirBytes) {
+    std::string body;
+    for (int i = 0; body.size() < 4500000; ++i) body += " line " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+    const std::string rows[] = {
+        body,
+        body + "last without break",
+        "\xEF\xBB\xBF" + body,
+        Utf16(std::u16string(body.begin(), body.end()) + u"\u20AC"),
+    };
+    for (const std::string& bytes : rows) {
+        const std::string name = WriteFile("mapped.txt", bytes);
+        TEAnsiStringList mapped, read;
+        mapped.LoadFromFile(name);
+        read.LoadFromBytes(bytes);
+        ASSERT_EQ(mapped.GetStringList(), read.GetStringList()) << bytes.substr(0, 12);
+        std::ifstream in(name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);  // narrowing stayed in memory
+    }
+}
+
+// A file cut while its lines are kept reads as zeros past the cut, never a crash;
+// one cut while it is being read is a clear error and leaves the list empty.
+TEST(EAnsiStringList, FileCutWhileMappedDoesNotCrash) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 21000000; ++i) bytes += "row " + std::to_string(i) + "\n";
+    const std::string name = WriteFile("cut.txt", bytes);
+    {
+        TEAnsiStringList l;
+        l.LoadFromFile(name);
+        const int count = l.FCount;
+        std::filesystem::resize_file(name, 0);
+        std::size_t total = 0;
+        for (int i = 0; i < l.FCount; ++i) total += l.GetLine(i).find('r') == 0 ? 1 : 0;
+        EXPECT_EQ(l.FCount, count);
+        EXPECT_LT(total, static_cast<std::size_t>(count));  // what was cut reads as zeros
+    }
+    std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    TEAnsiStringList l;
+    bool cut = false;
+    try {
+        l.LoadFromFile(name, 0, [&](double) {
+            if (!cut) std::filesystem::resize_file(name, 1000);
+            cut = true;
+            return false;
+        });
+        FAIL() << "a file cut while it was read loaded";
+    } catch (const EQuorvantaError& e) {
+        EXPECT_NE(std::string(e.what()).find("changed while it was read"), std::string::npos);
+    }
+    EXPECT_EQ(l.FCount, 0);
+}

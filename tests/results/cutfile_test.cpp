@@ -50,8 +50,8 @@ TEST(CutFileTest, OptimisationCutAnywhereReadsWhatItHolds) {
     EXPECT_EQ(laststeps, 3);
 }
 
-// A big file cut short or rewritten while its lines load: the list holds lines of the
-// file as it was read, whole lines only at the cut, and the load ends.
+// A big file cut short or rewritten while its lines load: a clear error, no
+// crash, and no lines kept (a big file is mapped, so what was read is gone).
 TEST(CutFileTest, BigFileChangedWhileItLoads) {
     const std::filesystem::path path = qvtest::TempDir("cutfile-big") / "big.log";
     std::string line(79, 'x');
@@ -63,17 +63,20 @@ TEST(CutFileTest, BigFileChangedWhileItLoads) {
         WriteBytes(path, bytes);
         TParserList list;
         bool changed = false;
-        ASSERT_NO_THROW(list.LoadFromFile(path.string(), static_cast<std::int64_t>(bytes.size()), [&](double) {
-            if (!changed) {
-                if (rewrite) WriteBytes(path, "rewritten\nshort\n");
-                else std::filesystem::resize_file(path, 1000);
-                changed = true;
-            }
-            return false;
-        })) << rewrite;
+        try {
+            list.LoadFromFile(path.string(), static_cast<std::int64_t>(bytes.size()), [&](double) {
+                if (!changed) {
+                    if (rewrite) WriteBytes(path, "rewritten\nshort\n");
+                    else std::filesystem::resize_file(path, 1000);
+                    changed = true;
+                }
+                return false;
+            });
+            ADD_FAILURE() << "a file changed while it loaded gave no error; rewrite " << rewrite;
+        } catch (const EQuorvantaError& e) {
+            EXPECT_NE(std::string(e.what()).find("changed while it was read"), std::string::npos) << e.what();
+        }
         EXPECT_TRUE(changed);
-        ASSERT_GT(list.Count(), 0);
-        EXPECT_LE(list.Count(), static_cast<int>(bytes.size() / line.size()));
-        for (int i = 0; i + 1 < list.Count(); ++i) ASSERT_EQ(list.LineView(i), std::string_view(line).substr(0, 79)) << i;
+        EXPECT_EQ(list.Count(), 0);
     }
 }
