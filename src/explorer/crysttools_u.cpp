@@ -6,8 +6,8 @@
 #include <cmath>
 #include <map>
 
+#include "explorer/crystview_u.h"
 #include "explorer/withresultdata_u.h"
-#include "foundation/delphiformat.h"
 #include "foundation/textnumbers.h"
 #include "foundation/withtextsimple.h"
 #include "molecule/AdvMolData_u.h"
@@ -142,10 +142,10 @@ void ApplyToPicture(TResultDataTree& tree, const TMolData& mol, const std::strin
 // ---- Building blocks
 
 std::vector<std::string> LatticeVectorsDescription(const TCrystABCParams& cell) {
-    TVect v[3];
-    cell.ComputeLatticeVectors(v[0], v[1], v[2]);
+    TLatticeVects v;
+    cell.ComputeLatticeVectors(v.vects[0], v.vects[1], v.vects[2]);
     std::vector<std::string> lines{"Lattice vectors:"};
-    for (const TVect& x : v) lines.push_back(Format("%.12f   %.12f   %.12f", {x.x, x.y, x.z}));
+    for (std::string& l : LatticeVectorsDescription(v)) lines.push_back(std::move(l));
     return lines;
 }
 
