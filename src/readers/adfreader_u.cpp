@@ -498,8 +498,7 @@ void TADFJobReader::ReadScanSections() {
     int sections = 0;
     int firststep = 0;
     auto close = [&](int laststep, const std::string& name, double value) {
-        if (job.FScanCapacity < sections + 1) job.SetScanCount(sections + 1);
-        job.fScanCount = sections + 1;
+        job.SetScanCount(sections + 1);
         TScanSectionRec& s = job.fScanBorders[static_cast<size_t>(sections)];
         s = TScanSectionRec();
         s.name = name;

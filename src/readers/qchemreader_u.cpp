@@ -71,18 +71,10 @@ void TQChemJobReader::ReadOpt() {
         TStepGeometry* g = job.AddStep();
         if (!ReadStep(*g, from, ends[k])) readertext::DropLastStep(job);
     }
-    if (job.fGeometriesCount > 0) {
-        // The one section gets one slot, not the grown capacity of thousands: a file of
-        // thousands of optimisations held 280 kB of empty slots per job.
-        if (job.FScanCapacity == 0) {
-            job.FScanCapacity = 1;
-            job.fScanBorders.resize(1);
-            job.fScanData.resize(1);
-        }
+    if (job.fGeometriesCount > 0)
         job.SetStandScanBorders();
-    } else {
+    else
         job.SetScanCount(0);
-    }
 }
 
 void TQChemJobReader::ReadFreqs() {

@@ -17,6 +17,28 @@ TVect CarVector(std::string_view line) {
     return TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])};
 }
 
+bool HasThreeNumbers(std::string_view line) {
+    const auto w = SeekStrings(CroppedString(line));
+    double x = 0;
+    return w.size() >= 3 && TryStrToFloatStd(w[0], x) && TryStrToFloatStd(w[1], x) && TryStrToFloatStd(w[2], x);
+}
+
+// The positions follow the counts, an optional "Selective dynamics" line and the mode line;
+// integers ("0 0 0") are positions too. A file out of that layout falls back to the first
+// line with a point after the counts. -1 when there is none.
+int FirstPositionLine(const TParserList& list, int countsline) {
+    const int count = list.Count();
+    int l = countsline + 1;
+    if (l < count) {
+        const std::string_view t = CuttenStringView(list.LineView(l));
+        if (!t.empty() && (t[0] == 's' || t[0] == 'S')) ++l;
+    }
+    if (l + 1 < count && HasThreeNumbers(list.LineView(l + 1))) return l + 1;
+    for (int k = 6; k < count; ++k)
+        if (list.LineView(k).find('.') != std::string_view::npos) return k;
+    return -1;
+}
+
 double TripleProduct(const TVect& a, const TVect& b, const TVect& c) {
     return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
 }
@@ -77,12 +99,7 @@ void ReadFromVaspCarList(TJobData& job, const TParserList& list, int /*begline*/
             }
         }
     }
-    int first = -1;
-    for (int l = 6; l < count; ++l)
-        if (list.LineView(l).find('.') != std::string_view::npos) {
-            first = l;
-            break;
-        }
+    const int first = FirstPositionLine(list, countsline);
     if (first < 0) {
         job.FNothingReadReason = "The POSCAR file has no positions.";
         return;

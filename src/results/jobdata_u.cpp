@@ -123,20 +123,21 @@ void TJobData::GrowScanSteps() { SetScanCount(fScanCount + 1); }
 void TJobData::SetScanCount(int newcount) {
     if (newcount < 0) newcount = 0;
     fScanCount = newcount;
-    if (fScanCount > FScanCapacity) {
-        while (FScanCapacity < fScanCount) FScanCapacity = FScanCapacity * 4 + 5000;
-        fScanBorders.resize(static_cast<size_t>(FScanCapacity));
-        fScanData.resize(static_cast<size_t>(FScanCapacity));
+    // Slots are made as sections come; a lowered count keeps its slots as they are.
+    const size_t need = static_cast<size_t>(fScanCount);
+    if (need > fScanBorders.size()) {
+        if (need > fScanBorders.capacity()) {
+            const size_t cap = std::max(need, fScanBorders.capacity() * 2);
+            fScanBorders.reserve(cap);
+            fScanData.reserve(cap);
+        }
+        fScanBorders.resize(need);
+        fScanData.resize(need);
     }
 }
 
 void TJobData::SetStandScanBorders() {
-    if (FScanCapacity == 0) {
-        FScanCapacity = 5000;
-        fScanBorders.resize(5000);
-        fScanData.resize(5000);
-    }
-    fScanCount = 1;
+    SetScanCount(1);
     TScanSectionRec& s = fScanBorders[0];
     s = TScanSectionRec();
     s.name = "Optimization steps";

@@ -140,8 +140,7 @@ public:
     int FFreqSectionsCount = 0;
     TFreqSectionRec FFreqSections[MaxFreqSections];
     int fScanCount = 0;
-    int FScanCapacity = 0;
-    std::vector<TScanSectionRec> fScanBorders;
+    std::vector<TScanSectionRec> fScanBorders; // grows with fScanCount, never below it
     std::vector<TScanDataRec> fScanData;
     bool FHideScanSubNodes = false;
     TThermochemRec FThermochemData;

@@ -44,6 +44,9 @@ TEST(PoscarReader, LayoutsScalesAndModes) {
         {"scaled Cartesian", Poscar("2.0", true, "Cartesian", cart), {2, 0, 0}, 8},
         // A negative scale is the volume: 512 A^3 is a cube of 8 A.
         {"volume", Poscar("-512", true, "Direct", frac), {4, 4, 4}, 8},
+        // Direct positions written as integers are positions, not a read error.
+        {"integer first atom", Poscar("1.0", true, "Direct", {"0 0 0 T T T", "0.5 0.5 0.5 F F F"}), {2, 2, 2}, 4},
+        {"integers only, VASP 4", Poscar("1.0", false, "Direct", {"0 0 0", "1 1 0"}), {4, 4, 0}, 4},
     };
     for (const TCase& c : cases) {
         const auto d = structtest::ReadLines(c.lines, jftVaspCar);

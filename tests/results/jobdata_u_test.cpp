@@ -22,6 +22,35 @@ TEST(JobDataTest, StepArrayGrowsInLargeSteps) {
     job.fGeometriesCount = 0; // the slots are empty
 }
 
+TEST(JobDataTest, ScanSlotsGrowWithTheSectionsAndKeepThem) {
+    // One optimisation section holds one slot, not thousands of empty ones.
+    TJobData job(nullptr);
+    job.SetStandScanBorders();
+    EXPECT_EQ(job.fScanCount, 1);
+    EXPECT_EQ(job.fScanBorders.size(), 1u);
+    EXPECT_EQ(job.fScanData.size(), 1u);
+    EXPECT_EQ(job.fScanBorders[0].name, "Optimization steps");
+    // Sections added one by one keep the earlier ones; data slots keep pace with the borders.
+    for (int s = 1; s < 300; ++s) {
+        job.GrowScanSteps();
+        job.fScanBorders[static_cast<size_t>(s)].firstgeometry = s;
+        job.fScanData[static_cast<size_t>(s)].Energy = s;
+    }
+    ASSERT_EQ(job.fScanCount, 300);
+    ASSERT_GE(job.fScanBorders.size(), 300u);
+    ASSERT_EQ(job.fScanData.size(), job.fScanBorders.size());
+    for (int s = 1; s < 300; ++s) {
+        EXPECT_EQ(job.fScanBorders[static_cast<size_t>(s)].firstgeometry, s);
+        EXPECT_EQ(job.fScanData[static_cast<size_t>(s)].Energy, s);
+    }
+    // A lowered count keeps the slots and their contents.
+    job.SetScanCount(2);
+    job.SetScanCount(5);
+    EXPECT_EQ(job.fScanBorders[4].firstgeometry, 4);
+    job.SetScanCount(-1);
+    EXPECT_EQ(job.fScanCount, 0);
+}
+
 TEST(JobDataTest, MainGeometryFallsBackToStepsOrStart) {
     TJobData job(nullptr);
     job.ftype = jtopt;
