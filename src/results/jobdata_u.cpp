@@ -28,7 +28,7 @@ TJobData::TJobData(TResultData* parentdata) : FParentData(parentdata) {
     fMainGeometry = std::make_unique<TMainGeometry>(this);
     if (CreateJobBasisHook) FBasisData = CreateJobBasisHook(this);
     FOrientsCount = 2;
-    // The mode array (length 2000 from the start) is allocated with the first mode.
+    // Step and mode slots are made as steps and modes come (GrowSlots).
 }
 
 TJobData::~TJobData() { Clear(); }
@@ -77,16 +77,25 @@ void TJobData::Clear() {
     SourceAtoms(0).atoms.Clear();
 }
 
+namespace {
+
+// Slots are made as items come, the reserve doubling; a lowered count keeps its slots as they are.
+template <class T> void GrowSlots(std::vector<T>& slots, int count) {
+    const size_t need = static_cast<size_t>(std::max(count, 0));
+    if (need <= slots.size()) return;
+    if (need > slots.capacity()) slots.reserve(std::max(need, slots.capacity() * 2));
+    slots.resize(need);
+}
+
+} // namespace
+
 void TJobData::GrowGeometries() {
     ++fGeometriesCount;
-    size_t len = fGeometries.size();
-    while (len < static_cast<size_t>(fGeometriesCount)) len = len * 5 + 1000;
-    if (len != fGeometries.size()) fGeometries.resize(len);
+    GrowSlots(fGeometries, fGeometriesCount);
 }
 
 void TJobData::SetGeometriesCapacity(int newcapacity) {
-    if (newcapacity < fGeometriesCount) newcapacity = fGeometriesCount;
-    fGeometries.resize(static_cast<size_t>(newcapacity));
+    if (newcapacity > fGeometriesCount) fGeometries.reserve(static_cast<size_t>(newcapacity));
 }
 
 TStepGeometry* TJobData::AddStep() {
@@ -106,9 +115,7 @@ TStepGeometry* TJobData::AddOptStepGeometry(const TMolDataSource& moldata, doubl
 
 void TJobData::GrowFrequencies() {
     ++FFrequenciesCount;
-    size_t len = std::max<size_t>(FFrequencies.size(), 2000);
-    while (len < static_cast<size_t>(FFrequenciesCount)) len = len * 4 + 5000;
-    if (len != FFrequencies.size()) FFrequencies.resize(len);
+    GrowSlots(FFrequencies, FFrequenciesCount);
 }
 
 TFreqGeometry* TJobData::AddMode() {

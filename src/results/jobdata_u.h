@@ -131,9 +131,9 @@ public:
     bool FHasFileName = false;
     std::string FFileName;
     int fGeometriesCount = 0;
-    std::vector<std::unique_ptr<TStepGeometry>> fGeometries; // length is the capacity
+    std::vector<std::unique_ptr<TStepGeometry>> fGeometries; // grows with fGeometriesCount, never below it
     int FFrequenciesCount = 0;
-    std::vector<std::unique_ptr<TFreqGeometry>> FFrequencies; // length is the capacity
+    std::vector<std::unique_ptr<TFreqGeometry>> FFrequencies; // grows with FFrequenciesCount, never below it
     bool FHasAnharmSpectra = false;
     TAnharmSpectraRec FAnharmSpectraData;
     bool FHasFreqSections = false;
@@ -206,7 +206,7 @@ public:
     // Steps, modes and scan sections.
     void GrowGeometries();
     void SetGeometriesCapacity(int newcapacity);
-    int GetGeometriesCapacity() const { return static_cast<int>(fGeometries.size()); }
+    int GetGeometriesCapacity() const { return static_cast<int>(fGeometries.capacity()); }
     TStepGeometry* AddStep(); // GrowGeometries and a new step in the new slot
     TStepGeometry* AddOptStepGeometry(const TMolDataSource& moldata, double curenergy);
     TStepGeometry* Step(int i) const { return fGeometries[static_cast<size_t>(i)].get(); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "ResultsTestHelpers.h"
 
 TEST(JobDataTest, NewJobTakesContainerCountMinusOne) {
@@ -11,15 +14,61 @@ TEST(JobDataTest, NewJobTakesContainerCountMinusOne) {
     EXPECT_EQ(third->FOrientsCount, 2);
 }
 
-TEST(JobDataTest, StepArrayGrowsInLargeSteps) {
+TEST(JobDataTest, StepAndModeSlotsGrowWithTheirCountsAndKeepThem) {
+    // A job of a few steps and modes holds a few slots, not thousands of empty ones.
     TJobData job(nullptr);
+    job.AddStep()->FEnergy = 0;
+    job.AddMode()->FFreq = 0;
+    EXPECT_LT(job.GetGeometriesCapacity(), 16);
+    EXPECT_LT(job.FFrequencies.capacity(), 16u);
+    // Steps and modes added one by one, past several reallocations, keep the earlier ones.
+    std::vector<TStepGeometry*> steps{job.Step(0)};
+    for (int i = 1; i < 3000; ++i) {
+        TStepGeometry* g = job.AddStep();
+        g->FEnergy = i;
+        steps.push_back(g);
+        job.AddMode()->FFreq = 10.0 * i;
+    }
+    ASSERT_EQ(job.fGeometriesCount, 3000);
+    ASSERT_EQ(job.FFrequenciesCount, 3000);
+    ASSERT_GE(job.fGeometries.size(), 3000u);
+    ASSERT_GE(job.FFrequencies.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(job.Step(i), steps[static_cast<size_t>(i)]);
+        EXPECT_EQ(job.Step(i)->FEnergy, i);
+        EXPECT_EQ(job.Mode(i)->FFreq, 10.0 * i);
+    }
+    // A dropped last step leaves its slot to the next one.
+    job.fGeometriesCount--;
+    job.fGeometries[static_cast<size_t>(job.fGeometriesCount)].reset();
+    job.AddStep()->FEnergy = -1;
+    EXPECT_EQ(job.fGeometriesCount, 3000);
+    EXPECT_EQ(job.Step(2999)->FEnergy, -1);
+    EXPECT_EQ(job.Step(2998)->FEnergy, 2998);
+    // A slot filled directly after GrowGeometries (grids) is kept too.
     job.GrowGeometries();
-    EXPECT_EQ(job.GetGeometriesCapacity(), 1000);
-    for (int i = 1; i < 1000; ++i) job.GrowGeometries();
-    EXPECT_EQ(job.GetGeometriesCapacity(), 1000);
-    job.GrowGeometries();
-    EXPECT_EQ(job.GetGeometriesCapacity(), 6000);
-    job.fGeometriesCount = 0; // the slots are empty
+    job.fGeometries[3000] = std::make_unique<TStepGeometry>(&job);
+    EXPECT_NE(job.Step(3000), nullptr);
+}
+
+TEST(JobDataTest, StepCapacityReservesWithoutAddingSteps) {
+    TJobData job(nullptr);
+    job.SetGeometriesCapacity(500);
+    EXPECT_GE(job.GetGeometriesCapacity(), 500);
+    EXPECT_EQ(job.fGeometriesCount, 0);
+    for (int i = 0; i < 500; ++i) job.AddStep()->FEnergy = i;
+    EXPECT_EQ(job.GetGeometriesCapacity(), 500); // no reallocation on the way
+    EXPECT_EQ(job.Step(499)->FEnergy, 499);
+    job.SetGeometriesCapacity(10); // below the count: the steps stay
+    EXPECT_EQ(job.fGeometriesCount, 500);
+    EXPECT_EQ(job.Step(0)->FEnergy, 0);
+    // Clear empties the steps and modes; new ones start again from the first slot.
+    job.AddMode();
+    job.Clear();
+    EXPECT_EQ(job.fGeometriesCount, 0);
+    EXPECT_EQ(job.FFrequenciesCount, 0);
+    job.AddStep()->FEnergy = 7;
+    EXPECT_EQ(job.Step(0)->FEnergy, 7);
 }
 
 TEST(JobDataTest, ScanSlotsGrowWithTheSectionsAndKeepThem) {
