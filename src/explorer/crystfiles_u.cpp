@@ -20,7 +20,6 @@
 #include "platform/Notifier.h"
 #include "results/jobdata_u.h"
 #include "results/maingeometry_u.h"
-#include "results/readersettings_u.h"
 #include "results/resultdata_u.h"
 #include "results/stepgeometry_u.h"
 
@@ -207,25 +206,7 @@ void TCrystView::BuildCrystData(const TCrystABCParams& cellabc, const TMolData& 
 void TCrystView::BuildCrystCifData(const TStepGeometry& parentcrystgeom, const TMolData& unatomsmoldatafrac) {
     TResultData* d = ftree.Data();
     if (!d) return;
-    TJobData* job = d->NewJob();
-    job->fname = "Crystal coordinates";
-    TStepGeometry* g = job->fMainGeometry.get();
-    g->FHasCrystalData = true;
-    g->FCrystalData.fhasabc = true;
-    g->FCrystalData.fcellabc = parentcrystgeom.FCrystalData.fcellabc;
-    g->FCrystalData.CellABCChanged();
-    TAddCrystalData& c = g->FAddCrystalData;
-    c.CIFUniqueatoms = std::make_unique<TMolData>(unatomsmoldatafrac);
-    c.AssignSymops(parentcrystgeom.FAddCrystalData);
-    g->DuplicateCrystData();
-    job->SetCroppedDuplicatedNormCoords(ReaderSettings.CutCoordsForCifFiles, ReaderSettings.CutCoordsCifThreshold);
-    g->Description.Add("Lattice vectors:");
-    for (const std::string& l : LatticeVectorsDescription(g->FCrystalData.flatticevects)) g->Description.Add(l);
-    job->fMainGeometry->WatchExisting();
-    job->WatchCorrect();
-    job->UnderAssignCoords();
-    job->SupplyBonds();
-    job->FHideJobNode = true;
+    AddCrystCifJob(*d, parentcrystgeom, unatomsmoldatafrac)->FHideJobNode = true;
 }
 
 void TCrystView::Showcrystalcellparameters1Click() {
