@@ -121,6 +121,20 @@ bool ConfirmOverwrite(const std::string& name) {
 }
 } // namespace crystfiles
 
+void TCrystView::SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const std::string& command,
+                                 const std::string& filter, const std::string& defaultname) {
+    if (!Hooks.ChooseSaveFile) return withresultdatahandlers::NotAvailableYet(command);
+    const std::string name = Hooks.ChooseSaveFile(filter, defaultname);
+    if (name.empty() || !crystfiles::ConfirmOverwrite(name)) return;
+    try {
+        SaveCrystData(node, name, crystdataformat);
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
+    if (CifMustBeRebuilt && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(4);
+}
+
 void TCrystView::Saveciffile2Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
@@ -129,31 +143,13 @@ void TCrystView::Saveciffile2Click() {
                                       "rebuild cif data before saving the file.");
         return;
     }
-    if (!Hooks.ChooseSaveFile) return withresultdatahandlers::NotAvailableYet("Save .cif file");
-    const std::string name = Hooks.ChooseSaveFile(".cif files|*.cif", GetCurMolName() + ".cif");
-    if (name.empty() || !crystfiles::ConfirmOverwrite(name)) return;
-    try {
-        SaveCrystData(*node, name, 0);
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        return;
-    }
-    if (CifMustBeRebuilt && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(4);
+    SaveCrystFileAs(*node, 0, "Save .cif file", ".cif files|*.cif", GetCurMolName() + ".cif");
 }
 
 void TCrystView::Saveposcarfile1Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
-    if (!Hooks.ChooseSaveFile) return withresultdatahandlers::NotAvailableYet("Save VASP poscar file");
-    const std::string name = Hooks.ChooseSaveFile("poscar files|*.*", GetCurMolName());
-    if (name.empty() || !crystfiles::ConfirmOverwrite(name)) return;
-    try {
-        SaveCrystData(*node, name, 1);
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        return;
-    }
-    if (CifMustBeRebuilt && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(4);
+    SaveCrystFileAs(*node, 1, "Save VASP poscar file", "poscar files|*.*", GetCurMolName());
 }
 
 void TCrystView::Rebuildcifdatafromcurrentmolecule1Click() {

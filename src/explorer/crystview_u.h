@@ -224,6 +224,10 @@ public:
     void Redraw(bool geometrychanged = true);
 
 private:
+    // The file chosen through Hooks.ChooseSaveFile (the command's stand-in without it) gets the
+    // cell content in crystdataformat (0 CIF, 1 POSCAR); a failed save is said.
+    void SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const std::string& command,
+                         const std::string& filter, const std::string& defaultname);
     TResultDataTree& ftree;
     TStepGeometry* FocusedGeom() const;
     void RandomHint(int n);
