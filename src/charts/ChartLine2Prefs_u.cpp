@@ -16,37 +16,10 @@ bool FindTwoLines(const TChart& chart, int& l1, int& l2) {
         }
     return l2 >= 0;
 }
-
-void LineFromSeries(const TChartSeries& s, bool& visible, TPenData& pen, bool& showpoints, int& size, int& style,
-                    TColor& pcolor, bool& bordervisible, TPenData& borderpen) {
-    visible = s.LinePen.Visible;
-    pen = s.LinePen.Data();
-    pen.Color = s.Color;
-    showpoints = s.Pointer.Visible;
-    size = s.Pointer.HorizSize;
-    style = s.Pointer.Style;
-    pcolor = s.Pointer.Color;
-    bordervisible = s.Pointer.Pen.Visible;
-    borderpen = s.Pointer.Pen.Data();
-}
-
-void LineToSeries(TChartSeries& s, bool visible, const TPenData& pen, bool showpoints, int size, int style,
-                  TColor pcolor, bool bordervisible, const TPenData& borderpen) {
-    s.LinePen.Data() = pen;
-    s.LinePen.Visible = visible;
-    s.Color = pen.Color;
-    s.Pointer.Visible = showpoints;
-    s.Pointer.HorizSize = s.Pointer.VertSize = size;
-    s.Pointer.Style = style;
-    s.Pointer.Color = pcolor;
-    s.Pointer.Pen.Visible = bordervisible;
-    s.Pointer.Pen.Data() = borderpen;
-}
 } // namespace chartline2_detail
 
 std::vector<TStyleField> T2LinesChartPrefs::Fields() {
-    std::vector<TStyleField> f = ChartHeadAndAxesFields(FChartColor, FChartName, FChartNameFont, FChartNameBackColor,
-                                                        FShowLeftAxis, FShowBottomAxis, FLeftAxis, FBottomAxis);
+    std::vector<TStyleField> f = HeadAndAxesFields();
     f.insert(f.end(), {{"Line1Visible", sfkBool, &FLine1Visible},
                        {"Line1Pen", sfkPen, &FLine1Pen},
                        {"ShowLine1Points", sfkBool, &FShowLine1Points},
@@ -90,17 +63,9 @@ void T2LinesChartPrefs::SaveToFile(const std::string& filename) const {
 }
 
 void T2LinesChartPrefs::UpdateByChart(const TChart& chart) {
-    using namespace chartline2_detail;
     int l1 = -1, l2 = -1;
-    if (!FindTwoLines(chart, l1, l2)) return;
-    FChartColor = chart.Color;
-    FChartName = chart.Title.Text.empty() ? std::string() : chart.Title.Text.front();
-    FChartNameFont = chart.Title.Font;
-    FChartNameBackColor = chart.Title.Color;
-    FShowLeftAxis = chart.LeftAxis().Visible;
-    AxisPrefsFromAxis(FLeftAxis, chart.LeftAxis());
-    FShowBottomAxis = chart.BottomAxis().Visible;
-    AxisPrefsFromAxis(FBottomAxis, chart.BottomAxis());
+    if (!chartline2_detail::FindTwoLines(chart, l1, l2)) return;
+    HeadAndAxesByChart(chart);
     LineFromSeries(chart.Series(l1), FLine1Visible, FLine1Pen, FShowLine1Points, FLine1PointsSize, FLine1PointsStyle,
                    FLine1PointsColor, FLine1PointsBorderVisible, FLine1PointsBorderPen);
     LineFromSeries(chart.Series(l2), FLine2Visible, FLine2Pen, FShowLine2Points, FLine2PointsSize, FLine2PointsStyle,
@@ -108,18 +73,9 @@ void T2LinesChartPrefs::UpdateByChart(const TChart& chart) {
 }
 
 void T2LinesChartPrefs::UpdateChart(TChart& chart) const {
-    using namespace chartline2_detail;
     int l1 = -1, l2 = -1;
-    if (!FindTwoLines(chart, l1, l2)) return;
-    chart.Color = FChartColor;
-    chart.Title.Text.clear();
-    if (!FChartName.empty()) chart.Title.Text.push_back(FChartName);
-    chart.Title.Font = FChartNameFont;
-    chart.Title.Color = FChartNameBackColor;
-    chart.LeftAxis().Visible = FShowLeftAxis;
-    AxisPrefsToAxis(FLeftAxis, chart.LeftAxis());
-    chart.BottomAxis().Visible = FShowBottomAxis;
-    AxisPrefsToAxis(FBottomAxis, chart.BottomAxis());
+    if (!chartline2_detail::FindTwoLines(chart, l1, l2)) return;
+    HeadAndAxesToChart(chart);
     LineToSeries(chart.Series(l1), FLine1Visible, FLine1Pen, FShowLine1Points, FLine1PointsSize, FLine1PointsStyle,
                  FLine1PointsColor, FLine1PointsBorderVisible, FLine1PointsBorderPen);
     LineToSeries(chart.Series(l2), FLine2Visible, FLine2Pen, FShowLine2Points, FLine2PointsSize, FLine2PointsStyle,

@@ -7,16 +7,8 @@
 #include <string>
 #include <vector>
 
-class T2LinesChartPrefs {
+class T2LinesChartPrefs : public TChartHeadPrefs {
 public:
-    TColor FChartColor = 0;
-    std::string FChartName;
-    TFontData FChartNameFont;
-    TColor FChartNameBackColor = 0;
-    bool FShowLeftAxis = false;
-    bool FShowBottomAxis = false;
-    TChartAxisPrefs FLeftAxis;
-    TChartAxisPrefs FBottomAxis;
     bool FLine1Visible = false;
     TPenData FLine1Pen;
     bool FShowLine1Points = false;

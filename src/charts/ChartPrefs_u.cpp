@@ -41,18 +41,65 @@ std::set<std::string>& RefusedStyleFiles() {
 
 } // namespace chartprefs_detail
 
-std::vector<TStyleField> ChartHeadAndAxesFields(TColor& chartcolor, std::string& chartname, TFontData& namefont,
-                                                TColor& namebackcolor, bool& showleft, bool& showbottom,
-                                                TChartAxisPrefs& left, TChartAxisPrefs& bottom) {
-    std::vector<TStyleField> f = {{"ChartColor", sfkColor, &chartcolor},
-                                  {"ChartName", sfkString, &chartname},
-                                  {"ChartNameFont", sfkFont, &namefont},
-                                  {"ChartNameBackColor", sfkColor, &namebackcolor},
-                                  {"ShowLeftAxis", sfkBool, &showleft},
-                                  {"ShowBottomAxis", sfkBool, &showbottom}};
-    chartprefs_detail::AddAxisFields(f, "LeftAxis.", left);
-    chartprefs_detail::AddAxisFields(f, "BottomAxis.", bottom);
+std::vector<TStyleField> TChartHeadPrefs::HeadAndAxesFields() {
+    std::vector<TStyleField> f = {{"ChartColor", sfkColor, &FChartColor},
+                                  {"ChartName", sfkString, &FChartName},
+                                  {"ChartNameFont", sfkFont, &FChartNameFont},
+                                  {"ChartNameBackColor", sfkColor, &FChartNameBackColor},
+                                  {"ShowLeftAxis", sfkBool, &FShowLeftAxis},
+                                  {"ShowBottomAxis", sfkBool, &FShowBottomAxis}};
+    chartprefs_detail::AddAxisFields(f, "LeftAxis.", FLeftAxis);
+    chartprefs_detail::AddAxisFields(f, "BottomAxis.", FBottomAxis);
     return f;
+}
+
+void TChartHeadPrefs::HeadAndAxesByChart(const TChart& chart) {
+    FChartColor = chart.Color;
+    FChartName = chart.Title.Text.empty() ? std::string() : chart.Title.Text.front();
+    FChartNameFont = chart.Title.Font;
+    FChartNameBackColor = chart.Title.Color;
+    FShowLeftAxis = chart.LeftAxis().Visible;
+    AxisPrefsFromAxis(FLeftAxis, chart.LeftAxis());
+    FShowBottomAxis = chart.BottomAxis().Visible;
+    AxisPrefsFromAxis(FBottomAxis, chart.BottomAxis());
+}
+
+void TChartHeadPrefs::HeadAndAxesToChart(TChart& chart) const {
+    chart.Color = FChartColor;
+    chart.Title.Text.clear();
+    if (!FChartName.empty()) chart.Title.Text.push_back(FChartName);
+    chart.Title.Font = FChartNameFont;
+    chart.Title.Color = FChartNameBackColor;
+    chart.LeftAxis().Visible = FShowLeftAxis;
+    AxisPrefsToAxis(FLeftAxis, chart.LeftAxis());
+    chart.BottomAxis().Visible = FShowBottomAxis;
+    AxisPrefsToAxis(FBottomAxis, chart.BottomAxis());
+}
+
+void LineFromSeries(const TChartSeries& s, bool& visible, TPenData& pen, bool& showpoints, int& size, int& style,
+                    TColor& pcolor, bool& bordervisible, TPenData& borderpen) {
+    visible = s.LinePen.Visible;
+    pen = s.LinePen.Data();
+    pen.Color = s.Color;
+    showpoints = s.Pointer.Visible;
+    size = s.Pointer.HorizSize;
+    style = s.Pointer.Style;
+    pcolor = s.Pointer.Color;
+    bordervisible = s.Pointer.Pen.Visible;
+    borderpen = s.Pointer.Pen.Data();
+}
+
+void LineToSeries(TChartSeries& s, bool visible, const TPenData& pen, bool showpoints, int size, int style,
+                  TColor pcolor, bool bordervisible, const TPenData& borderpen) {
+    s.LinePen.Data() = pen;
+    s.LinePen.Visible = visible;
+    s.Color = pen.Color;
+    s.Pointer.Visible = showpoints;
+    s.Pointer.HorizSize = s.Pointer.VertSize = size;
+    s.Pointer.Style = style;
+    s.Pointer.Color = pcolor;
+    s.Pointer.Pen.Visible = bordervisible;
+    s.Pointer.Pen.Data() = borderpen;
 }
 
 void WriteStyleFields(TStream& s, const std::vector<TStyleField>& fields) {
@@ -148,8 +195,7 @@ std::string ChartStyleReadPath(int charttype) { return qv::Paths::FindDataFile(C
 std::string ChartStyleSavePath(int charttype) { return qv::Paths::UserFile(ChartStyleFileName(charttype)).string(); }
 
 std::vector<TStyleField> TChartPrefs::Fields() {
-    std::vector<TStyleField> f = ChartHeadAndAxesFields(FChartColor, FChartName, FChartNameFont, FChartNameBackColor,
-                                                        FShowLeftAxis, FShowBottomAxis, FLeftAxis, FBottomAxis);
+    std::vector<TStyleField> f = HeadAndAxesFields();
     f.insert(f.end(), {{"LineVisible", sfkBool, &FLineVisible},
                        {"LinePen", sfkPen, &FLinePen},
                        {"ShowLinePoints", sfkBool, &FShowLinePoints},
@@ -227,26 +273,10 @@ void TChartPrefs::UpdateByChart(const TChart& chart) {
     FLinesPresent = lineser >= 0;
     FVerticalsPresent = barser >= 0;
     FMarksPresent = marksser >= 0;
-    FChartColor = chart.Color;
-    FChartName = chart.Title.Text.empty() ? std::string() : chart.Title.Text.front();
-    FChartNameFont = chart.Title.Font;
-    FChartNameBackColor = chart.Title.Color;
-    FShowLeftAxis = chart.LeftAxis().Visible;
-    AxisPrefsFromAxis(FLeftAxis, chart.LeftAxis());
-    FShowBottomAxis = chart.BottomAxis().Visible;
-    AxisPrefsFromAxis(FBottomAxis, chart.BottomAxis());
-    if (lineser >= 0) {
-        const TChartSeries& s = chart.Series(lineser);
-        FLineVisible = s.LinePen.Visible;
-        FLinePen = s.LinePen.Data();
-        FLinePen.Color = s.Color;
-        FShowLinePoints = s.Pointer.Visible;
-        FLinePointsSize = s.Pointer.HorizSize;
-        FLinePointsStyle = s.Pointer.Style;
-        FLinePointsColor = s.Pointer.Color;
-        FLinePointsBorderVisible = s.Pointer.Pen.Visible;
-        FLinePointsBorderPen = s.Pointer.Pen.Data();
-    }
+    HeadAndAxesByChart(chart);
+    if (lineser >= 0)
+        LineFromSeries(chart.Series(lineser), FLineVisible, FLinePen, FShowLinePoints, FLinePointsSize,
+                       FLinePointsStyle, FLinePointsColor, FLinePointsBorderVisible, FLinePointsBorderPen);
     if (barser >= 0) {
         const TChartSeries& s = chart.Series(barser);
         FVertsStyle = s.BarStyle;
@@ -270,28 +300,12 @@ void TChartPrefs::UpdateByChart(const TChart& chart) {
 }
 
 void TChartPrefs::UpdateChart(TChart& chart) const {
-    chart.Color = FChartColor;
-    chart.Title.Text.clear();
-    if (!FChartName.empty()) chart.Title.Text.push_back(FChartName);
-    chart.Title.Font = FChartNameFont;
-    chart.Title.Color = FChartNameBackColor;
-    chart.LeftAxis().Visible = FShowLeftAxis;
-    AxisPrefsToAxis(FLeftAxis, chart.LeftAxis());
-    chart.BottomAxis().Visible = FShowBottomAxis;
-    AxisPrefsToAxis(FBottomAxis, chart.BottomAxis());
+    HeadAndAxesToChart(chart);
     for (int i = 0; i < chart.SeriesCount(); ++i) {
         TChartSeries& s = chart.Series(i);
-        if (s.IsLineSeries()) {
-            s.LinePen.Data() = FLinePen;
-            s.LinePen.Visible = FLineVisible;
-            s.Color = FLinePen.Color;
-            s.Pointer.Visible = FShowLinePoints;
-            s.Pointer.HorizSize = s.Pointer.VertSize = FLinePointsSize;
-            s.Pointer.Style = FLinePointsStyle;
-            s.Pointer.Color = FLinePointsColor;
-            s.Pointer.Pen.Visible = FLinePointsBorderVisible;
-            s.Pointer.Pen.Data() = FLinePointsBorderPen;
-        }
+        if (s.IsLineSeries())
+            LineToSeries(s, FLineVisible, FLinePen, FShowLinePoints, FLinePointsSize, FLinePointsStyle,
+                         FLinePointsColor, FLinePointsBorderVisible, FLinePointsBorderPen);
         if (s.IsBarSeries()) {
             s.BarStyle = FVertsStyle;
             s.CustomBarSize = FVertsWidth + 1;

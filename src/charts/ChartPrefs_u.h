@@ -41,10 +41,6 @@ struct TStyleField {
     TStyleFieldKind Kind;
     void* Target;
 };
-// The head block and the two axis blocks, which the two-line chart style shares.
-std::vector<TStyleField> ChartHeadAndAxesFields(TColor& chartcolor, std::string& chartname, TFontData& namefont,
-                                                TColor& namebackcolor, bool& showleft, bool& showbottom,
-                                                TChartAxisPrefs& left, TChartAxisPrefs& bottom);
 void WriteStyleFields(TStream& s, const std::vector<TStyleField>& fields);
 // Raises EQuorvantaError when the data end before the fields or a font or pen is out of range.
 void ReadStyleFields(TStream& s, const std::vector<TStyleField>& fields);
@@ -52,6 +48,29 @@ void ReadStyleFields(TStream& s, const std::vector<TStyleField>& fields);
 // An axis block from an axis and back.
 void AxisPrefsFromAxis(TChartAxisPrefs& p, const TChartAxis& a);
 void AxisPrefsToAxis(const TChartAxisPrefs& p, TChartAxis& a);
+
+// The head block (colour and title) and the two axis blocks, which both chart styles begin with.
+struct TChartHeadPrefs {
+    TColor FChartColor = 0;
+    std::string FChartName;
+    TFontData FChartNameFont;
+    TColor FChartNameBackColor = 0;
+    bool FShowLeftAxis = false;
+    bool FShowBottomAxis = false;
+    TChartAxisPrefs FLeftAxis;
+    TChartAxisPrefs FBottomAxis;
+
+    bool operator==(const TChartHeadPrefs&) const = default;
+    std::vector<TStyleField> HeadAndAxesFields();
+    void HeadAndAxesByChart(const TChart& chart);
+    void HeadAndAxesToChart(TChart& chart) const;
+};
+
+// The pen and point markers of a line series and back.
+void LineFromSeries(const TChartSeries& s, bool& visible, TPenData& pen, bool& showpoints, int& size, int& style,
+                    TColor& pcolor, bool& bordervisible, TPenData& borderpen);
+void LineToSeries(TChartSeries& s, bool visible, const TPenData& pen, bool showpoints, int size, int style,
+                  TColor pcolor, bool bordervisible, const TPenData& borderpen);
 
 // Reads a style file with `read`: false when it does not exist; a cut or damaged one (read
 // raises) is refused with a message once per file and run.
@@ -64,17 +83,8 @@ void FontHeightFromSize(TFontData& font);
 // 2 spectra of given values, 3 scan graphs.
 const char* ChartStyleFileName(int charttype);
 
-class TChartPrefs {
+class TChartPrefs : public TChartHeadPrefs {
 public:
-    // Head.
-    TColor FChartColor = 0;
-    std::string FChartName;
-    TFontData FChartNameFont;
-    TColor FChartNameBackColor = 0;
-    bool FShowLeftAxis = false;
-    bool FShowBottomAxis = false;
-    TChartAxisPrefs FLeftAxis;
-    TChartAxisPrefs FBottomAxis;
     // Series.
     bool FLineVisible = false;
     TPenData FLinePen;

@@ -80,6 +80,8 @@ struct TSeriesMarks {
     int ArrowLength = 8;
     // Marks outside the plot are not drawn.
     bool Clip = false;
+    // The arrow is cut at the plot rectangle.
+    bool ArrowClip = false;
 };
 
 struct TSeriesPointer {

@@ -350,7 +350,7 @@ void DrawMarks(TBuilder& b, const TChartSeries& s) {
         if (mk.Clip && (ay < c.PlotTop || ay > c.PlotBottom)) continue;
         const int len = mk.ArrowLength * dir;  // negative lengths point the other way
         const int ey = ay + len;
-        if (mk.Arrow.Visible && len != 0) b.Line(mk.Arrow, ax, ay, ax, ey);
+        if (mk.Arrow.Visible && len != 0) b.Line(mk.Arrow, ax, ay, ax, ey, mk.ArrowClip);
         const int tw = b.m.TextWidth(mk.Font, text) + 4, bh = th + 2;
         const int boxtop = len <= 0 ? ey - bh : ey;
         TChartPen frame = mk.Frame;

@@ -33,6 +33,7 @@ TMODiagramCore::TMODiagramCore() {
         s.Marks.Style = smsLabel;
         s.Marks.Transparent = true;
         s.Marks.Frame.Visible = false;
+        s.Marks.ArrowClip = true;  // the shafts are cut at the energy range as the levels are
         s.ShowInLegend = false;
         s.Clickable = false;
     }

@@ -20,7 +20,6 @@
 #include "platform/Notifier.h"
 #include "results/jobdata_u.h"
 #include "results/maingeometry_u.h"
-#include "results/readersettings_u.h"
 #include "results/resultdata_u.h"
 #include "results/stepgeometry_u.h"
 
@@ -122,6 +121,20 @@ bool ConfirmOverwrite(const std::string& name) {
 }
 } // namespace crystfiles
 
+void TCrystView::SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const std::string& command,
+                                 const std::string& filter, const std::string& defaultname) {
+    if (!Hooks.ChooseSaveFile) return withresultdatahandlers::NotAvailableYet(command);
+    const std::string name = Hooks.ChooseSaveFile(filter, defaultname);
+    if (name.empty() || !crystfiles::ConfirmOverwrite(name)) return;
+    try {
+        SaveCrystData(node, name, crystdataformat);
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
+    if (CifMustBeRebuilt && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(4);
+}
+
 void TCrystView::Saveciffile2Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
@@ -130,31 +143,13 @@ void TCrystView::Saveciffile2Click() {
                                       "rebuild cif data before saving the file.");
         return;
     }
-    if (!Hooks.ChooseSaveFile) return withresultdatahandlers::NotAvailableYet("Save .cif file");
-    const std::string name = Hooks.ChooseSaveFile(".cif files|*.cif", GetCurMolName() + ".cif");
-    if (name.empty() || !crystfiles::ConfirmOverwrite(name)) return;
-    try {
-        SaveCrystData(*node, name, 0);
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        return;
-    }
-    if (CifMustBeRebuilt && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(4);
+    SaveCrystFileAs(*node, 0, "Save .cif file", ".cif files|*.cif", GetCurMolName() + ".cif");
 }
 
 void TCrystView::Saveposcarfile1Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
-    if (!Hooks.ChooseSaveFile) return withresultdatahandlers::NotAvailableYet("Save VASP poscar file");
-    const std::string name = Hooks.ChooseSaveFile("poscar files|*.*", GetCurMolName());
-    if (name.empty() || !crystfiles::ConfirmOverwrite(name)) return;
-    try {
-        SaveCrystData(*node, name, 1);
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        return;
-    }
-    if (CifMustBeRebuilt && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(4);
+    SaveCrystFileAs(*node, 1, "Save VASP poscar file", "poscar files|*.*", GetCurMolName());
 }
 
 void TCrystView::Rebuildcifdatafromcurrentmolecule1Click() {
@@ -207,25 +202,7 @@ void TCrystView::BuildCrystData(const TCrystABCParams& cellabc, const TMolData& 
 void TCrystView::BuildCrystCifData(const TStepGeometry& parentcrystgeom, const TMolData& unatomsmoldatafrac) {
     TResultData* d = ftree.Data();
     if (!d) return;
-    TJobData* job = d->NewJob();
-    job->fname = "Crystal coordinates";
-    TStepGeometry* g = job->fMainGeometry.get();
-    g->FHasCrystalData = true;
-    g->FCrystalData.fhasabc = true;
-    g->FCrystalData.fcellabc = parentcrystgeom.FCrystalData.fcellabc;
-    g->FCrystalData.CellABCChanged();
-    TAddCrystalData& c = g->FAddCrystalData;
-    c.CIFUniqueatoms = std::make_unique<TMolData>(unatomsmoldatafrac);
-    c.AssignSymops(parentcrystgeom.FAddCrystalData);
-    g->DuplicateCrystData();
-    job->SetCroppedDuplicatedNormCoords(ReaderSettings.CutCoordsForCifFiles, ReaderSettings.CutCoordsCifThreshold);
-    g->Description.Add("Lattice vectors:");
-    for (const std::string& l : LatticeVectorsDescription(g->FCrystalData.flatticevects)) g->Description.Add(l);
-    job->fMainGeometry->WatchExisting();
-    job->WatchCorrect();
-    job->UnderAssignCoords();
-    job->SupplyBonds();
-    job->FHideJobNode = true;
+    AddCrystCifJob(*d, parentcrystgeom, unatomsmoldatafrac)->FHideJobNode = true;
 }
 
 void TCrystView::Showcrystalcellparameters1Click() {

@@ -17,6 +17,7 @@
 #include "platform/EventPump.h"
 #include "platform/Notifier.h"
 #include "results/jobdata_u.h"
+#include "results/maingeometry_u.h"
 #include "results/readersettings_u.h"
 #include "results/resultdata_u.h"
 #include "results/resultrecords_u.h"
@@ -135,6 +136,24 @@ void ApplyToPicture(TResultDataTree& tree, const TMolData& mol, const std::strin
     ApplyMolData(mol);
     AtomsChanged(true, undoname);
     Regenerate(tree);
+}
+
+// The occupancies and disorder groups of the unique atoms numbered unatoms (numbers in props' unit).
+TCIFAtomsPropsRec UnitAtomsProps(const TCIFAtomsPropsRec& props, const std::vector<int>& unatoms) {
+    TCIFAtomsPropsRec r;
+    r.DisordGroupsNames = props.DisordGroupsNames;
+    for (int u : unatoms) {
+        const size_t k = static_cast<size_t>(u);
+        if (!props.Occs.empty()) {
+            r.Occs.push_back(k < props.Occs.size() ? props.Occs[k] : 0);
+            r.HasOccs.push_back(k < props.HasOccs.size() && props.HasOccs[k]);
+        }
+        if (!props.DisordGroups.empty()) {
+            r.DisordGroups.push_back(k < props.DisordGroups.size() ? props.DisordGroups[k] : 0);
+            r.HasDisordGroups.push_back(k < props.HasDisordGroups.size() && props.HasDisordGroups[k]);
+        }
+    }
+    return r;
 }
 
 } // namespace crysttools
@@ -269,34 +288,21 @@ bool DisorderGroupsFromLabels(const TAddCrystalData& crystal, const std::vector<
 }
 
 TJobData* AddCrystCifJob(TResultData& data, const TStepGeometry& src, const TMolData& unique,
-                         const std::vector<int>& unatoms, const std::string& geomname, double mineqatdist) {
-    TJobData* job = data.AddSimpleGeomJob(TMolData{}, "Crystal coordinates", false, false);
-    TStepGeometry* g = job->GetMainGeometry();
+                         const std::vector<int>* unatoms, const std::string& geomname) {
+    TJobData* job = data.NewJob();
+    job->fname = "Crystal coordinates";
+    TMainGeometry* g = job->fMainGeometry.get();
     TAddCrystalData& c = g->FAddCrystalData;
     c.AssignSymops(src.FAddCrystalData);
     c.CIFUniqueatoms = std::make_unique<TMolData>(unique);
-    if (const TCIFAtomsPropsRec* p = src.FAddCrystalData.CIFUnAtomsProps.get()) {
-        auto props = std::make_unique<TCIFAtomsPropsRec>();
-        props->DisordGroupsNames = p->DisordGroupsNames;
-        for (int u : unatoms) {
-            const size_t k = static_cast<size_t>(u);
-            if (!p->Occs.empty()) {
-                props->Occs.push_back(k < p->Occs.size() ? p->Occs[k] : 0);
-                props->HasOccs.push_back(k < p->HasOccs.size() && p->HasOccs[k]);
-            }
-            if (!p->DisordGroups.empty()) {
-                props->DisordGroups.push_back(k < p->DisordGroups.size() ? p->DisordGroups[k] : 0);
-                props->HasDisordGroups.push_back(k < p->HasDisordGroups.size() && p->HasDisordGroups[k]);
-            }
-        }
-        c.CIFUnAtomsProps = std::move(props);
-    }
+    const TCIFAtomsPropsRec* p = src.FAddCrystalData.CIFUnAtomsProps.get();
+    if (p && unatoms) c.CIFUnAtomsProps = std::make_unique<TCIFAtomsPropsRec>(crysttools::UnitAtomsProps(*p, *unatoms));
     g->DuplicateCrystData();
-    g->FHasCrystalData = true;
-    g->FCrystalData.Assign(src.FCrystalData);
-    job->SetCroppedDuplicatedNormCoords(ReaderSettings.CutCoordsForCifFiles, mineqatdist);
+    SetGeometryCell(*g, src.FCrystalData.fcellabc);
+    job->SetCroppedDuplicatedNormCoords(ReaderSettings.CutCoordsForCifFiles, ReaderSettings.CutCoordsCifThreshold);
     g->Name = geomname;
-    g->Description.AddStrings(LatticeVectorsDescription(g->FCrystalData.fcellabc));
+    g->WatchExisting();
+    job->WatchCorrect();
     job->UnderAssignCoords();
     g->CountBonds(true);
     return job;
@@ -391,8 +397,7 @@ void BuildCellsByDisorderGroupsClick(TResultDataTree& tree) {
     if (!SplitByDisorderGroups(node->FGeom->FAddCrystalData, mols, unatoms, message)) return Say(message);
     const int first = tree.Data()->fjobscount;
     for (size_t k = 0; k < mols.size(); ++k)
-        AddCrystCifJob(*tree.Data(), *node->FGeom, mols[k], unatoms[k], "Fragment " + std::to_string(k + 1),
-                       ReaderSettings.CutCoordsCifThreshold);
+        AddCrystCifJob(*tree.Data(), *node->FGeom, mols[k], &unatoms[k], "Fragment " + std::to_string(k + 1));
     for (size_t k = 1; k < mols.size(); ++k)
         if (mols[k].GetBruttoName() != mols[0].GetBruttoName()) {
             Say("Note: the cells built by disorder groups do not have equal numbers atoms or atom types.");

@@ -61,9 +61,12 @@ bool DisorderGroupsFromOccupancies(TCIFAtomsPropsRec& props, std::string& messag
 // Groups from the captions of the expanded atoms (one caption per expanded atom, blank: none).
 bool DisorderGroupsFromLabels(const TAddCrystalData& crystal, const std::vector<std::string>& captions,
                               TCIFAtomsPropsRec& props, std::string& message);
-// A crystal job from an asymmetric unit with the cell and operations of geometry src.
+// A job "Crystal coordinates" from an asymmetric unit (fractional) with the cell and operations of
+// geometry src: atoms folded into the cell, repeats cut as the reader settings say, bonds perceived.
+// unatoms, when given, numbers each atom of unique in src's own unit, and their occupancies and
+// disorder groups come along. geomname names the geometry (empty: the tree's default caption).
 TJobData* AddCrystCifJob(TResultData& data, const TStepGeometry& src, const TMolData& unique,
-                         const std::vector<int>& unatoms, const std::string& geomname, double mineqatdist);
+                         const std::vector<int>* unatoms = nullptr, const std::string& geomname = {});
 // Atoms whose fractional coordinates all lie in [0, 1] (1e-10 slack) of the cell.
 TMolData KeepAtomsInsideCell(const TMolData& mol, const TRotMatrix& carttofrac, const TRotMatrix& fractocart);
 

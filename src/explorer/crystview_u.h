@@ -211,7 +211,8 @@ public:
     // Stores edited parameters (angles in degrees) into the geometry's cell; false (said)
     // when all six are zero. A text that is no number raises its conversion error.
     static bool SetNewABCParams(TStepGeometry& geom, const std::array<std::string, 6>& values);
-    // A crystal job from an asymmetric unit (fractional) and the parent's cell and operations.
+    // A crystal job from an asymmetric unit (fractional) and the parent's cell and operations
+    // (AddCrystCifJob), shown without a job node.
     void BuildCrystCifData(const TStepGeometry& parentcrystgeom, const TMolData& unatomsmoldatafrac);
     // Appends the job "Crystal coordinates" (through the hook when installed) and focuses it.
     void BuildCrystData(const TCrystABCParams& cellabc, const TMolData& mol);
@@ -223,6 +224,10 @@ public:
     void Redraw(bool geometrychanged = true);
 
 private:
+    // The file chosen through Hooks.ChooseSaveFile (the command's stand-in without it) gets the
+    // cell content in crystdataformat (0 CIF, 1 POSCAR); a failed save is said.
+    void SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const std::string& command,
+                         const std::string& filter, const std::string& defaultname);
     TResultDataTree& ftree;
     TStepGeometry* FocusedGeom() const;
     void RandomHint(int n);

@@ -206,7 +206,6 @@ public:
     // Steps, modes and scan sections.
     void GrowGeometries();
     void SetGeometriesCapacity(int newcapacity);
-    int GetGeometriesCapacity() const { return static_cast<int>(fGeometries.capacity()); }
     TStepGeometry* AddStep(); // GrowGeometries and a new step in the new slot
     TStepGeometry* AddOptStepGeometry(const TMolDataSource& moldata, double curenergy);
     TStepGeometry* Step(int i) const { return fGeometries[static_cast<size_t>(i)].get(); }

@@ -396,7 +396,21 @@ TEST_F(TCrystFixture, PoscarCellIsRefusedForCifUntilRebuiltFromTheMolecule) {
     Click("Saveciffile2");
     EXPECT_TRUE(notes.messages.empty());
     EXPECT_TRUE(std::filesystem::exists(dir + "/x.cif"));
+    // The POSCAR cell itself saves as POSCAR without a rebuild; it reads back as the same two atoms.
+    std::string filter;
+    tree->Cryst.Hooks.ChooseSaveFile = [&](const std::string& f, const std::string&) {
+        filter = f;
+        return dir + "/POSCAR";
+    };
+    Focus(0);
+    Click("Saveposcarfile1");
+    EXPECT_EQ(filter, "poscar files|*.*");
+    TResultData back;
+    back.ReadFromFile(dir + "/POSCAR", jftVaspCar);
+    ASSERT_EQ(back.fjobscount, 1);
+    EXPECT_EQ(back.Job(0)->fatoms.fcount, 2);
     // Two vectors: the three-vector message and no job.
+    Focus(1);
     Geom(1).FCrystalData.flatticevectscount = 2;
     Click("Rebuildcifdatafromcurrentmolecule1");
     EXPECT_EQ(data.fjobscount, 2);

@@ -19,7 +19,7 @@ TEST(JobDataTest, StepAndModeSlotsGrowWithTheirCountsAndKeepThem) {
     TJobData job(nullptr);
     job.AddStep()->FEnergy = 0;
     job.AddMode()->FFreq = 0;
-    EXPECT_LT(job.GetGeometriesCapacity(), 16);
+    EXPECT_LT(job.fGeometries.capacity(), 16u);
     EXPECT_LT(job.FFrequencies.capacity(), 16u);
     // Steps and modes added one by one, past several reallocations, keep the earlier ones.
     std::vector<TStepGeometry*> steps{job.Step(0)};
@@ -54,10 +54,11 @@ TEST(JobDataTest, StepAndModeSlotsGrowWithTheirCountsAndKeepThem) {
 TEST(JobDataTest, StepCapacityReservesWithoutAddingSteps) {
     TJobData job(nullptr);
     job.SetGeometriesCapacity(500);
-    EXPECT_GE(job.GetGeometriesCapacity(), 500);
+    EXPECT_GE(job.fGeometries.capacity(), 500u);
     EXPECT_EQ(job.fGeometriesCount, 0);
+    const auto* slots = job.fGeometries.data();
     for (int i = 0; i < 500; ++i) job.AddStep()->FEnergy = i;
-    EXPECT_EQ(job.GetGeometriesCapacity(), 500); // no reallocation on the way
+    EXPECT_EQ(job.fGeometries.data(), slots); // no reallocation on the way
     EXPECT_EQ(job.Step(499)->FEnergy, 499);
     job.SetGeometriesCapacity(10); // below the count: the steps stay
     EXPECT_EQ(job.fGeometriesCount, 500);

@@ -77,6 +77,32 @@ TEST_F(TableWindows, MODiagramWindowMirrorsTheLevels) {
     EXPECT_EQ(w.Core.FAlphaMOsCount(), 0);
 }
 
+TEST_F(TableWindows, MODiagramArrowsCutByTheEnergyRangeStayInsideThePlot) {
+    TMODiagramForm w;
+    w.resize(700, 520);
+    const QColor arrows(17, 200, 99);
+    w.Core.FDiagramStyle.ArrowsColor = QColorToTColor(arrows);
+    w.Core.FDiagramStyle.ArrowsLength = 40;
+    w.Core.FDiagramStyle.ArrowsWidth = 3;
+    w.ShowArrowsCheck->setChecked(true);
+    w.Core.FDiagramStyle.ShowArrows = true;
+    w.Core.ApplyGraphStyle();
+    w.ShowDiagram({-1.0, -0.5, -0.3, 0.1}, nullptr, nullptr, nullptr, false, 3, 3, 0, 0, false);
+    charttest::ShowAndSettle(&w);
+    // The lowest and the highest occupied levels sit a few pixels inside the range, so both
+    // arrows of each reach across the plot's border.
+    ASSERT_TRUE(w.Core.SetEnergyFrame(-1.02, -0.29));
+    w.RedrawArrows();
+    const QImage img = w.Chart1->grab().toImage();
+    const TChart& c = w.Core.Chart1;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == arrows) ++(c.InPlot(x, y) ? inside : outside);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0) << "plot " << c.PlotLeft << "," << c.PlotTop << " - " << c.PlotRight << "," << c.PlotBottom;
+}
+
 TEST_F(TableWindows, MODiagramScreenshotOfARealFile) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
     RegisterAllReaders();
