@@ -81,6 +81,7 @@ class TStopPress : public QObject {
 public:
     bool event(QEvent* e) override {
         if (e->type() != QEvent::User) return QObject::event(e);
+        if (Clock) HandledAt = Clock->nsecsElapsed();
         for (TProgressFormView* v : {ProgressShowFormView(), OutProcNoPercentFormView(), OutProcFormView()}) {
             if (v && v->isVisible() && v->CancelButton && v->CancelButton->isEnabled()) {
                 Pressed = v->windowTitle().toStdString() + " / " + v->Label1->text().toStdString();
@@ -92,6 +93,45 @@ public:
         return true;
     }
     std::string Pressed;
+    const QElapsedTimer* Clock = nullptr;
+    qint64 HandledAt = -1;
+};
+
+// Notes the longest time between two moments at which the open let events run: a click
+// waits that long at worst before the program sees it.
+class TGapWatch : public QObject {
+public:
+    explicit TGapWatch(const QElapsedTimer& clock) : FClock(clock) { FTimer = startTimer(0); }
+    void timerEvent(QTimerEvent*) override {
+        const qint64 now = FClock.nsecsElapsed();
+        if (FLast >= 0 && now - FLast > MaxGap) {
+            MaxGap = now - FLast;
+            MaxGapEnd = now;
+        }
+        // Which progress window is up: the phases of the open.
+        std::string shown = "no progress window";
+        for (TProgressFormView* v : {ProgressShowFormView(), OutProcNoPercentFormView(), OutProcFormView()})
+            if (v && v->isVisible()) shown = v->windowTitle().toStdString();
+        if (FLast >= 0 && now - FLast > 150000000)
+            Log += "  " + Seconds(FLast) + "-" + Seconds(now) + " s without events, then " + shown + "\n";
+        if (shown != FShown) Log += "  " + Seconds(now) + " s: " + shown + "\n";
+        FShown = shown;
+        FLast = now;
+    }
+    static std::string Seconds(qint64 ns) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.3f", ns / 1e9);
+        return b;
+    }
+    std::string Log;
+    std::string FShown;
+    void Stop() { killTimer(FTimer); }
+    qint64 MaxGap = 0, MaxGapEnd = 0;
+
+private:
+    const QElapsedTimer& FClock;
+    qint64 FLast = -1;
+    int FTimer = 0;
 };
 
 void Settle(int ms) {
@@ -145,6 +185,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (int run = 0; run < runs; ++run) {
         TStopPress press;
+        press.Clock = &app.Clock;
         app.PictureAt = app.TreeAt = -1;
         const double cpu0 = CpuSeconds();
         std::atomic<qint64> clickat{-1};
@@ -156,15 +197,18 @@ int main(int argc, char** argv) {
                 clickat = app.Clock.nsecsElapsed();
                 QCoreApplication::postEvent(&press, new QEvent(QEvent::User));
             });
+        TGapWatch gaps(app.Clock);
         open->trigger();
         const qint64 returned = app.Clock.nsecsElapsed();
+        gaps.Stop();
         const double cpuopen = CpuSeconds() - cpu0;
         if (user.joinable()) user.join();
         if (stopafter >= 0) {
             QApplication::processEvents(); // a press that came after the open ended
             const bool stopped = form.Core.LastOpenStopped;
-            std::printf("stop after %d ms: pressed \"%s\" at %.3f s, open returned at %.3f s, %s; latency %.3f s\n",
-                        stopafter, press.Pressed.c_str(), clickat / 1e9, returned / 1e9,
+            std::printf("stop after %d ms: clicked at %.3f s, seen at %.3f s on \"%s\", open returned at %.3f s, %s; "
+                        "latency %.3f s\n",
+                        stopafter, clickat / 1e9, press.HandledAt / 1e9, press.Pressed.c_str(), returned / 1e9,
                         stopped ? "stopped" : "NOT stopped", (returned - clickat) / 1e9);
             if (!stopped) ++failures;
             Settle(200);
@@ -185,10 +229,12 @@ int main(int argc, char** argv) {
         const bool painted = app.PictureAt >= 0 && app.TreeAt >= 0;
         const int items = app.Tree ? resultdataform()->datatree()->topLevelItemCount() : 0;
         std::printf("open: returned %.3f s, picture painted %.3f s, tree painted %.3f s -> click to picture %.3f s; "
-                    "cpu %.2f s (open) ; peak %.0f MB, resident %.0f MB; jobs %d, tree top items %d%s\n",
+                    "cpu %.2f s (open); peak %.0f MB, resident %.0f MB; jobs %d, tree top items %d; longest time without "
+                    "events %.3f s (ending at %.3f s)%s\n",
                     returned / 1e9, app.PictureAt / 1e9, app.TreeAt / 1e9,
                     std::max({returned, app.PictureAt, app.TreeAt}) / 1e9, cpuopen, PeakMB(), CurrentMB(),
-                    ResultData->fjobscount, items, painted ? "" : " (NOT PAINTED)");
+                    ResultData->fjobscount, items, gaps.MaxGap / 1e9, gaps.MaxGapEnd / 1e9, painted ? "" : " (NOT PAINTED)");
+        if (std::getenv("QV_OPENWINDOW_PHASES")) std::printf("%s", gaps.Log.c_str());
         if (!painted || ResultData->fjobscount == 0) ++failures;
     }
     std::fflush(stdout);
