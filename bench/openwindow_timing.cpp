@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
                         "latency %.3f s\n",
                         stopafter, clickat / 1e9, press.HandledAt / 1e9, press.Pressed.c_str(), returned / 1e9,
                         stopped ? "stopped" : "NOT stopped", (returned - clickat) / 1e9);
-            if (!stopped) ++failures;
+            if (returned < clickat) std::printf("  (the open ended before the click)\n");
+            else if (!stopped) ++failures;
             Settle(200);
             continue;
         }
