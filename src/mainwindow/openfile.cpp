@@ -157,7 +157,9 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
             ~TStopHook() { ReadingStoppedHook = old; }
         } hook;
         try {
-            form.OutProc();
+            // The window is painted, and a Stop pressed meanwhile is seen, before the readers start.
+            qv::GetEventPump().ProcessMessages();
+            if (form.OutProc()) return TReadOutcome::AnalysisStopped;
             fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
         } catch (const EReadingStopped&) {
             // Nothing of the file is kept; what was shown stays.

@@ -48,14 +48,26 @@ void MirrorCombo(QComboBox* box, const TComboState& s) {
     box->setCurrentIndex(s.ItemIndex);
 }
 
-QIcon NodeIcon(int image) {
+// One icon per kind of node, made once: a style icon made per node loads its images anew
+// for each of them (seconds and gigabytes for a tree of many steps).
+const QIcon& NodeIcon(int image) {
+    static QIcon icons[5];
+    static const QStyle* made = nullptr;
     QStyle* st = QApplication::style();
+    if (made != st) {
+        icons[0] = st->standardIcon(QStyle::SP_FileIcon);
+        icons[1] = st->standardIcon(QStyle::SP_ArrowRight);
+        icons[2] = st->standardIcon(QStyle::SP_DirIcon);
+        icons[3] = st->standardIcon(QStyle::SP_BrowserReload);
+        icons[4] = st->standardIcon(QStyle::SP_FileDialogDetailedView);
+        made = st;
+    }
     switch (image) {
-    case niFile: return st->standardIcon(QStyle::SP_FileIcon);
-    case niStep: return st->standardIcon(QStyle::SP_ArrowRight);
-    case niStructure: return st->standardIcon(QStyle::SP_DirIcon);
-    case niMode: return st->standardIcon(QStyle::SP_BrowserReload);
-    default: return st->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case niFile: return icons[0];
+    case niStep: return icons[1];
+    case niStructure: return icons[2];
+    case niMode: return icons[3];
+    default: return icons[4];
     }
 }
 } // namespace withresultdataform
@@ -372,14 +384,20 @@ void Tresultdataform::MirrorTree() {
     FUpdating = true;
     FTree->clear();
     FItems.clear();
+    // The items are built apart from the view and handed to it at once: the view then lays
+    // out its rows once, not once per item.
+    QList<QTreeWidgetItem*> tops;
+    FItems.reserve(Tree.Nodes().size());
     for (const TTreeNode* n : Tree.Nodes()) {
-        QTreeWidgetItem* item = n->Parent ? new QTreeWidgetItem(FItems.at(n->Parent))
-                                          : new QTreeWidgetItem(FTree);
+        auto* item = new QTreeWidgetItem();
         item->setText(0, withresultdataform::QS(n->Text));
         item->setIcon(0, withresultdataform::NodeIcon(n->ImageIndex));
         item->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(n)));
+        if (n->Parent) FItems.at(n->Parent)->addChild(item);
+        else tops.push_back(item);
         FItems[n] = item;
     }
+    FTree->addTopLevelItems(tops);
     for (const TTreeNode* n : Tree.Nodes())
         if (n->Expanded) FItems.at(n)->setExpanded(true);
     const QString caption = Tree.Views.Caption.empty() ? QString("Data Explorer") : withresultdataform::QS(Tree.Views.Caption);

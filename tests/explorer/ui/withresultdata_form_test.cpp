@@ -9,7 +9,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolButton>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 #include "TestData.h"
 #include "explorer/ui/withresultdata_form.h"
@@ -95,6 +99,45 @@ TEST_F(ResultsWindowTest, TreeMirrorsTheModelAndClicksFocusNodes) {
     EXPECT_FALSE(form->Panel("chargespanel")->isVisible());
     EXPECT_EQ(atoms[0]->caption.ftext, "");
     EXPECT_TRUE(form->ShowPropsCheck()->isChecked()); // the tick stays with the window
+}
+
+// Every node of the model has one item under its parent's item, in the model's order, with
+// its text, expansion and the style's icon of its kind; a rebuild gives the same tree.
+TEST_F(ResultsWindowTest, EveryNodeHasItsItemInOrderWithItsTextAndIcon) {
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    ASSERT_TRUE(Read("gaussian/obabel__methane-pointgroup.g09"));
+    QStyle* st = QApplication::style();
+    const QStyle::StandardPixmap kinds[] = {QStyle::SP_FileIcon, QStyle::SP_ArrowRight, QStyle::SP_DirIcon,
+                                            QStyle::SP_BrowserReload, QStyle::SP_FileDialogDetailedView};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        form->UpdateWithData(0);
+        QTreeWidget* t = form->datatree();
+        int items = 0, steps = 0;
+        for (const TTreeNode* n : form->Tree.Nodes()) {
+            QTreeWidgetItem* item = form->ItemOf(n);
+            ASSERT_NE(item, nullptr) << n->Text;
+            ++items;
+            steps += n->ImageIndex == niStep;
+            EXPECT_EQ(item->text(0).toStdString(), n->Text);
+            EXPECT_EQ(item->isExpanded(), n->Expanded) << n->Text;
+            if (n->Parent) {
+                const auto& sib = n->Parent->Children;
+                EXPECT_EQ(item->parent(), form->ItemOf(n->Parent)) << n->Text;
+                EXPECT_EQ(item->parent()->indexOfChild(item), std::find(sib.begin(), sib.end(), n) - sib.begin());
+            } else {
+                EXPECT_EQ(item->parent(), nullptr);
+                EXPECT_GE(t->indexOfTopLevelItem(item), 0);
+            }
+            const QImage want = st->standardIcon(kinds[std::clamp(n->ImageIndex, 0, 4)]).pixmap(16).toImage();
+            EXPECT_EQ(item->icon(0).pixmap(16).toImage(), want) << n->Text;
+        }
+        // No item beyond the nodes: the items of the view, counted through the view.
+        int shown = 0;
+        for (QTreeWidgetItemIterator it(t); *it; ++it) ++shown;
+        EXPECT_EQ(shown, items);
+        EXPECT_GT(steps, 1);
+    }
 }
 
 TEST_F(ResultsWindowTest, ToolsMenuFollowsTheGeometryAndOpensThePropertiesTable) {

@@ -114,3 +114,40 @@ TEST(BigOpenUnderXvfb, StopOrEscapeEndsTheLoadAndInputMeanwhileIsRefused) {
     }
     std::filesystem::remove(big);
 }
+
+// Stop on the analysis window, pressed before its first reader step: the open ends as stopped
+// and what was shown stays.
+TEST(BigOpenUnderXvfb, StopOnTheAnalysisWindowEndsTheOpen) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs a real display; ctest runs it under Xvfb as MainWindowUnderXvfb";
+    mwtest::UserDirScope scope("bigopen_analysis_user");
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    InstallProgressForms();
+    const auto water = scope.dir() / "water.xyz";
+    std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
+    ASSERT_TRUE(form->Core.OpenFile(water.string()));
+    const auto big = scope.dir() / "big.log";
+    WriteBigOutput(big);
+    TProgressFormView* view = OutProcNoPercentFormView();
+    ASSERT_NE(view, nullptr);
+    QString label;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!label.isEmpty() || !view->isVisible() || !view->CancelButton->isEnabled()) return;
+        label = view->Label1->text();
+        QTest::mouseClick(view->CancelButton, Qt::LeftButton);
+    });
+    poll.start(0);
+    const bool opened = form->Core.OpenFile(big.string());
+    poll.stop();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(label.startsWith("Analysing the data from file")) << label.toStdString();
+    EXPECT_TRUE(form->Core.LastOpenStopped);
+    EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Opening of " + big.string() + " was stopped.");
+    QApplication::processEvents();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(form->Core.FTempSourceFile, water.string());
+    std::filesystem::remove(big);
+}
