@@ -105,6 +105,8 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
         }
     };
     try {
+        // Once here, so that Stop is heard even when the other threads take every step.
+        PollReadingStop();
         ForEachStepRunInParallel(count, readrun);
     } catch (...) {
         // Stopped: none of these steps is kept.

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TestData.h"
+#include "orbitals/orbitalhooks_u.h"
 #include "qvdumptext.h"
+#include "results/gamessreader_u.h"
+#include "results/gaussreader_u.h"
 #include "results/filetype_u.h"
 #include "results/readthreads_u.h"
 #include "results/resulthooks_u.h"
@@ -53,7 +58,11 @@ std::string KeptText(const TResultData& data, const std::string& path) {
     return s;
 }
 
+// Reads with the Gaussian and GAMESS readers and the orbitals, as the program does.
 std::string ReadOn(int threads, const std::string& path, TJobFileType kind) {
+    RegisterGaussianReaders();
+    RegisterGamessReaders();
+    InstallOrbitalsHooks();
     TThreadsScope scope(threads);
     TResultData data;
     data.ReadFromFile(path, kind);
@@ -71,10 +80,49 @@ TEST(ReadStepsOnThreadsTest, EveryGaussianAndGamessOutputReadsAsOnOneThread) {
         const std::string path = e.path().string();
         const TJobFileType kind = WatchFileType(path);
         if (kind != jftGauss && kind != jftGamess && kind != jftGaussOrGamess) continue;
-        EXPECT_EQ(ReadOn(1, path, kind), ReadOn(4, path, kind)) << path;
+        const std::string one = ReadOn(1, path, kind);
+        EXPECT_EQ(one.find("cannot be read"), std::string::npos) << path;
+        EXPECT_EQ(one, ReadOn(4, path, kind)) << path;
         ++compared;
     }
     EXPECT_GT(compared, 20);
+}
+
+// A Stop of the reading that says stop after PollsLeft polls and notes a poll off the calling thread.
+std::atomic<int> PollsLeft{0};
+std::atomic<bool> PolledOffCaller{false};
+std::thread::id Caller;
+bool StopAfterPolls() {
+    if (std::this_thread::get_id() != Caller) PolledOffCaller = true;
+    return PollsLeft.fetch_sub(1) <= 0;
+}
+
+// Generated optimisation logs, bigger than those of the golden dumps: a chain of 40
+// atoms in 150 steps, Gaussian and GAMESS.
+TEST(ReadStepsOnThreadsTest, GeneratedOptimisationLogsReadAsOnOneThread) {
+    QV_REQUIRE_TESTDATA("../tools/mkglog.py");
+    const std::filesystem::path dir = qvtest::TempDir("readsteps");
+    const std::pair<std::string, std::string> logs[] = {
+        {qvtest::TestDataFile("../tools/mkglog.py").string(), (dir / "gaussian.log").string()},
+        {std::string(QV_SOURCE_DIR) + "/tools/mkgamesslog.py", (dir / "gamess.log").string()}};
+    for (const auto& [script, log] : logs) {
+        ASSERT_EQ(std::system(("python3 '" + script + "' 40 150 > '" + log + "'").c_str()), 0) << script;
+        const TJobFileType kind = WatchFileType(log);
+        const std::string one = ReadOn(1, log, kind);
+        EXPECT_NE(one.find("steps 150"), std::string::npos) << log;
+        EXPECT_EQ(one, ReadOn(4, log, kind)) << log;
+        // Stopped when its steps are read: the read ends at once with EReadingStopped.
+        for (int threads : {1, 4}) {
+            TThreadsScope scope(threads);
+            Caller = std::this_thread::get_id();
+            PollsLeft = 0;
+            PolledOffCaller = false;
+            TStopHookScope hook(StopAfterPolls);
+            TResultData data;
+            EXPECT_THROW(data.ReadFromFile(log, kind), EReadingStopped) << log << " " << threads;
+            EXPECT_FALSE(PolledOffCaller);
+        }
+    }
 }
 
 // A job of steps 0..count-1 read by a reader that records its job-wide work and
@@ -123,13 +171,6 @@ TEST(ReadStepsOnThreadsTest, JobWorkRunsInStepOrderAndAFailingStepEndsTheReadAsO
         }
 }
 
-std::atomic<int> PollsLeft{0};
-std::atomic<bool> PolledOffCaller{false};
-std::thread::id Caller;
-bool StopAfterPolls() {
-    if (std::this_thread::get_id() != Caller) PolledOffCaller = true;
-    return PollsLeft.fetch_sub(1) <= 0;
-}
 
 // Stop is asked on the calling thread only; once it says stop, the other threads
 // end at their next step (here they wait in a step until Stop came) and the read
