@@ -1,7 +1,8 @@
 #pragma once
-// Threads that readers use for work that is independent per step (bond
-// perception of the steps of a run). Each step is worked out on its own and
-// kept in its own slot, so the result is the same on any number of threads.
+// Threads that readers use for work that is independent per step (reading the
+// steps of a job, bond perception of the steps of a run). Each step is worked out
+// on its own and kept in its own slot, so the result is the same on any number of
+// threads.
 
 // Threads used: 1 works on the calling thread alone. The start value comes from
 // the environment variable QV_READ_THREADS (0 or unset: the number of
