@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/bigreadheap_u.h"
 #include "results/jobdata_u.h"
 #include "results/keywords_u.h"
 #include "results/resulthooks_u.h"
@@ -82,7 +81,6 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
     const std::thread::id caller = std::this_thread::get_id();
     const auto readrun = [&](int from, int last) {
         const bool oncaller = std::this_thread::get_id() == caller;
-        if (!oncaller) TBigReadHeap::AdviseThreadHeap();
         for (int i = from; i <= last; ++i) {
             // Steps after one that failed are dropped anyway.
             if (stopped.load(std::memory_order_relaxed) || i > firstfailed.load(std::memory_order_relaxed)) return;

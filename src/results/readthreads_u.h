@@ -37,6 +37,7 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
 // thread, after the reading in step order on the reading threads.
 void InStepOrder(std::function<void()> work);
 
+#include "foundation/bigreadheap_u.h"
 #include "render/rowbands.h"
 #include "foundation/simplefuncs.h"
 
@@ -53,6 +54,7 @@ void ForEachStepRunInParallel(int count, const Run& run) {
     const int chunks = (count + chunk - 1) / chunk;
     RunParallelTasks(chunks, threads, [&](int c) {
         if (FProgramStopped) return;
+        TBigReadHeap::AdviseThreadHeap();
         run(c * chunk, (c * chunk + chunk < count ? c * chunk + chunk : count) - 1);
     });
 }
