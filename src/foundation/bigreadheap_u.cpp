@@ -64,6 +64,21 @@ TBigReadHeap::TBigReadHeap(std::int64_t filesize) {
 #endif
 }
 
+void TBigReadHeap::AdviseThreadHeap() {
+#if defined(QV_BIGREADHEAP) && defined(MADV_HUGEPAGE)
+    using namespace bigreadheap;
+    if (!Busy.load(std::memory_order_relaxed)) return;
+    // The heaps of other threads are mapped apart, aligned to their largest size.
+    constexpr std::uintptr_t kThreadHeapSize = std::uintptr_t(64) << 20;
+    void* probe = std::malloc(kProbeSize);
+    if (!probe) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    std::free(probe);
+    if (at < reinterpret_cast<std::uintptr_t>(HeapEnd())) return;  // the main heap: marked by the guard
+    madvise(reinterpret_cast<void*>(at / kThreadHeapSize * kThreadHeapSize), kThreadHeapSize, MADV_HUGEPAGE);
+#endif
+}
+
 TBigReadHeap::~TBigReadHeap() {
 #if defined(QV_BIGREADHEAP) && defined(MADV_HUGEPAGE)
     if (!FActive) return;

@@ -22,6 +22,11 @@ public:
     // True when a margin was set up (tests and benchmarks).
     bool Active() const { return FActive; }
 
+    // While a guard is active, marks the heap that serves the calling thread for
+    // huge pages when it is not the main heap (threads that read steps of a big
+    // file keep their data in heaps of their own).
+    static void AdviseThreadHeap();
+
 private:
     bool FActive = false;
 };

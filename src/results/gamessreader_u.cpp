@@ -10,6 +10,7 @@
 #include "molecule/chemdata_u.h"
 #include "results/gamessreader_u.h"
 #include "results/gamesstext_u.h"
+#include "results/readthreads_u.h"
 #include "results/resultdata_u.h"
 
 namespace gamjob {
@@ -384,11 +385,11 @@ void TGamessJobReader::ReadOptOrScan() {
         }
         const TIntArray heads = list.FindAllCopiesFromTo(headmark, 2, start, end);
         const int firststep = job.fGeometriesCount;
-        for (int h = 0; h < heads.fcount; ++h) {
-            const int to = h + 1 < heads.fcount ? heads.GetItem(h + 1) : end;
-            NewStep(heads.GetItem(h), 0, to);
-            searchend = to;
-        }
+        const auto stepend = [&](int h) { return h + 1 < heads.fcount ? heads.GetItem(h + 1) : end; };
+        ReadNewSteps(job, heads.fcount, [&](TStepGeometry& step, int h) {
+            FindReadFromGamessListAngs(step, list, heads.GetItem(h), 0, stepend(h));
+        });
+        if (heads.fcount > 0) searchend = stepend(heads.fcount - 1);
         job.GrowScanSteps();
         TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
         sec.firstgeometry = firststep;

@@ -6,6 +6,7 @@
 #include "foundation/simplefuncs.h"
 #include "results/gamessreader_u.h"
 #include "results/gamesstext_u.h"
+#include "results/readthreads_u.h"
 
 namespace gamscf {
 
@@ -76,7 +77,7 @@ bool JobAsksForExcitedStates(const TJobData* job) {
 }
 
 void MarkJobError(TStepGeometry& step) {
-    if (step.FParentJob) step.FParentJob->FSignificantReadError = true;
+    if (TJobData* job = step.FParentJob) InStepOrder([job] { job->FSignificantReadError = true; });
 }
 
 // The table from `first` on while column `col` holds '.'; returns the last line (first - 1 when none).

@@ -8,6 +8,7 @@
 #include "results/gaussreader_u.h"
 #include "results/gausstext_u.h"
 #include "results/keywords_u.h"
+#include "results/readthreads_u.h"
 
 namespace gausspop {
 
@@ -21,7 +22,7 @@ struct TPopReader {
     int n = 0;
 
     void MarkError() {
-        if (step.FParentJob) step.FParentJob->FSignificantReadError = true;
+        if (TJobData* job = step.FParentJob) InStepOrder([job] { job->FSignificantReadError = true; });
     }
 
     // One value per atom from the third word of each row; returns the line

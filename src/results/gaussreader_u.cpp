@@ -10,6 +10,7 @@
 #include "results/gaussjob_u.h"
 #include "results/gausstext_u.h"
 #include "results/keywords_u.h"
+#include "results/readthreads_u.h"
 #include "results/resultdata_u.h"
 
 TGaussHintFunc GaussSpecialHintHook = nullptr;
@@ -538,11 +539,11 @@ void TGaussJobReader::ReadOptSections() {
                 changesecondorienttoinput = false;
             }
         }
-        for (size_t i = 0; i < headers.size(); ++i) {
-            const int last = i + 1 < headers.size() ? headers[i + 1] - 1 : secend;
-            TStepGeometry* step = job.AddStep();
-            FindReadFromGaussList(*step, list, headers[i], last, g09irc);
-        }
+        ReadNewSteps(job, static_cast<int>(headers.size()), [&](TStepGeometry& step, int i) {
+            const size_t k = static_cast<size_t>(i);
+            const int last = k + 1 < headers.size() ? headers[k + 1] - 1 : secend;
+            FindReadFromGaussList(step, list, headers[k], last, g09irc);
+        });
         if (job.fGeometriesCount > 0) {
             const int prevlast = job.fScanCount > 0 ? job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)].lastgeometry : -1;
             if (prevlast + 1 > job.fGeometriesCount - 1 && job.fScanCount > 0) continue;

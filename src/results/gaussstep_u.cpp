@@ -8,6 +8,7 @@
 #include "foundation/withtextsimple.h"
 #include "results/gaussreader_u.h"
 #include "results/gausstext_u.h"
+#include "results/readthreads_u.h"
 
 namespace gaussstep {
 
@@ -54,12 +55,13 @@ void ReadVariableBlock(TStepGeometry& step, const TParserList& list, int orientl
     if (r0 >= 0) {
         int r1 = r0;
         while (r1 + 1 <= orientline && Ch(list.GetLine(r1 + 1), col) == '.') ++r1;
-        TJobData* job = step.FParentJob;
-        const bool addparams = job && job->FScanParams.FParamsCount == 0;
-        for (int l = r0; l <= r1; ++l) {
-            AddDescrLine(step, list, l);
-            if (addparams) job->FScanParams.AddParam("V" + std::to_string(l - r0 + 1));
-        }
+        for (int l = r0; l <= r1; ++l) AddDescrLine(step, list, l);
+        // The first step with a variable block names the job's scan parameters.
+        if (TJobData* job = step.FParentJob)
+            InStepOrder([job, count = r1 - r0 + 1] {
+                if (job->FScanParams.FParamsCount != 0) return;
+                for (int k = 1; k <= count; ++k) job->FScanParams.AddParam("V" + std::to_string(k));
+            });
     }
     step.Description.Add("");
 }
@@ -121,7 +123,7 @@ void ReadCoordsFromGaussList(TStepGeometry& step, const TParserList& list, int o
     if (!allread) {
         // A corrupted coordinate marks its step and the job; the rest is read on.
         step.FCoordsReadError = true;
-        job.FSignificantReadError = true;
+        InStepOrder([&job] { job.FSignificantReadError = true; });
     }
     step.AddSourceLineStrip(list, first, first + n - 1);
 

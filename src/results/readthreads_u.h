@@ -1,7 +1,8 @@
 #pragma once
-// Threads that readers use for work that is independent per step (bond
-// perception of the steps of a run). Each step is worked out on its own and
-// kept in its own slot, so the result is the same on any number of threads.
+// Threads that readers use for work that is independent per step (reading the
+// steps of a job, bond perception of the steps of a run). Each step is worked out
+// on its own and kept in its own slot, so the result is the same on any number of
+// threads.
 
 // Threads used: 1 works on the calling thread alone. The start value comes from
 // the environment variable QV_READ_THREADS (0 or unset: the number of
@@ -15,6 +16,28 @@ void SetReadThreads(int count);
 template <class Run>
 void ForEachStepRunInParallel(int count, const Run& run);
 
+#include <functional>
+
+class TJobData;
+class TStepGeometry;
+
+// Adds count steps to the job and reads step i with read(step, i) on ReadThreads()
+// threads, each into its own slot. What a step read changes in the job or shows
+// in the window goes through InStepOrder: on the reading threads it is kept with
+// its step and done on the calling thread after all are read, in step order, so
+// the job comes out as on one thread. The Stop of the reading (PollReadingStop) is
+// polled on the calling thread before each of its steps; once stopped, the other
+// threads end at their next step and EReadingStopped is thrown here. When a step
+// read throws, the steps after it are dropped and its exception is thrown here,
+// as when the steps are read one after another. A job whose steps read orbitals
+// against the job's basis reads on the calling thread alone.
+void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeometry&, int)>& read);
+
+// Runs what a step read does to its job or the window: at once on the calling
+// thread, after the reading in step order on the reading threads.
+void InStepOrder(std::function<void()> work);
+
+#include "foundation/bigreadheap_u.h"
 #include "render/rowbands.h"
 #include "foundation/simplefuncs.h"
 
@@ -31,6 +54,7 @@ void ForEachStepRunInParallel(int count, const Run& run) {
     const int chunks = (count + chunk - 1) / chunk;
     RunParallelTasks(chunks, threads, [&](int c) {
         if (FProgramStopped) return;
+        TBigReadHeap::AdviseThreadHeap();
         run(c * chunk, (c * chunk + chunk < count ? c * chunk + chunk : count) - 1);
     });
 }

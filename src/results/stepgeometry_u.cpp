@@ -12,6 +12,7 @@
 #include "results/jobdata_u.h"
 #include "results/offdata_u.h"
 #include "results/pdbdata_u.h"
+#include "results/readthreads_u.h"
 #include "results/resnumbers_u.h"
 #include "scene/shownvectors_u.h"
 
@@ -425,7 +426,9 @@ void TStepGeometry::CheckBadExcitationsWithDeexShowWarning() {
     const std::string head = "Warning: the spectrum has big de-excitations (" + resnum::FloatToStrG15(v) + "). This can mean";
     Description.Add("[" + head);
     Description.Add("that your TDDFT calculation is improper]");
-    if (SpecialWarningHook) SpecialWarningHook(0, head + " that your TDDFT calculation is improper.");
+    InStepOrder([text = head + " that your TDDFT calculation is improper."] {
+        if (SpecialWarningHook) SpecialWarningHook(0, text);
+    });
 }
 
 void TStepGeometry::DuplicateCrystData() {
