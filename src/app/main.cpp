@@ -4,17 +4,40 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+// Sanitizer builds tear everything down at the end, so that leaks and faults there are found.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kConversionSkipsTeardown = false;
+#else
+constexpr bool kConversionSkipsTeardown = true;
+#endif
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     SetCommandLineArgs(args);
-    // The conversion mode never shows a window.
-    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "-c") == 0) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Quorvanta");
+    // The conversion mode never shows a window: it needs no widgets and no window system, only
+    // images and fonts, and starts faster without them.
+    const bool convert = (argc == 4 || argc == 5) && std::strcmp(argv[1], "-c") == 0;
+    if (convert) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QGuiApplication> app =
+        convert ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    QGuiApplication::setApplicationName("Quorvanta");
     qv::Paths::SetExecutablePath(QCoreApplication::applicationFilePath().toStdString());
-    return RunQuorvanta(args);
+    const int code = RunQuorvanta(args);
+    if (convert && kConversionSkipsTeardown) {
+        // The output is complete on disk (saves are flushed and renamed before they return) and a
+        // conversion keeps nothing else: freeing every table and the toolkit one by one only
+        // costs time.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -241,7 +241,7 @@ bool LoadStyleFileWith(const std::string& filename, const std::function<void(TSt
     std::error_code ec;
     if (filename.empty() || !std::filesystem::is_regular_file(filename, ec)) return false;
     try {
-        TMyFileStream s(filename, fmOpenRead);
+        TMemoryStream s = ReadFileIntoMemoryStream(filename);
         read(s);
         return true;
     } catch (const EQuorvantaError& e) {

@@ -422,6 +422,22 @@ std::int64_t TFileStream::Size() const {
     return std::int64_t(st.st_size);
 }
 
+TMemoryStream ReadFileIntoMemoryStream(const std::string& fileName) {
+    TFileStream f(fileName, fmOpenRead);
+    std::vector<std::uint8_t> bytes(std::size_t(std::max<std::int64_t>(f.Size(), 0)));
+    std::size_t got = f.Read(bytes.data(), bytes.size());
+    bytes.resize(got);
+    // A file that grew since its size was taken is read to its end.
+    std::uint8_t more[4096];
+    while (got == bytes.size()) {
+        const std::size_t n = f.Read(more, sizeof more);
+        if (n == 0) break;
+        bytes.insert(bytes.end(), more, more + n);
+        got = bytes.size();
+    }
+    return TMemoryStream(std::move(bytes), f.Name());
+}
+
 // ---- TQuickFileStream ----
 
 TQuickFileStream::TQuickFileStream(const std::string& fileName, std::uint16_t mode)

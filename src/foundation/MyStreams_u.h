@@ -96,6 +96,7 @@ public:
     explicit TMemoryStream(std::string_view bytes) : FData(bytes.begin(), bytes.end()) {}
     // The bytes, called `name` in error messages (e.g. "the bond table file").
     TMemoryStream(std::string_view bytes, std::string name) : FData(bytes.begin(), bytes.end()), FName(std::move(name)) {}
+    TMemoryStream(std::vector<std::uint8_t> bytes, std::string name) : FData(std::move(bytes)), FName(std::move(name)) {}
 
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
@@ -133,6 +134,10 @@ private:
     std::string FFileName;
     int FHandle = -1;
 };
+
+// The whole file read at once into a memory stream named as its file stream is, for reading
+// many small fields without a system call each; opening fails as TFileStream's does.
+TMemoryStream ReadFileIntoMemoryStream(const std::string& fileName);
 
 // The file stream through which the program opens and creates its binary files.
 class TMyFileStream : public TFileStream {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <streambuf>
 
 #include <fcntl.h>
@@ -19,7 +20,10 @@ namespace safesaveimpl {
 // Unbuffered writes of a 64 KB buffer to a file descriptor; the first error's errno is kept.
 class TFdBuf : public std::streambuf {
 public:
-    explicit TFdBuf(int fd) : FFd(fd), FBuf(65536) { setp(FBuf.data(), FBuf.data() + FBuf.size()); }
+    // The buffer is not zeroed: only the pages a save fills are touched.
+    explicit TFdBuf(int fd) : FFd(fd), FBuf(std::make_unique_for_overwrite<char[]>(kBufSize)) {
+        setp(FBuf.get(), FBuf.get() + kBufSize);
+    }
     int Error() const { return FError; }
     bool Flush() { return FlushBuffer(); }
 
@@ -60,12 +64,13 @@ private:
     }
     bool FlushBuffer() {
         const std::size_t n = std::size_t(pptr() - pbase());
-        setp(FBuf.data(), FBuf.data() + FBuf.size());
-        return WriteAll(FBuf.data(), n);
+        setp(FBuf.get(), FBuf.get() + kBufSize);
+        return WriteAll(FBuf.get(), n);
     }
 
+    static constexpr std::size_t kBufSize = 65536;
     int FFd;
-    std::vector<char> FBuf;
+    std::unique_ptr<char[]> FBuf;
     int FError = 0;
 };
 

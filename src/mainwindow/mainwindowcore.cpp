@@ -251,6 +251,13 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
             saveprops = true;
         }
     }
+    // A structure or jobs file needs no scene; the core builds scenes again afterwards.
+    struct TSceneWantedGuard {
+        bool& wanted;
+        const bool old;
+        ~TSceneWantedGuard() { wanted = old; }
+    } sceneWanted{core.FSceneWanted, core.FSceneWanted};
+    core.FSceneWanted = ext == ".jpg";
     if (!core.OpenFileNotAddingLast(cl.input)) return 1;
     if (AtomsCount == 0 && ResultData->fjobscount == 0) {
         std::fprintf(stderr, "Quorvanta: no structure was read from %s.\n", cl.input.c_str());

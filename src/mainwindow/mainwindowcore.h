@@ -67,6 +67,8 @@ public:
     std::int64_t ProgressThreshold = ProgressFileSize;
     // The last open was stopped by the user (its data were not read).
     bool LastOpenStopped = false;
+    // False while a conversion writes a structure file: opening builds no scene (no picture is made).
+    bool FSceneWanted = true;
 
     TMainWindowCore();
     ~TMainWindowCore();

@@ -433,7 +433,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     UpdateShownKoordinates();
     if (plainmol) SetPossibleModes(true, false, true, true);
     else SetPossibleModes(true, true, true, true);
-    MwGenerateScene();
+    if (FSceneWanted) MwGenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
     if (addtorecent && (AtomsCount > 0 || ResultData->HasStructure()))

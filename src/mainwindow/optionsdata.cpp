@@ -58,7 +58,7 @@ void TOptionsData::SetShippedDefaults() {
 }
 
 void TOptionsData::LoadFromFile(const std::string& filename) {
-    TFileStream s(filename, fmOpenRead);
+    TMemoryStream s = ReadFileIntoMemoryStream(filename);
     TOptionsData o = *this;
     s.hfReadInt64(); // build number of the writer
     o.FShowBasInterfaceHelp = s.hfReadBoolean();

@@ -70,9 +70,15 @@ bool TPossibleBondsDataList::OptionsEqual(const TPossibleBondsDataList& o) const
            DoNotIdentifyHBondsForProtonsAttachedToC == o.DoNotIdentifyHBondsForProtonsAttachedToC;
 }
 
+const TPossibleBondData& TPossibleBondsDataList::NoPair() {
+    static const TPossibleBondData none{};
+    return none;
+}
+
 bool TPossibleBondsDataList::PairsEqual(const TPossibleBondsDataList& o) const {
-    for (size_t k = 0; k < FBonds.size(); ++k) {
-        const TPossibleBondData &a = FBonds[k], &b = o.FBonds[k];
+    for (size_t k = 0; k < size_t(kElementsCount) * kElementsCount; ++k) {
+        const TPossibleBondData& a = FBonds.empty() ? NoPair() : FBonds[k];
+        const TPossibleBondData& b = o.FBonds.empty() ? NoPair() : o.FBonds[k];
         if (a.typescount != b.typescount || a.maxvalue != b.maxvalue || a.maxvalue2 != b.maxvalue2) return false;
         for (int t = 0; t < a.typescount; ++t)
             if (a.types[t].typ != b.types[t].typ || a.types[t].standardvalue != b.types[t].standardvalue ||

@@ -40,10 +40,17 @@ public:
     bool DoNotIdentifyHBondsForProtonsAttachedToC = false;
     bool fSavedOptionCalculateBonds = false;
 
-    TPossibleBondsDataList() : FBonds(kElementsCount * kElementsCount) {}
+    // Every pair starts empty; the pairs' storage is made at the first change, so a table that
+    // is never filled (and the start of the program) costs no memory.
+    TPossibleBondsDataList() = default;
 
-    TPossibleBondData& Bonds(int type1, int type2) { return FBonds[type1 * kElementsCount + type2]; }
-    const TPossibleBondData& Bonds(int type1, int type2) const { return FBonds[type1 * kElementsCount + type2]; }
+    TPossibleBondData& Bonds(int type1, int type2) {
+        if (FBonds.empty()) FBonds.resize(kElementsCount * kElementsCount);
+        return FBonds[type1 * kElementsCount + type2];
+    }
+    const TPossibleBondData& Bonds(int type1, int type2) const {
+        return FBonds.empty() ? NoPair() : FBonds[type1 * kElementsCount + type2];
+    }
 
     // Every option off, both angles 0 and every pair empty.
     void ResetAll();
@@ -72,7 +79,8 @@ public:
     void RestoreOptionCalculateBonds();
 
 private:
-    std::vector<TPossibleBondData> FBonds; // 106 x 106, [type1][type2]
+    static const TPossibleBondData& NoPair();
+    std::vector<TPossibleBondData> FBonds; // 106 x 106, [type1][type2]; empty while every pair is
 };
 
 extern TPossibleBondsDataList PossibleBondsData;

@@ -51,10 +51,13 @@ const SceneListsRelease sceneListsRelease;
 } // namespace drawmolimpl
 
 namespace drawmolimpl {
+// A list starts with a small block, so that an empty scene costs little memory at start-up.
+constexpr std::size_t kFirstListBlock = 1024;
 template <class T>
 void GrowList(std::vector<T>& list, int& count, int step) {
     ++count;
-    if (static_cast<int>(list.size()) < count) list.resize(std::max<std::size_t>(list.size() * 4 + step, count));
+    if (static_cast<int>(list.size()) < count)
+        list.resize(std::max<std::size_t>(list.empty() ? kFirstListBlock : list.size() * 4 + step, count));
 }
 TScheme*& SchemeSlot() {
     static TScheme* s = nullptr;

@@ -364,7 +364,7 @@ void TScheme::LoadFromBytes(const std::string& bytes) {
 }
 
 void TScheme::LoadFromFile(const std::string& filename) {
-    TMyFileStream s(filename, fmOpenRead);
+    TMemoryStream s = ReadFileIntoMemoryStream(filename);
     ReadFromStream(s);
     sourcefilename = filename;
 }

@@ -336,6 +336,42 @@ TEST_F(QuickFileStreamTest, FileStreamsRoundTripAndReportOpenErrors) {
     EXPECT_THROW(TMyFileStream((dir / "no/such/dir/x.bin").string(), fmCreate), EQuorvantaError);
 }
 
+TEST_F(QuickFileStreamTest, FileReadIntoMemoryReadsAndFailsAsTheFileStream) {
+    std::string fields;
+    {
+        TMemoryStream w;
+        w.hfWriteInteger(816);
+        w.hfWriteString(std::string(5000, 'q')); // longer than one read block
+        fields.assign(w.Bytes().begin(), w.Bytes().end());
+    }
+    const auto p = Write("fields.bin", fields);
+    TMemoryStream m = ReadFileIntoMemoryStream(p);
+    EXPECT_EQ(m.Size(), std::int64_t(fields.size()));
+    EXPECT_EQ(m.Name(), TFileStream(p, fmOpenRead).Name());
+    EXPECT_EQ(m.hfReadInteger(), 816);
+    EXPECT_EQ(m.hfReadString(), std::string(5000, 'q'));
+
+    // Errors at the end of the data, and of opening, say what the file stream's say.
+    auto error = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EQuorvantaError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(error([&] { m.hfReadInteger(); }), error([&] {
+                  TFileStream f(p, fmOpenRead);
+                  f.SetPosition(f.Size());
+                  f.hfReadInteger();
+              }));
+    EXPECT_THAT(error([&] { m.hfReadInteger(); }), testing::HasSubstr("fields.bin"));
+    for (const auto& bad : {(dir / "missing.bin").string(), dir.string()})
+        EXPECT_EQ(error([&] { ReadFileIntoMemoryStream(bad); }), error([&] { TFileStream f(bad, fmOpenRead); }))
+            << bad;
+    EXPECT_EQ(ReadFileIntoMemoryStream(Write("empty.bin", "")).Size(), 0);
+}
+
 namespace {
 
 // Reads back the fields that StreamWriteAllFields writes.

@@ -4,6 +4,7 @@
 #include "foundation/EAnsiStringList_u.h"
 #include "molecule/Molecules.h"
 #include "platform/Notifier.h"
+#include "render/drawmol.h"
 #include "render/savepicture.h"
 #include "results/resultdata_u.h"
 #include "results/resultsreplaced_u.h"
@@ -91,6 +92,15 @@ TEST_F(ConversionTest, XyzInputToXyzJpegAndMfj) {
 
 // A mol2 file writes its atoms; a mesh alone has none to write and fails without a file,
 // while its picture is written.
+TEST_F(ConversionTest, OpeningBuildsTheSceneAgainAfterAStructureConversion) {
+    auto in = scope.dir() / "w.xyz";
+    std::ofstream(in) << "3\nwater\n" << mwtest::kWater;
+    ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / "w_out.xyz").string()}), 0);
+    ClearScene();
+    ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
+    EXPECT_GE(numberoffigures, 3) << "the atoms of the opened file are in the scene";
+}
+
 TEST_F(ConversionTest, Mol2AtomsAndMeshWithoutAtoms) {
     QV_REQUIRE_TESTDATA("mol2/chemfiles__imatinib.mol2");
     auto out = scope.dir() / "imatinib.xyz";

@@ -44,6 +44,30 @@ TEST(BondTable, DefaultsFromCovalentRadii) {
     EXPECT_TRUE(again.PairsEqual(t)) << "finishing twice changes nothing";
 }
 
+TEST(BondTable, TableNeverFilledReadsLikeAnEmptiedOne) {
+    const TPossibleBondsDataList fresh;
+    TPossibleBondsDataList emptied = DefaultTable();
+    emptied.ResetAll();
+    EXPECT_TRUE(fresh.PairsEqual(emptied));
+    EXPECT_TRUE(emptied.PairsEqual(fresh));
+    EXPECT_FALSE(fresh.PairsEqual(DefaultTable()));
+    EXPECT_FALSE(DefaultTable().PairsEqual(fresh));
+    EXPECT_EQ(fresh.WriteToBytes(), emptied.WriteToBytes());
+    EXPECT_EQ(fresh.Bonds(6, 6).typescount, 0);
+    EXPECT_EQ(fresh.PossibleBond(6, 6, 1.0), btNoBond);
+    EXPECT_EQ(fresh.LongestBondLength({1, 6, 8}), 0);
+    double len = 0;
+    EXPECT_FALSE(fresh.StandardBondLength(6, 6, btSingle, len));
+
+    // A copy of a table never filled is filled apart from it.
+    TPossibleBondsDataList copy = fresh;
+    copy.AddPossibleBondWithoutExpand(6, 8, btDouble, 1.2);
+    EXPECT_EQ(copy.Bonds(6, 8).typescount, 1);
+    EXPECT_EQ(fresh.Bonds(6, 8).typescount, 0);
+    copy = fresh;
+    EXPECT_TRUE(copy.PairsEqual(emptied));
+}
+
 TEST(BondTable, KindsAreSortedAndFirstMatchingKindWins) {
     TPossibleBondsDataList t;
     t.AddPossibleBondWithoutExpand(6, 6, btSingle, 1.7);

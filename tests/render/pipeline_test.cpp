@@ -46,7 +46,11 @@ struct Dummy : TPutingFigure {
 
 TEST(SceneLists, GrowthAndOverlayOrder) {
     EmptyScene(100, 100);
-    EXPECT_GE(scene.size(), 80000u);
+    scene.clear();
+    numberoffigures = 0;
+    GrowScene();
+    EXPECT_GE(scene.size(), 1u);
+    EXPECT_LE(scene.size(), 4096u) << "an empty list starts with a small block";
     numberoffigures = 80000;
     scene.resize(80000);
     GrowScene();
