@@ -1,6 +1,7 @@
 #include "foundation/EAnsiStringList_u.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,16 @@ namespace qvlines {
 constexpr std::size_t kBlockSize = 65536;
 constexpr std::size_t kReadChunk = 1u << 20;
 constexpr std::size_t kMapThreshold = 4u << 20;
+// Readers give back the pages of lines they passed in stretches of at least this size.
+constexpr std::size_t kReleaseStep = 2u << 20;
+constexpr std::size_t kPageAlign = 4096;
+
+struct TMappedPages {
+    const char* begin = nullptr;
+    std::size_t size = 0;
+    std::atomic<std::size_t> released{0};  // pages before this offset were given back
+    TMappedPages(const char* b, std::size_t n) : begin(b), size(n) {}
+};
 
 // A byte block; big ones are mapped with huge pages where the system allows,
 // which saves most page faults while a big file is read in.
@@ -208,6 +219,7 @@ void TEAnsiStringList::Clear() {
     FNextBlockSize = kFirstBlockSize;
     FCount = 0;
     FCapacity = 0;
+    FMapped.reset();
 }
 
 void TEAnsiStringList::Delete(int Index) {
@@ -286,16 +298,19 @@ bool TEAnsiStringList::IndexBuffer(const char* data, std::size_t size, bool crIs
 }
 
 bool TEAnsiStringList::TakeBuffer(std::shared_ptr<char[]> block, std::size_t size, bool completeLinesOnly,
-                                  const TPercentOutProc& progress, std::size_t lfCount) {
+                                  const TPercentOutProc& progress, std::size_t lfCount, std::size_t mappedSize) {
     Clear();
     char* data = block.get();
     FBlocks.push_back(std::move(block));
     FBase = data;
     bool crIsBreak = false;
     if (size >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE) {
-        size = qvlines::NarrowUtf16(data, size);
+        size = qvlines::NarrowUtf16(data, size);  // written pages cannot be given back
         crIsBreak = true;
-    } else if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+    } else if (mappedSize > 0) {
+        FMapped = std::make_shared<qvlines::TMappedPages>(data, mappedSize);
+    }
+    if (!crIsBreak && size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
         data += 3;
         size -= 3;
     }
@@ -405,11 +420,49 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
     // A mapped file is not counted first: its index reserves room for lines of 24 bytes
     // and more on average, of which only what is used takes memory.
     if (mapped) lfCount = size / 24 + 16;
-    TakeBuffer(std::move(block), size, stopped, lineReport, stopped ? kUnknownCount : lfCount);
+    TakeBuffer(std::move(block), size, stopped, lineReport, stopped ? kUnknownCount : lfCount, mapped ? mapsize : 0);
     if (qvmap::MappingLostPages(data)) {  // the file was cut while it was read
         Clear();
         throw EQuorvantaError("The file \"" + FileName + "\" changed while it was read.");
     }
+}
+
+bool TEAnsiStringList::LineStart(int Index, std::size_t& offset) const {
+    if (Index >= FCount) {
+        if (!FMapped) return false;
+        offset = FMapped->size;
+        return true;
+    }
+    if (Index <= 0) Index = 0;
+    if (FCount == 0) return false;
+    const std::uint64_t e = FLines[static_cast<std::size_t>(Index)];
+    if ((e & kLenMask) == kApart) return false;
+    offset = static_cast<std::size_t>(e >> kLenBits);
+    return true;
+}
+
+void TEAnsiStringList::ReleaseLinesBefore(int Index) const {
+    if (!FMapped) return;
+    std::size_t off = 0;
+    if (!LineStart(Index, off)) return;
+    off &= ~(qvlines::kPageAlign - 1);
+    qvlines::TMappedPages& m = *FMapped;
+    std::size_t from = m.released.load(std::memory_order_relaxed);
+    if (off < from + qvlines::kReleaseStep) return;
+    // One thread gives back each stretch.
+    if (!m.released.compare_exchange_strong(from, off, std::memory_order_relaxed)) return;
+    qvmap::ReleaseMapped(m.begin + from, off - from);
+}
+
+void TEAnsiStringList::ReleaseLines(int First, int Last) const {
+    if (!FMapped || First > Last) return;
+    qvlines::TMappedPages& m = *FMapped;
+    std::size_t b = 0, e = 0;
+    // Only what a search passes again after it was given back.
+    if (!LineStart(First, b) || b >= m.released.load(std::memory_order_relaxed)) return;
+    if (!LineStart(Last + 1, e)) return;
+    e = std::min(e, m.released.load(std::memory_order_relaxed));
+    if (e > b) qvmap::ReleaseMapped(m.begin + b, e - b);
 }
 
 void TEAnsiStringList::LoadFromFile(const std::string& FileName, std::int64_t filesize,
@@ -443,6 +496,7 @@ void TEAnsiStringList::Assign(const TEAnsiStringList& Source) {
     // Buffers are shared; neither list writes into what the other reads.
     FBlocks = Source.FBlocks;
     FBase = Source.FBase;
+    FMapped = Source.FMapped;
     FApart = Source.FApart;
     FLines.assign(Source.FLines.begin(), Source.FLines.begin() + Source.FCount);
     FCount = Source.FCount;

@@ -20,6 +20,8 @@
 class TStream;
 
 namespace qvlines {
+struct TMappedPages;
+
 // Memory of big line indexes: mapped with huge pages where the system allows,
 // which saves most of the page faults of a fresh index.
 void* AllocateIndex(std::size_t bytes);
@@ -112,6 +114,18 @@ public:
     // As LoadFromFile; a missing file raises "File not found: <name>".
     void LoadFromFileStand(const std::string& FileName, std::int64_t filesize = 0,
                            const TPercentOutProc& progress = {});
+    // Done with the lines before Index for now: the pages of a mapped file that
+    // lie wholly before that line go back to the system's file cache and stop
+    // counting as the program's memory; reading those lines later brings them
+    // in again (only slower). Acts once the lines passed since the last release
+    // fill a few megabytes. Safe to call from several threads at once.
+    void ReleaseLinesBefore(int Index) const;
+    // For a search that passes again lines given back before: gives back again
+    // what of the lines First..Last lies before the last release.
+    void ReleaseLines(int First, int Last) const;
+    // True when the lines live in a mapped file whose pages can be released.
+    bool HasReleasablePages() const { return FMapped != nullptr; }
+
     // Every line's bytes followed by CR LF; raises EQuorvantaError when the file cannot be written.
     void SaveToFile(const std::string& FileName) const;
 
@@ -135,10 +149,14 @@ private:
     static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
     bool IndexBuffer(const char* data, std::size_t size, bool crIsBreak, const TPercentOutProc& progress,
                      std::size_t lfCount);
+    // Offset in the loaded buffer where line Index begins (the buffer's end past
+    // the last line); false for a line stored apart.
+    bool LineStart(int Index, std::size_t& offset) const;
     void LoadFile(const std::string& FileName, std::int64_t filesize, const TPercentOutProc& progress);
     // Takes a buffer of loaded bytes, drops a UTF-8 mark or narrows UTF-16, and indexes it.
+    // `mappedSize`: the size of the file mapping the buffer is (0: not mapped).
     bool TakeBuffer(std::shared_ptr<char[]> block, std::size_t size, bool completeLinesOnly,
-                    const TPercentOutProc& progress, std::size_t lfCount);
+                    const TPercentOutProc& progress, std::size_t lfCount, std::size_t mappedSize = 0);
 
     using TLineIndex = std::vector<std::uint64_t, qvlines::TIndexAllocator<std::uint64_t>>;
     TLineIndex FLines;  // FCapacity entries, the first FCount in use
@@ -149,4 +167,6 @@ private:
     std::size_t FFreeSize = 0;
     static constexpr std::size_t kFirstBlockSize = 256;
     std::size_t FNextBlockSize = kFirstBlockSize;  // size of the next block for Store
+    // The mapping FBase begins, while its pages are only read (shared by copies).
+    std::shared_ptr<qvlines::TMappedPages> FMapped;
 };

@@ -45,8 +45,10 @@ struct TGamessJobReader {
     void ReadIrc();
     void MarkQMMM();
     void ReadFreqs();
-    void ReadAnharm();
+    // `head`: the line of the anharmonic table's header, -1 when none.
+    void ReadAnharm(int head);
     TStepGeometry* NewStep(int from, int layout, int to) {
+        list.ReleaseLinesBefore(from);
         TStepGeometry* g = job.AddStep();
         FindReadFromGamessListAngs(*g, list, from, layout, to);
         return g;
@@ -638,8 +640,7 @@ void TGamessJobReader::ReadFreqs() {
     }
 }
 
-void TGamessJobReader::ReadAnharm() {
-    const int head = list.FindCopyFromTo("MODE  HARMONIC   DIAGONAL     VSCF", 2, begline, lastline);
+void TGamessJobReader::ReadAnharm(int head) {
     if (head < 0 || Ch(list, head + 1, 13) != '.') return;
     const int end = list.FindCharAbsenseSafe('.', 13, head + 1, lastline);
     const int rows = end - head - 1;
@@ -672,6 +673,11 @@ void TGamessJobReader::Read() {
     WatchAtoms();
     ReadDescription();
     ReadBasis();
+    // Searched before the steps are read, while the whole job is still in memory.
+    const int anharmhead = list.FindCopyFromTo("MODE  HARMONIC   DIAGONAL     VSCF", 2, begline, lastline);
+    const TIntArray grids = ReadGamessGridHook
+                                ? list.FindAllCopiesFromTo("NUMBER OF POINTS SELECTED FOR FITTING", 2, begline, lastline)
+                                : TIntArray();
     ReadGeometries();
     if (job.ftype == jtopt) {
         const int from = searchend >= 0 ? searchend : begline;
@@ -680,11 +686,9 @@ void TGamessJobReader::Read() {
     }
     MarkQMMM();
     if (job.ftype == jtfreq || job.ftype == jtoptfreq) ReadFreqs();
-    ReadAnharm();
-    if (ReadGamessGridHook) {
-        const TIntArray grids = list.FindAllCopiesFromTo("NUMBER OF POINTS SELECTED FOR FITTING", 2, begline, lastline);
+    ReadAnharm(anharmhead);
+    if (ReadGamessGridHook)
         for (int line : grids) ReadGamessGridHook(job, list, line, 1);
-    }
     // Coordinates are applied before bonds are perceived from them.
     job.FHasOrients = true;
     job.ApplyOrient(job.GetFirstOrient());

@@ -540,6 +540,7 @@ void TGaussJobReader::ReadOptSections() {
         }
         for (size_t i = 0; i < headers.size(); ++i) {
             const int last = i + 1 < headers.size() ? headers[i + 1] - 1 : secend;
+            list.ReleaseLinesBefore(headers[i]);
             TStepGeometry* step = job.AddStep();
             FindReadFromGaussList(*step, list, headers[i], last, g09irc);
         }
@@ -561,8 +562,7 @@ void TGaussJobReader::ReadOptSections() {
     curlast = job.fGeometriesCount > 0 ? job.Step(job.fGeometriesCount - 1)->sourcelast : begline - 1;
 }
 
-void TGaussJobReader::ReadSymmetry() {
-    const int fg = list.FindCopyFromTo("Framework group", 2, begline, lastline);
+void TGaussJobReader::ReadSymmetry(int fg) {
     if (fg < 0) return;
     std::string name;
     job.FHasPointGroup = GetFrameGroup(list.GetLine(fg), name);
@@ -620,6 +620,11 @@ void TGaussJobReader::Read() {
         return;
     }
     WatchBasis_alphabetaelectronscount();
+    // Searched before the steps are read, while the whole job is still in memory.
+    TIntArray multnums;
+    static const TMarkerSet mult(std::initializer_list<TColumnMarker>{{"Multiplicity", 16}, {"Multiplicity", 14}});
+    const TIntArray multlines = list.FindAllCopiesFromTo(mult, begline, lastline, multnums);
+    const int framework = list.FindCopyFromTo("Framework group", 2, begline, lastline);
     lastgeomcompl = true;
     if (job.JobTypeHasOpt())
         ReadOptSections();
@@ -644,16 +649,11 @@ void TGaussJobReader::Read() {
     }
     if (job.FHasOniom) ReadOniomNumbersFromGaussList(job, list, begline, lastline);
     job.SupplyBonds();
-    {
-        TIntArray nums;
-        static const TMarkerSet mult(std::initializer_list<TColumnMarker>{{"Multiplicity", 16}, {"Multiplicity", 14}});
-        TIntArray lines = list.FindAllCopiesFromTo(mult, begline, lastline, nums);
-        for (int k = 0; k < lines.fcount; ++k) {
-            job.fdescription.Add(list.GetLine(lines[k]));
-            job.AddSourceLine(list, lines[k]);
-        }
+    for (int k = 0; k < multlines.fcount; ++k) {
+        job.fdescription.Add(list.GetLine(multlines[k]));
+        job.AddSourceLine(list, multlines[k]);
     }
-    ReadSymmetry();
+    ReadSymmetry(framework);
     ReadArcEnergies();
     if (job.ftype == jtopt && job.FScanParams.FParamsCount > 0) ConvertToRigidScan();
     UpdateChargeSpinFromConspect();
