@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/simplefuncs.h"
@@ -79,6 +80,7 @@ public:
     // cleared or assigned (changing other lines keeps it valid).
     [[gnu::always_inline]] std::string_view GetLine(int Index) const {
         if (Index < 0 || Index >= FCount) return std::string_view();
+        if (FCompact) return ShortLine(static_cast<std::size_t>(Index));
         const std::uint64_t e = FLines[static_cast<std::size_t>(Index)];
         const std::size_t len = static_cast<std::size_t>(e & kLenMask);
         if (len != kApart) return std::string_view(FBase + (e >> kLenBits), len);
@@ -141,6 +143,26 @@ private:
     static constexpr std::uint64_t kLenMask = (std::uint64_t(1) << kLenBits) - 1;
     static constexpr std::size_t kApart = static_cast<std::size_t>(kLenMask);
 
+    // A freshly loaded buffer is indexed compactly while it can be: one 32-bit
+    // entry a line, its offset from the first line of its part of 4,096 lines
+    // (high 24 bits) and its length (low 8 bits; 255: the length is in
+    // FLongLines). A list that changes, or whose parts span 16 MB and more,
+    // takes the 64-bit entries.
+    static constexpr unsigned kShortLenBits = 8;
+    static constexpr std::uint32_t kShortLenMask = (1u << kShortLenBits) - 1;
+    static constexpr unsigned kPartBits = 12;
+    // Adds line b..b+len to the compact index; false when it does not fit.
+    bool PushShort(const char* b, std::size_t len);
+    std::size_t LongLineLength(int Index) const;
+    [[gnu::always_inline]] std::string_view ShortLine(std::size_t Index) const {
+        const std::uint32_t c = FShort[Index];
+        const std::size_t len = c & kShortLenMask;
+        return std::string_view(FBase + FPartStart[Index >> kPartBits] + (c >> kShortLenBits),
+                                len != kShortLenMask ? len : LongLineLength(static_cast<int>(Index)));
+    }
+    // Turns the compact index into 64-bit entries.
+    void Widen();
+
     std::uint64_t ApartEntry(std::string_view S);
     // Copies the bytes into a block of the list and returns the entry of the copy.
     std::uint64_t Store(std::string_view S);
@@ -160,6 +182,10 @@ private:
 
     using TLineIndex = std::vector<std::uint64_t, qvlines::TIndexAllocator<std::uint64_t>>;
     TLineIndex FLines;  // FCapacity entries, the first FCount in use
+    bool FCompact = false;  // the lines are indexed in FShort instead
+    std::vector<std::uint32_t, qvlines::TIndexAllocator<std::uint32_t>> FShort;
+    std::vector<std::uint64_t> FPartStart;  // offset of the first line of each part
+    std::vector<std::pair<int, std::uint32_t>> FLongLines;  // index, length; ascending
     const char* FBase = nullptr;        // the loaded buffer
     std::vector<std::string_view> FApart;
     std::vector<std::shared_ptr<char[]>> FBlocks;  // storage of all lines

@@ -362,3 +362,42 @@ TEST(EAnsiStringList, ReleasedLinesReadBackTheSameBytes) {
     narrowed.LoadFromFile(WriteFile("released16.txt", Utf16(std::u16string(bytes.begin(), bytes.begin() + 5000000))));
     EXPECT_FALSE(narrowed.HasReleasablePages());
 }
+
+// Loaded lines are indexed in 32-bit entries while they can be: short, long
+// (255 bytes and more) and huge lines read back whole, parts of the index that
+// would span 16 MB fall back to 64-bit entries, and a loaded list that is
+// changed afterwards behaves like a list of strings.
+TEST(EAnsiStringList, CompactIndexGivesEveryLineWhole) {
+    const std::string big(17000000, 'h');
+    const std::vector<Lines> rows = {
+        {"", "a", std::string(254, 'x'), std::string(255, 'y'), std::string(256, 'z'), std::string(70000, 'w'), "end"},
+        {"before", big, "after", "more"},
+        {big},
+    };
+    for (const Lines& lines : rows) {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\n";
+        TEAnsiStringList l;
+        l.LoadFromBytes(bytes);
+        ASSERT_EQ(l.GetStringList(), lines) << lines.size();
+        Lines changed = lines;
+        l.Insert(1, "inserted");
+        changed.insert(changed.begin() + 1, "inserted");
+        l.Delete(0);
+        changed.erase(changed.begin());
+        l.SetString(0, "set");
+        changed[0] = "set";
+        l.Add("added");
+        changed.push_back("added");
+        EXPECT_EQ(l.GetStringList(), changed) << lines.size();
+    }
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += std::to_string(i) + (i % 7 ? "\n" : "\r\n");
+    TEAnsiStringList l, copy;
+    l.LoadFromBytes(many);
+    copy = l;
+    ASSERT_EQ(l.FCount, 20000);
+    for (int i : {0, 4095, 4096, 4097, 19999}) EXPECT_EQ(copy.GetLine(i), std::to_string(i)) << i;
+    l.SetCount(3);
+    EXPECT_EQ(l.GetStringList(), (Lines{"0", "1", "2"}));
+}
