@@ -1,6 +1,7 @@
 #include "foundation/EAnsiStringList_u.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,16 @@ namespace qvlines {
 constexpr std::size_t kBlockSize = 65536;
 constexpr std::size_t kReadChunk = 1u << 20;
 constexpr std::size_t kMapThreshold = 4u << 20;
+// Readers give back the pages of lines they passed in stretches of at least this size.
+constexpr std::size_t kReleaseStep = 2u << 20;
+constexpr std::size_t kPageAlign = 4096;
+
+struct TMappedPages {
+    const char* begin = nullptr;
+    std::size_t size = 0;
+    std::atomic<std::size_t> released{0};  // pages before this offset were given back
+    TMappedPages(const char* b, std::size_t n) : begin(b), size(n) {}
+};
 
 // A byte block; big ones are mapped with huge pages where the system allows,
 // which saves most page faults while a big file is read in.
@@ -121,6 +132,7 @@ TEAnsiStringList& TEAnsiStringList::operator=(const TEAnsiStringList& Source) {
 }
 
 void TEAnsiStringList::SetCapacity(int Value) {
+    if (FCompact) Widen();
     if (Value < 0) Value = 0;
     FLines.resize(static_cast<std::size_t>(Value));
     FCapacity = Value;
@@ -128,6 +140,7 @@ void TEAnsiStringList::SetCapacity(int Value) {
 }
 
 void TEAnsiStringList::SetCount(int Value) {
+    if (FCompact) Widen();
     if (Value < 0) Value = 0;
     if (Value > FCapacity) SetCapacity(Value);
     FCount = Value;
@@ -173,6 +186,7 @@ std::uint64_t TEAnsiStringList::Store(std::string_view S) {
 }
 
 int TEAnsiStringList::Add(std::string_view S) {
+    if (FCompact) Widen();
     std::uint64_t e = Store(S);
     if (FCount == FCapacity) Grow();
     FLines[static_cast<std::size_t>(FCount)] = e;
@@ -180,6 +194,7 @@ int TEAnsiStringList::Add(std::string_view S) {
 }
 
 void TEAnsiStringList::Insert(int Index, std::string_view S) {
+    if (FCompact) Widen();
     Index = std::clamp(Index, 0, FCount);
     std::uint64_t e = Store(S);
     if (FCount == FCapacity) Grow();
@@ -189,6 +204,7 @@ void TEAnsiStringList::Insert(int Index, std::string_view S) {
 }
 
 void TEAnsiStringList::AddAnsiStrings(const TEAnsiStringList& Source) {
+    if (FCompact) Widen();
     const int n = Source.FCount;
     if (n == 0) return;
     const int total = FCount + n;
@@ -200,6 +216,10 @@ void TEAnsiStringList::AddAnsiStrings(const TEAnsiStringList& Source) {
 
 void TEAnsiStringList::Clear() {
     FLines = TLineIndex();
+    FCompact = false;
+    FShort = decltype(FShort)();
+    FPartStart = std::vector<std::uint64_t>();
+    FLongLines = std::vector<std::pair<int, std::uint32_t>>();
     FApart = std::vector<std::string_view>();
     FBlocks.clear();
     FBase = nullptr;
@@ -208,9 +228,11 @@ void TEAnsiStringList::Clear() {
     FNextBlockSize = kFirstBlockSize;
     FCount = 0;
     FCapacity = 0;
+    FMapped.reset();
 }
 
 void TEAnsiStringList::Delete(int Index) {
+    if (FCompact) Widen();
     if (Index < 0 || Index >= FCount) return;
     std::move(FLines.begin() + Index + 1, FLines.begin() + FCount, FLines.begin() + Index);
     FLines[static_cast<std::size_t>(FCount - 1)] = 0;
@@ -218,6 +240,7 @@ void TEAnsiStringList::Delete(int Index) {
 }
 
 void TEAnsiStringList::SetString(int Index, std::string_view Value) {
+    if (FCompact) Widen();
     if (Index < 0 || Index >= FCount) return;
     FLines[static_cast<std::size_t>(Index)] = Store(Value);
 }
@@ -240,24 +263,73 @@ std::string TEAnsiStringList::GetText() const {
     return r;
 }
 
+bool TEAnsiStringList::PushShort(const char* b, std::size_t len) {
+    const std::size_t i = FShort.size();
+    const auto off = static_cast<std::uint64_t>(b - FBase);
+    if ((i & ((std::size_t(1) << kPartBits) - 1)) == 0) FPartStart.push_back(off);
+    const std::uint64_t rel = off - FPartStart.back();
+    if (i >= static_cast<std::size_t>(INT32_MAX)) return true;  // a list holds no more lines
+    if (rel >= (std::uint64_t(1) << (32 - kShortLenBits)) || len > UINT32_MAX) {
+        if ((i & ((std::size_t(1) << kPartBits) - 1)) == 0) FPartStart.pop_back();
+        return false;
+    }
+    if (len >= kShortLenMask) FLongLines.emplace_back(static_cast<int>(i), static_cast<std::uint32_t>(len));
+    FShort.push_back(static_cast<std::uint32_t>(rel << kShortLenBits) |
+                     static_cast<std::uint32_t>(std::min<std::size_t>(len, kShortLenMask)));
+    return true;
+}
+
+std::size_t TEAnsiStringList::LongLineLength(int Index) const {
+    const auto it = std::lower_bound(FLongLines.begin(), FLongLines.end(), Index,
+                                     [](const std::pair<int, std::uint32_t>& e, int i) { return e.first < i; });
+    return it != FLongLines.end() && it->first == Index ? it->second : kShortLenMask;
+}
+
+void TEAnsiStringList::Widen() {
+    const std::size_t n = FShort.size();
+    TLineIndex wide;
+    wide.reserve(std::max(n, static_cast<std::size_t>(std::max(FCapacity, 0))));
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view l = ShortLine(i);
+        if (l.size() < kApart) wide.push_back((static_cast<std::uint64_t>(l.data() - FBase) << kLenBits) | l.size());
+        else wide.push_back(ApartEntry(l));
+    }
+    wide.resize(std::max(n, static_cast<std::size_t>(std::max(FCapacity, 0))));
+    FCompact = false;
+    FLines = std::move(wide);
+    FShort = decltype(FShort)();
+    FPartStart = std::vector<std::uint64_t>();
+    FLongLines = std::vector<std::pair<int, std::uint32_t>>();
+}
+
 bool TEAnsiStringList::IndexBuffer(const char* data, std::size_t size, bool crIsBreak,
                                    const TPercentOutProc& progress, std::size_t lfCount) {
+    std::size_t want = 0;
     if (!crIsBreak) {
         // Exact line count first: the index is allocated once.
         if (lfCount == kUnknownCount) lfCount = qvlines::CountLf(data, size);
-        FLines.reserve(lfCount + 1);
+        want = lfCount + 1;
     } else if (size / 80 > 1000) {
-        FLines.reserve(size / 80);
+        want = size / 80;
     }
+    FCompact = true;
+    FShort.reserve(want);
     const char* p = data;
     const char* end = data + size;
     bool stopped = false;
+    std::size_t lines = 0;
     auto push = [&](const char* b, const char* e) {
         const auto len = static_cast<std::size_t>(e - b);
-        if (len < kApart) FLines.push_back((static_cast<std::uint64_t>(b - FBase) << kLenBits) | len);
-        else FLines.push_back(ApartEntry(std::string_view(b, len)));
-        if (progress && FLines.size() % 100 == 0 &&
-            progress(static_cast<double>(e - data) / static_cast<double>(size)))
+        if (!FCompact || !PushShort(b, len)) {
+            if (FCompact) {
+                Widen();
+                FLines.reserve(want);
+            }
+            if (len < kApart) FLines.push_back((static_cast<std::uint64_t>(b - FBase) << kLenBits) | len);
+            else FLines.push_back(ApartEntry(std::string_view(b, len)));
+        }
+        ++lines;
+        if (progress && lines % 100 == 0 && progress(static_cast<double>(e - data) / static_cast<double>(size)))
             stopped = true;
     };
     if (!crIsBreak) {
@@ -280,22 +352,25 @@ bool TEAnsiStringList::IndexBuffer(const char* data, std::size_t size, bool crIs
         }
     }
     if (FLines.size() > static_cast<std::size_t>(INT32_MAX)) FLines.resize(static_cast<std::size_t>(INT32_MAX));
-    FCount = static_cast<int>(FLines.size());
+    FCount = static_cast<int>(FCompact ? FShort.size() : FLines.size());
     FCapacity = FCount;
     return !stopped;
 }
 
 bool TEAnsiStringList::TakeBuffer(std::shared_ptr<char[]> block, std::size_t size, bool completeLinesOnly,
-                                  const TPercentOutProc& progress, std::size_t lfCount) {
+                                  const TPercentOutProc& progress, std::size_t lfCount, std::size_t mappedSize) {
     Clear();
     char* data = block.get();
     FBlocks.push_back(std::move(block));
     FBase = data;
     bool crIsBreak = false;
     if (size >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE) {
-        size = qvlines::NarrowUtf16(data, size);
+        size = qvlines::NarrowUtf16(data, size);  // written pages cannot be given back
         crIsBreak = true;
-    } else if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+    } else if (mappedSize > 0) {
+        FMapped = std::make_shared<qvlines::TMappedPages>(data, mappedSize);
+    }
+    if (!crIsBreak && size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
         data += 3;
         size -= 3;
     }
@@ -405,11 +480,53 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
     // A mapped file is not counted first: its index reserves room for lines of 24 bytes
     // and more on average, of which only what is used takes memory.
     if (mapped) lfCount = size / 24 + 16;
-    TakeBuffer(std::move(block), size, stopped, lineReport, stopped ? kUnknownCount : lfCount);
+    TakeBuffer(std::move(block), size, stopped, lineReport, stopped ? kUnknownCount : lfCount, mapped ? mapsize : 0);
     if (qvmap::MappingLostPages(data)) {  // the file was cut while it was read
         Clear();
         throw EQuorvantaError("The file \"" + FileName + "\" changed while it was read.");
     }
+}
+
+bool TEAnsiStringList::LineStart(int Index, std::size_t& offset) const {
+    if (Index >= FCount) {
+        if (!FMapped) return false;
+        offset = FMapped->size;
+        return true;
+    }
+    if (Index <= 0) Index = 0;
+    if (FCount == 0) return false;
+    if (FCompact) {
+        offset = static_cast<std::size_t>(ShortLine(static_cast<std::size_t>(Index)).data() - FBase);
+        return true;
+    }
+    const std::uint64_t e = FLines[static_cast<std::size_t>(Index)];
+    if ((e & kLenMask) == kApart) return false;
+    offset = static_cast<std::size_t>(e >> kLenBits);
+    return true;
+}
+
+void TEAnsiStringList::ReleaseLinesBefore(int Index) const {
+    if (!FMapped) return;
+    std::size_t off = 0;
+    if (!LineStart(Index, off)) return;
+    off &= ~(qvlines::kPageAlign - 1);
+    qvlines::TMappedPages& m = *FMapped;
+    std::size_t from = m.released.load(std::memory_order_relaxed);
+    if (off < from + qvlines::kReleaseStep) return;
+    // One thread gives back each stretch.
+    if (!m.released.compare_exchange_strong(from, off, std::memory_order_relaxed)) return;
+    qvmap::ReleaseMapped(m.begin + from, off - from);
+}
+
+void TEAnsiStringList::ReleaseLines(int First, int Last) const {
+    if (!FMapped || First > Last) return;
+    qvlines::TMappedPages& m = *FMapped;
+    std::size_t b = 0, e = 0;
+    // Only what a search passes again after it was given back.
+    if (!LineStart(First, b) || b >= m.released.load(std::memory_order_relaxed)) return;
+    if (!LineStart(Last + 1, e)) return;
+    e = std::min(e, m.released.load(std::memory_order_relaxed));
+    if (e > b) qvmap::ReleaseMapped(m.begin + b, e - b);
 }
 
 void TEAnsiStringList::LoadFromFile(const std::string& FileName, std::int64_t filesize,
@@ -443,8 +560,16 @@ void TEAnsiStringList::Assign(const TEAnsiStringList& Source) {
     // Buffers are shared; neither list writes into what the other reads.
     FBlocks = Source.FBlocks;
     FBase = Source.FBase;
+    FMapped = Source.FMapped;
     FApart = Source.FApart;
-    FLines.assign(Source.FLines.begin(), Source.FLines.begin() + Source.FCount);
+    FCompact = Source.FCompact;
+    if (FCompact) {
+        FShort.assign(Source.FShort.begin(), Source.FShort.begin() + Source.FCount);
+        FPartStart = Source.FPartStart;
+        FLongLines = Source.FLongLines;
+    } else {
+        FLines.assign(Source.FLines.begin(), Source.FLines.begin() + Source.FCount);
+    }
     FCount = Source.FCount;
     FCapacity = FCount;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/simplefuncs.h"
@@ -20,6 +21,8 @@
 class TStream;
 
 namespace qvlines {
+struct TMappedPages;
+
 // Memory of big line indexes: mapped with huge pages where the system allows,
 // which saves most of the page faults of a fresh index.
 void* AllocateIndex(std::size_t bytes);
@@ -77,6 +80,7 @@ public:
     // cleared or assigned (changing other lines keeps it valid).
     [[gnu::always_inline]] std::string_view GetLine(int Index) const {
         if (Index < 0 || Index >= FCount) return std::string_view();
+        if (FCompact) return ShortLine(static_cast<std::size_t>(Index));
         const std::uint64_t e = FLines[static_cast<std::size_t>(Index)];
         const std::size_t len = static_cast<std::size_t>(e & kLenMask);
         if (len != kApart) return std::string_view(FBase + (e >> kLenBits), len);
@@ -112,6 +116,18 @@ public:
     // As LoadFromFile; a missing file raises "File not found: <name>".
     void LoadFromFileStand(const std::string& FileName, std::int64_t filesize = 0,
                            const TPercentOutProc& progress = {});
+    // Done with the lines before Index for now: the pages of a mapped file that
+    // lie wholly before that line go back to the system's file cache and stop
+    // counting as the program's memory; reading those lines later brings them
+    // in again (only slower). Acts once the lines passed since the last release
+    // fill a few megabytes. Safe to call from several threads at once.
+    void ReleaseLinesBefore(int Index) const;
+    // For a search that passes again lines given back before: gives back again
+    // what of the lines First..Last lies before the last release.
+    void ReleaseLines(int First, int Last) const;
+    // True when the lines live in a mapped file whose pages can be released.
+    bool HasReleasablePages() const { return FMapped != nullptr; }
+
     // Every line's bytes followed by CR LF; raises EQuorvantaError when the file cannot be written.
     void SaveToFile(const std::string& FileName) const;
 
@@ -127,6 +143,26 @@ private:
     static constexpr std::uint64_t kLenMask = (std::uint64_t(1) << kLenBits) - 1;
     static constexpr std::size_t kApart = static_cast<std::size_t>(kLenMask);
 
+    // A freshly loaded buffer is indexed compactly while it can be: one 32-bit
+    // entry a line, its offset from the first line of its part of 4,096 lines
+    // (high 24 bits) and its length (low 8 bits; 255: the length is in
+    // FLongLines). A list that changes, or whose parts span 16 MB and more,
+    // takes the 64-bit entries.
+    static constexpr unsigned kShortLenBits = 8;
+    static constexpr std::uint32_t kShortLenMask = (1u << kShortLenBits) - 1;
+    static constexpr unsigned kPartBits = 12;
+    // Adds line b..b+len to the compact index; false when it does not fit.
+    bool PushShort(const char* b, std::size_t len);
+    std::size_t LongLineLength(int Index) const;
+    [[gnu::always_inline]] std::string_view ShortLine(std::size_t Index) const {
+        const std::uint32_t c = FShort[Index];
+        const std::size_t len = c & kShortLenMask;
+        return std::string_view(FBase + FPartStart[Index >> kPartBits] + (c >> kShortLenBits),
+                                len != kShortLenMask ? len : LongLineLength(static_cast<int>(Index)));
+    }
+    // Turns the compact index into 64-bit entries.
+    void Widen();
+
     std::uint64_t ApartEntry(std::string_view S);
     // Copies the bytes into a block of the list and returns the entry of the copy.
     std::uint64_t Store(std::string_view S);
@@ -135,13 +171,21 @@ private:
     static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
     bool IndexBuffer(const char* data, std::size_t size, bool crIsBreak, const TPercentOutProc& progress,
                      std::size_t lfCount);
+    // Offset in the loaded buffer where line Index begins (the buffer's end past
+    // the last line); false for a line stored apart.
+    bool LineStart(int Index, std::size_t& offset) const;
     void LoadFile(const std::string& FileName, std::int64_t filesize, const TPercentOutProc& progress);
     // Takes a buffer of loaded bytes, drops a UTF-8 mark or narrows UTF-16, and indexes it.
+    // `mappedSize`: the size of the file mapping the buffer is (0: not mapped).
     bool TakeBuffer(std::shared_ptr<char[]> block, std::size_t size, bool completeLinesOnly,
-                    const TPercentOutProc& progress, std::size_t lfCount);
+                    const TPercentOutProc& progress, std::size_t lfCount, std::size_t mappedSize = 0);
 
     using TLineIndex = std::vector<std::uint64_t, qvlines::TIndexAllocator<std::uint64_t>>;
     TLineIndex FLines;  // FCapacity entries, the first FCount in use
+    bool FCompact = false;  // the lines are indexed in FShort instead
+    std::vector<std::uint32_t, qvlines::TIndexAllocator<std::uint32_t>> FShort;
+    std::vector<std::uint64_t> FPartStart;  // offset of the first line of each part
+    std::vector<std::pair<int, std::uint32_t>> FLongLines;  // index, length; ascending
     const char* FBase = nullptr;        // the loaded buffer
     std::vector<std::string_view> FApart;
     std::vector<std::shared_ptr<char[]>> FBlocks;  // storage of all lines
@@ -149,4 +193,6 @@ private:
     std::size_t FFreeSize = 0;
     static constexpr std::size_t kFirstBlockSize = 256;
     std::size_t FNextBlockSize = kFirstBlockSize;  // size of the next block for Store
+    // The mapping FBase begins, while its pages are only read (shared by copies).
+    std::shared_ptr<qvlines::TMappedPages> FMapped;
 };

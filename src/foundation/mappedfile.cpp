@@ -115,9 +115,16 @@ void PrefetchMapped(const char* data, std::size_t size) {
 #endif
 }
 
+void ReleaseMapped(const char* data, std::size_t size) {
+    const auto b = (reinterpret_cast<std::uintptr_t>(data) + PageSize - 1) & ~(PageSize - 1);
+    const auto e = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(PageSize - 1);
+    if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
+}
+
 #else
 
 std::shared_ptr<char[]> MapFile(int, std::size_t) { return nullptr; }
+void ReleaseMapped(const char*, std::size_t) {}
 bool MappingLostPages(const char*) { return false; }
 void PrefetchMapped(const char*, std::size_t) {}
 

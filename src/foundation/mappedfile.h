@@ -20,4 +20,10 @@ bool MappingLostPages(const char* data);
 // call where the system allows, instead of one fault per page.
 void PrefetchMapped(const char* data, std::size_t size);
 
+// Gives the whole pages inside [data, data + size) of a mapping back to the
+// system's file cache: they stop counting as the program's memory, and reading
+// them again brings them back (the file's bytes as they are then; past the end
+// of a file cut meanwhile, zeros). Only for pages that were never written.
+void ReleaseMapped(const char* data, std::size_t size);
+
 }  // namespace qvmap

@@ -46,8 +46,10 @@ struct TGamessJobReader {
     void ReadIrc();
     void MarkQMMM();
     void ReadFreqs();
-    void ReadAnharm();
+    // `head`: the line of the anharmonic table's header, -1 when none.
+    void ReadAnharm(int head);
     TStepGeometry* NewStep(int from, int layout, int to) {
+        list.ReleaseLinesBefore(from);
         TStepGeometry* g = job.AddStep();
         FindReadFromGamessListAngs(*g, list, from, layout, to);
         return g;
@@ -386,9 +388,10 @@ void TGamessJobReader::ReadOptOrScan() {
         const TIntArray heads = list.FindAllCopiesFromTo(headmark, 2, start, end);
         const int firststep = job.fGeometriesCount;
         const auto stepend = [&](int h) { return h + 1 < heads.fcount ? heads.GetItem(h + 1) : end; };
-        ReadNewSteps(job, heads.fcount, [&](TStepGeometry& step, int h) {
-            FindReadFromGamessListAngs(step, list, heads.GetItem(h), 0, stepend(h));
-        });
+        ReadNewSteps(
+            job, heads.fcount,
+            [&](TStepGeometry& step, int h) { FindReadFromGamessListAngs(step, list, heads.GetItem(h), 0, stepend(h)); },
+            [&](int h) { list.ReleaseLinesBefore(heads.GetItem(h)); });
         if (heads.fcount > 0) searchend = stepend(heads.fcount - 1);
         job.GrowScanSteps();
         TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
@@ -639,8 +642,7 @@ void TGamessJobReader::ReadFreqs() {
     }
 }
 
-void TGamessJobReader::ReadAnharm() {
-    const int head = list.FindCopyFromTo("MODE  HARMONIC   DIAGONAL     VSCF", 2, begline, lastline);
+void TGamessJobReader::ReadAnharm(int head) {
     if (head < 0 || Ch(list, head + 1, 13) != '.') return;
     const int end = list.FindCharAbsenseSafe('.', 13, head + 1, lastline);
     const int rows = end - head - 1;
@@ -673,6 +675,11 @@ void TGamessJobReader::Read() {
     WatchAtoms();
     ReadDescription();
     ReadBasis();
+    // Searched before the steps are read, while the whole job is still in memory.
+    const int anharmhead = list.FindCopyFromTo("MODE  HARMONIC   DIAGONAL     VSCF", 2, begline, lastline);
+    const TIntArray grids = ReadGamessGridHook
+                                ? list.FindAllCopiesFromTo("NUMBER OF POINTS SELECTED FOR FITTING", 2, begline, lastline)
+                                : TIntArray();
     ReadGeometries();
     if (job.ftype == jtopt) {
         const int from = searchend >= 0 ? searchend : begline;
@@ -681,11 +688,9 @@ void TGamessJobReader::Read() {
     }
     MarkQMMM();
     if (job.ftype == jtfreq || job.ftype == jtoptfreq) ReadFreqs();
-    ReadAnharm();
-    if (ReadGamessGridHook) {
-        const TIntArray grids = list.FindAllCopiesFromTo("NUMBER OF POINTS SELECTED FOR FITTING", 2, begline, lastline);
+    ReadAnharm(anharmhead);
+    if (ReadGamessGridHook)
         for (int line : grids) ReadGamessGridHook(job, list, line, 1);
-    }
     // Coordinates are applied before bonds are perceived from them.
     job.FHasOrients = true;
     job.ApplyOrient(job.GetFirstOrient());

@@ -39,7 +39,8 @@ struct TGaussJobReader {
     void WatchWhyNoStructure();
     // Sections and steps.
     void ReadOptSections();
-    void ReadSymmetry();
+    // `fg`: the first "Framework group" line of the job, -1 when none.
+    void ReadSymmetry(int fg);
     void ReadArcEnergies();
     void UpdateChargeSpinFromConspect();
 

@@ -539,11 +539,14 @@ void TGaussJobReader::ReadOptSections() {
                 changesecondorienttoinput = false;
             }
         }
-        ReadNewSteps(job, static_cast<int>(headers.size()), [&](TStepGeometry& step, int i) {
-            const size_t k = static_cast<size_t>(i);
-            const int last = k + 1 < headers.size() ? headers[k + 1] - 1 : secend;
-            FindReadFromGaussList(step, list, headers[k], last, g09irc);
-        });
+        ReadNewSteps(
+            job, static_cast<int>(headers.size()),
+            [&](TStepGeometry& step, int i) {
+                const size_t k = static_cast<size_t>(i);
+                const int last = k + 1 < headers.size() ? headers[k + 1] - 1 : secend;
+                FindReadFromGaussList(step, list, headers[k], last, g09irc);
+            },
+            [&](int i) { list.ReleaseLinesBefore(headers[static_cast<size_t>(i)]); });
         if (job.fGeometriesCount > 0) {
             const int prevlast = job.fScanCount > 0 ? job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)].lastgeometry : -1;
             if (prevlast + 1 > job.fGeometriesCount - 1 && job.fScanCount > 0) continue;
@@ -562,8 +565,7 @@ void TGaussJobReader::ReadOptSections() {
     curlast = job.fGeometriesCount > 0 ? job.Step(job.fGeometriesCount - 1)->sourcelast : begline - 1;
 }
 
-void TGaussJobReader::ReadSymmetry() {
-    const int fg = list.FindCopyFromTo("Framework group", 2, begline, lastline);
+void TGaussJobReader::ReadSymmetry(int fg) {
     if (fg < 0) return;
     std::string name;
     job.FHasPointGroup = GetFrameGroup(list.GetLine(fg), name);
@@ -621,6 +623,11 @@ void TGaussJobReader::Read() {
         return;
     }
     WatchBasis_alphabetaelectronscount();
+    // Searched before the steps are read, while the whole job is still in memory.
+    TIntArray multnums;
+    static const TMarkerSet mult(std::initializer_list<TColumnMarker>{{"Multiplicity", 16}, {"Multiplicity", 14}});
+    const TIntArray multlines = list.FindAllCopiesFromTo(mult, begline, lastline, multnums);
+    const int framework = list.FindCopyFromTo("Framework group", 2, begline, lastline);
     lastgeomcompl = true;
     if (job.JobTypeHasOpt())
         ReadOptSections();
@@ -645,16 +652,11 @@ void TGaussJobReader::Read() {
     }
     if (job.FHasOniom) ReadOniomNumbersFromGaussList(job, list, begline, lastline);
     job.SupplyBonds();
-    {
-        TIntArray nums;
-        static const TMarkerSet mult(std::initializer_list<TColumnMarker>{{"Multiplicity", 16}, {"Multiplicity", 14}});
-        TIntArray lines = list.FindAllCopiesFromTo(mult, begline, lastline, nums);
-        for (int k = 0; k < lines.fcount; ++k) {
-            job.fdescription.Add(list.GetLine(lines[k]));
-            job.AddSourceLine(list, lines[k]);
-        }
+    for (int k = 0; k < multlines.fcount; ++k) {
+        job.fdescription.Add(list.GetLine(multlines[k]));
+        job.AddSourceLine(list, multlines[k]);
     }
-    ReadSymmetry();
+    ReadSymmetry(framework);
     ReadArcEnergies();
     if (job.ftype == jtopt && job.FScanParams.FParamsCount > 0) ConvertToRigidScan();
     UpdateChargeSpinFromConspect();

@@ -21,6 +21,36 @@ inline void LimitToList(int count, int& from, int& to) {
     to = std::min(to, count - 1);
 }
 
+// A forward search over a mapped file gives back, part by part, the pages of
+// the lines it has passed (see TEAnsiStringList::ReleaseLines), so that one
+// search over a huge file does not keep all of it in memory.
+class TPassedLines {
+public:
+    static constexpr int kPart = 65536;
+    TPassedLines(const TParserList& list, int from)
+        : list_(list), from_(from), next_(list.HasReleasablePages() ? After(from) : INT32_MAX) {}
+    void At(int i) {
+        if (i >= next_) [[unlikely]] {
+            list_.ReleaseLines(from_, i - 1);
+            from_ = i;
+            next_ = After(i);
+        }
+    }
+    // The same for a search upward from `from` (its constructor's line).
+    void AtUpward(int i) {
+        if (i <= from_ - kPart && next_ != INT32_MAX) [[unlikely]] {
+            list_.ReleaseLines(i + 1, from_);
+            from_ = i;
+        }
+    }
+
+private:
+    static int After(int i) { return i < INT32_MAX - kPart ? std::max(i, 0) + kPart : INT32_MAX; }
+    const TParserList& list_;
+    int from_;
+    int next_;
+};
+
 // First index from `beg` towards `last` (upward when beg > last and
 // `either`) whose line satisfies `test`; only lines inside the list are tried.
 template <class Test>
@@ -29,15 +59,21 @@ int ScanLines(const TParserList& list, int beg, int last, bool either, Test test
     if (beg <= last) {
         int from = beg, to = last;
         LimitToList(count, from, to);
-        for (int i = from; i <= to; ++i)
+        TPassedLines passed(list, from);
+        for (int i = from; i <= to; ++i) {
+            passed.At(i);
             if (test(list.GetLine(i))) return i;
+        }
         return -1;
     }
     if (!either) return -1;
     int from = last, to = beg;
     LimitToList(count, from, to);
-    for (int i = to; i >= from; --i)
+    TPassedLines passed(list, to);
+    for (int i = to; i >= from; --i) {
+        passed.AtUpward(i);
         if (test(list.GetLine(i))) return i;
+    }
     return -1;
 }
 
@@ -128,7 +164,9 @@ int TParserList::FindCopyFromTo(std::string_view S, int firstchar, int begline,
     const size_t beg = size_t(firstchar) - 1;
     const size_t last = beg + S.size() - 1;
     const char first = S.front(), lastc = S.back();
+    parserlist_detail::TPassedLines passed(*this, begline);
     for (int i = begline; i <= lastline; ++i) {
+        passed.At(i);
         const std::string_view line = GetLine(i);
         if (line.size() > last && line[beg] == first && line[last] == lastc &&
             std::memcmp(line.data() + beg, S.data(), S.size()) == 0)
@@ -158,11 +196,16 @@ TIntArray TParserList::FindAllCopiesFromTo(std::string_view str, int firstchar, 
     TIntArray res;
     res.SetCapacity(50);
     VerifySearchBorders(begline, lastline);
-    for (int i = begline; i <= lastline;) {
-        const int found = FindCopyFromTo(str, firstchar, i, lastline);
-        if (found < 0) break;
-        res.Add(found);
-        i = found + 1;
+    if (str.empty() || firstchar < 1) return res;
+    const size_t beg = size_t(firstchar) - 1;
+    const size_t last = beg + str.size() - 1;
+    parserlist_detail::TPassedLines passed(*this, begline);
+    for (int i = begline; i <= lastline; ++i) {
+        passed.At(i);
+        const std::string_view line = GetLine(i);
+        if (line.size() > last && line[beg] == str.front() && line[last] == str.back() &&
+            std::memcmp(line.data() + beg, str.data(), str.size()) == 0)
+            res.Add(i);
     }
     return res;
 }
@@ -250,7 +293,9 @@ TIntArray TParserList::FindAllCopiesFromTo(const TMarkerSet& markers, int beglin
     nums = TIntArray();
     nums.SetCapacity(200);
     VerifySearchBorders(begline, lastline);
+    parserlist_detail::TPassedLines passed(*this, begline);
     for (int i = begline; i <= lastline; ++i) {
+        passed.At(i);
         const int m = markers.Match(GetLine(i));
         if (m < 0) continue;
         res.Add(i);
@@ -279,8 +324,11 @@ TIntArray TParserList::FindSameCopiesFromTo(std::span<const std::string_view> st
     const std::string_view marker = strings[size_t(which)];
     const int column = firstchars[size_t(which)];
     VerifySearchBorders(begline, lastline);
-    for (int i = first + 1; i <= lastline; ++i)
+    parserlist_detail::TPassedLines passed(*this, first + 1);
+    for (int i = first + 1; i <= lastline; ++i) {
+        passed.At(i);
         if (LineHoldsAt(GetLine(i), marker, column)) res.Add(i);
+    }
     return res;
 }
 
@@ -336,7 +384,9 @@ int TParserList::FindCuttenStrings(std::span<const std::string_view> strings, in
         minlen = std::min(minlen, strings[k].size());
     }
     if (minlen == SIZE_MAX) return -1;
+    parserlist_detail::TPassedLines passed(*this, begline);
     for (int i = begline; i <= lastline; ++i) {
+        passed.At(i);
         const std::string_view line = GetLine(i);
         if (line.size() < minlen) continue;
         const std::string_view t = CuttenStringView(line);

@@ -49,7 +49,8 @@ void InStepOrder(std::function<void()> work) {
         work();
 }
 
-void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeometry&, int)>& read) {
+void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeometry&, int)>& read,
+                  const std::function<void(int)>& passed) {
     if (count <= 0) return;
     PrepareResultTables(); // the tables the step readers look up, made before any thread reads them
     const int first = job.fGeometriesCount;
@@ -62,6 +63,7 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
                 DropStepsFrom(job, first + i);
                 throw;
             }
+            if (passed) passed(i);
             try {
                 read(*job.Step(first + i), i);
             } catch (...) {
@@ -105,9 +107,16 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
         }
     };
     try {
-        // Once here, so that Stop is heard even when the other threads take every step.
-        PollReadingStop();
-        ForEachStepRunInParallel(count, readrun);
+        // The steps go in batches, so that the text of the batches before can be given
+        // back while the rest is read.
+        const int batch = ReadThreads() * 64;
+        for (int from = 0; from < count && firstfailed.load() == count; from += batch) {
+            const int n = std::min(batch, count - from);
+            if (passed) passed(from);
+            // Once a batch, so that Stop is heard even when the other threads take every step.
+            PollReadingStop();
+            ForEachStepRunInParallel(n, [&](int a, int b) { readrun(from + a, from + b); });
+        }
     } catch (...) {
         // Stopped: none of these steps is kept.
         DropStepsFrom(job, first);

@@ -31,7 +31,10 @@ class TStepGeometry;
 // read throws, the steps after it are dropped and its exception is thrown here,
 // as when the steps are read one after another. A job whose steps read orbitals
 // against the job's basis reads on the calling thread alone.
-void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeometry&, int)>& read);
+// passed(i), when given, is called on the calling thread once the steps before i
+// are read, so that their text can be given back.
+void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeometry&, int)>& read,
+                  const std::function<void(int)>& passed = {});
 
 // Runs what a step read does to its job or the window: at once on the calling
 // thread, after the reading in step order on the reading threads.

@@ -286,6 +286,7 @@ TJobData* TResultData::ReadNewJob(TJobListReader reader, const TParserList& list
             job->fname += suffix;
     }
     SanitizeJobAtoms(*job);
+    list.ReleaseLinesBefore(lastline + 1);
     // The job's lines in the file, unless its reader gave them.
     if (job->fsourcebeg < 0 && job->fsourcelast < 0) {
         job->fsourcebeg = begline;

@@ -305,3 +305,99 @@ TEST(EAnsiStringList, FileCutWhileMappedDoesNotCrash) {
     }
     EXPECT_EQ(l.FCount, 0);
 }
+
+namespace {
+// Resident pages of mapped files (RssFile of the process), in kB; -1 where unknown.
+long MappedFilePagesKb() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long kb = -1;
+    while (in >> key) {
+        if (key == "RssFile:") in >> kb;
+        in.ignore(1 << 16, '\n');
+    }
+    return kb;
+}
+}  // namespace
+
+// Lines given back to the file cache read the same bytes again (in the list and
+// in a copy of it); the pages stop counting as the program's memory; a file cut
+// after its pages were given back reads as zeros past the cut, never a crash.
+// Lists read or narrowed in memory have nothing to give back.
+TEST(EAnsiStringList, ReleasedLinesReadBackTheSameBytes) {
+    std::string bytes;
+    std::vector<std::size_t> ends;  // offset just past each line's break
+    for (int i = 0; bytes.size() < 9000000; ++i) {
+        bytes += "row " + std::to_string(i) + (i % 5 ? "\n" : "\r\n");
+        ends.push_back(bytes.size());
+    }
+    const std::string name = WriteFile("released.txt", bytes);
+    TEAnsiStringList mapped, read;
+    mapped.LoadFromFile(name);
+    read.LoadFromBytes(bytes);
+    ASSERT_TRUE(mapped.HasReleasablePages());
+    EXPECT_FALSE(read.HasReleasablePages());
+    ASSERT_EQ(mapped.GetStringList(), read.GetStringList());
+
+    const long before = MappedFilePagesKb();
+    mapped.ReleaseLinesBefore(mapped.FCount / 2);
+    mapped.ReleaseLinesBefore(mapped.FCount);
+    if (before >= 0) EXPECT_LT(MappedFilePagesKb(), before - 8000);
+    EXPECT_EQ(mapped.GetStringList(), read.GetStringList());
+    const TEAnsiStringList copy(mapped);
+    mapped.ReleaseLines(0, mapped.FCount - 1);  // a search passing them again
+    EXPECT_EQ(copy.GetStringList(), read.GetStringList());
+
+    mapped.ReleaseLines(0, mapped.FCount - 1);
+    std::filesystem::resize_file(name, bytes.size() / 2);
+    const std::size_t kept = bytes.size() / 2 / 4096 * 4096;  // whole pages before the cut
+    for (int i = 0; i < mapped.FCount; ++i) {
+        const std::string_view l = mapped.GetLine(i);
+        if (ends[static_cast<std::size_t>(i)] <= kept) ASSERT_EQ(l, read.GetLine(i)) << i;
+        else if (i > 0 && ends[static_cast<std::size_t>(i - 1)] >= bytes.size() / 2 + 4096)
+            ASSERT_EQ(l, std::string(l.size(), '\0')) << i;
+    }
+
+    TEAnsiStringList narrowed;
+    narrowed.LoadFromFile(WriteFile("released16.txt", Utf16(std::u16string(bytes.begin(), bytes.begin() + 5000000))));
+    EXPECT_FALSE(narrowed.HasReleasablePages());
+}
+
+// Loaded lines are indexed in 32-bit entries while they can be: short, long
+// (255 bytes and more) and huge lines read back whole, parts of the index that
+// would span 16 MB fall back to 64-bit entries, and a loaded list that is
+// changed afterwards behaves like a list of strings.
+TEST(EAnsiStringList, CompactIndexGivesEveryLineWhole) {
+    const std::string big(17000000, 'h');
+    const std::vector<Lines> rows = {
+        {"", "a", std::string(254, 'x'), std::string(255, 'y'), std::string(256, 'z'), std::string(70000, 'w'), "end"},
+        {"before", big, "after", "more"},
+        {big},
+    };
+    for (const Lines& lines : rows) {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\n";
+        TEAnsiStringList l;
+        l.LoadFromBytes(bytes);
+        ASSERT_EQ(l.GetStringList(), lines) << lines.size();
+        Lines changed = lines;
+        l.Insert(1, "inserted");
+        changed.insert(changed.begin() + 1, "inserted");
+        l.Delete(0);
+        changed.erase(changed.begin());
+        l.SetString(0, "set");
+        changed[0] = "set";
+        l.Add("added");
+        changed.push_back("added");
+        EXPECT_EQ(l.GetStringList(), changed) << lines.size();
+    }
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += std::to_string(i) + (i % 7 ? "\n" : "\r\n");
+    TEAnsiStringList l, copy;
+    l.LoadFromBytes(many);
+    copy = l;
+    ASSERT_EQ(l.FCount, 20000);
+    for (int i : {0, 4095, 4096, 4097, 19999}) EXPECT_EQ(copy.GetLine(i), std::to_string(i)) << i;
+    l.SetCount(3);
+    EXPECT_EQ(l.GetStringList(), (Lines{"0", "1", "2"}));
+}
