@@ -24,10 +24,14 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include <sys/stat.h>
 
 namespace openfile {
+
+// The thread whose window polls the Stop of the reading.
+std::thread::id ReadingWindowThread;
 
 double FileDateTime(const std::string& name) {
     struct stat st {};
@@ -153,7 +157,13 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
         const TFinishGuard<TOutProcNoPercentForm> finish(form);
         struct TStopHook {
             TReadingStoppedFunc old = ReadingStoppedHook;
-            TStopHook() { ReadingStoppedHook = [] { return OutProcNoPercentForm().OutProc(); }; }
+            TStopHook() {
+                openfile::ReadingWindowThread = std::this_thread::get_id();
+                // Searches on the reading threads poll it too: only the window's thread answers.
+                ReadingStoppedHook = [] {
+                    return std::this_thread::get_id() == openfile::ReadingWindowThread && OutProcNoPercentForm().OutProc();
+                };
+            }
             ~TStopHook() { ReadingStoppedHook = old; }
         } hook;
         try {

@@ -1,4 +1,5 @@
 #include "results/jobdata_u.h"
+#include "results/resulthooks_u.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,7 +321,10 @@ bool TJobData::ApplyOrient(int orient) {
     if (fStartGeometry->existing) apply(*fStartGeometry);
     if (fMainGeometry->existing) apply(*fMainGeometry);
     if (JobTypeHasOpt())
-        for (int i = 0; i < fGeometriesCount; ++i) apply(*Step(i));
+        for (int i = 0; i < fGeometriesCount; ++i) {
+            if ((i & 1023) == 1023) PollReadingStop();
+            apply(*Step(i));
+        }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The finishing operations every job reader ends with: correctness, standard
 // orientation, bonds, best step, names, and route keywords.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "results/readthreads_u.h"
 #include "results/resnumbers_u.h"
 #include "results/resultdata_u.h"
+#include "results/resulthooks_u.h"
 
 int TJobData::ElementOrDummy(int atomicnumber) {
     if (IsTableElement(atomicnumber)) return atomicnumber;
@@ -96,8 +98,17 @@ void TJobData::SupplyBonds(bool showpercent) {
         // step before it keeps that step's list (within a run, then across runs).
         const auto ownstep = [&](int k) -> TStepGeometry& { return *Step(own[static_cast<std::size_t>(k)]); };
         if (own.size() > 1) EnsureBondsDataReady();
+        std::atomic<bool> stopped{false};
         ForEachStepRunInParallel(static_cast<int>(own.size()), [&](int first, int last) {
-            for (int k = first; k <= last && !FProgramStopped; ++k) {
+            for (int k = first; k <= last && !FProgramStopped && !stopped.load(std::memory_order_relaxed); ++k) {
+                if ((k & 63) == 63) {
+                    try {
+                        PollReadingStop(); // the Stop of the reading: heard on the window's thread only
+                    } catch (...) {
+                        stopped = true;
+                        throw;
+                    }
+                }
                 ownstep(k).CountBonds();
                 if (k > first) ownstep(k).ShareBondsOf(ownstep(k - 1));
             }

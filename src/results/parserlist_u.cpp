@@ -1,5 +1,6 @@
 // Searches of the line list.
 #include "results/parserlist_u.h"
+#include "results/resulthooks_u.h"
 
 #include "foundation/delphiformat.h"
 #include "foundation/simplefuncs.h"
@@ -21,32 +22,36 @@ inline void LimitToList(int count, int& from, int& to) {
     to = std::min(to, count - 1);
 }
 
-// A forward search over a mapped file gives back, part by part, the pages of
-// the lines it has passed (see TEAnsiStringList::ReleaseLines), so that one
-// search over a huge file does not keep all of it in memory.
+// A long search gives back, part by part, the pages of the lines it has passed
+// in a mapped file (see TEAnsiStringList::ReleaseLines), so that one search over
+// a huge file does not keep all of it in memory, and polls the Stop of the
+// reading once a part.
 class TPassedLines {
 public:
     static constexpr int kPart = 65536;
     TPassedLines(const TParserList& list, int from)
-        : list_(list), from_(from), next_(list.HasReleasablePages() ? After(from) : INT32_MAX) {}
+        : list_(list), release_(list.HasReleasablePages()), from_(from), next_(After(from)) {}
     void At(int i) {
         if (i >= next_) [[unlikely]] {
-            list_.ReleaseLines(from_, i - 1);
+            if (release_) list_.ReleaseLines(from_, i - 1);
             from_ = i;
             next_ = After(i);
+            PollReadingStop();
         }
     }
     // The same for a search upward from `from` (its constructor's line).
     void AtUpward(int i) {
-        if (i <= from_ - kPart && next_ != INT32_MAX) [[unlikely]] {
-            list_.ReleaseLines(i + 1, from_);
+        if (i <= from_ - kPart) [[unlikely]] {
+            if (release_) list_.ReleaseLines(i + 1, from_);
             from_ = i;
+            PollReadingStop();
         }
     }
 
 private:
     static int After(int i) { return i < INT32_MAX - kPart ? std::max(i, 0) + kPart : INT32_MAX; }
     const TParserList& list_;
+    bool release_;
     int from_;
     int next_;
 };

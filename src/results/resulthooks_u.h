@@ -92,9 +92,11 @@ using TSpecialWarningFunc = void (*)(int num, const std::string& text);
 extern TSpecialWarningFunc SpecialWarningHook;
 
 // The Stop of the analysis of a loaded file (installed by the opening road for big
-// files): true once the user stopped. Job readers poll it once per step through
+// files): true once the user stopped. Job readers poll it once per step, long
+// searches once per 65,536 lines and the finishing passes every few steps, through
 // PollReadingStop, which throws EReadingStopped; that is no std::exception, so a
-// reader's own handlers let it pass and the whole reading ends.
+// reader's own handlers let it pass and the whole reading ends. The hook answers
+// on the window's thread only (false on reading threads), so any code may poll it.
 using TReadingStoppedFunc = bool (*)();
 extern TReadingStoppedFunc ReadingStoppedHook;
 struct EReadingStopped {};

@@ -1,4 +1,5 @@
 #include "results/parserlist_u.h"
+#include "results/resulthooks_u.h"
 
 #include "foundation/simplefuncs.h"
 
@@ -260,4 +261,28 @@ TEST(ParserList, BorderClamping) {
     l.VerifySearchBorders(b, e);
     EXPECT_EQ(b, 7);
     EXPECT_EQ(e, -3);
+}
+
+// A long search hears the Stop of the reading between parts of 65,536 lines, in
+// both directions; a short one never polls it, and without a Stop it finds as before.
+TEST(ParserList, LongSearchesHearTheStopOfTheReading) {
+    TParserList l;
+    for (int i = 0; i < 140000; ++i) l.Add(i == 139000 ? " mark" : " other");
+    struct THook {
+        TReadingStoppedFunc before = ReadingStoppedHook;
+        ~THook() { ReadingStoppedHook = before; }
+    } restore;
+    static int polls = 0;
+    ReadingStoppedHook = [] { return ++polls > 1; };
+    EXPECT_THROW(l.FindCopyFromTo("mark", 2, 0, l.Count() - 1), EReadingStopped);
+    polls = 0;
+    EXPECT_THROW(l.FindAllCopiesFromTo("mark", 2, 0, l.Count() - 1), EReadingStopped);
+    polls = 0;
+    EXPECT_THROW(l.FindCopyFromToUD("nowhere", 2, l.Count() - 1, 0), EReadingStopped);
+    polls = 0;
+    EXPECT_EQ(l.FindCopyFromTo("mark", 2, 100000, l.Count() - 1), 139000);
+    EXPECT_EQ(polls, 0);
+    ReadingStoppedHook = [] { return false; };
+    EXPECT_EQ(l.FindCopyFromTo("mark", 2, 0, l.Count() - 1), 139000);
+    EXPECT_EQ(Items(l.FindAllCopiesFromTo("mark", 2, 0, l.Count() - 1)), std::vector<int>{139000});
 }
