@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include <sys/stat.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -15,6 +23,7 @@
 #include "foundation/MyStreams_u.h"
 #include "foundation/mappedfile.h"
 #include "foundation/outproc_u.h"
+#include "foundation/readthreads.h"
 #include "foundation/safesave.h"
 
 namespace qvlines {
@@ -90,12 +99,70 @@ static std::size_t NarrowUtf16(char* data, std::size_t size) {
 }
 
 static std::size_t CountLf(const char* data, std::size_t size) {
-    std::size_t n = 0;
-    const char* end = data + size;
-    for (const char* q = data; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q))));
-         ++q)
-        ++n;
+    std::size_t n = 0, i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time into byte counters, summed every 255 rounds.
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (size - i >= 16) {
+        const std::size_t rounds = std::min<std::size_t>((size - i) / 16, 255);
+        __m128i counts = _mm_setzero_si128();
+        for (std::size_t r = 0; r < rounds; ++r, i += 16)
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), lf));
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        n += static_cast<std::size_t>(_mm_extract_epi16(sums, 0)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; i < size; ++i) n += data[i] == '\n' ? 1 : 0;
     return n;
+}
+
+static TIndexSplit& IndexSplit() {
+    static TIndexSplit split{8u << 20, 8u << 20, 0};
+    return split;
+}
+
+TIndexSplit SetIndexSplit(const TIndexSplit& split) {
+    const TIndexSplit before = IndexSplit();
+    IndexSplit() = split;
+    return before;
+}
+
+// Runs work(i) for i < n on threads of their own and waits for them; every
+// 10 ms meanwhile poll() runs on the calling thread. The first exception of a
+// thread is thrown here.
+template <class Work, class Poll>
+static void RunOnThreads(std::size_t n, const Work& work, const Poll& poll) {
+    std::mutex m;
+    std::condition_variable cv;
+    std::size_t finished = 0;
+    std::exception_ptr error;
+    std::vector<std::thread> threads;
+    threads.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        threads.emplace_back([&, i] {
+            std::exception_ptr e;
+            try {
+                work(i);
+            } catch (...) {
+                e = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(m);
+            if (e && !error) error = e;
+            ++finished;
+            cv.notify_one();
+        });
+    poll();
+    {
+        std::unique_lock<std::mutex> lock(m);
+        while (finished < n) {
+            if (cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished == n; })) break;
+            lock.unlock();
+            poll();
+            lock.lock();
+        }
+    }
+    for (std::thread& t : threads) t.join();
+    if (error) std::rethrow_exception(error);
 }
 
 struct FileCloser {
@@ -302,8 +369,146 @@ void TEAnsiStringList::Widen() {
     FLongLines = std::vector<std::pair<int, std::uint32_t>>();
 }
 
+int TEAnsiStringList::IndexInChunks(const char* data, std::size_t size, const TPercentOutProc& progress) {
+    const qvlines::TIndexSplit split = qvlines::IndexSplit();
+    const std::size_t threads = static_cast<std::size_t>(split.threads > 0 ? split.threads : ReadThreads());
+    if (threads <= 1 || size < split.minBytes) return -1;
+    const std::size_t n = std::min(threads, size / std::max<std::size_t>(split.minChunk, 1));
+    if (n <= 1) return -1;
+    // Chunks of whole lines: each but the last ends just past an LF. A page past
+    // the end of a file cut meanwhile reads as zeros on any thread (the bus-error
+    // handler runs on the thread that reads it); chunks that then count other
+    // lines than they index are left to the one pass.
+    std::vector<std::size_t> bounds(n + 1, size);
+    bounds[0] = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::size_t b = std::max(i * (size / n), bounds[i - 1]);
+        const char* lf = b < size ? static_cast<const char*>(std::memchr(data + b, '\n', size - b)) : nullptr;
+        bounds[i] = lf ? static_cast<std::size_t>(lf - data) + 1 : size;
+    }
+
+    // Progress on the calling thread: half for counting the lines, half for indexing them.
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stop{false};
+    const auto poll = [&] {
+        if (progress && !stop.load(std::memory_order_relaxed) &&
+            progress(static_cast<double>(done.load(std::memory_order_relaxed)) / (2.0 * static_cast<double>(size))))
+            stop.store(true, std::memory_order_relaxed);
+    };
+    constexpr std::size_t kStep = qvlines::kReadChunk;  // bytes between looks at Stop
+
+    // Lines in each chunk.
+    std::vector<std::size_t> lines(n, 0);
+    qvlines::RunOnThreads(n, [&](std::size_t i) {
+        std::size_t count = 0;
+        for (std::size_t b = bounds[i]; b < bounds[i + 1]; b += kStep) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            const std::size_t len = std::min(kStep, bounds[i + 1] - b);
+            count += qvlines::CountLf(data + b, len);
+            done.fetch_add(len, std::memory_order_relaxed);
+        }
+        lines[i] = count;
+    }, poll);
+    if (stop.load()) return 0;
+    if (bounds[n - 1] < size && data[size - 1] != '\n') ++lines[n - 1];  // last line without LF
+    std::vector<std::size_t> first(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) first[i + 1] = first[i] + lines[i];
+    const std::size_t total = first[n];
+    if (total >= static_cast<std::size_t>(INT32_MAX)) return -1;
+
+    // Each chunk writes its own entries; the part of 4,096 lines a chunk begins
+    // in may start in a chunk before it, so its first entries are counted from
+    // the chunk's start until all parts are known.
+    constexpr std::size_t kPart = std::size_t(1) << kPartBits;
+    constexpr std::uint64_t kRelLimit = std::uint64_t(1) << (32 - kShortLenBits);
+    FShort.resize(total);
+    FPartStart.assign((total + kPart - 1) / kPart, 0);
+    std::vector<std::size_t> written(n, 0);
+    std::vector<std::vector<std::pair<int, std::uint32_t>>> longLines(n);
+    std::atomic<bool> unfit{false};  // an entry the compact index cannot hold, or the bytes changed
+    std::uint32_t* out = FShort.data();
+    qvlines::RunOnThreads(n, [&](std::size_t i) {
+        const char* p = data + bounds[i];
+        const char* end = data + bounds[i + 1];
+        const char* look = p + kStep;
+        std::size_t g = first[i];
+        const std::size_t gEnd = first[i + 1];
+        std::uint64_t partOff = static_cast<std::uint64_t>(p - FBase);
+        while (p < end) {
+            if (g == gEnd) {
+                unfit = true;
+                break;
+            }
+            const auto off = static_cast<std::uint64_t>(p - FBase);
+            if ((g & (kPart - 1)) == 0) {
+                partOff = off;
+                FPartStart[g >> kPartBits] = off;
+            }
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* e = !lf ? end : (lf > p && lf[-1] == '\r') ? lf - 1 : lf;
+            const auto len = static_cast<std::size_t>(e - p);
+            const std::uint64_t rel = off - partOff;
+            if (rel >= kRelLimit || len > UINT32_MAX) {
+                unfit = true;
+                break;
+            }
+            if (len >= kShortLenMask) longLines[i].emplace_back(static_cast<int>(g), static_cast<std::uint32_t>(len));
+            out[g++] = static_cast<std::uint32_t>(rel << kShortLenBits) |
+                       static_cast<std::uint32_t>(std::min<std::size_t>(len, kShortLenMask));
+            p = lf ? lf + 1 : end;
+            if (p >= look) {
+                written[i] = g - first[i];
+                done.fetch_add(static_cast<std::size_t>(p - (look - kStep)), std::memory_order_relaxed);
+                look = p + kStep;
+                if (stop.load(std::memory_order_relaxed) || unfit.load(std::memory_order_relaxed)) return;
+            }
+        }
+        if (g != gEnd) unfit = true;
+        written[i] = g - first[i];
+    }, poll);
+    if (unfit.load()) {
+        FShort.clear();
+        FPartStart.clear();
+        return -1;
+    }
+    const bool stopped = stop.load();
+    std::size_t kept = 0;  // stopped: the lines before the first chunk left unfinished, and its own
+    for (std::size_t i = 0; i < n; ++i) {
+        kept = first[i] + written[i];
+        if (written[i] < lines[i]) break;
+    }
+    for (std::size_t i = 0; i < n && first[i] < kept; ++i) {
+        if ((first[i] & (kPart - 1)) == 0) continue;
+        const std::uint64_t delta =
+            static_cast<std::uint64_t>(data + bounds[i] - FBase) - FPartStart[first[i] >> kPartBits];
+        const std::size_t leadEnd = std::min((first[i] | (kPart - 1)) + 1, first[i] + written[i]);
+        for (std::size_t g = first[i]; g < leadEnd; ++g) {
+            const std::uint64_t rel = (out[g] >> kShortLenBits) + delta;
+            if (rel >= kRelLimit) {
+                FShort.clear();
+                FPartStart.clear();
+                return -1;
+            }
+            out[g] = static_cast<std::uint32_t>(rel << kShortLenBits) | (out[g] & kShortLenMask);
+        }
+    }
+    FShort.resize(kept);
+    FPartStart.resize((kept + kPart - 1) / kPart);
+    for (const auto& chunk : longLines)
+        for (const auto& e : chunk)
+            if (static_cast<std::size_t>(e.first) < kept) FLongLines.push_back(e);
+    FCompact = true;
+    FCount = static_cast<int>(kept);
+    FCapacity = FCount;
+    return stopped ? 0 : 1;
+}
+
 bool TEAnsiStringList::IndexBuffer(const char* data, std::size_t size, bool crIsBreak,
                                    const TPercentOutProc& progress, std::size_t lfCount) {
+    if (!crIsBreak) {
+        const int chunked = IndexInChunks(data, size, progress);
+        if (chunked >= 0) return chunked == 1;
+    }
     std::size_t want = 0;
     if (!crIsBreak) {
         // Exact line count first: the index is allocated once.

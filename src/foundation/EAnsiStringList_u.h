@@ -39,6 +39,38 @@ struct TIndexAllocator {
     template <class U>
     bool operator==(const TIndexAllocator<U>&) const noexcept { return true; }
 };
+
+// As TIndexAllocator, but a vector grown by resize leaves its new entries
+// unwritten (they are all written before they are read).
+template <class T>
+struct TRawIndexAllocator : TIndexAllocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TRawIndexAllocator<U>;
+    };
+    TRawIndexAllocator() = default;
+    template <class U>
+    TRawIndexAllocator(const TRawIndexAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
+// How loaded buffers are indexed: one of at least minBytes is cut into chunks
+// of whole lines of at least minChunk bytes, indexed on up to `threads` threads
+// (0: ReadThreads()); the index is the same as from one pass. Returns the
+// setting before; for tests.
+struct TIndexSplit {
+    std::size_t minBytes;
+    std::size_t minChunk;
+    int threads;
+};
+TIndexSplit SetIndexSplit(const TIndexSplit& split);
 }  // namespace qvlines
 
 class TEAnsiStringList {
@@ -171,6 +203,10 @@ private:
     static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
     bool IndexBuffer(const char* data, std::size_t size, bool crIsBreak, const TPercentOutProc& progress,
                      std::size_t lfCount);
+    // Indexes lines cut at LF in chunks on several threads: 1 when indexed, 0 when
+    // stopped (the lines before the stop kept), -1 when left to the one-pass build
+    // (a small buffer, one thread, or an index the compact entries cannot hold).
+    int IndexInChunks(const char* data, std::size_t size, const TPercentOutProc& progress);
     // Offset in the loaded buffer where line Index begins (the buffer's end past
     // the last line); false for a line stored apart.
     bool LineStart(int Index, std::size_t& offset) const;
@@ -183,7 +219,7 @@ private:
     using TLineIndex = std::vector<std::uint64_t, qvlines::TIndexAllocator<std::uint64_t>>;
     TLineIndex FLines;  // FCapacity entries, the first FCount in use
     bool FCompact = false;  // the lines are indexed in FShort instead
-    std::vector<std::uint32_t, qvlines::TIndexAllocator<std::uint32_t>> FShort;
+    std::vector<std::uint32_t, qvlines::TRawIndexAllocator<std::uint32_t>> FShort;
     std::vector<std::uint64_t> FPartStart;  // offset of the first line of each part
     std::vector<std::pair<int, std::uint32_t>> FLongLines;  // index, length; ascending
     const char* FBase = nullptr;        // the loaded buffer

@@ -4,11 +4,8 @@
 // on its own and kept in its own slot, so the result is the same on any number of
 // threads.
 
-// Threads used: 1 works on the calling thread alone. The start value comes from
-// the environment variable QV_READ_THREADS (0 or unset: the number of
-// processors, at most 8).
-int ReadThreads();
-void SetReadThreads(int count);
+// Threads used: ReadThreads() (foundation/readthreads.h, QV_READ_THREADS).
+#include "foundation/readthreads.h"
 
 // Cuts 0 .. count - 1 into runs of consecutive indexes and calls run(first, last)
 // for each on ReadThreads() threads (the caller is one of them); returns when all

@@ -401,3 +401,108 @@ TEST(EAnsiStringList, CompactIndexGivesEveryLineWhole) {
     l.SetCount(3);
     EXPECT_EQ(l.GetStringList(), (Lines{"0", "1", "2"}));
 }
+
+namespace {
+// Where each line begins (from the first line's start) and its length.
+using LineSpans = std::vector<std::pair<std::ptrdiff_t, std::size_t>>;
+
+LineSpans Spans(const TEAnsiStringList& l) {
+    LineSpans r;
+    for (int i = 0; i < l.FCount; ++i) r.emplace_back(l.GetLine(i).data() - l.GetLine(0).data(), l.GetLine(i).size());
+    return r;
+}
+
+// Buffers indexed in chunks of whole lines on several threads, however small.
+class ChunkedIndex {
+public:
+    ChunkedIndex(std::size_t minChunk, int threads) : before_(qvlines::SetIndexSplit({0, minChunk, threads})) {}
+    ~ChunkedIndex() { qvlines::SetIndexSplit(before_); }
+    ChunkedIndex(const ChunkedIndex&) = delete;
+    ChunkedIndex& operator=(const ChunkedIndex&) = delete;
+
+private:
+    qvlines::TIndexSplit before_;
+};
+
+LineSpans OnePassSpans(std::string_view bytes) {
+    ChunkedIndex one(1, 1);
+    TEAnsiStringList l;
+    l.LoadFromBytes(bytes);
+    return Spans(l);
+}
+}  // namespace
+
+// Chunks on several threads give the index of one pass: every chunk count puts
+// the chunk borders on and beside line ends, CR LF pairs, empty lines, long
+// lines, the last line without LF and the parts of 4,096 lines.
+TEST(EAnsiStringList, ChunkedIndexEqualsOnePass) {
+    std::string parts;
+    for (int i = 0; i < 9000; ++i) parts += std::string(static_cast<std::size_t>(i % 7), 'p') + (i % 3 ? "\n" : "\r\n");
+    const std::string rows[] = {
+        "a\r\nb\nc",
+        "\n\n\r\n\n",
+        "x\r\r\ny\rz\n\r",
+        "ab\n" + std::string(300, 'L') + "\r\n\n" + std::string(255, 'M') + "\ntail",
+        "\xEF\xBB\xBF" "bom\r\nline\n",
+        std::string("no break at all"),
+        parts,
+        parts + std::string(1000, 'q'),
+    };
+    for (const std::string& bytes : rows) {
+        const LineSpans want = OnePassSpans(bytes);
+        const std::size_t most = std::min<std::size_t>(bytes.size(), 40);
+        for (std::size_t chunks = 2; chunks <= most; ++chunks) {
+            ChunkedIndex split(1, static_cast<int>(chunks));
+            TEAnsiStringList l;
+            l.LoadFromBytes(bytes);
+            ASSERT_EQ(Spans(l), want) << bytes.substr(0, 20) << " in " << chunks << " chunks";
+            ASSERT_EQ(l.GetStringList(), [&] {
+                ChunkedIndex one(1, 1);
+                TEAnsiStringList o;
+                o.LoadFromBytes(bytes);
+                return o.GetStringList();
+            }()) << chunks;
+        }
+    }
+    // A part of 4,096 lines spanning 16 MB takes the wide index, as in one pass.
+    const std::string wide = "before\n" + std::string(17000000, 'h') + "\nafter\r\nmore";
+    ChunkedIndex split(1 << 20, 4);
+    TEAnsiStringList l;
+    l.LoadFromBytes(wide);
+    EXPECT_EQ(Spans(l), OnePassSpans(wide));
+    EXPECT_EQ(l.GetLine(2), "after");
+}
+
+// A real output and a mapped big file: the same lines in chunks as in one pass;
+// a Stop keeps only whole lines from the start.
+TEST(EAnsiStringList, ChunkedIndexOfFiles) {
+    const char* rel = "gaussian/custodian__linear_bend.out";
+    QV_REQUIRE_TESTDATA(rel);
+    const std::string real = qvtest::TestDataFile(rel).string();
+    std::string bytes;
+    for (int i = 0; bytes.size() < 24000000; ++i) bytes += " row " + std::to_string(i) + (i % 5 ? "\n" : "\r\n");
+    bytes += "last";
+    const std::string big = WriteFile("chunked.txt", bytes);
+    for (const std::string& name : {real, big}) {
+        TEAnsiStringList one, chunked;
+        {
+            ChunkedIndex split(1, 1);
+            one.LoadFromFile(name);
+        }
+        ChunkedIndex split(64 << 10, 7);
+        chunked.LoadFromFile(name);
+        ASSERT_GT(one.FCount, 1000) << name;
+        EXPECT_EQ(Spans(chunked), Spans(one)) << name;
+        EXPECT_EQ(chunked.GetStringList(), one.GetStringList()) << name;
+        int all = 0;
+        TEAnsiStringList().LoadFromFile(name, 0, [&all](double) { return ++all < 0; });
+        for (int stopAt = std::max(1, all - 4); stopAt <= all; ++stopAt) {
+            int calls = 0;
+            TEAnsiStringList stopped;
+            stopped.LoadFromFile(name, 0, [&](double) { return ++calls == stopAt; });
+            ASSERT_LE(stopped.FCount, one.FCount) << stopAt;
+            for (int i = 0; i < stopped.FCount; ++i)
+                ASSERT_EQ(stopped.GetLine(i), one.GetLine(i)) << "line " << i << " stopped at " << stopAt;
+        }
+    }
+}
