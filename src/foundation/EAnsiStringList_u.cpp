@@ -59,6 +59,15 @@ static std::shared_ptr<char[]> AllocateBlock(std::size_t size) {
     return std::shared_ptr<char[]>(new char[size > 0 ? size : 1]);
 }
 
+// A full read block grows by half (and a read chunk), keeping its first `size` bytes.
+static void GrowBlock(std::shared_ptr<char[]>& block, std::size_t& cap, std::size_t size) {
+    const std::size_t ncap = cap + cap / 2 + kBlockSize;
+    auto nblock = AllocateBlock(ncap);
+    std::memcpy(nblock.get(), block.get(), size);
+    block = std::move(nblock);
+    cap = ncap;
+}
+
 void* AllocateIndex(std::size_t bytes) {
 #if defined(__linux__)
     if (bytes >= kMapThreshold) {
@@ -607,13 +616,7 @@ void TEAnsiStringList::LoadFromStream(TStream& Stream) {
     auto block = qvlines::AllocateBlock(cap);
     std::size_t size = 0;
     for (;;) {
-        if (size == cap) {
-            std::size_t ncap = cap + cap / 2 + qvlines::kBlockSize;
-            auto nblock = qvlines::AllocateBlock(ncap);
-            std::memcpy(nblock.get(), block.get(), size);
-            block = std::move(nblock);
-            cap = ncap;
-        }
+        if (size == cap) qvlines::GrowBlock(block, cap, size);
         std::size_t want = std::min(cap - size, qvlines::kBlockSize);
         std::size_t got = Stream.Read(block.get() + size, want);
         size += got;
@@ -660,13 +663,7 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
         std::size_t cap = static_cast<std::size_t>(std::max<std::int64_t>(filesize, 0)) + 1;
         block = qvlines::AllocateBlock(cap);
         for (;;) {
-            if (size == cap) {
-                std::size_t ncap = cap + cap / 2 + qvlines::kBlockSize;
-                auto nblock = qvlines::AllocateBlock(ncap);
-                std::memcpy(nblock.get(), block.get(), size);
-                block = std::move(nblock);
-                cap = ncap;
-            }
+            if (size == cap) qvlines::GrowBlock(block, cap, size);
             std::size_t want = std::min(cap - size, qvlines::kReadChunk);
             std::size_t got = std::fread(block.get() + size, 1, want, f.get());
             lfCount += qvlines::CountLf(block.get() + size, got);  // while the bytes are in the cache
