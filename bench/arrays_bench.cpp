@@ -1,7 +1,7 @@
 // Sorting of the typed arrays and byte-wise file streaming.
-#include "foundation/MyStreams_u.h"
+#include "foundation/streams.h"
 #include "foundation/arrays.h"
-#include "platform/Random.h"
+#include "platform/random.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "molecule/MolData_u.h"
-#include "molecule/moldecl_u.h"
+#include "molecule/mol_data.h"
+#include "molecule/bond_table.h"
 
 namespace {
 

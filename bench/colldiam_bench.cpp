@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <random>
 
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
-#include "tools/colldiam_u.h"
-#include "tools/molarea_u.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+#include "tools/collision_diameter.h"
+#include "tools/molecular_area.h"
 
 namespace {
 std::string TestDataFolder() {

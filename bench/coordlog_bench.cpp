@@ -2,7 +2,7 @@
 // full history holds per atom.
 #include <benchmark/benchmark.h>
 
-#include "molecule/Molecules.h"
+#include "molecule/current_molecule.h"
 
 namespace {
 

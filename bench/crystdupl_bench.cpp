@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <random>
 
-#include "explorer/withresultdata_u.h"
-#include "molecule/Molecules.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/parserlist_u.h"
-#include "results/readersettings_u.h"
-#include "results/resultdata_u.h"
+#include "explorer/results_tree.h"
+#include "molecule/current_molecule.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/parser_list.h"
+#include "results/reader_settings.h"
+#include "results/result_data.h"
 
 namespace crystduplbench {
 

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "results/gaussreader_u.h"
-#include "results/resultdata_u.h"
+#include "results/gaussian_reader.h"
+#include "results/result_data.h"
 
 namespace {
 

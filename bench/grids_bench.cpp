@@ -17,13 +17,13 @@
 #include <memory>
 #include <string>
 
-#include "orbitals/cubefiles_u.h"
-#include "orbitals/orbitalslist_u.h"
-#include "orbitals/surfgeometry_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "orbitals/cube_files.h"
+#include "orbitals/orbital_list.h"
+#include "orbitals/volume_grid.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 namespace {
 

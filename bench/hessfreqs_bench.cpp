@@ -9,13 +9,13 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/matrices_u.h"
-#include "foundation/textnumbers.h"
-#include "foundation/withtextsimple.h"
-#include "molecule/MolData_principalaxes.h"
-#include "platform/Random.h"
-#include "results/hessfreqs_u.h"
-#include "results/resultdata_u.h"
+#include "foundation/matrices.h"
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/mol_data_principal_axes.h"
+#include "platform/random.h"
+#include "results/hessian_frequencies.h"
+#include "results/result_data.h"
 
 namespace {
 

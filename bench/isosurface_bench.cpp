@@ -13,15 +13,15 @@
 #include <memory>
 #include <string>
 
-#include "orbitals/orbchoice_u.h"
-#include "orbitals/orbitalslist_u.h"
-#include "orbitals/renderorbitals_u.h"
-#include "orbitals/surfgeometry_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "scene/isodata_u.h"
+#include "orbitals/orbital_choice.h"
+#include "orbitals/orbital_list.h"
+#include "orbitals/render_orbitals.h"
+#include "orbitals/volume_grid.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "scene/isosurface_figures.h"
 
 namespace {
 

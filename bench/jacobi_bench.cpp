@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/matrices_u.h"
-#include "platform/Random.h"
+#include "foundation/matrices.h"
+#include "platform/random.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/MyStreams_u.h"
-#include "foundation/simplefuncs.h"
-#include "jobs/jobsdatabase_u.h"
-#include "jobs/jobsscan_u.h"
-#include "platform/Paths.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
+#include "foundation/streams.h"
+#include "foundation/simple_helpers.h"
+#include "jobs/jobs_catalogue.h"
+#include "jobs/directory_scan.h"
+#include "platform/paths.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
 
 namespace {
 

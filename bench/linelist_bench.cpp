@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
-#include "foundation/EAnsiStringList_u.h"
-#include "foundation/delphiformat.h"
+#include "foundation/line_list.h"
+#include "foundation/number_format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/delphiformat.h"
-#include "foundation/textnumbers.h"
+#include "foundation/number_format.h"
+#include "foundation/text_numbers.h"
 
 namespace {
 

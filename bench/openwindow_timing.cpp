@@ -4,15 +4,15 @@
 // after the click; the time until the open returns is the Stop latency.
 //   openwindow_timing FILE [--stop-after MS] [--runs N]
 // Run it under a display (tools/run-under-xvfb); bench/openwindow.sh wraps it.
-#include "explorer/ui/withresultdata_form.h"
-#include "foundation/outproc_u.h"
-#include "foundation/ui/OutProcForms.h"
+#include "explorer/ui/results_tree_window.h"
+#include "foundation/progress_windows.h"
+#include "foundation/ui/progress_forms.h"
 #include "mainwindow/hints.h"
-#include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/PictureWidget.h"
-#include "mainwindow/ui/StartUpWindows_u.h"
-#include "platform/ui/QtPlatform.h"
-#include "results/resultdata_u.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "mainwindow/ui/start_up_windows.h"
+#include "platform/ui/qt_platform.h"
+#include "results/result_data.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <string>
 
-#include "orbitals/orbitalslist_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "orbitals/orbital_list.h"
+#include "readers/reader_registry.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Cost of a progress callback between updates (the common case in tight loops).
-#include "foundation/outproc_u.h"
+#include "foundation/progress_windows.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Searches of the line list over a generated output of about 13 million lines.
-#include "results/bigfilesparser_u.h"
-#include "results/parserlist_u.h"
+#include "results/big_file_lines.h"
+#include "results/parser_list.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,17 +10,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/safesave.h"
-#include "molecule/Comparer_u.h"
-#include "molecule/MolData_principalaxes.h"
-#include "molecule/PointGroupSupplyInfo_u.h"
-#include "molecule/chemdata_u.h"
-#include "platform/Random.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
+#include "foundation/safe_save.h"
+#include "molecule/superposition_rmsd.h"
+#include "molecule/mol_data_principal_axes.h"
+#include "molecule/point_group_search.h"
+#include "molecule/chem_data.h"
+#include "platform/random.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // anti-aliased 1600 x 1200 export. The argument is the number of drawing
 // threads; times are wall-clock times.
 #include "../tests/render/GridScene.h"
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "render/rowbands.h"
-#include "render/schemes_u.h"
-#include "render/withshadows.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/row_bands.h"
+#include "render/display_scheme.h"
+#include "render/shadow_map.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

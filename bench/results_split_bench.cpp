@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "results/resultdata_u.h"
+#include "results/result_data.h"
 
 namespace {
 

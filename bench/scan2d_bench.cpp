@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "charts/scan2d_u.h"
+#include "charts/scan_2d_map.h"
 
 namespace {
 

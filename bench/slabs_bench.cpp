@@ -3,8 +3,8 @@
 // bench/slabs_vs_pymatgen.sh runs it beside pymatgen's SlabGenerator.
 #include <benchmark/benchmark.h>
 
-#include "molecule/MolData_u.h"
-#include "molecule/cellstandard_u.h"
+#include "molecule/mol_data.h"
+#include "molecule/cell_standard.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "charts/spectrumcore_u.h"
+#include "charts/spectrum_core.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "mainwindow/symcopies.h"
-#include "molecule/Molecules.h"
-#include "scene/shownvectors_u.h"
+#include "mainwindow/symmetry_copies.h"
+#include "molecule/current_molecule.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "molecule/MolData_u.h"
+#include "molecule/mol_data.h"
 
 namespace {
 

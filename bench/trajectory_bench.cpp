@@ -3,9 +3,9 @@
 // bench/trajectory_vs_peers.sh and named in QV_BENCH_XYZ, QV_BENCH_XTC and QV_BENCH_GRO.
 #include <benchmark/benchmark.h>
 
-#include "readers/gromacstraj_u.h"
-#include "readers/multxyz_u.h"
-#include "results/resultdata_u.h"
+#include "readers/gromacs_trajectory.h"
+#include "readers/multi_xyz_reader.h"
+#include "results/result_data.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The program's own optimiser against xtb's own "--opt" on ethanol from the same start: wall
 // time, xtb runs, and the energies reached (one iteration each; xtb from PATH).
-#include "molecule/MolData_u.h"
-#include "platform/ui/QtProcessRunner.h"
-#include "tools/MolMechProcessor_u.h"
-#include "tools/progcomputation_u.h"
+#include "molecule/mol_data.h"
+#include "platform/ui/qt_process_runner.h"
+#include "tools/xtb_optimiser.h"
+#include "tools/xtb_driver.h"
 
 #include <benchmark/benchmark.h>
 

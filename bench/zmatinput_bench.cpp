@@ -3,10 +3,10 @@
 // Babel writing the Gaussian Z-matrix of the same chain.
 #include <benchmark/benchmark.h>
 
-#include "jobs/zmatbuilder_u.h"
-#include "molecule/Molecules.h"
-#include "molecule/chemdata_u.h"
-#include "tools/gedtexts_u.h"
+#include "jobs/zmatrix_builder.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+#include "tools/ged_listings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzztargets.h"
-#include "readers/readerregistry_u.h"
+#include "readers/reader_registry.h"
 
 namespace qvfuzz {
 std::string gTarget;

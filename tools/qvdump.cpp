@@ -25,14 +25,14 @@
 #include <string>
 #include <string_view>
 
-#include "jobs/jobsdatabase_u.h"
-#include "foundation/MyStreams_u.h"
+#include "jobs/jobs_catalogue.h"
+#include "foundation/streams.h"
 #include "qvdumparchive.h"
 #include "qvdumptext.h"
-#include "readers/gromacstraj_u.h"
-#include "readers/ownroadread_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
+#include "readers/gromacs_trajectory.h"
+#include "readers/own_road_readers.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "foundation/datetime_u.h"
-#include "foundation/delphiformat.h"
-#include "jobs/jobsdatabase_u.h"
+#include "foundation/date_time.h"
+#include "foundation/number_format.h"
+#include "jobs/jobs_catalogue.h"
 
 std::string ArchiveDumpText(const TJobsDataBase& base) {
     std::ostringstream o;

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <sstream>
 
-#include "foundation/delphiformat.h"
-#include "molecule/AdvMolData_u.h"
-#include "orbitals/orbitalslist_u.h"
-#include "orbitals/orbitalsummary_u.h"
-#include "results/hessian_u.h"
-#include "render/stlsurfaces_u.h"
-#include "results/kcedanalizer_u.h"
-#include "results/offdata_u.h"
-#include "results/pdbdata_u.h"
-#include "orbitals/surfgeometry_u.h"
+#include "foundation/number_format.h"
+#include "molecule/work_molecule.h"
+#include "orbitals/orbital_list.h"
+#include "orbitals/orbital_summary.h"
+#include "results/hessian.h"
+#include "render/stl_triangles.h"
+#include "results/kced_analyser.h"
+#include "results/mesh_data.h"
+#include "results/pdb_residues.h"
+#include "orbitals/volume_grid.h"
 
 namespace qvdumptext {
 

@@ -5,6 +5,6 @@
 // spectra and band counts, and the read-error flags.
 #include <string>
 
-#include "results/resultdata_u.h"
+#include "results/result_data.h"
 
 std::string QvDumpText(const TResultData& data, const std::string& filename);

@@ -4,13 +4,13 @@
 //   qvspectrum --given X:Y,X:Y,... gauss|lorentz [WIDTH]
 // Output: the export table (titles, then x and height per grid point, tab-separated),
 // then a line "peaks" followed by the grid indices of the curve's peaks.
-#include "charts/spectrumcore_u.h"
-#include "foundation/simplefuncs.h"
-#include "foundation/textnumbers.h"
-#include "foundation/withtextsimple.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/resultdata_u.h"
+#include "charts/spectrum_core.h"
+#include "foundation/simple_helpers.h"
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/result_data.h"
 
 #include <cmath>
 #include <iostream>

@@ -1,7 +1,7 @@
 // Entry point of the program.
-#include "foundation/simplefuncs.h"
-#include "mainwindow/ui/StartUp.h"
-#include "platform/Paths.h"
+#include "foundation/simple_helpers.h"
+#include "mainwindow/ui/start_up.h"
+#include "platform/paths.h"
 
 #include <QApplication>
 #include <cstdio>

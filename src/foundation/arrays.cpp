@@ -1,6 +1,6 @@
 #include "foundation/arrays.h"
 
-#include "foundation/MyStreams_u.h"
+#include "foundation/streams.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,9 +9,9 @@
 //
 // Stream form of TIntArray: Integer count, then count Integers; of TVectsArray: Integer count,
 // then count records of three Doubles x, y, z. Reading checks the count against the bytes left.
-#include "foundation/UniversalArrays_u.h"
+#include "foundation/universal_arrays.h"
 #include "foundation/geometry.h"
-#include "foundation/simplefuncs.h"
+#include "foundation/simple_helpers.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/withtextsimple.h"
-#include "platform/Random.h"
+#include "foundation/text_basic.h"
+#include "platform/random.h"
 
 TVect UnusedVect;
 TRotMatrix UnusedRotMatrix;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/simplefuncs.h"
+#include "foundation/simple_helpers.h"
 
 struct TVect {
     double x = 0;

@@ -1,6 +1,6 @@
 #include "mainwindow/hints.h"
 
-#include "mainwindow/optionsdata.h"
+#include "mainwindow/options.h"
 
 bool HintWindowsAllowed = false;
 

@@ -1,8 +1,8 @@
 // The chart model: automatic and manual ranges, the axis that refuses an
 // inverted range, value <-> pixel mapping, layout, shapes, hit tests, zoom.
-#include "charts/chart_u.h"
-#include "charts/chartdraw_u.h"
-#include "foundation/simplefuncs.h"
+#include "charts/chart.h"
+#include "charts/chart_layout.h"
+#include "foundation/simple_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Chart styles: the file layout and its round trips, refused files, taking a
 // style from a chart and applying it, the readable sources and shipped files.
-#include "charts/ChartPrefs_u.h"
-#include "charts/chartstylesource_u.h"
-#include "foundation/MyStreams_u.h"
-#include "foundation/simplefuncs.h"
-#include "platform/Notifier.h"
+#include "charts/chart_style.h"
+#include "charts/chart_style_source.h"
+#include "foundation/streams.h"
+#include "foundation/simple_helpers.h"
+#include "platform/notifier.h"
 
 #include "TestData.h"
 

@@ -1,14 +1,14 @@
 // The graph tools: the linear fit and its statistics, the peak area with and without
 // smoothing, the two-line chart style and its file, and the graph digitiser's maps.
-#include "charts/ChartLine2Prefs_u.h"
-#include "charts/MAECalculator_u.h"
-#include "charts/SpectrumPeakArea_u.h"
-#include "charts/oldgraphsreader_u.h"
-#include "foundation/MyStreams_u.h"
-#include "foundation/mymathfuncs_u.h"
-#include "foundation/simplefuncs.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
+#include "charts/two_line_chart_style.h"
+#include "charts/mad_calculator.h"
+#include "charts/peak_area.h"
+#include "charts/graph_digitizer.h"
+#include "foundation/streams.h"
+#include "foundation/numerics.h"
+#include "foundation/simple_helpers.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
 
 #include "TestData.h"
 

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "charts/nmrtable_u.h"
-#include "charts/propertytables_u.h"
-#include "foundation/GridTsv_u.h"
-#include "foundation/simplefuncs.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
+#include "charts/nmr_table.h"
+#include "charts/property_tables.h"
+#include "foundation/grid_cells.h"
+#include "foundation/simple_helpers.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
 
 namespace {
 // C1 H2 H3 H4 C5 O6 C7, shieldings 150 on carbons.

@@ -1,11 +1,11 @@
 // The two-parameter surface: the grid from uneven inputs, interpolation over two
 // triangles, isolines, colours, equal values, the view and the scan job view; and the
 // 32-bit bitmap the surface draws into.
-#include "charts/scan2d_u.h"
-#include "platform/Notifier.h"
-#include "render/bitmapfuncs32b3d.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "charts/scan_2d_map.h"
+#include "platform/notifier.h"
+#include "render/scene_bitmap.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The scan, convergence and trajectory graph: points with missing values, the energy
 // recount, the table and its text, the readout, and the views over real outputs.
-#include "charts/scangraph_u.h"
-#include "foundation/delphiformat.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/jobdata_u.h"
-#include "results/maingeometry_u.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
+#include "charts/scan_graph.h"
+#include "foundation/number_format.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/job_data.h"
+#include "results/main_geometry.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
 
 #include "TestData.h"
 

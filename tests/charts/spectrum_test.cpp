@@ -1,19 +1,19 @@
 // The spectrum window's logic: lines, visibility and ranges, border points, the
 // grid, Lorentzian and Gaussian broadening, colours, peaks, the band width, the
 // mouse read-out, imports, and real spectra read from program outputs.
-#include "charts/chartdraw_u.h"
-#include "charts/spectrumcore_u.h"
-#include "foundation/simplefuncs.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/freqgeometry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "results/resulthooks_u.h"
-#include "results/stepgeometry_u.h"
-#include "scene/schemelist_u.h"
+#include "charts/chart_layout.h"
+#include "charts/spectrum_core.h"
+#include "foundation/simple_helpers.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/normal_mode.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/result_hooks.h"
+#include "results/step_geometry.h"
+#include "scene/scheme_files.h"
 
 #include "TestData.h"
 

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "TestData.h"
-#include "explorer/crysttools_u.h"
-#include "explorer/withresultdata_u.h"
-#include "molecule/AdvMolData_u.h"
-#include "molecule/MolData_u.h"
-#include "molecule/Molecules.h"
-#include "molecule/moldecl_u.h"
-#include "platform/Notifier.h"
-#include "readers/readerregistry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "results/resultrecords_u.h"
-#include "results/stepgeometry_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/crystal_cell_tools.h"
+#include "explorer/results_tree.h"
+#include "molecule/work_molecule.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "molecule/bond_table.h"
+#include "platform/notifier.h"
+#include "readers/reader_registry.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/result_records.h"
+#include "results/step_geometry.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

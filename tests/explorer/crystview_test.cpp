@@ -11,18 +11,18 @@
 #include <random>
 
 #include "../support/TestData.h"
-#include "explorer/withresultdata_u.h"
-#include "results/parserlist_u.h"
-#include "results/filetype_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "platform/Random.h"
-#include "readers/readerregistry_u.h"
-#include "results/jobdata_u.h"
-#include "results/readersettings_u.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/results_tree.h"
+#include "results/parser_list.h"
+#include "results/file_kind.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "platform/random.h"
+#include "readers/reader_registry.h"
+#include "results/job_data.h"
+#include "results/reader_settings.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+#include "scene/shown_vectors.h"
 
 namespace crystviewtest {
 

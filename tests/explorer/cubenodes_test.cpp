@@ -7,16 +7,16 @@
 #include <cmath>
 #include <functional>
 
-#include "explorer/withresultdata_u.h"
-#include "molecule/Molecules.h"
-#include "orbitals/surfgeometry_u.h"
-#include "platform/Notifier.h"
-#include "render/drawmol.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "scene/isodata_u.h"
-#include "scene/overlayobjects.h"
-#include "scene/putingcolormap.h"
+#include "explorer/results_tree.h"
+#include "molecule/current_molecule.h"
+#include "orbitals/volume_grid.h"
+#include "platform/notifier.h"
+#include "render/draw_frame.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "scene/isosurface_figures.h"
+#include "scene/overlay_objects.h"
+#include "scene/color_scale_legend.h"
 
 namespace cubenodestest {
 

@@ -7,16 +7,16 @@
 #include <fstream>
 
 #include "TestData.h"
-#include "explorer/freqtools_u.h"
-#include "explorer/withresultdata_u.h"
-#include "foundation/textnumbers.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "platform/Random.h"
-#include "readers/readerregistry_u.h"
-#include "results/hessfreqs_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/frequency_tools.h"
+#include "explorer/results_tree.h"
+#include "foundation/text_numbers.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "platform/random.h"
+#include "readers/reader_registry.h"
+#include "results/hessian_frequencies.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

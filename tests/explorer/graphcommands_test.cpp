@@ -8,18 +8,18 @@
 #include <sstream>
 
 #include "TestData.h"
-#include "explorer/resultanimation_u.h"
-#include "explorer/trajgraphs_u.h"
-#include "explorer/withresultdata_u.h"
+#include "explorer/results_animation.h"
+#include "explorer/trajectory_measures.h"
+#include "explorer/results_tree.h"
 #include "foundation/arrays.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/jobdata_u.h"
-#include "results/maingeometry_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/job_data.h"
+#include "results/main_geometry.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

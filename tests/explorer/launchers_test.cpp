@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "explorer/excitedreport_u.h"
-#include "explorer/withresultdata_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/filetype_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/freqgeometry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/excited_state_report.h"
+#include "explorer/results_tree.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/file_kind.h"
+#include "readers/reader_registry.h"
+#include "results/normal_mode.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "TestData.h"
-#include "explorer/withresultdata_u.h"
-#include "molecule/Molecules.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
-#include "scene/isodata_u.h"
+#include "explorer/results_tree.h"
+#include "molecule/current_molecule.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
+#include "scene/isosurface_figures.h"
 
 namespace {
 

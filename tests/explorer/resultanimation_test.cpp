@@ -9,14 +9,14 @@
 #include <string>
 
 #include "TestData.h"
-#include "explorer/resultanimation_u.h"
-#include "explorer/withresultdata_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Clock.h"
-#include "platform/Notifier.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/results_animation.h"
+#include "explorer/results_tree.h"
+#include "molecule/current_molecule.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

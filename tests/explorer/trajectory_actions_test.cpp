@@ -1,14 +1,14 @@
 // The trajectory commands of the results window run on the geometries of the focused node.
 #include <gtest/gtest.h>
 
-#include "explorer/withresultdata_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "readers/GeomsTrajectory_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/maingeometry_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/results_tree.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "readers/geometry_series.h"
+#include "readers/reader_registry.h"
+#include "results/main_geometry.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 TJobData* AddWater(TResultData& data, double turn) {

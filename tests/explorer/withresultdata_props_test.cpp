@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "TestData.h"
-#include "explorer/withresultdata_u.h"
-#include "foundation/delphiformat.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "readers/readerregistry_u.h"
-#include "results/maingeometry_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/results_tree.h"
+#include "foundation/number_format.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "readers/reader_registry.h"
+#include "results/main_geometry.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

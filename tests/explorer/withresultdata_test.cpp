@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "TestData.h"
-#include "explorer/withresultdata_u.h"
-#include "molecule/Molecules.h"
-#include "readers/readerregistry_u.h"
-#include "results/maingeometry_u.h"
-#include "results/resultdata_u.h"
-#include "results/resultsreplaced_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/results_tree.h"
+#include "molecule/current_molecule.h"
+#include "readers/reader_registry.h"
+#include "results/main_geometry.h"
+#include "results/result_data.h"
+#include "results/results_replaced.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/BasicHelpers_u.h"
+#include "foundation/string_list_sort.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/EAnsiStringList_u.h"
+#include "foundation/line_list.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "foundation/MyStreams_u.h"
-#include "foundation/textnumbers.h"
-#include "platform/EventPump.h"
-#include "foundation/simplefuncs.h"
+#include "foundation/streams.h"
+#include "foundation/text_numbers.h"
+#include "platform/event_pump.h"
+#include "foundation/simple_helpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/FileEncoder_u.h"
+#include "foundation/random_test_file.h"
 
 #include <fstream>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "foundation/outproc_u.h"
+#include "foundation/progress_windows.h"
 
 TEST(FileEncoder, LayoutAndStop) {
     auto dir = qvtest::TempDir("simplefuncs_encode");

@@ -1,5 +1,5 @@
-#include "foundation/GridTsv_u.h"
-#include "platform/Clipboard.h"
+#include "foundation/grid_cells.h"
+#include "platform/clipboard.h"
 
 #include <gtest/gtest.h>
 

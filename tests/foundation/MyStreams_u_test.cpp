@@ -1,5 +1,5 @@
-#include "foundation/MyStreams_u.h"
-#include "foundation/simplefuncs.h"
+#include "foundation/streams.h"
+#include "foundation/simple_helpers.h"
 
 #include "TestData.h"
 

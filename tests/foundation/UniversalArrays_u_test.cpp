@@ -1,4 +1,4 @@
-#include "foundation/UniversalArrays_u.h"
+#include "foundation/universal_arrays.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

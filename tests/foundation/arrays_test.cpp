@@ -1,7 +1,7 @@
 #include "foundation/arrays.h"
 
-#include "foundation/MyStreams_u.h"
-#include "platform/Random.h"
+#include "foundation/streams.h"
+#include "platform/random.h"
 
 #include <algorithm>
 #include <cmath>

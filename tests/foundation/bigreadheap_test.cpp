@@ -1,4 +1,4 @@
-#include "foundation/bigreadheap_u.h"
+#include "foundation/big_read_heap.h"
 
 #include <memory>
 #include <numeric>

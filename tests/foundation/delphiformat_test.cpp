@@ -1,4 +1,4 @@
-#include "foundation/delphiformat.h"
+#include "foundation/number_format.h"
 
 #include <charconv>
 #include <cmath>

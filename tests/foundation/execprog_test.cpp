@@ -1,12 +1,12 @@
 // Waiting for other programs: the blocking run, and the wait in 10 ms slices whose Stop ends
 // the wait but not the program.
 #include "TestData.h"
-#include "foundation/execprog.h"
-#include "foundation/outproc_u.h"
-#include "foundation/simplefuncs.h"
-#include "platform/EventPump.h"
-#include "platform/Notifier.h"
-#include "platform/ui/QtProcessRunner.h"
+#include "foundation/exec_program.h"
+#include "foundation/progress_windows.h"
+#include "foundation/simple_helpers.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "platform/ui/qt_process_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "foundation/matrices_u.h"
+#include "foundation/matrices.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "foundation/outproc_u.h"
-#include "platform/Random.h"
+#include "foundation/progress_windows.h"
+#include "platform/random.h"
 
 namespace matrices_test {
 std::unique_ptr<TSqMatrix> FromRows(std::initializer_list<std::initializer_list<double>> rows) {

@@ -1,4 +1,4 @@
-#include "foundation/mymathfuncs_u.h"
+#include "foundation/numerics.h"
 
 #include <cmath>
 #include <vector>

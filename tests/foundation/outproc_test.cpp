@@ -1,6 +1,6 @@
-#include "foundation/outproc_u.h"
-#include "platform/Clock.h"
-#include "platform/EventPump.h"
+#include "foundation/progress_windows.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "foundation/richtext_u.h"
+#include "foundation/rich_text.h"
 
 #include <string>
 #include <vector>

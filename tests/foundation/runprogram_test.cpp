@@ -1,9 +1,9 @@
 // The road of external programs: real small programs run through the Qt
 // process runner, with the progress window's Stop pressed from the event pump.
-#include "foundation/outproc_u.h"
-#include "foundation/runprogram.h"
-#include "platform/EventPump.h"
-#include "platform/ui/QtProcessRunner.h"
+#include "foundation/progress_windows.h"
+#include "foundation/run_program.h"
+#include "platform/event_pump.h"
+#include "platform/ui/qt_process_runner.h"
 #include "TestData.h"
 
 #include <gtest/gtest.h>

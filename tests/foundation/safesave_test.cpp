@@ -1,4 +1,4 @@
-#include "foundation/safesave.h"
+#include "foundation/safe_save.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "foundation/MyStreams_u.h"
-#include "foundation/simplefuncs.h"
+#include "foundation/streams.h"
+#include "foundation/simple_helpers.h"
 
 namespace fs = std::filesystem;
 

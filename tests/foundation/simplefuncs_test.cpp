@@ -1,4 +1,4 @@
-#include "foundation/simplefuncs.h"
+#include "foundation/simple_helpers.h"
 
 #include <cmath>
 #include <filesystem>
@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "platform/Clipboard.h"
-#include "platform/Notifier.h"
+#include "platform/clipboard.h"
+#include "platform/notifier.h"
 
 namespace simplefuncs_test {
 

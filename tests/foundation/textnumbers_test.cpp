@@ -1,4 +1,4 @@
-#include "foundation/textnumbers.h"
+#include "foundation/text_numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/simplefuncs.h"
+#include "foundation/simple_helpers.h"
 
 namespace {
 

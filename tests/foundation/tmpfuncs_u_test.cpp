@@ -1,10 +1,10 @@
-#include "foundation/tmpfuncs_u.h"
+#include "foundation/chart_axis_fit.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "foundation/simplefuncs.h"
+#include "foundation/simple_helpers.h"
 
 namespace tmpfuncs_test {
 struct Series final : TScaledSeries {

@@ -1,11 +1,11 @@
-#include "foundation/withtext.h"
+#include "foundation/text_helpers.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "foundation/simplefuncs.h"
+#include "foundation/simple_helpers.h"
 
 using Lines = std::vector<std::string>;
 

@@ -1,4 +1,4 @@
-#include "foundation/withtextsimple.h"
+#include "foundation/text_basic.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "fuzztargets.h"
-#include "readers/readerregistry_u.h"
+#include "readers/reader_registry.h"
 
 namespace fs = std::filesystem;
 

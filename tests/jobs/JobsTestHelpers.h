@@ -1,8 +1,8 @@
 #pragma once
 // Records and folders of the jobs archive tests.
 #include "TestData.h"
-#include "jobs/jobsdatabase_u.h"
-#include "platform/Paths.h"
+#include "jobs/jobs_catalogue.h"
+#include "platform/paths.h"
 
 #include <string>
 #include <vector>

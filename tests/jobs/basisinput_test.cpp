@@ -9,11 +9,11 @@
 
 #include "TestData.h"
 #include "ToolsTestHelpers.h"
-#include "foundation/simplefuncs.h"
-#include "jobs/basisinput_u.h"
-#include "molecule/Molecules.h"
-#include "molecule/PointGroup_U.h"
-#include "molecule/chemdata_u.h"
+#include "foundation/simple_helpers.h"
+#include "jobs/basis_input.h"
+#include "molecule/current_molecule.h"
+#include "molecule/point_group.h"
+#include "molecule/chem_data.h"
 
 namespace {
 

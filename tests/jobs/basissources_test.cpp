@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "TestData.h"
-#include "foundation/EAnsiStringList_u.h"
-#include "jobs/basissources_u.h"
-#include "molecule/chemdata_u.h"
-#include "platform/Paths.h"
+#include "foundation/line_list.h"
+#include "jobs/basis_library.h"
+#include "molecule/chem_data.h"
+#include "platform/paths.h"
 
 namespace {
 

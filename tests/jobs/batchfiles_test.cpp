@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "TestData.h"
-#include "foundation/safesave.h"
-#include "jobs/batchfiles_u.h"
-#include "molecule/chemdata_u.h"
-#include "platform/Paths.h"
+#include "foundation/safe_save.h"
+#include "jobs/batch_files.h"
+#include "molecule/chem_data.h"
+#include "platform/paths.h"
 #include "qvdumptext.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
 
 namespace batchtest {
 

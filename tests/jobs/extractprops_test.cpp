@@ -1,12 +1,12 @@
 // One property from each output file of a list, one line per file or per job.
 #include "JobsTestHelpers.h"
-#include "foundation/delphiformat.h"
-#include "jobs/extractprops_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/freqgeometry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "foundation/number_format.h"
+#include "jobs/property_extraction.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/normal_mode.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "TestData.h"
-#include "foundation/EAnsiStringList_u.h"
-#include "foundation/safesave.h"
-#include "jobs/inputchanger_u.h"
-#include "platform/Notifier.h"
-#include "readers/readerregistry_u.h"
+#include "foundation/line_list.h"
+#include "foundation/safe_save.h"
+#include "jobs/input_changer.h"
+#include "platform/notifier.h"
+#include "readers/reader_registry.h"
 
 namespace changertest {
 

@@ -1,7 +1,7 @@
 #include "JobsTestHelpers.h"
-#include "foundation/MyStreams_u.h"
-#include "jobs/jobinfo_u.h"
-#include "molecule/Molecules.h"
+#include "foundation/streams.h"
+#include "jobs/archived_job.h"
+#include "molecule/current_molecule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "JobsTestHelpers.h"
-#include "foundation/MyStreams_u.h"
-#include "foundation/simplefuncs.h"
-#include "platform/Notifier.h"
+#include "foundation/streams.h"
+#include "foundation/simple_helpers.h"
+#include "platform/notifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "JobsTestHelpers.h"
-#include "foundation/delphiformat.h"
-#include "foundation/simplefuncs.h"
-#include "jobs/jobsscan_u.h"
-#include "jobs/jobstree_u.h"
-#include "platform/Notifier.h"
-#include "readers/readerregistry_u.h"
-#include "results/jobinfofields_u.h"
-#include "results/parserlist_u.h"
-#include "results/resultdata_u.h"
+#include "foundation/number_format.h"
+#include "foundation/simple_helpers.h"
+#include "jobs/directory_scan.h"
+#include "jobs/jobs_group_tree.h"
+#include "platform/notifier.h"
+#include "readers/reader_registry.h"
+#include "results/job_info_fields.h"
+#include "results/parser_list.h"
+#include "results/result_data.h"
 
 #include <gtest/gtest.h>
 

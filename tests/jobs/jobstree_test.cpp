@@ -1,7 +1,7 @@
 #include "JobsTestHelpers.h"
-#include "foundation/simplefuncs.h"
-#include "jobs/jobsfilter_u.h"
-#include "jobs/jobstree_u.h"
+#include "foundation/simple_helpers.h"
+#include "jobs/jobs_filter.h"
+#include "jobs/jobs_group_tree.h"
 
 #include <gtest/gtest.h>
 

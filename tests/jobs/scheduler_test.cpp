@@ -1,8 +1,8 @@
 // The scheduler's countdown, its texts, the listed windows and its saved command.
 #include "JobsTestHelpers.h"
-#include "foundation/simplefuncs.h"
-#include "jobs/scheduler_u.h"
-#include "platform/Clock.h"
+#include "foundation/simple_helpers.h"
+#include "jobs/scheduler.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,12 @@
 
 #include "TestData.h"
 #include "ToolsTestHelpers.h"
-#include "foundation/EAnsiStringList_u.h"
-#include "jobs/zmatbuilder_u.h"
-#include "molecule/Molecules.h"
-#include "molecule/atombondclasses_u.h"
-#include "molecule/chemdata_u.h"
-#include "platform/Notifier.h"
+#include "foundation/line_list.h"
+#include "jobs/zmatrix_builder.h"
+#include "molecule/current_molecule.h"
+#include "molecule/atom_bond_objects.h"
+#include "molecule/chem_data.h"
+#include "platform/notifier.h"
 
 namespace {
 

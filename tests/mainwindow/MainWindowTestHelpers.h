@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "molecule/BondsSource_u.h"
-#include "molecule/BuiltinData.h"
-#include "molecule/Molecules.h"
-#include "molecule/moldecl_u.h"
-#include "platform/Paths.h"
-#include "readers/moltext_u.h"
+#include "molecule/bond_table_source.h"
+#include "molecule/builtin_data.h"
+#include "molecule/current_molecule.h"
+#include "molecule/bond_table.h"
+#include "platform/paths.h"
+#include "readers/molecule_text.h"
 
 #include <sstream>
 

@@ -1,18 +1,18 @@
 // Frame-series builders on real outputs, the frames window's rules, the saving of numbered
 // series and animated GIFs (never replacing a file without asking), and the custom GIF list.
-#include "mainwindow/animation_u.h"
-#include "mainwindow/animbuilders.h"
-#include "mainwindow/animsaving.h"
-#include "mainwindow/mainwindowcore.h"
+#include "mainwindow/animation_frames.h"
+#include "mainwindow/animation_builders.h"
+#include "mainwindow/animation_saving.h"
+#include "mainwindow/main_window_core.h"
 
 #include "MainWindowTestHelpers.h"
-#include "molecule/MolData_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "render/savepicture.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "render/picture_files.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "mainwindow/captioncommands.h"
+#include "mainwindow/caption_commands.h"
 
 #include "MainWindowTestHelpers.h"
-#include "molecule/Molecules.h"
+#include "molecule/current_molecule.h"
 
 namespace {
 
@@ -112,13 +112,13 @@ TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
 } // namespace
 
 #include "../scene/SceneTestHelpers.h"
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "scene/overlayobjects.h"
-#include "scene/putinglabels.h"
-#include "scene/putinglines.h"
-#include "scene/scenebuild_u.h"
-#include "scene/shownvectors_u.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "scene/overlay_objects.h"
+#include "scene/overlay_labels.h"
+#include "scene/overlay_lines.h"
+#include "scene/scene_build.h"
+#include "scene/shown_vectors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "mainwindow/mainwindowcore.h"
+#include "mainwindow/main_window_core.h"
 
 #include "MainWindowTestHelpers.h"
-#include "foundation/EAnsiStringList_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "render/drawmol.h"
-#include "render/savepicture.h"
-#include "results/resultdata_u.h"
-#include "results/resultsreplaced_u.h"
+#include "foundation/line_list.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "render/draw_frame.h"
+#include "render/picture_files.h"
+#include "results/result_data.h"
+#include "results/results_replaced.h"
 
 #include <fstream>
 

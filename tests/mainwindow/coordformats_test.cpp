@@ -1,7 +1,7 @@
-#include "mainwindow/coordformats.h"
+#include "mainwindow/coordinate_formats.h"
 
 #include "MainWindowTestHelpers.h"
-#include "molecule/Molecules.h"
+#include "molecule/current_molecule.h"
 
 namespace {
 

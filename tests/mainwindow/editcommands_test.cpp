@@ -1,13 +1,13 @@
-#include "mainwindow/editcommands.h"
+#include "mainwindow/edit_commands.h"
 
 #include "MainWindowTestHelpers.h"
-#include "foundation/delphiformat.h"
-#include "foundation/simplefuncs.h"
-#include "mainwindow/selectionstatus.h"
-#include "molecule/Molecules.h"
-#include "molecule/molfragments_u.h"
-#include "platform/Clipboard.h"
-#include "platform/Notifier.h"
+#include "foundation/number_format.h"
+#include "foundation/simple_helpers.h"
+#include "mainwindow/selection_status.h"
+#include "molecule/current_molecule.h"
+#include "molecule/fragment_library.h"
+#include "platform/clipboard.h"
+#include "platform/notifier.h"
 
 #include <cmath>
 

@@ -1,15 +1,15 @@
 // Opening a Gaussian checkpoint: formchk (here a small script standing in for
 // it) runs through the process runner under the progress window with Stop.
-#include "mainwindow/mainwindowcore.h"
+#include "mainwindow/main_window_core.h"
 
 #include "MainWindowTestHelpers.h"
-#include "foundation/outproc_u.h"
-#include "mainwindow/optionsdata.h"
-#include "molecule/Molecules.h"
-#include "platform/EventPump.h"
-#include "platform/Notifier.h"
-#include "platform/ui/QtProcessRunner.h"
-#include "results/resultdata_u.h"
+#include "foundation/progress_windows.h"
+#include "mainwindow/options.h"
+#include "molecule/current_molecule.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "platform/ui/qt_process_runner.h"
+#include "results/result_data.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "foundation/geometry.h"
-#include "foundation/simplefuncs.h"
-#include "mainwindow/clicktiming.h"
-#include "mainwindow/motionloop.h"
-#include "mainwindow/picturekeys.h"
-#include "platform/Clock.h"
+#include "foundation/simple_helpers.h"
+#include "mainwindow/click_timing.h"
+#include "mainwindow/motion_loop.h"
+#include "mainwindow/picture_keys.h"
+#include "platform/clock.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

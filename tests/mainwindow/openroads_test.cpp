@@ -1,15 +1,15 @@
-#include "mainwindow/mainwindowcore.h"
+#include "mainwindow/main_window_core.h"
 
 #include "MainWindowTestHelpers.h"
-#include "foundation/outproc_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Clock.h"
-#include "platform/EventPump.h"
-#include "platform/Notifier.h"
-#include "readers/msihin_u.h"
-#include "readers/nbo31reader_u.h"
-#include "results/parserlist_u.h"
-#include "results/resultdata_u.h"
+#include "foundation/progress_windows.h"
+#include "molecule/current_molecule.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "readers/msi_hin_reader.h"
+#include "readers/nbo31_reader.h"
+#include "results/parser_list.h"
+#include "results/result_data.h"
 
 #include <fstream>
 
@@ -423,7 +423,7 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
 } // namespace
 
 #include "TestData.h"
-#include "readers/readerregistry_u.h"
+#include "readers/reader_registry.h"
 
 TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown) {
     RegisterAllReaders();

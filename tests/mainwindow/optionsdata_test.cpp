@@ -1,7 +1,7 @@
-#include "mainwindow/optionsdata.h"
+#include "mainwindow/options.h"
 
 #include "MainWindowTestHelpers.h"
-#include "foundation/MyStreams_u.h"
+#include "foundation/streams.h"
 
 #include <filesystem>
 #include <fstream>
@@ -125,8 +125,8 @@ TEST(OptionsData, SpecialHintsAreOffWhileBatchOperationsRun) {
 
 } // namespace
 
-#include "mainwindow/mainwindowcore.h"
-#include "results/readersettings_u.h"
+#include "mainwindow/main_window_core.h"
+#include "results/reader_settings.h"
 
 TEST(OptionsData, ReadersTakeTheirSettingsFromTheOptionsAtStartUp) {
     mwtest::UserDirScope scope("options_readers");

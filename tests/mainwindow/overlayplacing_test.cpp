@@ -1,12 +1,12 @@
-#include "mainwindow/overlayplacing.h"
+#include "mainwindow/overlay_placing.h"
 
 #include "MainWindowTestHelpers.h"
-#include "platform/Notifier.h"
-#include "render/drawmol.h"
-#include "render/objects3dclasses_u.h"
-#include "scene/overlayobjects.h"
-#include "scene/putinglabels.h"
-#include "scene/putinglines.h"
+#include "platform/notifier.h"
+#include "render/draw_frame.h"
+#include "render/figures.h"
+#include "scene/overlay_objects.h"
+#include "scene/overlay_labels.h"
+#include "scene/overlay_lines.h"
 
 namespace {
 

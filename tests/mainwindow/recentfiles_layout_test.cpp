@@ -1,6 +1,6 @@
-#include "mainwindow/mainlayout.h"
-#include "mainwindow/recentfiles.h"
-#include "results/sourcesearch.h"
+#include "mainwindow/main_layout.h"
+#include "mainwindow/recent_files.h"
+#include "results/source_search.h"
 
 #include "TestData.h"
 
@@ -158,7 +158,7 @@ TEST(SearchPresets, DefaultsAddRemoveSorted) {
 
 } // namespace
 
-#include "mainwindow/fileassoc.h"
+#include "mainwindow/file_associations.h"
 
 namespace {
 

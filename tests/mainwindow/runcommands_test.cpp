@@ -1,7 +1,7 @@
 // The checks of the Tools > Scripts run commands and the Gaussian command line.
-#include "mainwindow/runcommands.h"
+#include "mainwindow/run_commands.h"
 
-#include "jobs/batchfiles_u.h"
+#include "jobs/batch_files.h"
 
 #include <gtest/gtest.h>
 

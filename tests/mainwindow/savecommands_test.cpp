@@ -1,5 +1,5 @@
 // Overwrite questions, the Tinker types text and the property choices of the structure-saving windows.
-#include "mainwindow/savecommands.h"
+#include "mainwindow/save_commands.h"
 
 #include <fstream>
 
@@ -7,8 +7,8 @@
 
 #include "TestData.h"
 #include "foundation/arrays.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
 
 namespace {
 

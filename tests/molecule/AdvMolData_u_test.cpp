@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CurMolTestHelpers.h"
-#include "molecule/AdvMolData_u.h"
+#include "molecule/work_molecule.h"
 
 TEST(AdvMolData, PerAtomRecordsFollowTheAtoms) {
     TAdvMolData m;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MolTestHelpers.h"
-#include "molecule/Molecules.h"
-#include "platform/Clock.h"
-#include "platform/Notifier.h"
+#include "molecule/current_molecule.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
 
 namespace curmoltest {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "CurMolTestHelpers.h"
-#include "molecule/AdvMolData_u.h"
-#include "molecule/GeometryRotator_u.h"
-#include "molecule/bondrotation.h"
+#include "molecule/work_molecule.h"
+#include "molecule/geometry_rotator.h"
+#include "molecule/bond_rotation.h"
 
 using namespace curmoltest;
 

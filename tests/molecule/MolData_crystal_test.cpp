@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "MolTestHelpers.h"
-#include "molecule/MolData_u.h"
-#include "molecule/chemdata_cell.h"
-#include "platform/Notifier.h"
+#include "molecule/mol_data.h"
+#include "molecule/cell_parameters.h"
+#include "platform/notifier.h"
 
 namespace {
 

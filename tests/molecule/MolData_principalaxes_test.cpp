@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "MolTestHelpers.h"
-#include "molecule/MolData_principalaxes.h"
+#include "molecule/mol_data_principal_axes.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <random>
 
 #include "MolTestHelpers.h"
-#include "molecule/MolData_u.h"
-#include "molecule/MolSections_u.h"
-#include "platform/Clock.h"
-#include "platform/Notifier.h"
+#include "molecule/mol_data.h"
+#include "molecule/spatial_index.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
 
 namespace {
 

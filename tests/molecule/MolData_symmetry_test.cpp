@@ -5,8 +5,8 @@
 
 #include "CurMolTestHelpers.h"
 #include "MolTestHelpers.h"
-#include "molecule/MolData_u.h"
-#include "platform/Clock.h"
+#include "molecule/mol_data.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "molecule/MolData_u.h"
-#include "molecule/BondsSource_u.h"
-#include "molecule/BuiltinData.h"
-#include "molecule/moldecl_u.h"
+#include "molecule/mol_data.h"
+#include "molecule/bond_table_source.h"
+#include "molecule/builtin_data.h"
+#include "molecule/bond_table.h"
 
 namespace moltest {
 

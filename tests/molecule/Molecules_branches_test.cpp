@@ -7,7 +7,7 @@
 
 #include "CurMolTestHelpers.h"
 #include "TestData.h"
-#include "molecule/moldecl_u.h"
+#include "molecule/bond_table.h"
 
 using namespace curmoltest;
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CurMolTestHelpers.h"
-#include "molecule/MolFragment_u.h"
-#include "render/lighting3d.h"
+#include "molecule/mol_fragment.h"
+#include "render/camera_lighting.h"
 
 using namespace curmoltest;
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CurMolTestHelpers.h"
-#include "render/drawmol.h"
-#include "render/schemes_u.h"
+#include "render/draw_frame.h"
+#include "render/display_scheme.h"
 
 using namespace curmoltest;
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "CurMolTestHelpers.h"
-#include "render/bitmapfuncs32b3d.h"
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
+#include "render/scene_bitmap.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
 
 using namespace curmoltest;
 

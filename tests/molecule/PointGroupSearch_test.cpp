@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "molecule/Comparer_u.h"
-#include "molecule/MolData_principalaxes.h"
-#include "molecule/PointGroupSupplyInfo_u.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "molecule/superposition_rmsd.h"
+#include "molecule/mol_data_principal_axes.h"
+#include "molecule/point_group_search.h"
+#include "platform/clock.h"
+#include "platform/random.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "molecule/PointGroup_U.h"
+#include "molecule/point_group.h"
 
 namespace {
 

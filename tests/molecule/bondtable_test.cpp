@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "TestData.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/BondsSource_u.h"
-#include "molecule/BuiltinData.h"
-#include "molecule/moldecl_u.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/bond_table_source.h"
+#include "molecule/builtin_data.h"
+#include "molecule/bond_table.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
 
 namespace {
 

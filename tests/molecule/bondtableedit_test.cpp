@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "molecule/bondtableedit.h"
+#include "molecule/bond_table_edit.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <random>
 
-#include "molecule/MolData_u.h"
-#include "molecule/cellstandard_u.h"
-#include "platform/Notifier.h"
+#include "molecule/mol_data.h"
+#include "molecule/cell_standard.h"
+#include "platform/notifier.h"
 
 namespace {
 

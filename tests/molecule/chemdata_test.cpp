@@ -1,9 +1,9 @@
 // Element codes, names, label readers and the derived element tables.
 #include <gtest/gtest.h>
 
-#include "foundation/simplefuncs.h"
-#include "molecule/BasicMolDecl_u.h"
-#include "molecule/chemdata_u.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/bond_types.h"
+#include "molecule/chem_data.h"
 
 TEST(ChemData, LabelReaders) {
     EXPECT_EQ(AtomTypeNum("x"), 0);

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "foundation/simplefuncs.h"
-#include "foundation/textnumbers.h"
-#include "foundation/withtextsimple.h"
-#include "molecule/PointGroup_U.h"
-#include "molecule/chemdata_thermo.h"
+#include "foundation/simple_helpers.h"
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/point_group.h"
+#include "molecule/thermochemistry.h"
 
 namespace {
 

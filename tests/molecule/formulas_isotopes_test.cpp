@@ -8,12 +8,12 @@
 
 #include "MolTestHelpers.h"
 #include "TestData.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/IsotopePatterns_u.h"
-#include "molecule/chemdata_brutto.h"
-#include "molecule/chemdata_isotopes.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/isotope_patterns.h"
+#include "molecule/gross_formula.h"
+#include "molecule/isotopes.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
 
 namespace {
 std::vector<int> Counts(const TBruttoArrayBig& b) { return std::vector<int>(b.farr.begin(), b.farr.end()); }

@@ -4,9 +4,9 @@
 
 #include "CurMolTestHelpers.h"
 #include "MolTestHelpers.h"
-#include "molecule/GEDStruct_u.h"
-#include "molecule/moldecl_zmat.h"
-#include "platform/Notifier.h"
+#include "molecule/ged_structure.h"
+#include "molecule/zmatrix.h"
+#include "platform/notifier.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "molecule/molfragments_folders.h"
+#include "molecule/fragment_library_folders.h"
 
 #include <gtest/gtest.h>
 

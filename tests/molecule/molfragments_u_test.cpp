@@ -7,9 +7,9 @@
 
 #include "CurMolTestHelpers.h"
 #include "TestData.h"
-#include "molecule/molfragments_source.h"
-#include "molecule/molfragments_u.h"
-#include "platform/Paths.h"
+#include "molecule/fragment_library_source.h"
+#include "molecule/fragment_library.h"
+#include "platform/paths.h"
 
 using namespace curmoltest;
 

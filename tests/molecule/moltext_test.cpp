@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "MolTestHelpers.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/MolFragment_u.h"
-#include "molecule/withtext_atomlines.h"
-#include "platform/Clipboard.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/mol_fragment.h"
+#include "molecule/atom_lines.h"
+#include "platform/clipboard.h"
 
 using namespace moltest;
 

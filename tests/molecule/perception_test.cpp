@@ -7,7 +7,7 @@
 
 #include "MolTestHelpers.h"
 #include "TestData.h"
-#include "molecule/MolSections_u.h"
+#include "molecule/spatial_index.h"
 
 using namespace moltest;
 

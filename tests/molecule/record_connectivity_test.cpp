@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "MolTestHelpers.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/MolFragment_u.h"
-#include "platform/Notifier.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/mol_fragment.h"
+#include "platform/notifier.h"
 
 using namespace moltest;
 

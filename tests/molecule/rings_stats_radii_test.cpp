@@ -6,12 +6,12 @@
 
 #include "MolTestHelpers.h"
 #include "TestData.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/MolData_arcycles.h"
-#include "molecule/VanRadiiTables_u.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
-#include "platform/Paths.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/mol_data_aromatic_rings.h"
+#include "molecule/van_der_waals_radii.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
+#include "platform/paths.h"
 
 using namespace moltest;
 

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "MolTestHelpers.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/BuiltinData.h"
-#include "molecule/chemdata_isotopes.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/builtin_data.h"
+#include "molecule/isotopes.h"
 
 TEST(Robustness, DamagedBondTableFiles) {
     TPossibleBondsDataList t;

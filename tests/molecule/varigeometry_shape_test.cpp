@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "CurMolTestHelpers.h"
-#include "molecule/varigeometry.h"
+#include "molecule/geometric_parameters.h"
 
 namespace {
 TVariVectsArray shapePoints(std::initializer_list<TVect> pts) {

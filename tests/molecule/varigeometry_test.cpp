@@ -1,8 +1,8 @@
 // Geometric parameters: names, text forms and their range checks.
 #include <gtest/gtest.h>
 
-#include "foundation/simplefuncs.h"
-#include "molecule/varigeometry.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/geometric_parameters.h"
 
 TEST(VariText, ShortFormsReadAndFail) {
     const TVariInfo r = VariInfoFromString("r(1-2)");

@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the grid tests.
-#include "orbitals/surfgeometry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "orbitals/volume_grid.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 namespace gridtest {
 

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "TestData.h"
-#include "foundation/textnumbers.h"
-#include "foundation/withtextsimple.h"
-#include "molecule/chemdata_u.h"
-#include "orbitals/orbitalslist_u.h"
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/chem_data.h"
+#include "orbitals/orbital_list.h"
 #include "qvdumptext.h"
-#include "readers/readerregistry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "readers/reader_registry.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 namespace orbtest {
 

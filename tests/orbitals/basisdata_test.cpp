@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "OrbitalsTestHelpers.h"
-#include "platform/Notifier.h"
-#include "results/fchreader_u.h"
+#include "platform/notifier.h"
+#include "results/fchk_sections.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
-#include "results/readersettings_u.h"
+#include "results/reader_settings.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
-#include "molecule/chemdata_u.h"
-#include "orbitals/gridops_u.h"
-#include "orbitals/surfgeometry_u.h"
+#include "molecule/chem_data.h"
+#include "orbitals/grid_operations.h"
+#include "orbitals/volume_grid.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "GridTestHelpers.h"
 #include "OrbitalsTestHelpers.h"
-#include "orbitals/cubefiles_u.h"
-#include "orbitals/surfgeometry_u.h"
+#include "orbitals/cube_files.h"
+#include "orbitals/volume_grid.h"
 
 namespace {
 

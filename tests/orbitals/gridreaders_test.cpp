@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
-#include "orbitals/nboplot_u.h"
-#include "orbitals/surfgeometry_u.h"
-#include "orbitals/tape41_u.h"
+#include "orbitals/nbo_plot_files.h"
+#include "orbitals/volume_grid.h"
+#include "orbitals/adf_tape41.h"
 
 namespace {
 

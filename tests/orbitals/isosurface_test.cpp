@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "molecule/chemdata_u.h"
-#include "orbitals/cubeimages_u.h"
-#include "orbitals/surfgeometry_u.h"
-#include "render/declarationsforbitmap.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "scene/isodata_u.h"
+#include "molecule/chem_data.h"
+#include "orbitals/cube_images.h"
+#include "orbitals/volume_grid.h"
+#include "render/colors_materials.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "scene/isosurface_figures.h"
 
 namespace isotest {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
-#include "orbitals/orbanalysis_u.h"
-#include "orbitals/renderorbitals_u.h"
+#include "orbitals/orbital_analysis.h"
+#include "orbitals/render_orbitals.h"
 
 TEST(OrbAnalysis, SectionsPerSet) {
     QV_REQUIRE_TESTDATA("gaussian-fchk/cclib__basicGaussian16--dvb_un_sp.fchk");

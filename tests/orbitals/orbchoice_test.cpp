@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
-#include "molecule/chemdata_u.h"
-#include "orbitals/orbchoice_u.h"
+#include "molecule/chem_data.h"
+#include "orbitals/orbital_choice.h"
 
 TEST(OrbChoice, UnrestrictedListGivesBothSetsAndThreeDensities) {
     QV_REQUIRE_TESTDATA("gaussian-fchk/cclib__basicGaussian16--dvb_un_sp.fchk");

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
-#include "orbitals/orbitalsummary_u.h"
-#include "results/fchreader_u.h"
+#include "orbitals/orbital_summary.h"
+#include "results/fchk_sections.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
-#include "orbitals/orbitaltext_u.h"
+#include "orbitals/orbital_input_text.h"
 
 namespace orbtexttest {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "orbitals/QuantMech_u.h"
+#include "orbitals/ao_components.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "GridTestHelpers.h"
 #include "OrbitalsTestHelpers.h"
-#include "orbitals/cubefiles_u.h"
-#include "orbitals/renderorbitals_u.h"
+#include "orbitals/cube_files.h"
+#include "orbitals/render_orbitals.h"
 
 namespace rendertest {
 

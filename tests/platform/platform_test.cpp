@@ -1,7 +1,7 @@
-#include "platform/Clock.h"
-#include "platform/EventPump.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
 #include "TestData.h"
 
 #include <fstream>

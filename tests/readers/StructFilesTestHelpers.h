@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "TestData.h"
-#include "readers/readerregistry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "readers/reader_registry.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 namespace structtest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProgramOutputsTestHelpers.h"
-#include "readers/cfourreader_u.h"
+#include "readers/cfour_reader.h"
 
 namespace {
 

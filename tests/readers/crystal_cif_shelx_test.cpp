@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "StructFilesTestHelpers.h"
-#include "molecule/MolData_u.h"
-#include "molecule/crystalsites_u.h"
-#include "readers/cifreader_u.h"
-#include "readers/crystalsymops_u.h"
-#include "results/readersettings_u.h"
+#include "molecule/mol_data.h"
+#include "molecule/crystal_sites.h"
+#include "readers/cif_reader.h"
+#include "readers/symmetry_operations.h"
+#include "results/reader_settings.h"
 
 namespace cifshelxtest {
 

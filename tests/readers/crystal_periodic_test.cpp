@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "StructFilesTestHelpers.h"
-#include "readers/nebcrd_u.h"
-#include "readers/vaspout_u.h"
+#include "readers/neb_crd_reader.h"
+#include "readers/vasp_outcar_reader.h"
 
 namespace periodictest {
 

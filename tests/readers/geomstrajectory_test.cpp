@@ -4,17 +4,17 @@
 #include <cmath>
 
 #include "TestData.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/AdvMolData_u.h"
-#include "molecule/Comparer_u.h"
-#include "readers/GeomsTrajectory_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/jobdata_u.h"
-#include "results/maingeometry_u.h"
-#include "results/parserlist_u.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
-#include "scene/shownvectors_u.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/work_molecule.h"
+#include "molecule/superposition_rmsd.h"
+#include "readers/geometry_series.h"
+#include "readers/reader_registry.h"
+#include "results/job_data.h"
+#include "results/main_geometry.h"
+#include "results/parser_list.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "TestData.h"
-#include "foundation/safesave.h"
+#include "foundation/safe_save.h"
 #include "qvdumptext.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
 
 namespace {
 

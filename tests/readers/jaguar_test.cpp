@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProgramOutputsTestHelpers.h"
-#include "readers/jaguarreader_u.h"
+#include "readers/jaguar_reader.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "StructFilesTestHelpers.h"
-#include "platform/Notifier.h"
-#include "results/kcedanalizer_u.h"
+#include "platform/notifier.h"
+#include "results/kced_analyser.h"
 
 namespace {
 

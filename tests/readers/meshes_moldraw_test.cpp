@@ -5,9 +5,9 @@
 
 #include "StructFilesTestHelpers.h"
 #include "foundation/geometry.h"
-#include "render/stlsurfaces_u.h"
-#include "results/offdata_u.h"
-#include "results/readersettings_u.h"
+#include "render/stl_triangles.h"
+#include "results/mesh_data.h"
+#include "results/reader_settings.h"
 
 namespace {
 

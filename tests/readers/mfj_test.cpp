@@ -1,6 +1,6 @@
-#include "readers/mfj_u.h"
+#include "readers/mfj_file.h"
 
-#include "foundation/simplefuncs.h"
+#include "foundation/simple_helpers.h"
 
 #include <gtest/gtest.h>
 

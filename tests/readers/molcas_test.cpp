@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProgramOutputsTestHelpers.h"
-#include "readers/molcasreader_u.h"
+#include "readers/molcas_reader.h"
 
 namespace {
 

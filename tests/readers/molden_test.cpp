@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "TestData.h"
-#include "orbitals/orbitalslist_u.h"
-#include "readers/moldenreader_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "orbitals/orbital_list.h"
+#include "readers/molden_reader.h"
+#include "readers/reader_registry.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "StructFilesTestHelpers.h"
-#include "molecule/MolData_u.h"
-#include "readers/molwriters_u.h"
+#include "molecule/mol_data.h"
+#include "readers/molecule_writers.h"
 
 namespace {
 

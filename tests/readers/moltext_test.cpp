@@ -1,9 +1,9 @@
-#include "readers/moltext_u.h"
+#include "readers/molecule_text.h"
 
 #include "TestData.h"
 #include <gtest/gtest.h>
-#include "molecule/MolData_u.h"
-#include "molecule/Molecules.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
 
 #include <sstream>
 

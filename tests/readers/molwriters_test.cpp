@@ -1,7 +1,7 @@
-#include "readers/molwriters_u.h"
+#include "readers/molecule_writers.h"
 
 #include "TestData.h"
-#include "molecule/MolData_u.h"
+#include "molecule/mol_data.h"
 
 #include <gtest/gtest.h>
 

@@ -5,17 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/MolData_u.h"
-#include "readers/mfj_u.h"
-#include "readers/mfjresults_u.h"
-#include "readers/molwriters_u.h"
-#include "readers/moltext_u.h"
-#include "readers/multisave_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/basgeomstraj_u.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/mol_data.h"
+#include "readers/mfj_file.h"
+#include "readers/mfj_reader.h"
+#include "readers/molecule_writers.h"
+#include "readers/molecule_text.h"
+#include "readers/multi_save.h"
+#include "readers/reader_registry.h"
+#include "results/molecule_series.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
 
 namespace {
 

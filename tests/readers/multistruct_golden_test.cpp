@@ -2,10 +2,10 @@
 // (QV_UPDATE_GOLDEN=1 rewrites them).
 #include "TestData.h"
 #include "qvdumptext.h"
-#include "readers/gromacstraj_u.h"
-#include "readers/ownroadread_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
+#include "readers/gromacs_trajectory.h"
+#include "readers/own_road_readers.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "TestData.h"
-#include "orbitals/basisdata_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "orbitals/basis_set.h"
+#include "readers/reader_registry.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 namespace {
 

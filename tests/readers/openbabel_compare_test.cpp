@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "StructFilesTestHelpers.h"
-#include "molecule/chemdata_u.h"
+#include "molecule/chem_data.h"
 
 namespace {
 

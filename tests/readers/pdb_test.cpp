@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "StructFilesTestHelpers.h"
-#include "results/pdbdata_u.h"
+#include "results/pdb_residues.h"
 
 namespace {
 

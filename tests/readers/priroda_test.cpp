@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProgramOutputsTestHelpers.h"
-#include "readers/prirodareader_u.h"
+#include "readers/priroda_reader.h"
 
 namespace {
 

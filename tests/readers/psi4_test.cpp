@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProgramOutputsTestHelpers.h"
-#include "readers/psi4reader_u.h"
+#include "readers/psi4_reader.h"
 
 namespace {
 

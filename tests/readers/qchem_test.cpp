@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ProgramOutputsTestHelpers.h"
-#include "readers/qchemreader_u.h"
-#include "results/gaussreader_u.h"
+#include "readers/qchem_reader.h"
+#include "results/gaussian_reader.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "StructFilesTestHelpers.h"
-#include "foundation/safesave.h"
-#include "platform/Notifier.h"
+#include "foundation/safe_save.h"
+#include "platform/notifier.h"
 #include "qvdumptext.h"
 
 namespace {

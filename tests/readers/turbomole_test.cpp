@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProgramOutputsTestHelpers.h"
-#include "readers/turbomolereader_u.h"
+#include "readers/turbomole_reader.h"
 
 namespace {
 

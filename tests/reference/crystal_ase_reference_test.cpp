@@ -2,8 +2,8 @@
 // crystal/ase_reference.json: elements, cell lengths and angles, positions wrapped into the
 // cell, and the energy of the last structure.
 #include "TestData.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 // Multi-structure XYZ files against the independent reading of reference/: atoms, the
 // number of structures, and the first and last structure's coordinates.
 #include "TestData.h"
-#include "readers/multxyz_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
+#include "readers/multi_xyz_reader.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 #pragma once
 // The benchmark's molecule as scene figures: atoms on a jittered cubic grid
 // bonded along x and y, optionally with lines and triangles among them.
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "render/schemes_u.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/display_scheme.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "render/bitmapfuncs32b3d.h"
-#include "render/withidbuffer.h"
-#include "render/zbuffer_u.h"
+#include "render/scene_bitmap.h"
+#include "render/id_buffer.h"
+#include "render/depth_buffer.h"
 
-#include "foundation/simplefuncs.h"
+#include "foundation/simple_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/declarationsforbitmap.h"
+#include "render/colors_materials.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // depth-test path of big scenes, anti-aliased exports) shows up here. The
 // expected values are the renderer's output before its speed work.
 #include "GridScene.h"
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "render/schemes_u.h"
-#include "render/withshadows.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/display_scheme.h"
+#include "render/shadow_map.h"
 #include "ui/SmallMolecule.h"
 
 #include <cmath>

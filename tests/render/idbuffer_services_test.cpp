@@ -1,6 +1,6 @@
-#include "render/bitmapfuncs32b3d.h"
-#include "render/myellipses.h"
-#include "render/withidbuffer.h"
+#include "render/scene_bitmap.h"
+#include "render/ring_bands.h"
+#include "render/id_buffer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

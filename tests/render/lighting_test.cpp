@@ -1,5 +1,5 @@
-#include "render/bitmapfuncs32b3d.h"
-#include "render/lighting3d.h"
+#include "render/scene_bitmap.h"
+#include "render/camera_lighting.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "render/picsandcaptions.h"
-#include "render/stlsurfaces_u.h"
-#include "render/vampgif_u.h"
+#include "render/captions.h"
+#include "render/stl_triangles.h"
+#include "render/gif_writer.h"
 
 #include "TestData.h"
-#include "platform/Clipboard.h"
-#include "platform/Paths.h"
+#include "platform/clipboard.h"
+#include "platform/paths.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

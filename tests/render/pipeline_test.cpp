@@ -1,9 +1,9 @@
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "render/schemes_u.h"
-#include "render/withidbuffer.h"
-#include "render/withshadows.h"
-#include "render/zbuffer_u.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/display_scheme.h"
+#include "render/id_buffer.h"
+#include "render/shadow_map.h"
+#include "render/depth_buffer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Pixel tests of the rasteriser on text-free scenes.
-#include "render/bitmapfuncs32b3d.h"
-#include "render/cylinders3d.h"
-#include "render/drawnarea.h"
-#include "render/lighting3d.h"
-#include "render/lines3d.h"
-#include "render/spheres3d.h"
-#include "render/triangles3d.h"
-#include "render/withidbuffer.h"
-#include "render/withshadows.h"
-#include "render/zbuffer_u.h"
+#include "render/scene_bitmap.h"
+#include "render/cylinders.h"
+#include "render/coverage.h"
+#include "render/camera_lighting.h"
+#include "render/lines.h"
+#include "render/spheres.h"
+#include "render/triangles.h"
+#include "render/id_buffer.h"
+#include "render/shadow_map.h"
+#include "render/depth_buffer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

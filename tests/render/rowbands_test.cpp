@@ -1,7 +1,7 @@
 // The task pool behind band drawing: every task runs once, a failing task's
 // exception reaches the caller, and a job started from inside a task runs
 // there instead of waiting for the busy pool.
-#include "render/rowbands.h"
+#include "render/row_bands.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "results/parserlist_u.h"
+#include "results/parser_list.h"
 
 namespace gamtest {
 

@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "results/jobdata_u.h"
-#include "results/parserlist_u.h"
-#include "results/resultdata_u.h"
+#include "results/job_data.h"
+#include "results/parser_list.h"
+#include "results/result_data.h"
 
 namespace restest {
 

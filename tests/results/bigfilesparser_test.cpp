@@ -1,7 +1,7 @@
-#include "results/bigfilesparser_u.h"
+#include "results/big_file_lines.h"
 
-#include "foundation/simplefuncs.h"
-#include "results/parserlist_u.h"
+#include "foundation/simple_helpers.h"
+#include "results/parser_list.h"
 
 #include "TestData.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "TestData.h"
-#include "results/filetype_u.h"
-#include "results/gaussreader_u.h"
-#include "results/parserlist_u.h"
-#include "results/resultdata_u.h"
+#include "results/file_kind.h"
+#include "results/gaussian_reader.h"
+#include "results/parser_list.h"
+#include "results/result_data.h"
 
 namespace {
 std::string ReadBytes(const std::filesystem::path& path) {

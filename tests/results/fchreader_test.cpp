@@ -1,6 +1,6 @@
-#include "results/fchreader_u.h"
+#include "results/fchk_sections.h"
 
-#include "results/parserlist_u.h"
+#include "results/parser_list.h"
 
 #include "TestData.h"
 

@@ -1,7 +1,7 @@
-#include "results/filetype_u.h"
+#include "results/file_kind.h"
 
-#include "foundation/simplefuncs.h"
-#include "results/parserlist_u.h"
+#include "foundation/simple_helpers.h"
+#include "results/parser_list.h"
 
 #include "TestData.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ResultsTestHelpers.h"
-#include "render/schemes_u.h"
+#include "render/display_scheme.h"
 
 namespace {
 // A Gaussian frequency block of three modes for the given atom rows.

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "GamessTestHelpers.h"
-#include "results/gamessreader_u.h"
-#include "results/resultdata_u.h"
+#include "results/gamess_reader.h"
+#include "results/result_data.h"
 
 TEST(GamessPunchTest, DataGroupsWithAndWithoutSymmetryGiveOneAtomPerRecord) {
     const std::vector<std::string> c1 = {" $DATA", "title", "C1       0", "O           8.0      0.0  0.0  0.0",

@@ -7,9 +7,9 @@
 
 #include "TestData.h"
 #include "qvdumptext.h"
-#include "results/gamessreader_u.h"
-#include "results/readersettings_u.h"
-#include "results/resultdata_u.h"
+#include "results/gamess_reader.h"
+#include "results/reader_settings.h"
+#include "results/result_data.h"
 
 namespace {
 

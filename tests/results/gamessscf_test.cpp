@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "results/gamessreader_u.h"
-#include "results/resultdata_u.h"
+#include "results/gamess_reader.h"
+#include "results/result_data.h"
 
 namespace {
 

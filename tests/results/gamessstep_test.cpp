@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "GamessTestHelpers.h"
-#include "results/gamessreader_u.h"
-#include "results/readersettings_u.h"
-#include "results/resultdata_u.h"
+#include "results/gamess_reader.h"
+#include "results/reader_settings.h"
+#include "results/result_data.h"
 
 using gamtest::Line;
 using gamtest::List;

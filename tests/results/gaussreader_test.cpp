@@ -7,8 +7,8 @@
 
 #include "TestData.h"
 #include "qvdumptext.h"
-#include "results/gaussreader_u.h"
-#include "results/resultdata_u.h"
+#include "results/gaussian_reader.h"
+#include "results/result_data.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ResultsTestHelpers.h"
-#include "results/geometry_u.h"
+#include "results/result_geometry.h"
 
 TEST(SourceReferenceTest, StoredBitForBitInOneItem) {
     TDoubleArray list;

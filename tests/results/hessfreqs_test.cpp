@@ -6,14 +6,14 @@
 #include <fstream>
 
 #include "TestData.h"
-#include "foundation/textnumbers.h"
-#include "foundation/withtextsimple.h"
-#include "molecule/MolData_u.h"
-#include "molecule/chemdata_isotopes.h"
-#include "platform/Random.h"
-#include "results/gaussreader_u.h"
-#include "results/hessfreqs_u.h"
-#include "results/resultdata_u.h"
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/mol_data.h"
+#include "molecule/isotopes.h"
+#include "platform/random.h"
+#include "results/gaussian_reader.h"
+#include "results/hessian_frequencies.h"
+#include "results/result_data.h"
 
 namespace {
 

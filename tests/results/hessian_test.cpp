@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "TestData.h"
-#include "foundation/matrices_u.h"
-#include "molecule/chemdata_isotopes.h"
-#include "results/hessian_u.h"
+#include "foundation/matrices.h"
+#include "molecule/isotopes.h"
+#include "results/hessian.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "molecule/Molecules.h"
-#include "results/gaussreader_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "molecule/current_molecule.h"
+#include "results/gaussian_reader.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 TEST(JobApply, PosFracMapsIntoTheUnitInterval) {
     EXPECT_DOUBLE_EQ(PosFrac(-0.25), 0.75);

@@ -7,14 +7,14 @@
 
 #include "ResultsTestHelpers.h"
 #include "TestData.h"
-#include "foundation/MyStreams_u.h"
-#include "molecule/AdvMolData_u.h"
-#include "molecule/MolData_u.h"
-#include "molecule/Molecules.h"
-#include "results/basgeomstraj_u.h"
-#include "results/maingeometry_u.h"
-#include "results/resultrecords_u.h"
-#include "results/stepgeometry_u.h"
+#include "foundation/streams.h"
+#include "molecule/work_molecule.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "results/molecule_series.h"
+#include "results/main_geometry.h"
+#include "results/result_records.h"
+#include "results/step_geometry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ResultsTestHelpers.h"
-#include "results/readthreads_u.h"
+#include "results/step_threads.h"
 
 TEST(WatchCorrectTest, OptimizationEnergiesRule) {
     struct Case {

@@ -1,9 +1,9 @@
 // Thermochemistry input filled by a job, and jobs rebuilt from molecules.
 #include <gtest/gtest.h>
 
-#include "molecule/MolData_u.h"
-#include "molecule/chemdata_isotopes.h"
-#include "results/resultdata_u.h"
+#include "molecule/mol_data.h"
+#include "molecule/isotopes.h"
+#include "results/result_data.h"
 
 namespace {
 

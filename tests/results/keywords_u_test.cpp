@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "results/keywords_u.h"
+#include "results/gaussian_keywords.h"
 
 TEST(KeywordTablesTest, FragmentsMatchInsideWords) {
     ASSERT_NE(MethodsStrings, nullptr);

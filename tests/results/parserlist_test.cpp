@@ -1,7 +1,7 @@
-#include "results/parserlist_u.h"
-#include "results/resulthooks_u.h"
+#include "results/parser_list.h"
+#include "results/result_hooks.h"
 
-#include "foundation/simplefuncs.h"
+#include "foundation/simple_helpers.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 
 #include "GamessTestHelpers.h"
 #include "ResultsTestHelpers.h"
-#include "results/gamessreader_u.h"
-#include "results/gaussreader_u.h"
+#include "results/gamess_reader.h"
+#include "results/gaussian_reader.h"
 
 namespace {
 const char* const Pieces[] = {"[Job 1]",        "[Job abstract]", "[Text]",    "[/Text]",      "[Charge: -1]",

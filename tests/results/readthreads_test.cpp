@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "TestData.h"
-#include "orbitals/orbitalhooks_u.h"
+#include "orbitals/orbital_hooks.h"
 #include "qvdumptext.h"
-#include "results/gamessreader_u.h"
-#include "results/gaussreader_u.h"
-#include "results/filetype_u.h"
-#include "results/readthreads_u.h"
-#include "results/resulthooks_u.h"
-#include "results/resultdata_u.h"
+#include "results/gamess_reader.h"
+#include "results/gaussian_reader.h"
+#include "results/file_kind.h"
+#include "results/step_threads.h"
+#include "results/result_hooks.h"
+#include "results/result_data.h"
 
 
 namespace readstepstest {

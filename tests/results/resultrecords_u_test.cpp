@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "results/resultrecords_u.h"
+#include "results/result_records.h"
 
 TEST(TransitionsTest, SortedWithoutDeExcitations) {
     TTransDataRec band;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "TestData.h"
-#include "results/resultdata_u.h"
+#include "results/result_data.h"
 
 TEST(TestDataDispatchTest, EveryFileGivesJobsOrAMessage) {
     namespace fs = std::filesystem;

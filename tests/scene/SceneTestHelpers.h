@@ -2,13 +2,13 @@
 // The shipped schemes and small molecules in the current molecule, for the scene tests.
 #include "../molecule/MolTestHelpers.h"
 #include "TestData.h"
-#include "molecule/Molecules.h"
-#include "platform/Paths.h"
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "scene/schemelist_u.h"
-#include "scene/scenebuild_u.h"
-#include "scene/withspheremaps.h"
+#include "molecule/current_molecule.h"
+#include "platform/paths.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "scene/scheme_files.h"
+#include "scene/scene_build.h"
+#include "scene/sphere_maps.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Isosurface meshes: merging of points, flat boxes and points outside the box.
 #include "SceneTestHelpers.h"
 
-#include "scene/isodata_u.h"
+#include "scene/isosurface_figures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "render/schemes_u.h"
-#include "scene/overlayobjects.h"
-#include "scene/putingcolormap.h"
-#include "scene/putinglabels.h"
-#include "scene/putinglines.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/display_scheme.h"
+#include "scene/overlay_objects.h"
+#include "scene/color_scale_legend.h"
+#include "scene/overlay_labels.h"
+#include "scene/overlay_lines.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

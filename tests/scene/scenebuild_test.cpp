@@ -2,7 +2,7 @@
 // cylinder counts, and the sphere-map cache.
 #include "SceneTestHelpers.h"
 
-#include "render/withidbuffer.h"
+#include "render/id_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Display schemes: defaults, the scheme file, the shipped schemes and the scheme list.
 #include "SceneTestHelpers.h"
 
-#include "foundation/simplefuncs.h"
-#include "platform/Notifier.h"
-#include "scene/schemesource_u.h"
+#include "foundation/simple_helpers.h"
+#include "platform/notifier.h"
+#include "scene/scheme_source.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,9 +1,9 @@
 // Shown distances, angles and dihedrals as overlay objects.
 #include "SceneTestHelpers.h"
 
-#include "scene/putinglabels.h"
-#include "scene/putinglines.h"
-#include "scene/shownvectors_u.h"
+#include "scene/overlay_labels.h"
+#include "scene/overlay_lines.h"
+#include "scene/shown_vectors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // User vectors, planes and labels: drawn geometry, figures, copies and the text form.
 #include "SceneTestHelpers.h"
 
-#include "scene/shownvectors_u.h"
+#include "scene/shown_vectors.h"
 
 #include <gtest/gtest.h>
 

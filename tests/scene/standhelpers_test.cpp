@@ -1,8 +1,8 @@
 // Planes, vectors and projections built from selected atoms.
 #include "SceneTestHelpers.h"
 
-#include "platform/Notifier.h"
-#include "scene/StandHelpers_u.h"
+#include "platform/notifier.h"
+#include "scene/construction_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // mixed schemes, on the current molecule with the shipped schemes.
 #include "SceneTestHelpers.h"
 
-#include "foundation/simplefuncs.h"
-#include "platform/Notifier.h"
-#include "render/lighting3d.h"
-#include "scene/camerapos_u.h"
-#include "scene/coloratoms_u.h"
-#include "scene/hideatoms_u.h"
-#include "scene/isodata_u.h"
-#include "scene/mixedschemes_u.h"
-#include "scene/styleedits_u.h"
+#include "foundation/simple_helpers.h"
+#include "platform/notifier.h"
+#include "render/camera_lighting.h"
+#include "scene/camera_placement.h"
+#include "scene/color_atoms.h"
+#include "scene/show_certain_atoms.h"
+#include "scene/isosurface_figures.h"
+#include "scene/mixed_schemes.h"
+#include "scene/style_edits.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

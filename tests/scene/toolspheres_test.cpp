@@ -2,7 +2,7 @@
 // atoms of the molecule.
 #include "SceneTestHelpers.h"
 
-#include "scene/toolspheres_u.h"
+#include "scene/tool_spheres.h"
 
 #include <gtest/gtest.h>
 

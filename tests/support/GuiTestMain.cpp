@@ -1,5 +1,5 @@
 // main() of the GUI test executables: an offscreen QApplication around GoogleTest.
-#include "platform/ui/QtPlatform.h"
+#include "platform/ui/qt_platform.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

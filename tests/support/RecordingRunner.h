@@ -1,6 +1,6 @@
 #pragma once
 // A process runner that records the programs it is asked to start instead of starting them.
-#include "platform/ProcessRunner.h"
+#include "platform/process_runner.h"
 
 #include <memory>
 #include <string>

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "TestData.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
 
 namespace qvtest {
 

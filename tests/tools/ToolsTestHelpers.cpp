@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "TestData.h"
-#include "foundation/EAnsiStringList_u.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
+#include "foundation/line_list.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
 
 std::unique_ptr<TMolData> LoadTestMolecule(const std::string& relative) {
     RegisterAllReaders();

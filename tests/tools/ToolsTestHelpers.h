@@ -1,6 +1,6 @@
 #pragma once
 // Molecules of the test files for the calculator tests.
-#include "molecule/AdvMolData_u.h"
+#include "molecule/work_molecule.h"
 
 #include <memory>
 #include <string>

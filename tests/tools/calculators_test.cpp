@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "foundation/delphiformat.h"
-#include "tools/occupancies_u.h"
-#include "tools/reactenergy_u.h"
-#include "tools/tableformatter_u.h"
+#include "foundation/number_format.h"
+#include "tools/occupancies.h"
+#include "tools/reaction_energy.h"
+#include "tools/table_formatter.h"
 
 TEST(ReactionEnergy, WorkedExamples) {
     // Defaults: one reactant and one product of energy 0, kJoule/mol.

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "foundation/EAnsiStringList_u.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/Molecules.h"
-#include "molecule/chemdata_u.h"
-#include "molecule/GEDStruct_u.h"
-#include "molecule/atombondclasses_u.h"
-#include "tools/gedtexts_u.h"
+#include "foundation/line_list.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+#include "molecule/ged_structure.h"
+#include "molecule/atom_bond_objects.h"
+#include "tools/ged_listings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "TestData.h"
 #include "ToolsTestHelpers.h"
-#include "tools/colldiam_u.h"
-#include "tools/molarea_u.h"
+#include "tools/collision_diameter.h"
+#include "tools/molecular_area.h"
 
 namespace {
 TMolDataWithRads Spheres(const std::vector<std::pair<TVect, double>>& s) {

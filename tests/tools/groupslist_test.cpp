@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/delphiformat.h"
-#include "molecule/chemdata_u.h"
-#include "scene/shownvectors_u.h"
-#include "tools/ShowCompStructures_core.h"
-#include "tools/groupslist_u.h"
+#include "foundation/number_format.h"
+#include "molecule/chem_data.h"
+#include "scene/shown_vectors.h"
+#include "tools/structures_comparer.h"
+#include "tools/orientation_choice.h"
 
 namespace {
 

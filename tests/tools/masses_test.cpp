@@ -8,10 +8,10 @@
 
 #include "TestData.h"
 #include "ToolsTestHelpers.h"
-#include "molecule/chemdata_isotopes.h"
-#include "platform/Notifier.h"
-#include "tools/masscalc_u.h"
-#include "tools/massspec_u.h"
+#include "molecule/isotopes.h"
+#include "platform/notifier.h"
+#include "tools/mass_calculator.h"
+#include "tools/mass_spectrum.h"
 
 namespace {
 TMolData Formula(const std::vector<int>& elements) {

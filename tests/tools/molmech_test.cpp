@@ -1,14 +1,14 @@
 // The minimal force field and the program's own optimiser (with a stand-in energy source and
 // with real xtb).
 #include "TestData.h"
-#include "molecule/MolData_u.h"
-#include "molecule/moldecl_u.h"
-#include "platform/Notifier.h"
-#include "platform/Random.h"
-#include "platform/ui/QtProcessRunner.h"
-#include "tools/MolMechProcessor_u.h"
-#include "tools/MolMech_u.h"
-#include "tools/progcomputation_u.h"
+#include "molecule/mol_data.h"
+#include "molecule/bond_table.h"
+#include "platform/notifier.h"
+#include "platform/random.h"
+#include "platform/ui/qt_process_runner.h"
+#include "tools/xtb_optimiser.h"
+#include "tools/mini_force_field.h"
+#include "tools/xtb_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // O-H average, selected atoms only, and the digits asked for.
 #include <gtest/gtest.h>
 
-#include "molecule/Molecules.h"
-#include "tools/molprops_u.h"
+#include "molecule/current_molecule.h"
+#include "tools/molecule_parameters.h"
 
 namespace molpropstest {
 void Water() {

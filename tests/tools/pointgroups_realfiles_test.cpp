@@ -8,16 +8,16 @@
 #include <memory>
 
 #include "TestData.h"
-#include "molecule/MolData_principalaxes.h"
-#include "molecule/PointGroupSupplyInfo_u.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
-#include "readers/readerregistry_u.h"
-#include "results/filetype_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
-#include "tools/groupslist_u.h"
+#include "molecule/mol_data_principal_axes.h"
+#include "molecule/point_group_search.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+#include "tools/orientation_choice.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "TestData.h"
-#include "foundation/EAnsiStringList_u.h"
-#include "molecule/BondsSource_u.h"
-#include "molecule/BuiltinData.h"
-#include "molecule/MolData_u.h"
-#include "platform/Paths.h"
-#include "tools/residues_u.h"
+#include "foundation/line_list.h"
+#include "molecule/bond_table_source.h"
+#include "molecule/builtin_data.h"
+#include "molecule/mol_data.h"
+#include "platform/paths.h"
+#include "tools/residues.h"
 
 #include <filesystem>
 #include <fstream>

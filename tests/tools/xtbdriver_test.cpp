@@ -1,15 +1,15 @@
 // The xtb driver: argument texts, job.inp, the scan-parameter text and its angle cleaning, the
 // result-file loader, and real xtb runs on tiny molecules.
 #include "TestData.h"
-#include "foundation/textnumbers.h"
-#include "foundation/withtextsimple.h"
-#include "molecule/MolData_u.h"
-#include "molecule/Molecules.h"
-#include "platform/EventPump.h"
-#include "platform/Notifier.h"
-#include "platform/ui/QtProcessRunner.h"
-#include "results/parserlist_u.h"
-#include "tools/progcomputation_u.h"
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "platform/ui/qt_process_runner.h"
+#include "results/parser_list.h"
+#include "tools/xtb_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "foundation/outproc_u.h"
-#include "foundation/simplefuncs.h"
+#include "foundation/progress_windows.h"
+#include "foundation/simple_helpers.h"
 
 namespace xtbdriver_test {
 

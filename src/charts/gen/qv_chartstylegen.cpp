@@ -2,11 +2,11 @@
 //   qv_chartstylegen SOURCE_DIR OUTPUT_DIR
 // Each style of the four chart kinds is read from SOURCE_DIR/<name>.txt, written
 // as OUTPUT_DIR/<name>.bin by the program's own style writer and read back to check it.
-#include "charts/ChartPrefs_u.h"
-#include "charts/chartstylesource_u.h"
-#include "charts/modiagramstyle_u.h"
-#include "foundation/MyStreams_u.h"
-#include "foundation/simplefuncs.h"
+#include "charts/chart_style.h"
+#include "charts/chart_style_source.h"
+#include "charts/mo_diagram_style.h"
+#include "foundation/streams.h"
+#include "foundation/simple_helpers.h"
 
 #include <filesystem>
 #include <fstream>

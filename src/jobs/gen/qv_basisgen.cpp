@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/simplefuncs.h"
-#include "jobs/basissources_u.h"
+#include "foundation/simple_helpers.h"
+#include "jobs/basis_library.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "foundation/safesave.h"
-#include "molecule/molfragments_source.h"
+#include "foundation/safe_save.h"
+#include "molecule/fragment_library_source.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

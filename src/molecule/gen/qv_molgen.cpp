@@ -8,11 +8,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "foundation/safesave.h"
-#include "molecule/BondsSource_u.h"
-#include "molecule/VanRadiiTables_u.h"
-#include "molecule/chemdata_isotopes.h"
-#include "molecule/moldecl_u.h"
+#include "foundation/safe_save.h"
+#include "molecule/bond_table_source.h"
+#include "molecule/van_der_waals_radii.h"
+#include "molecule/isotopes.h"
+#include "molecule/bond_table.h"
 
 namespace fs = std::filesystem;
 

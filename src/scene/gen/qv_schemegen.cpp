@@ -3,9 +3,9 @@
 // schemes.txt lists the scheme sources in list order ("*" marks the current one); each source
 // becomes its scheme file, written by the program's own scheme writer and read back to check
 // it, and the index schemdat.txt lists them.
-#include "foundation/safesave.h"
-#include "scene/schemelist_u.h"
-#include "scene/schemesource_u.h"
+#include "foundation/safe_save.h"
+#include "scene/scheme_files.h"
+#include "scene/scheme_source.h"
 
 #include <filesystem>
 #include <fstream>

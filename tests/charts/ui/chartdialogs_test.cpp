@@ -1,7 +1,7 @@
 // The chart frame, data table and grid dialogs offscreen.
-#include "charts/ui/ChartDialogs_u.h"
-#include "platform/Clipboard.h"
-#include "platform/Notifier.h"
+#include "charts/ui/chart_dialogs.h"
+#include "platform/clipboard.h"
+#include "platform/notifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The two-line chart style dialog offscreen: axis columns and their enable rules, the
 // font and pen buttons editing the style at once, the line controls, "Save" applying
 // before it writes, a bad number, and a chart without two lines left alone.
-#include "charts/ui/ChartStyle2lines_form.h"
-#include "foundation/ui/ColorButtons_u.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
+#include "charts/ui/two_line_chart_style_form.h"
+#include "foundation/ui/color_buttons.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
 
 #include "TestData.h"
 

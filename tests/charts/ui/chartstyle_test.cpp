@@ -1,10 +1,10 @@
 // The chart style dialog offscreen: filling from a chart, enable rules, the
 // "+" and "-" buttons, applying, the update procedure, Close, and Save with its
 // file, which reloads equal and re-saves byte for byte; a cut file is refused.
-#include "charts/ui/ChartStyle_u.h"
-#include "foundation/ui/ColorButtons_u.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
+#include "charts/ui/chart_style_form.h"
+#include "foundation/ui/color_buttons.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
 
 #include "TestData.h"
 

@@ -1,7 +1,7 @@
 // The chart view offscreen: sticks and curves in pixels, SVG read back by Qt's
 // renderer, PNG and SVG together on the clipboard, zoom by mouse and keys.
-#include "charts/ui/ChartView_u.h"
-#include "platform/Clipboard.h"
+#include "charts/ui/chart_view.h"
+#include "platform/clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -13,16 +13,16 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "explorer/ui/CubePanel_u.h"
-#include "explorer/ui/PlanePosForm_u.h"
-#include "scene/ui/surfacestyle_u.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "molecule/Molecules.h"
-#include "orbitals/surfgeometry_u.h"
-#include "platform/Notifier.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "scene/isodata_u.h"
+#include "explorer/ui/cube_panel.h"
+#include "explorer/ui/plane_position_form.h"
+#include "scene/ui/surface_style_forms.h"
+#include "explorer/ui/results_tree_window.h"
+#include "molecule/current_molecule.h"
+#include "orbitals/volume_grid.h"
+#include "platform/notifier.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "scene/isosurface_figures.h"
 
 namespace cubepaneltest {
 void AddSphereGrid(TResultData& data, const char* name) {

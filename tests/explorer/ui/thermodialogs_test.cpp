@@ -13,12 +13,12 @@
 #include <QToolButton>
 #include <functional>
 
-#include "explorer/ui/ComputeThermodFuncs_u.h"
-#include "explorer/ui/CustomIsotopesSelection_u.h"
-#include "molecule/chemdata_isotopes.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
-#include "results/resultsreplaced_u.h"
+#include "explorer/ui/thermochemistry_form.h"
+#include "explorer/ui/custom_isotopes_form.h"
+#include "molecule/isotopes.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
+#include "results/results_replaced.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <algorithm>
 
 #include "TestData.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/ui/results_tree_window.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "foundation/ui/BasicHelpers_ui.h"
+#include "foundation/ui/widget_helpers.h"
 
-#include "foundation/simplefuncs.h"
-#include "platform/Clipboard.h"
+#include "foundation/simple_helpers.h"
+#include "platform/clipboard.h"
 #include "TestData.h"
 
 #include <QFile>

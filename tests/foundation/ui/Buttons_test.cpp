@@ -1,5 +1,5 @@
-#include "foundation/ui/Lightbutton_u.h"
-#include "foundation/ui/RoundSpeedButton_u.h"
+#include "foundation/ui/light_button.h"
+#include "foundation/ui/round_button.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "foundation/ui/ColorButtons_u.h"
-#include "platform/Notifier.h"
+#include "foundation/ui/color_buttons.h"
+#include "platform/notifier.h"
 
 #include <QApplication>
 #include <QComboBox>

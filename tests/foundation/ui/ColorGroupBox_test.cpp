@@ -1,4 +1,4 @@
-#include "foundation/ui/ColorGroupBox_u.h"
+#include "foundation/ui/color_group_box.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "foundation/ui/OriginGrid_u.h"
-#include "platform/Clipboard.h"
+#include "foundation/ui/table_grid.h"
+#include "platform/clipboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "foundation/outproc_u.h"
-#include "foundation/ui/OutProcForms.h"
-#include "platform/Clock.h"
+#include "foundation/progress_windows.h"
+#include "foundation/ui/progress_forms.h"
+#include "platform/clock.h"
 
 #include <QAbstractButton>
 #include <QLabel>

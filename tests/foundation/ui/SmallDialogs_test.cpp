@@ -1,4 +1,4 @@
-#include "foundation/ui/SmallDialogs_u.h"
+#include "foundation/ui/small_dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "foundation/ui/WindowHelpers_u.h"
+#include "foundation/ui/window_helpers.h"
 
 #include <QCheckBox>
 #include <QFont>

@@ -19,15 +19,15 @@
 #include <thread>
 
 #include "TestData.h"
-#include "foundation/safesave.h"
-#include "jobs/ui/BatScriptsForm_u.h"
-#include "jobs/ui/ChooseDirForm_u.h"
-#include "jobs/ui/GamessBatForms_u.h"
-#include "jobs/ui/GaussBatForm_u.h"
-#include "jobs/ui/InpChangerForms_u.h"
-#include "jobs/ui/OrcaCustomBatForms_u.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
+#include "foundation/safe_save.h"
+#include "jobs/ui/conversion_script_form.h"
+#include "jobs/ui/choose_folder_form.h"
+#include "jobs/ui/gamess_batch_forms.h"
+#include "jobs/ui/gaussian_batch_form.h"
+#include "jobs/ui/input_changer_forms.h"
+#include "jobs/ui/orca_custom_script_forms.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
 
 namespace batchwindows {
 

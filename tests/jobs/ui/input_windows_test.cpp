@@ -18,14 +18,14 @@
 #include <sstream>
 
 #include "TestData.h"
-#include "jobs/ui/BasisDialogs_u.h"
-#include "jobs/ui/SelBasisForm_u.h"
-#include "jobs/ui/ZmatForms_u.h"
-#include "molecule/Molecules.h"
-#include "molecule/atombondclasses_u.h"
-#include "molecule/chemdata_u.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
+#include "jobs/ui/basis_dialogs.h"
+#include "jobs/ui/basis_set_window.h"
+#include "jobs/ui/zmatrix_builder_forms.h"
+#include "molecule/current_molecule.h"
+#include "molecule/atom_bond_objects.h"
+#include "molecule/chem_data.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The scheduler window's countdown and action, and the extraction window.
 #include "../JobsTestHelpers.h"
-#include "foundation/outproc_u.h"
-#include "jobs/extractprops_u.h"
-#include "jobs/ui/ExtractPropertiesFromSerie_u.h"
-#include "jobs/ui/SchedulerForm_u.h"
-#include "platform/Clock.h"
-#include "platform/Notifier.h"
-#include "platform/ProcessRunner.h"
+#include "foundation/progress_windows.h"
+#include "jobs/property_extraction.h"
+#include "jobs/ui/property_extraction_form.h"
+#include "jobs/ui/scheduler_form.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
+#include "platform/process_runner.h"
 #include "RecordingRunner.h"
-#include "readers/readerregistry_u.h"
+#include "readers/reader_registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "mainwindow/runningcopies.h"
-#include "mainwindow/ui/RunningCopies_u.h"
-#include "molecule/Molecules.h"
+#include "mainwindow/running_copies.h"
+#include "mainwindow/ui/running_copies_sockets.h"
+#include "molecule/current_molecule.h"
 
 int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,9 +2,9 @@
 // A fresh main window for GUI tests: empty molecule and results, quiet notifier, the shipped
 // bond table, shown (at the given size when one is given) with its events handled.
 #include "../MainWindowTestHelpers.h"
-#include "mainwindow/ui/MainForm.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
+#include "mainwindow/ui/main_form.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QSize>

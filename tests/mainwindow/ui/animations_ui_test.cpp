@@ -1,24 +1,24 @@
 // The animation windows on a real main window: the "Create animation" menu, the frames
 // window's label and buttons, the steps dialog's choices, and a focused mode animating the
 // picture through the idle driver.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "explorer/resultanimation_u.h"
-#include "explorer/ui/ResultAnimationPanels_u.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "explorer/withresultdata_u.h"
-#include "mainwindow/animation_u.h"
-#include "mainwindow/animbuilders.h"
-#include "mainwindow/ui/AnimParamForms_u.h"
-#include "mainwindow/ui/AnimShots_u.h"
-#include "mainwindow/ui/Animations_u.h"
-#include "mainwindow/ui/PictureWidget.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
+#include "explorer/results_animation.h"
+#include "explorer/ui/animation_panels.h"
+#include "explorer/ui/results_tree_window.h"
+#include "explorer/results_tree.h"
+#include "mainwindow/animation_frames.h"
+#include "mainwindow/animation_builders.h"
+#include "mainwindow/ui/animation_parameter_forms.h"
+#include "mainwindow/ui/animation_frames_window.h"
+#include "mainwindow/ui/animations_menu.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,22 +1,22 @@
 // Screenshots of a vibrational mode animating in the main window, its frames window, and the
 // description of the animated GIF saved from it. Runs only when QV_SCREENSHOT_DIR names the
 // folder to write into (tools/animation-screens runs it under Xvfb); skipped otherwise.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "explorer/resultanimation_u.h"
-#include "explorer/ui/ResultAnimationPanels_u.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "explorer/withresultdata_u.h"
-#include "mainwindow/animation_u.h"
-#include "mainwindow/animbuilders.h"
-#include "mainwindow/animsaving.h"
-#include "mainwindow/ui/AnimShots_u.h"
-#include "mainwindow/ui/Animations_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "readers/readerregistry_u.h"
-#include "results/resultdata_u.h"
+#include "explorer/results_animation.h"
+#include "explorer/ui/animation_panels.h"
+#include "explorer/ui/results_tree_window.h"
+#include "explorer/results_tree.h"
+#include "mainwindow/animation_frames.h"
+#include "mainwindow/animation_builders.h"
+#include "mainwindow/animation_saving.h"
+#include "mainwindow/ui/animation_frames_window.h"
+#include "mainwindow/ui/animations_menu.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "readers/reader_registry.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QCheckBox>

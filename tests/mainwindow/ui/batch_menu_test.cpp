@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "MainFormFixture.h"
-#include "jobs/ui/BatScriptsForm_u.h"
-#include "jobs/ui/GamessBatForms_u.h"
-#include "jobs/ui/GaussBatForm_u.h"
-#include "jobs/ui/InpChangerForms_u.h"
-#include "jobs/ui/OrcaCustomBatForms_u.h"
+#include "jobs/ui/conversion_script_form.h"
+#include "jobs/ui/gamess_batch_forms.h"
+#include "jobs/ui/gaussian_batch_form.h"
+#include "jobs/ui/input_changer_forms.h"
+#include "jobs/ui/orca_custom_script_forms.h"
 
 #include <QAction>
 #include <QMenu>

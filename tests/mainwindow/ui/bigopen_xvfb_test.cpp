@@ -1,17 +1,17 @@
 // Opening a big output under a real display (Xvfb): the progress window is painted, Stop and
 // Escape end the load, and input to the main window meanwhile is refused, not replayed.
 // ctest runs these tests under xvfb-run (MainWindowUnderXvfb); offscreen they are skipped.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "foundation/outproc_u.h"
-#include "foundation/ui/OutProcForms.h"
-#include "molecule/Molecules.h"
-#include "platform/Clock.h"
-#include "platform/EventPump.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
+#include "foundation/progress_windows.h"
+#include "foundation/ui/progress_forms.h"
+#include "molecule/current_molecule.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
 
 #include <QAbstractButton>
 #include <QApplication>

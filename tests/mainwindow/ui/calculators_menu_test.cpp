@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "MainFormFixture.h"
-#include "molecule/Molecules.h"
-#include "scene/toolspheres_u.h"
-#include "tools/ui/GeometryForms_u.h"
-#include "tools/ui/MassForms_u.h"
-#include "tools/ui/OccsTableForms_u.h"
-#include "tools/ui/ReactCalculatorForm_u.h"
+#include "molecule/current_molecule.h"
+#include "scene/tool_spheres.h"
+#include "tools/ui/size_area_forms.h"
+#include "tools/ui/mass_forms.h"
+#include "tools/ui/occupancies_table_forms.h"
+#include "tools/ui/reaction_energy_form.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -5,11 +5,11 @@
 
 #include "MainFormFixture.h"
 #include "TestData.h"
-#include "charts/ui/spectrum_u.h"
-#include "molecule/Molecules.h"
-#include "readers/readerregistry_u.h"
-#include "tools/ui/GeometryForms_u.h"
-#include "tools/ui/MassForms_u.h"
+#include "charts/ui/spectrum_window.h"
+#include "molecule/current_molecule.h"
+#include "readers/reader_registry.h"
+#include "tools/ui/size_area_forms.h"
+#include "tools/ui/mass_forms.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

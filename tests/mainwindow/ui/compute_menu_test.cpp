@@ -2,15 +2,15 @@
 // optimisations, constrained optimisations, scans, orbitals, the program's own optimiser, the
 // dialogs, and the molecular mechanics of the developer panel.
 #include "MainFormFixture.h"
-#include "foundation/outproc_u.h"
-#include "mainwindow/optionsdata.h"
-#include "mainwindow/ui/DeveloperPanel_u.h"
-#include "molecule/atombondclasses_u.h"
-#include "platform/Clipboard.h"
-#include "platform/ProcessRunner.h"
-#include "results/hessian_u.h"
-#include "tools/progcomputation_u.h"
-#include "tools/ui/ComputeDialogs_u.h"
+#include "foundation/progress_windows.h"
+#include "mainwindow/options.h"
+#include "mainwindow/ui/developer_panel.h"
+#include "molecule/atom_bond_objects.h"
+#include "platform/clipboard.h"
+#include "platform/process_runner.h"
+#include "results/hessian.h"
+#include "tools/xtb_driver.h"
+#include "tools/ui/compute_dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // A relaxed dihedral scan of butane step by step: the picture follows every point, and with
 // QV_SCREENSHOT_DIR set (tools/compute-screenshot runs it under Xvfb) the window is saved.
 #include "MainFormFixture.h"
-#include "mainwindow/optionsdata.h"
-#include "tools/progcomputation_u.h"
-#include "tools/ui/ComputeDialogs_u.h"
+#include "mainwindow/options.h"
+#include "tools/xtb_driver.h"
+#include "tools/ui/compute_dialogs.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -1,16 +1,16 @@
 // The results window's controls show what is in force: each case checks a control's state
 // together with what is drawn or used.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "explorer/resultanimation_u.h"
-#include "explorer/ui/ResultAnimationPanels_u.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/results_animation.h"
+#include "explorer/ui/animation_panels.h"
+#include "explorer/ui/results_tree_window.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // The crystal tools in the program: the windows of the subcells and the floating box work
 // on the shown crystal, and (when QV_SCREENSHOT_DIR names a folder) screenshots of a 3x3x3
 // block and a floating box for the documentation (tools/crystal-screenshots).
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "explorer/ui/CrystToolsForms_u.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
+#include "explorer/ui/crystal_tools_forms.h"
+#include "explorer/ui/results_tree_window.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,18 +1,18 @@
 // The main window's crystal cell commands, the fragments extractor and the lattice dialogs.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "explorer/ui/CrystLatticeForms_u.h"
-#include "mainwindow/ui/CrystalCommands_u.h"
-#include "mainwindow/ui/FragmentsExtractor_u.h"
-#include "mainwindow/ui/InputCommands_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
-#include "results/stepgeometry_u.h"
-#include "scene/shownvectors_u.h"
+#include "explorer/ui/crystal_lattice_forms.h"
+#include "mainwindow/ui/crystal_menu.h"
+#include "mainwindow/ui/fragments_extractor.h"
+#include "mainwindow/ui/input_menu.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+#include "scene/shown_vectors.h"
 
 #include <QAction>
 #include <QApplication>

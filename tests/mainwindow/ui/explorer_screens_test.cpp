@@ -1,13 +1,13 @@
 // Screenshots of the results window for the documentation. Runs only when
 // QV_SCREENSHOT_DIR names a folder (tools/explorer-screenshots runs it under Xvfb).
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "mainwindow/ui/ResultsDock_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
+#include "explorer/ui/results_tree_window.h"
+#include "mainwindow/ui/results_dock.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,18 +1,18 @@
 // The input tools' commands of the main window: "Build Z-matrix" lends the picture to the
 // builder and takes it back, the Tools items start their windows, and clearing ends a build.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "jobs/ui/SelBasisForm_u.h"
-#include "jobs/ui/ZmatForms_u.h"
-#include "mainwindow/ui/InputCommands_u.h"
-#include "mainwindow/ui/PictureInput_u.h"
-#include "molecule/Molecules.h"
-#include "molecule/atombondclasses_u.h"
-#include "orbitals/ui/TextMOShowForm_u.h"
-#include "platform/Notifier.h"
-#include "tools/ui/GedWindows_u.h"
+#include "jobs/ui/basis_set_window.h"
+#include "jobs/ui/zmatrix_builder_forms.h"
+#include "mainwindow/ui/input_menu.h"
+#include "mainwindow/ui/picture_input.h"
+#include "molecule/current_molecule.h"
+#include "molecule/atom_bond_objects.h"
+#include "orbitals/ui/orbital_input_text_form.h"
+#include "platform/notifier.h"
+#include "tools/ui/ged_windows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,15 +1,15 @@
 // Screenshots of the picture's interaction for the documentation. Runs only when QV_SCREENSHOT_DIR
 // names the folder to write into (tools/interaction-screens runs it under Xvfb); skipped otherwise.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "mainwindow/ui/PictureInput_u.h"
-#include "mainwindow/ui/PictureWidget.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "results/resultdata_u.h"
+#include "mainwindow/ui/picture_input.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -2,14 +2,14 @@
 // (drawn by the main renderer, ended when the main picture draws), saving at close,
 // and the screenshot of the archive window for the documentation.
 #include "MainFormFixture.h"
-#include "jobs/jobsdatabase_u.h"
-#include "jobs/jobsscan_u.h"
-#include "jobs/ui/JobsBaseForm_u.h"
-#include "foundation/simplefuncs.h"
-#include "molecule/Molecules.h"
-#include "molecule/ui/MolWindowHooks_u.h"
-#include "molecule/ui/ufragedit.h"
-#include "readers/readerregistry_u.h"
+#include "jobs/jobs_catalogue.h"
+#include "jobs/directory_scan.h"
+#include "jobs/ui/jobs_archive_window.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/current_molecule.h"
+#include "molecule/ui/molecule_window_hooks.h"
+#include "molecule/ui/fragments_editor.h"
+#include "readers/reader_registry.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -1,15 +1,15 @@
 // What the user's work goes through in the window: undo after opening another file, a failed
 // open, the picture's kind and name, the GIF delay note and the fixed-width text views.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "mainwindow/ui/SaveAnimation_u.h"
-#include "mainwindow/ui/SavePictureDialog.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
-#include "results/ui/SourceView.h"
+#include "mainwindow/ui/save_animation_form.h"
+#include "mainwindow/ui/save_picture_dialog.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
+#include "results/ui/source_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>

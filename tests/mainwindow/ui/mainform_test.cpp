@@ -1,14 +1,14 @@
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "mainwindow/optionsdata.h"
-#include "mainwindow/ui/OptionsForm.h"
-#include "mainwindow/ui/PictureWidget.h"
-#include "results/ui/SourceView.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
+#include "mainwindow/options.h"
+#include "mainwindow/ui/options_form.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "results/ui/source_view.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include "platform/EventPump.h"
+#include "platform/event_pump.h"
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
@@ -189,8 +189,8 @@ TEST_F(MainFormTest, WhileALoopPumpsEventsMenusPictureAndOpeningAreRefused) {
 
 } // namespace
 
-#include "mainwindow/ui/SavePictureDialog.h"
-#include "render/savepicture.h"
+#include "mainwindow/ui/save_picture_dialog.h"
+#include "render/picture_files.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

@@ -1,12 +1,12 @@
 // Mesh files (OFF, STL) open with their surface in the picture.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "mainwindow/ui/PictureWidget.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
-#include "scene/isodata_u.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
+#include "scene/isosurface_figures.h"
 
 #include <QApplication>
 #include <QImage>

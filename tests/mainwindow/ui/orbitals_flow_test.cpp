@@ -4,18 +4,18 @@
 // QV_SCREENSHOT_DIR set the steps are saved as pictures for the documentation.
 #include "MainFormFixture.h"
 
-#include "explorer/ui/CubePanel_u.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "mainwindow/ui/OrbitalRendering_u.h"
-#include "molecule/Molecules.h"
-#include "orbitals/cubeimages_u.h"
-#include "orbitals/orbchoice_u.h"
-#include "orbitals/orbitalslist_u.h"
-#include "orbitals/surfgeometry_u.h"
-#include "results/jobdata_u.h"
-#include "scene/isodata_u.h"
-#include "scene/overlayobjects.h"
-#include "render/drawmol.h"
+#include "explorer/ui/cube_panel.h"
+#include "explorer/ui/results_tree_window.h"
+#include "mainwindow/ui/orbital_rendering.h"
+#include "molecule/current_molecule.h"
+#include "orbitals/cube_images.h"
+#include "orbitals/orbital_choice.h"
+#include "orbitals/orbital_list.h"
+#include "orbitals/volume_grid.h"
+#include "results/job_data.h"
+#include "scene/isosurface_figures.h"
+#include "scene/overlay_objects.h"
+#include "render/draw_frame.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "mainwindow/ui/PictureKeys_u.h"
-#include "mainwindow/picturekeys.h"
+#include "mainwindow/ui/picture_key_codes.h"
+#include "mainwindow/picture_keys.h"
 
 #include <gtest/gtest.h>
 

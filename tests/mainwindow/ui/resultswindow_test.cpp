@@ -1,13 +1,13 @@
 // The results window docked into the main window: opening a file shows it,
 // clicking nodes fills the description and Source views.
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "mainwindow/ui/ResultsDock_u.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
+#include "explorer/ui/results_tree_window.h"
+#include "mainwindow/ui/results_dock.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -73,8 +73,8 @@ TEST_F(ResultsDockTest, OpeningAFileDocksTheTreeAndNodesFillTheViews) {
     EXPECT_EQ(dock->Tree.selectednode, nullptr);
 }
 
-#include "foundation/outproc_u.h"
-#include "platform/EventPump.h"
+#include "foundation/progress_windows.h"
+#include "platform/event_pump.h"
 
 #include <QKeyEvent>
 #include <QMenu>

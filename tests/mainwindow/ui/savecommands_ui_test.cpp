@@ -1,19 +1,19 @@
 // The File menu's structure and picture saving commands and their windows, offscreen.
-#include "mainwindow/ui/SaveCommands_u.h"
+#include "mainwindow/ui/save_menu.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "mainwindow/optionsdata.h"
-#include "mainwindow/ui/ImCapForm.h"
-#include "mainwindow/ui/MainForm.h"
-#include "mainwindow/ui/SavePictureDialog.h"
-#include "mainwindow/ui/SaveXYZForm_u.h"
-#include "readers/moltext_u.h"
-#include "scene/scenebuild_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Clipboard.h"
-#include "platform/Notifier.h"
-#include "readers/mfj_u.h"
-#include "results/resultdata_u.h"
+#include "mainwindow/options.h"
+#include "mainwindow/ui/image_capture_form.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/save_picture_dialog.h"
+#include "mainwindow/ui/save_xyz_form.h"
+#include "readers/molecule_text.h"
+#include "scene/scene_build.h"
+#include "molecule/current_molecule.h"
+#include "platform/clipboard.h"
+#include "platform/notifier.h"
+#include "readers/mfj_file.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The scheduler's X11 desktop lists a real top-level window and asks it to close.
 // ctest runs it under xvfb-run (MainWindowUnderXvfb); offscreen it is skipped.
-#include "jobs/scheduler_u.h"
-#include "jobs/ui/SchedulerForm_u.h"
+#include "jobs/scheduler.h"
+#include "jobs/ui/scheduler_form.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

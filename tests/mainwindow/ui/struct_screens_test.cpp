@@ -1,18 +1,18 @@
 // The structure commands' menu items in the main window, and screenshots of a plane-vector
 // measurement and of the inertia window for the documentation (only when QV_SCREENSHOT_DIR
 // names a folder).
-#include "mainwindow/ui/MainForm.h"
-#include "mainwindow/optionsdata.h"
-#include "mainwindow/ui/StructCommands_u.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/options.h"
+#include "mainwindow/ui/structure_menu.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "molecule/MolData_principalaxes.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
-#include "tools/ui/SelectionWindows_u.h"
-#include "tools/ui/TextWindows_u.h"
+#include "molecule/mol_data_principal_axes.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
+#include "tools/ui/selection_windows.h"
+#include "tools/ui/text_windows.h"
 
 #include <QAction>
 #include <QCheckBox>

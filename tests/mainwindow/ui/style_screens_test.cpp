@@ -1,16 +1,16 @@
 // Screenshots of the style windows for the documentation: the scheme editor and a molecule
 // coloured by its Mulliken charges. Runs only when QV_SCREENSHOT_DIR names a folder
 // (tools/style-screenshots runs it under Xvfb).
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
-#include "scene/SchemeProps_u.h"
-#include "scene/ui/ColorAtomsForm_u.h"
-#include "scene/ui/schemeedit.h"
+#include "explorer/ui/results_tree_window.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
+#include "scene/scheme_list_state.h"
+#include "scene/ui/color_atoms_form.h"
+#include "scene/ui/scheme_editor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,15 +1,15 @@
 // Screenshot of the groups window with the symmetry elements of D6h drawn over benzene, for
 // docs/. Runs only when QV_SCREENSHOT_DIR names a folder (tools/symmetry-screenshot).
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 
 #include "../MainWindowTestHelpers.h"
 #include "TestData.h"
-#include "mainwindow/ui/SymmetryCommands_u.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "scene/shownvectors_u.h"
-#include "results/resultdata_u.h"
-#include "tools/ui/groupslist_form.h"
+#include "mainwindow/ui/symmetry_menu.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "scene/shown_vectors.h"
+#include "results/result_data.h"
+#include "tools/ui/orientation_choice_form.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

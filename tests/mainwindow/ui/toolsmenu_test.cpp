@@ -1,14 +1,14 @@
 // The Tools menu holds every tool in its place, and no item says it is not built.
 #include "MainFormFixture.h"
-#include "charts/ui/ChartDialogs_u.h"
-#include "charts/ui/spectrum_u.h"
-#include "foundation/ui/OriginGrid_u.h"
-#include "jobs/ui/ExtractPropertiesFromSerie_u.h"
-#include "jobs/ui/SchedulerForm_u.h"
-#include "mainwindow/runcommands.h"
-#include "mainwindow/ui/ToolsCommands_u.h"
+#include "charts/ui/chart_dialogs.h"
+#include "charts/ui/spectrum_window.h"
+#include "foundation/ui/table_grid.h"
+#include "jobs/ui/property_extraction_form.h"
+#include "jobs/ui/scheduler_form.h"
+#include "mainwindow/run_commands.h"
+#include "mainwindow/ui/tools_menu.h"
 #include "RecordingRunner.h"
-#include "platform/ProcessRunner.h"
+#include "platform/process_runner.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 // and the main window reading a huge multi-structure file by parts.
 #include "../MainWindowTestHelpers.h"
 #include "MainFormFixture.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "readers/ui/SupplemFilesForm_u.h"
-#include "readers/ui/TrajectoryPartReadForm_u.h"
-#include "results/resultdata_u.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "readers/ui/supplementary_files_form.h"
+#include "readers/ui/trajectory_part_read_form.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 // Screenshots of the frequency tools for the documentation: frequencies computed from a
 // checkpoint's Hessian, the thermodynamic-functions window and the isotope window. Runs
 // only when QV_SCREENSHOT_DIR names a folder (tools/vibrations-screenshots, under Xvfb).
-#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/main_form.h"
 
 #include "../MainWindowTestHelpers.h"
-#include "explorer/ui/ComputeThermodFuncs_u.h"
-#include "explorer/ui/CustomIsotopesSelection_u.h"
-#include "explorer/ui/withresultdata_form.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "results/resultdata_u.h"
+#include "explorer/ui/thermochemistry_form.h"
+#include "explorer/ui/custom_isotopes_form.h"
+#include "explorer/ui/results_tree_window.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "../CurMolTestHelpers.h"
-#include "molecule/ui/bondstable_u.h"
+#include "molecule/ui/bonds_table_form.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -81,8 +81,8 @@ TEST(BondsTableWindow, ChooseGivesNewTypesTheLargestMax) {
 
 } // namespace bondstable_window_test
 
-#include "foundation/ui/OriginGrid_u.h"
-#include "molecule/ui/bondsconfirm_u.h"
+#include "foundation/ui/table_grid.h"
+#include "molecule/ui/bonds_confirm_form.h"
 
 namespace bondstable_window_test {
 

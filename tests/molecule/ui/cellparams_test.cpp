@@ -1,6 +1,6 @@
-#include "foundation/ui/OriginGrid_u.h"
-#include "molecule/ui/GetCellParams_u.h"
-#include "platform/Notifier.h"
+#include "foundation/ui/table_grid.h"
+#include "molecule/ui/cell_parameters_form.h"
+#include "platform/notifier.h"
 
 #include <QListWidget>
 #include <QPushButton>

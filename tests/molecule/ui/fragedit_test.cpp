@@ -1,7 +1,7 @@
 #include "../CurMolTestHelpers.h"
-#include "molecule/molfragments_u.h"
-#include "molecule/ui/MolWindowHooks_u.h"
-#include "molecule/ui/ufragedit.h"
+#include "molecule/fragment_library.h"
+#include "molecule/ui/molecule_window_hooks.h"
+#include "molecule/ui/fragments_editor.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

@@ -1,7 +1,7 @@
 #include "../CurMolTestHelpers.h"
-#include "molecule/ui/ChooseDisplStep_u.h"
-#include "molecule/ui/RotatorForm_u.h"
-#include "molecule/ui/TranslateCoords_u.h"
+#include "molecule/ui/shake_amplitude_form.h"
+#include "molecule/ui/rotator_form.h"
+#include "molecule/ui/translate_form.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "../CurMolTestHelpers.h"
-#include "foundation/ui/Lightbutton_u.h"
-#include "molecule/chemdata_u.h"
-#include "molecule/ui/MolWindowHooks_u.h"
-#include "molecule/ui/selectatom_u.h"
-#include "molecule/ui/ufragedit.h"
+#include "foundation/ui/light_button.h"
+#include "molecule/chem_data.h"
+#include "molecule/ui/molecule_window_hooks.h"
+#include "molecule/ui/select_atom_form.h"
+#include "molecule/ui/fragments_editor.h"
 
 #include <QPushButton>
 

@@ -1,5 +1,5 @@
 #include "../CurMolTestHelpers.h"
-#include "molecule/ui/uzmateditor.h"
+#include "molecule/ui/console_editor.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "orbitals/surfgeometry_u.h"
-#include "orbitals/ui/ChooseOpForm_u.h"
-#include "results/jobdata_u.h"
-#include "results/resultdata_u.h"
+#include "orbitals/volume_grid.h"
+#include "orbitals/ui/cube_operation_form.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 TEST(ChooseOpFormUi, ListsGridsFollowsTheOperationAndReturnsTheChoice) {
     TResultData d;

@@ -17,11 +17,11 @@
 #include <gtest/gtest.h>
 
 #include "../OrbitalsTestHelpers.h"
-#include "foundation/ui/OriginGrid_u.h"
-#include "orbitals/ui/ChooseMolOrbsForm_u.h"
-#include "orbitals/ui/CubeCoordsForm_u.h"
-#include "orbitals/ui/CubeExportForm_u.h"
-#include "orbitals/ui/TextMOShowForm_u.h"
+#include "foundation/ui/table_grid.h"
+#include "orbitals/ui/choose_orbitals_form.h"
+#include "orbitals/ui/cube_coordinates_form.h"
+#include "orbitals/ui/cube_export_form.h"
+#include "orbitals/ui/orbital_input_text_form.h"
 
 TEST(OrbitalWindowsUi, ChoiceDialogFromTheKeyboard) {
     QV_REQUIRE_TESTDATA("generated/psi4/water_scf_cubes/water_scf.molden");

@@ -1,8 +1,8 @@
 #pragma once
 // A small molecule (ethanol) built directly as scene figures.
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "render/schemes_u.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/display_scheme.h"
 
 #include <vector>
 

@@ -4,11 +4,11 @@
 // lines and triangles, the depth-tested path of big scenes and exports.
 #include "../GridScene.h"
 #include "SmallMolecule.h"
-#include "render/drawmol.h"
-#include "render/rowbands.h"
-#include "render/withidbuffer.h"
-#include "render/withshadows.h"
-#include "render/zbuffer_u.h"
+#include "render/draw_frame.h"
+#include "render/row_bands.h"
+#include "render/id_buffer.h"
+#include "render/shadow_map.h"
+#include "render/depth_buffer.h"
 
 #include <algorithm>
 #include <cstdint>

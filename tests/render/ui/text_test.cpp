@@ -1,10 +1,10 @@
 // Text on the scene bitmap, checked by tolerant properties.
-#include "render/bitmapfuncs32b3d.h"
-#include "render/drawmol.h"
-#include "render/lighting3d.h"
-#include "render/objects3dclasses_u.h"
-#include "render/picsandcaptions.h"
-#include "render/strokes2d.h"
+#include "render/scene_bitmap.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/figures.h"
+#include "render/captions.h"
+#include "render/strokes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // shipped scheme. The pictures go to QV_PICTURE_DIR (else a temporary folder) for a reviewer.
 #include "../../scene/SceneTestHelpers.h"
 
-#include "render/bitmapfuncs32b3d.h"
-#include "results/filetype_u.h"
-#include "results/gaussreader_u.h"
-#include "results/resultdata_u.h"
-#include "scene/shownvectors_u.h"
+#include "render/scene_bitmap.h"
+#include "results/file_kind.h"
+#include "results/gaussian_reader.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
 
 #include <QImage>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "platform/Clipboard.h"
-#include "platform/Notifier.h"
-#include "scene/shownvectors_u.h"
-#include "scene/ui/AddObjects_u.h"
+#include "platform/clipboard.h"
+#include "platform/notifier.h"
+#include "scene/shown_vectors.h"
+#include "scene/ui/custom_vectors_form.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -4,15 +4,15 @@
 #include "../../render/ui/SmallMolecule.h"
 
 #include "TestData.h"
-#include "foundation/safesave.h"
-#include "render/metafileout.h"
-#include "render/savepicture.h"
-#include "render/stlsurfaces_u.h"
-#include "render/vampgif_u.h"
-#include "scene/overlayobjects.h"
-#include "scene/putingcolormap.h"
-#include "scene/putinglabels.h"
-#include "scene/putinglines.h"
+#include "foundation/safe_save.h"
+#include "render/metafile_writer.h"
+#include "render/picture_files.h"
+#include "render/stl_triangles.h"
+#include "render/gif_writer.h"
+#include "scene/overlay_objects.h"
+#include "scene/color_scale_legend.h"
+#include "scene/overlay_labels.h"
+#include "scene/overlay_lines.h"
 
 #include <QImage>
 #include <cmath>

@@ -2,7 +2,7 @@
 // (into the folder named by QV_PICTURE_DIR, else a temporary folder) and checked by their pixels.
 #include "../SceneTestHelpers.h"
 
-#include "render/bitmapfuncs32b3d.h"
+#include "render/scene_bitmap.h"
 
 #include <QImage>
 #include <cstdlib>

@@ -3,15 +3,15 @@
 // window and the label windows.
 #include "../SceneTestHelpers.h"
 
-#include "foundation/ui/CanvasDialogs_u.h"
-#include "platform/Notifier.h"
-#include "scene/ui/MixedSchemes_u.h"
-#include "scene/ui/SurfaceColorGroupBox_u.h"
-#include "scene/ui/atomprops.h"
-#include "scene/ui/schemeedit.h"
-#include "scene/ui/surfacestyle_u.h"
-#include "scene/ui/uatomstyle.h"
-#include "scene/ui/uschemes.h"
+#include "foundation/ui/font_pen_dialogs.h"
+#include "platform/notifier.h"
+#include "scene/ui/mixed_schemes_form.h"
+#include "scene/ui/surface_color_group_box.h"
+#include "scene/ui/label_windows.h"
+#include "scene/ui/scheme_editor.h"
+#include "scene/ui/surface_style_forms.h"
+#include "scene/ui/atom_style_form.h"
+#include "scene/ui/schemes_list_form.h"
 
 #include <QApplication>
 #include <QCheckBox>

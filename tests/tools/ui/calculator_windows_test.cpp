@@ -12,15 +12,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "foundation/delphiformat.h"
-#include "foundation/ui/OriginGrid_u.h"
-#include "molecule/chemdata_isotopes.h"
-#include "platform/Clipboard.h"
-#include "platform/Notifier.h"
-#include "tools/ui/LongStringForm_u.h"
-#include "tools/ui/MassForms_u.h"
-#include "tools/ui/OccsTableForms_u.h"
-#include "tools/ui/ReactCalculatorForm_u.h"
+#include "foundation/number_format.h"
+#include "foundation/ui/table_grid.h"
+#include "molecule/isotopes.h"
+#include "platform/clipboard.h"
+#include "platform/notifier.h"
+#include "tools/ui/long_line_form.h"
+#include "tools/ui/mass_forms.h"
+#include "tools/ui/occupancies_table_forms.h"
+#include "tools/ui/reaction_energy_form.h"
 
 namespace {
 void Type(QLineEdit* e, const QString& text) { e->setText(text); }

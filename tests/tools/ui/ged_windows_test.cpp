@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "molecule/Molecules.h"
-#include "molecule/chemdata_u.h"
-#include "tools/ui/GedWindows_u.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+#include "tools/ui/ged_windows.h"
 
 TEST(GedWindows, ListingsOfWaterAndABadConvergence) {
     EnsureChemDataReady();

@@ -15,19 +15,19 @@
 #include <QToolButton>
 
 #include "TestData.h"
-#include "foundation/EAnsiStringList_u.h"
-#include "foundation/ui/OriginGrid_u.h"
-#include "molecule/BondsSource_u.h"
-#include "molecule/BuiltinData.h"
-#include "molecule/Molecules.h"
-#include "platform/Notifier.h"
-#include "platform/Paths.h"
-#include "scene/shownvectors_u.h"
-#include "tools/refscan_u.h"
-#include "tools/ui/DivideByResid_u.h"
-#include "tools/ui/SelectionWindows_u.h"
-#include "tools/ui/StylePickers_u.h"
-#include "tools/ui/TextWindows_u.h"
+#include "foundation/line_list.h"
+#include "foundation/ui/table_grid.h"
+#include "molecule/bond_table_source.h"
+#include "molecule/builtin_data.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
+#include "scene/shown_vectors.h"
+#include "tools/reference_scan.h"
+#include "tools/ui/residues_form.h"
+#include "tools/ui/selection_windows.h"
+#include "tools/ui/style_pickers.h"
+#include "tools/ui/text_windows.h"
 
 namespace {
 

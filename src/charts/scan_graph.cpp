@@ -1,0 +1,431 @@
+#include "charts/scan_graph.h"
+
+#include "charts/chart_style.h"
+#include "charts/chart_layout.h"
+#include "foundation/number_format.h"
+#include "foundation/text_numbers.h"
+#include "foundation/chart_axis_fit.h"
+#include "molecule/current_molecule.h"
+#include "results/job_data.h"
+#include "results/main_geometry.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+
+#include <cmath>
+#include <memory>
+
+namespace scangraph_detail {
+
+TJobData* JobAt(int jobnum) {
+    if (!ResultData || jobnum < 0 || jobnum >= ResultData->fjobscount) return nullptr;
+    return ResultData->Job(jobnum);
+}
+
+bool IsScanKind(const TJobData& job) {
+    return job.ftype == jtscan || job.ftype == jtirc || job.ftype == jtnonrelscan;
+}
+
+// A parameter measured on a copy of a geometry: degrees for every kind but a distance.
+double MeasureOnCopy(const TStepGeometry& g, int orient, const TVariInfo& vari, bool degreesunlessrange) {
+    std::unique_ptr<TMolData> mol(g.GetMolData_WithoutBonds(orient));
+    double v = GetVariValue(*mol, vari);
+    if (degreesunlessrange ? vari.typ != vtRange : (vari.typ == vtAngle || vari.typ == vtAngle2))
+        v *= 57.29577951308232;
+    return v;
+}
+
+struct TPointLists {
+    TDoubleArray x, y;
+    TIntArray fx, fy;
+    void Add(bool hasx, double xv, bool hasy, double yv) {
+        x.Add(hasx ? xv : 0);
+        y.Add(hasy ? yv : 0);
+        fx.Add(hasx ? 0 : 1);
+        fy.Add(hasy ? 0 : 1);
+    }
+};
+
+const char* const RecountItems[] = {"Original values ", "kcal/mol", "kJoule/mol", "eV", "A.U."};
+
+} // namespace scangraph_detail
+
+TScanGraphCore::TScanGraphCore() {
+    using namespace scangraph_detail;
+    Chart1.Color = clWhite;
+    Chart1.Legend.Visible = false;
+    Chart1.Title.Visible = false;
+    Chart1.FrameVisible = false;
+    Chart1.MarginLeft = 1;
+    Chart1.MarginTop = 2;
+    Chart1.MarginRight = 2;
+    Chart1.MarginBottom = 1;
+    Chart1.LeftAxis().ValueFormat = "#,##0.#####";
+    // One curve on the bottom and left axes.
+    Chart1.TopAxis().Visible = false;
+    Chart1.RightAxis().Visible = false;
+    for (TChartAxis* a : {&Chart1.LeftAxis(), &Chart1.BottomAxis()}) {
+        a->Grid.Visible = false;
+        a->MinorGrid.Style = psDot;
+    }
+    Series1 = &Chart1.AddSeries(skLine, "");
+    Series1->Color = clBlack;
+    Series1->LinePen.Color = clBlack;
+    Series1->Pointer.Visible = true;
+    Series1->Pointer.Style = pstCircle;
+    Series1->Pointer.HorizSize = 2;
+    Series1->Pointer.VertSize = 2;
+    Series1->ValueFormat = "#,##0.000";
+    for (const char* s : RecountItems) C.StandERecountTypeCombo.Add(s);
+    C.StandERecountTypeCombo.ItemIndex = 0;
+    Grid = {{"", ""}};
+}
+
+void TScanGraphCore::LoadStyle() {
+    TChartPrefs prefs;
+    if (prefs.LoadFromFile(ChartStyleReadPath(3))) prefs.UpdateChart(Chart1);
+}
+
+void TScanGraphCore::SetSourceValuesCount(int newcount) {
+    FSourceValues.assign(static_cast<size_t>(std::max(0, newcount)), TScanGraphSourceValue{});
+    FSourceValuesCount = static_cast<int>(FSourceValues.size());
+}
+
+void TScanGraphCore::UpdateMinSourceValuesY() {
+    double m = 99999999999.0;
+    for (const TScanGraphSourceValue& p : FSourceValues)
+        if (p.hasyval && p.yval < m) m = p.yval;
+    FMinSourceValuesY = m > 88888888888.0 ? 0 : m;
+}
+
+void TScanGraphCore::UpdateRecountFactors() {
+    std::string header = "Energy, A.U";
+    if (!FRecountE) {
+        FSubstrE = 0;
+        FMultE = 1;
+    } else {
+        static const double mult[] = {1, KcalPerHartree, KJoulePerHartree, EvPerHartree, 1};
+        static const char* const head[] = {"Energy, A.U", "Energy, kcal/mol", "Energy, kJoule/mol", "Energy, eV",
+                                           "Energy, A.U"};
+        const int item = std::clamp(C.StandERecountTypeCombo.ItemIndex, 0, 4);
+        FSubstrE = item == 0 ? 0 : FMinSourceValuesY;
+        FMultE = mult[item];
+        header = head[item];
+        C.MultECoefEdit.Text = FloatToStr(FMultE);
+        C.SubstrECoefEdit.Text = FloatToStr(FSubstrE);
+    }
+    if (Grid.empty()) Grid = {{"", ""}};
+    Grid[0].resize(2);
+    Grid[0][1] = header;
+    Chart1.LeftAxis().TitleCaption = header;
+}
+
+void TScanGraphCore::UpdateChart() {
+    Grid.resize(static_cast<size_t>(FSourceValuesCount) + 1);
+    Series1->Clear();
+    for (int i = 0; i < FSourceValuesCount; ++i) {
+        const TScanGraphSourceValue& p = FSourceValues[static_cast<size_t>(i)];
+        std::vector<std::string>& row = Grid[static_cast<size_t>(i) + 1];
+        row.assign(2, "");
+        // A point with one value shows it beside the "???" of the other.
+        row[0] = p.hasxval ? FloatToStr(p.xval) : "???";
+        row[1] = p.hasyval ? Format("%.11f", {RecountedValue(p.yval)}) : "???";
+        if (p.hasxval && p.hasyval) Series1->AddXY(p.xval, RecountedValue(p.yval));
+    }
+}
+
+void TScanGraphCore::WatchCompsEnabled() {
+    const bool on = C.RecountECheck.Checked;
+    for (TCheckState* s : {&C.StandUnitsLabel, &C.E1Label, &C.E1MultLabel, &C.SetScaleCoefButton}) s->Enabled = on;
+    C.StandERecountTypeCombo.Enabled = on;
+    C.SubstrECoefEdit.Enabled = on;
+    C.MultECoefEdit.Enabled = on;
+}
+
+void TScanGraphCore::ScaleToSeries() { ScaleChart(Chart1, *Series1, 0.05, 0.05, 0.05, 0.05); }
+
+void TScanGraphCore::EnableRecountEComps(bool enable) {
+    C.RecountECheck.Enabled = enable;
+    for (TCheckState* s : {&C.StandUnitsLabel, &C.E1Label, &C.E1MultLabel, &C.SetScaleCoefButton}) s->Enabled = enable;
+    C.StandERecountTypeCombo.Enabled = enable;
+    C.SubstrECoefEdit.Enabled = enable;
+    C.MultECoefEdit.Enabled = enable;
+    if (C.RecountECheck.Checked != enable) {
+        C.RecountECheck.Checked = enable;
+        RecountECheckClick();
+    }
+}
+
+void TScanGraphCore::SetHeaderY(const std::string& yname) {
+    Grid[0][1] = yname;
+    Chart1.LeftAxis().TitleCaption = yname;
+}
+
+void TScanGraphCore::EndRecountOff(const std::string& yname) {
+    EnableRecountEComps(false);
+    SetHeaderY(yname);
+}
+
+void TScanGraphCore::RecountECheckClick() {
+    FRecountE = C.RecountECheck.Checked;
+    UpdateRecountFactors();
+    UpdateChart();
+    ScaleToSeries();
+    WatchCompsEnabled();
+}
+
+void TScanGraphCore::StandERecountTypeComboChange() {
+    UpdateRecountFactors();
+    UpdateChart();
+    ScaleToSeries();
+}
+
+void TScanGraphCore::SetScaleCoefButtonClick() {
+    FMultE = StrToFloat(C.MultECoefEdit.Text);
+    FSubstrE = StrToFloat(C.SubstrECoefEdit.Text);
+    UpdateChart();
+    ScaleToSeries();
+}
+
+void TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues, const TIntArray& falsex,
+                                     const TIntArray& falsey, const std::string& chartname, const std::string& xname,
+                                     const std::string& yname, int recounttype) {
+    Series1->Clear();
+    Chart1.Title.Text = {chartname};
+    SetSourceValuesCount(XValues.Count());
+    for (int i = 0; i < FSourceValuesCount; ++i) {
+        TScanGraphSourceValue& p = FSourceValues[static_cast<size_t>(i)];
+        p.xval = XValues[i];
+        p.yval = i < YValues.Count() ? YValues[i] : 0;
+        p.hasxval = !(i < falsex.Count() && falsex[i] == 1);
+        p.hasyval = i < YValues.Count() && !(i < falsey.Count() && falsey[i] == 1);
+    }
+    UpdateMinSourceValuesY();
+    FRecountE = recounttype > 0;
+    C.RecountECheck.Checked = FRecountE;
+    C.StandERecountTypeCombo.ItemIndex = std::clamp(recounttype, 0, 4);
+    UpdateRecountFactors();
+    WatchCompsEnabled();
+    UpdateChart();
+    Caption = chartname;
+    Series1->Title = yname;
+    Grid[0][0] = xname;
+    Grid[0][1] = yname;
+    Chart1.BottomAxis().TitleCaption = xname;
+    Chart1.LeftAxis().TitleCaption = yname;
+    ScaleToSeries();
+}
+
+bool TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues,
+                                     const TBoolArray& hasyvalues, const std::string& chartname,
+                                     const std::string& xname, const std::string& yname, int recounttype) {
+    TIntArray fx, fy;
+    for (int i = 0; i < XValues.Count(); ++i) {
+        fx.Add(0);
+        fy.Add(i < hasyvalues.Count() && hasyvalues[i] ? 0 : 1);
+    }
+    ViewCustomGraph(XValues, YValues, fx, fy, chartname, xname, yname, recounttype);
+    return true;
+}
+
+bool TScanGraphCore::ViewCustomDataGraph(const TDoubleArray& xvals, const TDoubleArray& yvals,
+                                         const std::string& chartname, const std::string& xname,
+                                         const std::string& yname, bool enrecountenabled) {
+    TIntArray fx, fy;
+    for (int i = 0; i < xvals.Count(); ++i) {
+        fx.Add(0);
+        fy.Add(0);
+    }
+    ViewCustomGraph(xvals, yvals, fx, fy, chartname, xname, yname, enrecountenabled ? 1 : 0);
+    if (enrecountenabled) EnableRecountEComps(true);
+    else EndRecountOff(yname);
+    return true;
+}
+
+bool TScanGraphCore::ViewScanGraph(int jobnum, int graphtype) {
+    using namespace scangraph_detail;
+    TJobData* job = JobAt(jobnum);
+    if (!job || !IsScanKind(*job) || graphtype < 0 || graphtype > 2) return false;
+    LoadStyle();
+    fJobNum = jobnum;
+    TPointLists l;
+    for (int i = 0; i < job->fScanCount && i < static_cast<int>(job->fScanData.size()); ++i) {
+        const TScanDataRec& d = job->fScanData[static_cast<size_t>(i)];
+        bool hasx = d.paramsvalues && d.paramsvalues->Count() > 0;
+        double x = hasx ? (*d.paramsvalues)[0] : 0;
+        if (hasx && std::fabs(x - MissingScanParamValue) < 1e-10) hasx = false;
+        double y = 0;
+        const bool hasy = graphtype == 0   ? job->HasScanEnergy(i, y)
+                          : graphtype == 1 ? job->HasScanRMSForce(i, y)
+                                           : job->HasScanMaxForce(i, y);
+        l.Add(hasx, x, hasy, y);
+    }
+    if (graphtype == 0 && job->ftype == jtirc && job->fStartGeometry && job->fStartGeometry->existing &&
+        job->fStartGeometry->FHasEnergy)
+        l.Add(true, 0, true, job->fStartGeometry->FEnergy);
+    static const char* const ynames[] = {"Energy", "RMS grad", "Max grad"};
+    const std::string xname = job->FScanParams.FParams.empty() ? std::string() : job->FScanParams.FParams[0].ParamName;
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", xname, ynames[graphtype], graphtype == 0 ? 1 : 0);
+    if (graphtype == 0) EnableRecountEComps(true);
+    else EndRecountOff(ynames[graphtype]);
+    return true;
+}
+
+bool TScanGraphCore::ViewScanFromParamGraph(int jobnum, const TVariInfo& paramvari) {
+    using namespace scangraph_detail;
+    TJobData* job = JobAt(jobnum);
+    if (!job || !IsScanKind(*job) || job->FScanParams.FParamsCount != 1) return false;
+    LoadStyle();
+    fJobNum = jobnum;
+    TPointLists l;
+    for (int i = 0; i < job->fScanCount && i < static_cast<int>(job->fScanBorders.size()); ++i) {
+        const int last = job->fScanBorders[static_cast<size_t>(i)].lastgeometry;
+        const bool hasx = last >= 0 && last < job->fGeometriesCount;
+        const double x = hasx ? MeasureOnCopy(*job->Step(last), job->FCurOrient, paramvari, true) : 0;
+        const TScanDataRec* d = i < static_cast<int>(job->fScanData.size()) ? &job->fScanData[static_cast<size_t>(i)] : nullptr;
+        l.Add(hasx, x, d && d->HasEnergy, d ? d->Energy : 0);
+    }
+    if (job->ftype == jtirc && job->fStartGeometry && job->fStartGeometry->existing && job->fStartGeometry->FHasEnergy)
+        l.Add(true, MeasureOnCopy(*job->fStartGeometry, job->FCurOrient, paramvari, true), true,
+              job->fStartGeometry->FEnergy);
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", VariName(paramvari), "Energy", 1);
+    EnableRecountEComps(true);
+    return true;
+}
+
+bool TScanGraphCore::ViewScanParamFromStepGraph(int jobnum, const TVariInfo& paramvari) {
+    using namespace scangraph_detail;
+    TJobData* job = JobAt(jobnum);
+    if (!job || !IsScanKind(*job) || job->FScanParams.FParamsCount != 1) return false;
+    LoadStyle();
+    fJobNum = jobnum;
+    TPointLists l;
+    for (int i = 0; i < job->fScanCount && i < static_cast<int>(job->fScanBorders.size()); ++i) {
+        const int last = job->fScanBorders[static_cast<size_t>(i)].lastgeometry;
+        const bool hasy = last >= 0 && last < job->fGeometriesCount;
+        l.Add(true, i, hasy, hasy ? MeasureOnCopy(*job->Step(last), job->FCurOrient, paramvari, true) : 0);
+    }
+    const std::string name = VariName(paramvari);
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", "N", name, 0);
+    EndRecountOff(name);
+    return true;
+}
+
+bool TScanGraphCore::ViewOptGraph(int jobnum, int scannum, int graphtype) {
+    using namespace scangraph_detail;
+    TJobData* job = JobAt(jobnum);
+    if (!job || !job->JobTypeHasOpt() || scannum < 0 || scannum >= static_cast<int>(job->fScanBorders.size()) ||
+        graphtype < 0 || graphtype > 7)
+        return false;
+    const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
+    if (sec.lastgeometry < sec.firstgeometry || sec.firstgeometry < 0) return false;
+    LoadStyle();
+    fJobNum = jobnum;
+    TPointLists l;
+    for (int g = sec.firstgeometry; g <= sec.lastgeometry && g < job->fGeometriesCount; ++g) {
+        const TStepGeometry& s = *job->Step(g);
+        bool hasy = false;
+        double y = 0;
+        switch (graphtype) {
+        case 0: hasy = s.FHasEnergy; y = s.FEnergy; break;
+        case 1: hasy = s.FHasMaxRMSGradient; y = s.FMaxGradient; break;
+        case 2: hasy = s.FHasMaxRMSGradient; y = s.FRMSGradient; break;
+        case 3: hasy = s.FHasLambdas; y = s.FLambdas.lam1; break;
+        case 4: hasy = s.FHasLambdas; y = s.FLambdas.lam2; break;
+        case 5: hasy = s.FHasLambdas; y = s.FLambdas.lamsc; break;
+        case 6: hasy = s.FHasLambdas; y = s.FLambdas.lam; break;
+        default: hasy = s.FHasLambdaDeltaEnergy; y = s.FDeltaEnergy; break;
+        }
+        l.Add(true, graphtype == 0 ? g - sec.firstgeometry + 1 : g + 1, hasy, y);
+    }
+    static const char* const ynames[] = {"Energy", "Max force", "RMS force", "Lambda",
+                                         "Lambda", "Lambda",    "Lambda",    "Delta energy"};
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Optimization convergence", "Step N", ynames[graphtype],
+                    graphtype == 0 ? 1 : 0);
+    if (graphtype == 0) EnableRecountEComps(true);
+    else EndRecountOff(ynames[graphtype]);
+    return true;
+}
+
+bool TScanGraphCore::ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* geometry) {
+    if (!geometry || !geometry->FHasSCFCycles) return false;
+    LoadStyle();
+    fJobNum = jobnum;
+    scangraph_detail::TPointLists l;
+    const TSCFCyclesRec& c = geometry->FSCFCycles;
+    for (int k = 0; k < c.CyclesCount && k < static_cast<int>(c.Cycles.size()); ++k)
+        l.Add(true, k + 1, c.Cycles[static_cast<size_t>(k)].HasValue, c.Cycles[static_cast<size_t>(k)].Energy);
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "SCF convergence", "Step N", "Energy", 4);
+    EnableRecountEComps(true);
+    return true;
+}
+
+bool TScanGraphCore::ViewBOMDGraph(int jobnum, int scannum, int graphtype) {
+    using namespace scangraph_detail;
+    TJobData* job = JobAt(jobnum);
+    if (!job || graphtype < 0 || graphtype > 2 || scannum < 0 || scannum >= static_cast<int>(job->fScanBorders.size()))
+        return false;
+    LoadStyle();
+    fJobNum = jobnum;
+    const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
+    TPointLists l;
+    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < job->fGeometriesCount; ++g) {
+        const TStepGeometry& s = *job->Step(g);
+        const double y = graphtype == 0 ? s.FBOMDKinEnergy : graphtype == 1 ? s.FBOMDPotEnergy : s.FBOMDTotEnergy;
+        l.Add(true, s.FHasBOMDTimeFS ? s.FBOMDTimeFS : g, true, y);
+    }
+    static const char* const names[] = {"Kinetic energy", "Potential energy", "Total energy"};
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, names[graphtype], "Time, fs", "Energy", 1);
+    EnableRecountEComps(true);
+    return true;
+}
+
+bool TScanGraphCore::ViewBOMD1GeomParamGraph(int jobnum, int scannum, const TVariInfo& vari) {
+    using namespace scangraph_detail;
+    TJobData* job = JobAt(jobnum);
+    if (!job || scannum < 0 || scannum >= static_cast<int>(job->fScanBorders.size())) return false;
+    LoadStyle();
+    fJobNum = jobnum;
+    const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
+    TPointLists l;
+    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < job->fGeometriesCount; ++g) {
+        const TStepGeometry& s = *job->Step(g);
+        l.Add(true, s.FHasBOMDTimeFS ? s.FBOMDTimeFS : g, true, MeasureOnCopy(s, job->FCurOrient, vari, false));
+    }
+    const std::string name = VariName(vari);
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Geometrical parameter", "Time, fs", name, 0);
+    EndRecountOff(name);
+    return true;
+}
+
+int TScanGraphCore::GetSourceValNumByPoint(int pointnum) const {
+    if (pointnum < 0 || pointnum >= Series1->Count()) return -1;
+    const double x = Series1->XValue(pointnum);
+    for (int i = 0; i < FSourceValuesCount; ++i) {
+        const TScanGraphSourceValue& p = FSourceValues[static_cast<size_t>(i)];
+        if (p.hasxval && p.hasyval && std::fabs(p.xval - x) < 1e-10) return i;
+    }
+    return -1;
+}
+
+std::string TScanGraphCore::MouseReadout(int px, int py) const {
+    const double x = Chart1.BottomAxis().CalcPosPoint(px), y = Chart1.LeftAxis().CalcPosPoint(py);
+    return PositionText(x, y, SeriesClicked(Chart1, *Series1, px, py));
+}
+
+std::string TScanGraphCore::PositionText(double x, double y, int pointnum) const {
+    std::string s = Format("(%.3f ; %.8f)", {x, y});
+    if (pointnum >= 0) {
+        const int n = GetSourceValNumByPoint(pointnum);
+        if (n >= 0) s += "  [Point " + std::to_string(n + 1) + "]";
+    }
+    return s;
+}
+
+std::string TScanGraphCore::CopyText() const {
+    std::string out;
+    for (size_t r = 1; r < Grid.size(); ++r) {
+        const std::vector<std::string>& row = Grid[r];
+        out += (row.size() > 0 ? row[0] : std::string()) + "\t" + (row.size() > 1 ? row[1] : std::string()) + "\r\n";
+    }
+    return out;
+}

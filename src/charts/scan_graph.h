@@ -1,0 +1,112 @@
+#pragma once
+// The graph of one x/y curve taken from the results: a scan or IRC profile, a
+// parameter along a scan, the convergence of an optimisation or of the SCF
+// cycles of a step, the energies and a parameter along a BOMD trajectory, and
+// any x/y data other windows compute. Headless: the source points, the energy
+// recount, the value table, the chart and the recount controls; the window
+// (charts/ui/scan_graph_form.h) mirrors it.
+#include "charts/chart.h"
+#include "foundation/arrays.h"
+#include "foundation/control_state.h"
+#include "molecule/geometric_parameters.h"
+
+#include <string>
+#include <vector>
+
+class TStepGeometry;
+
+struct TScanGraphSourceValue {
+    bool hasxval = false;
+    bool hasyval = false;
+    double xval = 0;
+    double yval = 0;
+};
+
+// A scanned parameter's value that the file did not give.
+constexpr double MissingScanParamValue = -111111;
+
+// Energies are shown as (E - subtrahend) * factor, by the item of the recount list.
+constexpr double KcalPerHartree = 627.5095;
+constexpr double KJoulePerHartree = 2625.499748;
+constexpr double EvPerHartree = 27.2114214632408;
+
+struct TScanGraphControls {
+    TCheckState RecountECheck{"Recount energy"};
+    TCheckState StandUnitsLabel{"Standard units"};
+    TComboState StandERecountTypeCombo;
+    TCheckState E1Label{"E1=(E-"};
+    TLineEditState SubstrECoefEdit{"1.0"};
+    TCheckState E1MultLabel{")*"};
+    TLineEditState MultECoefEdit{"1.0"};
+    TCheckState SetScaleCoefButton{"Ok"};
+};
+
+class TScanGraphCore {
+public:
+    TScanGraphCore();
+
+    // Entry points: each fills the points, titles the chart and sets the recount, and
+    // returns true when the window is to be shown (false: nothing changed).
+    bool ViewScanGraph(int jobnum, int graphtype);
+    bool ViewScanFromParamGraph(int jobnum, const TVariInfo& paramvari);
+    bool ViewScanParamFromStepGraph(int jobnum, const TVariInfo& paramvari);
+    bool ViewOptGraph(int jobnum, int scannum, int graphtype);
+    bool ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* geometry);
+    bool ViewBOMDGraph(int jobnum, int scannum, int graphtype);
+    // Measured on a copy of every geometry: the current molecule is left as it was.
+    bool ViewBOMD1GeomParamGraph(int jobnum, int scannum, const TVariInfo& vari);
+    bool ViewCustomDataGraph(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& chartname,
+                             const std::string& xname, const std::string& yname, bool enrecountenabled);
+    bool ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues, const TBoolArray& hasyvalues,
+                         const std::string& chartname, const std::string& xname, const std::string& yname,
+                         int recounttype);
+    // The core all others call (element 1 of falsex / falsey marks a missing value).
+    void ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues, const TIntArray& falsex,
+                         const TIntArray& falsey, const std::string& chartname, const std::string& xname,
+                         const std::string& yname, int recounttype);
+
+    // Operations.
+    void UpdateRecountFactors();
+    void UpdateChart();
+    void UpdateMinSourceValuesY();
+    void SetSourceValuesCount(int newcount);
+    int GetSourceValNumByPoint(int pointnum) const;
+    void WatchCompsEnabled();
+    void EnableRecountEComps(bool enable);
+    void ScaleToSeries();
+    // The readout of a mouse position in axis values; pointnum the series point under it or -1.
+    std::string PositionText(double x, double y, int pointnum) const;
+    // The readout at a pixel of the last layout.
+    std::string MouseReadout(int px, int py) const;
+    // "Copy text": column 1, a tab, column 2 per data row, each ended by CR LF.
+    std::string CopyText() const;
+    double RecountedValue(double y) const { return FRecountE ? (y - FSubstrE) * FMultE : y; }
+
+    // Handlers of the recount controls (read the control states first).
+    void RecountECheckClick();
+    void StandERecountTypeComboChange();
+    // Raises EQuorvantaError on a text that is not a number (a multiplier read before stays).
+    void SetScaleCoefButtonClick();
+
+    TChart Chart1;
+    TChartSeries* Series1 = nullptr;
+    TScanGraphControls C;
+    std::string Caption;
+    // The value table: row 0 the header, then one row per point.
+    std::vector<std::vector<std::string>> Grid;
+
+    int fJobNum = -1;
+    std::vector<TScanGraphSourceValue> FSourceValues;
+    int FSourceValuesCount = 0;
+    double FMinSourceValuesY = 0;
+    bool FRecountE = false;
+    double FSubstrE = 0;
+    double FMultE = 1;
+
+    // Reads the scan-graph style file into the chart (when it is there).
+    void LoadStyle();
+
+private:
+    void SetHeaderY(const std::string& yname);
+    void EndRecountOff(const std::string& yname);
+};

@@ -1,0 +1,194 @@
+#include "charts/ui/scan_graph_form.h"
+
+#include "charts/ui/chart_dialogs.h"
+#include "charts/ui/chart_style_form.h"
+#include "charts/ui/chart_view.h"
+#include "charts/ui/energy_recount_panel.h"
+#include "foundation/simple_helpers.h"
+#include "foundation/ui/table_grid.h"
+#include "platform/clipboard.h"
+#include "platform/notifier.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace scangraphform_detail {
+QPushButton* NewButton(const char* caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace scangraphform_detail
+
+TScanGraphForm::TScanGraphForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+    using scangraphform_detail::NewButton;
+    setWindowTitle("Scan results");
+    resize(1000, 560);
+    auto* main = new QVBoxLayout(this);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* left = new QWidget(splitter);
+    auto* lv = new QVBoxLayout(left);
+    lv->setContentsMargins(0, 0, 0, 0);
+    Chart1 = new TChartView(Core.Chart1, left);
+    lv->addWidget(Chart1, 1);
+    auto* bar = new QHBoxLayout;
+    SpeedButton1 = new QToolButton(left);
+    SpeedButton1->setText("\xE2\x86\xBA");
+    SpeedButton1->setToolTip("Axes back to automatic ranges");
+    SpeedButton2 = NewButton("Set custom frame", left);
+    StyleButton = NewButton("Style", left);
+    Button1 = NewButton("Copy picture", left);
+    Button2 = NewButton("Copy text", left);
+    PosLabel = new QLabel(left);
+    QFont bold = PosLabel->font();
+    bold.setBold(true);
+    PosLabel->setFont(bold);
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, StyleButton, Button1, Button2})
+        bar->addWidget(w);
+    bar->addWidget(PosLabel, 1);
+    lv->addLayout(bar);
+    splitter->addWidget(left);
+
+    auto* right = new QWidget(splitter);
+    auto* rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    StringGrid1 = new TOriginGrid(right);
+    StringGrid1->SetColCount(2);
+    StringGrid1->SetRowCount(2);
+    StringGrid1->SetFixedCols(0);
+    StringGrid1->SetFixedRows(1);
+    StringGrid1->SetEditing(false);
+    StringGrid1->SetDefaultColWidth(135);
+    rv->addWidget(StringGrid1, 1);
+    Recount = new TEnergyRecountPanel(Core.C.StandERecountTypeCombo.Items, right);
+    rv->addWidget(Recount);
+    Button3 = NewButton("Close", right);
+    rv->addWidget(Button3);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({680, 290});
+    main->addWidget(splitter, 1);
+
+    Chart1->OnMouseMove = [this](int x, int y) { PosLabel->setText(QString::fromStdString(Core.MouseReadout(x, y))); };
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        Core.Chart1.ResetAxes();
+        Chart1->update();
+    });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] {
+        if (ChooseChartFrameForm().UpdateChartFrame(Core.Chart1)) Chart1->update();
+    });
+    connect(StyleButton, &QPushButton::clicked, this,
+            [this] { ChartStyleForm().EditOneLineChart(Core.Chart1, {}, 3, [this] { Chart1->update(); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { CopyChartToClipboard(Core.Chart1, Chart1->width(), Chart1->height()); });
+    connect(Button2, &QPushButton::clicked, this, &TScanGraphForm::CopyTextClick);
+    connect(Recount->CopyButton, &QPushButton::clicked, this, &TScanGraphForm::CopyTextClick);
+    connect(Button3, &QPushButton::clicked, this, &QWidget::close);
+    Recount->OnRecountClick = [this](bool checked) {
+        Core.C.RecountECheck.Checked = checked;
+        Run([this] { Core.RecountECheckClick(); });
+    };
+    Recount->OnUnitsChange = [this](int item) {
+        Core.C.StandERecountTypeCombo.ItemIndex = item;
+        Run([this] { Core.StandERecountTypeComboChange(); });
+    };
+    Recount->OnFactorsOk = [this](const std::string& mult, const std::string& substr) {
+        Core.C.MultECoefEdit.Text = mult;
+        Core.C.SubstrECoefEdit.Text = substr;
+        Run([this] { Core.SetScaleCoefButtonClick(); });
+    };
+    MirrorControls();
+}
+
+void TScanGraphForm::Run(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+    MirrorControls();
+}
+
+void TScanGraphForm::MirrorControls() {
+    FMirroring = true;
+    const TScanGraphControls& c = Core.C;
+    Recount->Mirror(c);
+    const int rows = static_cast<int>(Core.Grid.size());
+    StringGrid1->SetRowCount(std::max(2, rows));
+    for (int r = 0; r < std::max(2, rows); ++r)
+        for (int col = 0; col < 2; ++col) {
+            const std::string text = r < rows && col < static_cast<int>(Core.Grid[static_cast<size_t>(r)].size())
+                                         ? Core.Grid[static_cast<size_t>(r)][static_cast<size_t>(col)]
+                                         : std::string();
+            StringGrid1->SetCells(col, r, text);
+        }
+    setWindowTitle(QString::fromStdString(Core.Caption));
+    FMirroring = false;
+    Chart1->update();
+}
+
+void TScanGraphForm::CopyTextClick() { qv::GetClipboard().SetText(Core.CopyText()); }
+
+void TScanGraphForm::Shown(bool show) {
+    if (!show) return;
+    MirrorControls();
+    this->show();
+    raise();
+    activateWindow();
+}
+
+void TScanGraphForm::ViewScanGraph(int jobnum, int graphtype) { Shown(Core.ViewScanGraph(jobnum, graphtype)); }
+void TScanGraphForm::ViewScanFromParamGraph(int jobnum, const TVariInfo& paramvari) {
+    Shown(Core.ViewScanFromParamGraph(jobnum, paramvari));
+}
+void TScanGraphForm::ViewScanParamFromStepGraph(int jobnum, const TVariInfo& paramvari) {
+    Shown(Core.ViewScanParamFromStepGraph(jobnum, paramvari));
+}
+void TScanGraphForm::ViewOptGraph(int jobnum, int scannum, int graphtype) {
+    Shown(Core.ViewOptGraph(jobnum, scannum, graphtype));
+}
+void TScanGraphForm::ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* geometry) {
+    Shown(Core.ViewSCFConvergenceGraph(jobnum, geometry));
+}
+void TScanGraphForm::ViewBOMDGraph(int jobnum, int scannum, int graphtype) {
+    Shown(Core.ViewBOMDGraph(jobnum, scannum, graphtype));
+}
+void TScanGraphForm::ViewBOMD1GeomParamGraph(int jobnum, int scannum, const TVariInfo& vari) {
+    Shown(Core.ViewBOMD1GeomParamGraph(jobnum, scannum, vari));
+}
+void TScanGraphForm::ViewCustomDataGraph(const TDoubleArray& xvals, const TDoubleArray& yvals,
+                                         const std::string& chartname, const std::string& xname,
+                                         const std::string& yname, bool enrecountenabled) {
+    Shown(Core.ViewCustomDataGraph(xvals, yvals, chartname, xname, yname, enrecountenabled));
+}
+void TScanGraphForm::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues,
+                                     const TBoolArray& hasyvalues, const std::string& chartname,
+                                     const std::string& xname, const std::string& yname, int recounttype) {
+    Shown(Core.ViewCustomGraph(XValues, YValues, hasyvalues, chartname, xname, yname, recounttype));
+}
+
+void TScanGraphForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (e->matches(QKeySequence::Copy)) {
+        CopyTextClick();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+TScanGraphForm& ScanGraphForm() {
+    static auto* f = new TScanGraphForm();
+    return *f;
+}

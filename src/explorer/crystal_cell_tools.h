@@ -1,0 +1,85 @@
+#pragma once
+// Crystal tools of the results window that build new cells (lattice redefinition, slabs, cells by
+// disorder groups), assign disorder groups, and wrap or convert the coordinates of the picture.
+// Each `...Click` is the whole command of one menu item on the focused geometry.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/geometry.h"
+#include "molecule/cell_standard.h"
+#include "molecule/cell_parameters.h"
+
+class TMolData;
+class TAdvMolData;
+class TJobData;
+class TResultData;
+class TResultDataTree;
+class TStepGeometry;
+struct TAddCrystalData;
+struct TCIFAtomsPropsRec;
+
+// Windows and services the commands use; each empty hook has a headless default.
+struct TLatticeToolsHooks {
+    // The redefinition matrix (rows: new a, b, c over the old ones); false when cancelled.
+    // Empty: the identity.
+    std::function<bool(const TLatticeVects& old, TRotMatrixInt& mat)> ChooseRedefMatrix;
+    // The slab dialog on the found axes; false when cancelled. Empty: the dialog's defaults.
+    std::function<bool(const TVectorInt& a, const TVectorInt& b, const TVectorInt& c, const TLatticeVects& old,
+                       TCellCutOptions& options)>
+        ChooseSlabParams;
+    // Progress of the axes search (fraction; true stops).
+    std::function<bool(double)> SearchProgress;
+    std::function<void()> SearchFinished;
+    // Waits while messages are processed (the arrows of the new axes appear one by one).
+    std::function<void(int ms)> Pause;
+    // The fragments extractor from the current extraction; oldmol (may be null) is shown again
+    // when it closes.
+    std::function<void(const TMolData* oldmol)> FragmentsExtractor;
+};
+TLatticeToolsHooks& LatticeToolsHooks();
+
+// Miller indices and matrix entries above this are refused.
+constexpr int MaxCrystToolIndex = 48;
+
+// ---- Building blocks (tested headless)
+
+// The description lines of a cell: "Lattice vectors:" and one "%.12f" line per vector.
+std::vector<std::string> LatticeVectorsDescription(const TCrystABCParams& cell);
+// Marks a geometry as a crystal with the cell and writes the description lines.
+void SetGeometryCell(TStepGeometry& geom, const TCrystABCParams& cell);
+// A job "Crystal coordinates" from a Cartesian molecule and its cell, bonds perceived.
+TJobData* AddCrystCoordsJob(TResultData& data, const TCrystABCParams& cell, const TMolData& mol);
+
+// The asymmetric unit split by disorder groups: the common atoms followed by the atoms of each
+// group, in increasing group order. False with the message when there are no groups or a
+// group number is outside 0..100000.
+bool SplitByDisorderGroups(const TAddCrystalData& crystal, std::vector<TMolData>& mols,
+                           std::vector<std::vector<int>>& unatoms, std::string& message);
+// Groups from the occupancies other than 1, numbered in order of first appearance.
+bool DisorderGroupsFromOccupancies(TCIFAtomsPropsRec& props, std::string& message);
+// Groups from the captions of the expanded atoms (one caption per expanded atom, blank: none).
+bool DisorderGroupsFromLabels(const TAddCrystalData& crystal, const std::vector<std::string>& captions,
+                              TCIFAtomsPropsRec& props, std::string& message);
+// A job "Crystal coordinates" from an asymmetric unit (fractional) with the cell and operations of
+// geometry src: atoms folded into the cell, repeats cut as the reader settings say, bonds perceived.
+// unatoms, when given, numbers each atom of unique in src's own unit, and their occupancies and
+// disorder groups come along. geomname names the geometry (empty: the tree's default caption).
+TJobData* AddCrystCifJob(TResultData& data, const TStepGeometry& src, const TMolData& unique,
+                         const std::vector<int>* unatoms = nullptr, const std::string& geomname = {});
+// Atoms whose fractional coordinates all lie in [0, 1] (1e-10 slack) of the cell.
+TMolData KeepAtomsInsideCell(const TMolData& mol, const TRotMatrix& carttofrac, const TRotMatrix& fractocart);
+
+// ---- Menu commands of the crystal tools popup
+void RedefineLatticeClick(TResultDataTree& tree);
+void BuildSlabClick(TResultDataTree& tree);
+void BuildCellsByDisorderGroupsClick(TResultDataTree& tree);
+void CheckDisorderGroupsByOccupanciesClick(TResultDataTree& tree);
+void CheckDisorderGroupsByLabelsClick(TResultDataTree& tree);
+void DeleteAtomsOutsideCellClick(TResultDataTree& tree);
+void PlaceAtomsIntoFirstCellClick(TResultDataTree& tree);
+void RemoveDuplicatesKeepingMoleculesClick(TResultDataTree& tree);
+void RecountCartesianToFractionalOnImageClick(TResultDataTree& tree);
+void RecountFractionalToCartesianOnImageClick(TResultDataTree& tree);
+// Runs the command of a crystal tools item by its name; false when the name is none of them.
+bool CrystCellToolsItemClick(TResultDataTree& tree, const std::string& name);

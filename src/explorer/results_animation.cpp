@@ -1,0 +1,315 @@
+#include "explorer/results_animation.h"
+
+#include "explorer/results_tree.h"
+#include "foundation/number_format.h"
+#include "foundation/simple_helpers.h"
+#include "foundation/text_numbers.h"
+#include "molecule/current_molecule.h"
+#include "platform/clock.h"
+#include "platform/notifier.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+bool AnimSecondsToMs(const std::string& text, std::int64_t& ms) {
+    double sec = 0;
+    if (!TryStrToFloatFree(text, sec) || !(sec > 0)) return false;
+    const long long r = Round(sec * 1000);
+    if (r < 1) return false;
+    ms = r;
+    return true;
+}
+
+TResultAnimation::TResultAnimation(TResultDataTree& tree) : ftree(tree) {
+    Hooks.Sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+// The tree may be gone already: the destructor does not touch it.
+TResultAnimation::~TResultAnimation() = default;
+
+std::int64_t TResultAnimation::Now() const { return qv::GetClock().Milliseconds(); }
+
+void TResultAnimation::InstallSpecProc(TSpecProcKind kind) {
+    fspecproc = kind;
+    if (Hooks.SetSpecProc) {
+        if (kind == TSpecProcKind::Freq) Hooks.SetSpecProc([this] { ExecFreqTimer(); });
+        else Hooks.SetSpecProc([this] { ExecStepTimer(); });
+    }
+}
+
+void TResultAnimation::ClearSpecProc() {
+    fspecproc = TSpecProcKind::None;
+    if (Hooks.SetSpecProc) Hooks.SetSpecProc(nullptr);
+}
+
+void TResultAnimation::FrameSleep() {
+    if (Hooks.Sleep) Hooks.Sleep(3);
+}
+
+TFreqNodeData* TResultAnimation::SelectedFreq() const {
+    TNodeData* n = ftree.selectednode;
+    return n && n->Kind() == TNodeKind::Freq ? static_cast<TFreqNodeData*>(n) : nullptr;
+}
+
+// ---- Modes -------------------------------------------------------------------------------
+
+void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
+    TJobData* job = node.Job();
+    StopFreqCaption = "Freeze";
+    ffrozen = false;
+    if (job && node.ffreqnum >= 0 && node.ffreqnum < job->FFrequenciesCount) {
+        const TFreqGeometry* mode = job->Mode(node.ffreqnum);
+        ftree.Views.Description.clear();
+        for (int i = 0; i < mode->Description.Count(); ++i) ftree.Views.Description.emplace_back(mode->Description.LineView(i));
+        ftree.Views.SourceBeg = mode->sourcebeg;
+        ftree.Views.SourceLast = mode->sourcelast;
+        ftree.Views.CurFile = job->FFileName;
+    }
+    // A cycle time that is no positive number keeps the previous one.
+    AnimSecondsToMs(freqtimetext, fFreqTime);
+    FFirstFreqTime = Now();
+    if (Hooks.ViewsChanged) Hooks.ViewsChanged();
+    if (!job || !job->GetMainGeometry()) return;
+    ShowVectors(node, showdispl, scaledvectors);
+    InstallSpecProc(TSpecProcKind::Freq);
+    if (Hooks.EnableMoving) Hooks.EnableMoving();
+}
+
+void TResultAnimation::FreqLostFocus(TFreqNodeData& node) {
+    ShowVectors(node, false, false);
+    if (fspecproc == TSpecProcKind::Freq) ClearSpecProc();
+    ffrozen = false;
+    if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+}
+
+void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors) {
+    ShownVectors.Clear();
+    if (!show) return;
+    TJobData* job = node.Job();
+    if (!job || node.ffreqnum < 0 || node.ffreqnum >= job->FFrequenciesCount) return;
+    const TFreqGeometry* mode = job->Mode(node.ffreqnum);
+    const TStepGeometry* ref = job->GetMainGeometry();
+    const int n = std::min(AtomsCount, mode->Count());
+    double coef = 1;
+    if (scalevectors) {
+        double maxlen = 0;
+        for (int i = 0; i < n; ++i)
+            if (AtomIsVisible(i)) maxlen = std::max(maxlen, mode->GetVect(i).VectRad());
+        coef = 1 / Safe(maxlen);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!AtomIsVisible(i)) continue;
+        const TVect d = mode->GetVect(i);
+        const double len = d.VectRad();
+        if (!(len > ftree.FFreqThreshold)) continue;
+        const TVect dir = scalevectors ? MultVect(d, coef) : MultVect(d, 1 / len);
+        const TVect start = ref && i < ref->Count() ? ref->GetVect(i) : atoms[static_cast<size_t>(i)]->pos;
+        ShownVectors.AddVector(start, dir, vtDispl);
+    }
+}
+
+double TResultAnimation::FreqPhase() const {
+    if (ffrozen) return static_cast<double>(FFirstFreqTime) / static_cast<double>(fFreqTime);
+    return static_cast<double>(Now() - FFirstFreqTime) / static_cast<double>(fFreqTime);
+}
+
+void TResultAnimation::ExecFreqTimer() {
+    FrameSleep();
+    TFreqNodeData* node = SelectedFreq();
+    if (!node) return;
+    TJobData* job = node->Job();
+    if (!job) return;
+    job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase());
+    if (freqautorebond) CountBonds(false);
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+}
+
+bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
+    TFreqNodeData* node = SelectedFreq();
+    TJobData* job = node ? node->Job() : nullptr;
+    if (!job) return false;
+    // The animation stops; the caption of its button stays.
+    ClearSpecProc();
+    if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+    // Phase 0.25: every atom at its reference position plus scale times its displacement.
+    job->ApplyFrequency(node->ffreqnum, scale, 0.25);
+    if (freqautorebond) CountBonds(false);
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+    if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
+    return true;
+}
+
+void TResultAnimation::StopFreqButtonClick() {
+    const std::int64_t now = Now();
+    if (fspecproc == TSpecProcKind::Freq) {
+        FFirstFreqTime = now - FFirstFreqTime; // the elapsed time
+        ClearSpecProc();
+        ffrozen = true;
+        if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+        StopFreqCaption = "Restore";
+    } else {
+        TFreqNodeData* node = SelectedFreq();
+        if (!node || !node->Job() || !node->Job()->GetMainGeometry()) return;
+        FFirstFreqTime = now - FFirstFreqTime; // a start time again
+        ffrozen = false;
+        InstallSpecProc(TSpecProcKind::Freq);
+        if (Hooks.EnableMoving) Hooks.EnableMoving();
+        if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+        StopFreqCaption = "Freeze";
+    }
+}
+
+void TResultAnimation::freqtimecomboChange(const std::string& text) {
+    std::int64_t newtime = 0;
+    if (!AnimSecondsToMs(text, newtime)) return;
+    freqtimetext = text;
+    // The phase is kept: a running animation moves its start, a frozen one its elapsed time.
+    if (ffrozen) {
+        FFirstFreqTime = Round(static_cast<double>(FFirstFreqTime) / static_cast<double>(fFreqTime) * static_cast<double>(newtime));
+    } else {
+        const std::int64_t now = Now();
+        const long long e = Round(static_cast<double>(now - FFirstFreqTime) / static_cast<double>(fFreqTime) * static_cast<double>(newtime));
+        FFirstFreqTime = now - e;
+    }
+    fFreqTime = newtime;
+}
+
+void TResultAnimation::FreqScaleComboChange(const std::string& text) {
+    double v = 0;
+    if (!TryStrToFloat(text, v)) return;
+    ftree.FFreqScale = v;
+}
+
+void TResultAnimation::FreqThresholdComboChange(const std::string& text) {
+    double v = 0;
+    if (!TryStrToFloat(text, v)) return;
+    ftree.FFreqThreshold = v;
+    if (TFreqNodeData* node = SelectedFreq()) {
+        ShowVectors(*node, showdispl, scaledvectors);
+        if (Hooks.GenerateScene) Hooks.GenerateScene();
+        if (Hooks.OrderDrawing) Hooks.OrderDrawing(false);
+    }
+}
+
+void TResultAnimation::showdisplcheckClick(bool checked) {
+    showdispl = checked;
+    if (TFreqNodeData* node = SelectedFreq()) ShowVectors(*node, showdispl, scaledvectors);
+    ScaledVectorsEnabled = checked;
+    FreqThresholdEnabled = checked;
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    if (Hooks.OrderDrawing) Hooks.OrderDrawing(false);
+}
+
+void TResultAnimation::scaledvectorscheckClick(bool checked) {
+    scaledvectors = checked;
+    showdisplcheckClick(showdispl);
+}
+
+// ---- Steps -------------------------------------------------------------------------------
+
+void TResultAnimation::FocusStepSilently(TStepNodeData* step) {
+    if (!step) return;
+    step->SafeGotFocus();
+    if (Hooks.ViewsChanged) Hooks.ViewsChanged();
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
+}
+
+void TResultAnimation::StartStepsAnimation() {
+    animatecheck = true;
+    AnimSecondsToMs(steptimetext, fStepTime);
+    FLastStepTime = Now();
+    InstallSpecProc(TSpecProcKind::Steps);
+    if (Hooks.EnableMoving) Hooks.EnableMoving();
+    TNodeData* sel = ftree.selectednode;
+    if (sel && sel->Kind() == TNodeKind::StepsCommon) FocusStepSilently(static_cast<TStepsCommonNodeData*>(sel)->ffirststep);
+    ftree.FGoingStepsAnimation = true;
+}
+
+void TResultAnimation::CancelStepsAnimation() {
+    animatecheck = false;
+    if (fspecproc == TSpecProcKind::Steps) ClearSpecProc();
+    if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+    ftree.FGoingStepsAnimation = false;
+}
+
+void TResultAnimation::animatecheckClick(bool checked) {
+    if (checked) StartStepsAnimation();
+    else CancelStepsAnimation();
+}
+
+void TResultAnimation::steptimecomboChange(const std::string& text) {
+    std::int64_t ms = 0;
+    if (!AnimSecondsToMs(text, ms)) return;
+    steptimetext = text;
+    // Takes effect at once: the current step starts its time again.
+    if (fspecproc == TSpecProcKind::Steps) {
+        fStepTime = ms;
+        FLastStepTime = Now();
+    }
+}
+
+void TResultAnimation::ExecStepTimer() {
+    FrameSleep();
+    const std::int64_t now = Now();
+    const std::int64_t elapsed = now - FLastStepTime;
+    TNodeData* sel = ftree.selectednode;
+    TStepNodeData* step = sel && sel->Kind() == TNodeKind::Step ? static_cast<TStepNodeData*>(sel) : nullptr;
+    TStepsCommonNodeData* section =
+        sel && sel->Kind() == TNodeKind::StepsCommon ? static_cast<TStepsCommonNodeData*>(sel) : nullptr;
+    if (elapsed >= fStepTime) {
+        FLastStepTime = now;
+        if (step) FocusStepSilently(step->fnextstep);
+        else if (section) FocusStepSilently(section->ffirststep);
+        if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+        return;
+    }
+    if (!softedmoving || (!step && !section)) return;
+    TStepNodeData* next = step ? step->fnextstep : section->ffirststep;
+    if (!next || next->fstepnum == 0) return;
+    const int curgeom = step ? step->fstepnum : section->flastgeometry;
+    // The wrap from the last step to the first is a jump, not a blend.
+    const double k = next->first ? 0.0 : static_cast<double>(elapsed) / static_cast<double>(fStepTime);
+    TJobData* job = sel->Job();
+    if (!job) return;
+    job->ApplyMiddleGeometry(curgeom, next->fstepnum, k, ftree.CurOrient());
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+}
+
+// ---- Frame series ------------------------------------------------------------------------
+
+bool TResultAnimation::Savefrequenciesanimation1Click() {
+    TFreqNodeData* node = SelectedFreq();
+    if (!node || !node->Job() || !node->Job()->JobHasFreq()) return false;
+    if (fspecproc == TSpecProcKind::Freq) StopFreqButtonClick();
+    return Hooks.PrepareFrequencyAnimation && Hooks.PrepareFrequencyAnimation(node->fjobnum, node->ffreqnum, ftree.FFreqScale);
+}
+
+bool TResultAnimation::Saveanimation1Click() {
+    TNodeData* sel = ftree.selectednode;
+    if (!sel || sel->Kind() != TNodeKind::StepsCommon) return false;
+    return Hooks.PrepareOptAnimation &&
+           Hooks.PrepareOptAnimation(sel->fjobnum, static_cast<TStepsCommonNodeData*>(sel)->fscannum);
+}
+
+bool TResultAnimation::Savescananimation1Click() {
+    TNodeData* sel = ftree.selectednode;
+    if (!sel || sel->Kind() != TNodeKind::Job || !sel->Job() || !sel->Job()->JobTypeHasScan()) return false;
+    return Hooks.PrepareScanAnimation && Hooks.PrepareScanAnimation(sel->fjobnum);
+}
+
+bool TResultAnimation::Saveanimation2Click() {
+    TResultData* data = ftree.Data();
+    if (!data || data->fjobscount == 0) {
+        qv::GetNotifier().ShowMessage("No file loaded!");
+        return false;
+    }
+    return Hooks.PrepareTrajAnimation && Hooks.PrepareTrajAnimation();
+}

@@ -1,0 +1,521 @@
+#include "explorer/results_tree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "explorer/results_animation.h"
+#include "foundation/number_format.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "results/main_geometry.h"
+#include "results/pdb_residues.h"
+#include "results/result_data.h"
+#include "scene/isosurface_figures.h"
+
+namespace withresultdataimpl {
+constexpr const char* ApplyGeometryUndoName = "Apply geometry from file";
+std::vector<std::string> ListLines(const TParserList& list) {
+    std::vector<std::string> r;
+    r.reserve(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) r.emplace_back(list.LineView(i));
+    return r;
+}
+void SetEnabled(TMenuItemState& root, const char* name, bool enabled) {
+    if (TMenuItemState* m = root.Find(name)) m->Enabled = enabled;
+}
+} // namespace withresultdataimpl
+
+int TTreeNode::Level() const {
+    int n = 0;
+    for (const TTreeNode* p = Parent; p; p = p->Parent) ++n;
+    return n;
+}
+
+// ---- payloads -------------------------------------------------------------
+
+TNodeData::TNodeData(TResultDataTree& tree, TTreeNode* node) : fnode(node), ftree(&tree) {
+    if (node) node->Data = this;
+}
+
+TJobData* TNodeData::Job() const {
+    TResultData* d = ftree->Data();
+    if (!d || fjobnum < 0 || fjobnum >= d->fjobscount) return nullptr;
+    return d->Job(fjobnum);
+}
+
+void TNodeData::GotFocus() {
+    ftree->selectednode = this;
+    ftree->SelectSilently(fnode);
+}
+
+// ---- the file node ----------------------------------------------------------
+
+void TResultNodeData::ApplyGeom() {
+    TResultData* d = ftree->Data();
+    if (!d || d->fjobscount == 0) return;
+    d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->CurOrient());
+    AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+}
+
+void TResultNodeData::GotFocus() {
+    TNodeData::GotFocus();
+    ftree->Panels.ResultDataPanel = true;
+    withresultdataimpl::SetEnabled(ftree->ResultDataPopup, "BOMDgraph2", ftree->Data()->HasBOMDResDataJobs());
+    ftree->Views.SourceBeg = ftree->Views.SourceLast = 0;
+    ftree->Views.SourceRefs = nullptr;
+    ApplyGeom();
+    ftree->Redraw();
+}
+
+void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
+
+// ---- job nodes ----------------------------------------------------------------
+
+void TJobNodeData::ApplyGeom() {
+    if (TJobData* job = Job()) {
+        job->ApplyMainGeometry(ftree->CurOrient());
+        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    }
+}
+
+void TJobNodeData::GotFocus() {
+    using withresultdataimpl::SetEnabled;
+    TNodeData::GotFocus();
+    TJobData* job = Job();
+    if (job) {
+        ftree->Views.CurFile = job->FFileName;
+        ftree->Views.SourceBeg = job->fsourcebeg;
+        ftree->Views.SourceLast = job->fsourcelast;
+        ftree->Views.SourceRefs = &job->fSourceLines;
+        ftree->Views.Description = withresultdataimpl::ListLines(job->fdescription);
+    }
+    ApplyGeom();
+    ftree->Panels.JobPanel = true;
+    if (!job) {
+        ftree->Redraw();
+        return;
+    }
+    ftree->JobCtl.ShowSpectrumButton.Visible = job->JobHasFreq();
+    if (job->JobTypeHasScan()) ftree->JobCtl.ViewScanGraphButton.Visible = true;
+    TMenuItemState& m = ftree->JobToolsPopup;
+    const bool scan = job->JobTypeHasScan();
+    SetEnabled(m, "Savescananimation1", scan);
+    SetEnabled(m, "SavescanstepsasmultipleXYZfile1", scan);
+    SetEnabled(m, "Showscannedparameteronimage1",
+               scan && job->FScanParams.FParamsCount > 0 && !job->FScanParams.FParams.empty() &&
+                   job->FScanParams.FParams[0].HasVari);
+    SetEnabled(m, "Showinternalparametersusedinoptimization1", job->FHasOptParams);
+    SetEnabled(m, "Clearallbondsreadfromthefile1", job->JobHasExtractedBonds());
+    SetEnabled(m, "SearchFreqsItem", job->FFrequenciesCount > 0);
+    SetEnabled(m, "ComputeenthropyandGibbsenergywithoutlowfrequencies1", job->JobHasFreq());
+    SetEnabled(m, "FrequenciescalculatorItem", job->FHessian != nullptr);
+    if (ftree->Hooks.RemoveTrRotOption) m.Find("PerfTrRotModesElimCheck")->Checked = ftree->Hooks.RemoveTrRotOption();
+    SetEnabled(m, "JobTrajAnalysisMenu", job->fGeometriesCount > 0);
+    ftree->JobCtl.JobToolsButton.Enabled = true;
+    if (job->FShowLabels && ftree->Hooks.ShowLabelsOnAtomsByNumber) {
+        ftree->NotifyViews();
+        ftree->Hooks.ShowLabelsOnAtomsByNumber();
+    } else {
+        ftree->Redraw();
+    }
+}
+
+void TJobNodeData::LostFocus() {
+    ftree->Panels.JobPanel = false;
+    ftree->JobCtl.ShowSpectrumButton.Visible = false;
+    ftree->JobCtl.ViewScanGraphButton.Visible = false;
+}
+
+// ---- geometry and step nodes ------------------------------------------------------
+
+TMainNodeData::TMainNodeData(TResultDataTree& tree, TTreeNode* node, TStepGeometry* geom)
+    : TNodeData(tree, node), FGeom(geom) {}
+
+void TMainNodeData::ApplyGeom() {
+    TJobData* job = Job();
+    if (!job || !FGeom) return;
+    job->ApplyGeometry(FGeom, ftree->CurOrient());
+    AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
+        for (int i = 0; i < AtomsCount; ++i) {
+            TAtom& a = *atoms[static_cast<size_t>(i)];
+            a.caption.ftext = std::to_string(i + 1);
+            a.StyleChanged();
+        }
+    if (FGeom->FstlSurface) FGeom->GenerateSurfaceByStl();
+}
+
+void TMainNodeData::ShowCrystData(bool autoupdatekamera) { ftree->Cryst.ShowCrystData(*this, autoupdatekamera); }
+
+void TMainNodeData::GotFocus() {
+    TNodeData::GotFocus();
+    TChargesPanelControls& c = ftree->Charges;
+    if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
+    ftree->Panels.chargespanel = true;
+    ApplyGeom();
+    TJobData* job = Job();
+    if (job && FGeom) {
+        // Vectors and the dipole.
+        c.ShowGradCheck.Enabled = FGeom->HasGrad() && FGeom->HasOrient(job->FGradOrient) && !job->FCustomOrientSet;
+        const bool asvects = FGeom->FGradients.NameGradsAsVects;
+        c.ShowGradCheck.Caption = asvects ? "Show vectors" : "Show forces";
+        c.GradValuesCheck.Caption = asvects ? "Label vect. values" : "Label force values";
+        c.GradTypeCombo.Clear();
+        for (int i = 0; i < FGeom->FGradients.GradsCount && i < TGradientsRec::MaxGrads; ++i)
+            c.GradTypeCombo.Add(FGeom->FGradients.GradNames[i], i);
+        c.GradTypeCombo.ItemIndex = c.GradTypeCombo.Count() > 0
+                                        ? std::clamp(FGeom->FGradients.CurGrad, 0, c.GradTypeCombo.Count() - 1)
+                                        : -1;
+        c.ShowDipCheck.Enabled = FGeom->FHasDipole && !job->FCustomOrientSet;
+        c.ShowPCMspheresButton.Enabled = FGeom->FHasSpheresData;
+        c.PCMSpheresStyleButton.Enabled = FGeom->FHasSpheresData;
+        if (!c.ShowGradCheck.Enabled && c.ShowGradCheck.Checked) {
+            c.ShowGradCheck.Checked = false;
+            ftree->ShowGradientClick();
+        }
+        c.GradValuesCheck.Enabled = c.ShowGradCheck.Checked;
+        c.GradTypeCombo.Enabled = c.ShowGradCheck.Checked;
+        if (c.ShowGradCheck.Checked) ShowGradient(c.GradValuesCheck.Checked);
+        if (c.ShowDipCheck.Enabled && c.ShowDipCheck.Checked) ShowDipole();
+        // Atomic properties.
+        c.ShowPropsCheck.Enabled = FGeom->FPropsCount > 0;
+        if (!c.ShowPropsCheck.Enabled && c.ShowPropsCheck.Checked) {
+            c.ShowPropsCheck.Checked = false;
+            ftree->PropsComboClick();
+        }
+        c.PropsCombo.Clear();
+        for (int i = 0; i < FGeom->FPropsCount && i < static_cast<int>(FGeom->FProps.size()); ++i)
+            c.PropsCombo.Add(FGeom->FProps[static_cast<size_t>(i)].name, i);
+        c.PropsCombo.ItemIndex = c.PropsCombo.Count() > 0 ? 0 : -1;
+        c.PropsCombo.Enabled = c.ShowPropsCheck.Checked;
+        if (c.ShowPropsCheck.Checked && c.PropsCombo.HasItem()) ShowProps(c.PropsCombo.ItemIndex);
+        // Bond properties.
+        c.ShowBondPropsCheck.Enabled = FGeom->FBondPropsCount > 0;
+        if (!c.ShowBondPropsCheck.Enabled && c.ShowBondPropsCheck.Checked) {
+            c.ShowBondPropsCheck.Checked = false;
+            ftree->BondPropsComboClick();
+        }
+        c.BondPropsCombo.Clear();
+        for (int i = 0; i < FGeom->FBondPropsCount && i < static_cast<int>(FGeom->FBondProps.size()); ++i)
+            c.BondPropsCombo.Add(FGeom->FBondProps[static_cast<size_t>(i)].name, i);
+        c.BondPropsCombo.ItemIndex = c.BondPropsCombo.Count() > 0 ? 0 : -1;
+        c.BondPropsCombo.Enabled = c.ShowBondPropsCheck.Checked;
+        if (c.ShowBondPropsCheck.Checked && c.BondPropsCombo.HasItem()) ShowBondProps(c.BondPropsCombo.ItemIndex);
+        // Orientations.
+        c.OrientsCombo.Enabled = job->FHasOrients;
+        if (job->FHasOrients) {
+            ftree->SetPossibleOrients(FGeom);
+        } else {
+            c.OrientsCombo.Clear();
+            c.OrientsCombo.Add("Standard orientation", 0);
+            c.OrientsCombo.ItemIndex = 0;
+        }
+        c.ShowSCFGraphButton.Enabled = FGeom->FHasSCFCycles;
+        UpdateToolsMenu();
+        c.CrystToolsButton.Enabled = FGeom->FHasCrystalData;
+        if (FGeom->FHasCrystalData) {
+            TMenuItemState& m = ftree->CrystToolsPopup;
+            const bool lat = FGeom->FCrystalData.flatticevectscount > 0;
+            for (const char* n : {"Showlatticevectors1", "Showcrystalcell1", "Showduplicated2cell1", "Showduplicated3cell1",
+                                  "Showcustomsubcells1", "Showsubcellwithfloatingboundaries1"})
+                withresultdataimpl::SetEnabled(m, n, lat);
+            withresultdataimpl::SetEnabled(m, "Showuniqueatoms1", FGeom->FAddCrystalData.CIFUniqueatoms != nullptr);
+            withresultdataimpl::SetEnabled(m, "Showallatoms1", true);
+            withresultdataimpl::SetEnabled(m, "Usenormalizedcoordinatesforduplication1", lat);
+            withresultdataimpl::SetEnabled(m, "Shownonnormalizedcoordinates1",
+                                           FGeom->FAddCrystalData.CIFDuplicatedAtoms != nullptr);
+            withresultdataimpl::SetEnabled(m, "Showstructuralparametersfromthefile1",
+                                           FGeom->FAddCrystalData.HasStructParams);
+            if (TMenuItemState* cut = m.Find("Increasethedistancecutoffsotherewillbenooverlappingatomscloserthen05A1")) {
+                cut->Enabled = true;
+                cut->Caption = "Increase the distance cutoff so there will be no overlapping atoms (closer than " +
+                               FloatToStr(ftree->Cryst.CutCoordsCifBigThreshold()) + " Angs)";
+            }
+        }
+        ftree->Views.CurFile = job->FFileName;
+    }
+    if (FGeom) {
+        ftree->Views.SourceBeg = FGeom->sourcebeg;
+        ftree->Views.SourceLast = FGeom->sourcelast;
+        ftree->Views.SourceRefs = &FGeom->sourcelines;
+    }
+    ftree->Redraw();
+    if (FGeom && FGeom->FHasCrystalData) ftree->Cryst.ShowCrystData(*this, true, true);
+}
+
+void TMainNodeData::LostFocus() {
+    TChargesPanelControls& c = ftree->Charges;
+    ftree->Panels.chargespanel = false;
+    if (c.ShowPropsCheck.Checked) HideProps();
+    if (c.ShowBondPropsCheck.Checked) HideBondProps();
+    if (c.ShowGradCheck.Checked) HideGradient();
+    if (c.ShowDipCheck.Checked) HideDipole();
+    if (c.ShowPCMspheresButton.Checked) {
+        c.ShowPCMspheresButton.Checked = false;
+        HidePCMSpheres();
+    }
+    // Captions written by any other display of this node go back as well.
+    RestoreCaptions();
+}
+
+void TMainNodeData::RememberCaptions() {
+    if (!fOldCaptions.empty()) return;
+    for (int i = 0; i < AtomsCount; ++i) fOldCaptions.push_back(atoms[static_cast<size_t>(i)]->caption.ftext);
+}
+
+void TMainNodeData::RestoreCaptions() {
+    if (fOldCaptions.empty()) return;
+    const int n = std::min(static_cast<int>(fOldCaptions.size()), AtomsCount);
+    for (int i = 0; i < n; ++i) {
+        TAtom& a = *atoms[static_cast<size_t>(i)];
+        a.caption.ftext = fOldCaptions[static_cast<size_t>(i)];
+        a.IgnoreSmallDigsForCaption = false;
+        a.StyleChanged();
+    }
+    fOldCaptions.clear();
+}
+
+void TMainNodeData::RememberBondCaptions() {
+    if (!fOldBondCaptions.empty()) return;
+    for (int i = 0; i < BondsCount; ++i) fOldBondCaptions.push_back(bonds[static_cast<size_t>(i)]->caption.ftext);
+}
+
+void TMainNodeData::RestoreBondCaptions() {
+    if (fOldBondCaptions.empty()) return;
+    if (static_cast<int>(fOldBondCaptions.size()) != BondsCount) {
+        // The bonds changed since: their captions are cleared, the saved texts kept.
+        for (int i = 0; i < BondsCount; ++i) bonds[static_cast<size_t>(i)]->caption.ftext.clear();
+        return;
+    }
+    ApplyGeom();
+    const int n = std::min(static_cast<int>(fOldBondCaptions.size()), BondsCount);
+    for (int i = 0; i < n; ++i) bonds[static_cast<size_t>(i)]->caption.ftext = fOldBondCaptions[static_cast<size_t>(i)];
+    fOldBondCaptions.clear();
+}
+
+void TStepNodeData::LostFocus() {
+    TMainNodeData::LostFocus();
+    ftree->Panels.OptPanel = false;
+    ftree->Panels.chargespanel = false;
+}
+
+void TStepNodeData::SafeGotFocus() {
+    ftree->selectednode = this;
+    ftree->SelectSilently(fnode);
+    if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
+    if (TJobData* job = Job()) {
+        job->ApplyGeometry(FGeom, ftree->CurOrient());
+        ftree->Views.CurFile = job->FFileName;
+    }
+    if (FGeom) {
+        ftree->Views.SourceBeg = FGeom->sourcebeg;
+        ftree->Views.SourceLast = FGeom->sourcelast;
+        ftree->Views.SourceRefs = &FGeom->sourcelines;
+    }
+    ftree->Redraw();
+    if (FGeom && FGeom->FHasCrystalData) ftree->Cryst.ShowCrystData(*this, true, true);
+}
+
+// ---- section nodes ----------------------------------------------------------------
+
+void TStepsCommonNodeData::ApplyGeom() {
+    if (TJobData* job = Job()) {
+        job->ApplyGeometry(flastgeometry, ftree->CurOrient());
+        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    }
+}
+
+void TStepsCommonNodeData::GotFocus() {
+    TNodeData::GotFocus();
+    ftree->Panels.OptPanel = true;
+    TJobData* job = Job();
+    if (job) {
+        ftree->Views.CurFile = job->FFileName;
+        TStepGeometry* g = flastgeometry >= 0 && flastgeometry < job->fGeometriesCount ? job->Step(flastgeometry) : nullptr;
+        if (g) {
+            ftree->Views.SourceBeg = g->sourcebeg;
+            ftree->Views.SourceLast = g->sourcelast;
+            ftree->Views.SourceRefs = &g->sourcelines;
+            ftree->Views.Description = withresultdataimpl::ListLines(g->Description);
+        }
+        TComboState& o1 = ftree->OptCtl.OrientsCombo1;
+        o1.Enabled = job->FHasOrients;
+        if (job->FHasOrients && g) {
+            ftree->SetPossibleOrients(g);
+            o1.Items = ftree->Charges.OrientsCombo.Items;
+            o1.Objects = ftree->Charges.OrientsCombo.Objects;
+        } else {
+            o1.Clear();
+            o1.Add("Standard orientation", 0);
+        }
+        o1.ItemIndex = ftree->Charges.OrientsCombo.ItemIndex;
+        withresultdataimpl::SetEnabled(ftree->OptConvergencePopup, "OptBOMDGraphMenu", job->HasBomdData(fscannum));
+    }
+    ApplyGeom();
+    ftree->Redraw();
+}
+
+void TStepsCommonNodeData::LostFocus() {
+    ftree->Panels.OptPanel = false;
+}
+
+// ---- mode nodes ---------------------------------------------------------------------
+
+void TFreqNodeData::GotFocus() {
+    TNodeData::GotFocus();
+    TJobData* job = Job();
+    TComboState& o2 = ftree->FreqCtl.OrientsCombo2;
+    o2.Enabled = job && job->FHasOrients && job->FSeveralOrientsForFrequencies;
+    ftree->Panels.FreqPanel = true;
+    if (job && ffreqnum >= 0 && ffreqnum < job->FFrequenciesCount) {
+        const TFreqGeometry* mode = job->Mode(ffreqnum);
+        ftree->Views.Description = withresultdataimpl::ListLines(mode->Description);
+        ftree->Views.CurFile = job->FFileName;
+        ftree->Views.SourceBeg = mode->sourcebeg;
+        ftree->Views.SourceLast = mode->sourcelast;
+        ftree->Views.SourceRefs = &mode->sourcelines;
+        ftree->NotifyViews();
+        TStepGeometry* mg = job->GetMainGeometry();
+        if (mg) {
+            if (!o2.Enabled && ftree->CurOrient() != 0) {
+                ftree->SetPossibleOrients(mg);
+                ftree->SetOrient(0);
+            } else if (o2.Enabled) {
+                ftree->SetPossibleOrients(mg);
+                o2.Items = ftree->Charges.OrientsCombo.Items;
+                o2.Objects = ftree->Charges.OrientsCombo.Objects;
+                o2.ItemIndex = ftree->Charges.OrientsCombo.ItemIndex;
+            }
+        }
+    }
+    if (ftree->Animation) ftree->Animation->FreqGotFocus(*this);
+}
+
+void TFreqNodeData::LostFocus() {
+    if (ftree->Animation) ftree->Animation->FreqLostFocus(*this);
+    ftree->Panels.FreqPanel = false;
+}
+
+// ---- cube nodes -----------------------------------------------------------------------
+
+void TSurfNodeData::ApplyGeom() {
+    TJobData* job = Job();
+    if (!job || !FGeom) return;
+    job->ApplyGeometry(FGeom, 0);
+    AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+}
+
+void TSurfNodeData::GotFocus() {
+    TNodeData::GotFocus();
+    TResultDataTree& t = *ftree;
+    t.Panels.surfpanel = true;
+    if (FGeom) t.Views.Description = withresultdataimpl::ListLines(FGeom->Description);
+    TSurfPanelControls& c = t.SurfCtl;
+    const TResultData& data = *t.Data();
+    c.OtherCubsCombo.Enabled = data.fjobscount > 1;
+    c.OtherCubsCombo.Clear();
+    c.OtherCubsCombo.Add("");
+    c.OtherCubsText.clear();
+    for (int n = 0, q = 0; q < data.fjobscount; ++q) {
+        if (data.Job(q)->ftype != jtcube) continue;
+        ++n;
+        if (q != fjobnum) c.OtherCubsCombo.Add(std::to_string(n));
+    }
+    TJobData* job = Job();
+    c.LoadAtomsButton.Enabled = job && job->fatoms.Count() == 0;
+    if (job) t.Views.CurFile = job->FFileName;
+    if (FGeom) {
+        t.Views.SourceBeg = FGeom->sourcebeg;
+        t.Views.SourceLast = FGeom->sourcelast;
+        t.Views.SourceRefs = &FGeom->sourcelines;
+    }
+    ApplyGeom();
+    if (c.ShowSurfaceButton.Checked) ShowSurface();
+    if (c.ShowBearButton.Checked) ShowBear();
+    if (c.ShowPlaneButton.Checked) ShowPlane();
+    t.Redraw();
+}
+
+void TSurfNodeData::LostFocus() {
+    ftree->Panels.surfpanel = false;
+    IsoData.FullClear();
+}
+
+// ---- PDB nodes ----------------------------------------------------------------------------
+
+void TPDBNodeData::GotFocus() {
+    TNodeData::GotFocus();
+    ftree->Panels.PDBPanel = true;
+    if (TJobData* job = Job()) {
+        job->ApplyMainGeometry(0);
+        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        if (job->FPDBDataHasModel) ClearBonds();
+        ftree->Views.CurFile = job->FFileName;
+        if (TStepGeometry* g = job->GetMainGeometry()) {
+            ftree->Views.SourceBeg = g->sourcebeg;
+            ftree->Views.SourceLast = g->sourcelast;
+            ftree->Views.SourceRefs = &g->sourcelines;
+        }
+    }
+    ftree->Redraw();
+}
+
+void TPDBNodeData::LostFocus() {
+    ftree->Panels.PDBPanel = false;
+    IsoData.FullClear();
+}
+
+void TPDBItemNodeData::GotFocus() {
+    TNodeData::GotFocus();
+    ftree->Panels.PDBPanel = true;
+    if (TJobData* job = Job()) {
+        if (ftree->PDBCtl.PDBStyleList.ItemIndex == 1) {
+            job->ApplyGeometryWithAtomsInterval(job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
+        } else {
+            job->ApplyMainGeometry(0);
+            AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+            DeselectAll();
+            std::vector<int> sel;
+            for (int i = std::max(FAtomsBeg, 0); i <= FAtomsLast && i < AtomsCount; ++i) sel.push_back(i);
+            for (int i : sel) AddSelected(i, true, false);
+        }
+    }
+    ftree->Redraw();
+}
+
+void TPDBItemNodeData::LostFocus() {
+    ftree->Panels.PDBPanel = false;
+    if (ftree->PDBCtl.PDBStyleList.ItemIndex == 0) DeselectAll();
+}
+
+// ---- cavity nodes ------------------------------------------------------------------------
+
+void TCavNodeData::ApplyGeom() {
+    if (TJobData* job = Job()) {
+        job->ApplyMainGeometry(0);
+        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    }
+}
+
+void TCavNodeData::GotFocus() {
+    TNodeData::GotFocus();
+    if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
+    ftree->Panels.OffDataPanel = true;
+    TJobData* job = Job();
+    ftree->OffCtl.LoadCavAtomsFromFile.Enabled = job && job->fatoms.Count() == 0;
+    if (job) ftree->Views.CurFile = job->FFileName;
+    if (FGeom) {
+        ftree->Views.SourceBeg = FGeom->sourcebeg;
+        ftree->Views.SourceLast = FGeom->sourcelast;
+        ftree->Views.SourceRefs = &FGeom->sourcelines;
+    }
+    ApplyGeom();
+    if (ftree->OffCtl.ShowCavityButton.Checked) ftree->ShowCavityButtonClick();
+    ftree->Redraw();
+}
+
+void TCavNodeData::LostFocus() {
+    ftree->Panels.OffDataPanel = false;
+    IsoData.FullClear();
+}

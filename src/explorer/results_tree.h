@@ -1,0 +1,519 @@
+#pragma once
+// The results tree apart from any widget: nodes with one payload each, the
+// build from a result container, the focus protocol (ApplyGeom, GotFocus,
+// LostFocus), clearing and restoring the selection. The window mirrors this
+// model into its tree view and panels.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "explorer/crystal_view.h"
+#include "explorer/results_tree_controls.h"
+#include "foundation/geometry.h"
+
+class TResultData;
+class TDoubleArray;
+class TJobData;
+class TStepGeometry;
+class TResultDataTree;
+class TNodeData;
+class TResultAnimation;
+class TGeomsTrajectory;
+class TMolData;
+class THessian;
+class TBoolArray;
+struct TVariInfo;
+class TPointGroup;
+class TNumsGroup;
+
+// Pictures of the tree nodes.
+enum TNodeImage { niFile = 0, niStep = 1, niStructure = 2, niMode = 3, niSection = 4 };
+
+// Payload kinds, one per payload class.
+enum class TNodeKind { Result, Job, Main, Step, StepsCommon, Freq, Surf, PDB, PDBItem, Cav };
+
+class TTreeNode {
+public:
+    std::string Text;
+    int ImageIndex = 0;
+    bool Expanded = false;
+    TTreeNode* Parent = nullptr;
+    std::vector<TTreeNode*> Children;
+    TNodeData* Data = nullptr; // owned by the tree
+    int Level() const;
+};
+
+// Panels below the tree; exactly one belongs to the selected node.
+struct TExplorerPanels {
+    bool ResultDataPanel = false;
+    bool JobPanel = false;
+    bool chargespanel = false;
+    bool OptPanel = false;
+    bool FreqPanel = false;
+    bool surfpanel = false;
+    bool PDBPanel = false;
+    bool OffDataPanel = false;
+};
+
+class TNodeData {
+public:
+    TTreeNode* fnode = nullptr;
+    int fjobnum = 0;
+    TResultDataTree* ftree = nullptr;
+
+    TNodeData(TResultDataTree& tree, TTreeNode* node);
+    virtual ~TNodeData() = default;
+    virtual TNodeKind Kind() const = 0;
+    virtual void ApplyGeom() {}
+    virtual void GotFocus();
+    virtual void LostFocus() {}
+    TJobData* Job() const;
+};
+
+class TResultNodeData : public TNodeData {
+public:
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Result; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TJobNodeData : public TNodeData {
+public:
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Job; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TMainNodeData : public TNodeData {
+public:
+    std::vector<std::string> fOldCaptions;
+    std::vector<std::string> fOldBondCaptions;
+    int FOldAtomsCount = 0;
+    TStepGeometry* FGeom = nullptr; // owned by the result container
+
+    TMainNodeData(TResultDataTree& tree, TTreeNode* node, TStepGeometry* geom);
+    TNodeKind Kind() const override { return TNodeKind::Main; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+
+    // Caption texts of the current molecule's atoms and bonds, saved before the
+    // node writes its own and put back when it takes them away.
+    void RememberCaptions();
+    void RestoreCaptions();
+    void RememberBondCaptions();
+    void RestoreBondCaptions();
+
+    // What the node draws on the molecule; each Hide takes back what its Show wrote.
+    void ShowProps(int num);
+    void HideProps();
+    void ShowBondProps(int num);
+    void HideBondProps();
+    void ShowGradient(bool withvalues);
+    void HideGradient();
+    void ShowDipole(bool withvalues = false);
+    void HideDipole();
+    void ShowPCMSpheres();
+    void HidePCMSpheres();
+    void RestoreOldAtoms();
+    void ShowHideTDMVect();
+    void DecAtomsCaptions();
+    void DecBondsCaptions();
+    // Rebuilds the geometry tools menu for FGeom.
+    void UpdateToolsMenu();
+    // The crystal in the results window's current view mode (nothing without crystal data).
+    void ShowCrystData(bool autoupdatekamera);
+    // Bond captions of property num, one per brief bond.
+    std::vector<std::string> WatchBondTexts(int num) const;
+};
+
+class TStepNodeData : public TMainNodeData {
+public:
+    TStepNodeData* fnextstep = nullptr;
+    int fstepnum = 0;
+    bool first = false;
+
+    using TMainNodeData::TMainNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Step; }
+    void LostFocus() override;
+    // Used while animating: no panel changes and no undo record.
+    void SafeGotFocus();
+    void SafeLostFocus() {}
+};
+
+class TStepsCommonNodeData : public TNodeData {
+public:
+    int flastgeometry = 0;
+    TStepNodeData* ffirststep = nullptr;
+    int fscannum = 0;
+
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::StepsCommon; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TFreqNodeData : public TNodeData {
+public:
+    int ffreqnum = 0;
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Freq; }
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TSurfGeometry;
+
+class TSurfNodeData : public TNodeData {
+public:
+    TStepGeometry* FGeom = nullptr;
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Surf; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+    // The node's grid; null for a geometry that holds none.
+    TSurfGeometry* Grid() const;
+    // Each draws into IsoData from the panel's values; false (nothing drawn,
+    // the message shown) when a value is not a number.
+    bool ShowSurface();
+    bool ShowBear();
+    bool ShowPlane();
+    void SaveToFile(const std::string& filename);
+};
+
+class TPDBNodeData : public TNodeData {
+public:
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::PDB; }
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TPDBItemNodeData : public TNodeData {
+public:
+    int FAtomsBeg = 0;
+    int FAtomsLast = -1;
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::PDBItem; }
+    void GotFocus() override;
+    void LostFocus() override;
+};
+
+class TCavNodeData : public TNodeData {
+public:
+    TStepGeometry* FGeom = nullptr;
+    using TNodeData::TNodeData;
+    TNodeKind Kind() const override { return TNodeKind::Cav; }
+    void ApplyGeom() override;
+    void GotFocus() override;
+    void LostFocus() override;
+    void ShowCavity();
+};
+
+// What the window shows for the selected node; the headless form keeps it.
+struct TExplorerViews {
+    std::string Caption;            // the window caption
+    std::string CurFile;            // file of the focused job
+    std::vector<std::string> Description;
+    int SourceBeg = 0, SourceLast = 0; // line range of the Source view
+    const TDoubleArray* SourceRefs = nullptr; // source references marked in it (not owned)
+};
+
+// Services of the main window the tree calls; empty ones are skipped.
+class TAdvMolData;
+
+// The graph windows and small dialogs the graph commands use; the main window installs them
+// (the explorer links neither charts nor tools). Empty ones are skipped.
+struct TExplorerGraphHooks {
+    std::function<void(int jobnum, int graphtype)> ViewScanGraph;
+    std::function<void(int jobnum, const TVariInfo& vari)> ViewScanFromParamGraph;
+    std::function<void(int jobnum, const TVariInfo& vari)> ViewScanParamFromStepGraph;
+    std::function<void(int jobnum, int scannum, int graphtype)> ViewOptGraph;
+    std::function<void(int jobnum, const TStepGeometry* geometry)> ViewSCFConvergenceGraph;
+    std::function<void(int jobnum, int scannum, int graphtype)> ViewBOMDGraph;
+    std::function<void(int jobnum, int scannum, const TVariInfo& vari)> ViewBOMD1GeomParamGraph;
+    std::function<void(const TDoubleArray& x, const TDoubleArray& y, const std::string& chartname,
+                       const std::string& xname, const std::string& yname, bool enrecountenabled)>
+        ViewCustomDataGraph;
+    std::function<void(const TDoubleArray& x, const TDoubleArray& y, const TBoolArray& hasy,
+                       const std::string& chartname, const std::string& xname, const std::string& yname,
+                       int recounttype)>
+        ViewCustomGraph;
+    std::function<void(int jobnum, int graphtype)> View2dScanGraph;
+    // The modeless data table: rows of cells, the first row the header.
+    std::function<void(const std::vector<std::vector<std::string>>& rows, const std::string& caption)> ShowTable;
+    // The point-group finder on the current molecule ("Auto" for all groups); false when cancelled.
+    std::function<bool(const std::string& groupname, TPointGroup& group, TNumsGroup& nums)> FindPointGroup;
+    // The two-line input window; false when cancelled.
+    std::function<bool(const std::string& caption, std::string& first, std::string& second)> Get2Strings;
+    // A file to save to, asked with the name proposed (overwriting confirmed); empty when cancelled.
+    std::function<std::string(const std::string& defaultname)> ChooseXyzSaveFile;
+};
+
+// The windows that the spectra, excited-state, orbital-energy and table items open.
+struct TExplorerLauncherHooks {
+    std::function<void(int jobnum, bool irintens)> ViewVibrSpectrum;
+    std::function<void(int jobnum, int sptype)> ViewAnharmSpectrum;
+    std::function<void(const std::vector<double>& x, const std::vector<double>& y, const std::string& xname,
+                       const std::string& yname, const std::string& caption, bool axisnoninverted)>
+        ViewSpectrum;
+    std::function<void(TStepGeometry* geom, int tdgraphtype)> ViewTDDFTSpectrum;
+    std::function<void(TStepGeometry* geom)> ShowMOEnergies;
+    std::function<void(TStepGeometry* geom)> ShowSSConsts;
+    std::function<void(TStepGeometry* geom, int propnum, bool isnmr)> ShowAtomicProps;
+    // The check-list chooser: the chosen 0-based indices, or nothing when cancelled.
+    std::function<std::optional<std::vector<int>>(const std::vector<std::string>& items, const std::string& prompt)>
+        ChooseItems;
+    // The simple text window.
+    std::function<void(const std::vector<std::string>& lines, const std::string& caption)> ShowSimpleText;
+};
+
+struct TExplorerHooks {
+    TExplorerGraphHooks Graphs;
+    std::function<void()> GenerateScene;
+    std::function<void()> GeometryChanged;
+    std::function<void(bool recount2d)> OrderDrawing;
+    // The description view, the Source view and the current file follow Views.
+    std::function<void()> ViewsChanged;
+    // Panels or their controls changed: the window mirrors them.
+    std::function<void()> PanelsChanged;
+    std::function<void()> ShowLabelsOnAtomsByNumber;
+    std::function<void()> DecAtomsCaptions;
+    std::function<void(const std::string& page)> ShowHelpPage;
+    // The user picks a molecule file; empty when cancelled.
+    std::function<std::string(const std::string& defaultname)> ChooseAtomsFile;
+    // The colour-atoms window on a copy of the structure with per-atom values.
+    std::function<void(const TAdvMolData& moldata)> ShowColorAtoms;
+    // One display scheme per present ONIOM layer (L, M, H); false when cancelled.
+    std::function<bool(bool withl, bool withm, bool withh, int& schemel, int& schemem, int& schemeh)> ChooseLayerSchemes;
+    // The frequency tools: a text typed by the user (false when cancelled), the
+    // shared text and table windows, the thermodynamic-functions and isotope
+    // windows, and the option that projects out translations and rotations.
+    std::function<bool(const std::string& prompt, const std::string& defaulttext, std::string& text)> InputQuery;
+    std::function<void(const std::vector<std::string>& lines, int width, int height, const std::string& caption)> ShowText;
+    std::function<void(const std::vector<std::vector<std::string>>& rows, const std::string& caption)> ShowTable;
+    std::function<void(int jobnum)> ShowThermoFuncs;
+    std::function<bool(const TMolData& moldata, THessian& hessian)> EditIsotopes;
+    std::function<bool()> RemoveTrRotOption;
+    std::function<void(bool on)> SetRemoveTrRotOption;
+    // The orbital commands of the main window on a geometry's orbitals.
+    std::function<void(TStepGeometry* geom)> PrepareDoShowMOs;
+    std::function<void(TStepGeometry* geom)> InterpretOrbitals;
+    // format 0: GAMESS $VEC, 1: Gaussian guess cards.
+    std::function<void(TStepGeometry* geom, int format)> ShowOrbitalsText;
+    std::function<void(TStepGeometry* geom)> FindOrbitalsBySelectedAtoms;
+    // A colour legend was put on the picture: the picture's mouse picks overlays.
+    std::function<void()> LegendAdded;
+    // The spectrum window, the MO diagram and the property tables.
+    TExplorerLauncherHooks Launchers;
+};
+
+// The index of the job that is cube `cubenum` (0-based) among the grid jobs; -1 when there are fewer.
+int CubeJobNum(const TResultData& data, int cubenum);
+
+
+class TResultDataTree {
+public:
+    explicit TResultDataTree(TResultData& data);
+    ~TResultDataTree();
+    TResultDataTree(const TResultDataTree&) = delete;
+    TResultDataTree& operator=(const TResultDataTree&) = delete;
+
+    // Tree state.
+    std::vector<TTreeNode*> fJobsNodes;
+    int FLastSelectedNodeNum = -1;
+    int FLastSelectedNodesCount = 0;
+    double FFreqScale = 1;
+    double FFreqThreshold = 0;
+    bool FNormalizeTDMVects = true;
+    bool FGoingStepsAnimation = false;
+    TNodeData* selectednode = nullptr;
+    TTreeNode* Selected = nullptr; // the tree view's selection
+    // Transition dipole vectors on the picture.
+    bool FShowTDMVect = false;
+    int FTDMVectToShowSpecNum = 0;
+    int FTDMVectToShowBandNum = 0;
+    // Frequency combos: items and chosen indices.
+    std::vector<std::string> FreqScaleItems{"0.05", "0.2", "0.5", "1", "2", "5", "10"};
+    int FreqScaleIndex = 0;
+    std::vector<std::string> FreqThresholdItems;
+    int FreqThresholdIndex = -1;
+    TExplorerPanels Panels;
+    TExplorerViews Views;
+    TExplorerHooks Hooks;
+
+    // Controls of the panels and the pop-up menus.
+    TChargesPanelControls Charges;
+    TJobPanelControls JobCtl;
+    TOptPanelControls OptCtl;
+    TFreqPanelControls FreqCtl;
+    TPDBPanelControls PDBCtl;
+    TOffDataPanelControls OffCtl;
+    TSurfPanelControls SurfCtl;
+    // The plane of "Show mapped plane".
+    TVect FPlanePos{0, 0, 0};
+    TVect FPlaneNorm{0, 0, 1};
+    TMenuItemState ToolsPopup = MakeToolsPopup();
+    TMenuItemState JobToolsPopup = MakeJobToolsPopup();
+    TMenuItemState ResultDataPopup = MakeResultDataPopup();
+    TMenuItemState OptConvergencePopup = MakeOptConvergencePopup();
+    TMenuItemState CrystToolsPopup = MakeCrystToolsPopup();
+    TMenuItemState ScanGraphPopup = MakeScanGraphPopup();
+    TMenuItemState ShowSpectrumPopup = MakeShowSpectrumPopup();
+    // Crystal view modes, duplication and the crystal tools' state.
+    TCrystView Cryst{*this};
+
+    TResultData* Data() const { return fdata; }
+    // Nodes in tree order.
+    const std::vector<TTreeNode*>& Nodes() const { return forder; }
+    int NodesCount() const { return static_cast<int>(forder.size()); }
+    std::vector<TTreeNode*> RootNodes() const;
+    int AbsoluteIndex(const TTreeNode* node) const;
+
+    void UpdateWithData(int jobnum = 0);
+    // The geometries of the focused node as a trajectory: a section's steps, a job's
+    // geometries, every job's main geometry for the file node; null for other nodes.
+    std::unique_ptr<TGeomsTrajectory> GetCurTrajectoryForSelNode() const;
+    void UpdateWithDataRestoringSelection();
+    void ClearAllSimple();
+    void ClearAll();
+    void ClearAllSavingSelection();
+    void ActivateMainNode(int jobnum);
+    int GetCurJobNum() const;
+    // The change of selection from the tree view.
+    void datatreeChange(TTreeNode* node);
+    // Removes the job of the selected node and rebuilds; false (refused with a message)
+    // while a loop pumps events.
+    bool DeleteSelectedJob();
+    // The orientation in force.
+    int CurOrient() const;
+    // Orientation lists.
+    void SetPossibleOrients(TStepGeometry* geom);
+    bool SetOrient(int neworient);
+    bool CanUseInputOrientForAtProps() const;
+    void CheckOrientForAtomicProps();
+    void CheckOrientForAtomicProps(int propnum);
+    void OrientsComboClick();
+    void OrientsCombo1Click();
+    void OrientsCombo2Click();
+
+    // Panel handlers (a user click, or code that ticks or unticks a box).
+    void PropsComboClick();
+    void BondPropsComboClick();
+    void ShowGradientClick();
+    void ShowDipoleClick();
+    void GradTypeComboClick();
+    void ShowPCMspheresButtonClick();
+    void PDBStyleListClick();
+    void ShowCavityButtonClick();
+    void LoadCavAtomsFromFileClick();
+    // Cube panel (the button states are set before the handler runs).
+    TSurfNodeData* SelectedSurfNode() const;
+    void ShowSurfaceButtonClick();
+    void ShowBearButtonClick();
+    void ShowPlaneButtonClick();
+    void DoubleSignedButtonClick();
+    void HideAtomsButtonClick();
+    void surfvaleditKeyDown();  // Enter
+    void MinValEditKeyDown();   // Enter
+    void OtherCubsComboChange();
+    void BearScaleComboClick();
+    // "Keep this surface"; false (refused with a message) when every slot is used.
+    bool SpeedButton1Click();
+    void SpeedButton4Click();  // "Clear all"
+    void SpeedButton6Click();  // "+"
+    void SpeedButton7Click();  // "-"
+    void DrawMapButtonClick();
+    void ClearSurface();
+    // Atoms for a cube written without them, from a molecule file.
+    void LoadAtomsForCube(const std::string& filename);
+    // Replaces the job's atoms and main geometry by a molecule file's, with shared
+    // coordinates and bonds; false (said) when the file cannot be read.
+    static bool LoadJobAtomsFromFile(TJobData& job, const std::string& filename);
+    // The node's values, x outermost and z innermost.
+    std::vector<double> ExportCubeColumn() const;
+    // Values for every point of the node's cube; false (the cube unchanged, the message shown) otherwise.
+    bool ImportCubeColumn(const std::vector<double>& values);
+    // The orbital items of the geometry tools menu.
+    void OrbitalCommand(const std::string& name, int tag);
+    // A pop-up menu item was chosen (its name and tag).
+    void MenuItemClick(const std::string& name, int tag);
+    // The spectrum popup's items enabled for the selected node's job (before it opens).
+    void ShowSpectrumPopupPopup();
+    // Spectra, excited states, MO diagram and table items; false when the name is none of them.
+    bool LauncherMenuItemClick(const std::string& name, int tag);
+    // "Show transitions for excited states" on the selected geometry.
+    void Showtransitionsforexcitedstates1Click();
+    // "Color atoms by" an atomic property (tag >= 0) or a vector set component (tag < 0).
+    void ColorAtomsByProp(int tag);
+    // "Show different layers in different display schemes" for ONIOM jobs.
+    void ShowLayersInDisplaySchemes();
+    // Frequency tools of the job and geometry menus (withresultdata_freqtools.cpp).
+    void Computefrequenciesbyhessian1Click();
+    void ShowHessian(bool masswcoords);
+    void ShowHessianInSourceCoords() { ShowHessian(false); }
+    void ShowHessianInMassWeightedCoords() { ShowHessian(true); }
+    void PerfTrRotModesElimCheckClick();
+    void Setcustomisotopesforthefrequenciescomputation1Click();
+    void ComputeenthropyandGibbsenergywithoutlowfrequencies1Click();
+    void SearchFreqsItemClick();
+    void FindAndShowFreqsWithAtoms(int jobnum, const std::vector<int>& atoms);
+    void Getdisplacedgeometrybyenergygradient1Click();
+    // Runs the frequency tool of a menu item; false when the item is none of them.
+    bool TryFreqToolsItem(const std::string& name);
+    // Section graph items and parameters of the optimisation.
+    void ShowOptVaries(bool showdist, bool showang, bool showang2);
+    void ClearVects();
+    // Whether the geometry tools menu has anything to offer.
+    bool ToolsMenuActive() const;
+    // The selected payload when it is a geometry or step node, else null.
+    TMainNodeData* SelectedGeometryNode() const;
+
+    // The main window's views follow Views; then the scene is rebuilt and drawn.
+    void NotifyViews();
+    void Redraw();
+    void OrderDrawing();
+
+    // The mode and step animations (not owned); none in a tree without them.
+    TResultAnimation* Animation = nullptr;
+
+    // Selecting a node from code (the change handler does not run).
+    void SelectSilently(TTreeNode* node) { Selected = node; }
+    // Progress of a big build (fraction built; true stops it). Empty: the
+    // shared progress window is asked.
+    std::function<bool(double)> BuildProgress;
+
+private:
+    friend class TNodeData;
+    TResultData* fdata = nullptr;
+    std::vector<std::unique_ptr<TTreeNode>> fnodes;
+    std::vector<std::unique_ptr<TNodeData>> fpayloads;
+    std::vector<TTreeNode*> forder;
+
+    TTreeNode* AddNode(TTreeNode* parent, const std::string& text, int image);
+    template <class T, class... A> T* AddPayload(TTreeNode* node, int jobnum, A&&... args);
+    void BuildJob(int q, TTreeNode* filenode);
+    void CreateModesNodes(int q, TTreeNode* upper, int first, int last);
+    void CreateStepsNodes(int q, TTreeNode* upper);
+    void FillFreqCombos();
+    void RebuildOrder();
+    void TrajectoryAction(const std::string& name);
+    // Graph, step-series and trajectory-analysis items; false when the name is not one of them.
+    bool GraphMenuItemClick(const std::string& name, int tag);
+    void ProxPointGroupClick(int groupnum);
+    void TrajectoryGraph(const std::string& name);
+    void TrajectoryClusterCounts();
+    void TrajectoryCoordinatesTable();
+    void TrajectoryVelocities();
+    void SaveStepSeries(const std::string& name);
+    void ShowEnergiesOfResData();
+    void ShowBOMDGraphOfResData(int graphtype);
+};

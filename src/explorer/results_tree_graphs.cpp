@@ -1,0 +1,396 @@
+// The graph, step-series and trajectory-analysis commands of the results window: what each
+// collects and hands to the graph windows (through Hooks.Graphs) or to the data table.
+#include "explorer/results_animation.h"
+#include "explorer/trajectory_measures.h"
+#include "explorer/results_tree.h"
+#include "foundation/arrays.h"
+#include "foundation/number_format.h"
+#include "foundation/progress_windows.h"
+#include "foundation/simple_helpers.h"
+#include "molecule/work_molecule.h"
+#include "molecule/current_molecule.h"
+#include "molecule/point_group.h"
+#include "molecule/shown_parameters.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "readers/geometry_series.h"
+#include "results/job_data.h"
+#include "results/main_geometry.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+#include "scene/shown_vectors.h"
+
+#include <optional>
+
+namespace withresultdatagraphs {
+
+void Message(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
+
+const TShownVectors* VectorsOfGeom(const TStepGeometry* g) { return g ? g->FShownVectors.get() : nullptr; }
+int VectorsCountOf(const TStepGeometry* g) {
+    const TShownVectors* v = VectorsOfGeom(g);
+    return v ? v->FVectorsCount : 0;
+}
+int PlanesCountOf(const TStepGeometry* g) {
+    const TShownVectors* v = VectorsOfGeom(g);
+    return v ? v->FPlanesCount : 0;
+}
+
+} // namespace withresultdatagraphs
+
+bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
+    using withresultdatagraphs::Message;
+    TExplorerGraphHooks& gh = Hooks.Graphs;
+    TNodeData* sel = selectednode;
+    const bool section = sel && sel->Kind() == TNodeKind::StepsCommon;
+    const int scannum = section ? static_cast<TStepsCommonNodeData*>(sel)->fscannum : 0;
+    static const std::pair<const char*, int> optgraphs[] = {
+        {"EnergyvsstepN1", 0}, {"MaxforcevsstepN1", 1}, {"RMSforcevsstepN1", 2}, {"Lambda11", 3},
+        {"Lambda21", 4},       {"Lambdasc1", 5},        {"Lambda1", 6},          {"DeltaenergyvsstepN1", 7}};
+    for (const auto& [item, type] : optgraphs)
+        if (name == item) {
+            if (section && gh.ViewOptGraph) gh.ViewOptGraph(sel->fjobnum, scannum, type);
+            return true;
+        }
+    static const std::pair<const char*, int> bomd[] = {
+        {"OptBOMDKinEnergy1", 0}, {"OptBOMDPotEnergy1", 1}, {"OptBOMDTotEnergy1", 2}};
+    for (const auto& [item, type] : bomd)
+        if (name == item) {
+            if (section && gh.ViewBOMDGraph) gh.ViewBOMDGraph(sel->fjobnum, scannum, type);
+            return true;
+        }
+    if (name == "OptBOMDGeomParam1") {
+        if (!section) return true;
+        if (selected.selnum < 2 || selected.selnum > 4) {
+            Message("2,3 or 4 atoms should be selected.");
+            return true;
+        }
+        if (gh.ViewBOMD1GeomParamGraph) gh.ViewBOMD1GeomParamGraph(sel->fjobnum, scannum, selected.GetVariOrExcept());
+        return true;
+    }
+    if (name == "ProxPointGroupItem") {
+        ProxPointGroupClick(tag);
+        return true;
+    }
+    if (name == "ProximitytosymmetrypointgroupvsstepN1") return true;
+    // The scan graph popup of the focused job.
+    static const std::pair<const char*, int> scangraphs[] = {
+        {"Energyvsscanstep1", 0}, {"RMSgradientvsscanstep1", 1}, {"Maxgradientvsscanstep1", 2}};
+    for (const auto& [item, type] : scangraphs)
+        if (name == item) {
+            if (sel && gh.ViewScanGraph) gh.ViewScanGraph(sel->fjobnum, type);
+            return true;
+        }
+    if (name == "Energyvsparameterspecifiedbyselectedatoms1" || name == "Parameterspecifiedbyselectedatomsvsscanstep1") {
+        if (!sel) return true;
+        if (selected.selnum < 2 || selected.selnum > 4) {
+            Message("2,3 or 4 atoms must be selected.");
+            return true;
+        }
+        const TVariInfo vari = selected.GetVariOrExcept();
+        if (name == "Energyvsparameterspecifiedbyselectedatoms1") {
+            if (gh.ViewScanFromParamGraph) gh.ViewScanFromParamGraph(sel->fjobnum, vari);
+        } else if (gh.ViewScanParamFromStepGraph) {
+            gh.ViewScanParamFromStepGraph(sel->fjobnum, vari);
+        }
+        return true;
+    }
+    if (name == "N3dscangraph1") {
+        if (sel && gh.View2dScanGraph) gh.View2dScanGraph(sel->fjobnum, 0);
+        return true;
+    }
+    // All loaded structures.
+    if (name == "ResEnergyvsstepN1") {
+        ShowEnergiesOfResData();
+        return true;
+    }
+    if (name == "ResBOMDKinEnergy1" || name == "ResBOMDPotEnergy1" || name == "ResBOMDTotEnergy1") {
+        ShowBOMDGraphOfResData(name == "ResBOMDKinEnergy1" ? 0 : name == "ResBOMDPotEnergy1" ? 1 : 2);
+        return true;
+    }
+    // Animations and step series.
+    if (name == "Saveanimation1" || name == "Savescananimation1" || name == "Saveanimation2") {
+        if (qv::RefuseWhileBusy()) return true;
+        if (Animation) {
+            if (name == "Saveanimation1") Animation->Saveanimation1Click();
+            else if (name == "Savescananimation1") Animation->Savescananimation1Click();
+            else Animation->Saveanimation2Click();
+        }
+        return true;
+    }
+    if (name == "SaveoptimizationstepsasmultipleXYZfile1" || name == "SavescanstepsasmultipleXYZfile1" ||
+        name == "SavetrajectorystepsasmultipleXYZfile1") {
+        SaveStepSeries(name);
+        return true;
+    }
+    if (name == "Showscannedparameteronimage1") {
+        TMenuItemState* m = JobToolsPopup.Find(name);
+        m->Checked = !m->Checked;
+        TJobData* job = sel ? sel->Job() : nullptr;
+        if (m->Checked) {
+            if (job && !job->FScanParams.FParams.empty() && job->FScanParams.FParams[0].HasVari)
+                ShownVaries.AddVariToDemonstrate(job->FScanParams.FParams[0].Vari);
+        } else {
+            ShownVaries.Clear();
+        }
+        if (Hooks.GenerateScene) Hooks.GenerateScene();
+        OrderDrawing();
+        return true;
+    }
+    // Trajectory analysis.
+    if (name.rfind("TrajGraph", 0) == 0 && name != "TrajGraphsMenu") {
+        TrajectoryGraph(name);
+        return true;
+    }
+    if (name == "TrajClustersAction") {
+        TrajectoryClusterCounts();
+        return true;
+    }
+    if (name == "TrajCoordsTableAction") {
+        TrajectoryCoordinatesTable();
+        return true;
+    }
+    if (name == "TrajVelocitiesAction") {
+        TrajectoryVelocities();
+        return true;
+    }
+    return false;
+}
+
+void TResultDataTree::ShowEnergiesOfResData() {
+    using withresultdatagraphs::Message;
+    if (!fdata || fdata->fjobscount == 0) return Message("No file loaded!");
+    TDoubleArray x, y;
+    for (int q = 0; q < fdata->fjobscount; ++q) {
+        const TStepGeometry* g = fdata->Job(q)->GetMainGeometry();
+        if (!g || !g->FHasEnergy) return Message("Energies not found in the file!");
+        x.Add(q + 1);
+        y.Add(g->FEnergy);
+    }
+    if (Hooks.Graphs.ViewCustomDataGraph) Hooks.Graphs.ViewCustomDataGraph(x, y, "Energies", "Step N", "Energy", true);
+}
+
+void TResultDataTree::ShowBOMDGraphOfResData(int graphtype) {
+    using withresultdatagraphs::Message;
+    if (!fdata || fdata->fjobscount == 0) return Message("No file loaded!");
+    TDoubleArray x, y;
+    for (int q = 0; q < fdata->fjobscount; ++q) {
+        const TStepGeometry* g = fdata->Job(q)->GetMainGeometry();
+        if (!g || !g->FHasBOMDKinPotEnergy || !g->FHasBOMDTimeFS) return Message("BOMD energies not found in the file!");
+        x.Add(g->FBOMDTimeFS);
+        y.Add(graphtype == 0 ? g->FBOMDKinEnergy : graphtype == 1 ? g->FBOMDPotEnergy : g->FBOMDTotEnergy);
+    }
+    if (Hooks.Graphs.ViewCustomDataGraph) Hooks.Graphs.ViewCustomDataGraph(x, y, "Energies", "Time, fs", "Energy", true);
+}
+
+void TResultDataTree::ProxPointGroupClick(int groupnum) {
+    if (AtomsCount <= 0 || !selectednode || selectednode->Kind() != TNodeKind::StepsCommon) return;
+    TJobData* job = selectednode->Job();
+    if (!job || !Hooks.Graphs.FindPointGroup) return;
+    const std::string groupname =
+        groupnum >= 0 && groupnum < kPointGroupsCount ? AllPointGroups[static_cast<size_t>(groupnum)] : std::string("Auto");
+    TPointGroup group;
+    TNumsGroup nums;
+    if (!Hooks.Graphs.FindPointGroup(groupname, group, nums)) return;
+    std::vector<std::unique_ptr<TMolData>> mols = job->FindCommonOrientsByLastGeom();
+    const int n = static_cast<int>(mols.size());
+    TDoubleArray x, y;
+    {
+        OutProcForm().Prepare("Computing");
+        TFinishGuard<TOutProcForm> finish(OutProcForm());
+        const TPercentOutProc progress = BuildProgress ? BuildProgress : OutProcForm().AsOutProc();
+        std::vector<double> vals(static_cast<size_t>(n), 0);
+        for (int i = n - 1; i >= 0; --i) {
+            if (progress && progress(static_cast<double>(n - 1 - i) / std::max(1, n))) return;
+            if (!mols[static_cast<size_t>(i)]) continue;
+            TPointGroup fitted = group;
+            mols[static_cast<size_t>(i)]->RMSFitPointGroupRot(fitted, nums, true);
+            double maxdispl = 0, avedispl = 0;
+            mols[static_cast<size_t>(i)]->PointGroupMaxDisplWithNums(fitted, nums, maxdispl, avedispl);
+            vals[static_cast<size_t>(i)] = avedispl;
+        }
+        for (int i = 0; i < n; ++i) {
+            x.Add(i + 1);
+            y.Add(vals[static_cast<size_t>(i)]);
+        }
+    }
+    if (Hooks.Graphs.ViewCustomDataGraph)
+        Hooks.Graphs.ViewCustomDataGraph(x, y, "Proximity to " + group.FName + " point group", "N", "RMSD", false);
+}
+
+void TResultDataTree::TrajectoryGraph(const std::string& name) {
+    using namespace withresultdatagraphs;
+    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
+    if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
+    const TStepGeometry* first = traj->Item(0);
+    const int selatom = selected.selnum == 1 ? selected.GetAsIntArray()[0] : -1;
+    const bool needsatom = name == "TrajGraphPlaneAtomDistAction" || name == "TrajGraphVectAtomDistAction";
+    if (needsatom && selatom < 0) return Message("The geometies must contain 1 selected atom");
+    if (name == "TrajGraphAngle2VectsAction" && VectorsCountOf(first) < 2)
+        return Message("The geometies must contain 2 vectors");
+    if (name == "TrajGraphAngle2PlanesAction" && PlanesCountOf(first) < 2)
+        return Message("The geometies must contain 2 planes");
+    if (name == "TrajGraphPlaneVectAngleAction" && (PlanesCountOf(first) < 1 || VectorsCountOf(first) < 1))
+        return Message("The geometies must contain 1 plane and 1 vector");
+    if (name == "TrajGraphPlaneAtomDistAction" && PlanesCountOf(first) < 1)
+        return Message("The geometies must contain 1 plane");
+    if (name == "TrajGraphVectAtomDistAction" && VectorsCountOf(first) < 1)
+        return Message("The geometies must contain 1 vector");
+    TVariInfo vari1{}, vari2{};
+    std::string xname = "Step N", yname;
+    std::string chart = "Parameter values in trajectory";
+    int recounttype = 0;
+    if (name == "TrajGraphSelParamAction") {
+        if (selected.selnum < 2 || selected.selnum > 4) return Message("The scene must contain 2-4 selected atoms.");
+        vari1 = selected.GetVariOrExcept();
+        yname = VariName(vari1);
+    } else if (name == "TrajGraph2ParamsAction") {
+        std::string s1 = "r(1-2)", s2 = "a(1-2-3)";
+        if (!Hooks.Graphs.Get2Strings || !Hooks.Graphs.Get2Strings("Geometrical parameters", s1, s2)) return;
+        vari1 = VariInfoFromString(s1);
+        vari2 = VariInfoFromString(s2);
+        xname = VariName(vari1);
+        yname = VariName(vari2);
+    } else if (name == "TrajGraphEnergyAction") {
+        chart = "Energies in trajectory";
+        yname = "Energy";
+        recounttype = 4;
+    } else {
+        yname = name.find("Angle") != std::string::npos ? "Angle" : "Distance";
+    }
+    TDoubleArray x, y;
+    TBoolArray hasy;
+    for (int i = 0; i < traj->Count(); ++i) {
+        const TStepGeometry* g = traj->Item(i);
+        const TShownVectors* v = VectorsOfGeom(g);
+        double xv = i + 1, yv = 0;
+        bool has = true;
+        if (name == "TrajGraphEnergyAction") {
+            has = g->FHasEnergy;
+            yv = g->FEnergy;
+        } else if (name == "TrajGraphSelParamAction" || name == "TrajGraph2ParamsAction") {
+            std::unique_ptr<TAdvMolData> mol = traj->GetAdvMolData(i);
+            if (name == "TrajGraph2ParamsAction") xv = GetVariValue(*mol, vari1) * VariPrintoutRecountCoef(vari1);
+            const TVariInfo& yvari = name == "TrajGraph2ParamsAction" ? vari2 : vari1;
+            yv = GetVariValue(*mol, yvari) * VariPrintoutRecountCoef(yvari);
+        } else if (name == "TrajGraphAngle2VectsAction") {
+            has = v && v->FVectorsCount >= 2;
+            if (has) yv = DirectionsAngleDeg(v->Vector(0).vect, v->Vector(1).vect);
+        } else if (name == "TrajGraphAngle2PlanesAction") {
+            has = v && v->FPlanesCount >= 2;
+            if (has) yv = PlanesAngleDeg(v->Plane(0).GetNormal(), v->Plane(1).GetNormal());
+        } else if (name == "TrajGraphPlaneVectAngleAction") {
+            has = v && v->FPlanesCount >= 1 && v->FVectorsCount >= 1;
+            if (has) yv = PlaneVectorAngleDeg(v->Plane(0).GetNormal(), v->Vector(0).vect);
+        } else {
+            std::unique_ptr<TAdvMolData> mol = traj->GetAdvMolData(i);
+            has = mol && selatom < mol->AtomsCount();
+            if (has && name == "TrajGraphPlaneAtomDistAction") {
+                has = v && v->FPlanesCount >= 1;
+                if (has) yv = PointPlaneDistance(mol->Atom(selatom).Pos, v->Plane(0).pos1, v->Plane(0).GetNormal());
+            } else if (has) {
+                has = v && v->FVectorsCount >= 1;
+                if (has) yv = PointLineDistance(mol->Atom(selatom).Pos, v->Vector(0).pos1, v->Vector(0).vect);
+            }
+        }
+        x.Add(xv);
+        y.Add(yv);
+        hasy.Add(has);
+    }
+    if (Hooks.Graphs.ViewCustomGraph) Hooks.Graphs.ViewCustomGraph(x, y, hasy, chart, xname, yname, recounttype);
+}
+
+void TResultDataTree::TrajectoryClusterCounts() {
+    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
+    if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
+    std::vector<std::vector<int>> counts;
+    size_t maxsize = 1;
+    {
+        OutProcForm().Prepare("Computing");
+        TFinishGuard<TOutProcForm> finish(OutProcForm());
+        const TPercentOutProc progress = BuildProgress ? BuildProgress : OutProcForm().AsOutProc();
+        for (int i = 0; i < traj->Count(); ++i) {
+            if (progress && progress(static_cast<double>(i) / traj->Count())) return;
+            std::unique_ptr<TAdvMolData> mol = traj->GetAdvMolDataWithBonds(i);
+            std::vector<int> c;
+            if (mol) mol->CalcStatisticsOnAtBondTypes(nullptr, true, c);
+            maxsize = std::max(maxsize, c.size());
+            counts.push_back(std::move(c));
+        }
+    }
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> head(maxsize, "");
+    for (size_t k = 1; k < maxsize; ++k) head[k] = std::to_string(k);
+    rows.push_back(head);
+    for (size_t i = 0; i < counts.size(); ++i) {
+        std::vector<std::string> row(maxsize, "0");
+        row[0] = std::to_string(i + 1);
+        for (size_t k = 1; k < counts[i].size(); ++k) row[k] = std::to_string(counts[i][k]);
+        rows.push_back(std::move(row));
+    }
+    if (Hooks.Graphs.ShowTable) Hooks.Graphs.ShowTable(rows, "Monomers, dimers, trimers, etc.");
+}
+
+void TResultDataTree::TrajectoryCoordinatesTable() {
+    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
+    if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
+    std::unique_ptr<TAdvMolData> firstmol = traj->GetAdvMolData(0);
+    const int n = firstmol ? firstmol->AtomsCount() : 0;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> head;
+    for (int a = 1; a <= n; ++a)
+        for (const char* c : {"X", "Y", "Z"}) head.push_back(c + std::to_string(a));
+    rows.push_back(head);
+    for (int i = 0; i < traj->Count(); ++i) {
+        std::unique_ptr<TAdvMolData> mol = traj->GetAdvMolData(i);
+        std::vector<std::string> row;
+        for (int a = 0; a < n; ++a) {
+            const TVect p = mol && a < mol->AtomsCount() ? mol->Atom(a).Pos : TVect{};
+            for (double v : {p.x, p.y, p.z}) row.push_back(Format("%.12f", {v}));
+        }
+        rows.push_back(std::move(row));
+    }
+    if (Hooks.Graphs.ShowTable) Hooks.Graphs.ShowTable(rows, "Atomic coordinates in trajectory");
+}
+
+void TResultDataTree::TrajectoryVelocities() {
+    if (qv::RefuseWhileBusy()) return;
+    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
+    if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
+    try {
+        traj->ComputeVelocitiesAndForcesByCoords();
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
+    Charges.GradValuesCheck.Checked = false;
+    if (selectednode) selectednode->ApplyGeom();
+    if (Hooks.PanelsChanged) Hooks.PanelsChanged();
+    Redraw();
+}
+
+void TResultDataTree::SaveStepSeries(const std::string& name) {
+    using withresultdatagraphs::Message;
+    if (qv::RefuseWhileBusy()) return;
+    TNodeData* sel = selectednode;
+    TJobData* job = sel ? sel->Job() : nullptr;
+    if (name == "SaveoptimizationstepsasmultipleXYZfile1" && (!sel || sel->Kind() != TNodeKind::StepsCommon || !job))
+        return;
+    if (name == "SavescanstepsasmultipleXYZfile1" && !job) return;
+    if (name == "SavetrajectorystepsasmultipleXYZfile1" && (!fdata || fdata->fjobscount == 0))
+        return Message("No file loaded!");
+    if (!Hooks.Graphs.ChooseXyzSaveFile) return;
+    std::unique_ptr<TMolData> cur = GetCurMolData();
+    const std::string filename = Hooks.Graphs.ChooseXyzSaveFile(cur ? cur->GetBruttoName() : std::string());
+    if (filename.empty()) return;
+    try {
+        if (name == "SaveoptimizationstepsasmultipleXYZfile1")
+            job->SaveAllOptimizationStepsToMultXYZFormat(static_cast<TStepsCommonNodeData*>(sel)->fscannum, filename);
+        else if (name == "SavescanstepsasmultipleXYZfile1")
+            job->SaveAllScanStepsToMultXYZFormat(filename);
+        else
+            fdata->SaveAllToMultXYZFormat(filename);
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+}

@@ -1,0 +1,349 @@
+// Handlers of the results window's panels and pop-up menus, without widgets.
+#include <algorithm>
+
+#include "explorer/crystal_cell_tools.h"
+#include "explorer/results_tree.h"
+#include "molecule/current_molecule.h"
+#include "molecule/bond_table.h"
+#include "molecule/shown_parameters.h"
+#include "orbitals/orbital_list.h"
+#include "readers/molecule_text.h"
+#include "results/mesh_data.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "results/main_geometry.h"
+#include "results/result_data.h"
+#include "scene/scheme_list_state.h"
+#include "scene/isosurface_figures.h"
+#include "scene/shown_vectors.h"
+
+namespace withresultdatahandlers {
+// Commands whose functions come with later parts of the program say so.
+void NotAvailableYet(const std::string& caption) {
+    qv::GetNotifier().ShowMessage("\"" + caption + "\" is not available in this version yet.",
+                                  qv::MessageKind::Information);
+}
+
+const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& name) {
+    for (const TMenuItemState* m :
+         {&t.ToolsPopup, &t.JobToolsPopup, &t.ResultDataPopup, &t.OptConvergencePopup, &t.CrystToolsPopup,
+          &t.ScanGraphPopup, &t.ShowSpectrumPopup})
+        if (const TMenuItemState* r = m->Find(name)) return r;
+    return nullptr;
+}
+
+} // namespace withresultdatahandlers
+
+void TResultDataTree::NotifyViews() {
+    if (Hooks.ViewsChanged) Hooks.ViewsChanged();
+}
+
+void TResultDataTree::OrderDrawing() {
+    if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
+}
+
+void TResultDataTree::Redraw() {
+    NotifyViews();
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+    OrderDrawing();
+}
+
+TMainNodeData* TResultDataTree::SelectedGeometryNode() const {
+    if (!selectednode) return nullptr;
+    const TNodeKind k = selectednode->Kind();
+    return k == TNodeKind::Main || k == TNodeKind::Step ? static_cast<TMainNodeData*>(selectednode) : nullptr;
+}
+
+bool TResultDataTree::ToolsMenuActive() const {
+    for (const char* n : {"AtomicPropsItem", "RenderOrbitalsItem", "ConvertOrbitalsItem", "ShowTdspectrumItem",
+                          "Getdisplacedgeometrybyenergygradient1", "ShowNMRspinspincouplingconstantstable1",
+                          "ShowTransDipMomVectMenu", "MODiagramItem"})
+        if (const TMenuItemState* m = ToolsPopup.Find(n); m && m->Enabled) return true;
+    return false;
+}
+
+void TResultDataTree::PropsComboClick() {
+    TChargesPanelControls& c = Charges;
+    TMainNodeData* g = SelectedGeometryNode();
+    if (c.ShowPropsCheck.Checked) {
+        CheckOrientForAtomicProps(c.PropsCombo.ItemIndex);
+        g = SelectedGeometryNode();
+        if (g && c.PropsCombo.HasItem()) g->ShowProps(c.PropsCombo.ItemIndex);
+    } else if (g) {
+        g->HideProps();
+    }
+    c.PropsCombo.Enabled = c.ShowPropsCheck.Checked;
+    Redraw();
+}
+
+void TResultDataTree::BondPropsComboClick() {
+    TChargesPanelControls& c = Charges;
+    if (c.ShowBondPropsCheck.Checked) {
+        CheckOrientForAtomicProps();
+        if (TMainNodeData* g = SelectedGeometryNode(); g && c.BondPropsCombo.HasItem())
+            g->ShowBondProps(c.BondPropsCombo.ItemIndex);
+    } else if (TMainNodeData* g = SelectedGeometryNode()) {
+        g->HideBondProps();
+    }
+    c.BondPropsCombo.Enabled = c.ShowBondPropsCheck.Checked;
+    Redraw();
+}
+
+void TResultDataTree::ShowGradientClick() {
+    TChargesPanelControls& c = Charges;
+    if (c.ShowDipCheck.Checked && c.ShowGradCheck.Checked) {
+        c.ShowDipCheck.Checked = false;
+        ShowDipoleClick();
+    }
+    TMainNodeData* g = SelectedGeometryNode();
+    if (g) {
+        if (c.ShowGradCheck.Checked) {
+            TJobData* job = g->Job();
+            if (job && job->FGradOrient != CurOrient()) SetOrient(job->FGradOrient);
+            g->ShowGradient(c.GradValuesCheck.Checked);
+        } else {
+            g->HideGradient();
+        }
+    }
+    c.GradValuesCheck.Enabled = c.ShowGradCheck.Checked;
+    c.GradTypeCombo.Enabled = c.ShowGradCheck.Checked;
+    if (g) Redraw();
+}
+
+void TResultDataTree::ShowDipoleClick() {
+    TChargesPanelControls& c = Charges;
+    if (c.ShowGradCheck.Checked && c.ShowDipCheck.Checked) {
+        c.ShowGradCheck.Checked = false;
+        ShowGradientClick();
+    }
+    TMainNodeData* g = SelectedGeometryNode();
+    if (!g) return;
+    if (c.ShowDipCheck.Checked) {
+        if (CurOrient() != 0) SetOrient(0);
+        g->ShowDipole();
+    } else {
+        g->HideDipole();
+    }
+    Redraw();
+}
+
+void TResultDataTree::GradTypeComboClick() {
+    TMainNodeData* g = SelectedGeometryNode();
+    if (!g || !g->FGeom || !Charges.GradTypeCombo.HasItem()) return;
+    g->FGeom->FGradients.CurGrad = Charges.GradTypeCombo.ItemIndex;
+    g->ShowGradient(Charges.GradValuesCheck.Checked);
+    Redraw();
+}
+
+void TResultDataTree::ShowPCMspheresButtonClick() {
+    TMainNodeData* g = SelectedGeometryNode();
+    if (!g) return;
+    if (Charges.ShowPCMspheresButton.Checked) g->ShowPCMSpheres();
+    else g->HidePCMSpheres();
+    // The spheres rebuild the molecule and its arrows: what a ticked box shows comes back.
+    TChargesPanelControls& c = Charges;
+    if (c.ShowGradCheck.Checked) g->ShowGradient(c.GradValuesCheck.Checked);
+    else if (c.ShowDipCheck.Checked && c.ShowDipCheck.Enabled) g->ShowDipole();
+    Redraw();
+}
+
+void TResultDataTree::PDBStyleListClick() {
+    if (selectednode) selectednode->GotFocus();
+}
+
+void TResultDataTree::ShowCavityButtonClick() {
+    if (!OffCtl.ShowCavityButton.Checked) {
+        IsoData.FullClear();
+        Redraw();
+        return;
+    }
+    if (selectednode && selectednode->Kind() == TNodeKind::Cav) {
+        auto* cav = static_cast<TCavNodeData*>(selectednode);
+        // A mesh without planes is shown as points.
+        if (cav->FGeom && cav->FGeom->FOffData && !cav->FGeom->FOffData->FHasPlanes)
+            CurInfo().CavityStyle.Style = ispoints;
+        cav->ShowCavity();
+    }
+    Redraw();
+}
+
+bool TResultDataTree::LoadJobAtomsFromFile(TJobData& job, const std::string& filename) {
+    TParserList lines;
+    try {
+        lines.LoadFromFile(filename);
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return false;
+    }
+    const TMolData mol = StringsToMoldata(lines.GetStringList(), false, true, false, false, false);
+    job.fatoms.Clear();
+    TMainGeometry& mg = *job.fMainGeometry;
+    mg.SetCount(0);
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        job.fatoms.Add(mol.Atom(i).AtomType);
+        mg.Add(mol.Atom(i).Pos);
+    }
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    return true;
+}
+
+void TResultDataTree::LoadCavAtomsFromFileClick() {
+    if (qv::RefuseWhileBusy()) return;
+    if (!selectednode || selectednode->Kind() != TNodeKind::Cav || !Hooks.ChooseAtomsFile) return;
+    TJobData* job = selectednode->Job();
+    if (!job) return;
+    std::string defaultname = Data() ? Data()->fFileName : std::string();
+    if (const size_t dot = defaultname.rfind('.'); dot != std::string::npos) defaultname = defaultname.substr(0, dot);
+    const std::string name = Hooks.ChooseAtomsFile(defaultname.empty() ? std::string() : defaultname + ".xyz");
+    if (name.empty()) return;
+    if (!LoadJobAtomsFromFile(*job, name)) return;
+    job->ApplyMainGeometry(0);
+    Redraw();
+    OffCtl.LoadCavAtomsFromFile.Enabled = false;
+    if (Hooks.PanelsChanged) Hooks.PanelsChanged();
+}
+
+void TCavNodeData::ShowCavity() {
+    if (TJobData* job = Job()) job->fMainGeometry->GenerateCavitySurface();
+}
+
+void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) {
+    TJobData* job = selectednode ? selectednode->Job() : nullptr;
+    if (job && job->FHasOptParams) {
+        for (const TVariInfo& v : job->FOptParams)
+            if ((v.typ == vtRange && showdist) || (v.typ == vtAngle && showang) || (v.typ == vtAngle2 && showang2))
+                ShownVaries.AddVariToDemonstrate(v);
+    }
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    OrderDrawing();
+}
+
+void TResultDataTree::ClearVects() {
+    ShownVectors.Clear();
+    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    OrderDrawing();
+}
+
+void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
+    using withresultdatahandlers::NotAvailableYet;
+    TMainNodeData* g = SelectedGeometryNode();
+    if (!g || !g->FGeom) return;
+    TStepGeometry* geom = g->FGeom;
+    const TMenuItemState* item = withresultdatahandlers::FindInMenus(*this, name);
+    const std::string caption = item ? item->Caption : name;
+    auto run = [&](const std::function<void(TStepGeometry*)>& hook) {
+        if (hook) hook(geom);
+        else NotAvailableYet(caption);
+    };
+    if (name == "RenderOrbitalsItem") return run(Hooks.PrepareDoShowMOs);
+    if (name == "FindOrbitalsBySelItem") {
+        if (selected.selnum == 0) {
+            qv::GetNotifier().ShowMessage("At least one atom must be selected", qv::MessageKind::Information);
+            return;
+        }
+        if (geom->forbitals && geom->forbitals->OrbExisting()) run(Hooks.FindOrbitalsBySelectedAtoms);
+        return;
+    }
+    if (!geom->forbitals || !geom->forbitals->OrbExisting()) return;
+    if (name == "InterpretOrbitalsItem") return run(Hooks.InterpretOrbitals);
+    // Conversion into input text: the container's or the basis set's orbital error stops it.
+    std::string message;
+    if (Data() && Data()->GetOrbitalsErrorString(message)) {
+        qv::GetNotifier().ShowMessage(message, qv::MessageKind::Error);
+        return;
+    }
+    if (const auto* list = dynamic_cast<const TOrbitalsMatrixList*>(geom->forbitals.get()))
+        if (list->FBasisData && list->FBasisData->GetInternalFuncError(message)) {
+            qv::GetNotifier().ShowMessage(message, qv::MessageKind::Error);
+            return;
+        }
+    if (Hooks.ShowOrbitalsText) Hooks.ShowOrbitalsText(geom, tag);
+    else NotAvailableYet(caption);
+}
+
+void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
+    using withresultdatahandlers::NotAvailableYet;
+    if (GraphMenuItemClick(name, tag)) return;
+    if (LauncherMenuItemClick(name, tag)) return;
+    if (Cryst.MenuItemClick(name, tag)) return;
+    TMainNodeData* g = SelectedGeometryNode();
+    if (name == "Showdistances1") return ShowOptVaries(true, false, false);
+    if (name == "Showangles1") return ShowOptVaries(false, true, false);
+    if (name == "Showdihedrals1") return ShowOptVaries(false, false, true);
+    if (name == "Showall2") return ShowOptVaries(true, true, true);
+    if (name == "Clearall1") {
+        ShownVaries.Clear();
+        if (Hooks.GenerateScene) Hooks.GenerateScene();
+        return OrderDrawing();
+    }
+    if (name == "Clearallbondsreadfromthefile1") {
+        if (!selectednode || selectednode->Kind() != TNodeKind::Job || qv::RefuseWhileBusy()) return;
+        const int q = selectednode->fjobnum;
+        TJobData* job = selectednode->Job();
+        if (!job) return;
+        if (job->fStartGeometry && job->fStartGeometry->existing) job->fStartGeometry->CountBonds();
+        if (job->fMainGeometry && job->fMainGeometry->existing) job->fMainGeometry->CountBonds();
+        for (int i = 0; i < job->fGeometriesCount; ++i) job->Step(i)->CountBonds();
+        return UpdateWithData(q);
+    }
+    if (name == "ShowTransDM") {
+        if (!g) return;
+        FShowTDMVect = true;
+        FTDMVectToShowSpecNum = tag / 1000000;
+        FTDMVectToShowBandNum = tag % 1000000;
+        g->ShowHideTDMVect();
+        return Redraw();
+    }
+    if (name == "NormalizeTDMVectsLen") {
+        FNormalizeTDMVects = !FNormalizeTDMVects;
+        if (TMenuItemState* m = ToolsPopup.Find("NormalizeTDMVectsLen")) m->Checked = FNormalizeTDMVects;
+        if (g) {
+            g->ShowHideTDMVect();
+            Redraw();
+        }
+        return;
+    }
+    if (name == "ClearTDMVectItem") {
+        if (!g) return;
+        ShownVectors.Clear();
+        FShowTDMVect = false;
+        return Redraw();
+    }
+    if (name == "CalculatebondsbyshortcontactsVDWradii1") {
+        TMenuItemState* m = CrystToolsPopup.Find(name);
+        m->Checked = !m->Checked;
+        PossibleBondsData.UseShortContactsMethod = m->Checked;
+        CountBonds(true);
+        if (Hooks.GenerateScene) Hooks.GenerateScene();
+        return OrderDrawing();
+    }
+    if (name == "Help2" || name == "Help1" || name == "Hekp1" || name == "Showgallery1") {
+        const char* page = name == "Help2"   ? "help/geometrytools.html"
+                           : name == "Help1" ? "help/jobtools.html"
+                           : name == "Hekp1" ? "help/crystaltools.html"
+                                             : "crystalgallery.html";
+        if (Hooks.ShowHelpPage) Hooks.ShowHelpPage(page);
+        return;
+    }
+    if (name == "Lambda11" || name == "Lambda21" || name == "Lambdasc1" || name == "Lambda1") {
+        if (!selectednode || selectednode->Kind() != TNodeKind::StepsCommon) return;
+    }
+    static const char* const trajectory[] = {"SetCommonOrientAction",         "InsertDummiesIntoSelCentersAction",
+                                             "AddVectorsBy2AtomsAction",      "AddPlanesBy3AtomsAction",
+                                             "AddVectsPerpToPlanePassAction", "AddPlanesPerpToVectPassAction",
+                                             "Add2DummiesByVectAction",       "Add4DummiesByPlaneAction",
+                                             "ProjectSelAtomsOnVectsAction",  "ProjectSelAtomsOnPlanesAction",
+                                             "ClearVectsPlanesAction"};
+    if (std::find(std::begin(trajectory), std::end(trajectory), name) != std::end(trajectory))
+        return TrajectoryAction(name);
+    if (TryFreqToolsItem(name)) return;
+    if (name == "ColorAtomsByProp") return ColorAtomsByProp(tag);
+    if (name == "Showdifferentlayersindifferentdisplayschemes1") return ShowLayersInDisplaySchemes();
+    if (name == "RenderOrbitalsItem" || name == "InterpretOrbitalsItem" || name == "GAMESSUSformat1" ||
+        name == "Gaussianformat1" || name == "FindOrbitalsBySelItem")
+        return OrbitalCommand(name, tag);
+    if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))
+        NotAvailableYet(m->Caption.empty() ? name : m->Caption);
+}

@@ -1,0 +1,125 @@
+// The results window's launchers: the spectrum popup of the job panel, the
+// excited-state spectra and transition report, the MO diagram and the tables
+// of atomic properties and spin-spin couplings.
+#include "explorer/excited_state_report.h"
+#include "explorer/frequency_tools.h"
+#include "explorer/results_tree.h"
+#include "foundation/text_numbers.h"
+#include "platform/notifier.h"
+#include "results/job_data.h"
+#include "results/step_geometry.h"
+
+#include <string>
+#include <vector>
+
+void TResultDataTree::ShowSpectrumPopupPopup() {
+    TMenuItemState& m = ShowSpectrumPopup;
+    const TJobData* job = selectednode ? selectednode->Job() : nullptr;
+    const TFreqGeometry* first = job && job->FFrequenciesCount > 0 ? job->Mode(0) : nullptr;
+    m.Find("IRintensities1")->Enabled = first != nullptr;
+    m.Find("Ramanactivities1")->Enabled = first && first->FHasRamAct;
+    m.Find("Ramanintensities1")->Enabled = first && first->FHasRamAct;
+    m.Find("Dipolestrengths1")->Enabled = first && first->FHasDipStr;
+    m.Find("Rotstrengths1")->Enabled = first && first->FHasRotStr;
+    TMenuItemState* anh = m.Find("AnharmonicIRspectrum1");
+    anh->Enabled = job && job->FHasAnharmSpectra;
+    if (!anh->Enabled) {
+        anh->Caption = "Anharmonic spectrum";
+        return;
+    }
+    const TAnharmSpectraRec& a = job->FAnharmSpectraData;
+    anh->Caption = a.SpecName;
+    for (int i = 0; i < 6; ++i) {
+        TMenuItemState& item = anh->Items[static_cast<size_t>(i)];
+        item.Visible = a.FSpectrumsCount >= i + 1;
+        if (i < static_cast<int>(a.FSpectrums.size())) item.Caption = a.FSpectrums[static_cast<size_t>(i)].Name;
+    }
+}
+
+void TResultDataTree::Showtransitionsforexcitedstates1Click() {
+    TMainNodeData* g = SelectedGeometryNode();
+    if (!g || !g->FGeom || !g->FGeom->FSpectrum.HasSpectrum()) return;
+    const TExplorerLauncherHooks& h = Hooks.Launchers;
+    if (!h.ChooseItems) return;
+    const TSpectrumData& sp = g->FGeom->FSpectrum;
+    const auto chosen = h.ChooseItems(ExcitedStatesChoiceLines(sp), "Choose excited states to analyze.");
+    if (!chosen) return;
+    const std::vector<std::string> report = ExcitedStatesReport(sp, *chosen);
+    if (h.ShowSimpleText) h.ShowSimpleText(report, "Excited states analysis.");
+}
+
+bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
+    const TExplorerLauncherHooks& h = Hooks.Launchers;
+    TJobData* job = selectednode ? selectednode->Job() : nullptr;
+    const int jobnum = selectednode ? selectednode->fjobnum : -1;
+    if (name == "IRintensities1" || name == "Ramanactivities1") {
+        if (job && job->FFrequenciesCount > 0 && h.ViewVibrSpectrum) h.ViewVibrSpectrum(jobnum, name == "IRintensities1");
+        return true;
+    }
+    if (name.size() == 4 && name.compare(0, 3, "anh") == 0 && name[3] >= '1' && name[3] <= '6') {
+        if (job && job->FHasAnharmSpectra && h.ViewAnharmSpectrum) h.ViewAnharmSpectrum(jobnum, name[3] - '1');
+        return true;
+    }
+    if (name == "Ramanintensities1") {
+        if (!job || job->FFrequenciesCount < 1 || !Hooks.InputQuery || !h.ViewSpectrum) return true;
+        std::string ttext = "298.15", ltext = "10000";
+        if (!Hooks.InputQuery("Temperature, K", ttext, ttext)) return true;
+        if (!Hooks.InputQuery("Incident laser frequency, cm^-1", ltext, ltext)) return true;
+        double temperature = 0, laser = 0;
+        try {
+            temperature = StrToFloat(ttext);
+            laser = StrToFloat(ltext);
+        } catch (const std::exception& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+            return true;
+        }
+        std::vector<double> x, y;
+        GetRamanIntensitiesData(*job, temperature, laser, x, y);
+        h.ViewSpectrum(x, y, "Frequency, cm^^-1", "Raman intensity, 10^-38m^2/sr,", "Vibrational spectrum", false);
+        return true;
+    }
+    if (name == "Dipolestrengths1" || name == "Rotstrengths1") {
+        if (!job || !h.ViewSpectrum) return true;
+        const bool rot = name == "Rotstrengths1";
+        std::vector<double> x, y;
+        for (int i = 0; i < job->FFrequenciesCount; ++i) {
+            const TFreqGeometry* mode = job->Mode(i);
+            x.push_back(mode->FFreq);
+            y.push_back(rot ? mode->FRotStr : mode->FDipStr);
+        }
+        h.ViewSpectrum(x, y, "Frequency, cm^-1",
+                       rot ? "Rot. strenghts, 10^-44 esu**2-cm^2" : "Dipole strengths, 10^-40 esu**2-cm^2,",
+                       "Vibrational spectrum", false);
+        return true;
+    }
+    TMainNodeData* g = SelectedGeometryNode();
+    TStepGeometry* geom = g ? g->FGeom : nullptr;
+    if (name == "ShowTDSpectrum") {
+        if (geom && geom->FSpectrum.HasSpectrum() && h.ViewTDDFTSpectrum) h.ViewTDDFTSpectrum(geom, tag);
+        return true;
+    }
+    if (name == "Showtransitionsforexcitedstates1") {
+        Showtransitionsforexcitedstates1Click();
+        return true;
+    }
+    if (name == "MODiagramItem") {
+        if (geom && geom->FHasMOEnergies && h.ShowMOEnergies) h.ShowMOEnergies(geom);
+        return true;
+    }
+    if (name == "ShowNMRspinspincouplingconstantstable1") {
+        if (geom && geom->FSpinSpinCoupConstants && h.ShowSSConsts) h.ShowSSConsts(geom);
+        return true;
+    }
+    if (name == "AtomPropsTable") {
+        if (!g) return true;
+        CheckOrientForAtomicProps();
+        g = SelectedGeometryNode();
+        geom = g ? g->FGeom : nullptr;
+        if (!geom || !h.ShowAtomicProps) return true;
+        int nmr = -1;
+        const bool isnmr = geom->PropsIncludeNMR(nmr) && nmr == tag;
+        h.ShowAtomicProps(geom, tag, isnmr);
+        return true;
+    }
+    return false;
+}

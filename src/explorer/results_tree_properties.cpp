@@ -1,0 +1,333 @@
+// What a geometry node draws on the current molecule: atomic and bond
+// properties as captions, vector sets, the dipole, solvent spheres and
+// transition dipole vectors; each display saves what it overwrites.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "explorer/results_tree.h"
+#include "foundation/number_format.h"
+#include "molecule/current_molecule.h"
+#include "render/draw_frame.h"
+#include "render/display_scheme.h"
+#include "results/main_geometry.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
+
+namespace withresultdataprops {
+constexpr double NoValueTolerance = 1e-10;
+constexpr double NoIntValue = -2147483647.0;
+constexpr double BondCaptionSize = 0.32;
+constexpr double RelativeGradLength = 1.4285714285714286;
+constexpr int AllBands = 99999;
+
+// Atom count of an orientation's atom list.
+int OrientAtomsCount(const TJobData& job, int orient) {
+    if (orient < MinOrient || orient > MaxOrient) return 0;
+    return job.SourceAtoms(orient).atoms.Count();
+}
+
+// Whether atom i of an orientation has an atom of the standard orientation.
+bool OrientAtomMapped(TJobData& job, int orient, int i) {
+    if (orient < 1 || orient > 3) return true;
+    const TIntArray& nums = job.StandOrientAtomNums(orient);
+    if (i >= nums.Count()) return true;
+    return nums.GetItem(i) != -1;
+}
+} // namespace withresultdataprops
+
+void TMainNodeData::DecAtomsCaptions() {
+    if (ftree->Hooks.DecAtomsCaptions) {
+        ftree->Hooks.DecAtomsCaptions();
+        return;
+    }
+    const double k = DrawScheme().AtomPropLabelsSizeCoef;
+    for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.fSizeKoef = k;
+}
+
+void TMainNodeData::DecBondsCaptions() {
+    for (int i = 0; i < BondsCount; ++i) {
+        TCaptionData& c = bonds[static_cast<size_t>(i)]->caption;
+        if (!c.fstyle3d) c.fSizeKoef = withresultdataprops::BondCaptionSize;
+    }
+}
+
+void TMainNodeData::ShowProps(int num) {
+    using namespace withresultdataprops;
+    TJobData* job = Job();
+    if (!job || !FGeom || num < 0 || num >= FGeom->FPropsCount || num >= static_cast<int>(FGeom->FProps.size())) return;
+    int n = OrientAtomsCount(*job, job->GetFirstOrient());
+    SetDefaultAtomsCapInfo();
+    if (n != AtomsCount) return; // the molecule shown is not the one the values belong to
+    RememberCaptions();
+    const TAtomPropRec& prop = FGeom->FProps[static_cast<size_t>(num)];
+    const int nvalues = static_cast<int>(prop.values.size());
+    if (prop.IsInteger) {
+        if (prop.ApplyToOtherOrient) n = OrientAtomsCount(*job, prop.OrientNum);
+        for (int i = 0; i < n && i < AtomsCount; ++i) {
+            TAtom& a = *atoms[static_cast<size_t>(i)];
+            const double v = i < nvalues ? prop.values[static_cast<size_t>(i)] : NoIntValue;
+            if (v == NoIntValue) {
+                a.caption.ftext.clear();
+            } else {
+                const long long r = std::llround(v);
+                if (prop.IsOniom) a.caption.ftext = r == 1 ? "L" : r == 2 ? "M" : "H";
+                else a.caption.ftext = std::to_string(r);
+            }
+            a.IgnoreSmallDigsForCaption = true;
+            a.StyleChanged();
+        }
+        return;
+    }
+    DecAtomsCaptions();
+    const std::string fmt = "%." + std::to_string(std::clamp(prop.digitscount, 0, 15)) + "f";
+    const bool anyselected = selected.selnum > 0;
+    for (int i = 0; i < n; ++i) {
+        TAtom& a = *atoms[static_cast<size_t>(i)];
+        a.caption.ftext.clear();
+        const double v = i < nvalues ? prop.values[static_cast<size_t>(i)] : NoAtomPropValue;
+        if ((!anyselected || selected.FindAtomInSelected(i) >= 0) && std::fabs(v - NoAtomPropValue) >= NoValueTolerance) {
+            a.caption.ftext = Format(fmt, {v});
+            a.IgnoreSmallDigsForCaption = true;
+        }
+    }
+    for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->StyleChanged();
+}
+
+void TMainNodeData::HideProps() {
+    SetDefaultAtomsCapInfo();
+    RestoreCaptions();
+    for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->Selected = false;
+    selected.DeselectAll();
+}
+
+std::vector<std::string> TMainNodeData::WatchBondTexts(int num) const {
+    std::vector<std::string> texts;
+    if (!FGeom || num < 0 || num >= static_cast<int>(FGeom->FBondProps.size())) return texts;
+    const TBondPropRec& prop = FGeom->FBondProps[static_cast<size_t>(num)];
+    const std::string fmt = num == 0 && FGeom->FHasDuplicatedBonds ? "%.2f" : "%.3f";
+    const bool gauss = ftree->Data()->fType == jftGauss;
+    const int nbonds = std::min(FGeom->FBondsCount, static_cast<int>(FGeom->FBonds.size()));
+    for (int p = 0; p < FGeom->FBriefBondsCount && p < static_cast<int>(FGeom->FBriefBonds.size()); ++p) {
+        std::string t;
+        const int b = std::as_const(FGeom->FBriefBonds)[static_cast<size_t>(p)];
+        if (b >= 0 && b < nbonds) {
+            const TBondRec& brief = std::as_const(FGeom->FBonds)[static_cast<size_t>(b)];
+            for (int w = 0; w < nbonds; ++w) {
+                const TBondRec& o = std::as_const(FGeom->FBonds)[static_cast<size_t>(w)];
+                if (o.atom1 != brief.atom1 || o.atom2 != brief.atom2 || w >= static_cast<int>(prop.values.size())) continue;
+                const double v = prop.values[static_cast<size_t>(w)];
+                std::string s;
+                if (num == 0 && v <= 0) s = gauss ? Format(fmt, {std::fabs(v)}) + "*" : "-" + Format(fmt, {std::fabs(v)});
+                else s = Format(fmt, {v});
+                t += s + "|";
+            }
+        }
+        if (!t.empty()) t.pop_back();
+        texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+void TMainNodeData::ShowBondProps(int num) {
+    TJobData* job = Job();
+    if (!job || !FGeom) return;
+    const std::vector<std::string> texts = WatchBondTexts(num);
+    RememberBondCaptions();
+    if (BondsCount != FGeom->FBriefBondsCount) job->ApplyBondsDataWithHiddenBonds(FGeom);
+    SetDefaultBondsCapInfo();
+    DecBondsCaptions();
+    if (BondsCount != FGeom->FBriefBondsCount) return;
+    const bool anyselected = selected.selnum > 0;
+    for (int p = 0; p < BondsCount && p < static_cast<int>(texts.size()); ++p) {
+        TBond& b = *bonds[static_cast<size_t>(p)];
+        if (anyselected && (selected.FindAtomInSelected(b.Atom1) < 0 || selected.FindAtomInSelected(b.Atom2) < 0))
+            continue;
+        b.caption.ftext = texts[static_cast<size_t>(p)];
+    }
+}
+
+void TMainNodeData::HideBondProps() {
+    SetDefaultBondsCapInfo();
+    RestoreBondCaptions();
+}
+
+void TMainNodeData::ShowGradient(bool withvalues) {
+    using namespace withresultdataprops;
+    TJobData* job = Job();
+    if (!job || !FGeom || !FGeom->HasGrad()) return;
+    SetDefaultAtomsCapInfo();
+    DecAtomsCaptions();
+    RememberCaptions();
+    const int cur = std::clamp(FGeom->FGradients.CurGrad, 0, FGeom->FGradients.GradsCount - 1);
+    const TVectsArray& set = FGeom->FGradients.Grads[cur];
+    const int orient = job->FGradOrient;
+    auto usable = [&](int i) { return i < AtomsCount && AtomIsVisible(i) && OrientAtomMapped(*job, orient, i); };
+    double rmax = -1;
+    for (int i = 0; i < set.Count(); ++i) {
+        if (!usable(i)) continue;
+        const double r = set[i].VectRad();
+        TAtom& a = *atoms[static_cast<size_t>(i)];
+        a.caption.ftext = withvalues ? Format("%.3e", {r}) : std::string();
+        a.StyleChanged();
+        rmax = std::max(rmax, r);
+    }
+    ShownVectors.Clear();
+    for (int i = 0; i < set.Count(); ++i) {
+        if (!usable(i) || i >= FGeom->Count()) continue;
+        const TVect v = set[i];
+        const double r = v.VectRad();
+        if (r < 1e-6) continue;
+        const TVect arrow = withvalues ? MultVect(v, 1.0 / r) : MultVect(v, RelativeGradLength / rmax);
+        ShownVectors.AddVector((*FGeom)[i], arrow, vtForce);
+    }
+    SceneParams.ShowBonds = withvalues;
+    SceneParams.SmallAtoms = !withvalues;
+}
+
+void TMainNodeData::HideGradient() {
+    ShownVectors.Clear();
+    RestoreCaptions();
+    SceneParams.ShowBonds = true;
+    SceneParams.SmallAtoms = false;
+}
+
+void TMainNodeData::ShowDipole(bool) {
+    if (!FGeom || !FGeom->FHasDipole) return;
+    ShownVectors.Clear();
+    const double r = FGeom->FDipole.VectRad();
+    if (r < 1e-10) return;
+    ShownVectors.AddVector(MidOfAll(), MultVect(FGeom->FDipole, 1.0 / r), vtDipole);
+}
+
+void TMainNodeData::HideDipole() { ShownVectors.Clear(); }
+
+void TMainNodeData::ShowPCMSpheres() {
+    if (!FGeom || !FGeom->FHasSpheresData) return;
+    ClearMolecule();
+    ApplyGeom();
+    TAtomTypeInfo style;
+    style.Surf = DrawScheme().PCMSpheresStyle.surf;
+    FOldAtomsCount = AtomsCount;
+    const TSpheresDataRec& s = FGeom->FSpheresData;
+    const int n = std::min({s.SpheresCount, static_cast<int>(s.SphereCoords.size()), static_cast<int>(s.SphereRads.size())});
+    for (int i = 0; i < n; ++i) {
+        AddAtom(s.SphereCoords[static_cast<size_t>(i)], 0);
+        style.Radius = s.SphereRads[static_cast<size_t>(i)];
+        atoms[static_cast<size_t>(AtomsCount - 1)]->SetNewStyle(style);
+    }
+    NeedTotalZBuffer = true;
+    ftree->Redraw();
+}
+
+void TMainNodeData::RestoreOldAtoms() {
+    if (FOldAtomsCount == 0 || AtomsCount <= FOldAtomsCount) return;
+    for (int i = AtomsCount - 1; i >= FOldAtomsCount; --i) RemoveAtom(i);
+}
+
+void TMainNodeData::HidePCMSpheres() {
+    RestoreOldAtoms();
+    NeedTotalZBuffer = false;
+    ftree->Redraw();
+}
+
+void TMainNodeData::ShowHideTDMVect() {
+    using namespace withresultdataprops;
+    ShownVectors.Clear();
+    if (!ftree->FShowTDMVect || !FGeom) return;
+    const TSpectrumData& sp = FGeom->FSpectrum;
+    const int s = ftree->FTDMVectToShowSpecNum;
+    if (s < 0 || s >= sp.FSpectrumsCount || s >= static_cast<int>(sp.FSpectrums.size())) return;
+    const std::vector<TTransDataRec>& bands = sp.FSpectrums[static_cast<size_t>(s)].Bands;
+    const int count = std::min(sp.FBandsCount, static_cast<int>(bands.size()));
+    const TVect c = MidOfAll();
+    int first = 0, last = count - 1;
+    if (ftree->FTDMVectToShowBandNum != AllBands) first = last = ftree->FTDMVectToShowBandNum;
+    double longest = 0;
+    if (ftree->FNormalizeTDMVects) {
+        for (int i = 0; i < count; ++i) longest = std::max(longest, bands[static_cast<size_t>(i)].vect.VectRad());
+        if (longest == 0) return;
+    }
+    for (int i = std::max(first, 0); i <= last && i < count; ++i) {
+        TVect v = bands[static_cast<size_t>(i)].vect;
+        if (v.VectRad2() == 0) continue;
+        v = ftree->FNormalizeTDMVects ? MultVect(v, GetCurMolSize() * 0.5 / longest) : MultVect(v, 10);
+        ShownVectors.AddStandCustomVectorWithLabel(c, SumVects(c, v), std::to_string(i + 1));
+    }
+}
+
+void TMainNodeData::UpdateToolsMenu() {
+    TMenuItemState& m = ftree->ToolsPopup;
+    if (!FGeom) return;
+    int nmr = -1;
+    const bool hasnmr = FGeom->PropsIncludeNMR(nmr);
+    const bool props = FGeom->FPropsCount > 0 || FGeom->FGradients.GradsCount > 0;
+    auto fill = [&](TMenuItemState& item, const char* itemname) {
+        item.Items.clear();
+        item.Enabled = props;
+        for (int i = 0; i < FGeom->FPropsCount && i < static_cast<int>(FGeom->FProps.size()); ++i) {
+            TMenuItemState p{itemname, FGeom->FProps[static_cast<size_t>(i)].name};
+            p.Tag = i;
+            item.Items.push_back(p);
+        }
+        static const char* comps[4] = {" (X)", " (Y)", " (Z)", " (T)"};
+        for (int g = 0; g < FGeom->FGradients.GradsCount && g < TGradientsRec::MaxGrads; ++g)
+            for (int c = 0; c < 4; ++c) {
+                TMenuItemState p{itemname, FGeom->FGradients.GradNames[g] + comps[c]};
+                p.Tag = -1000 - c - 10 * g;
+                item.Items.push_back(p);
+            }
+    };
+    TMenuItemState* atomic = m.Find("AtomicPropsItem");
+    fill(*atomic, "AtomPropsTable");
+    atomic->Caption = hasnmr ? "Show atomic properties table or NMR spectrum" : "Show atomic properties table";
+    fill(*m.Find("ColorAtomsItem"), "ColorAtomsByProp");
+    const bool orbs = FGeom->forbitals && FGeom->forbitals->OrbExisting();
+    for (const char* n : {"RenderOrbitalsItem", "FindOrbitalsBySelItem", "InterpretOrbitalsItem", "ConvertOrbitalsItem"})
+        m.Find(n)->Enabled = orbs;
+    m.Find("MODiagramItem")->Enabled = FGeom->FHasMOEnergies;
+    m.Find("OrbitalsUpItem")->Enabled = orbs || FGeom->FHasMOEnergies;
+    const TSpectrumData& sp = FGeom->FSpectrum;
+    TMenuItemState* td = m.Find("ShowTdspectrumItem");
+    td->Enabled = sp.HasSpectrum();
+    m.Find("AnaliseTDSpectrumitem")->Enabled = false;
+    if (sp.HasSpectrum()) {
+        td->Items.clear();
+        for (int i = 0; i < sp.FSpectrumsCount && i < static_cast<int>(sp.FSpectrums.size()); ++i)
+            if (sp.FSpectrums[static_cast<size_t>(i)].HasFVals) {
+                TMenuItemState p{"ShowTDSpectrum", sp.FSpectrums[static_cast<size_t>(i)].Name};
+                p.Tag = i;
+                td->Items.push_back(p);
+            }
+        m.Find("AnaliseTDSpectrumitem")->Enabled = sp.HasTransitions();
+    }
+    TMenuItemState* tdm = m.Find("ShowTransDipMomVectMenu");
+    tdm->Enabled = false;
+    tdm->Items.clear();
+    for (int i = 0; i < sp.FSpectrumsCount && i < static_cast<int>(sp.FSpectrums.size()); ++i) {
+        const TSpectrumRec& s = sp.FSpectrums[static_cast<size_t>(i)];
+        if (!s.HasVects) continue;
+        tdm->Enabled = true;
+        TMenuItemState sub{"", s.Name};
+        const int states = std::min({sp.FBandsCount, 30, static_cast<int>(s.Bands.size())});
+        for (int b = 0; b < states; ++b) {
+            TMenuItemState p{"ShowTransDM", "Transition " + std::to_string(b + 1)};
+            if (s.Bands[static_cast<size_t>(b)].vect.VectRad2() == 0) p.Caption += " (zero)";
+            p.Tag = i * 1000000 + b;
+            sub.Items.push_back(p);
+        }
+        TMenuItemState all{"ShowTransDM", "Show all vectors"};
+        all.Tag = i * 1000000 + withresultdataprops::AllBands;
+        sub.Items.push_back(all);
+        tdm->Items.push_back(sub);
+    }
+    TMenuItemState norm{"NormalizeTDMVectsLen", "Normalize the length of vectors"};
+    norm.Checkable = true;
+    norm.Checked = ftree->FNormalizeTDMVects;
+    tdm->Items.push_back(norm);
+    tdm->Items.push_back({"ClearTDMVectItem", "Clear"});
+    m.Find("Getdisplacedgeometrybyenergygradient1")->Enabled = FGeom->HasGrad();
+    m.Find("Showdifferentlayersindifferentdisplayschemes1")->Enabled = FGeom->HasDifferentLayers();
+    m.Find("ShowNMRspinspincouplingconstantstable1")->Enabled = FGeom->FSpinSpinCoupConstants != nullptr;
+    ftree->Charges.ToolsButton.Enabled = ftree->ToolsMenuActive();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The font and pen dialogs on the records that schemes and labels keep (TFont, TPen): every
+// field the dialog does not edit (pen mode, font charset, pitch, pixels per inch) is kept.
+// Tests install their own choosers; nullptr restores the dialogs.
+#include "foundation/graphics_records.h"
+#include "platform/canvas.h"
+
+#include <functional>
+
+class QFont;
+class QWidget;
+
+using TCanvasFontChooser = std::function<bool(TFont& font)>;
+using TCanvasPenChooser = std::function<bool(TPen& pen)>;
+void SetCanvasFontChooser(TCanvasFontChooser chooser);
+void SetCanvasPenChooser(TCanvasPenChooser chooser);
+
+// The font dialog with the font's colour; false when cancelled.
+bool ChooseCanvasFont(TFont& font, QWidget* parent);
+// The program's pen dialog (colour, style, width); false when cancelled.
+bool ChooseCanvasPen(TPen& pen, QWidget* parent);
+
+// The family, size and styles of a QFont over the other fields of base.
+TFont CanvasFontFromQFont(const QFont& f, TFont base);
+TPenData CanvasPenToData(const TPen& pen);
+TPen DataToCanvasPen(const TPenData& d, TPen pen);

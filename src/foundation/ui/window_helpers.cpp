@@ -1,0 +1,53 @@
+#include "foundation/ui/window_helpers.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+#include "foundation/simple_helpers.h"
+#include "foundation/ui/window_placement.h"
+#include "platform/event_pump.h"
+
+void AlignResizeForm(QWidget* form, double ksize, int minwidth) {
+    if (!form) return;
+    QScreen* s = form->screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    const QSize scr = s ? s->size() : QSize(1024, 768);
+    const TFormPlace p = AlignResizeFormPlace(scr.width(), scr.height(), form->width(), form->height(), ksize, minwidth);
+    form->resize(p.width, p.height);
+    AlignForm(form);
+}
+
+void ShowFormModalWithProcessMess(QWidget* curform) {
+    if (!curform) return;
+    curform->show();
+    while (curform->isVisible() && curform->isEnabled() && !qv::GetEventPump().Terminating() &&
+           !QCoreApplication::closingDown()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (curform->isVisible() && curform->isEnabled()) QThread::msleep(5);
+    }
+}
+
+void EnableWinControl(QWidget* control, bool enable) {
+    if (!control) return;
+    control->setEnabled(enable);
+    for (QWidget* child : control->findChildren<QWidget*>()) child->setEnabled(enable);
+}
+
+QFont& StandardFont() {
+    static QFont font;
+    return font;
+}
+
+QFont& StandardBoldFont() {
+    static QFont font = [] {
+        QFont f("Courier New");
+        f.setStyleHint(QFont::Monospace);
+        f.setBold(true);
+        return f;
+    }();
+    return font;
+}

@@ -1,0 +1,215 @@
+#include "jobs/property_extraction.h"
+
+#include <filesystem>
+
+#include "foundation/number_format.h"
+#include "foundation/text_basic.h"
+#include "results/file_kind.h"
+#include "results/normal_mode.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+
+const char* const ExtractPropsCaptions[ExtractPropsCount] = {
+    "The lowest energy among all geometries in the file",
+    "Energy of final (optimized) geometry",
+    "Zero point energy",
+    "Entropy",
+    "Total Giibs energy",
+    "Dipole moment (X)",
+    "Dipole moment (Y)",
+    "Dipole moment (Z)",
+    "Dipole moment (total)",
+    "Maximum vibrational frequency",
+    "Minimum vibrational frequency",
+    "Intensity of maximum vibrational frequency",
+    "First TDDFT spectrum band position",
+    "Last TDDFT spectrum band position",
+    "First TDDFT spectrum band oscillator strength",
+    "Last TDDFT spectrum band oscillator strength",
+    "Gibbs energy computed by Quorvanta by mol. params",
+};
+
+std::function<void(bool)> ExtractPropsHintsOff;
+
+namespace extractprops {
+
+bool JobPropertyValue(const TJobData& j, int prop, double& value, int& geomnum) {
+    switch (prop) {
+    case 0: return j.GetMinOptEnergy(value, geomnum);
+    case 1: {
+        const TStepGeometry* g = j.GetMainGeometry();
+        if (!g || !g->FHasEnergy) return false;
+        value = g->FEnergy;
+        return true;
+    }
+    case 2:
+        if (!j.FThermochemData.HasZPE) return false;
+        value = j.FThermochemData.ZPE;
+        return true;
+    case 3:
+        if (!j.FThermochemData.HasTotalSCal) return false;
+        value = j.FThermochemData.TotalSCal;
+        return true;
+    case 4:
+        if (!j.FThermochemData.HasTotalG) return false;
+        value = j.FThermochemData.TotalG;
+        return true;
+    default: return false;
+    }
+}
+
+// The last job with frequencies, or -1.
+int FreqJob(const TResultData& d) {
+    for (int i = d.fjobscount - 1; i >= 0; --i)
+        if (d.Job(i)->JobHasFreq()) return i;
+    return -1;
+}
+
+// The last job whose main geometry holds an excited-state spectrum, or -1.
+int SpectrumJob(const TResultData& d) {
+    for (int i = d.fjobscount - 1; i >= 0; --i) {
+        const TStepGeometry* g = d.Job(i)->GetMainGeometry();
+        if (g && g->FSpectrum.HasSpectrum()) return i;
+    }
+    return -1;
+}
+
+bool FreqValue(TResultData& d, const TExtractPropsSettings& s, double& value, int& jobnum) {
+    const int f = FreqJob(d);
+    if (f < 0) return false;
+    jobnum = f;
+    TJobData& j = *d.Job(f);
+    if (s.Property == 16) return j.TryCalculateGibbsEnergyByMolData(s.IncreaseFreqs, s.FreqsThreshold, value);
+    const int n = j.FFrequenciesCount;
+    if (n <= 0) return false;
+    const TFreqGeometry& last = *j.Mode(n - 1);
+    switch (s.Property) {
+    case 9:
+        if (!last.FHasFreq) return false;
+        value = last.FFreq;
+        return true;
+    case 10: {
+        bool found = false;
+        for (int m = 0; m < n; ++m) {
+            const TFreqGeometry& g = *j.Mode(m);
+            if (g.FHasFreq && (!found || g.FFreq < value)) {
+                value = g.FFreq;
+                found = true;
+            }
+        }
+        return found;
+    }
+    case 11:
+        // An intensity the file did not give is not written as zero.
+        if (!last.FHasIRInten) return false;
+        value = last.FIRInten;
+        return true;
+    default: return false;
+    }
+}
+
+bool SpectrumValue(const TResultData& d, int prop, double& value, int& jobnum) {
+    const int sj = SpectrumJob(d);
+    if (sj < 0) return false;
+    jobnum = sj;
+    const TSpectrumData& sp = d.Job(sj)->GetMainGeometry()->FSpectrum;
+    if (prop == 12 || prop == 13) {
+        const int n = std::min(sp.FBandsCount, static_cast<int>(sp.Energies.size()));
+        if (n <= 0) return false;
+        value = sp.Energies[static_cast<size_t>(prop == 12 ? 0 : n - 1)].ev;
+        return true;
+    }
+    if (sp.FSpectrums.empty()) return false;
+    const std::vector<TTransDataRec>& bands = sp.FSpectrums[0].Bands;
+    const int n = std::min(sp.FBandsCount, static_cast<int>(bands.size()));
+    if (n <= 0) return false;
+    value = bands[static_cast<size_t>(prop == 14 ? 0 : n - 1)].F();
+    return true;
+}
+
+} // namespace extractprops
+
+bool ExtractPropertyFromResData(TResultData& data, const TExtractPropsSettings& s, double& value, int& geomnum,
+                                int& jobnum, bool onejob) {
+    using namespace extractprops;
+    geomnum = -1;
+    if (onejob) {
+        if (jobnum < 0 || jobnum >= data.fjobscount || s.Property >= FirstWholeFileOnlyProp) return false;
+        return JobPropertyValue(*data.Job(jobnum), s.Property, value, geomnum);
+    }
+    jobnum = -1;
+    if (data.fjobscount == 0) return false;
+    switch (s.Property) {
+    case 0: return data.FindMinOptEnergy(value, jobnum, geomnum);
+    case 1: return data.FindOptFinalGeomEnergyEnergy(value, jobnum);
+    case 2: return data.FindThermDatZPE(value, jobnum);
+    case 3: return data.FindThermDatEntropyCal(value, jobnum);
+    case 4: return data.FindThermDatGibbsEnergy(value, jobnum);
+    case 5:
+    case 6:
+    case 7:
+    case 8: return data.FindDipole(s.Property - 5, value, jobnum);
+    case 9:
+    case 10:
+    case 11:
+    case 16: return FreqValue(data, s, value, jobnum);
+    case 12:
+    case 13:
+    case 14:
+    case 15: return SpectrumValue(data, s.Property, value, jobnum);
+    default: return false;
+    }
+}
+
+TExtractPropsResult ExtractPropsFromFiles(const std::vector<std::string>& list, const TExtractPropsSettings& settings,
+                                          const TPercentOutProc& progress) {
+    struct THintsOff {
+        THintsOff() { if (ExtractPropsHintsOff) ExtractPropsHintsOff(true); }
+        ~THintsOff() { if (ExtractPropsHintsOff) ExtractPropsHintsOff(false); }
+    } hintsoff;
+    TExtractPropsResult res;
+    auto valuetext = [](bool found, double v) { return found ? FloatToStr(v) : std::string("-"); };
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (progress && progress(static_cast<double>(i) / static_cast<double>(count))) {
+            res.Stopped = true;
+            return res;
+        }
+        std::string name = CuttenString(list[i]);
+        if (name.empty()) continue;
+        const bool perjob = name.back() == '*';
+        if (perjob) name = CuttenString(name.substr(0, name.size() - 1));
+        std::error_code ec;
+        if (name.empty() || !std::filesystem::is_regular_file(name, ec)) {
+            res.Lines.emplace_back("-");
+            continue;
+        }
+        TResultData data;
+        try {
+            data.ReadFromFile(name, WatchFileType(name));
+        } catch (const std::exception&) {
+            // A file that cannot be read gives no value, as a misread one does.
+            data.Clear();
+        }
+        double v = 0;
+        int geom = -1;
+        int job = -1;
+        if (perjob) {
+            if (settings.Property >= FirstWholeFileOnlyProp) {
+                res.Message = "Currently this property is not extracted from a single file with multiple jobs";
+                return res;
+            }
+            for (int j = 0; j < data.fjobscount; ++j) {
+                job = j;
+                const bool found = ExtractPropertyFromResData(data, settings, v, geom, job, true);
+                res.Lines.push_back(valuetext(found, v));
+            }
+        } else {
+            const bool found = ExtractPropertyFromResData(data, settings, v, geom, job, false);
+            res.Lines.push_back(valuetext(found, v));
+        }
+    }
+    if (progress) progress(1.0);
+    return res;
+}

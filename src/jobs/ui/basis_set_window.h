@@ -1,0 +1,68 @@
+#pragma once
+// The basis-set window: the available sets, the rows of elements or atoms with their sets,
+// and the input text for GAMESS or Gaussian built from them.
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+#include "jobs/basis_input.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+class TSelBasisForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSelBasisForm(QWidget* parent = nullptr);
+
+    // Menu "GAMESS-US ($basis, $ecp only)" and "Gaussian (basis sets, ecp)".
+    void ShowGamessData();
+    void ShowGaussData();
+    void ShowData(TBasisesType kind);
+
+    TSelBasisModel Model;
+    std::unique_ptr<TBasisSourceList> FBasises;
+
+    QListWidget* SelBasisList;
+    QListWidget* BasisesCheckList;
+    QCheckBox* MultiSelectCheck;
+    QListWidget* AtomTypesCheckList;
+    QComboBox* SelIndividAtomsCombo;
+    QPlainTextEdit* OutMemo;
+    QPushButton* AddBuiltButton;
+    QPushButton* AddGaussButton;
+    QPushButton* CustomizeButton;
+    QPushButton* SaveBasisButton;
+    QPushButton* CopyButton;
+    QPushButton* SaveFileButton;
+
+    void SelBasisListClick();
+    void BasisesCheckListClick();
+    void MultiSelectClick();
+    void SelIndividAtomsChange();
+    void CheckRows(int how); // 0 all, 1 none, 2 invert
+    void AddBuiltIn(const std::string& line);
+    void AddFunction(int primtype, const std::vector<std::string>& lines);
+    void Customize();
+    void SaveToFile(const std::string& path) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ShowBasisesList();
+    void UpdateCheckList();
+    void ApplyChoice();
+    void RefreshAtomsList();
+    void RefreshOutMemo();
+    bool FFilling = false;
+};
+TSelBasisForm& SelBasisForm();
+
+// Opens the window for the current molecule.
+void ShowBasisInputWindow(TBasisesType kind);

@@ -1,0 +1,57 @@
+#include "jobs/ui/jobs_archive_menu.h"
+
+#include "jobs/jobs_catalogue.h"
+#include "jobs/directory_scan.h"
+#include "jobs/ui/jobs_archive_window.h"
+#include "jobs/ui/directory_scan_forms.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+
+#include <QAction>
+#include <QMenu>
+
+void ScanDirectoriesAndShowFoundJobs() {
+    if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
+    std::string dir;
+    bool addtobase = false;
+    if (!ChooseScanDirForm().GetScanDirectory(dir, addtobase)) return;
+    ScanLogWindow();
+    std::unique_ptr<TJobsDataBase> temporary;
+    TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, ScanLogForm(), temporary);
+    if (!shown) return;
+    if (temporary)
+        JobsBaseForm().ShowData(std::move(temporary));
+    else
+        JobsBaseForm().ShowData(*shown);
+}
+
+void ViewContentsOfJobsArchive() {
+    if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
+    TJobsDataBase& base = MainJobsBase();
+    if (!base.FLoaded) base.Load();
+    JobsBaseForm().ShowData(base);
+}
+
+void ClearJobsArchive() {
+    if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
+    if (!JobsArchiveQuestion("Clear the jobs archive?", qv::kProgramCaption)) return;
+    // The archive window must not keep nodes of freed records.
+    const bool shown = JobsBaseFormExists() && JobsBaseForm().JobsBase() == &MainJobsBase();
+    MainJobsBase().Clear();
+    // Known to be empty now: a later view must not read the old file back.
+    MainJobsBase().FLoaded = true;
+    if (shown) JobsBaseForm().UpdateTree();
+}
+
+void BuildJobsArchiveMenu(QWidget* parent, QMenu* tools) {
+    QMenu* m = tools->addMenu("Jobs archive");
+    auto item = [parent, m](const char* name, const char* caption, void (*fn)()) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, parent, fn);
+    };
+    item("Scandirectoriesandshowfoundjobs1", "Scan directories and show found Gaussian jobs",
+         &ScanDirectoriesAndShowFoundJobs);
+    item("Viewcontentsofthejobsarchive1", "View contents of the jobs archive", &ViewContentsOfJobsArchive);
+    item("Clearjobsarchive1", "Clear jobs archive", &ClearJobsArchive);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// "Jobs archive": the jobs of a catalogue as a tree grouped by a hierarchy, with
+// filters, a 3D preview, the description and the source lines of the selected
+// job, "View job" (a new copy of the program at that job), job properties and
+// deletion.
+#include "jobs/jobs_group_tree.h"
+#include "results/parser_list.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TSourceView;
+
+enum TViewState { vsViewMol = 0, vsViewInfo = 1, vsViewSource = 2 };
+
+// The custom hierarchy of the archive window.
+extern TSortParams CustomSParams;
+// The OK/Cancel questions of the archive (tests answer them).
+extern std::function<bool(const std::string& text, const std::string& caption)> JobsArchiveQuestion;
+
+class Tjobsbaseform : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tjobsbaseform(QWidget* parent = nullptr);
+    ~Tjobsbaseform() override;
+
+    // Shows the archive (not owned) or a scan's temporary catalogue (owned until the window closes).
+    void ShowData(TJobsDataBase& jobsbase);
+    void ShowData(std::unique_ptr<TJobsDataBase> jobsbase);
+    TJobsDataBase* JobsBase() const { return FJobsBase; }
+
+    // The job of the only selected node when it is a job; nullptr otherwise.
+    TJobInfo* CurJob() const;
+    // The jobs under the selected nodes, each once.
+    std::vector<TJobInfo*> CurSubItems() const;
+
+    void UpdateTree();
+    void SetTreeCategory(TJobsTreeCategory category);
+    TJobsTreeCategory TreeCategory() const { return CurTreeCategory; }
+    void EditCustomHierarchy();
+    void RunFilter(TFilterCategory category);
+    void RestoreFilter();
+    void SwitchView(TViewState view);
+    TViewState ViewState() const { return CurViewState; }
+    void UpdateComponents();
+    void ViewJob();
+    void DeleteSelected();
+    void EditProperties();
+    void FindNext();
+    void FindPrevious();
+    void FindCommand();
+
+    void PreparePreview();
+    void EndPreview();
+    bool PreviewEnabled() const { return FPreviewEnabled; }
+    void DrawPreview();
+    void TurnPreview(int dx, int dy);
+
+    QTreeWidget* jobstree;
+    QToolButton* SortBtn;
+    QToolButton* FilterBtn;
+    QToolButton* OpenBtn;
+    QToolButton* PropsBtn;
+    QToolButton* DelBtn;
+    QToolButton* ImageBtn;
+    QToolButton* InfoBtn;
+    QToolButton* SourceBtn;
+    QStackedWidget* Views;
+    QLabel* MolImg;
+    QWidget* InfoEd;
+    TSourceView* SourceEd;
+    QLineEdit* SearchEdit;
+    QMenu* SortPmn;
+    QMenu* FilterPmn;
+    std::vector<QAction*> SortActions;   // by TJobsTreeCategory
+    std::vector<QAction*> FilterActions; // by TFilterCategory
+    // The program started by "View job".
+    std::string ProgramPath;
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+private:
+    void BuildTreeItems(QTreeWidgetItem* parent, const TJobsTreeNode& node);
+    void UpdateFilterChecks();
+    void ShowSource(const TJobInfo* job);
+    void ReleaseTemporaryBase();
+
+    TJobsDataBase* FJobsBase = nullptr;
+    std::unique_ptr<TJobsDataBase> FOwnedBase;
+    TJobsTreeCategory CurTreeCategory = jtcStandard;
+    TViewState CurViewState = vsViewMol;
+    bool FPreviewEnabled = false;
+    bool FDragging = false;
+    int lastx = 0, lasty = 0;
+    TParserList FSourceList;
+    std::string FSourceFile;
+    std::vector<bool> FSourceSel;
+};
+
+Tjobsbaseform& JobsBaseForm();
+bool JobsBaseFormExists();

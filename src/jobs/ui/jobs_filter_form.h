@@ -1,0 +1,55 @@
+#pragma once
+// "Jobs filter": which values of one filter category of a jobs catalogue are shown.
+// Values that occur only among jobs hidden by the other categories are grey.
+#include "jobs/jobs_catalogue.h"
+
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QPushButton;
+class QToolButton;
+class TMyCheckListBox;
+
+class TFilterForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFilterForm(QWidget* parent = nullptr);
+
+    // True when the user confirmed with Ok (the category's filter was then replaced).
+    bool UpdateFilter(TFilterCategory category, TJobsDataBase& jobsbase);
+
+    void CheckAll();
+    void UncheckAll();
+    void Invert();
+    // Asks for a gross-formula template and checks the formulas it matches.
+    void Template();
+    // Applies a template; a bad one is reported and changes nothing.
+    void ApplyTemplate(const std::string& text);
+
+    TMyCheckListBox* FilterChk;
+    QToolButton* CheckAllBtn;
+    QToolButton* UncheckAllBtn;
+    QToolButton* InvertBtn;
+    QToolButton* TemplateBtn;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+    QAction* TemplateAction;
+    // The template query (tests answer it).
+    std::function<bool(std::string& text)> AskTemplate;
+
+protected:
+    // The keypad's *, + and - run Invert, Check all and Unckeck all wherever the focus is.
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+private:
+    bool KeypadCommand(const QKeyEvent* e);
+    TFilterCategory FCategory = fcBrutto;
+    TCheckedTexts FStrings;          // the category's values with their checks
+    std::vector<bool> FActual;       // per value: among the jobs the other filters let through
+};
+
+TFilterForm& FilterForm();

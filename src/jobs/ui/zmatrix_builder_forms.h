@@ -1,0 +1,102 @@
+#pragma once
+// The Z-matrix builder's tool window and the Z-matrix view.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "jobs/zmatrix_builder.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+// What the main window lends the builder for a build.
+struct TZmatPictureHooks {
+    // Takes the picture's atom clicks (a null handler gives them back), stops deselection on
+    // clicks and saves the labels and overlay objects; Restore puts everything back.
+    std::function<void(std::function<void(int)> onatomclick)> Prepare;
+    std::function<void()> Restore;
+    // Labels (atom, text), selected atoms and black lines between atoms; then redraw.
+    std::function<void(const std::vector<std::pair<int, std::string>>& labels,
+                       const std::vector<std::pair<int, int>>& lines)>
+        ShowAtoms;
+    std::function<void(const std::string&)> SetMainCaption;
+    std::function<void()> FocusMain;
+    std::function<void()> Redraw; // the molecule changed (dummy atoms)
+    std::function<bool()> FastMode;
+};
+extern TZmatPictureHooks ZmatPictureHooks;
+
+class TZmatParamsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZmatParamsForm(QWidget* parent = nullptr);
+    // Starts a build of the format (0 Gaussian, 1 KCED, 2 GAMESS, 3 Molpro); returns at once.
+    void GetZmat(int format);
+    // Ends the build (also "Close" and closing the window).
+    void EndBuild();
+    bool Building() const { return FBuilding; }
+    // An atom click of the picture; refused ones beep.
+    void ZmatAtomClick(int atom);
+
+    TZmatBuilder Builder;
+    QLabel* ParamAtomsLabel;
+    QListWidget* ParamTypeList;
+    QPushButton* SetParamButton;
+    QPushButton* UndoButton;
+    QPushButton* RedoButton;
+    QLabel* AssignParamLabel;
+    QListWidget* SelectParamList;
+    QPushButton* AutoButton;
+    QPushButton* StopButton;
+    QPushButton* CartesiansButton;
+    QCheckBox* FastModeCheck;
+    QPushButton* ShowButton;
+    QPushButton* CloseButton;
+
+    void AutoCompleteClick();
+    void RefreshControls();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void ShowAtoms();
+    void AutoTick();
+    bool FBuilding = false;
+    bool FRefreshing = false;
+    QTimer* FAutoTimer;
+};
+TZmatParamsForm& ZmatParamsForm();
+// The builder window when it exists (no creation).
+TZmatParamsForm* ZmatParamsFormIfCreated();
+
+class TZmatShowForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TZmatShowForm(QWidget* parent = nullptr);
+    void ShowZmat(const TZmat& zmat);
+    void ReShowLines();
+    void ShowParams();
+    // Reads the table back and moves the atoms; false (nothing changed) when a value does not
+    // read or the parameters give no geometry.
+    bool Rebuild();
+
+    TZmat FZmat;
+    std::vector<QString> FShownValues; // the table's texts as filled
+    QPlainTextEdit* Memo1;
+    QTableWidget* StringGrid1;
+    QCheckBox* AutoCleanCheck;
+    QPushButton* RebuildButton;
+    QPushButton* RebuildMoleculeButton;
+    QPushButton* CopyButton;
+};
+TZmatShowForm& ZmatShowForm();

@@ -1,0 +1,282 @@
+#include "mainwindow/animation_builders.h"
+
+#include "mainwindow/animation_frames.h"
+#include "molecule/work_molecule.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "platform/notifier.h"
+#include "render/camera_lighting.h"
+#include "results/molecule_series.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace animbuildersimpl {
+
+void AddInterpolated(std::vector<TAnimFrameItem>& r, int a, int b, int n) {
+    for (int s = 0; s < n; ++s) r.push_back({a, b, static_cast<double>(s + 1) / (n + 1)});
+}
+
+void ForwardPass(std::vector<TAnimFrameItem>& r, int count, int n) {
+    for (int i = 0; i < count; ++i) {
+        r.push_back({i});
+        if (i < count - 1) AddInterpolated(r, i, i + 1, n);
+    }
+}
+
+void BackwardPass(std::vector<TAnimFrameItem>& r, int count, int n) {
+    for (int i = count - 1; i >= 0; --i) {
+        r.push_back({i});
+        if (i > 0) AddInterpolated(r, i, i - 1, n);
+    }
+}
+
+int OrientForBuild(const TJobData& job) {
+    int o = AnimationDialogs().ChosenOrient ? AnimationDialogs().ChosenOrient() : 0;
+    if (o < 0 || o > job.GetOrientsCount()) o = 0;
+    return o;
+}
+
+TJobData* JobOrNull(int jobnum) {
+    if (!ResultData || jobnum < 0 || jobnum >= ResultData->fjobscount) return nullptr;
+    return ResultData->Job(jobnum);
+}
+
+void ShowBuilt(TAnimation& anim, int made, bool cycled) {
+    anim.SetShotsCount(made);
+    anim.FCurShot = 0;
+    anim.FCycled = cycled;
+    if (AnimationDialogs().ShowAnimation) AnimationDialogs().ShowAnimation();
+}
+
+// Frames of job geometries (geometry of item i given by geomof).
+template <class F>
+int BuildGeometryFrames(TJobData& job, const std::vector<TAnimFrameItem>& plan, F geomof) {
+    TAnimation& anim = AnimShotsAnimation();
+    const int orient = OrientForBuild(job);
+    int made = 0;
+    for (const TAnimFrameItem& it : plan) {
+        if (it.b < 0) job.ApplyGeometry(geomof(it.a), orient);
+        else job.ApplyMiddleGeometry(geomof(it.a), geomof(it.b), it.k, orient);
+        anim.RecordShot(made++);
+    }
+    return made;
+}
+
+// The container's structures as a trajectory (jobs read on demand are read first).
+std::vector<std::unique_ptr<TMolData>> TrajectoryStructures(TResultData& data) {
+    std::vector<std::unique_ptr<TMolData>> r;
+    const auto traj = data.GetDataAsBasMolTrajectory();
+    for (TMoldataAndName& item : traj->FItems) r.push_back(std::move(item.FMolData));
+    return r;
+}
+
+bool SameAtoms(const TMolData& a, const TMolData& b) {
+    if (a.AtomsCount() != b.AtomsCount()) return false;
+    for (int i = 0; i < a.AtomsCount(); ++i)
+        if (a.Atom(i).AtomType != b.Atom(i).AtomType) return false;
+    return true;
+}
+
+void ApplyMiddleStructure(const TMolData& a, const TMolData& b, double k) {
+    ClearMolecule();
+    {
+        TBulkAddingGuard bulk;
+        for (int i = 0; i < a.AtomsCount(); ++i) AddAtom(a.Atom(i).Pos, a.Atom(i).AtomType);
+    }
+    AtomsChanged_NoLog(true);
+    for (int i = 0; i < a.AtomsCount(); ++i)
+        atoms[static_cast<size_t>(i)]->pos = SumVects(MultVect(a.Atom(i).Pos, 1 - k), MultVect(b.Atom(i).Pos, k));
+    ApplyMolDataBonds(a);
+}
+
+} // namespace animbuildersimpl
+
+std::vector<TAnimFrameItem> PlanStepAnimationFrames(int count, const TScanAnimParams& params, TStepSourceKind kind) {
+    using namespace animbuildersimpl;
+    std::vector<TAnimFrameItem> r;
+    if (count <= 0) return r;
+    if (params.skipintermsteps) {
+        const int k = std::max(1, params.keepingstepscount);
+        if (params.direction == 1) {
+            for (int i = count - 1; i >= 0; --i)
+                if ((count - 1 - i) % k == 0) r.push_back({i});
+        } else {
+            int c = 0;
+            for (int i = 0; i < count; ++i, ++c)
+                if (c % k == 0) r.push_back({i});
+            if (params.direction == 2) {
+                // Scan points visit the last point twice; steps and structures turn at it.
+                const int start = kind == TStepSourceKind::ScanPoints ? count - 1 : count - 2;
+                for (int i = start; i >= 0; --i, ++c)
+                    if (c % k == 0) r.push_back({i});
+            }
+        }
+        return r;
+    }
+    const int n = params.smoothing ? std::max(0, params.smoothstepscount) : 0;
+    if (params.direction != 1) ForwardPass(r, count, n);
+    if (params.direction != 0) BackwardPass(r, count, n);
+    return r;
+}
+
+int PlannedShotsCapacity(int count, const TScanAnimParams& params) {
+    int c = 0;
+    if (params.skipintermsteps) c = count / std::max(1, params.keepingstepscount) + 10;
+    else c = (count - 1) * (params.smoothing ? std::max(0, params.smoothstepscount) : 0) + count;
+    if (params.direction == 2) c *= 2;
+    return std::max(c, 0);
+}
+
+TAnimationDialogs& AnimationDialogs() {
+    static TAnimationDialogs dialogs;
+    return dialogs;
+}
+
+bool PrepareFrequencyAnimation(int jobnum, int freqnum, double defaultscale) {
+    TJobData* job = animbuildersimpl::JobOrNull(jobnum);
+    if (!job || !job->JobHasFreq() || freqnum < 0 || freqnum >= job->FFrequenciesCount) return false;
+    TFreqAnimParams p;
+    p.scale = defaultscale;
+    if (!AnimationDialogs().GetFreqAnimParams || !AnimationDialogs().GetFreqAnimParams(p)) return false;
+    const int n = std::max(1, p.shotscount);
+    TAnimation& anim = AnimShotsAnimation();
+    anim.SetShotsCount(n);
+    for (int k = 0; k < n; ++k) {
+        const double phase = p.begphase + static_cast<double>(k) / n * (p.lastphase - p.begphase);
+        job->ApplyFrequency(freqnum, p.scale, phase);
+        if (p.rebond) CountBonds(false);
+        anim.RecordShot(k);
+    }
+    animbuildersimpl::ShowBuilt(anim, n, true);
+    return true;
+}
+
+bool PrepareOptAnimation(int jobnum, int scannum) {
+    TJobData* job = animbuildersimpl::JobOrNull(jobnum);
+    if (!job || scannum < 0 || scannum >= job->fScanCount) return false;
+    const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
+    const int f = std::max(0, sec.firstgeometry);
+    const int l = std::min(sec.lastgeometry, job->fGeometriesCount - 1);
+    if (l < f) return false;
+    TScanAnimParams p;
+    if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
+    TAnimation& anim = AnimShotsAnimation();
+    anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(l - f + 1, p)));
+    const auto plan = PlanStepAnimationFrames(l - f + 1, p, TStepSourceKind::OptSteps);
+    const int made = animbuildersimpl::BuildGeometryFrames(*job, plan, [f](int i) { return f + i; });
+    animbuildersimpl::ShowBuilt(anim, made, false);
+    return true;
+}
+
+bool PrepareScanAnimation(int jobnum) {
+    TJobData* job = animbuildersimpl::JobOrNull(jobnum);
+    if (!job || job->fScanCount <= 0) return false;
+    TScanAnimParams p;
+    if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
+    const int points = job->fScanCount;
+    TAnimation& anim = AnimShotsAnimation();
+    anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(points, p)));
+    const auto plan = PlanStepAnimationFrames(points, p, TStepSourceKind::ScanPoints);
+    const int made = animbuildersimpl::BuildGeometryFrames(
+        *job, plan, [job](int i) { return job->fScanBorders[static_cast<size_t>(i)].lastgeometry; });
+    animbuildersimpl::ShowBuilt(anim, made, false);
+    return true;
+}
+
+bool PrepareTrajAnimation() {
+    using namespace animbuildersimpl;
+    if (!ResultData || ResultData->fjobscount == 0) return false;
+    TScanAnimParams p;
+    if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
+    const auto traj = TrajectoryStructures(*ResultData);
+    const int t = static_cast<int>(traj.size());
+    TAnimation& anim = AnimShotsAnimation();
+    anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(t, p)));
+    int made = 0;
+    for (const TAnimFrameItem& it : PlanStepAnimationFrames(t, p, TStepSourceKind::Trajectory)) {
+        const TMolData& a = *traj[static_cast<size_t>(it.a)];
+        if (it.b < 0) {
+            ApplyMolData(a);
+        } else {
+            // Blending needs the same atoms in both structures; others get no in-between frames.
+            const TMolData& b = *traj[static_cast<size_t>(it.b)];
+            if (!SameAtoms(a, b)) continue;
+            ApplyMiddleStructure(a, b, it.k);
+        }
+        anim.RecordShot(made++);
+    }
+    ShowBuilt(anim, made, false);
+    return true;
+}
+
+void Moleculerotation1Click() {
+    TRotAnimParams p;
+    p.rotpoint = RotationPoint;
+    p.rotaxis = {0, 1, 0};
+    p.lastangle = 2 * 3.14159265358979323846;
+    if (!AnimationDialogs().GetRotAnimParams || !AnimationDialogs().GetRotAnimParams(p)) return;
+    const int n = std::max(1, p.shotscount);
+    const TPosition saved = Kamera;
+    TAnimation& anim = AnimShotsAnimation();
+    anim.SetShotsCount(n);
+    for (int k = 0; k < n; ++k) {
+        anim.RecordShot(k);
+        const double angle = p.begangle + (p.lastangle - p.begangle) * k / n;
+        Kamera = saved;
+        const TVect r = RotateVect(SubstrVects(p.rotpoint, Kamera.pos), Kamera.rotmatrix);
+        MoveKamera(r);
+        const TRotMatrix m = AxisRotationMatrix(p.rotaxis, angle);
+        Kamera.rotmatrix = p.naturalaxis ? MultMatrixes(m, Kamera.rotmatrix) : MultMatrixes(Kamera.rotmatrix, m);
+        MoveKamera(r.MinVect());
+        anim.Shot(k).FKamera = Kamera;
+    }
+    animbuildersimpl::ShowBuilt(anim, n, true);
+}
+
+void Frequenciesanimation1Click() {
+    bool any = false;
+    for (int j = 0; ResultData && j < ResultData->fjobscount && !any; ++j) any = ResultData->Job(j)->JobHasFreq();
+    if (!any) {
+        qv::GetNotifier().ShowMessage("No file with frequencies opened.");
+        return;
+    }
+    int jobnum = 0, freqnum = 0;
+    if (!AnimationDialogs().GetFreq || !AnimationDialogs().GetFreq(jobnum, freqnum)) return;
+    PrepareFrequencyAnimation(jobnum, freqnum, 0.5);
+}
+
+void Scananimation1Click() {
+    bool any = false;
+    for (int j = 0; ResultData && j < ResultData->fjobscount && !any; ++j) any = ResultData->Job(j)->JobTypeHasScan();
+    if (!any) {
+        qv::GetNotifier().ShowMessage("No file with scan steps opened.");
+        return;
+    }
+    int jobnum = 0;
+    if (!AnimationDialogs().GetScanJob || !AnimationDialogs().GetScanJob(jobnum)) return;
+    PrepareScanAnimation(jobnum);
+}
+
+void MultipleXYZfileanimation1Click() {
+    const std::size_t size = ResultData ? animbuildersimpl::TrajectoryStructures(*ResultData).size() : 0;
+    if (size <= 1) {
+        qv::GetNotifier().ShowMessage("Multiple geometries are not present.");
+        return;
+    }
+    PrepareTrajAnimation();
+}
+
+void Customanimation1Click() {
+    TAnimation& anim = AnimShotsAnimation();
+    anim.Clear();
+    anim.FCycled = false;
+    anim.FCurShot = 0;
+    if (AnimationDialogs().ShowAnimation) AnimationDialogs().ShowAnimation();
+}
+
+void Buildanimagedgiffilefromasetofbitmapjpegfiles1Click() {
+    if (AnimationDialogs().ShowCustomAniGif) AnimationDialogs().ShowCustomAniGif();
+}

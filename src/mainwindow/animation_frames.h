@@ -1,0 +1,54 @@
+#pragma once
+// Frame-by-frame animations: each frame a complete state of the picture (a copy of the
+// molecule, the camera and zoom, the user vectors and optionally a remembered picture).
+#include "foundation/geometry.h"
+#include "render/scene_bitmap.h"
+
+#include <memory>
+#include <vector>
+
+class TMolData;
+class TShownVectors;
+
+class TShot {
+public:
+    TShot();
+    ~TShot();
+    TShot(const TShot&) = delete;
+    TShot& operator=(const TShot&) = delete;
+
+    std::unique_ptr<TMolData> Fmoldata;
+    std::unique_ptr<TBitmap32> FBitmap; // remembered picture, or none
+    TPosition FKamera;
+    double FKamzx = 1, fkamzy = 1;
+    std::unique_ptr<TShownVectors> FShownVectors;
+};
+
+class TAnimation {
+public:
+    std::vector<std::unique_ptr<TShot>> FShots; // FShotsCapacity allocated frames
+    int FShotsCount = 0;
+    int FShotsCapacity = 0;
+    int FCurShot = 0;
+    bool FCycled = false;
+
+    TShot& Shot(int i) { return *FShots[static_cast<size_t>(i)]; }
+    const TShot& Shot(int i) const { return *FShots[static_cast<size_t>(i)]; }
+
+    void SetShotsCapacity(int newcapacity);
+    void SetShotsCount(int newcount);
+    void Grow();
+    // A new last frame with the current molecule, camera and zoom.
+    void AddShot();
+    void DeleteShot(int shotnum);
+    void Clear();
+    // The current frame takes the current molecule, camera, zoom and shown vectors.
+    void UpdateCurShot();
+    // The current frame becomes the current molecule, vectors, camera and zoom.
+    void UpdateCurMolByShot();
+    // Records frame k: makes it current and stores the picture state into it.
+    void RecordShot(int k);
+};
+
+// The frames window's animation (lives as long as the program).
+TAnimation& AnimShotsAnimation();

@@ -1,0 +1,88 @@
+#pragma once
+// The frames window's logic and the saving of animations: frame label and button states,
+// playback timing, animated GIFs and numbered BMP or JPEG series. Saving never replaces an
+// existing file without asking.
+#include "render/scene_bitmap.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TAnimation;
+
+// "3 of 12" (current frame from 1).
+std::string AnimShotLabel(int curshot, int count);
+
+struct TAnimButtonsState {
+    bool RemFrame = false, RemPic = false, Delete = false, Animate = false, Save = false;
+    bool Add = true, Help = true;
+    bool First = false, Prev = false, Next = false, Last = false;
+};
+TAnimButtonsState AnimButtonsState(int curshot, int count);
+// Frame + step, kept within the frames.
+int AnimStepShot(int curshot, int step, int count);
+// Milliseconds per frame of the playback: the whole run lasts about 3 seconds.
+int AnimPlaybackFrameMs(int count);
+
+enum TAnimSaveKind { askAniGif = 0, askBmpSeries = 1, askJpgSeries = 2 };
+
+// The file name with its extension (of the name, not of the folder) replaced by ".gif".
+std::string ChangeFileNameExtToGif(const std::string& filename);
+// Frame n (0-based) of a numbered series: folder + name + "_" + number with as many digits as
+// the frame count has + ".jpg" or ".bmp".
+std::string AnimSeriesFileName(const std::string& filename, int n, int count, bool asjpg);
+// Every file that saving would write.
+std::vector<std::string> AnimOutputFiles(TAnimSaveKind kind, const std::string& filename, int count);
+// The question for files that exist already; empty when none does.
+std::string AnimOverwriteQuestion(const std::vector<std::string>& files);
+// Asks (through the notifier) when any output exists; true when saving may go on.
+bool ConfirmAnimationOverwrite(const std::vector<std::string>& files);
+
+// The height that keeps the main picture's proportions for a width.
+int AnimProportionalHeight(int width, int imagewidth, int imageheight);
+
+// Renders frame k of the animation at that size (anti-aliased, not cropped) into bitmap.
+void RenderAnimationFrame(TAnimation& anim, int k, int width, int height, TBitmap32& bitmap);
+// Redraw of the main picture after saving (the main window installs it).
+extern std::function<void()> AnimRedrawMainPicture;
+
+// Animated GIF of all frames; false when cancelled in the progress window (nothing written).
+// To the clipboard the GIF goes as a file.
+bool SaveAniGif(TAnimation& anim, bool saveonlytoclipboard, const std::string& filename, int width, int height,
+                int frameintervalms);
+// Numbered series; false when cancelled (files already written stay).
+bool SaveMult(TAnimation& anim, const std::string& filename, int width, int height, bool asjpg);
+
+enum class TAnimSaveResult { Saved, Refused, Cancelled };
+// "Save and close" of the save window after the file dialog: asks before replacing any file.
+TAnimSaveResult SaveAnimationAs(TAnimation& anim, TAnimSaveKind kind, const std::string& filename, int width,
+                                int height, int frameintervalms);
+
+// ---- Custom animated GIF from picture files and stored clipboard pictures
+struct TStoredBitmapData {
+    TBitmap32 Bitmap;
+    std::string name;
+};
+
+class TCustomAniGif {
+public:
+    std::vector<TStoredBitmapData> Stored;
+    std::vector<std::string> Lines; // the memo: one picture per line
+    int ImageWidth = 0, ImageHeight = 0;
+    // Reads a picture file; false when it cannot be read. The window installs a loader.
+    std::function<bool(const std::string& filename, TBitmap32& bitmap)> LoadPicture;
+
+    int FindElementByName(const std::string& name) const;
+    void Clear();
+    std::string ImageSizeText() const;
+    // Adds a file; false when it cannot be loaded (the list is unchanged). A size different
+    // from the first picture's gives the message "Image width/height is different!".
+    bool AddFileToList(const std::string& filename);
+    // Stores a clipboard picture under a generated name and adds that name.
+    void AddClipboardImage(const TBitmap32& bitmap, std::int64_t tickcount);
+    // The lines holding a character above the blank, in order.
+    std::vector<std::string> FrameNames() const;
+    // Builds the GIF; false for no frames, a picture that cannot be read or a cancel.
+    bool SaveAniGif(bool saveonlytoclipboard, const std::string& savefilename, int frameintervalms);
+};

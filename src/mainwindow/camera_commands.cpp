@@ -1,0 +1,59 @@
+#include "mainwindow/camera_commands.h"
+
+#include "molecule/current_molecule.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/display_scheme.h"
+#include "scene/shown_vectors.h"
+
+#include <cmath>
+#include <cstdlib>
+
+double lastkamzx = 0;
+
+bool ScaleToFitShift(TVect& v) {
+    if (AtomsCount <= 0) return false;
+    MoveToScale(v);
+    return true;
+}
+
+bool ScaleSceneToFitNow() {
+    TVect v;
+    if (!ScaleToFitShift(v)) return false;
+    MoveKamera(v);
+    return true;
+}
+
+void SetRotationCenter() { RotationPoint = selected.selnum > 0 ? MidOfSelected() : MidOfVisible(); }
+
+bool SwitchToIsometry() {
+    if (Isometry) return false;
+    lastkamzx = kamzx;
+    SetAngleOfView(ViewAngles[1]);
+    Isometry = true;
+    ScaleSceneToFitNow();
+    return true;
+}
+
+bool SwitchToPerspective() {
+    if (!Isometry) return false;
+    kamzx = lastkamzx;
+    kamzy = optionsvycoef * kamzx;
+    Isometry = false;
+    ScaleSceneToFitNow();
+    return true;
+}
+
+void ShowHideAxes(bool doshow, bool centertomolecule) {
+    ConstantShownVectors.Clear();
+    if (!doshow) return;
+    const TScheme& s = DrawScheme();
+    const double c = s.GetVectFinalLengthCoef(vtAxes, GetCurMolSize());
+    double len = 1.25;
+    if (c * 1.25 < 1.5 && c > 0) len = 1.5 / c;
+    const double r = std::abs(double(s.AxesLabelsFont.height)) * 0.0125;
+    const TVect o = centertomolecule && AtomsCount > 0 ? MidOfAll() : TVect{0, 0, 0};
+    ConstantShownVectors.AddVector(o, TVect{len, 0, 0}, vtAxes, "X", 2 * r + 1, r, 0.5);
+    ConstantShownVectors.AddVector(o, TVect{0, len, 0}, vtAxes, "Y", 2 * r + 1, r, 0.5);
+    ConstantShownVectors.AddVector(o, TVect{0, 0, len}, vtAxes, "Z", 2 * r + 1, r, 0.5);
+}

@@ -1,0 +1,243 @@
+#include "mainwindow/caption_commands.h"
+
+#include "foundation/number_format.h"
+#include "molecule/current_molecule.h"
+#include "molecule/atom_bond_objects.h"
+#include "molecule/chem_data.h"
+#include "render/draw_frame.h"
+#include "render/display_scheme.h"
+#include "scene/overlay_objects.h"
+#include "scene/overlay_labels.h"
+#include "scene/overlay_lines.h"
+#include "scene/scene_build.h"
+#include "scene/shown_vectors.h"
+
+#include <algorithm>
+
+std::vector<std::string> FSavedCaptions;
+
+void SetDefaultAtomsCapInfoForAll() { SetDefaultAtomsCapInfo(); }
+
+void DecAtomsCaptions() {
+    const double k = DrawScheme().AtomPropLabelsSizeCoef;
+    for (int i = 0; i < AtomsCount; ++i) {
+        TCaptionData& c = atoms[i]->caption;
+        if (c.fstyle3d) continue;
+        c.fSizeKoef = k;
+        if (!c.fpropsize) c.ffont.SetHeight(Round(static_cast<double>(c.ffont.height) * c.fSizeKoef));
+        atoms[i]->StyleChanged();
+    }
+}
+
+namespace capcmd_detail {
+
+template <class F> void SetAtomCaptions(F text) {
+    SetDefaultAtomsCapInfo();
+    for (int i = 0; i < AtomsCount; ++i) {
+        atoms[i]->caption.ftext = text(i);
+        atoms[i]->StyleChanged();
+    }
+}
+
+} // namespace capcmd_detail
+
+void SetAtomNumbersAsCaptions() {
+    capcmd_detail::SetAtomCaptions([](int i) { return IntToStr(i + 1); });
+}
+
+void SetAtomTypesAsCaptions() {
+    capcmd_detail::SetAtomCaptions([](int i) { return AtomTypeName(atoms[i]->typ); });
+}
+
+void SetAtomTypesNumbersAsCaptions() {
+    capcmd_detail::SetAtomCaptions([](int i) { return AtomTypeName(atoms[i]->typ) + IntToStr(i + 1); });
+}
+
+void SetAtomTypeGroupNumbersAsCaptions() {
+    capcmd_detail::SetAtomCaptions([](int i) { return atoms[i]->Name; });
+}
+
+void SetBondNumbersAsCaptions() {
+    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.ftext = IntToStr(i + 1);
+}
+
+void SetBondTypesAsCaptions() {
+    for (int i = 0; i < BondsCount; ++i) {
+        const std::string n = BondTypeName(bonds[i]->Typ);
+        bonds[i]->caption.ftext = n.empty() ? std::string() : n.substr(0, 1);
+    }
+}
+
+void ClearAllLabels() {
+    for (int i = 0; i < AtomsCount; ++i) {
+        atoms[i]->caption.ftext.clear();
+        atoms[i]->StyleChanged();
+    }
+    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.ftext.clear();
+}
+
+void ClearLabelsExceptSelected() {
+    std::vector<char> sel(static_cast<size_t>(AtomsCount), 0);
+    for (int a : selected.GetAsIntArray())
+        if (a >= 0 && a < AtomsCount) sel[static_cast<size_t>(a)] = 1;
+    for (int i = 0; i < AtomsCount; ++i)
+        if (!sel[static_cast<size_t>(i)]) {
+            atoms[i]->caption.ftext.clear();
+            atoms[i]->StyleChanged();
+        }
+    for (int i = 0; i < BondsCount; ++i)
+        if (!sel[static_cast<size_t>(bonds[i]->Atom1)] || !sel[static_cast<size_t>(bonds[i]->Atom2)])
+            bonds[i]->caption.ftext.clear();
+}
+
+void SetCaptionOnSelectedAtoms(const std::string& text) {
+    for (int a : selected.GetAsIntArray())
+        if (a >= 0 && a < AtomsCount) {
+            atoms[a]->caption.ftext = text;
+            atoms[a]->StyleChanged();
+        }
+}
+
+namespace capcmd_detail {
+
+// The last 3D caption among the scene figures from index 'from' on (null when none).
+T3dCaption* LastCaptionSince(int from) {
+    for (int i = numberoffigures - 1; i >= std::max(from, 0); --i)
+        if (auto* c = dynamic_cast<T3dCaption*>(scene[static_cast<size_t>(i)])) return c;
+    return nullptr;
+}
+
+// A fixed label with the caption's text where the caption is drawn now, in its screen height.
+void PutLabelFromCaption(T3dCaption* c) {
+    if (!c) return;
+    c->RecountCoords();
+    if (!c->Visible) return;
+    TPoint pos;
+    std::int64_t h = 0;
+    if (!c->GetDrawPos(pos, h)) return;
+    TFont f = c->ffont;
+    f.height = h;
+    AddObject(new TStaticLabel(c->ftext, f, pos));
+}
+
+void ReleaseSceneLabels() {
+    for (int i = 0; i < numberofownputing; ++i) {
+        auto* l = dynamic_cast<TPutingLabel*>(OwnPuting[static_cast<size_t>(i)]);
+        if (!l || !l->Visible) continue;
+        AddObject(new TStaticLabel(l->fText, l->ffont, l->fpos));
+        auto* fl = dynamic_cast<TFigureLabel*>(l);
+        if (!fl || !fl->Lined) continue;
+        AddObject(new TPutingStaticLine({fl->downlinex1, fl->downliney}, {fl->downlinex2, fl->downliney}, fl->fpen));
+        AddObject(new TPutingStaticLine({fl->downlinex1, fl->downliney}, fl->flineto, fl->fpen));
+    }
+}
+
+void ReleaseAtomCaptions() {
+    for (int i = 0; i < AtomsCount; ++i) {
+        TAtom& a = *atoms[i];
+        const int from = numberoffigures;
+        GenerateAtomToScene(i);
+        if (!a.Visible) continue;
+        // The caption the atom has just drawn, if any: the atom's own rules decide whether it
+        // shows (atom size, labels on selected atoms only); one painted on the sphere is no
+        // figure of its own.
+        if (!a.caption.IsNil() && a.caption.fOnAtom) PutLabelFromCaption(LastCaptionSince(from));
+        a.caption.ftext.clear();
+        a.StyleChanged();
+    }
+}
+
+void ReleaseBondCaptions() {
+    for (int i = 0; i < BondsCount; ++i) {
+        TBond& b = *bonds[i];
+        const int from = numberoffigures;
+        b.GenerateToScene();
+        if (!b.caption.IsNil() && b.caption.fOnAtom) {
+            T3dCaption* c = AddCaptionToFigures(b.caption.ftext, b.caption.ffont, b.caption.fpropsize, b.ffigures,
+                                                0.3 * b.caption.fSizeKoef);
+            // Bonds drawn as lines have no figures to place it by: the caption they drew themselves.
+            PutLabelFromCaption(c ? c : LastCaptionSince(from));
+        }
+        b.caption.ftext.clear();
+    }
+}
+
+void ReleaseVectorCaptions(TShownVectors& vectors) {
+    for (int i = 0; i < vectors.FVectorsCount; ++i) {
+        const int from = numberoffigures;
+        vectors.GenerateVector(i);
+        TShownVector& v = vectors.Vector(i);
+        if (!v.caption.empty()) PutLabelFromCaption(LastCaptionSince(from));
+        v.caption.clear();
+    }
+}
+
+} // namespace capcmd_detail
+
+void ReleaseAllCaptions() {
+    capcmd_detail::ReleaseSceneLabels();
+    ClearScene();
+    capcmd_detail::ReleaseAtomCaptions();
+    capcmd_detail::ReleaseBondCaptions();
+    capcmd_detail::ReleaseVectorCaptions(ShownVectors);
+    capcmd_detail::ReleaseVectorCaptions(ConstantShownVectors);
+    UnitePuting();
+}
+
+void SaveAtomicCaptions() {
+    FSavedCaptions.clear();
+    for (int i = 0; i < AtomsCount; ++i) FSavedCaptions.push_back(atoms[i]->caption.ftext);
+}
+
+void SaveAtomicCaptionsAndShowNumbers() {
+    SaveAtomicCaptions();
+    SetAtomNumbersAsCaptions();
+}
+
+void RestoreAtomicCaptions() {
+    // Atoms added since the save keep their captions; the list never reads past its end.
+    const int n = std::min(AtomsCount, static_cast<int>(FSavedCaptions.size()));
+    for (int i = 0; i < n; ++i) {
+        atoms[i]->caption.ftext = FSavedCaptions[static_cast<size_t>(i)];
+        atoms[i]->StyleChanged();
+    }
+    FSavedCaptions.clear();
+}
+
+void ClearAtomicCaptions() {
+    for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext.clear();
+}
+
+void SetShowHydrogens(bool show) { SceneParams.ShowHydrogens = show; }
+void SetHideHydrogensWithCarbons(bool hide) { SceneParams.HideHidrogensWithCarbons = hide; }
+void SetShowDummies(bool show) { SceneParams.ShowDummies = show; }
+
+void RestoreHiddenAll() {
+    SceneParams.ShowHydrogens = true;
+    SceneParams.ShowDummies = true;
+    SceneParams.HideHidrogensWithCarbons = false;
+    RestoreHiddenAtoms();
+}
+
+void SetShowVanDerWaalsSpheres(bool show) {
+    for (int i = 0; i < AtomsCount; ++i) atoms[i]->ShowVanSphere = show;
+}
+
+std::string SeveralAtomsPropsRefusal() { return selected.selnum == 0 ? "At least 1 atom must be selected." : ""; }
+
+namespace capcmd_detail {
+std::string OneAtomRefusal(const char* click) {
+    return selected.selnum == 1 ? "" : std::string("One atom must be selected (or an atom must be double ") + click + ").";
+}
+std::string BondRefusal(int& bondnum, const char* click) {
+    bondnum = -1;
+    if (selected.selnum != 2) return std::string("Two atoms must be selected (or a bond must be double ") + click + ").";
+    bondnum = FindBond(selected.AtomsFrom0(0), selected.AtomsFrom0(selected.selnum - 1));
+    return bondnum < 0 ? "There is no bond between selected atoms" : "";
+}
+} // namespace capcmd_detail
+
+std::string OneAtomPropsRefusal() { return capcmd_detail::OneAtomRefusal("left-clicked"); }
+std::string BondPropsRefusal(int& bondnum) { return capcmd_detail::BondRefusal(bondnum, "left-clicked"); }
+std::string OneAtomStyleRefusal() { return capcmd_detail::OneAtomRefusal("right-clicked"); }
+std::string BondStyleRefusal(int& bondnum) { return capcmd_detail::BondRefusal(bondnum, "right-clicked"); }

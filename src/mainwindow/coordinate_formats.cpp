@@ -1,0 +1,162 @@
+#include "mainwindow/coordinate_formats.h"
+
+#include "foundation/text_helpers.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+#include "molecule/atom_lines.h"
+#include "readers/molecule_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+namespace coordfmt {
+
+std::string Fixed(double v, int dec) { return FixedToStr(v, dec); }
+
+// A number right-aligned so that its last character ends on the column.
+std::string EndAt(std::string s, const std::string& add, int col) {
+    int start = col - static_cast<int>(add.size());
+    if (static_cast<int>(s.size()) < start) s.append(static_cast<size_t>(start - static_cast<int>(s.size())), ' ');
+    return s + add;
+}
+
+std::string SymbolLine(int i, int dec, int c1, int c2, int c3) {
+    const TVect& p = atoms[i]->pos;
+    std::string s = AtomTypeName(atoms[i]->typ);
+    s = EndAt(s, Fixed(p.x, dec), c1);
+    s = EndAt(s, Fixed(p.y, dec), c2);
+    return EndAt(s, Fixed(p.z, dec), c3);
+}
+
+std::string PointLine(std::string head, const TVect& p, int dec, int c1, int c2, int c3) {
+    head = InsertDigitToStr(head, Fixed(p.x, dec), c1);
+    head = InsertDigitToStr(head, Fixed(p.y, dec), c2);
+    return InsertDigitToStr(head, Fixed(p.z, dec), c3);
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string GamessGroupLine(const std::string& group) {
+    // GAMESS notation: the group letter(s) then "N" and the order of the principal axis.
+    std::string g = group, digits;
+    std::string sym;
+    for (char c : g) {
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+        else sym += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    std::string name = digits.empty() ? sym : sym.substr(0, 1) + "N" + sym.substr(1);
+    if (name.size() < 10) name.append(10 - name.size(), ' ');
+    return name + digits;
+}
+
+} // namespace coordfmt
+
+std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches& sw) {
+    using namespace coordfmt;
+    std::vector<std::string> l;
+    std::vector<int> unique;
+    std::string group;
+    if (format == 2 || format == 3 || format == 5 || format == 4) group = GetCurPointGroupLastSet(unique);
+    if (unique.empty() || format == 2 || format == 4) {
+        unique.clear();
+        for (int i = 0; i < AtomsCount; ++i) unique.push_back(i);
+    }
+    switch (format) {
+    case 0: SimpleMoleculeToStrings(l, sw.inbohr, sw.showseq, sw.showbonds); break;
+    case 1:
+        for (int i = 0; i < AtomsCount; ++i)
+            if (AtomIsVisible_OrNotDrawn(i)) l.push_back(SymbolLine(i, 12, 20, 40, 60));
+        break;
+    case 2:
+    case 3:
+        l.push_back(" $DATA");
+        l.push_back(" " + GetCurMolName());
+        if (!group.empty()) {
+            l.push_back(GamessGroupLine(group));
+            l.push_back("");
+        } else {
+            l.push_back("C1");
+        }
+        for (int i : unique) {
+            std::string s = std::string(GamessAtomsNames[static_cast<size_t>(std::clamp<int>(atoms[i]->typ, 0, 105))]);
+            s = InsertDigitToStr(s, Fixed(atoms[i]->typ, 1), 18);
+            l.push_back(PointLine(s, atoms[i]->pos, 9, 27, 47, 67));
+        }
+        l.push_back(" $END");
+        break;
+    case 4:
+    case 5:
+        l.push_back(std::to_string(unique.size()));
+        l.push_back("symmetry " + (group.empty() ? std::string("c1") : Lower(group)));
+        for (int i : unique) l.push_back(SymbolLine(i, 9, 20, 37, 54));
+        break;
+    case 6: {
+        l.push_back("$coord");
+        for (int i = 0; i < AtomsCount; ++i) {
+            TVect p = atoms[i]->pos;
+            p = TVect{p.x * AngsToBohr, p.y * AngsToBohr, p.z * AngsToBohr};
+            l.push_back(PointLine("", p, 14, 6, 28, 50) + "      " + Lower(AtomTypeName(atoms[i]->typ)));
+        }
+        l.push_back("$end");
+        break;
+    }
+    case 7:
+        l.push_back("geomtyp=xyz        ! use cartesian coordinates xmol style");
+        l.push_back("geometry={");
+        l.push_back(std::to_string(AtomsCount) + "              ! Number of atoms");
+        l.push_back(GetCurMolName());
+        for (int i = 0; i < AtomsCount; ++i)
+            l.push_back(PointLine("  " + AtomTypeName(atoms[i]->typ), atoms[i]->pos, 12, 14, 34, 54));
+        l.push_back("}");
+        break;
+    case 8: {
+        std::map<int, std::vector<int>, std::greater<int>> byel;
+        for (int i = 0; i < AtomsCount; ++i) byel[atoms[i]->typ].push_back(i);
+        l.push_back("Atomtypes=" + std::to_string(byel.size()));
+        for (auto& [el, list] : byel) {
+            l.push_back("Charge=" + Fixed(el, 1) + " Atoms=" + std::to_string(list.size()));
+            for (int i : list) l.push_back(PointLine(AtomTypeName(el), atoms[i]->pos, 9, 11, 28, 45));
+        }
+        break;
+    }
+    case 9:
+        l.push_back("* xyz 0 1");
+        for (int i = 0; i < AtomsCount; ++i) l.push_back(SymbolLine(i, 9, 20, 37, 54));
+        l.push_back("*");
+        break;
+    default: break;
+    }
+    return l;
+}
+
+TCoordReadBack UpdateCoordMol(const std::vector<std::string>& lines, bool canconvert, bool inbohr) {
+    if (!canconvert) return TCoordReadBack::NotConvertible;
+    TMolTextArrays r;
+    bool ok = stringstomolarray(lines, inbohr, true, true, r);
+    for (auto& a : r.atoms)
+        if (a < 0 || a > 105) a = 0;
+    bool changed = ArrayToMolecule(r.atoms, r.coords, 6e-7);
+    if (r.hascaptions) {
+        for (int i = 0; i < AtomsCount && i < static_cast<int>(r.captions.size()); ++i)
+            atoms[i]->caption.ftext = r.captions[static_cast<size_t>(i)];
+        changed = true;
+    }
+    if (r.hasbonds) {
+        ClearBonds();
+        for (size_t i = 0; i < r.bonds1.size(); ++i) {
+            int a1 = r.bonds1[i], a2 = r.bonds2[i];
+            if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount || a1 == a2) continue;
+            AddBond(a1, a2, r.bondtypes[i], true);
+        }
+        changed = true;
+    }
+    if (!changed) return TCoordReadBack::Unchanged;
+    if (!r.hasbonds) CountBonds(true);
+    AtomsChanged(true, "Text to coord");
+    return ok ? TCoordReadBack::Converted : TCoordReadBack::ConvertedWithProblems;
+}

@@ -1,0 +1,351 @@
+#include "mainwindow/edit_commands.h"
+
+#include "foundation/number_format.h"
+#include "foundation/text_numbers.h"
+#include "mainwindow/selection_status.h"
+#include "molecule/mol_fragment.h"
+#include "molecule/current_molecule.h"
+#include "molecule/bond_table.h"
+#include "molecule/fragment_library.h"
+#include "platform/notifier.h"
+#include "render/camera_lighting.h"
+#include "render/figures.h"
+#include "scene/overlay_objects.h"
+#include "scene/overlay_labels.h"
+#include "render/cylinders.h"
+#include "render/spheres.h"
+
+#include <algorithm>
+
+TEditCommandHooks EditHooks;
+TEditState EditState;
+
+namespace editcmd_detail {
+
+void Refuse(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
+
+void Status(const std::string& text) {
+    if (EditHooks.SetStatus) EditHooks.SetStatus(text);
+}
+
+void Generate() {
+    if (EditHooks.GenerateScene) EditHooks.GenerateScene();
+}
+
+void Order(bool recount = true) {
+    if (EditHooks.OrderDrawing) EditHooks.OrderDrawing(recount);
+}
+
+void RebuildAndOrder(bool recount = true) {
+    Generate();
+    Order(recount);
+}
+
+// The atoms' selection flags, the bar and the status line follow a new selection.
+void SelectionChanged() {
+    UpdateAtomsSelectionProps(true);
+    watchselected(true);
+}
+
+// False when the clipboard holds no fragment (no atoms or a text that is not one).
+bool ReadClipboardFragment(TFragment& f) {
+    try {
+        f.PasteFromClipboard();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return f.Exists();
+}
+
+} // namespace editcmd_detail
+
+void AddAtomActionExecute() {
+    if (EditHooks.ShowAtomPicker) EditHooks.ShowAtomPicker();
+}
+
+void AddFragmentActionExecute() {
+    if (EditHooks.ShowFragmentPicker) EditHooks.ShowFragmentPicker();
+}
+
+void AddBondActionExecute() {
+    using namespace editcmd_detail;
+    if (selected.selnum != 2) {
+        Refuse(NeedTwoAtomsText);
+        return;
+    }
+    const int a1 = selected.AtomsFrom0(0), a2 = selected.AtomsFrom0(selected.selnum - 1);
+    const int b = FindBond(a1, a2);
+    if (b < 0) {
+        AddBond(a1, a2, 0);
+        Status("Hint: to alter the type of a bond (e.g. to make it dotted), double-click on it.");
+    } else {
+        RemoveBond(b);
+    }
+    AtomsChanged(false, "Add/remove bond");
+    RebuildAndOrder();
+}
+
+void CopyFragmentActionExecute() {
+    using namespace editcmd_detail;
+    if (selected.selnum == 0) {
+        Refuse(NeedOneAtomText);
+        return;
+    }
+    std::unique_ptr<TFragment> f = GetFragmentFromSelected();
+    f->CopyToClipboard();
+    Status("Fragment " + f->GetFragmentName() + " copied into clipboard");
+}
+
+void InsertFragmentActionExecute() {
+    using namespace editcmd_detail;
+    TFragment f;
+    if (!ReadClipboardFragment(f)) {
+        Refuse(NoFragmentInClipboardText);
+        return;
+    }
+    Status("Left-click on the molecule to insert " + f.GetFragmentName() + " fragment (right-click for cancel)");
+    EditState.FPastingFragment = true;
+    if (EditHooks.SetPictureClick)
+        EditHooks.SetPictureClick([](int atomnum, int vx, int vy) { PasteFragmentClick(atomnum, vx, vy); });
+}
+
+void PasteFragmentClick(int atomnum, int vx, int vy) {
+    using namespace editcmd_detail;
+    if (!EditState.FPastingFragment) return;
+    TFragment f;
+    const bool read = editcmd_detail::ReadClipboardFragment(f);
+    EditState.FPastingFragment = false;
+    if (EditHooks.SetPictureClick) EditHooks.SetPictureClick(nullptr);
+    if (!read) {
+        Refuse(NoFragmentInClipboardText);
+        return;
+    }
+    const bool wereallinside = !HasAtomsOutOfImage();
+    AddFragmentToAtomOrScreen(f, atomnum, vx, vy);
+    Status("Added " + f.GetFragmentName() + " fragment");
+    AtomsChanged(true, "Paste fragment");
+    if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage() && EditHooks.FitView) EditHooks.FitView();
+    RebuildAndOrder();
+    // As after inserting a fragment: the camera turns about the middle of all atoms.
+    RotationPoint = MidOfAll();
+}
+
+bool CancelFragmentPasting() {
+    if (!EditState.FPastingFragment) return false;
+    EditState.FPastingFragment = false;
+    if (EditHooks.SetPictureClick) EditHooks.SetPictureClick(nullptr);
+    editcmd_detail::Status("");
+    return true;
+}
+
+void RememberFragmentActionExecute() {
+    using namespace editcmd_detail;
+    if (selected.selnum == 0) {
+        Refuse(NeedOneAtomText);
+        return;
+    }
+    TFragmentData data;
+    if (!GetSelectedFragment(data)) return;
+    if (EditHooks.AddFragmentToLibrary) EditHooks.AddFragmentToLibrary(data);
+}
+
+void DelActionExecute() {
+    using namespace editcmd_detail;
+    if (SelectedObject) {
+        TPutingFigure* obj = SelectedObject;
+        const int n = FindObject(obj);
+        if (n >= 0) {
+            RemoveObject(n);
+        } else {
+            if (auto* lab = dynamic_cast<TFigureLabel*>(obj)) {
+                for (int i = 0; i < AtomsCount; ++i)
+                    if (atoms[i]->fsphere && static_cast<T3dfigure*>(atoms[i]->fsphere) == lab->ffigure)
+                        atoms[i]->caption.ftext.clear();
+                for (int i = 0; i < BondsCount; ++i)
+                    if (bonds[i]->fcyl && static_cast<T3dfigure*>(bonds[i]->fcyl) == lab->ffigure)
+                        bonds[i]->caption.ftext.clear();
+            }
+            int v = ShownVaries.FindVariFromFigure(obj);
+            if (v >= 0) ShownVaries.Delete(v);
+            v = InstantVaries.FindVariFromFigure(obj);
+            if (v >= 0) InstantVaries.Delete(v);
+        }
+        SelectedObject = nullptr;
+    } else {
+        const bool hadselection = selected.selnum > 0;
+        RemoveSelectedAtoms();
+        watchselected(true);
+        if (hadselection) Status("");
+    }
+    RebuildAndOrder();
+    AtomsChanged(true, "Delete");
+}
+
+void RemoveBondsInvolvingSelectedAtoms() {
+    using namespace editcmd_detail;
+    if (selected.selnum > 0) {
+        std::vector<char> sel(static_cast<size_t>(AtomsCount), 0);
+        for (int a : selected.GetAsIntArray())
+            if (a >= 0 && a < AtomsCount) sel[static_cast<size_t>(a)] = 1;
+        int i = 0;
+        while (i < BondsCount) {
+            if (sel[static_cast<size_t>(bonds[i]->Atom1)] || sel[static_cast<size_t>(bonds[i]->Atom2)])
+                RemoveBond(i); // the next bond moved into place i
+            else
+                ++i;
+        }
+    }
+    AtomsChanged(false, "Remove bonds");
+    RebuildAndOrder();
+}
+
+void ClearBondsCommand() {
+    ClearBonds();
+    editcmd_detail::RebuildAndOrder();
+}
+
+void RebondCommand() {
+    using namespace editcmd_detail;
+    const bool saved = PossibleBondsData.CalculateBonds;
+    PossibleBondsData.CalculateBonds = true;
+    try {
+        CountBonds(true);
+    } catch (...) {
+        PossibleBondsData.CalculateBonds = saved;
+        throw;
+    }
+    PossibleBondsData.CalculateBonds = saved;
+    AtomsChanged(false, "Rebond");
+    Status("Bonds recounted");
+    Generate();
+    if (EditHooks.DrawOnImage) EditHooks.DrawOnImage(true);
+}
+
+void CleanCommand(TCleanKind kind) {
+    using namespace editcmd_detail;
+    std::string name;
+    switch (kind) {
+    case TCleanKind::Lengths:
+        SetStandardLengths();
+        name = "Clean (set standard bond lengths)";
+        break;
+    case TCleanKind::Angles:
+        SetStandardAngles();
+        name = "Clean (set standard angles)";
+        break;
+    case TCleanKind::All:
+        SetLengthsAndAngles();
+        name = "Clean (set standard bond lengths/angles)";
+        break;
+    }
+    EditState.FVariesAreTmp = true;
+    UpdateShownKoordinates();
+    RebuildAndOrder();
+    RotationPoint = MidOfAll();
+    AtomsChanged(false, name);
+}
+
+void CutOverlappingAtomsCommand(double defaultdistance) {
+    using namespace editcmd_detail;
+    if (AtomsCount == 0) return;
+    std::string text = FloatToStr(defaultdistance);
+    if (!EditHooks.InputQuery || !EditHooks.InputQuery("Minimum allowed distance between atoms, Angs:", text)) return;
+    const double d = StrToFloat(text);
+    const int before = AtomsCount;
+    CutOverlappingAtoms(d, false);
+    Generate();
+    Order(false);
+    const int removed = before - AtomsCount;
+    if (removed == 0)
+        Refuse("No overlapping atoms found in this structure.");
+    else if (removed == 1)
+        Refuse("1 overlapping atom has been found and removed in this structure.");
+    else
+        Refuse(IntToStr(removed) + " overlapping atoms have been found and removed in this structure.");
+}
+
+void InsertDummyAtomIntoCenter() {
+    using namespace editcmd_detail;
+    if (selected.selnum == 0) {
+        Refuse(NeedOneAtomText);
+        return;
+    }
+    AddAtom(MidOfSelected(), 0);
+    AtomsChanged(true, "Add atom");
+    RebuildAndOrder();
+}
+
+void ExpandSelectedActionExecute() {
+    ExpandSelectionSimple();
+    editcmd_detail::SelectionChanged();
+    editcmd_detail::RebuildAndOrder();
+}
+
+void SelectAllCommand() {
+    selected.AddSelectedCheckAlready(GetAllAtomsArray());
+    editcmd_detail::SelectionChanged();
+    editcmd_detail::RebuildAndOrder();
+}
+
+void DeselectAllCommand() {
+    selected.DeselectAll();
+    UpdateAtomsSelectionProps(true);
+    editcmd_detail::Generate();
+    editcmd_detail::Order(true);
+    watchselected(true);
+}
+
+void ExpandSelectionFullyCommand() {
+    std::vector<int> all;
+    std::vector<char> seen(static_cast<size_t>(AtomsCount), 0);
+    for (int a : selected.GetAsIntArray()) {
+        std::vector<int> group = AllBondedAtoms(a, false);
+        if (std::find(group.begin(), group.end(), a) == group.end()) group.insert(group.begin(), a);
+        for (int g : group)
+            if (g >= 0 && g < AtomsCount && !seen[static_cast<size_t>(g)]) {
+                seen[static_cast<size_t>(g)] = 1;
+                all.push_back(g);
+            }
+    }
+    selected.selnum = 0;
+    selected.AddSelected(all);
+    editcmd_detail::SelectionChanged();
+    editcmd_detail::RebuildAndOrder();
+}
+
+void SelectAtomsOfType(int atomtype) {
+    std::vector<int> list;
+    for (int i = 0; i < AtomsCount; ++i)
+        if (atoms[i]->typ == atomtype) list.push_back(i);
+    selected.AddSelectedCheckAlready(list);
+    editcmd_detail::SelectionChanged();
+    editcmd_detail::RebuildAndOrder();
+}
+
+void UndoActionExecute() {
+    using namespace editcmd_detail;
+    Status("");
+    if (!MolLog.GoToPrevCoord()) return;
+    Status("Modification undone: " + MolLog.ModificationName(MolLog.FCurCoord + 1));
+    MolLog.ApplyCurCoord();
+    if (UpdateMolCaption) UpdateMolCaption();
+    RebuildAndOrder();
+    watchselected(false);
+}
+
+void RedoActionExecute() {
+    using namespace editcmd_detail;
+    Status("");
+    if (!MolLog.GoToNextCoord()) return;
+    Status("Modification redone: " + MolLog.ModificationName(MolLog.FCurCoord));
+    MolLog.ApplyCurCoord();
+    if (UpdateMolCaption) UpdateMolCaption();
+    RebuildAndOrder();
+    watchselected(false);
+}
+
+void ShowVariButtonClick() {
+    if (!hascurvari) return;
+    ShownVaries.AddRemoveVari(VariInfo(curvari));
+    editcmd_detail::RebuildAndOrder();
+}

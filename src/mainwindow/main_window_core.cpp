@@ -1,0 +1,295 @@
+#include "mainwindow/main_window_core.h"
+#include "mainwindow/open_roads.h"
+
+#include "foundation/simple_helpers.h"
+#include "foundation/text_numbers.h"
+#include "mainwindow/open_roads.h"
+#include "mainwindow/options.h"
+#include "mainwindow/scene_services.h"
+#include "mainwindow/selection_status.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "molecule/isotopes.h"
+#include "molecule/bond_table.h"
+#include "molecule/fragment_library.h"
+#include "orbitals/nbo_plot_files.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
+#include "readers/mfj_reader.h"
+#include "readers/molecule_text.h"
+#include "readers/reader_registry.h"
+#include "render/sphere_sqrt_table.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/picture_files.h"
+#include "results/parser_list.h"
+#include "results/result_data.h"
+#include "results/results_replaced.h"
+#include "results/reader_settings.h"
+#include "tools/tool_scene_objects.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+namespace mwcore {
+
+std::string LowerExt(const std::string& name) {
+    std::string e = std::filesystem::path(name).extension().string();
+    for (auto& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+std::int64_t FileSize64(const std::string& name) {
+    std::error_code ec;
+    auto s = std::filesystem::file_size(name, ec);
+    return ec ? 0 : static_cast<std::int64_t>(s);
+}
+
+bool FileExists(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+} // namespace mwcore
+
+TMainWindowCore::TMainWindowCore() {
+    SearchStrings.SetDefaults();
+}
+
+TMainWindowCore::~TMainWindowCore() = default;
+
+std::vector<std::string> TMainWindowCore::LoadStartupData() {
+    std::vector<std::string> warnings;
+    RegisterAllReaders();
+    InstallOpenRoadReaders();
+    if (!OpenRoadReaders().AddNBOCubeFromFile)
+        OpenRoadReaders().AddNBOCubeFromFile = [](TResultData& data, const std::string& file) {
+            int kind = 0;
+            return AddNBOCubeFromFile(data, file, 0, kind);
+        };
+    InitShowPutingArrays();
+    PrepareRadBuffer();
+    MwInstallSceneServices();
+    LoadFragmentsLibrary(); // says itself when the file is missing or broken
+    if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
+    try {
+        if (!LoadAndPrepareBondsData()) warnings.push_back("The bond table could not be read; built-in values are used.");
+    } catch (const std::exception& e) {
+        warnings.push_back(std::string("The bond table could not be read: ") + e.what());
+    }
+    try {
+        EnsureIsotopesDataLoaded();
+    } catch (const std::exception& e) {
+        warnings.push_back(std::string("The isotope table could not be read: ") + e.what());
+    }
+    Options.SetShippedDefaults();
+    if (!Options.Load()) {
+        std::error_code ec;
+        auto p = qv::Paths::FindDataFile(OptionsFileName);
+        if (!p.empty() && std::filesystem::exists(p, ec))
+            warnings.push_back("The options file could not be read; default options are used.");
+    }
+    Options.FillReaderSettings(ReaderSettings);
+    LastOpened.LoadFromFile(qv::Paths::UserFile(LastOpenedFilesName).string());
+    auto ss = qv::Paths::FindDataFile("searchstrings.txt");
+    SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());
+    FCurCoordFormat = Options.DefaultCoordFormat;
+    if (ImageWidth <= 0 || ImageHeight <= 0) {
+        ImageWidth = 400;
+        ImageHeight = 300;
+    }
+    Isometry = !Options.DefaultPerspective;
+    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+    return warnings;
+}
+
+void TMainWindowCore::ClearTempSourceList() {
+    FTempSourceList.reset();
+    FTempSourceListSelLines.clear();
+}
+
+void TMainWindowCore::ClearAll() {
+    // Tool windows that draw over the molecule close before it goes.
+    CloseToolSceneWindows();
+    // The results tree points into the container: it is emptied first.
+    if (Hooks.HideResults) Hooks.HideResults();
+    ClearMolecule();
+    ResultData->Clear();
+    NotifyResultsReplaced();
+    CurrentJob = -1;
+    if (FTempSourceList) FTempSourceList->Clear();
+    FTempSourceListSelLines.clear();
+    FHasBeenOpenedFile = false;
+    FTempSourceFile.clear();
+    FMemoSourceFile.clear();
+    OrderDrawing(true);
+    watchselected(); // the value bar names no atom that is gone
+}
+
+void TMainWindowCore::ClearCommand() {
+    if (qv::RefuseWhileBusy()) return;
+    ClearAll();
+    AtomsChanged(true, "Clear molecule");
+    SetPossibleModes(true, false, false, true);
+    MwGenerateScene();
+    DrawOnImage(true);
+    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
+}
+
+void TMainWindowCore::ApplyJobGeometry(int jobnum) {
+    if (jobnum < 0 || jobnum >= ResultData->fjobscount) return;
+    TStepGeometry* g = ResultData->Job(jobnum)->GetMainGeometry();
+    if (!g) return;
+    std::unique_ptr<TMolData> mol(g->GetMolData());
+    const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
+    if (mol->AtomsCount() == 0 && AtomsCount == 0 && !mesh) return;
+    ApplyMolData(*mol);
+    CurrentJob = jobnum;
+    // A mesh file (OFF, STL) shows its surface.
+    if (g->FstlSurface)
+        g->GenerateSurfaceByStl();
+    else if (mesh)
+        g->GenerateCavitySurface();
+}
+
+bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
+    int idx = LastOpened.ReopenIndex(tag, hastag);
+    if (idx < 0) return false;
+    return OpenFile(TLastOpenedFiles::PathOfEntry(LastOpened.Items[static_cast<size_t>(idx)]));
+}
+
+void TMainWindowCore::SetPossibleModes(bool image, bool abstract_, bool source, bool coord) {
+    Possible = TPossibleModes{image, abstract_, source && !ResultData->FDoNotShowSource, coord};
+    if (Hooks.EnableModes) Hooks.EnableModes(Possible);
+    if (!Possible.Allows(FViewMode)) SetViewMode(vmImage);
+}
+
+void TMainWindowCore::SetViewMode(int mode) {
+    int old = FViewMode;
+    FViewMode = mode;
+    if (old == vmCoord && LeavingMode) LeavingMode(old);
+    if (Hooks.ShowViewMode) Hooks.ShowViewMode(mode);
+    if ((mode == vmImage || mode == vmImageAbstract) && FNeedImageRepaint) OrderDrawing(true);
+}
+
+void TMainWindowCore::OrderDrawing(bool recount2d) {
+    if (MotionLoopRunning) return;
+    DrawOnImage(recount2d);
+}
+
+void TMainWindowCore::DrawOnImage(bool recount2d) {
+    FNeedImageRepaint = true;
+    if (!BasicModeEnabled(FViewMode, vmImage)) return;
+    if (!Hooks.RenderAndShow) return;
+    Hooks.RenderAndShow(recount2d);
+    ++FramesRendered;
+    FNeedImageRepaint = false;
+}
+
+std::string TMainWindowCore::CaptionText() const {
+    return MainWindowCaption(FHasBeenOpenedFile, FTempSourceFile, GetCurMolName());
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    TCommandLine cl;
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "-c") {
+        cl.convert = true;
+        cl.input = args[1];
+        cl.output = args[2];
+        if (args.size() == 4) {
+            cl.prop = args[3];
+            cl.hasprop = true;
+        }
+        return cl;
+    }
+    if (!args.empty()) cl.file = args[0];
+    if (args.size() >= 2 && !args[1].empty()) {
+        int n = 1;
+        if (!TryStrToInt(args[1], n)) n = 1;
+        cl.jobnum = n - 1;
+    }
+    return cl;
+}
+
+bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height) {
+    ImageWidth = width;
+    ImageHeight = height;
+    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+    UpdateShownKoordinates();
+    MwGenerateScene();
+    DrawSceneOnBitmap(width, height, true, false, false);
+    SaveBitmapToJpeg(SceneBitmap, filename);
+    return true;
+}
+
+int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
+    if (!mwcore::FileExists(cl.input)) {
+        // Nothing is written for a missing input: a failure must not look like success.
+        std::fprintf(stderr, "Quorvanta: File %s does not exist.\n", cl.input.c_str());
+        return 1;
+    }
+    std::string ext = mwcore::LowerExt(cl.output);
+    if (ext != ".jpg" && ext != ".mfj" && ext != ".xyz") {
+        std::fprintf(stderr, "Quorvanta: the output extension must be .jpg, .mfj or .xyz.\n");
+        return 1;
+    }
+    int propnum = -1;
+    bool saveprops = false;
+    if (ext == ".mfj" && cl.hasprop) {
+        std::string p = cl.prop;
+        for (auto& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!p.empty() && p[0] == 'p') {
+            int n;
+            if (!TryStrToInt(p.substr(1), n)) {
+                std::fprintf(stderr, "Quorvanta: '%s' is not a valid integer value\n", p.substr(1).c_str());
+                return 1;
+            }
+            propnum = n - 1;
+            saveprops = true;
+        }
+    }
+    // A structure or jobs file needs no scene; the core builds scenes again afterwards.
+    struct TSceneWantedGuard {
+        bool& wanted;
+        const bool old;
+        ~TSceneWantedGuard() { wanted = old; }
+    } sceneWanted{core.FSceneWanted, core.FSceneWanted};
+    core.FSceneWanted = ext == ".jpg";
+    if (!core.OpenFileNotAddingLast(cl.input)) return 1;
+    if (AtomsCount == 0 && ResultData->fjobscount == 0) {
+        std::fprintf(stderr, "Quorvanta: no structure was read from %s.\n", cl.input.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    auto folder = std::filesystem::path(cl.output).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    try {
+        if (ext == ".jpg") {
+            SaveScenePictureAsJpeg(cl.output, 400, 300);
+        } else if (ext == ".mfj") {
+            if (ResultData->fjobscount == 0) {
+                std::unique_ptr<TMolData> mol = GetCurMolData();
+                ResultData->AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
+            }
+            if (!SaveAllToMFJFormat(*ResultData, cl.output, saveprops, propnum)) return 1;
+        } else {
+            // A surface mesh alone (OFF, STL) has no atoms for a structure file.
+            if (AtomsCount == 0) {
+                std::fprintf(stderr, "Quorvanta: %s holds no atoms to write.\n", cl.input.c_str());
+                return 1;
+            }
+            std::string error;
+            if (!Savemoleculetofile(cl.output, false, false, false, false, &error)) {
+                std::fprintf(stderr, "Quorvanta: %s\n", error.c_str());
+                return 1;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Quorvanta: %s\n", e.what());
+        return 1;
+    }
+    return mwcore::FileExists(cl.output) ? 0 : 1;
+}

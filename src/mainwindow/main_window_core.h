@@ -1,0 +1,155 @@
+#pragma once
+// The main window's logic apart from its widgets: the loaded file's line list,
+// the opening road, view-mode rules, recent files, redraw ordering and the
+// command-line conversion. The window installs the hooks.
+#include "mainwindow/main_layout.h"
+#include "mainwindow/open_roads.h"
+#include "mainwindow/recent_files.h"
+#include "results/source_search.h"
+#include "results/file_kind.h"
+#include "results/load_lines.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TParserList;
+class TResultData;
+
+// Size thresholds of the opening road (bytes); ProgressFileSize is in results/load_lines.h.
+constexpr std::int64_t PartReadFileSize = 100000000;
+constexpr std::int64_t NoSourceFileSize = 700000000;
+
+struct TMainWindowHooks {
+    std::function<void()> GenerateScene;                 // rebuild the scene figures
+    std::function<void(bool recount2d)> RenderAndShow;   // render into the buffer and blit to the picture
+    std::function<void(int jobnum)> ShowResults;         // results tree with that job focused
+    std::function<void()> HideResults;
+    std::function<void(int mode)> ShowViewMode;          // the panels of a view mode
+    std::function<void(const TPossibleModes&)> EnableModes;
+    std::function<void()> UpdateCaption;
+    std::function<void(const std::string&)> SetStatus;
+    // Asks the user for the formchk program; empty when cancelled.
+    std::function<std::string()> ChooseFormChk;
+    std::function<void()> Terminate;                     // end the application at once
+    // The part-read window of huge trajectories: false when cancelled. Absent: read the whole file.
+    std::function<bool(std::int64_t size, TPartReadParams& params)> GetReadByPartsParams;
+    // The companion-files window: the user confirms or edits the proposed names.
+    // nullopt when cancelled. Absent: the proposals are taken as they are.
+    std::function<std::optional<std::vector<std::string>>(const std::string& label, const std::string& file,
+                                                          const std::vector<std::string>& proposed)>
+        ChooseCompanionFiles;
+    // A message that the user must see (absent: the notifier).
+    std::function<void(const std::string&)> ShowMessage;
+};
+
+class TMainWindowCore {
+public:
+    TMainWindowHooks Hooks;
+
+    std::unique_ptr<TParserList> FTempSourceList;
+    std::vector<bool> FTempSourceListSelLines;
+    std::string FCurFile, FTempSourceFile, FMemoSourceFile;
+    bool FHasBeenOpenedFile = false;
+
+    TLastOpenedFiles LastOpened;
+    TSearchStrings SearchStrings;
+    TPossibleModes Possible;
+    int FViewMode = vmImage;
+    int FCurCoordFormat = 0;
+    bool FNeedImageRepaint = false;
+    bool MotionLoopRunning = false;
+    int FramesRendered = 0;
+    // Files above this size show progress windows while they are read.
+    std::int64_t ProgressThreshold = ProgressFileSize;
+    // The last open was stopped by the user (its data were not read).
+    bool LastOpenStopped = false;
+    // False while a conversion writes a structure file: opening builds no scene (no picture is made).
+    bool FSceneWanted = true;
+
+    TMainWindowCore();
+    ~TMainWindowCore();
+
+    // Data files, options, recent files and presets (the start-up steps that need no window).
+    // Returns the warnings for files that fell back to defaults.
+    std::vector<std::string> LoadStartupData();
+
+    // Opening files.
+    bool OpenFile(const std::string& name, TJobFileType kind, int jobnum, bool clearold, bool addtorecent);
+    bool OpenFile(const std::string& name) { return OpenFile(name, jftUnknown, 0, true, true); }
+    bool OpenFileNotAddingLast(const std::string& name) { return OpenFile(name, jftUnknown, 0, true, false); }
+    void OpenFiles(const std::vector<std::string>& names);
+    void ClearAll();
+    void ClearCommand(); // File menu "Clear"
+    bool ReOpenLastOpenedFile(int tag, bool hastag);
+    // False when the user stopped the loading (the line list is then empty).
+    bool ReadTempFile(const std::string& name);
+    bool UpdateTempFile();
+    // Reads the file through the result container. What is shown stays until the file gave
+    // a structure: a file that gives none (no readable kind, no reader, nothing found) says
+    // why, naming the file, and changes nothing; only while nothing is shown does a text of no
+    // readable kind open in the Source view (clearold: the old results are replaced, else the
+    // new jobs are added to them).
+    enum class TReadOutcome { Read, NothingRead, Stopped, AnalysisStopped };
+    TReadOutcome ReadDataFromFile(const std::string& name, TJobFileType kind, bool clearold = true);
+    void ClearTempSourceList();
+    // The job whose geometry is shown.
+    int CurrentJob = -1;
+    void ApplyJobGeometry(int jobnum);
+
+    // View modes.
+    void SetPossibleModes(bool image, bool abstract_, bool source, bool coord);
+    void SetViewMode(int mode);
+    std::function<void(int oldmode)> LeavingMode; // Coord text read back by the window
+
+    // Redraws.
+    void OrderDrawing(bool recount2d);
+    void DrawOnImage(bool recount2d);
+
+    std::string CaptionText() const;
+
+private:
+    void Message(const std::string& text);
+    // Runs formchk on a checkpoint under the progress window with Stop; name becomes
+    // the ".fch" file it wrote. False, with a message or a status, when there is no
+    // program, the conversion failed or was stopped.
+    bool ConvertCheckpoint(std::string& name);
+    bool ReadByOwnReader(TResultData& into, const std::string& name, TJobFileType kind,
+                         const TPartReadParams& parts, const std::string& gro, bool& showsource);
+    TReadOutcome ReadPlainMolecule(const std::string& name, TJobFileType kind, std::unique_ptr<TParserList>& lines);
+    // ClearAll before a new file is shown, with a fresh undo history.
+    void ClearForNewFile();
+    // The jobs of a container read apart become the results (clearold) or are added to them.
+    void AdoptJobs(TResultData& fresh, bool clearold);
+    void ReadCompanionFiles(const std::string& name, TJobFileType kind);
+    std::optional<std::vector<std::string>> ChooseCompanions(const std::string& label, const std::string& file,
+                                                             const std::vector<std::string>& proposed);
+};
+
+// The message for a file that gave no structure: the file's name, then the reason.
+std::string NothingReadText(const std::string& name, const std::string& reason);
+
+// The command line: "file [job]" or "-c input output [pN]".
+struct TCommandLine {
+    bool convert = false;
+    std::string file;
+    int jobnum = 0; // 0-based
+    std::string input, output, prop;
+    bool hasprop = false;
+};
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The conversion mode. Returns the exit code: 0 when the output was written.
+int RunConversion(TMainWindowCore& core, const TCommandLine& cl);
+
+// Draws the current scene into a picture of that size and writes it as JPEG.
+bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height);
+
+namespace mwcore {
+std::string LowerExt(const std::string& name);
+std::int64_t FileSize64(const std::string& name);
+bool FileExists(const std::string& name);
+} // namespace mwcore

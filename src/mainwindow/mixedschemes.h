@@ -1,8 +1,0 @@
-#pragma once
-// Mixed display schemes of the Display menu (the application itself is the scene's).
-#include "scene/mixedschemes_u.h"
-
-#include <vector>
-
-// The two groups of the Display menu's "Mixed": the atoms not selected and the selected ones.
-void MixedSchemeGroups(std::vector<int>& nonselected, std::vector<int>& selectedatoms);

@@ -1,0 +1,517 @@
+// The opening road of the main window: a file name to a loaded result.
+#include "mainwindow/main_window_core.h"
+
+#include "foundation/big_read_heap.h"
+#include "foundation/progress_windows.h"
+#include "foundation/run_program.h"
+#include "mainwindow/options.h"
+#include "mainwindow/scene_services.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "platform/process_runner.h"
+#include "readers/molecule_text.h"
+#include "readers/msi_hin_reader.h"
+#include "readers/own_road_readers.h"
+#include "results/gaussian_reader.h"
+#include "results/load_lines.h"
+#include "results/parser_list.h"
+#include "results/result_data.h"
+#include "results/results_replaced.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/stat.h>
+
+namespace openfile {
+
+// The thread whose window polls the Stop of the reading.
+std::thread::id ReadingWindowThread;
+
+double FileDateTime(const std::string& name) {
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0) return 0;
+    return static_cast<double>(st.st_mtime) / 86400.0 + 25569.0; // days since 30 Dec 1899
+}
+
+// Shows the busy window without a button for one step and lets the loop run once.
+class TBusyNote {
+public:
+    TBusyNote(bool show, const std::string& text) : FShow(show) {
+        if (!FShow) return;
+        OutProcNoPercentForm().PrepareNoCancelButton(text);
+        // The window is painted before the step, which lets no events run; input that
+        // comes meanwhile is refused (busy guard) when events run next.
+        qv::GetEventPump().ProcessMessages();
+        OutProcNoPercentForm().OutProc();
+    }
+    ~TBusyNote() {
+        if (FShow) OutProcNoPercentForm().Finish();
+    }
+    TBusyNote(const TBusyNote&) = delete;
+    TBusyNote& operator=(const TBusyNote&) = delete;
+
+private:
+    bool FShow;
+};
+
+// Holds the busy guard over the whole load of a big file. Input that arrived while no loop
+// let events run is taken before the guard ends, so it is refused, never replayed afterwards
+// on whatever lies under the pointer.
+class TLoadBusy {
+public:
+    explicit TLoadBusy(bool on) {
+        if (on) FGuard.emplace();
+    }
+    ~TLoadBusy() {
+        if (FGuard) qv::GetEventPump().ProcessMessages();
+    }
+    TLoadBusy(const TLoadBusy&) = delete;
+    TLoadBusy& operator=(const TLoadBusy&) = delete;
+
+private:
+    std::optional<qv::BusyGuard> FGuard;
+};
+
+} // namespace openfile
+
+void TMainWindowCore::Message(const std::string& text) {
+    if (Hooks.ShowMessage) Hooks.ShowMessage(text);
+    else qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information);
+}
+
+bool TMainWindowCore::ConvertCheckpoint(std::string& name) {
+    std::string fc = Options.files.formchk;
+    // A bare name is looked for in PATH.
+    if (fc.empty() || qv::GetProcessRunner().FindProgram(fc).empty()) {
+        fc = Hooks.ChooseFormChk ? Hooks.ChooseFormChk() : std::string();
+        if (fc.empty()) return false; // a failed stored path ends the open, not the program
+        Options.files.formchk = fc;
+        Options.Save();
+    }
+    TProgramRun run;
+    run.Start.program = fc;
+    run.Start.arguments = FormchkArguments(name);
+    run.ProgressText = "Converting " + std::filesystem::path(name).filename().string() + " with formchk";
+    const TProgramRunResult r = RunProgramWithStop(run);
+    switch (r.End) {
+    case TRunEnd::FailedToStart: Message(r.Error); return false;
+    case TRunEnd::Stopped:
+        // Nothing was cleared yet: what is on the screen stays.
+        LastOpenStopped = true;
+        if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");
+        return false;
+    case TRunEnd::Ended: break;
+    }
+    // A failed run may leave an old ".fch" file behind: it is not opened.
+    if (!r.Succeeded()) {
+        Message("formchk could not convert " + name + ": " + r.EndText() + ".");
+        return false;
+    }
+    const std::string fch = FormchkOutputFile(name);
+    if (!mwcore::FileExists(fch)) {
+        Message("File " + fch + " does not exist.");
+        return false;
+    }
+    name = fch;
+    return true;
+}
+
+bool TMainWindowCore::UpdateTempFile() {
+    if (!FTempSourceList) FTempSourceList = std::make_unique<TParserList>();
+    if (!LoadLinesStoppable(*FTempSourceList, FCurFile, ResultData->FSourceFileSize, ProgressThreshold)) {
+        FTempSourceListSelLines.clear();
+        FTempSourceFile.clear();
+        FHasBeenOpenedFile = false;
+        return false;
+    }
+    FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
+    FTempSourceFile = FCurFile;
+    FHasBeenOpenedFile = true;
+    return true;
+}
+
+bool TMainWindowCore::ReadTempFile(const std::string& name) {
+    FCurFile = name;
+    ResultData->FSourceFileSize = mwcore::FileSize64(name);
+    return UpdateTempFile();
+}
+
+TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::string& name, TJobFileType kind,
+                                                                bool clearold) {
+    const std::int64_t size = mwcore::FileSize64(name);
+    const TBigReadHeap bigread(size);
+    auto lines = std::make_unique<TParserList>();
+    if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
+    TResultData fresh;
+    fresh.fType = kind;
+    if (size > ProgressThreshold) {
+        // Big files: the job readers poll the window's Stop once per step.
+        TOutProcNoPercentForm& form = OutProcNoPercentForm();
+        form.Prepare("Analysing the data from file", cbcStop);
+        const TFinishGuard<TOutProcNoPercentForm> finish(form);
+        struct TStopHook {
+            TReadingStoppedFunc old = ReadingStoppedHook;
+            TStopHook() {
+                openfile::ReadingWindowThread = std::this_thread::get_id();
+                // Searches on the reading threads poll it too: only the window's thread answers.
+                ReadingStoppedHook = [] {
+                    return std::this_thread::get_id() == openfile::ReadingWindowThread && OutProcNoPercentForm().OutProc();
+                };
+            }
+            ~TStopHook() { ReadingStoppedHook = old; }
+        } hook;
+        try {
+            // The window is painted, and a Stop pressed meanwhile is seen, before the readers start.
+            qv::GetEventPump().ProcessMessages();
+            if (form.OutProc()) return TReadOutcome::AnalysisStopped;
+            fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
+        } catch (const EReadingStopped&) {
+            // Nothing of the file is kept; what was shown stays.
+            return TReadOutcome::AnalysisStopped;
+        }
+    } else {
+        fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
+    }
+    // A file that gave no structure changes nothing (an xtb text output names the files
+    // beside it that hold its results). Only while nothing is shown, a text of no readable
+    // kind still opens in the Source view for the text tools.
+    if (!fresh.HasStructure()) {
+        const bool astext = !JobFileTypeIsReadable(kind) && lines->Count() > 0 && AtomsCount == 0 &&
+                            ResultData->fjobscount == 0;
+        if (!astext) {
+            Message(kind == jftxtbout ? XtbOutputMessage(name) : NothingReadText(name, fresh.FLoadMessage));
+            return TReadOutcome::NothingRead;
+        }
+    }
+    if (!fresh.FLoadMessage.empty()) Message(fresh.FLoadMessage);
+
+    AdoptJobs(fresh, clearold);
+    ResultData->FSourceFileSize = size;
+    FCurFile = name;
+    FTempSourceList = std::move(lines);
+    FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
+    FTempSourceFile = name;
+    FHasBeenOpenedFile = true;
+    if (size > NoSourceFileSize) ResultData->FDoNotShowSource = true;
+    ReadCompanionFiles(name, kind);
+    for (int j = 0; j < ResultData->fjobscount; ++j) ResultData->Job(j)->ffulldescr.push_back("Source file: " + name);
+    if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
+    ResultData->fFileName = name;
+    ResultData->fDateTime = openfile::FileDateTime(name);
+    return TReadOutcome::Read;
+}
+
+std::string NothingReadText(const std::string& name, const std::string& reason) {
+    std::string s = "Nothing could be read from " + name + ".";
+    if (!reason.empty()) s += " " + reason;
+    return s;
+}
+
+void TMainWindowCore::ClearForNewFile() {
+    ClearAll();
+    // The undo history belongs to the file that was shown.
+    MolLog.Clear();
+}
+
+void TMainWindowCore::AdoptJobs(TResultData& fresh, bool clearold) {
+    if (clearold) {
+        ClearForNewFile();
+        ResultData->Swap(fresh);
+        return;
+    }
+    for (int i = 0; i < fresh.fjobscount; ++i) {
+        ResultData->GrowJobs();
+        auto& slot = ResultData->fjobs[static_cast<size_t>(ResultData->fjobscount - 1)];
+        slot = std::move(fresh.fjobs[static_cast<size_t>(i)]);
+        slot->FParentData = ResultData;
+        slot->fjobnum = ResultData->fjobscount - 1;
+    }
+    fresh.fjobscount = 0;
+    ResultData->fType = fresh.fType;
+    ResultData->fName = fresh.fName;
+    ResultData->FShowAsUpNode = fresh.FShowAsUpNode;
+}
+
+std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const std::string& label,
+                                                                          const std::string& file,
+                                                                          const std::vector<std::string>& proposed) {
+    if (Hooks.ChooseCompanionFiles) return Hooks.ChooseCompanionFiles(label, file, proposed);
+    return proposed;
+}
+
+void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType kind) {
+    if (ResultData->fjobscount == 0) return; // nothing to add them to
+    const TOpenRoadReaders& r = OpenRoadReaders();
+    if (kind == jftNBO31) {
+        std::vector<std::string> proposed = NBOCompanionCandidates(name);
+        if (!r.AddNBOCubeFromFile) {
+            if (!proposed.empty())
+                Message("The NBO grid files beside this file cannot be read by this version yet; only " +
+                        std::filesystem::path(name).filename().string() + " was read.");
+            return;
+        }
+        auto chosen = ChooseCompanions("Supplementary NBO files:", name, proposed);
+        if (!chosen) return;
+        for (const auto& f : *chosen) {
+            if (f.empty()) continue;
+            if (!mwcore::FileExists(f)) {
+                Message("File " + f + " does not exist.");
+                continue;
+            }
+            try {
+                r.AddNBOCubeFromFile(*ResultData, f);
+            } catch (const std::exception& e) {
+                Message(e.what());
+            }
+        }
+    } else if (kind == jftNEBCrd) {
+        std::vector<std::string> proposed = NEBCompanionCandidates(name);
+        if (!r.AddDataFromNEBOutList || ResultData->fjobscount == 0) return;
+        auto chosen = ChooseCompanions("NEB output file", name, proposed);
+        if (!chosen || chosen->empty() || (*chosen)[0].empty()) return;
+        TParserList out;
+        try {
+            out.LoadFromFileStand((*chosen)[0]);
+            r.AddDataFromNEBOutList(*ResultData->Job(ResultData->fjobscount - 1), out);
+        } catch (const std::exception& e) {
+            Message(e.what());
+        }
+    }
+}
+
+bool TMainWindowCore::ReadByOwnReader(TResultData& into, const std::string& name, TJobFileType kind,
+                                      const TPartReadParams& parts, const std::string& gro, bool& showsource) {
+    const TOpenRoadReaders& r = OpenRoadReaders();
+    showsource = false;
+    auto newjob = [&](auto&& read) { ReadIntoNewJob(into, read); };
+    switch (kind) {
+    case jftMultyStructXYZ: r.AddMultXYZFromBigFile(into, name, parts, showsource); break;
+    case jftMultXYZEmpire: r.AddMultXYZEmpireFromBigFile(into, name, parts, showsource); break;
+    case jftGromacsxtc: newjob([&](TJobData& j) { r.ReadFromGromacsxtcfile(j, name, gro, parts); }); break;
+    case jftGromacstrr: newjob([&](TJobData& j) { r.ReadFromGromacstrrfile(j, name, gro, parts); }); break;
+    case jftGamessBomdIRC:
+        newjob([&](TJobData& j) { r.ReadMultXYZFromBigGamessBomdIRCFile(j, name, parts, showsource); });
+        break;
+    case jftGamessTRJ:
+        newjob([&](TJobData& j) { r.ReadMultXYZFromBigGamessTRJFile(j, name, parts, showsource); });
+        break;
+    default: return false;
+    }
+    into.FDoNotShowSource = !showsource;
+    return true;
+}
+
+// Reads a plain molecule file (XYZ, MSI, HIN) into a line list and checks that it holds atoms.
+TMainWindowCore::TReadOutcome TMainWindowCore::ReadPlainMolecule(const std::string& name, TJobFileType kind,
+                                                                 std::unique_ptr<TParserList>& lines) {
+    const std::int64_t size = mwcore::FileSize64(name);
+    lines = std::make_unique<TParserList>();
+    if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
+    const std::vector<std::string> text = lines->GetStringList();
+    bool hasatoms = false;
+    if (kind == jftxyz) {
+        TMolTextArrays r;
+        hasatoms = stringstomolarray(text, false, true, true, r);
+    } else {
+        std::unique_ptr<TMolData> mol = kind == jftmsi ? MsiStringsToMolData(text) : HinStringsToMolData(text);
+        hasatoms = mol && mol->AtomsCount() > 0;
+    }
+    return hasatoms ? TReadOutcome::Read : TReadOutcome::NothingRead;
+}
+
+bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int jobnum, bool clearold,
+                               bool addtorecent) {
+    std::string name = name0;
+    LastOpenStopped = false;
+    if (qv::RefuseWhileBusy()) return false;
+    if (!mwcore::FileExists(name)) {
+        Message("File " + name + " does not exist.");
+        return false;
+    }
+    if (kind == jftUnknown) kind = WatchFileType(name);
+    if (kind == jftchk) {
+        if (!ConvertCheckpoint(name)) return false;
+        kind = jftFCH;
+    }
+    // A kind whose reader is not built yet: say so and keep what is on the screen.
+    if (KindHasOwnReader(kind) && !OwnReaderPresent(kind) && !JobFileTypeIsReadable(kind)) {
+        Message(NothingReadText(name, KindNotReadableYetText(kind)));
+        return false;
+    }
+    const bool ownroad = KindHasOwnReader(kind) && OwnReaderPresent(kind);
+    const bool plainmol = !ownroad && (kind == jftxyz || kind == jftmsi || kind == jfthin);
+    const std::int64_t size = mwcore::FileSize64(name);
+    const bool progress = size > ProgressThreshold;
+    const openfile::TLoadBusy busy(progress);
+
+    TPartReadParams parts;
+    std::string gro;
+    if (ownroad && (kind == jftGromacsxtc || kind == jftGromacstrr)) {
+        std::string proposed = GroCompanionCandidate(name);
+        auto chosen = ChooseCompanions(".gro file", name, proposed.empty() ? std::vector<std::string>{}
+                                                                           : std::vector<std::string>{proposed});
+        if (chosen && chosen->size() == 1) gro = (*chosen)[0];
+        if (kind == jftGromacsxtc && gro.empty()) {
+            Message("The .xtc file can't be opened without a corresponding .gro file.");
+            return false;
+        }
+    }
+    if (ownroad && KindMayBeReadByParts(kind) && size > PartReadFileSize && Hooks.GetReadByPartsParams &&
+        !Hooks.GetReadByPartsParams(size, parts))
+        return false; // nothing read, nothing updated
+
+    // Nothing that is shown is cleared before the new file gave a structure: a file that
+    // cannot be read, gives nothing or is stopped keeps the current document as it was.
+    TReadOutcome outcome = TReadOutcome::NothingRead;
+    try {
+        if (ownroad) {
+            TResultData fresh;
+            fresh.fType = kind;
+            fresh.FSourceFileSize = size; // the readers choose whole or streamed reading by it
+            bool showsource = false;
+            ReadByOwnReader(fresh, name, kind, parts, gro, showsource);
+            if (!fresh.HasStructure()) {
+                Message(NothingReadText(name, fresh.FLoadMessage.empty() ? "No structure was found in this file."
+                                                                         : fresh.FLoadMessage));
+                return false;
+            }
+            AdoptJobs(fresh, clearold);
+            ResultData->fType = kind;
+            ResultData->FSourceFileSize = size;
+            if (kind == jftGromacsxtc || kind == jftGromacstrr) {
+                FCurFile.clear();
+                ClearTempSourceList();
+            }
+            // The jobs are read: a stopped loading of the lines leaves only the Source view empty.
+            if (showsource) ReadTempFile(name);
+            outcome = TReadOutcome::Read;
+        } else if (plainmol) {
+            std::unique_ptr<TParserList> lines;
+            outcome = ReadPlainMolecule(name, kind, lines);
+            if (outcome == TReadOutcome::NothingRead) {
+                Message(NothingReadText(name, "No structure was found in this file."));
+                return false;
+            }
+            if (outcome == TReadOutcome::Read) {
+                if (clearold) ClearForNewFile();
+                ResultData->fType = kind;
+                ResultData->FSourceFileSize = size;
+                const std::vector<std::string> text = lines->GetStringList();
+                FCurFile = name;
+                FTempSourceList = std::move(lines);
+                FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
+                FTempSourceFile = name;
+                FHasBeenOpenedFile = true;
+                if (kind == jftxyz) {
+                    stringstomolecule(text);
+                } else if (kind == jftmsi) {
+                    msistringstomolecule(text);
+                } else if (hinstringstomolecule(text)) {
+                    CountBonds(true);
+                }
+            }
+        } else {
+            outcome = ReadDataFromFile(name, kind, clearold);
+            if (outcome == TReadOutcome::NothingRead) return false; // already told why
+        }
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        if (outcome != TReadOutcome::Read) return false; // nothing was taken from the file
+    }
+    if (outcome == TReadOutcome::Stopped || outcome == TReadOutcome::AnalysisStopped) {
+        // Stopped by the user: nothing of the file is read and what was shown stays.
+        LastOpenStopped = true;
+        if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");
+        return false;
+    }
+    ResultData->FMultipleFiles = false;
+    ResultData->fFileName = name;
+    if (ResultData->fjobscount == 0) {
+        if (Hooks.HideResults) Hooks.HideResults();
+    } else {
+        int job = std::clamp(jobnum, 0, ResultData->fjobscount - 1);
+        openfile::TBusyNote note(progress, "Updating the the hierarchical list from the data from file.");
+        ApplyJobGeometry(job);
+        if (Hooks.ShowResults) Hooks.ShowResults(job);
+    }
+    UpdateShownKoordinates();
+    if (plainmol) SetPossibleModes(true, false, true, true);
+    else SetPossibleModes(true, true, true, true);
+    if (FSceneWanted) MwGenerateScene();
+    OrderDrawing(true);
+    SetViewMode(FViewMode);
+    if (addtorecent && (AtomsCount > 0 || ResultData->HasStructure()))
+        LastOpened.AddLastOpenedFile(name, GetCurMolName());
+    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
+    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
+    return true;
+}
+
+void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
+    LastOpenStopped = false;
+    if (qv::RefuseWhileBusy()) return;
+    if (names.empty()) {
+        Message("No files specified");
+        return;
+    }
+    // The files are read apart: what is shown stays when none of them gives a structure.
+    TResultData fresh;
+    bool stopped = false;
+    for (const auto& n : names) {
+        try {
+            // As TResultData::AddFromFile, with a loading that can be stopped.
+            TParserList list;
+            if (!mwcore::FileExists(n)) throw std::runtime_error("File not found: " + n);
+            if (!LoadLinesStoppable(list, n, mwcore::FileSize64(n), ProgressThreshold)) {
+                stopped = true;
+                break;
+            }
+            const int before = fresh.fjobscount;
+            fresh.AddFromList(list, WatchFileType(n), 0, list.Count() - 1);
+            for (int i = before; i < fresh.fjobscount; ++i) {
+                TJobData* job = fresh.Job(i);
+                job->ffulldescr.push_back("Source file: " + n);
+                job->FHasFileName = true;
+                job->FFileName = n;
+            }
+            if (fresh.fName.empty()) fresh.fName = std::filesystem::path(n).filename().string();
+            fresh.fFileName = n;
+            fresh.fDateTime = openfile::FileDateTime(n);
+        } catch (const std::exception& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        }
+    }
+    // The files before a stopped one are kept; nothing of the stopped one or the rest is read.
+    LastOpenStopped = stopped;
+    if (!fresh.HasStructure()) {
+        if (stopped) {
+            if (Hooks.SetStatus) Hooks.SetStatus("Opening of the files was stopped.");
+        } else {
+            Message(names.size() == 1 ? NothingReadText(names[0], fresh.FLoadMessage)
+                                      : "Nothing could be read from the " + std::to_string(names.size()) + " files.");
+        }
+        return;
+    }
+    ClearForNewFile();
+    ResultData->Swap(fresh);
+    ResultData->FMultipleFiles = true;
+    if (ResultData->fjobscount == 0) {
+        if (Hooks.HideResults) Hooks.HideResults();
+    } else {
+        ApplyJobGeometry(0);
+        if (Hooks.ShowResults) Hooks.ShowResults(0);
+    }
+    UpdateShownKoordinates();
+    SetPossibleModes(true, true, true, true);
+    MwGenerateScene();
+    OrderDrawing(true);
+    SetViewMode(FViewMode);
+    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
+    if (Hooks.SetStatus) Hooks.SetStatus(stopped ? "Opening of the files was stopped." : "For help, press F1");
+}

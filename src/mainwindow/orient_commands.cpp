@@ -1,0 +1,193 @@
+#include "mainwindow/orient_commands.h"
+
+#include "foundation/number_format.h"
+#include "mainwindow/options.h"
+#include "mainwindow/selection_status.h"
+#include "mainwindow/structure_hooks.h"
+#include "mainwindow/vector_measures.h"
+#include "molecule/work_molecule.h"
+#include "molecule/mol_data_principal_axes.h"
+#include "molecule/current_molecule.h"
+#include "render/camera_lighting.h"
+#include "scene/shown_vectors.h"
+
+#include <algorithm>
+
+using namespace structcmd;
+
+namespace {
+
+void Transform(const TTranslation& t) {
+    auto mol = GetCurMolData();
+    mol->MoveRotateCoords(t);
+    ApplyMolData(*mol);
+}
+
+void MoveAllBy(const TVect& shift) {
+    auto mol = GetCurMolData();
+    mol->AddCoordForAllAtoms(shift);
+    ApplyMolDataCoords(*mol);
+}
+
+void ScaleToFit() {
+    if (StructHooks.ScaleSceneToFit) StructHooks.ScaleSceneToFit();
+}
+
+} // namespace
+
+void AlignTwoSelectedAtomsAlongAxis(int axis) {
+    if (selected.selnum != 2) {
+        Refuse("Two atoms must be selected");
+        return;
+    }
+    const int a1 = selected.AtomsFrom0(0), a2 = selected.AtomsFrom0(1);
+    const TVect dir = SubstrVects(atoms[a2]->pos, atoms[a1]->pos);
+    if (dir.VectRad() < 1e-10) {
+        Refuse("The two selected atoms lie at one place, so they give no direction. Nothing was changed.");
+        return;
+    }
+    static const char* const names[3] = {"Aling the atoms along X axis", "Aling the atoms along Y axis",
+                                         "Aling the atoms along Z axis"};
+    const TVect target = axis == 0 ? Vector(1, 0, 0) : axis == 1 ? Vector(0, 1, 0) : Vector(0, 0, 1);
+    TTranslation t;
+    t.pos = MinVect(atoms[a1]->pos);
+    t.rotmatrix = MatrixToRotateVect(dir, target);
+    auto mol = GetCurMolData();
+    mol->MoveRotateCoords(t);
+    ApplyMolDataCoords(*mol);
+    RotationPoint = NilVect();
+    MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
+    Status("");
+    Generate();
+    selected.DeselectAll();
+    ScaleToFit();
+    AddSelected(a1, true, false);
+    AddSelected(a2, true, false);
+    UpdateAtomsSelectionProps(true);
+    Order();
+    RotationPoint = MidOfAll();
+}
+
+void Movecoordinatecentertoselectedatom1Click() {
+    if (selected.selnum != 1) {
+        Refuse("One atom must be selected");
+        return;
+    }
+    MoveAllBy(MinVect(atoms[selected.AtomsFrom0(0)]->pos));
+    MolLog.SetLastModificationName("Move coordinates center to selected atom");
+    RebuildAndOrder();
+}
+
+void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click() {
+    if (AtomsCount == 0) return;
+    const TVect centre = GetSelectedOrAllMolData()->MassCenter();
+    MoveAllBy(MinVect(centre));
+    RebuildAndOrder();
+}
+
+void MoveXYZaxesto3selectedatoms1Click() {
+    if (selected.selnum != 3) {
+        Refuse("Three atoms must be selected");
+        return;
+    }
+    SetZmatOrient(selected.AtomsFrom0(0), selected.AtomsFrom0(1), selected.AtomsFrom0(2));
+    RotationPoint = NilVect();
+    MolLog.SetLastModificationName("Set Z-matrix orientation");
+    Status("");
+    Generate();
+    ScaleToFit();
+    Order();
+    RotationPoint = MidOfAll();
+}
+
+void Rotatethemoleculesothattheplaneliesonxy1Click() {
+    const TShownPlane* plane = SoundOnlyPlane();
+    if (!plane) return;
+    const TShownPlane& p = *plane;
+    Transform(FrameToZ(p.GetCentCoord(), p.GetNormal()));
+    ShownVectors.Clear();
+    RebuildAndOrder();
+}
+
+void Rotatethemoleculesothatthevectorliesonz1Click() {
+    if (ShownVectors.FVectorsCount != 1) {
+        Refuse("The scene must contain one vector.");
+        return;
+    }
+    const TShownVector& v = ShownVectors.Vector(0);
+    if (const std::string t = DegenerateVectorText(v, "The vector"); !t.empty()) {
+        Refuse(t);
+        return;
+    }
+    Transform(FrameToZ(v.pos1, v.vect));
+    ShownVectors.Clear();
+    RebuildAndOrder();
+}
+
+void Setprincipalaxes1Click() {
+    auto mol = GetCurMolDataAsWithA();
+    TTranslation t;
+    TVect moments;
+    try {
+        moments = mol->SetPrincipalAxes(t);
+    } catch (const std::exception&) {
+        Refuse("Failed to set principal axes.");
+        return;
+    }
+    ApplyMolData(*mol);
+    Status(Format("Ixx=%.4f;  Iyy=%.4f;  Izz=%.4f  (AMU-angs^2)", {moments.x, moments.y, moments.z}));
+    MolLog.SetLastModificationName("Set principal axes");
+    RebuildAndOrder();
+    if (Options.FShowPrAxesAfterSetting && StructHooks.ShowPrAxes) StructHooks.ShowPrAxes(t.pos, t.rotmatrix, moments);
+}
+
+void Superposeselectedfragments1Click() {
+    if (selected.selnum < 2) {
+        Refuse("At least 2 atoms must be selected.");
+        return;
+    }
+    const int last = selected.AtomsFrom0(selected.selnum - 1);
+    std::vector<int> b = AllBondedAtoms(last, true);
+    if (std::find(b.begin(), b.end(), last) == b.end()) b.push_back(last);
+    std::vector<char> inb(static_cast<size_t>(AtomsCount), 0);
+    for (int a : b) inb[static_cast<size_t>(a)] = 1;
+    TVect c1, c2;
+    int n1 = 0, n2 = 0;
+    for (int a : selected.GetAsIntArray()) {
+        if (inb[static_cast<size_t>(a)]) {
+            c2 = SumVects(c2, atoms[a]->pos);
+            ++n2;
+        } else {
+            c1 = SumVects(c1, atoms[a]->pos);
+            ++n1;
+        }
+    }
+    if (n1 == 0) {
+        Status("Two bonded fragments must be selected.");
+        return;
+    }
+    const TVect shift = SubstrVects(MultVect(c1, 1.0 / n1), MultVect(c2, 1.0 / n2));
+    MoveGroup(b, shift);
+    AtomsChanged(false, "Add fragment");
+    RebuildAndOrder();
+}
+
+void Unitetwogroups1Click() {
+    const char* const text = "2 H or X atoms belonging to different bonded groups must be selected.";
+    if (selected.selnum != 2) {
+        Refuse(text);
+        return;
+    }
+    const int a1 = selected.AtomsFrom0(0), a2 = selected.AtomsFrom0(1);
+    const auto hx = [](int a) { return atoms[a]->typ == 0 || atoms[a]->typ == 1; };
+    const std::vector<int> group = AllBondedAtoms(a1, false);
+    if (!hx(a1) || !hx(a2) || std::find(group.begin(), group.end(), a2) != group.end()) {
+        Refuse(text);
+        return;
+    }
+    auto mol = GetCurMolDataAsAdvData();
+    mol->UniteTwoGroups();
+    ApplyMolData(*mol);
+    MolLog.SetLastModificationName("Unite two groups");
+    RebuildAndOrder();
+}

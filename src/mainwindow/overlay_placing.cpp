@@ -1,0 +1,71 @@
+#include "mainwindow/overlay_placing.h"
+
+#include "platform/notifier.h"
+#include "render/draw_frame.h"
+#include "render/figures.h"
+#include "scene/overlay_objects.h"
+#include "scene/overlay_labels.h"
+#include "scene/overlay_lines.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+void TOverlayPlacing::Press(int x, int y) {
+    if (FKind == TPlacingKind::None) return;
+    FPressed = true;
+    ImageHeightAtPress = ImageHeight;
+    Firstx = x;
+    Firsty = ImageHeight - y - 1;
+}
+
+TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const TFont& captionfont,
+                                        const std::function<bool(std::string&)>& edittext) {
+    const TPlacingKind kind = FKind;
+    const bool pressed = FPressed;
+    Cancel();
+    if (kind == TPlacingKind::None || !pressed) return nullptr;
+    const int ry = ImageHeight - y - 1;
+    if (ObjectsCount >= MaxOverlayObjects) {
+        qv::GetNotifier().ShowMessage(OverlayListFullText, qv::MessageKind::Information);
+        return nullptr;
+    }
+    TPutingFigure* made = nullptr;
+    if (kind == TPlacingKind::Line || kind == TPlacingKind::Pointer) {
+        const TPoint p1{Firstx, Firsty}, p2{x, ry};
+        TPutingFigure* obj = kind == TPlacingKind::Pointer ? static_cast<TPutingFigure*>(new TPutingStaticPointer(p1, p2, linepen))
+                                                           : new TPutingStaticLine(p1, p2, linepen);
+        if (AddObject(obj)) {
+            made = obj;
+            SelectedObject = obj;
+        }
+    } else {
+        const int left = std::min(Firstx, x), top = std::max(Firsty, ry);
+        const int width = std::abs(x - Firstx), height = std::abs(ry - Firsty);
+        TFont font = captionfont;
+        font.SetHeight(-height);
+        if (width > 5) {
+            auto* label = new TStaticLabel("", font, TPoint{left, top});
+            if (AddObject(label)) {
+                made = label;
+                std::string text;
+                if (edittext && edittext(text)) label->SetText(text);
+            }
+        }
+        SelectedObject = ObjectsCount > 0 ? Objects[ObjectsCount - 1] : nullptr;
+    }
+    UnitePuting();
+    return made;
+}
+
+void MoveSelectedObject(int lastx, int lasty, int x, int y) {
+    if (!SelectedObject) return;
+    SelectedObject->AddToPos(x, ImageHeight - y - 1, x - lastx, lasty - y);
+}
+
+void SetLabelFontKeepCentre(TPutingLabel& label, const TFont& font) {
+    const int oldw = label.fwidth, oldh = label.fheight;
+    label.SetFont(font);
+    label.fpos.x += (oldw - label.fwidth) / 2;
+    label.fpos.y += (label.fheight - oldh) / 2;
+    if (label.IsFigureLabel()) static_cast<TFigureLabel&>(label).UpdateSource();
+}

@@ -1,0 +1,184 @@
+#include "mainwindow/picture_drag.h"
+
+#include "molecule/current_molecule.h"
+#include "molecule/mol_data.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace picturedrag_detail {
+bool ValidAtom(int a) { return a >= 0 && a < AtomsCount; }
+TVect ToModelOrientation(const TVect& v) {
+    TVect r = v;
+    UnderRotate(r.x, r.y, r.z);
+    return r;
+}
+} // namespace picturedrag_detail
+
+void TAtomDragging::SetEditing(bool value) {
+    FEditing = value;
+    if (!value) FMoveRotateDraggedFragment = false;
+}
+
+void TAtomDragging::EnableAtomDragging(int atomnum, int dragtype) {
+    using namespace picturedrag_detail;
+    if (!ValidAtom(atomnum)) return;
+    FCurDragging = true;
+    FCurDraggingType = dragtype;
+    fmovingatom = atomnum;
+    FLastAtomPos = atoms[atomnum]->pos;
+    FMovingAtoms.clear();
+    FRotBaseAtom = -1;
+    if (dragtype == 0) SetVariesForMovingAtom(atomnum, -1);
+    if (dragtype == 1) {
+        std::unique_ptr<TMolData> copy = GetCurMolData();
+        int base = -1;
+        std::vector<int> fragment;
+        if (copy->GetRadicalFragmentByAtom(atomnum, base, fragment) && ValidAtom(base)) {
+            FGeomRotator.PrepareForRotationByMolData(*copy, fragment);
+            FRotBaseAtom = base;
+            FRotCentPos = atoms[base]->pos;
+            FRotFirstPos = FRotCurPos = atoms[atomnum]->pos;
+            FRotLen = CoordsDist(FRotCentPos, FRotFirstPos);
+            FRotAng = 0;
+            SetVariesForMovingAtom(atomnum, base);
+        } else {
+            // No attachment bond: the atom is dragged alone.
+            FCurDraggingType = 0;
+            SetVariesForMovingAtom(-1, -1);
+        }
+    }
+    if (dragtype == 2) {
+        FMovingAtoms = AllBondedAtoms(atomnum, false);
+        if (std::find(FMovingAtoms.begin(), FMovingAtoms.end(), atomnum) == FMovingAtoms.end())
+            FMovingAtoms.push_back(atomnum);
+        SetVariesForMovingAtom(-1, -1);
+    }
+    FMoveRotateDraggedFragment = true;
+    Rebuild();
+}
+
+TVect TAtomDragging::Watchmovingatompos() const {
+    if (!picturedrag_detail::ValidAtom(fmovingatom)) return TVect{0, 0, 1};
+    return MoveRotate(atoms[fmovingatom]->pos);
+}
+
+void TAtomDragging::MoveMovingAtom(double dx, double dy, double dz) {
+    if (!picturedrag_detail::ValidAtom(fmovingatom)) return;
+    const TVect v = picturedrag_detail::ToModelOrientation(TVect{dx, dy, dz});
+    atoms[fmovingatom]->pos = SumVects(atoms[fmovingatom]->pos, v);
+}
+
+void TAtomDragging::AtomMoving(int dx, int dy) {
+    using namespace picturedrag_detail;
+    if (!FCurDragging || !ValidAtom(fmovingatom)) return;
+    const TVect m = Watchmovingatompos();
+    if (kamzx == 0 || kamzy == 0) return;
+    const TVect s = ToModelOrientation(TVect{dx / kamzx * m.z, dy / kamzy * m.z, 0});
+    MoveDraggedBy(s);
+}
+
+// Moves what is dragged (one atom, the fragment's rotation point or the group) by s.
+void TAtomDragging::MoveDraggedBy(const TVect& s) {
+    using namespace picturedrag_detail;
+    switch (FCurDraggingType) {
+    case 0: atoms[fmovingatom]->pos = SumVects(atoms[fmovingatom]->pos, s); break;
+    case 1:
+        FRotCurPos = SumVects(FRotCurPos, s);
+        MoveRotateAtomsByGeomRotator();
+        break;
+    case 2: MoveGroup(FMovingAtoms, s); break;
+    default: break;
+    }
+    Rebuild();
+}
+
+void TAtomDragging::MoveRotateAtomsByGeomRotator() {
+    using namespace picturedrag_detail;
+    if (!ValidAtom(fmovingatom)) return;
+    const TVect d = SubstrVects(FRotCurPos, FRotCentPos);
+    if (d.x == 0 && d.y == 0 && d.z == 0) return;
+    const TVect newpos = SumVects(FRotCentPos, SetVectRad(d, FRotLen));
+    atoms[fmovingatom]->pos = newpos;
+    FGeomRotator.MoveRotateFromOrigin(FRotCentPos, FRotFirstPos, newpos, FRotAng);
+    for (int i = 0; i < FGeomRotator.GetSelAtomsCount(); ++i) {
+        const int a = FGeomRotator.GetSelAtom(i);
+        if (ValidAtom(a)) atoms[a]->pos = FGeomRotator.GetNewCoord(a);
+    }
+}
+
+void TAtomDragging::MoveFragmentRotator(double drotang, double drotlen, const TVect& dpos) {
+    FRotAng += drotang;
+    FRotLen += drotlen;
+    FRotCurPos = SumVects(FRotCurPos, picturedrag_detail::ToModelOrientation(dpos));
+    MoveRotateAtomsByGeomRotator();
+    Rebuild();
+}
+
+void TAtomDragging::DisableAtomDragging() {
+    FCurDragging = false;
+    ResetVariesForMovingAtom();
+}
+
+void TAtomDragging::AtomMoved() {
+    DisableAtomDragging();
+    Rebuild();
+    AtomsChanged(false, DragAtomsModificationName);
+}
+
+void TAtomDragging::RotateGroupAboutScreenAxis(int axisnum, double value) {
+    using namespace picturedrag_detail;
+    if (!ValidAtom(fmovingatom)) return;
+    const TVect c = atoms[fmovingatom]->pos;
+    TRotMatrix r = BlankMatrix();
+    if (axisnum == 0) r = RotateMatrixByx(r, value);
+    if (axisnum == 1) r = RotateMatrixByy(r, value);
+    if (axisnum == 2) r = RotateMatrixByz(r, value);
+    for (int a : FMovingAtoms) {
+        if (!ValidAtom(a)) continue;
+        const TVect inview = RotateVect(SubstrVects(atoms[a]->pos, c), Kamera.rotmatrix);
+        atoms[a]->pos = SumVects(c, UnderRotateVect(RotateVect(inview, r), Kamera.rotmatrix));
+    }
+}
+
+bool TAtomDragging::DoRotate(int axisnum, double value, int specmoving) {
+    if ((FMoveRotateDraggedFragment && FCurDraggingType == 2) ||
+        (FCurDragging && specmoving == -1 && FCurDraggingType == 2)) {
+        RotateGroupAboutScreenAxis(axisnum, -value);
+        Rebuild();
+        return true;
+    }
+    return false;
+}
+
+bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
+    using namespace picturedrag_detail;
+    if (FMoveRotateDraggedFragment) {
+        if (FCurDraggingType == 2) {
+            MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(addvect)));
+            Rebuild();
+        } else if (FCurDraggingType == 0) {
+            MoveMovingAtom(-addvect.x, -addvect.y, -addvect.z);
+            Rebuild();
+        }
+        return true;
+    }
+    if (FCurDragging && specmoving == -1) {
+        MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(addvect)));
+        Rebuild();
+        return true;
+    }
+    return false;
+}
+
+void TAtomDragging::WheelMove(double wheeldelta, double k) {
+    using namespace picturedrag_detail;
+    if (!FCurDragging || !ValidAtom(fmovingatom)) return;
+    const TVect m = Watchmovingatompos();
+    if (m.z == 0) return;
+    const double f = wheeldelta * k;
+    const TVect s = ToModelOrientation(TVect{f * m.x / m.z, f * m.y / m.z, f});
+    MoveDraggedBy(s);
+}

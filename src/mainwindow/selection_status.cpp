@@ -1,0 +1,99 @@
+#include "mainwindow/selection_status.h"
+
+#include "foundation/number_format.h"
+#include "foundation/text_numbers.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+
+std::function<void(bool)> WatchSelectedHook;
+std::function<void()> WatchVariHook;
+
+namespace selstatus_detail {
+
+constexpr double RadToDeg = 57.29577951308232;
+
+std::string AtomText(int atomnum) { return AtomTypeName(atoms[atomnum]->typ) + IntToStr(atomnum + 1); }
+
+bool IsAngle(const TVariInfo& v) { return v.typ == vtAngle || v.typ == vtAngle2; }
+
+std::string ValueText(bool afterselection) {
+    const TVariInfo v = VariInfo(curvari);
+    if (IsAngle(v)) return Format(afterselection ? "%.3f" : "%.5f", {curvalue * RadToDeg});
+    return Format("%.5f", {curvalue});
+}
+
+void CoordTexts(TValueBarState& st) {
+    const TVect& p = atoms[selected.AtomsFrom0(0)]->pos;
+    st.x = Format("%.3f", {p.x});
+    st.y = Format("%.3f", {p.y});
+    st.z = Format("%.3f", {p.z});
+}
+
+} // namespace selstatus_detail
+
+std::string SelectionStatusText() {
+    const int n = selected.selnum;
+    if (n == 0) return AtomsCount > 0 ? "Nothing selected." : "";
+    std::string s = n == 1 ? "1 atom selected: " : IntToStr(n) + " atoms selected: ";
+    for (int i = 0; i < n && i < 8; ++i) {
+        if (i > 0) s += ", ";
+        s += selstatus_detail::AtomText(selected.AtomsFrom0(i));
+    }
+    if (n > 8) s += "...";
+    return s;
+}
+
+TValueBarState GetValueBarState() {
+    TValueBarState st;
+    if (hascurvari) {
+        st.varishown = true;
+        st.varilabel = VariName(curvari, false) + ":";
+        st.value = selstatus_detail::ValueText(true);
+        st.setenabled = true;
+        st.showenabled = true;
+    }
+    if (selected.selnum == 1) {
+        st.coordsshown = true;
+        selstatus_detail::CoordTexts(st);
+        st.setenabled = true;
+        st.varishown = true;
+        st.varilabel = "Coord:";
+    }
+    return st;
+}
+
+void WatchVariValues(TValueBarState& st) {
+    if (hascurvari) {
+        WatchCurVari();
+        if (hascurvari) st.value = selstatus_detail::ValueText(false);
+    }
+    if (selected.selnum == 1) selstatus_detail::CoordTexts(st);
+}
+
+bool ApplyValueBarSet(const std::string& value, const std::string& x, const std::string& y, const std::string& z,
+                      bool symmetric) {
+    if (selected.selnum == 1) {
+        // Every coordinate is read before any is stored.
+        const TVect p{StrToFloat(x), StrToFloat(y), StrToFloat(z)};
+        atoms[selected.AtomsFrom0(0)]->pos = p;
+        AtomsChanged(false, "Set coordinates");
+        return true;
+    }
+    if (selected.selnum >= 2 && selected.selnum <= 4 && hascurvari && !value.empty()) {
+        double v = StrToFloat(value);
+        const std::string name = VariName(curvari, false);
+        if (selstatus_detail::IsAngle(VariInfo(curvari))) v /= selstatus_detail::RadToDeg;
+        SetCurVariValue(v, symmetric);
+        AtomsChanged(false, "Set parameter " + name);
+        return true;
+    }
+    return false;
+}
+
+void watchselected(bool showtextinstatusbar) {
+    if (WatchSelectedHook) WatchSelectedHook(showtextinstatusbar);
+}
+
+void WatchVari() {
+    if (WatchVariHook) WatchVariHook();
+}

@@ -1,0 +1,99 @@
+#include "mainwindow/symmetry_copies.h"
+
+#include "mainwindow/edit_commands.h"
+#include "mainwindow/structure_hooks.h"
+#include "mainwindow/vector_measures.h"
+#include "molecule/current_molecule.h"
+#include "scene/shown_vectors.h"
+
+#include <cmath>
+
+using namespace structcmd;
+
+namespace {
+
+// Merge, rebond, record and redraw.
+void FinishCopies(const std::string& name) {
+    CleanSuperimposedAtoms();
+    CountBonds(true);
+    AtomsChanged(true, name);
+    Generate();
+    if (EditHooks.DrawOnImage) EditHooks.DrawOnImage(true);
+}
+
+} // namespace
+
+void Duplicateatomsinvertingthemalongtheselectedatom1Click() {
+    if (selected.selnum != 1) {
+        Refuse("One atom must be selected.");
+        return;
+    }
+    const int c = selected.AtomsFrom0(0);
+    const TVect cp = atoms[c]->pos;
+    const int n = AtomsCount;
+    {
+        TBulkAddingGuard guard;
+        for (int i = 0; i < n; ++i)
+            if (i != c) AddAtom(SubstrVects(MultVect(cp, 2), atoms[i]->pos), atoms[i]->typ);
+    }
+    FinishCopies("Invert molecule along selected atom");
+}
+
+void Duplicateatomsreflectingthemfromplane1Click() {
+    const TShownPlane* plane = SoundOnlyPlane();
+    if (!plane) return;
+    const TShownPlane& p = *plane;
+    const TTranslation f = FrameToZ(p.pos1, p.GetNormal());
+    const TTranslation back = UnderTranslation(f);
+    const int n = AtomsCount;
+    {
+        TBulkAddingGuard guard;
+        for (int i = 0; i < n; ++i) {
+            TVect q = MoveRotateVect(atoms[i]->pos, f);
+            q.z = -q.z;
+            AddAtom(MoveRotateVect(q, back), atoms[i]->typ);
+        }
+    }
+    FinishCopies("Reflect molecule off a plane");
+}
+
+static bool RotationAxisReady() {
+    if (ShownVectors.FVectorsCount != 1) {
+        Refuse("The scene must contain one vector.");
+        return false;
+    }
+    if (const std::string t = DegenerateVectorText(ShownVectors.Vector(0), "The vector"); !t.empty()) {
+        Refuse(t);
+        return false;
+    }
+    return true;
+}
+
+void DuplicateAtomsRotatingAroundVector(double angle, int mult) {
+    if (!RotationAxisReady()) return;
+    const TShownVector& v = ShownVectors.Vector(0);
+    const TTranslation f = FrameToZ(v.pos1, v.vect);
+    const TTranslation back = UnderTranslation(f);
+    const double a = angle * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
+    const int n = AtomsCount;
+    {
+        TBulkAddingGuard guard;
+        for (int i = 0; i < n; ++i) {
+            TVect q = MoveRotateVect(atoms[i]->pos, f);
+            const int typ = atoms[i]->typ;
+            for (int k = 0; k < mult; ++k) {
+                q = Vector(q.x * ca - q.y * sa, q.x * sa + q.y * ca, q.z);
+                AddAtom(MoveRotateVect(q, back), typ);
+            }
+        }
+    }
+    FinishCopies("Rotate molecule along a vector");
+}
+
+void Duplicateatomsrotatingthemaroundaxis1Click() {
+    if (!RotationAxisReady()) return;
+    double angle = 180;
+    int mult = 1;
+    if (!StructHooks.GetAngMult || !StructHooks.GetAngMult(angle, mult)) return;
+    DuplicateAtomsRotatingAroundVector(angle, mult);
+}

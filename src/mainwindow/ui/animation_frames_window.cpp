@@ -1,0 +1,199 @@
+#include "mainwindow/ui/animation_frames_window.h"
+
+#include "mainwindow/animation_frames.h"
+#include "mainwindow/animation_saving.h"
+#include "mainwindow/file_associations.h"
+#include "mainwindow/scene_services.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "mainwindow/ui/save_animation_form.h"
+#include "platform/event_pump.h"
+#include "render/scene_bitmap.h"
+#include "render/draw_frame.h"
+
+#include <QPointer>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace animshotsui {
+QPushButton* Button(QLayout* l, const char* name, const QString& caption, const QString& hint) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    l->addWidget(b);
+    return b;
+}
+} // namespace animshotsui
+
+TAnimShotsForm::TAnimShotsForm(QWidget* parent) : QDialog(parent), FAnimation(AnimShotsAnimation()) {
+    using animshotsui::Button;
+    setWindowTitle("Animation frames");
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
+    setModal(false);
+    auto* v = new QVBoxLayout(this);
+    auto* nav = new QHBoxLayout;
+    MoveLeftMaxButton = Button(nav, "MoveLeftMaxButton", "|<", "Switch to the first shot");
+    MoveLeftButton = Button(nav, "MoveLeftButton", "<", "Switch to previous shot");
+    ShotLabel = new QLabel;
+    ShotLabel->setObjectName("ShotLabel");
+    ShotLabel->setAlignment(Qt::AlignCenter);
+    ShotLabel->setMinimumWidth(80);
+    nav->addWidget(ShotLabel);
+    MoveRightButton = Button(nav, "MoveRightButton", ">", "Switch to next shot");
+    MoveRightMaxButton = Button(nav, "MoveRightMaxButton", ">|", "Switch to the last shot");
+    v->addLayout(nav);
+    auto* edit = new QHBoxLayout;
+    RemButton = Button(edit, "RemButton", "Rem. frame",
+                       "Remember the molecular structure and the \"camera\" position for current frame");
+    RemPicButton = Button(edit, "RemPicButton", "Rem. pic.", "");
+    RemPicButton->setVisible(false);
+    AddShotButton = Button(edit, "AddShotButton", "Add", "Add a frame");
+    DelShotButton = Button(edit, "DelShotButton", "Delete", "Delete current frame");
+    v->addLayout(edit);
+    auto* run = new QHBoxLayout;
+    AnimateButton = Button(run, "AnimateButton", "Animate", "");
+    SaveButton = Button(run, "SaveButton", "Save", "Save animated file");
+    HelpButton = Button(run, "HelpButton", "Help", "Show help");
+    SpeedButton3 = Button(run, "SpeedButton3", "Stop", "");
+    SpeedButton3->setVisible(false);
+    SpeedButton3->setEnabled(false);
+    v->addLayout(run);
+
+    connect(MoveLeftMaxButton, &QPushButton::clicked, this, [this] {
+        FAnimation.FCurShot = 0;
+        ShowCurShot();
+    });
+    connect(MoveLeftButton, &QPushButton::clicked, this, [this] { MoveClick(-1); });
+    connect(MoveRightButton, &QPushButton::clicked, this, [this] { MoveClick(1); });
+    connect(MoveRightMaxButton, &QPushButton::clicked, this, [this] {
+        FAnimation.FCurShot = std::max(0, FAnimation.FShotsCount - 1);
+        ShowCurShot();
+    });
+    connect(RemButton, &QPushButton::clicked, this, [this] { FAnimation.UpdateCurShot(); });
+    connect(RemPicButton, &QPushButton::clicked, this, [this] {
+        if (FAnimation.FShotsCount <= 0) return;
+        DrawSceneOnBitmap(ImageWidth, ImageHeight, true, false, true);
+        FAnimation.Shot(FAnimation.FCurShot).FBitmap = std::make_unique<TBitmap32>(SceneBitmap);
+    });
+    connect(AddShotButton, &QPushButton::clicked, this, [this] {
+        if (qv::RefuseWhileBusy()) return;
+        FAnimation.AddShot();
+        FAnimation.FCurShot = FAnimation.FShotsCount - 1;
+        ShowCurShot();
+    });
+    connect(DelShotButton, &QPushButton::clicked, this, [this] {
+        if (FAnimation.FShotsCount <= 0 || qv::RefuseWhileBusy()) return;
+        FAnimation.DeleteShot(FAnimation.FCurShot);
+        FAnimation.FCurShot = std::max(0, std::min(FAnimation.FCurShot, FAnimation.FShotsCount - 1));
+        ShowCurShot();
+    });
+    connect(AnimateButton, &QPushButton::clicked, this, [this] { AnimateButtonClick(); });
+    connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
+    connect(HelpButton, &QPushButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/animation.html")))); });
+    UpdateButtons();
+}
+
+void TAnimShotsForm::Proceed() {
+    FAnimation.FCurShot = 0;
+    ShowCurShot();
+    show();
+    raise();
+}
+
+void TAnimShotsForm::UpdateButtons() {
+    const TAnimButtonsState s = AnimButtonsState(FAnimation.FCurShot, FAnimation.FShotsCount);
+    RemButton->setEnabled(s.RemFrame);
+    RemPicButton->setEnabled(s.RemPic);
+    DelShotButton->setEnabled(s.Delete);
+    AnimateButton->setEnabled(s.Animate);
+    SaveButton->setEnabled(s.Save);
+    AddShotButton->setEnabled(s.Add);
+    HelpButton->setEnabled(s.Help);
+    MoveLeftMaxButton->setEnabled(s.First);
+    MoveLeftButton->setEnabled(s.Prev);
+    MoveRightButton->setEnabled(s.Next);
+    MoveRightMaxButton->setEnabled(s.Last);
+}
+
+void TAnimShotsForm::ShowCurShot() {
+    ShotLabel->setText(QString::fromStdString(AnimShotLabel(FAnimation.FCurShot, FAnimation.FShotsCount)));
+    if (!FProceedingAnimation) UpdateButtons();
+    if (FAnimation.FShotsCount <= 0) return;
+    FAnimation.UpdateCurMolByShot();
+    MwGenerateScene();
+    TMainForm* mf = MainForm();
+    const TBitmap32* pic = FAnimation.Shot(FAnimation.FCurShot).FBitmap.get();
+    if (pic && mf) {
+        DrawBitmapOnScene(*pic);
+        mf->Picture()->PresentFrame(true);
+    } else if (mf) {
+        mf->Core.DrawOnImage(true);
+    }
+}
+
+void TAnimShotsForm::MoveClick(int tag) {
+    FAnimation.FCurShot = AnimStepShot(FAnimation.FCurShot, tag, FAnimation.FShotsCount);
+    ShowCurShot();
+}
+
+void TAnimShotsForm::AnimateButtonClick() {
+    if (FAnimation.FShotsCount <= 0) return;
+    FProceedingAnimation = true;
+    for (QPushButton* b : {MoveLeftMaxButton, MoveLeftButton, MoveRightButton, MoveRightMaxButton, RemButton,
+                           RemPicButton, AddShotButton, DelShotButton, AnimateButton, SaveButton, HelpButton})
+        b->setEnabled(false);
+    const int t = AnimPlaybackFrameMs(FAnimation.FShotsCount);
+    for (int k = 0; k < FAnimation.FShotsCount; ++k) {
+        FAnimation.FCurShot = k;
+        QElapsedTimer timer;
+        timer.start();
+        ShowCurShot();
+        while (timer.elapsed() < t) {
+            QThread::msleep(10);
+            QApplication::processEvents();
+        }
+        if (!isVisible()) break; // closed while playing
+    }
+    if (!isVisible()) {
+        FProceedingAnimation = false;
+        FAnimation.Clear();
+        return;
+    }
+    if (FAnimation.FCycled && FAnimation.FShotsCount > 0) {
+        FAnimation.FCurShot = 0;
+        ShowCurShot();
+    }
+    FProceedingAnimation = false;
+    UpdateButtons();
+}
+
+void TAnimShotsForm::SaveButtonClick() {
+    SaveAnimationForm()->SaveAnimation(FAnimation);
+    close();
+}
+
+void TAnimShotsForm::closeEvent(QCloseEvent* e) {
+    // Frames are freed when the window closes (not while a playback or a save still walks them).
+    if (!FProceedingAnimation && qv::RefuseWhileBusy()) {
+        e->ignore();
+        return;
+    }
+    if (!FProceedingAnimation) FAnimation.Clear();
+    QDialog::closeEvent(e);
+}
+
+TAnimShotsForm* AnimShotsForm() {
+    static QPointer<TAnimShotsForm> form;
+    if (!form) form = new TAnimShotsForm(MainForm());
+    return form;
+}

@@ -1,0 +1,157 @@
+#include "mainwindow/ui/animations_menu.h"
+
+#include "explorer/results_animation.h"
+#include "explorer/ui/animation_panels.h"
+#include "explorer/ui/results_tree_window.h"
+#include "mainwindow/animation_builders.h"
+#include "mainwindow/animation_saving.h"
+#include "mainwindow/scene_services.h"
+#include "mainwindow/ui/animation_parameter_forms.h"
+#include "mainwindow/ui/animation_frames_window.h"
+#include "mainwindow/ui/custom_gif_form.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/picture_input.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace animationsui {
+// Runs the installed per-frame procedure from a zero-interval timer while one is installed,
+// and draws the picture after each frame.
+class TAnimIdleDriver : public QObject {
+public:
+    explicit TAnimIdleDriver(TMainForm& form) : QObject(&form), FForm(form) {
+        FTimer = new QTimer(this);
+        FTimer->setInterval(0);
+        connect(FTimer, &QTimer::timeout, this, [this] { Pass(); });
+    }
+    void SetSpecProc(std::function<void()> p) {
+        FProc = std::move(p);
+        if (!FProc) FTimer->stop();
+    }
+    void EnableMoving() {
+        if (FProc) FTimer->start();
+    }
+    void WatchMovingEnabled() {
+        if (FProc) FTimer->start();
+        else FTimer->stop();
+    }
+    bool Running() const { return FTimer->isActive(); }
+
+private:
+    void Pass() {
+        if (!FProc) {
+            FTimer->stop();
+            return;
+        }
+        const std::function<void()> p = FProc; // the frame may replace it
+        p();
+        FForm.Core.DrawOnImage(true);
+    }
+    TMainForm& FForm;
+    QTimer* FTimer = nullptr;
+    std::function<void()> FProc;
+};
+
+QPointer<TAnimIdleDriver> Driver;
+// The results window's animation; it outlives the window's tree and never touches it when freed.
+std::unique_ptr<TResultAnimation> ResultsAnimation;
+} // namespace animationsui
+
+bool AnimationIdleRunning() {
+    if (TPictureInput* pi = PictureInput()) return pi->Loop.SpecProcAssigned && pi->LoopTimerActive();
+    return animationsui::Driver && animationsui::Driver->Running();
+}
+
+void InstallAnimationDialogs(TMainForm& form) {
+    TAnimationDialogs& d = AnimationDialogs();
+    d.GetFreqAnimParams = [](TFreqAnimParams& p) {
+        return FreqAnimForm()->GetAnimParams(p.shotscount, p.begphase, p.lastphase, p.scale, p.rebond);
+    };
+    d.GetRotAnimParams = [](TRotAnimParams& p) {
+        return RotAnimForm()->GetAnimParams(p.shotscount, p.begangle, p.lastangle, p.rotpoint, p.rotaxis, p.naturalaxis);
+    };
+    d.GetFreq = [](int& j, int& m) { return GetFreqNumForm()->GetFreq(j, m); };
+    d.GetScanJob = [](int& j) { return GetFreqNumForm()->GetScanJob(j); };
+    d.GetScanParams = [](TScanAnimParams& p) { return ScanAnimationStepsForm()->GetScanParams(p); };
+    d.ShowAnimation = [] { AnimShotsForm()->Proceed(); };
+    d.ShowCustomAniGif = [] { CustomAniGifForm()->Proceed(); };
+    TMainForm* f = &form;
+    AnimRedrawMainPicture = [f] { f->Core.DrawOnImage(false); };
+}
+
+void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
+    InstallAnimationDialogs(form);
+    QMenu* create = menu->addMenu("Create animation");
+    create->setObjectName("Createanimation1");
+    auto add = [&form, create](const char* name, const char* caption, void (*command)()) {
+        QAction* a = create->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, &form, [command] { command(); });
+    };
+    add("Moleculerotation1", "Molecule rotation", Moleculerotation1Click);
+    add("Frequenciesanimation1", "Frequencies animation", Frequenciesanimation1Click);
+    add("Scananimation1", "Scan animation", Scananimation1Click);
+    add("MultipleXYZfileanimation1", "Trajectory animation (from multiple XYZ file)", MultipleXYZfileanimation1Click);
+    add("Customanimation1", "Custom animation", Customanimation1Click);
+    add("Buildanimagedgiffilefromasetofbitmapjpegfiles1",
+        "Build animated gif file from a set of bitmap/jpeg files or Clipboard pictures",
+        Buildanimagedgiffilefromasetofbitmapjpegfiles1Click);
+}
+
+void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
+    using animationsui::Driver;
+    if (!Driver) Driver = new animationsui::TAnimIdleDriver(form);
+    TResultAnimationHooks& h = anim.Hooks;
+    // The picture's motion loop runs the frames between its own passes and draws after them;
+    // without it a timer of our own does.
+    h.SetSpecProc = [](std::function<void()> p) {
+        if (TPictureInput* pi = PictureInput()) {
+            pi->Loop.SpecProcAssigned = static_cast<bool>(p);
+            pi->Loop.T.SpecProc = std::move(p);
+        } else if (Driver) {
+            Driver->SetSpecProc(std::move(p));
+        }
+    };
+    h.EnableMoving = [] {
+        if (TPictureInput* pi = PictureInput()) pi->EnableMoving();
+        else if (Driver) Driver->EnableMoving();
+    };
+    h.WatchMovingEnabled = [] {
+        if (TPictureInput* pi = PictureInput()) pi->WatchMovingEnabled();
+        else if (Driver) Driver->WatchMovingEnabled();
+    };
+    h.GenerateScene = [] { MwGenerateScene(); };
+    h.GeometryChanged = [] {};
+    TMainForm* f = &form;
+    h.OrderDrawing = [f](bool recount2d) { f->Core.OrderDrawing(recount2d); };
+    h.PrepareFrequencyAnimation = PrepareFrequencyAnimation;
+    h.PrepareOptAnimation = PrepareOptAnimation;
+    h.PrepareScanAnimation = PrepareScanAnimation;
+    h.PrepareTrajAnimation = PrepareTrajAnimation;
+}
+
+void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
+    using animationsui::ResultsAnimation;
+    TResultDataTree& tree = window.Tree;
+    tree.Animation = nullptr;
+    ResultsAnimation = std::make_unique<TResultAnimation>(tree);
+    TResultAnimation& anim = *ResultsAnimation;
+    ConnectResultAnimation(anim, form);
+    anim.Hooks.ViewsChanged = tree.Hooks.ViewsChanged;
+    tree.Animation = &anim;
+    auto* freq = new TFreqAnimPanel(tree, anim);
+    window.FreqPanelLayout()->addWidget(freq);
+    auto* steps = new TStepsAnimPanel(anim);
+    window.OptPanelLayout()->addWidget(steps);
+    auto prev = tree.Hooks.PanelsChanged;
+    tree.Hooks.PanelsChanged = [prev, freq, steps] {
+        if (prev) prev();
+        freq->Sync();
+        steps->Sync();
+    };
+}

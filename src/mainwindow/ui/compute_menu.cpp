@@ -1,0 +1,612 @@
+#include "mainwindow/ui/compute_menu.h"
+
+#include "explorer/ui/results_tree_window.h"
+#include "foundation/number_format.h"
+#include "foundation/progress_windows.h"
+#include "foundation/simple_helpers.h"
+#include "mainwindow/caption_commands.h"
+#include "mainwindow/options.h"
+#include "mainwindow/scene_services.h"
+#include "mainwindow/selection_status.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/results_dock.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "results/hessian.h"
+#include "results/result_data.h"
+#include "tools/xtb_optimiser.h"
+#include "tools/mini_force_field.h"
+#include "tools/xtb_driver.h"
+#include "tools/ui/compute_dialogs.h"
+#include "tools/ui/force_field_form.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <memory>
+
+namespace computecmds {
+
+constexpr double HartreeToKJ = 2625.499748;
+
+int Charge() { return Options.FMMCalculatorCalcParams.Charge; }
+int Mult() { return Options.FMMCalculatorCalcParams.Multiplicity; }
+int OptCrit() { return Options.FMMCalculatorPrefs.MMOptConvergence; }
+
+TProgComputator& Comp() {
+    TProgComputator& c = ProgComputator();
+    c.Prefs.gfnNum = Options.FMMCalculatorPrefs.gfnNum;
+    c.Prefs.CheckElMultPossible = Options.FMMCalculatorPrefs.CheckElMultPossible;
+    return c;
+}
+
+bool CheckChars() { return Comp().CheckCorrectChars(ResultData ? ResultData->fFileName : std::string()); }
+
+void Message(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
+
+void Redraw(TMainForm* form) {
+    MwGenerateScene();
+    form->Core.OrderDrawing(false);
+}
+
+void ShowJob(TMainForm* form, int jobnum) {
+    if (form->ResultsDock()) form->ResultsDock()->ShowResults(jobnum);
+    else if (form->Core.Hooks.ShowResults) form->Core.Hooks.ShowResults(jobnum);
+}
+
+// The results window with the last job, and the views of a computed structure.
+void Finish(TMainForm* form) {
+    ShowJob(form, ResultData->fjobscount - 1);
+    form->Core.SetPossibleModes(true, true, false, true);
+}
+
+void MarkChargeMult(TJobData& job) {
+    job.fHasChargeMult = true;
+    job.fCharge = Charge();
+    job.fMultiplicity = Mult();
+}
+
+void ShowEnergy(TMainForm* form, double e) {
+    const std::string kj = FloatToStr(e * HartreeToKJ);
+    if (form->StatusLabel()) form->StatusLabel()->setText(QString::fromStdString("E=" + kj + "kJ/mole (copied to clipboard)"));
+    qv::GetClipboard().SetText(kj);
+}
+
+// The Hessian of xtb's "hessian" file for a frequency job; the job keeps none when it cannot be read.
+void LoadXtbHessian(TJobData& job, const std::string& filename) {
+    auto h = std::make_unique<THessian>();
+    h->CreateByData(job.fatoms);
+    if (h->LoadFromxtbHessFile(filename)) job.FHessian = std::move(h);
+}
+
+// Opens xtb's Gaussian-style frequency output as a new job; nullptr when nothing was added.
+TJobData* OpenFreqOutput(TMainForm* form) {
+    const int before = ResultData->fjobscount;
+    const std::string g98 = ProgComputator().ScratchFile("g98.out");
+    if (!form->Core.OpenFile(g98, jftGauss, 0, false, false) || ResultData->fjobscount <= before) return nullptr;
+    return ResultData->Job(ResultData->fjobscount - 1);
+}
+
+void FinishFreqJob(TJobData& job) {
+    MarkChargeMult(job);
+    LoadXtbHessian(job, ProgComputator().ScratchFile("hessian"));
+    job.fname = "XTB frequencies";
+    job.ComputeThermDataByFreqsWriteToDescr();
+}
+
+struct THintsOff {
+    THintsOff() { Options.FDoNotShowSpecHints = true; }
+    ~THintsOff() { Options.FDoNotShowSpecHints = false; }
+};
+
+std::string ParamName(const TVariInfo& v) { return v.GetName(); }
+
+TJobData* NewScanJob(const TMolDataSource& mol, const TVariInfo& vari) {
+    TJobData* job = ResultData->NewJob();
+    job->ftype = jtscan;
+    MarkChargeMult(*job);
+    for (int i = 0; i < mol.FAtomsCount; ++i) job->fatoms.Add(mol.FAtoms[i].AtomType);
+    job->FScanParams.AddParam(ParamName(vari));
+    TScanParamRec& p = job->FScanParams.FParams[static_cast<size_t>(job->FScanParams.FParamsCount - 1)];
+    p.HasVari = true;
+    p.Vari = vari;
+    return job;
+}
+
+void AddScanSection(TJobData& job, int first, int last, double v, const TVariInfo& vari) {
+    job.GrowScanSteps();
+    const size_t k = static_cast<size_t>(job.fScanCount - 1);
+    job.fScanBorders[k] = TScanSectionRec();
+    job.fScanBorders[k].name = ParamName(vari) + "=" + FloatToStr(v);
+    job.fScanBorders[k].firstgeometry = first;
+    job.fScanBorders[k].lastgeometry = last;
+    job.fScanData[k] = TScanDataRec();
+    job.fScanData[k].paramsvalues = std::make_unique<TDoubleArray>();
+    job.fScanData[k].paramsvalues->Add(v);
+}
+
+TStepGeometry* AddFrameStep(TJobData& job, const TMMGeom& f) {
+    TStepGeometry* g = job.AddStep();
+    for (int i = 0; i < f.FAtomsCount; ++i) g->Add(f.FAtoms[i].Pos);
+    g->FHasEnergy = f.FHasEnergy;
+    g->FEnergy = f.FEnergy;
+    return g;
+}
+
+void FinishScanJob(TJobData& job) {
+    job.UpdateScanLastGeometriesHavingEnergies();
+    job.UpdateOptGeometriesNames();
+    job.AddEnergyNamesToGeomDescriptions();
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    job.WatchCorrect();
+}
+
+TJobData* AddMMTrajAsScanToResData(const TMMGeomsTrajectory& traj, const TPESScanParamsList& params) {
+    const TVariInfo& vari = params.FItems[0].vari;
+    TJobData* job = NewScanJob(traj.Item(traj.FCount() - 1), vari);
+    for (int i = 0; i < traj.FCount(); ++i) {
+        AddFrameStep(*job, traj.Item(i));
+        const double v = GetVariValue(traj.Item(i), vari) * vari.GetRadToGradCoefIfNeeded();
+        AddScanSection(*job, job->fGeometriesCount - 1, job->fGeometriesCount - 1, v, vari);
+    }
+    FinishScanJob(*job);
+    job->fname = "Trajectory data";
+    return job;
+}
+
+void Guarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+}
+
+} // namespace computecmds
+
+
+void DoComputeSP(TMainForm* form) {
+    using namespace computecmds;
+    if (AtomsCount != 1) return;
+    double e = 0;
+    if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
+    ShowEnergy(form, e);
+    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    TJobData* job = ResultData->AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
+    job->ftype = jtfreq;
+    job->fMainGeometry->FHasEnergy = true;
+    job->fMainGeometry->FEnergy = e;
+    MarkChargeMult(*job);
+    job->ComputeThermDataByFreqsWriteToDescr();
+    job->FHideJobNode = false;
+    Finish(form);
+}
+
+void Computeenergy1Click(TMainForm* form) {
+    using namespace computecmds;
+    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
+    double e = 0;
+    if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
+    ShowEnergy(form, e);
+    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    TJobData* job = ResultData->AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
+    job->fMainGeometry->FHasEnergy = true;
+    job->fMainGeometry->FEnergy = e;
+    MarkChargeMult(*job);
+    job->AddEnergyNamesToGeomDescriptions();
+    Finish(form);
+}
+
+void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
+    using namespace computecmds;
+    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
+    SetDefaultAtomsCapInfo();
+    DecAtomsCaptions();
+    TProgComputator& comp = Comp();
+    const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(Charge(), Mult());
+    if (!charges || charges->Count() != AtomsCount) return;
+    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    TJobData* job = ResultData->AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
+    job->FHideJobNode = true;
+    TMainGeometry& g = *job->fMainGeometry;
+    g.FHasEnergy = comp.FHasLastEnergy;
+    g.FEnergy = comp.FLastEnergy;
+    MarkChargeMult(*job);
+    job->AddEnergyNamesToGeomDescriptions();
+    g.Description.Add("");
+    g.Description.Add("Charges on atoms");
+    for (int i = 0; i < charges->Count(); ++i) {
+        std::string s = AtomTypeName(mol->Atom(i).AtomType) + std::to_string(i + 1) + ": ";
+        while (s.size() < 6) s += ' ';
+        g.Description.Add(s + FloatToStr((*charges)[i]));
+    }
+    g.AddPropFromArray("Mulliken charges", *charges);
+    const int jobnum = ResultData->fjobscount - 1;
+    ShowJob(form, jobnum);
+    if (Tresultdataform* rf = resultdataform()) {
+        rf->Tree.ActivateMainNode(jobnum);
+        rf->Tree.Charges.ShowPropsCheck.Checked = true;
+        rf->MirrorPanels();
+        rf->MirrorSelection();
+    }
+    form->Core.SetPossibleModes(true, true, false, true);
+}
+
+void Molecularorbitals1Click(TMainForm* form) {
+    using namespace computecmds;
+    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
+    // A stopped run has not written its orbitals yet: nothing is opened.
+    if (!Comp().DoSPComputation(Charge(), Mult(), false, true)) return;
+    const int before = ResultData->fjobscount;
+    if (!form->Core.OpenFile(ProgComputator().ScratchFile("molden.input"), jftMolden, 0, false, false)) return;
+    if (ResultData->fjobscount > before) {
+        TJobData* job = ResultData->Job(ResultData->fjobscount - 1);
+        MarkChargeMult(*job);
+        job->fname = "xtb orbitals";
+    }
+    Finish(form);
+}
+
+void Performintrinsicxtboptimization1Click(TMainForm* form) {
+    using namespace computecmds;
+    if (AtomsCount <= 1) return DoComputeSP(form);
+    if (qv::RefuseWhileBusy()) return;
+    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*mol, Charge(), Mult(), OptCrit());
+    if (!traj || traj->FCount() == 0) return;
+    TJobData* job = AddMMTrajAsOpt(*ResultData, *traj, Charge(), Mult());
+    job->fname = "xtb optimization";
+    Finish(form);
+}
+
+void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
+    using namespace computecmds;
+    if (AtomsCount <= 1) return DoComputeSP(form);
+    if (qv::RefuseWhileBusy() || !CheckChars()) return;
+    THintsOff hints;
+    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*mol, Charge(), Mult(), OptCrit());
+    if (!traj || traj->FCount() == 0) return;
+    const TMMGeom& last = traj->Item(traj->FCount() - 1);
+    const bool hase = last.FHasEnergy;
+    const double e = last.FEnergy;
+    TJobData* opt = AddMMTrajAsOpt(*ResultData, *traj, Charge(), Mult());
+    opt->fname = "XTB Geometry optimization";
+    TMolData optimised;
+    optimised.TMolDataSource::Assign(last);
+    ApplyMolData(optimised);
+    qv::GetEventPump().ProcessMessages();
+    if (Comp().DoFreqComputation(optimised, Charge(), Mult())) {
+        if (TJobData* job = OpenFreqOutput(form)) {
+            if (hase && job->fMainGeometry) {
+                job->fMainGeometry->FHasEnergy = true;
+                job->fMainGeometry->FEnergy = e;
+            }
+            job->AddEnergyNamesToGeomDescriptions();
+            FinishFreqJob(*job);
+        }
+    }
+    ShowJob(form, ResultData->fjobscount - 1);
+}
+
+void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
+    using namespace computecmds;
+    if (AtomsCount <= 1) return DoComputeSP(form);
+    if (qv::RefuseWhileBusy() || !CheckChars()) return;
+    THintsOff hints;
+    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    if (!Comp().DoFreqComputation(*mol, Charge(), Mult())) return;
+    TJobData* job = OpenFreqOutput(form);
+    if (!job) return;
+    FinishFreqJob(*job);
+    ShowJob(form, ResultData->fjobscount - 1);
+}
+
+void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
+    using namespace computecmds;
+    if (qv::RefuseWhileBusy()) return;
+    std::vector<int> fixed = selected.GetAsIntArray();
+    if (fixed.empty()) {
+        Message("At least 1 atom must be selected.");
+        return;
+    }
+    std::sort(fixed.begin(), fixed.end());
+    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMMGeomsTrajectory> traj =
+        Comp().DoScanComputation(*mol, Charge(), Mult(), OptCrit(), 0, nullptr, &fixed, true, true);
+    if (!traj || traj->FCount() == 0) return;
+    TJobData* job = AddMMTrajAsOpt(*ResultData, *traj, Charge(), Mult());
+    job->fname = "Constrained optimization";
+    Finish(form);
+}
+
+void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
+    using namespace computecmds;
+    if (qv::RefuseWhileBusy()) return;
+    if (selected.selnum < 2 || selected.selnum > 4) {
+        Message("2, or 3 or 4 atoms must be selected.");
+        return;
+    }
+    const TVariInfo v = selected.GetVariOrExcept();
+    std::string line = std::to_string(v.num1 + 1) + "  " + std::to_string(v.num2 + 1);
+    if (v.typ == vtAngle || v.typ == vtAngle2) line += "  " + std::to_string(v.num3 + 1);
+    if (v.typ == vtAngle2) line += "  " + std::to_string(v.num4 + 1);
+    std::vector<std::string> text = {line + "  f"};
+    double fconst = 1.0;
+    if (!ChooseScanParamsForm().GetScanParametersAsText(text, true, fconst)) return;
+    DoPeformPESScan(form, text, true, fconst);
+}
+
+void PerformPESScanClick(TMainForm* form, int tag) {
+    using namespace computecmds;
+    if (qv::RefuseWhileBusy()) return;
+    if (selected.selnum < 2 || selected.selnum > 4) {
+        Message("2, or 3 or 4 atoms must be selected.");
+        return;
+    }
+    TPESScanParamsList list;
+    TPESScanParam p;
+    p.vari = selected.GetVariOrExcept();
+    p.beg = GetVariValue(p.vari);
+    p.stepscount = 0;
+    list.Add(p);
+    std::vector<std::string> text;
+    list.UpdateStringList(text);
+    double fconst = 1.0;
+    if (!ChooseScanParamsForm().GetScanParametersAsText(text, true, fconst)) return;
+    DoPeformPESScan(form, text, tag == 1, fconst);
+}
+
+void DoPeformPESScan(TMainForm* form, const std::vector<std::string>& text, bool intrinsic, double fconst) {
+    using namespace computecmds;
+    TPESScanParamsList list;
+    bool ok = false;
+    Guarded([&] { ok = list.UpdateFromStringList(text); });
+    if (ok) DoPeformPESScan(form, list, intrinsic, fconst);
+}
+
+void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool intrinsic, double fconst) {
+    using namespace computecmds;
+    if (params.FCount() != 1) throw EQuorvantaError("Error!");
+    if (qv::RefuseWhileBusy()) return;
+    const TPESScanParam& item = params.FItems[0];
+    const bool single = item.stepscount <= 1;
+    TProgComputator& comp = Comp();
+    if (intrinsic) {
+        const std::unique_ptr<TMolData> mol = GetCurMolData();
+        const std::unique_ptr<TMMGeomsTrajectory> traj =
+            comp.DoScanComputation(*mol, Charge(), Mult(), OptCrit(), fconst, params, single, true);
+        if (!traj || traj->FCount() == 0) return;
+        if (single) AddMMTrajAsOpt(*ResultData, *traj, Charge(), Mult());
+        else AddMMTrajAsScanToResData(*traj, params);
+    } else {
+        TOutProcForm& progress = OutProcForm();
+        progress.Prepare("Computing", 1);
+        TFinishGuard<TOutProcForm> finishprogress(progress);
+        const std::unique_ptr<TMolData> start = GetCurMolData();
+        TJobData* job = NewScanJob(*start, item.vari);
+        TPESScanParamsList work;
+        TPESScanParam w = item;
+        // A fixed line keeps the coordinate at the value the structure has.
+        if (item.auto_) w.beg = GetVariValue(*start, item.vari);
+        w.auto_ = true;
+        w.stepscount = 1;
+        work.Add(w);
+        const int count = std::max(1, item.stepscount);
+        int p = 0;
+        for (int t = 0; t < count; ++t) {
+            const double u = item.auto_ ? w.beg : t * item.step + item.beg;
+            bool prevusable = true;
+            std::unique_ptr<TMolData> mol;
+            if (t == 0) mol = GetCurMolData();
+            else {
+                if (item.vari.typ == vtAngle && std::fabs(u) > std::numbers::pi) prevusable = false;
+                if (prevusable) p = job->fGeometriesCount - 1;
+                mol = std::make_unique<TMolData>();
+                const TStepGeometry& from = *job->Step(p);
+                for (int i = 0; i < from.Count() && i < job->fatoms.Count(); ++i) mol->AddAtom(job->fatoms.GetItem(i), from[i]);
+            }
+            mol->CountBonds(true, false, false);
+            SetVariValue(*mol, item.vari, u, true);
+            const std::unique_ptr<TMMGeomsTrajectory> traj =
+                comp.DoScanComputation(*mol, Charge(), Mult(), OptCrit(), fconst, work, true, false);
+            if (!traj || traj->FCount() == 0) break;
+            for (int i = 0; i < traj->FCount(); ++i) AddFrameStep(*job, traj->Item(i));
+            const TMMGeom& last = traj->Item(traj->FCount() - 1);
+            double v = GetVariValue(last, item.vari) * item.vari.GetRadToGradCoefIfNeeded();
+            if (!prevusable) v = u <= 0 ? -360 - v : 360 - v;
+            AddScanSection(*job, job->fGeometriesCount - traj->FCount(), job->fGeometriesCount - 1, v, item.vari);
+            TMolData shown;
+            shown.TMolDataSource::Assign(last);
+            ApplyMolData(shown);
+            CountBonds(false);
+            Redraw(form);
+            qv::GetEventPump().ProcessMessages();
+            if (progress.OutProc(static_cast<double>(t + 1) / count)) break;
+        }
+        // A cancelled or failed scan keeps and shows the points computed; with none the job goes.
+        if (job->fGeometriesCount == 0) {
+            ResultData->DeleteJob(ResultData->fjobscount - 1);
+            return;
+        }
+        FinishScanJob(*job);
+    }
+    ResultData->Job(ResultData->fjobscount - 1)->fname =
+        single ? "Quorvanta/xtb constrained optimization" : "Quorvanta/xtb PES scan";
+    Finish(form);
+}
+
+void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
+    using namespace computecmds;
+    if (AtomsCount <= 1) return DoComputeSP(form);
+    if (qv::RefuseWhileBusy() || !CheckChars()) return;
+    TProgComputator& comp = Comp();
+    std::unique_ptr<TMolMechProcessor> proc = GetCurMolDataAsMMProcessor(Charge(), Mult(), OptCrit());
+    form->Core.SetPossibleModes(true, true, false, true);
+    form->Core.ClearTempSourceList();
+    TJobData* job = ResultData->AddSimpleGeomJob(*proc, "Quorvanta/xtb optimization", false, true);
+    job->ftype = jtopt;
+    MarkChargeMult(*job);
+    job->fStartGeometry = std::make_unique<TMainGeometry>(job);
+    for (int i = 0; i < job->fMainGeometry->Count(); ++i) job->fStartGeometry->Add((*job->fMainGeometry)[i]);
+    job->fMainGeometry->Clear();
+    job->FHideJobNode = false;
+    TOutProcNoPercentForm& progress = OutProcNoPercentForm();
+    progress.Prepare("Computing the gradients with xtb (check the files in \"" + comp.FScratchPath +
+                         "\" folder in case of problems)...",
+                     cbcStop);
+    bool converged = false;
+    {
+        TFinishGuard<TOutProcNoPercentForm> finishprogress(progress);
+        for (;;) {
+            if (progress.OutProc()) break;
+            const bool stopped = proc->DoNextOptStepAnyStopped();
+            if (proc->FCurPointCalculated) {
+                ApplyMolDataCoords(*proc);
+                job->AddOptStepGeometry(*proc, proc->FCurEnergy);
+                AtomsChanged_NoLog(false);
+                WatchVari();
+                CountBonds(false);
+                Redraw(form);
+                qv::GetEventPump().ProcessMessages();
+            }
+            if (stopped) {
+                converged = !proc->FCalcFailed;
+                break;
+            }
+        }
+        if (FProgramStopped) return;
+    }
+    if (job->fGeometriesCount == 0) return;
+    const TStepGeometry& last = *job->Step(job->fGeometriesCount - 1);
+    for (int i = 0; i < last.Count(); ++i) job->fMainGeometry->Add(last[i]);
+    job->fMainGeometry->FHasEnergy = last.FHasEnergy;
+    job->fMainGeometry->FEnergy = last.FEnergy;
+    job->fStartGeometry->Name = "Initial geometry";
+    job->fStartGeometry->WatchExisting();
+    job->fMainGeometry->WatchExisting();
+    job->WatchCorrect();
+    job->SetStandScanBorders();
+    job->UpdateOptGeometriesNames();
+    job->AddEnergyNamesToGeomDescriptions();
+    job->UnderAssignCoords();
+    job->SupplyBonds();
+    job->fMainGeometry->Name = converged ? "Optimized geometry" : "Non-optimized geometry";
+    ShowJob(form, job->fjobnum);
+}
+
+void Setchargeandspin1Click() {
+    using namespace computecmds;
+    ChooseChargeSpinForm().GetChargeMult(Options.FMMCalculatorCalcParams.Charge,
+                                         Options.FMMCalculatorCalcParams.Multiplicity);
+}
+
+void Computationsettings1Click() {
+    using namespace computecmds;
+    ComputModulePropsForm().EditProps(Options.FMMCalculatorPrefs.gfnNum, Options.FMMCalculatorPrefs.MMOptConvergence,
+                                      Options.FMMCalculatorPrefs.CheckElMultPossible);
+}
+
+// ------------------------------------------------------------------ molecular mechanics
+
+namespace computecmds {
+TMolMech* CurMolMech = nullptr;
+} // namespace computecmds
+
+void StopMolecularMechanics() { OutProcNoPercentForm().CancelButtonClick(); }
+
+void RunMolecularMechanics(TMainForm* form, bool withform) {
+    using namespace computecmds;
+    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    static TMolMech kept; // the form's force field, kept by the main window
+    TMolMech simple;
+    TMolMech& mm = withform ? kept : simple;
+    if (withform) {
+        MolMechForm().show();
+        mm.Clear();
+    }
+    mm.AssignAtoms();
+    mm.AddSomeRandom();
+    if (withform) {
+        mm.FParams.SetStandard();
+        mm.ApplyParams();
+        MolMechForm().FillFrom(mm.FParams);
+    } else {
+        mm.SetSimpleParams();
+    }
+    CurMolMech = &mm;
+    if (form->menuBar()) form->menuBar()->setEnabled(false);
+    TOutProcNoPercentForm& progress = OutProcNoPercentForm();
+    progress.Prepare("Molecular mechanics", cbcStop);
+    std::uint32_t lasttime = qv::GetTickCount();
+    {
+        TFinishGuard<TOutProcNoPercentForm> finishprogress(progress);
+        mm.Optimize(2e-8, 0.2, [&]() {
+            const bool stop = progress.OutProc();
+            const std::uint32_t now = qv::GetTickCount();
+            if (now - lasttime > 99) {
+                lasttime = now;
+                mm.ApplyCoords();
+                Redraw(form);
+                qv::GetEventPump().ProcessMessages();
+            }
+            return stop;
+        });
+    }
+    mm.ApplyCoords();
+    CurMolMech = nullptr;
+    if (form->menuBar()) form->menuBar()->setEnabled(true);
+    Redraw(form);
+}
+
+// ------------------------------------------------------------------ the menu
+
+void BuildComputeMenu(TMainForm* form, QMenu* compute) {
+    using namespace computecmds;
+    auto item = [form](QMenu* m, const char* name, const char* caption, std::function<void()> fn) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, form, [fn] { Guarded(fn); });
+        return a;
+    };
+    item(compute, "Computeenergy1", "Single point energy", [form] { Computeenergy1Click(form); });
+    item(compute, "ComputeMullikenchargesonatoms1", "Mulliken charges on atoms",
+         [form] { ComputeMullikenchargesonatoms1Click(form); });
+    item(compute, "Molecularorbitals1", "Molecular orbitals", [form] { Molecularorbitals1Click(form); });
+    QMenu* opt = compute->addMenu("Optimize geometry");
+    item(opt, "PerformcomputationusingQuorvantaoptimizerslow1",
+         "Perform computation using Quorvanta optimizer (slow)",
+         [form] { PerformcomputationusingQuorvantaoptimizerslow1Click(form); });
+    item(opt, "Performintrinsicxtboptimizationmorefastandreliablebutcantbestopped1",
+         "Perform intrinsic xtb optimization (fast and reliable, but can't be stopped)",
+         [form] { Performintrinsicxtboptimization1Click(form); });
+    item(compute, "Performoptimizationfrequenciesjob1", "Geometry optimization + frequencies job (xtb)",
+         [form] { Performoptimizationfrequenciesjob1Click(form); });
+    item(compute, "Computefrequencieswithoutoptimizing1", "Compute frequencies without optimizing",
+         [form] { Computefrequencieswithoutoptimizing1Click(form); });
+    QMenu* constr = compute->addMenu("Constrained geometry optimization");
+    item(constr, "Fixtheparameterspecifiedbyselectedatomsdistanceangledihedral1",
+         "Fix the parameter specified by selected atoms (distance/angle/dihedral)",
+         [form] { Fixtheparameterspecifiedbyselectedatoms1Click(form); });
+    item(constr, "Fixthecoordinatesofselectedatoms1", "Fix the coordinates of selected atoms",
+         [form] { Fixthecoordinatesofselectedatoms1Click(form); });
+    QMenu* scan = compute->addMenu("Relaxed PES scan by selected parameter");
+    item(scan, "PerformscaninQuorvantaslow1", "Perform scan in Quorvanta (slow)",
+         [form] { PerformPESScanClick(form, 0); });
+    item(scan, "Performintrinsicxtbscanfastbutlessdatawillbeshown1",
+         "Perform intrinsic xtb scan (fast but less data will be shown)", [form] { PerformPESScanClick(form, 1); });
+    item(compute, "Setchargeandspin1", "Set charge and multiplicity", [] { Setchargeandspin1Click(); });
+    item(compute, "Computationsettings1", "Computation settings", [] { Computationsettings1Click(); });
+}

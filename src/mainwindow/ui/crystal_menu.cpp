@@ -1,0 +1,175 @@
+#include "mainwindow/ui/crystal_menu.h"
+
+#include <QMenu>
+
+#include "explorer/crystal_cell_tools.h"
+#include "explorer/ui/crystal_lattice_forms.h"
+#include "explorer/ui/results_tree_window.h"
+#include "foundation/progress_windows.h"
+#include "foundation/simple_helpers.h"
+#include "mainwindow/file_associations.h"
+#include "mainwindow/scene_services.h"
+#include "mainwindow/selection_status.h"
+#include "mainwindow/ui/fragments_extractor.h"
+#include "mainwindow/ui/input_menu.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/results_dock.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "molecule/cell_standard.h"
+#include "molecule/ui/cell_parameters_form.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+#include "scene/shown_vectors.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+std::function<bool(TCrystABCParams& cell, bool canapply, bool& apply)> CrystCellParamsQuery;
+
+namespace crystalcommands {
+
+bool AskCell(TCrystABCParams& cell, bool canapply, bool& apply) {
+    apply = false;
+    if (CrystCellParamsQuery) return CrystCellParamsQuery(cell, canapply, apply);
+    return GetCellParamsForm().GetCellParams(cell, canapply, apply);
+}
+
+void Redraw(TMainForm& form) {
+    MwGenerateScene();
+    form.Core.OrderDrawing(true);
+}
+
+} // namespace crystalcommands
+
+void TMainForm::BuildCrystData(const TCrystABCParams& cell, const TMolData& mol) {
+    const TMolData keep(mol);  // mol may be the shown molecule, which the standard view replaces
+    if (auto* w = dynamic_cast<Tresultdataform*>(ResultsDock()->ResultsWindow())) w->Tree.Cryst.SetStandCrystMode();
+    AddCrystCoordsJob(*ResultData, cell, keep);
+    ResultsDock()->ShowResults(ResultData->fjobscount - 1);
+    Core.OrderDrawing(true);
+}
+
+void RecountFractionalToCartesianCommand(TMainForm& form) {
+    if (qv::RefuseWhileBusy()) return;
+    TCrystABCParams cell;
+    bool apply = false;
+    if (!crystalcommands::AskCell(cell, true, apply)) return;
+    std::unique_ptr<TMolData> mol = GetCurMolData();
+    mol->RecountFractionalToCartesian(cell);
+    mol->CountBonds(true, true, false);
+    if (apply) {
+        ResultData->Clear();
+        TJobData* job = ResultData->AddSimpleGeomJob(*mol, "Crystal coordinates", false, true);
+        SetGeometryCell(*job->GetMainGeometry(), cell);
+        form.ResultsDock()->ShowResults(0);
+    } else {
+        ApplyMolData(*mol);
+        // The conversion is a step of its own, so Undo takes it back.
+        AtomsChanged(true, "Convert fractional to Cartesian");
+        MwGenerateScene();
+    }
+    UpdateShownKoordinates();
+    form.Core.OrderDrawing(true);
+}
+
+void RecountCartesianToFractionalCommand(TMainForm& form) {
+    if (qv::RefuseWhileBusy()) return;
+    TCrystABCParams cell;
+    bool apply = false;
+    if (!crystalcommands::AskCell(cell, false, apply)) return;
+    std::unique_ptr<TMolData> mol = GetCurMolData();
+    try {
+        mol->RecountCartesianToFractional(cell);
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
+    ApplyMolData(*mol);
+    AtomsChanged(true, "Convert Cartesian to fractional");
+    MwGenerateScene();
+    UpdateShownKoordinates();
+    form.Core.OrderDrawing(true);
+}
+
+void BuildCellsFromCartesianAndParamsCommand(TMainForm& form) {
+    if (qv::RefuseWhileBusy()) return;
+    TCrystABCParams cell;
+    bool apply = false;
+    if (!crystalcommands::AskCell(cell, false, apply)) return;
+    form.BuildCrystData(cell, *GetCurMolData());
+}
+
+void BuildCellsFromCartesianAnd3VectorsCommand(TMainForm& form) {
+    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (ShownVectors.FVectorsCount != 3) {
+        qv::GetNotifier().ShowMessage("The scene must contain 3 vectors");
+        return;
+    }
+    const TVect origin = selected.selnum == 1 ? atoms[static_cast<size_t>(selected.AtomsFrom0(0))]->pos
+                                              : ShownVectors.Vector(0).pos1;
+    std::unique_ptr<TMolData> mol;
+    TCrystABCParams cell;
+    if (!PrepareDataForCif(origin, ShownVectors.Vector(0).vect, ShownVectors.Vector(1).vect,
+                           ShownVectors.Vector(2).vect, true, mol, cell))
+        return;
+    form.BuildCrystData(cell, *mol);
+}
+
+void BuildCrystalCellMenu(TMainForm* form, QMenu* tools) {
+    QMenu* m = tools->addMenu("Crystallography/PBC tools");
+    m->setObjectName("CrystallographyPBCtools1");
+    auto add = [&](const char* name, const char* caption, void (*command)(TMainForm&)) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, form, [form, command] { command(*form); });
+    };
+    add("RecountfractionaltoCartesian1", "Recount fractional to Cartesian", RecountFractionalToCartesianCommand);
+    add("RecountCartesiantofractional1", "Recount Cartesian to fractional", RecountCartesianToFractionalCommand);
+    add("BuildcellsfromCartesiancoordinates1", "Build cells from Cartesian coordinates and a,b.. parameters",
+        BuildCellsFromCartesianAndParamsCommand);
+    add("BuildcellsfromCartesiancoordinatesand3latticevectors1",
+        "Build cells from Cartesian coordinates and 3 lattice vectors", BuildCellsFromCartesianAnd3VectorsCommand);
+}
+
+void InstallCrystToolsWindows(TMainForm& form) {
+    TLatticeToolsHooks& h = LatticeToolsHooks();
+    h.Pause = [](int ms) { SafeSleep(ms); };
+    h.ChooseRedefMatrix = [&form](const TLatticeVects& old, TRotMatrixInt& mat) {
+        TChooseRedefLaticceParamsForm& d = ChooseRedefLaticceParamsForm();
+        d.Redraw = [&form] { crystalcommands::Redraw(form); };
+        TVect a, b, c;
+        int maxn = 1;
+        return d.GetNewABC(old.vects[0], old.vects[1], old.vects[2], a, b, c, mat, maxn);
+    };
+    h.ChooseSlabParams = [&form](const TVectorInt& a, const TVectorInt& b, const TVectorInt& c,
+                                 const TLatticeVects& old, TCellCutOptions& options) {
+        TRedefLatForMilForm& d = RedefLatForMilForm();
+        d.Redraw = [&form] { crystalcommands::Redraw(form); };
+        TVect ra, rb, rc;
+        try {
+            return d.Proceed(a, b, c, old, ra, rb, rc, options);
+        } catch (const EQuorvantaError& e) {
+            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+            return false;
+        }
+    };
+    h.SearchProgress = [started = false](double f) mutable {
+        TProgressShowForm& p = ProgressShowForm();
+        if (!started || f == 0) {
+            p.PrepareWithCaption(1, "Finding lattice vectors", "Cancel");
+            started = true;
+        }
+        return p.OutProc(f);
+    };
+    h.SearchFinished = [] { ProgressShowForm().Finish(); };
+    TFragmentsExtractorForm& fx = FragmentsExtractorForm();
+    fx.Redraw = [&form] { crystalcommands::Redraw(form); };
+    fx.SelectionChanged = [] { watchselected(); };
+    fx.ShowHelp = [] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/fragmentsextractor.html")))); };
+    h.FragmentsExtractor = [](const TMolData* oldmol) { FragmentsExtractorForm().ProceedExtraction(oldmol); };
+    FragmentsExtractorHook = [] { FragmentsExtractorForm().ProceedExtraction(nullptr); };
+}

@@ -1,0 +1,47 @@
+#pragma once
+// "Build custom animated gif file": an animated GIF from picture files and clipboard pictures.
+#include "mainwindow/animation_saving.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class TCustomAniGifForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCustomAniGifForm(QWidget* parent = nullptr);
+    TCustomAniGif FList;
+    // File dialogs (tests replace them); empty when cancelled.
+    std::function<QStringList(const QString& title, bool multiple)> ChooseOpenFiles;
+    std::function<QString()> ChooseSaveFile;
+
+    // Empties the list and shows the window.
+    void Proceed();
+    void hfSafeShow();
+    void ClearButtonClick();
+    void AddFileButtonClick();
+    void AddMultipleFilesButtonClick();
+    void AddClipboardButtonClick();
+    void SaveButtonClick();
+    void CopyButtonClick();
+
+    QPlainTextEdit* FilesMemo = nullptr;
+    QLabel* ImageSizeLabel = nullptr;
+    QLineEdit* FrameIntervalEdit = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void SyncFromMemo();
+    void ShowList();
+    bool Interval(int& ms) const;
+};
+
+TCustomAniGifForm* CustomAniGifForm();
+// Loads a BMP, JPEG or PNG picture into our bitmap form.
+bool LoadPictureFile(const std::string& filename, TBitmap32& bitmap);

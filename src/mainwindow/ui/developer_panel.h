@@ -1,0 +1,31 @@
+#pragma once
+// The hidden developer panel at the right edge of the main window (Shift+Ctrl+V): camera
+// position, frame statistics, fragment library reload and save, and fixed window sizes.
+#include "mainwindow/ui/developer_tests.h"
+
+#include <QDockWidget>
+
+class TMainForm;
+class QPushButton;
+class QPlainTextEdit;
+
+class TDeveloperPanel : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit TDeveloperPanel(TMainForm* form);
+    // The speed button of that caption (tests).
+    QPushButton* Button(const QString& caption) const;
+    // Shows the panel when hidden and hides it when shown.
+    void ToggleVisible();
+    // Where the test buttons ask for files and texts (tests replace them).
+    TDeveloperTestsHooks TestHooks;
+    QPlainTextEdit* euleranglesmemo = nullptr;
+
+private:
+    QPushButton* AddButton(const QString& name, const QString& caption);
+    TMainForm* FForm;
+    QWidget* FBody = nullptr;
+};
+
+// The window caption of the "watchkampos" button: "(x;y;z)" of the camera position.
+QString CameraPositionCaption();

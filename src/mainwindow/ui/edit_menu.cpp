@@ -1,0 +1,373 @@
+#include "mainwindow/ui/edit_menu.h"
+#include "mainwindow/ui/structure_menu.h"
+
+#include "mainwindow/caption_commands.h"
+#include "mainwindow/edit_commands.h"
+#include "mainwindow/options.h"
+#include "mainwindow/scene_services.h"
+#include "mainwindow/selection_status.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/overlay_placing_window.h"
+#include "mainwindow/ui/picture_input.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "mainwindow/ui/value_bar.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+#include "molecule/ui/shake_amplitude_form.h"
+#include "molecule/ui/add_fragment_form.h"
+#include "molecule/ui/molecule_window_hooks.h"
+#include "molecule/ui/rotator_form.h"
+#include "molecule/ui/translate_form.h"
+#include "molecule/ui/bonds_table_form.h"
+#include "molecule/ui/select_atom_form.h"
+#include "molecule/ui/fragments_editor.h"
+#include "molecule/ui/console_editor.h"
+#include "platform/notifier.h"
+#include "render/scene_bitmap.h"
+#include "render/draw_frame.h"
+#include "scene/ui/custom_vectors_form.h"
+#include "scene/ui/color_atoms_form.h"
+#include "scene/ui/label_windows.h"
+#include "scene/ui/atom_style_form.h"
+
+#include <QAction>
+#include <QImage>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstring>
+
+namespace editui_detail {
+
+QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The previewed fragment drawn by the main renderer into an image of the preview's size.
+QImage RenderPreview(int w, int h) {
+    const int ow = ImageWidth, oh = ImageHeight;
+    ImageWidth = w;
+    ImageHeight = h;
+    QImage img;
+    try {
+        MwGenerateScene();
+        DrawImageScene(true);
+        const TBitmap32& b = SceneBitmap;
+        if (b.width > 0 && b.height > 0) {
+            img = QImage(b.width, b.height, QImage::Format_RGB32);
+            for (int r = 0; r < b.height; ++r)
+                std::memcpy(img.scanLine(r), b.ScanLine(r), static_cast<size_t>(b.width) * sizeof(IntColor));
+        }
+    } catch (const std::exception&) {
+        img = QImage();
+    }
+    ImageWidth = ow;
+    ImageHeight = oh;
+    return img;
+}
+
+} // namespace editui_detail
+
+TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
+    FValueBar = new TValueBar(form);
+    form->addToolBar(Qt::BottomToolBarArea, FValueBar);
+    FAddObjectBar = new QToolBar("Auxiliary objects", form);
+    FAddObjectBar->setObjectName("addobjectbar");
+    form->insertToolBar(FValueBar, FAddObjectBar);
+    FAddObjectBar->hide();
+    // Both can be dragged off; they dock again only at the bottom.
+    FValueBar->setAllowedAreas(Qt::BottomToolBarArea);
+    FAddObjectBar->setAllowedAreas(Qt::BottomToolBarArea);
+    FPlacing = new TOverlayPlacingUi(form->Picture(), this);
+    FPlacing->Placed = [this] { FForm->Core.OrderDrawing(false); };
+    auto placebutton = [this](const char* name, const QString& text, const QString& hint, TPlacingKind kind) {
+        auto* b = new QToolButton(FAddObjectBar);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hint);
+        FAddObjectBar->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, b, kind] {
+            FPlacing->Begin(kind, b);
+            FForm->CancelDrawFine();
+        });
+    };
+    placebutton("AddLineButton", "Line", "Line", TPlacingKind::Line);
+    placebutton("AddPointerButton", "Pointer", "Pointer", TPlacingKind::Pointer);
+    placebutton("AddLabelButton", "Text", "Text", TPlacingKind::Label);
+    InstallHooks();
+}
+
+TEditCommandsUi::~TEditCommandsUi() {
+    WatchSelectedHook = nullptr;
+    WatchVariHook = nullptr;
+    EditHooks = TEditCommandHooks{};
+    ScenePreviewRender = nullptr;
+    MarkVariesTemporaryHook = nullptr;
+    MainStatusHook = nullptr;
+}
+
+void TEditCommandsUi::InstallHooks() {
+    TMainForm* f = FForm;
+    FValueBar->SetStatus = [f](const QString& s) { f->StatusLabel()->setText(s); };
+    FValueBar->AfterChange = [this] { SceneChanged(); };
+    FValueBar->EnableShortCuts = [](bool on) {
+        if (MainShortcutsHook) MainShortcutsHook(on);
+    };
+    WatchSelectedHook = [this](bool status) { FValueBar->WatchSelected(status); };
+    WatchVariHook = [this] { FValueBar->WatchVari(); };
+    EditHooks.GenerateScene = [] { MwGenerateScene(); };
+    EditHooks.OrderDrawing = [f](bool r) { f->Core.OrderDrawing(r); };
+    EditHooks.DrawOnImage = [f](bool r) { f->Core.DrawOnImage(r); };
+    EditHooks.SetStatus = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
+    EditHooks.InputQuery = [f](const std::string& prompt, std::string& text) {
+        bool ok = false;
+        QString t = QInputDialog::getText(f, "Quorvanta", editui_detail::QS(prompt), QLineEdit::Normal,
+                                          editui_detail::QS(text), &ok);
+        if (ok) text = t.toStdString();
+        return ok;
+    };
+    EditHooks.AddFragmentToLibrary = [](const TFragmentData& d) { return GetFragNameForm().AddFragment(d); };
+    EditHooks.ShowAtomPicker = [] { AddAtomCommand(); };
+    EditHooks.ShowFragmentPicker = [] { AddFragmentCommand(); };
+    EditHooks.SetPictureClick = [](std::function<void(int, int, int)> fn) { MainPictureClickHook = std::move(fn); };
+    EditHooks.FitView = [] { FitViewToMolecule(); };
+    MainStatusHook = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
+    MarkVariesTemporaryHook = [] { EditState.FVariesAreTmp = true; };
+    ScenePreviewRender = [](int w, int h) { return editui_detail::RenderPreview(w, h); };
+}
+
+QAction* TEditCommandsUi::Action(const QString& name) const {
+    auto it = FActions.find(name);
+    return it == FActions.end() ? nullptr : it->second;
+}
+
+void TEditCommandsUi::SceneChanged() {
+    MwGenerateScene();
+    FForm->Core.OrderDrawing(true);
+}
+
+void TEditCommandsUi::Run(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+}
+
+QAction* TEditCommandsUi::AddFn(QMenu* menu, const QString& name, const QString& caption, std::function<void()> fn) {
+    auto* a = new QAction(caption, FForm);
+    a->setObjectName(name);
+    if (menu) menu->addAction(a);
+    FActions[name] = a;
+    if (fn) connect(a, &QAction::triggered, this, [this, fn] { Run(fn); });
+    return a;
+}
+
+QAction* TEditCommandsUi::Add(QMenu* menu, const QString& name, const QString& caption, void (*fn)()) {
+    return AddFn(menu, name, caption, [fn] { fn(); });
+}
+
+void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
+    QAction* undo = Add(edit, "Undo1", "Undo", UndoActionExecute);
+    QAction* redo = Add(edit, "Redo1", "Redo", RedoActionExecute);
+    undo->setShortcut(QKeySequence("Ctrl+Z"));
+    redo->setShortcut(QKeySequence("Ctrl+Y"));
+    FForm->addAction(undo);
+    FForm->addAction(redo);
+    edit->addSeparator();
+    Add(edit, "addatomaction", "Add atom", AddAtomActionExecute);
+    QAction* addfrag = Add(edit, "addfragmentaction", "Add fragment", AddFragmentActionExecute);
+    addfrag->setShortcut(QKeySequence("Ctrl+F"));
+    FForm->addAction(addfrag);
+    Add(edit, "addbondaction", "Add/remove bond", AddBondActionExecute);
+    Add(edit, "copyfragmentaction", "Copy selected fragment to clipboard", CopyFragmentActionExecute);
+    Add(edit, "insertfragmentaction", "Paste fragment from clipboard", InsertFragmentActionExecute);
+    Add(edit, "rememberfragmentaction", "Add selected fragment to database", RememberFragmentActionExecute);
+    Add(edit, "delaction", "Delete selected", DelActionExecute);
+    QMenu* withsel = edit->addMenu("Operations with all selected atoms");
+    Add(withsel, "Removebondsinvolvingtheselectedatoms1", "Remove bonds involving the selected atoms",
+        RemoveBondsInvolvingSelectedAtoms);
+    AddFn(withsel, "Setthecaptionsonallselectedatoms1", "Set the captions on all selected atoms", [this] {
+        bool ok = false;
+        QString t = QInputDialog::getText(FForm, "Quorvanta", "Enter new caption for all selected atoms",
+                                          QLineEdit::Normal, QString(), &ok);
+        if (!ok) return;
+        SetCaptionOnSelectedAtoms(t.toStdString());
+        SceneChanged();
+    });
+    auto propscmd = [this](QMenu* m, const char* name, const QString& caption, std::function<std::string()> refusal,
+                           std::function<void()> open) {
+        AddFn(m, name, caption, [refusal, open] {
+            const std::string r = refusal();
+            if (!r.empty())
+                qv::GetNotifier().ShowMessage(r, qv::MessageKind::Information);
+            else
+                open();
+        });
+    };
+    propscmd(withsel, "Setthetypesandcaptionsonallselectedatoms1", "Set the types of all selected atoms",
+             [] { return SeveralAtomsPropsRefusal(); }, [] { atompropsform().EditSeveralAtoms(GetSelectedAtomsArray()); });
+    QMenu* basic = edit->addMenu("Basic editor options");
+    propscmd(basic, "Setthetypeandcaptiononatom1", "Set the type and caption on atom   Double left-click",
+             [] { return OneAtomPropsRefusal(); }, [] { atompropsform().EditAtom(selected.AtomsFrom0(0)); });
+    propscmd(
+        basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
+        [] {
+            int b = -1;
+            return BondPropsRefusal(b);
+        },
+        [] {
+            int b = -1;
+            BondPropsRefusal(b);
+            bondpropsform().EditBond(b);
+        });
+    propscmd(basic, "SetatomstyleDoublerightclick1", "Set atom style                                 Double right-click",
+             [] { return OneAtomStyleRefusal(); }, [] { atomstyleform().EditAtom(selected.AtomsFrom0(0)); });
+    propscmd(
+        basic, "SetbondstyleDoublerightclick1", "Set bond style                                 Double right-click",
+        [] {
+            int b = -1;
+            return BondStyleRefusal(b);
+        },
+        [] {
+            int b = -1;
+            BondStyleRefusal(b);
+            bondstyleform().EditBond(b);
+        });
+    QMenu* reorder = edit->addMenu("Quick atoms reordering");
+    reorder->setObjectName("Quickatomsreordering1");
+    AddFn(reorder, "Clickonatomstolabelthemwiththeirnewnumbers1", "Click on atoms to label them with their new numbers",
+          [this] {
+              TPictureInput* in = FForm->PictureInput();
+              if (!in) return;
+              FForm->StatusLabel()->setText("Click on atoms to add labels, double left-click on the screen to finish");
+              in->FAtomSeqNumberClickMode = true;
+              in->Clicks.FClickedOnce = false;
+              in->FAtomLastSeqNumber = 0;
+          });
+    Add(edit, "Clearbonds1", "Clear bonds", ClearBondsCommand);
+    Add(edit, "Countbonds1", "Rebond", RebondCommand);
+    QMenu* clean = edit->addMenu("Clean...");
+    AddFn(clean, "Setstandardlengths1", "Set standard bond lengths", [] { CleanCommand(TCleanKind::Lengths); });
+    AddFn(clean, "Setstandardangles1", "Set standard angles", [] { CleanCommand(TCleanKind::Angles); });
+    AddFn(clean, "Setall1", "Set all", [] { CleanCommand(TCleanKind::All); });
+    QMenu* coords = edit->addMenu("Operations with atomic coordinates");
+    AddFn(coords, "Cutoverlappingatoms1", "Cut overlapping atoms",
+          [] { CutOverlappingAtomsCommand(Options.CutCoordsCifBigThreshold); });
+    AddFn(coords, "MakeSmallDisplItem", "Make small random displacement of atomic coordinates", [this] {
+        RandomDisplacementCommand();
+        SceneChanged();
+    });
+    Add(coords, "Rotatealongselectedatoms1", "Rotate along selected", RotateAlongSelectedCommand);
+    Add(edit, "Insertdummyatomintocenterofselected1", "Insert dummy atom into center of selected atoms",
+        InsertDummyAtomIntoCenter);
+    edit->addSeparator();
+    Add(edit, "Selectall1", "Select all", SelectAllCommand);
+    Add(edit, "Deselectall1", "Deselect all", DeselectAllCommand);
+    Add(edit, "ExpandSelectedAction", "Expand selection (select atoms bonded to selected ones)",
+        ExpandSelectedActionExecute);
+    Add(edit, "Selectallatomsbondedtoselec1", "Expand selection as much as possible", ExpandSelectionFullyCommand);
+    QMenu* flexible = edit->addMenu("Flexible selection options");
+    QMenu* seltype = flexible->addMenu("Select all atoms of specified type");
+    BuildStructEditItems(FForm, edit, coords, flexible, reorder);
+    edit->addSeparator();
+    QAction* toedit = AddFn(nullptr, "SwitchToEditAction", "Switch to the value editor", [this] {
+        if (!FValueBar->ValueEdit->isHidden()) FValueBar->ValueEdit->setFocus();
+    });
+    toedit->setShortcut(QKeySequence("Ctrl+E"));
+    FForm->addAction(toedit);
+    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, seltype] {
+        undo->setEnabled(MolLog.PrevCoordAvailable());
+        redo->setEnabled(MolLog.NextCoordAvailable());
+        seltype->clear();
+        for (int t = 0; t <= 105; ++t) {
+            QAction* a = seltype->addAction(editui_detail::QS(AtomTypeName(t)));
+            a->setData(t);
+            connect(a, &QAction::triggered, this, [this, t] { Run([t] { SelectAtomsOfType(t); }); });
+        }
+    });
+}
+
+void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
+    auto barswitch = [this, toolbars](const char* name, const QString& caption, QToolBar* bar) {
+        QAction* a = AddFn(toolbars, name, caption, {});
+        a->setCheckable(true);
+        connect(a, &QAction::toggled, bar, &QToolBar::setVisible);
+        connect(toolbars, &QMenu::aboutToShow, a, [a, bar] { a->setChecked(bar->isVisible()); });
+    };
+    barswitch("GeomEditorToolAction", "Geometry editor", FValueBar);
+    barswitch("AuxObjectsToolAction", "Auxiliary designations", FAddObjectBar);
+
+    QMenu* labels = view->addMenu("Labels on atoms/bonds");
+    auto labelcmd = [this, labels](const char* name, const QString& caption, void (*fn)()) {
+        AddFn(labels, name, caption, [this, fn] {
+            fn();
+            SceneChanged();
+        });
+    };
+    labelcmd("ShowAtomNumsAction", "Show atoms seq. numbers", SetAtomNumbersAsCaptions);
+    labelcmd("ShowAtomTypesAction", "Show atoms types", SetAtomTypesAsCaptions);
+    labelcmd("AhowAtomTypesNumbersAction", "Show types+numbers", SetAtomTypesNumbersAsCaptions);
+    labelcmd("ShowAtomTypeGrNumbersAction", "Show types+numbers in group", SetAtomTypeGroupNumbersAsCaptions);
+    labelcmd("Showbondnumbers1", "Show bond numbers", SetBondNumbersAsCaptions);
+    labelcmd("Showbondtypes1", "Show bond types", SetBondTypesAsCaptions);
+    labelcmd("ClearAtLabelsAction", "Clear labels", ClearAllLabels);
+    AddFn(labels, "ChangeAtLabelsStyleAction", "Change the style of labels on atoms",
+          [] { alllabelsstyleform().Edit(); });
+    AddFn(labels, "Clearlabelsonallatomsandbondsexceptselectedones1",
+          "Clear labels on all atoms and bonds except selected ones", [this] {
+              ClearLabelsExceptSelected();
+              MwGenerateScene();
+              FForm->Core.OrderDrawing(false);
+          });
+    QAction* vdw = AddFn(view, "ShowVanDerWaalsspheres1", "Show Van-Der-Waals spheres", {});
+    vdw->setCheckable(true);
+    connect(vdw, &QAction::toggled, this, [this](bool on) {
+        SetShowVanDerWaalsSpheres(on);
+        SceneChanged();
+    });
+    AddFn(view, "Releaseallcaptions1", "Release all current captions to supplement the atoms/bonds with new ones", [this] {
+        ReleaseAllCaptions();
+        MwGenerateScene();
+        FForm->Core.OrderDrawing(false);
+    });
+    QMenu* hide = view->addMenu("Hide certain atoms");
+    auto hideitem = [this, hide](const char* name, const QString& caption, void (*fn)(bool), bool invert) {
+        QAction* a = AddFn(hide, name, caption, {});
+        a->setCheckable(true);
+        connect(a, &QAction::toggled, this, [this, fn, invert](bool on) {
+            fn(invert ? !on : on);
+            MwGenerateScene();
+            FForm->Core.OrderDrawing(false);
+        });
+        return a;
+    };
+    QAction* hideh = hideitem("Hidehydrogens1", "Hide hydrogens", SetShowHydrogens, true);
+    QAction* hidehc =
+        hideitem("Hideallhydrogensattachedtocarbons1", "Hide all hydrogens attached to carbons", SetHideHydrogensWithCarbons, false);
+    QAction* hidex = hideitem("Hidedummyatoms1", "Hide dummy atoms", SetShowDummies, true);
+    AddFn(hide, "Hideselectedatoms1", "Hide selected atoms", [this] {
+        HideSelectedAtoms();
+        MwGenerateScene();
+        FForm->Core.OrderDrawing(false);
+    });
+    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [] { HideAtomsForm().Proceed(); });
+    AddFn(hide, "Restorehidden1", "Restore hidden", [this, hideh, hidehc, hidex] {
+        for (QAction* a : {hideh, hidehc, hidex}) {
+            QSignalBlocker block(a);
+            a->setChecked(false);
+        }
+        RestoreHiddenAll();
+        SceneChanged();
+    });
+}
+
+void TEditCommandsUi::BuildToolsItems(QMenu* tools) {
+    Add(tools, "Showzmateditoraction", "Apply custom geometrical parameters (distances, angles)",
+        [] { ZmatEditorForm().show(); });
+    Add(tools, "Incorrectlyidentifiedbondsinthemolecule1", "Quorvanta incorrectly identifies bonds in this molecule?",
+        [] { BondsTableForm().Proceed(); });
+    QMenu* supporting = tools->addMenu("Supporting...");
+    Add(supporting, "FragmentsEditor1", "Edit fragments database", [] { frageditform().ShowForEditing(); });
+}

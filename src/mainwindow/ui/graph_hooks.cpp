@@ -1,0 +1,159 @@
+#include "mainwindow/ui/graph_hooks.h"
+
+#include "charts/ui/chart_dialogs.h"
+#include "charts/ui/mad_calculator_form.h"
+#include "charts/ui/peak_area_form.h"
+#include "charts/ui/graph_digitizer_form.h"
+#include "charts/ui/scan_2d_form.h"
+#include "charts/ui/scan_graph_form.h"
+#include "charts/ui/spectrum_window.h"
+#include "foundation/ui/widget_helpers.h"
+#include "platform/notifier.h"
+#include "explorer/results_tree.h"
+#include "foundation/ui/table_grid.h"
+#include "foundation/ui/small_dialogs.h"
+#include "mainwindow/ui/symmetry_menu.h"
+#include "molecule/point_group.h"
+#include "tools/ui/orientation_choice_form.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "foundation/text_numbers.h"
+
+namespace graphhooks_detail {
+std::string ChooseXyzSaveFile(QWidget* parent, const std::string& defaultname) {
+    QString name = QFileDialog::getSaveFileName(parent, "Save", QString::fromStdString(defaultname),
+                                                ".xyz files (*.xyz);;All files  (*.*)", nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return {};
+    if (QFileInfo(name).suffix().isEmpty()) name += ".xyz";
+    if (QFileInfo::exists(name) &&
+        QMessageBox::question(parent, "Quorvanta", "File \"" + name + "\" already exists. Overwrite it?",
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return {};
+    return name.toStdString();
+}
+} // namespace graphhooks_detail
+
+void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent) {
+    h.ViewScanGraph = [](int job, int type) { ScanGraphForm().ViewScanGraph(job, type); };
+    h.ViewScanFromParamGraph = [](int job, const TVariInfo& v) { ScanGraphForm().ViewScanFromParamGraph(job, v); };
+    h.ViewScanParamFromStepGraph = [](int job, const TVariInfo& v) {
+        ScanGraphForm().ViewScanParamFromStepGraph(job, v);
+    };
+    h.ViewOptGraph = [](int job, int scan, int type) { ScanGraphForm().ViewOptGraph(job, scan, type); };
+    h.ViewSCFConvergenceGraph = [](int job, const TStepGeometry* g) { ScanGraphForm().ViewSCFConvergenceGraph(job, g); };
+    h.ViewBOMDGraph = [](int job, int scan, int type) { ScanGraphForm().ViewBOMDGraph(job, scan, type); };
+    h.ViewBOMD1GeomParamGraph = [](int job, int scan, const TVariInfo& v) {
+        ScanGraphForm().ViewBOMD1GeomParamGraph(job, scan, v);
+    };
+    h.ViewCustomDataGraph = [](const TDoubleArray& x, const TDoubleArray& y, const std::string& chart,
+                               const std::string& xname, const std::string& yname, bool recount) {
+        ScanGraphForm().ViewCustomDataGraph(x, y, chart, xname, yname, recount);
+    };
+    h.ViewCustomGraph = [](const TDoubleArray& x, const TDoubleArray& y, const TBoolArray& hasy,
+                           const std::string& chart, const std::string& xname, const std::string& yname,
+                           int recounttype) {
+        ScanGraphForm().ViewCustomGraph(x, y, hasy, chart, xname, yname, recounttype);
+    };
+    h.View2dScanGraph = [](int job, int type) { Scan2dGraphForm().ViewScanGraph(job, type); };
+    h.ShowTable = [](const std::vector<std::vector<std::string>>& rows, const std::string& caption) {
+        TExportDataForm& f = ExportDataForm();
+        size_t cols = 1;
+        for (const auto& r : rows) cols = std::max(cols, r.size());
+        f.OriginGrid1->SetColCount(static_cast<int>(cols));
+        f.OriginGrid1->SetRowCount(std::max<int>(2, static_cast<int>(rows.size())));
+        f.OriginGrid1->SetFixedRows(1);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                f.OriginGrid1->SetCells(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+        f.setWindowTitle(QString::fromStdString(caption));
+        f.ShowSimpleExport(0);
+    };
+    h.FindPointGroup = [](const std::string& name, TPointGroup& group, TNumsGroup& nums) {
+        UpdatePointGroupsSearchMode();
+        TTranslation translation;
+        return GroupsListForm().ShowGroupsListForNums(name, false, group, nums, translation);
+    };
+    h.Get2Strings = [](const std::string& caption, std::string& first, std::string& second) {
+        return Get2StringsForm().Get2Strings(first, second, "Parameter1", "Parameter1", caption);
+    };
+    h.ChooseXyzSaveFile = [parent](const std::string& defaultname) {
+        return graphhooks_detail::ChooseXyzSaveFile(parent, defaultname);
+    };
+}
+
+namespace graphhooks_detail {
+// The data-table window as an empty editable grid with the given headers; true after "Ok",
+// with the table in FResultTable and its filled rows in FLastRowCount.
+bool EditCustomTable(const std::vector<const char*>& headers, int width) {
+    TExportDataForm& f = ExportDataForm();
+    TOriginGrid& g = *f.OriginGrid1;
+    g.SetColCount(static_cast<int>(headers.size()));
+    g.SetRowCount(11);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.ClearCells();
+    for (size_t c = 0; c < headers.size(); ++c) g.SetCells(static_cast<int>(c), 0, headers[c]);
+    f.resize(width, f.height());
+    return f.ShowEditing(0, true, true, true, true, true);
+}
+} // namespace graphhooks_detail
+
+void CreateCustom3dGraph() {
+    if (!graphhooks_detail::EditCustomTable({"X1", "X2", "Y"}, 421)) return;
+    const TExportDataForm& f = ExportDataForm();
+    std::vector<TSource3dValsElement> vals;
+    const TOriginGridCells& t = f.FResultTable;
+    for (int r = 1; r < f.FLastRowCount && r < t.RowCount(); ++r) {
+        TSource3dValsElement e;
+        e.hasx1 = TryStrToFloatFree(t.Cells(0, r), e.x1);
+        e.hasx2 = TryStrToFloatFree(t.Cells(1, r), e.x2);
+        e.hasy = TryStrToFloatFree(t.Cells(2, r), e.y);
+        vals.push_back(e);
+    }
+    Scan2dGraphForm().ViewCustomGraph(vals, "Custom 3d graph", "X1", "X2", "Y", 0);
+}
+
+void CreateCustomSpectrum() {
+    if (!graphhooks_detail::EditCustomTable({"X", "Y"}, 294)) return;
+    const TExportDataForm& f = ExportDataForm();
+    TDoubleArray x;
+    TDoubleArray y;
+    const TOriginGridCells& t = f.FResultTable;
+    try {
+        for (int r = 1; r < f.FLastRowCount && r < t.RowCount(); ++r) {
+            x.Add(FreeStrToFloat(t.Cells(0, r)));
+            y.Add(FreeStrToFloat(t.Cells(1, r)));
+        }
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
+    SpectrumForm().ViewSpectrum(x, y, "x", "y", "Custom spectrum", false);
+}
+
+void BuildGraphToolsMenu(QWidget* parent, QMenu* tools) {
+    // The calculators may have made "Simple utilities" already: one submenu for both.
+    auto submenu = [tools](const QString& title) { return TPopupSimpleHelper::hfSubMenu(*tools, title); };
+    auto item = [parent](QMenu* m, const char* name, const QString& caption, auto&& f) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, parent, f);
+    };
+    QMenu* simple = submenu("Simple utilities");
+    item(simple, "Createcustom3dgraph1", "Create custom 3d graph", [] { CreateCustom3dGraph(); });
+    item(simple, "Calculatemeanabsolutedeviationsforalinearfit1", "Calculate mean absolute deviations for a linear fit",
+         [] { MAECalculatorForm().Proceed(); });
+    QMenu* graphs = submenu("Utilities for working with custom graphs");
+    item(graphs, "Oldgraphsdatadigitizer1", "Old graphs digitizer", [] {
+        OldGraphsReaderForm().show();
+        OldGraphsReaderForm().raise();
+    });
+    item(graphs, "Graphanalyzercalculatetheareaofapeakonacustomspectrum1",
+         "Graph analyzer (calculate the area of a peak on a custom spectrum)",
+         [] { SpectrumPeakAreaCalcForm().Proceed(); });
+}

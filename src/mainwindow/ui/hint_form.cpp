@@ -1,0 +1,143 @@
+#include "mainwindow/ui/hint_form.h"
+
+#include "mainwindow/file_associations.h"
+#include "platform/notifier.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace hintform {
+
+QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Centred horizontally; vertically at (1 + ky)/2 of the free height (ky 0: centred), never above -5.
+void Align(QWidget* w, double ky) {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    QRect g = s->availableGeometry();
+    int left = g.x() + (g.width() - w->width()) / 2;
+    int top = g.y() + static_cast<int>((g.height() - w->height()) * (1.0 + ky) / 2.0);
+    w->move(left, std::max(top, -5));
+}
+
+} // namespace hintform
+
+THintForm::THintForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle("Quorvanta hints");
+    setModal(false);
+    auto* v = new QVBoxLayout(this);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setReadOnly(true);
+    v->addWidget(Memo1, 1);
+    ShowHintCheck = new QCheckBox("Show hint at startup", this);
+    ShowSpecHintCheck = new QCheckBox("Always show this hint", this);
+    v->addWidget(ShowHintCheck);
+    v->addWidget(ShowSpecHintCheck);
+    auto* row = new QHBoxLayout();
+    Button3 = new QPushButton("Previous hint", this);
+    Button1 = new QPushButton("Next hint", this);
+    Button4 = new QPushButton("Show help file", this);
+    Button2 = new QPushButton("Close", this);
+    for (QPushButton* b : {Button3, Button1, Button4, Button2}) row->addWidget(b);
+    v->addLayout(row);
+    connect(Button1, &QPushButton::clicked, this, [this] { Memo1->setPlainText(hintform::QS(State.NextHint())); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Memo1->setPlainText(hintform::QS(State.PrevHint())); });
+    connect(Button2, &QPushButton::clicked, this, [this] { close(); });
+    connect(Button4, &QPushButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(hintform::QS(HelpPageUrl("help.html")))); });
+    resize(460, 240);
+    hintform::Align(this, 0);
+}
+
+void THintForm::ShowSpecialHint(int n) {
+    std::string text;
+    int height = 240;
+    if (!State.SpecialHint(n, text, height)) return;
+    ShowHintCheck->hide();
+    ShowSpecHintCheck->show();
+    ShowSpecHintCheck->setChecked(true);
+    Memo1->setPlainText(hintform::QS(text));
+    resize(width(), height);
+    if (n == 0) hintform::Align(this, -0.8);
+    if (HintWindowsAllowed) show();
+}
+
+void THintForm::ShowCurHint() { Memo1->setPlainText(hintform::QS(State.CurHint())); }
+
+void THintForm::FormClose() {
+    try {
+        State.Close(ShowSpecHintCheck->isChecked());
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+}
+
+void THintForm::done(int r) {
+    // The button, Escape and the close box all end here.
+    FormClose();
+    QDialog::done(r);
+}
+
+THintForm* HintForm() {
+    static THintForm* f = nullptr;
+    if (!f) f = new THintForm();
+    return f;
+}
+
+TShowWarningForm::TShowWarningForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle("Quorvanta warning");
+    setModal(false);
+    auto* v = new QVBoxLayout(this);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setReadOnly(true);
+    v->addWidget(Memo1, 1);
+    DoNotShowNextTimeCheck = new QCheckBox("Do not show this warning next time", this);
+    v->addWidget(DoNotShowNextTimeCheck);
+    Button1 = new QPushButton("Close", this);
+    v->addWidget(Button1, 0, Qt::AlignRight);
+    connect(Button1, &QPushButton::clicked, this, [this] { hide(); });
+    resize(420, 200);
+    hintform::Align(this, 0);
+}
+
+void TShowWarningForm::Present() {
+    if (HintWindowsAllowed) show();
+}
+
+void TShowWarningForm::TryShowWarning(int n) {
+    std::string text;
+    if (!State.TryShowWarning(n, text)) return;
+    Memo1->setPlainText(hintform::QS(text));
+    Present();
+}
+
+void TShowWarningForm::DoShowWarning(const std::string& text, int n) {
+    State.FOptionsNotShowNumber = n;
+    Memo1->setPlainText(hintform::QS(text));
+    Present();
+}
+
+void TShowWarningForm::hideEvent(QHideEvent* e) {
+    try {
+        State.Hide(DoNotShowNextTimeCheck->isChecked());
+    } catch (const std::exception& ex) {
+        qv::GetNotifier().ShowMessage(ex.what(), qv::MessageKind::Error);
+    }
+    QDialog::hideEvent(e);
+}
+
+TShowWarningForm* ShowWarningForm() {
+    static TShowWarningForm* f = nullptr;
+    if (!f) f = new TShowWarningForm();
+    return f;
+}

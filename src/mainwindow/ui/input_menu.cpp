@@ -1,0 +1,169 @@
+#include "mainwindow/ui/input_menu.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QMenu>
+
+#include "jobs/ui/basis_set_window.h"
+#include "jobs/ui/zmatrix_builder_forms.h"
+#include "mainwindow/caption_commands.h"
+#include "mainwindow/main_window_core.h"
+#include "mainwindow/options.h"
+#include "mainwindow/scene_services.h"
+#include "mainwindow/ui/hint_form.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/picture_input.h"
+#include "molecule/current_molecule.h"
+#include "molecule/atom_bond_objects.h"
+#include "molecule/ui/select_atom_form.h"
+#include "molecule/ui/fragments_editor.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
+#include "scene/overlay_objects.h"
+#include "tools/tool_scene_objects.h"
+#include "tools/ui/ged_windows.h"
+#include "tools/ui/selection_windows.h"
+
+std::function<void()> FragmentsExtractorHook;
+
+namespace {
+
+void RedrawPicture(TMainForm* form) {
+    MwGenerateScene();
+    form->Core.DrawOnImage(true);
+}
+
+} // namespace
+
+std::string FragmentsExtractorRefusal() {
+    if (GetSelectedAtomsArray().empty()) return "At least one atom must be selected.";
+    if (BondsCount == 0) return "No bonds present in molecule.";
+    return {};
+}
+
+void StartZmatBuild(TMainForm* form, int format) {
+    if (qv::RefuseWhileBusy()) return;
+    if (format != 1 && HintWindowsAllowed) {
+        HintForm()->ShowSpecialHint(0);
+        if (format == 2 && !Options.GetCurShowSpecialHints(0)) HintForm()->ShowSpecialHint(1);
+    }
+    if (TPictureInput* p = form->PictureInput()) p->SetEditing(false);
+    ZmatParamsForm().GetZmat(format);
+}
+
+void BuildZmatrixMenu(TMainForm* form, QMenu* filemenu) {
+    QMenu* m = filemenu->addMenu("Build Z-matrix");
+    m->menuAction()->setObjectName("BuildZmatrixItem");
+    const char* names[] = {"Gaussianformat1", "KCEDformat1", "GAMESSformatwithZMTsection1", "Molproformat1"};
+    const char* captions[] = {"Gaussian format", "KCED format", "GAMESS format (with $ZMAT section)", "Molpro format"};
+    for (int f = 0; f < 4; ++f) {
+        QAction* a = m->addAction(captions[f]);
+        a->setObjectName(names[f]);
+        QObject::connect(a, &QAction::triggered, form, [form, f] { StartZmatBuild(form, f); });
+    }
+}
+
+void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
+    QMenu* section = tools->addMenu("Create section for input file");
+    QAction* gamess = section->addAction("GAMESS-US ($basis, $ecp only)");
+    gamess->setObjectName("Gamessbasisecponly1");
+    QObject::connect(gamess, &QAction::triggered, form, [] { ShowBasisInputWindow(btGamess); });
+    QAction* gauss = section->addAction("Gaussian (basis sets, ecp)");
+    gauss->setObjectName("Gaussianbasissetsecp1");
+    QObject::connect(gauss, &QAction::triggered, form, [] { ShowBasisInputWindow(btGauss); });
+
+    QMenu* ged = tools->addMenu("GED tools");
+    QAction* terms = ged->addAction("Group distances in molecule");
+    terms->setObjectName("Analizetermsinmolecule1");
+    QObject::connect(terms, &QAction::triggered, form, [] { TermsShowForm().ShowTerms(); });
+    QAction* coords = ged->addAction("Enumerate internal coordinates");
+    coords->setObjectName("Analizeinternalcoordinates1");
+    QObject::connect(coords, &QAction::triggered, form, [] { CoordsShowForm().ShowCoords(); });
+
+    QAction* extractor = tools->addAction("Fragments Extractor");
+    extractor->setObjectName("FragmentsExtractor1");
+    QObject::connect(extractor, &QAction::triggered, form, [form] {
+        const std::string refusal = FragmentsExtractorRefusal();
+        if (!refusal.empty()) {
+            qv::GetNotifier().ShowMessage(refusal);
+            return;
+        }
+        if (!FragmentsExtractorHook) {
+            form->NotBuiltYet("Fragments Extractor");
+            return;
+        }
+        FragmentsExtractorHook();
+    });
+
+    QMenu* size = nullptr;
+    for (QAction* a : tools->actions())
+        if (a->menu() && a->text() == "Calculate effective size or area of current molecule") size = a->menu();
+    if (!size) size = tools->addMenu("Calculate effective size or area of current molecule");
+    QAction* radii = size->addAction("Set default table of van-der-waals radii");
+    radii->setObjectName("Setdefaulttableofvanderwaalsradii1");
+    QObject::connect(radii, &QAction::triggered, form, [] { ChooseVanRadiiSourceForm().Proceed(); });
+}
+
+void InstallZmatPictureHooks(TMainForm* form) {
+    TZmatPictureHooks& h = ZmatPictureHooks;
+    h.Prepare = [form](std::function<void(int)> onclick) {
+        TPictureInput* p = form->PictureInput();
+        if (p) {
+            p->OnAtomClick = std::move(onclick);
+            p->FNoDeselection = true;
+        }
+        SaveAtomicCaptions();
+        ClearAtomicCaptions();
+        SaveDeleteObjects();
+        RedrawPicture(form);
+    };
+    h.Restore = [form] {
+        if (TPictureInput* p = form->PictureInput()) {
+            p->OnAtomClick = nullptr;
+            p->FNoDeselection = false;
+        }
+        InstantVaries.Clear();
+        // Lines of the build go before the saved objects come back.
+        SaveDeleteObjects();
+        RestoreAtomicCaptions();
+        RestoreSavedObjects();
+        DeselectAll();
+        RedrawPicture(form);
+        form->DoUpdateCaption();
+    };
+    h.ShowAtoms = [form](const std::vector<std::pair<int, std::string>>& labels,
+                         const std::vector<std::pair<int, int>>& lines) {
+        ClearAtomicCaptions();
+        DeselectAll();
+        for (const auto& [atom, text] : labels) {
+            if (atom < 0 || atom >= AtomsCount) continue;
+            AddSelected(atom, false, false);
+            TCaptionData c = atoms[static_cast<size_t>(atom)]->caption;
+            c.ftext = text;
+            atoms[static_cast<size_t>(atom)]->SetCaption(c);
+        }
+        if (ClearOverlayObjects) ClearOverlayObjects();
+        for (const auto& [a1, a2] : lines) {
+            if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
+            const TAtom& x = *atoms[static_cast<size_t>(a1)];
+            const TAtom& y = *atoms[static_cast<size_t>(a2)];
+            AddBlackLineToObjects(x.pos, y.pos, 0.8 * x.FCurStyle.Radius, 0.8 * y.FCurStyle.Radius, false);
+        }
+        RedrawPicture(form);
+    };
+    h.SetMainCaption = [form](const std::string& text) {
+        if (text.empty())
+            form->DoUpdateCaption();
+        else
+            form->setWindowTitle(QString::fromStdString(text));
+    };
+    h.FocusMain = [form] { form->activateWindow(); };
+    h.Redraw = [form] { RedrawPicture(form); };
+    // The build, the atom picker and the fragment editor let the molecule go first.
+    RegisterToolSceneWindow(&ZmatPictureHooks, [] {
+        if (TZmatParamsForm* f = ZmatParamsFormIfCreated()) f->EndBuild();
+        if (selectatomform().isVisible()) selectatomform().hide();
+        if (frageditform().isVisible()) frageditform().hide();
+    });
+}

@@ -1,0 +1,950 @@
+#include "mainwindow/ui/input_menu.h"
+#include "mainwindow/ui/symmetry_menu.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/crystal_menu.h"
+#include "mainwindow/ui/orbital_rendering.h"
+#include "mainwindow/ui/graph_hooks.h"
+#include "mainwindow/ui/structure_menu.h"
+#include "readers/ui/supplementary_files_form.h"
+#include "readers/ui/trajectory_part_read_form.h"
+#include "charts/ui/spectrum_window.h"
+
+#include "foundation/ui/widget_helpers.h"
+#include "foundation/ui/progress_forms.h"
+
+#include "foundation/ui/small_dialogs.h"
+#include "mainwindow/coordinate_formats.h"
+#include "mainwindow/options.h"
+#include "mainwindow/scene_services.h"
+#include "mainwindow/file_associations.h"
+#include "mainwindow/ui/hint_form.h"
+#include "mainwindow/ui/animations_menu.h"
+#include "mainwindow/ui/options_form.h"
+#include "mainwindow/ui/results_dock.h"
+#include "mainwindow/ui/results_window.h"
+#include "mainwindow/ui/shell_menus.h"
+#include "results/gaussian_reader.h"
+#include "mainwindow/ui/edit_menu.h"
+#include "jobs/jobs_catalogue.h"
+#include "jobs/ui/jobs_archive_menu.h"
+#include "jobs/ui/scripts_menu.h"
+#include "molecule/ui/molecule_window_hooks.h"
+#include "mainwindow/ui/file_associations_form.h"
+#include "mainwindow/ui/save_menu.h"
+#include "mainwindow/ui/save_picture_dialog.h"
+#include "mainwindow/ui/save_xyz_form.h"
+#include "mainwindow/ui/compute_menu.h"
+#include "mainwindow/ui/developer_panel.h"
+#include "mainwindow/ui/picture_input.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "results/ui/source_view.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+#include "molecule/fragment_library.h"
+#include "scene/scheme_list_state.h"
+#include "scene/scheme_files.h"
+#include "scene/ui/label_windows.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "platform/notifier.h"
+#include "platform/paths.h"
+#include "readers/mfj_reader.h"
+#include "readers/molecule_text.h"
+#include "readers/molecule_writers.h"
+#include "molecule/mol_data.h"
+#include "render/scene_bitmap.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/picture_files.h"
+#include "results/result_geometry.h"
+#include "results/parser_list.h"
+#include "results/result_hooks.h"
+#include "results/step_geometry.h"
+#include "results/result_data.h"
+#include "tools/ui/calculators_menu.h"
+#include "mainwindow/ui/tools_menu.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+TMainForm* MainFormInstance = nullptr;
+
+QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::int64_t MainFormNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+TMainForm* MainForm() { return MainFormInstance; }
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    MainFormInstance = this;
+    setWindowTitle("Quorvanta");
+    FResultsDock = new TResultsDock(this);
+    FShell = new TShellCommandsUi(this);
+    FDeveloperPanel = new TDeveloperPanel(this);
+    addDockWidget(Qt::RightDockWidgetArea, FDeveloperPanel);
+    FDeveloperPanel->hide();
+    BuildViews();
+    BuildMenus();
+    drawfinetimer = new QTimer(this);
+    drawfinetimer->setInterval(3000);
+    drawfinetimer->setSingleShot(true);
+    connect(drawfinetimer, &QTimer::timeout, this, [this] { DrawBestPicture(); });
+    for (QToolButton* b : FMenuButtons) connect(b, &QToolButton::pressed, this, [this] { CancelDrawFine(); });
+
+    TMainWindowHooks& h = Core.Hooks;
+    h.GenerateScene = [] { MwGenerateScene(); };
+    h.RenderAndShow = [this](bool r) { RenderAndShow(r); };
+    h.ShowResults = [this](int job) {
+        ShowResultsOf(job);
+        FResultsDock->ShowResults(job);
+    };
+    h.HideResults = [this] {
+        FConspect->clear();
+        FResultsDock->HideResults();
+    };
+    InstallResultsWindow(*this);
+    h.ChooseCompanionFiles = [](const std::string& label, const std::string& file,
+                                const std::vector<std::string>& proposed) {
+        return SupplemFilesForm().Choose(label, file, proposed);
+    };
+    h.GetReadByPartsParams = [](std::int64_t size, TPartReadParams& p) {
+        return TrajectoryPartReadForm().GetReadByPartsParams(size, p.useconstraints, p.readindsteps, p.indstepseach,
+                                                             p.indstepsstart, p.readpart, p.partbeg, p.partlast);
+    };
+    h.ShowViewMode = [this](int m) { ShowViewMode(m); };
+    h.EnableModes = [this](const TPossibleModes& m) { EnableModes(m); };
+    h.UpdateCaption = [this] { DoUpdateCaption(); };
+    h.SetStatus = [this](const std::string& s) { FStatus->setText(QS(s)); };
+    h.ChooseFormChk = [this]() -> std::string {
+        QMessageBox::information(this, "FormChk selection",
+                                 "Quorvanta requires FormChk utility to open \ncheckpoint files (*.chk). Choose the location of \n"
+                                 "FormChk utility (Formchk.exe) for opening \ncheckpoints.");
+        return QFileDialog::getOpenFileName(this, "FormChk selection").toStdString();
+    };
+    h.Terminate = [] { QApplication::exit(0); };
+    Core.LeavingMode = [this](int) { UpdateCoordMol(); };
+    UpdateMolCaption = [this] { DoUpdateCaption(); };
+    UpdatePic = [this] { Core.DrawOnImage(false); };
+    SetSmallDialogsSceneRebuild([] { MwGenerateScene(); });
+    SpecialWarningHook = [](int num, const std::string& text) {
+        if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
+            ShowWarningForm()->DoShowWarning(text, num);
+    };
+    GaussSpecialHintHook = [](int num) { HintForm()->ShowSpecialHint(num); };
+    SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
+    SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
+    // While a loop pumps events, the menus and the picture take no input.
+    qApp->installEventFilter(this);
+    FPictureInput = new TPictureInput(this, FPicture);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (qv::BusyGuard::IsBusy()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Shortcut:
+        case QEvent::Wheel: {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->window() == this) {
+                // Escape stops the operation as the progress window's button does.
+                if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                    PressShownProgressButton();
+                return true;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+TMainForm::~TMainForm() {
+    delete FPictureInput; // it watches the window's events
+    FPictureInput = nullptr;
+    qApp->removeEventFilter(this);
+    SpecialWarningHook = nullptr;
+    GaussSpecialHintHook = nullptr;
+    UpdateMolCaption = nullptr;
+    UpdatePic = nullptr;
+    if (MainFormInstance == this) MainFormInstance = nullptr;
+}
+
+QAction* TMainForm::Action(const QString& name) const {
+    auto it = FActions.find(name);
+    if (it == FActions.end()) return FEditCommands ? FEditCommands->Action(name) : nullptr;
+    return it->second;
+}
+
+QWidget* TMainForm::AbstractPanel() const { return FConspect; }
+
+QAction* TMainForm::AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        addAction(a); // shortcuts work while the menu is closed
+    }
+    if (menu) menu->addAction(a);
+    FActions[name] = a;
+    return a;
+}
+
+void TMainForm::NotBuiltYet(const QString& caption) {
+    QString c = caption;
+    c.remove('&');
+    qv::GetNotifier().ShowMessage("\"" + c.toStdString() + "\" is not available in this version yet.",
+                                  qv::MessageKind::Information);
+}
+
+QAction* TMainForm::AddNotBuilt(QMenu* menu, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, caption] { NotBuiltYet(caption); });
+    return a;
+}
+
+QMenu* TMainForm::AddMenuButton(QToolBar* bar, const QString& caption) {
+    auto* b = new QToolButton(bar);
+    b->setText(caption);
+    b->setObjectName(caption + "ToolButton");
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumSize(61, 24);
+    auto* m = new QMenu(b);
+    b->setMenu(m);
+    bar->addWidget(b);
+    FMenuButtons.push_back(b);
+    return m;
+}
+
+void TMainForm::BuildMenus() {
+    auto* bar = new QToolBar("MenuBar", this);
+    bar->setObjectName("MenuBar");
+    bar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, bar);
+
+    // File
+    FFileMenu = AddMenuButton(bar, "File");
+    connect(AddAction(FFileMenu, "OpenFileAction", "Open", QKeySequence("Ctrl+O")), &QAction::triggered, this,
+            [this] { OpenFileActionExecute(); });
+    connect(AddAction(FFileMenu, "OpenMultipleFiles", "Open multiple files"), &QAction::triggered, this,
+            [this] { OpenMultipleFiles(); });
+    FReopenMenu = FFileMenu->addMenu("Reopen");
+    connect(AddAction(nullptr, "ReOpenAction", "Re-open", QKeySequence("Ctrl+R")), &QAction::triggered, this,
+            [this] { Core.ReOpenLastOpenedFile(0, false); });
+    connect(FFileMenu, &QMenu::aboutToShow, this, [this] { RebuildReopenMenu(); });
+    connect(AddAction(FFileMenu, "Clear1", "Clear"), &QAction::triggered, this, [this] { Core.ClearCommand(); });
+    FFileMenu->addSeparator();
+    QMenu* saveas = FFileMenu->addMenu("Save as");
+    connect(AddAction(saveas, "SaveStructAction", "Save structure (as XYZ or XMOL file)", QKeySequence("Ctrl+S")),
+            &QAction::triggered, this, [this] { SaveStructure(); });
+    connect(AddAction(saveas, "Savemultiplestructures1", "Save .xyz file with multiple structures from multy-job output"),
+            &QAction::triggered, this, [this] { SaveMultipleStructuresXYZCommand(this); });
+    connect(AddAction(saveas, "SaveMFJ", "Save .mfj file (MOBCAL input)"), &QAction::triggered, this,
+            [] { SaveMFJForm().ProceedSavingMFJ(); });
+    connect(AddAction(saveas, "Savesdffile1", "Save .sdf file"), &QAction::triggered, this, [this] { SaveSdfCommand(this); });
+    connect(AddAction(saveas, "Savepdbfile1", "Save .pdb file"), &QAction::triggered, this,
+            [this] { SaveCurMolWith("pdb", SaveToPDBFile); });
+    connect(AddAction(saveas, "SaveTinkerfiletnk1", "Save Tinker file (.tnk)"), &QAction::triggered, this,
+            [this] { SaveTinkerCommand(this); });
+    QMenu* mdl = saveas->addMenu("Save MDL Mol file");
+    connect(AddAction(mdl, "MDLv20001", "MDL v.2000"), &QAction::triggered, this,
+            [this] { SaveCurMolWith("mol", SaveToMDLFile); });
+    connect(AddAction(mdl, "MDLv30001", "MDL v.3000"), &QAction::triggered, this,
+            [this] { SaveCurMolWith("mol", SaveToMDL3000File); });
+    connect(AddAction(saveas, "Savemoleculeasstlfile1", "Save molecule as .stl file"), &QAction::triggered, this,
+            [this] { SaveStlCommand(this, [] { MwGenerateScene(); }); Core.DrawOnImage(true); });
+    connect(AddAction(saveas, "SaveQvd", "Save all data from Data Explorer to a single file"), &QAction::triggered,
+            this, [this] { SaveQvd(); });
+    QMenu* multi = FFileMenu->addMenu("Save multiple files");
+    connect(AddAction(multi, "Savemultiplexyzfiles1", "Save multiple .xyz files"), &QAction::triggered, this,
+            [this] { SaveMultipleXYZFilesCommand(this); });
+    connect(AddAction(multi, "Savemultiplemfjfiles1", "Save multiple .mfj files"), &QAction::triggered, this,
+            [] { SaveMFJForm().ProceedSavingMultipleMFJs(); });
+    connect(AddAction(multi, "Savemultipleimages1", "Save multiple images"), &QAction::triggered, this, [this] {
+        SaveMultipleImagesCommand(FPicture->size(), [this] { MwGenerateScene(); Core.DrawOnImage(true); });
+    });
+    connect(AddAction(FFileMenu, "ExportImageItem", "Save image"), &QAction::triggered, this, [this] { SaveImage(); });
+    BuildZmatrixMenu(this, FFileMenu);
+    FFileMenu->addSeparator();
+    connect(AddAction(FFileMenu, "Exit1", "Exit"), &QAction::triggered, this, [this] { close(); });
+
+    // Edit
+    FEditMenu = AddMenuButton(bar, "Edit");
+    FEditCommands = new TEditCommandsUi(this);
+    FEditCommands->BuildEditMenu(FEditMenu);
+    BuildPointGroupMenu(this, FEditMenu);
+    InstallStructHooks(this);
+
+    // View
+    QMenu* view = AddMenuButton(bar, "View");
+    QMenu* toolbars = view->addMenu("Toolbars");
+    FEditCommands->BuildViewItems(view, toolbars);
+    connect(AddAction(view, "bestpictureaction", "Draw anti-aliased picture", QKeySequence("Ctrl+Q")),
+            &QAction::triggered, this, [this] { DrawBestPicture(); });
+    connect(AddAction(view, "CopyImage", "Copy current image in this window without anti-aliasing (bugs-free)"),
+            &QAction::triggered, this, [this] { QApplication::clipboard()->setImage(FPicture->Frame()); });
+    connect(AddAction(view, "imcapaction", "Copy image", QKeySequence("Ctrl+I")), &QAction::triggered, this,
+            [this] { CopyImageCommand(FPicture->size(), [this] { Core.DrawOnImage(true); }); });
+    connect(view->addAction("Alter the size of the image on Quorvanta window"), &QAction::triggered, this,
+            [this] { FShell->AlterImageSize(); });
+    QMenu* params = view->addMenu("Show structural parameters (of whole molecule or selected atoms)");
+    connect(params->addAction("Clear"), &QAction::triggered, this, [this] {
+        InstantVaries.Clear();
+        MwGenerateScene();
+        Core.DrawOnImage(true);
+    });
+    QAction* paramsstyle = params->addAction("Style...");
+    paramsstyle->setObjectName("Style1");
+    connect(paramsstyle, &QAction::triggered, this, [] { VariesStyleForm().Edit(); });
+    BuildStructViewItems(this, view, params);
+    QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
+    connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });
+    QAction* panelvis = AddAction(nullptr, "panelvisaction", "", QKeySequence("Shift+Ctrl+V"));
+    connect(panelvis, &QAction::triggered, this, [this] { FDeveloperPanel->ToggleVisible(); });
+    // Frame-rate benchmark: spins the molecule about Z with the statistics on, until the
+    // "Rotate around the Z axis backward" button or the Home key is released.
+    QAction* countfps = AddAction(nullptr, "countfpsaction", "", QKeySequence("Ctrl+Alt+R"));
+    connect(countfps, &QAction::triggered, this, [this, fps] {
+        if (!FPictureInput) return;
+        FPictureInput->Loop.Held[rotbyzminbutton] = true;
+        Core.DrawOnImage(true);
+        fps->trigger();
+        FPictureInput->EnableMoving();
+    });
+
+    // Display
+    QMenu* display = AddMenuButton(bar, "Display");
+    FShell->BuildDisplayMenu(display);
+
+    // Tools
+    QMenu* tools = AddMenuButton(bar, "Tools");
+    connect(AddAction(tools, "Preferences1", "Preferences"), &QAction::triggered, this, [this] {
+        OptionsForm()->EditOptions();
+        SetCurCoordFormat(Options.DefaultCoordFormat);
+        optionsvycoef = static_cast<double>(Options.VyKoef);
+        OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
+    });
+    FShell->BuildToolsItems(tools);
+    connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
+            [] { RegForm()->Proceed(); });
+    BuildCalculatorsMenu(this, tools);
+    FEditCommands->BuildToolsItems(tools);
+    BuildStructToolsItems(this, tools);
+    BuildAnimationMenu(*this, tools);
+    BuildJobsArchiveMenu(this, tools);
+    BuildStructuresCombinerMenu(this, tools);
+    BuildInputToolsItems(this, tools);
+    InstallZmatPictureHooks(this);
+    BuildOrbitalsMenu(*this, tools);
+    BuildGraphToolsMenu(this, tools);
+    BuildToolsCommandsItems(this, tools);
+    BuildBatchScriptsMenu(this, tools);
+    BuildCrystalCellMenu(this, tools);
+    InstallCrystToolsWindows(*this);
+
+    // Compute
+    QMenu* compute = AddMenuButton(bar, "Compute");
+    BuildComputeMenu(this, compute);
+
+    // Help
+    QMenu* help = AddMenuButton(bar, "Help");
+    auto helplink = [this](QMenu* m, const QString& caption, const char* page) {
+        connect(m->addAction(caption), &QAction::triggered, this,
+                [page] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page)))); });
+    };
+    QMenu* helpfile = help->addMenu("Help file");
+    helplink(helpfile, "Help contents", "help.html");
+    helplink(helpfile, "Quorvanta basic information", "help/qvbasicinfo.html");
+    helplink(help, "What's new in the latest versions", "news.html");
+    helplink(help, "Quorvanta gallery", "gallery.html");
+    helplink(help, "Quorvanta hints", "hints.html");
+    FFileMenu->addSeparator();
+    helplink(FFileMenu, "Help", "help/filemenu.html");
+    FEditMenu->addSeparator();
+    helplink(FEditMenu, "Help", "help/editmenu.html");
+    view->addSeparator();
+    helplink(view, "Help", "help/viewmenu.html");
+    tools->addSeparator();
+    helplink(tools, "Help", "help/toolsmenu.html");
+    compute->addSeparator();
+    helplink(compute, "Help", "help/computationalmodule.html");
+    FShell->BuildHelpMenu(help, compute);
+
+    // View-mode bar.
+    auto* modes = new QToolBar("ModeToolBar", this);
+    modes->setObjectName("ModeToolBar");
+    modes->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, modes);
+    const char* caps[] = {"Image", "Abstract", "Source", "Coord", "Image/Abs."};
+    const char* hints[] = {"Image of the molecule (Alt+1)", "Brief abstract from source file (Alt+2)",
+                           "Source file (Alt+3)", "Cartesian coordinates (Alt+4)", "Image with the abstract (Alt+5)"};
+    const char* names[] = {"ImageModeAction", "AbstractModeAction", "SourceModeAction", "CoordModeAction",
+                           "ImAbsModeAction"};
+    for (int m = 0; m < 5; ++m) {
+        auto* b = new QToolButton(modes);
+        b->setText(caps[m]);
+        b->setToolTip(hints[m]);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        modes->addWidget(b);
+        FModeButtons.push_back(b);
+        connect(b, &QToolButton::clicked, this, [this, m] { Core.SetViewMode(m); });
+        QAction* a = AddAction(nullptr, names[m], caps[m], QKeySequence(QString("Alt+%1").arg(m + 1)));
+        connect(a, &QAction::triggered, this, [this, m] { Core.SetViewMode(m); });
+    }
+    FModeButtons[0]->setChecked(true);
+    statusBar()->addWidget(FStatus = new QLabel(this), 1);
+}
+
+void TMainForm::BuildViews() {
+    auto* central = new QWidget(this);
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(0, 0, 0, 0);
+    FImageSplitter = new QSplitter(Qt::Vertical, central);
+    FPicture = new TPictureWidget(FImageSplitter);
+    FConspect = new QPlainTextEdit(FImageSplitter);
+    FConspect->setObjectName("ConspectMemo");
+    FConspect->setReadOnly(true);
+    FConspect->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FConspect->setFont(FixedTextFont()); // its tables line up in columns
+    FImageSplitter->addWidget(FPicture);
+    FImageSplitter->addWidget(FConspect);
+    FConspect->hide();
+    connect(FPicture, &TPictureWidget::Resized, this, [this] {
+        // The camera distance follows the picture height, so the molecule keeps its share of the picture.
+        ImageWidth = FPicture->width();
+        ImageHeight = FPicture->height();
+        SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+        Core.OrderDrawing(true);
+    });
+    lay->addWidget(FImageSplitter, 1);
+
+    // Source view.
+    FSourcePanel = new QWidget(central);
+    auto* sl = new QVBoxLayout(FSourcePanel);
+    sl->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout();
+    FSourceFileLabel = new QLabel(FSourcePanel);
+    top->addWidget(FSourceFileLabel, 1);
+    auto* copysource = new QPushButton("Copy", FSourcePanel);
+    copysource->setObjectName("Button19");
+    top->addWidget(copysource);
+    connect(copysource, &QPushButton::clicked, this, [this] {
+        qv::GetClipboard().SetText(FSourceFileLabel->text().toStdString());
+        QFont f = FSourceFileLabel->font();
+        f.setBold(true);
+        f.setItalic(true);
+        FSourceFileLabel->setFont(f);
+    });
+    top->addWidget(new QLabel("Find:", FSourcePanel));
+    FSearchEdit = new QLineEdit(FSourcePanel);
+    FSearchEdit->setObjectName("SearchEdit");
+    top->addWidget(FSearchEdit);
+    auto addbtn = [&](const QString& text, const QString& hint, auto fn) {
+        auto* b = new QToolButton(FSourcePanel);
+        b->setText(text);
+        b->setToolTip(hint);
+        connect(b, &QToolButton::clicked, this, fn);
+        top->addWidget(b);
+        return b;
+    };
+    addbtn("^", "Search up", [this] { SearchUpClick(); });
+    addbtn("v", "Search down", [this] { SearchDownClick(); });
+    addbtn("|v", "Search down from the begining", [this] { SearchFromBeginningClick(); });
+    QToolButton* presets = addbtn("...", "Choose predefined string", [] {});
+    FSearchPresetsMenu = new QMenu(presets);
+    connect(presets, &QToolButton::clicked, this, [this, presets] {
+        SaveSearchPresetsMenu();
+        FSearchPresetsMenu->popup(presets->mapToGlobal(QPoint(0, 0)));
+    });
+    addbtn("v blue", "Scroll down until next blue line", [this] { NextBlueLineClick(); });
+    addbtn("^ blue", "Scroll up until next blue line", [this] { PrevBlueLineClick(); });
+    top->addWidget(FShell->CopySourceSectionButton(FSourcePanel));
+    FCaretLabel = new QLabel(FSourcePanel);
+    top->addWidget(FCaretLabel);
+    sl->addLayout(top);
+    FSourceView = new TSourceView(FSourcePanel);
+    sl->addWidget(FSourceView, 1);
+    connect(FSourceView, &TSourceView::CaretMoved, this, [this] {
+        TTextPos c = FSourceView->Caret();
+        FCaretLabel->setText(QString("(%1;%2)").arg(c.col + 1).arg(c.line + 1));
+    });
+    connect(FSearchEdit, &QLineEdit::returnPressed, this, [this] { SearchDownClick(); });
+    lay->addWidget(FSourcePanel, 1);
+    FSourcePanel->hide();
+
+    // Coord view.
+    FCoordPanel = new QWidget(central);
+    auto* cl = new QVBoxLayout(FCoordPanel);
+    cl->setContentsMargins(0, 0, 0, 0);
+    FCoordMemo = new QPlainTextEdit(FCoordPanel);
+    FCoordMemo->setObjectName("CoordMemo");
+    FCoordMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FCoordMemo->setFont(FixedTextFont());
+    cl->addWidget(FCoordMemo, 1);
+    auto* row = new QHBoxLayout();
+    auto* copy = new QPushButton("Copy", FCoordPanel);
+    copy->setToolTip("Copy text to clipboard");
+    connect(copy, &QPushButton::clicked, this, [this] {
+        FCoordMemo->selectAll();
+        FCoordMemo->copy();
+    });
+    auto* paste = new QPushButton("Paste", FCoordPanel);
+    paste->setToolTip("Paste text from clipboard");
+    connect(paste, &QPushButton::clicked, this, [this] { PasteMolButtonClick(); });
+    auto* fmt = new QPushButton("Coords format", FCoordPanel);
+    FCoordFormatMenu = new QMenu(fmt);
+    auto* group = new QActionGroup(this);
+    for (int f = 0; f < CoordFormatsCount; ++f) {
+        QAction* a = FCoordFormatMenu->addAction(CoordFormatNames[static_cast<size_t>(f)]);
+        a->setCheckable(true);
+        a->setData(f);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, f] {
+            SetCurCoordFormat(f);
+            ShowCoordInCurFormat();
+        });
+    }
+    fmt->setMenu(FCoordFormatMenu);
+    FCoordsType = new QComboBox(FCoordPanel);
+    FCoordsType->addItems({"Angstroms", "Bohrs"});
+    FShowSeq = new QCheckBox("Show sequence", FCoordPanel);
+    FUseBonds = new QCheckBox("Show bonding data", FCoordPanel);
+    auto back0 = [this] {
+        SetCurCoordFormat(0);
+        ShowCoordInCurFormat();
+    };
+    connect(FCoordsType, &QComboBox::activated, this, back0);
+    connect(FShowSeq, &QCheckBox::clicked, this, back0);
+    connect(FUseBonds, &QCheckBox::clicked, this, back0);
+    for (QWidget* w : std::initializer_list<QWidget*>{copy, paste, fmt, FCoordsType, FShowSeq, FUseBonds}) row->addWidget(w);
+    row->addWidget(new QLabel("Press Paste twice to switch to Image tab", FCoordPanel));
+    row->addStretch(1);
+    cl->addLayout(row);
+    FBruttoLabel = new QLabel(FCoordPanel);
+    auto* bruttorow = new QHBoxLayout();
+    bruttorow->addWidget(FBruttoLabel, 1);
+    auto* copybrutto = new QPushButton("Copy", FCoordPanel);
+    copybrutto->setObjectName("Button13");
+    bruttorow->addWidget(copybrutto);
+    cl->addLayout(bruttorow);
+    connect(copybrutto, &QPushButton::clicked, this, [this] {
+        qv::GetClipboard().SetText(FBruttoLabel->text().toStdString());
+        QFont f = FBruttoLabel->font();
+        f.setBold(true);
+        FBruttoLabel->setFont(f);
+    });
+    lay->addWidget(FCoordPanel, 1);
+    FCoordPanel->hide();
+    setCentralWidget(central);
+}
+
+void TMainForm::PrepareDrawFine() {
+    if (!Options.AutoDrawFine || Core.MotionLoopRunning) {
+        drawfinetimer->stop();
+        return;
+    }
+    drawfinetimer->start(); // counts 3000 ms anew after every frame
+}
+
+void TMainForm::CancelDrawFine() { drawfinetimer->stop(); }
+
+bool TMainForm::DrawFinePending() const { return drawfinetimer->isActive(); }
+
+void TMainForm::RenderAndShow(bool recount2d) {
+    CancelDrawFine();
+    EndScenePreview();
+    const int w = FPicture->width(), h = FPicture->height();
+    if (ImageWidth != w || ImageHeight != h) {
+        ImageWidth = w;
+        ImageHeight = h;
+    }
+    const std::uint32_t drawstart = qv::GetTickCount();
+    try {
+        DrawImageScene(recount2d);
+    } catch (const std::exception& e) {
+        FStatus->setText(QS(e.what()));
+        return;
+    }
+    FPicture->PresentFrame(false);
+    FShell->FrameDrawn(drawstart, qv::GetTickCount());
+    PrepareDrawFine();
+}
+
+void TMainForm::DrawBestPicture() {
+    if (ImageWidth <= 0 || ImageHeight <= 0) return;
+    DrawSceneOnBitmap(ImageWidth, ImageHeight, true, false, false);
+    FPicture->PresentFrame(true);
+    PrepareShown();
+}
+
+void TMainForm::ShowViewMode(int mode) {
+    if (mode < 0 || mode > 4) return;
+    if (!FModeButtons.empty()) FModeButtons[static_cast<size_t>(mode)]->setChecked(true);
+    const bool pic = mode == vmImage || mode == vmImageAbstract;
+    FImageSplitter->setVisible(pic || mode == vmAbstract);
+    FPicture->setVisible(pic);
+    FConspect->setVisible(mode == vmAbstract || mode == vmImageAbstract);
+    if (mode == vmImageAbstract) {
+        int total = FImageSplitter->height();
+        FImageSplitter->setSizes({std::max(1, total - 130), 130});
+    }
+    FSourcePanel->setVisible(mode == vmSource);
+    FCoordPanel->setVisible(mode == vmCoord);
+    if (mode == vmAbstract) FConspect->setFocus();
+    if (mode == vmSource) {
+        FSourceView->setFocus();
+        UpdateSourceMemo();
+    }
+    if (mode == vmCoord) {
+        ShowCoordInCurFormat();
+        FCoordMemo->setFocus();
+    }
+    for (QToolButton* b : FMenuButtons)
+        if (b->text() == "Edit" || b->text() == "View" || b->text() == "Display") b->setEnabled(pic);
+    if (QAction* a = Action("ExportImageItem")) a->setEnabled(pic);
+    for (QMenu* z : FFileMenu ? FFileMenu->findChildren<QMenu*>() : QList<QMenu*>())
+        if (z->menuAction()->objectName() == "BuildZmatrixItem") z->menuAction()->setEnabled(pic);
+}
+
+void TMainForm::EnableModes(const TPossibleModes& m) {
+    if (FModeButtons.size() < 5) return;
+    FModeButtons[0]->setEnabled(m.Image);
+    FModeButtons[1]->setEnabled(m.Abstract);
+    FModeButtons[2]->setEnabled(m.Source);
+    FModeButtons[3]->setEnabled(m.Coord);
+    FModeButtons[4]->setEnabled(m.ImageAbstractEnabled());
+}
+
+void TMainForm::ShowResultsOf(int job) {
+    FConspect->clear();
+    if (job < 0 || job >= ResultData->fjobscount) return;
+    TJobData* j = ResultData->Job(job);
+    // Several files open: the Source view follows the file of the job shown.
+    if (ResultData->FMultipleFiles && j->FHasFileName) Core.FCurFile = j->FFileName;
+    QStringList lines;
+    lines << QS(j->fname);
+    for (int i = 0; i < j->fdescription.Count(); ++i) lines << QS(j->fdescription.Get(i));
+    FConspect->setPlainText(lines.join('\n'));
+    // The lines behind the job and its shown geometry.
+    std::vector<int> src;
+    auto addrefs = [&src](const TDoubleArray& refs) {
+        for (int i = 0; i < refs.Count() && src.size() < 200000; ++i) src.push_back(GetTextLine(refs, i).linenum);
+    };
+    addrefs(j->fSourceLines);
+    if (TStepGeometry* g = j->GetMainGeometry()) addrefs(g->sourcelines);
+    if (src.size() < 200000) AssignSourceLines(src);
+}
+
+void TMainForm::AssignSourceLines(const std::vector<int>& lines) {
+    if (ResultData->FDoNotShowSource) return;
+    FSourceLineNums = lines;
+    auto& sel = Core.FTempSourceListSelLines;
+    std::fill(sel.begin(), sel.end(), false);
+    for (int l : lines)
+        if (l >= 0 && l < static_cast<int>(sel.size())) sel[static_cast<size_t>(l)] = true;
+    FSourceShownFor.clear();
+    if (Core.FViewMode == vmSource) UpdateSourceMemo();
+}
+
+void TMainForm::UpdateSourceMemo() {
+    if (ResultData->FDoNotShowSource) {
+        FSourceFileLabel->setText("No source file available");
+        return;
+    }
+    if (ResultData->FMultipleFiles && !Core.FCurFile.empty() && Core.FCurFile != Core.FTempSourceFile &&
+        Core.ReadTempFile(Core.FCurFile)) {
+        // Another file of the several open: its lines, with the shown job's lines marked.
+        auto& sel = Core.FTempSourceListSelLines;
+        for (int l : FSourceLineNums)
+            if (l >= 0 && l < static_cast<int>(sel.size())) sel[static_cast<size_t>(l)] = true;
+        FSourceShownFor.clear();
+    }
+    if (Core.FMemoSourceFile != Core.FTempSourceFile || FSourceShownFor != Core.FTempSourceFile) {
+        FSourceView->SetLines(Core.FTempSourceList.get(), &Core.FTempSourceListSelLines);
+        int first = -1;
+        for (size_t i = 0; i < Core.FTempSourceListSelLines.size(); ++i)
+            if (Core.FTempSourceListSelLines[i]) {
+                first = static_cast<int>(i);
+                break;
+            }
+        if (first >= 0) FSourceView->ScrollToLine(first - 5);
+        Core.FMemoSourceFile = Core.FTempSourceFile;
+        FSourceShownFor = Core.FTempSourceFile;
+    }
+    FSourceFileLabel->setText(QS(Core.FMemoSourceFile));
+}
+
+void TMainForm::SearchDownClick() {
+    if (FSourceView->FindDown(FSearchEdit->text().toStdString())) FSourceView->setFocus();
+}
+
+void TMainForm::SearchFromBeginningClick() {
+    auto getter = [this](int i) { return FSourceView->Line(i); };
+    TTextSpan r = SearchDown(getter, FSourceView->LineCount(), FSearchEdit->text().toStdString(), TTextPos{});
+    if (r.found) {
+        FSourceView->setFocus();
+        FSourceView->SelectSpan(r);
+    }
+}
+
+void TMainForm::SearchUpClick() {
+    if (FSourceView->FindUp(FSearchEdit->text().toStdString())) FSourceView->setFocus();
+}
+
+void TMainForm::NextBlueLineClick() {
+    int l = NextBlueLine(Core.FTempSourceListSelLines, FSourceView->Caret().line);
+    if (l >= 0) {
+        FSourceView->setFocus();
+        FSourceView->SetCaret({l, 0});
+    }
+}
+
+void TMainForm::PrevBlueLineClick() {
+    int l = PrevBlueLine(Core.FTempSourceListSelLines, FSourceView->Caret().line);
+    if (l >= 0) {
+        FSourceView->setFocus();
+        FSourceView->SetCaret({l, 0});
+    }
+}
+
+void TMainForm::SaveSearchPresetsMenu() {
+    QMenu* m = FSearchPresetsMenu;
+    m->clear();
+    for (const auto& s : Core.SearchStrings.Sorted()) {
+        QString t = QS(s);
+        connect(m->addAction(t), &QAction::triggered, this, [this, t] { FSearchEdit->setText(t); });
+    }
+    m->addSeparator();
+    connect(m->addAction("Add current string to the list"), &QAction::triggered, this, [this] {
+        QString t = FSearchEdit->text();
+        if (t.trimmed().isEmpty()) {
+            qv::GetNotifier().ShowMessage("String not filled!", qv::MessageKind::Information);
+            return;
+        }
+        Core.SearchStrings.Add(t.toStdString());
+    });
+    connect(m->addAction("Remove current string from the list"), &QAction::triggered, this, [this] {
+        QString t = FSearchEdit->text();
+        if (t.trimmed().isEmpty()) {
+            qv::GetNotifier().ShowMessage("String not filled!", qv::MessageKind::Information);
+            return;
+        }
+        Core.SearchStrings.Remove(t.toStdString());
+    });
+    connect(m->addAction("Save the list"), &QAction::triggered, this, [this] {
+        std::string error;
+        if (!Core.SearchStrings.SaveToFile(qv::Paths::UserFile("searchstrings.txt").string(), &error))
+            qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
+    });
+    m->addSeparator();
+    connect(m->addAction("Extract table by current caret position (up and down)"), &QAction::triggered, this,
+            [this] { FShell->ExtractTableByPosMenuClick(); });
+}
+
+void TMainForm::SetCurCoordFormat(int format) {
+    Core.FCurCoordFormat = std::clamp(format, 0, CoordFormatsCount - 1);
+    for (QAction* a : FCoordFormatMenu->actions()) a->setChecked(a->data().toInt() == Core.FCurCoordFormat);
+}
+
+void TMainForm::ShowCoordInCurFormat() {
+    FCanConvertTextToCoords = CoordFormatCanConvertBack(Core.FCurCoordFormat);
+    TCoordViewSwitches sw{FCoordsType->currentIndex() == 1, FShowSeq->isChecked(), FUseBonds->isChecked()};
+    QStringList l;
+    for (const auto& s : CoordTextInFormat(Core.FCurCoordFormat, sw)) l << QS(s);
+    FCoordMemo->setPlainText(l.join('\n'));
+    FBruttoLabel->setText(QS(GetCurMolName()));
+}
+
+void TMainForm::UpdateCoordMol() {
+    FStatus->clear();
+    std::vector<std::string> lines;
+    for (const QString& s : FCoordMemo->toPlainText().split('\n')) lines.push_back(s.toStdString());
+    switch (::UpdateCoordMol(lines, FCanConvertTextToCoords, FCoordsType->currentIndex() == 1)) {
+    case TCoordReadBack::NotConvertible: FStatus->setText(CoordCantConvertText); return;
+    case TCoordReadBack::Unchanged: return;
+    case TCoordReadBack::Converted: FStatus->setText(CoordConvertedText); break;
+    case TCoordReadBack::ConvertedWithProblems: FStatus->setText(CoordProblemsText); break;
+    }
+    UpdateShownKoordinates();
+    MwGenerateScene();
+    Core.OrderDrawing(true);
+}
+
+void TMainForm::PasteMolButtonClick() {
+    std::int64_t now = MainFormNowMs();
+    if (FLastPasteMs != 0 && now - FLastPasteMs < 3000) {
+        Core.SetViewMode(vmImage);
+        return;
+    }
+    FLastPasteMs = now;
+    FCoordMemo->clear();
+    FCoordMemo->selectAll();
+    FCoordMemo->paste();
+    FCanConvertTextToCoords = true;
+}
+
+void TMainForm::RebuildReopenMenu() {
+    FReopenMenu->clear();
+    const auto& items = Core.LastOpened.Items;
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        QString cap = QS(TLastOpenedFiles::MenuText(items[static_cast<size_t>(i)]));
+        if (i == static_cast<int>(items.size()) - 1) cap += "   Ctrl+R";
+        QAction* a = FReopenMenu->addAction(cap);
+        a->setData(i);
+        connect(a, &QAction::triggered, this, [this, i] { Core.ReOpenLastOpenedFile(i, true); });
+    }
+}
+
+void TMainForm::DoUpdateCaption() {
+    FBruttoLabel->setText(QS(GetCurMolName()));
+    setWindowTitle(QS(Core.CaptionText()));
+}
+
+void TMainForm::OpenFileActionExecute() {
+    if (ChooseOpenFileName) {
+        QString n = ChooseOpenFileName();
+        if (!n.isEmpty()) Core.OpenFile(n.toStdString());
+        return;
+    }
+    QFileDialog dlg(this, "Open");
+    dlg.setNameFilters({"Output files (.out, .log) (*.out *.log)", "XYZ files (*.xyz)", "Any file (*)"});
+    dlg.selectNameFilter("Any file (*)");
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
+    Core.OpenFile(dlg.selectedFiles().first().toStdString());
+}
+
+void TMainForm::OpenMultipleFiles() {
+    QStringList names = QFileDialog::getOpenFileNames(this, "To open all files in a folder, use Ctrl+A");
+    if (names.isEmpty()) return;
+    std::vector<std::string> v;
+    for (const QString& n : names) v.push_back(n.toStdString());
+    Core.OpenFiles(v);
+}
+
+namespace {
+// The chosen name with the extension added when it has none; empty when cancelled or not to be overwritten.
+std::string MainFormChooseSaveFile(QWidget* parent, const QString& ext) {
+    QString name = QFileDialog::getSaveFileName(parent, "Save", QString(),
+                                                ext + " files (*." + ext + ");;All files (*.*)", nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return {};
+    if (QFileInfo(name).suffix().isEmpty()) name += "." + ext;
+    if (QFileInfo::exists(name) &&
+        QMessageBox::question(parent, "Quorvanta", "File \"" + name + "\" already exists. Overwrite it?",
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return {};
+    return name.toStdString();
+}
+} // namespace
+
+void TMainForm::SaveStructure() { SaveXYZForm().SaveCurMol(); }
+
+void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&)) {
+    std::string name = MainFormChooseSaveFile(this, ext);
+    if (name.empty()) return;
+    try {
+        std::unique_ptr<TMolData> mol = GetCurMolData();
+        writer(*mol, name);
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+}
+
+void TMainForm::SaveQvd() { SaveAllDataToQvdCommand(this); }
+
+void TMainForm::SaveImage() {
+    TSavepicturedialog* d = Savepicturedialog();
+    d->formwidth = FPicture->width();
+    d->formheight = FPicture->height();
+    d->Execute();
+    // The exports used the scene bitmap: the window's picture is drawn again.
+    ImageWidth = FPicture->width();
+    ImageHeight = FPicture->height();
+    Core.DrawOnImage(true);
+}
+
+void TMainForm::WatchWindowsPosition() {
+    QScreen* s = screen() ? screen() : QApplication::primaryScreen();
+    QRect g = s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
+    int minh = 300;
+    TWindowRect r = ::WatchWindowsPosition(g.width(), g.height(), minh);
+    setGeometry(g.x() + r.Left, g.y() + r.Top, r.Width, r.Height);
+}
+
+void TMainForm::FinishCreate(const TCommandLine& cl) {
+    for (const auto& w : Core.LoadStartupData()) std::fprintf(stderr, "Quorvanta: %s\n", w.c_str());
+    optionsvycoef = static_cast<double>(Options.VyKoef == 0 ? 1 : Options.VyKoef);
+    OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
+    if (!isVisible()) WatchWindowsPosition();
+    DoUpdateCaption();
+    UpdateShownKoordinates();
+    ImageWidth = FPicture->width();
+    ImageHeight = FPicture->height();
+    Isometry = !Options.DefaultPerspective;
+    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+    MwGenerateScene();
+    Core.OrderDrawing(true);
+    Core.SetPossibleModes(true, false, false, true);
+    Core.SetViewMode(vmImage);
+    SetCurCoordFormat(Options.DefaultCoordFormat);
+    bool opened = false;
+    if (!cl.file.empty() && std::filesystem::is_regular_file(cl.file)) opened = Core.OpenFile(cl.file, jftUnknown, cl.jobnum, true, true);
+    FStatus->setText("For help, press F1");
+    AtomsChanged(true, "");
+    if (opened) DoUpdateCaption();
+    ShowBasicHelpAtStart(opened);
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    FProgramStopped = true;
+    std::string error;
+    if (Core.LastOpened.Changed && !Core.LastOpened.SaveToFile(qv::Paths::UserFile(LastOpenedFilesName).string(), &error))
+        qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
+    try {
+        SaveFragmentsLibraryIfChanged();
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+    SaveJobsArchiveIfChanged();
+    e->accept();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }

@@ -1,0 +1,149 @@
+#pragma once
+// The main window: menu bar of drop-down buttons, view-mode bar, the picture,
+// the Abstract, Source and Coord views, and the status line.
+#include "mainwindow/main_window_core.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class TPictureWidget;
+class TSourceView;
+class TMolData;
+struct TCrystABCParams;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TMainWindowCore Core;
+    // The file chosen in the Open dialog (tests replace it).
+    std::function<QString()> ChooseOpenFileName;
+
+    // Start-up after the window exists: data files, options, recent files, command line.
+    void FinishCreate(const TCommandLine& cl);
+    void WatchWindowsPosition();
+
+    // Parts of the window that tests reach.
+    TPictureWidget* Picture() const { return FPicture; }
+    class TPictureInput* PictureInput() const { return FPictureInput; }
+    TSourceView* SourceMemo() const { return FSourceView; }
+    QPlainTextEdit* ConspectMemo() const { return FConspect; }
+    QPlainTextEdit* CoordMemo() const { return FCoordMemo; }
+    QLineEdit* SearchEdit() const { return FSearchEdit; }
+    QComboBox* CoordsTypeList() const { return FCoordsType; }
+    QLabel* StatusLabel() const { return FStatus; }
+    QLabel* CaretLabel() const { return FCaretLabel; }
+    QMenu* FileMenu() const { return FFileMenu; }
+    QMenu* ReopenMenu() const { return FReopenMenu; }
+    QAction* Action(const QString& name) const;
+    QToolButton* ModeButton(int mode) const { return FModeButtons[static_cast<size_t>(mode)]; }
+    QWidget* AbstractPanel() const;
+    int CoordFormat() const { return Core.FCurCoordFormat; }
+    class TResultsDock* ResultsDock() const { return FResultsDock; }
+    class TDeveloperPanel* DeveloperPanel() const { return FDeveloperPanel; }
+    class TShellCommandsUi* ShellCommands() const { return FShell; }
+    class TEditCommandsUi* EditCommands() const { return FEditCommands; }
+
+    // Commands.
+    // A new crystal job "Crystal coordinates" from a Cartesian molecule and its cell, shown in
+    // the results window.
+    void BuildCrystData(const TCrystABCParams& cell, const TMolData& mol);
+    void SetViewMode(int mode) { Core.SetViewMode(mode); }
+    void SetCurCoordFormat(int format);
+    void ShowCoordInCurFormat();
+    void UpdateCoordMol();
+    void UpdateSourceMemo();
+    void SearchDownClick();
+    void SearchUpClick();
+    void SearchFromBeginningClick();
+    void NextBlueLineClick();
+    void PrevBlueLineClick();
+    void RebuildReopenMenu();
+    void DoUpdateCaption();
+    void NotBuiltYet(const QString& caption);
+    void DrawBestPicture();
+    // Highlights lines of the Source view (a job's source lines).
+    void AssignSourceLines(const std::vector<int>& lines);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BuildMenus();
+    void BuildViews();
+    QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
+    QAction* AddNotBuilt(QMenu* menu, const QString& caption);
+    QMenu* AddMenuButton(QToolBar* bar, const QString& caption);
+    void RenderAndShow(bool recount2d);
+    void ShowViewMode(int mode);
+    void EnableModes(const TPossibleModes& m);
+    void ShowResultsOf(int job);
+    void OpenFileActionExecute();
+    void OpenMultipleFiles();
+    void SaveStructure();
+    void SaveImage();
+    void SaveQvd();
+    void SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&));
+    void SaveSearchPresetsMenu();
+    void PasteMolButtonClick();
+
+    TPictureWidget* FPicture = nullptr;
+    class TPictureInput* FPictureInput = nullptr;
+    TSourceView* FSourceView = nullptr;
+    QPlainTextEdit* FConspect = nullptr;
+    QPlainTextEdit* FCoordMemo = nullptr;
+    QSplitter* FImageSplitter = nullptr;
+    QWidget* FSourcePanel = nullptr;
+    QWidget* FCoordPanel = nullptr;
+    QLabel* FSourceFileLabel = nullptr;
+    QLabel* FCaretLabel = nullptr;
+    QLineEdit* FSearchEdit = nullptr;
+    QComboBox* FCoordsType = nullptr;
+    QCheckBox* FShowSeq = nullptr;
+    QCheckBox* FUseBonds = nullptr;
+    QLabel* FBruttoLabel = nullptr;
+    QLabel* FStatus = nullptr;
+    QMenu* FFileMenu = nullptr;
+    QMenu* FReopenMenu = nullptr;
+    QMenu* FEditMenu = nullptr;
+    QMenu* FCoordFormatMenu = nullptr;
+    QMenu* FSearchPresetsMenu = nullptr;
+    std::vector<QToolButton*> FModeButtons;
+    std::vector<QToolButton*> FMenuButtons;
+    std::map<QString, QAction*> FActions;
+    bool FCanConvertTextToCoords = true;
+    std::int64_t FLastPasteMs = 0;
+    std::string FSourceShownFor;
+    std::vector<int> FSourceLineNums; // the lines behind the node shown last
+    class QTimer* drawfinetimer = nullptr;
+    class TResultsDock* FResultsDock = nullptr;
+    class TDeveloperPanel* FDeveloperPanel = nullptr;
+    class TShellCommandsUi* FShell = nullptr;
+    class TEditCommandsUi* FEditCommands = nullptr;
+
+public:
+    // The anti-aliased picture 3000 ms after the last frame when the option asks for it.
+    void PrepareDrawFine();
+    void CancelDrawFine();
+    bool DrawFinePending() const;
+};
+
+// The main window (null before it exists).
+TMainForm* MainForm();

@@ -1,0 +1,46 @@
+#pragma once
+// Placing lines, pointers and text labels on the picture by dragging, with the rubber band drawn
+// over the picture, and the dialogs that restyle or edit a placed object.
+#include "mainwindow/overlay_placing.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QToolButton;
+class QWidget;
+class TPutingFigure;
+
+class TOverlayPlacingUi : public QObject {
+    Q_OBJECT
+public:
+    TOverlayPlacingUi(QWidget* picture, QObject* parent);
+
+    // A toolbar button was pressed: the next drag on the picture places the object.
+    void Begin(TPlacingKind kind, QToolButton* button);
+    TOverlayPlacing Placing;
+    // The label text editor (tests replace it); default: the text typed in place over the label
+    // (FEditPlace: picture position of its top-left corner, width, font).
+    std::function<bool(std::string&)> EditLabelText;
+    struct TEditPlace {
+        QPoint topleft;
+        int width = 0;
+        TFont font;
+    } FEditPlace;
+    // After an object was placed: redraw.
+    std::function<void()> Placed;
+
+    // A right click on an object: its style (font of a label, pen of a line or arc).
+    void EditObjectStyle(TPutingFigure* obj);
+    // A double click on an object: its text (label) or pen (line, arc).
+    void EditObjectContent(TPutingFigure* obj);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* FPicture;
+    QWidget* FBand;
+    QToolButton* FButton = nullptr;
+    QPoint FCursor;
+    friend class TPlacingBand;
+};

@@ -1,0 +1,52 @@
+// The picture's gestures joined to the editing commands: the selection status and value bar after
+// clicks, the pending paste a right click cancels, and the overlay objects moved and edited.
+#include "mainwindow/edit_commands.h"
+#include "mainwindow/overlay_placing.h"
+#include "mainwindow/selection_status.h"
+#include "mainwindow/ui/edit_menu.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/overlay_placing_window.h"
+#include "mainwindow/ui/picture_input.h"
+#include "platform/clock.h"
+#include "render/figures.h"
+#include "scene/ui/label_windows.h"
+#include "scene/ui/atom_style_form.h"
+
+void TPictureInput::ConnectEditingCommands() {
+    WatchSelected = [] { watchselected(true); };
+    CancelPaste = [] { return CancelFragmentPasting(); };
+    EditFigureProps = [](int num, bool bond) {
+        if (bond)
+            bondpropsform().EditBond(num);
+        else
+            atompropsform().EditAtom(num);
+    };
+    EditFigureStyle = [](int num, bool bond) {
+        if (bond)
+            bondstyleform().EditBond(num);
+        else
+            atomstyleform().EditAtom(num);
+    };
+    TEditCommandsUi* edit = FForm->EditCommands();
+    TOverlayPlacingUi* placing = edit ? edit->Placing() : nullptr;
+    if (!placing) return;
+    // While a placement button is down, the placement takes the picture's mouse.
+    PictureTakenByTool = [placing] { return placing->Placing.Armed(); };
+    ObjectMoving = [this](int x, int y) {
+        MoveSelectedObject(flastx, flasty, x, y);
+        flastx = x;
+        flasty = y;
+        FForm->Core.DrawOnImage(false);
+    };
+    ObjectMoved = [this, placing](Qt::MouseButton b, int, int) {
+        const std::int64_t now = qv::GetClock().Milliseconds();
+        if (SelectedObject) {
+            if (b == Qt::RightButton && Clicks.IsClick(now))
+                placing->EditObjectStyle(SelectedObject);
+            else if (b != Qt::RightButton && now - Clicks.FLastMouseUpTime < maxdoubleclickinterval)
+                placing->EditObjectContent(SelectedObject);
+        }
+        Clicks.FLastMouseUpTime = now;
+        FForm->Core.DrawOnImage(false);
+    };
+}

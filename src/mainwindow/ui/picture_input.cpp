@@ -1,0 +1,617 @@
+#include "mainwindow/ui/picture_input.h"
+
+#include "mainwindow/file_associations.h"
+#include "mainwindow/options.h"
+#include "mainwindow/picture_gestures.h"
+#include "mainwindow/scene_services.h"
+#include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/picture_key_codes.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "molecule/ui/molecule_window_hooks.h"
+#include "platform/clock.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/figures.h"
+#include "render/display_scheme.h"
+#include "scene/scene_build.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+TPictureInput* PictureInputInstance = nullptr;
+
+std::int64_t PictureNowMs() { return qv::GetClock().Milliseconds(); }
+
+// Shortcuts assigned only while the picture owns the keyboard.
+struct TSwitchedShortcut {
+    const char* action;
+    const char* keys;
+};
+const TSwitchedShortcut PictureSwitchedShortcuts[] = {
+    {"scaletofitaction", "Space"},        {"setrotcenteraction", "Clear"},  {"movekameratoedgeaction", "Return"},
+    {"delaction", "Delete"},              {"copyfragmentaction", "Ctrl+C"}, {"insertfragmentaction", "Ctrl+V"},
+    {"addatomaction", "Ctrl+A"},          {"addfragmentaction", "Ctrl+F"},  {"UndoAction", "Ctrl+Z"},
+    {"Undo1", "Ctrl+Z"},                  {"RedoAction", "Ctrl+Y"},         {"Redo1", "Ctrl+Y"},
+    {"bestpictureaction", "Ctrl+Q"},      {"ReOpenAction", "Ctrl+R"},
+};
+} // namespace
+
+TPictureInput* PictureInput() { return PictureInputInstance; }
+
+TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
+    : QObject(form), FForm(form), FPicture(picture) {
+    PictureInputInstance = this;
+    Drag.GenerateScene = [] { MwGenerateScene(); };
+    FLoopTimer = new QTimer(this);
+    FLoopTimer->setInterval(0);
+    connect(FLoopTimer, &QTimer::timeout, this, [this] { Loop.DoExecute(); });
+    InstallLoopTargets();
+    BuildMoveButtonsPanel();
+    BuildImageTools();
+    BuildMenuItems();
+    ConnectEditingCommands();
+    FPicture->installEventFilter(this);
+    FPicture->setMouseTracking(true);
+    FForm->installEventFilter(this);
+    connect(FPicture, &TPictureWidget::Resized, this, [this] { PlaceMoveButtonsPanel(); });
+    // The view modes decide who owns the keyboard.
+    auto old = FForm->Core.Hooks.ShowViewMode;
+    FForm->Core.Hooks.ShowViewMode = [this, old](int m) {
+        if (old) old(m);
+        WatchShortCutsEnabled();
+    };
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || now->window() != FForm) return;
+        if (qobject_cast<QLineEdit*>(now) || qobject_cast<QPlainTextEdit*>(now) || qobject_cast<QTextEdit*>(now) ||
+            qobject_cast<QAbstractSpinBox*>(now))
+            DisableShortCuts();
+    });
+    // F1 opens the help page of the menu opened last.
+    const char* menus[] = {"File", "Edit", "View", "Display", "Tools", "Help", "Compute"};
+    for (int i = 0; i < 7; ++i)
+        if (auto* b = FForm->findChild<QToolButton*>(QString::fromLatin1(menus[i]) + "ToolButton"); b && b->menu())
+            connect(b->menu(), &QMenu::aboutToShow, this, [this, i] { FPopupMenuActivated = std::min(i, 5); });
+    auto* help = new QAction("Help", FForm);
+    help->setObjectName("HelpKeyAction");
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    FForm->addAction(help);
+    connect(help, &QAction::triggered, this, [this] { ShowMenuHelp(); });
+    MainShortcutsHook = [this](bool on) {
+        if (on)
+            EnableShortCuts();
+        else
+            DisableShortCuts();
+    };
+    DisableShortCuts();
+    EnableShortCuts();
+}
+
+TPictureInput::~TPictureInput() {
+    MainShortcutsHook = nullptr;
+    if (PictureInputInstance == this) PictureInputInstance = nullptr;
+}
+
+void TPictureInput::SetStatus(const std::string& text) {
+    FForm->StatusLabel()->setText(QString::fromStdString(text));
+}
+void TPictureInput::OrderDrawing() { FForm->Core.OrderDrawing(true); }
+void TPictureInput::DrawOnImage() { FForm->Core.DrawOnImage(true); }
+
+bool TPictureInput::LoopTimerActive() const { return FLoopTimer->isActive(); }
+
+// ---- Motion loop
+
+void TPictureInput::InstallLoopTargets() {
+    Loop.Speeds.msangstremsadd = Options.msangstremsadd;
+    TMotionTargets& t = Loop.T;
+    t.MoveKamera = [](double dx, double dy, double dz) { MoveKamera(dx, dy, dz); };
+    t.DoRotate = [this](int axis, double value) {
+        if (Drag.DoRotate(axis, value, Loop.FSpecMoving)) return;
+        if (axis == 0) RotateSceneByx(value);
+        if (axis == 1) RotateSceneByy(value);
+        if (axis == 2) RotateSceneByz(value);
+    };
+    t.DoMove = [this](const TVect& v) {
+        if (!Drag.DoMove(v, Loop.FSpecMoving)) MoveKamera(v);
+    };
+    t.ZoomKamera = [](double f) {
+        kamzx *= f;
+        kamzy = optionsvycoef * kamzx;
+    };
+    t.MovingAtomPos = [this] { return Drag.Watchmovingatompos(); };
+    t.MoveMovingAtom = [this](double dx, double dy, double dz) { Drag.MoveMovingAtom(dx, dy, dz); };
+    t.AtomMoved = [this] {
+        MwGenerateScene();
+        DrawOnImage();
+        if (selected.selnum >= 1 && selected.selnum <= 4) {
+            WatchCurVari();
+            if (WatchSelected) WatchSelected();
+        }
+    };
+    t.FragmentRotatorActive = [this] { return Drag.FragmentRotatorActive(); };
+    t.MoveFragmentRotator = [this](double a, double l, const TVect& p) { Drag.MoveFragmentRotator(a, l, p); };
+    t.DrawFrame = [this] { DrawOnImage(); };
+    t.SetIdleHandler = [this](bool running) {
+        FForm->Core.MotionLoopRunning = running;
+        if (running)
+            FLoopTimer->start();
+        else
+            FLoopTimer->stop();
+    };
+    t.CancelDrawFine = [this] { FForm->CancelDrawFine(); };
+    t.PrepareDrawFine = [this] { FForm->PrepareDrawFine(); };
+    t.MovingDraggedAtoms = [this] { return Drag.FMoveRotateDraggedFragment; };
+    // The speeds are read whenever the loop starts, so preference changes apply.
+    auto speeds = [this] {
+        Loop.Speeds.msangstremsadd = Options.msangstremsadd;
+        Loop.Speeds.mssceneradsadd = Options.mssceneradsadd;
+        Loop.Speeds.mskamzmult = Options.mskamzmult;
+        Loop.Speeds.msatomsmalladd = Options.msatomsmalladd;
+        Loop.Speeds.VyKoef = Options.VyKoef == 0 ? 1 : Options.VyKoef;
+    };
+    speeds();
+    auto prev = t.SetIdleHandler;
+    t.SetIdleHandler = [prev, speeds](bool running) {
+        if (running) speeds();
+        prev(running);
+    };
+}
+
+// ---- Mouse
+
+bool TPictureInput::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FForm) {
+        if (event->type() == QEvent::WindowActivate) WatchShortCutsEnabled();
+        if (event->type() == QEvent::WindowDeactivate) {
+            DisableShortCuts();
+            FForm->CancelDrawFine();
+        }
+        return false;
+    }
+    if (watched != FPicture) return false;
+    if (PictureTakenByTool && PictureTakenByTool()) return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: { // the second press of a double click is timed here
+        auto* e = static_cast<QMouseEvent*>(event);
+        FButtonsHeld = e->buttons();
+        const QPoint p = e->position().toPoint();
+        if (OnMouseDown) (this->*OnMouseDown)(e->button(), e->modifiers(), p.x(), p.y());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = e->position().toPoint();
+        if (OnMouseMove) (this->*OnMouseMove)(e->buttons(), e->modifiers(), p.x(), p.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        FButtonsHeld = e->buttons();
+        const QPoint p = e->position().toPoint();
+        if (OnMouseUp) (this->*OnMouseUp)(e->button(), e->modifiers(), p.x(), p.y());
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* e = static_cast<QWheelEvent*>(event);
+        WheelTurned(e->angleDelta().y(), e->modifiers());
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->isAutoRepeat()) return true; // a held key stays held
+        FormKeyDown(e->key(), e->modifiers());
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->isAutoRepeat()) return true;
+        FormKeyUp(e->key(), e->modifiers());
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+    if (!FImageActive) EnableShortCuts();
+    FPicture->setFocus();
+    FRightMousePressed = b == Qt::RightButton;
+    Loop.FShiftPressed = m.testFlag(Qt::ShiftModifier);
+    FFirstClickedX = flastx = x;
+    FFirstClickedY = flasty = y;
+    Clicks.Press(PictureNowMs());
+    OnMouseMove = nullptr;
+    OnMouseUp = nullptr;
+    const int ry = ImageHeight - y - 1;
+    if (SelectAnObject(x, ry)) {
+        FForm->Core.DrawOnImage(false);
+        if (SelectedObject) {
+            OnMouseMove = &TPictureInput::ObjectMovingHandler;
+            OnMouseUp = &TPictureInput::ObjectMovedHandler;
+        }
+        return;
+    }
+    int num = FClickedFigureNum;
+    bool isbond = FBondClicked;
+    const bool hit = FindAFigure(x, ry, num, isbond);
+    if (hit) {
+        FClickedFigureNum = num;
+        FBondClicked = isbond;
+    } else {
+        FClickedFigureNum = -1;
+    }
+    const bool leftormiddle = b == Qt::LeftButton || b == Qt::MiddleButton;
+    if (hit && leftormiddle) {
+        const int dragtype = m.testFlag(Qt::ControlModifier) ? 2 : GetCurDraggingType();
+        DrawAllImagesOnButtons(dragtype);
+        if (!Drag.FEditing) {
+            OnMouseUp = &TPictureInput::DefaultMouseUp;
+        } else if (!isbond) {
+            Drag.EnableAtomDragging(num, dragtype);
+            FClickedFigureNum = -1;
+            for (QToolButton* bt : FMotionButtons)
+                if (bt) bt->setStyleSheet("background-color: rgb(255, 236, 180);");
+            OrderDrawing();
+            OnMouseMove = &TPictureInput::AtomMoving;
+            OnMouseUp = &TPictureInput::AtomMoved;
+        }
+    }
+    if (MainPictureClickHook && !Drag.FEditing) OnMouseUp = &TPictureInput::DefaultMouseUp;
+    if (b == Qt::RightButton) {
+        OnMouseMove = &TPictureInput::RotationMouseMove;
+        OnMouseUp = &TPictureInput::FinishMouseMove;
+    }
+    if (!OnMouseUp) OnMouseUp = &TPictureInput::AdditionalMouseUp;
+}
+
+void TPictureInput::RotationMouseMove(Qt::MouseButtons bs, Qt::KeyboardModifiers m, int x, int y) {
+    if (!bs.testFlag(Qt::RightButton)) return;
+    const int dx = x - flastx, dy = flasty - y;
+    flastx = x;
+    flasty = y;
+    RotationMouseMoveBy(dx, dy, m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier));
+    OrderDrawing();
+}
+
+void TPictureInput::ClearSelectionByRightClick() {
+    InstantVaries.Clear();
+    FVariesAreTmp = false;
+    if (FNoDeselection) return;
+    if (DeselectAllHook)
+        DeselectAllHook();
+    else
+        DeselectAll();
+    AfterSelectionChanged();
+}
+
+void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+    const std::int64_t now = PictureNowMs();
+    if (Clicks.IsClick(now) && b == Qt::RightButton) {
+        if (FPastingFragment || (CancelPaste && CancelPaste())) {
+            if (FPastingFragment) MainPictureClickHook = nullptr;
+            FPastingFragment = false;
+            SetStatus("");
+            OnMouseDown = &TPictureInput::WatchMousePressed;
+            OnMouseMove = nullptr;
+            OnMouseUp = nullptr;
+            Clicks.FLastMouseUpTime = now;
+            return;
+        }
+        int num = -1;
+        bool isbond = false;
+        const bool there = FClickedFigureNum >= 0 && FindAFigure(x, ImageHeight - y - 1, num, isbond);
+        if (there && num == FClickedFigureNum && isbond == FBondClicked && Clicks.RightDoubleClick(num, now) &&
+            !FNoDeselection && EditFigureStyle)
+            EditFigureStyle(num, isbond);
+        Clicks.FLastClickedFigureNum = FClickedFigureNum >= 0 && there ? num : -1;
+        FClickedFigureNum = -1;
+        if (((InstantVaries.Count() > 0 && FVariesAreTmp) || selected.selnum > 0) && std::abs(x - FFirstClickedX) < 3 &&
+            std::abs(y - FFirstClickedY) < 3)
+            ClearSelectionByRightClick();
+    }
+    OnMouseDown = &TPictureInput::WatchMousePressed;
+    OnMouseMove = nullptr;
+    OnMouseUp = nullptr;
+    FForm->PrepareDrawFine();
+    Clicks.FLastMouseUpTime = now;
+}
+
+void TPictureInput::AfterSelectionChanged() {
+    UpdateAtomsSelectionProps(true);
+    if (WatchSelected) WatchSelected();
+    MwGenerateScene();
+    DrawOnImage();
+}
+
+void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    const std::int64_t now = PictureNowMs();
+    const bool quick = Clicks.IsClick(now);
+    if (Clicks.NoteQuickClick(now, FClickedFigureNum != -1)) FAtomSeqNumberClickMode = false;
+    int num = -1;
+    bool isbond = false;
+    if (quick && FClickedFigureNum != -1 && FindAFigure(x, ImageHeight - y - 1, num, isbond) &&
+        num == FClickedFigureNum && isbond == FBondClicked) {
+        const bool dbl = Clicks.FigureClicked(num, isbond, now);
+        if (MainPictureClickHook) {
+            if (!isbond) MainPictureClickHook(num, x, y);
+            return;
+        }
+        if (OnAtomClick) {
+            if (!isbond) OnAtomClick(num);
+            return;
+        }
+        if (!isbond) {
+            if (FAtomSeqNumberClickMode) {
+                ++FAtomLastSeqNumber;
+                TCaptionData c = atoms[num]->caption;
+                c.ftext = std::to_string(FAtomLastSeqNumber);
+                atoms[num]->SetCaption(c);
+            }
+            AddSelected(num, true, !dbl);
+        }
+        AfterSelectionChanged();
+        if (dbl && !FNoDeselection && EditFigureProps) EditFigureProps(num, isbond);
+        FClickedFigureNum = -1;
+    }
+    if (MainPictureClickHook && quick && std::abs(x - flastx) < 10 && std::abs(y - flasty) < 10)
+        MainPictureClickHook(-1, x, y);
+    OnMouseUp = &TPictureInput::AdditionalMouseUp;
+    Clicks.FLastMouseUpTime = now;
+}
+
+void TPictureInput::AdditionalMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    const std::int64_t now = PictureNowMs();
+    if (Clicks.NoteQuickClick(now, FClickedFigureNum != -1)) FAtomSeqNumberClickMode = false;
+}
+
+void TPictureInput::AtomMoving(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+    const int dx = x - flastx, dy = flasty - y;
+    flastx = x;
+    flasty = y;
+    Drag.AtomMoving(dx, dy);
+    DrawOnImage();
+    if (selected.selnum >= 1 && selected.selnum <= 4) {
+        WatchCurVari();
+        if (WatchSelected) WatchSelected();
+    }
+}
+
+void TPictureInput::AtomMoved(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    OnMouseDown = &TPictureInput::WatchMousePressed;
+    OnMouseMove = nullptr;
+    OnMouseUp = nullptr;
+    Drag.AtomMoved();
+    Loop.DragEnded(); // a key held during the drag no longer moves the atom
+    OrderDrawing();
+    Clicks.FLastMouseUpTime = PictureNowMs();
+}
+
+void TPictureInput::ObjectMovingHandler(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+    if (ObjectMoving) ObjectMoving(x, y);
+}
+
+void TPictureInput::ObjectMovedHandler(Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+    OnMouseDown = &TPictureInput::WatchMousePressed;
+    OnMouseMove = nullptr;
+    OnMouseUp = nullptr;
+    if (ObjectMoved) ObjectMoved(b, x, y);
+    Clicks.FLastMouseUpTime = PictureNowMs();
+}
+
+void TPictureInput::WheelTurned(int wheeldelta, Qt::KeyboardModifiers m) {
+    if (!FImageActive) return;
+    if (Drag.FCurDragging)
+        Drag.WheelMove(wheeldelta, Options.msatomsmalladd);
+    else
+        WheelKameraBy(wheeldelta, m.testFlag(Qt::ControlModifier));
+    OrderDrawing();
+}
+
+// ---- Magnifier and rectangle selection
+
+void TPictureInput::SaveImageMouseMoveEvents() {
+    if (ImageMouseMoveIventsSaved) return;
+    OldMouseDown = OnMouseDown;
+    OldMouseUp = OnMouseUp;
+    OldMouseMove = OnMouseMove;
+    ImageMouseMoveIventsSaved = true;
+}
+
+void TPictureInput::RestoreImageMouseMoveEvents() {
+    OnMouseDown = OldMouseDown ? OldMouseDown : &TPictureInput::WatchMousePressed;
+    OnMouseUp = OldMouseUp;
+    OnMouseMove = OldMouseMove;
+    ImageMouseMoveIventsSaved = false;
+}
+
+void TPictureInput::ZoomButtonClick() {
+    if (FFrameSelectButton && FFrameSelectButton->isChecked()) {
+        FFrameSelectButton->setChecked(false);
+        FFrameSelecting = false;
+        RestoreImageMouseMoveEvents();
+    }
+    if (FZoomButton->isChecked()) {
+        SaveImageMouseMoveEvents();
+        OnMouseDown = &TPictureInput::CancelZoom;
+        OnMouseUp = nullptr;
+        OnMouseMove = &TPictureInput::ZoomMouseMove;
+    } else {
+        RestoreImageMouseMoveEvents();
+    }
+    DrawOnImage();
+}
+
+void TPictureInput::ZoomMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+    DrawImageSceneWithZoom(true, x, FPicture->height() - y - 1);
+    FPicture->PresentFrame(false);
+}
+
+void TPictureInput::CancelZoom(Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+    if (b != Qt::RightButton) return;
+    FZoomButton->setChecked(false);
+    RestoreImageMouseMoveEvents();
+    DrawOnImage();
+}
+
+void TPictureInput::FrameSelectButtonClick() {
+    if (FFrameSelectButton->isChecked()) {
+        if (FZoomButton->isChecked()) {
+            FZoomButton->setChecked(false);
+            RestoreImageMouseMoveEvents();
+        }
+        SaveImageMouseMoveEvents();
+        OnMouseDown = &TPictureInput::FrameSelectMouseDown;
+        OnMouseMove = &TPictureInput::FrameSelectMouseMove;
+        OnMouseUp = &TPictureInput::FrameSelectMouseUp;
+        FFrameSelecting = false;
+    } else {
+        RestoreImageMouseMoveEvents();
+    }
+}
+
+void TPictureInput::FrameSelectMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    FFrameSelecting = true;
+    BegFrameSelectX = x;
+    BegFrameSelectY = y;
+}
+
+void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+    if (!FFrameSelecting) return;
+    DrawImageScene(false);
+    TPen pen;
+    if (DrawScheme().backcolor == 0) pen.color = 0xFFFFFF;
+    const int h = ImageHeight;
+    PutAnyRect(BegFrameSelectX, h - BegFrameSelectY - 1, x, h - y - 1, &pen);
+    FPicture->PresentFrame(true);
+}
+
+void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    if (!FButtonsHeld.testFlag(Qt::RightButton) && FFrameSelecting) {
+        MultiSelectAtomsByFrame(BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
+        UpdateAtomsSelectionProps(true);
+        if (WatchSelected) WatchSelected();
+        MwGenerateScene();
+    }
+    FFrameSelecting = false;
+    FFrameSelectButton->setChecked(false);
+    RestoreImageMouseMoveEvents();
+    OrderDrawing();
+}
+
+void TPictureInput::RectSelOptClick(int tag) {
+    if (tag < 0 || tag > 4) return;
+    FRectSelMode = TRectSelMode(tag);
+    for (int i = 0; i < 5; ++i)
+        if (FRectSelItems[i]) FRectSelItems[i]->setChecked(i == tag);
+}
+
+// ---- Keys
+
+void TPictureInput::ShowButtonHeld(TMotionButton b, bool held) {
+    if (b < MotionButtonsCount && FMotionButtons[b]) FMotionButtons[b]->setDown(held);
+}
+
+void TPictureInput::FormKeyDown(int key, Qt::KeyboardModifiers m) {
+    if (FForm->Core.FViewMode != 0) return;
+    const int digit = CameraSlotDigitFromQt(key, m);
+    if (digit >= 0 && TCameraSlots::SlotKey(digit)) {
+        if (m.testFlag(Qt::ControlModifier)) {
+            SetStatus(FKameras.Store(digit, Kamera));
+        } else {
+            const std::string s = FKameras.Restore(digit, Kamera);
+            if (!s.empty()) {
+                OrderDrawing();
+                SetStatus(s);
+            }
+        }
+    }
+    if (m.testFlag(Qt::ControlModifier) && !m.testFlag(Qt::KeypadModifier) && key >= Qt::Key_1 && key <= Qt::Key_3)
+        SetCurDraggingType(key - Qt::Key_1);
+    const TMotionKey mk = MotionKeyFromQt(key, m);
+    const bool shift = m.testFlag(Qt::ShiftModifier) || key == Qt::Key_Shift;
+    if (Drag.FCurDragging) {
+        Loop.KeyDown(mk, shift, true, Drag.FCurDraggingType == 0);
+        if (Drag.FCurDraggingType == 0) return;
+    } else {
+        Loop.KeyDown(mk, shift, false, false);
+    }
+    ShowButtonHeld(MotionButtonOfKey(mk), true);
+}
+
+void TPictureInput::ReleaseButtonsOfKey(TMotionKey key) {
+    for (TMotionButton b : ButtonsReleasedByKey(key)) ShowButtonHeld(b, false);
+}
+
+void TPictureInput::ShowMenuHelp() {
+    static const char* const pages[7] = {"help/qvbasicinfo.html", "help/filemenu.html", "help/editmenu.html",
+                                         "help/viewmenu.html",    "help/dispmenu.html", "help/toolsmenu.html",
+                                         "help/helpmenu.html"};
+    const int i = FPopupMenuActivated >= -1 && FPopupMenuActivated <= 5 ? FPopupMenuActivated + 1 : 0;
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(pages[i]))));
+    FPopupMenuActivated = -1;
+}
+
+void TPictureInput::FormKeyUp(int key, Qt::KeyboardModifiers m) {
+    if (IsKeypadFive(key, m)) {
+        SetRotCenter();
+        return;
+    }
+    if (FForm->Core.FViewMode != 0) return;
+    const TMotionKey mk = MotionKeyFromQt(key, m);
+    const bool shiftstill = key == Qt::Key_Shift ? false : m.testFlag(Qt::ShiftModifier);
+    Loop.KeyUp(mk, shiftstill);
+    ReleaseButtonsOfKey(mk);
+    Loop.FShiftPressed = shiftstill;
+}
+
+void TPictureInput::EnableShortCuts() {
+    if (FImageActive) return;
+    FImageActive = true;
+    if (QWidget* f = QApplication::focusWidget(); f && f->window() == FForm && f != FPicture) FPicture->setFocus();
+    for (const TSwitchedShortcut& s : PictureSwitchedShortcuts)
+        if (QAction* a = PictureAction(s.action)) a->setShortcut(QKeySequence(QString::fromLatin1(s.keys)));
+}
+
+void TPictureInput::DisableShortCuts() {
+    if (!FImageActive) return;
+    FImageActive = false;
+    for (const TSwitchedShortcut& s : PictureSwitchedShortcuts)
+        if (std::string(s.action) != "ReOpenAction")
+            if (QAction* a = PictureAction(s.action)) a->setShortcut(QKeySequence());
+}
+
+void TPictureInput::WatchShortCutsEnabled() {
+    if (FForm->Core.FViewMode != 0) {
+        DisableShortCuts();
+        return;
+    }
+    QWidget* f = QApplication::focusWidget();
+    const bool editfocused = f && (qobject_cast<QLineEdit*>(f) || qobject_cast<QAbstractSpinBox*>(f));
+    if (!editfocused && (FForm->isActiveWindow() || QApplication::activeWindow() == nullptr)) EnableShortCuts();
+}
+
+QAction* TPictureInput::PictureAction(const QString& name) const {
+    auto it = FPictureActions.find(name);
+    if (it != FPictureActions.end()) return it->second;
+    if (QAction* a = FForm->Action(name)) return a;
+    return FForm->findChild<QAction*>(name);
+}

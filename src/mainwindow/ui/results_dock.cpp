@@ -1,0 +1,54 @@
+#include "mainwindow/ui/results_dock.h"
+
+#include "mainwindow/main_layout.h"
+
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+
+TResultsDock::TResultsDock(QMainWindow* main) : QObject(main), FMain(main) {
+    FPanel = new QDockWidget("Data Explorer", main);
+    FPanel->setObjectName("ResultDataPanel");
+    FPanel->setAllowedAreas(Qt::LeftDockWidgetArea);
+    FPanel->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                        QDockWidget::DockWidgetClosable);
+    main->addDockWidget(Qt::LeftDockWidgetArea, FPanel);
+    FPanel->hide();
+    connect(FPanel, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating && Undocked) Undocked();
+    });
+}
+
+void TResultsDock::DockResultsWindow(QWidget* resultswindow) {
+    FWindow = resultswindow;
+    FPanel->setWidget(resultswindow);
+    FPanel->setFloating(false);
+}
+
+bool TResultsDock::Visible() const { return FPanel->isVisible(); }
+
+void TResultsDock::ShowResults(int jobnum) {
+    if (UpdateWithData) UpdateWithData(jobnum);
+    if (!FWindow) return; // nothing docked yet
+    if (FPanel->isVisible()) {
+        fResFormShown = true;
+        return;
+    }
+    FPanel->show();
+    if (!fResFormShown) MoveWindowsToFree();
+}
+
+void TResultsDock::HideResults() { FPanel->hide(); }
+
+void TResultsDock::MoveWindowsToFree() {
+    fResFormShown = true;
+    if (!FPanel->isVisible() || FMain->isMaximized() || FMain->isFullScreen()) return;
+    QScreen* s = FMain->screen() ? FMain->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    QRect g = s->availableGeometry();
+    QRect cur = FMain->geometry();
+    TWindowRect r{cur.x() - g.x(), cur.y() - g.y(), cur.width(), cur.height()};
+    TWindowRect n = ::MoveWindowsToFree(r, g.width());
+    FMain->setGeometry(g.x() + n.Left, g.y() + n.Top, n.Width, n.Height);
+}

@@ -1,0 +1,400 @@
+#include "mainwindow/ui/save_menu.h"
+
+#include "foundation/number_format.h"
+#include "foundation/simple_helpers.h"
+#include "foundation/text_numbers.h"
+#include "foundation/text_helpers.h"
+#include "mainwindow/options.h"
+#include "mainwindow/save_commands.h"
+#include "mainwindow/ui/image_capture_form.h"
+#include "mainwindow/ui/save_picture_dialog.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+#include "platform/clipboard.h"
+#include "platform/notifier.h"
+#include "readers/mfj_reader.h"
+#include "readers/molecule_writers.h"
+#include "readers/multi_save.h"
+#include "render/draw_frame.h"
+#include "render/figures.h"
+#include "render/stl_triangles.h"
+#include "results/reader_settings.h"
+#include "results/result_data.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <memory>
+
+std::function<std::string(QWidget*, const std::string&, const std::string&)> SaveCommandsFileChooser;
+std::function<int()> SaveCommandsSelectedJob;
+
+std::string SaveCommandsChooseFile(QWidget* parent, const std::string& filter, const std::string& preset) {
+    if (SaveCommandsFileChooser) return SaveCommandsFileChooser(parent, filter, preset);
+    QString dir;
+    if (ResultData && !ResultData->fFileName.empty())
+        dir = QString::fromStdString(std::filesystem::path(ResultData->fFileName).parent_path().string()) + "/";
+    QString n = QFileDialog::getSaveFileName(parent, "Save", dir + QString::fromStdString(preset),
+                                             QString::fromStdString(filter), nullptr,
+                                             QFileDialog::DontConfirmOverwrite);
+    return n.toStdString();
+}
+
+namespace savecmdui {
+
+std::string ChooseFile(QWidget* parent, const std::string& filter, const std::string& preset) {
+    return SaveCommandsChooseFile(parent, filter, preset);
+}
+
+void ShowError(const std::exception& e) { qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error); }
+
+bool HaveJobs() {
+    if (ResultData && ResultData->fjobscount > 0) return true;
+    qv::GetNotifier().ShowMessage("There are no structures in Data Explorer to save.");
+    return false;
+}
+
+} // namespace savecmdui
+
+bool ConfirmOverwriteFiles(const std::vector<std::string>& names) {
+    const std::string q = OverwriteQuestion(ExistingFiles(names));
+    return q.empty() || qv::GetNotifier().AskYesNo(q, false);
+}
+
+// ---- The multiple-structure window
+
+TSaveMFJForm& SaveMFJForm() {
+    static TSaveMFJForm* f = new TSaveMFJForm();
+    return *f;
+}
+
+TSaveMFJForm::TSaveMFJForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Save multiple structures");
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(Memo = new QPlainTextEdit(this));
+    Memo->setReadOnly(true);
+    Memo->setMaximumHeight(70);
+    lay->addWidget(SavePropsCheck = new QCheckBox("Save atomic properties (charges)", this));
+    lay->addWidget(PropsList = new QComboBox(this));
+    lay->addWidget(OrigNamesCheck = new QCheckBox("Save with original file names", this));
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(SaveButton = new QPushButton("Save", this));
+    auto* cancel = new QPushButton("Cancel", this);
+    row->addWidget(cancel);
+    lay->addLayout(row);
+    connect(SavePropsCheck, &QCheckBox::toggled, PropsList, &QWidget::setEnabled);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SaveButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool TSaveMFJForm::Prepare(int savetype, int jobnum) {
+    FSaveType = savetype == 2 ? 1 : 0;
+    setWindowTitle(FSaveType == 1 ? "Save SDF file" : "Save MFJ file");
+    Memo->setPlainText(FSaveType == 1
+                           ? "If you have opened an output file containing several geometries, the last of them "
+                             "(optimized geometry) will be saved."
+                           : "If you have several structures, you can open them at once via \"File/Open multiple "
+                             "files\" and then save as one .mfj file.");
+    SavePropsCheck->setChecked(false);
+    SavePropsCheck->setEnabled(false);
+    PropsList->clear();
+    PropsList->addItem("Mulliken atomic charges");
+    PropsList->setCurrentIndex(0);
+    PropsList->setEnabled(false);
+    const auto kind = savetype == 0 ? TMFJSaveKind::OneFile : savetype == 1 ? TMFJSaveKind::ManyFiles : TMFJSaveKind::SDF;
+    const auto names = ResultData ? MFJPropertyChoices(*ResultData, kind, jobnum) : std::vector<std::string>{};
+    if (!names.empty()) {
+        PropsList->clear();
+        for (const auto& n : names) PropsList->addItem(QString::fromStdString(n));
+        PropsList->setCurrentIndex(0);
+        SavePropsCheck->setEnabled(true);
+        SavePropsCheck->setChecked(true);
+        PropsList->setEnabled(true);
+    }
+    OrigNamesCheck->setEnabled(savetype == 1);
+    if (savetype != 1) OrigNamesCheck->setChecked(false);
+    return exec() == QDialog::Accepted;
+}
+
+std::string TSaveMFJForm::ChooseName(const std::string& ext, const std::string& filter) {
+    std::string name = savecmdui::ChooseFile(this, filter, GetCurMolName());
+    if (name.empty()) return {};
+    name = AddExt(name, ext);
+    return name;
+}
+
+void TSaveMFJForm::ProceedSavingMFJ() {
+    if (!Prepare(0, 0)) return;
+    if (ResultData->fjobscount == 0) {
+        std::unique_ptr<TMolData> mol = GetCurMolData();
+        ResultData->AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
+    }
+    const std::string name = ChooseName("mfj", "MFJ files (*.mfj);;All files (*)");
+    if (name.empty() || !ConfirmOverwriteFiles({name})) return;
+    try {
+        SaveAllToMFJFormat(*ResultData, name, SavePropsCheck->isChecked(), PropsList->currentIndex());
+    } catch (const std::exception& e) {
+        savecmdui::ShowError(e);
+    }
+}
+
+void TSaveMFJForm::ProceedSavingMultipleMFJs() {
+    if (!savecmdui::HaveJobs() || !Prepare(1, 0)) return;
+    const std::string name = ChooseName("mfj", "MFJ files (*.mfj);;All files (*)");
+    if (name.empty()) return;
+    const bool orig = OrigNamesCheck->isChecked(), props = SavePropsCheck->isChecked();
+    // Every file of the series is checked, not only the name typed.
+    if (!ConfirmOverwriteFiles(MultipleMFJFilesNames(*ResultData, name, orig, props))) return;
+    try {
+        SaveAllToMultipleMFJFiles(*ResultData, name, orig, props, PropsList->currentIndex());
+    } catch (const std::exception& e) {
+        savecmdui::ShowError(e);
+    }
+}
+
+void TSaveMFJForm::ProceedSavingSDF(int jobnum) {
+    if (!Prepare(2, jobnum)) return;
+    const std::string name = ChooseName("sdf", "SDF files (*.sdf);;All files (*)");
+    if (name.empty() || !ConfirmOverwriteFiles({name})) return;
+    try {
+        if (ResultData->fjobscount > 0) {
+            SaveToSDFFormat(*ResultData, name, jobnum, SavePropsCheck->isChecked(), PropsList->currentIndex());
+        } else {
+            std::unique_ptr<TMolData> mol = GetCurMolData();
+            SaveToSDFFile(*mol, name, mol->GetBruttoName(), "", nullptr);
+        }
+    } catch (const std::exception& e) {
+        savecmdui::ShowError(e);
+    }
+}
+
+// ---- Tinker atom types
+
+TTinkerAtomTypesForm& TinkerAtomTypesForm() {
+    static TTinkerAtomTypesForm* f = new TTinkerAtomTypesForm();
+    return *f;
+}
+
+TTinkerAtomTypesForm::TTinkerAtomTypesForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Tinker atom types");
+    auto* lay = new QVBoxLayout(this);
+    auto* memos = new QHBoxLayout();
+    auto* left = new QVBoxLayout();
+    left->addWidget(new QLabel("Atoms", this));
+    left->addWidget(AtomsMemo = new QPlainTextEdit(this));
+    AtomsMemo->setReadOnly(true);
+    auto* right = new QVBoxLayout();
+    right->addWidget(new QLabel("Types", this));
+    right->addWidget(TypesMemo = new QPlainTextEdit(this));
+    memos->addLayout(left);
+    memos->addLayout(right);
+    lay->addLayout(memos);
+    auto* row = new QHBoxLayout();
+    auto* copy = new QPushButton("Copy", this);
+    auto* paste = new QPushButton("Paste", this);
+    auto* ok = new QPushButton("Ok", this);
+    auto* cancel = new QPushButton("Cancel", this);
+    for (QPushButton* b : {copy, paste, ok, cancel}) row->addWidget(b);
+    lay->addLayout(row);
+    connect(copy, &QPushButton::clicked, this, [this] {
+        TypesMemo->selectAll();
+        qv::GetClipboard().SetText(TypesMemo->toPlainText().toStdString());
+    });
+    connect(paste, &QPushButton::clicked, this, [this] {
+        TypesMemo->setPlainText(QString::fromStdString(qv::GetClipboard().GetText()));
+    });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::optional<std::vector<int>> TTinkerAtomTypesForm::Proceed() {
+    std::unique_ptr<TMolData> mol = GetCurMolData();
+    QString atoms;
+    for (int i = 0; i < mol->AtomsCount(); ++i)
+        atoms += (i ? "\n" : "") + QString::fromStdString(AtomTypeName(mol->Atom(i).AtomType));
+    AtomsMemo->setPlainText(atoms);
+    TypesMemo->setPlainText(QString::fromStdString(DefaultTinkerTypesText(mol->AtomsCount())));
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<int> types;
+    std::string error;
+    if (!ParseTinkerTypes(TypesMemo->toPlainText().toStdString(), mol->AtomsCount(), types, error)) {
+        qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
+        return std::nullopt;
+    }
+    return types;
+}
+
+// ---- STL preferences
+
+TChooseSTLParamsForm& ChooseSTLParamsForm() {
+    static TChooseSTLParamsForm* f = new TChooseSTLParamsForm();
+    return *f;
+}
+
+TChooseSTLParamsForm::TChooseSTLParamsForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Choose .stl file parameters");
+    auto* lay = new QVBoxLayout(this);
+    auto* form = new QFormLayout();
+    form->addRow("Real mm per molecule angstrom", mmperangstromedit = new QLineEdit(this));
+    form->addRow("Triangles size in mm", triangmmsizeedit = new QLineEdit(this));
+    lay->addLayout(form);
+    lay->addWidget(SavePrefsCheck = new QCheckBox("Save preferences", this));
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    auto* ok = new QPushButton("Ok", this);
+    auto* cancel = new QPushButton("Cancel", this);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    lay->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        double a, t;
+        if (ReadFields(a, t)) accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TChooseSTLParamsForm::ReadFields(double& mmperangs, double& trianglemm) {
+    auto read = [](QLineEdit* e, double& v) {
+        std::string s = e->text().trimmed().toStdString();
+        for (char& c : s)
+            if (c == 'D' || c == 'd') c = 'E';
+        return TryStrToFloatStd(s, v);
+    };
+    if (!read(mmperangstromedit, mmperangs) || !read(triangmmsizeedit, trianglemm)) {
+        qv::GetNotifier().ShowMessage("Please enter numbers.", qv::MessageKind::Error);
+        return false;
+    }
+    // Triangles far below a hundredth of an angstrom would make meshes of millions of facets per atom.
+    if (mmperangs <= 0 || trianglemm <= 0 || trianglemm / mmperangs < 0.01) {
+        qv::GetNotifier().ShowMessage(
+            "Both values must be positive, and the triangles not smaller than 0.01 angstrom.", qv::MessageKind::Error);
+        return false;
+    }
+    return true;
+}
+
+bool TChooseSTLParamsForm::DoEditPrefs() {
+    mmperangstromedit->setText(QString::fromStdString(FloatToStr(Options.FStlAngsTommCoef)));
+    triangmmsizeedit->setText(QString::fromStdString(FloatToStr(Options.FStlTrianglesSizemm)));
+    if (exec() != QDialog::Accepted) return false;
+    double a = 0, t = 0;
+    if (!ReadFields(a, t)) return false;
+    Options.FStlAngsTommCoef = a;
+    Options.FStlTrianglesSizemm = t;
+    Options.FillReaderSettings(ReaderSettings); // reading STL files follows the new scale
+    if (SavePrefsCheck->isChecked()) Options.Save();
+    return true;
+}
+
+// ---- Commands
+
+void SaveMultipleStructuresXYZCommand(QWidget* parent) {
+    if (!savecmdui::HaveJobs()) return;
+    std::string name = savecmdui::ChooseFile(parent, "xyz files (*.xyz);;All files (*)", GetCurMolName());
+    if (name.empty()) return;
+    name = AddExt(name, "xyz");
+    if (!ConfirmOverwriteFiles({name})) return;
+    try {
+        ResultData->SaveAllToMultXYZFormat(name);
+    } catch (const std::exception& e) {
+        savecmdui::ShowError(e);
+    }
+}
+
+void SaveMultipleXYZFilesCommand(QWidget* parent) {
+    if (!savecmdui::HaveJobs()) return;
+    std::string name = savecmdui::ChooseFile(parent, "xyz files (*.xyz);;All files (*)", GetCurMolName());
+    if (name.empty()) return;
+    name = AddExt(name, "xyz");
+    if (!ConfirmOverwriteFiles(ResultData->MultipleXYZFilesNames(name))) return;
+    try {
+        ResultData->SaveAllToMultipleXYZFiles(name);
+    } catch (const std::exception& e) {
+        savecmdui::ShowError(e);
+    }
+}
+
+void SaveSdfCommand(QWidget*) {
+    int job = 0;
+    if (ResultData->fjobscount > 0) {
+        job = SaveCommandsSelectedJob ? SaveCommandsSelectedJob() : 0;
+    } else {
+        ResultData->UpdateFromCurrentMol();
+    }
+    SaveMFJForm().ProceedSavingSDF(job);
+}
+
+void SaveTinkerCommand(QWidget* parent) {
+    std::optional<std::vector<int>> types = TinkerAtomTypesForm().Proceed();
+    if (!types) return;
+    std::string name = savecmdui::ChooseFile(parent, "Tinker files (*.tnk);;All files (*)", GetCurMolName());
+    if (name.empty()) return;
+    name = AddExt(name, "tnk");
+    if (!ConfirmOverwriteFiles({name})) return;
+    try {
+        std::unique_ptr<TMolData> mol = GetCurMolData();
+        SaveToTinkerFile(*mol, name, *types);
+    } catch (const std::exception& e) {
+        savecmdui::ShowError(e);
+    }
+}
+
+void SaveStlCommand(QWidget* parent, const std::function<void()>& regenerate) {
+    if (!ChooseSTLParamsForm().DoEditPrefs()) return;
+    std::string name = savecmdui::ChooseFile(parent, ".stl files (*.stl)", GetCurMolName());
+    if (name.empty()) return;
+    name = AddOrReplaceExt(name, "stl");
+    if (std::filesystem::exists(name) &&
+        !qv::GetNotifier().AskYesNo("File " + std::filesystem::path(name).filename().string() + " exists. Overwrite?",
+                                    false))
+        return;
+    StlAngsTommCoef = Options.FStlAngsTommCoef;
+    StlTrianglesSizeAngs = Options.GetStlTrianglesSizeAngs();
+    try {
+        TStlSurface mesh;
+        if (regenerate) regenerate();
+        if (DrawSceneOnSTL(mesh)) mesh.WriteToFile(name);
+    } catch (const std::exception& e) {
+        savecmdui::ShowError(e);
+    }
+}
+
+void SaveAllDataToQvdCommand(QWidget* parent) {
+    std::string name = savecmdui::ChooseFile(parent, ".qvd files (*.qvd)", GetCurMolName());
+    if (name.empty()) return;
+    name = AddOrReplaceExt(name, "qvd");
+    // The name typed may have had another extension: the ".qvd" file is checked itself.
+    if (std::filesystem::exists(name) &&
+        !qv::GetNotifier().AskYesNo("File " + std::filesystem::path(name).filename().string() + " exists. Overwrite?",
+                                    false))
+        return;
+    try {
+        ResultData->SaveAllToQvdFile(name, 816);
+    } catch (const std::exception& e) {
+        savecmdui::ShowError(e);
+    }
+}
+
+void SaveMultipleImagesCommand(QSize picturesize, const std::function<void()>& redraw) {
+    TSavepicturedialog* d = Savepicturedialog();
+    d->formwidth = picturesize.width();
+    d->formheight = picturesize.height();
+    d->ExecMultFileSaving();
+    if (redraw) redraw();
+}
+
+void CopyImageCommand(QSize picturesize, const std::function<void()>& redraw) {
+    ImCapForm().Execute(picturesize.width(), picturesize.height());
+    if (redraw) redraw();
+}

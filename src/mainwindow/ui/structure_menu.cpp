@@ -1,0 +1,214 @@
+#include "mainwindow/ui/structure_menu.h"
+
+#include "mainwindow/atom_order.h"
+#include "mainwindow/options.h"
+#include "mainwindow/orient_commands.h"
+#include "mainwindow/structure_hooks.h"
+#include "mainwindow/symmetry_copies.h"
+#include "mainwindow/vector_commands.h"
+#include "mainwindow/vector_measures.h"
+#include "mainwindow/ui/main_form.h"
+#include "molecule/current_molecule.h"
+#include "molecule/ui/translate_form.h"
+#include "platform/notifier.h"
+#include "scene/shown_vectors.h"
+#include "scene/ui/custom_vectors_form.h"
+#include "tools/ui/residues_form.h"
+#include "tools/ui/mass_forms.h"
+#include "tools/ui/molecule_parameters_form.h"
+#include "explorer/ui/results_tree_window.h"
+#include "results/result_data.h"
+#include "tools/ui/selection_windows.h"
+#include "tools/ui/style_pickers.h"
+#include "tools/ui/text_windows.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <functional>
+
+namespace {
+
+void Run(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+    }
+}
+
+QAction* Item(TMainForm* form, QMenu* menu, const char* name, const QString& caption, std::function<void()> fn) {
+    auto* a = new QAction(caption, form);
+    a->setObjectName(name);
+    menu->addAction(a);
+    QObject::connect(a, &QAction::triggered, form, [fn = std::move(fn)] { Run(fn); });
+    return a;
+}
+
+QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption) {
+    QMenu* m = parent->addMenu(caption);
+    m->setObjectName(name);
+    return m;
+}
+
+} // namespace
+
+void InstallStructHooks(TMainForm* form) {
+    StructHooks.ShowText = [](const std::vector<std::string>& lines, int w, int h, const std::string& url) {
+        TextOutForm().ShowTextWithHelpButton(lines, w, h, url);
+    };
+    StructHooks.GetAngMult = [](double& a, int& m) { return ChooseAngMultForRotForm().GetAngMult(a, m); };
+    StructHooks.EditPlanesStyles = [](int b, int l) { return ChoosePlaneColorForm().EditPlanesStyles(ShownVectors, b, l); };
+    StructHooks.EditVectors = [](int n) { return ChooseVectColorForm().EditVectors(ShownVectors, n); };
+    StructHooks.GetRange = [](double& xb, double& xl, double& yb, double& yl, double& zb, double& zl) {
+        return ChooseCoordsRangeForm().DoGetRange(xb, xl, yb, yl, zb, zl);
+    };
+    StructHooks.ShowPrAxes = [](const TVect& c, const TRotMatrix& m, const TVect& i) {
+        ShowMomentOfInertiaForm().ShowPrAxesAndMomentsOfIn(c, m, i);
+    };
+    StructHooks.ScaleSceneToFit = [] { FitViewToMolecule(); };
+    StructHooks.ShowSelectedNumbers = [] { ShowEditNumsOfSelAtomsForm().Proceed(); };
+    StructHooks.ShowStatistics = [](const TMolData& m) { ShowStatOnAtBondTypesForm().DoShowStatistics(m); };
+    StructHooks.DivideByResidues = [](const TMolData& m) { DivideByResidForm().Proceed(m); };
+    BasInterfaceHelpForm().OnSwitchOff = [] {
+        Options.FShowBasInterfaceHelp = false;
+        Options.Save();
+    };
+    (void)form;
+}
+
+void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* flexible, QMenu* reorder) {
+    QMenu* translate = SubMenu(coords, "Translateatomiccoordinates1", "Translate atomic coordinates");
+    Item(form, translate, "AligntwoselectedatomsalongtheXaxis1", "Align two selected atoms along the X axis",
+         [] { AlignTwoSelectedAtomsAlongAxis(0); });
+    Item(form, translate, "AligntwoselectedatomsalongtheYaxis1", "Align two selected atoms along the Y axis",
+         [] { AlignTwoSelectedAtomsAlongAxis(1); });
+    Item(form, translate, "AligntwoselectedatomsalongtheZaxis1", "Align two selected atoms along the Z axis",
+         [] { AlignTwoSelectedAtomsAlongAxis(2); });
+    Item(form, translate, "Movecoordinatecentertoselectedatom1", "Move coordinate center to selected atom",
+         Movecoordinatecentertoselectedatom1Click);
+    Item(form, translate, "Movecoordinatecentertothecenterofmassofallorselectedatoms1",
+         "Move coordinate center to the center of mass of all or selected atoms",
+         Movecoordinatecentertothecenterofmassofallorselectedatoms1Click);
+    Item(form, translate, "MoveXYZaxesto3selectedatoms1", "Move XYZ axes to 3 selected atoms",
+         MoveXYZaxesto3selectedatoms1Click);
+    Item(form, translate, "Customcoordinatestransformation1", "Custom coordinates transformation",
+         [] { TranslateCoordsForm().Proceed(); });
+
+    QMenu* vp = SubMenu(edit, "Operationswithvectorsandplanes1", "Operations with vectors and planes");
+    QMenu* add = SubMenu(vp, "Addvectorsorplanes1", "Add vectors or planes");
+    Item(form, add, "Addvectorby2ormoreselectedatoms1", "Add vector by 2 or more selected atoms",
+         Addvectorby2ormoreselectedatoms1Click);
+    Item(form, add, "Addplanecomprising3ormoreselectedatoms1", "Add plane comprising 3 or more selected atoms",
+         Addplanecomprising3ormoreselectedatoms1Click);
+    Item(form, add, "Addvectorperpendiculartocurrentplane1",
+         "Add vector perpendicular to last plane and passing through selected atom",
+         Addvectorperpendiculartocurrentplane1Click);
+    Item(form, add, "Addplaneperpendiculartocurrentvector1",
+         "Add plane perpendicular to last vector and passing through selected atom",
+         Addplaneperpendiculartocurrentvector1Click);
+    Item(form, add, "Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1",
+         "Add plane passing through l. vector and perp. to l. plane as much as possible",
+         Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click);
+    Item(form, add, "Add2dummyatomsbycurrentvector1", "Add 2 dummy atoms by last vector", Add2dummyatomsbycurrentvector1Click);
+    Item(form, add, "Add4dummyatomsbycurrentplane1", "Add 4 dummy atoms by last plane", Add4dummyatomsbycurrentplane1Click);
+    Item(form, add, "Projectselectedatomonvector1", "Project selected atom on last vector", Projectselectedatomonvector1Click);
+    Item(form, add, "Projectselectedatomonplane1", "Project selected atom on last plane", Projectselectedatomonplane1Click);
+    Item(form, add, "Clearvectorsplanes1", "Clear vectors/planes", Clearvectorsplanes1Click);
+
+    QMenu* exam = SubMenu(vp, "Examinegeometricalparameters1", "Examine geometrical parameters");
+    Item(form, exam, "Distancebetweenaplaneandaselectedatom1", "Distance between the plane and selected atom",
+         Distancebetweenaplaneandaselectedatom1Click);
+    Item(form, exam, "Angleanddistancebetweenaplaneandavector1", "Angle and distance between the plane and the vector",
+         Angleanddistancebetweenaplaneandavector1Click);
+    Item(form, exam, "Distancebetweenavectorandaselectedatom1", "Distance between the vector and selected atom",
+         Distancebetweenavectorandaselectedatom1Click);
+    Item(form, exam, "Angleanddistancebetweentwoplanes1", "Angle and distance between two planes",
+         Angleanddistancebetweentwoplanes1Click);
+    Item(form, exam, "Angleanddistancebetweentwovectors1", "Angle and distance between two vectors",
+         Angleanddistancebetweentwovectors1Click);
+
+    QMenu* ops = SubMenu(vp, "Operations1", "Operations");
+    Item(form, ops, "RotatethemoleculesothatcurrentplanewilllieonXYaxes1",
+         "Rotate the molecule so that current plane will lie on XY axes", Rotatethemoleculesothattheplaneliesonxy1Click);
+    Item(form, ops, "RotatethemoleculesothatcurrentvectorwilllieontheZaxis1",
+         "Rotate the molecule so that current vector will lie on the Z axis", Rotatethemoleculesothatthevectorliesonz1Click);
+    Item(form, ops, "Duplicateatomsinvertingthemalongtheselectedatom1",
+         "Duplicate atoms inverting them along the selected atom", Duplicateatomsinvertingthemalongtheselectedatom1Click);
+    Item(form, ops, "Duplicateatomsreflectingthemfromplane1", "Duplicate atoms reflecting them off plane",
+         Duplicateatomsreflectingthemfromplane1Click);
+    Item(form, ops, "Duplicateatomsrotatingthemaroundaxis1", "Duplicate atoms rotating them around axis",
+         Duplicateatomsrotatingthemaroundaxis1Click);
+
+    QMenu* vis = SubMenu(vp, "Visualizationtools1", "Visualization tools");
+    Item(form, vis, "Changethecoloroflastaddedvector1", "Change the style of last added vector",
+         Changethecoloroflastaddedvector1Click);
+    Item(form, vis, "Changethestyleofallvectors1", "Change the style of all vectors", Changethestyleofallvectors1Click);
+    Item(form, vis, "Changethecoloroflastaddedplane1", "Change the style of last added plane",
+         Changethecoloroflastaddedplane1Click);
+    Item(form, vis, "Changethestyleofallplanes1", "Change the style of all planes", Changethestyleofallplanes1Click);
+    Item(form, vis, "Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1",
+         "Add plane with multiple edges by ring specified by selected atoms",
+         Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click);
+    Item(form, vp, "Editvectorsandplanesintextformat1", "Edit vectors and planes in text format",
+         [] { AddObjectsForm().Proceed(); });
+
+    Item(form, edit, "Setprincipalaxes1", "Set principal axes", Setprincipalaxes1Click);
+    Item(form, edit, "Superposeatoms1", "Superpose selected fragments", Superposeselectedfragments1Click);
+    Item(form, edit, "Unite2GroupsItem", "Unite two groups", Unitetwogroups1Click);
+
+    Item(form, flexible, "Selectatomswithinarangeofcoordinates1", "Select atoms within a range of coordinates",
+         Selectatomswithinarangeofcoordinates1Click);
+    Item(form, flexible, "Showthenumbersofselectedatomsorselectatomsbyasetofnumbers1",
+         "Show the numbers of selected atoms or select atoms by a set of numbers in text format",
+         Showthenumbersofselectedatomsorselectatomsbyasetofnumbers1Click);
+    Item(form, reorder, "Setatomicsequencebylabels1", "Update atomic sequence by labels on atoms",
+         Setatomicsequencebylabels1Click);
+}
+
+void BuildStructViewItems(TMainForm* form, QMenu* view, QMenu* params) {
+    QAction* style = params->findChild<QAction*>("Style1");
+    auto* dist = new QAction("Show all interatomic distances", form);
+    auto* lens = new QAction("Show all bond lengths", form);
+    auto* angs = new QAction("Show all bond angles", form);
+    dist->setObjectName("Showallinteratomicdistances1");
+    lens->setObjectName("Showallbondlengths1");
+    angs->setObjectName("Showallbondanges1");
+    for (QAction* a : {dist, lens, angs}) params->insertAction(style, a);
+    QObject::connect(dist, &QAction::triggered, form, [] { Run(Showallinteratomicdistances1Click); });
+    QObject::connect(lens, &QAction::triggered, form, [] { Run(Showallbondlengths1Click); });
+    QObject::connect(angs, &QAction::triggered, form, [] { Run(Showallbondanges1Click); });
+    Item(form, view, "Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1",
+         "Release all vectors, isosurfaces to obtain a picture with multiple objects",
+         Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click);
+}
+
+void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
+    QMenu* data = SubMenu(tools, "Showdataaboutcurrentstructurre1", "Show data about current structurre");
+    Item(form, data, "Showparameterstable2", "Show parameters table (bond lengths, etc.)", [] {
+        TMolPropsForm& f = MolPropsForm();
+        f.FreqJob = [] {
+            const Tresultdataform* r = resultdataform();
+            return MolPropsFreqJob(ResultData, r && r->Tree.selectednode ? r->Tree.selectednode->fjobnum : -1);
+        };
+        f.ShowCurParams();
+    });
+    Item(form, data, "ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1",
+         "Show statistics on atom types, bond types, number of H-bonds, etc.",
+         ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click);
+    Item(form, tools, "Dividecurrentstructurebyresidiusesbondedgroupsofatoms1",
+         "Divide current structure by residues (bonded groups of atoms)",
+         Dividecurrentstructurebyresidiusesbondedgroupsofatoms1Click);
+    // The radii source file beside the radii tables' items.
+    QMenu* size = nullptr;
+    for (QAction* a : tools->actions())
+        if (a->menu() && a->text() == "Calculate effective size or area of current molecule") size = a->menu();
+    if (!size) size = tools->addMenu("Calculate effective size or area of current molecule");
+    Item(form, size, "Showvanderwaalsradiifile1", "Show the source file of van-der-waals radii",
+         [] { AtomicMassesFileEditForm().ShowFileForRadii(); });
+}
+
+void ShowBasicHelpAtStart(bool fileopened) {
+    if (fileopened || !Options.FShowBasInterfaceHelp) return;
+    BasInterfaceHelpForm().DoShowHelp(Options.FShowBasInterfaceHelp);
+}

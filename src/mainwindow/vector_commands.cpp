@@ -1,0 +1,176 @@
+#include "mainwindow/vector_commands.h"
+
+#include "mainwindow/structure_hooks.h"
+#include "mainwindow/vector_measures.h"
+#include "molecule/current_molecule.h"
+#include "scene/construction_helpers.h"
+#include "scene/shown_vectors.h"
+
+#include <algorithm>
+
+using namespace structcmd;
+
+namespace {
+
+constexpr const char* NeedVectorText = "The scene must contain 1 or more vectors.";
+constexpr const char* NeedPlaneText = "The scene must contain 1 or more planes.";
+constexpr const char* NeedOneSelectedText = "The scene must contain one selected atom.";
+
+bool NeedVector() {
+    if (ShownVectors.FVectorsCount > 0) return true;
+    Refuse(NeedVectorText);
+    return false;
+}
+
+bool NeedPlane() {
+    if (ShownVectors.FPlanesCount > 0) return true;
+    Refuse(NeedPlaneText);
+    return false;
+}
+
+bool NeedOneSelected() {
+    if (selected.selnum == 1) return true;
+    Refuse(NeedOneSelectedText);
+    return false;
+}
+
+const TShownVector& LastVector() { return ShownVectors.Vector(ShownVectors.FVectorsCount - 1); }
+const TShownPlane& LastPlane() { return ShownVectors.Plane(ShownVectors.FPlanesCount - 1); }
+
+// The last vector or plane gives no direction: say so and stop.
+bool LastVectorDegenerate() {
+    const std::string t = DegenerateVectorText(LastVector(), "The last vector");
+    if (!t.empty()) Refuse(t);
+    return !t.empty();
+}
+
+bool LastPlaneDegenerate() {
+    const std::string t = DegeneratePlaneText(LastPlane(), "The last plane");
+    if (!t.empty()) Refuse(t);
+    return !t.empty();
+}
+
+bool NeedSelected(int count, const char* text) {
+    if (selected.selnum >= count) return true;
+    Refuse(text);
+    return false;
+}
+
+void AddDummies(std::initializer_list<TVect> points, const std::string& name) {
+    for (const TVect& p : points) AddAtom(p, 0);
+    AtomsChanged(true, name);
+    RebuildAndOrder();
+}
+
+} // namespace
+
+void Addvectorby2ormoreselectedatoms1Click() {
+    if (!NeedSelected(2, "At least 2 atoms must be selected.")) return;
+    auto mol = GetCurMolData();
+    hfObtainAddVectorBySelected(*mol, selected.GetAsIntArray(), ShownVectors);
+    RebuildAndOrder();
+}
+
+void Addplanecomprising3ormoreselectedatoms1Click() {
+    if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
+    auto mol = GetCurMolData();
+    hfObtainAddPlaneBySelected(*mol, selected.GetAsIntArray(), ShownVectors);
+    RebuildAndOrder();
+}
+
+void Addvectorperpendiculartocurrentplane1Click() {
+    if (!NeedPlane() || !NeedOneSelected() || LastPlaneDegenerate()) return;
+    auto mol = GetCurMolData();
+    hfObtainAddVectPerpToPlanePass(*mol, selected.AtomsFrom0(0), ShownVectors);
+    RebuildAndOrder();
+}
+
+void Addplaneperpendiculartocurrentvector1Click() {
+    if (!NeedVector() || !NeedOneSelected() || LastVectorDegenerate()) return;
+    auto mol = GetCurMolData();
+    hfObtainAddPlanePerpToVectPass(*mol, selected.AtomsFrom0(0), ShownVectors);
+    RebuildAndOrder();
+}
+
+void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click() {
+    if (!NeedVector() || !NeedPlane() || LastVectorDegenerate() || LastPlaneDegenerate()) return;
+    const TShownVector v = LastVector();
+    const TShownPlane p = LastPlane();
+    hfObtainAddPlanePassThrVectPerpToPlane(v.pos1, v.vect, p.GetNormal(), ShownVectors);
+    RebuildAndOrder();
+}
+
+void Add2dummyatomsbycurrentvector1Click() {
+    if (!NeedVector()) return;
+    const TShownVector v = LastVector();
+    AddDummies({v.pos1, SumVects(v.pos1, v.vect)}, "Add atoms by vector");
+}
+
+void Add4dummyatomsbycurrentplane1Click() {
+    if (!NeedPlane()) return;
+    const TShownPlane p = LastPlane();
+    AddDummies({p.pos1, p.pos2, p.pos3, p.pos4}, "Add atoms by plane");
+}
+
+void Projectselectedatomonvector1Click() {
+    if (!NeedVector() || !NeedOneSelected() || LastVectorDegenerate()) return;
+    auto mol = GetCurMolData();
+    TVect pos;
+    if (!hfObtainAddAtomProjectedOnVector(*mol, selected.AtomsFrom0(0), ShownVectors, pos)) return;
+    AddDummies({pos}, "Project atom on vector");
+}
+
+void Projectselectedatomonplane1Click() {
+    if (!NeedPlane() || !NeedOneSelected() || LastPlaneDegenerate()) return;
+    auto mol = GetCurMolData();
+    TVect pos;
+    if (!hfObtainAddAtomProjectedOnPlane(*mol, selected.AtomsFrom0(0), ShownVectors, pos)) return;
+    AddDummies({pos}, "Project atom on plane");
+}
+
+void Clearvectorsplanes1Click() {
+    ShownVectors.Clear();
+    RebuildAndOrder();
+}
+
+void Changethecoloroflastaddedvector1Click() {
+    if (ShownVectors.FVectorsCount == 0) return;
+    if (StructHooks.EditVectors && StructHooks.EditVectors(ShownVectors.FVectorsCount - 1)) RebuildAndOrder();
+}
+
+void Changethestyleofallvectors1Click() {
+    if (ShownVectors.FVectorsCount == 0) return;
+    if (StructHooks.EditVectors && StructHooks.EditVectors(-1)) RebuildAndOrder();
+}
+
+void Changethecoloroflastaddedplane1Click() {
+    const int p = ShownVectors.FPlanesCount;
+    if (p == 0) return;
+    const int k = std::min(ShownVectors.GetLastAddedPlanesCount(), p);
+    if (StructHooks.EditPlanesStyles && StructHooks.EditPlanesStyles(p - k, p - 1)) RebuildAndOrder();
+}
+
+void Changethestyleofallplanes1Click() {
+    const int p = ShownVectors.FPlanesCount;
+    if (p == 0) return;
+    if (StructHooks.EditPlanesStyles && StructHooks.EditPlanesStyles(0, p - 1)) RebuildAndOrder();
+}
+
+void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click() {
+    if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
+    const std::vector<int> sel = selected.GetAsIntArray();
+    TVect c;
+    for (int a : sel) c = SumVects(c, atoms[a]->pos);
+    c = MultVect(c, 1.0 / static_cast<double>(sel.size()));
+    for (std::size_t i = 0; i < sel.size(); ++i)
+        ShownVectors.AddCustomNonStPlane(c, c, atoms[sel[i]]->pos, atoms[sel[(i + 1) % sel.size()]]->pos);
+    ShownVectors.FLastAddedPlanesCount = static_cast<int>(sel.size());
+    Generate();
+    Order(false);
+}
+
+void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click() {
+    ConstantShownVectors.Append(ShownVectors);
+    ShownVectors.Clear();
+    RebuildAndOrder();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Turning the part of the current molecule beyond the bond between the first two selected atoms
+// about that bond, always from the positions it had when the turn was prepared.
+#include "molecule/geometry_rotator.h"
+
+class TBondRotation {
+public:
+    // Takes the current molecule as the start; the first selected atom's side stays.
+    void Prepare();
+    bool Prepared() const { return FPrepared; }
+    // Turns the group to the angle (degrees) from the start positions and redraws.
+    void SetAngle(double degrees);
+    // Records the step "Rotate atoms" when a turn was prepared, and ends it.
+    void Confirm();
+    // Puts the atoms back where they started when a turn was prepared, and ends it.
+    void Cancel();
+    // Ends the turn and leaves the atoms as they are.
+    void Clear();
+
+private:
+    void WriteNewCoords();
+    TGeometryRotator FRotator;
+    bool FPrepared = false;
+};

@@ -1,0 +1,595 @@
+#include "molecule/current_molecule.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+
+#include "molecule/work_molecule.h"
+#include "molecule/mol_data_principal_axes.h"
+#include "molecule/bond_table.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/display_scheme.h"
+
+std::vector<std::unique_ptr<TAtom>> atoms;
+std::vector<std::unique_ptr<TBond>> bonds;
+int AtomsCount = 0;
+int BondsCount = 0;
+TSelected selected;
+TSceneParams SceneParams;
+double MolSize = 5.0;
+TCoordLog MolLog;
+TExtractModeData ExtractModeData;
+TVariVectsArray AtomsPosArray;
+bool hascurvari = false;
+TFullVari curvari;
+double curvalue = 0;
+tshownvaries ShownVaries(false);
+tshownvaries InstantVaries(true);
+bool CifMustBeRebuilt = false;
+bool FLastAppliedPointGroup = false;
+std::string FLastPointGroupName;
+bool KameraInitiated = false;
+bool KameraUpdatedForMol = false;
+bool FMoleculeSaved = false;
+
+std::function<void()> UpdateMolCaption;
+std::function<void()> AtomsBruttoChangeEvent;
+std::function<void()> UpdatePic;
+std::function<void(int)> AddAtomOfType;
+std::function<void(int)> RemovedAtomOfType;
+std::function<void()> ClearOverlayObjects;
+std::function<void(bool)> ClearShownVectors;
+std::function<bool(TVect&)> IsoDataMidOfPoints;
+std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
+
+namespace molecules_detail {
+
+constexpr int kStartLength = 2000;
+
+struct TBackupSlot {
+    std::vector<std::unique_ptr<TAtom>> atoms;
+    std::vector<std::unique_ptr<TBond>> bonds;
+    int atomscount = 0, bondscount = 0;
+    TSelected selected;
+    TPosition kamera;
+    double kamzx = 0;
+    TVect rotationpoint;
+};
+TBackupSlot OldMolecule;
+
+// While a whole structure is added, labels are refreshed once at the end instead of per atom.
+int BulkAdding = 0;
+
+void GrowAtomsFor(int needed) {
+    if (int(atoms.size()) >= needed) return;
+    int len = int(atoms.size());
+    while (len < needed) len = len * 5 + 10000;
+    atoms.resize(len);
+}
+
+void GrowBondsFor(int needed) {
+    if (int(bonds.size()) >= needed) return;
+    int len = int(bonds.size());
+    while (len < needed) len = len * 5 + 1000;
+    bonds.resize(len);
+}
+
+} // namespace molecules_detail
+
+TBulkAddingGuard::TBulkAddingGuard() { ++molecules_detail::BulkAdding; }
+TBulkAddingGuard::~TBulkAddingGuard() { --molecules_detail::BulkAdding; }
+
+void InitCurrentMolecule() {
+    using namespace molecules_detail;
+    SceneParams = TSceneParams{};
+    atoms.clear();
+    bonds.clear();
+    atoms.resize(kStartLength);
+    bonds.resize(kStartLength);
+    AtomsCount = 0;
+    BondsCount = 0;
+    selected = TSelected{};
+    AtomsPosArray.Clear();
+    ShownVaries.Clear();
+    InstantVaries.Clear();
+    ExtractModeData.ClearExtractions();
+    ExtractModeData.DisableExtractionMode();
+    ExtractModeData.ShowBlockedAtomsAsDummies = true;
+    ExtractModeData.HasNonExtractedAtomTypes = false;
+    hascurvari = false;
+    curvari = TFullVari{};
+    curvalue = 0;
+    selected.WatchVaries();
+    MolLog.Clear();
+    MolSize = 5.0;
+    CifMustBeRebuilt = false;
+    FLastAppliedPointGroup = false;
+    FLastPointGroupName.clear();
+    KameraInitiated = false;
+    KameraUpdatedForMol = false;
+    FMoleculeSaved = false;
+    OldMolecule = TBackupSlot{};
+    EnsureChemDataReady();
+}
+
+namespace molecules_detail {
+struct TInitOnLoad {
+    TInitOnLoad() {
+        atoms.resize(kStartLength);
+        bonds.resize(kStartLength);
+        selected.WatchVaries();
+    }
+};
+TInitOnLoad InitOnLoad;
+} // namespace molecules_detail
+
+// ---- Building and removing
+
+void AddAtom(double X, double Y, double Z, int Zaryad) { AddAtom(TVect{X, Y, Z}, Zaryad); }
+
+void AddAtom(const TVect& pos, int atomtype) {
+    molecules_detail::GrowAtomsFor(AtomsCount + 1);
+    if (atomtype < 0 || atomtype >= kElementsCount) atomtype = 0;
+    auto a = std::make_unique<TAtom>();
+    a->pos = pos;
+    a->typ = TAtomType(atomtype);
+    a->ShowVanSphere = false;
+    a->UpdateCurStyle();
+    atoms[AtomsCount] = std::move(a);
+    ++AtomsCount;
+    if (AddAtomOfType) AddAtomOfType(atomtype);
+    if (DrawScheme().AutoLabelsOnAtoms && molecules_detail::BulkAdding == 0) UpdateLabelsOnAtoms_Visibility();
+}
+
+void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist) {
+    if (typ == btNoBond || typ < 0 || typ > 255) return;
+    if (Atom1 == Atom2 || Atom1 < 0 || Atom2 < 0 || Atom1 >= AtomsCount || Atom2 >= AtomsCount) return;
+    if (checkalreadyexist && FindBond(Atom1, Atom2) >= 0) return;
+    if (Atom1 > Atom2) std::swap(Atom1, Atom2);
+    molecules_detail::GrowBondsFor(BondsCount + 1);
+    auto b = std::make_unique<TBond>();
+    b->Atom1 = Atom1;
+    b->Atom2 = Atom2;
+    b->Typ = TBondType(typ);
+    bonds[BondsCount] = std::move(b);
+    ++BondsCount;
+}
+
+void AddBond(int Atom1, int Atom2, int typ) { AddBond(Atom1, Atom2, typ, true); }
+
+void RemoveBond(int bondnum) {
+    if (bondnum < 0 || bondnum >= BondsCount) return;
+    bonds[bondnum].reset();
+    for (int i = bondnum; i + 1 < BondsCount; ++i) bonds[i] = std::move(bonds[i + 1]);
+    --BondsCount;
+}
+
+void CutBond() {
+    if (BondsCount <= 0) return;
+    bonds[BondsCount - 1].reset();
+    --BondsCount;
+}
+
+void ClearBonds() {
+    while (BondsCount > 0) CutBond();
+}
+
+void RemoveAtom(int atomnum) {
+    if (atomnum < 0 || atomnum >= AtomsCount) return;
+    if (RemovedAtomOfType) RemovedAtomOfType(atoms[atomnum]->typ);
+    selected.DeselectAtom(atomnum);
+    atoms[atomnum].reset();
+    for (int i = BondsCount - 1; i >= 0; --i)
+        if (bonds[i]->Atom1 == atomnum || bonds[i]->Atom2 == atomnum) RemoveBond(i);
+    for (int i = atomnum; i + 1 < AtomsCount; ++i) atoms[i] = std::move(atoms[i + 1]);
+    for (int i = 0; i < BondsCount; ++i) {
+        if (bonds[i]->Atom1 > atomnum) --bonds[i]->Atom1;
+        if (bonds[i]->Atom2 > atomnum) --bonds[i]->Atom2;
+    }
+    for (int i = 1; i <= selected.selnum; ++i)
+        if (selected.selatoms[i].atomnum > atomnum) --selected.selatoms[i].atomnum;
+    --AtomsCount;
+}
+
+int FindAtom(const TAtom* atom) {
+    for (int i = 0; i < AtomsCount; ++i)
+        if (atoms[i].get() == atom) return i;
+    return -1;
+}
+
+void RemoveAtoms(const std::vector<const TAtom*>& atomslist) {
+    for (const TAtom* a : atomslist) RemoveAtom(FindAtom(a));
+}
+
+void RemoveAtoms(const std::vector<int>& atomnums) {
+    std::vector<const TAtom*> list;
+    for (int n : atomnums)
+        if (n >= 0 && n < AtomsCount) list.push_back(atoms[n].get());
+    RemoveAtoms(list);
+}
+
+void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums) {
+    std::vector<char> del(AtomsCount, 0);
+    for (int n : atomnums)
+        if (n >= 0 && n < AtomsCount) del[n] = 1;
+    std::vector<int> newnum(AtomsCount, -1);
+    int kept = 0;
+    for (int i = 0; i < AtomsCount; ++i) {
+        if (del[i]) {
+            atoms[i].reset();
+            continue;
+        }
+        newnum[i] = kept;
+        if (kept != i) atoms[kept] = std::move(atoms[i]);
+        ++kept;
+    }
+    AtomsCount = kept;
+    int keptb = 0;
+    for (int i = 0; i < BondsCount; ++i) {
+        TBond& b = *bonds[i];
+        if (newnum[b.Atom1] < 0 || newnum[b.Atom2] < 0) {
+            bonds[i].reset();
+            continue;
+        }
+        b.Atom1 = newnum[b.Atom1];
+        b.Atom2 = newnum[b.Atom2];
+        if (keptb != i) bonds[keptb] = std::move(bonds[i]);
+        ++keptb;
+    }
+    BondsCount = keptb;
+}
+
+void RemoveSelectedAtoms() {
+    RemoveAtomsNoCheckSel(selected.GetAsIntArray());
+    selected.DeselectAll();
+}
+
+void ClearMoleculeExceptShownVectors() {
+    ClearScene();
+    ClearBonds();
+    RemoveAtomsNoCheckSel(GetAllAtomsArray());
+    selected.selnum = 0;
+    selected.WatchVaries();
+    hascurvari = false;
+    ShownVaries.Clear();
+    InstantVaries.Clear();
+    if (ClearOverlayObjects) ClearOverlayObjects();
+}
+
+void ClearMolecule() {
+    ClearMoleculeExceptShownVectors();
+    if (ClearShownVectors) ClearShownVectors(false);
+}
+
+// ---- Change notification
+
+void AtomsChanged(bool bruttochange, const std::string& modificationname) {
+    const bool log = AtomsCount <= MaxAtomsForUndo;
+    if (log) MolLog.RememberCurMolecule();
+    AtomsChanged_NoLog(bruttochange);
+    if (log) MolLog.SetLastModificationName(modificationname);
+}
+
+void AtomsChanged_NoLog(bool bruttochange) {
+    if (bruttochange) {
+        SetAtomsNames();
+        if (UpdateMolCaption) UpdateMolCaption();
+    }
+    if (DrawScheme().AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility();
+    SetDefaultCapInfo();
+    CifMustBeRebuilt = true;
+    if (bruttochange && AtomsBruttoChangeEvent) AtomsBruttoChangeEvent();
+}
+
+void AtomsChanged_NoAutoLabels(bool bruttochange) {
+    MolLog.RememberCurMolecule();
+    if (bruttochange) {
+        SetAtomsNames();
+        if (UpdateMolCaption) UpdateMolCaption();
+    }
+}
+
+// ---- Names and captions
+
+void SetAtomsNames() {
+    atomstypecount.fill(0);
+    for (int i = 0; i < AtomsCount; ++i) {
+        TAtom& a = *atoms[i];
+        ++atomstypecount[a.typ];
+        a.Name = AtomTypeName(a.typ) + std::to_string(atomstypecount[a.typ]);
+    }
+}
+
+void SetDefaultAtomsCapInfo() {
+    const TCaptionData& style = DrawScheme().captionstyle;
+    for (int i = 0; i < AtomsCount; ++i) {
+        atoms[i]->caption.AssignPropsOnly(style);
+        atoms[i]->StyleChanged();
+    }
+}
+
+void SetDefaultBondsCapInfo() {
+    const TCaptionData& style = DrawScheme().captionstyle;
+    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.AssignPropsOnly(style);
+}
+
+void SetDefaultCapInfo() {
+    SetDefaultAtomsCapInfo();
+    SetDefaultBondsCapInfo();
+}
+
+void ClearCaptions() {
+    for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext.clear();
+}
+
+std::vector<int> GetCurBruttoAsAtomsArr() {
+    std::vector<int> res(kElementsCount, 0);
+    for (int i = 0; i < AtomsCount; ++i) ++res[atoms[i]->typ];
+    return res;
+}
+
+std::string GetCurMolName() { return GetBruttoName(GetCurBruttoAsAtomsArr(), false); }
+
+TBruttoArrayCompact GetCurBrutto() { return GetCurMolData()->GetBruttoArrayCompact(); }
+
+// ---- Copies out
+
+static void molFillFromCurrent(TMolData& res) {
+    res.SetAtomsCapacity(AtomsCount);
+    for (int i = 0; i < AtomsCount; ++i) res.AddAtom(atoms[i]->typ, atoms[i]->pos);
+    for (int i = 0; i < BondsCount; ++i) {
+        const TBond& b = *bonds[i];
+        if (!b.FHide) res.AddBondCheck(b.Typ, b.Atom1, b.Atom2, false);
+    }
+}
+
+std::unique_ptr<TMolData> GetCurMolData() {
+    auto res = std::make_unique<TMolData>();
+    molFillFromCurrent(*res);
+    return res;
+}
+
+std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA() {
+    auto res = std::make_unique<TMoldataWithA>();
+    molFillFromCurrent(*res);
+    return res;
+}
+
+std::unique_ptr<TMolDataSource> GetCurMolDataAsSource() {
+    auto res = std::make_unique<TMolDataSource>();
+    res->Assign(*GetCurMolData());
+    return res;
+}
+
+std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero) {
+    auto res = std::make_unique<TMolDataWithRads>();
+    molFillFromCurrent(*res);
+    res->SetStandRadiiAsVanRadii1(showerronzero);
+    return res;
+}
+
+std::unique_ptr<TAdvMolData> GetCurMolDataAsAdvData() {
+    auto res = std::make_unique<TAdvMolData>();
+    molFillFromCurrent(*res);
+    res->SetSelectedAtoms(selected.GetAsIntArray());
+    return res;
+}
+
+std::unique_ptr<TAdvMolData> GetMolDataOfChosenAtoms(const std::vector<int>& atomslist) {
+    auto res = std::make_unique<TAdvMolData>();
+    for (int n : atomslist)
+        if (n >= 0 && n < AtomsCount) res->AddAtom(atoms[n]->typ, atoms[n]->pos);
+    return res;
+}
+
+std::unique_ptr<TAdvMolData> GetCurVisibleMolData() {
+    std::vector<int> list;
+    for (int i = 0; i < AtomsCount; ++i)
+        if (AtomIsVisible(i)) list.push_back(i);
+    return GetMolDataOfChosenAtoms(list);
+}
+
+std::unique_ptr<TAdvMolData> GetSelectedMolData() { return GetMolDataOfChosenAtoms(selected.GetAsIntArray()); }
+
+std::unique_ptr<TAdvMolData> GetSelectedOrAllMolData() {
+    return selected.selnum > 0 ? GetSelectedMolData() : GetCurMolDataAsAdvData();
+}
+
+std::unique_ptr<TMolData> GetSelMolDataWithOldNewNumsAndBonds(std::vector<int>& oldnums, std::vector<int>& newnums) {
+    auto all = GetCurMolData();
+    return std::make_unique<TMolData>(all->GetSubUnitByAtomsArrayWithBondsAndNums(selected.GetAsIntArray(), oldnums, newnums));
+}
+
+std::vector<int> GetAllAtomsArray() {
+    std::vector<int> res(AtomsCount);
+    for (int i = 0; i < AtomsCount; ++i) res[i] = i;
+    return res;
+}
+
+// ---- Copies in
+
+bool AtomsInMolDataCorrespondToMolecule(const TMolData& moldata) {
+    if (moldata.AtomsCount() != AtomsCount) return false;
+    for (int i = 0; i < AtomsCount; ++i)
+        if (moldata.Atom(i).AtomType != atoms[i]->typ) return false;
+    return true;
+}
+
+bool BondsInMolDataCorrespondToMolecule(const TMolData& moldata) {
+    if (moldata.BondsCount() != BondsCount) return false;
+    for (int i = 0; i < BondsCount; ++i) {
+        const TBondInfo& b = moldata.Bond(i);
+        if (b.bondtype != bonds[i]->Typ || b.atom1 != bonds[i]->Atom1 || b.atom2 != bonds[i]->Atom2) return false;
+    }
+    return true;
+}
+
+void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors) {
+    const bool a = AtomsInMolDataCorrespondToMolecule(moldata);
+    const bool b = a && BondsInMolDataCorrespondToMolecule(moldata);
+    if (!a) {
+        if (clearvectors)
+            ClearMolecule();
+        else
+            ClearMoleculeExceptShownVectors();
+        {
+            TBulkAddingGuard bulk; // AtomsChanged_NoLog below refreshes the labels once
+            for (int i = 0; i < moldata.AtomsCount(); ++i) AddAtom(moldata.Atom(i).Pos, moldata.Atom(i).AtomType);
+            for (int i = 0; i < moldata.BondsCount(); ++i) {
+                const TBondInfo& bi = moldata.Bond(i);
+                AddBond(bi.atom1, bi.atom2, bi.bondtype, false);
+            }
+        }
+        AtomsChanged_NoLog(true);
+    } else if (!b) {
+        ApplyMolDataCoords(moldata);
+        ClearBonds();
+        // Duplicates are skipped through a set of pairs: one pass, not a scan per bond.
+        std::unordered_set<std::uint64_t> pairs;
+        pairs.reserve(std::size_t(moldata.BondsCount()) * 2);
+        for (int i = 0; i < moldata.BondsCount(); ++i) {
+            const TBondInfo& bi = moldata.Bond(i);
+            const std::uint64_t lo = std::uint32_t(std::min(bi.atom1, bi.atom2)), hi = std::uint32_t(std::max(bi.atom1, bi.atom2));
+            if (!pairs.insert(lo << 32 | hi).second) continue;
+            AddBond(bi.atom1, bi.atom2, bi.bondtype, false);
+        }
+        AtomsChanged_NoLog(false);
+    } else {
+        ApplyMolDataCoords(moldata);
+    }
+}
+
+void ApplyMolData(const TMolData& moldata) {
+    const bool wasempty = AtomsCount == 0;
+    ApplyMolData_NoAutoUpdateKamera(moldata, true);
+    if (wasempty) UpdateShownKoordinates();
+}
+
+void ApplyMolDataCoords(const TMolData& moldata) {
+    const int n = std::min(moldata.AtomsCount(), AtomsCount);
+    for (int i = 0; i < n; ++i) atoms[i]->pos = moldata.Atom(i).Pos;
+    AtomsChanged_NoLog(false);
+}
+
+void ApplyMolDataBonds(const TMolData& moldata) {
+    ClearBonds();
+    for (int i = 0; i < moldata.BondsCount(); ++i) {
+        const TBondInfo& bi = moldata.Bond(i);
+        AddBond(bi.atom1, bi.atom2, bi.bondtype, false);
+    }
+}
+
+// ---- Bond perception
+
+void CountBonds(bool slowmode) { CountBonds1(0, AtomsCount - 1, slowmode, true); }
+
+void CountBonds1(int /*beg*/, int /*last*/, bool slowmode, bool /*clearold*/) {
+    auto mol = GetCurMolData();
+    mol->CountBonds(true, slowmode, false);
+    ApplyMolDataBonds(*mol);
+    AtomsChanged_NoLog(false);
+}
+
+void CountBondsForAnyNumberOfAtoms(bool showprogress) {
+    auto mol = GetCurMolData();
+    mol->CountBonds(true, true, showprogress);
+    ApplyMolDataBonds(*mol);
+    AtomsChanged_NoLog(false);
+}
+
+// ---- Backup slot
+
+void SaveMolecule() {
+    auto& slot = molecules_detail::OldMolecule;
+    slot.atoms = std::move(atoms);
+    slot.bonds = std::move(bonds);
+    slot.atomscount = AtomsCount;
+    slot.bondscount = BondsCount;
+    slot.selected = selected;
+    slot.kamera = Kamera;
+    slot.kamzx = kamzx;
+    slot.rotationpoint = RotationPoint;
+    atoms.clear();
+    atoms.resize(molecules_detail::kStartLength);
+    bonds.clear();
+    bonds.resize(molecules_detail::kStartLength);
+    AtomsCount = 0;
+    BondsCount = 0;
+    selected.selnum = 0;
+    selected.WatchVaries();
+    ShownVaries.Clear();
+    InstantVaries.Clear();
+    FMoleculeSaved = true;
+}
+
+void RestoreMolecule() {
+    if (!FMoleculeSaved) return;
+    ClearMoleculeExceptShownVectors();
+    auto& slot = molecules_detail::OldMolecule;
+    atoms = std::move(slot.atoms);
+    bonds = std::move(slot.bonds);
+    AtomsCount = slot.atomscount;
+    BondsCount = slot.bondscount;
+    selected = slot.selected;
+    Kamera = slot.kamera;
+    kamzx = slot.kamzx;
+    kamzy = kamzx * optionsvycoef;
+    RotationPoint = slot.rotationpoint;
+    slot = molecules_detail::TBackupSlot{};
+    FMoleculeSaved = false;
+}
+
+// ---- Centres and measurements
+
+TVect MidOfAll() {
+    if (AtomsCount == 0) {
+        TVect c;
+        if (IsoDataMidOfPoints && IsoDataMidOfPoints(c)) return c;
+        return {};
+    }
+    TVect s;
+    for (int i = 0; i < AtomsCount; ++i) s = SumVects(s, atoms[i]->pos);
+    return MultVect(s, 1.0 / AtomsCount);
+}
+
+TVect MidOfSelected() {
+    TVect s;
+    int n = 0;
+    for (int i = 1; i <= selected.selnum; ++i) {
+        const int a = selected.selatoms[i].atomnum;
+        if (a < 0 || a >= AtomsCount) continue;
+        s = SumVects(s, atoms[a]->pos);
+        ++n;
+    }
+    return n ? MultVect(s, 1.0 / n) : TVect{};
+}
+
+TVect MidOfVisible() {
+    if (AtomsCount == 0) return MidOfAll();
+    TVect s;
+    int n = 0;
+    for (int i = 0; i < AtomsCount; ++i)
+        if (AtomIsVisible(i)) {
+            s = SumVects(s, atoms[i]->pos);
+            ++n;
+        }
+    return n ? MultVect(s, 1.0 / n) : TVect{};
+}
+
+TVect AtomCoord(int atomnum) {
+    if (atomnum < 0 || atomnum >= AtomsCount) return {};
+    return atoms[atomnum]->pos;
+}
+
+double AtomsRange(int Atom1, int Atom2) { return CoordsRange(AtomCoord(Atom1), AtomCoord(Atom2)); }
+
+double AtomsAngle(int atom1, int centatom, int atom2) {
+    return CoordsAngle(AtomCoord(atom1), AtomCoord(centatom), AtomCoord(atom2));
+}
+
+double AtomsAngle2(int atom1, int atom2, int atom3, int atom4) {
+    return CoordsAngle2(AtomCoord(atom1), AtomCoord(atom2), AtomCoord(atom3), AtomCoord(atom4));
+}
+
+double GetCurMolSize() { return std::max(0.1, 2 * GetCurMolData()->MaxRad()); }

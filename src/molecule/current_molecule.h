@@ -1,0 +1,363 @@
+#pragma once
+// The current molecule: the one molecule the picture shows and every editing command changes.
+// Its atoms and bonds are scene objects; with them live the ordered selection, the undo history,
+// the shown parameters, extraction mode and the scratch positions of geometric operations.
+// Edits neither record an undo snapshot nor redraw by themselves: the command calls
+// AtomsChanged (which records the snapshot) and then rebuilds the scene and redraws.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "molecule/undo_history.h"
+#include "molecule/mol_data.h"
+#include "molecule/atom_bond_objects.h"
+#include "molecule/shown_parameters.h"
+#include "molecule/geometric_parameters.h"
+
+class TAdvMolData;
+class TMolDataWithRads;
+class TMoldataWithA;
+class TFragment;
+
+// ---- Display switches
+struct TSceneParams {
+    bool ShowAtoms = true;
+    bool ShowBonds = true;
+    bool ShowHydrogens = true;
+    bool HideHidrogensWithCarbons = false;
+    bool ShowDummies = true;
+    bool HideCertainAtoms = false;
+    bool SmallAtoms = false;
+    double AtomSizeCoef = 0.5;
+};
+
+// ---- Selection
+enum TRectSelMode { rsmMakeSel, rsmAddSel, rsmDeSel, rsmInverseSel, rsmKeepSel };
+
+struct tseltype {
+    int atomnum = 0;          // 0-based atom number
+    bool whiteselect = true;  // false: gray (secondary) selection
+};
+
+// The ordered selection; selatoms is used from index 1 to selnum.
+struct TSelected {
+    int selnum = 0;
+    int graynum1 = 0, graynum2 = 0;
+    int firstvari = 1, lastvari = 0;
+    std::vector<tseltype> selatoms;
+
+    int SelCapacity() const { return int(selatoms.size()); }
+    void SetSelCapacity(int newcapacity) { selatoms.resize(std::max(0, newcapacity)); }
+    void AddSelected(int atomnum, bool allowdeselect);
+    // Appends all numbers (no duplicate check) as white entries.
+    void AddSelected(const std::vector<int>& atomnums);
+    void AddSelectedCheckAlready(const std::vector<int>& atomnums);
+    void AnyAddSelected(const std::vector<int>& atomnums, TRectSelMode addselmode);
+    int FindAtomInSelected(int atomnum) const; // 1-based position, or -1
+    void DeselectAtom(int atomnum);
+    void DeselectAll();
+    std::vector<int> GetAsIntArray() const;
+    std::vector<int> GetSelectedOrAllAsIntArray() const;
+    bool GetVari(TVariInfo& res) const;
+    TVariInfo GetVariOrExcept() const; // raises "2,3 or 4 atoms must be selected."
+    int AtomsFrom0(int indexfrom0) const { return selatoms[indexfrom0 + 1].atomnum; }
+    void WatchVaries();
+};
+
+// ---- Extraction mode
+struct TExtrMDSelEntry {
+    int num = 0;                  // atom number in FSavedBigMol
+    bool shownasdummyme = false;  // shown as a dummy border atom
+};
+
+struct TExtrMDSelection {
+    int atomscount = 0;
+    std::vector<TExtrMDSelEntry> atoms;
+    void Assign(const TExtrMDSelection& otherselection) { *this = otherselection; }
+    void Finalize() {
+        atoms.clear();
+        atomscount = 0;
+    }
+};
+
+struct TExtractModeData {
+    static constexpr int MaxSelections = 1001;
+
+    std::unique_ptr<TMolData> FSavedBigMol;
+    bool ExtractionMode = false;
+    bool InvertedMode = false;
+    int SelectionsCount = 0;
+    std::vector<TExtrMDSelection> Selections = std::vector<TExtrMDSelection>(MaxSelections + 1); // 1-based
+    bool HasNonExtractedAtomTypes = false;
+    bool ShowBlockedAtomsAsDummies = true;
+    std::array<bool, kElementsCount> NonExtractedAtomTypes{};
+
+    void EnableExtractionMode();
+    void DisableExtractionMode();
+    void GrowSelectionsCount(); // raises "Too big number of extractions!"
+    TExtrMDSelection& Current() { return Selections[SelectionsCount]; }
+    std::vector<int> GetExtrAtomsAsIntArray() const;
+    std::vector<int> GetExtrAndNotDummyAtomsAsIntArray() const;
+    std::vector<bool> GetExtrAtomsBigList() const;
+    std::vector<int> GetExtrAtomsBigListAsIntArray() const;
+    std::unique_ptr<TMolData> GetCurExtrMoldata() const;
+    void AddReverseExtraction();
+    void RestoreExtraction();
+    void CheckLastExtractionFilled();
+    void ClearExtractions();
+    void DeleteForbMeAtomsFromIntArray(std::vector<int>& atarray) const;
+    void ExpandExtraction(bool withhbonds);
+    void ExpandExtraction(bool withhbonds, int expandcount, const TSimpleOutProc& stop = {});
+    void ExpandExtractionBySpheres(double radii);
+
+private:
+    void AddStep(const std::vector<int>& list, const std::vector<int>& previousnondummy);
+};
+
+// ---- Globals of the current molecule
+extern std::vector<std::unique_ptr<TAtom>> atoms; // length = capacity; 0 .. AtomsCount - 1 used
+extern std::vector<std::unique_ptr<TBond>> bonds;
+extern int AtomsCount;
+extern int BondsCount;
+extern TSelected selected;
+extern TSceneParams SceneParams;
+extern double MolSize;
+extern TCoordLog MolLog;
+extern TExtractModeData ExtractModeData;
+extern TVariVectsArray AtomsPosArray;
+extern bool hascurvari;
+extern TFullVari curvari;
+extern double curvalue;
+extern tshownvaries ShownVaries;
+extern tshownvaries InstantVaries;
+extern bool CifMustBeRebuilt;
+extern bool FLastAppliedPointGroup;
+extern std::string FLastPointGroupName;
+extern bool KameraInitiated;
+extern bool KameraUpdatedForMol;
+extern bool FMoleculeSaved;
+
+// Snapshots are taken only up to this many atoms.
+constexpr int MaxAtomsForUndo = 2000000;
+
+// ---- Hooks installed by the main window, the scene and tool windows (empty until then)
+extern std::function<void()> UpdateMolCaption;         // refresh caption and formula label
+extern std::function<void()> AtomsBruttoChangeEvent;   // a tool window follows element changes
+extern std::function<void()> UpdatePic;                // rebuild the scene and redraw
+extern std::function<void(int)> AddAtomOfType;          // per-element bookkeeping of the scene
+extern std::function<void(int)> RemovedAtomOfType;
+extern std::function<void()> ClearOverlayObjects;            // overlay objects
+extern std::function<void(bool)> ClearShownVectors;     // true: the constant vectors too
+extern std::function<bool(TVect&)> IsoDataMidOfPoints;  // true with the centre when points exist
+// Whether the current molecule has the named point group, with its symmetry-unique atoms; when
+// none is installed, TMolData::IsPointGroup of a copy of the current molecule answers.
+extern std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
+
+// Within its scope atoms added to the current molecule do not refresh the automatic labels one
+// by one; the caller ends with AtomsChanged or AtomsChanged_NoLog, which refreshes them once.
+struct TBulkAddingGuard {
+    TBulkAddingGuard();
+    ~TBulkAddingGuard();
+    TBulkAddingGuard(const TBulkAddingGuard&) = delete;
+    TBulkAddingGuard& operator=(const TBulkAddingGuard&) = delete;
+};
+
+// Resets everything to the start state (the unit's initialization; tests call it between cases).
+void InitCurrentMolecule();
+
+// ---- Building and removing
+void AddAtom(double X, double Y, double Z, int Zaryad);
+void AddAtom(const TVect& pos, int atomtype);
+void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist);
+void AddBond(int Atom1, int Atom2, int typ);
+void RemoveBond(int bondnum);
+void CutBond();
+void ClearBonds();
+void RemoveAtom(int atomnum);
+void RemoveAtoms(const std::vector<const TAtom*>& atomslist);
+void RemoveAtoms(const std::vector<int>& atomnums);
+void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums);
+void RemoveSelectedAtoms();
+void ClearMoleculeExceptShownVectors();
+void ClearMolecule();
+int FindAtom(const TAtom* atom);
+
+// ---- Change notification
+void AtomsChanged(bool bruttochange, const std::string& modificationname);
+void AtomsChanged_NoLog(bool bruttochange);
+void AtomsChanged_NoAutoLabels(bool bruttochange);
+
+// ---- Names and captions
+void SetAtomsNames();
+void SetDefaultAtomsCapInfo();
+void SetDefaultBondsCapInfo();
+void SetDefaultCapInfo();
+void ClearCaptions();
+std::vector<int> GetCurBruttoAsAtomsArr();
+std::string GetCurMolName();
+TBruttoArrayCompact GetCurBrutto();
+
+// ---- Copies out (new objects owned by the caller)
+std::unique_ptr<TMolData> GetCurMolData();
+std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA();
+std::unique_ptr<TMolDataSource> GetCurMolDataAsSource();
+std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero);
+std::unique_ptr<TAdvMolData> GetCurMolDataAsAdvData();
+std::unique_ptr<TAdvMolData> GetCurVisibleMolData();
+std::unique_ptr<TAdvMolData> GetSelectedMolData();
+std::unique_ptr<TAdvMolData> GetSelectedOrAllMolData();
+std::unique_ptr<TAdvMolData> GetMolDataOfChosenAtoms(const std::vector<int>& atomslist);
+std::unique_ptr<TMolData> GetSelMolDataWithOldNewNumsAndBonds(std::vector<int>& oldnums, std::vector<int>& newnums);
+std::vector<int> GetAllAtomsArray();
+
+// ---- Copies in
+bool AtomsInMolDataCorrespondToMolecule(const TMolData& moldata);
+bool BondsInMolDataCorrespondToMolecule(const TMolData& moldata);
+void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors);
+void ApplyMolData(const TMolData& moldata);
+void ApplyMolDataCoords(const TMolData& moldata);
+void ApplyMolDataBonds(const TMolData& moldata);
+
+// ---- Bond perception on the current molecule
+void CountBonds(bool slowmode);
+void CountBonds1(int beg, int last, bool slowmode, bool clearold);
+void CountBondsForAnyNumberOfAtoms(bool showprogress);
+
+// ---- Backup slot
+void SaveMolecule();
+void RestoreMolecule();
+
+// ---- Centres and small measurements
+TVect MidOfAll();
+TVect MidOfSelected();
+TVect MidOfVisible();
+TVect AtomCoord(int atomnum);
+double AtomsRange(int Atom1, int Atom2);
+double AtomsAngle(int atom1, int centatom, int atom2);
+double AtomsAngle2(int atom1, int atom2, int atom3, int atom4);
+double GetCurMolSize();
+
+// ---- Selection
+void AddSelected(int atomnum, bool whiteselect, bool allowdeselect);
+std::vector<int> AllSelectedArray();
+std::vector<int> GetSelectedAtomsArray();
+void SetSelectedFromArray(const std::vector<int>& arr);
+void CurSelectedArray(std::vector<int>* branch1, std::vector<int>* midbranch, std::vector<int>* branch2);
+void ExpandSelection();
+void ExpandSelectionSimple();
+void DeselectAll();
+void UpdateAtomsSelectionProps(bool setstylechanged);
+
+// ---- Geometric parameters of the current molecule
+double GetVariValue(const TVariInfo& vari);
+std::string GetVariValueAsText(const TVariInfo& vari, int digcount);
+std::string GetVariValueAsText(const TVariInfo& vari);
+bool VariesSimilar(const TVariInfo& vari1, const TVariInfo& vari2);
+void WatchCurVari();
+TValuedVari GetFullCurVari(double newvalue, bool symmetric);
+// Reads "r(1-2)=1.1" and the like against the current molecule's atom count.
+TValuedVari CurMolVariFromString(const std::string& str);
+
+// ---- Visibility and extraction
+bool AtomIsVisible_OrNotDrawn(int atomnum);
+bool AtomIsVisible(int atomnum);
+void HideSelectedAtoms();
+void RestoreHiddenAtoms();
+void EnableExtractionMode();
+void DisableExtractionMode();
+void ApplyExtractedMolecule();
+
+// ---- Connectivity, clean-up and group moves
+int FindBond(int atom1, int atom2);
+bool BondExist(int atom1, int atom2);
+std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds);
+std::vector<int> FirstBonds(int atomnum, bool withhbonds);
+int FirstBondedAtom(int atomnum);
+bool AtomIsBondedToAtomType(int atomnum, int atomtype);
+std::vector<int> AllBondedAtoms(int atomnum, bool withhbonds);
+std::vector<int> BondsInGroup(const std::vector<int>& group, bool bothatomsonly);
+std::vector<int> AtomsFirstBondedToGroup(const std::vector<int>& atomsgroup, bool withhbonds, bool excludeselected);
+std::vector<int> AtomsBondedToGroupBySpheres(const std::vector<int>& atomsgroup, double radii, bool excludeselected);
+TVect GetOrientPos(int midbondnum);
+void CleanSuperimposedAtoms();
+void CutOverlappingAtoms(double mindist, bool showprogress);
+void CutOverlappingAtoms_NoLog(double mindist, bool showprogress);
+void AddSomeRandom();
+void RotateGroupByx(const TVect& centpos, const std::vector<int>& group, double value);
+void RotateGroupByy(const TVect& centpos, const std::vector<int>& group, double value);
+void RotateGroupByz(const TVect& centpos, const std::vector<int>& group, double value);
+void MoveGroup(const std::vector<int>& group, const TVect& addvect);
+void SetZmatOrient(int atom1, int atom2, int atom3);
+void SetZmatOrient();
+std::unique_ptr<TFragment> GetFragmentFromSelected();
+void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, int vx, int vy);
+std::string GetCurPointGroupLastSet();
+std::string GetCurPointGroupLastSet(std::vector<int>& nums);
+
+// ---- Shaping selected atoms
+void SetSelectedToLine();
+void SetSelectedToRound();
+void SetSelectedToCi();
+void SetSelectedToC8h();
+void CenterSelected();
+void MultSelected(double kmult);
+void SetSelectedSymToEdge();
+// Moves every atom by shift, then turns the molecule about the X, Y and Z axes by the angles
+// (radians) in that order; records the step "Translate/rotate atomic coordinates" and redraws.
+void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles);
+// Adds (r - 0.5) * displ to every coordinate of every (or every selected) atom, r uniform in
+// [0, 1), records the step and redraws; raises "No atoms selected!" for an empty selection.
+void MakeRandomDisplacement(double displ, bool applytoselected);
+
+// ---- Fitting the view
+void InitKamera();
+void SetAngleOfView(double viewangle);
+void WatchMolSize();
+void MoveToScale(TVect& result);
+void NewKamPosForBestView(TPosition& result);
+void SetBetterView();
+void UpdateShownKoordinates();
+bool HasAtomsOutOfImage();
+TVect PosForAtomAddition(int vx, int vy);
+// Moves the camera so that the molecule fills the picture.
+void FitViewToMolecule();
+// End of an insertion into the current molecule: records the named undo step (gross formula
+// changed), refits the view when atoms that were all inside the picture now stand outside it,
+// redraws, and turns about the centre of all atoms.
+void FinishInsertion(const std::string& modificationname, bool wereallinside);
+
+// ---- Automatic labels and labelled fragments
+void UpdateLabelsOnAtoms_Visibility();
+void HideRadicalFragments(const std::vector<std::string>& bruttos);
+std::string GetFragNameFromString(const std::string& bruttostr);
+// Formula with groups in parentheses and an optional name in brackets: C(CH3)3, CF3[Tf].
+TBruttoArrayBig GetBruttoArrayFromString(const std::string& bruttostr);
+std::vector<std::vector<int>> FindSubFragmentsInMolecule(const std::string& fragbrutto);
+
+// ---- Setting parameters by moving branches
+void WatchAtomsPosArray();
+void ApplyArrayToAtoms();
+void GetBranchesWithBonds(TFullVari& vari, bool sym, bool& cycled);
+TValuedVari GetRangeFullVari(int atom1, int atom2, double newvalue, bool symmetric, bool& cycled);
+TValuedVari GetAngleFullVari(int atom1, int atom2, int atom3, double newvalue, bool symmetric, bool& cycled);
+void SetCurVariValue(double newvalue, bool symmetric);
+void SetVariesValue(const std::vector<TValuedVari>& varies, int num, bool symmetric);
+// Sets every parameter (symmetrically, after a tiny random shake that breaks exact symmetry),
+// rebonds when asked, records one undo step "Set parameters" and shows the parameters.
+void SetParameterValues(const std::vector<TValuedVari>& varies, bool rebond);
+void GetAllLengthVaries(std::vector<TValuedVari>& arr, int& count);
+void GetLengthVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);
+void GetAngleVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);
+void SetStandardLengths();
+void SetStandardAngles();
+void SetLengthsAndAngles();
+void SetVariesForMovingAtom(int atomnum, int baseatom);
+void ResetVariesForMovingAtom();
+int CountElPairs(int atomnum);
+
+// Branches of a parameter on a molecule record (H-bonds skipped when asked).
+TFullVari GetFullVariFromVariInfo(const TMolData& mol, const TVariInfo& vari, bool skiphbonds, bool& cycled);
+// Sets a parameter of a molecule record by moving its branches.
+void SetVariValue(TMolData& mol, const TVariInfo& vari, double newval, bool symmetric);

@@ -1,0 +1,208 @@
+// Placing the renderer's camera so that the current molecule is centred, fills the picture and is
+// seen from a well-chosen direction.
+#include <algorithm>
+#include <cmath>
+
+#include "molecule/mol_data_principal_axes.h"
+#include "molecule/current_molecule.h"
+#include "render/scene_bitmap.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+
+namespace molview_detail {
+
+std::vector<int> AtomsOfInterest() {
+    if (selected.selnum > 0) return selected.GetAsIntArray();
+    std::vector<int> res;
+    for (int i = 0; i < AtomsCount; ++i)
+        if (AtomIsVisible(i)) res.push_back(i);
+    return res;
+}
+
+double Height() { return std::max(1, ImageHeight); }
+double Width() { return std::max(1, ImageWidth); }
+
+} // namespace molview_detail
+
+void SetAngleOfView(double viewangle) {
+    kamzx = 1.0 / std::tan(viewangle * M_PI / 180) * molview_detail::Height();
+    kamzy = kamzx * optionsvycoef;
+}
+
+void InitKamera() {
+    Kamera.rotmatrix = BlankMatrix();
+    Kamera.pos = TVect{};
+    RotateKameraByy(M_PI / 2);
+    RotateKameraByx(M_PI / 2);
+    SetAngleOfView(ViewAngles[Isometry ? 1 : 0]);
+    KameraInitiated = true;
+}
+
+void WatchMolSize() {
+    if (AtomsCount == 0) {
+        MolSize = 5;
+        return;
+    }
+    double bx = 1e300, lx = -1e300, by = 1e300, ly = -1e300, bz = 1e300, lz = -1e300;
+    for (int i = 0; i < AtomsCount; ++i) {
+        const TVect& p = atoms[i]->pos;
+        bx = std::min(bx, p.x);
+        lx = std::max(lx, p.x);
+        by = std::min(by, p.y);
+        ly = std::max(ly, p.y);
+        bz = std::min(bz, p.z);
+        lz = std::max(lz, p.z);
+    }
+    MolSize = std::max({lx - bx, ly - by, lz - bz}) + 5;
+}
+
+void MoveToScale(TVect& result) {
+    using namespace molview_detail;
+    const std::vector<int> list = AtomsOfInterest();
+    result = MoveRotate(selected.selnum > 0 ? MidOfSelected() : MidOfVisible());
+    if (list.empty()) {
+        result.z -= kamzx * 3 / 0.45 / Height();
+        return;
+    }
+    const TPosition saved = Kamera;
+    MoveKamera(result);
+    double bx = 1e50, lx = -1e50, by = 1e50, ly = -1e50;
+    for (int a : list) {
+        const double r = atoms[a]->FCurStyle.Radius;
+        const TVect p = MoveRotate(atoms[a]->pos);
+        bx = std::min(bx, p.x - r);
+        lx = std::max(lx, p.x + r);
+        by = std::min(by, p.y - r);
+        ly = std::max(ly, p.y + r);
+    }
+    const double dx = (bx + lx) / 2, dy = (by + ly) / 2;
+    MoveKamera(dx, dy, 0);
+    result.x += dx;
+    result.y += dy;
+    double best = 1e50;
+    for (int a : list) {
+        const double r = atoms[a]->FCurStyle.Radius;
+        const TVect p = MoveRotate(atoms[a]->pos);
+        double hor = std::fabs(kamzx) * (std::fabs(p.x) + r) / 0.45 / Width();
+        hor = std::max(hor, std::fabs(kamzx) * r / 0.1 / Width());
+        double ver = std::fabs(kamzy) * (std::fabs(p.y) + r) / 0.45 / Height();
+        ver = std::max(ver, std::fabs(kamzy) * r / 0.1 / Height());
+        const double need = std::max({hor, ver, r + 1});
+        best = std::min(best, p.z - need);
+    }
+    result.z += best;
+    Kamera = saved;
+}
+
+void NewKamPosForBestView(TPosition& result) {
+    result = Kamera;
+    if (AtomsCount == 0) return;
+    const std::vector<int> list = molview_detail::AtomsOfInterest();
+    if (list.empty()) return;
+    TMoldataWithA mol;
+    for (int a : list) mol.AddAtom(atoms[a]->typ, atoms[a]->pos);
+    const TVect centre = mol.CoordCenter();
+    try {
+        mol.SetPrincipalAxes();
+    } catch (const std::exception&) {
+        return;
+    }
+    const double depth = MoveRotate(centre).z;
+    int best = 0;
+    double bestarea = -1;
+    for (int v = 0; v < 6; ++v) {
+        double bx = 1e300, lx = -1e300, by = 1e300, ly = -1e300;
+        for (int i = 0; i < mol.AtomsCount(); ++i) {
+            const TVect p = RotateVect(mol.Atom(i).Pos, axeschangevariants[v]);
+            bx = std::min(bx, p.x);
+            lx = std::max(lx, p.x);
+            by = std::min(by, p.y);
+            ly = std::max(ly, p.y);
+        }
+        const double area = (lx - bx) * (ly - by);
+        if (area > bestarea + 1e-12) {
+            bestarea = area;
+            best = v;
+        }
+    }
+    // The principal-axes motion turns the molecule by its matrix; the camera turns with it.
+    const TRotMatrix M = MultMatrixes(mol.FPrincipalAxesTrans.rotmatrix, axeschangevariants[best]);
+    TRotMatrix T = MultMatrixes(M, UnderMatrix(Kamera.rotmatrix));
+    if (T.cz < 0) T = RotateMatrixByx(T, M_PI);
+    if (T.ax < 0) T = RotateMatrixByz(T, M_PI);
+    const TPosition saved = Kamera;
+    Kamera.rotmatrix = MultMatrixes(T, Kamera.rotmatrix);
+    Kamera.pos = TVect{};
+    TVect shift;
+    MoveToScale(shift);
+    shift.z = MoveRotate(centre).z - depth;
+    MoveKamera(shift);
+    result = Kamera;
+    Kamera = saved;
+}
+
+void SetBetterView() {
+    if (AtomsCount < 3) return;
+    TPosition p;
+    NewKamPosForBestView(p);
+    Kamera = p;
+}
+
+void UpdateShownKoordinates() {
+    InitKamera();
+    if (AtomsCount == 0) {
+        TVect c;
+        if (IsoDataMidOfPoints && IsoDataMidOfPoints(c)) {
+            TVect shift;
+            MoveToScale(shift);
+            MoveKamera(shift);
+            RotationPoint = MidOfAll();
+        } else {
+            MoveKamera(0, 0, -10);
+            RotationPoint = TVect{};
+        }
+        KameraUpdatedForMol = false;
+        return;
+    }
+    if (AtomsCount < 100) SetBetterView();
+    TVect shift;
+    MoveToScale(shift);
+    MoveKamera(shift);
+    RotationPoint = MidOfAll();
+    WatchMolSize();
+    FoggingBegZ = CoordsRange(RotationPoint, Kamera.pos) - MolSize * 0.5 + 1.5;
+    KameraInitiated = false;
+    KameraUpdatedForMol = true;
+}
+
+bool HasAtomsOutOfImage() {
+    for (int i = 0; i < AtomsCount; ++i) {
+        const TVPos v = CountVPos(atoms[i]->pos);
+        if (v.z < 1) continue;
+        if (v.vx < Scenebegx || v.vx > Scenelastx || v.vy < Scenebegy || v.vy > Scenelasty) return true;
+    }
+    return false;
+}
+
+TVect PosForAtomAddition(int vx, int vy) {
+    TVect p = MoveRotate(MidOfAll());
+    if (p.z < 1) p.z = 20;
+    p.x = (vx - xsred) * p.z / kamzx;
+    p.y = p.z * (vy - ysred) / kamzy;
+    UnderRotate(p.x, p.y, p.z);
+    UnderMove(p.x, p.y, p.z);
+    return p;
+}
+
+void FitViewToMolecule() {
+    TVect v;
+    MoveToScale(v);
+    MoveKamera(v);
+}
+
+void FinishInsertion(const std::string& modificationname, bool wereallinside) {
+    AtomsChanged(true, modificationname);
+    if (wereallinside && HasAtomsOutOfImage()) FitViewToMolecule();
+    if (UpdatePic) UpdatePic();
+    RotationPoint = MidOfAll();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The structures combiner: two structures A (this copy's) and B (another copy's, already placed on
+// A by their selected subunits) shown together as the current molecule, with atoms of either
+// erased, until the user applies the combination or cancels.
+#include <string>
+#include <vector>
+
+#include "molecule/mol_data.h"
+
+#include <functional>
+
+// Rebuilds the scene and redraws after the combiner changed the current molecule (installed by the
+// main window; without it only UpdatePic runs).
+extern std::function<void()> CombinerSceneChanged;
+
+enum TCombinerShow { csOnlyA = 0, csOnlyB = 1, csBoth = 2 };
+
+struct TCombinerAtomRec {
+    bool Erasen = false;
+    int NumInMainMol = -1;
+    int NumInSelGroup = -1;
+};
+
+struct TCombinerMolsData {
+    int ACount = 0, BCount = 0, AllCount = 0;
+    std::vector<TCombinerAtomRec> FAtomsAData, FAtomsBData;
+    int CorrectAtomsCount = 0;
+};
+
+class TStructuresCombiner {
+public:
+    TMolData FStructA, FStructB;
+    std::vector<int> FSelAtomsA, FSelAtomsB;
+    TCombinerMolsData FMolsData;
+    TCombinerShow FShow = csBoth;
+    bool FShowErasen = true;
+
+    void Start(const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb);
+    void InitMainMolsData();
+    // Rebuilds the current molecule from the shown structures.
+    void ShowMol(bool showerasenasdummies);
+    // "Erase selected atoms"; false (with its message) when atoms were added or deleted meanwhile.
+    bool UpdateErasenBySelected();
+    void RestoreErasen();
+    // "Apply": both structures without erased atoms. False when atoms lie closer than 0.5 A and the
+    // user does not want to go on (the window then stays open); true: bonds perceived anew and
+    // captions cleared.
+    bool Apply();
+    // "Cancel": structure A becomes the current molecule again.
+    void Cancel();
+};

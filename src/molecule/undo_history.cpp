@@ -1,0 +1,217 @@
+#include "molecule/undo_history.h"
+
+#include <algorithm>
+
+#include "molecule/current_molecule.h"
+
+namespace coordlog_detail {
+
+bool SameColor(const fColor& a, const fColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+// Every property a label carries besides its text (the surface included).
+bool SameStyle(const TCaptionData& a, const TCaptionData& b) {
+    const tSurface &s = a.fsurf, &t = b.fsurf;
+    return a.StyleEqual(b) && SameColor(s.ambient, t.ambient) && SameColor(s.diffuse, t.diffuse) &&
+           SameColor(s.specular, t.specular) && s.shininess == t.shininess && s.transparent == t.transparent &&
+           SameColor(s.transp, t.transp) && a.fSizeKoef == b.fSizeKoef;
+}
+
+// Distinct caption styles of one snapshot.
+class StyleTable {
+public:
+    std::vector<TCaptionData> styles;
+
+    std::uint32_t IndexOf(const TCaptionData& caption) {
+        if (last_ < styles.size() && SameStyle(styles[last_], caption)) return std::uint32_t(last_);
+        for (std::size_t i = 0; i < styles.size(); ++i)
+            if (SameStyle(styles[i], caption)) {
+                last_ = i;
+                return std::uint32_t(i);
+            }
+        TCaptionData c;
+        c.AssignPropsOnly(caption);
+        c.ftext.clear();
+        styles.push_back(c);
+        last_ = styles.size() - 1;
+        return std::uint32_t(last_);
+    }
+
+private:
+    std::size_t last_ = 0;
+};
+
+template <class T>
+std::shared_ptr<const T> ShareIfEqual(T&& fresh, const std::shared_ptr<const T>& previous) {
+    if (previous && *previous == fresh) return previous;
+    return std::make_shared<const T>(std::move(fresh));
+}
+
+bool StylesEqual(const std::vector<TCaptionData>& a, const std::vector<TCaptionData>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameStyle(a[i], b[i])) return false;
+    return true;
+}
+
+TCaptionData CaptionOf(const TCoordLogRec& rec, std::uint32_t style, const TCoordLogTexts* texts, int index) {
+    TCaptionData c;
+    if (rec.styles && style < rec.styles->size()) c.AssignPropsOnly((*rec.styles)[style]);
+    c.ftext.clear();
+    if (texts) {
+        auto it = std::lower_bound(texts->begin(), texts->end(), index,
+                                   [](const std::pair<int, std::string>& p, int v) { return p.first < v; });
+        if (it != texts->end() && it->first == index) c.ftext = it->second;
+    }
+    return c;
+}
+
+} // namespace coordlog_detail
+
+TCaptionData TCoordLogRec::AtomCaption(int i) const {
+    if (!atoms || i < 0 || i >= atomscount) return {};
+    return coordlog_detail::CaptionOf(*this, (*atoms)[i].captionstyle, atomtexts.get(), i);
+}
+
+TCaptionData TCoordLogRec::BondCaption(int i) const {
+    if (!bonds || i < 0 || i >= bondscount) return {};
+    return coordlog_detail::CaptionOf(*this, (*bonds)[i].captionstyle, bondtexts.get(), i);
+}
+
+void TCoordLog::RememberCurMolecule(const std::string& lastchangename) {
+    while (FCoordsCount >= MaxCoords) {
+        DeleteFirstCoord();
+        --FCurCoord;
+    }
+    if (FCurCoord < FCoordsCount - 1) {
+        for (int i = std::max(FCurCoord + 1, 0); i < FCoordsCount; ++i) FreeCoord(i);
+        FCoordsCount = std::max(FCurCoord + 1, 0);
+        FCoords.resize(FCoordsCount);
+    }
+    const TCoordLogRec* prev = FCoordsCount > 0 ? &FCoords[FCoordsCount - 1] : nullptr;
+
+    coordlog_detail::StyleTable table;
+    std::vector<TCoordLogAtom> arec(AtomsCount);
+    TCoordLogTexts atexts;
+    for (int i = 0; i < AtomsCount; ++i) {
+        const TAtom& a = *atoms[i];
+        arec[i].coord = a.pos;
+        arec[i].atomtype = a.typ;
+        arec[i].captionstyle = table.IndexOf(a.caption);
+        if (!a.caption.ftext.empty()) atexts.emplace_back(i, a.caption.ftext);
+    }
+    std::vector<TCoordLogBond> brec;
+    TCoordLogTexts btexts;
+    for (int i = 0; i < BondsCount; ++i) {
+        const TBond& b = *bonds[i];
+        if (b.FHide) continue;
+        TCoordLogBond r;
+        r.atom1 = b.Atom1;
+        r.atom2 = b.Atom2;
+        r.bondtype = b.Typ;
+        r.captionstyle = table.IndexOf(b.caption);
+        if (!b.caption.ftext.empty()) btexts.emplace_back(int(brec.size()), b.caption.ftext);
+        brec.push_back(r);
+    }
+
+    TCoordLogRec rec;
+    rec.lastchangename = lastchangename;
+    rec.atomscount = AtomsCount;
+    rec.bondscount = int(brec.size());
+    rec.atoms = coordlog_detail::ShareIfEqual(std::move(arec), prev ? prev->atoms : nullptr);
+    rec.bonds = coordlog_detail::ShareIfEqual(std::move(brec), prev ? prev->bonds : nullptr);
+    rec.atomtexts = coordlog_detail::ShareIfEqual(std::move(atexts), prev ? prev->atomtexts : nullptr);
+    rec.bondtexts = coordlog_detail::ShareIfEqual(std::move(btexts), prev ? prev->bondtexts : nullptr);
+    if (prev && prev->styles && coordlog_detail::StylesEqual(*prev->styles, table.styles))
+        rec.styles = prev->styles;
+    else
+        rec.styles = std::make_shared<const std::vector<TCaptionData>>(std::move(table.styles));
+
+    FCoords.push_back(std::move(rec));
+    ++FCoordsCount;
+    FCurCoord = FCoordsCount - 1;
+}
+
+void TCoordLog::SetLastModificationName(const std::string& name) {
+    if (FCoordsCount > 0) FCoords[FCoordsCount - 1].lastchangename = name;
+}
+
+std::string TCoordLog::ModificationName(int coordnum) const {
+    if (coordnum < 0 || coordnum >= FCoordsCount) return {};
+    return FCoords[coordnum].lastchangename;
+}
+
+bool TCoordLog::GoToPrevCoord() {
+    if (!PrevCoordAvailable()) return false;
+    --FCurCoord;
+    return true;
+}
+
+bool TCoordLog::GoToNextCoord() {
+    if (!NextCoordAvailable()) return false;
+    ++FCurCoord;
+    return true;
+}
+
+void TCoordLog::ApplyCurCoord() {
+    if (FCoordsCount <= 0 || FCurCoord < 0 || FCurCoord >= FCoordsCount) return;
+    const TCoordLogRec rec = FCoords[FCurCoord]; // shares the blocks; survives any change of the list
+    ClearMolecule();
+    TBulkAddingGuard bulk; // AtomsChanged_NoLog below refreshes the labels once
+    for (int i = 0; i < rec.atomscount; ++i) {
+        const TCoordLogAtom& a = (*rec.atoms)[i];
+        AddAtom(a.coord, a.atomtype);
+        atoms[AtomsCount - 1]->SetCaption(rec.AtomCaption(i));
+    }
+    for (int i = 0; i < rec.bondscount; ++i) {
+        const TCoordLogBond& b = (*rec.bonds)[i];
+        const int before = BondsCount;
+        AddBond(b.atom1, b.atom2, b.bondtype, false);
+        if (BondsCount > before) bonds[BondsCount - 1]->SetCaption(rec.BondCaption(i));
+    }
+    AtomsChanged_NoLog(true);
+}
+
+void TCoordLog::FreeCoord(int num) {
+    if (num < 0 || num >= int(FCoords.size())) return;
+    FCoords[num] = TCoordLogRec{};
+}
+
+void TCoordLog::DeleteFirstCoord() {
+    if (FCoordsCount <= 0) return;
+    FCoords.erase(FCoords.begin());
+    --FCoordsCount;
+}
+
+void TCoordLog::Clear() {
+    FCoords.clear();
+    FCoordsCount = 0;
+    FCurCoord = -1;
+}
+
+void TCoordLog::SetCifHasBeenProjectedAndDrawn() {
+    if (FCoordsCount > 0) FCoords[FCoordsCount - 1].CifHasBeenProjectedAndDrawn = true;
+}
+
+std::size_t TCoordLog::MemoryBytes() const {
+    std::vector<const void*> seen;
+    std::size_t total = 0;
+    auto once = [&](const void* p, std::size_t bytes) {
+        if (!p || std::find(seen.begin(), seen.end(), p) != seen.end()) return;
+        seen.push_back(p);
+        total += bytes;
+    };
+    auto textbytes = [](const TCoordLogTexts& t) {
+        std::size_t b = t.capacity() * sizeof(t[0]);
+        for (const auto& p : t) b += p.second.capacity() > 15 ? p.second.capacity() : 0;
+        return b;
+    };
+    for (const auto& r : FCoords) {
+        total += sizeof(r) + r.lastchangename.capacity();
+        if (r.atoms) once(r.atoms.get(), r.atoms->capacity() * sizeof(TCoordLogAtom));
+        if (r.bonds) once(r.bonds.get(), r.bonds->capacity() * sizeof(TCoordLogBond));
+        if (r.atomtexts) once(r.atomtexts.get(), textbytes(*r.atomtexts));
+        if (r.bondtexts) once(r.bondtexts.get(), textbytes(*r.bondtexts));
+        if (r.styles) once(r.styles.get(), r.styles->capacity() * sizeof(TCaptionData));
+    }
+    return total;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Undo history of the current molecule: at most 49 named snapshots of atoms, bonds and labels.
+// A snapshot stores each atom and bond compactly (element, position, an index into a small table
+// of distinct label styles) and keeps label texts only where they are set; blocks equal to those
+// of the previous snapshot are shared, so a history of a big structure costs little more than
+// its coordinates.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/geometry.h"
+#include "render/captions.h"
+
+struct TCoordLogAtom {
+    TVect coord;
+    std::uint8_t atomtype = 0;
+    std::uint32_t captionstyle = 0; // index into the snapshot's style table
+    bool operator==(const TCoordLogAtom& o) const {
+        return atomtype == o.atomtype && captionstyle == o.captionstyle && coord.x == o.coord.x &&
+               coord.y == o.coord.y && coord.z == o.coord.z;
+    }
+};
+
+struct TCoordLogBond {
+    int atom1 = 0;
+    int atom2 = 0;
+    std::uint8_t bondtype = 0;
+    std::uint32_t captionstyle = 0;
+    bool operator==(const TCoordLogBond& o) const {
+        return atom1 == o.atom1 && atom2 == o.atom2 && bondtype == o.bondtype && captionstyle == o.captionstyle;
+    }
+};
+
+using TCoordLogTexts = std::vector<std::pair<int, std::string>>; // (index, label text), texts set only
+
+struct TCoordLogRec {
+    std::string lastchangename;
+    int atomscount = 0;
+    std::shared_ptr<const std::vector<TCoordLogAtom>> atoms;
+    std::shared_ptr<const TCoordLogTexts> atomtexts;
+    int bondscount = 0;
+    std::shared_ptr<const std::vector<TCoordLogBond>> bonds;
+    std::shared_ptr<const TCoordLogTexts> bondtexts;
+    std::shared_ptr<const std::vector<TCaptionData>> styles; // distinct label styles (texts empty)
+    bool CifHasBeenProjectedAndDrawn = false;
+
+    // Caption of atom i / bond i as it was stored (style and text).
+    TCaptionData AtomCaption(int i) const;
+    TCaptionData BondCaption(int i) const;
+};
+
+class TCoordLog {
+public:
+    static constexpr int MaxCoords = 49;
+
+    std::vector<TCoordLogRec> FCoords; // FCoordsCount snapshots
+    int FCoordsCount = 0;
+    int FCurCoord = -1;
+
+    TCoordLog() = default;
+    ~TCoordLog() { Clear(); }
+
+    void RememberCurMolecule(const std::string& lastchangename = "???");
+    void SetLastModificationName(const std::string& name);
+    std::string ModificationName(int coordnum) const;
+    bool PrevCoordAvailable() const { return FCurCoord >= 1 && FCoordsCount >= 1; }
+    bool NextCoordAvailable() const { return FCurCoord < FCoordsCount - 1 && FCoordsCount > 0; }
+    bool GoToPrevCoord();
+    bool GoToNextCoord();
+    // Rebuilds the current molecule from the snapshot FCurCoord; nothing when the history is empty.
+    void ApplyCurCoord();
+    void FreeCoord(int num);
+    void DeleteFirstCoord();
+    void Clear();
+    // Marks the newest snapshot as drawn by the crystal display.
+    void SetCifHasBeenProjectedAndDrawn();
+
+    // Bytes held by the history, shared blocks counted once.
+    std::size_t MemoryBytes() const;
+};

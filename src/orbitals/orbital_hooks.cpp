@@ -1,0 +1,20 @@
+#include "orbitals/orbital_hooks.h"
+
+#include "orbitals/orbital_list.h"
+#include "orbitals/volume_grid.h"
+
+namespace orbitalhooks {
+
+std::unique_ptr<TStepOrbitalsBase> CreateStepOrbitals(TStepGeometry* parent) {
+    return std::make_unique<TOrbitalsMatrixList>(parent);
+}
+
+std::unique_ptr<TJobBasisBase> CreateJobBasis(TJobData* parent) { return std::make_unique<TBasisData>(parent); }
+
+} // namespace orbitalhooks
+
+void InstallOrbitalsHooks() {
+    CreateStepOrbitalsHook = orbitalhooks::CreateStepOrbitals;
+    CreateJobBasisHook = orbitalhooks::CreateJobBasis;
+    ReadGamessGridHook = ReadGamessGridIntoJob;
+}

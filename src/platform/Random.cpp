@@ -1,5 +1,0 @@
-#include "Random.h"
-
-namespace qv {
-Random& GetRandom() { static Random r; return r; }
-}

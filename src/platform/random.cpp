@@ -1,0 +1,5 @@
+#include "random.h"
+
+namespace qv {
+Random& GetRandom() { static Random r; return r; }
+}

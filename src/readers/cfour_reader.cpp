@@ -1,0 +1,146 @@
+// One CFOUR output as one job: atoms, the single or start structure,
+// optimisation cycles and normal modes.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/text_basic.h"
+#include "readers/cfour_reader.h"
+#include "readers/reader_text.h"
+#include "results/normal_mode.h"
+#include "results/job_data.h"
+
+namespace cfourjob {
+
+using gamtext::Ch;
+using gamtext::Cols;
+
+struct TCfourJobReader : readertext::TLinesView {
+    TJobData& job;
+    int N = 0;
+
+    TCfourJobReader(TJobData& j, const TParserList& l, int e) : TLinesView(l, e), job(j) {}
+
+    bool ReadStep(TStepGeometry& g, int from, int to) {
+        return readertext::ReadStepGuarded(job, g, [&] { FindReadFromCfourList(g, list, from, to); });
+    }
+
+    void ReadAtoms(int header);
+    void ReadModes(int from);
+    void Read();
+};
+
+void TCfourJobReader::ReadAtoms(int header) {
+    const int first = Find(".", 27, header, header + 10);
+    const int absent = first >= 0 ? list.FindCharAbsense('.', 27, first, lastline) : -1;
+    if (absent < 0) return;
+    for (int l = first; l < absent; ++l) {
+        int e = 0;
+        if (!gamtext::Int(Line(l), 14, 3, e)) e = 0;
+        job.fatoms.Add(job.ElementOrDummy(e));
+    }
+    N = job.fatoms.fcount;
+}
+
+void TCfourJobReader::ReadModes(int from) {
+    const int a = Find("Normal Coordinate Analysis", 22, from, lastline);
+    const int t = a >= 0 ? Find(".", 29, a, a + 20) : -1;
+    if (t < 0 || N <= 0) return;
+    const int tabsent = list.FindCharAbsense('.', 29, t, lastline);
+    const int tend = tabsent < 0 ? lastline : tabsent - 1;
+    int F = 0;
+    for (int l = t; l <= tend; ++l)
+        if (Cols(Line(l), 7, 4) != "----") {
+            F = l - t;
+            break;
+        }
+    const int nc = Find("Normal Coordinates", 36, a, lastline);
+    if (nc < 0) return;
+    static const int xcols[3][3] = {{7, 14, 21}, {31, 39, 47}, {57, 65, 73}};
+    static const int xwidths[3][3] = {{7, 7, 8}, {8, 8, 8}, {8, 8, 8}};
+    static const int srcs[3][2] = {{7, 28}, {29, 54}, {55, 80}};
+    int prevend = nc - 2;  // the first block is searched from the header line on
+    int modenum = 0;
+    bool capped = false;
+    while (true) {
+        PollReadingStop();
+        const int b = Find(".", 10, prevend + 2, prevend + 10);
+        if (b < 0) break;
+        const int absent = list.FindCharAbsense('.', 10, b, lastline);
+        const int bend = absent < 0 ? lastline : absent - 1;
+        const int named = static_cast<int>(SeekStrings(Line(b - 1)).size());
+        // A block holds vectors for three modes at most: further modes of its header are
+        // left out (their frequency-table lines are skipped).
+        const int modes = std::min(named, 3);
+        capped = capped || named > 3;
+        for (int q = 0; q < modes; ++q) {
+            TFreqGeometry* m = job.AddMode();
+            int row = b;
+            for (int i = 0; i < N; ++i) {
+                if (job.fatoms[i] == 0 || row > bend) {
+                    m->Add({});
+                    continue;
+                }
+                const std::string_view s = Line(row);
+                m->Add({gamtext::FloatOr0(s, xcols[q][0], xwidths[q][0]), gamtext::FloatOr0(s, xcols[q][1], xwidths[q][1]),
+                        gamtext::FloatOr0(s, xcols[q][2], xwidths[q][2])});
+                m->AddSourceLine(row, srcs[q][0], srcs[q][1]);
+                ++row;
+            }
+            const int fl = t + F + modenum;
+            ++modenum;
+            if (fl > tend) continue;
+            m->AddSourceLine(fl, list);
+            m->Description.Add(std::string(Line(fl)));
+            double v = 0;
+            m->FHasFreq = gamtext::Float(list, fl, 19, 15, v);
+            m->FFreq = m->FHasFreq ? v : 0;
+            m->FHasIRInten = gamtext::Float(list, fl, 34, 15, v);
+            m->FIRInten = m->FHasIRInten ? v : 0;
+            const std::vector<std::string> w = SeekStrings(Line(fl));
+            m->FSym = w.empty() ? std::string() : w.front();
+        }
+        modenum += named - modes;
+        if (absent < 0) break;
+        prevend = bend;
+    }
+    if (capped) job.FNonSignificantReadError = true;
+    if (job.FFrequenciesCount > 0) {
+        job.ftype = job.ftype == jtopt ? jtoptfreq : jtfreq;
+        job.UpdateFreqsNames();
+    }
+}
+
+void TCfourJobReader::Read() {
+    job.ftype = jtsingle;
+    const int h = Find("Coordinates (in bohr)", 31, 0, lastline);
+    if (h < 0) {
+        job.FNothingReadReason = "No coordinates were found in this CFOUR output.";
+        return;
+    }
+    ReadAtoms(h);
+    const TIntArray cycles = list.FindAllCopiesFromTo("optimization cycle #", 19, 0, lastline);
+    if (cycles.fcount > 0) {
+        job.ftype = jtopt;
+        ReadStep(*job.fStartGeometry, h, cycles[0]);
+        job.fStartGeometry->Name = "Starting geometry (bohr)";
+        for (int k = 0; k + 1 < cycles.fcount; ++k) {
+            TStepGeometry* g = job.AddStep();
+            if (!ReadStep(*g, cycles[k], cycles[k + 1] - 1)) readertext::DropLastStep(job);
+        }
+    } else {
+        ReadStep(*job.fMainGeometry, h, lastline);
+        job.fMainGeometry->Name = "Single point geometry (bohr)";
+    }
+    ReadModes(cycles.fcount > 0 ? cycles[cycles.fcount - 1] : h);
+    job.SetStandScanBorders();
+    job.UpdateOptGeometriesNames();
+    readertext::FinishProgramJob(job);
+}
+
+} // namespace cfourjob
+
+void ReadFromCFourList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    (void)begline;
+    cfourjob::TCfourJobReader(job, list, lastline).Read();
+}

@@ -1,0 +1,329 @@
+#include "readers/crystal_reader.h"
+
+#include <algorithm>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/mol_data.h"
+#include "molecule/chem_data.h"
+#include "readers/crystal_cell_reader.h"
+#include "results/job_data.h"
+#include "readers/reader_text.h"
+#include "results/parser_list.h"
+
+namespace crystalread {
+
+constexpr double CrystalDegToRad = std::numbers::pi / 180.0;
+
+using gausstext::Cols;
+using readertext::PointAt;
+
+double GetDigit(std::string_view text) { return SafeStrToFloat(CuttenStringView(text), 0); }
+
+// Logical lines: a line cut by an inserted process message (" PR..." up to its end) goes
+// on in the next line.
+class TCrystalCursor {
+public:
+    explicit TCrystalCursor(const TParserList& list) : FList(list) {}
+    void PrepareLine(int line) { FCur = line - 1; }
+    int Line() const { return FStart; }
+    std::string GetNextLine() {
+        ++FCur;
+        FStart = FCur;
+        std::string text(FList.LineView(FCur));
+        while (FCur + 1 < FList.Count()) {
+            const size_t p = MessageStart(text);
+            if (p == std::string::npos) break;
+            text = text.substr(0, p) + std::string(FList.LineView(++FCur));
+        }
+        return text;
+    }
+
+private:
+    // " PR" followed by a letter (an element symbol PR is followed by a blank).
+    static size_t MessageStart(const std::string& text) {
+        for (size_t p = text.find(" PR"); p != std::string::npos; p = text.find(" PR", p + 1))
+            if (p + 3 < text.size() && text[p + 3] >= 'A' && text[p + 3] <= 'Z') return p;
+        return std::string::npos;
+    }
+    const TParserList& FList;
+    int FCur = -1;
+    int FStart = -1;
+};
+
+int FirstPointLine(const TParserList& list, int from, int to, int col) {
+    for (int l = std::max(0, from); l <= to && l < list.Count(); ++l)
+        if (PointAt(list.LineView(l), col)) return l;
+    return -1;
+}
+
+int CrystalElement(std::string_view two) {
+    std::string t = CuttenString(two);
+    if (t.size() == 2 && (t[0] == 'x' || t[0] == 'X') && (t[1] == 'x' || t[1] == 'X')) return 0;
+    const int z = SafeGetAtomCharge(t);
+    return z > 0 && z <= 105 ? z : 0;
+}
+
+struct TCrystalReader {
+    TJobData& job;
+    const TParserList& list;
+    TCrystalCursor cursor;
+    int natoms = 0;
+
+    void ReadAtoms(int table, int echo) {
+        TSourceAtomsRec& o0 = job.SourceAtoms(0);
+        o0.orientname = "ATOMS IN THE ASYMMETRIC UNIT";
+        int p = 19, first = FirstPointLine(list, table + 1, table + 10, 19);
+        if (first < 0) p = 22, first = FirstPointLine(list, table + 1, table + 10, 22);
+        if (first >= 0) {
+            cursor.PrepareLine(first);
+            while (true) {
+                const std::string row = cursor.GetNextLine();
+                if (!PointAt(row, p)) break;
+                o0.atoms.Add(CrystalElement(Cols(row, p - 7, p - 6)));
+                if (cursor.Line() + 1 >= list.Count()) break;
+            }
+        }
+        o0.existing = o0.atoms.fcount > 0;
+        natoms = o0.atoms.fcount;
+        TSourceAtomsRec& o1 = job.SourceAtoms(1);
+        o1.orientname = "Input coordinates";
+        if (echo >= 0) {
+            const int r = FirstPointLine(list, echo + 1, echo + 10, 15);
+            if (r >= 0) {
+                cursor.PrepareLine(r);
+                while (true) {
+                    const std::string row = cursor.GetNextLine();
+                    if (!PointAt(row, 15)) break;
+                    o1.atoms.Add(job.ElementOrDummy(CrystalConventionalAtomicNumber(SafeStrToInt(CuttenString(Cols(row, 6, 8)), 0))));
+                    if (cursor.Line() + 1 >= list.Count()) break;
+                }
+            }
+        }
+        o1.existing = o1.atoms.fcount > 0;
+        job.FHasOrients = true;
+    }
+
+    static void SetCell(TStepGeometry& g, const TCrystABCParams& cell) {
+        g.FHasCrystalData = true;
+        g.FCrystalData.fhasabc = true;
+        g.FCrystalData.fcellabc = cell;
+        g.FCrystalData.flatticevectscount = 3;
+        const TRotMatrix m = cell.ComputeFracToCartMatrix();
+        g.FCrystalData.flatticevects.vects = {RotateVect(TVect{1, 0, 0}, m), RotateVect(TVect{0, 1, 0}, m),
+                                              RotateVect(TVect{0, 0, 1}, m)};
+        g.FCrystalData.fCrystalOrient = 0;
+    }
+
+    static bool ExtractEnergy(std::string_view line, double& energy) {
+        const size_t dot = line.find('.');
+        if (dot == std::string_view::npos || dot < 2) return false;
+        const size_t b = dot - 2;
+        size_t e = line.find(' ', dot);
+        if (e == std::string_view::npos) e = line.size();
+        return TryStrToFloat(line.substr(b, e - b), energy);
+    }
+
+    // The energy is looked for up to 31 lines after the rows, or up to energylast when given
+    // (a step of an optimisation prints it further down, before the next step).
+    void ReadGeometry(TStepGeometry& g, int h, bool zangs, int energylast = -1) {
+        int p = 19, first = FirstPointLine(list, h, h + 10, 19);
+        if (first < 0) p = 22, first = FirstPointLine(list, h, h + 10, 22);
+        if (first < 0) return;
+        const int pc = list.FindCopyFromTo("PRIMITIVE CELL", 2, std::max(0, h - 20), h);
+        if (pc < 0) return;
+        const int cl = FirstPointLine(list, pc, pc + 4, 7);
+        if (cl < 0) return;
+        const std::string_view c = list.LineView(cl);
+        const TCrystABCParams cell{StrToFloat(CuttenStringView(Cols(c, 1, 15))),
+                                   StrToFloat(CuttenStringView(Cols(c, 16, 30))),
+                                   StrToFloat(CuttenStringView(Cols(c, 31, 45))),
+                                   StrToFloat(CuttenStringView(Cols(c, 48, 58))) * CrystalDegToRad,
+                                   StrToFloat(CuttenStringView(Cols(c, 59, 69))) * CrystalDegToRad,
+                                   StrToFloat(CuttenStringView(Cols(c, 70, 80))) * CrystalDegToRad};
+        g.AddSourceLine(cl, list);
+        TMolData mol;
+        cursor.PrepareLine(first);
+        int last = first;
+        for (int k = 0; k < natoms && cursor.Line() + 1 < list.Count(); ++k) {
+            const std::string row = cursor.GetNextLine();
+            double z = GetDigit(Cols(row, p + 37, p + 56));
+            if (zangs && cell.c != 0) z /= cell.c;
+            mol.AddAtom(0, TVect{GetDigit(Cols(row, p - 3, p + 16)), GetDigit(Cols(row, p + 17, p + 36)), z});
+            g.AddSourceLine(cursor.Line(), list);
+            last = cursor.Line();
+        }
+        mol.RecountFractionalToCartesian(cell);
+        TVectsArray coords;
+        for (int i = 0; i < mol.FAtomsCount; ++i) coords.Add(mol.FAtoms[static_cast<size_t>(i)].Pos);
+        g.SetSourceCoords(0, coords);
+        g.FOrientNotApplied = true;
+        SetCell(g, cell);
+        const int e = list.FindCopyFromTo("TOTAL ENERGY", 2, last, std::max(last + 31, energylast));
+        double en = 0;
+        if (e >= 0 && ExtractEnergy(list.LineView(e), en)) {
+            g.FHasEnergy = true;
+            g.FEnergy = en;
+            g.AddSourceLine(e, list);
+        }
+    }
+
+    void ReadInpGeometry(TStepGeometry& g, int e) {
+        const int first = FirstPointLine(list, e, e + 10, 15);
+        const int lp = list.FindCopyFromTo("LATTICE PARAMETERS", 2, std::max(0, e - 20), e);
+        const int cl = lp < 0 ? -1 : FirstPointLine(list, lp, lp + 4, 7);
+        if (first < 0 || cl < 0) return;
+        const std::string_view c = list.LineView(cl);
+        const TCrystABCParams cell{GetDigit(Cols(c, 1, 12)),
+                                   GetDigit(Cols(c, 13, 24)),
+                                   GetDigit(Cols(c, 25, 36)),
+                                   GetDigit(Cols(c, 37, 48)) * CrystalDegToRad,
+                                   GetDigit(Cols(c, 49, 60)) * CrystalDegToRad,
+                                   GetDigit(Cols(c, 61, 72)) * CrystalDegToRad};
+        const int n = job.SourceAtoms(1).atoms.fcount;
+        TMolData mol;
+        cursor.PrepareLine(first);
+        for (int k = 0; k < n && cursor.Line() + 1 < list.Count(); ++k) {
+            const std::string row = cursor.GetNextLine();
+            mol.AddAtom(0, TVect{GetDigit(Cols(row, 12, 31)), GetDigit(Cols(row, 32, 51)), GetDigit(Cols(row, 52, 71))});
+            g.AddSourceLine(cursor.Line(), list);
+        }
+        mol.RecountFractionalToCartesian(cell);
+        TVectsArray coords;
+        for (int i = 0; i < mol.FAtomsCount; ++i) coords.Add(mol.FAtoms[static_cast<size_t>(i)].Pos);
+        g.SetSourceCoords(1, coords);
+        g.SourceCoords(1).AutoCalculateBonds = true;
+        g.FOrientNotApplied = true;
+    }
+
+    void ReadModes(int nm) {
+        int from = nm;
+        const int count = list.Count();
+        if (natoms == 0) return;
+        while (true) {
+            const int fr = list.FindCopyFromTo("FREQ(CM**-1)", 2, from, from + 10);
+            if (fr < 0) return;
+            const int r = FirstPointLine(list, fr, fr + 5, 20);
+            if (r < 0) return;
+            // Points beyond the mode columns of the row are no modes.
+            const int width = static_cast<int>(list.LineView(r).size());
+            const int nmodes = std::min(CharsCountInString(list.LineView(r), '.') - 1, (width - 14) / 10 + 1);
+            if (nmodes < 1) return;
+            const int lastrow = r + 3 * natoms - 1;
+            if (lastrow >= count) return;
+            for (int s = 0; s < nmodes; ++s) {
+                TFreqGeometry* m = job.AddMode();
+                for (int k = 0; k < natoms; ++k) {
+                    TVect d;
+                    double* f[3] = {&d.x, &d.y, &d.z};
+                    for (int i = 0; i < 3; ++i) {
+                        const int l = r + 3 * k + i;
+                        *f[i] = GetDigit(Cols(list.LineView(l), 15 + 10 * s, 24 + 10 * s));
+                        m->AddSourceLine(l, 15 + 10 * s, 24 + 10 * s);
+                    }
+                    m->Add(d);
+                }
+            }
+            from = std::max(lastrow, fr + 1);
+        }
+    }
+
+    void ReadModesTable(int header) {
+        const int first = FirstPointLine(list, header, header + 10, 32);
+        if (first < 0) return;
+        for (int l = first; l < list.Count() && PointAt(list.LineView(l), 32); ++l) {
+            const std::string_view row = list.LineView(l);
+            int a = 0, b = 0;
+            if (Cols(row, 6, 6) == "-") {
+                a = SafeStrToInt(CuttenString(Cols(row, 2, 5)), 0);
+                b = SafeStrToInt(CuttenString(Cols(row, 7, 10)), 0);
+            }
+            double freq = 0, inten = 0;
+            const bool hasfreq = TryStrToFloat(CuttenStringView(Cols(row, 26, 36)), freq);
+            const bool hasinten = TryStrToFloat(CuttenStringView(Cols(row, 60, 68)), inten);
+            const std::string sym = CuttenString(Cols(row, 50, 52));
+            // Rows that name modes beyond those read are passed over.
+            for (int i = std::max(a, 1); i <= b && i <= job.FFrequenciesCount; ++i) {
+                TFreqGeometry* m = job.Mode(i - 1);
+                m->FHasFreq = hasfreq;
+                m->FFreq = freq;
+                m->FSym = sym;
+                m->FHasIRInten = hasinten;
+                m->FIRInten = inten;
+                m->AddSourceLine(l, list);
+            }
+        }
+    }
+};
+
+} // namespace crystalread
+
+void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
+    using namespace crystalread;
+    const int count = list.Count();
+    int found = -1;
+    const int echo = list.FindCopiesFromTo({{"ATOM AT. N.              COORDINATES", 2}, {"ATOM N.AT.  SHELL", 4}}, 0,
+                                           count - 1, found);
+    const int table = list.FindCopiesFromTo({{"ATOM              X/A                 Y/B  ", 6},
+                                             {"ATOM                 X/A                 Y/B   ", 6}},
+                                            0, count - 1, found);
+    if (table < 0) {
+        job.FNothingReadReason = "The CRYSTAL output has no table of the primitive cell.";
+        return;
+    }
+    TCrystalReader r{job, list, TCrystalCursor(list)};
+    r.ReadAtoms(table, echo);
+    const int n = r.natoms;
+    const int opt = list.FindCopiesFromTo({{"STARTING GEOMETRY OPTIMIZATION", 2}, {"OPTIMIZATION STARTS", 32}}, table + n,
+                                          count - 1, found);
+    const int modes = list.FindCopyFromTo("NORMAL MODES", 2, table + n, count - 1);
+    job.ftype = opt >= 0 ? (modes >= 0 ? jtoptfreq : jtopt) : (modes >= 0 ? jtfreq : jtsingle);
+    const int modestable =
+        modes < 0 ? -1 : list.FindCopyFromToUD("MODES         EIGV          FREQUENCIES     IRREP  IR   INTENS", 5, modes, 0);
+
+    if (opt >= 0) {
+        TMainGeometry& sg = *job.fStartGeometry;
+        r.ReadGeometry(sg, table, false);
+        if (echo >= 0) r.ReadInpGeometry(sg, echo);
+        sg.WatchExisting();
+        sg.Name = "Starting geometry";
+        static constexpr std::string_view stepmarks[2] = {"COORDINATE AND CELL OPTIMIZATION", "COORDINATE OPTIMIZATION"};
+        static constexpr int stepcols[2] = {2, 2};
+        TIntArray nums;
+        const TIntArray steps = list.FindAllCopiesFromTo(stepmarks, stepcols, 2, opt, count - 1, nums);
+        for (int i = 0; i < steps.fcount; ++i) {
+            PollReadingStop();
+            int which = -1;
+            const int t = list.FindCopiesFromTo({{"ATOM              X/A                 Y/B                 Z/C", 6},
+                                                 {"ATOM              X/A                 Y/B             Z(ANGSTROM)", 6},
+                                                 {"ATOM                 X/A                 Y/B                 Z/C", 6}},
+                                                steps.GetItem(i), steps.GetItem(i) + 10, which);
+            if (t < 0) continue;
+            if (which == 1) job.FSignificantReadError = true;
+            const int next = i + 1 < steps.fcount ? steps.GetItem(i + 1) - 1 : count - 1;
+            r.ReadGeometry(*job.AddStep(), t, which == 1, next);
+        }
+    } else {
+        TMainGeometry& mg = *job.fMainGeometry;
+        r.ReadGeometry(mg, table, false);
+        if (echo >= 0) r.ReadInpGeometry(mg, echo);
+        mg.WatchExisting();
+    }
+    if (modes >= 0) {
+        r.ReadModes(modes);
+        if (modestable >= 0) r.ReadModesTable(modestable);
+        job.UpdateFreqsNames();
+    }
+    job.fname = JobTypeNames[job.ftype];
+    job.ApplyOrient(job.GetFirstOrient());
+    if (job.JobTypeHasOpt()) {
+        job.SetStandScanBorders();
+        job.UpdateOptGeometriesNames();
+    }
+    job.SupplyBonds();
+    job.WatchCorrect();
+    job.AddReadErrorStringToName();
+}

@@ -1,0 +1,254 @@
+#include "readers/geometry_series.h"
+
+#include <algorithm>
+
+#include "foundation/simple_helpers.h"
+#include "molecule/work_molecule.h"
+#include "molecule/superposition_rmsd.h"
+#include "platform/notifier.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+#include "scene/construction_helpers.h"
+#include "scene/shown_vectors.h"
+
+namespace geomstraj_detail {
+constexpr const char* kModifiedName = "Geometry modified by Quorvanta";
+
+int JobIndex(const TJobData* job) {
+    if (ResultData)
+        for (int i = 0; i < ResultData->fjobscount; ++i)
+            if (ResultData->Job(i) == job) return i;
+    return job->fjobnum;
+}
+
+TShownVectors& VectorsOf(TStepGeometry& g) {
+    if (!g.FShownVectors) g.FShownVectors = std::make_unique<TShownVectors>();
+    return *g.FShownVectors;
+}
+} // namespace geomstraj_detail
+
+TJobData* TGeomsTrajectory::FirstJobData() const { return FItems.empty() ? nullptr : FItems[0]->FParentJob; }
+
+std::vector<TJobData*> TGeomsTrajectory::GetUniqueJobs() const {
+    std::vector<TJobData*> jobs;
+    for (TStepGeometry* g : FItems)
+        if (g->FParentJob && std::find(jobs.begin(), jobs.end(), g->FParentJob) == jobs.end())
+            jobs.push_back(g->FParentJob);
+    std::stable_sort(jobs.begin(), jobs.end(), [](const TJobData* a, const TJobData* b) {
+        return geomstraj_detail::JobIndex(a) < geomstraj_detail::JobIndex(b);
+    });
+    return jobs;
+}
+
+std::vector<int> TGeomsTrajectory::GetUniqueJobDataNums() const {
+    std::vector<int> r;
+    for (TJobData* j : GetUniqueJobs()) r.push_back(geomstraj_detail::JobIndex(j));
+    return r;
+}
+
+void TGeomsTrajectory::ExpandForAllGeomsInJobs() {
+    if (FItems.empty()) return;
+    std::vector<TJobData*> jobs = GetUniqueJobs();
+    bool rebuild = false;
+    for (TJobData* j : jobs)
+        if (!j->fMainGeometry->existing || j->fGeometriesCount > 0 || j->fStartGeometry->existing) rebuild = true;
+    if (!rebuild) return;
+    FItems.clear();
+    for (TJobData* j : jobs) {
+        if (j->fStartGeometry->existing) Add(j->fStartGeometry.get());
+        if (j->fMainGeometry->existing) Add(j->fMainGeometry.get());
+        for (int i = 0; i < j->fGeometriesCount; ++i) Add(j->Step(i));
+    }
+}
+
+bool TGeomsTrajectory::IsConsistent() const {
+    if (Count() < 2) return true;
+    std::unique_ptr<TAdvMolData> first = GetAdvMolData(0);
+    for (int i = 1; i < Count(); ++i)
+        if (!GetAdvMolData(i)->AtomsEqual(*first)) return false;
+    return true;
+}
+
+bool TGeomsTrajectory::CheckAllGeomsHaveOrient0() const {
+    for (TStepGeometry* g : FItems)
+        if (!g->FParentJob || g->FParentJob->FCurOrient != 0) return false;
+    return true;
+}
+
+bool TGeomsTrajectory::StandardCheckForTrajAnalysis() const {
+    if (FItems.empty()) return false;
+    if (!IsConsistent()) {
+        qv::GetNotifier().ShowMessage("The set of geometries does not contain equal types of atoms");
+        return false;
+    }
+    if (!CheckAllGeomsHaveOrient0()) {
+        TJobData* j = FirstJobData();
+        qv::GetNotifier().ShowMessage("For trajectory analysis, the " + (j ? j->SourceAtoms(0).orientname : "") +
+                                      " must be set.");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TAdvMolData> TGeomsTrajectory::GetAdvMolData(int index) const {
+    return std::unique_ptr<TAdvMolData>(FItems[index]->GetMolData_WithoutBonds());
+}
+
+std::unique_ptr<TAdvMolData> TGeomsTrajectory::GetAdvMolDataWithBonds(int index) const {
+    std::unique_ptr<TAdvMolData> mol = GetAdvMolData(index);
+    const TStepGeometry& g = *FItems[index];
+    for (int b = 0; b < g.FBondsCount; ++b) {
+        const TBondRec& r = g.FBonds[b];
+        if (r.atom1 < mol->FAtomsCount && r.atom2 < mol->FAtomsCount)
+            mol->AddBondCheck(static_cast<TBondType>(r.bondtype), r.atom1, r.atom2, true);
+    }
+    return mol;
+}
+
+void TGeomsTrajectory::ClearVectorsAndPlanes() {
+    for (TStepGeometry* g : FItems)
+        if (g->FShownVectors) g->FShownVectors->Clear();
+}
+
+void TGeomsTrajectory::AddVectorToEachBySelected(const std::vector<int>& selatoms) {
+    for (int i = 0; i < Count(); ++i)
+        hfObtainAddVectorBySelected(*GetAdvMolData(i), selatoms, geomstraj_detail::VectorsOf(*FItems[i]));
+}
+
+void TGeomsTrajectory::AddPlaneToEachBySelected(const std::vector<int>& selatoms) {
+    for (int i = 0; i < Count(); ++i)
+        hfObtainAddPlaneBySelected(*GetAdvMolData(i), selatoms, geomstraj_detail::VectorsOf(*FItems[i]));
+}
+
+void TGeomsTrajectory::AddVectorToEachPerpToPlanePass(int atom) {
+    for (int i = 0; i < Count(); ++i)
+        hfObtainAddVectPerpToPlanePass(*GetAdvMolData(i), atom, geomstraj_detail::VectorsOf(*FItems[i]));
+}
+
+void TGeomsTrajectory::AddPlaneToEachPerpToVectPass(int atom) {
+    for (int i = 0; i < Count(); ++i)
+        hfObtainAddPlanePerpToVectPass(*GetAdvMolData(i), atom, geomstraj_detail::VectorsOf(*FItems[i]));
+}
+
+void TGeomsTrajectory::MarkJobsModified() {
+    for (TJobData* j : GetUniqueJobs()) {
+        j->SourceAtoms(0).orientname = geomstraj_detail::kModifiedName;
+        j->FCustomOrientSet = true;
+        j->SetOrient(0);
+    }
+}
+
+template <class F>
+void TGeomsTrajectory::AddDummyAtoms(int k, F positions) {
+    if (FItems.empty()) return;
+    std::vector<std::vector<TVect>> added(FItems.size());
+    for (int i = 0; i < Count(); ++i) added[i] = positions(*GetAdvMolData(i), *FItems[i]);
+    for (TJobData* j : GetUniqueJobs())
+        for (int n = 0; n < k; ++n) j->SourceAtoms(0).atoms.Add(0);
+    for (int i = 0; i < Count(); ++i) {
+        TSourceCoordsRec& sc = FItems[i]->SourceCoords(0);
+        std::vector<TVect>& p = added[i];
+        // An item without its vector or plane keeps the atom count of its job with origins.
+        p.resize(k, TVect{});
+        sc.Coords.insert(sc.Coords.end(), p.begin(), p.end());
+        FItems[i]->FOrientNotApplied = true;
+    }
+    MarkJobsModified();
+}
+
+void TGeomsTrajectory::AddDummyAtomsIntoCentersOfSelected(const std::vector<int>& selatoms) {
+    AddDummyAtoms(1, [&](TAdvMolData& mol, TStepGeometry&) {
+        mol.SetSelectedAtoms(selatoms);
+        return std::vector<TVect>{mol.GetMassCenterOfSelectedWithEqualWeights()};
+    });
+}
+
+void TGeomsTrajectory::Add2DummyAtomsToEachByVect() {
+    AddDummyAtoms(2, [](TAdvMolData&, TStepGeometry& g) {
+        if (!g.FShownVectors || g.FShownVectors->FVectorsCount == 0) return std::vector<TVect>{};
+        const TShownVector& v = g.FShownVectors->Vector(g.FShownVectors->FVectorsCount - 1);
+        return std::vector<TVect>{v.pos1, SumVects(v.pos1, v.vect)};
+    });
+}
+
+void TGeomsTrajectory::Add4DummyAtomsToEachByPlane() {
+    AddDummyAtoms(4, [](TAdvMolData&, TStepGeometry& g) {
+        if (!g.FShownVectors || g.FShownVectors->FPlanesCount == 0) return std::vector<TVect>{};
+        const TShownPlane& p = g.FShownVectors->Plane(g.FShownVectors->FPlanesCount - 1);
+        return std::vector<TVect>{p.pos1, p.pos2, p.pos3, p.pos4};
+    });
+}
+
+void TGeomsTrajectory::AddProjectedDAtomToEachByVectAndSel(int atom) {
+    AddDummyAtoms(1, [atom](TAdvMolData& mol, TStepGeometry& g) {
+        TVect r;
+        if (!g.FShownVectors || !hfObtainAddAtomProjectedOnVector(mol, atom, *g.FShownVectors, r))
+            return std::vector<TVect>{};
+        return std::vector<TVect>{r};
+    });
+}
+
+void TGeomsTrajectory::AddProjectedDAtomToEachByPlaneAndSel(int atom) {
+    AddDummyAtoms(1, [atom](TAdvMolData& mol, TStepGeometry& g) {
+        TVect r;
+        if (!g.FShownVectors || !hfObtainAddAtomProjectedOnPlane(mol, atom, *g.FShownVectors, r))
+            return std::vector<TVect>{};
+        return std::vector<TVect>{r};
+    });
+}
+
+void TGeomsTrajectory::ComputeVelocitiesAndForcesByCoords() {
+    const int n = Count();
+    for (int i = 0; i < n; ++i) {
+        std::unique_ptr<TAdvMolData> p0 = GetAdvMolData(i);
+        std::unique_ptr<TAdvMolData> p1 = GetAdvMolData(std::min(i + 1, n - 1));
+        std::unique_ptr<TAdvMolData> p2 = GetAdvMolData(std::min(i + 2, n - 1));
+        if (p0->FAtomsCount != p1->FAtomsCount || p1->FAtomsCount != p2->FAtomsCount) throw EQuorvantaError("Error!");
+        TGradientsRec& gr = FItems[i]->FGradients;
+        if (gr.GradsCount > 3) throw EQuorvantaError("Error, array exceeded.");
+        TVectsArray vel, force;
+        for (int a = 0; a < p0->FAtomsCount; ++a) {
+            TVect x0 = p0->FAtoms[a].Pos, x1 = p1->FAtoms[a].Pos, x2 = p2->FAtoms[a].Pos;
+            vel.Add(SubstrVects(x1, x0));
+            force.Add(SubstrVects(SubstrVects(x2, x1), SubstrVects(x1, x0)));
+        }
+        gr.Grads[gr.GradsCount] = vel;
+        gr.GradNames[gr.GradsCount] = "Computed velocity";
+        gr.Grads[gr.GradsCount + 1] = force;
+        gr.GradNames[gr.GradsCount + 1] = "Computed force";
+        gr.GradsCount += 2;
+        gr.ShowGradsAsVectsByDef = true;
+        gr.NameGradsAsVects = true;
+    }
+}
+
+void TGeomsTrajectory::SetCommonOrientForAllGeoms(std::vector<int> selatoms) {
+    if (FItems.empty()) return;
+    if (selatoms.size() < 3) {
+        selatoms.clear();
+        for (int a = 0; a < int(FItems[0]->SourceCoords(0).Coords.size()); ++a) selatoms.push_back(a);
+    }
+    auto reduced = [&](const TMolData& mol) {
+        TMolData r;
+        for (int a : selatoms)
+            if (a >= 0 && a < mol.FAtomsCount) r.AddAtom(mol.FAtoms[a].AtomType, mol.FAtoms[a].Pos);
+        return r;
+    };
+    TMolData reference = reduced(*GetAdvMolData(0));
+    for (int i = 0; i < Count(); ++i) {
+        std::unique_ptr<TAdvMolData> mol = GetAdvMolData(i);
+        TComparer c;
+        c.AddStructure(reference);
+        c.AddStructure(reduced(*mol));
+        if (!c.InitWeights()) continue;
+        double rmsd = 0;
+        TTranslation t;
+        if (!c.CompareStructures(0, 1, rmsd, t)) continue;
+        mol->MoveRotateCoords(t);
+        TStepGeometry& g = *FItems[i];
+        g.SetMolData(*mol, 0); // only when the atom counts agree
+        g.FOrientNotApplied = true;
+    }
+    MarkJobsModified();
+}

@@ -1,0 +1,165 @@
+// One Jaguar output as one job: atoms, orientations, the input structure,
+// optimisation steps, the final structure and harmonic frequencies.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/number_format.h"
+#include "molecule/chem_data.h"
+#include "readers/jaguar_reader.h"
+#include "readers/reader_text.h"
+#include "results/normal_mode.h"
+#include "results/job_data.h"
+
+namespace jaguarjob {
+
+using gamtext::Ch;
+using gamtext::Cols;
+
+struct TJaguarJobReader : readertext::TLinesView {
+    TJobData& job;
+    int begline;
+    int N = 0;
+
+    TJaguarJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
+
+    bool ReadStep(TStepGeometry& g, int from, int to) {
+        return readertext::ReadStepGuarded(job, g, [&] { FindReadFromJaguarList(g, list, from, to); });
+    }
+
+    void ReadAtoms(int header);
+    void ReadFreqs(int from);
+    void Read();
+};
+
+void TJaguarJobReader::ReadAtoms(int header) {
+    int first = Find(".", 14, header, header + 4);
+    if (first < 0) first = Find(".", 18, header, header + 4);
+    if (first < 0) return;
+    const int blank = list.FindFreeString(first, lastline);
+    if (blank < 0 || blank > lastline) return;
+    TSourceAtomsRec& o = job.SourceAtoms(0);
+    for (int l = first; l < blank; ++l) {
+        const std::string label(CuttenStringView(Cols(Line(l), 3, 3)));
+        if (label.empty()) break;
+        o.atoms.Add(label[0] == 'X' ? 0 : job.ElementOrDummy(GetAtomCharge(label)));
+    }
+    o.existing = true;
+    job.fatoms.Assign(o.atoms);
+    N = o.atoms.fcount;
+}
+
+void TJaguarJobReader::ReadFreqs(int from) {
+    const int hf = Find("harmonic frequencies in", 3, from, lastline);
+    const int f0 = hf >= 0 ? Find("frequencies", 3, hf, hf + 10) : -1;
+    if (f0 < 0 || N <= 0) return;
+    int D = Ch(Line(f0), 24) == '.' ? 18 : 14;
+    const int P = D + 3;
+    int W = 9;
+    if (Ch(Line(f0), D + 16) == '.') {
+        W = 10;
+        --D;
+    }
+    int c = f0;
+    while (true) {
+        PollReadingStop();
+        const int b = Find("frequencies", 3, c, lastline);
+        if (b < 0) break;
+        const int modes = CharsCountInString(Line(b), '.');
+        const int t = Find(".", P, b, b + 10);
+        const int blank = t >= 0 ? list.FindFreeString(t, lastline) : -1;
+        if (t < 0 || blank < 0 || blank > lastline + 1 || blank - t != 3 * N) break;
+        const int ir = Find("intensities", 3, b, b + 12);
+        const int ra = Find("Raman Int.", 3, b, b + 12);
+        for (int q = 0; q < modes; ++q) {
+            const int col = D + q * W;
+            TFreqGeometry* m = job.AddMode();
+            const TVectsArray v = list.ExtractCoordsColumn(t, t + 3 * N - 1, col, W, col, W, col, W);
+            for (int i = 0; i < N; ++i) m->Add({v.GetVect(3 * i).x, v.GetVect(3 * i + 1).x, v.GetVect(3 * i + 2).x});
+            for (int l = b; l < t; ++l)
+                m->Description.Add(std::string(Cols(Line(l), 1, D - 1)) + std::string(Cols(Line(l), col, W)));
+            m->FFreq = gamtext::StrictFloat(Line(b), col, W);
+            m->FHasFreq = true;
+            if (ir >= 0) {
+                m->FHasIRInten = true;
+                m->FIRInten = gamtext::StrictFloat(Line(ir), col, W);
+            }
+            if (ra >= 0) {
+                m->FHasRamAct = true;
+                m->FRamAct = gamtext::StrictFloat(Line(ra), col, W);
+            }
+            m->Name = "Frequency " + FloatToStr(m->FFreq);
+            m->AddSourceSection(list, b, t + 3 * N - 1, col, col + W - 1);
+        }
+        c = blank;
+    }
+}
+
+void TJaguarJobReader::Read() {
+    const int input = Find("Input geometry:", 2, begline, lastline);
+    if (input < 0) {
+        job.FNothingReadReason = "No input geometry was found in this Jaguar output.";
+        return;
+    }
+    ReadAtoms(input);
+    int num = -1;
+    const int optstart =
+        list.FindCopiesFromTo({{"geometry optimization step", 3}, {"Geometry optimization step", 3}}, input, lastline, num);
+    const int inputend = optstart >= 0 ? optstart - 1 : lastline;
+    const int sym = Find("Symmetrized geometry:", 2, input, lastline);
+    int freqfrom = input;
+    if (sym < 0) {
+        job.SourceAtoms(0).orientname = "Input geometry";
+    } else {
+        job.SourceAtoms(0).orientname = "Symmetrized geometry";
+        TSourceAtomsRec& o1 = job.SourceAtoms(1);
+        o1.atoms.Assign(job.SourceAtoms(0).atoms);
+        o1.orientname = "Input geometry";
+        o1.existing = true;
+        job.SetCorrespondingStandOrientNums();
+        freqfrom = sym;
+    }
+    job.FHasOrients = true;
+    job.ftype = jtsingle;
+    TMainGeometry& first = optstart >= 0 ? *job.fStartGeometry : *job.fMainGeometry;
+    ReadStep(first, input, inputend);
+    first.Name = "Input geometry";
+    if (optstart >= 0) {
+        const int complete = Find("Geometry optimization complete", 16, optstart, lastline);
+        const int optend = complete >= 0 ? complete : lastline;
+        const TIntArray steps = list.FindAllCopiesFromTo("geometry optimization step", 3, optstart, optend);
+        for (int k = 0; k < steps.fcount; ++k) {
+            TStepGeometry* g = job.AddStep();
+            if (!ReadStep(*g, steps[k], k + 1 < steps.fcount ? steps[k + 1] : optend)) readertext::DropLastStep(job);
+        }
+        if (job.fGeometriesCount > 0) job.ftype = jtopt;
+        if (complete >= 0) {
+            ReadStep(*job.fMainGeometry, complete, lastline);
+            job.fMainGeometry->Name = "Final geometry";
+            freqfrom = complete;
+        }
+        job.SetStandScanBorders();
+        job.UpdateOptGeometriesNames();
+    }
+    ReadFreqs(freqfrom);
+    std::string suffix;
+    if (job.FFrequenciesCount > 0) {
+        if (job.ftype == jtsingle) job.ftype = jtfreq;
+        else suffix = "+frequencies";
+    }
+    job.fname = JobTypeNames[job.ftype] + suffix;
+    job.fStartGeometry->WatchExisting();
+    job.fMainGeometry->WatchExisting();
+    // The structures take their coordinates from the orientation before they are checked.
+    job.SetOrient(0);
+    job.WatchCorrect();
+    job.SupplyBonds();
+    job.AddReadErrorStringToName();
+}
+
+} // namespace jaguarjob
+
+void ReadFromJaguarList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    jaguarjob::TJaguarJobReader(job, list, begline, lastline).Read();
+}

@@ -1,0 +1,216 @@
+#include "readers/mdl_reader.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/bond_types.h"
+#include "molecule/mol_data.h"
+#include "readers/mol_file_common.h"
+#include "results/job_data.h"
+#include "results/parser_list.h"
+#include "results/reader_numbers.h"
+
+namespace mdlread {
+
+using resnum::Columns;
+
+int ColumnsInt(std::string_view line, int beg, int last) { return StrToInt(CuttenStringView(Columns(line, beg, last))); }
+double ColumnsFloat(std::string_view line, int beg, int last) {
+    return StrToFloat(CuttenStringView(Columns(line, beg, last)));
+}
+
+bool IsIntWord(const std::string& w) {
+    int v = 0;
+    return TryStrToIntStd(w, v);
+}
+
+// The text of a V3000 line after "M  V30 ", with continuation lines ("-" at the end) joined.
+std::string V30Text(const TParserList& list, int& l, int lastline) {
+    std::string s(list.LineView(l));
+    while (!s.empty() && IsBlankChar(s.back())) s.pop_back();
+    while (!s.empty() && s.back() == '-' && l < lastline) {
+        s.pop_back();
+        ++l;
+        std::string_view next = list.LineView(l);
+        s += next.size() > 7 ? next.substr(7) : std::string_view();
+        while (!s.empty() && IsBlankChar(s.back())) s.pop_back();
+    }
+    return s;
+}
+
+// The molecule's name: the header's first line, or its second when the first is blank
+// (the program's own files leave the first line empty).
+std::string MolfileName(const TParserList& list, int begline) {
+    const std::string first = CuttenString(list.LineView(begline));
+    return first.empty() ? std::string(list.LineView(begline + 1)) : first;
+}
+
+} // namespace mdlread
+
+int FindMolfileCountsLine(const TParserList& list, int begline, int lastline, bool& v3000) {
+    const int to = std::min(lastline, begline + 5);
+    for (int l = begline; l <= to; ++l) {
+        std::string_view s = list.LineView(l);
+        if (s.find("V2000") != std::string_view::npos) {
+            v3000 = false;
+            return l;
+        }
+        if (s.find("V3000") != std::string_view::npos) {
+            v3000 = true;
+            return l;
+        }
+    }
+    return -1;
+}
+
+int ReadV2000Block(const TParserList& list, int countsline, int lastline, TMolData& mol, TMolfileBonds& bonds,
+                   std::vector<int>& sourcelines) {
+    using namespace mdlread;
+    const std::string_view counts = list.LineView(countsline);
+    const int natoms = ColumnsInt(counts, 1, 3);
+    int nbonds = 0;
+    if (!TryStrToInt(CuttenStringView(Columns(counts, 4, 6)), nbonds)) nbonds = 0;
+    int l = countsline + 1;
+    for (int i = 0; i < natoms && l <= lastline; ++i, ++l) {
+        const std::string_view s = list.LineView(l);
+        if (s.rfind("M  END", 0) == 0) break;
+        const TVect p{ColumnsFloat(s, 1, 10), ColumnsFloat(s, 11, 20), ColumnsFloat(s, 21, 30)};
+        mol.AddAtom(MolfileElement(Columns(s, 32, 34)), p);
+        sourcelines.push_back(l);
+    }
+    for (int i = 0; i < nbonds && l <= lastline; ++i, ++l) {
+        const std::string_view s = list.LineView(l);
+        if (s.rfind("M  ", 0) == 0) break;
+        int order = 1;
+        if (!TryStrToInt(CuttenStringView(Columns(s, 7, 9)), order)) order = 1;
+        bonds.Add(mol, ColumnsInt(s, 1, 3), ColumnsInt(s, 4, 6), GetBondTypeFromBondOrder(order));
+        sourcelines.push_back(l);
+    }
+    return l;
+}
+
+bool ReadV3000Block(const TParserList& list, int begline, int lastline, TMolData& mol, TMolfileBonds& bonds,
+                    std::vector<int>& sourcelines, int& endline) {
+    using namespace mdlread;
+    endline = begline;
+    const int head = list.FindCopyFromTo("BEGIN ATOM", 8, begline, lastline);
+    if (head < 0) return false;
+    int atomsend = list.FindCopyFromTo("END", 8, head + 1, lastline);
+    if (atomsend < 0) atomsend = lastline + 1;
+    // Atoms are named by their index word; bonds refer to it.
+    std::unordered_map<int, int> byindex;
+    for (int l = head + 1; l < atomsend; ++l) {
+        const int first = l;
+        const auto w = SeekStrings(V30Text(list, l, atomsend - 1));
+        if (w.size() < 7) continue;
+        int idx = 0;
+        if (TryStrToIntStd(w[2], idx)) byindex.emplace(idx, mol.AtomsCount() + 1);
+        mol.AddAtom(MolfileElement(w[3]), TVect{StrToFloat(w[4]), StrToFloat(w[5]), StrToFloat(w[6])});
+        sourcelines.push_back(first);
+    }
+    endline = atomsend + 1;
+    const int bhead = list.FindCopyFromTo("BEGIN BOND", 8, std::min(atomsend, lastline), lastline);
+    if (bhead < 0) return true;
+    int bondsend = list.FindCopyFromTo("END", 8, bhead + 1, lastline);
+    if (bondsend < 0) bondsend = lastline + 1;
+    auto atomof = [&](const std::string& word) {
+        const int n = StrToInt(word);
+        const auto it = byindex.find(n);
+        return it != byindex.end() ? it->second : -1;
+    };
+    for (int l = bhead + 1; l < bondsend; ++l) {
+        const int first = l;
+        const auto w = SeekStrings(V30Text(list, l, bondsend - 1));
+        if (w.size() < 6) continue;
+        int order = 1;
+        if (!TryStrToIntStd(w[3], order)) order = 1;
+        bonds.Add(mol, atomof(w[4]), atomof(w[5]), order == 2 ? btDouble : order == 3 ? btTriple : btSingle);
+        sourcelines.push_back(first);
+    }
+    endline = bondsend + 1;
+    return true;
+}
+
+void ReadMDL(TJobData& job, const TParserList& list, int begline, int lastline) {
+    using namespace mdlread;
+    TMolData mol;
+    TMolfileBonds bonds;
+    std::vector<int> src;
+    bool v3000 = false;
+    const int counts = FindMolfileCountsLine(list, begline, lastline, v3000);
+    if (counts >= 0 && v3000) {
+        int end = 0;
+        ReadV3000Block(list, counts, lastline, mol, bonds, src, end);
+    } else if (counts >= 0) {
+        ReadV2000Block(list, counts, lastline, mol, bonds, src);
+    } else {
+        // Without a counts line: atom lines of 16 words, then bonds in fixed columns.
+        bool inbonds = false;
+        for (int l = begline + 2; l <= lastline; ++l) {
+            const std::string_view s = list.LineView(l);
+            if (!inbonds) {
+                const auto w = SeekStrings(s);
+                if (w.size() == 16) {
+                    mol.AddAtom(MolfileElement(w[3]), TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])});
+                    src.push_back(l);
+                    continue;
+                }
+                if (mol.AtomsCount() == 0) continue;
+                inbonds = true;
+            }
+            int a1 = 0;
+            if (!TryStrToIntStd(CuttenStringView(Columns(s, 1, 3)), a1)) break;
+            int order = 1;
+            if (!TryStrToInt(CuttenStringView(Columns(s, 7, 9)), order)) order = 1;
+            bonds.Add(mol, a1, ColumnsInt(s, 4, 6), GetBondTypeFromBondOrder(order));
+            src.push_back(l);
+        }
+    }
+    if (mol.AtomsCount() == 0) {
+        job.FNothingReadReason = "No atoms were found in this molfile.";
+        return;
+    }
+    FinishMolfileJob(job, mol, MolfileName(list, begline), list, src, bonds.FSkipped);
+}
+
+void ReadMDL3000(TJobData& job, const TParserList& list, int begline, int lastline) {
+    using namespace mdlread;
+    TMolData mol;
+    TMolfileBonds bonds;
+    std::vector<int> src;
+    int end = 0;
+    if (!ReadV3000Block(list, begline, lastline, mol, bonds, src, end) || mol.AtomsCount() == 0) return;
+    FinishMolfileJob(job, mol, MolfileName(list, begline), list, src, bonds.FSkipped);
+}
+
+void ReadMDLMol(TJobData& job, const TParserList& list, int begline, int lastline) {
+    using namespace mdlread;
+    int first = -1;
+    for (int l = begline; l <= lastline && first < 0; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (CharsCountInString(s, '.') == 3 && SeekStrings(s).size() > 6) first = l;
+    }
+    if (first < 0) return;
+    TMainGeometry& mg = *job.fMainGeometry;
+    int l = first;
+    for (; l <= lastline && CharsCountInString(list.LineView(l), '.') > 0; ++l) {
+        const auto w = SeekStrings(list.LineView(l));
+        if (w.size() < 4) break;
+        job.fatoms.Add(MolfileElement(w[3]));
+        mg.Add(TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])});
+        mg.AddSourceLine(l, list);
+    }
+    bool hasbonds = false;
+    while (l <= lastline && SeekStrings(list.LineView(l)).size() != 7) ++l;
+    for (; l <= lastline; ++l) {
+        const auto w = SeekStrings(list.LineView(l));
+        if (w.size() != 7) break;
+        hasbonds = true;
+        AddAtomTableBond(job, list, l, StrToInt(w[0]), StrToInt(w[1]));
+    }
+    FinishAtomTableJob(job, hasbonds);
+}

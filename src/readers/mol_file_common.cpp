@@ -1,0 +1,62 @@
+#include "readers/mol_file_common.h"
+
+#include <algorithm>
+
+#include "foundation/text_basic.h"
+#include "molecule/mol_data.h"
+#include "results/job_data.h"
+#include "results/parser_list.h"
+
+int MolfileElement(std::string_view symbol) {
+    const std::string s = CuttenString(symbol);
+    int res = 0;
+    if (TryGetAtomCharge(s, res)) return res;
+    if (s == "*" || s == "Q" || s == "A" || s == "L" || s == "LP" || s == "X" || s == "M" || s == "Du" ||
+        s == "Xx" || (!s.empty() && s[0] == 'R' && (s.size() == 1 || s[1] == '#' || IsDigitChar(s[1]))))
+        return 0;
+    return GetAtomCharge(s); // raises for an unknown symbol
+}
+
+void TMolfileBonds::Add(TMolData& mol, int atom1, int atom2, TBondType bondtype) {
+    const int a1 = atom1 - 1, a2 = atom2 - 1;
+    if (a1 < 0 || a2 < 0 || a1 >= mol.AtomsCount() || a2 >= mol.AtomsCount() || a1 == a2) {
+        FSkipped = true;
+        return;
+    }
+    const auto lo = static_cast<std::uint64_t>(std::min(a1, a2)), hi = static_cast<std::uint64_t>(std::max(a1, a2));
+    if (!fseen.insert(lo << 32 | hi).second) return;
+    mol.AddBondCheck(bondtype, a1, a2, false);
+}
+
+void FinishMolfileJob(TJobData& job, const TMolData& mol, const std::string& jobname, const TParserList& list,
+                      const std::vector<int>& sourcelines, bool skippedbonds) {
+    job.AssignMolDataJobWithItsBonds(mol, jobname);
+    for (int l : sourcelines) job.fMainGeometry->AddSourceLine(l, list);
+    if (skippedbonds) job.FNonSignificantReadError = true;
+    job.AddReadErrorStringToName();
+}
+
+void AddAtomTableBond(TJobData& job, const TParserList& list, int line, int atom1, int atom2) {
+    const int natoms = job.fatoms.fcount;
+    const int a1 = atom1 - 1, a2 = atom2 - 1;
+    if (a1 < 0 || a2 < 0 || a1 >= natoms || a2 >= natoms || a1 == a2) {
+        job.FNonSignificantReadError = true;
+        return;
+    }
+    TMainGeometry& mg = *job.fMainGeometry;
+    mg.FBonds.push_back(TBondRec{a1, a2, btSingle, false});
+    mg.FBondsCount = static_cast<int>(mg.FBonds.size());
+    mg.AddSourceLine(line, list);
+}
+
+void FinishAtomTableJob(TJobData& job, bool hasbonds) {
+    TMainGeometry& mg = *job.fMainGeometry;
+    mg.DublicateBriefBonds();
+    mg.WatchExisting();
+    job.WatchCorrect();
+    job.UnderAssignCoords();
+    if (!hasbonds) job.SupplyBonds();
+    job.fname = "mol file";
+    mg.Name = "Geometry from file";
+    job.AddReadErrorStringToName();
+}

@@ -1,0 +1,189 @@
+// One Molcas or OpenMolcas output as one job: atoms, the single or start
+// structure, optimisation steps grouped into scan points, the final structure
+// and harmonic frequencies.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "molecule/chem_data.h"
+#include "readers/molcas_reader.h"
+#include "readers/reader_text.h"
+#include "results/normal_mode.h"
+#include "results/job_data.h"
+
+namespace molcasjob {
+
+using gamtext::Ch;
+using gamtext::Cols;
+
+// A number whose "i" (imaginary) becomes a minus sign.
+bool TryStrToFloatWithIm(std::string_view text, double& value) {
+    std::string s(text);
+    std::replace(s.begin(), s.end(), 'i', '-');
+    return TryStrToFloat(s, value);
+}
+
+struct TMolcasJobReader : readertext::TLinesView {
+    TJobData& job;
+    int N = 0;
+
+    TMolcasJobReader(TJobData& j, const TParserList& l, int e) : TLinesView(l, e), job(j) {}
+
+    bool ReadStep(TStepGeometry& g, int from, int to) {
+        return readertext::ReadStepGuarded(job, g, [&] { FindReadFromMolcasList(g, list, from, to); });
+    }
+
+    int ReadAtoms();
+    void ReadFreqs(int from);
+    void Read();
+};
+
+// The atoms; the last line of their table, -1 without one.
+int TMolcasJobReader::ReadAtoms() {
+    int kind = -1;
+    int h = list.FindCopiesFromTo({{"Cartesian Coordinates / Bohr, Angstrom", 26}, {"Cartesian coordinates in Angstrom:", 7}},
+                                  0, lastline, kind);
+    if (h < 0) return -1;
+    if (kind == 0) {
+        const int a = Find("Cartesian coordinates in Angstrom:", 7, 0, lastline);
+        if (a >= 0) h = a;
+    }
+    int first = -1, col = 0;
+    for (int l = h; l <= std::min(h + 10, lastline) && first < 0; ++l)
+        for (int c : {24, 32, 34})
+            if (Ch(Line(l), c) == '.') {
+                first = l;
+                col = c;
+                break;
+            }
+    if (first < 0) return -1;
+    const int absent = list.FindCharAbsense('.', col, first, lastline);
+    const int end = absent < 0 ? lastline : absent - 1;
+    for (int l = first; l <= end; ++l) {
+        int element = 0;
+        if (!TryGetAtomCharge(std::string(Cols(Line(l), 12, 2)), element)) {
+            // A label that names no element stands as a dummy atom.
+            element = 0;
+            job.FSignificantReadError = true;
+        }
+        job.fatoms.Add(job.ElementOrDummy(element));
+    }
+    N = job.fatoms.fcount;
+    return N > 0 ? end : -1;
+}
+
+void TMolcasJobReader::ReadFreqs(int from) {
+    const int nm = Find("Normal modes", 2, from, lastline);
+    const int f0 = nm >= 0 ? Find("Frequency:", 6, nm, nm + 10) : -1;
+    if (f0 < 0) return;
+    int c = f0 - 1;
+    while (true) {
+        PollReadingStop();
+        const int f = Find("Frequency:", 6, c, c + 10);
+        if (f < 0) break;
+        const int row = Find(".", 23, f, f + 10);
+        if (row < 0 || row + 3 * N - 1 > lastline) break;
+        const int modes = CharsCountInString(Line(f), '.');
+        for (int q = 0; q < modes; ++q) {
+            const int col = 19 + 10 * q;
+            TFreqGeometry* m = job.AddMode();
+            double v = 0;
+            m->FHasFreq = TryStrToFloatWithIm(Cols(Line(f), col, 10), v);
+            m->FFreq = m->FHasFreq ? v : 0;
+            for (int i = 0; i < N; ++i)
+                m->Add({SafeStrToFloat(Cols(Line(row + 3 * i), col, 10), 0), SafeStrToFloat(Cols(Line(row + 3 * i + 1), col, 10), 0),
+                        SafeStrToFloat(Cols(Line(row + 3 * i + 2), col, 10), 0)});
+            m->AddSourceLine(f, col, col + 9);
+            m->AddSourceSection(list, row, row + 3 * N - 1, col, col + 9);
+        }
+        c = f + 3 * N - 2;
+    }
+    if (job.FFrequenciesCount > 0) {
+        job.ftype = jtfreq;
+        job.UpdateFreqsNames();
+    }
+}
+
+void TMolcasJobReader::Read() {
+    const int T = ReadAtoms();
+    if (T < 0) {
+        job.FNothingReadReason = "No atom table was found in this Molcas output.";
+        return;
+    }
+    TIntArray opt = list.FindAllCopiesFromTo("Constrained", 3, T + 1, lastline);
+    TIntArray ends;
+    int optend = -1;
+    if (opt.fcount > 0) {
+        ends = list.FindAllCopiesFromTo("Geometry is converged", 2, 0, lastline);
+        if (ends.fcount == 0) ends.Add(lastline);
+        optend = ends[ends.fcount - 1];
+        if (opt.fcount == 1 && ends.fcount > 1 && Find("IRC", 3, 0, lastline) >= 0) opt.Clear();
+    }
+    if (opt.fcount == 0) {
+        opt = list.FindAllCopiesFromTo("Convergence not reached yet", 2, T + 1, lastline);
+        ends.Clear();
+        optend = -1;
+        if (opt.fcount > 0) {
+            optend = Find("Geometry is converged", 2, opt[opt.fcount - 1], lastline);
+            // An optimisation that did not converge shows its steps up to the end of the file.
+            ends.Add(optend >= 0 ? optend : lastline);
+            if (optend < 0) job.FNonSignificantReadError = true;
+        }
+    }
+    if (opt.fcount == 0) {
+        job.ftype = jtsingle;
+        ReadStep(*job.fMainGeometry, 0, lastline);
+    } else {
+        job.ftype = jtopt;
+        ReadStep(*job.fStartGeometry, 0, opt[0]);
+        job.fStartGeometry->Name = "Initial geometry";
+        int prev = 0;
+        for (int k = 0; k < ends.fcount; ++k) {
+            const int before = job.fGeometriesCount;
+            for (int i = 0; i < opt.fcount; ++i) {
+                if (opt[i] < prev || opt[i] > ends[k]) continue;
+                const int to = i + 1 < opt.fcount ? opt[i + 1] : (optend >= 0 ? optend : lastline);
+                TStepGeometry* g = job.AddStep();
+                if (!ReadStep(*g, opt[i], to)) readertext::DropLastStep(job);
+            }
+            job.GrowScanSteps();
+            TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
+            sec = TScanSectionRec();
+            sec.firstgeometry = before;
+            sec.lastgeometry = job.fGeometriesCount - 1;
+            TScanDataRec& data = job.fScanData[static_cast<size_t>(job.fScanCount - 1)];
+            data = TScanDataRec();
+            data.paramsvalues = std::make_unique<TDoubleArray>();
+            data.paramsvalues->Add(k + 1);
+            prev = ends[k];
+        }
+        if (optend >= 0) ReadStep(*job.fMainGeometry, optend, lastline);
+        if (job.fScanCount <= 1) job.SetStandScanBorders();
+        job.UpdateOptGeometriesNames();
+    }
+    ReadFreqs(optend >= 0 ? optend : 0);
+    if (job.fScanCount > 1) {
+        job.UpdateScanLastGeometriesHavingEnergies();
+        if (job.ftype == jtopt) job.ftype = jtscan;
+        for (int s = 0; s < job.fScanCount; ++s) {
+            const TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(s)];
+            TScanDataRec& data = job.fScanData[static_cast<size_t>(s)];
+            for (int g = sec.lastgeometry; g >= sec.firstgeometry && g >= 0; --g)
+                if (job.Step(g)->FHasEnergy) {
+                    data.HasEnergy = true;
+                    data.Energy = job.Step(g)->FEnergy;
+                    break;
+                }
+        }
+        job.FScanParams.AddParam("Step N");
+        job.UpdateStandScanGeometriesNames();
+    }
+    readertext::FinishProgramJob(job);
+}
+
+} // namespace molcasjob
+
+void ReadFromMolcasList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    (void)begline;
+    molcasjob::TMolcasJobReader(job, list, lastline).Read();
+}

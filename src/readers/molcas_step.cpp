@@ -1,0 +1,231 @@
+// One structure of a Molcas output: coordinates in three layouts, SCF or
+// CASSCF iterations, final state energy, the total-SCF-energy block, Mulliken
+// charges and bond orders, and the optimisation's energy statistics.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/text_basic.h"
+#include "readers/molcas_reader.h"
+#include "readers/reader_text.h"
+#include "results/job_data.h"
+
+namespace molcasstep {
+
+using gamtext::Ch;
+using gamtext::Cols;
+
+constexpr double BohrToAngstrom = 0.529177249;
+
+struct TMolcasStepReader : readertext::TLinesView {
+    TStepGeometry& step;
+    int begline;
+    int N = 0;
+    int cur = 0;
+
+    TMolcasStepReader(TStepGeometry& s, const TParserList& l, int b, int e)
+        : TLinesView(l, e), step(s), begline(std::max(0, b)) {}
+
+    // The first line of from..to with "." at one of the columns; col := that column.
+    int FindPoint(int from, int to, std::initializer_list<int> cols, int& col) const {
+        for (int l = from; l <= std::min(to, lastline); ++l)
+            for (int c : cols)
+                if (Ch(Line(l), c) == '.') {
+                    col = c;
+                    return l;
+                }
+        return -1;
+    }
+    // Whether exactly N consecutive lines from `first` hold "." at col.
+    bool TableHasN(int first, int col) const {
+        const int absent = list.FindCharAbsense('.', col, first, lastline);
+        const int end = absent < 0 ? lastline + 1 : absent;
+        return end - first == N;
+    }
+
+    bool ReadCoords();
+    void ReadIterations();
+    void ReadFinalStateEnergy();
+    void ReadTotalSCFBlocks();
+    void ReadCharges();
+    void ReadBonds();
+    void ReadEnergyStatistics();
+};
+
+bool TMolcasStepReader::ReadCoords() {
+    int kind = -1;
+    const int h = list.FindCopiesFromTo({{"Cartesian coordinates in Angstrom", 7},
+                                         {"Nuclear coordinates for the next iteration / Angstrom", 4},
+                                         {"Symmetry Distinct Nuclear Coordinates", 2}},
+                                        begline, lastline, kind);
+    if (h < 0 || N <= 0) return false;
+    const int to = std::min(h + 20, lastline);
+    int col = 0, first = -1;
+    TVectsArray c;
+    switch (kind) {
+    case 0:
+        first = FindPoint(h, to, {22, 24}, col);
+        if (first < 0 || first + N - 1 > lastline) return false;
+        c = col == 22 ? list.ExtractCoordsColumn(first, first + N - 1, 18, 10, 28, 10, 38, 10)
+                      : list.ExtractCoordsColumn(first, first + N - 1, 20, 13, 33, 13, 46, 13);
+        break;
+    case 1:
+        first = FindPoint(h, to, {19, 21}, col);
+        if (first < 0 || !TableHasN(first, col)) return false;
+        c = col == 19 ? list.ExtractCoordsColumn(first, first + N - 1, 12, 16, 26, 16, 42, 16)
+                      : list.ExtractCoordsColumn(first, first + N - 1, 12, 16, 28, 16, 44, 16);
+        break;
+    default:
+        first = FindPoint(h, to, {22, 24}, col);
+        if (first < 0 || !TableHasN(first, col)) return false;
+        c = list.ExtractCoordsColumn(first, first + N - 1, col - 9, 20, col + 11, 20, col + 31, 20);
+        for (int i = 0; i < c.fcount; ++i) c.SetVect(i, c.GetVect(i).GetMultVect(BohrToAngstrom));
+        break;
+    }
+    step.TVectsArray::Clear();
+    for (int i = 0; i < N; ++i) step.Add(c.GetVect(i));
+    step.AddSourceLineStrip(list, first, first + N - 1);
+    cur = first + N;
+    return true;
+}
+
+void TMolcasStepReader::ReadIterations() {
+    int kind = -1;
+    const int h = list.FindCopiesFromTo({{"Iter CI   SX", 7}, {"Iter     Tot.", 1}, {"Iter      Energy", 1}}, cur,
+                                        lastline, kind);
+    if (h < 0) return;
+    int num = -1;
+    const int end = kind == 2 ? list.FindFreeString(h, lastline)
+                              : list.FindCopiesFromTo({{"*************", 7}, {"Convergence", 2}}, h, lastline, num);
+    if (end < 0 || end > lastline) return;
+    static const int points[3] = {30, 12, 11};
+    static const int vcols[3] = {24, 5, 4};
+    static const int widths[3] = {15, 16, 16};
+    TDoubleArray e;
+    for (int l = h; l <= end; ++l)
+        if (Ch(Line(l), points[kind]) == '.') {
+            e.Add(gamtext::StrictFloat(Line(l), vcols[kind], widths[kind]));
+            step.AddSourceLine(l, vcols[kind], vcols[kind] + widths[kind] - 1);
+        }
+    step.SetSCFCycles(&e);
+    if (e.fcount > 0) {
+        step.FHasEnergy = true;
+        step.FEnergy = e.GetItem(e.fcount - 1);
+    }
+    cur = end;
+}
+
+void TMolcasStepReader::ReadFinalStateEnergy() {
+    const int h = Find("Final state energy", 7, cur, lastline);
+    const int v = h >= 0 ? Find(".", 36, h, h + 5) : -1;
+    if (v < 0) return;
+    double e = 0;
+    step.FHasEnergy = gamtext::Float(list, v, 30, 15, e);
+    if (step.FHasEnergy) step.FEnergy = e;
+    step.AddSourceLine(v, 30, 44);
+}
+
+void TMolcasStepReader::ReadTotalSCFBlocks() {
+    const TIntArray heads = list.FindAllCopiesFromTo("Total SCF energy", 7, cur, lastline);
+    for (int k = 0; k < heads.fcount; ++k) {
+        const int end = std::min(heads[k] + 10, lastline);
+        for (int l = heads[k]; l <= end; ++l) {
+            step.Description.Add(std::string(Line(l)));
+            step.AddSourceLine(l, list);
+        }
+        cur = end;
+    }
+}
+
+void TMolcasStepReader::ReadCharges() {
+    const int h = Find("Mulliken charges", 7, cur, lastline);
+    if (h < 0) return;
+    cur = h;
+    const int p = readertext::FirstContaining(list, '.', h, lastline);
+    if (p < 0) return;
+    const int P = static_cast<int>(Line(p).find('.')) + 1;
+    const int absent = list.FindCharAbsense('.', P, p, lastline);
+    const int L = (absent < 0 ? lastline + 1 : absent) - p;
+    TDoubleArray q;
+    bool ok = true;
+    while (true) {
+        const int ne = Find("N-E", 7, cur + 1, cur + L + 5);
+        if (ne < 0) break;
+        const int count = CharsCountInString(Line(ne), '.');
+        for (int r = 0; r < count; ++r) {
+            double v = 0;
+            ok = ok && gamtext::Float(Line(ne), 12 + 8 * r, 8, v);
+            q.Add(v);
+        }
+        step.AddSourceLine(ne, list);
+        cur = ne;
+    }
+    // A charge that is not a number leaves the column out; the structure stays.
+    if (!ok && step.FParentJob) step.FParentJob->FNonSignificantReadError = true;
+    if (ok && q.fcount == N) step.AddPropFromArray("Mulliken atomic charges (N-E)", q);
+}
+
+void TMolcasStepReader::ReadBonds() {
+    const int h = Find("Mulliken Bond Order", 7, cur, lastline);
+    const int first = h >= 0 ? Find(".", 28, h, h + 10) : -1;
+    const int absent = first >= 0 ? list.FindCharAbsense('.', 28, first, lastline) : -1;
+    if (absent < 0) return;
+    // Lines whose labels hold no atom of this structure, or whose order is not a
+    // number, are left out.
+    std::vector<TBondRec> bonds;
+    std::vector<double> orders;
+    for (int l = first; l < absent; ++l) {
+        const std::vector<std::string> w = SeekStrings(Line(l));
+        int a1 = 0, a2 = 0;
+        bool ok = w.size() >= 3;
+        try {
+            ok = ok && TryExtractIntDigitFromAnyString(w[0], a1) && TryExtractIntDigitFromAnyString(w[1], a2);
+        } catch (const EQuorvantaError&) {
+            ok = false;
+        }
+        double order = 0;
+        ok = ok && TryStrToFloat(w[2], order);
+        step.AddSourceLine(l, list);
+        if (!ok || a1 < 1 || a2 < 1 || a1 > N || a2 > N) {
+            if (step.FParentJob) step.FParentJob->FNonSignificantReadError = true;
+            continue;
+        }
+        bonds.push_back({a1 - 1, a2 - 1, 0, false});
+        orders.push_back(order);
+    }
+    step.SetBondsCount(static_cast<int>(bonds.size()));
+    step.SetBondPropsCount(1, {"Mulliken bond order"});
+    for (size_t k = 0; k < bonds.size(); ++k) {
+        step.FBonds[k] = bonds[k];
+        step.FBondProps[0].values[k] = orders[k];
+    }
+    step.DublicateBriefBonds();
+    cur = absent - 1;
+}
+
+void TMolcasStepReader::ReadEnergyStatistics() {
+    const int h = Find("Energy Statistics for", 36, cur, lastline);
+    const int first = h >= 0 ? Find(".", 11, h, h + 5) : -1;
+    const int absent = first >= 0 ? list.FindCharAbsense('.', 11, first, lastline) : -1;
+    if (absent < 0) return;
+    const int l = absent - 1;
+    double v = 0;
+    step.FHasEnergy = gamtext::Float(list, l, 5, 15, v);
+    if (step.FHasEnergy) step.FEnergy = v;
+    step.AddSourceLine(l, list);
+    step.Description.Add(std::string(Line(l)));
+}
+
+} // namespace molcasstep
+
+void FindReadFromMolcasList(TStepGeometry& step, const TParserList& list, int begline, int lastline) {
+    molcasstep::TMolcasStepReader r(step, list, begline, lastline);
+    r.N = step.FParentJob ? step.FParentJob->fatoms.fcount : 0;
+    if (!r.ReadCoords()) return;
+    r.ReadIterations();
+    r.ReadFinalStateEnergy();
+    r.ReadTotalSCFBlocks();
+    r.ReadCharges();
+    r.ReadBonds();
+    r.ReadEnergyStatistics();
+}

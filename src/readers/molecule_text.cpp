@@ -1,0 +1,343 @@
+#include "readers/molecule_text.h"
+
+#include "foundation/line_list.h"
+#include "foundation/safe_save.h"
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/mol_data.h"
+#include "molecule/current_molecule.h"
+#include "molecule/chem_data.h"
+#include "molecule/atom_lines.h"
+#include "platform/notifier.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace moltext {
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool TryAtomCharge(const std::string& w, int& res) {
+    try {
+        res = GetAtomCharge(w);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A real number (a word with a fraction, "4.55") is a coordinate or a property, not an
+// element; whole numbers stand for atomic numbers.
+bool IsRealNotInteger(const std::string& w) {
+    double d;
+    int i;
+    return TryStrToFloatFree(w, d) && !TryStrToIntStd(w, i);
+}
+
+std::string RightAt(std::string s, const std::string& add, int endcol) {
+    int start = endcol - static_cast<int>(add.size());
+    if (static_cast<int>(s.size()) < start) s.append(static_cast<size_t>(start - static_cast<int>(s.size())), ' ');
+    return s + add;
+}
+
+enum class Mode { Plain, Coord, Data, Efrag, Vec, Positions };
+
+} // namespace moltext
+
+int StrToBondType(const std::string& s) {
+    std::string t = moltext::Lower(CuttenString(s));
+    if (t.size() != 1) return 0;
+    switch (t[0]) {
+    case 'a': return 1;
+    case 'd': return 2;
+    case 't': return 3;
+    case 'h': return 4;
+    default: return 0;
+    }
+}
+
+bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds, bool canreadlabels,
+                       TMolTextArrays& res) {
+    using moltext::Mode;
+    res = TMolTextArrays();
+    std::vector<int> second;
+    std::vector<std::pair<int, std::string>> caps;
+    Mode mode = Mode::Plain;
+    int bondsstart = -1;
+    const double k = inbohr ? BohrToAngs : 1.0;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        std::string line = CuttenString(lines[li]);
+        if (line.empty()) continue;
+        if (canreadbonds && (line[0] == 'b' || line[0] == 'B') && moltext::Lower(line) == "bonds") {
+            bondsstart = static_cast<int>(li) + 1;
+            break;
+        }
+        std::string low = moltext::Lower(line);
+        if (low == "$coord" || low == "%coord") { mode = Mode::Coord; continue; }
+        if (low == "$data") { mode = Mode::Data; continue; }
+        if (low == "$efrag") { mode = Mode::Efrag; continue; }
+        if (low == "$vec") { mode = Mode::Vec; continue; }
+        if (low == "$end" && mode == Mode::Vec) { mode = Mode::Plain; continue; }
+        {
+            auto w0 = SeekStrings(low);
+            if (!w0.empty() && w0[0] == "atomic_positions") { mode = Mode::Positions; continue; }
+        }
+        if (mode == Mode::Vec) continue;
+        if (SeekStrings(line).size() < 3) continue;
+        std::string caption;
+        bool hascap = false;
+        if (canreadlabels && line.back() == '"') {
+            size_t q = line.find('"');
+            if (q < line.size() - 1) {
+                caption = line.substr(q + 1, line.size() - 1 - (q + 1));
+                hascap = true;
+                line = line.substr(0, q);
+            }
+        }
+        std::string l = moltext::Lower(line);
+        std::replace(l.begin(), l.end(), ',', '.');
+        auto w = SeekStrings(l);
+        bool ok = false;
+        int el1 = 0, el2 = 0;
+        TVect pos{};
+        if (mode == Mode::Plain || mode == Mode::Data || mode == Mode::Efrag) {
+            size_t n = w.size();
+            double x, y, z;
+            if (n >= 4 && TryStrToFloatFree(w[n - 3], x) && TryStrToFloatFree(w[n - 2], y) &&
+                TryStrToFloatFree(w[n - 1], z)) {
+                const std::string& an = w[n - 4];
+                bool elok = true;
+                if (an.rfind("hw", 0) == 0) el1 = 1;
+                else if (an.rfind("ow", 0) == 0) el1 = 8;
+                // GAMESS $DATA and $EFRAG lines give the nuclear charge as a real number.
+                else if (mode == Mode::Plain && moltext::IsRealNotInteger(an)) elok = false;
+                else elok = moltext::TryAtomCharge(an, el1);
+                if (elok) {
+                    if (mode == Mode::Data && n == 4) continue;
+                    if (n > 4 && !moltext::TryAtomCharge(w[n - 5], el2)) el2 = 0;
+                    pos = TVect{x * k, y * k, z * k};
+                    ok = true;
+                }
+            }
+            // Element, x, y, z and more columns after them (extended XYZ).
+            if (!ok && mode == Mode::Plain && n > 4 && !moltext::IsRealNotInteger(w[0]) &&
+                moltext::TryAtomCharge(w[0], el1) && TryStrToFloatFree(w[1], x) && TryStrToFloatFree(w[2], y) &&
+                TryStrToFloatFree(w[3], z)) {
+                el2 = 0;
+                pos = TVect{x * k, y * k, z * k};
+                ok = true;
+            }
+        } else if (mode == Mode::Coord) {
+            double x, y, z;
+            if (w.size() >= 4 && TryStrToFloatStd(w[0], x) && TryStrToFloatStd(w[1], y) &&
+                TryStrToFloatStd(w[2], z) && moltext::TryAtomCharge(w[3], el1)) {
+                pos = TVect{x * k, y * k, z * k};
+                ok = true;
+            }
+        } else if (mode == Mode::Positions) {
+            double x, y, z;
+            if (w.size() >= 4 && moltext::TryAtomCharge(w[0], el1) && TryStrToFloatStd(w[1], x) &&
+                TryStrToFloatStd(w[2], y) && TryStrToFloatStd(w[3], z)) {
+                pos = TVect{x * k, y * k, z * k};
+                ok = true;
+            }
+        }
+        if (!ok) {
+            if (res.atoms.empty()) continue;
+            if (mode == Mode::Data || mode == Mode::Efrag) continue;
+            bondsstart = -1;
+            break;
+        }
+        if (hascap) caps.emplace_back(static_cast<int>(res.atoms.size()), caption);
+        res.atoms.push_back(el1);
+        second.push_back(el2);
+        res.coords.push_back(pos);
+    }
+    if (!caps.empty()) {
+        res.hascaptions = true;
+        res.captions.assign(res.atoms.size(), std::string());
+        for (auto& c : caps) res.captions[static_cast<size_t>(c.first)] = c.second;
+    }
+    if (std::none_of(res.atoms.begin(), res.atoms.end(), [](int a) { return a > 0; })) res.atoms = second;
+    if (bondsstart >= 0) {
+        res.hasbonds = true;
+        for (size_t li = static_cast<size_t>(bondsstart); li < lines.size(); ++li) {
+            std::string line = CuttenString(lines[li]);
+            if (line.empty()) continue;
+            auto w = SeekStrings(line);
+            int a1, a2;
+            if (w.size() < 2 || !TryStrToIntStd(w[0], a1) || !TryStrToIntStd(w[1], a2)) continue;
+            size_t p = line.find(w[0]) + w[0].size();
+            p = line.find(w[1], p) + w[1].size();
+            res.bonds1.push_back(a1 - 1);
+            res.bonds2.push_back(a2 - 1);
+            res.bondtypes.push_back(StrToBondType(line.substr(p)));
+        }
+    }
+    return !res.atoms.empty();
+}
+
+bool stringstomolecule(const std::vector<std::string>& lines) {
+    ClearMolecule();
+    TMolTextArrays r;
+    if (!stringstomolarray(lines, false, true, true, r)) {
+        qv::GetNotifier().ShowMessage("Can't read XYZ file.", qv::MessageKind::Information);
+        return false;
+    }
+    for (size_t i = 0; i < r.atoms.size(); ++i) {
+        int el = r.atoms[i];
+        if (el < 0 || el > 105) el = 0;
+        AddAtom(r.coords[i], el);
+    }
+    if (r.hascaptions)
+        for (size_t i = 0; i < r.captions.size() && static_cast<int>(i) < AtomsCount; ++i)
+            atoms[i]->caption.ftext = r.captions[i];
+    if (r.hasbonds) {
+        for (size_t i = 0; i < r.bonds1.size(); ++i) {
+            int a1 = r.bonds1[i], a2 = r.bonds2[i];
+            if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount || a1 == a2) continue;
+            AddBond(a1, a2, r.bondtypes[i], true);
+        }
+    } else {
+        CountBonds(true);
+    }
+    AtomsChanged(true, "Open file");
+    return true;
+}
+
+bool parserlisttomolecule(const TEAnsiStringList& list) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
+    return stringstomolecule(lines);
+}
+
+TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
+                          bool canreadlabels, bool countbonds, bool slowmode) {
+    TMolTextArrays r;
+    stringstomolarray(lines, inbohr, canreadbonds, canreadlabels, r);
+    for (auto& a : r.atoms)
+        if (a < 0 || a > 105) a = 0;
+    TMolData mol(r.atoms, r.coords);
+    if (r.hasbonds) {
+        for (size_t i = 0; i < r.bonds1.size(); ++i) {
+            int a1 = r.bonds1[i], a2 = r.bonds2[i];
+            if (a1 < 0 || a2 < 0 || a1 >= mol.AtomsCount() || a2 >= mol.AtomsCount() || a1 == a2) continue;
+            mol.AddBondCheck(static_cast<TBondType>(r.bondtypes[i]), a1, a2, true);
+        }
+    } else if (countbonds) {
+        mol.CountBonds(false, slowmode, false);
+    }
+    return mol;
+}
+
+void MolDataToMolecule(const TMolData& mol) {
+    ClearMolecule();
+    for (int i = 0; i < mol.AtomsCount(); ++i) AddAtom(mol.Atom(i).Pos, mol.Atom(i).AtomType);
+    for (int i = 0; i < mol.BondsCount(); ++i) {
+        const auto& b = mol.Bond(i);
+        AddBond(b.atom1, b.atom2, b.bondtype, true);
+    }
+    AtomsChanged_NoLog(true);
+}
+
+void MoleculeToArray(std::vector<int>& atomsarr, std::vector<TVect>& coords) {
+    atomsarr.clear();
+    coords.clear();
+    for (int i = 0; i < AtomsCount; ++i) {
+        atomsarr.push_back(atoms[i]->typ);
+        coords.push_back(atoms[i]->pos);
+    }
+}
+
+bool ArrayToMolecule(const std::vector<int>& atomsarr, const std::vector<TVect>& coords, double tolerance) {
+    bool same = static_cast<int>(atomsarr.size()) == AtomsCount && coords.size() == atomsarr.size();
+    for (int i = 0; same && i < AtomsCount; ++i) {
+        int el = atomsarr[static_cast<size_t>(i)] == -1 ? 0 : atomsarr[static_cast<size_t>(i)];
+        const TVect& p = coords[static_cast<size_t>(i)];
+        const TVect& q = atoms[i]->pos;
+        if (el != atoms[i]->typ || std::fabs(p.x - q.x) > tolerance || std::fabs(p.y - q.y) > tolerance ||
+            std::fabs(p.z - q.z) > tolerance)
+            same = false;
+    }
+    if (same) return false;
+    ClearMolecule();
+    for (size_t i = 0; i < atomsarr.size() && i < coords.size(); ++i) {
+        int el = atomsarr[i];
+        if (el < 0 || el > 105) el = 0;
+        AddAtom(coords[i], el);
+    }
+    AtomsChanged_NoLog(true);
+    return true;
+}
+
+const char* BondTypeLetter(int typ) {
+    switch (typ) {
+    case 0: return "S";
+    case 1: return "A";
+    case 2: return "D";
+    case 3: return "T";
+    case 4: return "H";
+    default: return "";
+    }
+}
+
+void moleculetostrings(std::vector<std::string>& lines, bool withnums, bool withcaptions, bool withbonds) {
+    lines.clear();
+    for (int i = 0; i < AtomsCount; ++i) {
+        std::string s = withnums ? GetFormat1AtomCoord(atoms[i]->typ, atoms[i]->pos)
+                                 : GetFormat2AtomCoord(atoms[i]->typ, atoms[i]->pos);
+        if (withcaptions && !atoms[i]->caption.ftext.empty()) s += "      \"" + atoms[i]->caption.ftext + "\"";
+        lines.push_back(s);
+    }
+    if (withbonds) {
+        lines.push_back("Bonds");
+        for (int i = 0; i < BondsCount; ++i) {
+            std::string s = moltext::RightAt("", std::to_string(bonds[i]->Atom1 + 1), 5);
+            s = moltext::RightAt(s, std::to_string(bonds[i]->Atom2 + 1), 11);
+            lines.push_back(s + "    " + BondTypeLetter(bonds[i]->Typ));
+        }
+    }
+}
+
+void SimpleMoleculeToStrings(std::vector<std::string>& lines, bool inbohr, bool withatomnums, bool withbonds) {
+    lines.clear();
+    const double k = inbohr ? AngsToBohr : 1.0;
+    for (int i = 0; i < AtomsCount; ++i) {
+        if (!AtomIsVisible_OrNotDrawn(i)) continue;
+        const TVect& p = atoms[i]->pos;
+        lines.push_back(GetFormat1AtomCoord(atoms[i]->typ, TVect{p.x * k, p.y * k, p.z * k}, withatomnums ? i + 1 : -1));
+    }
+    if (withbonds && BondsCount > 0) {
+        lines.push_back("Bonds");
+        for (int i = 0; i < BondsCount; ++i) {
+            std::string s = " " + std::to_string(bonds[i]->Atom1 + 1);
+            if (s.size() < 8) s.append(8 - s.size(), ' ');
+            s += std::to_string(bonds[i]->Atom2 + 1);
+            if (bonds[i]->Typ != 0 && *BondTypeLetter(bonds[i]->Typ))
+                s += std::string("  ") + BondTypeLetter(bonds[i]->Typ);
+            lines.push_back(s);
+        }
+    }
+}
+
+bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzheader, bool withcaptions,
+                        bool withbonds, std::string* error) {
+    try {
+        std::vector<std::string> lines;
+        moleculetostrings(lines, withnums, withcaptions, withbonds);
+        if (xyzheader) {
+            lines.insert(lines.begin(), GetCurMolName());
+            lines.insert(lines.begin(), std::to_string(AtomsCount));
+        }
+        SafeSaveLines(filename, lines);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}

@@ -1,0 +1,294 @@
+// One job of a Molpro output: atoms, the single-point or start structure, the
+// optimisation points (from coordinates or from the optimiser's variable
+// tables) with the summary table's energies, normal modes and the data-set
+// summary.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "molecule/chem_data.h"
+#include "readers/molpro_reader.h"
+#include "readers/reader_text.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+
+namespace molprojob {
+
+using gamtext::Ch;
+using gamtext::Cols;
+
+constexpr double Bohr = 0.529177249;
+
+struct TMolproJobReader {
+    TJobData& job;
+    const TParserList& list;
+    int begline;
+    int lastline;
+    int header = -1;
+    int N = 0;
+
+    TMolproJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : job(j), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}
+
+    std::string_view Line(int i) const { return list.LineView(i); }
+    int Find(std::string_view s, int col, int from) const { return list.FindCopyFromTo(s, col, from, lastline); }
+    void Describe(int l) {
+        job.fdescription.Add(std::string(Line(l)));
+        job.AddSourceLine(list, l);
+    }
+
+    // One structure through the step reader; a coordinate that does not
+    // convert drops what it read and marks the job.
+    bool ReadStep(TStepGeometry& g, int from, int to) {
+        PollReadingStop();
+        try {
+            FindReadFromMolproList(g, list, from, to);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            g.Clear();
+            job.FSignificantReadError = true;
+            return false;
+        }
+        return g.fcount > 0;
+    }
+    void DropLastStep() {
+        job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
+        job.fGeometriesCount--;
+    }
+
+    void ReadAtoms(int format);
+    bool TakePreviousGeometry();
+    bool ReadVariableTable(int from, int to, int column);
+    void ReadOptimisation(const TIntArray& points, int optend);
+    void ReadSummaryEnergies(int optend);
+    void ReadModes(int A);
+    void ReadDataSetSummary();
+    void Read();
+};
+
+void TMolproJobReader::ReadAtoms(int format) {
+    job.FTmpAtomNamesNeeded = false;
+    int first = -1;
+    for (int l = header; l <= std::min(header + 10, lastline) && first < 0; ++l) {
+        const std::string_view s = Line(l);
+        if (Ch(s, 13) == '.' || Ch(s, 14) == '.' || Ch(s, 15) == '.' || Ch(s, 16) == '.' || Ch(s, 3) == '1') first = l;
+    }
+    if (first < 0) return;
+    const int blank = list.FindFreeString(first, lastline);
+    const int end = (blank < 0 ? lastline + 1 : std::min(blank, lastline + 1)) - 1;
+    for (int l = first; l <= end; ++l) {
+        const std::vector<std::string> w = SeekStrings(Line(l));
+        const std::string label = format == 2 ? (w.empty() ? "" : w[0]) : (w.size() > 1 ? w[1] : "");
+        int e = 0;
+        // Labels that name no element are dummy atoms.
+        if (!TryGetAtomCharge(label, e)) e = 0;
+        if (format != 2) {
+            const double charge = StrToFloat(w.size() > 2 ? w[2] : std::string());
+            if (std::fabs(charge) < 0.5) e = 0;
+        }
+        job.fatoms.Add(job.ElementOrDummy(e));
+        job.FTmpAtomNames.push_back(label);
+        if (label.find_first_of("0123456789") != std::string::npos) job.FTmpAtomNamesNeeded = true;
+    }
+    N = job.fatoms.fcount;
+}
+
+bool TMolproJobReader::TakePreviousGeometry() {
+    TResultData* data = job.FParentData;
+    if (!data || data->fjobscount < 2 || data->Job(data->fjobscount - 1) != &job) {
+        job.FNothingReadReason = "No coordinates were found in this Molpro job.";
+        return false;
+    }
+    const TJobData& prev = *data->Job(data->fjobscount - 2);
+    const TStepGeometry* pg = prev.GetMainGeometry();
+    if (!pg || pg->fcount == 0 || pg->fcount != prev.fatoms.fcount) return false;
+    job.fatoms.Assign(prev.fatoms);
+    job.FTmpAtomNames = prev.FTmpAtomNames;
+    job.FTmpAtomNamesNeeded = prev.FTmpAtomNamesNeeded;
+    for (int i = 0; i < pg->fcount; ++i) job.fMainGeometry->Add(pg->GetVect(i));
+    job.fMainGeometry->fhide = true;
+    N = job.fatoms.fcount;
+    return true;
+}
+
+// A step from one column of the optimiser's variable table; false when the
+// table is missing.
+bool TMolproJobReader::ReadVariableTable(int from, int to, int column) {
+    const int v = list.FindCopyFromTo("Variable", 2, from, std::min(to, lastline));
+    if (v < 0) return false;
+    const int r = list.FindCopyFromTo(".", 46, v + 1, std::min(v + 10, lastline));
+    if (r < 0) return false;
+    const std::string_view below = Line(r + 1);
+    if (Ch(below, 3) != 'X' && Ch(below, 4) != 'X') return false;
+    const size_t slash = below.find('/');
+    const double f = slash != std::string_view::npos && Ch(below, static_cast<int>(slash) + 3) == 'A' ? 1.0 : Bohr;
+    PollReadingStop();
+    TStepGeometry* g = job.AddStep();
+    g->SetCapacity(N);
+    auto field = [&](int l) { return SafeStrToFloat(CuttenStringView(Cols(Line(l), column, 15)), 0); };
+    for (int i = 0; i < N; ++i) g->Add({field(r + 3 * i + 1) * f, field(r + 3 * i + 2) * f, field(r + 3 * i + 3) * f});
+    double e = 0;
+    g->FHasEnergy = gamtext::Float(Line(r), column, 15, e);
+    if (g->FHasEnergy) g->FEnergy = e;
+    g->AddSourceSection(list, r + 1, r + 3 * N, column, column + 14);
+    g->Description.Add(std::string(Line(v)));
+    g->Description.Add(std::string(Line(r)));
+    g->sourcebeg = from;
+    g->sourcelast = to;
+    return true;
+}
+
+void TMolproJobReader::ReadOptimisation(const TIntArray& points, int optend) {
+    job.ftype = jtopt;
+    if (header >= 0 && header < points[0]) {
+        if (ReadStep(*job.fStartGeometry, header, points[0])) job.fStartGeometry->Name = "Starting geometry";
+        job.fStartGeometry->WatchExisting();
+    }
+    bool coordinates = false;
+    for (int i = 0; i < points.fcount; ++i) {
+        const int from = points[i];
+        const int to = i + 1 < points.fcount ? points[i + 1] : optend;
+        const int c = list.FindCopyFromTo("ATOMIC COORDINATES", 2, from, to);
+        if (c >= 0) {
+            coordinates = true;
+            TStepGeometry* g = job.AddStep();
+            if (!ReadStep(*g, c, to)) {
+                DropLastStep();
+                continue;
+            }
+            g->sourcebeg = from;
+            g->sourcelast = to;
+        } else if (ReadVariableTable(from, to, 40) && i + 1 == points.fcount) {
+            ReadVariableTable(from, to, 55);
+        }
+    }
+    if (!coordinates) ReadSummaryEnergies(optend);
+    job.SetStandScanBorders();
+    job.UpdateOptGeometriesNames();
+    job.fMainGeometry->Clear();
+    job.TryToIdentifyAtomsByPrevJob();
+    const TIntArray opts = list.FindAllCopiesFromTo("PROGRAM * OPT", 2, begline, std::min(begline + 50, lastline));
+    for (int l : opts) Describe(l);
+    if (opts.fcount > 0) job.fdescription.Add("");
+}
+
+void TMolproJobReader::ReadSummaryEnergies(int optend) {
+    const int steps = job.fGeometriesCount;
+    const int h = Find("ENERGY(OLD)    ENERGY(NEW)", 10, optend);
+    if (h < 0 || steps == 0) return;
+    const int start = list.FindCopyFromTo(".", 11, h, std::min(h + 5, lastline));
+    if (start < 0) return;
+    const int blank = list.FindFreeString(start, list.Count() - 1);
+    if (blank < 0 || blank - start + 1 != steps) return;
+    auto take = [&](int q, int row, int col) {
+        TStepGeometry* g = job.Step(q);
+        g->Description.Clear();
+        g->Description.Add(std::string(Line(h)));
+        g->Description.Add(std::string(Line(row)));
+        g->AddSourceLine(row, col, col + 14);
+        double e = 0;
+        g->FHasEnergy = gamtext::Float(Line(row), col, 15, e);
+        g->FEnergy = g->FHasEnergy ? e : 0;
+    };
+    for (int q = 0; q <= steps - 2; ++q) {
+        if (!StringFilled(Line(start + q))) return;
+        take(q, start + q, 5);
+    }
+    if (steps >= 2) take(steps - 1, start + steps - 2, 20);
+}
+
+void TMolproJobReader::ReadModes(int A) {
+    const int nm = Find("Normal Modes", 2, A);
+    if (nm < 0 || N <= 0) return;
+    job.ftype = job.ftype == jtopt ? jtoptfreq : jtfreq;
+    int cursor = nm;
+    bool imaginary = false;
+    while (true) {
+        const int w = list.FindCopyFromTo("Wavenumbers", 2, cursor + 1, std::min(cursor + 10, lastline));
+        if (w < 0) break;
+        const int t = list.FindCopyFromTo(".", 30, w + 1, std::min(w + 10, lastline));
+        if (t < 0) break;
+        const int head = list.FindCopyFromToUD("Normal Modes", 2, w - 1, std::max(w - 5, 0));
+        if (head >= 0) imaginary = Cols(Line(head), 18, 9) == "imaginary";
+        const int inten = list.FindCopyFromTo("Intensities", 2, w, std::min(w + 5, lastline));
+        const std::string_view first = Line(t);
+        const int modes = static_cast<int>(std::count(first.begin(), first.end(), '.'));
+        PollReadingStop();
+        for (int q = 0; q < modes; ++q) {
+            const int col = 24 + 12 * q;
+            TFreqGeometry* m = job.AddMode();
+            m->SetCapacity(N);
+            auto field = [&](int l) { return SafeStrToFloat(CuttenStringView(Cols(Line(l), col, 12)), 0); };
+            for (int i = 0; i < N; ++i) m->Add({field(t + 3 * i), field(t + 3 * i + 1), field(t + 3 * i + 2)});
+            m->FFreq = field(w);
+            if (imaginary) m->FFreq = -m->FFreq;
+            const std::string symfield(Cols(Line(w - 1), col, 12));
+            const std::vector<std::string> sw = SeekStrings(symfield);
+            if (sw.size() > 1) m->FSym = sw.back();
+            m->Description.Add(std::string(23, ' ') + symfield);
+            m->Description.Add(" Wavenumber  [cm-1]    " + std::string(Cols(Line(w), col, 12)));
+            if (inten >= 0) {
+                double v = 0;
+                m->FHasIRInten = gamtext::Float(Line(inten), col, 12, v);
+                if (m->FHasIRInten) m->FIRInten = v;
+                m->Description.Add(" Intensity   [km/mol]  " + std::string(Cols(Line(inten), col, 12)));
+                if (LineHoldsAt(Line(inten + 1), "relative", 15))
+                    m->Description.Add(" Intensity   [relative]" + std::string(Cols(Line(inten + 1), col, 12)));
+            }
+            m->AddSourceSection(list, w - 1, t + 3 * N - 1, col, col + 11);
+        }
+        job.UpdateFreqsNames();
+        cursor = t + 3 * N;
+    }
+    const int upto = std::min(begline + 30, lastline);
+    const TIntArray hess = list.FindAllCopiesFromTo("Hessian", 22, begline, upto);
+    for (int l : hess) Describe(l);
+    if (hess.fcount > 0) job.fdescription.Add("");
+    const TIntArray comp = list.FindAllCopiesFromTo("Computing", 2, begline, upto);
+    for (int l : comp) Describe(l);
+    if (comp.fcount > 0) job.fdescription.Add("");
+}
+
+void TMolproJobReader::ReadDataSetSummary() {
+    const int s = list.FindCopyFromTo("FILE   NREC   LENGTH", 14, std::max(begline, lastline - 5), lastline);
+    if (s < 0) return;
+    const int stars = list.FindCopyFromTo("******", 2, s, s + 20);
+    if (stars < 0) return;
+    for (int l = s; l < stars; ++l) Describe(l);
+}
+
+void TMolproJobReader::Read() {
+    int format = -1;
+    header = list.FindCopiesFromTo({{"ATOMIC COORDINATES", 2}, {"Atomic Coordinates", 2}, {"Current geometry (xyz", 2}},
+                                   begline, lastline, format);
+    if (header < 0) {
+        if (!TakePreviousGeometry()) return;
+    } else {
+        ReadAtoms(format);
+    }
+    const int A = header >= 0 ? header + N : begline;
+    int optend = Find("END OF GEOMETRY OPTIMIZATION", 2, A);
+    if (optend < 0) optend = lastline;
+    const TIntArray points = list.FindAllCopiesFromTo("Optimization point", 2, A, optend);
+    const int mainlimit = points.fcount > 0 ? points[0] : lastline;
+    if (header >= 0 && !ReadStep(*job.fMainGeometry, header, mainlimit)) job.fMainGeometry->Clear();
+    if (points.fcount > 0) ReadOptimisation(points, optend);
+    ReadModes(A);
+    ReadDataSetSummary();
+    job.fname = JobTypeNames[job.ftype];
+    job.fMainGeometry->WatchExisting();
+    job.WatchCorrect();
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    job.AddReadErrorStringToName();
+}
+
+} // namespace molprojob
+
+void ReadFromMolproList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    molprojob::TMolproJobReader(job, list, begline, lastline).Read();
+}
+
+void RegisterMolproReaders() { RegisterJobReader(jftMolpro, ReadFromMolproList); }

@@ -1,0 +1,555 @@
+// One task of an NWChem output: title, atoms, the single-point, start, step
+// and final structures (also QM/MM with two atom sets and crystal cells),
+// normal modes with IR intensities and TDDFT roots.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "molecule/chem_data.h"
+#include "readers/nwchem_reader.h"
+#include "readers/reader_text.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+
+namespace nwjob {
+
+using gamtext::Ch;
+using gamtext::Cols;
+
+constexpr double BohrOutput = 0.5291772488820865;
+constexpr double BohrAtomic = 0.529177249;
+
+inline std::string_view Chars(std::string_view line, int a, int b) { return Cols(line, a, b - a + 1); }
+
+struct TNWChemJobReader {
+    TJobData& job;
+    const TParserList& list;
+    int begline;
+    int lastline;
+    int N1 = 0;
+    int N2 = 0;
+    int header = -1;  // the first geometry header
+    int kind = -1;
+
+    TNWChemJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : job(j), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}
+
+    std::string_view Line(int i) const { return list.LineView(i); }
+    int Find(std::string_view s, int col, int from) const { return list.FindCopyFromTo(s, col, from, lastline); }
+    int FindIn(std::string_view s, int col, int from, int to) const {
+        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
+    }
+    // The first line with "." at column c within the 7 lines after h and the
+    // line count of the table from there.
+    int TableStart(int h, int c, int within = 7) const { return FindIn(".", c, h + 1, h + within); }
+    int TableLength(int start, int c) const {
+        const int absent = list.FindCharAbsense('.', c, start, lastline);
+        return (absent < 0 ? lastline + 1 : absent) - start;
+    }
+    void Describe(int l) {
+        job.fdescription.Add(std::string(Line(l)));
+        job.AddSourceLine(list, l);
+    }
+    static int RoundedElement(std::string_view text) {
+        return static_cast<int>(std::lround(StrToFloat(CuttenStringView(text))));
+    }
+    int SymbolElement(std::string_view text) {
+        // Ghosts ("Bq") and unknown symbols are dummy atoms.
+        const int e = AtomTypeNumSafe(std::string(CuttenStringView(text)));
+        return e < 0 ? 0 : e;
+    }
+
+    void ReadTitle();
+    bool ReadAtoms();
+    bool TakePreviousGeometry();
+    void RunStepReaders(TStepGeometry& g, int beg, int last) {
+        int b = beg, l = last;
+        FindReadEnergyFromNWChemList(g, list, b, l);
+        FindReadPropFromNWChemList(g, list, beg, last);
+    }
+    bool FindReadGeom(TStepGeometry* geometry, int beg, int last, int coordbeg);
+    bool StoreCoords(TStepGeometry*& geometry, int orient, const TVectsArray& coords, int first, int count);
+    bool FindReadQMMMGeom(TStepGeometry& geometry, int beg, int last);
+    void ReadSteps(std::vector<int>& starts);
+    void ReadModes();
+    void ReadTDDFT();
+    void Read();
+};
+
+void TNWChemJobReader::ReadTitle() {
+    int num = -1;
+    int head = list.FindCopiesFromTo({{"NWChem Input Module", 33}, {"NWCHEM Input Module", 33},
+                                      {"Directory information", 12}},
+                                     begline, lastline, num);
+    if (head < 0) return;
+    bool directory = num == 2;
+    if (directory) {
+        int n2 = -1;
+        const int in = list.FindCopiesFromTo({{"NWChem Input Module", 33}, {"NWCHEM Input Module", 33}}, head + 1,
+                                             std::min(head + 55, lastline), n2);
+        if (in >= 0) {
+            head = in;
+            directory = false;
+        }
+    }
+    if (!directory) job.AddSourceLine(list, head);
+    const int P = head + (directory ? 6 : 4);
+    const std::string_view p = Line(P);
+    if (gamtext::At(list, P + 1, "---", 41) && !LineHoldsAt(p, " Module", 44) && !LineHoldsAt(p, " Module", 52) &&
+        !LineHoldsAt(p, " Module", 46)) {
+        Describe(P);
+    } else {
+        int n2 = -1;
+        const int m = list.FindCopiesFromTo({{"NWChem DFT Module", 34}, {"NWChem SCF Module", 34}}, P,
+                                            std::min(P + 50, lastline), n2);
+        if (m >= 0 && m + 4 <= lastline && StringFilled(Line(m + 4))) Describe(m + 4);
+    }
+}
+
+bool TNWChemJobReader::ReadAtoms() {
+    static const TMarkerSet headers(std::vector<TColumnMarker>{{"Output coordinates in", 2},
+                                                               {"initial QMMM geometry", 28},
+                                                               {"Atom information", 31},
+                                                               {"ENERGY GRADIENTS", 30},
+                                                               {"ENERGY GRADIENTS", 32},
+                                                               {"initial position of ions:", 2},
+                                                               {"ATOMIC COORDINATES (A.U.)", 13}});
+    header = list.FindCopiesFromTo(headers, begline, lastline, kind);
+    if (header < 0) return false;
+    if (kind == 3 || kind == 4) {
+        const int ai = Find("Atom information", 31, header + 2);
+        if (ai >= 0) {
+            header = ai;
+            kind = 2;
+        }
+    }
+    TSourceAtomsRec& o = job.SourceAtoms(0);
+    int start = -1, count = 0;
+    switch (kind) {
+    case 0:
+        start = TableStart(header, 29);
+        if (start >= 0) {
+            const int blank = list.FindFreeString(start, lastline);
+            count = (blank < 0 || blank > lastline ? lastline + 1 : blank) - start;
+            for (int l = start; l < start + count; ++l)
+                o.atoms.Add(job.ElementOrDummy(RoundedElement(Chars(Line(l), 26, 33))));
+        }
+        break;
+    case 1:
+        start = TableStart(header, 35);
+        if (start >= 0) {
+            count = TableLength(start, 35);
+            for (int l = start; l < start + count; ++l)
+                o.atoms.Add(job.ElementOrDummy(RoundedElement(Chars(Line(l), 55, 60))));
+        }
+        break;
+    case 2:
+    case 3:
+    case 4: {
+        const int c = kind == 2 ? 18 : 15;
+        start = TableStart(header, c);
+        if (start >= 0) {
+            count = TableLength(start, c);
+            for (int l = start; l < start + count; ++l)
+                o.atoms.Add(SymbolElement(kind == 2 ? Chars(Line(l), 4, 6) : Chars(Line(l), 5, 7)));
+        }
+        break;
+    }
+    case 6: {
+        const int radii = list.FindCopyFromToUD("atomic radii =", 2, header, begline);
+        if (radii >= 0) start = Find(".", 9, radii + 1);
+        if (start >= 0) {
+            count = TableLength(start, 9);
+            for (int l = start; l < start + count; ++l)
+                o.atoms.Add(job.ElementOrDummy(RoundedElement(Chars(Line(l), 7, 12))));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (start < 0 || count <= 0) {
+        job.FNothingReadReason = "The atoms of this NWChem task could not be found.";
+        return false;
+    }
+    N1 = count;
+    o.existing = true;
+    o.orientname = kind == 0 ? "Geometry" : kind == 1 ? "QMMM geometry" : "Geometry (Bohr)";
+    job.fatoms.Assign(o.atoms);
+    if (kind == 1) {
+        const int q = Find("QMMM geometry with Bq charges", 24, header);
+        const int qs = q >= 0 ? TableStart(q, 35) : -1;
+        if (qs >= 0) {
+            N2 = TableLength(qs, 35);
+            TSourceAtomsRec& o1 = job.SourceAtoms(1);
+            o1.existing = true;
+            o1.orientname = "QMMM geometry with Bq charges";
+            for (int l = qs; l < qs + N2; ++l)
+                o1.atoms.Add(job.ElementOrDummy(RoundedElement(Chars(Line(l), 55, 60))));
+            TIntArray& nums = job.StandOrientAtomNums(1);
+            nums.Clear();
+            for (int i = 0; i < N1; ++i) nums.Add(i);
+        }
+    }
+    return true;
+}
+
+bool TNWChemJobReader::TakePreviousGeometry() {
+    job.fname = std::string(JobTypeNames[jtsingle]) + " (no geometry printed)";
+    job.fCorrect = true;
+    job.FNothingReadReason = "This NWChem output prints no geometry.";
+    TResultData* data = job.FParentData;
+    if (!data || data->fjobscount < 2 || data->Job(data->fjobscount - 1) != &job) return false;
+    const TJobData& prev = *data->Job(data->fjobscount - 2);
+    const TStepGeometry* pg = prev.GetMainGeometry();
+    if (!pg || !pg->existing || pg->fcount == 0) return false;
+    TSourceAtomsRec& o = job.SourceAtoms(0);
+    o.atoms.Assign(prev.SourceAtoms(0).atoms.fcount > 0 ? prev.SourceAtoms(0).atoms : prev.fatoms);
+    if (o.atoms.fcount != pg->fcount) return false;
+    o.existing = true;
+    o.orientname = prev.SourceAtoms(0).orientname.empty() ? "Geometry" : prev.SourceAtoms(0).orientname;
+    job.fatoms.Assign(o.atoms);
+    TMainGeometry& main = *job.fMainGeometry;
+    main.SetSourceCoords(0, *pg);
+    main.FOrientNotApplied = true;
+    RunStepReaders(main, begline, lastline);
+    main.Name = "Geometry from previous job";
+    main.existing = true;
+    job.ApplyOrient(0);
+    job.SupplyBonds();
+    job.WatchCorrect();
+    return true;
+}
+
+bool TNWChemJobReader::StoreCoords(TStepGeometry*& geometry, int orient, const TVectsArray& coords, int first,
+                                   int count) {
+    if (!geometry) geometry = job.AddStep();
+    geometry->SetSourceCoords(orient, coords);
+    geometry->FOrientNotApplied = true;
+    geometry->AddSourceLineStrip(list, first, first + count - 1);
+    return true;
+}
+
+bool TNWChemJobReader::FindReadGeom(TStepGeometry* geometry, int beg, int last, int coordbeg) {
+    static const TMarkerSet headers(std::vector<TColumnMarker>{{"Output coordinates in", 2},
+                                                               {"Atom information", 31},
+                                                               {"ENERGY GRADIENTS", 30},
+                                                               {"ENERGY GRADIENTS", 32},
+                                                               {"initial position of ions:", 2},
+                                                               {"ATOMIC COORDINATES (A.U.)", 13}});
+    PollReadingStop();
+    last = std::min(last, lastline);
+    int num = -1;
+    const int h = list.FindCopiesFromTo(headers, coordbeg >= 0 ? coordbeg : beg, last, num);
+    if (h < 0) return false;
+    bool stored = false;
+    try {
+        switch (num) {
+        case 0: {
+            const bool bohr = Chars(Line(h), 24, 27) == "a.u.";
+            const int s = FindIn(".", 29, h + 1, std::min(h + 7, last));
+            if (s < 0 || TableLength(s, 29) != N1) break;
+            TVectsArray c = list.ExtractCoordsColumn(s, s + N1 - 1, 34, 15, 49, 15, 64, 15);
+            if (bohr) c.MultVects(BohrOutput);
+            stored = StoreCoords(geometry, 0, c, s, N1);
+            // A periodic task prints its cell after the coordinates.
+            const int lp = FindIn("Lattice Parameters", 7, s + N1, s + N1 + 30);
+            const int ab = lp >= 0 ? FindIn("a=", 7, lp + 1, lp + 10) : -1;
+            if (ab >= 0 && ab + 1 <= last) {
+                const std::string_view l1 = Line(ab), l2 = Line(ab + 1);
+                auto num11 = [&](std::string_view l, int col, int w) {
+                    return StrToFloat(CuttenStringView(Cols(l, col, w)));
+                };
+                TCrystalData& cd = geometry->FCrystalData;
+                cd.fcellabc.a = num11(l1, 10, 11) * BohrAtomic;
+                cd.fcellabc.b = num11(l1, 24, 11) * BohrAtomic;
+                cd.fcellabc.c = num11(l1, 39, 11) * BohrAtomic;
+                cd.fcellabc.alpha = num11(l2, 13, 8) * M_PI / 180;
+                cd.fcellabc.beta = num11(l2, 27, 8) * M_PI / 180;
+                cd.fcellabc.gamma = num11(l2, 42, 8) * M_PI / 180;
+                cd.fhasabc = true;
+                geometry->FHasCrystalData = true;
+                geometry->AddSourceLine(ab, list);
+                geometry->AddSourceLine(ab + 1, list);
+                cd.CellABCChanged();
+            }
+            if (N2 > 0 && geometry) {
+                const int h2 = FindIn("Output coordinates in", 2, s + N1, last);
+                const int s2 = h2 >= 0 ? FindIn(".", 29, h2 + 1, h2 + 7) : -1;
+                if (s2 >= 0 && TableLength(s2, 29) == N2) {
+                    TVectsArray c2 = list.ExtractCoordsColumn(s2, s2 + N2 - 1, 34, 15, 49, 15, 64, 15);
+                    if (Chars(Line(h2), 24, 27) == "a.u.") c2.MultVects(BohrOutput);
+                    StoreCoords(geometry, 1, c2, s2, N2);
+                }
+            }
+            break;
+        }
+        case 1: {
+            const int s = FindIn(".", 18, h + 1, std::min(h + 7, last));
+            if (s < 0 || s + N1 - 1 > lastline) break;
+            TVectsArray c;
+            for (int l = s; l < s + N1; ++l) {
+                std::string t(Line(l));
+                std::replace(t.begin(), t.end(), 'D', 'E');
+                c.Add({StrToFloat(CuttenStringView(Cols(t, 15, 15))) * BohrOutput,
+                       StrToFloat(CuttenStringView(Cols(t, 30, 15))) * BohrOutput,
+                       StrToFloat(CuttenStringView(Cols(t, 45, 15))) * BohrOutput});
+            }
+            stored = StoreCoords(geometry, 0, c, s, N1);
+            break;
+        }
+        case 2:
+        case 3: {
+            const int s = FindIn(".", 15, h + 1, std::min(h + 7, last));
+            if (s < 0) break;
+            const int len = TableLength(s, 15);
+            const int orient = N2 > 0 ? 1 : 0;
+            if (len != (N2 > 0 ? N2 : N1)) break;
+            TVectsArray c = list.ExtractCoordsColumn(s, s + len - 1, 11, 11, 22, 11, 33, 11);
+            c.MultVects(BohrOutput);
+            stored = StoreCoords(geometry, orient, c, s, len);
+            if (Ch(Line(s), 49) == '.') {
+                const TVectsArray g = list.ExtractCoordsColumn(s, s + len - 1, 45, 11, 56, 11, 67, 11);
+                geometry->SetUsualGradient();
+                geometry->FGradients.Grads[0].Clear();
+                geometry->FGradients.Grads[0].SetCapacity(g.fcount);  // no spare room per step
+                for (int i = 0; i < g.fcount; ++i) {
+                    const TVect v = g.GetVect(i);
+                    geometry->FGradients.Grads[0].Add({-v.x, -v.y, -v.z});
+                }
+            }
+            break;
+        }
+        case 5:
+            break;
+        case 4: {
+            const int s = FindIn(".", 12, h + 1, std::min(h + 7, last));
+            if (s < 0 || s + N1 - 1 > lastline) break;
+            TVectsArray c = list.ExtractCoordsColumn(s, s + N1 - 1, 7, 14, 21, 14, 35, 14);
+            c.MultVects(BohrAtomic);
+            stored = StoreCoords(geometry, 0, c, s, N1);
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // A table whose numbers fail: the structure is dropped, the job goes on.
+        job.FSignificantReadError = true;
+        if (stored && geometry) geometry->Clear();
+        return false;
+    }
+    if (stored) RunStepReaders(*geometry, beg, last);
+    return stored;
+}
+
+bool TNWChemJobReader::FindReadQMMMGeom(TStepGeometry& geometry, int beg, int last) {
+    const int h = FindIn("initial QMMM geometry", 28, beg, last);
+    const int s = h >= 0 ? FindIn(".", 35, h, h + 10) : -1;
+    if (s < 0 || s + N1 - 1 > lastline) return false;
+    TStepGeometry* g = &geometry;
+    try {
+        StoreCoords(g, 0, list.ExtractCoordsColumn(s, s + N1 - 1, 31, 8, 39, 8, 47, 8), s, N1);
+        if (N2 > 0) {
+            const int q = FindIn("QMMM geometry with Bq charges", 24, beg, last);
+            const int qs = q >= 0 ? FindIn(".", 35, q, q + 10) : -1;
+            if (qs >= 0 && qs + N2 - 1 <= lastline)
+                StoreCoords(g, 1, list.ExtractCoordsColumn(qs, qs + N2 - 1, 31, 8, 39, 8, 47, 8), qs, N2);
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        job.FSignificantReadError = true;
+        return false;
+    }
+    RunStepReaders(geometry, beg, last);
+    return true;
+}
+
+void TNWChemJobReader::ReadSteps(std::vector<int>& starts) {
+    TIntArray nums;
+    const TIntArray found = list.FindAllCopiesFromTo(
+        TMarkerSet(std::vector<TColumnMarker>{{"Step ", 11}, {"------------------- New geometry -------------------", 3}}),
+        begline, lastline, nums);
+    for (int s : found) starts.push_back(s);
+    if (starts.empty() && kind == 1 && list.FindCopyFromTo("optimize", 46, begline, lastline) >= 0) {
+        const TIntArray times = list.FindAllCopiesFromTo("|  Time  |", 18, begline, lastline);
+        starts.push_back(begline);
+        for (int i = 0; i + 1 < times.fcount; ++i) starts.push_back(times[i]);
+    }
+    if (starts.empty()) return;
+    job.ftype = jtopt;
+    int optend = Find("Optimization converged", 7, starts.back());
+    if (optend < 0) optend = lastline;
+    for (size_t i = 0; i < starts.size(); ++i)
+        FindReadGeom(nullptr, starts[i], i + 1 < starts.size() ? starts[i + 1] : optend, -1);
+    job.SetStandScanBorders();
+    if (optend < lastline) FindReadGeom(job.fMainGeometry.get(), optend, lastline, -1);
+    job.UpdateOptGeometriesNames();
+}
+
+void TNWChemJobReader::ReadModes() {
+    const int first = Find("NORMAL MODE EIGENVECTORS IN CARTESIAN COORDINATES", 11, header);
+    if (first < 0 || N1 <= 0) return;
+    const int second = Find("NORMAL MODE EIGENVECTORS IN CARTESIAN COORDINATES", 11, first + 1);
+    const bool projected = second >= 0;
+    const int section = projected ? second : first;
+    const char* marker = projected ? "P.Frequency" : "Frequency";
+    int C = section - 3 * N1 + 5;
+    int modes = 0;
+    while (true) {
+        const int b = FindIn(marker, 2, C + 3 * N1, C + 3 * N1 + 20);
+        if (b < 0 || b + 3 * N1 + 1 > lastline) break;
+        if (Ch(Line(b + 2), 19) != '.' || Ch(Line(b + 3 * N1 + 1), 19) != '.') break;
+        const int count = static_cast<int>(SeekStrings(Line(b - 2)).size());
+        for (int m = 0; m < count; ++m) {
+            const int col = 13 + 12 * m;
+            TFreqGeometry* g = job.AddMode();
+            ++modes;
+            const std::string text(CuttenStringView(Cols(Line(b), col, 12)));
+            double f = 0;
+            if (TryStrToFloat(text, f)) {
+                g->FFreq = f;
+                g->Name = "Frequency " + text;
+                g->Description.Add((projected ? "Proj. frequency     " : "Frequency     ") + text + " cm-1");
+            } else {
+                g->Name = "Frequency ???";
+            }
+            if (projected) g->Name = "P. " + g->Name;
+            for (int i = 0; i < N1; ++i) {
+                auto v = [&](int r) { return SafeStrToFloat(Cols(Line(r), col, 12), 0); };
+                g->Add({v(b + 3 * i + 2), v(b + 3 * i + 3), v(b + 3 * i + 4)});
+            }
+            g->AddSourceLine(b, col, col + 12);
+            g->AddSourceSection(list, b + 2, b + 3 * N1 + 1, col, col + 12);
+        }
+        C = b;
+    }
+    if (modes == 0) return;
+    const int ir = Find("Mode   [cm**-1]  || [atomic units] [(debye/angs)**2] [(KM/mol)] [arbitrary]", 3, section);
+    const int t = ir >= 0 ? FindIn(".", 27, ir, ir + 3) : -1;
+    if (t >= 0)
+        for (int s = 0; s < modes && t + s <= lastline; ++s) {
+            TFreqGeometry* g = job.Mode(s);
+            const std::string text(CuttenStringView(Chars(Line(t + s), 22, 33)));
+            double v = 0;
+            g->FHasIRInten = TryStrToFloat(text, v);
+            if (!g->FHasIRInten) continue;
+            g->FIRInten = v;
+            g->Description.Add((projected ? "Proj. IR intensity  " : "IR intensity  ") + text + " a.u.");
+            g->AddSourceLine(t + s, 22, 33);
+        }
+    job.ftype = job.ftype == jtopt ? jtoptfreq : jtfreq;
+}
+
+void TNWChemJobReader::ReadTDDFT() {
+    const int dav = Find("Entering Davidson iterations", 3, begline);
+    if (dav < 0) return;
+    const TIntArray roots = list.FindAllCopiesFromTo("Root ", 3, dav, lastline);
+    if (roots.fcount == 0) return;
+    TMainGeometry& main = *job.fMainGeometry;
+    TSpectrumData& sd = main.FSpectrum;
+    if (sd.FSpectrumsCount >= 7) return;
+    sd.SetBandsCount(roots.fcount);
+    sd.AddSpectrum("TD spectrum");
+    TSpectrumRec& spec = sd.FSpectrums[static_cast<size_t>(sd.FSpectrumsCount - 1)];
+    spec.HasVects = true;
+    for (int i = 0; i < roots.fcount; ++i) {
+        const int r = roots[i];
+        const std::string_view s = Line(r);
+        double e = 0, ev = 0;
+        const bool au = Chars(s, 47, 50) == "a.u.";
+        if (!TryStrToFloat(au ? Chars(s, 32, 45) : Chars(s, 22, 35), e)) job.FSignificantReadError = true;
+        if (Ch(s, 42) == '(') {
+            if (!TryStrToFloat(Chars(s, 43, 53), ev)) job.FSignificantReadError = true;
+        } else {
+            ev = e * 27.2114214632408;
+        }
+        TBandEnergyRec& en = sd.Energies[static_cast<size_t>(i)];
+        en.ev = ev;
+        en.cmm1 = e * 2625.499748 * 1000 / 6.0221367e23 / 1.986447461038579e-25 * 0.01;
+        en.nm = e != 0 ? 1e7 / en.cmm1 : 0;
+        main.AddSourceLine(r, list);
+        TTransDataRec& band = spec.Bands[static_cast<size_t>(i)];
+        const int to = std::min(r + 10, i + 1 < roots.fcount ? roots[i + 1] - 1 : lastline);
+        int n2 = -1;
+        const int osc = list.FindCopiesFromTo({{"Oscillator Strength", 6}, {"Oscillator Strength", 13}}, r + 1, to, n2);
+        // A spin-forbidden root (triplet) has no strength and no transition moment.
+        const bool forbidden = osc >= 0 && Line(osc).find("Spin forbidden") != std::string_view::npos;
+        const int tm = list.FindCopyFromTo("Transition Moments    X", 6, r + 1, to);
+        if (tm >= 0 && !forbidden) {
+            const std::unique_ptr<TDoubleArray> d = ExtractFloatDigitsFromStringByPoint(Line(tm));
+            if (d->fcount == 3)
+                band.vect = {d->GetItem(0), d->GetItem(1), d->GetItem(2)};
+            else
+                spec.HasVects = false;
+            main.AddSourceLine(tm, list);
+        } else if (!forbidden) {
+            spec.HasVects = false;
+        }
+        if (osc >= 0) {
+            const std::vector<std::string> w = SeekStrings(Line(osc));
+            double v = 0;
+            if (forbidden)
+                band.val = 0;
+            else if (!w.empty() && TryStrToFloat(w.back(), v))
+                band.val = v;
+            else
+                job.FSignificantReadError = true;
+            main.AddSourceLine(osc, list);
+        }
+    }
+}
+
+void TNWChemJobReader::Read() {
+    ReadTitle();
+    const int tt = list.FindCopyFromToUD("Task  times  cpu:", 2, lastline, begline);
+    if (tt >= 0) {
+        job.fdescription.Add("");
+        Describe(tt);
+    }
+    job.ftype = jtsingle;
+    if (!ReadAtoms()) {
+        if (header < 0) TakePreviousGeometry();
+        return;
+    }
+    std::vector<int> starts;
+    ReadSteps(starts);
+    if (kind != 1) {
+        if (!starts.empty()) {
+            if (FindReadGeom(job.fStartGeometry.get(), begline, starts.front(), -1))
+                job.fStartGeometry->Name = "Starting geometry";
+        } else if (FindReadGeom(job.fMainGeometry.get(), begline, lastline, header)) {
+            job.fMainGeometry->Name = "Single point geometry";
+        }
+    } else if (!starts.empty()) {
+        const int q = Find("QMMM geometry with Bq charges", 24, begline);
+        if (FindReadQMMMGeom(*job.fStartGeometry, begline, std::max(header, q) + 10))
+            job.fStartGeometry->Name = "Starting geometry";
+    } else if (FindReadGeom(job.fMainGeometry.get(), begline, lastline, -1) ||
+               FindReadQMMMGeom(*job.fMainGeometry, begline, lastline)) {
+        job.fMainGeometry->Name = "Single point geometry";
+    }
+    if (job.ftype == jtsingle || job.ftype == jtopt) ReadModes();
+    if (job.ftype == jtsingle) ReadTDDFT();
+    job.fname = JobTypeNames[job.ftype];
+    job.fStartGeometry->WatchExisting();
+    job.fMainGeometry->WatchExisting();
+    job.FHasOrients = N2 > 0;
+    job.ApplyOrient(0);
+    if (job.JobHasFreq()) job.StandCheckZeroFreqsCount();
+    job.SupplyBonds();
+    job.WatchCorrect();
+    job.AddReadErrorStringToName();
+}
+
+} // namespace nwjob
+
+void ReadFromNWChemList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    nwjob::TNWChemJobReader(job, list, begline, lastline).Read();
+}
+
+void RegisterNWChemReaders() { RegisterJobReader(jftNWChem, ReadFromNWChemList); }

@@ -1,0 +1,582 @@
+// One job of an ORCA output: kind, atoms, description, basis set, internal
+// coordinates, structures of single points, optimisations and scans, normal
+// modes with IR and Raman data, thermochemistry, charge and multiplicity.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/number_format.h"
+#include "foundation/text_helpers.h"
+#include "molecule/chem_data.h"
+#include "orbitals/orbital_list.h"
+#include "platform/random.h"
+#include "readers/orca_reader.h"
+#include "readers/reader_text.h"
+#include "results/gaussian_reader.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+
+namespace orcajob {
+
+using gamtext::Ch;
+using gamtext::Cols;
+using readertext::FirstContaining;
+
+struct TOrcaJobReader {
+    TJobData& job;
+    const TParserList& list;
+    int begline;
+    int lastline;
+    int banner = -1;
+    int coordtype = 0;
+    int reached = -1;  // the last line the reading reached (run time search)
+    bool conical = false;
+
+    TOrcaJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : job(j), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}
+
+    std::string_view Line(int i) const { return list.LineView(i); }
+    int Find(std::string_view s, int col, int from) const { return list.FindCopyFromTo(s, col, from, lastline); }
+    int FindIn(std::string_view s, int col, int from, int to) const {
+        return list.FindCopyFromTo(s, col, from, std::min(to, lastline));
+    }
+    void Describe(int line) {
+        job.fdescription.Add(std::string(Line(line)));
+        job.AddSourceLine(list, line);
+    }
+
+    // One structure through the step reader; a bad number drops what it read.
+    bool ReadStep(TStepGeometry& step, int from, int to) {
+        PollReadingStop();
+        try {
+            FindReadFromOrcaList(step, list, from, to, coordtype);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            step.Clear();
+            job.FSignificantReadError = true;
+            return false;
+        }
+        return step.fcount > 0;
+    }
+    TStepGeometry* NewStep(int from, int to, bool keepempty) {
+        TStepGeometry* g = job.AddStep();
+        if (!ReadStep(*g, from, to) && !keepempty) {
+            job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
+            job.fGeometriesCount--;
+            return nullptr;
+        }
+        return g;
+    }
+
+    bool WatchBanner();
+    bool ReadAtoms();
+    void ReadSCFSettings(int firstcoord);
+    void ReadOptParams();
+    void ReadOpt(int geomlimit, int freqline, bool freqfirst);
+    void ReadRelaxedScan();
+    void ReadParamScan();
+    void ReadModes(int freqline);
+    void ReadThermo(int freqline);
+    void ReadFrequencyData(int freqline);
+    void ReadChargeMult();
+    void Finish();
+    void Read();
+};
+
+bool TOrcaJobReader::WatchBanner() {
+    struct TBanner {
+        const char* text;
+        int col;
+        tjobtype type;
+    };
+    static const TBanner banners[10] = {{"Single Point Calculation", 26, jtsingle},
+                                        {"Geometry Optimization Run", 26, jtopt},
+                                        {"Relaxed Surface Scan", 29, jtscan},
+                                        {"Parameter Scan Calculation", 26, jtnonrelscan},
+                                        {"TS OPTIMIZATION", 34, jtopt},
+                                        {"Energy+Gradient Calculation", 24, jtsingle},
+                                        {"Surface Crossing Optimization", 26, jtopt},
+                                        {"Extrapolated Single Point Calculation", 22, jtsingle},
+                                        {"Multiple XYZ Scan Calculation", 25, jtopt},
+                                        {"Conical Intersection Optimization", 26, jtopt}};
+    static const TMarkerSet markers = [] {
+        std::vector<TColumnMarker> m;
+        for (const TBanner& b : banners) m.push_back({b.text, b.col});
+        return TMarkerSet(m);
+    }();
+    int num = -1;
+    banner = list.FindCopiesFromTo(markers, begline, lastline, num);
+    if (banner < 0 || num < 0) {
+        job.FNothingReadReason = "No ORCA job banner was found in this part of the file.";
+        return false;
+    }
+    job.ftype = banners[num].type;
+    conical = num == 9;
+    Describe(banner);
+    job.fdescription.Add("");
+    return true;
+}
+
+bool TOrcaJobReader::ReadAtoms() {
+    const int h = Find("CARTESIAN COORDINATES (ANGSTROEM)", 1, begline);
+    int first = -1;
+    if (h >= 0)
+        for (int l = h + 1; l <= std::min(h + 20, lastline) && first < 0; ++l) {
+            if (Ch(Line(l), 10) == '.') {
+                first = l;
+                coordtype = 0;
+            } else if (Ch(Line(l), 11) == '.') {
+                first = l;
+                coordtype = 1;
+            }
+        }
+    const int blank = first >= 0 ? list.FindFreeString(first, lastline) : -1;
+    if (h < 0 || first < 0 || blank < 0 || blank > lastline) {
+        job.FNothingReadReason = "No Cartesian coordinates were found in this ORCA job.";
+        return false;
+    }
+    for (int l = first; l < blank; ++l) {
+        const std::string symbol(CuttenStringView(Cols(Line(l), 1, 4)));
+        int element = 0;
+        if (symbol != "-" && symbol != "Q" && !TryGetAtomCharge(symbol, element)) {
+            // A symbol that names no element becomes a dummy atom.
+            element = 0;
+            job.FSignificantReadError = true;
+        }
+        job.fatoms.Add(job.ElementOrDummy(element));
+    }
+    // Atoms of mass zero (ghosts, point charges) are dummies.
+    const int m = FindIn("NO LB      ZA    FRAG    MASS", 3, blank, blank + 10);
+    if (m >= 0) {
+        const int t = FindIn(".", 29, m + 1, m + 3);
+        if (t >= 0)
+            for (int i = 0; i < job.fatoms.fcount && t + i <= lastline; ++i)
+                if (CuttenStringView(Cols(Line(t + i), 27, 5)) == "0.0") job.fatoms[i] = 0;
+    }
+    reached = blank;
+    return true;
+}
+
+void TOrcaJobReader::ReadSCFSettings(int firstcoord) {
+    const int sc = Find("SCF SETTINGS", 1, firstcoord);
+    if (sc < 0) return;
+    Describe(sc);
+    auto block = [&](const std::string& start, int from, int to, int endfrom, int endto, int lines) {
+        const std::string s[1] = {start};
+        const std::string e[1] = {"Nuclear Repulsion"};
+        const int sc1[1] = {1}, ec[1] = {2}, lc[1] = {lines - 1}, fr[1] = {endfrom}, tt[1] = {endto}, bo[1] = {0};
+        int b = from, l = std::min(to, lastline);
+        return job.SearchConspectFromToE(list, TConspectBlocks{s, e, sc1, ec, lc, fr, tt, bo, 1}, 1, true, b, l);
+    };
+    if (block("Hamiltonian", sc, sc + 20, 1, 40, 2)) block("General Settings", sc, lastline, 5, 20, 8);
+}
+
+void TOrcaJobReader::ReadOptParams() {
+    const int r = Find("Redundant Internal Coordinates", 21, begline);
+    if (r < 0) return;
+    const int t = FindIn(".", 43, r, r + 10);
+    if (t < 0) return;
+    const int absent = list.FindCharAbsense('.', 43, t, lastline);
+    const int tend = absent < 0 ? lastline : absent - 1;
+    auto atomat = [&](std::string_view line, int col, int& v) {
+        try {
+            return TryExtractIntDigitFromAnyString(Cols(line, col, 5), v);
+        } catch (const EQuorvantaError&) {
+            return false;
+        }
+    };
+    for (int l = t; l <= tend; ++l) {
+        const std::string_view s = Line(l);
+        TVariInfo v = NilVari();
+        int a1 = 0, a2 = 0, a3 = 0, a4 = 0;
+        const char kind = Ch(s, 10);
+        if ((kind == 'B' || kind == 'A' || kind == 'D') && atomat(s, 12, a1)) {
+            atomat(s, 18, a2);
+            v.num1 = a1;
+            v.num2 = a2;
+            if (kind == 'B') {
+                v.typ = vtRange;
+            } else {
+                atomat(s, 24, a3);
+                v.num3 = a3;
+                v.typ = vtAngle;
+                if (kind == 'D') {
+                    atomat(s, 30, a4);
+                    v.num4 = a4;
+                    v.typ = vtAngle2;
+                }
+            }
+            job.AddSourceLine(list, l);
+        }
+        job.FOptParams.push_back(v);
+    }
+    job.FHasOptParams = true;
+}
+
+void TOrcaJobReader::ReadOpt(int geomlimit, int freqline, bool freqfirst) {
+    int optend = FindIn("THE OPTIMIZATION HAS", 32, banner, geomlimit);
+    if (optend < 0) optend = geomlimit;
+    if (freqfirst) {
+        TMainGeometry& s = *job.fStartGeometry;
+        ReadStep(s, banner, freqline);
+        s.Name = "Initial geometry";
+        if (s.FHasEnergy) s.Name += " (E=" + FloatToStr(s.FEnergy) + ")";
+        job.FHasFreqSections = true;
+    }
+    const TIntArray cycles = list.FindAllCopiesFromTo("GEOMETRY OPTIMIZATION CYCLE", 27, banner, optend);
+    for (int i = 0; i < cycles.fcount; ++i) NewStep(cycles[i], i + 1 < cycles.fcount ? cycles[i + 1] : optend, false);
+    if (optend < geomlimit) ReadStep(*job.fMainGeometry, optend, lastline);
+    reached = std::max(reached, geomlimit);
+    job.SetStandScanBorders();
+    job.UpdateOptGeometriesNames();
+}
+
+void TOrcaJobReader::ReadRelaxedScan() {
+    const TIntArray points = list.FindAllCopiesFromTo("RELAXED SURFACE SCAN STEP", 26, banner, lastline);
+    for (int p = 0; p < points.fcount; ++p) {
+        const int pb = points[p];
+        const int pl = p + 1 < points.fcount ? points[p + 1] : lastline;
+        int pend = list.FindCopyFromTo("THE OPTIMIZATION HAS", 32, pb, pl);
+        if (pend < 0) pend = pl;
+        const int before = job.fGeometriesCount;
+        const TIntArray cycles = list.FindAllCopiesFromTo("GEOMETRY OPTIMIZATION CYCLE", 27, pb, pend);
+        for (int i = 0; i < cycles.fcount; ++i) NewStep(cycles[i], i + 1 < cycles.fcount ? cycles[i + 1] : pend, true);
+        if (pend < pl) NewStep(pend, pl, false);
+        job.GrowScanSteps();
+        TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
+        sec = TScanSectionRec();
+        sec.firstgeometry = before;
+        sec.lastgeometry = job.fGeometriesCount - 1;
+        TScanDataRec& data = job.fScanData[static_cast<size_t>(job.fScanCount - 1)];
+        data = TScanDataRec();
+        data.paramsvalues = std::make_unique<TDoubleArray>();
+        const int box = list.FindCopyFromTo("*", 20, pb, std::min(pb + 20, lastline));
+        int seen = 0;
+        for (int l = pb; box >= 0 && l < box; ++l) {
+            std::string s(Line(l));
+            if (s.find(':') == std::string::npos) continue;
+            std::string forvalue = s;
+            std::replace(forvalue.begin(), forvalue.end(), '*', ' ');
+            std::replace(forvalue.begin(), forvalue.end(), ':', ' ');
+            const std::vector<std::string> vw = SeekStrings(forvalue);
+            data.paramsvalues->Add(vw.empty() ? 0.0 : SafeStrToFloat(vw.back(), 0));
+            std::string forlabel = s;
+            std::replace(forlabel.begin(), forlabel.end(), '*', ' ');
+            std::replace(forlabel.begin(), forlabel.end(), ':', '=');
+            const std::vector<std::string> lw = SeekStrings(forlabel);
+            std::string label;
+            for (const std::string& w : lw) label += w;
+            sec.name += (sec.name.empty() ? "" : ";") + label;
+            ++seen;
+            if (job.FScanParams.FParamsCount < seen) {
+                std::string name;
+                for (size_t k = 0; k + 2 < lw.size(); ++k) name += (name.empty() ? "" : " ") + lw[k];
+                job.FScanParams.AddParam(name);
+            }
+            if (job.fGeometriesCount > 0) {
+                const TStepGeometry* last = job.Step(job.fGeometriesCount - 1);
+                data.HasEnergy = last->FHasEnergy;
+                data.Energy = last->FEnergy;
+            }
+        }
+    }
+    job.UpdateOptGeometriesNames();
+}
+
+void TOrcaJobReader::ReadParamScan() {
+    const TIntArray steps = list.FindAllCopiesFromTo("TRAJECTORY STEP", 33, banner, lastline);
+    for (int i = 0; i < steps.fcount; ++i) {
+        const int sb = steps[i];
+        const int sl = i + 1 < steps.fcount ? steps[i + 1] : lastline;
+        TStepGeometry* g = job.AddStep();
+        g->Description.Add(std::string(Line(sb)));
+        // Within the step, so that many steps stay linear in the file's size.
+        const int firstparam = FirstContaining(list, ':', sb, sl);
+        const bool named = job.FScanParams.FParamsCount > 0;
+        for (int l = firstparam; l >= 0 && l <= lastline && Line(l).find(':') != std::string_view::npos; ++l) {
+            g->Description.Add(std::string(Line(l)));
+            if (!named) {
+                const std::vector<std::string> w = SeekStrings(Line(l));
+                job.FScanParams.AddParam(w.empty() ? std::string() : w.front());
+            }
+        }
+        g->Description.Add("");
+        ReadStep(*g, sb, sl);
+    }
+    job.FHideScanSteps = true;
+    const int n = job.fGeometriesCount;
+    job.SetScanCount(n);
+    for (int k = 0; k < n; ++k) {
+        TStepGeometry* g = job.Step(k);
+        TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(k)];
+        sec = TScanSectionRec();
+        sec.firstgeometry = sec.lastgeometry = k;
+        TScanDataRec& data = job.fScanData[static_cast<size_t>(k)];
+        data = TScanDataRec();
+        data.HasEnergy = g->FHasEnergy;
+        data.Energy = g->FEnergy;
+        data.paramsvalues = std::make_unique<TDoubleArray>();
+        for (int s = 0; s < job.FScanParams.FParamsCount; ++s) {
+            const std::vector<std::string> w = SeekStrings(g->Description.LineView(s + 1));
+            data.paramsvalues->Add(w.empty() ? 0.0 : SafeStrToFloat(w.back(), 0));
+        }
+        g->Name = UniformNumberString(k + 1, n) + ": " + Format("E=%.7f", {g->FHasEnergy ? g->FEnergy : 0.0});
+    }
+}
+
+void TOrcaJobReader::ReadModes(int freqline) {
+    const int N = job.fatoms.fcount;
+    const int nm = Find("NORMAL MODES", 1, freqline);
+    if (nm < 0 || N <= 0) return;
+    const bool classic = FindIn(".", 16, nm, nm + 20) >= 0;
+    const int P = classic ? 16 : 10;
+    const int D = classic ? 3 * N + 2 : 3 * N + 3;
+    int data = FindIn(".", P, nm, nm + 20 + (classic ? 0 : 1));
+    while (data >= 0) {
+        reached = std::max(reached, data);
+        const std::string_view first = Line(data);
+        const int modes = static_cast<int>(std::count(first.begin(), first.end(), '.'));
+        for (int q = 0; q < modes; ++q) {
+            const int col = P - 4 + 11 * q;
+            TFreqGeometry* m = job.AddMode();
+            int row = data;
+            for (int a = 0; a < N; ++a) {
+                if (job.fatoms[a] <= 0) {
+                    m->Add({});
+                    continue;
+                }
+                auto v = [&](int r) { return SafeStrToFloat(Cols(Line(r), col, 11), 0); };
+                m->Add({v(row), v(row + 1), v(row + 2)});
+                row += 3;
+            }
+            if (!classic) m->FSym = std::string(CuttenStringView(Cols(Line(data - 1), col, 17)));
+            m->AddSourceSection(list, data, data + 3 * N - 1, col, col + 10);
+        }
+        data = FindIn(".", P, data + 3 * N, data + D + 2);
+    }
+}
+
+void TOrcaJobReader::ReadThermo(int freqline) {
+    const int th = Find("THERMOCHEMISTRY AT", 1, freqline);
+    if (th < 0) return;
+    reached = std::max(reached, th);
+    job.fdescription.Add("");
+    const int from = job.fdescription.Count();
+    const std::string marks[5] = {"Temperature", "Summary of contributions to the inner energy U", "Total Enthalpy",
+                                  "Electronic entropy", "Final Gibbs free energy"};
+    const int cols[5] = {1, 1, 1, 1, 1};
+    const int counts[5] = {2, 8, 1, 6, 1};
+    job.SearchConspect(list, TConspectMarkers{marks, cols, counts, 5}, th, lastline);
+    const TParserList& d = job.fdescription;
+    const int dl = d.Count() - 1;
+    TThermochemRec& t = job.FThermochemData;
+    auto lastpoint = [&](std::string_view s, double& v) {
+        const std::unique_ptr<TDoubleArray> n = ExtractFloatDigitsFromStringByPoint(s);
+        if (n->fcount == 0) return false;
+        v = n->GetItem(n->fcount - 1);
+        return true;
+    };
+    int l = d.FindCopyFromTo("Final Gibbs free energy", 1, from, dl);
+    if (l >= 0) {
+        double v = 0;
+        if (TryStrToFloatStd(CuttenStringView(Cols(d.LineView(l), 36, 16)), v)) {
+            t.HasTotalG = true;
+            t.TotalG = v;
+        } else {
+            job.FSignificantReadError = true;
+        }
+    }
+    if ((l = d.FindCopyFromTo("Temperature", 1, from, dl)) >= 0) t.HasTemper = lastpoint(d.LineView(l), t.Temper);
+    if ((l = d.FindCopyFromTo("Pressure", 1, from, dl)) >= 0) t.HasPressure = lastpoint(d.LineView(l), t.Pressure);
+    if ((l = d.FindCopyFromTo("Zero point energy", 1, from, dl)) >= 0)
+        t.HasZPE = lastpoint(Cols(d.LineView(l), 37, 16), t.ZPE);
+    if ((l = d.FindCopyFromTo("Final entropy term", 1, from, dl)) >= 0)
+        t.HasTotalSCal = lastpoint(Cols(d.LineView(l), 57, 20), t.TotalSCal);
+    if (t.HasTotalSCal && t.HasTemper) {
+        double temp = t.Temper;
+        if (std::fabs(temp) < 1e-10) temp = temp < 0 ? -1e-10 : 1e-10;
+        t.TotalSCal = t.TotalSCal * 1000 / temp;
+    }
+}
+
+void TOrcaJobReader::ReadFrequencyData(int freqline) {
+    const int modes = job.FFrequenciesCount;
+    const int fl = FindIn(".", 16, freqline + 1, freqline + 20);
+    const int fabsent = fl >= 0 ? list.FindCharAbsense('.', 16, fl, lastline) : -1;
+    if (fl >= 0 && fabsent >= 0 && fabsent - fl == modes) {
+        for (int i = 0; i < modes; ++i) {
+            const std::unique_ptr<TDoubleArray> d = ExtractFloatDigitsFromStringByPoint(Line(fl + i));
+            if (d->fcount > 0) job.Mode(i)->FFreq = d->GetItem(0);
+            job.Mode(i)->AddSourceLine(fl + i, list);
+        }
+        // IR intensities: "6:  freq  eps  Int ..." (newer layout) or "6:  freq  T**2 ...".
+        const int ir = Find("IR SPECTRUM", 1, fabsent);
+        const int ts = ir >= 0 ? FirstContaining(list, ':', ir, std::min(ir + 20, lastline)) : -1;
+        const int tabsent = ts >= 0 ? list.FindCharAbsenseInAnyPosition(':', ts, lastline) : -1;
+        if (tabsent >= 0) {
+            const bool newer = list.FindCopyFromToInAnyPosition("km/mol", std::max(begline, ts - 10),
+                                                                std::min(ts + 5, lastline)) >= 0;
+            for (int i = 0; i < modes; ++i) {
+                job.Mode(i)->FHasIRInten = true;
+                job.Mode(i)->FIRInten = 0;
+            }
+            for (int l = ts; l < tabsent; ++l) {
+                const std::vector<std::string> w = SeekStrings(Line(l));
+                int m = -1;
+                try {
+                    if (w.empty() || !TryExtractIntDigitFromAnyString(w.front(), m)) continue;
+                } catch (const EQuorvantaError&) {
+                    continue;
+                }
+                if (m < 0 || m >= modes) continue;
+                const std::unique_ptr<TDoubleArray> d = ExtractFloatDigitsFromStringByPoint(Line(l));
+                const int k = newer ? 2 : 1;
+                TFreqGeometry* g = job.Mode(m);
+                g->FHasIRInten = d->fcount > k;
+                if (g->FHasIRInten) g->FIRInten = d->GetItem(k);
+                g->AddSourceLine(l, list);
+            }
+        }
+        // Raman activities.
+        const int ra = Find("RAMAN SPECTRUM", 1, fabsent);
+        const int rs = ra >= 0 ? FindIn(".", 16, ra, ra + 20) : -1;
+        const int rabsent = rs >= 0 ? list.FindCharAbsense('.', 16, rs, lastline) : -1;
+        if (rabsent >= 0) {
+            for (int i = 0; i < modes; ++i) {
+                job.Mode(i)->FHasRamAct = true;
+                job.Mode(i)->FRamAct = 0;
+            }
+            for (int l = rs; l < rabsent; ++l) {
+                const std::string_view s = Line(l);
+                const size_t colon = s.find(':');
+                int m = -1;
+                if (colon == std::string_view::npos || !TryStrToIntStd(CuttenStringView(s.substr(0, colon)), m)) {
+                    job.FSignificantReadError = true;  // a row without its mode number
+                    continue;
+                }
+                if (m < 0 || m >= modes) continue;
+                TFreqGeometry* g = job.Mode(m);
+                double v = 0;
+                g->FHasRamAct = TryStrToFloat(Cols(s, 19, 14), v);
+                g->FRamAct = g->FHasRamAct ? v : 0;
+                g->AddSourceLine(l, 19, 32);
+            }
+        }
+    }
+    if (job.FHasFreqSections) {
+        job.FFreqSectionsCount = 1;
+        job.FFreqSections[0] = {0, modes - 1};
+        for (int i = 0; i < modes; ++i) job.Mode(i)->FParentGeometry = job.GetMainGeometry();
+    }
+    ReadThermo(freqline);
+    job.StandCheckZeroFreqsCount();
+    job.UpdateFreqsNames();
+}
+
+void TOrcaJobReader::ReadChargeMult() {
+    job.fdescription.Add("");
+    const std::string marks[1] = {"TOTAL RUN TIME:"};
+    const int cols[1] = {1};
+    const int counts[1] = {0};
+    job.SearchConspect(list, TConspectMarkers{marks, cols, counts, 1}, std::max(reached, begline), lastline);
+    const TParserList& d = job.fdescription;
+    const int c = d.FindCopyFromTo("Total Charge", 2, 0, d.Count() - 1);
+    const int m = d.FindCopyFromTo("Multiplicity", 2, 0, d.Count() - 1);
+    double cv = 0, mv = 0;
+    if (c >= 0 && m >= 0 && TryStrToFloatStd(CuttenStringView(Cols(d.LineView(c), 45, 5)), cv) &&
+        TryStrToFloatStd(CuttenStringView(Cols(d.LineView(m), 45, 5)), mv)) {
+        job.fHasChargeMult = true;
+        job.fCharge = static_cast<int>(std::lround(cv));
+        job.fMultiplicity = static_cast<int>(std::lround(mv));
+    }
+}
+
+void TOrcaJobReader::Finish() {
+    job.fStartGeometry->WatchExisting();
+    job.fMainGeometry->WatchExisting();
+    job.WatchCorrect();
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    auto* basis = dynamic_cast<TBasisData*>(job.FBasisData.get());
+    auto bind = [&](TStepGeometry* g, TStepGeometry* parent) {
+        auto* orbs = dynamic_cast<TOrbitalsMatrixList*>(g->forbitals.get());
+        if (!orbs || !orbs->FOrbExisting) return;
+        orbs->SetSourceData(parent, job.fatoms, basis);
+        orbs->AssignBasisData();
+        orbs->AlterCoefsForOrcaFGHFuncs();
+    };
+    bind(job.fStartGeometry.get(), job.fStartGeometry.get());
+    for (int i = 0; i < job.fGeometriesCount; ++i) bind(job.Step(i), job.GetMainGeometry());
+    bind(job.fMainGeometry.get(), job.fMainGeometry.get());
+    job.fname = conical ? "Conical intersection optimization" : JobTypeNames[job.ftype];
+    job.AddReadErrorStringToName();
+    if (GaussSpecialHintHook && qv::GetRandom().Next() < 0.2) GaussSpecialHintHook(3);
+}
+
+void TOrcaJobReader::Read() {
+    if (!WatchBanner()) return;
+    int num = -1;
+    const int pg = list.FindCopiesFromTo({{"Point Group (", 1}, {"POINT GROUP", 1}}, begline, lastline, num);
+    if (pg >= 0) Describe(pg);
+    const int firstcoord = Find("CARTESIAN COORDINATES (ANGSTROEM)", 1, begline);
+    if (!ReadAtoms()) return;
+    ReadSCFSettings(firstcoord);
+    if (auto* basis = dynamic_cast<TBasisData*>(job.FBasisData.get())) {
+        basis->ReadFromOrcaList(list, begline, lastline);
+        if (basis->HadReadProblems) job.FSignificantReadError = true;
+    }
+    ReadOptParams();
+    int freqline = -1;
+    if (job.ftype != jtscan) {
+        const int vf = list.FindCopyFromToUD("VIBRATIONAL FREQUENCIES", 1, lastline, begline);
+        if (vf >= 0 && Find("NORMAL MODES", 1, vf) >= 0) freqline = vf;
+    }
+    int geomlimit = lastline;
+    bool freqfirst = false;
+    if (freqline >= 0) {
+        if (job.ftype == jtsingle) job.ftype = jtfreq;
+        if (job.ftype == jtopt) job.ftype = jtoptfreq;
+        geomlimit = freqline - 1;
+        if (Find("GEOMETRY OPTIMIZATION CYCLE", 27, freqline) >= 0) {
+            geomlimit = lastline;
+            freqfirst = true;
+        }
+    }
+    switch (job.ftype) {
+    case jtsingle:
+    case jtfreq:
+        ReadStep(*job.fMainGeometry, banner, geomlimit);
+        break;
+    case jtopt:
+    case jtoptfreq:
+        ReadOpt(geomlimit, freqline, freqfirst);
+        break;
+    case jtscan:
+        ReadRelaxedScan();
+        break;
+    case jtnonrelscan:
+        ReadParamScan();
+        break;
+    default:
+        break;
+    }
+    if (freqline >= 0) {
+        ReadModes(freqline);
+        ReadFrequencyData(freqline);
+    }
+    ReadChargeMult();
+    Finish();
+}
+
+} // namespace orcajob
+
+void ReadFromOrcaList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    orcajob::TOrcaJobReader(job, list, begline, lastline).Read();
+}
+
+void RegisterOrcaReaders() {
+    RegisterJobReader(jftOrca, ReadFromOrcaList);
+    RegisterJobReader(jftOrcaHess, ReadFromOrcaHessList);
+}

@@ -1,0 +1,136 @@
+#include "readers/pdb_reader.h"
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/chem_data.h"
+#include "results/job_data.h"
+#include "results/parser_list.h"
+#include "results/pdb_residues.h"
+#include "results/reader_numbers.h"
+
+namespace pdbread {
+
+using resnum::Columns;
+
+struct TMolResRec {
+    int Mol = 0;
+    int Res = 0;
+};
+
+double CoordField(std::string_view line, int beg, int last) {
+    return StrToFloat(CuttenStringView(Columns(line, beg, last)));
+}
+
+// The element: the element columns 77-78 when they name one, else the atom name.
+int PDBElement(std::string_view line, bool babelformat) {
+    const std::string el = CuttenString(Columns(line, 77, 78));
+    if (!el.empty()) {
+        const int n = AtomTypeNumSafe(el);
+        if (n > 0) return n;
+    }
+    return AtomTypeNumInPDB(std::string(Columns(line, 13, 16)), babelformat);
+}
+
+// Residues end where the next atom has a greater molecule or residue number;
+// each molecule gets its first and last residue.
+bool ResidueEndsAt(const std::vector<TMolResRec>& molres, int i) {
+    return i + 1 == static_cast<int>(molres.size()) || molres[i + 1].Mol > molres[i].Mol ||
+           molres[i + 1].Res > molres[i].Res;
+}
+
+void UpdateMolsReses(TPDBData& pdb, const std::vector<TMolResRec>& molres, const std::vector<std::string>& resnames) {
+    const int n = static_cast<int>(molres.size());
+    pdb.FReses.clear();
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (ResidueEndsAt(molres, i)) ++count;
+    const bool oneresidue = count == 1;
+    int begatom = 0;
+    int molbegres = 0;
+    for (int i = 0; i < n; ++i) {
+        const bool last = i == n - 1;
+        const bool molends = last || molres[i + 1].Mol > molres[i].Mol;
+        if (!ResidueEndsAt(molres, i)) continue;
+        TPDBResRec r;
+        r.begatom = begatom;
+        r.lastatom = i;
+        const std::string& name = resnames[static_cast<size_t>(begatom)];
+        if (!name.empty())
+            r.name = name;
+        else if (oneresidue)
+            r.name = "All atoms";
+        else
+            r.name = "Group " + std::to_string(pdb.FReses.size() + 1);
+        pdb.FReses.push_back(r);
+        begatom = i + 1;
+        if (molends) {
+            const int m = molres[i].Mol;
+            if (m >= 0 && m < static_cast<int>(pdb.FMols.size())) {
+                pdb.FMols[static_cast<size_t>(m)].begres = molbegres;
+                pdb.FMols[static_cast<size_t>(m)].lastres = static_cast<int>(pdb.FReses.size()) - 1;
+            }
+            molbegres = static_cast<int>(pdb.FReses.size());
+        }
+    }
+}
+
+} // namespace pdbread
+
+void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) {
+    using namespace pdbread;
+    TMainGeometry& mg = *job.fMainGeometry;
+    mg.FPDBData = std::make_unique<TPDBData>();
+    job.fdescription.Clear();
+    const bool babelformat = list.FindCopyFromToInAnyPosition("MOPAC, Version:", begline, lastline) < 0;
+    job.fname = "PDB data";
+    mg.Name = "PDB data";
+    job.ftype = jtpdb;
+    int mol = 0, res = -1;
+    int prevresnum = INT_MIN;
+    char previcode = ' ';
+    bool hasmodel = false;
+    std::vector<TMolResRec> molres;
+    std::vector<std::string> resnames;
+    for (int l = begline; l <= lastline; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (s.rfind("MODEL ", 0) == 0) hasmodel = true;
+        if (s.rfind("TER ", 0) == 0 || s == "TER") {
+            ++mol;
+            res = 0;
+            prevresnum = INT_MAX;
+            continue;
+        }
+        if (s.rfind("ATOM  ", 0) != 0 && s.rfind("HETATM", 0) != 0) continue;
+        // Residue numbers of four digits reach column 23.
+        int resnum = 0;
+        if (!TryStrToInt(CuttenStringView(Columns(s, 23, 26)), resnum)) resnum = 0;
+        const char icode = s.size() >= 27 ? s[26] : ' ';
+        if (resnum > prevresnum || (resnum == prevresnum && icode != previcode)) ++res;
+        if (res < 0) res = 0;
+        molres.push_back({mol, res});
+        const TVect p{CoordField(s, 31, 38), CoordField(s, 39, 46), CoordField(s, 47, 54)};
+        job.fatoms.Add(PDBElement(s, babelformat));
+        resnames.push_back(CuttenString(Columns(s, 18, 20)));
+        mg.Add(p);
+        mg.AddSourceLine(l, list);
+        prevresnum = resnum;
+        previcode = icode;
+    }
+    TPDBData& pdb = *mg.FPDBData;
+    if (!molres.empty()) pdb.FMols.resize(static_cast<size_t>(molres.back().Mol + 1));
+    UpdateMolsReses(pdb, molres, resnames);
+    mg.WatchExisting();
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    job.WatchCorrect();
+    mg.sourcebeg = begline;
+    mg.sourcelast = lastline;
+    job.FPDBDataHasModel = hasmodel;
+    if (job.fatoms.fcount == 0) job.FNothingReadReason = "No ATOM or HETATM lines were found in this PDB file.";
+}

@@ -1,0 +1,145 @@
+// One Q-Chem job: kind, atoms, single point or optimisation steps, and the
+// normal modes with IR and Raman data.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/text_basic.h"
+#include "molecule/chem_data.h"
+#include "readers/qchem_reader.h"
+#include "readers/reader_text.h"
+#include "results/normal_mode.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+
+namespace qchemjob {
+
+using gamtext::At;
+using gamtext::Ch;
+using gamtext::Cols;
+
+struct TQChemJobReader : readertext::TLinesView {
+    TJobData& job;
+    int begline;
+    int cur;
+    int N = 0;
+
+    TQChemJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : TLinesView(l, e), job(j), begline(std::max(0, b)), cur(begline) {}
+
+    bool ReadStep(TStepGeometry& g, int from, int to) {
+        return readertext::ReadStepGuarded(job, g, [&] { FindReadFromQChemList(g, list, from, to, cur); });
+    }
+
+    bool FindReadAtoms();
+    void ReadOpt();
+    void ReadFreqs();
+    void Read();
+};
+
+bool TQChemJobReader::FindReadAtoms() {
+    int num = -1;
+    const int h = list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
+                                         {"Atom           X                Y                Z", 11}},
+                                        begline, lastline, num);
+    const int d1 = h >= 0 ? Find("----", 2, h, h + 5) : -1;
+    const int d2 = d1 >= 0 ? Find("----", 2, d1 + 1, lastline) : -1;
+    if (d2 < 0) {
+        job.FNothingReadReason = "No atom table was found in this Q-Chem job.";
+        return false;
+    }
+    for (int l = d1 + 1; l < d2; ++l) job.fatoms.Add(job.ElementOrDummy(GetAtomCharge(std::string(CuttenStringView(Cols(Line(l), 10, 4))))));
+    N = job.fatoms.fcount;
+    return N > 0;
+}
+
+void TQChemJobReader::ReadOpt() {
+    int num = -1;
+    TIntArray nums;
+    static const TColumnMarker marks[2] = {{"Maximum     Tolerance    Cnvgd?", 30},
+                                           {"Maximum         Tolerance       Converged?", 29}};
+    TIntArray ends = list.FindAllCopiesFromTo(TMarkerSet(marks), cur, lastline, nums);
+    for (int i = 0; i < ends.fcount; ++i)
+        if (ends[i] < lastline - 5) ends[i] = ends[i] + 5;
+    if (ends.fcount == 0)
+        ends.Add(lastline);
+    else if (Find("Atom         X            Y            Z", 11, ends[ends.fcount - 1], lastline) >= 0)
+        ends.Add(lastline);
+    (void)num;
+    for (int k = 0; k < ends.fcount; ++k) {
+        const int from = k == 0 ? begline : ends[k - 1] + 1;
+        TStepGeometry* g = job.AddStep();
+        if (!ReadStep(*g, from, ends[k])) readertext::DropLastStep(job);
+    }
+    if (job.fGeometriesCount > 0)
+        job.SetStandScanBorders();
+    else
+        job.SetScanCount(0);
+}
+
+void TQChemJobReader::ReadFreqs() {
+    const int vf = Find("VIBRATIONAL FREQUENCIES", 12, cur, lastline);
+    if (vf < 0) return;
+    job.ftype = job.ftype == jtopt ? jtoptfreq : jtfreq;
+    int c = vf - 1;
+    while (true) {
+        PollReadingStop();
+        const int f = Find("Frequency:", 2, c, c + 10);
+        if (f < 0) break;
+        // No more modes than the frequency line has fields for.
+        const int modes = std::min(CharsCountInString(Line(f), '.'), static_cast<int>(Line(f).size()) / 23 + 1);
+        const int xyz = Find("X      Y      Z", 16, f, f + 20);
+        const int row = xyz >= 0 ? Find(".", 14, xyz, xyz + 3) : -1;
+        if (row < 0 || row + N - 1 > lastline) break;
+        for (int q = 0; q < modes; ++q) {
+            TFreqGeometry* m = job.AddMode();
+            for (int i = 0; i < N; ++i) {
+                const std::string_view s = Line(row + i);
+                m->Add({gamtext::FloatOr0(s, 11 + 23 * q, 7), gamtext::FloatOr0(s, 18 + 23 * q, 7),
+                        gamtext::FloatOr0(s, 25 + 23 * q, 7)});
+            }
+            for (int l = f - 1; l <= xyz; ++l)
+                m->Description.Add(std::string(Cols(Line(l), 1, 14)) + "    " + std::string(Cols(Line(l), 15 + 23 * q, 10)));
+            auto lastword = [&](std::string_view marker, bool& has, double& value) {
+                for (int l = 0; l < m->Description.Count(); ++l)
+                    if (LineHoldsAt(m->Description.LineView(l), marker, 2)) {
+                        const std::vector<std::string> w = SeekStrings(m->Description.LineView(l));
+                        double v = 0;
+                        has = !w.empty() && TryStrToFloat(w.back(), v);
+                        if (has) value = v;
+                        return;
+                    }
+            };
+            lastword("Frequency:", m->FHasFreq, m->FFreq);
+            lastword("IR Intens:", m->FHasIRInten, m->FIRInten);
+            lastword("Raman Intens:", m->FHasRamAct, m->FRamAct);
+            m->AddSourceSection(list, f - 1, xyz - 1, 15 + 23 * q, 31 + 23 * q);
+            m->AddSourceSection(list, row, row + N - 1, 11 + 23 * q, 31 + 23 * q);
+        }
+        c = row + N - 1;
+    }
+}
+
+void TQChemJobReader::Read() {
+    job.ftype = jtsingle;
+    int num = -1;
+    if (list.FindCopiesFromTo({{"GEOMETRY OPTIMIZATION", 4}, {"STARTING GEOMETRY OPTIMIZER", 17}}, begline, lastline, num) >= 0)
+        job.ftype = jtopt;
+    if (!FindReadAtoms()) return;
+    if (job.ftype == jtsingle) {
+        ReadStep(*job.fMainGeometry, begline, lastline);
+        job.fMainGeometry->WatchExisting();
+    } else {
+        ReadOpt();
+    }
+    ReadFreqs();
+    job.UpdateOptGeometriesNames();
+    job.UpdateFreqsNames();
+    readertext::FinishProgramJob(job);
+}
+
+} // namespace qchemjob
+
+void ReadFromQChemList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    qchemjob::TQChemJobReader(job, list, begline, lastline).Read();
+}

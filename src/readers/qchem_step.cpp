@@ -1,0 +1,191 @@
+// One structure of a Q-Chem output: coordinates, point group, SCF cycles,
+// MP2 or total energy, charges, dipole, final energy, NMR shieldings,
+// excited states and the convergence table.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/text_basic.h"
+#include "readers/qchem_reader.h"
+#include "readers/reader_text.h"
+#include "results/gaussian_reader.h"
+#include "results/job_data.h"
+
+namespace qchemstep {
+
+using gamtext::At;
+using gamtext::Ch;
+using gamtext::Cols;
+
+struct TQChemStepReader : readertext::TLinesView {
+    TStepGeometry& step;
+    int begline;
+    int N = 0;
+    int cur = 0;
+
+    TQChemStepReader(TStepGeometry& s, const TParserList& l, int b, int e)
+        : TLinesView(l, e), step(s), begline(std::max(0, b)) {}
+
+    void Describe(int line) {
+        step.Description.Add(std::string(Line(line)));
+        step.AddSourceLine(line, list);
+    }
+
+    bool ReadCoords();
+    void ReadPointGroup();
+    bool ReadSCF();
+    void ReadTotalEnergy();
+    void ReadCharges();
+    void ReadDipole();
+    void ReadFinalEnergy();
+    void ReadNMR();
+    void ReadConvergence();
+};
+
+bool TQChemStepReader::ReadCoords() {
+    int num = -1;
+    const int h = list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
+                                         {"Atom           X                Y                Z", 11}},
+                                        begline, lastline, num);
+    const int first = h >= 0 ? Find(".", 21, h, h + 5) : -1;
+    if (first < 0 || N <= 0) return false;
+    TVectsArray c;
+    for (int i = 0; i < N; ++i) {
+        const std::vector<std::string> w = SeekStrings(Line(first + i));
+        if (w.size() < 5) throw EQuorvantaError("A Q-Chem atom line has fewer than five words.");
+        c.Add({StrToFloat(w[2]), StrToFloat(w[3]), StrToFloat(w[4])});
+    }
+    step.TVectsArray::Clear();
+    for (int i = 0; i < N; ++i) step.Add(c.GetVect(i));
+    step.AddSourceLineStrip(list, first, first + N - 1);
+    cur = first + N;
+    return true;
+}
+
+void TQChemStepReader::ReadPointGroup() {
+    const int s = Find("Molecular Point Group", 2, cur, lastline);
+    if (s < 0) return;
+    const int e = Find("There are", 2, s + 1, s + 10);
+    const int end = std::min(e >= 0 ? e : s + 4, lastline);
+    for (int l = s; l <= end; ++l) Describe(l);
+    cur = end;
+}
+
+bool TQChemStepReader::ReadSCF() {
+    const int h = Find("Cycle       Energy", 3, cur, lastline);
+    const int first = h >= 0 ? Find(".", 14, h, h + 5) : -1;
+    const int close = first >= 0 ? Find("---", 2, first, lastline) : -1;
+    if (close < 0) return false;
+    TDoubleArray e;
+    int lastrow = first;
+    for (int l = first; l < close; ++l)
+        if (Ch(Line(l), 14) == '.') {
+            e.Add(SafeStrToFloat(Cols(Line(l), 6, 19), 0));
+            step.AddSourceLine(l, 6, 24);
+            lastrow = l;
+        }
+    step.SetSCFCycles(&e);
+    cur = lastrow;
+    return true;
+}
+
+void TQChemStepReader::ReadTotalEnergy() {
+    int num = -1;
+    const int l = list.FindCopiesFromTo({{"total energy", 21}, {"RIMP2         total energy =", 9}}, cur,
+                                        std::min(cur + 200, lastline), num);
+    if (l < 0) return;
+    double v = 0;
+    if (TryExtractFValueFromString(Line(l), v)) {
+        step.FHasEnergy = true;
+        step.FEnergy = v;
+        Describe(l);
+    }
+    cur = l;
+}
+
+void TQChemStepReader::ReadCharges() {
+    const int h = Find("Atom                 Charge", 6, cur, lastline);
+    const int v = h >= 0 ? Find(".", 32, h, h + 5) : -1;
+    if (v < 0 || v + N - 1 > lastline) return;
+    int num = -1;
+    const bool mulliken = list.FindCopiesFromTo({{"Mulliken Net Atomic Charges", 24}, {"Mulliken Net Atomic Charges", 10}},
+                                                std::max(0, v - 5), v, num) >= 0;
+    TDoubleArray q;
+    for (int i = 0; i < N; ++i) q.Add(SafeStrToFloat(Cols(Line(v + i), 24, 15), 0));
+    if (step.AddPropFromArray(mulliken ? "Mulliken Net Atomic Charges" : "Atomic charges", q))
+        step.AddSourceLineStrip(list, v, v + N - 1);
+}
+
+void TQChemStepReader::ReadDipole() {
+    const int h = Find("Dipole Moment (Debye)", 5, cur, lastline);
+    if (h < 0) return;
+    Describe(h);
+    const int v = Find(".", 19, h, h + 5);
+    if (v < 0) return;
+    const std::string_view s = Line(v);
+    TVect d{};
+    step.FHasDipole = gamtext::Float(s, 11, 13, d.x) && gamtext::Float(s, 31, 13, d.y) && gamtext::Float(s, 51, 13, d.z);
+    if (step.FHasDipole) step.FDipole = d;
+    Describe(v);
+}
+
+void TQChemStepReader::ReadFinalEnergy() {
+    int num = -1;
+    const int l = list.FindCopiesFromTo({{"Energy is", 4}, {"Energy is", 9}}, cur, lastline, num);
+    if (l < 0) return;
+    double v = 0;
+    if (gamtext::Float(list, l, num == 0 ? 13 : 18, 17, v)) {
+        step.FHasEnergy = true;
+        step.FEnergy = v;
+    }
+    Describe(l);
+}
+
+void TQChemStepReader::ReadNMR() {
+    const int iso = Find("ISOTROPIC:", 4, cur, lastline);
+    const int sum = iso >= 0 ? list.FindFromTo("  Summary", iso, lastline) : -1;
+    const int h = sum >= 0 ? Find("ATOM           ISOTROPIC", 8, sum + 1, sum + 10) : -1;
+    if (h < 0 || h + 2 * N > lastline) return;
+    if (!step.AddProp("NMR isotropic shielding")) return;
+    TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+    p.isNMR = true;
+    p.values.assign(static_cast<size_t>(N), 0.0);
+    for (int i = 0; i < N; ++i) {
+        const int l = h + 2 * i + 2;
+        p.values[static_cast<size_t>(i)] = SafeStrToFloat(Cols(Line(l), 18, 15), 0);
+        step.AddSourceLine(l, list);
+    }
+}
+
+void TQChemStepReader::ReadConvergence() {
+    const int from = std::max(lastline - 5, 0);
+    const int c = Find("Maximum     Tolerance    Cnvgd?", 30, from, lastline);
+    if (c < 0) return;
+    for (int l = c; l <= std::min(c + 3, lastline); ++l) Describe(l);
+}
+
+} // namespace qchemstep
+
+void FindReadFromQChemList(TStepGeometry& step, const TParserList& list, int begline, int lastline, int& curlast) {
+    qchemstep::TQChemStepReader r(step, list, begline, lastline);
+    r.N = step.FParentJob ? step.FParentJob->fatoms.fcount : 0;
+    if (!r.ReadCoords()) return;
+    r.ReadPointGroup();
+    if (r.ReadSCF()) r.ReadTotalEnergy();
+    curlast = r.cur;
+    const bool hadenergy = step.FHasEnergy;
+    r.ReadCharges();
+    r.ReadDipole();
+    r.ReadFinalEnergy();
+    // Single points print their energy only in the SCF table: its last cycle stands for it.
+    if (!hadenergy && !step.FHasEnergy && step.FHasSCFCycles && step.FSCFCycles.CyclesCount > 0 &&
+        step.FSCFCycles.Cycles.back().HasValue) {
+        step.FHasEnergy = true;
+        step.FEnergy = step.FSCFCycles.Cycles.back().Energy;
+    }
+    r.ReadNMR();
+    int b = r.cur, e = r.lastline;
+    FindReadTDDFTFromQChemList(step, list, b, e);
+    r.ReadConvergence();
+    step.CheckBadExcitationsWithDeexShowWarning();
+}

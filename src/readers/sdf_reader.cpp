@@ -1,0 +1,158 @@
+#include "readers/sdf_reader.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/bond_types.h"
+#include "molecule/mol_data.h"
+#include "readers/mdl_reader.h"
+#include "readers/mol_file_common.h"
+#include "results/job_data.h"
+#include "results/parser_list.h"
+#include "results/reader_numbers.h"
+
+namespace sdfread {
+
+// The first atom line of a record without a counts-line marker: three "." and
+// more than four words, three numbers, an element and an integer.
+int FindFirstAtomLine(const TParserList& list, int begline, int lastline) {
+    for (int l = begline; l <= lastline; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (CharsCountInString(s, '.') != 3) continue;
+        const auto w = SeekStrings(s);
+        if (w.size() <= 4) continue;
+        double d = 0;
+        int n = 0;
+        if (TryStrToFloatStd(w[0], d) && TryStrToFloatStd(w[1], d) && TryStrToFloatStd(w[2], d) &&
+            TryGetAtomCharge(w[3], n) && TryStrToIntStd(w[4], n))
+            return l;
+    }
+    return -1;
+}
+
+// Atoms and bonds by words after the counts line (files without a V2000 marker).
+int ReadLooseBlock(const TParserList& list, int countsline, int lastline, TMolData& mol, TMolfileBonds& bonds,
+                   std::vector<int>& src) {
+    const auto cw = SeekStrings(list.LineView(countsline));
+    const int natoms = cw.empty() ? 0 : StrToInt(cw[0]);
+    int l = countsline + 1;
+    for (int i = 0; i < natoms && l <= lastline; ++i, ++l) {
+        const auto w = SeekStrings(list.LineView(l));
+        if (w.size() < 4) break;
+        mol.AddAtom(MolfileElement(w[3]), TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])});
+        src.push_back(l);
+    }
+    for (; l <= lastline; ++l) {
+        const auto w = SeekStrings(list.LineView(l));
+        int a1 = 0;
+        if (!w.empty() && !TryStrToIntStd(w[0], a1)) break;
+        if (w.size() < 4) break;
+        int order = 1;
+        if (!TryStrToIntStd(w[2], order)) order = 1;
+        bonds.Add(mol, a1, StrToInt(w[1]), GetBondTypeFromBondOrder(order));
+        src.push_back(l);
+    }
+    return l;
+}
+
+// A data header "> <name>" (blanks between them free) for the item name.
+bool IsDataHeader(std::string_view s, std::string_view name) {
+    if (s.empty() || s[0] != '>') return false;
+    const std::string rest = CuttenString(s.substr(1));
+    return rest.size() >= name.size() + 2 && rest[0] == '<' && rest.compare(1, name.size(), name) == 0 &&
+           rest[name.size() + 1] == '>';
+}
+
+} // namespace sdfread
+
+void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    using namespace sdfread;
+    job.Clear();
+    job.fsourcebeg = begline;
+    job.fsourcelast = lastline;
+    job.ftype = jtsingle;
+    // The record's own lines: up to its "$$$$" line.
+    for (int l = begline; l <= lastline; ++l)
+        if (list.LineView(l).rfind("$$$$", 0) == 0) {
+            lastline = l - 1;
+            break;
+        }
+    TMolData mol;
+    TMolfileBonds bonds;
+    std::vector<int> src;
+    bool v3000 = false;
+    int after = -1;
+    const int counts = FindMolfileCountsLine(list, begline, lastline, v3000);
+    if (counts >= 0 && v3000) {
+        ReadV3000Block(list, counts, lastline, mol, bonds, src, after);
+    } else if (counts >= 0) {
+        after = ReadV2000Block(list, counts, lastline, mol, bonds, src);
+    } else {
+        const int first = FindFirstAtomLine(list, begline + 1, lastline);
+        // A counts line in columns (atoms 1-3, bonds 4-6, touching above 99) reads as V2000.
+        int n = 0;
+        const std::string_view counts = first > begline ? list.LineView(first - 1) : std::string_view();
+        if (first > begline && TryStrToInt(CuttenStringView(resnum::Columns(counts, 1, 3)), n) &&
+            TryStrToInt(CuttenStringView(resnum::Columns(counts, 4, 6)), n))
+            after = ReadV2000Block(list, first - 1, lastline, mol, bonds, src);
+        else if (first > begline)
+            after = ReadLooseBlock(list, first - 1, lastline, mol, bonds, src);
+    }
+    if (mol.AtomsCount() == 0) {
+        job.FNothingReadReason = "No atoms were found in this SD file.";
+        return;
+    }
+    const int natoms = mol.AtomsCount();
+    // Data items after the connection table.
+    int energyline = -1;
+    double energy = 0;
+    int propline = -1;
+    for (int l = after; l <= lastline; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (IsDataHeader(s, "energy") && l < lastline) {
+            double v = 0;
+            if (TryStrToFloat(list.LineView(l + 1), v)) {
+                energy = v;
+                energyline = l + 1;
+            }
+        }
+        int n = 0;
+        // A count line of per-atom values follows its data header.
+        if (propline < 0 && l > after && SeekStrings(s).size() == 1 && TryStrToIntStd(CuttenStringView(s), n) &&
+            n == natoms && list.LineView(l - 1).rfind('>', 0) == 0)
+            propline = l;
+    }
+    std::string name(CuttenStringView(list.LineView(begline)));
+    FinishMolfileJob(job, mol, name.empty() ? std::string("SDF file") : name, list, src, bonds.FSkipped);
+    TMainGeometry& mg = *job.fMainGeometry;
+    if (energyline >= 0) {
+        job.fHasEnergy = true;
+        job.fEnergy = energy;
+    }
+    if (propline >= 0) {
+        TDoubleArray values;
+        for (int i = 0; i < natoms; ++i) {
+            const int l = propline + 1 + i;
+            double v = 0;
+            if (l > lastline || !TryStrToFloat(LastString(list.LineView(l)), v)) v = 0;
+            values.Add(v);
+        }
+        std::string pname = ReplaceCharsInString(ReplaceCharsInString(list.LineView(propline - 1), '<', ' '), '>', ' ');
+        mg.AddPropFromArray(CuttenString(pname), values);
+    }
+    if (!name.empty()) mg.Description.Add(name);
+    if (energyline >= 0) mg.Name += " " + std::string(list.LineView(energyline));
+    std::string lower = name;
+    for (char& c : lower) c = LowerAsciiChar(c);
+    double e = 0;
+    if (lower.find("energy") != std::string::npos && TryExtractFValueFromString(name, false, e)) {
+        if (LastString(lower) == "kcal/mol") e /= 627.5095;
+        mg.FHasEnergy = true;
+        mg.FEnergy = e;
+    }
+    for (int l = begline; l <= lastline; ++l)
+        if (list.LineView(l).find("ConformerDegeneracy") != std::string_view::npos) mg.Description.Add(list.LineView(l));
+}

@@ -1,0 +1,130 @@
+// One Turbomole output as one job: atoms, the single, start or optimised
+// structure, and normal modes with IR intensities.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/number_format.h"
+#include "foundation/text_basic.h"
+#include "molecule/chem_data.h"
+#include "readers/reader_text.h"
+#include "readers/turbomole_reader.h"
+#include "results/normal_mode.h"
+#include "results/job_data.h"
+
+namespace turbomolejob {
+
+using gamtext::Ch;
+using gamtext::Cols;
+
+struct TTurbomoleJobReader : readertext::TLinesView {
+    TJobData& job;
+    int begline;
+    int kind = 0;
+    int N = 0;
+
+    TTurbomoleJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
+
+    bool ReadStep(TStepGeometry& g, int from, int to) {
+        return readertext::ReadStepGuarded(job, g, [&] { FindReadFromTurbomoleList(g, list, from, to, kind); });
+    }
+
+    int ReadAtoms();
+    void ReadModes(int nm);
+    void Read();
+};
+
+// The atoms; the header line of their table, -1 without one.
+int TTurbomoleJobReader::ReadAtoms() {
+    int num = -1;
+    const int k = list.FindCopiesFromTo({{"Atomic coordinate, charge and isotop information", 17},
+                                         {"CARTESIAN COORDINATES", 30}},
+                                        begline, lastline, num);
+    if (k < 0) return -1;
+    kind = num;
+    int h = k;
+    if (kind == 0) h = list.FindCopiesFromTo({{"atomic coordinates", 15}, {"atomic coordinates", 21}}, k, k + 20, num);
+    if (h < 0 || h + 1 > lastline) return -1;
+    const size_t p = Line(h + 1).find('.');
+    if (p == std::string_view::npos) return -1;
+    const int P = static_cast<int>(p) + 1;
+    const int absent = list.FindCharAbsense('.', P, h + 1, lastline);
+    const int end = absent < 0 ? lastline : absent - 1;
+    for (int l = h + 1; l <= end; ++l) {
+        const std::vector<std::string> w = SeekStrings(Line(l));
+        const size_t word = kind == 1 ? 1 : 3;
+        job.fatoms.Add(job.ElementOrDummy(AtomTypeNum(w.size() > word ? w[word] : std::string())));
+    }
+    N = job.fatoms.fcount;
+    return N > 0 ? h : -1;
+}
+
+void TTurbomoleJobReader::ReadModes(int nm) {
+    int b = Find("mode", 8, nm, nm + 20);
+    while (b >= 0) {
+        PollReadingStop();
+        const int f = Find("frequency", 6, b, b + 5);
+        const int t = Find(".", 24, f, f + 20);
+        if (f < 0 || t < 0 || t + 3 * N - 1 > lastline) break;
+        const int in = list.FindCopyFromTo("intensity (km/mol)", 1, f, std::min(f + 20, lastline));
+        const int modes = static_cast<int>(SeekStrings(Line(b)).size()) - 1;
+        for (int p = 0; p < modes; ++p) {
+            const int col = 21 + 9 * p;
+            TFreqGeometry* m = job.AddMode();
+            std::string field(Cols(Line(f), col, 9));
+            const bool imaginary = field.find('i') != std::string::npos;
+            std::replace(field.begin(), field.end(), 'i', ' ');
+            m->FFreq = SafeStrToFloat(field, 0);
+            if (imaginary) m->FFreq = -m->FFreq;
+            m->Name = "Frequency " + FloatToStr(m->FFreq);
+            double v = 0;
+            if (in >= 0 && gamtext::Float(list, in, col, 9, v)) {
+                m->FHasIRInten = true;
+                m->FIRInten = v;
+                m->AddSourceLine(in, col, col + 8);
+            }
+            for (int i = 0; i < N; ++i)
+                m->Add({gamtext::StrictFloat(Line(t + 3 * i), col, 9), gamtext::StrictFloat(Line(t + 3 * i + 1), col, 9),
+                        gamtext::StrictFloat(Line(t + 3 * i + 2), col, 9)});
+            m->AddSourceLine(f, col, col + 8);
+            m->AddSourceSection(list, t, t + 3 * N - 1, col, col + 8);
+        }
+        b = Find("mode", 8, t + 3 * N, t + 3 * N + 10);
+    }
+}
+
+void TTurbomoleJobReader::Read() {
+    const int h = ReadAtoms();
+    if (h < 0) {
+        job.FNothingReadReason = "No atom table was found in this Turbomole output.";
+        return;
+    }
+    const int sp = Find("Stationary point", 26, h, lastline);
+    const int nm = Find("NORMAL MODES", 11, h, lastline);
+    int firstend = nm >= 0 ? nm - 1 : lastline;
+    if (sp >= 0) firstend = std::min(firstend, sp - 1);
+    job.ftype = jtsingle;
+    if (sp >= 0) job.ftype = nm >= 0 ? jtoptfreq : jtopt;
+    else if (nm >= 0) job.ftype = jtfreq;
+    if (sp >= 0) {
+        ReadStep(*job.fStartGeometry, h, firstend);
+        job.fStartGeometry->Name = "Starting geometry (Bohr)";
+        ReadStep(*job.fMainGeometry, sp, lastline);
+        job.fMainGeometry->Name = "Optimized geometry (Bohr)";
+    } else {
+        ReadStep(*job.fMainGeometry, h, firstend);
+        job.fMainGeometry->Name = "Single point geometry (Bohr)";
+    }
+    if (nm >= 0) {
+        ReadModes(nm);
+        if (job.JobHasFreq()) job.StandCheckZeroFreqsCount();
+    }
+    readertext::FinishProgramJob(job);
+}
+
+} // namespace turbomolejob
+
+void ReadFromTurbomoleList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    turbomolejob::TTurbomoleJobReader(job, list, begline, lastline).Read();
+}

@@ -1,0 +1,39 @@
+#include "readers/vasp_element_counts.h"
+
+#include "foundation/geometry.h"
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/chem_data.h"
+
+const char* const VaspCountsMismatchMessage =
+    "The line of atom counts holds fewer numbers than the line of element symbols; nothing was read.";
+
+bool VaspAtomsList(std::string_view symbols, std::string_view counts, std::vector<int>& atoms) {
+    atoms.clear();
+    const auto syms = SeekStrings(symbols);
+    const auto nums = SeekStrings(counts);
+    if (syms.empty() || nums.size() < syms.size()) return false;
+    std::vector<int> nn;
+    for (size_t k = 0; k < syms.size(); ++k) {
+        int n = 0;
+        if (!TryStrToInt(nums[k], n) || n < 0) return false;
+        nn.push_back(n);
+    }
+    for (size_t k = 0; k < syms.size(); ++k) {
+        const int el = GetAtomCharge(syms[k]);
+        atoms.insert(atoms.end(), static_cast<size_t>(nn[k]), el);
+    }
+    return true;
+}
+
+TVect VaspFracTriple(std::string_view line) {
+    auto field = [&](size_t b) { return b < line.size() ? line.substr(b, 12) : std::string_view(); };
+    return Vector(StrToFloat(CuttenStringView(field(1))), StrToFloat(CuttenStringView(field(13))),
+                  StrToFloat(CuttenStringView(field(25))));
+}
+
+TVect VaspVectorOfWords(std::string_view line) {
+    const auto w = SeekStrings(line);
+    auto num = [&](size_t k) { return k < w.size() ? StrToFloat(w[k]) : StrToFloat(""); };
+    return Vector(num(0), num(1), num(2));
+}

@@ -1,0 +1,144 @@
+#include "readers/vasp_poscar_reader.h"
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/chem_data.h"
+#include "results/job_data.h"
+#include "results/parser_list.h"
+
+namespace vaspcarread {
+
+TVect CarVector(std::string_view line) {
+    const auto w = SeekStrings(CroppedString(line));
+    if (w.size() < 3) throw EQuorvantaError("Invalid vector line (" + std::string(CuttenStringView(line)) + ").");
+    return TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])};
+}
+
+bool HasThreeNumbers(std::string_view line) {
+    const auto w = SeekStrings(CroppedString(line));
+    double x = 0;
+    return w.size() >= 3 && TryStrToFloatStd(w[0], x) && TryStrToFloatStd(w[1], x) && TryStrToFloatStd(w[2], x);
+}
+
+// The positions follow the counts, an optional "Selective dynamics" line and the mode line;
+// integers ("0 0 0") are positions too. A file out of that layout falls back to the first
+// line with a point after the counts. -1 when there is none.
+int FirstPositionLine(const TParserList& list, int countsline) {
+    const int count = list.Count();
+    int l = countsline + 1;
+    if (l < count) {
+        const std::string_view t = CuttenStringView(list.LineView(l));
+        if (!t.empty() && (t[0] == 's' || t[0] == 'S')) ++l;
+    }
+    if (l + 1 < count && HasThreeNumbers(list.LineView(l + 1))) return l + 1;
+    for (int k = 6; k < count; ++k)
+        if (list.LineView(k).find('.') != std::string_view::npos) return k;
+    return -1;
+}
+
+double TripleProduct(const TVect& a, const TVect& b, const TVect& c) {
+    return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+}
+
+} // namespace vaspcarread
+
+std::string CroppedString(std::string_view text) {
+    const size_t p = text.find('#');
+    return std::string(p == std::string_view::npos ? text : text.substr(0, p));
+}
+
+void ReadFromVaspCarList(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
+    using namespace vaspcarread;
+    TMainGeometry& g = *job.fMainGeometry;
+    const int count = list.Count();
+    if (count < 7) {
+        job.FNothingReadReason = "The POSCAR file is shorter than its cell.";
+        return;
+    }
+    const double s = StrToFloat(CuttenString(CroppedString(list.LineView(1))));
+    TVect v[3];
+    for (int i = 0; i < 3; ++i) v[i] = CarVector(list.LineView(2 + i));
+    // A negative scale is the volume of the cell.
+    double scale = s;
+    if (s < 0) {
+        const double vol = std::fabs(TripleProduct(v[0], v[1], v[2]));
+        scale = vol > 0 ? std::cbrt(-s / vol) : 1.0;
+    }
+    for (TVect& a : v) a = TVect{a.x * scale, a.y * scale, a.z * scale};
+
+    const std::string l6 = CuttenString(CroppedString(list.LineView(5)));
+    if (l6.empty()) {
+        job.FNothingReadReason = "The POSCAR file has no atom counts.";
+        return;
+    }
+    std::vector<int> species, counts;
+    int countsline = 5;
+    if ((l6[0] >= 'a' && l6[0] <= 'z') || (l6[0] >= 'A' && l6[0] <= 'Z')) {
+        for (const std::string& w : SeekStrings(l6)) species.push_back(GetAtomCharge(w));
+        countsline = 6;
+    }
+    for (const std::string& w : SeekStrings(CuttenString(CroppedString(list.LineView(countsline))))) {
+        int n = 0;
+        if (!TryStrToIntStd(w, n) || n < 0) break;
+        counts.push_back(n);
+    }
+    if (countsline == 6 && counts.size() != species.size()) {
+        job.FNothingReadReason = "The counts of the POSCAR file do not match its element symbols.";
+        return;
+    }
+    if (countsline == 5) {
+        // VASP 4: the elements are named in the title; words that are no element are passed over.
+        for (const std::string& w : SeekStrings(list.LineView(0))) {
+            try {
+                const int z = GetAtomCharge(w); // "Mn12" is manganese
+                if (z > 0) species.push_back(z);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    const int first = FirstPositionLine(list, countsline);
+    if (first < 0) {
+        job.FNothingReadReason = "The POSCAR file has no positions.";
+        return;
+    }
+    std::string mode = CuttenString(list.LineView(first - 1));
+    for (char& c : mode) c = LowerAsciiChar(c);
+    const bool cart = mode.starts_with("cart");
+    const TRotMatrix m = [&] {
+        TRotMatrix r;
+        r.SetLatticeVects(TLatticeVects{{v[0], v[1], v[2]}});
+        return r;
+    }();
+    job.fatoms.Clear();
+    g.SetCount(0);
+    int l = first;
+    for (size_t sp = 0; sp < counts.size(); ++sp) {
+        const int z = sp < species.size() ? species[sp] : 0;
+        for (int k = 0; k < counts[sp]; ++k, ++l) {
+            if (l >= count || !StringFilled(list.LineView(l))) {
+                job.FSignificantReadError = true; // the file ends before its counts do
+                break;
+            }
+            const TVect p = CarVector(list.LineView(l));
+            job.fatoms.Add(job.ElementOrDummy(z));
+            // Cartesian positions are scaled like the cell.
+            g.Add(cart ? TVect{p.x * scale, p.y * scale, p.z * scale} : RotateVect(p, m));
+        }
+        if (job.FSignificantReadError) break;
+    }
+    g.FHasCrystalData = true;
+    g.FCrystalData.flatticevectscount = 3;
+    g.FCrystalData.flatticevects.vects = {v[0], v[1], v[2]};
+    job.FHideJobNode = true;
+    job.ftype = jtsingle;
+    g.WatchExisting();
+    job.WatchCorrect();
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    job.fname = "VASP poscar file";
+    g.Name = job.fname;
+    job.AddReadErrorStringToName();
+}

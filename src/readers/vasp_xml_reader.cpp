@@ -1,0 +1,104 @@
+#include "readers/vasp_xml_reader.h"
+
+#include <string>
+
+#include "foundation/text_numbers.h"
+#include "foundation/text_basic.h"
+#include "molecule/chem_data.h"
+#include "readers/reader_text.h"
+#include "results/job_data.h"
+#include "results/parser_list.h"
+
+namespace vaspxmlread {
+
+int Find(const TParserList& list, std::string_view text, int from, int to) {
+    if (from < 0) from = 0;
+    if (to >= list.Count()) to = list.Count() - 1;
+    for (int l = from; l <= to; ++l)
+        if (list.LineView(l).find(text) != std::string_view::npos) return l;
+    return -1;
+}
+
+// The first structure of first..last into g.
+void ReadGeom(TJobData& job, TStepGeometry& g, int first, int last, const TParserList& list) {
+    const int s = Find(list, "<structure", first, last);
+    if (s < 0) return;
+    const int b = Find(list, "\"basis\"", s, last);
+    if (b < 0) return;
+    g.FCrystalData.flatticevectscount = 3;
+    for (int i = 0; i < 3; ++i) {
+        const auto w = SeekStrings(list.LineView(b + 1 + i));
+        if (w.size() != 5) return;
+        g.FCrystalData.flatticevects.vects[static_cast<size_t>(i)] = TVect{StrToFloat(w[1]), StrToFloat(w[2]), StrToFloat(w[3])};
+        g.AddSourceLine(b + 1 + i, list);
+    }
+    g.FCrystalData.UpdateABCParamsByLatticeVectors();
+    const int p = Find(list, "\"positions\"", b, last);
+    if (p < 0) return;
+    const int n = job.fatoms.fcount;
+    TVectsArray frac;
+    for (int i = 0; i < n; ++i) {
+        const auto w = SeekStrings(list.LineView(p + 1 + i));
+        if (w.size() != 5) return;
+        frac.Add(TVect{StrToFloat(w[1]), StrToFloat(w[2]), StrToFloat(w[3])});
+        g.AddSourceLine(p + 1 + i, list);
+    }
+    const TRotMatrix m = g.GetRotMatrixFromLatticeVects();
+    for (int i = 0; i < n; ++i) g.Add(RotateVect(frac.GetVect(i), m));
+    g.existing = true;
+    g.FHasCrystalData = true;
+}
+
+} // namespace vaspxmlread
+
+void ReadFromVaspXMLList(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
+    using namespace vaspxmlread;
+    const int count = list.Count();
+    const int atoms = Find(list, "\"atoms\"", 0, count - 1);
+    const int arrend = atoms < 0 ? -1 : Find(list, "</array", atoms, count - 1);
+    const int set = arrend < 0 ? -1 : Find(list, "<set", atoms, arrend);
+    const int setend = set < 0 ? -1 : Find(list, "</set", set, count - 1);
+    if (setend < 0) {
+        job.FNothingReadReason = "The XML file has no atoms array.";
+        return;
+    }
+    for (int l = set + 1; l < setend; ++l) {
+        std::string t(list.LineView(l));
+        for (char& c : t)
+            if (c == '<' || c == '>') c = ' ';
+        const auto w = SeekStrings(t);
+        const int z = w.size() >= 3 ? AtomTypeNumSafe(w[2]) : -1;
+        // A species that is no element symbol becomes the dummy atom.
+        job.fatoms.Add(job.ElementOrDummy(z < 0 ? 0 : z));
+        job.AddSourceLine(list, l);
+    }
+    const int init = Find(list, "\"initialpos\"", 0, count - 1);
+    const int fin = Find(list, "\"finalpos\"", 0, count - 1);
+    if (init >= 0) {
+        ReadGeom(job, *job.fStartGeometry, init, count - 1, list);
+        job.fStartGeometry->Name = "initialpos";
+    }
+    if (fin >= 0) {
+        ReadGeom(job, *job.fMainGeometry, fin, count - 1, list);
+        job.fMainGeometry->Name = "finalpos";
+    }
+    job.ftype = init >= 0 || fin >= 0 ? jtopt : jtsingle;
+    TIntArray steps;
+    const int from = init >= 0 ? init + 5 : 0, to = fin >= 0 ? fin - 5 : count - 1;
+    for (int l = from; l <= to && l < count; ++l)
+        if (list.LineView(l).find("<structure") != std::string_view::npos) steps.Add(l);
+    if (job.ftype == jtsingle && steps.fcount > 1) job.ftype = jtopt;
+    if (job.ftype == jtopt) {
+        for (int i = 0; i < steps.fcount; ++i) {
+            PollReadingStop();
+            const int last = i + 1 < steps.fcount ? steps.GetItem(i + 1) : count - 1;
+            ReadGeom(job, *job.AddStep(), steps.GetItem(i), last, list);
+        }
+    } else {
+        ReadGeom(job, *job.fMainGeometry, 0, count - 1, list);
+        job.fMainGeometry->Name = "<structure>";
+    }
+    job.SetStandScanBorders();
+    job.UpdateOptGeometriesNames();
+    readertext::FinishProgramJob(job);
+}

@@ -1,0 +1,221 @@
+#include "render/camera_lighting.h"
+
+#include "render/scene_bitmap.h"
+#include "render/shadow_map.h"
+
+#include <cmath>
+
+TPosition Kamera{{0, 0, -10}, BlankMatrix()};
+double kamzx = 500, kamzy = 500;
+double optionsvycoef = 1;
+TVect RotationPoint;
+bool Isometry = false;
+const double ViewAngles[2] = {40, 0.5};
+bool DrawFine = true;
+bool OptionsDrawPlanesForDihedrals = false;
+TMainLight light;
+TSecondLight secondlight;
+bool SecondLightCounting = true;
+bool AlwaysInShadow = false;
+bool Fogging = false;
+double FoggingBegZ = 1.0, FoggingKoef = 0.05, FoggingOrig = 0.3;
+
+void ResetRendererLights() {
+    const double s3 = 1 / std::sqrt(3.0);
+    light.ambient = GrayColor(0.7);
+    light.diffuse = GrayColor(0.3);
+    light.specular = GrayColor(1.2);
+    light.direction = {s3, s3, -s3};
+    secondlight.diffuse = GrayColor(0.1);
+    secondlight.specular = GrayColor(0.3);
+    secondlight.direction = {-s3, s3, -s3};
+    SecondLightCounting = true;
+    AlwaysInShadow = false;
+    Fogging = false;
+    FoggingBegZ = 1.0;
+    FoggingKoef = 0.05;
+    FoggingOrig = 0.3;
+    LightKamera.pos = {0, 0, 20};
+    LightKamera.rotmatrix = UnderMatrixToVect(MinVect(light.direction));
+    LightKamera = MovePositionView(LightKamera, {0, 0, -20});
+    CountQuickMatrix();
+}
+
+namespace lightingimpl {
+struct StartLights {
+    StartLights() { ResetRendererLights(); }
+};
+const StartLights startLights;
+} // namespace lightingimpl
+
+void Move(double& x, double& y, double& z) {
+    x -= Kamera.pos.x;
+    y -= Kamera.pos.y;
+    z -= Kamera.pos.z;
+}
+
+void Rotate(double& x, double& y, double& z) {
+    const TVect r = RotateVect({x, y, z}, Kamera.rotmatrix);
+    x = r.x;
+    y = r.y;
+    z = r.z;
+}
+
+void MoveRotate(double& x, double& y, double& z) {
+    Move(x, y, z);
+    Rotate(x, y, z);
+}
+
+TVect MoveRotate(const TVect& pos) {
+    TVect v = pos;
+    MoveRotate(v.x, v.y, v.z);
+    return v;
+}
+
+void UnderRotate(double& x, double& y, double& z) {
+    const TVect r = UnderRotateVect({x, y, z}, Kamera.rotmatrix);
+    x = r.x;
+    y = r.y;
+    z = r.z;
+}
+
+void UnderMove(double& x, double& y, double& z) {
+    x += Kamera.pos.x;
+    y += Kamera.pos.y;
+    z += Kamera.pos.z;
+}
+
+TVPos CountVPos(const TVect& vect) {
+    const TVect c = MoveRotate(vect);
+    TVPos p;
+    p.z = c.z;
+    if (c.z <= 0.000001) {
+        p.vx = p.vy = OffScreenCoord;
+        return p;
+    }
+    p.vx = kamzx * c.x / c.z + xsred;
+    p.vy = kamzy * c.y / c.z + ysred;
+    return p;
+}
+
+TVect RotPointToKamera() { return RotateVect(SubstrVects(RotationPoint, Kamera.pos), Kamera.rotmatrix); }
+
+void MoveKamera(double dx, double dy, double dz) { Kamera = MovePositionView(Kamera, {dx, dy, dz}); }
+void MoveKamera(const TVect& addvect) { Kamera = MovePositionView(Kamera, addvect); }
+void RotateKameraByx(double value) { Kamera.rotmatrix = RotateMatrixByx(Kamera.rotmatrix, value); }
+void RotateKameraByy(double value) { Kamera.rotmatrix = RotateMatrixByy(Kamera.rotmatrix, value); }
+void RotateKameraByz(double value) { Kamera.rotmatrix = RotateMatrixByz(Kamera.rotmatrix, value); }
+
+void RotateSceneByx(double value) {
+    const TVect r = RotPointToKamera();
+    MoveKamera(r);
+    RotateKameraByx(-value);
+    MoveKamera(MinVect(r));
+}
+void RotateSceneByy(double value) {
+    const TVect r = RotPointToKamera();
+    MoveKamera(r);
+    RotateKameraByy(-value);
+    MoveKamera(MinVect(r));
+}
+void RotateSceneByz(double value) {
+    const TVect r = RotPointToKamera();
+    MoveKamera(r);
+    RotateKameraByz(-value);
+    MoveKamera(MinVect(r));
+}
+
+void SetLightVect(const TVect& newvect) {
+    light.direction = newvect;
+    TVect v = newvect;
+    v.y *= optionsvycoef;
+    LightKamera.rotmatrix = UnderMatrixToVect(MinVect(v));
+    CountQuickMatrix();
+}
+
+void WatchLightAttitude(const TVect& n, double& normsin, double& lightsin, bool mainlight) {
+    if (mainlight && AlwaysInShadow) {
+        normsin = 0;
+        lightsin = 1;
+        return;
+    }
+    const TVect& L = mainlight ? light.direction : secondlight.direction;
+    double ns = n.x * L.x + n.y * L.y + n.z * L.z;
+    // Mirror image of the light about the normal.
+    TVect R{2 * ns * n.x - L.x, 2 * ns * n.y - L.y, 2 * ns * n.z - L.z};
+    const double rl = std::sqrt(R.x * R.x + R.y * R.y + R.z * R.z);
+    if (rl > 1e-10) R = {R.x / rl, R.y / rl, R.z / rl};
+    const double a = -R.z;
+    double ls = a > 0 ? std::sqrt(std::max(0.0, 1 - a * a)) : 1;
+    if (ns < 0) {
+        ns = 0;
+        ls = 1;
+    }
+    normsin = ns;
+    lightsin = ls;
+}
+
+namespace lightingimpl {
+inline double SpecWeight(double lightsin, double shininess) {
+    const double e = lightsin * shininess;
+    return e < 10 ? std::exp(-e) : 0;
+}
+} // namespace lightingimpl
+
+fColor CountColor(const tSurface& surf, double lightsin, double normsin) {
+    return CountColorWith(surf, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
+}
+
+fColor CountColorWith(const tSurface& surf, double normsin, double s) {
+    return {surf.ambient.red * light.ambient.red + normsin * surf.diffuse.red * light.diffuse.red +
+                s * surf.specular.red * light.specular.red,
+            surf.ambient.green * light.ambient.green + normsin * surf.diffuse.green * light.diffuse.green +
+                s * surf.specular.green * light.specular.green,
+            surf.ambient.blue * light.ambient.blue + normsin * surf.diffuse.blue * light.diffuse.blue +
+                s * surf.specular.blue * light.specular.blue};
+}
+
+double SpecularWeight(double lightsin, double shininess) { return lightingimpl::SpecWeight(lightsin, shininess); }
+
+fColor CountAddedColor(const tSurface& surf, const fColor& c, double lightsin, double normsin) {
+    return CountAddedColorWith(surf, c, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
+}
+
+fColor CountAddedColorWith(const tSurface& surf, const fColor& c, double normsin, double s) {
+    return {c.red + normsin * surf.diffuse.red * secondlight.diffuse.red + s * surf.specular.red * secondlight.specular.red,
+            c.green + normsin * surf.diffuse.green * secondlight.diffuse.green +
+                s * surf.specular.green * secondlight.specular.green,
+            c.blue + normsin * surf.diffuse.blue * secondlight.diffuse.blue + s * surf.specular.blue * secondlight.specular.blue};
+}
+
+fColor FindColor(const tSurface& surf, const TVect& normvect) {
+    double ns, ls;
+    WatchLightAttitude(normvect, ns, ls, true);
+    fColor c = CountColor(surf, ls, ns);
+    if (SecondLightCounting) {
+        WatchLightAttitude(normvect, ns, ls, false);
+        c = CountAddedColor(surf, c, ls, ns);
+    }
+    return c;
+}
+
+fColor FindColor(const tSurface& surf, int, int, double, const TVect& normvect, const TVect& shad) {
+    double ns, ls;
+    WatchLightAttitude(normvect, ns, ls, true);
+    if (ShadowBuffering && ns > 1e-10 && PointInShadow(shad)) {
+        ns = 0;
+        ls = 1;
+    }
+    fColor c = CountColor(surf, ls, ns);
+    if (SecondLightCounting) {
+        WatchLightAttitude(normvect, ns, ls, false);
+        c = CountAddedColor(surf, c, ls, ns);
+    }
+    return c;
+}
+
+double GetFogging(double z) {
+    if (z < FoggingBegZ) return 1;
+    const double k = std::exp(-(z - FoggingBegZ) * FoggingKoef);
+    return k < FoggingOrig * 0.5 ? FoggingOrig * 0.5 : k;
+}

@@ -1,0 +1,288 @@
+#include "render/captions.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+int DetermineSepChar(char c) {
+    if (c >= '0' && c <= '9') return scdigit;
+    if (c == '-' || c == '+') return scsign;
+    return scnormal;
+}
+
+bool StringHasSomeDigChars(const std::string& s) {
+    bool ordinary = false, dig = false;
+    for (char c : s) {
+        if (DetermineSepChar(c) == scnormal) {
+            if (dig) return false;
+            ordinary = true;
+        } else {
+            dig = true;
+        }
+    }
+    return ordinary && dig;
+}
+
+bool StringHasAnyDigCharsAnyway(const std::string& s) {
+    for (char c : s)
+        if (c >= '0' && c <= '9') return true;
+    return false;
+}
+
+std::vector<std::string> GetSepStrings(const std::string& s) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const int kind = DetermineSepChar(s[i]);
+        std::size_t j = i + 1;
+        while (j < s.size() && DetermineSepChar(s[j]) == kind) ++j;
+        out.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+TCaptionData::TCaptionData() {
+    ffont.name = "Courier new";
+    ffont.SetSize(12);
+    ffont.bold = true;
+    ffont.color = 0;
+    fsurf = BlueSurface();
+}
+
+void TCaptionData::AssignPropsOnly(const TCaptionData& o) {
+    ffont = o.ffont;
+    flinepen = o.flinepen;
+    fsurf = o.fsurf;
+    fwithlineto = o.fwithlineto;
+    fOnAtom = o.fOnAtom;
+    fstyle3d = o.fstyle3d;
+    fSizeKoef = o.fSizeKoef;
+    fpropsize = o.fpropsize;
+    FSmallDigits = o.FSmallDigits;
+    FFilledBackground = o.FFilledBackground;
+}
+
+void TCaptionData::Assign(const TCaptionData& o) {
+    AssignPropsOnly(o);
+    ftext = o.ftext;
+}
+
+TPoint TCaptionData::CaptionSize() const { return TextSize(ftext, ffont); }
+
+void TCaptionData::DrawOnCanvas(qv::Canvas& canvas, TPoint begpos) const {
+    canvas.SetFont(ffont);
+    canvas.DrawText(begpos.x, begpos.y, ftext, false, 0);
+}
+
+TBitmap32 TCaptionData::GetBitmapFromCaption() const {
+    TCaptionData big;
+    big.Assign(*this);
+    big.ffont.SetHeight(80);
+    const TPoint sz = big.CaptionSize();
+    TBitmap32 bmp;
+    bmp.SetSize(std::max(1, sz.x), std::max(1, sz.y));
+    const IntColor back = (ffont.color == 0) ? 0xFFFFFF : 0;
+    std::fill(bmp.pixels.begin(), bmp.pixels.end(), back);
+    auto canvas = qv::CreateCanvas();
+    canvas->Attach(bmp.pixels.data(), bmp.width, bmp.height);
+    big.DrawOnCanvas(*canvas, TPoint{0, 0});
+    canvas->Attach(nullptr, 0, 0);
+    return bmp;
+}
+
+bool TCaptionData::StyleEqual(const TCaptionData& o) const {
+    return ffont.height == o.ffont.height && ffont.color == o.ffont.color && ffont.name == o.ffont.name &&
+           ffont.StyleBits() == o.ffont.StyleBits() && flinepen.style == o.flinepen.style && flinepen.color == o.flinepen.color &&
+           flinepen.width == o.flinepen.width && fwithlineto == o.fwithlineto && fOnAtom == o.fOnAtom && fstyle3d == o.fstyle3d &&
+           fpropsize == o.fpropsize && FSmallDigits == o.FSmallDigits && FFilledBackground == o.FFilledBackground &&
+           std::fabs(fSizeKoef - o.fSizeKoef) <= 1e-10;
+}
+
+void TCaptionData::UpdateSurfaceByFont() { fsurf = CaptionSurface(TColorToInt(ffont.color)); }
+
+namespace captionsimpl {
+template <class T>
+void Put(std::string& out, T v) {
+    char b[sizeof(T)];
+    std::memcpy(b, &v, sizeof(T));
+    out.append(b, sizeof(T));
+}
+template <class T>
+bool Get(const std::string& in, std::size_t& pos, T& v) {
+    if (pos + sizeof(T) > in.size()) return false;
+    std::memcpy(&v, in.data() + pos, sizeof(T));
+    pos += sizeof(T);
+    return true;
+}
+void PutUtf16(std::string& out, const std::string& s) {
+    // Names are Latin-1 or ASCII; each byte becomes one UTF-16 code unit.
+    Put<std::int32_t>(out, static_cast<std::int32_t>(s.size()));
+    for (unsigned char c : s) Put<std::uint16_t>(out, c);
+}
+bool GetUtf16(const std::string& in, std::size_t& pos, std::string& s) {
+    std::int32_t n;
+    if (!Get(in, pos, n) || n < 0 || static_cast<std::size_t>(n) * 2 > in.size() - pos) return false;
+    s.clear();
+    for (int i = 0; i < n; ++i) {
+        std::uint16_t u;
+        Get(in, pos, u);
+        s.push_back(u < 256 ? static_cast<char>(u) : '?');
+    }
+    return true;
+}
+} // namespace captionsimpl
+
+void TCaptionData::WriteStyleToStream(std::string& out) const {
+    using namespace captionsimpl;
+    Put<std::int64_t>(out, ffont.pixelsPerInch);
+    Put<std::uint8_t>(out, ffont.charset);
+    Put<std::int32_t>(out, ffont.color);
+    Put<std::int64_t>(out, ffont.height);
+    PutUtf16(out, ffont.name);
+    Put<std::uint8_t>(out, ffont.pitch);
+    Put<std::int64_t>(out, ffont.size);
+    Put<std::uint8_t>(out, ffont.StyleBits());
+    Put<std::int32_t>(out, flinepen.color);
+    Put<std::uint8_t>(out, flinepen.mode);
+    Put<std::uint8_t>(out, static_cast<std::uint8_t>(flinepen.style));
+    Put<std::int64_t>(out, flinepen.width);
+    std::uint8_t raw[MaterialRawSize];
+    SurfaceToRaw(fsurf, raw);
+    out.append(reinterpret_cast<const char*>(raw), MaterialRawSize);
+    Put<std::uint8_t>(out, fwithlineto);
+    Put<std::uint8_t>(out, fOnAtom);
+    Put<std::uint8_t>(out, fstyle3d);
+    Put<double>(out, fSizeKoef);
+    Put<std::uint8_t>(out, fpropsize);
+    Put<std::uint8_t>(out, FSmallDigits);
+    Put<std::uint8_t>(out, FFilledBackground);
+}
+
+bool TCaptionData::ReadStyleFromStream(const std::string& in, std::size_t& pos) {
+    using namespace captionsimpl;
+    std::uint8_t b8 = 0, style = 0;
+    bool ok = Get(in, pos, ffont.pixelsPerInch) && Get(in, pos, ffont.charset) && Get(in, pos, ffont.color) &&
+              Get(in, pos, ffont.height) && GetUtf16(in, pos, ffont.name) && Get(in, pos, ffont.pitch) &&
+              Get(in, pos, ffont.size) && Get(in, pos, style);
+    if (!ok) return false;
+    ffont.SetStyleBits(style);
+    ok = Get(in, pos, flinepen.color) && Get(in, pos, flinepen.mode) && Get(in, pos, b8);
+    if (!ok) return false;
+    flinepen.style = static_cast<qv::PenStyle>(b8 <= 6 ? b8 : 0);
+    if (!Get(in, pos, flinepen.width) || pos + MaterialRawSize > in.size()) return false;
+    fsurf = SurfaceFromRaw(reinterpret_cast<const std::uint8_t*>(in.data() + pos));
+    pos += MaterialRawSize;
+    auto getb = [&](bool& v) {
+        std::uint8_t x;
+        if (!Get(in, pos, x)) return false;
+        v = x != 0;
+        return true;
+    };
+    return getb(fwithlineto) && getb(fOnAtom) && getb(fstyle3d) && Get(in, pos, fSizeKoef) && getb(fpropsize) &&
+           getb(FSmallDigits) && getb(FFilledBackground);
+}
+
+void TFloatArr::ObtainFromBitmap(const TBitmap32& bitmap, double actualwidth, IntColor textcolor) {
+    const int W = bitmap.width, H = bitmap.height;
+    const double fbegx = W / 2.0 - actualwidth / 2, flastx = actualwidth / 2 + W / 2.0;
+    const int begx = static_cast<int>(std::nearbyint(fbegx)), lastx = static_cast<int>(std::nearbyint(flastx));
+    farr.assign(static_cast<std::size_t>(2 * H), TFloatLine{});
+    textcolor &= 0xFFFFFF;
+    auto istext = [&](int col, int scan) {
+        if (col < 0 || col >= W || scan < 0 || scan >= H) return false;
+        return (bitmap.ScanLine(scan)[col] & 0xFFFFFF) == textcolor;
+    };
+    for (int q = 0; q < H; ++q) {
+        const int scan = H - 1 - q;
+        std::vector<float> edges{static_cast<float>(fbegx)};
+        const bool first = istext(begx, scan);
+        bool prev = first;
+        for (int w = begx + 1; w <= lastx; ++w) {
+            const bool cur = istext(w, scan);
+            if (cur != prev) edges.push_back(static_cast<float>(w - 0.5));
+            prev = cur;
+        }
+        edges.push_back(static_cast<float>(flastx));
+        farr[2 * q] = TFloatLine{q - 0.5, first, edges};
+        farr[2 * q + 1] = TFloatLine{q + 0.5, first, std::move(edges)};
+    }
+}
+
+void TFloatArr::GetOnSphere(const TBitmap32& bitmap, double sizekoef, IntColor textcolor) {
+    const double W = bitmap.width, H = bitmap.height;
+    ObtainFromBitmap(bitmap, W, textcolor);
+    const double rad = std::max(H / sizekoef / std::numbers::pi, W / sizekoef / std::numbers::pi);
+    const double centy = (H - 1) / 2, centx = (W - 1) / 2;
+    for (auto& line : farr) {
+        const double a = (line.y - centy) / rad;
+        line.y = std::sin(a);
+        for (float& e : line.edges) e = static_cast<float>(std::cos(a) * std::sin((e - centx) / rad));
+    }
+}
+
+void TFloatArr::GetOnCylinder(const TBitmap32& bitmap, double sizekoef, double cyllength, double cylrad, IntColor textcolor) {
+    const double W = bitmap.width, H = bitmap.height;
+    const double a = H / sizekoef / std::numbers::pi, b = W / sizekoef * cylrad / Safe(cyllength);
+    const double rad = std::max(a, b);
+    const double L = rad * cyllength / Safe(cylrad);
+    ObtainFromBitmap(bitmap, std::min(W, L), textcolor);
+    const double centy = (H - 1) / 2, begx = (W - 1) / 2 - L / 2;
+    for (auto& line : farr) {
+        line.y = std::sin((line.y - centy) / rad);
+        for (float& e : line.edges) e = static_cast<float>((e - begx) / Safe(L));
+    }
+}
+
+void TFloatArr::GetOnSphereFromCaption(const TCaptionData& caption, double sizekoef) {
+    GetOnSphere(caption.GetBitmapFromCaption(), sizekoef, TColorToInt(caption.ffont.color));
+}
+
+void TFloatArr::GetOnCylinderFromCaption(const TCaptionData& caption, double sizekoef, double cyllength, double cylrad) {
+    GetOnCylinder(caption.GetBitmapFromCaption(), sizekoef, cyllength, cylrad, TColorToInt(caption.ffont.color));
+}
+
+bool TFloatArr::boolvalue(double x, double y, bool& istext) const {
+    const int n = static_cast<int>(farr.size());
+    if (n < 2 || y < farr.front().y || y > farr.back().y) return false;
+    int g = 0;
+    const int pairs = n / 2;
+    for (; g < pairs; ++g)
+        if (farr[2 * g].y < y && y < farr[2 * g + 1].y) break;
+    if (g >= pairs) g = pairs - 1;
+    const TFloatLine& lo = farr[2 * g];
+    const TFloatLine& up = farr[2 * g + 1];
+    const double t = (y - lo.y) / Safe(up.y - lo.y);
+    const std::size_t cnt = std::min(lo.edges.size(), up.edges.size());
+    for (std::size_t i = 0; i + 1 < cnt; ++i) {
+        const double e0 = (1 - t) * lo.edges[i] + t * up.edges[i];
+        const double e1 = (1 - t) * lo.edges[i + 1] + t * up.edges[i + 1];
+        if (e0 < x && x < e1) {
+            istext = (i % 2 == 0) ? lo.firsttrue : !lo.firsttrue;
+            return true;
+        }
+    }
+    return false;
+}
+
+TsurfMap::TsurfMap() { surf = RandomSurface(); }
+
+TsurfMap TsurfMap::CreateOnSphereFromCaption(const TCaptionData& caption) {
+    TsurfMap m;
+    m.GetOnSphereFromCaption(caption, caption.fSizeKoef);
+    m.surf = caption.fsurf;
+    return m;
+}
+
+bool TsurfMap::surface(double x, double y, tSurface& material) const {
+    bool istext = false;
+    if (!boolvalue(x, y, istext)) return false;
+    if (istext) material = surf;
+    return true;
+}
+
+void TsurfMap::SetRandomSurfaces() {
+    surf = RandomSurface();
+    surf.ambient = BlackColor();
+    surf.diffuse = MultColor(surf.diffuse, 3);
+    surf.specular = MultColor(surf.specular, 3);
+}

@@ -1,0 +1,946 @@
+#include "render/draw_frame.h"
+
+#include "foundation/simple_helpers.h"
+#include "render/sphere_sqrt_table.h"
+#include "render/camera_lighting.h"
+#include "render/vector_overlay.h"
+#include "render/ring_bands.h"
+#include "render/row_bands.h"
+#include "render/picture_files.h"
+#include "render/display_scheme.h"
+#include "render/stl_triangles.h"
+#include "render/gif_writer.h"
+#include "render/id_buffer.h"
+#include "render/shadow_map.h"
+#include "render/depth_buffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+std::vector<T3dfigure*> scene;
+int numberoffigures = 0;
+std::vector<T3dfigure*> shown;
+int numberofshown = 0;
+std::vector<T3dfigure*> shownshadsorted;
+std::vector<TPutingFigure*> OwnPuting;
+int numberofownputing = 0;
+std::vector<TPutingFigure*> PutingPointers;
+int numberofputingpointers = 0;
+std::vector<TPutingFigure*> AllPuting;
+int numberofallputing = 0;
+std::function<void(std::vector<TPutingFigure*>&)> CollectUserObjects;
+
+bool sceneoverlapping = false;
+bool hasfigurelabels = false;
+bool fullzbuffering = false;
+bool NeedTotalZBuffer = false;
+int ImageWidth = 0, ImageHeight = 0;
+TShownBorders ShownBorders;
+double FShadowBorders[6] = {1e50, -1e50, 1e50, -1e50, 1e50, -1e50};
+std::function<bool()> DrawShadowsRule;
+double FogMolSize = 5;
+int LastExportStripes = 0;
+
+namespace drawmolimpl {
+// The figures of the last scene are freed at program end.
+struct SceneListsRelease {
+    ~SceneListsRelease() { ClearScene(); }
+};
+const SceneListsRelease sceneListsRelease;
+} // namespace drawmolimpl
+
+namespace drawmolimpl {
+// A list starts with a small block, so that an empty scene costs little memory at start-up.
+constexpr std::size_t kFirstListBlock = 1024;
+template <class T>
+void GrowList(std::vector<T>& list, int& count, int step) {
+    ++count;
+    if (static_cast<int>(list.size()) < count)
+        list.resize(std::max<std::size_t>(list.empty() ? kFirstListBlock : list.size() * 4 + step, count));
+}
+TScheme*& SchemeSlot() {
+    static TScheme* s = nullptr;
+    return s;
+}
+TScheme& BuiltinScheme() {
+    static TScheme s = [] {
+        TScheme t;
+        t.name = "Default";
+        t.enablelighting = true;
+        t.drawshadows = true;
+        t.backcolor = 0xFFFFFF;
+        t.lightvect = {1, 1, -1};
+        t.secondlightvect = {-1, 1, -1};
+        t.mainlight = TLightData{{1, 1, 1}, 0.7, 0.3, 1.2};
+        t.secondlight = TLightData{{1, 1, 1}, 0, 0.1, 0.3};
+        t.drawsecondlight = true;
+        t.AtomsEdgesWidth = 0.25;
+        return t;
+    }();
+    return s;
+}
+} // namespace drawmolimpl
+
+void GrowScene() { drawmolimpl::GrowList(scene, numberoffigures, MaxNumberOfFigures); }
+void GrowShown() { drawmolimpl::GrowList(shown, numberofshown, MaxNumberOfFigures); }
+void GrowOwnPuting() { drawmolimpl::GrowList(OwnPuting, numberofownputing, MaxNumberOfPuting); }
+void GrowAllPuting() { drawmolimpl::GrowList(AllPuting, numberofallputing, MaxNumberOfPuting); }
+void GrowPutingPointers() { drawmolimpl::GrowList(PutingPointers, numberofputingpointers, MaxNumberOfPuting); }
+
+void InitShowPutingArrays() {
+    ClearScene(); // figures of an earlier scene are owned here
+    GrowScene();
+    GrowShown();
+    GrowOwnPuting();
+    GrowAllPuting();
+    GrowPutingPointers();
+    numberoffigures = numberofshown = numberofownputing = numberofallputing = numberofputingpointers = 0;
+}
+
+void ClearScene() {
+    for (int i = 0; i < numberoffigures; ++i) delete scene[i];
+    for (int i = 0; i < numberofownputing; ++i) delete OwnPuting[i];
+    if (SelectedObject) {
+        for (int i = 0; i < numberofownputing; ++i)
+            if (OwnPuting[i] == SelectedObject) SelectedObject = nullptr;
+    }
+    numberoffigures = numberofshown = numberofownputing = 0;
+    numberofallputing = numberofputingpointers = 0;
+    shownshadsorted.clear();
+}
+
+void UnitePuting() {
+    numberofallputing = 0;
+    auto add = [](TPutingFigure* f) {
+        GrowAllPuting();
+        AllPuting[numberofallputing - 1] = f;
+    };
+    for (int i = 0; i < numberofownputing; ++i)
+        if (!OwnPuting[i]->IsFigureLabel()) add(OwnPuting[i]);
+    if (CollectUserObjects) {
+        std::vector<TPutingFigure*> user;
+        CollectUserObjects(user);
+        for (auto* f : user) add(f);
+    }
+    for (int i = 0; i < numberofownputing; ++i)
+        if (OwnPuting[i]->IsFigureLabel()) add(OwnPuting[i]);
+    for (int i = 0; i < numberofputingpointers; ++i) add(PutingPointers[i]);
+}
+
+TPutingFigure* FindAnObject(int x, int y) {
+    for (int i = numberofallputing - 1; i >= 0; --i)
+        if (AllPuting[i]->TryToSelect(x, y)) return AllPuting[i];
+    return nullptr;
+}
+
+bool SelectAnObject(int x, int y) {
+    const bool before = SelectedObject != nullptr;
+    SelectedObject = FindAnObject(x, y);
+    return SelectedObject != nullptr || before;
+}
+
+void SetSceneIdBuffering() {
+    hasfigurelabels = false;
+    for (int i = 0; i < numberofallputing; ++i)
+        if (AllPuting[i]->IsFigureLabel()) hasfigurelabels = true;
+}
+
+void WatchObjectsInScene() { SetSceneIdBuffering(); }
+
+bool HasMetObjects() {
+    if (numberofallputing > 0) return true;
+    for (int i = 0; i < numberofshown; ++i)
+        if (shown[i]->CanDrawOnMetafile()) return true;
+    return false;
+}
+
+void SetSceneOverlapping() {
+    // Spheres meet when their centres are at most the sum of their radii
+    // apart; candidates come from a grid of cells twice the largest radius.
+    // Above 500 spheres the first 500 decide for all (more than 30% meeting).
+    sceneoverlapping = false;
+    std::vector<TSphere*> spheres;
+    for (int i = 0; i < numberoffigures; ++i)
+        if (scene[i]->IsSphere()) spheres.push_back(static_cast<TSphere*>(scene[i]));
+    if (spheres.empty()) return;
+    double maxr = 0;
+    for (auto* s : spheres) maxr = std::max(maxr, s->scrad);
+    const double cell = std::max(2 * maxr, 1e-6);
+    const std::size_t tested = spheres.size() > 500 ? 500 : spheres.size();
+    std::unordered_map<long long, std::vector<int>> grid;
+    auto key = [&](long long ix, long long iy, long long iz) { return (ix * 73856093LL) ^ (iy * 19349663LL) ^ (iz * 83492791LL); };
+    auto cellof = [&](double v) { return static_cast<long long>(std::floor(v / cell)); };
+    for (std::size_t i = 0; i < spheres.size(); ++i)
+        grid[key(cellof(spheres[i]->scx), cellof(spheres[i]->scy), cellof(spheres[i]->scz))].push_back(static_cast<int>(i));
+    std::vector<char> meets(spheres.size(), 0);
+    for (std::size_t i = 0; i < tested; ++i) {
+        const TSphere* a = spheres[i];
+        const long long cx = cellof(a->scx), cy = cellof(a->scy), cz = cellof(a->scz);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    auto it = grid.find(key(cx + dx, cy + dy, cz + dz));
+                    if (it == grid.end()) continue;
+                    for (int j : it->second) {
+                        if (static_cast<std::size_t>(j) == i) continue;
+                        const TSphere* b = spheres[j];
+                        const double r = a->scrad + b->scrad;
+                        const double ddx = a->scx - b->scx, ddy = a->scy - b->scy, ddz = a->scz - b->scz;
+                        if (std::fabs(ddx) > r || std::fabs(ddy) > r || std::fabs(ddz) > r) continue;
+                        if (ddx * ddx + ddy * ddy + ddz * ddz <= r * r) {
+                            meets[i] = 1;
+                            meets[j] = 1;
+                        }
+                    }
+                }
+    }
+    if (spheres.size() > 500) {
+        int n = 0;
+        for (std::size_t i = 0; i < tested; ++i) n += meets[i];
+        const bool all = n > 0.3 * static_cast<double>(tested);
+        std::fill(meets.begin(), meets.end(), all ? 1 : 0);
+    }
+    for (std::size_t i = 0; i < spheres.size(); ++i) {
+        spheres[i]->Overlapping = meets[i] != 0;
+        if (meets[i]) sceneoverlapping = true;
+    }
+}
+
+void PrepareShownBorders() { ShownBorders = TShownBorders{}; }
+
+void PrepareShadowBorders() {
+    for (int i = 0; i < 6; ++i) FShadowBorders[i] = (i % 2 == 0) ? 1e50 : -1e50;
+}
+
+// ---- Factory
+
+namespace drawmolimpl {
+template <class T>
+T* Append(T* f) {
+    GrowScene();
+    scene[numberoffigures - 1] = f;
+    return f;
+}
+} // namespace drawmolimpl
+
+namespace drawmolimpl {
+// The placement, colour and maps every sphere figure shares.
+void SetSphereFields(TSphere& s, double x, double y, double z, double rad, std::uint16_t id, const tSurface& col,
+                     const TSphereMap* pmap, const TSphereMap* pshmap) {
+    s.scx = x;
+    s.scy = y;
+    s.scz = z;
+    s.scrad = rad;
+    s._id = id;
+    s._col = col;
+    s.mappointer = pmap;
+    s.shmappointer = pshmap;
+}
+} // namespace drawmolimpl
+
+TSphere* AddSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool hideframe,
+                            const TSphereMap* pmap, const TSphereMap* pshmap, bool withshadow, bool withellipse) {
+    auto* s = new TSphere();
+    drawmolimpl::SetSphereFields(*s, x, y, z, rad, id, col, pmap, pshmap);
+    s->WithShadow = withshadow;
+    s->FHideFrame = hideframe;
+    s->FWithEllipse = withellipse;
+    return drawmolimpl::Append(s);
+}
+
+TSphere* AddDisposalSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow,
+                                    bool withellipse) {
+    auto m = std::make_unique<TSphereMap>();
+    auto sm = std::make_unique<TSphereMap>();
+    m->fill(0);
+    sm->fill(0);
+    GetSphereMapWithScheme(col, nullptr, false, *m, withellipse);
+    GetSphereMapWithScheme(col, nullptr, true, *sm, withellipse);
+    TSphere* s = AddSphereToFigures(x, y, z, rad, id, col, false, m.get(), sm.get(), withshadow, withellipse);
+    s->ownmap = std::move(m);
+    s->ownshmap = std::move(sm);
+    s->FTempMaps = true;
+    return s;
+}
+
+TSphere* AddSimpleSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow) {
+    return AddSphereToFigures(x, y, z, rad, id, col, false, nullptr, nullptr, withshadow, false);
+}
+
+TSphere* AddLabeledSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col,
+                                   const TCaptionData& caption, bool hideframe, bool ignoresmalldigits, bool addz,
+                                   const TSphereMap* pmap, const TSphereMap* pshmap) {
+    const TScheme& sch = DrawScheme();
+    if (caption.fstyle3d) {
+        auto* s = new TLabeledSphere();
+        drawmolimpl::SetSphereFields(*s, x, y, z, rad, id, col, pmap, pshmap);
+        s->FHideFrame = hideframe;
+        s->surfmap.GetOnSphereFromCaption(caption, std::fabs(caption.fSizeKoef));
+        s->surfmap.surf = caption.fsurf;
+        s->ftext = caption.ftext;
+        s->ffont = caption.ffont;
+        s->FLabelSolidStyle = caption.FFilledBackground;
+        s->FIgnoreSmallDigits = ignoresmalldigits;
+        if (addz) s->FAddZ = -1;
+        s->FWithEllipse = sch.GridOnAtoms;
+        return drawmolimpl::Append(s);
+    }
+    TSphere* s = AddSphereToFigures(x, y, z, rad, id, col, hideframe, pmap, pshmap, false, sch.GridOnAtoms);
+    AddCaptionToFigures(caption.ftext, {x, y, z}, caption.ffont, !ignoresmalldigits, caption.FFilledBackground, 0,
+                        rad * std::fabs(caption.fSizeKoef), caption.fpropsize, sch.Is2dStyle() ? 3 : 0.5);
+    return s;
+}
+
+namespace drawmolimpl {
+// The placement and colours every cylinder figure shares.
+void SetCylinderFields(TCylinder& cyl, const TVect& pos1, const TVect& pos2, double range1, double range2, double rad,
+                       std::uint16_t id, const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool transp,
+                       bool withshadows) {
+    TCylinder* c = &cyl;
+    c->scpos1 = pos1;
+    c->scpos2 = pos2;
+    c->scrange1 = range1;
+    c->scrange2 = range2;
+    c->scrad = rad;
+    c->_id = id;
+    c->_col1 = col1;
+    c->_col2 = col2;
+    c->_kcol1 = kcol1;
+    c->_kmidcol = kmidcol;
+    c->Transp = transp;
+    c->WithShadow = withshadows;
+}
+} // namespace drawmolimpl
+
+TCylinder* AddCylinderToFigures(const TVect& pos1, const TVect& pos2, double range1, double range2, double rad, std::uint16_t id,
+                                const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool hideframe, bool transp,
+                                bool withshadows) {
+    auto* c = new TCylinder();
+    drawmolimpl::SetCylinderFields(*c, pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, transp, withshadows);
+    c->FHideFrame = hideframe;
+    return drawmolimpl::Append(c);
+}
+
+TLabeledCylinder* AddLabeledCylinderToFigures(const TCaptionData& caption, const TVect& pos1, const TVect& pos2, double range1,
+                                              double range2, double rad, std::uint16_t id, const tSurface& col1, const tSurface& col2,
+                                              double kcol1, double kmidcol, bool transp, bool withshadows) {
+    auto* c = new TLabeledCylinder();
+    drawmolimpl::SetCylinderFields(*c, pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, transp, withshadows);
+    c->surfmap.GetOnCylinderFromCaption(caption, caption.fSizeKoef, CoordsDist(pos1, pos2) - range1 - range2, rad);
+    c->surfmap.surf = caption.fsurf;
+    return drawmolimpl::Append(c);
+}
+
+TSimpleLine* AddSimpleLineToFigures(const TVect& pos1, const TVect& pos2) {
+    auto* l = new TSimpleLine();
+    l->scpos1 = pos1;
+    l->scpos2 = pos2;
+    return drawmolimpl::Append(l);
+}
+
+TComplexLine* AddComplexLineToFigures(const TVect& pos1, const TVect& pos2, T2dLineType linetype, const TVect& orientpos,
+                                      const TPen& pen1, const TPen& pen2) {
+    auto* l = new TComplexLine();
+    l->FVectPos1 = pos1;
+    l->FVectPos2 = pos2;
+    l->FLineType = linetype;
+    l->FPen1 = pen1;
+    l->FPen2 = pen2;
+    l->FOrientPos = orientpos;
+    return drawmolimpl::Append(l);
+}
+
+TTriangle* AddTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& norm, std::uint16_t id,
+                                const tSurface& col) {
+    auto* t = new TTriangle();
+    t->scpos1 = pos1;
+    t->scpos2 = pos2;
+    t->scpos3 = pos3;
+    t->scnorm = norm;
+    t->_id = id;
+    t->_col = col;
+    return drawmolimpl::Append(t);
+}
+
+TTriangle* AddTriangleToFiguresFrom(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& posfrom,
+                                    const tSurface& col, std::uint16_t id) {
+    return AddTriangleToFigures(pos1, pos2, pos3, GetTriangleNormVect(pos1, pos2, pos3, posfrom), id, col);
+}
+
+TTriangle* AddBothSidedTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& norm,
+                                         const tSurface& col, std::uint16_t id) {
+    TTriangle* t = AddTriangleToFigures(pos1, pos2, pos3, norm, id, col);
+    t->fbothsided = true;
+    return t;
+}
+
+TTriangle* AddBothSidedTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const tSurface& col,
+                                         std::uint16_t id) {
+    return AddBothSidedTriangleToFigures(pos1, pos2, pos3,
+                                         NormalizedVect(VectMult(SubstrVects(pos2, pos1), SubstrVects(pos3, pos1))), col, id);
+}
+
+T3dCaption* AddCaptionToFigures(const std::string& text, const TVect& pos, const TFont& font, bool smalldigits, bool fillbefore,
+                                std::uint16_t id, double textrad, bool propsize, double backrad) {
+    auto* c = new T3dCaption();
+    c->ftext = text;
+    c->ffont = font;
+    c->scpos = pos;
+    c->scbackrad = backrad;
+    c->textrad = textrad;
+    c->fpropsize = propsize;
+    c->_id = id;
+    c->FFillBefore = fillbefore;
+    c->SmallDigChars = smalldigits;
+    return drawmolimpl::Append(c);
+}
+
+T3dCaption* AddCaptionToFigures(const std::string& text, const TFont& font, bool propsize, const std::vector<T3dfigure*>& figures,
+                                double textrad) {
+    if (figures.empty()) return nullptr;
+    TVect pos{};
+    for (auto* f : figures) pos = SumVects(pos, f->MidPos());
+    pos = MultVect(pos, 1.0 / figures.size());
+    double back = -1;
+    for (auto* f : figures) back = std::max(back, CoordsDist(f->MidPos(), pos));
+    return AddCaptionToFigures(text, pos, font, false, false, figures[0]->_id, textrad, propsize, back + 0.1);
+}
+
+TArCyrcle* AddArCycleToFigures(const TVect& centpos, const TVect& planenormal, const TPen& pen, double cyclerad) {
+    auto* a = new TArCyrcle();
+    a->FScPos = centpos;
+    a->scbackrad = 0.5;
+    a->FPlaneNormalOrient = planenormal;
+    a->FCyrcleRad = cyclerad;
+    a->FPen = pen;
+    return drawmolimpl::Append(a);
+}
+
+TIsoSurface* AddIsoSurfaceToFigures() { return drawmolimpl::Append(new TIsoSurface()); }
+
+// ---- Scheme and lights
+
+void SetDrawScheme(TScheme* scheme) { drawmolimpl::SchemeSlot() = scheme; }
+
+TScheme& DrawScheme() {
+    TScheme* s = drawmolimpl::SchemeSlot();
+    return s ? *s : drawmolimpl::BuiltinScheme();
+}
+
+namespace drawmolimpl {
+bool GetDrawShadows() {
+    if (DrawShadowsRule) return DrawShadowsRule();
+    const TScheme& s = DrawScheme();
+    return s.enablelighting && s.drawshadows;
+}
+} // namespace drawmolimpl
+
+void SetCurLight() {
+    const TScheme& s = DrawScheme();
+    const TLightData& m = s.mainlight;
+    light.ambient = MultColor(m.color, m.ambint);
+    light.diffuse = MultColor(m.color, m.diffint);
+    light.specular = MultColor(m.color, m.specint);
+    SetLightVect(NormalizedVect(s.lightvect));
+    if (s.drawsecondlight) {
+        SecondLightCounting = true;
+        light.ambient = SumColors(light.ambient, MultColor(s.secondlight.color, s.secondlight.ambint));
+        secondlight.diffuse = MultColor(s.secondlight.color, s.secondlight.diffint);
+        secondlight.specular = MultColor(s.secondlight.color, s.secondlight.specint);
+        secondlight.direction = NormalizedVect(s.secondlightvect);
+    } else {
+        SecondLightCounting = false;
+    }
+    if (!s.enablelighting) {
+        light.ambient = SumColors(light.ambient, light.diffuse);
+        light.diffuse = light.specular = BlackColor();
+        secondlight.diffuse = secondlight.specular = BlackColor();
+        SecondLightCounting = false;
+    }
+    Fogging = s.FogKoef > 0;
+    FoggingOrig = std::exp(std::log(0.02) * std::abs(s.FogKoef - 1) / 15.0) * 0.9;
+    FoggingKoef = -std::log(FoggingOrig) / Safe(FogMolSize);
+    SceneIsMonochrome = s.Monochrome;
+    SchemeRotateGrid = s.RotateGrid;
+    SchemeAutoLabelsOnAtoms = s.AutoLabelsOnAtoms;
+}
+
+void SetCurGrid() { drawellipses = DrawScheme().GridOnAtoms; }
+
+void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) {
+    const tSurface copy = surf;
+    SetCurLight();
+    SetCurGrid();
+    drawellipses = withellipse;
+    if (shadow) AlwaysInShadow = true;
+    ShadowBuffering = false;
+    GetSphereMap(copy, labelmap, map);
+    AlwaysInShadow = false;
+}
+
+// ---- Frame pipeline
+
+void PrepareShown() {
+    numberofshown = 0;
+    PrepareShownBorders();
+    for (int i = 0; i < numberoffigures; ++i) {
+        T3dfigure* f = scene[i];
+        f->RecountCoords();
+        if (f->Visible) {
+            GrowShown();
+            shown[numberofshown - 1] = f;
+        }
+    }
+    // Fog begins at the nearest shown figure.
+    if (ShownBorders.begz < 1e49) FoggingBegZ = ShownBorders.begz;
+    if (numberofshown <= MinNumberOfShownForZBuffInsteadOfSort) SortShown();
+}
+
+namespace drawmolimpl {
+struct TZPointer {
+    T3dfigure* point;
+    double z;
+};
+// The program's mean-partition sort, descending: each interval is split
+// around the mean of its keys, every part keeping its relative order.
+void MeanSortDesc(std::vector<TZPointer>& a, std::size_t lo, std::size_t hi, std::vector<TZPointer>& tmp) {
+    const std::size_t n = hi - lo;
+    if (n <= 1) return;
+    if (n == 2) {
+        if (!(a[lo].z > a[lo + 1].z)) std::swap(a[lo], a[lo + 1]);
+        return;
+    }
+    double mean = 0;
+    for (std::size_t i = lo; i < hi; ++i) mean += a[i].z;
+    mean /= static_cast<double>(n);
+    tmp.clear();
+    for (std::size_t i = lo; i < hi; ++i)
+        if (a[i].z >= mean) tmp.push_back(a[i]);
+    const std::size_t upper = tmp.size();
+    if (upper == 0 || upper == n) return;
+    for (std::size_t i = lo; i < hi; ++i)
+        if (!(a[i].z >= mean)) tmp.push_back(a[i]);
+    std::copy(tmp.begin(), tmp.end(), a.begin() + static_cast<std::ptrdiff_t>(lo));
+    MeanSortDesc(a, lo, lo + upper, tmp);
+    MeanSortDesc(a, lo + upper, hi, tmp);
+}
+} // namespace drawmolimpl
+
+void SortShown() {
+    if (numberofshown == 0) return;
+    int n = numberofshown;
+    if (shown[n - 1]->IsIsoSurface()) --n;
+    std::vector<drawmolimpl::TZPointer> keys(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double z = shown[i]->MidVPos().z;
+        if (fullzbuffering && shown[i]->IsSphere() && shown[i]->Transparent()) z -= 100000;
+        keys[i] = {shown[i], z};
+    }
+    std::vector<drawmolimpl::TZPointer> tmp;
+    tmp.reserve(keys.size());
+    drawmolimpl::MeanSortDesc(keys, 0, keys.size(), tmp);
+    for (int i = 0; i < n; ++i) shown[i] = keys[i].point;
+}
+
+void ShadSortShown() {
+    std::vector<std::pair<double, T3dfigure*>> keys;
+    keys.reserve(numberoffigures);
+    for (int i = 0; i < numberoffigures; ++i) keys.push_back({scene[i]->MidShPos().z, scene[i]});
+    // Descending, the first of equal keys first.
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    shownshadsorted.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) shownshadsorted[i] = keys[i].second;
+}
+
+namespace drawmolimpl {
+// Fewer figures in a row than this are not worth handing to the threads.
+constexpr int MinFiguresForBands = 16;
+} // namespace drawmolimpl
+
+void PrepareShadows() {
+    AllocShadows();
+    if (!ShadowBuffering || numberoffigures == 0) return;
+    auto recount = [] {
+        PrepareShadowBorders();
+        for (int i = 0; i < numberoffigures; ++i) scene[i]->RecountShadKoords();
+    };
+    SetFirstLightKamera();
+    recount();
+    // Nothing cast a shadow (no sphere or cylinder): the map stays empty.
+    if (FShadowBorders[0] > FShadowBorders[1] || FShadowBorders[2] > FShadowBorders[3]) return;
+    const double midx = (FShadowBorders[0] + FShadowBorders[1]) / 2, midy = (FShadowBorders[2] + FShadowBorders[3]) / 2;
+    const double maxrange = std::max(FShadowBorders[1] - FShadowBorders[0], FShadowBorders[3] - FShadowBorders[2]);
+    const double rangez = FShadowBorders[5] - FShadowBorders[4];
+    LightKamera = MovePositionView(LightKamera, {midx - 499.5, midy - 499.5, FShadowBorders[4]});
+    ShadZKoef = 26213.6 / Safe(rangez);
+    const double nearest = ShownBorders.begz < 1e49 ? ShownBorders.begz : 1;
+    Shadk = std::min(kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
+    CountQuickMatrix();
+    recount();
+    for (int guard = 0; guard < 200 && (FShadowBorders[0] < 0 || FShadowBorders[2] < 0); ++guard) {
+        Shadk *= 0.7;
+        CountQuickMatrix();
+        recount();
+    }
+    ShadSortShown();
+    auto shadowof = [](int k) {
+        T3dfigure* f = shownshadsorted[k];
+        if (!f->Transparent()) f->DrawShadow();
+    };
+    const int n = static_cast<int>(shownshadsorted.size());
+    if (RenderThreads() > 1 && n >= drawmolimpl::MinFiguresForBands) {
+        DrawShadowsInBands(0, n, [](int k, int& lo, int& hi) { return shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
+        return;
+    }
+    for (int k = 0; k < n; ++k) shadowof(k);
+}
+
+void PutShown() {
+    const bool zb = zBuffering, sb = ShadowBuffering;
+    const bool many = numberofshown > MinNumberOfShownForZBuffInsteadOfSort;
+    auto drawone = [zb, sb, many](T3dfigure* f) {
+        zBuffering = (f->Overlapping && zb) || fullzbuffering || many;
+        // Depth testing needs a buffer of the window.
+        if (zBuffering && SceneDepthBuffer.empty()) zBuffering = false;
+        ShadowBuffering = sb && !f->Transparent();
+        f->Draw();
+        zBuffering = zb;
+        ShadowBuffering = sb;
+    };
+    if (RenderThreads() <= 1) {
+        for (int i = 0; i < numberofshown; ++i) drawone(shown[i]);
+        return;
+    }
+    // Runs of figures that draw row by row go to the threads in bands; the
+    // others are drawn here between them, so the order stays the same.
+    PrepareRadBuffer();
+    int i = 0;
+    while (i < numberofshown) {
+        int j = i;
+        while (j < numberofshown && shown[j]->DrawsInRows()) ++j;
+        if (j - i >= drawmolimpl::MinFiguresForBands) {
+            DrawFiguresInBands(
+                i, j, [](int k, int& lo, int& hi) { return shown[k]->RowsSpan(lo, hi); }, [&](int k) { drawone(shown[k]); });
+            i = j;
+            continue;
+        }
+        if (j == i) ++j;
+        for (; i < j; ++i) drawone(shown[i]);
+    }
+}
+
+void DrawEdges() {
+    const TScheme& s = DrawScheme();
+    const double w0 = 6 * s.AtomsEdgesWidth * SceneHeight / 500.0;
+    for (int i = 0; i < numberofshown; ++i) {
+        T3dfigure* f = shown[i];
+        if (!f->Visible) continue;
+        int width;
+        if (f->IsSphere()) {
+            const auto* sp = static_cast<const TSphere*>(f);
+            width = s.fixededgewidth ? static_cast<int>(w0) + 1 : static_cast<int>(sp->_vr * s.AtomsEdgesWidth / 3) + 1;
+        } else if (f->IsCylinder()) {
+            const auto* c = static_cast<const TCylinder*>(f);
+            width = s.fixededgewidth ? static_cast<int>(0.6 * w0) + 1 : static_cast<int>((c->_vr1 + c->_vr2) / 6) + 1;
+        } else {
+            continue;
+        }
+        SetFigureEdges(f->_id, width, f->BorderRect());
+    }
+}
+
+void PutPuting() {
+    const double sx = xsred, sy = ysred;
+    const bool savedsize = FRecountObjectsSize;
+    if (DrawToMetafile) {
+        xsred = (ImageWidth - 1) / 2.0;
+        ysred = (ImageHeight - 1) / 2.0;
+        if (IsDrawingToMetafile) FRecountObjectsSize = false;
+    }
+    for (int i = 0; i < numberofallputing; ++i) {
+        AllPuting[i]->WatchPos(PutingAutomove);
+        AllPuting[i]->Put();
+    }
+    if (IsDrawingToMetafile)
+        for (int i = 0; i < numberofshown; ++i)
+            if (shown[i]->CanDrawOnMetafile()) {
+                shown[i]->RecountCoords();
+                shown[i]->Draw();
+            }
+    xsred = sx;
+    ysred = sy;
+    FRecountObjectsSize = savedsize;
+}
+
+namespace drawmolimpl {
+void StartFrame(bool recount2d) {
+    IsDrawingToMetafile = DrawingExport = DrawToMetafile = DrawFine = false;
+    PutingAutomove = recount2d;
+    ShadowBuffering = GetDrawShadows();
+    SetCurLight();
+    SetCurGrid();
+    const TScheme& s = DrawScheme();
+    // A cleared depth buffer must exist whenever figures are depth-tested.
+    const bool needz = sceneoverlapping || fullzbuffering || numberoffigures > MinNumberOfShownForZBuffInsteadOfSort;
+    PrepareFullBitmap(ImageWidth, ImageHeight, s.backcolor, needz, hasfigurelabels || s.DrawAtomsEdges, true, true);
+}
+} // namespace drawmolimpl
+
+void DrawImageScene(bool recount2d) {
+    drawmolimpl::StartFrame(recount2d);
+    if (ImageWidth <= 0 || ImageHeight <= 0) return;
+    const TScheme& s = DrawScheme();
+    PrepareShown();
+    PrepareShadows();
+    PutShown();
+    PutPuting();
+    if (s.Monochrome) SetGray();
+    if (s.DrawAtomsEdges) DrawEdges();
+}
+
+void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
+    drawmolimpl::StartFrame(recount2d);
+    if (ImageWidth <= 0 || ImageHeight <= 0) return;
+    const TScheme& s = DrawScheme();
+    PrepareShown();
+    kamzx *= 3;
+    kamzy = kamzx * optionsvycoef;
+    PrepareShadows();
+    kamzx /= 3;
+    kamzy = kamzx * optionsvycoef;
+    PutShown();
+    if (s.DrawAtomsEdges) DrawEdges();
+    PutPuting();
+    DrawingZoom = true;
+    DrawZoomKoef = ZoomKoef;
+    const int b0 = Scenebegx, l0 = Scenelastx, b1 = Scenebegy, l1 = Scenelasty;
+    const double sx = xsred, sy = ysred, kz = kamzx;
+    kamzx *= ZoomKoef;
+    kamzy = kamzx * optionsvycoef;
+    xsred = ZoomKoef * xsred - 2 * centx;
+    ysred = ZoomKoef * ysred - 2 * centy;
+    PrepareShown();
+    Scenebegx = std::max(centx - ZoomSize, b0);
+    Scenelastx = std::min(centx + ZoomSize, l0);
+    Scenebegy = std::max(centy - ZoomSize, b1);
+    Scenelasty = std::min(centy + ZoomSize, l1);
+    if (Scenebegx <= Scenelastx && Scenebegy <= Scenelasty) {
+        const TPoint tl = TPoint{Scenebegx, SceneBitmap.height - 1 - Scenelasty};
+        CurDrawCanvas().SetClip(tl.x, tl.y, Scenelastx, SceneBitmap.height - 1 - Scenebegy);
+        ClearRect(Scenebegx, Scenelastx, Scenebegy, Scenelasty);
+        if (!SceneDepthBuffer.empty()) ClearDepthBufferRect(Scenebegx, Scenelastx, Scenebegy, Scenelasty);
+        if (!SceneIdBuffer.empty()) ClearIdBufferRect(Scenebegx, Scenelastx, Scenebegy, Scenelasty);
+        PutShown();
+        CurDrawCanvas().ClearClip();
+    }
+    kamzx = kz;
+    kamzy = kamzx * optionsvycoef;
+    Scenebegx = b0;
+    Scenelastx = l0;
+    Scenebegy = b1;
+    Scenelasty = l1;
+    xsred = sx;
+    ysred = sy;
+    DrawingZoom = false;
+    PrepareShown();
+    if (s.DrawAtomsEdges) DrawEdges();
+    TPen frame = StandardPen;
+    if ((s.backcolor & 0xFFFFFF) == 0) frame.color = 0xFFFFFF;
+    PutAnyQuad(centx, centy, ZoomSize, &frame);
+    if (s.Monochrome) SetGray();
+}
+
+int AntiAliasStripeRows(int bitmapwidth) { return std::max(1, (1000000 / std::max(1, 3 * bitmapwidth)) / 3); }
+
+void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
+    ValidateSceneSize(static_cast<long long>(bitmapwidth) * (softing ? 3 : 1), static_cast<long long>(bitmapheight) * (softing ? 3 : 1));
+    const TScheme& s = DrawScheme();
+    const double kz = kamzx;
+    if (bitmapwidth <= 0 || bitmapheight <= 0 || ImageWidth <= 0 || ImageHeight <= 0) {
+        PrepareFullBitmap(std::max(0, bitmapwidth), std::max(0, bitmapheight), s.backcolor, false, false, false, false);
+        return;
+    }
+    if (!softing) {
+        kamzx = kamzx * bitmapheight / ImageHeight;
+        kamzy = kamzx * optionsvycoef;
+        PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, true, s.DrawAtomsEdges, false, false);
+        PrepareShown();
+        PrepareShadows();
+        PutShown();
+        if (s.DrawAtomsEdges) DrawEdges();
+        kamzx = kz;
+        kamzy = kamzx * optionsvycoef;
+        return;
+    }
+    TBitmap32 target;
+    target.SetSize(bitmapwidth, bitmapheight);
+    const int W3 = 3 * bitmapwidth, H3 = 3 * bitmapheight;
+    const double k = std::min(static_cast<double>(H3) / ImageHeight, static_cast<double>(W3) / ImageWidth);
+    kamzx = k * kamzx;
+    kamzy = kamzx * optionsvycoef;
+    PrepareFormalBitmap(W3, H3);
+    // Figures are culled against the scene window: for the whole-picture
+    // projection it is the full 3x picture, not the window of the last frame.
+    Scenebegx = Scenebegy = 0;
+    Scenelastx = W3 - 1;
+    Scenelasty = H3 - 1;
+    PrepareShown();
+    PrepareShadows();
+    const int stripe = AntiAliasStripeRows(bitmapwidth);
+    LastExportStripes = 0;
+    for (int desty = 0; desty < bitmapheight; desty += stripe) {
+        const int d = std::min(desty + stripe, bitmapheight);
+        const int wb = desty == 0 ? 0 : 3 * desty - 3;
+        const int wl = d < bitmapheight ? 3 * d + 2 : H3 - 1;
+        PrepareBitmap(W3, H3, 0, W3 - 1, wb, wl, s.backcolor, true, s.DrawAtomsEdges, true, false);
+        PutShown();
+        if (s.DrawAtomsEdges) DrawEdges();
+        const int cb = wb == 0 ? 0 : wb + 3;
+        const int cl = wl == H3 - 1 ? wl : wl - 3;
+        StretchCopySceneToBitmap(target, 0, W3 - 1, cb, cl, 0, desty, 3);
+        ++LastExportStripes;
+    }
+    kamzx = kz;
+    kamzy = kamzx * optionsvycoef;
+    PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, false, false, false, false);
+    DrawBitmapOnScene(target);
+}
+
+void NewMetToImage() { PrepareMetafile(ImageWidth, ImageHeight); }
+
+void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
+    const TScheme& s = DrawScheme();
+    IsDrawingToMetafile = false;
+    SelectedObject = nullptr;
+    DrawingExport = DrawToMetafile = true;
+    PutingAutomove = automove;
+    DrawFine = !softing || OptionsDrawPlanesForDihedrals;
+    ShadowBuffering = drawmolimpl::GetDrawShadows();
+    SetCurLight();
+    SetCurGrid();
+    FRecountObjectsSize = softing;
+    FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, ImageHeight),
+                                    static_cast<double>(bitmapwidth) / std::max(1, ImageWidth));
+    DrawShown(bitmapwidth, bitmapheight, softing);
+    if (s.Monochrome) SetGray();
+    IsDrawingToMetafile = true;
+    NewMetToImage();
+    PutPuting();
+    FinishMetafile();
+    IsDrawingToMetafile = false;
+    if (MetafileWidth > 0 && MetafileHeight > 0 && !SceneMetaFile.records.empty()) {
+        const double km = std::min(static_cast<double>(bitmapheight) / MetafileHeight, static_cast<double>(bitmapwidth) / MetafileWidth);
+        const int W = static_cast<int>(std::nearbyint(MetafileWidth * km)), H = static_cast<int>(std::nearbyint(MetafileHeight * km));
+        PlayMetafile(SceneMetaFile, CurDrawCanvas(), (bitmapwidth - W) / 2, (bitmapheight - H) / 2, km);
+        ffullfilling = true;
+    }
+    SceneMetaFile.Clear();
+    if (crop) {
+        TPoint pos;
+        CutBitmapToFilled(SceneBitmap, pos);
+        Scenebegx = pos.x;
+        Scenebegy = pos.y;
+        Scenelastx = SceneBitmap.width + pos.x - 1;
+        Scenelasty = SceneBitmap.height + pos.y - 1;
+    }
+    FRecountObjectsSize = false;
+}
+
+std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
+    DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
+    return EncodeJpeg(SceneBitmap);
+}
+
+TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool, bool automove) {
+    DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
+    auto* g = new TGifSaver();
+    g->AddBitmap(SceneBitmap);
+    return g;
+}
+
+void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonlytoclipboard, const std::string& filename,
+                            int frameintervalms, bool) {
+    TGifSaver g;
+    g.SetImagesCapacity(static_cast<int>(bitmaps.size()));
+    for (const auto& b : bitmaps) g.AddBitmap(b);
+    if (saveonlytoclipboard) g.hfCopyToClipboard(frameintervalms, gcmFile);
+    else g.SaveMultyGifFileFromBitmaps(filename, frameintervalms);
+}
+
+TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) {
+    const TScheme& s = DrawScheme();
+    IsDrawingToMetafile = DrawingExport = DrawToMetafile = true;
+    SelectedObject = nullptr;
+    PutingAutomove = false;
+    RememberDrawing = false;
+    DrawFine = !softing || OptionsDrawPlanesForDihedrals;
+    ShadowBuffering = drawmolimpl::GetDrawShadows();
+    SetCurLight();
+    SetCurGrid();
+    DrawShown(bitmapwidth, bitmapheight, softing);
+    if (s.Monochrome) SetGray();
+    TMetafileExport out;
+    out.picture = SceneBitmap;
+    out.width = metwidth;
+    out.height = metheight;
+    // The window-sized frame again, without figures, so that labels can be placed.
+    PrepareFullBitmap(ImageWidth, ImageHeight, s.backcolor, sceneoverlapping || fullzbuffering, hasfigurelabels || s.DrawAtomsEdges,
+                      true, true);
+    NewMetToImage();
+    PutPuting();
+    FinishMetafile();
+    if (MetafileWidth > 0 && MetafileHeight > 0 && bitmapwidth > 0 && bitmapheight > 0) {
+        const double km = std::min(static_cast<double>(bitmapheight) / MetafileHeight, static_cast<double>(bitmapwidth) / MetafileWidth);
+        const int W = static_cast<int>(std::nearbyint(MetafileWidth * km)), H = static_cast<int>(std::nearbyint(MetafileHeight * km));
+        const TMetafile b = ScaleMetafile(SceneMetaFile, km, km, (bitmapwidth - W) / 2, (bitmapheight - H) / 2, bitmapwidth, bitmapheight);
+        out.overlay = ScaleMetafile(b, static_cast<double>(metwidth) / bitmapwidth, static_cast<double>(metheight) / bitmapheight, 0, 0,
+                                    metwidth, metheight);
+    }
+    SceneMetaFile.Clear();
+    return out;
+}
+
+bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress) {
+    PrepareShown();
+    for (int i = 0; i < numberofshown; ++i) {
+        shown[i]->DrawAddToSTL(stlsurf);
+        if (progress && progress(static_cast<double>(i + 1) / numberofshown)) return false;
+    }
+    stlsurf.MultAllVects(StlAngsTommCoef);
+    return true;
+}
+
+TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
+    TVPos best{xsred, ysred, 0};
+    best.z = haveatoms ? MoveRotate(midofatoms).z : (Isometry ? 1000 : 10);
+    const int step = std::max(1, numberofshown / 50 * 10);
+    double bestcrowd = 1e50;
+    bool found = false;
+    for (int y = 0; y < ImageHeight; y += step)
+        for (int x = 0; x < ImageWidth; x += step) {
+            double crowd = 0;
+            for (int i = 0; i < numberofshown; ++i) {
+                const TVPos p = shown[i]->MidVPos();
+                const double d2 = (x - p.vx) * (x - p.vx) + (y - p.vy) * (y - p.vy);
+                const double d8 = d2 * d2 * d2 * d2 / 1e16;
+                if (d8 < 1e-10) {
+                    crowd = 2e50;
+                    break;
+                }
+                crowd += 1 / d8;
+            }
+            if (crowd < 2e50) crowd += 0.01 * ((x - xsred) * (x - xsred) + (y - ysred) * (y - ysred));
+            if (crowd < bestcrowd) {
+                bestcrowd = crowd;
+                best.vx = x;
+                best.vy = y;
+                found = true;
+            }
+        }
+    if (!found) {
+        best.vx = xsred;
+        best.vy = ysred;
+    }
+    return best;
+}

@@ -1,0 +1,627 @@
+#include "render/figures.h"
+
+#include "foundation/simple_helpers.h"
+#include "render/cylinders.h"
+#include "render/draw_frame.h"
+#include "render/coverage.h"
+#include "render/camera_lighting.h"
+#include "render/lines.h"
+#include "render/vector_overlay.h"
+#include "render/ring_bands.h"
+#include "render/row_bands.h"
+#include "render/stl_triangles.h"
+#include "render/strokes.h"
+#include "render/triangles.h"
+#include "render/shadow_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+bool IsDrawingToMetafile = false;
+bool DrawToMetafile = false;
+bool DrawingExport = false;
+bool DrawingZoom = false;
+double DrawZoomKoef = 1;
+bool FRecountObjectsSize = false;
+double FObjectsSizeCoef = 1;
+TPen StandardPen;
+TPoint PixPerInch{96, 96};
+TPutingFigure* SelectedObject = nullptr;
+bool PutingAutomove = true;
+double StlTrianglesSizeAngs = 0.3;
+double StlAngsTommCoef = 1;
+bool SchemeRotateGrid = false;
+bool SchemeAutoLabelsOnAtoms = false;
+
+namespace figuresimpl {
+inline int TruncI(double x) { return static_cast<int>(std::trunc(x)); }
+inline int RoundI(double x) { return static_cast<int>(std::nearbyint(x)); }
+inline double Sq(double x) { return x * x; }
+// Rows lo..hi around the y range begy..lasty, widened by margin pixels;
+// false for a range that is not a number.
+inline bool RowsAround(double begy, double lasty, double margin, int& lo, int& hi) {
+    if (!(begy <= lasty)) return false;
+    lo = static_cast<int>(std::floor(std::clamp(begy - margin, -1e9, 1e9)));
+    hi = static_cast<int>(std::ceil(std::clamp(lasty + margin, -1e9, 1e9)));
+    return true;
+}
+// A metafile export without an open metafile canvas draws nothing.
+inline bool MetafileBlocked() { return IsDrawingToMetafile && !SceneMetCanvasOpen; }
+} // namespace figuresimpl
+
+void T3dfigure::SetBorder(const TRect& rect) {
+    OrigBorderRect = rect;
+    Visible = RectInScene(BorderRect());
+}
+
+TPoint T3dfigure::CentPos() const {
+    const TVPos p = MidVPos();
+    return TPoint{figuresimpl::RoundI(p.vx), figuresimpl::RoundI(p.vy)};
+}
+
+void T3dfigure::UpdateSceneBorders() const {
+    ShownBorders.begz = std::min(ShownBorders.begz, borderbegz);
+    ShownBorders.lastz = std::max(ShownBorders.lastz, borderlastz);
+}
+
+void UpdateShadowBorders(double begx, double lastx, double begy, double lasty, double begz, double lastz) {
+    FShadowBorders[0] = std::min(FShadowBorders[0], begx);
+    FShadowBorders[1] = std::max(FShadowBorders[1], lastx);
+    FShadowBorders[2] = std::min(FShadowBorders[2], begy);
+    FShadowBorders[3] = std::max(FShadowBorders[3], lasty);
+    FShadowBorders[4] = std::min(FShadowBorders[4], begz);
+    FShadowBorders[5] = std::max(FShadowBorders[5], lastz);
+}
+
+// ---- TSphere
+
+void TSphere::RecountCoords() {
+    using namespace figuresimpl;
+    _x = scx;
+    _y = scy;
+    _z = scz;
+    MoveRotate(_x, _y, _z);
+    if (_z - scrad <= 1) {
+        CoordsCounted = false;
+        Visible = false;
+        return;
+    }
+    CoordsCounted = true;
+    _vx = _x * kamzx / _z + xsred;
+    _vy = _y * kamzy / _z + ysred;
+    _vr = scrad * kamzx / _z;
+    SetBorder(TRect{TruncI(_vx - _vr) + 1, TruncI(_vy + _vr), TruncI(_vx + _vr), TruncI(_vy - _vr) + 1});
+    borderbegz = _z - scrad;
+    borderlastz = _z + scrad;
+    UpdateSceneBorders();
+}
+
+void TSphere::RecountShadKoords() {
+    double x = _x, y = _y, z = _z;
+    MoveRotateToShadow(x, y, z);
+    _shx = x * Shadk + 499.5;
+    _shy = y * Shadk + 499.5;
+    _shz = z;
+    _shr = scrad * Shadk;
+    UpdateShadowBorders(_shx - _shr, _shx + _shr, _shy - _shr, _shy + _shr, _shz - scrad, _shz + scrad);
+}
+
+void TSphere::DrawShadow() {
+    if (WithShadow) PutCountedSphereShadow(_shx, _shy, _shz + scrad / 20, _shr + 2);
+}
+
+void TSphere::Draw() {
+    drawellipses = FWithEllipse;
+    if (FHideFrame) return;
+    if (DrawFine || !mappointer || (ShadowBuffering && !shmappointer) || (FWithEllipse && SchemeRotateGrid))
+        PutCountedCool3dSphere(_vx, _vy, _z, _vr, scrad, _id, _col, true);
+    else
+        PutSphereMap(_vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
+}
+
+bool TSphere::PointInSelf(double vx, double vy, double& z) {
+    if (!Visible || std::fabs(vx - _vx) > _vr || std::fabs(vy - _vy) > _vr) return false;
+    const double d = _vr * _vr - figuresimpl::Sq(vx - _vx) - figuresimpl::Sq(vy - _vy);
+    if (d < 0) return false;
+    z = _z - scrad * std::sqrt(d / _vr);
+    return true;
+}
+
+bool TSphere::RowsSpan(int& lo, int& hi) const {
+    return CoordsCounted && figuresimpl::RowsAround(_vy - _vr, _vy + _vr, 3, lo, hi);
+}
+
+bool TSphere::ShadowRowsSpan(int& lo, int& hi) const {
+    return figuresimpl::RowsAround(_shy - _shr, _shy + _shr, 5, lo, hi);
+}
+
+void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, StlTrianglesSizeAngs); }
+
+void TLabeledSphere::Draw() {
+    drawellipses = FWithEllipse;
+    if (!DrawFine && !DrawingExport && mappointer && (!ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
+        PutSphereMap(_vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
+    else
+        PutCountedLabeled3dSphere(_vx, _vy, _z, _vr, scrad, &surfmap, _id, _col, true);
+}
+
+// ---- TCylinder
+
+void TCylinder::RecountCoords() {
+    using namespace figuresimpl;
+    const TVect P1 = MoveRotate(scpos1), P2 = MoveRotate(scpos2);
+    const double r = scrad;
+    if (P1.z <= 1 || P2.z <= 1) {
+        CoordsCounted = false;
+        Visible = false;
+        return;
+    }
+    CoordsCounted = true;
+    double vx1 = P1.x * kamzx / P1.z + xsred, vy1 = P1.y * kamzy / P1.z + ysred;
+    double vx2 = P2.x * kamzx / P2.z + xsred, vy2 = P2.y * kamzy / P2.z + ysred;
+    double vr1 = r * kamzx / P1.z, vr2 = r * kamzx / P2.z;
+    double z1 = P1.z, z2 = P2.z;
+    const double dvx = vx2 - vx1, dvy = vy2 - vy1, dz = z2 - z1, dvr = vr2 - vr1;
+    const double w1 = Sq(P2.x * P1.z / P2.z - P1.x) + Sq(P2.y * P1.z / P2.z - P1.y) + Sq(P2.z - P1.z);
+    const double w2 = Sq(P1.x * P2.z / P1.z - P2.x) + Sq(P1.y * P2.z / P1.z - P2.y) + Sq(P1.z - P2.z);
+    const double k1 = std::sqrt(scrange1 * scrange1 / Safe(w1)), k2 = std::sqrt(scrange2 * scrange2 / Safe(w2));
+    vx1 += k1 * dvx;
+    vy1 += k1 * dvy;
+    vr1 += k1 * dvr;
+    z1 += k1 * dz;
+    vx2 -= k2 * dvx;
+    vy2 -= k2 * dvy;
+    vr2 -= k2 * dvr;
+    z2 -= k2 * dz;
+    _x1 = P1.z / kamzx * (vx1 - xsred);
+    _y1 = P1.z / kamzy * (vy1 - ysred);
+    _x2 = P2.z / kamzx * (vx2 - xsred);
+    _y2 = P2.z / kamzy * (vy2 - ysred);
+    _z1 = z1;
+    _z2 = z2;
+    _vx1 = vx1;
+    _vy1 = vy1;
+    _vx2 = vx2;
+    _vy2 = vy2;
+    _vr1 = vr1;
+    _vr2 = vr2;
+    _kparrrad = std::fabs(P2.z - P1.z) / Safe(SubstrVects(P2, P1).VectRad());
+    const double begx = std::min(vx2 - vr2, vx1 - vr1), lastx = std::max(vx2 + vr2, vx1 + vr1);
+    const double begy = std::min(vy2 - vr2, vy1 - vr1), lasty = std::max(vy2 + vr2, vy1 + vr1);
+    SetBorder(TRect{TruncI(begx) + 1, TruncI(lasty), TruncI(lastx), TruncI(begy) + 1});
+    borderbegz = std::min(z1, z2) - r;
+    borderlastz = std::max(z1, z2) + r;
+    UpdateSceneBorders();
+}
+
+void TCylinder::RecountShadKoords() {
+    double x1 = _x1, y1 = _y1, z1 = _z1, x2 = _x2, y2 = _y2, z2 = _z2;
+    MoveRotateToShadow(x1, y1, z1);
+    MoveRotateToShadow(x2, y2, z2);
+    _shx1 = x1 * Shadk + 499.5;
+    _shy1 = y1 * Shadk + 499.5;
+    _shz1 = z1;
+    _shx2 = x2 * Shadk + 499.5;
+    _shy2 = y2 * Shadk + 499.5;
+    _shz2 = z2;
+    _shr = scrad * Shadk;
+    UpdateShadowBorders(std::min(_shx1, _shx2) - _shr + 1, std::max(_shx1, _shx2) + _shr, std::min(_shy1, _shy2) - _shr + 1,
+                        std::max(_shy1, _shy2) + _shr, std::min(_shz1, _shz2) - _shr, std::max(_shz1, _shz2) + _shr);
+}
+
+void TCylinder::DrawShadow() {
+    if (WithShadow) PutCountedCylinderShadow(_shx1, _shy1, _shz1 + scrad / 20, _shx2, _shy2, _shz2 + scrad / 20, _shr);
+}
+
+void TCylinder::Draw() {
+    if (FHideFrame) return;
+    const bool saved = ShadowBuffering;
+    if (!WithShadow) ShadowBuffering = false;
+    if (DrawFine || Transp)
+        PutCountedCool3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
+                                 Transp);
+    else
+        PutCountedFast3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
+                                 Transp);
+    ShadowBuffering = saved;
+}
+
+void TLabeledCylinder::Draw() {
+    if (FHideFrame) return;
+    PutCountedLabeled3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, &surfmap, _id, _col1, _col2, _kcol1,
+                                _kmidcol, Transp);
+}
+
+bool TCylinder::RowsSpan(int& lo, int& hi) const {
+    // The widest the fill, its coverage record or its label hull reaches.
+    const double margin = std::max(_vr1, _vr2) + std::fabs(_vr2 - _vr1) + 4;
+    return CoordsCounted && figuresimpl::RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), margin, lo, hi);
+}
+
+bool TCylinder::ShadowRowsSpan(int& lo, int& hi) const {
+    return figuresimpl::RowsAround(std::min(_shy1, _shy2) - _shr, std::max(_shy1, _shy2) + _shr, 3, lo, hi);
+}
+
+bool TCylinder::PointInSelf(double vx, double vy, double& z) {
+    if (!Visible) return false;
+    if (vx < std::min(_vx1 - _vr1, _vx2 - _vr2) || vx > std::max(_vx1 + _vr1, _vx2 + _vr2) ||
+        vy < std::min(_vy1 - _vr1, _vy2 - _vr2) || vy > std::max(_vy1 + _vr1, _vy2 + _vr2))
+        return false;
+    const double c = std::sqrt(figuresimpl::Sq(_vx2 - _vx1) + figuresimpl::Sq(_vy2 - _vy1));
+    if (c < 1e-10) return false;
+    const double ux = (_vx2 - _vx1) / c, uy = (_vy2 - _vy1) / c;
+    const double px = vx - _vx1, py = vy - _vy1;
+    double a = px * ux + py * uy;
+    const double b = ux * py - px * uy;
+    double ra = _vr1, rb = _vr2;
+    if (_vr2 > _vr1) {
+        std::swap(ra, rb);
+        a = c - a;
+    }
+    if (a >= 0 && a <= c + rb * _kparrrad && ra + a * (rb - ra) / c >= std::fabs(b)) {
+        z = (_z1 + _z2) / 2;
+        return true;
+    }
+    return false;
+}
+
+void TCylinder::DrawAddToSTL(TStlSurface& surf) {
+    const int n = std::max(3, static_cast<int>(std::nearbyint(scrad * 2 * std::numbers::pi / Safe(StlTrianglesSizeAngs))));
+    const TVect axis = SubstrVects(scpos2, scpos1);
+    const double L = axis.VectRad();
+    if (L < 1e-10) return;
+    const TRotMatrix m = MatrixToRotateVect({0, 0, L}, axis);
+    auto map = [&](const TVect& v) { return SumVects(RotateVect(v, m), scpos1); };
+    const double r = scrad;
+    for (int q = 0; q < n; ++q) {
+        const double a = q * 2 * std::numbers::pi / n, b = (q + 1) * 2 * std::numbers::pi / n;
+        const TVect c1 = map({r * std::cos(a), r * std::sin(a), 0}), c2 = map({r * std::cos(a), r * std::sin(a), L});
+        const TVect c3 = map({r * std::cos(b), r * std::sin(b), 0}), c4 = map({r * std::cos(b), r * std::sin(b), L});
+        const TVect nv = RotateVect({r * std::cos(a), r * std::sin(a), 0}, m);
+        surf.AddTriangleWithNorm(c1, c2, c3, nv);
+        surf.AddTriangleWithNorm(c2, c3, c4, nv);
+    }
+}
+
+// ---- Lines
+
+void TSimpleLine::RecountCoords() {
+    using namespace figuresimpl;
+    const TVect p1 = MoveRotate(scpos1), p2 = MoveRotate(scpos2);
+    if (p1.z <= 1 || p2.z <= 1) {
+        CoordsCounted = Visible = false;
+        return;
+    }
+    CoordsCounted = true;
+    _x1 = p1.x;
+    _y1 = p1.y;
+    _z1 = p1.z;
+    _x2 = p2.x;
+    _y2 = p2.y;
+    _z2 = p2.z;
+    _vx1 = _x1 * kamzx / _z1 + xsred;
+    _vy1 = _y1 * kamzy / _z1 + ysred;
+    _vx2 = _x2 * kamzx / _z2 + xsred;
+    _vy2 = _y2 * kamzy / _z2 + ysred;
+    SetBorder(TRect{TruncI(std::min(_vx1, _vx2)) + 1, TruncI(std::max(_vy1, _vy2)), TruncI(std::max(_vx1, _vx2)),
+                    TruncI(std::min(_vy1, _vy2)) + 1});
+    borderbegz = std::min(_z1, _z2);
+    borderlastz = std::max(_z1, _z2);
+    UpdateSceneBorders();
+}
+
+void TSimpleLine::Draw() {
+    using namespace figuresimpl;
+    PutLine(_vx1, _vy1, _z1, _vx2, _vy2, _z2, 0x888888, 0, false, false, false, false);
+    CylinderDrawn(_vx1, _vy1, _vx2, _vy2, 1.5, 1.5, 0, false, _id);
+    RectDrawn(TruncI(_vx1 - 2), TruncI(_vy1 - 2), TruncI(_vx1 + 2) + 1, TruncI(_vy1 + 2) + 1, _id);
+    RectDrawn(TruncI(_vx2 - 2), TruncI(_vy2 - 2), TruncI(_vx2 + 2) + 1, TruncI(_vy2 + 2) + 1, _id);
+}
+
+bool TSimpleLine::RowsSpan(int& lo, int& hi) const {
+    return CoordsCounted && figuresimpl::RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), 6, lo, hi);
+}
+
+void TComplexLine::RecountCoords() {
+    using namespace figuresimpl;
+    const TVect p1 = MoveRotate(FVectPos1), p2 = MoveRotate(FVectPos2);
+    if (p1.z <= 1 || p2.z <= 1) {
+        CoordsCounted = Visible = false;
+        return;
+    }
+    CoordsCounted = true;
+    FVPos1 = {p1.x * kamzx / p1.z + xsred, p1.y * kamzy / p1.z + ysred, p1.z};
+    FVPos2 = {p2.x * kamzx / p2.z + xsred, p2.y * kamzy / p2.z + ysred, p2.z};
+    const TVect po = MoveRotate(FOrientPos);
+    const double ax = p2.x - p1.x, ay = p2.y - p1.y, bx = po.x - p1.x, by = po.y - p1.y;
+    FOrientToRight = (kamzy < 0) == (ax * by - bx * ay > 0);
+    SetBorder(TRect{TruncI(std::min(FVPos1.vx, FVPos2.vx)) + 1, TruncI(std::max(FVPos1.vy, FVPos2.vy)),
+                    TruncI(std::max(FVPos1.vx, FVPos2.vx)), TruncI(std::min(FVPos1.vy, FVPos2.vy)) + 1});
+    borderbegz = std::min(p1.z, p2.z);
+    borderlastz = std::max(p1.z, p2.z);
+    UpdateSceneBorders();
+}
+
+void TComplexLine::Draw() {
+    using namespace figuresimpl;
+    if (MetafileBlocked()) return;
+    const std::int64_t w1 = FPen1.width, w2 = FPen2.width;
+    if (FRecountObjectsSize) {
+        FPen1.width = std::llround(w1 * FObjectsSizeCoef);
+        FPen2.width = std::llround(w2 * FObjectsSizeCoef);
+    }
+    const TPoint a{RoundI(FVPos1.vx), RoundI(FVPos1.vy)}, b{RoundI(FVPos2.vx), RoundI(FVPos2.vy)};
+    PutAnyLine(a, b, &FPen1);
+    const double dist = std::sqrt(Sq(FVPos2.vx - FVPos1.vx) + Sq(FVPos2.vy - FVPos1.vy));
+    if (dist > 2 && FLineType > 1) {
+        double dx = (FVPos2.vx - FVPos1.vx) / dist, dy = (FVPos2.vy - FVPos1.vy) / dist;
+        const double off = std::nearbyint(2.2 * w1);
+        double nx = -dy * off, ny = dx * off;
+        dx *= 8;
+        dy *= 8;
+        if (FRecountObjectsSize) {
+            nx *= FObjectsSizeCoef;
+            ny *= FObjectsSizeCoef;
+            dx *= FObjectsSizeCoef;
+            dy *= FObjectsSizeCoef;
+        }
+        auto stroke = [&](double sx, double sy, const TPen& pen) {
+            PutAnyLine({RoundI(FVPos1.vx + sx + dx), RoundI(FVPos1.vy + sy + dy)}, {RoundI(FVPos2.vx + sx - dx), RoundI(FVPos2.vy + sy - dy)},
+                       &pen);
+        };
+        const double sgn = FOrientToRight ? -1 : 1;
+        stroke(sgn * nx, sgn * ny, FLineType == C2dLineArom ? FPen2 : FPen1);
+        if (FLineType == 3) stroke(-sgn * nx, -sgn * ny, FPen1);
+    }
+    FPen1.width = w1;
+    FPen2.width = w2;
+}
+
+// ---- Triangles and meshes
+
+TVect TTriangle::MidPos() const { return MultVect(SumVects(SumVects(scpos1, scpos2), scpos3), 1.0 / 3); }
+TVPos TTriangle::MidVPos() const { return {(_vx1 + _vx2 + _vx3) / 3, (_vy1 + _vy2 + _vy3) / 3, (_z1 + _z2 + _z3) / 3}; }
+
+void TTriangle::RecountCoords() {
+    const TVect p1 = MoveRotate(scpos1), p2 = MoveRotate(scpos2), p3 = MoveRotate(scpos3);
+    const TVect n = RotateVect(scnorm, Kamera.rotmatrix);
+    _x1 = p1.x;
+    _y1 = p1.y;
+    _z1 = p1.z;
+    _x2 = p2.x;
+    _y2 = p2.y;
+    _z2 = p2.z;
+    _x3 = p3.x;
+    _y3 = p3.y;
+    _z3 = p3.z;
+    if (p1.z <= 1 || p2.z <= 1 || p3.z <= 1) {
+        CoordsCounted = Visible = false;
+        return;
+    }
+    CoordsCounted = true;
+    _vx1 = p1.x * kamzx / p1.z + xsred;
+    _vy1 = p1.y * kamzy / p1.z + ysred;
+    _vx2 = p2.x * kamzx / p2.z + xsred;
+    _vy2 = p2.y * kamzy / p2.z + ysred;
+    _vx3 = p3.x * kamzx / p3.z + xsred;
+    _vy3 = p3.y * kamzy / p3.z + ysred;
+    _norm = n;
+    Visible = true;
+    double nz = n.z;
+    if (fbothsided && nz > 0) nz = -nz;
+    if (nz > 0) Visible = false;
+}
+
+void TTriangle::Draw() { PutCountedFast3dTryangle(_vx1, _vy1, _z1, _vx2, _vy2, _z2, _vx3, _vy3, _z3, _norm, 65535, _col); }
+
+bool TTriangle::RowsSpan(int& lo, int& hi) const {
+    return CoordsCounted && figuresimpl::RowsAround(std::min({_vy1, _vy2, _vy3}), std::max({_vy1, _vy2, _vy3}), 3, lo, hi);
+}
+
+void TIsoSurface::SetCount(int n, int ntr, int nl) {
+    FCount = n;
+    FTrCount = ntr;
+    FLcount = nl;
+    FPoints.resize(n);
+    FCountedPoints.resize(n);
+    FTriangles.resize(ntr);
+    FLines.resize(nl);
+}
+
+void TIsoSurface::RecountCoords() {
+    const double vk = std::nearbyint(optionsvycoef);
+    for (int i = 0; i < FCount; ++i) {
+        TIsoCountedPoint& cp = FCountedPoints[i];
+        cp.pos = CountVPos(FPoints[i].pos);
+        TVect n = RotateVect(FPoints[i].norm, Kamera.rotmatrix);
+        n.y *= vk;
+        cp.norm = n;
+        cp.color = FindColor(FPoints[i].col, n);
+        NormalColor(cp.color);
+    }
+}
+
+void TIsoSurface::Draw() {
+    const bool saved = ShadowBuffering;
+    ShadowBuffering = false;
+    if (Style == ispoints) {
+        for (int i = 0; i < FCount; ++i) {
+            const TVPos& p = FCountedPoints[i].pos;
+            PutCountedPointS(p.vx, p.vy, p.z, FPoints[i].coln, FPoints[i].coln);
+        }
+    } else if (Style == islines) {
+        if (FLcount > 0) {
+            TRect r{Scenelastx + 1, WindowBegy() - 1, Scenebegx - 1, WindowLasty() + 1};
+            for (int i = 0; i < FLcount; ++i) {
+                const TVPos& a = FCountedPoints[FLines[i].p[0]].pos;
+                const TVPos& b = FCountedPoints[FLines[i].p[1]].pos;
+                if (a.z < 1 || b.z < 1) continue;
+                const IntColor col = MixIntColors05(FPoints[FLines[i].p[0]].coln, FPoints[FLines[i].p[1]].coln);
+                PutLine(a.vx, a.vy, a.z, b.vx, b.vy, b.z, col, 0, false, false, false, false);
+                r.Left = std::min(r.Left, static_cast<int>(std::floor(std::min(a.vx, b.vx))));
+                r.Right = std::max(r.Right, static_cast<int>(std::ceil(std::max(a.vx, b.vx))));
+                r.Bottom = std::min(r.Bottom, static_cast<int>(std::floor(std::min(a.vy, b.vy))));
+                r.Top = std::max(r.Top, static_cast<int>(std::ceil(std::max(a.vy, b.vy))));
+            }
+            if (r.Left <= r.Right && r.Bottom <= r.Top) RectDrawn(r.Left - 2, r.Bottom - 2, r.Right + 2, r.Top + 2, _id);
+        }
+    } else {
+        for (int i = 0; i < FTrCount; ++i) {
+            const TIsoCountedPoint& a = FCountedPoints[FTriangles[i].p[0]];
+            const TIsoCountedPoint& b = FCountedPoints[FTriangles[i].p[1]];
+            const TIsoCountedPoint& c = FCountedPoints[FTriangles[i].p[2]];
+            if (a.pos.z < 1 || b.pos.z < 1 || c.pos.z < 1) continue;
+            if (FTransp && a.norm.z > 0 && b.norm.z > 0 && c.norm.z > 0) continue;
+            PutCountedCool3dTryangle(a.pos.vx, a.pos.vy, a.pos.z, b.pos.vx, b.pos.vy, b.pos.z, c.pos.vx, c.pos.vy, c.pos.z, _id, a.color,
+                                     b.color, c.color, FTransp);
+        }
+    }
+    ShadowBuffering = saved;
+}
+
+// ---- Captions and ring circles
+
+void T3dCaption::RecountCoords() {
+    FAlreadyDrawn = false;
+    const TVect p = MoveRotate(scpos);
+    _x = p.x;
+    _y = p.y;
+    _z = p.z;
+    if (p.z <= 1) {
+        CoordsCounted = Visible = false;
+        return;
+    }
+    CoordsCounted = true;
+    _vx = p.x * kamzx / p.z + xsred;
+    _vy = p.y * kamzy / p.z + ysred;
+    _vr = textrad * kamzx / p.z;
+    Visible = true;
+    _z = p.z - scbackrad;
+    borderbegz = borderlastz = _z;
+    UpdateSceneBorders();
+}
+
+bool T3dCaption::CanDrawOnMetafile() const { return FAlreadyDrawn ? SchemeAutoLabelsOnAtoms : true; }
+
+bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
+    using namespace figuresimpl;
+    if (MetafileBlocked()) return false;
+    std::int64_t h;
+    if (fpropsize) {
+        h = TruncI(_vr * 2) + 1;
+    } else {
+        h = -ffont.height;
+        if (DrawingZoom) h = std::llround(h * DrawZoomKoef);
+        if (FRecountObjectsSize) h = std::llround(h * FObjectsSizeCoef);
+    }
+    if (std::llabs(h) < 2) return false;
+    const std::int64_t saved = ffont.height;
+    ffont.height = -h;
+    const TPoint size = TextSize(ftext, ffont);
+    fontheight = -h;
+    pos = TPoint{RoundI(_vx - size.x * 0.5), RoundI(size.y * 0.5 + _vy)};
+    ffont.height = saved;
+    return true;
+}
+
+void T3dCaption::Draw() {
+    if (figuresimpl::MetafileBlocked()) return;
+    TPoint pos;
+    std::int64_t h;
+    if (GetDrawPos(pos, h)) {
+        TFont f = ffont;
+        f.height = h;
+        PutComplexString(ftext, pos, f, _id, true, SmallDigChars, FFillBefore);
+    }
+    if (!IsDrawingToMetafile) FAlreadyDrawn = true;
+}
+
+void TArCyrcle::RecountCoords() {
+    const TVect p = MoveRotate(FScPos);
+    const TVect n = RotateVect(FPlaneNormalOrient, Kamera.rotmatrix);
+    if (p.z <= 1) {
+        CoordsCounted = Visible = false;
+        return;
+    }
+    CoordsCounted = true;
+    FVPos = {p.x * kamzx / p.z + xsred, p.y * kamzy / p.z + ysred, p.z - scbackrad};
+    FVRad = std::fabs(n.z) * FCyrcleRad * kamzx / p.z;
+    Visible = true;
+    borderbegz = borderlastz = FVPos.z;
+    UpdateSceneBorders();
+}
+
+void TArCyrcle::Draw() {
+    using namespace figuresimpl;
+    if (MetafileBlocked()) return;
+    const double r = FVRad;
+    PutAnyEllipse(RoundI(FVPos.vx - r), RoundI(FVPos.vy - r), RoundI(FVPos.vx + r), RoundI(FVPos.vy + r), &FPen);
+}
+
+// ---- 2D helpers
+
+void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id) {
+    const TPen& p = pen ? *pen : StandardPen;
+    if (IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    else PutStandardLine(p1, p2, p, id);
+}
+
+void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen) {
+    const TPen& p = pen ? *pen : StandardPen;
+    if (IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    else PutStandardLine(p1, p2, p);
+}
+
+void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen) {
+    PutAnyLine({x1, y1}, {x1, y2}, pen);
+    PutAnyLine({x1, y2}, {x2, y2}, pen);
+    PutAnyLine({x2, y2}, {x2, y1}, pen);
+    PutAnyLine({x2, y1}, {x1, y1}, pen);
+}
+
+void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen, std::uint16_t id) {
+    PutAnyLine({x1, y1}, {x1, y2}, pen, id);
+    PutAnyLine({x1, y2}, {x2, y2}, pen, id);
+    PutAnyLine({x2, y2}, {x2, y1}, pen, id);
+    PutAnyLine({x2, y1}, {x1, y1}, pen, id);
+}
+
+void PutAnyQuad(int x, int y, int rad, const TPen* pen) { PutAnyRect(x - rad, y - rad, x + rad, y + rad, pen, 0); }
+
+void PutAnyEllipse(int x1, int y1, int x2, int y2, const TPen* pen) {
+    const TPen& p = pen ? *pen : StandardPen;
+    if (IsDrawingToMetafile) PutMetEllipse(x1, y1, x2, y2, p);
+    else PutStandardEllipse(x1, y1, x2, y2, p);
+}
+
+void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
+                      bool fillbefore) {
+    if (smalldigits && !StringHasSomeDigChars(s)) smalldigits = false;
+    TFont work = font;
+    const std::uint16_t drawid = withid ? id : 65535;
+    auto piece = [&](const std::string& text, TPoint at) {
+        if (IsDrawingToMetafile) PutMetString(text, work, at, fillbefore);
+        else PutString(text, work, at, fillbefore, drawid);
+    };
+    if (!smalldigits) {
+        piece(s, pos);
+        return;
+    }
+    TPoint cur = pos;
+    for (const std::string& run : GetSepStrings(s)) {
+        const int kind = DetermineSepChar(run[0]);
+        if (kind == scnormal) {
+            work.height = font.height;
+            cur.y = pos.y;
+        } else {
+            work.height = std::llround(font.height * 0.65);
+            cur.y = kind == scdigit ? static_cast<int>(pos.y + font.height - work.height) : pos.y;
+            cur.x += 1;
+        }
+        auto cv = qv::CreateCanvas();
+        const TPoint size = TextSizeOnAnyCanvas(run, work, IsDrawingToMetafile ? *cv : CurDrawCanvas());
+        piece(run, cur);
+        cur.x += size.x;
+    }
+}

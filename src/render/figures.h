@@ -1,0 +1,311 @@
+#pragma once
+// Scene figures: the base protocol, spheres, cylinders, lines, triangles,
+// surface meshes, 3D captions and ring circles; the drawing switches the
+// frame pipeline sets; the 2D helpers that route strokes and text to the
+// bitmap or to the metafile being exported; and the base of overlay objects.
+#include "foundation/geometry.h"
+#include "platform/canvas.h"
+#include "render/scene_bitmap.h"
+#include "render/colors_materials.h"
+#include "render/captions.h"
+#include "render/spheres.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TStlSurface;
+
+class T3dfigure {
+public:
+    std::uint16_t _id = 0;
+    bool CoordsCounted = false;
+    bool Visible = false;
+    TRect OrigBorderRect;
+    double borderbegz = 0, borderlastz = 0;
+    bool Overlapping = false;
+    bool WithShadow = false;
+    double FAddZ = 0;
+
+    virtual ~T3dfigure() = default;
+    virtual void RecountCoords() = 0;
+    virtual void RecountShadKoords() {}
+    virtual bool PointInSelf(double, double, double&) { return false; }
+    virtual bool Transparent() const = 0;
+    virtual bool CanDrawOnMetafile() const { return false; }
+    virtual TVect MidPos() const = 0;
+    virtual TVPos MidVPos() const = 0;
+    virtual TVPos MidShPos() const { return TVPos{}; }
+    virtual void DrawShadow() {}
+    virtual void Draw() = 0;
+    virtual void DrawAddToSTL(TStlSurface&) {}
+    // Kind tests used by the pipeline (sorting, outlines, labels).
+    virtual bool IsSphere() const { return false; }
+    virtual bool IsCylinder() const { return false; }
+    virtual bool IsIsoSurface() const { return false; }
+    // Whether Draw writes only to the rows it covers, through the per-row
+    // services, and changes nothing shared, so that bands of rows can be
+    // drawn on separate threads.
+    virtual bool DrawsInRows() const { return false; }
+    // Scene rows Draw can touch (inclusive) after RecountCoords; false when unknown.
+    virtual bool RowsSpan(int&, int&) const { return false; }
+    // Rows of the shadow map DrawShadow can touch after RecountShadKoords;
+    // false when unknown. DrawShadow writes through the shadow-map services
+    // only, so the map can be drawn in bands of rows.
+    virtual bool ShadowRowsSpan(int&, int&) const { return false; }
+
+    TRect BorderRect() const { return CutRect(OrigBorderRect); }
+    void SetBorder(const TRect& rect);
+    TPoint CentPos() const;
+    void UpdateSceneBorders() const;
+};
+
+void UpdateShadowBorders(double begx, double lastx, double begy, double lasty, double begz, double lastz);
+
+class TSphere : public T3dfigure {
+public:
+    tSurface _col;
+    double scx = 0, scy = 0, scz = 0, scrad = 0;
+    const TSphereMap* mappointer = nullptr;
+    const TSphereMap* shmappointer = nullptr;
+    double _x = 0, _y = 0, _z = 0, _vx = 0, _vy = 0, _vr = 0;
+    double _shx = 0, _shy = 0, _shz = 0, _shr = 0;
+    // Maps owned by the sphere itself (FTempMaps).
+    std::unique_ptr<TSphereMap> ownmap, ownshmap;
+    bool FTempMaps = false;
+    bool FHideFrame = false;
+    bool FWithEllipse = false;
+
+    void RecountCoords() override;
+    void RecountShadKoords() override;
+    bool PointInSelf(double vx, double vy, double& z) override;
+    bool Transparent() const override { return _col.transparent; }
+    TVect MidPos() const override { return {scx, scy, scz}; }
+    TVPos MidVPos() const override { return {_vx, _vy, _z + FAddZ}; }
+    TVPos MidShPos() const override { return {_shx, _shy, _shz}; }
+    void DrawShadow() override;
+    void Draw() override;
+    void DrawAddToSTL(TStlSurface& surf) override;
+    bool IsSphere() const override { return true; }
+    // Ring bands keep per-row state of their own.
+    bool DrawsInRows() const override { return !FWithEllipse; }
+    bool RowsSpan(int& lo, int& hi) const override;
+    bool ShadowRowsSpan(int& lo, int& hi) const override;
+};
+
+class TLabeledSphere : public TSphere {
+public:
+    TsurfMap surfmap;
+    std::string ftext;
+    TFont ffont;
+    bool fpropsize = false;
+    bool FLabelSolidStyle = false;
+    bool FIgnoreSmallDigits = false;
+    TLabeledSphere() { WithShadow = true; }
+    void setfont(const TFont& f) { ffont = f; }
+    void Draw() override;
+};
+
+class TCylinder : public T3dfigure {
+public:
+    TVect scpos1, scpos2;
+    double scrange1 = 0, scrange2 = 0, scrad = 0;
+    tSurface _col1, _col2;
+    double _kcol1 = 0.5, _kmidcol = 0;
+    bool Transp = false;
+    double _x1 = 0, _y1 = 0, _z1 = 0, _x2 = 0, _y2 = 0, _z2 = 0;
+    double _vx1 = 0, _vy1 = 0, _vx2 = 0, _vy2 = 0, _vr1 = 0, _vr2 = 0, _kparrrad = 0;
+    double _shx1 = 0, _shy1 = 0, _shz1 = 0, _shx2 = 0, _shy2 = 0, _shz2 = 0, _shr = 0;
+    bool FHideFrame = false;
+
+    void RecountCoords() override;
+    void RecountShadKoords() override;
+    bool PointInSelf(double vx, double vy, double& z) override;
+    bool Transparent() const override { return Transp; }
+    TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
+    TVPos MidVPos() const override { return {(_vx1 + _vx2) / 2, (_vy1 + _vy2) / 2, (_z1 + _z2) / 2}; }
+    TVPos MidShPos() const override { return {(_shx1 + _shx2) / 2, (_shy1 + _shy2) / 2, (_shz1 + _shz2) / 2}; }
+    void DrawShadow() override;
+    void Draw() override;
+    void DrawAddToSTL(TStlSurface& surf) override;
+    bool IsCylinder() const override { return true; }
+    bool DrawsInRows() const override { return true; }
+    bool RowsSpan(int& lo, int& hi) const override;
+    bool ShadowRowsSpan(int& lo, int& hi) const override;
+};
+
+class TLabeledCylinder : public TCylinder {
+public:
+    TsurfMap surfmap;
+    TLabeledCylinder() { WithShadow = true; }
+    void Draw() override;
+};
+
+class TSimpleLine : public T3dfigure {
+public:
+    TVect scpos1, scpos2;
+    double _x1 = 0, _y1 = 0, _z1 = 0, _x2 = 0, _y2 = 0, _z2 = 0;
+    double _vx1 = 0, _vy1 = 0, _vx2 = 0, _vy2 = 0;
+    void RecountCoords() override;
+    bool Transparent() const override { return false; }
+    TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
+    TVPos MidVPos() const override { return {(_vx1 + _vx2) / 2, (_vy1 + _vy2) / 2, (_z1 + _z2) / 2}; }
+    void Draw() override;
+    bool DrawsInRows() const override { return true; }
+    bool RowsSpan(int& lo, int& hi) const override;
+};
+
+class TComplexLine : public T3dfigure {
+public:
+    int FAtom1 = 0, FAtom2 = 0;
+    TVect FVectPos1, FVectPos2;
+    TVPos FVPos1, FVPos2;
+    bool FOrientToRight = false;
+    T2dLineType FLineType = 1;
+    TPen FPen1, FPen2;
+    TVect FOrientPos;
+    void RecountCoords() override;
+    bool Transparent() const override { return false; }
+    bool CanDrawOnMetafile() const override { return true; }
+    TVect MidPos() const override { return MidOfVects(FVectPos1, FVectPos2); }
+    TVPos MidVPos() const override { return {(FVPos1.vx + FVPos2.vx) / 2, (FVPos1.vy + FVPos2.vy) / 2, (FVPos1.z + FVPos2.z) / 2}; }
+    void Draw() override;
+};
+
+class TTriangle : public T3dfigure {
+public:
+    TVect scpos1, scpos2, scpos3, scnorm;
+    tSurface _col;
+    TVect _norm;
+    double _x1 = 0, _y1 = 0, _z1 = 0, _x2 = 0, _y2 = 0, _z2 = 0, _x3 = 0, _y3 = 0, _z3 = 0;
+    double _vx1 = 0, _vy1 = 0, _vx2 = 0, _vy2 = 0, _vx3 = 0, _vy3 = 0;
+    bool fbothsided = false;
+    void RecountCoords() override;
+    bool Transparent() const override { return _col.transparent; }
+    TVect MidPos() const override;
+    TVPos MidVPos() const override;
+    void Draw() override;
+    bool DrawsInRows() const override { return true; }
+    bool RowsSpan(int& lo, int& hi) const override;
+};
+
+struct TIsoPoint {
+    TVect pos, norm;
+    tSurface col;
+    IntColor coln = 0;
+};
+struct TIsoTriangle {
+    int p[3];
+};
+struct TIsoLine {
+    int p[2];
+};
+struct TIsoCountedPoint {
+    TVPos pos;
+    TVect norm;
+    fColor color;
+};
+
+class TIsoSurface : public T3dfigure {
+public:
+    std::vector<TIsoPoint> FPoints;
+    std::vector<TIsoTriangle> FTriangles;
+    std::vector<TIsoLine> FLines;
+    std::vector<TIsoCountedPoint> FCountedPoints;
+    int FCount = 0, FTrCount = 0, FLcount = 0;
+    bool FTransp = false;
+    TIsoStyleType Style = istriangles;
+    void SetCount(int n, int ntr, int nl);
+    void RecountCoords() override;
+    bool Transparent() const override { return false; }
+    TVect MidPos() const override { return {}; }
+    TVPos MidVPos() const override { return {}; }
+    void Draw() override;
+    bool IsIsoSurface() const override { return true; }
+};
+
+class T3dCaption : public T3dfigure {
+public:
+    std::string ftext;
+    TFont ffont;
+    bool fpropsize = false;
+    TVect scpos;
+    double scbackrad = 0, textrad = 0;
+    bool FFillBefore = false, SmallDigChars = false, FAlreadyDrawn = false;
+    double _x = 0, _y = 0, _z = 0, _vx = 0, _vy = 0, _vr = 0;
+    T3dCaption() {
+        WithShadow = false;
+        _id = 65535;
+    }
+    void RecountCoords() override;
+    bool Transparent() const override { return false; }
+    bool CanDrawOnMetafile() const override;
+    TVect MidPos() const override { return {}; }
+    TVPos MidVPos() const override { return {_vx, _vy, _z}; }
+    bool GetDrawPos(TPoint& pos, std::int64_t& fontheight);
+    void Draw() override;
+};
+
+class TArCyrcle : public T3dfigure {
+public:
+    TVect FScPos;
+    double scbackrad = 0.5;
+    TVect FPlaneNormalOrient;
+    double FCyrcleRad = 0;
+    TPen FPen;
+    TVPos FVPos;
+    double FVRad = 0;
+    void RecountCoords() override;
+    bool Transparent() const override { return false; }
+    bool CanDrawOnMetafile() const override { return true; }
+    TVect MidPos() const override { return {}; }
+    TVPos MidVPos() const override { return FVPos; }
+    void Draw() override;
+};
+
+// Base of the 2D overlay objects (labels, lines, arcs, legends).
+class TPutingFigure {
+public:
+    int VariNum = -1;
+    bool InstVari = false;
+    std::uint16_t id = 0;
+    bool Visible = false;
+    bool FUnClickable = false;
+    virtual ~TPutingFigure() = default;
+    virtual void Put() = 0;
+    virtual void WatchPos(bool recount) = 0;
+    virtual void AddToPos(int, int, int, int) {}
+    virtual bool TryToSelect(int, int) { return false; }
+    virtual void UpdateSize() {}
+    // True for the label of a 3D figure (drawn after the user's objects).
+    virtual bool IsFigureLabel() const { return false; }
+};
+
+// Drawing switches set by the frame pipeline.
+extern bool IsDrawingToMetafile;
+extern bool DrawToMetafile;
+extern bool DrawingExport;
+extern bool DrawingZoom;
+extern double DrawZoomKoef;
+extern bool FRecountObjectsSize;
+extern double FObjectsSizeCoef;
+extern TPen StandardPen;
+extern TPoint PixPerInch;
+extern TPutingFigure* SelectedObject;
+extern bool PutingAutomove;
+// Options read by figures: STL triangle size (angstrom) and scheme switches.
+extern double StlTrianglesSizeAngs;
+extern double StlAngsTommCoef;
+extern bool SchemeRotateGrid;
+extern bool SchemeAutoLabelsOnAtoms;
+
+// 2D helpers: pixel coordinates are scene coordinates (y upward).
+void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen);
+void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id);
+void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen);
+void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen, std::uint16_t id);
+void PutAnyQuad(int x, int y, int rad, const TPen* pen);
+void PutAnyEllipse(int x1, int y1, int x2, int y2, const TPen* pen);
+void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
+                      bool fillbefore);

@@ -1,0 +1,241 @@
+#include "render/id_buffer.h"
+
+#include "render/row_bands.h"
+#include "render/depth_buffer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+bool IDBuffering = false;
+std::vector<std::uint16_t> SceneIdBuffer;
+std::vector<std::uint16_t*> IdBuffer;
+int IdBufferSize = 0;
+int idbegx = 0, idlastx = -1, idbegy = 0, idlasty = -1;
+bool rememberidlines = false;
+std::vector<TIdSpan> drawnidlines;
+int drawnidlinescount = 0;
+std::uint16_t maxid = 0;
+thread_local constinit const TIdDepthGate* CurIdGate = nullptr;
+
+std::uint16_t NewId() {
+    if (maxid != 65535) ++maxid;
+    return maxid;
+}
+
+void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn) {
+    const int cols = std::max(0, newlastx - newbegx + 1), rows = std::max(0, newlasty - newbegy + 1);
+    const int size = rows * cols;
+    const bool samesize = size == IdBufferSize && !SceneIdBuffer.empty();
+    if (!samesize) {
+        SceneIdBuffer.assign(static_cast<std::size_t>(size), 0);
+        IdBufferSize = size;
+    }
+    const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 0));
+    if (IdBuffer.size() < need) IdBuffer.resize(need, nullptr);
+    for (int y = newbegy; y <= newlasty; ++y)
+        IdBuffer[y] = SceneIdBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
+    if (samesize) {
+        if (rememberidlines) EraseIdLines();
+        else ClearIdBuffer();
+    }
+    if (rememberdrawn) {
+        if (drawnidlines.size() < 20000) drawnidlines.resize(20000);
+    } else {
+        drawnidlines.clear();
+        drawnidlines.shrink_to_fit();
+    }
+    drawnidlinescount = 0;
+    rememberidlines = rememberdrawn;
+    idbegx = newbegx;
+    idlastx = newlastx;
+    idbegy = newbegy;
+    idlasty = newlasty;
+}
+
+void FreeIdBuffer() {
+    SceneIdBuffer.clear();
+    SceneIdBuffer.shrink_to_fit();
+    IdBufferSize = 0;
+    drawnidlines.clear();
+    drawnidlinescount = 0;
+    rememberidlines = false;
+    idbegx = 0;
+    idlastx = -1;
+    idbegy = 0;
+    idlasty = -1;
+}
+
+void ClearIdBuffer() { std::fill(SceneIdBuffer.begin(), SceneIdBuffer.end(), 0); }
+
+void ClearIdBufferRect(int begx, int lastx, int begy, int lasty) {
+    for (int y = begy; y <= lasty; ++y) std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, 0);
+}
+
+void AddIdLine(std::uint16_t id, int begx, int lastx, int y) {
+    if (SceneIdBuffer.empty() || lastx < begx) return;
+    if (const TIdDepthGate* gate = CurIdGate; gate && !SceneDepthBuffer.empty()) {
+        const float* depth = Depth[y];
+        std::uint16_t* ids = IdBuffer[y];
+        for (int x = begx; x <= lastx; ++x)
+            if (depth[x] >= gate->FrontAt(x, y)) ids[x] = id;
+    } else {
+        std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, id);
+    }
+    if (!rememberidlines) return;
+    if (TBandLog* band = CurBandLog) {
+        band->id.push_back(TIdSpan{IdBuffer[y] + begx, IdBuffer[y] + lastx});
+        return;
+    }
+    if (drawnidlinescount >= static_cast<int>(drawnidlines.size()))
+        drawnidlines.resize(std::max<std::size_t>(drawnidlines.size() * 2, static_cast<std::size_t>(drawnidlinescount) + 1 + 20000));
+    drawnidlines[drawnidlinescount++] = TIdSpan{IdBuffer[y] + begx, IdBuffer[y] + lastx};
+}
+
+void EraseIdLines() {
+    FillSpans(drawnidlines, drawnidlinescount, std::uint16_t{0}, SceneIdBuffer.data(), SceneIdBuffer.size());
+    drawnidlinescount = 0;
+}
+
+std::uint16_t IdAt(int x, int y) {
+    if (SceneIdBuffer.empty() || x < idbegx || x > idlastx || y < idbegy || y > idlasty) return 0;
+    return IdBuffer[y][x];
+}
+
+namespace idbufimpl {
+// Scans one window for the free rectangle nearest the preferred centre;
+// returns true when one was found.
+bool ScanWindow(int firstx, int lastx, int firsty, int lasty, int rectwidth, int rectheight, TPoint lineto, TPoint lastmid,
+                bool watchangle, int midliney, int midlinewidth, TPoint& best, long long& bestkrit) {
+    firstx = std::max(firstx, idbegx);
+    lastx = std::min(lastx, idlastx);
+    firsty = std::max(firsty, idbegy);
+    lasty = std::min(lasty, idlasty);
+    if (lastx < firstx || lasty < firsty) return false;
+    const int widthhalf = rectwidth / 2, heighthalf = rectheight / 2;
+    std::vector<int> counts(static_cast<std::size_t>(lastx - firstx + 1), 0);
+    bool found = false;
+    const int m = lineto.x + rectwidth / 2;
+    for (int row = firsty; row <= lasty; ++row) {
+        int run = 0;
+        const std::uint16_t* ids = IdBuffer[row];
+        const long long cy = row - heighthalf;
+        const long long ky = (cy - lineto.y) * (cy - lineto.y) + (cy - lastmid.y) * (cy - lastmid.y);
+        const int t = std::abs(row - lineto.y - rectheight + midliney) + midlinewidth / 2;
+        for (int col = firstx; col <= lastx; ++col) {
+            run = ids[col] == 0 ? run + 1 : 0;
+            int& cnt = counts[col - firstx];
+            cnt = run >= rectwidth ? cnt + 1 : 0;
+            if (cnt < rectheight) continue;
+            if (watchangle && col >= m - t + 1 && col <= m + t - 1) continue;
+            const long long cx = col - widthhalf;
+            const long long krit = (cx - lineto.x) * (cx - lineto.x) + (cx - lastmid.x) * (cx - lastmid.x) + ky;
+            if (krit < bestkrit) {
+                bestkrit = krit;
+                best = TPoint{col, row};
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+} // namespace idbufimpl
+
+TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth) {
+    TPoint best{-1, -1};
+    long long bestkrit = std::numeric_limits<int>::max();
+    const TPoint c{(lineto.x + lastmid.x) / 2, (lineto.y + lastmid.y) / 2};
+    double w = std::abs(lineto.x - lastmid.x) + rectwidth, h = std::abs(lineto.y - lastmid.y) + rectheight;
+    const int bufw = idlastx - idbegx + 1, bufh = idlasty - idbegy + 1;
+    bool found = false;
+    if (bufw > 0 && bufh > 0 && rectwidth > 0 && rectheight > 0) {
+        for (;;) {
+            w = std::nearbyint(w * 1.5);
+            h = std::nearbyint(h * 1.5);
+            const int iw = static_cast<int>(std::min(w, 1e9)), ih = static_cast<int>(std::min(h, 1e9));
+            const int lastx = c.x + iw / 2, lasty = c.y + ih / 2;
+            found = idbufimpl::ScanWindow(lastx - iw + 1, lastx, lasty - ih + 1, lasty, rectwidth, rectheight, lineto, lastmid,
+                                          watchangle, midliney, midlinewidth, best, bestkrit);
+            if (found || iw > bufw || ih > bufh) break;
+        }
+    }
+    if (!found) best = TPoint{lastmid.x + rectwidth / 2, lastmid.y + rectheight / 2};
+    return TPoint{best.x - (rectwidth - 1), best.y - (rectheight - 1)};
+}
+
+TSquare SquareInFigure(int id, const TRect& zone) {
+    const int left = std::max(zone.Left, idbegx), right = std::min(zone.Right, idlastx);
+    const int bottom = std::max(zone.Bottom, idbegy), top = std::min(zone.Top, idlasty);
+    int biggest = 0, bx = 0, by = 0;
+    if (left <= right && bottom <= top && !SceneIdBuffer.empty()) {
+        std::vector<int> count(static_cast<std::size_t>(right - left + 1), 0);
+        const std::uint16_t want = static_cast<std::uint16_t>(id);
+        for (int row = bottom; row <= top; ++row) {
+            int curh = 0, curbeg = 0;
+            for (int w = left; w <= right; ++w) {
+                int& cw = count[w - left];
+                cw = IdBuffer[row][w] == want ? cw + 1 : 0;
+                const int c = cw;
+                if (c > curh) {
+                    curh = c;
+                    curbeg = w;
+                } else if (c < curh) {
+                    const int num = w - curbeg;
+                    const int cur = std::min(curh, num);
+                    if (cur > biggest) {
+                        biggest = cur;
+                        bx = w;
+                        by = row;
+                    }
+                    if (num <= biggest) {
+                        for (int k = std::max(curbeg, left); k <= w - 1; ++k) --count[k - left];
+                        --curh;
+                        curbeg = -10000;
+                    }
+                }
+            }
+        }
+    }
+    TSquare s;
+    s.size = std::max(0, biggest);
+    s.begx = bx - biggest + 1;
+    s.begy = by - biggest + 1;
+    return s;
+}
+
+TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos) {
+    const TSquare sq = SquareInFigure(id, CutRect(zone));
+    if (sq.size > 0) return CentOfSquare(sq);
+    return centpos;
+}
+
+void SetFigureEdges(std::uint16_t id, int width, const TRect& border) {
+    const int left = std::max(border.Left - 2, idbegx), right = std::min(border.Right + 2, idlastx);
+    const int bottom = std::max(border.Bottom - 2, idbegy), top = std::min(border.Top + 2, idlasty);
+    if (width <= 0 || left > right || bottom > top || SceneIdBuffer.empty()) return;
+    std::vector<char> below(static_cast<std::size_t>(right - left + 1));
+    auto paint = [id](int x, int y) {
+        (void)id;
+        Rows[y][x] = 0;
+        IdBuffer[y][x] = 0;
+    };
+    for (int pass = 0; pass < width; ++pass) {
+        for (int w = left; w <= right; ++w) below[w - left] = IdBuffer[bottom][w] == id;
+        for (int q = bottom; q <= top; ++q) {
+            bool last = IdBuffer[q][left] == id;
+            for (int w = left + 1; w <= right; ++w) {
+                const bool cur = IdBuffer[q][w] == id;
+                if (cur != last) {
+                    if (cur) paint(w, q);
+                    else paint(w - 1, q);
+                }
+                if (cur != static_cast<bool>(below[w - left])) {
+                    if (cur) paint(w, q);
+                    else paint(w, q - 1);
+                }
+                last = cur;
+                below[w - left] = cur;
+            }
+        }
+    }
+}

@@ -1,0 +1,321 @@
+#include "render/lines.h"
+
+#include "foundation/simple_helpers.h"
+#include "render/scene_bitmap.h"
+#include "render/camera_lighting.h"
+#include "render/row_bands.h"
+#include "render/spheres.h"
+#include "render/shadow_map.h"
+#include "render/depth_buffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace lines3dimpl {
+
+// Steps along the major axis from floor(min end) + 1 to floor(max end), the
+// minor coordinate a 16.16 counter started with + $8FFF; calls
+// pix(x, y, z, frac, k) with k running from 1 at end 1 to 0 at end 2 and
+// frac the lower 16 bits of the minor counter.
+template <class Pix>
+void Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, Pix&& pix) {
+    const double dx = vx2 - vx1, dy = vy2 - vy1;
+    const bool xmajor = std::fabs(dx) >= std::fabs(dy);
+    const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;
+    const double n1 = xmajor ? vy1 : vx1, n2 = xmajor ? vy2 : vx2;
+    const double dm = m2 - m1;
+    if (std::fabs(dm) < 1e-12) return;
+    const double slope = (n2 - n1) / dm, dzdm = (z2 - z1) / dm;
+    const double lo = std::min(m1, m2), hi = std::max(m1, m2);
+    const int first = static_cast<int>(std::floor(lo)) + 1, last = static_cast<int>(std::floor(hi));
+    if (last < first) return;
+    std::int64_t minor = std::llrint((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
+    const std::int64_t mstep = std::llrint(slope * 65536.0);
+    double z = z1 + (first - m1) * dzdm;
+    double k = 1 - (first - m1) / dm;
+    const double kstep = -1 / dm;
+    for (int m = first; m <= last; ++m) {
+        const int n = static_cast<int>(minor >> 16);
+        const unsigned frac = static_cast<unsigned>(minor & 0xFFFF);
+        if (xmajor) pix(m, n, z, frac, k);
+        else pix(n, m, z, frac, k);
+        minor += mstep;
+        z += dzdm;
+        k += kstep;
+    }
+}
+
+inline bool Inside(int x, int y) { return x >= Scenebegx && x <= Scenelastx && y >= Scenebegy && y <= Scenelasty; }
+
+inline bool DepthPass(int x, int y, double z) {
+    if (!zBuffering) return true;
+    float& d = Depth[y][x];
+    if (!(z < d)) return false;
+    d = static_cast<float>(z);
+    return true;
+}
+
+inline bool ShortXMajor(double vx1, double vy1, double vx2, double vy2) {
+    const double dx = vx2 - vx1, dy = vy2 - vy1;
+    return std::fabs(dx) >= std::fabs(dy) && std::fabs(dx) <= 1;
+}
+
+} // namespace lines3dimpl
+
+void PutCountedLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col) {
+    using namespace lines3dimpl;
+    PutCountedPoint(vx1, vy1, z1, col, 0);
+    PutCountedPoint(vx2, vy2, z2, col, 0);
+    if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
+    Step(vx1, vy1, z1, vx2, vy2, z2, [col](int x, int y, double z, unsigned, double) {
+        if (!Inside(x, y) || !DepthPass(x, y, z)) return;
+        Rows[y][x] = col;
+    });
+}
+
+void PutSoftedLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2) {
+    using namespace lines3dimpl;
+    PutCountedPoint(vx1, vy1, z1, col1, 0);
+    PutCountedPoint(vx2, vy2, z2, col2, 0);
+    if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
+    Step(vx1, vy1, z1, vx2, vy2, z2, [col1, col2](int x, int y, double z, unsigned, double k) {
+        if (!Inside(x, y) || !DepthPass(x, y, z)) return;
+        Rows[y][x] = MixIntColors(col1, col2, std::clamp(k, 0.0, 1.0));
+    });
+}
+
+namespace lines3dimpl {
+void AnyLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2, IntColor shcol1,
+             IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels);
+} // namespace lines3dimpl
+
+void PutAnyCountedLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
+                       IntColor shcol1, IntColor shcol2, bool, bool onedge, bool edgeinleft) {
+    lines3dimpl::AnyLine(vx1, vy1, z1, vx2, vy2, z2, col1, col2, shcol1, shcol2, onedge, edgeinleft, true);
+}
+
+namespace lines3dimpl {
+
+struct AnyLineSetup {
+    IntColor col1, col2, shcol1, shcol2;
+    bool shramp, edgeup;
+    TVect s1, s2;
+};
+
+// The pixel loop of AnyLine with its per-line choices fixed at compile time;
+// the same steps and arithmetic as Step with the per-pixel work inlined.
+template <bool XMajor, bool ZBuf, bool Shad, bool Ramp, bool OnEdge>
+void AnyLineRun(int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm, double k, double kstep,
+                const AnyLineSetup& a) {
+    const int bx = Scenebegx, lx = Scenelastx, by = Scenebegy, ly = Scenelasty;
+    IntColor* const* rows = Rows.data();
+    float* const* depth = Depth.data();
+    const std::int16_t* shadmap = Shadows.empty() ? nullptr : Shadows.data();
+    const IntColor col1 = a.col1, col2 = a.col2, shcol1 = a.shcol1, shcol2 = a.shcol2;
+    const bool shramp = a.shramp;
+    const bool shadowtest = Shad && shadmap != nullptr && (Ramp || col1 != shcol1 || shramp);
+    // Shadow-map position at k: end 2 plus k times the difference of the ends.
+    const double s2x = a.s2.x, s2y = a.s2.y, s2z = a.s2.z;
+    const double dsx = a.s1.x - a.s2.x, dsy = a.s1.y - a.s2.y, dsz = a.s1.z - a.s2.z;
+    for (int m = first; m <= last; ++m, minor += mstep, z += dzdm, k += kstep) {
+        // Rows only grow along a steep line: past the last row nothing more is drawn.
+        if constexpr (!XMajor)
+            if (m > ly) break;
+        const int n = static_cast<int>(minor >> 16);
+        const int x = XMajor ? m : n, y = XMajor ? n : m;
+        if (x < bx || x > lx || y < by || y > ly) continue;
+        if constexpr (ZBuf) {
+            float& d = depth[y][x];
+            if (!(z < d)) continue;
+            d = static_cast<float>(z);
+        }
+        const double kk = std::clamp(k, 0.0, 1.0);
+        IntColor c = Ramp ? MixIntColors(col1, col2, kk) : col1;
+        if constexpr (Shad) {
+            if (shadowtest && (c != shcol1 || shramp)) {
+                const double sx = s2x + dsx * kk, sy = s2y + dsy * kk, sz = s2z + dsz * kk;
+                if (ShadowCellNearer(shadmap, sx, sy, sz))
+                    c = shramp ? MixIntColors(shcol1, shcol2, kk) : shcol1;
+            }
+        }
+        IntColor& px = rows[y][x];
+        if constexpr (OnEdge) {
+            const unsigned frac = static_cast<unsigned>(minor & 0xFFFF);
+            const double w = a.edgeup ? frac / 65536.0 : (65535 - frac) / 65536.0;
+            c = MixIntColors(c, px, w);
+        }
+        px = c;
+    }
+}
+
+template <bool XMajor, bool ZBuf, bool Shad>
+void AnyLineRunBy(bool ramp, bool onedge, int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm, double k,
+                  double kstep, const AnyLineSetup& a) {
+    if (ramp) {
+        if (onedge) AnyLineRun<XMajor, ZBuf, Shad, true, true>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+        else AnyLineRun<XMajor, ZBuf, Shad, true, false>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+    } else {
+        if (onedge) AnyLineRun<XMajor, ZBuf, Shad, false, true>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+        else AnyLineRun<XMajor, ZBuf, Shad, false, false>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+    }
+}
+
+} // namespace lines3dimpl
+
+void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
+                          IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels) {
+    using namespace lines3dimpl;
+    if (!onedge && endpixels) {
+        PutCountedPoint(vx1, vy1, z1, col1, shcol1);
+        PutCountedPoint(vx2, vy2, z2, col2, shcol2);
+    }
+    if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
+    const double dx = vx2 - vx1, dy = vy2 - vy1;
+    const bool xmajor = std::fabs(dx) >= std::fabs(dy);
+    const double dmajor = xmajor ? dx : dy;
+    AnyLineSetup a{col1, col2, shcol1, shcol2, shcol1 != shcol2, false, {}, {}};
+    a.edgeup = (xmajor ? dmajor > 0 : dmajor <= 0) ? edgeinleft : !edgeinleft;
+    const bool ramp = col1 != col2;
+    const bool shadows = ShadowBuffering;
+    // Shadow-map positions of the two ends; pixels between interpolate them.
+    if (shadows) {
+        a.s1 = ShadPos((vx1 - xsred) * z1 / kamzx, (vy1 - ysred) * z1 / kamzy, z1);
+        a.s2 = ShadPos((vx2 - xsred) * z2 / kamzx, (vy2 - ysred) * z2 / kamzy, z2);
+    }
+    // Stepping as in Step.
+    const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;
+    const double n1 = xmajor ? vy1 : vx1, n2 = xmajor ? vy2 : vx2;
+    const double dm = m2 - m1;
+    if (std::fabs(dm) < 1e-12) return;
+    const double slope = (n2 - n1) / dm, dzdm = (z2 - z1) / dm;
+    const double lo = std::min(m1, m2), hi = std::max(m1, m2);
+    const int first = static_cast<int>(std::floor(lo)) + 1, last = static_cast<int>(std::floor(hi));
+    if (last < first) return;
+    const std::int64_t minor = std::llrint((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
+    const std::int64_t mstep = std::llrint(slope * 65536.0);
+    const double z = z1 + (first - m1) * dzdm;
+    const double k = 1 - (first - m1) / dm;
+    const double kstep = -1 / dm;
+    const int sel = (xmajor ? 4 : 0) | (zBuffering ? 2 : 0) | (shadows ? 1 : 0);
+    switch (sel) {
+    case 0: AnyLineRunBy<false, false, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 1: AnyLineRunBy<false, false, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 2: AnyLineRunBy<false, true, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 3: AnyLineRunBy<false, true, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 4: AnyLineRunBy<true, false, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 5: AnyLineRunBy<true, false, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 6: AnyLineRunBy<true, true, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    default: AnyLineRunBy<true, true, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    }
+}
+
+bool CutLineToScene(double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1, double& kcut2) {
+    // The window, not a band of it: where a line starts decides its pixels.
+    const double bx = Scenebegx + 0.1, lx = Scenelastx - 0.1, by = WindowBegy() + 0.1, ly = WindowLasty() - 0.1;
+    if (std::max(x1, x2) < bx || std::min(x1, x2) > lx || std::max(y1, y2) < by || std::min(y1, y2) > ly) return false;
+    if (std::min(x1, x2) > bx && std::max(x1, x2) < lx && std::min(y1, y2) > by && std::max(y1, y2) < ly) {
+        kcut1 = 0;
+        kcut2 = 1;
+        return true;
+    }
+    double enter = 0, exit = 1;
+    auto axis = [&](double p1, double p2, double lo, double hi) {
+        const double d = p2 - p1;
+        if (std::fabs(d) <= 1e-10) return;
+        double ta = (lo - p1) / d, tb = (hi - p1) / d;
+        if (ta > tb) std::swap(ta, tb);
+        enter = std::max(enter, ta);
+        exit = std::min(exit, tb);
+    };
+    axis(x1, x2, bx, lx);
+    axis(y1, y2, by, ly);
+    if (exit <= enter) return false;
+    kcut1 = enter;
+    kcut2 = exit;
+    const double dx = x2 - x1, dy = y2 - y1, dz = z2 - z1;
+    const double ox = x1, oy = y1, oz = z1;
+    if (std::fabs(dx) > 1e-10) {
+        x1 = ox + kcut1 * dx;
+        x2 = ox + kcut2 * dx;
+    }
+    if (std::fabs(dy) > 1e-10) {
+        y1 = oy + kcut1 * dy;
+        y2 = oy + kcut2 * dy;
+    }
+    if ((zBuffering || ShadowBuffering) && std::fabs(dz) > 1e-10) {
+        z1 = oz + kcut1 * dz;
+        z2 = oz + kcut2 * dz;
+    }
+    return true;
+}
+
+void PutLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col, IntColor shcol, bool transp,
+             bool onedge, bool edgeinleft, bool alwaysinscene) {
+    if (!alwaysinscene) {
+        double k1, k2;
+        if (!CutLineToScene(vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
+    }
+    if (!std::isfinite(vx1 + vy1 + vx2 + vy2 + z1 + z2)) return;
+    if (InBand && (std::max(vy1, vy2) < Scenebegy - 2 || std::min(vy1, vy2) > Scenelasty + 2)) return;
+    if (ShadowBuffering || transp || onedge)
+        PutAnyCountedLine(vx1, vy1, z1, vx2, vy2, z2, col, col, shcol, shcol, transp, onedge, edgeinleft);
+    else
+        PutCountedLine(vx1, vy1, z1, vx2, vy2, z2, col);
+}
+
+void PutComplexLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
+                    IntColor shcol1, IntColor shcol2, double kcol1, double kmidcol, bool transp, bool onedge, bool edgeinleft,
+                    bool alwaysinscene) {
+    if (kcol1 >= 1) {
+        PutLine(vx1, vy1, z1, vx2, vy2, z2, col1, shcol1, transp, onedge, edgeinleft, alwaysinscene);
+        return;
+    }
+    double k1 = 0, k2 = 1;
+    if (!alwaysinscene && !CutLineToScene(vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
+    if (!std::isfinite(vx1 + vy1 + vx2 + vy2 + z1 + z2)) return;
+    // Drawing one band, a line whose pixels all fall outside it is left out.
+    if (InBand && (std::max(vy1, vy2) < Scenebegy - 2 || std::min(vy1, vy2) > Scenelasty + 2)) return;
+    const double kc = (kcol1 - k1) / Safe(k2 - k1), km = kmidcol / Safe(k2 - k1);
+    const bool general = ShadowBuffering || transp || onedge;
+    auto at = [&](double t, double& x, double& y, double& z) {
+        x = vx1 + (vx2 - vx1) * t;
+        y = vy1 + (vy2 - vy1) * t;
+        z = z1 + (z2 - z1) * t;
+    };
+    auto seg = [&](double ta, double tb, IntColor ca, IntColor cb, IntColor sa, IntColor sb) {
+        if (tb - ta < 1e-9) return;
+        double xa, ya, za, xb, yb, zb;
+        at(ta, xa, ya, za);
+        at(tb, xb, yb, zb);
+        // Inner junctions of the segments need no end pixels of their own.
+        if (general) lines3dimpl::AnyLine(xa, ya, za, xb, yb, zb, ca, cb, sa, sb, onedge, edgeinleft, ta == 0 || tb == 1);
+        else if (ca == cb) PutCountedLine(xa, ya, za, xb, yb, zb, ca);
+        else PutSoftedLine(xa, ya, za, xb, yb, zb, ca, cb);
+    };
+    if (kc - km / 2 > 1) {
+        // The blend lies beyond the visible part: all of it takes the first colour.
+        seg(0, 1, col1, col1, shcol1, shcol1);
+        return;
+    }
+    double secondk = kc + km / 2;
+    if (secondk < 0) {
+        seg(0, 1, col2, col2, shcol2, shcol2);
+        return;
+    }
+    double firstk = kc - km / 2;
+    const double kmg = Safe(km);
+    if (firstk < 0) {
+        col1 = MixIntColors(col2, col1, -firstk / kmg);
+        if (ShadowBuffering) shcol1 = MixIntColors(shcol2, shcol1, -firstk / kmg);
+        firstk = 0;
+    }
+    if (secondk > 1) {
+        col2 = MixIntColors(col1, col2, (secondk - 1) / kmg);
+        if (ShadowBuffering) shcol2 = MixIntColors(shcol1, shcol2, (secondk - 1) / kmg);
+        secondk = 1;
+    }
+    seg(0, firstk, col1, col1, shcol1, shcol1);
+    seg(firstk, secondk, col1, col2, shcol1, shcol2);
+    seg(secondk, 1, col2, col2, shcol2, shcol2);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Drawing the figures of a frame in horizontal bands of rows on several
+// threads. Every band draws the same figures in the same order, clipped to its
+// rows, so each pixel sees the same sequence of writes as on one thread and the
+// picture, depth and id buffers come out identical. The span logs of a band are
+// kept apart and appended to the frame's logs in band order afterwards.
+#include "render/scene_bitmap.h"
+#include "render/id_buffer.h"
+#include "render/depth_buffer.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// Rows of one band; bands start at multiples of it so that no two bands share
+// a dirty sector.
+constexpr int BandRows = SectorSize;
+
+// The spans drawn while one band was drawn.
+struct TBandLog {
+    std::vector<TDrawnSpan> hor;
+    std::vector<TZSpan> z;
+    std::vector<TIdSpan> id;
+    void Clear() {
+        hor.clear();
+        z.clear();
+        id.clear();
+    }
+};
+
+// The log of the band the calling thread draws, or none (the frame's own logs).
+extern thread_local constinit TBandLog* CurBandLog;
+// While a band is drawn, Scenebegy..Scenelasty are narrowed to the band; the
+// window's rows stay here for what depends on the window as a whole (line
+// clipping).
+extern thread_local constinit bool InBand;
+extern thread_local constinit int BandWindowBegy, BandWindowLasty;
+inline int WindowBegy() { return InBand ? BandWindowBegy : Scenebegy; }
+inline int WindowLasty() { return InBand ? BandWindowLasty : Scenelasty; }
+
+// Threads used to draw a frame: 1 draws on the calling thread alone. The start
+// value comes from the environment variable QV_RENDER_THREADS, else the number
+// of processors (at most 8).
+int RenderThreads();
+void SetRenderThreads(int count);
+
+// Runs task(0) .. task(count - 1) on up to threads threads (the caller is one
+// of them) and returns when all are done; the first exception a task throws is
+// thrown here.
+void RunParallelTasks(int count, int threads, const std::function<void(int)>& task);
+
+// Fills spans[0..count) (first or beg .. last) of a buffer of cells cells at base with value. With
+// several threads each fills the parts of the spans that lie in its share of
+// the buffer.
+template <class T, class Span>
+void FillSpans(const std::vector<Span>& spans, int count, T value, T* base, std::size_t cells) {
+    constexpr int minspans = 20000;
+    const int parts = RenderThreads();
+    auto first = [](const Span& s) {
+        if constexpr (requires { s.first; }) return s.first;
+        else return s.beg;
+    };
+    if (count < minspans || parts <= 1 || cells == 0) {
+        for (int i = 0; i < count; ++i) std::fill(first(spans[i]), spans[i].last + 1, value);
+        return;
+    }
+    RunParallelTasks(parts, parts, [&](int p) {
+        T* const beg = base + cells * p / parts;
+        T* const end = base + cells * (p + 1) / parts;
+        for (int i = 0; i < count; ++i) {
+            T* const f = std::max(first(spans[i]), beg);
+            T* const l = std::min(spans[i].last + 1, end);
+            if (f < l) std::fill(f, l, value);
+        }
+    });
+}
+
+// Draws figures first..last - 1 of a list band by band: draw(figure) is called
+// with Scenebegy..Scenelasty narrowed to a band and the band's logs current,
+// for each figure whose rows (rowsof, false when unknown) meet the band. The
+// frame's switches are copied to the drawing threads first.
+void DrawFiguresInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
+                        const std::function<void(int)>& draw);

@@ -1,0 +1,82 @@
+#pragma once
+// Shadow map: 1000 x 1000 signed 16-bit depths seen from the main light.
+#include "foundation/geometry.h"
+#include "render/raster_math.h"
+
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <functional>
+#include <vector>
+
+struct TShadowSpan {
+    std::int16_t* beg;
+    std::int16_t* last;
+};
+
+constexpr int ShadowMapSide = 1000;
+constexpr std::int16_t EmptyShadow = 32767;
+
+extern std::vector<std::int16_t> Shadows;
+extern double Shadk;
+extern double ShadZKoef;
+extern std::vector<TShadowSpan> DrawnShadowLines;
+extern int DrawnShadowLinesCount;
+extern TPosition LightKamera;
+extern TPosition QuickLightMatrix;
+extern thread_local constinit bool ShadowBuffering;
+// Number of sphere shadows dropped because their depth left the 16-bit range.
+extern int ShadowDepthOverflows;
+// Rows of the map the calling thread draws (all of them unless the map is
+// drawn in bands on several threads), and the band's log of drawn spans.
+extern thread_local constinit int ShadowBandBeg, ShadowBandLast;
+extern thread_local constinit std::vector<TShadowSpan>* CurShadowBandLog;
+// Rows of the map per band when it is drawn on several threads.
+constexpr int ShadowBandRows = 100;
+// Draws the shadows of figures first..last - 1 of a list in bands of map rows
+// on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
+// rows (false when unknown). The result equals drawing them in order here.
+void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
+                        const std::function<void(int)>& shadow);
+
+void AllocShadows();
+void FillShadows();
+void PutShadowLine(int begx, int lastx, int y, std::int16_t zvalue);
+void PutShadowLine(int begx, int lastx, int y, double begzvalue, double lastzvalue);
+void ShadowLineDrawn(std::int16_t* beg, std::int16_t* last);
+void EraseShadowLines();
+void ClearShadowLines();
+void PutCountedSphereShadow(double sx, double sy, double z, double sr);
+void PutCountedTriangleShadow(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3);
+void PutCountedCylinderShadow(double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr);
+void SetFirstLightKamera();
+void CountQuickMatrix();
+void MoveRotateToShadow(double& x, double& y, double& z);
+TVect ShadPos(double x, double y, double z);
+TVect ShadAdd(double dx, double dy, double dz);
+TVect ShadAddByZ(double dz);
+// True when the cell of map at (x, y), each rounded half to even, lies in the
+// map and holds a depth nearer than z.
+inline bool ShadowCellNearer(const std::int16_t* map, double x, double y, double z) {
+#if defined(__SSE2__)
+    // The processor rounds half to even in the default mode; values beyond the
+    // int range come back as INT_MIN and fall outside like the rest.
+    const int ix = _mm_cvtsd_si32(_mm_set_sd(x)), iy = _mm_cvtsd_si32(_mm_set_sd(y));
+    if (static_cast<unsigned>(ix) >= static_cast<unsigned>(ShadowMapSide) ||
+        static_cast<unsigned>(iy) >= static_cast<unsigned>(ShadowMapSide))
+        return false;
+    return map[iy * ShadowMapSide + ix] < z;
+#else
+    const double rx = RoundEvenFast(x), ry = RoundEvenFast(y);
+    if (!(rx >= 0 && rx < ShadowMapSide && ry >= 0 && ry < ShadowMapSide)) return false;
+    return map[static_cast<std::size_t>(ry) * ShadowMapSide + static_cast<std::size_t>(rx)] < z;
+#endif
+}
+
+// True when the map cell at the rounded position holds a nearer depth;
+// points outside the map are lit.
+inline bool PointInShadow(const TVect& spos) {
+    if (Shadows.empty()) return false;
+    return ShadowCellNearer(Shadows.data(), spos.x, spos.y, spos.z);
+}

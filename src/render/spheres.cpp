@@ -1,0 +1,384 @@
+#include "render/spheres.h"
+
+#include "render/scene_bitmap.h"
+#include "render/sphere_sqrt_table.h"
+#include "render/camera_lighting.h"
+#include "render/ring_bands.h"
+#include "render/captions.h"
+#include "render/raster_math.h"
+#include "render/id_buffer.h"
+#include "render/shadow_map.h"
+#include "render/depth_buffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace spheresimpl {
+
+inline int FloorI(double x) { return static_cast<int>(std::floor(x)); }
+inline int RoundI(double x) { return RoundEvenInt(x); }
+inline int Cell(int v) { return v < 0 ? 0 : (v > SphereMapSize - 1 ? SphereMapSize - 1 : v); }
+inline double Sq(double x) { return x * x; }
+
+// Mixing towards the background with a weight fixed for the whole sphere.
+struct FogMixer {
+    bool on = false;
+    std::uint32_t kk = 65536;
+    std::uint32_t back[4] = {0, 0, 0, 0};
+    explicit FogMixer(double f) {
+        on = Fogging && f < 1;
+        if (!on) return;
+        kk = f <= 0 ? 0 : static_cast<std::uint32_t>(f * 65536 + 0.5);
+        for (int i = 0; i < 4; ++i) back[i] = ((SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
+    }
+    [[gnu::always_inline]] IntColor operator()(IntColor c) const {
+        if (!on) return c;
+        return (((c & 0xFF) * kk + back[0]) >> 16) | ((((c >> 8) & 0xFF) * kk + back[1]) >> 16 << 8) |
+               ((((c >> 16) & 0xFF) * kk + back[2]) >> 16 << 16) | ((((c >> 24) & 0xFF) * kk + back[3]) >> 16 << 24);
+    }
+};
+
+// Colour bits of a mix of the sphere colour and the pixel underneath, weight
+// k for the sphere (limited to 0..1).
+inline IntColor MixUnder(IntColor c, IntColor under, double k) {
+    if (k >= 1) return c;
+    if (k <= 0) return under;
+    return MixIntColors(c, under, k);
+}
+
+inline TVect AddV(const TVect& a, const TVect& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+// What the rim pixels of one sphere row share: the map rows for the inner
+// (d < vr) and outer radius.
+struct RimRow {
+    int y;
+    double dy2;
+    const IntColor* inner;
+    const IntColor* outer;
+    std::ptrdiff_t shoff;
+};
+
+inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, const TSphereMap& shmap) {
+    const double r2 = vr + 0.5;
+    return {y, Sq(y - vy), map.data() + Cell(RoundI((y - vy) / vr * 49.5 + 49.5)) * SphereMapSize,
+            map.data() + Cell(RoundI((y - vy) / r2 * 49.5 + 49.5)) * SphereMapSize, shmap.data() - map.data()};
+}
+
+// One rim pixel of a stamped sphere; false when it was left alone.
+[[gnu::always_inline]] inline bool PutEdgePoint(int x, const RimRow& rr, double vx, double z, double vr, bool transp,
+                                                const FogMixer& fog) {
+    const int y = rr.y;
+    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return false;
+    if (zBuffering && z > Depth[y][x]) return false;
+    const double d = std::sqrt(Sq(x - vx) + rr.dy2);
+    const double drange = d - vr;
+    if (drange > 1) return false;
+    const double r = drange < 0 ? vr : vr + 0.5;
+    const IntColor* maprow = drange < 0 ? rr.inner : rr.outer;
+    const IntColor* cellp = maprow + Cell(RoundI((x - vx) / r * 49.5 + 49.5));
+    IntColor c = *cellp;
+    if (ShadowBuffering) {
+        const IntColor sh = cellp[rr.shoff];
+        if (sh != c && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = sh;
+    }
+    c = fog(c);
+    IntColor& px = Rows[y][x];
+    if (transp) c = MixIntColors05(c, px);
+    px = MixUnder(c, px, 0.5 - drange);
+    return true;
+}
+
+// Rim pixels begx..lastx of one row; with the depth test on, the drawn ones
+// are logged, adjacent ones as one span.
+inline void PutEdgeRun(int begx, int lastx, const RimRow& rr, double vx, double z, double vr, std::uint16_t id, bool transp,
+                       const FogMixer& fog) {
+    if (!zBuffering) {
+        for (int x = begx; x <= lastx; ++x) PutEdgePoint(x, rr, vx, z, vr, transp, fog);
+        return;
+    }
+    int runbeg = -1;
+    for (int x = begx; x <= lastx; ++x) {
+        if (PutEdgePoint(x, rr, vx, z, vr, transp, fog)) {
+            if (runbeg < 0) runbeg = x;
+        } else if (runbeg >= 0) {
+            HorLineDrawn(rr.y, runbeg, x - 1, id);
+            runbeg = -1;
+        }
+    }
+    if (runbeg >= 0) HorLineDrawn(rr.y, runbeg, lastx, id);
+}
+
+// The filled run of one sphere row where each pixel needs a depth, a shadow
+// lookup or a mix with what lies under it.
+struct SphereRun {
+    IntColor* row;
+    const IntColor* maprow;
+    const IntColor* shmaprow;
+    float* drow;
+    double curzr, z;
+    std::int32_t radc, radstep, mapx, mapstep;
+    TVect shadrow{}, shadstep{}, zdir{};
+};
+
+template <bool ZBuf, bool Shad, bool MixUnder>
+void SphereRunPixels(SphereRun r, int fbeg, int flast, int q, std::uint16_t uid, const FogMixer& fog) {
+    const std::int16_t* shadmap = Shadows.empty() ? nullptr : Shadows.data();
+    IntColor* const row = r.row;
+    int runbeg = -1;
+    for (int x = fbeg; x <= flast; ++x, r.mapx += r.mapstep, r.radc += r.radstep) {
+        const int ri = std::clamp(r.radc >> 16, 0, RadBufferSize - 1);
+        const double off = -radbuffer[ri] * r.curzr;
+        bool draw = true;
+        if constexpr (ZBuf) {
+            const double depth = r.z + off;
+            if (depth > r.drow[x]) draw = false;
+            else r.drow[x] = static_cast<float>(depth);
+        }
+        if (draw) {
+            const int mc = Cell(r.mapx >> 16);
+            IntColor c = r.maprow[mc];
+            if constexpr (Shad) {
+                // Where the surface faces away from the light both maps agree.
+                if (shadmap && r.shmaprow[mc] != c) {
+                    const double sx = r.shadrow.x + r.zdir.x * off, sy = r.shadrow.y + r.zdir.y * off, sz = r.shadrow.z + r.zdir.z * off;
+                    if (ShadowCellNearer(shadmap, sx, sy, sz))
+                        c = r.shmaprow[mc];
+                }
+            }
+            c = fog(c);
+            if constexpr (MixUnder) c = MixIntColors05(c, row[x]);
+            row[x] = c;
+            if constexpr (ZBuf)
+                if (runbeg < 0) runbeg = x;
+        } else if constexpr (ZBuf) {
+            if (runbeg >= 0) {
+                HorLineDrawn(q, runbeg, x - 1, uid);
+                runbeg = -1;
+            }
+        }
+        if constexpr (Shad) r.shadrow = AddV(r.shadrow, r.shadstep);
+    }
+    if constexpr (ZBuf)
+        if (runbeg >= 0) HorLineDrawn(q, runbeg, flast, uid);
+}
+
+} // namespace spheresimpl
+
+void PutCountedPoint(double vx, double vy, double z, IntColor col, IntColor shcol) {
+    const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
+    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
+    if (zBuffering) {
+        if (z > Depth[y][x]) return;
+        Depth[y][x] = static_cast<float>(z);
+    }
+    IntColor c = col;
+    if (ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = shcol;
+    Rows[y][x] = c;
+}
+
+void PutCountedPointS(double vx, double vy, double z, IntColor col, IntColor) {
+    const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
+    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
+    if (zBuffering) {
+        if (z > Depth[y][x]) return;
+        Depth[y][x] = static_cast<float>(z);
+    }
+    Rows[y][x] = col;
+    HorLineDrawn(y, x, x, 65535);
+}
+
+void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map, const TSphereMap& shmap,
+                  bool transp) {
+    using namespace spheresimpl;
+    if (vr < 1) {
+        PutCountedPointS(vx, vy, z, map[5050], shmap[5050]);
+        return;
+    }
+    PrepareRadBuffer();
+    const std::uint16_t uid = static_cast<std::uint16_t>(id);
+    const FogMixer fog(Fogging ? GetFogging(z) : 1);
+    const double vrfilled = vr - 0.5, vrall = vr + 0.5;
+    const int firstrow = std::max(FloorI(vy - vrall) + 1, Scenebegy), lastrow = std::min(FloorI(vy + vrall), Scenelasty);
+    const bool perpixel = zBuffering || transp || ShadowBuffering;
+    const std::int32_t mapstep = static_cast<std::int32_t>(std::nearbyint(49.5 / vr * 65536));
+    TVect shadstep{};
+    if (ShadowBuffering) shadstep = ShadAdd(z / kamzx, 0, 0);
+    for (int q = firstrow; q <= lastrow; ++q) {
+        const double dy = q - vy;
+        const IntColor* maprow = map.data() + Cell(RoundI(dy / vr * 49.5 + 49.5)) * SphereMapSize;
+        const IntColor* shmaprow = shmap.data() + (maprow - map.data());
+        const double wf2 = Sq(vrfilled) - dy * dy, wa2 = Sq(vrall) - dy * dy;
+        const double wf = wf2 > 0 ? std::sqrt(wf2) : 0, wa = wa2 > 0 ? std::sqrt(wa2) : 0;
+        const int abeg = std::max(FloorI(vx - wa) + 1, Scenebegx), alast = std::min(FloorI(vx + wa), Scenelastx);
+        if (alast < abeg) continue;
+        int fbeg = std::max(FloorI(vx - wf) + 1, abeg), flast = std::min(FloorI(vx + wf), alast);
+        if (wf2 <= 0) {
+            fbeg = abeg;
+            flast = abeg - 1;
+        }
+        if (!zBuffering) HorLineDrawn(q, abeg, alast, uid);
+        // Rim pixels on both sides of the filled run.
+        const int rimleftlast = flast >= fbeg ? fbeg - 1 : alast;
+        const RimRow rr = PrepareRimRow(q, vy, vr, map, shmap);
+        PutEdgeRun(abeg, rimleftlast, rr, vx, z, vr, uid, transp, fog);
+        if (flast >= fbeg) PutEdgeRun(flast + 1, alast, rr, vx, z, vr, uid, transp, fog);
+        if (flast < fbeg) continue;
+        std::int32_t mapx = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
+        IntColor* row = Rows[q];
+        if (!perpixel) {
+            for (int x = fbeg; x <= flast; ++x, mapx += mapstep) row[x] = fog(maprow[Cell(mapx >> 16)]);
+            continue;
+        }
+        const double w2 = vr * vr - dy * dy;
+        const double w = w2 > 0 ? std::sqrt(w2) : 0;
+        if (w < 0.001) continue;
+        SphereRun r;
+        r.row = row;
+        r.maprow = maprow;
+        r.shmaprow = shmaprow;
+        r.drow = zBuffering ? Depth[q] : nullptr;
+        r.curzr = w * zr / vr;
+        r.radc = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
+        r.radstep = static_cast<std::int32_t>(std::nearbyint(4999.5 / w * 65536));
+        r.mapx = mapx;
+        r.mapstep = mapstep;
+        r.z = z;
+        if (ShadowBuffering) {
+            r.shadrow = ShadPos((fbeg - xsred) * z / kamzx, (q - ysred) * z / kamzy, z);
+            r.shadstep = shadstep;
+            r.zdir = ShadAddByZ(1);
+        }
+        const bool mixunder = transp && (zBuffering || !ShadowBuffering);
+        switch ((zBuffering ? 4 : 0) | (ShadowBuffering ? 2 : 0) | (mixunder ? 1 : 0)) {
+        case 0: SphereRunPixels<false, false, false>(r, fbeg, flast, q, uid, fog); break;
+        case 1: SphereRunPixels<false, false, true>(r, fbeg, flast, q, uid, fog); break;
+        case 2: SphereRunPixels<false, true, false>(r, fbeg, flast, q, uid, fog); break;
+        case 3: SphereRunPixels<false, true, true>(r, fbeg, flast, q, uid, fog); break;
+        case 4: SphereRunPixels<true, false, false>(r, fbeg, flast, q, uid, fog); break;
+        case 5: SphereRunPixels<true, false, true>(r, fbeg, flast, q, uid, fog); break;
+        case 6: SphereRunPixels<true, true, false>(r, fbeg, flast, q, uid, fog); break;
+        default: SphereRunPixels<true, true, true>(r, fbeg, flast, q, uid, fog); break;
+        }
+    }
+}
+
+void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double zr, const TsurfMap* surfmap, int id,
+                               const tSurface& col, bool softedges) {
+    using namespace spheresimpl;
+    if (vr < 1) {
+        const IntColor c = FColorToInt(FindColor(col, TVect{0, 0, -1}));
+        PutCountedPointS(vx, vy, z, c, c);
+        return;
+    }
+    const std::uint16_t uid = static_cast<std::uint16_t>(id);
+    const double vrall = vr + 0.5;
+    const double zzfilledmin = zr * std::sqrt(std::max(0.0, vr * vr - Sq(vr - 0.5))) / vr;
+    const int firstrow = std::max(FloorI(vy - vrall) + 1, Scenebegy), lastrow = std::min(FloorI(vy + vrall), Scenelasty);
+    const bool bands = drawellipses;
+    tSurface black = BlackSurface();
+    black.shininess = 0;
+    for (int q = firstrow; q <= lastrow; ++q) {
+        const double dy = q - vy;
+        const double ky = dy / vr;
+        if (bands) {
+            EllArr1.PrepareLine(ky);
+            EllArr2.PrepareLine(ky);
+            EllArr3.PrepareLine(ky);
+        }
+        const double wa2 = vrall * vrall - dy * dy;
+        const double wa = wa2 > 0 ? std::sqrt(wa2) : 0;
+        const int beg = std::max(FloorI(vx - wa) + 1, Scenebegx), last = std::min(FloorI(vx + wa), Scenelastx);
+        if (last < beg) continue;
+        // Depth-tested, the id goes only where the sphere is seen.
+        TDrawnRunsRecorder runs(q, uid);
+        if (!zBuffering) HorLineDrawn(q, beg, last, uid);
+        IntColor* row = Rows[q];
+        for (int w = beg; w <= last; ++w) {
+            const double kx = (w - vx) / vr;
+            const double r2 = (vr * vr - dy * dy - Sq(w - vx)) * zr * zr / (vr * vr);
+            const double zz = r2 > 0 ? std::sqrt(r2) : 0;
+            const double curz = z - zz;
+            if (zBuffering) {
+                if (curz > Depth[q][w]) continue;
+                if (!col.transparent) Depth[q][w] = static_cast<float>(curz);
+            }
+            tSurface mat = col;
+            if (bands && (EllArr1.WatchPoint(kx) || EllArr2.WatchPoint(kx) || EllArr3.WatchPoint(kx))) mat = black;
+            if (surfmap) surfmap->surface(kx, ky, mat);
+            const TVect n{kx, ky, zr > 0 ? -zz / zr : -1};
+            fColor fc = ShadowBuffering
+                            ? FindColor(mat, w, q, curz, n, ShadPos((w - xsred) * z / kamzx, (q - ysred) * z / kamzy, curz))
+                            : FindColor(mat, n);
+            IntColor c = FColorToInt(fc);
+            if (col.transparent) c = MixIntColors05(c, row[w]);
+            if (!softedges || zz >= zzfilledmin) {
+                row[w] = c;
+            } else {
+                const double d = std::sqrt(Sq(w - vx) + dy * dy);
+                row[w] = MixUnder(c, row[w], vr + 0.5 - d);
+            }
+            if (zBuffering) runs.Drawn(w);
+        }
+        if (zBuffering) runs.Finish(beg, last);
+    }
+}
+
+void PutCountedCool3dSphere(double vx, double vy, double z, double vr, double zr, int id, const tSurface& col, bool softedges) {
+    PutCountedLabeled3dSphere(vx, vy, z, vr, zr, nullptr, id, col, softedges);
+}
+
+namespace spheresimpl {
+struct SavedSceneState {
+    int begx, lastx, begy, lasty;
+    double kamzx;
+    bool zb, idb, shb, rem, sect;
+    IntColor back;
+    std::vector<IntColor*> rows;
+};
+SavedSceneState& Saved() {
+    static SavedSceneState s;
+    return s;
+}
+} // namespace spheresimpl
+
+void SetMapToScene(TSphereMap& map) {
+    auto& s = spheresimpl::Saved();
+    s = {Scenebegx, Scenelastx, Scenebegy, Scenelasty, kamzx, zBuffering, IDBuffering, ShadowBuffering, RememberDrawing,
+         usingsectors, SceneBackCol, {}};
+    const std::size_t n = std::min<std::size_t>(Rows.size(), SphereMapSize);
+    s.rows.assign(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(n));
+    Scenebegx = Scenebegy = 0;
+    Scenelastx = Scenelasty = SphereMapSize - 1;
+    kamzx = 1;
+    kamzy = optionsvycoef;
+    zBuffering = IDBuffering = ShadowBuffering = RememberDrawing = usingsectors = false;
+    if (Rows.size() < SphereMapSize) Rows.resize(SphereMapSize, nullptr);
+    for (int i = 0; i < SphereMapSize; ++i) Rows[i] = map.data() + i * SphereMapSize;
+}
+
+void RestoreSceneFromMap() {
+    auto& s = spheresimpl::Saved();
+    Scenebegx = s.begx;
+    Scenelastx = s.lastx;
+    Scenebegy = s.begy;
+    Scenelasty = s.lasty;
+    kamzx = s.kamzx;
+    kamzy = kamzx * optionsvycoef;
+    zBuffering = s.zb;
+    IDBuffering = s.idb;
+    ShadowBuffering = s.shb;
+    RememberDrawing = s.rem;
+    usingsectors = s.sect;
+    SceneBackCol = s.back;
+    for (std::size_t i = 0; i < s.rows.size(); ++i) Rows[i] = s.rows[i];
+}
+
+void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map) {
+    SetMapToScene(map);
+    tSurface s = surf;
+    s.transparent = false;
+    const bool fog = Fogging;
+    PutCountedLabeled3dSphere(49.5, 49.5, 0, 50.55, 10, labelmap, 0, s, false);
+    Fogging = fog;
+    RestoreSceneFromMap();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Sphere rasterisation: stamped from a precomputed sphere map or lit pixel by
+// pixel, and the rendering of sphere maps themselves.
+#include "render/colors_materials.h"
+
+#include <array>
+
+class TsurfMap;
+
+using TSphereMap = std::array<IntColor, SphereMapSize * SphereMapSize>;
+
+void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map, const TSphereMap& shmap,
+                  bool transp);
+void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double zr, const TsurfMap* surfmap, int id,
+                               const tSurface& col, bool softedges);
+void PutCountedCool3dSphere(double vx, double vy, double z, double vr, double zr, int id, const tSurface& col, bool softedges);
+void PutCountedPoint(double vx, double vy, double z, IntColor col, IntColor shcol);
+void PutCountedPointS(double vx, double vy, double z, IntColor col, IntColor shcol);
+void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map);
+void SetMapToScene(TSphereMap& map);
+void RestoreSceneFromMap();

@@ -1,0 +1,46 @@
+#pragma once
+// Sections of a Gaussian formatted checkpoint file held in a TParserList.
+#include "foundation/simple_helpers.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TParserList;
+
+// One named section: a single value or an array of integers or reals.
+struct TFCHSectionRec {
+    std::string name;
+    int ItemsCount = 0;
+    bool IsRational = false;
+    std::vector<double> RValues;   // ItemsCount long for real sections
+    std::vector<int32_t> IValues;  // ItemsCount long for integer sections
+    std::string DigitString;       // the value text of a single-value section
+    int sourcebeg = 0;             // first and last line of the section
+    int sourcelast = 0;
+};
+
+class TFCHReader {
+public:
+    // Parses the whole list; `list` is kept and must outlive the reader.
+    explicit TFCHReader(const TParserList& list);
+
+    // Index of the first section named exactly `name`, or -1. Records the
+    // section's lines as whole-line source references on every call.
+    int FindSection(std::string_view name);
+
+    std::vector<std::string> FDescription;  // the title line
+    std::vector<std::string> FRoute;        // words of the second line (none when fewer than 3)
+    int FSectionsCount = 0;
+    std::vector<TFCHSectionRec> FSections;
+    // Every section was complete and every value was read.
+    bool FCorrect = true;
+    const TParserList* FSourceList = nullptr;
+    std::vector<TTextLine> FSourceLines;
+
+private:
+    void Parse();
+    // Reads the section whose header is `line`; returns the next header's line.
+    int ReadSection(int line);
+};

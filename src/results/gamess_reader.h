@@ -1,0 +1,53 @@
+#pragma once
+// Readers of GAMESS (US), Firefly and GAMESS-UK outputs and of GAMESS punch
+// files: jobs, steps with their energies, populations and gradients, normal
+// modes, SCF cycles and excited states.
+//
+// All searches go through TParserList: markers at 1-based columns, 0-based
+// inclusive line ranges.
+#include <string>
+
+#include "results/job_data.h"
+
+class TParserList;
+
+
+// ---- GAMESS (US) and Firefly job reader
+void ReadFromGamessList(TJobData& job, const TParserList& list, int begline, int lastline);
+// Element of an effective-fragment or multipole label.
+int GetEFPAtomType(std::string label, int nuclcharge, bool zeroallowed);
+
+// ---- GAMESS step readers
+// Layouts of the Angstrom reader: 0 an optimisation or scan step (also the
+// final structure), 1 an older-layout IRC point, 2 the tail of an IRC point,
+// 3 a newest-layout IRC point.
+void FindReadFromGamessListAngs(TStepGeometry& step, const TParserList& list, int begline, int layout,
+                                int lastline);
+void FindReadFromGamessListBohr(TStepGeometry& step, const TParserList& list, int begline, int lastline);
+// The start or final structure: the step reader, then WatchExisting.
+void FindReadFromGamessListAngs(TMainGeometry& geom, const TParserList& list, int begline, int lastline);
+void FindReadFromGamessListBohr(TMainGeometry& geom, const TParserList& list, int begline, int lastline);
+bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
+bool FindReadGradFromGamessList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
+void RecountGamessBondTypes(TStepGeometry& step);
+void UpdateDataFromConspectGamess(TStepGeometry& step);
+
+// ---- SCF cycles and excited states
+// True when an iteration table was found: begline := its header, lastline := its end.
+bool FindReadSCFCyclesFromGamessList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
+// True when a TDDFT, TDHF or CI table was read; the borders stay as they are.
+bool FindReadTDDFTFromGamessList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
+
+// ---- GAMESS-UK
+void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, int lastline);
+// Table kind 0: "nuclear coordinates"; 1: "atom     znuc       x". On success
+// lastline := the table's last line.
+bool FindReadCoordsFromGamessUKList(TStepGeometry& step, const TParserList& list, int tablekind, int& begline,
+                                    int& lastline);
+bool FindReadPopFromGamessUKList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
+
+// ---- GAMESS punch files
+void ReadGamessPunch(TJobData& job, const TParserList& list, int begline, int lastline);
+
+// Installs the GAMESS-family readers in the results dispatch.
+void RegisterGamessReaders();

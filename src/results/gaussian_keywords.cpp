@@ -1,0 +1,108 @@
+#include "results/gaussian_keywords.h"
+
+TParserList* MethodsStrings = nullptr;
+TParserList* BasisesStrings = nullptr;
+TParserList* KeywordsStrings = nullptr;
+// Constant data: ready before any start-up code runs.
+const TAtomPropHeaderRec AtomPropHeaders[15] = {
+    {"Total atomic charges:", 2},
+    {"Atomic charges with hydrogens summed into heavy atoms:", 2},
+    {"Total atomic spin densities:", 2},
+    {"Mulliken atomic charges", 2},
+    {"Atomic charges with hydrogens summed into heavy atoms", 2},
+    {"Mulliken atomic spin densities", 2},
+    {"Mulliken atomic charges", 2},
+    {"Mulliken charges with hydrogens summed into heavy atoms", 2},
+    {"Mulliken atomic spin densities", 2},
+    {"Mulliken charges:", 2},
+    {"Mulliken charges with hydrogens summed into heavy atoms:", 2},
+    {"Mulliken atomic spin densities", 2},
+    {"Mulliken charges and spin densities:", 2},
+    {"Mulliken charges and spin densities with hydrogens summed into heavy atoms:", 2},
+    {"qwertyiuop", 2},
+};
+
+namespace kwtables {
+const char* const Methods[] = {"hf",  "b3lyp", "blyp", "b3pw91", "mpw1pw91", "am1",      "mp2",   "mp4",
+                               "qcisd", "ccsd", "casscf", "g1",   "g2",       "cbs",      "uff",   "dreiding",
+                               "amber", "zindo", "cis",  "sac",    "rpa",      "g2mp2",    "pm3"};
+const char* const Basises[] = {"sto-", "-31", "1g", "d95", "shc", "cep-", "lanl",
+                               "sdd",  "cc-pv", "5d", "6d", "7f", "10f"};
+const char* const Keywords[] = {"test", "opt",    "scan",  "freq",   "geom",   "trajectory", "irc",
+                                "scrf", "gen",    "extrabasis", "massage", "charge", "guess", "cube",
+                                "pop",  "output", "field", "pseudo", "nosym"};
+
+template <size_t N>
+void Fill(TParserList*& list, const char* const (&words)[N]) {
+    if (!list) list = new TParserList();
+    list->Clear();
+    for (const char* w : words) list->Add(w);
+}
+} // namespace kwtables
+
+void PrepareMethodsStrings() {
+    kwtables::Fill(MethodsStrings, kwtables::Methods);
+    kwtables::Fill(BasisesStrings, kwtables::Basises);
+    kwtables::Fill(KeywordsStrings, kwtables::Keywords);
+}
+
+void PrepareAtomPropHeaders() {
+    // The header table is constant data; nothing to fill at run time.
+}
+
+void PrepareResultTables() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    PrepareMethodsStrings();
+    PrepareAtomPropHeaders();
+}
+
+namespace {
+// The tables exist from program start on, as the readers expect.
+struct TResultTablesInit {
+    TResultTablesInit() { PrepareResultTables(); }
+    ~TResultTablesInit() {
+        delete MethodsStrings;
+        delete BasisesStrings;
+        delete KeywordsStrings;
+        MethodsStrings = BasisesStrings = KeywordsStrings = nullptr;
+    }
+} ResultTablesInitInstance;
+} // namespace
+
+TArcLines::~TArcLines() { Clear(); }
+
+int TArcLines::AddWithPos(const std::string& text, int line, int pos) {
+    if (text.size() > 1000) return -1;
+    const int index = Count();
+    Add(text);
+    FPos.resize(static_cast<size_t>(index + 1));
+    FHasPos.resize(static_cast<size_t>(index + 1), false);
+    TTextLine t;
+    t.linenum = line;
+    t.beg = static_cast<std::uint16_t>(pos);
+    t.last = static_cast<std::uint16_t>(pos + static_cast<int>(text.size()) - 1);
+    FPos[static_cast<size_t>(index)] = t;
+    FHasPos[static_cast<size_t>(index)] = true;
+    return index;
+}
+
+bool TArcLines::HasLinePos(int index) const {
+    return index >= 0 && index < static_cast<int>(FHasPos.size()) && FHasPos[static_cast<size_t>(index)];
+}
+
+TTextLine TArcLines::GetLine(int index) const {
+    if (!HasLinePos(index)) return TTextLine{};
+    return FPos[static_cast<size_t>(index)];
+}
+
+void TArcLines::TryDisposeLine(int index) {
+    if (HasLinePos(index)) FHasPos[static_cast<size_t>(index)] = false;
+}
+
+void TArcLines::Clear() {
+    FPos.clear();
+    FHasPos.clear();
+    TParserList::Clear();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Readers of Gaussian files: output logs (jobs, steps, energies, modes,
+// thermochemistry, scans, populations, excited states, NBO), formatted
+// checkpoints, frequency-check texts and input files.
+//
+// All searches go through TParserList: markers at 1-based columns, 0-based
+// inclusive line ranges.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "results/job_data.h"
+
+class TParserList;
+
+// ---- Job reader (output log)
+// Reads one job of a Gaussian output, the lines begline..lastline.
+void ReadFromGaussList(TJobData& job, const TParserList& list, int begline, int lastline);
+
+// The special hint a job reader may show (probability 0.2) after a job was
+// read: the Gaussian reader's hint 2, the ORCA reader's hint 3. Installed by the
+// main window; without it (conversion mode, tests) no hint is ever shown.
+using TGaussHintFunc = void (*)(int hintnum);
+extern TGaussHintFunc GaussSpecialHintHook;
+
+// Point group from a "Framework group" line; false for C1, KH and no group.
+bool GetFrameGroup(std::string_view line, std::string& name);
+
+// ---- Step reader
+void FindReadFromGaussList(TStepGeometry& step, const TParserList& list, int begline, int lastline,
+                           bool g09ircformat);
+// The start or final structure: the step reader, then WatchExisting.
+void FindReadFromGaussList(TMainGeometry& geom, const TParserList& list, int begline, int lastline,
+                           bool g09ircformat);
+void ReadCoordsFromGaussList(TStepGeometry& step, const TParserList& list, int orientline, int orient);
+void FindReadGradFromGaussList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
+void FindReadRMSMaxForceDescrFromGaussList(TStepGeometry& step, const TParserList& list, int begline,
+                                           int lastline);
+void UpdateDataFromConspectGauss(TStepGeometry& step);
+
+// ---- Step energies and SCF cycles
+void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
+
+// ---- Populations, orbital energies, per-atom properties
+void FindReadPopFromGaussList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
+
+// ---- Excited states
+// True when states were read; begline/lastline become the first and last
+// "Excited State" lines.
+bool FindReadTDDFTFromGaussList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
+bool FindReadTDDFTFromQChemList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
+// "10B" -> 10, beta; "10A" / "10" -> 10, alpha; blank -> 0, alpha.
+int SafeStrToOrbNumAndAB(std::string_view str, bool& beta);
+
+// ---- NBO analysis
+// True when the natural population summary was found; begline becomes its
+// line and lastline the last line read.
+bool FindReadNBO(TStepGeometry& step, const TParserList& list, int& begline, int& lastline,
+                 bool remembersourcelines);
+bool FindReadNBO(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
+
+// ---- Other Gaussian files
+void ReadGaussFCH(TJobData& job, const TParserList& list);
+void ReadGaussFreqChk(TJobData& job, const TParserList& list);
+void ReadFromGaussGJFList(TJobData& job, const TParserList& list, int begline, int lastline);
+void ReadOniomNumbersFromGaussList(TJobData& job, const TParserList& list, int begline, int lastline);
+
+// The formchk run for a checkpoint ".chk": the arguments after the program
+// (the checkpoint's name) and the ".fch" file that it leaves beside it.
+std::vector<std::string> FormchkArguments(const std::string& chkfile);
+std::string FormchkOutputFile(const std::string& chkfile);
+
+// Installs the Gaussian readers in the results dispatch.
+void RegisterGaussianReaders();

@@ -1,0 +1,179 @@
+// A job shown in the current molecule: a step in an orientation, a structure between two steps,
+// a frame of a normal-mode vibration, an atom range and the shown bonds.
+#include "molecule/mol_data_principal_axes.h"
+#include "molecule/current_molecule.h"
+#include "render/camera_lighting.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "scene/shown_vectors.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace jobapplyimpl {
+
+constexpr const char* ApplyGeometryName = "Apply geometry from file";
+
+// Shown bonds of the geometry (hidden ones skipped unless asked), mapped into orientation a.
+void AddShownBonds(const TJobData& job, const TStepGeometry& g, int a, bool withhidden, bool keephidden) {
+    for (int i = 0; i < g.FBondsCount && i < static_cast<int>(g.FBonds.size()); ++i) {
+        const TBondRec& b = g.FBonds[static_cast<size_t>(i)];
+        if (b.hide && !withhidden) continue;
+        int a1 = b.atom1, a2 = b.atom2;
+        if (a != 0) {
+            // The stored bonds number the atoms of orientation 0; find them in orientation a.
+            const TIntArray* map = a >= 1 && a <= 3 ? &job.FStandOrientAtomNums[a - 1] : nullptr;
+            if (!map || a1 < 0 || a2 < 0 || a1 >= map->fcount || a2 >= map->fcount) continue;
+            a1 = map->GetItem(a1);
+            a2 = map->GetItem(a2);
+        }
+        if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
+        AddBond(a1, a2, b.bondtype);
+        if (keephidden && BondsCount > 0) bonds[BondsCount - 1]->FHide = b.hide;
+    }
+}
+
+int AtomsOf(const TJobData& job) { return job.fatoms.fcount; }
+
+} // namespace jobapplyimpl
+
+double PosFrac(double val) {
+    if (val < 0) val = val - std::nearbyint(val) + 3;
+    return val - std::floor(val);
+}
+
+bool TJobData::AtomsAlreadySet() const {
+    if (AtomsCount != fatoms.fcount) return false;
+    for (int i = 0; i < fatoms.fcount; ++i) {
+        const int t = fatoms.GetItem(i);
+        if (t < 0 ? atoms[i]->typ != 0 : atoms[i]->typ != t) return false;
+    }
+    return true;
+}
+
+void TJobData::SetNewAtoms() {
+    ClearMolecule();
+    for (int i = 0; i < fatoms.fcount; ++i) AddAtom(0, 0, 0, std::max(0, fatoms.GetItem(i)));
+    AtomsChanged_NoLog(true);
+}
+
+void TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
+    using namespace jobapplyimpl;
+    if (!geometry) return;
+    FinishLoad(); // a job read on demand fills its geometry in place
+    int a = orient;
+    if (!geometry->HasOrient(a)) a = geometry->FirstOrient();
+    if (!geometry->HasOrient(a)) {
+        ClearMolecule();
+        AtomsChanged_NoLog(true);
+        return;
+    }
+    bool orientchanged = false;
+    if (a != FCurOrient) {
+        ApplyOrient(a);
+        orientchanged = true;
+    }
+    if (!AtomsAlreadySet()) SetNewAtoms();
+    if (a != geometry->FCurOrient || geometry->FOrientNotApplied) geometry->ApplyOrient(a);
+    const TSourceCoordsRec& sc = geometry->SourceCoords(a);
+    const int n = std::min({AtomsCount, static_cast<int>(sc.Coords.size()), fatoms.fcount});
+    for (int i = 0; i < n; ++i) atoms[i]->pos = sc.Coords[static_cast<size_t>(i)];
+    ClearBonds();
+    if (sc.AutoCalculateBonds) CountBonds(true);
+    else AddShownBonds(*this, *geometry, a, false, true);
+    const bool gauss = FParentData && FParentData->fType == jftGauss;
+    if ((orientchanged && gauss) || (KameraInitiated && !KameraUpdatedForMol)) UpdateShownKoordinates();
+    if (AtomsOf(*this) == 0) {
+        TVect center{};
+        if (ftype == jtcube && fMainGeometry->GridCenter(center)) {
+            RotationPoint = center;
+            Kamera.pos = center;
+        } else if (ftype == jtcube) {
+            RotationPoint = Kamera.pos;
+        }
+        MoveKamera(0, 0, -10);
+    }
+    ShownVectors.Clear();
+    if (a == 0 && geometry->FShownVectors) ShownVectors.Assign(*geometry->FShownVectors);
+    AtomsChanged(false, ApplyGeometryName);
+    FLastAppliedPointGroup = FHasPointGroup;
+    if (FHasPointGroup) FLastPointGroupName = FPointGroupName;
+}
+
+void TJobData::ApplyGeometry(int geomnum, int orient) {
+    if (geomnum < 0 || geomnum >= fGeometriesCount) return;
+    ApplyGeometry(Step(geomnum), orient);
+}
+
+void TJobData::ApplyMainGeometry(int orient) {
+    FinishLoad();
+    ApplyGeometry(GetMainGeometry(), orient);
+}
+
+void TJobData::ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient) {
+    using namespace jobapplyimpl;
+    if (geomnum1 < 0 || geomnum1 >= fGeometriesCount || geomnum2 < 0 || geomnum2 >= fGeometriesCount) return;
+    TStepGeometry* g1 = Step(geomnum1);
+    TStepGeometry* g2 = Step(geomnum2);
+    int a = g1->HasOrient(orient) ? orient : g1->FirstOrient();
+    if (!g1->HasOrient(a) || !g2->HasOrient(a)) return;
+    if (a != FCurOrient) ApplyOrient(a);
+    if (!AtomsAlreadySet()) SetNewAtoms();
+    g1->ApplyOrient(a);
+    g2->ApplyOrient(a);
+    const auto& c1 = g1->SourceCoords(a).Coords;
+    const auto& c2 = g2->SourceCoords(a).Coords;
+    const int n = std::min({AtomsCount, static_cast<int>(c1.size()), static_cast<int>(c2.size())});
+    for (int i = 0; i < n; ++i)
+        atoms[i]->pos = SumVects(MultVect(c1[static_cast<size_t>(i)], 1 - kgeomnum2), MultVect(c2[static_cast<size_t>(i)], kgeomnum2));
+    if (g2->SourceCoords(a).AutoCalculateBonds) {
+        CountBonds(true);
+    } else {
+        ClearBonds();
+        AddShownBonds(*this, *g2, a, false, false);
+    }
+}
+
+void TJobData::ApplyFrequency(int freqnum, double kscale, double kpast) {
+    if (freqnum < 0 || freqnum >= FFrequenciesCount) return;
+    TFreqGeometry* mode = Mode(freqnum);
+    TStepGeometry* ref = GetMainGeometry();
+    if (FHasFreqSections && mode->FParentGeometry) ref = mode->FParentGeometry;
+    if (!ref) return;
+    bool switched = false;
+    if (!FSeveralOrientsForFrequencies) {
+        if (FCurOrient != 0) {
+            if (!ApplyOrient(0)) return;
+            switched = true;
+        }
+        ref->ApplyOrient(0);
+    }
+    const bool setnew = !AtomsAlreadySet();
+    if (setnew) SetNewAtoms();
+    const double s = std::sin(2 * std::numbers::pi * kpast);
+    const int shift = FSeveralOrientsForFrequencies && FCurOrient == 1 ? SourceAtoms(0).atoms.fcount : 0;
+    const int n = std::min(AtomsCount, ref->Count());
+    for (int i = 0; i < n; ++i) {
+        const int idx = i + shift;
+        const TVect d = idx < mode->Count() ? mode->GetVect(idx) : TVect{};
+        atoms[i]->pos = SumVects(ref->GetVect(i), MultVect(d, s * kscale));
+    }
+    if (setnew) CountBonds(true);
+    else if (switched) UpdateShownKoordinates();
+}
+
+void TJobData::ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom) {
+    if (!geometry) return;
+    ClearMolecule();
+    const int last = std::min({lastatom, geometry->Count() - 1, fatoms.fcount - 1});
+    for (int i = std::max(0, begatom); i <= last; ++i) AddAtom(geometry->GetVect(i), std::max(0, fatoms.GetItem(i)));
+    CountBonds(true);
+    AtomsChanged(true, jobapplyimpl::ApplyGeometryName);
+}
+
+void TJobData::ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry) {
+    if (!geometry) return;
+    ClearBonds();
+    jobapplyimpl::AddShownBonds(*this, *geometry, 0, true, true);
+}
+

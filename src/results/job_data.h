@@ -1,0 +1,336 @@
+#pragma once
+// One computational job read from a file: type, charge and multiplicity,
+// route, atoms, start and final structure, steps, modes, scan sections,
+// thermochemistry, orientations, description and source references.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "results/result_geometry.h"
+#include "results/gaussian_keywords.h"
+#include "results/main_geometry.h"
+#include "results/normal_mode.h"
+#include "results/hessian.h"
+#include "molecule/thermochemistry.h"
+#include "results/result_hooks.h"
+#include "results/result_records.h"
+#include "results/step_geometry.h"
+
+class TResultData;
+class TMolDataSource;
+
+enum tjobtype : int {
+    jtsingle = 0,
+    jtopt = 1,
+    jtfreq = 2,
+    jtscan = 3,
+    jtirc = 4,
+    jtoptfreq = 5,
+    jtcube = 6,
+    jtpdb = 7,
+    jtkced = 8,
+    jtnonrelscan = 9,
+    jtBOMD = 10,
+    jtelse = 11,
+};
+
+extern const char* const JobTypeNames[12];
+
+struct TSourceAtomsRec {
+    bool existing = false;
+    std::string orientname;
+    std::string orientstring;
+    TIntArray atoms;
+};
+
+struct TScanSectionRec {
+    std::string name;
+    int firstgeometry = 0;
+    int lastgeometry = -1;
+    int lastgeomhavingenergy = -1;
+    int sourcebeg = -1;
+    int sourcelast = -1;
+};
+
+struct TScanDataRec {
+    bool HasEnergy = false;
+    double Energy = 0;
+    std::unique_ptr<TDoubleArray> paramsvalues;
+};
+
+struct TThermochemRec {
+    bool HasTemper = false;
+    double Temper = 0;
+    bool HasPressure = false;
+    double Pressure = 0;
+    bool HasZPE = false;
+    double ZPE = 0;
+    bool HasThermCorrToEn = false;
+    double ThermCorrToEn = 0;
+    bool HasThermCorrToEnth = false;
+    double ThermCorrToEnth = 0;
+    bool HasThermCorrToG = false;
+    double ThermCorrToG = 0;
+    bool HasTotalG = false;
+    double TotalG = 0;
+    bool HasTotalSCal = false;
+    double TotalSCal = 0;
+};
+
+struct TAnharmSpectrumSlot {
+    std::string Name;
+    TDoubleArray xvals;
+    TDoubleArray yvals;
+};
+
+struct TAnharmSpectraRec {
+    std::string SpecName;
+    int FSpectrumsCount = 0;
+    std::vector<TAnharmSpectrumSlot> FSpectrums; // FSpectrumsCount used, grows as spectra are added
+};
+
+struct TFreqSectionRec {
+    int firstmode = 0;
+    int lastmode = -1;
+};
+
+struct TSupplCrystalDataRec {
+    int LatticeVectsCount = 0;
+};
+
+class TJobData {
+public:
+    static constexpr int MaxFreqSections = 10;
+
+    TResultData* FParentData = nullptr; // not owned
+    int fsourcebeg = -1;
+    int fsourcelast = -1;
+    bool fHasChargeMult = false;
+    int fCharge = 0;
+    int fMultiplicity = 1;
+    bool fHasEnergy = false;
+    double fEnergy = 0;
+    bool FHasRouteSection = false;
+    std::string fRouteSection;
+    std::string fMethodString;
+    TIntArray fatoms;
+    std::string fname;
+    bool FSignificantReadError = false;
+    bool FNonSignificantReadError = false;
+    // Set by a reader that found no structure, saying why in words for the user; shown when
+    // the container is left without jobs.
+    std::string FNothingReadReason;
+    bool fCorrect = false;
+    int fjobnum = 0;
+    tjobtype ftype = jtsingle;
+    std::unique_ptr<TMainGeometry> fStartGeometry;
+    std::unique_ptr<TMainGeometry> fMainGeometry;
+    TParserList fdescription;
+    std::vector<std::string> ffulldescr;
+    bool FHasFileName = false;
+    std::string FFileName;
+    int fGeometriesCount = 0;
+    std::vector<std::unique_ptr<TStepGeometry>> fGeometries; // grows with fGeometriesCount, never below it
+    int FFrequenciesCount = 0;
+    std::vector<std::unique_ptr<TFreqGeometry>> FFrequencies; // grows with FFrequenciesCount, never below it
+    bool FHasAnharmSpectra = false;
+    TAnharmSpectraRec FAnharmSpectraData;
+    bool FHasFreqSections = false;
+    int FFreqSectionsCount = 0;
+    TFreqSectionRec FFreqSections[MaxFreqSections];
+    int fScanCount = 0;
+    std::vector<TScanSectionRec> fScanBorders; // grows with fScanCount, never below it
+    std::vector<TScanDataRec> fScanData;
+    bool FHideScanSubNodes = false;
+    TThermochemRec FThermochemData;
+    std::unique_ptr<THessian> FHessian;
+    TScanParamsData FScanParams;
+    int FBestGeometry = -1;
+    bool FOptComplete = false;
+    int FArcBegLine = -1;
+    TArcLines FArcLines;
+    TDoubleArray fSourceLines;
+    std::unique_ptr<TJobAttachment> FUsedObject;
+    bool FShowLabels = false;
+    std::unique_ptr<TJobBasisBase> FBasisData;
+    int FCurOrient = 0;
+    TSourceAtomsRec FSourceAtoms[OrientSlots]; // index OrientIndex(orient)
+    bool FCustomOrientSet = false;
+    TIntArray FTmpNums;
+    std::vector<std::string> FTmpAtomNames;
+    bool FTmpAtomNamesNeeded = false;
+    bool FHasOrients = false;
+    int FOrientsCount = 2;
+    bool FHasQMMM = false;
+    int FQMMMCoordType = 0;
+    bool FSeveralOrientsForFrequencies = false;
+    bool FSeveralOrientsForProps = false;
+    bool FHasOniom = false;
+    TIntArray FStandOrientAtomNums[3]; // orientations 1..3
+    int FGradOrient = 0;
+    bool FHideScanSteps = false;
+    bool FHideJobNode = false;
+    bool FHasPointGroup = false;
+    std::string FPointGroupName;
+    bool FHasAlphaBetaElectronsCount = false;
+    int FAlphaElectronsCount = 0;
+    int FBetaElectronsCount = 0;
+    bool FHasOccupiedData = false;
+    bool FHasSupplCrystalData = false;
+    TSupplCrystalDataRec FSupplCrystalData;
+    bool FHasOptParams = false;
+    std::vector<TVariInfo> FOptParams;
+    bool FNotReadYet = false;
+    std::int64_t FReadStreamBegPos = 0;
+    std::int64_t FReadStreamLinesCount = 0;
+    bool FPDBDataHasModel = false;
+    bool FHasComputedMaxFreqDisp2 = false;
+    double FComputedMaxFreqDisp2 = 0;
+    bool FHasQuantumEsCellParams = false;
+    int FQuantumEsCellParamsBeg = -1;
+    int FQuantumEsCellParamslast = -1;
+    int FZeroFrequenciesCount = 0;
+
+    explicit TJobData(TResultData* parentdata);
+    TJobData(const TJobData&) = delete;
+    TJobData& operator=(const TJobData&) = delete;
+    ~TJobData();
+
+    void Clear();
+
+    TSourceAtomsRec& SourceAtoms(int orient) { return FSourceAtoms[OrientIndex(orient)]; }
+    const TSourceAtomsRec& SourceAtoms(int orient) const { return FSourceAtoms[OrientIndex(orient)]; }
+    TIntArray& StandOrientAtomNums(int orient) { return FStandOrientAtomNums[orient - 1]; }
+
+    // Steps, modes and scan sections.
+    void GrowGeometries();
+    void SetGeometriesCapacity(int newcapacity);
+    TStepGeometry* AddStep(); // GrowGeometries and a new step in the new slot
+    TStepGeometry* AddOptStepGeometry(const TMolDataSource& moldata, double curenergy);
+    TStepGeometry* Step(int i) const { return fGeometries[static_cast<size_t>(i)].get(); }
+    void GrowFrequencies();
+    TFreqGeometry* AddMode(); // GrowFrequencies and a new mode in the new slot
+    TFreqGeometry* Mode(int i) const { return FFrequencies[static_cast<size_t>(i)].get(); }
+    void GrowScanSteps();
+    void SetScanCount(int newcount);
+    void SetStandScanBorders();
+    bool AddAnharmSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& specname);
+
+    // Questions.
+    bool JobTypeHasOpt() const;
+    bool JobTypeHasScan() const;
+    bool JobScanHas2d() const;
+    bool JobHasFreq() const;
+    bool JobHasAnything() const;
+    bool HasMainGeometry() const;
+    bool HasArc() const { return FArcLines.Count() > 0; }
+    bool JobHasExtractedBonds() const;
+    int ActualAtomsCount() const;
+    bool HasScanEnergy(int scannum, double& res) const;
+    bool HasScanRMSForce(int scannum, double& res) const;
+    bool HasScanMaxForce(int scannum, double& res) const;
+    bool HasBomdData(int scannum) const;
+    double GetMaxFreqDisp2();
+    TStepGeometry* GetMainGeometry() const;
+    bool GetEnergy(double& res) const;
+    bool GetMinOptEnergy(double& res, int& optmingeomnum) const;
+
+    // Orientations.
+    bool ApplyOrient(int orient);
+    void SetOrient(int neworient) { ApplyOrient(neworient); }
+    int GetFirstOrient() const { return SourceAtoms(0).existing ? 0 : 1; }
+    int GetMostCommonOrient() const;
+    int GetOrientsCount() const;
+    void AssignSourceAtoms(int source, int dist);
+    void SetOrientAsStandard(int orient);
+    void UpdateStandOrientNumsCount();
+    void SetCorrespondingStandOrientNums();
+    void SetCentroidsForAllGeoms(const std::vector<TIntArray>& arrs);
+    // Every geometry superposed on the first step (by the structure comparer).
+    void SetCommonOrients();
+    // Every step's molecule superposed on the last step, each in principal axes;
+    // the job is not changed. Empty without steps.
+    std::vector<std::unique_ptr<TMolData>> FindCommonOrientsByLastGeom() const;
+
+    // Job-level source references and description.
+    void AddSourceLine(int linenum, int beg, int last);
+    void AddSourceLine(const TParserList& list, int linenum);
+    void AddSourceLineStrip(const TParserList& list, int begline, int lastline);
+    void AddConspectStrip(const TParserList& list, int begline, int lastline, int conspectfillstrings);
+    bool SearchConspect(const TParserList& list, const TConspectMarkers& markers, int begline, int lastline);
+    bool SearchConspectFromToE(const TParserList& list, const TConspectBlocks& blocks, int conspectfillstrings,
+                               bool findonlyone, int& begline, int& lastline);
+
+    // An atomic number read from a file as an element index: a number outside the element
+    // table gives a dummy atom and marks the job as not read properly.
+    int ElementOrDummy(int atomicnumber);
+
+    // Finishing after a reader.
+    void WatchCorrect();
+    void AddReadErrorStringToName();
+    void AddReadErrorStringToMainGeometryName();
+    void UnderAssignCoords();
+    void SupplyBonds(bool showpercent);
+    void SupplyBonds() { SupplyBonds(false); }
+    void UpdateBestGeometry();
+    void TryToIdentifyAtomsByPrevJob();
+    void UpdateOptGeometriesNames();
+    void UpdateStandScanGeometriesNames();
+    // Steps whose coordinates did not all read get " (can't read properly)".
+    void MarkUnreadStepsNames();
+    void UpdateScanLastGeometriesHavingEnergies();
+    void AddEnergyNamesToGeomDescriptions();
+    void UpdateFreqsNames();
+    // Count of non-vibrational modes: 0 below 2 atoms, 5 for 2 atoms or a linear molecule, else 6.
+    void StandCheckZeroFreqsCount();
+    bool KeywordIsInRouteSection(const std::string& keyword) const;
+
+    // Fills the job from a molecule (simple structure jobs).
+    void AssignMolDataJob(const TMolDataSource& mol, const std::string& name, bool withitsbonds, bool countbonds);
+    // The job rebuilt as a single structure from a molecule, with bonds computed;
+    // an empty name keeps the current one.
+    void AssignMolDataJob(const TMolDataSource& moldata, const std::string& jobname);
+    // The same without clearing the job first and without bonds.
+    void AssignMolDataJobWithoutBonds(const TMolDataSource& moldata, const std::string& jobname);
+    // The same without clearing the job first, taking the molecule's own bonds.
+    void AssignMolDataJobWithItsBonds(const TMolDataSource& moldata, const std::string& jobname);
+
+    // Thermochemistry of the normal modes (job_thermochemistry.cpp).
+    // freqschecked: the modes to use (nullptr: every vibrational mode).
+    void SetThermDataCalculator(TThermDataCalculator& calculator, const std::vector<bool>* freqschecked,
+                                bool usecutfreqsthreshold, double incrfreqsval, bool useelenh, double elenh);
+    // False when the input cannot be computed (see TThermDataCalculator::InputProblem).
+    bool TryCalculateGibbsEnergyByMolData(bool usecutfreqsthreshold, double incrfreqsval, double& res);
+    bool ComputeThermDataByFreqsWriteToDescr();
+
+    // Reads a job whose structure was left in the container's open stream; once.
+    void FinishLoad();
+    // Step export as one multi-structure XYZ file (job_export.cpp): the last
+    // step of every scan section, or every step of section scannum.
+    void SaveAllScanStepsToMultXYZFormat(const std::string& filename);
+    void SaveAllOptimizationStepsToMultXYZFormat(int scannum, const std::string& filename);
+    // Folds the expanded crystal of the main geometry into its cell (job_crystal_fold.cpp).
+    // An atom within mineqatdist angstrom of an earlier kept atom of its element (nearest
+    // periodic image) is dropped; without cut every folded atom is kept.
+    void SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist);
+    void SetCroppedDuplicatedNormCoords(double mineqatdist) { SetCroppedDuplicatedNormCoords(true, mineqatdist); }
+
+    bool DoNotShowSource() const;
+
+    // Showing the job in the current molecule (job_apply.cpp).
+    void ApplyGeometry(TStepGeometry* geometry, int orient);
+    void ApplyGeometry(int geomnum, int orient);
+    void ApplyMainGeometry(int orient);
+    void ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient);
+    void ApplyFrequency(int freqnum, double kscale, double kpast);
+    void ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom);
+    void ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry);
+    bool AtomsAlreadySet() const;
+    void SetNewAtoms();
+};
+
+// The fractional part of val in [0, 1) (negative values first moved up by Round(val) - 3).
+double PosFrac(double val);
+
+bool KeywordIsInString(const std::string& searchstr, const std::string& keyword, int& charpos);

@@ -1,0 +1,125 @@
+// Jobs read on demand from the container's open stream, and the export of
+// steps and structures as multi-structure XYZ files.
+#include <algorithm>
+#include <memory>
+
+#include "foundation/streams.h"
+#include "molecule/mol_data.h"
+#include "results/molecule_series.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
+
+TStringsToMolDataFunc StringsToMolDataHook = nullptr;
+
+std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>& lines) {
+    if (StringsToMolDataHook) return StringsToMolDataHook(lines);
+    TIntArray atoms;
+    TVectsArray coords;
+    SimpleStringsToMolArray(lines, atoms, coords);
+    std::vector<int> a;
+    std::vector<TVect> c;
+    for (int i = 0; i < atoms.fcount && i < coords.Count(); ++i) {
+        a.push_back(atoms.GetItem(i));
+        c.push_back(coords.GetVect(i));
+    }
+    auto mol = std::make_unique<TMolData>(a, c);
+    mol->CountBonds(false, false, false);
+    return mol;
+}
+
+namespace jobexport {
+
+constexpr int MaxStreamLineLen = 2000;
+
+void AddStep(TJobData& job, int g, TBasGeomsTrajectory& traj, TDoubleArray& energies) {
+    TStepGeometry* step = job.Step(g);
+    traj.Add(std::unique_ptr<TMolData>(step->GetMolData_WithoutBonds()), step->Name);
+    energies.Add(step->FHasEnergy ? step->FEnergy : 0.0);
+}
+
+void SaveWithEnergies(const TBasGeomsTrajectory& traj, const TDoubleArray& energies, const std::string& filename) {
+    traj.SaveToMultXYZFile(filename, energies.HasNonZeroValues() ? &energies : nullptr);
+}
+
+} // namespace jobexport
+
+void TJobData::FinishLoad() {
+    if (!FNotReadYet) return;
+    TStream* stream = FParentData ? FParentData->FReadStream.get() : nullptr;
+    if (!stream) return; // nothing to read from yet: the job stays deferred
+    std::vector<std::string> lines;
+    stream->SetPosition(FReadStreamBegPos);
+    for (std::int64_t i = 0; i < FReadStreamLinesCount && stream->BytesLeft() > 0; ++i)
+        lines.push_back(stream->hfReadWLn(jobexport::MaxStreamLineLen));
+    std::unique_ptr<TMolData> mol = StringsToMolDataForJobs(lines);
+    AssignMolDataJobWithItsBonds(*mol, fname);
+    FNotReadYet = false;
+}
+
+void TJobData::SaveAllScanStepsToMultXYZFormat(const std::string& filename) {
+    if (fScanCount <= 0) return;
+    TBasGeomsTrajectory traj;
+    TDoubleArray energies;
+    for (int s = 0; s < fScanCount && s < static_cast<int>(fScanBorders.size()); ++s) {
+        const int g = fScanBorders[static_cast<size_t>(s)].lastgeometry;
+        if (g >= 0 && g < fGeometriesCount) jobexport::AddStep(*this, g, traj, energies);
+    }
+    jobexport::SaveWithEnergies(traj, energies, filename);
+}
+
+void TJobData::SaveAllOptimizationStepsToMultXYZFormat(int scannum, const std::string& filename) {
+    if (scannum < 0 || scannum >= fScanCount || scannum >= static_cast<int>(fScanBorders.size())) return;
+    const TScanSectionRec& sec = fScanBorders[static_cast<size_t>(scannum)];
+    TBasGeomsTrajectory traj;
+    TDoubleArray energies;
+    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < fGeometriesCount; ++g)
+        jobexport::AddStep(*this, g, traj, energies);
+    jobexport::SaveWithEnergies(traj, energies, filename);
+}
+
+std::unique_ptr<TBasGeomsTrajectory> TResultData::GetDataAsBasMolTrajectory() const {
+    auto traj = std::make_unique<TBasGeomsTrajectory>();
+    for (int j = 0; j < fjobscount; ++j) Job(j)->FinishLoad();
+    if (fjobscount == 1 && Job(0)->fGeometriesCount > 0) {
+        TJobData* job = Job(0);
+        for (int g = 0; g < job->fGeometriesCount; ++g)
+            traj->Add(std::unique_ptr<TMolData>(job->Step(g)->GetMolData()), job->Step(g)->Name);
+        return traj;
+    }
+    // A single job without steps still gives its structure, so saving it is never silently empty.
+    for (int j = 0; j < fjobscount; ++j) {
+        TStepGeometry* g = Job(j)->GetMainGeometry();
+        traj->Add(std::unique_ptr<TMolData>(g ? g->GetMolData() : new TMolData()), Job(j)->fname);
+    }
+    return traj;
+}
+
+void TResultData::SaveAllToMultXYZFormat(const std::string& filename) const {
+    if (fjobscount == 0) return;
+    if (fjobscount == 1 && Job(0)->fScanCount > 1) {
+        Job(0)->SaveAllScanStepsToMultXYZFormat(filename);
+        return;
+    }
+    TBasGeomsTrajectory traj;
+    TDoubleArray energies;
+    for (int j = 0; j < fjobscount; ++j) {
+        TJobData* job = Job(j);
+        job->FinishLoad();
+        TStepGeometry* g = job->GetMainGeometry();
+        traj.Add(std::unique_ptr<TMolData>(g ? g->GetMolData_WithoutBonds() : new TMolData()), job->fname);
+        energies.Add(g && g->FHasEnergy ? g->FEnergy : 0.0);
+    }
+    jobexport::SaveWithEnergies(traj, energies, filename);
+}
+
+std::vector<std::string> TResultData::MultipleXYZFilesNames(const std::string& filename) const {
+    std::unique_ptr<TBasGeomsTrajectory> traj = GetDataAsBasMolTrajectory();
+    std::vector<std::string> names;
+    for (int i = 0; i < traj->Count(); ++i) names.push_back(traj->ManyFilesName(filename, i));
+    return names;
+}
+
+void TResultData::SaveAllToMultipleXYZFiles(const std::string& filename) const {
+    GetDataAsBasMolTrajectory()->SaveToManyXYZFiles(filename);
+}

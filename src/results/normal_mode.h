@@ -1,0 +1,45 @@
+#pragma once
+// One vibrational normal mode: a displacement vector per atom with the
+// frequency, intensities and symmetry label.
+#include <string>
+
+#include "render/colors_materials.h"
+#include "results/result_geometry.h"
+
+class TStepGeometry;
+class TScheme;
+
+// Labels of the lines of a mode description.
+extern const char* const FreqDescript[7];
+
+class TFreqGeometry : public TGeometry {
+public:
+    bool FHasFreq = true;
+    bool FHasIRInten = false;
+    bool FHasRamAct = false;
+    double FFreq = 0;
+    double FIRInten = 0;
+    double FRamAct = 0;
+    bool FHasDipStr = false;
+    bool FHasRotStr = false;
+    double FDipStr = 0;
+    double FRotStr = 0;
+    std::string FSym;
+    bool FHasSValue = false;
+    double FSValue = 0;
+    TStepGeometry* FParentGeometry = nullptr; // none: the job's main geometry
+
+    explicit TFreqGeometry(TJobData* parent) : TGeometry(parent) {}
+
+    double Intensity(bool ir) const { return ir ? FIRInten : FRamAct; }
+    TStepGeometry* GetParentGeometry() const;
+    double GetBondDisplacement2(int atom1, int atom2) const;
+    double GetSumBondsDisplacement2() const;
+    // Colour of the mode's line in the spectrum, modes 0..4 of the colouring
+    // list, with the element colours of the given display scheme.
+    IntColor GetColor(int mode, const TScheme& scheme) const;
+    // One mode of a Gaussian frequency block: `begline` is the line of mode
+    // numbers, `colnum` 0..2 the column; `linescount` returns the atom rows used.
+    void ReadFreqsFromGaussList(const TParserList& list, int begline, int lastline, const TIntArray& atoms,
+                                int colnum, int& linescount);
+};

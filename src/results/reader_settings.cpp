@@ -1,0 +1,3 @@
+#include "results/reader_settings.h"
+
+TReaderSettings ReaderSettings;

@@ -1,3 +1,0 @@
-#include "results/readersettings_u.h"
-
-TReaderSettings ReaderSettings;

@@ -1,0 +1,172 @@
+#pragma once
+// The result container: the jobs read from one file (or several opened
+// together), the loading dispatch that cuts a file into jobs and hands each to
+// the reader of its kind, the program's own ".qvd" file and the queries.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "results/file_kind.h"
+#include "results/job_data.h"
+
+class TMolData;
+class TMolDataSource;
+class TResultData;
+class TStream;
+class TBasGeomsTrajectory;
+struct TJobInfoFields;
+
+// Reader plug-ins. A job reader fills one job from a line range; a container
+// reader adds jobs itself (multi-structure files, cubes, molecule files).
+using TJobListReader = void (*)(TJobData& job, const TParserList& list, int begline, int lastline);
+using TContainerListReader = void (*)(TResultData& data, const TParserList& list, int begline, int lastline);
+
+void RegisterJobReader(TJobFileType kind, TJobListReader reader);
+void RegisterContainerReader(TJobFileType kind, TContainerListReader reader);
+TJobListReader GetJobReader(TJobFileType kind);
+TContainerListReader GetContainerReader(TJobFileType kind);
+// Whether the dispatch can read this kind now (its reader is present).
+bool JobFileTypeIsReadable(TJobFileType kind);
+
+// The tolerant molecule-text reader of the structure readers: atoms and
+// coordinates from lines of atom coordinates. Installed by the readers
+// library; until then a plain "symbol x y z" reader stands in.
+using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, TIntArray& atoms,
+                                        TVectsArray& coords);
+extern TStringsToMolArrayFunc StringsToMolArrayHook;
+void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
+
+// The same reader giving a molecule with the text's own bonds (computed when
+// the text has none); used by jobs read on demand. Installed by the readers
+// library; until then the plain reader stands in and bonds are computed.
+using TStringsToMolDataFunc = std::unique_ptr<TMolData> (*)(const std::vector<std::string>& lines);
+extern TStringsToMolDataFunc StringsToMolDataHook;
+std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>& lines);
+
+// Suffix of a job that a reader could not read properly.
+extern const char* const CantReadProperlySuffix;
+
+class TResultData {
+public:
+    std::string fName;
+    bool FShowAsUpNode = false;
+    std::string fFileName;
+    std::int64_t FSourceFileSize = 0;
+    int fjobscount = 0;
+    std::vector<std::unique_ptr<TJobData>> fjobs; // length is the capacity
+    TJobFileType fType = jftUnknown;
+    double fDateTime = 0;
+    bool FMultipleFiles = false;
+    std::int64_t FReadStreamPositionBeg = 0;
+    std::int64_t FReadStreamLinesCount = 0;
+    // The open file of a large multi-structure file whose jobs are read on demand (FinishLoad).
+    std::unique_ptr<TStream> FReadStream;
+    bool FDoNotShowSource = false;
+    // Why the last AddFromList added no job with a structure, in words for the user (an
+    // unknown kind, a kind without its reader, a file that holds no structure, a reader
+    // that failed); empty when it added a structure.
+    std::string FLoadMessage;
+
+    TResultData();
+    TResultData(const TResultData&) = delete;
+    TResultData& operator=(const TResultData&) = delete;
+    ~TResultData();
+
+    TJobData* Job(int index) const { return fjobs[static_cast<size_t>(index)].get(); }
+    void Clear();
+    // Exchanges the whole contents with `other` (the jobs follow their new container).
+    void Swap(TResultData& other);
+    // True when some job holds a structure.
+    bool HasStructure() const;
+    void GrowJobs();
+    TJobData* NewJob(); // GrowJobs and a new job in the new last slot
+    void DeleteJob(int index);
+    void DropLastJob();
+    // A container reader that adds nothing says why (kept unless a reason is already set).
+    void NoteNothingReadReason(const std::string& reason) {
+        if (FNothingReadReason.empty()) FNothingReadReason = reason;
+    }
+    int CorrectJobsCount() const;
+
+    void ReadFromFile(const std::string& filename, TJobFileType kind);
+    void AddFromFile(const std::string& filename, TJobFileType kind);
+    // The jobs of a file already loaded into a line list, with the file's name and date.
+    void AddFromLoadedFile(const TParserList& list, const std::string& filename, TJobFileType kind);
+    void ReadFromList(const TParserList& list, TJobFileType kind, int begline, int lastline);
+    void AddFromList(const TParserList& list, TJobFileType kind, int begline, int lastline);
+    // Clear, then every cube of the list becomes a cube job (through the cube reader).
+    void ReadCubesFromList(const TParserList& list);
+
+    // Simple structure jobs and program input files.
+    TJobData* AddSimpleGeomJob(const TIntArray& atoms, const TVectsArray& coords, const std::string& jobname,
+                               bool inbohr);
+    TJobData* AddSimpleGeomJob(const TMolDataSource& mol, const std::string& jobname, bool withitsbonds,
+                               bool countbonds);
+    TJobData* AddSimpleStructureJob(const std::string& jobname, const TIntArray& atoms, const TVectsArray& coords);
+    TJobData* AddSimpleCoordsJobFromList(const TParserList& list, int firstline, int lastline,
+                                         const std::string& jobname, bool alwaysexisting, bool inbohr);
+    void AddStandInpFromList(const TParserList& list);
+    // Clears the container and adds the molecule on the screen as one job "Molecule".
+    void UpdateFromCurrentMol();
+
+    // The program's own data file.
+    std::string QvdText(int buildnum) const;
+    // The container's structures as named molecules: the steps of its only job
+    // (its main geometry when it has no steps), else each job's main geometry
+    // named by the job. Empty for an empty container.
+    std::unique_ptr<TBasGeomsTrajectory> GetDataAsBasMolTrajectory() const;
+    // One multi-structure XYZ file: the last step of each scan section of a
+    // single scan job, else every job's main geometry with its energy.
+    void SaveAllToMultXYZFormat(const std::string& filename) const;
+    // The file names SaveAllToMultipleXYZFiles writes (to be checked before writing).
+    std::vector<std::string> MultipleXYZFilesNames(const std::string& filename) const;
+    // One XYZ file per structure of GetDataAsBasMolTrajectory.
+    void SaveAllToMultipleXYZFiles(const std::string& filename) const;
+    void SaveAllToQvdFile(const std::string& filename, int buildnum) const;
+    void AddQVDFile(const TParserList& list);
+
+    // Queries.
+    bool HasFreqJobs() const;
+    bool HasOptJobs() const;
+    bool HasCubes() const;
+    bool HasBOMDResDataJobs() const;
+    double MaxFreqDispl() const;
+    std::string GetJobName(int jobindex) const;
+    // Archive records of the correctly read jobs, in job order (job_info_fields.h); for a
+    // container of another kind than a Gaussian output a beep and no records.
+    std::vector<TJobInfoFields> ExportInfos() const;
+    bool FindMinOptEnergy(double& energy, int& jobnum, int& stepnum) const;
+    bool FindOptFinalGeomEnergyEnergy(double& energy, int& jobnum) const;
+    bool FindThermDatZPE(double& value, int& jobnum) const;
+    bool FindThermDatGibbsEnergy(double& value, int& jobnum) const;
+    bool FindThermDatEntropyCal(double& value, int& jobnum) const;
+    bool FindDipole(int component, double& value, int& jobnum) const;
+    int GetTotalTrajectorySize() const;
+    // (name, geometry) of every geometry with an MO-energy table.
+    std::vector<std::pair<std::string, TStepGeometry*>> GetAllGeomsWithEnergies() const;
+    // (name, orbital set) of every orbital set of jobs with a basis set.
+    std::vector<std::pair<std::string, TStepOrbitalsBase*>> GetAllOrbitals() const;
+    bool GetOrbitalsErrorString(std::string& message) const;
+    bool GetInternalOrbsErrorString(std::string& message) const;
+
+private:
+    void AddFromListOfKind(const TParserList& list, TJobFileType kind, int begline, int lastline);
+    // Runs a job reader on a new job; a reader that raises marks only its job, which keeps
+    // what was read before (and the reason, should nothing be left).
+    TJobData* ReadNewJob(TJobListReader reader, const TParserList& list, int begline, int lastline);
+    // The first reason a job was dropped without a structure (FNothingReadReason of the job,
+    // or a reader's failure).
+    std::string FNothingReadReason;
+    void SplitGauss(const TParserList& list, int begline, int lastline, TJobListReader reader);
+    void SplitRecords(const TParserList& list, const std::vector<int>& marks, int begline, int lastline,
+                      bool markstarts, TJobListReader reader);
+    void SplitByStarts(const TParserList& list, const std::vector<int>& starts, int lastline, TJobListReader reader);
+};
+
+// The global container of the application.
+extern TResultData* ResultData;
+
+// Mends element numbers outside 0..105 that a reader left in a job (they
+// become dummy atoms and the job is marked as possibly misread).
+void SanitizeJobAtoms(TJobData& job);

@@ -1,0 +1,132 @@
+#include "results/result_records.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool TScanParamsData::AddParam(const std::string& name) {
+    if (static_cast<int>(FParams.size()) < FParamsCount + 1) FParams.resize(static_cast<size_t>(FParamsCount + 1));
+    TScanParamRec& p = FParams[static_cast<size_t>(FParamsCount++)];
+    p.ParamName = name;
+    p.ParamNum = 0;
+    p.HasVari = false;
+    return true;
+}
+
+TTransDataRec::TTransDataRec(const TTransDataRec& o) : val(o.val), vect(o.vect) {
+    if (o.Transitions) Transitions = std::make_unique<std::vector<TTdTransitionRec>>(*o.Transitions);
+}
+
+TTransDataRec& TTransDataRec::operator=(const TTransDataRec& o) {
+    if (this != &o) {
+        val = o.val;
+        vect = o.vect;
+        Transitions.reset();
+        if (o.Transitions) Transitions = std::make_unique<std::vector<TTdTransitionRec>>(*o.Transitions);
+    }
+    return *this;
+}
+
+std::vector<int> TTransDataRec::GetSortedListOfTransitions() const {
+    if (!Transitions) return {};
+    std::vector<int> idx;
+    for (int i = 0; i < static_cast<int>(Transitions->size()); ++i)
+        if (!(*Transitions)[i].IsDeExcitation) idx.push_back(i);
+    std::stable_sort(idx.begin(), idx.end(), [this](int a, int b) {
+        return std::fabs((*Transitions)[a].transcoef) > std::fabs((*Transitions)[b].transcoef);
+    });
+    return idx;
+}
+
+void TSpectrumData::SetBandsCount(int newbandscount) {
+    if (newbandscount < 0) newbandscount = 0;
+    FBandsCount = newbandscount;
+    Energies.resize(static_cast<size_t>(newbandscount));
+    for (int s = 0; s < FSpectrumsCount; ++s) FSpectrums[s].Bands.resize(static_cast<size_t>(newbandscount));
+}
+
+bool TSpectrumData::AddSpectrum(const std::string& spectrumname) {
+    if (static_cast<int>(FSpectrums.size()) < FSpectrumsCount + 1) FSpectrums.resize(static_cast<size_t>(FSpectrumsCount + 1));
+    TSpectrumRec& s = FSpectrums[static_cast<size_t>(FSpectrumsCount++)];
+    s = TSpectrumRec();
+    s.Name = spectrumname;
+    s.Bands.resize(static_cast<size_t>(FBandsCount));
+    s.HasFVals = true;
+    return true;
+}
+
+bool TSpectrumData::HasTransitions() const {
+    if (FSpectrumsCount <= 0 || FBandsCount <= 0) return false;
+    int n = NumOfSpectrumWithTransitions;
+    if (n < 0 || n >= FSpectrumsCount) return false;
+    const auto& bands = FSpectrums[n].Bands;
+    return !bands.empty() && bands[0].GetTransitionsCount() > 0;
+}
+
+bool TSpectrumData::CheckIfHasBadDeescitations(double& maxabddeex) const {
+    if (FSpectrumsCount <= 0) return false;
+    int n = NumOfSpectrumWithTransitions;
+    if (n < 0 || n >= FSpectrumsCount) return false;
+    double m = -1e50;
+    for (const auto& band : FSpectrums[n].Bands) {
+        if (!band.Transitions) continue;
+        for (const auto& t : *band.Transitions)
+            if (t.IsDeExcitation) m = std::max(m, std::fabs(t.transcoef));
+    }
+    if (m <= 0.07) return false;
+    maxabddeex = -m;
+    return true;
+}
+
+void TSpectrumData::Clear() {
+    FSpectrums.clear();
+    Energies.clear();
+    Energies.shrink_to_fit();
+    FBandsCount = 0;
+    FSpectrumsCount = 0;
+}
+
+void TCrystalData::Assign(const TCrystalData& other) {
+    fhasabc = other.fhasabc;
+    fcellabc = other.fcellabc;
+    flatticevectscount = other.flatticevectscount;
+    flatticevects = other.flatticevects;
+    fLatticeOrigin = other.fLatticeOrigin;
+    fCrystalOrient = other.fCrystalOrient;
+}
+
+void TCrystalData::UpdateABCParamsByLatticeVectors() {
+    fhasabc = false;
+    if (flatticevectscount != 3) return;
+    fhasabc = ComputeABCFromLatticeVectors(flatticevects.vects[0], flatticevects.vects[1], flatticevects.vects[2], fcellabc);
+    if (!fhasabc) fCellLatVectsNonStandardForabc = true;
+}
+
+void TCrystalData::CellABCChanged() {
+    flatticevectscount = 3;
+    fcellabc.ComputeLatticeVectors(flatticevects.vects[0], flatticevects.vects[1], flatticevects.vects[2]);
+}
+
+TRotMatrix TCrystalData::GetFracToCartRotMatrix() const {
+    return GetFracToCartRotMatrixFromLatVects(flatticevects);
+}
+
+TRotMatrix TCrystalData::GetCartToFracRotMatrix() const {
+    return GetCartToFracRotMatrixFromLatVects(flatticevects);
+}
+
+void TAddCrystalData::Clear() {
+    CIFUniqueatoms.reset();
+    CIFUnAtomsProps.reset();
+    CIFDuplicatedAtoms.reset();
+    StructParamsAtoms.reset();
+    symops.clear();
+    StructParams.clear();
+    symopscount = 0;
+    StructParamsCount = 0;
+}
+
+void TAddCrystalData::AssignSymops(const TAddCrystalData& other) {
+    symopscount = other.symopscount;
+    symops.assign(other.symops.begin(), other.symops.begin() + std::min<size_t>(other.symops.size(),
+                                                                                 static_cast<size_t>(std::max(0, other.symopscount))));
+}

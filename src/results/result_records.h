@@ -1,0 +1,144 @@
+#pragma once
+// Small value types of the results model: scan parameters of a job, excited
+// states of a step, the cell of a periodic structure and CIF-only data.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/arrays.h"
+#include "foundation/geometry.h"
+#include "molecule/cell_parameters.h"
+#include "molecule/work_molecule.h"
+#include "molecule/mol_data.h"
+#include "molecule/geometric_parameters.h"
+
+class TScanParamsData;
+
+struct TScanParamRec {
+    std::string ParamName;
+    int ParamNum = 0;
+    bool HasVari = false;
+    TVariInfo Vari{};
+};
+
+class TScanParamsData {
+public:
+    int FParamsCount = 0;
+    std::vector<TScanParamRec> FParams; // grows with the parameters
+    // Appends a parameter; as many as the file names.
+    bool AddParam(const std::string& name);
+    void Clear() {
+        FParamsCount = 0;
+        FParams.clear();
+    }
+};
+
+struct TTdTransitionRec {
+    int begorb = 0;
+    bool begorbbeta = false;
+    int finorb = 0;
+    bool finorbbeta = false;
+    double transcoef = 0;
+    bool IsDeExcitation = false;
+};
+
+struct TTransDataRec {
+    double val = 0;
+    TVect vect{};
+    std::unique_ptr<std::vector<TTdTransitionRec>> Transitions; // none until a reader adds some
+
+    TTransDataRec() = default;
+    TTransDataRec(const TTransDataRec& o);
+    TTransDataRec& operator=(const TTransDataRec& o);
+    TTransDataRec(TTransDataRec&&) noexcept = default;
+    TTransDataRec& operator=(TTransDataRec&&) noexcept = default;
+
+    int GetTransitionsCount() const { return Transitions ? static_cast<int>(Transitions->size()) : 0; }
+    // Indexes of the transitions that are not de-excitations, by decreasing |coefficient|.
+    std::vector<int> GetSortedListOfTransitions() const;
+    double F() const { return val; }
+};
+
+struct TSpectrumRec {
+    std::string Name;
+    std::vector<TTransDataRec> Bands;
+    bool HasVects = false;
+    bool HasFVals = false;
+    bool ReadError = false;
+};
+
+struct TBandEnergyRec {
+    double ev = 0;
+    double nm = 0;
+    double cmm1 = 0;
+};
+
+struct TSpectrumData {
+    int FBandsCount = 0;
+    int FSpectrumsCount = 0;
+    std::vector<TSpectrumRec> FSpectrums; // FSpectrumsCount used, grows as spectra are added
+    std::vector<TBandEnergyRec> Energies;
+    int NumOfSpectrumWithTransitions = 0;
+
+    void SetBandsCount(int newbandscount);
+    // Adds a spectrum (always true).
+    bool AddSpectrum(const std::string& spectrumname);
+    bool HasSpectrum() const { return FSpectrumsCount > 0; }
+    bool HasTransitions() const;
+    bool CheckIfHasBadDeescitations(double& maxabddeex) const;
+    void Clear();
+};
+
+struct TCrystalData {
+    bool fhasabc = false;
+    TCrystABCParams fcellabc{};
+    bool fCellLatVectsNonStandardForabc = false;
+    int flatticevectscount = 0;
+    TLatticeVects flatticevects{};
+    TVect fLatticeOrigin{};
+    int fCrystalOrient = 0;
+    bool fNoNeedToCutOverl = false;
+
+    void Assign(const TCrystalData& other);
+    void UpdateABCParamsByLatticeVectors();
+    void CellABCChanged();
+    TRotMatrix GetFracToCartRotMatrix() const;
+    TRotMatrix GetCartToFracRotMatrix() const;
+};
+
+struct TCIFAtomsPropsRec {
+    std::vector<double> Occs;
+    std::vector<bool> HasOccs;
+    std::vector<int> DisordGroups;
+    std::vector<bool> HasDisordGroups;
+    std::string DisordGroupsNames;
+};
+
+// A bond length, angle or torsion of a CIF block: the atoms are indices into StructParamsAtoms,
+// -1 for the places the type does not use and for an atom the file names wrongly (a label of no
+// atom, an operation beyond the list); users of the parameters skip those with such atoms.
+struct TStructParamRec {
+    TVariInfo vary{};
+    std::string textvalue;
+};
+
+struct TSymOpRec {
+    TVect multx{}, multy{}, multz{};
+    double addx = 0, addy = 0, addz = 0;
+};
+
+struct TAddCrystalData {
+    std::unique_ptr<TMolData> CIFUniqueatoms;
+    std::unique_ptr<TCIFAtomsPropsRec> CIFUnAtomsProps;
+    // The expanded atoms (fractional coordinates), each knowing its unique atom (OldNum).
+    std::unique_ptr<TAdvMolData> CIFDuplicatedAtoms;
+    bool HasStructParams = false;
+    int StructParamsCount = 0;
+    std::vector<TStructParamRec> StructParams;
+    std::unique_ptr<TMolData> StructParamsAtoms;
+    int symopscount = 0;
+    std::vector<TSymOpRec> symops;
+
+    void Clear();
+    void AssignSymops(const TAddCrystalData& other);
+};

@@ -1,0 +1,255 @@
+#pragma once
+// One computed structure with what a program printed about it: energies,
+// dipole, vector sets, bonds, per-atom and per-bond properties, excited
+// states, MO energies, crystal data and surfaces.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/shared_list.h"
+#include "results/result_geometry.h"
+#include "results/result_hooks.h"
+#include "results/result_records.h"
+
+class TOffData;
+class TPDBData;
+class TShownVectors;
+class TStlSurface;
+class TMolData;
+class TAdvMolData;
+
+constexpr int MinOrient = -1;
+constexpr int MaxOrient = 3;
+constexpr int OrientSlots = 5; // -1..3
+inline int OrientIndex(int orient) { return orient + 1; }
+
+// A per-atom value a table does not give.
+constexpr double NoAtomPropValue = -999999999.9999;
+
+struct TGradientsRec {
+    static constexpr int MaxGrads = 6;
+    int GradsCount = 0;
+    TVectsArray Grads[MaxGrads];
+    std::string GradNames[MaxGrads];
+    int CurGrad = 0;
+    bool NameGradsAsVects = false;
+    bool ShowGradsAsVectsByDef = false;
+};
+
+struct TLambdasRec {
+    double lam1 = 0, lam2 = 0, lamsc = 0, lam = 0;
+};
+
+struct TSourceCoordsRec {
+    bool Existing = false;
+    std::vector<TVect> Coords;
+    bool AutoCalculateBonds = false;
+};
+
+struct TSCFCycleRec {
+    bool HasValue = false;
+    double Energy = 0;
+};
+
+struct TSCFCyclesRec {
+    int CyclesCount = 0;
+    std::vector<TSCFCycleRec> Cycles;
+};
+
+struct TMOEnergies {
+    int AlphaMOsCount = 0;
+    int AlphaOccMOsCount = 0;
+    std::vector<double> AlphaMOs;
+    int BetaMOsCount = 0;
+    int SourceBetaOccMOsCount = 0;
+    std::vector<double> BetaMOs;
+    bool HasSyms = false;
+    std::vector<std::string> AlphaSyms;
+    std::vector<std::string> BetaSyms;
+    int FirstAlphaMONum = 0;
+    int FirstBetaMONum = 0;
+    bool IsROHF = false;
+    bool IsMCSCF = false;
+    int SourceBeg = -1;
+    int SourceLast = -1;
+    std::string Name;
+
+    bool IsUOrROHF() const { return BetaMOsCount > 0 || SourceBetaOccMOsCount > 0; }
+    int GetRealBetaOccCount() const { return IsUOrROHF() ? SourceBetaOccMOsCount : AlphaOccMOsCount; }
+};
+
+struct TBondRec {
+    int atom1 = 0;
+    int atom2 = 0;
+    int bondtype = 0;
+    bool hide = false;
+    bool operator==(const TBondRec&) const = default;
+};
+
+struct TBondPropRec {
+    std::string name;
+    std::vector<double> values;
+};
+
+struct TAtomPropRec {
+    std::string name;
+    int digitscount = 3;
+    bool isNMR = false;
+    bool IsInteger = false;
+    bool IsOniom = false;
+    bool isSphRad = false;
+    std::vector<double> values;
+    bool ApplyToOtherOrient = false;
+    int OrientNum = 0;
+};
+
+struct TSpheresDataRec {
+    int SpheresCount = 0;
+    std::vector<TVect> SphereCoords;
+    std::vector<double> SphereRads;
+};
+
+struct TConnectionData {
+    int atom1 = 0;
+    int atom2 = 0;
+    double value = 0;
+};
+
+class TStepGeometry : public TGeometry {
+public:
+    static constexpr int MaxProps = 40;      // at most 39 used
+    static constexpr int MaxUsedProps = 39;
+    static constexpr int MaxBondProps = 10;
+
+    bool FShowWithoutScanBordersAfterMainGeom = false;
+    bool existing = false;
+    bool FHasEnergy = false;
+    double FEnergy = 0;
+    bool FEnergyNotConverged = false;
+    bool FHasCycleEnergy = false;
+    double FCycleEnergy = 0;
+    bool FHasDipole = false;
+    TVect FDipole{};
+    double FDipoleVal = 0;
+    bool FHasBOMDTimeFS = false;
+    double FBOMDTimeFS = 0;
+    bool FHasBOMDKinPotEnergy = false;
+    double FBOMDKinEnergy = 0, FBOMDPotEnergy = 0, FBOMDTotEnergy = 0;
+    std::unique_ptr<TStepOrbitalsBase> forbitals; // the orbital sets; none without the factory
+    TGradientsRec FGradients;
+    bool FHasMaxRMSGradient = false;
+    double FMaxGradient = 0, FRMSGradient = 0;
+    bool FHasLambdas = false;
+    TLambdasRec FLambdas;
+    bool FHasLambdaDeltaEnergy = false;
+    double FDeltaEnergy = 0;
+    TSourceCoordsRec FSourceCoords[OrientSlots]; // index OrientIndex(orient)
+    TSpectrumData FSpectrum;
+    bool FHasSCFCycles = false;
+    TSCFCyclesRec FSCFCycles;
+    bool FHasMOEnergies = false;
+    TMOEnergies FMOEnergies;
+    // Steps with equal bonds share one list (see ShareBondsOf).
+    TSharedList<TBondRec> FBonds;
+    int FBondsCount = 0;
+    TSharedList<int> FBriefBonds;
+    int FBriefBondsCount = 0;
+    bool FHasDuplicatedBonds = false;
+    std::vector<TBondPropRec> FBondProps; // FBondPropsCount columns, at most MaxBondProps
+    int FBondPropsCount = 0;
+    int FPropsCount = 0;
+    std::vector<TAtomPropRec> FProps; // FPropsCount columns, at most MaxUsedProps
+    bool FOrientNotApplied = true;
+    int FCurOrient = 0;
+    bool FHasCrystalData = false;
+    // A coordinate of the step's table did not read as a number (it stands as 0).
+    bool FCoordsReadError = false;
+    TCrystalData FCrystalData;
+    TAddCrystalData FAddCrystalData;
+    bool FHasOffData = false;
+    std::unique_ptr<TOffData> FOffData;
+    bool FHasSpheresData = false;
+    TSpheresDataRec FSpheresData;
+    std::unique_ptr<std::vector<TConnectionData>> FSpinSpinCoupConstants;
+    std::unique_ptr<TShownVectors> FShownVectors;
+    std::unique_ptr<TPDBData> FPDBData;
+    std::unique_ptr<TStlSurface> FstlSurface;
+
+    explicit TStepGeometry(TJobData* parent);
+    ~TStepGeometry() override;
+
+    void Clear() override;
+
+    TSourceCoordsRec& SourceCoords(int orient) { return FSourceCoords[OrientIndex(orient)]; }
+    const TSourceCoordsRec& SourceCoords(int orient) const { return FSourceCoords[OrientIndex(orient)]; }
+
+    // Per-atom properties.
+    void ClearProps();
+    bool AddProp(const std::string& propname);
+    bool AddProp(const std::string& propname, int orient, bool isoniom);
+    bool PropsIncludeNMR(int& propnum) const;
+    bool HasDifferentLayers() const;
+    bool AddPropFromArray(const std::string& name, const TDoubleArray& values);
+    bool AddPropFromIntArray(const std::string& name, const TIntArray& values, bool isoniom);
+
+    // Bonds.
+    void SetBondsCount(int newcount);
+    bool HasBonds() const { return FBondsCount > 0; }
+    void SetBondPropsCount(int newcount, const std::vector<std::string>& names);
+    bool AddBondProp(const std::string& name);
+    void DublicateBriefBonds();
+    void RecountGaussBriefBonds();
+    void CountBonds(bool showprogress);
+    void CountBonds() { CountBonds(false); }
+    void AssignBonds(const TStepGeometry& geometry);
+    // Keeps the bond lists of the geometry instead of its own where they are equal.
+    void ShareBondsOf(const TStepGeometry& geometry);
+
+    // Orientations.
+    bool HasOrient(int orient) const;
+    int FirstOrient() const { return HasOrient(0) ? 0 : 1; }
+    void SetSourceCoordsCount(int orient, int newcount);
+    void SetSourceCoords(int orient, const TVectsArray& coords);
+    bool ApplyOrient(int orient);
+    void AssignCoordsFromMolData(const TMolData& moldata);
+
+    // Vector sets.
+    bool HasGrad() const { return FGradients.GradsCount > 0; }
+    void SetUsualGradient();
+
+    // SCF cycles and MO energies.
+    void SetScfCyclesCount(int newcount);
+    void SetSCFCycles(const TDoubleArray* values);
+    void AddSCFCycles(const TDoubleArray* values);
+    void SetMOEnergiesCount(int newalphacount, int newbetacount);
+    // The MO-energy table from the canonical alpha and beta orbital sets.
+    void UpdateMOEnergiesByOrbitals();
+
+    // The cavity (OFF) mesh or the STL triangles into the isosurface data, in the scheme's
+    // cavity style (step_surfaces.cpp).
+    void GenerateCavitySurface();
+    void GenerateSurfaceByStl();
+
+    bool ExtractEnergyFromConspect(const std::string& str, int strbeg, int encharscount, int enpos);
+    TRotMatrix GetRotMatrixFromLatticeVects() const;
+
+    // TDDFT warning lines for large de-excitations.
+    void CheckBadExcitationsWithDeexShowWarning();
+    // The asymmetric unit expanded by the symmetry operations.
+    void DuplicateCrystData();
+
+    // The molecular-mechanics part of a GAMESS QM/MM or EFP output into the
+    // job's extra orientations; always false (the readers ignore it).
+    bool FindReadQMMMCoordsFromGamessList(const TParserList& list, int firstline, int lastline);
+
+    // Molecule conversions; the caller owns the result.
+    TAdvMolData* GetMolData_WithoutBonds();
+    TAdvMolData* GetMolData();
+    TMolData* GetMolData_WithoutBonds(int orient) const;
+    TMolData* GetMolData_AddingGradient(int gradnum, double factor) const;
+    void SetMolData(const TMolData& moldata, int orient);
+    void ApplyMolDataCoords(const TMolData& moldata);
+
+    // Atom count of the job's first stored orientation (or its current list).
+    int JobFirstOrientAtomsCount() const;
+};

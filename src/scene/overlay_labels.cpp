@@ -1,0 +1,212 @@
+#include "scene/overlay_labels.h"
+
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "render/display_scheme.h"
+#include "render/strokes.h"
+#include "render/id_buffer.h"
+#include "scene/overlay_lines.h"
+
+#include <cmath>
+
+bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z) {
+    const TVect c = MoveRotate(pos);
+    z = c.z;
+    if (c.z <= 1) return false;
+    vx = c.x * kamzx / c.z + xsred;
+    vy = c.y * kamzy / c.z + ysred;
+    return true;
+}
+
+TPutingLabel::TPutingLabel() {
+    ffont.SetHeight(14);
+    id = NewId();
+}
+
+TPutingLabel::TPutingLabel(const std::string& firsttext) : TPutingLabel() { SetText(firsttext); }
+
+void TPutingLabel::SetText(const std::string& value) {
+    fText = value;
+    UpdateSize();
+}
+
+void TPutingLabel::SetFont(const TFont& value) {
+    ffont = value;
+    UpdateSize();
+}
+
+void TPutingLabel::UpdateSize() {
+    const TPoint s = TextSize(fText, ffont);
+    fwidth = s.x;
+    fheight = s.y;
+}
+
+void TPutingLabel::PutText(std::uint16_t idforbuffer) { PutComplexString(fText, fpos, ffont, idforbuffer, true, FSmallDigits, false); }
+
+void TPutingLabel::PutSelection() {
+    if (SelectedObject == this) PutAnyRect(fpos.x, fpos.y, fpos.x + fwidth - 1, fpos.y - fheight + 1, &StandardPen);
+}
+
+void TPutingLabel::Put() {
+    if (!Visible) return;
+    PutText(0);
+    PutSelection();
+}
+
+void TPutingLabel::AddToPos(int, int, int dx, int dy) {
+    fpos.x += dx;
+    fpos.y += dy;
+}
+
+bool TPutingLabel::TryToSelect(int x, int y) {
+    return Visible && x >= fpos.x && x <= fpos.x + fwidth - 1 && y <= fpos.y && y >= fpos.y - fheight + 1;
+}
+
+TStaticLabel::TStaticLabel(const std::string& firsttext, const TFont& firstfont, TPoint firstpos) {
+    fText = firsttext;
+    fpos = firstpos;
+    SetFont(firstfont);
+    Visible = true;
+}
+
+void TOverlappingLabel::WatchPos(bool recount) {
+    if (!recount) return;
+    double vx, vy, z;
+    Visible = ProjectOverlayAnchor(VectPos, vx, vy, z);
+    if (!Visible) return;
+    fpos = TPoint{static_cast<int>(std::nearbyint(vx - fwidth / 2.0)) + AddPos.x,
+                  static_cast<int>(std::nearbyint(vy + fheight / 2.0)) + AddPos.y};
+}
+
+void TOverlappingLabel::AddToPos(int x, int y, int dx, int dy) {
+    TPutingLabel::AddToPos(x, y, dx, dy);
+    AddPos.x += dx;
+    AddPos.y += dy;
+}
+
+void TArcLabel::WatchPos(bool recount) {
+    if (!recount || !farc) return;
+    Visible = farc->Visible;
+    fpos = TPoint{farc->textcent.x - fwidth / 2 + AddPos.x, farc->textcent.y + fheight / 2 + AddPos.y};
+}
+
+void TArcLabel::AddToPos(int x, int y, int dx, int dy) {
+    TPutingLabel::AddToPos(x, y, dx, dy);
+    AddPos.x += dx;
+    AddPos.y += dy;
+}
+
+void TFigureLabel::SetPen(const TPen& value) {
+    fpen = value;
+    UpdateSource();
+}
+
+void TFigureLabel::UpdateSource() {
+    if (!fcapinfo) return;
+    fcapinfo->ftext = fText;
+    fcapinfo->ffont = ffont;
+    fcapinfo->flinepen = fpen;
+}
+
+void TFigureLabel::UpdateSize() {
+    TPutingLabel::UpdateSize();
+    UpdatePositions();
+}
+
+void TFigureLabel::WatchPos(bool recount) {
+    if (!ffigure) return;
+    if (recount) {
+        Visible = ffigure->Visible;
+        if (!Visible) return;
+    }
+    const TPoint cent = ffigure->CentPos();
+    const TPoint prev{cent.x + centpostofig.x, cent.y + centpostofig.y};
+    flineto = ffigure->IsSphere() ? BestPointInFigure(ffigure->_id, ffigure->BorderRect(), cent) : cent;
+    const int pad = Lined ? 12 : 1;
+    const TPoint p = FindBestRect(fwidth + 2 * pad, fheight + 2 * pad, flineto, prev, Lined, pad - 1, fwidth);
+    fpos = TPoint{p.x + pad, p.y + pad + fheight - 1};
+    UpdatePositions();
+}
+
+void TFigureLabel::UpdatePositions() {
+    if (Lined) {
+        downlinex1 = fpos.x;
+        downlinex2 = fpos.x + fwidth;
+        downliney = fpos.y - fheight;
+        downlinexnear = std::abs(downlinex1 - flineto.x) < std::abs(downlinex2 - flineto.x) ? downlinex1 : downlinex2;
+    }
+    if (ffigure) {
+        const TPoint cent = ffigure->CentPos();
+        centpostofig = TPoint{fpos.x + fwidth / 2 - cent.x, fpos.y - fheight / 2 - cent.y};
+    }
+}
+
+void TFigureLabel::Put() {
+    if (!Visible) return;
+    PutText(65535);
+    PutSelection();
+    if (Lined) {
+        PutAnyLine({downlinex1, downliney}, {downlinex2, downliney}, &fpen);
+        PutAnyLine({downlinexnear, downliney}, flineto, &fpen);
+        if (SelectedObject == this) PutAnyQuad(flineto.x, flineto.y, static_cast<int>(fpen.width + 2) / 2, &StandardPen);
+    }
+}
+
+bool TFigureLabel::TryToSelect(int x, int y) {
+    const int w = static_cast<int>(fpen.width) + 2;
+    if (Visible && std::abs(x - flineto.x) <= w && std::abs(y - flineto.y) <= w) {
+        FEdgeSelected = true;
+        return true;
+    }
+    FEdgeSelected = false;
+    return TPutingLabel::TryToSelect(x, y);
+}
+
+void TFigureLabel::AddToPos(int x, int y, int dx, int dy) {
+    if (FEdgeSelected) {
+        flineto.x += dx;
+        flineto.y += dy;
+    } else {
+        TPutingLabel::AddToPos(x, y, dx, dy);
+    }
+    UpdatePositions();
+}
+
+void TFigureBorder::SetSelectedFigure(T3dfigure* newfigure, bool whiteselect) {
+    ffigure = newfigure;
+    fpen.color = whiteselect ? 0x646464 : 0;
+}
+
+void TFigureBorder::WatchPos(bool) {
+    Visible = ffigure && ffigure->Visible;
+    if (!Visible) return;
+    const TRect& r = ffigure->OrigBorderRect;
+    pos1 = TPoint{r.Left, r.Bottom};
+    pos2 = TPoint{r.Right, r.Top};
+}
+
+void TFigureBorder::Put() {
+    if (!Visible || IsDrawingToMetafile) return;
+    TPen pen = fpen;
+    pen.color = (DrawScheme().backcolor & 0xFFFFFF) == 0 ? 0xFFFFFF : 0;
+    PutStandardLine({pos1.x, pos1.y}, {pos1.x, pos2.y}, pen);
+    PutStandardLine({pos1.x, pos2.y}, {pos2.x, pos2.y}, pen);
+    PutStandardLine({pos2.x, pos2.y}, {pos2.x, pos1.y}, pen);
+    PutStandardLine({pos2.x, pos1.y}, {pos1.x, pos1.y}, pen);
+}
+
+TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) {
+    auto* l = new TFigureLabel();
+    l->ffigure = figure;
+    l->fcapinfo = caption;
+    l->fText = caption->ftext;
+    l->ffont = caption->ffont;
+    l->fpen = caption->flinepen;
+    l->Lined = caption->fwithlineto;
+    l->centpostofig = TPoint{0, 0};
+    l->Visible = true;
+    l->TPutingLabel::UpdateSize();
+    GrowOwnPuting();
+    OwnPuting[numberofownputing - 1] = l;
+    return l;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Overlay labels: free text, labels of shown parameters and arcs, labels of
+// 3D figures with a leader line, and the selection border of a figure.
+#include "render/figures.h"
+
+#include <string>
+
+class tputingarc;
+
+// Projects a 3D anchor into overlay coordinates; false behind the viewer.
+bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z);
+
+class TPutingLabel : public TPutingFigure {
+public:
+    TPoint fpos;
+    TFont ffont;
+    int fwidth = 0, fheight = 0;
+    std::string fText;
+    bool FSmallDigits = false;
+
+    TPutingLabel();
+    explicit TPutingLabel(const std::string& firsttext);
+    void SetText(const std::string& value);
+    void SetFont(const TFont& value);
+    void UpdateSize() override;
+    void Put() override;
+    void WatchPos(bool) override {}
+    void AddToPos(int x, int y, int dx, int dy) override;
+    bool TryToSelect(int x, int y) override;
+
+protected:
+    void PutText(std::uint16_t idforbuffer);
+    void PutSelection();
+};
+
+class TStaticLabel : public TPutingLabel {
+public:
+    TStaticLabel(const std::string& firsttext, const TFont& firstfont, TPoint firstpos);
+};
+
+class TOverlappingLabel : public TPutingLabel {
+public:
+    TVect VectPos;
+    TPoint AddPos;
+    TOverlappingLabel() { Visible = false; }
+    void WatchPos(bool recount) override;
+    void AddToPos(int x, int y, int dx, int dy) override;
+};
+
+class TArcLabel : public TPutingLabel {
+public:
+    tputingarc* farc = nullptr;
+    TPoint AddPos;
+    explicit TArcLabel(tputingarc* arc) : farc(arc) {}
+    void WatchPos(bool recount) override;
+    void AddToPos(int x, int y, int dx, int dy) override;
+};
+
+class TFigureLabel : public TPutingLabel {
+public:
+    TCaptionData* fcapinfo = nullptr;
+    TPen fpen;
+    bool FEdgeSelected = false;
+    TPoint centpostofig;
+    int downlinex1 = 0, downlinex2 = 0, downlinexnear = 0, downliney = 0;
+    TPoint flineto;
+    T3dfigure* ffigure = nullptr;
+    bool Lined = true;
+
+    void SetPen(const TPen& value);
+    void UpdateSource();
+    void UpdateSize() override;
+    void WatchPos(bool recount) override;
+    void Put() override;
+    bool TryToSelect(int x, int y) override;
+    void AddToPos(int x, int y, int dx, int dy) override;
+    void UpdatePositions();
+    bool IsFigureLabel() const override { return true; }
+};
+
+class TFigureBorder : public TPutingFigure {
+public:
+    TPoint pos1, pos2;
+    TPen fpen;
+    T3dfigure* ffigure = nullptr;
+    void SetSelectedFigure(T3dfigure* newfigure, bool whiteselect);
+    void WatchPos(bool recount) override;
+    void Put() override;
+};
+
+// Appends a figure label bound to the figure and the caption to the scene's
+// own overlay list.
+TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption);

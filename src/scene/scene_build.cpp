@@ -1,0 +1,140 @@
+#include "scene/scene_build.h"
+
+#include "molecule/mol_data_aromatic_rings.h"
+#include "molecule/current_molecule.h"
+#include "molecule/atom_bond_objects.h"
+#include "render/draw_frame.h"
+#include "render/id_buffer.h"
+#include "scene/scheme_list_state.h"
+#include "scene/isosurface_figures.h"
+#include "scene/overlay_labels.h"
+#include "scene/shown_vectors.h"
+#include "scene/tool_spheres.h"
+
+#include <algorithm>
+
+bool CurrentMoleculeHasAromaticCycles = false;
+bool ShowLabelsOnSelectedAtomsOnly = false;
+
+std::vector<TArCycleData> GetArCyclesDataArray() {
+    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    if (!mol) return {};
+    return GetArCyclesData(*mol);
+}
+
+void GenerateAtomToScene(int atomnum) {
+    if (atomnum < 0 || atomnum >= AtomsCount || !atoms[atomnum]) return;
+    TAtom& a = *atoms[atomnum];
+    a.Visible = AtomIsVisible(atomnum);
+    if (a.Visible) a.GenerateToScene();
+    else a.fsphere = nullptr;
+}
+
+namespace scenebuildimpl {
+void SetExtractionDummies() {
+    if (!ExtractModeData.ExtractionMode) return;
+    for (int i = 0; i < AtomsCount; ++i) atoms[i]->FShowAsDummy = false;
+    const int step = ExtractModeData.SelectionsCount;
+    if (step < 1 || step >= static_cast<int>(ExtractModeData.Selections.size())) return;
+    const TExtrMDSelection& sel = ExtractModeData.Selections[step];
+    const int n = std::min({sel.atomscount, static_cast<int>(sel.atoms.size()), AtomsCount});
+    for (int i = 0; i < n; ++i)
+        if (sel.atoms[i].shownasdummyme) atoms[i]->FShowAsDummy = true;
+}
+
+// The ring data gives a direction in the ring plane; the circle figure wants the plane's normal
+// (else a ring seen face-on would get a circle of radius 0). The ring atoms are the atoms
+// nearest to the centre; the one most across the given direction fixes the plane.
+TVect RingPlaneNormal(const TArCycleData& r) {
+    const TVect inplane = NormalizedVect(r.PlaneNormalOrient);
+    double nearest = 1e30;
+    for (int i = 0; i < AtomsCount; ++i) nearest = std::min(nearest, CoordsDist(atoms[i]->pos, r.CentPos));
+    TVect best;
+    double bestlen = 0;
+    for (int i = 0; i < AtomsCount; ++i) {
+        const TVect d = SubstrVects(atoms[i]->pos, r.CentPos);
+        if (d.VectRad() > nearest * 1.3 + 0.05) continue;
+        const TVect n = VectMult(inplane, d);
+        if (n.VectRad() > bestlen) {
+            bestlen = n.VectRad();
+            best = n;
+        }
+    }
+    return bestlen > 1e-6 ? NormalizedVect(best) : inplane;
+}
+
+void AddSelectionBorders() {
+    for (int k = 1; k <= selected.selnum && k < static_cast<int>(selected.selatoms.size()); ++k) {
+        const tseltype& e = selected.selatoms[k];
+        if (e.atomnum < 0 || e.atomnum >= AtomsCount || !atoms[e.atomnum]->fsphere) continue;
+        auto* border = new TFigureBorder();
+        GrowOwnPuting();
+        OwnPuting[numberofownputing - 1] = border;
+        border->SetSelectedFigure(atoms[e.atomnum]->fsphere, e.whiteselect);
+    }
+}
+} // namespace scenebuildimpl
+
+void GenerateScene() {
+    fullzbuffering = NeedTotalZBuffer;
+    UpdateAtomsSelectionProps(true);
+    std::vector<TArCycleData> rings;
+    if (DrawScheme().Is2dStyle()) rings = GetArCyclesDataArray();
+    CurrentMoleculeHasAromaticCycles = !rings.empty();
+    ClearScene();
+    SelectedObject = nullptr;
+    maxid = 0;
+    scenebuildimpl::SetExtractionDummies();
+    for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
+    for (int i = 0; i < BondsCount; ++i)
+        if (bonds[i]) bonds[i]->GenerateToScene();
+    ShownVaries.Generate();
+    InstantVaries.Generate();
+    ShownVectors.Generate();
+    ConstantShownVectors.Generate();
+    IsoData.Generate();
+    for (TIsoData* d : OtherIsoData)
+        if (d) d->Generate();
+    for (int i = 0; i < OtherIsoDataCount(); ++i) KeptIsoData(i)->Generate();
+    GenerateToolSpheres();
+    if (!rings.empty()) {
+        const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;
+        for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);
+    }
+    if (DrawScheme().SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders();
+    UnitePuting();
+    SetSceneOverlapping();
+    WatchObjectsInScene();
+}
+
+bool FindAFigure(int x, int y, int& num, bool& isbond) {
+    double zmin = 1e20;
+    int cand = -1;
+    bool candbond = false;
+    for (int i = 0; i < AtomsCount; ++i) {
+        double z = 0;
+        if (AtomIsVisible(i) && atoms[i]->PointInSelf(x, y, z) && z < zmin) {
+            cand = i;
+            candbond = false;
+            zmin = z;
+        }
+    }
+    for (int i = 0; i < BondsCount; ++i) {
+        double z = 0;
+        if (bonds[i] && bonds[i]->PointInSelf(x, y, z) && z < zmin) {
+            cand = i;
+            candbond = true;
+            zmin = z;
+        }
+    }
+    if (cand < 0) return false;
+    num = cand;
+    isbond = candbond;
+    return true;
+}
+
+bool AllAtomsWithinScreen() {
+    for (int i = 0; i < AtomsCount; ++i)
+        if (!atoms[i]->WithinScreen()) return false;
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The scene build: every figure of the picture made anew from the current molecule and what is
+// attached to it, and picking of atoms and bonds under a pixel.
+#include "molecule/mol_data.h"
+
+#include <vector>
+
+class TAtom;
+
+// Set by every build: the current molecule has aromatic rings drawn as circles (2D styles only).
+extern bool CurrentMoleculeHasAromaticCycles;
+// Labels are shown on selected atoms only.
+extern bool ShowLabelsOnSelectedAtomsOnly;
+
+void GenerateScene();
+// Sets the atom's visibility and, when visible, adds its figures.
+void GenerateAtomToScene(int atomnum);
+// The atom or bond under the pixel nearest to the viewer; an atom wins a tie.
+bool FindAFigure(int x, int y, int& num, bool& isbond);
+bool AllAtomsWithinScreen();
+std::vector<TArCycleData> GetArCyclesDataArray();

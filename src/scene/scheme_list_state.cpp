@@ -1,0 +1,28 @@
+#include "scene/scheme_list_state.h"
+
+#include "molecule/current_molecule.h"
+#include "render/draw_frame.h"
+
+bool FHideShadowsIfNumberOfAtomsBigger200 = false;
+
+bool TInfoData::GetDrawShadows() const {
+    if (FHideShadowsIfNumberOfAtomsBigger200 && AtomsCount > 200) return false;
+    const TScheme& s = DrawScheme();
+    return s.enablelighting && s.drawshadows;
+}
+
+void SetInfo(TScheme* scheme) {
+    SetDrawScheme(scheme);
+    DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
+    MixedSchemeOfSlot = [](int slot) -> const TScheme* {
+        const TSchemesData& d = SchemesData;
+        if (!d.MixedSchemesMode || slot < 0 || slot >= d.SchemesCount) return nullptr;
+        return d.schemes[slot].get();
+    };
+}
+
+void TSchemesData::SetCurScheme(int num) {
+    if (num < 0 || num >= SchemesCount) return;
+    curscheme = num;
+    SetInfo(schemes[num].get());
+}

@@ -1,0 +1,182 @@
+// Shown distances, angles and dihedrals turned into overlay lines, arcs and value labels.
+#include "molecule/current_molecule.h"
+#include "molecule/shown_parameters.h"
+#include "render/draw_frame.h"
+#include "render/camera_lighting.h"
+#include "scene/overlay_labels.h"
+#include "scene/overlay_lines.h"
+#include "scene/shown_vectors.h"
+
+namespace shownvariesimpl {
+
+template <class T>
+T* Slot(TVisVariInfo& info, int slot) {
+    return static_cast<T*>(info.fObjects[static_cast<std::size_t>(slot)].get());
+}
+
+TPutingMovingLine* NewLine(TVisVariInfo& info, int slot, const TPen& pen) {
+    auto l = std::make_shared<TPutingMovingLine>();
+    l->SetPen(pen);
+    info.fObjects[static_cast<std::size_t>(slot)] = l;
+    return l.get();
+}
+
+tputingarc* NewArc(TVisVariInfo& info, int slot, const TPen& pen) {
+    auto a = std::make_shared<tputingarc>();
+    a->SetPen(pen);
+    info.fObjects[static_cast<std::size_t>(slot)] = a;
+    return a.get();
+}
+
+void NewArcLabel(TVisVariInfo& info, int slot, tputingarc* arc, const TFont& font) {
+    auto l = std::make_shared<TArcLabel>(arc);
+    l->SetFont(font);
+    arc->ftext = l.get();
+    info.fObjects[static_cast<std::size_t>(slot)] = l;
+}
+
+void Append(TPutingFigure* f, int varinum, bool instant) {
+    if (!f) return;
+    f->VariNum = varinum;
+    f->InstVari = instant;
+    GrowPutingPointers();
+    PutingPointers[numberofputingpointers - 1] = f;
+}
+
+std::string ValueText(const TShownVariEntry& e) {
+    return e.variinfo.FCaption.empty() ? GetVariValueAsText(e.variinfo.vari) : e.variinfo.FCaption;
+}
+
+bool NeedLine(const TShownVariEntry& e, int a, int b) { return e.BondsAlwaysVisible || !BondExist(a, b); }
+
+bool AtomsExist(const TVariInfo& v, int n) {
+    const int nums[4] = {v.num1, v.num2, v.num3, v.num4};
+    for (int i = 0; i < n; ++i)
+        if (nums[i] < 0 || nums[i] >= AtomsCount) return false;
+    return true;
+}
+
+void MakeObjects(TShownVariEntry& e) {
+    const TScheme& s = DrawScheme();
+    TVisVariInfo& info = e.variinfo;
+    switch (info.vari.typ) {
+        case vtRange: {
+            NewLine(info, 0, e.VariType != 0 ? s.IntParamsStyle.Pen : s.StructParamsStyle.Pen);
+            auto l = std::make_shared<TOverlappingLabel>();
+            l->SetFont(s.StructParamsStyle.Font);
+            info.fObjects[1] = l;
+            break;
+        }
+        case vtAngle: {
+            NewLine(info, 0, s.StructParamsStyle.Pen);
+            NewLine(info, 1, s.StructParamsStyle.Pen);
+            tputingarc* arc = NewArc(info, 2, s.StructParamsStyle.ArcPen);
+            NewArcLabel(info, 3, arc, s.StructParamsStyle.Font);
+            break;
+        }
+        case vtAngle2: {
+            tputingarc* arc = NewArc(info, 0, s.StructParamsStyle.ArcPen);
+            NewArcLabel(info, 1, arc, s.StructParamsStyle.Font);
+            for (int k = 2; k <= 4; ++k) NewLine(info, k, s.StructParamsStyle.Pen);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SetLine(TPutingMovingLine* l, const TVect& p1, const TVect& p2) {
+    l->fVectPos1 = p1;
+    l->fVectPos2 = p2;
+}
+
+void SetArc(tputingarc* a, const TVect& p1, const TVect& p2, const TVect& p3) {
+    a->fpos1 = p1;
+    a->fpos2 = p2;
+    a->fpos3 = p3;
+}
+
+} // namespace shownvariesimpl
+
+void tshownvaries::Generate() {
+    using namespace shownvariesimpl;
+    if (!fInstant) ShownVectors.ClearVaryPlanes();
+    for (int q = 0; q < fcount && q < static_cast<int>(fvaries.size()); ++q) {
+        TShownVariEntry& e = fvaries[static_cast<std::size_t>(q)];
+        TVisVariInfo& info = e.variinfo;
+        const TVariInfo& v = info.vari;
+        const int need = v.typ == vtRange ? 2 : v.typ == vtAngle ? 3 : v.typ == vtAngle2 ? 4 : 0;
+        if (need == 0 || !AtomsExist(v, need)) {
+            info.fHasObjects = true;
+            continue;
+        }
+        if (!info.fHasObjects) MakeObjects(e);
+        const TVect A1 = AtomCoord(v.num1), A2 = AtomCoord(v.num2);
+        if (v.typ == vtRange) {
+            SetLine(Slot<TPutingMovingLine>(info, 0), A1, A2);
+            if (NeedLine(e, v.num1, v.num2)) Append(Slot<TPutingFigure>(info, 0), q, fInstant);
+            auto* label = Slot<TOverlappingLabel>(info, 1);
+            label->VectPos = MidOfVects(A1, A2);
+            label->SetText(ValueText(e));
+            if (!e.ValNotVisible) Append(label, q, fInstant);
+        } else if (v.typ == vtAngle) {
+            const TVect A3 = AtomCoord(v.num3);
+            SetLine(Slot<TPutingMovingLine>(info, 0), A2, A1);
+            SetLine(Slot<TPutingMovingLine>(info, 1), A2, A3);
+            if (NeedLine(e, v.num2, v.num1)) Append(Slot<TPutingFigure>(info, 0), q, fInstant);
+            if (NeedLine(e, v.num2, v.num3)) Append(Slot<TPutingFigure>(info, 1), q, fInstant);
+            SetArc(Slot<tputingarc>(info, 2), A1, A2, A3);
+            Append(Slot<TPutingFigure>(info, 2), q, fInstant);
+            auto* label = Slot<TArcLabel>(info, 3);
+            label->SetText(ValueText(e));
+            if (!e.ValNotVisible) Append(label, q, fInstant);
+        } else {
+            const TVect A3 = AtomCoord(v.num3), A4 = AtomCoord(v.num4);
+            const TVect M = MidOfVects(A2, A3);
+            const TVect n = NormalizedVect(SubstrVects(A2, A3));
+            TVect e1 = SubstrVects(A1, A2), e2 = SubstrVects(A4, A3);
+            e1 = SubstrVects(e1, MultVect(n, ScalMult(e1, n)));
+            e2 = SubstrVects(e2, MultVect(n, ScalMult(e2, n)));
+            SetArc(Slot<tputingarc>(info, 0), SumVects(M, e1), M, SumVects(M, e2));
+            Append(Slot<TPutingFigure>(info, 0), q, fInstant);
+            auto* label = Slot<TArcLabel>(info, 1);
+            label->SetText(ValueText(e));
+            if (!e.ValNotVisible) Append(label, q, fInstant);
+            SetLine(Slot<TPutingMovingLine>(info, 2), M, SumVects(M, e1));
+            SetLine(Slot<TPutingMovingLine>(info, 3), M, SumVects(M, e2));
+            SetLine(Slot<TPutingMovingLine>(info, 4), A2, A3);
+            Append(Slot<TPutingFigure>(info, 2), q, fInstant);
+            Append(Slot<TPutingFigure>(info, 3), q, fInstant);
+            if (NeedLine(e, v.num2, v.num3)) Append(Slot<TPutingFigure>(info, 4), q, fInstant);
+            if (OptionsDrawPlanesForDihedrals) {
+                TVect p11, p12, p21, p22;
+                GetAngle2Planes(A1, A2, A3, A4, p11, p12, p21, p22);
+                ShownVectors.AddPlane(A2, A3, p11, p12, 0, true);
+                ShownVectors.AddPlane(A2, A3, p21, p22, 0, true);
+            }
+        }
+        info.fHasObjects = true;
+    }
+}
+
+void tshownvaries::UpdateStyle() {
+    const TScheme& s = DrawScheme();
+    for (auto& e : fvaries)
+        for (auto& o : e.variinfo.fObjects) {
+            if (auto* l = dynamic_cast<TPutingLine*>(o.get())) l->SetPen(s.StructParamsStyle.Pen);
+            else if (auto* a = dynamic_cast<tputingarc*>(o.get())) a->SetPen(s.StructParamsStyle.ArcPen);
+            else if (auto* t = dynamic_cast<TPutingLabel*>(o.get())) t->SetFont(s.StructParamsStyle.Font);
+        }
+}
+
+int tshownvaries::FindVariFromFigure(const TPutingFigure* figure) const {
+    if (!figure || figure->InstVari != fInstant) return -1;
+    return figure->VariNum;
+}
+
+bool tshownvaries::HavePlanesToDraw() const {
+    if (!OptionsDrawPlanesForDihedrals) return false;
+    for (int i = 0; i < fcount && i < static_cast<int>(fvaries.size()); ++i)
+        if (fvaries[static_cast<std::size_t>(i)].variinfo.vari.typ == vtAngle2) return true;
+    return false;
+}

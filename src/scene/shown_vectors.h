@@ -1,0 +1,132 @@
+#pragma once
+// User vectors, planes and free labels shown with a structure (displacements, forces, dipole,
+// axes, crystal vectors and cells, user constructions), turned into figures at every scene
+// build; and their plain-text form.
+#include "foundation/geometry.h"
+#include "platform/canvas.h"
+#include "render/colors_materials.h"
+#include "render/display_scheme.h"
+
+#include <string>
+#include <vector>
+
+enum TVectEndType : std::uint8_t { vetNoArrows = 0, vetOneArrow = 1, vetBothArrows = 2 };
+
+std::string VectTypeName(TVectType vecttype);
+
+struct TVectStyleData {
+    tSurface surf;
+    double width = 0;       // shaft radius (angstrom)
+    double arrowwidth = 0;  // head radius
+    double arrowlength = 0; // head length
+};
+
+struct TShownVector {
+    TVect pos1;
+    TVect vect;
+    TVectType vecttype = vtDispl;
+    std::string caption;
+    double captionpos = 0;
+    double captionrad = 0;
+    double captionbackrad = 0;
+    TFont captionfont;
+    bool StandardStyle = false;
+    TVectEndType endtype = vetNoArrows;
+    TVectStyleData styledata;
+    bool FixedCaptionRad = false;
+
+    void Initialize();
+    void Finalize() {}
+    void Clear() { caption.clear(); }
+    void Assign(const TShownVector& other) { *this = other; }
+};
+
+struct TShownPlane {
+    TVect pos1, pos2, pos3, pos4;
+    int planetype = 0;
+    bool IsVary = false;
+    bool StandardStyle = false;
+    tSurface surf;
+
+    TVect GetNormal() const;
+    TVect GetCentCoord() const;
+};
+
+struct TShownLabel {
+    TVect pos;
+    double rad = 0;
+    double backrad = 0;
+    std::string text;
+};
+
+class TShownVectors {
+public:
+    int FLabelsCount = 0;
+    std::vector<TShownLabel> FLabels;
+    double FCurMolSize = 0;
+    int FVectorsCount = 0;
+    std::vector<TShownVector> FVectors;
+    int FPlanesCount = 0;
+    std::vector<TShownPlane> FPlanes;
+    int FLastAddedPlanesCount = 0;
+
+    TShownVector& Vector(int i) { return FVectors[static_cast<std::size_t>(i)]; }
+    const TShownVector& Vector(int i) const { return FVectors[static_cast<std::size_t>(i)]; }
+    TShownPlane& Plane(int i) { return FPlanes[static_cast<std::size_t>(i)]; }
+    const TShownPlane& Plane(int i) const { return FPlanes[static_cast<std::size_t>(i)]; }
+    const TShownLabel& Label(int i) const { return FLabels[static_cast<std::size_t>(i)]; }
+
+    void AddVector(const TVect& pos1, const TVect& vect, TVectType vecttype, const std::string& caption, double captionpos,
+                   double captionrad, double captionbackrad);
+    void AddVector(const TVect& pos1, const TVect& vect, TVectType vecttype);
+    void AddCustomVector(const TVect& pos1, const TVect& pos2, bool standardstyle, TVectEndType endtype, double width,
+                         double arrowsize, const tSurface& surf);
+    void AddCustomVector(const TVect& pos1, const TVect& pos2, TVectEndType endtype, double width, double arrowlength,
+                         double arrowwidth, const tSurface& surf);
+    void AddLabeledSimpleCustomVector(const TVect& pos1, const TVect& vect, const std::string& caption);
+    void AddStandCustomVectorWithLabel(const TVect& pos1, const TVect& pos2, const std::string& caption);
+    void AddStandCustomVector(const TVect& pos1, const TVect& pos2);
+    void AddPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4, int planetype, bool isvary);
+    void AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4, const tSurface& surf);
+    void AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4);
+    void AddLabel(const TVect& pos, double rad, double maxbackrad, const std::string& text);
+    void AddLabel(const TVect& pos, double rad, const std::string& text) { AddLabel(pos, rad, 0.5, text); }
+    int GetLastAddedPlanesCount() const { return FLastAddedPlanesCount == 0 ? 1 : FLastAddedPlanesCount; }
+
+    void Clear();
+    void ClearVectors();
+    void ClearPlanes() { FPlanesCount = 0; }
+    void ClearVaryPlanes();
+    // Copies vectors and planes; the labels are not copied (the receiver ends with none).
+    void Assign(const TShownVectors& othervectors);
+    void Append(const TShownVectors& othervectors);
+    bool Empty() const { return FVectorsCount == 0 && FPlanesCount == 0 && FLabelsCount == 0; }
+
+    // Drawn start and end of a vector, and with them its shaft radius, head radius and length.
+    void GetVectorCoords(int vectnum, TVect& pos1, TVect& pos2) const;
+    void GetVectorCoordsAndWidths(int vectnum, TVect& pos1, TVect& pos2, double& cwid, double& pwid, double& plen) const;
+    // The material a vector is drawn with.
+    tSurface GetVectorSurface(int vectnum) const;
+
+    void Generate();
+    void GenerateVector(int vectnum);
+
+    // Text form: every object as drawn, one per line; reading replaces the contents.
+    void AddFromVectors(std::vector<std::string>& lines) const;
+    std::vector<std::string> GetText() const;
+    // Raises EQuorvantaError "Incorrect substring in line" (or a number error) at a bad line; the
+    // objects of the lines before stay.
+    void UpdateFromText(const std::vector<std::string>& lines);
+
+private:
+    TShownVector& NewVector();
+    TShownPlane& NewPlane();
+};
+
+// The vectors of what is displayed, and those that survive a change of the shown structure.
+extern TShownVectors ShownVectors;
+extern TShownVectors ConstantShownVectors;
+// Connects the current molecule's clearing of vectors (once at start).
+void InstallShownVectors();
+// The text form of an example: five arrows, a plane and a label.
+std::string ShownObjectsExampleText();

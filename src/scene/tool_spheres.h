@@ -1,0 +1,25 @@
+#pragma once
+// Spheres that tool windows show over the current molecule (van der Waals spheres of the
+// collision-diameter and area windows). They are scene figures, not atoms: saves, copies and the
+// undo history never see them. Every set is drawn at each scene build until its owner removes it.
+#include "foundation/geometry.h"
+#include "render/colors_materials.h"
+
+#include <vector>
+
+struct TToolSphere {
+    TVect pos;
+    double rad = 0;
+};
+
+struct TToolSphereSet {
+    std::vector<TToolSphere> Items;
+    tSurface surf;
+};
+
+// The sets shown now (not owned); a window adds its set and removes it when it closes.
+extern std::vector<const TToolSphereSet*> ToolSphereSets;
+void AddToolSphereSet(const TToolSphereSet* set);
+void RemoveToolSphereSet(const TToolSphereSet* set);
+// Adds the spheres of every set to the scene (one sphere map per set); called by GenerateScene.
+void GenerateToolSpheres();

@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces the style windows share: text conversion, errors shown in a message box, colour
+// buttons that ask for their colour, tracks and number edits with "+" / "-".
+#include "foundation/ui/color_buttons.h"
+
+#include <QString>
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QGridLayout;
+class QLineEdit;
+class QSlider;
+class QToolButton;
+class QWidget;
+
+namespace styleforms {
+inline QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string SS(const QString& s) { return s.toUtf8().toStdString(); }
+// Runs fn; an error is shown in a message box and false returned.
+bool Showing(const std::function<void()>& fn);
+// A colour button that asks for its colour when clicked and then calls changed.
+TColorButton* ColorButton(QWidget* parent, const std::function<void()>& changed = {});
+QSlider* Track(QWidget* parent, int lo, int hi);
+// A "+" or "-" button that replaces the edit's text by StepCountText(text, delta, lo, hi).
+QToolButton* StepButton(QWidget* parent, QLineEdit* edit, int delta, int lo, int hi);
+// Lines of a text box and back.
+std::vector<std::string> TextLines(const QString& text);
+QString LinesText(const std::vector<std::string>& lines);
+} // namespace styleforms

@@ -1,0 +1,109 @@
+#include "tools/tool_scene_objects.h"
+
+#include "scene/scheme_list_state.h"
+
+#include <algorithm>
+#include <map>
+
+TToolSceneShow::~TToolSceneShow() {
+    RemoveToolSphereSet(&FSpheres);
+    OtherIsoData.erase(std::remove(OtherIsoData.begin(), OtherIsoData.end(), &FMesh), OtherIsoData.end());
+}
+
+void TToolSceneShow::ShowSpheres(const std::vector<TToolSphere>& spheres) {
+    FSpheres.Items = spheres;
+    FSpheres.surf = DrawScheme().PCMSpheresStyle.surf;
+    AddToolSphereSet(&FSpheres);
+    FShown = true;
+}
+
+void TToolSceneShow::AddEdge(const TVect& pos, const TVect& vect, const std::string& caption) {
+    const double len = vect.VectRad();
+    if (caption.empty()) ShownVectors.AddVector(pos, vect, vtCrystCell);
+    else ShownVectors.AddVector(pos, vect, vtCrystCell, caption, 0.5, len > 0 ? 0.5 / len : 0.5, 0.5);
+    FAddedVectors.push_back(ShownVectors.Vector(ShownVectors.FVectorsCount - 1));
+    FShown = true;
+}
+
+void TToolSceneShow::ShowMesh(const std::vector<TVect>& corners, const TVect& normal) {
+    FMesh.FullClear();
+    if (!corners.empty()) {
+        double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+        for (const TVect& p : corners) {
+            const double v[3] = {p.x, p.y, p.z};
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], v[k]);
+                hi[k] = std::max(hi[k], v[k]);
+            }
+        }
+        FMesh.PrepareBuff(lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]);
+    }
+    for (std::size_t i = 0; i + 3 < corners.size(); i += 4) {
+        const int p1 = FMesh.AddPoint(corners[i], normal, true);
+        const int p2 = FMesh.AddPoint(corners[i + 1], normal, true);
+        const int p3 = FMesh.AddPoint(corners[i + 2], normal, true);
+        const int p4 = FMesh.AddPoint(corners[i + 3], normal, true);
+        FMesh.AddTriangle(p1, p2, p3);
+        FMesh.AddTriangle(p1, p4, p3);
+    }
+    FMesh.FreeBuff();
+    FMesh.isostyle = CavityStyleToIsoStyle(DrawScheme().CavityStyle);
+    FMesh.isostyle.Style = istriangles;
+    FMesh.commoncolor = true;
+    FMesh.lightened = true;
+    FMesh.Enabled = true;
+    if (std::find(OtherIsoData.begin(), OtherIsoData.end(), &FMesh) == OtherIsoData.end()) OtherIsoData.push_back(&FMesh);
+    // The mesh takes the place of a shown isosurface, which comes back on Remove.
+    if (!FIsoHidden && IsoData.Enabled) {
+        IsoData.Enabled = false;
+        FIsoHidden = true;
+        FHiddenCount = IsoData.FCount;
+        FHiddenTrCount = IsoData.FTrCount;
+    }
+    FShown = true;
+}
+
+void TToolSceneShow::Remove() {
+    RemoveToolSphereSet(&FSpheres);
+    FSpheres.Items.clear();
+    // Our vectors, found from the end; the user's own stay.
+    for (auto it = FAddedVectors.rbegin(); it != FAddedVectors.rend(); ++it) {
+        for (int i = ShownVectors.FVectorsCount - 1; i >= 0; --i) {
+            const TShownVector& v = ShownVectors.Vector(i);
+            if (v.vecttype == it->vecttype && v.caption == it->caption && CoordsRange(v.pos1, it->pos1) < 1e-12 &&
+                CoordsRange(v.vect, it->vect) < 1e-12) {
+                ShownVectors.FVectors.erase(ShownVectors.FVectors.begin() + i);
+                --ShownVectors.FVectorsCount;
+                break;
+            }
+        }
+    }
+    FAddedVectors.clear();
+    OtherIsoData.erase(std::remove(OtherIsoData.begin(), OtherIsoData.end(), &FMesh), OtherIsoData.end());
+    FMesh.FullClear();
+    // The hidden isosurface comes back unless another one was shown or it was cleared meanwhile.
+    if (FIsoHidden && !IsoData.Enabled && IsoData.FCount == FHiddenCount && IsoData.FTrCount == FHiddenTrCount &&
+        FHiddenCount > 0)
+        IsoData.Enabled = true;
+    FIsoHidden = false;
+    FShown = false;
+}
+
+namespace toolsceneshowimpl {
+std::map<const void*, std::function<void()>>& Closers() {
+    static std::map<const void*, std::function<void()>> m;
+    return m;
+}
+} // namespace toolsceneshowimpl
+
+void RegisterToolSceneWindow(const void* owner, std::function<void()> close) {
+    toolsceneshowimpl::Closers()[owner] = std::move(close);
+}
+
+void UnregisterToolSceneWindow(const void* owner) { toolsceneshowimpl::Closers().erase(owner); }
+
+void CloseToolSceneWindows() {
+    auto closers = toolsceneshowimpl::Closers();
+    for (auto& [owner, close] : closers)
+        if (close) close();
+}

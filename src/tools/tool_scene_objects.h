@@ -1,0 +1,49 @@
+#pragma once
+// What a tool window shows over the current molecule (spheres, box or rectangle edges, a flat
+// mesh) and takes away again: only its own objects are removed, an isosurface it replaced comes
+// back, and the molecule itself is never changed.
+#include "scene/isosurface_figures.h"
+#include "scene/shown_vectors.h"
+#include "scene/tool_spheres.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TToolSceneShow {
+public:
+    TToolSceneShow() = default;
+    ~TToolSceneShow();
+    TToolSceneShow(const TToolSceneShow&) = delete;
+    TToolSceneShow& operator=(const TToolSceneShow&) = delete;
+
+    // Spheres of the solvation-sphere surface of the current scheme.
+    void ShowSpheres(const std::vector<TToolSphere>& spheres);
+    // A crystal-cell vector; a captioned one gets caption position 0.5, radius 0.5 / length and
+    // back radius 0.5.
+    void AddEdge(const TVect& pos, const TVect& vect, const std::string& caption);
+    // The flat mesh in place of the current isosurface (hidden until Remove): four corners per
+    // cell, two triangles each, drawn as triangles in the scheme's cavity style.
+    void ShowMesh(const std::vector<TVect>& corners, const TVect& normal);
+    // Takes away everything this object added; an isosurface it replaced comes back when the
+    // mesh is still shown.
+    void Remove();
+    bool Shown() const { return FShown; }
+    int SpheresCount() const { return int(FSpheres.Items.size()); }
+    const TIsoData& Mesh() const { return FMesh; }
+
+private:
+    TToolSphereSet FSpheres;
+    std::vector<TShownVector> FAddedVectors;
+    bool FShown = false;
+    bool FMeshShown = false;
+    TIsoData FMesh;
+    bool FIsoHidden = false;
+    int FHiddenCount = 0, FHiddenTrCount = 0;
+};
+
+// Windows that show objects of a molecule register a closer; the main window's "Clear" and
+// opening call CloseToolSceneWindows() before the molecule goes.
+void RegisterToolSceneWindow(const void* owner, std::function<void()> close);
+void UnregisterToolSceneWindow(const void* owner);
+void CloseToolSceneWindows();

@@ -1,0 +1,52 @@
+#pragma once
+// "Select individual residues": the bonded groups of a structure by gross formula; checked
+// residues are selected in the picture or opened as frames in a new copy of the program.
+#include "molecule/mol_data.h"
+#include "tools/residues.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QMenu;
+class QAction;
+class QPushButton;
+class QToolButton;
+
+class TDivideByResidForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDivideByResidForm(QWidget* parent = nullptr);
+    void Proceed(const TMolData& moldata);
+    void UpdateComponents();
+    void DoShowSelection();
+    void ShowInSeparateWindow();
+    std::vector<bool> Checked() const;
+    void SetChecked(const std::vector<bool>& checked);
+    // Starts the program on a file; empty: this program's own executable with the path.
+    std::function<void(const std::string&)> OpenInNewCopy;
+
+    TMolData FMolData;
+    std::vector<TResidData> FReses;
+
+    QComboBox* ShowTypeCombo;
+    QListWidget* ResesList;
+    QCheckBox* CountHBondsCheck;
+    QToolButton* SpeedButton1; // +
+    QToolButton* SpeedButton2; // -
+    QToolButton* SpeedButton3; // *
+    QToolButton* SpeedButton8; // [.]
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QMenu* PopupMenu1;
+    QAction* PlaceEachResIntoCentMenu;
+    QPushButton* Button1;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+};
+TDivideByResidForm& DivideByResidForm();

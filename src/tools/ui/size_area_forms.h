@@ -1,0 +1,61 @@
+#pragma once
+// "Collisional diameter computation" and "Molecular area calculator": their results drawn over
+// the current molecule (spheres, box or rectangle, mesh) while the window is open.
+#include "tools/collision_diameter.h"
+#include "tools/molecular_area.h"
+#include "tools/tool_scene_objects.h"
+#include "tools/ui/calculator_window_helpers.h"
+
+class QLineEdit;
+class QPushButton;
+
+class TCollDiamForm : public TCalcWindow {
+    Q_OBJECT
+public:
+    explicit TCollDiamForm(QWidget* parent = nullptr);
+    ~TCollDiamForm() override;
+    // Computes with the progress window (Stop changes nothing), draws and shows.
+    void ComputeAndShowDiam();
+    // Takes away what the last computation drew.
+    void RestoreOldAtoms();
+    void CopyClick();
+
+    QLineEdit* aedit;
+    QLineEdit* bedit;
+    QLineEdit* cedit;
+    QLineEdit* ABCEdit;
+    QPushButton* Button3;
+    QPushButton* Button2;
+    QPushButton* Button1;
+    TToolSceneShow Shown;
+    // Threads of the orientation search (0: one per core).
+    int SearchThreads = 0;
+    // The search's progress (fraction done, true stops); empty: the progress window with Stop.
+    TPercentOutProc Progress;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
+
+class TMolSquareCalcForm : public TCalcWindow {
+    Q_OBJECT
+public:
+    explicit TMolSquareCalcForm(QWidget* parent = nullptr);
+    ~TMolSquareCalcForm() override;
+    void ComputeAndShowSquare();
+    void RestoreOldAtoms();
+
+    QLineEdit* aedit;
+    QLineEdit* bedit;
+    QLineEdit* SquareEdit;
+    QLineEdit* AreaEdit;
+    TToolSceneShow Shown;
+    int SearchThreads = 0;
+    TPercentOutProc Progress;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
+
+TCollDiamForm& CollDiamForm();
+TMolSquareCalcForm& MolSquareCalcForm();
