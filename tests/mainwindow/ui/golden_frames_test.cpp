@@ -1,0 +1,195 @@
+// Frames of fixed scenes held to their pixel checksums, drawn on one thread and on four: a
+// small molecule in every shipped display scheme, shadows on and off, atom labels and shown
+// parameters, a crystal with its cell, and an isosurface. Any change of a byte of these
+// pictures fails here; a change meant to alter them rewrites the values with
+// QV_UPDATE_GOLDEN=1 (the test then prints the new table) and is reviewed by eye.
+#include "MainFormFixture.h"
+
+#include "explorer/ui/cube_panel.h"
+#include "explorer/ui/results_tree_window.h"
+#include "mainwindow/caption_commands.h"
+#include "molecule/current_molecule.h"
+#include "molecule/shown_parameters.h"
+#include "render/draw_frame.h"
+#include "render/row_bands.h"
+#include "render/scene_bitmap.h"
+#include "scene/isosurface_figures.h"
+#include "scene/scene_build.h"
+#include "scene/scheme_list_state.h"
+#include "scene/scheme_files.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QToolButton>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace goldenframes {
+
+std::uint64_t PixelHash() {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<std::uint64_t>(SceneBitmap.width));
+    mix(static_cast<std::uint64_t>(SceneBitmap.height));
+    for (const IntColor c : SceneBitmap.pixels) mix(static_cast<std::uint64_t>(c));
+    return h;
+}
+
+// The current scene drawn at 640 x 480 on `threads` threads.
+std::uint64_t Frame(int threads) {
+    const int saved = RenderThreads();
+    SetRenderThreads(threads);
+    ImageWidth = 640;
+    ImageHeight = 480;
+    InitShowPutingArrays();
+    UpdateShownKoordinates();
+    FitViewToMolecule();
+    UpdateShownKoordinates();
+    GenerateScene();
+    DrawImageScene(true);
+    SetRenderThreads(saved);
+    return PixelHash();
+}
+
+bool UpdateGolden() {
+    const char* v = std::getenv("QV_UPDATE_GOLDEN");
+    return v && *v && std::string(v) != "0";
+}
+
+// Draws the scene on one and on four threads: both must give the golden frame.
+void ExpectFrame(const std::string& name, std::uint64_t golden) {
+    const std::uint64_t one = Frame(1);
+    const std::uint64_t four = Frame(4);
+    EXPECT_EQ(one, four) << name << ": four threads differ from one";
+    if (UpdateGolden()) {
+        if (const char* dir = std::getenv("QV_PICTURE_DIR"))
+            QImage(reinterpret_cast<const uchar*>(SceneBitmap.pixels.data()), SceneBitmap.width, SceneBitmap.height,
+                   SceneBitmap.width * 4, QImage::Format_RGB32)
+                .save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+        std::printf("    {\"%s\", %lluull},\n", name.c_str(), static_cast<unsigned long long>(one));
+        return;
+    }
+    EXPECT_EQ(one, golden) << name;
+}
+
+int SchemeNum(const std::string& name) {
+    for (int i = 0; i < SchemesData.SchemesCount; ++i)
+        if (SchemesData.schemes[i]->name == name) return i;
+    return -1;
+}
+
+void ApplyScheme(int n) {
+    SchemesData.curscheme = n;
+    ApplyCurScheme();
+}
+
+const std::map<std::string, std::uint64_t> kGolden = {
+    {"scheme Ball and stick", 15639143719149794278ull},
+    {"scheme Sticks", 17112914849887711481ull},
+    {"scheme Space filling", 12785992749153410097ull},
+    {"scheme Wire", 14476446676929792239ull},
+    {"scheme Structural formula", 5258875219545444826ull},
+    {"ball and stick, shadows on", 15639143719149794278ull},
+    {"ball and stick, shadows off", 18215781400408169443ull},
+    {"atom labels", 1146875035800210361ull},
+    {"labels and shown parameters", 7751637319523454824ull},
+    {"pyrite crystal", 9859172793780768164ull},
+    {"isosurface", 16148269162966488832ull},
+};
+
+std::uint64_t Golden(const std::string& name) {
+    const auto it = kGolden.find(name);
+    return it == kGolden.end() ? 0 : it->second;
+}
+
+} // namespace goldenframes
+
+using goldenframes::ExpectFrame;
+using goldenframes::Golden;
+
+TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
+    mwtest::UserDirScope scope{"golden_frames_user"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::FixtureFile("structfiles/water_modes.mol").string()));
+    ASSERT_GT(SchemesData.SchemesCount, 4);
+    for (int i = 0; i < SchemesData.SchemesCount; ++i) {
+        goldenframes::ApplyScheme(i);
+        const std::string name = "scheme " + SchemesData.schemes[i]->name;
+        ExpectFrame(name, Golden(name));
+    }
+    const int ball = goldenframes::SchemeNum("Ball and stick");
+    ASSERT_GE(ball, 0);
+    goldenframes::ApplyScheme(ball);
+    for (const bool shadows : {true, false}) {
+        CurInfo().drawshadows = shadows;
+        const std::string name = std::string("ball and stick, shadows ") + (shadows ? "on" : "off");
+        ExpectFrame(name, Golden(name));
+    }
+    SetAtomTypesNumbersAsCaptions();
+    ExpectFrame("atom labels", Golden("atom labels"));
+    TVariInfo d, a;
+    d.typ = vtRange;
+    d.num1 = 0;
+    d.num2 = 1;
+    a.typ = vtAngle;
+    a.num1 = 1;
+    a.num2 = 0;
+    a.num3 = 2;
+    ShownVaries.AddVari(d);
+    ShownVaries.AddVari(a);
+    ExpectFrame("labels and shown parameters", Golden("labels and shown parameters"));
+    ShownVaries.Clear();
+    ClearAllLabels();
+}
+
+TEST(GoldenFrames, CrystalWithItsCell) {
+    const std::string file = "cif/aiidacry17__pyrite.cif";
+    QV_REQUIRE_TESTDATA(file);
+    mwtest::UserDirScope scope{"golden_frames_crystal"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
+    QApplication::processEvents();
+    Tresultdataform* w = resultdataform();
+    ASSERT_NE(w, nullptr);
+    TTreeNode* geom = nullptr;
+    for (TTreeNode* n : w->Tree.Nodes())
+        if (n->Data && n->Data->Kind() == TNodeKind::Main) geom = n;
+    ASSERT_NE(geom, nullptr);
+    w->ClickNode(geom);
+    w->Tree.MenuItemClick("Showlatticevectors1", 0);
+    w->Tree.MenuItemClick("Showcrystalcell1", 0);
+    QApplication::processEvents();
+    ExpectFrame("pyrite crystal", Golden("pyrite crystal"));
+}
+
+TEST(GoldenFrames, Isosurface) {
+    const std::string file = "cube/avo1__benzene-homo.cube";
+    QV_REQUIRE_TESTDATA(file);
+    mwtest::UserDirScope scope{"golden_frames_cube"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
+    QApplication::processEvents();
+    Tresultdataform* w = resultdataform();
+    ASSERT_NE(w, nullptr);
+    TTreeNode* cube = nullptr;
+    for (TTreeNode* n : w->Tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::Surf) cube = n;
+    ASSERT_NE(cube, nullptr);
+    w->ClickNode(cube);
+    QApplication::processEvents();
+    w->Tree.SurfCtl.surfvaledit.Text = "0.02";
+    w->CubePanel()->surfvaledit->setText("0.02");
+    w->CubePanel()->ShowSurfaceButton->click();
+    ASSERT_GT(IsoData.FCount, 0);
+    ExpectFrame("isosurface", Golden("isosurface"));
+    IsoData.FullClear();
+}
