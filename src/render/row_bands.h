@@ -7,6 +7,7 @@
 #include "render/scene_bitmap.h"
 #include "render/id_buffer.h"
 #include "render/depth_buffer.h"
+#include "foundation/task_pool.h"
 
 #include <algorithm>
 #include <functional>
@@ -44,10 +45,6 @@ inline int WindowLasty() { return InBand ? BandWindowLasty : Scenelasty; }
 int RenderThreads();
 void SetRenderThreads(int count);
 
-// Runs task(0) .. task(count - 1) on up to threads threads (the caller is one
-// of them) and returns when all are done; the first exception a task throws is
-// thrown here.
-void RunParallelTasks(int count, int threads, const std::function<void(int)>& task);
 
 // Fills spans[0..count) (first or beg .. last) of a buffer of cells cells at base with value. With
 // several threads each fills the parts of the spans that lie in its share of

@@ -38,7 +38,7 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
 void InStepOrder(std::function<void()> work);
 
 #include "foundation/big_read_heap.h"
-#include "render/row_bands.h"
+#include "foundation/task_pool.h"
 #include "foundation/simple_helpers.h"
 
 template <class Run>
