@@ -1,6 +1,7 @@
 // Sorting of the typed arrays and byte-wise file streaming.
 #include "foundation/streams.h"
 #include "foundation/arrays.h"
+#include "foundation/keyed_pointer_arrays.h"
 #include "platform/random.h"
 
 #include <benchmark/benchmark.h>

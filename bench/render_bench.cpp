@@ -4,6 +4,7 @@
 // threads; times are wall-clock times.
 #include "../tests/render/GridScene.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 #include "render/camera_lighting.h"
 #include "render/row_bands.h"
 #include "render/display_scheme.h"

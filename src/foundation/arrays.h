@@ -1,16 +1,17 @@
 #pragma once
-// Growable typed arrays: integers, doubles, vectors, flags, and key-with-pointer pairs
-// used to sort or de-duplicate objects by a key.
+// Growable typed arrays: integers, doubles, vectors and flags (key-with-pointer pairs are in
+// keyed_pointer_arrays.h).
 //
 // Add grows the capacity to 1000 when it is below 1000, else doubles it (TDoubleArray: 100);
 // SetCount above the capacity sets the capacity to exactly the count. Only TIntArray and
 // TBoolArray clear the items SetCount adds. GetItem/SetItem (and the other plain accessors)
 // do not check the index; SafeGetItem and TryGetItem do.
 //
-// Stream form of TIntArray: Integer count, then count Integers; of TVectsArray: Integer count,
-// then count records of three Doubles x, y, z. Reading checks the count against the bytes left.
+// Stream form of TIntArray: Integer count, then count Integers. Reading checks the count
+// against the bytes left.
 #include "foundation/universal_arrays.h"
 #include "foundation/geometry.h"
+#include "foundation/vects_array.h"
 #include "foundation/simple_helpers.h"
 
 #include <memory>
@@ -137,43 +138,6 @@ public:
     void SwapPoints(int pointnum1, int pointnum2);
 };
 
-class TVectsArray {
-public:
-    qvarrays::TItemBlock<TVect> fvects;
-    int fcount = 0;
-    int fcapacity = 0;
-
-    TVectsArray() = default;
-
-    int Count() const { return fcount; }
-    int Capacity() const { return fcapacity; }
-    TVect GetVect(int index) const { return fvects[index]; }
-    void SetVect(int index, const TVect& v) { fvects[index] = v; }
-    TVect& operator[](int index) { return fvects[index]; }
-    const TVect& operator[](int index) const { return fvects[index]; }
-    const TVect* begin() const { return fvects.Data(); }
-    const TVect* end() const { return fvects.Data() + fcount; }
-
-    void SetCount(int newcount);
-    void SetCapacity(int newcapacity);
-    void Clear();
-    void Grow();
-
-    void Add(const TVect& vect);
-    void Assign(const TVectsArray& otherarray);
-    TVect CentCoord() const;
-    double MaxRad() const;
-    // Largest single component over all vectors, never below 0.
-    double MaxAbs() const;
-    void MultVects(double coef);
-    void RotateVects(const TRotMatrix& rotmat);
-    void RemoveLast();
-    void CopyToSimpleArray(TVect* arr) const;
-
-    void AddToStream(TStream& stream) const;
-    void ReadFromStream(TStream& stream);
-};
-
 class TBoolArray {
 public:
     qvarrays::TItemBlock<bool> fitems;
@@ -199,70 +163,6 @@ public:
     void Assign(const TBoolArray& otherarray);
     int GetTruesCount() const;
     int GetFalsesCount() const;
-};
-
-struct TDoubleWithPointer {
-    double val = 0;
-    void* point = nullptr;  // not owned
-};
-
-TDoubleWithPointer GetDoubleWithPointer(double doubl, void* point);
-
-class TDoubleWithPointerArray {
-public:
-    qvarrays::TItemBlock<TDoubleWithPointer> fvalues;
-    int fcount = 0;
-    int fcapacity = 0;
-
-    int Count() const { return fcount; }
-    int Capacity() const { return fcapacity; }
-    TDoubleWithPointer GetValue(int index) const { return fvalues[index]; }
-    void SetValue(int index, const TDoubleWithPointer& value) { fvalues[index] = value; }
-
-    void SetCount(int newcount);
-    void SetCapacity(int newcapacity);
-    void Clear();
-    void Grow();
-
-    void Add(const TDoubleWithPointer& value);
-    void Add(double val, void* point);
-    // Mean-split quicksort by val, carrying point along; equal keys keep their order
-    // except where a two-item range is swapped.
-    void QSort(bool Ascending);
-};
-
-struct TIntWithPointer {
-    int val = 0;
-    void* point = nullptr;  // not owned
-};
-
-class TIntWithPointerArray {
-public:
-    qvarrays::TItemBlock<TIntWithPointer> fvalues;
-    int fcount = 0;
-    int fcapacity = 0;
-
-    int Count() const { return fcount; }
-    int Capacity() const { return fcapacity; }
-    TIntWithPointer GetValue(int index) const { return fvalues[index]; }
-    void SetValue(int index, const TIntWithPointer& value) { fvalues[index] = value; }
-
-    void SetCount(int newcount);
-    void SetCapacity(int newcapacity);
-    void Clear();
-    void Grow();
-
-    void Add(const TIntWithPointer& value);
-    void Add(int val, void* point);
-    // Selection sort by val; the first of equal keys is kept in front.
-    void Sort(bool Ascending);
-    void QSort(bool Ascending) { Sort(Ascending); }
-    // Flags (true = remove) all but one item of each group of equal keys: the one with the
-    // smallest criterion (removebiggerkriterias) or the largest. Null when the callback stops.
-    std::unique_ptr<TBoolArray> QQRemoveRepeatingValues(int intervalscount, const TDoubleArray& kriterias,
-                                                        bool removebiggerkriterias,
-                                                        const TPercentOutProc& progressshowproccancel,
-                                                        double begperc, double allperc) const;
 };
 
 // Scratch targets for array out-parameters a caller does not need.

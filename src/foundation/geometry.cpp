@@ -1,5 +1,7 @@
 #include "foundation/geometry.h"
 
+#include "foundation/positions.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -597,67 +599,6 @@ TRotMatrix GetCartToFracRotMatrixFromLatVects(const TLatticeVects& latvects) {
     return UnderAnyMatrix(GetFracToCartRotMatrixFromLatVects(latvects));
 }
 
-// ---- Positions and translations
-
-TVect MoveRotateVect(const TVect& vect, const TPosition& position) {
-    return RotateVect(SubstrVects(vect, position.pos), position.rotmatrix);
-}
-
-TVect MoveRotateVect(const TVect& vect, const TTranslation& translation) { return translation.MoveRotateVect(vect); }
-
-TVect UnderMoveRotateVect(const TVect& vect, const TPosition& position) {
-    return SumVects(UnderRotateVect(vect, position.rotmatrix), position.pos);
-}
-
-TVect RotateVectToPos(const TVect& vect, const TPosition& position) {
-    return SumVects(MoveRotateVect(vect, position), position.pos);
-}
-
-TTranslation RotateVectAroundPosTranslation(const TTranslation& translation) {
-    TTranslation t;
-    t.pos = SubstrVects(UnderRotateVect(translation.pos, translation.rotmatrix), translation.pos);
-    t.rotmatrix = translation.rotmatrix;
-    return t;
-}
-
-TPosition MovePositionView(const TPosition& position, const TVect& vect) {
-    TPosition p;
-    p.pos = SumVects(position.pos, UnderRotateVect(vect, position.rotmatrix));
-    p.rotmatrix = position.rotmatrix;
-    return p;
-}
-
-TPosition UnderPosition(const TPosition& position) {
-    TPosition p;
-    p.pos = MinVect(RotateVect(position.pos, position.rotmatrix));
-    p.rotmatrix = UnderMatrix(position.rotmatrix);
-    return p;
-}
-
-TTranslation UnderTranslation(const TTranslation& translation) {
-    TTranslation t;
-    t.pos = MinVect(RotateVect(translation.pos, translation.rotmatrix));
-    t.rotmatrix = UnderMatrix(translation.rotmatrix);
-    return t;
-}
-
-TPosition MiddlePosition(const TPosition& position1, const TPosition& position2, const TVect& rotcent, double coef2) {
-    if (Equal(coef2, 0.0)) return position1;
-    if (Equal(coef2, 1.0)) return position2;
-    TPosition r;
-    r.rotmatrix = MiddleRotMatrix(position1.rotmatrix, position2.rotmatrix, coef2);
-    TVect c1 = MoveRotateVect(rotcent, position1);
-    TVect c2 = MoveRotateVect(rotcent, position2);
-    TVect mid = SumVects(MultVect(c1, 1 - coef2), MultVect(c2, coef2));
-    r.pos = SubstrVects(rotcent, UnderRotateVect(mid, r.rotmatrix));
-    return r;
-}
-
-double AngleBetweenPositions(const TPosition& position1, const TPosition& position2) {
-    const TVect z{0, 0, 1};
-    return VectsAngle(UnderRotateVect(z, position1.rotmatrix), UnderRotateVect(z, position2.rotmatrix));
-}
-
 // ---- Constructions
 
 double DistBetweenVectorAndCoord(const TVect& vectpos1, const TVect& vectpos2, const TVect& coordpos) {
@@ -691,71 +632,4 @@ void GetAngle2Planes(const TVect& coord1, const TVect& coord2, const TVect& coor
     double r = CoordsDist(coord3, coord2);
     geometry_detail::PlaneSquare(coord1, coord2, coord3, r, pos11, pos12);
     geometry_detail::PlaneSquare(coord4, coord2, coord3, r, pos21, pos22);
-}
-
-// ---- 3x3 Jacobi
-
-TRotMatrix JacRotMatrix(int p, int q, double ang) {
-    TRotMatrixAsArr a = MatToMatAsArr(BlankMatrix());
-    a[p][p] = a[q][q] = std::cos(ang);
-    a[p][q] = std::sin(ang);
-    a[q][p] = -std::sin(ang);
-    return MatAsArrToMat(a);
-}
-
-TRotMatrix JacDiagonalizeMatrix(const TRotMatrix& matrix, TVect& eigen, bool sortascend) {
-    TRotMatrixAsArr a = MatToMatAsArr(matrix);
-    TRotMatrixAsArr v = MatToMatAsArr(BlankMatrix());
-    int rotations = 0;
-    for (;;) {
-        int p = 0, q = 1;
-        double curmax = -1;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                if (j != i && std::fabs(a[i][j]) > curmax) {
-                    curmax = std::fabs(a[i][j]);
-                    p = i;
-                    q = j;
-                }
-        if (curmax < 1e-11) break;
-        double ang = 0.5 * std::atan2(2 * a[p][q], a[q][q] - a[p][p]);
-        double c = std::cos(ang), s = std::sin(ang);
-        // A := J^T A J and V := V J with J the rotation of (p, q, ang).
-        for (int k = 0; k < 3; ++k) {
-            double akp = a[k][p], akq = a[k][q];
-            a[k][p] = c * akp - s * akq;
-            a[k][q] = s * akp + c * akq;
-        }
-        for (int k = 0; k < 3; ++k) {
-            double apk = a[p][k], aqk = a[q][k];
-            a[p][k] = c * apk - s * aqk;
-            a[q][k] = s * apk + c * aqk;
-        }
-        for (int k = 0; k < 3; ++k) {
-            double vkp = v[k][p], vkq = v[k][q];
-            v[k][p] = c * vkp - s * vkq;
-            v[k][q] = s * vkp + c * vkq;
-        }
-        ++rotations;
-        if (rotations > 1000) {
-            if (curmax < 1e-9) break;
-            throw EQuorvantaError("JACOBI DIAGONALIZATION FAILS");
-        }
-    }
-    double e[3] = {a[0][0], a[1][1], a[2][2]};
-    for (int i = 0; i < 2; ++i)
-        for (int j = i + 1; j < 3; ++j) {
-            bool swap = sortascend ? std::fabs(e[j]) < std::fabs(e[i]) : std::fabs(e[j]) > std::fabs(e[i]);
-            if (!swap) continue;
-            std::swap(e[i], e[j]);
-            for (int k = 0; k < 3; ++k) std::swap(v[k][i], v[k][j]);
-        }
-    eigen = {e[0], e[1], e[2]};
-    return MatAsArrToMat(v);
-}
-
-bool GAMJACDIA(const std::array<double, 6>& F, TRotMatrix& res, TVect& eigen, bool sortascend) {
-    TRotMatrixAsArr a = {{{F[0], F[1], F[3]}, {F[1], F[2], F[4]}, {F[3], F[4], F[5]}}};
-    res = JacDiagonalizeMatrix(MatAsArrToMat(a), eigen, sortascend);
-    return true;
 }

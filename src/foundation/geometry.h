@@ -1,5 +1,6 @@
 #pragma once
-// 3D vectors, rotation matrices, positions and small 2D helpers.
+// 3D vectors, rotation matrices, positions and small 2D helpers (moving vectors by positions
+// is in positions.h, the 3x3 symmetric eigenproblem in matrices.h).
 // Lengths are in the caller's unit, angles in radians.
 // Conventions: RotateVect(v, M) = M v; MultMatrixes(m1, m2) = m2 m1 (m1 applied
 // first); elementary rotations are right-handed about the fixed global axes.
@@ -195,28 +196,8 @@ bool GetRotMatIntFromStrings(const std::vector<std::string>& strings, TRotMatrix
 TRotMatrix GetFracToCartRotMatrixFromLatVects(const TLatticeVects& latvects);
 TRotMatrix GetCartToFracRotMatrixFromLatVects(const TLatticeVects& latvects);
 
-// ---- Positions and translations
-TVect MoveRotateVect(const TVect& vect, const TPosition& position);
-TVect MoveRotateVect(const TVect& vect, const TTranslation& translation);
-TVect UnderMoveRotateVect(const TVect& vect, const TPosition& position);
-TVect RotateVectToPos(const TVect& vect, const TPosition& position);
-TTranslation RotateVectAroundPosTranslation(const TTranslation& translation);
-TPosition MovePositionView(const TPosition& position, const TVect& vect);
-TPosition UnderPosition(const TPosition& position);
-TTranslation UnderTranslation(const TTranslation& translation);
-TPosition MiddlePosition(const TPosition& position1, const TPosition& position2, const TVect& rotcent, double coef2);
-double AngleBetweenPositions(const TPosition& position1, const TPosition& position2);
-
 // ---- Constructions
 double DistBetweenVectorAndCoord(const TVect& vectpos1, const TVect& vectpos2, const TVect& coordpos);
 double DistBetweenPlaneAndCoord(const TVect& planepos1, const TVect& planenorm, const TVect& coordpos);
 void GetAngle2Planes(const TVect& coord1, const TVect& coord2, const TVect& coord3, const TVect& coord4, TVect& pos11,
                      TVect& pos12, TVect& pos21, TVect& pos22);
-
-// ---- 3x3 symmetric eigenvalue problem (Jacobi). The eigenvector matrix holds the
-// eigenvectors as columns; both are sorted by absolute eigenvalue.
-// Raises EQuorvantaError("JACOBI DIAGONALIZATION FAILS") when it does not converge.
-TRotMatrix JacDiagonalizeMatrix(const TRotMatrix& matrix, TVect& eigen, bool sortascend);
-TRotMatrix JacRotMatrix(int p, int q, double ang);
-// F holds the lower triangle row by row: a11, a21, a22, a31, a32, a33.
-bool GAMJACDIA(const std::array<double, 6>& F, TRotMatrix& res, TVect& eigen, bool sortascend);

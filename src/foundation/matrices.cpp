@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/arrays.h"
+#include "foundation/keyed_pointer_arrays.h"
 #include "foundation/progress_windows.h"
 
 std::unique_ptr<TSqMatrix> TSqMatrix::CreateAndSetSize(int newsize) { return std::make_unique<TSqMatrix>(newsize); }
@@ -235,4 +236,71 @@ void TSqMatrix::SortDiagValsWithEigenVects(TSqMatrix& eigenvects, bool ascending
         for (int k = 0; k < n; ++k)
             eigenvects.FItems[k][j] = oldcols[static_cast<std::size_t>(k) * (last - beg + 1) + (from - beg)];
     }
+}
+
+// ---- 3x3 Jacobi
+
+TRotMatrix JacRotMatrix(int p, int q, double ang) {
+    TRotMatrixAsArr a = MatToMatAsArr(BlankMatrix());
+    a[p][p] = a[q][q] = std::cos(ang);
+    a[p][q] = std::sin(ang);
+    a[q][p] = -std::sin(ang);
+    return MatAsArrToMat(a);
+}
+
+TRotMatrix JacDiagonalizeMatrix(const TRotMatrix& matrix, TVect& eigen, bool sortascend) {
+    TRotMatrixAsArr a = MatToMatAsArr(matrix);
+    TRotMatrixAsArr v = MatToMatAsArr(BlankMatrix());
+    int rotations = 0;
+    for (;;) {
+        int p = 0, q = 1;
+        double curmax = -1;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (j != i && std::fabs(a[i][j]) > curmax) {
+                    curmax = std::fabs(a[i][j]);
+                    p = i;
+                    q = j;
+                }
+        if (curmax < 1e-11) break;
+        double ang = 0.5 * std::atan2(2 * a[p][q], a[q][q] - a[p][p]);
+        double c = std::cos(ang), s = std::sin(ang);
+        // A := J^T A J and V := V J with J the rotation of (p, q, ang).
+        for (int k = 0; k < 3; ++k) {
+            double akp = a[k][p], akq = a[k][q];
+            a[k][p] = c * akp - s * akq;
+            a[k][q] = s * akp + c * akq;
+        }
+        for (int k = 0; k < 3; ++k) {
+            double apk = a[p][k], aqk = a[q][k];
+            a[p][k] = c * apk - s * aqk;
+            a[q][k] = s * apk + c * aqk;
+        }
+        for (int k = 0; k < 3; ++k) {
+            double vkp = v[k][p], vkq = v[k][q];
+            v[k][p] = c * vkp - s * vkq;
+            v[k][q] = s * vkp + c * vkq;
+        }
+        ++rotations;
+        if (rotations > 1000) {
+            if (curmax < 1e-9) break;
+            throw EQuorvantaError("JACOBI DIAGONALIZATION FAILS");
+        }
+    }
+    double e[3] = {a[0][0], a[1][1], a[2][2]};
+    for (int i = 0; i < 2; ++i)
+        for (int j = i + 1; j < 3; ++j) {
+            bool swap = sortascend ? std::fabs(e[j]) < std::fabs(e[i]) : std::fabs(e[j]) > std::fabs(e[i]);
+            if (!swap) continue;
+            std::swap(e[i], e[j]);
+            for (int k = 0; k < 3; ++k) std::swap(v[k][i], v[k][j]);
+        }
+    eigen = {e[0], e[1], e[2]};
+    return MatAsArrToMat(v);
+}
+
+bool GAMJACDIA(const std::array<double, 6>& F, TRotMatrix& res, TVect& eigen, bool sortascend) {
+    TRotMatrixAsArr a = {{{F[0], F[1], F[3]}, {F[1], F[2], F[4]}, {F[3], F[4], F[5]}}};
+    res = JacDiagonalizeMatrix(MatAsArrToMat(a), eigen, sortascend);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/geometry.h"
 #include "foundation/universal_arrays.h"
 #include "foundation/simple_helpers.h"
 
@@ -53,3 +54,11 @@ bool JacobiRotateDense(std::vector<double>& a, std::vector<double>& v, int n, co
 // Rotations allowed before a slow convergence counts as a failure: grows with
 // the number of off-diagonal pairs, never below 100000.
 std::int64_t JacobiRotationLimit(int n);
+
+// ---- 3x3 symmetric eigenvalue problem (Jacobi). The eigenvector matrix holds the
+// eigenvectors as columns; both are sorted by absolute eigenvalue.
+// Raises EQuorvantaError("JACOBI DIAGONALIZATION FAILS") when it does not converge.
+TRotMatrix JacDiagonalizeMatrix(const TRotMatrix& matrix, TVect& eigen, bool sortascend);
+TRotMatrix JacRotMatrix(int p, int q, double ang);
+// F holds the lower triangle row by row: a11, a21, a22, a31, a32, a33.
+bool GAMJACDIA(const std::array<double, 6>& F, TRotMatrix& res, TVect& eigen, bool sortascend);

@@ -1,6 +1,7 @@
 #include "foundation/universal_arrays.h"
 
 #include "foundation/arrays.h"
+#include "foundation/keyed_pointer_arrays.h"
 #include "foundation/simple_helpers.h"
 
 void TXYPointsArray::SortByX() {

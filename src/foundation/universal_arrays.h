@@ -12,11 +12,21 @@
 // in range. New slots are value-initialised (zero for plain records). Slots beyond the count
 // keep their last contents until overwritten. Copies of the value forms are deep copies.
 // No array frees objects its items point to, except FreeAllObjects of TRiAnyStandardArray.
+#include <climits>
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
+
+namespace arrays_detail {
+// Capacity after one growth step: minstep when below it, else double.
+inline int GrownCapacity(int capacity, int minstep) {
+    if (capacity < minstep) return minstep;
+    if (capacity > INT_MAX / 2) return INT_MAX;
+    return capacity * 2;
+}
+} // namespace arrays_detail
 
 namespace qvarrays {
 

@@ -6,6 +6,7 @@
 
 #include "foundation/number_format.h"
 #include "foundation/geometry.h"
+#include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/ged_structure.h"
 #include "molecule/current_molecule.h"

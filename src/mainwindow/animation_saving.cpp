@@ -6,6 +6,7 @@
 #include "mainwindow/scene_services.h"
 #include "platform/notifier.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 #include "render/picture_files.h"
 #include "render/gif_writer.h"
 

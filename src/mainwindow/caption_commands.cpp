@@ -5,6 +5,7 @@
 #include "molecule/atom_bond_objects.h"
 #include "molecule/chem_data.h"
 #include "render/draw_frame.h"
+#include "render/figure_factory.h"
 #include "render/display_scheme.h"
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"

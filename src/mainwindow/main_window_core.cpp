@@ -21,6 +21,7 @@
 #include "readers/reader_registry.h"
 #include "render/sphere_sqrt_table.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 #include "render/camera_lighting.h"
 #include "render/picture_files.h"
 #include "results/parser_list.h"

@@ -1,5 +1,6 @@
 #include "mainwindow/motion_loop.h"
 
+#include "foundation/positions.h"
 #include "platform/clock.h"
 
 #include <algorithm>

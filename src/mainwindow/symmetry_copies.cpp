@@ -1,5 +1,6 @@
 #include "mainwindow/symmetry_copies.h"
 
+#include "foundation/positions.h"
 #include "mainwindow/edit_commands.h"
 #include "mainwindow/structure_hooks.h"
 #include "mainwindow/vector_measures.h"

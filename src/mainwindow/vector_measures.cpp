@@ -1,5 +1,6 @@
 #include "mainwindow/vector_measures.h"
 
+#include "foundation/positions.h"
 #include "foundation/number_format.h"
 #include "mainwindow/file_associations.h"
 #include "mainwindow/structure_hooks.h"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <cmath>
 
+#include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"

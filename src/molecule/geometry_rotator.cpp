@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/work_molecule.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/isotopes.h"
 #include "platform/notifier.h"

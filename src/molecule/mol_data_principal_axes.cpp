@@ -1,5 +1,8 @@
 #include "molecule/mol_data_principal_axes.h"
 
+#include "foundation/matrices.h"
+#include "foundation/positions.h"
+
 #include <array>
 #include <cmath>
 

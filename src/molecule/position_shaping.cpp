@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/geometric_parameters.h"
 

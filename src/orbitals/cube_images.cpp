@@ -6,6 +6,7 @@
 #include "orbitals/volume_grid.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 #include "render/picture_files.h"
 #include "results/job_data.h"
 #include "results/result_data.h"

@@ -1,5 +1,6 @@
 #include "render/camera_lighting.h"
 
+#include "foundation/positions.h"
 #include "render/scene_bitmap.h"
 #include "render/shadow_map.h"
 

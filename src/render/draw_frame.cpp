@@ -1,5 +1,6 @@
 #include "render/draw_frame.h"
 
+#include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
 #include "render/sphere_sqrt_table.h"
 #include "render/camera_lighting.h"
@@ -40,7 +41,6 @@ TShownBorders ShownBorders;
 double FShadowBorders[6] = {1e50, -1e50, 1e50, -1e50, 1e50, -1e50};
 std::function<bool()> DrawShadowsRule;
 double FogMolSize = 5;
-int LastExportStripes = 0;
 
 namespace drawmolimpl {
 // The figures of the last scene are freed at program end.
@@ -213,212 +213,6 @@ void PrepareShadowBorders() {
     for (int i = 0; i < 6; ++i) FShadowBorders[i] = (i % 2 == 0) ? 1e50 : -1e50;
 }
 
-// ---- Factory
-
-namespace drawmolimpl {
-template <class T>
-T* Append(T* f) {
-    GrowScene();
-    scene[numberoffigures - 1] = f;
-    return f;
-}
-} // namespace drawmolimpl
-
-namespace drawmolimpl {
-// The placement, colour and maps every sphere figure shares.
-void SetSphereFields(TSphere& s, double x, double y, double z, double rad, std::uint16_t id, const tSurface& col,
-                     const TSphereMap* pmap, const TSphereMap* pshmap) {
-    s.scx = x;
-    s.scy = y;
-    s.scz = z;
-    s.scrad = rad;
-    s._id = id;
-    s._col = col;
-    s.mappointer = pmap;
-    s.shmappointer = pshmap;
-}
-} // namespace drawmolimpl
-
-TSphere* AddSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool hideframe,
-                            const TSphereMap* pmap, const TSphereMap* pshmap, bool withshadow, bool withellipse) {
-    auto* s = new TSphere();
-    drawmolimpl::SetSphereFields(*s, x, y, z, rad, id, col, pmap, pshmap);
-    s->WithShadow = withshadow;
-    s->FHideFrame = hideframe;
-    s->FWithEllipse = withellipse;
-    return drawmolimpl::Append(s);
-}
-
-TSphere* AddDisposalSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow,
-                                    bool withellipse) {
-    auto m = std::make_unique<TSphereMap>();
-    auto sm = std::make_unique<TSphereMap>();
-    m->fill(0);
-    sm->fill(0);
-    GetSphereMapWithScheme(col, nullptr, false, *m, withellipse);
-    GetSphereMapWithScheme(col, nullptr, true, *sm, withellipse);
-    TSphere* s = AddSphereToFigures(x, y, z, rad, id, col, false, m.get(), sm.get(), withshadow, withellipse);
-    s->ownmap = std::move(m);
-    s->ownshmap = std::move(sm);
-    s->FTempMaps = true;
-    return s;
-}
-
-TSphere* AddSimpleSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow) {
-    return AddSphereToFigures(x, y, z, rad, id, col, false, nullptr, nullptr, withshadow, false);
-}
-
-TSphere* AddLabeledSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col,
-                                   const TCaptionData& caption, bool hideframe, bool ignoresmalldigits, bool addz,
-                                   const TSphereMap* pmap, const TSphereMap* pshmap) {
-    const TScheme& sch = DrawScheme();
-    if (caption.fstyle3d) {
-        auto* s = new TLabeledSphere();
-        drawmolimpl::SetSphereFields(*s, x, y, z, rad, id, col, pmap, pshmap);
-        s->FHideFrame = hideframe;
-        s->surfmap.GetOnSphereFromCaption(caption, std::fabs(caption.fSizeKoef));
-        s->surfmap.surf = caption.fsurf;
-        s->ftext = caption.ftext;
-        s->ffont = caption.ffont;
-        s->FLabelSolidStyle = caption.FFilledBackground;
-        s->FIgnoreSmallDigits = ignoresmalldigits;
-        if (addz) s->FAddZ = -1;
-        s->FWithEllipse = sch.GridOnAtoms;
-        return drawmolimpl::Append(s);
-    }
-    TSphere* s = AddSphereToFigures(x, y, z, rad, id, col, hideframe, pmap, pshmap, false, sch.GridOnAtoms);
-    AddCaptionToFigures(caption.ftext, {x, y, z}, caption.ffont, !ignoresmalldigits, caption.FFilledBackground, 0,
-                        rad * std::fabs(caption.fSizeKoef), caption.fpropsize, sch.Is2dStyle() ? 3 : 0.5);
-    return s;
-}
-
-namespace drawmolimpl {
-// The placement and colours every cylinder figure shares.
-void SetCylinderFields(TCylinder& cyl, const TVect& pos1, const TVect& pos2, double range1, double range2, double rad,
-                       std::uint16_t id, const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool transp,
-                       bool withshadows) {
-    TCylinder* c = &cyl;
-    c->scpos1 = pos1;
-    c->scpos2 = pos2;
-    c->scrange1 = range1;
-    c->scrange2 = range2;
-    c->scrad = rad;
-    c->_id = id;
-    c->_col1 = col1;
-    c->_col2 = col2;
-    c->_kcol1 = kcol1;
-    c->_kmidcol = kmidcol;
-    c->Transp = transp;
-    c->WithShadow = withshadows;
-}
-} // namespace drawmolimpl
-
-TCylinder* AddCylinderToFigures(const TVect& pos1, const TVect& pos2, double range1, double range2, double rad, std::uint16_t id,
-                                const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool hideframe, bool transp,
-                                bool withshadows) {
-    auto* c = new TCylinder();
-    drawmolimpl::SetCylinderFields(*c, pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, transp, withshadows);
-    c->FHideFrame = hideframe;
-    return drawmolimpl::Append(c);
-}
-
-TLabeledCylinder* AddLabeledCylinderToFigures(const TCaptionData& caption, const TVect& pos1, const TVect& pos2, double range1,
-                                              double range2, double rad, std::uint16_t id, const tSurface& col1, const tSurface& col2,
-                                              double kcol1, double kmidcol, bool transp, bool withshadows) {
-    auto* c = new TLabeledCylinder();
-    drawmolimpl::SetCylinderFields(*c, pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, transp, withshadows);
-    c->surfmap.GetOnCylinderFromCaption(caption, caption.fSizeKoef, CoordsDist(pos1, pos2) - range1 - range2, rad);
-    c->surfmap.surf = caption.fsurf;
-    return drawmolimpl::Append(c);
-}
-
-TSimpleLine* AddSimpleLineToFigures(const TVect& pos1, const TVect& pos2) {
-    auto* l = new TSimpleLine();
-    l->scpos1 = pos1;
-    l->scpos2 = pos2;
-    return drawmolimpl::Append(l);
-}
-
-TComplexLine* AddComplexLineToFigures(const TVect& pos1, const TVect& pos2, T2dLineType linetype, const TVect& orientpos,
-                                      const TPen& pen1, const TPen& pen2) {
-    auto* l = new TComplexLine();
-    l->FVectPos1 = pos1;
-    l->FVectPos2 = pos2;
-    l->FLineType = linetype;
-    l->FPen1 = pen1;
-    l->FPen2 = pen2;
-    l->FOrientPos = orientpos;
-    return drawmolimpl::Append(l);
-}
-
-TTriangle* AddTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& norm, std::uint16_t id,
-                                const tSurface& col) {
-    auto* t = new TTriangle();
-    t->scpos1 = pos1;
-    t->scpos2 = pos2;
-    t->scpos3 = pos3;
-    t->scnorm = norm;
-    t->_id = id;
-    t->_col = col;
-    return drawmolimpl::Append(t);
-}
-
-TTriangle* AddTriangleToFiguresFrom(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& posfrom,
-                                    const tSurface& col, std::uint16_t id) {
-    return AddTriangleToFigures(pos1, pos2, pos3, GetTriangleNormVect(pos1, pos2, pos3, posfrom), id, col);
-}
-
-TTriangle* AddBothSidedTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& norm,
-                                         const tSurface& col, std::uint16_t id) {
-    TTriangle* t = AddTriangleToFigures(pos1, pos2, pos3, norm, id, col);
-    t->fbothsided = true;
-    return t;
-}
-
-TTriangle* AddBothSidedTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const tSurface& col,
-                                         std::uint16_t id) {
-    return AddBothSidedTriangleToFigures(pos1, pos2, pos3,
-                                         NormalizedVect(VectMult(SubstrVects(pos2, pos1), SubstrVects(pos3, pos1))), col, id);
-}
-
-T3dCaption* AddCaptionToFigures(const std::string& text, const TVect& pos, const TFont& font, bool smalldigits, bool fillbefore,
-                                std::uint16_t id, double textrad, bool propsize, double backrad) {
-    auto* c = new T3dCaption();
-    c->ftext = text;
-    c->ffont = font;
-    c->scpos = pos;
-    c->scbackrad = backrad;
-    c->textrad = textrad;
-    c->fpropsize = propsize;
-    c->_id = id;
-    c->FFillBefore = fillbefore;
-    c->SmallDigChars = smalldigits;
-    return drawmolimpl::Append(c);
-}
-
-T3dCaption* AddCaptionToFigures(const std::string& text, const TFont& font, bool propsize, const std::vector<T3dfigure*>& figures,
-                                double textrad) {
-    if (figures.empty()) return nullptr;
-    TVect pos{};
-    for (auto* f : figures) pos = SumVects(pos, f->MidPos());
-    pos = MultVect(pos, 1.0 / figures.size());
-    double back = -1;
-    for (auto* f : figures) back = std::max(back, CoordsDist(f->MidPos(), pos));
-    return AddCaptionToFigures(text, pos, font, false, false, figures[0]->_id, textrad, propsize, back + 0.1);
-}
-
-TArCyrcle* AddArCycleToFigures(const TVect& centpos, const TVect& planenormal, const TPen& pen, double cyclerad) {
-    auto* a = new TArCyrcle();
-    a->FScPos = centpos;
-    a->scbackrad = 0.5;
-    a->FPlaneNormalOrient = planenormal;
-    a->FCyrcleRad = cyclerad;
-    a->FPen = pen;
-    return drawmolimpl::Append(a);
-}
-
-TIsoSurface* AddIsoSurfaceToFigures() { return drawmolimpl::Append(new TIsoSurface()); }
-
 // ---- Scheme and lights
 
 void SetDrawScheme(TScheme* scheme) { drawmolimpl::SchemeSlot() = scheme; }
@@ -428,13 +222,11 @@ TScheme& DrawScheme() {
     return s ? *s : drawmolimpl::BuiltinScheme();
 }
 
-namespace drawmolimpl {
-bool GetDrawShadows() {
+bool DrawShadowsNow() {
     if (DrawShadowsRule) return DrawShadowsRule();
     const TScheme& s = DrawScheme();
     return s.enablelighting && s.drawshadows;
 }
-} // namespace drawmolimpl
 
 void SetCurLight() {
     const TScheme& s = DrawScheme();
@@ -677,7 +469,7 @@ namespace drawmolimpl {
 void StartFrame(bool recount2d) {
     IsDrawingToMetafile = DrawingExport = DrawToMetafile = DrawFine = false;
     PutingAutomove = recount2d;
-    ShadowBuffering = GetDrawShadows();
+    ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
     const TScheme& s = DrawScheme();
@@ -749,166 +541,6 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     if ((s.backcolor & 0xFFFFFF) == 0) frame.color = 0xFFFFFF;
     PutAnyQuad(centx, centy, ZoomSize, &frame);
     if (s.Monochrome) SetGray();
-}
-
-int AntiAliasStripeRows(int bitmapwidth) { return std::max(1, (1000000 / std::max(1, 3 * bitmapwidth)) / 3); }
-
-void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
-    ValidateSceneSize(static_cast<long long>(bitmapwidth) * (softing ? 3 : 1), static_cast<long long>(bitmapheight) * (softing ? 3 : 1));
-    const TScheme& s = DrawScheme();
-    const double kz = kamzx;
-    if (bitmapwidth <= 0 || bitmapheight <= 0 || ImageWidth <= 0 || ImageHeight <= 0) {
-        PrepareFullBitmap(std::max(0, bitmapwidth), std::max(0, bitmapheight), s.backcolor, false, false, false, false);
-        return;
-    }
-    if (!softing) {
-        kamzx = kamzx * bitmapheight / ImageHeight;
-        kamzy = kamzx * optionsvycoef;
-        PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, true, s.DrawAtomsEdges, false, false);
-        PrepareShown();
-        PrepareShadows();
-        PutShown();
-        if (s.DrawAtomsEdges) DrawEdges();
-        kamzx = kz;
-        kamzy = kamzx * optionsvycoef;
-        return;
-    }
-    TBitmap32 target;
-    target.SetSize(bitmapwidth, bitmapheight);
-    const int W3 = 3 * bitmapwidth, H3 = 3 * bitmapheight;
-    const double k = std::min(static_cast<double>(H3) / ImageHeight, static_cast<double>(W3) / ImageWidth);
-    kamzx = k * kamzx;
-    kamzy = kamzx * optionsvycoef;
-    PrepareFormalBitmap(W3, H3);
-    // Figures are culled against the scene window: for the whole-picture
-    // projection it is the full 3x picture, not the window of the last frame.
-    Scenebegx = Scenebegy = 0;
-    Scenelastx = W3 - 1;
-    Scenelasty = H3 - 1;
-    PrepareShown();
-    PrepareShadows();
-    const int stripe = AntiAliasStripeRows(bitmapwidth);
-    LastExportStripes = 0;
-    for (int desty = 0; desty < bitmapheight; desty += stripe) {
-        const int d = std::min(desty + stripe, bitmapheight);
-        const int wb = desty == 0 ? 0 : 3 * desty - 3;
-        const int wl = d < bitmapheight ? 3 * d + 2 : H3 - 1;
-        PrepareBitmap(W3, H3, 0, W3 - 1, wb, wl, s.backcolor, true, s.DrawAtomsEdges, true, false);
-        PutShown();
-        if (s.DrawAtomsEdges) DrawEdges();
-        const int cb = wb == 0 ? 0 : wb + 3;
-        const int cl = wl == H3 - 1 ? wl : wl - 3;
-        StretchCopySceneToBitmap(target, 0, W3 - 1, cb, cl, 0, desty, 3);
-        ++LastExportStripes;
-    }
-    kamzx = kz;
-    kamzy = kamzx * optionsvycoef;
-    PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, false, false, false, false);
-    DrawBitmapOnScene(target);
-}
-
-void NewMetToImage() { PrepareMetafile(ImageWidth, ImageHeight); }
-
-void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
-    const TScheme& s = DrawScheme();
-    IsDrawingToMetafile = false;
-    SelectedObject = nullptr;
-    DrawingExport = DrawToMetafile = true;
-    PutingAutomove = automove;
-    DrawFine = !softing || OptionsDrawPlanesForDihedrals;
-    ShadowBuffering = drawmolimpl::GetDrawShadows();
-    SetCurLight();
-    SetCurGrid();
-    FRecountObjectsSize = softing;
-    FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, ImageHeight),
-                                    static_cast<double>(bitmapwidth) / std::max(1, ImageWidth));
-    DrawShown(bitmapwidth, bitmapheight, softing);
-    if (s.Monochrome) SetGray();
-    IsDrawingToMetafile = true;
-    NewMetToImage();
-    PutPuting();
-    FinishMetafile();
-    IsDrawingToMetafile = false;
-    if (MetafileWidth > 0 && MetafileHeight > 0 && !SceneMetaFile.records.empty()) {
-        const double km = std::min(static_cast<double>(bitmapheight) / MetafileHeight, static_cast<double>(bitmapwidth) / MetafileWidth);
-        const int W = static_cast<int>(std::nearbyint(MetafileWidth * km)), H = static_cast<int>(std::nearbyint(MetafileHeight * km));
-        PlayMetafile(SceneMetaFile, CurDrawCanvas(), (bitmapwidth - W) / 2, (bitmapheight - H) / 2, km);
-        ffullfilling = true;
-    }
-    SceneMetaFile.Clear();
-    if (crop) {
-        TPoint pos;
-        CutBitmapToFilled(SceneBitmap, pos);
-        Scenebegx = pos.x;
-        Scenebegy = pos.y;
-        Scenelastx = SceneBitmap.width + pos.x - 1;
-        Scenelasty = SceneBitmap.height + pos.y - 1;
-    }
-    FRecountObjectsSize = false;
-}
-
-std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
-    DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
-    return EncodeJpeg(SceneBitmap);
-}
-
-TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool, bool automove) {
-    DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
-    auto* g = new TGifSaver();
-    g->AddBitmap(SceneBitmap);
-    return g;
-}
-
-void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonlytoclipboard, const std::string& filename,
-                            int frameintervalms, bool) {
-    TGifSaver g;
-    g.SetImagesCapacity(static_cast<int>(bitmaps.size()));
-    for (const auto& b : bitmaps) g.AddBitmap(b);
-    if (saveonlytoclipboard) g.hfCopyToClipboard(frameintervalms, gcmFile);
-    else g.SaveMultyGifFileFromBitmaps(filename, frameintervalms);
-}
-
-TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) {
-    const TScheme& s = DrawScheme();
-    IsDrawingToMetafile = DrawingExport = DrawToMetafile = true;
-    SelectedObject = nullptr;
-    PutingAutomove = false;
-    RememberDrawing = false;
-    DrawFine = !softing || OptionsDrawPlanesForDihedrals;
-    ShadowBuffering = drawmolimpl::GetDrawShadows();
-    SetCurLight();
-    SetCurGrid();
-    DrawShown(bitmapwidth, bitmapheight, softing);
-    if (s.Monochrome) SetGray();
-    TMetafileExport out;
-    out.picture = SceneBitmap;
-    out.width = metwidth;
-    out.height = metheight;
-    // The window-sized frame again, without figures, so that labels can be placed.
-    PrepareFullBitmap(ImageWidth, ImageHeight, s.backcolor, sceneoverlapping || fullzbuffering, hasfigurelabels || s.DrawAtomsEdges,
-                      true, true);
-    NewMetToImage();
-    PutPuting();
-    FinishMetafile();
-    if (MetafileWidth > 0 && MetafileHeight > 0 && bitmapwidth > 0 && bitmapheight > 0) {
-        const double km = std::min(static_cast<double>(bitmapheight) / MetafileHeight, static_cast<double>(bitmapwidth) / MetafileWidth);
-        const int W = static_cast<int>(std::nearbyint(MetafileWidth * km)), H = static_cast<int>(std::nearbyint(MetafileHeight * km));
-        const TMetafile b = ScaleMetafile(SceneMetaFile, km, km, (bitmapwidth - W) / 2, (bitmapheight - H) / 2, bitmapwidth, bitmapheight);
-        out.overlay = ScaleMetafile(b, static_cast<double>(metwidth) / bitmapwidth, static_cast<double>(metheight) / bitmapheight, 0, 0,
-                                    metwidth, metheight);
-    }
-    SceneMetaFile.Clear();
-    return out;
-}
-
-bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress) {
-    PrepareShown();
-    for (int i = 0; i < numberofshown; ++i) {
-        shown[i]->DrawAddToSTL(stlsurf);
-        if (progress && progress(static_cast<double>(i + 1) / numberofshown)) return false;
-    }
-    stlsurf.MultAllVects(StlAngsTommCoef);
-    return true;
 }
 
 TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {

@@ -1,5 +1,6 @@
 #include "render/shadow_map.h"
 
+#include "foundation/positions.h"
 #include "platform/notifier.h"
 #include "render/row_bands.h"
 #include "render/triangle_walk.h"

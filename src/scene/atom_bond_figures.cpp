@@ -4,6 +4,7 @@
 #include "molecule/atom_bond_objects.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
+#include "render/figure_factory.h"
 #include "render/id_buffer.h"
 #include "scene/scheme_list_state.h"
 #include "scene/overlay_labels.h"

@@ -2,6 +2,7 @@
 
 #include "molecule/current_molecule.h"
 #include "render/draw_frame.h"
+#include "render/figure_factory.h"
 #include "render/camera_lighting.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/atom_bond_objects.h"
 #include "render/draw_frame.h"
+#include "render/figure_factory.h"
 #include "render/id_buffer.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"

@@ -3,6 +3,7 @@
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
 #include "render/draw_frame.h"
+#include "render/figure_factory.h"
 #include "render/id_buffer.h"
 #include "scene/sphere_maps.h"
 

@@ -1,6 +1,7 @@
 #include "scene/tool_spheres.h"
 
 #include "render/draw_frame.h"
+#include "render/figure_factory.h"
 #include "render/spheres.h"
 #include "render/id_buffer.h"
 

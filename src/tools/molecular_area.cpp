@@ -1,5 +1,6 @@
 #include "tools/molecular_area.h"
 
+#include "foundation/positions.h"
 #include "foundation/number_format.h"
 #include "foundation/first_minimum.h"
 #include "foundation/sphere_extents.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/positions.h"
 #include "foundation/progress_windows.h"
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"

@@ -1,4 +1,5 @@
 #include "foundation/arrays.h"
+#include "foundation/keyed_pointer_arrays.h"
 
 #include "foundation/streams.h"
 #include "platform/random.h"

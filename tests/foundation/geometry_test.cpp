@@ -1,4 +1,6 @@
 #include "foundation/geometry.h"
+#include "foundation/matrices.h"
+#include "foundation/positions.h"
 
 #include <cmath>
 #include <numbers>

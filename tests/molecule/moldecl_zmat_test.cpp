@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/positions.h"
 #include "CurMolTestHelpers.h"
 #include "MolTestHelpers.h"
 #include "molecule/ged_structure.h"

@@ -2,6 +2,7 @@
 // The benchmark's molecule as scene figures: atoms on a jittered cubic grid
 // bonded along x and y, optionally with lines and triangles among them.
 #include "render/draw_frame.h"
+#include "render/figure_factory.h"
 #include "render/camera_lighting.h"
 #include "render/display_scheme.h"
 

@@ -4,6 +4,7 @@
 // expected values are the renderer's output before its speed work.
 #include "GridScene.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 #include "render/camera_lighting.h"
 #include "render/display_scheme.h"
 #include "render/shadow_map.h"

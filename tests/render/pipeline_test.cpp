@@ -1,4 +1,6 @@
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
+#include "render/figure_factory.h"
 #include "render/camera_lighting.h"
 #include "render/display_scheme.h"
 #include "render/id_buffer.h"

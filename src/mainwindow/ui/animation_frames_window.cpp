@@ -10,6 +10,7 @@
 #include "platform/event_pump.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 
 #include <QPointer>
 #include <QApplication>

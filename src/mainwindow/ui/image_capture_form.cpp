@@ -4,6 +4,7 @@
 #include "platform/notifier.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 #include "render/metafile_writer.h"
 #include "render/picture_files.h"
 

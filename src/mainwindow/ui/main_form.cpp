@@ -55,6 +55,7 @@
 #include "molecule/mol_data.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 #include "render/camera_lighting.h"
 #include "render/picture_files.h"
 #include "results/result_geometry.h"

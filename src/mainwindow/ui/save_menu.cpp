@@ -17,6 +17,7 @@
 #include "readers/molecule_writers.h"
 #include "readers/multi_save.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 #include "render/figures.h"
 #include "render/stl_triangles.h"
 #include "results/reader_settings.h"

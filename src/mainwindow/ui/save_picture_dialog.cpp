@@ -8,6 +8,7 @@
 #include "scene/scene_build.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
 #include "render/metafile_writer.h"
 #include "foundation/safe_save.h"
 #include "render/picture_files.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A small molecule (ethanol) built directly as scene figures.
 #include "render/draw_frame.h"
+#include "render/figure_factory.h"
 #include "render/camera_lighting.h"
 #include "render/display_scheme.h"
 

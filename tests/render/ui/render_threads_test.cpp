@@ -5,6 +5,8 @@
 #include "../GridScene.h"
 #include "SmallMolecule.h"
 #include "render/draw_frame.h"
+#include "render/picture_exports.h"
+#include "render/figure_factory.h"
 #include "render/row_bands.h"
 #include "render/id_buffer.h"
 #include "render/shadow_map.h"

@@ -2,6 +2,7 @@
 // label and a colour legend) to PNG, JPEG, GIF, EMF, WMF and STL, and checks
 // each file by its structure.
 #include "../../render/ui/SmallMolecule.h"
+#include "render/picture_exports.h"
 
 #include "TestData.h"
 #include "foundation/safe_save.h"

@@ -1,0 +1,36 @@
+#pragma once
+// Pictures of the scene apart from the window's frame: bitmaps of any size (anti-aliased in
+// stripes), JPEG and GIF bytes, animated GIFs, metafiles and STL surfaces.
+#include "render/draw_frame.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TGifSaver;
+class TStlSurface;
+
+void DrawShown(int bitmapwidth, int bitmapheight, bool softing);
+void NewMetToImage();
+void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
+// The export picture as JPEG bytes and as a one-frame GIF collector.
+std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
+TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool transp, bool automove);
+// An animated GIF of the bitmaps, to a file or (as a file in the cache
+// folder) to the clipboard.
+void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonlytoclipboard, const std::string& filename,
+                            int frameintervalms, bool transp);
+// Rows of the 3x picture rendered per stripe of an anti-aliased export (for tests).
+int AntiAliasStripeRows(int bitmapwidth);
+// Counts stripes rendered by the last anti-aliased export.
+extern int LastExportStripes;
+// A metafile export: the rendered 3D part as a picture and the overlay as
+// vector records, both at metwidth x metheight.
+struct TMetafileExport {
+    TBitmap32 picture;
+    TMetafile overlay;
+    int width = 0, height = 0;
+};
+TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing);
+bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress = {});
