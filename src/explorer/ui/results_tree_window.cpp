@@ -18,6 +18,7 @@
 
 #include "explorer/results_animation.h"
 #include "explorer/ui/cube_panel.h"
+#include "foundation/ui/queued_menu.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -146,13 +147,16 @@ void Tresultdataform::BuildWindow() {
     });
     connect(FTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!Tree.selectednode) return;
-        QMenu menu(this);
-        QAction* del = menu.addAction("Delete selected item from data tree");
-        if (menu.exec(FTree->viewport()->mapToGlobal(pos)) == del && Tree.DeleteSelectedJob()) {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        connect(menu->addAction("Delete selected item from data tree"), &QAction::triggered, this, [this] {
+            if (!Tree.DeleteSelectedJob()) return;
             MirrorTree();
             MirrorPanels();
             MirrorSelection();
-        }
+        });
+        QueueMenuCommands(menu);
+        menu->popup(FTree->viewport()->mapToGlobal(pos));
     });
     auto check = [this](QWidget* parent, QLayout* l, TCheckState& state, auto handler) {
         auto* b = new QCheckBox(withresultdataform::QS(state.Caption), parent);
@@ -372,6 +376,8 @@ QMenu* Tresultdataform::BuildPopup(const TMenuItemState& root) {
         }
     };
     fill(menu, root);
+    // A command may rebuild this panel or fly the camera: it runs once the menu has closed.
+    QueueMenuCommands(menu);
     return menu;
 }
 

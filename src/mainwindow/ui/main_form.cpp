@@ -9,6 +9,7 @@
 #include "readers/ui/trajectory_part_read_form.h"
 #include "charts/ui/spectrum_window.h"
 
+#include "foundation/ui/queued_menu.h"
 #include "foundation/ui/widget_helpers.h"
 #include "foundation/ui/progress_forms.h"
 
@@ -117,6 +118,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     FDeveloperPanel->hide();
     BuildViews();
     BuildMenus();
+    // Commands of the menus run once their menu has closed.
+    for (QMenu* m : findChildren<QMenu*>()) QueueMenuCommands(m);
     drawfinetimer = new QTimer(this);
     drawfinetimer->setInterval(3000);
     drawfinetimer->setSingleShot(true);
