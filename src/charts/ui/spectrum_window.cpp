@@ -324,6 +324,7 @@ void TSpectrumForm::MirrorControls() {
     FMirroring = true;
     const TSpectrumControls& c = Core.C;
     Mirror(GraphTypesCombo, c.GraphTypesCombo);
+    GraphTypesCombo->setVisible(c.GraphTypesCombo.Count() > 0);
     Mirror(BroadCheck, c.BroadCheck);
     Mirror(BroadList, c.BroadList);
     Mirror(ChangeInteprCoordsButton, c.ChangeInteprCoordsButton);

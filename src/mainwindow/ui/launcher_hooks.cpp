@@ -67,7 +67,7 @@ void InstallExplorerLauncherHooks(TExplorerLauncherHooks& h, TMainForm& form) {
         form.Core.OrderDrawing(true);
     };
     nmr.ShowSpectrum = [](const std::vector<double>& x, const std::vector<double>& y) {
-        SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "NMR shifts", "Intensities", "NMR spectrum", true);
+        SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "NMR shifts", "Intensities", "NMR spectrum", false);
     };
     ExtractTableShowForm().ShowSpectrum = [](const std::vector<double>& x, const std::vector<double>& y) {
         SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "X", "Y", "Extracted comumns", false);
