@@ -150,6 +150,9 @@ TEST_F(SpectrumWindow, NmrSticksFromGivenValuesAndImportExport) {
     EXPECT_TRUE(w.BroadCheck->isChecked());
     EXPECT_DOUBLE_EQ(w.Core.FCurBandWidth, 1.5);
     EXPECT_FALSE(w.GraphTypesCombo->isEnabled());
+    // The infrared kinds of the previous view are not offered for given lines.
+    EXPECT_FALSE(w.GraphTypesCombo->isVisible());
+    EXPECT_EQ(w.GraphTypesCombo->count(), 0);
     EXPECT_FALSE(w.ScaleXCheck->isEnabled());
     // "Export values": the data table holds the curve as the core gives it.
     w.EsportInterpValuesButton->click();

@@ -203,6 +203,19 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     EXPECT_TRUE(w.PrepareNMRButton->isVisible());
     EXPECT_EQ(w.AtomsOrGroupsLabel->text(), "Groups of atoms");
     EXPECT_EQ(w.OriginGrid1->RowCount(), 21);
+    // Opened on all atoms: hydrogen chosen, each element against its own reference, the
+    // spectrum of the chosen nucleus only.
+    EXPECT_EQ(w.ShiftRecountValEdit->currentText(), "30.9");
+    ASSERT_TRUE(w.NucleusCombo->isVisible());
+    ASSERT_EQ(w.NucleusCombo->count(), 2);
+    EXPECT_EQ(w.NucleusCombo->currentText(), "H");
+    w.ShowNMRSpectrum();
+    ASSERT_EQ(x.size(), 10u);
+    for (double h : x) EXPECT_TRUE(h > 0 && h < 12) << h;
+    w.NucleusCombo->setCurrentIndex(w.NucleusCombo->findText("C"));
+    w.ShowNMRSpectrum();
+    ASSERT_EQ(x.size(), 10u);
+    for (double c : x) EXPECT_TRUE(c > 0 && c < 220) << c;
     // Carbon groups of the symmetric molecule, then the spectrum.
     w.UpdateAtomClick(6);
     EXPECT_EQ(w.ShiftRecountValEdit->currentText(), "183.6");
