@@ -15,7 +15,7 @@ void AlignResizeForm(QWidget* form, double ksize, int minwidth) {
     if (!form) return;
     QScreen* s = form->screen();
     if (!s) s = QGuiApplication::primaryScreen();
-    const QSize scr = s ? s->size() : QSize(1024, 768);
+    const QSize scr = s ? s->availableGeometry().size() : QSize(1024, 768);
     const TFormPlace p = AlignResizeFormPlace(scr.width(), scr.height(), form->width(), form->height(), ksize, minwidth);
     form->resize(p.width, p.height);
     AlignForm(form);
