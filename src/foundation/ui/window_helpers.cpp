@@ -51,3 +51,14 @@ QFont& StandardBoldFont() {
     }();
     return font;
 }
+
+TOpenedFrom::TOpenedFrom(QWidget* dialog, QWidget* opener) : FDialog(dialog) {
+    if (!dialog || !opener || opener->window() == dialog || dialog->parentWidget() == opener->window()) return;
+    FFormer = dialog->parentWidget();
+    FChanged = true;
+    dialog->setParent(opener->window(), dialog->windowFlags());
+}
+
+TOpenedFrom::~TOpenedFrom() {
+    if (FChanged && FDialog) FDialog->setParent(FFormer, FDialog->windowFlags());
+}

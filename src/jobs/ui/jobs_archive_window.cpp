@@ -325,7 +325,7 @@ void Tjobsbaseform::UpdateFilterChecks() {
 }
 
 void Tjobsbaseform::RunFilter(TFilterCategory category) {
-    if (FJobsBase && FilterForm().UpdateFilter(category, *FJobsBase)) UpdateTree();
+    if (FJobsBase && FilterForm().UpdateFilter(category, *FJobsBase, this)) UpdateTree();
     UpdateFilterChecks();
 }
 

@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -333,14 +334,20 @@ TEST_F(JobsArchiveWindow, FiltersRebuildTheTreeAndHideEverythingWhenNothingIsChe
     f.ShowData(base);
     EXPECT_EQ(f.FilterBtn->text(), "Brutto");
     // Uncheck every formula: the tree is empty, views and commands do nothing.
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [&f] {
         TFilterForm& ff = FilterForm();
+        // It opens over the archive window (which stays on top), not behind it.
+        EXPECT_EQ(ff.parentWidget(), &f);
+        EXPECT_TRUE(ff.isWindow());
+        ASSERT_NE(ff.windowHandle(), nullptr);
+        EXPECT_EQ(ff.windowHandle()->transientParent(), f.windowHandle());
         EXPECT_EQ(ff.FilterChk->count(), 2);
         EXPECT_TRUE(ff.TemplateBtn->isEnabled());
         ff.UncheckAll();
         ff.OkButton->click();
     });
     f.FilterBtn->click();
+    EXPECT_EQ(FilterForm().parentWidget(), nullptr); // the shared dialog outlives the archive window
     EXPECT_EQ(jobs().topLevelItemCount(), 0);
     EXPECT_TRUE(f.FilterActions[fcBrutto]->isChecked());
     EXPECT_FALSE(f.FilterActions[fcType]->isChecked());
