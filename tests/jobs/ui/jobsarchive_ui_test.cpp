@@ -523,4 +523,51 @@ TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogS
     main.FLoaded = false;
 }
 
+TEST_F(JobsArchiveWindow, TheArchiveIsOnDiskAfterEachChangeNotOnlyAtExit) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    RegisterAllReaders();
+    TJobsDataBase& main = MainJobsBase();
+    main.Clear();
+    main.FChanged = false;
+    main.FLoaded = true;
+    fs::remove(ArchiveFilePath());
+    auto ondisk = [] {
+        TJobsDataBase back;
+        back.LoadFromFile(ArchiveFilePath());
+        return back.FCount;
+    };
+    // "Add found jobs": the scanned jobs are saved at once.
+    const fs::path dir = qvtest::TempDir("jobsui_scan_add");
+    fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), dir / "avo1__methane.g03",
+                  fs::copy_options::overwrite_existing);
+    TChooseScanDirForm& d = ChooseScanDirForm();
+    d.ChooseFolder = [&dir](std::string& folder) {
+        folder = dir.string();
+        return true;
+    };
+    d.Browse();
+    QTimer::singleShot(0, [&d] {
+        d.CheckBox1->setChecked(true);
+        d.OkButton->click();
+    });
+    ScanDirectoriesAndShowFoundJobs();
+    Tjobsbaseform& f = JobsBaseForm();
+    ASSERT_EQ(f.JobsBase(), &main);
+    ASSERT_GT(main.FCount, 0);
+    EXPECT_EQ(ondisk(), main.FCount);
+    EXPECT_FALSE(main.FChanged);
+    // A job deleted in the archive window: saved at once.
+    answer = true;
+    const int before = main.FCount;
+    Select(jobs().topLevelItem(0));
+    f.DeleteSelected();
+    ASSERT_LT(main.FCount, before);
+    EXPECT_EQ(ondisk(), main.FCount);
+    // Cleared: saved at once.
+    ClearJobsArchive();
+    EXPECT_EQ(ondisk(), 0);
+    f.close();
+    main.FLoaded = false;
+}
+
 } // namespace jobsarchive_ui_test
