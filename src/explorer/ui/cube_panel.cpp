@@ -233,7 +233,7 @@ TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent)
         auto* m = new QMenu(this);
         m->setAttribute(Qt::WA_DeleteOnClose);
         m->addAction("Add cube(s)", this, [this] { Addcubes1Click(); })->setObjectName("Addcubes1");
-        m->addAction("Perform operation on two cubes (substract, etc)", this,
+        m->addAction("Perform operation on two cubes (subtract, etc)", this,
                      [this] { Performoperationontwocubessubstractetc1Click(); })
             ->setObjectName("Performoperationontwocubessubstractetc1");
         m->addAction("Save all cubes to files", this, [this] { Saveallcubes1Click(); })->setObjectName("Saveallcubes1");

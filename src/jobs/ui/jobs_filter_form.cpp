@@ -36,7 +36,7 @@ TFilterForm::TFilterForm(QWidget* parent) : QDialog(parent) {
         return a;
     };
     action("Check all", "Select all", &TFilterForm::CheckAll, CheckAllBtn);
-    action("Unckeck all", "Deselect all", &TFilterForm::UncheckAll, UncheckAllBtn);
+    action("Uncheck all", "Deselect all", &TFilterForm::UncheckAll, UncheckAllBtn);
     action("Invert", "Invert selection", &TFilterForm::Invert, InvertBtn);
     TemplateAction = action("Template...", "Enter template", &TFilterForm::Template, TemplateBtn);
     CheckAllBtn->setText("+");

@@ -276,7 +276,7 @@ void TMainForm::BuildMenus() {
     QMenu* saveas = FFileMenu->addMenu("Save as");
     connect(AddAction(saveas, "SaveStructAction", "Save structure (as XYZ or XMOL file)", QKeySequence("Ctrl+S")),
             &QAction::triggered, this, [this] { SaveStructure(); });
-    connect(AddAction(saveas, "Savemultiplestructures1", "Save .xyz file with multiple structures from multy-job output"),
+    connect(AddAction(saveas, "Savemultiplestructures1", "Save .xyz file with multiple structures from multi-job output"),
             &QAction::triggered, this, [this] { SaveMultipleStructuresXYZCommand(this); });
     connect(AddAction(saveas, "SaveMFJ", "Save .mfj file (MOBCAL input)"), &QAction::triggered, this,
             [] { SaveMFJForm().ProceedSavingMFJ(); });
@@ -489,7 +489,7 @@ void TMainForm::BuildViews() {
     };
     addbtn("^", "Search up", [this] { SearchUpClick(); });
     addbtn("v", "Search down", [this] { SearchDownClick(); });
-    addbtn("|v", "Search down from the begining", [this] { SearchFromBeginningClick(); });
+    addbtn("|v", "Search down from the beginning", [this] { SearchFromBeginningClick(); });
     QToolButton* presets = addbtn("...", "Choose predefined string", [] {});
     FSearchPresetsMenu = new QMenu(presets);
     connect(presets, &QToolButton::clicked, this, [this, presets] {

@@ -146,7 +146,7 @@ TEST_F(TableWindows, StyleDialogReadsBackInOrderAndRefusesWidths) {
     d.ArrowWidthEdit->setText("0");
     d.AlphaMOsTitleEdit->setText("alpha");
     d.OkButton->click();
-    EXPECT_TRUE(Said("Arrow width must be greated than zero."));
+    EXPECT_TRUE(Said("Arrow width must be greater than zero."));
     EXPECT_EQ(applied, 0);
     EXPECT_EQ(style.Title, "New title");
     EXPECT_DOUBLE_EQ(style.ArrowsDistance, 0.25);
@@ -155,7 +155,7 @@ TEST_F(TableWindows, StyleDialogReadsBackInOrderAndRefusesWidths) {
     d.ArrowWidthEdit->setText("3");
     d.HorizWidthEdit->setText("-1");
     d.ApplyButton->click();
-    EXPECT_TRUE(Said("Horizontals width must be greated than zero."));
+    EXPECT_TRUE(Said("Horizontals width must be greater than zero."));
     d.HorizWidthEdit->setText("4");
     d.ApplyButton->click();
     EXPECT_EQ(applied, 1);

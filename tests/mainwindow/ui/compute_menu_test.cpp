@@ -404,11 +404,11 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
 TEST_F(ComputeMenu, MolecularMechanicsRelaxesTwoCarbons) {
     mwtest::LoadCurrent("C 0 0 0\nC 1.6 0 0\n");
     ASSERT_EQ(BondsCount, 1);
-    QPushButton* b = form->DeveloperPanel()->Button("Molecular mechancs");
+    QPushButton* b = form->DeveloperPanel()->Button("Molecular mechanics");
     ASSERT_NE(b, nullptr);
     b->click();
     QApplication::processEvents();
     EXPECT_NEAR(AtomsRange(0, 1), StandardBondLength(6, 6, btSingle), 1e-3);
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
-    ASSERT_NE(form->DeveloperPanel()->Button("Molecular mechancs form"), nullptr);
+    ASSERT_NE(form->DeveloperPanel()->Button("Molecular mechanics form"), nullptr);
 }
