@@ -148,7 +148,7 @@ TEST(CubeFiles, OrbitalListGivesOneJobPerOrbital) {
     EXPECT_EQ(back.LineView(1), " SCF molecular orbitals");
     EXPECT_EQ(back.LineView(2).substr(0, 5), "   -1");
     EXPECT_EQ(back.LineView(7), "    2    1    2");
-    EXPECT_EQ(back.LineView(8), " 1.000000E-01-1.100000E+00 2.000000E-01-2.200000E+00 3.000000E-01-3.300000E+00");
+    EXPECT_EQ(back.LineView(8), "  1.00000E-01 -1.10000E+00  2.00000E-01 -2.20000E+00  3.00000E-01 -3.30000E+00");
     TResultData again;
     AddCubesFromFile(again, path);
     ASSERT_EQ(again.fjobscount, 2);
