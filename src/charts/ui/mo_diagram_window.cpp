@@ -338,7 +338,7 @@ TMODiagramForm::TMODiagramForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* bar = new QHBoxLayout;
     SpeedButton1 = new QToolButton(left);
     SpeedButton1->setText("\xE2\x86\xBA");
-    SpeedButton1->setToolTip("Rescale");
+    SpeedButton1->setToolTip("Show all levels");
     SpeedButton2 = new QToolButton(left);
     SpeedButton2->setText("-");
     SpeedButton2->setToolTip("Zoom out");
