@@ -126,7 +126,7 @@ void TMODiagramCore::ShowValenceRange() {
     double lo = 0, hi = 0;
     if (!ValenceRange(lo, hi)) return;
     const double coef = FRecalcEnergies ? FEnergiesRecalcCoef : 1.0;
-    const double margin = 0.06 * std::max(hi - lo, 1e-6);
+    const double margin = 0.02 * std::max(hi - lo, 1e-6);
     SetEnergyFrame((lo - margin) * coef, (hi + margin) * coef);
 }
 
