@@ -119,13 +119,6 @@ struct TFormPlace {
 TFormPlace AlignFormPlace(int screenWidth, int screenHeight, int width, int height);
 TFormPlace AlignFormPlace(int screenWidth, int screenHeight, int width, int height, double kx, double ky);
 TFormPlace AlignResizeFormPlace(int screenWidth, int screenHeight, int width, int height, double ksize, int minwidth);
-// The usable part of a screen (without panels) and the window frame around a window's client.
-struct TScreenArea {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-// The place (given relative to the area's corner) moved into the area, with its frame (framew
-// and frameh added to its size) wholly inside: a window larger than the area shrinks to it.
-TFormPlace KeepInsideArea(TFormPlace p, const TScreenArea& area, int framew, int frameh);
 
 // Waits sleeptimems milliseconds on the clock while the event loop runs.
 void SafeSleep(int sleeptimems);

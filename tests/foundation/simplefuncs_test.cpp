@@ -1,3 +1,4 @@
+#include "foundation/screen_area.h"
 #include "foundation/simple_helpers.h"
 
 #include <cmath>

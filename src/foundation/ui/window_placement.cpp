@@ -1,6 +1,6 @@
 #include "foundation/ui/window_placement.h"
 
-#include "foundation/simple_helpers.h"
+#include "foundation/screen_area.h"
 
 #include <QGuiApplication>
 #include <QScreen>
