@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
+#include <QVariant>
 #include <QWidgetAction>
 
 namespace queuedmenu {
@@ -102,6 +103,8 @@ private:
 } // namespace queuedmenu
 
 void QueueMenuCommands(QMenu* menu) {
-    if (!menu || menu->findChild<queuedmenu::TMenuCommandQueue*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    // Once per menu (the queue has no meta-object of its own: a property marks the menu).
+    if (!menu || menu->property("qvQueuedCommands").toBool()) return;
+    menu->setProperty("qvQueuedCommands", true);
     new queuedmenu::TMenuCommandQueue(menu);
 }
