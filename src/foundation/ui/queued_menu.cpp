@@ -18,14 +18,24 @@ bool IsPlainCommand(const QAction* a) {
            !qobject_cast<const QWidgetAction*>(a);
 }
 
+// The character after the "&" of an item's text ("&&" is a plain "&"); null when none.
+QChar MnemonicOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != '&') continue;
+        if (caption.at(i + 1) != '&') return caption.at(i + 1).toUpper();
+        ++i;
+    }
+    return {};
+}
+
 // The one item whose mnemonic is the typed text (as the menu itself chooses it), else null.
 QAction* MnemonicItem(const QMenu& menu, const QString& text) {
     if (text.isEmpty() || !text.at(0).isPrint()) return nullptr;
-    const QKeySequence typed(text.at(0).toUpper().unicode());
+    const QChar typed = text.at(0).toUpper();
     QAction* found = nullptr;
     for (QAction* a : menu.actions()) {
         if (!a->isVisible() || a->isSeparator() || !a->isEnabled()) continue;
-        if (QKeySequence::mnemonic(a->text()) != typed) continue;
+        if (MnemonicOf(a->text()) != typed) continue;
         if (found) return nullptr; // several items share it: the menu cycles through them
         found = a;
     }
