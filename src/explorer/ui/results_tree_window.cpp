@@ -147,16 +147,14 @@ void Tresultdataform::BuildWindow() {
     });
     connect(FTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!Tree.selectednode) return;
-        auto* menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        connect(menu->addAction("Delete selected item from data tree"), &QAction::triggered, this, [this] {
-            if (!Tree.DeleteSelectedJob()) return;
+        // exec() returns once the menu has closed: the command runs after it.
+        QMenu menu(this);
+        QAction* del = menu.addAction("Delete selected item from data tree");
+        if (menu.exec(FTree->viewport()->mapToGlobal(pos)) == del && Tree.DeleteSelectedJob()) {
             MirrorTree();
             MirrorPanels();
             MirrorSelection();
-        });
-        QueueMenuCommands(menu);
-        menu->popup(FTree->viewport()->mapToGlobal(pos));
+        }
     });
     auto check = [this](QWidget* parent, QLayout* l, TCheckState& state, auto handler) {
         auto* b = new QCheckBox(withresultdataform::QS(state.Caption), parent);
