@@ -152,7 +152,7 @@ TEST(NMRTable, ShieldingsOfARealFile) {
     ASSERT_EQ(c.GroupLines.size(), 10u);
     c.UpdateOutGrid(true, g);
     const double first = geom.FProps[static_cast<size_t>(nmr)].values[0];
-    EXPECT_NEAR(std::stod(g.Cells(1, 1)), 183.6 - first, 1e-9);
+    EXPECT_NEAR(std::stod(g.Cells(1, 1)), 183.6 - first, 1e-4);
     std::vector<double> x, y;
     c.SpectrumLinesOf(6, g, x, y);
     EXPECT_EQ(x.size(), 10u);

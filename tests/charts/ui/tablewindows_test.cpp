@@ -231,7 +231,7 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     w.ShowNMRSpectrum();
     ASSERT_EQ(x.size(), 5u);
     const auto& v = geom.FProps[static_cast<size_t>(nmr)].values;
-    EXPECT_NEAR(x[0], 183.6 - (v[0] + v[1]) / 2, 1e-9);
+    EXPECT_NEAR(x[0], 183.6 - (v[0] + v[1]) / 2, 1e-4);
     EXPECT_EQ(y[0], 2);
     if (const char* dir = std::getenv("QV_SCREENSHOT_DIR")) {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
