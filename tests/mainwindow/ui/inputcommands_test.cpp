@@ -101,6 +101,7 @@ TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore)
     ASSERT_EQ(ObjectsCount, 1);
     EXPECT_EQ(Objects[0], mine);
     EXPECT_EQ(OldObjectsCount, 0);
+    ClearObjects(); // the objects are the picture's, shared with the tests after this one
 }
 
 TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {
