@@ -6,6 +6,7 @@ PKGS=(cmake ninja-build g++ ccache mold pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       zlib1g-dev libjpeg62-turbo-dev libuemf-dev
       fonts-liberation2 xtb python3-numpy openbabel
+      aspell aspell-en
       xvfb xauth)
 missing=()
 for p in "${PKGS[@]}"; do

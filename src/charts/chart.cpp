@@ -217,7 +217,25 @@ std::vector<double> TChartAxis::LabelValues(int labelsize) const {
     return values;
 }
 
-std::string TChartAxis::LabelText(double value) const { return FormatFloat(ValueFormat, value); }
+namespace chartaxis_detail {
+// The format without digit grouping ("#,##0.###" and "# ##0.##" give "###0..."): grouped
+// labels of a crowded axis ("2 900 3 000") read as other numbers.
+std::string WithoutGrouping(const std::string& format) {
+    std::string r;
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char ch = format[i];
+        const bool between = i > 0 && i + 1 < format.size() && (format[i - 1] == '#' || format[i - 1] == '0') &&
+                             (format[i + 1] == '#' || format[i + 1] == '0');
+        if ((ch == ',' || ch == ' ') && between) continue;
+        r += ch;
+    }
+    return r;
+}
+} // namespace chartaxis_detail
+
+std::string TChartAxis::LabelText(double value) const {
+    return FormatFloat(chartaxis_detail::WithoutGrouping(ValueFormat), value);
+}
 
 // ------------------------------------------------------------------ chart
 

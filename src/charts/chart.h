@@ -66,6 +66,7 @@ struct TChartPoint {
     double Y = 0;
     TColor Color = clTeeColor;
     std::string Label;
+    bool BreakBefore = false;  // a line series does not join this point to the one before
 };
 
 struct TSeriesMarks {

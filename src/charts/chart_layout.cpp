@@ -312,15 +312,22 @@ void DrawSeries(TBuilder& b, const TChartSeries& s) {
             pen.Color = s.Color;
             if (s.ColorEachPoint) {
                 for (int i = 1; i < s.Count(); ++i) {
+                    if (s.Points[static_cast<size_t>(i)].BreakBefore) continue;
                     pen.Color = s.PointColor(i);
                     b.Line(pen, h.CalcPosValue(s.XValue(i - 1)), v.CalcPosValue(s.YValue(i - 1)), h.CalcPosValue(s.XValue(i)),
                            v.CalcPosValue(s.YValue(i)), true);
                 }
             } else {
+                // One polyline per run of joined points.
                 std::vector<TChartPixel> pts;
-                pts.reserve(s.Points.size());
-                for (const TChartPoint& p : s.Points) pts.push_back({h.CalcPosValue(p.X), v.CalcPosValue(p.Y)});
-                b.Add(cskPolyline, pen, clNone, std::move(pts), true);
+                for (const TChartPoint& p : s.Points) {
+                    if (p.BreakBefore && !pts.empty()) {
+                        if (pts.size() >= 2) b.Add(cskPolyline, pen, clNone, std::move(pts), true);
+                        pts.clear();
+                    }
+                    pts.push_back({h.CalcPosValue(p.X), v.CalcPosValue(p.Y)});
+                }
+                if (pts.size() >= 2) b.Add(cskPolyline, pen, clNone, std::move(pts), true);
             }
         }
         if (s.Kind == skFastLine) return;

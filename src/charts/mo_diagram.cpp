@@ -97,6 +97,37 @@ void TMODiagramCore::ShowDiagram(const std::vector<double>& alphamos, const std:
     PrepareNumCombos();
     ShowMOsOnGraph();
     ResizeChart();
+    ShowValenceRange();
+}
+
+bool TMODiagramCore::ValenceRange(double& lo, double& hi) const {
+    // HOMO-10 .. LUMO+10 of each spin; the core levels far below crowd the valence ones.
+    bool any = false, cut = false;
+    auto take = [&](const auto& levels, auto occupied) {
+        const int n = static_cast<int>(levels.size());
+        int homo = -1;
+        for (int i = 0; i < n; ++i)
+            if (occupied(levels[static_cast<size_t>(i)])) homo = i;
+        const int from = std::max(0, homo - ValenceLevelsShown), to = std::min(n - 1, homo + 1 + ValenceLevelsShown);
+        cut = cut || from > 0 || to < n - 1;
+        for (int i = from; i <= to; ++i) {
+            const double e = levels[static_cast<size_t>(i)].energy;
+            lo = any ? std::min(lo, e) : e;
+            hi = any ? std::max(hi, e) : e;
+            any = true;
+        }
+    };
+    take(FAlphaMos, [](const TMOAlphaLevel& l) { return l.occupiedalpha || l.occupiedbeta; });
+    take(FBetaMos, [](const TMOBetaLevel& l) { return l.occupied; });
+    return any && cut;
+}
+
+void TMODiagramCore::ShowValenceRange() {
+    double lo = 0, hi = 0;
+    if (!ValenceRange(lo, hi)) return;
+    const double coef = FRecalcEnergies ? FEnergiesRecalcCoef : 1.0;
+    const double margin = 0.02 * std::max(hi - lo, 1e-6);
+    SetEnergyFrame((lo - margin) * coef, (hi + margin) * coef);
 }
 
 std::string TMODiagramCore::AlphaLabel(int i) const {
@@ -360,6 +391,7 @@ void TMODiagramCore::SetEnergiesUnits(int index) {
     FRecalcEnergies = index == 1 || index == 2;
     ShowMOsOnGraph();
     ResizeChart();
+    ShowValenceRange();
 }
 
 void TMODiagramCore::SetLabelsType(int index) {

@@ -92,8 +92,12 @@ public:
     void SetEnergiesUnits(int index);
     // Stores the label kind and applies the style.
     void SetLabelsType(int index);
-    // Range handling: every axis automatic; after a zoom or its undo; zooming out.
+    // Range handling: every axis automatic (all levels); after a zoom or its undo; zooming out.
     void ResizeChart();
+    // The range a diagram opens with: HOMO-10 .. LUMO+10 (false when that is every level).
+    static constexpr int ValenceLevelsShown = 10;
+    bool ValenceRange(double& lo, double& hi) const;
+    void ShowValenceRange();
     void AfterZoom();
     void ZoomOut();
     // A hand-set energy range on both vertical axes; false (nothing changed) when ymax < ymin.

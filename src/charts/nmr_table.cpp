@@ -2,12 +2,36 @@
 
 #include "foundation/grid_cells.h"
 #include "foundation/number_format.h"
+#include "foundation/text_basic.h"
 #include "foundation/text_numbers.h"
 #include "molecule/chem_data.h"
 #include "results/job_data.h"
 #include "results/step_geometry.h"
 
+#include <algorithm>
 #include <cmath>
+
+double DefaultNMRReference(int z) {
+    switch (z) {
+    case 1: return 30.9;
+    case 6: return 183.6;
+    default: return std::nan("");
+    }
+}
+
+namespace nmrtable {
+// The element the table opens with: hydrogen, else carbon, else the first atom's.
+int FirstNMRElement(const std::vector<int>& atoms) {
+    for (int z : {1, 6})
+        if (std::find(atoms.begin(), atoms.end(), z) != atoms.end()) return z;
+    return atoms.empty() ? 0 : atoms.front();
+}
+
+std::string ReferenceText(int z) {
+    const double r = DefaultNMRReference(z);
+    return std::isnan(r) ? std::string() : FloatToStr(r);
+}
+} // namespace nmrtable
 
 void TNMRTableCore::SetFromGeometry(const TStepGeometry& geometry, int propnum) {
     const TJobData* job = geometry.FParentJob;
@@ -46,6 +70,11 @@ void TNMRTableCore::ShowValues(bool recalcvals, double recalcbase, bool recalcpl
                                TOriginGridCells& grid) {
     RecalcValsChecked = recalcvals;
     BaseText = FloatToStr(recalcbase);
+    FElement = 0;
+    if (isnmr) {
+        FElement = nmrtable::FirstNMRElement(FAtoms);
+        if (!std::isnan(DefaultNMRReference(FElement))) BaseText = nmrtable::ReferenceText(FElement);
+    }
     PlusMinIndex = recalcplus ? 0 : 1;
     IsNMR = isnmr;
     GroupLines.clear();
@@ -76,10 +105,23 @@ std::vector<int> TNMRTableCore::GroupNumbers(const std::string& line) {
 void TNMRTableCore::UpdateOutGrid(bool withintensities, TOriginGridCells& grid) {
     double base = 0;
     bool plus = true;
+    // An NMR table may leave the base empty for an element without a reference.
+    const bool typedbase = RecalcValsChecked && !(IsNMR && FElement > 0 && CuttenString(BaseText).empty());
     if (RecalcValsChecked) {
-        base = StrToFloat(BaseText);
+        base = typedbase ? StrToFloat(BaseText) : 0;
         plus = PlusMinIndex == 0;
     }
+    // The base and sign a group of element z takes; false: its values as given.
+    auto baseof = [&](int z, double& b, bool& p) {
+        b = base;
+        p = plus;
+        if (!RecalcValsChecked || !IsNMR || FElement <= 0 || z == FElement) return !RecalcValsChecked || typedbase;
+        b = DefaultNMRReference(z);
+        p = false;
+        return !std::isnan(b);
+    };
+    RowElements.clear();
+    std::vector<std::string> noref;
     grid.SetColCount(withintensities ? 3 : 2);
     if (withintensities) grid.SetCells(2, 0, "Intensities");
     std::vector<std::string> kept;
@@ -91,6 +133,7 @@ void TNMRTableCore::UpdateOutGrid(bool withintensities, TOriginGridCells& grid) 
     std::vector<std::string> skipped, toolong;
     for (size_t p = 0; p < GroupLines.size(); ++p) {
         const int row = static_cast<int>(p) + 1;
+        RowElements.push_back(0);
         std::vector<int> raw = GroupNumbers(GroupLines[p]);
         if (raw.empty()) continue;
         if (static_cast<int>(raw.size()) > FAtomsCount) {
@@ -113,11 +156,21 @@ void TNMRTableCore::UpdateOutGrid(bool withintensities, TOriginGridCells& grid) 
             sum += v;
         }
         grid.SetCells(0, row, names);
+        const int z = atoms.empty() ? 0 : FAtoms[static_cast<size_t>(atoms.front())];
+        RowElements.back() = z;
         if (missing) {
             grid.SetCells(1, row, {});
         } else {
             const double m = sum / static_cast<double>(atoms.size());
-            grid.SetCells(1, row, FloatToStr(plus ? base + m : base - m));
+            double b = 0;
+            bool p = true;
+            if (!baseof(z, b, p)) {
+                b = 0, p = true;
+                const std::string name = AtomTypeName(z);
+                if (std::find(noref.begin(), noref.end(), name) == noref.end()) noref.push_back(name);
+            }
+            // Four decimals, as shieldings are printed (no 0.899999999999999 from 30.9 - 30).
+            grid.SetCells(1, row, FloatToStr(std::round((p ? b + m : b - m) * 1e4) / 1e4));
         }
         if (withintensities) grid.SetCells(2, row, missing ? std::string() : std::to_string(atoms.size()));
     }
@@ -125,6 +178,12 @@ void TNMRTableCore::UpdateOutGrid(bool withintensities, TOriginGridCells& grid) 
         StatusText = "Atom numbers out of 1.." + std::to_string(FAtomsCount) + " skipped:";
         for (const std::string& s : skipped) StatusText += " " + s;
         StatusText += ".";
+    }
+    if (!noref.empty()) {
+        if (!StatusText.empty()) StatusText += " ";
+        StatusText += "No reference for";
+        for (size_t i = 0; i < noref.size(); ++i) StatusText += (i ? ", " : " ") + noref[i];
+        StatusText += ": shieldings shown.";
     }
     if (!toolong.empty()) {
         if (!StatusText.empty()) StatusText += " ";
@@ -145,10 +204,31 @@ void TNMRTableCore::SpectrumLines(const TOriginGridCells& grid, std::vector<doub
     }
 }
 
+void TNMRTableCore::SpectrumLinesOf(int z, const TOriginGridCells& grid, std::vector<double>& x,
+                                    std::vector<double>& y) const {
+    x.clear();
+    y.clear();
+    for (int r = 1; r < grid.RowCount() && r <= static_cast<int>(RowElements.size()); ++r) {
+        double v = 0;
+        if (RowElements[static_cast<size_t>(r - 1)] != z || !TryStrToFloat(grid.Cells(1, r), v)) continue;
+        x.push_back(v);
+        y.push_back(grid.ColCount() == 3 ? SafeStrToFloat(grid.Cells(2, r), 1) : 1.0);
+    }
+}
+
+std::vector<int> TNMRTableCore::RowElementsPresent() const {
+    std::vector<int> r;
+    for (int z : RowElements)
+        if (z > 0 && std::find(r.begin(), r.end(), z) == r.end()) r.push_back(z);
+    return r;
+}
+
 void TNMRTableCore::UpdateAtomClick(int z, TOriginGridCells& grid) {
     TypeIntensChecked = true;
     RecalcValsChecked = true;
-    BaseText = z == 1 ? "30.9" : "183.6";
+    FElement = z;
+    BaseText = nmrtable::ReferenceText(z);
+    RowElements.clear();
     PlusMinIndex = 1;
     grid.SetColCount(3);
     grid.SetCells(2, 0, "Intensities");

@@ -12,6 +12,10 @@ class TStepGeometry;
 // A value a table does not give.
 constexpr double NMRNoValue = -999999999.9999;
 
+// The shielding of the reference compound for an element's shifts (TMS for hydrogen and
+// carbon); NaN for an element without one.
+double DefaultNMRReference(int z);
+
 class TNMRTableCore {
 public:
     int FAtomsCount = 0;
@@ -24,7 +28,12 @@ public:
     int PlusMinIndex = 1;          // 0 "+", 1 "-"
     bool TypeIntensChecked = false;
     bool IsNMR = false;
+    // NMR table: the element whose reference the base edit holds; every other element takes
+    // its own default reference, and an element without one shows its shieldings.
+    int FElement = 0;
     std::vector<std::string> GroupLines;
+    // Element of each table row's first atom (0 for a row without atoms), row 1 first.
+    std::vector<int> RowElements;
     // What the last table build skipped (atom numbers out of range, lines with too many numbers).
     std::string StatusText;
 
@@ -42,6 +51,10 @@ public:
     static std::vector<int> GroupNumbers(const std::string& line);
     // Lines of the NMR spectrum from the table: the value column and, with 3 columns, the intensities.
     static void SpectrumLines(const TOriginGridCells& grid, std::vector<double>& x, std::vector<double>& y);
+    // The same for the rows of one element only (shifts of different nuclei share no axis).
+    void SpectrumLinesOf(int z, const TOriginGridCells& grid, std::vector<double>& x, std::vector<double>& y) const;
+    // Elements of the table's rows, in the order they first appear.
+    std::vector<int> RowElementsPresent() const;
     // "Prepare NMR": the element chosen (1-based element index).
     void UpdateAtomClick(int z, TOriginGridCells& grid);
     void Clear();

@@ -122,6 +122,7 @@ void TScanGraphCore::UpdateRecountFactors() {
 void TScanGraphCore::UpdateChart() {
     Grid.resize(static_cast<size_t>(FSourceValuesCount) + 1);
     Series1->Clear();
+    FSeriesSource.clear();
     for (int i = 0; i < FSourceValuesCount; ++i) {
         const TScanGraphSourceValue& p = FSourceValues[static_cast<size_t>(i)];
         std::vector<std::string>& row = Grid[static_cast<size_t>(i) + 1];
@@ -129,7 +130,11 @@ void TScanGraphCore::UpdateChart() {
         // A point with one value shows it beside the "???" of the other.
         row[0] = p.hasxval ? FloatToStr(p.xval) : "???";
         row[1] = p.hasyval ? Format("%.11f", {RecountedValue(p.yval)}) : "???";
-        if (p.hasxval && p.hasyval) Series1->AddXY(p.xval, RecountedValue(p.yval));
+        if (!p.hasxval || !p.hasyval) continue;
+        const int at = Series1->AddXY(p.xval, RecountedValue(p.yval));
+        if (FBreakAtWrap && at > 0 && std::fabs(p.xval - Series1->XValue(at - 1)) > 180)
+            Series1->Points[static_cast<size_t>(at)].BreakBefore = true;
+        FSeriesSource.push_back(i);
     }
 }
 
@@ -192,6 +197,7 @@ void TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleA
     Series1->Clear();
     Chart1.Title.Text = {chartname};
     SetSourceValuesCount(XValues.Count());
+    FSourceSteps.assign(static_cast<size_t>(FSourceValuesCount), -1);
     for (int i = 0; i < FSourceValuesCount; ++i) {
         TScanGraphSourceValue& p = FSourceValues[static_cast<size_t>(i)];
         p.xval = XValues[i];
@@ -213,6 +219,20 @@ void TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleA
     Chart1.BottomAxis().TitleCaption = xname;
     Chart1.LeftAxis().TitleCaption = yname;
     ScaleToSeries();
+    FBreakAtWrap = false;
+}
+
+void TScanGraphCore::SetScanPointSteps(const TJobData& job) {
+    for (int i = 0; i < FSourceValuesCount && i < job.fScanCount && i < static_cast<int>(job.fScanBorders.size()); ++i) {
+        const int last = job.fScanBorders[static_cast<size_t>(i)].lastgeometry;
+        FSourceSteps[static_cast<size_t>(i)] = last >= 0 && last < job.fGeometriesCount ? last : -1;
+    }
+}
+
+void TScanGraphCore::SetSectionSteps(const TScanSectionRec& sec, int geometries) {
+    int n = 0;
+    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < geometries && n < FSourceValuesCount; ++g)
+        FSourceSteps[static_cast<size_t>(n++)] = g;
 }
 
 bool TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues,
@@ -264,7 +284,9 @@ bool TScanGraphCore::ViewScanGraph(int jobnum, int graphtype) {
         l.Add(true, 0, true, job->fStartGeometry->FEnergy);
     static const char* const ynames[] = {"Energy", "RMS grad", "Max grad"};
     const std::string xname = job->FScanParams.FParams.empty() ? std::string() : job->FScanParams.FParams[0].ParamName;
+    FBreakAtWrap = true;
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", xname, ynames[graphtype], graphtype == 0 ? 1 : 0);
+    SetScanPointSteps(*job);
     if (graphtype == 0) EnableRecountEComps(true);
     else EndRecountOff(ynames[graphtype]);
     return true;
@@ -287,7 +309,9 @@ bool TScanGraphCore::ViewScanFromParamGraph(int jobnum, const TVariInfo& paramva
     if (job->ftype == jtirc && job->fStartGeometry && job->fStartGeometry->existing && job->fStartGeometry->FHasEnergy)
         l.Add(true, MeasureOnCopy(*job->fStartGeometry, job->FCurOrient, paramvari, true), true,
               job->fStartGeometry->FEnergy);
+    FBreakAtWrap = true;
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", VariName(paramvari), "Energy", 1);
+    SetScanPointSteps(*job);
     EnableRecountEComps(true);
     return true;
 }
@@ -306,6 +330,7 @@ bool TScanGraphCore::ViewScanParamFromStepGraph(int jobnum, const TVariInfo& par
     }
     const std::string name = VariName(paramvari);
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", "N", name, 0);
+    SetScanPointSteps(*job);
     EndRecountOff(name);
     return true;
 }
@@ -341,6 +366,7 @@ bool TScanGraphCore::ViewOptGraph(int jobnum, int scannum, int graphtype) {
                                          "Lambda", "Lambda",    "Lambda",    "Delta energy"};
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Optimization convergence", "Step N", ynames[graphtype],
                     graphtype == 0 ? 1 : 0);
+    SetSectionSteps(sec, job->fGeometriesCount);
     if (graphtype == 0) EnableRecountEComps(true);
     else EndRecountOff(ynames[graphtype]);
     return true;
@@ -375,6 +401,7 @@ bool TScanGraphCore::ViewBOMDGraph(int jobnum, int scannum, int graphtype) {
     }
     static const char* const names[] = {"Kinetic energy", "Potential energy", "Total energy"};
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, names[graphtype], "Time, fs", "Energy", 1);
+    SetSectionSteps(sec, job->fGeometriesCount);
     EnableRecountEComps(true);
     return true;
 }
@@ -393,18 +420,25 @@ bool TScanGraphCore::ViewBOMD1GeomParamGraph(int jobnum, int scannum, const TVar
     }
     const std::string name = VariName(vari);
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Geometrical parameter", "Time, fs", name, 0);
+    SetSectionSteps(sec, job->fGeometriesCount);
     EndRecountOff(name);
     return true;
 }
 
 int TScanGraphCore::GetSourceValNumByPoint(int pointnum) const {
-    if (pointnum < 0 || pointnum >= Series1->Count()) return -1;
-    const double x = Series1->XValue(pointnum);
-    for (int i = 0; i < FSourceValuesCount; ++i) {
-        const TScanGraphSourceValue& p = FSourceValues[static_cast<size_t>(i)];
-        if (p.hasxval && p.hasyval && std::fabs(p.xval - x) < 1e-10) return i;
-    }
-    return -1;
+    // By position, not by x: a scan that comes back to its first value has two points there.
+    if (pointnum < 0 || pointnum >= Series1->Count() || pointnum >= static_cast<int>(FSeriesSource.size())) return -1;
+    return FSeriesSource[static_cast<size_t>(pointnum)];
+}
+
+int TScanGraphCore::StepOfRow(int row) const {
+    const int n = row - 1;
+    return n >= 0 && n < static_cast<int>(FSourceSteps.size()) ? FSourceSteps[static_cast<size_t>(n)] : -1;
+}
+
+int TScanGraphCore::StepOfPoint(int pointnum) const {
+    const int n = GetSourceValNumByPoint(pointnum);
+    return n < 0 ? -1 : StepOfRow(n + 1);
 }
 
 std::string TScanGraphCore::MouseReadout(int px, int py) const {

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+class TJobData;
 class TStepGeometry;
+struct TScanSectionRec;
 
 struct TScanGraphSourceValue {
     bool hasxval = false;
@@ -74,6 +76,10 @@ public:
     void WatchCompsEnabled();
     void EnableRecountEComps(bool enable);
     void ScaleToSeries();
+    // The geometry of the job a source point stands for (-1: none), by a point of the series or
+    // a row of the table (1-based as the grid's rows).
+    int StepOfPoint(int pointnum) const;
+    int StepOfRow(int row) const;
     // The readout of a mouse position in axis values; pointnum the series point under it or -1.
     std::string PositionText(double x, double y, int pointnum) const;
     // The readout at a pixel of the last layout.
@@ -102,11 +108,21 @@ public:
     bool FRecountE = false;
     double FSubstrE = 0;
     double FMultE = 1;
+    // The geometry each source point stands for (-1: none): views of steps and scan points set it.
+    std::vector<int> FSourceSteps;
+    // The source point of each series point (points without both values are not drawn).
+    std::vector<int> FSeriesSource;
+    // Scanned angles: where the parameter wraps (180 to -150) the line breaks instead of
+    // crossing the plot.
+    bool FBreakAtWrap = false;
 
     // Reads the scan-graph style file into the chart (when it is there).
     void LoadStyle();
 
 private:
+    // The scan points' last geometries, and the geometries of a section from its first.
+    void SetScanPointSteps(const TJobData& job);
+    void SetSectionSteps(const TScanSectionRec& sec, int geometries);
     void SetHeaderY(const std::string& yname);
     void EndRecountOff(const std::string& yname);
 };

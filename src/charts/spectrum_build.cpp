@@ -194,7 +194,8 @@ void TSpectrumCore::SetChartBordersBySerie() {
         return;
     }
     const double dx = xmax - xmin, dy = ymax - ymin;
-    border.AddXY(xmin - 0.05 * dx, ymin);
+    // The axis starts at 0 unless a band lies below it.
+    border.AddXY(xmin >= 0 ? std::max(0.0, xmin - 0.05 * dx) : xmin - 0.05 * dx, ymin);
     border.AddXY(xmax + 0.05 * dx, ymax + 0.25 * dy);
 }
 

@@ -157,6 +157,8 @@ void TSpectrumCore::ViewTDDFTSpectrum(TStepGeometry* geometry, int tdgraphtype) 
 void TSpectrumCore::ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
                                  const std::string& yname, const std::string& formcaption, bool axisnoninverted) {
     FShownNegFreqsMess = false;
+    // Lines given as they are have no kinds to choose from (the window hides the empty list).
+    C.GraphTypesCombo.Clear();
     C.GraphTypesCombo.Enabled = false;
     SetCanShowColors(false);
     FXName = xname;

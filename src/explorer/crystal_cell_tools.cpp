@@ -275,7 +275,7 @@ bool DisorderGroupsFromLabels(const TAddCrystalData& crystal, const std::vector<
         if (u < 0 || static_cast<size_t>(u) >= n) continue;
         if (hasgroups[static_cast<size_t>(u)] && groups[static_cast<size_t>(u)] != g) {
             message = "Inconsistency found for atom " + std::to_string(i + 1) + " (" + std::to_string(u + 1) +
-                      " in asymmetryc cell) - different numbers of groups";
+                      " in asymmetric cell) - different numbers of groups";
             return false;
         }
         groups[static_cast<size_t>(u)] = g;
@@ -343,7 +343,7 @@ void RedefineLatticeClick(TResultDataTree& tree) {
     }
     TRotMatrix r;
     if (!UnderMatrixToVectsForXY(a, b, c, r)) {
-        Say("This latice vectors redefining is incorrect since it leads to enantiomers formation.");
+        Say("These lattice vectors redefining is incorrect since it leads to enantiomers formation.");
         return;
     }
     TCellCutOptions options;

@@ -139,7 +139,7 @@ void TCrystView::Saveciffile2Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
     if (!node->FGeom->FCrystalData.fhasabc) {
-        qv::GetNotifier().ShowMessage("Current cell do not contain a,b,c,alpha... parameters, so you should firsly "
+        qv::GetNotifier().ShowMessage("Current cell do not contain a,b,c,alpha... parameters, so you should firstly "
                                       "rebuild cif data before saving the file.");
         return;
     }

@@ -225,17 +225,17 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
     const TStepGeometry* first = traj->Item(0);
     const int selatom = selected.selnum == 1 ? selected.GetAsIntArray()[0] : -1;
     const bool needsatom = name == "TrajGraphPlaneAtomDistAction" || name == "TrajGraphVectAtomDistAction";
-    if (needsatom && selatom < 0) return Message("The geometies must contain 1 selected atom");
+    if (needsatom && selatom < 0) return Message("The geometries must contain 1 selected atom");
     if (name == "TrajGraphAngle2VectsAction" && VectorsCountOf(first) < 2)
-        return Message("The geometies must contain 2 vectors");
+        return Message("The geometries must contain 2 vectors");
     if (name == "TrajGraphAngle2PlanesAction" && PlanesCountOf(first) < 2)
-        return Message("The geometies must contain 2 planes");
+        return Message("The geometries must contain 2 planes");
     if (name == "TrajGraphPlaneVectAngleAction" && (PlanesCountOf(first) < 1 || VectorsCountOf(first) < 1))
-        return Message("The geometies must contain 1 plane and 1 vector");
+        return Message("The geometries must contain 1 plane and 1 vector");
     if (name == "TrajGraphPlaneAtomDistAction" && PlanesCountOf(first) < 1)
-        return Message("The geometies must contain 1 plane");
+        return Message("The geometries must contain 1 plane");
     if (name == "TrajGraphVectAtomDistAction" && VectorsCountOf(first) < 1)
-        return Message("The geometies must contain 1 vector");
+        return Message("The geometries must contain 1 vector");
     TVariInfo vari1{}, vari2{};
     std::string xname = "Step N", yname;
     std::string chart = "Parameter values in trajectory";

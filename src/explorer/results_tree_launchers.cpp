@@ -88,7 +88,7 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
             y.push_back(rot ? mode->FRotStr : mode->FDipStr);
         }
         h.ViewSpectrum(x, y, "Frequency, cm^-1",
-                       rot ? "Rot. strenghts, 10^-44 esu**2-cm^2" : "Dipole strengths, 10^-40 esu**2-cm^2,",
+                       rot ? "Rot. strengths, 10^-44 esu**2-cm^2" : "Dipole strengths, 10^-40 esu**2-cm^2,",
                        "Vibrational spectrum", false);
         return true;
     }

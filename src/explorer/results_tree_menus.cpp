@@ -17,7 +17,7 @@ const TMenuItemState* TMenuItemState::Find(const std::string& name) const {
 
 TMenuItemState MakeTrajectoryModificationsMenu() {
     return {"TrajModificationsMenu",
-            "Make modifications of all geometies in the trajectory",
+            "Make modifications of all geometries in the trajectory",
             {{"SetCommonOrientAction",
               "Set common orientations for all geometries (for selected atoms or whole molecule)"},
              {"InsertDummiesIntoSelCentersAction", "Insert dummy atoms into centers of selected"},
@@ -111,7 +111,7 @@ TMenuItemState MakeToolsPopup() {
 }
 
 TMenuItemState MakeFrequenciesCalculatorMenu() {
-    TMenuItemState elim{"PerfTrRotModesElimCheck", "Perform the elimitation of 6 translational/rotational modes"};
+    TMenuItemState elim{"PerfTrRotModesElimCheck", "Perform the elimination of 6 translational/rotational modes"};
     elim.Checkable = true;
     elim.Checked = true;
     return {"FrequenciescalculatorItem",
@@ -144,7 +144,7 @@ TMenuItemState MakeJobToolsPopup() {
                {"Clearall1", "Clear all"}}},
              {"SearchFreqsItem", "Find frequencies in which the selected atoms are mostly involved"},
              {"ComputeenthropyandGibbsenergywithoutlowfrequencies1",
-              "Compute enthropy and Gibbs energy without low frequencies"},
+              "Compute entropy and Gibbs energy without low frequencies"},
              MakeFrequenciesCalculatorMenu(),
              {"JobTrajAnalysisMenu", "Trajectory analysis tools", MakeTrajectoryAnalysisItems(true)},
              {"Help1", "Help"}}};

@@ -3,6 +3,7 @@
 #include "foundation/progress_windows.h"
 #include "foundation/run_program.h"
 #include "foundation/simple_helpers.h"
+#include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 
@@ -31,7 +32,7 @@ int CreateProcessAndWait(const qv::ProcessStart& start) {
 void ExecModalProg(const qv::ProcessStart& start) { CreateProcessAndWait(start); }
 
 bool ExecuteAndWait(const qv::ProcessStart& start, bool showoutprocform, const std::string& outprocstr,
-                    TExecuteEnd* end) {
+                    TExecuteEnd* end, const std::function<std::string()>& stage) {
     std::string why;
     const std::unique_ptr<qv::RunningProcess> process = qv::GetProcessRunner().Start(start, why);
     if (!process) throw EQuorvantaError("Failed to execute program " + start.program + ": " + why + ".");
@@ -44,12 +45,21 @@ bool ExecuteAndWait(const qv::ProcessStart& start, bool showoutprocform, const s
         finish.emplace(form);
     }
     TExecuteEnd res;
+    std::string shownstage;
+    std::uint32_t stageasked = qv::GetTickCount();
     for (;;) {
         if (process->WaitForEnd(10)) {
             res.Ended = true;
             res.ExitCode = process->ExitCode();
             res.Crashed = process->Crashed();
             break;
+        }
+        if (showoutprocform && stage && qv::GetTickCount() - stageasked >= 500) {
+            stageasked = qv::GetTickCount();
+            if (std::string now = stage(); now != shownstage) {
+                shownstage = now;
+                form.SetLabelText(shownstage.empty() ? outprocstr : outprocstr + "\n" + shownstage);
+            }
         }
         bool stop;
         if (showoutprocform) stop = form.OutProc();
@@ -58,7 +68,8 @@ bool ExecuteAndWait(const qv::ProcessStart& start, bool showoutprocform, const s
             stop = FProgramStopped || qv::GetEventPump().Terminating();
         }
         if (stop) {
-            process->Release();
+            process->End(StopGraceMs);
+            res.Stopped = true;
             break;
         }
     }

@@ -4,6 +4,7 @@
 // the user interface keeps running (ExecuteAndWait).
 #include "platform/process_runner.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,20 @@ void ExecModalProg(const qv::ProcessStart& start);
 
 // How a waited-for program ended.
 struct TExecuteEnd {
-    bool Ended = false; // false: the wait was stopped and the program runs on
+    bool Ended = false; // false: the wait was stopped (and the program ended by it)
+    bool Stopped = false;
     int ExitCode = -1;
     bool Crashed = false;
     bool Succeeded() const { return Ended && !Crashed && ExitCode == 0; }
 };
 
 // Starts the program and waits in 10 ms slices, handling events between them; with
-// showoutprocform the "Processing" window shows outprocstr and its button ends the wait.
-// A closing program or application ends it too. Stopping the wait leaves the program running
-// (it is reaped when it ends). The program is busy meanwhile. True when the program ended by
-// itself. A program that cannot be started raises "Failed to execute program NAME: REASON.".
+// showoutprocform the "Processing" window shows outprocstr, under it what stage() says (asked
+// twice a second when given), and its button stops. A closing program or application stops
+// too. Stop ends the program: asked to end, then killed after StopGraceMs. The program is busy
+// meanwhile. True when the program ended by itself. A program that cannot be started raises
+// "Failed to execute program NAME: REASON.".
+constexpr int StopGraceMs = 1500;
 bool ExecuteAndWait(const qv::ProcessStart& start, bool showoutprocform, const std::string& outprocstr,
-                    TExecuteEnd* end = nullptr);
+                    TExecuteEnd* end = nullptr, const std::function<std::string()>& stage = {});
 bool ExecuteAndWait(const qv::ProcessStart& start);

@@ -182,6 +182,7 @@ void TOutProcNoPercentForm::Prepare(const std::string& labeltext, TCancelButtonC
     FLabelText = labeltext;
     FView->SetLabel(labeltext);
     const int width = std::max(FView->TextWidth(labeltext) + 100, MinWidth);
+    FWidth = width;
     FView->SetWidth(width);
     FView->SetButtonLeft(width / 2 - 50);
     FView->Place(0, -0.5);
@@ -191,6 +192,17 @@ void TOutProcNoPercentForm::Prepare(const std::string& labeltext, TCancelButtonC
     FPointsCount = 0;
     BeginBusy();
     FView->Show();
+}
+
+void TOutProcNoPercentForm::SetLabelText(const std::string& labeltext) {
+    FLabelText = labeltext;
+    FView->SetLabel(labeltext);
+    const int width = std::max(FView->TextWidth(labeltext) + 100, MinWidth);
+    if (width > FWidth) {
+        FWidth = width;
+        FView->SetWidth(width);
+        FView->SetButtonLeft(width / 2 - 50);
+    }
 }
 
 void TOutProcNoPercentForm::PrepareNoCancelButton(const std::string& labeltext) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     virtual std::string ButtonCaption() const = 0;
     virtual void SetButtonCaption(const std::string& caption) = 0;
     virtual void SetButtonEnabled(bool enabled) = 0;
-    // Width of a label text at its natural size, in pixels.
+    // Width of a label text at its natural size (its widest line), in pixels.
     virtual int TextWidth(const std::string& text) const = 0;
     virtual void SetWidth(int width) = 0;
     virtual void SetButtonLeft(int left) = 0;
@@ -49,7 +50,15 @@ public:
     std::string ButtonCaption() const override { return buttonCaption; }
     void SetButtonCaption(const std::string& c) override { buttonCaption = c; }
     void SetButtonEnabled(bool e) override { buttonEnabled = e; }
-    int TextWidth(const std::string& t) const override { return static_cast<int>(t.size()) * charWidth; }
+    int TextWidth(const std::string& t) const override {
+        size_t widest = 0;
+        for (size_t from = 0; from <= t.size();) {
+            const size_t end = std::min(t.find('\n', from), t.size());
+            widest = std::max(widest, end - from);
+            from = end + 1;
+        }
+        return static_cast<int>(widest) * charWidth;
+    }
     void SetWidth(int w) override { width = w; }
     void SetButtonLeft(int l) override { buttonLeft = l; }
     void Place(double kx, double ky) override { placements.push_back({kx, ky}); }
@@ -159,6 +168,8 @@ public:
     void Prepare(const std::string& labeltext, TCancelButtonCaption cancelbuttoncaption);
     void PrepareNoCancelButton(const std::string& labeltext);
     bool OutProc();
+    // A new text while the window is shown (it grows to fit, lines included).
+    void SetLabelText(const std::string& labeltext);
     void Finish();
     void CancelButtonClick() { FStopped = true; }
     TSimpleOutProc AsOutProc() { return [this]() { return OutProc(); }; }
@@ -172,6 +183,7 @@ private:
     std::uint32_t FLastTimeForProcMess = 0;
     bool FCancelButtonDisabled = false;
     int FPointsCount = 0;
+    int FWidth = 0;
 };
 
 // Calls Finish of a progress window when the scope ends, also when an

@@ -16,7 +16,7 @@ struct TInputPositions {
 };
 
 // The message shown for an input whose coordinate block is not found.
-inline constexpr const char* kInputNotRecognized = "Ca't recognize the text of input file.";
+inline constexpr const char* kInputNotRecognized = "Can't recognize the text of input file.";
 
 // Recognises the parts of a Gaussian input (route, title, charge line, coordinates);
 // with showmessage, a file without coordinates says kInputNotRecognized.

@@ -15,7 +15,7 @@ const char* const ExtractPropsCaptions[ExtractPropsCount] = {
     "Energy of final (optimized) geometry",
     "Zero point energy",
     "Entropy",
-    "Total Giibs energy",
+    "Total Gibbs energy",
     "Dipole moment (X)",
     "Dipole moment (Y)",
     "Dipole moment (Z)",

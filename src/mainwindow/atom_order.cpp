@@ -80,7 +80,7 @@ void Setatomicsequencebylabels1Click() {
 bool UpdateAtSeqFromOtherMol(TMolData& other) {
     if (other.FAtomsCount == 0) return Refuse("No structure found in other Quorvanta window"), false;
     std::unique_ptr<TMolData> mol = GetCurMolData();
-    if (!mol->BruttosEqual(other)) return Refuse("Atoms in two molecules must be euqal."), false;
+    if (!mol->BruttosEqual(other)) return Refuse("Atoms in two molecules must be equal."), false;
     if (!mol->UpdateAtomicSequenceFromAnotherMol(other)) return false;
     ApplyMolData(*mol);
     RebuildAndOrder();

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-std::vector<std::string> FSavedCaptions;
+std::vector<TCaptionData> FSavedCaptions;
 
 void SetDefaultAtomsCapInfoForAll() { SetDefaultAtomsCapInfo(); }
 
@@ -187,7 +187,7 @@ void ReleaseAllCaptions() {
 
 void SaveAtomicCaptions() {
     FSavedCaptions.clear();
-    for (int i = 0; i < AtomsCount; ++i) FSavedCaptions.push_back(atoms[i]->caption.ftext);
+    for (int i = 0; i < AtomsCount; ++i) FSavedCaptions.push_back(atoms[i]->caption);
 }
 
 void SaveAtomicCaptionsAndShowNumbers() {
@@ -199,7 +199,8 @@ void RestoreAtomicCaptions() {
     // Atoms added since the save keep their captions; the list never reads past its end.
     const int n = std::min(AtomsCount, static_cast<int>(FSavedCaptions.size()));
     for (int i = 0; i < n; ++i) {
-        atoms[i]->caption.ftext = FSavedCaptions[static_cast<size_t>(i)];
+        atoms[i]->caption.ftext = FSavedCaptions[static_cast<size_t>(i)].ftext;
+        atoms[i]->caption.AssignPropsOnly(FSavedCaptions[static_cast<size_t>(i)]);
         atoms[i]->StyleChanged();
     }
     FSavedCaptions.clear();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "render/captions.h"
+
 // Every atom's caption takes the properties (not the text) of the scheme's caption style.
 void SetDefaultAtomsCapInfoForAll();
 // Smaller captions for values: the scheme's property-label size factor.
@@ -27,11 +29,11 @@ void SetCaptionOnSelectedAtoms(const std::string& text);
 // caller rebuilds it and redraws.
 void ReleaseAllCaptions();
 
-// The saved caption texts, one per atom.
-extern std::vector<std::string> FSavedCaptions;
+// The saved captions (text and style: a value label keeps its smaller size), one per atom.
+extern std::vector<TCaptionData> FSavedCaptions;
 void SaveAtomicCaptions();
 void SaveAtomicCaptionsAndShowNumbers();
-// Puts the saved texts back on the atoms (as many as were saved) and empties the list.
+// Puts the saved captions back on the atoms (as many as were saved) and empties the list.
 void RestoreAtomicCaptions();
 void ClearAtomicCaptions();
 

@@ -436,7 +436,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         if (Hooks.HideResults) Hooks.HideResults();
     } else {
         int job = std::clamp(jobnum, 0, ResultData->fjobscount - 1);
-        openfile::TBusyNote note(progress, "Updating the the hierarchical list from the data from file.");
+        openfile::TBusyNote note(progress, "Updating the hierarchical list from the data from file.");
         ApplyJobGeometry(job);
         if (Hooks.ShowResults) Hooks.ShowResults(job);
     }

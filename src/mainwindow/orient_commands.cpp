@@ -46,8 +46,8 @@ void AlignTwoSelectedAtomsAlongAxis(int axis) {
         Refuse("The two selected atoms lie at one place, so they give no direction. Nothing was changed.");
         return;
     }
-    static const char* const names[3] = {"Aling the atoms along X axis", "Aling the atoms along Y axis",
-                                         "Aling the atoms along Z axis"};
+    static const char* const names[3] = {"Align the atoms along X axis", "Align the atoms along Y axis",
+                                         "Align the atoms along Z axis"};
     const TVect target = axis == 0 ? Vector(1, 0, 0) : axis == 1 ? Vector(0, 1, 0) : Vector(0, 0, 1);
     TTranslation t;
     t.pos = MinVect(atoms[a1]->pos);

@@ -176,9 +176,9 @@ bool TBruttoArrayCompact::GetMassSpectrum(const TStopQuery& outproc, TMassPoints
 
 bool TBruttoArrayCompact::GetMassSpectrumForOneAtomInBrutto(const TStopQuery& outproc, TMassPoints& res) const {
     EnsureIsotopesDataLoaded();
-    if (FCount != 1) throw EQuorvantaError("Algorythm error.");
+    if (FCount != 1) throw EQuorvantaError("Algorithm error.");
     const TIsotopeData& d = IsotopesData[fAtoms[0].atomtype];
-    if (d.IsotopesCount == 0) throw EQuorvantaError("Algorythm error - no isotopes data.");
+    if (d.IsotopesCount == 0) throw EQuorvantaError("Algorithm error - no isotopes data.");
     const int n = fAtoms[0].atcount;
     res.clear();
     if (d.IsotopesCount == 1) {

@@ -206,7 +206,7 @@ bool TMolData::CheckElMultCombinationPossible(int charge, int mult, bool showerr
     int n = GetFullNumberOfElectrons() - charge;
     bool ok = ((n - mult + 1) % 2) == 0;
     if (!ok && showerrmess)
-        qv::GetNotifier().ShowMessage("The combination of " + std::to_string(n) + " electrons and multipliticy " +
+        qv::GetNotifier().ShowMessage("The combination of " + std::to_string(n) + " electrons and multiplicity " +
                                           std::to_string(mult) + " is impossible",
                                       qv::MessageKind::Error);
     return ok;

@@ -154,7 +154,7 @@ void TMolData::WrapFracCoordMolsWithSmartCut(double mindist) {
     }
     Assign(res);
     qv::GetNotifier().ShowMessage("Operation finished, " + std::to_string(deleted) +
-                                  " dublicated residues (molecules) have been deleted," + " " +
+                                  " duplicated residues (molecules) have been deleted," + " " +
                                   std::to_string(nonconsistent) + " non-consistent residues have been found.");
 }
 

@@ -211,7 +211,13 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
     out.push_back(sep);
     out.push_back(At("Total Gibbs energy G (H-T*S), Hartree/particle", g, 80));
     out.push_back(sep);
-    if (FHasGEnFromFileh) {
+    const bool sameconditions = std::fabs(static_cast<double>(FTemterK - FGEnFromFileTemperK)) < 1e-6 &&
+                                std::fabs(static_cast<double>(FPressurePa - FGEnFromFilePressurePa)) < 1e-3;
+    if (FHasGEnFromFileh && !sameconditions)
+        out.push_back("The Gibbs energy from file is for " + FloatToStr(static_cast<double>(FGEnFromFileTemperK)) +
+                      " K and " + FloatToStr(static_cast<double>(FGEnFromFilePressurePa / 101325)) +
+                      " atm: it is compared at those conditions only.");
+    if (FHasGEnFromFileh && sameconditions) {
         const LD d = g - FGEnFromFileh;
         out.push_back(At("Difference between our Gibbs energy and the one from file, " + u.e, d * u.hf, 80) + " (" +
                       Format("%.9f", {static_cast<double>(FGEnFromFileh != 0 ? d * 100 / FGEnFromFileh : 0)}) + "%)");

@@ -43,6 +43,9 @@ public:
     TThermComputedData FComputedData;
     bool FHasGEnFromFileh = false;
     long double FGEnFromFileh = 0;
+    // The temperature and pressure the file's Gibbs energy is for: compared only at them.
+    long double FGEnFromFileTemperK = 298.15;
+    long double FGEnFromFilePressurePa = 101325;
 
     void AddFreq(int outfnum, double freqval) { FFrequencies.push_back({outfnum, freqval}); }
     // Why the input cannot be computed (a temperature, pressure, multiplicity or

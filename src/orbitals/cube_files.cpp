@@ -1,5 +1,6 @@
 #include "orbitals/cube_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -82,19 +83,15 @@ void SplitValueWords(std::string_view line, std::vector<std::string_view>& words
     }
 }
 
-std::string SciValStr(double v, bool multiorbital) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 6);
+std::string CubeValueField(double v) {
+    // Two exponent digits keep the field's leading blank.
+    if (!std::isfinite(v) || std::fabs(v) < 1e-99) v = 0;
+    v = std::clamp(v, -9.99994e99, 9.99994e99);
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 5);
     std::string s(buf, r.ptr);
-    const size_t e = s.find('e');
-    if (e == std::string::npos) return s;  // not finite
-    s[e] = 'E';
-    // to_chars writes at least two exponent digits: the three-digit form minus its leading "0".
-    const size_t digits = s.size() - e - 2;
-    if (digits >= 3) {
-        if (!multiorbital) return "0.000000000";
-        s.erase(e, 1);
-    }
+    if (const size_t e = s.find('e'); e != std::string::npos) s[e] = 'E';
+    if (s.size() < 13) s.insert(0, 13 - s.size(), ' ');
     return s;
 }
 
@@ -451,8 +448,7 @@ void TSurfGeometry::WriteCube(std::ostream& o) const {
             const double* col = Column(i, j);
             for (int k = 0; k < fcountz; k += 6) {
                 line.clear();
-                for (int m = 0; m < 6 && k + m < fcountz; ++m)
-                    cubetext::PlaceAtPoint(line, cubetext::SciValStr(col[k + m], false), 13 * m + 4);
+                for (int m = 0; m < 6 && k + m < fcountz; ++m) line += cubetext::CubeValueField(col[k + m]);
                 out += line;
                 out += "\r\n";
             }
@@ -521,9 +517,7 @@ std::string AllCubesText(const TResultData& data, std::vector<std::string>& left
             int m = 0;
             for (int k = 0; k < f.fcountz; ++k)
                 for (size_t q = 0; q < n; ++q) {
-                    const std::string v = cubetext::SciValStr(grids[q]->V(i, j, k), true);
-                    if (v.size() < 13) line.append(13 - v.size(), ' ');
-                    line += v;
+                    line += cubetext::CubeValueField(grids[q]->V(i, j, k));
                     if (++m == 6) {
                         out += line + "\r\n";
                         line.clear();

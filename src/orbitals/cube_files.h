@@ -23,10 +23,10 @@ std::vector<std::string> SaveAllCubesToFile(const TResultData& data, const std::
 std::string AllCubesText(const TResultData& data, std::vector<std::string>& leftout);
 
 namespace cubetext {
-// "%.6e" with the exponent's first digit removed when it is "0"; an exponent
-// of three digits gives "0.000000000" (single-grid writer) or the mantissa and
-// exponent without "E" (multi-orbital writer).
-std::string SciValStr(double v, bool multiorbital);
+// One value of a cube file as "%13.5E" writes it (six to a line): a blank always stands
+// before the sign, so readers that split at blanks read it. Sizes below 1E-99 and values
+// that are no number are written as zero.
+std::string CubeValueField(double v);
 // A cube number: "E"/"e"/"D" exponents, a leading "+", and a Fortran exponent
 // without its letter (1.000000-120). False when it is no number.
 bool ParseCubeNumber(std::string_view w, double& v);

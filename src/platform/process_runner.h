@@ -27,6 +27,12 @@ public:
     virtual bool Crashed() const = 0;
     // Ends the process and waits until it is gone.
     virtual void Kill() = 0;
+    // Asks the process to end (SIGTERM), kills it when it is still there after gracems, and
+    // waits until it is gone.
+    virtual void End(int gracems) {
+        (void)gracems;
+        Kill();
+    }
     // Lets the process run on by itself; it is reaped when it ends.
     virtual void Release() = 0;
 };

@@ -14,7 +14,7 @@
 
 const char* const LinearMoleculeHessianMessage =
     "For linear molecules, only the computations without projecting out the translational and vibrational "
-    "frequencie can be performed. You should uncheck the corresponding menu item for processing your molecule.";
+    "frequencies can be performed. You should uncheck the corresponding menu item for processing your molecule.";
 
 namespace hessfreqs {
 

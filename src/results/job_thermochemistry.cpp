@@ -51,6 +51,8 @@ void TJobData::SetThermDataCalculator(TThermDataCalculator& calculator, const st
     c.FFreqsThreshold = incrfreqsval;
     c.FHasGEnFromFileh = FThermochemData.HasTotalG;
     c.FGEnFromFileh = FThermochemData.TotalG;
+    c.FGEnFromFileTemperK = c.FTemterK;
+    c.FGEnFromFilePressurePa = c.FPressurePa;
 
     TStepGeometry* main = GetMainGeometry();
     c.FElEnergyh = useelenh ? elenh : (main && main->FHasEnergy ? main->FEnergy : 0.0);

@@ -144,8 +144,8 @@ void TMassCalculator::CalcWithChosenIsotopes() {
     for (const std::string& s : SourceLines()) Report.push_back(s);
     Report.push_back("");
     Report.push_back("For each atom, either all isotopes can be checked, or only one isotope.");
-    Report.push_back("In the first case, the standard percentages of each isitope are used; in");
-    Report.push_back("the seacond case, the percentage of the selected isitope is set to 1.0.");
+    Report.push_back("In the first case, the standard percentages of each isotope are used; in");
+    Report.push_back("the second case, the percentage of the selected isotope is set to 1.0.");
     Report.push_back("");
     Report.push_back("Molecular mass:");
     double m = 0;

@@ -79,11 +79,12 @@ bool TGroupsListCore::InitAll(const TMolData& mol, const std::string& groupname)
 
 bool TGroupsListCore::RanksAbove(const TGroupRec& a, const TGroupRec& b) const {
     if (a.StrangeGroup != b.StrangeGroup) return !a.StrangeGroup;
-    if (a.PossiblyProblematicGroup != b.PossiblyProblematicGroup) return !a.PossiblyProblematicGroup;
+    // By group order the highest group within tolerance comes first, doubtful bonds or not.
     if (!FSortByDispl) {
         if (a.groupnamenum != b.groupnamenum) return a.groupnamenum > b.groupnamenum;
         return a.Displ < b.Displ;
     }
+    if (a.PossiblyProblematicGroup != b.PossiblyProblematicGroup) return !a.PossiblyProblematicGroup;
     if (std::fabs(a.Displ - b.Displ) <= 1e-10) return a.groupnamenum > b.groupnamenum;
     return a.Displ < b.Displ;
 }

@@ -27,7 +27,20 @@
 namespace progcomp {
 
 constexpr double RadToDeg = 180.0 / std::numbers::pi;
-constexpr const char* StopLabel = "Stop (the xtb program will continue computing!)";
+constexpr const char* StopLabel = "xtb is computing (Stop ends it)";
+
+// The end of a file that is being written (at most the last 64 KiB).
+std::string FileTail(const std::string& filename) {
+    std::ifstream in(filename, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    const std::streamoff from = std::max<std::streamoff>(0, size - 65536);
+    in.seekg(from);
+    std::string s(static_cast<size_t>(size - from), '\0');
+    in.read(s.data(), static_cast<std::streamsize>(s.size()));
+    s.resize(static_cast<size_t>(in.gcount()));
+    return s;
+}
 
 std::string Num(double v) { return FloatToStr(v); }
 
@@ -230,6 +243,32 @@ std::vector<std::string> LastLinesOfFile(const std::string& filename, int count)
     return all;
 }
 
+std::string XtbStageOfOutput(std::string_view out) {
+    // The stage whose marker comes last.
+    const size_t scf = out.rfind(" iter      E");
+    const size_t cycle = out.rfind(" CYCLE ");
+    const size_t hess = out.rfind("Numerical Hessian");
+    const size_t displ = out.rfind("displacement");
+    auto after = [](size_t a, size_t b) { return a != std::string_view::npos && (b == std::string_view::npos || a > b); };
+    if (hess != std::string_view::npos && !after(scf, hess) && !after(cycle, hess)) {
+        // "displacement k of n" (or "k/n") when the program prints its progress.
+        if (after(displ, hess)) {
+            const std::string_view line = out.substr(displ, out.find('\n', displ) - displ);
+            std::vector<std::string> w = SeekStrings(std::string(line));
+            int k = 0, n = 0;
+            if (w.size() >= 4 && w[2] == "of" && TryStrToIntStd(w[1], k) && TryStrToIntStd(w[3], n))
+                return "Hessian: displacement " + w[1] + " of " + w[3];
+        }
+        return "Hessian";
+    }
+    if (after(cycle, scf)) {
+        const std::vector<std::string> w = SeekStrings(std::string(out.substr(cycle, out.find('\n', cycle) - cycle)));
+        return w.size() >= 2 ? "Geometry optimisation, cycle " + w[1] : "Geometry optimisation";
+    }
+    if (scf != std::string_view::npos) return "SCF";
+    return {};
+}
+
 bool hfSafeLoadXtbFromFile(TParserList& list, const std::string& filename, const std::string& openedfileforcheck) {
     namespace fs = std::filesystem;
     const std::uint32_t start = qv::GetTickCount();
@@ -315,13 +354,16 @@ bool TProgComputator::RunJob(const TXtbCommand& cmd, bool showoutproc) {
     FLastStopped = false;
     FLastRunEnded = false;
     try {
-        ExecuteAndWait(start, showoutproc, progcomp::StopLabel + std::string("\n") + FScratchPath, &end);
+        const std::string out = start.outputFile;
+        ExecuteAndWait(start, showoutproc, progcomp::StopLabel + std::string("\n") + FScratchPath, &end,
+                       [out] { return XtbStageOfOutput(progcomp::FileTail(out)); });
     } catch (const EQuorvantaError& e) {
         FLastRunEnded = true;
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
     }
-    FLastRunEnded = end.Ended;
+    // A stopped run has ended too: Stop ends the program.
+    FLastRunEnded = end.Ended || end.Stopped;
     if (!end.Ended) {
         FLastStopped = true;
         return false;

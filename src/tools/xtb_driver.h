@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TMolData;
@@ -132,3 +133,6 @@ TProgComputator& ProgComputator();
 
 // The last lines of a text file (at most count).
 std::vector<std::string> LastLinesOfFile(const std::string& filename, int count);
+// What xtb is doing by its output so far: "SCF", "Geometry optimisation, cycle N", "Hessian"
+// (with "displacement k of n" where xtb prints it), or empty before any of them.
+std::string XtbStageOfOutput(std::string_view out);

@@ -98,7 +98,12 @@ TEST(Chart, LabelsTicksAndFormats) {
     ASSERT_GE(v.size(), 3u);
     EXPECT_DOUBLE_EQ(v.front(), 0);
     EXPECT_DOUBLE_EQ(v.back(), 4000);
-    EXPECT_EQ(b.LabelText(1000), "1 000");
+    // Axis labels are not grouped: "2 900 3 000" on a crowded axis reads as other numbers.
+    EXPECT_EQ(b.LabelText(1000), "1000");
+    b.ValueFormat = "#,##0.###";
+    EXPECT_EQ(b.LabelText(2900.5), "2900.5");
+    EXPECT_EQ(b.LabelText(-12345), "-12345");
+    b.ValueFormat = "# ##0.##";
     // A desired increment is kept while its labels fit, widened when they would not.
     b.Increment = 500;
     EXPECT_DOUBLE_EQ(b.CalcIncrement(40), 500);

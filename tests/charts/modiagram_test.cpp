@@ -256,6 +256,36 @@ TEST(MODiagram, BordersUnitsAndRanges) {
     EXPECT_DOUBLE_EQ(c.Chart1.LeftAxis().Increment, 0);
 }
 
+TEST(MODiagram, OpensOnTheValenceLevelsAndShowsAllOnRescale) {
+    TMODiagramCore c;
+    // 40 levels from -10 Eh (the core) up, 15 occupied: HOMO is level 14, LUMO level 15.
+    std::vector<double> levels{-10.0, -9.5};
+    for (int i = 2; i < 40; ++i) levels.push_back(-1.0 + 0.05 * i);
+    c.ShowDiagram(levels, nullptr, nullptr, nullptr, false, 15, 15, 0, 0, false);
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(c.ValenceRange(lo, hi));
+    EXPECT_DOUBLE_EQ(lo, levels[4]);   // HOMO-10
+    EXPECT_DOUBLE_EQ(hi, levels[25]);  // LUMO+10
+    EXPECT_FALSE(c.Chart1.LeftAxis().Automatic());
+    EXPECT_GT(c.Chart1.LeftAxis().Minimum(), -9.5);
+    EXPECT_LT(c.Chart1.LeftAxis().Minimum(), levels[4]);
+    EXPECT_GT(c.Chart1.LeftAxis().Maximum(), levels[25]);
+    EXPECT_LT(c.Chart1.LeftAxis().Maximum(), levels[26]);
+    EXPECT_DOUBLE_EQ(c.Chart1.RightAxis().Minimum(), c.Chart1.LeftAxis().Minimum());
+    // eV: the same levels in the new unit.
+    c.SetEnergiesUnits(1);
+    EXPECT_GT(c.Chart1.LeftAxis().Minimum(), -9.5 * HartreeToEV);
+    EXPECT_LT(c.Chart1.LeftAxis().Maximum(), levels[26] * HartreeToEV);
+    // The full range is one click ("Show all levels").
+    c.ResizeChart();
+    EXPECT_TRUE(c.Chart1.LeftAxis().Automatic());
+    // Few levels: every one of them, automatic.
+    TMODiagramCore few;
+    few.ShowDiagram(MOLevels(12), nullptr, nullptr, nullptr, false, 6, 6, 0, 0, false);
+    EXPECT_FALSE(few.ValenceRange(lo, hi));
+    EXPECT_TRUE(few.Chart1.LeftAxis().Automatic());
+}
+
 TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
     struct Case {
         const char* file;

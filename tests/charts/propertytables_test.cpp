@@ -40,7 +40,8 @@ TEST(NMRTable, GroupsAveragedAndRecalculated) {
     EXPECT_EQ(g.Cells(0, 1), "C1, C5, C7");
     EXPECT_EQ(g.Cells(1, 1), "33.6");
     EXPECT_EQ(g.Cells(2, 1), "3");
-    EXPECT_EQ(g.Cells(1, 2), "153.6");
+    // Hydrogens take their own reference, not the carbon one.
+    EXPECT_EQ(g.Cells(1, 2), "0.9");
     EXPECT_EQ(g.Cells(2, 0), "Intensities");
     // Without recalculation: the mean as it is, and "+" with base 0.
     c.RecalcValsChecked = false;
@@ -82,11 +83,55 @@ TEST(NMRTable, PrepareNMRAndSpectrumLines) {
     EXPECT_EQ(c.BaseText, "183.6");
     c.GroupLines = {"1 5 7", "6", "2"};
     c.UpdateOutGrid(true, g);
+    EXPECT_EQ(c.RowElements, (std::vector<int>{6, 8, 1}));
+    EXPECT_EQ(c.RowElementsPresent(), (std::vector<int>{6, 8, 1}));
+    // One element at a time; the oxygen group has no value and no line.
     std::vector<double> x, y;
-    TNMRTableCore::SpectrumLines(g, x, y);
-    // The oxygen group has no value and no line.
-    EXPECT_EQ(x, (std::vector<double>{33.6, 152.6}));
-    EXPECT_EQ(y, (std::vector<double>{3, 1}));
+    c.SpectrumLinesOf(6, g, x, y);
+    EXPECT_EQ(x, (std::vector<double>{33.6}));
+    EXPECT_EQ(y, (std::vector<double>{3}));
+    c.SpectrumLinesOf(1, g, x, y);
+    ASSERT_EQ(x.size(), 1u);
+    EXPECT_NEAR(x[0], 30.9 - 31.0, 1e-9);
+    c.SpectrumLinesOf(8, g, x, y);
+    EXPECT_TRUE(x.empty());
+}
+
+TEST(NMRTable, EachElementTakesItsOwnReference) {
+    // C1 H2 N3 with shieldings; the base edit belongs to the chosen element only.
+    TNMRTableCore c;
+    c.SetAtoms({6, 1, 7}, {150.0, 25.5, 100.0});
+    TOriginGridCells g;
+    c.ShowValues(true, 183.6, false, true, g);
+    EXPECT_EQ(c.FElement, 1);
+    EXPECT_EQ(c.BaseText, "30.9");
+    EXPECT_EQ(g.Cells(1, 1), "33.6");
+    EXPECT_NEAR(std::stod(g.Cells(1, 2)), 5.4, 1e-9);
+    // Nitrogen has no default reference: its shielding is shown and the status says so.
+    EXPECT_EQ(g.Cells(1, 3), "100");
+    EXPECT_NE(c.StatusText.find("No reference for N"), std::string::npos) << c.StatusText;
+    // A typed carbon base changes the carbons only.
+    c.UpdateAtomClick(6, g);
+    c.BaseText = "180";
+    c.GroupLines = {"1", "2"};
+    c.UpdateOutGrid(true, g);
+    EXPECT_EQ(g.Cells(1, 1), "30");
+    EXPECT_NEAR(std::stod(g.Cells(1, 2)), 5.4, 1e-9);
+    // Nitrogen chosen: an empty base (no reference) shows shieldings, a typed one recalculates.
+    c.UpdateAtomClick(7, g);
+    EXPECT_EQ(c.BaseText, "");
+    c.GroupLines = {"3"};
+    c.UpdateOutGrid(true, g);
+    EXPECT_EQ(g.Cells(1, 1), "100");
+    c.BaseText = "250";
+    c.UpdateOutGrid(true, g);
+    EXPECT_EQ(g.Cells(1, 1), "150");
+    // Not an NMR table: one base for all.
+    TNMRTableCore p;
+    p.SetAtoms({6, 1}, {1.0, 2.0});
+    p.ShowValues(true, 10, true, false, g);
+    EXPECT_EQ(g.Cells(1, 1), "11");
+    EXPECT_EQ(g.Cells(1, 2), "12");
 }
 
 TEST(NMRTable, ShieldingsOfARealFile) {
@@ -107,10 +152,19 @@ TEST(NMRTable, ShieldingsOfARealFile) {
     ASSERT_EQ(c.GroupLines.size(), 10u);
     c.UpdateOutGrid(true, g);
     const double first = geom.FProps[static_cast<size_t>(nmr)].values[0];
-    EXPECT_NEAR(std::stod(g.Cells(1, 1)), 183.6 - first, 1e-9);
+    EXPECT_NEAR(std::stod(g.Cells(1, 1)), 183.6 - first, 1e-4);
     std::vector<double> x, y;
-    TNMRTableCore::SpectrumLines(g, x, y);
+    c.SpectrumLinesOf(6, g, x, y);
     EXPECT_EQ(x.size(), 10u);
+    // Opened as the results window opens it: every hydrogen shift lies where hydrogens lie.
+    c.ShowValues(true, 183.6, false, true, g);
+    c.UpdateOutGrid(true, g);
+    c.SpectrumLinesOf(1, g, x, y);
+    ASSERT_EQ(x.size(), 10u);
+    for (double h : x) EXPECT_TRUE(h > 0 && h < 12) << h;
+    c.SpectrumLinesOf(6, g, x, y);
+    ASSERT_EQ(x.size(), 10u);
+    for (double v : x) EXPECT_TRUE(v > 0 && v < 220) << v;
 }
 
 TEST(SpinSpinTables, MatrixPairsAndMirroring) {

@@ -136,10 +136,13 @@ TEST_F(ScanGraph, EdgeRangesAndReadout) {
     EXPECT_EQ(g.Series1->Count(), 3);
     EXPECT_DOUBLE_EQ(g.Chart1.BottomAxis().Minimum(), 2);
     EXPECT_DOUBLE_EQ(g.Chart1.BottomAxis().Maximum(), 2);
-    // A duplicated x: the readout names the first of the two rows.
+    // A duplicated x (a scan back to its start): each point names its own row.
     g.ViewCustomGraph(Vals({1, 2, 1}), Vals({0.5, 0.7, 0.9}), Flags({}), Flags({}), "c", "x", "y", 0);
-    EXPECT_EQ(g.GetSourceValNumByPoint(2), 0);
-    EXPECT_EQ(g.PositionText(1, 0.9, 2), "(1.000 ; 0.90000000)  [Point 1]");
+    EXPECT_EQ(g.GetSourceValNumByPoint(2), 2);
+    EXPECT_EQ(g.PositionText(1, 0.9, 2), "(1.000 ; 0.90000000)  [Point 3]");
+    // Points not drawn are skipped in the count.
+    g.ViewCustomGraph(Vals({1, 2, 1}), Vals({0.5, 0.7, 0.9}), Flags({}), Flags({0, 1, 0}), "c", "x", "y", 0);
+    EXPECT_EQ(g.GetSourceValNumByPoint(1), 2);
     EXPECT_EQ(g.PositionText(1.5, 0.25, -1), "(1.500 ; 0.25000000)");
     EXPECT_EQ(g.GetSourceValNumByPoint(7), -1);
 }
@@ -220,6 +223,45 @@ TEST_F(ScanGraph, RelaxedScanProfileInKcalPerMolWithTheLowestAtZero) {
     EXPECT_EQ(g.FSourceValuesCount, sec.lastgeometry - sec.firstgeometry + 1);
 }
 
+TEST_F(ScanGraph, AWrappingDihedralBreaksTheLineAndPointsNameTheirSteps) {
+    // A relaxed dihedral scan 120, 150, 180, -150, -120, 180: two steps per scan point.
+    TJobData* job = ResultData->NewJob();
+    job->ftype = jtscan;
+    for (int z : {6, 6, 6, 6}) job->fatoms.Add(z);
+    const double dihedrals[] = {120, 150, 180, -150, -120, 180};
+    job->fScanCount = 6;
+    job->fScanBorders.resize(6);
+    job->fScanData.resize(6);
+    for (int i = 0; i < 6; ++i) {
+        for (int k = 0; k < 2; ++k) job->AddStep()->existing = true;
+        job->fScanBorders[static_cast<size_t>(i)].firstgeometry = 2 * i;
+        job->fScanBorders[static_cast<size_t>(i)].lastgeometry = 2 * i + 1;
+        TScanDataRec& d = job->fScanData[static_cast<size_t>(i)];
+        d.HasEnergy = true;
+        d.Energy = -1.0 - 0.001 * i;
+        d.paramsvalues = std::make_unique<TDoubleArray>();
+        d.paramsvalues->Add(dihedrals[i]);
+    }
+    job->FScanParams.AddParam("D(1,2,3,4)");
+    ASSERT_TRUE(g.ViewScanGraph(0, 0));
+    ASSERT_EQ(g.Series1->Count(), 6);
+    std::vector<int> breaks;
+    for (int i = 0; i < 6; ++i)
+        if (g.Series1->Points[static_cast<size_t>(i)].BreakBefore) breaks.push_back(i);
+    EXPECT_EQ(breaks, (std::vector<int>{3, 5}));
+    // The last point is the last row and the last step of its scan point, not the first.
+    EXPECT_EQ(g.GetSourceValNumByPoint(5), 5);
+    EXPECT_EQ(g.StepOfPoint(5), 11);
+    EXPECT_EQ(g.StepOfPoint(0), 1);
+    EXPECT_EQ(g.StepOfRow(4), 7);
+    EXPECT_EQ(g.StepOfRow(0), -1);
+    EXPECT_EQ(g.StepOfRow(7), -1);
+    // A custom graph has no steps and joins every point.
+    g.ViewCustomGraph(Vals({170, -170}), Vals({1, 2}), Flags({}), Flags({}), "c", "x", "y", 0);
+    EXPECT_FALSE(g.Series1->Points[1].BreakBefore);
+    EXPECT_EQ(g.StepOfPoint(1), -1);
+}
+
 TEST_F(ScanGraph, OptimisationEnergyGradientAndScfGraphs) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
     ReadScanInto("gaussian/cclib__basicGaussian16--dvb_gopt.out");
@@ -235,6 +277,9 @@ TEST_F(ScanGraph, OptimisationEnergyGradientAndScfGraphs) {
         EXPECT_EQ(g.FSourceValues[static_cast<size_t>(k)].hasyval, s.FHasEnergy);
         EXPECT_DOUBLE_EQ(g.FSourceValues[static_cast<size_t>(k)].yval, s.FEnergy);
     }
+    // Point k of the energy graph is step firstgeometry + k.
+    EXPECT_EQ(g.StepOfPoint(1), sec.firstgeometry + 1);
+    EXPECT_EQ(g.StepOfRow(g.FSourceValuesCount), sec.lastgeometry);
     ASSERT_TRUE(g.ViewOptGraph(0, 0, 1));
     EXPECT_EQ(g.Grid[0][1], "Max force");
     EXPECT_FALSE(g.C.RecountECheck.Checked);

@@ -95,6 +95,20 @@ TEST_F(SpectrumCore, TwoLinesGiveRangeBandWidthAndGrid) {
     EXPECT_DOUBLE_EQ(s.Chart1.LeftAxis().Maximum(), 2.5);
 }
 
+TEST_F(SpectrumCore, TheAxisStartsAtZeroUnlessABandIsNegative) {
+    // Infrared bands from 20 to 3000: 5 % before the first would be -129.
+    Given({20, 1500, 3000}, {1, 2, 1});
+    const TChartSeries& border = s.Chart1.Series(SpecBorderSeries);
+    ASSERT_EQ(border.Count(), 2);
+    EXPECT_DOUBLE_EQ(border.XValue(0), 0);
+    EXPECT_DOUBLE_EQ(s.Chart1.BottomAxis().Minimum(), 0);
+    // Far from 0 the margin stays; a negative (imaginary) band keeps its room below it.
+    Given({1000, 2000}, {1, 2});
+    EXPECT_DOUBLE_EQ(border.XValue(0), 950);
+    Given({-100, 1500, 3000}, {1, 2, 1});
+    EXPECT_DOUBLE_EQ(border.XValue(0), -100 - 0.05 * 3100);
+}
+
 TEST_F(SpectrumCore, SingleLineRangeAndBorder) {
     s.ViewSpectrum(Values({500}), Values({3}), "X", "Y", "One", true);
     EXPECT_DOUBLE_EQ(s.FMinSourceValueX, 0);

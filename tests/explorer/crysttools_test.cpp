@@ -145,7 +145,7 @@ TEST_F(CrystToolsTest, RefusalsLeaveTheResultsAsTheyWere) {
     big.ax = 49;
     big.by = big.cz = 1;
     for (const MatCase& c :
-         {MatCase{left, "This latice vectors redefining is incorrect since it leads to enantiomers formation."},
+         {MatCase{left, "These lattice vectors redefining is incorrect since it leads to enantiomers formation."},
           MatCase{flat, "The new lattice vectors do not span a cell."},
           MatCase{big, "Matrix entries above 48 in magnitude are not supported."}}) {
         LatticeToolsHooks().ChooseRedefMatrix = [&](const TLatticeVects&, TRotMatrixInt& m) {
@@ -238,7 +238,7 @@ TEST_F(CrystToolsTest, DisorderGroupsFromFileOccupanciesAndLabels) {
         {with({{0, "-1"}}), "Negative numbers of group nums found, error."},
         {with({{0, "100001"}}), "Too big numbers of group nums found, error."},
         {with({{0, "1"}, {5, "2"}}),
-         "Inconsistency found for atom 6 (1 in asymmetryc cell) - different numbers of groups"},
+         "Inconsistency found for atom 6 (1 in asymmetric cell) - different numbers of groups"},
         {std::vector<std::string>(3, ""), "The number of atoms differs from the data from .cif file."},
     };
     for (const Case& c : bad) {

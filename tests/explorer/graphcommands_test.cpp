@@ -152,8 +152,8 @@ TEST(GraphCommands, PlaneVectorAngleAndAtomDistancesOverATrajectory) {
     // The refusals, with their messages, draw nothing.
     const int before = t.calls;
     const std::pair<const char*, const char*> refusals[] = {
-        {"TrajGraphAngle2VectsAction", "The geometies must contain 2 vectors"},
-        {"TrajGraphAngle2PlanesAction", "The geometies must contain 2 planes"}};
+        {"TrajGraphAngle2VectsAction", "The geometries must contain 2 vectors"},
+        {"TrajGraphAngle2PlanesAction", "The geometries must contain 2 planes"}};
     for (const auto& [item, text] : refusals) {
         t.notes.messages.clear();
         t.tree.MenuItemClick(item, 0);
@@ -163,7 +163,7 @@ TEST(GraphCommands, PlaneVectorAngleAndAtomDistancesOverATrajectory) {
     t.Select({0, 1});
     t.notes.messages.clear();
     t.tree.MenuItemClick("TrajGraphVectAtomDistAction", 0);
-    EXPECT_EQ(t.notes.messages.at(0).text, "The geometies must contain 1 selected atom");
+    EXPECT_EQ(t.notes.messages.at(0).text, "The geometries must contain 1 selected atom");
     EXPECT_EQ(t.calls, before);
     // A distance by the selected atoms in each geometry.
     t.tree.MenuItemClick("TrajGraphSelParamAction", 0);

@@ -86,7 +86,7 @@ TEST_F(ExecuteAndWaitTest, EndedProgramGivesItsExitCodeAndEnvironment) {
     EXPECT_EQ(line, "1");
 }
 
-TEST_F(ExecuteAndWaitTest, StopEndsTheWaitWithinASliceAndTheProgramRunsOn) {
+TEST_F(ExecuteAndWaitTest, StopEndsTheWaitWithinASliceAndTheProgram) {
     for (bool useflag : {false, true}) {
         SCOPED_TRACE(useflag ? "closing program" : "Stop button");
         pump.pumps = 0;
@@ -96,14 +96,33 @@ TEST_F(ExecuteAndWaitTest, StopEndsTheWaitWithinASliceAndTheProgramRunsOn) {
         const std::string marker = useflag ? "m2" : "m1";
         const auto t0 = std::chrono::steady_clock::now();
         // The closing program ends a wait without a window; Stop is the window's button.
-        EXPECT_FALSE(ExecuteAndWait(Shell("sleep 0.6; touch " + marker), !useflag, "Waiting"));
+        TExecuteEnd end;
+        EXPECT_FALSE(ExecuteAndWait(Shell("sleep 0.6; touch " + marker), !useflag, "Waiting", &end));
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
-        EXPECT_FALSE(Exists(marker));
+        EXPECT_TRUE(end.Stopped);
         FProgramStopped = false;
-        EXPECT_TRUE(Eventually(marker)); // it was not ended
+        // It was ended: the marker never comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        EXPECT_FALSE(Exists(marker));
     }
     EXPECT_FALSE(OutProcNoPercentForm().HeadlessView().visible);
     EXPECT_EQ(OutProcNoPercentForm().HeadlessView().buttonCaption, "Stop");
+}
+
+TEST_F(ExecuteAndWaitTest, TheWindowShowsTheStageUnderItsTextOnALineOfItsOwn) {
+    pump.pumps = 0;
+    pump.stopAt = 1000000;
+    FProgramStopped = false;
+    int asked = 0;
+    TExecuteEnd end;
+    EXPECT_TRUE(ExecuteAndWait(Shell("sleep 1.2"), true, "Waiting", &end, [&] {
+        ++asked;
+        return std::string("SCF");
+    }));
+    EXPECT_FALSE(end.Stopped);
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(OutProcNoPercentForm().HeadlessView().label.rfind("Waiting\nSCF", 0), 0u)
+        << OutProcNoPercentForm().HeadlessView().label;
 }
 
 TEST_F(ExecuteAndWaitTest, StartFailuresAndTheBlockingRun) {

@@ -1,3 +1,4 @@
+#include "foundation/screen_area.h"
 #include "foundation/simple_helpers.h"
 
 #include <cmath>
@@ -189,6 +190,37 @@ TEST(SimpleFuncs, CommandLineAndClipboard) {
     CopyStringToClipboard("C 0 0 0");
     qv::SetClipboard(nullptr);
     EXPECT_EQ(clip.text, "C 0 0 0");
+}
+
+TEST(SimpleFuncs, WindowsStayInsideTheAvailableArea) {
+    // A 1920 x 1080 screen with a 40-pixel panel at the bottom and a 30-pixel title bar.
+    const TScreenArea screen{0, 0, 1920, 1040};
+    const struct {
+        TFormPlace p;
+        TFormPlace in;
+    } cases[] = {
+        {{100, 100, 800, 600}, {100, 100, 800, 600}},   // inside: as it was
+        {{100, 600, 800, 600}, {100, 410, 800, 600}},   // bottom below the panel: moved up
+        {{-40, -5, 800, 600}, {0, 0, 800, 600}},        // above and left of the screen
+        {{1500, 100, 800, 600}, {1120, 100, 800, 600}}, // right of the screen
+        {{0, 0, 1728, 1080}, {0, 0, 1728, 1010}},       // taller than the area: shrunk to it
+    };
+    for (const auto& c : cases) {
+        const TFormPlace r = KeepInsideArea(c.p, screen, 0, 30);
+        EXPECT_EQ(r.left, c.in.left);
+        EXPECT_EQ(r.top, c.in.top);
+        EXPECT_EQ(r.width, c.in.width);
+        EXPECT_EQ(r.height, c.in.height);
+        EXPECT_LE(r.top + r.height + 30, 1040);
+    }
+    // A graph window at 90 % of the area, kept with its title bar.
+    const TFormPlace g = AlignResizeFormPlace(1920, 1040, 600, 560, 0.9, 600);
+    const TFormPlace in = KeepInsideArea(g, screen, 0, 30);
+    EXPECT_LE(in.top + in.height + 30, 1040);
+    // An area that does not start at the screen's corner (a panel at the top, a second screen).
+    const TFormPlace off = KeepInsideArea({0, 0, 200, 100}, {1920, 32, 1280, 992}, 0, 30);
+    EXPECT_EQ(off.left, 1920);
+    EXPECT_EQ(off.top, 32);
 }
 
 TEST(SimpleFuncs, FormPlacement) {

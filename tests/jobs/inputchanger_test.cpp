@@ -90,7 +90,7 @@ TEST(InputChanger, RecognisesThePartsOfGaussianAndOrcaInputs) {
     n.Clear();
     DeterminePositionsInFile({"# sp", "", "t", "", "0 1"}, true);
     ASSERT_EQ(n.messages.size(), 1u);
-    EXPECT_EQ(n.messages[0].text, "Ca't recognize the text of input file.");
+    EXPECT_EQ(n.messages[0].text, "Can't recognize the text of input file.");
 }
 
 TEST(InputChanger, RecognisesRealInputs) {
@@ -141,7 +141,7 @@ TEST(InputChanger, TemplateRewritesKeepOnlyChargeAndCoordinates) {
     // A template without coordinates stops the run with its message.
     run.Template = {"# sp", "", "t", ""};
     run.Files = {water};
-    EXPECT_EQ(PerformChangerAction(run).Messages, std::vector<std::string>{"Ca't recognize the text of input file."});
+    EXPECT_EQ(PerformChangerAction(run).Messages, std::vector<std::string>{"Can't recognize the text of input file."});
 }
 
 TEST(InputChanger, GaussianGeometriesFromOutputsAndTheSummaries) {

@@ -74,6 +74,31 @@ TEST(CaptionCommands, RestoreAfterAtomsWereAddedRestoresWhatWasSaved) {
     EXPECT_EQ(AtomCaptions(), (VS{"a", ""}));
 }
 
+TEST(CaptionCommands, ValueLabelsKeepTheirSizeWhenATableGivesThemBack) {
+    // Charges shown as smaller value labels; a table shows atom numbers and is closed.
+    mwtest::LoadCurrent(mwtest::kWater);
+    for (int i = 0; i < AtomsCount; ++i) {
+        TCaptionData& c = atoms[i]->caption;
+        c.ftext = "-0.4" + std::to_string(i);
+        c.fpropsize = false;
+        c.fSizeKoef = 0.31;
+        c.ffont.SetHeight(7);
+    }
+    std::vector<int> heights;
+    std::vector<double> coefs;
+    for (int i = 0; i < AtomsCount; ++i) {
+        heights.push_back(atoms[i]->caption.ffont.height);
+        coefs.push_back(atoms[i]->caption.fSizeKoef);
+    }
+    SaveAtomicCaptionsAndShowNumbers();
+    RestoreAtomicCaptions();
+    for (int i = 0; i < AtomsCount; ++i) {
+        EXPECT_EQ(atoms[i]->caption.ftext, "-0.4" + std::to_string(i));
+        EXPECT_EQ(atoms[i]->caption.ffont.height, heights[static_cast<size_t>(i)]) << i;
+        EXPECT_DOUBLE_EQ(atoms[i]->caption.fSizeKoef, coefs[static_cast<size_t>(i)]) << i;
+    }
+}
+
 TEST(CaptionCommands, RestoringHiddenShowsHydrogensHiddenOnCarbons) {
     mwtest::LoadCurrent(mwtest::kWater);
     SetShowHydrogens(false);

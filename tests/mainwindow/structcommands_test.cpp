@@ -223,7 +223,7 @@ TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
     Select({0, 1, 2});
     AlignTwoSelectedAtomsAlongAxis(0);
     EXPECT_EQ(LastMessage(), "Two atoms must be selected");
-    const char* names[3] = {"Aling the atoms along X axis", "Aling the atoms along Y axis", "Aling the atoms along Z axis"};
+    const char* names[3] = {"Align the atoms along X axis", "Align the atoms along Y axis", "Align the atoms along Z axis"};
     for (int axis = 0; axis < 3; ++axis) {
         Load("C 1 2 3\nO 2 4 5\nH 0 2 3\n");
         Select({0, 1});
@@ -605,7 +605,7 @@ TEST_F(StructCommandsTest, AtomOrderFollowsTheOtherCopysStructure) {
     Load(mwtest::kWater);
     TMolData ammonia({7, 1, 1, 1}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     EXPECT_FALSE(UpdateAtSeqFromOtherMol(ammonia));
-    EXPECT_EQ(LastMessage(), "Atoms in two molecules must be euqal.");
+    EXPECT_EQ(LastMessage(), "Atoms in two molecules must be equal.");
     TMolData empty;
     EXPECT_FALSE(UpdateAtSeqFromOtherMol(empty));
     EXPECT_EQ(LastMessage(), "No structure found in other Quorvanta window");

@@ -142,7 +142,7 @@ TEST(FracWrapping, MoleculeRepeatedOneCellOverIsRemoved) {
     EXPECT_EQ(m.FBondsCount, 1);
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0].text,
-              "Operation finished, 1 dublicated residues (molecules) have been deleted, 0 non-consistent residues "
+              "Operation finished, 1 duplicated residues (molecules) have been deleted, 0 non-consistent residues "
               "have been found.");
 }
 

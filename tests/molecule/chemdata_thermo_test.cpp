@@ -169,6 +169,22 @@ TEST(ThermCalculator, UnitsAndReportForms) {
                                  sj * 298.15e-3 * 27.2114214632408 / 2625.499748};
         EXPECT_NEAR(stotal, expect[k.u], std::fabs(expect[k.u]) * 1e-9) << k.eunit;
     }
+    // At another temperature (or pressure) than the file's, the file's G is not compared.
+    for (const double t : {298.15, 500.0}) {
+        TThermDataCalculator c = Bent();
+        c.FHasGEnFromFileh = true;
+        c.FGEnFromFileh = g;
+        c.FGEnFromFileTemperK = 298.15;
+        c.FTemterK = t;
+        const std::vector<std::string> lines = Report(c, truau);
+        bool compared = false;
+        for (const std::string& l : lines) compared |= l.rfind("Difference between our Gibbs energy", 0) == 0;
+        EXPECT_EQ(compared, t == 298.15) << t;
+        EXPECT_EQ(HasLine(lines, "The Gibbs energy from file is for 298.15 K and 1 atm: it is compared at those "
+                                 "conditions only."),
+                  t != 298.15)
+            << t;
+    }
     // The decimal point of the summary values stands on column 80.
     for (const std::string& l : au)
         if (l.rfind("Zero point energy", 0) == 0) EXPECT_EQ(l.find('.', 30), 79u) << l;

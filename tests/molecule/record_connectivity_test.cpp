@@ -58,7 +58,7 @@ TEST(MolRecord, NamesAndElectronCounts) {
     EXPECT_TRUE(w.CheckElMultCombinationPossible(0, 1, true));
     EXPECT_FALSE(w.CheckElMultCombinationPossible(0, 2, true));
     ASSERT_EQ(notes.messages.size(), 1u);
-    EXPECT_EQ(notes.messages[0].text, "The combination of 10 electrons and multipliticy 2 is impossible");
+    EXPECT_EQ(notes.messages[0].text, "The combination of 10 electrons and multiplicity 2 is impossible");
     EXPECT_TRUE(w.CheckElMultCombinationPossible(1, 2, false));
 }
 

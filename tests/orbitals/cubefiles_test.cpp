@@ -38,9 +38,12 @@ void ExpectSameGrid(const TSurfGeometry& a, const TSurfGeometry& b, const std::s
     EXPECT_NEAR(a.fxbeg, b.fxbeg, 1e-6) << what;
     EXPECT_NEAR(a.fzstep, b.fzstep, 1e-6) << what;
     ASSERT_EQ(a.fValues.size(), b.fValues.size()) << what;
+    // Cube files keep six significant digits.
     size_t differ = 0;
     for (size_t i = 0; i < a.fValues.size(); ++i)
-        if (a.fValues[i] != b.fValues[i]) ++differ;
+        if (std::fabs(a.fValues[i] - b.fValues[i]) > 5.0001e-6 * std::fabs(a.fValues[i]) &&
+            std::fabs(a.fValues[i]) >= 1e-99)
+            ++differ;
     EXPECT_EQ(differ, 0u) << what;
 }
 
@@ -145,7 +148,7 @@ TEST(CubeFiles, OrbitalListGivesOneJobPerOrbital) {
     EXPECT_EQ(back.LineView(1), " SCF molecular orbitals");
     EXPECT_EQ(back.LineView(2).substr(0, 5), "   -1");
     EXPECT_EQ(back.LineView(7), "    2    1    2");
-    EXPECT_EQ(back.LineView(8), " 1.000000E-01-1.100000E+00 2.000000E-01-2.200000E+00 3.000000E-01-3.300000E+00");
+    EXPECT_EQ(back.LineView(8), "  1.00000E-01 -1.10000E+00  2.00000E-01 -2.20000E+00  3.00000E-01 -3.30000E+00");
     TResultData again;
     AddCubesFromFile(again, path);
     ASSERT_EQ(again.fjobscount, 2);
@@ -179,17 +182,18 @@ TEST(CubeFiles, HeaderEdgeCases) {
               (std::vector<double>{0.01234567, -0.01234567, -0.2, -3.0, 1e-120, -0.1, 0.0, -0.4}));
 }
 
-TEST(CubeFiles, WritersKeepTheirNumberForms) {
-    EXPECT_EQ(cubetext::SciValStr(0, false), "0.000000E+00");
-    EXPECT_EQ(cubetext::SciValStr(0.01234567, false), "1.234567E-02");
-    EXPECT_EQ(cubetext::SciValStr(-12345.678, false), "-1.234568E+04");
-    EXPECT_EQ(cubetext::SciValStr(1e-120, false), "0.000000000");
-    EXPECT_EQ(cubetext::SciValStr(1e-120, true), "1.000000-120");
-    EXPECT_EQ(cubetext::SciValStr(-2.5e105, true), "-2.500000+105");
-    // The single-grid writer's columns: points at 13 m + 4, negatives filling their field.
+TEST(CubeFiles, ValuesAreThirteenWideSixToALineWithABlankBeforeEachSign) {
+    const struct {
+        double v;
+        const char* text;
+    } forms[] = {{0, "  0.00000E+00"},           {0.01234567, "  1.23457E-02"}, {-12345.678, " -1.23457E+04"},
+                 {-1.039254e-14, " -1.03925E-14"}, {1e-120, "  0.00000E+00"},  {-2.5e105, " -9.99994E+99"},
+                 {std::nan(""), "  0.00000E+00"}};
+    for (const auto& f : forms) EXPECT_EQ(cubetext::CubeValueField(f.v), f.text) << f.v;
+    // The single-grid writer: six values to a line, negatives apart from their neighbours.
     TSurfGeometry g(nullptr);
     g.SetCubeCoords(0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 7);
-    g.fValues = {0.01234567, -0.01234567, -0.5, 1e-120, 0, 1, 2};
+    g.fValues = {-1.039254e-14, -3.248383e-15, -0.5, 1e-120, 0, 1, 2};
     const std::string text = g.CubeText();
     TParserList l;
     l.SetText(text);
@@ -197,8 +201,8 @@ TEST(CubeFiles, WritersKeepTheirNumberForms) {
     EXPECT_EQ(l.LineView(1), "Orbital");
     EXPECT_EQ(l.LineView(2), "    0    0.000000    0.000000    0.000000");
     EXPECT_EQ(l.LineView(5), "    7    0.000000    0.000000    0.944863");
-    EXPECT_EQ(l.LineView(6), "  1.234567E-02-1.234567E-02-5.000000E-01 0.000000000  0.000000E+00 1.000000E+00");
-    EXPECT_EQ(l.LineView(7), "  2.000000E+00");
+    EXPECT_EQ(l.LineView(6), " -1.03925E-14 -3.24838E-15 -5.00000E-01  0.00000E+00  0.00000E+00  1.00000E+00");
+    EXPECT_EQ(l.LineView(7), "  2.00000E+00");
     EXPECT_NE(text.find("\r\n"), std::string::npos);
     // Three grids: the orbital line holds the count and Tag + 1 of each.
     TResultData d;
@@ -214,7 +218,7 @@ TEST(CubeFiles, WritersKeepTheirNumberForms) {
     TParserList all;
     all.SetText(AllCubesText(d, left));
     EXPECT_EQ(all.LineView(6), "    3    1    3    5");
-    EXPECT_EQ(all.LineView(7), " 0.000000E+00 0.000000E+00 0.000000E+00 0.000000E+00 0.000000E+00 0.000000E+00");
+    EXPECT_EQ(all.LineView(7), "  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00");
 }
 
 TEST(CubeFiles, LayoutsOtherThanTheFirstAreLeftOut) {

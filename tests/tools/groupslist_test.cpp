@@ -39,10 +39,12 @@ TEST(GroupsList, OrderAndLines) {
     core.FGroups.push_back(Rec("C2", 0.002));
     core.FGroups.push_back(Rec("C2", 0.0005));
     core.SortGroups();
-    EXPECT_EQ(Names(core), (std::vector<std::string>{"C2", "C2", "Cs", "C2v", "C3v"}));
-    EXPECT_EQ(core.FGroups[0].Displ, 0.0005);
+    // By group order, then by the fit: a doubtful bond ("?") does not put a higher group below
+    // its subgroups; groups that break bonds ("??") come last.
+    EXPECT_EQ(Names(core), (std::vector<std::string>{"C2v", "C2", "C2", "Cs", "C3v"}));
+    EXPECT_EQ(core.FGroups[1].Displ, 0.0005);
     std::vector<std::string> lines = core.GroupLines();
-    EXPECT_EQ(lines[3], "4: R=0.00034 [C2v] (?)");
+    EXPECT_EQ(lines[0], "1: R=0.00034 [C2v] (?)");
     EXPECT_EQ(lines[4], "5: R=0.30000 [C3v] (???)");
 
     // By displacement; equal displacements by falling group number.

@@ -132,7 +132,9 @@ TEST(PointGroupSearch, AutoOnXtbWaterAndBenzene) {
     };
     for (const Case& c : {Case{"generated/xtb/water_ohess/xtbopt.xyz", true, "C2v"},
                           Case{"symmetry/benzene_xtbopt.xyz", false, "D6h"},
-                          Case{"symmetry/methane_xtbopt.xyz", false, "Td"}}) {
+                          Case{"symmetry/methane_xtbopt.xyz", false, "Td"},
+                          // Shaken by up to 0.03 A: D6h is still the highest group within tolerance.
+                          Case{"symmetry/benzene_shaken.xyz", false, "D6h"}}) {
         std::string path;
         if (c.testdata) {
             QV_REQUIRE_TESTDATA(c.fixture);
@@ -148,7 +150,7 @@ TEST(PointGroupSearch, AutoOnXtbWaterAndBenzene) {
         ASSERT_FALSE(core.FGroups.empty());
         const TGroupRec& first = core.FGroups[0];
         EXPECT_EQ(first.Group.FName, c.group) << path;
-        EXPECT_LT(first.Displ, 2e-3) << path;
+        EXPECT_LT(first.Displ, std::string(c.fixture).find("shaken") != std::string::npos ? 0.1 : 2e-3) << path;
         if (c.testdata) EXPECT_LT(first.Displ, 1e-4) << path;
         EXPECT_NE(core.GroupLines()[0].find("[" + std::string(c.group) + "]"), std::string::npos);
     }

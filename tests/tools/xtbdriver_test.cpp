@@ -366,37 +366,46 @@ public:
 
 void xtbdriver_test::StopAtOnce::ProcessMessages() { OutProcNoPercentForm().CancelButtonClick(); }
 
-TEST_F(XtbRuns, StopEndsTheWaitAndTheNextJobRunsInAFreshFolder) {
+TEST_F(XtbRuns, StopEndsTheProgramAlsoOneThatIgnoresTheRequestAndTheNextJobRunsInAFreshFolder) {
     const std::filesystem::path d = qvtest::TempDir("xtbstop");
-    const std::filesystem::path script = d / "slowxtb";
-    {
-        std::ofstream f(script);
-        f << "#!/bin/sh\nsleep 1\necho finished > marker\n";
-    }
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    struct {
+        const char* name;
+        const char* body;
+    } programs[] = {
+        {"slowxtb", "#!/bin/sh\nsleep 3\necho finished > marker\n"},
+        // Ignores the request to end: killed after the grace period.
+        {"deafxtb", "#!/bin/sh\ntrap '' TERM\nsleep 3\necho finished > marker\n"},
+    };
     TProgComputator& c = ProgComputator();
-    c.FExeOverride = script.string();
-    StopAtOnce pump;
-    qv::SetEventPump(&pump);
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ran = c.DoFreqComputation(Water(), 0, 1);
-    const auto waited = std::chrono::steady_clock::now() - t0;
-    qv::SetEventPump(nullptr);
-    EXPECT_FALSE(ran);
-    EXPECT_TRUE(c.FLastStopped);
-    EXPECT_LT(waited, std::chrono::milliseconds(900)); // the wait ended, not the program
-    EXPECT_FALSE(qv::BusyGuard::IsBusy());
-    const std::string stopped = c.FScratchPath;
-
-    c.FExeOverride.clear();
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.name);
+        const std::filesystem::path script = d / p.name;
+        {
+            std::ofstream f(script);
+            f << p.body;
+        }
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        c.FExeOverride = script.string();
+        StopAtOnce pump;
+        qv::SetEventPump(&pump);
+        const bool ran = c.DoFreqComputation(Water(), 0, 1);
+        qv::SetEventPump(nullptr);
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(c.FLastStopped);
+        EXPECT_FALSE(qv::BusyGuard::IsBusy());
+        const std::string stopped = c.FScratchPath;
+        // The program is gone: it never writes its marker.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(stopped) / "marker"));
+        c.FExeOverride.clear();
+        double e = 0;
+        ASSERT_TRUE(c.ComputeEnergy(Water(), 0, 1, e));
+        EXPECT_NE(c.FScratchPath, stopped);
+        // The stopped run's folder went with the next job: nothing writes there any more.
+        EXPECT_FALSE(std::filesystem::exists(stopped));
+    }
+    // No zombie child stays.
     double e = 0;
-    ASSERT_TRUE(c.ComputeEnergy(Water(), 0, 1, e));
-    EXPECT_NE(c.FScratchPath, stopped);
-    // The stopped program ran on in its own folder, which the new job left alone.
-    for (int i = 0; i < 300 && !std::filesystem::exists(std::filesystem::path(stopped) / "marker"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(stopped) / "marker"));
-    // Once it has ended, the next start collects it: no zombie child stays.
     ASSERT_TRUE(c.ComputeEnergy(Water(), 0, 1, e));
     int zombies = 0;
     for (const auto& p : std::filesystem::directory_iterator("/proc")) {
@@ -412,4 +421,21 @@ TEST_F(XtbRuns, StopEndsTheWaitAndTheNextJobRunsInAFreshFolder) {
         if (ppid == ::getpid() && state == 'Z') ++zombies;
     }
     EXPECT_EQ(zombies, 0);
+}
+
+TEST(XtbStage, TheLastMarkerOfTheOutputNamesTheStage) {
+    const struct {
+        const char* out;
+        const char* stage;
+    } cases[] = {
+        {"", ""},
+        {"  xtb version 6.5\n", ""},
+        {" iter      E             dE\n   1  -5.07\n", "SCF"},
+        {" iter      E\n ..... CYCLE    3 .....\n   maximum displ.:  0.02\n", "Geometry optimisation, cycle 3"},
+        {" CYCLE    4 \n iter      E\n", "SCF"},
+        {" CYCLE    4 \n          |                Numerical Hessian                |\n", "Hessian"},
+        {"Numerical Hessian\n displacement 7 of 54\n", "Hessian: displacement 7 of 54"},
+        {"Numerical Hessian\n displacement 7 of\n", "Hessian"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XtbStageOfOutput(c.out), c.stage) << c.out;
 }

@@ -143,11 +143,11 @@ TMODiagramStyleForm::TMODiagramStyleForm(QWidget* parent) : QDialog(parent, Qt::
     row(arr, "Arrows length:", ArrowLengthEdit = edit());
     QGridLayout* al = group(left, "Alpha MOs");
     row(al, "Occupied color:", AlphaOccColButton = color());
-    row(al, "Unocupied color:", AlphaUnOccColButton = color());
+    row(al, "Unoccupied color:", AlphaUnOccColButton = color());
     row(al, "Title in legend", AlphaMOsTitleEdit = edit());
     QGridLayout* be = group(left, "Beta MOs");
     row(be, "Occupied color:", BetaOccColButton = color());
-    row(be, "Unocupied color:", BetaUnOccColButton = color());
+    row(be, "Unoccupied color:", BetaUnOccColButton = color());
     row(be, "Title in legend", BetaMOsTitleEdit = edit());
     QGridLayout* lev = group(right, "Levels");
     row(lev, "RO single-occupied color:", ROHFColButton = color());
@@ -257,7 +257,7 @@ void TMODiagramStyleForm::UpdateStyle() {
     s.ArrowsDistance = Num(AlBetArrDistEdit) / 100;
     s.ArrowsColor = ArrowColorButton->color();
     const int arrowswidth = Int(ArrowWidthEdit);
-    if (arrowswidth <= 0) throw EQuorvantaError("Arrow width must be greated than zero.");
+    if (arrowswidth <= 0) throw EQuorvantaError("Arrow width must be greater than zero.");
     s.ArrowsWidth = arrowswidth;
     s.ArrowsLength = Int(ArrowLengthEdit);
     s.AlphaMOsTitle = AlphaMOsTitleEdit->text().toStdString();
@@ -269,7 +269,7 @@ void TMODiagramStyleForm::UpdateStyle() {
     s.ROHFSingleColor = ROHFColButton->color();
     const int horizwidth = Int(HorizWidthEdit);
     s.HorizLength = Num(HorizLengthEdit) / 100;
-    if (horizwidth <= 0) throw EQuorvantaError("Horizontals width must be greated than zero.");
+    if (horizwidth <= 0) throw EQuorvantaError("Horizontals width must be greater than zero.");
     s.HorizWidth = horizwidth;
     s.albethorintersection = Num(AlBetHorIntersEdit) / 100;
     s.ShowLegend = ShowLegendCheck->isChecked();
@@ -338,7 +338,7 @@ TMODiagramForm::TMODiagramForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* bar = new QHBoxLayout;
     SpeedButton1 = new QToolButton(left);
     SpeedButton1->setText("\xE2\x86\xBA");
-    SpeedButton1->setToolTip("Rescale");
+    SpeedButton1->setToolTip("Show all levels");
     SpeedButton2 = new QToolButton(left);
     SpeedButton2->setText("-");
     SpeedButton2->setToolTip("Zoom out");

@@ -1,5 +1,6 @@
 #include "charts/ui/nmr_table_window.h"
 
+#include "foundation/ui/queued_menu.h"
 #include "foundation/ui/window_placement.h"
 #include "foundation/ui/table_grid.h"
 #include "molecule/chem_data.h"
@@ -7,6 +8,8 @@
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
 #include "results/results_replaced.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,6 +71,7 @@ TNMRShowForm::TNMRShowForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
         side->addWidget(new QLabel(hint, this));
     side->addStretch(1);
     UpdateAtomPopup = new QMenu(this);
+    QueueMenuCommands(UpdateAtomPopup);
     auto* recalc = new QHBoxLayout;
     RecalcValsCheck = new QCheckBox("Recalculate values as:", this);
     RecalcValsCheck->setChecked(true);
@@ -94,7 +98,13 @@ TNMRShowForm::TNMRShowForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     ShowSpectrumButton = Btn("Update and show NMR spectrum", this);
     HelpButton = Btn("Help", this);
     CloseButton = Btn("Close", this);
-    for (QPushButton* b : {UpdateButton, ShowSpectrumButton, HelpButton, CloseButton}) bottom->addWidget(b);
+    // Shifts of different nuclei share no axis: the spectrum shows the chosen element.
+    NucleusCombo = new QComboBox(this);
+    NucleusCombo->setObjectName("NucleusCombo");
+    NucleusCombo->setToolTip("Nucleus of the NMR spectrum");
+    bottom->addWidget(UpdateButton);
+    bottom->addWidget(NucleusCombo);
+    for (QPushButton* b : {ShowSpectrumButton, HelpButton, CloseButton}) bottom->addWidget(b);
     main->addLayout(bottom);
 
     connect(CopyTableButton, &QPushButton::clicked, this, [this] { OriginGrid1->CopyAllToClipboard(); });
@@ -157,6 +167,13 @@ void TNMRShowForm::CoreToControls() {
     if (GroupsMemo->toPlainText() != lines.join('\n')) GroupsMemo->setPlainText(lines.join('\n'));
     PrepareNMRButton->setVisible(Core.IsNMR);
     ShowSpectrumButton->setVisible(Core.IsNMR);
+    const int chosen = NucleusCombo->currentData().isValid() ? NucleusCombo->currentData().toInt() : Core.FElement;
+    NucleusCombo->clear();
+    for (int z : Core.RowElementsPresent()) NucleusCombo->addItem(QString::fromStdString(AtomTypeName(z)), z);
+    int at = NucleusCombo->findData(chosen);
+    if (at < 0) at = NucleusCombo->findData(Core.FElement);
+    NucleusCombo->setCurrentIndex(std::max(at, 0));
+    NucleusCombo->setVisible(Core.IsNMR);
     AtomsOrGroupsLabel->setText(Core.IsNMR ? "Groups of atoms" : "Atoms");
     StatusLabel->setText(QString::fromStdString(Core.StatusText));
     RecalcEnabled();
@@ -199,7 +216,8 @@ void TNMRShowForm::ShowNMRSpectrum() {
     QThread::msleep(100);
     QApplication::processEvents();
     std::vector<double> x, y;
-    TNMRTableCore::SpectrumLines(*OriginGrid1, x, y);
+    const int z = NucleusCombo->currentData().isValid() ? NucleusCombo->currentData().toInt() : Core.FElement;
+    Core.SpectrumLinesOf(z, *OriginGrid1, x, y);
     if (x.empty()) {
         qv::GetNotifier().ShowMessage("Press \"Update table\" first.", qv::MessageKind::Information);
         return;

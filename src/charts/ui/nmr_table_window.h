@@ -56,6 +56,7 @@ public:
     QLabel* StatusLabel;
     QPushButton* UpdateButton;
     QPushButton* ShowSpectrumButton;
+    QComboBox* NucleusCombo;
     QPushButton* HelpButton;
     QPushButton* CloseButton;
 

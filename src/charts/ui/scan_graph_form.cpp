@@ -2,6 +2,7 @@
 
 #include "charts/ui/chart_dialogs.h"
 #include "charts/ui/chart_style_form.h"
+#include "charts/chart_layout.h"
 #include "charts/ui/chart_view.h"
 #include "charts/ui/energy_recount_panel.h"
 #include "foundation/simple_helpers.h"
@@ -79,6 +80,17 @@ TScanGraphForm::TScanGraphForm(QWidget* parent) : QWidget(parent, Qt::Window | Q
     main->addWidget(splitter, 1);
 
     Chart1->OnMouseMove = [this](int x, int y) { PosLabel->setText(QString::fromStdString(Core.MouseReadout(x, y))); };
+    // A click on a point or a row of a step's graph shows that step.
+    Chart1->OnMouseUp = [this](int x, int y, bool leftbutton) {
+        if (!leftbutton) return;
+        const int point = SeriesClicked(Core.Chart1, *Core.Series1, x, y);
+        if (point < 0) return;
+        const int source = Core.GetSourceValNumByPoint(point);
+        if (source >= 0) StringGrid1->selectRow(source + 1);
+        ShowStepOfRow(source + 1);
+    };
+    connect(StringGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& at) { ShowStepOfRow(at.row()); });
+    connect(StringGrid1, &QAbstractItemView::activated, this, [this](const QModelIndex& at) { ShowStepOfRow(at.row()); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         Core.Chart1.ResetAxes();
         Chart1->update();
@@ -138,8 +150,18 @@ void TScanGraphForm::MirrorControls() {
 
 void TScanGraphForm::CopyTextClick() { qv::GetClipboard().SetText(Core.CopyText()); }
 
+void TScanGraphForm::ShowStepOfRow(int row) {
+    const int step = Core.StepOfRow(row);
+    if (step >= 0 && ShowStep) ShowStep(Core.fJobNum, step);
+}
+
 void TScanGraphForm::Shown(bool show) {
     if (!show) return;
+    // Nothing of the previous graph's readout or row stays.
+    PosLabel->clear();
+    StringGrid1->clearSelection();
+    StringGrid1->setCurrentIndex(QModelIndex());
+    StringGrid1->scrollToTop();
     MirrorControls();
     this->show();
     raise();

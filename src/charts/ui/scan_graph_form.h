@@ -53,6 +53,9 @@ public:
 
     void MirrorControls();
     void CopyTextClick();
+    // The main window's picture shows a step of a job (a click on a point or a row of a graph of steps).
+    std::function<void(int jobnum, int geometry)> ShowStep;
+    void ShowStepOfRow(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

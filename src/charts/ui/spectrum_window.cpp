@@ -10,6 +10,8 @@
 #include "platform/notifier.h"
 #include "results/results_replaced.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -315,7 +317,8 @@ QWidget* TSpectrumForm::BuildRightPanel() {
     buttons->addWidget(Button4);
     buttons->addWidget(Button3);
     v->addLayout(buttons);
-    panel->setMinimumWidth(268);
+    // Wide enough for its controls' texts in the fonts of this system.
+    panel->setMinimumWidth(std::max(268, panel->minimumSizeHint().width()));
     return panel;
 }
 
@@ -324,6 +327,7 @@ void TSpectrumForm::MirrorControls() {
     FMirroring = true;
     const TSpectrumControls& c = Core.C;
     Mirror(GraphTypesCombo, c.GraphTypesCombo);
+    GraphTypesCombo->setVisible(c.GraphTypesCombo.Count() > 0);
     Mirror(BroadCheck, c.BroadCheck);
     Mirror(BroadList, c.BroadList);
     Mirror(ChangeInteprCoordsButton, c.ChangeInteprCoordsButton);

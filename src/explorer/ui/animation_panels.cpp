@@ -1,4 +1,5 @@
 #include "explorer/ui/animation_panels.h"
+#include "foundation/ui/queued_menu.h"
 
 #include "explorer/results_animation.h"
 #include "explorer/results_tree.h"
@@ -66,6 +67,7 @@ TFreqAnimPanel::TFreqAnimPanel(TResultDataTree& tree, TResultAnimation& anim, QW
     QAction* save = FreqToolsPopup->addAction("Save frequencies animation");
     QAction* displaced = FreqToolsPopup->addAction("Get displaced geometry");
     displaced->setObjectName("Getdisplacedgeometry1");
+    QueueMenuCommands(FreqToolsPopup);
 
     connect(FreqScaleCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (fsyncing) return;

@@ -1,4 +1,5 @@
 #include "explorer/ui/cube_panel.h"
+#include "foundation/ui/queued_menu.h"
 #include "scene/ui/surface_style_forms.h"
 
 #include <QComboBox>
@@ -232,12 +233,13 @@ TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent)
         auto* m = new QMenu(this);
         m->setAttribute(Qt::WA_DeleteOnClose);
         m->addAction("Add cube(s)", this, [this] { Addcubes1Click(); })->setObjectName("Addcubes1");
-        m->addAction("Perform operation on two cubes (substract, etc)", this,
+        m->addAction("Perform operation on two cubes (subtract, etc)", this,
                      [this] { Performoperationontwocubessubstractetc1Click(); })
             ->setObjectName("Performoperationontwocubessubstractetc1");
         m->addAction("Save all cubes to files", this, [this] { Saveallcubes1Click(); })->setObjectName("Saveallcubes1");
         m->addAction("Save images of all cubes", this, [this] { Saveimagesofallcubes1Click(); })
             ->setObjectName("Saveimagesofallcubes1");
+        QueueMenuCommands(m);
         m->popup(OpsButton->mapToGlobal(QPoint(OpsButton->width() + 5, 0)));
     });
     CubeOperationsButton = button(row6, "Cube operations", false, "CubeOperationsButton");
@@ -250,6 +252,7 @@ TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent)
             ->setObjectName("Exportcurrentcubeascolumn1");
         m->addAction("Import cube as column", this, [this] { Importcubeascolumn1Click(); })
             ->setObjectName("Importcubeascolumn1");
+        QueueMenuCommands(m);
         m->popup(CubeOperationsButton->mapToGlobal(QPoint(CubeOperationsButton->width() + 5, 0)));
     });
     QToolButton* help = button(row6, "Help", false, "SpeedButton5");

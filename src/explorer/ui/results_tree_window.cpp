@@ -18,6 +18,7 @@
 
 #include "explorer/results_animation.h"
 #include "explorer/ui/cube_panel.h"
+#include "foundation/ui/queued_menu.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -146,6 +147,7 @@ void Tresultdataform::BuildWindow() {
     });
     connect(FTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (!Tree.selectednode) return;
+        // exec() returns once the menu has closed: the command runs after it.
         QMenu menu(this);
         QAction* del = menu.addAction("Delete selected item from data tree");
         if (menu.exec(FTree->viewport()->mapToGlobal(pos)) == del && Tree.DeleteSelectedJob()) {
@@ -372,6 +374,8 @@ QMenu* Tresultdataform::BuildPopup(const TMenuItemState& root) {
         }
     };
     fill(menu, root);
+    // A command may rebuild this panel or fly the camera: it runs once the menu has closed.
+    QueueMenuCommands(menu);
     return menu;
 }
 

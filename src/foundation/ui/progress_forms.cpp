@@ -87,7 +87,16 @@ void TProgressFormView::SetCaption(const std::string& caption) {
 
 void TProgressFormView::SetLabel(const std::string& text) {
     Label1->setText(QString::fromStdString(text));
-    if (FKind != Kind::NoPercent) Label1->adjustSize();
+    if (FKind != Kind::NoPercent) {
+        Label1->adjustSize();
+        return;
+    }
+    // Every line of the text shows; the button moves below them.
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const int h = std::max(19, lines * QFontMetrics(Label1->font()).lineSpacing() + 4);
+    Label1->setGeometry(0, 0, width(), h);
+    CancelButton->move(CancelButton->x(), h + 9);
+    setFixedSize(width(), h + 9 + CancelButton->height() + 5);
 }
 
 int TProgressFormView::BarMax() const { return ProgressBar1 ? ProgressBar1->maximum() : 100; }
@@ -106,12 +115,15 @@ void TProgressFormView::SetButtonCaption(const std::string& caption) {
 void TProgressFormView::SetButtonEnabled(bool enabled) { CancelButton->setEnabled(enabled); }
 
 int TProgressFormView::TextWidth(const std::string& text) const {
-    return QFontMetrics(Label1->font()).horizontalAdvance(QString::fromStdString(text));
+    const QFontMetrics fm(Label1->font());
+    int widest = 0;
+    for (const QString& line : QString::fromStdString(text).split('\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
 }
 
 void TProgressFormView::SetWidth(int width) {
     setFixedSize(width, height());
-    if (FKind == Kind::NoPercent) Label1->setGeometry(0, 0, width, 19);
+    if (FKind == Kind::NoPercent) Label1->setGeometry(0, 0, width, Label1->height());
 }
 
 void TProgressFormView::SetButtonLeft(int left) { CancelButton->move(left, CancelButton->y()); }

@@ -3,11 +3,13 @@
 #include <QFontDatabase>
 
 #include "foundation/simple_helpers.h"
+#include "foundation/text_helpers.h"
 #include "platform/clipboard.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QWidget>
 
 QImage TBitmapHelper::Create(const std::string& filename) {
@@ -77,4 +79,11 @@ QFont FixedTextFont() {
     f.setFixedPitch(true);
     f.setPointSize(10);
     return f;
+}
+
+QString NameWithFilterExt(const QString& name, const QString& filter) {
+    static const QRegularExpression firstext(R"(\*\.([A-Za-z0-9_]+))");
+    const QRegularExpressionMatch m = firstext.match(filter);
+    if (!m.hasMatch()) return name;
+    return QString::fromStdString(AddExt(name.toStdString(), m.captured(1).toStdString()));
 }

@@ -35,5 +35,9 @@ struct TFormHelper {
     static void hfSafeShow(QWidget& form);
 };
 
+// A name from a save dialog: the extension the user typed is kept; a name without one gets the
+// first extension of the chosen filter ("Gaussian input (*.gjf *.com)" gives ".gjf"; "(*)" none).
+QString NameWithFilterExt(const QString& name, const QString& filter);
+
 // The system's fixed-width font at 10 points: text views whose tables must line up.
 QFont FixedTextFont();

@@ -15,7 +15,7 @@ void AlignResizeForm(QWidget* form, double ksize, int minwidth) {
     if (!form) return;
     QScreen* s = form->screen();
     if (!s) s = QGuiApplication::primaryScreen();
-    const QSize scr = s ? s->size() : QSize(1024, 768);
+    const QSize scr = s ? s->availableGeometry().size() : QSize(1024, 768);
     const TFormPlace p = AlignResizeFormPlace(scr.width(), scr.height(), form->width(), form->height(), ksize, minwidth);
     form->resize(p.width, p.height);
     AlignForm(form);
@@ -50,4 +50,15 @@ QFont& StandardBoldFont() {
         return f;
     }();
     return font;
+}
+
+TOpenedFrom::TOpenedFrom(QWidget* dialog, QWidget* opener) : FDialog(dialog) {
+    if (!dialog || !opener || opener->window() == dialog || dialog->parentWidget() == opener->window()) return;
+    FFormer = dialog->parentWidget();
+    FChanged = true;
+    dialog->setParent(opener->window(), dialog->windowFlags());
+}
+
+TOpenedFrom::~TOpenedFrom() {
+    if (FChanged && FDialog) FDialog->setParent(FFormer, FDialog->windowFlags());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Window helpers: resizing to a share of the screen, a modeless window that
 // is waited for, enabling a control with everything inside it, shared fonts.
-class QWidget;
+#include <QPointer>
+#include <QWidget>
+
 class QFont;
 
 // Resizes the window to the fraction ksize of the screen, keeping its height
@@ -15,3 +17,19 @@ void EnableWinControl(QWidget* control, bool enable);
 // Shared fonts owned by this unit: the default font and a bold "Courier New".
 QFont& StandardFont();
 QFont& StandardBoldFont();
+
+// While it lives, a shared dialog is a child window of the window it was opened from, so the
+// window manager keeps it over that window (also over one that stays on top); its own window
+// flags stay. The dialog's former parent comes back at the end.
+class TOpenedFrom {
+public:
+    TOpenedFrom(QWidget* dialog, QWidget* opener);
+    ~TOpenedFrom();
+    TOpenedFrom(const TOpenedFrom&) = delete;
+    TOpenedFrom& operator=(const TOpenedFrom&) = delete;
+
+private:
+    QPointer<QWidget> FDialog;
+    QPointer<QWidget> FFormer;
+    bool FChanged = false;
+};

@@ -50,7 +50,7 @@ TEditBasisesForm::TEditBasisesForm(QWidget* parent) : QDialog(parent) {
     TextMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     TextMemo->setFont(StandardBoldFont());
     right->addWidget(TextMemo, 1);
-    CuttenCheck = new QCheckBox("Show cutten text", this);
+    CuttenCheck = new QCheckBox("Show cut text", this);
     CuttenCheck->setChecked(true);
     right->addWidget(CuttenCheck);
     auto* buttons = new QGridLayout;

@@ -53,7 +53,7 @@ private:
     int Current() const;
 };
 TEditBasisesForm& EditBasisesForm();
-// The text box's contents while "Show cutten text" is checked.
+// The text box's contents while "Show cut text" is checked.
 std::vector<std::string> CuttenBasisText(const std::vector<std::string>& text);
 
 class TGetStringTextForm : public QDialog {

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "foundation/ui/widget_helpers.h"
 #include "foundation/safe_save.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/ui/window_helpers.h"
@@ -109,11 +110,16 @@ TSelBasisForm::TSelBasisForm(QWidget* parent) : QDialog(parent) {
         qv::GetClipboard().SetText(JiStdStr(OutMemo->toPlainText()));
     });
     connect(SaveFileButton, &QPushButton::clicked, this, [this] {
-        QString name = QFileDialog::getSaveFileName(this, "Save", QString(), "Text file (*.txt)");
+        // The program's own input extensions first; a typed extension is kept.
+        const QString filters = Model.FBasisType == btGamess
+                                    ? "GAMESS input (*.inp);;Text file (*.txt);;Any file (*)"
+                                    : "Gaussian input (*.gjf *.com);;Text file (*.txt);;Any file (*)";
+        QString filter;
+        const QString name = ChooseSaveFileName ? ChooseSaveFileName(filters, filter)
+                                                : QFileDialog::getSaveFileName(this, "Save", QString(), filters, &filter);
         if (name.isEmpty()) return;
-        if (!name.endsWith(".txt", Qt::CaseInsensitive)) name += ".txt";
         try {
-            SaveToFile(JiStdStr(name));
+            SaveToFile(JiStdStr(NameWithFilterExt(name, filter)));
         } catch (const EQuorvantaError& e) {
             qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         }

@@ -3,6 +3,7 @@
 // and the input text for GAMESS or Gaussian built from them.
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,8 @@ public:
     void AddFunction(int primtype, const std::vector<std::string>& lines);
     void Customize();
     void SaveToFile(const std::string& path) const;
+    // "Save to file" asks this for the name (with the chosen filter) when set, else the file dialog.
+    std::function<QString(const QString& filters, QString& chosen)> ChooseSaveFileName;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -25,7 +25,7 @@ TGaussBatForm::TGaussBatForm(QWidget* parent) : TBatchListForm("Batch generator 
         const std::vector<std::string> f = AskOpenFiles(this, "Choose a Gaussian batch file", "*.bcf (*.bcf)", false);
         if (!f.empty()) AddFilesFromBcfFile(f[0]);
     });
-    AddPopupItem(popup, "Add files inlisted in current .bcf file", [this] { AddFilesFromCurrentBcfFile(); });
+    AddPopupItem(popup, "Add files listed in current .bcf file", [this] { AddFilesFromCurrentBcfFile(); });
     AddListButton("Clear list", [this] { ClearList(); });
     AddListButton("Copy", [this] { CopyList(); });
     AddListButton("Paste", [this] { PasteList(); });

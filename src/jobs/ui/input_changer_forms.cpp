@@ -39,7 +39,7 @@ TInpChangerForm::TInpChangerForm(TInputKind kind, const QString& caption, QWidge
     outextcombo->addItems({"out", "log"});
     outextcombo->setCurrentText("out");
     DelOutFilesCheck = new QCheckBox(
-        orca ? "Delete output files and the files with any extensions exept .inp after performing action"
+        orca ? "Delete output files and the files with any extensions except .inp after performing action"
              : "Delete .out files after performing action",
         this);
     auto* grid = new QGridLayout();

@@ -18,6 +18,8 @@ void ScanDirectoriesAndShowFoundJobs() {
     ScanLogWindow();
     std::unique_ptr<TJobsDataBase> temporary;
     TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, ScanLogForm(), temporary);
+    // Jobs added to the archive are on disk at once: a crash later loses none of them.
+    if (addtobase) SaveJobsArchiveIfChanged();
     if (!shown) return;
     if (temporary)
         JobsBaseForm().ShowData(std::move(temporary));
@@ -40,6 +42,7 @@ void ClearJobsArchive() {
     MainJobsBase().Clear();
     // Known to be empty now: a later view must not read the old file back.
     MainJobsBase().FLoaded = true;
+    SaveJobsArchiveIfChanged();
     if (shown) JobsBaseForm().UpdateTree();
 }
 

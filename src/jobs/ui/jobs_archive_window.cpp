@@ -2,6 +2,7 @@
 
 #include "foundation/run_program.h"
 #include "foundation/ui/window_placement.h"
+#include "jobs/jobs_catalogue.h"
 #include "jobs/ui/jobs_filter_form.h"
 #include "jobs/ui/archive_dialogs.h"
 #include "molecule/current_molecule.h"
@@ -325,7 +326,7 @@ void Tjobsbaseform::UpdateFilterChecks() {
 }
 
 void Tjobsbaseform::RunFilter(TFilterCategory category) {
-    if (FJobsBase && FilterForm().UpdateFilter(category, *FJobsBase)) UpdateTree();
+    if (FJobsBase && FilterForm().UpdateFilter(category, *FJobsBase, this)) UpdateTree();
     UpdateFilterChecks();
 }
 
@@ -449,7 +450,13 @@ void Tjobsbaseform::DeleteSelected() {
                                             std::set<const TJobInfo*>(jobs.begin(), jobs.end()));
     }
     for (TJobInfo* job : jobs) FJobsBase->DeleteJob(job);
+    SaveIfMainArchive();
     UpdateComponents();
+}
+
+void Tjobsbaseform::SaveIfMainArchive() {
+    // The program's archive is saved after each change (a catalogue of a scan is not kept).
+    if (FJobsBase == &MainJobsBase()) SaveJobsArchiveIfChanged();
 }
 
 void Tjobsbaseform::EditProperties() {
@@ -457,6 +464,7 @@ void Tjobsbaseform::EditProperties() {
     if (!job || !FJobsBase) return;
     JobPropsForm().EditJob(*job);
     FJobsBase->FChanged = true;
+    SaveIfMainArchive();
     UpdateComponents();
 }
 

@@ -98,6 +98,7 @@ protected:
 private:
     void BuildTreeItems(QTreeWidgetItem* parent, const TJobsTreeNode& node);
     void UpdateFilterChecks();
+    void SaveIfMainArchive();
     void ShowSource(const TJobInfo* job);
     void ReleaseTemporaryBase();
 

@@ -1,5 +1,6 @@
 #include "jobs/ui/jobs_filter_form.h"
 
+#include "foundation/ui/window_helpers.h"
 #include "foundation/ui/window_placement.h"
 #include "jobs/ui/check_list_box.h"
 #include "platform/notifier.h"
@@ -35,7 +36,7 @@ TFilterForm::TFilterForm(QWidget* parent) : QDialog(parent) {
         return a;
     };
     action("Check all", "Select all", &TFilterForm::CheckAll, CheckAllBtn);
-    action("Unckeck all", "Deselect all", &TFilterForm::UncheckAll, UncheckAllBtn);
+    action("Uncheck all", "Deselect all", &TFilterForm::UncheckAll, UncheckAllBtn);
     action("Invert", "Invert selection", &TFilterForm::Invert, InvertBtn);
     TemplateAction = action("Template...", "Enter template", &TFilterForm::Template, TemplateBtn);
     CheckAllBtn->setText("+");
@@ -69,7 +70,8 @@ TFilterForm::TFilterForm(QWidget* parent) : QDialog(parent) {
     AlignForm(this);
 }
 
-bool TFilterForm::UpdateFilter(TFilterCategory category, TJobsDataBase& jobsbase) {
+bool TFilterForm::UpdateFilter(TFilterCategory category, TJobsDataBase& jobsbase, QWidget* opener) {
+    const TOpenedFrom over(this, opener);
     FCategory = category;
     TemplateAction->setEnabled(category == fcBrutto);
     TemplateBtn->setEnabled(category == fcBrutto);

@@ -19,7 +19,8 @@ public:
     explicit TFilterForm(QWidget* parent = nullptr);
 
     // True when the user confirmed with Ok (the category's filter was then replaced).
-    bool UpdateFilter(TFilterCategory category, TJobsDataBase& jobsbase);
+    // The dialog opens over `opener` (the archive window) when given.
+    bool UpdateFilter(TFilterCategory category, TJobsDataBase& jobsbase, QWidget* opener = nullptr);
 
     void CheckAll();
     void UncheckAll();

@@ -70,11 +70,11 @@ std::string TOrcaBatGenForm::GetSingleBatRunString(const std::string& filename) 
 
 bool TOrcaBatGenForm::DoSaveBatFile() {
     if (!StringFilled(EditText(BatFileEdit))) {
-        qv::GetNotifier().ShowMessage(".bat file location must be speficied.");
+        qv::GetNotifier().ShowMessage(".bat file location must be specified.");
         return false;
     }
     if (!StringFilled(EditText(OrcaExeLocEdit))) {
-        qv::GetNotifier().ShowMessage("orca.exe file location must be speficied.");
+        qv::GetNotifier().ShowMessage("orca.exe file location must be specified.");
         return false;
     }
     SafeSaveLines(EditText(BatFileEdit), GetFullBatList(ListLines()));

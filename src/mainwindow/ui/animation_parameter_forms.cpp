@@ -258,7 +258,7 @@ TScanAnimationStepsForm::TScanAnimationStepsForm(QWidget* parent) : QDialog(pare
     fskipbox = box("How many steps to leave", "HowManyStepsToLeaveEdit",
                    "If this number is e.g. 5, it means that each 4 of 5 steps of the original trajectory will be skipped",
                    HowManyStepsToLeaveEdit);
-    finterpbox = box("Number of interpolated intemediate steps:", "NumberOfInterpStepsEdit",
+    finterpbox = box("Number of interpolated intermediate steps:", "NumberOfInterpStepsEdit",
                      "If this number is e.g. 5, it means that between each 2 near frames 4 intermediate interpolated "
                      "frames will be built",
                      NumberOfInterpStepsEdit);

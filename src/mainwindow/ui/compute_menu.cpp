@@ -98,11 +98,29 @@ TJobData* OpenFreqOutput(TMainForm* form) {
     return ResultData->Job(ResultData->fjobscount - 1);
 }
 
+// "saddle point: N imaginary frequencies" when the job has negative frequencies, else empty.
+std::string SaddlePointNote(const TJobData& job) {
+    int n = 0;
+    for (int i = 0; i < job.FFrequenciesCount; ++i)
+        if (job.Mode(i) && job.Mode(i)->FFreq < 0) ++n;
+    if (n == 0) return {};
+    return "saddle point: " + std::to_string(n) + (n == 1 ? " imaginary frequency" : " imaginary frequencies");
+}
+
+// Names the job; a structure that is no minimum says so in the name.
 void FinishFreqJob(TJobData& job) {
     MarkChargeMult(job);
     LoadXtbHessian(job, ProgComputator().ScratchFile("hessian"));
     job.fname = "XTB frequencies";
     job.ComputeThermDataByFreqsWriteToDescr();
+    if (const std::string saddle = SaddlePointNote(job); !saddle.empty()) job.fname += " (" + saddle + ")";
+}
+
+// After the job is shown: the status line says when the structure is no minimum.
+void SayIfSaddlePoint(TMainForm* form, const TJobData& job) {
+    const std::string saddle = SaddlePointNote(job);
+    if (!saddle.empty() && form->StatusLabel())
+        form->StatusLabel()->setText(QString::fromStdString("The structure is a " + saddle + ", not a minimum."));
 }
 
 struct THintsOff {
@@ -299,6 +317,7 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
         }
     }
     ShowJob(form, ResultData->fjobscount - 1);
+    SayIfSaddlePoint(form, *ResultData->Job(ResultData->fjobscount - 1));
 }
 
 void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
@@ -312,6 +331,7 @@ void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
     if (!job) return;
     FinishFreqJob(*job);
     ShowJob(form, ResultData->fjobscount - 1);
+    SayIfSaddlePoint(form, *job);
 }
 
 void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {

@@ -32,7 +32,7 @@ void Computationsettings1Click();
 void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool intrinsic, double fconst);
 void DoPeformPESScan(TMainForm* form, const std::vector<std::string>& text, bool intrinsic, double fconst);
 
-// Developer panel: "Molecular mechancs" (simple parameters) and "Molecular mechancs form"
+// Developer panel: "Molecular mechanics" (simple parameters) and "Molecular mechanics form"
 // (the standard table shown in its window). Stop ends the run with the coordinates reached.
 void RunMolecularMechanics(TMainForm* form, bool withform);
 // The developer panel's "Stop" of a running molecular-mechanics optimisation.

@@ -66,9 +66,9 @@ TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(for
         FForm->resize(800 - rw, 600);
     });
     connect(AddButton("SpeedButton34", "800*800"), &QPushButton::clicked, this, [this] { FForm->resize(800, 800); });
-    connect(AddButton("SpeedButton27", "Molecular mechancs form"), &QPushButton::clicked, this,
+    connect(AddButton("SpeedButton27", "Molecular mechanics form"), &QPushButton::clicked, this,
             [this] { RunMolecularMechanics(FForm, true); });
-    connect(AddButton("SpeedButton26", "Molecular mechancs"), &QPushButton::clicked, this,
+    connect(AddButton("SpeedButton26", "Molecular mechanics"), &QPushButton::clicked, this,
             [this] { RunMolecularMechanics(FForm, false); });
     AddButton("SpeedButton1", "Test orbitals"); // does nothing
     AddDeveloperTestButtons(FForm, body, lay, TestHooks, euleranglesmemo);

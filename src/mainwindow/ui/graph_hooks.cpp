@@ -10,6 +10,7 @@
 #include "foundation/ui/widget_helpers.h"
 #include "platform/notifier.h"
 #include "explorer/results_tree.h"
+#include "explorer/ui/results_tree_window.h"
 #include "foundation/ui/table_grid.h"
 #include "foundation/ui/small_dialogs.h"
 #include "mainwindow/ui/symmetry_menu.h"
@@ -36,9 +37,21 @@ std::string ChooseXyzSaveFile(QWidget* parent, const std::string& defaultname) {
         return {};
     return name.toStdString();
 }
+
+// Selects the node of the job's step in the results window, as a click there would.
+void ShowStepNode(int jobnum, int geometry) {
+    Tresultdataform* w = resultdataform();
+    if (!w) return;
+    for (TTreeNode* n : w->Tree.Nodes()) {
+        if (!n->Data || n->Data->Kind() != TNodeKind::Step) continue;
+        const auto* step = static_cast<const TStepNodeData*>(n->Data);
+        if (step->fjobnum == jobnum && step->fstepnum == geometry) return w->ClickNode(n);
+    }
+}
 } // namespace graphhooks_detail
 
 void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent) {
+    ScanGraphForm().ShowStep = graphhooks_detail::ShowStepNode;
     h.ViewScanGraph = [](int job, int type) { ScanGraphForm().ViewScanGraph(job, type); };
     h.ViewScanFromParamGraph = [](int job, const TVariInfo& v) { ScanGraphForm().ViewScanFromParamGraph(job, v); };
     h.ViewScanParamFromStepGraph = [](int job, const TVariInfo& v) {

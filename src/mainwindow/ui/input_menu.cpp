@@ -124,8 +124,8 @@ void InstallZmatPictureHooks(TMainForm* form) {
             p->FNoDeselection = false;
         }
         InstantVaries.Clear();
-        // Lines of the build go before the saved objects come back.
-        SaveDeleteObjects();
+        // The build's lines go and the objects saved before the build come back (saving
+        // again here would save the lines in their place).
         RestoreAtomicCaptions();
         RestoreSavedObjects();
         DeselectAll();

@@ -67,10 +67,10 @@ void InstallExplorerLauncherHooks(TExplorerLauncherHooks& h, TMainForm& form) {
         form.Core.OrderDrawing(true);
     };
     nmr.ShowSpectrum = [](const std::vector<double>& x, const std::vector<double>& y) {
-        SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "NMR shifts", "Intensities", "NMR spectrum", true);
+        SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "NMR shifts", "Intensities", "NMR spectrum", false);
     };
     ExtractTableShowForm().ShowSpectrum = [](const std::vector<double>& x, const std::vector<double>& y) {
-        SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "X", "Y", "Extracted comumns", false);
+        SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "X", "Y", "Extracted columns", false);
     };
     h.ShowAtomicProps = [](TStepGeometry* g, int propnum, bool isnmr) { NMRShowForm().ShowAnyValues(*g, propnum, isnmr); };
     h.ShowSSConsts = [](TStepGeometry* g) { SpinSpinConstShowForm().ShowSSConsts(*g); };

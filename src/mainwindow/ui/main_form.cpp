@@ -9,6 +9,7 @@
 #include "readers/ui/trajectory_part_read_form.h"
 #include "charts/ui/spectrum_window.h"
 
+#include "foundation/ui/queued_menu.h"
 #include "foundation/ui/widget_helpers.h"
 #include "foundation/ui/progress_forms.h"
 
@@ -118,6 +119,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     FDeveloperPanel->hide();
     BuildViews();
     BuildMenus();
+    // Commands of the menus run once their menu has closed.
+    for (QMenu* m : findChildren<QMenu*>()) QueueMenuCommands(m);
     drawfinetimer = new QTimer(this);
     drawfinetimer->setInterval(3000);
     drawfinetimer->setSingleShot(true);
@@ -274,7 +277,7 @@ void TMainForm::BuildMenus() {
     QMenu* saveas = FFileMenu->addMenu("Save as");
     connect(AddAction(saveas, "SaveStructAction", "Save structure (as XYZ or XMOL file)", QKeySequence("Ctrl+S")),
             &QAction::triggered, this, [this] { SaveStructure(); });
-    connect(AddAction(saveas, "Savemultiplestructures1", "Save .xyz file with multiple structures from multy-job output"),
+    connect(AddAction(saveas, "Savemultiplestructures1", "Save .xyz file with multiple structures from multi-job output"),
             &QAction::triggered, this, [this] { SaveMultipleStructuresXYZCommand(this); });
     connect(AddAction(saveas, "SaveMFJ", "Save .mfj file (MOBCAL input)"), &QAction::triggered, this,
             [] { SaveMFJForm().ProceedSavingMFJ(); });
@@ -487,7 +490,7 @@ void TMainForm::BuildViews() {
     };
     addbtn("^", "Search up", [this] { SearchUpClick(); });
     addbtn("v", "Search down", [this] { SearchDownClick(); });
-    addbtn("|v", "Search down from the begining", [this] { SearchFromBeginningClick(); });
+    addbtn("|v", "Search down from the beginning", [this] { SearchFromBeginningClick(); });
     QToolButton* presets = addbtn("...", "Choose predefined string", [] {});
     FSearchPresetsMenu = new QMenu(presets);
     connect(presets, &QToolButton::clicked, this, [this, presets] {

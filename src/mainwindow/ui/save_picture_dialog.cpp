@@ -88,7 +88,7 @@ TSavepicturedialog::TSavepicturedialog(QWidget* parent) : QDialog(parent) {
         FSizeSoft = TempImEnlargeCheck->isChecked();
         const int kind = SaveType();
         const char* filters[4] = {"Bitmap files (*.bmp)", "Jpeg files (*.jpg)", "Gif files (*.gif)",
-                                  "Metafiles (*.wmf);;Ench. metafiles(*.emf)"};
+                                  "Metafiles (*.wmf);;Enhanced metafiles (*.emf)"};
         QString chosenfilter;
         QString name = ChooseSaveName ? ChooseSaveName(filters[kind], &chosenfilter)
                                       : QFileDialog::getSaveFileName(this, "Save picture", QString(), filters[kind],

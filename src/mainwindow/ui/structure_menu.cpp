@@ -184,7 +184,7 @@ void BuildStructViewItems(TMainForm* form, QMenu* view, QMenu* params) {
 }
 
 void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
-    QMenu* data = SubMenu(tools, "Showdataaboutcurrentstructurre1", "Show data about current structurre");
+    QMenu* data = SubMenu(tools, "Showdataaboutcurrentstructurre1", "Show data about current structure");
     Item(form, data, "Showparameterstable2", "Show parameters table (bond lengths, etc.)", [] {
         TMolPropsForm& f = MolPropsForm();
         f.FreqJob = [] {

@@ -28,9 +28,9 @@ TStructuresCombinerForm::TStructuresCombinerForm(QWidget* parent) : QDialog(pare
     FShowList->addItems({"Only structure A", "Only structure B", "Both structures"});
     FShowList->setMaximumHeight(64);
     lay->addWidget(FShowList);
-    FRestore = new QPushButton("Restore erasen atoms", this);
+    FRestore = new QPushButton("Restore erased atoms", this);
     FErase = new QPushButton("Erase selected atoms", this);
-    FShowErasen = new QCheckBox("Show erasen atoms", this);
+    FShowErasen = new QCheckBox("Show erased atoms", this);
     FShowErasen->setObjectName("ShowErasenCheck");
     FShowErasen->setChecked(true);
     lay->addWidget(FRestore);

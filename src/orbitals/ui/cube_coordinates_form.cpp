@@ -34,7 +34,7 @@ TCubeCoordsForm::TCubeCoordsForm(QWidget* parent) : QDialog(parent) {
     OriginGrid1->SetFixedRows(1);
     OriginGrid1->SetEditing(true);
     const char* head[3] = {"X", "Y", "Z"};
-    const char* rows[3] = {"Begining", "Step", "Points count"};
+    const char* rows[3] = {"Beginning", "Step", "Points count"};
     for (int i = 0; i < 3; ++i) {
         OriginGrid1->SetCells(i + 1, 0, head[i]);
         OriginGrid1->SetCells(0, i + 1, rows[i]);

@@ -90,7 +90,7 @@ public:
 
 TCubeExportForm::TCubeExportForm(QWidget* parent) : QDialog(parent) {
     setObjectName("CubeExportForm");
-    setWindowTitle("Export or inport cubes in text format");
+    setWindowTitle("Export or import cubes in text format");
     resize(796, 441);
     FExportModel = new cubeexportform::TExportModel;
     FExportModel->setParent(this);

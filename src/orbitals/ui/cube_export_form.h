@@ -1,5 +1,5 @@
 #pragma once
-// "Export or inport cubes in text format": a grid as a table of points and
+// "Export or import cubes in text format": a grid as a table of points and
 // values to copy, or one pasted column of values to take.
 #include <QDialog>
 #include <string>

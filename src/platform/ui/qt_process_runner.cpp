@@ -47,6 +47,11 @@ public:
         p_->kill();
         p_->waitForFinished(-1);
     }
+    void End(int gracems) override {
+        if (!p_ || p_->state() == QProcess::NotRunning) return;
+        p_->terminate();
+        if (!p_->waitForFinished(gracems)) Kill();
+    }
     void Release() override {
         if (p_) Released().push_back(std::move(p_));
     }

@@ -141,7 +141,7 @@ Tbondstyleform::Tbondstyleform(QWidget* parent) : QDialog(parent) {
     sg->addWidget(RadiusEdit, 2, 1, 1, 3);
     TranspCheck = new QCheckBox("Transparent", stylebox);
     sg->addWidget(TranspCheck, 3, 0, 1, 4);
-    MultiCylCheck = new QCheckBox("Multy-cylinder bond", stylebox);
+    MultiCylCheck = new QCheckBox("Multi-cylinder bond", stylebox);
     sg->addWidget(MultiCylCheck, 4, 0, 1, 4);
     CylLabel = new QLabel("Number of cylinders:", stylebox);
     CylEdit = new QLineEdit(stylebox);

@@ -212,14 +212,14 @@ void Tschemeeditform::BuildBondPage() {
     BondColorBox->setTitle("Bond color");
     g->addWidget(BondColorBox, 2, 1, 1, 2);
     SoftingTrack = styleforms::Track(page, 0, 40);
-    g->addWidget(new QLabel("Intersection softing:", page), 3, 1);
+    g->addWidget(new QLabel("Intersection softening:", page), 3, 1);
     g->addWidget(SoftingTrack, 3, 2);
     BondRadiusEdit = new QLineEdit(page);
     g->addWidget(new QLabel("Radius:", page), 4, 1);
     g->addWidget(BondRadiusEdit, 4, 2);
     BondTranspCheck = new QCheckBox("transparent", page);
     g->addWidget(BondTranspCheck, 5, 1);
-    MultiCylCheck = new QCheckBox("Multy-cylinder bond", page);
+    MultiCylCheck = new QCheckBox("Multi-cylinder bond", page);
     g->addWidget(MultiCylCheck, 6, 1);
     auto* cyl = new QHBoxLayout();
     CylLabel = new QLabel("Number of cylinders:", page);

@@ -147,7 +147,7 @@ TChooseScanParamsForm::TChooseScanParamsForm(QWidget* parent) : QDialog(parent) 
     ForceConstantCombo->addItems({"0.01", "0.1", "1.0", "5.0", "20.0"});
     ForceConstantCombo->setCurrentIndex(2);
     lay->addWidget(ForceConstantCombo);
-    computedialogs::AddOkCancel(this, lay, OkButton, CancelButton, "Calcel");
+    computedialogs::AddOkCancel(this, lay, OkButton, CancelButton, "Cancel");
     disconnect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(OkButton, &QPushButton::clicked, this, [this] {
         double v = 0;

@@ -57,7 +57,7 @@ TMassCalculatorForm::TMassCalculatorForm(QWidget* parent) : TCalcWindow(parent) 
     lay->addWidget(Memo1, 2);
     auto* right = new QVBoxLayout();
     MethodCombo = new QComboBox(this);
-    MethodCombo->addItems({"Calculate using isotope abundancies", "Calculate using isotope masses"});
+    MethodCombo->addItems({"Calculate using isotope abundances", "Calculate using isotope masses"});
     right->addWidget(MethodCombo);
     CheckListBox1 = new QListWidget(this);
     right->addWidget(CheckListBox1);

@@ -38,7 +38,7 @@ TOccsCalculatorForm::TOccsCalculatorForm(QWidget* parent) : TCalcWindow(parent) 
     TempEdit = new QLineEdit("298.15", this);
     top->addWidget(TempEdit);
     TempUnitsCombo = new QComboBox(this);
-    TempUnitsCombo->addItems({"Kelvin", "Celsium"});
+    TempUnitsCombo->addItems({"Kelvin", "Celsius"});
     top->addWidget(TempUnitsCombo);
     CalculateButton = new QPushButton("Calculate", this);
     top->addWidget(CalculateButton);

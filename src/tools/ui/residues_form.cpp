@@ -22,7 +22,7 @@ TDivideByResidForm::TDivideByResidForm(QWidget* parent) : QDialog(parent, Qt::Di
     auto* v = new QVBoxLayout(this);
     ShowTypeCombo = new QComboBox(this);
     ShowTypeCombo->addItems({"Show unique residues (each group together)", "Show unique residues (each alone)",
-                             "Show all residiuses"});
+                             "Show all residues"});
     v->addWidget(ShowTypeCombo);
     ResesList = new QListWidget(this);
     v->addWidget(ResesList, 1);

@@ -138,7 +138,7 @@ std::vector<std::string> TBasInterfaceHelpForm::HelpLines() {
             "\"Edit/Add fragment\" menu item Add a group of atoms to the image",
             "Space                         Translate molecule so it fits the screen (or only selected atoms, if some "
             "atoms are selected)",
-            "Enter                         Thanslate molecule so it is fully shown if it is planar (or selected atoms)",
+            "Enter                         Translate molecule so it is fully shown if it is planar (or selected atoms)",
             "Num5                          If some atoms are selected, the molecule will be rotated around then on mouse "
             "move.",
             "",
@@ -206,7 +206,7 @@ TBasInterfaceHelpForm& BasInterfaceHelpForm() {
 // ---- Reference manager
 
 TRefManagerForm::TRefManagerForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Reference magager");
+    setWindowTitle("Reference manager");
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel("Your manuscript:", this));
     ManuscriptMemo = new QPlainTextEdit(this);

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "readers/reader_registry.h"
 #include "results/file_kind.h"
+#include "results/job_data.h"
 #include "results/result_data.h"
 
 #include "TestData.h"
@@ -105,6 +106,48 @@ TEST_F(GraphWindows, ScanGraphTableReadoutKeysAndCopy) {
     EXPECT_EQ(w.StringGrid1->Cells(1, 0), "Energy, A.U");
     EXPECT_EQ(w.StringGrid1->Cells(1, 2), "-76.41000000000");
     w.close();
+}
+
+TEST_F(GraphWindows, ClickingAPointOrRowOfAStepsGraphShowsThatStepAndNothingStaysFromTheLastGraph) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
+    RegisterAllReaders();
+    ResultData->Clear();
+    const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string();
+    ResultData->ReadFromFile(path, WatchFileType(path));
+    ASSERT_GE(ResultData->fjobscount, 1);
+    TScanGraphForm w;
+    std::vector<std::pair<int, int>> shown;
+    w.ShowStep = [&](int job, int geometry) { shown.emplace_back(job, geometry); };
+    w.ViewOptGraph(0, 0, 0);
+    w.resize(1000, 600);
+    charttest::ShowAndSettle(&w);
+    w.Chart1->EnsureLayout();
+    const int first = ResultData->Job(0)->fScanBorders[0].firstgeometry;
+    ASSERT_GE(w.Core.Series1->Count(), 3);
+    const QPoint p(w.Core.Chart1.BottomAxis().CalcPosValue(w.Core.Series1->XValue(1)),
+                   w.Core.Chart1.LeftAxis().CalcPosValue(w.Core.Series1->YValue(1)));
+    charttest::Move(w.Chart1, p);
+    EXPECT_TRUE(w.PosLabel->text().endsWith("[Point 2]")) << w.PosLabel->text().toStdString();
+    charttest::Press(w.Chart1, p);
+    charttest::Release(w.Chart1, p);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::make_pair(0, first + 1));
+    // A row of the table: its point's step.
+    const QModelIndex row3 = w.StringGrid1->model()->index(3, 0);
+    emit w.StringGrid1->clicked(row3);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], std::make_pair(0, first + 2));
+    // The next graph starts without the readout and the row of this one.
+    w.StringGrid1->selectRow(2);
+    w.ViewOptGraph(0, 0, 1);
+    EXPECT_TRUE(w.PosLabel->text().isEmpty());
+    EXPECT_FALSE(w.StringGrid1->selectionModel()->hasSelection());
+    // A graph of values without steps shows nothing when clicked.
+    w.ViewCustomDataGraph(Vals({1, 2}), Vals({3, 4}), "c", "x", "y", false);
+    emit w.StringGrid1->clicked(w.StringGrid1->model()->index(1, 0));
+    EXPECT_EQ(shown.size(), 2u);
+    w.close();
+    ResultData->Clear();
 }
 
 TEST_F(GraphWindows, SurfaceWindowDrawsZoomsAndReadsOut) {

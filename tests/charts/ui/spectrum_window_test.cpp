@@ -73,6 +73,12 @@ TEST_F(SpectrumWindow, InfraredWithBroadeningColoursPeaksAndReadout) {
     Shown();
     EXPECT_EQ(w.windowTitle(), "Vibrational spectrum");
     EXPECT_EQ(w.GraphTypesCombo->currentText(), "IR intensities");
+    // Every check box of the side panel shows its whole text.
+    for (QCheckBox* b : {w.ShowNumbersCheck, w.ScaleXCheck, w.ScaleYCheck, w.NormalizeYCheck})
+        EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->text().toStdString();
+    // The wavenumber axis starts at 0 (no negative band), its labels are not grouped.
+    EXPECT_DOUBLE_EQ(w.Core.Chart1.BottomAxis().Minimum(), 0);
+    EXPECT_EQ(w.Core.Chart1.BottomAxis().LabelText(2900), "2900");
     EXPECT_EQ(w.OriginGrid1->RowCount(), 55);  // all 54 modes in the table
     const TChartSeries& sticks = w.Core.Chart1.Series(SpecSticksSeries);
     const int visible = sticks.Count();
@@ -150,6 +156,9 @@ TEST_F(SpectrumWindow, NmrSticksFromGivenValuesAndImportExport) {
     EXPECT_TRUE(w.BroadCheck->isChecked());
     EXPECT_DOUBLE_EQ(w.Core.FCurBandWidth, 1.5);
     EXPECT_FALSE(w.GraphTypesCombo->isEnabled());
+    // The infrared kinds of the previous view are not offered for given lines.
+    EXPECT_FALSE(w.GraphTypesCombo->isVisible());
+    EXPECT_EQ(w.GraphTypesCombo->count(), 0);
     EXPECT_FALSE(w.ScaleXCheck->isEnabled());
     // "Export values": the data table holds the curve as the core gives it.
     w.EsportInterpValuesButton->click();

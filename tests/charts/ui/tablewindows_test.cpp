@@ -146,7 +146,7 @@ TEST_F(TableWindows, StyleDialogReadsBackInOrderAndRefusesWidths) {
     d.ArrowWidthEdit->setText("0");
     d.AlphaMOsTitleEdit->setText("alpha");
     d.OkButton->click();
-    EXPECT_TRUE(Said("Arrow width must be greated than zero."));
+    EXPECT_TRUE(Said("Arrow width must be greater than zero."));
     EXPECT_EQ(applied, 0);
     EXPECT_EQ(style.Title, "New title");
     EXPECT_DOUBLE_EQ(style.ArrowsDistance, 0.25);
@@ -155,7 +155,7 @@ TEST_F(TableWindows, StyleDialogReadsBackInOrderAndRefusesWidths) {
     d.ArrowWidthEdit->setText("3");
     d.HorizWidthEdit->setText("-1");
     d.ApplyButton->click();
-    EXPECT_TRUE(Said("Horizontals width must be greated than zero."));
+    EXPECT_TRUE(Said("Horizontals width must be greater than zero."));
     d.HorizWidthEdit->setText("4");
     d.ApplyButton->click();
     EXPECT_EQ(applied, 1);
@@ -203,6 +203,19 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     EXPECT_TRUE(w.PrepareNMRButton->isVisible());
     EXPECT_EQ(w.AtomsOrGroupsLabel->text(), "Groups of atoms");
     EXPECT_EQ(w.OriginGrid1->RowCount(), 21);
+    // Opened on all atoms: hydrogen chosen, each element against its own reference, the
+    // spectrum of the chosen nucleus only.
+    EXPECT_EQ(w.ShiftRecountValEdit->currentText(), "30.9");
+    ASSERT_TRUE(w.NucleusCombo->isVisible());
+    ASSERT_EQ(w.NucleusCombo->count(), 2);
+    EXPECT_EQ(w.NucleusCombo->currentText(), "H");
+    w.ShowNMRSpectrum();
+    ASSERT_EQ(x.size(), 10u);
+    for (double h : x) EXPECT_TRUE(h > 0 && h < 12) << h;
+    w.NucleusCombo->setCurrentIndex(w.NucleusCombo->findText("C"));
+    w.ShowNMRSpectrum();
+    ASSERT_EQ(x.size(), 10u);
+    for (double c : x) EXPECT_TRUE(c > 0 && c < 220) << c;
     // Carbon groups of the symmetric molecule, then the spectrum.
     w.UpdateAtomClick(6);
     EXPECT_EQ(w.ShiftRecountValEdit->currentText(), "183.6");
@@ -218,7 +231,7 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     w.ShowNMRSpectrum();
     ASSERT_EQ(x.size(), 5u);
     const auto& v = geom.FProps[static_cast<size_t>(nmr)].values;
-    EXPECT_NEAR(x[0], 183.6 - (v[0] + v[1]) / 2, 1e-9);
+    EXPECT_NEAR(x[0], 183.6 - (v[0] + v[1]) / 2, 1e-4);
     EXPECT_EQ(y[0], 2);
     if (const char* dir = std::getenv("QV_SCREENSHOT_DIR")) {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -99,3 +99,19 @@ TEST(FormHelper, SafeShowRestoresMinimisedWindows) {
     EXPECT_TRUE(hidden.isVisible());
     EXPECT_TRUE(hidden.windowState() & Qt::WindowMaximized);
 }
+
+TEST(SaveNames, TheTypedExtensionStaysElseTheChosenFiltersFirst) {
+    const struct {
+        const char* name;
+        const char* filter;
+        const char* result;
+    } cases[] = {
+        {"/tmp/x.gjf", "Text file (*.txt)", "/tmp/x.gjf"},
+        {"/tmp/x", "Gaussian input (*.gjf *.com)", "/tmp/x.gjf"},
+        {"/tmp/x", "Text file (*.txt)", "/tmp/x.txt"},
+        {"/tmp/x", "Any file (*)", "/tmp/x"},
+        {"/tmp/x", "", "/tmp/x"},
+        {"/tmp/my.dir/x", "GAMESS input (*.inp)", "/tmp/my.dir/x.inp"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NameWithFilterExt(c.name, c.filter).toStdString(), c.result) << c.name;
+}

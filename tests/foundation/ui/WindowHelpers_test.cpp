@@ -1,4 +1,9 @@
 #include "foundation/ui/window_helpers.h"
+#include "foundation/ui/window_placement.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QCheckBox>
 #include <QFont>
@@ -43,6 +48,24 @@ TEST(WindowHelpers, AlignResizeFormKeepsRatio) {
     AlignResizeForm(&form, 0.0001, 120);
     EXPECT_EQ(form.width(), 120);
     EXPECT_EQ(form.height(), 60);
+}
+
+TEST(WindowHelpers, PlacedWindowsStayInsideTheAvailableScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // A tall window at 90 % (its ratio would take it below the screen) and one near a corner.
+    QWidget tall;
+    tall.resize(300, 900);
+    AlignResizeForm(&tall, 0.9, 600);
+    tall.show();
+    QApplication::processEvents();
+    AlignForm(&tall);
+    EXPECT_TRUE(area.contains(tall.frameGeometry())) << tall.frameGeometry().bottom() << " " << area.bottom();
+    QWidget corner;
+    corner.resize(area.width() / 2, area.height() / 2);
+    corner.show();
+    QApplication::processEvents();
+    AlignForm(&corner, 1, 1.5);
+    EXPECT_TRUE(area.contains(corner.frameGeometry()));
 }
 
 TEST(WindowHelpers, SharedFonts) {

@@ -198,7 +198,7 @@ TEST_F(BatchWindows, OrcaWindowRunsOneFileDirectly) {
     }
     form.BatFileEdit->setText(QString::fromStdString((dir / "orca.bat").string()));
     EXPECT_FALSE(form.DoSaveBatFile());
-    EXPECT_EQ(LastMessage(), "orca.exe file location must be speficied.");
+    EXPECT_EQ(LastMessage(), "orca.exe file location must be specified.");
 
     // A stand-in ORCA that prints its input: the output goes to the input's .out file.
     const auto orca = dir / "orca";

@@ -105,6 +105,43 @@ TEST(InputWindows, BasisWindowOpensOnTheShippedLibrary) {
     f.close();
 }
 
+TEST(InputWindows, BasisWindowSavesUnderTheProgramsOwnExtensions) {
+    FreshInstall install("basissave");
+    UseWater();
+    TSelBasisForm f;
+    const auto dir = qvtest::TempDir("basissave_files");
+    struct {
+        bool gamess;
+        const char* typed;
+        const char* filter;
+        const char* saved;
+    } cases[] = {
+        {false, "x.gjf", "Text file (*.txt)", "x.gjf"},              // the typed extension stays
+        {false, "y", "Gaussian input (*.gjf *.com)", "y.gjf"},       // none typed: the filter's
+        {false, "w.com", "Gaussian input (*.gjf *.com)", "w.com"},
+        {false, "v", "Any file (*)", "v"},
+        {true, "z", "GAMESS input (*.inp)", "z.inp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.gamess) f.ShowGamessData();
+        else f.ShowGaussData();
+        QString offered;
+        f.ChooseSaveFileName = [&](const QString& filters, QString& chosen) {
+            offered = filters;
+            chosen = c.filter;
+            return QString::fromStdString((dir / c.typed).string());
+        };
+        f.SaveFileButton->click();
+        EXPECT_TRUE(offered.startsWith(c.gamess ? "GAMESS input (*.inp)" : "Gaussian input (*.gjf *.com)")) << offered.toStdString();
+        EXPECT_TRUE(offered.contains("Text file (*.txt)"));
+        EXPECT_TRUE(std::filesystem::exists(dir / c.saved));
+        EXPECT_FALSE(std::filesystem::exists(dir / (std::string(c.typed) + ".txt")));
+        EXPECT_EQ(ReadBytes(dir / c.saved), f.OutMemo->toPlainText().toStdString());
+    }
+    f.close();
+}
+
 TEST(InputWindows, BasisWindowOpensWithoutAnyLibraryFile) {
     FreshInstall install("nolibrary");
     qv::Paths::SetDataDir(install.user / "none");

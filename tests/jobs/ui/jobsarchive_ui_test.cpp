@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -333,14 +334,20 @@ TEST_F(JobsArchiveWindow, FiltersRebuildTheTreeAndHideEverythingWhenNothingIsChe
     f.ShowData(base);
     EXPECT_EQ(f.FilterBtn->text(), "Brutto");
     // Uncheck every formula: the tree is empty, views and commands do nothing.
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [&f] {
         TFilterForm& ff = FilterForm();
+        // It opens over the archive window (which stays on top), not behind it.
+        EXPECT_EQ(ff.parentWidget(), &f);
+        EXPECT_TRUE(ff.isWindow());
+        ASSERT_NE(ff.windowHandle(), nullptr);
+        EXPECT_EQ(ff.windowHandle()->transientParent(), f.windowHandle());
         EXPECT_EQ(ff.FilterChk->count(), 2);
         EXPECT_TRUE(ff.TemplateBtn->isEnabled());
         ff.UncheckAll();
         ff.OkButton->click();
     });
     f.FilterBtn->click();
+    EXPECT_EQ(FilterForm().parentWidget(), nullptr); // the shared dialog outlives the archive window
     EXPECT_EQ(jobs().topLevelItemCount(), 0);
     EXPECT_TRUE(f.FilterActions[fcBrutto]->isChecked());
     EXPECT_FALSE(f.FilterActions[fcType]->isChecked());
@@ -513,6 +520,53 @@ TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogS
     EXPECT_TRUE(log.isVisible());
     log.close();
     EXPECT_TRUE(ScanLogForm().FStopped);
+    main.FLoaded = false;
+}
+
+TEST_F(JobsArchiveWindow, TheArchiveIsOnDiskAfterEachChangeNotOnlyAtExit) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    RegisterAllReaders();
+    TJobsDataBase& main = MainJobsBase();
+    main.Clear();
+    main.FChanged = false;
+    main.FLoaded = true;
+    fs::remove(ArchiveFilePath());
+    auto ondisk = [] {
+        TJobsDataBase back;
+        back.LoadFromFile(ArchiveFilePath());
+        return back.FCount;
+    };
+    // "Add found jobs": the scanned jobs are saved at once.
+    const fs::path dir = qvtest::TempDir("jobsui_scan_add");
+    fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), dir / "avo1__methane.g03",
+                  fs::copy_options::overwrite_existing);
+    TChooseScanDirForm& d = ChooseScanDirForm();
+    d.ChooseFolder = [&dir](std::string& folder) {
+        folder = dir.string();
+        return true;
+    };
+    d.Browse();
+    QTimer::singleShot(0, [&d] {
+        d.CheckBox1->setChecked(true);
+        d.OkButton->click();
+    });
+    ScanDirectoriesAndShowFoundJobs();
+    Tjobsbaseform& f = JobsBaseForm();
+    ASSERT_EQ(f.JobsBase(), &main);
+    ASSERT_GT(main.FCount, 0);
+    EXPECT_EQ(ondisk(), main.FCount);
+    EXPECT_FALSE(main.FChanged);
+    // A job deleted in the archive window: saved at once.
+    answer = true;
+    const int before = main.FCount;
+    Select(jobs().topLevelItem(0));
+    f.DeleteSelected();
+    ASSERT_LT(main.FCount, before);
+    EXPECT_EQ(ondisk(), main.FCount);
+    // Cleared: saved at once.
+    ClearJobsArchive();
+    EXPECT_EQ(ondisk(), 0);
+    f.close();
     main.FLoaded = false;
 }
 

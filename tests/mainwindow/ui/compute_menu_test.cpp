@@ -157,6 +157,25 @@ TEST_F(ComputeMenu, FrequenciesAndOptimisationJobs) {
     EXPECT_EQ(Last()->ftype, jtfreq);
 }
 
+TEST_F(ComputeMenu, ASaddlePointIsSaidInTheJobsNameAndTheStatusLine) {
+    QV_REQUIRE_TESTDATA("generated/xtb/water_ohess/g98.out");
+    // A stand-in of xtb whose frequency output has the first mode imaginary.
+    const std::filesystem::path d = qvtest::TempDir("saddlextb");
+    const std::string data = qvtest::TestDataFile("generated/xtb/water_ohess").string();
+    {
+        std::ofstream f(d / "xtb");
+        f << "#!/bin/sh\nsed 's/Frequencies --  1539/Frequencies -- -1539/' '" << data << "/g98.out' > g98.out\n";
+    }
+    std::filesystem::permissions(d / "xtb", std::filesystem::perms::owner_all);
+    ProgComputator().FExeOverride = (d / "xtb").string();
+    Water();
+    Trigger("Computefrequencieswithoutoptimizing1");
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(Last()->fname, "XTB frequencies (saddle point: 1 imaginary frequency)");
+    EXPECT_EQ(form->StatusLabel()->text(), "The structure is a saddle point: 1 imaginary frequency, not a minimum.");
+    ProgComputator().FExeOverride.clear();
+}
+
 TEST_F(ComputeMenu, FrequencyRunsWithoutTheirFilesKeepWhatTheyCan) {
     QV_REQUIRE_TESTDATA("generated/xtb/water_ohess/g98.out");
     // A stand-in of xtb: the optimisation log of water; a frequency run that leaves no
@@ -404,11 +423,11 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
 TEST_F(ComputeMenu, MolecularMechanicsRelaxesTwoCarbons) {
     mwtest::LoadCurrent("C 0 0 0\nC 1.6 0 0\n");
     ASSERT_EQ(BondsCount, 1);
-    QPushButton* b = form->DeveloperPanel()->Button("Molecular mechancs");
+    QPushButton* b = form->DeveloperPanel()->Button("Molecular mechanics");
     ASSERT_NE(b, nullptr);
     b->click();
     QApplication::processEvents();
     EXPECT_NEAR(AtomsRange(0, 1), StandardBondLength(6, 6, btSingle), 1e-3);
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
-    ASSERT_NE(form->DeveloperPanel()->Button("Molecular mechancs form"), nullptr);
+    ASSERT_NE(form->DeveloperPanel()->Button("Molecular mechanics form"), nullptr);
 }

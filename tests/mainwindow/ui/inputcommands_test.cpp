@@ -12,6 +12,7 @@
 #include "molecule/atom_bond_objects.h"
 #include "orbitals/ui/orbital_input_text_form.h"
 #include "platform/notifier.h"
+#include "scene/overlay_objects.h"
 #include "tools/ui/ged_windows.h"
 
 #include <QAction>
@@ -81,6 +82,26 @@ TEST_F(InputCommandsTest, BuildZmatrixLendsThePictureAndClearEndsTheBuild) {
     EXPECT_FALSE(p->OnAtomClick);
     EXPECT_FALSE(p->FNoDeselection);
     EXPECT_EQ(AtomsCount, 0);
+}
+
+TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore) {
+    ASSERT_EQ(AtomsCount, 3);
+    // An object of the user's before the build.
+    AddBlackLineToObjects(atoms[0]->pos, atoms[2]->pos, 0.1, 0.1, false);
+    ASSERT_EQ(ObjectsCount, 1);
+    TPutingFigure* mine = Objects[0];
+    Named("KCEDformat1")->trigger();
+    TZmatParamsForm* b = ZmatParamsFormIfCreated();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(ObjectsCount, 0);
+    // The builder draws its construction lines.
+    ZmatPictureHooks.ShowAtoms({{0, "1"}, {1, "2"}}, {{0, 1}, {1, 2}});
+    EXPECT_EQ(ObjectsCount, 2);
+    b->EndBuild();
+    ASSERT_EQ(ObjectsCount, 1);
+    EXPECT_EQ(Objects[0], mine);
+    EXPECT_EQ(OldObjectsCount, 0);
+    ClearObjects(); // the objects are the picture's, shared with the tests after this one
 }
 
 TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {

@@ -1,0 +1,11 @@
+#pragma once
+// Menu commands that run after their menu has closed. A command may rebuild the window that
+// owns the menu, or run a loop that handles events (a camera flight, a progress window); inside
+// the menu's own mouse or key handler either frees the menu under that handler. A queued menu
+// takes the click or key that chooses a plain item, closes the open menus and triggers the item
+// from the event loop.
+class QMenu;
+
+// Queues the commands of the menu and of its submenus, also those added later. A menu that
+// deletes itself on close is closed (and so deleted) after its command has run.
+void QueueMenuCommands(QMenu* menu);
