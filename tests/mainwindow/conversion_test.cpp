@@ -2,6 +2,7 @@
 
 #include "MainWindowTestHelpers.h"
 #include "foundation/line_list.h"
+#include "foundation/text_basic.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "render/draw_frame.h"
@@ -199,4 +200,33 @@ TEST_F(ConversionTest, ExtendedXyzConvertsWithItsOwnElements) {
     EXPECT_NEAR(x, 2.33827271799, 1e-6);
     EXPECT_NEAR(y, 4.55315540425, 1e-6);
     EXPECT_NEAR(z, 11.5841360926, 1e-6);
+}
+
+// A PDB file of many models (an NMR ensemble, a trajectory) converts to one structure per
+// model, not to one structure of all models laid over each other.
+TEST_F(ConversionTest, PdbModelsConvertAsSteps) {
+    auto in = scope.dir() / "models.pdb";
+    {
+        std::ofstream f(in);
+        char buf[100];
+        for (int m = 0; m < 100; ++m) {
+            f << "MODEL     " << m + 1 << "\n";
+            for (int a = 0; a < 3; ++a) {
+                const double y = a == 0 ? 0.0 : a == 1 ? 0.757 : -0.757;
+                std::snprintf(buf, sizeof buf, "HETATM%5d  %c   HOH A   1    %8.3f%8.3f%8.3f  1.00  0.00           %c\n",
+                              a + 1, a == 0 ? 'O' : 'H', 0.01 * m, y, a == 0 ? 0.117 : -0.469, a == 0 ? 'O' : 'H');
+                f << buf;
+            }
+            f << "ENDMDL\n";
+        }
+        f << "END\n";
+    }
+    auto mfj = scope.dir() / "models.mfj";
+    ASSERT_EQ(Convert({"-c", in.string(), mfj.string()}), 0);
+    std::ifstream m(mfj);
+    std::string h[3];
+    for (auto& s : h) std::getline(m, s);
+    EXPECT_EQ(CuttenString(h[1]), "100");
+    EXPECT_EQ(CuttenString(h[2]), "3");
+    EXPECT_EQ(AtomsCount, 3);
 }
