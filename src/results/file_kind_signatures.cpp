@@ -196,7 +196,9 @@ bool FileHasPoscarLayout(const TFileHead& head) {
     ++l;
     if (l < head.Count() && StartsWithLower(CuttenStringView(head.Line(l)), "s")) ++l;
     if (l >= head.Count()) return false;
+    // "Direct configuration=" opens the frames of an XDATCAR.
     const std::string_view mode = CuttenStringView(head.Line(l));
+    if (mode.find("configuration") != std::string_view::npos) return false;
     return StartsWithLower(mode, "d") || StartsWithLower(mode, "c") || StartsWithLower(mode, "k");
 }
 
