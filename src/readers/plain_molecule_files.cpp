@@ -55,11 +55,13 @@ bool StartsWithCoordGroup(const std::vector<std::string>& lines) {
 } // namespace plainmol
 
 void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
-    const std::vector<std::string> lines = plainmol::ListLines(list, begline, lastline);
+    std::vector<std::string> lines = plainmol::ListLines(list, begline, lastline);
+    // Damaged atom lines are passed over, so that the atoms after them are read.
+    const std::vector<int> damaged = plainmol::DamagedXyzLines(list, begline, lastline);
+    for (int l : damaged) lines[static_cast<size_t>(l - std::max(begline, 0))].clear();
     // A Turbomole "$coord" group gives its positions in bohr.
     const TMolData mol = StringsToMoldata(lines, plainmol::StartsWithCoordGroup(lines), true, true, true, true);
     TJobData* job = plainmol::AddMoleculeJob(data, &mol);
-    const std::vector<int> damaged = plainmol::DamagedXyzLines(list, begline, lastline);
     if (!job || damaged.empty()) return;
     for (int l : damaged) NoteDamagedLine(*job, list, l);
     job->fCorrect = false;

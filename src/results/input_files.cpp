@@ -7,6 +7,7 @@
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
+#include "results/load_messages.h"
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
 
@@ -80,8 +81,10 @@ bool HasZmatrix(const TParserList& list, int beg, int last) {
     return false;
 }
 
-// Why an input section gives no atoms, in the user's words.
-std::string NoCoordinatesReason(const TParserList& list, int beg, int last) {
+} // namespace standinp
+
+std::string InputNoCoordinatesReason(const TParserList& list, int beg, int last) {
+    using namespace standinp;
     for (int l = beg; l <= last; ++l) {
         const std::string s = Lower(list.GetLine(l));
         if (s.find("geom=check") != std::string::npos || s.find("geom=allcheck") != std::string::npos ||
@@ -92,8 +95,6 @@ std::string NoCoordinatesReason(const TParserList& list, int beg, int last) {
     if (HasZmatrix(list, beg, last)) return "The Z-matrix of this input is not read.";
     return "This input holds no atom coordinates.";
 }
-
-} // namespace standinp
 
 void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords) {
     for (const std::string& line : lines) {
@@ -292,6 +293,6 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
         if (last->fatoms.fcount == 0 &&
             !(gname.size() >= suffix.size() && gname.compare(gname.size() - suffix.size(), suffix.size(), suffix) == 0))
             gname += suffix;
-        if (last->fatoms.fcount == 0) last->FNothingReadReason = standinp::NoCoordinatesReason(list, sb, sl);
+        if (last->fatoms.fcount == 0) last->FNothingReadReason = InputNoCoordinatesReason(list, sb, sl);
     }
 }
