@@ -76,17 +76,8 @@ int ReadV2000Block(const TParserList& list, int countsline, int lastline, TMolDa
     for (int i = 0; i < natoms && l <= lastline; ++i, ++l) {
         const std::string_view s = list.LineView(l);
         if (s.rfind("M  END", 0) == 0) break;
-        TVect p;
-        int element = 0;
-        const bool read = TryFloatWords(Columns(s, 1, 10), Columns(s, 11, 20), Columns(s, 21, 30), p.x, p.y, p.z) &&
-                          TryMolfileElement(Columns(s, 32, 34), element);
-        if (read) {
-            mol.AddAtom(element, p);
-            sourcelines.push_back(l);
-        } else {
-            bonds.Damaged(l);
-        }
-        bonds.AddFileAtom(read, mol.AtomsCount());
+        AddMolfileAtom(mol, bonds, Columns(s, 1, 10), Columns(s, 11, 20), Columns(s, 21, 30), Columns(s, 32, 34), l,
+                       sourcelines);
     }
     for (int i = 0; i < nbonds && l <= lastline; ++i, ++l) {
         const std::string_view s = list.LineView(l);
@@ -176,16 +167,7 @@ void ReadMDL(TJobData& job, const TParserList& list, int begline, int lastline) 
             if (!inbonds) {
                 const auto w = SeekStrings(s);
                 if (w.size() == 16) {
-                    TVect p;
-                    int element = 0;
-                    const bool read = TryFloatWords(w[0], w[1], w[2], p.x, p.y, p.z) && TryMolfileElement(w[3], element);
-                    if (read) {
-                        mol.AddAtom(element, p);
-                        src.push_back(l);
-                    } else {
-                        bonds.Damaged(l);
-                    }
-                    bonds.AddFileAtom(read, mol.AtomsCount());
+                    AddMolfileAtom(mol, bonds, w[0], w[1], w[2], w[3], l, src);
                     continue;
                 }
                 if (mol.AtomsCount() == 0) continue;

@@ -51,6 +51,20 @@ void TMolfileBonds::Add(TMolData& mol, int atom1, int atom2, TBondType bondtype)
     mol.AddBondCheck(bondtype, a1, a2, false);
 }
 
+void AddMolfileAtom(TMolData& mol, TMolfileBonds& bonds, std::string_view x, std::string_view y, std::string_view z,
+                    std::string_view symbol, int line, std::vector<int>& sourcelines) {
+    TVect p;
+    int element = 0;
+    const bool read = TryFloatWords(x, y, z, p.x, p.y, p.z) && TryMolfileElement(symbol, element);
+    if (read) {
+        mol.AddAtom(element, p);
+        sourcelines.push_back(line);
+    } else {
+        bonds.Damaged(line);
+    }
+    bonds.AddFileAtom(read, mol.AtomsCount());
+}
+
 void FinishMolfileJob(TJobData& job, const TMolData& mol, const std::string& jobname, const TParserList& list,
                       const std::vector<int>& sourcelines, const TMolfileBonds& bonds) {
     job.AssignMolDataJobWithItsBonds(mol, jobname);

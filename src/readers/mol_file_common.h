@@ -41,6 +41,12 @@ private:
     bool fpassed = false;
 };
 
+// One atom line: the atom joins the molecule and the line the source lines, or the line is
+// remembered as damaged (a position or element that does not convert); either way the atom
+// keeps its number in the file.
+void AddMolfileAtom(TMolData& mol, TMolfileBonds& bonds, std::string_view x, std::string_view y, std::string_view z,
+                    std::string_view symbol, int line, std::vector<int>& sourcelines);
+
 // The job as a single structure with the molecule's own bonds, named jobname;
 // the lines read become the geometry's source lines. Skipped bonds mark the job
 // " (possible reading problems)", damaged lines " (can't read properly)".

@@ -173,7 +173,7 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
             prevresnum = INT_MAX;
             continue;
         }
-        if (s.rfind("ATOM  ", 0) != 0 && s.rfind("HETATM", 0) != 0) continue;
+        if (!IsAtomLine(s)) continue;
         TVect p;
         if (!TryFloatWords(Columns(s, 31, 38), Columns(s, 39, 46), Columns(s, 47, 54), p.x, p.y, p.z)) {
             NoteDamagedLine(job, list, l);

@@ -43,16 +43,7 @@ int ReadLooseBlock(const TParserList& list, int countsline, int lastline, TMolDa
     for (int i = 0; i < natoms && l <= lastline; ++i, ++l) {
         const auto w = SeekStrings(list.LineView(l));
         if (w.size() < 4) break;
-        TVect p;
-        int element = 0;
-        const bool read = TryFloatWords(w[0], w[1], w[2], p.x, p.y, p.z) && TryMolfileElement(w[3], element);
-        if (read) {
-            mol.AddAtom(element, p);
-            src.push_back(l);
-        } else {
-            bonds.Damaged(l);
-        }
-        bonds.AddFileAtom(read, mol.AtomsCount());
+        AddMolfileAtom(mol, bonds, w[0], w[1], w[2], w[3], l, src);
     }
     for (; l <= lastline; ++l) {
         const auto w = SeekStrings(list.LineView(l));

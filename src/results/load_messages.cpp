@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/stl_triangles.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -23,7 +24,8 @@ std::string NoAtomsMessage(const TResultData& data, int firstjob) {
     for (int i = std::max(firstjob, 0); i < data.fjobscount; ++i) {
         const TJobData& job = *data.Job(i);
         const TMainGeometry& mg = *job.fMainGeometry;
-        if (job.fatoms.fcount > 0 || mg.FHasOffData || mg.IsGrid()) return {};
+        const bool mesh = mg.FHasOffData || (mg.FstlSurface && mg.FstlSurface->FCount() > 0);
+        if (job.fatoms.fcount > 0 || mesh || mg.IsGrid()) return {};
         if (reason.empty()) reason = job.FNothingReadReason;
     }
     return reason.empty() ? std::string("No atom coordinates were found in this file.") : reason;
