@@ -43,15 +43,6 @@ std::vector<int> DamagedXyzLines(const TParserList& list, int begline, int lastl
     return damaged;
 }
 
-bool StartsWithCoordGroup(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        const std::string t = CuttenString(line);
-        if (t.empty()) continue;
-        return t == "$coord" || t.rfind("$coord ", 0) == 0;
-    }
-    return false;
-}
-
 } // namespace plainmol
 
 void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
@@ -60,7 +51,7 @@ void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begl
     const std::vector<int> damaged = plainmol::DamagedXyzLines(list, begline, lastline);
     for (int l : damaged) lines[static_cast<size_t>(l - std::max(begline, 0))].clear();
     // A Turbomole "$coord" group gives its positions in bohr.
-    const TMolData mol = StringsToMoldata(lines, plainmol::StartsWithCoordGroup(lines), true, true, true, true);
+    const TMolData mol = StringsToMoldata(lines, TextStartsWithCoordGroup(lines), true, true, true, true);
     TJobData* job = plainmol::AddMoleculeJob(data, &mol);
     if (!job || damaged.empty()) return;
     for (int l : damaged) NoteDamagedLine(*job, list, l);
