@@ -1,5 +1,6 @@
 #include "readers/pdb_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -83,6 +84,19 @@ bool IsModelEnd(std::string_view s) {
 
 bool IsAtomLine(std::string_view s) { return s.rfind("ATOM  ", 0) == 0 || s.rfind("HETATM", 0) == 0; }
 
+// Models (MODEL/ENDMDL, or END between frames) of one atom count each are steps; models of
+// several counts are different structures and are read as one, as a file of one model is.
+bool ModelsAreSteps(const TParserList& list, int begline, int lastline) {
+    std::vector<int> counts{0};
+    for (int l = begline; l <= lastline; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (IsModelEnd(s) && counts.back() > 0) counts.push_back(0);
+        else if (IsAtomLine(s)) ++counts.back();
+    }
+    if (counts.back() == 0) counts.pop_back();
+    return counts.size() > 1 && std::all_of(counts.begin(), counts.end(), [&](int n) { return n == counts[0]; });
+}
+
 // The models of a file: the first is read into the job, each later one keeps its positions.
 class TPdbModels {
 public:
@@ -154,12 +168,13 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
     bool hasmodel = false;
     std::vector<TMolResRec> molres;
     std::vector<std::string> resnames;
-    // Models after the first (MODEL/ENDMDL, or END between frames) become steps.
+    // Models after the first become steps.
     TPdbModels models;
+    const bool steps = ModelsAreSteps(list, begline, lastline);
     for (int l = begline; l <= lastline; ++l) {
         const std::string_view s = list.LineView(l);
         if (s.rfind("MODEL ", 0) == 0) hasmodel = true;
-        if (IsModelEnd(s)) {
+        if (steps && IsModelEnd(s)) {
             models.EndModel(job.fatoms.fcount);
             continue;
         }

@@ -202,8 +202,8 @@ TEST_F(ConversionTest, ExtendedXyzConvertsWithItsOwnElements) {
     EXPECT_NEAR(z, 11.5841360926, 1e-6);
 }
 
-// A PDB file of many models (an NMR ensemble, a trajectory) converts to one structure per
-// model, not to one structure of all models laid over each other.
+// A PDB file of many models (an NMR ensemble, a trajectory) opens with a step per model and
+// converts its first model, not one structure of all models laid over each other.
 TEST_F(ConversionTest, PdbModelsConvertAsSteps) {
     auto in = scope.dir() / "models.pdb";
     {
@@ -221,12 +221,14 @@ TEST_F(ConversionTest, PdbModelsConvertAsSteps) {
         }
         f << "END\n";
     }
-    auto mfj = scope.dir() / "models.mfj";
-    ASSERT_EQ(Convert({"-c", in.string(), mfj.string()}), 0);
-    std::ifstream m(mfj);
-    std::string h[3];
-    for (auto& s : h) std::getline(m, s);
-    EXPECT_EQ(CuttenString(h[1]), "100");
-    EXPECT_EQ(CuttenString(h[2]), "3");
+    auto xyz = scope.dir() / "models.xyz";
+    ASSERT_EQ(Convert({"-c", in.string(), xyz.string()}), 0);
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(ResultData->Job(0)->fGeometriesCount, 100);
+    // The first model is written, not all models laid over each other.
     EXPECT_EQ(AtomsCount, 3);
+    std::ifstream f(xyz);
+    int lines = 0;
+    for (std::string s; std::getline(f, s);) lines += CuttenString(s).empty() ? 0 : 1;
+    EXPECT_EQ(lines, 3);
 }

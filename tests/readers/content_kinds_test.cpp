@@ -122,9 +122,15 @@ TEST(ContentKinds, PdbModelsAreSteps) {
     ASSERT_EQ(e->fjobscount, 1);
     EXPECT_EQ(e->Job(0)->fatoms.fcount, 3);
     EXPECT_EQ(e->Job(0)->fGeometriesCount, 3);
-    // One model stays one structure.
+    // One model stays one structure; models of other atom counts are other structures, read
+    // as one (nothing of them is lost).
     const auto one = ReadPath(Write("one.pdb", WaterModels(1)));
     EXPECT_EQ(one->Job(0)->fGeometriesCount, 0);
+    std::string other = WaterModels(2);
+    other.erase(other.rfind("HETATM"), other.find('\n', other.rfind("HETATM")) - other.rfind("HETATM") + 1);
+    const auto two = ReadPath(Write("other.pdb", other));
+    EXPECT_EQ(two->Job(0)->fatoms.fcount, 5);
+    EXPECT_EQ(two->Job(0)->fGeometriesCount, 0);
 }
 
 // Inputs that give no atoms say why; integer coordinates are coordinates.

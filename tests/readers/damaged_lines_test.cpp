@@ -252,12 +252,17 @@ TEST(DamagedLines, RealFilesKeepTheirOtherAtoms) {
         const auto d = ReadLines(lines, kind);
         ASSERT_EQ(d->fjobscount, 1) << d->FLoadMessage;
         // A crystal loses the site and its images.
-        if (kind == jftCIF) EXPECT_LT(AtomsOfAllJobs(*d), AtomsOfAllJobs(*intact));
-        else EXPECT_EQ(AtomsOfAllJobs(*d), AtomsOfAllJobs(*intact) - 1);
+        if (kind == jftCIF) {
+            EXPECT_LT(AtomsOfAllJobs(*d), AtomsOfAllJobs(*intact));
+        } else {
+            EXPECT_EQ(AtomsOfAllJobs(*d), AtomsOfAllJobs(*intact) - 1);
+        }
         EXPECT_GT(AtomsOfAllJobs(*d), 0);
         EXPECT_NE(d->FLoadMessage.find("Line " + std::to_string(l + 1) + " "), std::string::npos) << d->FLoadMessage;
         EXPECT_NE(d->Job(0)->fname.find("(can't read properly)"), std::string::npos) << d->Job(0)->fname;
-        if (kind == jftPDB) EXPECT_GT(d->Job(0)->fMainGeometry->FBondsCount, 4000);
+        if (kind == jftPDB) {
+            EXPECT_GT(d->Job(0)->fMainGeometry->FBondsCount, 4000);
+        }
     }
 }
 
