@@ -188,7 +188,7 @@ void ReadMDL(TJobData& job, const TParserList& list, int begline, int lastline) 
     }
     if (mol.AtomsCount() == 0) {
         NoteMolfileDamage(job, list, bonds);
-        job.FNothingReadReason = "No atoms were found in this molfile.";
+        job.FNothingReadReason = NoMolfileAtomsReason(job, "molfile");
         return;
     }
     FinishMolfileJob(job, mol, MolfileName(list, begline), list, src, bonds);

@@ -109,7 +109,7 @@ void ReadTriposRecord(TJobData& job, const TParserList& list, int begline, int l
     }
     if (mol.AtomsCount() == 0) {
         NoteMolfileDamage(job, list, bonds);
-        job.FNothingReadReason = "No atoms were found in this mol2 file.";
+        job.FNothingReadReason = NoMolfileAtomsReason(job, "mol2 file");
         return;
     }
     const int molhead = list.FindCopyFromTo("@<TRIPOS>MOLECULE", 1, begline, atomhead);

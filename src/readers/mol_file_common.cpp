@@ -80,6 +80,11 @@ void NoteMolfileDamage(TJobData& job, const TParserList& list, const TMolfileBon
     for (int l : bonds.FDamagedLines) NoteDamagedLine(job, list, l);
 }
 
+std::string NoMolfileAtomsReason(const TJobData& job, const std::string& kindname) {
+    if (job.FDamagedLinesCount == 0) return "No atoms were found in this " + kindname + ".";
+    return job.FDamagedLineNote + "; no atom of this " + kindname + " could be read.";
+}
+
 void AddAtomTableBond(TJobData& job, const TParserList& list, int line, int atom1, int atom2) {
     const int natoms = job.fatoms.fcount;
     const int a1 = atom1 - 1, a2 = atom2 - 1;

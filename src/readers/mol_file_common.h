@@ -54,6 +54,9 @@ void FinishMolfileJob(TJobData& job, const TMolData& mol, const std::string& job
                       const std::vector<int>& sourcelines, const TMolfileBonds& bonds);
 // Damaged lines of the bonds noted on the job (also when no atom was left).
 void NoteMolfileDamage(TJobData& job, const TParserList& list, const TMolfileBonds& bonds);
+// The reason a molfile of the kind named ("molfile", "SD file" ...) gave no atoms: its
+// first damaged line when it has one.
+std::string NoMolfileAtomsReason(const TJobData& job, const std::string& kindname);
 
 // The looser atom-table texts (molfile-like and mol2-like) fill the job directly: a bond
 // by 1-based atom numbers (one to a missing atom is skipped and marks the job), then the

@@ -108,7 +108,7 @@ void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int la
     }
     if (mol.AtomsCount() == 0) {
         NoteMolfileDamage(job, list, bonds);
-        job.FNothingReadReason = "No atoms were found in this SD file.";
+        job.FNothingReadReason = NoMolfileAtomsReason(job, "SD file");
         return;
     }
     const int natoms = mol.AtomsCount();
