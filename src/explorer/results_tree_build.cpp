@@ -143,7 +143,8 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
         if (sections && job.FFreqSectionsCount > 0)
             CreateModesNodes(q, upper, job.FFreqSections[0].firstmode, job.FFreqSections[0].lastmode);
     }
-    if (job.JobTypeHasOpt() && job.fGeometriesCount > 0) CreateStepsNodes(q, upper);
+    // The models of a PDB file are steps too.
+    if ((job.JobTypeHasOpt() || job.ftype == jtpdb) && job.fGeometriesCount > 0) CreateStepsNodes(q, upper);
     TMainGeometry* mg = job.fMainGeometry.get();
     if (mg && mg->existing && !mg->fhide) {
         TTreeNode* n = nullptr;

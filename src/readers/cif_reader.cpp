@@ -1,5 +1,6 @@
 #include "readers/cif_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "molecule/mol_data.h"
 #include "molecule/chem_data.h"
 #include "readers/symmetry_operations.h"
+#include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_settings.h"
@@ -76,6 +78,7 @@ void ReadSymOps(TJobData& job, TStepGeometry& g, const TParserList& list, int be
 
 struct TSiteColumns {
     int loop = -1;
+    int headers = 0;
     int elem = -1, label = -1, x = -1, y = -1, z = -1, occ = -1, group = -1;
 };
 
@@ -98,6 +101,7 @@ bool FindSiteColumns(const TParserList& list, int zhead, int begline, TSiteColum
         const std::string_view t = CuttenStringView(list.LineView(l));
         if (!t.starts_with("_")) break;
         const int col = l - loop - 1;
+        cols.headers = col + 1;
         if (t == "_atom_site_type_symbol") typesym = col;
         else if ((t == "_atom_site_label" || t == "_atom_site_aniso_label") && cols.label < 0) cols.label = col;
         else if (t == "_atom_site_fract_x") cols.x = col;
@@ -116,6 +120,21 @@ bool IsAtomRow(std::string_view line, const TSiteColumns& cols) {
     const auto w = SeekStringViews(line);
     if (w.size() < 4 || cols.z < 0 || static_cast<size_t>(cols.z) >= w.size()) return false;
     return StringCanBeDigit(CutBrackets(w[static_cast<size_t>(cols.z)]));
+}
+
+// A row of the loop's size whose fractional position does not convert.
+bool IsDamagedAtomRow(std::string_view line, const TSiteColumns& cols) {
+    const std::string_view t = CuttenStringView(line);
+    if (t.empty() || t[0] == '_' || t[0] == '#' || t.starts_with("loop_") || t.starts_with("data_")) return false;
+    return static_cast<int>(SeekStringViews(line).size()) == cols.headers;
+}
+
+// The fractional position of an atom row; false when a coordinate does not convert.
+bool TrySitePosition(const std::vector<std::string>& w, const TSiteColumns& cols, TVect& p) {
+    const int last = std::max({cols.x, cols.y, cols.z, cols.elem});
+    if (cols.x < 0 || cols.y < 0 || last >= static_cast<int>(w.size())) return false;
+    return TryFloatWords(CutBrackets(w[static_cast<size_t>(cols.x)]), CutBrackets(w[static_cast<size_t>(cols.y)]),
+                         CutBrackets(w[static_cast<size_t>(cols.z)]), p.x, p.y, p.z);
 }
 
 const std::string& Word(const std::vector<std::string>& w, int col, std::string_view line) {
@@ -253,6 +272,13 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     job.fsourcelast = lastline;
     g.AddSourceLine(begline, list);
 
+    // mmCIF (PDBx) gives Cartesian atom sites in loops of its own.
+    if (list.FindCutten("_atom_site.Cartn_x", begline, lastline) >= 0 &&
+        list.FindCutten("_atom_site_fract_z", begline, lastline) < 0) {
+        job.FNothingReadReason = "mmCIF coordinates are not read; convert to PDB.";
+        return;
+    }
+
     // Cell.
     static constexpr const char* cellitems[6] = {"_cell_length_a",    "_cell_length_b",   "_cell_length_c",
                                                  "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
@@ -263,7 +289,11 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
             job.FNothingReadReason = "The data block has no cell (" + std::string(cellitems[i]) + ").";
             return;
         }
-        cell[i] = StrToFloat(CutBrackets(LastString(list.LineView(l))));
+        if (!TryStrToFloatStd(CutBrackets(LastString(list.LineView(l))), cell[i])) {
+            NoteDamagedLine(job, list, l);
+            job.FNothingReadReason = UnreadCellMessage(job);
+            return;
+        }
         if (i >= 3) cell[i] *= CifDegToRad;
         g.AddSourceLine(l, list);
     }
@@ -283,16 +313,19 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     bool started = false;
     for (int l = zhead + 1; l <= lastline; ++l) {
         const std::string_view line = list.LineView(l);
-        if (!IsAtomRow(line, cols)) {
+        const bool damaged = !IsAtomRow(line, cols) && IsDamagedAtomRow(line, cols);
+        if (!damaged && !IsAtomRow(line, cols)) {
             if (started) break;
             continue;
         }
         started = true;
         const auto w = SeekStrings(line);
+        TVect pos;
+        if (damaged || !TrySitePosition(w, cols, pos)) {
+            NoteDamagedLine(job, list, l);
+            continue;
+        }
         const int elem = CifElement(Word(w, cols.elem, line));
-        const double x = StrToFloat(CutBrackets(Word(w, cols.x, line)));
-        const double y = StrToFloat(CutBrackets(Word(w, cols.y, line)));
-        const double z = StrToFloat(CutBrackets(Word(w, cols.z, line)));
         double occ = 0;
         bool hasocc = false;
         if (cols.occ >= 0 && static_cast<size_t>(cols.occ) < w.size()) {
@@ -305,7 +338,7 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
             const std::string t = CutBrackets(w[static_cast<size_t>(cols.group)]);
             hasgroup = t != "." && TryStrToIntStd(t, group);
         }
-        unique.AddAtom(elem, TVect{x, y, z});
+        unique.AddAtom(elem, pos);
         if (cols.label >= 0 && static_cast<size_t>(cols.label) < w.size())
             unique.FAtomsAddData[static_cast<size_t>(unique.FAtomsCount - 1)].SetCaption(w[static_cast<size_t>(cols.label)]);
         props->Occs.push_back(occ);

@@ -10,6 +10,7 @@
 #include "molecule/bond_types.h"
 #include "molecule/mol_data.h"
 #include "readers/mol_file_common.h"
+#include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_numbers.h"
@@ -19,9 +20,6 @@ namespace mdlread {
 using resnum::Columns;
 
 int ColumnsInt(std::string_view line, int beg, int last) { return StrToInt(CuttenStringView(Columns(line, beg, last))); }
-double ColumnsFloat(std::string_view line, int beg, int last) {
-    return StrToFloat(CuttenStringView(Columns(line, beg, last)));
-}
 
 bool IsIntWord(const std::string& w) {
     int v = 0;
@@ -78,16 +76,20 @@ int ReadV2000Block(const TParserList& list, int countsline, int lastline, TMolDa
     for (int i = 0; i < natoms && l <= lastline; ++i, ++l) {
         const std::string_view s = list.LineView(l);
         if (s.rfind("M  END", 0) == 0) break;
-        const TVect p{ColumnsFloat(s, 1, 10), ColumnsFloat(s, 11, 20), ColumnsFloat(s, 21, 30)};
-        mol.AddAtom(MolfileElement(Columns(s, 32, 34)), p);
-        sourcelines.push_back(l);
+        AddMolfileAtom(mol, bonds, Columns(s, 1, 10), Columns(s, 11, 20), Columns(s, 21, 30), Columns(s, 32, 34), l,
+                       sourcelines);
     }
     for (int i = 0; i < nbonds && l <= lastline; ++i, ++l) {
         const std::string_view s = list.LineView(l);
         if (s.rfind("M  ", 0) == 0) break;
         int order = 1;
         if (!TryStrToInt(CuttenStringView(Columns(s, 7, 9)), order)) order = 1;
-        bonds.Add(mol, ColumnsInt(s, 1, 3), ColumnsInt(s, 4, 6), GetBondTypeFromBondOrder(order));
+        int a1 = 0, a2 = 0;
+        if (!TryStrToInt(CuttenStringView(Columns(s, 1, 3)), a1) || !TryStrToInt(CuttenStringView(Columns(s, 4, 6)), a2)) {
+            bonds.Damaged(l);
+            continue;
+        }
+        bonds.Add(mol, a1, a2, GetBondTypeFromBondOrder(order));
         sourcelines.push_back(l);
     }
     return l;
@@ -108,8 +110,14 @@ bool ReadV3000Block(const TParserList& list, int begline, int lastline, TMolData
         const auto w = SeekStrings(V30Text(list, l, atomsend - 1));
         if (w.size() < 7) continue;
         int idx = 0;
+        TVect p;
+        int element = 0;
+        if (!TryFloatWords(w[4], w[5], w[6], p.x, p.y, p.z) || !TryMolfileElement(w[3], element)) {
+            bonds.Damaged(first);
+            continue;
+        }
         if (TryStrToIntStd(w[2], idx)) byindex.emplace(idx, mol.AtomsCount() + 1);
-        mol.AddAtom(MolfileElement(w[3]), TVect{StrToFloat(w[4]), StrToFloat(w[5]), StrToFloat(w[6])});
+        mol.AddAtom(element, p);
         sourcelines.push_back(first);
     }
     endline = atomsend + 1;
@@ -118,8 +126,7 @@ bool ReadV3000Block(const TParserList& list, int begline, int lastline, TMolData
     int bondsend = list.FindCopyFromTo("END", 8, bhead + 1, lastline);
     if (bondsend < 0) bondsend = lastline + 1;
     auto atomof = [&](const std::string& word) {
-        const int n = StrToInt(word);
-        const auto it = byindex.find(n);
+        const auto it = byindex.find(StrToInt(word));
         return it != byindex.end() ? it->second : -1;
     };
     for (int l = bhead + 1; l < bondsend; ++l) {
@@ -128,6 +135,11 @@ bool ReadV3000Block(const TParserList& list, int begline, int lastline, TMolData
         if (w.size() < 6) continue;
         int order = 1;
         if (!TryStrToIntStd(w[3], order)) order = 1;
+        int n = 0;
+        if (!TryStrToIntStd(w[4], n) || !TryStrToIntStd(w[5], n)) {
+            bonds.Damaged(first);
+            continue;
+        }
         bonds.Add(mol, atomof(w[4]), atomof(w[5]), order == 2 ? btDouble : order == 3 ? btTriple : btSingle);
         sourcelines.push_back(first);
     }
@@ -155,8 +167,7 @@ void ReadMDL(TJobData& job, const TParserList& list, int begline, int lastline) 
             if (!inbonds) {
                 const auto w = SeekStrings(s);
                 if (w.size() == 16) {
-                    mol.AddAtom(MolfileElement(w[3]), TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])});
-                    src.push_back(l);
+                    AddMolfileAtom(mol, bonds, w[0], w[1], w[2], w[3], l, src);
                     continue;
                 }
                 if (mol.AtomsCount() == 0) continue;
@@ -166,15 +177,21 @@ void ReadMDL(TJobData& job, const TParserList& list, int begline, int lastline) 
             if (!TryStrToIntStd(CuttenStringView(Columns(s, 1, 3)), a1)) break;
             int order = 1;
             if (!TryStrToInt(CuttenStringView(Columns(s, 7, 9)), order)) order = 1;
-            bonds.Add(mol, a1, ColumnsInt(s, 4, 6), GetBondTypeFromBondOrder(order));
+            int a2 = 0;
+            if (!TryStrToInt(CuttenStringView(Columns(s, 4, 6)), a2)) {
+                bonds.Damaged(l);
+                continue;
+            }
+            bonds.Add(mol, a1, a2, GetBondTypeFromBondOrder(order));
             src.push_back(l);
         }
     }
     if (mol.AtomsCount() == 0) {
-        job.FNothingReadReason = "No atoms were found in this molfile.";
+        NoteMolfileDamage(job, list, bonds);
+        job.FNothingReadReason = NoMolfileAtomsReason(job, "molfile");
         return;
     }
-    FinishMolfileJob(job, mol, MolfileName(list, begline), list, src, bonds.FSkipped);
+    FinishMolfileJob(job, mol, MolfileName(list, begline), list, src, bonds);
 }
 
 void ReadMDL3000(TJobData& job, const TParserList& list, int begline, int lastline) {
@@ -183,8 +200,11 @@ void ReadMDL3000(TJobData& job, const TParserList& list, int begline, int lastli
     TMolfileBonds bonds;
     std::vector<int> src;
     int end = 0;
-    if (!ReadV3000Block(list, begline, lastline, mol, bonds, src, end) || mol.AtomsCount() == 0) return;
-    FinishMolfileJob(job, mol, MolfileName(list, begline), list, src, bonds.FSkipped);
+    if (!ReadV3000Block(list, begline, lastline, mol, bonds, src, end) || mol.AtomsCount() == 0) {
+        NoteMolfileDamage(job, list, bonds);
+        return;
+    }
+    FinishMolfileJob(job, mol, MolfileName(list, begline), list, src, bonds);
 }
 
 void ReadMDLMol(TJobData& job, const TParserList& list, int begline, int lastline) {

@@ -1,5 +1,6 @@
 #include "readers/mol2_reader.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
 #include "readers/mol_file_common.h"
+#include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 
@@ -43,6 +45,15 @@ int Mol2Element(const std::string& type, const std::string& atomname) {
     return MolfileElement(sym); // raises for an unknown type
 }
 
+bool TryMol2Element(const std::string& type, const std::string& atomname, int& element) {
+    try {
+        element = Mol2Element(type, atomname);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 TBondType Mol2BondType(const std::string& t) {
     if (t == "2") return btDouble;
     if (t == "3") return btTriple;
@@ -67,8 +78,14 @@ void ReadTriposRecord(TJobData& job, const TParserList& list, int begline, int l
         const auto w = SeekStrings(list.LineView(l));
         if (w.size() < 6) continue;
         int id = 0;
+        TVect p;
+        int element = 0;
+        if (!TryFloatWords(w[2], w[3], w[4], p.x, p.y, p.z) || !TryMol2Element(w[5], w[1], element)) {
+            bonds.Damaged(l);
+            continue;
+        }
         if (TryStrToIntStd(w[0], id)) byid.emplace(id, mol.AtomsCount() + 1);
-        mol.AddAtom(Mol2Element(w[5], w[1]), TVect{StrToFloat(w[2]), StrToFloat(w[3]), StrToFloat(w[4])});
+        mol.AddAtom(element, p);
         src.push_back(l);
     }
     const int bondhead = list.FindCopyFromTo("@<TRIPOS>BOND", 1, atomsend, lastline);
@@ -81,18 +98,24 @@ void ReadTriposRecord(TJobData& job, const TParserList& list, int begline, int l
         for (int l = bondhead + 1; l < bondsend; ++l) {
             const auto w = SeekStrings(list.LineView(l));
             if (w.size() < 4) continue;
+            int n = 0;
+            if (!TryStrToIntStd(w[1], n) || !TryStrToIntStd(w[2], n)) {
+                bonds.Damaged(l);
+                continue;
+            }
             bonds.Add(mol, atomof(w[1]), atomof(w[2]), Mol2BondType(w[3]));
             src.push_back(l);
         }
     }
     if (mol.AtomsCount() == 0) {
-        job.FNothingReadReason = "No atoms were found in this mol2 file.";
+        NoteMolfileDamage(job, list, bonds);
+        job.FNothingReadReason = NoMolfileAtomsReason(job, "mol2 file");
         return;
     }
     const int molhead = list.FindCopyFromTo("@<TRIPOS>MOLECULE", 1, begline, atomhead);
     std::string name = molhead >= 0 ? CuttenString(list.LineView(molhead + 1)) : std::string();
     if (name.empty() || name.rfind("@<TRIPOS>", 0) == 0) name = "mol file";
-    FinishMolfileJob(job, mol, name, list, src, bonds.FSkipped);
+    FinishMolfileJob(job, mol, name, list, src, bonds);
     if (bondhead < 0) {
         job.SupplyBonds();
         job.fMainGeometry->DublicateBriefBonds();

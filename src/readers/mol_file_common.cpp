@@ -1,9 +1,11 @@
 #include "readers/mol_file_common.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
+#include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 
@@ -17,8 +19,29 @@ int MolfileElement(std::string_view symbol) {
     return GetAtomCharge(s); // raises for an unknown symbol
 }
 
+bool TryMolfileElement(std::string_view symbol, int& element) {
+    try {
+        element = MolfileElement(symbol);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TMolfileBonds::AddFileAtom(bool read, int molatoms) {
+    ffileatoms.push_back(read ? molatoms : 0);
+    if (!read) fpassed = true;
+}
+
+int TMolfileBonds::MolAtomOf(int fileatom) const {
+    if (!fpassed) return fileatom;
+    if (fileatom < 1 || fileatom > static_cast<int>(ffileatoms.size())) return -1;
+    const int m = ffileatoms[static_cast<size_t>(fileatom - 1)];
+    return m > 0 ? m : -1;
+}
+
 void TMolfileBonds::Add(TMolData& mol, int atom1, int atom2, TBondType bondtype) {
-    const int a1 = atom1 - 1, a2 = atom2 - 1;
+    const int a1 = MolAtomOf(atom1) - 1, a2 = MolAtomOf(atom2) - 1;
     if (a1 < 0 || a2 < 0 || a1 >= mol.AtomsCount() || a2 >= mol.AtomsCount() || a1 == a2) {
         FSkipped = true;
         return;
@@ -28,12 +51,38 @@ void TMolfileBonds::Add(TMolData& mol, int atom1, int atom2, TBondType bondtype)
     mol.AddBondCheck(bondtype, a1, a2, false);
 }
 
+void AddMolfileAtom(TMolData& mol, TMolfileBonds& bonds, std::string_view x, std::string_view y, std::string_view z,
+                    std::string_view symbol, int line, std::vector<int>& sourcelines) {
+    TVect p;
+    int element = 0;
+    const bool read = TryFloatWords(x, y, z, p.x, p.y, p.z) && TryMolfileElement(symbol, element);
+    if (read) {
+        mol.AddAtom(element, p);
+        sourcelines.push_back(line);
+    } else {
+        bonds.Damaged(line);
+    }
+    bonds.AddFileAtom(read, mol.AtomsCount());
+}
+
 void FinishMolfileJob(TJobData& job, const TMolData& mol, const std::string& jobname, const TParserList& list,
-                      const std::vector<int>& sourcelines, bool skippedbonds) {
+                      const std::vector<int>& sourcelines, const TMolfileBonds& bonds) {
     job.AssignMolDataJobWithItsBonds(mol, jobname);
     for (int l : sourcelines) job.fMainGeometry->AddSourceLine(l, list);
-    if (skippedbonds) job.FNonSignificantReadError = true;
+    if (bonds.FSkipped) job.FNonSignificantReadError = true;
+    NoteMolfileDamage(job, list, bonds);
+    if (job.FSignificantReadError) job.fCorrect = false;
     job.AddReadErrorStringToName();
+}
+
+void NoteMolfileDamage(TJobData& job, const TParserList& list, const TMolfileBonds& bonds) {
+    if (job.FDamagedLinesCount > 0) return;
+    for (int l : bonds.FDamagedLines) NoteDamagedLine(job, list, l);
+}
+
+std::string NoMolfileAtomsReason(const TJobData& job, const std::string& kindname) {
+    if (job.FDamagedLinesCount == 0) return "No atoms were found in this " + kindname + ".";
+    return job.FDamagedLineNote + "; no atom of this " + kindname + " could be read.";
 }
 
 void AddAtomTableBond(TJobData& job, const TParserList& list, int line, int atom1, int atom2) {

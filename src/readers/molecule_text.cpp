@@ -181,10 +181,19 @@ bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool 
     return !res.atoms.empty();
 }
 
+bool TextStartsWithCoordGroup(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        const std::string t = CuttenString(line);
+        if (t.empty()) continue;
+        return t == "$coord" || t.rfind("$coord ", 0) == 0;
+    }
+    return false;
+}
+
 bool stringstomolecule(const std::vector<std::string>& lines) {
     ClearMolecule();
     TMolTextArrays r;
-    if (!stringstomolarray(lines, false, true, true, r)) {
+    if (!stringstomolarray(lines, TextStartsWithCoordGroup(lines), true, true, r)) {
         qv::GetNotifier().ShowMessage("Can't read XYZ file.", qv::MessageKind::Information);
         return false;
     }

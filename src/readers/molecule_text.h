@@ -30,6 +30,8 @@ int StrToBondType(const std::string& s);
 
 // Into the current molecule (undo snapshot "Open file"); "Can't read XYZ file." when nothing was read.
 bool stringstomolecule(const std::vector<std::string>& lines);
+// The text opens with a Turbomole "$coord" group, whose positions are in bohr.
+bool TextStartsWithCoordGroup(const std::vector<std::string>& lines);
 bool parserlisttomolecule(const TEAnsiStringList& list);
 TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
                           bool canreadlabels, bool countbonds, bool slowmode);

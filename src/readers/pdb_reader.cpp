@@ -1,5 +1,6 @@
 #include "readers/pdb_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
+#include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/pdb_residues.h"
@@ -22,10 +24,6 @@ struct TMolResRec {
     int Mol = 0;
     int Res = 0;
 };
-
-double CoordField(std::string_view line, int beg, int last) {
-    return StrToFloat(CuttenStringView(Columns(line, beg, last)));
-}
 
 // The element: the element columns 77-78 when they name one, else the atom name.
 int PDBElement(std::string_view line, bool babelformat) {
@@ -80,6 +78,79 @@ void UpdateMolsReses(TPDBData& pdb, const std::vector<TMolResRec>& molres, const
     }
 }
 
+bool IsModelEnd(std::string_view s) {
+    return s.rfind("ENDMDL", 0) == 0 || s == "END" || s.rfind("END ", 0) == 0;
+}
+
+bool IsAtomLine(std::string_view s) { return s.rfind("ATOM  ", 0) == 0 || s.rfind("HETATM", 0) == 0; }
+
+// Models (MODEL/ENDMDL, or END between frames) of one atom count each are steps; models of
+// several counts are different structures and are read as one, as a file of one model is.
+bool ModelsAreSteps(const TParserList& list, int begline, int lastline) {
+    std::vector<int> counts{0};
+    for (int l = begline; l <= lastline; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (IsModelEnd(s) && counts.back() > 0) counts.push_back(0);
+        else if (IsAtomLine(s)) ++counts.back();
+    }
+    if (counts.back() == 0) counts.pop_back();
+    return counts.size() > 1 && std::all_of(counts.begin(), counts.end(), [&](int n) { return n == counts[0]; });
+}
+
+// The models of a file: the first is read into the job, each later one keeps its positions.
+class TPdbModels {
+public:
+    // The model read so far ends; atoms after it start the next one.
+    void EndModel(int firstmodelatoms) {
+        if (!ffirstended) ffirstended = firstmodelatoms > 0;
+        else fopen = false;
+    }
+    bool Later() const { return ffirstended; }
+    void ReadAtomLine(TJobData& job, const TParserList& list, int l) {
+        const std::string_view s = list.LineView(l);
+        if (!IsAtomLine(s)) return;
+        TVect p;
+        if (!TryFloatWords(Columns(s, 31, 38), Columns(s, 39, 46), Columns(s, 47, 54), p.x, p.y, p.z)) {
+            NoteDamagedLine(job, list, l);
+            return;
+        }
+        if (!fopen) flater.emplace_back();
+        fopen = true;
+        flater.back().push_back(p);
+    }
+    // Every model as a step, the first from the job's own positions; a model of another
+    // atom count is left out and marks the job.
+    void AddSteps(TJobData& job) {
+        if (flater.empty()) return;
+        const int n = job.fatoms.fcount;
+        job.SetGeometriesCapacity(static_cast<int>(flater.size()) + 1);
+        AddStep(job, "Model 1").SetCapacity(n);
+        for (int i = 0; i < n; ++i) job.Step(0)->TVectsArray::Add((*job.fMainGeometry)[i]);
+        for (size_t m = 0; m < flater.size(); ++m) {
+            if (static_cast<int>(flater[m].size()) != n) {
+                job.FNonSignificantReadError = true;
+                continue;
+            }
+            TStepGeometry& g = AddStep(job, "Model " + std::to_string(m + 2));
+            g.SetCapacity(n);
+            for (const TVect& v : flater[m]) g.TVectsArray::Add(v);
+            std::vector<TVect>().swap(flater[m]);
+        }
+        job.SupplyBonds();
+    }
+
+private:
+    static TStepGeometry& AddStep(TJobData& job, std::string name) {
+        TStepGeometry* g = job.AddStep();
+        g->Name = std::move(name);
+        g->existing = true;
+        return *g;
+    }
+    std::vector<std::vector<TVect>> flater;
+    bool ffirstended = false;
+    bool fopen = false;
+};
+
 } // namespace pdbread
 
 void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) {
@@ -97,16 +168,32 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
     bool hasmodel = false;
     std::vector<TMolResRec> molres;
     std::vector<std::string> resnames;
+    // Models after the first become steps.
+    TPdbModels models;
+    const bool steps = ModelsAreSteps(list, begline, lastline);
     for (int l = begline; l <= lastline; ++l) {
         const std::string_view s = list.LineView(l);
         if (s.rfind("MODEL ", 0) == 0) hasmodel = true;
+        if (steps && IsModelEnd(s)) {
+            models.EndModel(job.fatoms.fcount);
+            continue;
+        }
+        if (models.Later()) {
+            models.ReadAtomLine(job, list, l);
+            continue;
+        }
         if (s.rfind("TER ", 0) == 0 || s == "TER") {
             ++mol;
             res = 0;
             prevresnum = INT_MAX;
             continue;
         }
-        if (s.rfind("ATOM  ", 0) != 0 && s.rfind("HETATM", 0) != 0) continue;
+        if (!IsAtomLine(s)) continue;
+        TVect p;
+        if (!TryFloatWords(Columns(s, 31, 38), Columns(s, 39, 46), Columns(s, 47, 54), p.x, p.y, p.z)) {
+            NoteDamagedLine(job, list, l);
+            continue;
+        }
         // Residue numbers of four digits reach column 23.
         int resnum = 0;
         if (!TryStrToInt(CuttenStringView(Columns(s, 23, 26)), resnum)) resnum = 0;
@@ -114,7 +201,6 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
         if (resnum > prevresnum || (resnum == prevresnum && icode != previcode)) ++res;
         if (res < 0) res = 0;
         molres.push_back({mol, res});
-        const TVect p{CoordField(s, 31, 38), CoordField(s, 39, 46), CoordField(s, 47, 54)};
         job.fatoms.Add(PDBElement(s, babelformat));
         resnames.push_back(CuttenString(Columns(s, 18, 20)));
         mg.Add(p);
@@ -122,6 +208,7 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
         prevresnum = resnum;
         previcode = icode;
     }
+    models.EndModel(job.fatoms.fcount);
     TPDBData& pdb = *mg.FPDBData;
     if (!molres.empty()) pdb.FMols.resize(static_cast<size_t>(molres.back().Mol + 1));
     UpdateMolsReses(pdb, molres, resnames);
@@ -132,5 +219,7 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
     mg.sourcebeg = begline;
     mg.sourcelast = lastline;
     job.FPDBDataHasModel = hasmodel;
+    models.AddSteps(job);
+    job.AddReadErrorStringToName();
     if (job.fatoms.fcount == 0) job.FNothingReadReason = "No ATOM or HETATM lines were found in this PDB file.";
 }

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
 #include "molecule/mol_data.h"
 #include "readers/molecule_text.h"
 #include "readers/msi_hin_reader.h"
+#include "results/damaged_lines.h"
+#include "results/job_data.h"
+#include "results/parser_list.h"
 #include "results/result_data.h"
 
 namespace plainmol {
@@ -19,16 +24,39 @@ std::vector<std::string> ListLines(const TParserList& list, int begline, int las
 }
 
 // The molecule as a job named by its gross formula, with its own bonds; none for a text without atoms.
-void AddMoleculeJob(TResultData& data, const TMolData* mol) {
-    if (!mol || mol->AtomsCount() == 0) return;
-    data.AddSimpleGeomJob(*mol, mol->GetName(false), true, false);
+TJobData* AddMoleculeJob(TResultData& data, const TMolData* mol) {
+    if (!mol || mol->AtomsCount() == 0) return nullptr;
+    return data.AddSimpleGeomJob(*mol, mol->GetName(false), true, false);
+}
+
+// The atom lines of an XYZ block (count, caption, that many atom lines) whose numbers do not
+// convert; the tolerant reading passes them over.
+std::vector<int> DamagedXyzLines(const TParserList& list, int begline, int lastline) {
+    std::vector<int> damaged;
+    int count = 0;
+    if (begline + 1 > lastline || !TryStrToIntStd(CuttenStringView(list.LineView(begline)), count)) return damaged;
+    for (int l = begline + 2; l <= lastline && l < begline + 2 + count; ++l) {
+        const auto w = SeekStrings(list.LineView(l));
+        double x = 0, y = 0, z = 0;
+        if (w.size() >= 4 && !TryFloatWords(w[1], w[2], w[3], x, y, z)) damaged.push_back(l);
+    }
+    return damaged;
 }
 
 } // namespace plainmol
 
 void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
-    const TMolData mol = StringsToMoldata(plainmol::ListLines(list, begline, lastline), false, true, true, true, true);
-    plainmol::AddMoleculeJob(data, &mol);
+    std::vector<std::string> lines = plainmol::ListLines(list, begline, lastline);
+    // Damaged atom lines are passed over, so that the atoms after them are read.
+    const std::vector<int> damaged = plainmol::DamagedXyzLines(list, begline, lastline);
+    for (int l : damaged) lines[static_cast<size_t>(l - std::max(begline, 0))].clear();
+    // A Turbomole "$coord" group gives its positions in bohr.
+    const TMolData mol = StringsToMoldata(lines, TextStartsWithCoordGroup(lines), true, true, true, true);
+    TJobData* job = plainmol::AddMoleculeJob(data, &mol);
+    if (!job || damaged.empty()) return;
+    for (int l : damaged) NoteDamagedLine(*job, list, l);
+    job->fCorrect = false;
+    job->AddReadErrorStringToName();
 }
 
 void AddMsiMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {

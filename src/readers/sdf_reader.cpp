@@ -10,6 +10,7 @@
 #include "molecule/mol_data.h"
 #include "readers/mdl_reader.h"
 #include "readers/mol_file_common.h"
+#include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_numbers.h"
@@ -42,8 +43,7 @@ int ReadLooseBlock(const TParserList& list, int countsline, int lastline, TMolDa
     for (int i = 0; i < natoms && l <= lastline; ++i, ++l) {
         const auto w = SeekStrings(list.LineView(l));
         if (w.size() < 4) break;
-        mol.AddAtom(MolfileElement(w[3]), TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])});
-        src.push_back(l);
+        AddMolfileAtom(mol, bonds, w[0], w[1], w[2], w[3], l, src);
     }
     for (; l <= lastline; ++l) {
         const auto w = SeekStrings(list.LineView(l));
@@ -52,7 +52,12 @@ int ReadLooseBlock(const TParserList& list, int countsline, int lastline, TMolDa
         if (w.size() < 4) break;
         int order = 1;
         if (!TryStrToIntStd(w[2], order)) order = 1;
-        bonds.Add(mol, a1, StrToInt(w[1]), GetBondTypeFromBondOrder(order));
+        int a2 = 0;
+        if (!TryStrToIntStd(w[1], a2)) {
+            bonds.Damaged(l);
+            continue;
+        }
+        bonds.Add(mol, a1, a2, GetBondTypeFromBondOrder(order));
         src.push_back(l);
     }
     return l;
@@ -102,7 +107,8 @@ void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int la
             after = ReadLooseBlock(list, first - 1, lastline, mol, bonds, src);
     }
     if (mol.AtomsCount() == 0) {
-        job.FNothingReadReason = "No atoms were found in this SD file.";
+        NoteMolfileDamage(job, list, bonds);
+        job.FNothingReadReason = NoMolfileAtomsReason(job, "SD file");
         return;
     }
     const int natoms = mol.AtomsCount();
@@ -126,7 +132,7 @@ void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int la
             propline = l;
     }
     std::string name(CuttenStringView(list.LineView(begline)));
-    FinishMolfileJob(job, mol, name.empty() ? std::string("SDF file") : name, list, src, bonds.FSkipped);
+    FinishMolfileJob(job, mol, name.empty() ? std::string("SDF file") : name, list, src, bonds);
     TMainGeometry& mg = *job.fMainGeometry;
     if (energyline >= 0) {
         job.fHasEnergy = true;

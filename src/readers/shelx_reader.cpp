@@ -16,6 +16,7 @@
 #include "molecule/chem_data.h"
 #include "molecule/crystal_sites.h"
 #include "readers/symmetry_operations.h"
+#include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 
@@ -54,17 +55,28 @@ bool IsAtomSectionLine(std::string_view line, int sfaccount) {
     return TryStrToIntStd(w[1], idx) && idx >= 1 && idx <= sfaccount;
 }
 
-TShelxAtom AtomOfLine(std::string_view line, const std::vector<int>& sfac, bool peak) {
+// An atom of its line; false when the line has too few words or a coordinate does not convert.
+bool TryAtomOfLine(std::string_view line, const std::vector<int>& sfac, bool peak, TShelxAtom& a) {
     const auto w = SeekStrings(line);
-    if (w.size() < 5) throw EQuorvantaError("Invalid atom line (" + std::string(CuttenStringView(line)) + ").");
-    TShelxAtom a;
+    if (w.size() < 5) return false;
     if (!peak) {
         int idx = 0;
         if (TryStrToIntStd(w[1], idx) && idx >= 1 && static_cast<size_t>(idx) <= sfac.size())
             a.attype = sfac[static_cast<size_t>(idx - 1)];
     }
-    a.coord = TVect{StrToFloat(w[2]), StrToFloat(w[3]), StrToFloat(w[4])};
-    return a;
+    return TryFloatWords(w[2], w[3], w[4], a.coord.x, a.coord.y, a.coord.z);
+}
+
+// The atom of a line joins the list, or the line is noted as damaged.
+void AddAtomOfLine(TJobData& job, const TParserList& list, int l, const std::vector<int>& sfac, bool peak,
+                   std::vector<TShelxAtom>& atoms) {
+    TShelxAtom a;
+    if (!TryAtomOfLine(list.LineView(l), sfac, peak, a)) {
+        NoteDamagedLine(job, list, l);
+        return;
+    }
+    atoms.push_back(a);
+    job.fMainGeometry->AddSourceLine(l, list);
 }
 
 // The operations that the lattice type adds: the inversion of every operation for a
@@ -173,11 +185,16 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
             job.AddSourceLine(list, l);
         } else if (line.starts_with("CELL")) {
             const auto w = SeekStrings(line);
-            if (w.size() < 8) throw EQuorvantaError("Invalid CELL line (" + std::string(line) + ").");
+            double c[6];
+            if (w.size() < 8 || !TryFloatWords(w[2], w[3], w[4], c[0], c[1], c[2]) ||
+                !TryFloatWords(w[5], w[6], w[7], c[3], c[4], c[5])) {
+                NoteDamagedLine(job, list, l);
+                job.FNothingReadReason = UnreadCellMessage(job);
+                return;
+            }
             const double k = std::numbers::pi / 180.0;
             g.FCrystalData.fhasabc = true;
-            g.FCrystalData.fcellabc = TCrystABCParams{StrToFloat(w[2]),     StrToFloat(w[3]),     StrToFloat(w[4]),
-                                                      StrToFloat(w[5]) * k, StrToFloat(w[6]) * k, StrToFloat(w[7]) * k};
+            g.FCrystalData.fcellabc = TCrystABCParams{c[0], c[1], c[2], c[3] * k, c[4] * k, c[5] * k};
             g.FCrystalData.CellABCChanged();
             g.FCrystalData.fLatticeOrigin = TVect{0, 0, 0};
             hascell = true;
@@ -233,21 +250,16 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
             }
         } else if (mode == 2) {
             if (line.starts_with("Q")) {
-                atoms.push_back(AtomOfLine(line, sfac, true));
-                g.AddSourceLine(l, list);
+                AddAtomOfLine(job, list, l, sfac, true, atoms);
                 continue;
             }
             mode = 0;
             continue;
         }
         if (atomsection) {
-            if (IsAtomSectionLine(line, sfaccount)) {
-                atoms.push_back(AtomOfLine(line, sfac, false));
-                g.AddSourceLine(l, list);
-            }
+            if (IsAtomSectionLine(line, sfaccount)) AddAtomOfLine(job, list, l, sfac, false, atoms);
         } else if (mode == 1 && CharsCountInString(line, '.') >= 5) {
-            atoms.push_back(AtomOfLine(line, sfac, false));
-            g.AddSourceLine(l, list);
+            AddAtomOfLine(job, list, l, sfac, false, atoms);
         }
     }
 

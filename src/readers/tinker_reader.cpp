@@ -4,6 +4,8 @@
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
 #include "molecule/chem_data.h"
+#include "results/damaged_lines.h"
+#include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 
@@ -13,6 +15,29 @@
 namespace tinker {
 
 bool HasThreePoints(std::string_view s) { return CharsCountInString(s, '.') == 3; }
+
+// A periodic-box line: six numbers (lengths and angles).
+bool IsBoxLine(std::string_view s) {
+    const auto w = SeekStringViews(s);
+    double v = 0;
+    if (w.size() != 6) return false;
+    for (std::string_view x : w)
+        if (!TryStrToFloatStd(x, v)) return false;
+    return true;
+}
+
+// The element of an atom label: a symbol written as the table writes it ("C", "Cl", "Na"),
+// else a force-field name ("CT", "HC", "OW", "CA" the aromatic carbon) by its first letter;
+// "CL" and "BR" are chlorine and bromine. -1 when the label names no element.
+int ElementOfLabel(const std::string& label) {
+    int z = 0;
+    if (label.empty() || !((label[0] >= 'A' && label[0] <= 'Z') || (label[0] >= 'a' && label[0] <= 'z'))) return -1;
+    if (!label.empty() && TryGetAtomCharge(label, z) && z > 0 && AtomTypeName(z) == label) return z;
+    if (label.rfind("CL", 0) == 0) return 17;
+    if (label.rfind("BR", 0) == 0) return 35;
+    if (!label.empty() && label[0] >= 'A' && label[0] <= 'Z' && TryGetAtomCharge(label.substr(0, 1), z)) return z;
+    return TryGetAtomCharge(label, z) ? z : -1;
+}
 
 } // namespace tinker
 
@@ -25,32 +50,61 @@ void AddTinkerMultXYZFromList(TResultData& data, const TParserList& list, int, i
         if (beg >= count) break;
         int last = beg;
         while (last + 1 < count && tinker::HasThreePoints(list.GetLine(last + 1))) ++last;
+        while (beg < last && tinker::IsBoxLine(list.GetLine(beg))) ++beg;
         const int n = last - beg + 1;
         TMolData mol;
         TIntArray types;
         std::vector<std::vector<std::string>> words;
+        std::vector<int> molatom; // atom of the run -> atom of the molecule, -1 when its line is damaged
+        std::vector<int> damaged;
         for (int l = beg; l <= last; ++l) {
             words.push_back(SeekStrings(list.GetLine(l)));
             const auto& w = words.back();
-            auto word = [&](size_t k) { return k < w.size() ? std::string_view(w[k]) : std::string_view(); };
-            mol.AddAtom(GetAtomCharge(std::string(word(1))),
-                        Vector(StrToFloat(word(2)), StrToFloat(word(3)), StrToFloat(word(4))));
-            types.Add(StrToInt(word(5)));
+            TVect p;
+            int type = 0;
+            const int z = w.size() >= 6 ? tinker::ElementOfLabel(w[1]) : -1;
+            if (z < 0 || !TryFloatWords(w[2], w[3], w[4], p.x, p.y, p.z) || !TryStrToIntStd(w[5], type)) {
+                molatom.push_back(-1);
+                damaged.push_back(l);
+                continue;
+            }
+            molatom.push_back(mol.AtomsCount());
+            mol.AddAtom(z, p);
+            types.Add(type);
         }
         // Each bond is listed at both atoms and is added once; a number outside the
-        // structure is passed over.
+        // structure or to a damaged atom is passed over.
         std::unordered_set<std::uint64_t> added;
         for (int i = 0; i < n; ++i) {
             const auto& w = words[static_cast<size_t>(i)];
-            for (size_t k = 6; k < w.size(); ++k) {
-                const int other = StrToInt(w[k]) - 1;
-                if (other < 0 || other >= n || other == i) continue;
-                const std::uint64_t key = (std::uint64_t(std::min(i, other)) << 32) | std::uint32_t(std::max(i, other));
-                if (added.insert(key).second) mol.AddBondCheck(btSingle, i, other, false);
+            const int a = molatom[static_cast<size_t>(i)];
+            for (size_t k = 6; a >= 0 && k < w.size(); ++k) {
+                int other = 0;
+                if (!TryStrToIntStd(w[k], other)) {
+                    damaged.push_back(beg + i);
+                    break;
+                }
+                if (other < 1 || other > n) continue;
+                const int b = molatom[static_cast<size_t>(other - 1)];
+                if (b < 0 || b == a) continue;
+                const std::uint64_t key = (std::uint64_t(std::min(a, b)) << 32) | std::uint32_t(std::max(a, b));
+                if (added.insert(key).second) mol.AddBondCheck(btSingle, a, b, false);
             }
         }
-        const std::string header = beg > 0 ? std::string(list.GetLine(beg - 1)) : std::string();
+        // The title stands on the count line; a periodic-box line may follow it.
+        int headline = beg - 1;
+        if (headline > 0 && tinker::IsBoxLine(list.GetLine(headline))) --headline;
+        const std::string header = headline >= 0 ? std::string(list.GetLine(headline)) : std::string();
+        if (mol.AtomsCount() == 0) {
+            from = last + 1;
+            continue;
+        }
         TJobData* job = data.AddSimpleGeomJob(mol, header, true, false);
+        for (int l : damaged) NoteDamagedLine(*job, list, l);
+        if (!damaged.empty()) {
+            job->fCorrect = false;
+            job->AddReadErrorStringToName();
+        }
         TMainGeometry& g = *job->fMainGeometry;
         g.AddPropFromIntArray("Atom type in the force field", types, false);
         g.AddSourceLineStrip(list, beg, last);

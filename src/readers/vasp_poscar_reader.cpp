@@ -6,15 +6,30 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
+#include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 
 namespace vaspcarread {
 
-TVect CarVector(std::string_view line) {
+// The first three numbers of a line; false when they are fewer or do not convert.
+bool TryCarVector(std::string_view line, TVect& v) {
     const auto w = SeekStrings(CroppedString(line));
-    if (w.size() < 3) throw EQuorvantaError("Invalid vector line (" + std::string(CuttenStringView(line)) + ").");
-    return TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])};
+    return w.size() >= 3 && TryFloatWords(w[0], w[1], w[2], v.x, v.y, v.z);
+}
+
+// The scale and the three lattice vectors; false (the line noted) when one does not convert.
+bool ReadCarCell(TJobData& job, const TParserList& list, double& scale, TVect (&v)[3]) {
+    if (!TryStrToFloatStd(CuttenString(CroppedString(list.LineView(1))), scale)) {
+        NoteDamagedLine(job, list, 1);
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!TryCarVector(list.LineView(2 + i), v[i])) {
+            NoteDamagedLine(job, list, 2 + i);
+            return false;
+        }
+    return true;
 }
 
 bool HasThreeNumbers(std::string_view line) {
@@ -58,9 +73,12 @@ void ReadFromVaspCarList(TJobData& job, const TParserList& list, int /*begline*/
         job.FNothingReadReason = "The POSCAR file is shorter than its cell.";
         return;
     }
-    const double s = StrToFloat(CuttenString(CroppedString(list.LineView(1))));
+    double s = 1;
     TVect v[3];
-    for (int i = 0; i < 3; ++i) v[i] = CarVector(list.LineView(2 + i));
+    if (!ReadCarCell(job, list, s, v)) {
+        job.FNothingReadReason = UnreadCellMessage(job);
+        return;
+    }
     // A negative scale is the volume of the cell.
     double scale = s;
     if (s < 0) {
@@ -115,19 +133,25 @@ void ReadFromVaspCarList(TJobData& job, const TParserList& list, int /*begline*/
     job.fatoms.Clear();
     g.SetCount(0);
     int l = first;
+    bool ended = false;
     for (size_t sp = 0; sp < counts.size(); ++sp) {
         const int z = sp < species.size() ? species[sp] : 0;
         for (int k = 0; k < counts[sp]; ++k, ++l) {
             if (l >= count || !StringFilled(list.LineView(l))) {
                 job.FSignificantReadError = true; // the file ends before its counts do
+                ended = true;
                 break;
             }
-            const TVect p = CarVector(list.LineView(l));
+            TVect p;
+            if (!TryCarVector(list.LineView(l), p)) {
+                NoteDamagedLine(job, list, l);
+                continue;
+            }
             job.fatoms.Add(job.ElementOrDummy(z));
             // Cartesian positions are scaled like the cell.
             g.Add(cart ? TVect{p.x * scale, p.y * scale, p.z * scale} : RotateVect(p, m));
         }
-        if (job.FSignificantReadError) break;
+        if (ended) break;
     }
     g.FHasCrystalData = true;
     g.FCrystalData.flatticevectscount = 3;

@@ -306,6 +306,7 @@ std::optional<TJobFileType> KindByExtension(const std::string& path, const std::
     if (ext == ".hess") return jftOrcaHess;
     if (ext == ".stl") return jftSTLSurf;
     if (ext == ".xyz") {
+        if (const auto head = GetFileHead(path); head && FileIsTinkerXyz(*head)) return jftTinker;
         if (XYZfileisMultyStructTurbomole(path)) return jftMultXYZTurbomole;
         if (!XYZfileisMultyStruct(path)) return jftxyz;
         const auto head = GetFileHead(path);
@@ -326,6 +327,21 @@ std::optional<TJobFileType> KindByExtension(const std::string& path, const std::
     if (ext == ".opt") return jftCrystalCell;
     if (ext == ".crd") return jftNEBCrd;
     if (ext == ".gro") return jftGromacsgro;
+    return std::nullopt;
+}
+
+// Contents that a misleading name must not hide: a pw.x output named like an input
+// ("relax2.in"), a POSCAR named after what it holds ("POSCAR.cubicbn_direct").
+std::optional<TJobFileType> KindByContentOverName(const std::string& path, const std::string& name,
+                                                  const std::string& ext) {
+    const bool inputname = ext == ".inp" || ext == ".com" || ext == ".nw" || ext == ".in";
+    const bool poscarname = name.find("poscar") != std::string::npos || name.find("contcar") != std::string::npos ||
+                            (ext.compare(0, 4, ".cub") == 0 && ext != ".cub" && ext != ".cube");
+    if (!inputname && !poscarname) return std::nullopt;
+    const auto head = GetFileHead(path);
+    if (!head) return std::nullopt;
+    if (inputname && FileIsQEspressoOutput(*head)) return jftQuantumEspresso;
+    if (poscarname && FileHasPoscarLayout(*head)) return jftVaspCar;
     return std::nullopt;
 }
 
@@ -384,6 +400,7 @@ TJobFileType WatchFileType(const std::string& path) {
     const size_t dot = name.rfind('.');
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
 
+    if (const auto kind = KindByContentOverName(path, name, ext)) return *kind;
     if (const auto kind = KindByExtension(path, name, ext)) return *kind;
 
     const auto head = GetFileHead(path);
@@ -402,8 +419,11 @@ TJobFileType WatchFileType(const std::string& path) {
     if (const auto kind = KindBySignature(*head, ext))
         return *kind == jftGamess && GamessUKBannerFurtherOn(path) ? jftGamessUK : *kind;
 
-    if (CuttenStringView(name) == "gradient" && HeadFindAnywhereAnyCase(*head, "$grad", 0, 5) >= 0)
+    // Turbomole's data groups, under any name.
+    if ((CuttenStringView(name) == "gradient" && HeadFindAnywhereAnyCase(*head, "$grad", 0, 5) >= 0) ||
+        FileIsTurbomoleGradient(*head))
         return jftTurbomoleGradient;
+    if (FileIsTurbomoleCoord(*head)) return jftxyz;
     const bool outOrLog = ext == ".out" || ext == ".log";
     if (outOrLog && FileIsxtbMultXYZ(*head)) return jftMultyStructXYZ;
     if (outOrLog && HeadFindAt(*head, {{XtbBanner, 6}}) >= 0) return jftxtbout;

@@ -166,7 +166,44 @@ bool StartsWithLower(std::string_view line, std::string_view lowerprefix) {
 
 } // namespace filetype_detail
 
+namespace filetype_detail {
+
+bool AllFields(std::string_view line, bool (*test)(std::string_view)) {
+    const auto f = Fields(line);
+    return !f.empty() && std::all_of(f.begin(), f.end(), test);
+}
+
+// An element symbol as POSCAR and XYZ files write it: a letter first ("Mn", "Mn_pv").
+bool IsSymbolField(std::string_view field) {
+    return !field.empty() && ((field[0] >= 'A' && field[0] <= 'Z') || (field[0] >= 'a' && field[0] <= 'z')) &&
+           IsElementField(field);
+}
+
+} // namespace filetype_detail
+
+// The layout of a POSCAR/CONTCAR: title, scale, three lattice lines, counts (VASP 5 puts the
+// element symbols above them), an optional "Selective dynamics" line and the mode line.
+bool FileHasPoscarLayout(const TFileHead& head) {
+    using namespace filetype_detail;
+    if (head.Count() < 8) return false;
+    const auto scale = Fields(head.Line(1));
+    if (scale.empty() || scale.size() > 3 || !AllFields(head.Line(1), IsNumericField)) return false;
+    for (int i = 2; i <= 4; ++i)
+        if (Fields(head.Line(i)).size() != 3 || !AllFields(head.Line(i), IsNumericField)) return false;
+    int l = 5;
+    if (AllFields(head.Line(l), IsSymbolField)) ++l;
+    if (!AllFields(head.Line(l), IsIntegerField)) return false;
+    ++l;
+    if (l < head.Count() && StartsWithLower(CuttenStringView(head.Line(l)), "s")) ++l;
+    if (l >= head.Count()) return false;
+    // "Direct configuration=" opens the frames of an XDATCAR.
+    const std::string_view mode = CuttenStringView(head.Line(l));
+    if (mode.find("configuration") != std::string_view::npos) return false;
+    return StartsWithLower(mode, "d") || StartsWithLower(mode, "c") || StartsWithLower(mode, "k");
+}
+
 bool FileIsVaspCar(const TFileHead& head) {
+    if (FileHasPoscarLayout(head)) return true;
     if (head.Count() <= 5) return false;
     for (int i = 5; i < head.Count(); ++i) {
         const std::string_view line = head.Line(i);
@@ -196,7 +233,53 @@ bool FileIsPSIOutput(const TFileHead& head) {
 }
 
 bool FileIsQEspressoOutput(const TFileHead& head) {
-    return ftsig::HeadHoldsAt(head, {{"Quantum ESPRESSO", 46}}, 0, 14);
+    return ftsig::HeadHoldsAt(head, {{"Quantum ESPRESSO", 46}}, 0, 14) ||
+           ftsig::HeadHoldsAt(head, {{"Program PWSCF", 6}}, 0, 14);
+}
+
+namespace filetype_detail {
+
+// The first line that holds text, trimmed; empty when there is none.
+std::string_view FirstTextLine(const TFileHead& head) {
+    for (int i = 0; i < head.Count(); ++i)
+        if (const std::string_view t = CuttenStringView(head.Line(i)); !t.empty()) return t;
+    return {};
+}
+
+} // namespace filetype_detail
+
+bool FileIsTurbomoleCoord(const TFileHead& head) {
+    const std::string_view first = ftsig::FirstTextLine(head);
+    return first.size() >= 6 && ftsig::StartsWithLower(first, "$coord") &&
+           (first.size() == 6 || IsBlankChar(first[6]));
+}
+
+bool FileIsTurbomoleGradient(const TFileHead& head) {
+    const std::string_view first = ftsig::FirstTextLine(head);
+    return ftsig::StartsWithLower(first, "$grad") && ftsig::HeadFindAnywhere(head, "cycle =", 0, 5) >= 0;
+}
+
+// Tinker XYZ: the atom count (and title), an optional periodic-box line of six numbers, then
+// atom lines: number, label, x, y, z, force-field type and the numbers of bonded atoms.
+bool FileIsTinkerXyz(const TFileHead& head) {
+    using namespace filetype_detail;
+    if (head.Count() < 2) return false;
+    const auto count = Fields(head.Line(0));
+    if (count.empty() || !IsIntegerField(count[0])) return false;
+    int l = 1;
+    const auto box = Fields(head.Line(l));
+    if (box.size() == 6 && AllFields(head.Line(l), IsNumericField)) ++l;
+    const int last = std::min(head.Count() - 1, l + 3);
+    if (l > last) return false;
+    for (; l <= last; ++l) {
+        const auto f = Fields(head.Line(l));
+        if (f.size() < 6 || !IsIntegerField(f[0]) || IsNumericField(f[1]) || !IsNumericField(f[2]) ||
+            !IsNumericField(f[3]) || !IsNumericField(f[4]) || !IsIntegerField(f[5]))
+            return false;
+        for (size_t k = 6; k < f.size(); ++k)
+            if (!IsIntegerField(f[k])) return false;
+    }
+    return true;
 }
 
 bool fileIsXDatCar(const TFileHead& head) {

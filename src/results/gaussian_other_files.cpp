@@ -8,6 +8,7 @@
 #include "results/fchk_sections.h"
 #include "results/gaussian_reader.h"
 #include "results/hessian.h"
+#include "results/load_messages.h"
 #include "results/gaussian_columns.h"
 
 namespace gausschk {
@@ -264,6 +265,7 @@ void ReadFromGaussGJFList(TJobData& job, const TParserList& list, int begline, i
         job.FHideJobNode = true;
         job.fname = "Gaussian job file (no Cartesian coordinates printed)";
         mg.Name = job.fname;
+        job.FNothingReadReason = InputNoCoordinatesReason(list, begline, lastline);
         return;
     }
     TIntArray atoms;

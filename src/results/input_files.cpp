@@ -1,11 +1,13 @@
 // Simple structure jobs and the input files of computational programs.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
+#include "results/load_messages.h"
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
 
@@ -40,11 +42,12 @@ int ElementOfSymbol(const std::string& word) {
 bool IsCoordLine(std::string_view line) {
     auto w = SeekStrings(line);
     if (w.size() != 4) return false;
+    // Integers are coordinates too ("O 0 0 0"); a line of four integers is not an atom.
     for (int k = 1; k <= 3; ++k) {
         double v;
-        if (w[k].find_first_of(".,") == std::string::npos || !ReadNumberAnySep(w[k], v)) return false;
+        if (!ReadNumberAnySep(w[k], v)) return false;
     }
-    return Lower(w[0]) == "tv" || ElementOfSymbol(w[0]) >= 0;
+    return Lower(w[0]) == "tv" || (ElementOfSymbol(w[0]) >= 0 && !std::isdigit(static_cast<unsigned char>(w[0][0])));
 }
 
 bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
@@ -53,7 +56,45 @@ bool At(const std::string& s, const char* p, int col) {
     const std::string t(p);
     return s.size() >= static_cast<size_t>(col) - 1 + t.size() && s.compare(static_cast<size_t>(col) - 1, t.size(), t) == 0;
 }
+// Words of a line cut at blanks and commas (Molpro writes "H1,O1,r").
+std::vector<std::string> LooseWords(std::string_view line) {
+    std::string t(line);
+    std::replace(t.begin(), t.end(), ',', ' ');
+    return SeekStrings(t);
+}
+
+bool IsAtomLabel(const std::string& word) { return ElementOfSymbol(word) >= 0 && !std::isdigit(static_cast<unsigned char>(word[0])); }
+
+// A Z-matrix: a line holding one atom alone, then an atom placed from another atom (by
+// its number or label) and a length; or ORCA's "* int" / "* gzmt" block.
+bool HasZmatrix(const TParserList& list, int beg, int last) {
+    for (int l = beg; l <= last; ++l) {
+        const std::string s = Lower(CuttenString(list.GetLine(l)));
+        if (s.rfind("*int", 0) == 0 || s.rfind("* int", 0) == 0 || s.rfind("*gzmt", 0) == 0 || s.rfind("* gzmt", 0) == 0)
+            return true;
+        const auto w = LooseWords(list.GetLine(l));
+        if (w.size() != 1 || !IsAtomLabel(w[0]) || l == last) continue;
+        const auto n = LooseWords(list.GetLine(l + 1));
+        if (n.size() >= 3 && IsAtomLabel(n[0]) && (IsAtomLabel(n[1]) || std::isdigit(static_cast<unsigned char>(n[1][0]))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace standinp
+
+std::string InputNoCoordinatesReason(const TParserList& list, int beg, int last) {
+    using namespace standinp;
+    for (int l = beg; l <= last; ++l) {
+        const std::string s = Lower(list.GetLine(l));
+        if (s.find("geom=check") != std::string::npos || s.find("geom=allcheck") != std::string::npos ||
+            s.find("geom=(check") != std::string::npos || s.find("geometry=check") != std::string::npos)
+            return "The input takes its geometry from the checkpoint file (geom=check); no coordinates are in "
+                   "this file.";
+    }
+    if (HasZmatrix(list, beg, last)) return "The Z-matrix of this input is not read.";
+    return "This input holds no atom coordinates.";
+}
 
 void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords) {
     for (const std::string& line : lines) {
@@ -252,5 +293,6 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
         if (last->fatoms.fcount == 0 &&
             !(gname.size() >= suffix.size() && gname.compare(gname.size() - suffix.size(), suffix.size(), suffix) == 0))
             gname += suffix;
+        if (last->fatoms.fcount == 0) last->FNothingReadReason = InputNoCoordinatesReason(list, sb, sl);
     }
 }

@@ -51,6 +51,8 @@ void TJobData::Clear() {
         FHideJobNode = false;
     }
     FSignificantReadError = false;
+    FDamagedLineNote.clear();
+    FDamagedLinesCount = 0;
     fdescription.Clear();
     fname.clear();
     if (fStartGeometry) fStartGeometry->Clear();

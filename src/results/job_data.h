@@ -121,6 +121,10 @@ public:
     // Set by a reader that found no structure, saying why in words for the user; shown when
     // the container is left without jobs.
     std::string FNothingReadReason;
+    // The first line of the file that could not be read while the rest was (see
+    // results/damaged_lines.h); it becomes the load message.
+    std::string FDamagedLineNote;
+    int FDamagedLinesCount = 0;
     bool fCorrect = false;
     int fjobnum = 0;
     tjobtype ftype = jtsingle;

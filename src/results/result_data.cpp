@@ -8,6 +8,7 @@
 #include <new>
 
 #include "foundation/big_read_heap.h"
+#include "results/load_messages.h"
 #include "results/reader_numbers.h"
 
 const char* const CantReadProperlySuffix = " (can't read properly)";
@@ -362,10 +363,15 @@ void TResultData::AddFromList(const TParserList& list, TJobFileType kind, int be
     }
     const int start = fjobscount;
     AddFromListOfKind(list, kind, begline, lastline);
-    // Every file gives a structure or a message saying why it gives none.
+    // Every file gives a structure or a message saying why it gives none; damaged lines
+    // passed over are named.
     if (!FLoadMessage.empty()) return;
+    FLoadMessage = DamagedJobsMessage(*this, start);
     for (int i = start; i < fjobscount; ++i) {
-        if (Job(i)->JobHasAnything()) return;
+        if (Job(i)->JobHasAnything()) {
+            if (FLoadMessage.empty()) FLoadMessage = NoAtomsMessage(*this, start);
+            return;
+        }
         if (FNothingReadReason.empty()) FNothingReadReason = Job(i)->FNothingReadReason;
     }
     FLoadMessage = !FNothingReadReason.empty() ? FNothingReadReason : resultdispatch::NoStructureMessage;

@@ -2,6 +2,7 @@
 
 #include "MainWindowTestHelpers.h"
 #include "foundation/line_list.h"
+#include "foundation/text_basic.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "render/draw_frame.h"
@@ -199,4 +200,35 @@ TEST_F(ConversionTest, ExtendedXyzConvertsWithItsOwnElements) {
     EXPECT_NEAR(x, 2.33827271799, 1e-6);
     EXPECT_NEAR(y, 4.55315540425, 1e-6);
     EXPECT_NEAR(z, 11.5841360926, 1e-6);
+}
+
+// A PDB file of many models (an NMR ensemble, a trajectory) opens with a step per model and
+// converts its first model, not one structure of all models laid over each other.
+TEST_F(ConversionTest, PdbModelsConvertAsSteps) {
+    auto in = scope.dir() / "models.pdb";
+    {
+        std::ofstream f(in);
+        char buf[100];
+        for (int m = 0; m < 100; ++m) {
+            f << "MODEL     " << m + 1 << "\n";
+            for (int a = 0; a < 3; ++a) {
+                const double y = a == 0 ? 0.0 : a == 1 ? 0.757 : -0.757;
+                std::snprintf(buf, sizeof buf, "HETATM%5d  %c   HOH A   1    %8.3f%8.3f%8.3f  1.00  0.00           %c\n",
+                              a + 1, a == 0 ? 'O' : 'H', 0.01 * m, y, a == 0 ? 0.117 : -0.469, a == 0 ? 'O' : 'H');
+                f << buf;
+            }
+            f << "ENDMDL\n";
+        }
+        f << "END\n";
+    }
+    auto xyz = scope.dir() / "models.xyz";
+    ASSERT_EQ(Convert({"-c", in.string(), xyz.string()}), 0);
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    EXPECT_EQ(ResultData->Job(0)->fGeometriesCount, 100);
+    // The first model is written, not all models laid over each other.
+    EXPECT_EQ(AtomsCount, 3);
+    std::ifstream f(xyz);
+    int lines = 0;
+    for (std::string s; std::getline(f, s);) lines += CuttenString(s).empty() ? 0 : 1;
+    EXPECT_EQ(lines, 3);
 }

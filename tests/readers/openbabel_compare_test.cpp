@@ -110,7 +110,7 @@ enum class TObMode {
     ObDummies,   // lower-case force-field types ("ca", "nb", "n3"): Open Babel writes "*" or takes them
                  // as symbols (calcium, niobium); here the element comes from the atom name
     AtomsOnly,   // PDB: bonds are perceived by each program by its own rules
-    Models,      // PDB models: one structure of all atoms here, one molecule per model in Open Babel
+    Models,      // PDB models: the first model and a step per model here, a molecule per model in Open Babel
     CountsDiffer // Open Babel expands alias groups into atoms; an alias atom is a dummy here
 };
 
@@ -134,10 +134,9 @@ TEST_P(OpenBabelCompareTest, AtomsAndBondsAgree) {
         return;
     }
     if (f.mode == TObMode::Models && ob.size() > 1) {
-        for (size_t k = 1; k < ob.size(); ++k) {
-            ob[0].atoms.insert(ob[0].atoms.end(), ob[k].atoms.begin(), ob[k].atoms.end());
-            ob[0].coords.insert(ob[0].coords.end(), ob[k].coords.begin(), ob[k].coords.end());
-        }
+        // Our job holds the first model and every model as a step.
+        ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
+        EXPECT_EQ(data->Job(0)->fGeometriesCount, static_cast<int>(ob.size()));
         ob.resize(1);
     }
     ASSERT_EQ(data->fjobscount, static_cast<int>(ob.size())) << data->FLoadMessage;

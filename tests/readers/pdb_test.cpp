@@ -69,7 +69,10 @@ TEST(PDBReaderTest, ModelsAndBlankResidues) {
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
     EXPECT_TRUE(j.FPDBDataHasModel);
-    EXPECT_EQ(j.fatoms.fcount, 4);
+    // The first model is the structure, every model a step.
+    EXPECT_EQ(j.fatoms.fcount, 2);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR((*j.Step(1))[0].z, 0.1, 1e-9);
     const TPDBData& p = *j.fMainGeometry->FPDBData;
     ASSERT_EQ(p.FReses.size(), 1u);
     EXPECT_EQ(p.FReses[0].name, "All atoms");
@@ -79,6 +82,7 @@ struct TRealPDB {
     const char* file;
     int atoms;
     int mols;
+    int models; // steps; 0 for one model
 };
 
 class RealPDBTest : public ::testing::TestWithParam<TRealPDB> {};
@@ -91,13 +95,14 @@ TEST_P(RealPDBTest, ReadsAtomsAndChains) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.fatoms.fcount, f.atoms);
     EXPECT_EQ(static_cast<int>(j.fMainGeometry->FPDBData->FMols.size()), f.mols);
+    EXPECT_EQ(j.fGeometriesCount, f.models);
     EXPECT_TRUE(j.fCorrect);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealPDBTest,
-                         ::testing::Values(TRealPDB{"pdb/chemfiles__4hhb.pdb", 4779, 5},
-                                           TRealPDB{"pdb/iodata__water_trajectory.pdb", 15, 1},
-                                           TRealPDB{"pdb/chemfiles__short-atom.pdb", 9, 1},
-                                           TRealPDB{"generated/gromacs/traj_from_xtc.pdb", 1830, 10}));
+                         ::testing::Values(TRealPDB{"pdb/chemfiles__4hhb.pdb", 4779, 5, 0},
+                                           TRealPDB{"pdb/iodata__water_trajectory.pdb", 3, 1, 5},
+                                           TRealPDB{"pdb/chemfiles__short-atom.pdb", 9, 1, 0},
+                                           TRealPDB{"generated/gromacs/traj_from_xtc.pdb", 183, 1, 10}));
 
 } // namespace

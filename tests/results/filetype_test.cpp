@@ -153,6 +153,40 @@ TEST(FileType, KindsByExtensionAndContent) {
     }
 }
 
+// What a file holds wins where its name points elsewhere.
+TEST(FileType, ContentWinsOverAMisleadingName) {
+    const std::string pwscf = "\n     Program PWSCF v.6.1 (svn rev. 13591M) starts on 12Jul2017 at 10:15:15 \n\n"
+                              "     This program is part of the open-source Quantum ESPRESSO suite\n";
+    const std::string vasp4 = " vasp 4 cell of boron nitride\n1\n 3.6 0 0\n 0 3.6 0\n 0 0 3.6\n 4 4\nDirect\n"
+                              " 0 0 0\n 0.5 0.5 0\n";
+    const std::string vasp5 = "cubic BN\n 3.615\n 1.0 0.0 0.0\n 0.0 1.0 0.0\n 0.0 0.0 1.0\n B N\n 4 4\n"
+                              "Selective dynamics\nDirect\n 0.0 0.0 0.0 T T T\n";
+    const std::string coord = "$coord\n    0.0 0.0 0.0  o\n    0.0 1.43 1.11  h\n$end\n";
+    const std::string grad = "$grad          cartesian gradients\n  cycle =      1    SCF energy =   -76.0\n$end\n";
+    const std::string tinkerbox = "     3  water in a box\n   18.643   18.643   18.643   90.000   90.000   90.000\n"
+                                  "     1  OW    0.000000    0.000000    0.117300    63     2     3\n"
+                                  "     2  HW    0.000000    0.757200   -0.469200    64     1\n"
+                                  "     3  HW    0.000000   -0.757200   -0.469200    64     1\n";
+    const std::vector<TKindCase> cases = {
+        {"benchmark.out.SVN.inp=relax2.in", pwscf, jftQuantumEspresso},
+        {"relax.inp", pwscf, jftQuantumEspresso},
+        {"relax.in", "&control\n calculation='relax'\n/\n", jftStandInp},
+        {"POSCAR", vasp4, jftVaspCar},
+        {"POSCAR.cubicbn_direct", vasp5, jftVaspCar},
+        {"CONTCAR.cube", vasp5, jftVaspCar},
+        {"coord", coord, jftxyz},
+        {"water.tmole", coord, jftxyz},
+        {"control", "$title\n$coord    file=coord\n$end\n", jftUnknown},
+        {"gradient.cycle12", grad, jftTurbomoleGradient},
+        {"box.xyz", tinkerbox, jftTinker},
+        {"water.xyz", "3\nwater\nO 0.0 0.0 0.0\nH 0.0 0.8 0.6\nH 0.0 -0.8 0.6\n", jftxyz},
+    };
+    for (const TKindCase& c : cases) {
+        const std::string path = WriteFixture("content/" + std::string(c.name), c.text);
+        EXPECT_EQ(JobFileTypeName(WatchFileType(path)), std::string(JobFileTypeName(c.kind))) << c.name;
+    }
+}
+
 TEST(FileType, GamessWordInPathsAndCitations) {
     const std::vector<TKindCase> cases = {
         // A fixed-column banner decides whatever else the head holds.

@@ -40,7 +40,9 @@ TEST(StandInpTest, TranslationVectorsAndCoordinateLines) {
     const std::vector<Case> cases = {
         {{"C 0.0 0.0 0.0", "Tv 2.5 0.0 0.0", "TV 0.0 2.5 0.0", "tv 0.0 0.0 2.5"}, 1, true},
         {{"C 0.0 0.0 0.0", "tv 2.5 0.0 0.0", "tv 0.0 2.5 0.0"}, 1, false},
-        {{"C 0 0 0"}, 0, false},
+        // Integer coordinates are coordinates ("O 0 0 0" of NWChem and ORCA inputs).
+        {{"C 0 0 0"}, 1, false},
+        {{"C 0 0", "1 2 3 4"}, 0, false},
         {{"C 0.0 0,0 0.0"}, 1, false},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // A deliberately faulty stand-in for qvdump and for the program's conversion
 // (-c file out.xyz), for the sweep's own test: the first word of the file
-// says what it does (crash, hang, blow up, fail, read no atoms, differ,
+// says what it does (crash, hang, blow up, fail, read no atoms with or without a
+// message, differ,
 // convert wrongly); anything else reads as one job of one hydrogen atom.
 #include <sys/mman.h>
 
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
         return 1;
     } else if (word == "EMPTY") {
         std::printf("File: x\nKind: jftStandInp\nJobs: 1\nJob 1: \"Input\"\n  atoms 0:\n");
+        return 0;
+    } else if (word == "EMPTYSAID") {
+        std::printf("File: x\nKind: jftStandInp\nMessage: The Z-matrix of this input is not read.\nJobs: 1\n"
+                    "Job 1: \"Input\"\n  atoms 0:\n");
         return 0;
     } else if (word == "DIFFER") {
         std::printf("Kind: jftxyz\nJobs: 1\n");

@@ -1,7 +1,8 @@
 // qvsweep: runs a dump program (qvdump) on every file of a folder, each in a
 // child process with a time and a memory limit, several at a time, and sorts
-// the outcomes: read, clear error, empty (no atoms in any job, or no jobs and
-// no message), crash, hang, memory blow-up, and .qvd round trips that differ;
+// the outcomes: read, clear error, empty (no atoms in any job, with a message
+// saying why), silent empty (no atoms and no message, or no jobs and no message),
+// crash, hang, memory blow-up, and .qvd round trips that differ;
 // with --convert, every file that reads atoms is also converted by the program
 // (quorvanta -c file out.xyz), which must exit 0 and write the atoms of the
 // first job as the dump listed them. Prints one summary line and the worst
@@ -48,8 +49,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Outcome { Read, ClearError, Empty, Crash, Hang, BlowUp, QvdDiffers, ConvertWrong };
-constexpr int kOutcomes = 8;
+enum class Outcome { Read, ClearError, Empty, Crash, Hang, BlowUp, QvdDiffers, ConvertWrong, SilentEmpty };
+constexpr int kOutcomes = 9;
 
 const char* OutcomeName(Outcome o) {
     switch (o) {
@@ -61,6 +62,7 @@ const char* OutcomeName(Outcome o) {
     case Outcome::BlowUp: return "blow-up";
     case Outcome::QvdDiffers: return "qvd-differs";
     case Outcome::ConvertWrong: return "convert-wrong";
+    case Outcome::SilentEmpty: return "silent-empty";
     }
     return "?";
 }
@@ -288,14 +290,15 @@ void Classify(Item& item, Running& r, int status, const rusage& ru) {
         item.message = FirstErrorLine(err);
     } else if (code == 0) {
         if (item.jobs > 0 && item.atoms == 0 && !item.hasmesh) {
-            item.outcome = Outcome::Empty;
+            // An empty picture needs a word why.
+            item.outcome = loadmessage.empty() ? Outcome::SilentEmpty : Outcome::Empty;
             item.message = loadmessage.empty() ? "no atoms in " + std::to_string(item.jobs) + " job(s)" : loadmessage;
         } else if (item.jobs > 0) {
             item.outcome = Outcome::Read;
             if (item.badjobs > 0) item.message = std::to_string(item.badjobs) + " job(s) can't read properly";
         } else {
-            // No jobs and no word why is as empty as jobs without atoms.
-            item.outcome = loadmessage.empty() ? Outcome::Empty : Outcome::ClearError;
+            // No jobs and no word why is as silent as jobs without atoms.
+            item.outcome = loadmessage.empty() ? Outcome::SilentEmpty : Outcome::ClearError;
             item.message = loadmessage.empty() ? "no jobs and no message" : loadmessage;
         }
     } else if (code == 1) {
@@ -548,10 +551,11 @@ int main(int argc, char** argv) {
         report += buf;
         std::fputs(buf, stdout);
     };
-    say("sweep: %zu files (%.1f MB), %d read, %d clear errors, %d empty, %d crashes, %d hangs, %d blow-ups, "
-        "%d qvd round trips differ, %d conversions wrong%s; %.1f s with -j %d\n",
+    say("sweep: %zu files (%.1f MB), %d read, %d clear errors, %d empty, %d silent empty, %d crashes, %d hangs, "
+        "%d blow-ups, %d qvd round trips differ, %d conversions wrong%s; %.1f s with -j %d\n",
         items.size(), double(bytes) / (1024.0 * 1024.0), counts[int(Outcome::Read)], counts[int(Outcome::ClearError)],
-        counts[int(Outcome::Empty)], counts[int(Outcome::Crash)], counts[int(Outcome::Hang)],
+        counts[int(Outcome::Empty)], counts[int(Outcome::SilentEmpty)], counts[int(Outcome::Crash)],
+        counts[int(Outcome::Hang)],
         counts[int(Outcome::BlowUp)], counts[int(Outcome::QvdDiffers)], counts[int(Outcome::ConvertWrong)],
         baselinestate.c_str(), total, o.jobs);
     if (!o.out.empty()) say("table: %s\n", o.out.c_str());

@@ -89,6 +89,7 @@ TEST(SweepSelfTest, SortsEveryOutcomeAndFailsOnFaults) {
                                                    {"blowup.log", "BLOWUP\n"},
                                                    {"error.log", "ERROR\n"},
                                                    {"empty.com", "EMPTY\n"},
+                                                   {"said.com", "EMPTYSAID\n"},
                                                    {"differ.log", "DIFFER\n"},
                                                    {"badconvert.log", "BADCONVERT\n"}};
     for (const auto& [name, text] : contents) std::ofstream(files / name) << text;
@@ -100,14 +101,16 @@ TEST(SweepSelfTest, SortsEveryOutcomeAndFailsOnFaults) {
     EXPECT_EQ(outcomes.at("hang.log"), "hang");
     EXPECT_EQ(outcomes.at("blowup.log"), "blow-up");
     EXPECT_EQ(outcomes.at("error.log"), "clear-error");
-    EXPECT_EQ(outcomes.at("empty.com"), "empty");
+    EXPECT_EQ(outcomes.at("empty.com"), "silent-empty");
+    EXPECT_EQ(outcomes.at("said.com"), "empty");
     EXPECT_EQ(outcomes.at("differ.log"), "qvd-differs");
     EXPECT_EQ(outcomes.at("badconvert.log"), "convert-wrong");
     std::ifstream log(dir / "log");
     std::string summary;
     std::getline(log, summary);
-    EXPECT_NE(summary.find("8 files"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("1 read, 1 clear errors, 1 empty, 1 crashes, 1 hangs, 1 blow-ups"), std::string::npos)
+    EXPECT_NE(summary.find("9 files"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("1 read, 1 clear errors, 1 empty, 1 silent empty, 1 crashes, 1 hangs, 1 blow-ups"),
+              std::string::npos)
         << summary;
     fs::remove_all(dir);
 }
@@ -133,7 +136,7 @@ TEST(SweepSelfTest, WrittenBaselineHoldsAndCatchesAFileThatStoppedReading) {
     fs::create_directories(files);
     std::ofstream(files / "b.xyz") << "1\n\nH 0 0 0\n";
     std::ofstream(files / "a.log") << "ERROR\n";
-    std::ofstream(files / "c.com") << "EMPTY\n";
+    std::ofstream(files / "c.com") << "EMPTYSAID\n";
     const fs::path baseline = dir / "baseline.tsv";
     ASSERT_EQ(RunSweep(files, "--write-baseline " + baseline.string(), dir / "log"), 0) << ReadAll(dir / "log");
     std::vector<std::string> rows;
@@ -142,11 +145,11 @@ TEST(SweepSelfTest, WrittenBaselineHoldsAndCatchesAFileThatStoppedReading) {
         if (!line.empty() && line[0] != '#') rows.push_back(line);
     EXPECT_EQ(rows, (std::vector<std::string>{"a.log\tclear-error\t0\t0\t-\terror: Cannot read the file.",
                                               "b.xyz\tread\t1\t1\tjftxyz\t-",
-                                              "c.com\tempty\t1\t0\tjftStandInp\tno atoms in 1 job(s)"}));
+                                              "c.com\tempty\t1\t0\tjftStandInp\tThe Z-matrix of this input is not read."}));
     EXPECT_EQ(RunSweep(files, "--baseline " + baseline.string(), dir / "log"), 0) << ReadAll(dir / "log");
     EXPECT_NE(ReadAll(dir / "log").find("0 worse, 0 better, 0 changed, 0 new, 0 missing"), std::string::npos);
     // The reader now refuses b.xyz.
-    std::ofstream(files / "b.xyz") << "EMPTY\n";
+    std::ofstream(files / "b.xyz") << "EMPTYSAID\n";
     EXPECT_EQ(RunSweep(files, "--baseline " + baseline.string(), dir / "log"), 1);
     const std::string log = ReadAll(dir / "log");
     EXPECT_NE(log.find("1 worse"), std::string::npos) << log;
