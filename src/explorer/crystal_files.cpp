@@ -123,7 +123,7 @@ bool ConfirmOverwrite(const std::string& name) {
 
 void TCrystView::SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const std::string& command,
                                  const std::string& filter, const std::string& defaultname) {
-    if (!Hooks.ChooseSaveFile) return withresultdatahandlers::NotAvailableYet(command);
+    if (!Hooks.ChooseSaveFile) return qv::ReportUnhandledCommand(command);
     const std::string name = Hooks.ChooseSaveFile(filter, defaultname);
     if (name.empty() || !crystfiles::ConfirmOverwrite(name)) return;
     try {
@@ -210,7 +210,7 @@ void TCrystView::Showcrystalcellparameters1Click() {
     if (!node) return;
     const TCrystalData& cd = node->FGeom->FCrystalData;
     if (Hooks.ShowCellParams) Hooks.ShowCellParams(cd.fhasabc, cd.fcellabc, node->FGeom, node->fjobnum, cd.flatticevects);
-    else withresultdatahandlers::NotAvailableYet("Show/edit crystal cell parameters");
+    else qv::ReportUnhandledCommand("Show/edit crystal cell parameters");
 }
 
 std::array<std::string, 6> TCrystView::CellParamTexts(bool hasabc, const TCrystABCParams& abc) {

@@ -572,6 +572,6 @@ void TCrystView::SubunitFromCell(TCrystViewMode mode) {
         if (a >= 0 && a < AtomsCount) FSelMol->AddAtom(atoms[static_cast<size_t>(a)]->typ, atoms[static_cast<size_t>(a)]->pos);
     if (!ShowExpandedFromACell(mode, 0, false)) return;
     if (Hooks.FragmentsExtractor) Hooks.FragmentsExtractor(*kept);
-    else withresultdatahandlers::NotAvailableYet("Fragments extractor");
+    else qv::ReportUnhandledCommand("Fragments extractor");
     RandomHint(7);
 }

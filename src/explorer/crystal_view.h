@@ -224,7 +224,7 @@ public:
     void Redraw(bool geometrychanged = true);
 
 private:
-    // The file chosen through Hooks.ChooseSaveFile (the command's stand-in without it) gets the
+    // The file chosen through Hooks.ChooseSaveFile gets the
     // cell content in crystdataformat (0 CIF, 1 POSCAR); a failed save is said.
     void SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const std::string& command,
                          const std::string& filter, const std::string& defaultname);
@@ -233,10 +233,6 @@ private:
     void RandomHint(int n);
     void SubunitFromCell(TCrystViewMode mode);
 };
-
-namespace withresultdatahandlers {
-void NotAvailableYet(const std::string& caption);
-}
 
 // The lattice vectors of a geometry's cell as lines "%.12f   %.12f   %.12f".
 std::vector<std::string> LatticeVectorsDescription(const TLatticeVects& v);

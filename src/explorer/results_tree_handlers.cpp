@@ -18,12 +18,6 @@
 #include "scene/shown_vectors.h"
 
 namespace withresultdatahandlers {
-// Commands whose functions come with later parts of the program say so.
-void NotAvailableYet(const std::string& caption) {
-    qv::GetNotifier().ShowMessage("\"" + caption + "\" is not available in this version yet.",
-                                  qv::MessageKind::Information);
-}
-
 const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& name) {
     for (const TMenuItemState* m :
          {&t.ToolsPopup, &t.JobToolsPopup, &t.ResultDataPopup, &t.OptConvergencePopup, &t.CrystToolsPopup,
@@ -227,7 +221,6 @@ void TResultDataTree::ClearVects() {
 }
 
 void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
-    using withresultdatahandlers::NotAvailableYet;
     TMainNodeData* g = SelectedGeometryNode();
     if (!g || !g->FGeom) return;
     TStepGeometry* geom = g->FGeom;
@@ -235,7 +228,7 @@ void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
     const std::string caption = item ? item->Caption : name;
     auto run = [&](const std::function<void(TStepGeometry*)>& hook) {
         if (hook) hook(geom);
-        else NotAvailableYet(caption);
+        else qv::ReportUnhandledCommand(caption);
     };
     if (name == "RenderOrbitalsItem") return run(Hooks.PrepareDoShowMOs);
     if (name == "FindOrbitalsBySelItem") {
@@ -260,11 +253,10 @@ void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
             return;
         }
     if (Hooks.ShowOrbitalsText) Hooks.ShowOrbitalsText(geom, tag);
-    else NotAvailableYet(caption);
+    else qv::ReportUnhandledCommand(caption);
 }
 
 void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
-    using withresultdatahandlers::NotAvailableYet;
     if (GraphMenuItemClick(name, tag)) return;
     if (LauncherMenuItemClick(name, tag)) return;
     if (Cryst.MenuItemClick(name, tag)) return;
@@ -345,5 +337,5 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
         name == "Gaussianformat1" || name == "FindOrbitalsBySelItem")
         return OrbitalCommand(name, tag);
     if (const TMenuItemState* m = withresultdatahandlers::FindInMenus(*this, name))
-        NotAvailableYet(m->Caption.empty() ? name : m->Caption);
+        qv::ReportUnhandledCommand(m->Caption.empty() ? name : m->Caption);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Cells of the program's table control and their exchange with other
-// programs as tab-separated text. The window (ui/OriginGrid_u.h) derives from
+// programs as tab-separated text. The window (ui/table_grid.h) derives from
 // this and shows the cells; everything here is headless.
 #include "foundation/arrays.h"
 

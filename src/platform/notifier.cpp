@@ -1,4 +1,5 @@
 #include "notifier.h"
+#include <cassert>
 #include <cstdio>
 
 namespace qv {
@@ -17,6 +18,11 @@ bool HeadlessNotifier::AskYesNo(const std::string& text, bool defaultAnswer) {
 void HeadlessNotifier::ReportAssertion(const std::string& text) {
     assertions.push_back(text);
     if (!quiet) std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void ReportUnhandledCommand(const std::string& command) {
+    GetNotifier().ReportAssertion("The command \"" + command + "\" has no handler: a fault of the program.");
+    assert(!"a command has no handler");
 }
 
 namespace { Notifier* g_notifier = nullptr; }

@@ -53,6 +53,11 @@ private:
     Notifier* prev_;
 };
 
+// A command that reached no handler (a menu item without its case, a hook nobody installed):
+// a programming error. Debug builds stop at an assert; release builds report it as an
+// assertion that names the command, and the program goes on.
+void ReportUnhandledCommand(const std::string& command);
+
 constexpr const char* kProgramCaption = "Quorvanta";
 
 } // namespace qv

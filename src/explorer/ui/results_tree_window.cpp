@@ -230,6 +230,7 @@ void Tresultdataform::BuildWindow() {
     FToolsButton->setObjectName("ToolsButton");
     connect(FToolsButton, &QToolButton::clicked, this, [this] { PopupAt(FToolsButton, Tree.ToolsPopup); });
     FCrystToolsButton = button(charges, tools, QS(c.CrystToolsButton.Caption), false);
+    FCrystToolsButton->setObjectName("CrystToolsButton");
     connect(FCrystToolsButton, &QToolButton::clicked, this, [this] { PopupAt(FCrystToolsButton, Tree.CrystToolsPopup); });
     cl->addStretch(1);
 
@@ -238,6 +239,7 @@ void Tresultdataform::BuildWindow() {
     auto* jl = new QVBoxLayout(job);
     jl->setContentsMargins(2, 2, 2, 2);
     FShowSpectrumButton = button(job, jl, "Show spectrum", false);
+    FShowSpectrumButton->setObjectName("ShowSpectrumButton");
     // The spectrum popup opens 20 pixels left of and above the button; it is also the right-click menu
     // of both graph buttons.
     auto spectrumpopup = [this](QWidget* at, const QPoint& pos) {
@@ -249,6 +251,7 @@ void Tresultdataform::BuildWindow() {
     connect(FShowSpectrumButton, &QToolButton::clicked, this,
             [this, spectrumpopup] { spectrumpopup(FShowSpectrumButton, QPoint(-20, -20)); });
     FViewScanGraphButton = button(job, jl, "View scan graph", false);
+    FViewScanGraphButton->setObjectName("ViewScanGraphButton");
     connect(FViewScanGraphButton, &QToolButton::clicked, this, [this] {
         TJobData* job = Tree.selectednode ? Tree.selectednode->Job() : nullptr;
         Tree.ScanGraphPopup.Find("N3dscangraph1")->Enabled = job && job->JobScanHas2d();
@@ -271,6 +274,7 @@ void Tresultdataform::BuildWindow() {
     auto* rl = new QHBoxLayout(res);
     rl->setContentsMargins(2, 2, 2, 2);
     FResultDataToolsButton = button(res, rl, "Tools", false);
+    FResultDataToolsButton->setObjectName("ResultDataToolsButton");
     connect(FResultDataToolsButton, &QToolButton::clicked, this,
             [this] { PopupAt(FResultDataToolsButton, Tree.ResultDataPopup); });
     rl->addStretch(1);
@@ -280,6 +284,7 @@ void Tresultdataform::BuildWindow() {
     FOptLayout = new QVBoxLayout(opt);
     FOptLayout->setContentsMargins(2, 2, 2, 2);
     FOptToolsButton = button(opt, FOptLayout, "Tools", false);
+    FOptToolsButton->setObjectName("OptToolsButton");
     connect(FOptToolsButton, &QToolButton::clicked, this, [this] {
         TNodeData* n = Tree.selectednode;
         if (!n || n->Kind() != TNodeKind::StepsCommon || !static_cast<TStepsCommonNodeData*>(n)->ffirststep) return;

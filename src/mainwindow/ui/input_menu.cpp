@@ -90,7 +90,7 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
             return;
         }
         if (!FragmentsExtractorHook) {
-            form->NotBuiltYet("Fragments Extractor");
+            qv::ReportUnhandledCommand("Fragments Extractor");
             return;
         }
         FragmentsExtractorHook();

@@ -229,19 +229,6 @@ QAction* TMainForm::AddAction(QMenu* menu, const QString& name, const QString& c
     return a;
 }
 
-void TMainForm::NotBuiltYet(const QString& caption) {
-    QString c = caption;
-    c.remove('&');
-    qv::GetNotifier().ShowMessage("\"" + c.toStdString() + "\" is not available in this version yet.",
-                                  qv::MessageKind::Information);
-}
-
-QAction* TMainForm::AddNotBuilt(QMenu* menu, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, caption] { NotBuiltYet(caption); });
-    return a;
-}
-
 QMenu* TMainForm::AddMenuButton(QToolBar* bar, const QString& caption) {
     auto* b = new QToolButton(bar);
     b->setText(caption);

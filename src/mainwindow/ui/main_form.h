@@ -74,7 +74,6 @@ public:
     void PrevBlueLineClick();
     void RebuildReopenMenu();
     void DoUpdateCaption();
-    void NotBuiltYet(const QString& caption);
     void DrawBestPicture();
     // Highlights lines of the Source view (a job's source lines).
     void AssignSourceLines(const std::vector<int>& lines);
@@ -89,7 +88,6 @@ private:
     void BuildMenus();
     void BuildViews();
     QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
-    QAction* AddNotBuilt(QMenu* menu, const QString& caption);
     QMenu* AddMenuButton(QToolBar* bar, const QString& caption);
     void RenderAndShow(bool recount2d);
     void ShowViewMode(int mode);

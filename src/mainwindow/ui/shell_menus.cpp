@@ -123,7 +123,7 @@ void TShellCommandsUi::BuildToolsItems(QMenu* tools) {
     connect(explorer, &QAction::triggered, this, [this] {
         TResultsDock* dock = FForm->ResultsDock();
         if (!dock->ResultsWindow()) {
-            FForm->NotBuiltYet("Data Explorer");
+            qv::ReportUnhandledCommand("Data Explorer");
             return;
         }
         dock->ShowResults(FForm->Core.CurrentJob);
