@@ -312,7 +312,7 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
 
 // An independent reader: Open Babel reads the Gaussian Z-matrix back into the same geometry.
 TEST(ZmatBuilder, OpenBabelReadsTheGaussianZmatrixBack) {
-    if (std::system("command -v obabel > /dev/null 2>&1") != 0) GTEST_SKIP() << "obabel is not installed";
+    QV_REQUIRE_PROGRAM(std::system("command -v obabel > /dev/null 2>&1") == 0, "obabel (Debian package openbabel)");
     const auto dir = qvtest::TempDir("zmatobabel");
     const std::vector<std::string> files = {"generated/xtb/water.xyz", "generated/openbabel/ethanol.xyz",
                                             "gaussian/cclib__basicGaussian09--Mo4OCl4-sp.log"};

@@ -245,7 +245,7 @@ struct XtbRuns : Quiet {
         c.Prefs = TXtbPrefs{};
         c.FExeOverride.clear();
         qv::Paths::SetCacheDir(qvtest::TempDir("xtb-cache"));
-        if (c.ExeFile().empty()) GTEST_SKIP() << "xtb is not installed (Debian package xtb)";
+        QV_REQUIRE_PROGRAM(!c.ExeFile().empty(), "xtb (Debian package xtb)");
     }
     void TearDown() override {
         qv::SetProcessRunner(nullptr);
