@@ -85,6 +85,7 @@ int RandomTrialsOfMode(TSearchMode mode) {
     switch (mode) {
     case smironman: return 200000;
     case smquick: return 2000;
+    case smfew: return 100;
     case smstan:
     default: return 4000;
     }
@@ -467,7 +468,7 @@ int AutoPointGroupNum(const TMolData& mol, double maxdispl) {
         return quick;
     }
     TPointGroupApplInformation info(&axes);
-    if (!info.GetGroupsListFromNameAndTest("Auto", {moments.x, moments.y, moments.z}, true, false, smquick, {}))
+    if (!info.GetGroupsListFromNameAndTest("Auto", {moments.x, moments.y, moments.z}, true, false, smfew, {}))
         return quick;
     // Ranked as the groups window ranks them: bonds kept, then the group number, then the displacement.
     struct TRank {

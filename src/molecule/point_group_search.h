@@ -10,7 +10,8 @@
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/point_group.h"
 
-enum TSearchMode : std::uint8_t { smstan, smironman, smquick };
+// smfew: few random orientations, for the group of an optimised structure without a window.
+enum TSearchMode : std::uint8_t { smstan, smironman, smquick, smfew };
 
 // The largest average displacement (angstrom) of a group that AutoPointGroupNum takes.
 constexpr double kAutoGroupMaxDispl = 0.02;
