@@ -251,6 +251,25 @@ TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
     EXPECT_EQ(z.FItemsCount, 4);
     ASSERT_TRUE(RebuildMoleculeFromZmat(z));
     EXPECT_LT(MaxShift(before, Positions()), 1e-6);
+    // GAMESS $ZMAT has no dummy atoms: the real atoms go as Cartesian $DATA, and the text says so.
+    TZmat g = z;
+    const std::vector<std::string> gamess = g.GetTextZmatGAMESSS();
+    ASSERT_EQ(gamess.size(), 9u);
+    EXPECT_EQ(gamess[0].rfind("! The Z-matrix holds dummy atoms", 0), 0u);
+    EXPECT_EQ(gamess[1], " $CONTRL COORD=UNIQUE $END");
+    EXPECT_EQ(gamess[4], "C1");
+    for (const std::string& l : gamess) {
+        EXPECT_EQ(l.find("NZVAR"), std::string::npos) << l;
+        EXPECT_EQ(l.find("IZMAT"), std::string::npos) << l;
+    }
+    int carbons = 0, oxygens = 0;
+    for (size_t i = 5; i < 8; ++i) {
+        carbons += gamess[i].substr(0, 8) == "C    6.0";
+        oxygens += gamess[i].substr(0, 8) == "O    8.0";
+    }
+    EXPECT_EQ(carbons, 1);
+    EXPECT_EQ(oxygens, 2);
+    EXPECT_EQ(gamess.back(), " $END");
 }
 
 TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
@@ -326,8 +345,8 @@ TEST(ZmatBuilder, OpenBabelReadsTheGaussianZmatrixBack) {
         {
             std::ofstream out(gz);
             for (const std::string& l : text) out << l << "\n";
-            out << "\n";
         }
+        EXPECT_EQ(text.back(), "") << "Gaussian ends the molecule specification with a blank line";
         const auto xyz = dir / "out.xyz";
         const std::string cmd = "obabel -igzmat '" + gz.string() + "' -oxyz -O '" + xyz.string() + "' > /dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << f;
