@@ -170,7 +170,15 @@ bool ExtractPropertyFromResData(TResultData& data, const TExtractPropsSettings& 
     if (data.fjobscount == 0) return false;
     switch (s.Property) {
     case 0: return data.FindMinOptEnergy(value, jobnum, geomnum);
-    case 1: return data.FindOptFinalGeomEnergyEnergy(value, jobnum);
+    case 1:
+        // The last job with a final geometry, as the container's own search takes it.
+        for (int i = data.fjobscount - 1; i >= 0; --i) {
+            const TStepGeometry* g = data.Job(i)->GetMainGeometry();
+            if (!g || !(g->existing || g->fcount > 0)) continue;
+            jobnum = i;
+            return FinalGeometryEnergy(*data.Job(i), value);
+        }
+        return false;
     case 2: return data.FindThermDatZPE(value, jobnum);
     case 3: return data.FindThermDatEntropyCal(value, jobnum);
     case 4: return data.FindThermDatGibbsEnergy(value, jobnum);

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace extractprops_test {
@@ -162,8 +164,6 @@ struct TOptJobRef {
     int job;
 };
 
-} // namespace extractprops_test
-
 TEST_F(ExtractProps, EveryOptimisationOutputGivesTheEnergyOfItsFinalGeometry) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
     // The optimised geometry of this output repeats the last step and prints no energy of its own.
@@ -200,5 +200,15 @@ TEST_F(ExtractProps, EveryOptimisationOutputGivesTheEnergyOfItsFinalGeometry) {
         }
     }
     EXPECT_GT(optjobs, 10);
+    // Outputs whose last geometry is rightly without energy ("-").
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"gamess/mda__c1opt.gms", "FAILURE TO LOCATE STATIONARY POINT: the next, not optimised geometry has no energy"}};
+    for (const auto& [file, why] : expected) {
+        const auto it = std::find_if(missing.begin(), missing.end(), [&](const TOptJobRef& m) { return m.file == file; });
+        EXPECT_NE(it, missing.end()) << file << " now gives an energy; remove it from the exceptions (" << why << ")";
+        if (it != missing.end()) missing.erase(it);
+    }
     for (const TOptJobRef& m : missing) ADD_FAILURE() << m.file << " job " << m.job << ": no energy of the final geometry";
 }
+
+} // namespace extractprops_test

@@ -264,8 +264,10 @@ TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
     }
     int carbons = 0, oxygens = 0;
     for (size_t i = 5; i < 8; ++i) {
-        carbons += gamess[i].substr(0, 8) == "C    6.0";
-        oxygens += gamess[i].substr(0, 8) == "O    8.0";
+        const std::vector<std::string> w = SeekStrings(gamess[i]);
+        ASSERT_EQ(w.size(), 5u) << gamess[i];
+        carbons += w[0] == "C" && w[1] == "6.0";
+        oxygens += w[0] == "O" && w[1] == "8.0";
     }
     EXPECT_EQ(carbons, 1);
     EXPECT_EQ(oxygens, 2);
