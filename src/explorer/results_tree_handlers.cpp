@@ -3,6 +3,7 @@
 
 #include "explorer/crystal_cell_tools.h"
 #include "explorer/results_tree.h"
+#include "foundation/text_helpers.h"
 #include "molecule/current_molecule.h"
 #include "molecule/bond_table.h"
 #include "molecule/shown_parameters.h"
@@ -188,9 +189,8 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
     if (!selectednode || selectednode->Kind() != TNodeKind::Cav || !Hooks.ChooseAtomsFile) return;
     TJobData* job = selectednode->Job();
     if (!job) return;
-    std::string defaultname = Data() ? Data()->fFileName : std::string();
-    if (const size_t dot = defaultname.rfind('.'); dot != std::string::npos) defaultname = defaultname.substr(0, dot);
-    const std::string name = Hooks.ChooseAtomsFile(defaultname.empty() ? std::string() : defaultname + ".xyz");
+    const std::string filename = Data() ? Data()->fFileName : std::string();
+    const std::string name = Hooks.ChooseAtomsFile(filename.empty() ? std::string() : ReplaceExt(filename, ".xyz"));
     if (name.empty()) return;
     if (!LoadJobAtomsFromFile(*job, name)) return;
     job->ApplyMainGeometry(0);

@@ -274,11 +274,18 @@ std::vector<std::string> TSelBasisModel::GetOutText() const {
 }
 
 std::vector<std::string> TSelBasisModel::GetGamessText() const {
-    std::vector<std::string> res{" $CONTRL COORD=UNIQUE $END", " $DATA", " " + FMol.name};
+    // GAMESS reads the $ECP group only when $CONTRL asks for it.
+    std::vector<std::string> res{AnyAtomHasEcp() ? " $CONTRL COORD=UNIQUE PP=READ $END" : " $CONTRL COORD=UNIQUE $END",
+                                 " $DATA", " " + FMol.name};
     std::vector<int> listed = FMol.unique;
     if (!FMol.pointgroup.empty()) {
         res.push_back(GetGAMESSGroupName(FMol.pointgroup));
         res.push_back("");
+        // A subgroup written for a group GAMESS has no name for: its unique atoms are more.
+        if (GAMESSGroupIsSmaller(FMol.pointgroup)) {
+            listed.clear();
+            for (size_t i = 0; i < FMol.types.size(); ++i) listed.push_back(static_cast<int>(i));
+        }
     } else {
         res.push_back("C1");
         listed.clear();
@@ -359,8 +366,9 @@ std::vector<std::string> TSelBasisModel::GetGaussText() const {
         res.insert(res.end(), block.begin(), block.end());
         res.push_back("****");
     }
-    if (!pseudo) return res;
+    // Gaussian ends the general basis, and the ECP section, with a blank line.
     res.push_back("");
+    if (!pseudo) return res;
     for (size_t a = 0; a < n; ++a) {
         const int t = FMol.types[a];
         const std::vector<const TBasisSource*> e = EcpSetsOf(static_cast<int>(a));
@@ -375,5 +383,6 @@ std::vector<std::string> TSelBasisModel::GetGaussText() const {
             res.insert(res.end(), l.begin(), l.end());
         }
     }
+    res.push_back("");
     return res;
 }

@@ -63,8 +63,21 @@ std::string PrefValue(const std::vector<std::string>& values, size_t i) {
 
 std::string BatchOutputName(const std::string& inputfile) { return ReplaceExt(inputfile, ".out"); }
 
+namespace batchfiles {
+// The files of a list without its empty lines (which would give lines like " , .out").
+std::vector<std::string> FilledLines(const std::vector<std::string>& files) {
+    std::vector<std::string> r;
+    for (const std::string& f : files)
+        if (StringFilled(f)) r.push_back(f);
+    return r;
+}
+
+// A path in double quotes, which Windows command lines and POSIX shells both take.
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+} // namespace batchfiles
+
 std::vector<std::string> GaussBcfLines(const std::vector<std::string>& files) {
-    return ConvertFilesListToBCFFile(files, true);
+    return ConvertFilesListToBCFFile(batchfiles::FilledLines(files), true);
 }
 
 bool IsWindowsProgramFile(const std::string& path) {
@@ -93,7 +106,7 @@ std::vector<std::string> FireflyBatLines(const std::string& exefile, const std::
     const char drive = static_cast<char>(folder[0] >= 'a' && folder[0] <= 'z' ? folder[0] - 32 : folder[0]);
     if (drive >= 'C' && drive <= 'H') r.push_back(std::string(1, drive) + ":");
     r.push_back("cd " + folder);
-    for (const std::string& p : files) {
+    for (const std::string& p : batchfiles::FilledLines(files)) {
         r.emplace_back("del oldpunch.dat");
         r.emplace_back("rename punch oldpunch.dat");
         r.push_back("SET INPUT=" + p);
@@ -110,7 +123,7 @@ std::vector<std::string> WinGamessBatLines(const std::string& version, const std
     std::vector<std::string> r;
     r.emplace_back("@echo off");
     r.push_back("echo Gamess runs on " + computer + " using 1 CPU");
-    for (const std::string& p : files) {
+    for (const std::string& p : batchfiles::FilledLines(files)) {
         const std::string name = PathFilePart(p);
         const std::string dir = PathFolderPart(p);
         const size_t dot = name.rfind('.');
@@ -151,12 +164,13 @@ void RemoveBadCharsInFilesList(const std::vector<std::string>& files) {
 }
 
 std::string OrcaBatLine(const std::string& exefile, const std::string& inputfile) {
-    return exefile + " " + inputfile + " > " + BatchOutputName(inputfile);
+    using batchfiles::Quoted;
+    return Quoted(exefile) + " " + Quoted(inputfile) + " > " + Quoted(BatchOutputName(inputfile));
 }
 
 std::vector<std::string> OrcaBatLines(const std::string& exefile, const std::vector<std::string>& files) {
     std::vector<std::string> r;
-    for (const std::string& f : files) r.push_back(OrcaBatLine(exefile, f));
+    for (const std::string& f : batchfiles::FilledLines(files)) r.push_back(OrcaBatLine(exefile, f));
     return r;
 }
 
@@ -172,7 +186,9 @@ qv::ProcessStart OrcaRunOneFile(const std::string& exefile, const std::string& i
 std::vector<std::string> CustomScriptLines(const std::string& exefile, const std::string& firstsep,
                                            const std::string& secondsep, const std::vector<std::string>& files) {
     std::vector<std::string> r;
-    for (const std::string& f : files) r.push_back(exefile + firstsep + f + secondsep + BatchOutputName(f));
+    // The script runs with /bin/sh: the paths are quoted, the program (which may carry options) not.
+    for (const std::string& f : batchfiles::FilledLines(files))
+        r.push_back(exefile + firstsep + ShellQuote(f) + secondsep + ShellQuote(BatchOutputName(f)));
     return r;
 }
 

@@ -139,6 +139,28 @@ void Replace(std::vector<std::string>& lines, int first, int last, const std::ve
     lines.insert(lines.begin() + first, with.begin(), with.end());
 }
 
+// The freeze code of an atom line "C -1 x y z" or "C 0 x y z"; empty when it has none.
+std::string FreezeCode(const std::string& line) {
+    const std::vector<std::string> w = SeekStrings(line);
+    if (w.size() != 5 || w[1].find_first_not_of("-0123456789") != std::string::npos) return {};
+    int code = 0;
+    return TryStrToInt(w[1], code) ? w[1] : std::string();
+}
+
+// The new atom lines keep the freeze codes of the lines they replace, atom by atom.
+void KeepFreezeCodes(const std::vector<std::string>& lines, int first, int last, std::vector<std::string>& atomlines) {
+    if (last - first + 1 != static_cast<int>(atomlines.size())) return;
+    for (size_t i = 0; i < atomlines.size(); ++i) {
+        const std::string code = FreezeCode(lines[static_cast<size_t>(first) + i]);
+        if (code.empty()) continue;
+        std::string& l = atomlines[i];
+        const size_t beg = l.find_first_not_of(' ');
+        const size_t end = beg == std::string::npos ? std::string::npos : l.find(' ', beg);
+        if (end == std::string::npos) continue;
+        l.insert(end, " " + code);
+    }
+}
+
 bool RemoveFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::remove(path, ec) && !ec;
@@ -303,10 +325,13 @@ TChangerReport PerformChangerAction(const TChangerRun& run) {
             continue;
         }
         if (orca) {
+            KeepFreezeCodes(lines, p.ChargeLine + 1, p.CoordEnd - 1, atomlines);
             if (p.CoordEnd > p.ChargeLine + 1) Replace(lines, p.ChargeLine + 1, p.CoordEnd - 1, atomlines);
             else lines.insert(lines.begin() + p.CoordEnd, atomlines.begin(), atomlines.end());
-        } else
+        } else {
+            KeepFreezeCodes(lines, p.CoordBeg, p.CoordEnd, atomlines);
             Replace(lines, p.CoordBeg, p.CoordEnd, atomlines);
+        }
         SafeSaveLines(file, lines);
         ++rep.Modified;
         if (run.DeleteOutputs) deleteOutputsOf(file, outfile);

@@ -1,7 +1,9 @@
 #include "jobs/property_extraction.h"
 
+#include <cmath>
 #include <filesystem>
 
+#include "foundation/geometry.h"
 #include "foundation/number_format.h"
 #include "foundation/text_basic.h"
 #include "results/file_kind.h"
@@ -34,15 +36,41 @@ std::function<void(bool)> ExtractPropsHintsOff;
 
 namespace extractprops {
 
-bool JobPropertyValue(const TJobData& j, int prop, double& value, int& geomnum) {
-    switch (prop) {
-    case 0: return j.GetMinOptEnergy(value, geomnum);
-    case 1: {
-        const TStepGeometry* g = j.GetMainGeometry();
-        if (!g || !g->FHasEnergy) return false;
+// True when two geometries of equal atom counts have the same distances between their atoms
+// (orientations may differ), to the last printed digits.
+bool SameStructure(const TStepGeometry& a, const TStepGeometry& b) {
+    if (a.fcount != b.fcount || a.fcount == 0) return false;
+    for (int i = 0; i < a.fcount; ++i)
+        for (int k = i + 1; k < a.fcount; ++k)
+            if (std::fabs(CoordsDist(a.GetVect(i), a.GetVect(k)) - CoordsDist(b.GetVect(i), b.GetVect(k))) > 1e-4)
+                return false;
+    return true;
+}
+
+// The energy of the final (optimised) geometry: its own, or, when it carries none, that of the
+// last converged step whose structure it repeats.
+bool FinalGeometryEnergy(const TJobData& j, double& value) {
+    const TStepGeometry* g = j.GetMainGeometry();
+    if (!g) return false;
+    if (g->FHasEnergy) {
         value = g->FEnergy;
         return true;
     }
+    for (int i = j.fGeometriesCount - 1; i >= 0; --i) {
+        const TStepGeometry& step = *j.Step(i);
+        if (&step == g) continue;
+        if (step.FHasEnergy && !step.FEnergyNotConverged && SameStructure(step, *g)) {
+            value = step.FEnergy;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool JobPropertyValue(const TJobData& j, int prop, double& value, int& geomnum) {
+    switch (prop) {
+    case 0: return j.GetMinOptEnergy(value, geomnum);
+    case 1: return FinalGeometryEnergy(j, value);
     case 2:
         if (!j.FThermochemData.HasZPE) return false;
         value = j.FThermochemData.ZPE;
@@ -142,7 +170,15 @@ bool ExtractPropertyFromResData(TResultData& data, const TExtractPropsSettings& 
     if (data.fjobscount == 0) return false;
     switch (s.Property) {
     case 0: return data.FindMinOptEnergy(value, jobnum, geomnum);
-    case 1: return data.FindOptFinalGeomEnergyEnergy(value, jobnum);
+    case 1:
+        // The last job with a final geometry, as the container's own search takes it.
+        for (int i = data.fjobscount - 1; i >= 0; --i) {
+            const TStepGeometry* g = data.Job(i)->GetMainGeometry();
+            if (!g || !(g->existing || g->fcount > 0)) continue;
+            jobnum = i;
+            return FinalGeometryEnergy(*data.Job(i), value);
+        }
+        return false;
     case 2: return data.FindThermDatZPE(value, jobnum);
     case 3: return data.FindThermDatEntropyCal(value, jobnum);
     case 4: return data.FindThermDatGibbsEnergy(value, jobnum);

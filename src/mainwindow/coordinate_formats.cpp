@@ -3,6 +3,7 @@
 #include "foundation/text_helpers.h"
 #include "molecule/current_molecule.h"
 #include "molecule/chem_data.h"
+#include "molecule/point_group.h"
 #include "molecule/atom_lines.h"
 #include "readers/molecule_text.h"
 
@@ -41,19 +42,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string GamessGroupLine(const std::string& group) {
-    // GAMESS notation: the group letter(s) then "N" and the order of the principal axis.
-    std::string g = group, digits;
-    std::string sym;
-    for (char c : g) {
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-        else sym += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    std::string name = digits.empty() ? sym : sym.substr(0, 1) + "N" + sym.substr(1);
-    if (name.size() < 10) name.append(10 - name.size(), ' ');
-    return name + digits;
-}
-
 } // namespace coordfmt
 
 std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches& sw) {
@@ -62,7 +50,7 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
     std::vector<int> unique;
     std::string group;
     if (format == 2 || format == 3 || format == 5 || format == 4) group = GetCurPointGroupLastSet(unique);
-    if (unique.empty() || format == 2 || format == 4) {
+    if (unique.empty() || format == 2 || format == 4 || (format == 3 && GAMESSGroupIsSmaller(group))) {
         unique.clear();
         for (int i = 0; i < AtomsCount; ++i) unique.push_back(i);
     }
@@ -77,7 +65,7 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
         l.push_back(" $DATA");
         l.push_back(" " + GetCurMolName());
         if (!group.empty()) {
-            l.push_back(GamessGroupLine(group));
+            l.push_back(GetGAMESSGroupName(group));
             l.push_back("");
         } else {
             l.push_back("C1");

@@ -110,5 +110,10 @@ constexpr int kGroupCinfv = 99, kGroupDinfh = 100, kGroupSpher = 101;
 std::string GetAnyPointGroupName(int groupnum);
 // Index of a name in AllPointGroups (exact, first match), -1 when absent.
 int PointGroupNumOfName(const std::string& name);
-// The symmetry label of a GAMESS input: "Cnv" padded to 10 characters, then n.
+// The symmetry label of a GAMESS input: "Cnv" padded to 10 characters, then n. Groups GAMESS
+// has no name for become the largest subgroup it takes in the same axes: Dinfh "Dnh 4",
+// Cinfv "Cnv 4", Ih "Dnh 2", I "Dn 2".
 std::string GetGAMESSGroupName(const std::string& name);
+// True when that label names a smaller group than `name` whose unique atoms do not make the
+// whole molecule (I, Ih): a GAMESS input then lists every atom.
+bool GAMESSGroupIsSmaller(const std::string& name);

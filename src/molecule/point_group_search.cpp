@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 #include "foundation/text_basic.h"
@@ -84,6 +85,7 @@ int RandomTrialsOfMode(TSearchMode mode) {
     switch (mode) {
     case smironman: return 200000;
     case smquick: return 2000;
+    case smfew: return 100;
     case smstan:
     default: return 4000;
     }
@@ -452,4 +454,41 @@ int QuickPointGroupNum(const TMolData& mol) {
     if (linear) return answer <= 90 ? kGroupCinfv : kGroupDinfh;
     if (answer == 94 || answer == 95 || answer == 97) return -1;
     return answer;
+}
+
+int AutoPointGroupNum(const TMolData& mol, double maxdispl) {
+    const int quick = QuickPointGroupNum(mol);
+    if (mol.FAtomsCount < 3 || quick == kGroupCinfv || quick == kGroupDinfh || quick == kGroupSpher) return quick;
+    TMoldataWithA axes;
+    axes.Assign(mol);
+    TVect moments;
+    try {
+        moments = axes.SetPrincipalAxes();
+    } catch (const EQuorvantaError&) {
+        return quick;
+    }
+    TPointGroupApplInformation info(&axes);
+    if (!info.GetGroupsListFromNameAndTest("Auto", {moments.x, moments.y, moments.z}, true, false, smfew, {}))
+        return quick;
+    // Ranked as the groups window ranks them: bonds kept, then the group number, then the displacement.
+    struct TRank {
+        bool problem;
+        int num;
+        double displ;
+    };
+    auto above = [](const TRank& a, const TRank& b) {
+        if (a.problem != b.problem) return !a.problem;
+        if (a.num != b.num) return a.num > b.num;
+        return a.displ < b.displ;
+    };
+    std::optional<TRank> best;
+    for (int i = 0; i < info.FCount(); ++i) {
+        const TPointGroupSupplDescr& d = info.Item(i);
+        const TRank r{false, PointGroupNumOfName(d.group.FName), std::fabs(d.DisplVal)};
+        if (d.BadBonds || r.displ > maxdispl) continue;
+        TRank ranked = r;
+        ranked.problem = info.CheckItemHasPossiblyProblematicBonds(i);
+        if (!best || above(ranked, *best)) best = ranked;
+    }
+    return best ? best->num : quick;
 }

@@ -10,7 +10,11 @@
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/point_group.h"
 
-enum TSearchMode : std::uint8_t { smstan, smironman, smquick };
+// smfew: few random orientations, for the group of an optimised structure without a window.
+enum TSearchMode : std::uint8_t { smstan, smironman, smquick, smfew };
+
+// The largest average displacement (angstrom) of a group that AutoPointGroupNum takes.
+constexpr double kAutoGroupMaxDispl = 0.02;
 
 // Random orientations tried per group in each mode.
 int RandomTrialsOfMode(TSearchMode mode);
@@ -72,3 +76,10 @@ private:
 
 // The quick identification of a molecule's group number, for callers without a search list.
 int QuickPointGroupNum(const TMolData& mol);
+
+// The group number of a structure from the "Auto" search (quick mode), whose tolerance suits
+// optimised structures that are symmetric to a few thousandths of an angstrom only: the first
+// candidate in the order of the groups window (good bonds, then the larger group number, then
+// the smaller displacement) whose average displacement is at most maxdispl angstrom. One atom,
+// linear molecules, and molecules the search finds no such group for get the quick answer.
+int AutoPointGroupNum(const TMolData& mol, double maxdispl = kAutoGroupMaxDispl);

@@ -137,6 +137,11 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
     FComputedData = {true, g};
 
     out.push_back("Thermochemistry computation at T=" + F(t) + " K, P=" + F(p) + " Pa");
+    // The group and symmetry number the rotational entropy used, in the brief report too.
+    const std::string symmetryline = sigma < 0 ? std::string("Spherical symmetry")
+                                               : "Symmetry number (sigma): " + IntToStr(sigma) + " (" +
+                                                     GetAnyPointGroupName(FPointGroupFullNum) + ")";
+    if (briefout && !FIsSingleAtom) out.push_back(symmetryline);
     if (!briefout) {
         out.push_back("");
         out.push_back("Atomic masses and coordinates:");
@@ -157,9 +162,7 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
                                            : "The rotational entropy was computed with masses of atoms corresponding "
                                              "to most abundant isotopes (e.g. 12.00 for C)");
         out.push_back("");
-        out.push_back(sigma < 0 ? std::string("Spherical symmetry")
-                                : "Symmetry number (sigma): " + IntToStr(sigma) + " (" +
-                                      GetAnyPointGroupName(FPointGroupFullNum) + ")");
+        out.push_back(symmetryline);
         out.push_back("");
         out.push_back("Moments of inertia: Ixx=" + F(FIvaluesSi.x) + " ;Iyy=" + F(FIvaluesSi.y) +
                       " ;Izz=" + F(FIvaluesSi.z) + " (in SI)");

@@ -54,6 +54,24 @@ void VariablesList(const TZmat& z, std::vector<std::string>& out) {
     }
 }
 
+// GAMESS $ZMAT has no dummy atoms: a Z-matrix with them is written as the Cartesian $DATA of
+// its real atoms, with a comment line that says so.
+std::vector<std::string> GamessCartesianText(const TZmat& z, const TMolData& mol) {
+    std::vector<std::string> out{"! The Z-matrix holds dummy atoms, which GAMESS $ZMAT cannot take: Cartesian coordinates.",
+                                 " $CONTRL COORD=UNIQUE $END", " $DATA", z.GetBrutto(), "C1"};
+    for (int i = 0; i < z.FItemsCount; ++i) {
+        const int el = LineElement(z, mol, i);
+        if (el == 0) continue;
+        const TVect& p = mol.FAtoms[z.fItems[i].AtomNum].Pos;
+        std::string s = At(Left(AtomTypeName(el), 3), 8, F("%.1f", el));
+        s = At(s, 20, F("%.10f", p.x));
+        s = At(s, 38, F("%.10f", p.y));
+        s = At(s, 56, F("%.10f", p.z));
+        out.push_back(s);
+    }
+    out.push_back(" $END");
+    return out;
+}
 // The number of parameters up to and including m that are not fixed (of one code when code >= 0).
 int CountFree(const TZmat& z, int m, int code) {
     int n = 0;
@@ -118,12 +136,16 @@ std::vector<std::string> TZmat::GetTextZmatGauss() const {
     }
     out.push_back("Variables:");
     VariablesList(*this, out);
+    // Gaussian ends the molecule specification with a blank line.
+    out.push_back("");
     return out;
 }
 
 std::vector<std::string> TZmat::GetTextZmatGAMESSS() {
     using namespace zmatwriters_detail;
     TMolData mol = GetMolecule();
+    for (int i = 0; i < FItemsCount; ++i)
+        if (LineElement(*this, mol, i) == 0) return GamessCartesianText(*this, mol);
     std::vector<std::string> out{" $CONTRL NZVAR=" + std::to_string(3 * FItemsCount - 6) + " COORD=ZMT $END", " $DATA",
                                  GetBrutto(), "C1"};
     int renamed = 0;

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -88,6 +91,35 @@ fs::path Paths::NewScratchDir(const std::string& prefix) {
         if (fs::create_directories(p, ec)) return p;
         if (ec) return p; // caller reports the failure when it writes
     }
+}
+
+namespace {
+// The process number of a scratch folder named "PREFIX-PID-N"; 0 when the name is not one.
+long ScratchDirProcess(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size() + 1, prefix + "-") != 0) return 0;
+    const std::string rest = name.substr(prefix.size() + 1);
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
+    const auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(std::string_view(rest).substr(0, dash)) || !digits(std::string_view(rest).substr(dash + 1)) || dash > 9)
+        return 0;
+    return std::stol(rest.substr(0, dash));
+}
+
+bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+} // namespace
+
+int Paths::RemoveEndedScratchDirs(const std::string& prefix) {
+    std::error_code ec;
+    int removed = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(CacheDir() / "scratch", ec)) {
+        const long pid = ScratchDirProcess(e.path().filename().string(), prefix);
+        if (pid <= 0 || pid == static_cast<long>(::getpid()) || ProcessRuns(pid) || !e.is_directory(ec)) continue;
+        if (fs::remove_all(e.path(), ec) > 0 && !ec) ++removed;
+    }
+    return removed;
 }
 
 fs::path Paths::FindDataFile(const std::string& relativeName) {

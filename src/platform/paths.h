@@ -16,6 +16,9 @@ public:
     static std::filesystem::path CacheDir();
     // A fresh scratch folder under the cache folder, created on call.
     static std::filesystem::path NewScratchDir(const std::string& prefix);
+    // Removes the scratch folders of this prefix that processes no longer running left
+    // behind; folders of running processes (this one included) stay. Returns how many went.
+    static int RemoveEndedScratchDirs(const std::string& prefix);
 
     // A data file to read: the user's copy when present, else the shipped one.
     // Relative names use "/" and are matched case-insensitively per component.

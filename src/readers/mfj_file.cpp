@@ -11,14 +11,42 @@
 #include "molecule/atom_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
 #include <cmath>
 
 namespace mfjfile {
 
+// Mass numbers of the longest-lived isotopes of the elements without natural isotopes
+// (IUPAC's bracketed values), so that no atom line carries a mass of 0.
+int LongestLivedMassNumber(int element) {
+    static const std::array<std::pair<int, int>, 21> table{{{43, 98},   {61, 145},  {84, 209},  {85, 210},
+                                                            {86, 222},  {87, 223},  {88, 226},  {89, 227},
+                                                            {93, 237},  {94, 244},  {95, 243},  {96, 247},
+                                                            {97, 247},  {98, 251},  {99, 252},  {100, 257},
+                                                            {101, 258}, {102, 259}, {103, 266}, {104, 267},
+                                                            {105, 268}}};
+    for (const auto& [el, mass] : table)
+        if (el == element) return mass;
+    return 0;
+}
+
 int MassOf(int element) {
     EnsureIsotopesDataLoaded();
     if (element < 0 || element >= static_cast<int>(IsotopesData.size())) return 0;
-    return static_cast<int>(std::nearbyint(IsotopesData[static_cast<size_t>(element)].AverMass()));
+    const int aver = static_cast<int>(std::nearbyint(IsotopesData[static_cast<size_t>(element)].AverMass()));
+    return aver > 0 ? aver : LongestLivedMassNumber(element);
+}
+
+// The element a trailing word of an atom line names ("Ca"); -1 when it names none.
+// Masses alone do not tell every element (Ar and Ca both round to 40).
+int ElementOfWord(std::string_view w) {
+    if (w.empty() || !std::all_of(w.begin(), w.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }))
+        return -1;
+    for (int i = 1; i < kElementsCount; ++i)
+        if (ElementSymbolMatchesNoCase(w, i)) return i;
+    return -1;
 }
 
 std::string Formula(const std::vector<int>& atoms) {
@@ -40,6 +68,8 @@ std::string MFJAtomLine(int element, const TVect& pos, bool withprop, double pro
     else s += ' ';
     s += m;
     if (withprop) s += "   " + FixedToStr(prop, 5);
+    // The symbol closes the line: MOBCAL reads only the fields before it.
+    if (IsTableElement(element) && element > 0) s += "   " + std::string(atomstypenames[static_cast<size_t>(element)]);
     return s;
 }
 
@@ -110,9 +140,14 @@ std::vector<TMFJStructure> ReadMFJStructures(const std::vector<std::string>& lin
             if (w.size() < 4 || !TryStrToFloatStd(w[0], x) || !TryStrToFloatStd(w[1], y) ||
                 !TryStrToFloatStd(w[2], z) || !TryStrToIntStd(w[3], mass))
                 return res;
-            st.atoms.push_back(GetAtomChargeFromMass(mass));
+            // After the mass: the charge column, then the element's symbol (files of older
+            // builds carry no symbol: their element is the one of the mass).
+            int element = w.size() >= 5 ? mfjfile::ElementOfWord(w.back()) : -1;
+            const size_t fields = element >= 0 ? w.size() - 1 : w.size();
+            if (element < 0) element = GetAtomChargeFromMass(mass);
+            st.atoms.push_back(element);
             st.coords.push_back(TVect{x * k, y * k, z * k});
-            if (w.size() >= 5) st.charges.push_back(number(w[4]));
+            if (fields >= 5) st.charges.push_back(number(w[4]));
             else allprops = false;
         }
         if (!allprops) st.charges.clear();

@@ -142,6 +142,10 @@ std::vector<std::string> PDBStrings(const TMolData& mol) {
         s = InsertDigitToStr(s, FixedToStr(p.x, 3), 35);
         s = InsertDigitToStr(s, FixedToStr(p.y, 3), 43);
         s = InsertDigitToStr(s, FixedToStr(p.z, 3), 51);
+        // Occupancy, temperature factor and the element columns 77-78: the atom name alone
+        // does not tell "HE" (helium) from a hydrogen named HE.
+        s = molwrite::EndAt(molwrite::EndAt(s, "1.00", 60), "0.00", 66);
+        s = molwrite::EndAt(s, sym, 78);
         l.push_back(s);
     }
     return l;

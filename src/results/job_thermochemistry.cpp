@@ -84,7 +84,8 @@ void TJobData::SetThermDataCalculator(TThermDataCalculator& calculator, const st
     }
     c.FMasskg = total * jobthermo::AmuToKg;
     c.FIsSingleAtom = n == 1;
-    c.FPointGroupFullNum = QuickPointGroupNum(*mol);
+    // Optimised structures are symmetric to a few thousandths of an angstrom only.
+    c.FPointGroupFullNum = AutoPointGroupNum(*mol);
 
     TMoldataWithA axes;
     axes.Assign(*mol);

@@ -31,6 +31,26 @@ public:
 
 std::string G(double v) { return resnum::FloatToStrG15(v); }
 
+// True when some geometry block of the job lists all its atoms.
+bool GeometriesHoldAllAtoms(const TJobData& job) {
+    const int n = job.fatoms.fcount;
+    if (job.fStartGeometry->existing && job.fStartGeometry->fcount >= n) return true;
+    if (job.fMainGeometry->existing && job.fMainGeometry->fcount >= n) return true;
+    for (int i = 0; i < job.fGeometriesCount; ++i)
+        if (job.Step(i)->fcount >= n) return true;
+    return false;
+}
+
+// The job's elements, written when no geometry block carries them all (a job whose
+// atoms are known but whose coordinates are not).
+void WriteAtoms(TQvdWriter& w, const TJobData& job) {
+    if (job.fatoms.fcount == 0 || GeometriesHoldAllAtoms(job)) return;
+    std::string line = "[Atoms:";
+    for (int i = 0; i < job.fatoms.fcount; ++i) line += " " + std::to_string(job.fatoms.GetItem(i));
+    w.Line(line + "]");
+}
+
+
 void WriteGeom(TQvdWriter& w, const TJobData& job, const TStepGeometry& g, const std::string& kindline) {
     w.Line("[Geometry]");
     w.Line(kindline);
@@ -77,6 +97,19 @@ std::vector<std::string> ValuesAfter(std::string_view line, size_t markerlen) {
 bool ReadValue(std::string_view line, size_t markerlen, double& v) {
     auto w = ValuesAfter(line, markerlen);
     return w.size() == 1 && resnum::TryStrictFloat(w[0], v);
+}
+
+// The "[Atoms: ...]" line of a job range, when there is one, gives the job's elements.
+void ReadAtoms(const TParserList& list, int from, int to, TJobData& job) {
+    const int l = list.FindCopyFromTo("[Atoms: ", 1, from, to);
+    if (l < 0) return;
+    TIntArray atoms;
+    for (const std::string& w : ValuesAfter(list.GetLine(l), 8)) {
+        int el;
+        if (!resnum::TryStrictInt(w, el) || el < 0 || el > 105) throw EQuorvantaError("Invalid atom name (" + w + ").");
+        atoms.Add(el);
+    }
+    job.fatoms.Assign(atoms);
 }
 
 int StrictCount(std::string_view line) {
@@ -196,6 +229,8 @@ bool ReadJob(TResultData& data, const TParserList& list, int from, int to) {
         for (int l = list.FindCopyFromTo("[Geometry]", 1, from, to); l >= 0;
              l = list.FindCopyFromTo("[Geometry]", 1, l + 1, to))
             geoms.push_back(l);
+        // Between the job's header lines and its first geometry (never inside a text block).
+        if (mu >= 0) ReadAtoms(list, mu + 1, geoms.empty() ? to : geoms.front() - 1, *job);
         int lastkind = from;
         for (size_t k = 0; k < geoms.size(); ++k) {
             const int kindline = geoms[k] + 1;
@@ -246,6 +281,7 @@ std::string TResultData::QvdText(int buildnum) const {
         w.StrList("[Job abstract]", job.fdescription);
         w.Line("[Charge: " + std::to_string(job.fCharge) + "]");
         w.Line("[Multiplicity: " + std::to_string(job.fMultiplicity) + "]");
+        qvdfile::WriteAtoms(w, job);
         if (job.fStartGeometry->existing) qvdfile::WriteGeom(w, job, *job.fStartGeometry, "[Initial geometry]");
         for (int i = 0; i < job.fGeometriesCount; ++i)
             qvdfile::WriteGeom(w, job, *job.Step(i), "[Geometry N " + std::to_string(i + 1) + "]");

@@ -333,9 +333,11 @@ bool TProgComputator::PrepareJob(const TMolData& moldata, int charge, int mult) 
             qv::MessageKind::Error);
         return false;
     }
-    // The folder of the last job goes unless its xtb may still be writing there.
+    // The folder of the last job goes unless its xtb may still be writing there, and so do
+    // the folders that ended copies of the program left.
     std::error_code ec;
     if (!FScratchPath.empty() && FLastRunEnded) std::filesystem::remove_all(FScratchPath, ec);
+    qv::Paths::RemoveEndedScratchDirs("xtb");
     FScratchPath = qv::Paths::NewScratchDir("xtb").string();
     return true;
 }

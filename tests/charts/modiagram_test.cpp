@@ -294,11 +294,7 @@ TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
     };
     for (const Case& t : {Case{"gaussian/cclib__basicGaussian16--dvb_sp.out", -0.15308, 0.03742, false},
                           Case{"gaussian/cclib__basicGaussian09--dvb_un_sp.log", -0.36976, -0.30053, true}}) {
-        const std::string missing = qvtest::MissingTestData(t.file);
-        if (!missing.empty()) {
-            if (qvtest::CiRun()) FAIL() << missing;
-            GTEST_SKIP() << missing;
-        }
+        QV_REQUIRE_TESTDATA(t.file);
         RegisterAllReaders();
         TResultData data;
         const std::string path = qvtest::TestDataFile(t.file).string();

@@ -23,6 +23,7 @@
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 #include "scene/shown_vectors.h"
+#include "TestData.h"
 
 namespace crystviewtest {
 
@@ -374,7 +375,7 @@ TEST_F(TCrystFixture, SavedFilesAreReadByAseAndOpenBabel) {
         const std::string cmd = "obabel " + dir + "/t.cif -oxyz 2>/dev/null | head -1 | grep -qx 4";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << "obabel";
     }
-    if (!any) GTEST_SKIP() << "neither python3-ase nor obabel is installed";
+    QV_REQUIRE_PROGRAM(any, "python3-ase or obabel (Debian packages python3-ase, openbabel)");
 }
 
 TEST_F(TCrystFixture, PoscarCellIsRefusedForCifUntilRebuiltFromTheMolecule) {

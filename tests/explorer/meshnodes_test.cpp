@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "TestData.h"
 #include "explorer/results_tree.h"
@@ -55,6 +57,25 @@ TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
     };
     tree.LoadCavAtomsFromFileClick();
     EXPECT_EQ(offered.substr(offered.size() - 9), "tetra.xyz");
+    // The extension is the file name's own: a "." of a folder is none.
+    const std::string mesh = data.fFileName;
+    for (const auto& [name, want] : std::vector<std::pair<std::string, std::string>>{
+             {"/runs/v1.2/cavity", "/runs/v1.2/cavity.xyz"}, {"/runs/v1.2/cav.off", "/runs/v1.2/cav.xyz"}}) {
+        data.fFileName = name;
+        tree.OffCtl.LoadCavAtomsFromFile.Enabled = true;
+        tree.Hooks.ChooseAtomsFile = [&](const std::string& def) {
+            offered = def;
+            return std::string();
+        };
+        tree.LoadCavAtomsFromFileClick();
+        EXPECT_EQ(offered, want);
+    }
+    data.fFileName = mesh;
+    tree.Hooks.ChooseAtomsFile = [&](const std::string& def) {
+        offered = def;
+        return xyz;
+    };
+    tree.LoadCavAtomsFromFileClick();
     EXPECT_EQ(data.Job(0)->fatoms.fcount, 2);
     EXPECT_EQ(AtomsCount, 2);
     EXPECT_FALSE(tree.OffCtl.LoadCavAtomsFromFile.Enabled);

@@ -282,8 +282,8 @@ TEST(Orientations, GaussianOptimisationUsesTheInputOrientationUntilTheDipoleAsks
         EXPECT_GE(c.OrientsCombo.Count(), 1);
     }
     EXPECT_EQ(tree.CurOrient(), node->FGeom->HasOrient(1) ? 1 : c.OrientsCombo.CurObject());
-    if (!c.ShowDipCheck.Enabled || !node->FGeom->HasOrient(0) || !node->FGeom->HasOrient(1))
-        GTEST_SKIP() << "the step has no dipole in both orientations";
+    ASSERT_TRUE(c.ShowDipCheck.Enabled && node->FGeom->HasOrient(0) && node->FGeom->HasOrient(1))
+        << "the step has a dipole in both orientations";
     c.ShowDipCheck.Checked = true;
     tree.ShowDipoleClick();
     EXPECT_EQ(tree.CurOrient(), 0);

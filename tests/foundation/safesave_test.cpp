@@ -183,7 +183,7 @@ TEST(SafeSave, FailuresGiveClearMessages) {
 }
 
 TEST(SafeSaveDeathTest, ReadOnlyFolderKeepsOldFile) {
-    if (!FolderPermissionsHold()) GTEST_SKIP() << "running as root without the right to become another user";
+    if (!FolderPermissionsHold()) QV_SKIP_UNLESS_CI("running as root without the right to become another user");
     const fs::path dir = qvtest::TempDir("safesave_readonly");
     SafeSaveBytes((dir / "data.bin").string(), std::string("old content"));
     EXPECT_EXIT(std::_Exit(ReadOnlyFolderCase(dir)), ::testing::ExitedWithCode(0), "");

@@ -32,5 +32,5 @@ TEST(FuzzReplay, EveryFindingReadsSoundly) {
             ++replayed;
         }
     }
-    if (replayed == 0) GTEST_SKIP() << "no fuzz findings under " << root;
+    EXPECT_GT(replayed, 0) << "no fuzz findings under " << root;
 }

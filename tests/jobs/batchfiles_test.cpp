@@ -100,13 +100,16 @@ TEST(BatchFiles, CarriageReturnsAreRemovedOnlyWhereFound) {
 }
 
 TEST(BatchFiles, OrcaAndCustomScripts) {
-    EXPECT_EQ(OrcaBatLine("C:\\orca\\orca.exe", "D:\\x\\mol.inp"), "C:\\orca\\orca.exe D:\\x\\mol.inp > D:\\x\\mol.out");
+    // Quoted paths: a blank in a folder name would cut the line.
+    EXPECT_EQ(OrcaBatLine("C:\\Program Files\\orca\\orca.exe", "D:\\my jobs\\mol.inp"),
+              "\"C:\\Program Files\\orca\\orca.exe\" \"D:\\my jobs\\mol.inp\" > \"D:\\my jobs\\mol.out\"");
     const std::vector<std::string> list = {"D:\\x\\mol.inp", "", "C:\\my.dir\\job"};
     batchtest::ExpectSavedGolden(OrcaBatLines("C:\\orca\\orca.exe", list), "orca.bat");
     // The custom script is for Linux machines: LF line ends.
     batchtest::ExpectSavedGolden(CustomScriptLines("/opt/prog/run", " <", " >  ", {"/w/a.gjf", "/w/b"}), "custom.sh",
                                  "\n");
-    EXPECT_EQ(CustomScriptLines("prog", "", "", {"a.inp"}), std::vector<std::string>{"proga.inpa.out"});
+    EXPECT_EQ(CustomScriptLines("prog", " ", " > ", {"/w/my jobs/a b.inp", " "}),
+              std::vector<std::string>{"prog '/w/my jobs/a b.inp' > '/w/my jobs/a b.out'"});
     EXPECT_TRUE(CustomScriptLines("prog", " ", " ", {}).empty());
     const qv::ProcessStart orca = OrcaRunOneFile("/opt/orca/orca", "/w/my job/mol.inp");
     EXPECT_EQ(orca.arguments, std::vector<std::string>{"/w/my job/mol.inp"});

@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace extractprops_test {
 
@@ -147,6 +152,63 @@ TEST_F(ExtractProps, HintsAreOffWhileReadingAndOnAfterwardsAlsoAfterTheMessage) 
     Run({Gauss("obabel__methane-pointgroup.g09") + "*"}, 7);
     ExtractPropsHintsOff = nullptr;
     EXPECT_EQ(switches, (std::vector<bool>{true, false}));
+}
+
+} // namespace extractprops_test
+
+namespace extractprops_test {
+
+// The optimisation jobs of the program outputs of the test data.
+struct TOptJobRef {
+    std::string file;
+    int job;
+};
+
+TEST_F(ExtractProps, EveryOptimisationOutputGivesTheEnergyOfItsFinalGeometry) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
+    // The optimised geometry of this output repeats the last step and prints no energy of its own.
+    const std::vector<std::string> gopt = Run({Gauss("cclib__basicGaussian16--dvb_gopt.out")}, 1);
+    ASSERT_EQ(gopt.size(), 1u);
+    ASSERT_NE(gopt[0], "-");
+    EXPECT_NEAR(Num(gopt[0]), -382.308266602, 1e-6);
+
+    std::vector<TOptJobRef> missing;
+    int optjobs = 0;
+    for (const char* folder : {"gaussian", "gamess", "orca", "qchem", "nwchem", "molpro", "psi4", "jaguar", "dalton",
+                               "turbomole", "cfour", "adf", "xtb", "priroda", "molcas", "gamess-uk"}) {
+        QV_REQUIRE_TESTDATA(folder);
+        for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile(folder))) {
+            if (!e.is_regular_file() || e.file_size() > 30'000'000) continue;
+            const std::string path = e.path().string();
+            TResultData d;
+            d.ReadFromFile(path, WatchFileType(path));
+            for (int j = 0; j < d.fjobscount; ++j) {
+                const TJobData& job = *d.Job(j);
+                if ((job.ftype != jtopt && job.ftype != jtoptfreq) || !job.GetMainGeometry() || job.fGeometriesCount == 0)
+                    continue;
+                bool stepenergy = false;
+                for (int s = 0; s < job.fGeometriesCount; ++s) stepenergy |= job.Step(s)->FHasEnergy;
+                if (!stepenergy) continue;
+                ++optjobs;
+                TExtractPropsSettings s;
+                s.Property = 1;
+                double value = 0;
+                int geom = -1, jobnum = j;
+                if (!ExtractPropertyFromResData(d, s, value, geom, jobnum, true))
+                    missing.push_back({std::string(folder) + "/" + e.path().filename().string(), j + 1});
+            }
+        }
+    }
+    EXPECT_GT(optjobs, 10);
+    // Outputs whose last geometry is rightly without energy ("-").
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"gamess/mda__c1opt.gms", "FAILURE TO LOCATE STATIONARY POINT: the next, not optimised geometry has no energy"}};
+    for (const auto& [file, why] : expected) {
+        const auto it = std::find_if(missing.begin(), missing.end(), [&](const TOptJobRef& m) { return m.file == file; });
+        EXPECT_NE(it, missing.end()) << file << " now gives an energy; remove it from the exceptions (" << why << ")";
+        if (it != missing.end()) missing.erase(it);
+    }
+    for (const TOptJobRef& m : missing) ADD_FAILURE() << m.file << " job " << m.job << ": no energy of the final geometry";
 }
 
 } // namespace extractprops_test

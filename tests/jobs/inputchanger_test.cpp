@@ -9,6 +9,7 @@
 #include "TestData.h"
 #include "foundation/line_list.h"
 #include "foundation/safe_save.h"
+#include "foundation/text_basic.h"
 #include "jobs/input_changer.h"
 #include "platform/notifier.h"
 #include "readers/reader_registry.h"
@@ -186,6 +187,41 @@ TEST(InputChanger, GaussianGeometriesFromOutputsAndTheSummaries) {
     rep = PerformChangerAction(run);
     EXPECT_EQ(rep.Deleted, 2);
     EXPECT_EQ(rep.NoCoords, 1);
+}
+
+TEST(InputChanger, FreezeCodesStayWithTheirAtoms) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
+    QV_REQUIRE_TESTDATA("gaussian-gjf/cclib__basicGaussian16--dvb_scan_relaxed.gjf");
+    RegisterAllReaders();
+    const auto dir = qvtest::TempDir("changer-freeze");
+    const std::string gjf = changertest::Copy("gaussian-gjf/cclib__basicGaussian16--dvb_scan_relaxed.gjf", dir / "f.gjf");
+    changertest::Copy("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log", dir / "f.log");
+    // Atoms 1 and 3 frozen (-1), atom 2 free by its code (0), the others without a code.
+    std::vector<std::string> lines = changertest::Lines(gjf);
+    const TInputPositions p = DeterminePositionsInFile(lines, false);
+    ASSERT_TRUE(p.HasCoords());
+    const std::vector<std::string> codes = {"-1", "0", "-1"};
+    for (size_t i = 0; i < codes.size(); ++i) {
+        std::string& l = lines[static_cast<size_t>(p.CoordBeg) + i];
+        l.insert(l.find(' '), " " + codes[i]);
+    }
+    SafeSaveLines(gjf, lines);
+    TChangerRun run;
+    run.Action = caFinalGeometry;
+    run.Files = {gjf};
+    run.OutExt = "log";
+    ASSERT_EQ(PerformChangerAction(run).Modified, 1);
+    const std::vector<std::string> after = changertest::Lines(gjf);
+    const TInputPositions q = DeterminePositionsInFile(after, false);
+    ASSERT_EQ(q.CoordEnd - q.CoordBeg, p.CoordEnd - p.CoordBeg);
+    for (int i = 0; i <= q.CoordEnd - q.CoordBeg; ++i) {
+        const std::vector<std::string> w = SeekStrings(after[static_cast<size_t>(q.CoordBeg + i)]);
+        const std::vector<std::string> before = SeekStrings(lines[static_cast<size_t>(p.CoordBeg + i)]);
+        ASSERT_EQ(w.size(), before.size()) << after[static_cast<size_t>(q.CoordBeg + i)];
+        EXPECT_EQ(w[0], before[0]);
+        if (i < 3) EXPECT_EQ(w[1], codes[static_cast<size_t>(i)]);
+    }
+    EXPECT_NE(after[static_cast<size_t>(q.CoordBeg)], lines[static_cast<size_t>(p.CoordBeg)]) << "the geometry was replaced";
 }
 
 TEST(InputChanger, UnreadableGaussianFileNamesItselfAndWhatWasDone) {

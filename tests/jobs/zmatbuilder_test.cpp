@@ -251,6 +251,27 @@ TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
     EXPECT_EQ(z.FItemsCount, 4);
     ASSERT_TRUE(RebuildMoleculeFromZmat(z));
     EXPECT_LT(MaxShift(before, Positions()), 1e-6);
+    // GAMESS $ZMAT has no dummy atoms: the real atoms go as Cartesian $DATA, and the text says so.
+    TZmat g = z;
+    const std::vector<std::string> gamess = g.GetTextZmatGAMESSS();
+    ASSERT_EQ(gamess.size(), 9u);
+    EXPECT_EQ(gamess[0].rfind("! The Z-matrix holds dummy atoms", 0), 0u);
+    EXPECT_EQ(gamess[1], " $CONTRL COORD=UNIQUE $END");
+    EXPECT_EQ(gamess[4], "C1");
+    for (const std::string& l : gamess) {
+        EXPECT_EQ(l.find("NZVAR"), std::string::npos) << l;
+        EXPECT_EQ(l.find("IZMAT"), std::string::npos) << l;
+    }
+    int carbons = 0, oxygens = 0;
+    for (size_t i = 5; i < 8; ++i) {
+        const std::vector<std::string> w = SeekStrings(gamess[i]);
+        ASSERT_EQ(w.size(), 5u) << gamess[i];
+        carbons += w[0] == "C" && w[1] == "6.0";
+        oxygens += w[0] == "O" && w[1] == "8.0";
+    }
+    EXPECT_EQ(carbons, 1);
+    EXPECT_EQ(oxygens, 2);
+    EXPECT_EQ(gamess.back(), " $END");
 }
 
 TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
@@ -312,7 +333,7 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
 
 // An independent reader: Open Babel reads the Gaussian Z-matrix back into the same geometry.
 TEST(ZmatBuilder, OpenBabelReadsTheGaussianZmatrixBack) {
-    if (std::system("command -v obabel > /dev/null 2>&1") != 0) GTEST_SKIP() << "obabel is not installed";
+    QV_REQUIRE_PROGRAM(std::system("command -v obabel > /dev/null 2>&1") == 0, "obabel (Debian package openbabel)");
     const auto dir = qvtest::TempDir("zmatobabel");
     const std::vector<std::string> files = {"generated/xtb/water.xyz", "generated/openbabel/ethanol.xyz",
                                             "gaussian/cclib__basicGaussian09--Mo4OCl4-sp.log"};
@@ -326,8 +347,8 @@ TEST(ZmatBuilder, OpenBabelReadsTheGaussianZmatrixBack) {
         {
             std::ofstream out(gz);
             for (const std::string& l : text) out << l << "\n";
-            out << "\n";
         }
+        EXPECT_EQ(text.back(), "") << "Gaussian ends the molecule specification with a blank line";
         const auto xyz = dir / "out.xyz";
         const std::string cmd = "obabel -igzmat '" + gz.string() + "' -oxyz -O '" + xyz.string() + "' > /dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << f;

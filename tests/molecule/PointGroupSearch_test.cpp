@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include <cmath>
 #include <numbers>
 
+#include "foundation/text_basic.h"
 #include "molecule/superposition_rmsd.h"
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/point_group_search.h"
@@ -97,6 +102,39 @@ TEST(PointGroupTables, NamesSigmasAndGamessLabels) {
     EXPECT_EQ(GetGAMESSGroupName("C3"), "Cn        3");
     EXPECT_EQ(GetGAMESSGroupName("cs"), "Cs");
     EXPECT_EQ(GetGAMESSGroupName("TD"), "Td");
+    // Groups GAMESS has no name for become the largest subgroup it takes in the same axes.
+    EXPECT_EQ(GetGAMESSGroupName("Dinfh"), "Dnh       4");
+    EXPECT_EQ(GetGAMESSGroupName("Cinfv"), "Cnv       4");
+    EXPECT_EQ(GetGAMESSGroupName("Ih"), "Dnh       2");
+    EXPECT_EQ(GetGAMESSGroupName("I"), "Dn        2");
+    EXPECT_EQ(GetGAMESSGroupName("C1"), "C1");
+    EXPECT_TRUE(GAMESSGroupIsSmaller("Ih"));
+    EXPECT_FALSE(GAMESSGroupIsSmaller("Dinfh"));
+    EXPECT_FALSE(GAMESSGroupIsSmaller("D6h"));
+    // Every group of the table, and the linear ones, get a name of GAMESS's $DATA grammar:
+    // C1 CS CI CN S2N CNH CNV DN DNH DND T TH TD O OH, with the order of the axis for the n forms.
+    std::vector<std::string> names(AllPointGroups.begin(), AllPointGroups.end());
+    names.insert(names.end(), {"C1", "Cinfv", "Dinfh"});
+    const std::set<std::string> plain = {"C1", "CS", "CI", "T", "TH", "TD", "O", "OH"};
+    const std::set<std::string> withorder = {"CN", "S2N", "CNH", "CNV", "DN", "DNH", "DND"};
+    for (const std::string& n : names) {
+        const std::string g = GetGAMESSGroupName(n);
+        std::vector<std::string> w = SeekStrings(g);
+        ASSERT_FALSE(w.empty()) << n;
+        for (char& c : w[0]) c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (w.size() == 1) {
+            EXPECT_TRUE(plain.count(w[0])) << n << " -> " << g;
+            continue;
+        }
+        ASSERT_EQ(w.size(), 2u) << n << " -> " << g;
+        EXPECT_TRUE(withorder.count(w[0])) << n << " -> " << g;
+        const int order = std::stoi(w[1]);
+        EXPECT_GE(order, 2) << n << " -> " << g;
+        // S2n names the half order: S4 is "S2N 2".
+        if (w[0] == "S2N") EXPECT_EQ(2 * order, std::stoi(n.substr(1))) << n;
+        else if (n.find("inf") == std::string::npos && n[0] != 'I')
+            EXPECT_EQ(order, std::stoi(n.substr(1))) << n;
+    }
     // Every table name builds its group.
     for (const std::string& n : AllPointGroups) EXPECT_NO_THROW(GetPointGroupFromName(n)) << n;
 }

@@ -135,7 +135,7 @@ TEST(BondTable, BrokenFilesAreErrorsNotOverflows) {
 
 TEST(BondTable, ShippedFileEqualsItsSource) {
     std::filesystem::path shipped = qvtest::BuiltDataDir() / "bonds5.bin";
-    if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "shipped data not built: " << shipped;
+    if (!std::filesystem::exists(shipped)) QV_SKIP_UNLESS_CI("shipped data not built: " + shipped.string());
     TPossibleBondsDataList fromfile;
     fromfile.ReadFromBytes(ReadBytes(shipped));
     fromfile.Finish();

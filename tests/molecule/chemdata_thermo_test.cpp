@@ -189,14 +189,15 @@ TEST(ThermCalculator, UnitsAndReportForms) {
     for (const std::string& l : au)
         if (l.rfind("Zero point energy", 0) == 0) EXPECT_EQ(l.find('.', 30), 79u) << l;
 
-    // Brief: the first line, the multiplicity and the summary only.
+    // Brief: the first line, the group and symmetry number used, the multiplicity and the summary only.
     TThermDataCalculator c = Bent();
     const std::vector<std::string> brief = Report(c, truJouleMolK, true);
     EXPECT_EQ(brief[0], "Thermochemistry computation at T=298.15 K, P=101325 Pa");
-    EXPECT_EQ(brief[2], "Multiplicity: 1");
-    EXPECT_EQ(brief[4].rfind("SCF energy from file", 0), 0u);
+    EXPECT_EQ(brief[1], "Symmetry number (sigma): 2 (C2v)");
+    EXPECT_EQ(brief[3], "Multiplicity: 1");
+    EXPECT_EQ(brief[5].rfind("SCF energy from file", 0), 0u);
     EXPECT_FALSE(HasLine(brief, "Atomic masses and coordinates:"));
-    EXPECT_EQ(brief.size(), 15u); // 4 + 7 summary lines + Gibbs energy in kJ and, between separators, in hartree
+    EXPECT_EQ(brief.size(), 16u); // 5 + 7 summary lines + Gibbs energy in kJ and, between separators, in hartree
 }
 
 TEST(ThermCalculator, RefusesInputThatReachesLogarithmsOrDivisions) {

@@ -237,7 +237,7 @@ TEST(ZmatWriters, GaussianLayout) {
                                     "Variables:",
                                     "R12           =        1.09000000",
                                     "A213          =        109.47122063",
-                                    "D3214         =        120.00000000"};
+                                    "D3214         =        120.00000000", ""};
     EXPECT_EQ(g, expect);
 }
 
@@ -248,7 +248,7 @@ TEST(ZmatWriters, GaussianOfOneLineAndGamessCount) {
     z.AddItem(0, 0, 0, 0, 0, 0, 0, false);
     z.FinishAll();
     EXPECT_EQ(z.GetTextZmatGauss(), (std::vector<std::string>{"#P B3LYP/6-31G(D,P) OPT(Z-Matrix)", "", "C", "", "0 1",
-                                                              "C  ", "Variables:"}));
+                                                              "C  ", "Variables:", ""}));
     EXPECT_EQ(z.GetTextZmatGAMESSS()[0], " $CONTRL NZVAR=-3 COORD=ZMT $END");
 }
 

@@ -147,7 +147,7 @@ TEST(VanDerWaalsRadii, TablesListsAndUnits) {
 
 TEST(VanDerWaalsRadii, ShippedTablesAndFallback) {
     std::filesystem::path shipped = qvtest::BuiltDataDir() / "VanDerWaalsRadiiTables" / "tables.txt";
-    if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "shipped data not built: " << shipped;
+    if (!std::filesystem::exists(shipped)) QV_SKIP_UNLESS_CI("shipped data not built: " + shipped.string());
     TVanRadiiAllData t;
     t.ReadTables(shipped.string());
     EXPECT_GE(t.TablesCount, 4);

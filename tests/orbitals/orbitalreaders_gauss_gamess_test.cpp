@@ -276,7 +276,7 @@ TEST(GamessOrbitalsTest, OptimisationHasOrbitalsWhereTheyArePrinted) {
 
 TEST(GaussOrbitalsTest, LogsWithoutAPrintedBasisHaveNoSets) {
     for (const char* f : {"gaussian/cclib__basicGaussian09--dvb_un_sp.log", "gaussian/cclib__dvb_eomccsd.log"}) {
-        if (!std::filesystem::exists(qvtest::TestDataFile(f))) GTEST_SKIP() << f;
+        QV_REQUIRE_TESTDATA(f);
         const auto data = orbtest::ReadFile(f);
         std::string m;
         EXPECT_TRUE(data->GetOrbitalsErrorString(m)) << f;

@@ -4,7 +4,12 @@
 #include "platform/paths.h"
 #include "TestData.h"
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 TEST(Clock, FakeClockIsInjectedAndRemoved) {
@@ -54,4 +59,41 @@ TEST(Paths, UserFileTakesPrecedenceAndNamesMatchWithoutCase) {
     EXPECT_EQ(qv::Paths::FindDataFile("Schemes3\\schemdat.txt"), shipped / "Schemes3" / "schemdat.txt");
     qv::Paths::SetDataDir({});
     qv::Paths::SetUserDataDir({});
+}
+
+namespace {
+// The number of a process that has ended.
+long EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<long>(child);
+}
+} // namespace
+
+TEST(Paths, ScratchFoldersOfEndedProcessesGoOthersStay) {
+    namespace fs = std::filesystem;
+    const fs::path cache = qvtest::TempDir("scratch-cleanup");
+    qv::Paths::SetCacheDir(cache);
+    const fs::path scratch = cache / "scratch";
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string own = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+    for (const std::string& name : std::vector<std::string>{"xtb-" + dead + "-0", "xtb-" + dead + "-7", "xtb-" + own + "-3",
+                                    "xtb-" + parent + "-0", "fragment-" + dead + "-0", "xtb-notes", "xtb--1"}) {
+        fs::create_directories(scratch / name);
+        std::ofstream(scratch / name / "res.out") << "x\n";
+    }
+    EXPECT_EQ(qv::Paths::RemoveEndedScratchDirs("xtb"), 2);
+    EXPECT_FALSE(fs::exists(scratch / ("xtb-" + dead + "-0")));
+    EXPECT_FALSE(fs::exists(scratch / ("xtb-" + dead + "-7")));
+    for (const std::string& name : std::vector<std::string>{"xtb-" + own + "-3", "xtb-" + parent + "-0", "fragment-" + dead + "-0",
+                                    "xtb-notes", "xtb--1"})
+        EXPECT_TRUE(fs::exists(scratch / name)) << name;
+    // A fresh folder is one of this process.
+    const fs::path fresh = qv::Paths::NewScratchDir("xtb");
+    EXPECT_EQ(fresh.parent_path(), scratch);
+    EXPECT_EQ(qv::Paths::RemoveEndedScratchDirs("xtb"), 0);
+    EXPECT_TRUE(fs::exists(fresh));
+    qv::Paths::SetCacheDir({});
 }

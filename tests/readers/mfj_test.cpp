@@ -76,4 +76,30 @@ TEST(MFJ, ChargesWithLowerCaseExponentsAreRead) {
     EXPECT_DOUBLE_EQ(back[0].charges[2], 0.45);
 }
 
+TEST(MFJ, ElementsThatMassesDoNotTellComeBack) {
+    // Tc, Pm, Po and Db have no natural mass; Ar and Ca, Co and Ni round to one mass.
+    TMFJStructure s;
+    s.atoms = {43, 61, 84, 105, 18, 20, 27, 28};
+    for (size_t i = 0; i < s.atoms.size(); ++i) s.coords.push_back(TVect{double(i), 0.5, -0.25});
+    for (bool props : {false, true}) {
+        s.charges = props ? std::vector<double>{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, -2.8} : std::vector<double>{};
+        const auto lines = MFJLines({s}, props);
+        EXPECT_EQ(lines[6].substr(51, 2), "98");        // no mass 0 for Tc
+        EXPECT_EQ(lines[9].substr(50, 3), "268");
+        auto back = ReadMFJStructures(lines);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].atoms, s.atoms);
+        ASSERT_EQ(back[0].charges.size(), props ? s.atoms.size() : 0u);
+        if (props) EXPECT_DOUBLE_EQ(back[0].charges[7], -2.8);
+    }
+    // Files of older builds carry only the mass: the element is the one of the mass.
+    const std::vector<std::string> old = {"CaO", "1", "2", "ang", "calc", "0.0000",
+                                          "   0.0000000    0.0000000    0.0000000                40   1.00000",
+                                          "   1.8000000    0.0000000    0.0000000                16  -1.00000"};
+    auto back = ReadMFJStructures(old);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].atoms, (std::vector<int>{18, 8}));
+    EXPECT_EQ(back[0].charges, (std::vector<double>{1.0, -1.0}));
+}
+
 } // namespace

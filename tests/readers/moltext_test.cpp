@@ -150,7 +150,7 @@ TEST(MolText, ExtendedXyzReadsAsOpenBabelReadsIt) {
     for (int a : r.atoms) EXPECT_TRUE(a == 1 || a == 6 || a == 7 || a == 8) << a;
     // The same elements and positions as Open Babel's XYZ reader (Debian package openbabel) in
     // the first structure of the file.
-    if (!std::filesystem::exists("/usr/bin/obabel")) GTEST_SKIP() << "obabel not installed";
+    QV_REQUIRE_PROGRAM(std::filesystem::exists("/usr/bin/obabel"), "obabel (Debian package openbabel)");
     std::FILE* p = ::popen(("/usr/bin/obabel -ixyz '" + file + "' -oxyz -l 1 2>/dev/null").c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

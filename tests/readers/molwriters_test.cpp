@@ -52,6 +52,8 @@ TEST(MolWriters, PdbTurbomoleAndXtbLayouts) {
     EXPECT_EQ(p[1][21], 'A');
     EXPECT_EQ(p[1][25], '1');
     EXPECT_EQ(p[2][50], '.');
+    EXPECT_EQ(p[1].substr(54, 12), "  1.00  0.00");
+    EXPECT_EQ(p[1].substr(76), "CL"); // element columns 77-78
     std::vector<std::string> t;
     SaveToTurbomoleStrings(m, t);
     SaveToTurbomoleStrings(m, t);

@@ -101,7 +101,7 @@ TEST(NBO31ReaderTest, UnreadableBasisKeepsTheStructure) {
 
 TEST(XtbOutReaderTest, AnOutputGivesOneEmptyJob) {
     for (const char* f : {"xtb/cclib__dvb_sp.out", "generated/xtb/water_ohess/xtb.out"}) {
-        if (!std::filesystem::exists(qvtest::TestDataFile(f))) GTEST_SKIP() << f;
+        QV_REQUIRE_TESTDATA(f);
         RegisterAllReaders();
         TResultData data;
         const std::string path = qvtest::TestDataFile(f).string();

@@ -13,6 +13,7 @@
 
 #include "StructFilesTestHelpers.h"
 #include "molecule/chem_data.h"
+#include "TestData.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ class OpenBabelCompareTest : public ::testing::TestWithParam<TCompared> {};
 TEST_P(OpenBabelCompareTest, AtomsAndBondsAgree) {
     const TCompared& f = GetParam();
     QV_REQUIRE_TESTDATA(f.file);
-    if (!ObabelPresent()) GTEST_SKIP() << "Open Babel (obabel) is not installed; the comparison is skipped";
+    QV_REQUIRE_PROGRAM(ObabelPresent(), "Open Babel (obabel, Debian package openbabel)");
     const std::string path = qvtest::TestDataFile(f.file).string();
     auto ob = ParseSdf(RunObabel(path));
     const auto data = ReadPath(path);

@@ -1,9 +1,22 @@
 // Thermochemistry input filled by a job, and jobs rebuilt from molecules.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TestData.h"
+#include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
+#include "molecule/chem_data.h"
 #include "molecule/mol_data.h"
 #include "molecule/isotopes.h"
+#include "molecule/point_group_search.h"
+#include "molecule/thermochemistry.h"
 #include "results/result_data.h"
+#include "results/file_kind.h"
+#include "results/gaussian_reader.h"
 
 namespace {
 
@@ -179,4 +192,82 @@ TEST(JobAssign, MoleculeFormsOfJob) {
     EXPECT_FALSE(g->FBonds[2].hide);
     EXPECT_EQ(job2->fname, "own");
     EXPECT_EQ(g->Name, "own");
+}
+
+namespace {
+
+// The structure of an XYZ file of tests/fixtures (symbol x y z lines after two header lines).
+TMolData XyzFixture(const std::string& name) {
+    std::ifstream in(qvtest::FixtureFile(name));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    TMolData m;
+    std::string sym;
+    double x, y, z;
+    while (in >> sym >> x >> y >> z) m.AddAtom(SafeGetAtomCharge(sym), {x, y, z});
+    return m;
+}
+
+std::string ReportLine(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& l : lines)
+        if (l.rfind(start, 0) == 0) return l;
+    return {};
+}
+
+} // namespace
+
+TEST(JobThermo, SymmetryNumberOfOptimisedStructuresComesFromTheAutoSearch) {
+    struct Case {
+        const char* file;
+        const char* group;
+        int sigma;
+    };
+    // xtb's own thermochemistry of these structures uses the same groups and numbers.
+    for (const Case& c : {Case{"xtb/benzene_xtbopt.xyz", "D6h", 12}, Case{"xtb/methane_xtbopt.xyz", "Td", 12},
+                          Case{"xtb/water_xtbopt.xyz", "C2v", 2}}) {
+        SCOPED_TRACE(c.file);
+        const TMolData mol = XyzFixture(c.file);
+        ASSERT_GE(mol.AtomsCount(), 3);
+        // Symmetric to about 0.01 angstrom only: too little for the quick identification.
+        EXPECT_NE(GetAnyPointGroupName(QuickPointGroupNum(mol)), c.group);
+        TResultData data;
+        TJobData* job = data.NewJob();
+        job->AssignMolDataJobWithoutBonds(mol, "optimised");
+        AddModes(*job, 3 * mol.AtomsCount() - 6);
+        job->StandCheckZeroFreqsCount();
+        TThermDataCalculator calc;
+        job->SetThermDataCalculator(calc, nullptr, false, 0, false, 0);
+        EXPECT_EQ(GetAnyPointGroupName(calc.FPointGroupFullNum), c.group);
+        EXPECT_EQ(TThermDataCalculator::SigmaOfGroup(calc.FPointGroupFullNum), c.sigma);
+        // Both reports name the group and the number used.
+        const std::string named = "Symmetry number (sigma): " + std::to_string(c.sigma) + " (" + c.group + ")";
+        for (bool brief : {false, true}) {
+            std::vector<std::string> lines;
+            calc.ComputeThermFunc(lines, truau, brief);
+            EXPECT_EQ(ReportLine(lines, "Symmetry number"), named) << (brief ? "brief" : "full");
+        }
+    }
+}
+
+TEST(JobThermo, MethaneAgreesWithTheThermochemistryGaussianPrints) {
+    const std::string rel = "gaussian/obabel__methane-pointgroup.g09";
+    QV_REQUIRE_TESTDATA(rel);
+    RegisterGaussianReaders();
+    const std::string path = qvtest::TestDataFile(rel).string();
+    TResultData data;
+    data.ReadFromFile(path, WatchFileType(path));
+    TJobData* freq = nullptr;
+    for (int i = 0; i < data.fjobscount; ++i)
+        if (data.Job(i)->FFrequenciesCount > 0) freq = data.Job(i);
+    ASSERT_NE(freq, nullptr);
+    TThermDataCalculator calc;
+    freq->SetThermDataCalculator(calc, nullptr, false, 0, false, 0);
+    std::vector<std::string> lines;
+    calc.ComputeThermFunc(lines, truau, false);
+    EXPECT_EQ(ReportLine(lines, "Symmetry number"), "Symmetry number (sigma): 12 (Td)");
+    // "Rotational symmetry number 12." and "Total ... 44.471" (cal/(mol K)) of the output.
+    const std::string s = ReportLine(lines, "Total entropy S, Cal/(Mol*K)");
+    ASSERT_FALSE(s.empty());
+    EXPECT_NEAR(StrToFloat(LastString(std::string_view(s))), 44.471, 0.01);
 }

@@ -179,3 +179,34 @@ TEST(QvdFileTest, StepWithoutCoordinatesStaysWithout) {
     EXPECT_EQ(b.Step(2)->fcount, 3);
     EXPECT_EQ(back.QvdText(816), text);
 }
+
+TEST(QvdFileTest, AtomsOfAJobWithoutCoordinatesComeBack) {
+    // A counterpoise fragment job whose atoms were read but not its structure.
+    TResultData data;
+    TJobData* job = data.NewJob();
+    job->fname = "Fragment 1 (can't read properly)";
+    for (int el : {6, 1, 1, 1}) job->fatoms.Add(el);
+    TStepGeometry* part = job->AddStep();
+    part->Name = "step 1";
+    part->Add(TVect{0, 0, 0.5});
+    TResultData withall;
+    FillOptJob(withall);
+    const std::string text = data.QvdText(816);
+    EXPECT_NE(text.find("[Multiplicity: 1]\r\n[Atoms: 6 1 1 1]\r\n[Geometry]"), std::string::npos) << text;
+    EXPECT_EQ(withall.QvdText(816).find("[Atoms: "), std::string::npos) << "written only when no geometry lists them";
+
+    TResultData back;
+    back.AddQVDFile(LinesOf(text));
+    ASSERT_EQ(back.fjobscount, 1);
+    EXPECT_EQ(back.Job(0)->fatoms.fcount, 4);
+    EXPECT_EQ(back.Job(0)->fatoms.GetItem(0), 6);
+    EXPECT_EQ(back.Job(0)->Step(0)->fcount, 1);
+    EXPECT_EQ(back.QvdText(816), text);
+    // An element outside the table spoils the job only.
+    std::string bad = text;
+    bad.replace(bad.find("[Atoms: 6"), 9, "[Atoms: 606");
+    TResultData spoiled;
+    spoiled.AddQVDFile(LinesOf(bad));
+    ASSERT_EQ(spoiled.fjobscount, 1);
+    EXPECT_TRUE(spoiled.Job(0)->FSignificantReadError);
+}

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include "TestData.h"
 
 namespace styleedits_test {
 
@@ -295,7 +296,7 @@ TEST_F(StyleEdits, LayersOfAtomNumbersAndOniomLayers) {
     EXPECT_FALSE(OutsideAtomsMessage(outside, 20).empty());
     EXPECT_THROW(LayerAtomsFromLines({"3", "4a"}, 20, outside), EQuorvantaError);
     EXPECT_EQ(LayerLines({4, 2, 3}), (std::vector<std::string>{"3", "4", "5"}));
-    if (SchemesData.SchemesCount < 3) GTEST_SKIP() << "needs three display schemes";
+    if (SchemesData.SchemesCount < 3) QV_SKIP_UNLESS_CI("needs three display schemes of the shipped data");
     // A hand-made structure with layers L and H only: the base scheme becomes layer H's.
     std::vector<double> layer(20, 1.0);
     for (int i = 0; i < 6; ++i) layer[static_cast<std::size_t>(i)] = 3.0;

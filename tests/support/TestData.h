@@ -24,13 +24,27 @@ std::string MissingTestData(const std::string& relative);
 
 } // namespace qvtest
 
+// The one place where a test may skip for lack of something it needs: outside CI it skips
+// with the reason; under CI it fails, so a run that lacks test data or a program of
+// tools/deps.sh cannot pass. tools/check-skips keeps every other GTEST_SKIP out of tests/.
+#define QV_SKIP_UNLESS_CI(reason)                                                                \
+    do {                                                                                       \
+        const std::string qvSkipReason = (reason);                                             \
+        if (::qvtest::CiRun()) GTEST_FAIL() << qvSkipReason << " (CI is set: it must be present)"; \
+        GTEST_SKIP() << qvSkipReason;                                                          \
+    } while (0)
+
 // Skips the current test with a clear message when the shared test data is absent;
-// fails it instead under CI, so a run without the data cannot pass.
+// fails it instead under CI.
 #define QV_REQUIRE_TESTDATA(relative)                                                          \
     do {                                                                                       \
         const std::string qvMissingTestData = ::qvtest::MissingTestData(relative);             \
-        if (!qvMissingTestData.empty()) {                                                      \
-            if (::qvtest::CiRun()) GTEST_FAIL() << qvMissingTestData << " (CI is set: test data must be present)"; \
-            GTEST_SKIP() << qvMissingTestData;                                                 \
-        }                                                                                      \
+        if (!qvMissingTestData.empty()) QV_SKIP_UNLESS_CI(qvMissingTestData);                  \
+    } while (0)
+
+// Skips the current test when a program it runs is not installed (what: the program and
+// its Debian package, which tools/deps.sh installs); fails it instead under CI.
+#define QV_REQUIRE_PROGRAM(present, what)                                                      \
+    do {                                                                                       \
+        if (!(present)) QV_SKIP_UNLESS_CI(std::string(what) + " is not installed");            \
     } while (0)

@@ -198,10 +198,8 @@ TEST(BuiltInOptimiser, ReachesXtbsOwnOptimisedEnergyOfWater) {
     TProgComputator& c = ProgComputator();
     c.Prefs = TXtbPrefs{};
     c.FExeOverride.clear();
-    if (c.ExeFile().empty()) {
-        qv::SetProcessRunner(nullptr);
-        GTEST_SKIP() << "xtb is not installed (Debian package xtb)";
-    }
+    if (c.ExeFile().empty()) qv::SetProcessRunner(nullptr);
+    QV_REQUIRE_PROGRAM(!c.ExeFile().empty(), "xtb (Debian package xtb)");
     const std::unique_ptr<TMMGeomsTrajectory> own = c.DoOPtComputation(Water(), 0, 1, 2);
     ASSERT_TRUE(own && own->FCount() > 0);
     const double target = own->Item(own->FCount() - 1).FEnergy;

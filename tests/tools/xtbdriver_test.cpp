@@ -7,6 +7,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "platform/paths.h"
 #include "platform/ui/qt_process_runner.h"
 #include "results/parser_list.h"
 #include "tools/xtb_driver.h"
@@ -21,6 +22,7 @@
 #include <iomanip>
 #include <sstream>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/progress_windows.h"
@@ -242,9 +244,13 @@ struct XtbRuns : Quiet {
         TProgComputator& c = ProgComputator();
         c.Prefs = TXtbPrefs{};
         c.FExeOverride.clear();
-        if (c.ExeFile().empty()) GTEST_SKIP() << "xtb is not installed (Debian package xtb)";
+        qv::Paths::SetCacheDir(qvtest::TempDir("xtb-cache"));
+        QV_REQUIRE_PROGRAM(!c.ExeFile().empty(), "xtb (Debian package xtb)");
     }
-    void TearDown() override { qv::SetProcessRunner(nullptr); }
+    void TearDown() override {
+        qv::SetProcessRunner(nullptr);
+        qv::Paths::SetCacheDir({});
+    }
     // xtb's own command-line run of the same structure: its energy.
     static double OwnEnergy(const TMolData& mol, const std::string& name) {
         const std::filesystem::path d = qvtest::TempDir(name);
@@ -351,6 +357,51 @@ TEST_F(XtbRuns, FailedRunShowsTheEndOfItsOutput) {
     EXPECT_NE(m.find("exit code 3"), std::string::npos) << m;
     EXPECT_NE(m.find("#ERROR! the input is broken"), std::string::npos) << m;
     c.FExeOverride.clear();
+}
+
+namespace xtbdriver_test {
+
+// A stand-in xtb and a cache folder of the test's own; needs no real xtb.
+struct XtbScratch : Quiet {
+    qv::QtProcessRunner runner;
+    std::filesystem::path cache;
+    void SetUp() override {
+        Quiet::SetUp();
+        qv::SetProcessRunner(&runner);
+        cache = qvtest::TempDir("xtb-scratch-cache");
+        qv::Paths::SetCacheDir(cache);
+    }
+    void TearDown() override {
+        ProgComputator().FExeOverride.clear();
+        qv::SetProcessRunner(nullptr);
+        qv::Paths::SetCacheDir({});
+    }
+};
+
+} // namespace xtbdriver_test
+
+TEST_F(XtbScratch, ARunRemovesTheFoldersThatEndedCopiesLeft) {
+    const std::filesystem::path script = qvtest::TempDir("xtbscratch") / "fakextb";
+    {
+        std::ofstream f(script);
+        f << "#!/bin/sh\nexit 1\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::filesystem::path left = cache / "scratch" / ("xtb-" + std::to_string(child) + "-4");
+    const std::filesystem::path running = cache / "scratch" / ("xtb-" + std::to_string(::getppid()) + "-0");
+    std::filesystem::create_directories(left);
+    std::filesystem::create_directories(running);
+    TProgComputator& c = ProgComputator();
+    c.FExeOverride = script.string();
+    double e = 0;
+    EXPECT_FALSE(c.ComputeEnergy(Water(), 0, 1, e));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(c.FScratchPath));
+    EXPECT_EQ(std::filesystem::path(c.FScratchPath).parent_path(), cache / "scratch");
 }
 
 namespace xtbdriver_test {

@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include "RealDisplay.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ TEST_F(GraphWindows, MadCalculatorAndPeakAreaThroughTheirControls) {
 
 TEST_F(GraphWindows, ScanGraphScreenshot) {
     const char* dir = std::getenv("QV_SCREENSHOT_DIR");
-    if (!dir) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+    QV_REQUIRE_SCREENSHOT_DIR(dir != nullptr);
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
     RegisterAllReaders();
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string();

@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
+#include "RealDisplay.h"
 
 class SpectrumWindow : public ::testing::Test {
 protected:
@@ -205,7 +206,7 @@ TEST_F(SpectrumWindow, ReplacedResultsCloseTheWindowAndEscapeCloses) {
 
 TEST(SpectrumScreens, SticksCurveAndPeakMarks) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
     qv::GetHeadlessNotifier().quiet = true;
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include "RealDisplay.h"
 
 namespace animationscreens_test {
 
@@ -87,7 +88,7 @@ std::string DescribeGif(const std::filesystem::path& p) {
 
 TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     const char* out = std::getenv("QV_SCREENSHOT_DIR");
-    if (!out || !*out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set: no screenshots wanted";
+    QV_REQUIRE_SCREENSHOT_DIR(out && *out);
     const char* src = std::getenv("QV_SCREENSHOT_FILE");
     ASSERT_TRUE(src && std::filesystem::exists(src)) << "QV_SCREENSHOT_FILE names no file";
     const std::filesystem::path dir(out);

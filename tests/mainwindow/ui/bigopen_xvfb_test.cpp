@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <fstream>
+#include "RealDisplay.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ void PostClick(QWidget* w) {
 } // namespace
 
 TEST(BigOpenUnderXvfb, StopOrEscapeEndsTheLoadAndInputMeanwhileIsRefused) {
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs a real display; ctest runs it under Xvfb as MainWindowUnderXvfb";
+    QV_REQUIRE_REAL_DISPLAY();
     mwtest::UserDirScope scope("bigopen_xvfb_user");
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
     InstallProgressForms();
@@ -118,8 +118,7 @@ TEST(BigOpenUnderXvfb, StopOrEscapeEndsTheLoadAndInputMeanwhileIsRefused) {
 // Stop on the analysis window, pressed before its first reader step: the open ends as stopped
 // and what was shown stays.
 TEST(BigOpenUnderXvfb, StopOnTheAnalysisWindowEndsTheOpen) {
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs a real display; ctest runs it under Xvfb as MainWindowUnderXvfb";
+    QV_REQUIRE_REAL_DISPLAY();
     mwtest::UserDirScope scope("bigopen_analysis_user");
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
     InstallProgressForms();

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThread>
+#include "RealDisplay.h"
 
 namespace {
 void Settle() {
@@ -41,7 +42,7 @@ QImage SideBySide(const QPixmap& a, const QPixmap& b) {
 
 TEST(CalculatorsScreens, CollisionDiameterBoxAndMassSpectrum) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
     RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(900, 680));

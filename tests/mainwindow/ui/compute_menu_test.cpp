@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include "TestData.h"
 
 namespace computemenu_test {
 
@@ -64,7 +65,7 @@ struct ComputeMenu : ::testing::Test {
 };
 
 #define REQUIRE_XTB() \
-    if (!HasXtb()) GTEST_SKIP() << "xtb is not installed (Debian package xtb)"
+    QV_REQUIRE_PROGRAM(HasXtb(), "xtb (Debian package xtb)")
 
 } // namespace computemenu_test
 

@@ -14,9 +14,10 @@
 
 #include <fstream>
 #include <sstream>
+#include "TestData.h"
 
 TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
-    if (ProgComputator().ExeFile().empty()) GTEST_SKIP() << "xtb is not installed (Debian package xtb)";
+    QV_REQUIRE_PROGRAM(!ProgComputator().ExeFile().empty(), "xtb (Debian package xtb)");
     std::unique_ptr<TMainForm> form = mwtest::ShowFreshMainForm(QSize(1100, 750));
     Options.FMMCalculatorPrefs = {2, 1, true};
     Options.FMMCalculatorCalcParams = {0, 1};

@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include "RealDisplay.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ namespace {
 // folder (tools/editing-screenshots runs it under Xvfb).
 TEST_F(EditCommandsUiTest, ScriptedEditingSessionScreenshots) {
     const char* dir = std::getenv("QV_SCREENSHOT_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set";
+    QV_REQUIRE_SCREENSHOT_DIR(dir && *dir);
     form->resize(1000, 720);
     OpenEthanol();
     auto settle = [] {

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QThread>
 #include <QTreeWidget>
+#include "RealDisplay.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TTreeNode* NodeWithText(const Tresultdataform& w, const std::string& text) {
 
 TEST(ExplorerScreens, JobStepModeAndCharges) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
     mwtest::UserDirScope scope{"explorer_screens_user"};
     InitCurrentMolecule();

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include "RealDisplay.h"
 
 namespace interactionscreens_test {
 
@@ -31,7 +32,7 @@ void Pause(int ms) {
 
 TEST(InteractionScreens, RotateSelectMeasure) {
     const char* out = std::getenv("QV_SCREENSHOT_DIR");
-    if (!out || !*out) GTEST_SKIP() << "QV_SCREENSHOT_DIR not set: no screenshots wanted";
+    QV_REQUIRE_SCREENSHOT_DIR(out && *out);
     const char* src = std::getenv("QV_SCREENSHOT_FILE");
     ASSERT_TRUE(src && std::filesystem::exists(src)) << "QV_SCREENSHOT_FILE names no file";
     mwtest::UserDirScope scope("interaction_screens");

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QThread>
 #include <QTreeWidget>
+#include "RealDisplay.h"
 
 namespace jobsarchive_mainwindow_test {
 
@@ -109,7 +110,7 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
 // tools/jobsarchive-screenshots runs it under Xvfb.
 TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     QV_REQUIRE_TESTDATA("gaussian");
     mwtest::UserDirScope scope{"jobsarchive_screens_user"};
     RegisterAllReaders();

@@ -38,6 +38,7 @@
 #include <QPushButton>
 
 #include <fstream>
+#include "TestData.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(MainShellTest, AboutCitationAndHelpButtons) {
 }
 
 TEST_F(MainShellTest, MixedSchemesNeedASelectionAndMarkTheAtoms) {
-    if (SchemesData.SchemesCount < 2) GTEST_SKIP() << "needs two display schemes";
+    if (SchemesData.SchemesCount < 2) QV_SKIP_UNLESS_CI("needs two display schemes of the shipped data");
     std::ofstream(scope.dir() / "w.xyz") << "3\nw\n" << mwtest::kWater;
     Open(scope.dir() / "w.xyz");
     ASSERT_EQ(AtomsCount, 3);

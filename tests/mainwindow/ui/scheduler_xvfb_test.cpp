@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include "RealDisplay.h"
 
 namespace scheduler_xvfb_test {
 
 TEST(SchedulerUnderXvfb, ListsAndClosesAWindowOfTheDesktop) {
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs a real display; ctest runs it under Xvfb as MainWindowUnderXvfb";
+    QV_REQUIRE_REAL_DISPLAY();
     std::unique_ptr<TDesktopWindows> desk = CreateDesktopWindows();
     ASSERT_TRUE(desk->Available());
     QWidget probe;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
+#include "RealDisplay.h"
 
 namespace stylescreens_test {
 
@@ -32,7 +33,7 @@ void Settle() {
 
 TEST(StyleScreens, SchemeEditorAndChargeColours) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
     mwtest::UserDirScope scope{"style_screens_user"};
     InitCurrentMolecule();

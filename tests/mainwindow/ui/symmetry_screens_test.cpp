@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QThread>
 #include <QTimer>
+#include "RealDisplay.h"
 
 namespace symmetryscreens_test {
 void SettleScreen() {
@@ -33,7 +34,7 @@ void SettleScreen() {
 
 TEST(SymmetryScreens, GroupsWindowOverBenzene) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     mwtest::UserDirScope scope{"symmetry_screens_user"};
     InitCurrentMolecule();
     ResultData->Clear();

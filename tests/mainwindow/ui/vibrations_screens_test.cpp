@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include "RealDisplay.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void SettleVibr() {
 
 TEST(VibrationsScreens, FrequenciesThermochemistryAndIsotopes) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "QV_SCREENSHOT_DIR is not set";
+    QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     const char* file = "gaussian-fchk/cclib__basicGaussian16--dvb_ir.fchk";
     QV_REQUIRE_TESTDATA(file);
     mwtest::UserDirScope scope{"vibrations_screens_user"};

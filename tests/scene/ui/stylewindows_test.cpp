@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include "TestData.h"
 
 namespace stylewindows_test {
 
@@ -248,7 +249,7 @@ TEST_F(StyleWindows, MixedSchemesWindowOpensWithTheTwoGroups) {
     EXPECT_FALSE(f.AtomsMemos[2]->isEnabled());
     EXPECT_EQ(f.SchemeCombos[0]->currentIndex(), SchemesData.curscheme);
     EXPECT_EQ(f.SchemeCombos[1]->currentIndex(), SchemesData.curscheme);
-    if (SchemesData.SchemesCount < 2) GTEST_SKIP() << "needs two schemes";
+    if (SchemesData.SchemesCount < 2) QV_SKIP_UNLESS_CI("needs two display schemes of the shipped data");
     f.SchemeCombos[1]->setCurrentIndex(1);
     f.LayersList->setCurrentRow(1);
     f.AtomsMemos[2]->setPlainText("");

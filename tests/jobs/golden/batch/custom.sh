@@ -1,2 +1,2 @@
-/opt/prog/run </w/a.gjf >  /w/a.out
-/opt/prog/run </w/b >  /w/b.out
+/opt/prog/run <'/w/a.gjf' >  '/w/a.out'
+/opt/prog/run <'/w/b' >  '/w/b.out'
