@@ -94,21 +94,26 @@ bool NumberAfter(std::string_view line, std::string_view mark, double& e) {
 
 // The energy of the structure, from the last of its lines: the SCF's "total
 // energy = ...", the optimiser's "ENERGY = ... a.u.; # of cycle" or "(ENERGY
-// is ... a.u.; cycle index ...)", or "Final MP2 energy : ..." and "Final CC2
-// energy : ..." of the coupled-cluster module.
+// is ... a.u.; cycle index ...)", escf's "Total energy:" of the "Ground state",
+// or "Final MP2 energy : ..." and "Final CC2 energy : ..." of ricc2.
 void TTurbomoleStepReader::ReadEnergy() {
     static const TColumnMarker markers[] = {{"total energy", 21}, {"ENERGY =", 3}, {"(ENERGY is", 6}};
     static const std::string_view marks[] = {"=", "=", "is"};
+    int best = -1;
+    std::string_view mark;
+    auto consider = [&](int line, std::string_view m) {
+        if (line > best) {
+            best = line;
+            mark = m;
+        }
+    };
     TIntArray nums;
     const TIntArray lines = list.FindAllCopiesFromTo(TMarkerSet(markers), cur, lastline, nums);
-    int best = lines.fcount > 0 ? lines[lines.fcount - 1] : -1;
-    std::string_view mark = best >= 0 ? marks[nums[nums.fcount - 1]] : std::string_view();
-    for (std::string_view cc : {"Final MP2 energy", "Final CC2 energy"}) {
-        const int l = list.FindCopyFromToInAnyPosition(cc, std::max(cur, best + 1), lastline);
-        if (l < 0) continue;
-        best = l;
-        mark = ":";
-    }
+    if (lines.fcount > 0) consider(lines[lines.fcount - 1], marks[nums[nums.fcount - 1]]);
+    const int ground = list.FindCutten("Ground state", cur, lastline);
+    if (ground >= 0) consider(Find("Total energy:", 2, ground, ground + 4), ":");
+    for (std::string_view cc : {"Final MP2 energy", "Final CC2 energy"})
+        consider(list.FindCopyFromToInAnyPosition(cc, cur, lastline), ":");
     double e = 0;
     if (best < 0 || !NumberAfter(Line(best), mark, e)) return;
     step.FHasEnergy = true;

@@ -94,6 +94,10 @@ TEST(TurbomoleReaderTest, EnergyOfEachStructureGoesIntoIt) {
         // The optimiser's lines of a cycle's energy.
         {{L({{3, "ENERGY =    -76.0507295676 a.u.; # of cycle =    6"}})}, -76.0507295676},
         {{L({{6, "(ENERGY is    -76.3457534030 a.u.; cycle index is   8)"}})}, -76.345753403},
+        // escf: the ground state's total energy, not an excited state's.
+        {{L({{29, "Ground state"}}), "", "", L({{2, "Total energy:"}, {42, "-113.2171540515000"}}), "",
+          L({{26, "1 singlet a excitation"}}), "", "", L({{2, "Total energy:"}, {42, "-112.9060086800507"}})},
+         -113.2171540515},
         // The coupled-cluster module: the last method printed.
         {{L({{15, "*   Final MP2 energy      :   -76.1097579216       *"}}),
           L({{6, "*   Final CC2 energy                        :   -76.1170819475      *"}})},
