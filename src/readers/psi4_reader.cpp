@@ -28,13 +28,13 @@ bool FragmentSeparator(std::string_view line) {
 }
 
 // "@DF-RKS iter   3:  -382.3103779591 ...": the energy of one SCF iteration
-// (not the guess line "iter SAD:").
+// (not the guess lines "iter   0:" and "iter SAD:").
 bool ScfIterationEnergy(std::string_view line, double& e) {
     if (line.find("iter") == std::string_view::npos) return false;
     const std::vector<std::string_view> w = SeekStringViews(line);
     if (w.size() < 4 || w[0].size() < 2 || w[0][0] != '@' || w[1] != "iter" || w[2].back() != ':') return false;
     int n = 0;
-    return TryStrToInt(w[2].substr(0, w[2].size() - 1), n) && TryStrToFloat(w[3], e);
+    return TryStrToInt(w[2].substr(0, w[2].size() - 1), n) && n >= 1 && TryStrToFloat(w[3], e);
 }
 
 // "@RKS Final Energy:  -382.3082243932" (also "@DF-RHF", "@MCSCF" ...).

@@ -84,9 +84,11 @@ TEST(Psi4ReaderTest, FragmentsSeparatedByDashesAreAllRead) {
 }
 
 TEST(Psi4ReaderTest, ScfIterationsOfEveryMethodNameAndTheFinalEnergy) {
-    // "@RHF iter" puts "iter" at column 9, "@DF-RKS iter" at 12; the guess line "iter SAD:" is no iteration.
+    // "@RHF iter" puts "iter" at column 9, "@DF-RKS iter" at 12; the guess lines "iter SAD:"
+    // and "iter   0:" are no iterations.
     const auto data = outtest::ReadLines(
         Join(Water(), {L({{4, "@DF-RKS iter SAD:"}, {22, "-75.00000000000000"}}),
+                       L({{4, "@DF-RKS iter   0:"}, {22, "-75.50000000000000"}}),
                        L({{4, "@DF-RKS iter   1:"}, {22, "-76.00000000000000"}}), L({{4, "@RHF iter   2:"}, {20, "-76.10000000000000"}}),
                        L({{4, "@ROHF iter   3:"}, {21, "-76.20000000000000"}}), "",
                        L({{3, "@RHF Final Energy:"}, {22, "-76.20000000000001"}})}),
