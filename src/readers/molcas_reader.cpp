@@ -35,6 +35,9 @@ struct TMolcasJobReader : readertext::TLinesView {
 
     int ReadAtoms();
     void ReadFreqs(int from);
+    void ReadNormalModes(int f0);
+    void AddModeBlock(int f, int row, int inten);
+    void ReadHarmonicFreqs(int from);
     void Read();
 };
 
@@ -72,10 +75,44 @@ int TMolcasJobReader::ReadAtoms() {
     return N > 0 ? end : -1;
 }
 
+// The modes of one block: as many as the "Frequency:" line f has points, in
+// fields of 10 from column 19; displacements from the 3N rows from `row` on;
+// IR intensities from the line `inten` when there is one.
+void TMolcasJobReader::AddModeBlock(int f, int row, int inten) {
+    const int modes = CharsCountInString(Line(f), '.');
+    for (int q = 0; q < modes; ++q) {
+        const int col = 19 + 10 * q;
+        TFreqGeometry* m = job.AddMode();
+        double v = 0;
+        m->FHasFreq = TryStrToFloatWithIm(Cols(Line(f), col, 10), v);
+        m->FFreq = m->FHasFreq ? v : 0;
+        if (inten >= 0 && gamtext::Float(list, inten, col, 10, v)) {
+            m->FHasIRInten = true;
+            m->FIRInten = v;
+            m->AddSourceLine(inten, col, col + 9);
+        }
+        for (int i = 0; i < N; ++i)
+            m->Add({SafeStrToFloat(Cols(Line(row + 3 * i), col, 10), 0), SafeStrToFloat(Cols(Line(row + 3 * i + 1), col, 10), 0),
+                    SafeStrToFloat(Cols(Line(row + 3 * i + 2), col, 10), 0)});
+        m->AddSourceLine(f, col, col + 9);
+        m->AddSourceSection(list, row, row + 3 * N - 1, col, col + 9);
+    }
+}
+
 void TMolcasJobReader::ReadFreqs(int from) {
     const int nm = Find("Normal modes", 2, from, lastline);
     const int f0 = nm >= 0 ? Find("Frequency:", 6, nm, nm + 10) : -1;
-    if (f0 < 0) return;
+    if (f0 >= 0)
+        ReadNormalModes(f0);
+    else
+        ReadHarmonicFreqs(from);
+    if (job.FFrequenciesCount > 0) {
+        job.ftype = jtfreq;
+        job.UpdateFreqsNames();
+    }
+}
+
+void TMolcasJobReader::ReadNormalModes(int f0) {
     int c = f0 - 1;
     while (true) {
         PollReadingStop();
@@ -83,24 +120,31 @@ void TMolcasJobReader::ReadFreqs(int from) {
         if (f < 0) break;
         const int row = Find(".", 23, f, f + 10);
         if (row < 0 || row + 3 * N - 1 > lastline) break;
-        const int modes = CharsCountInString(Line(f), '.');
-        for (int q = 0; q < modes; ++q) {
-            const int col = 19 + 10 * q;
-            TFreqGeometry* m = job.AddMode();
-            double v = 0;
-            m->FHasFreq = TryStrToFloatWithIm(Cols(Line(f), col, 10), v);
-            m->FFreq = m->FHasFreq ? v : 0;
-            for (int i = 0; i < N; ++i)
-                m->Add({SafeStrToFloat(Cols(Line(row + 3 * i), col, 10), 0), SafeStrToFloat(Cols(Line(row + 3 * i + 1), col, 10), 0),
-                        SafeStrToFloat(Cols(Line(row + 3 * i + 2), col, 10), 0)});
-            m->AddSourceLine(f, col, col + 9);
-            m->AddSourceSection(list, row, row + 3 * N - 1, col, col + 9);
-        }
+        AddModeBlock(f, row, -1);
         c = f + 3 * N - 2;
     }
-    if (job.FFrequenciesCount > 0) {
-        job.ftype = jtfreq;
-        job.UpdateFreqsNames();
+}
+
+// OpenMolcas prints "Harmonic frequencies in cm-1" with blocks of six modes:
+// "Frequency:", "Intensity:" (km/mol), "Red. mass:", a blank line and the 3N
+// rows "C1  x  ..." from the point at column 23 on, in the fields of the
+// "Normal modes" layout.
+void TMolcasJobReader::ReadHarmonicFreqs(int from) {
+    const int hf = Find("Harmonic frequencies in cm-1", 2, from, lastline);
+    if (hf < 0) return;
+    int c = hf;
+    while (true) {
+        PollReadingStop();
+        const int f = Find("Frequency:", 6, c, c + 10);
+        if (f < 0) break;
+        int row = -1;
+        for (int l = f + 1; l <= std::min(f + 10, lastline) && row < 0; ++l) {
+            const std::vector<std::string_view> w = SeekStringViews(Line(l));
+            if (Ch(Line(l), 23) == '.' && w.size() > 2 && w[1] == "x") row = l;
+        }
+        if (row < 0 || row + 3 * N - 1 > lastline) break;
+        AddModeBlock(f, row, Find("Intensity:", 6, f + 1, row - 1));
+        c = row + 3 * N - 1;
     }
 }
 

@@ -22,6 +22,9 @@ struct TMolcasStepReader : readertext::TLinesView {
     int begline;
     int N = 0;
     int cur = 0;
+    // The line the step's energy was read from: an energy of the layouts of
+    // later versions replaces only one printed before it.
+    int energyline = -1;
 
     TMolcasStepReader(TStepGeometry& s, const TParserList& l, int b, int e)
         : TLinesView(l, e), step(s), begline(std::max(0, b)) {}
@@ -50,7 +53,23 @@ struct TMolcasStepReader : readertext::TLinesView {
     void ReadCharges();
     void ReadBonds();
     void ReadEnergyStatistics();
+    void SetEnergy(int line, double e) {
+        step.FHasEnergy = true;
+        step.FEnergy = e;
+        energyline = line;
+    }
+    void SetLaterEnergy(int line, double e) {
+        if (line > energyline) SetEnergy(line, e);
+    }
+    void ReadCoupledClusterEnergy();
 };
+
+// The energy of a "Total ... energy" line of OpenMolcas, its last word
+// ("::    Total KS-DFT energy      -382.3002322193").
+bool TotalEnergyOfLine(std::string_view line, double& e) {
+    const std::vector<std::string_view> w = SeekStringViews(line);
+    return !w.empty() && TryStrToFloat(w.back(), e);
+}
 
 bool TMolcasStepReader::ReadCoords() {
     int kind = -1;
@@ -102,32 +121,61 @@ void TMolcasStepReader::ReadIterations() {
     static const int vcols[3] = {24, 5, 4};
     static const int widths[3] = {15, 16, 16};
     TDoubleArray e;
-    for (int l = h; l <= end; ++l)
+    int lastrow = h;
+    for (int l = h; l <= end; ++l) {
         if (Ch(Line(l), points[kind]) == '.') {
             e.Add(gamtext::StrictFloat(Line(l), vcols[kind], widths[kind]));
             step.AddSourceLine(l, vcols[kind], vcols[kind] + widths[kind] - 1);
+            lastrow = l;
+            continue;
         }
-    step.SetSCFCycles(&e);
-    if (e.fcount > 0) {
-        step.FHasEnergy = true;
-        step.FEnergy = e.GetItem(e.fcount - 1);
+        // OpenMolcas 18: "   1  -382.300232219 ..." with the point at column 11;
+        // the rows are the iteration number and the energy.
+        if (kind == 0) continue;
+        const std::vector<std::string_view> w = SeekStringViews(Line(l));
+        int it = 0;
+        double v = 0;
+        if (w.size() < 2 || w[1].find('.') == std::string_view::npos || !TryStrToInt(w[0], it) || !TryStrToFloat(w[1], v))
+            continue;
+        e.Add(v);
+        const int col = static_cast<int>(w[1].data() - Line(l).data()) + 1;
+        step.AddSourceLine(l, col, col + static_cast<int>(w[1].size()) - 1);
+        lastrow = l;
     }
+    step.SetSCFCycles(&e);
+    if (e.fcount > 0) SetEnergy(lastrow, e.GetItem(e.fcount - 1));
     cur = end;
 }
 
+// The RASSCF energy: the number at column 30 of the line with a point at column
+// 36, or OpenMolcas 18's "::    RASSCF root number  1 Total energy:    -74.96445640".
 void TMolcasStepReader::ReadFinalStateEnergy() {
     const int h = Find("Final state energy", 7, cur, lastline);
     const int v = h >= 0 ? Find(".", 36, h, h + 5) : -1;
+    if (h >= 0 && v < 0) {
+        const int r = list.FindCopyFromToInAnyPosition("Total energy:", h, std::min(h + 5, lastline));
+        double e = 0;
+        if (r >= 0 && TotalEnergyOfLine(Line(r), e)) {
+            SetEnergy(r, e);
+            step.AddSourceLine(r, list);
+        }
+    }
     if (v < 0) return;
     double e = 0;
     step.FHasEnergy = gamtext::Float(list, v, 30, 15, e);
-    if (step.FHasEnergy) step.FEnergy = e;
+    if (step.FHasEnergy) SetEnergy(v, e);
     step.AddSourceLine(v, 30, 44);
 }
 
+// The "Total SCF energy" blocks; OpenMolcas also names the KS-DFT one
+// "Total KS-DFT energy" and gives the energy on that line.
 void TMolcasStepReader::ReadTotalSCFBlocks() {
-    const TIntArray heads = list.FindAllCopiesFromTo("Total SCF energy", 7, cur, lastline);
+    static const TColumnMarker markers[] = {{"Total SCF energy", 7}, {"Total KS-DFT energy", 7}};
+    TIntArray nums;
+    const TIntArray heads = list.FindAllCopiesFromTo(TMarkerSet(markers), cur, lastline, nums);
     for (int k = 0; k < heads.fcount; ++k) {
+        double e = 0;
+        if (TotalEnergyOfLine(Line(heads[k]), e)) SetLaterEnergy(heads[k], e);
         const int end = std::min(heads[k] + 10, lastline);
         for (int l = heads[k]; l <= end; ++l) {
             step.Description.Add(std::string(Line(l)));
@@ -203,15 +251,29 @@ void TMolcasStepReader::ReadBonds() {
     cur = absent - 1;
 }
 
+// The CCSD module's "Total energy (diff) :     -75.01515936      -0.00000007".
+void TMolcasStepReader::ReadCoupledClusterEnergy() {
+    const int h = Find("Total energy (diff) :", 7, cur, lastline);
+    if (h < 0) return;
+    const std::vector<std::string_view> w = SeekStringViews(Line(h).substr(Line(h).find(':') + 1));
+    double e = 0;
+    if (w.empty() || !TryStrToFloat(w[0], e)) return;
+    SetLaterEnergy(h, e);
+    step.AddSourceLine(h, list);
+    step.Description.Add(std::string(Line(h)));
+}
+
+// "Energy Statistics for" stands at column 36, or at column 38 in OpenMolcas 18.
 void TMolcasStepReader::ReadEnergyStatistics() {
-    const int h = Find("Energy Statistics for", 36, cur, lastline);
+    int num = -1;
+    const int h = list.FindCopiesFromTo({{"Energy Statistics for", 36}, {"Energy Statistics for", 38}}, cur, lastline, num);
     const int first = h >= 0 ? Find(".", 11, h, h + 5) : -1;
     const int absent = first >= 0 ? list.FindCharAbsense('.', 11, first, lastline) : -1;
     if (absent < 0) return;
     const int l = absent - 1;
     double v = 0;
     step.FHasEnergy = gamtext::Float(list, l, 5, 15, v);
-    if (step.FHasEnergy) step.FEnergy = v;
+    if (step.FHasEnergy) SetEnergy(l, v);
     step.AddSourceLine(l, list);
     step.Description.Add(std::string(Line(l)));
 }
@@ -225,6 +287,7 @@ void FindReadFromMolcasList(TStepGeometry& step, const TParserList& list, int be
     r.ReadIterations();
     r.ReadFinalStateEnergy();
     r.ReadTotalSCFBlocks();
+    r.ReadCoupledClusterEnergy();
     r.ReadCharges();
     r.ReadBonds();
     r.ReadEnergyStatistics();

@@ -18,6 +18,49 @@ using gamtext::Ch;
 using gamtext::Cols;
 
 constexpr double BohrToAngstrom = 0.529177249;
+// Debye per e a0, for a dipole printed without its own factor.
+constexpr double DebyePerAu = 2.541746473;
+
+// A line of dashes only: the line between two fragments of an atom table.
+bool FragmentSeparator(std::string_view line) {
+    const std::string_view t = CuttenStringView(line);
+    return !t.empty() && t.find_first_not_of("- ") == std::string_view::npos;
+}
+
+// "@DF-RKS iter   3:  -382.3103779591 ...": the energy of one SCF iteration
+// (not the guess lines "iter   0:" and "iter SAD:").
+bool ScfIterationEnergy(std::string_view line, double& e) {
+    if (line.find("iter") == std::string_view::npos) return false;
+    const std::vector<std::string_view> w = SeekStringViews(line);
+    if (w.size() < 4 || w[0].size() < 2 || w[0][0] != '@' || w[1] != "iter" || w[2].back() != ':') return false;
+    int n = 0;
+    return TryStrToInt(w[2].substr(0, w[2].size() - 1), n) && n >= 1 && TryStrToFloat(w[3], e);
+}
+
+// "@RKS Final Energy:  -382.3082243932" (also "@DF-RHF", "@MCSCF" ...).
+bool FinalEnergyLine(std::string_view line, double& e) {
+    const std::string_view t = CuttenStringView(line);
+    const size_t k = t.find(" Final Energy:");
+    if (t.empty() || t[0] != '@' || k == std::string_view::npos) return false;
+    const std::vector<std::string_view> w = SeekStringViews(t.substr(k + 14));
+    return !w.empty() && TryStrToFloat(w[0], e);
+}
+
+// The words of a line after its first `skip` words.
+std::vector<std::string_view> WordsAfter(std::string_view line, size_t skip) {
+    std::vector<std::string_view> w = SeekStringViews(line);
+    w.erase(w.begin(), w.begin() + static_cast<long>(std::min(skip, w.size())));
+    return w;
+}
+
+// A frequency of the vibration table: "651.4299i" is imaginary.
+bool VibrationFrequency(std::string_view word, double& f) {
+    const bool imaginary = !word.empty() && word.back() == 'i';
+    if (imaginary) word.remove_suffix(1);
+    if (!TryStrToFloat(word, f)) return false;
+    if (imaginary) f = -std::abs(f);
+    return true;
+}
 
 struct TPsiReader : readertext::TLinesView {
     TJobData& job;
@@ -28,7 +71,14 @@ struct TPsiReader : readertext::TLinesView {
 
     bool WatchAtoms();
     void ReadGeom(TStepGeometry& g, int first, int last);
+    int ReadScfIterations(TStepGeometry& g, int cur, int last);
+    bool ReadFinalEnergy(TStepGeometry& g, int cur, int last);
+    void ReadNewerDipole(TStepGeometry& g, int first, int last);
+    void AddDescriptionLines(TStepGeometry& g, int from, int to);
     void ReadFreqs(int from);
+    void ReadVibrationTable(int from);
+    TIntArray OptimisationStarts() const;
+    int MainGeometryEnd() const;
     void Read();
 };
 
@@ -40,6 +90,7 @@ bool TPsiReader::WatchAtoms() {
     }
     const int blank = list.FindFreeString(h + 2, lastline);
     for (int l = h + 2; l < std::min(blank, lastline + 1); ++l) {
+        if (FragmentSeparator(Line(l))) continue;
         const std::vector<std::string> w = SeekStrings(Line(l));
         int element = 0;
         if (w.empty() || !TryGetAtomCharge(w.front(), element)) {
@@ -72,17 +123,22 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
     } else {
         const int h = Find("Center              X", 8, first, last);
         const int row = h >= 0 ? Find(".", 24, h, h + 5) : -1;
-        if (row < 0 || row + N - 1 > last) return;
+        if (row < 0) return;
         // Newer versions may print the table in bohr and say so in its title.
         const double unit =
             h >= 2 && Line(h - 2).find("Geometry (in Bohr)") != std::string_view::npos ? BohrToAngstrom : 1.0;
-        for (int i = 0; i < N; ++i) {
-            const std::vector<std::string> w = SeekStrings(Line(row + i));
+        // The fragments of a molecule are separated by a line of dashes.
+        int l = row;
+        for (int i = 0; i < N; ++l) {
+            if (l > last) return;
+            if (FragmentSeparator(Line(l))) continue;
+            const std::vector<std::string> w = SeekStrings(Line(l));
             if (w.size() < 4) throw EQuorvantaError("A PSI4 coordinate line has fewer than four words.");
             g.Add(TVect{StrToFloat(w[1]), StrToFloat(w[2]), StrToFloat(w[3])}.GetMultVect(unit));
+            g.AddSourceLine(l, list);
+            ++i;
         }
-        g.AddSourceLineStrip(list, row, row + N - 1);
-        cur = row + N - 1;
+        cur = l - 1;
     }
     // Point group and dipole lines.
     int lastdipole = -1;
@@ -97,48 +153,16 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
         }
         l += 2;
     }
-    // SCF iterations, in one or two phases.
-    while (true) {
-        const int it = Find("iter   1:", 12, cur, last);
-        if (it < 0) break;
-        int end = Find("converged.", 12, it, last);
-        if (end < 0) end = last;
-        TDoubleArray e;
-        int count = 0, lastread = it;
-        for (int l = it; l <= end; ++l)
-            if (gamtext::At(list, l, " iter ", 11)) {
-                e.Add(SafeStrToFloat(Cols(Line(l), 21, 21), 0));
-                g.AddSourceLine(l, 21, 41);
-                ++count;
-                lastread = l;
-            }
-        g.AddSCFCycles(&e);
-        const std::string num = std::to_string(count + 1);
-        const std::string cont = " iter" + std::string(num.size() < 4 ? 4 - num.size() : 0, ' ') + num + ":";
-        const int c2 = Find(cont, 8, lastread, last);
-        if (c2 >= 0) {
-            int post = Find("Post-Iterations", 7, c2, last);
-            if (post < 0) post = last;
-            TDoubleArray e2;
-            for (int l = c2; l <= post; ++l)
-                if (gamtext::At(list, l, " iter ", 8)) {
-                    e2.Add(SafeStrToFloat(Cols(Line(l), 18, 21), 0));
-                    g.AddSourceLine(l, 18, 38);
-                    lastread = l;
-                }
-            g.AddSCFCycles(&e2);
-        } else if (count <= 1) {
-            cur = lastread;
-            break;
-        }
-        cur = lastread + 1;
-    }
+    cur = ReadScfIterations(g, cur, last);
+    ReadFinalEnergy(g, cur, last);
     // Dipole from the last "Dipole Moment: (Debye)" line of the description.
     if (lastdipole >= 0 && lastdipole + 1 < g.Description.Count()) {
         const std::string_view s = g.Description.LineView(lastdipole + 1);
         TVect v{};
         g.FHasDipole = gamtext::Float(s, 8, 12, v.x) && gamtext::Float(s, 27, 12, v.y) && gamtext::Float(s, 46, 12, v.z);
         if (g.FHasDipole) g.FDipole = v;
+    } else {
+        ReadNewerDipole(g, first, last);
     }
     // Coupled-cluster iterations, as total energies once the correlation energy is known.
     int ccount = 0;
@@ -161,7 +185,7 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
         }
         cur = cend;
     }
-    // Energy blocks of the coupled-cluster module.
+    // Energy blocks of the coupled-cluster module; their energies replace the SCF one.
     auto copyblock = [&](std::string_view start, int scol, std::string_view stop, int ecol, int window, int missing) {
         const int b = Find(start, 2, cur, last);
         if (b < 0 || scol != 2) return false;
@@ -176,11 +200,12 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
         return true;
     };
     if (copyblock("SCF energy", 2, "* CC", 7, 14, 13)) copyblock("Nuclear Rep. energy", 2, "* CCSD(T) total energy", 7, 20, 7);
-    g.ExtractEnergyFromConspect("SCF energy", 2, 21, 33);
-    g.ExtractEnergyFromConspect("Total CC2 energy", 2, 21, 33);
-    g.ExtractEnergyFromConspect("Total CCSD energy", 2, 21, 33);
-    g.ExtractEnergyFromConspect("CCSD(T) total energy", 9, 21, 40);
-    if (g.FHasEnergy && ccount > 0) {
+    bool ccenergy = false;
+    ccenergy |= g.ExtractEnergyFromConspect("SCF energy", 2, 21, 33);
+    ccenergy |= g.ExtractEnergyFromConspect("Total CC2 energy", 2, 21, 33);
+    ccenergy |= g.ExtractEnergyFromConspect("Total CCSD energy", 2, 21, 33);
+    ccenergy |= g.ExtractEnergyFromConspect("CCSD(T) total energy", 9, 21, 40);
+    if (ccenergy && ccount > 0) {
         double corr = 0;
         bool found = false;
         for (int l = g.Description.Count() - 1; l >= 0 && !found; --l)
@@ -192,6 +217,81 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
         if (found)
             for (int i = g.FSCFCycles.CyclesCount - ccount; i < g.FSCFCycles.CyclesCount; ++i)
                 g.FSCFCycles.Cycles[static_cast<size_t>(i)].Energy += g.FEnergy - corr;
+    }
+}
+
+// The energies of every "@... iter N:" line from cur on, in whichever column
+// the name of the method puts them; the line after the last one read.
+int TPsiReader::ReadScfIterations(TStepGeometry& g, int cur, int last) {
+    TDoubleArray e;
+    int lastread = -1;
+    for (int l = cur; l <= last; ++l) {
+        double v = 0;
+        if (!ScfIterationEnergy(Line(l), v)) continue;
+        e.Add(v);
+        const size_t colon = Line(l).find(':');
+        g.AddSourceLine(l, static_cast<int>(colon) + 2, static_cast<int>(Line(l).size()));
+        lastread = l;
+    }
+    if (e.fcount > 0) g.AddSCFCycles(&e);
+    return lastread >= 0 ? lastread + 1 : cur;
+}
+
+// The last "@... Final Energy:" of the structure is its energy.
+bool TPsiReader::ReadFinalEnergy(TStepGeometry& g, int cur, int last) {
+    for (int l = last; l >= cur; --l) {
+        double v = 0;
+        if (!FinalEnergyLine(Line(l), v)) continue;
+        g.FHasEnergy = true;
+        g.FEnergy = v;
+        AddDescriptionLines(g, l, l);
+        return true;
+    }
+    return false;
+}
+
+void TPsiReader::AddDescriptionLines(TStepGeometry& g, int from, int to) {
+    for (int l = from; l <= to; ++l) {
+        g.Description.Add(std::string(Line(l)));
+        g.AddSourceLine(l, list);
+    }
+}
+
+// The dipole as later versions print it: "Dipole Moment: [D]" with an
+// "X: ... Y: ... Z: ..." line, or the "Dipole X/Y/Z" rows of "Multipole
+// Moments" in e a0 (total in the last column) with their factor to debye.
+void TPsiReader::ReadNewerDipole(TStepGeometry& g, int first, int last) {
+    for (int l = last; l >= first; --l) {
+        if (gamtext::At(list, l, "Dipole Moment: [D]", 3) && l + 1 <= last) {
+            const std::vector<std::string_view> w = SeekStringViews(Line(l + 1));
+            TVect v{};
+            if (w.size() >= 6 && w[0] == "X:" && w[2] == "Y:" && w[4] == "Z:" && TryStrToFloat(w[1], v.x) &&
+                TryStrToFloat(w[3], v.y) && TryStrToFloat(w[5], v.z)) {
+                g.FHasDipole = true;
+                g.FDipole = v;
+                AddDescriptionLines(g, l, l + 1);
+            }
+            return;
+        }
+        if (!gamtext::At(list, l, "Multipole Moments:", 2)) continue;
+        const int x = Find("Dipole X", 2, l, std::min(l + 10, last));
+        if (x < 0 || x + 2 > last || !gamtext::At(list, x + 1, "Dipole Y", 2) || !gamtext::At(list, x + 2, "Dipole Z", 2))
+            return;
+        double k = DebyePerAu;
+        const size_t by = Line(x - 1).find("Multiply by");
+        if (by != std::string_view::npos) {
+            const std::vector<std::string_view> w = SeekStringViews(Line(x - 1).substr(by + 11));
+            if (!w.empty() && !TryStrToFloat(w[0], k)) k = DebyePerAu;
+        }
+        double c[3];
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<std::string_view> w = SeekStringViews(Line(x + i));
+            if (w.empty() || !TryStrToFloat(w.back(), c[i])) return;
+        }
+        g.FHasDipole = true;
+        g.FDipole = TVect{c[0] * k, c[1] * k, c[2] * k};
+        AddDescriptionLines(g, x - 1, x + 2);
+        return;
     }
 }
 
@@ -217,15 +317,78 @@ void TPsiReader::ReadFreqs(int from) {
     job.UpdateFreqsNames();
 }
 
+// The vibration table of later versions, up to three modes a block:
+// "Vibration", "Freq [cm^-1]", optionally "IR activ [km/mol]", a line of
+// dashes and one row per atom (number, symbol, then x y z of each mode).
+void TPsiReader::ReadVibrationTable(int from) {
+    for (int l = from; l <= lastline; ++l) {
+        const std::vector<std::string_view> head = SeekStringViews(Line(l));
+        if (head.empty() || head[0] != "Vibration") continue;
+        const size_t modes = head.size() - 1;
+        const int freq = Find("Freq [cm^-1]", 3, l + 1, l + 2);
+        const int dash = list.FindCopyFromToInAnyPosition("-----", l + 1, std::min(l + 15, lastline));
+        if (modes == 0 || freq < 0 || dash < 0 || dash + N > lastline) return;
+        const std::vector<std::string_view> f = WordsAfter(Line(freq), 2);
+        const int ir = list.FindCopyFromTo("IR activ [km/mol]", 3, freq, dash);
+        const std::vector<std::string_view> inten = ir >= 0 ? WordsAfter(Line(ir), 3) : std::vector<std::string_view>{};
+        if (f.size() != modes) return;
+        for (size_t q = 0; q < modes; ++q) {
+            TFreqGeometry* m = job.AddMode();
+            double v = 0;
+            m->FHasFreq = VibrationFrequency(f[q], v);
+            m->FFreq = m->FHasFreq ? v : 0;
+            if (q < inten.size() && TryStrToFloat(inten[q], v)) {
+                m->FHasIRInten = true;
+                m->FIRInten = v;
+            }
+            for (int i = 0; i < N; ++i) {
+                const std::vector<std::string_view> w = WordsAfter(Line(dash + 1 + i), 2 + 3 * q);
+                TVect d{};
+                if (w.size() >= 3) d = {SafeStrToFloat(w[0], 0), SafeStrToFloat(w[1], 0), SafeStrToFloat(w[2], 0)};
+                m->Add(d);
+            }
+            m->AddSourceLine(freq, list);
+            m->AddSourceLineStrip(list, dash + 1, dash + N);
+        }
+        l = dash + N;
+    }
+}
+
+// The optimiser's banner opens every step: "OPTKING 2.0: for geometry
+// optimizations" (at column 22 with three tabs before it, or further right).
+TIntArray TPsiReader::OptimisationStarts() const {
+    TIntArray opts;
+    for (int l = 0; l <= lastline; ++l) {
+        const std::string_view s = Line(l);
+        if (LineHoldsAt(s, "geometry optimizations", 22) ||
+            (s.find("OPTKING") != std::string_view::npos && s.find("for geometry optimizations") != std::string_view::npos))
+            opts.Add(l);
+    }
+    return opts;
+}
+
+// Finite differences compute displaced structures after the job's own one:
+// they start at "Loading displacement 2 of", or, where every computation
+// prints its own banner, at the second banner after "FiniteDifference Computations".
+int TPsiReader::MainGeometryEnd() const {
+    const int disp = Find("Loading displacement 2 of", 9, 0, lastline);
+    if (disp >= 0) return disp;
+    const int fd = list.FindCopyFromToInAnyPosition("FiniteDifference Computations", 0, lastline);
+    if (fd < 0) return lastline;
+    const int first = list.FindCopyFromToInAnyPosition("Psi4: An Open-Source", fd, lastline);
+    const int second = first >= 0 ? list.FindCopyFromToInAnyPosition("Psi4: An Open-Source", first + 1, lastline) : -1;
+    return second >= 0 ? second : lastline;
+}
+
 void TPsiReader::Read() {
     job.ftype = jtsingle;
     if (!WatchAtoms()) return;
-    const TIntArray opts = list.FindAllCopiesFromTo("geometry optimizations", 22, 0, lastline);
+    const TIntArray opts = OptimisationStarts();
     if (opts.fcount > 0) job.ftype = jtopt;
     const int hf = Find("Harmonic Frequency", 15, 0, lastline);
-    if (hf >= 0) job.ftype = opts.fcount > 0 ? jtoptfreq : jtfreq;
-    const int disp = Find("Loading displacement 2 of", 9, 0, lastline);
-    const int mainend = disp >= 0 ? disp : lastline;
+    const int hva = list.FindCopyFromToInAnyPosition("==> Harmonic Vibrational Analysis <==", 0, lastline);
+    if (hf >= 0 || hva >= 0) job.ftype = opts.fcount > 0 ? jtoptfreq : jtfreq;
+    const int mainend = MainGeometryEnd();
     const int startend = opts.fcount > 0 ? opts[0] : lastline;
     auto read = [&](TStepGeometry& g, int from, int to) {
         return readertext::ReadStepGuarded(job, g, [&] { ReadGeom(g, from, to); });
@@ -242,6 +405,10 @@ void TPsiReader::Read() {
         job.fMainGeometry->Name = "Single point geometry";
     }
     if (hf >= 0) ReadFreqs(hf);
+    if (job.FFrequenciesCount == 0 && hva >= 0) {
+        ReadVibrationTable(hva);
+        job.UpdateFreqsNames();
+    }
     job.SetStandScanBorders();
     job.UpdateOptGeometriesNames();
     readertext::FinishProgramJob(job);

@@ -1,52 +1,86 @@
 #include "readers/turbomole_gradient_reader.h"
 
+#include <string>
+#include <vector>
+
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
-#include "molecule/mol_data.h"
 #include "molecule/chem_data.h"
+#include "readers/reader_text.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 
+namespace turbomolegrad {
+
+constexpr double BohrToAngstrom = 0.529177249;
+
+// The energy of a cycle is the number after "energy =", not the gradient norm at
+// the line's end.
+bool CycleEnergy(std::string_view caption, double& e) {
+    const size_t p = caption.find("energy =");
+    if (p == std::string_view::npos) return false;
+    const std::vector<std::string> w = SeekStrings(caption.substr(p + 8));
+    return !w.empty() && TryStrToFloat(w[0], e);
+}
+
+// An atom line: three numbers in bohr and the element symbol.
+bool AtomLine(std::string_view s, std::vector<std::string>& w) {
+    if (CharsCountInString(s, '.') != 3) return false;
+    w = SeekStrings(s);
+    return w.size() >= 4;
+}
+
+// Drops a cycle that is cut or lists other atoms; the atoms go with the first cycle.
+void DropCycle(TJobData& job) {
+    readertext::DropLastStep(job);
+    job.FSignificantReadError = true;
+    if (job.fGeometriesCount == 0) job.fatoms.Clear();
+}
+
+} // namespace turbomolegrad
+
+// The cycles of the file are the steps of one optimisation, each with its
+// structure and the SCF energy of its "cycle =" line.
 void AddMultXYZWithGradientFromTurbomoleList(TResultData& data, const TParserList& list, int, int) {
+    using namespace turbomolegrad;
     const int count = list.Count();
-    const int start = data.fjobscount;
-    bool inside = false;
+    TJobData* job = nullptr;
+    TStepGeometry* step = nullptr;
     int first = 0;
-    std::string name;
-    TMolData mol;
+    std::vector<std::string> w;
     for (int l = 0; l <= count; ++l) {
         const std::string_view s = l < count ? list.GetLine(l) : std::string_view();
-        if (!inside) {
-            if (s.find("cycle =") != std::string_view::npos) {
-                mol = TMolData();
-                name.assign(s);
-                inside = true;
-                first = l + 1;
+        if (!step) {
+            if (s.find("cycle =") == std::string_view::npos) continue;
+            if (!job) {
+                job = data.NewJob();
+                job->ftype = jtopt;
             }
+            step = job->AddStep();
+            step->Name.assign(s);
+            step->Description.Add(std::string(s));
+            double e = 0;
+            step->FHasEnergy = CycleEnergy(s, e);
+            if (step->FHasEnergy) step->FEnergy = e;
+            first = l + 1;
             continue;
         }
-        const auto w = SeekStrings(s);
-        if (CharsCountInString(s, '.') == 3 && w.size() >= 4) {
-            int el = AtomTypeNumSafe(w[3]);
-            if (el < 0) el = 0;
-            mol.AddAtom(el, Vector(StrToFloat(w[0]) * 0.529177249, StrToFloat(w[1]) * 0.529177249,
-                                   StrToFloat(w[2]) * 0.529177249));
+        TVect v{};
+        if (AtomLine(s, w) && TryStrToFloat(w[0], v.x) && TryStrToFloat(w[1], v.y) && TryStrToFloat(w[2], v.z)) {
+            // The atoms are those of the first cycle.
+            if (job->fGeometriesCount == 1) {
+                const int el = AtomTypeNumSafe(w[3]);
+                job->fatoms.Add(job->ElementOrDummy(el < 0 ? 0 : el));
+            }
+            step->Add(v.GetMultVect(BohrToAngstrom));
             continue;
         }
-        inside = false;
-        mol.CountBonds(true, true, false);
-        TJobData* job = data.AddSimpleGeomJob(mol, name, true, false);
-        if (l > first) job->fMainGeometry->AddSourceLineStrip(list, first, l - 1);
+        if (l > first) step->AddSourceLineStrip(list, first, l - 1);
+        if (step->fcount == 0 || step->fcount != job->fatoms.fcount) DropCycle(*job);
+        step = nullptr;
     }
-    // The energy of a cycle is the number after "energy =", not the gradient norm at the
-    // line's end.
-    for (int j = start; j < data.fjobscount; ++j) {
-        TStepGeometry* g = data.Job(j)->GetMainGeometry();
-        if (!g || g->FHasEnergy) continue;
-        const size_t p = g->Name.find("energy =");
-        double e = 0;
-        const auto w = p != std::string::npos ? SeekStrings(g->Name.substr(p + 8)) : std::vector<std::string>();
-        g->FHasEnergy = !w.empty() && TryStrToFloat(w[0], e);
-        if (g->FHasEnergy) g->FEnergy = e;
-    }
+    if (!job) return;
+    job->SetStandScanBorders();
+    job->UpdateOptGeometriesNames();
+    readertext::FinishProgramJob(*job);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Turbomole gradient files: one job per optimisation cycle, positions in bohr.
+// Turbomole gradient files: the optimisation cycles as the steps of one job,
+// positions in bohr, the SCF energy of each cycle.
 class TResultData;
 class TParserList;
 

@@ -32,6 +32,8 @@ struct TTurbomoleJobReader : readertext::TLinesView {
 
     int ReadAtoms();
     void ReadModes(int nm);
+    std::string TableCoords(int header) const;
+    void ReadCycleSteps();
     void Read();
 };
 
@@ -94,14 +96,58 @@ void TTurbomoleJobReader::ReadModes(int nm) {
     }
 }
 
+// The coordinate words of the atom table under the header line `header` of
+// kind 0; empty without a table.
+std::string TTurbomoleJobReader::TableCoords(int header) const {
+    int num = -1;
+    const int h = list.FindCopiesFromTo({{"atomic coordinates", 15}, {"atomic coordinates", 21}}, header,
+                                        std::min(header + 20, lastline), num);
+    if (h < 0 || h + N > lastline) return {};
+    std::string key;
+    for (int i = 1; i <= N; ++i) {
+        const std::vector<std::string_view> w = SeekStringViews(Line(h + i));
+        for (size_t k = 0; k < std::min<size_t>(3, w.size()); ++k) (key += w[k]) += ' ';
+    }
+    return key;
+}
+
+// The job.last of an optimisation ("OPTIMIZATION CYCLE n" on top) holds the
+// programs of its last cycle: the gradient's structure (the optimiser prints
+// it again with the energy of the cycle) and the SCF of the new structure.
+// Each structure is one step, from its table to the next other structure.
+void TTurbomoleJobReader::ReadCycleSteps() {
+    const TIntArray heads =
+        list.FindAllCopiesFromTo("Atomic coordinate, charge and isotop information", 17, begline, lastline);
+    std::vector<int> starts;
+    std::string previous;
+    for (int k = 0; k < heads.fcount; ++k) {
+        std::string coords = TableCoords(heads[k]);
+        if (coords.empty() || coords == previous) continue;
+        starts.push_back(heads[k]);
+        previous = std::move(coords);
+    }
+    job.ftype = jtopt;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        TStepGeometry* g = job.AddStep();
+        if (!ReadStep(*g, starts[i], i + 1 < starts.size() ? starts[i + 1] - 1 : lastline)) readertext::DropLastStep(job);
+    }
+    job.SetStandScanBorders();
+    job.UpdateOptGeometriesNames();
+}
+
 void TTurbomoleJobReader::Read() {
     const int h = ReadAtoms();
     if (h < 0) {
         job.FNothingReadReason = "No atom table was found in this Turbomole output.";
         return;
     }
-    const int sp = Find("Stationary point", 26, h, lastline);
     const int nm = Find("NORMAL MODES", 11, h, lastline);
+    if (kind == 0 && Find("OPTIMIZATION CYCLE", 1, begline, begline + 5) >= 0) {
+        ReadCycleSteps();
+        readertext::FinishProgramJob(job);
+        return;
+    }
+    const int sp = Find("Stationary point", 26, h, lastline);
     int firstend = nm >= 0 ? nm - 1 : lastline;
     if (sp >= 0) firstend = std::min(firstend, sp - 1);
     job.ftype = jtsingle;

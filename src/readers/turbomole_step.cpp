@@ -30,6 +30,7 @@ struct TTurbomoleStepReader : readertext::TLinesView {
     bool ReadCoords(int geomtype);
     void ReadSCF();
     void ReadEnergyAndDipole();
+    void ReadEnergy();
     void ReadNMR();
     void ReadExcitations();
 };
@@ -83,6 +84,45 @@ void TTurbomoleStepReader::ReadEnergyAndDipole() {
     if (step.FHasDipole) step.FDipole = m;
 }
 
+// The first word after `mark` in the line, as a number.
+bool NumberAfter(std::string_view line, std::string_view mark, double& e) {
+    const size_t p = line.find(mark);
+    if (p == std::string_view::npos) return false;
+    const std::vector<std::string_view> w = SeekStringViews(line.substr(p + mark.size()));
+    return !w.empty() && TryStrToFloat(w[0], e);
+}
+
+// The energy of the structure, from the last of its lines: the SCF's "total
+// energy = ...", the optimiser's "ENERGY = ... a.u.; # of cycle" or "(ENERGY
+// is ... a.u.; cycle index ...)", escf's "Total energy:" of the "Ground state",
+// or "Final MP2 energy : ..." and "Final CC2 energy : ..." of ricc2.
+void TTurbomoleStepReader::ReadEnergy() {
+    static const TColumnMarker markers[] = {{"total energy", 21}, {"ENERGY =", 3}, {"(ENERGY is", 6}};
+    static const std::string_view marks[] = {"=", "=", "is"};
+    int best = -1;
+    std::string_view mark;
+    auto consider = [&](int line, std::string_view m) {
+        if (line > best) {
+            best = line;
+            mark = m;
+        }
+    };
+    TIntArray nums;
+    const TIntArray lines = list.FindAllCopiesFromTo(TMarkerSet(markers), cur, lastline, nums);
+    if (lines.fcount > 0) consider(lines[lines.fcount - 1], marks[nums[nums.fcount - 1]]);
+    const int ground = list.FindCutten("Ground state", cur, lastline);
+    if (ground >= 0) consider(Find("Total energy:", 2, ground, ground + 4), ":");
+    for (std::string_view cc : {"Final MP2 energy", "Final CC2 energy"})
+        consider(list.FindCopyFromToInAnyPosition(cc, cur, lastline), ":");
+    double e = 0;
+    if (best < 0 || !NumberAfter(Line(best), mark, e)) return;
+    step.FHasEnergy = true;
+    step.FEnergy = e;
+    step.AddSourceLine(best, list);
+    // The "total energy" block is in the description already.
+    if (!At(list, best, "total energy", 21)) step.Description.Add(std::string(Line(best)));
+}
+
 void TTurbomoleStepReader::ReadNMR() {
     const TIntArray lines = list.FindAllCopiesFromTo("ISOTROPIC:", 19, cur, lastline);
     if (lines.fcount != N || !step.AddProp("Isotropic NMR shielding")) return;
@@ -131,6 +171,7 @@ void FindReadFromTurbomoleList(TStepGeometry& step, const TParserList& list, int
     if (!r.ReadCoords(geomtype)) return;
     r.ReadSCF();
     r.ReadEnergyAndDipole();
+    r.ReadEnergy();
     r.ReadNMR();
     r.ReadExcitations();
 }

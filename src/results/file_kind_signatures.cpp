@@ -222,9 +222,11 @@ bool FileIsVaspOutput(const TFileHead& head) { return ftsig::HeadHoldsAt(head, {
 bool FileIsVaspxml(const TFileHead& head) { return ftsig::HeadFindAnywhere(head, "vasp", 0, 10) >= 0; }
 
 bool FileIsMolcasOutput(const TFileHead& head) {
-    // OpenMolcas starts with the line of its driver.
+    // OpenMolcas starts with the line of its driver; Molcas 8 prints its logo
+    // after the licence lines, at a column of its own.
     return ftsig::HeadHoldsAt(head, {{"M O L C A S", 64}, {"MOLCA", 17}}, 0, 10) ||
-           ftsig::HeadHoldsAt(head, {{"This run of MOLCAS is using the pymolcas driver", 4}}, 0, 10);
+           ftsig::HeadHoldsAt(head, {{"This run of MOLCAS is using the pymolcas driver", 4}}, 0, 10) ||
+           ftsig::HeadFindAnywhere(head, "M O L C A S") >= 0;
 }
 
 bool FileIsPSIOutput(const TFileHead& head) {

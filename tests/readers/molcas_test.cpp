@@ -1,5 +1,6 @@
-// Molcas and OpenMolcas outputs: coordinate layouts, iterations, charges,
-// bond orders, optimisation scans, and real outputs of OpenMolcas 18.
+// Molcas and OpenMolcas outputs: coordinate layouts, iterations, energies,
+// charges, bond orders, optimisation scans, harmonic frequencies, and real
+// outputs of Molcas 8 and OpenMolcas 18.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -136,6 +137,73 @@ TEST(MolcasReaderTest, UnfinishedOptimisationShowsItsSteps) {
     EXPECT_TRUE(j.FNonSignificantReadError);
 }
 
+TEST(MolcasReaderTest, EnergiesOfOpenMolcas18AndTheLastMethodWins) {
+    // The SCF rows of OpenMolcas 18 have their point at column 11; the energy of the
+    // "Total ... energy" line replaces the iteration's, and a later method's the SCF's.
+    const std::vector<std::string> scf = {
+        L({{1, "Iter     Tot. SCF        One-elec.       Two-elec.     Energy"}}),
+        L({{4, "1"}, {7, "-382.300232219"}, {22, "-1455.488897344"}, {40, "623.182527040"}}),
+        L({{4, "2"}, {7, "-382.300232220"}, {22, "-1455.488897047"}, {40, "623.182526743"}}), "",
+        L({{8, "Convergence after  2 Macro Iterations"}}), L({{2, "*****************************************"}}), "",
+        L({{1, "::    Total KS-DFT energy"}, {48, "-382.3002322193"}}), ""};
+    const std::vector<std::string> ccsd = {L({{7, "Total energy (diff) :"}, {32, "-382.41515936"}, {50, "-0.00000007"}})};
+    const std::vector<std::string> rasscf = {L({{7, "Final state energy(ies):"}}), L({{7, "------------------------"}}), "",
+                                             L({{1, "::    RASSCF root number  1 Total energy:"}, {45, "-382.31000000"}})};
+    struct Case {
+        std::vector<std::string> lines;
+        double energy;
+    };
+    const Case cases[] = {
+        {Join(Angstrom(), scf), -382.3002322193},
+        {Join(Join(Angstrom(), scf), ccsd), -382.41515936},
+        // The RASSCF energy printed after the SCF block is the one of the structure.
+        {Join(Join(Angstrom(), scf), rasscf), -382.31},
+    };
+    for (const Case& c : cases) {
+        const auto data = outtest::ReadLines(c.lines, jftMolcas);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_EQ(g.FSCFCycles.CyclesCount, 2);
+        EXPECT_NEAR(g.FSCFCycles.Cycles[1].Energy, -382.30023222, 1e-12);
+        ASSERT_TRUE(g.FHasEnergy);
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-12) << c.lines.size();
+    }
+}
+
+TEST(MolcasReaderTest, HarmonicFrequenciesWithIntensities) {
+    std::vector<std::string> t = Join(Angstrom(), {L({{2, "Harmonic frequencies in cm-1"}}), "", L({{2, "IR Intensities in km/mol"}}), "",
+                                                   L({{25, "1         2"}}), "", L({{6, "Frequency:"}, {23, "i60.14"}, {32, "1713.22"}}), "",
+                                                   L({{6, "Intensity:"}, {20, "3.177E-03"}, {30, "5.637E+00"}}),
+                                                   L({{6, "Red. mass:"}, {22, "2.42030"}, {32, "1.08250"}}), ""});
+    const char* labels[] = {"O1", "H2", "H3"};
+    for (int a = 0; a < 3; ++a)
+        for (const char* axis : {"x", "y", "z"})
+            t.push_back(L({{6, labels[a]}, {17, axis}, {21, "-0.00" + std::to_string(a) + "00"}, {31, "0.10000"}}));
+    t.push_back("");
+    const auto data = outtest::ReadLines(t, jftMolcas);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtfreq);
+    ASSERT_EQ(j.FFrequenciesCount, 2);
+    EXPECT_NEAR(j.Mode(0)->FFreq, -60.14, 1e-12);
+    EXPECT_NEAR(j.Mode(1)->FFreq, 1713.22, 1e-12);
+    ASSERT_TRUE(j.Mode(0)->FHasIRInten);
+    EXPECT_NEAR(j.Mode(1)->FIRInten, 5.637, 1e-12);
+    EXPECT_NEAR(j.Mode(0)->GetVect(2).z, -0.002, 1e-12);
+    EXPECT_NEAR(j.Mode(1)->GetVect(2).x, 0.1, 1e-12);
+}
+
+TEST(MolcasReaderTest, Molcas8OutputIsRecognised) {
+    // The logo of Molcas 8 stands after its licence lines, at another column than
+    // OpenMolcas's driver line.
+    const std::string p = std::string(QV_SOURCE_DIR) + "/tests/fixtures/molcas/molcas8_water_scf.out";
+    EXPECT_EQ(WatchFileType(p), jftMolcas);
+    const auto data = outtest::ReadPath(p);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_EQ(g.fcount, 3);
+    EXPECT_EQ(g.FSCFCycles.CyclesCount, 2);
+    EXPECT_NEAR(g.FEnergy, -76.0104345643, 1e-12);
+}
+
 TEST(MolcasReaderTest, RealOutputs) {
     QV_REQUIRE_TESTDATA("molcas/cclib__dvb_gopt.out");
     const std::string p = qvtest::TestDataFile("molcas/cclib__dvb_gopt.out").string();
@@ -146,8 +214,19 @@ TEST(MolcasReaderTest, RealOutputs) {
     EXPECT_EQ(o.fGeometriesCount, 22);
     EXPECT_TRUE(o.fMainGeometry->existing);
     ASSERT_EQ(o.Step(0)->FPropsCount, 1);
+    // "Energy Statistics for" stands at column 38 in OpenMolcas 18.
+    EXPECT_NEAR(o.fStartGeometry->FEnergy, -382.30023222, 1e-10);
+    EXPECT_NEAR(o.Step(0)->FEnergy, -382.30702964, 1e-10);
     const auto cc = outtest::ReadTestData("molcas/cclib__water_ccsd.out");
     EXPECT_EQ(cc->Job(0)->fatoms.fcount, 3);
+    EXPECT_NEAR(cc->Job(0)->fMainGeometry->FEnergy, -75.01515936, 1e-10);
+    const auto ir = outtest::ReadTestData("molcas/cclib__dvb_ir.out");
+    const TJobData& f = *ir->Job(0);
+    EXPECT_EQ(f.ftype, jtfreq);
+    ASSERT_EQ(f.FFrequenciesCount, 54);
+    EXPECT_NEAR(f.Mode(0)->FFreq, -60.14, 1e-12);
+    EXPECT_NEAR(f.Mode(0)->FIRInten, 3.177E-03, 1e-15);
+    EXPECT_NEAR(f.fMainGeometry->FEnergy, -382.3002322193, 1e-10);
 }
 
 } // namespace

@@ -219,15 +219,24 @@ TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {
     EXPECT_EQ(t.FProps[0].values[1], 2);
     EXPECT_EQ(tinker.fName, "Tinker xyz files");
 
-    // The energy of a gradient cycle is the SCF energy, not the gradient norm at the end.
+    // The cycles of a gradient file are the steps of one optimisation; the energy of a
+    // cycle is the SCF energy, not the gradient norm at the end; a cut cycle is left out.
+    const std::string cycle = "    0.0 0.0 0.2216 o\n    0.0 1.4309 -0.8865 h\n    0.0 -1.4309 -0.8865 h\n"
+                              "   0.1D-01   0.2D-01   0.3D-01\n   0.1D-01   0.2D-01   0.3D-01\n   0.1D-01   0.2D-01   0.3D-01\n";
     TResultData grad;
-    grad.AddFromList(ListOf("$grad\n  cycle =      1    SCF energy =     -76.0123456789   |dE/dxyz| =  0.026501\n"
-                            "    0.0 0.0 0.2216 o\n    0.0 1.4309 -0.8865 h\n    0.0 -1.4309 -0.8865 h\n"
-                            "   0.1D-01   0.2D-01   0.3D-01\n$end\n"),
-                     jftTurbomoleGradient, 0, 6);
+    grad.AddFromList(ListOf("$grad\n  cycle =      1    SCF energy =     -76.0123456789   |dE/dxyz| =  0.026501\n" + cycle +
+                            "  cycle =      2    SCF energy =     -76.0223456789   |dE/dxyz| =  0.001501\n" + cycle +
+                            "  cycle =      3    SCF energy =     -76.0323456789   |dE/dxyz| =  0.000501\n"
+                            "    0.0 0.0 0.2216 o\n$end\n"),
+                     jftTurbomoleGradient, 0, 20);
     ASSERT_EQ(grad.fjobscount, 1);
-    EXPECT_DOUBLE_EQ(grad.Job(0)->GetMainGeometry()->FEnergy, -76.0123456789);
-    EXPECT_NEAR(grad.Job(0)->GetMainGeometry()->GetVect(1).y, 1.4309 * 0.529177249, 1e-12);
+    const TJobData& gj = *grad.Job(0);
+    EXPECT_EQ(gj.ftype, jtopt);
+    ASSERT_EQ(gj.fGeometriesCount, 2);
+    EXPECT_TRUE(gj.FSignificantReadError);
+    EXPECT_DOUBLE_EQ(gj.Step(0)->FEnergy, -76.0123456789);
+    EXPECT_DOUBLE_EQ(gj.Step(1)->FEnergy, -76.0223456789);
+    EXPECT_NEAR(gj.Step(1)->GetVect(1).y, 1.4309 * 0.529177249, 1e-12);
 
     // Fewer counts than symbols: nothing is built, and the file says why.
     TResultData xdat;

@@ -1,5 +1,5 @@
-// PSI4 outputs: atoms, coupled-cluster energies, finite-difference
-// frequencies and real outputs of PSI4 1.1 to 1.7.
+// PSI4 outputs: atoms, SCF and coupled-cluster energies, dipoles, optimisation
+// steps, finite-difference frequencies and real outputs of PSI4 1.1 to 1.7.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +69,127 @@ TEST(Psi4ReaderTest, RealFiniteDifferenceFrequenciesAndIrc) {
     // "651.43i" is an imaginary mode.
     ASSERT_GT(i.FFrequenciesCount, 0);
     EXPECT_NEAR(i.Mode(0)->FFreq, -651.43, 1e-9);
+}
+
+TEST(Psi4ReaderTest, FragmentsSeparatedByDashesAreAllRead) {
+    std::vector<std::string> t = Water();
+    t.insert(t.begin() + 5, L({{5, "------------   -----------------  -----------------  -----------------  -----------------"}}));
+    const auto data = outtest::ReadLines(t, jftPSI);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fatoms.fcount, 3);
+    EXPECT_EQ(j.fatoms[2], 1);
+    EXPECT_FALSE(j.FSignificantReadError);
+    ASSERT_EQ(j.fMainGeometry->fcount, 3);
+    EXPECT_NEAR(j.fMainGeometry->GetVect(2).x, 1.0, 1e-12);
+}
+
+TEST(Psi4ReaderTest, ScfIterationsOfEveryMethodNameAndTheFinalEnergy) {
+    // "@RHF iter" puts "iter" at column 9, "@DF-RKS iter" at 12; the guess lines "iter SAD:"
+    // and "iter   0:" are no iterations.
+    const auto data = outtest::ReadLines(
+        Join(Water(), {L({{4, "@DF-RKS iter SAD:"}, {22, "-75.00000000000000"}}),
+                       L({{4, "@DF-RKS iter   0:"}, {22, "-75.50000000000000"}}),
+                       L({{4, "@DF-RKS iter   1:"}, {22, "-76.00000000000000"}}), L({{4, "@RHF iter   2:"}, {20, "-76.10000000000000"}}),
+                       L({{4, "@ROHF iter   3:"}, {21, "-76.20000000000000"}}), "",
+                       L({{3, "@RHF Final Energy:"}, {22, "-76.20000000000001"}})}),
+        jftPSI);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_EQ(g.FSCFCycles.CyclesCount, 3);
+    EXPECT_NEAR(g.FSCFCycles.Cycles[1].Energy, -76.1, 1e-12);
+    ASSERT_TRUE(g.FHasEnergy);
+    EXPECT_NEAR(g.FEnergy, -76.20000000000001, 1e-14);
+}
+
+TEST(Psi4ReaderTest, DipoleLayoutsOfLaterVersions) {
+    const double k = 2.5417464519;
+    struct Case {
+        std::vector<std::string> lines;
+        TVect dipole;
+    };
+    const Case cases[] = {
+        {{L({{3, "Dipole Moment: [D]"}}),
+          L({{6, "X:     0.1000      Y:     0.2000      Z:    -2.0790     Total:     2.0910"}})},
+         {0.1, 0.2, -2.079}},
+        {{L({{2, "Multipole Moments:"}}), "",
+          L({{2, "------------------------------------------------------------------------------------"}}),
+          L({{6, "Multipole            Electronic (a.u.)      Nuclear  (a.u.)        Total (a.u.)"}}),
+          L({{2, "------------------------------------------------------------------------------------"}}), "",
+          L({{2, "L = 1.  Multiply by 2.5417464519 to convert [e a0] to [Debye]"}}),
+          L({{2, "Dipole X            :"}, {33, "0.0000000"}, {54, "0.0000000"}, {75, "0.1000000"}}),
+          L({{2, "Dipole Y            :"}, {33, "0.0000000"}, {54, "0.0000000"}, {74, "-0.2000000"}}),
+          L({{2, "Dipole Z            :"}, {33, "1.0000000"}, {54, "0.0000000"}, {75, "1.0000000"}})},
+         {0.1 * k, -0.2 * k, k}},
+    };
+    for (const Case& c : cases) {
+        const auto data = outtest::ReadLines(Join(Water(), c.lines), jftPSI);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_TRUE(g.FHasDipole) << c.lines[0];
+        EXPECT_NEAR(g.FDipole.x, c.dipole.x, 1e-12) << c.lines[0];
+        EXPECT_NEAR(g.FDipole.y, c.dipole.y, 1e-12) << c.lines[0];
+        EXPECT_NEAR(g.FDipole.z, c.dipole.z, 1e-12) << c.lines[0];
+    }
+}
+
+TEST(Psi4ReaderTest, VibrationTableOfLaterVersions) {
+    const auto data = outtest::ReadLines(
+        Join(Water(), {L({{3, "==> Harmonic Vibrational Analysis <=="}}), "",
+                       L({{3, "Vibration"}, {33, "7"}, {53, "8"}}),
+                       L({{3, "Freq [cm^-1]"}, {29, "651.4299i"}, {48, "3727.9955"}}),
+                       L({{3, "Irrep"}, {33, "A1"}, {53, "B2"}}),
+                       L({{3, "IR activ [km/mol]"}, {31, "12.5000"}, {51, "0.0544"}}),
+                       L({{3, "----------------------------------------------------------------------------------"}}),
+                       L({{7, "1   O"}, {24, "-0.00 -0.00 -0.07    0.00 -0.00  0.05"}}),
+                       L({{7, "2   H"}, {24, " 0.00  0.43  0.56    0.00  0.58 -0.40"}}),
+                       L({{7, "3   H"}, {24, " 0.00 -0.43  0.56    0.00 -0.58 -0.40"}}), ""}),
+        jftPSI);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtfreq);
+    ASSERT_EQ(j.FFrequenciesCount, 2);
+    EXPECT_NEAR(j.Mode(0)->FFreq, -651.4299, 1e-9);
+    EXPECT_NEAR(j.Mode(1)->FFreq, 3727.9955, 1e-9);
+    EXPECT_TRUE(j.Mode(1)->FHasIRInten);
+    EXPECT_NEAR(j.Mode(1)->FIRInten, 0.0544, 1e-12);
+    EXPECT_NEAR(j.Mode(0)->GetVect(1).y, 0.43, 1e-12);
+    EXPECT_NEAR(j.Mode(1)->GetVect(2).z, -0.40, 1e-12);
+}
+
+TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
+    QV_REQUIRE_TESTDATA("psi4/cclib__basicPsi4-1.7--dvb_sp_rks.out");
+    const auto sp = outtest::ReadTestData("psi4/cclib__basicPsi4-1.7--dvb_sp_rks.out");
+    const TStepGeometry& s = *sp->Job(0)->fMainGeometry;
+    EXPECT_NEAR(s.FEnergy, -382.31091156274687, 1e-10);
+    EXPECT_EQ(s.FSCFCycles.CyclesCount, 8);
+    EXPECT_TRUE(s.FHasDipole);
+
+    // PSI4 1.7's optimiser banner stands further right.
+    const auto opt = outtest::ReadTestData("psi4/cclib__basicPsi4-1.7--dvb_gopt_rks.out");
+    const TJobData& o = *opt->Job(0);
+    EXPECT_EQ(o.ftype, jtopt);
+    EXPECT_NEAR(o.fStartGeometry->FEnergy, -382.30822439326533, 1e-10);
+    ASSERT_EQ(o.fGeometriesCount, 2);
+    EXPECT_NEAR(o.Step(0)->FEnergy, -382.30824776651332, 1e-10);
+    EXPECT_NEAR(o.Step(1)->FEnergy, -382.30824881959580, 1e-10);
+
+    // Frequencies by finite differences, every computation with its own banner:
+    // the job's structure and energy are those of the first computation.
+    const auto ir = outtest::ReadTestData("psi4/cclib__basicPsi4-1.7--dvb_ir_rhf.out");
+    const TJobData& f = *ir->Job(0);
+    EXPECT_EQ(f.ftype, jtfreq);
+    EXPECT_NEAR(f.fMainGeometry->FEnergy, -379.77011152016200, 1e-10);
+    ASSERT_EQ(f.FFrequenciesCount, 54);
+    EXPECT_NEAR(f.Mode(0)->FFreq, 137.2531, 1e-9);
+    EXPECT_NEAR(f.Mode(0)->FIRInten, 0.0544, 1e-12);
+
+    QV_REQUIRE_TESTDATA("generated/psi4/water_b3lyp_optfreq/water_optfreq.out");
+    const auto wf = outtest::ReadTestData("generated/psi4/water_b3lyp_optfreq/water_optfreq.out");
+    const TJobData& w = *wf->Job(0);
+    EXPECT_EQ(w.ftype, jtoptfreq);
+    ASSERT_EQ(w.fGeometriesCount, 3);
+    EXPECT_NEAR(w.Step(2)->FEnergy, -76.40895382290482, 1e-10);
+    ASSERT_EQ(w.FFrequenciesCount, 3);
+    EXPECT_NEAR(w.Mode(2)->FFreq, 3849.7953, 1e-9);
+    EXPECT_NEAR(w.Mode(2)->GetVect(2).z, 0.44, 1e-12);
+    EXPECT_NEAR(w.Step(2)->FDipole.z, -2.096, 1e-12);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Turbomole outputs: the two coordinate tables, units, modes, NMR and
-// excitations, and the real outputs of Turbomole 5.9 to 7.5.
+// Turbomole outputs: the two coordinate tables, units, energies, the cycle of
+// a job.last, modes, NMR and excitations, and the real outputs of Turbomole
+// 5.9 to 7.5.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,10 +14,10 @@ namespace {
 using outtest::Join;
 using outtest::L;
 
-std::vector<std::string> AtomicCoordinates() {
+std::vector<std::string> AtomicCoordinates(const char* ox = "1.00000000") {
     return {L({{15, "| Atomic coordinate, charge and isotop information |"}}), "",
             L({{21, "atomic coordinates            atom    charge  isotop"}}),
-            L({{11, "1.00000000"}, {24, "0.00000000"}, {37, "0.00000000"}, {52, "o"}, {59, "8.000"}, {70, "0"}}),
+            L({{11, ox}, {24, "0.00000000"}, {37, "0.00000000"}, {52, "o"}, {59, "8.000"}, {70, "0"}}),
             L({{11, "0.00000000"}, {24, "2.00000000"}, {37, "0.00000000"}, {52, "h"}, {59, "1.000"}, {70, "0"}}),
             L({{11, "0.00000000"}, {24, "0.00000000"}, {36, "-2.00000000"}, {52, "h"}, {59, "1.000"}, {70, "0"}}), ""};
 }
@@ -77,6 +78,58 @@ TEST(TurbomoleReaderTest, ExcitationWithoutEnergyLineStaysZero) {
     EXPECT_EQ(sp.FSpectrums[0].Bands[1].val, 0);
 }
 
+std::vector<std::string> TotalEnergy(const char* e) {
+    return {L({{19, "------------------------------------------"}}),
+            L({{18, "|  total energy      ="}, {43, e}, {59, "|"}}),
+            L({{19, "------------------------------------------"}}), ""};
+}
+
+TEST(TurbomoleReaderTest, EnergyOfEachStructureGoesIntoIt) {
+    struct Case {
+        std::vector<std::string> lines;
+        double energy;
+    };
+    const Case cases[] = {
+        {TotalEnergy("-76.02677205333"), -76.02677205333},
+        // The optimiser's lines of a cycle's energy.
+        {{L({{3, "ENERGY =    -76.0507295676 a.u.; # of cycle =    6"}})}, -76.0507295676},
+        {{L({{6, "(ENERGY is    -76.3457534030 a.u.; cycle index is   8)"}})}, -76.345753403},
+        // escf: the ground state's total energy, not an excited state's.
+        {{L({{29, "Ground state"}}), "", "", L({{2, "Total energy:"}, {42, "-113.2171540515000"}}), "",
+          L({{26, "1 singlet a excitation"}}), "", "", L({{2, "Total energy:"}, {42, "-112.9060086800507"}})},
+         -113.2171540515},
+        // The coupled-cluster module: the last method printed.
+        {{L({{15, "*   Final MP2 energy      :   -76.1097579216       *"}}),
+          L({{6, "*   Final CC2 energy                        :   -76.1170819475      *"}})},
+         -76.1170819475},
+    };
+    for (const Case& c : cases) {
+        const auto data = outtest::ReadLines(Join(AtomicCoordinates(), c.lines), jftTurbomole);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_TRUE(g.FHasEnergy) << c.lines[0];
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-12) << c.lines[0];
+    }
+}
+
+TEST(TurbomoleReaderTest, JobLastCycleGivesItsStructuresAsSteps) {
+    // The gradient's structure, the optimiser's copy of it with the cycle's energy, and
+    // the SCF of the new structure.
+    std::vector<std::string> t = {"", "OPTIMIZATION CYCLE 2", ""};
+    t = Join(t, AtomicCoordinates());
+    t = Join(t, {L({{30, "g r a d - program"}}), ""});
+    t = Join(t, AtomicCoordinates());
+    t = Join(t, {L({{3, "ENERGY =    -76.0507295676 a.u.; # of cycle =    2"}}), ""});
+    t = Join(t, AtomicCoordinates("1.10000000"));
+    t = Join(t, TotalEnergy("-76.05072962755"));
+    const auto data = outtest::ReadLines(t, jftTurbomole);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -76.0507295676, 1e-12);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -76.05072962755, 1e-12);
+    EXPECT_NEAR(j.Step(1)->GetVect(0).x, 1.1 * 0.529177249, 1e-12);
+}
+
 TEST(TurbomoleReaderTest, RealOutputs) {
     QV_REQUIRE_TESTDATA("turbomole/dvb_ir/aoforce.out");
     const auto ir = outtest::ReadTestData("turbomole/dvb_ir/aoforce.out");
@@ -96,10 +149,36 @@ TEST(TurbomoleReaderTest, RealOutputs) {
     const auto sp = outtest::ReadTestData("turbomole/dvb_sp/dscf.out");
     const TStepGeometry& g = *sp->Job(0)->fMainGeometry;
     EXPECT_GT(g.FSCFCycles.CyclesCount, 3);
+    EXPECT_NEAR(g.FEnergy, -379.76225629614, 1e-10);
     EXPECT_TRUE(g.FHasDipole);
     const auto nmr = outtest::ReadTestData("turbomole/dvb_nmr/mpshift.out");
     ASSERT_EQ(nmr->Job(0)->fMainGeometry->FPropsCount, 1);
     EXPECT_NEAR(nmr->Job(0)->fMainGeometry->FProps[0].values[0], 114.0801043, 1e-9);
+
+    // The last cycle of an optimisation, in the job.last of 5.9 and 7.5.
+    const struct {
+        const char* file;
+        double gradient, scf;
+    } cycles[] = {{"turbomole/dvb_gopt_5.9/job.last", -382.3457534030, -382.34575354152},
+                  {"turbomole/dvb_gopt/job.last", -382.0507295676, -382.05072962755}};
+    for (const auto& c : cycles) {
+        const auto opt = outtest::ReadTestData(c.file);
+        const TJobData& o = *opt->Job(0);
+        EXPECT_EQ(o.ftype, jtopt) << c.file;
+        ASSERT_EQ(o.fGeometriesCount, 2) << c.file;
+        EXPECT_NEAR(o.Step(0)->FEnergy, c.gradient, 1e-10) << c.file;
+        EXPECT_NEAR(o.Step(1)->FEnergy, c.scf, 1e-10) << c.file;
+    }
+    // The gradient file of the same optimisation: its six cycles as steps.
+    const auto grad = outtest::ReadTestData("turbomole/dvb_gopt/gradient");
+    ASSERT_EQ(grad->fjobscount, 1);
+    const TJobData& gj = *grad->Job(0);
+    EXPECT_EQ(gj.ftype, jtopt);
+    ASSERT_EQ(gj.fGeometriesCount, 6);
+    EXPECT_NEAR(gj.Step(5)->FEnergy, -382.0507295676, 1e-10);
+    EXPECT_EQ(gj.fatoms.fcount, 20);
+    const auto cc2 = outtest::ReadTestData("turbomole/CO_cc2_TD/ricc2.out");
+    EXPECT_NEAR(cc2->Job(0)->fMainGeometry->FEnergy, -113.1170819475, 1e-10);
 }
 
 } // namespace
