@@ -7,6 +7,8 @@
 
 #include "molecule/mol_data.h"
 #include "molecule/bond_table.h"
+#include "results/job_data.h"
+#include "results/step_geometry.h"
 
 namespace {
 
@@ -92,5 +94,45 @@ void BM_AromaticRingsOfASheet(benchmark::State& state) {
     state.counters["rings"] = double(rings);
 }
 BENCHMARK(BM_AromaticRingsOfASheet)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A step of 30,000 atoms whose bonds (state.range(0) of them, each atom to the next ones) are
+// copied into a molecule, as every open, shown step and conversion does.
+void BM_StepBondsIntoMolecule(benchmark::State& state) {
+    const int atoms = 30000, count = int(state.range(0));
+    TJobData job(nullptr);
+    TStepGeometry& g = *job.AddStep();
+    for (int i = 0; i < atoms; ++i) {
+        job.fatoms.Add(6);
+        g.Add(TVect{i * 1.5, 0, 0});
+    }
+    g.SetBondsCount(count);
+    const int perAtom = (count + atoms - 1) / atoms;
+    for (int b = 0; b < count; ++b) {
+        TBondRec& r = g.FBonds[size_t(b)];
+        r.atom1 = b / perAtom;
+        r.atom2 = (b / perAtom + 1 + b % perAtom) % atoms;
+        r.bondtype = btSingle;
+    }
+    int copied = 0;
+    for (auto _ : state) {
+        std::unique_ptr<TMolData> mol(g.GetMolData());
+        copied = mol->FBondsCount;
+    }
+    state.counters["bonds"] = copied;
+}
+BENCHMARK(BM_StepBondsIntoMolecule)->Arg(30000)->Arg(100000)->Arg(1600000)->Unit(benchmark::kMillisecond);
+
+// The same bonds added one by one, each searched among those before it (the copy as it was):
+// quadratic, so only the smaller counts.
+void BM_BondsAddedOneByOneWithSearch(benchmark::State& state) {
+    const int atoms = 30000, count = int(state.range(0));
+    const int perAtom = (count + atoms - 1) / atoms;
+    for (auto _ : state) {
+        TMolData mol;
+        for (int b = 0; b < count; ++b) mol.AddBond(btSingle, b / perAtom, (b / perAtom + 1 + b % perAtom) % atoms);
+        benchmark::DoNotOptimize(mol.FBondsCount);
+    }
+}
+BENCHMARK(BM_BondsAddedOneByOneWithSearch)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -136,11 +136,7 @@ TCoordReadBack UpdateCoordMol(const std::vector<std::string>& lines, bool cancon
     }
     if (r.hasbonds) {
         ClearBonds();
-        for (size_t i = 0; i < r.bonds1.size(); ++i) {
-            int a1 = r.bonds1[i], a2 = r.bonds2[i];
-            if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount || a1 == a2) continue;
-            AddBond(a1, a2, r.bondtypes[i], true);
-        }
+        AddBondsOnce(BondsBetween(r, AtomsCount));
         changed = true;
     }
     if (!changed) return TCoordReadBack::Unchanged;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/simple_helpers.h"
 #include "molecule/isotopes.h"
@@ -62,6 +63,65 @@ bool TMolDataSource::BondExists(int atom1, int atom2) const {
         if ((b.atom1 == atom1 && b.atom2 == atom2) || (b.atom1 == atom2 && b.atom2 == atom1)) return true;
     }
     return false;
+}
+
+void TMolDataSource::AddBondsOnce(std::span<const TBondInfo> bonds) {
+    // The bonds there come first in the search (a copy only when there are any).
+    std::vector<TBondInfo> all;
+    if (FBondsCount > 0) {
+        all.assign(FBonds.begin(), FBonds.begin() + FBondsCount);
+        all.insert(all.end(), bonds.begin(), bonds.end());
+    }
+    const size_t present = all.empty() ? 0 : static_cast<size_t>(FBondsCount);
+    const std::vector<bool> first = FirstBondOfEachPair(all.empty() ? bonds : std::span<const TBondInfo>(all));
+    SetBondsCapacity(std::max(FBondsCapacity, FBondsCount + static_cast<int>(bonds.size())));
+    for (size_t i = 0; i < bonds.size(); ++i)
+        if (first[present + i]) FBonds[static_cast<size_t>(FBondsCount++)] = bonds[i];
+}
+
+namespace {
+
+std::pair<int, int> AtomPairOfBond(const TBondInfo& b) { return std::minmax(b.atom1, b.atom2); }
+
+// The bonds at `which` with atom numbers beyond the buckets, sorted by pair (stable).
+void MarkRepeatsBySorting(std::span<const TBondInfo> bonds, std::vector<size_t> which, std::vector<bool>& first) {
+    std::stable_sort(which.begin(), which.end(), [&](size_t x, size_t y) { return AtomPairOfBond(bonds[x]) < AtomPairOfBond(bonds[y]); });
+    for (size_t k = 1; k < which.size(); ++k)
+        if (AtomPairOfBond(bonds[which[k]]) == AtomPairOfBond(bonds[which[k - 1]])) first[which[k]] = false;
+}
+
+} // namespace
+
+std::vector<bool> FirstBondOfEachPair(std::span<const TBondInfo> bonds) {
+    const size_t n = bonds.size();
+    std::vector<bool> first(n, true);
+    // Bonds bucketed by their lower atom (in list order); each bucket marks the upper atoms it
+    // meets. Atom numbers that would make the buckets outgrow the list are sorted instead.
+    const long long limit = 4 * static_cast<long long>(n) + 1024;
+    int maxatom = -1;
+    for (const TBondInfo& b : bonds)
+        if (std::max(b.atom1, b.atom2) < limit) maxatom = std::max({maxatom, b.atom1, b.atom2});
+    const size_t atoms = static_cast<size_t>(maxatom + 1);
+    auto bucketed = [&](const TBondInfo& b) { return AtomPairOfBond(b).first >= 0 && AtomPairOfBond(b).second <= maxatom; };
+    std::vector<unsigned> start(atoms + 1, 0);
+    std::vector<size_t> others;
+    for (size_t i = 0; i < n; ++i)
+        if (bucketed(bonds[i])) ++start[static_cast<size_t>(AtomPairOfBond(bonds[i]).first) + 1];
+        else others.push_back(i);
+    for (size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
+    std::vector<unsigned> order(start[atoms]);
+    std::vector<unsigned> fill(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        if (bucketed(bonds[i])) order[fill[static_cast<size_t>(AtomPairOfBond(bonds[i]).first)]++] = static_cast<unsigned>(i);
+    std::vector<int> seenby(atoms, -1);
+    for (size_t a = 0; a < atoms; ++a)
+        for (unsigned k = start[a]; k < start[a + 1]; ++k) {
+            int& seen = seenby[static_cast<size_t>(AtomPairOfBond(bonds[order[k]]).second)];
+            if (seen == static_cast<int>(a)) first[order[k]] = false;
+            else seen = static_cast<int>(a);
+        }
+    MarkRepeatsBySorting(bonds, std::move(others), first);
+    return first;
 }
 
 void TMolDataSource::Assign(const TMolDataSource& othermol) {

@@ -1,5 +1,6 @@
 #pragma once
 // The data layer of the molecule record: atoms (element, position) and bonds.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct TBondInfo {
     int atom2 = 0;
     TBondType bondtype = btSingle;
 };
+
+// Which bonds of the list are the first to join their pair of atoms (either way round): false
+// for each later bond of the same pair. Linear in the list length and the largest atom number.
+std::vector<bool> FirstBondOfEachPair(std::span<const TBondInfo> bonds);
 
 class TMolDataSource {
 public:
@@ -53,6 +58,9 @@ public:
     void AddBondCheck(TBondType bondtype, int atom1, int atom2, bool checkalreadyexist);
     void AddBond(TBondType bondtype, int atom1, int atom2) { AddBondCheck(bondtype, atom1, atom2, true); }
     bool BondExists(int atom1, int atom2) const;
+    // Adds the bonds in turn, each unless its pair of atoms is bonded already (as AddBond does
+    // one by one), in time linear in the bond count.
+    void AddBondsOnce(std::span<const TBondInfo> bonds);
     void ClearBonds() { FBondsCount = 0; }
     void Assign(const TMolDataSource& othermol);
     void RemoveAtoms(const std::vector<bool>& atomstoberemovedlist);

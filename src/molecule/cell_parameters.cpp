@@ -58,6 +58,17 @@ TRotMatrix TCrystABCParams::ComputeCartToFracMatrix() const {
     return m;
 }
 
+double TCrystABCParams::Volume() const {
+    TVect a, b, c;
+    ComputeLatticeVectors(a, b, c);
+    const double v = std::fabs(ScalMult(a, VectMult(b, c)));
+    return std::isfinite(v) ? v : 0.0;
+}
+
+bool DenserThanSolids(size_t atoms, const TCrystABCParams& cell) {
+    return static_cast<double>(atoms) > MaxAtomsPerCubicAngstrom * cell.Volume();
+}
+
 void TCrystABCParams::ComputeLatticeVectors(TVect& vect1, TVect& vect2, TVect& vect3) const {
     TRotMatrix m = ComputeFracToCartMatrix();
     vect1 = TVect{m.ax, m.ay, m.az};

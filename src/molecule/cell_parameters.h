@@ -17,7 +17,14 @@ struct TCrystABCParams {
     // volume (a zero length, an angle of 0 or 180 degrees, or angles that close no cell).
     TRotMatrix ComputeCartToFracMatrix() const;
     void ComputeLatticeVectors(TVect& vect1, TVect& vect2, TVect& vect3) const;
+    double Volume() const; // cubic angstrom; 0 for a cell that closes nothing
 };
+
+// Solids hold at most about 0.2 atoms per cubic angstrom (diamond 0.18); with disorder and
+// difference peaks a real cell stays below this.
+constexpr double MaxAtomsPerCubicAngstrom = 0.3;
+// Whether `atoms` in the cell pack it denser than any solid (a cell without volume holds none).
+bool DenserThanSolids(size_t atoms, const TCrystABCParams& cell);
 
 // The parameters of vectors in the standard orientation; false (parameters still stored) when
 // vect1 has a y or z component or vect2 a z component.

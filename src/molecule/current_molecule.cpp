@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data_principal_axes.h"
@@ -142,9 +141,17 @@ void AddAtom(const TVect& pos, int atomtype) {
     if (DrawScheme().AutoLabelsOnAtoms && molecules_detail::BulkAdding == 0) UpdateLabelsOnAtoms_Visibility();
 }
 
+namespace {
+
+bool BondCanBeAdded(int Atom1, int Atom2, int typ) {
+    return typ != btNoBond && typ >= 0 && typ <= 255 && Atom1 != Atom2 && Atom1 >= 0 && Atom2 >= 0 && Atom1 < AtomsCount &&
+           Atom2 < AtomsCount;
+}
+
+} // namespace
+
 void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist) {
-    if (typ == btNoBond || typ < 0 || typ > 255) return;
-    if (Atom1 == Atom2 || Atom1 < 0 || Atom2 < 0 || Atom1 >= AtomsCount || Atom2 >= AtomsCount) return;
+    if (!BondCanBeAdded(Atom1, Atom2, typ)) return;
     if (checkalreadyexist && FindBond(Atom1, Atom2) >= 0) return;
     if (Atom1 > Atom2) std::swap(Atom1, Atom2);
     molecules_detail::GrowBondsFor(BondsCount + 1);
@@ -157,6 +164,27 @@ void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist) {
 }
 
 void AddBond(int Atom1, int Atom2, int typ) { AddBond(Atom1, Atom2, typ, true); }
+
+std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list) {
+    std::vector<TBondInfo> all;
+    all.reserve(size_t(BondsCount) + list.size());
+    for (int i = 0; i < BondsCount; ++i) all.push_back({bonds[i]->Atom1, bonds[i]->Atom2, bonds[i]->Typ});
+    std::vector<size_t> from; // index in `list` of each candidate after the present bonds
+    for (size_t i = 0; i < list.size(); ++i)
+        if (BondCanBeAdded(list[i].atom1, list[i].atom2, list[i].bondtype)) {
+            all.push_back(list[i]);
+            from.push_back(i);
+        }
+    const std::vector<bool> first = FirstBondOfEachPair(all);
+    std::vector<bool> added(list.size(), false);
+    const size_t present = size_t(BondsCount);
+    for (size_t k = 0; k < from.size(); ++k)
+        if (first[present + k]) {
+            AddBond(list[from[k]].atom1, list[from[k]].atom2, list[from[k]].bondtype, false);
+            added[from[k]] = true;
+        }
+    return added;
+}
 
 void RemoveBond(int bondnum) {
     if (bondnum < 0 || bondnum >= BondsCount) return;
@@ -445,15 +473,9 @@ void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors)
     } else if (!b) {
         ApplyMolDataCoords(moldata);
         ClearBonds();
-        // Duplicates are skipped through a set of pairs: one pass, not a scan per bond.
-        std::unordered_set<std::uint64_t> pairs;
-        pairs.reserve(std::size_t(moldata.BondsCount()) * 2);
-        for (int i = 0; i < moldata.BondsCount(); ++i) {
-            const TBondInfo& bi = moldata.Bond(i);
-            const std::uint64_t lo = std::uint32_t(std::min(bi.atom1, bi.atom2)), hi = std::uint32_t(std::max(bi.atom1, bi.atom2));
-            if (!pairs.insert(lo << 32 | hi).second) continue;
-            AddBond(bi.atom1, bi.atom2, bi.bondtype, false);
-        }
+        const std::vector<bool> first = FirstBondOfEachPair({moldata.FBonds.data(), size_t(moldata.BondsCount())});
+        for (int i = 0; i < moldata.BondsCount(); ++i)
+            if (first[size_t(i)]) AddBond(moldata.Bond(i).atom1, moldata.Bond(i).atom2, moldata.Bond(i).bondtype, false);
         AtomsChanged_NoLog(false);
     } else {
         ApplyMolDataCoords(moldata);

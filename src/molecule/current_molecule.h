@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,8 @@ void AddAtom(double X, double Y, double Z, int Zaryad);
 void AddAtom(const TVect& pos, int atomtype);
 void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist);
 void AddBond(int Atom1, int Atom2, int typ);
+// AddBond with the check for each bond in turn, in linear time; tells which bonds were added.
+std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list);
 void RemoveBond(int bondnum);
 void CutBond();
 void ClearBonds();

@@ -179,10 +179,12 @@ TMolData TMolData::GetSubUnitByAtomsArrayWithBondsAndNums(const std::vector<int>
         oldnums[k] = a;
         newnums[a] = int(k);
     }
+    std::vector<TBondInfo> bonds;
     for (int i = 0; i < FBondsCount; ++i) {
         const TBondInfo& b = FBonds[i];
-        if (newnums[b.atom1] >= 0 && newnums[b.atom2] >= 0) r.AddBond(b.bondtype, newnums[b.atom1], newnums[b.atom2]);
+        if (newnums[b.atom1] >= 0 && newnums[b.atom2] >= 0) bonds.push_back({newnums[b.atom1], newnums[b.atom2], b.bondtype});
     }
+    r.AddBondsOnce(bonds);
     return r;
 }
 

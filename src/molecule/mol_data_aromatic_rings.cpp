@@ -13,7 +13,7 @@ void TMolData::KeepOnlyArBonds() {
     for (int i = 0; i < FBondsCount; ++i)
         if (FBonds[i].bondtype == btAromatic) kept.push_back(FBonds[i]);
     ClearBonds();
-    for (const TBondInfo& b : kept) AddBond(b.bondtype, b.atom1, b.atom2);
+    AddBondsOnce(kept);
 }
 
 void TMolData::KeepOnlyCycledBonds() {

@@ -71,13 +71,15 @@ std::vector<TMolData> TMolData::GetAllNonBondedFragmentsByAtGroups(const std::ve
             groupof[atgroups[k][n]] = int(k);
         }
     for (const auto& grp : atgroups) r.push_back(GetSubUnitByAtomsArray(grp));
-    if (keepbonds)
-        for (int i = 0; i < FBondsCount; ++i) {
-            const TBondInfo& b = FBonds[i];
-            int g = groupof[b.atom1];
-            if (g < 0 || g != groupof[b.atom2]) continue;
-            r[g].AddBond(btSingle, newnum[b.atom1], newnum[b.atom2]);
-        }
+    if (!keepbonds) return r;
+    std::vector<std::vector<TBondInfo>> bonds(atgroups.size());
+    for (int i = 0; i < FBondsCount; ++i) {
+        const TBondInfo& b = FBonds[i];
+        int g = groupof[b.atom1];
+        if (g < 0 || g != groupof[b.atom2]) continue;
+        bonds[size_t(g)].push_back({newnum[b.atom1], newnum[b.atom2], btSingle});
+    }
+    for (size_t g = 0; g < r.size(); ++g) r[g].AddBondsOnce(bonds[g]);
     return r;
 }
 

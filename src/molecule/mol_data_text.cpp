@@ -99,7 +99,7 @@ void TMolDataSource::ReadCoordsFromStrings(const std::vector<std::string>& strin
 void TMolDataSource::ReadBondsFromStrings(const std::vector<std::string>& strings, int begline, int lastline) {
     if (begline < 0) begline = 0;
     if (lastline >= int(strings.size())) lastline = int(strings.size()) - 1;
-    SetBondsCapacity(std::max(FBondsCapacity, lastline - begline + 1));
+    std::vector<TBondInfo> read;
     for (int l = begline; l <= lastline; ++l) {
         std::vector<std::string> w = SeekStrings(strings[l]);
         if (w.size() < 2 || w.size() > 3) continue;
@@ -116,8 +116,9 @@ void TMolDataSource::ReadBondsFromStrings(const std::vector<std::string>& string
             default: t = btSingle;
             }
         }
-        AddBondCheck(t, a1 - 1, a2 - 1, true);
+        read.push_back({a1 - 1, a2 - 1, t});
     }
+    AddBondsOnce(read);
 }
 
 std::vector<std::string> TMolData::WriteToStrings(bool withbonds) const {

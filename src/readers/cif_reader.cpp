@@ -372,6 +372,14 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     g.FCrystalData.fhasabc = true;
     g.FCrystalData.fcellabc = TCrystABCParams{cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]};
     g.FCrystalData.CellABCChanged();
+    // Operations that pack the cell denser than any solid are not a crystal's: the asymmetric
+    // unit stays alone and the job is marked.
+    const double sitedist = ReaderSettings.CutCoordsCifThreshold > 0 ? ReaderSettings.CutCoordsCifThreshold : 0.01;
+    if (c.symopscount > 1 && RefuseDenseExpansion(job, job.DuplicatedSitesCount(sitedist), g.FCrystalData.fcellabc)) {
+        c.symops.assign(1, IdentitySymOp());
+        c.symopscount = 1;
+        g.DuplicateCrystData();
+    }
 
     job.SetCroppedDuplicatedNormCoords(ReaderSettings.CutCoordsForCifFiles, ReaderSettings.CutCoordsCifThreshold);
 

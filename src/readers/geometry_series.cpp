@@ -1,6 +1,7 @@
 #include "readers/geometry_series.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/simple_helpers.h"
 #include "molecule/work_molecule.h"
@@ -97,12 +98,7 @@ std::unique_ptr<TAdvMolData> TGeomsTrajectory::GetAdvMolData(int index) const {
 
 std::unique_ptr<TAdvMolData> TGeomsTrajectory::GetAdvMolDataWithBonds(int index) const {
     std::unique_ptr<TAdvMolData> mol = GetAdvMolData(index);
-    const TStepGeometry& g = *FItems[index];
-    for (int b = 0; b < g.FBondsCount; ++b) {
-        const TBondRec& r = g.FBonds[b];
-        if (r.atom1 < mol->FAtomsCount && r.atom2 < mol->FAtomsCount)
-            mol->AddBondCheck(static_cast<TBondType>(r.bondtype), r.atom1, r.atom2, true);
-    }
+    mol->AddBondsOnce(std::as_const(*FItems[index]).BondsWithin(mol->FAtomsCount));
     return mol;
 }
 

@@ -60,6 +60,16 @@ int StrToBondType(const std::string& s) {
     }
 }
 
+std::vector<TBondInfo> BondsBetween(const TMolTextArrays& r, int atomscount) {
+    std::vector<TBondInfo> bonds;
+    for (size_t i = 0; i < r.bonds1.size(); ++i) {
+        const int a1 = r.bonds1[i], a2 = r.bonds2[i];
+        if (a1 < 0 || a2 < 0 || a1 >= atomscount || a2 >= atomscount || a1 == a2) continue;
+        bonds.push_back({a1, a2, static_cast<TBondType>(r.bondtypes[i])});
+    }
+    return bonds;
+}
+
 bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds, bool canreadlabels,
                        TMolTextArrays& res) {
     using moltext::Mode;
@@ -206,11 +216,7 @@ bool stringstomolecule(const std::vector<std::string>& lines) {
         for (size_t i = 0; i < r.captions.size() && static_cast<int>(i) < AtomsCount; ++i)
             atoms[i]->caption.ftext = r.captions[i];
     if (r.hasbonds) {
-        for (size_t i = 0; i < r.bonds1.size(); ++i) {
-            int a1 = r.bonds1[i], a2 = r.bonds2[i];
-            if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount || a1 == a2) continue;
-            AddBond(a1, a2, r.bondtypes[i], true);
-        }
+        AddBondsOnce(BondsBetween(r, AtomsCount));
     } else {
         CountBonds(true);
     }
@@ -233,11 +239,7 @@ TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bo
         if (a < 0 || a > 105) a = 0;
     TMolData mol(r.atoms, r.coords);
     if (r.hasbonds) {
-        for (size_t i = 0; i < r.bonds1.size(); ++i) {
-            int a1 = r.bonds1[i], a2 = r.bonds2[i];
-            if (a1 < 0 || a2 < 0 || a1 >= mol.AtomsCount() || a2 >= mol.AtomsCount() || a1 == a2) continue;
-            mol.AddBondCheck(static_cast<TBondType>(r.bondtypes[i]), a1, a2, true);
-        }
+        mol.AddBondsOnce(BondsBetween(r, mol.AtomsCount()));
     } else if (countbonds) {
         mol.CountBonds(false, slowmode, false);
     }
@@ -247,10 +249,7 @@ TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bo
 void MolDataToMolecule(const TMolData& mol) {
     ClearMolecule();
     for (int i = 0; i < mol.AtomsCount(); ++i) AddAtom(mol.Atom(i).Pos, mol.Atom(i).AtomType);
-    for (int i = 0; i < mol.BondsCount(); ++i) {
-        const auto& b = mol.Bond(i);
-        AddBond(b.atom1, b.atom2, b.bondtype, true);
-    }
+    AddBondsOnce({mol.FBonds.data(), size_t(mol.BondsCount())});
     AtomsChanged_NoLog(true);
 }
 

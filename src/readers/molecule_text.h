@@ -2,6 +2,7 @@
 // Plain-text input and output of the current molecule: the tolerant atom-line
 // reader, the program's atom-line writers and the XYZ road of the main window.
 #include "foundation/geometry.h"
+#include "molecule/atom_records.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct TMolTextArrays {
 bool stringstomolarray(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds, bool canreadlabels,
                        TMolTextArrays& res);
 int StrToBondType(const std::string& s);
+// The bonds read that join two different atoms below `atomscount`.
+std::vector<TBondInfo> BondsBetween(const TMolTextArrays& r, int atomscount);
 
 // Into the current molecule (undo snapshot "Open file"); "Can't read XYZ file." when nothing was read.
 bool stringstomolecule(const std::vector<std::string>& lines);

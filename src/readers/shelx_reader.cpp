@@ -152,16 +152,6 @@ void ExpandAndFold(std::vector<TShelxAtom>& atoms, const std::vector<TSymOpRec>&
     }
 }
 
-// Solids hold at most about 0.2 atoms per cubic angstrom (diamond 0.18); with disorder and
-// difference peaks a real cell stays well below one.
-constexpr double MaxAtomsPerCubicAngstrom = 1.0;
-
-double CellVolume(const TCrystABCParams& cell) {
-    TVect a, b, c;
-    cell.ComputeLatticeVectors(a, b, c);
-    return std::fabs(ScalMult(a, VectMult(b, c)));
-}
-
 } // namespace shelxread
 
 void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
@@ -277,8 +267,7 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
     // Operations that pack the cell denser than any solid are not a crystal's: the
     // asymmetric unit stays alone and the job is marked.
     if (hascell && atoms.size() > nunique &&
-        std::count(keep.begin(), keep.end(), true) > MaxAtomsPerCubicAngstrom * CellVolume(g.FCrystalData.fcellabc)) {
-        job.FSignificantReadError = true;
+        RefuseDenseExpansion(job, size_t(std::count(keep.begin(), keep.end(), true)), g.FCrystalData.fcellabc)) {
         atoms = unique;
         ExpandAndFold(atoms, {IdentitySymOp()}, keep);
     }

@@ -4,6 +4,9 @@
 
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
+#include "foundation/number_format.h"
+#include "platform/notifier.h"
+#include "results/job_data.h"
 
 namespace crystalsymops {
 
@@ -73,4 +76,15 @@ TSymOpRec IdentitySymOp() {
     op.multy = TVect{0, 1, 0};
     op.multz = TVect{0, 0, 1};
     return op;
+}
+
+bool RefuseDenseExpansion(TJobData& job, size_t sites, const TCrystABCParams& cell) {
+    if (!DenserThanSolids(sites, cell)) return false;
+    job.FSignificantReadError = true;
+    qv::GetNotifier().ShowMessage(
+        Format("The symmetry operations put %d atoms into a cell of %.0f cubic angstroms, more than any solid holds "
+               "(%.1f atoms per cubic angstrom). Only the atoms of the file are shown.",
+               {static_cast<int>(sites), cell.Volume(), MaxAtomsPerCubicAngstrom}),
+        qv::MessageKind::Warning);
+    return true;
 }

@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "foundation/geometry.h"
+#include "molecule/cell_parameters.h"
 #include "results/result_records.h"
+
+class TJobData;
 
 // One component: the coefficient of x, y and z (+1, or -1 when "-" stands just before the
 // letter's first occurrence; a number before a letter is no factor) and the shift, the sum
@@ -19,3 +22,7 @@ bool ReadSymOpComponents(std::string_view text, TSymOpRec& op);
 
 // The identity operation.
 TSymOpRec IdentitySymOp();
+
+// True when the `sites` distinct atoms that the operations put in the cell pack it denser than
+// any solid: the job is marked and the user told that the expansion is refused.
+bool RefuseDenseExpansion(TJobData& job, size_t sites, const TCrystABCParams& cell);

@@ -16,6 +16,8 @@ constexpr const char* ApplyGeometryName = "Apply geometry from file";
 
 // Shown bonds of the geometry (hidden ones skipped unless asked), mapped into orientation a.
 void AddShownBonds(const TJobData& job, const TStepGeometry& g, int a, bool withhidden, bool keephidden) {
+    std::vector<TBondInfo> list;
+    std::vector<bool> hidden;
     for (int i = 0; i < g.FBondsCount && i < static_cast<int>(g.FBonds.size()); ++i) {
         const TBondRec& b = g.FBonds[static_cast<size_t>(i)];
         if (b.hide && !withhidden) continue;
@@ -27,10 +29,15 @@ void AddShownBonds(const TJobData& job, const TStepGeometry& g, int a, bool with
             a1 = map->GetItem(a1);
             a2 = map->GetItem(a2);
         }
-        if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
-        AddBond(a1, a2, b.bondtype);
-        if (keephidden && BondsCount > 0) bonds[BondsCount - 1]->FHide = b.hide;
+        if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount || b.bondtype < 0 || b.bondtype > 255) continue;
+        list.push_back({a1, a2, TBondType(b.bondtype)});
+        hidden.push_back(b.hide);
     }
+    const int before = BondsCount;
+    const std::vector<bool> added = AddBondsOnce(list);
+    if (!keephidden) return;
+    for (size_t k = 0, n = size_t(before); k < list.size(); ++k)
+        if (added[k]) bonds[n++]->FHide = hidden[k];
 }
 
 int AtomsOf(const TJobData& job) { return job.fatoms.fcount; }

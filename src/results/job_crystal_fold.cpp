@@ -14,29 +14,48 @@ namespace jobcrystfold {
 constexpr double NoOccupancy = -999999999.9999;
 constexpr int NoDisorderGroup = -2147483647;
 
+std::vector<TVect> FoldedIntoCell(const TAdvMolData& dup) {
+    std::vector<TVect> frac(static_cast<size_t>(dup.FAtomsCount));
+    for (size_t i = 0; i < frac.size(); ++i) {
+        const TVect& p = dup.FAtoms[i].Pos;
+        frac[i] = TVect{PosFrac(p.x), PosFrac(p.y), PosFrac(p.z)};
+    }
+    return frac;
+}
+
+// The atoms kept of the folded ones: an atom is dropped when an earlier kept atom of its
+// element lies within mineqatdist angstrom (nearest periodic image).
+std::vector<int> FirstAtomsOfSites(const TAdvMolData& dup, const std::vector<TVect>& frac, const TCrystABCParams& cell,
+                                   double mineqatdist) {
+    std::vector<int> kept;
+    TCrystalSiteGrid sites(cell.ComputeFracToCartMatrix(), mineqatdist);
+    for (size_t i = 0; i < frac.size(); ++i) {
+        const int type = dup.FAtoms[i].AtomType;
+        if (sites.Find(frac[i], type) >= 0) continue;
+        sites.Add(frac[i], type);
+        kept.push_back(static_cast<int>(i));
+    }
+    return kept;
+}
+
 } // namespace jobcrystfold
+
+size_t TJobData::DuplicatedSitesCount(double mineqatdist) const {
+    const TStepGeometry* g = GetMainGeometry();
+    if (!g || !g->FAddCrystalData.CIFDuplicatedAtoms) return 0;
+    const TAdvMolData& dup = *g->FAddCrystalData.CIFDuplicatedAtoms;
+    return jobcrystfold::FirstAtomsOfSites(dup, jobcrystfold::FoldedIntoCell(dup), g->FCrystalData.fcellabc, mineqatdist).size();
+}
 
 void TJobData::SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist) {
     TStepGeometry* g = GetMainGeometry();
     if (!g || !g->FAddCrystalData.CIFDuplicatedAtoms) return;
     const TAdvMolData& dup = *g->FAddCrystalData.CIFDuplicatedAtoms;
-    const int n = dup.FAtomsCount;
-
-    // Every atom mapped into the cell; an atom is dropped when an earlier kept atom of its
-    // element lies within mineqatdist angstrom (nearest periodic image).
-    std::vector<TVect> frac(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const TVect& p = dup.FAtoms[static_cast<size_t>(i)].Pos;
-        frac[static_cast<size_t>(i)] = TVect{PosFrac(p.x), PosFrac(p.y), PosFrac(p.z)};
-    }
+    const std::vector<TVect> frac = jobcrystfold::FoldedIntoCell(dup);
     std::vector<int> kept;
-    TCrystalSiteGrid sites(g->FCrystalData.fcellabc.ComputeFracToCartMatrix(), mineqatdist);
-    for (int i = 0; i < n; ++i) {
-        const int type = dup.FAtoms[static_cast<size_t>(i)].AtomType;
-        if (cut && sites.Find(frac[static_cast<size_t>(i)], type) >= 0) continue;
-        if (cut) sites.Add(frac[static_cast<size_t>(i)], type);
-        kept.push_back(i);
-    }
+    if (cut) kept = jobcrystfold::FirstAtomsOfSites(dup, frac, g->FCrystalData.fcellabc, mineqatdist);
+    else
+        for (int i = 0; i < dup.FAtomsCount; ++i) kept.push_back(i);
 
     TMolData cell;
     std::vector<int> uniquenums;

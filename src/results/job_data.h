@@ -319,6 +319,8 @@ public:
     // periodic image) is dropped; without cut every folded atom is kept.
     void SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist);
     void SetCroppedDuplicatedNormCoords(double mineqatdist) { SetCroppedDuplicatedNormCoords(true, mineqatdist); }
+    // The distinct sites of the expanded crystal (as the fold with cut counts them).
+    size_t DuplicatedSitesCount(double mineqatdist) const;
 
     bool DoNotShowSource() const;
 

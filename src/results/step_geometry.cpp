@@ -458,11 +458,18 @@ TAdvMolData* TStepGeometry::GetMolData_WithoutBonds() {
 
 TAdvMolData* TStepGeometry::GetMolData() {
     TAdvMolData* mol = GetMolData_WithoutBonds();
-    for (int b = 0; b < FBondsCount; ++b) {
-        const TBondRec& r = std::as_const(FBonds)[static_cast<size_t>(b)];
-        if (r.atom1 < mol->FAtomsCount && r.atom2 < mol->FAtomsCount) mol->AddBond(static_cast<TBondType>(r.bondtype), r.atom1, r.atom2);
-    }
+    mol->AddBondsOnce(BondsWithin(mol->FAtomsCount));
     return mol;
+}
+
+std::vector<TBondInfo> TStepGeometry::BondsWithin(int atomscount) const {
+    std::vector<TBondInfo> bonds;
+    bonds.reserve(static_cast<size_t>(FBondsCount));
+    for (int b = 0; b < FBondsCount; ++b) {
+        const TBondRec& r = FBonds[static_cast<size_t>(b)];
+        if (r.atom1 < atomscount && r.atom2 < atomscount) bonds.push_back({r.atom1, r.atom2, static_cast<TBondType>(r.bondtype)});
+    }
+    return bonds;
 }
 
 TMolData* TStepGeometry::GetMolData_WithoutBonds(int orient) const {

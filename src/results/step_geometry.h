@@ -245,6 +245,8 @@ public:
     // Molecule conversions; the caller owns the result.
     TAdvMolData* GetMolData_WithoutBonds();
     TAdvMolData* GetMolData();
+    // The step's bonds between atoms below `atomscount`, as a molecule holds them.
+    std::vector<TBondInfo> BondsWithin(int atomscount) const;
     TMolData* GetMolData_WithoutBonds(int orient) const;
     TMolData* GetMolData_AddingGradient(int gradnum, double factor) const;
     void SetMolData(const TMolData& moldata, int orient);

@@ -3,6 +3,7 @@
 // sanitizer build a finding that is not fixed fails here as it did there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,10 @@
 #include "readers/reader_registry.h"
 
 namespace fs = std::filesystem;
+
+// A finding named slow-* once took seconds or more; it must replay within this limit, far above
+// its time now and far below its time then (sanitizer builds included).
+constexpr double SlowInputLimitSeconds = 3;
 
 TEST(FuzzReplay, EveryFindingReadsSoundly) {
     RegisterAllReaders();
@@ -27,8 +32,12 @@ TEST(FuzzReplay, EveryFindingReadsSoundly) {
             bytes << in.rdbuf();
             SCOPED_TRACE(harness + "/" + file.path().filename().string());
             bool known = false;
+            const auto start = std::chrono::steady_clock::now();
             EXPECT_NO_THROW(known = qvfuzz::RunInput(harness, bytes.str()));
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             EXPECT_TRUE(known) << "no harness called " << harness;
+            if (file.path().filename().string().starts_with("slow-"))
+                EXPECT_LT(took.count(), SlowInputLimitSeconds) << "a slow input is slow again";
             ++replayed;
         }
     }

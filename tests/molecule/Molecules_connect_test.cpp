@@ -18,6 +18,23 @@ TEST(Connectivity, HiddenBondsAreFoundButNotFollowed) {
     EXPECT_TRUE(AtomIsBondedToAtomType(2, 8));
 }
 
+// A list of bonds added at once skips what AddBond with the check skips: bonds there already,
+// repeats, an atom with itself, missing atoms and "no bond"; it tells which bonds went in.
+TEST(Connectivity, BondsAddedOnceSkipWhatAddBondSkips) {
+    LoadCurrent(moltest::kWaterDimer);
+    ClearBonds();
+    AddBond(0, 1, btSingle);
+    const std::vector<TBondInfo> list = {{1, 0, btDouble}, {0, 2, btSingle}, {2, 0, btSingle}, {3, 3, btSingle},
+                                         {3, 99, btSingle}, {3, 4, btNoBond}, {4, 3, btHBond}};
+    EXPECT_EQ(AddBondsOnce(list), (std::vector<bool>{false, true, false, false, false, false, true}));
+    ASSERT_EQ(BondsCount, 3);
+    EXPECT_EQ(bonds[1]->Atom1, 0);
+    EXPECT_EQ(bonds[1]->Atom2, 2);
+    EXPECT_EQ(bonds[2]->Atom1, 3);
+    EXPECT_EQ(bonds[2]->Atom2, 4);
+    EXPECT_EQ(bonds[2]->Typ, btHBond);
+}
+
 TEST(Connectivity, AllBondedAtomsStaysInItsMolecule) {
     LoadCurrent(moltest::kWaterDimer);
     EXPECT_EQ(AllBondedAtoms(4, false), (std::vector<int>{3, 4, 5}));

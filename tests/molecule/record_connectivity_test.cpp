@@ -1,6 +1,8 @@
 // The molecule record, connected pieces, fragments and attaching them.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "MolTestHelpers.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/mol_fragment.h"
@@ -45,6 +47,48 @@ TEST(MolRecord, StorageAndEditing) {
     EXPECT_EQ(bx, lx);
     EXPECT_THROW(chain.MassCenterWithCustomAtMasses({1.0}), EQuorvantaError);
     EXPECT_TRUE(TMolData({6, 8}, {TVect{}}).FAtomsCount == 0) << "arrays of different lengths give an empty record";
+}
+
+// Adding a list at once keeps what adding one bond at a time with the check keeps, in the same
+// order: the first bond of a pair wins, either way round, against bonds already there too.
+TEST(MolRecord, AddingBondsOnceKeepsTheFirstOfEachPair) {
+    struct Case {
+        const char* what;
+        std::vector<TBondInfo> present, added;
+    };
+    const std::vector<Case> cases = {
+        {"repeats either way round", {}, {{0, 1, btSingle}, {1, 0, btDouble}, {0, 1, btTriple}, {1, 2, btSingle}}},
+        {"a pair already bonded", {{2, 1, btDouble}}, {{1, 2, btSingle}, {2, 3, btSingle}, {3, 2, btSingle}}},
+        {"repeats in the bonds there stay", {{0, 1, btSingle}, {1, 0, btSingle}}, {{0, 1, btDouble}, {0, 2, btSingle}}},
+        {"an atom with itself", {}, {{3, 3, btSingle}, {3, 3, btDouble}, {3, 4, btSingle}}},
+        {"negative atom numbers", {}, {{-1, 2, btSingle}, {2, -1, btDouble}, {-1, -2, btSingle}, {-2, -1, btSingle}}},
+        {"atom numbers far beyond the list",
+         {{5, 2000000000, btSingle}},
+         {{2000000000, 5, btDouble}, {2000000000, 2147483647, btSingle}, {2147483647, 2000000000, btSingle}, {1, 5, btSingle}}},
+    };
+    for (const Case& c : cases) {
+        TMolData slow, fast;
+        for (const TBondInfo& b : c.present) {
+            slow.AddBondCheck(b.bondtype, b.atom1, b.atom2, false);
+            fast.AddBondCheck(b.bondtype, b.atom1, b.atom2, false);
+        }
+        for (const TBondInfo& b : c.added) slow.AddBond(b.bondtype, b.atom1, b.atom2);
+        fast.AddBondsOnce(c.added);
+        EXPECT_TRUE(fast.BondsEqual(slow)) << c.what;
+    }
+    // Many repeats among few atoms, with some numbers out of the usual range.
+    std::mt19937 gen(816);
+    std::uniform_int_distribution<int> atom(-3, 60), far(0, 9);
+    std::vector<TBondInfo> list;
+    for (int i = 0; i < 3000; ++i) {
+        const int a1 = atom(gen), a2 = far(gen) == 0 ? 100000 + atom(gen) : atom(gen);
+        list.push_back({a1, a2, TBondType(i % 5)});
+    }
+    TMolData slow, fast;
+    for (const TBondInfo& b : list) slow.AddBond(b.bondtype, b.atom1, b.atom2);
+    fast.AddBondsOnce(list);
+    EXPECT_TRUE(fast.BondsEqual(slow));
+    EXPECT_LT(fast.FBondsCount, 3000);
 }
 
 TEST(MolRecord, NamesAndElectronCounts) {

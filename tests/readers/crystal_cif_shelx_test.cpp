@@ -7,6 +7,7 @@
 #include "StructFilesTestHelpers.h"
 #include "molecule/mol_data.h"
 #include "molecule/crystal_sites.h"
+#include "platform/notifier.h"
 #include "readers/cif_reader.h"
 #include "readers/symmetry_operations.h"
 #include "results/reader_settings.h"
@@ -104,6 +105,31 @@ TEST(CifReader, SpecialPositionsAreKeptOnceAndNoOperationsGiveTheAsymmetricUnit)
     EXPECT_EQ(AtomsOf(CifBlock({}, {"O1 1.1 -0.2 0.3", "O2 0.4 0.5 0.6"})), 2);
     // Points on both sides of a cell face are one site.
     EXPECT_EQ(AtomsOf(CifBlock({"x,y,z", "-x,y,z"}, {"Na1 0.99999 0.2 0.3"})), 1);
+}
+
+// The same bound in a CIF block (a 10 A cell holds 300 atoms at most), counted over distinct
+// sites: an atom that every operation maps onto itself is one atom, however many operations.
+TEST(CifReader, ExpansionDenserThanAnySolidKeepsTheAsymmetricUnit) {
+    struct TCase {
+        int unique;
+        int images;
+        bool refused;
+    };
+    for (const TCase c : {TCase{37, 8, false}, TCase{38, 8, true}, TCase{1, 400, false}}) {
+        qv::HeadlessNotifier told;
+        qv::ScopedNotifier scoped(told);
+        std::vector<std::string> ops, atoms;
+        for (int k = 0; k < c.images; ++k)
+            ops.push_back(c.unique == 1 ? "x,y,z" : "x+" + std::to_string(k) + "/" + std::to_string(c.images) + ",y,z");
+        for (int a = 0; a < c.unique; ++a)
+            atoms.push_back("C" + std::to_string(a + 1) + " 0.01 " + std::to_string(0.02 + a * 0.025) + " 0.3");
+        const auto d = structtest::ReadLines(CifBlock(ops, atoms), jftCIF);
+        ASSERT_EQ(d->fjobscount, 1);
+        const TJobData& j = *d->Job(0);
+        EXPECT_EQ(j.fatoms.fcount, c.refused || c.unique == 1 ? c.unique : c.unique * c.images) << c.unique;
+        EXPECT_EQ(j.FSignificantReadError, c.refused) << c.unique;
+        EXPECT_EQ(told.messages.size(), c.refused ? 1u : 0u) << c.unique;
+    }
 }
 
 TEST(CifReader, SitesCloserThanTheThresholdInAngstromAreOne) {
@@ -313,16 +339,19 @@ TEST(ShelxReader, BadOperationIsDroppedAndMarked) {
     EXPECT_EQ(pts.size(), 1u);
 }
 
-// Operations that pack a 2 A cell (8 A^3) with more than one atom per cubic angstrom are no
-// crystal's: the asymmetric unit stays alone and the job is marked; up to the bound they expand.
+// Operations that pack a cell denser than 0.3 atoms per cubic angstrom are no crystal's: the
+// asymmetric unit stays alone, the job is marked and the user told; up to the bound they expand.
+// A 4 A cell (64 A^3) holds 19 atoms at most.
 TEST(ShelxReader, ExpansionDenserThanAnySolidKeepsTheAsymmetricUnit) {
     struct TCase {
         int images;
         size_t atoms;
         bool marked;
     };
-    for (const TCase c : {TCase{8, 8, false}, TCase{9, 1, true}, TCase{16, 1, true}}) {
-        std::vector<std::string> l = {"TITL dense", "CELL 0.71073 2.0 2.0 2.0 90 90 90"};
+    for (const TCase c : {TCase{19, 19, false}, TCase{20, 1, true}, TCase{64, 1, true}}) {
+        qv::HeadlessNotifier told;
+        qv::ScopedNotifier scoped(told);
+        std::vector<std::string> l = {"TITL dense", "CELL 0.71073 4.0 4.0 4.0 90 90 90"};
         for (int k = 1; k < c.images; ++k) l.push_back("SYMM X+" + std::to_string(k) + "/" + std::to_string(c.images) + ", Y, Z");
         for (const char* s : {"SFAC C", "FVAR 1.0", "C1    1    0.100000    0.200000    0.300000    11.00000    0.05", "END"})
             l.push_back(s);
@@ -330,6 +359,7 @@ TEST(ShelxReader, ExpansionDenserThanAnySolidKeepsTheAsymmetricUnit) {
         ASSERT_EQ(d->fjobscount, 1);
         EXPECT_EQ(size_t(d->Job(0)->fMainGeometry->fcount), c.atoms) << c.images;
         EXPECT_EQ(d->Job(0)->fname, c.marked ? "dense (can't read properly)" : "dense") << c.images;
+        EXPECT_EQ(told.messages.size(), c.marked ? 1u : 0u) << c.images;
     }
 }
 
