@@ -33,6 +33,7 @@ struct TQChemJobReader : readertext::TLinesView {
 
     bool FindReadAtoms();
     void ReadOpt();
+    bool ReadDynamics();
     void ReadFreqs();
     void Read();
 };
@@ -75,6 +76,47 @@ void TQChemJobReader::ReadOpt() {
         job.SetStandScanBorders();
     else
         job.SetScanCount(0);
+}
+
+// A dynamics run (BOMD/AIMD): the input structure and the structure of every
+// "TIME STEP #", each printed in its own orientation table, are the steps.
+bool TQChemJobReader::ReadDynamics() {
+    if (Find("TIME STEP #", 1, begline, lastline) < 0) return false;
+    job.ftype = jtBOMD;
+    int num = -1;
+    std::vector<int> heads;
+    for (int h = begline; h <= lastline; ++h) {
+        h = list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
+                                   {"Atom           X                Y                Z", 11}},
+                                  h, lastline, num);
+        if (h < 0) break;
+        heads.push_back(h);
+    }
+    for (size_t k = 0; k < heads.size(); ++k) {
+        const int to = k + 1 < heads.size() ? heads[k + 1] - 1 : lastline;
+        TStepGeometry* g = job.AddStep();
+        if (!ReadStep(*g, heads[k], to)) {
+            readertext::DropLastStep(job);
+            continue;
+        }
+        const int t = Find("TIME STEP #", 1, std::max(begline, k > 0 ? heads[k - 1] : begline), heads[k]);
+        if (t < 0) continue;
+        // "TIME STEP #2 (t = 25.000 a.u. = 0.60472 fs)"
+        const std::vector<std::string> w = SeekStrings(Line(t));
+        double fs = 0;
+        if (w.size() >= 2 && w.back() == "fs)" && TryStrToFloat(w[w.size() - 2], fs)) {
+            g->FHasBOMDTimeFS = true;
+            g->FBOMDTimeFS = fs;
+        }
+        g->AddSourceLine(t, list);
+    }
+    if (job.fGeometriesCount > 0) {
+        job.SetStandScanBorders();
+        job.fScanBorders[0].name = "BOMD steps";
+    } else {
+        job.SetScanCount(0);
+    }
+    return true;
 }
 
 void TQChemJobReader::ReadFreqs() {
@@ -126,7 +168,8 @@ void TQChemJobReader::Read() {
     if (list.FindCopiesFromTo({{"GEOMETRY OPTIMIZATION", 4}, {"STARTING GEOMETRY OPTIMIZER", 17}}, begline, lastline, num) >= 0)
         job.ftype = jtopt;
     if (!FindReadAtoms()) return;
-    if (job.ftype == jtsingle) {
+    if (ReadDynamics()) {
+    } else if (job.ftype == jtsingle) {
         ReadStep(*job.fMainGeometry, begline, lastline);
         job.fMainGeometry->WatchExisting();
     } else {
