@@ -31,6 +31,7 @@ struct TQChemJobReader : readertext::TLinesView {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromQChemList(g, list, from, to, cur); });
     }
 
+    int FindAtomHeader(int from) const;
     bool FindReadAtoms();
     void ReadOpt();
     bool ReadDynamics();
@@ -38,11 +39,16 @@ struct TQChemJobReader : readertext::TLinesView {
     void Read();
 };
 
-bool TQChemJobReader::FindReadAtoms() {
+// The header of the next table of atoms from line `from`, -1 when none.
+int TQChemJobReader::FindAtomHeader(int from) const {
     int num = -1;
-    const int h = list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
-                                         {"Atom           X                Y                Z", 11}},
-                                        begline, lastline, num);
+    return list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
+                                  {"Atom           X                Y                Z", 11}},
+                                 from, lastline, num);
+}
+
+bool TQChemJobReader::FindReadAtoms() {
+    const int h = FindAtomHeader(begline);
     const int d1 = h >= 0 ? Find("----", 2, h, h + 5) : -1;
     const int d2 = d1 >= 0 ? Find("----", 2, d1 + 1, lastline) : -1;
     if (d2 < 0) {
@@ -83,15 +89,8 @@ void TQChemJobReader::ReadOpt() {
 bool TQChemJobReader::ReadDynamics() {
     if (Find("TIME STEP #", 1, begline, lastline) < 0) return false;
     job.ftype = jtBOMD;
-    int num = -1;
     std::vector<int> heads;
-    for (int h = begline; h <= lastline; ++h) {
-        h = list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
-                                   {"Atom           X                Y                Z", 11}},
-                                  h, lastline, num);
-        if (h < 0) break;
-        heads.push_back(h);
-    }
+    for (int h = FindAtomHeader(begline); h >= 0; h = FindAtomHeader(h + 1)) heads.push_back(h);
     for (size_t k = 0; k < heads.size(); ++k) {
         const int to = k + 1 < heads.size() ? heads[k + 1] - 1 : lastline;
         TStepGeometry* g = job.AddStep();
@@ -168,11 +167,11 @@ void TQChemJobReader::Read() {
     if (list.FindCopiesFromTo({{"GEOMETRY OPTIMIZATION", 4}, {"STARTING GEOMETRY OPTIMIZER", 17}}, begline, lastline, num) >= 0)
         job.ftype = jtopt;
     if (!FindReadAtoms()) return;
-    if (ReadDynamics()) {
-    } else if (job.ftype == jtsingle) {
+    const bool dynamics = ReadDynamics();
+    if (!dynamics && job.ftype == jtsingle) {
         ReadStep(*job.fMainGeometry, begline, lastline);
         job.fMainGeometry->WatchExisting();
-    } else {
+    } else if (!dynamics) {
         ReadOpt();
     }
     ReadFreqs();
