@@ -76,8 +76,16 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     for (int p = 0; p < g.FBondPropsCount; ++p) o << "    bondprop \"" << g.FBondProps[p].name << "\"\n";
     for (int s = 0; s < g.FSpectrum.FSpectrumsCount; ++s)
         o << "    spectrum \"" << g.FSpectrum.FSpectrums[s].Name << "\" bands " << g.FSpectrum.FBandsCount << "\n";
-    if (g.FHasMOEnergies)
+    if (g.FHasMOEnergies) {
         o << "    MO energies alpha " << g.FMOEnergies.AlphaMOsCount << " beta " << g.FMOEnergies.BetaMOsCount << "\n";
+        for (const bool beta : {false, true}) {
+            double homo = 0, lumo = 0;
+            bool haslumo = false;
+            if (!g.FMOEnergies.Frontier(beta, homo, lumo, haslumo)) continue;
+            o << "    " << (beta ? "beta" : "alpha") << " HOMO " << F(homo) << " LUMO " << (haslumo ? F(lumo) : "-")
+              << "\n";
+        }
+    }
     if (g.FHasSCFCycles) o << "    SCF cycles " << g.FSCFCycles.CyclesCount << "\n";
     // Vector sets other than the usual energy gradient (velocities, forces of trajectories).
     for (int v = 0; v < g.FGradients.GradsCount && v < TGradientsRec::MaxGrads; ++v)

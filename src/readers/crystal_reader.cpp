@@ -133,6 +133,11 @@ struct TCrystalReader {
         int p = 19, first = FirstPointLine(list, h, h + 10, 19);
         if (first < 0) p = 22, first = FirstPointLine(list, h, h + 10, 22);
         if (first < 0) return;
+        const std::string_view head = list.LineView(h);
+        if (head.find("X(ANGSTROM)") != std::string_view::npos || head.find("Y(ANGSTROM)") != std::string_view::npos) {
+            ReadLowDimGeometry(g, h, first, energylast);
+            return;
+        }
         const int pc = list.FindCopyFromTo("PRIMITIVE CELL", 2, std::max(0, h - 20), h);
         if (pc < 0) return;
         const int cl = FirstPointLine(list, pc, pc + 4, 7);
@@ -162,6 +167,11 @@ struct TCrystalReader {
         g.SetSourceCoords(0, coords);
         g.FOrientNotApplied = true;
         SetCell(g, cell);
+        ReadEnergyAfter(g, last, energylast);
+    }
+
+    // The energy printed after a structure's rows (see ReadGeometry).
+    void ReadEnergyAfter(TStepGeometry& g, int last, int energylast) {
         const int e = list.FindCopyFromTo("TOTAL ENERGY", 2, last, std::max(last + 31, energylast));
         double en = 0;
         if (e >= 0 && ExtractEnergy(list.LineView(e), en)) {
@@ -169,6 +179,46 @@ struct TCrystalReader {
             g.FEnergy = en;
             g.AddSourceLine(e, list);
         }
+    }
+
+    // A molecule ("X(ANGSTROM) Y(ANGSTROM) Z(ANGSTROM)", no cell) or a polymer or nanotube
+    // ("X/A Y(ANGSTROM) Z(ANGSTROM)", periodic along a only): Cartesian angstrom but for a
+    // fractional x, which the primitive cell above the table scales. Rows end in the three
+    // coordinates, then the distance from the axis ("R(ANGS)") when the header names it.
+    void ReadLowDimGeometry(TStepGeometry& g, int h, int first, int energylast) {
+        const std::string_view head = list.LineView(h);
+        const bool fracx = head.find("X/A") != std::string_view::npos;
+        const bool radius = head.find("R(ANGS)") != std::string_view::npos;
+        double a = 0;
+        TCrystABCParams cell{};
+        if (fracx) {
+            const int pc = list.FindCopyFromTo("PRIMITIVE CELL", 2, std::max(0, h - 20), h);
+            const int cl = pc < 0 ? -1 : FirstPointLine(list, pc, pc + 4, 7);
+            if (cl < 0) return;
+            const std::vector<std::string> w = SeekStrings(list.LineView(cl));
+            if (w.size() < 6) return;
+            cell = TCrystABCParams{GetDigit(w[0]), GetDigit(w[1]), GetDigit(w[2]), GetDigit(w[3]) * CrystalDegToRad,
+                                   GetDigit(w[4]) * CrystalDegToRad, GetDigit(w[5]) * CrystalDegToRad};
+            a = cell.a;
+            g.AddSourceLine(cl, list);
+        }
+        TVectsArray coords;
+        cursor.PrepareLine(first);
+        int last = first;
+        for (int k = 0; k < natoms && cursor.Line() + 1 < list.Count(); ++k) {
+            const std::vector<std::string> w = SeekStrings(cursor.GetNextLine());
+            const size_t n = w.size() - (radius && !w.empty() ? 1 : 0);
+            if (n < 4) break;
+            const double x = GetDigit(w[n - 3]);
+            coords.Add(TVect{fracx ? x * a : x, GetDigit(w[n - 2]), GetDigit(w[n - 1])});
+            g.AddSourceLine(cursor.Line(), list);
+            last = cursor.Line();
+        }
+        if (coords.fcount != natoms) return;
+        g.SetSourceCoords(0, coords);
+        g.FOrientNotApplied = true;
+        if (fracx) SetCell(g, cell);
+        ReadEnergyAfter(g, last, energylast);
     }
 
     void ReadInpGeometry(TStepGeometry& g, int e) {
@@ -267,8 +317,11 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
     int found = -1;
     const int echo = list.FindCopiesFromTo({{"ATOM AT. N.              COORDINATES", 2}, {"ATOM N.AT.  SHELL", 4}}, 0,
                                            count - 1, found);
+    // The primitive cell's table; a molecule, polymer or nanotube prints its atoms in angstrom.
     const int table = list.FindCopiesFromTo({{"ATOM              X/A                 Y/B  ", 6},
-                                             {"ATOM                 X/A                 Y/B   ", 6}},
+                                             {"ATOM                 X/A                 Y/B   ", 6},
+                                             {"ATOM             X(ANGSTROM)         Y(ANGSTROM)", 6},
+                                             {"ATOM              X/A             Y(ANGSTROM)", 6}},
                                             0, count - 1, found);
     if (table < 0) {
         job.FNothingReadReason = "The CRYSTAL output has no table of the primitive cell.";
@@ -299,7 +352,9 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
             int which = -1;
             const int t = list.FindCopiesFromTo({{"ATOM              X/A                 Y/B                 Z/C", 6},
                                                  {"ATOM              X/A                 Y/B             Z(ANGSTROM)", 6},
-                                                 {"ATOM                 X/A                 Y/B                 Z/C", 6}},
+                                                 {"ATOM                 X/A                 Y/B                 Z/C", 6},
+                                                 {"ATOM             X(ANGSTROM)         Y(ANGSTROM)", 6},
+                                                 {"ATOM              X/A             Y(ANGSTROM)", 6}},
                                                 steps.GetItem(i), steps.GetItem(i) + 10, which);
             if (t < 0) continue;
             if (which == 1) job.FSignificantReadError = true;

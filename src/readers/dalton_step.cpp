@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "molecule/chem_data.h"
 #include "readers/dalton_reader.h"
 #include "readers/reader_text.h"
 #include "results/job_data.h"
@@ -24,6 +25,76 @@ inline double Strict(std::string_view s, int c, int w) { return StrToFloat(Cutte
 void Copy(TStepGeometry& step, const TParserList& list, int l) {
     step.Description.Add(std::string(list.LineView(l)));
     step.AddSourceLine(l, list);
+}
+
+// The dipole block whose Debye values stand from column 38 under "Debye" at column 47.
+void ReadDipoleColumns(TStepGeometry& step, const TParserList& list, int h) {
+    auto line = [&](int l) { return list.LineView(l); };
+    const int d = list.FindCopyFromTo("Debye", 47, h, h + 10);
+    if (d < 0) return;
+    Copy(step, list, d);
+    const int v = list.FindCopyFromTo(".", 29, d, d + 10);
+    if (v < 0 || v + 2 > list.Count() - 1) return;
+    int blank = -1;
+    for (int l = v + 1; l <= v + 4 && blank < 0; ++l)
+        if (!StringFilled(line(l))) blank = l;
+    if (blank >= 0)
+        for (int l = v; l < blank; ++l) Copy(step, list, l);
+    TVect dip{};
+    const bool ok = gamtext::Float(line(v), 38, 16, dip.x) && gamtext::Float(line(v + 1), 38, 16, dip.y) &&
+                    gamtext::Float(line(v + 2), 38, 16, dip.z);
+    step.FHasDipole = ok;
+    if (ok) step.FDipole = dip;
+}
+
+// The block of Dalton 2013 and later: a row per axis ("x  au  Debye  C m") under the
+// header "au  Debye  C m", or "All dipole components are zero by symmetry".
+void ReadDipoleTable(TStepGeometry& step, const TParserList& list, int h, int lastline) {
+    const int to = std::min(h + 8, lastline);
+    for (int l = h + 1; l <= to; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (s.find("All dipole components are zero by symmetry") != std::string_view::npos) {
+            Copy(step, list, l);
+            step.FHasDipole = true;
+            step.FDipole = TVect{0, 0, 0};
+            return;
+        }
+        const std::vector<std::string> w = SeekStrings(s);
+        if (w.size() < 4 || w[0] != "x" || l + 2 > lastline) continue;
+        double v[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<std::string> r = SeekStrings(list.LineView(l + k));
+            if (r.size() < 3 || r[0] != std::string(1, char('x' + k)) || !TryStrToFloat(r[2], v[k])) return;
+            Copy(step, list, l + k);
+        }
+        step.FHasDipole = true;
+        step.FDipole = TVect{v[0], v[1], v[2]};
+        return;
+    }
+}
+
+// "Molecular geometry (au)": the structure the program used, which a run with symmetry
+// prints in place of "Cartesian Coordinates": a symbol (and a symmetry label such as
+// "_1"), then x, y, z in bohr. Read only when it lists the job's atoms in their order.
+bool ReadMolecularGeometry(TStepGeometry& step, const TParserList& list, int begline, int lastline, int N) {
+    const int h = list.FindCopyFromTo("Molecular geometry (au)", 30, begline, lastline);
+    if (h < 0 || N <= 0) return false;
+    const int first = readertext::FirstContaining(list, '.', h + 2, std::min(h + 4, lastline));
+    if (first < 0 || first + N - 1 > lastline) return false;
+    const TIntArray* atoms = step.FParentJob ? &step.FParentJob->fatoms : nullptr;
+    TVectsArray c;
+    for (int i = 0; i < N; ++i) {
+        const std::vector<std::string> w = SeekStrings(list.LineView(first + i));
+        double x = 0, y = 0, z = 0;
+        if (w.size() < 4 || !TryStrToFloat(w[w.size() - 3], x) || !TryStrToFloat(w[w.size() - 2], y) ||
+            !TryStrToFloat(w.back(), z) || !atoms || AtomTypeNumSafe(w[0]) != atoms->GetItem(i))
+            return false;
+        c.Add({x * Bohr, y * Bohr, z * Bohr});
+    }
+    step.TVectsArray::Clear();
+    for (int i = 0; i < N; ++i) step.Add(c.GetVect(i));
+    step.AddSourceLineStrip(list, first, first + N - 1);
+    return true;
 }
 
 } // namespace daltonstep
@@ -75,6 +146,10 @@ void FindReadFromDaltonList(TStepGeometry& step, const TParserList& list, int be
                 }
                 props = h + 4 * (N - 1);
             }
+        } else if (ReadMolecularGeometry(step, list, begline, lastline, N)) {
+            // Its properties follow the input listing, before the geometry block.
+            const int c = list.FindCopyFromTo("Content of the ", 4, begline, lastline);
+            props = c >= 0 ? c : begline;
         } else {
             // The molecule echoed with the input (also inside a ".dal" listing).
             const int c = list.FindCopyFromTo("Content of the ", 4, begline, lastline);
@@ -152,32 +227,20 @@ void FindReadPropFromDaltonList(TStepGeometry& step, const TParserList& list, in
     // The last dipole block of the step.
     {
         int num = -1;
-        const int h = list.FindCopiesFromToUD({{"Dipole moment components", 26}, {"Total Molecular Dipole Moment", 23}},
-                                              lastline, cursor, num);
+        const int h = list.FindCopiesFromToUD(
+            {{"Dipole moment components", 26}, {"Total Molecular Dipole Moment", 23}, {"Dipole moment components", 30}},
+            lastline, cursor, num);
         if (h >= 0) {
             step.Description.Add("");
             Copy(step, list, h);
-            const int d = list.FindCopyFromTo("Debye", 47, h, h + 10);
-            if (d >= 0) {
-                Copy(step, list, d);
-                const int v = list.FindCopyFromTo(".", 29, d, d + 10);
-                if (v >= 0 && v + 2 <= list.Count() - 1) {
-                    int blank = -1;
-                    for (int l = v + 1; l <= v + 4 && blank < 0; ++l)
-                        if (!StringFilled(line(l))) blank = l;
-                    if (blank >= 0)
-                        for (int l = v; l < blank; ++l) Copy(step, list, l);
-                    TVect dip{};
-                    const bool ok = gamtext::Float(line(v), 38, 16, dip.x) && gamtext::Float(line(v + 1), 38, 16, dip.y) &&
-                                    gamtext::Float(line(v + 2), 38, 16, dip.z);
-                    step.FHasDipole = ok;
-                    if (ok) {
-                        step.FDipole = dip;
-                        char buf[64];
-                        std::snprintf(buf, sizeof buf, "%.8f", dip.VectRad());
-                        step.Description.Add(std::string(42, ' ') + "[" + buf + "]");
-                    }
-                }
+            if (num == 2)
+                ReadDipoleTable(step, list, h, lastline);
+            else
+                ReadDipoleColumns(step, list, h);
+            if (step.FHasDipole) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.8f", step.FDipole.VectRad());
+                step.Description.Add(std::string(42, ' ') + "[" + buf + "]");
             }
             step.Description.Add("");
         }

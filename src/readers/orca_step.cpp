@@ -303,6 +303,12 @@ void TOrcaStepReader::ReadSpectra() {
         int idx = -1;
         const int h = list.FindCopiesFromTo(markers, cur, lastline, idx);
         if (h < 0 || idx < 0) return;
+        // The spin-orbit corrected tables of ROCIS list other states (two state columns
+        // before the energy) than the bands before them.
+        if (Line(h).find("SPIN ORBIT CORRECTED") != std::string_view::npos) {
+            cur = h + 1;
+            continue;
+        }
         const TSpecTable& tb = SpecTables[idx];
         const int rs = FirstContaining(list, '.', h + 1, std::min(h + 20, lastline));
         if (rs < 0) return;

@@ -31,17 +31,24 @@ struct TQChemJobReader : readertext::TLinesView {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromQChemList(g, list, from, to, cur); });
     }
 
+    int FindAtomHeader(int from) const;
     bool FindReadAtoms();
     void ReadOpt();
+    bool ReadDynamics();
     void ReadFreqs();
     void Read();
 };
 
-bool TQChemJobReader::FindReadAtoms() {
+// The header of the next table of atoms from line `from`, -1 when none.
+int TQChemJobReader::FindAtomHeader(int from) const {
     int num = -1;
-    const int h = list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
-                                         {"Atom           X                Y                Z", 11}},
-                                        begline, lastline, num);
+    return list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
+                                  {"Atom           X                Y                Z", 11}},
+                                 from, lastline, num);
+}
+
+bool TQChemJobReader::FindReadAtoms() {
+    const int h = FindAtomHeader(begline);
     const int d1 = h >= 0 ? Find("----", 2, h, h + 5) : -1;
     const int d2 = d1 >= 0 ? Find("----", 2, d1 + 1, lastline) : -1;
     if (d2 < 0) {
@@ -75,6 +82,40 @@ void TQChemJobReader::ReadOpt() {
         job.SetStandScanBorders();
     else
         job.SetScanCount(0);
+}
+
+// A dynamics run (BOMD/AIMD): the input structure and the structure of every
+// "TIME STEP #", each printed in its own orientation table, are the steps.
+bool TQChemJobReader::ReadDynamics() {
+    if (Find("TIME STEP #", 1, begline, lastline) < 0) return false;
+    job.ftype = jtBOMD;
+    std::vector<int> heads;
+    for (int h = FindAtomHeader(begline); h >= 0; h = FindAtomHeader(h + 1)) heads.push_back(h);
+    for (size_t k = 0; k < heads.size(); ++k) {
+        const int to = k + 1 < heads.size() ? heads[k + 1] - 1 : lastline;
+        TStepGeometry* g = job.AddStep();
+        if (!ReadStep(*g, heads[k], to)) {
+            readertext::DropLastStep(job);
+            continue;
+        }
+        const int t = Find("TIME STEP #", 1, std::max(begline, k > 0 ? heads[k - 1] : begline), heads[k]);
+        if (t < 0) continue;
+        // "TIME STEP #2 (t = 25.000 a.u. = 0.60472 fs)"
+        const std::vector<std::string> w = SeekStrings(Line(t));
+        double fs = 0;
+        if (w.size() >= 2 && w.back() == "fs)" && TryStrToFloat(w[w.size() - 2], fs)) {
+            g->FHasBOMDTimeFS = true;
+            g->FBOMDTimeFS = fs;
+        }
+        g->AddSourceLine(t, list);
+    }
+    if (job.fGeometriesCount > 0) {
+        job.SetStandScanBorders();
+        job.fScanBorders[0].name = "BOMD steps";
+    } else {
+        job.SetScanCount(0);
+    }
+    return true;
 }
 
 void TQChemJobReader::ReadFreqs() {
@@ -126,10 +167,11 @@ void TQChemJobReader::Read() {
     if (list.FindCopiesFromTo({{"GEOMETRY OPTIMIZATION", 4}, {"STARTING GEOMETRY OPTIMIZER", 17}}, begline, lastline, num) >= 0)
         job.ftype = jtopt;
     if (!FindReadAtoms()) return;
-    if (job.ftype == jtsingle) {
+    const bool dynamics = ReadDynamics();
+    if (!dynamics && job.ftype == jtsingle) {
         ReadStep(*job.fMainGeometry, begline, lastline);
         job.fMainGeometry->WatchExisting();
-    } else {
+    } else if (!dynamics) {
         ReadOpt();
     }
     ReadFreqs();

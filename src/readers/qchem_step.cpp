@@ -17,6 +17,8 @@ using gamtext::At;
 using gamtext::Ch;
 using gamtext::Cols;
 
+constexpr std::string_view FinalBasisMarker = "Total energy in the final basis set";
+
 struct TQChemStepReader : readertext::TLinesView {
     TStepGeometry& step;
     int begline;
@@ -33,7 +35,9 @@ struct TQChemStepReader : readertext::TLinesView {
 
     bool ReadCoords();
     void ReadPointGroup();
+    int ReadSCFTable(int h, TDoubleArray& e);
     bool ReadSCF();
+    void ReadFinalBasisEnergy();
     void ReadTotalEnergy();
     void ReadCharges();
     void ReadDipole();
@@ -71,22 +75,51 @@ void TQChemStepReader::ReadPointGroup() {
     cur = end;
 }
 
-bool TQChemStepReader::ReadSCF() {
-    const int h = Find("Cycle       Energy", 3, cur, lastline);
+// One table of SCF cycles from its header; the line of its closing dashes, -1 when none.
+int TQChemStepReader::ReadSCFTable(int h, TDoubleArray& e) {
     const int first = h >= 0 ? Find(".", 14, h, h + 5) : -1;
     const int close = first >= 0 ? Find("---", 2, first, lastline) : -1;
-    if (close < 0) return false;
-    TDoubleArray e;
-    int lastrow = first;
+    if (close < 0) return -1;
     for (int l = first; l < close; ++l)
         if (Ch(Line(l), 14) == '.') {
             e.Add(SafeStrToFloat(Cols(Line(l), 6, 19), 0));
             step.AddSourceLine(l, 6, 24);
-            lastrow = l;
+            cur = l;
         }
+    return close;
+}
+
+// The SCF cycles. A short table (a first Roothaan step) may come before the table that
+// converges: every table up to "Total energy in the final basis set" belongs to this SCF.
+bool TQChemStepReader::ReadSCF() {
+    TDoubleArray e;
+    int close = ReadSCFTable(Find("Cycle       Energy", 3, cur, lastline), e);
+    if (close < 0) return false;
+    const int fb = Find(FinalBasisMarker, 2, close, lastline);
+    while (fb >= 0) {
+        const int h = Find("Cycle       Energy", 3, close, fb);
+        if (h < 0) break;
+        close = ReadSCFTable(h, e);
+        if (close < 0) break;
+    }
     step.SetSCFCycles(&e);
-    cur = lastrow;
     return true;
+}
+
+// "Total energy in the final basis set" after the SCF: the SCF energy with the terms the
+// cycles leave out (the cavity-dispersion term of a solvent model).
+void TQChemStepReader::ReadFinalBasisEnergy() {
+    const int next = Find("Cycle       Energy", 3, cur + 1, lastline);
+    const int l = Find(FinalBasisMarker, 2, cur, next >= 0 ? next : lastline);
+    if (l < 0) return;
+    double v = 0;
+    const std::string_view s = Line(l);
+    const size_t eq = s.find('=');
+    if (eq == std::string_view::npos || !TryStrToFloat(CuttenStringView(s.substr(eq + 1)), v)) return;
+    step.FHasEnergy = true;
+    step.FEnergy = v;
+    step.AddSourceLine(l, list);
+    cur = l;
 }
 
 void TQChemStepReader::ReadTotalEnergy() {
@@ -171,7 +204,10 @@ void FindReadFromQChemList(TStepGeometry& step, const TParserList& list, int beg
     r.N = step.FParentJob ? step.FParentJob->fatoms.fcount : 0;
     if (!r.ReadCoords()) return;
     r.ReadPointGroup();
-    if (r.ReadSCF()) r.ReadTotalEnergy();
+    if (r.ReadSCF()) {
+        r.ReadFinalBasisEnergy();
+        r.ReadTotalEnergy();
+    }
     curlast = r.cur;
     const bool hadenergy = step.FHasEnergy;
     r.ReadCharges();

@@ -199,9 +199,10 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
             g.AddSourceLine(l, list);
         } else if (line.starts_with("SFAC")) {
             const auto w = SeekStrings(line.size() > 5 ? line.substr(5) : std::string_view());
-            sfac.clear();
-            // The long form gives one element and its scattering factors.
+            // The long form gives one element and its scattering factors, one line per
+            // element, and adds it to the list; the short form lists all and replaces it.
             const bool longform = w.size() > 1 && StringCanBeDigit(w[1]) && !StringCanBeIntDigit(w[1]);
+            if (!longform) sfac.clear();
             for (size_t i = 0; i < w.size() && !(longform && i > 0); ++i) sfac.push_back(GetAtomCharge(w[i]));
             g.AddSourceLine(l, list);
         } else if (line.starts_with("LATT")) {

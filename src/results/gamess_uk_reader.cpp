@@ -170,6 +170,46 @@ bool FindReadPopFromGamessUKList(TStepGeometry& step, const TParserList& list, i
     return false;
 }
 
+// The IR intensities (km/mol, last column) of the "transition dipole ... intensity"
+// table. Its rows follow the frequencies upward, the translations and rotations among
+// them, after a projection that moves each frequency by up to a few tenths of cm-1:
+// each mode takes the next row within 2 cm-1 of its frequency.
+static void ReadUKIRIntensities(TJobData& job, const TParserList& list, int from, int lastline) {
+    const int h = list.FindCopyFromTo("transition dipole              dipole strength      intensity", 39, from, lastline);
+    if (h < 0) return;
+    int rule = -1;
+    for (int l = h + 1; l <= std::min(h + 4, lastline) && rule < 0; ++l)
+        if (LineHoldsAt(list.LineView(l), "=====", 2)) rule = l;
+    if (rule < 0) return;
+    struct TRow {
+        double freq, inten;
+        int line;
+    };
+    std::vector<TRow> rows;
+    for (int l = rule + 1; l <= lastline && !LineHoldsAt(list.LineView(l), "=====", 2); ++l) {
+        const std::vector<std::string> w = SeekStrings(list.LineView(l));
+        TRow r{0, 0, l};
+        if (w.size() < 8 || w.front() != "=" || w.back() != "=" || !TryStrToFloat(w[1], r.freq) ||
+            !TryStrToFloat(w[w.size() - 2], r.inten))
+            return;
+        rows.push_back(r);
+    }
+    std::vector<size_t> match;
+    size_t j = 0;
+    for (int m = 0; m < job.FFrequenciesCount; ++m, ++j) {
+        while (j < rows.size() && std::fabs(rows[j].freq - job.Mode(m)->FFreq) > 2.0) ++j;
+        if (j == rows.size()) return;
+        match.push_back(j);
+    }
+    for (int m = 0; m < job.FFrequenciesCount; ++m) {
+        const TRow& r = rows[match[static_cast<size_t>(m)]];
+        TFreqGeometry* mode = job.Mode(m);
+        mode->FHasIRInten = true;
+        mode->FIRInten = r.inten;
+        mode->AddSourceLine(r.line, list);
+    }
+}
+
 void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, int lastline) {
     using namespace gamuk;
     job.Clear();
@@ -341,6 +381,7 @@ void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, i
             }
             fl = list.FindCopyFromTo("frequencies", 2, disp + 3 * n + 2, std::min(disp + 3 * n + 8, lastline));
         }
+        ReadUKIRIntensities(job, list, hf >= 0 ? hf : reached, lastline);
     }
     job.SetCorrespondingStandOrientNums();
     job.fStartGeometry->WatchExisting();

@@ -355,6 +355,18 @@ void TStepGeometry::AddSCFCycles(const TDoubleArray* values) {
         FSCFCycles.Cycles[static_cast<size_t>(old + i)] = {true, values->GetItem(i)};
 }
 
+bool TMOEnergies::Frontier(bool beta, double& homo, double& lumo, bool& haslumo) const {
+    if (beta && BetaMOsCount <= 0) return false;
+    const std::vector<double>& mos = beta ? BetaMOs : AlphaMOs;
+    const int count = std::min(beta ? BetaMOsCount : AlphaMOsCount, static_cast<int>(mos.size()));
+    const int h = (beta ? SourceBetaOccMOsCount : AlphaOccMOsCount) - 1 - (beta ? FirstBetaMONum : FirstAlphaMONum);
+    if (h < 0 || h >= count) return false;
+    homo = mos[static_cast<size_t>(h)];
+    haslumo = h + 1 < count;
+    lumo = haslumo ? mos[static_cast<size_t>(h + 1)] : 0;
+    return true;
+}
+
 void TStepGeometry::UpdateMOEnergiesByOrbitals() {
     if (!forbitals) return;
     TMOSetEnergies alpha, beta;

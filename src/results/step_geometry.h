@@ -76,6 +76,10 @@ struct TMOEnergies {
 
     bool IsUOrROHF() const { return BetaMOsCount > 0 || SourceBetaOccMOsCount > 0; }
     int GetRealBetaOccCount() const { return IsUOrROHF() ? SourceBetaOccMOsCount : AlphaOccMOsCount; }
+    // The highest occupied and lowest unoccupied MO energy of the alpha or beta set
+    // (beta only when the set has its own MOs); false without an occupied MO among those
+    // listed. haslumo is false when no MO above the HOMO is listed.
+    bool Frontier(bool beta, double& homo, double& lumo, bool& haslumo) const;
 };
 
 struct TBondRec {

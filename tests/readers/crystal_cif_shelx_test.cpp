@@ -377,4 +377,21 @@ TEST(ShelxReader, MoleModeAndPeaksAndAFileWithoutCell) {
     EXPECT_NEAR(j.fMainGeometry->GetVect(0).y, 0.2, 1e-12); // fractional without a cell
 }
 
+// The long form of SFAC (element, then its scattering factors) gives one element a line;
+// the lines add up, so atom 2 is the second line's element.
+TEST(ShelxReader, LongFormSfacLinesAddElements) {
+    const std::vector<std::string> l = {
+        "TITL long", "CELL 0.71073 10.0 10.0 10.0 90 90 90",
+        "SFAC C 2.3100 20.8439 1.0200 10.2075 1.5886 0.5687 0.8650 51.6512 0.2156 0.0033 0.0016 1.15 12.011",
+        "SFAC O 3.0485 13.2771 2.2868 5.7011 1.5463 0.3239 0.8670 32.9089 0.2508 0.0106 0.0060 0.87 15.999",
+        "FVAR 1.0", "C1 1 0.1 0.2 0.3 11.0 0.05", "O1 2 0.4 0.2 0.3 11.0 0.05", "END"};
+    const auto d = structtest::ReadLines(l, jftShellxOut);
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    ASSERT_EQ(j.fatoms.fcount, 2);
+    EXPECT_EQ(j.fatoms.GetItem(0), 6);
+    EXPECT_EQ(j.fatoms.GetItem(1), 8);
+    EXPECT_EQ(j.fname, "long");
+}
+
 } // namespace cifshelxtest

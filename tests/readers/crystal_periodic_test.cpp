@@ -217,6 +217,40 @@ TEST(CrystalReader, OptimisationStepsCarryTheirCellsAndEnergies) {
     EXPECT_EQ(j.SourceAtoms(1).atoms.fcount, 2);
 }
 
+// A molecule prints its atoms in angstrom without a cell; a polymer or nanotube gives x
+// as a fraction of a and y, z in angstrom. Neither prints the primitive cell's table.
+TEST(CrystalReader, MoleculesAndNanotubesHaveTheirAtomsInAngstrom) {
+    struct TCase {
+        const char* file;
+        int atoms, steps;
+        bool cell;
+        TVect first;  // the first atom of the first step
+        double energy; // of the first step
+    } cases[] = {
+        {"crystal/aiidacry17__s2_molecule_opt--main.out", 2, 4, false, {-2.965731126695E-02, 0, 0},
+         -7.9583721669774E+02},
+        {"crystal/nomadcry__test_nano05.out", 32, 5, true, {-0.33352847585 * 4.26953308, 3.1912347895, 0.89782933570E-16},
+         -1.2176267441751E+03},
+    };
+    for (const TCase& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        const auto d = structtest::ReadPath(qvtest::TestDataFile(c.file).string());
+        ASSERT_EQ(d->fjobscount, 1) << c.file;
+        const TJobData& j = *d->Job(0);
+        EXPECT_EQ(j.fname, "Optimization") << c.file;
+        EXPECT_EQ(j.fatoms.fcount, c.atoms) << c.file;
+        ASSERT_EQ(j.fGeometriesCount, c.steps) << c.file;
+        EXPECT_TRUE(j.fStartGeometry->existing) << c.file;
+        const TStepGeometry& g = *j.Step(0);
+        EXPECT_EQ(g.FHasCrystalData, c.cell) << c.file;
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-9) << c.file;
+        const TVect a = g.GetVect(0);
+        EXPECT_NEAR(a.x, c.first.x, 1e-9) << c.file;
+        EXPECT_NEAR(a.y, c.first.y, 1e-9) << c.file;
+        EXPECT_NEAR(a.z, c.first.z, 1e-9) << c.file;
+    }
+}
+
 TEST(QuantumEspressoReader, RelaxEnergiesInHartreeAndBohrPositions) {
     QV_REQUIRE_TESTDATA("quantum-espresso/qe__pw_relax--relax.out");
     const auto d = structtest::ReadPath(qvtest::TestDataFile("quantum-espresso/qe__pw_relax--relax.out").string());

@@ -290,4 +290,56 @@ TEST(DaltonReaderTest, BadLaterCoordinateKeepsTheJob) {
     EXPECT_NE(j.fname.find(" (can't read properly)"), std::string::npos);
 }
 
+// Dalton 2013 and later print the dipole as rows "x  au  Debye  C m" under a header at
+// column 30, or say that symmetry makes it zero.
+TEST(DaltonStepTest, DipoleTableOfLaterVersions) {
+    struct TCase {
+        const char* file;
+        TVect debye;
+    } cases[] = {
+        {"dalton/cclib__Trp_polar_abalnr.out", {-1.20754067, 0.95474022, -2.23157267}},
+        {"dalton/cclib__basicDALTON-2015--dvb_sp_hf.out", {0, 0, 0}},  // zero by symmetry
+    };
+    for (const TCase& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        RegisterAllReaders();
+        TResultData data;
+        const std::string path = qvtest::TestDataFile(c.file).string();
+        data.ReadFromFile(path, WatchFileType(path));
+        ASSERT_EQ(data.fjobscount, 1) << c.file;
+        const TStepGeometry& g = *data.Job(0)->fMainGeometry;
+        ASSERT_TRUE(g.FHasDipole) << c.file;
+        EXPECT_DOUBLE_EQ(g.FDipole.x, c.debye.x) << c.file;
+        EXPECT_DOUBLE_EQ(g.FDipole.y, c.debye.y) << c.file;
+        EXPECT_DOUBLE_EQ(g.FDipole.z, c.debye.z) << c.file;
+    }
+    // The rows must be x, y and z in order.
+    const std::vector<std::string> swapped = {DalLine({{30, "Dipole moment components"}}), "",
+                                              DalLine({{18, "au"}, {35, "Debye"}}), "",
+                                              DalLine({{7, "x"}, DalAt(15, 0.1, 8), DalAt(34, 0.25, 8)}),
+                                              DalLine({{7, "z"}, DalAt(15, 0.1, 8), DalAt(34, 0.25, 8)}),
+                                              DalLine({{7, "y"}, DalAt(15, 0.1, 8), DalAt(34, 0.25, 8)}), ""};
+    TDaltonPropsFixture f(2, swapped);
+    f.Read();
+    EXPECT_FALSE(f.step->FHasDipole);
+}
+
+// A run with symmetry prints no "Cartesian Coordinates": its structure is the one of
+// "Molecular geometry (au)" (bohr), which lists the atoms of the input in their order.
+TEST(DaltonReaderTest, RunWithSymmetryTakesTheMolecularGeometryBlock) {
+    const char* file = "dalton/cclib__basicDALTON-2015--dvb_gopt_ks.out";
+    QV_REQUIRE_TESTDATA(file);
+    RegisterAllReaders();
+    TResultData data;
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TStepGeometry& g = *data.Job(0)->fStartGeometry;
+    ASSERT_EQ(g.fcount, 20);
+    // " C   _1     1.3498778652  2.3494125195  0.0" (the input listed this atom at -1.4152533224 A).
+    const TVect c = g.GetVect(0);
+    EXPECT_NEAR(c.x, 1.3498778652 * 0.529177249, 1e-9);
+    EXPECT_NEAR(c.y, 2.3494125195 * 0.529177249, 1e-9);
+}
+
 } // namespace

@@ -235,6 +235,25 @@ TEST(OrcaRealFilesTest, OptimisationHasCyclesAndTheConvergedStructure) {
     EXPECT_TRUE(j.fCorrect);
 }
 
+// ROCIS prints its bands, then spin-orbit corrected tables of other states (two state
+// numbers before the energy): the bands are those of the first tables.
+TEST(OrcaRealFilesTest, RocisSpectrumHasTheBandsOfItsTable) {
+    const std::string f = "orca/cclib__basicORCA5.0--dvb_rocis.out";
+    QV_REQUIRE_TESTDATA(f);
+    const auto data = ReadOrcaFile(qvtest::TestDataFile(f).string());
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    const TSpectrumData& sp = j.fMainGeometry->FSpectrum;
+    ASSERT_EQ(sp.FBandsCount, 4);
+    ASSERT_EQ(sp.FSpectrumsCount, 2);
+    for (int s = 0; s < sp.FSpectrumsCount; ++s) EXPECT_FALSE(sp.FSpectrums[s].ReadError) << s;
+    EXPECT_DOUBLE_EQ(sp.Energies[0].cmm1, 2317164.2);
+    EXPECT_DOUBLE_EQ(sp.Energies[3].nm, 4.1);
+    EXPECT_DOUBLE_EQ(sp.FSpectrums[0].Bands[0].val, 0.030671364);
+    EXPECT_DOUBLE_EQ(sp.FSpectrums[1].Bands[0].val, 0.019753718);
+    EXPECT_TRUE(j.fCorrect);
+}
+
 TEST(OrcaRealFilesTest, FrequenciesWithIRAndRaman) {
     const std::string ir = "orca/cclib__basicORCA6.0--dvb_ir.out";
     const std::string raman = "orca/cclib__basicORCA6.0--dvb_raman.out";

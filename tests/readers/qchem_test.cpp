@@ -2,6 +2,7 @@
 // charges, the faults of bad atom lines, and real outputs of Q-Chem 3.1 to 6.0.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,64 @@ TEST(QChemReaderTest, EnergyLinesAndTables) {
     const TStepGeometry& g = *open->Job(0)->fMainGeometry;
     EXPECT_FALSE(g.FHasSCFCycles);
     EXPECT_FALSE(g.FHasEnergy);
+}
+
+// Q-Chem 5 and later print "Total energy in the final basis set" after the SCF; a short
+// first table (one Roothaan step) may come before the table that converges (GDM).
+TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
+    const std::vector<std::string> roothaan = {
+        L({{3, "Cycle       Energy         DIIS error"}}), L({{2, "---------------------------------------"}}),
+        L({{5, "1"}, {11, "-75.9237708745"}, {31, "1.39e-01"}, {43, "Roothaan Step"}}),
+        L({{2, "---------------------------------------"}}), L({{2, "Switching to GDM"}})};
+    const std::string fb = " Total energy in the final basis set =      -76.0040001234";
+    struct TCase {
+        const char* what;
+        std::vector<std::string> lines;
+        int cycles;
+        double energy;
+    } cases[] = {
+        {"final basis energy over the last cycle", Join(Scf("-76.0036856006"), {fb}), 2, -76.0040001234},
+        {"Roothaan step then the converged table", Join(Join(roothaan, Scf("-76.0036856006")), {fb}), 3, -76.0040001234},
+        {"Roothaan step then GDM without the final line", Join(roothaan, Scf("-76.0036856006")), 1, -75.9237708745},
+        {"a second SCF after the final line is not this one's", Join(Join(Scf("-76.0036856006"), {fb}), Scf("-77.5")), 2,
+         -76.0040001234},
+    };
+    for (const TCase& c : cases) {
+        const auto data = outtest::ReadLines(Join(Atoms(), c.lines), jftQChem);
+        ASSERT_EQ(data->fjobscount, 1) << c.what;
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        EXPECT_EQ(g.FSCFCycles.CyclesCount, c.cycles) << c.what;
+        ASSERT_TRUE(g.FHasEnergy) << c.what;
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-10) << c.what;
+    }
+}
+
+TEST(QChemReaderTest, RealSolventRunTakesTheFinalBasisEnergy) {
+    QV_REQUIRE_TESTDATA("qchem/cclib__water_hf_solvent_smd.out");
+    const auto data = outtest::ReadTestData("qchem/cclib__water_hf_solvent_smd.out");
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_TRUE(g.FHasEnergy);
+    // With the cavity-dispersion term; the last SCF cycle is -74.9659919548.
+    EXPECT_NEAR(g.FEnergy, -74.9672988069, 1e-10);
+}
+
+TEST(QChemReaderTest, RealDynamicsRunGivesItsTrajectory) {
+    QV_REQUIRE_TESTDATA("qchem/cclib__basicQChem5.1--dvb_bomd.out");
+    const auto data = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_bomd.out");
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtBOMD);
+    ASSERT_EQ(j.fGeometriesCount, 36);  // the input structure and 35 time steps
+    EXPECT_NEAR(j.Step(0)->FEnergy, -382.3003619984, 1e-10);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -382.29910706, 1e-10);
+    EXPECT_FALSE(j.Step(0)->FHasBOMDTimeFS);
+    ASSERT_TRUE(j.Step(2)->FHasBOMDTimeFS);
+    EXPECT_NEAR(j.Step(2)->FBOMDTimeFS, 0.60472, 1e-9);
+    // The last step's structure is that of "TIME STEP #35".
+    const TVect a = j.Step(35)->GetVect(0), b = j.Step(35)->GetVect(1);
+    EXPECT_NEAR(std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)),
+                1.39613297, 1e-7);
+    EXPECT_EQ(j.fScanCount, 1);
 }
 
 TEST(QChemReaderTest, ChargeColumnIsNamedByItsTitle) {

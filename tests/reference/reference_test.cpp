@@ -29,7 +29,7 @@ const TRefProgram Programs[] = {
     {"Gaussian",
      {"gaussian", "gaussian-fchk"},
      {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
-      C::ExcitedStates},
+      C::ExcitedStates, C::HomoLumo},
      1,
      false,
      {
@@ -79,9 +79,9 @@ const TRefProgram Programs[] = {
           "energy); the reference's coupled-cluster energy is the CCSD(T) of job 3"},
      }},
     {"Gamess",
-     {"gamess", "gamess-uk", "gamess-punch"},
+     {"gamess", "gamess-punch"},
      {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
-      C::ExcitedStates},
+      C::ExcitedStates, C::HomoLumo},
      // GAMESS (US) prints IR intensities in Debye^2/(amu A^2).
      42.255,
      true,
@@ -92,16 +92,18 @@ const TRefProgram Programs[] = {
          {"gamess/mda__c1opt.gms", C::Steps, "we have 21, the reference 22",
           "optimisation stopped by 'TOO MANY STEPS TAKEN': the structure printed after it has no energy; we keep "
           "it as the main geometry ('Non-optimized geometry'), not as a 22nd step"},
+     }},
+    {"GamessUK",
+     {"gamess-uk"},
+     {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
+      C::ExcitedStates, C::HomoLumo},
+     1,
+     true,
+     {
          {UkIr, C::Frequencies, "",
           "GAMESS-UK prints its modes twice: we read the normal-coordinate table, the reference the intensity "
           "table after projection (0.1 to 0.5 cm-1 apart)",
           1.5},
-         {UkIr, C::IRIntensities, "we read no IR intensities",
-          "GAMESS-UK prints IR intensities only in its 'transition dipole ... intensity' table, which our reader "
-          "does not read"},
-         {"gamess-uk/cclib__basicGAMESS-UK8.0--dvb_raman.out", C::IRIntensities, "we read no IR intensities",
-          "GAMESS-UK prints IR intensities only in its 'transition dipole ... intensity' table, which our reader "
-          "does not read"},
          {"gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out", C::Energy,
           "we have -74.96432879, the reference -2039.921266",
           "the reference adds the MP2 correlation energy in hartree to the SCF energy in eV; its SCF energy is "
@@ -110,7 +112,7 @@ const TRefProgram Programs[] = {
     {"Orca",
      {"orca", "nbo"},
      {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
-      C::ExcitedStates},
+      C::ExcitedStates, C::HomoLumo},
      1,
      true,
      {
@@ -144,18 +146,17 @@ const TRefProgram Programs[] = {
          {OrcaRocis, C::Energy, "we have -379.7360443, the reference -379.5872414",
           "we take 'FINAL SINGLE POINT ENERGY -379.736044285855' (with the ROCIS correction), the reference the SCF "
           "'Total Energy' of the ground state"},
-         {OrcaRocis, C::ExcitedStates,
-          "excitation energy (eV) 1: we have 287.2921442, the reference 0; oscillator strength 1: we have "
-          "0.030671364, the reference 0",
-          "the reference keeps the last of its four spectrum tables (spin-orbit corrected, with the ground state "
-          "as root 0); we read the first table 'ABSORPTION SPECTRUM VIA TRANSITION ELECTRIC DIPOLE MOMENTS'"},
+         {OrcaRocis, C::ExcitedStates, "excitation energy (eV): we have 4, the reference 57",
+          "we read the ROCIS bands of 'ABSORPTION SPECTRUM VIA TRANSITION ELECTRIC DIPOLE MOMENTS' (4 states); the "
+          "reference keeps the last table, 'SPIN ORBIT CORRECTED ABSORPTION SPECTRUM', whose 57 rows are transitions "
+          "between spin-orbit states (the first from the ground state to itself)"},
      },
      // ORCA prints dipoles in atomic units.
      2.541746473},
     {"NWChem",
      {"nwchem", "generated/nwchem/water_dft_cubes", "generated/nwchem/water_scf_opt_freq"},
      {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
-      C::ExcitedStates},
+      C::ExcitedStates, C::HomoLumo},
      1,
      true,
      {
@@ -198,7 +199,7 @@ const TRefProgram Programs[] = {
     {"Jaguar",
      {"jaguar"},
      {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
-      C::ExcitedStates},
+      C::ExcitedStates, C::HomoLumo},
      1,
      false,
      {
@@ -264,7 +265,7 @@ const TRefProgram Programs[] = {
     {"QChem",
      {"qchem"},
      {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
-      C::ExcitedStates},
+      C::ExcitedStates, C::HomoLumo},
      1,
      false,
      {
@@ -272,12 +273,6 @@ const TRefProgram Programs[] = {
           "the reference reads no energy from this Q-Chem 3.1 output; ours is the last SCF cycle"},
          {"qchem/avo1__ch3oh-nmr.qcout", C::StepEnergies, "the reference has no",
           "the reference reads no energy from this Q-Chem 3.1 output"},
-         {"qchem/cclib__basicQChem5.1--dvb_bomd.out", C::Steps, "we have 1, the reference 36",
-          "BOMD: our Q-Chem reader reads the first structure of the run only; the reference keeps every dynamics step"},
-         {"qchem/cclib__basicQChem5.1--dvb_bomd.out", C::Energy, "we have -382.300362, the reference -382.2912182",
-          "BOMD: the first structure's energy against the last step's"},
-         {"qchem/cclib__basicQChem5.1--dvb_bomd.out", C::Geometry, "we have 1.395159931, the reference 1.39613297",
-          "BOMD: the first structure against the last dynamics step"},
          {"qchem/cclib__basicQChem5.1--dvb_raman.out", C::Dipole, "we have 0, the reference 0.108",
           "we keep the dipole of the structure of the job (zero by symmetry); the reference the last one printed, of a displaced structure of the finite-difference Raman step"},
          {"qchem/cclib__basicQChem5.1--dvb_td.out", C::ExcitedStates, "",
@@ -295,8 +290,6 @@ const TRefProgram Programs[] = {
           "we keep the dipole of the job's structure; the reference the last one printed, of a displaced structure"},
          {"qchem/cclib__basicQChem5.4--dvb_sp.out", C::HasReference, "",
           "the reference parser fails on it (AssertionError)"},
-         {"qchem/cclib__water_hf_solvent_smd.out", C::Energy, "we have -74.96599195, the reference -74.96729881",
-          "SMD: our energy is the last SCF cycle (the electrostatic free energy G-ENP); the reference adds the cavity-dispersion term G-CDS (-0.82 kcal/mol)"},
      }},
     {"PSI4",
      {"psi4", "generated/psi4"},
@@ -389,7 +382,7 @@ const TRefProgram Programs[] = {
     {"Molpro",
      {"molpro"},
      {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
-      C::ExcitedStates},
+      C::ExcitedStates, C::HomoLumo},
      1,
      true,
      {
@@ -420,7 +413,7 @@ const TRefProgram Programs[] = {
     {"ADF",
      {"adf"},
      {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
-      C::ExcitedStates},
+      C::ExcitedStates, C::HomoLumo},
      1,
      false,
      {
@@ -450,10 +443,13 @@ const TRefProgram Programs[] = {
     {"Dalton",
      {"dalton"},
      {C::Atoms, C::Steps, C::Energy, C::Geometry, C::Frequencies, C::StepEnergies, C::IRIntensities, C::Dipole,
-      C::ExcitedStates},
+      C::ExcitedStates, C::HomoLumo},
      1,
      false,
      {
+         {"dalton/cclib__Trp_polar_abalnr.out", C::Dipole, "dipole component 2: we have 0.95474022, the reference -1.20754067",
+          "the reference repeats the x component (-1.20754067 debye) for y and z; the file prints x -1.20754067, "
+          "y 0.95474022, z -2.23157267 debye"},
          {"dalton/cclib__basicDALTON-2015--dvb_gopt_ks.out", C::Steps, "we have 3, the reference 5",
           "3 optimisation steps ('Next geometry'); the reference also counts the starting and the final geometry"},
          {"dalton/cclib__basicDALTON-2015--dvb_ir.out", C::Frequencies,
@@ -470,9 +466,6 @@ const TRefProgram Programs[] = {
           "neither side reads a dipole here"},
          {"dalton/cclib__basicDALTON-2015--dvb_td.out", C::ExcitedStates, "we read no excited states",
           "the Dalton reader reads no excitations"},
-         {"dalton/", C::Dipole, "we read no dipole",
-          "these Dalton versions print 'Dipole moment components' at column 30 with the debye values from column 32; "
-          "the layout we read has it at column 26 with the values from column 38"},
      }},
 };
 

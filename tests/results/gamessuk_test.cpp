@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GamessTestHelpers.h"
+#include "TestData.h"
 #include "results/gamess_reader.h"
 #include "results/result_data.h"
 
@@ -77,3 +78,31 @@ TEST(GamessUKTest, ModeWithoutReadableFrequencyIsStillAppended) {
     EXPECT_DOUBLE_EQ(job.Mode(1)->FFreq, 0);
     EXPECT_DOUBLE_EQ(job.Mode(1)->GetVect(1).z, 1.2);
 }
+
+// The IR intensities stand only in the "transition dipole ... intensity" table, whose rows
+// include the translations and rotations and whose frequencies are the projected ones.
+TEST(GamessUKTest, RealFrequencyRunsTakeTheirIRIntensities) {
+    struct TCase {
+        const char* file;
+        int mode;
+        double freq, ir;
+    } cases[] = {
+        {"gamess-uk/cclib__basicGAMESS-UK7.0--dvb_ir.out", 0, 51.3703, 0.03454},
+        {"gamess-uk/cclib__basicGAMESS-UK7.0--dvb_ir.out", 53, 3548.3959, 0.0066},
+        {"gamess-uk/cclib__basicGAMESS-UK8.0--dvb_raman.out", 2, 0, 0.25922},
+    };
+    for (const TCase& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        RegisterGamessReaders();
+        TResultData data;
+        const std::string path = qvtest::TestDataFile(c.file).string();
+        data.ReadFromFile(path, WatchFileType(path));
+        ASSERT_EQ(data.fjobscount, 1) << c.file;
+        const TJobData& j = *data.Job(0);
+        ASSERT_EQ(j.FFrequenciesCount, 54) << c.file;
+        for (int m = 0; m < j.FFrequenciesCount; ++m) EXPECT_TRUE(j.Mode(m)->FHasIRInten) << c.file << " " << m;
+        if (c.freq > 0) EXPECT_NEAR(j.Mode(c.mode)->FFreq, c.freq, 0.5) << c.file;
+        EXPECT_DOUBLE_EQ(j.Mode(c.mode)->FIRInten, c.ir) << c.file;
+    }
+}
+

@@ -328,6 +328,7 @@ TEST(GaussGoldenTest, SolvatedSinglePointGolden) {
               "    prop \"Total atomic charges\"\n"
               "    prop \"Charges with summed hydrogens\"\n"
               "    MO energies alpha 7 beta 0\n"
+              "    alpha HOMO -0.38792 LUMO 0.5746\n"
               "    SCF cycles 7\n"
               "  steps 0\n"
               "  modes 0\n");
@@ -350,6 +351,7 @@ TEST(GaussGoldenTest, FrequenciesWithThermochemistryGolden) {
               "    prop \"APT atomic charges\"\n"
               "    prop \"APT charges with summed hydrogens\"\n"
               "    MO energies alpha 17 beta 0\n"
+              "    alpha HOMO -0.52812 LUMO 0.24305\n"
               "    SCF cycles 8\n"
               "  steps 0\n"
               "  modes 12\n"

@@ -340,6 +340,36 @@ void CheckExcitedStates(const TRefFile& f, TDiffs& d, double tol) {
     CompareLists("oscillator strength", strength, *osc, 1e-6, d);
 }
 
+// The last structure with MO energies: the reference keeps the last orbital set printed.
+const TStepGeometry* LastMOEnergies(const TJobData& job) {
+    const TStepGeometry* g = LastStructure(job);
+    if (g && g->FHasMOEnergies) return g;
+    for (int i = job.fGeometriesCount - 1; i >= 0; --i)
+        if (job.Step(i)->FHasMOEnergies) return job.Step(i);
+    return nullptr;
+}
+
+// Printed MO energies are rounded (four or five decimals of hartree, or eV).
+void CheckHomoLumo(const TRefFile& f, TDiffs& d, double tol) {
+    const TStepGeometry* g = LastMOEnergies(LastJob(f.data));
+    const auto it = f.ref.find("moenergies_frontier");
+    if (!g || it == f.ref.end() || !it->is_array()) return;
+    for (const json& s : *it) {
+        const bool beta = s.value("spin", 0) == 1;
+        const std::string spin = beta ? "beta" : "alpha";
+        double homo = 0, lumo = 0;
+        bool haslumo = false;
+        if (!g->FMOEnergies.Frontier(beta, homo, lumo, haslumo)) {
+            d.push_back("we have no " + spin + " HOMO");
+            continue;
+        }
+        if (s.contains("homo_hartree") && s["homo_hartree"].is_number())
+            CompareLists(spin + " HOMO", {homo}, {s["homo_hartree"].get<double>()}, tol, d);
+        if (haslumo && s.contains("lumo_hartree") && s["lumo_hartree"].is_number())
+            CompareLists(spin + " LUMO", {lumo}, {s["lumo_hartree"].get<double>()}, tol, d);
+    }
+}
+
 double DefaultTolerance(TRefCheck c) {
     switch (c) {
     case TRefCheck::Energy: return 1e-6;
@@ -349,6 +379,7 @@ double DefaultTolerance(TRefCheck c) {
     case TRefCheck::Frequencies: return 0.01;
     case TRefCheck::IRIntensities: return 1e-3;
     case TRefCheck::ExcitedStates: return 1e-6;
+    case TRefCheck::HomoLumo: return 1e-4;
     default: return 0;
     }
 }
@@ -366,6 +397,7 @@ TDiffs RunCheck(TRefCheck c, const TRefFile& f, double tol) {
     case TRefCheck::IRIntensities: CheckIRIntensities(f, d, tol); break;
     case TRefCheck::Dipole: CheckDipole(f, d, tol); break;
     case TRefCheck::ExcitedStates: CheckExcitedStates(f, d, tol); break;
+    case TRefCheck::HomoLumo: CheckHomoLumo(f, d, tol); break;
     }
     return d;
 }
@@ -434,6 +466,7 @@ const char* RefCheckName(TRefCheck check) {
     case TRefCheck::IRIntensities: return "IR intensities";
     case TRefCheck::Dipole: return "dipole";
     case TRefCheck::ExcitedStates: return "excited states";
+    case TRefCheck::HomoLumo: return "HOMO and LUMO";
     }
     return "?";
 }

@@ -20,6 +20,7 @@ enum class TRefCheck {
     IRIntensities,  // IR intensity of every mode, 0.1 % (of at least 1 km/mol)
     Dipole,         // last dipole read, 1e-5 debye
     ExcitedStates,  // excitation energies (1e-6 eV) and oscillator strengths (1e-6)
+    HomoLumo,       // HOMO and LUMO energies of each spin where both sides have MO energies, 1e-4 hartree
 };
 
 const char* RefCheckName(TRefCheck check);
