@@ -14,7 +14,7 @@
 #include "readers/molecule_text.h"
 #include "readers/msi_hin_reader.h"
 #include "readers/own_road_readers.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/load_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"

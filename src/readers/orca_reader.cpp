@@ -13,7 +13,7 @@
 #include "platform/random.h"
 #include "readers/orca_reader.h"
 #include "readers/reader_text.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 

@@ -44,8 +44,8 @@
 #include "readers/vasp_xml_reader.h"
 #include "readers/vasp_xdatcar_reader.h"
 #include "readers/xtb_output_reader.h"
-#include "results/gamess_reader.h"
-#include "results/gaussian_reader.h"
+#include "readers/gamess_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/result_data.h"
 
 void RegisterAllReaders() {

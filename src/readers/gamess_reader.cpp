@@ -8,7 +8,7 @@
 
 #include "foundation/number_format.h"
 #include "molecule/chem_data.h"
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
 #include "results/step_threads.h"
 #include "results/result_data.h"

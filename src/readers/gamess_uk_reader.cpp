@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
 
 namespace gamuk {

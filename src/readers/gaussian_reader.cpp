@@ -7,7 +7,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/text_basic.h"
 #include "platform/random.h"
-#include "results/gaussian_job_state.h"
+#include "readers/gaussian_job_state.h"
 #include "results/gaussian_columns.h"
 #include "results/gaussian_keywords.h"
 #include "results/step_threads.h"

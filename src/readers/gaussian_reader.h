@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "results/excited_states.h"
 #include "results/job_data.h"
+#include "results/nbo_analysis.h"
 
 class TParserList;
 
@@ -43,21 +45,6 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
 
 // ---- Populations, orbital energies, per-atom properties
 void FindReadPopFromGaussList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
-
-// ---- Excited states
-// True when states were read; begline/lastline become the first and last
-// "Excited State" lines.
-bool FindReadTDDFTFromGaussList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
-bool FindReadTDDFTFromQChemList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
-// "10B" -> 10, beta; "10A" / "10" -> 10, alpha; blank -> 0, alpha.
-int SafeStrToOrbNumAndAB(std::string_view str, bool& beta);
-
-// ---- NBO analysis
-// True when the natural population summary was found; begline becomes its
-// line and lastline the last line read.
-bool FindReadNBO(TStepGeometry& step, const TParserList& list, int& begline, int& lastline,
-                 bool remembersourcelines);
-bool FindReadNBO(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
 
 // ---- Other Gaussian files
 void ReadGaussFCH(TJobData& job, const TParserList& list);

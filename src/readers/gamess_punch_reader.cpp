@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
 #include "results/result_data.h"
 
