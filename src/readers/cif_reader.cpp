@@ -14,6 +14,8 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_settings.h"
+#include "results/job_splitting.h"
+#include "results/result_data.h"
 
 namespace cifread {
 
@@ -358,4 +360,17 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     job.SupplyBonds();
     job.AddReadErrorStringToName();
     job.AddReadErrorStringToMainGeometryName();
+}
+
+TFileKind CIFFileKind() {
+    // One job per data block ("data_"); the only job is dropped when empty.
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+        const int start = data.fjobscount;
+        auto starts = AllLinesWith(list, "data_", 1, begline, lastline);
+        if (starts.empty()) starts.push_back(0);
+        SplitByStarts(data, list, starts, list.Count() - 1, reader);
+        DropOnlyEmptyJob(data, start);
+    };
+    return {.kind = jftCIF, .jobReader = ReadFromCIFList, .split = split};
 }

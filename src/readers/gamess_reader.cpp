@@ -12,6 +12,7 @@
 #include "results/gamess_columns.h"
 #include "results/step_threads.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
 
 namespace gamjob {
 
@@ -715,4 +716,17 @@ int GetEFPAtomType(std::string label, int nuclcharge, bool zeroallowed) {
 void ReadFromGamessList(TJobData& job, const TParserList& list, int begline, int lastline) {
     gamjob::TGamessJobReader r(job, list, begline, lastline);
     r.Read();
+}
+
+TFileKind GamessFileKind() {
+    // One job per run ("EXECUTION OF GAMESS BEGUN"); the only job is dropped when empty.
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+        const int start = data.fjobscount;
+        auto starts = AllLinesWith(list, "EXECUTION OF GAMESS BEGUN", 2, begline, lastline);
+        if (starts.empty()) starts.push_back(0);
+        SplitByStarts(data, list, starts, list.Count() - 1, reader);
+        DropOnlyEmptyJob(data, start);
+    };
+    return {.kind = jftGamess, .jobReader = ReadFromGamessList, .split = split};
 }

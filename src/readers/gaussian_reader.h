@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "results/excited_states.h"
+#include "results/file_kind_registry.h"
 #include "results/job_data.h"
 #include "results/nbo_analysis.h"
 
@@ -57,5 +58,8 @@ void ReadOniomNumbersFromGaussList(TJobData& job, const TParserList& list, int b
 std::vector<std::string> FormchkArguments(const std::string& chkfile);
 std::string FormchkOutputFile(const std::string& chkfile);
 
-// Installs the Gaussian readers in the results dispatch.
+// The kind of Gaussian outputs: one job per route line.
+TFileKind GaussianFileKind();
+// Registers the Gaussian file kinds (outputs, xtb outputs in Gaussian form, input files,
+// formatted checkpoints, frequency-check texts, checkpoints).
 void RegisterGaussianReaders();
