@@ -682,13 +682,9 @@ TFileKind ADFFileKind() {
     // when empty.
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
                                   TJobListReader reader) {
-        const int start = data.fjobscount;
-        auto starts = AllLinesWithAny(
-            list, {{"R U N   T Y P E", 44}, {"R U N   T Y P E", 39}, {"R U N   T Y P E", 42}, {"R U N   T Y P E", 43}},
-            begline, lastline);
-        if (starts.empty()) starts.push_back(0);
-        SplitByStarts(data, list, starts, list.Count() - 1, reader);
-        DropOnlyEmptyJob(data, start);
+        SplitAtMarkerLines(
+            data, list, begline, lastline, reader,
+            {{"R U N   T Y P E", 44}, {"R U N   T Y P E", 39}, {"R U N   T Y P E", 42}, {"R U N   T Y P E", 43}});
     };
     return {.kind = jftADF, .jobReader = ReadFromADFList, .split = split};
 }

@@ -366,11 +366,7 @@ TFileKind CIFFileKind() {
     // One job per data block ("data_"); the only job is dropped when empty.
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
                                   TJobListReader reader) {
-        const int start = data.fjobscount;
-        auto starts = AllLinesWith(list, "data_", 1, begline, lastline);
-        if (starts.empty()) starts.push_back(0);
-        SplitByStarts(data, list, starts, list.Count() - 1, reader);
-        DropOnlyEmptyJob(data, start);
+        SplitAtMarkerLines(data, list, begline, lastline, reader, {{"data_", 1}});
     };
     return {.kind = jftCIF, .jobReader = ReadFromCIFList, .split = split};
 }

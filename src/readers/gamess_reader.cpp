@@ -722,11 +722,7 @@ TFileKind GamessFileKind() {
     // One job per run ("EXECUTION OF GAMESS BEGUN"); the only job is dropped when empty.
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
                                   TJobListReader reader) {
-        const int start = data.fjobscount;
-        auto starts = AllLinesWith(list, "EXECUTION OF GAMESS BEGUN", 2, begline, lastline);
-        if (starts.empty()) starts.push_back(0);
-        SplitByStarts(data, list, starts, list.Count() - 1, reader);
-        DropOnlyEmptyJob(data, start);
+        SplitAtMarkerLines(data, list, begline, lastline, reader, {{"EXECUTION OF GAMESS BEGUN", 2}});
     };
     return {.kind = jftGamess, .jobReader = ReadFromGamessList, .split = split};
 }

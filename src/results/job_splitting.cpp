@@ -38,6 +38,15 @@ void SplitByStarts(TResultData& data, const TParserList& list, const std::vector
     }
 }
 
+void SplitAtMarkerLines(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader,
+                        const std::vector<std::pair<std::string, int>>& markers) {
+    const int start = data.fjobscount;
+    auto starts = AllLinesWithAny(list, markers, begline, lastline);
+    if (starts.empty()) starts.push_back(0);
+    SplitByStarts(data, list, starts, list.Count() - 1, reader);
+    DropOnlyEmptyJob(data, start);
+}
+
 void SplitRecords(TResultData& data, const TParserList& list, const std::vector<int>& marks, int begline,
                   int lastline, bool markstarts, TJobListReader reader) {
     std::vector<std::pair<int, int>> records;

@@ -19,6 +19,10 @@ std::vector<int> AllLinesWithAny(const TParserList& list, const std::vector<std:
 // One job from each start to the line before the next start (the last one up to lastline).
 void SplitByStarts(TResultData& data, const TParserList& list, const std::vector<int>& starts, int lastline,
                    TJobListReader reader);
+// One job from each line holding a marker (from line 0 when none does) up to the line before
+// the next, the last one up to the end of the list; the only job is dropped when empty.
+void SplitAtMarkerLines(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader,
+                        const std::vector<std::pair<std::string, int>>& markers);
 // Records marked by their first lines (markstarts) or by their last lines; lines outside
 // every record are read only when they hold text. A record that gives nothing is dropped.
 void SplitRecords(TResultData& data, const TParserList& list, const std::vector<int>& marks, int begline,
