@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/result_data.h"
 
 namespace {

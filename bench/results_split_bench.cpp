@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "readers/gaussian_reader.h"
 #include "results/result_data.h"
 
 namespace {
@@ -49,6 +50,7 @@ std::string WriteTemp(int64_t lines) {
 }
 
 void BM_LoadAndCutIntoJobs(benchmark::State& state) {
+    RegisterGaussianReaders(); // the Gaussian kind with its splitting at route lines
     RegisterJobReader(jftGauss, BenchStepReader);
     const std::string file = WriteTemp(state.range(0));
     const auto size = static_cast<int64_t>(std::filesystem::file_size(file));
@@ -67,6 +69,7 @@ void BM_LoadAndCutIntoJobs(benchmark::State& state) {
 }
 
 void BM_CutLoadedListIntoJobs(benchmark::State& state) {
+    RegisterGaussianReaders(); // the Gaussian kind with its splitting at route lines
     RegisterJobReader(jftGauss, BenchStepReader);
     TParserList list;
     list.SetText(MakeText(state.range(0)));

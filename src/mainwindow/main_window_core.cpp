@@ -12,7 +12,6 @@
 #include "molecule/isotopes.h"
 #include "molecule/bond_table.h"
 #include "molecule/fragment_library.h"
-#include "orbitals/nbo_plot_files.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
@@ -65,12 +64,6 @@ TMainWindowCore::~TMainWindowCore() = default;
 std::vector<std::string> TMainWindowCore::LoadStartupData() {
     std::vector<std::string> warnings;
     RegisterAllReaders();
-    InstallOpenRoadReaders();
-    if (!OpenRoadReaders().AddNBOCubeFromFile)
-        OpenRoadReaders().AddNBOCubeFromFile = [](TResultData& data, const std::string& file) {
-            int kind = 0;
-            return AddNBOCubeFromFile(data, file, 0, kind);
-        };
     InitShowPutingArrays();
     PrepareRadBuffer();
     MwInstallSceneServices();

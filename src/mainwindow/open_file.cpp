@@ -14,13 +14,14 @@
 #include "readers/molecule_text.h"
 #include "readers/msi_hin_reader.h"
 #include "readers/own_road_readers.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/load_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "results/results_replaced.h"
 
 #include <algorithm>
+#include <cassert>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -247,12 +248,14 @@ std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const 
 
 void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType kind) {
     if (ResultData->fjobscount == 0) return; // nothing to add them to
-    const TOpenRoadReaders& r = OpenRoadReaders();
+    const TFileKind* entry = FindFileKind(kind);
+    const auto companionReader = entry ? entry->companionReader : nullptr;
     if (kind == jftNBO31) {
         std::vector<std::string> proposed = NBOCompanionCandidates(name);
-        if (!r.AddNBOCubeFromFile) {
+        if (!companionReader) {
+            assert(!"the FILE31 kind reads its plot files");
             if (!proposed.empty())
-                Message("The NBO grid files beside this file cannot be read by this version yet; only " +
+                Message("The NBO grid files beside this file were not read; only " +
                         std::filesystem::path(name).filename().string() + " was read.");
             return;
         }
@@ -265,20 +268,18 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
                 continue;
             }
             try {
-                r.AddNBOCubeFromFile(*ResultData, f);
+                companionReader(*ResultData, f);
             } catch (const std::exception& e) {
                 Message(e.what());
             }
         }
     } else if (kind == jftNEBCrd) {
         std::vector<std::string> proposed = NEBCompanionCandidates(name);
-        if (!r.AddDataFromNEBOutList || ResultData->fjobscount == 0) return;
+        if (!companionReader) return;
         auto chosen = ChooseCompanions("NEB output file", name, proposed);
         if (!chosen || chosen->empty() || (*chosen)[0].empty()) return;
-        TParserList out;
         try {
-            out.LoadFromFileStand((*chosen)[0]);
-            r.AddDataFromNEBOutList(*ResultData->Job(ResultData->fjobscount - 1), out);
+            companionReader(*ResultData, (*chosen)[0]);
         } catch (const std::exception& e) {
             Message(e.what());
         }
@@ -287,22 +288,10 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
 
 bool TMainWindowCore::ReadByOwnReader(TResultData& into, const std::string& name, TJobFileType kind,
                                       const TPartReadParams& parts, const std::string& gro, bool& showsource) {
-    const TOpenRoadReaders& r = OpenRoadReaders();
     showsource = false;
-    auto newjob = [&](auto&& read) { ReadIntoNewJob(into, read); };
-    switch (kind) {
-    case jftMultyStructXYZ: r.AddMultXYZFromBigFile(into, name, parts, showsource); break;
-    case jftMultXYZEmpire: r.AddMultXYZEmpireFromBigFile(into, name, parts, showsource); break;
-    case jftGromacsxtc: newjob([&](TJobData& j) { r.ReadFromGromacsxtcfile(j, name, gro, parts); }); break;
-    case jftGromacstrr: newjob([&](TJobData& j) { r.ReadFromGromacstrrfile(j, name, gro, parts); }); break;
-    case jftGamessBomdIRC:
-        newjob([&](TJobData& j) { r.ReadMultXYZFromBigGamessBomdIRCFile(j, name, parts, showsource); });
-        break;
-    case jftGamessTRJ:
-        newjob([&](TJobData& j) { r.ReadMultXYZFromBigGamessTRJFile(j, name, parts, showsource); });
-        break;
-    default: return false;
-    }
+    const TFileKind* entry = FindFileKind(kind);
+    if (!entry || !entry->fileReader) return false;
+    entry->fileReader(into, name, gro, TrajectoryFilterOf(parts), showsource);
     into.FDoNotShowSource = !showsource;
     return true;
 }
@@ -339,12 +328,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         if (!ConvertCheckpoint(name)) return false;
         kind = jftFCH;
     }
-    // A kind whose reader is not built yet: say so and keep what is on the screen.
-    if (KindHasOwnReader(kind) && !OwnReaderPresent(kind) && !JobFileTypeIsReadable(kind)) {
-        Message(NothingReadText(name, KindNotReadableYetText(kind)));
-        return false;
-    }
-    const bool ownroad = KindHasOwnReader(kind) && OwnReaderPresent(kind);
+    const bool ownroad = KindHasOwnReader(kind);
     const bool plainmol = !ownroad && (kind == jftxyz || kind == jftmsi || kind == jfthin);
     const std::int64_t size = mwcore::FileSize64(name);
     const bool progress = size > ProgressThreshold;

@@ -1,6 +1,7 @@
 #include "mainwindow/open_roads.h"
 
 #include "readers/gromacs_trajectory.h"
+#include "results/file_kind_registry.h"
 #include "results/result_data.h"
 
 #include <algorithm>
@@ -21,43 +22,26 @@ std::filesystem::path WithExt(const std::string& file, const std::string& ext) {
 
 } // namespace openroads
 
-TOpenRoadReaders& OpenRoadReaders() {
-    static TOpenRoadReaders readers;
-    return readers;
-}
-
 bool KindHasOwnReader(TJobFileType kind) {
-    switch (kind) {
-    case jftMultyStructXYZ:
-    case jftMultXYZEmpire:
-    case jftGromacsxtc:
-    case jftGromacstrr:
-    case jftGamessBomdIRC:
-    case jftGamessTRJ: return true;
-    default: return false;
-    }
-}
-
-bool OwnReaderPresent(TJobFileType kind) {
-    const TOpenRoadReaders& r = OpenRoadReaders();
-    switch (kind) {
-    case jftMultyStructXYZ: return static_cast<bool>(r.AddMultXYZFromBigFile);
-    case jftMultXYZEmpire: return static_cast<bool>(r.AddMultXYZEmpireFromBigFile);
-    case jftGromacsxtc: return static_cast<bool>(r.ReadFromGromacsxtcfile);
-    case jftGromacstrr: return static_cast<bool>(r.ReadFromGromacstrrfile);
-    case jftGamessBomdIRC: return static_cast<bool>(r.ReadMultXYZFromBigGamessBomdIRCFile);
-    case jftGamessTRJ: return static_cast<bool>(r.ReadMultXYZFromBigGamessTRJFile);
-    default: return false;
-    }
+    const TFileKind* entry = FindFileKind(kind);
+    return entry && entry->fileReader;
 }
 
 bool KindMayBeReadByParts(TJobFileType kind) {
-    return kind == jftMultyStructXYZ || kind == jftGromacsxtc || kind == jftGromacstrr || kind == jftGamessBomdIRC ||
-           kind == jftGamessTRJ;
+    const TFileKind* entry = FindFileKind(kind);
+    return entry && entry->readByParts;
 }
 
-std::string KindNotReadableYetText(TJobFileType kind) {
-    return std::string("Files of this kind (") + JobFileTypeName(kind) + ") cannot be read by this version yet.";
+TTrajectoryFilter TrajectoryFilterOf(const TPartReadParams& p) {
+    TTrajectoryFilter f;
+    f.useconstraints = p.useconstraints;
+    f.readindividsteps = p.readindsteps;
+    f.indivstepseach = p.indstepseach;
+    f.indivstepsstart = p.indstepsstart;
+    f.readpart = p.readpart;
+    f.partbeg = p.partbeg;
+    f.partlast = p.partlast;
+    return f;
 }
 
 std::vector<std::string> NBOCompanionCandidates(const std::string& file31) {

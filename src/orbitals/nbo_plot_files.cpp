@@ -9,7 +9,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "orbitals/orbital_list.h"
-#include "results/gaussian_reader.h"
+#include "results/nbo_analysis.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 

@@ -13,6 +13,7 @@
 #include "readers/reader_text.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
 
 namespace adfjob {
 
@@ -676,4 +677,14 @@ void ReadFromADFList(TJobData& job, const TParserList& list, int begline, int la
     adfjob::TADFJobReader(job, list, begline, lastline).Read();
 }
 
-void RegisterADFReaders() { RegisterJobReader(jftADF, ReadFromADFList); }
+TFileKind ADFFileKind() {
+    // One job per run type ("R U N   T Y P E" at one of its columns); the only job is dropped
+    // when empty.
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+        SplitAtMarkerLines(
+            data, list, begline, lastline, reader,
+            {{"R U N   T Y P E", 44}, {"R U N   T Y P E", 39}, {"R U N   T Y P E", 42}, {"R U N   T Y P E", 43}});
+    };
+    return {.kind = jftADF, .jobReader = ReadFromADFList, .split = split};
+}

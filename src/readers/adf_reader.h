@@ -3,6 +3,8 @@
 // one job per run (single points, optimisations, transition states, linear
 // transits, IRC, frequencies) and the per-structure properties (charge
 // analyses, potential at the nuclei, dipole, NMR shieldings, TDDFT bands).
+#include "results/file_kind_registry.h"
+
 class TJobData;
 class TStepGeometry;
 class TParserList;
@@ -14,5 +16,5 @@ void ReadFromADFList(TJobData& job, const TParserList& list, int begline, int la
 // the result is always false.
 bool FindReadPropFromADFList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
 
-// Installs the ADF reader in the results dispatch.
-void RegisterADFReaders();
+// The ADF file kind: its reader and its runs as jobs.
+TFileKind ADFFileKind();

@@ -16,6 +16,8 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_settings.h"
+#include "results/job_splitting.h"
+#include "results/result_data.h"
 
 namespace cifread {
 
@@ -399,4 +401,13 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     job.SupplyBonds();
     job.AddReadErrorStringToName();
     job.AddReadErrorStringToMainGeometryName();
+}
+
+TFileKind CIFFileKind() {
+    // One job per data block ("data_"); the only job is dropped when empty.
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+        SplitAtMarkerLines(data, list, begline, lastline, reader, {{"data_", 1}});
+    };
+    return {.kind = jftCIF, .jobReader = ReadFromCIFList, .split = split};
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/geometry.h"
+#include "results/file_kind_registry.h"
 
 class TJobData;
 class TParserList;
@@ -24,3 +25,6 @@ bool CharCanBeSym(char c);
 // fractional; fractocart converts to angstrom for the comparison.
 int SymAtNum(int atom, int n, std::string_view code, TMolData& atoms, int symopscount,
              const TRotMatrix& fractocart);
+
+// Its file kind: one job per data block.
+TFileKind CIFFileKind();

@@ -11,6 +11,7 @@
 #include "readers/reader_text.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
 
 namespace daltonjob {
 
@@ -253,4 +254,6 @@ void ReadFromDaltonList(TJobData& job, const TParserList& list, int begline, int
     daltonjob::TDaltonJobReader(job, list, begline, lastline).Read();
 }
 
-void RegisterDaltonReaders() { RegisterJobReader(jftDalton, ReadFromDaltonList); }
+TFileKind DaltonFileKind() {
+    return {.kind = jftDalton, .jobReader = ReadFromDaltonList, .split = ReadWholeListKeepMisread};
+}

@@ -4,6 +4,8 @@
 // optimisation, normal coordinates and the frequency table) and the
 // structures it prints (coordinates in four layouts, SCF iterations, final
 // energy, dipole, coupled-cluster summaries, shieldings, gradient).
+#include "results/file_kind_registry.h"
+
 class TJobData;
 class TStepGeometry;
 class TParserList;
@@ -22,5 +24,5 @@ void FindReadPropFromDaltonList(TStepGeometry& step, const TParserList& list, in
 // The step's energy from the lines copied into its description.
 void UpdateDataFromConspectDalton(TStepGeometry& step);
 
-// Installs the Dalton reader in the results dispatch.
-void RegisterDaltonReaders();
+// Its file kind: reader and job splitting.
+TFileKind DaltonFileKind();

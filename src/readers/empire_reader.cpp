@@ -57,3 +57,9 @@ void AddMultXYZEmpireFromBigFile(TResultData& data, const std::string& filename,
     data.FDoNotShowSource = whole == nullptr;
     showsource = !data.FDoNotShowSource;
 }
+
+TFileKind EmpireFileKind() {
+    return {.kind = jftMultXYZEmpire,
+            .fileReader = [](TResultData& into, const std::string& file, const std::string&, const TTrajectoryFilter&,
+                             bool& showsource) { AddMultXYZEmpireFromBigFile(into, file, showsource); }};
+}

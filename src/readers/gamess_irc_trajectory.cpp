@@ -7,6 +7,7 @@
 #include "results/big_file_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "readers/own_road_readers.h"
 
 #include <cmath>
 
@@ -118,4 +119,13 @@ void ReadMultXYZFromBigGamessBomdIRCFile(TJobData& job, const std::string& filen
         data->FDoNotShowSource = whole == nullptr;
         showsource = !data->FDoNotShowSource;
     }
+}
+
+TFileKind GamessIrcFileKind() {
+    return {.kind = jftGamessBomdIRC,
+            .fileReader = [](TResultData& into, const std::string& file, const std::string&,
+                             const TTrajectoryFilter& filter, bool& showsource) {
+                ReadIntoNewJob(into, [&](TJobData& j) { ReadMultXYZFromBigGamessBomdIRCFile(j, file, showsource, filter); });
+            },
+            .readByParts = true};
 }

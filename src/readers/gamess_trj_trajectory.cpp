@@ -7,6 +7,7 @@
 #include "results/big_file_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "readers/own_road_readers.h"
 
 #include <cmath>
 
@@ -125,4 +126,13 @@ void ReadMultXYZFromBigGamessTRJFile(TJobData& job, const std::string& filename,
         data->FDoNotShowSource = whole == nullptr;
         showsource = !data->FDoNotShowSource;
     }
+}
+
+TFileKind GamessTrjFileKind() {
+    return {.kind = jftGamessTRJ,
+            .fileReader = [](TResultData& into, const std::string& file, const std::string&,
+                             const TTrajectoryFilter& filter, bool& showsource) {
+                ReadIntoNewJob(into, [&](TJobData& j) { ReadMultXYZFromBigGamessTRJFile(j, file, showsource, filter); });
+            },
+            .readByParts = true};
 }

@@ -8,6 +8,7 @@
 #include "results/load_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "readers/own_road_readers.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -91,4 +92,22 @@ std::string GroFileBeside(const std::string& trajectory) {
     }
     std::sort(found.begin(), found.end());
     return found.empty() ? std::string() : found.front();
+}
+
+TFileKind GromacsXtcFileKind() {
+    return {.kind = jftGromacsxtc,
+            .fileReader = [](TResultData& into, const std::string& file, const std::string& gro,
+                             const TTrajectoryFilter& filter, bool&) {
+                ReadIntoNewJob(into, [&](TJobData& j) { ReadFromGromacsxtcfile(j, file, gro, filter); });
+            },
+            .readByParts = true};
+}
+
+TFileKind GromacsTrrFileKind() {
+    return {.kind = jftGromacstrr,
+            .fileReader = [](TResultData& into, const std::string& file, const std::string& gro,
+                             const TTrajectoryFilter& filter, bool&) {
+                ReadIntoNewJob(into, [&](TJobData& j) { ReadFromGromacstrrfile(j, file, gro, filter); });
+            },
+            .readByParts = true};
 }

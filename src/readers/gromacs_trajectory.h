@@ -2,6 +2,7 @@
 // A GROMACS trajectory (".xtc" or ".trr") with its ".gro" file as one job: the ".gro"
 // structure as start geometry, every frame taken as a step.
 #include <string>
+#include "results/file_kind_registry.h"
 
 class TJobData;
 struct TTrajectoryFilter;
@@ -17,3 +18,7 @@ extern const char* const InconsistentAtomsCountMessage;
 // The ".gro" of the same name beside a trajectory, else the first ".gro" of its folder
 // (by name); empty when none.
 std::string GroFileBeside(const std::string& trajectory);
+
+// Their file kinds, read from the files themselves (the companion is the ".gro").
+TFileKind GromacsXtcFileKind();
+TFileKind GromacsTrrFileKind();

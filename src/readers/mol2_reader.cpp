@@ -13,6 +13,8 @@
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
+#include "results/job_splitting.h"
+#include "results/result_data.h"
 
 namespace mol2read {
 
@@ -162,4 +164,24 @@ void ReadMDLMol2(TJobData& job, const TParserList& list, int begline, int lastli
         mol2read::ReadTriposRecord(job, list, begline, lastline, atomhead);
     else
         mol2read::ReadLooseMol2(job, list, begline, lastline);
+}
+
+TFileKind Mol2FileKind() {
+    // One job per "@<TRIPOS>MOLECULE" record, as for SD files.
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+        const int start = data.fjobscount;
+        auto heads = AllLinesWith(list, "@<TRIPOS>MOLECULE", 1, begline, lastline);
+        if (heads.empty()) {
+            data.ReadNewJob(reader, list, begline, lastline);
+            DropOnlyEmptyJob(data, start);
+            return;
+        }
+        SplitRecords(data, list, heads, begline, lastline, true, reader);
+        if (data.fjobscount - start > 1) {
+            data.FShowAsUpNode = true;
+            data.fName = "mol2 structures";
+        }
+    };
+    return {.kind = jftMDLMol2, .jobReader = ReadMDLMol2, .split = split};
 }

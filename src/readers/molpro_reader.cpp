@@ -12,6 +12,7 @@
 #include "readers/reader_text.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
 
 namespace molprojob {
 
@@ -291,4 +292,48 @@ void ReadFromMolproList(TJobData& job, const TParserList& list, int begline, int
     molprojob::TMolproJobReader(job, list, begline, lastline).Read();
 }
 
-void RegisterMolproReaders() { RegisterJobReader(jftMolpro, ReadFromMolproList); }
+namespace molprosplit {
+
+// Sections end at "FILE   NREC   LENGTH"; a section without coordinates of its own, and the
+// sections of a geometry optimisation, join the job before them.
+void SplitSections(TResultData& data, const TParserList& list, int, int, TJobListReader reader) {
+    const int listlast = list.Count() - 1;
+    auto ends = AllLinesWith(list, "FILE   NREC   LENGTH", 14, 0, listlast);
+    if (ends.empty())
+        ends.push_back(listlast);
+    else if (ends.back() + 50 < list.Count())
+        ends.push_back(listlast);
+    int pendbeg = -1, pendlast = -1;
+    bool inopt = false;
+    for (size_t p = 0; p < ends.size(); ++p) {
+        const int sb = p == 0 ? 0 : ends[p - 1];
+        const int sl = ends[p];
+        int type = -1;
+        int found = -1;
+        for (int t = 0; t < 3; ++t) {
+            static const char* const marks[3] = {"ATOMIC COORDINATES", "Atomic Coordinates", "PROGRAM * OPT"};
+            int l = list.FindCopyFromTo(marks[t], 2, sb, sl);
+            if (l >= 0 && (found < 0 || l < found)) {
+                found = l;
+                type = t;
+            }
+        }
+        if (type == 2) inopt = true;
+        if (inopt && list.FindCopyFromTo("END OF GEOMETRY OPTIMIZATION", 2, sb, sl) >= 0) inopt = false;
+        if ((inopt && found >= 0 && type != 2) || found < 0) {
+            if (pendbeg < 0) pendbeg = sb;
+            pendlast = sl;
+        } else {
+            if (pendbeg >= 0) data.ReadNewJob(reader, list, pendbeg, pendlast);
+            pendbeg = sb;
+            pendlast = sl;
+        }
+    }
+    if (pendbeg >= 0) data.ReadNewJob(reader, list, pendbeg, pendlast);
+}
+
+} // namespace molprosplit
+
+TFileKind MolproFileKind() {
+    return {.kind = jftMolpro, .jobReader = ReadFromMolproList, .split = molprosplit::SplitSections};
+}

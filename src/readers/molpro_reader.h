@@ -3,6 +3,8 @@
 // (atoms, single points, optimisations from coordinates or from the
 // optimiser's variable tables, normal modes) and the structures they print
 // (coordinates, SCF cycles, state energies with dipoles, populations).
+#include "results/file_kind_registry.h"
+
 class TJobData;
 class TStepGeometry;
 class TParserList;
@@ -14,5 +16,5 @@ void ReadFromMolproList(TJobData& job, const TParserList& list, int begline, int
 // EQuorvantaError when a coordinate does not convert.
 void FindReadFromMolproList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
 
-// Installs the Molpro reader in the results dispatch.
-void RegisterMolproReaders();
+// Its file kind: reader and job splitting.
+TFileKind MolproFileKind();

@@ -14,13 +14,6 @@
 #include <cctype>
 #include <vector>
 
-bool TTrajectoryFilter::Keeps(std::int64_t num) const {
-    if (!useconstraints) return true;
-    if (readindividsteps && (indivstepseach < 1 || num % indivstepseach != indivstepsstart)) return false;
-    if (readpart && (num < partbeg || num > partlast)) return false;
-    return true;
-}
-
 bool CaptionEnergy(std::string_view caption, bool forwardsearch, double& energy) {
     if (caption.find('.') == std::string_view::npos) return false;
     return TryExtractFValueFromString(caption, forwardsearch, energy);
@@ -285,4 +278,13 @@ void AddMultXYZFromBigFile(TResultData& data, const std::string& filename, bool&
     multxyz::Assemble(data, scan.structs, multxyz::Identical(scan.structs), whole ? parser.ParserList() : nullptr);
     data.FDoNotShowSource = !whole;
     showsource = !data.FDoNotShowSource;
+}
+
+TFileKind MultiXyzFileKind() {
+    return {.kind = jftMultyStructXYZ,
+            .containerReader = AddMultXYZFromListReader,
+            .fileReader = [](TResultData& into, const std::string& file, const std::string&,
+                             const TTrajectoryFilter& filter,
+                             bool& showsource) { AddMultXYZFromBigFile(into, file, showsource, filter); },
+            .readByParts = true};
 }

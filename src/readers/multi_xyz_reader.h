@@ -6,22 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "results/trajectory_filter.h"
+#include "results/file_kind_registry.h"
+
 class TResultData;
 class TParserList;
-
-// What part of a trajectory to keep (0-based structure numbers; stride >= 1).
-struct TTrajectoryFilter {
-    bool useconstraints = false;
-    bool readindividsteps = false;
-    int indivstepseach = 1;
-    int indivstepsstart = 0;
-    bool readpart = false;
-    int partbeg = 0;
-    int partlast = 0;
-
-    // Whether structure `num` is kept.
-    bool Keeps(std::int64_t num) const;
-};
 
 // The structures of a loaded file: one job with steps when every structure has the
 // elements of the first (or always, with autoselectsinglemultiplejobs off), else one
@@ -43,3 +32,6 @@ void TryGetEnergiesFromMultXYZFileCaptions(TResultData& data);
 // The energy in a caption: the number at the first (forward) or last "." of the text;
 // false when the caption has no "." (a step number is no energy).
 bool CaptionEnergy(std::string_view caption, bool forwardsearch, double& energy);
+
+// Its file kind: read from loaded lines, or from the file itself on the opening road.
+TFileKind MultiXyzFileKind();

@@ -8,6 +8,8 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "orbitals/nbo_plot_files.h"
+#include "results/job_splitting.h"
 
 namespace nbo31read {
 
@@ -59,4 +61,14 @@ void ReadFromNBO31List(TJobData& job, const TParserList& list, int /*begline*/, 
     SanitizeJobAtoms(job);  // element numbers beyond the table become dummies before bonds are perceived
     job.UnderAssignCoords();
     job.SupplyBonds();
+}
+
+TFileKind NBO31FileKind() {
+    return {.kind = jftNBO31,
+            .jobReader = ReadFromNBO31List,
+            .split = ReadRangeKeep,
+            .companionReader = [](TResultData& data, const std::string& file) {
+                int plotkind = 0;
+                return AddNBOCubeFromFile(data, file, 0, plotkind);
+            }};
 }

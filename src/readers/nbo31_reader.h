@@ -1,7 +1,12 @@
 #pragma once
 // NBO basis files ("FILE31"): the coordinates and the basis set NBO writes
 // for plotting orbitals, read into one job whose node stays hidden.
+#include "results/file_kind_registry.h"
+
 class TJobData;
 class TParserList;
 
 void ReadFromNBO31List(TJobData& job, const TParserList& list, int begline, int lastline);
+
+// Its file kind; the NBO plot files beside it (.32 ... .41) are read as its companions.
+TFileKind NBO31FileKind();

@@ -8,6 +8,8 @@
 #include "molecule/chem_data.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
+#include "results/job_splitting.h"
+#include "results/result_data.h"
 
 namespace nebcrdread {
 
@@ -83,4 +85,17 @@ void AddDataFromNEBOutList(TJobData& job, const TParserList& list) {
         job.Step(i)->FHasEnergy = true;
     }
     job.UpdateOptGeometriesNames();
+}
+
+TFileKind NEBCrdFileKind() {
+    return {.kind = jftNEBCrd,
+            .jobReader = ReadFromNEBCRDList,
+            .split = ReadRangeKeep,
+            .companionReader = [](TResultData& data, const std::string& file) {
+                if (data.fjobscount == 0) return false;
+                TParserList out;
+                out.LoadFromFileStand(file);
+                AddDataFromNEBOutList(*data.Job(data.fjobscount - 1), out);
+                return true;
+            }};
 }

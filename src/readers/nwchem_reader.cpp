@@ -11,6 +11,7 @@
 #include "readers/reader_text.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
 
 namespace nwjob {
 
@@ -552,4 +553,32 @@ void ReadFromNWChemList(TJobData& job, const TParserList& list, int begline, int
     nwjob::TNWChemJobReader(job, list, begline, lastline).Read();
 }
 
-void RegisterNWChemReaders() { RegisterJobReader(jftNWChem, ReadFromNWChemList); }
+namespace nwchemsplit {
+
+// One job per task, each ending at its "Task  times  cpu:" line; the lines after the last
+// task make a job when they hold a structure or properties.
+void SplitTasks(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
+    auto bounds = AllLinesWith(list, "Task  times  cpu:", 2, begline, lastline);
+    if (bounds.empty()) {
+        bounds.push_back(lastline);
+    } else {
+        const int from = bounds.back();
+        if (list.FindCopyFromTo("Output coordinates in", 2, from, lastline) >= 0 ||
+            list.FindCopyFromTo("Nuclear Dipole moment", 13, from, lastline) >= 0 ||
+            list.FindCopyFromTo("Time for solution", 9, from, lastline) >= 0 ||
+            list.FindCopyFromTo("atom               coordinates", 5, from, lastline) >= 0 ||
+            list.FindCopyFromTo("Atom information", 31, from, lastline) >= 0)
+            if (bounds.back() != lastline) bounds.push_back(lastline);
+    }
+    for (size_t p = 0; p < bounds.size(); ++p) {
+        // A task without a structure of its own or of the task before it is left out.
+        const TJobData* job = data.ReadNewJob(reader, list, p == 0 ? 0 : bounds[p - 1] + 1, bounds[p]);
+        if (!job->JobHasAnything()) data.DropLastJob();
+    }
+}
+
+} // namespace nwchemsplit
+
+TFileKind NWChemFileKind() {
+    return {.kind = jftNWChem, .jobReader = ReadFromNWChemList, .split = nwchemsplit::SplitTasks};
+}

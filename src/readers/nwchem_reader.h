@@ -6,6 +6,8 @@
 //
 // All searches go through TParserList: markers at 1-based columns, 0-based
 // inclusive line ranges.
+#include "results/file_kind_registry.h"
+
 class TJobData;
 class TStepGeometry;
 class TParserList;
@@ -21,5 +23,5 @@ bool FindReadEnergyFromNWChemList(TStepGeometry& step, const TParserList& list, 
 // shieldings, dipoles and Fukui functions of one structure.
 bool FindReadPropFromNWChemList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
 
-// Installs the NWChem reader in the results dispatch.
-void RegisterNWChemReaders();
+// Its file kind: reader and job splitting.
+TFileKind NWChemFileKind();

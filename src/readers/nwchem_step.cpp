@@ -9,7 +9,7 @@
 #include "foundation/number_format.h"
 #include "readers/nwchem_reader.h"
 #include "readers/reader_text.h"
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/job_data.h"
 
 namespace nwstep {

@@ -13,9 +13,11 @@
 #include "platform/random.h"
 #include "readers/orca_reader.h"
 #include "readers/reader_text.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
+#include "results/reader_numbers.h"
 
 namespace orcajob {
 
@@ -576,7 +578,50 @@ void ReadFromOrcaList(TJobData& job, const TParserList& list, int begline, int l
     orcajob::TOrcaJobReader(job, list, begline, lastline).Read();
 }
 
-void RegisterOrcaReaders() {
-    RegisterJobReader(jftOrca, ReadFromOrcaList);
-    RegisterJobReader(jftOrcaHess, ReadFromOrcaHessList);
+namespace orcasplit {
+
+// One job per job start (a numbered job, a TS optimisation, a compound step with its
+// number, a relaxed scan), each up to the next start; the whole file without one.
+void SplitJobs(TResultData& data, const TParserList& list, int, int, TJobListReader reader) {
+    const int listlast = list.Count() - 1;
+    auto starts = AllLinesWithAny(list,
+                                  {{"JOB NUMBER", 36},
+                                   {"TS OPTIMIZATION", 34},
+                                   {"COMPOUND JOB", 33},
+                                   {"Relaxed Surface Scan", 29}},
+                                  0, listlast);
+    if (starts.empty()) {
+        data.ReadNewJob(reader, list, 0, listlast);
+        return;
+    }
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const int s = starts[i];
+        std::string_view line = list.GetLine(s);
+        if (line.size() >= 44 && line.compare(32, 12, "COMPOUND JOB") == 0) {
+            std::string num(resnum::Columns(line, 45, 47));
+            bool digit = false, ok = true;
+            bool seendigit = false;
+            for (char c : num) {
+                if (static_cast<unsigned char>(c) <= 32) continue;
+                if (c >= '0' && c <= '9') {
+                    digit = seendigit = true;
+                } else if (c == '-' && !seendigit) {
+                } else {
+                    ok = false;
+                }
+            }
+            if (!(ok && digit)) continue;
+        }
+        const int to = i + 1 < starts.size() ? starts[i + 1] : listlast;
+        data.ReadNewJob(reader, list, s, to);
+    }
+}
+
+} // namespace orcasplit
+
+TFileKind OrcaFileKind() { return {.kind = jftOrca, .jobReader = ReadFromOrcaList, .split = orcasplit::SplitJobs}; }
+
+// An empty job says why in the load message (a ".hess" file of another program).
+TFileKind OrcaHessFileKind() {
+    return {.kind = jftOrcaHess, .jobReader = ReadFromOrcaHessList, .split = ReadWholeListDropEmpty};
 }

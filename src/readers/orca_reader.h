@@ -5,6 +5,8 @@
 //
 // All searches go through TParserList: markers at 1-based columns, 0-based
 // inclusive line ranges.
+#include "results/file_kind_registry.h"
+
 class TJobData;
 class TStepGeometry;
 class TParserList;
@@ -20,5 +22,6 @@ void FindReadFromOrcaList(TStepGeometry& step, const TParserList& list, int begl
 // An ORCA ".hess" file into one job: atoms, Hessian, modes.
 void ReadFromOrcaHessList(TJobData& job, const TParserList& list, int begline, int lastline);
 
-// Installs the ORCA readers in the results dispatch.
-void RegisterOrcaReaders();
+// The file kinds of ORCA outputs and ".hess" files: their readers and job splitting.
+TFileKind OrcaFileKind();
+TFileKind OrcaHessFileKind();

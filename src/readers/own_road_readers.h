@@ -17,7 +17,7 @@ class TJobData;
 template <class TRead>
 void ReadIntoNewJob(TResultData& data, TRead&& read);
 
-// False when the kind is not one of them. The container's FSourceFileSize must hold the
+// False when the kind has no reader of its own (TFileKind::fileReader). The container's FSourceFileSize must hold the
 // file size; `gro` names the ".gro" file of a GROMACS trajectory (empty: none).
 bool ReadOwnRoadKindWhole(TResultData& data, const std::string& file, TJobFileType kind, const std::string& gro);
 

@@ -11,6 +11,7 @@
 #include "results/normal_mode.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
 
 namespace qchemjob {
 
@@ -184,4 +185,16 @@ void TQChemJobReader::Read() {
 
 void ReadFromQChemList(TJobData& job, const TParserList& list, int begline, int lastline) {
     qchemjob::TQChemJobReader(job, list, begline, lastline).Read();
+}
+
+TFileKind QChemFileKind() {
+    // Every run of a multi-job file prints its own start line ("Q-chem" in old versions).
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int, int, TJobListReader reader) {
+        const int listlast = list.Count() - 1;
+        auto starts = AllLinesWithAny(list, {{"Q-Chem begins on", 2}, {"Q-chem begins on", 2}}, 0, listlast);
+        if (starts.empty()) starts.push_back(0);
+        for (size_t i = 0; i < starts.size(); ++i)
+            data.ReadNewJob(reader, list, starts[i], i + 1 < starts.size() ? starts[i + 1] : listlast);
+    };
+    return {.kind = jftQChem, .jobReader = ReadFromQChemList, .split = split};
 }

@@ -3,6 +3,8 @@
 // points, optimisations, frequencies with IR and Raman data) and, per
 // structure, the coordinates, SCF cycles, energies, charges, dipole, NMR
 // shieldings, excited states and the optimiser's convergence table.
+#include "results/file_kind_registry.h"
+
 class TJobData;
 class TStepGeometry;
 class TParserList;
@@ -15,3 +17,6 @@ void ReadFromQChemList(TJobData& job, const TParserList& list, int begline, int 
 // alone when no coordinates are found. Raises EQuorvantaError for a coordinate
 // that is not a number or an atom line of fewer than five words.
 void FindReadFromQChemList(TStepGeometry& step, const TParserList& list, int begline, int lastline, int& curlast);
+
+// Its file kind: one job per Q-Chem run.
+TFileKind QChemFileKind();

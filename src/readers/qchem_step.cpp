@@ -8,7 +8,7 @@
 #include "foundation/text_basic.h"
 #include "readers/qchem_reader.h"
 #include "readers/reader_text.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/job_data.h"
 
 namespace qchemstep {

@@ -44,71 +44,91 @@
 #include "readers/vasp_xml_reader.h"
 #include "readers/vasp_xdatcar_reader.h"
 #include "readers/xtb_output_reader.h"
-#include "results/gamess_reader.h"
-#include "results/gaussian_reader.h"
+#include "readers/empire_reader.h"
+#include "readers/gamess_irc_trajectory.h"
+#include "readers/gamess_reader.h"
+#include "readers/gamess_trj_trajectory.h"
+#include "readers/gaussian_reader.h"
+#include "readers/gromacs_trajectory.h"
+#include "results/job_splitting.h"
 #include "results/result_data.h"
 
+// The registry lines: one for each file kind (or family of kinds) the program reads. A kind
+// whose reader file needs more than a reader (its own job splitting, its own road) describes
+// itself in a XxxFileKind() function of that file.
 void RegisterAllReaders() {
     static bool done = false;
     if (done) return;
     done = true;
     InstallOrbitalsHooks();
-    RegisterGaussianReaders();
-    RegisterGamessReaders();
-    RegisterOrcaReaders();
-    RegisterNWChemReaders();
-    RegisterJobReader(jftPSI, ReadFromPsiList);
-    RegisterJobReader(jftQChem, ReadFromQChemList);
-    RegisterJobReader(jftJaguar, ReadFromJaguarList);
-    RegisterJobReader(jftTurbomole, ReadFromTurbomoleList);
-    RegisterJobReader(jftCfour, ReadFromCFourList);
-    RegisterJobReader(jftMolcas, ReadFromMolcasList);
-    RegisterJobReader(jftpriroda, ReadFromPrirodaList);
-    RegisterMolproReaders();
-    RegisterADFReaders();
-    RegisterDaltonReaders();
-    // Each reader adds its line here, e.g.
-    //   RegisterJobReader(jftOrca, ReadFromOrcaList);
-    // and the molecule-text reader installs StringsToMolArrayHook.
     StringsToMolArrayHook = StringsToMolArrayForResults;
     StringsToMolDataHook = StringsToMolDataForResults;
-    RegisterContainerReader(jftMFJ, AddMFJStructuresFromList);
-    RegisterJobReader(jftMolden, ReadMolDen);
-    RegisterJobReader(jftNBO31, ReadFromNBO31List);
-    RegisterJobReader(jftxtbout, ReadFromxtbOutList);
-    RegisterJobReader(jftMDL, ReadMDL);
-    RegisterJobReader(jftMDL3000, ReadMDL3000);
-    RegisterJobReader(jftMDLMol, ReadMDLMol);
-    RegisterJobReader(jftMDLMol2, ReadMDLMol2);
-    RegisterJobReader(jftSDF, ReadFromSDFList);
-    RegisterJobReader(jftPDB, ReadPDB);
-    RegisterJobReader(jftMoldraw, ReadMol);
-    RegisterJobReader(jftOFF, ReadFromOffList);
-    RegisterJobReader(jftSTLSurf, ReadFromstlList);
-    RegisterJobReader(jftkced, ReadKced);
-    RegisterContainerReader(jftxyz, AddXyzMoleculeFromList);
-    RegisterContainerReader(jftmsi, AddMsiMoleculeFromList);
-    RegisterContainerReader(jfthin, AddHinMoleculeFromList);
-    RegisterContainerReader(jftMultyStructXYZ, AddMultXYZFromListReader);
-    RegisterContainerReader(jftMultXYZTurbomole, AddMultXYZTurbomoleFromList);
-    RegisterContainerReader(jftTurbomoleGradient, AddMultXYZWithGradientFromTurbomoleList);
-    RegisterContainerReader(jftTinker, AddTinkerMultXYZFromList);
-    RegisterContainerReader(jftVaspMovie, ReadFromVaspMovieList);
-    RegisterContainerReader(jftVaspXDatCar, AddVaspXDatCarMultXYZFromList);
-    RegisterContainerReader(jftGromacsgro, AddMultXYZFromGromacsList);
-    RegisterContainerReader(jftCube, [](TResultData& data, const TParserList& list, int begline, int lastline) {
-        // A whole file of 7 lines or fewer holds no grid.
-        if (begline == 0 && lastline == list.Count() - 1 && list.Count() <= 7) return;
-        AddCubesFromList(data, list, begline, lastline);
-    });
-    RegisterContainerReader(jftt41cube, AddTape41CubesFromList);
-    RegisterJobReader(jftCIF, ReadFromCIFList);
-    RegisterJobReader(jftShellxOut, ReadFromShellxOutList);
-    RegisterJobReader(jftCrystalCell, ReadCrystCellFromList);
-    RegisterJobReader(jftVaspCar, ReadFromVaspCarList);
-    RegisterJobReader(jftVaspOut, ReadFromVaspOutList);
-    RegisterJobReader(jftVaspXML, ReadFromVaspXMLList);
-    RegisterJobReader(jftCrystal, ReadFromCrystalList);
-    RegisterJobReader(jftQuantumEspresso, ReadFromQuantumEspressoList);
-    RegisterJobReader(jftNEBCrd, ReadFromNEBCRDList);
+
+    // Program outputs.
+    RegisterGaussianReaders();
+    RegisterGamessReaders();
+    RegisterFileKind(OrcaFileKind());
+    RegisterFileKind(OrcaHessFileKind());
+    RegisterFileKind(NWChemFileKind());
+    RegisterFileKind(MolproFileKind());
+    RegisterFileKind(ADFFileKind());
+    RegisterFileKind(DaltonFileKind());
+    RegisterFileKind(QChemFileKind());
+    RegisterFileKind({.kind = jftPSI, .jobReader = ReadFromPsiList});
+    RegisterFileKind({.kind = jftJaguar, .jobReader = ReadFromJaguarList, .split = ReadWholeListKeepMisread});
+    RegisterFileKind({.kind = jftTurbomole, .jobReader = ReadFromTurbomoleList, .split = ReadRangeKeepMisread});
+    RegisterFileKind({.kind = jftCfour, .jobReader = ReadFromCFourList});
+    RegisterFileKind({.kind = jftMolcas, .jobReader = ReadFromMolcasList});
+    RegisterFileKind({.kind = jftpriroda, .jobReader = ReadFromPrirodaList});
+    RegisterFileKind({.kind = jftkced, .jobReader = ReadKced});
+    RegisterFileKind({.kind = jftCrystal, .jobReader = ReadFromCrystalList});
+    RegisterFileKind({.kind = jftQuantumEspresso, .jobReader = ReadFromQuantumEspressoList});
+    RegisterFileKind({.kind = jftVaspOut, .jobReader = ReadFromVaspOutList});
+    RegisterFileKind({.kind = jftVaspXML, .jobReader = ReadFromVaspXMLList});
+    RegisterFileKind({.kind = jftxtbout, .jobReader = ReadFromxtbOutList, .split = ReadRangeKeep});
+    RegisterFileKind({.kind = jftMolden, .jobReader = ReadMolDen, .split = ReadWholeListDropEmpty});
+    RegisterFileKind(NBO31FileKind());
+    RegisterFileKind(NEBCrdFileKind());
+
+    // Molecule and crystal files.
+    RegisterFileKind({.kind = jftMDL, .jobReader = ReadMDL});
+    RegisterFileKind({.kind = jftMDL3000, .jobReader = ReadMDL3000});
+    RegisterFileKind({.kind = jftMDLMol, .jobReader = ReadMDLMol});
+    RegisterFileKind(Mol2FileKind());
+    RegisterFileKind(SDFFileKind());
+    RegisterFileKind({.kind = jftPDB, .jobReader = ReadPDB, .split = ReadRangeKeep});
+    RegisterFileKind({.kind = jftMoldraw, .jobReader = ReadMol});
+    RegisterFileKind({.kind = jftOFF, .jobReader = ReadFromOffList});
+    RegisterFileKind({.kind = jftSTLSurf, .jobReader = ReadFromstlList, .split = ReadRangeKeep});
+    RegisterFileKind({.kind = jftxyz, .containerReader = AddXyzMoleculeFromList});
+    RegisterFileKind({.kind = jftmsi, .containerReader = AddMsiMoleculeFromList});
+    RegisterFileKind({.kind = jfthin, .containerReader = AddHinMoleculeFromList});
+    RegisterFileKind({.kind = jftMFJ, .containerReader = AddMFJStructuresFromList});
+    RegisterFileKind(CIFFileKind());
+    RegisterFileKind({.kind = jftShellxOut, .jobReader = ReadFromShellxOutList});
+    RegisterFileKind({.kind = jftCrystalCell, .jobReader = ReadCrystCellFromList});
+    RegisterFileKind({.kind = jftVaspCar, .jobReader = ReadFromVaspCarList});
+
+    // Multi-structure files and trajectories.
+    RegisterFileKind(MultiXyzFileKind());
+    RegisterFileKind(EmpireFileKind());
+    RegisterFileKind({.kind = jftMultXYZTurbomole, .containerReader = AddMultXYZTurbomoleFromList});
+    RegisterFileKind({.kind = jftTurbomoleGradient, .containerReader = AddMultXYZWithGradientFromTurbomoleList});
+    RegisterFileKind({.kind = jftTinker, .containerReader = AddTinkerMultXYZFromList});
+    RegisterFileKind({.kind = jftVaspMovie, .containerReader = ReadFromVaspMovieList});
+    RegisterFileKind({.kind = jftVaspXDatCar, .containerReader = AddVaspXDatCarMultXYZFromList});
+    RegisterFileKind({.kind = jftGromacsgro, .containerReader = AddMultXYZFromGromacsList});
+    RegisterFileKind(GromacsXtcFileKind());
+    RegisterFileKind(GromacsTrrFileKind());
+    RegisterFileKind(GamessIrcFileKind());
+    RegisterFileKind(GamessTrjFileKind());
+
+    // Grids.
+    RegisterFileKind({.kind = jftCube,
+                      .containerReader = [](TResultData& data, const TParserList& list, int begline, int lastline) {
+                          // A whole file of 7 lines or fewer holds no grid.
+                          if (begline == 0 && lastline == list.Count() - 1 && list.Count() <= 7) return;
+                          AddCubesFromList(data, list, begline, lastline);
+                      }});
+    RegisterFileKind({.kind = jftt41cube, .containerReader = AddTape41CubesFromList});
 }

@@ -14,6 +14,8 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_numbers.h"
+#include "results/job_splitting.h"
+#include "results/result_data.h"
 
 namespace sdfread {
 
@@ -161,4 +163,18 @@ void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int la
     }
     for (int l = begline; l <= lastline; ++l)
         if (list.LineView(l).find("ConformerDegeneracy") != std::string_view::npos) mg.Description.Add(list.LineView(l));
+}
+
+TFileKind SDFFileKind() {
+    // A record ends at its "$$$$" line; the next one starts on the line after it.
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+        const int start = data.fjobscount;
+        SplitRecords(data, list, AllLinesWith(list, "$$$$", 1, begline, lastline), begline, lastline, false, reader);
+        if (data.fjobscount - start > 1) {
+            data.FShowAsUpNode = true;
+            data.fName = "SDF structures";
+        }
+    };
+    return {.kind = jftSDF, .jobReader = ReadFromSDFList, .split = split};
 }

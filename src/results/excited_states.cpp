@@ -6,8 +6,9 @@
 
 #include "foundation/simple_helpers.h"
 #include "foundation/text_basic.h"
-#include "results/gaussian_reader.h"
+#include "results/excited_states.h"
 #include "results/gaussian_columns.h"
+#include "results/job_data.h"
 
 namespace excitedstates {
 

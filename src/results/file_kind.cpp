@@ -5,6 +5,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "results/file_kind_head.h"
+#include "results/file_kind_registry.h"
 
 #include <algorithm>
 #include <array>
@@ -115,8 +116,9 @@ int NumericFieldCount(std::string_view line) {
 
 const char* JobFileTypeName(TJobFileType kind) {
     const int k = int(kind);
-    return k >= 0 && k < JobFileTypeCount ? filetype_detail::JobFileTypeNames[size_t(k)]
-                                          : "jftUnknown";
+    if (k >= 0 && k < JobFileTypeCount) return filetype_detail::JobFileTypeNames[size_t(k)];
+    const TFileKind* added = FindFileKind(kind);
+    return added && !added->name.empty() ? added->name.c_str() : "jftUnknown";
 }
 
 TJobFileType JobFileTypeFromOrdinal(int64_t ordinal) {
@@ -345,23 +347,36 @@ std::optional<TJobFileType> KindByContentOverName(const std::string& path, const
     return std::nullopt;
 }
 
+// The signature chain of the built-in kinds, in its order; the signature of a registered
+// kind is tested just before the built-in one it names (RegisteredKindBySignature).
 std::optional<TJobFileType> KindBySignature(const TFileHead& head, const std::string& ext) {
+    const auto added = [&head](TJobFileType before) { return RegisteredKindBySignature(head, before); };
+    if (const auto kind = added(jftMolden)) return kind;
     if (FileIsMoldenFile(head)) return jftMolden;
     // VESTA and other tools name single structures ".vasp" too.
+    if (const auto kind = added(jftVaspMovie)) return kind;
     if (ext == ".vasp") return FileIsVaspCar(head) ? jftVaspCar : jftVaspMovie;
+    if (const auto kind = added(jftVaspXML)) return kind;
     if (ext == ".xml" && FileIsVaspxml(head)) return jftVaspXML;
+    if (const auto kind = added(jftShellxOut)) return kind;
     if (ext == ".res" && FileIsShellxOutput(head)) return jftShellxOut;
+    if (const auto kind = added(jftGauss)) return kind;
     if (FileIsGaussian(head)) return jftGauss;
+    if (const auto kind = added(jftxtbGauss)) return kind;
     if (FileIsxtbGauss(head)) return jftxtbGauss;
+    if (const auto kind = added(jftGamessUK)) return kind;
     if (FileIsGamessUK(head)) return jftGamessUK;
+    if (const auto kind = added(jftGamess)) return kind;
     const TGamessEvidence gamess = GamessEvidence(head);
     if (gamess == TGamessEvidence::Firm) return jftGamess;
     // The bare word "GAMESS" (a citation, a script line) yields to any other
     // program's own banner.
-    for (const TSignature& s : SignaturesAfterGamess)
+    for (const TSignature& s : SignaturesAfterGamess) {
+        if (const auto kind = added(s.kind)) return kind;
         if (s.test(head)) return s.kind;
+    }
     if (gamess == TGamessEvidence::Loose) return jftGamess;
-    return std::nullopt;
+    return added(jftUnknown);
 }
 
 // The xtb banner between its bars, at column 6.
@@ -402,6 +417,7 @@ TJobFileType WatchFileType(const std::string& path) {
 
     if (const auto kind = KindByContentOverName(path, name, ext)) return *kind;
     if (const auto kind = KindByExtension(path, name, ext)) return *kind;
+    if (const auto kind = RegisteredKindByExtension(ext)) return *kind;
 
     const auto head = GetFileHead(path);
     if (!head) return jftUnknown;

@@ -9,7 +9,8 @@
 
 class TParserList;
 
-// Kinds of files. The ordinals are stored in files and switched on: never reorder.
+// The kind-number table: kinds of files. The ordinals are stored in files (.qvd, the jobs
+// archive) and switched on: the table only grows, never reorder or reuse a number.
 enum TJobFileType : int32_t {
     jftGauss = 0,
     jftGamess = 1,
@@ -82,7 +83,8 @@ enum TJobFileType : int32_t {
 
 constexpr int JobFileTypeCount = 67;
 
-// The enumerator's name ("jftGauss" ...); "jftUnknown" for a value out of range.
+// The enumerator's name ("jftGauss" ...); beyond the table the name of a registered kind
+// (file_kind_registry.h), else "jftUnknown".
 const char* JobFileTypeName(TJobFileType kind);
 // The kind of an ordinal read from a file; jftUnknown when out of range.
 TJobFileType JobFileTypeFromOrdinal(int64_t ordinal);

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "foundation/text_basic.h"
-#include "results/gaussian_reader.h"
+#include "results/nbo_analysis.h"
 #include "results/gaussian_columns.h"
+#include "results/job_data.h"
 
 namespace nboreader {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "results/file_kind.h"
+#include "results/file_kind_registry.h"
 #include "results/job_data.h"
 
 class TMolData;
@@ -17,16 +18,7 @@ class TStream;
 class TBasGeomsTrajectory;
 struct TJobInfoFields;
 
-// Reader plug-ins. A job reader fills one job from a line range; a container
-// reader adds jobs itself (multi-structure files, cubes, molecule files).
-using TJobListReader = void (*)(TJobData& job, const TParserList& list, int begline, int lastline);
-using TContainerListReader = void (*)(TResultData& data, const TParserList& list, int begline, int lastline);
-
-void RegisterJobReader(TJobFileType kind, TJobListReader reader);
-void RegisterContainerReader(TJobFileType kind, TContainerListReader reader);
-TJobListReader GetJobReader(TJobFileType kind);
-TContainerListReader GetContainerReader(TJobFileType kind);
-// Whether the dispatch can read this kind now (its reader is present).
+// Whether the dispatch can read this kind from its lines (a reader is registered).
 bool JobFileTypeIsReadable(TJobFileType kind);
 
 // The tolerant molecule-text reader of the structure readers: atoms and
@@ -97,6 +89,9 @@ public:
     void AddFromList(const TParserList& list, TJobFileType kind, int begline, int lastline);
     // Clear, then every cube of the list becomes a cube job (through the cube reader).
     void ReadCubesFromList(const TParserList& list);
+    // Runs a job reader on a new job; a reader that raises marks only its job, which keeps
+    // what was read before (and the reason, should nothing be left). For the splitters.
+    TJobData* ReadNewJob(TJobListReader reader, const TParserList& list, int begline, int lastline);
 
     // Simple structure jobs and program input files.
     TJobData* AddSimpleGeomJob(const TIntArray& atoms, const TVectsArray& coords, const std::string& jobname,
@@ -152,16 +147,9 @@ public:
 
 private:
     void AddFromListOfKind(const TParserList& list, TJobFileType kind, int begline, int lastline);
-    // Runs a job reader on a new job; a reader that raises marks only its job, which keeps
-    // what was read before (and the reason, should nothing be left).
-    TJobData* ReadNewJob(TJobListReader reader, const TParserList& list, int begline, int lastline);
     // The first reason a job was dropped without a structure (FNothingReadReason of the job,
     // or a reader's failure).
     std::string FNothingReadReason;
-    void SplitGauss(const TParserList& list, int begline, int lastline, TJobListReader reader);
-    void SplitRecords(const TParserList& list, const std::vector<int>& marks, int begline, int lastline,
-                      bool markstarts, TJobListReader reader);
-    void SplitByStarts(const TParserList& list, const std::vector<int>& starts, int lastline, TJobListReader reader);
 };
 
 // The global container of the application.

@@ -26,10 +26,7 @@ protected:
         qv::GetHeadlessNotifier().Clear();
         core.Hooks.ShowMessage = [this](const std::string& s) { messages.push_back(s); };
     }
-    void TearDown() override {
-        OpenRoadReaders() = TOpenRoadReaders{};
-        qv::GetHeadlessNotifier().quiet = false;
-    }
+    void TearDown() override { qv::GetHeadlessNotifier().quiet = false; }
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         auto p = scope.dir() / name;
         std::ofstream(p, std::ios::binary) << text;
@@ -116,10 +113,10 @@ TEST_F(OpenRoadTest, BigFileReadToTheEndWhenNotStopped) {
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }
 
-TEST_F(OpenRoadTest, KindsWithoutTheirReaderSayItAndKeepTheOldData) {
+TEST_F(OpenRoadTest, KindsReadByTheirOwnReaderSayWhyNothingWasReadAndKeepTheOldData) {
     auto small = Write("w.xyz", std::string("3\nwater\n") + mwtest::kWater);
     ASSERT_TRUE(core.OpenFile(small.string()));
-    // The readers are installed at start-up; a file of these kinds holding nothing of its
+    // The readers are registered at start-up; a file of these kinds holding nothing of its
     // kind says so and leaves what is shown.
     struct Case {
         TJobFileType kind;
@@ -127,7 +124,7 @@ TEST_F(OpenRoadTest, KindsWithoutTheirReaderSayItAndKeepTheOldData) {
     };
     for (Case c : {Case{jftGromacsxtc, "t.xtc"}, Case{jftGromacstrr, "t.trr"}, Case{jftGamessTRJ, "t.trj"},
                    Case{jftGamessBomdIRC, "t.irc"}, Case{jftMultXYZEmpire, "t.xyz"}, Case{jftMultyStructXYZ, "m.xyz"}}) {
-        EXPECT_TRUE(OwnReaderPresent(c.kind)) << c.name;
+        EXPECT_TRUE(KindHasOwnReader(c.kind)) << c.name;
         messages.clear();
         auto p = Write(c.name, "some bytes\n");
         EXPECT_FALSE(core.OpenFile(p.string(), c.kind, 0, true, true)) << c.name;
@@ -138,14 +135,6 @@ TEST_F(OpenRoadTest, KindsWithoutTheirReaderSayItAndKeepTheOldData) {
             EXPECT_EQ(messages[0], NothingReadText(p.string(), "No structure was found in this file.")) << c.name;
         EXPECT_EQ(AtomsCount, 3) << c.name;
     }
-    // Without the readers the road says that the kind cannot be read yet.
-    OpenRoadReaders() = TOpenRoadReaders{};
-    messages.clear();
-    auto u = Write("u.trj", "x\n");
-    EXPECT_FALSE(core.OpenFile(u.string(), jftGamessTRJ, 0, true, true));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], NothingReadText(u.string(), KindNotReadableYetText(jftGamessTRJ)));
-    EXPECT_EQ(AtomsCount, 3);
 }
 
 // Presses Stop of the busy window without percentage at the given pump.
@@ -181,14 +170,33 @@ TEST_F(OpenRoadTest, StopWhileReadingATrajectoryKeepsWhatWasRead) {
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }
 
+// Puts a stand-in in the place of a kind's own file reader for the life of a test.
+class TFileReaderScope {
+public:
+    TFileReaderScope(TJobFileType kind, TFileReader reader) : FOld(*FindFileKind(kind)) {
+        TFileKind standin = FOld;
+        standin.fileReader = reader;
+        RegisterFileKind(standin);
+    }
+    ~TFileReaderScope() { RegisterFileKind(FOld); }
+
+private:
+    TFileKind FOld;
+};
+
+std::vector<std::string> GrosSeen;
+int TrjCalls = 0;
+TTrajectoryFilter TrjFilterSeen;
+
 TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
-    std::vector<std::string> gros;
-    OpenRoadReaders().ReadFromGromacsxtcfile = [](TJobData&, const std::string&, const std::string&,
-                                                  const TPartReadParams&) { FAIL() << "no .gro: not read"; };
-    OpenRoadReaders().ReadFromGromacstrrfile = [&](TJobData&, const std::string&, const std::string& gro,
-                                                   const TPartReadParams&) {
-        gros.push_back(gro); // no step read: the job is dropped again
-    };
+    std::vector<std::string>& gros = GrosSeen;
+    gros.clear();
+    TFileReaderScope xtcreader(jftGromacsxtc, [](TResultData&, const std::string&, const std::string&,
+                                                 const TTrajectoryFilter&, bool&) { FAIL() << "no .gro: not read"; });
+    TFileReaderScope trrreader(jftGromacstrr, [](TResultData&, const std::string&, const std::string& gro,
+                                                 const TTrajectoryFilter&, bool&) {
+        GrosSeen.push_back(gro); // no step read: no job
+    });
     auto xtc = Write("run.xtc", "x");
     EXPECT_FALSE(core.OpenFile(xtc.string(), jftGromacsxtc, 0, true, true));
     ASSERT_EQ(messages.size(), 1u);
@@ -220,13 +228,14 @@ TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
 }
 
 TEST_F(OpenRoadTest, HugeTrajectoryAsksForPartsAndCancelReadsNothing) {
-    int calls = 0;
-    TPartReadParams seen;
-    OpenRoadReaders().ReadMultXYZFromBigGamessTRJFile = [&](TJobData&, const std::string&, const TPartReadParams& p,
-                                                            bool&) {
-        ++calls;
-        seen = p;
-    };
+    int& calls = TrjCalls;
+    calls = 0;
+    const TTrajectoryFilter& seen = TrjFilterSeen;
+    TFileReaderScope trjreader(jftGamessTRJ, [](TResultData&, const std::string&, const std::string&,
+                                                const TTrajectoryFilter& filter, bool&) {
+        ++TrjCalls;
+        TrjFilterSeen = filter;
+    });
     auto trj = Write("t.trj", "x");
     // Under the part-read size the window is not asked.
     core.Hooks.GetReadByPartsParams = [](std::int64_t, TPartReadParams&) -> bool {
@@ -288,19 +297,17 @@ TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
     auto f31 = Write("mol.31", "x\n");
     Write("mol.33", "a");
     Write("mol.41", "b");
-    // The start-up installs the NBO plot-file reader.
-    EXPECT_TRUE(OpenRoadReaders().AddNBOCubeFromFile);
-    // Without it the user is told that the companions were not read.
-    OpenRoadReaders().AddNBOCubeFromFile = nullptr;
-    core.OpenFile(f31.string(), jftNBO31, 0, true, true);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("cannot be read by this version yet"), std::string::npos);
-
-    std::vector<std::string> added;
-    OpenRoadReaders().AddNBOCubeFromFile = [&](TResultData&, const std::string& f) {
+    // The FILE31 kind reads its plot files; a stand-in records them here.
+    const TFileKind nbo = *FindFileKind(jftNBO31);
+    EXPECT_TRUE(nbo.companionReader);
+    static std::vector<std::string> added;
+    added.clear();
+    TFileKind recording = nbo;
+    recording.companionReader = [](TResultData&, const std::string& f) {
         added.push_back(std::filesystem::path(f).filename().string());
         return true;
     };
+    RegisterFileKind(recording);
     core.Hooks.ChooseCompanionFiles = [](const std::string& label, const std::string&,
                                          const std::vector<std::string>& p) -> std::optional<std::vector<std::string>> {
         EXPECT_EQ(label, "Supplementary NBO files:");
@@ -315,6 +322,7 @@ TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
     };
     core.OpenFile(f31.string(), jftNBO31, 0, true, true);
     EXPECT_TRUE(added.empty());
+    RegisterFileKind(nbo);
     RegisterJobReader(jftNBO31, nullptr);
 }
 

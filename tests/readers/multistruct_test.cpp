@@ -633,6 +633,7 @@ TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
 }
 
 TEST(SeriesWriters, OwnRoadReadingWholeNamesTheKindAndSaysWhyNothingWasRead) {
+    RegisterAllReaders();
     const std::string f = WriteTemp("ownroad", "empty.trj", "nothing here\n");
     TResultData d;
     d.FSourceFileSize = 13;

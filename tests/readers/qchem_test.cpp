@@ -9,7 +9,7 @@
 
 #include "ProgramOutputsTestHelpers.h"
 #include "readers/qchem_reader.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 
 namespace {
 

@@ -1,8 +1,13 @@
 #pragma once
 // Small builders shared by the results tests.
 #include <initializer_list>
+#include <optional>
 #include <string>
 
+#include "readers/gamess_reader.h"
+#include "readers/gaussian_reader.h"
+#include "readers/orca_reader.h"
+#include "readers/qchem_reader.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
@@ -23,14 +28,36 @@ inline TStepGeometry* AddStepWithAtom(TJobData& job, double x, bool hasenergy, d
     return g;
 }
 
-// Registers a job reader for one kind for the life of a test.
+// Puts a stand-in job reader in the place of a kind's reader for the life of a test; the
+// kind keeps the job splitting of its reader file.
 class TReaderScope {
 public:
-    TReaderScope(TJobFileType kind, TJobListReader reader) : FKind(kind) { RegisterJobReader(kind, reader); }
-    ~TReaderScope() { RegisterJobReader(FKind, nullptr); }
+    TReaderScope(TJobFileType kind, TJobListReader reader) : FKind(kind) {
+        if (const TFileKind* old = FindFileKind(kind)) FOld = *old;
+        TFileKind standin = FOld ? *FOld : EntryOf(kind);
+        standin.jobReader = reader;
+        RegisterFileKind(standin);
+    }
+    ~TReaderScope() {
+        if (FOld)
+            RegisterFileKind(*FOld);
+        else
+            UnregisterFileKind(FKind);
+    }
 
 private:
+    static TFileKind EntryOf(TJobFileType kind) {
+        switch (kind) {
+        case jftGauss: return GaussianFileKind();
+        case jftGamess: return GamessFileKind();
+        case jftGamessUK: return GamessUKFileKind();
+        case jftOrca: return OrcaFileKind();
+        case jftQChem: return QChemFileKind();
+        default: return {.kind = kind};
+        }
+    }
     TJobFileType FKind;
+    std::optional<TFileKind> FOld;
 };
 
 // A reader that takes the first line as the name and reads one hydrogen atom.

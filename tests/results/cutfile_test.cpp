@@ -10,7 +10,7 @@
 
 #include "TestData.h"
 #include "results/file_kind.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 

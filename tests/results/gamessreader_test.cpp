@@ -7,7 +7,7 @@
 
 #include "TestData.h"
 #include "qvdumptext.h"
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/reader_settings.h"
 #include "results/result_data.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/result_data.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GamessTestHelpers.h"
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/reader_settings.h"
 #include "results/result_data.h"
 

@@ -3,7 +3,7 @@
 
 #include "GamessTestHelpers.h"
 #include "TestData.h"
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/result_data.h"
 
 using gamtest::Line;

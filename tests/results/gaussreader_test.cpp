@@ -7,7 +7,7 @@
 
 #include "TestData.h"
 #include "qvdumptext.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/result_data.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "molecule/mol_data.h"
 #include "molecule/isotopes.h"
 #include "platform/random.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/hessian_frequencies.h"
 #include "results/result_data.h"
 

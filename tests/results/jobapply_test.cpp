@@ -3,7 +3,7 @@
 
 #include "TestData.h"
 #include "molecule/current_molecule.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
 

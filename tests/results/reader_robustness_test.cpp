@@ -6,8 +6,8 @@
 
 #include "GamessTestHelpers.h"
 #include "ResultsTestHelpers.h"
-#include "results/gamess_reader.h"
-#include "results/gaussian_reader.h"
+#include "readers/gamess_reader.h"
+#include "readers/gaussian_reader.h"
 
 namespace {
 const char* const Pieces[] = {"[Job 1]",        "[Job abstract]", "[Text]",    "[/Text]",      "[Charge: -1]",

@@ -53,17 +53,21 @@ TEST(GaussSplitTest, RouteWithoutDashedLineIsOneJobOverTheRange) {
     EXPECT_EQ(data.Job(0)->fsourcelast, 3);
 }
 
+#ifdef NDEBUG
+// A kind without its reader is a fault of the program (an assertion in debug builds); a
+// release build names the kind.
 TEST(DispatchTest, KindWithoutReaderGivesAClearMessage) {
     TParserList list;
     restest::Fill(list, {"some output"});
     TResultData data;
-    data.AddFromList(list, jftOrca, 0, 0);
+    data.AddFromList(list, jftSpartanOut, 0, 0);
     EXPECT_EQ(data.fjobscount, 0);
-    EXPECT_EQ(data.fType, jftOrca);
-    EXPECT_NE(data.FLoadMessage.find("jftOrca"), std::string::npos);
-    EXPECT_FALSE(JobFileTypeIsReadable(jftOrca));
+    EXPECT_EQ(data.fType, jftSpartanOut);
+    EXPECT_NE(data.FLoadMessage.find("jftSpartanOut"), std::string::npos);
+    EXPECT_FALSE(JobFileTypeIsReadable(jftSpartanOut));
     EXPECT_TRUE(JobFileTypeIsReadable(jftStandInp));
 }
+#endif
 
 TEST(DispatchTest, OneMalformedJobDoesNotEndTheFile) {
     restest::TReaderScope scope(jftGauss, ThrowingReader);

@@ -24,7 +24,7 @@
 #include "mainwindow/ui/results_dock.h"
 #include "mainwindow/ui/results_window.h"
 #include "mainwindow/ui/shell_menus.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "mainwindow/ui/edit_menu.h"
 #include "jobs/jobs_catalogue.h"
 #include "jobs/ui/jobs_archive_menu.h"

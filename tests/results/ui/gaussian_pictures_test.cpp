@@ -5,7 +5,7 @@
 
 #include "render/scene_bitmap.h"
 #include "results/file_kind.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/text_basic.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/gaussian_columns.h"
 #include "results/gaussian_keywords.h"
 #include "results/step_threads.h"

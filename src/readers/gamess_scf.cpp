@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/simple_helpers.h"
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
 #include "results/step_threads.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/number_format.h"
 #include "foundation/text_basic.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/gaussian_columns.h"
 #include "results/step_threads.h"
 

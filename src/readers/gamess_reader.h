@@ -7,6 +7,7 @@
 // inclusive line ranges.
 #include <string>
 
+#include "results/file_kind_registry.h"
 #include "results/job_data.h"
 
 class TParserList;
@@ -49,5 +50,9 @@ bool FindReadPopFromGamessUKList(TStepGeometry& step, const TParserList& list, i
 // ---- GAMESS punch files
 void ReadGamessPunch(TJobData& job, const TParserList& list, int begline, int lastline);
 
-// Installs the GAMESS-family readers in the results dispatch.
+// The file kinds of GAMESS outputs, GAMESS-UK outputs and GAMESS punch files, and their
+// registration.
+TFileKind GamessFileKind();
+TFileKind GamessUKFileKind();
+TFileKind GamessPunchFileKind();
 void RegisterGamessReaders();

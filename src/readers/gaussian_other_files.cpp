@@ -6,7 +6,7 @@
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
 #include "results/fchk_sections.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/hessian.h"
 #include "results/load_messages.h"
 #include "results/gaussian_columns.h"

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
+#include "results/job_splitting.h"
+#include "results/result_data.h"
 
 namespace gamuk {
 
@@ -392,4 +394,16 @@ void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, i
     job.SupplyBonds();
     job.fname = !runname.empty() ? runname : JobTypeNames[job.ftype];
     job.AddReadErrorStringToName();
+}
+
+TFileKind GamessUKFileKind() {
+    // One job per banner; none without one.
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+        const int start = data.fjobscount;
+        auto starts = AllLinesWith(list, "===  G A M E S S - U K    ===", 52, begline, lastline);
+        SplitByStarts(data, list, starts, list.Count() - 1, reader);
+        DropOnlyEmptyJob(data, start);
+    };
+    return {.kind = jftGamessUK, .jobReader = ReadFromGamessUKList, .split = split};
 }

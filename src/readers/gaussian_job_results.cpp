@@ -8,7 +8,7 @@
 #include "foundation/number_format.h"
 #include "foundation/text_helpers.h"
 #include "foundation/text_basic.h"
-#include "results/gaussian_job_state.h"
+#include "readers/gaussian_job_state.h"
 #include "results/gaussian_columns.h"
 
 namespace gaussfreq {

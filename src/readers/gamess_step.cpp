@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "molecule/atom_bond_objects.h"
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/reader_settings.h"
 
 

@@ -7,10 +7,11 @@
 #include "foundation/text_helpers.h"
 #include "foundation/text_basic.h"
 #include "platform/random.h"
-#include "results/gaussian_job_state.h"
+#include "readers/gaussian_job_state.h"
 #include "results/gaussian_columns.h"
 #include "results/gaussian_keywords.h"
 #include "results/step_threads.h"
+#include "results/job_splitting.h"
 #include "results/result_data.h"
 
 TGaussHintFunc GaussSpecialHintHook = nullptr;
@@ -700,12 +701,73 @@ void ReadFromGaussList(TJobData& job, const TParserList& list, int begline, int 
     reader.Read();
 }
 
+namespace gausssplit {
+
+// A route line " #..." right after a dashed line (or on the first line).
+bool IsRouteLine(const TParserList& list, int l) {
+    std::string_view s = list.GetLine(l);
+    if (s.size() < 2 || s[0] != ' ' || s[1] != '#') return false;
+    if (l == 0) return true;
+    std::string_view p = list.GetLine(l - 1);
+    if (p.size() < 2 || p[0] > 32) return false;
+    if (p[0] != ' ') return false;
+    for (size_t i = 1; i < p.size(); ++i)
+        if (p[i] != '-') return false;
+    return true;
+}
+
+int NextRouteLine(const TParserList& list, int from, int last) {
+    int cur = from;
+    while (true) {
+        int l = list.FindCopyFromTo(" #", 1, cur, last);
+        if (l < 0) return -1;
+        if (IsRouteLine(list, l)) return l;
+        cur = l + 1;
+    }
+}
+
+// One job per route line, numbered when there are several; without a route line one job
+// over the range, dropped when empty.
+void SplitAtRouteLines(TResultData& data, const TParserList& list, int begline, int lastline,
+                       TJobListReader reader) {
+    const int start = data.fjobscount;
+    int cur = NextRouteLine(list, begline, lastline);
+    if (cur < 0) {
+        TJobData* job = data.ReadNewJob(reader, list, begline, lastline);
+        if (!job->JobHasAnything()) data.DropLastJob();
+        return;
+    }
+    while (cur < lastline) {
+        int next = NextRouteLine(list, cur + 1, lastline);
+        if (next < 0) next = lastline + 1;
+        data.ReadNewJob(reader, list, cur, next - 1);
+        cur = next;
+    }
+    if (data.fjobscount - start >= 2)
+        for (int i = start; i < data.fjobscount; ++i)
+            data.Job(i)->fname = "Job " + std::to_string(i - start + 1) + " : " + data.Job(i)->fname;
+}
+
+} // namespace gausssplit
+
+TFileKind GaussianFileKind() {
+    return {.kind = jftGauss, .jobReader = ReadFromGaussList, .split = gausssplit::SplitAtRouteLines};
+}
+
 void RegisterGaussianReaders() {
-    RegisterJobReader(jftGauss, ReadFromGaussList);
-    RegisterJobReader(jftGaussGJF, [](TJobData& job, const TParserList& list, int begline, int lastline) {
-        ReadFromGaussGJFList(job, list, begline, lastline);
-    });
-    RegisterJobReader(jftFCH, [](TJobData& job, const TParserList& list, int, int) { ReadGaussFCH(job, list); });
-    RegisterJobReader(jftGaussFreqChk,
-                      [](TJobData& job, const TParserList& list, int, int) { ReadGaussFreqChk(job, list); });
+    RegisterFileKind(GaussianFileKind());
+    // xtb writes its results in the Gaussian form too.
+    RegisterFileKind({.kind = jftxtbGauss, .jobReader = ReadFromGaussList, .split = ReadRangeKeep});
+    RegisterFileKind({.kind = jftGaussGJF,
+                      .jobReader = [](TJobData& job, const TParserList& list, int begline, int lastline) {
+                          ReadFromGaussGJFList(job, list, begline, lastline);
+                      },
+                      .split = ReadWholeListKeep});
+    RegisterFileKind({.kind = jftFCH,
+                      .jobReader = [](TJobData& job, const TParserList& list, int, int) { ReadGaussFCH(job, list); }});
+    RegisterFileKind({.kind = jftGaussFreqChk, .jobReader = [](TJobData& job, const TParserList& list, int, int) {
+                          ReadGaussFreqChk(job, list);
+                      }});
+    // A checkpoint is turned into a formatted one by formchk on the opening road.
+    RegisterFileKind({.kind = jftchk});
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/text_basic.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 #include "results/gaussian_columns.h"
 
 namespace gaussenergy {

@@ -9,7 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "results/excited_states.h"
+#include "results/file_kind_registry.h"
 #include "results/job_data.h"
+#include "results/nbo_analysis.h"
 
 class TParserList;
 
@@ -44,21 +47,6 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
 // ---- Populations, orbital energies, per-atom properties
 void FindReadPopFromGaussList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
 
-// ---- Excited states
-// True when states were read; begline/lastline become the first and last
-// "Excited State" lines.
-bool FindReadTDDFTFromGaussList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
-bool FindReadTDDFTFromQChemList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
-// "10B" -> 10, beta; "10A" / "10" -> 10, alpha; blank -> 0, alpha.
-int SafeStrToOrbNumAndAB(std::string_view str, bool& beta);
-
-// ---- NBO analysis
-// True when the natural population summary was found; begline becomes its
-// line and lastline the last line read.
-bool FindReadNBO(TStepGeometry& step, const TParserList& list, int& begline, int& lastline,
-                 bool remembersourcelines);
-bool FindReadNBO(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
-
 // ---- Other Gaussian files
 void ReadGaussFCH(TJobData& job, const TParserList& list);
 void ReadGaussFreqChk(TJobData& job, const TParserList& list);
@@ -70,5 +58,8 @@ void ReadOniomNumbersFromGaussList(TJobData& job, const TParserList& list, int b
 std::vector<std::string> FormchkArguments(const std::string& chkfile);
 std::string FormchkOutputFile(const std::string& chkfile);
 
-// Installs the Gaussian readers in the results dispatch.
+// The kind of Gaussian outputs: one job per route line.
+TFileKind GaussianFileKind();
+// Registers the Gaussian file kinds (outputs, xtb outputs in Gaussian form, input files,
+// formatted checkpoints, frequency-check texts, checkpoints).
 void RegisterGaussianReaders();

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
 
 namespace gampunch {
 
@@ -147,8 +148,28 @@ void ReadGamessPunch(TJobData& job, const TParserList& list, int begline, int la
     r.Read();
 }
 
+TFileKind GamessPunchFileKind() {
+    // The punch file is one job; each "$CUBE" block (up to its "$END") adds a cube job.
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+        const int start = data.fjobscount;
+        data.ReadNewJob(reader, list, begline, lastline);
+        DropOnlyEmptyJob(data, start);
+        if (TContainerListReader cubes = GetContainerReader(jftCube)) {
+            auto starts = AllLinesWith(list, "$CUBE", 2, begline, lastline);
+            for (size_t i = 0; i < starts.size(); ++i) {
+                const int limit = i + 1 < starts.size() ? starts[i + 1] : lastline;
+                const int end = list.FindCopyFromTo("$END", 2, starts[i] + 1, limit);
+                // A block without "$END" reaches its limit.
+                cubes(data, list, starts[i] + 1, end >= 0 ? end : limit);
+            }
+        }
+    };
+    return {.kind = jftGamPunch, .jobReader = ReadGamessPunch, .split = split};
+}
+
 void RegisterGamessReaders() {
-    RegisterJobReader(jftGamess, ReadFromGamessList);
-    RegisterJobReader(jftGamessUK, ReadFromGamessUKList);
-    RegisterJobReader(jftGamPunch, ReadGamessPunch);
+    RegisterFileKind(GamessFileKind());
+    RegisterFileKind(GamessUKFileKind());
+    RegisterFileKind(GamessPunchFileKind());
 }

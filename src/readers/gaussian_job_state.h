@@ -1,7 +1,7 @@
 #pragma once
 // State of the Gaussian job reader shared by its parts (route and type,
 // sections and steps, modes, thermochemistry, scans, optimisation parameters).
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 
 struct TGaussJobReader {
     TJobData& job;

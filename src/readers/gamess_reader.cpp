@@ -8,10 +8,11 @@
 
 #include "foundation/number_format.h"
 #include "molecule/chem_data.h"
-#include "results/gamess_reader.h"
+#include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
 #include "results/step_threads.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
 
 namespace gamjob {
 
@@ -715,4 +716,13 @@ int GetEFPAtomType(std::string label, int nuclcharge, bool zeroallowed) {
 void ReadFromGamessList(TJobData& job, const TParserList& list, int begline, int lastline) {
     gamjob::TGamessJobReader r(job, list, begline, lastline);
     r.Read();
+}
+
+TFileKind GamessFileKind() {
+    // One job per run ("EXECUTION OF GAMESS BEGUN"); the only job is dropped when empty.
+    const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+        SplitAtMarkerLines(data, list, begline, lastline, reader, {{"EXECUTION OF GAMESS BEGUN", 2}});
+    };
+    return {.kind = jftGamess, .jobReader = ReadFromGamessList, .split = split};
 }

@@ -1,0 +1,141 @@
+// A file kind added from this one file: its reader, job splitting and recognition go into
+// one TFileKind, registered with one line; files of it are then recognised and opened as
+// those of any other kind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
+#include "molecule/chem_data.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/file_kind_registry.h"
+#include "results/job_data.h"
+#include "results/job_splitting.h"
+#include "results/parser_list.h"
+#include "results/result_data.h"
+
+namespace {
+
+// A number beyond the kind-number table: a test kind is never saved.
+constexpr TJobFileType jftToy = TJobFileType(1000);
+
+// A toy file: molecules, each a "TOY MOLECULE <name>" line and then "symbol x y z" lines.
+bool FileIsToy(const TFileHead& head) { return head.Line(0).starts_with("TOY MOLECULE"); }
+
+void ReadFromToyList(TJobData& job, const TParserList& list, int begline, int lastline) {
+    job.fname = std::string(CuttenStringView(list.GetLine(begline).substr(12)));
+    for (int l = begline + 1; l <= lastline; ++l) {
+        const auto f = SeekStringViews(list.GetLine(l));
+        if (f.size() != 4) continue;
+        job.fatoms.Add(AtomTypeNum(std::string(f[0])));
+        job.fMainGeometry->Add(TVect{StrToFloat(f[1]), StrToFloat(f[2]), StrToFloat(f[3])});
+    }
+    job.fMainGeometry->WatchExisting();
+    job.WatchCorrect();
+}
+
+// One job per molecule.
+void SplitToyMolecules(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
+    SplitByStarts(data, list, AllLinesWith(list, "TOY MOLECULE", 1, begline, lastline), lastline, reader);
+}
+
+TFileKind ToyFileKind() {
+    return {.kind = jftToy,
+            .name = "jftToy",
+            .extensions = {".toy"},
+            .signature = FileIsToy,
+            .jobReader = ReadFromToyList,
+            .split = SplitToyMolecules};
+}
+
+const char* const TwoMolecules = "TOY MOLECULE water\n"
+                                 "O 0.0 0.0 0.117\n"
+                                 "H 0.0 0.757 -0.467\n"
+                                 "H 0.0 -0.757 -0.467\n"
+                                 "TOY MOLECULE hydrogen\n"
+                                 "H 0.0 0.0 0.0\n"
+                                 "H 0.0 0.0 0.74\n";
+
+class ToyKindTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterAllReaders();
+        // A folder of each test's own: ctest runs the tests side by side.
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("qv_toy_kind_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        UnregisterFileKind(jftToy);
+        std::filesystem::remove_all(dir);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const auto p = dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ToyKindTest, OneRegistryLineMakesItsFilesRecognisedAndRead) {
+    const std::string byext = Write("pair.toy", TwoMolecules);
+    const std::string byhead = Write("pair.txt", TwoMolecules);
+    EXPECT_EQ(WatchFileType(byext), jftUnknown);
+    EXPECT_EQ(WatchFileType(byhead), jftUnknown);
+
+    RegisterFileKind(ToyFileKind());
+
+    EXPECT_STREQ(JobFileTypeName(jftToy), "jftToy");
+    for (const std::string& file : {byext, byhead}) {
+        ASSERT_EQ(WatchFileType(file), jftToy) << file;
+        TResultData data;
+        data.ReadFromFile(file, WatchFileType(file));
+        EXPECT_EQ(data.fType, jftToy);
+        EXPECT_TRUE(data.FLoadMessage.empty()) << data.FLoadMessage;
+        ASSERT_EQ(data.fjobscount, 2) << file;
+        EXPECT_EQ(data.Job(0)->fname, "water");
+        EXPECT_EQ(data.Job(0)->fatoms.fcount, 3);
+        EXPECT_EQ(data.Job(0)->fatoms[0], 8);
+        EXPECT_NEAR(data.Job(0)->fMainGeometry->GetVect(1).y, 0.757, 1e-12);
+        EXPECT_EQ(data.Job(1)->fname, "hydrogen");
+        EXPECT_EQ(data.Job(1)->fatoms.fcount, 2);
+        EXPECT_EQ(data.Job(1)->fsourcebeg, 4);
+        EXPECT_EQ(data.Job(1)->fsourcelast, 6);
+    }
+}
+
+TEST_F(ToyKindTest, ItsSignatureTakesTheGivenPlaceInTheRecognitionOrder) {
+    // A toy file whose text also holds a Gaussian banner: the built-in Gaussian signature
+    // claims it unless the toy signature is placed before it.
+    const std::string file = Write("banner.txt", std::string(TwoMolecules) + " Entering Gaussian System\n");
+    struct Case {
+        TJobFileType before;
+        TJobFileType expected;
+    };
+    for (const Case c : {Case{jftUnknown, jftGauss}, Case{jftGauss, jftToy}, Case{jftMolden, jftToy}}) {
+        TFileKind toy = ToyFileKind();
+        toy.extensions.clear();
+        toy.signatureBefore = c.before;
+        RegisterFileKind(toy);
+        EXPECT_EQ(WatchFileType(file), c.expected) << JobFileTypeName(c.before);
+    }
+    // The built-in extensions come first.
+    RegisterFileKind(ToyFileKind());
+    EXPECT_EQ(WatchFileType(Write("pair.xyz", TwoMolecules)), jftxyz);
+}
+
+TEST_F(ToyKindTest, WithoutASplittingOneJobTakesTheWholeFile) {
+    TFileKind toy = ToyFileKind();
+    toy.split = nullptr;
+    RegisterFileKind(toy);
+    TResultData data;
+    data.ReadFromFile(Write("pair.toy", TwoMolecules), jftToy);
+    ASSERT_EQ(data.fjobscount, 1);
+    EXPECT_EQ(data.Job(0)->fatoms.fcount, 5);
+}
+
+} // namespace
