@@ -16,7 +16,7 @@
 #include "molecule/thermochemistry.h"
 #include "results/result_data.h"
 #include "results/file_kind.h"
-#include "results/gaussian_reader.h"
+#include "readers/gaussian_reader.h"
 
 namespace {
 

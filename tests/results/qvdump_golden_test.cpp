@@ -34,6 +34,7 @@ TEST(QvDumpGoldenTest, InputWithoutCartesianCoordinates) {
     EXPECT_EQ(DumpOf("inputs/iodata__water_z.com"),
               "File: iodata__water_z.com\n"
               "Kind: jftStandInp\n"
+              "Message: The Z-matrix of this input is not read.\n"
               "Jobs: 1\n"
               "Job 1: \"Input\"\n"
               "  type Single point; method \"\"\n"

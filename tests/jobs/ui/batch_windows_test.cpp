@@ -212,7 +212,7 @@ TEST_F(BatchWindows, OrcaWindowRunsOneFileDirectly) {
     EXPECT_TRUE(form.ProceedRunningOneFile(inp.string()));
     EXPECT_EQ(form.ListLines(), std::vector<std::string>{inp.string()});
     EXPECT_EQ(batchwindows::ReadBytes(dir / "orca.bat"),
-              orca.string() + " " + inp.string() + " > " + (dir / "my job" / "mol.out").string() + "\r\n");
+              "\"" + orca.string() + "\" \"" + inp.string() + "\" > \"" + (dir / "my job" / "mol.out").string() + "\"\r\n");
     EXPECT_TRUE(batchwindows::WaitForFile(dir / "my job" / "mol.out", "ran " + inp.string() + "\n"));
 
     // "Save and run" of the list: the .bat file is for Windows, saved and the user told.
@@ -247,7 +247,7 @@ TEST_F(BatchWindows, CustomScriptRunsWithTheShellOnTheOpenedInput) {
     const auto inp = dir / "water.inp";
     SafeSaveBytes(inp.string(), std::string("water input\n"));
     EXPECT_TRUE(form.ProceedRunningOneFile(inp.string()));
-    EXPECT_EQ(batchwindows::ReadBytes(script), "/bin/cat " + inp.string() + " > " + (dir / "water.out").string() + "\n");
+    EXPECT_EQ(batchwindows::ReadBytes(script), "/bin/cat '" + inp.string() + "' > '" + (dir / "water.out").string() + "'\n");
     EXPECT_TRUE(batchwindows::WaitForFile(dir / "water.out", "water input\n"));
 
     form.SavePreferences();
