@@ -136,7 +136,7 @@ std::vector<std::string> TZmat::GetTextZmatGauss() const {
     }
     out.push_back("Variables:");
     VariablesList(*this, out);
-    // Gaussian ends the molecule specification with a blank line.
+    // Gaussian ends the geometry section with a blank line.
     out.push_back("");
     return out;
 }

@@ -348,7 +348,7 @@ TEST(ZmatBuilder, OpenBabelReadsTheGaussianZmatrixBack) {
             std::ofstream out(gz);
             for (const std::string& l : text) out << l << "\n";
         }
-        EXPECT_EQ(text.back(), "") << "Gaussian ends the molecule specification with a blank line";
+        EXPECT_EQ(text.back(), "") << "Gaussian ends the geometry section with a blank line";
         const auto xyz = dir / "out.xyz";
         const std::string cmd = "obabel -igzmat '" + gz.string() + "' -oxyz -O '" + xyz.string() + "' > /dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << f;
