@@ -23,14 +23,6 @@ std::unique_ptr<TResultData> FromLines(const std::vector<std::string>& lines) {
     return d;
 }
 
-std::unique_ptr<TResultData> FromText(const std::string& text) {
-    TParserList l;
-    l.SetText(text);
-    auto d = std::make_unique<TResultData>();
-    AddCubesFromList(*d, l);
-    return d;
-}
-
 void ExpectSameGrid(const TSurfGeometry& a, const TSurfGeometry& b, const std::string& what) {
     EXPECT_EQ(a.fcountx, b.fcountx) << what;
     EXPECT_EQ(a.fcounty, b.fcounty) << what;

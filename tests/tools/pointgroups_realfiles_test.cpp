@@ -151,7 +151,9 @@ TEST(PointGroupSearch, AutoOnXtbWaterAndBenzene) {
         const TGroupRec& first = core.FGroups[0];
         EXPECT_EQ(first.Group.FName, c.group) << path;
         EXPECT_LT(first.Displ, std::string(c.fixture).find("shaken") != std::string::npos ? 0.1 : 2e-3) << path;
-        if (c.testdata) EXPECT_LT(first.Displ, 1e-4) << path;
+        if (c.testdata) {
+            EXPECT_LT(first.Displ, 1e-4) << path;
+        }
         EXPECT_NE(core.GroupLines()[0].find("[" + std::string(c.group) + "]"), std::string::npos);
     }
 }
