@@ -1,7 +1,15 @@
 #pragma once
 // State of the Gaussian job reader shared by its parts (route and type,
 // sections and steps, modes, thermochemistry, scans, optimisation parameters).
+#include <string_view>
+
 #include "readers/gaussian_reader.h"
+
+namespace gaussjob {
+// Headers of the orientation tables, in slot order.
+inline constexpr std::string_view GaussOrientStrings[3] = {"Standard orientation:", "Input orientation:",
+                                                         "Z-Matrix orientation:"};
+} // namespace gaussjob
 
 struct TGaussJobReader {
     TJobData& job;
