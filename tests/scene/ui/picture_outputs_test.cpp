@@ -14,6 +14,7 @@
 #include "scene/color_scale_legend.h"
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene_image.h"
 
 #include <QImage>
 #include <cmath>
@@ -60,12 +61,6 @@ void BuildPictureWithOverlay() {
     legend->SetCaptions(lo, hi);
     UnitePuting();
     SetSceneIdBuffering();
-}
-
-QImage SceneImage() {
-    return QImage(reinterpret_cast<const uchar*>(SceneBitmap.pixels.data()), SceneBitmap.width, SceneBitmap.height,
-                  SceneBitmap.width * 4, QImage::Format_RGB32)
-        .copy();
 }
 
 int CountNonWhite(const QImage& img, QRect r) {

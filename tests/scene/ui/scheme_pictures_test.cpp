@@ -1,6 +1,7 @@
 // Pictures of molecules in each shipped scheme, written as PNG files for a reviewer to look at
 // (into the folder named by QV_PICTURE_DIR, else a temporary folder) and checked by their pixels.
 #include "../SceneTestHelpers.h"
+#include "scene_image.h"
 
 #include "render/scene_bitmap.h"
 
@@ -9,12 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QImage SceneImage() {
-    return QImage(reinterpret_cast<const uchar*>(SceneBitmap.pixels.data()), SceneBitmap.width, SceneBitmap.height,
-                  SceneBitmap.width * 4, QImage::Format_RGB32)
-        .copy();
-}
 
 std::filesystem::path PictureDir() {
     if (const char* d = std::getenv("QV_PICTURE_DIR")) {
