@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/safe_save.h"
 #include "fuzztargets.h"
 #include "results/file_kind_head.h"
 
@@ -156,7 +155,9 @@ private:
         FByHarness[harness].push_back(path);
         const std::filesystem::path folder = FDir / harness;
         std::filesystem::create_directories(folder);
-        SafeSaveBytes((folder / SeedName(path)).string(), bytes);
+        // Seeds are made again on every run: written plainly, without the flush to disk of a
+        // safe save (a thousand flushes take minutes on a busy disk).
+        std::ofstream((folder / SeedName(path)).string(), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     size_t Count(const std::string& harness) const {
