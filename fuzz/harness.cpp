@@ -5,28 +5,40 @@
 // isotopes, radii, scheme, options).
 //   QV_FUZZ_LIST=1      prints every harness name and exits
 //   QV_FUZZ_CLASSIFY=1  prints "kind<TAB>path" for each file argument and exits
+//   QV_FUZZ_SEED=DIR    writes the seeds of every harness into DIR/<harness>/ from the
+//                       files listed on stdin (seeds.h), prints the count of each, exits
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzztargets.h"
 #include "readers/reader_registry.h"
+#include "seeds.h"
 
 namespace qvfuzz {
 std::string gTarget;
+
+std::vector<std::string> HarnessNames() {
+    std::vector<std::string> names{"recognition"};
+    for (int k = 0; k < JobFileTypeCount; ++k)
+        if (HasReader(static_cast<TJobFileType>(k))) names.emplace_back(JobFileTypeName(static_cast<TJobFileType>(k)));
+    for (TJobFileType k : OwnRoadKinds()) names.emplace_back(JobFileTypeName(k));
+    for (const auto& d : DataKinds()) names.push_back(d);
+    return names;
 }
+} // namespace qvfuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qv::GetHeadlessNotifier().quiet = true;
     RegisterAllReaders();
     if (std::getenv("QV_FUZZ_LIST")) {
-        std::printf("recognition\n");
-        for (int k = 0; k < JobFileTypeCount; ++k)
-            if (qvfuzz::HasReader(static_cast<TJobFileType>(k)))
-                std::printf("%s\n", JobFileTypeName(static_cast<TJobFileType>(k)));
-        for (TJobFileType k : qvfuzz::OwnRoadKinds()) std::printf("%s\n", JobFileTypeName(k));
-        for (const auto& d : qvfuzz::DataKinds()) std::printf("%s\n", d.c_str());
+        for (const std::string& name : qvfuzz::HarnessNames()) std::printf("%s\n", name.c_str());
+        std::exit(0);
+    }
+    if (const char* dir = std::getenv("QV_FUZZ_SEED")) {
+        qvfuzz::WriteSeeds(dir, qvfuzz::HarnessNames());
         std::exit(0);
     }
     if (std::getenv("QV_FUZZ_CLASSIFY")) {

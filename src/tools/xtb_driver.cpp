@@ -28,6 +28,7 @@ namespace progcomp {
 
 constexpr double RadToDeg = 180.0 / std::numbers::pi;
 constexpr const char* StopLabel = "xtb is computing (Stop ends it)";
+constexpr const char* ScriptName = "batfile.sh";
 
 // The end of a file that is being written (at most the last 64 KiB).
 std::string FileTail(const std::string& filename) {
@@ -333,18 +334,41 @@ bool TProgComputator::PrepareJob(const TMolData& moldata, int charge, int mult) 
             qv::MessageKind::Error);
         return false;
     }
+    if (EmptyScratch()) return true;
     // The folder of the last job goes unless its xtb may still be writing there, and so do
     // the folders that ended copies of the program left.
     std::error_code ec;
     if (!FScratchPath.empty() && FLastRunEnded) std::filesystem::remove_all(FScratchPath, ec);
     qv::Paths::RemoveEndedScratchDirs("xtb");
     FScratchPath = qv::Paths::NewScratchDir("xtb").string();
+    FScriptText.clear();
+    return true;
+}
+
+bool TProgComputator::EmptyScratch() {
+    namespace fs = std::filesystem;
+    if (FScratchPath.empty() || !FLastRunEnded || FLastStopped) return false;
+    // A folder of the scratch place of now only (the place can change).
+    if (fs::path(FScratchPath).parent_path() != qv::Paths::CacheDir() / "scratch") return false;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(FScratchPath, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename() != progcomp::ScriptName) files.push_back(it->path());
+    if (ec) return false;
+    for (const fs::path& f : files)
+        if (fs::remove_all(f, ec) == static_cast<std::uintmax_t>(-1) || ec) return false;
     return true;
 }
 
 bool TProgComputator::RunJob(const TXtbCommand& cmd, bool showoutproc) {
     const std::string exe = ExeFile();
-    SafeSaveLines(ScratchFile("batfile.sh"), {"cd \"" + FScratchPath + "\"", "\"" + exe + "\" " + cmd.Text}, "\n");
+    // The script for running the job by hand; the same command keeps the one written.
+    const std::string script = "cd \"" + FScratchPath + "\"\n\"" + exe + "\" " + cmd.Text + "\n";
+    std::error_code ec;
+    if (script != FScriptText || !std::filesystem::exists(ScratchFile(progcomp::ScriptName), ec)) {
+        SafeSaveBytes(ScratchFile(progcomp::ScriptName), script);
+        FScriptText = script;
+    }
     qv::ProcessStart start;
     start.program = exe;
     start.arguments = cmd.Arguments;
@@ -394,9 +418,19 @@ bool TProgComputator::DoSPComputation(int charge, int mult, bool grad, bool mold
     return DoSPComputation(*mol, charge, mult, grad, molden);
 }
 
+bool TProgComputator::LoadResult(TParserList& list, const std::string& name) {
+    const std::string file = ScratchFile(name);
+    std::error_code ec;
+    if (FLastRunEnded && !FLastStopped && std::filesystem::is_regular_file(file, ec)) {
+        list.LoadFromFile(file);
+        return true;
+    }
+    return hfSafeLoadXtbFromFile(list, file, FLastFileFromProg);
+}
+
 bool TProgComputator::ReadEnergy(double& energy) {
     TParserList l;
-    if (!hfSafeLoadXtbFromFile(l, ScratchFile("energy"), FLastFileFromProg)) return false;
+    if (!LoadResult(l, "energy")) return false;
     const std::vector<std::string> w = SeekStrings(l.GetLine(1));
     return !w.empty() && TryStrToFloatStd(w.back(), energy);
 }
@@ -415,7 +449,7 @@ std::unique_ptr<TVectsArray> TProgComputator::ComputeEnergyAndGradients(const TM
                                                                         double& energy) {
     if (!DoSPComputation(moldata, charge, mult, true, false)) return nullptr;
     TParserList l;
-    if (!hfSafeLoadXtbFromFile(l, ScratchFile("gradient"), FLastFileFromProg)) return nullptr;
+    if (!LoadResult(l, "gradient")) return nullptr;
     const int n = moldata.AtomsCount();
     auto res = std::make_unique<TVectsArray>();
     for (int i = 0; i < n; ++i) {
@@ -432,7 +466,7 @@ std::unique_ptr<TVectsArray> TProgComputator::ComputeEnergyAndGradients(const TM
 std::unique_ptr<TDoubleArray> TProgComputator::ComputeMullCharges(const TMolData& moldata, int charge, int mult) {
     if (!DoSPComputation(moldata, charge, mult, true, false)) return nullptr;
     TParserList l;
-    if (!hfSafeLoadXtbFromFile(l, ScratchFile("charges"), FLastFileFromProg)) return nullptr;
+    if (!LoadResult(l, "charges")) return nullptr;
     auto res = std::make_unique<TDoubleArray>();
     for (int i = 0; i < l.Count(); ++i) {
         if (!StringFilled(l.GetLine(i))) continue;
@@ -463,7 +497,7 @@ bool TProgComputator::DoFreqComputation(const TMolData& moldata, int charge, int
 
 std::unique_ptr<TMMGeomsTrajectory> TProgComputator::ReadTrajectory(const std::string& name) {
     TParserList l;
-    if (!hfSafeLoadXtbFromFile(l, ScratchFile(name), FLastFileFromProg)) return nullptr;
+    if (!LoadResult(l, name)) return nullptr;
     auto traj = std::make_unique<TMMGeomsTrajectory>();
     TResultData tmp;
     try {

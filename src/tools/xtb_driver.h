@@ -1,8 +1,9 @@
 #pragma once
 // The driver of the semi-empirical program xtb: single points, gradients, charges, molden
 // orbitals, optimisations, frequencies, fixed atoms, one constrained coordinate and relaxed
-// scans. Each job runs in a fresh scratch folder with xtb's output in "res.out"; the driver
-// reads xtb's result files back.
+// scans. Each job runs in an empty scratch folder with xtb's output in "res.out" (the folder
+// of the job before, emptied, when its xtb ended by itself); the driver reads xtb's result
+// files back.
 #include "foundation/arrays.h"
 #include "molecule/geometric_parameters.h"
 #include "results/mm_structure_series.h"
@@ -120,13 +121,21 @@ public:
     std::string ScratchFile(const std::string& name) const;
 
 private:
-    // Checks, a fresh folder; false when the job must not run.
+    // Checks, an empty folder; false when the job must not run.
     bool PrepareJob(const TMolData& moldata, int charge, int mult);
+    // Empties the last job's folder for the next job when that job's xtb ended by itself (the
+    // script stays); false when the folder cannot be used again.
+    bool EmptyScratch();
     // Runs xtb; true when it ended by itself with success (a failure shows its output's end).
     bool RunJob(const TXtbCommand& cmd, bool showoutproc);
+    // A result file of the last job: read at once when its xtb ended by itself (the file is
+    // whole), else waited for (hfSafeLoadXtbFromFile).
+    bool LoadResult(TParserList& list, const std::string& name);
     bool ReadEnergy(double& energy);
     std::unique_ptr<TMMGeomsTrajectory> ReadTrajectory(const std::string& name);
     bool FLastRunEnded = true;
+    // What the folder's script holds (empty: none written there yet).
+    std::string FScriptText;
 };
 
 TProgComputator& ProgComputator();

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/ui/qt_process_runner.h"
 #include "results/parser_list.h"
+#include "foundation/safe_save.h"
 #include "tools/xtb_driver.h"
 
 #include <gtest/gtest.h>
@@ -284,15 +285,19 @@ TEST_F(XtbRuns, SinglePointGradientsAndChargesOfWater) {
     EXPECT_NEAR(e, OwnEnergy(w, "xtbown-water"), 1e-6);
     const std::string first = c.FScratchPath;
     EXPECT_TRUE(std::filesystem::exists(c.ScratchFile("batfile.sh")));
+    // xtb's restart file would start the next run from this one's orbitals.
+    EXPECT_TRUE(std::filesystem::exists(c.ScratchFile("xtbrestart")));
+    SafeSaveBytes(c.ScratchFile("left.txt"), "left by the job before");
 
     double e2 = 0;
     const std::unique_ptr<TVectsArray> g = c.ComputeEnergyAndGradients(w, 0, 1, e2);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->Count(), 3);
     EXPECT_NEAR(e2, e, 1e-9);
-    // Every job has a folder of its own; the folder of a read job goes.
-    EXPECT_NE(c.FScratchPath, first);
-    EXPECT_FALSE(std::filesystem::exists(first));
+    // The folder of a job that ended is emptied for the next one.
+    EXPECT_EQ(c.FScratchPath, first);
+    EXPECT_FALSE(std::filesystem::exists(c.ScratchFile("left.txt")));
+    EXPECT_EQ(LastLinesOfFile(c.ScratchFile("batfile.sh"), 5).size(), 2u);
     // The two hydrogens are mirror images.
     EXPECT_NEAR((*g)[1].y, -(*g)[2].y, 1e-8);
 
