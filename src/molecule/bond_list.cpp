@@ -35,14 +35,15 @@ void TBondList::resize(std::size_t count) {
 void TBondList::AddBlock(std::size_t count) {
     fblocks.push_back(AllocatePageBlock(count * sizeof(TBond)));
     TBond* block = static_cast<TBond*>(fblocks.back().get());
-    ffree.reserve(ffree.size() + count);
     // Taken from the back: the block is used from its start.
     for (std::size_t k = count; k-- > 0;) ffree.push_back(block + k);
     fcapacity += count;
 }
 
 void TBondList::ReserveBonds(std::size_t count) {
-    if (count > fcapacity) AddBlock(count - fcapacity);
+    // At least as much again (up to the largest block), so that counts rising a little at a
+    // time do not make a block each.
+    if (count > fcapacity) AddBlock(std::max(count - fcapacity, std::clamp(fcapacity, kFirstBlock, kLargestBlock)));
 }
 
 TBond& TBondList::Create(std::size_t i) {
