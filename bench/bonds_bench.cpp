@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "molecule/current_molecule.h"
 #include "molecule/mol_data.h"
 #include "molecule/bond_table.h"
 #include "results/job_data.h"
@@ -121,6 +122,27 @@ void BM_StepBondsIntoMolecule(benchmark::State& state) {
     state.counters["bonds"] = copied;
 }
 BENCHMARK(BM_StepBondsIntoMolecule)->Arg(30000)->Arg(100000)->Arg(1600000)->Unit(benchmark::kMillisecond);
+
+// A structure of 30,000 atoms and state.range(0) bonds made the current molecule, as showing a
+// step or converting it does: one bond object per bond, each in a fresh molecule.
+void BM_StructureIntoCurrentMolecule(benchmark::State& state) {
+    const int atoms = 30000, count = int(state.range(0));
+    const int perAtom = (count + atoms - 1) / atoms;
+    TMolData mol;
+    for (int i = 0; i < atoms; ++i) mol.AddAtom(6, TVect{i * 1.5, 0, 0});
+    mol.SetBondsCount(count);
+    for (int b = 0; b < count; ++b) mol.Bond(b) = TBondInfo{b / perAtom, (b / perAtom + 1 + b % perAtom) % atoms, btSingle};
+    for (auto _ : state) {
+        state.PauseTiming();
+        InitCurrentMolecule();
+        state.ResumeTiming();
+        ApplyMolData(mol);
+        benchmark::DoNotOptimize(BondsCount);
+    }
+    state.counters["bonds"] = BondsCount;
+    InitCurrentMolecule();
+}
+BENCHMARK(BM_StructureIntoCurrentMolecule)->Arg(100000)->Arg(1600000)->Unit(benchmark::kMillisecond);
 
 // The same bonds added one by one, each searched among those before it (the copy as it was):
 // quadratic, so only the smaller counts.

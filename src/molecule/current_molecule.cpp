@@ -11,7 +11,7 @@
 #include "render/display_scheme.h"
 
 std::vector<std::unique_ptr<TAtom>> atoms;
-std::vector<std::unique_ptr<TBond>> bonds;
+TBondList bonds;
 int AtomsCount = 0;
 int BondsCount = 0;
 TSelected selected;
@@ -48,7 +48,7 @@ constexpr int kStartLength = 2000;
 
 struct TBackupSlot {
     std::vector<std::unique_ptr<TAtom>> atoms;
-    std::vector<std::unique_ptr<TBond>> bonds;
+    TBondList bonds;
     int atomscount = 0, bondscount = 0;
     TSelected selected;
     TPosition kamera;
@@ -72,6 +72,12 @@ void GrowBondsFor(int needed) {
     int len = int(bonds.size());
     while (len < needed) len = len * 5 + 1000;
     bonds.resize(len);
+}
+
+// Slots and places for count more bonds, taken at once.
+void ReserveMoreBonds(int count) {
+    GrowBondsFor(BondsCount + count);
+    bonds.ReserveBonds(size_t(BondsCount) + size_t(std::max(count, 0)));
 }
 
 } // namespace molecules_detail
@@ -155,11 +161,10 @@ void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist) {
     if (checkalreadyexist && FindBond(Atom1, Atom2) >= 0) return;
     if (Atom1 > Atom2) std::swap(Atom1, Atom2);
     molecules_detail::GrowBondsFor(BondsCount + 1);
-    auto b = std::make_unique<TBond>();
-    b->Atom1 = Atom1;
-    b->Atom2 = Atom2;
-    b->Typ = TBondType(typ);
-    bonds[BondsCount] = std::move(b);
+    TBond& b = bonds.Create(size_t(BondsCount));
+    b.Atom1 = Atom1;
+    b.Atom2 = Atom2;
+    b.Typ = TBondType(typ);
     ++BondsCount;
 }
 
@@ -188,14 +193,14 @@ std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list) {
 
 void RemoveBond(int bondnum) {
     if (bondnum < 0 || bondnum >= BondsCount) return;
-    bonds[bondnum].reset();
-    for (int i = bondnum; i + 1 < BondsCount; ++i) bonds[i] = std::move(bonds[i + 1]);
+    bonds.Destroy(size_t(bondnum));
+    for (int i = bondnum; i + 1 < BondsCount; ++i) bonds.MoveSlot(size_t(i), size_t(i) + 1);
     --BondsCount;
 }
 
 void CutBond() {
     if (BondsCount <= 0) return;
-    bonds[BondsCount - 1].reset();
+    bonds.Destroy(size_t(BondsCount) - 1);
     --BondsCount;
 }
 
@@ -257,12 +262,12 @@ void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums) {
     for (int i = 0; i < BondsCount; ++i) {
         TBond& b = *bonds[i];
         if (newnum[b.Atom1] < 0 || newnum[b.Atom2] < 0) {
-            bonds[i].reset();
+            bonds.Destroy(size_t(i));
             continue;
         }
         b.Atom1 = newnum[b.Atom1];
         b.Atom2 = newnum[b.Atom2];
-        if (keptb != i) bonds[keptb] = std::move(bonds[i]);
+        if (keptb != i) bonds.MoveSlot(size_t(keptb), size_t(i));
         ++keptb;
     }
     BondsCount = keptb;
@@ -464,6 +469,7 @@ void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors)
         {
             TBulkAddingGuard bulk; // AtomsChanged_NoLog below refreshes the labels once
             for (int i = 0; i < moldata.AtomsCount(); ++i) AddAtom(moldata.Atom(i).Pos, moldata.Atom(i).AtomType);
+            molecules_detail::ReserveMoreBonds(moldata.BondsCount());
             for (int i = 0; i < moldata.BondsCount(); ++i) {
                 const TBondInfo& bi = moldata.Bond(i);
                 AddBond(bi.atom1, bi.atom2, bi.bondtype, false);
@@ -474,6 +480,7 @@ void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors)
         ApplyMolDataCoords(moldata);
         ClearBonds();
         const std::vector<bool> first = FirstBondOfEachPair({moldata.FBonds.data(), size_t(moldata.BondsCount())});
+        molecules_detail::ReserveMoreBonds(int(std::count(first.begin(), first.end(), true)));
         for (int i = 0; i < moldata.BondsCount(); ++i)
             if (first[size_t(i)]) AddBond(moldata.Bond(i).atom1, moldata.Bond(i).atom2, moldata.Bond(i).bondtype, false);
         AtomsChanged_NoLog(false);
@@ -496,6 +503,7 @@ void ApplyMolDataCoords(const TMolData& moldata) {
 
 void ApplyMolDataBonds(const TMolData& moldata) {
     ClearBonds();
+    molecules_detail::ReserveMoreBonds(moldata.BondsCount());
     for (int i = 0; i < moldata.BondsCount(); ++i) {
         const TBondInfo& bi = moldata.Bond(i);
         AddBond(bi.atom1, bi.atom2, bi.bondtype, false);

@@ -14,6 +14,7 @@
 #include "molecule/undo_history.h"
 #include "molecule/mol_data.h"
 #include "molecule/atom_bond_objects.h"
+#include "molecule/bond_list.h"
 #include "molecule/shown_parameters.h"
 #include "molecule/geometric_parameters.h"
 
@@ -119,7 +120,7 @@ private:
 
 // ---- Globals of the current molecule
 extern std::vector<std::unique_ptr<TAtom>> atoms; // length = capacity; 0 .. AtomsCount - 1 used
-extern std::vector<std::unique_ptr<TBond>> bonds;
+extern TBondList bonds; // slots 0 .. BondsCount - 1 used
 extern int AtomsCount;
 extern int BondsCount;
 extern TSelected selected;

@@ -64,6 +64,14 @@ private:
     TProgressShowForm* fform = nullptr;
 };
 
+// The bonds found become the molecule's list, its capacity their count. Collected apart, they
+// grow without value-initialising room that is never used.
+void TakeBonds(TMolDataSource& mol, std::vector<TBondInfo>&& found) {
+    mol.FBondsCount = static_cast<int>(found.size());
+    mol.FBonds = std::move(found);
+    mol.FBondsCapacity = mol.FBondsCount;
+}
+
 } // namespace molbonds_detail
 
 std::unique_ptr<TMolSectionsOptimizer> TMolData::GetMolSectionsOptimizer(double minseclen) const {
@@ -89,7 +97,8 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
     if (!table.CountHBonds) wanthbonds = false;
     FTag = 0;
 
-    SetBondsCapacity(std::max(FBondsCapacity, 2 * FAtomsCount));
+    std::vector<TBondInfo> found;
+    found.reserve(2 * static_cast<size_t>(FAtomsCount));
     std::vector<std::pair<int, int>> hcandidates;
     hcandidates.reserve(wanthbonds ? FAtomsCount : 0);
 
@@ -120,11 +129,15 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
             if (t == btHBond) {
                 if (wanthbonds) hcandidates.emplace_back(i, j);
             } else {
-                AddBondCheck(t, i, j, false);
+                found.push_back(TBondInfo{i, j, t});
             }
         });
-        if (i % 100 == 0 && scope.Stop(double(i) / FAtomsCount)) return;
+        if (i % 100 == 0 && scope.Stop(double(i) / FAtomsCount)) {
+            TakeBonds(*this, std::move(found));
+            return;
+        }
     }
+    TakeBonds(*this, std::move(found));
 
     if (wanthbonds && !hcandidates.empty()) {
         TMolBondingSecsOptimizer opt(*this);
@@ -134,6 +147,7 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
             if (!HasCommonBondedAtom(hcandidates[k].first, hcandidates[k].second, opt)) kept.push_back(hcandidates[k]);
             if (k % 20 == 0 && scope.Stop(0.8 + 0.2 * double(k) / hcandidates.size())) return;
         }
+        SetBondsCapacity(std::max(FBondsCapacity, FBondsCount + static_cast<int>(kept.size())));
         for (const auto& c : kept) AddBondCheck(btHBond, c.first, c.second, false);
     }
     if (table.DoNotIdentifyIntramHBonds) RemoveIntramolecularHBonds();

@@ -63,9 +63,10 @@ double Coord(std::string_view w) {
     return StrToFloat(w); // raises the conversion error
 }
 
-// One collected structure.
+// One collected structure; a structure with the elements of the first one keeps no list of its own.
 struct TGeomData {
     std::vector<int> atoms;
+    bool firstatoms = false;
     std::vector<TVect> coords;
     std::int64_t sourcestripbeg = 0, sourcestriplast = 0;
     std::string str;
@@ -128,6 +129,10 @@ private:
         if (filter && !filter->Keeps(num)) return;
         FCur.sourcestriplast = lastline;
         FCur.str = FCaption;
+        if (!structs.empty() && FCur.atoms == structs.front().atoms) {
+            FCur.firstatoms = true;
+            std::vector<int>().swap(FCur.atoms);
+        }
         structs.push_back(std::move(FCur));
         FCur = TGeomData();
     }
@@ -142,8 +147,12 @@ private:
 bool Identical(const std::vector<TGeomData>& s) {
     if (s.size() < 2) return false;
     for (size_t i = 1; i < s.size(); ++i)
-        if (s[i].atoms != s[0].atoms) return false;
+        if (!s[i].firstatoms) return false;
     return true;
+}
+
+const std::vector<int>& AtomsOf(const std::vector<TGeomData>& s, const TGeomData& g) {
+    return g.firstatoms ? s.front().atoms : g.atoms;
 }
 
 TIntArray ToIntArray(const std::vector<int>& v) {
@@ -207,7 +216,7 @@ void Assemble(TResultData& data, std::vector<TGeomData>& structs, bool onejob, c
         }
     } else {
         for (auto& s : structs) {
-            TJobData* job = data.AddSimpleStructureJob(s.str, ToIntArray(s.atoms), ToVectsArray(s.coords));
+            TJobData* job = data.AddSimpleStructureJob(s.str, ToIntArray(AtomsOf(structs, s)), ToVectsArray(s.coords));
             if (list)
                 job->fMainGeometry->AddSourceLineStrip(*list, static_cast<int>(s.sourcestripbeg),
                                                        static_cast<int>(s.sourcestriplast));

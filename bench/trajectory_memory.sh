@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Peak memory of trajectories against their frame count: a multi-structure XYZ file (frames of
+# the xtb ethanol optimisation, shifted) and an XTC file (the generated water-box frames
+# repeated), each at several frame counts, converted with quorvanta -c by each build given.
+# Memory flat in the frame count shows as equal peaks down a column.
+#   bench/trajectory_memory.sh [build folder...]      (FRAMES="10000 100000" by default)
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")/.." && pwd)
+DATA=${QV_TESTDATA_DIR:-$HERE/../shared/testdata}
+DIR=${TMPDIR:-/tmp}/qv_trajmemory; mkdir -p "$DIR"
+BUILDS=("${@:-build}")
+FRAMES=${FRAMES:-"10000 100000"}
+for n in $FRAMES; do
+  [ -s "$DIR/frames$n.xyz" ] && [ -s "$DIR/frames$n.xtc" ] && continue
+  python3 - "$DATA" "$DIR" "$n" <<'PY'
+import sys, os, struct
+data, out, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
+lines = open(os.path.join(data, "generated/xtb/ethanol_ohess/xtbopt.log")).read().split("\n")
+count = int(lines[0]); caption = lines[1]; atoms = [l.split() for l in lines[2:2 + count]]
+with open(os.path.join(out, "frames%d.xyz" % n), "w") as f:
+    for k in range(n):
+        d = (k % 1000) * 1e-5
+        f.write("%d\n%s\n" % (count, caption) + "".join(
+            "%s %20.14f %20.14f %20.14f\n" % (a[0], float(a[1]) + d, float(a[2]) - d, float(a[3]) + d) for a in atoms))
+# XTC frames: split the generated file at its frame magic (1995) and repeat them.
+xtc = open(os.path.join(data, "generated/gromacs/traj.xtc"), "rb").read()
+magic = struct.pack(">i", 1995)
+# A frame ends where the next header (magic, atom count) starts.
+frames = []
+natoms = xtc[4:8]
+starts = [i for i in range(0, len(xtc), 4) if xtc[i:i + 4] == magic and xtc[i + 4:i + 8] == natoms]
+for a, b in zip(starts, starts[1:] + [len(xtc)]): frames.append(xtc[a:b])
+with open(os.path.join(out, "frames%d.xtc" % n), "wb") as f:
+    for k in range(n): f.write(frames[k % len(frames)])
+PY
+done
+[ -s "$DIR/frames.gro" ] || cp "$DATA/generated/gromacs/traj.gro" "$DIR/frames.gro"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+for n in $FRAMES; do
+  for kind in xyz xtc; do
+    f="$DIR/frames$n.$kind"
+    for b in "${BUILDS[@]}"; do
+      printf '%-18s %9s B  %-28s ' "$(basename "$f")" "$(stat -c %s "$f")" "$b"
+      /usr/bin/time -f "%e s  %U s user  peak %M KB" "$b/bin/quorvanta" -c "$f" "$DIR/out.xyz" 2>&1 >/dev/null | tail -1
+    done
+  done
+done
