@@ -19,6 +19,7 @@
 #include "results/result_data.h"
 #include "results/job_splitting.h"
 #include "results/reader_numbers.h"
+#include "orbitals/orbital_table_readers.h"
 
 namespace orcajob {
 
@@ -659,7 +660,12 @@ void SplitJobs(TResultData& data, const TParserList& list, int, int, TJobListRea
 
 } // namespace orcasplit
 
-TFileKind OrcaFileKind() { return {.kind = jftOrca, .jobReader = ReadFromOrcaList, .split = orcasplit::SplitJobs}; }
+TFileKind OrcaFileKind() {
+    return {.kind = jftOrca,
+            .jobReader = ReadFromOrcaList,
+            .split = orcasplit::SplitJobs,
+            .orbitalsReader = ReadOrcaOrbitalTables};
+}
 
 // An empty job says why in the load message (a ".hess" file of another program).
 TFileKind OrcaHessFileKind() {
