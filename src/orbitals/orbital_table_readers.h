@@ -1,7 +1,7 @@
 #pragma once
 // The orbital-table readers of the program outputs, as their file kinds name them
 // (TFileKind::orbitalsReader): each reads the tables of its layout in begline..lastline into a
-// step's orbital sets, bound before to the step, its atoms and basis set.
+// step's orbital sets; the step reader binds the sets to the step, its atoms and basis set.
 class TParserList;
 class TStepOrbitalsBase;
 

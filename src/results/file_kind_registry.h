@@ -29,7 +29,7 @@ using TJobSplitter = void (*)(TResultData& data, const TParserList& list, int be
 using TFileReader = void (*)(TResultData& into, const std::string& file, const std::string& companion,
                              const TTrajectoryFilter& filter, bool& showsource);
 // Reads the orbital tables that a file of the kind prints in begline..lastline into a step's
-// orbital sets (bound to the step, its atoms and basis set before).
+// orbital sets.
 using TOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, const TParserList& list, int begline, int lastline);
 
 struct TFileKind {
