@@ -13,6 +13,7 @@
 #include "results/step_threads.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
+#include "orbitals/orbital_table_readers.h"
 
 namespace gamjob {
 
@@ -367,5 +368,5 @@ TFileKind GamessFileKind() {
                                   TJobListReader reader) {
         SplitAtMarkerLines(data, list, begline, lastline, reader, {{"EXECUTION OF GAMESS BEGUN", 2}});
     };
-    return {.kind = jftGamess, .jobReader = ReadFromGamessList, .split = split};
+    return {.kind = jftGamess, .jobReader = ReadFromGamessList, .split = split, .orbitalsReader = ReadGamessOrbitalTables};
 }

@@ -10,6 +10,7 @@
 #include "results/gamess_columns.h"
 #include "readers/gaussian_reader.h"
 #include "results/reader_settings.h"
+#include "results/file_kind_registry.h"
 
 
 namespace gamstep {
@@ -342,7 +343,7 @@ bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int
     int curlast = begline;
     if (TJobData* job = step.FParentJob; step.forbitals && job && job->FBasisData && job->FBasisData->BasisExists()) {
         step.forbitals->SetSourceData(&step, job->SourceAtoms(0).atoms, job->FBasisData.get());
-        step.forbitals->FindReadGamess(list, begline, lastline);
+        ReadOrbitalsOfKind(jftGamess, *step.forbitals, list, begline, lastline);
         step.forbitals->AssignBasisData();
         step.UpdateMOEnergiesByOrbitals();
     }

@@ -9,6 +9,7 @@
 #include "results/gaussian_columns.h"
 #include "results/gaussian_keywords.h"
 #include "results/step_threads.h"
+#include "results/file_kind_registry.h"
 
 namespace gausspop {
 
@@ -287,7 +288,7 @@ void FindReadPopFromGaussList(TStepGeometry& step, const TParserList& list, int 
         }
         if (step.forbitals && job->FBasisData && job->FBasisData->BasisExists()) {
             step.forbitals->SetSourceData(&step, job->SourceAtoms(0).atoms, job->FBasisData.get());
-            step.forbitals->FindReadGauss(list, curlast, poplast);
+            ReadOrbitalsOfKind(jftGauss, *step.forbitals, list, curlast, poplast);
             step.forbitals->AssignBasisData();
             if (!step.FHasMOEnergies) step.UpdateMOEnergiesByOrbitals();
         } else if (step.forbitals) {

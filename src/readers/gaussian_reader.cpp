@@ -13,6 +13,7 @@
 #include "results/step_threads.h"
 #include "results/job_splitting.h"
 #include "results/result_data.h"
+#include "orbitals/orbital_table_readers.h"
 
 TGaussHintFunc GaussSpecialHintHook = nullptr;
 
@@ -463,7 +464,10 @@ void SplitAtRouteLines(TResultData& data, const TParserList& list, int begline, 
 } // namespace gausssplit
 
 TFileKind GaussianFileKind() {
-    return {.kind = jftGauss, .jobReader = ReadFromGaussList, .split = gausssplit::SplitAtRouteLines};
+    return {.kind = jftGauss,
+            .jobReader = ReadFromGaussList,
+            .split = gausssplit::SplitAtRouteLines,
+            .orbitalsReader = ReadGaussianOrbitalTables};
 }
 
 void RegisterGaussianReaders() {

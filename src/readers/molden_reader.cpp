@@ -14,6 +14,7 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "results/file_kind_registry.h"
 
 namespace moldenread {
 
@@ -330,7 +331,7 @@ void TMoldenReader::Read() {
     if (basis) DetermineInternalFunctions(*basis);
     auto* orbitals = dynamic_cast<TOrbitalsMatrixList*>(orbgeom.forbitals.get());
     const int mo = FindSection("mo", blockend, last);
-    if (mo >= 0 && orbitals) orbitals->ReadMolden(list, mo, last);
+    if (mo >= 0 && orbitals) ReadOrbitalsOfKind(jftMolden, *orbitals, list, mo, last);
     ReadSCFConv(orbgeom);
     bool complete = true;
     if (geoms >= 0 && LowerLine(list, geoms).find("xyz") != std::string::npos) complete = ReadGeometries(geoms);

@@ -12,6 +12,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
+#include "results/rank_labels.h"
 
 namespace nwjob {
 
@@ -557,7 +558,7 @@ namespace nwchemsplit {
 
 // One job per task, each ending at its "Task  times  cpu:" line; the lines after the last
 // task make a job when they hold a structure or properties.
-void SplitTasks(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
+void SplitTaskLines(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
     auto bounds = AllLinesWith(list, "Task  times  cpu:", 2, begline, lastline);
     if (bounds.empty()) {
         bounds.push_back(lastline);
@@ -575,6 +576,18 @@ void SplitTasks(TResultData& data, const TParserList& list, int begline, int las
         const TJobData* job = data.ReadNewJob(reader, list, p == 0 ? 0 : bounds[p - 1] + 1, bounds[p]);
         if (!job->JobHasAnything()) data.DropLastJob();
     }
+}
+
+// A parallel run's lines are read as its main process printed them. Their numbers then
+// differ from the file's, so the Source view does not show it.
+void SplitTasks(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
+    TParserList own;
+    if (!LinesOfOneProcess(list, begline, lastline, own)) {
+        SplitTaskLines(data, list, begline, lastline, reader);
+        return;
+    }
+    data.FDoNotShowSource = true;
+    SplitTaskLines(data, own, 0, own.Count() - 1, reader);
 }
 
 } // namespace nwchemsplit

@@ -2,6 +2,7 @@
 // coordinates, structures of single points, optimisations and scans, normal
 // modes with IR and Raman data, thermochemistry, charge and multiplicity.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "results/result_data.h"
 #include "results/job_splitting.h"
 #include "results/reader_numbers.h"
+#include "orbitals/orbital_table_readers.h"
 
 namespace orcajob {
 
@@ -73,12 +75,14 @@ struct TOrcaJobReader {
     }
 
     bool WatchBanner();
+    int FindDynamicsBanner() const;
     bool ReadAtoms();
     void ReadSCFSettings(int firstcoord);
     void ReadOptParams();
     void ReadOpt(int geomlimit, int freqline, bool freqfirst);
     void ReadRelaxedScan();
     void ReadParamScan();
+    void ReadDynamics();
     void ReadModes(int freqline);
     void ReadThermo(int freqline);
     void ReadFrequencyData(int freqline);
@@ -109,6 +113,14 @@ bool TOrcaJobReader::WatchBanner() {
         return TMarkerSet(m);
     }();
     int num = -1;
+    // A dynamics run computes every step as a gradient job: its own banner decides.
+    banner = FindDynamicsBanner();
+    if (banner >= 0) {
+        job.ftype = jtBOMD;
+        Describe(banner);
+        job.fdescription.Add("");
+        return true;
+    }
     banner = list.FindCopiesFromTo(markers, begline, lastline, num);
     if (banner < 0 || num < 0) {
         job.FNothingReadReason = "No ORCA job banner was found in this part of the file.";
@@ -119,6 +131,21 @@ bool TOrcaJobReader::WatchBanner() {
     Describe(banner);
     job.fdescription.Add("");
     return true;
+}
+
+// The banner box of the molecular-dynamics module: a line framed by "*" that names it.
+int TOrcaJobReader::FindDynamicsBanner() const {
+    for (int l = begline; l <= lastline; ++l) {
+        if ((l & 0xFFFF) == 0) PollReadingStop();
+        const std::string_view t = CuttenStringView(Line(l));
+        if (t.size() < 3 || t.front() != '*' || t.back() != '*') continue;
+        std::string lower(t);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower.find("molecular dynamics") != std::string::npos || lower.find("orca md") != std::string::npos)
+            return l;
+    }
+    return -1;
 }
 
 bool TOrcaJobReader::ReadAtoms() {
@@ -285,6 +312,18 @@ void TOrcaJobReader::ReadRelaxedScan() {
         }
     }
     job.UpdateOptGeometriesNames();
+}
+
+// Every structure that a dynamics run prints is a step, with the energy computed for it.
+void TOrcaJobReader::ReadDynamics() {
+    const TIntArray heads = list.FindAllCopiesFromTo("CARTESIAN COORDINATES (ANGSTROEM)", 1, begline, lastline);
+    for (int i = 0; i < heads.fcount; ++i) NewStep(heads[i], i + 1 < heads.fcount ? heads[i + 1] - 1 : lastline, false);
+    if (job.fGeometriesCount == 0) {
+        job.SetScanCount(0);
+        return;
+    }
+    job.SetStandScanBorders();
+    job.fScanBorders[0].name = "MD steps";
 }
 
 void TOrcaJobReader::ReadParamScan() {
@@ -531,7 +570,7 @@ void TOrcaJobReader::Read() {
     }
     ReadOptParams();
     int freqline = -1;
-    if (job.ftype != jtscan) {
+    if (job.ftype != jtscan && job.ftype != jtBOMD) {
         const int vf = list.FindCopyFromToUD("VIBRATIONAL FREQUENCIES", 1, lastline, begline);
         if (vf >= 0 && Find("NORMAL MODES", 1, vf) >= 0) freqline = vf;
     }
@@ -560,6 +599,9 @@ void TOrcaJobReader::Read() {
         break;
     case jtnonrelscan:
         ReadParamScan();
+        break;
+    case jtBOMD:
+        ReadDynamics();
         break;
     default:
         break;
@@ -619,7 +661,12 @@ void SplitJobs(TResultData& data, const TParserList& list, int, int, TJobListRea
 
 } // namespace orcasplit
 
-TFileKind OrcaFileKind() { return {.kind = jftOrca, .jobReader = ReadFromOrcaList, .split = orcasplit::SplitJobs}; }
+TFileKind OrcaFileKind() {
+    return {.kind = jftOrca,
+            .jobReader = ReadFromOrcaList,
+            .split = orcasplit::SplitJobs,
+            .orbitalsReader = ReadOrcaOrbitalTables};
+}
 
 // An empty job says why in the load message (a ".hess" file of another program).
 TFileKind OrcaHessFileKind() {

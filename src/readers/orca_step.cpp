@@ -12,6 +12,7 @@
 #include "readers/reader_text.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/file_kind_registry.h"
 
 namespace orcastep {
 
@@ -365,7 +366,7 @@ void TOrcaStepReader::ReadOrbitals() {
     auto* orbs = dynamic_cast<TOrbitalsMatrixList*>(step.forbitals.get());
     if (!orbs) return;
     TJobData& job = *step.FParentJob;
-    orbs->FindReadOrca(list, h, lastline);
+    ReadOrbitalsOfKind(jftOrca, *orbs, list, h, lastline);
     orbs->SetSourceData(&step, job.fatoms, dynamic_cast<TBasisData*>(job.FBasisData.get()));
     orbs->UpdateExisting();
     step.UpdateMOEnergiesByOrbitals();

@@ -52,6 +52,7 @@
 #include "readers/gromacs_trajectory.h"
 #include "results/job_splitting.h"
 #include "results/result_data.h"
+#include "orbitals/orbital_table_readers.h"
 
 // The registry lines: one for each file kind (or family of kinds) the program reads. A kind
 // whose reader file needs more than a reader (its own job splitting, its own road) describes
@@ -86,7 +87,10 @@ void RegisterAllReaders() {
     RegisterFileKind({.kind = jftVaspOut, .jobReader = ReadFromVaspOutList});
     RegisterFileKind({.kind = jftVaspXML, .jobReader = ReadFromVaspXMLList});
     RegisterFileKind({.kind = jftxtbout, .jobReader = ReadFromxtbOutList, .split = ReadRangeKeep});
-    RegisterFileKind({.kind = jftMolden, .jobReader = ReadMolDen, .split = ReadWholeListDropEmpty});
+    RegisterFileKind({.kind = jftMolden,
+                      .jobReader = ReadMolDen,
+                      .split = ReadWholeListDropEmpty,
+                      .orbitalsReader = ReadMoldenOrbitalTables});
     RegisterFileKind(NBO31FileKind());
     RegisterFileKind(NEBCrdFileKind());
 

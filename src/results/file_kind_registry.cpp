@@ -46,6 +46,14 @@ TJobListReader GetJobReader(TJobFileType kind) {
     return k ? k->jobReader : nullptr;
 }
 
+bool ReadOrbitalsOfKind(TJobFileType kind, TStepOrbitalsBase& orbitals, const TParserList& list, int begline,
+                        int lastline) {
+    const TFileKind* k = FindFileKind(kind);
+    if (!k || !k->orbitalsReader) return false;
+    k->orbitalsReader(orbitals, list, begline, lastline);
+    return true;
+}
+
 TContainerListReader GetContainerReader(TJobFileType kind) {
     const TFileKind* k = FindFileKind(kind);
     return k ? k->containerReader : nullptr;

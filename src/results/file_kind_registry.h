@@ -13,6 +13,7 @@ class TFileHead;
 class TJobData;
 class TParserList;
 class TResultData;
+class TStepOrbitalsBase;
 struct TTrajectoryFilter;
 
 // A job reader fills one job from a line range; a container reader adds jobs itself
@@ -27,6 +28,9 @@ using TJobSplitter = void (*)(TResultData& data, const TParserList& list, int be
 // showsource := whether the Source view may hold the file.
 using TFileReader = void (*)(TResultData& into, const std::string& file, const std::string& companion,
                              const TTrajectoryFilter& filter, bool& showsource);
+// Reads the orbital tables that a file of the kind prints in begline..lastline into a step's
+// orbital sets.
+using TOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, const TParserList& list, int begline, int lastline);
 
 struct TFileKind {
     // Its number in the kind-number table of file_kind.h (stored in files: never reused).
@@ -52,6 +56,9 @@ struct TFileKind {
     // Reads a file that goes with this one (the NBO plot files beside a FILE31, the NEB
     // output beside its path file) into the container just read; true when it added some.
     bool (*companionReader)(TResultData& data, const std::string& file) = nullptr;
+    // The reader of the orbital tables its outputs print, if any (orbitals/); its step reader
+    // reads them through ReadOrbitalsOfKind.
+    TOrbitalsReader orbitalsReader = nullptr;
 };
 
 // Adds the kind, or replaces the entry of its number.
@@ -68,6 +75,9 @@ const std::vector<TFileKind>& RegisteredFileKinds();
 void RegisterJobReader(TJobFileType kind, TJobListReader reader);
 void RegisterContainerReader(TJobFileType kind, TContainerListReader reader);
 TJobListReader GetJobReader(TJobFileType kind);
+// Reads orbital tables by the kind's orbitals reader; false when the kind has none.
+bool ReadOrbitalsOfKind(TJobFileType kind, TStepOrbitalsBase& orbitals, const TParserList& list, int begline,
+                        int lastline);
 TContainerListReader GetContainerReader(TJobFileType kind);
 
 // Recognition by the registered kinds: the kind named by the extension, or whose

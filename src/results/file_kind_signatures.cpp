@@ -2,6 +2,7 @@
 #include "results/file_kind_head.h"
 #include "results/file_kind.h"
 #include "results/parser_list.h"
+#include "results/rank_labels.h"
 
 #include <algorithm>
 #include <string>
@@ -71,11 +72,15 @@ bool FileIsGamess(const TFileHead& head) { return GamessEvidence(head) != TGames
 bool FileIsPriroda(const TFileHead& head) { return ftsig::HeadFindAnywhere(head, "Priroda") >= 0; }
 
 bool FileIsNWChemOutput(const TFileHead& head) {
-    return ftsig::HeadHoldsAt(head, {{"== echo of input deck ==", 29},
-                              {"Northwest Computational Chemistry Package", 15},
-                              {"Northwest Computational Chemistry Package", 14},
-                              {"Processor list", 1},
-                              {"map size mismatch; abort", 1}});
+    if (ftsig::HeadHoldsAt(head, {{"== echo of input deck ==", 29},
+                            {"Northwest Computational Chemistry Package", 15},
+                            {"Northwest Computational Chemistry Package", 14},
+                            {"Processor list", 1},
+                            {"map size mismatch; abort", 1}}))
+        return true;
+    // A parallel run may label every line with the number of its process.
+    const int banner = ftsig::HeadFindAnywhere(head, "Northwest Computational Chemistry Package");
+    return banner >= 0 && RankLabelOf(head.Line(banner)).has_value();
 }
 
 bool FileIsADFOutput(const TFileHead& head) {

@@ -2,6 +2,7 @@
 // roots (with triplets), the step readers' energies and bond indices.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "readers/nwchem_reader.h"
 #include "readers/reader_registry.h"
 #include "results/job_data.h"
+#include "results/rank_labels.h"
 #include "results/result_data.h"
 
 namespace {
@@ -61,6 +63,57 @@ TEST(NWChemReaderTest, TDDFTTripletRootsAreSpinForbidden) {
     EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[3].val, 0);
     EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[3].vect.y, 0);
     EXPECT_TRUE(s.FSpectrums[0].HasVects);
+}
+
+// A parallel run: every line labelled with its process and other processes' lines among
+// the coordinates; or, unlabelled, another process's line cutting into the table.
+TEST(NWChemReaderTest, ParallelRunsGiveTheirAtoms) {
+    for (const char* name : {"nwchem/water_rank_labels.out", "nwchem/water_interleaved.out"}) {
+        const std::string f = qvtest::FixtureFile(name).string();
+        ASSERT_EQ(WatchFileType(f), jftNWChem) << name;
+        const auto data = ReadNw(f);
+        ASSERT_EQ(data->fjobscount, 1) << name;
+        const TJobData& j = *data->Job(0);
+        ASSERT_EQ(j.fatoms.fcount, 3) << name;
+        EXPECT_EQ(j.fatoms[0], 8) << name;
+        EXPECT_EQ(j.fatoms[2], 1) << name;
+        const TStepGeometry& g = *j.fMainGeometry;
+        ASSERT_EQ(g.fcount, 3) << name;
+        const TVect o = g.GetVect(0), h = g.GetVect(2);
+        EXPECT_NEAR(std::hypot(o.x - h.x, o.y - h.y, o.z - h.z), 0.95777559, 1e-7) << name;
+        EXPECT_NEAR(g.FEnergy, -76.408731344414, 1e-10) << name;
+        EXPECT_TRUE(data->FDoNotShowSource) << name;  // its lines are not the file's
+    }
+}
+
+TEST(NWChemReaderTest, RankLabels) {
+    struct TCase {
+        const char* line;
+        int rank;  // -1: no label
+        const char* text;
+    } cases[] = {
+        {"   0:  Output coordinates", 0, " Output coordinates"},
+        {"12: x", 12, "x"},
+        {"[3] Total DFT energy", 3, "Total DFT energy"},
+        {"[1,2]<stdout>: line", 2, " line"},
+        {"[1,2]<stdin>: line", -1, "[1,2]<stdin>: line"},
+        {"    1 O    8.0000", -1, "    1 O    8.0000"},
+        {"Step: 3", -1, "Step: 3"},
+    };
+    for (const TCase& c : cases) {
+        const auto label = RankLabelOf(c.line);
+        EXPECT_EQ(label ? label->rank : -1, c.rank) << c.line;
+        EXPECT_EQ(WithoutRankLabel(c.line), c.text) << c.line;
+    }
+}
+
+// A file without labels or cut tables is read as it stands.
+TEST(NWChemRealFilesTest, SerialRunsKeepTheirLines) {
+    const std::string f = "generated/nwchem/water_dft_cubes/water_dft.out";
+    QV_REQUIRE_TESTDATA(f);
+    TParserList list, own;
+    list.LoadFromFile(qvtest::TestDataFile(f).string());
+    EXPECT_FALSE(LinesOfOneProcess(list, 0, list.Count() - 1, own));
 }
 
 TEST(NWChemReaderTest, BondIndicesSkipUnreadableAndOutOfRangeAtoms) {

@@ -2,6 +2,7 @@
 // sections, the faults of bad numbers, and real outputs of ORCA 3 to 6.1.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,52 @@ TEST(OrcaReaderTest, AStepWithABadStrictNumberIsDroppedAndTheJobGoesOn) {
     ASSERT_NE(epr, nullptr);
     EXPECT_DOUBLE_EQ(epr->values[0], 12.5);
     EXPECT_DOUBLE_EQ(epr->values[1], NoAtomPropValue);
+}
+
+// A dynamics run: each structure printed is a step, with its energy where one follows.
+TEST(OrcaReaderTest, DynamicsRunGivesItsTrajectory) {
+    const std::string f = qvtest::FixtureFile("orca/water_md.out").string();
+    ASSERT_EQ(WatchFileType(f), jftOrca);
+    const auto data = ReadOrcaFile(f);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtBOMD);
+    ASSERT_EQ(j.fatoms.fcount, 3);
+    ASSERT_EQ(j.fGeometriesCount, 3);
+    EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -76.368245781234);
+    EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.368102114562);
+    EXPECT_FALSE(j.Step(2)->FHasEnergy);  // the run stopped before its energy
+    const TVect o = j.Step(1)->GetVect(0), h = j.Step(1)->GetVect(1);
+    EXPECT_NEAR(std::sqrt((o.x - h.x) * (o.x - h.x) + (o.y - h.y) * (o.y - h.y) + (o.z - h.z) * (o.z - h.z)),
+                0.96258006, 1e-7);
+    ASSERT_EQ(j.fScanCount, 1);
+    EXPECT_EQ(j.fScanBorders[0].name, "MD steps");
+}
+
+// The module's banner box decides even where every step prints a gradient banner; the
+// module named in the list of authors does not.
+TEST(OrcaReaderTest, OnlyTheDynamicsBannerBoxMakesADynamicsRun) {
+    const std::string box = "*   Ab Initio Molecular Dynamics    *";
+    struct TCase {
+        std::vector<std::string> head;
+        tjobtype type;
+        int steps;
+    } cases[] = {
+        {{OrcaLine({{24, box}}), OrcaLine({{24, "Energy+Gradient Calculation"}})}, jtBOMD, 2},
+        {{OrcaLine({{3, "* ORCA MD *"}})}, jtBOMD, 2},
+        {{OrcaLine({{4, "Martin Brehm           : Molecular dynamics"}}), OrcaLine({{24, "Energy+Gradient Calculation"}})},
+         jtsingle, 0},
+    };
+    for (const TCase& c : cases) {
+        auto lines = JoinLines(c.head, JoinLines(OrcaWater(), {FinalEnergy("-76.1")}));
+        lines = JoinLines(lines, JoinLines(OrcaWater(), {FinalEnergy("-76.2")}));
+        const auto data = ReadOrcaLines(lines);
+        ASSERT_EQ(data->fjobscount, 1) << c.head[0];
+        const TJobData& j = *data->Job(0);
+        EXPECT_EQ(j.ftype, c.type) << c.head[0];
+        ASSERT_EQ(j.fGeometriesCount, c.steps) << c.head[0];
+        if (c.steps == 2) EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.2);
+    }
 }
 
 // ---- Real outputs

@@ -1,0 +1,19 @@
+#include "orbitals/orbital_table_readers.h"
+
+#include "orbitals/orbital_list.h"
+
+void ReadGaussianOrbitalTables(TStepOrbitalsBase& orbitals, const TParserList& list, int begline, int lastline) {
+    orbitals.FindReadGauss(list, begline, lastline);
+}
+
+void ReadGamessOrbitalTables(TStepOrbitalsBase& orbitals, const TParserList& list, int begline, int lastline) {
+    orbitals.FindReadGamess(list, begline, lastline);
+}
+
+void ReadOrcaOrbitalTables(TStepOrbitalsBase& orbitals, const TParserList& list, int begline, int lastline) {
+    if (auto* matrices = dynamic_cast<TOrbitalsMatrixList*>(&orbitals)) matrices->FindReadOrca(list, begline, lastline);
+}
+
+void ReadMoldenOrbitalTables(TStepOrbitalsBase& orbitals, const TParserList& list, int begline, int lastline) {
+    if (auto* matrices = dynamic_cast<TOrbitalsMatrixList*>(&orbitals)) matrices->ReadMolden(list, begline, lastline);
+}
