@@ -216,7 +216,7 @@ TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationKeepsTheStepsBefore) {
         pressed = true;
     });
     poll.start(0);
-    const bool opened = form->Core.OpenFile(fifo.string(), jftGauss);
+    const bool opened = form->Core.OpenFile(fifo.string(), jftGauss, 0, true, true);
     poll.stop();
     // A writer still waiting for a reader (the open failed before it read) is let go.
     if (const int r = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); r >= 0) ::close(r);

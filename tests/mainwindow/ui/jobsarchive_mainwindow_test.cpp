@@ -14,6 +14,7 @@
 #include "molecule/ui/fragments_editor.h"
 #include "mainwindow/hints.h"
 #include "mainwindow/ui/hint_form.h"
+#include "mainwindow/ui/picture_widget.h"
 #include "readers/reader_registry.h"
 
 #include <QAction>
