@@ -7,6 +7,16 @@
 #include <cmath>
 #include <cstdio>
 
+namespace modiagram_detail {
+// The unit choices of the diagram: 0 hartree, 1 eV, 2 cm-1.
+TShownQuantity MOEnergyQuantity(int unitsindex) {
+    return unitsindex == 1 ? TShownQuantity::EnergyUnits
+           : unitsindex == 2 ? TShownQuantity::Wavenumber
+                             : TShownQuantity::Hartree;
+}
+} // namespace modiagram_detail
+using modiagram_detail::MOEnergyQuantity;
+
 TMODiagramCore::TMODiagramCore() {
     const char* titles[6] = {"Alpha MOs", "Beta MOs", "Captions", "Up arrows", "Down arrows", "Border"};
     const TSeriesKind kinds[6] = {skHorizBar, skHorizBar, skPoint, skPoint, skPoint, skPoint};
@@ -318,12 +328,13 @@ void TMODiagramCore::FillTable(TOriginGridCells& grid) const {
         for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, r, {});
     for (size_t c = 0; c < heads.size(); ++c) grid.SetCells(static_cast<int>(c), 0, heads[c]);
     const double coef = FRecalcEnergies ? FEnergiesRecalcCoef : 1.0;
+    const TShownQuantity quantity = MOEnergyQuantity(FRecalcEnergies ? EnergiesUnitsIndex : 0);
     auto occ = [](bool o) { return o ? "Occupied" : "Unoccupied"; };
     for (int i = 0; i < FAlphaMOsCount(); ++i) {
         const TMOAlphaLevel& l = FAlphaMos[static_cast<size_t>(i)];
         int c = 0;
         grid.SetCells(c++, i + 1, std::to_string(l.orbnum + 1));
-        grid.SetCells(c++, i + 1, FloatToStr(l.energy * coef));
+        grid.SetCells(c++, i + 1, ShownValueText(l.energy * coef, quantity));
         grid.SetCells(c++, i + 1, occ(l.occupiedalpha));
         if (!beta && FIsROHF) grid.SetCells(c++, i + 1, occ(l.occupiedbeta));
         if (FHasSymmetries) grid.SetCells(c++, i + 1, l.sym);
@@ -333,7 +344,7 @@ void TMODiagramCore::FillTable(TOriginGridCells& grid) const {
         const TMOBetaLevel& l = FBetaMos[static_cast<size_t>(i)];
         int c = first;
         grid.SetCells(c++, i + 1, std::to_string(l.orbnum + 1));
-        grid.SetCells(c++, i + 1, FloatToStr(l.energy * coef));
+        grid.SetCells(c++, i + 1, ShownValueText(l.energy * coef, quantity));
         grid.SetCells(c++, i + 1, occ(l.occupied));
         if (FHasSymmetries) grid.SetCells(c++, i + 1, l.sym);
     }
@@ -382,7 +393,7 @@ void TMODiagramCore::UpdateOrbEnDiff() {
         return;
     }
     const double f = OrbDiffUnitsIndex == 1 ? HartreeToEV : OrbDiffUnitsIndex == 2 ? HartreeToCm : 1.0;
-    OrbEnDiffText = FloatToStr((e1 - e2) * f);
+    OrbEnDiffText = ShownValueText((e1 - e2) * f, MOEnergyQuantity(OrbDiffUnitsIndex));
 }
 
 void TMODiagramCore::SetEnergiesUnits(int index) {

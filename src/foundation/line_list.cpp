@@ -12,7 +12,10 @@
 #include <new>
 #include <thread>
 
+#include <cerrno>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -632,12 +635,16 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
         throw EQuorvantaError("Cannot open file \"" + FileName + "\".");
     if (filesize <= 0) filesize = static_cast<std::int64_t>(st.st_size);
 
-    const bool big = filesize > BigFileSize;
+    // A pipe or a device has no size: it reports to a given callback (no fraction known), so
+    // that a Stop is heard however long it takes to come.
+    const bool stream = !S_ISREG(st.st_mode);
+    const bool big = filesize > BigFileSize || (stream && progress);
     qvlines::BigFileWindow window(big && !progress);
     TPercentOutProc report;
     if (big) report = progress ? progress : OutProcForm().AsOutProc();
-    const auto readReport = [&report, filesize](std::size_t done) {
-        return report && report(0.3 * static_cast<double>(done) / static_cast<double>(std::max<std::int64_t>(filesize, 1)));
+    const auto readReport = [&report, filesize, stream](std::size_t done) {
+        const double part = stream ? 0.0 : static_cast<double>(done) / static_cast<double>(std::max<std::int64_t>(filesize, 1));
+        return report && report(0.3 * part);
     };
 
     std::shared_ptr<char[]> block;
@@ -658,6 +665,31 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
                 break;
             }
         }
+    } else if (stream) {
+        // What the pipe has is taken as it comes; while it has nothing, Stop is still asked.
+        std::size_t cap = qvlines::kReadChunk;
+        block = qvlines::AllocateBlock(cap);
+        const int fd = fileno(f.get());
+        for (;;) {
+            if (size == cap) qvlines::GrowBlock(block, cap, size);
+            pollfd wait{fd, POLLIN, 0};
+            const int ready = ::poll(&wait, 1, 100);
+            if (ready < 0 && errno != EINTR) break;
+            ssize_t got = 0;
+            if (ready > 0) {
+                got = ::read(fd, block.get() + size, std::min(cap - size, qvlines::kReadChunk));
+                if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) break;
+                if (got > 0) {
+                    lfCount += qvlines::CountLf(block.get() + size, static_cast<std::size_t>(got));
+                    size += static_cast<std::size_t>(got);
+                }
+            }
+            if (readReport(size)) {
+                stopped = true;
+                break;
+            }
+        }
+        f.reset();
     } else {
         // Read everything first (the file may still grow while it is read), then index.
         std::size_t cap = static_cast<std::size_t>(std::max<std::int64_t>(filesize, 0)) + 1;

@@ -140,7 +140,9 @@ public:
     // Loads a whole file; `filesize` 0 means unknown. Files above BigFileSize
     // report the fraction done to `progress`, or to the shared progress window
     // "Opening big file" when no callback is given; true from it stops the load
-    // and keeps the lines read so far. A file that cannot be opened raises
+    // and keeps the lines read so far. A pipe or a device (no size) reports to a
+    // given `progress` whenever bytes come and every 100 ms while none do, with
+    // the fraction 0. A file that cannot be opened raises
     // EQuorvantaError. Regular files of 4 MB and more are mapped as they are at
     // opening (see foundation/mapped_file.h); one cut while it is read raises
     // EQuorvantaError "The file "<name>" changed while it was read.".

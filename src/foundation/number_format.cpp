@@ -254,6 +254,26 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
 
 std::string FloatToStr(double value) { return FloatToStrF(value, ffGeneral, 15, 0); }
 
+std::string ShownValueText(double value, TShownQuantity quantity) {
+    int decimals = 4;
+    switch (quantity) {
+    case TShownQuantity::Hartree: decimals = 8; break;
+    case TShownQuantity::EnergyUnits:
+    case TShownQuantity::Angstrom: decimals = 4; break;
+    case TShownQuantity::Wavenumber:
+    case TShownQuantity::Degrees: decimals = 2; break;
+    }
+    if (!std::isfinite(value)) return FloatToStr(value);
+    std::string s = FloatToStrF(value, ffFixed, 18, decimals);
+    if (s.find_first_of("eE") != std::string::npos) return s; // beyond the fixed form
+    if (const size_t point = s.find('.'); point != std::string::npos) {
+        const size_t last = s.find_last_not_of('0');
+        s.erase(last == point ? point : last + 1);
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
 std::string FormatFloat(std::string_view pattern, double value) {
     using namespace qvfmt;
     if (!std::isfinite(value) || std::fabs(value) >= 1e18) return FloatToStr(value);

@@ -148,9 +148,13 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     const std::int64_t size = mwcore::FileSize64(name);
     const TBigReadHeap bigread(size);
     auto lines = std::make_unique<TParserList>();
-    if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
+    // A Stop while the lines load keeps the whole lines before it: the steps they hold are read.
+    const TLinesLoad load = LoadLinesKeepingPart(*lines, name, size, ProgressThreshold);
+    if (load == TLinesLoad::Stopped) return TReadOutcome::Stopped;
+    const bool part = load == TLinesLoad::StoppedWithPart;
     TResultData fresh;
     fresh.fType = kind;
+    fresh.fFileName = name; // known while the file is read: its warnings name it
     if (size > ProgressThreshold) {
         // Big files: the job readers poll the window's Stop once per step.
         TOutProcNoPercentForm& form = OutProcNoPercentForm();
@@ -183,6 +187,7 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     // beside it that hold its results). Only while nothing is shown, a text of no readable
     // kind still opens in the Source view for the text tools.
     if (!fresh.HasStructure()) {
+        if (part) return TReadOutcome::Stopped; // nothing whole before the Stop
         const bool astext = !JobFileTypeIsReadable(kind) && lines->Count() > 0 && AtomsCount == 0 &&
                             ResultData->fjobscount == 0;
         if (!astext) {
@@ -205,7 +210,7 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
     ResultData->fFileName = name;
     ResultData->fDateTime = openfile::FileDateTime(name);
-    return TReadOutcome::Read;
+    return part ? TReadOutcome::ReadPart : TReadOutcome::Read;
 }
 
 std::string NothingReadText(const std::string& name, const std::string& reason) {
@@ -319,7 +324,8 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     std::string name = name0;
     LastOpenStopped = false;
     if (qv::RefuseWhileBusy()) return false;
-    if (!mwcore::FileExists(name)) {
+    // A pipe is read once: it opens only when its kind is given (telling the kind would read it).
+    if (!mwcore::FileExists(name) && !(kind != jftUnknown && IsStreamFile(name))) {
         Message("File " + name + " does not exist.");
         return false;
     }
@@ -331,7 +337,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     const bool ownroad = KindHasOwnReader(kind);
     const bool plainmol = !ownroad && (kind == jftxyz || kind == jftmsi || kind == jfthin);
     const std::int64_t size = mwcore::FileSize64(name);
-    const bool progress = size > ProgressThreshold;
+    const bool progress = size > ProgressThreshold || IsStreamFile(name);
     const openfile::TLoadBusy busy(progress);
 
     TPartReadParams parts;
@@ -406,7 +412,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         }
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        if (outcome != TReadOutcome::Read) return false; // nothing was taken from the file
+        if (outcome != TReadOutcome::Read && outcome != TReadOutcome::ReadPart) return false; // nothing was taken
     }
     if (outcome == TReadOutcome::Stopped || outcome == TReadOutcome::AnalysisStopped) {
         // Stopped by the user: nothing of the file is read and what was shown stays.
@@ -430,10 +436,13 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     if (FSceneWanted) MwGenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
-    if (addtorecent && (AtomsCount > 0 || ResultData->HasStructure()))
+    if (addtorecent && (AtomsCount > 0 || ResultData->HasStructure()) && !IsStreamFile(name))
         LastOpened.AddLastOpenedFile(name, GetCurMolName());
     if (Hooks.UpdateCaption) Hooks.UpdateCaption();
-    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
+    LastOpenStopped = outcome == TReadOutcome::ReadPart;
+    if (Hooks.SetStatus)
+        Hooks.SetStatus(LastOpenStopped ? "Opening of " + name + " was stopped: what was read before is shown."
+                                        : "For help, press F1");
     return true;
 }
 
@@ -457,6 +466,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
                 break;
             }
             const int before = fresh.fjobscount;
+            fresh.fFileName = n;
             fresh.AddFromList(list, WatchFileType(n), 0, list.Count() - 1);
             for (int i = before; i < fresh.fjobscount; ++i) {
                 TJobData* job = fresh.Job(i);
@@ -465,7 +475,6 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
                 job->FFileName = n;
             }
             if (fresh.fName.empty()) fresh.fName = std::filesystem::path(n).filename().string();
-            fresh.fFileName = n;
             fresh.fDateTime = openfile::FileDateTime(n);
         } catch (const std::exception& e) {
             qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);

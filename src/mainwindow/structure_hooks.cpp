@@ -29,7 +29,10 @@ void RebuildAndOrder(bool recount) {
     Order(recount);
 }
 
-std::string PointText(const TVect& p) { return FloatToStr(p.x) + ";" + FloatToStr(p.y) + ";" + FloatToStr(p.z); }
+std::string PointText(const TVect& p) {
+    const auto a = [](double v) { return ShownValueText(v, TShownQuantity::Angstrom); };
+    return a(p.x) + ";" + a(p.y) + ";" + a(p.z);
+}
 
 TTranslation FrameToZ(const TVect& origin, const TVect& dir) {
     TTranslation t;

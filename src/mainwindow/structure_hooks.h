@@ -38,7 +38,7 @@ void Status(const std::string& text);
 void Generate();
 void Order(bool recount = true);
 void RebuildAndOrder(bool recount = true);
-// A point as x;y;z, each number in the general 15-digit form.
+// A point as x;y;z, each coordinate in angstrom to four decimals (a shown text).
 std::string PointText(const TVect& p);
 // Shift by -origin, then the rotation that turns dir onto +Z.
 TTranslation FrameToZ(const TVect& origin, const TVect& dir);

@@ -26,7 +26,7 @@ std::string VectorText(const std::string& label, const TShownVector& v) {
     return label + "[" + PointText(v.pos1) + "]; [" + PointText(SumVects(v.pos1, v.vect)) + "]";
 }
 
-std::string AngsText(double v) { return FloatToStr(v) + " angs."; }
+std::string AngsText(double v) { return ShownValueText(v, TShownQuantity::Angstrom) + " angs."; }
 
 TTranslation PlaneFrame(const TShownPlane& p) { return structcmd::FrameToZ(p.GetCentCoord(), p.GetNormal()); }
 
@@ -117,7 +117,7 @@ std::vector<std::string> PlaneVectorLines(const TShownPlane& plane, const TShown
     const TVect d = RotateVect(vector.vect, f.rotmatrix);
     const double a = std::fabs(90 - VectsAngle(vector.vect, plane.GetNormal()) * kDeg);
     std::vector<std::string> r{PlaneText("Plane coordinates: ", plane, "]; ["), VectorText("Vector coordinates: ", vector), "",
-                               "Angle between the plane and the vector: " + FloatToStr(a) + " deg.", ""};
+                               "Angle between the plane and the vector: " + ShownValueText(a, TShownQuantity::Degrees) + " deg.", ""};
     if (Equal(d.z, 0.0))
         r.push_back("Exact distance between the plane and the vector: " + AngsText(std::fabs(s.z)));
     else
@@ -138,7 +138,7 @@ std::vector<std::string> TwoPlanesLines(const TShownPlane& plane1, const TShownP
                 q4 = MoveRotateVect(plane2.pos4, f);
     const TVect m = RotateVect(NormalizedVect(plane2.GetNormal()), f.rotmatrix);
     std::vector<std::string> r{PlaneText("Plane 1 coordinates: ", plane1, "]; ["), PlaneText("Plane 2 coordinates: ", plane2, "];["),
-                               "", "Angle between the planes: " + FloatToStr(a) + " deg.", ""};
+                               "", "Angle between the planes: " + ShownValueText(a, TShownQuantity::Degrees) + " deg.", ""};
     if (Equal(q2.z, q1.z) && Equal(q3.z, q1.z) && Equal(q4.z, q1.z))
         r.push_back("Exact distance between the planes: " + AngsText(std::fabs(q1.z)));
     else
@@ -163,7 +163,7 @@ std::vector<std::string> TwoVectorsLines(const TShownVector& vector1, const TSho
     const TVect d = RotateVect(vector2.vect, g.rotmatrix);
     const double l = vector1.vect.VectRad();
     std::vector<std::string> r{VectorText("Vector 1 coordinates: ", vector1), VectorText("Vector 2 coordinates: ", vector2), "",
-                               "Angle between the vectors: " + FloatToStr(a) + " deg.", ""};
+                               "Angle between the vectors: " + ShownValueText(a, TShownQuantity::Degrees) + " deg.", ""};
     if (Equal(d.y, 0.0) && Equal(d.z, 0.0))
         r.push_back("Exact distance between the vectors: " + AngsText(std::sqrt(s.y * s.y + s.z * s.z)));
     else

@@ -54,6 +54,7 @@ struct TBackupSlot {
     TPosition kamera;
     double kamzx = 0;
     TVect rotationpoint;
+    double molsize = 0, foggingbegz = 0; // the view's depth as fitted to the molecule
 };
 TBackupSlot OldMolecule;
 
@@ -540,6 +541,8 @@ void SaveMolecule() {
     slot.kamera = Kamera;
     slot.kamzx = kamzx;
     slot.rotationpoint = RotationPoint;
+    slot.molsize = MolSize;
+    slot.foggingbegz = FoggingBegZ;
     atoms.clear();
     atoms.resize(molecules_detail::kStartLength);
     bonds.clear();
@@ -566,6 +569,8 @@ void RestoreMolecule() {
     kamzx = slot.kamzx;
     kamzy = kamzx * optionsvycoef;
     RotationPoint = slot.rotationpoint;
+    MolSize = slot.molsize;
+    FoggingBegZ = slot.foggingbegz;
     slot = molecules_detail::TBackupSlot{};
     FMoleculeSaved = false;
 }

@@ -4,10 +4,22 @@
 #include "foundation/simple_helpers.h"
 #include "results/parser_list.h"
 
-bool LoadLinesStoppable(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold) {
+#include <filesystem>
+
+bool IsStreamFile(const std::string& name) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(name, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
+namespace loadlines_detail {
+
+// True when the load was stopped.
+bool Load(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold) {
     list.Clear();
     bool stopped = false;
-    if (size > threshold) {
+    if (size > threshold || IsStreamFile(name)) {
         TProgressShowForm& form = ProgressShowForm();
         form.PrepareWithCaption(1, "Opening big file", "Stop");
         TFinishGuard<TProgressShowForm> finish(form);
@@ -18,9 +30,22 @@ bool LoadLinesStoppable(TParserList& list, const std::string& name, std::int64_t
     } else {
         list.LoadFromFile(name, size);
     }
-    if (stopped || FProgramStopped) {
+    return stopped || FProgramStopped;
+}
+
+} // namespace loadlines_detail
+
+bool LoadLinesStoppable(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold) {
+    if (!loadlines_detail::Load(list, name, size, threshold)) return true;
+    list.Clear();
+    return false;
+}
+
+TLinesLoad LoadLinesKeepingPart(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold) {
+    if (!loadlines_detail::Load(list, name, size, threshold)) return TLinesLoad::Loaded;
+    if (FProgramStopped || list.Count() == 0) {
         list.Clear();
-        return false;
+        return TLinesLoad::Stopped;
     }
-    return true;
+    return TLinesLoad::StoppedWithPart;
 }

@@ -162,6 +162,7 @@ void TResultData::AddFromFile(const std::string& filename, TJobFileType kind) {
 
 void TResultData::AddFromLoadedFile(const TParserList& list, const std::string& filename, TJobFileType kind) {
     const int before = fjobscount;
+    fFileName = filename; // known while the file is read: its warnings name it
     AddFromList(list, kind, 0, list.Count() - 1);
     for (int i = before; i < fjobscount; ++i) {
         TJobData* job = Job(i);

@@ -12,6 +12,7 @@
 #include "results/job_data.h"
 #include "results/mesh_data.h"
 #include "results/pdb_residues.h"
+#include "results/result_data.h"
 #include "results/step_threads.h"
 #include "results/reader_numbers.h"
 #include "scene/shown_vectors.h"
@@ -438,7 +439,12 @@ void TStepGeometry::CheckBadExcitationsWithDeexShowWarning() {
     const std::string head = "Warning: the spectrum has big de-excitations (" + resnum::FloatToStrG15(v) + "). This can mean";
     Description.Add("[" + head);
     Description.Add("that your TDDFT calculation is improper]");
-    InStepOrder([text = head + " that your TDDFT calculation is improper."] {
+    InStepOrder([job = FParentJob, v] {
+        // The window names the file: the warning may come during a scan of many files.
+        const TResultData* data = job ? job->FParentData : nullptr;
+        const std::string in = data && !data->fFileName.empty() ? " in " + data->fFileName : std::string();
+        const std::string text = "Warning: the spectrum" + in + " has big de-excitations (" + resnum::FloatToStrG15(v) +
+                                 "). This can mean that your TDDFT calculation is improper.";
         if (SpecialWarningHook) SpecialWarningHook(0, text);
     });
 }

@@ -42,11 +42,12 @@ std::vector<double> CompWeightsFromList(const TMolData& first, TCompCalcType mod
 }
 
 std::vector<TCompGridRow> CompGridRows(const TMolData& first, const std::vector<double>& displ2, double rmsd) {
+    const auto angs = [](double v) { return ShownValueText(v, TShownQuantity::Angstrom); };
     std::vector<TCompGridRow> rows;
     const int n = std::min(first.FAtomsCount, int(displ2.size()));
     double all = 0;
     for (int i = 0; i < n; ++i) {
-        rows.push_back({AtomTypeName(first.FAtoms[i].AtomType) + std::to_string(i + 1), FloatToStr(std::sqrt(displ2[i]))});
+        rows.push_back({AtomTypeName(first.FAtoms[i].AtomType) + std::to_string(i + 1), angs(std::sqrt(displ2[i]))});
         all += displ2[i];
     }
     for (int e : compstruct_detail::ElementsPresent(first)) {
@@ -57,11 +58,11 @@ std::vector<TCompGridRow> CompGridRows(const TMolData& first, const std::vector<
                 s += displ2[i];
                 ++k;
             }
-        rows.push_back({"All " + AtomTypeName(e) + " atoms", FloatToStr(k > 0 ? std::sqrt(s / k) : 0.0)});
+        rows.push_back({"All " + AtomTypeName(e) + " atoms", angs(k > 0 ? std::sqrt(s / k) : 0.0)});
     }
-    rows.push_back({"All atoms", FloatToStr(n > 0 ? std::sqrt(all / n) : 0.0)});
-    rows.push_back({"With weights", FloatToStr(rmsd)});
+    rows.push_back({"All atoms", angs(n > 0 ? std::sqrt(all / n) : 0.0)});
+    rows.push_back({"With weights", angs(rmsd)});
     return rows;
 }
 
-std::string CompRmsdText(double rmsd) { return "RMSD= " + FloatToStr(rmsd); }
+std::string CompRmsdText(double rmsd) { return "RMSD= " + ShownValueText(rmsd, TShownQuantity::Angstrom); }

@@ -234,11 +234,12 @@ TEST(MODiagram, BordersUnitsAndRanges) {
     EXPECT_NEAR(c.Chart1.Series(5).YValue(0), -1.06 * 27.2114214632408, 1e-9);
     TOriginGridCells g;
     c.FillTable(g);
-    EXPECT_EQ(g.Cells(1, 1), "-27.2114214632408");
+    // Shown to the decimals an energy in eV carries, not the 15 digits of the product.
+    EXPECT_EQ(g.Cells(1, 1), "-27.2114");
     EXPECT_EQ(c.OrbEnDiffText, "1");
     c.OrbDiffUnitsIndex = 2;
     c.UpdateOrbEnDiff();
-    EXPECT_EQ(c.OrbEnDiffText, "219474.611192561");
+    EXPECT_EQ(c.OrbEnDiffText, "219474.61");
     c.LumoNumIndex = 0;
     c.UpdateOrbEnDiff();
     EXPECT_EQ(c.OrbEnDiffText, "");

@@ -1,9 +1,17 @@
 #include "foundation/line_list.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +135,53 @@ TEST(EAnsiStringList, StopKeepsTheCompletedLines) {
     EXPECT_LT(l.FCount, 300001);
     for (int i = 0; i < l.FCount; ++i) ASSERT_EQ(l.GetLine(i), "line " + std::to_string(i));
     EXPECT_EQ(l.FCapacity, l.FCount);
+}
+
+// A FIFO has no size: its bytes are taken as they come, the callback is asked also while it
+// gives nothing, and a Stop keeps the whole lines that came before it. Without a Stop every
+// line comes, the last one without its line break too.
+TEST(EAnsiStringList, PipesAskTheCallbackAsTheirBytesCome) {
+    const std::filesystem::path fifo = qvtest::TempDir("linelist") / "pipe.txt";
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "whole");
+        std::filesystem::remove(fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const auto oldpipe = std::signal(SIGPIPE, SIG_IGN);
+        std::atomic<int> sent{0};
+        std::thread writer([&] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            if (fd < 0) return;
+            for (int i = 0; i < 50; ++i) {
+                // Each piece ends inside a line; the writer pauses longer than the callback's wait.
+                const std::string piece = (i ? "ne " + std::to_string(i - 1) + "\n" : std::string()) + "li";
+                if (::write(fd, piece.data(), piece.size()) <= 0) break;
+                sent = i + 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(i == 5 ? 250 : 2));
+            }
+            const std::string last = "ne 49";
+            (void)!::write(fd, last.data(), last.size());
+            ::close(fd);
+        });
+        int calls = 0;
+        TEAnsiStringList l;
+        l.LoadFromFile(fifo.string(), 0, [&](double done) {
+            EXPECT_EQ(done, 0.0);
+            ++calls;
+            return stop && sent >= 10;
+        });
+        if (const int r = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); r >= 0) ::close(r);
+        writer.join();
+        std::signal(SIGPIPE, oldpipe);
+        EXPECT_GE(calls, 3); // also while the writer paused
+        if (stop) {
+            EXPECT_GT(l.FCount, 5);
+            EXPECT_LT(l.FCount, 50);
+        } else {
+            EXPECT_EQ(l.FCount, 50);
+        }
+        for (int i = 0; i < l.FCount; ++i) ASSERT_EQ(l.GetLine(i), "line " + std::to_string(i));
+    }
+    std::filesystem::remove(fifo);
 }
 
 TEST(EAnsiStringList, BigFileUsesTheSharedProgressWindow) {

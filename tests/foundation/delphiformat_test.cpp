@@ -234,3 +234,24 @@ TEST(DelphiFormat, FormatFloatPictures) {
     for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
     EXPECT_EQ(FormatFloat("0.00", 1e20), FloatToStr(1e20));
 }
+
+// Shown values carry their quantity's decimals, not the 15 digits of the double.
+TEST(DelphiFormat, ShownValuesToTheirQuantitysDecimals) {
+    using Q = TShownQuantity;
+    struct Case { double value; Q quantity; const char* text; };
+    const Case cases[] = {
+        {-76.0267847912345, Q::Hartree, "-76.02678479"},
+        {-1234.5, Q::Hartree, "-1234.5"},
+        {1.0 / 3, Q::Angstrom, "0.3333"},
+        {1.52000000000001, Q::Angstrom, "1.52"},
+        {2, Q::Angstrom, "2"},
+        {-0.00004, Q::Angstrom, "0"},
+        {-0.00005, Q::Angstrom, "-0.0001"},
+        {-62.7509500000001, Q::EnergyUnits, "-62.751"},
+        {219474.611192561, Q::Wavenumber, "219474.61"},
+        {109.471220634491, Q::Degrees, "109.47"},
+        {179.999999999999, Q::Degrees, "180"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShownValueText(c.value, c.quantity), c.text) << c.value;
+    EXPECT_EQ(ShownValueText(std::nan(""), Q::Hartree), FloatToStr(std::nan("")));
+}

@@ -342,3 +342,29 @@ TEST_F(JobsScan, ArchiveDumpAgreesWithTheResultDumpOfEachJob) {
 } // namespace jobsscan_dump_test
 
 } // namespace jobsscan_test
+
+namespace jobsscan_test {
+// The type filter set to "Frequencies" keeps exactly the jobs that hold normal modes; the
+// single points and the other jobs of the same files (the linked jobs of a compound
+// method) stay out.
+TEST_F(JobsScan, FrequenciesFilterKeepsTheJobsWithModesOnly) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    TJobsDataBase base;
+    ASSERT_TRUE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), base, log));
+    TCheckedTexts& types = base.FFilter.Items[fcType];
+    ASSERT_GE(types.Find("Frequencies"), 0);
+    ASSERT_GE(types.Find("Single point"), 0);
+    for (TCheckedTexts::TEntry& e : types.Items) e.checked = e.text == "Frequencies";
+    std::set<std::pair<std::string, int>> shown, withmodes;
+    for (const TJobInfo* r : base.FilteredBase()) shown.insert({r->SourceFile, r->JobNum});
+    for (int i = 0; i < base.FCount; ++i) {
+        const TJobInfo& r = *base.Item(i);
+        TResultData data;
+        data.ReadFromFile(r.SourceFile, jftGauss);
+        const TJobData* job = data.Job(r.JobNum);
+        if (job->JobHasFreq() && job->FFrequenciesCount > 0) withmodes.insert({r.SourceFile, r.JobNum});
+    }
+    EXPECT_EQ(shown, withmodes);
+    EXPECT_EQ(shown.size(), 4u); // methane, IR, Raman and the frequencies of the compound method
+}
+} // namespace jobsscan_test

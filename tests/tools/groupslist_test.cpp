@@ -103,11 +103,11 @@ TEST(ComparerWindowModel, WeightsAndRows) {
     EXPECT_EQ(rows[0].Name, "O1");
     EXPECT_EQ(rows[0].Value, "0.2");
     EXPECT_EQ(rows[4].Name, "All H atoms");
-    EXPECT_EQ(rows[4].Value, FloatToStr(std::sqrt(0.05)));
+    EXPECT_EQ(rows[4].Value, "0.2236"); // sqrt(0.05), in angstrom to four decimals
     EXPECT_EQ(rows[5].Name, "All C atoms");
     EXPECT_EQ(rows[6].Name, "All O atoms");
     EXPECT_EQ(rows[7].Name, "All atoms");
-    EXPECT_EQ(rows[7].Value, FloatToStr(std::sqrt(0.14 / 4)));
+    EXPECT_EQ(rows[7].Value, "0.1871"); // sqrt(0.14 / 4)
     EXPECT_EQ(rows[8].Name, "With weights");
     EXPECT_EQ(CompRmsdText(0.123), "RMSD= 0.123");
 }

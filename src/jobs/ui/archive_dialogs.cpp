@@ -1,5 +1,6 @@
 #include "jobs/ui/archive_dialogs.h"
 
+#include "foundation/ui/window_helpers.h"
 #include "foundation/ui/window_placement.h"
 #include "jobs/ui/check_list_box.h"
 #include "platform/notifier.h"
@@ -77,7 +78,8 @@ void TSortChangeForm::UpdateButtons() {
     SplitButton->setEnabled(CanSplitSortLine(FLines, i));
 }
 
-bool TSortChangeForm::EditSParams(TSortParams& sparams) {
+bool TSortChangeForm::EditSParams(TSortParams& sparams, QWidget* opener) {
+    const TOpenedFrom over(this, opener);
     FLines = SortParamsToLines(sparams);
     FillList(0);
     if (exec() != QDialog::Accepted) return false;
@@ -148,7 +150,8 @@ TJobPropsForm::TJobPropsForm(QWidget* parent) : QDialog(parent) {
     AlignForm(this);
 }
 
-bool TJobPropsForm::EditJob(TJobInfo& job) {
+bool TJobPropsForm::EditJob(TJobInfo& job, QWidget* opener) {
+    const TOpenedFrom over(this, opener);
     FJobInfo.Assign(job);
     StructNameEdit->setText(QString::fromStdString(FJobInfo.StructureName));
     JobNameEdit->setText(QString::fromStdString(FJobInfo.Name));

@@ -16,7 +16,8 @@ public:
     explicit TSortChangeForm(QWidget* parent = nullptr);
 
     // True with the entries rewritten on Ok; a hierarchy without a level is refused.
-    bool EditSParams(TSortParams& sparams);
+    // The dialog opens over `opener` (the archive window) when given.
+    bool EditSParams(TSortParams& sparams, QWidget* opener = nullptr);
 
     void MoveUp();
     void MoveDown();
@@ -45,8 +46,9 @@ class TJobPropsForm : public QDialog {
 public:
     explicit TJobPropsForm(QWidget* parent = nullptr);
 
-    // On Apply the job gets the names of the edits and the result is true.
-    bool EditJob(TJobInfo& job);
+    // On Apply the job gets the names of the edits and the result is true; the dialog
+    // opens over `opener` when given.
+    bool EditJob(TJobInfo& job, QWidget* opener = nullptr);
 
     QLineEdit* StructNameEdit;
     QLineEdit* JobNameEdit;

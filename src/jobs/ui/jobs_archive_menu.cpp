@@ -1,5 +1,6 @@
 #include "jobs/ui/jobs_archive_menu.h"
 
+#include "foundation/ui/window_helpers.h"
 #include "jobs/jobs_catalogue.h"
 #include "jobs/directory_scan.h"
 #include "jobs/ui/jobs_archive_window.h"
@@ -16,6 +17,8 @@ void ScanDirectoriesAndShowFoundJobs() {
     bool addtobase = false;
     if (!ChooseScanDirForm().GetScanDirectory(dir, addtobase)) return;
     ScanLogWindow();
+    // Warnings and hints of the readers open over the archive window that shows the jobs.
+    const TDialogOpenerScope over(&JobsBaseForm());
     std::unique_ptr<TJobsDataBase> temporary;
     TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, ScanLogForm(), temporary);
     // Jobs added to the archive are on disk at once: a crash later loses none of them.

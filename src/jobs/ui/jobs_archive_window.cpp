@@ -1,6 +1,7 @@
 #include "jobs/ui/jobs_archive_window.h"
 
 #include "foundation/run_program.h"
+#include "foundation/ui/window_helpers.h"
 #include "foundation/ui/window_placement.h"
 #include "jobs/jobs_catalogue.h"
 #include "jobs/ui/jobs_filter_form.h"
@@ -41,7 +42,7 @@ TSortParams CustomSParams = DefaultSortParams();
 
 std::function<bool(const std::string&, const std::string&)> JobsArchiveQuestion = [](const std::string& text,
                                                                                        const std::string& caption) {
-    return QMessageBox::question(QApplication::activeWindow(), QString::fromStdString(caption),
+    return QMessageBox::question(DialogOpener(), QString::fromStdString(caption),
                                  QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
 };
@@ -311,7 +312,7 @@ void Tjobsbaseform::SetTreeCategory(TJobsTreeCategory category) {
 
 void Tjobsbaseform::EditCustomHierarchy() {
     TSortParams p = CustomSParams;
-    if (SortChangeForm().EditSParams(p)) {
+    if (SortChangeForm().EditSParams(p, this)) {
         CustomSParams = p;
         SetTreeCategory(jtcCustom);
     } else {
@@ -462,7 +463,7 @@ void Tjobsbaseform::SaveIfMainArchive() {
 void Tjobsbaseform::EditProperties() {
     TJobInfo* job = CurJob();
     if (!job || !FJobsBase) return;
-    JobPropsForm().EditJob(*job);
+    JobPropsForm().EditJob(*job, this);
     FJobsBase->FChanged = true;
     SaveIfMainArchive();
     UpdateComponents();

@@ -103,6 +103,7 @@ TEditCommandsUi::~TEditCommandsUi() {
     WatchVariHook = nullptr;
     EditHooks = TEditCommandHooks{};
     ScenePreviewRender = nullptr;
+    MainSceneRebuildHook = nullptr;
     MarkVariesTemporaryHook = nullptr;
     MainStatusHook = nullptr;
 }
@@ -135,6 +136,7 @@ void TEditCommandsUi::InstallHooks() {
     MainStatusHook = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
     MarkVariesTemporaryHook = [] { EditState.FVariesAreTmp = true; };
     ScenePreviewRender = [](int w, int h) { return editui_detail::RenderPreview(w, h); };
+    MainSceneRebuildHook = [] { MwGenerateScene(); };
 }
 
 QAction* TEditCommandsUi::Action(const QString& name) const {

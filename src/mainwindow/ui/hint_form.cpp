@@ -1,5 +1,6 @@
 #include "mainwindow/ui/hint_form.h"
 
+#include "foundation/ui/window_helpers.h"
 #include "mainwindow/file_associations.h"
 #include "platform/notifier.h"
 
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -68,7 +70,9 @@ void THintForm::ShowSpecialHint(int n) {
     Memo1->setPlainText(hintform::QS(text));
     resize(width(), height);
     if (n == 0) hintform::Align(this, -0.8);
-    if (HintWindowsAllowed) show();
+    if (!HintWindowsAllowed) return;
+    ParentToOpener(this, DialogOpener());
+    show();
 }
 
 void THintForm::ShowCurHint() { Memo1->setPlainText(hintform::QS(State.CurHint())); }
@@ -87,8 +91,9 @@ void THintForm::done(int r) {
     QDialog::done(r);
 }
 
+// Shown over the window they open from, the two windows go with it when it closes for good.
 THintForm* HintForm() {
-    static THintForm* f = nullptr;
+    static QPointer<THintForm> f;
     if (!f) f = new THintForm();
     return f;
 }
@@ -111,7 +116,9 @@ TShowWarningForm::TShowWarningForm(QWidget* parent)
 }
 
 void TShowWarningForm::Present() {
-    if (HintWindowsAllowed) show();
+    if (!HintWindowsAllowed) return;
+    ParentToOpener(this, DialogOpener());
+    show();
 }
 
 void TShowWarningForm::TryShowWarning(int n) {
@@ -137,7 +144,7 @@ void TShowWarningForm::hideEvent(QHideEvent* e) {
 }
 
 TShowWarningForm* ShowWarningForm() {
-    static TShowWarningForm* f = nullptr;
+    static QPointer<TShowWarningForm> f;
     if (!f) f = new TShowWarningForm();
     return f;
 }

@@ -11,6 +11,7 @@ std::function<void(const std::string&)> MainStatusHook;
 std::function<void(const std::string&)> ShowHelpPageHook;
 std::function<void(bool)> MainShortcutsHook;
 std::function<QImage(int, int)> ScenePreviewRender;
+std::function<void()> MainSceneRebuildHook;
 
 namespace molwindowhooks_detail {
 const void* gPreviewOwner = nullptr;
@@ -50,6 +51,7 @@ void BeginScenePreview(const void* owner, std::function<void()> endpreview) {
 void FinishScenePreview(const void* owner) {
     ReleaseScenePreview(owner);
     RestoreMolecule();
+    if (MainSceneRebuildHook) MainSceneRebuildHook();
     if (UpdatePic) UpdatePic();
     if (MainShortcutsHook) MainShortcutsHook(true);
 }

@@ -36,6 +36,9 @@ void TurnScenePreview(int dx, int dy, int height);
 // Draws the current molecule into an image of the given size with the main renderer (the main
 // window installs it); without it previews stay blank.
 extern std::function<QImage(int w, int h)> ScenePreviewRender;
+// Rebuilds the main scene from the current molecule (the main window installs it). The end of a
+// preview runs it: the scene still holds the previewed structure, or nothing after an empty one.
+extern std::function<void()> MainSceneRebuildHook;
 
 void SetMainStatus(const std::string& text);
 void ShowHelpPage(const std::string& topic);

@@ -9,6 +9,7 @@
 #include "tools/ui/long_line_form.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -159,7 +160,10 @@ double TReactCalculatorForm::GetEnCoefFromControls() const {
 void TReactCalculatorForm::CalculateClick() {
     UpdateValues();
     FComputedEnergyau = CalcReactEnFromValues(FSourceData[0], FSourceData[1]);
-    ResEdit->setText(QStr(FloatToStr(GetEnCoefFromControls() * FComputedEnergyau)));
+    // Hartree unless a unit (or a factor) other than one is chosen.
+    const double coef = GetEnCoefFromControls();
+    const TShownQuantity unit = std::fabs(coef) == 1 ? TShownQuantity::Hartree : TShownQuantity::EnergyUnits;
+    ResEdit->setText(QStr(ShownValueText(coef * FComputedEnergyau, unit)));
 }
 
 void TReactCalculatorForm::CalculateForManyClick() {
@@ -247,7 +251,8 @@ void TMultMolsReactEnCalcForm::DoCalcAll() {
         std::vector<std::string> cells;
         for (int c = 0; c < n; ++c) cells.push_back(OriginGrid1->Cells(c, r));
         const double e = CalculateReactionEnergy(cells, FReagWeights, FProdWeights, FEnRecUnits);
-        OriginGrid1->SetCells(n, r, std::abs(e - kReactRowFailed) < 1e-10 ? std::string() : FloatToStr(e));
+        const TShownQuantity unit = std::fabs(FEnRecUnits) == 1 ? TShownQuantity::Hartree : TShownQuantity::EnergyUnits;
+        OriginGrid1->SetCells(n, r, std::abs(e - kReactRowFailed) < 1e-10 ? std::string() : ShownValueText(e, unit));
     }
 }
 

@@ -65,9 +65,9 @@ TEST_F(TableWindows, MODiagramWindowMirrorsTheLevels) {
     EXPECT_EQ(w.OrbEnDiffEdit->text(), "0.2");
     EXPECT_EQ(w.LabelsTypeCombo->count(), 2);
     w.OrbDiffUnitsCombo->setCurrentIndex(1);
-    EXPECT_EQ(w.OrbEnDiffEdit->text().toStdString(), FloatToStr(0.2 * HartreeToEV));
+    EXPECT_EQ(w.OrbEnDiffEdit->text().toStdString(), "5.4423" /* 0.2 hartree in eV, to the four decimals shown */);
     w.EnergiesUnitsCombo->setCurrentIndex(1);
-    EXPECT_EQ(w.OriginGrid1->Cells(1, 1), FloatToStr(-HartreeToEV));
+    EXPECT_EQ(w.OriginGrid1->Cells(1, 1), "-27.2114");
     // Arrows on: two per doubly occupied level after a layout.
     w.ShowArrowsCheck->click();
     EXPECT_EQ(w.Core.Chart1.Series(3).Count(), 3);

@@ -1,6 +1,7 @@
 // Opening a big output under a real display (Xvfb): the progress window is painted, Stop and
 // Escape end the load, and input to the main window meanwhile is refused, not replayed.
-// ctest runs these tests under xvfb-run (MainWindowUnderXvfb); offscreen they are skipped.
+// ctest runs these tests under xvfb-run (MainWindowUnderXvfb); offscreen they are skipped,
+// except the pipe test, whose Stop is the button's own click.
 #include "mainwindow/ui/main_form.h"
 #include "MainFormFixture.h"
 
@@ -11,7 +12,9 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "readers/reader_registry.h"
 #include "results/result_data.h"
+#include "TestData.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,7 +26,17 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <csignal>
 #include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "RealDisplay.h"
 
 namespace {
@@ -149,4 +162,85 @@ TEST(BigOpenUnderXvfb, StopOnTheAnalysisWindowEndsTheOpen) {
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_EQ(form->Core.FTempSourceFile, water.string());
     std::filesystem::remove(big);
+}
+
+// A generated optimisation that comes slowly through a FIFO: the pipe loads under the progress
+// window, and a Stop pressed meanwhile is heard at once. The whole lines read before it are
+// read: fewer steps than the log holds, each whole, and the window is in order afterwards.
+TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationKeepsTheStepsBefore) {
+    QV_REQUIRE_TESTDATA("../tools/mkglog.py");
+    mwtest::UserDirScope scope("pipe_open_user");
+    RegisterAllReaders();
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    InstallProgressForms();
+    const auto log = scope.dir() / "opt.log";
+    ASSERT_EQ(std::system(("python3 '" + qvtest::TestDataFile("../tools/mkglog.py").string() + "' 10 400 > '" +
+                           log.string() + "'").c_str()),
+              0);
+    ASSERT_TRUE(form->Core.OpenFile(log.string()));
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    const int allsteps = ResultData->Job(0)->fGeometriesCount;
+    const int alllines = form->Core.FTempSourceList->Count();
+    ASSERT_GT(allsteps, 300);
+    std::stringstream bytes;
+    bytes << std::ifstream(log, std::ios::binary).rdbuf();
+    const std::string text = bytes.str();
+
+    const auto fifo = scope.dir() / "pipe.log";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto oldpipe = std::signal(SIGPIPE, SIG_IGN); // the reader leaves first
+    std::atomic<size_t> written{0};
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        for (size_t at = 0; at < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + at, std::min<size_t>(8192, text.size() - at));
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+            written = at;
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        ::close(fd);
+    });
+    TProgressFormView* view = ProgressShowFormView();
+    ASSERT_NE(view, nullptr);
+    bool pressed = false, busyseen = false;
+    QString caption;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (pressed || !view->isVisible() || written < text.size() / 4) return;
+        caption = view->windowTitle();
+        busyseen = qv::BusyGuard::IsBusy();
+        view->CancelButton->click();
+        pressed = true;
+    });
+    poll.start(0);
+    const bool opened = form->Core.OpenFile(fifo.string(), jftGauss, 0, true, true);
+    poll.stop();
+    // A writer still waiting for a reader (the open failed before it read) is let go.
+    if (const int r = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); r >= 0) ::close(r);
+    writer.join();
+    std::signal(SIGPIPE, oldpipe);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(caption, "Opening big file");
+    EXPECT_TRUE(busyseen);
+    EXPECT_LT(written.load(), text.size()); // the Stop came before the pipe had given everything
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(form->Core.LastOpenStopped);
+    EXPECT_EQ(form->StatusLabel()->text().toStdString(),
+              "Opening of " + fifo.string() + " was stopped: what was read before is shown.");
+    QApplication::processEvents();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(qv::BusyGuard::IsBusy());
+    ASSERT_EQ(ResultData->fjobscount, 1);
+    const TJobData* job = ResultData->Job(0);
+    EXPECT_GT(job->fGeometriesCount, 0);
+    EXPECT_LT(job->fGeometriesCount, allsteps);
+    for (int i = 0; i < job->fGeometriesCount; ++i) EXPECT_EQ(job->Step(i)->fcount, 10) << "step " << i;
+    EXPECT_EQ(AtomsCount, 10);
+    EXPECT_GT(form->Core.FTempSourceList->Count(), 0);
+    EXPECT_LT(form->Core.FTempSourceList->Count(), alllines);
+    EXPECT_EQ(form->Core.FTempSourceFile, fifo.string());
+    std::filesystem::remove(fifo);
 }

@@ -4,18 +4,32 @@
 #include "MainFormFixture.h"
 #include "jobs/jobs_catalogue.h"
 #include "jobs/directory_scan.h"
+#include "jobs/ui/directory_scan_forms.h"
+#include "jobs/ui/jobs_archive_menu.h"
+#include "foundation/ui/window_helpers.h"
 #include "jobs/ui/jobs_archive_window.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/fragments_editor.h"
+#include "mainwindow/hints.h"
+#include "mainwindow/ui/hint_form.h"
+#include "mainwindow/ui/picture_widget.h"
 #include "readers/reader_registry.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QPixmap>
 #include <QThread>
+
+#include <fstream>
+#include <sstream>
 #include <QTreeWidget>
 #include "RealDisplay.h"
 
@@ -104,6 +118,112 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     base.Clear();
     base.FChanged = false;
     base.FLoaded = false;
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+// A scan added to the archive shows the archive window, whose preview borrows the main scene.
+// Once the main picture draws again it shows the opened structure as before, not the last
+// previewed one (nor the empty picture of a selected group).
+TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    mwtest::UserDirScope scope{"jobsarchive_scan_picture_user"};
+    RegisterAllReaders();
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
+    QApplication::processEvents();
+    form->Core.OrderDrawing(true);
+    const int atoms = AtomsCount;
+    const QImage before = form->Picture()->Frame().copy();
+    ASSERT_GT(NonBackground(before), 1000);
+
+    TJobsDataBase& base = MainJobsBase();
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
+    ScanLogWindow();
+    std::unique_ptr<TJobsDataBase> temporary;
+    TJobsDataBase* shown =
+        ScanDirectoriesCommand(qvtest::TestDataFile("gaussian").string(), true, ScanLogForm(), temporary);
+    ASSERT_EQ(shown, &base);
+    Tjobsbaseform& w = JobsBaseForm();
+    w.ShowData(*shown);
+    ASSERT_TRUE(w.PreviewEnabled());
+    for (const bool group : {true, false}) {
+        SCOPED_TRACE(group ? "a group selected" : "a job selected");
+        if (!group) {
+            w.PreparePreview();
+            const auto found = w.jobstree->findItems("cclib__basicGaussian16--dvb_ir.out",
+                                                     Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_FALSE(found.isEmpty());
+            w.jobstree->setCurrentItem(found[0]);
+            ASSERT_NE(w.CurJob(), nullptr);
+        } else {
+            EXPECT_EQ(w.CurJob(), nullptr);
+        }
+        form->Core.OrderDrawing(true);
+        EXPECT_FALSE(w.PreviewEnabled());
+        EXPECT_EQ(AtomsCount, atoms);
+        EXPECT_TRUE(form->Picture()->Frame() == before);
+    }
+    w.close();
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+// The warning of a TD-DFT output with big de-excitations, met while "Scan directories" reads it,
+// opens over the archive window that shows the jobs (not over a hidden leader) and names the
+// file; so does a hint of the readers.
+TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
+    mwtest::UserDirScope scope{"jobsarchive_warning_user"};
+    RegisterAllReaders();
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    // The output with one de-excitation coefficient made big.
+    std::stringstream text;
+    text << std::ifstream(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_td.out"), std::ios::binary).rdbuf();
+    std::string td = text.str();
+    const std::string coef = "      33 <- 38        -0.02081";
+    const size_t at = td.find(coef);
+    ASSERT_NE(at, std::string::npos);
+    td.replace(at, coef.size(), "      33 <- 38        -0.12081");
+    const fs::path dir = scope.dir() / "scanned";
+    fs::create_directories(dir);
+    const fs::path file = dir / "td.log";
+    std::ofstream(file, std::ios::binary) << td;
+
+    const bool allowed = HintWindowsAllowed;
+    HintWindowsAllowed = true;
+    QTimer::singleShot(0, [&] {
+        TChooseScanDirForm& choose = ChooseScanDirForm();
+        choose.LabeledEdit1->setText(QString::fromStdString(dir.string()));
+        choose.CheckBox1->setChecked(false);
+        choose.OkButton->click();
+    });
+    ScanDirectoriesAndShowFoundJobs();
+    Tjobsbaseform& w = JobsBaseForm();
+    ASSERT_TRUE(w.isVisible());
+    TShowWarningForm* warning = ShowWarningForm();
+    ASSERT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->parentWidget(), &w);
+    EXPECT_TRUE(warning->isWindow());
+    const std::string shown = warning->Memo1->toPlainText().toStdString();
+    EXPECT_NE(shown.find("in " + file.string() + " has big de-excitations (-0.12081)"), std::string::npos) << shown;
+
+    // A hint of the readers while the archive's scan reads.
+    {
+        const TDialogOpenerScope over(&w);
+        HintForm()->ShowSpecialHint(2);
+    }
+    EXPECT_TRUE(HintForm()->isVisible());
+    EXPECT_EQ(HintForm()->parentWidget(), &w);
+    EXPECT_TRUE(HintForm()->isWindow());
+
+    warning->hide();
+    HintForm()->hide();
+    HintWindowsAllowed = allowed;
+    w.close();
     qv::GetHeadlessNotifier().quiet = false;
 }
 

@@ -38,7 +38,9 @@ TEST(ReactionWindow, WorkedExampleEnterCopyAndHomologues) {
     Type(f.Lines[1][0].EnergyEdit, "-152,1");
     f.OutputEnUnitsCombo->setCurrentIndex(0);
     QTest::keyClick(&f, Qt::Key_Return);
-    EXPECT_NEAR(f.ResEdit->text().toDouble(), -62.75095, 1e-8);
+    // Shown to the four decimals of kcal/mol.
+    EXPECT_NEAR(f.ResEdit->text().toDouble(), -62.75095, 1e-4);
+    EXPECT_LE(f.ResEdit->text().size() - f.ResEdit->text().indexOf('.') - 1, 4);
     QTest::keyClick(&f, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QString::fromStdString(qv::GetClipboard().GetText()), f.ResEdit->text());
     // Divide by 2 (with its "+" button) and multiply by -1.
@@ -46,7 +48,7 @@ TEST(ReactionWindow, WorkedExampleEnterCopyAndHomologues) {
     EXPECT_EQ(f.DivideByNumEdit->text(), "2");
     f.MultByMin1Check->setChecked(true);
     f.CalculateButton->click();
-    EXPECT_NEAR(f.ResEdit->text().toDouble(), 31.375475, 1e-8);
+    EXPECT_EQ(f.ResEdit->text(), "31.3755");
     // A line's "-" never goes below 1; a side's "-" hides lines down to none.
     f.Lines[0][0].NumMinus->click();
     f.Lines[0][0].NumMinus->click();
@@ -63,12 +65,12 @@ TEST(ReactionWindow, WorkedExampleEnterCopyAndHomologues) {
     ASSERT_TRUE(m.isVisible());
     EXPECT_EQ(m.OriginGrid1->Cells(0, 0), "R1 (2)");
     EXPECT_EQ(m.OriginGrid1->Cells(2, 0), "E");
-    EXPECT_NEAR(std::stod(m.OriginGrid1->Cells(2, 1)), 31.375475, 1e-8);
+    EXPECT_EQ(m.OriginGrid1->Cells(2, 1), "31.3755");
     m.OriginGrid1->SetCells(0, 2, "-1");
     m.OriginGrid1->SetCells(1, 2, "-2.5");
     m.EnRecUnitsEdit->setText("1");
     m.CalculateButton->click();
-    EXPECT_NEAR(std::stod(m.OriginGrid1->Cells(2, 2)), -0.5 * 627.5095 / 2 * -1, 1e-8);
+    EXPECT_EQ(m.OriginGrid1->Cells(2, 2), "156.8774"); // -0.5 * 627.5095 / 2 * -1 = 156.877375
     EXPECT_EQ(m.OriginGrid1->Cells(2, 3), "");
     m.CopyCalcButton->click();
     EXPECT_EQ(qv::GetClipboard().GetText(), m.OriginGrid1->Cells(2, 1) + "\r\n" + m.OriginGrid1->Cells(2, 2) + "\r\n");
