@@ -43,11 +43,13 @@ std::vector<int> DamagedXyzLines(const TParserList& list, int begline, int lastl
     return damaged;
 }
 
-// The job of the molecule marked for its damaged lines (0-based from line begline of the list).
-void MarkDamagedLines(TJobData* job, const TParserList& list, std::vector<int> damaged, int begline) {
-    if (!job) return;
+// The job of the molecule marked for its damaged lines (0-based from line begline of the list);
+// without a job they are the reason nothing was read.
+void MarkDamagedLines(TResultData& data, TJobData* job, const TParserList& list, std::vector<int> damaged,
+                      int begline) {
     for (int& l : damaged) l += begline;
-    MarkDamagedJob(*job, list, damaged);
+    if (job) MarkDamagedJob(*job, list, damaged);
+    else if (!damaged.empty()) data.NoteNothingReadReason(DamagedLinesMessage(list, damaged));
 }
 
 } // namespace plainmol
@@ -65,17 +67,17 @@ void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begl
     const std::vector<std::string> lines = XyzLinesWithoutDamage(list, begline, lastline, damaged);
     // A Turbomole "$coord" group gives its positions in bohr.
     const TMolData mol = StringsToMoldata(lines, TextStartsWithCoordGroup(lines), true, true, true, true);
-    plainmol::MarkDamagedLines(plainmol::AddMoleculeJob(data, &mol), list, damaged, 0);
+    plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, &mol), list, damaged, 0);
 }
 
 void AddMsiMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
     std::vector<int> damaged;
     const auto mol = MsiStringsToMolData(plainmol::ListLines(list, begline, lastline), &damaged);
-    plainmol::MarkDamagedLines(plainmol::AddMoleculeJob(data, mol.get()), list, damaged, std::max(begline, 0));
+    plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, mol.get()), list, damaged, std::max(begline, 0));
 }
 
 void AddHinMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
     std::vector<int> damaged;
     const auto mol = HinStringsToMolData(plainmol::ListLines(list, begline, lastline), &damaged);
-    plainmol::MarkDamagedLines(plainmol::AddMoleculeJob(data, mol.get()), list, damaged, std::max(begline, 0));
+    plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, mol.get()), list, damaged, std::max(begline, 0));
 }

@@ -281,6 +281,24 @@ TEST(DamagedLines, BondsAfterASkippedAtomKeepTheirAtoms) {
     EXPECT_NEAR(g[1].y, -0.7572, 1e-9);
 }
 
+TEST(DamagedLines, AMoleculeFileWhoseOnlyAtomIsDamagedSaysWhichLine) {
+    const struct {
+        TJobFileType kind;
+        std::vector<std::string> lines;
+        const char* line;
+    } cases[] = {
+        {jftxyz, {"1", "argon", "Ar 0.0 0.x 0.0"}, "Line 3 "},
+        {jftmsi, {"(1 Model", "  (2 Atom", "  (A C ACL \"18 Ar\")", "  (A D XYZ (0.0 0.x 0.0))", "  )", ")"}, "Line 4 "},
+        {jfthin, {"mol 1", "atom 1 - Ar Ar - 0 0.0 0.x 0.0 0", "endmol 1"}, "Line 2 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto d = ReadLines(c.lines, c.kind);
+        EXPECT_EQ(AtomsOfAllJobs(*d), 0);
+        EXPECT_EQ(d->FLoadMessage.rfind(c.line, 0), 0u) << d->FLoadMessage;
+    }
+}
+
 // Real files with the damage users met: the first "." of an atom line becomes "x"; the rest
 // of each file is read.
 struct TRealDamage {
