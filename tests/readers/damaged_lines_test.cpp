@@ -178,6 +178,15 @@ const std::vector<std::string> WaterInput = {
     "H 0.0000 -0.7572 -0.4692",
     ""};
 
+const std::vector<std::string> SaltInput = {
+    "# hf/3-21g", "", "salt", "", "0 1",
+    "Na 0.0 0.0 0.0",
+    "Cl 2.82 2.82 2.82",
+    "TV 5.64 0.0 0.0",
+    "TV 0.0 5.64 0.0",
+    "TV 0.0 0.0 5.64",
+    ""};
+
 const std::vector<std::string> WaterDataGroup = {
     " $contrl scftyp=rhf $end",
     " $data",
@@ -228,6 +237,7 @@ std::vector<TDamageCase> DamageCases() {
         {"crystal cell vectors", jftCrystalCell, SaltCrystalCell, 2, "5.640", "5.6x0", 0},
         {"input atom", jftStandInp, WaterInput, 7, "0.7572", "0x7572", 2},
         {"input first atom", jftStandInp, WaterInput, 6, "0.1173", "0.11x3", 2},
+        {"input cell", jftStandInp, SaltInput, 8, "5.64", "5.6x", 2},
         {"$data atom", jftStandInp, WaterDataGroup, 5, "0.7572", "0x7572", 2},
     };
 }
