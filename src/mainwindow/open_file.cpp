@@ -14,7 +14,9 @@
 #include "readers/molecule_text.h"
 #include "readers/msi_hin_reader.h"
 #include "readers/own_road_readers.h"
+#include "readers/plain_molecule_files.h"
 #include "readers/gaussian_reader.h"
+#include "results/damaged_lines.h"
 #include "results/load_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
@@ -307,12 +309,13 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadPlainMolecule(const std::stri
     const std::int64_t size = mwcore::FileSize64(name);
     lines = std::make_unique<TParserList>();
     if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
-    const std::vector<std::string> text = lines->GetStringList();
     bool hasatoms = false;
     if (kind == jftxyz) {
+        std::vector<int> damaged;
         TMolTextArrays r;
-        hasatoms = stringstomolarray(text, false, true, true, r);
+        hasatoms = stringstomolarray(XyzLinesWithoutDamage(*lines, 0, lines->Count() - 1, damaged), false, true, true, r);
     } else {
+        const std::vector<std::string> text = lines->GetStringList();
         std::unique_ptr<TMolData> mol = kind == jftmsi ? MsiStringsToMolData(text) : HinStringsToMolData(text);
         hasatoms = mol && mol->AtomsCount() > 0;
     }
@@ -371,6 +374,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                                                                          : fresh.FLoadMessage));
                 return false;
             }
+            if (!fresh.FLoadMessage.empty()) Message(fresh.FLoadMessage);
             AdoptJobs(fresh, clearold);
             ResultData->fType = kind;
             ResultData->FSourceFileSize = size;
@@ -392,19 +396,24 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                 if (clearold) ClearForNewFile();
                 ResultData->fType = kind;
                 ResultData->FSourceFileSize = size;
-                const std::vector<std::string> text = lines->GetStringList();
+                // The lines are read as their readers read them: a damaged line is passed over
+                // and named in the same message.
+                std::vector<int> damaged;
+                const std::vector<std::string> text =
+                    kind == jftxyz ? XyzLinesWithoutDamage(*lines, 0, lines->Count() - 1, damaged) : lines->GetStringList();
+                if (kind == jftxyz) {
+                    stringstomolecule(text);
+                } else if (kind == jftmsi) {
+                    msistringstomolecule(text, &damaged);
+                } else if (hinstringstomolecule(text, &damaged)) {
+                    CountBonds(true);
+                }
+                if (!damaged.empty()) Message(DamagedLinesMessage(*lines, damaged));
                 FCurFile = name;
                 FTempSourceList = std::move(lines);
                 FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
                 FTempSourceFile = name;
                 FHasBeenOpenedFile = true;
-                if (kind == jftxyz) {
-                    stringstomolecule(text);
-                } else if (kind == jftmsi) {
-                    msistringstomolecule(text);
-                } else if (hinstringstomolecule(text)) {
-                    CountBonds(true);
-                }
             }
         } else {
             outcome = ReadDataFromFile(name, kind, clearold);

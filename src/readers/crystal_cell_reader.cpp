@@ -4,15 +4,22 @@
 
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
+#include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 
 namespace crystcellread {
 
-TVect ThreeWords(std::string_view line) {
+// A lattice vector; false when the line holds fewer than three numbers.
+bool TryThreeWords(std::string_view line, TVect& v) {
     const auto w = SeekStrings(line);
-    if (w.size() < 3) throw EQuorvantaError("Invalid line (" + std::string(CuttenStringView(line)) + ").");
-    return TVect{FreeStrToFloat(w[0]), FreeStrToFloat(w[1]), FreeStrToFloat(w[2])};
+    return w.size() >= 3 && TryFloatWords(w[0], w[1], w[2], v.x, v.y, v.z);
+}
+
+// An atom line: atomic number, x, y, z; false when one of them does not convert.
+bool TryAtomLine(std::string_view line, int& z, TVect& p) {
+    const auto w = SeekStrings(line);
+    return w.size() >= 4 && TryStrToIntStd(w[0], z) && TryFloatWords(w[1], w[2], w[3], p.x, p.y, p.z);
 }
 
 } // namespace crystcellread
@@ -20,7 +27,7 @@ TVect ThreeWords(std::string_view line) {
 int CrystalConventionalAtomicNumber(int n) { return n >= 100 ? n % 100 : n; }
 
 void ReadCrystCellFromList(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
-    using crystcellread::ThreeWords;
+    using namespace crystcellread;
     TMainGeometry& g = *job.fMainGeometry;
     job.fname = "Crystal cell";
     job.ftype = jtsingle;
@@ -29,7 +36,11 @@ void ReadCrystCellFromList(TJobData& job, const TParserList& list, int /*begline
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        g.FCrystalData.flatticevects.vects[static_cast<size_t>(i)] = ThreeWords(list.LineView(1 + i));
+        if (!TryThreeWords(list.LineView(1 + i), g.FCrystalData.flatticevects.vects[static_cast<size_t>(i)])) {
+            NoteDamagedLine(job, list, 1 + i);
+            job.FNothingReadReason = UnreadCellMessage(job);
+            return;
+        }
         job.AddSourceLine(list, 1 + i);
     }
     g.FHasCrystalData = true;
@@ -44,10 +55,14 @@ void ReadCrystCellFromList(TJobData& job, const TParserList& list, int /*begline
         throw EQuorvantaError("The crystal cell file ends before its " + std::to_string(n) + " atoms.");
     for (int i = 0; i < n; ++i) {
         const int l = countline + 1 + i;
-        const auto w = SeekStrings(list.LineView(l));
-        if (w.size() < 4) throw EQuorvantaError("Invalid atom line (" + std::string(CuttenStringView(list.LineView(l))) + ").");
-        job.fatoms.Add(job.ElementOrDummy(CrystalConventionalAtomicNumber(StrToInt(w[0]))));
-        g.Add(TVect{FreeStrToFloat(w[1]), FreeStrToFloat(w[2]), FreeStrToFloat(w[3])});
+        int z = 0;
+        TVect p;
+        if (!TryAtomLine(list.LineView(l), z, p)) {
+            NoteDamagedLine(job, list, l); // passed over, the other atoms are read
+            continue;
+        }
+        job.fatoms.Add(job.ElementOrDummy(CrystalConventionalAtomicNumber(z)));
+        g.Add(p);
         g.AddSourceLine(l, list);
     }
     g.WatchExisting();

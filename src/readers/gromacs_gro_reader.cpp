@@ -3,6 +3,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
+#include "results/damaged_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 
@@ -29,13 +30,54 @@ std::string_view SecondWord(std::string_view s) {
     return {};
 }
 
+bool Blank(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > 32) return false;
+    return true;
+}
+
+// The first three plain decimals of an atom line (digits around a point, with a sign); false
+// when there are fewer, or when anything but blanks stands before or among them. The fixed
+// columns put the positions from column 21 on; a shorter line is taken from its first decimal.
+bool TryGroPositions(std::string_view line, double (&v)[3]) {
+    size_t end = 0;
+    for (int k = 0; k < 3; ++k) {
+        const size_t p = line.find('.', end);
+        if (p == std::string_view::npos) return false;
+        size_t b = p;
+        while (b > 0 && IsDigitChar(line[b - 1])) --b;
+        if (b > 0 && (line[b - 1] == '-' || line[b - 1] == '+')) --b;
+        size_t e = p + 1;
+        while (e < line.size() && IsDigitChar(line[e])) ++e;
+        const size_t gapfrom = k > 0 ? end : std::min<size_t>(20, b);
+        if (b < gapfrom || !Blank(line.substr(gapfrom, b - gapfrom))) return false;
+        if (!TryStrToFloatStd(line.substr(b, e - b), v[k])) return false;
+        end = e;
+    }
+    return true;
+}
+
+// A box line: three lengths, or nine numbers of a triclinic box (in nm).
+bool TryGroBox(std::string_view line, double (&b)[3], bool& rectangular) {
+    const auto w = SeekStrings(line);
+    if (w.size() != 3 && w.size() != 9) return false;
+    double v = 0;
+    for (size_t k = 0; k < w.size(); ++k) {
+        if (!TryStrToFloatStd(w[k], v)) return false;
+        if (k < 3) b[k] = v;
+    }
+    rectangular = w.size() == 3;
+    return true;
+}
+
 } // namespace gromacsgro
 
-void ReadGroAtomLine(std::string_view line, int& element, TVect& pos) {
+bool ReadGroAtomLine(std::string_view line, int& element, TVect& pos) {
     element = DecodeAtType(gromacsgro::SecondWord(line));
-    auto nums = ExtractFloatDigitsFromStringNoFlPoint(line);
-    auto num = [&](int k) { return nums && k < nums->fcount ? nums->GetItem(k) * 10 : 0.0; };
-    pos = Vector(num(0), num(1), num(2));
+    double v[3] = {0, 0, 0};
+    const bool read = gromacsgro::TryGroPositions(line, v);
+    pos = read ? Vector(v[0] * 10, v[1] * 10, v[2] * 10) : Vector(0, 0, 0);
+    return read;
 }
 
 void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int, int) {
@@ -50,25 +92,31 @@ void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int, 
         TVectsArray coords;
         atoms.SetCapacity(n);
         coords.SetCapacity(n);
+        std::vector<int> damaged;
         for (int i = 0; i < n; ++i) {
             int el;
             TVect p;
-            ReadGroAtomLine(list.GetLine(title + 2 + i), el, p);
+            // An atom whose position does not convert stays (at the origin, marked).
+            if (!ReadGroAtomLine(list.GetLine(title + 2 + i), el, p)) damaged.push_back(title + 2 + i);
             atoms.Add(el);
             coords.Add(p);
         }
         const std::string caption(list.GetLine(title));
         const int box = title + 2 + n;
+        double b[3] = {0, 0, 0};
+        bool rectangular = false;
+        if (box < count && !gromacsgro::TryGroBox(list.LineView(box), b, rectangular)) damaged.push_back(box);
         TJobData* job = data.AddSimpleStructureJob(caption, atoms, coords);
         TMainGeometry& g = *job->fMainGeometry;
         g.AddSourceLineStrip(list, title, std::min(box, count - 1));
         g.Description.Add(caption);
-        const auto w = SeekStrings(list.GetLine(box));
-        double b[3];
-        bool cell = w.size() == 3;
-        for (int k = 0; cell && k < 3; ++k)
-            cell = TryStrToFloat(w[static_cast<size_t>(k)], b[k]) && std::abs(b[k]) > 1e-10;
-        if (cell) {
+        if (!damaged.empty()) {
+            for (int l : damaged) NoteDamagedLine(*job, list, l);
+            g.FCoordsReadError = true;
+            job->fCorrect = false;
+            job->AddReadErrorStringToName();
+        }
+        if (rectangular && std::abs(b[0]) > 1e-10 && std::abs(b[1]) > 1e-10 && std::abs(b[2]) > 1e-10) {
             g.FHasCrystalData = true;
             g.FCrystalData.fhasabc = false;
             g.FCrystalData.flatticevectscount = 3;
@@ -96,7 +144,10 @@ void ReadFromGromacsGroList(TJobData& job, const TParserList& list) {
     for (int i = 0; i < n; ++i) {
         int el;
         TVect p;
-        ReadGroAtomLine(list.GetLine(2 + i), el, p);
+        if (!ReadGroAtomLine(list.GetLine(2 + i), el, p)) {
+            NoteDamagedLine(job, list, 2 + i);
+            g.FCoordsReadError = true;
+        }
         job.fatoms.Add(el);
         g.TVectsArray::Add(p);
     }

@@ -15,8 +15,8 @@ class TJobData;
 // "CL" and "CA" carbon).
 int DecodeAtType(std::string_view name);
 // One atom line: element from word 2, position from the first three numbers holding a "."
-// (plain decimals, 0 when missing) times 10.
-void ReadGroAtomLine(std::string_view line, int& element, TVect& pos);
+// (plain decimals) times 10. False, with the position at the origin, when they do not convert.
+bool ReadGroAtomLine(std::string_view line, int& element, TVect& pos);
 
 // Every frame of a ".gro" file as a job, with a rectangular box as cell.
 void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int begline, int lastline);

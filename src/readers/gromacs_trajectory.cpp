@@ -5,6 +5,7 @@
 #include "readers/multi_xyz_reader.h"
 #include "readers/trr_reader.h"
 #include "readers/xtc_reader.h"
+#include "results/damaged_lines.h"
 #include "results/load_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
@@ -48,6 +49,11 @@ void Finish(TJobData& job, const char* name) {
     job.SetStandScanBorders();
     job.fScanBorders[0].name = "Trajectory steps";
     job.SupplyBonds(true);
+    if (job.FDamagedLinesCount > 0) {
+        job.AddReadErrorStringToName();
+        if (job.FParentData && job.FParentData->FLoadMessage.empty())
+            job.FParentData->FLoadMessage = DamagedLinesMessage(job);
+    }
     if (job.FParentData) job.FParentData->FDoNotShowSource = true;
 }
 

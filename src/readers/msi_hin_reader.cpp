@@ -20,71 +20,81 @@ std::string Cols(const std::string& s, size_t from, size_t to) {
     return s.substr(from - 1, to - from + 1);
 }
 
-struct TMsiFailed {};
-
-int IntOf(const std::string& s) {
-    int v = 0;
-    if (!TryStrToIntStd(s, v)) throw TMsiFailed{};
-    return v;
-}
-
-double FloatOf(const std::string& s) {
-    double v = 0;
-    if (!TryStrToFloatStd(s, v)) throw TMsiFailed{};
-    return v;
-}
-
 const std::string& LineAt(const std::vector<std::string>& lines, size_t i) {
     static const std::string empty;
     return i < lines.size() ? lines[i] : empty;
 }
 
-} // namespace msihin
-
-std::unique_ptr<TMolData> MsiStringsToMolData(const std::vector<std::string>& lines) {
-    using namespace msihin;
-    std::vector<int> map(10000, 0);
-    std::vector<int> elements;
-    std::vector<TVect> coords;
-    try {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (LastWord(lines[i]) != "Atom") continue;
-            std::string first = SeekStringsSeparatedBy(lines[i], kStreamBlanks).front();
-            int objnum = IntOf(first.substr(1));
-            auto elwords = SeekStringsSeparatedBy(Cols(LineAt(lines, i + 1), 13, 15), kStreamBlanks);
-            int el = IntOf(elwords.empty() ? std::string() : elwords.front());
-            std::string xyzline = LineAt(lines, i + 2);
-            xyzline = xyzline.size() > 14 ? xyzline.substr(12, xyzline.size() - 14) : std::string();
-            auto xyz = SeekStringsSeparatedBy(xyzline, kStreamBlanks);
-            if (xyz.size() < 3) throw TMsiFailed{};
-            TVect p{FloatOf(xyz[0]), FloatOf(xyz[1]), FloatOf(xyz[2])};
-            if (objnum < 0) throw TMsiFailed{};
-            if (static_cast<size_t>(objnum) >= map.size()) map.resize(static_cast<size_t>(objnum) * 2 + 1, 0);
-            map[static_cast<size_t>(objnum)] = static_cast<int>(elements.size());
-            elements.push_back(el >= 0 && el <= 105 ? el : 0);
-            coords.push_back(p);
-        }
-        if (elements.empty()) return nullptr;
-        auto mol = std::make_unique<TMolData>(elements, coords);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (LastWord(lines[i]) != "Bond") continue;
-            auto objof = [&](size_t k) {
-                std::string l = LineAt(lines, k);
-                if (!l.empty()) l.pop_back();
-                return IntOf(LastWord(l));
-            };
-            int o1 = objof(i + 1), o2 = objof(i + 2);
-            if (o1 < 0 || o2 < 0 || static_cast<size_t>(o1) >= map.size() || static_cast<size_t>(o2) >= map.size()) continue;
-            int a1 = map[static_cast<size_t>(o1)], a2 = map[static_cast<size_t>(o2)];
-            if (a1 != a2) mol->AddBondCheck(btSingle, a1, a2, true);
-        }
-        return mol;
-    } catch (const TMsiFailed&) {
-        return nullptr;
-    }
+void NoteLine(std::vector<int>* damaged, size_t line) {
+    if (damaged) damaged->push_back(static_cast<int>(line));
 }
 
-std::unique_ptr<TMolData> HinStringsToMolData(const std::vector<std::string>& lines) {
+// The atom whose "Atom" line is i: object number, element and position; -1 when read,
+// else the index of the line that does not convert.
+long ReadMsiAtom(const std::vector<std::string>& lines, size_t i, int& objnum, int& el, TVect& p) {
+    const std::string first = SeekStringsSeparatedBy(lines[i], kStreamBlanks).front();
+    if (!TryStrToIntStd(first.substr(1), objnum) || objnum < 0) return static_cast<long>(i);
+    const auto elwords = SeekStringsSeparatedBy(Cols(LineAt(lines, i + 1), 13, 15), kStreamBlanks);
+    if (elwords.empty() || !TryStrToIntStd(elwords.front(), el)) return static_cast<long>(i + 1);
+    std::string xyzline = LineAt(lines, i + 2);
+    xyzline = xyzline.size() > 14 ? xyzline.substr(12, xyzline.size() - 14) : std::string();
+    const auto xyz = SeekStringsSeparatedBy(xyzline, kStreamBlanks);
+    if (xyz.size() < 3 || !TryStrToFloatStd(xyz[0], p.x) || !TryStrToFloatStd(xyz[1], p.y) ||
+        !TryStrToFloatStd(xyz[2], p.z))
+        return static_cast<long>(i + 2);
+    return -1;
+}
+
+// The object number that ends line k (less its last character); false when it does not convert.
+bool BondObject(const std::vector<std::string>& lines, size_t k, int& obj) {
+    std::string l = LineAt(lines, k);
+    if (!l.empty()) l.pop_back();
+    return TryStrToIntStd(LastWord(l), obj);
+}
+
+} // namespace msihin
+
+std::unique_ptr<TMolData> MsiStringsToMolData(const std::vector<std::string>& lines, std::vector<int>* damaged) {
+    using namespace msihin;
+    // Object numbers to atom indices; -1 for an object that is no atom read.
+    std::vector<int> map(10000, -1);
+    std::vector<int> elements;
+    std::vector<TVect> coords;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (LastWord(lines[i]) != "Atom") continue;
+        int objnum = 0, el = 0;
+        TVect p;
+        const long bad = ReadMsiAtom(lines, i, objnum, el, p);
+        if (bad >= 0) {
+            NoteLine(damaged, static_cast<size_t>(bad));
+            continue;
+        }
+        if (static_cast<size_t>(objnum) >= map.size()) map.resize(static_cast<size_t>(objnum) * 2 + 1, -1);
+        map[static_cast<size_t>(objnum)] = static_cast<int>(elements.size());
+        elements.push_back(el >= 0 && el <= 105 ? el : 0);
+        coords.push_back(p);
+    }
+    if (elements.empty()) return nullptr;
+    auto mol = std::make_unique<TMolData>(elements, coords);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (LastWord(lines[i]) != "Bond") continue;
+        int o1 = 0, o2 = 0;
+        if (!BondObject(lines, i + 1, o1)) {
+            NoteLine(damaged, i + 1);
+            continue;
+        }
+        if (!BondObject(lines, i + 2, o2)) {
+            NoteLine(damaged, i + 2);
+            continue;
+        }
+        if (o1 < 0 || o2 < 0 || static_cast<size_t>(o1) >= map.size() || static_cast<size_t>(o2) >= map.size()) continue;
+        const int a1 = map[static_cast<size_t>(o1)], a2 = map[static_cast<size_t>(o2)];
+        if (a1 >= 0 && a2 >= 0 && a1 != a2) mol->AddBondCheck(btSingle, a1, a2, true);
+    }
+    return mol;
+}
+
+std::unique_ptr<TMolData> HinStringsToMolData(const std::vector<std::string>& lines, std::vector<int>* damaged) {
     using namespace msihin;
     std::vector<int> elements;
     std::vector<TVect> coords;
@@ -97,10 +107,14 @@ std::unique_ptr<TMolData> HinStringsToMolData(const std::vector<std::string>& li
     for (size_t i = beg + 1; i < lines.size(); ++i) {
         if (lines[i].compare(0, 6, "endmol") == 0) break;
         auto w = SeekStringsSeparatedBy(lines[i], kStreamBlanks);
-        if (w.size() < 10 || w[0] != "atom") continue;
-        int el = AtomTypeNumSafe(w[3]);
+        if (w.empty() || w[0] != "atom") continue;
+        int el = -1;
         double x, y, z;
-        if (el < 0 || !TryStrToFloatStd(w[7], x) || !TryStrToFloatStd(w[8], y) || !TryStrToFloatStd(w[9], z)) continue;
+        if (w.size() >= 10) el = AtomTypeNumSafe(w[3]);
+        if (el < 0 || !TryStrToFloatStd(w[7], x) || !TryStrToFloatStd(w[8], y) || !TryStrToFloatStd(w[9], z)) {
+            NoteLine(damaged, i);
+            continue;
+        }
         elements.push_back(el);
         coords.push_back(TVect{x, y, z});
     }
@@ -109,18 +123,18 @@ std::unique_ptr<TMolData> HinStringsToMolData(const std::vector<std::string>& li
     return mol;
 }
 
-bool msistringstomolecule(const std::vector<std::string>& lines) {
+bool msistringstomolecule(const std::vector<std::string>& lines, std::vector<int>* damaged) {
     ClearMolecule();
-    std::unique_ptr<TMolData> mol = MsiStringsToMolData(lines);
+    std::unique_ptr<TMolData> mol = MsiStringsToMolData(lines, damaged);
     if (!mol) return false;
     MolDataToMolecule(*mol);
     AtomsChanged(true, "Open file");
     return true;
 }
 
-bool hinstringstomolecule(const std::vector<std::string>& lines) {
+bool hinstringstomolecule(const std::vector<std::string>& lines, std::vector<int>* damaged) {
     ClearMolecule();
-    std::unique_ptr<TMolData> mol = HinStringsToMolData(lines);
+    std::unique_ptr<TMolData> mol = HinStringsToMolData(lines, damaged);
     if (!mol || mol->AtomsCount() == 0) return false;
     MolDataToMolecule(*mol);
     return true;

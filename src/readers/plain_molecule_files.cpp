@@ -43,28 +43,41 @@ std::vector<int> DamagedXyzLines(const TParserList& list, int begline, int lastl
     return damaged;
 }
 
+// The job of the molecule marked for its damaged lines (0-based from line begline of the list);
+// without a job they are the reason nothing was read.
+void MarkDamagedLines(TResultData& data, TJobData* job, const TParserList& list, std::vector<int> damaged,
+                      int begline) {
+    for (int& l : damaged) l += begline;
+    if (job) MarkDamagedJob(*job, list, damaged);
+    else if (!damaged.empty()) data.NoteNothingReadReason(DamagedLinesMessage(list, damaged));
+}
+
 } // namespace plainmol
 
-void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
+std::vector<std::string> XyzLinesWithoutDamage(const TParserList& list, int begline, int lastline,
+                                               std::vector<int>& damaged) {
     std::vector<std::string> lines = plainmol::ListLines(list, begline, lastline);
-    // Damaged atom lines are passed over, so that the atoms after them are read.
-    const std::vector<int> damaged = plainmol::DamagedXyzLines(list, begline, lastline);
+    damaged = plainmol::DamagedXyzLines(list, begline, lastline);
     for (int l : damaged) lines[static_cast<size_t>(l - std::max(begline, 0))].clear();
+    return lines;
+}
+
+void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
+    std::vector<int> damaged;
+    const std::vector<std::string> lines = XyzLinesWithoutDamage(list, begline, lastline, damaged);
     // A Turbomole "$coord" group gives its positions in bohr.
     const TMolData mol = StringsToMoldata(lines, TextStartsWithCoordGroup(lines), true, true, true, true);
-    TJobData* job = plainmol::AddMoleculeJob(data, &mol);
-    if (!job || damaged.empty()) return;
-    for (int l : damaged) NoteDamagedLine(*job, list, l);
-    job->fCorrect = false;
-    job->AddReadErrorStringToName();
+    plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, &mol), list, damaged, 0);
 }
 
 void AddMsiMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
-    const auto mol = MsiStringsToMolData(plainmol::ListLines(list, begline, lastline));
-    plainmol::AddMoleculeJob(data, mol.get());
+    std::vector<int> damaged;
+    const auto mol = MsiStringsToMolData(plainmol::ListLines(list, begline, lastline), &damaged);
+    plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, mol.get()), list, damaged, std::max(begline, 0));
 }
 
 void AddHinMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
-    const auto mol = HinStringsToMolData(plainmol::ListLines(list, begline, lastline));
-    plainmol::AddMoleculeJob(data, mol.get());
+    std::vector<int> damaged;
+    const auto mol = HinStringsToMolData(plainmol::ListLines(list, begline, lastline), &damaged);
+    plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, mol.get()), list, damaged, std::max(begline, 0));
 }

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
+#include "results/damaged_lines.h"
 #include "results/load_messages.h"
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
@@ -64,6 +66,23 @@ std::vector<std::string> LooseWords(std::string_view line) {
 }
 
 bool IsAtomLabel(const std::string& word) { return ElementOfSymbol(word) >= 0 && !std::isdigit(static_cast<unsigned char>(word[0])); }
+
+// An atom line ("symbol x y z", "label charge x y z") whose numbers do not all convert: an atom
+// label, then three words that begin like numbers, one of which is none ("0.7x72"; a
+// Z-matrix line's "r1" is no such word).
+bool IsDamagedCoordLine(std::string_view line) {
+    const auto w = SeekStrings(line);
+    if ((w.size() != 4 && w.size() != 5) || !(Lower(w[0]) == "tv" || IsAtomLabel(w[0]))) return false;
+    bool bad = false;
+    for (size_t k = w.size() - 3; k < w.size(); ++k) {
+        double v;
+        if (ReadNumberAnySep(w[k], v)) continue;
+        const char c = w[k][0];
+        if (!(IsDigitChar(c) || c == '-' || c == '+' || c == '.') || !StringContainsDigits(w[k])) return false;
+        bad = true;
+    }
+    return bad;
+}
 
 // A Z-matrix: a line holding one atom alone, then an atom placed from another atom (by
 // its number or label) and a length; or ORCA's "* int" / "* gzmt" block.
@@ -154,13 +173,20 @@ TJobData* TResultData::AddSimpleStructureJob(const std::string& jobname, const T
 
 TJobData* TResultData::AddSimpleCoordsJobFromList(const TParserList& list, int firstline, int lastline,
                                                   const std::string& jobname, bool alwaysexisting, bool inbohr) {
+    // Damaged atom lines are passed over, so that the atoms after them are read.
     std::vector<std::string> lines;
-    for (int l = std::max(0, firstline); l <= lastline && l < list.Count(); ++l)
+    std::vector<int> damaged;
+    for (int l = std::max(0, firstline); l <= lastline && l < list.Count(); ++l) {
         lines.emplace_back(list.GetLine(l));
+        if (!standinp::IsDamagedCoordLine(lines.back())) continue;
+        lines.back().clear();
+        damaged.push_back(l);
+    }
     TIntArray atoms;
     TVectsArray coords;
     (StringsToMolArrayHook ? StringsToMolArrayHook : SimpleStringsToMolArray)(lines, atoms, coords);
     TJobData* job = AddSimpleGeomJob(atoms, coords, jobname, inbohr);
+    MarkDamagedJob(*job, list, damaged);
     if (alwaysexisting) {
         job->fMainGeometry->existing = true;
         if (atoms.fcount == 0) job->fMainGeometry->Name += " (no Cartesian coordinates printed)";
@@ -223,7 +249,10 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
                     continue;
                 }
                 if (first == "tv") tvlines.push_back(l);
-                if (standinp::IsCoordLine(s)) {
+                // A damaged atom line belongs to the table it stands in (or begins).
+                const bool damaged = standinp::IsDamagedCoordLine(s) &&
+                                     (firstc >= 0 || (l < sl && standinp::IsCoordLine(Lower(list.GetLine(l + 1)))));
+                if (standinp::IsCoordLine(s) || damaged) {
                     if (firstc < 0) firstc = l;
                     lastc = l;
                 } else if (firstc >= 0) {

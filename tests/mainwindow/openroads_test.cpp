@@ -388,15 +388,67 @@ TEST_F(OpenRoadTest, MsiAndHinFilesOpenIntoTheMolecule) {
     EXPECT_EQ(BondsCount, 2);
 }
 
-TEST(MsiReader, AnyUnreadableNumberGivesNoMolecule) {
+TEST_F(OpenRoadTest, ADamagedLineOfAMoleculeFileIsNamedAsItsReaderNamesIt) {
+    struct Case {
+        const char* file;
+        std::string text;
+        int atoms;
+    };
+    const Case cases[] = {
+        {"w.xyz", "4\nwater\nO 0.0 0.0 0.1173\nH 0.0 0.7x72 -0.4692\nH 0.0 -0.7572 -0.4692\nAr 5.0 5.0 5.0\n", 3},
+        {"w.msi",
+         "(1 Model\n  (2 Atom\n  (A C ACL \"8 O\")\n  (A D XYZ (0.0 0.0 0.1173))\n  )\n"
+         "  (3 Atom\n  (A C ACL \"1 H\")\n  (A D XYZ (0.0 0.7x72 -0.4692))\n  )\n"
+         "  (4 Atom\n  (A C ACL \"1 H\")\n  (A D XYZ (0.0 -0.7572 -0.4692))\n  )\n)\n",
+         2},
+        {"w.hin",
+         "mol 1\natom 1 - O OW - 0 0.0 0.0 0.1173 2 2 s 3 s\natom 2 - H HW - 0 0.0 0.7x72 -0.4692 1 1 s\n"
+         "atom 3 - H HW - 0 0.0 -0.7572 -0.4692 1 1 s\nendmol 1\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        messages.clear();
+        const auto p = Write(c.file, c.text);
+        ASSERT_TRUE(core.OpenFile(p.string()));
+        EXPECT_EQ(AtomsCount, c.atoms);
+        // The message is the one reading the file without the window gives.
+        TParserList list;
+        list.LoadFromFile(p.string());
+        TResultData read;
+        read.AddFromList(list, WatchFileType(p.string()), 0, list.Count() - 1);
+        ASSERT_EQ(read.fjobscount, 1);
+        EXPECT_EQ(read.Job(0)->fatoms.fcount, c.atoms);
+        EXPECT_NE(read.Job(0)->fname.find("(can't read properly)"), std::string::npos);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], read.FLoadMessage);
+        EXPECT_NE(messages[0].find(c.file[2] == 'x' ? "Line 4 could not be read" : "could not be read"), std::string::npos)
+            << messages[0];
+    }
+}
+
+TEST(MsiReader, AnUnreadableNumberPassesOverItsAtomOrBond) {
     std::vector<std::string> good = {"  (2 Atom", "  (A C ACL \"6 C\")", "  (A D XYZ (1.0 2.0 3.0))", "  )"};
     auto m = MsiStringsToMolData(good);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->AtomsCount(), 1);
     auto bad = good;
     bad[2] = "  (A D XYZ (1.0 2.x 3.0))";
-    EXPECT_FALSE(MsiStringsToMolData(bad));
+    std::vector<int> damaged;
+    EXPECT_FALSE(MsiStringsToMolData(bad, &damaged));
+    EXPECT_EQ(damaged, std::vector<int>{2});
     EXPECT_FALSE(MsiStringsToMolData({"no atoms here"}));
+    // A bond to an atom passed over is passed over too, never given to the first atom.
+    std::vector<std::string> three = {"  (2 Atom", "  (A C ACL \"6 C\")", "  (A D XYZ (0 0 0))",
+                                      "  (3 Atom", "  (A C ACL \"1 H\")", "  (A D XYZ (0 0 1.x9))",
+                                      "  (4 Atom", "  (A C ACL \"1 H\")", "  (A D XYZ (0 1.09 0))",
+                                      "  (5 Bond", "  (A O Atom1 4)", "  (A O Atom2 3)"};
+    damaged.clear();
+    auto t = MsiStringsToMolData(three, &damaged);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->AtomsCount(), 2);
+    EXPECT_EQ(t->BondsCount(), 0);
+    EXPECT_EQ(damaged, std::vector<int>{5});
     // An object number beyond the first map size still maps its atom.
     std::vector<std::string> far = {"  (20000 Atom", "  (A C ACL \"1 H\")", "  (A D XYZ (0 0 0))",
                                     "  (20001 Atom", "  (A C ACL \"1 H\")", "  (A D XYZ (0 0 0.74))",

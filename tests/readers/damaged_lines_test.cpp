@@ -114,6 +114,89 @@ const std::vector<std::string> WaterTinker = {
 const std::vector<std::string> WaterXyz = {"3", "water", "O 0.0000 0.0000 0.1173", "H 0.0000 0.7572 -0.4692",
                                            "H 0.0000 -0.7572 -0.4692"};
 
+const std::vector<std::string> WaterGro = {
+    "water",
+    "    3",
+    "    1SOL     OW    1   0.000   0.000   0.012",
+    "    1SOL    HW1    2   0.000   0.076  -0.047",
+    "    1SOL    HW2    3   0.000  -0.076  -0.047",
+    "   1.86206   1.86206   1.86206"};
+
+const std::vector<std::string> WaterMsi = {
+    "# MSI CERIUS2 DataModel File Version 4 0",
+    "(1 Model",
+    "  (2 Atom",
+    "  (A C ACL \"8 O\")",
+    "  (A D XYZ (0.0 0.0 0.1173))",
+    "  )",
+    "  (3 Atom",
+    "  (A C ACL \"1 H\")",
+    "  (A D XYZ (0.0 0.7572 -0.4692))",
+    "  )",
+    "  (4 Atom",
+    "  (A C ACL \"1 H\")",
+    "  (A D XYZ (0.0 -0.7572 -0.4692))",
+    "  )",
+    "  (5 Bond",
+    "  (A O Atom1 2)",
+    "  (A O Atom2 3)",
+    "  )",
+    "  (6 Bond",
+    "  (A O Atom1 2)",
+    "  (A O Atom2 4)",
+    "  )",
+    ")"};
+
+const std::vector<std::string> WaterHin = {
+    "forcefield mm+",
+    "mol 1 \"water\"",
+    "atom 1 - O OW - 0 0.0 0.0 0.1173 2 2 s 3 s",
+    "atom 2 - H HW - 0 0.0 0.7572 -0.4692 1 1 s",
+    "atom 3 - H HW - 0 0.0 -0.7572 -0.4692 1 1 s",
+    "endmol 1"};
+
+// Lattice vectors, one identity operation, the atom count and the atoms.
+const std::vector<std::string> SaltCrystalCell = {
+    "   3   1   1",
+    "  5.640 0.000 0.000",
+    "  0.000 5.640 0.000",
+    "  0.000 0.000 5.640",
+    "   1",
+    "  1.0 0.0 0.0",
+    "  0.0 1.0 0.0",
+    "  0.0 0.0 1.0",
+    "  0.0 0.0 0.0",
+    "   3",
+    "  11 0.000 0.000 0.000",
+    "  17 2.820 2.820 2.820",
+    "  11 2.820 2.820 0.000"};
+
+const std::vector<std::string> WaterInput = {
+    "%chk=water", "# hf/3-21g", "", "water", "", "0 1",
+    "O 0.0000 0.0000 0.1173",
+    "H 0.0000 0.7572 -0.4692",
+    "H 0.0000 -0.7572 -0.4692",
+    ""};
+
+const std::vector<std::string> SaltInput = {
+    "# hf/3-21g", "", "salt", "", "0 1",
+    "Na 0.0 0.0 0.0",
+    "Cl 2.82 2.82 2.82",
+    "TV 5.64 0.0 0.0",
+    "TV 0.0 5.64 0.0",
+    "TV 0.0 0.0 5.64",
+    ""};
+
+const std::vector<std::string> WaterDataGroup = {
+    " $contrl scftyp=rhf $end",
+    " $data",
+    "water",
+    "C1",
+    "O 8.0 0.0000 0.0000 0.1173",
+    "H 1.0 0.0000 0.7572 -0.4692",
+    "H 1.0 0.0000 -0.7572 -0.4692",
+    " $end"};
+
 struct TDamageCase {
     const char* name;
     TJobFileType kind;
@@ -144,6 +227,18 @@ std::vector<TDamageCase> DamageCases() {
         {"XYZ atom", jftxyz, WaterXyz, 3, "0.7572", "0.7x72", 2},
         {"Tinker atom", jftTinker, WaterTinker, 2, "0.757200", "0.75x200", 2},
         {"Tinker bond", jftTinker, WaterTinker, 3, "     1", "     x", 3},
+        // An atom of a .gro file stays, its position marked: trajectories count on its atoms.
+        {"gro atom", jftGromacsgro, WaterGro, 3, "0.076", "0x076", 3},
+        {"gro box", jftGromacsgro, WaterGro, 5, "1.86206", "1.8x206", 3},
+        {"MSI atom", jftmsi, WaterMsi, 8, "0.7572", "0x7572", 2},
+        {"MSI bond", jftmsi, WaterMsi, 20, "4)", "x)", 3},
+        {"HIN atom", jfthin, WaterHin, 3, "0.7572", "0x7572", 2},
+        {"crystal cell atom", jftCrystalCell, SaltCrystalCell, 11, "2.820 2.820 2.820", "2.820 2.8x0 2.820", 2},
+        {"crystal cell vectors", jftCrystalCell, SaltCrystalCell, 2, "5.640", "5.6x0", 0},
+        {"input atom", jftStandInp, WaterInput, 7, "0.7572", "0x7572", 2},
+        {"input first atom", jftStandInp, WaterInput, 6, "0.1173", "0.11x3", 2},
+        {"input cell", jftStandInp, SaltInput, 8, "5.64", "5.6x", 2},
+        {"$data atom", jftStandInp, WaterDataGroup, 5, "0.7572", "0x7572", 2},
     };
 }
 
@@ -194,6 +289,24 @@ TEST(DamagedLines, BondsAfterASkippedAtomKeepTheirAtoms) {
     EXPECT_EQ(std::min(g.FBonds[0].atom1, g.FBonds[0].atom2), 0);
     EXPECT_EQ(std::max(g.FBonds[0].atom1, g.FBonds[0].atom2), 1);
     EXPECT_NEAR(g[1].y, -0.7572, 1e-9);
+}
+
+TEST(DamagedLines, AMoleculeFileWhoseOnlyAtomIsDamagedSaysWhichLine) {
+    const struct {
+        TJobFileType kind;
+        std::vector<std::string> lines;
+        const char* line;
+    } cases[] = {
+        {jftxyz, {"1", "argon", "Ar 0.0 0.x 0.0"}, "Line 3 "},
+        {jftmsi, {"(1 Model", "  (2 Atom", "  (A C ACL \"18 Ar\")", "  (A D XYZ (0.0 0.x 0.0))", "  )", ")"}, "Line 4 "},
+        {jfthin, {"mol 1", "atom 1 - Ar Ar - 0 0.0 0.x 0.0 0", "endmol 1"}, "Line 2 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto d = ReadLines(c.lines, c.kind);
+        EXPECT_EQ(AtomsOfAllJobs(*d), 0);
+        EXPECT_EQ(d->FLoadMessage.rfind(c.line, 0), 0u) << d->FLoadMessage;
+    }
 }
 
 // Real files with the damage users met: the first "." of an atom line becomes "x"; the rest
