@@ -19,6 +19,7 @@
 #include "scene/overlay_objects.h"
 #include "scene/color_scale_legend.h"
 #include "scene/overlay_labels.h"
+#include "render/camera_lighting.h"
 
 namespace withresultdatacubes {
 
@@ -250,7 +251,7 @@ void TResultDataTree::LoadAtomsForCube(const std::string& filename) {
     if (!job || filename.empty()) return;
     if (!LoadJobAtomsFromFile(*job, filename)) return;
     if (TSurfGeometry* g = n->Grid()) g->FAtomsPointers.Assign(job->fatoms);
-    job->ApplyMainGeometry(0);
+    ApplyViewRequest(job->ApplyMainGeometry(0));
     withresultdatacubes::SceneChanged(*this);
     SurfCtl.LoadAtomsButton.Enabled = false;
 }

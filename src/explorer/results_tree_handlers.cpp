@@ -17,6 +17,7 @@
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/shown_vectors.h"
+#include "render/camera_lighting.h"
 
 namespace withresultdatahandlers {
 const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& name) {
@@ -193,7 +194,7 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
     const std::string name = Hooks.ChooseAtomsFile(filename.empty() ? std::string() : ReplaceExt(filename, ".xyz"));
     if (name.empty()) return;
     if (!LoadJobAtomsFromFile(*job, name)) return;
-    job->ApplyMainGeometry(0);
+    ApplyViewRequest(job->ApplyMainGeometry(0));
     Redraw();
     OffCtl.LoadCavAtomsFromFile.Enabled = false;
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();

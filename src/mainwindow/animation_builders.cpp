@@ -58,7 +58,7 @@ int BuildGeometryFrames(TJobData& job, const std::vector<TAnimFrameItem>& plan, 
     const int orient = OrientForBuild(job);
     int made = 0;
     for (const TAnimFrameItem& it : plan) {
-        if (it.b < 0) job.ApplyGeometry(geomof(it.a), orient);
+        if (it.b < 0) ApplyViewRequest(job.ApplyGeometry(geomof(it.a), orient));
         else job.ApplyMiddleGeometry(geomof(it.a), geomof(it.b), it.k, orient);
         anim.RecordShot(made++);
     }

@@ -107,6 +107,15 @@ void RotateKameraByx(double value) { Kamera.rotmatrix = RotateMatrixByx(Kamera.r
 void RotateKameraByy(double value) { Kamera.rotmatrix = RotateMatrixByy(Kamera.rotmatrix, value); }
 void RotateKameraByz(double value) { Kamera.rotmatrix = RotateMatrixByz(Kamera.rotmatrix, value); }
 
+void ApplyViewRequest(const TViewRequest& request) {
+    if (request.kind == TViewRequest::vrKeep) return;
+    if (request.kind == TViewRequest::vrReset) {
+        if (request.hascenter) Kamera.pos = request.center;
+        RotationPoint = Kamera.pos;
+    }
+    MoveKamera(0, 0, -10);
+}
+
 void RotateSceneByx(double value) {
     const TVect r = RotPointToKamera();
     MoveKamera(r);

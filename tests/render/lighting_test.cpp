@@ -68,3 +68,28 @@ TEST(Lighting, SceneTurnsBackAroundTheRotationPoint) {
     EXPECT_NEAR(Kamera.pos.z, before.pos.z, 1e-9);
     EXPECT_NEAR(Kamera.rotmatrix.cz, before.rotmatrix.cz, 1e-12);
 }
+
+TEST(Lighting, ViewRequestsMoveTheCameraAsAsked) {
+    struct Case {
+        TViewRequest request;
+        TVect rotation, position; // expected; the camera starts at (5, 0, 0) looking down z
+    };
+    const Case cases[] = {
+        {{TViewRequest::vrKeep, false, {}}, {7, 7, 7}, {5, 0, 0}},
+        {{TViewRequest::vrStepBack, false, {}}, {7, 7, 7}, {5, 0, -10}},
+        {{TViewRequest::vrReset, false, {}}, {5, 0, 0}, {5, 0, -10}},
+        {{TViewRequest::vrReset, true, {1, 2, 3}}, {1, 2, 3}, {1, 2, -7}},
+    };
+    const TPosition savedcamera = Kamera;
+    const TVect savedrotation = RotationPoint;
+    for (const Case& c : cases) {
+        Kamera.rotmatrix = BlankMatrix();
+        Kamera.pos = {5, 0, 0};
+        RotationPoint = {7, 7, 7};
+        ApplyViewRequest(c.request);
+        EXPECT_NEAR(CoordsDist(RotationPoint, c.rotation), 0, 1e-12) << int(c.request.kind);
+        EXPECT_NEAR(CoordsDist(Kamera.pos, c.position), 0, 1e-12) << int(c.request.kind);
+    }
+    Kamera = savedcamera;
+    RotationPoint = savedrotation;
+}
