@@ -144,7 +144,7 @@ void TMainNodeData::ApplyGeom() {
             a.caption.ftext = std::to_string(i + 1);
             a.StyleChanged();
         }
-    if (FGeom->FstlSurface) FGeom->GenerateSurfaceByStl();
+    if (const auto mesh = FGeom->StlMesh()) ShowSurfaceMesh(*mesh);
 }
 
 void TMainNodeData::ShowCrystData(bool autoupdatekamera) { ftree->Cryst.ShowCrystData(*this, autoupdatekamera); }

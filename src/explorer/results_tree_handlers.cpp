@@ -201,7 +201,9 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
 }
 
 void TCavNodeData::ShowCavity() {
-    if (TJobData* job = Job()) job->fMainGeometry->GenerateCavitySurface();
+    TJobData* job = Job();
+    if (!job) return;
+    if (const auto mesh = job->fMainGeometry->CavityMesh()) ShowSurfaceMesh(*mesh);
 }
 
 void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) {

@@ -18,6 +18,7 @@
 #include "readers/mfj_reader.h"
 #include "readers/molecule_text.h"
 #include "readers/reader_registry.h"
+#include "scene/isosurface_figures.h"
 #include "render/sphere_sqrt_table.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
@@ -143,10 +144,7 @@ void TMainWindowCore::ApplyJobGeometry(int jobnum) {
     ApplyMolData(*mol);
     CurrentJob = jobnum;
     // A mesh file (OFF, STL) shows its surface.
-    if (g->FstlSurface)
-        g->GenerateSurfaceByStl();
-    else if (mesh)
-        g->GenerateCavitySurface();
+    if (const auto surface = g->FstlSurface ? g->StlMesh() : g->CavityMesh()) ShowSurfaceMesh(*surface);
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
