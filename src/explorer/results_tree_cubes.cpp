@@ -221,7 +221,7 @@ void TResultDataTree::SpeedButton7Click() { withresultdatacubes::StepContour(*th
 void TResultDataTree::DrawMapButtonClick() {
     if (SurfCtl.DrawMapButton.Checked) {
         if (withresultdatacubes::FindLegend() < 0) {
-            const double w = ImageWidth, h = ImageHeight;
+            const double w = CurPicture().ImageWidth, h = CurPicture().ImageHeight;
             auto* legend = new TPutingColorMap({static_cast<int>(std::lround(0.35 * w)), static_cast<int>(std::lround(0.1 * h))},
                                                {static_cast<int>(std::lround(0.65 * w)), static_cast<int>(std::lround(0.2 * h))});
             TFont font;

@@ -92,12 +92,12 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     auto ss = qv::Paths::FindDataFile("searchstrings.txt");
     SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());
     FCurCoordFormat = Options.DefaultCoordFormat;
-    if (ImageWidth <= 0 || ImageHeight <= 0) {
-        ImageWidth = 400;
-        ImageHeight = 300;
+    if (CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) {
+        CurPicture().ImageWidth = 400;
+        CurPicture().ImageHeight = 300;
     }
-    Isometry = !Options.DefaultPerspective;
-    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+    CurPicture().Isometry = !Options.DefaultPerspective;
+    SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
     return warnings;
 }
 
@@ -207,9 +207,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height) {
-    ImageWidth = width;
-    ImageHeight = height;
-    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+    CurPicture().ImageWidth = width;
+    CurPicture().ImageHeight = height;
+    SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
     UpdateShownKoordinates();
     MwGenerateScene();
     DrawSceneOnBitmap(width, height, true, false, false);

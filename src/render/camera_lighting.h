@@ -3,6 +3,7 @@
 #include "foundation/geometry.h"
 #include "foundation/view_request.h"
 #include "render/colors_materials.h"
+#include "render/picture.h"
 
 struct TMainLight {
     fColor ambient, diffuse, specular;
@@ -13,20 +14,9 @@ struct TSecondLight {
     TVect direction;
 };
 
-extern TPosition Kamera;
-extern double kamzx, kamzy;
-extern double optionsvycoef;
-extern TVect RotationPoint;
-extern bool Isometry;
 extern const double ViewAngles[2];
-extern bool DrawFine;
-extern bool OptionsDrawPlanesForDihedrals;
 extern TMainLight light;
 extern TSecondLight secondlight;
-extern bool SecondLightCounting;
-extern bool AlwaysInShadow;
-extern bool Fogging;
-extern double FoggingBegZ, FoggingKoef, FoggingOrig;
 
 constexpr double OffScreenCoord = -100000000000.0;
 
