@@ -12,6 +12,7 @@
 #include "results/pdb_residues.h"
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
+#include "render/camera_lighting.h"
 
 namespace withresultdataimpl {
 constexpr const char* ApplyGeometryUndoName = "Apply geometry from file";
@@ -54,7 +55,7 @@ void TNodeData::GotFocus() {
 void TResultNodeData::ApplyGeom() {
     TResultData* d = ftree->Data();
     if (!d || d->fjobscount == 0) return;
-    d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->CurOrient());
+    ApplyViewRequest(d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->CurOrient()));
     AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
@@ -74,7 +75,7 @@ void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
 
 void TJobNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        job->ApplyMainGeometry(ftree->CurOrient());
+        ApplyViewRequest(job->ApplyMainGeometry(ftree->CurOrient()));
         AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
@@ -135,7 +136,7 @@ TMainNodeData::TMainNodeData(TResultDataTree& tree, TTreeNode* node, TStepGeomet
 void TMainNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    job->ApplyGeometry(FGeom, ftree->CurOrient());
+    ApplyViewRequest(job->ApplyGeometry(FGeom, ftree->CurOrient()));
     AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
         for (int i = 0; i < AtomsCount; ++i) {
@@ -143,7 +144,7 @@ void TMainNodeData::ApplyGeom() {
             a.caption.ftext = std::to_string(i + 1);
             a.StyleChanged();
         }
-    if (FGeom->FstlSurface) FGeom->GenerateSurfaceByStl();
+    if (const auto mesh = FGeom->StlMesh()) ShowSurfaceMesh(*mesh);
 }
 
 void TMainNodeData::ShowCrystData(bool autoupdatekamera) { ftree->Cryst.ShowCrystData(*this, autoupdatekamera); }
@@ -305,7 +306,7 @@ void TStepNodeData::SafeGotFocus() {
     ftree->SelectSilently(fnode);
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     if (TJobData* job = Job()) {
-        job->ApplyGeometry(FGeom, ftree->CurOrient());
+        ApplyViewRequest(job->ApplyGeometry(FGeom, ftree->CurOrient()));
         ftree->Views.CurFile = job->FFileName;
     }
     if (FGeom) {
@@ -321,7 +322,7 @@ void TStepNodeData::SafeGotFocus() {
 
 void TStepsCommonNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        job->ApplyGeometry(flastgeometry, ftree->CurOrient());
+        ApplyViewRequest(job->ApplyGeometry(flastgeometry, ftree->CurOrient()));
         AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
@@ -402,7 +403,7 @@ void TFreqNodeData::LostFocus() {
 void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    job->ApplyGeometry(FGeom, 0);
+    ApplyViewRequest(job->ApplyGeometry(FGeom, 0));
     AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
@@ -448,7 +449,7 @@ void TPDBNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
-        job->ApplyMainGeometry(0);
+        ApplyViewRequest(job->ApplyMainGeometry(0));
         AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
         if (job->FPDBDataHasModel) ClearBonds();
         ftree->Views.CurFile = job->FFileName;
@@ -473,7 +474,7 @@ void TPDBItemNodeData::GotFocus() {
         if (ftree->PDBCtl.PDBStyleList.ItemIndex == 1) {
             job->ApplyGeometryWithAtomsInterval(job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
         } else {
-            job->ApplyMainGeometry(0);
+            ApplyViewRequest(job->ApplyMainGeometry(0));
             AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
             DeselectAll();
             std::vector<int> sel;
@@ -493,7 +494,7 @@ void TPDBItemNodeData::LostFocus() {
 
 void TCavNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        job->ApplyMainGeometry(0);
+        ApplyViewRequest(job->ApplyMainGeometry(0));
         AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }

@@ -19,6 +19,7 @@
 #include "scene/overlay_objects.h"
 #include "scene/color_scale_legend.h"
 #include "scene/overlay_labels.h"
+#include "render/camera_lighting.h"
 
 namespace withresultdatacubes {
 
@@ -220,7 +221,7 @@ void TResultDataTree::SpeedButton7Click() { withresultdatacubes::StepContour(*th
 void TResultDataTree::DrawMapButtonClick() {
     if (SurfCtl.DrawMapButton.Checked) {
         if (withresultdatacubes::FindLegend() < 0) {
-            const double w = ImageWidth, h = ImageHeight;
+            const double w = CurPicture().ImageWidth, h = CurPicture().ImageHeight;
             auto* legend = new TPutingColorMap({static_cast<int>(std::lround(0.35 * w)), static_cast<int>(std::lround(0.1 * h))},
                                                {static_cast<int>(std::lround(0.65 * w)), static_cast<int>(std::lround(0.2 * h))});
             TFont font;
@@ -250,7 +251,7 @@ void TResultDataTree::LoadAtomsForCube(const std::string& filename) {
     if (!job || filename.empty()) return;
     if (!LoadJobAtomsFromFile(*job, filename)) return;
     if (TSurfGeometry* g = n->Grid()) g->FAtomsPointers.Assign(job->fatoms);
-    job->ApplyMainGeometry(0);
+    ApplyViewRequest(job->ApplyMainGeometry(0));
     withresultdatacubes::SceneChanged(*this);
     SurfCtl.LoadAtomsButton.Enabled = false;
 }

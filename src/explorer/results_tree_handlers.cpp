@@ -17,6 +17,7 @@
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/shown_vectors.h"
+#include "render/camera_lighting.h"
 
 namespace withresultdatahandlers {
 const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& name) {
@@ -193,14 +194,16 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
     const std::string name = Hooks.ChooseAtomsFile(filename.empty() ? std::string() : ReplaceExt(filename, ".xyz"));
     if (name.empty()) return;
     if (!LoadJobAtomsFromFile(*job, name)) return;
-    job->ApplyMainGeometry(0);
+    ApplyViewRequest(job->ApplyMainGeometry(0));
     Redraw();
     OffCtl.LoadCavAtomsFromFile.Enabled = false;
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();
 }
 
 void TCavNodeData::ShowCavity() {
-    if (TJobData* job = Job()) job->fMainGeometry->GenerateCavitySurface();
+    TJobData* job = Job();
+    if (!job) return;
+    if (const auto mesh = job->fMainGeometry->CavityMesh()) ShowSurfaceMesh(*mesh);
 }
 
 void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) {

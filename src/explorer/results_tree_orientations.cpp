@@ -6,6 +6,7 @@
 #include "molecule/current_molecule.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
+#include "render/camera_lighting.h"
 
 int TResultDataTree::CurOrient() const {
     const TComboState& c = Charges.OrientsCombo;
@@ -99,7 +100,7 @@ void TResultDataTree::OrientsComboClick() {
     if (selectednode && selectednode->Kind() == TNodeKind::Freq) {
         if (job) {
             job->SetOrient(neworient);
-            job->ApplyMainGeometry(neworient);
+            ApplyViewRequest(job->ApplyMainGeometry(neworient));
             UpdateShownKoordinates();
         }
     } else if (selectednode) {

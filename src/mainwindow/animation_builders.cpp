@@ -58,7 +58,7 @@ int BuildGeometryFrames(TJobData& job, const std::vector<TAnimFrameItem>& plan, 
     const int orient = OrientForBuild(job);
     int made = 0;
     for (const TAnimFrameItem& it : plan) {
-        if (it.b < 0) job.ApplyGeometry(geomof(it.a), orient);
+        if (it.b < 0) ApplyViewRequest(job.ApplyGeometry(geomof(it.a), orient));
         else job.ApplyMiddleGeometry(geomof(it.a), geomof(it.b), it.k, orient);
         anim.RecordShot(made++);
     }
@@ -214,24 +214,24 @@ bool PrepareTrajAnimation() {
 
 void Moleculerotation1Click() {
     TRotAnimParams p;
-    p.rotpoint = RotationPoint;
+    p.rotpoint = CurPicture().RotationPoint;
     p.rotaxis = {0, 1, 0};
     p.lastangle = 2 * 3.14159265358979323846;
     if (!AnimationDialogs().GetRotAnimParams || !AnimationDialogs().GetRotAnimParams(p)) return;
     const int n = std::max(1, p.shotscount);
-    const TPosition saved = Kamera;
+    const TPosition saved = CurPicture().Kamera;
     TAnimation& anim = AnimShotsAnimation();
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
         anim.RecordShot(k);
         const double angle = p.begangle + (p.lastangle - p.begangle) * k / n;
-        Kamera = saved;
-        const TVect r = RotateVect(SubstrVects(p.rotpoint, Kamera.pos), Kamera.rotmatrix);
+        CurPicture().Kamera = saved;
+        const TVect r = RotateVect(SubstrVects(p.rotpoint, CurPicture().Kamera.pos), CurPicture().Kamera.rotmatrix);
         MoveKamera(r);
         const TRotMatrix m = AxisRotationMatrix(p.rotaxis, angle);
-        Kamera.rotmatrix = p.naturalaxis ? MultMatrixes(m, Kamera.rotmatrix) : MultMatrixes(Kamera.rotmatrix, m);
+        CurPicture().Kamera.rotmatrix = p.naturalaxis ? MultMatrixes(m, CurPicture().Kamera.rotmatrix) : MultMatrixes(CurPicture().Kamera.rotmatrix, m);
         MoveKamera(r.MinVect());
-        anim.Shot(k).FKamera = Kamera;
+        anim.Shot(k).FKamera = CurPicture().Kamera;
     }
     animbuildersimpl::ShowBuilt(anim, n, true);
 }

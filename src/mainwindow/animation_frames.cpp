@@ -32,9 +32,9 @@ void TAnimation::AddShot() {
     ++FShotsCount;
     TShot& s = Shot(FShotsCount - 1);
     s.Fmoldata = GetCurMolData();
-    s.FKamera = Kamera;
-    s.FKamzx = kamzx;
-    s.fkamzy = kamzy;
+    s.FKamera = CurPicture().Kamera;
+    s.FKamzx = CurPicture().kamzx;
+    s.fkamzy = CurPicture().kamzy;
 }
 
 void TAnimation::DeleteShot(int shotnum) {
@@ -54,9 +54,9 @@ void TAnimation::UpdateCurShot() {
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     TShot& s = Shot(FCurShot);
     s.Fmoldata = GetCurMolData();
-    s.FKamera = Kamera;
-    s.FKamzx = kamzx;
-    s.fkamzy = kamzy;
+    s.FKamera = CurPicture().Kamera;
+    s.FKamzx = CurPicture().kamzx;
+    s.fkamzy = CurPicture().kamzy;
     s.FShownVectors->Assign(ShownVectors);
 }
 
@@ -65,9 +65,9 @@ void TAnimation::UpdateCurMolByShot() {
     const TShot& s = Shot(FCurShot);
     ApplyMolData(*s.Fmoldata);
     ShownVectors.Assign(*s.FShownVectors);
-    Kamera = s.FKamera;
-    kamzx = s.FKamzx;
-    kamzy = s.fkamzy;
+    CurPicture().Kamera = s.FKamera;
+    CurPicture().kamzx = s.FKamzx;
+    CurPicture().kamzy = s.fkamzy;
 }
 
 void TAnimation::RecordShot(int k) {

@@ -24,22 +24,22 @@ bool ScaleSceneToFitNow() {
     return true;
 }
 
-void SetRotationCenter() { RotationPoint = selected.selnum > 0 ? MidOfSelected() : MidOfVisible(); }
+void SetRotationCenter() { CurPicture().RotationPoint = selected.selnum > 0 ? MidOfSelected() : MidOfVisible(); }
 
 bool SwitchToIsometry() {
-    if (Isometry) return false;
-    lastkamzx = kamzx;
+    if (CurPicture().Isometry) return false;
+    lastkamzx = CurPicture().kamzx;
     SetAngleOfView(ViewAngles[1]);
-    Isometry = true;
+    CurPicture().Isometry = true;
     ScaleSceneToFitNow();
     return true;
 }
 
 bool SwitchToPerspective() {
-    if (!Isometry) return false;
-    kamzx = lastkamzx;
-    kamzy = optionsvycoef * kamzx;
-    Isometry = false;
+    if (!CurPicture().Isometry) return false;
+    CurPicture().kamzx = lastkamzx;
+    CurPicture().kamzy = CurPicture().optionsvycoef * CurPicture().kamzx;
+    CurPicture().Isometry = false;
     ScaleSceneToFitNow();
     return true;
 }

@@ -127,7 +127,7 @@ void PasteFragmentClick(int atomnum, int vx, int vy) {
     if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage() && EditHooks.FitView) EditHooks.FitView();
     RebuildAndOrder();
     // As after inserting a fragment: the camera turns about the middle of all atoms.
-    RotationPoint = MidOfAll();
+    CurPicture().RotationPoint = MidOfAll();
 }
 
 bool CancelFragmentPasting() {
@@ -241,7 +241,7 @@ void CleanCommand(TCleanKind kind) {
     EditState.FVariesAreTmp = true;
     UpdateShownKoordinates();
     RebuildAndOrder();
-    RotationPoint = MidOfAll();
+    CurPicture().RotationPoint = MidOfAll();
     AtomsChanged(false, name);
 }
 

@@ -18,6 +18,7 @@
 #include "readers/mfj_reader.h"
 #include "readers/molecule_text.h"
 #include "readers/reader_registry.h"
+#include "scene/isosurface_figures.h"
 #include "render/sphere_sqrt_table.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
@@ -91,12 +92,12 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     auto ss = qv::Paths::FindDataFile("searchstrings.txt");
     SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());
     FCurCoordFormat = Options.DefaultCoordFormat;
-    if (ImageWidth <= 0 || ImageHeight <= 0) {
-        ImageWidth = 400;
-        ImageHeight = 300;
+    if (CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) {
+        CurPicture().ImageWidth = 400;
+        CurPicture().ImageHeight = 300;
     }
-    Isometry = !Options.DefaultPerspective;
-    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+    CurPicture().Isometry = !Options.DefaultPerspective;
+    SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
     return warnings;
 }
 
@@ -143,10 +144,7 @@ void TMainWindowCore::ApplyJobGeometry(int jobnum) {
     ApplyMolData(*mol);
     CurrentJob = jobnum;
     // A mesh file (OFF, STL) shows its surface.
-    if (g->FstlSurface)
-        g->GenerateSurfaceByStl();
-    else if (mesh)
-        g->GenerateCavitySurface();
+    if (const auto surface = g->FstlSurface ? g->StlMesh() : g->CavityMesh()) ShowSurfaceMesh(*surface);
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
@@ -209,9 +207,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height) {
-    ImageWidth = width;
-    ImageHeight = height;
-    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+    CurPicture().ImageWidth = width;
+    CurPicture().ImageHeight = height;
+    SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
     UpdateShownKoordinates();
     MwGenerateScene();
     DrawSceneOnBitmap(width, height, true, false, false);

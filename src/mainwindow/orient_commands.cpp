@@ -55,7 +55,7 @@ void AlignTwoSelectedAtomsAlongAxis(int axis) {
     auto mol = GetCurMolData();
     mol->MoveRotateCoords(t);
     ApplyMolDataCoords(*mol);
-    RotationPoint = NilVect();
+    CurPicture().RotationPoint = NilVect();
     MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
     Status("");
     Generate();
@@ -65,7 +65,7 @@ void AlignTwoSelectedAtomsAlongAxis(int axis) {
     AddSelected(a2, true, false);
     UpdateAtomsSelectionProps(true);
     Order();
-    RotationPoint = MidOfAll();
+    CurPicture().RotationPoint = MidOfAll();
 }
 
 void Movecoordinatecentertoselectedatom1Click() {
@@ -91,13 +91,13 @@ void MoveXYZaxesto3selectedatoms1Click() {
         return;
     }
     SetZmatOrient(selected.AtomsFrom0(0), selected.AtomsFrom0(1), selected.AtomsFrom0(2));
-    RotationPoint = NilVect();
+    CurPicture().RotationPoint = NilVect();
     MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status("");
     Generate();
     ScaleToFit();
     Order();
-    RotationPoint = MidOfAll();
+    CurPicture().RotationPoint = MidOfAll();
 }
 
 void Rotatethemoleculesothattheplaneliesonxy1Click() {

@@ -13,9 +13,9 @@
 void TOverlayPlacing::Press(int x, int y) {
     if (FKind == TPlacingKind::None) return;
     FPressed = true;
-    ImageHeightAtPress = ImageHeight;
+    ImageHeightAtPress = CurPicture().ImageHeight;
     Firstx = x;
-    Firsty = ImageHeight - y - 1;
+    Firsty = CurPicture().ImageHeight - y - 1;
 }
 
 TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const TFont& captionfont,
@@ -24,7 +24,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
     const bool pressed = FPressed;
     Cancel();
     if (kind == TPlacingKind::None || !pressed) return nullptr;
-    const int ry = ImageHeight - y - 1;
+    const int ry = CurPicture().ImageHeight - y - 1;
     if (ObjectsCount >= MaxOverlayObjects) {
         qv::GetNotifier().ShowMessage(OverlayListFullText, qv::MessageKind::Information);
         return nullptr;
@@ -59,7 +59,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
 
 void MoveSelectedObject(int lastx, int lasty, int x, int y) {
     if (!SelectedObject) return;
-    SelectedObject->AddToPos(x, ImageHeight - y - 1, x - lastx, lasty - y);
+    SelectedObject->AddToPos(x, CurPicture().ImageHeight - y - 1, x - lastx, lasty - y);
 }
 
 void SetLabelFontKeepCentre(TPutingLabel& label, const TFont& font) {

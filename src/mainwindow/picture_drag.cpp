@@ -75,8 +75,8 @@ void TAtomDragging::AtomMoving(int dx, int dy) {
     using namespace picturedrag_detail;
     if (!FCurDragging || !ValidAtom(fmovingatom)) return;
     const TVect m = Watchmovingatompos();
-    if (kamzx == 0 || kamzy == 0) return;
-    const TVect s = ToModelOrientation(TVect{dx / kamzx * m.z, dy / kamzy * m.z, 0});
+    if (CurPicture().kamzx == 0 || CurPicture().kamzy == 0) return;
+    const TVect s = ToModelOrientation(TVect{dx / CurPicture().kamzx * m.z, dy / CurPicture().kamzy * m.z, 0});
     MoveDraggedBy(s);
 }
 
@@ -138,8 +138,8 @@ void TAtomDragging::RotateGroupAboutScreenAxis(int axisnum, double value) {
     if (axisnum == 2) r = RotateMatrixByz(r, value);
     for (int a : FMovingAtoms) {
         if (!ValidAtom(a)) continue;
-        const TVect inview = RotateVect(SubstrVects(atoms[a]->pos, c), Kamera.rotmatrix);
-        atoms[a]->pos = SumVects(c, UnderRotateVect(RotateVect(inview, r), Kamera.rotmatrix));
+        const TVect inview = RotateVect(SubstrVects(atoms[a]->pos, c), CurPicture().Kamera.rotmatrix);
+        atoms[a]->pos = SumVects(c, UnderRotateVect(RotateVect(inview, r), CurPicture().Kamera.rotmatrix));
     }
 }
 

@@ -13,14 +13,14 @@ const char* const RectSelModeCaptions[5] = {
     "Keep selected only atoms within the rectangle"};
 
 void RotationMouseMoveBy(int dx, int dy, bool shift, bool ctrl) {
-    const double h = ImageHeight > 0 ? ImageHeight : 1;
+    const double h = CurPicture().ImageHeight > 0 ? CurPicture().ImageHeight : 1;
     const double vy = double(Options.VyKoef == 0 ? 1 : Options.VyKoef);
     if (shift && ctrl) {
-        if (!Isometry) MoveKamera(0, 0, 20 * dy * Options.HeightMoveRange / h);
+        if (!CurPicture().Isometry) MoveKamera(0, 0, 20 * dy * Options.HeightMoveRange / h);
     } else if (ctrl) {
-        if (kamzx != 0 && kamzy != 0) {
-            RotateKameraByy(std::atan(dx / kamzx));
-            RotateKameraByx(std::atan(-dy / kamzy));
+        if (CurPicture().kamzx != 0 && CurPicture().kamzy != 0) {
+            RotateKameraByy(std::atan(dx / CurPicture().kamzx));
+            RotateKameraByx(std::atan(-dy / CurPicture().kamzy));
         }
     } else if (shift) {
         MoveKamera(-dx * Options.HeightMoveRange / h, -dy * vy * Options.HeightMoveRange / h, 0);
@@ -31,14 +31,14 @@ void RotationMouseMoveBy(int dx, int dy, bool shift, bool ctrl) {
 }
 
 void WheelKameraBy(int wheeldelta, bool ctrl) {
-    if (Isometry) return;
-    const double h = ImageHeight > 0 ? ImageHeight : 1;
+    if (CurPicture().Isometry) return;
+    const double h = CurPicture().ImageHeight > 0 ? CurPicture().ImageHeight : 1;
     MoveKamera(0, 0, wheeldelta * (ctrl ? 20.0 : 1.0) * 0.5 * Options.HeightMoveRange / h);
 }
 
 std::vector<int> AtomsWithinFrame(int x1, int y1, int x2, int y2) {
-    y1 = ImageHeight - y1 - 1;
-    y2 = ImageHeight - y2 - 1;
+    y1 = CurPicture().ImageHeight - y1 - 1;
+    y2 = CurPicture().ImageHeight - y2 - 1;
     const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     std::vector<int> list;

@@ -538,11 +538,11 @@ void SaveMolecule() {
     slot.atomscount = AtomsCount;
     slot.bondscount = BondsCount;
     slot.selected = selected;
-    slot.kamera = Kamera;
-    slot.kamzx = kamzx;
-    slot.rotationpoint = RotationPoint;
+    slot.kamera = CurPicture().Kamera;
+    slot.kamzx = CurPicture().kamzx;
+    slot.rotationpoint = CurPicture().RotationPoint;
     slot.molsize = MolSize;
-    slot.foggingbegz = FoggingBegZ;
+    slot.foggingbegz = CurPicture().FoggingBegZ;
     atoms.clear();
     atoms.resize(molecules_detail::kStartLength);
     bonds.clear();
@@ -565,12 +565,12 @@ void RestoreMolecule() {
     AtomsCount = slot.atomscount;
     BondsCount = slot.bondscount;
     selected = slot.selected;
-    Kamera = slot.kamera;
-    kamzx = slot.kamzx;
-    kamzy = kamzx * optionsvycoef;
-    RotationPoint = slot.rotationpoint;
+    CurPicture().Kamera = slot.kamera;
+    CurPicture().kamzx = slot.kamzx;
+    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
+    CurPicture().RotationPoint = slot.rotationpoint;
     MolSize = slot.molsize;
-    FoggingBegZ = slot.foggingbegz;
+    CurPicture().FoggingBegZ = slot.foggingbegz;
     slot = molecules_detail::TBackupSlot{};
     FMoleculeSaved = false;
 }

@@ -259,7 +259,7 @@ void AddSomeRandom() {
 
 static void molconnRotateGroup(const TVect& centpos, const std::vector<int>& group, const TRotMatrix& axisturn) {
     // Camera matrix, then the turn, then the inverse camera matrix (the screen's axis in model space).
-    const TRotMatrix m = MultMatrixes(MultMatrixes(Kamera.rotmatrix, axisturn), UnderMatrix(Kamera.rotmatrix));
+    const TRotMatrix m = MultMatrixes(MultMatrixes(CurPicture().Kamera.rotmatrix, axisturn), UnderMatrix(CurPicture().Kamera.rotmatrix));
     for (int a : group)
         if (a >= 0 && a < AtomsCount)
             atoms[a]->pos = SumVects(centpos, RotateVect(SubstrVects(atoms[a]->pos, centpos), m));

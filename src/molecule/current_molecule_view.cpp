@@ -19,22 +19,22 @@ std::vector<int> AtomsOfInterest() {
     return res;
 }
 
-double Height() { return std::max(1, ImageHeight); }
-double Width() { return std::max(1, ImageWidth); }
+double Height() { return std::max(1, CurPicture().ImageHeight); }
+double Width() { return std::max(1, CurPicture().ImageWidth); }
 
 } // namespace molview_detail
 
 void SetAngleOfView(double viewangle) {
-    kamzx = 1.0 / std::tan(viewangle * M_PI / 180) * molview_detail::Height();
-    kamzy = kamzx * optionsvycoef;
+    CurPicture().kamzx = 1.0 / std::tan(viewangle * M_PI / 180) * molview_detail::Height();
+    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
 }
 
 void InitKamera() {
-    Kamera.rotmatrix = BlankMatrix();
-    Kamera.pos = TVect{};
+    CurPicture().Kamera.rotmatrix = BlankMatrix();
+    CurPicture().Kamera.pos = TVect{};
     RotateKameraByy(M_PI / 2);
     RotateKameraByx(M_PI / 2);
-    SetAngleOfView(ViewAngles[Isometry ? 1 : 0]);
+    SetAngleOfView(ViewAngles[CurPicture().Isometry ? 1 : 0]);
     KameraInitiated = true;
 }
 
@@ -61,10 +61,10 @@ void MoveToScale(TVect& result) {
     const std::vector<int> list = AtomsOfInterest();
     result = MoveRotate(selected.selnum > 0 ? MidOfSelected() : MidOfVisible());
     if (list.empty()) {
-        result.z -= kamzx * 3 / 0.45 / Height();
+        result.z -= CurPicture().kamzx * 3 / 0.45 / Height();
         return;
     }
-    const TPosition saved = Kamera;
+    const TPosition saved = CurPicture().Kamera;
     MoveKamera(result);
     double bx = 1e50, lx = -1e50, by = 1e50, ly = -1e50;
     for (int a : list) {
@@ -83,19 +83,19 @@ void MoveToScale(TVect& result) {
     for (int a : list) {
         const double r = atoms[a]->FCurStyle.Radius;
         const TVect p = MoveRotate(atoms[a]->pos);
-        double hor = std::fabs(kamzx) * (std::fabs(p.x) + r) / 0.45 / Width();
-        hor = std::max(hor, std::fabs(kamzx) * r / 0.1 / Width());
-        double ver = std::fabs(kamzy) * (std::fabs(p.y) + r) / 0.45 / Height();
-        ver = std::max(ver, std::fabs(kamzy) * r / 0.1 / Height());
+        double hor = std::fabs(CurPicture().kamzx) * (std::fabs(p.x) + r) / 0.45 / Width();
+        hor = std::max(hor, std::fabs(CurPicture().kamzx) * r / 0.1 / Width());
+        double ver = std::fabs(CurPicture().kamzy) * (std::fabs(p.y) + r) / 0.45 / Height();
+        ver = std::max(ver, std::fabs(CurPicture().kamzy) * r / 0.1 / Height());
         const double need = std::max({hor, ver, r + 1});
         best = std::min(best, p.z - need);
     }
     result.z += best;
-    Kamera = saved;
+    CurPicture().Kamera = saved;
 }
 
 void NewKamPosForBestView(TPosition& result) {
-    result = Kamera;
+    result = CurPicture().Kamera;
     if (AtomsCount == 0) return;
     const std::vector<int> list = molview_detail::AtomsOfInterest();
     if (list.empty()) return;
@@ -127,25 +127,25 @@ void NewKamPosForBestView(TPosition& result) {
     }
     // The principal-axes motion turns the molecule by its matrix; the camera turns with it.
     const TRotMatrix M = MultMatrixes(mol.FPrincipalAxesTrans.rotmatrix, axeschangevariants[best]);
-    TRotMatrix T = MultMatrixes(M, UnderMatrix(Kamera.rotmatrix));
+    TRotMatrix T = MultMatrixes(M, UnderMatrix(CurPicture().Kamera.rotmatrix));
     if (T.cz < 0) T = RotateMatrixByx(T, M_PI);
     if (T.ax < 0) T = RotateMatrixByz(T, M_PI);
-    const TPosition saved = Kamera;
-    Kamera.rotmatrix = MultMatrixes(T, Kamera.rotmatrix);
-    Kamera.pos = TVect{};
+    const TPosition saved = CurPicture().Kamera;
+    CurPicture().Kamera.rotmatrix = MultMatrixes(T, CurPicture().Kamera.rotmatrix);
+    CurPicture().Kamera.pos = TVect{};
     TVect shift;
     MoveToScale(shift);
     shift.z = MoveRotate(centre).z - depth;
     MoveKamera(shift);
-    result = Kamera;
-    Kamera = saved;
+    result = CurPicture().Kamera;
+    CurPicture().Kamera = saved;
 }
 
 void SetBetterView() {
     if (AtomsCount < 3) return;
     TPosition p;
     NewKamPosForBestView(p);
-    Kamera = p;
+    CurPicture().Kamera = p;
 }
 
 void UpdateShownKoordinates() {
@@ -156,10 +156,10 @@ void UpdateShownKoordinates() {
             TVect shift;
             MoveToScale(shift);
             MoveKamera(shift);
-            RotationPoint = MidOfAll();
+            CurPicture().RotationPoint = MidOfAll();
         } else {
             MoveKamera(0, 0, -10);
-            RotationPoint = TVect{};
+            CurPicture().RotationPoint = TVect{};
         }
         KameraUpdatedForMol = false;
         return;
@@ -168,9 +168,9 @@ void UpdateShownKoordinates() {
     TVect shift;
     MoveToScale(shift);
     MoveKamera(shift);
-    RotationPoint = MidOfAll();
+    CurPicture().RotationPoint = MidOfAll();
     WatchMolSize();
-    FoggingBegZ = CoordsRange(RotationPoint, Kamera.pos) - MolSize * 0.5 + 1.5;
+    CurPicture().FoggingBegZ = CoordsRange(CurPicture().RotationPoint, CurPicture().Kamera.pos) - MolSize * 0.5 + 1.5;
     KameraInitiated = false;
     KameraUpdatedForMol = true;
 }
@@ -187,8 +187,8 @@ bool HasAtomsOutOfImage() {
 TVect PosForAtomAddition(int vx, int vy) {
     TVect p = MoveRotate(MidOfAll());
     if (p.z < 1) p.z = 20;
-    p.x = (vx - xsred) * p.z / kamzx;
-    p.y = p.z * (vy - ysred) / kamzy;
+    p.x = (vx - xsred) * p.z / CurPicture().kamzx;
+    p.y = p.z * (vy - ysred) / CurPicture().kamzy;
     UnderRotate(p.x, p.y, p.z);
     UnderMove(p.x, p.y, p.z);
     return p;
@@ -204,5 +204,5 @@ void FinishInsertion(const std::string& modificationname, bool wereallinside) {
     AtomsChanged(true, modificationname);
     if (wereallinside && HasAtomsOutOfImage()) FitViewToMolecule();
     if (UpdatePic) UpdatePic();
-    RotationPoint = MidOfAll();
+    CurPicture().RotationPoint = MidOfAll();
 }

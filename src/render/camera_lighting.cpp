@@ -6,20 +6,14 @@
 
 #include <cmath>
 
-TPosition Kamera{{0, 0, -10}, BlankMatrix()};
-double kamzx = 500, kamzy = 500;
-double optionsvycoef = 1;
-TVect RotationPoint;
-bool Isometry = false;
+// Defined here, before the start lights below are set into it.
+namespace pictureimpl {
+TPicture Current;
+}
+
 const double ViewAngles[2] = {40, 0.5};
-bool DrawFine = true;
-bool OptionsDrawPlanesForDihedrals = false;
 TMainLight light;
 TSecondLight secondlight;
-bool SecondLightCounting = true;
-bool AlwaysInShadow = false;
-bool Fogging = false;
-double FoggingBegZ = 1.0, FoggingKoef = 0.05, FoggingOrig = 0.3;
 
 void ResetRendererLights() {
     const double s3 = 1 / std::sqrt(3.0);
@@ -30,12 +24,12 @@ void ResetRendererLights() {
     secondlight.diffuse = GrayColor(0.1);
     secondlight.specular = GrayColor(0.3);
     secondlight.direction = {-s3, s3, -s3};
-    SecondLightCounting = true;
-    AlwaysInShadow = false;
-    Fogging = false;
-    FoggingBegZ = 1.0;
-    FoggingKoef = 0.05;
-    FoggingOrig = 0.3;
+    CurPicture().SecondLightCounting = true;
+    CurPicture().AlwaysInShadow = false;
+    CurPicture().Fogging = false;
+    CurPicture().FoggingBegZ = 1.0;
+    CurPicture().FoggingKoef = 0.05;
+    CurPicture().FoggingOrig = 0.3;
     LightKamera.pos = {0, 0, 20};
     LightKamera.rotmatrix = UnderMatrixToVect(MinVect(light.direction));
     LightKamera = MovePositionView(LightKamera, {0, 0, -20});
@@ -50,13 +44,13 @@ const StartLights startLights;
 } // namespace lightingimpl
 
 void Move(double& x, double& y, double& z) {
-    x -= Kamera.pos.x;
-    y -= Kamera.pos.y;
-    z -= Kamera.pos.z;
+    x -= CurPicture().Kamera.pos.x;
+    y -= CurPicture().Kamera.pos.y;
+    z -= CurPicture().Kamera.pos.z;
 }
 
 void Rotate(double& x, double& y, double& z) {
-    const TVect r = RotateVect({x, y, z}, Kamera.rotmatrix);
+    const TVect r = RotateVect({x, y, z}, CurPicture().Kamera.rotmatrix);
     x = r.x;
     y = r.y;
     z = r.z;
@@ -74,16 +68,16 @@ TVect MoveRotate(const TVect& pos) {
 }
 
 void UnderRotate(double& x, double& y, double& z) {
-    const TVect r = UnderRotateVect({x, y, z}, Kamera.rotmatrix);
+    const TVect r = UnderRotateVect({x, y, z}, CurPicture().Kamera.rotmatrix);
     x = r.x;
     y = r.y;
     z = r.z;
 }
 
 void UnderMove(double& x, double& y, double& z) {
-    x += Kamera.pos.x;
-    y += Kamera.pos.y;
-    z += Kamera.pos.z;
+    x += CurPicture().Kamera.pos.x;
+    y += CurPicture().Kamera.pos.y;
+    z += CurPicture().Kamera.pos.z;
 }
 
 TVPos CountVPos(const TVect& vect) {
@@ -94,18 +88,27 @@ TVPos CountVPos(const TVect& vect) {
         p.vx = p.vy = OffScreenCoord;
         return p;
     }
-    p.vx = kamzx * c.x / c.z + xsred;
-    p.vy = kamzy * c.y / c.z + ysred;
+    p.vx = CurPicture().kamzx * c.x / c.z + xsred;
+    p.vy = CurPicture().kamzy * c.y / c.z + ysred;
     return p;
 }
 
-TVect RotPointToKamera() { return RotateVect(SubstrVects(RotationPoint, Kamera.pos), Kamera.rotmatrix); }
+TVect RotPointToKamera() { return RotateVect(SubstrVects(CurPicture().RotationPoint, CurPicture().Kamera.pos), CurPicture().Kamera.rotmatrix); }
 
-void MoveKamera(double dx, double dy, double dz) { Kamera = MovePositionView(Kamera, {dx, dy, dz}); }
-void MoveKamera(const TVect& addvect) { Kamera = MovePositionView(Kamera, addvect); }
-void RotateKameraByx(double value) { Kamera.rotmatrix = RotateMatrixByx(Kamera.rotmatrix, value); }
-void RotateKameraByy(double value) { Kamera.rotmatrix = RotateMatrixByy(Kamera.rotmatrix, value); }
-void RotateKameraByz(double value) { Kamera.rotmatrix = RotateMatrixByz(Kamera.rotmatrix, value); }
+void MoveKamera(double dx, double dy, double dz) { CurPicture().Kamera = MovePositionView(CurPicture().Kamera, {dx, dy, dz}); }
+void MoveKamera(const TVect& addvect) { CurPicture().Kamera = MovePositionView(CurPicture().Kamera, addvect); }
+void RotateKameraByx(double value) { CurPicture().Kamera.rotmatrix = RotateMatrixByx(CurPicture().Kamera.rotmatrix, value); }
+void RotateKameraByy(double value) { CurPicture().Kamera.rotmatrix = RotateMatrixByy(CurPicture().Kamera.rotmatrix, value); }
+void RotateKameraByz(double value) { CurPicture().Kamera.rotmatrix = RotateMatrixByz(CurPicture().Kamera.rotmatrix, value); }
+
+void ApplyViewRequest(const TViewRequest& request) {
+    if (request.kind == TViewRequest::vrKeep) return;
+    if (request.kind == TViewRequest::vrReset) {
+        if (request.hascenter) CurPicture().Kamera.pos = request.center;
+        CurPicture().RotationPoint = CurPicture().Kamera.pos;
+    }
+    MoveKamera(0, 0, -10);
+}
 
 void RotateSceneByx(double value) {
     const TVect r = RotPointToKamera();
@@ -129,13 +132,13 @@ void RotateSceneByz(double value) {
 void SetLightVect(const TVect& newvect) {
     light.direction = newvect;
     TVect v = newvect;
-    v.y *= optionsvycoef;
+    v.y *= CurPicture().optionsvycoef;
     LightKamera.rotmatrix = UnderMatrixToVect(MinVect(v));
     CountQuickMatrix();
 }
 
 void WatchLightAttitude(const TVect& n, double& normsin, double& lightsin, bool mainlight) {
-    if (mainlight && AlwaysInShadow) {
+    if (mainlight && CurPicture().AlwaysInShadow) {
         normsin = 0;
         lightsin = 1;
         return;
@@ -193,7 +196,7 @@ fColor FindColor(const tSurface& surf, const TVect& normvect) {
     double ns, ls;
     WatchLightAttitude(normvect, ns, ls, true);
     fColor c = CountColor(surf, ls, ns);
-    if (SecondLightCounting) {
+    if (CurPicture().SecondLightCounting) {
         WatchLightAttitude(normvect, ns, ls, false);
         c = CountAddedColor(surf, c, ls, ns);
     }
@@ -208,7 +211,7 @@ fColor FindColor(const tSurface& surf, int, int, double, const TVect& normvect, 
         ls = 1;
     }
     fColor c = CountColor(surf, ls, ns);
-    if (SecondLightCounting) {
+    if (CurPicture().SecondLightCounting) {
         WatchLightAttitude(normvect, ns, ls, false);
         c = CountAddedColor(surf, c, ls, ns);
     }
@@ -216,7 +219,7 @@ fColor FindColor(const tSurface& surf, int, int, double, const TVect& normvect, 
 }
 
 double GetFogging(double z) {
-    if (z < FoggingBegZ) return 1;
-    const double k = std::exp(-(z - FoggingBegZ) * FoggingKoef);
-    return k < FoggingOrig * 0.5 ? FoggingOrig * 0.5 : k;
+    if (z < CurPicture().FoggingBegZ) return 1;
+    const double k = std::exp(-(z - CurPicture().FoggingBegZ) * CurPicture().FoggingKoef);
+    return k < CurPicture().FoggingOrig * 0.5 ? CurPicture().FoggingOrig * 0.5 : k;
 }

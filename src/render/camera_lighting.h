@@ -1,7 +1,9 @@
 #pragma once
 // View camera, perspective projection, lights and depth fog.
 #include "foundation/geometry.h"
+#include "foundation/view_request.h"
 #include "render/colors_materials.h"
+#include "render/picture.h"
 
 struct TMainLight {
     fColor ambient, diffuse, specular;
@@ -12,20 +14,9 @@ struct TSecondLight {
     TVect direction;
 };
 
-extern TPosition Kamera;
-extern double kamzx, kamzy;
-extern double optionsvycoef;
-extern TVect RotationPoint;
-extern bool Isometry;
 extern const double ViewAngles[2];
-extern bool DrawFine;
-extern bool OptionsDrawPlanesForDihedrals;
 extern TMainLight light;
 extern TSecondLight secondlight;
-extern bool SecondLightCounting;
-extern bool AlwaysInShadow;
-extern bool Fogging;
-extern double FoggingBegZ, FoggingKoef, FoggingOrig;
 
 constexpr double OffScreenCoord = -100000000000.0;
 
@@ -42,6 +33,8 @@ void MoveKamera(const TVect& addvect);
 void RotateKameraByx(double value);
 void RotateKameraByy(double value);
 void RotateKameraByz(double value);
+// Carries out what a change of the shown structure asked of the view.
+void ApplyViewRequest(const TViewRequest& request);
 void RotateSceneByx(double value);
 void RotateSceneByy(double value);
 void RotateSceneByz(double value);

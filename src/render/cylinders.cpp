@@ -29,7 +29,7 @@ struct LineAttitude {
 LineAttitude WatchLineAttitude(const TVect& n) {
     LineAttitude a{};
     WatchLightAttitude(n, a.ns, a.ls, true);
-    if (SecondLightCounting) WatchLightAttitude(n, a.ns2, a.ls2, false);
+    if (CurPicture().SecondLightCounting) WatchLightAttitude(n, a.ns2, a.ls2, false);
     return a;
 }
 
@@ -47,16 +47,16 @@ LitPair LightLine(const tSurface& surf, const LineAttitude& a, const fColor& sha
         sw.known = true;
         sw.shininess = surf.shininess;
         sw.spec = SpecularWeight(a.ls, surf.shininess);
-        if (SecondLightCounting) sw.spec2 = SpecularWeight(a.ls2, surf.shininess);
+        if (CurPicture().SecondLightCounting) sw.spec2 = SpecularWeight(a.ls2, surf.shininess);
     }
     fColor c = CountColorWith(surf, a.ns, sw.spec);
     fColor sh = ShadowBuffering ? shadowbase : BlackColor();
-    if (SecondLightCounting) {
+    if (CurPicture().SecondLightCounting) {
         c = CountAddedColorWith(surf, c, a.ns2, sw.spec2);
         if (ShadowBuffering) sh = CountAddedColorWith(surf, sh, a.ns2, sw.spec2);
     }
     LitPair p{FColorToInt(c), FColorToInt(sh)};
-    if (Fogging) {
+    if (CurPicture().Fogging) {
         p.col = MixIntColors(p.col, SceneBackCol, f);
         p.shcol = MixIntColors(p.shcol, SceneBackCol, f);
     }
@@ -73,7 +73,7 @@ void PutCountedFast3dCylinder(double vx1, double vy1, double vx2, double vy2, do
     using namespace cylinders3dimpl;
     const double len2 = Sq(vx2 - vx1) + Sq(vy2 - vy1);
     if (len2 < 1) return;
-    const double f = Fogging ? GetFogging((z1 + z2) / 2) : 1;
+    const double f = CurPicture().Fogging ? GetFogging((z1 + z2) / 2) : 1;
     const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= Scenelastx - 1 &&
                                std::min(vy1 - vr1, vy2 - vr2) >= WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= WindowLasty() - 1;
     if (zBuffering) CylinderDrawnInFront(vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
@@ -226,7 +226,7 @@ void PutCountedLabeled3dCylinder(double vx1, double vy1, double vx2, double vy2,
             }
             const TVect n{xx, yy, -zz};
             const fColor fc = ShadowBuffering
-                                  ? FindColor(mat, x, y, depth, n, ShadPos((x - xsred) * depth / kamzx, (y - ysred) * depth / kamzy, depth))
+                                  ? FindColor(mat, x, y, depth, n, ShadPos((x - xsred) * depth / CurPicture().kamzx, (y - ysred) * depth / CurPicture().kamzy, depth))
                                   : FindColor(mat, n);
             IntColor col = FColorToInt(fc);
             if (transp) col = MixIntColors05(col, row[x]);

@@ -36,7 +36,6 @@ bool sceneoverlapping = false;
 bool hasfigurelabels = false;
 bool fullzbuffering = false;
 bool NeedTotalZBuffer = false;
-int ImageWidth = 0, ImageHeight = 0;
 TShownBorders ShownBorders;
 double FShadowBorders[6] = {1e50, -1e50, 1e50, -1e50, 1e50, -1e50};
 std::function<bool()> DrawShadowsRule;
@@ -58,10 +57,6 @@ void GrowList(std::vector<T>& list, int& count, int step) {
     ++count;
     if (static_cast<int>(list.size()) < count)
         list.resize(std::max<std::size_t>(list.empty() ? kFirstListBlock : list.size() * 4 + step, count));
-}
-TScheme*& SchemeSlot() {
-    static TScheme* s = nullptr;
-    return s;
 }
 TScheme& BuiltinScheme() {
     static TScheme s = [] {
@@ -215,10 +210,10 @@ void PrepareShadowBorders() {
 
 // ---- Scheme and lights
 
-void SetDrawScheme(TScheme* scheme) { drawmolimpl::SchemeSlot() = scheme; }
+void SetDrawScheme(TScheme* scheme) { CurPicture().Scheme = scheme; }
 
 TScheme& DrawScheme() {
-    TScheme* s = drawmolimpl::SchemeSlot();
+    TScheme* s = CurPicture().Scheme;
     return s ? *s : drawmolimpl::BuiltinScheme();
 }
 
@@ -236,23 +231,23 @@ void SetCurLight() {
     light.specular = MultColor(m.color, m.specint);
     SetLightVect(NormalizedVect(s.lightvect));
     if (s.drawsecondlight) {
-        SecondLightCounting = true;
+        CurPicture().SecondLightCounting = true;
         light.ambient = SumColors(light.ambient, MultColor(s.secondlight.color, s.secondlight.ambint));
         secondlight.diffuse = MultColor(s.secondlight.color, s.secondlight.diffint);
         secondlight.specular = MultColor(s.secondlight.color, s.secondlight.specint);
         secondlight.direction = NormalizedVect(s.secondlightvect);
     } else {
-        SecondLightCounting = false;
+        CurPicture().SecondLightCounting = false;
     }
     if (!s.enablelighting) {
         light.ambient = SumColors(light.ambient, light.diffuse);
         light.diffuse = light.specular = BlackColor();
         secondlight.diffuse = secondlight.specular = BlackColor();
-        SecondLightCounting = false;
+        CurPicture().SecondLightCounting = false;
     }
-    Fogging = s.FogKoef > 0;
-    FoggingOrig = std::exp(std::log(0.02) * std::abs(s.FogKoef - 1) / 15.0) * 0.9;
-    FoggingKoef = -std::log(FoggingOrig) / Safe(FogMolSize);
+    CurPicture().Fogging = s.FogKoef > 0;
+    CurPicture().FoggingOrig = std::exp(std::log(0.02) * std::abs(s.FogKoef - 1) / 15.0) * 0.9;
+    CurPicture().FoggingKoef = -std::log(CurPicture().FoggingOrig) / Safe(FogMolSize);
     SceneIsMonochrome = s.Monochrome;
     SchemeRotateGrid = s.RotateGrid;
     SchemeAutoLabelsOnAtoms = s.AutoLabelsOnAtoms;
@@ -265,10 +260,10 @@ void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool
     SetCurLight();
     SetCurGrid();
     drawellipses = withellipse;
-    if (shadow) AlwaysInShadow = true;
+    if (shadow) CurPicture().AlwaysInShadow = true;
     ShadowBuffering = false;
     GetSphereMap(copy, labelmap, map);
-    AlwaysInShadow = false;
+    CurPicture().AlwaysInShadow = false;
 }
 
 // ---- Frame pipeline
@@ -285,7 +280,7 @@ void PrepareShown() {
         }
     }
     // Fog begins at the nearest shown figure.
-    if (ShownBorders.begz < 1e49) FoggingBegZ = ShownBorders.begz;
+    if (ShownBorders.begz < 1e49) CurPicture().FoggingBegZ = ShownBorders.begz;
     if (numberofshown <= MinNumberOfShownForZBuffInsteadOfSort) SortShown();
 }
 
@@ -367,7 +362,7 @@ void PrepareShadows() {
     LightKamera = MovePositionView(LightKamera, {midx - 499.5, midy - 499.5, FShadowBorders[4]});
     ShadZKoef = 26213.6 / Safe(rangez);
     const double nearest = ShownBorders.begz < 1e49 ? ShownBorders.begz : 1;
-    Shadk = std::min(kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
+    Shadk = std::min(CurPicture().kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
     CountQuickMatrix();
     recount();
     for (int guard = 0; guard < 200 && (FShadowBorders[0] < 0 || FShadowBorders[2] < 0); ++guard) {
@@ -446,8 +441,8 @@ void PutPuting() {
     const double sx = xsred, sy = ysred;
     const bool savedsize = FRecountObjectsSize;
     if (DrawToMetafile) {
-        xsred = (ImageWidth - 1) / 2.0;
-        ysred = (ImageHeight - 1) / 2.0;
+        xsred = (CurPicture().ImageWidth - 1) / 2.0;
+        ysred = (CurPicture().ImageHeight - 1) / 2.0;
         if (IsDrawingToMetafile) FRecountObjectsSize = false;
     }
     for (int i = 0; i < numberofallputing; ++i) {
@@ -467,7 +462,7 @@ void PutPuting() {
 
 namespace drawmolimpl {
 void StartFrame(bool recount2d) {
-    IsDrawingToMetafile = DrawingExport = DrawToMetafile = DrawFine = false;
+    IsDrawingToMetafile = DrawingExport = DrawToMetafile = CurPicture().DrawFine = false;
     PutingAutomove = recount2d;
     ShadowBuffering = DrawShadowsNow();
     SetCurLight();
@@ -475,13 +470,13 @@ void StartFrame(bool recount2d) {
     const TScheme& s = DrawScheme();
     // A cleared depth buffer must exist whenever figures are depth-tested.
     const bool needz = sceneoverlapping || fullzbuffering || numberoffigures > MinNumberOfShownForZBuffInsteadOfSort;
-    PrepareFullBitmap(ImageWidth, ImageHeight, s.backcolor, needz, hasfigurelabels || s.DrawAtomsEdges, true, true);
+    PrepareFullBitmap(CurPicture().ImageWidth, CurPicture().ImageHeight, s.backcolor, needz, hasfigurelabels || s.DrawAtomsEdges, true, true);
 }
 } // namespace drawmolimpl
 
 void DrawImageScene(bool recount2d) {
     drawmolimpl::StartFrame(recount2d);
-    if (ImageWidth <= 0 || ImageHeight <= 0) return;
+    if (CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) return;
     const TScheme& s = DrawScheme();
     PrepareShown();
     PrepareShadows();
@@ -493,23 +488,23 @@ void DrawImageScene(bool recount2d) {
 
 void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     drawmolimpl::StartFrame(recount2d);
-    if (ImageWidth <= 0 || ImageHeight <= 0) return;
+    if (CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) return;
     const TScheme& s = DrawScheme();
     PrepareShown();
-    kamzx *= 3;
-    kamzy = kamzx * optionsvycoef;
+    CurPicture().kamzx *= 3;
+    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     PrepareShadows();
-    kamzx /= 3;
-    kamzy = kamzx * optionsvycoef;
+    CurPicture().kamzx /= 3;
+    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     PutShown();
     if (s.DrawAtomsEdges) DrawEdges();
     PutPuting();
     DrawingZoom = true;
     DrawZoomKoef = ZoomKoef;
     const int b0 = Scenebegx, l0 = Scenelastx, b1 = Scenebegy, l1 = Scenelasty;
-    const double sx = xsred, sy = ysred, kz = kamzx;
-    kamzx *= ZoomKoef;
-    kamzy = kamzx * optionsvycoef;
+    const double sx = xsred, sy = ysred, kz = CurPicture().kamzx;
+    CurPicture().kamzx *= ZoomKoef;
+    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     xsred = ZoomKoef * xsred - 2 * centx;
     ysred = ZoomKoef * ysred - 2 * centy;
     PrepareShown();
@@ -526,8 +521,8 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
         PutShown();
         CurDrawCanvas().ClearClip();
     }
-    kamzx = kz;
-    kamzy = kamzx * optionsvycoef;
+    CurPicture().kamzx = kz;
+    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     Scenebegx = b0;
     Scenelastx = l0;
     Scenebegy = b1;
@@ -545,12 +540,12 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
 
 TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
     TVPos best{xsred, ysred, 0};
-    best.z = haveatoms ? MoveRotate(midofatoms).z : (Isometry ? 1000 : 10);
+    best.z = haveatoms ? MoveRotate(midofatoms).z : (CurPicture().Isometry ? 1000 : 10);
     const int step = std::max(1, numberofshown / 50 * 10);
     double bestcrowd = 1e50;
     bool found = false;
-    for (int y = 0; y < ImageHeight; y += step)
-        for (int x = 0; x < ImageWidth; x += step) {
+    for (int y = 0; y < CurPicture().ImageHeight; y += step)
+        for (int x = 0; x < CurPicture().ImageWidth; x += step) {
             double crowd = 0;
             for (int i = 0; i < numberofshown; ++i) {
                 const TVPos p = shown[i]->MidVPos();

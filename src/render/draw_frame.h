@@ -3,6 +3,7 @@
 // other sizes and kinds by picture_exports.h).
 #include "render/vector_overlay.h"
 #include "render/figures.h"
+#include "render/picture.h"
 
 #include <functional>
 #include <string>
@@ -38,7 +39,6 @@ extern bool sceneoverlapping;
 extern bool hasfigurelabels;
 extern bool fullzbuffering;
 extern bool NeedTotalZBuffer;
-extern int ImageWidth, ImageHeight;
 
 struct TShownBorders {
     double begz = 1e50, lastz = -1e50;

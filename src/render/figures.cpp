@@ -88,9 +88,9 @@ void TSphere::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    _vx = _x * kamzx / _z + xsred;
-    _vy = _y * kamzy / _z + ysred;
-    _vr = scrad * kamzx / _z;
+    _vx = _x * CurPicture().kamzx / _z + xsred;
+    _vy = _y * CurPicture().kamzy / _z + ysred;
+    _vr = scrad * CurPicture().kamzx / _z;
     SetBorder(TRect{TruncI(_vx - _vr) + 1, TruncI(_vy + _vr), TruncI(_vx + _vr), TruncI(_vy - _vr) + 1});
     borderbegz = _z - scrad;
     borderlastz = _z + scrad;
@@ -114,7 +114,7 @@ void TSphere::DrawShadow() {
 void TSphere::Draw() {
     drawellipses = FWithEllipse;
     if (FHideFrame) return;
-    if (DrawFine || !mappointer || (ShadowBuffering && !shmappointer) || (FWithEllipse && SchemeRotateGrid))
+    if (CurPicture().DrawFine || !mappointer || (ShadowBuffering && !shmappointer) || (FWithEllipse && SchemeRotateGrid))
         PutCountedCool3dSphere(_vx, _vy, _z, _vr, scrad, _id, _col, true);
     else
         PutSphereMap(_vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
@@ -140,7 +140,7 @@ void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahe
 
 void TLabeledSphere::Draw() {
     drawellipses = FWithEllipse;
-    if (!DrawFine && !DrawingExport && mappointer && (!ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
+    if (!CurPicture().DrawFine && !DrawingExport && mappointer && (!ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
         PutSphereMap(_vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
     else
         PutCountedLabeled3dSphere(_vx, _vy, _z, _vr, scrad, &surfmap, _id, _col, true);
@@ -158,9 +158,9 @@ void TCylinder::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    double vx1 = P1.x * kamzx / P1.z + xsred, vy1 = P1.y * kamzy / P1.z + ysred;
-    double vx2 = P2.x * kamzx / P2.z + xsred, vy2 = P2.y * kamzy / P2.z + ysred;
-    double vr1 = r * kamzx / P1.z, vr2 = r * kamzx / P2.z;
+    double vx1 = P1.x * CurPicture().kamzx / P1.z + xsred, vy1 = P1.y * CurPicture().kamzy / P1.z + ysred;
+    double vx2 = P2.x * CurPicture().kamzx / P2.z + xsred, vy2 = P2.y * CurPicture().kamzy / P2.z + ysred;
+    double vr1 = r * CurPicture().kamzx / P1.z, vr2 = r * CurPicture().kamzx / P2.z;
     double z1 = P1.z, z2 = P2.z;
     const double dvx = vx2 - vx1, dvy = vy2 - vy1, dz = z2 - z1, dvr = vr2 - vr1;
     const double w1 = Sq(P2.x * P1.z / P2.z - P1.x) + Sq(P2.y * P1.z / P2.z - P1.y) + Sq(P2.z - P1.z);
@@ -174,10 +174,10 @@ void TCylinder::RecountCoords() {
     vy2 -= k2 * dvy;
     vr2 -= k2 * dvr;
     z2 -= k2 * dz;
-    _x1 = P1.z / kamzx * (vx1 - xsred);
-    _y1 = P1.z / kamzy * (vy1 - ysred);
-    _x2 = P2.z / kamzx * (vx2 - xsred);
-    _y2 = P2.z / kamzy * (vy2 - ysred);
+    _x1 = P1.z / CurPicture().kamzx * (vx1 - xsred);
+    _y1 = P1.z / CurPicture().kamzy * (vy1 - ysred);
+    _x2 = P2.z / CurPicture().kamzx * (vx2 - xsred);
+    _y2 = P2.z / CurPicture().kamzy * (vy2 - ysred);
     _z1 = z1;
     _z2 = z2;
     _vx1 = vx1;
@@ -218,7 +218,7 @@ void TCylinder::Draw() {
     if (FHideFrame) return;
     const bool saved = ShadowBuffering;
     if (!WithShadow) ShadowBuffering = false;
-    if (DrawFine || Transp)
+    if (CurPicture().DrawFine || Transp)
         PutCountedCool3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
                                  Transp);
     else
@@ -300,10 +300,10 @@ void TSimpleLine::RecountCoords() {
     _x2 = p2.x;
     _y2 = p2.y;
     _z2 = p2.z;
-    _vx1 = _x1 * kamzx / _z1 + xsred;
-    _vy1 = _y1 * kamzy / _z1 + ysred;
-    _vx2 = _x2 * kamzx / _z2 + xsred;
-    _vy2 = _y2 * kamzy / _z2 + ysred;
+    _vx1 = _x1 * CurPicture().kamzx / _z1 + xsred;
+    _vy1 = _y1 * CurPicture().kamzy / _z1 + ysred;
+    _vx2 = _x2 * CurPicture().kamzx / _z2 + xsred;
+    _vy2 = _y2 * CurPicture().kamzy / _z2 + ysred;
     SetBorder(TRect{TruncI(std::min(_vx1, _vx2)) + 1, TruncI(std::max(_vy1, _vy2)), TruncI(std::max(_vx1, _vx2)),
                     TruncI(std::min(_vy1, _vy2)) + 1});
     borderbegz = std::min(_z1, _z2);
@@ -331,11 +331,11 @@ void TComplexLine::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    FVPos1 = {p1.x * kamzx / p1.z + xsred, p1.y * kamzy / p1.z + ysred, p1.z};
-    FVPos2 = {p2.x * kamzx / p2.z + xsred, p2.y * kamzy / p2.z + ysred, p2.z};
+    FVPos1 = {p1.x * CurPicture().kamzx / p1.z + xsred, p1.y * CurPicture().kamzy / p1.z + ysred, p1.z};
+    FVPos2 = {p2.x * CurPicture().kamzx / p2.z + xsred, p2.y * CurPicture().kamzy / p2.z + ysred, p2.z};
     const TVect po = MoveRotate(FOrientPos);
     const double ax = p2.x - p1.x, ay = p2.y - p1.y, bx = po.x - p1.x, by = po.y - p1.y;
-    FOrientToRight = (kamzy < 0) == (ax * by - bx * ay > 0);
+    FOrientToRight = (CurPicture().kamzy < 0) == (ax * by - bx * ay > 0);
     SetBorder(TRect{TruncI(std::min(FVPos1.vx, FVPos2.vx)) + 1, TruncI(std::max(FVPos1.vy, FVPos2.vy)),
                     TruncI(std::max(FVPos1.vx, FVPos2.vx)), TruncI(std::min(FVPos1.vy, FVPos2.vy)) + 1});
     borderbegz = std::min(p1.z, p2.z);
@@ -385,7 +385,7 @@ TVPos TTriangle::MidVPos() const { return {(_vx1 + _vx2 + _vx3) / 3, (_vy1 + _vy
 
 void TTriangle::RecountCoords() {
     const TVect p1 = MoveRotate(scpos1), p2 = MoveRotate(scpos2), p3 = MoveRotate(scpos3);
-    const TVect n = RotateVect(scnorm, Kamera.rotmatrix);
+    const TVect n = RotateVect(scnorm, CurPicture().Kamera.rotmatrix);
     _x1 = p1.x;
     _y1 = p1.y;
     _z1 = p1.z;
@@ -400,12 +400,12 @@ void TTriangle::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    _vx1 = p1.x * kamzx / p1.z + xsred;
-    _vy1 = p1.y * kamzy / p1.z + ysred;
-    _vx2 = p2.x * kamzx / p2.z + xsred;
-    _vy2 = p2.y * kamzy / p2.z + ysred;
-    _vx3 = p3.x * kamzx / p3.z + xsred;
-    _vy3 = p3.y * kamzy / p3.z + ysred;
+    _vx1 = p1.x * CurPicture().kamzx / p1.z + xsred;
+    _vy1 = p1.y * CurPicture().kamzy / p1.z + ysred;
+    _vx2 = p2.x * CurPicture().kamzx / p2.z + xsred;
+    _vy2 = p2.y * CurPicture().kamzy / p2.z + ysred;
+    _vx3 = p3.x * CurPicture().kamzx / p3.z + xsred;
+    _vy3 = p3.y * CurPicture().kamzy / p3.z + ysred;
     _norm = n;
     Visible = true;
     double nz = n.z;
@@ -430,11 +430,11 @@ void TIsoSurface::SetCount(int n, int ntr, int nl) {
 }
 
 void TIsoSurface::RecountCoords() {
-    const double vk = std::nearbyint(optionsvycoef);
+    const double vk = std::nearbyint(CurPicture().optionsvycoef);
     for (int i = 0; i < FCount; ++i) {
         TIsoCountedPoint& cp = FCountedPoints[i];
         cp.pos = CountVPos(FPoints[i].pos);
-        TVect n = RotateVect(FPoints[i].norm, Kamera.rotmatrix);
+        TVect n = RotateVect(FPoints[i].norm, CurPicture().Kamera.rotmatrix);
         n.y *= vk;
         cp.norm = n;
         cp.color = FindColor(FPoints[i].col, n);
@@ -493,9 +493,9 @@ void T3dCaption::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    _vx = p.x * kamzx / p.z + xsred;
-    _vy = p.y * kamzy / p.z + ysred;
-    _vr = textrad * kamzx / p.z;
+    _vx = p.x * CurPicture().kamzx / p.z + xsred;
+    _vy = p.y * CurPicture().kamzy / p.z + ysred;
+    _vr = textrad * CurPicture().kamzx / p.z;
     Visible = true;
     _z = p.z - scbackrad;
     borderbegz = borderlastz = _z;
@@ -539,14 +539,14 @@ void T3dCaption::Draw() {
 
 void TArCyrcle::RecountCoords() {
     const TVect p = MoveRotate(FScPos);
-    const TVect n = RotateVect(FPlaneNormalOrient, Kamera.rotmatrix);
+    const TVect n = RotateVect(FPlaneNormalOrient, CurPicture().Kamera.rotmatrix);
     if (p.z <= 1) {
         CoordsCounted = Visible = false;
         return;
     }
     CoordsCounted = true;
-    FVPos = {p.x * kamzx / p.z + xsred, p.y * kamzy / p.z + ysred, p.z - scbackrad};
-    FVRad = std::fabs(n.z) * FCyrcleRad * kamzx / p.z;
+    FVPos = {p.x * CurPicture().kamzx / p.z + xsred, p.y * CurPicture().kamzy / p.z + ysred, p.z - scbackrad};
+    FVRad = std::fabs(n.z) * FCyrcleRad * CurPicture().kamzx / p.z;
     Visible = true;
     borderbegz = borderlastz = FVPos.z;
     UpdateSceneBorders();

@@ -180,8 +180,8 @@ void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double 
     const bool shadows = ShadowBuffering;
     // Shadow-map positions of the two ends; pixels between interpolate them.
     if (shadows) {
-        a.s1 = ShadPos((vx1 - xsred) * z1 / kamzx, (vy1 - ysred) * z1 / kamzy, z1);
-        a.s2 = ShadPos((vx2 - xsred) * z2 / kamzx, (vy2 - ysred) * z2 / kamzy, z2);
+        a.s1 = ShadPos((vx1 - xsred) * z1 / CurPicture().kamzx, (vy1 - ysred) * z1 / CurPicture().kamzy, z1);
+        a.s2 = ShadPos((vx2 - xsred) * z2 / CurPicture().kamzx, (vy2 - ysred) * z2 / CurPicture().kamzy, z2);
     }
     // Stepping as in Step.
     const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;

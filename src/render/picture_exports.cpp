@@ -25,29 +25,29 @@ int AntiAliasStripeRows(int bitmapwidth) { return std::max(1, (1000000 / std::ma
 void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
     ValidateSceneSize(static_cast<long long>(bitmapwidth) * (softing ? 3 : 1), static_cast<long long>(bitmapheight) * (softing ? 3 : 1));
     const TScheme& s = DrawScheme();
-    const double kz = kamzx;
-    if (bitmapwidth <= 0 || bitmapheight <= 0 || ImageWidth <= 0 || ImageHeight <= 0) {
+    const double kz = CurPicture().kamzx;
+    if (bitmapwidth <= 0 || bitmapheight <= 0 || CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) {
         PrepareFullBitmap(std::max(0, bitmapwidth), std::max(0, bitmapheight), s.backcolor, false, false, false, false);
         return;
     }
     if (!softing) {
-        kamzx = kamzx * bitmapheight / ImageHeight;
-        kamzy = kamzx * optionsvycoef;
+        CurPicture().kamzx = CurPicture().kamzx * bitmapheight / CurPicture().ImageHeight;
+        CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
         PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, true, s.DrawAtomsEdges, false, false);
         PrepareShown();
         PrepareShadows();
         PutShown();
         if (s.DrawAtomsEdges) DrawEdges();
-        kamzx = kz;
-        kamzy = kamzx * optionsvycoef;
+        CurPicture().kamzx = kz;
+        CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
         return;
     }
     TBitmap32 target;
     target.SetSize(bitmapwidth, bitmapheight);
     const int W3 = 3 * bitmapwidth, H3 = 3 * bitmapheight;
-    const double k = std::min(static_cast<double>(H3) / ImageHeight, static_cast<double>(W3) / ImageWidth);
-    kamzx = k * kamzx;
-    kamzy = kamzx * optionsvycoef;
+    const double k = std::min(static_cast<double>(H3) / CurPicture().ImageHeight, static_cast<double>(W3) / CurPicture().ImageWidth);
+    CurPicture().kamzx = k * CurPicture().kamzx;
+    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     PrepareFormalBitmap(W3, H3);
     // Figures are culled against the scene window: for the whole-picture
     // projection it is the full 3x picture, not the window of the last frame.
@@ -70,13 +70,13 @@ void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
         StretchCopySceneToBitmap(target, 0, W3 - 1, cb, cl, 0, desty, 3);
         ++LastExportStripes;
     }
-    kamzx = kz;
-    kamzy = kamzx * optionsvycoef;
+    CurPicture().kamzx = kz;
+    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, false, false, false, false);
     DrawBitmapOnScene(target);
 }
 
-void NewMetToImage() { PrepareMetafile(ImageWidth, ImageHeight); }
+void NewMetToImage() { PrepareMetafile(CurPicture().ImageWidth, CurPicture().ImageHeight); }
 
 void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
     const TScheme& s = DrawScheme();
@@ -84,13 +84,13 @@ void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool cro
     SelectedObject = nullptr;
     DrawingExport = DrawToMetafile = true;
     PutingAutomove = automove;
-    DrawFine = !softing || OptionsDrawPlanesForDihedrals;
+    CurPicture().DrawFine = !softing || CurPicture().OptionsDrawPlanesForDihedrals;
     ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
     FRecountObjectsSize = softing;
-    FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, ImageHeight),
-                                    static_cast<double>(bitmapwidth) / std::max(1, ImageWidth));
+    FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, CurPicture().ImageHeight),
+                                    static_cast<double>(bitmapwidth) / std::max(1, CurPicture().ImageWidth));
     DrawShown(bitmapwidth, bitmapheight, softing);
     if (s.Monochrome) SetGray();
     IsDrawingToMetafile = true;
@@ -143,7 +143,7 @@ TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth
     SelectedObject = nullptr;
     PutingAutomove = false;
     RememberDrawing = false;
-    DrawFine = !softing || OptionsDrawPlanesForDihedrals;
+    CurPicture().DrawFine = !softing || CurPicture().OptionsDrawPlanesForDihedrals;
     ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
@@ -154,7 +154,7 @@ TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth
     out.width = metwidth;
     out.height = metheight;
     // The window-sized frame again, without figures, so that labels can be placed.
-    PrepareFullBitmap(ImageWidth, ImageHeight, s.backcolor, sceneoverlapping || fullzbuffering, hasfigurelabels || s.DrawAtomsEdges,
+    PrepareFullBitmap(CurPicture().ImageWidth, CurPicture().ImageHeight, s.backcolor, sceneoverlapping || fullzbuffering, hasfigurelabels || s.DrawAtomsEdges,
                       true, true);
     NewMetToImage();
     PutPuting();

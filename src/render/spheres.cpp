@@ -26,7 +26,7 @@ struct FogMixer {
     std::uint32_t kk = 65536;
     std::uint32_t back[4] = {0, 0, 0, 0};
     explicit FogMixer(double f) {
-        on = Fogging && f < 1;
+        on = CurPicture().Fogging && f < 1;
         if (!on) return;
         kk = f <= 0 ? 0 : static_cast<std::uint32_t>(f * 65536 + 0.5);
         for (int i = 0; i < 4; ++i) back[i] = ((SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
@@ -79,7 +79,7 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
     IntColor c = *cellp;
     if (ShadowBuffering) {
         const IntColor sh = cellp[rr.shoff];
-        if (sh != c && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = sh;
+        if (sh != c && PointInShadow(ShadPos((x - xsred) * z / CurPicture().kamzx, (y - ysred) * z / CurPicture().kamzy, z))) c = sh;
     }
     c = fog(c);
     IntColor& px = Rows[y][x];
@@ -172,7 +172,7 @@ void PutCountedPoint(double vx, double vy, double z, IntColor col, IntColor shco
         Depth[y][x] = static_cast<float>(z);
     }
     IntColor c = col;
-    if (ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / kamzx, (y - ysred) * z / kamzy, z))) c = shcol;
+    if (ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / CurPicture().kamzx, (y - ysred) * z / CurPicture().kamzy, z))) c = shcol;
     Rows[y][x] = c;
 }
 
@@ -196,13 +196,13 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
     }
     PrepareRadBuffer();
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
-    const FogMixer fog(Fogging ? GetFogging(z) : 1);
+    const FogMixer fog(CurPicture().Fogging ? GetFogging(z) : 1);
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
     const int firstrow = std::max(FloorI(vy - vrall) + 1, Scenebegy), lastrow = std::min(FloorI(vy + vrall), Scenelasty);
     const bool perpixel = zBuffering || transp || ShadowBuffering;
     const std::int32_t mapstep = static_cast<std::int32_t>(std::nearbyint(49.5 / vr * 65536));
     TVect shadstep{};
-    if (ShadowBuffering) shadstep = ShadAdd(z / kamzx, 0, 0);
+    if (ShadowBuffering) shadstep = ShadAdd(z / CurPicture().kamzx, 0, 0);
     for (int q = firstrow; q <= lastrow; ++q) {
         const double dy = q - vy;
         const IntColor* maprow = map.data() + Cell(RoundI(dy / vr * 49.5 + 49.5)) * SphereMapSize;
@@ -244,7 +244,7 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
         r.mapstep = mapstep;
         r.z = z;
         if (ShadowBuffering) {
-            r.shadrow = ShadPos((fbeg - xsred) * z / kamzx, (q - ysred) * z / kamzy, z);
+            r.shadrow = ShadPos((fbeg - xsred) * z / CurPicture().kamzx, (q - ysred) * z / CurPicture().kamzy, z);
             r.shadstep = shadstep;
             r.zdir = ShadAddByZ(1);
         }
@@ -307,7 +307,7 @@ void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double
             if (surfmap) surfmap->surface(kx, ky, mat);
             const TVect n{kx, ky, zr > 0 ? -zz / zr : -1};
             fColor fc = ShadowBuffering
-                            ? FindColor(mat, w, q, curz, n, ShadPos((w - xsred) * z / kamzx, (q - ysred) * z / kamzy, curz))
+                            ? FindColor(mat, w, q, curz, n, ShadPos((w - xsred) * z / CurPicture().kamzx, (q - ysred) * z / CurPicture().kamzy, curz))
                             : FindColor(mat, n);
             IntColor c = FColorToInt(fc);
             if (col.transparent) c = MixIntColors05(c, row[w]);
@@ -343,14 +343,14 @@ SavedSceneState& Saved() {
 
 void SetMapToScene(TSphereMap& map) {
     auto& s = spheresimpl::Saved();
-    s = {Scenebegx, Scenelastx, Scenebegy, Scenelasty, kamzx, zBuffering, IDBuffering, ShadowBuffering, RememberDrawing,
+    s = {Scenebegx, Scenelastx, Scenebegy, Scenelasty, CurPicture().kamzx, zBuffering, IDBuffering, ShadowBuffering, RememberDrawing,
          usingsectors, SceneBackCol, {}};
     const std::size_t n = std::min<std::size_t>(Rows.size(), SphereMapSize);
     s.rows.assign(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(n));
     Scenebegx = Scenebegy = 0;
     Scenelastx = Scenelasty = SphereMapSize - 1;
-    kamzx = 1;
-    kamzy = optionsvycoef;
+    CurPicture().kamzx = 1;
+    CurPicture().kamzy = CurPicture().optionsvycoef;
     zBuffering = IDBuffering = ShadowBuffering = RememberDrawing = usingsectors = false;
     if (Rows.size() < SphereMapSize) Rows.resize(SphereMapSize, nullptr);
     for (int i = 0; i < SphereMapSize; ++i) Rows[i] = map.data() + i * SphereMapSize;
@@ -362,8 +362,8 @@ void RestoreSceneFromMap() {
     Scenelastx = s.lastx;
     Scenebegy = s.begy;
     Scenelasty = s.lasty;
-    kamzx = s.kamzx;
-    kamzy = kamzx * optionsvycoef;
+    CurPicture().kamzx = s.kamzx;
+    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     zBuffering = s.zb;
     IDBuffering = s.idb;
     ShadowBuffering = s.shb;
@@ -377,8 +377,8 @@ void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& ma
     SetMapToScene(map);
     tSurface s = surf;
     s.transparent = false;
-    const bool fog = Fogging;
+    const bool fog = CurPicture().Fogging;
     PutCountedLabeled3dSphere(49.5, 49.5, 0, 50.55, 10, labelmap, 0, s, false);
-    Fogging = fog;
+    CurPicture().Fogging = fog;
     RestoreSceneFromMap();
 }

@@ -28,7 +28,7 @@ void Fill(double vx1, double vy1, double z1, double vx2, double vy2, double z2, 
 void PutCountedFast3dTryangle(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3,
                               double z3, const TVect& normvect, int id, const tSurface& surf) {
     IntColor col = FColorToInt(FindColor(surf, normvect));
-    if (Fogging) col = MixIntColors(col, SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
+    if (CurPicture().Fogging) col = MixIntColors(col, SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
     const bool transp = surf.transparent;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     triangles3dimpl::Fill(vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
@@ -57,7 +57,7 @@ void PutCountedFast3dTryangle(double vx1, double vy1, double z1, double vx2, dou
 void PutCountedCool3dTryangle(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3,
                               double z3, int id, const fColor& col1, const fColor& col2, const fColor& col3, bool transp) {
     fColor c[3] = {col1, col2, col3};
-    if (Fogging) {
+    if (CurPicture().Fogging) {
         const double f = GetFogging((z1 + z2 + z3) * 0.333333333333);
         const fColor back = IntColorToF(SceneBackCol);
         for (auto& cc : c) cc = mixcolors(cc, back, f);

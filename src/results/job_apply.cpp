@@ -2,7 +2,6 @@
 // a frame of a normal-mode vibration, an atom range and the shown bonds.
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/current_molecule.h"
-#include "render/camera_lighting.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
@@ -64,16 +63,16 @@ void TJobData::SetNewAtoms() {
     AtomsChanged_NoLog(true);
 }
 
-void TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
+TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     using namespace jobapplyimpl;
-    if (!geometry) return;
+    if (!geometry) return {};
     FinishLoad(); // a job read on demand fills its geometry in place
     int a = orient;
     if (!geometry->HasOrient(a)) a = geometry->FirstOrient();
     if (!geometry->HasOrient(a)) {
         ClearMolecule();
         AtomsChanged_NoLog(true);
-        return;
+        return {};
     }
     bool orientchanged = false;
     if (a != FCurOrient) {
@@ -90,31 +89,27 @@ void TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     else AddShownBonds(*this, *geometry, a, false, true);
     const bool gauss = FParentData && FParentData->fType == jftGauss;
     if ((orientchanged && gauss) || (KameraInitiated && !KameraUpdatedForMol)) UpdateShownKoordinates();
+    TViewRequest view;
     if (AtomsOf(*this) == 0) {
-        TVect center{};
-        if (ftype == jtcube && fMainGeometry->GridCenter(center)) {
-            RotationPoint = center;
-            Kamera.pos = center;
-        } else if (ftype == jtcube) {
-            RotationPoint = Kamera.pos;
-        }
-        MoveKamera(0, 0, -10);
+        view.kind = ftype == jtcube ? TViewRequest::vrReset : TViewRequest::vrStepBack;
+        view.hascenter = ftype == jtcube && fMainGeometry->GridCenter(view.center);
     }
     ShownVectors.Clear();
     if (a == 0 && geometry->FShownVectors) ShownVectors.Assign(*geometry->FShownVectors);
     AtomsChanged(false, ApplyGeometryName);
     FLastAppliedPointGroup = FHasPointGroup;
     if (FHasPointGroup) FLastPointGroupName = FPointGroupName;
+    return view;
 }
 
-void TJobData::ApplyGeometry(int geomnum, int orient) {
-    if (geomnum < 0 || geomnum >= fGeometriesCount) return;
-    ApplyGeometry(Step(geomnum), orient);
+TViewRequest TJobData::ApplyGeometry(int geomnum, int orient) {
+    if (geomnum < 0 || geomnum >= fGeometriesCount) return {};
+    return ApplyGeometry(Step(geomnum), orient);
 }
 
-void TJobData::ApplyMainGeometry(int orient) {
+TViewRequest TJobData::ApplyMainGeometry(int orient) {
     FinishLoad();
-    ApplyGeometry(GetMainGeometry(), orient);
+    return ApplyGeometry(GetMainGeometry(), orient);
 }
 
 void TJobData::ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient) {

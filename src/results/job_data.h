@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/view_request.h"
 #include "results/result_geometry.h"
 #include "results/gaussian_keywords.h"
 #include "results/main_geometry.h"
@@ -325,9 +326,10 @@ public:
     bool DoNotShowSource() const;
 
     // Showing the job in the current molecule (job_apply.cpp).
-    void ApplyGeometry(TStepGeometry* geometry, int orient);
-    void ApplyGeometry(int geomnum, int orient);
-    void ApplyMainGeometry(int orient);
+    // They return how the view is to follow, for the owner of the view (ApplyViewRequest).
+    [[nodiscard]] TViewRequest ApplyGeometry(TStepGeometry* geometry, int orient);
+    [[nodiscard]] TViewRequest ApplyGeometry(int geomnum, int orient);
+    [[nodiscard]] TViewRequest ApplyMainGeometry(int orient);
     void ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient);
     void ApplyFrequency(int freqnum, double kscale, double kpast);
     void ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom);

@@ -3,10 +3,12 @@
 // dipole, vector sets, bonds, per-atom and per-bond properties, excited
 // states, MO energies, crystal data and surfaces.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/shared_list.h"
+#include "foundation/surface_mesh.h"
 #include "results/result_geometry.h"
 #include "results/result_hooks.h"
 #include "results/result_records.h"
@@ -229,10 +231,10 @@ public:
     // The MO-energy table from the canonical alpha and beta orbital sets.
     void UpdateMOEnergiesByOrbitals();
 
-    // The cavity (OFF) mesh or the STL triangles into the isosurface data, in the scheme's
-    // cavity style (step_surfaces.cpp).
-    void GenerateCavitySurface();
-    void GenerateSurfaceByStl();
+    // The cavity (OFF) mesh and the STL triangles, for the scene to show (ShowSurfaceMesh);
+    // none when the step has no such surface (step_surfaces.cpp).
+    std::optional<TSurfaceMesh> CavityMesh() const;
+    std::optional<TSurfaceMesh> StlMesh() const;
 
     bool ExtractEnergyFromConspect(const std::string& str, int strbeg, int encharscount, int enpos);
     TRotMatrix GetRotMatrixFromLatticeVects() const;

@@ -21,18 +21,18 @@ TRotMatrix CameraMatrixFromVectors(const TVect& a, const TVect& b, double vycoef
 
 TVect AutoCameraPosition(const TRotMatrix& matrix) {
     if (AtomsCount == 0) return {};
-    const TPosition saved = Kamera;
-    Kamera.pos = MidOfAll();
-    Kamera.rotmatrix = matrix;
+    const TPosition saved = CurPicture().Kamera;
+    CurPicture().Kamera.pos = MidOfAll();
+    CurPicture().Kamera.rotmatrix = matrix;
     TVect shift;
     MoveToScale(shift);
     MoveKamera(shift);
-    const TVect pos = Kamera.pos;
-    Kamera = saved;
+    const TVect pos = CurPicture().Kamera.pos;
+    CurPicture().Kamera = saved;
     return pos;
 }
 
 void PlaceCamera(const TRotMatrix& matrix, const TVect& pos) {
-    Kamera.rotmatrix = matrix;
-    Kamera.pos = pos;
+    CurPicture().Kamera.rotmatrix = matrix;
+    CurPicture().Kamera.pos = pos;
 }

@@ -197,3 +197,25 @@ void InstallIsoData() {
         return true;
     };
 }
+
+void ShowSurfaceMesh(const TSurfaceMesh& mesh) {
+    IsoData.FullClear();
+    if (!mesh.points.empty()) {
+        TVect lo = mesh.points[0], hi = mesh.points[0];
+        for (const TVect& p : mesh.points) {
+            lo = TVect{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = TVect{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        IsoData.PrepareBuff(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z);
+    }
+    std::vector<int> ids(mesh.points.size());
+    for (size_t i = 0; i < mesh.points.size(); ++i) ids[i] = IsoData.AddPoint(mesh.points[i], mesh.normals[i], true);
+    const auto id = [&](int v) { return ids[static_cast<size_t>(v)]; };
+    for (const auto& t : mesh.triangles) IsoData.AddTriangle(id(t[0]), id(t[1]), id(t[2]));
+    for (const auto& l : mesh.lines) IsoData.AddLine(id(l[0]), id(l[1]));
+    IsoData.isostyle = CavityStyleToIsoStyle(DrawScheme().CavityStyle);
+    IsoData.commoncolor = true;
+    IsoData.lightened = true;
+    IsoData.Enabled = true;
+    IsoData.FCavSurf = true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Isosurface meshes: points merged through a bucket grid, triangles and lines, added to the
 // scene as one surface figure under the scheme's (or the store's own) isosurface style.
+#include "foundation/surface_mesh.h"
 #include "render/display_scheme.h"
 
 #include <vector>
@@ -60,6 +61,8 @@ private:
 };
 
 TIsoStyle CavityStyleToIsoStyle(const TCavityStyle& cav);
+// A mesh (a cavity or STL surface) replaces the isosurface data, shown in the scheme's cavity style.
+void ShowSurfaceMesh(const TSurfaceMesh& mesh);
 
 extern TIsoData IsoData;
 // Meshes other windows show beside IsoData (not owned).

@@ -13,8 +13,8 @@ bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z) {
     const TVect c = MoveRotate(pos);
     z = c.z;
     if (c.z <= 1) return false;
-    vx = c.x * kamzx / c.z + xsred;
-    vy = c.y * kamzy / c.z + ysred;
+    vx = c.x * CurPicture().kamzx / c.z + xsred;
+    vy = c.y * CurPicture().kamzy / c.z + ysred;
     return true;
 }
 

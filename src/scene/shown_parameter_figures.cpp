@@ -148,7 +148,7 @@ void tshownvaries::Generate() {
             Append(Slot<TPutingFigure>(info, 2), q, fInstant);
             Append(Slot<TPutingFigure>(info, 3), q, fInstant);
             if (NeedLine(e, v.num2, v.num3)) Append(Slot<TPutingFigure>(info, 4), q, fInstant);
-            if (OptionsDrawPlanesForDihedrals) {
+            if (CurPicture().OptionsDrawPlanesForDihedrals) {
                 TVect p11, p12, p21, p22;
                 GetAngle2Planes(A1, A2, A3, A4, p11, p12, p21, p22);
                 ShownVectors.AddPlane(A2, A3, p11, p12, 0, true);
@@ -175,7 +175,7 @@ int tshownvaries::FindVariFromFigure(const TPutingFigure* figure) const {
 }
 
 bool tshownvaries::HavePlanesToDraw() const {
-    if (!OptionsDrawPlanesForDihedrals) return false;
+    if (!CurPicture().OptionsDrawPlanesForDihedrals) return false;
     for (int i = 0; i < fcount && i < static_cast<int>(fvaries.size()); ++i)
         if (fvaries[static_cast<std::size_t>(i)].variinfo.vari.typ == vtAngle2) return true;
     return false;

@@ -13,6 +13,7 @@
 #include "results/step_geometry.h"
 
 #include "TestData.h"
+#include "render/camera_lighting.h"
 
 #include <gtest/gtest.h>
 
@@ -315,7 +316,7 @@ TEST_F(ScanGraph, BomdEnergiesAgainstTimeAndADistanceLeaveTheMoleculeAlone) {
     EXPECT_FALSE(g.ViewBOMDGraph(0, 0, 3));
     // A distance along the trajectory, measured on copies.
     InitCurrentMolecule();
-    job.ApplyGeometry(job.Step(sec.firstgeometry), job.FCurOrient);
+    ApplyViewRequest(job.ApplyGeometry(job.Step(sec.firstgeometry), job.FCurOrient));
     const TVect before = atoms[0]->pos;
     TVariInfo r{};
     r.typ = vtRange;

@@ -178,8 +178,8 @@ TEST_F(TCubesFixture, KeptSurfacesUpToTheirLimit) {
 
 TEST_F(TCubesFixture, LegendIsAddedOnceAndRemoved) {
     TSurfPanelControls& c = tree->SurfCtl;
-    ImageWidth = 400;
-    ImageHeight = 300;
+    CurPicture().ImageWidth = 400;
+    CurPicture().ImageHeight = 300;
     int hooks = 0;
     tree->Hooks.LegendAdded = [&] { ++hooks; };
     Press(c.DrawMapButton, &TResultDataTree::DrawMapButtonClick);

@@ -151,8 +151,8 @@ TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
 namespace {
 
 void RenderNow() {
-    ImageWidth = 400;
-    ImageHeight = 300;
+    CurPicture().ImageWidth = 400;
+    CurPicture().ImageHeight = 300;
     InitShowPutingArrays();
     UpdateShownKoordinates();
     GenerateScene();

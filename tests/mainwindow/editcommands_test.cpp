@@ -284,11 +284,11 @@ TEST_F(EditCommandsTest, CopyAndPasteAFragmentThroughTheClipboard) {
     EXPECT_EQ(status, "");
     InsertFragmentActionExecute();
     auto place = click; // the click disarms itself
-    RotationPoint = TVect{100, 100, 100};
+    CurPicture().RotationPoint = TVect{100, 100, 100};
     place(-1, 10, 10);
     EXPECT_EQ(AtomsCount, 6);
     EXPECT_EQ(LastStep(), "Paste fragment");
-    EXPECT_NEAR(CoordsDist(RotationPoint, MidOfAll()), 0, 1e-12) << "the rotation point is the middle of all atoms";
+    EXPECT_NEAR(CoordsDist(CurPicture().RotationPoint, MidOfAll()), 0, 1e-12) << "the rotation point is the middle of all atoms";
     EXPECT_FALSE(EditState.FPastingFragment);
     EXPECT_FALSE(click);
 }

@@ -17,14 +17,14 @@ protected:
         qv::GetHeadlessNotifier().Clear();
         ClearObjects();
         SelectedObject = nullptr;
-        oldh = ImageHeight;
-        ImageHeight = 400;
+        oldh = CurPicture().ImageHeight;
+        CurPicture().ImageHeight = 400;
         font.SetHeight(-30);
     }
     void TearDown() override {
         ClearObjects();
         SelectedObject = nullptr;
-        ImageHeight = oldh;
+        CurPicture().ImageHeight = oldh;
         qv::GetHeadlessNotifier().quiet = false;
     }
     TPutingFigure* Place(TPlacingKind kind, int x1, int y1, int x2, int y2,

@@ -71,7 +71,7 @@ TEST(Connectivity, ZMatrixOrientationOfWater) {
 
 TEST(Connectivity, GroupTurnsAboutTheModelAxisWithAnUnturnedCamera) {
     LoadCurrent(kWater);
-    Kamera.rotmatrix = BlankMatrix();
+    CurPicture().Kamera.rotmatrix = BlankMatrix();
     const TVect before = atoms[1]->pos;
     RotateGroupByz(TVect{}, {1}, M_PI / 2);
     EXPECT_NEAR(atoms[1]->pos.z, before.z, 1e-12);

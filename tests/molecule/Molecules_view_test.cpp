@@ -11,8 +11,8 @@ using namespace curmoltest;
 namespace {
 struct ViewPictureSize {
     ViewPictureSize() {
-        ImageWidth = 800;
-        ImageHeight = 600;
+        CurPicture().ImageWidth = 800;
+        CurPicture().ImageHeight = 600;
         Scenebegx = 0;
         Scenelastx = 799;
         Scenebegy = 0;
@@ -31,7 +31,7 @@ TEST(ViewFit, MoleculeIsCentredAndInsideThePicture) {
     const TVPos c = CountVPos(MidOfAll());
     EXPECT_NEAR(c.vx, 400, 40);
     EXPECT_NEAR(c.vy, 300, 40);
-    EXPECT_NEAR(CoordsRange(RotationPoint, MidOfAll()), 0, 1e-9);
+    EXPECT_NEAR(CoordsRange(CurPicture().RotationPoint, MidOfAll()), 0, 1e-9);
     EXPECT_GT(MolSize, 5);
 }
 
@@ -40,8 +40,8 @@ TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
     LoadCurrent(moltest::Benzene(), true);
     TPosition p;
     NewKamPosForBestView(p);
-    const TPosition saved = Kamera;
-    Kamera = p;
+    const TPosition saved = CurPicture().Kamera;
+    CurPicture().Kamera = p;
     double zmin = 1e9, zmax = -1e9;
     for (int i = 0; i < AtomsCount; ++i) {
         const TVect v = MoveRotate(atoms[i]->pos);
@@ -49,7 +49,7 @@ TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
         zmax = std::max(zmax, v.z);
     }
     EXPECT_LT(zmax - zmin, 1e-6);
-    Kamera = saved;
+    CurPicture().Kamera = saved;
 }
 
 TEST(ViewFit, SingleAtomKeepsTheCameraAwayByItsRadiusPlusOne) {
@@ -66,12 +66,12 @@ TEST(ViewFit, SingleAtomKeepsTheCameraAwayByItsRadiusPlusOne) {
 
 TEST(ViewFit, IsometricViewUsesTheNarrowAngle) {
     ViewPictureSize size;
-    Isometry = true;
+    CurPicture().Isometry = true;
     InitKamera();
-    const double narrow = kamzx;
-    Isometry = false;
+    const double narrow = CurPicture().kamzx;
+    CurPicture().Isometry = false;
     InitKamera();
-    EXPECT_NEAR(narrow / kamzx, std::tan(40 / 57.29577951308232) / std::tan(0.5 / 57.29577951308232), 1e-6);
+    EXPECT_NEAR(narrow / CurPicture().kamzx, std::tan(40 / 57.29577951308232) / std::tan(0.5 / 57.29577951308232), 1e-6);
 }
 
 TEST(ViewFit, AtomsBehindTheCameraAreIgnored) {
@@ -80,8 +80,8 @@ TEST(ViewFit, AtomsBehindTheCameraAreIgnored) {
     EXPECT_FALSE(HasAtomsOutOfImage());
     InitKamera();
     AddAtom(MinVect(TVect{0, 0, 0}), 6);
-    Kamera.pos = TVect{};
-    Kamera.rotmatrix = BlankMatrix();
+    CurPicture().Kamera.pos = TVect{};
+    CurPicture().Kamera.rotmatrix = BlankMatrix();
     atoms[0]->pos = TVect{100, 0, -5}; // behind
     EXPECT_FALSE(HasAtomsOutOfImage());
     atoms[0]->pos = TVect{100, 0, 5}; // in front, far to the side

@@ -6,8 +6,11 @@
 
 #include "OrbitalsTestHelpers.h"
 #include "molecule/chem_data.h"
+#include "molecule/current_molecule.h"
 #include "orbitals/grid_operations.h"
 #include "orbitals/volume_grid.h"
+#include "results/job_data.h"
+#include "results/result_data.h"
 
 namespace {
 
@@ -240,4 +243,33 @@ TEST(GridArithmetic, DialogRulesAndSelections) {
     EXPECT_FALSE(two.secondenabled);
     two.OperationChanged(coave);
     EXPECT_TRUE(two.secondenabled);
+}
+
+// A job without atoms asks the view to step back; a grid job without atoms also centres it
+// on the grid.
+TEST(Grid, JobWithoutAtomsAsksTheViewToFrameItsGrid) {
+    InitCurrentMolecule();
+    TResultData data;
+    TJobData& cube = *data.NewJob();
+    cube.ftype = jtcube;
+    auto g = std::make_unique<TSurfGeometry>(&cube);
+    g->SetCubeCoords(1, 2, 3, 0.5, 0.5, 0.5, 5, 5, 5);
+    g->existing = true;
+    g->SourceCoords(0).Existing = true;
+    cube.fMainGeometry = std::move(g);
+    const TViewRequest r = cube.ApplyMainGeometry(0);
+    EXPECT_EQ(r.kind, TViewRequest::vrReset);
+    ASSERT_TRUE(r.hascenter);
+    EXPECT_NEAR(CoordsDist(r.center, TVect{2.25, 3.25, 4.25}), 0, 1e-12);
+
+    TJobData& plain = *data.NewJob();
+    TStepGeometry* step = plain.AddStep();
+    EXPECT_EQ(plain.ApplyGeometry(step, 0).kind, TViewRequest::vrKeep) << "no coordinates: nothing to show";
+    step->SourceCoords(0).Existing = true;
+    EXPECT_EQ(plain.ApplyGeometry(step, 0).kind, TViewRequest::vrStepBack);
+
+    plain.fatoms.Add(8);
+    step->SetSourceCoordsCount(0, 1);
+    EXPECT_EQ(plain.ApplyGeometry(step, 0).kind, TViewRequest::vrKeep);
+    EXPECT_EQ(AtomsCount, 1);
 }

@@ -8,6 +8,8 @@
 #include "render/stl_triangles.h"
 #include "results/mesh_data.h"
 #include "results/reader_settings.h"
+#include "results/step_geometry.h"
+#include "scene/isosurface_figures.h"
 
 namespace {
 
@@ -29,6 +31,29 @@ TEST(OffReaderTest, CubeOfQuadrilateralsWithIntegerCoordinates) {
     const TVect c = o.FVertices.GetVect(8);
     EXPECT_DOUBLE_EQ(c.x, 0);
     EXPECT_DOUBLE_EQ(c.y, 0.5);
+}
+
+// The quadrilaterals become fans around their centres, edged by their sides; shown, the mesh
+// fills the isosurface data in the cavity style.
+TEST(OffReaderTest, CubeShownAsACavitySurface) {
+    const auto data = ReadPath(Fixture("cube_int.off"));
+    ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    EXPECT_FALSE(g.StlMesh());
+    const auto mesh = g.CavityMesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->points.size(), 14u);
+    EXPECT_EQ(mesh->normals.size(), 14u);
+    EXPECT_EQ(mesh->triangles.size(), 24u);
+    EXPECT_EQ(mesh->lines.size(), 24u);
+    EXPECT_EQ(mesh->triangles[0][0], 8); // the fan starts at the first face's centre
+    ShowSurfaceMesh(*mesh);
+    EXPECT_EQ(IsoData.FCount, 14);
+    EXPECT_EQ(IsoData.FTrCount, 24);
+    EXPECT_EQ(IsoData.FLCount, 24);
+    EXPECT_TRUE(IsoData.Enabled && IsoData.FCavSurf);
+    EXPECT_EQ(IsoData.FTriangles[0].point1, 8);
+    IsoData.FullClear();
 }
 
 // Triangles without the keyword line get outward normals; their centre vertices take the face normal.

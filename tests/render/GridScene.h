@@ -42,8 +42,8 @@ inline void BuildGrid(int atoms, int width, int height, bool shadows, double fog
     InitShowPutingArrays();
     ResetGridScheme(shadows, fog);
     SetDrawScheme(&GridScheme());
-    ImageWidth = width;
-    ImageHeight = height;
+    CurPicture().ImageWidth = width;
+    CurPicture().ImageHeight = height;
     fullzbuffering = false;
     const tSurface surfs[3] = {Surface({0.35, 0.35, 0.35}, {0.3, 0.3, 0.3}, GrayColor(0.6), 8),
                                Surface({0.75, 0.08, 0.08}, {0.5, 0.05, 0.05}, GrayColor(0.6), 8),
@@ -80,9 +80,9 @@ inline void BuildGrid(int atoms, int width, int height, bool shadows, double fog
     }
     const double size = side * 1.5;
     FogMolSize = size;
-    Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.5), 0.3);
-    Kamera.pos = UnderRotateVect({0, 0, -2.2 * size}, Kamera.rotmatrix);
-    kamzx = kamzy = 1.6 * height;
+    CurPicture().Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.5), 0.3);
+    CurPicture().Kamera.pos = UnderRotateVect({0, 0, -2.2 * size}, CurPicture().Kamera.rotmatrix);
+    CurPicture().kamzx = CurPicture().kamzy = 1.6 * height;
     SetSceneOverlapping();
     UnitePuting();
 }

@@ -20,7 +20,7 @@ TEST(Lighting, AttitudeOfNormalsAgainstTheStartLight) {
     WatchLightAttitude(MinVect(light.direction), ns, ls, true);
     EXPECT_EQ(ns, 0);
     EXPECT_EQ(ls, 1);
-    AlwaysInShadow = true;
+    CurPicture().AlwaysInShadow = true;
     WatchLightAttitude(light.direction, ns, ls, true);
     EXPECT_EQ(ns, 0);
     EXPECT_EQ(ls, 1);
@@ -33,20 +33,20 @@ TEST(Lighting, HighlightThresholdAtTen) {
     EXPECT_NEAR(CountColor(s, 0.999, 0).red, std::exp(-9.99) * 1.2, 1e-15);
     // Turned away: ambient plus the residual specular exp(-shininess).
     s = Surface(GrayColor(0.5), GrayColor(0.5), GrayColor(0.5), 2);
-    SecondLightCounting = false;
+    CurPicture().SecondLightCounting = false;
     const fColor c = FindColor(s, MinVect(light.direction));
     EXPECT_NEAR(c.red, 0.5 * 0.7 + std::exp(-2.0) * 0.5 * 1.2, 1e-12);
 }
 
 TEST(Lighting, FogAndProjection) {
     LightsGuard g;
-    FoggingBegZ = 5;
-    FoggingOrig = 0.3;
-    FoggingKoef = 0.05;
+    CurPicture().FoggingBegZ = 5;
+    CurPicture().FoggingOrig = 0.3;
+    CurPicture().FoggingKoef = 0.05;
     EXPECT_EQ(GetFogging(4.999), 1);
     EXPECT_NEAR(GetFogging(1e6), 0.15, 1e-12);
-    Kamera.pos = {1, 2, 3};
-    Kamera.rotmatrix = BlankMatrix();
+    CurPicture().Kamera.pos = {1, 2, 3};
+    CurPicture().Kamera.rotmatrix = BlankMatrix();
     const TVPos p = CountVPos({1, 2, 3});
     EXPECT_EQ(p.vx, OffScreenCoord);
     EXPECT_EQ(p.vy, OffScreenCoord);
@@ -54,17 +54,42 @@ TEST(Lighting, FogAndProjection) {
 
 TEST(Lighting, SceneTurnsBackAroundTheRotationPoint) {
     LightsGuard g;
-    Kamera.pos = {0.3, -1, -12};
-    Kamera.rotmatrix = RotateMatrixByx(BlankMatrix(), 0.4);
-    RotationPoint = {1, 1, 1};
-    const TPosition before = Kamera;
+    CurPicture().Kamera.pos = {0.3, -1, -12};
+    CurPicture().Kamera.rotmatrix = RotateMatrixByx(BlankMatrix(), 0.4);
+    CurPicture().RotationPoint = {1, 1, 1};
+    const TPosition before = CurPicture().Kamera;
     const TVect r0 = RotPointToKamera();
     RotateSceneByy(0.7);
     const TVect r1 = RotPointToKamera();
     EXPECT_NEAR(r0.x, r1.x, 1e-9) << "the rotation point stays on the screen";
     EXPECT_NEAR(r0.y, r1.y, 1e-9);
     RotateSceneByy(-0.7);
-    EXPECT_NEAR(Kamera.pos.x, before.pos.x, 1e-9);
-    EXPECT_NEAR(Kamera.pos.z, before.pos.z, 1e-9);
-    EXPECT_NEAR(Kamera.rotmatrix.cz, before.rotmatrix.cz, 1e-12);
+    EXPECT_NEAR(CurPicture().Kamera.pos.x, before.pos.x, 1e-9);
+    EXPECT_NEAR(CurPicture().Kamera.pos.z, before.pos.z, 1e-9);
+    EXPECT_NEAR(CurPicture().Kamera.rotmatrix.cz, before.rotmatrix.cz, 1e-12);
+}
+
+TEST(Lighting, ViewRequestsMoveTheCameraAsAsked) {
+    struct Case {
+        TViewRequest request;
+        TVect rotation, position; // expected; the camera starts at (5, 0, 0) looking down z
+    };
+    const Case cases[] = {
+        {{TViewRequest::vrKeep, false, {}}, {7, 7, 7}, {5, 0, 0}},
+        {{TViewRequest::vrStepBack, false, {}}, {7, 7, 7}, {5, 0, -10}},
+        {{TViewRequest::vrReset, false, {}}, {5, 0, 0}, {5, 0, -10}},
+        {{TViewRequest::vrReset, true, {1, 2, 3}}, {1, 2, 3}, {1, 2, -7}},
+    };
+    const TPosition savedcamera = CurPicture().Kamera;
+    const TVect savedrotation = CurPicture().RotationPoint;
+    for (const Case& c : cases) {
+        CurPicture().Kamera.rotmatrix = BlankMatrix();
+        CurPicture().Kamera.pos = {5, 0, 0};
+        CurPicture().RotationPoint = {7, 7, 7};
+        ApplyViewRequest(c.request);
+        EXPECT_NEAR(CoordsDist(CurPicture().RotationPoint, c.rotation), 0, 1e-12) << int(c.request.kind);
+        EXPECT_NEAR(CoordsDist(CurPicture().Kamera.pos, c.position), 0, 1e-12) << int(c.request.kind);
+    }
+    CurPicture().Kamera = savedcamera;
+    CurPicture().RotationPoint = savedrotation;
 }

@@ -26,11 +26,11 @@ void EmptyScene(int w, int h) {
     ClearScene();
     InitShowPutingArrays();
     SetDrawScheme(&PlainScheme());
-    ImageWidth = w;
-    ImageHeight = h;
-    Kamera.pos = {0, 0, -20};
-    Kamera.rotmatrix = BlankMatrix();
-    kamzx = kamzy = h;
+    CurPicture().ImageWidth = w;
+    CurPicture().ImageHeight = h;
+    CurPicture().Kamera.pos = {0, 0, -20};
+    CurPicture().Kamera.rotmatrix = BlankMatrix();
+    CurPicture().kamzx = CurPicture().kamzy = h;
     fullzbuffering = false;
     sceneoverlapping = false;
     CollectUserObjects = nullptr;
@@ -130,7 +130,7 @@ TEST(FramePipeline, SortingKeepsIsoSurfaceLastAndTransparentSpheresAfterOpaque) 
 
 TEST(FramePipeline, ManyFiguresSwitchToDepthTesting) {
     EmptyScene(300, 300);
-    Kamera.pos = {0, 0, -60};
+    CurPicture().Kamera.pos = {0, 0, -60};
     for (int i = 0; i < 10001; ++i)
         AddSimpleSphereToFigures((i % 100) * 0.4 - 20, (i / 100) * 0.4 - 20, (i % 7) * 0.1, 0.15, 1, GraySurface(), false);
     DrawImageScene(true);
@@ -207,12 +207,12 @@ TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
     for (const Case c : {Case{1, 0.9}, Case{16, 0.018}}) {
         s.FogKoef = c.fog;
         SetCurLight();
-        EXPECT_TRUE(Fogging);
-        EXPECT_NEAR(FoggingOrig, c.orig, 1e-12);
+        EXPECT_TRUE(CurPicture().Fogging);
+        EXPECT_NEAR(CurPicture().FoggingOrig, c.orig, 1e-12);
     }
     s.FogKoef = 0;
     SetCurLight();
-    EXPECT_FALSE(Fogging);
+    EXPECT_FALSE(CurPicture().Fogging);
     s.enablelighting = false;
     SetCurLight();
     EXPECT_NEAR(light.ambient.red, 1.0, 1e-12) << "diffuse folded into ambient";
@@ -220,7 +220,7 @@ TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
     s.enablelighting = true;
     TSphereMap m;
     GetSphereMapWithScheme(GraySurface(), nullptr, true, m, false);
-    EXPECT_FALSE(AlwaysInShadow);
+    EXPECT_FALSE(CurPicture().AlwaysInShadow);
 }
 
 TEST(FramePipeline, NewAtomPositionOnAnEmptyScene) {
@@ -231,9 +231,9 @@ TEST(FramePipeline, NewAtomPositionOnAnEmptyScene) {
     EXPECT_EQ(p.z, 10);
     EXPECT_NEAR(p.vx, 59.5, 1);
     EXPECT_NEAR(p.vy, 39.5, 1);
-    Isometry = true;
+    CurPicture().Isometry = true;
     EXPECT_EQ(FindBestNewPos(false, {}).z, 1000);
-    Isometry = false;
+    CurPicture().Isometry = false;
 }
 
 TEST(FramePipeline, LensStaysInsideTheWindowWithAContrastingFrame) {

@@ -19,10 +19,10 @@ constexpr IntColor Back = 0x000000;
 void PrimFrame(int w = 64, int h = 64, bool z = true) {
     ResetRendererLights();
     ShadowBuffering = false;
-    Fogging = false;
+    CurPicture().Fogging = false;
     SceneIsMonochrome = false;
     PrepareFullBitmap(w, h, Back, z, true, true, false);
-    kamzx = kamzy = 100;
+    CurPicture().kamzx = CurPicture().kamzy = 100;
 }
 
 int CountNot(IntColor c) {
@@ -67,7 +67,7 @@ TEST(Spheres, MapMatchesTheExactSphere) {
     map.fill(0);
     GetSphereMap(s, nullptr, map);
     EXPECT_EQ(Scenelastx, 119) << "map rendering restores the window";
-    EXPECT_EQ(kamzx, 100);
+    EXPECT_EQ(CurPicture().kamzx, 100);
     PutSphereMap(40, 60, 10, 30, 30, 1, map, map, false);
     PutCountedCool3dSphere(90, 60, 10, 25, 25, 2, s, false);
     // Compare inner pixels at the same relative place.
@@ -100,10 +100,10 @@ TEST(Spheres, SecondEqualSphereWinsAndRimBlends) {
 
 TEST(Spheres, FogOnlyOnTheMapPath) {
     PrimFrame(64, 64, false);
-    Fogging = true;
-    FoggingBegZ = 1;
-    FoggingKoef = 10;
-    FoggingOrig = 0.5;
+    CurPicture().Fogging = true;
+    CurPicture().FoggingBegZ = 1;
+    CurPicture().FoggingKoef = 10;
+    CurPicture().FoggingOrig = 0.5;
     const TSphereMap m = MapOf(0xFFFFFF);
     PutSphereMap(20, 20, 50, 8, 8, 1, m, m, false);
     EXPECT_LT(Rows[20][20] & 0xFF, 0xFFu);

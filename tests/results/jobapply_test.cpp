@@ -6,6 +6,7 @@
 #include "readers/gaussian_reader.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "render/camera_lighting.h"
 
 TEST(JobApply, PosFracMapsIntoTheUnitInterval) {
     EXPECT_DOUBLE_EQ(PosFrac(-0.25), 0.75);
@@ -25,7 +26,7 @@ TEST(JobApply, RealOptimisationStepsAndModes) {
     ASSERT_GE(data.fjobscount, 1);
     TJobData& job = *data.Job(0);
     // Orientation 3 is never stored: the first stored one is shown.
-    job.ApplyMainGeometry(3);
+    ApplyViewRequest(job.ApplyMainGeometry(3));
     ASSERT_EQ(AtomsCount, job.fatoms.fcount);
     EXPECT_TRUE(job.AtomsAlreadySet());
     EXPECT_GT(BondsCount, 0);
@@ -61,6 +62,6 @@ TEST(JobApply, ZeroFrequencyCountsAndEmptyGeometry) {
     InitCurrentMolecule();
     AddAtom(0, 0, 0, 6);
     TStepGeometry* step = job->AddStep();
-    job->ApplyGeometry(step, 0);
+    ApplyViewRequest(job->ApplyGeometry(step, 0));
     EXPECT_EQ(AtomsCount, 0);
 }

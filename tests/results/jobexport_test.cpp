@@ -15,6 +15,7 @@
 #include "results/main_geometry.h"
 #include "results/result_records.h"
 #include "results/step_geometry.h"
+#include "render/camera_lighting.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST(JobExport, ShowingADeferredJobReadsIt) {
     TJobData* job = data.NewJob();
     job->FNotReadYet = true;
     job->FReadStreamLinesCount = 2;
-    job->ApplyMainGeometry(0);
+    ApplyViewRequest(job->ApplyMainGeometry(0));
     EXPECT_FALSE(job->FNotReadYet);
     ASSERT_EQ(AtomsCount, 2);
     EXPECT_EQ(atoms[1]->typ, 7);

@@ -73,8 +73,8 @@ inline bool ApplySchemeByName(const std::string& name) {
 
 // A picture of the current molecule in the current scheme, fitted to width x height.
 inline void RenderCurrent(int width, int height) {
-    ImageWidth = width;
-    ImageHeight = height;
+    CurPicture().ImageWidth = width;
+    CurPicture().ImageHeight = height;
     InitShowPutingArrays();
     UpdateShownKoordinates();
     GenerateScene();

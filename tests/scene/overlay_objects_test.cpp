@@ -12,12 +12,12 @@
 namespace {
 std::pair<int, int> P(TPoint p) { return {p.x, p.y}; }
 void View(int w = 200, int h = 200) {
-    ImageWidth = w;
-    ImageHeight = h;
+    CurPicture().ImageWidth = w;
+    CurPicture().ImageHeight = h;
     PrepareFullBitmap(w, h, 0xFFFFFF, false, true, false, false);
-    Kamera.pos = {0, 0, -10};
-    Kamera.rotmatrix = BlankMatrix();
-    kamzx = kamzy = 100;
+    CurPicture().Kamera.pos = {0, 0, -10};
+    CurPicture().Kamera.rotmatrix = BlankMatrix();
+    CurPicture().kamzx = CurPicture().kamzy = 100;
     SelectedObject = nullptr;
 }
 } // namespace
@@ -97,10 +97,10 @@ TEST(OverlayLabels, HitTestBorderAndDistanceLabelOffset) {
     ASSERT_TRUE(d.Visible);
     const TPoint at = d.fpos;
     d.AddToPos(0, 0, 7, -3);
-    Kamera.pos = {0, 0, 5}; // anchor behind the camera
+    CurPicture().Kamera.pos = {0, 0, 5}; // anchor behind the camera
     d.WatchPos(true);
     EXPECT_FALSE(d.Visible);
-    Kamera.pos = {0, 0, -10};
+    CurPicture().Kamera.pos = {0, 0, -10};
     d.WatchPos(true);
     EXPECT_TRUE(d.Visible);
     EXPECT_EQ(P(d.fpos), P(TPoint{at.x + 7, at.y - 3})) << "the dragged offset is kept";

@@ -53,13 +53,13 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     // A dihedral with its outer atoms on the axis still builds.
     ShownVaries.Clear();
     ShownVaries.AddVariWithText(Vari(vtAngle2, 3, 0, 10, 11), "my text");
-    OptionsDrawPlanesForDihedrals = true;
+    CurPicture().OptionsDrawPlanesForDihedrals = true;
     Build();
     EXPECT_EQ(ShownVectors.FPlanesCount, 2);
     EXPECT_TRUE(ShownVaries.HavePlanesToDraw());
     Build();
     EXPECT_EQ(ShownVectors.FPlanesCount, 2) << "parameter planes are made anew";
-    OptionsDrawPlanesForDihedrals = false;
+    CurPicture().OptionsDrawPlanesForDihedrals = false;
     bool found = false;
     for (int i = 0; i < numberofputingpointers; ++i)
         if (auto* l = dynamic_cast<TArcLabel*>(PutingPointers[i])) found = l->fText == "my text";

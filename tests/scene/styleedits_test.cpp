@@ -231,9 +231,9 @@ TEST_F(StyleEdits, CameraFromTwoVectors) {
     EXPECT_NEAR(b.y, 1, 1e-6);
     EXPECT_THROW(CameraMatrixFromVectors({0, 0, 0}, {0, 1, 0}, 1), EQuorvantaError);
     EXPECT_THROW(CameraMatrixFromVectors({0, 0, 2}, {0, 0, -3}, 1), EQuorvantaError);
-    const TPosition before = Kamera;
+    const TPosition before = CurPicture().Kamera;
     const TVect p = AutoCameraPosition(m);
-    EXPECT_NEAR(Kamera.pos.x, before.pos.x, 1e-12) << "the camera is left as it was";
+    EXPECT_NEAR(CurPicture().Kamera.pos.x, before.pos.x, 1e-12) << "the camera is left as it was";
     EXPECT_GT(std::fabs(p.z), 0);
     InitCurrentMolecule();
     const TVect none = AutoCameraPosition(m);

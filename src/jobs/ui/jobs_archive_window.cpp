@@ -364,12 +364,12 @@ void Tjobsbaseform::UpdateComponents() {
             ClearMolecule();
         {
             // The view fits the molecule into the preview, not into the main picture.
-            const int ow = ImageWidth, oh = ImageHeight;
-            ImageWidth = std::max(MolImg->width(), 1);
-            ImageHeight = std::max(MolImg->height(), 1);
+            const int ow = CurPicture().ImageWidth, oh = CurPicture().ImageHeight;
+            CurPicture().ImageWidth = std::max(MolImg->width(), 1);
+            CurPicture().ImageHeight = std::max(MolImg->height(), 1);
             UpdateShownKoordinates();
-            ImageWidth = ow;
-            ImageHeight = oh;
+            CurPicture().ImageWidth = ow;
+            CurPicture().ImageHeight = oh;
         }
         DrawPreview();
         break;

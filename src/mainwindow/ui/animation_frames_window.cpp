@@ -82,7 +82,7 @@ TAnimShotsForm::TAnimShotsForm(QWidget* parent) : QDialog(parent), FAnimation(An
     connect(RemButton, &QPushButton::clicked, this, [this] { FAnimation.UpdateCurShot(); });
     connect(RemPicButton, &QPushButton::clicked, this, [this] {
         if (FAnimation.FShotsCount <= 0) return;
-        DrawSceneOnBitmap(ImageWidth, ImageHeight, true, false, true);
+        DrawSceneOnBitmap(CurPicture().ImageWidth, CurPicture().ImageHeight, true, false, true);
         FAnimation.Shot(FAnimation.FCurShot).FBitmap = std::make_unique<TBitmap32>(SceneBitmap);
     });
     connect(AddShotButton, &QPushButton::clicked, this, [this] {

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 QString CameraPositionCaption() {
-    return QString::fromStdString("(" + FloatToStr(Kamera.pos.x) + ";" + FloatToStr(Kamera.pos.y) + ";" +
-                                  FloatToStr(Kamera.pos.z) + ")");
+    return QString::fromStdString("(" + FloatToStr(CurPicture().Kamera.pos.x) + ";" + FloatToStr(CurPicture().Kamera.pos.y) + ";" +
+                                  FloatToStr(CurPicture().Kamera.pos.z) + ")");
 }
 
 TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(form) {

@@ -46,9 +46,9 @@ QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cas
 
 // The previewed fragment drawn by the main renderer into an image of the preview's size.
 QImage RenderPreview(int w, int h) {
-    const int ow = ImageWidth, oh = ImageHeight;
-    ImageWidth = w;
-    ImageHeight = h;
+    const int ow = CurPicture().ImageWidth, oh = CurPicture().ImageHeight;
+    CurPicture().ImageWidth = w;
+    CurPicture().ImageHeight = h;
     QImage img;
     try {
         MwGenerateScene();
@@ -62,8 +62,8 @@ QImage RenderPreview(int w, int h) {
     } catch (const std::exception&) {
         img = QImage();
     }
-    ImageWidth = ow;
-    ImageHeight = oh;
+    CurPicture().ImageWidth = ow;
+    CurPicture().ImageHeight = oh;
     return img;
 }
 

@@ -348,8 +348,8 @@ void TMainForm::BuildMenus() {
     connect(AddAction(tools, "Preferences1", "Preferences"), &QAction::triggered, this, [this] {
         OptionsForm()->EditOptions();
         SetCurCoordFormat(Options.DefaultCoordFormat);
-        optionsvycoef = static_cast<double>(Options.VyKoef);
-        OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
+        CurPicture().optionsvycoef = static_cast<double>(Options.VyKoef);
+        CurPicture().OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     });
     FShell->BuildToolsItems(tools);
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
@@ -439,9 +439,9 @@ void TMainForm::BuildViews() {
     FConspect->hide();
     connect(FPicture, &TPictureWidget::Resized, this, [this] {
         // The camera distance follows the picture height, so the molecule keeps its share of the picture.
-        ImageWidth = FPicture->width();
-        ImageHeight = FPicture->height();
-        SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+        CurPicture().ImageWidth = FPicture->width();
+        CurPicture().ImageHeight = FPicture->height();
+        SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
         Core.OrderDrawing(true);
     });
     lay->addWidget(FImageSplitter, 1);
@@ -582,9 +582,9 @@ void TMainForm::RenderAndShow(bool recount2d) {
     CancelDrawFine();
     EndScenePreview();
     const int w = FPicture->width(), h = FPicture->height();
-    if (ImageWidth != w || ImageHeight != h) {
-        ImageWidth = w;
-        ImageHeight = h;
+    if (CurPicture().ImageWidth != w || CurPicture().ImageHeight != h) {
+        CurPicture().ImageWidth = w;
+        CurPicture().ImageHeight = h;
     }
     const std::uint32_t drawstart = qv::GetTickCount();
     try {
@@ -599,8 +599,8 @@ void TMainForm::RenderAndShow(bool recount2d) {
 }
 
 void TMainForm::DrawBestPicture() {
-    if (ImageWidth <= 0 || ImageHeight <= 0) return;
-    DrawSceneOnBitmap(ImageWidth, ImageHeight, true, false, false);
+    if (CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) return;
+    DrawSceneOnBitmap(CurPicture().ImageWidth, CurPicture().ImageHeight, true, false, false);
     FPicture->PresentFrame(true);
     PrepareShown();
 }
@@ -887,8 +887,8 @@ void TMainForm::SaveImage() {
     d->formheight = FPicture->height();
     d->Execute();
     // The exports used the scene bitmap: the window's picture is drawn again.
-    ImageWidth = FPicture->width();
-    ImageHeight = FPicture->height();
+    CurPicture().ImageWidth = FPicture->width();
+    CurPicture().ImageHeight = FPicture->height();
     Core.DrawOnImage(true);
 }
 
@@ -902,15 +902,15 @@ void TMainForm::WatchWindowsPosition() {
 
 void TMainForm::FinishCreate(const TCommandLine& cl) {
     for (const auto& w : Core.LoadStartupData()) std::fprintf(stderr, "Quorvanta: %s\n", w.c_str());
-    optionsvycoef = static_cast<double>(Options.VyKoef == 0 ? 1 : Options.VyKoef);
-    OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
+    CurPicture().optionsvycoef = static_cast<double>(Options.VyKoef == 0 ? 1 : Options.VyKoef);
+    CurPicture().OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     if (!isVisible()) WatchWindowsPosition();
     DoUpdateCaption();
     UpdateShownKoordinates();
-    ImageWidth = FPicture->width();
-    ImageHeight = FPicture->height();
-    Isometry = !Options.DefaultPerspective;
-    SetAngleOfView(Isometry ? ViewAngles[1] : ViewAngles[0]);
+    CurPicture().ImageWidth = FPicture->width();
+    CurPicture().ImageHeight = FPicture->height();
+    CurPicture().Isometry = !Options.DefaultPerspective;
+    SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
     MwGenerateScene();
     Core.OrderDrawing(true);
     Core.SetPossibleModes(true, false, false, true);

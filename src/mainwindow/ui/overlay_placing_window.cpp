@@ -117,7 +117,7 @@ void TOverlayPlacingUi::EditObjectContent(TPutingFigure* obj) {
     if (!obj) return;
     if (auto* label = dynamic_cast<TPutingLabel*>(obj)) {
         std::string text = label->fText;
-        FEditPlace.topleft = QPoint(label->fpos.x, ImageHeight - 1 - label->fpos.y);
+        FEditPlace.topleft = QPoint(label->fpos.x, CurPicture().ImageHeight - 1 - label->fpos.y);
         FEditPlace.width = label->fwidth;
         FEditPlace.font = label->ffont;
         if (EditLabelText && EditLabelText(text)) {

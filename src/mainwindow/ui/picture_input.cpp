@@ -133,8 +133,8 @@ void TPictureInput::InstallLoopTargets() {
         if (!Drag.DoMove(v, Loop.FSpecMoving)) MoveKamera(v);
     };
     t.ZoomKamera = [](double f) {
-        kamzx *= f;
-        kamzy = optionsvycoef * kamzx;
+        CurPicture().kamzx *= f;
+        CurPicture().kamzy = CurPicture().optionsvycoef * CurPicture().kamzx;
     };
     t.MovingAtomPos = [this] { return Drag.Watchmovingatompos(); };
     t.MoveMovingAtom = [this](double dx, double dy, double dz) { Drag.MoveMovingAtom(dx, dy, dz); };
@@ -241,7 +241,7 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
     Clicks.Press(PictureNowMs());
     OnMouseMove = nullptr;
     OnMouseUp = nullptr;
-    const int ry = ImageHeight - y - 1;
+    const int ry = CurPicture().ImageHeight - y - 1;
     if (SelectAnObject(x, ry)) {
         FForm->Core.DrawOnImage(false);
         if (SelectedObject) {
@@ -318,7 +318,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
         }
         int num = -1;
         bool isbond = false;
-        const bool there = FClickedFigureNum >= 0 && FindAFigure(x, ImageHeight - y - 1, num, isbond);
+        const bool there = FClickedFigureNum >= 0 && FindAFigure(x, CurPicture().ImageHeight - y - 1, num, isbond);
         if (there && num == FClickedFigureNum && isbond == FBondClicked && Clicks.RightDoubleClick(num, now) &&
             !FNoDeselection && EditFigureStyle)
             EditFigureStyle(num, isbond);
@@ -348,7 +348,7 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
     if (Clicks.NoteQuickClick(now, FClickedFigureNum != -1)) FAtomSeqNumberClickMode = false;
     int num = -1;
     bool isbond = false;
-    if (quick && FClickedFigureNum != -1 && FindAFigure(x, ImageHeight - y - 1, num, isbond) &&
+    if (quick && FClickedFigureNum != -1 && FindAFigure(x, CurPicture().ImageHeight - y - 1, num, isbond) &&
         num == FClickedFigureNum && isbond == FBondClicked) {
         const bool dbl = Clicks.FigureClicked(num, isbond, now);
         if (MainPictureClickHook) {
@@ -499,7 +499,7 @@ void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers
     DrawImageScene(false);
     TPen pen;
     if (DrawScheme().backcolor == 0) pen.color = 0xFFFFFF;
-    const int h = ImageHeight;
+    const int h = CurPicture().ImageHeight;
     PutAnyRect(BegFrameSelectX, h - BegFrameSelectY - 1, x, h - y - 1, &pen);
     FPicture->PresentFrame(true);
 }
@@ -535,9 +535,9 @@ void TPictureInput::FormKeyDown(int key, Qt::KeyboardModifiers m) {
     const int digit = CameraSlotDigitFromQt(key, m);
     if (digit >= 0 && TCameraSlots::SlotKey(digit)) {
         if (m.testFlag(Qt::ControlModifier)) {
-            SetStatus(FKameras.Store(digit, Kamera));
+            SetStatus(FKameras.Store(digit, CurPicture().Kamera));
         } else {
-            const std::string s = FKameras.Restore(digit, Kamera);
+            const std::string s = FKameras.Restore(digit, CurPicture().Kamera);
             if (!s.empty()) {
                 OrderDrawing();
                 SetStatus(s);

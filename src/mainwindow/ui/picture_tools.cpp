@@ -143,7 +143,7 @@ void TPictureInput::EditModeactionExecute() {
 void TPictureInput::ScaleToFit() {
     TVect v;
     if (!ScaleToFitShift(v)) return;
-    Loop.AnimateMove(Kamera, v, CenterFlightTime(v), [this] {
+    Loop.AnimateMove(CurPicture().Kamera, v, CenterFlightTime(v), [this] {
         DrawOnImage();
         QApplication::processEvents();
     });
@@ -158,8 +158,8 @@ void TPictureInput::BestView() {
     try {
         TPosition target;
         NewKamPosForBestView(target);
-        const double time = BestViewFlightTime(Kamera, target);
-        Loop.AnimateMoveRotation(Kamera, target, MidOfAll(), time, [this] {
+        const double time = BestViewFlightTime(CurPicture().Kamera, target);
+        Loop.AnimateMoveRotation(CurPicture().Kamera, target, MidOfAll(), time, [this] {
             DrawOnImage();
             QApplication::processEvents();
         });
@@ -172,7 +172,7 @@ void TPictureInput::SetRotCenter() { SetRotationCenter(); }
 
 void TPictureInput::CopyCameraPosition() {
     std::string text;
-    for (const std::string& l : PositionToText(Kamera)) text += l + "\n";
+    for (const std::string& l : PositionToText(CurPicture().Kamera)) text += l + "\n";
     qv::GetClipboard().SetText(text);
     SetStatus("Camera position remembered");
 }
@@ -184,26 +184,26 @@ void TPictureInput::PasteCameraPosition() {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         lines.push_back(l);
     }
-    TPosition p = Kamera;
+    TPosition p = CurPicture().Kamera;
     try {
         TextToPosition(lines, p);
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return;
     }
-    Kamera = p;
+    CurPicture().Kamera = p;
     OrderDrawing();
     SetStatus("Camera position restored");
 }
 
 void TPictureInput::SetIsometry(bool isometry) {
     const bool changed = isometry ? SwitchToIsometry() : SwitchToPerspective();
-    if (FIsomButton) FIsomButton->setChecked(Isometry);
-    if (FPerspButton) FPerspButton->setChecked(!Isometry);
-    if (QAction* a = PictureAction("IsomItem")) a->setChecked(Isometry);
-    if (QAction* a = PictureAction("PerspItem")) a->setChecked(!Isometry);
+    if (FIsomButton) FIsomButton->setChecked(CurPicture().Isometry);
+    if (FPerspButton) FPerspButton->setChecked(!CurPicture().Isometry);
+    if (QAction* a = PictureAction("IsomItem")) a->setChecked(CurPicture().Isometry);
+    if (QAction* a = PictureAction("PerspItem")) a->setChecked(!CurPicture().Isometry);
     for (TMotionButton b : {moveforwardbutton, movebackbutton})
-        if (FMotionButtons[b]) FMotionButtons[b]->setEnabled(!Isometry);
+        if (FMotionButtons[b]) FMotionButtons[b]->setEnabled(!CurPicture().Isometry);
     if (changed) OrderDrawing();
 }
 
@@ -347,6 +347,6 @@ void TPictureInput::BuildMenuItems() {
             OrderDrawing();
         });
     }
-    if (FPerspButton) FPerspButton->setChecked(!Isometry);
-    if (FIsomButton) FIsomButton->setChecked(Isometry);
+    if (FPerspButton) FPerspButton->setChecked(!CurPicture().Isometry);
+    if (FIsomButton) FIsomButton->setChecked(CurPicture().Isometry);
 }

@@ -94,14 +94,14 @@ void TSaveAnimationForm::WidthEditChange() {
     bool ok = false;
     const int w = WidthEdit->text().trimmed().toInt(&ok);
     if (!ok) return;
-    HeightEdit->setText(QString::number(AnimProportionalHeight(w, ImageWidth, ImageHeight)));
+    HeightEdit->setText(QString::number(AnimProportionalHeight(w, CurPicture().ImageWidth, CurPicture().ImageHeight)));
 }
 
 bool TSaveAnimationForm::SaveAnimation(TAnimation& animation) {
     FAnimation = &animation;
     FRes = false;
-    WidthEdit->setText(QString::number(ImageWidth));
-    HeightEdit->setText(QString::number(ImageHeight));
+    WidthEdit->setText(QString::number(CurPicture().ImageWidth));
+    HeightEdit->setText(QString::number(CurPicture().ImageHeight));
     ListBox1Click();
     exec();
     FAnimation = nullptr;
@@ -111,7 +111,7 @@ bool TSaveAnimationForm::SaveAnimation(TAnimation& animation) {
 bool TSaveAnimationForm::ReadSize(int& w, int& h, int& interval) const {
     bool okw = false, okh = false, oki = false;
     w = WidthEdit->text().trimmed().toInt(&okw);
-    h = ProportCheck->isChecked() ? AnimProportionalHeight(w, ImageWidth, ImageHeight) : HeightEdit->text().trimmed().toInt(&okh);
+    h = ProportCheck->isChecked() ? AnimProportionalHeight(w, CurPicture().ImageWidth, CurPicture().ImageHeight) : HeightEdit->text().trimmed().toInt(&okh);
     if (ProportCheck->isChecked()) okh = true;
     interval = FrameIntervalEdit->text().trimmed().toInt(&oki);
     if (!okw || !okh || w <= 0 || h <= 0) {

@@ -13,6 +13,7 @@
 #include "foundation/safe_save.h"
 #include "render/picture_files.h"
 #include "render/gif_writer.h"
+#include "render/camera_lighting.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -152,7 +153,7 @@ bool TSavepicturedialog::SaveAll(const std::string& filename) {
     const std::vector<std::string> names = TargetNames(filename);
     for (int j = 0; j < ResultData->fjobscount; ++j) {
         ResultData->Job(j)->FinishLoad();
-        ResultData->Job(j)->ApplyMainGeometry(0);
+        ApplyViewRequest(ResultData->Job(j)->ApplyMainGeometry(0));
         GenerateScene();
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }

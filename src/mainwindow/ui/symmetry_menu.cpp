@@ -97,7 +97,7 @@ void ApplyGroup(int tag) {
     mol->MoveRotateCoords(translation);
     mol->ApplyPointGroup(group, nums);
     ApplyMolData(*mol);
-    RotationPoint = MidOfAll();
+    CurPicture().RotationPoint = MidOfAll();
     UpdateShownKoordinates();
     FLastAppliedPointGroup = true;
     FLastPointGroupName = group.FName;

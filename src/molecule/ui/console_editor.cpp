@@ -60,7 +60,7 @@ bool Tfrmzmateditor::ApplyText() {
     if (MarkVariesTemporaryHook) MarkVariesTemporaryHook();
     if (AtomsCount > 0) {
         FitViewToMolecule();
-        RotationPoint = MidOfAll();
+        CurPicture().RotationPoint = MidOfAll();
     }
     if (UpdatePic) UpdatePic();
     return true;

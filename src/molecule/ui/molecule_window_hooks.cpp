@@ -59,7 +59,7 @@ void FinishScenePreview(const void* owner) {
 void TurnScenePreview(int dx, int dy, int height) {
     const double h = std::max(1, height);
     if (dx != 0) RotateKameraByy(std::atan(dx / h) * 10);
-    if (dy != 0) RotateKameraByx(std::atan(dy / h) * 10 * optionsvycoef);
+    if (dy != 0) RotateKameraByx(std::atan(dy / h) * 10 * CurPicture().optionsvycoef);
 }
 
 void SetMainStatus(const std::string& text) {

@@ -291,7 +291,7 @@ void TKamPosForm::Proceed() {
 bool TKamPosForm::GetRotMatrix() {
     return styleforms::Showing([this] {
         using coloratomsform_detail::Row;
-        FGotRotMatrix = CameraMatrixFromVectors(Row(OrientGrid, 0), Row(OrientGrid, 1), optionsvycoef);
+        FGotRotMatrix = CameraMatrixFromVectors(Row(OrientGrid, 0), Row(OrientGrid, 1), CurPicture().optionsvycoef);
     });
 }
 

@@ -52,7 +52,7 @@ protected:
     }
     QPoint AtomPoint(int a) const {
         const TVPos p = CountVPos(atoms[a]->pos);
-        return QPoint(int(std::lround(p.vx)), ImageHeight - 1 - int(std::lround(p.vy)));
+        return QPoint(int(std::lround(p.vx)), CurPicture().ImageHeight - 1 - int(std::lround(p.vy)));
     }
     void Send(QEvent::Type type, QPoint p, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(p), pic->mapToGlobal(QPointF(p)), Qt::LeftButton, held, Qt::NoModifier);

@@ -309,7 +309,7 @@ TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     // The head is at the release point.
     EXPECT_EQ(p->fpos1.x, 80);
     EXPECT_EQ(p->fpos2.x, 20);
-    EXPECT_EQ(p->fpos2.y, ImageHeight - 31);
+    EXPECT_EQ(p->fpos2.y, CurPicture().ImageHeight - 31);
     EXPECT_EQ(SelectedObject, p);
     // Delete removes the selected object and still records "Delete".
     Trigger("delaction");
@@ -378,11 +378,11 @@ namespace {
 TEST_F(EditCommandsUiTest, FragmentPreviewDrawsTheCurrentMoleculeAtThePreviewSize) {
     Open(water);
     ASSERT_TRUE(ScenePreviewRender);
-    const int w = ImageWidth, h = ImageHeight;
+    const int w = CurPicture().ImageWidth, h = CurPicture().ImageHeight;
     QImage img = ScenePreviewRender(120, 90);
     ASSERT_EQ(img.size(), QSize(120, 90));
-    EXPECT_EQ(ImageWidth, w);
-    EXPECT_EQ(ImageHeight, h);
+    EXPECT_EQ(CurPicture().ImageWidth, w);
+    EXPECT_EQ(CurPicture().ImageHeight, h);
     // Something besides the background was drawn.
     const QRgb bg = img.pixel(0, 0);
     int other = 0;

@@ -48,8 +48,8 @@ std::uint64_t PixelHash() {
 std::uint64_t Frame(int threads) {
     const int saved = RenderThreads();
     SetRenderThreads(threads);
-    ImageWidth = 640;
-    ImageHeight = 480;
+    CurPicture().ImageWidth = 640;
+    CurPicture().ImageHeight = 480;
     InitShowPutingArrays();
     UpdateShownKoordinates();
     FitViewToMolecule();

@@ -54,7 +54,7 @@ TEST(InteractionScreens, RotateSelectMeasure) {
     };
     auto atompoint = [](int a) {
         const TVPos p = CountVPos(atoms[a]->pos);
-        return QPoint(int(std::lround(p.vx)), ImageHeight - 1 - int(std::lround(p.vy)));
+        return QPoint(int(std::lround(p.vx)), CurPicture().ImageHeight - 1 - int(std::lround(p.vy)));
     };
     auto save = [&](const char* name) {
         Pause(200);

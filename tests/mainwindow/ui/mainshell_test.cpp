@@ -296,7 +296,7 @@ TEST_F(MainShellTest, DeveloperPanelSpeedButtons) {
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->widget()->width(), 231);
 
-    Kamera.pos = TVect{1.5, -2, 0.25};
+    CurPicture().Kamera.pos = TVect{1.5, -2, 0.25};
     panel->Button("watchkampos")->click();
     EXPECT_EQ(form->windowTitle(), "(1.5;-2;0.25)");
 

@@ -52,14 +52,14 @@ inline void BuildEthanolScene(int width, int height, bool paintedlabel = false) 
     ClearScene();
     InitShowPutingArrays();
     SetDrawScheme(&TestScheme());
-    ImageWidth = width;
-    ImageHeight = height;
+    CurPicture().ImageWidth = width;
+    CurPicture().ImageHeight = height;
     FogMolSize = 12;
-    Kamera.pos = {0, 0, -9};
-    Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.35), 0.45);
-    Kamera.pos = UnderRotateVect({0, 0, -16}, Kamera.rotmatrix);
-    kamzx = 2.9 * height;
-    kamzy = kamzx;
+    CurPicture().Kamera.pos = {0, 0, -9};
+    CurPicture().Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.35), 0.45);
+    CurPicture().Kamera.pos = UnderRotateVect({0, 0, -16}, CurPicture().Kamera.rotmatrix);
+    CurPicture().kamzx = 2.9 * height;
+    CurPicture().kamzy = CurPicture().kamzx;
     fullzbuffering = false;
     const auto atoms = Ethanol();
     for (const auto& a : atoms) {
@@ -84,7 +84,7 @@ inline void BuildEthanolScene(int width, int height, bool paintedlabel = false) 
     }
     // A large pale sphere under the molecule catches its shadow.
     const tSurface floor = Surface(GrayColor(0.75), GrayColor(0.35), GrayColor(0.1), 2);
-    const TVect fc = SumVects(Kamera.pos, UnderRotateVect({-0.8, -7.0, 21.5}, Kamera.rotmatrix));
+    const TVect fc = SumVects(CurPicture().Kamera.pos, UnderRotateVect({-0.8, -7.0, 21.5}, CurPicture().Kamera.rotmatrix));
     AddDisposalSphereToFigures(fc.x, fc.y, fc.z, 6.0, 60, floor, true, false);
     SetSceneOverlapping();
     UnitePuting();

@@ -83,9 +83,9 @@ TEST(SceneText, CaptionsTooSmallDrawNothingButAreMarkedDrawn) {
     cap.ftext = "X";
     cap.fpropsize = true;
     cap.textrad = 0.001;
-    Kamera.pos = {0, 0, -10};
-    Kamera.rotmatrix = BlankMatrix();
-    kamzx = kamzy = 100;
+    CurPicture().Kamera.pos = {0, 0, -10};
+    CurPicture().Kamera.rotmatrix = BlankMatrix();
+    CurPicture().kamzx = CurPicture().kamzy = 100;
     cap.RecountCoords();
     ASSERT_TRUE(cap.Visible);
     IsDrawingToMetafile = false;
@@ -99,9 +99,9 @@ TEST(ComplexLines, StrokeCountsByLineType) {
         int type;
         int strokes;
     };
-    Kamera.pos = {0, 0, -10};
-    Kamera.rotmatrix = BlankMatrix();
-    kamzx = kamzy = 100;
+    CurPicture().Kamera.pos = {0, 0, -10};
+    CurPicture().Kamera.rotmatrix = BlankMatrix();
+    CurPicture().kamzx = CurPicture().kamzy = 100;
     for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 2}}) {
         PrepareFullBitmap(200, 200, 0xFFFFFF, false, false, false, false);
         TComplexLine l;

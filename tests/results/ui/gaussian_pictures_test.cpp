@@ -8,6 +8,7 @@
 #include "readers/gaussian_reader.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "render/camera_lighting.h"
 
 #include <QImage>
 #include <cstdlib>
@@ -56,7 +57,7 @@ void Show(TJobData& job) {
     InstallSphereMapCache();
     InstallShownVectors();
     moltest::UseShippedBondTable();
-    job.ApplyMainGeometry(0);
+    ApplyViewRequest(job.ApplyMainGeometry(0));
 }
 
 } // namespace
