@@ -93,8 +93,7 @@ public:
     // why, naming the file, and changes nothing; only while nothing is shown does a text of no
     // readable kind open in the Source view (clearold: the old results are replaced, else the
     // new jobs are added to them).
-    // ReadPart: a Stop during the loading kept the steps of the lines read before it.
-    enum class TReadOutcome { Read, ReadPart, NothingRead, Stopped, AnalysisStopped };
+    enum class TReadOutcome { Read, NothingRead, Stopped, AnalysisStopped };
     TReadOutcome ReadDataFromFile(const std::string& name, TJobFileType kind, bool clearold = true);
     void ClearTempSourceList();
     // The job whose geometry is shown.

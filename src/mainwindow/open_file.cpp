@@ -150,10 +150,9 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     const std::int64_t size = mwcore::FileSize64(name);
     const TBigReadHeap bigread(size);
     auto lines = std::make_unique<TParserList>();
-    // A Stop while the lines load keeps the whole lines before it: the steps they hold are read.
-    const TLinesLoad load = LoadLinesKeepingPart(*lines, name, size, ProgressThreshold);
-    if (load == TLinesLoad::Stopped) return TReadOutcome::Stopped;
-    const bool part = load == TLinesLoad::StoppedWithPart;
+    // A Stop while the lines load reads nothing: the lines before it may end inside a step,
+    // and a step cut short would be shown as an empty structure.
+    if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
     TResultData fresh;
     fresh.fType = kind;
     fresh.fFileName = name; // known while the file is read: its warnings name it
@@ -189,7 +188,6 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     // beside it that hold its results). Only while nothing is shown, a text of no readable
     // kind still opens in the Source view for the text tools.
     if (!fresh.HasStructure()) {
-        if (part) return TReadOutcome::Stopped; // nothing whole before the Stop
         const bool astext = !JobFileTypeIsReadable(kind) && lines->Count() > 0 && AtomsCount == 0 &&
                             ResultData->fjobscount == 0;
         if (!astext) {
@@ -212,7 +210,7 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
     ResultData->fFileName = name;
     ResultData->fDateTime = openfile::FileDateTime(name);
-    return part ? TReadOutcome::ReadPart : TReadOutcome::Read;
+    return TReadOutcome::Read;
 }
 
 std::string NothingReadText(const std::string& name, const std::string& reason) {
@@ -421,7 +419,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         }
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        if (outcome != TReadOutcome::Read && outcome != TReadOutcome::ReadPart) return false; // nothing was taken
+        if (outcome != TReadOutcome::Read) return false; // nothing was taken from the file
     }
     if (outcome == TReadOutcome::Stopped || outcome == TReadOutcome::AnalysisStopped) {
         // Stopped by the user: nothing of the file is read and what was shown stays.
@@ -448,10 +446,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     if (addtorecent && (AtomsCount > 0 || ResultData->HasStructure()) && !IsStreamFile(name))
         LastOpened.AddLastOpenedFile(name, GetCurMolName());
     if (Hooks.UpdateCaption) Hooks.UpdateCaption();
-    LastOpenStopped = outcome == TReadOutcome::ReadPart;
-    if (Hooks.SetStatus)
-        Hooks.SetStatus(LastOpenStopped ? "Opening of " + name + " was stopped: what was read before is shown."
-                                        : "For help, press F1");
+    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
     return true;
 }
 

@@ -40,12 +40,3 @@ bool LoadLinesStoppable(TParserList& list, const std::string& name, std::int64_t
     list.Clear();
     return false;
 }
-
-TLinesLoad LoadLinesKeepingPart(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold) {
-    if (!loadlines_detail::Load(list, name, size, threshold)) return TLinesLoad::Loaded;
-    if (FProgramStopped || list.Count() == 0) {
-        list.Clear();
-        return TLinesLoad::Stopped;
-    }
-    return TLinesLoad::StoppedWithPart;
-}

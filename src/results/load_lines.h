@@ -16,9 +16,3 @@ bool IsStreamFile(const std::string& name);
 // progress window. False when stopped (or the program is closing): the list is then
 // emptied, since part of a file is not the file. Raises when the file cannot be read.
 bool LoadLinesStoppable(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold);
-
-enum class TLinesLoad { Loaded, StoppedWithPart, Stopped };
-// As LoadLinesStoppable, but a Stop keeps the whole lines read before it
-// (StoppedWithPart, the list holding them), so that what they hold can still be
-// read; Stopped when the program is closing or nothing was read.
-TLinesLoad LoadLinesKeepingPart(TParserList& list, const std::string& name, std::int64_t size, std::int64_t threshold);

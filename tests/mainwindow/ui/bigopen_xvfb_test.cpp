@@ -165,9 +165,9 @@ TEST(BigOpenUnderXvfb, StopOnTheAnalysisWindowEndsTheOpen) {
 }
 
 // A generated optimisation that comes slowly through a FIFO: the pipe loads under the progress
-// window, and a Stop pressed meanwhile is heard at once. The whole lines read before it are
-// read: fewer steps than the log holds, each whole, and the window is in order afterwards.
-TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationKeepsTheStepsBefore) {
+// window, and a Stop pressed meanwhile is heard at once: nothing of the pipe is read (its last
+// step could be cut short), what was shown stays, and the window is in order afterwards.
+TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown) {
     QV_REQUIRE_TESTDATA("../tools/mkglog.py");
     mwtest::UserDirScope scope("pipe_open_user");
     RegisterAllReaders();
@@ -226,21 +226,16 @@ TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationKeepsTheStepsBefore) {
     EXPECT_EQ(caption, "Opening big file");
     EXPECT_TRUE(busyseen);
     EXPECT_LT(written.load(), text.size()); // the Stop came before the pipe had given everything
-    EXPECT_TRUE(opened);
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(form->Core.LastOpenStopped);
-    EXPECT_EQ(form->StatusLabel()->text().toStdString(),
-              "Opening of " + fifo.string() + " was stopped: what was read before is shown.");
+    EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Opening of " + fifo.string() + " was stopped.");
     QApplication::processEvents();
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
     ASSERT_EQ(ResultData->fjobscount, 1);
-    const TJobData* job = ResultData->Job(0);
-    EXPECT_GT(job->fGeometriesCount, 0);
-    EXPECT_LT(job->fGeometriesCount, allsteps);
-    for (int i = 0; i < job->fGeometriesCount; ++i) EXPECT_EQ(job->Step(i)->fcount, 10) << "step " << i;
+    EXPECT_EQ(ResultData->Job(0)->fGeometriesCount, allsteps);
     EXPECT_EQ(AtomsCount, 10);
-    EXPECT_GT(form->Core.FTempSourceList->Count(), 0);
-    EXPECT_LT(form->Core.FTempSourceList->Count(), alllines);
-    EXPECT_EQ(form->Core.FTempSourceFile, fifo.string());
+    EXPECT_EQ(form->Core.FTempSourceList->Count(), alllines);
+    EXPECT_EQ(form->Core.FTempSourceFile, log.string());
     std::filesystem::remove(fifo);
 }
