@@ -1,5 +1,7 @@
 #include "foundation/first_minimum.h"
 
+#include "foundation/task_pool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,7 +19,7 @@ bool FindFirstMinimum(long long count, const std::function<double(long long)>& e
                       const std::function<bool(long long)>& progress, int threads, long long& bestindex, double& best) {
     using firstminimumimpl::TBlockBest;
     constexpr long long kBlock = 1000;
-    if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 0) threads = UsableProcessors();
     const long long blocks = count > 0 ? (count + kBlock - 1) / kBlock : 0;
     std::vector<TBlockBest> found(static_cast<std::size_t>(blocks));
     std::atomic<long long> next{0};

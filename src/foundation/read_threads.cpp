@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
+
+#include "foundation/task_pool.h"
 
 namespace {
 int& ReadThreadsSlot() {
@@ -11,8 +12,7 @@ int& ReadThreadsSlot() {
             const int n = std::atoi(v);
             if (n > 0) return std::min(n, 64);
         }
-        const unsigned hw = std::thread::hardware_concurrency();
-        return static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 8u));
+        return std::clamp(UsableProcessors(), 1, 8);
     }();
     return count;
 }

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 namespace taskpoolimpl {
 
 // Set while the calling thread runs a task of the pool: a job started from a
@@ -109,4 +111,11 @@ TTaskPool& Pool() {
 void RunParallelTasks(int count, int threads, const std::function<void(int)>& task) {
     if (count <= 0) return;
     taskpoolimpl::Pool().Run(count, std::max(1, threads), task);
+}
+
+int UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }

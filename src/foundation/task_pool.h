@@ -7,3 +7,7 @@
 // of them) and returns when all are done; the first exception a task throws is
 // thrown here. A job started from inside a task runs on that thread alone.
 void RunParallelTasks(int count, int threads, const std::function<void(int)>& task);
+
+// Processors this process may run on (its CPU affinity, as taskset or a container sets it),
+// at least 1.
+int UsableProcessors();

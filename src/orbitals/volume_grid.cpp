@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <thread>
 #include <unistd.h>
 
 #include "foundation/simple_helpers.h"
+#include "foundation/task_pool.h"
 #include "molecule/chem_data.h"
 
 namespace surfgeom {
@@ -77,7 +77,7 @@ int GridThreads() {
         n = env ? std::max(0, std::atoi(env)) : 0;
         surfgeom::ThreadsSetting = n;
     }
-    if (n == 0) n = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (n == 0) n = UsableProcessors();
     return n;
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <thread>
 
 thread_local constinit TBandLog* CurBandLog = nullptr;
 thread_local constinit bool InBand = false;
@@ -19,8 +18,7 @@ int StartThreads() {
         const int n = std::atoi(e);
         if (n >= 1) return std::min(n, 64);
     }
-    const unsigned hw = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(hw, 1u, 8u));
+    return std::clamp(UsableProcessors(), 1, 8);
 }
 
 int& ThreadsSlot() {
