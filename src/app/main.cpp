@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,18 +19,26 @@ constexpr bool kConversionSkipsTeardown = false;
 #else
 constexpr bool kConversionSkipsTeardown = true;
 #endif
+
+bool EndsWithPictureExt(const char* name) {
+    const std::size_t n = std::strlen(name);
+    return n >= 4 && strcasecmp(name + n - 4, ".jpg") == 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     SetCommandLineArgs(args);
-    // The conversion mode never shows a window: it needs no widgets and no window system, only
-    // images and fonts, and starts faster without them.
+    // The conversion mode never shows a window: it needs no widgets and no window system, and a
+    // picture needs only images and fonts. It starts faster without them.
     const bool convert = (argc == 4 || argc == 5) && std::strcmp(argv[1], "-c") == 0;
+    const bool picture = convert && EndsWithPictureExt(argv[3]);
     if (convert) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QGuiApplication> app =
-        convert ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
-    QGuiApplication::setApplicationName("Quorvanta");
+    std::unique_ptr<QCoreApplication> app;
+    if (!convert) app = std::make_unique<QApplication>(argc, argv);
+    else if (picture) app = std::make_unique<QGuiApplication>(argc, argv);
+    else app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName("Quorvanta");
     qv::Paths::SetExecutablePath(QCoreApplication::applicationFilePath().toStdString());
     const int code = RunQuorvanta(args);
     if (convert && kConversionSkipsTeardown) {
