@@ -259,7 +259,8 @@ std::string ShownValueText(double value, TShownQuantity quantity) {
     switch (quantity) {
     case TShownQuantity::Hartree: decimals = 8; break;
     case TShownQuantity::EnergyUnits:
-    case TShownQuantity::Angstrom: decimals = 4; break;
+    case TShownQuantity::Angstrom:
+    case TShownQuantity::Occupancy: decimals = 4; break;
     case TShownQuantity::Wavenumber:
     case TShownQuantity::Degrees: decimals = 2; break;
     }

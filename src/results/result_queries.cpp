@@ -71,7 +71,10 @@ std::vector<TJobInfoFields> TResultData::ExportInfos() const {
         r.SourceBeg = j.fsourcebeg;
         r.SourceLast = j.fsourcelast;
         r.FileType = fType;
-        r.JobType = j.ftype;
+        // A frequency job that ended before its modes holds only its structure and energy.
+        r.JobType = j.JobHasFreq() || (j.ftype != jtfreq && j.ftype != jtoptfreq) ? j.ftype
+                    : j.ftype == jtfreq                                           ? jtsingle
+                                                                                  : jtopt;
         r.HasEnergy = j.GetEnergy(r.Energy);
         if (!r.HasEnergy) r.Energy = 0;
         r.HasChargeSpin = j.fHasChargeMult;

@@ -64,8 +64,10 @@ std::vector<std::array<std::string, 3>> OccsTable(const std::vector<TOccsRecord>
             res.push_back({"", "", ""});
             continue;
         }
-        res.push_back({FloatToStr(double(x.RelEnergy * OccsUnitFactor(outputunit))), FloatToStr(double(x.RelOccupancy)),
-                       FloatToStr(double(x.Occupancy))});
+        const TShownQuantity energy = outputunit == 3 ? TShownQuantity::Hartree : TShownQuantity::EnergyUnits;
+        res.push_back({ShownValueText(double(x.RelEnergy * OccsUnitFactor(outputunit)), energy),
+                       ShownValueText(double(x.RelOccupancy), TShownQuantity::Occupancy),
+                       ShownValueText(double(x.Occupancy), TShownQuantity::Occupancy)});
     }
     return res;
 }

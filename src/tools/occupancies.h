@@ -24,5 +24,6 @@ std::string OccsTemperatureLabel(double t);
 // Rows of (energy cell, degeneracy cell); energies in the input unit.
 std::vector<TOccsRecord> CalcOccs(const std::vector<std::array<std::string, 2>>& cells, bool withdegeneracy, double t,
                                   int inputunit);
-// "Rel. energy" (output unit), "Rel. occupancy", "Occupancy"; empty cells for rows without values.
+// "Rel. energy" (output unit), "Rel. occupancy", "Occupancy" as shown (energies to their unit's
+// decimals, occupancies to 4); empty cells for rows without values.
 std::vector<std::array<std::string, 3>> OccsTable(const std::vector<TOccsRecord>& records, int outputunit);

@@ -251,6 +251,9 @@ TEST(DelphiFormat, ShownValuesToTheirQuantitysDecimals) {
         {219474.611192561, Q::Wavenumber, "219474.61"},
         {109.471220634491, Q::Degrees, "109.47"},
         {179.999999999999, Q::Degrees, "180"},
+        {0.742520136, Q::Occupancy, "0.7425"},
+        {0.99999, Q::Occupancy, "1"},
+        {4.2e-7, Q::Occupancy, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(ShownValueText(c.value, c.quantity), c.text) << c.value;
     EXPECT_EQ(ShownValueText(std::nan(""), Q::Hartree), FloatToStr(std::nan("")));

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -366,5 +367,37 @@ TEST_F(JobsScan, FrequenciesFilterKeepsTheJobsWithModesOnly) {
     }
     EXPECT_EQ(shown, withmodes);
     EXPECT_EQ(shown.size(), 4u); // methane, IR, Raman and the frequencies of the compound method
+}
+
+// A job with "freq" in its route that ended before its modes (the IR run cut before the
+// frequencies) is archived as the single point it holds, and the "Frequencies" filter
+// leaves it out.
+TEST_F(JobsScan, FrequencyJobEndedBeforeItsModesIsArchivedAsSinglePoint) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    const fs::path dir = qvtest::TempDir("jobsscan_cutfreq");
+    {
+        TParserList ir;
+        ir.LoadFromFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out").string());
+        const int harmonic = ir.FindCopyFromTo("Harmonic frequencies", 2, 0, ir.Count() - 1);
+        ASSERT_GT(harmonic, 0);
+        TParserList cut;
+        for (int i = 0; i < harmonic; ++i) cut.Add(ir.GetLine(i));
+        cut.SaveToFile((dir / "dvb_ir_cut.out").string());
+    }
+    fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), dir / "methane.g03",
+                  fs::copy_options::overwrite_existing);
+    TJobsDataBase base;
+    ASSERT_TRUE(ScanDirectoryIntoBase(dir.string(), base, log));
+    ASSERT_EQ(base.FCount, 2);
+    std::map<std::string, std::string> types;
+    for (int i = 0; i < base.FCount; ++i)
+        types[fs::path(base.Item(i)->SourceFile).filename().string()] = base.Item(i)->FilterData[fcType];
+    EXPECT_EQ(types["dvb_ir_cut.out"], "Single point");
+    EXPECT_EQ(types["methane.g03"], "Frequencies");
+    TCheckedTexts& filter = base.FFilter.Items[fcType];
+    for (TCheckedTexts::TEntry& e : filter.Items) e.checked = e.text == "Frequencies";
+    const TJobInfoList shown = base.FilteredBase();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(fs::path(shown[0]->SourceFile).filename(), "methane.g03");
 }
 } // namespace jobsscan_test

@@ -46,15 +46,16 @@ TEST(Occupancies, TwoLevelsAtRoomTemperature) {
     EXPECT_NEAR(double(recs[1].RelOccupancy), std::exp(-0.001 * 315773.19232271 / 298.15), 1e-12);
     EXPECT_NEAR(double(recs[0].Occupancy), 0.7425201, 5e-8);
     EXPECT_NEAR(double(recs[1].Occupancy), 0.2574799, 5e-8);
+    // The table shows energies to their unit's decimals and occupancies to 4.
     const auto table = OccsTable(recs, 3);
-    EXPECT_EQ(table[0][0], "0");
-    EXPECT_EQ(table[1][0], "0.001");
-    EXPECT_EQ(table[0][1], "1");
+    EXPECT_EQ(table[0], (std::array<std::string, 3>{"0", "1", "0.7425"}));
+    EXPECT_EQ(table[1], (std::array<std::string, 3>{"0.001", "0.3468", "0.2575"}));
 
     // The same energies in kcal/mol, output in kcal/mol.
     const auto kcal = CalcOccs({{{"0", ""}}, {{FloatToStr(0.001 * 627.5095), ""}}}, false, 298.15, 0);
     EXPECT_NEAR(double(kcal[0].Occupancy), double(recs[0].Occupancy), 1e-12);
-    EXPECT_NEAR(std::stod(OccsTable(kcal, 0)[1][0]), 0.6275095, 1e-12);
+    EXPECT_EQ(OccsTable(kcal, 0)[1][0], "0.6275");
+    EXPECT_EQ(OccsTable(kcal, 2)[1][0], "0.0272");
 
     // Degeneracy 2 on the upper level doubles its relative occupancy.
     const auto deg = CalcOccs({{{"0", "1"}}, {{"0,001", "2"}}}, true, 298.15, 3);

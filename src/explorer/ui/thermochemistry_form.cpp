@@ -135,7 +135,11 @@ void TComputeThermodFuncsForm::Proceed(int jobnum) {
     PressureEdit->setText(thermform::QS(t.HasPressure ? FloatToStr(t.Pressure) : "1.0"));
     MultEdit->setText(thermform::QS(job.fHasChargeMult ? IntToStr(job.fMultiplicity) : "1"));
     const TStepGeometry* main = job.GetMainGeometry();
-    ElEnEdit->setText(thermform::QS(main && main->FHasEnergy ? FloatToStr(main->FEnergy) : ""));
+    // The box shows the energy to its shown decimals; the computation keeps the file's full value
+    // until the text is edited.
+    FFileEnergy = main && main->FHasEnergy ? main->FEnergy : 0;
+    FFileEnergyText = main && main->FHasEnergy ? thermform::QS(ShownValueText(FFileEnergy, TShownQuantity::Hartree)) : "";
+    ElEnEdit->setText(FFileEnergyText);
     FreqsList->clear();
     for (int i = 0; i < job.FFrequenciesCount; ++i) {
         auto* item = new QListWidgetItem(thermform::QS(FloatToStr(job.Mode(i)->FFreq)), FreqsList);
@@ -153,7 +157,7 @@ void TComputeThermodFuncsForm::UpdateData(int jobnum) {
     for (int i = 0; i < FreqsList->count(); ++i) checked.push_back(FreqsList->item(i)->checkState() == Qt::Checked);
     const bool usethreshold = IncreaseFreqsCheck->isChecked();
     const double threshold = usethreshold ? StrToFloat(thermform::S(FreqsIncreaseThresholdEdit)) : 0;
-    const double elen = SafeStrToFloat(thermform::S(ElEnEdit), 0);
+    const double elen = ElectronicEnergy();
     const double temper = StrToFloat(thermform::S(TemperEdit));
     const double pressure = StrToFloat(thermform::S(PressureEdit));
     const int mult = StrToInt(thermform::S(MultEdit));
@@ -161,6 +165,11 @@ void TComputeThermodFuncsForm::UpdateData(int jobnum) {
     FThermDataCalculator->FTemterK = temper;
     FThermDataCalculator->FPressurePa = pressure * 101325;
     FThermDataCalculator->FMultiplicity = mult;
+}
+
+double TComputeThermodFuncsForm::ElectronicEnergy() const {
+    if (!FFileEnergyText.isEmpty() && ElEnEdit->text() == FFileEnergyText) return FFileEnergy;
+    return SafeStrToFloat(thermform::S(ElEnEdit), 0);
 }
 
 bool TComputeThermodFuncsForm::Compute() {

@@ -35,6 +35,8 @@ public:
     void Proceed(int jobnum);
     // Fills the calculator from the job and the controls; raises on a text that is no number.
     void UpdateData(int jobnum);
+    // The energy box's value: the file's full value while the box shows it unedited, else its text.
+    double ElectronicEnergy() const;
     // "Compute": false when nothing was computed (the reason was said).
     bool Compute();
     // The list buttons: 1 ticks all, 2 unticks all, 3 inverts.
@@ -62,6 +64,8 @@ public:
 private:
     int FListenerId = -1;
     bool FJobGone = false; // the results changed after Proceed
+    double FFileEnergy = 0;  // the job's energy as read, and the text the box was given for it
+    QString FFileEnergyText;
     TResultData* Data() const;
 };
 

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/compute_menu.h"
+#include "mainwindow/ui/compute_menu_detail.h"
 
 #include "explorer/ui/results_tree_window.h"
 #include "foundation/number_format.h"
@@ -127,62 +128,6 @@ struct THintsOff {
     THintsOff() { Options.FDoNotShowSpecHints = true; }
     ~THintsOff() { Options.FDoNotShowSpecHints = false; }
 };
-
-std::string ParamName(const TVariInfo& v) { return v.GetName(); }
-
-TJobData* NewScanJob(const TMolDataSource& mol, const TVariInfo& vari) {
-    TJobData* job = ResultData->NewJob();
-    job->ftype = jtscan;
-    MarkChargeMult(*job);
-    for (int i = 0; i < mol.FAtomsCount; ++i) job->fatoms.Add(mol.FAtoms[i].AtomType);
-    job->FScanParams.AddParam(ParamName(vari));
-    TScanParamRec& p = job->FScanParams.FParams[static_cast<size_t>(job->FScanParams.FParamsCount - 1)];
-    p.HasVari = true;
-    p.Vari = vari;
-    return job;
-}
-
-void AddScanSection(TJobData& job, int first, int last, double v, const TVariInfo& vari) {
-    job.GrowScanSteps();
-    const size_t k = static_cast<size_t>(job.fScanCount - 1);
-    job.fScanBorders[k] = TScanSectionRec();
-    job.fScanBorders[k].name = ParamName(vari) + "=" + FloatToStr(v);
-    job.fScanBorders[k].firstgeometry = first;
-    job.fScanBorders[k].lastgeometry = last;
-    job.fScanData[k] = TScanDataRec();
-    job.fScanData[k].paramsvalues = std::make_unique<TDoubleArray>();
-    job.fScanData[k].paramsvalues->Add(v);
-}
-
-TStepGeometry* AddFrameStep(TJobData& job, const TMMGeom& f) {
-    TStepGeometry* g = job.AddStep();
-    for (int i = 0; i < f.FAtomsCount; ++i) g->Add(f.FAtoms[i].Pos);
-    g->FHasEnergy = f.FHasEnergy;
-    g->FEnergy = f.FEnergy;
-    return g;
-}
-
-void FinishScanJob(TJobData& job) {
-    job.UpdateScanLastGeometriesHavingEnergies();
-    job.UpdateOptGeometriesNames();
-    job.AddEnergyNamesToGeomDescriptions();
-    job.UnderAssignCoords();
-    job.SupplyBonds();
-    job.WatchCorrect();
-}
-
-TJobData* AddMMTrajAsScanToResData(const TMMGeomsTrajectory& traj, const TPESScanParamsList& params) {
-    const TVariInfo& vari = params.FItems[0].vari;
-    TJobData* job = NewScanJob(traj.Item(traj.FCount() - 1), vari);
-    for (int i = 0; i < traj.FCount(); ++i) {
-        AddFrameStep(*job, traj.Item(i));
-        const double v = GetVariValue(traj.Item(i), vari) * vari.GetRadToGradCoefIfNeeded();
-        AddScanSection(*job, job->fGeometriesCount - 1, job->fGeometriesCount - 1, v, vari);
-    }
-    FinishScanJob(*job);
-    job->fname = "Trajectory data";
-    return job;
-}
 
 void Guarded(const std::function<void()>& fn) {
     try {
@@ -367,105 +312,6 @@ void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
     double fconst = 1.0;
     if (!ChooseScanParamsForm().GetScanParametersAsText(text, true, fconst)) return;
     DoPeformPESScan(form, text, true, fconst);
-}
-
-void PerformPESScanClick(TMainForm* form, int tag) {
-    using namespace computecmds;
-    if (qv::RefuseWhileBusy()) return;
-    if (selected.selnum < 2 || selected.selnum > 4) {
-        Message("2, or 3 or 4 atoms must be selected.");
-        return;
-    }
-    TPESScanParamsList list;
-    TPESScanParam p;
-    p.vari = selected.GetVariOrExcept();
-    p.beg = GetVariValue(p.vari);
-    p.stepscount = 0;
-    list.Add(p);
-    std::vector<std::string> text;
-    list.UpdateStringList(text);
-    double fconst = 1.0;
-    if (!ChooseScanParamsForm().GetScanParametersAsText(text, true, fconst)) return;
-    DoPeformPESScan(form, text, tag == 1, fconst);
-}
-
-void DoPeformPESScan(TMainForm* form, const std::vector<std::string>& text, bool intrinsic, double fconst) {
-    using namespace computecmds;
-    TPESScanParamsList list;
-    bool ok = false;
-    Guarded([&] { ok = list.UpdateFromStringList(text); });
-    if (ok) DoPeformPESScan(form, list, intrinsic, fconst);
-}
-
-void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool intrinsic, double fconst) {
-    using namespace computecmds;
-    if (params.FCount() != 1) throw EQuorvantaError("Error!");
-    if (qv::RefuseWhileBusy()) return;
-    const TPESScanParam& item = params.FItems[0];
-    const bool single = item.stepscount <= 1;
-    TProgComputator& comp = Comp();
-    if (intrinsic) {
-        const std::unique_ptr<TMolData> mol = GetCurMolData();
-        const std::unique_ptr<TMMGeomsTrajectory> traj =
-            comp.DoScanComputation(*mol, Charge(), Mult(), OptCrit(), fconst, params, single, true);
-        if (!traj || traj->FCount() == 0) return;
-        if (single) AddMMTrajAsOpt(*ResultData, *traj, Charge(), Mult());
-        else AddMMTrajAsScanToResData(*traj, params);
-    } else {
-        TOutProcForm& progress = OutProcForm();
-        progress.Prepare("Computing", 1);
-        TFinishGuard<TOutProcForm> finishprogress(progress);
-        const std::unique_ptr<TMolData> start = GetCurMolData();
-        TJobData* job = NewScanJob(*start, item.vari);
-        TPESScanParamsList work;
-        TPESScanParam w = item;
-        // A fixed line keeps the coordinate at the value the structure has.
-        if (item.auto_) w.beg = GetVariValue(*start, item.vari);
-        w.auto_ = true;
-        w.stepscount = 1;
-        work.Add(w);
-        const int count = std::max(1, item.stepscount);
-        int p = 0;
-        for (int t = 0; t < count; ++t) {
-            const double u = item.auto_ ? w.beg : t * item.step + item.beg;
-            bool prevusable = true;
-            std::unique_ptr<TMolData> mol;
-            if (t == 0) mol = GetCurMolData();
-            else {
-                if (item.vari.typ == vtAngle && std::fabs(u) > std::numbers::pi) prevusable = false;
-                if (prevusable) p = job->fGeometriesCount - 1;
-                mol = std::make_unique<TMolData>();
-                const TStepGeometry& from = *job->Step(p);
-                for (int i = 0; i < from.Count() && i < job->fatoms.Count(); ++i) mol->AddAtom(job->fatoms.GetItem(i), from[i]);
-            }
-            mol->CountBonds(true, false, false);
-            SetVariValue(*mol, item.vari, u, true);
-            const std::unique_ptr<TMMGeomsTrajectory> traj =
-                comp.DoScanComputation(*mol, Charge(), Mult(), OptCrit(), fconst, work, true, false);
-            if (!traj || traj->FCount() == 0) break;
-            for (int i = 0; i < traj->FCount(); ++i) AddFrameStep(*job, traj->Item(i));
-            const TMMGeom& last = traj->Item(traj->FCount() - 1);
-            double v = GetVariValue(last, item.vari) * item.vari.GetRadToGradCoefIfNeeded();
-            if (!prevusable) v = u <= 0 ? -360 - v : 360 - v;
-            AddScanSection(*job, job->fGeometriesCount - traj->FCount(), job->fGeometriesCount - 1, v, item.vari);
-            TMolData shown;
-            shown.TMolDataSource::Assign(last);
-            ApplyMolData(shown);
-            CountBonds(false);
-            Redraw(form);
-            qv::GetEventPump().ProcessMessages();
-            if (progress.OutProc(static_cast<double>(t + 1) / count)) break;
-        }
-        // A cancelled or failed scan keeps and shows the points computed; with none the job goes.
-        if (job->fGeometriesCount == 0) {
-            ResultData->DeleteJob(ResultData->fjobscount - 1);
-            return;
-        }
-        FinishScanJob(*job);
-    }
-    ResultData->Job(ResultData->fjobscount - 1)->fname =
-        single ? "Quorvanta/xtb constrained optimization" : "Quorvanta/xtb PES scan";
-    Finish(form);
 }
 
 void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/input_menu.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/main_form_detail.h"
 #include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/orbital_rendering.h"
 #include "mainwindow/ui/graph_hooks.h"
@@ -99,13 +100,9 @@
 
 namespace {
 TMainForm* MainFormInstance = nullptr;
-
-QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-std::int64_t MainFormNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 } // namespace
+
+using mainform_detail::QS;
 
 TMainForm* MainForm() { return MainFormInstance; }
 
@@ -456,224 +453,6 @@ void TMainForm::ShowResultsOf(int job) {
     if (TStepGeometry* g = j->GetMainGeometry()) addrefs(g->sourcelines);
     if (src.size() < 200000) AssignSourceLines(src);
 }
-
-void TMainForm::AssignSourceLines(const std::vector<int>& lines) {
-    if (ResultData->FDoNotShowSource) return;
-    FSourceLineNums = lines;
-    auto& sel = Core.FTempSourceListSelLines;
-    std::fill(sel.begin(), sel.end(), false);
-    for (int l : lines)
-        if (l >= 0 && l < static_cast<int>(sel.size())) sel[static_cast<size_t>(l)] = true;
-    FSourceShownFor.clear();
-    if (Core.FViewMode == vmSource) UpdateSourceMemo();
-}
-
-void TMainForm::UpdateSourceMemo() {
-    if (ResultData->FDoNotShowSource) {
-        FSourceFileLabel->setText("No source file available");
-        return;
-    }
-    if (ResultData->FMultipleFiles && !Core.FCurFile.empty() && Core.FCurFile != Core.FTempSourceFile &&
-        Core.ReadTempFile(Core.FCurFile)) {
-        // Another file of the several open: its lines, with the shown job's lines marked.
-        auto& sel = Core.FTempSourceListSelLines;
-        for (int l : FSourceLineNums)
-            if (l >= 0 && l < static_cast<int>(sel.size())) sel[static_cast<size_t>(l)] = true;
-        FSourceShownFor.clear();
-    }
-    if (Core.FMemoSourceFile != Core.FTempSourceFile || FSourceShownFor != Core.FTempSourceFile) {
-        FSourceView->SetLines(Core.FTempSourceList.get(), &Core.FTempSourceListSelLines);
-        int first = -1;
-        for (size_t i = 0; i < Core.FTempSourceListSelLines.size(); ++i)
-            if (Core.FTempSourceListSelLines[i]) {
-                first = static_cast<int>(i);
-                break;
-            }
-        if (first >= 0) FSourceView->ScrollToLine(first - 5);
-        Core.FMemoSourceFile = Core.FTempSourceFile;
-        FSourceShownFor = Core.FTempSourceFile;
-    }
-    FSourceFileLabel->setText(QS(Core.FMemoSourceFile));
-}
-
-void TMainForm::SearchDownClick() {
-    if (FSourceView->FindDown(FSearchEdit->text().toStdString())) FSourceView->setFocus();
-}
-
-void TMainForm::SearchFromBeginningClick() {
-    auto getter = [this](int i) { return FSourceView->Line(i); };
-    TTextSpan r = SearchDown(getter, FSourceView->LineCount(), FSearchEdit->text().toStdString(), TTextPos{});
-    if (r.found) {
-        FSourceView->setFocus();
-        FSourceView->SelectSpan(r);
-    }
-}
-
-void TMainForm::SearchUpClick() {
-    if (FSourceView->FindUp(FSearchEdit->text().toStdString())) FSourceView->setFocus();
-}
-
-void TMainForm::NextBlueLineClick() {
-    int l = NextBlueLine(Core.FTempSourceListSelLines, FSourceView->Caret().line);
-    if (l >= 0) {
-        FSourceView->setFocus();
-        FSourceView->SetCaret({l, 0});
-    }
-}
-
-void TMainForm::PrevBlueLineClick() {
-    int l = PrevBlueLine(Core.FTempSourceListSelLines, FSourceView->Caret().line);
-    if (l >= 0) {
-        FSourceView->setFocus();
-        FSourceView->SetCaret({l, 0});
-    }
-}
-
-void TMainForm::SaveSearchPresetsMenu() {
-    QMenu* m = FSearchPresetsMenu;
-    m->clear();
-    for (const auto& s : Core.SearchStrings.Sorted()) {
-        QString t = QS(s);
-        connect(m->addAction(t), &QAction::triggered, this, [this, t] { FSearchEdit->setText(t); });
-    }
-    m->addSeparator();
-    connect(m->addAction("Add current string to the list"), &QAction::triggered, this, [this] {
-        QString t = FSearchEdit->text();
-        if (t.trimmed().isEmpty()) {
-            qv::GetNotifier().ShowMessage("String not filled!", qv::MessageKind::Information);
-            return;
-        }
-        Core.SearchStrings.Add(t.toStdString());
-    });
-    connect(m->addAction("Remove current string from the list"), &QAction::triggered, this, [this] {
-        QString t = FSearchEdit->text();
-        if (t.trimmed().isEmpty()) {
-            qv::GetNotifier().ShowMessage("String not filled!", qv::MessageKind::Information);
-            return;
-        }
-        Core.SearchStrings.Remove(t.toStdString());
-    });
-    connect(m->addAction("Save the list"), &QAction::triggered, this, [this] {
-        std::string error;
-        if (!Core.SearchStrings.SaveToFile(qv::Paths::UserFile("searchstrings.txt").string(), &error))
-            qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
-    });
-    m->addSeparator();
-    connect(m->addAction("Extract table by current caret position (up and down)"), &QAction::triggered, this,
-            [this] { FShell->ExtractTableByPosMenuClick(); });
-}
-
-void TMainForm::SetCurCoordFormat(int format) {
-    Core.FCurCoordFormat = std::clamp(format, 0, CoordFormatsCount - 1);
-    for (QAction* a : FCoordFormatMenu->actions()) a->setChecked(a->data().toInt() == Core.FCurCoordFormat);
-}
-
-void TMainForm::ShowCoordInCurFormat() {
-    FCanConvertTextToCoords = CoordFormatCanConvertBack(Core.FCurCoordFormat);
-    TCoordViewSwitches sw{FCoordsType->currentIndex() == 1, FShowSeq->isChecked(), FUseBonds->isChecked()};
-    QStringList l;
-    for (const auto& s : CoordTextInFormat(Core.FCurCoordFormat, sw)) l << QS(s);
-    FCoordMemo->setPlainText(l.join('\n'));
-    FBruttoLabel->setText(QS(GetCurMolName()));
-}
-
-void TMainForm::UpdateCoordMol() {
-    FStatus->clear();
-    std::vector<std::string> lines;
-    for (const QString& s : FCoordMemo->toPlainText().split('\n')) lines.push_back(s.toStdString());
-    switch (::UpdateCoordMol(lines, FCanConvertTextToCoords, FCoordsType->currentIndex() == 1)) {
-    case TCoordReadBack::NotConvertible: FStatus->setText(CoordCantConvertText); return;
-    case TCoordReadBack::Unchanged: return;
-    case TCoordReadBack::Converted: FStatus->setText(CoordConvertedText); break;
-    case TCoordReadBack::ConvertedWithProblems: FStatus->setText(CoordProblemsText); break;
-    }
-    UpdateShownKoordinates();
-    MwGenerateScene();
-    Core.OrderDrawing(true);
-}
-
-void TMainForm::PasteMolButtonClick() {
-    std::int64_t now = MainFormNowMs();
-    if (FLastPasteMs != 0 && now - FLastPasteMs < 3000) {
-        Core.SetViewMode(vmImage);
-        return;
-    }
-    FLastPasteMs = now;
-    FCoordMemo->clear();
-    FCoordMemo->selectAll();
-    FCoordMemo->paste();
-    FCanConvertTextToCoords = true;
-}
-
-void TMainForm::RebuildReopenMenu() {
-    FReopenMenu->clear();
-    const auto& items = Core.LastOpened.Items;
-    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
-        QString cap = QS(TLastOpenedFiles::MenuText(items[static_cast<size_t>(i)]));
-        if (i == static_cast<int>(items.size()) - 1) cap += "   Ctrl+R";
-        QAction* a = FReopenMenu->addAction(cap);
-        a->setData(i);
-        connect(a, &QAction::triggered, this, [this, i] { Core.ReOpenLastOpenedFile(i, true); });
-    }
-}
-
-void TMainForm::DoUpdateCaption() {
-    FBruttoLabel->setText(QS(GetCurMolName()));
-    setWindowTitle(QS(Core.CaptionText()));
-}
-
-void TMainForm::OpenFileActionExecute() {
-    if (ChooseOpenFileName) {
-        QString n = ChooseOpenFileName();
-        if (!n.isEmpty()) Core.OpenFile(n.toStdString());
-        return;
-    }
-    QFileDialog dlg(this, "Open");
-    dlg.setNameFilters({"Output files (.out, .log) (*.out *.log)", "XYZ files (*.xyz)", "Any file (*)"});
-    dlg.selectNameFilter("Any file (*)");
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-    Core.OpenFile(dlg.selectedFiles().first().toStdString());
-}
-
-void TMainForm::OpenMultipleFiles() {
-    QStringList names = QFileDialog::getOpenFileNames(this, "To open all files in a folder, use Ctrl+A");
-    if (names.isEmpty()) return;
-    std::vector<std::string> v;
-    for (const QString& n : names) v.push_back(n.toStdString());
-    Core.OpenFiles(v);
-}
-
-namespace {
-// The chosen name with the extension added when it has none; empty when cancelled or not to be overwritten.
-std::string MainFormChooseSaveFile(QWidget* parent, const QString& ext) {
-    QString name = QFileDialog::getSaveFileName(parent, "Save", QString(),
-                                                ext + " files (*." + ext + ");;All files (*.*)", nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
-    if (name.isEmpty()) return {};
-    if (QFileInfo(name).suffix().isEmpty()) name += "." + ext;
-    if (QFileInfo::exists(name) &&
-        QMessageBox::question(parent, "Quorvanta", "File \"" + name + "\" already exists. Overwrite it?",
-                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-        return {};
-    return name.toStdString();
-}
-} // namespace
-
-void TMainForm::SaveStructure() { SaveXYZForm().SaveCurMol(); }
-
-void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&)) {
-    std::string name = MainFormChooseSaveFile(this, ext);
-    if (name.empty()) return;
-    try {
-        std::unique_ptr<TMolData> mol = GetCurMolData();
-        writer(*mol, name);
-    } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-    }
-}
-
-void TMainForm::SaveQvd() { SaveAllDataToQvdCommand(this); }
 
 void TMainForm::SaveImage() {
     TSavepicturedialog* d = Savepicturedialog();

@@ -124,6 +124,43 @@ TEST(ThermoDialog, ProceedTicksComputesAndRefusesStaleJobs) {
     f.close();
 }
 
+// The energy box shows the energy to 8 decimals; the computation keeps the full value
+// until the box is edited, and then reads what was typed.
+TEST(ThermoDialog, EnergyBoxShowsRoundedAndComputesWithTheFullValue) {
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    TResultData data;
+    TJobData* job = WaterJob(data);
+    const double full = -76.40123456789123;
+    job->GetMainGeometry()->FEnergy = full;
+    TComputeThermodFuncsForm f;
+    f.FResultData = &data;
+    f.Proceed(0);
+    EXPECT_EQ(f.ElEnEdit->text(), "-76.40123457");
+    ASSERT_TRUE(f.Compute());
+    EXPECT_EQ(double(f.FThermDataCalculator->FElEnergyh), full);
+
+    struct Case { const char* typed; double used; };
+    const Case cases[] = {
+        {"-76.5", -76.5},
+        {"-76.40123457", full},  // the shown text again: the full value
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        f.ElEnEdit->setText(c.typed);
+        ASSERT_TRUE(f.Compute()) << c.typed;
+        EXPECT_EQ(double(f.FThermDataCalculator->FElEnergyh), c.used) << c.typed;
+    }
+
+    // A job without an energy leaves the box empty and computes without one.
+    job->GetMainGeometry()->FHasEnergy = false;
+    f.Proceed(0);
+    EXPECT_EQ(f.ElEnEdit->text(), "");
+    ASSERT_TRUE(f.Compute());
+    EXPECT_EQ(double(f.FThermDataCalculator->FElEnergyh), 0.0);
+    f.close();
+}
+
 TEST(IsotopeDialog, ThreeModesAndCancel) {
     EnsureIsotopesDataLoaded();
     const int deut = IsotopesData[1].FindIsotopeIndByIntMass(2);

@@ -98,8 +98,11 @@ TEST(OccupanciesWindow, WorkedExampleDegeneracyAndCelsius) {
     f.EnergiesGrid->SetCells(0, 2, "0.001");
     QTest::keyClick(&f, Qt::Key_Return);
     EXPECT_EQ(f.TempLabel->text(), "T = 298.15 K (25 C)");
-    EXPECT_NEAR(std::stod(f.OccsGrid->Cells(2, 1)), 0.7425201, 5e-8);
-    EXPECT_NEAR(std::stod(f.OccsGrid->Cells(2, 2)), 0.2574799, 5e-8);
+    // Shown to their quantity's decimals: the energy in hartree to 8, occupancies to 4.
+    EXPECT_EQ(f.OccsGrid->Cells(0, 2), "0.001");
+    EXPECT_EQ(f.OccsGrid->Cells(2, 1), "0.7425");
+    EXPECT_EQ(f.OccsGrid->Cells(2, 2), "0.2575");
+    EXPECT_EQ(f.OccsGrid->Cells(1, 2), "0.3468");
     EXPECT_EQ(f.OccsGrid->Cells(0, 3), "");
     // Degeneracies: "1.0" comes into the rows with energies.
     f.UseDegLevelsCheck->click();
@@ -111,8 +114,12 @@ TEST(OccupanciesWindow, WorkedExampleDegeneracyAndCelsius) {
     f.TempUnitsCombo->setCurrentIndex(1);
     f.CalculateButton->click();
     EXPECT_EQ(f.TempLabel->text(), "T = 298.15 K (25 C)");
-    const double rel = std::exp(-0.001 * 315773.19232271 / 298.15);
-    EXPECT_NEAR(std::stod(f.OccsGrid->Cells(1, 2)), 2 * rel, 1e-9);
+    EXPECT_EQ(f.OccsGrid->Cells(1, 2), "0.6935");  // twice exp(-0.001 Eh / kT)
+    // In kcal/mol the relative energy carries 4 decimals.
+    f.OutputEnUnitsCombo->setCurrentIndex(0);
+    f.CalculateButton->click();
+    EXPECT_EQ(f.OccsGrid->Cells(0, 2), "0.6275");
+    f.OutputEnUnitsCombo->setCurrentIndex(3);
     f.UseDegLevelsCheck->click();
     f.TempUnitsCombo->setCurrentIndex(0);
     f.TempEdit->setText("298.15");

@@ -1,0 +1,24 @@
+#pragma once
+// Helpers shared by the Compute menu's commands.
+#include <functional>
+#include <string>
+
+#include "tools/xtb_driver.h"
+
+class TJobData;
+class TMainForm;
+
+namespace computecmds {
+
+int Charge();
+int Mult();
+int OptCrit();
+TProgComputator& Comp();
+void Message(const std::string& text);
+void Redraw(TMainForm* form);
+// The results window with the last job, and the views of a computed structure.
+void Finish(TMainForm* form);
+void MarkChargeMult(TJobData& job);
+void Guarded(const std::function<void()>& fn);
+
+} // namespace computecmds
