@@ -21,6 +21,7 @@
 #include "results/file_kind.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "scene/grid_surfaces.h"
 #include "scene/isosurface_figures.h"
 
 namespace {
@@ -93,7 +94,7 @@ double MeshArea() {
 void BM_Isosurface(benchmark::State& state) {
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(int(state.range(0)));
-    for (auto _ : state) Input().grid->GenerateSurface(Level(), nullptr, false, 0, 0, true, true);
+    for (auto _ : state) GenerateSurface(*Input().grid, Level(), nullptr, false, 0, 0, true, true);
     SetGridThreads(0);
     state.counters["points"] = double(Input().grid->PointsCount());
     state.counters["triangles"] = IsoData.FTrCount;
@@ -109,7 +110,7 @@ void BM_RenderOrbitals6PerAngstrom(benchmark::State& state) {
     for (auto _ : state) {
         TResultData out;
         RenderOrbitals(out, *Input().list, {OrbitalChoiceCode(0, Input().homo)}, choice.Grid, false);
-        static_cast<TSurfGeometry&>(*out.Job(0)->fMainGeometry).GenerateSurface(Level(), nullptr, false, 0, 0, true, true);
+        GenerateSurface(static_cast<TSurfGeometry&>(*out.Job(0)->fMainGeometry), Level(), nullptr, false, 0, 0, true, true);
     }
     SetGridThreads(0);
     state.counters["points"] = double(choice.Grid.xcount) * choice.Grid.ycount * choice.Grid.zcount;

@@ -10,7 +10,7 @@
 #include "orbitals/orbital_list.h"
 #include "orbitals/orbital_summary.h"
 #include "results/hessian.h"
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "results/kced_analyser.h"
 #include "results/mesh_data.h"
 #include "results/pdb_residues.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/mode_colors.h"
 #include "foundation/number_format.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
@@ -53,7 +54,7 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
                 if (!m) continue;
                 x.push_back(m->FFreq);
                 y.push_back(m->Intensity(type == gtIRSpec));
-                colors.push_back(m->GetColor(FColoringMode, CurInfo()));
+                colors.push_back(ModeColor(*m, FColoringMode, CurInfo()));
             }
             return;
         }

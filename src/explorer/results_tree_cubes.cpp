@@ -18,6 +18,7 @@
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_objects.h"
 #include "scene/color_scale_legend.h"
+#include "scene/grid_surfaces.h"
 #include "scene/overlay_labels.h"
 #include "render/camera_lighting.h"
 
@@ -67,7 +68,7 @@ bool TSurfNodeData::ShowSurface() {
     if (!g || !PanelNumber(c.surfvaledit.Text, value)) return false;
     const bool both = c.DoubleSignedButton.Checked;
     if (c.OtherCubsText.empty()) {
-        g->GenerateSurface(value, nullptr, false, 0, 0, true, both);
+        GenerateSurface(*g, value, nullptr, false, 0, 0, true, both);
         return true;
     }
     int n = 0;
@@ -83,7 +84,7 @@ bool TSurfNodeData::ShowSurface() {
         IsoData.FullClear();
         return true;
     }
-    g->GenerateSurface(value, other, false, lo, hi, true, both);
+    GenerateSurface(*g, value, other, false, lo, hi, true, both);
     return true;
 }
 
@@ -95,7 +96,7 @@ bool TSurfNodeData::ShowBear() {
     if (!g || !PanelNumber(c.BearScaleText(), k) || !PanelNumber(c.MinValEdit.Text, lo) ||
         !PanelNumber(c.MaxValEdit.Text, hi))
         return false;
-    g->GenerateMappedBear(k, false, lo, hi);
+    GenerateMappedBear(*g, k, false, lo, hi);
     return true;
 }
 
@@ -105,7 +106,7 @@ bool TSurfNodeData::ShowPlane() {
     const TSurfPanelControls& c = ftree->SurfCtl;
     double lo = 0, hi = 0;
     if (!g || !PanelNumber(c.MinValEdit.Text, lo) || !PanelNumber(c.MaxValEdit.Text, hi)) return false;
-    g->GenerateMappedPlane(ftree->FPlanePos, ftree->FPlaneNorm, false, lo, hi);
+    GenerateMappedPlane(*g, ftree->FPlanePos, ftree->FPlaneNorm, false, lo, hi);
     return true;
 }
 

@@ -17,8 +17,8 @@
 #include "results/job_data.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
+#include "results/step_constructions.h"
 #include "results/step_geometry.h"
-#include "scene/shown_vectors.h"
 
 #include <optional>
 
@@ -26,14 +26,14 @@ namespace withresultdatagraphs {
 
 void Message(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
 
-const TShownVectors* VectorsOfGeom(const TStepGeometry* g) { return g ? g->FShownVectors.get() : nullptr; }
+const TStepConstructions* VectorsOfGeom(const TStepGeometry* g) { return g ? g->FConstructions.get() : nullptr; }
 int VectorsCountOf(const TStepGeometry* g) {
-    const TShownVectors* v = VectorsOfGeom(g);
-    return v ? v->FVectorsCount : 0;
+    const TStepConstructions* v = VectorsOfGeom(g);
+    return v ? static_cast<int>(v->vectors.size()) : 0;
 }
 int PlanesCountOf(const TStepGeometry* g) {
-    const TShownVectors* v = VectorsOfGeom(g);
-    return v ? v->FPlanesCount : 0;
+    const TStepConstructions* v = VectorsOfGeom(g);
+    return v ? static_cast<int>(v->planes.size()) : 0;
 }
 
 } // namespace withresultdatagraphs
@@ -262,7 +262,7 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
     TBoolArray hasy;
     for (int i = 0; i < traj->Count(); ++i) {
         const TStepGeometry* g = traj->Item(i);
-        const TShownVectors* v = VectorsOfGeom(g);
+        const TStepConstructions* v = VectorsOfGeom(g);
         double xv = i + 1, yv = 0;
         bool has = true;
         if (name == "TrajGraphEnergyAction") {
@@ -274,23 +274,23 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
             const TVariInfo& yvari = name == "TrajGraph2ParamsAction" ? vari2 : vari1;
             yv = GetVariValue(*mol, yvari) * VariPrintoutRecountCoef(yvari);
         } else if (name == "TrajGraphAngle2VectsAction") {
-            has = v && v->FVectorsCount >= 2;
-            if (has) yv = DirectionsAngleDeg(v->Vector(0).vect, v->Vector(1).vect);
+            has = v && v->vectors.size() >= 2;
+            if (has) yv = DirectionsAngleDeg(v->vectors[0].vect, v->vectors[1].vect);
         } else if (name == "TrajGraphAngle2PlanesAction") {
-            has = v && v->FPlanesCount >= 2;
-            if (has) yv = PlanesAngleDeg(v->Plane(0).GetNormal(), v->Plane(1).GetNormal());
+            has = v && v->planes.size() >= 2;
+            if (has) yv = PlanesAngleDeg(v->planes[0].GetNormal(), v->planes[1].GetNormal());
         } else if (name == "TrajGraphPlaneVectAngleAction") {
-            has = v && v->FPlanesCount >= 1 && v->FVectorsCount >= 1;
-            if (has) yv = PlaneVectorAngleDeg(v->Plane(0).GetNormal(), v->Vector(0).vect);
+            has = v && !v->planes.empty() && !v->vectors.empty();
+            if (has) yv = PlaneVectorAngleDeg(v->planes[0].GetNormal(), v->vectors[0].vect);
         } else {
             std::unique_ptr<TAdvMolData> mol = traj->GetAdvMolData(i);
             has = mol && selatom < mol->AtomsCount();
             if (has && name == "TrajGraphPlaneAtomDistAction") {
-                has = v && v->FPlanesCount >= 1;
-                if (has) yv = PointPlaneDistance(mol->Atom(selatom).Pos, v->Plane(0).pos1, v->Plane(0).GetNormal());
+                has = v && !v->planes.empty();
+                if (has) yv = PointPlaneDistance(mol->Atom(selatom).Pos, v->planes[0].pos1, v->planes[0].GetNormal());
             } else if (has) {
-                has = v && v->FVectorsCount >= 1;
-                if (has) yv = PointLineDistance(mol->Atom(selatom).Pos, v->Vector(0).pos1, v->Vector(0).vect);
+                has = v && !v->vectors.empty();
+                if (has) yv = PointLineDistance(mol->Atom(selatom).Pos, v->vectors[0].pos1, v->vectors[0].vect);
             }
         }
         x.Add(xv);

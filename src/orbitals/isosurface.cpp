@@ -1,8 +1,9 @@
-// Isosurfaces of a grid by marching tetrahedra, and the van der Waals
-// spheres and the plane coloured by a grid's values.
+// Isosurfaces of a grid by marching tetrahedra, and the grids of the van der Waals spheres and
+// of the plane that a grid's values colour.
 #include "orbitals/volume_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -10,8 +11,6 @@
 
 #include "foundation/simple_helpers.h"
 #include "molecule/chem_data.h"
-#include "render/draw_frame.h"
-#include "scene/isosurface_figures.h"
 
 namespace isosurfaceimpl {
 
@@ -23,8 +22,8 @@ constexpr int TetrEdges[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}
 // What one x-slab of cells gives; indices are local to the slab.
 struct TSlab {
     std::vector<TVect> points;
-    std::vector<TIsoDataTriangle> triangles;
-    std::vector<TIsoDataLine> lines;
+    std::vector<std::array<int, 3>> triangles;
+    std::vector<std::array<int, 2>> lines;
 };
 
 void WatchTetr(const TVect* pos, const double* val, const int* tetr, double s, TSlab& out) {
@@ -96,80 +95,58 @@ void ParallelFor(int beg, int end, F body) {
     for (auto& th : pool) th.join();
 }
 
-// One pass at value s: points, triangles and lines appended to IsoData, then
-// the normals (reversed when asked) and the colours of the new points.
-void DrawSurface(const TSurfGeometry& g, double s, bool positive, bool reversenorms, const TSurfGeometry* othercube,
-                 bool CountMinMax, double minmapval, double maxmapval) {
-    const int first = IsoData.FCount;
-    const int qlast = g.fcountx - 4;
-    if (qlast >= 2 && g.fcounty >= 6 && g.fcountz >= 6) {
+} // namespace isosurfaceimpl
+
+TVect TSurfGeometry::NormInPoint(const TVect& pos) const { return GetNorm(pos); }
+
+TSurfaceMesh TSurfGeometry::IsosurfaceMesh(double s, bool reversenorms) const {
+    using namespace isosurfaceimpl;
+    TSurfaceMesh mesh;
+    const int qlast = fcountx - 4;
+    if (qlast >= 2 && fcounty >= 6 && fcountz >= 6) {
         std::vector<TSlab> slabs(static_cast<std::size_t>(qlast - 1));
-        ParallelFor(2, qlast + 1, [&](int q) { WalkSlab(g, q, s, slabs[static_cast<std::size_t>(q - 2)]); });
+        ParallelFor(2, qlast + 1, [&](int q) { WalkSlab(*this, q, s, slabs[static_cast<std::size_t>(q - 2)]); });
         std::size_t np = 0, nt = 0, nl = 0;
         for (const TSlab& sl : slabs) {
             np += sl.points.size();
             nt += sl.triangles.size();
             nl += sl.lines.size();
         }
-        IsoData.FPoints.resize(std::max(IsoData.FPoints.size(), IsoData.FCount + np));
-        IsoData.FTriangles.resize(std::max(IsoData.FTriangles.size(), IsoData.FTrCount + nt));
-        IsoData.FLines.resize(std::max(IsoData.FLines.size(), IsoData.FLCount + nl));
+        mesh.points.reserve(np);
+        mesh.triangles.reserve(nt);
+        mesh.lines.reserve(nl);
         for (TSlab& sl : slabs) {
-            const int base = IsoData.FCount;
-            for (const TVect& p : sl.points) IsoData.FPoints[static_cast<std::size_t>(IsoData.FCount++)] = {p, {}, {}, positive};
-            for (const auto& t : sl.triangles)
-                IsoData.FTriangles[static_cast<std::size_t>(IsoData.FTrCount++)] = {t.point1 + base, t.point2 + base,
-                                                                                    t.point3 + base};
-            for (const auto& l : sl.lines)
-                IsoData.FLines[static_cast<std::size_t>(IsoData.FLCount++)] = {l.point1 + base, l.point2 + base};
+            const int base = static_cast<int>(mesh.points.size());
+            mesh.points.insert(mesh.points.end(), sl.points.begin(), sl.points.end());
+            for (const auto& t : sl.triangles) mesh.triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
+            for (const auto& l : sl.lines) mesh.lines.push_back({l[0] + base, l[1] + base});
             sl = {};
         }
     }
-    const int last = IsoData.FCount;
+    const int count = static_cast<int>(mesh.points.size());
+    mesh.normals.resize(mesh.points.size());
     const int chunk = 4096;
-    ParallelFor(0, (last - first + chunk - 1) / chunk, [&](int c) {
-        const int end = std::min(last, first + (c + 1) * chunk);
-        for (int i = first + c * chunk; i < end; ++i) {
-            TIsoDataPoint& p = IsoData.FPoints[static_cast<std::size_t>(i)];
-            const TVect n = g.NormInPoint(p.pos);
-            p.norm = reversenorms ? TVect{-n.x, -n.y, -n.z} : n;
+    ParallelFor(0, (count + chunk - 1) / chunk, [&](int c) {
+        const int end = std::min(count, (c + 1) * chunk);
+        for (int i = c * chunk; i < end; ++i) {
+            const TVect n = NormInPoint(mesh.points[static_cast<std::size_t>(i)]);
+            mesh.normals[static_cast<std::size_t>(i)] = reversenorms ? TVect{-n.x, -n.y, -n.z} : n;
         }
     });
-    if (!othercube) {
-        IsoData.commoncolor = true;
-        return;
-    }
-    std::vector<double> t(static_cast<std::size_t>(last - first));
-    for (int i = first; i < last; ++i)
-        t[static_cast<std::size_t>(i - first)] = othercube->GetValue(IsoData.FPoints[static_cast<std::size_t>(i)].pos);
+    return mesh;
+}
+
+std::vector<double> TSurfGeometry::MappedValues(const std::vector<TVect>& points, bool CountMinMax, double minmapval,
+                                                double maxmapval) const {
+    std::vector<double> t(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) t[i] = GetValue(points[i]);
     double lo = minmapval, hi = maxmapval;
     if (CountMinMax && !t.empty()) {
         lo = std::max(-1.0, *std::min_element(t.begin(), t.end()));
         hi = std::min(1.0, *std::max_element(t.begin(), t.end()));
     }
-    for (int i = first; i < last; ++i) {
-        TIsoDataPoint& p = IsoData.FPoints[static_cast<std::size_t>(i)];
-        p.col = g.GetCol(p.pos, (t[static_cast<std::size_t>(i - first)] - lo) / Safe(hi - lo));
-    }
-    IsoData.commoncolor = false;
-}
-
-} // namespace isosurfaceimpl
-
-TVect TSurfGeometry::NormInPoint(const TVect& pos) const { return GetNorm(pos); }
-
-void TSurfGeometry::GenerateSurface(double surfvalue, const TSurfGeometry* othercube, bool CountMinMax,
-                                    double minmapval, double maxmapval, bool lightened, bool doublesigned) const {
-    // The legend's scale: the five map materials of the scheme's isosurface style.
-    DefineColorsRangeBySurfaces(DrawScheme().isostyle.mapsurfaces);
-    IsoData.Clear();
-    IsoData.FUse3dBuff = false;
-    isosurfaceimpl::DrawSurface(*this, surfvalue, true, false, othercube, CountMinMax, minmapval, maxmapval);
-    if (doublesigned)
-        isosurfaceimpl::DrawSurface(*this, -surfvalue, false, true, othercube, CountMinMax, minmapval, maxmapval);
-    IsoData.lightened = lightened;
-    IsoData.Enabled = true;
-    IsoData.FCavSurf = false;
+    for (double& v : t) v = (v - lo) / Safe(hi - lo);
+    return t;
 }
 
 void TSurfGeometry::SetVanBearSurface(const TIntArray& atoms, const TVectsArray& coords, double rangekoef) {
@@ -200,7 +177,7 @@ void TSurfGeometry::SetVanBearSurface(const TIntArray& atoms, const TVectsArray&
     FLastFigure = 1;
 }
 
-void TSurfGeometry::GenerateMappedBear(double Rangekoef, bool CountMinMax, double minmapval, double maxmapval) {
+const TSurfGeometry& TSurfGeometry::BearFiguresCube(double Rangekoef) {
     if (FFiguresCube && (std::abs(Rangekoef - FLastRangeKoef) > 1e-10 || FLastFigure != 1)) {
         FFiguresCube.reset();
         FLastFigure = 0;
@@ -212,8 +189,7 @@ void TSurfGeometry::GenerateMappedBear(double Rangekoef, bool CountMinMax, doubl
         FLastRangeKoef = Rangekoef;
         FLastFigure = 1;
     }
-    FFiguresCube->GenerateSurface(0, this, CountMinMax, minmapval, maxmapval, true, false);
-    IsoData.FCavSurf = false;
+    return *FFiguresCube;
 }
 
 void TSurfGeometry::SetPlaneSurface(const TVect& pos, const TVect& norm) {
@@ -232,10 +208,9 @@ void TSurfGeometry::SetPlaneSurface(const TVect& pos, const TVect& norm) {
     FLastFigure = 2;
 }
 
-void TSurfGeometry::GenerateMappedPlane(const TVect& pos, const TVect& norm, bool CountMinMax, double minmapval,
-                                        double maxmapval) {
+const TSurfGeometry& TSurfGeometry::PlaneFiguresCube(const TVect& pos, const TVect& norm, double& value) {
     const bool same = FFiguresCube && FLastFigure == 2 && CoordsRange(FLastPlaneNorm, norm) < 1e-10;
-    double value = 0;
+    value = 0;
     if (same && CoordsRange(FLastPlanePos, pos) > 1e-10) {
         // Moved along the normal only: the stored distances serve at another value.
         const TVect n = NormalizedVect(norm);
@@ -252,6 +227,5 @@ void TSurfGeometry::GenerateMappedPlane(const TVect& pos, const TVect& norm, boo
         FLastPlaneNorm = norm;
         FLastFigure = 2;
     }
-    FFiguresCube->GenerateSurface(value, this, CountMinMax, minmapval, maxmapval, false, false);
-    IsoData.FCavSurf = false;
+    return *FFiguresCube;
 }

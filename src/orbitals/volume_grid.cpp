@@ -236,10 +236,6 @@ TVect TSurfGeometry::GetNorm(const TVect& pos) const {
     return NormalizedVect(mix(xs[0], xs[1], tx));
 }
 
-fColor TSurfGeometry::GetCol(const TVect& pos) const { return ColorFromPreDefinedRange((GetValue(pos) - FMinValue) * fRangeobr); }
-
-fColor TSurfGeometry::GetCol(const TVect& /*pos*/, double k) const { return ColorFromPreDefinedRange(k); }
-
 TVect TSurfGeometry::CubeCenter() const {
     return {fxbeg + fcountx * fxstep / 2, fybeg + fcounty * fystep / 2, fzbeg + fcountz * fzstep / 2};
 }

@@ -10,7 +10,7 @@
 
 #include "foundation/arrays.h"
 #include "foundation/geometry.h"
-#include "render/colors_materials.h"
+#include "foundation/surface_mesh.h"
 #include "results/main_geometry.h"
 
 class TSurfGeometry : public TMainGeometry {
@@ -68,9 +68,6 @@ public:
     // eight surrounding grid points, interpolated (neighbours beyond the
     // border are taken at the border).
     TVect GetNorm(const TVect& pos) const;
-    // The colour of the value at pos scaled to the value range, or of the scaled value k.
-    fColor GetCol(const TVect& pos) const;
-    fColor GetCol(const TVect& pos, double k) const;
     // beg + count * step / 2 on each axis.
     TVect CubeCenter() const;
     double AvgStep() const { return (fxstep + fystep + fzstep) / 3; }
@@ -78,19 +75,21 @@ public:
     // The element numbers and coordinates of a job's atoms.
     void SetAtoms(const TIntArray& elements, const TVectsArray& coords);
 
-    // The isosurface mesh of value surfvalue (and of -surfvalue when
-    // doublesigned) into the scene's IsoData, by marching tetrahedra. With
-    // othercube every point is coloured by that grid's value scaled from
-    // [minmapval, maxmapval] (or the range found, with CountMinMax).
-    void GenerateSurface(double surfvalue, const TSurfGeometry* othercube, bool CountMinMax, double minmapval,
-                         double maxmapval, bool lightened, bool doublesigned) const;
-    // The van der Waals surface of the grid's atoms (radii times Rangekoef),
-    // coloured by this grid.
-    void GenerateMappedBear(double Rangekoef, bool CountMinMax, double minmapval, double maxmapval);
+    // The isosurface of value s by marching tetrahedra: points, their normals toward lower values
+    // (reversed when asked), triangles and edge lines.
+    TSurfaceMesh IsosurfaceMesh(double s, bool reversenorms) const;
+    // This grid's values at the points, scaled from [minmapval, maxmapval] (with CountMinMax
+    // from the range found, within [-1, 1]) to [0, 1].
+    std::vector<double> MappedValues(const std::vector<TVect>& points, bool CountMinMax, double minmapval,
+                                     double maxmapval) const;
+    // The distance grid of the van der Waals surface of the grid's atoms (radii times
+    // Rangekoef), whose zero surface the grid's values colour; kept for the next call.
+    const TSurfGeometry& BearFiguresCube(double Rangekoef);
     void SetVanBearSurface(const TIntArray& atoms, const TVectsArray& coords, double rangekoef);
-    // The plane through pos with normal norm, clipped to the grid, coloured by this grid.
-    void GenerateMappedPlane(const TVect& pos, const TVect& norm, bool CountMinMax, double minmapval,
-                             double maxmapval);
+    // The distance grid of the plane through pos with normal norm, clipped to the grid; its
+    // surface at value is the plane. Kept for the next call (moving the plane along its
+    // normal reuses it at another value).
+    const TSurfGeometry& PlaneFiguresCube(const TVect& pos, const TVect& norm, double& value);
     void SetPlaneSurface(const TVect& pos, const TVect& norm);
     // The unit normal at a surface point (toward lower values).
     TVect NormInPoint(const TVect& pos) const;

@@ -351,8 +351,6 @@ void TGamessJobReader::Read() {
 
 } // namespace gamjob
 
-TReadGamessGridFunc ReadGamessGridHook = nullptr;
-
 int GetEFPAtomType(std::string label, int nuclcharge, bool zeroallowed) {
     return gamjob::GetEFPAtomTypeImpl(std::move(label), nuclcharge, zeroallowed);
 }

@@ -9,9 +9,8 @@
 #include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/step_constructions.h"
 #include "results/step_geometry.h"
-#include "scene/construction_helpers.h"
-#include "scene/shown_vectors.h"
 
 namespace geomstraj_detail {
 constexpr const char* kModifiedName = "Geometry modified by Quorvanta";
@@ -23,9 +22,17 @@ int JobIndex(const TJobData* job) {
     return job->fjobnum;
 }
 
-TShownVectors& VectorsOf(TStepGeometry& g) {
-    if (!g.FShownVectors) g.FShownVectors = std::make_unique<TShownVectors>();
-    return *g.FShownVectors;
+TStepConstructions& ConstructionsOf(TStepGeometry& g) {
+    if (!g.FConstructions) g.FConstructions = std::make_unique<TStepConstructions>();
+    return *g.FConstructions;
+}
+
+const TConstructionVector* LastVector(const TStepGeometry& g) {
+    return g.FConstructions && !g.FConstructions->vectors.empty() ? &g.FConstructions->vectors.back() : nullptr;
+}
+
+const TConstructionPlane* LastPlane(const TStepGeometry& g) {
+    return g.FConstructions && !g.FConstructions->planes.empty() ? &g.FConstructions->planes.back() : nullptr;
 }
 } // namespace geomstraj_detail
 
@@ -104,27 +111,33 @@ std::unique_ptr<TAdvMolData> TGeomsTrajectory::GetAdvMolDataWithBonds(int index)
 
 void TGeomsTrajectory::ClearVectorsAndPlanes() {
     for (TStepGeometry* g : FItems)
-        if (g->FShownVectors) g->FShownVectors->Clear();
+        if (g->FConstructions) g->FConstructions->Clear();
 }
 
 void TGeomsTrajectory::AddVectorToEachBySelected(const std::vector<int>& selatoms) {
     for (int i = 0; i < Count(); ++i)
-        hfObtainAddVectorBySelected(*GetAdvMolData(i), selatoms, geomstraj_detail::VectorsOf(*FItems[i]));
+        if (const auto v = VectorBySelected(*GetAdvMolData(i), selatoms))
+            geomstraj_detail::ConstructionsOf(*FItems[i]).vectors.push_back(*v);
 }
 
 void TGeomsTrajectory::AddPlaneToEachBySelected(const std::vector<int>& selatoms) {
     for (int i = 0; i < Count(); ++i)
-        hfObtainAddPlaneBySelected(*GetAdvMolData(i), selatoms, geomstraj_detail::VectorsOf(*FItems[i]));
+        if (const auto p = PlaneBySelected(*GetAdvMolData(i), selatoms))
+            geomstraj_detail::ConstructionsOf(*FItems[i]).planes.push_back(*p);
 }
 
 void TGeomsTrajectory::AddVectorToEachPerpToPlanePass(int atom) {
+    using namespace geomstraj_detail;
     for (int i = 0; i < Count(); ++i)
-        hfObtainAddVectPerpToPlanePass(*GetAdvMolData(i), atom, geomstraj_detail::VectorsOf(*FItems[i]));
+        if (const TConstructionPlane* p = LastPlane(*FItems[i]))
+            if (const auto v = VectPerpToPlanePass(*GetAdvMolData(i), atom, *p)) ConstructionsOf(*FItems[i]).vectors.push_back(*v);
 }
 
 void TGeomsTrajectory::AddPlaneToEachPerpToVectPass(int atom) {
+    using namespace geomstraj_detail;
     for (int i = 0; i < Count(); ++i)
-        hfObtainAddPlanePerpToVectPass(*GetAdvMolData(i), atom, geomstraj_detail::VectorsOf(*FItems[i]));
+        if (const TConstructionVector* v = LastVector(*FItems[i]))
+            if (const auto p = PlanePerpToVectPass(*GetAdvMolData(i), atom, *v)) ConstructionsOf(*FItems[i]).planes.push_back(*p);
 }
 
 void TGeomsTrajectory::MarkJobsModified() {
@@ -162,35 +175,33 @@ void TGeomsTrajectory::AddDummyAtomsIntoCentersOfSelected(const std::vector<int>
 
 void TGeomsTrajectory::Add2DummyAtomsToEachByVect() {
     AddDummyAtoms(2, [](TAdvMolData&, TStepGeometry& g) {
-        if (!g.FShownVectors || g.FShownVectors->FVectorsCount == 0) return std::vector<TVect>{};
-        const TShownVector& v = g.FShownVectors->Vector(g.FShownVectors->FVectorsCount - 1);
-        return std::vector<TVect>{v.pos1, SumVects(v.pos1, v.vect)};
+        const TConstructionVector* v = geomstraj_detail::LastVector(g);
+        if (!v) return std::vector<TVect>{};
+        return std::vector<TVect>{v->pos1, SumVects(v->pos1, v->vect)};
     });
 }
 
 void TGeomsTrajectory::Add4DummyAtomsToEachByPlane() {
     AddDummyAtoms(4, [](TAdvMolData&, TStepGeometry& g) {
-        if (!g.FShownVectors || g.FShownVectors->FPlanesCount == 0) return std::vector<TVect>{};
-        const TShownPlane& p = g.FShownVectors->Plane(g.FShownVectors->FPlanesCount - 1);
-        return std::vector<TVect>{p.pos1, p.pos2, p.pos3, p.pos4};
+        const TConstructionPlane* p = geomstraj_detail::LastPlane(g);
+        if (!p) return std::vector<TVect>{};
+        return std::vector<TVect>{p->pos1, p->pos2, p->pos3, p->pos4};
     });
 }
 
 void TGeomsTrajectory::AddProjectedDAtomToEachByVectAndSel(int atom) {
     AddDummyAtoms(1, [atom](TAdvMolData& mol, TStepGeometry& g) {
-        TVect r;
-        if (!g.FShownVectors || !hfObtainAddAtomProjectedOnVector(mol, atom, *g.FShownVectors, r))
-            return std::vector<TVect>{};
-        return std::vector<TVect>{r};
+        const TConstructionVector* v = geomstraj_detail::LastVector(g);
+        const std::optional<TVect> r = v ? AtomProjectedOnVector(mol, atom, *v) : std::nullopt;
+        return r ? std::vector<TVect>{*r} : std::vector<TVect>{};
     });
 }
 
 void TGeomsTrajectory::AddProjectedDAtomToEachByPlaneAndSel(int atom) {
     AddDummyAtoms(1, [atom](TAdvMolData& mol, TStepGeometry& g) {
-        TVect r;
-        if (!g.FShownVectors || !hfObtainAddAtomProjectedOnPlane(mol, atom, *g.FShownVectors, r))
-            return std::vector<TVect>{};
-        return std::vector<TVect>{r};
+        const TConstructionPlane* p = geomstraj_detail::LastPlane(g);
+        const std::optional<TVect> r = p ? AtomProjectedOnPlane(mol, atom, *p) : std::nullopt;
+        return r ? std::vector<TVect>{*r} : std::vector<TVect>{};
     });
 }
 

@@ -5,7 +5,7 @@
 
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_settings.h"

@@ -9,7 +9,7 @@
 #include "render/vector_overlay.h"
 #include "render/ring_bands.h"
 #include "render/row_bands.h"
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "render/strokes.h"
 #include "render/triangles.h"
 #include "render/shadow_map.h"

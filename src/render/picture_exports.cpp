@@ -9,7 +9,7 @@
 #include "render/row_bands.h"
 #include "render/picture_files.h"
 #include "render/display_scheme.h"
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "render/gif_writer.h"
 #include "render/id_buffer.h"
 #include "render/shadow_map.h"

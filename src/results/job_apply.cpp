@@ -4,7 +4,7 @@
 #include "molecule/current_molecule.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
-#include "scene/shown_vectors.h"
+#include "results/step_constructions.h"
 
 #include <cmath>
 #include <numbers>
@@ -94,8 +94,7 @@ TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
         view.kind = ftype == jtcube ? TViewRequest::vrReset : TViewRequest::vrStepBack;
         view.hascenter = ftype == jtcube && fMainGeometry->GridCenter(view.center);
     }
-    ShownVectors.Clear();
-    if (a == 0 && geometry->FShownVectors) ShownVectors.Assign(*geometry->FShownVectors);
+    if (ShowStepConstructionsHook) ShowStepConstructionsHook(a == 0 ? geometry->FConstructions.get() : nullptr);
     AtomsChanged(false, ApplyGeometryName);
     FLastAppliedPointGroup = FHasPointGroup;
     if (FHasPointGroup) FLastPointGroupName = FPointGroupName;

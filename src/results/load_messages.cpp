@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/result_data.h"

@@ -6,7 +6,6 @@
 
 #include "foundation/text_basic.h"
 #include "molecule/isotopes.h"
-#include "render/display_scheme.h"
 #include "results/job_data.h"
 #include "results/reader_numbers.h"
 
@@ -177,67 +176,3 @@ void TFreqGeometry::ReadFreqsFromGaussList(const TParserList& list, int begline,
     Name = "Frequency " + resnum::FormatFixed(FFreq, 2) + " (" + FSym + ")";
 }
 
-namespace freqgeom {
-fColor ElementColor(const TScheme& scheme, int element) {
-    if (element < 0 || element > 105) return fColor{};
-    return scheme.atomsinfo[static_cast<size_t>(element)].Surf.GetAveCol();
-}
-
-fColor Scaled(const fColor& c, double k) { return fColor{c.red * k, c.green * k, c.blue * k}; }
-
-fColor Sum(const fColor& a, const fColor& b) { return fColor{a.red + b.red, a.green + b.green, a.blue + b.blue}; }
-
-const fColor PureRed{1, 0, 0};
-} // namespace freqgeom
-
-IntColor TFreqGeometry::GetColor(int mode, const TScheme& scheme) const {
-    if (fcount == 0 || mode < 0 || mode > 4) return 0;
-    const TIntArray* atoms = FParentJob ? &FParentJob->SourceAtoms(0).atoms : nullptr;
-    auto element = [atoms](int i) { return atoms && i < atoms->fcount ? atoms->GetItem(i) : 0; };
-    // Modes 0 to 2 weight each atom's colour by its squared displacement times 1, sqrt(mass) or mass.
-    auto atomweighted = [&](int m, bool& red) {
-        if (m != 0) EnsureIsotopesDataLoaded();
-        double f = 0, w = 0;
-        std::vector<double> ws(static_cast<size_t>(fcount));
-        for (int i = 0; i < fcount; ++i) {
-            const int el = element(i);
-            const double mass = el >= 0 && el <= 105 ? IsotopesData[static_cast<size_t>(el)].AverMass() : 0;
-            const double fi = m == 0 ? 1.0 : m == 1 ? std::sqrt(std::max(0.0, mass)) : mass;
-            ws[static_cast<size_t>(i)] = fi * GetVect(i).VectRad2();
-            f += fi;
-            w += ws[static_cast<size_t>(i)];
-        }
-        fColor c{};
-        red = Equal(w / Safe(f), 0.0);
-        if (red) return freqgeom::PureRed;
-        const double sf = w / Safe(f);
-        for (int i = 0; i < fcount; ++i)
-            c = freqgeom::Sum(c, freqgeom::Scaled(freqgeom::ElementColor(scheme, element(i)), ws[static_cast<size_t>(i)] / sf));
-        return freqgeom::Scaled(c, 1.0 / Safe(f));
-    };
-    bool red = false;
-    if (mode <= 2) return FColorToInt(atomweighted(mode, red));
-    if (mode == 3) {
-        const TStepGeometry* g = GetParentGeometry();
-        if (!g || g->FBondsCount == 0) return 0;
-        double d = 0;
-        std::vector<double> e(static_cast<size_t>(g->FBondsCount));
-        for (int b = 0; b < g->FBondsCount; ++b) {
-            const TBondRec& r = g->FBonds[static_cast<size_t>(b)];
-            e[static_cast<size_t>(b)] = GetBondDisplacement2(r.atom1, r.atom2);
-            d += e[static_cast<size_t>(b)];
-        }
-        if (Equal(d / g->FBondsCount, 0.0)) return FColorToInt(freqgeom::PureRed);
-        fColor c{};
-        for (int b = 0; b < g->FBondsCount; ++b) {
-            const TBondRec& r = g->FBonds[static_cast<size_t>(b)];
-            const fColor mid = freqgeom::Scaled(
-                freqgeom::Sum(freqgeom::ElementColor(scheme, element(r.atom1)), freqgeom::ElementColor(scheme, element(r.atom2))), 0.5);
-            c = freqgeom::Sum(c, freqgeom::Scaled(mid, e[static_cast<size_t>(b)]));
-        }
-        return FColorToInt(freqgeom::Scaled(c, 1.0 / d));
-    }
-    const fColor high = atomweighted(1, red).GetHighColor();
-    const double k = GetSumBondsDisplacement2() / Safe(FParentJob ? FParentJob->GetMaxFreqDisp2() : 0.0);
-    return FColorToInt(freqgeom::Scaled(high, k));
-}

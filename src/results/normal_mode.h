@@ -3,11 +3,9 @@
 // frequency, intensities and symmetry label.
 #include <string>
 
-#include "render/colors_materials.h"
 #include "results/result_geometry.h"
 
 class TStepGeometry;
-class TScheme;
 
 // Labels of the lines of a mode description.
 extern const char* const FreqDescript[7];
@@ -35,9 +33,6 @@ public:
     TStepGeometry* GetParentGeometry() const;
     double GetBondDisplacement2(int atom1, int atom2) const;
     double GetSumBondsDisplacement2() const;
-    // Colour of the mode's line in the spectrum, modes 0..4 of the colouring
-    // list, with the element colours of the given display scheme.
-    IntColor GetColor(int mode, const TScheme& scheme) const;
     // One mode of a Gaussian frequency block: `begline` is the line of mode
     // numbers, `colnum` 0..2 the column; `linescount` returns the atom rows used.
     void ReadFreqsFromGaussList(const TParserList& list, int begline, int lastline, const TIntArray& atoms,

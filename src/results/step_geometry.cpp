@@ -8,14 +8,14 @@
 
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data.h"
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "results/job_data.h"
 #include "results/mesh_data.h"
 #include "results/pdb_residues.h"
 #include "results/result_data.h"
 #include "results/step_threads.h"
 #include "results/reader_numbers.h"
-#include "scene/shown_vectors.h"
+#include "results/step_constructions.h"
 
 TCreateStepOrbitalsFunc CreateStepOrbitalsHook = nullptr;
 TReadingStoppedFunc ReadingStoppedHook = nullptr;
@@ -25,7 +25,6 @@ TSpecialWarningFunc SpecialWarningHook = nullptr;
 TStepGeometry::TStepGeometry(TJobData* parent) : TGeometry(parent) {
     if (CreateStepOrbitalsHook) forbitals = CreateStepOrbitalsHook(this);
     FOffData = std::make_unique<TOffData>();
-    FShownVectors = std::make_unique<TShownVectors>();
 }
 
 TStepGeometry::~TStepGeometry() { TStepGeometry::Clear(); }

@@ -15,7 +15,7 @@
 
 class TOffData;
 class TPDBData;
-class TShownVectors;
+class TStepConstructions;
 class TStlSurface;
 class TMolData;
 class TAdvMolData;
@@ -177,7 +177,7 @@ public:
     bool FHasSpheresData = false;
     TSpheresDataRec FSpheresData;
     std::unique_ptr<std::vector<TConnectionData>> FSpinSpinCoupConstants;
-    std::unique_ptr<TShownVectors> FShownVectors;
+    std::unique_ptr<TStepConstructions> FConstructions; // none until the trajectory tools build some
     std::unique_ptr<TPDBData> FPDBData;
     std::unique_ptr<TStlSurface> FstlSurface;
 

@@ -1,5 +1,5 @@
 // A step's surface meshes (OFF cavity, STL triangles) as plain meshes for the scene to show.
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "results/mesh_data.h"
 #include "results/step_geometry.h"
 

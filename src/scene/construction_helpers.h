@@ -1,7 +1,7 @@
 #pragma once
 // Planes, vectors and projected points built from selected atoms of a molecule copy and the
-// last plane or vector of a collection ("current" plane or vector). Atom numbers are 0-based
-// indices into the molecule.
+// last plane or vector of a collection ("current" plane or vector), added to the collection in
+// the custom styles. Atom numbers are 0-based indices into the molecule.
 #include "molecule/mol_data.h"
 #include "scene/shown_vectors.h"
 

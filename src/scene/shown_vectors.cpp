@@ -24,12 +24,6 @@ void TShownVector::Initialize() {
     captionfont = DrawScheme().AxesLabelsFont;
 }
 
-TVect TShownPlane::GetNormal() const { return VectMult(SubstrVects(pos2, pos1), SubstrVects(pos3, pos1)); }
-
-TVect TShownPlane::GetCentCoord() const {
-    return MultVect(SumVects(SumVects(pos1, pos2), SumVects(pos3, pos4)), 0.25);
-}
-
 namespace shownvectorsimpl {
 template <class T>
 T& Take(std::vector<T>& arr, int& count) {
@@ -112,6 +106,11 @@ void TShownVectors::AddStandCustomVectorWithLabel(const TVect& pos1, const TVect
 
 void TShownVectors::AddStandCustomVector(const TVect& pos1, const TVect& pos2) { AddStandCustomVectorWithLabel(pos1, pos2, ""); }
 
+void TShownVectors::AddStandCustomVector(const TConstructionVector& vect) {
+    AddStandCustomVector(vect.pos1, SumVects(vect.pos1, vect.vect));
+    Vector(FVectorsCount - 1).vect = vect.vect; // exactly as built
+}
+
 void TShownVectors::AddPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4, int planetype,
                              bool isvary) {
     TShownPlane& p = NewPlane();
@@ -142,6 +141,10 @@ void TShownVectors::AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, co
     tSurface surf = SurfaceFromFColor(s.SymPlaneColor, false);
     surf.transparent = s.SymPlaneTransp;
     AddCustomNonStPlane(pos1, pos2, pos3, pos4, surf);
+}
+
+void TShownVectors::AddCustomNonStPlane(const TConstructionPlane& plane) {
+    AddCustomNonStPlane(plane.pos1, plane.pos2, plane.pos3, plane.pos4);
 }
 
 void TShownVectors::AddLabel(const TVect& pos, double rad, double maxbackrad, const std::string& text) {
@@ -175,6 +178,14 @@ void TShownVectors::Assign(const TShownVectors& othervectors) {
     Clear();
     for (int i = 0; i < othervectors.FVectorsCount; ++i) NewVector().Assign(othervectors.Vector(i));
     for (int i = 0; i < othervectors.FPlanesCount; ++i) NewPlane() = othervectors.Plane(i);
+}
+
+void TShownVectors::AssignConstructions(const TStepConstructions& constructions) {
+    Clear();
+    const int lastadded = FLastAddedPlanesCount;
+    for (const TConstructionVector& v : constructions.vectors) AddStandCustomVector(v);
+    for (const TConstructionPlane& p : constructions.planes) AddCustomNonStPlane(p);
+    FLastAddedPlanesCount = lastadded;
 }
 
 void TShownVectors::Append(const TShownVectors& othervectors) {
@@ -326,5 +337,9 @@ void InstallShownVectors() {
     ClearShownVectors = [](bool constanttoo) {
         ShownVectors.Clear();
         if (constanttoo) ConstantShownVectors.Clear();
+    };
+    ShowStepConstructionsHook = [](const TStepConstructions* constructions) {
+        ShownVectors.Clear();
+        if (constructions) ShownVectors.AssignConstructions(*constructions);
     };
 }

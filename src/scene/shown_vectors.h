@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "render/colors_materials.h"
 #include "render/display_scheme.h"
+#include "results/step_constructions.h"
 
 #include <string>
 #include <vector>
@@ -21,9 +22,7 @@ struct TVectStyleData {
     double arrowlength = 0; // head length
 };
 
-struct TShownVector {
-    TVect pos1;
-    TVect vect;
+struct TShownVector : TConstructionVector {
     TVectType vecttype = vtDispl;
     std::string caption;
     double captionpos = 0;
@@ -41,15 +40,11 @@ struct TShownVector {
     void Assign(const TShownVector& other) { *this = other; }
 };
 
-struct TShownPlane {
-    TVect pos1, pos2, pos3, pos4;
+struct TShownPlane : TConstructionPlane {
     int planetype = 0;
     bool IsVary = false;
     bool StandardStyle = false;
     tSurface surf;
-
-    TVect GetNormal() const;
-    TVect GetCentCoord() const;
 };
 
 struct TShownLabel {
@@ -86,9 +81,11 @@ public:
     void AddLabeledSimpleCustomVector(const TVect& pos1, const TVect& vect, const std::string& caption);
     void AddStandCustomVectorWithLabel(const TVect& pos1, const TVect& pos2, const std::string& caption);
     void AddStandCustomVector(const TVect& pos1, const TVect& pos2);
+    void AddStandCustomVector(const TConstructionVector& vect);
     void AddPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4, int planetype, bool isvary);
     void AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4, const tSurface& surf);
     void AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4);
+    void AddCustomNonStPlane(const TConstructionPlane& plane);
     void AddLabel(const TVect& pos, double rad, double maxbackrad, const std::string& text);
     void AddLabel(const TVect& pos, double rad, const std::string& text) { AddLabel(pos, rad, 0.5, text); }
     int GetLastAddedPlanesCount() const { return FLastAddedPlanesCount == 0 ? 1 : FLastAddedPlanesCount; }
@@ -100,6 +97,9 @@ public:
     // Copies vectors and planes; the labels are not copied (the receiver ends with none).
     void Assign(const TShownVectors& othervectors);
     void Append(const TShownVectors& othervectors);
+    // Replaces the vectors and planes with a step's constructions in the custom styles (the
+    // labels go, the count of the last added planes stays).
+    void AssignConstructions(const TStepConstructions& constructions);
     bool Empty() const { return FVectorsCount == 0 && FPlanesCount == 0 && FLabelsCount == 0; }
 
     // Drawn start and end of a vector, and with them its shaft radius, head radius and length.
@@ -126,7 +126,8 @@ private:
 // The vectors of what is displayed, and those that survive a change of the shown structure.
 extern TShownVectors ShownVectors;
 extern TShownVectors ConstantShownVectors;
-// Connects the current molecule's clearing of vectors (once at start).
+// Connects the current molecule's clearing of vectors and the showing of an applied step's
+// constructions (once at start).
 void InstallShownVectors();
 // The text form of an example: five arrows, a plane and a label.
 std::string ShownObjectsExampleText();

@@ -9,6 +9,8 @@
 #include "render/picture_files.h"
 #include "results/result_data.h"
 #include "results/results_replaced.h"
+#include "scene/isosurface_figures.h"
+#include "scene/shown_vectors.h"
 
 #include <fstream>
 
@@ -100,6 +102,20 @@ TEST_F(ConversionTest, OpeningBuildsTheSceneAgainAfterAStructureConversion) {
     ClearScene();
     ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
     EXPECT_GE(numberoffigures, 3) << "the atoms of the opened file are in the scene";
+}
+
+// Converting a structure to a structure file builds no scene: no figure, surface or vector.
+TEST_F(ConversionTest, StructureConversionsBuildNoScene) {
+    auto in = scope.dir() / "w.xyz";
+    std::ofstream(in) << "3\nwater\n" << mwtest::kWater;
+    for (const char* name : {"w_out.xyz", "w_out.mfj"}) {
+        ClearScene();
+        ShownVectors.Clear();
+        ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / name).string()}), 0) << name;
+        EXPECT_EQ(numberoffigures, 0) << name;
+        EXPECT_FALSE(IsoData.Enabled) << name;
+        EXPECT_TRUE(ShownVectors.Empty()) << name;
+    }
 }
 
 TEST_F(ConversionTest, Mol2AtomsAndMeshWithoutAtoms) {

@@ -12,11 +12,12 @@
 
 #include "TestData.h"
 #include "molecule/chem_data.h"
-#include "orbitals/cube_images.h"
+#include "scene/cube_images.h"
 #include "orbitals/volume_grid.h"
 #include "render/colors_materials.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "scene/grid_surfaces.h"
 #include "scene/isosurface_figures.h"
 
 namespace isotest {
@@ -77,7 +78,7 @@ TEST(Isosurface, SphereIsClosedWithItsAreaAndOutwardNormals) {
     const double R = 1, h = R / 20;
     const TVect c{0.013, -0.007, 0.021};
     auto g = Field(53, -1.3, h, [&](const TVect& p) { return R - CoordsRange(p, c); });
-    g->GenerateSurface(0, nullptr, false, 0, 0, true, false);
+    GenerateSurface(*g, 0, nullptr, false, 0, 0, true, false);
     ASSERT_GT(IsoData.FTrCount, 1000);
     EXPECT_NEAR(MeshArea(), 4 * M_PI * R * R, 0.01 * 4 * M_PI * R * R);
     EXPECT_TRUE(IsClosed());
@@ -99,7 +100,7 @@ TEST(Isosurface, TwoSignedSecondPassPointsOutOfTheNegativeLobe) {
     auto g = Field(41, -2, 0.1, [&](const TVect& p) {
         return std::exp(-2 * CoordsRange2(p, c1)) - std::exp(-2 * CoordsRange2(p, c2));
     });
-    g->GenerateSurface(0.3, nullptr, false, 0, 0, true, true);
+    GenerateSurface(*g, 0.3, nullptr, false, 0, 0, true, true);
     int pos = 0, neg = 0;
     for (int i = 0; i < IsoData.FCount; ++i) {
         const auto& p = IsoData.FPoints[size_t(i)];
@@ -111,9 +112,65 @@ TEST(Isosurface, TwoSignedSecondPassPointsOutOfTheNegativeLobe) {
     EXPECT_GT(pos, 100);
     EXPECT_EQ(pos, neg); // the function is odd in x
     // Without the second pass no point is negative.
-    g->GenerateSurface(0.3, nullptr, false, 0, 0, false, false);
+    GenerateSurface(*g, 0.3, nullptr, false, 0, 0, false, false);
     EXPECT_EQ(IsoData.FCount, pos);
     EXPECT_FALSE(IsoData.lightened);
+}
+
+// The grid's own mesh, without the scene: the scene's surface is its two passes, point for
+// point, with the second pass's normals reversed.
+TEST(Isosurface, HeadlessMeshIsWhatTheSceneShows) {
+    const TVect c1{-0.8, 0, 0}, c2{0.8, 0, 0};
+    auto g = Field(41, -2, 0.1, [&](const TVect& p) {
+        return std::exp(-2 * CoordsRange2(p, c1)) - std::exp(-2 * CoordsRange2(p, c2));
+    });
+    const TSurfaceMesh pos = g->IsosurfaceMesh(0.3, false);
+    const TSurfaceMesh neg = g->IsosurfaceMesh(-0.3, true);
+    ASSERT_GT(pos.points.size(), 100u);
+    ASSERT_EQ(pos.normals.size(), pos.points.size());
+    GenerateSurface(*g, 0.3, nullptr, false, 0, 0, true, true);
+    ASSERT_EQ(IsoData.FCount, static_cast<int>(pos.points.size() + neg.points.size()));
+    ASSERT_EQ(IsoData.FTrCount, static_cast<int>(pos.triangles.size() + neg.triangles.size()));
+    ASSERT_EQ(IsoData.FLCount, static_cast<int>(pos.lines.size() + neg.lines.size()));
+    const int base = static_cast<int>(pos.points.size());
+    for (int i = 0; i < IsoData.FCount; ++i) {
+        const bool first = i < base;
+        const TSurfaceMesh& m = first ? pos : neg;
+        const std::size_t k = static_cast<std::size_t>(first ? i : i - base);
+        const TIsoDataPoint& p = IsoData.FPoints[static_cast<std::size_t>(i)];
+        ASSERT_EQ(p.positive, first) << i;
+        ASSERT_EQ(CoordsRange(p.pos, m.points[k]), 0) << i;
+        ASSERT_EQ(CoordsRange(p.norm, m.normals[k]), 0) << i;
+    }
+    const auto& t = neg.triangles.back();
+    const TIsoDataTriangle& last = IsoData.FTriangles[static_cast<std::size_t>(IsoData.FTrCount - 1)];
+    EXPECT_EQ(last.point1, t[0] + base);
+    EXPECT_EQ(last.point3, t[2] + base);
+    // Flipping the normals is all the reversed pass changes.
+    const TSurfaceMesh flipped = g->IsosurfaceMesh(0.3, true);
+    ASSERT_EQ(flipped.points.size(), pos.points.size());
+    EXPECT_EQ(CoordsRange(flipped.normals[7], MinVect(pos.normals[7])), 0);
+}
+
+// Mapped values scale into [0, 1] from the range given, or from the range found within [-1, 1].
+TEST(Isosurface, MappedValuesScaleFromTheRange) {
+    auto g = Field(9, 0, 1, [](const TVect& p) { return 0.5 * p.x - 1; }); // -1 .. 3 along x
+    const std::vector<TVect> at{{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {8, 0, 0}};
+    const struct {
+        bool found;
+        double lo, hi;
+        std::vector<double> want;
+    } cases[] = {
+        {false, -1, 3, {0, 0.25, 0.5, 1}},
+        {false, 0, 1, {-1, 0, 1, 3}},
+        {true, 5, 6, {0, 0.5, 1, 2}}, // found: -1 .. 3 clamped to -1 .. 1
+    };
+    for (const auto& c : cases) {
+        const std::vector<double> k = g->MappedValues(at, c.found, c.lo, c.hi);
+        ASSERT_EQ(k.size(), at.size());
+        for (std::size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(k[i], c.want[i], 1e-12) << c.found << " " << c.lo << " " << i;
+    }
+    EXPECT_TRUE(g->MappedValues({}, true, 0, 1).empty());
 }
 
 TEST(Isosurface, EmptyMeshes) {
@@ -138,7 +195,7 @@ TEST(Isosurface, EmptyMeshes) {
             for (int j = 0; j < c.ny; ++j)
                 for (int k = 0; k < c.nz; ++k) g.V(i, j, k) = c.f(i, j, k);
         IsoData.Enabled = false;
-        g.GenerateSurface(c.s, nullptr, false, 0, 0, true, true);
+        GenerateSurface(g, c.s, nullptr, false, 0, 0, true, true);
         EXPECT_EQ(IsoData.FCount, 0) << c.what;
         EXPECT_EQ(IsoData.FTrCount, 0) << c.what;
         EXPECT_EQ(IsoData.FLCount, 0) << c.what;
@@ -153,7 +210,7 @@ TEST(Isosurface, OneCellCutGivesTrianglesAndAQuadrilateral) {
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
             for (int k = 0; k < 6; ++k) g.V(i, j, k) = i;
-    g.GenerateSurface(2.5, nullptr, false, 0, 0, true, false);
+    GenerateSurface(g, 2.5, nullptr, false, 0, 0, true, false);
     // Four corner tetrahedra cut as triangles, the central one as a quadrilateral.
     EXPECT_EQ(IsoData.FCount, 4 * 3 + 4);
     EXPECT_EQ(IsoData.FLCount, 4 * 3 + 6);
@@ -185,7 +242,7 @@ TEST(Isosurface, ZeroGradientGivesZAxisNormals) {
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
             for (int k = 0; k < 6; ++k) g.V(i, j, k) = i % 2 ? 0.5 : -0.5;
-    g.GenerateSurface(0.25, nullptr, false, 0, 0, true, true);
+    GenerateSurface(g, 0.25, nullptr, false, 0, 0, true, true);
     int neg = 0;
     ASSERT_GT(IsoData.FCount, 0);
     for (int i = 0; i < IsoData.FCount; ++i) {
@@ -200,7 +257,7 @@ TEST(Isosurface, ZeroGradientGivesZAxisNormals) {
 TEST(Isosurface, ColouredByAnotherGrid) {
     auto g = Field(21, -1, 0.1, [](const TVect& p) { return 0.8 - std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); });
     auto other = Field(21, -1, 0.1, [](const TVect& p) { return p.z; });
-    g->GenerateSurface(0, other.get(), false, -0.5, 1.5, true, false);
+    GenerateSurface(*g, 0, other.get(), false, -0.5, 1.5, true, false);
     EXPECT_FALSE(IsoData.commoncolor);
     ASSERT_GT(IsoData.FCount, 0);
     DefineColorsRangeBySurfaces(TIsoStyle{}.mapsurfaces);
@@ -221,15 +278,15 @@ TEST(Isosurface, MappedSpheresAroundTheAtoms) {
     coords.Add({0.1, 0, 0});
     g->SetAtoms(atoms, coords);
     const double R = VanRadii[1] * 0.75;
-    g->GenerateMappedBear(0.75, false, -1, 1);
+    GenerateMappedBear(*g, 0.75, false, -1, 1);
     ASSERT_GT(IsoData.FCount, 100);
     EXPECT_FALSE(IsoData.commoncolor);
     for (int i = 0; i < IsoData.FCount; ++i)
         ASSERT_NEAR(CoordsRange(IsoData.FPoints[size_t(i)].pos, {0.1, 0, 0}), R, 0.01);
     const TSurfGeometry* aux = g->FFiguresCube.get();
-    g->GenerateMappedBear(0.75, false, -1, 1);
+    GenerateMappedBear(*g, 0.75, false, -1, 1);
     EXPECT_EQ(g->FFiguresCube.get(), aux); // the same factor reuses the distances
-    g->GenerateMappedBear(1.0, false, -1, 1);
+    GenerateMappedBear(*g, 1.0, false, -1, 1);
     EXPECT_DOUBLE_EQ(g->FLastRangeKoef, 1.0);
     EXPECT_NEAR(CoordsRange(IsoData.FPoints[0].pos, {0.1, 0, 0}), VanRadii[1], 0.01);
 }
@@ -240,20 +297,20 @@ TEST(Isosurface, PlaneMovedAlongItsNormalReusesItsDistances) {
     const TVect n{0.6, 0.8, 1.732}, pos0{0.05, 0.02, -0.1};
     const double len = std::sqrt(Dot(n, n));
     const TVect pos1{pos0.x + 0.25 * n.x / len, pos0.y + 0.25 * n.y / len, pos0.z + 0.25 * n.z / len};
-    g->GenerateMappedPlane(pos0, n, false, -1, 1);
+    GenerateMappedPlane(*g, pos0, n, false, -1, 1);
     const TSurfGeometry* aux = g->FFiguresCube.get();
-    g->GenerateMappedPlane(pos1, n, false, -1, 1);
+    GenerateMappedPlane(*g, pos1, n, false, -1, 1);
     EXPECT_EQ(g->FFiguresCube.get(), aux);
     const std::vector<TIsoDataPoint> moved(IsoData.FPoints.begin(), IsoData.FPoints.begin() + IsoData.FCount);
     for (const auto& p : moved) ASSERT_NEAR(Dot(SubstrVects(p.pos, pos1), n) / len, 0, 1e-9);
     // The same mesh as a grid built for the moved plane.
     auto fresh = Field(21, -1, 0.1, [](const TVect& p) { return p.y; });
-    fresh->GenerateMappedPlane(pos1, n, false, -1, 1);
+    GenerateMappedPlane(*fresh, pos1, n, false, -1, 1);
     ASSERT_EQ(IsoData.FCount, int(moved.size()));
     for (size_t i = 0; i < moved.size(); ++i) ASSERT_NEAR(CoordsRange(moved[i].pos, IsoData.FPoints[i].pos), 0, 1e-9);
     EXPECT_FALSE(IsoData.lightened);
     // Another normal rebuilds the distances.
-    g->GenerateMappedPlane(pos1, {0, 0, 1}, false, -1, 1);
+    GenerateMappedPlane(*g, pos1, {0, 0, 1}, false, -1, 1);
     EXPECT_EQ(g->FLastPlaneNorm.z, 1.0);
     for (int i = 0; i < IsoData.FCount; ++i) ASSERT_NEAR(IsoData.FPoints[size_t(i)].pos.z, pos1.z, 1e-9);
 }
@@ -261,11 +318,11 @@ TEST(Isosurface, PlaneMovedAlongItsNormalReusesItsDistances) {
 TEST(Isosurface, ThreadsGiveTheSerialMesh) {
     auto g = Field(45, -1.1, 0.05, [](const TVect& p) { return std::sin(3 * p.x) * std::cos(2 * p.y) + p.z * p.z; });
     SetGridThreads(1);
-    g->GenerateSurface(0.2, nullptr, false, 0, 0, true, true);
+    GenerateSurface(*g, 0.2, nullptr, false, 0, 0, true, true);
     const std::vector<TIsoDataPoint> serial(IsoData.FPoints.begin(), IsoData.FPoints.begin() + IsoData.FCount);
     const int tr = IsoData.FTrCount;
     SetGridThreads(4);
-    g->GenerateSurface(0.2, nullptr, false, 0, 0, true, true);
+    GenerateSurface(*g, 0.2, nullptr, false, 0, 0, true, true);
     SetGridThreads(0);
     ASSERT_EQ(IsoData.FCount, int(serial.size()));
     EXPECT_EQ(IsoData.FTrCount, tr);

@@ -13,8 +13,8 @@
 #include "results/main_geometry.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "results/step_constructions.h"
 #include "results/step_geometry.h"
-#include "scene/shown_vectors.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ TEST(GeomsTrajectory, ExpansionConsistencyAndDummies) {
     // A vector on every item gives two dummy atoms at its ends.
     for (int i = 0; i < t.Count(); ++i) {
         TStepGeometry& g = *t.Item(i);
-        g.FShownVectors = std::make_unique<TShownVectors>();
-        g.FShownVectors->AddVector(TVect{0, 1, 0}, TVect{0, 0, 2}, vtDispl);
+        g.FConstructions = std::make_unique<TStepConstructions>();
+        g.FConstructions->vectors.push_back({TVect{0, 1, 0}, TVect{0, 0, 2}});
     }
     t.Add2DummyAtomsToEachByVect();
     EXPECT_EQ(opt->fatoms.Count(), 4);

@@ -5,7 +5,7 @@
 
 #include "StructFilesTestHelpers.h"
 #include "foundation/geometry.h"
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "results/mesh_data.h"
 #include "results/reader_settings.h"
 #include "results/step_geometry.h"

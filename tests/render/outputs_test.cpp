@@ -1,5 +1,5 @@
 #include "render/captions.h"
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "render/gif_writer.h"
 
 #include "TestData.h"

@@ -5,8 +5,22 @@
 #include "molecule/current_molecule.h"
 #include "readers/gaussian_reader.h"
 #include "results/result_data.h"
+#include "results/step_constructions.h"
+#include "results/step_geometry.h"
+#include "render/draw_frame.h"
 #include "scene/shown_vectors.h"
 #include "render/camera_lighting.h"
+
+namespace {
+// Reads a test-data file into data, with a fresh current molecule and the scene's vectors.
+void ReadShown(TResultData& data, const char* file) {
+    RegisterGaussianReaders();
+    InitCurrentMolecule();
+    InstallShownVectors();
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+}
+} // namespace
 
 TEST(JobApply, PosFracMapsIntoTheUnitInterval) {
     EXPECT_DOUBLE_EQ(PosFrac(-0.25), 0.75);
@@ -17,12 +31,8 @@ TEST(JobApply, PosFracMapsIntoTheUnitInterval) {
 
 TEST(JobApply, RealOptimisationStepsAndModes) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
-    RegisterGaussianReaders();
-    InitCurrentMolecule();
-    InstallShownVectors();
-    const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out").string();
     TResultData data;
-    data.ReadFromFile(path, WatchFileType(path));
+    ReadShown(data, "gaussian/cclib__basicGaussian16--dvb_ir.out");
     ASSERT_GE(data.fjobscount, 1);
     TJobData& job = *data.Job(0);
     // Orientation 3 is never stored: the first stored one is shown.
@@ -47,6 +57,55 @@ TEST(JobApply, RealOptimisationStepsAndModes) {
     for (int i = 0; i < AtomsCount; ++i) EXPECT_NEAR(CoordsDist(atoms[i]->pos, ref[i]), 0, 1e-9);
     job.StandCheckZeroFreqsCount();
     EXPECT_EQ(job.FZeroFrequenciesCount, 6);
+}
+
+// The vectors and planes built on a step show with it in its first orientation, exactly as
+// built and in the custom styles; another orientation, or a step without any, shows none.
+TEST(JobApply, AStepShowsItsConstructionsInTheFirstOrientationOnly) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
+    TResultData data;
+    ReadShown(data, "gaussian/cclib__basicGaussian16--dvb_ir.out");
+    ASSERT_GE(data.fjobscount, 1);
+    TJobData& job = *data.Job(0);
+    TStepGeometry* main = job.GetMainGeometry();
+    ASSERT_TRUE(main->HasOrient(0));
+    main->FConstructions = std::make_unique<TStepConstructions>();
+    const TConstructionVector built{{0.1, 0.2, 0.3}, {1e-3, 2, 1.0 / 3}};
+    main->FConstructions->vectors.push_back(built);
+    main->FConstructions->planes.push_back({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    ShownVectors.AddLabel({0, 0, 0}, 0.5, "left over");
+    ShownVectors.FLastAddedPlanesCount = 3;
+
+    ApplyViewRequest(job.ApplyMainGeometry(0));
+    ASSERT_EQ(ShownVectors.FVectorsCount, 1);
+    const TShownVector& v = ShownVectors.Vector(0);
+    EXPECT_EQ(v.pos1.x, built.pos1.x);
+    EXPECT_EQ(v.vect.x, built.vect.x);
+    EXPECT_EQ(v.vect.y, built.vect.y);
+    EXPECT_EQ(v.vect.z, built.vect.z) << "the direction as built, not recomputed from its end";
+    EXPECT_EQ(v.vecttype, vtcustom);
+    EXPECT_FALSE(v.StandardStyle);
+    EXPECT_EQ(v.endtype, vetOneArrow);
+    ASSERT_EQ(ShownVectors.FPlanesCount, 1);
+    EXPECT_FALSE(ShownVectors.Plane(0).StandardStyle);
+    EXPECT_TRUE(ShownVectors.Plane(0).surf.transparent == DrawScheme().SymPlaneTransp);
+    EXPECT_EQ(ShownVectors.FLabelsCount, 0);
+    EXPECT_EQ(ShownVectors.FLastAddedPlanesCount, 3) << "showing a step adds no planes of the user's";
+    EXPECT_EQ(main->FConstructions->vectors.size(), 1u) << "the step keeps its own";
+
+    int other = 1;
+    while (other <= MaxOrient && !main->HasOrient(other)) ++other;
+    if (other <= MaxOrient) {
+        ApplyViewRequest(job.ApplyMainGeometry(other));
+        EXPECT_EQ(ShownVectors.FVectorsCount, 0) << "orientation " << other;
+        EXPECT_EQ(ShownVectors.FPlanesCount, 0) << "orientation " << other;
+        ApplyViewRequest(job.ApplyMainGeometry(0));
+        EXPECT_EQ(ShownVectors.FVectorsCount, 1);
+    }
+    main->FConstructions.reset();
+    ApplyViewRequest(job.ApplyMainGeometry(0));
+    EXPECT_EQ(ShownVectors.FVectorsCount, 0);
+    EXPECT_EQ(ShownVectors.FPlanesCount, 0);
 }
 
 TEST(JobApply, ZeroFrequencyCountsAndEmptyGeometry) {

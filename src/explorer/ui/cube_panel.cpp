@@ -24,7 +24,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_helpers.h"
 #include "orbitals/cube_files.h"
-#include "orbitals/cube_images.h"
+#include "scene/cube_images.h"
 #include "orbitals/grid_operations.h"
 #include "orbitals/volume_grid.h"
 #include "orbitals/ui/cube_operation_form.h"

@@ -19,7 +19,7 @@
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
 #include "render/figures.h"
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "results/reader_settings.h"
 #include "results/result_data.h"
 

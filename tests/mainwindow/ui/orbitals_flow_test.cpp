@@ -8,7 +8,7 @@
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/ui/orbital_rendering.h"
 #include "molecule/current_molecule.h"
-#include "orbitals/cube_images.h"
+#include "scene/cube_images.h"
 #include "orbitals/orbital_choice.h"
 #include "orbitals/orbital_list.h"
 #include "orbitals/volume_grid.h"

@@ -8,7 +8,7 @@
 #include "foundation/safe_save.h"
 #include "render/metafile_writer.h"
 #include "render/picture_files.h"
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 #include "render/gif_writer.h"
 #include "scene/overlay_objects.h"
 #include "scene/color_scale_legend.h"

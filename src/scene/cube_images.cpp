@@ -1,4 +1,4 @@
-#include "orbitals/cube_images.h"
+#include "scene/cube_images.h"
 
 #include <cstdio>
 
@@ -10,6 +10,7 @@
 #include "render/picture_files.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "scene/grid_surfaces.h"
 #include "scene/scene_build.h"
 
 std::string CubeImageName(const std::string& filename, const TSurfGeometry& grid, int k, bool orbnumsinfilenames,
@@ -34,7 +35,7 @@ std::vector<std::string> SaveAllCubesToImages(const TResultData& data, const std
     for (int k = 0; k < count; ++k) {
         if (progress && progress(k, count)) break;
         const TSurfGeometry& g = *grids[static_cast<size_t>(k)];
-        g.GenerateSurface(isovalue, nullptr, false, 0, 0, true, bothsigned);
+        GenerateSurface(g, isovalue, nullptr, false, 0, 0, true, bothsigned);
         GenerateScene();
         const std::string name = CubeImageName(filename, g, k, orbnumsinfilenames, savejpg);
         if (savejpg) {

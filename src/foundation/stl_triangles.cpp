@@ -1,4 +1,4 @@
-#include "render/stl_triangles.h"
+#include "foundation/stl_triangles.h"
 
 #include "foundation/safe_save.h"
 #include "foundation/simple_helpers.h"
