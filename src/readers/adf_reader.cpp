@@ -363,5 +363,7 @@ TFileKind ADFFileKind() {
     };
     return {.kind = jftADF,
             .signature = FileIsADFOutput,
-            .rank = 4820, .jobReader = ReadFromADFList, .split = split};
+            .rank = 4820,
+            .jobReader = ReadFromADFList,
+            .split = split};
 }

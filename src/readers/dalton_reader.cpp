@@ -262,5 +262,7 @@ bool FileIsDaltonOutput(const TFileHead& head) {
 TFileKind DaltonFileKind() {
     return {.kind = jftDalton,
             .signature = FileIsDaltonOutput,
-            .rank = 4870, .jobReader = ReadFromDaltonList, .split = ReadWholeListKeepMisread};
+            .rank = 4870,
+            .jobReader = ReadFromDaltonList,
+            .split = ReadWholeListKeepMisread};
 }

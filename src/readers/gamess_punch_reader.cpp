@@ -150,7 +150,9 @@ void ReadGamessPunch(TJobData& job, const TParserList& list, int begline, int la
 }
 
 // "$DATA" as GAMESS writes it (column 2) or at column 1 (PC GAMESS).
-bool FileIsGamPunch(const TFileHead& head) { return filetype_detail::HeadHoldsAt(head, {{" $DATA", 1}, {"$DATA", 1}}, 0, 3); }
+bool FileIsGamPunch(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{" $DATA", 1}, {"$DATA", 1}}, 0, 3);
+}
 
 TFileKind GamessPunchFileKind() {
     // The punch file is one job; each "$CUBE" block (up to its "$END") adds a cube job.
@@ -169,7 +171,11 @@ TFileKind GamessPunchFileKind() {
             }
         }
     };
-    return {.kind = jftGamPunch, .signature = FileIsGamPunch, .rank = 4830, .jobReader = ReadGamessPunch, .split = split};
+    return {.kind = jftGamPunch,
+            .signature = FileIsGamPunch,
+            .rank = 4830,
+            .jobReader = ReadGamessPunch,
+            .split = split};
 }
 
 void RegisterGamessReaders() {

@@ -412,11 +412,11 @@ std::optional<TJobFileType> GamessByWord(const TFileToRecognise& file) {
 
 TGamessEvidence GamessEvidence(const TFileHead& head) {
     if (filetype_detail::HeadHoldsAt(head, {{"GAMESS VERSION", 21},
-                           {"GAMESS VERSION", 24},
-                           {"INPUT CARD>", 2},
-                           {"Firefly version", 18},
-                           {"is running on host", 31},
-                           {"rank #     1 is running on host", 19}}))
+                                            {"GAMESS VERSION", 24},
+                                            {"INPUT CARD>", 2},
+                                            {"Firefly version", 18},
+                                            {"is running on host", 31},
+                                            {"rank #     1 is running on host", 19}}))
         return TGamessEvidence::Firm;
     const int first = filetype_detail::HeadFindAnywhere(head, "GAMESS");
     if (first >= 0) {

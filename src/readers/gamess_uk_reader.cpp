@@ -408,5 +408,9 @@ TFileKind GamessUKFileKind() {
         SplitByStarts(data, list, starts, list.Count() - 1, reader);
         DropOnlyEmptyJob(data, start);
     };
-    return {.kind = jftGamessUK, .signature = FileIsGamessUK, .rank = 4600, .jobReader = ReadFromGamessUKList, .split = split};
+    return {.kind = jftGamessUK,
+            .signature = FileIsGamessUK,
+            .rank = 4600,
+            .jobReader = ReadFromGamessUKList,
+            .split = split};
 }

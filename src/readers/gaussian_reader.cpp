@@ -485,7 +485,8 @@ void RegisterGaussianReaders() {
     RegisterFileKind(GaussianFileKind());
     // xtb writes its results in the Gaussian form too.
     RegisterFileKind(
-        {.kind = jftxtbGauss, .signature = FileIsxtbGauss, .rank = 4500, .jobReader = ReadFromGaussList, .split = ReadRangeKeep});
+        {.kind = jftxtbGauss, .signature = FileIsxtbGauss, .rank = 4500, .jobReader = ReadFromGaussList,
+         .split = ReadRangeKeep});
     RegisterFileKind({.kind = jftGaussGJF,
                       .extensions = {".gjf"},
                       .jobReader = [](TJobData& job, const TParserList& list, int begline, int lastline) {

@@ -239,13 +239,14 @@ void ReadMDLMol(TJobData& job, const TParserList& list, int begline, int lastlin
 bool FileIsMDL3000Mol(const TFileHead& head) { return filetype_detail::HeadHoldsAt(head, {{"BEGIN", 8}}, 0, 8); }
 
 bool FileIsMDLMol(const TFileHead& head) {
+    using namespace filetype_detail;
     const int last = std::min(20, head.Count() - 1);
     for (int i = 0; i <= last; ++i) {
-        const auto f = filetype_detail::Fields(head.Line(i));
+        const auto f = Fields(head.Line(i));
         if (f.size() < 8) continue;
-        if (filetype_detail::IsNumericField(f[0]) && filetype_detail::IsNumericField(f[1]) && filetype_detail::IsNumericField(f[2]) &&
-            filetype_detail::IsElementField(f[3]) && filetype_detail::IsIntegerField(f[4]) && filetype_detail::IsIntegerField(f[5]) &&
-            filetype_detail::IsIntegerField(f[6]))
+        if (IsNumericField(f[0]) && IsNumericField(f[1]) && IsNumericField(f[2]) &&
+            IsElementField(f[3]) && IsIntegerField(f[4]) && IsIntegerField(f[5]) &&
+            IsIntegerField(f[6]))
             return true;
     }
     return false;

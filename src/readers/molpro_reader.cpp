@@ -337,15 +337,17 @@ void SplitSections(TResultData& data, const TParserList& list, int, int, TJobLis
 
 bool FileIsMolproOutput(const TFileHead& head) {
     return filetype_detail::HeadHoldsAt(head, {{"Primary working directories", 2},
-                              {"Secondary working directories", 2},
-                              {"Using default tuning parameters", 2},
-                              {"default implementation of scratch files", 2},
-                              {"MOLPRO", 62},
-                              {"NR  ATOM    CHARGE       X              Y              Z", 2}});
+                                               {"Secondary working directories", 2},
+                                               {"Using default tuning parameters", 2},
+                                               {"default implementation of scratch files", 2},
+                                               {"MOLPRO", 62},
+                                               {"NR  ATOM    CHARGE       X              Y              Z", 2}});
 }
 
 TFileKind MolproFileKind() {
     return {.kind = jftMolpro,
             .signature = FileIsMolproOutput,
-            .rank = 4860, .jobReader = ReadFromMolproList, .split = molprosplit::SplitSections};
+            .rank = 4860,
+            .jobReader = ReadFromMolproList,
+            .split = molprosplit::SplitSections};
 }

@@ -595,10 +595,10 @@ void SplitTasks(TResultData& data, const TParserList& list, int begline, int las
 
 bool FileIsNWChemOutput(const TFileHead& head) {
     if (filetype_detail::HeadHoldsAt(head, {{"== echo of input deck ==", 29},
-                            {"Northwest Computational Chemistry Package", 15},
-                            {"Northwest Computational Chemistry Package", 14},
-                            {"Processor list", 1},
-                            {"map size mismatch; abort", 1}}))
+                                            {"Northwest Computational Chemistry Package", 15},
+                                            {"Northwest Computational Chemistry Package", 14},
+                                            {"Processor list", 1},
+                                            {"map size mismatch; abort", 1}}))
         return true;
     // A parallel run may label every line with the number of its process.
     const int banner = filetype_detail::HeadFindAnywhere(head, "Northwest Computational Chemistry Package");
@@ -608,5 +608,7 @@ bool FileIsNWChemOutput(const TFileHead& head) {
 TFileKind NWChemFileKind() {
     return {.kind = jftNWChem,
             .signature = FileIsNWChemOutput,
-            .rank = 4810, .jobReader = ReadFromNWChemList, .split = nwchemsplit::SplitTasks};
+            .rank = 4810,
+            .jobReader = ReadFromNWChemList,
+            .split = nwchemsplit::SplitTasks};
 }

@@ -468,5 +468,8 @@ TFileKind OrcaFileKind() {
 
 // An empty job says why in the load message (a ".hess" file of another program).
 TFileKind OrcaHessFileKind() {
-    return {.kind = jftOrcaHess, .extensions = {".hess"}, .jobReader = ReadFromOrcaHessList, .split = ReadWholeListDropEmpty};
+    return {.kind = jftOrcaHess,
+            .extensions = {".hess"},
+            .jobReader = ReadFromOrcaHessList,
+            .split = ReadWholeListDropEmpty};
 }

@@ -203,5 +203,7 @@ TFileKind QChemFileKind() {
     };
     return {.kind = jftQChem,
             .signature = FileIsQChemOutput,
-            .rank = 4900, .jobReader = ReadFromQChemList, .split = split};
+            .rank = 4900,
+            .jobReader = ReadFromQChemList,
+            .split = split};
 }

@@ -180,9 +180,9 @@ void ReadFromTurbomoleList(TJobData& job, const TParserList& list, int begline, 
 bool FileIsTurbomoleOutput(const TFileHead& head) {
     // The banner "program(host) : TURBOMOLE" puts the word where the host name ends.
     return filetype_detail::HeadHoldsAt(head, {{"TURBOMOLE", 21},
-                              {"TURBOMOLE", 24},
-                              {"TURBOMOLE", 22},
-                              {"T U R B O M O L E", 30}}) ||
+                                               {"TURBOMOLE", 24},
+                                               {"TURBOMOLE", 22},
+                                               {"T U R B O M O L E", 30}}) ||
            filetype_detail::HeadFindAnywhere(head, " : TURBOMOLE") >= 0;
 }
 

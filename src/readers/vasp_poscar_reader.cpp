@@ -190,16 +190,15 @@ bool FileHasPoscarLayout(const TFileHead& head) {
 }
 
 bool FileIsVaspCar(const TFileHead& head) {
+    using namespace filetype_detail;
     if (FileHasPoscarLayout(head)) return true;
     if (head.Count() <= 5) return false;
     for (int i = 5; i < head.Count(); ++i) {
         const std::string_view line = head.Line(i);
-        if (!filetype_detail::StartsWithLower(line, "direct") &&
-            !filetype_detail::StartsWithLower(line, "cart"))
-            continue;
-        return filetype_detail::CountChar(head.Line(1), '.') == 1 && filetype_detail::CountChar(head.Line(2), '.') == 3 &&
-               filetype_detail::CountChar(head.Line(3), '.') == 3 && filetype_detail::CountChar(head.Line(4), '.') == 3 &&
-               filetype_detail::CountChar(head.Line(5), '.') == 0 && filetype_detail::CountChar(head.Line(i + 1), '.') == 3;
+        if (!StartsWithLower(line, "direct") && !StartsWithLower(line, "cart")) continue;
+        return CountChar(head.Line(1), '.') == 1 && CountChar(head.Line(2), '.') == 3 &&
+               CountChar(head.Line(3), '.') == 3 && CountChar(head.Line(4), '.') == 3 &&
+               CountChar(head.Line(5), '.') == 0 && CountChar(head.Line(i + 1), '.') == 3;
     }
     return false;
 }

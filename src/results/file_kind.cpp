@@ -294,10 +294,10 @@ std::string_view FirstTextLine(const TFileHead& head) {
 
 bool FileIsGaussian(const TFileHead& head) {
     return filetype_detail::HeadHoldsAt(head, {{"Entering Link", 2},
-                              {"Entering Gaussian", 2},
-                              {"This is part of the Gaussian", 2},
-                              {"This  work  is  based  on the Gaussian", 2},
-                              {"This is the Gaussian", 2}});
+                                               {"Entering Gaussian", 2},
+                                               {"This is part of the Gaussian", 2},
+                                               {"This  work  is  based  on the Gaussian", 2},
+                                               {"This is the Gaussian", 2}});
 }
 
 bool FileIsGaussian(const TParserList& list) {
