@@ -11,7 +11,6 @@
 #include "results/file_kind.h"
 
 class TFCHReader;
-class TFileHead;
 class TJobData;
 class TParserList;
 class TResultData;
