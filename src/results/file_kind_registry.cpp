@@ -43,7 +43,7 @@ void AddStepsOf(const TFileKind& k, std::vector<TRecognitionStep>& order) {
     if (k.signature)
         order.push_back({k.rank, k.kind, index++,
                          [kind = k.kind, sig = k.signature](const TFileToRecognise& f) -> std::optional<TJobFileType> {
-                             if (sig(*f.Head())) return kind;
+                             if (const TFileHead* head = f.Head(); head && sig(*head)) return kind;
                              return std::nullopt;
                          }});
     for (const TRecognitionRow& row : k.recognition)
