@@ -17,6 +17,12 @@
 #include <vector>
 
 #include "fuzztargets.h"
+#include "readers/gamess_trj_trajectory.h"
+#include "readers/kced_reader.h"
+#include "readers/moldraw_reader.h"
+#include "readers/turbomole_gradient_reader.h"
+#include "readers/vasp_poscar_reader.h"
+#include "readers/vasp_xml_reader.h"
 #include "results/file_kind_head.h"
 
 namespace qvfuzz {

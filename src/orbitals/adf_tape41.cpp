@@ -12,6 +12,7 @@
 #include "orbitals/volume_grid.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/file_kind_registry.h"
 
 namespace tape41 {
 
@@ -308,4 +309,8 @@ void AddTape41CubesFromList(TResultData& data, const TParserList& list, int /*be
 void ReadTape41CubesFromList(TResultData& data, const TParserList& list) {
     data.Clear();
     AddTape41CubesFromList(data, list, 0, list.Count() - 1);
+}
+
+TFileKind Tape41FileKind() {
+    return {.kind = jftt41cube, .extensions = {".t41", ".t21"}, .containerReader = AddTape41CubesFromList};
 }

@@ -15,6 +15,8 @@
 #include "orbitals/volume_grid.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/file_kind_registry.h"
+#include "results/parser_list.h"
 
 namespace cubetext {
 
@@ -534,4 +536,23 @@ std::vector<std::string> SaveAllCubesToFile(const TResultData& data, const std::
     const std::string text = AllCubesText(data, leftout);
     SafeSaveBytes(filename, text);
     return leftout;
+}
+
+namespace {
+
+// ".cube", ".cub" and the other names that begin so.
+std::optional<TJobFileType> CubeByName(const TFileToRecognise& file) {
+    return file.Ext().compare(0, 4, ".cub") == 0 ? std::optional(jftCube) : std::nullopt;
+}
+
+} // namespace
+
+TFileKind CubeFileKind() {
+    return {.kind = jftCube,
+            .recognition = {{1100, CubeByName}},
+            .containerReader = [](TResultData& data, const TParserList& list, int begline, int lastline) {
+                // A whole file of 7 lines or fewer holds no grid.
+                if (begline == 0 && lastline == list.Count() - 1 && list.Count() <= 7) return;
+                AddCubesFromList(data, list, begline, lastline);
+            }};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Gaussian cube files: reading one grid or several orbitals on one grid
 // into grid jobs, and writing one grid or all grids of a container.
+#include "results/file_kind_registry.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,3 +35,6 @@ bool ParseCubeNumber(std::string_view w, double& v);
 // (-1.2E-02-3.4E-02) are two words.
 void SplitValueWords(std::string_view line, std::vector<std::string_view>& words);
 } // namespace cubetext
+
+// The file kind of cube files: its recognition and reader.
+TFileKind CubeFileKind();

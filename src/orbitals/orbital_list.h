@@ -46,16 +46,19 @@ public:
     bool OrbExisting() const override { return FOrbExisting; }
     std::string GetName() const override { return FName; }
     void SetSourceData(TStepGeometry* parentgeometry, const TIntArray& atoms, TJobBasisBase* basisdata) override;
-    void FindReadGauss(const TParserList& list, int begline, int lastline) override;
-    void FindReadGamess(const TParserList& list, int begline, int lastline) override;
-    void FindReadAddGamessQDPT(const TParserList& list, int begline, int lastline) override;
-    void ReadFCH(TFCHReader& reader) override;
     void AssignBasisData() override;
     void AssignFCHBasisData() override;
     bool GetNormalMOSets(TMOSetEnergies& alpha, TMOSetEnergies& beta, bool& hasbeta) const override;
     bool HasSymmetries() const override;
     int GetSourceBeg() const override { return FSourceBeg; }
     int GetSourceLast() const override { return FSourceLast; }
+
+    // The tables of Gaussian and GAMESS outputs, the natural orbitals of each GAMESS QDPT state
+    // and the sets of a formatted checkpoint (the file kinds' orbital readers).
+    void FindReadGauss(const TParserList& list, int begline, int lastline);
+    void FindReadGamess(const TParserList& list, int begline, int lastline);
+    void FindReadAddGamessQDPT(const TParserList& list, int begline, int lastline);
+    void ReadFCH(TFCHReader& reader);
 
     // Replaces the sets by newcount empty ones bound to the list; more than
     // 200 are refused (the extra sets are not made and the job is marked).

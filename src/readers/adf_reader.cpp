@@ -12,6 +12,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
+#include "results/file_kind_head.h"
 
 namespace adfjob {
 
@@ -341,6 +342,16 @@ void ReadFromADFList(TJobData& job, const TParserList& list, int begline, int la
     adfjob::TADFJobReader(job, list, begline, lastline).Read();
 }
 
+bool FileIsADFOutput(const TFileHead& head) {
+    if (filetype_detail::HeadHoldsAt(head, {{"A D F", 39}, {"D I R A C", 37}, {"A M S", 39}})) return true;
+    if (filetype_detail::HeadFindAnywhere(head, "Amsterdam Density Functional") >= 0) return true;
+    if (filetype_detail::HeadFindAnywhere(head, "(INPUT FILE)", 0, 2) >= 0 &&
+        filetype_detail::HeadFindAnywhereAnyCase(head, "title", 1, 4) >= 0)
+        return true;
+    return filetype_detail::HeadHoldsAt(head,
+                       {{"Parallel Execution: Process Information", 2}, {"Rank   Node Name", 2}});
+}
+
 TFileKind ADFFileKind() {
     // One job per run type ("R U N   T Y P E" at one of its columns); the only job is dropped
     // when empty.
@@ -350,5 +361,9 @@ TFileKind ADFFileKind() {
             data, list, begline, lastline, reader,
             {{"R U N   T Y P E", 44}, {"R U N   T Y P E", 39}, {"R U N   T Y P E", 42}, {"R U N   T Y P E", 43}});
     };
-    return {.kind = jftADF, .jobReader = ReadFromADFList, .split = split};
+    return {.kind = jftADF,
+            .signature = FileIsADFOutput,
+            .rank = 4820,
+            .jobReader = ReadFromADFList,
+            .split = split};
 }

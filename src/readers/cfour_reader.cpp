@@ -9,6 +9,8 @@
 #include "readers/reader_text.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 namespace cfourjob {
 
@@ -143,4 +145,13 @@ void TCfourJobReader::Read() {
 void ReadFromCFourList(TJobData& job, const TParserList& list, int begline, int lastline) {
     (void)begline;
     cfourjob::TCfourJobReader(job, list, lastline).Read();
+}
+
+bool FileIsCfourOutput(const TFileHead& head) { return filetype_detail::HeadHoldsAt(head, {{"CFOUR", 8}}); }
+
+TFileKind CfourFileKind() {
+    return {.kind = jftCfour,
+            .signature = FileIsCfourOutput,
+            .rank = 4920,
+            .jobReader = ReadFromCFourList};
 }

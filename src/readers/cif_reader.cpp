@@ -409,5 +409,5 @@ TFileKind CIFFileKind() {
                                   TJobListReader reader) {
         SplitAtMarkerLines(data, list, begline, lastline, reader, {{"data_", 1}});
     };
-    return {.kind = jftCIF, .jobReader = ReadFromCIFList, .split = split};
+    return {.kind = jftCIF, .extensions = {".cif"}, .jobReader = ReadFromCIFList, .split = split};
 }

@@ -7,6 +7,7 @@
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
+#include "results/job_splitting.h"
 
 namespace crystcellread {
 
@@ -70,4 +71,8 @@ void ReadCrystCellFromList(TJobData& job, const TParserList& list, int /*begline
     job.UnderAssignCoords();
     job.SupplyBonds();
     job.AddReadErrorStringToName();
+}
+
+TFileKind CrystalCellFileKind() {
+    return {.kind = jftCrystalCell, .extensions = {".opt"}, .jobReader = ReadCrystCellFromList};
 }

@@ -13,6 +13,8 @@
 #include "results/job_data.h"
 #include "readers/reader_text.h"
 #include "results/parser_list.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 namespace crystalread {
 
@@ -381,4 +383,15 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
     job.SupplyBonds();
     job.WatchCorrect();
     job.AddReadErrorStringToName();
+}
+
+bool FileIsCrystalOutput(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"CRYSTAL", 1}, {"CRYSTAL", 35}, {"CRYSTAL", 34}});
+}
+
+TFileKind CrystalFileKind() {
+    return {.kind = jftCrystal,
+            .signature = FileIsCrystalOutput,
+            .rank = 4910,
+            .jobReader = ReadFromCrystalList};
 }

@@ -12,6 +12,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
+#include "results/file_kind_head.h"
 
 namespace daltonjob {
 
@@ -254,6 +255,14 @@ void ReadFromDaltonList(TJobData& job, const TParserList& list, int begline, int
     daltonjob::TDaltonJobReader(job, list, begline, lastline).Read();
 }
 
+bool FileIsDaltonOutput(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"DALTON", 18}, {"DALTON", 20}, {"Dalton", 22}});
+}
+
 TFileKind DaltonFileKind() {
-    return {.kind = jftDalton, .jobReader = ReadFromDaltonList, .split = ReadWholeListKeepMisread};
+    return {.kind = jftDalton,
+            .signature = FileIsDaltonOutput,
+            .rank = 4870,
+            .jobReader = ReadFromDaltonList,
+            .split = ReadWholeListKeepMisread};
 }

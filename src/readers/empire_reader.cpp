@@ -7,6 +7,7 @@
 #include "results/big_file_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "results/file_kind_head.h"
 
 namespace empire {
 
@@ -56,6 +57,15 @@ void AddMultXYZEmpireFromBigFile(TResultData& data, const std::string& filename,
     data.FShowAsUpNode = data.fjobscount > 1;
     data.FDoNotShowSource = whole == nullptr;
     showsource = !data.FDoNotShowSource;
+}
+
+bool XYZfileisMultyStructEmpire(const TFileHead& head) {
+    for (int i = 1; i <= 2; ++i) {
+        const std::string_view line = head.Line(i);
+        if (line.find(':') == std::string_view::npos) continue;
+        return filetype_detail::Fields(line).size() == 2 && filetype_detail::NumericFieldCount(head.Line(i + 1)) == 4;
+    }
+    return false;
 }
 
 TFileKind EmpireFileKind() {

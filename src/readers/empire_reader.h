@@ -12,3 +12,5 @@ void AddMultXYZEmpireFromBigFile(TResultData& data, const std::string& filename,
 
 // Its file kind, read from the file itself.
 TFileKind EmpireFileKind();
+
+bool XYZfileisMultyStructEmpire(const TFileHead& head);

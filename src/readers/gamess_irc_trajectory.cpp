@@ -121,8 +121,18 @@ void ReadMultXYZFromBigGamessBomdIRCFile(TJobData& job, const std::string& filen
     }
 }
 
+namespace {
+
+std::optional<TJobFileType> GamessIrcByName(const TFileToRecognise& file) {
+    if (file.Name() == "ircdata" || file.Ext() == ".irc") return jftGamessBomdIRC;
+    return std::nullopt;
+}
+
+} // namespace
+
 TFileKind GamessIrcFileKind() {
     return {.kind = jftGamessBomdIRC,
+            .recognition = {{1120, GamessIrcByName}},
             .fileReader = [](TResultData& into, const std::string& file, const std::string&,
                              const TTrajectoryFilter& filter, bool& showsource) {
                 ReadIntoNewJob(into, [&](TJobData& j) { ReadMultXYZFromBigGamessBomdIRCFile(j, file, showsource, filter); });

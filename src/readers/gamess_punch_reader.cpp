@@ -8,6 +8,7 @@
 #include "results/gamess_columns.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
+#include "results/file_kind_head.h"
 
 namespace gampunch {
 
@@ -148,6 +149,11 @@ void ReadGamessPunch(TJobData& job, const TParserList& list, int begline, int la
     r.Read();
 }
 
+// "$DATA" as GAMESS writes it (column 2) or at column 1 (PC GAMESS).
+bool FileIsGamPunch(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{" $DATA", 1}, {"$DATA", 1}}, 0, 3);
+}
+
 TFileKind GamessPunchFileKind() {
     // The punch file is one job; each "$CUBE" block (up to its "$END") adds a cube job.
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
@@ -165,7 +171,11 @@ TFileKind GamessPunchFileKind() {
             }
         }
     };
-    return {.kind = jftGamPunch, .jobReader = ReadGamessPunch, .split = split};
+    return {.kind = jftGamPunch,
+            .signature = FileIsGamPunch,
+            .rank = 4830,
+            .jobReader = ReadGamessPunch,
+            .split = split};
 }
 
 void RegisterGamessReaders() {

@@ -3,6 +3,8 @@
 // are in gamess_geometry_search.cpp, normal modes in gamess_modes.cpp.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "results/result_data.h"
 #include "results/job_splitting.h"
 #include "orbitals/orbital_table_readers.h"
+#include "results/file_kind_head.h"
+#include "foundation/text_basic.h"
 
 namespace gamjob {
 
@@ -360,11 +364,91 @@ void ReadFromGamessList(TJobData& job, const TParserList& list, int begline, int
     r.Read();
 }
 
+namespace gamessrecognition {
+
+// The blank-delimited word of `line` around position `pos` holds a folder
+// separator: the occurrence is part of a path, not a program's own text.
+bool GamessWordIsPath(std::string_view line, size_t pos) {
+    size_t b = pos, e = pos;
+    while (b > 0 && !IsBlankChar(line[b - 1])) --b;
+    while (e < line.size() && !IsBlankChar(line[e])) ++e;
+    const std::string_view word = line.substr(b, e - b);
+    return word.find('/') != std::string_view::npos || word.find('\\') != std::string_view::npos;
+}
+
+// The GAMESS-UK banner within the first megabyte: a parallel run may print so many lines
+// before it that the head holds only them (and their words look like GAMESS-US).
+bool GamessUKBannerFurtherOn(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::string line;
+    size_t read = 0;
+    while (read < (1u << 20) && std::getline(f, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        read += line.size() + 1;
+        if (line.find("===  G A M E S S - U K    ===") != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::optional<TJobFileType> GamessOrUK(const TFileToRecognise& file) {
+    return GamessUKBannerFurtherOn(file.Path()) ? jftGamessUK : jftGamess;
+}
+
+// A banner at its column says GAMESS before any other program's signature ...
+std::optional<TJobFileType> GamessByBanner(const TFileToRecognise& file) {
+    if (GamessEvidence(*file.Head()) != TGamessEvidence::Firm) return std::nullopt;
+    return GamessOrUK(file);
+}
+
+// ... the bare word "GAMESS" (a citation, a script line) yields to their banners.
+std::optional<TJobFileType> GamessByWord(const TFileToRecognise& file) {
+    if (GamessEvidence(*file.Head()) != TGamessEvidence::Loose) return std::nullopt;
+    return GamessOrUK(file);
+}
+
+} // namespace gamessrecognition
+
+TGamessEvidence GamessEvidence(const TFileHead& head) {
+    if (filetype_detail::HeadHoldsAt(head, {{"GAMESS VERSION", 21},
+                                            {"GAMESS VERSION", 24},
+                                            {"INPUT CARD>", 2},
+                                            {"Firefly version", 18},
+                                            {"is running on host", 31},
+                                            {"rank #     1 is running on host", 19}}))
+        return TGamessEvidence::Firm;
+    const int first = filetype_detail::HeadFindAnywhere(head, "GAMESS");
+    if (first >= 0) {
+        // The word in running text says GAMESS; inside a folder path it does not,
+        // and a backslash right after the first occurrence ends the test.
+        for (int i = first; i < head.Count(); ++i) {
+            const std::string_view line = head.Line(i);
+            for (size_t pos = line.find("GAMESS"); pos != std::string_view::npos;
+                 pos = line.find("GAMESS", pos + 1)) {
+                const size_t after = pos + 6;
+                if (i == first && pos == line.find("GAMESS") && after < line.size() &&
+                    line[after] == '\\')
+                    return TGamessEvidence::None;
+                if (!gamessrecognition::GamessWordIsPath(line, pos)) return TGamessEvidence::Loose;
+            }
+        }
+        return TGamessEvidence::None;
+    }
+    if (filetype_detail::HeadHoldsAt(head, {{"Grand Master is running on host", 20}})) return TGamessEvidence::Firm;
+    return TGamessEvidence::None;
+}
+
+bool FileIsGamess(const TFileHead& head) { return GamessEvidence(head) != TGamessEvidence::None; }
+
 TFileKind GamessFileKind() {
     // One job per run ("EXECUTION OF GAMESS BEGUN"); the only job is dropped when empty.
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
                                   TJobListReader reader) {
         SplitAtMarkerLines(data, list, begline, lastline, reader, {{"EXECUTION OF GAMESS BEGUN", 2}});
     };
-    return {.kind = jftGamess, .jobReader = ReadFromGamessList, .split = split, .orbitalsReader = ReadGamessOrbitalTables};
+    return {.kind = jftGamess,
+            .recognition = {{4700, gamessrecognition::GamessByBanner}, {5000, gamessrecognition::GamessByWord}},
+            .jobReader = ReadFromGamessList,
+            .split = split,
+            .orbitalsReader = ReadGamessOrbitalTables,
+            .stateOrbitalsReader = ReadGamessQdptOrbitalTables};
 }

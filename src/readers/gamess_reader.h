@@ -56,3 +56,12 @@ TFileKind GamessFileKind();
 TFileKind GamessUKFileKind();
 TFileKind GamessPunchFileKind();
 void RegisterGamessReaders();
+
+// How strongly a head says GAMESS: by a banner at its column (Firm), only by the word
+// "GAMESS" in running text (Loose), or not at all.
+enum class TGamessEvidence { None, Loose, Firm };
+TGamessEvidence GamessEvidence(const TFileHead& head);
+bool FileIsGamess(const TFileHead& head);
+bool FileIsGamessUK(const TFileHead& head);
+// "$DATA" as GAMESS writes it in a punch file.
+bool FileIsGamPunch(const TFileHead& head);

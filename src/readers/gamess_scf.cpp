@@ -95,8 +95,8 @@ void ReadQdpt2(TStepGeometry& step, const TParserList& list, int begline, int la
     const int moment = list.FindCopyFromTo("RADIATIVE TRANSITION MOMENT BETWEEN STATE #   1", 2, blocks.GetItem(0), blockend);
     if (step.forbitals) {
         for (int b = 0; b < statescount; ++b)
-            step.forbitals->FindReadAddGamessQDPT(list, blocks.GetItem(b),
-                                                 b + 1 < statescount ? blocks.GetItem(b + 1) - 1 : lastline);
+            ReadStateOrbitalsOfKind(jftGamess, *step.forbitals, list, blocks.GetItem(b),
+                                    b + 1 < statescount ? blocks.GetItem(b + 1) - 1 : lastline);
         step.forbitals->AssignBasisData();
     }
     if (moment < 0) return;

@@ -10,6 +10,7 @@
 #include "readers/own_road_readers.h"
 
 #include <cmath>
+#include "results/file_kind_head.h"
 
 namespace gamesstrj {
 
@@ -128,8 +129,23 @@ void ReadMultXYZFromBigGamessTRJFile(TJobData& job, const std::string& filename,
     }
 }
 
+bool TrjFileIsGamessTrj(const TFileHead& head) {
+    return filetype_detail::HeadFindAnywhere(head, "PARTICLE COORDINATES FOR $DATA GROUP") >= 0;
+}
+
+namespace {
+
+// ".trj": a GAMESS trajectory by its header, any other an XYZ trajectory.
+std::optional<TJobFileType> GamessTrjByName(const TFileToRecognise& file) {
+    if (file.Ext() != ".trj") return std::nullopt;
+    return TrjFileIsGamessTrj(*file.Head()) ? jftGamessTRJ : jftMultyStructXYZ;
+}
+
+} // namespace
+
 TFileKind GamessTrjFileKind() {
     return {.kind = jftGamessTRJ,
+            .recognition = {{3200, GamessTrjByName}},
             .fileReader = [](TResultData& into, const std::string& file, const std::string&,
                              const TTrajectoryFilter& filter, bool& showsource) {
                 ReadIntoNewJob(into, [&](TJobData& j) { ReadMultXYZFromBigGamessTRJFile(j, file, showsource, filter); });

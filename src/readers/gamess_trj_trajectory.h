@@ -13,3 +13,5 @@ void ReadMultXYZFromBigGamessTRJFile(TJobData& job, const std::string& filename,
 
 // Its file kind, read from the file itself.
 TFileKind GamessTrjFileKind();
+
+bool TrjFileIsGamessTrj(const TFileHead& head);

@@ -9,6 +9,7 @@
 #include "results/gamess_columns.h"
 #include "results/job_splitting.h"
 #include "results/result_data.h"
+#include "results/file_kind_head.h"
 
 namespace gamuk {
 
@@ -396,6 +397,8 @@ void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, i
     job.AddReadErrorStringToName();
 }
 
+bool FileIsGamessUK(const TFileHead& head) { return filetype_detail::HeadHoldsAt(head, {{"GAMESS-UK", 7}}); }
+
 TFileKind GamessUKFileKind() {
     // One job per banner; none without one.
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
@@ -405,5 +408,9 @@ TFileKind GamessUKFileKind() {
         SplitByStarts(data, list, starts, list.Count() - 1, reader);
         DropOnlyEmptyJob(data, start);
     };
-    return {.kind = jftGamessUK, .jobReader = ReadFromGamessUKList, .split = split};
+    return {.kind = jftGamessUK,
+            .signature = FileIsGamessUK,
+            .rank = 4600,
+            .jobReader = ReadFromGamessUKList,
+            .split = split};
 }

@@ -158,7 +158,7 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
         mg.FHasDipole = k == 3;
     }
     if (job.FBasisData) job.FBasisData->ReadFCH(r);
-    if (mg.forbitals) mg.forbitals->ReadFCH(r);
+    if (mg.forbitals) ReadFchOrbitalsOfKind(jftFCH, *mg.forbitals, r);
     {
         auto hessian = std::make_unique<THessian>();
         hessian->CreateByData(job.fatoms);

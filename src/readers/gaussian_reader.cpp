@@ -14,6 +14,7 @@
 #include "results/job_splitting.h"
 #include "results/result_data.h"
 #include "orbitals/orbital_table_readers.h"
+#include "results/file_kind_head.h"
 
 TGaussHintFunc GaussSpecialHintHook = nullptr;
 
@@ -463,8 +464,18 @@ void SplitAtRouteLines(TResultData& data, const TParserList& list, int begline, 
 
 } // namespace gausssplit
 
+bool FileIsxtbGauss(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"Entering Gaussian System", 1}});
+}
+
+bool FileIsGaussFreqChk(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"Center     Atomic                     Coordinates", 2}}, 0, 5);
+}
+
 TFileKind GaussianFileKind() {
     return {.kind = jftGauss,
+            .signature = FileIsGaussian,
+            .rank = 4400,
             .jobReader = ReadFromGaussList,
             .split = gausssplit::SplitAtRouteLines,
             .orbitalsReader = ReadGaussianOrbitalTables};
@@ -473,17 +484,25 @@ TFileKind GaussianFileKind() {
 void RegisterGaussianReaders() {
     RegisterFileKind(GaussianFileKind());
     // xtb writes its results in the Gaussian form too.
-    RegisterFileKind({.kind = jftxtbGauss, .jobReader = ReadFromGaussList, .split = ReadRangeKeep});
+    RegisterFileKind(
+        {.kind = jftxtbGauss, .signature = FileIsxtbGauss, .rank = 4500, .jobReader = ReadFromGaussList,
+         .split = ReadRangeKeep});
     RegisterFileKind({.kind = jftGaussGJF,
+                      .extensions = {".gjf"},
                       .jobReader = [](TJobData& job, const TParserList& list, int begline, int lastline) {
                           ReadFromGaussGJFList(job, list, begline, lastline);
                       },
                       .split = ReadWholeListKeep});
     RegisterFileKind({.kind = jftFCH,
-                      .jobReader = [](TJobData& job, const TParserList& list, int, int) { ReadGaussFCH(job, list); }});
-    RegisterFileKind({.kind = jftGaussFreqChk, .jobReader = [](TJobData& job, const TParserList& list, int, int) {
+                      .extensions = {".fch", ".fchk"},
+                      .jobReader = [](TJobData& job, const TParserList& list, int, int) { ReadGaussFCH(job, list); },
+                      .fchOrbitalsReader = ReadFchOrbitals});
+    RegisterFileKind({.kind = jftGaussFreqChk,
+                      .signature = FileIsGaussFreqChk,
+                      .rank = 4990,
+                      .jobReader = [](TJobData& job, const TParserList& list, int, int) {
                           ReadGaussFreqChk(job, list);
                       }});
     // A checkpoint is turned into a formatted one by formchk on the opening road.
-    RegisterFileKind({.kind = jftchk});
+    RegisterFileKind({.kind = jftchk, .extensions = {".chk"}});
 }

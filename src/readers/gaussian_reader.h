@@ -63,3 +63,7 @@ TFileKind GaussianFileKind();
 // Registers the Gaussian file kinds (outputs, xtb outputs in Gaussian form, input files,
 // formatted checkpoints, frequency-check texts, checkpoints).
 void RegisterGaussianReaders();
+
+// Heads of xtb outputs in the Gaussian form and of Gaussian frequency checkpoint texts.
+bool FileIsxtbGauss(const TFileHead& head);
+bool FileIsGaussFreqChk(const TFileHead& head);

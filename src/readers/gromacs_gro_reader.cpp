@@ -6,6 +6,7 @@
 #include "results/damaged_lines.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "results/job_splitting.h"
 
 int DecodeAtType(std::string_view name) {
     if (name.empty()) return 0;
@@ -158,4 +159,8 @@ void ReadFromGromacsGroList(TJobData& job, const TParserList& list) {
     job.WatchCorrect();
     job.UnderAssignCoords();
     job.SupplyBonds();
+}
+
+TFileKind GromacsGroFileKind() {
+    return {.kind = jftGromacsgro, .extensions = {".gro"}, .containerReader = AddMultXYZFromGromacsList};
 }

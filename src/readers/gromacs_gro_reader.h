@@ -1,6 +1,7 @@
 #pragma once
 // GROMACS ".gro" coordinate files: frames of a title, an atom count, atom lines
 // (atom name in word 2, positions in nm) and a box line.
+#include "results/file_kind_registry.h"
 #include "foundation/geometry.h"
 
 #include <string>
@@ -22,3 +23,6 @@ bool ReadGroAtomLine(std::string_view line, int& element, TVect& pos);
 void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int begline, int lastline);
 // The first frame of a ".gro" file into a trajectory job: names, elements and positions.
 void ReadFromGromacsGroList(TJobData& job, const TParserList& list);
+
+// The file kind of GROMACS ".gro" files: its extension and reader.
+TFileKind GromacsGroFileKind();

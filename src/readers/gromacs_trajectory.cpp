@@ -102,6 +102,7 @@ std::string GroFileBeside(const std::string& trajectory) {
 
 TFileKind GromacsXtcFileKind() {
     return {.kind = jftGromacsxtc,
+            .extensions = {".xtc"},
             .fileReader = [](TResultData& into, const std::string& file, const std::string& gro,
                              const TTrajectoryFilter& filter, bool&) {
                 ReadIntoNewJob(into, [&](TJobData& j) { ReadFromGromacsxtcfile(j, file, gro, filter); });
@@ -111,6 +112,7 @@ TFileKind GromacsXtcFileKind() {
 
 TFileKind GromacsTrrFileKind() {
     return {.kind = jftGromacstrr,
+            .extensions = {".trr"},
             .fileReader = [](TResultData& into, const std::string& file, const std::string& gro,
                              const TTrajectoryFilter& filter, bool&) {
                 ReadIntoNewJob(into, [&](TJobData& j) { ReadFromGromacstrrfile(j, file, gro, filter); });

@@ -10,6 +10,8 @@
 #include "readers/reader_text.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 namespace jaguarjob {
 
@@ -162,4 +164,16 @@ void TJaguarJobReader::Read() {
 
 void ReadFromJaguarList(TJobData& job, const TParserList& list, int begline, int lastline) {
     jaguarjob::TJaguarJobReader(job, list, begline, lastline).Read();
+}
+
+bool FileIsJaguarOutput(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"Jaguar version", 6}});
+}
+
+TFileKind JaguarFileKind() {
+    return {.kind = jftJaguar,
+            .signature = FileIsJaguarOutput,
+            .rank = 4850,
+            .jobReader = ReadFromJaguarList,
+            .split = ReadWholeListKeepMisread};
 }

@@ -3,6 +3,8 @@
 // optimisation steps, the final structure and harmonic frequencies; per
 // structure the coordinates, SCF iterations, energy, forces, dipole and
 // atomic charges.
+#include "results/file_kind_registry.h"
+
 class TJobData;
 class TStepGeometry;
 class TParserList;
@@ -13,3 +15,6 @@ void ReadFromJaguarList(TJobData& job, const TParserList& list, int begline, int
 // One structure of a Jaguar output. Raises EQuorvantaError for a coordinate
 // or force that is not a number.
 void FindReadFromJaguarList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
+
+// The file kind of Jaguar outputs: its recognition, reader and job splitting.
+TFileKind JaguarFileKind();

@@ -5,6 +5,8 @@
 #include "results/job_data.h"
 #include "results/kced_analyser.h"
 #include "results/parser_list.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 namespace kcedread {
 
@@ -48,4 +50,16 @@ void ReadKced(TJobData& job, const TParserList& list, int /*begline*/, int /*las
     job.UnderAssignCoords();
     job.SupplyBonds();
     job.WatchCorrect();
+}
+
+bool FileIsKCED(const TFileHead& head) {
+    return filetype_detail::HeadFindAnywhere(head, "PASSWORD  BASI ") >= 0 ||
+           filetype_detail::HeadFindAnywhere(head, "NUMBER OF INDEPENDENT DISTANCES =") >= 0;
+}
+
+TFileKind KcedFileKind() {
+    return {.kind = jftkced,
+            .signature = FileIsKCED,
+            .rank = 4840,
+            .jobReader = ReadKced};
 }

@@ -14,6 +14,7 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_numbers.h"
+#include "results/file_kind_head.h"
 
 namespace mdlread {
 
@@ -233,4 +234,61 @@ void ReadMDLMol(TJobData& job, const TParserList& list, int begline, int lastlin
         AddAtomTableBond(job, list, l, StrToInt(w[0]), StrToInt(w[1]));
     }
     FinishAtomTableJob(job, hasbonds);
+}
+
+bool FileIsMDL3000Mol(const TFileHead& head) { return filetype_detail::HeadHoldsAt(head, {{"BEGIN", 8}}, 0, 8); }
+
+bool FileIsMDLMol(const TFileHead& head) {
+    using namespace filetype_detail;
+    const int last = std::min(20, head.Count() - 1);
+    for (int i = 0; i <= last; ++i) {
+        const auto f = Fields(head.Line(i));
+        if (f.size() < 8) continue;
+        if (IsNumericField(f[0]) && IsNumericField(f[1]) && IsNumericField(f[2]) &&
+            IsElementField(f[3]) && IsIntegerField(f[4]) && IsIntegerField(f[5]) &&
+            IsIntegerField(f[6]))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool IsMolName(const TFileToRecognise& file) { return file.Ext() == ".mol" || file.Ext() == ".mdl"; }
+
+std::optional<TJobFileType> Mdl3000ByContent(const TFileToRecognise& file) {
+    if (!IsMolName(file) || !FileIsMDL3000Mol(*file.Head())) return std::nullopt;
+    return jftMDL3000;
+}
+
+// A V2000 connection table is read by its counts line.
+std::optional<TJobFileType> MdlV2000ByContent(const TFileToRecognise& file) {
+    if (!IsMolName(file) || filetype_detail::HeadFindAnywhere(*file.Head(), "V2000", 0, 5) < 0) return std::nullopt;
+    return jftMDL;
+}
+
+std::optional<TJobFileType> MdlMolByContent(const TFileToRecognise& file) {
+    if (!IsMolName(file) || !FileIsMDLMol(*file.Head())) return std::nullopt;
+    return jftMDLMol;
+}
+
+// A ".mol" file that no signature claims.
+std::optional<TJobFileType> MdlByNameAlone(const TFileToRecognise& file) {
+    return IsMolName(file) ? std::optional(jftMDL) : std::nullopt;
+}
+
+} // namespace
+
+TFileKind MDLFileKind() {
+    return {.kind = jftMDL,
+            .recognition = {{3020, MdlV2000ByContent}, {7400, MdlByNameAlone}},
+            .jobReader = ReadMDL};
+}
+
+TFileKind MDL3000FileKind() {
+    return {.kind = jftMDL3000, .recognition = {{3010, Mdl3000ByContent}}, .jobReader = ReadMDL3000};
+}
+
+TFileKind MDLMolFileKind() {
+    return {.kind = jftMDLMol, .recognition = {{3030, MdlMolByContent}}, .jobReader = ReadMDLMol};
 }

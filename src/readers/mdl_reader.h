@@ -1,6 +1,7 @@
 #pragma once
 // MDL molfiles: V2000 and V3000 connection tables and the looser atom-table
 // molfile, each read into a single-structure job.
+#include "results/file_kind_registry.h"
 #include <vector>
 
 class TJobData;
@@ -23,3 +24,11 @@ bool ReadV3000Block(const TParserList& list, int begline, int lastline, TMolData
 // The counts line of a connection table starting at begline: the line holding
 // "V2000" or "V3000" among its first lines; -1 when there is none.
 int FindMolfileCountsLine(const TParserList& list, int begline, int lastline, bool& v3000);
+
+bool FileIsMDL3000Mol(const TFileHead& head);
+bool FileIsMDLMol(const TFileHead& head);
+// The file kinds of MDL molfiles (V2000, V3000, and atom tables without counts line): their
+// recognition and readers.
+TFileKind MDLFileKind();
+TFileKind MDL3000FileKind();
+TFileKind MDLMolFileKind();

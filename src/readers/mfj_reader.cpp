@@ -9,6 +9,7 @@
 #include "results/result_data.h"
 
 #include <memory>
+#include "results/job_splitting.h"
 
 void AddMFJStructuresFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
     std::vector<std::string> lines;
@@ -75,4 +76,8 @@ void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArra
 
 std::unique_ptr<TMolData> StringsToMolDataForResults(const std::vector<std::string>& lines) {
     return std::make_unique<TMolData>(StringsToMoldata(lines, false, true, false, true, false));
+}
+
+TFileKind MfjFileKind() {
+    return {.kind = jftMFJ, .extensions = {".mfj"}, .containerReader = AddMFJStructuresFromList};
 }

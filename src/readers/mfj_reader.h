@@ -1,5 +1,6 @@
 #pragma once
 // MFJ files and the molecule-text reader as parts of the result container.
+#include "results/file_kind_registry.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,3 +20,6 @@ bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bo
 void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
 // The same reader giving a molecule with the text's bonds (computed when it has none).
 std::unique_ptr<TMolData> StringsToMolDataForResults(const std::vector<std::string>& lines);
+
+// The file kind of MFJ files: its extension and reader.
+TFileKind MfjFileKind();

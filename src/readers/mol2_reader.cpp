@@ -166,6 +166,14 @@ void ReadMDLMol2(TJobData& job, const TParserList& list, int begline, int lastli
         mol2read::ReadLooseMol2(job, list, begline, lastline);
 }
 
+namespace {
+
+std::optional<TJobFileType> Mol2ByName(const TFileToRecognise& file) {
+    return file.Ext() == ".mol2" ? std::optional(jftMDLMol2) : std::nullopt;
+}
+
+} // namespace
+
 TFileKind Mol2FileKind() {
     // One job per "@<TRIPOS>MOLECULE" record, as for SD files.
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int begline, int lastline,
@@ -183,5 +191,5 @@ TFileKind Mol2FileKind() {
             data.fName = "mol2 structures";
         }
     };
-    return {.kind = jftMDLMol2, .jobReader = ReadMDLMol2, .split = split};
+    return {.kind = jftMDLMol2, .recognition = {{3100, Mol2ByName}}, .jobReader = ReadMDLMol2, .split = split};
 }

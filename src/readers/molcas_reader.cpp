@@ -10,6 +10,8 @@
 #include "readers/reader_text.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 namespace molcasjob {
 
@@ -230,4 +232,19 @@ void TMolcasJobReader::Read() {
 void ReadFromMolcasList(TJobData& job, const TParserList& list, int begline, int lastline) {
     (void)begline;
     molcasjob::TMolcasJobReader(job, list, lastline).Read();
+}
+
+bool FileIsMolcasOutput(const TFileHead& head) {
+    // OpenMolcas starts with the line of its driver; Molcas 8 prints its logo
+    // after the licence lines, at a column of its own.
+    return filetype_detail::HeadHoldsAt(head, {{"M O L C A S", 64}, {"MOLCA", 17}}, 0, 10) ||
+           filetype_detail::HeadHoldsAt(head, {{"This run of MOLCAS is using the pymolcas driver", 4}}, 0, 10) ||
+           filetype_detail::HeadFindAnywhere(head, "M O L C A S") >= 0;
+}
+
+TFileKind MolcasFileKind() {
+    return {.kind = jftMolcas,
+            .signature = FileIsMolcasOutput,
+            .rank = 4950,
+            .jobReader = ReadFromMolcasList};
 }

@@ -15,6 +15,9 @@
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "results/file_kind_registry.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
+#include "orbitals/orbital_table_readers.h"
 
 namespace moldenread {
 
@@ -367,4 +370,37 @@ void ReadMolDen(TJobData& job, const TParserList& list, int begline, int lastlin
     job.fname = JobTypeNames[job.ftype];
     job.WatchCorrect();
     job.AddReadErrorStringToName();
+}
+
+bool FileIsMoldenFile(const TFileHead& head) {
+    for (int i = 0; i < head.Count(); ++i) {
+        if (!filetype_detail::StartsWithLower(CuttenStringView(head.Line(i)), "[molden format]") ||
+            CuttenStringView(head.Line(i)).size() != 15)
+            continue;
+        // Frequency and optimisation files (psi4, ORCA) hold no [Atoms] section.
+        return filetype_detail::HeadFindAnywhereAnyCase(head, "[atoms]", i + 1) >= 0 ||
+               filetype_detail::HeadFindAnywhereAnyCase(head, "[fr-coord]", i + 1) >= 0 ||
+               filetype_detail::HeadFindAnywhereAnyCase(head, "[geometries]", i + 1) >= 0;
+    }
+    return false;
+}
+
+namespace {
+
+// ".molden": coordinate blocks without a molden section make it a multi-structure file.
+std::optional<TJobFileType> MoldenByName(const TFileToRecognise& file) {
+    if (file.Ext() != ".molden") return std::nullopt;
+    return XYZfileisMultyStruct(file.Path()) ? jftMultyStructXYZ : jftMolden;
+}
+
+} // namespace
+
+TFileKind MoldenFileKind() {
+    return {.kind = jftMolden,
+            .signature = FileIsMoldenFile,
+            .rank = 4000,
+            .recognition = {{1110, MoldenByName}},
+            .jobReader = ReadMolDen,
+            .split = ReadWholeListDropEmpty,
+            .orbitalsReader = ReadMoldenOrbitalTables};
 }

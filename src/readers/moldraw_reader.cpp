@@ -10,6 +10,7 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_numbers.h"
+#include "results/file_kind_head.h"
 
 namespace moldrawread {
 
@@ -117,4 +118,19 @@ void ReadMol(TJobData& job, const TParserList& list, int /*begline*/, int /*last
     job.SupplyBonds();
     job.WatchCorrect();
     job.AddReadErrorStringToName();
+}
+
+bool FileIsMoldrawMol(const TFileHead& head) { return filetype_detail::HeadHoldsAt(head, {{"COORD", 1}}, 0, 5); }
+
+namespace {
+
+std::optional<TJobFileType> MoldrawByContent(const TFileToRecognise& file) {
+    if ((file.Ext() != ".mol" && file.Ext() != ".mdl") || !FileIsMoldrawMol(*file.Head())) return std::nullopt;
+    return jftMoldraw;
+}
+
+} // namespace
+
+TFileKind MoldrawFileKind() {
+    return {.kind = jftMoldraw, .recognition = {{3000, MoldrawByContent}}, .jobReader = ReadMol};
 }

@@ -13,6 +13,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
+#include "results/file_kind_head.h"
 
 namespace molprojob {
 
@@ -334,6 +335,19 @@ void SplitSections(TResultData& data, const TParserList& list, int, int, TJobLis
 
 } // namespace molprosplit
 
+bool FileIsMolproOutput(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"Primary working directories", 2},
+                                               {"Secondary working directories", 2},
+                                               {"Using default tuning parameters", 2},
+                                               {"default implementation of scratch files", 2},
+                                               {"MOLPRO", 62},
+                                               {"NR  ATOM    CHARGE       X              Y              Z", 2}});
+}
+
 TFileKind MolproFileKind() {
-    return {.kind = jftMolpro, .jobReader = ReadFromMolproList, .split = molprosplit::SplitSections};
+    return {.kind = jftMolpro,
+            .signature = FileIsMolproOutput,
+            .rank = 4860,
+            .jobReader = ReadFromMolproList,
+            .split = molprosplit::SplitSections};
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cctype>
 #include <vector>
+#include "results/file_kind_head.h"
 
 bool CaptionEnergy(std::string_view caption, bool forwardsearch, double& energy) {
     if (caption.find('.') == std::string_view::npos) return false;
@@ -289,8 +290,28 @@ void AddMultXYZFromBigFile(TResultData& data, const std::string& filename, bool&
     showsource = !data.FDoNotShowSource;
 }
 
+namespace {
+
+// Numbered structure files named with several dots ("run.1.2.out"): a count, an energy and an
+// atom line.
+std::optional<TJobFileType> MultiXyzByNumberedName(const TFileToRecognise& file) {
+    using namespace filetype_detail;
+    const TFileHead& head = *file.Head();
+    if (CountChar(file.Path(), '.') <= 2 || head.Count() < 3) return std::nullopt;
+    const std::string_view l0 = CuttenStringView(head.Line(0));
+    if (l0.empty() || !std::all_of(l0.begin(), l0.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    if (!IsNumericField(CuttenStringView(head.Line(1)))) return std::nullopt;
+    const auto f2 = Fields(head.Line(2));
+    if (f2.empty() || !IsElementField(f2[0]) || CountChar(head.Line(2), '.') != 3) return std::nullopt;
+    return jftMultyStructXYZ;
+}
+
+} // namespace
+
 TFileKind MultiXyzFileKind() {
     return {.kind = jftMultyStructXYZ,
+            .recognition = {{7500, MultiXyzByNumberedName}},
             .containerReader = AddMultXYZFromListReader,
             .fileReader = [](TResultData& into, const std::string& file, const std::string&,
                              const TTrajectoryFilter& filter,

@@ -65,6 +65,7 @@ void ReadFromNBO31List(TJobData& job, const TParserList& list, int /*begline*/, 
 
 TFileKind NBO31FileKind() {
     return {.kind = jftNBO31,
+            .extensions = {".31"},
             .jobReader = ReadFromNBO31List,
             .split = ReadRangeKeep,
             .companionReader = [](TResultData& data, const std::string& file) {

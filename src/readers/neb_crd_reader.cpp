@@ -89,6 +89,7 @@ void AddDataFromNEBOutList(TJobData& job, const TParserList& list) {
 
 TFileKind NEBCrdFileKind() {
     return {.kind = jftNEBCrd,
+            .extensions = {".crd"},
             .jobReader = ReadFromNEBCRDList,
             .split = ReadRangeKeep,
             .companionReader = [](TResultData& data, const std::string& file) {

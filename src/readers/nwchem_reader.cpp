@@ -13,6 +13,7 @@
 #include "results/result_data.h"
 #include "results/job_splitting.h"
 #include "results/rank_labels.h"
+#include "results/file_kind_head.h"
 
 namespace nwjob {
 
@@ -592,6 +593,22 @@ void SplitTasks(TResultData& data, const TParserList& list, int begline, int las
 
 } // namespace nwchemsplit
 
+bool FileIsNWChemOutput(const TFileHead& head) {
+    if (filetype_detail::HeadHoldsAt(head, {{"== echo of input deck ==", 29},
+                                            {"Northwest Computational Chemistry Package", 15},
+                                            {"Northwest Computational Chemistry Package", 14},
+                                            {"Processor list", 1},
+                                            {"map size mismatch; abort", 1}}))
+        return true;
+    // A parallel run may label every line with the number of its process.
+    const int banner = filetype_detail::HeadFindAnywhere(head, "Northwest Computational Chemistry Package");
+    return banner >= 0 && RankLabelOf(head.Line(banner)).has_value();
+}
+
 TFileKind NWChemFileKind() {
-    return {.kind = jftNWChem, .jobReader = ReadFromNWChemList, .split = nwchemsplit::SplitTasks};
+    return {.kind = jftNWChem,
+            .signature = FileIsNWChemOutput,
+            .rank = 4810,
+            .jobReader = ReadFromNWChemList,
+            .split = nwchemsplit::SplitTasks};
 }

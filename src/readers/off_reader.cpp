@@ -5,6 +5,7 @@
 #include "results/job_data.h"
 #include "results/mesh_data.h"
 #include "results/parser_list.h"
+#include "results/job_splitting.h"
 
 void ReadFromOffList(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
     job.ftype = jtsingle;
@@ -25,4 +26,8 @@ void ReadFromOffList(TJobData& job, const TParserList& list, int /*begline*/, in
     mg.existing = !mg.FOffData->FSignificantReadError;
     job.WatchCorrect();
     job.AddReadErrorStringToName();
+}
+
+TFileKind OffFileKind() {
+    return {.kind = jftOFF, .extensions = {".off"}, .jobReader = ReadFromOffList};
 }

@@ -22,6 +22,7 @@
 #include "results/reader_numbers.h"
 #include "orbitals/orbital_table_readers.h"
 #include "readers/orca_job_state.h"
+#include "results/file_kind_head.h"
 
 namespace orcajob {
 
@@ -451,8 +452,15 @@ void SplitJobs(TResultData& data, const TParserList& list, int, int, TJobListRea
 
 } // namespace orcasplit
 
+bool FileIsOrcaOutput(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head,
+                       {{"O   R   C   A", 36}, {"O   R   C   A", 43}, {"Job execution start:", 1}});
+}
+
 TFileKind OrcaFileKind() {
     return {.kind = jftOrca,
+            .signature = FileIsOrcaOutput,
+            .rank = 4880,
             .jobReader = ReadFromOrcaList,
             .split = orcasplit::SplitJobs,
             .orbitalsReader = ReadOrcaOrbitalTables};
@@ -460,5 +468,8 @@ TFileKind OrcaFileKind() {
 
 // An empty job says why in the load message (a ".hess" file of another program).
 TFileKind OrcaHessFileKind() {
-    return {.kind = jftOrcaHess, .jobReader = ReadFromOrcaHessList, .split = ReadWholeListDropEmpty};
+    return {.kind = jftOrcaHess,
+            .extensions = {".hess"},
+            .jobReader = ReadFromOrcaHessList,
+            .split = ReadWholeListDropEmpty};
 }

@@ -15,6 +15,7 @@
 #include "results/parser_list.h"
 #include "results/pdb_residues.h"
 #include "results/reader_numbers.h"
+#include "results/job_splitting.h"
 
 namespace pdbread {
 
@@ -222,4 +223,8 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
     models.AddSteps(job);
     job.AddReadErrorStringToName();
     if (job.fatoms.fcount == 0) job.FNothingReadReason = "No ATOM or HETATM lines were found in this PDB file.";
+}
+
+TFileKind PdbFileKind() {
+    return {.kind = jftPDB, .extensions = {".pdb", ".ent"}, .jobReader = ReadPDB, .split = ReadRangeKeep};
 }

@@ -14,6 +14,8 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "readers/empire_reader.h"
+#include "readers/tinker_reader.h"
 
 namespace plainmol {
 
@@ -81,3 +83,26 @@ void AddHinMoleculeFromList(TResultData& data, const TParserList& list, int begl
     const auto mol = HinStringsToMolData(plainmol::ListLines(list, begline, lastline), &damaged);
     plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, mol.get()), list, damaged, std::max(begline, 0));
 }
+
+namespace {
+
+// ".xyz": Tinker atom lines, a Turbomole trajectory, one structure, or several (Empire writes
+// its energies in the title lines).
+std::optional<TJobFileType> XyzByName(const TFileToRecognise& file) {
+    if (file.Ext() != ".xyz") return std::nullopt;
+    const std::string& path = file.Path();
+    if (file.Head() && FileIsTinkerXyz(*file.Head())) return jftTinker;
+    if (XYZfileisMultyStructTurbomole(path)) return jftMultXYZTurbomole;
+    if (!XYZfileisMultyStruct(path)) return jftxyz;
+    return file.Head() && XYZfileisMultyStructEmpire(*file.Head()) ? jftMultXYZEmpire : jftMultyStructXYZ;
+}
+
+} // namespace
+
+TFileKind XyzFileKind() {
+    return {.kind = jftxyz, .recognition = {{1130, XyzByName}}, .containerReader = AddXyzMoleculeFromList};
+}
+
+TFileKind MsiFileKind() { return {.kind = jftmsi, .extensions = {".msi"}, .containerReader = AddMsiMoleculeFromList}; }
+
+TFileKind HinFileKind() { return {.kind = jfthin, .extensions = {".hin"}, .containerReader = AddHinMoleculeFromList}; }

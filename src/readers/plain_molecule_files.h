@@ -1,6 +1,7 @@
 #pragma once
 // XYZ-like texts, MSI and HIN files as single-structure jobs of the result
 // container (Open multiple files, qvdump); the main window opens them itself.
+#include "results/file_kind_registry.h"
 #include <string>
 #include <vector>
 
@@ -15,3 +16,8 @@ std::vector<std::string> XyzLinesWithoutDamage(const TParserList& list, int begl
 void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline);
 void AddMsiMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline);
 void AddHinMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline);
+
+// The file kinds of XYZ, MSI and HyperChem files: their recognition and readers.
+TFileKind XyzFileKind();
+TFileKind MsiFileKind();
+TFileKind HinFileKind();

@@ -14,6 +14,8 @@
 #include "readers/reader_text.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 namespace prirodajob {
 
@@ -346,4 +348,13 @@ void TPrirodaReader::Read() {
 void ReadFromPrirodaList(TJobData& job, const TParserList& list, int begline, int lastline) {
     (void)begline;
     prirodajob::TPrirodaReader(job, list, lastline).Read();
+}
+
+bool FileIsPriroda(const TFileHead& head) { return filetype_detail::HeadFindAnywhere(head, "Priroda") >= 0; }
+
+TFileKind PrirodaFileKind() {
+    return {.kind = jftpriroda,
+            .signature = FileIsPriroda,
+            .rank = 4800,
+            .jobReader = ReadFromPrirodaList};
 }

@@ -3,6 +3,8 @@
 // chains of constrained optimisations, the structures with their energies,
 // orbitals printed in Molden form ("mos>" lines), additional points, normal
 // modes and NMR shieldings.
+#include "results/file_kind_registry.h"
+
 class TJobData;
 class TStepGeometry;
 class TParserList;
@@ -13,3 +15,6 @@ void ReadFromPrirodaList(TJobData& job, const TParserList& list, int begline, in
 // The NMR shieldings of one structure. Raises EQuorvantaError for a shielding
 // that is not a number.
 void FindReadPropFromPrirodaList(TStepGeometry& step, const TParserList& list, int begline, int lastline);
+
+// The file kind of Priroda outputs: its recognition and reader.
+TFileKind PrirodaFileKind();

@@ -11,6 +11,8 @@
 #include "readers/reader_text.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 namespace psi4job {
 
@@ -419,4 +421,16 @@ void TPsiReader::Read() {
 void ReadFromPsiList(TJobData& job, const TParserList& list, int begline, int lastline) {
     (void)begline;
     psi4job::TPsiReader(job, list, lastline).Read();
+}
+
+bool FileIsPSIOutput(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"PSI", 11}}, 0, 4) ||
+           filetype_detail::HeadHoldsAt(head, {{"An Open-Source Ab Initio Electronic Structure Package", 17}}, 0, 6);
+}
+
+TFileKind PsiFileKind() {
+    return {.kind = jftPSI,
+            .signature = FileIsPSIOutput,
+            .rank = 4960,
+            .jobReader = ReadFromPsiList};
 }

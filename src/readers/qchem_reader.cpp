@@ -12,6 +12,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
+#include "results/file_kind_head.h"
 
 namespace qchemjob {
 
@@ -187,6 +188,10 @@ void ReadFromQChemList(TJobData& job, const TParserList& list, int begline, int 
     qchemjob::TQChemJobReader(job, list, begline, lastline).Read();
 }
 
+bool FileIsQChemOutput(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"Welcome to Q-Chem", 19}, {"Q-Chem Developers:", 2}});
+}
+
 TFileKind QChemFileKind() {
     // Every run of a multi-job file prints its own start line ("Q-chem" in old versions).
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int, int, TJobListReader reader) {
@@ -196,5 +201,9 @@ TFileKind QChemFileKind() {
         for (size_t i = 0; i < starts.size(); ++i)
             data.ReadNewJob(reader, list, starts[i], i + 1 < starts.size() ? starts[i + 1] : listlast);
     };
-    return {.kind = jftQChem, .jobReader = ReadFromQChemList, .split = split};
+    return {.kind = jftQChem,
+            .signature = FileIsQChemOutput,
+            .rank = 4900,
+            .jobReader = ReadFromQChemList,
+            .split = split};
 }

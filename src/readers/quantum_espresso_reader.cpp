@@ -8,6 +8,7 @@
 #include "results/job_data.h"
 #include "readers/reader_text.h"
 #include "results/parser_list.h"
+#include "results/file_kind_head.h"
 
 namespace qeread {
 
@@ -275,4 +276,29 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
                                                 "Parrinello-Rahman Damped Cell Dynamics Minimization"};
     job.fname = run >= 0 && marker >= 1 && marker <= 4 ? runnames[marker] : JobTypeNames[job.ftype];
     job.AddReadErrorStringToName();
+}
+
+bool FileIsQEspressoOutput(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"Quantum ESPRESSO", 46}}, 0, 14) ||
+           filetype_detail::HeadHoldsAt(head, {{"Program PWSCF", 6}}, 0, 14);
+}
+
+namespace {
+
+// A pw.x output named like an input ("relax2.in").
+std::optional<TJobFileType> QEspressoUnderInputName(const TFileToRecognise& file) {
+    const std::string& ext = file.Ext();
+    const bool inputname = ext == ".inp" || ext == ".com" || ext == ".nw" || ext == ".in";
+    if (!inputname || !file.Head() || !FileIsQEspressoOutput(*file.Head())) return std::nullopt;
+    return jftQuantumEspresso;
+}
+
+} // namespace
+
+TFileKind QuantumEspressoFileKind() {
+    return {.kind = jftQuantumEspresso,
+            .signature = FileIsQEspressoOutput,
+            .rank = 4970,
+            .recognition = {{100, QEspressoUnderInputName}},
+            .jobReader = ReadFromQuantumEspressoList};
 }

@@ -50,13 +50,11 @@
 #include "readers/gamess_trj_trajectory.h"
 #include "readers/gaussian_reader.h"
 #include "readers/gromacs_trajectory.h"
-#include "results/job_splitting.h"
 #include "results/result_data.h"
-#include "orbitals/orbital_table_readers.h"
 
-// The registry lines: one for each file kind (or family of kinds) the program reads. A kind
-// whose reader file needs more than a reader (its own job splitting, its own road) describes
-// itself in a XxxFileKind() function of that file.
+// The registry lines: one for each file kind (or family of kinds) the program reads. Each
+// entry comes from its reader file (XxxFileKind) and holds how files of the kind are recognised
+// and at which place of the recognition order, how they are read and cut into jobs.
 void RegisterAllReaders() {
     static bool done = false;
     if (done) return;
@@ -75,64 +73,58 @@ void RegisterAllReaders() {
     RegisterFileKind(ADFFileKind());
     RegisterFileKind(DaltonFileKind());
     RegisterFileKind(QChemFileKind());
-    RegisterFileKind({.kind = jftPSI, .jobReader = ReadFromPsiList});
-    RegisterFileKind({.kind = jftJaguar, .jobReader = ReadFromJaguarList, .split = ReadWholeListKeepMisread});
-    RegisterFileKind({.kind = jftTurbomole, .jobReader = ReadFromTurbomoleList, .split = ReadRangeKeepMisread});
-    RegisterFileKind({.kind = jftCfour, .jobReader = ReadFromCFourList});
-    RegisterFileKind({.kind = jftMolcas, .jobReader = ReadFromMolcasList});
-    RegisterFileKind({.kind = jftpriroda, .jobReader = ReadFromPrirodaList});
-    RegisterFileKind({.kind = jftkced, .jobReader = ReadKced});
-    RegisterFileKind({.kind = jftCrystal, .jobReader = ReadFromCrystalList});
-    RegisterFileKind({.kind = jftQuantumEspresso, .jobReader = ReadFromQuantumEspressoList});
-    RegisterFileKind({.kind = jftVaspOut, .jobReader = ReadFromVaspOutList});
-    RegisterFileKind({.kind = jftVaspXML, .jobReader = ReadFromVaspXMLList});
-    RegisterFileKind({.kind = jftxtbout, .jobReader = ReadFromxtbOutList, .split = ReadRangeKeep});
-    RegisterFileKind({.kind = jftMolden,
-                      .jobReader = ReadMolDen,
-                      .split = ReadWholeListDropEmpty,
-                      .orbitalsReader = ReadMoldenOrbitalTables});
+    RegisterFileKind(PsiFileKind());
+    RegisterFileKind(JaguarFileKind());
+    RegisterFileKind(TurbomoleFileKind());
+    RegisterFileKind(CfourFileKind());
+    RegisterFileKind(MolcasFileKind());
+    RegisterFileKind(PrirodaFileKind());
+    RegisterFileKind(KcedFileKind());
+    RegisterFileKind(CrystalFileKind());
+    RegisterFileKind(QuantumEspressoFileKind());
+    RegisterFileKind(VaspOutFileKind());
+    RegisterFileKind(VaspXMLFileKind());
+    RegisterFileKind(XtbOutFileKind());
+    RegisterFileKind(MoldenFileKind());
     RegisterFileKind(NBO31FileKind());
     RegisterFileKind(NEBCrdFileKind());
 
-    // Molecule and crystal files.
-    RegisterFileKind({.kind = jftMDL, .jobReader = ReadMDL});
-    RegisterFileKind({.kind = jftMDL3000, .jobReader = ReadMDL3000});
-    RegisterFileKind({.kind = jftMDLMol, .jobReader = ReadMDLMol});
+    // Molecule and crystal files, and the inputs of computational programs.
+    RegisterFileKind(StandInpFileKind());
+    RegisterFileKind(QuorvantaDataFileKind());
+    RegisterFileKind(MDLFileKind());
+    RegisterFileKind(MDL3000FileKind());
+    RegisterFileKind(MDLMolFileKind());
     RegisterFileKind(Mol2FileKind());
     RegisterFileKind(SDFFileKind());
-    RegisterFileKind({.kind = jftPDB, .jobReader = ReadPDB, .split = ReadRangeKeep});
-    RegisterFileKind({.kind = jftMoldraw, .jobReader = ReadMol});
-    RegisterFileKind({.kind = jftOFF, .jobReader = ReadFromOffList});
-    RegisterFileKind({.kind = jftSTLSurf, .jobReader = ReadFromstlList, .split = ReadRangeKeep});
-    RegisterFileKind({.kind = jftxyz, .containerReader = AddXyzMoleculeFromList});
-    RegisterFileKind({.kind = jftmsi, .containerReader = AddMsiMoleculeFromList});
-    RegisterFileKind({.kind = jfthin, .containerReader = AddHinMoleculeFromList});
-    RegisterFileKind({.kind = jftMFJ, .containerReader = AddMFJStructuresFromList});
+    RegisterFileKind(PdbFileKind());
+    RegisterFileKind(MoldrawFileKind());
+    RegisterFileKind(OffFileKind());
+    RegisterFileKind(StlFileKind());
+    RegisterFileKind(XyzFileKind());
+    RegisterFileKind(MsiFileKind());
+    RegisterFileKind(HinFileKind());
+    RegisterFileKind(MfjFileKind());
     RegisterFileKind(CIFFileKind());
-    RegisterFileKind({.kind = jftShellxOut, .jobReader = ReadFromShellxOutList});
-    RegisterFileKind({.kind = jftCrystalCell, .jobReader = ReadCrystCellFromList});
-    RegisterFileKind({.kind = jftVaspCar, .jobReader = ReadFromVaspCarList});
+    RegisterFileKind(ShelxFileKind());
+    RegisterFileKind(CrystalCellFileKind());
+    RegisterFileKind(VaspCarFileKind());
 
     // Multi-structure files and trajectories.
     RegisterFileKind(MultiXyzFileKind());
     RegisterFileKind(EmpireFileKind());
-    RegisterFileKind({.kind = jftMultXYZTurbomole, .containerReader = AddMultXYZTurbomoleFromList});
-    RegisterFileKind({.kind = jftTurbomoleGradient, .containerReader = AddMultXYZWithGradientFromTurbomoleList});
-    RegisterFileKind({.kind = jftTinker, .containerReader = AddTinkerMultXYZFromList});
-    RegisterFileKind({.kind = jftVaspMovie, .containerReader = ReadFromVaspMovieList});
-    RegisterFileKind({.kind = jftVaspXDatCar, .containerReader = AddVaspXDatCarMultXYZFromList});
-    RegisterFileKind({.kind = jftGromacsgro, .containerReader = AddMultXYZFromGromacsList});
+    RegisterFileKind(TurbomoleMultiXyzFileKind());
+    RegisterFileKind(TurbomoleGradientFileKind());
+    RegisterFileKind(TinkerFileKind());
+    RegisterFileKind(VaspMovieFileKind());
+    RegisterFileKind(VaspXDatCarFileKind());
+    RegisterFileKind(GromacsGroFileKind());
     RegisterFileKind(GromacsXtcFileKind());
     RegisterFileKind(GromacsTrrFileKind());
     RegisterFileKind(GamessIrcFileKind());
     RegisterFileKind(GamessTrjFileKind());
 
     // Grids.
-    RegisterFileKind({.kind = jftCube,
-                      .containerReader = [](TResultData& data, const TParserList& list, int begline, int lastline) {
-                          // A whole file of 7 lines or fewer holds no grid.
-                          if (begline == 0 && lastline == list.Count() - 1 && list.Count() <= 7) return;
-                          AddCubesFromList(data, list, begline, lastline);
-                      }});
-    RegisterFileKind({.kind = jftt41cube, .containerReader = AddTape41CubesFromList});
+    RegisterFileKind(CubeFileKind());
+    RegisterFileKind(Tape41FileKind());
 }

@@ -176,5 +176,5 @@ TFileKind SDFFileKind() {
             data.fName = "SDF structures";
         }
     };
-    return {.kind = jftSDF, .jobReader = ReadFromSDFList, .split = split};
+    return {.kind = jftSDF, .extensions = {".sdf"}, .jobReader = ReadFromSDFList, .split = split};
 }

@@ -19,6 +19,7 @@
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
+#include "results/file_kind_head.h"
 
 namespace shelxread {
 
@@ -293,4 +294,32 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
     job.fname = title;
     g.Name = title;
     job.AddReadErrorStringToName();
+}
+
+bool FileIsShellxOutput(const TFileHead& head) {
+    // TITL and CELL among the first lines that are not REM lines (SHELXL writes the file name
+    // and date in REM lines above them).
+    bool titl = false, cell = false;
+    int seen = 0;
+    for (int i = 0; i < head.Count() && seen < 10; ++i) {
+        const std::string_view line = head.Line(i);
+        if (line.starts_with("REM") || line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        ++seen;
+        titl = titl || line.starts_with("TITL");
+        cell = cell || line.starts_with("CELL");
+    }
+    return titl && cell;
+}
+
+namespace {
+
+std::optional<TJobFileType> ShelxByName(const TFileToRecognise& file) {
+    if (file.Ext() != ".res" || !FileIsShellxOutput(*file.Head())) return std::nullopt;
+    return jftShellxOut;
+}
+
+} // namespace
+
+TFileKind ShelxFileKind() {
+    return {.kind = jftShellxOut, .recognition = {{4300, ShelxByName}}, .jobReader = ReadFromShellxOutList};
 }

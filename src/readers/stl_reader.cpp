@@ -9,6 +9,7 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_settings.h"
+#include "results/job_splitting.h"
 
 namespace stlread {
 
@@ -60,4 +61,8 @@ void ReadFromstlList(TJobData& job, const TParserList& list, int /*begline*/, in
     job.UnderAssignCoords();
     job.WatchCorrect();
     job.FHideJobNode = true;
+}
+
+TFileKind StlFileKind() {
+    return {.kind = jftSTLSurf, .extensions = {".stl"}, .jobReader = ReadFromstlList, .split = ReadRangeKeep};
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include "results/file_kind_head.h"
 
 namespace tinker {
 
@@ -113,4 +114,32 @@ void AddTinkerMultXYZFromList(TResultData& data, const TParserList& list, int, i
     }
     data.FShowAsUpNode = data.fjobscount > 1;
     data.fName = "Tinker xyz files";
+}
+
+// Tinker XYZ: the atom count (and title), an optional periodic-box line of six numbers, then
+// atom lines: number, label, x, y, z, force-field type and the numbers of bonded atoms.
+bool FileIsTinkerXyz(const TFileHead& head) {
+    using namespace filetype_detail;
+    if (head.Count() < 2) return false;
+    const auto count = Fields(head.Line(0));
+    if (count.empty() || !IsIntegerField(count[0])) return false;
+    int l = 1;
+    const auto box = Fields(head.Line(l));
+    if (box.size() == 6 && AllFields(head.Line(l), IsNumericField)) ++l;
+    const int last = std::min(head.Count() - 1, l + 3);
+    if (l > last) return false;
+    for (; l <= last; ++l) {
+        const auto f = Fields(head.Line(l));
+        if (f.size() < 6 || !IsIntegerField(f[0]) || IsNumericField(f[1]) || !IsNumericField(f[2]) ||
+            !IsNumericField(f[3]) || !IsNumericField(f[4]) || !IsIntegerField(f[5]))
+            return false;
+        for (size_t k = 6; k < f.size(); ++k)
+            if (!IsIntegerField(f[k])) return false;
+    }
+    return true;
+}
+
+TFileKind TinkerFileKind() {
+    // Tinker XYZ files go by several names (".xyz" ones by their atom lines).
+    return {.kind = jftTinker, .extensions = {".tnk", ".arc", ".txyz"}, .containerReader = AddTinkerMultXYZFromList};
 }

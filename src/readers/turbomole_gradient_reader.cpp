@@ -9,6 +9,7 @@
 #include "readers/reader_text.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "results/file_kind_head.h"
 
 namespace turbomolegrad {
 
@@ -83,4 +84,40 @@ void AddMultXYZWithGradientFromTurbomoleList(TResultData& data, const TParserLis
     job->SetStandScanBorders();
     job->UpdateOptGeometriesNames();
     readertext::FinishProgramJob(*job);
+}
+
+bool FileIsTurbomoleCoord(const TFileHead& head) {
+    const std::string_view first = filetype_detail::FirstTextLine(head);
+    return first.size() >= 6 && filetype_detail::StartsWithLower(first, "$coord") &&
+           (first.size() == 6 || IsBlankChar(first[6]));
+}
+
+bool FileIsTurbomoleGradient(const TFileHead& head) {
+    const std::string_view first = filetype_detail::FirstTextLine(head);
+    return filetype_detail::StartsWithLower(first, "$grad") && filetype_detail::HeadFindAnywhere(head, "cycle =", 0, 5) >= 0;
+}
+
+namespace {
+
+// Turbomole's data groups, under any name.
+std::optional<TJobFileType> TurbomoleGradientByContent(const TFileToRecognise& file) {
+    const TFileHead& head = *file.Head();
+    if ((CuttenStringView(file.Name()) == "gradient" &&
+         filetype_detail::HeadFindAnywhereAnyCase(head, "$grad", 0, 5) >= 0) ||
+        FileIsTurbomoleGradient(head))
+        return jftTurbomoleGradient;
+    return std::nullopt;
+}
+
+// A "$coord" group holds one structure.
+std::optional<TJobFileType> TurbomoleCoordByContent(const TFileToRecognise& file) {
+    return FileIsTurbomoleCoord(*file.Head()) ? std::optional(jftxyz) : std::nullopt;
+}
+
+} // namespace
+
+TFileKind TurbomoleGradientFileKind() {
+    return {.kind = jftTurbomoleGradient,
+            .recognition = {{7000, TurbomoleGradientByContent}, {7100, TurbomoleCoordByContent}},
+            .containerReader = AddMultXYZWithGradientFromTurbomoleList};
 }

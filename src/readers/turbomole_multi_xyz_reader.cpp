@@ -28,3 +28,8 @@ void AddMultXYZTurbomoleFromList(TResultData& data, const TParserList& list, int
     }
     TryGetEnergiesFromMultXYZFileCaptions(data);
 }
+
+// Recognised among the ".xyz" files (XyzFileKind).
+TFileKind TurbomoleMultiXyzFileKind() {
+    return {.kind = jftMultXYZTurbomole, .containerReader = AddMultXYZTurbomoleFromList};
+}

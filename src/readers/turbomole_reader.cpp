@@ -11,6 +11,8 @@
 #include "readers/turbomole_reader.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 namespace turbomolejob {
 
@@ -173,4 +175,21 @@ void TTurbomoleJobReader::Read() {
 
 void ReadFromTurbomoleList(TJobData& job, const TParserList& list, int begline, int lastline) {
     turbomolejob::TTurbomoleJobReader(job, list, begline, lastline).Read();
+}
+
+bool FileIsTurbomoleOutput(const TFileHead& head) {
+    // The banner "program(host) : TURBOMOLE" puts the word where the host name ends.
+    return filetype_detail::HeadHoldsAt(head, {{"TURBOMOLE", 21},
+                                               {"TURBOMOLE", 24},
+                                               {"TURBOMOLE", 22},
+                                               {"T U R B O M O L E", 30}}) ||
+           filetype_detail::HeadFindAnywhere(head, " : TURBOMOLE") >= 0;
+}
+
+TFileKind TurbomoleFileKind() {
+    return {.kind = jftTurbomole,
+            .signature = FileIsTurbomoleOutput,
+            .rank = 4890,
+            .jobReader = ReadFromTurbomoleList,
+            .split = ReadRangeKeepMisread};
 }

@@ -6,6 +6,7 @@
 #include "readers/vasp_element_counts.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "readers/vasp_poscar_reader.h"
 
 namespace vaspmovie {
 
@@ -57,4 +58,18 @@ void ReadFromVaspMovieList(TResultData& data, const TParserList& list, int, int)
         job->fMainGeometry->AddSourceLineStrip(list, s, s + n + 5);
         search = s + n + 6;
     }
+}
+
+namespace {
+
+// VESTA and other tools name single structures ".vasp" too.
+std::optional<TJobFileType> VaspMovieByName(const TFileToRecognise& file) {
+    if (file.Ext() != ".vasp") return std::nullopt;
+    return FileIsVaspCar(*file.Head()) ? jftVaspCar : jftVaspMovie;
+}
+
+} // namespace
+
+TFileKind VaspMovieFileKind() {
+    return {.kind = jftVaspMovie, .recognition = {{4100, VaspMovieByName}}, .containerReader = ReadFromVaspMovieList};
 }

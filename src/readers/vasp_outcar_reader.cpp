@@ -7,6 +7,8 @@
 #include "readers/reader_text.h"
 #include "results/parser_list.h"
 #include "results/reader_numbers.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 namespace vaspoutread {
 
@@ -204,4 +206,13 @@ void ReadFromVaspOutList(TJobData& job, const TParserList& list, int /*begline*/
     job.UpdateOptGeometriesNames();
     job.fname = JobTypeNames[job.ftype];
     job.AddReadErrorStringToName();
+}
+
+bool FileIsVaspOutput(const TFileHead& head) { return filetype_detail::HeadHoldsAt(head, {{"vasp", 2}}, 0, 3); }
+
+TFileKind VaspOutFileKind() {
+    return {.kind = jftVaspOut,
+            .signature = FileIsVaspOutput,
+            .rank = 4940,
+            .jobReader = ReadFromVaspOutList};
 }

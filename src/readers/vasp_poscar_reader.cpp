@@ -9,6 +9,7 @@
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
+#include "results/file_kind_head.h"
 
 namespace vaspcarread {
 
@@ -165,4 +166,61 @@ void ReadFromVaspCarList(TJobData& job, const TParserList& list, int /*begline*/
     job.fname = "VASP poscar file";
     g.Name = job.fname;
     job.AddReadErrorStringToName();
+}
+
+// The layout of a POSCAR/CONTCAR: title, scale, three lattice lines, counts (VASP 5 puts the
+// element symbols above them), an optional "Selective dynamics" line and the mode line.
+bool FileHasPoscarLayout(const TFileHead& head) {
+    using namespace filetype_detail;
+    if (head.Count() < 8) return false;
+    const auto scale = Fields(head.Line(1));
+    if (scale.empty() || scale.size() > 3 || !AllFields(head.Line(1), IsNumericField)) return false;
+    for (int i = 2; i <= 4; ++i)
+        if (Fields(head.Line(i)).size() != 3 || !AllFields(head.Line(i), IsNumericField)) return false;
+    int l = 5;
+    if (AllFields(head.Line(l), IsSymbolField)) ++l;
+    if (!AllFields(head.Line(l), IsIntegerField)) return false;
+    ++l;
+    if (l < head.Count() && StartsWithLower(CuttenStringView(head.Line(l)), "s")) ++l;
+    if (l >= head.Count()) return false;
+    // "Direct configuration=" opens the frames of an XDATCAR.
+    const std::string_view mode = CuttenStringView(head.Line(l));
+    if (mode.find("configuration") != std::string_view::npos) return false;
+    return StartsWithLower(mode, "d") || StartsWithLower(mode, "c") || StartsWithLower(mode, "k");
+}
+
+bool FileIsVaspCar(const TFileHead& head) {
+    using namespace filetype_detail;
+    if (FileHasPoscarLayout(head)) return true;
+    if (head.Count() <= 5) return false;
+    for (int i = 5; i < head.Count(); ++i) {
+        const std::string_view line = head.Line(i);
+        if (!StartsWithLower(line, "direct") && !StartsWithLower(line, "cart")) continue;
+        return CountChar(head.Line(1), '.') == 1 && CountChar(head.Line(2), '.') == 3 &&
+               CountChar(head.Line(3), '.') == 3 && CountChar(head.Line(4), '.') == 3 &&
+               CountChar(head.Line(5), '.') == 0 && CountChar(head.Line(i + 1), '.') == 3;
+    }
+    return false;
+}
+
+namespace {
+
+// A POSCAR named after what it holds ("POSCAR.cubicbn_direct", "CONTCAR.cube").
+std::optional<TJobFileType> PoscarUnderItsName(const TFileToRecognise& file) {
+    const std::string& name = file.Name();
+    const std::string& ext = file.Ext();
+    const bool poscarname = name.find("poscar") != std::string::npos || name.find("contcar") != std::string::npos ||
+                            (ext.compare(0, 4, ".cub") == 0 && ext != ".cub" && ext != ".cube");
+    if (!poscarname || !file.Head() || !FileHasPoscarLayout(*file.Head())) return std::nullopt;
+    return jftVaspCar;
+}
+
+} // namespace
+
+TFileKind VaspCarFileKind() {
+    return {.kind = jftVaspCar,
+            .signature = FileIsVaspCar,
+            .rank = 4930,
+            .recognition = {{110, PoscarUnderItsName}},
+            .jobReader = ReadFromVaspCarList};
 }

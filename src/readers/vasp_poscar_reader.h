@@ -1,6 +1,7 @@
 #pragma once
 // VASP structure files POSCAR and CONTCAR (VASP 4 and 5 layouts, selective dynamics,
 // direct or Cartesian positions, a negative scale giving the cell volume).
+#include "results/file_kind_registry.h"
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,9 @@ void ReadFromVaspCarList(TJobData& job, const TParserList& list, int begline, in
 
 // The text before the first "#".
 std::string CroppedString(std::string_view text);
+
+// The layout of a POSCAR/CONTCAR, and a head that has it or an older layout of it.
+bool FileHasPoscarLayout(const TFileHead& head);
+bool FileIsVaspCar(const TFileHead& head);
+// The file kind of POSCAR/CONTCAR files: its recognition and reader.
+TFileKind VaspCarFileKind();

@@ -6,6 +6,8 @@
 #include "readers/vasp_element_counts.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
 
 void AddVaspXDatCarMultXYZFromList(TResultData& data, const TParserList& list, int, int) {
     const int count = list.Count();
@@ -45,4 +47,15 @@ void AddVaspXDatCarMultXYZFromList(TResultData& data, const TParserList& list, i
     }
     data.fName = "XDATCAR multiple structures";
     if (data.fjobscount > 1) data.FShowAsUpNode = true;
+}
+
+bool fileIsXDatCar(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"Direct configuration=", 1}}, 0, 50);
+}
+
+TFileKind VaspXDatCarFileKind() {
+    return {.kind = jftVaspXDatCar,
+            .signature = fileIsXDatCar,
+            .rank = 4980,
+            .containerReader = AddVaspXDatCarMultXYZFromList};
 }

@@ -8,6 +8,7 @@
 #include "readers/reader_text.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
+#include "results/file_kind_head.h"
 
 namespace vaspxmlread {
 
@@ -101,4 +102,19 @@ void ReadFromVaspXMLList(TJobData& job, const TParserList& list, int /*begline*/
     job.SetStandScanBorders();
     job.UpdateOptGeometriesNames();
     readertext::FinishProgramJob(job);
+}
+
+bool FileIsVaspxml(const TFileHead& head) { return filetype_detail::HeadFindAnywhere(head, "vasp", 0, 10) >= 0; }
+
+namespace {
+
+std::optional<TJobFileType> VaspXmlByName(const TFileToRecognise& file) {
+    if (file.Ext() != ".xml" || !FileIsVaspxml(*file.Head())) return std::nullopt;
+    return jftVaspXML;
+}
+
+} // namespace
+
+TFileKind VaspXMLFileKind() {
+    return {.kind = jftVaspXML, .recognition = {{4200, VaspXmlByName}}, .jobReader = ReadFromVaspXMLList};
 }

@@ -1,7 +1,65 @@
 #include "readers/xtb_output_reader.h"
 
 #include "results/job_data.h"
+#include "results/file_kind_head.h"
+#include "results/job_splitting.h"
+#include "foundation/text_basic.h"
 
 void ReadFromxtbOutList(TJobData& job, const TParserList& /*list*/, int /*begline*/, int /*lastline*/) {
     job.FNothingReadReason = "An xtb output holds no structure to show.";
+}
+
+bool FileIsxtbMultXYZ(const TFileHead& head) {
+    if (head.Count() < 3) return false;
+    const std::string_view first = CuttenStringView(head.Line(0));
+    if (!filetype_detail::IsIntegerField(first)) return false;
+    long long n = 0;
+    bool neg = false;
+    size_t k = 0;
+    if (k < first.size() && first[k] == '-') neg = true, ++k;
+    if (k == first.size()) return false;
+    for (; k < first.size(); ++k) {
+        if (first[k] < '0' || first[k] > '9') return false;
+        n = n * 10 + (first[k] - '0');
+        if (n > 2147483647LL) return false;
+    }
+    if (neg) n = -n;
+    const std::string_view second = head.Line(1);
+    bool digit = false;
+    for (char c : second) digit = digit || (c >= '0' && c <= '9');
+    if (!digit) return false;
+    const long long last = std::min<long long>({n + 1, head.Count() - 1, 22});
+    for (long long i = 2; i <= last; ++i) {
+        const auto f = filetype_detail::Fields(head.Line(int(i)));
+        if (f.size() < 4 || !filetype_detail::IsElementField(f[0]) || !filetype_detail::IsNumericField(f[1]) ||
+            !filetype_detail::IsNumericField(f[2]) || !filetype_detail::IsNumericField(f[3]))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool IsOutOrLogName(const TFileToRecognise& file) { return file.Ext() == ".out" || file.Ext() == ".log"; }
+
+// xtb's optimisation logs are XYZ trajectories.
+std::optional<TJobFileType> XtbTrajectoryByContent(const TFileToRecognise& file) {
+    if (!IsOutOrLogName(file) || !FileIsxtbMultXYZ(*file.Head())) return std::nullopt;
+    return jftMultyStructXYZ;
+}
+
+// The xtb banner between its bars, at column 6.
+std::optional<TJobFileType> XtbOutputByBanner(const TFileToRecognise& file) {
+    constexpr std::string_view banner = "|                           x T B                           |";
+    if (!IsOutOrLogName(file) || filetype_detail::HeadFindAt(*file.Head(), {{banner, 6}}) < 0) return std::nullopt;
+    return jftxtbout;
+}
+
+} // namespace
+
+TFileKind XtbOutFileKind() {
+    return {.kind = jftxtbout,
+            .recognition = {{7200, XtbTrajectoryByContent}, {7300, XtbOutputByBanner}},
+            .jobReader = ReadFromxtbOutList,
+            .split = ReadRangeKeep};
 }

@@ -1,4 +1,5 @@
-// File-kind recognition: extension table, head of a file and the signature chain.
+// File-kind recognition: the head of a file, the tests shared by the kinds' signatures, and
+// the order of the registered kinds' tests (file_kind_registry.h).
 #include "results/file_kind.h"
 
 #include "foundation/simple_helpers.h"
@@ -6,6 +7,7 @@
 #include "foundation/text_basic.h"
 #include "results/file_kind_head.h"
 #include "results/file_kind_registry.h"
+#include "results/parser_list.h"
 
 #include <algorithm>
 #include <array>
@@ -258,193 +260,59 @@ bool XYZfileisMultyStructTurbomole(const std::string& path) {
     return Fields(l2).size() == 8 && CountChar(l2, '.') == 7;
 }
 
+namespace filetype_detail {
+
+bool StartsWithLower(std::string_view line, std::string_view lowerprefix) {
+    if (line.size() < lowerprefix.size()) return false;
+    for (size_t i = 0; i < lowerprefix.size(); ++i) {
+        char c = line[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != lowerprefix[i]) return false;
+    }
+    return true;
+}
+
+bool AllFields(std::string_view line, bool (*test)(std::string_view)) {
+    const auto f = Fields(line);
+    return !f.empty() && std::all_of(f.begin(), f.end(), test);
+}
+
+// An element symbol as POSCAR and XYZ files write it: a letter first ("Mn", "Mn_pv").
+bool IsSymbolField(std::string_view field) {
+    return !field.empty() && ((field[0] >= 'A' && field[0] <= 'Z') || (field[0] >= 'a' && field[0] <= 'z')) &&
+           IsElementField(field);
+}
+
+// The first line that holds text, trimmed; empty when there is none.
+std::string_view FirstTextLine(const TFileHead& head) {
+    for (int i = 0; i < head.Count(); ++i)
+        if (const std::string_view t = CuttenStringView(head.Line(i)); !t.empty()) return t;
+    return {};
+}
+
+} // namespace filetype_detail
+
+bool FileIsGaussian(const TFileHead& head) {
+    return filetype_detail::HeadHoldsAt(head, {{"Entering Link", 2},
+                                               {"Entering Gaussian", 2},
+                                               {"This is part of the Gaussian", 2},
+                                               {"This  work  is  based  on the Gaussian", 2},
+                                               {"This is the Gaussian", 2}});
+}
+
+bool FileIsGaussian(const TParserList& list) {
+    int found = -1;
+    return list.FindCopiesFromTo({{"Entering Link", 2},
+                                  {"Entering Gaussian", 2},
+                                  {"This is part of the Gaussian", 2},
+                                  {"This  work  is  based  on the Gaussian", 2},
+                                  {"This is the Gaussian", 2}},
+                                 0, list.Count() - 1, found) >= 0;
+}
+
 bool FileIsGaussianFile(const std::string& path) {
     const auto head = GetFileHead(path);
     return head && FileIsGaussian(*head);
 }
 
-namespace filetype_detail {
-
-struct TSignature {
-    bool (*test)(const TFileHead&);
-    TJobFileType kind;
-};
-
-// The signature chain after GAMESS, in its order.
-constexpr std::array<TSignature, 20> SignaturesAfterGamess = {{
-    {FileIsPriroda, jftpriroda},
-    {FileIsNWChemOutput, jftNWChem},
-    {FileIsADFOutput, jftADF},
-    {FileIsGamPunch, jftGamPunch},
-    {FileIsKCED, jftkced},
-    {FileIsJaguarOutput, jftJaguar},
-    {FileIsMolproOutput, jftMolpro},
-    {FileIsDaltonOutput, jftDalton},
-    {FileIsOrcaOutput, jftOrca},
-    {FileIsTurbomoleOutput, jftTurbomole},
-    {FileIsQChemOutput, jftQChem},
-    {FileIsCrystalOutput, jftCrystal},
-    {FileIsCfourOutput, jftCfour},
-    {FileIsVaspCar, jftVaspCar},
-    {FileIsVaspOutput, jftVaspOut},
-    {FileIsMolcasOutput, jftMolcas},
-    {FileIsPSIOutput, jftPSI},
-    {FileIsQEspressoOutput, jftQuantumEspresso},
-    {fileIsXDatCar, jftVaspXDatCar},
-    {FileIsGaussFreqChk, jftGaussFreqChk},
-}};
-
-std::optional<TJobFileType> KindByExtension(const std::string& path, const std::string& name,
-                                            const std::string& ext) {
-    if (ext == ".xtc") return jftGromacsxtc;
-    if (ext == ".trr") return jftGromacstrr;
-    if (ext == ".off") return jftOFF;
-    if (ext == ".qvd") return jftQuorvantaData;
-    if (ext.compare(0, 4, ".cub") == 0) return jftCube;
-    if (ext == ".t41" || ext == ".t21") return jftt41cube;
-    if (ext == ".msi") return jftmsi;
-    if (ext == ".molden") return XYZfileisMultyStruct(path) ? jftMultyStructXYZ : jftMolden;
-    if (name == "ircdata" || ext == ".irc") return jftGamessBomdIRC;
-    if (ext == ".hess") return jftOrcaHess;
-    if (ext == ".stl") return jftSTLSurf;
-    if (ext == ".xyz") {
-        if (const auto head = GetFileHead(path); head && FileIsTinkerXyz(*head)) return jftTinker;
-        if (XYZfileisMultyStructTurbomole(path)) return jftMultXYZTurbomole;
-        if (!XYZfileisMultyStruct(path)) return jftxyz;
-        const auto head = GetFileHead(path);
-        return head && XYZfileisMultyStructEmpire(*head) ? jftMultXYZEmpire : jftMultyStructXYZ;
-    }
-    if (ext == ".31") return jftNBO31;
-    if (ext == ".pdb" || ext == ".ent") return jftPDB;
-    if (ext == ".hin") return jfthin;
-    if (ext == ".gjf") return jftGaussGJF;
-    if (ext == ".chk") return jftchk;
-    if (ext == ".fch" || ext == ".fchk") return jftFCH;
-    if (ext == ".inp" || ext == ".com" || ext == ".nw" || ext == ".in") return jftStandInp;
-    if (ext == ".cif") return jftCIF;
-    if (ext == ".mfj") return jftMFJ;
-    if (ext == ".sdf") return jftSDF;
-    // Tinker XYZ files go by several names.
-    if (ext == ".tnk" || ext == ".arc" || ext == ".txyz") return jftTinker;
-    if (ext == ".opt") return jftCrystalCell;
-    if (ext == ".crd") return jftNEBCrd;
-    if (ext == ".gro") return jftGromacsgro;
-    return std::nullopt;
-}
-
-// Contents that a misleading name must not hide: a pw.x output named like an input
-// ("relax2.in"), a POSCAR named after what it holds ("POSCAR.cubicbn_direct").
-std::optional<TJobFileType> KindByContentOverName(const std::string& path, const std::string& name,
-                                                  const std::string& ext) {
-    const bool inputname = ext == ".inp" || ext == ".com" || ext == ".nw" || ext == ".in";
-    const bool poscarname = name.find("poscar") != std::string::npos || name.find("contcar") != std::string::npos ||
-                            (ext.compare(0, 4, ".cub") == 0 && ext != ".cub" && ext != ".cube");
-    if (!inputname && !poscarname) return std::nullopt;
-    const auto head = GetFileHead(path);
-    if (!head) return std::nullopt;
-    if (inputname && FileIsQEspressoOutput(*head)) return jftQuantumEspresso;
-    if (poscarname && FileHasPoscarLayout(*head)) return jftVaspCar;
-    return std::nullopt;
-}
-
-// The signature chain of the built-in kinds, in its order; the signature of a registered
-// kind is tested just before the built-in one it names (RegisteredKindBySignature).
-std::optional<TJobFileType> KindBySignature(const TFileHead& head, const std::string& ext) {
-    const auto added = [&head](TJobFileType before) { return RegisteredKindBySignature(head, before); };
-    if (const auto kind = added(jftMolden)) return kind;
-    if (FileIsMoldenFile(head)) return jftMolden;
-    // VESTA and other tools name single structures ".vasp" too.
-    if (const auto kind = added(jftVaspMovie)) return kind;
-    if (ext == ".vasp") return FileIsVaspCar(head) ? jftVaspCar : jftVaspMovie;
-    if (const auto kind = added(jftVaspXML)) return kind;
-    if (ext == ".xml" && FileIsVaspxml(head)) return jftVaspXML;
-    if (const auto kind = added(jftShellxOut)) return kind;
-    if (ext == ".res" && FileIsShellxOutput(head)) return jftShellxOut;
-    if (const auto kind = added(jftGauss)) return kind;
-    if (FileIsGaussian(head)) return jftGauss;
-    if (const auto kind = added(jftxtbGauss)) return kind;
-    if (FileIsxtbGauss(head)) return jftxtbGauss;
-    if (const auto kind = added(jftGamessUK)) return kind;
-    if (FileIsGamessUK(head)) return jftGamessUK;
-    if (const auto kind = added(jftGamess)) return kind;
-    const TGamessEvidence gamess = GamessEvidence(head);
-    if (gamess == TGamessEvidence::Firm) return jftGamess;
-    // The bare word "GAMESS" (a citation, a script line) yields to any other
-    // program's own banner.
-    for (const TSignature& s : SignaturesAfterGamess) {
-        if (const auto kind = added(s.kind)) return kind;
-        if (s.test(head)) return s.kind;
-    }
-    if (gamess == TGamessEvidence::Loose) return jftGamess;
-    return added(jftUnknown);
-}
-
-// The xtb banner between its bars, at column 6.
-constexpr std::string_view XtbBanner =
-    "|                           x T B                           |";
-
-// The GAMESS-UK banner within the first megabyte: a parallel run may print so many lines
-// before it that the head holds only them (and their words look like GAMESS-US).
-bool GamessUKBannerFurtherOn(const std::string& path) {
-    TTextLineReader reader(path);
-    std::string line;
-    size_t read = 0;
-    while (read < (1u << 20) && reader.Next(line)) {
-        read += line.size() + 1;
-        if (line.find("===  G A M E S S - U K    ===") != std::string::npos) return true;
-    }
-    return false;
-}
-
-bool LooksLikeNumberedXyzPath(const std::string& path, const TFileHead& head) {
-    if (CountChar(path, '.') <= 2 || head.Count() < 3) return false;
-    const std::string_view l0 = CuttenStringView(head.Line(0));
-    if (l0.empty() || !std::all_of(l0.begin(), l0.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    if (!IsNumericField(CuttenStringView(head.Line(1)))) return false;
-    const auto f2 = Fields(head.Line(2));
-    return !f2.empty() && IsElementField(f2[0]) && CountChar(head.Line(2), '.') == 3;
-}
-
-} // namespace filetype_detail
-
-TJobFileType WatchFileType(const std::string& path) {
-    using namespace filetype_detail;
-    const std::string fname = std::filesystem::path(path).filename().string();
-    const std::string name = LowerAscii(fname);
-    const size_t dot = name.rfind('.');
-    const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-
-    if (const auto kind = KindByContentOverName(path, name, ext)) return *kind;
-    if (const auto kind = KindByExtension(path, name, ext)) return *kind;
-    if (const auto kind = RegisteredKindByExtension(ext)) return *kind;
-
-    const auto head = GetFileHead(path);
-    if (!head) return jftUnknown;
-
-    if (ext == ".mol" || ext == ".mdl") {
-        if (FileIsMoldrawMol(*head)) return jftMoldraw;
-        if (FileIsMDL3000Mol(*head)) return jftMDL3000;
-        // A V2000 connection table is read by its counts line.
-        if (HeadFindAnywhere(*head, "V2000", 0, 5) >= 0) return jftMDL;
-        if (FileIsMDLMol(*head)) return jftMDLMol;
-    }
-    if (ext == ".mol2") return jftMDLMol2;
-    if (ext == ".trj") return TrjFileIsGamessTrj(*head) ? jftGamessTRJ : jftMultyStructXYZ;
-
-    if (const auto kind = KindBySignature(*head, ext))
-        return *kind == jftGamess && GamessUKBannerFurtherOn(path) ? jftGamessUK : *kind;
-
-    // Turbomole's data groups, under any name.
-    if ((CuttenStringView(name) == "gradient" && HeadFindAnywhereAnyCase(*head, "$grad", 0, 5) >= 0) ||
-        FileIsTurbomoleGradient(*head))
-        return jftTurbomoleGradient;
-    if (FileIsTurbomoleCoord(*head)) return jftxyz;
-    const bool outOrLog = ext == ".out" || ext == ".log";
-    if (outOrLog && FileIsxtbMultXYZ(*head)) return jftMultyStructXYZ;
-    if (outOrLog && HeadFindAt(*head, {{XtbBanner, 6}}) >= 0) return jftxtbout;
-    TJobFileType result = jftUnknown;
-    if (LooksLikeNumberedXyzPath(path, *head)) result = jftMultyStructXYZ;
-    if (ext == ".mol" || ext == ".mdl") result = jftMDL;
-    return result;
-}
+TJobFileType WatchFileType(const std::string& path) { return RecogniseFileKind(TFileToRecognise(path)); }

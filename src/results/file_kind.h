@@ -124,56 +124,15 @@ std::optional<TFileHead> GetFileHead(const std::string& path);
 
 // ---- Recognition ----------------------------------------------------------
 
-// The kind of the file. Opens the file only when a content test needs it;
-// raises EQuorvantaError when it must open the file and cannot.
+// The kind of the file by the recognition tests of the registered kinds (file_kind_registry.h).
+// Opens the file only when a content test needs it; raises EQuorvantaError when it must open
+// the file and cannot.
 TJobFileType WatchFileType(const std::string& path);
 
 // Gaussian output: on a head, on a whole loaded list, or on a file's head.
 bool FileIsGaussian(const TFileHead& head);
 bool FileIsGaussian(const TParserList& list);
 bool FileIsGaussianFile(const std::string& path);
-
-// How strongly a head says GAMESS: by a banner at its column (Firm), only by
-// the word "GAMESS" in running text (Loose), or not at all.
-enum class TGamessEvidence { None, Loose, Firm };
-TGamessEvidence GamessEvidence(const TFileHead& head);
-
-bool FileIsxtbGauss(const TFileHead& head);
-bool FileIsxtbMultXYZ(const TFileHead& head);
-bool FileIsGamess(const TFileHead& head);
-bool FileIsGamessUK(const TFileHead& head);
-bool FileIsPriroda(const TFileHead& head);
-bool FileIsKCED(const TFileHead& head);
-bool FileIsADFOutput(const TFileHead& head);
-bool FileIsNWChemOutput(const TFileHead& head);
-bool FileIsGamPunch(const TFileHead& head);
-bool FileIsJaguarOutput(const TFileHead& head);
-bool FileIsDaltonOutput(const TFileHead& head);
-bool FileIsOrcaOutput(const TFileHead& head);
-bool FileIsMolproOutput(const TFileHead& head);
-bool FileIsTurbomoleOutput(const TFileHead& head);
-bool FileIsQChemOutput(const TFileHead& head);
-bool FileIsShellxOutput(const TFileHead& head);
-bool FileIsCrystalOutput(const TFileHead& head);
-bool FileIsCfourOutput(const TFileHead& head);
-bool FileIsVaspCar(const TFileHead& head);
-bool FileHasPoscarLayout(const TFileHead& head);
-bool FileIsTurbomoleCoord(const TFileHead& head);
-bool FileIsTurbomoleGradient(const TFileHead& head);
-bool FileIsTinkerXyz(const TFileHead& head);
-bool FileIsVaspOutput(const TFileHead& head);
-bool FileIsVaspxml(const TFileHead& head);
-bool FileIsMoldrawMol(const TFileHead& head);
-bool FileIsMDLMol(const TFileHead& head);
-bool FileIsGaussFreqChk(const TFileHead& head);
-bool fileIsXDatCar(const TFileHead& head);
-bool FileIsMDL3000Mol(const TFileHead& head);
-bool FileIsMolcasOutput(const TFileHead& head);
-bool FileIsPSIOutput(const TFileHead& head);
-bool FileIsQEspressoOutput(const TFileHead& head);
-bool TrjFileIsGamessTrj(const TFileHead& head);
-bool XYZfileisMultyStructEmpire(const TFileHead& head);
-bool FileIsMoldenFile(const TFileHead& head);
 
 // Tests that read the file itself line by line; false on any read error.
 bool XYZfileisMultyStruct(const std::string& path);

@@ -33,5 +33,13 @@ bool IsElementField(std::string_view field);
 bool IsKnownElementSymbol(std::string_view field);
 int CountChar(std::string_view s, char c);
 int NumericFieldCount(std::string_view line);
+// Every field of the line passes the test (and there is one).
+bool AllFields(std::string_view line, bool (*test)(std::string_view));
+// An element symbol as POSCAR and XYZ files write it: a letter first ("Mn", "Mn_pv").
+bool IsSymbolField(std::string_view field);
+// The line begins with `lowerprefix`, compared in lower case (A-Z only).
+bool StartsWithLower(std::string_view line, std::string_view lowerprefix);
+// The first line that holds text, trimmed; empty when there is none.
+std::string_view FirstTextLine(const TFileHead& head);
 
 } // namespace filetype_detail

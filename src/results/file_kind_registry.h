@@ -1,20 +1,54 @@
 #pragma once
-// The file kinds the program reads. Each reader file describes its kind in a TFileKind:
-// how a file of it is recognised (beyond the built-in recognition order of file_kind.cpp),
-// how it is read and how it is cut into jobs. The readers library registers them all at
-// start-up (RegisterAllReaders); the loading dispatch and the opening road look them up.
+// The file kinds the program reads. Each reader file describes its kind in a TFileKind: how a
+// file of it is recognised and at which place of the recognition order, how it is read and
+// how it is cut into jobs. The readers library registers them all at start-up
+// (RegisterAllReaders); recognition (WatchFileType), the loading dispatch and the opening road
+// look them up.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "results/file_kind.h"
 
-class TFileHead;
+class TFCHReader;
 class TJobData;
 class TParserList;
 class TResultData;
 class TStepOrbitalsBase;
 struct TTrajectoryFilter;
+
+// A file as recognition sees it: its path, its file name and extension in lower case, and the
+// head of the file (read once, on first use).
+class TFileToRecognise {
+public:
+    explicit TFileToRecognise(std::string path);
+    const std::string& Path() const { return FPath; }
+    const std::string& Name() const { return FName; }
+    // With its dot (".xyz"); empty when the name has none.
+    const std::string& Ext() const { return FExt; }
+    // Nullptr when the file cannot be opened or read.
+    const TFileHead* Head() const;
+
+private:
+    std::string FPath, FName, FExt;
+    mutable bool FHeadRead = false;
+    mutable std::optional<TFileHead> FHead;
+};
+
+// The recognition order. Tests are tried by rising rank; the first that names a kind decides.
+// Below RankHeadRead the tests go by the name (they may read the head themselves); from it
+// on every test has the head, and a file whose head cannot be read is of no kind.
+constexpr int RankExtensions = 1000;  // TFileKind::extensions
+constexpr int RankHeadRead = 2000;
+// The place of a signature that names no other (after the signatures of the program outputs).
+constexpr int RankAfterSignatures = 6000;
+
+// A test of recognition: the kind the file is, or nothing to let the next test decide.
+using TRecognitionTest = std::optional<TJobFileType> (*)(const TFileToRecognise& file);
+struct TRecognitionRow {
+    int rank = RankAfterSignatures;
+    TRecognitionTest test = nullptr;
+};
 
 // A job reader fills one job from a line range; a container reader adds jobs itself
 // (multi-structure files, cubes, molecule files).
@@ -31,19 +65,23 @@ using TFileReader = void (*)(TResultData& into, const std::string& file, const s
 // Reads the orbital tables that a file of the kind prints in begline..lastline into a step's
 // orbital sets.
 using TOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, const TParserList& list, int begline, int lastline);
+// Reads the orbitals of a parsed formatted checkpoint into a step's orbital sets.
+using TFchOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, TFCHReader& reader);
 
 struct TFileKind {
     // Its number in the kind-number table of file_kind.h (stored in files: never reused).
     TJobFileType kind = jftUnknown;
     // Its name for messages; empty: the name of the kind-number table.
     std::string name;
-    // Recognition of a kind the built-in order does not know. Lower-case extensions with
-    // their dot that name the kind alone (tested after the built-in extensions) ...
+    // Recognition. Lower-case extensions with their dot that name the kind alone (at
+    // RankExtensions; no two kinds name one extension) ...
     std::vector<std::string> extensions;
-    // ... and a test on the head of a file, tested just before the built-in signature of
-    // `signatureBefore` (jftUnknown: after every built-in signature).
+    // ... a test on the head of a file at its place `rank` in the recognition order ...
     bool (*signature)(const TFileHead& head) = nullptr;
-    TJobFileType signatureBefore = jftUnknown;
+    int rank = RankAfterSignatures;
+    // ... and tests of their own (by name and content together, or naming another kind), each
+    // at its own place.
+    std::vector<TRecognitionRow> recognition;
     // Reading from the loaded lines: a job reader with its splitting (none: one job over
     // the range, dropped when it is the only one and empty), or a container reader.
     TJobListReader jobReader = nullptr;
@@ -56,9 +94,13 @@ struct TFileKind {
     // Reads a file that goes with this one (the NBO plot files beside a FILE31, the NEB
     // output beside its path file) into the container just read; true when it added some.
     bool (*companionReader)(TResultData& data, const std::string& file) = nullptr;
-    // The reader of the orbital tables its outputs print, if any (orbitals/); its step reader
-    // reads them through ReadOrbitalsOfKind.
+    // The readers of the orbital tables its outputs print, if any (orbitals/): the canonical
+    // tables, the natural orbitals printed for each state (GAMESS QDPT) and the sections of a
+    // formatted checkpoint. Its step readers read them through ReadOrbitalsOfKind,
+    // ReadStateOrbitalsOfKind and ReadFchOrbitalsOfKind.
     TOrbitalsReader orbitalsReader = nullptr;
+    TOrbitalsReader stateOrbitalsReader = nullptr;
+    TFchOrbitalsReader fchOrbitalsReader = nullptr;
 };
 
 // Adds the kind, or replaces the entry of its number.
@@ -75,12 +117,21 @@ const std::vector<TFileKind>& RegisteredFileKinds();
 void RegisterJobReader(TJobFileType kind, TJobListReader reader);
 void RegisterContainerReader(TJobFileType kind, TContainerListReader reader);
 TJobListReader GetJobReader(TJobFileType kind);
-// Reads orbital tables by the kind's orbitals reader; false when the kind has none.
+// Read orbitals by the kind's readers of them; false when the kind has none.
 bool ReadOrbitalsOfKind(TJobFileType kind, TStepOrbitalsBase& orbitals, const TParserList& list, int begline,
                         int lastline);
+bool ReadStateOrbitalsOfKind(TJobFileType kind, TStepOrbitalsBase& orbitals, const TParserList& list, int begline,
+                             int lastline);
+bool ReadFchOrbitalsOfKind(TJobFileType kind, TStepOrbitalsBase& orbitals, TFCHReader& reader);
 TContainerListReader GetContainerReader(TJobFileType kind);
 
-// Recognition by the registered kinds: the kind named by the extension, or whose
-// signature placed before `before` matches the head; nothing when none.
-std::optional<TJobFileType> RegisteredKindByExtension(const std::string& ext);
-std::optional<TJobFileType> RegisteredKindBySignature(const TFileHead& head, TJobFileType before);
+// The rank of the kind's signature; nothing when the kind is not registered.
+std::optional<int> FileKindRank(TJobFileType kind);
+// The kind of the file by the recognition tests of the registered kinds, in their order;
+// jftUnknown when none names one (WatchFileType).
+TJobFileType RecogniseFileKind(const TFileToRecognise& file);
+
+// The kinds the result container reads itself: inputs of computational programs
+// (input_files.cpp) and the program's own data files (qvd_file.cpp).
+TFileKind StandInpFileKind();
+TFileKind QuorvantaDataFileKind();

@@ -9,6 +9,7 @@
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "results/damaged_lines.h"
+#include "results/file_kind_registry.h"
 #include "results/load_messages.h"
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
@@ -325,3 +326,6 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
         if (last->fatoms.fcount == 0) last->FNothingReadReason = InputNoCoordinatesReason(list, sb, sl);
     }
 }
+
+// Read by TResultData::AddStandInpFromList (a pw.x output named so is told apart first).
+TFileKind StandInpFileKind() { return {.kind = jftStandInp, .extensions = {".inp", ".com", ".nw", ".in"}}; }

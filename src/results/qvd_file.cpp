@@ -7,6 +7,7 @@
 
 #include "foundation/safe_save.h"
 #include "foundation/text_basic.h"
+#include "results/file_kind_registry.h"
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
 
@@ -312,3 +313,6 @@ void TResultData::AddQVDFile(const TParserList& list) {
         from = end;
     }
 }
+
+// Read by TResultData::AddQVDFile.
+TFileKind QuorvantaDataFileKind() { return {.kind = jftQuorvantaData, .extensions = {".qvd"}}; }

@@ -37,15 +37,11 @@ public:
     virtual void Clear() = 0;
     virtual bool OrbExisting() const = 0;
     virtual std::string GetName() const { return {}; }
-    // The readers of the results core: bind the list to its step, atoms and
-    // basis set, read the tables of Gaussian and GAMESS outputs and formatted
-    // checkpoints, then finish the sets. They never raise on bad content.
+    // Bind the list to its step, atoms and basis set, and finish the sets after the tables
+    // were read (by the readers the file kinds name: ReadOrbitalsOfKind). They never raise on
+    // bad content.
     virtual void SetSourceData(TStepGeometry* /*parentgeometry*/, const TIntArray& /*atoms*/,
                                TJobBasisBase* /*basisdata*/) {}
-    virtual void FindReadGauss(const TParserList& /*list*/, int /*begline*/, int /*lastline*/) {}
-    virtual void FindReadGamess(const TParserList& /*list*/, int /*begline*/, int /*lastline*/) {}
-    virtual void FindReadAddGamessQDPT(const TParserList& /*list*/, int /*begline*/, int /*lastline*/) {}
-    virtual void ReadFCH(TFCHReader& /*reader*/) {}
     virtual void AssignBasisData() {}
     virtual void AssignFCHBasisData() {}
     // The canonical alpha set (and the beta set when `hasbeta`); false when the list has none.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OrbitalsTestHelpers.h"
+#include "results/file_kind_registry.h"
 
 namespace {
 
@@ -256,6 +257,38 @@ TEST(GamessOrbitalsTest, QdptStatesAppendOccupationSets) {
     EXPECT_TRUE(s2.MO(0).HasOccupiedVal);
     EXPECT_DOUBLE_EQ(s2.MO(0).OccupiedVal, 1.0);
     EXPECT_TRUE(f.job.FHasOccupiedData);
+}
+
+// The kinds name their orbital readers: the QDPT states of GAMESS and the sets of a formatted
+// checkpoint are read through the entries, and a kind without such a reader reads none.
+TEST(GamessOrbitalsTest, KindsNameTheirStateAndCheckpointOrbitalReaders) {
+    RegisterAllReaders();
+    TParserList l;
+    l.Add(" ZERO-ORDER PROPERTIES FOR STATE #   1");
+    l.Add("          ZERO-ORDER QDPT NATURAL ORBITALS");
+    AddGamessTable(l, 2, 2, 5, 1);
+    l.Add("");
+    TStepFixture f;
+    EXPECT_FALSE(ReadStateOrbitalsOfKind(jftOrca, f.list, l, 0, l.Count() - 1));
+    EXPECT_EQ(f.list.FCount, 0);
+    EXPECT_TRUE(ReadStateOrbitalsOfKind(jftGamess, f.list, l, 0, l.Count() - 1));
+    ASSERT_EQ(f.list.FCount, 1);
+    EXPECT_EQ(f.list.GetMatrix(0)->FSecName, "State 1 QDPT Natural Orbitals");
+
+    QV_REQUIRE_TESTDATA("gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk");
+    const auto orbitalsread = [] {
+        const auto data = orbtest::ReadFile("gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk");
+        return data->fjobscount == 1 && data->Job(0)->fMainGeometry->forbitals &&
+               data->Job(0)->fMainGeometry->forbitals->OrbExisting();
+    };
+    EXPECT_TRUE(orbitalsread());
+    const TFileKind fch = *FindFileKind(jftFCH);
+    TFileKind without = fch;
+    without.fchOrbitalsReader = nullptr;
+    RegisterFileKind(without);
+    EXPECT_FALSE(orbitalsread());
+    RegisterFileKind(fch);
+    EXPECT_TRUE(orbitalsread());
 }
 
 // ---- Real outputs

@@ -194,6 +194,7 @@ TEST(MolcasReaderTest, HarmonicFrequenciesWithIntensities) {
 TEST(MolcasReaderTest, Molcas8OutputIsRecognised) {
     // The logo of Molcas 8 stands after its licence lines, at another column than
     // OpenMolcas's driver line.
+    RegisterAllReaders();
     const std::string p = std::string(QV_SOURCE_DIR) + "/tests/fixtures/molcas/molcas8_water_scf.out";
     EXPECT_EQ(WatchFileType(p), jftMolcas);
     const auto data = outtest::ReadPath(p);
@@ -206,6 +207,7 @@ TEST(MolcasReaderTest, Molcas8OutputIsRecognised) {
 
 TEST(MolcasReaderTest, RealOutputs) {
     QV_REQUIRE_TESTDATA("molcas/cclib__dvb_gopt.out");
+    RegisterAllReaders();
     const std::string p = qvtest::TestDataFile("molcas/cclib__dvb_gopt.out").string();
     EXPECT_EQ(WatchFileType(p), jftMolcas);
     const auto opt = outtest::ReadTestData("molcas/cclib__dvb_gopt.out");

@@ -68,6 +68,7 @@ TEST(NWChemReaderTest, TDDFTTripletRootsAreSpinForbidden) {
 // A parallel run: every line labelled with its process and other processes' lines among
 // the coordinates; or, unlabelled, another process's line cutting into the table.
 TEST(NWChemReaderTest, ParallelRunsGiveTheirAtoms) {
+    RegisterAllReaders();
     for (const char* name : {"nwchem/water_rank_labels.out", "nwchem/water_interleaved.out"}) {
         const std::string f = qvtest::FixtureFile(name).string();
         ASSERT_EQ(WatchFileType(f), jftNWChem) << name;

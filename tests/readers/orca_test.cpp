@@ -217,6 +217,7 @@ TEST(OrcaReaderTest, AStepWithABadStrictNumberIsDroppedAndTheJobGoesOn) {
 
 // A dynamics run: each structure printed is a step, with its energy where one follows.
 TEST(OrcaReaderTest, DynamicsRunGivesItsTrajectory) {
+    RegisterAllReaders();
     const std::string f = qvtest::FixtureFile("orca/water_md.out").string();
     ASSERT_EQ(WatchFileType(f), jftOrca);
     const auto data = ReadOrcaFile(f);

@@ -109,23 +109,28 @@ TEST_F(ToyKindTest, OneRegistryLineMakesItsFilesRecognisedAndRead) {
 }
 
 TEST_F(ToyKindTest, ItsSignatureTakesTheGivenPlaceInTheRecognitionOrder) {
-    // A toy file whose text also holds a Gaussian banner: the built-in Gaussian signature
-    // claims it unless the toy signature is placed before it.
+    // A toy file whose text also holds a Gaussian banner: the Gaussian signature claims it
+    // unless the toy signature is placed before it.
     const std::string file = Write("banner.txt", std::string(TwoMolecules) + " Entering Gaussian System\n");
+    ASSERT_TRUE(FileKindRank(jftGauss) && FileKindRank(jftMolden));
     struct Case {
-        TJobFileType before;
+        int rank;
         TJobFileType expected;
     };
-    for (const Case c : {Case{jftUnknown, jftGauss}, Case{jftGauss, jftToy}, Case{jftMolden, jftToy}}) {
+    for (const Case c : {Case{RankAfterSignatures, jftGauss}, Case{*FileKindRank(jftGauss) + 1, jftGauss},
+                         Case{*FileKindRank(jftGauss) - 1, jftToy}, Case{*FileKindRank(jftMolden) - 1, jftToy}}) {
         TFileKind toy = ToyFileKind();
         toy.extensions.clear();
-        toy.signatureBefore = c.before;
+        toy.rank = c.rank;
         RegisterFileKind(toy);
-        EXPECT_EQ(WatchFileType(file), c.expected) << JobFileTypeName(c.before);
+        EXPECT_EQ(WatchFileType(file), c.expected) << c.rank;
     }
-    // The built-in extensions come first.
+    // The tests on the name come first.
     RegisterFileKind(ToyFileKind());
     EXPECT_EQ(WatchFileType(Write("pair.xyz", TwoMolecules)), jftxyz);
+    // Taken out, the kind leaves the order.
+    UnregisterFileKind(jftToy);
+    EXPECT_EQ(WatchFileType(Write("pair.toy", TwoMolecules)), jftUnknown);
 }
 
 TEST_F(ToyKindTest, WithoutASplittingOneJobTakesTheWholeFile) {

@@ -1,10 +1,13 @@
 #include "results/file_kind.h"
 
 #include "foundation/simple_helpers.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind_registry.h"
 #include "results/parser_list.h"
 
 #include "TestData.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -34,9 +37,15 @@ struct TKindCase {
     TJobFileType kind;
 };
 
+// Recognition goes by the tests the readers register, as in the program.
+class FileType : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterAllReaders(); }
+};
+
 } // namespace
 
-TEST(FileType, EnumOrdinalsAndNames) {
+TEST_F(FileType, EnumOrdinalsAndNames) {
     EXPECT_EQ(int(jftGauss), 0);
     EXPECT_EQ(int(jftMolden), 30);
     EXPECT_EQ(int(jftQuorvantaData), 65);
@@ -49,7 +58,7 @@ TEST(FileType, EnumOrdinalsAndNames) {
     EXPECT_EQ(JobFileTypeFromOrdinal(14), jftNWChem);
 }
 
-TEST(FileType, KindsByExtensionAndContent) {
+TEST_F(FileType, KindsByExtensionAndContent) {
     const std::string gauss = " Entering Gaussian System, Link 0=g16\n";
     const std::vector<TKindCase> cases = {
         // The extension alone decides, in any case, whatever the content.
@@ -153,8 +162,77 @@ TEST(FileType, KindsByExtensionAndContent) {
     }
 }
 
+// A head that holds the signatures of many kinds is of the kind whose test comes first; with
+// that signature's line taken out, of the next one. The lines that must stand among the first
+// ones of a head (punch files, OUTCAR, PSI4, pw.x, frequency checkpoints) come first.
+TEST_F(FileType, WhereSignaturesMeetTheRecognitionOrderDecides) {
+    // The text at a 1-based column.
+    const auto At = [](int column, const std::string& text) { return std::string(size_t(column - 1), ' ') + text; };
+    const std::vector<std::pair<TJobFileType, std::string>> byorder = {
+        {jftMolden, "[Molden Format]"},
+        {jftGauss, " Entering Link 1 = /g16/l1.exe PID=      1."},
+        {jftxtbGauss, "Entering Gaussian System, Link 0=xtb"},
+        {jftGamessUK, At(7, "GAMESS-UK")},
+        {jftGamess, At(21, "GAMESS VERSION = 30 SEP 2018 (R3)")},
+        {jftpriroda, "Priroda 6"},
+        {jftNWChem, At(15, "Northwest Computational Chemistry Package (NWChem) 7.0.2")},
+        {jftADF, " Amsterdam Density Functional (ADF) 2007"},
+        {jftGamPunch, " $DATA"},
+        {jftkced, " PASSWORD  BASI "},
+        {jftJaguar, At(6, "Jaguar version 13.3")},
+        {jftMolpro, " Primary working directories    : /tmp"},
+        {jftDalton, At(18, "DALTON: An electronic structure program")},
+        {jftOrca, At(36, "O   R   C   A")},
+        {jftTurbomole, " ridft (node) : TURBOMOLE V7.2"},
+        {jftQChem, " Q-Chem Developers:"},
+        {jftCrystal, "CRYSTAL17"},
+        {jftCfour, At(8, "CFOUR Coupled-Cluster techniques")},
+        {jftVaspOut, " vasp.5.4.4"},
+        {jftMolcas, "   M O L C A S"},
+        {jftPSI, At(11, "PSI4: An Open-Source Ab Initio Electronic Structure Package")},
+        {jftQuantumEspresso, At(6, "Program PWSCF v.6.4 starts on  1Jan2020")},
+        {jftVaspXDatCar, "Direct configuration=     1"},
+        {jftGaussFreqChk, " Center     Atomic                     Coordinates (Angstroms)"},
+        {jftGamess, "scripts of GAMESS"},
+    };
+    const std::vector<TJobFileType> first = {jftGamPunch, jftVaspOut, jftPSI, jftGaussFreqChk, jftQuantumEspresso};
+    for (size_t from = 0; from < byorder.size(); ++from) {
+        std::string head;
+        auto add = [&](bool early) {
+            for (size_t i = from; i < byorder.size(); ++i) {
+                const bool isearly = std::find(first.begin(), first.end(), byorder[i].first) != first.end();
+                if (isearly == early) head += byorder[i].second + "\n";
+            }
+        };
+        add(true);
+        add(false);
+        head += "[Atoms] Angs\n";
+        const std::string path = WriteFixture("order/" + std::to_string(from) + ".txt", head);
+        EXPECT_EQ(std::string(JobFileTypeName(WatchFileType(path))), JobFileTypeName(byorder[from].first))
+            << "from " << byorder[from].second;
+    }
+}
+
+// Every extension names one kind; the tests on a head come after those on the name.
+TEST_F(FileType, RegisteredKindsShareNoExtensionAndTestHeadsAfterNames) {
+    std::map<std::string, std::string> owner;
+    for (const TFileKind& k : RegisteredFileKinds()) {
+        for (const std::string& ext : k.extensions) {
+            EXPECT_TRUE(owner.emplace(ext, JobFileTypeName(k.kind)).second)
+                << ext << " named by " << owner[ext] << " and " << JobFileTypeName(k.kind);
+            EXPECT_EQ(ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << ext;
+            EXPECT_EQ(ext.substr(0, 1), ".");
+        }
+        if (k.signature) EXPECT_GE(k.rank, RankHeadRead) << JobFileTypeName(k.kind);
+    }
+    // The kinds the result container reads itself are registered too.
+    EXPECT_EQ(owner[".inp"], "jftStandInp");
+    EXPECT_EQ(owner[".qvd"], "jftQuorvantaData");
+    EXPECT_EQ(owner[".fchk"], "jftFCH");
+}
+
 // What a file holds wins where its name points elsewhere.
-TEST(FileType, ContentWinsOverAMisleadingName) {
+TEST_F(FileType, ContentWinsOverAMisleadingName) {
     const std::string pwscf = "\n     Program PWSCF v.6.1 (svn rev. 13591M) starts on 12Jul2017 at 10:15:15 \n\n"
                               "     This program is part of the open-source Quantum ESPRESSO suite\n";
     const std::string vasp4 = " vasp 4 cell of boron nitride\n1\n 3.6 0 0\n 0 3.6 0\n 0 0 3.6\n 4 4\nDirect\n"
@@ -187,7 +265,7 @@ TEST(FileType, ContentWinsOverAMisleadingName) {
     }
 }
 
-TEST(FileType, GamessWordInPathsAndCitations) {
+TEST_F(FileType, GamessWordInPathsAndCitations) {
     const std::vector<TKindCase> cases = {
         // A fixed-column banner decides whatever else the head holds.
         {"a.log", "C:\\GAMESS\\runs\\x.inp\n          *         GAMESS VERSION =  1 MAY 2013 (R1)  *\n",
@@ -214,7 +292,7 @@ TEST(FileType, GamessWordInPathsAndCitations) {
     }
 }
 
-TEST(FileType, HeadIsTheFirst4096Bytes) {
+TEST_F(FileType, HeadIsTheFirst4096Bytes) {
     const std::string filler(5000, 'x');
     // A banner beyond the head is not seen.
     const std::string late = WriteFixture("late.log", filler + "\n Entering Link 1\n");
@@ -238,7 +316,7 @@ TEST(FileType, HeadIsTheFirst4096Bytes) {
     EXPECT_EQ(h.Line(-1), "");
 }
 
-TEST(FileType, GaussianTestOnAWholeList) {
+TEST_F(FileType, GaussianTestOnAWholeList) {
     TParserList list;
     for (int i = 0; i < 1000; ++i) list.Add(" ----------------------------------------");
     EXPECT_FALSE(FileIsGaussian(list));
@@ -247,7 +325,7 @@ TEST(FileType, GaussianTestOnAWholeList) {
     EXPECT_FALSE(FileIsGaussian(TParserList()));
 }
 
-TEST(FileType, Utf16AndUtf8MarksDoNotHideMarkers) {
+TEST_F(FileType, Utf16AndUtf8MarksDoNotHideMarkers) {
     auto utf16 = [](const std::string& s) {
         std::string out("\xFF\xFE", 2);
         for (char c : s) {
@@ -269,13 +347,13 @@ TEST(FileType, Utf16AndUtf8MarksDoNotHideMarkers) {
               jftShellxOut);
 }
 
-TEST(FileType, MissingFileRaisesWhenContentIsNeeded) {
+TEST_F(FileType, MissingFileRaisesWhenContentIsNeeded) {
     EXPECT_EQ(WatchFileType("/nonexistent/dir/x.fchk"), jftFCH);
     EXPECT_THROW(WatchFileType("/nonexistent/dir/x.log"), EQuorvantaError);
     EXPECT_THROW(WatchFileType("/nonexistent/dir/x.xyz"), EQuorvantaError);
 }
 
-TEST(FileType, ArbitraryBytesNeverFail) {
+TEST_F(FileType, ArbitraryBytesNeverFail) {
     std::mt19937 rng(12345);
     const std::vector<std::string> exts = {".log", ".out", ".mol", ".xyz", ".molden", ".trj", ".res",
                                            ".xml", "", ".dat"};
@@ -295,7 +373,7 @@ TEST(FileType, ArbitraryBytesNeverFail) {
 }
 
 // Kinds of real files: one per program and format.
-TEST(FileType, RealFilesOfEachProgram) {
+TEST_F(FileType, RealFilesOfEachProgram) {
     QV_REQUIRE_TESTDATA("SOURCES.md");
     const std::vector<std::pair<const char*, TJobFileType>> cases = {
         {"adf/cclib__basicADF2007.01--MoOCl4-sp.adfout", jftADF},
@@ -372,7 +450,7 @@ TEST(FileType, RealFilesOfEachProgram) {
 }
 
 // Every real file gets a kind; recognition never yields the two kinds it must not.
-TEST(FileType, EveryRealFileGetsAKind) {
+TEST_F(FileType, EveryRealFileGetsAKind) {
     QV_REQUIRE_TESTDATA("SOURCES.md");
     const bool print = std::getenv("QV_PRINT_KINDS") != nullptr;
     std::map<std::string, std::string> kinds;
@@ -391,7 +469,7 @@ TEST(FileType, EveryRealFileGetsAKind) {
         for (const auto& [rel, name] : kinds) std::cout << name << "\t" << rel << "\n";
 }
 
-TEST(FileType, GamessUKBannerAfterParallelRunNoise) {
+TEST_F(FileType, GamessUKBannerAfterParallelRunNoise) {
     QV_REQUIRE_TESTDATA("gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out");
     // More than a head of lines from the processes of a parallel run, some of them with
     // GAMESS-US words, before the output proper.

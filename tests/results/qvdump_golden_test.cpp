@@ -3,9 +3,11 @@
 
 #include "TestData.h"
 #include "qvdumptext.h"
+#include "readers/reader_registry.h"
 
 namespace {
 std::string DumpOf(const std::string& relative) {
+    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(relative).string();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));

@@ -2,6 +2,7 @@
 
 #include "ResultsTestHelpers.h"
 #include "TestData.h"
+#include "readers/reader_registry.h"
 
 TEST(StandInpTest, LinkStepsGiveNumberedJobs) {
     TParserList list;
@@ -73,6 +74,7 @@ TEST(StandInpTest, CoordBlockWithoutEndReachesTheEnd) {
 }
 
 TEST(StandInpTest, RealInputFilesReadAsJobStructures) {
+    RegisterAllReaders();
     struct Case {
         const char* file;
         int atoms;
