@@ -5,6 +5,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "scene/molecule_view.h"
 
 #include <cmath>
 #include <numbers>
