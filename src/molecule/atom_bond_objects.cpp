@@ -72,6 +72,21 @@ bool TBond::IsWithAtom(int atomnum, int& otheratom) const {
     return false;
 }
 
+bool TBond::ConnectedWithBond(int bondnum, int& commonatom) const {
+    if (bondnum < 0 || bondnum >= BondsCount || !bonds[bondnum]) return false;
+    const TBond& other = *bonds[bondnum];
+    bool res = false;
+    if (Atom1 == other.Atom1 || Atom1 == other.Atom2) {
+        commonatom = Atom1;
+        res = true;
+    }
+    if (Atom2 == other.Atom1 || Atom2 == other.Atom2) {
+        commonatom = Atom2;
+        res = true;
+    }
+    return res;
+}
+
 static int atombond_AtomType(int atomnum) {
     return atomnum >= 0 && atomnum < AtomsCount && atoms[atomnum] ? atoms[atomnum]->typ : -1;
 }

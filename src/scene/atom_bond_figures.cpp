@@ -186,21 +186,6 @@ bool AtomWithinScreen(int atomnum) {
 
 // ---- Bonds
 
-bool TBond::ConnectedWithBond(int bondnum, int& commonatom) const {
-    if (bondnum < 0 || bondnum >= BondsCount || !bonds[bondnum]) return false;
-    const TBond& other = *bonds[bondnum];
-    bool res = false;
-    if (Atom1 == other.Atom1 || Atom1 == other.Atom2) {
-        commonatom = Atom1;
-        res = true;
-    }
-    if (Atom2 == other.Atom1 || Atom2 == other.Atom2) {
-        commonatom = Atom2;
-        res = true;
-    }
-    return res;
-}
-
 namespace atombondscene {
 
 void AddBondCaption3d(const TCaptionData& caption, const TVect& a1, const TVect& a2) {

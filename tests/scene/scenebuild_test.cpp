@@ -78,6 +78,7 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     EXPECT_FALSE(FindAFigure(x, y, num, isbond));
     EXPECT_EQ(MoleculeFigures().AtomSphere(12), nullptr);
     GenerateScene();
+    DrawImageScene(true);
     ASSERT_TRUE(FindAFigure(x, y, num, isbond));
     EXPECT_EQ(num, 12) << "atom 13 moved to 12";
     EXPECT_FALSE(isbond);
@@ -88,7 +89,7 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
 }
 
 // An atom's own sphere map belongs to the atom's style, not to its number: a style change
-// renders it anew, and the atom that takes the number of a removed one gets a map of its own.
+// renders it anew, and the atom that takes the number of a removed one is drawn with its own.
 TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     Prepare("Ball and stick");
     scenetest::LoadCurrent("C 0 0 0\nC 3 0 0\n");
@@ -108,10 +109,12 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     const TSphereMap redmap = *AtomMap(1);
     EXPECT_NE(labelx, redmap);
 
-    painted.ftext = "W";
-    atoms[0]->SetCaption(painted);
+    TAtomTypeInfo green = DrawScheme().atomsinfo[6];
+    green.Surf = GreenSurface();
+    atoms[0]->SetNewStyle(green);
+    atoms[0]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
-    EXPECT_NE(*AtomMap(0), labelx) << "the label changed, so the map is rendered again";
+    EXPECT_NE(*AtomMap(0), labelx) << "the style changed, so the map is rendered again";
 
     RemoveAtom(0);
     scenetest::RenderCurrent(160, 120);
