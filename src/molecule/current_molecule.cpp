@@ -39,7 +39,15 @@ std::function<void(bool)> ClearShownVectors;
 std::function<bool(TVect&)> IsoDataMidOfPoints;
 std::function<void()> MoleculeRenumbered;
 TMoleculeDisplayHooks MoleculeDisplay;
-TMoleculeViewHooks MoleculeView;
+// Without a picture an insertion still records its undo step and asks for a redraw.
+TMoleculeViewHooks MoleculeView = [] {
+    TMoleculeViewHooks hooks;
+    hooks.finishinsertion = [](const std::string& modificationname, bool) {
+        AtomsChanged(true, modificationname);
+        if (UpdatePic) UpdatePic();
+    };
+    return hooks;
+}();
 std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
 
 namespace molecules_detail {
