@@ -23,6 +23,7 @@
 #include "scene/scheme_list_state.h"
 #include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
+#include "scene/molecule_display.h"
 
 namespace crystview {
 // Atoms x cells above which duplication and location show their progress window.

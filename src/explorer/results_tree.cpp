@@ -279,19 +279,19 @@ void TMainNodeData::RestoreCaptions() {
 
 void TMainNodeData::RememberBondCaptions() {
     if (!fOldBondCaptions.empty()) return;
-    for (int i = 0; i < BondsCount; ++i) fOldBondCaptions.push_back(bonds[static_cast<size_t>(i)]->caption.ftext);
+    for (int i = 0; i < BondsCount; ++i) fOldBondCaptions.push_back(bonds[static_cast<size_t>(i)]->Caption().ftext);
 }
 
 void TMainNodeData::RestoreBondCaptions() {
     if (fOldBondCaptions.empty()) return;
     if (static_cast<int>(fOldBondCaptions.size()) != BondsCount) {
         // The bonds changed since: their captions are cleared, the saved texts kept.
-        for (int i = 0; i < BondsCount; ++i) bonds[static_cast<size_t>(i)]->caption.ftext.clear();
+        for (int i = 0; i < BondsCount; ++i) bonds[static_cast<size_t>(i)]->caption.SetText({});
         return;
     }
     ApplyGeom();
     const int n = std::min(static_cast<int>(fOldBondCaptions.size()), BondsCount);
-    for (int i = 0; i < n; ++i) bonds[static_cast<size_t>(i)]->caption.ftext = fOldBondCaptions[static_cast<size_t>(i)];
+    for (int i = 0; i < n; ++i) bonds[static_cast<size_t>(i)]->caption.SetText(fOldBondCaptions[static_cast<size_t>(i)]);
     fOldBondCaptions.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 
 int TResultDataTree::CurOrient() const {
     const TComboState& c = Charges.OrientsCombo;

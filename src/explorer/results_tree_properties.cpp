@@ -47,8 +47,9 @@ void TMainNodeData::DecAtomsCaptions() {
 
 void TMainNodeData::DecBondsCaptions() {
     for (int i = 0; i < BondsCount; ++i) {
-        TCaptionData& c = bonds[static_cast<size_t>(i)]->caption;
-        if (!c.fstyle3d) c.fSizeKoef = withresultdataprops::BondCaptionSize;
+        TBondCaption& c = bonds[static_cast<size_t>(i)]->caption;
+        if (!c.Get().fstyle3d && c.Get().fSizeKoef != withresultdataprops::BondCaptionSize)
+            c.Edit().fSizeKoef = withresultdataprops::BondCaptionSize;
     }
 }
 
@@ -143,7 +144,7 @@ void TMainNodeData::ShowBondProps(int num) {
         TBond& b = *bonds[static_cast<size_t>(p)];
         if (anyselected && (selected.FindAtomInSelected(b.Atom1) < 0 || selected.FindAtomInSelected(b.Atom2) < 0))
             continue;
-        b.caption.ftext = texts[static_cast<size_t>(p)];
+        b.caption.SetText(texts[static_cast<size_t>(p)]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "render/camera_lighting.h"
 #include "render/display_scheme.h"
 #include "scene/shown_vectors.h"
+#include "scene/molecule_view.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -7,6 +7,7 @@
 #include "render/draw_frame.h"
 #include "render/figure_factory.h"
 #include "render/display_scheme.h"
+#include "scene/atom_bond_figures.h"
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
@@ -59,13 +60,13 @@ void SetAtomTypeGroupNumbersAsCaptions() {
 }
 
 void SetBondNumbersAsCaptions() {
-    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.ftext = IntToStr(i + 1);
+    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.SetText(IntToStr(i + 1));
 }
 
 void SetBondTypesAsCaptions() {
     for (int i = 0; i < BondsCount; ++i) {
         const std::string n = BondTypeName(bonds[i]->Typ);
-        bonds[i]->caption.ftext = n.empty() ? std::string() : n.substr(0, 1);
+        bonds[i]->caption.SetText(n.empty() ? std::string() : n.substr(0, 1));
     }
 }
 
@@ -74,7 +75,7 @@ void ClearAllLabels() {
         atoms[i]->caption.ftext.clear();
         atoms[i]->StyleChanged();
     }
-    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.ftext.clear();
+    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.SetText({});
 }
 
 void ClearLabelsExceptSelected() {
@@ -88,7 +89,7 @@ void ClearLabelsExceptSelected() {
         }
     for (int i = 0; i < BondsCount; ++i)
         if (!sel[static_cast<size_t>(bonds[i]->Atom1)] || !sel[static_cast<size_t>(bonds[i]->Atom2)])
-            bonds[i]->caption.ftext.clear();
+            bonds[i]->caption.SetText({});
 }
 
 void SetCaptionOnSelectedAtoms(const std::string& text) {
@@ -152,14 +153,15 @@ void ReleaseBondCaptions() {
     for (int i = 0; i < BondsCount; ++i) {
         TBond& b = *bonds[i];
         const int from = numberoffigures;
-        b.GenerateToScene();
-        if (!b.caption.IsNil() && b.caption.fOnAtom) {
-            T3dCaption* c = AddCaptionToFigures(b.caption.ftext, b.caption.ffont, b.caption.fpropsize, b.ffigures,
-                                                0.3 * b.caption.fSizeKoef);
+        GenerateBondFigures(i);
+        const TCaptionData& caption = b.Caption();
+        if (!caption.IsNil() && caption.fOnAtom) {
+            T3dCaption* c = AddCaptionToFigures(caption.ftext, caption.ffont, caption.fpropsize,
+                                                MoleculeFigures().Bond(i).figures, 0.3 * caption.fSizeKoef);
             // Bonds drawn as lines have no figures to place it by: the caption they drew themselves.
             PutLabelFromCaption(c ? c : LastCaptionSince(from));
         }
-        b.caption.ftext.clear();
+        b.caption.SetText({});
     }
 }
 
@@ -178,6 +180,7 @@ void ReleaseVectorCaptions(TShownVectors& vectors) {
 void ReleaseAllCaptions() {
     capcmd_detail::ReleaseSceneLabels();
     ClearScene();
+    MoleculeFigures().ForgetFigures();
     capcmd_detail::ReleaseAtomCaptions();
     capcmd_detail::ReleaseBondCaptions();
     capcmd_detail::ReleaseVectorCaptions(ShownVectors);

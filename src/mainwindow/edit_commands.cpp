@@ -10,8 +10,10 @@
 #include "platform/notifier.h"
 #include "render/camera_lighting.h"
 #include "render/figures.h"
+#include "scene/atom_bond_figures.h"
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"
+#include "scene/molecule_view.h"
 #include "render/cylinders.h"
 #include "render/spheres.h"
 
@@ -158,12 +160,13 @@ void DelActionExecute() {
             RemoveObject(n);
         } else {
             if (auto* lab = dynamic_cast<TFigureLabel*>(obj)) {
+                const TMoleculeFigures& figures = MoleculeFigures();
                 for (int i = 0; i < AtomsCount; ++i)
-                    if (atoms[i]->fsphere && static_cast<T3dfigure*>(atoms[i]->fsphere) == lab->ffigure)
+                    if (TSphere* s = figures.AtomSphere(i); s && static_cast<T3dfigure*>(s) == lab->ffigure)
                         atoms[i]->caption.ftext.clear();
                 for (int i = 0; i < BondsCount; ++i)
-                    if (bonds[i]->fcyl && static_cast<T3dfigure*>(bonds[i]->fcyl) == lab->ffigure)
-                        bonds[i]->caption.ftext.clear();
+                    if (TCylinder* c = figures.BondCylinder(i); c && static_cast<T3dfigure*>(c) == lab->ffigure)
+                        bonds[i]->caption.SetText({});
             }
             int v = ShownVaries.FindVariFromFigure(obj);
             if (v >= 0) ShownVaries.Delete(v);

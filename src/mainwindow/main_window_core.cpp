@@ -19,6 +19,7 @@
 #include "readers/molecule_text.h"
 #include "readers/reader_registry.h"
 #include "scene/isosurface_figures.h"
+#include "scene/molecule_view.h"
 #include "render/sphere_sqrt_table.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"

@@ -21,6 +21,7 @@
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "results/results_replaced.h"
+#include "scene/molecule_view.h"
 
 #include <algorithm>
 #include <cassert>

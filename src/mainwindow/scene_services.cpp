@@ -1,6 +1,7 @@
 #include "mainwindow/scene_services.h"
 
 #include "scene/isosurface_figures.h"
+#include "scene/molecule_display.h"
 #include "scene/overlay_objects.h"
 #include "scene/scene_build.h"
 #include "scene/scheme_files.h"
@@ -13,6 +14,7 @@ bool MwReadSchemes() { return ReadSchemes() > 0; }
 
 void MwInstallSceneServices() {
     InstallSphereMapCache();
+    InstallMoleculeDisplay();
     InstallShownVectors();
     InstallIsoData();
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.

@@ -2,33 +2,17 @@
 
 #include "molecule/current_molecule.h"
 #include "molecule/van_der_waals_radii.h"
-#include "render/draw_frame.h"
-#include "render/display_scheme.h"
 
-std::function<const TScheme*(int slot)> MixedSchemeOfSlot;
+#include <atomic>
 
-TAtom::TAtom() {
-    caption.Assign(DrawScheme().captionstyle);
-    caption.ftext.clear();
+namespace {
+std::uint64_t NewStyleStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
+} // namespace
 
-const TAtomTypeInfo& TAtom::GetSourceStyle() const {
-    if (FIndividStyle) return *FIndividStyle;
-    return DrawScheme().atomsinfo[typ < kElementsCount ? typ : 0];
-}
-
-void TAtom::UpdateCurStyle() {
-    const int el = typ < kElementsCount ? typ : 0;
-    const TScheme* mixed = MixedSchemeOfSlot ? MixedSchemeOfSlot(FSchemeApplied) : nullptr;
-    if (FIndividStyle) FCurStyle.Assign(*FIndividStyle);
-    else if (mixed) FCurStyle.Assign(mixed->atomsinfo[el]);
-    else FCurStyle.Assign(DrawScheme().atomsinfo[el]);
-    if (Selected && !DrawScheme().SelectAtomsWithBorder) {
-        const bool transparent = FCurStyle.Surf.transparent;
-        FCurStyle.Surf = GraySelection ? GraySurface() : SelectSurface;
-        FCurStyle.Surf.transparent = transparent;
-    }
-}
+TAtom::TAtom() : FStyleStamp(NewStyleStamp()) {}
 
 void TAtom::SetNewStyle(const TAtomTypeInfo& newstyle) {
     if (!FIndividStyle) FIndividStyle = std::make_unique<TAtomTypeInfo>();
@@ -44,13 +28,30 @@ bool TAtom::SetCaption(const TCaptionData& newcaption) {
     return changed;
 }
 
-void TAtom::StyleChanged() {
-    FreeMap();
-    FreeShMap();
-    ++FStyleVersion;
-}
+void TAtom::StyleChanged() { FStyleStamp = NewStyleStamp(); }
 
 double TAtom::GetVanRad() const { return CurVanRadius(typ); }
+
+const TCaptionData& TBondCaption::Default() {
+    static const TCaptionData empty;
+    return empty;
+}
+
+TCaptionData& TBondCaption::Edit() {
+    if (!frec) frec = std::make_shared<TCaptionData>();
+    else if (frec.use_count() > 1) frec = std::make_shared<TCaptionData>(*frec);
+    return *frec;
+}
+
+void TBondCaption::SetText(const std::string& text) {
+    if (text == Get().ftext) return;
+    Edit().ftext = text;
+}
+
+void TBondCaption::SetProps(const std::shared_ptr<TCaptionData>& style) {
+    if (Get().ftext.empty()) frec = style;
+    else Edit().AssignPropsOnly(*style);
+}
 
 TBond::TBond() = default;
 
@@ -69,6 +70,21 @@ bool TBond::IsWithAtom(int atomnum, int& otheratom) const {
         return true;
     }
     return false;
+}
+
+bool TBond::ConnectedWithBond(int bondnum, int& commonatom) const {
+    if (bondnum < 0 || bondnum >= BondsCount || !bonds[bondnum]) return false;
+    const TBond& other = *bonds[bondnum];
+    bool res = false;
+    if (Atom1 == other.Atom1 || Atom1 == other.Atom2) {
+        commonatom = Atom1;
+        res = true;
+    }
+    if (Atom2 == other.Atom1 || Atom2 == other.Atom2) {
+        commonatom = Atom2;
+        res = true;
+    }
+    return res;
 }
 
 static int atombond_AtomType(int atomnum) {

@@ -1,29 +1,19 @@
 #pragma once
-// Atoms and bonds of the current molecule as scene objects: position and element, label,
-// selection and visibility flags, and the style in force. The scene build adds their figures.
+// Atoms and bonds of the current molecule: position and element, label, selection and visibility
+// flags, and the style in force. Their figures and sphere maps are kept by the scene, by number.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/atom_bond_styles.h"
+#include "foundation/caption_data.h"
 #include "foundation/geometry.h"
 #include "molecule/chem_data.h"
-#include "render/atom_bond_styles.h"
-#include "render/captions.h"
-#include "render/spheres.h"
-
-class T3dfigure;
-class TSphere;
-class TCylinder;
-class TScheme;
 
 class TAtom {
 public:
-    // The atom's own sphere maps (lit and in shadow), rendered when first needed.
-    std::unique_ptr<TSphereMap> fmap;
-    std::unique_ptr<TSphereMap> fshmap;
-    // The sphere figure of the last scene build (owned by the scene list).
-    TSphere* fsphere = nullptr;
     std::string Name;
     TVect pos; // angstrom
     TAtomType typ = 0;
@@ -40,60 +30,65 @@ public:
     int FSchemeApplied = 0;
     bool FShowAsDummy = false;
 
-    // Not selected; the caption takes the current scheme's caption style.
+    // Not selected, with the default label; the scene gives a new atom of the current molecule
+    // the label style and element style of the display scheme in force.
     TAtom();
-    virtual ~TAtom() = default;
+    ~TAtom() = default;
     TAtom(const TAtom&) = delete;
     TAtom& operator=(const TAtom&) = delete;
 
-    // The individual style when set, else the current scheme's style of the element.
-    const TAtomTypeInfo& GetSourceStyle() const;
-    void UpdateCurStyle();
+    // The style in force (FCurStyle) is worked out by the scene from the individual style, the
+    // display scheme and the selection.
     void SetNewStyle(const TAtomTypeInfo& newstyle);
     void RestoreDefaultStyle();
     // Copies the caption; true when its text changed.
     bool SetCaption(const TCaptionData& newcaption);
-    // Drops the atom's own sphere maps (they are rendered again when needed).
+    // Gives the atom a new style stamp: what was drawn from its old style is drawn again.
     void StyleChanged();
     bool Hidden() const { return FHide || FSpecHide; }
     // Van der Waals radius of the element from the current radii table.
     double GetVanRad() const;
 
-    // Counts of StyleChanged calls.
-    int FStyleVersion = 0;
+    // Unique among all atoms ever made, renewed by StyleChanged: caches of what is drawn from the
+    // atom's style (its own sphere maps) compare it.
+    std::uint64_t FStyleStamp;
 
-    // Scene: the label painted on the surface; own maps; figures of the atom.
-    bool SurfLabeled() const;
-    bool AtomUsesIndividualMap() const;
-    const TSphereMap* GetMap();
-    const TSphereMap* GetShMap();
-    void DrawMap();
-    void DrawShMap();
-    void FreeMap() { fmap.reset(); }
-    void FreeShMap() { fshmap.reset(); }
-    void GenerateToScene();
-    bool PointInSelf(double vx, double vy, double& z);
-    bool WithinScreen() const;
+    // The label is painted on the atom's surface.
+    bool SurfLabeled() const { return !caption.IsNil() && caption.fOnAtom && caption.fstyle3d; }
+};
+
+// The label of a bond. Most bonds carry no text and the same style, so the record is shared and
+// copied when one bond's label is changed; no record at all stands for a default label.
+class TBondCaption {
+public:
+    const TCaptionData& Get() const { return frec ? *frec : Default(); }
+    // The bond's own record, copied first when shared.
+    TCaptionData& Edit();
+    void Set(const TCaptionData& caption) { Edit().Assign(caption); }
+    void SetText(const std::string& text);
+    // Takes the style of the shared record (without text); a label with text keeps its text.
+    void SetProps(const std::shared_ptr<TCaptionData>& style);
+
+private:
+    std::shared_ptr<TCaptionData> frec;
+    static const TCaptionData& Default();
 };
 
 class TBond {
 public:
-    // Figures of the last scene build (owned by the scene list).
-    std::vector<T3dfigure*> ffigures;
-    TCylinder* fcyl = nullptr;
     int Atom1 = 0; // 0-based atom numbers
     int Atom2 = 0;
     TBondType Typ = btSingle;
-    std::unique_ptr<TBondTypeInfo> StyleInfo;
-    TCaptionData caption;
     bool FHide = false;
+    std::unique_ptr<TBondTypeInfo> StyleInfo;
+    TBondCaption caption;
 
     TBond();
-    virtual ~TBond() = default;
     TBond(const TBond&) = delete;
     TBond& operator=(const TBond&) = delete;
 
-    void SetCaption(const TCaptionData& newcaption) { caption.Assign(newcaption); }
+    const TCaptionData& Caption() const { return caption.Get(); }
+    void SetCaption(const TCaptionData& newcaption) { caption.Set(newcaption); }
     void SetNewStyle(const TBondTypeInfo& newstyle);
     void RestoreDefaultStyle() { StyleInfo.reset(); }
     // True when the bond joins atomnum; otheratom receives the other end.
@@ -102,16 +97,12 @@ public:
     bool HasHydrogenAtom() const;
     // True when the bond shares an atom with bonds[bondnum]; commonatom receives it.
     bool ConnectedWithBond(int bondnum, int& commonatom) const;
-    // The individual style when set, else the scheme's style of the bond type.
-    const TBondTypeInfo& GetStyle() const;
-    bool SurfLabeled() const;
-    void GenerateToScene();
-    bool PointInSelf(double vx, double vy, double& z);
+    // The label is painted on the bond's cylinder.
+    bool SurfLabeled() const {
+        const TCaptionData& c = Caption();
+        return !c.IsNil() && c.fOnAtom && c.fstyle3d;
+    }
 };
-
-// While display schemes are mixed, the scheme of slot `slot` of the scheme list (null when schemes
-// are not mixed or the slot is empty); the scheme list installs it.
-extern std::function<const TScheme*(int slot)> MixedSchemeOfSlot;
 
 // Offsets of cylnum parallel cylinders of radius cylrad around the z axis.
 void SetCylsToRound(double cylrad, int cylnum, std::vector<TVect>& cyls);

@@ -6,9 +6,6 @@
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/bond_table.h"
-#include "render/draw_frame.h"
-#include "render/camera_lighting.h"
-#include "render/display_scheme.h"
 
 std::vector<std::unique_ptr<TAtom>> atoms;
 TBondList bonds;
@@ -40,6 +37,17 @@ std::function<void(int)> RemovedAtomOfType;
 std::function<void()> ClearOverlayObjects;
 std::function<void(bool)> ClearShownVectors;
 std::function<bool(TVect&)> IsoDataMidOfPoints;
+std::function<void()> MoleculeRenumbered;
+TMoleculeDisplayHooks MoleculeDisplay;
+// Without a picture an insertion still records its undo step and asks for a redraw.
+TMoleculeViewHooks MoleculeView = [] {
+    TMoleculeViewHooks hooks;
+    hooks.finishinsertion = [](const std::string& modificationname, bool) {
+        AtomsChanged(true, modificationname);
+        if (UpdatePic) UpdatePic();
+    };
+    return hooks;
+}();
 std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
 
 namespace molecules_detail {
@@ -51,10 +59,7 @@ struct TBackupSlot {
     TBondList bonds;
     int atomscount = 0, bondscount = 0;
     TSelected selected;
-    TPosition kamera;
-    double kamzx = 0;
-    TVect rotationpoint;
-    double molsize = 0, foggingbegz = 0; // the view's depth as fitted to the molecule
+    double molsize = 0;
 };
 TBackupSlot OldMolecule;
 
@@ -89,6 +94,7 @@ TBulkAddingGuard::~TBulkAddingGuard() { --molecules_detail::BulkAdding; }
 void InitCurrentMolecule() {
     using namespace molecules_detail;
     SceneParams = TSceneParams{};
+    if (MoleculeRenumbered) MoleculeRenumbered();
     atoms.clear();
     bonds.clear();
     atoms.resize(kStartLength);
@@ -141,11 +147,14 @@ void AddAtom(const TVect& pos, int atomtype) {
     a->pos = pos;
     a->typ = TAtomType(atomtype);
     a->ShowVanSphere = false;
-    a->UpdateCurStyle();
+    if (MoleculeDisplay.newatom) MoleculeDisplay.newatom(*a);
     atoms[AtomsCount] = std::move(a);
     ++AtomsCount;
     if (AddAtomOfType) AddAtomOfType(atomtype);
-    if (DrawScheme().AutoLabelsOnAtoms && molecules_detail::BulkAdding == 0) UpdateLabelsOnAtoms_Visibility();
+    if (molecules_detail::BulkAdding == 0 && MoleculeDisplay.autolabels) {
+        const TAutoLabelRules rules = MoleculeDisplay.autolabels();
+        if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
+    }
 }
 
 namespace {
@@ -194,6 +203,7 @@ std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list) {
 
 void RemoveBond(int bondnum) {
     if (bondnum < 0 || bondnum >= BondsCount) return;
+    if (MoleculeRenumbered) MoleculeRenumbered();
     bonds.Destroy(size_t(bondnum));
     for (int i = bondnum; i + 1 < BondsCount; ++i) bonds.MoveSlot(size_t(i), size_t(i) + 1);
     --BondsCount;
@@ -201,6 +211,7 @@ void RemoveBond(int bondnum) {
 
 void CutBond() {
     if (BondsCount <= 0) return;
+    if (MoleculeRenumbered) MoleculeRenumbered();
     bonds.Destroy(size_t(BondsCount) - 1);
     --BondsCount;
 }
@@ -211,6 +222,7 @@ void ClearBonds() {
 
 void RemoveAtom(int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount) return;
+    if (MoleculeRenumbered) MoleculeRenumbered();
     if (RemovedAtomOfType) RemovedAtomOfType(atoms[atomnum]->typ);
     selected.DeselectAtom(atomnum);
     atoms[atomnum].reset();
@@ -244,6 +256,7 @@ void RemoveAtoms(const std::vector<int>& atomnums) {
 }
 
 void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums) {
+    if (MoleculeRenumbered) MoleculeRenumbered();
     std::vector<char> del(AtomsCount, 0);
     for (int n : atomnums)
         if (n >= 0 && n < AtomsCount) del[n] = 1;
@@ -280,7 +293,7 @@ void RemoveSelectedAtoms() {
 }
 
 void ClearMoleculeExceptShownVectors() {
-    ClearScene();
+    if (MoleculeView.clearfigures) MoleculeView.clearfigures();
     ClearBonds();
     RemoveAtomsNoCheckSel(GetAllAtomsArray());
     selected.selnum = 0;
@@ -310,7 +323,10 @@ void AtomsChanged_NoLog(bool bruttochange) {
         SetAtomsNames();
         if (UpdateMolCaption) UpdateMolCaption();
     }
-    if (DrawScheme().AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility();
+    if (MoleculeDisplay.autolabels) {
+        const TAutoLabelRules rules = MoleculeDisplay.autolabels();
+        if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
+    }
     SetDefaultCapInfo();
     CifMustBeRebuilt = true;
     if (bruttochange && AtomsBruttoChangeEvent) AtomsBruttoChangeEvent();
@@ -335,8 +351,10 @@ void SetAtomsNames() {
     }
 }
 
+TCaptionData CurLabelStyle() { return MoleculeDisplay.labelstyle ? MoleculeDisplay.labelstyle() : TCaptionData(); }
+
 void SetDefaultAtomsCapInfo() {
-    const TCaptionData& style = DrawScheme().captionstyle;
+    const TCaptionData style = CurLabelStyle();
     for (int i = 0; i < AtomsCount; ++i) {
         atoms[i]->caption.AssignPropsOnly(style);
         atoms[i]->StyleChanged();
@@ -344,8 +362,9 @@ void SetDefaultAtomsCapInfo() {
 }
 
 void SetDefaultBondsCapInfo() {
-    const TCaptionData& style = DrawScheme().captionstyle;
-    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.AssignPropsOnly(style);
+    auto style = std::make_shared<TCaptionData>();
+    style->AssignPropsOnly(CurLabelStyle());
+    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.SetProps(style);
 }
 
 void SetDefaultCapInfo() {
@@ -493,7 +512,7 @@ void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors)
 void ApplyMolData(const TMolData& moldata) {
     const bool wasempty = AtomsCount == 0;
     ApplyMolData_NoAutoUpdateKamera(moldata, true);
-    if (wasempty) UpdateShownKoordinates();
+    if (wasempty && MoleculeView.shownanew) MoleculeView.shownanew();
 }
 
 void ApplyMolDataCoords(const TMolData& moldata) {
@@ -533,16 +552,13 @@ void CountBondsForAnyNumberOfAtoms(bool showprogress) {
 
 void SaveMolecule() {
     auto& slot = molecules_detail::OldMolecule;
+    if (MoleculeRenumbered) MoleculeRenumbered();
     slot.atoms = std::move(atoms);
     slot.bonds = std::move(bonds);
     slot.atomscount = AtomsCount;
     slot.bondscount = BondsCount;
     slot.selected = selected;
-    slot.kamera = CurPicture().Kamera;
-    slot.kamzx = CurPicture().kamzx;
-    slot.rotationpoint = CurPicture().RotationPoint;
     slot.molsize = MolSize;
-    slot.foggingbegz = CurPicture().FoggingBegZ;
     atoms.clear();
     atoms.resize(molecules_detail::kStartLength);
     bonds.clear();
@@ -565,17 +581,30 @@ void RestoreMolecule() {
     AtomsCount = slot.atomscount;
     BondsCount = slot.bondscount;
     selected = slot.selected;
-    CurPicture().Kamera = slot.kamera;
-    CurPicture().kamzx = slot.kamzx;
-    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
-    CurPicture().RotationPoint = slot.rotationpoint;
     MolSize = slot.molsize;
-    CurPicture().FoggingBegZ = slot.foggingbegz;
     slot = molecules_detail::TBackupSlot{};
     FMoleculeSaved = false;
 }
 
 // ---- Centres and measurements
+
+void WatchMolSize() {
+    if (AtomsCount == 0) {
+        MolSize = 5;
+        return;
+    }
+    double bx = 1e300, lx = -1e300, by = 1e300, ly = -1e300, bz = 1e300, lz = -1e300;
+    for (int i = 0; i < AtomsCount; ++i) {
+        const TVect& p = atoms[i]->pos;
+        bx = std::min(bx, p.x);
+        lx = std::max(lx, p.x);
+        by = std::min(by, p.y);
+        ly = std::max(ly, p.y);
+        bz = std::min(bz, p.z);
+        lz = std::max(lz, p.z);
+    }
+    MolSize = std::max({lx - bx, ly - by, lz - bz}) + 5;
+}
 
 TVect MidOfAll() {
     if (AtomsCount == 0) {

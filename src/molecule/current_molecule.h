@@ -153,6 +153,45 @@ extern std::function<void(int)> RemovedAtomOfType;
 extern std::function<void()> ClearOverlayObjects;            // overlay objects
 extern std::function<void(bool)> ClearShownVectors;     // true: the constant vectors too
 extern std::function<bool(TVect&)> IsoDataMidOfPoints;  // true with the centre when points exist
+// Atoms or bonds were removed (or all dropped), so later ones have new numbers: what the scene
+// keeps by atom or bond number is out of date.
+extern std::function<void()> MoleculeRenumbered;
+
+// ---- What the display scheme in force gives the molecule. The scene installs these; without
+// them atoms keep the default label style and the style in force of a new atom stays empty.
+struct TAutoLabelRules {
+    bool AutoLabelsOnAtoms = false;
+    bool AddHydrogensToLabels = false;
+    std::vector<int> AddAtomToLabelsTypes; // elements folded into the label of their neighbour
+    bool AddHydrogensToCarbonsOnly = false;
+    bool HideCertainCaptionsOnAtoms = false;
+    std::vector<std::string> CertainCaptionsOnAtomsToHide;
+    bool HideCertainFragments = false;
+    std::vector<std::string> CertainFrasgmentsToHide;
+};
+struct TMoleculeDisplayHooks {
+    std::function<void(TAtom&)> newatom;         // label style and style in force of a new atom
+    std::function<TCaptionData()> labelstyle;    // the label style of atoms and bonds (no text)
+    std::function<TAutoLabelRules()> autolabels; // the rules of automatic labels
+};
+extern TMoleculeDisplayHooks MoleculeDisplay;
+
+// ---- The picture's view of the current molecule. The scene installs these; without them the
+// molecule is shown nowhere: no view moves, no atom lies outside the picture.
+struct TMoleculeViewHooks {
+    std::function<void()> shownanew;                  // a new molecule is shown: the view fits it
+    std::function<void()> fit;                        // the view fits the molecule, turning about its centre
+    std::function<bool()> outofimage;                 // some atom stands outside the picture
+    std::function<TVect(int vx, int vy)> addposition; // where an atom added at a pixel goes
+    // End of an insertion: the named undo step, the view refitted when atoms that were all
+    // inside now stand outside, the picture redrawn.
+    std::function<void(const std::string& modificationname, bool wereallinside)> finishinsertion;
+    std::function<TRotMatrix()> rotation;             // the view's turn (model to screen)
+    std::function<std::function<void()>()> save;      // the view now; the result puts it back
+    std::function<void(int dx, int dy, int height)> turn; // a mouse movement over a picture
+    std::function<void()> clearfigures;               // the figures of the molecule are dropped
+};
+extern TMoleculeViewHooks MoleculeView;
 // Whether the current molecule has the named point group, with its symmetry-unique atoms; when
 // none is installed, TMolData::IsPointGroup of a copy of the current molecule answers.
 extern std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
@@ -199,6 +238,8 @@ void SetDefaultAtomsCapInfo();
 void SetDefaultBondsCapInfo();
 void SetDefaultCapInfo();
 void ClearCaptions();
+// The label style of the display scheme in force (the default style without one).
+TCaptionData CurLabelStyle();
 std::vector<int> GetCurBruttoAsAtomsArr();
 std::string GetCurMolName();
 TBruttoArrayCompact GetCurBrutto();
@@ -229,7 +270,8 @@ void CountBonds(bool slowmode);
 void CountBonds1(int beg, int last, bool slowmode, bool clearold);
 void CountBondsForAnyNumberOfAtoms(bool showprogress);
 
-// ---- Backup slot
+// ---- Backup slot: the molecule put aside while another is shown, and brought back (the view is
+// kept by whoever shows the other one)
 void SaveMolecule();
 void RestoreMolecule();
 
@@ -257,7 +299,6 @@ void UpdateAtomsSelectionProps(bool setstylechanged);
 // ---- Geometric parameters of the current molecule
 double GetVariValue(const TVariInfo& vari);
 std::string GetVariValueAsText(const TVariInfo& vari, int digcount);
-std::string GetVariValueAsText(const TVariInfo& vari);
 bool VariesSimilar(const TVariInfo& vari1, const TVariInfo& vari2);
 void WatchCurVari();
 TValuedVari GetFullCurVari(double newvalue, bool symmetric);
@@ -315,25 +356,13 @@ void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles);
 // [0, 1), records the step and redraws; raises "No atoms selected!" for an empty selection.
 void MakeRandomDisplacement(double displ, bool applytoselected);
 
-// ---- Fitting the view
-void InitKamera();
-void SetAngleOfView(double viewangle);
+// The size of the molecule's box plus 5 angstrom (5 without atoms) into MolSize.
 void WatchMolSize();
-void MoveToScale(TVect& result);
-void NewKamPosForBestView(TPosition& result);
-void SetBetterView();
-void UpdateShownKoordinates();
-bool HasAtomsOutOfImage();
-TVect PosForAtomAddition(int vx, int vy);
-// Moves the camera so that the molecule fills the picture.
-void FitViewToMolecule();
-// End of an insertion into the current molecule: records the named undo step (gross formula
-// changed), refits the view when atoms that were all inside the picture now stand outside it,
-// redraws, and turns about the centre of all atoms.
-void FinishInsertion(const std::string& modificationname, bool wereallinside);
 
 // ---- Automatic labels and labelled fragments
+// Labels by the rules of the display scheme in force, or by the given rules.
 void UpdateLabelsOnAtoms_Visibility();
+void UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& rules);
 void HideRadicalFragments(const std::vector<std::string>& bruttos);
 std::string GetFragNameFromString(const std::string& bruttostr);
 // Formula with groups in parentheses and an optional name in brackets: C(CH3)3, CF3[Tf].

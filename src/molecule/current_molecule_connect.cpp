@@ -7,7 +7,6 @@
 #include "molecule/work_molecule.h"
 #include "molecule/current_molecule.h"
 #include "platform/random.h"
-#include "render/camera_lighting.h"
 
 int FindBond(int atom1, int atom2) {
     for (int i = 0; i < BondsCount; ++i) {
@@ -258,8 +257,9 @@ void AddSomeRandom() {
 }
 
 static void molconnRotateGroup(const TVect& centpos, const std::vector<int>& group, const TRotMatrix& axisturn) {
-    // Camera matrix, then the turn, then the inverse camera matrix (the screen's axis in model space).
-    const TRotMatrix m = MultMatrixes(MultMatrixes(CurPicture().Kamera.rotmatrix, axisturn), UnderMatrix(CurPicture().Kamera.rotmatrix));
+    // View matrix, then the turn, then the inverse view matrix (the screen's axis in model space).
+    const TRotMatrix view = MoleculeView.rotation ? MoleculeView.rotation() : BlankMatrix();
+    const TRotMatrix m = MultMatrixes(MultMatrixes(view, axisturn), UnderMatrix(view));
     for (int a : group)
         if (a >= 0 && a < AtomsCount)
             atoms[a]->pos = SumVects(centpos, RotateVect(SubstrVects(atoms[a]->pos, centpos), m));
@@ -303,7 +303,7 @@ std::unique_ptr<TFragment> GetFragmentFromSelected() {
 void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, int vx, int vy) {
     auto mol = GetCurMolData();
     if (atomnum == -1)
-        mol->AddFreeFragment(fragment, PosForAtomAddition(vx, vy));
+        mol->AddFreeFragment(fragment, MoleculeView.addposition ? MoleculeView.addposition(vx, vy) : TVect{});
     else if (atomnum >= 0 && atomnum < AtomsCount)
         mol->AddConnectedFragment(fragment, atomnum);
     ApplyMolData(*mol);

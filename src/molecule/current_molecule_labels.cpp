@@ -5,11 +5,12 @@
 
 #include "foundation/text_basic.h"
 #include "molecule/current_molecule.h"
-#include "render/draw_frame.h"
-#include "render/display_scheme.h"
 
 void UpdateLabelsOnAtoms_Visibility() {
-    const TScheme& info = DrawScheme();
+    UpdateLabelsOnAtoms_Visibility(MoleculeDisplay.autolabels ? MoleculeDisplay.autolabels() : TAutoLabelRules{});
+}
+
+void UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& info) {
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->FSpecHide = false;
     if (!info.AutoLabelsOnAtoms) {
         for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext.clear();

@@ -4,8 +4,6 @@
 
 #include "foundation/number_format.h"
 #include "molecule/current_molecule.h"
-#include "render/draw_frame.h"
-#include "render/display_scheme.h"
 
 namespace molsel_detail {
 
@@ -220,11 +218,6 @@ std::string GetVariValueAsText(const TVariInfo& vari, int digcount) {
     double v = GetVariValue(vari);
     if (vari.typ != vtRange) v *= 57.295779513082320877;
     return Format("%." + std::to_string(std::max(0, digcount)) + "f", {v});
-}
-
-std::string GetVariValueAsText(const TVariInfo& vari) {
-    const TVariesStyle& st = DrawScheme().StructParamsStyle;
-    return GetVariValueAsText(vari, vari.typ == vtRange ? st.DigNumLen : st.DigNumAng);
 }
 
 bool VariesSimilar(const TVariInfo& vari1, const TVariInfo& vari2) {

@@ -27,14 +27,15 @@ double Dist2(const TVect& a, const TVect& b) {
 // The cell edge of the neighbour grid: 3.2 A, or the longest bond kind among the elements
 // present, so that no bond of the table depends on where the cell borders fall. Atoms of no
 // element of the table get no bonds and do not count.
-double CellEdgeFor(const TMolDataSource& mol) {
+// The longest bond any two elements of the molecule can form (angstrom).
+double LongestBondOf(const TMolDataSource& mol) {
     std::vector<char> present(kElementsCount, 0);
     for (int i = 0; i < mol.FAtomsCount; ++i)
         if (IsTableElement(mol.FAtoms[i].AtomType)) present[mol.FAtoms[i].AtomType] = 1;
     std::vector<int> els;
     for (int e = 0; e < kElementsCount; ++e)
         if (present[e]) els.push_back(e);
-    return std::max(3.2, PossibleBondsData.LongestBondLength(els) + 1e-6);
+    return PossibleBondsData.LongestBondLength(els);
 }
 
 // The progress of a long molecule operation: the caller's callback, or else the shared
@@ -103,13 +104,17 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
     hcandidates.reserve(wanthbonds ? FAtomsCount : 0);
 
     ProgressScope scope(showprogress, progress, "Counting bonds");
-    const double edge = CellEdgeFor(*this);
+    const double longest = LongestBondOf(*this);
+    const double edge = std::max(3.2, longest + 1e-6);
+    // A partner lies within the longest bond along every axis, so only the cells that the box of
+    // that half-edge touches are searched (a little wider against rounding).
+    const double reach = longest + 1e-9;
     TMolSectionsOptimizer grid(*this, edge);
     for (int i = 0; i < FAtomsCount; ++i) {
         const TVect pi = FAtoms[i].Pos;
         const TAtomType ti = FAtoms[i].AtomType;
         if (!IsTableElement(ti)) continue;
-        grid.ForSecAtomsAndAllNear(pi, edge, [&](int j) {
+        grid.ForAtomsInBox(pi, reach, [&](int j) {
             if (j <= i) return;
             const TAtomType tj = FAtoms[j].AtomType;
             if (!IsTableElement(tj)) return;

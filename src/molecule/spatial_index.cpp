@@ -131,6 +131,17 @@ void TMolSectionsOptimizer::NearCells(const TVect& coord, double maxdistanceforc
     z0 = std::max(0, cz - nz), z1 = std::min(fzcount - 1, cz + nz);
 }
 
+void TMolSectionsOptimizer::BoxCells(const TVect& coord, double reach, int& x0, int& x1, int& y0, int& y1, int& z0,
+                                     int& z1) const {
+    // Cells of atoms are clamped into the grid, and floor is monotone: an atom within reach along
+    // every axis has its cell between the cells of the box's corners.
+    GetSecNum(TVect{coord.x - reach, coord.y - reach, coord.z - reach}, x0, y0, z0);
+    GetSecNum(TVect{coord.x + reach, coord.y + reach, coord.z + reach}, x1, y1, z1);
+    x0 = std::clamp(x0, 0, fxcount - 1), x1 = std::clamp(x1, 0, fxcount - 1);
+    y0 = std::clamp(y0, 0, fycount - 1), y1 = std::clamp(y1, 0, fycount - 1);
+    z0 = std::clamp(z0, 0, fzcount - 1), z1 = std::clamp(z1, 0, fzcount - 1);
+}
+
 void TMolSectionsOptimizer::GetSecAtomsAndAllNear(const TVect& coord, double maxdistanceforcheck,
                                                   std::vector<int>& res) const {
     res.clear();

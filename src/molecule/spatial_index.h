@@ -37,6 +37,22 @@ public:
                 }
     }
 
+    // Calls f(atom) for the atoms of the cells that the box of half-edge reach around coord
+    // touches (a superset of the atoms within reach along every axis): of the cells above, those
+    // that can hold such an atom, in the same order.
+    template <class F>
+    void ForAtomsInBox(const TVect& coord, double reach, F&& f) const {
+        int x0, x1, y0, y1, z0, z1;
+        BoxCells(coord, reach, x0, x1, y0, y1, z0, z1);
+        const int* nums = fatomnums.data();
+        for (int z = z0; z <= z1; ++z)
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const int c = CellIndex(x, y, z);
+                    for (int k = fcellstart[size_t(c)], e = fcellstart[size_t(c) + 1]; k < e; ++k) f(nums[k]);
+                }
+    }
+
     int CellAtomsCount(int x, int y, int z) const {
         int c = CellIndex(x, y, z);
         return fcellstart[c + 1] - fcellstart[c];
@@ -48,6 +64,8 @@ private:
     // The cell ranges within reach of maxdistanceforcheck around coord.
     void NearCells(const TVect& coord, double maxdistanceforcheck, int& x0, int& x1, int& y0, int& y1, int& z0,
                    int& z1) const;
+    // The cell ranges of the corners of the box of half-edge reach around coord.
+    void BoxCells(const TVect& coord, double reach, int& x0, int& x1, int& y0, int& y1, int& z0, int& z1) const;
     std::vector<int> fcellstart; // per cell (z, y, x order) the offset of its atoms, plus the end
     std::vector<int> fatomnums;  // atom numbers grouped by cell, ascending within a cell
 };

@@ -108,8 +108,8 @@ void TCoordLog::RememberCurMolecule(const std::string& lastchangename) {
         r.atom1 = b.Atom1;
         r.atom2 = b.Atom2;
         r.bondtype = b.Typ;
-        r.captionstyle = table.IndexOf(b.caption);
-        if (!b.caption.ftext.empty()) btexts.emplace_back(int(brec.size()), b.caption.ftext);
+        r.captionstyle = table.IndexOf(b.Caption());
+        if (!b.Caption().ftext.empty()) btexts.emplace_back(int(brec.size()), b.Caption().ftext);
         brec.push_back(r);
     }
 
@@ -162,11 +162,20 @@ void TCoordLog::ApplyCurCoord() {
         AddAtom(a.coord, a.atomtype);
         atoms[AtomsCount - 1]->SetCaption(rec.AtomCaption(i));
     }
+    // Bonds without text share one label record per style.
+    std::vector<std::shared_ptr<TCaptionData>> shared(rec.styles ? rec.styles->size() : 0);
     for (int i = 0; i < rec.bondscount; ++i) {
         const TCoordLogBond& b = (*rec.bonds)[i];
         const int before = BondsCount;
         AddBond(b.atom1, b.atom2, b.bondtype, false);
-        if (BondsCount > before) bonds[BondsCount - 1]->SetCaption(rec.BondCaption(i));
+        if (BondsCount == before) continue;
+        TCaptionData caption = rec.BondCaption(i);
+        if (caption.ftext.empty() && b.captionstyle < shared.size()) {
+            if (!shared[b.captionstyle]) shared[b.captionstyle] = std::make_shared<TCaptionData>(std::move(caption));
+            bonds[BondsCount - 1]->caption.SetProps(shared[b.captionstyle]);
+        } else {
+            bonds[BondsCount - 1]->SetCaption(caption);
+        }
     }
     AtomsChanged_NoLog(true);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
-#include "render/captions.h"
+#include "foundation/caption_data.h"
 
 struct TCoordLogAtom {
     TVect coord;

@@ -1,6 +1,7 @@
 #pragma once
-// Labels of atoms and bonds: the caption record, small-digit run splitting
-// and the edge tables with which a label is painted onto a sphere or cylinder.
+// Labels of atoms and bonds drawn: their size and bitmap, small-digit run splitting and the edge
+// tables with which a label is painted onto a sphere or cylinder.
+#include "foundation/caption_data.h"
 #include "platform/canvas.h"
 #include "render/scene_bitmap.h"
 #include "render/colors_materials.h"
@@ -17,34 +18,13 @@ bool StringHasSomeDigChars(const std::string& s);
 bool StringHasAnyDigCharsAnyway(const std::string& s);
 std::vector<std::string> GetSepStrings(const std::string& s);
 
-class TCaptionData {
-public:
-    std::string ftext;
-    TFont ffont;
-    TPen flinepen;
-    tSurface fsurf;
-    bool fwithlineto = true;
-    bool fOnAtom = true;
-    bool fstyle3d = false;
-    double fSizeKoef = 0.6;
-    bool fpropsize = true;
-    bool FSmallDigits = false;
-    bool FFilledBackground = false;
-
-    TCaptionData();
-    void Assign(const TCaptionData& other);
-    void AssignPropsOnly(const TCaptionData& other);
-    bool IsNil() const { return ftext.empty(); }
-    TPoint CaptionSize() const;
-    void DrawOnCanvas(qv::Canvas& canvas, TPoint begpos) const;
-    TBitmap32 GetBitmapFromCaption() const;
-    bool StyleEqual(const TCaptionData& other) const;
-    void UpdateSurfaceByFont();
-    // The caption style stream (everything but the text), little-endian.
-    void WriteStyleToStream(std::string& out) const;
-    // Reads the style at pos and advances pos; false when the bytes run out.
-    bool ReadStyleFromStream(const std::string& in, std::size_t& pos);
-};
+// Drawing a label: its size in pixels, its text on a canvas, and its text in black or white on
+// a bitmap of 80-pixel letters (the source of labels painted on spheres and cylinders).
+TPoint CaptionSize(const TCaptionData& caption);
+void DrawCaptionOnCanvas(const TCaptionData& caption, qv::Canvas& canvas, TPoint begpos);
+TBitmap32 GetBitmapFromCaption(const TCaptionData& caption);
+// The label's material from its font colour.
+void UpdateSurfaceByFont(TCaptionData& caption);
 
 struct TFloatLine {
     double y = 0;

@@ -21,53 +21,8 @@ namespace colorsimpl {
 // (colour channels are well inside the range of the fast form).
 inline int RoundEven(double x) { return RoundEvenInt(x); }
 inline double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-void PutDouble(std::uint8_t* p, double v) { std::memcpy(p, &v, 8); }
-double GetDouble(const std::uint8_t* p) {
-    double v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-void PutFColor(std::uint8_t* p, const fColor& c) {
-    PutDouble(p, c.red);
-    PutDouble(p + 8, c.green);
-    PutDouble(p + 16, c.blue);
-}
-fColor GetFColor(const std::uint8_t* p) { return {GetDouble(p), GetDouble(p + 8), GetDouble(p + 16)}; }
 double Rnd() { return qv::GetRandom().Next(); }
 } // namespace colorsimpl
-
-void SurfaceToRaw(const tSurface& s, std::uint8_t out[MaterialRawSize]) {
-    std::memset(out, 0, MaterialRawSize);
-    colorsimpl::PutFColor(out, s.ambient);
-    colorsimpl::PutFColor(out + 24, s.diffuse);
-    colorsimpl::PutFColor(out + 48, s.specular);
-    colorsimpl::PutDouble(out + 72, s.shininess);
-    out[80] = s.transparent ? 1 : 0;
-    colorsimpl::PutFColor(out + 88, s.transp);
-}
-
-tSurface SurfaceFromRaw(const std::uint8_t in[MaterialRawSize]) {
-    tSurface s;
-    s.ambient = colorsimpl::GetFColor(in);
-    s.diffuse = colorsimpl::GetFColor(in + 24);
-    s.specular = colorsimpl::GetFColor(in + 48);
-    s.shininess = colorsimpl::GetDouble(in + 72);
-    s.transparent = in[80] != 0;
-    s.transp = colorsimpl::GetFColor(in + 88);
-    return s;
-}
-
-void LightToRaw(const TLightData& l, std::uint8_t out[LightRawSize]) {
-    colorsimpl::PutFColor(out, l.color);
-    colorsimpl::PutDouble(out + 24, l.ambint);
-    colorsimpl::PutDouble(out + 32, l.diffint);
-    colorsimpl::PutDouble(out + 40, l.specint);
-}
-
-TLightData LightFromRaw(const std::uint8_t in[LightRawSize]) {
-    return {colorsimpl::GetFColor(in), colorsimpl::GetDouble(in + 24), colorsimpl::GetDouble(in + 32),
-            colorsimpl::GetDouble(in + 40)};
-}
 
 TColor SystemColor(int index) { return SystemColorRGB(index); }
 
@@ -128,12 +83,6 @@ fColor WhiteColor() { return {1, 1, 1}; }
 fColor GrayColor(double i) { return {i, i, i}; }
 fColor GrayColor04() { return GrayColor(0.4); }
 double ColorIntens(const fColor& c) { return (c.red + c.green + c.blue) / 3; }
-
-fColor fColor::GetHighColor() const {
-    const double m = std::max({red, green, blue});
-    if (std::fabs(m) <= 1e-10) return WhiteColor();
-    return {red / m, green / m, blue / m};
-}
 
 void WatchColorAndKoef(const fColor& c, fColor& rescol, double& kmult) {
     double m = std::max({c.red, c.green, c.blue});

@@ -1,48 +1,17 @@
 #pragma once
 // Colours, materials and colour maps of the renderer.
+#include "foundation/surface_records.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
 
-// 32-bit pixel: blue bits 0-7, green 8-15, red 16-23; the top byte is carried along.
-using IntColor = std::uint32_t;
-// Window colour: red bits 0-7, green 8-15, blue 16-23; negative = system colour.
-using TColor = std::int32_t;
-
-struct fColor {
-    double red = 0, green = 0, blue = 0;
-    fColor GetHighColor() const;
-};
-
-struct tSurface {
-    fColor ambient, diffuse, specular;
-    double shininess = 0;
-    bool transparent = false;
-    fColor transp;
-    fColor GetAveCol() const { return ambient; }
-};
-
-struct TLightData {
-    fColor color;
-    double ambint = 0, diffint = 0, specint = 0;
-};
-
 enum TIsoStyleType : int { ispoints = 0, islines = 1, istriangles = 2 };
-using T2dLineType = int;
-constexpr T2dLineType C2dLineArom = 4;
 enum TColorIntervalsSmoothingType : int { cistNoSmoothing = 0, cist5Subintervals = 1, cistFullSmoothing = 2 };
 
 constexpr int CommonColorIntervalsCount = 5;
 constexpr int SphereMapSize = 100;
 constexpr double SphereMapCent = 49.5;
-constexpr int MaterialRawSize = 112;
-constexpr int LightRawSize = 48;
-
-// Raw layouts as stored in scheme files and caption style streams.
-void SurfaceToRaw(const tSurface& s, std::uint8_t out[MaterialRawSize]);
-tSurface SurfaceFromRaw(const std::uint8_t in[MaterialRawSize]);
-void LightToRaw(const TLightData& l, std::uint8_t out[LightRawSize]);
-TLightData LightFromRaw(const std::uint8_t in[LightRawSize]);
 
 // Conversions.
 TColor SystemColor(int index);

@@ -4,7 +4,7 @@
 // rules of the 2D (structural-formula) style. A new scheme is a blank template;
 // usable schemes come from scheme files or copies.
 #include "foundation/geometry.h"
-#include "render/atom_bond_styles.h"
+#include "foundation/atom_bond_styles.h"
 #include "render/colors_materials.h"
 #include "render/captions.h"
 

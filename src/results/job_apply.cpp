@@ -13,6 +13,11 @@ namespace jobapplyimpl {
 
 constexpr const char* ApplyGeometryName = "Apply geometry from file";
 
+// The view fits the molecule just shown (the scene installs how; headless, nothing moves).
+void FitNewMolecule() {
+    if (MoleculeView.shownanew) MoleculeView.shownanew();
+}
+
 // Shown bonds of the geometry (hidden ones skipped unless asked), mapped into orientation a.
 void AddShownBonds(const TJobData& job, const TStepGeometry& g, int a, bool withhidden, bool keephidden) {
     std::vector<TBondInfo> list;
@@ -88,7 +93,7 @@ TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     if (sc.AutoCalculateBonds) CountBonds(true);
     else AddShownBonds(*this, *geometry, a, false, true);
     const bool gauss = FParentData && FParentData->fType == jftGauss;
-    if ((orientchanged && gauss) || (KameraInitiated && !KameraUpdatedForMol)) UpdateShownKoordinates();
+    if ((orientchanged && gauss) || (KameraInitiated && !KameraUpdatedForMol)) jobapplyimpl::FitNewMolecule();
     TViewRequest view;
     if (AtomsOf(*this) == 0) {
         view.kind = ftype == jtcube ? TViewRequest::vrReset : TViewRequest::vrStepBack;
@@ -160,7 +165,7 @@ void TJobData::ApplyFrequency(int freqnum, double kscale, double kpast) {
         atoms[i]->pos = SumVects(ref->GetVect(i), MultVect(d, s * kscale));
     }
     if (setnew) CountBonds(true);
-    else if (switched) UpdateShownKoordinates();
+    else if (switched) jobapplyimpl::FitNewMolecule();
 }
 
 void TJobData::ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom) {

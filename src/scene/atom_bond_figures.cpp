@@ -1,11 +1,14 @@
 // Atoms and bonds of the current molecule turned into scene figures, their own sphere maps
 // and picking.
+#include "scene/atom_bond_figures.h"
+
 #include "molecule/current_molecule.h"
 #include "molecule/atom_bond_objects.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/figure_factory.h"
 #include "render/id_buffer.h"
+#include "scene/molecule_display.h"
 #include "scene/scheme_list_state.h"
 #include "scene/overlay_labels.h"
 #include "scene/scene_build.h"
@@ -29,7 +32,7 @@ bool SelectedWithMaterial(const TAtom& a) { return a.Selected && !DrawScheme().S
 
 // Renders an atom's own map: with its painted label, or with the ellipse switch of its style.
 void RenderOwnMap(TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
-    a.UpdateCurStyle();
+    UpdateCurStyle(a);
     const tSurface surf = SelectedWithMaterial(a) ? SelectionMaterial(a) : a.FCurStyle.Surf;
     slot = std::make_unique<TSphereMap>();
     if (a.SurfLabeled()) {
@@ -46,108 +49,142 @@ bool LabelsHiddenFor(bool selected) { return ShowLabelsOnSelectedAtomsOnly && !s
 
 TAtom* AtomAt(int num) { return num >= 0 && num < AtomsCount ? atoms[num].get() : nullptr; }
 
+// The atom's own map (lit or in shadow), rendered when missing or drawn from an older style.
+const TSphereMap* OwnMap(int atomnum, bool shadow) {
+    TAtom& a = *atoms[atomnum];
+    TMoleculeFigures& table = MoleculeFigures();
+    table.CheckMaps(atomnum, a);
+    std::unique_ptr<TSphereMap>& slot = shadow ? table.Atom(atomnum).shmap : table.Atom(atomnum).map;
+    if (!slot) RenderOwnMap(a, slot, shadow);
+    return slot.get();
+}
+
 } // namespace atombondscene
 
-bool TAtom::SurfLabeled() const { return !caption.IsNil() && caption.fOnAtom && caption.fstyle3d; }
+// ---- The table
 
-bool TAtom::AtomUsesIndividualMap() const {
-    if (!Selected) return FIndividStyle != nullptr;
-    return FIndividStyle != nullptr || !DrawScheme().SelectAtomsWithBorder;
+TAtomFigures& TMoleculeFigures::Atom(int num) {
+    if (num >= static_cast<int>(fatoms.size())) fatoms.resize(static_cast<std::size_t>(num) + 1);
+    return fatoms[static_cast<std::size_t>(num)];
 }
 
-void TAtom::DrawMap() { atombondscene::RenderOwnMap(*this, fmap, false); }
-void TAtom::DrawShMap() { atombondscene::RenderOwnMap(*this, fshmap, true); }
+TBondFigures& TMoleculeFigures::Bond(int num) {
+    if (num >= static_cast<int>(fbonds.size())) fbonds.resize(static_cast<std::size_t>(num) + 1);
+    return fbonds[static_cast<std::size_t>(num)];
+}
 
-const TSphereMap* TAtom::GetMap() {
+TSphere* TMoleculeFigures::AtomSphere(int num) const {
+    return !fstale && num >= 0 && num < static_cast<int>(fatoms.size()) ? fatoms[static_cast<std::size_t>(num)].sphere : nullptr;
+}
+
+TCylinder* TMoleculeFigures::BondCylinder(int num) const {
+    return !fstale && num >= 0 && num < static_cast<int>(fbonds.size()) ? fbonds[static_cast<std::size_t>(num)].cyl : nullptr;
+}
+
+void TMoleculeFigures::CheckMaps(int num, const TAtom& atom) {
+    TAtomFigures& e = Atom(num);
+    if (e.mapstamp == atom.FStyleStamp) return;
+    e.map.reset();
+    e.shmap.reset();
+    e.mapstamp = atom.FStyleStamp;
+}
+
+void TMoleculeFigures::ForgetFigures() {
+    fstale = false;
+    for (TAtomFigures& e : fatoms) e.sphere = nullptr;
+    for (TBondFigures& e : fbonds) {
+        e.figures.clear();
+        e.cyl = nullptr;
+    }
+}
+
+void TMoleculeFigures::Trim(int atomscount, int bondscount) {
+    if (atomscount < static_cast<int>(fatoms.size())) fatoms.resize(static_cast<std::size_t>(std::max(atomscount, 0)));
+    if (bondscount < static_cast<int>(fbonds.size())) fbonds.resize(static_cast<std::size_t>(std::max(bondscount, 0)));
+}
+
+void TMoleculeFigures::Clear() {
+    fatoms.clear();
+    fbonds.clear();
+    fstale = false;
+}
+
+TMoleculeFigures& MoleculeFigures() {
+    static TMoleculeFigures table = [] {
+        MoleculeRenumbered = [] { MoleculeFigures().MarkRenumbered(); };
+        return TMoleculeFigures();
+    }();
+    return table;
+}
+
+// ---- Atoms
+
+const TSphereMap* AtomMap(int atomnum) {
     using namespace atombondscene;
+    const TAtom& a = *atoms[atomnum];
     if (!DrawScheme().enablelighting) return nullptr;
-    if (NeedsOwnMap(*this)) {
-        if (!fmap) DrawMap();
-        return fmap.get();
-    }
-    if (SelectedWithMaterial(*this)) return GraySelection ? GrayMapPointer() : SelWhiteMapPointer();
-    return MapPointer(ElementOf(typ));
+    if (NeedsOwnMap(a)) return OwnMap(atomnum, false);
+    if (SelectedWithMaterial(a)) return a.GraySelection ? GrayMapPointer() : SelWhiteMapPointer();
+    return MapPointer(ElementOf(a.typ));
 }
 
-const TSphereMap* TAtom::GetShMap() {
+const TSphereMap* AtomShMap(int atomnum) {
     using namespace atombondscene;
-    if (NeedsOwnMap(*this)) {
-        if (!fshmap) DrawShMap();
-        return fshmap.get();
-    }
-    if (SelectedWithMaterial(*this)) return GraySelection ? GrayShMapPointer() : SelWhiteShMapPointer();
-    return ShMapPointer(ElementOf(typ));
+    const TAtom& a = *atoms[atomnum];
+    if (NeedsOwnMap(a)) return OwnMap(atomnum, true);
+    if (SelectedWithMaterial(a)) return a.GraySelection ? GrayShMapPointer() : SelWhiteShMapPointer();
+    return ShMapPointer(ElementOf(a.typ));
 }
 
-void TAtom::GenerateToScene() {
+void GenerateAtomFigures(int atomnum) {
     using namespace atombondscene;
+    TAtom& a = *atoms[atomnum];
+    MoleculeFigures().ForgetIfRenumbered();
+    TSphere*& fsphere = MoleculeFigures().Atom(atomnum).sphere;
     fsphere = nullptr;
-    if (!Visible) return;
-    UpdateCurStyle();
+    if (!a.Visible) return;
+    UpdateCurStyle(a);
+    const TAtomTypeInfo& FCurStyle = a.FCurStyle;
+    const TCaptionData& caption = a.caption;
+    const TVect& pos = a.pos;
     const TScheme& info = DrawScheme();
     TAtomTypeInfo style;
-    style.Assign(FShowAsDummy ? info.atomsinfo[0] : FCurStyle);
+    style.Assign(a.FShowAsDummy ? info.atomsinfo[0] : FCurStyle);
     if (SceneParams.SmallAtoms) style.Radius *= SceneParams.AtomSizeCoef;
     bool drawcaption = !caption.IsNil();
     if (std::abs(info.bondsinfo[btSingle].Radius - style.Radius) <= 0.03) drawcaption = false;
-    if (LabelsHiddenFor(Selected)) drawcaption = false;
-    const TSphereMap* shmap = infodata.GetDrawShadows() ? GetShMap() : nullptr;
+    if (LabelsHiddenFor(a.Selected)) drawcaption = false;
+    const TSphereMap* shmap = infodata.GetDrawShadows() ? AtomShMap(atomnum) : nullptr;
     if (caption.fOnAtom && drawcaption) {
         fsphere = AddLabeledSphereToFigures(pos.x, pos.y, pos.z, style.Radius, NewId(), style.Surf, caption, style.FHideFrame,
-                                            IgnoreSmallDigsForCaption || !caption.FSmallDigits, style.FHideFrame, GetMap(),
-                                            shmap);
+                                            a.IgnoreSmallDigsForCaption || !caption.FSmallDigits, style.FHideFrame,
+                                            AtomMap(atomnum), shmap);
     } else {
-        const TSphereMap* map = GetMap();
+        const TSphereMap* map = AtomMap(atomnum);
         fsphere = AddSphereToFigures(pos.x, pos.y, pos.z, style.Radius, NewId(), style.Surf, style.FHideFrame, map, shmap, true,
                                      info.GridOnAtoms || style.FWithEllipse);
     }
-    if (!caption.IsNil() && !caption.fOnAtom && !LabelsHiddenFor(Selected)) GeneratePutingCaption(fsphere, &caption);
-    if (ShowVanSphere) {
-        AddSphereToFigures(pos.x, pos.y, pos.z, GetVanRad(), NewId(), TranspYellowSurface(), false, VanMapPointer(), nullptr, true,
+    if (!caption.IsNil() && !caption.fOnAtom && !LabelsHiddenFor(a.Selected)) GeneratePutingCaption(fsphere, &a.caption);
+    if (a.ShowVanSphere) {
+        AddSphereToFigures(pos.x, pos.y, pos.z, a.GetVanRad(), NewId(), TranspYellowSurface(), false, VanMapPointer(), nullptr, true,
                            false);
         fullzbuffering = true;
     }
 }
 
-bool TAtom::PointInSelf(double vx, double vy, double& z) { return fsphere && fsphere->PointInSelf(vx, vy, z); }
+bool AtomPointInSelf(int atomnum, double vx, double vy, double& z) {
+    TSphere* fsphere = MoleculeFigures().AtomSphere(atomnum);
+    return fsphere && fsphere->PointInSelf(vx, vy, z);
+}
 
-bool TAtom::WithinScreen() const {
+bool AtomWithinScreen(int atomnum) {
+    const TSphere* fsphere = MoleculeFigures().AtomSphere(atomnum);
     if (!fsphere) return false;
     const TVPos p = fsphere->MidVPos();
     return p.z > 0 && Scenebegx < p.vx && p.vx < Scenelastx && Scenebegy < p.vy && p.vy < Scenelasty;
 }
 
 // ---- Bonds
-
-bool TBond::ConnectedWithBond(int bondnum, int& commonatom) const {
-    if (bondnum < 0 || bondnum >= BondsCount || !bonds[bondnum]) return false;
-    const TBond& other = *bonds[bondnum];
-    bool res = false;
-    if (Atom1 == other.Atom1 || Atom1 == other.Atom2) {
-        commonatom = Atom1;
-        res = true;
-    }
-    if (Atom2 == other.Atom1 || Atom2 == other.Atom2) {
-        commonatom = Atom2;
-        res = true;
-    }
-    return res;
-}
-
-const TBondTypeInfo& TBond::GetStyle() const {
-    if (StyleInfo) return *StyleInfo;
-    const int bt = Typ < SchemeBondTypesCount ? Typ : btSingle;
-    if (SchemesData.MixedSchemesMode) {
-        const TAtom* a1 = atombondscene::AtomAt(Atom1);
-        const TAtom* a2 = atombondscene::AtomAt(Atom2);
-        if (a1 && a2 && a1->FSchemeApplied == a2->FSchemeApplied && a1->FSchemeApplied != SchemesData.curscheme &&
-            a1->FSchemeApplied >= 0 && a1->FSchemeApplied < SchemesData.SchemesCount && SchemesData.schemes[a1->FSchemeApplied])
-            return SchemesData.schemes[a1->FSchemeApplied]->bondsinfo[bt];
-    }
-    return DrawScheme().bondsinfo[bt];
-}
-
-bool TBond::SurfLabeled() const { return !caption.IsNil() && caption.fOnAtom && caption.fstyle3d; }
 
 namespace atombondscene {
 
@@ -156,7 +193,8 @@ void AddBondCaption3d(const TCaptionData& caption, const TVect& a1, const TVect&
                         caption.fpropsize, 0.1);
 }
 
-void GenerateFragmented(TBond& b, const TBondTypeInfo& st, const TVect& a1, const TVect& a2, double r1, double r2) {
+void GenerateFragmented(const TBond& b, std::vector<T3dfigure*>& ffigures, const TBondTypeInfo& st, const TVect& a1,
+                        const TVect& a2, double r1, double r2) {
     const double d = Safe(CoordsDist(a1, a2));
     const double rad = st.Radius;
     const double kr = rad / d, kr1 = r1 / d;
@@ -169,41 +207,53 @@ void GenerateFragmented(TBond& b, const TBondTypeInfo& st, const TVect& a1, cons
         const TVect dv = SubstrVects(a2, a1);
         for (int q = 0; q < spnum; ++q) {
             const TVect c = SumVects(a1, MultVect(dv, kr1 + km + q * step));
-            b.ffigures.push_back(AddSimpleSphereToFigures(c.x, c.y, c.z, rad, id, st.surf, true));
+            ffigures.push_back(AddSimpleSphereToFigures(c.x, c.y, c.z, rad, id, st.surf, true));
         }
     }
-    if (!b.caption.IsNil() && !b.SurfLabeled() && !b.ffigures.empty())
-        AddCaptionToFigures(b.caption.ftext, b.caption.ffont, b.caption.fpropsize, b.ffigures, 0.3 * b.caption.fSizeKoef);
+    const TCaptionData& caption = b.Caption();
+    if (!caption.IsNil() && !b.SurfLabeled() && !ffigures.empty())
+        AddCaptionToFigures(caption.ftext, caption.ffont, caption.fpropsize, ffigures, 0.3 * caption.fSizeKoef);
 }
 
 } // namespace atombondscene
 
-void TBond::GenerateToScene() {
+void GenerateBondFigures(int bondnum) {
     using namespace atombondscene;
+    const TBond& b = *bonds[static_cast<std::size_t>(bondnum)];
+    const int Atom1 = b.Atom1, Atom2 = b.Atom2;
+    TMoleculeFigures& table = MoleculeFigures();
+    table.ForgetIfRenumbered();
+    if (Atom1 >= 0 && Atom2 >= 0 && Atom1 < AtomsCount && Atom2 < AtomsCount) table.Atom(std::max(Atom1, Atom2));
+    TAtomFigures* fig1 = Atom1 >= 0 && Atom1 < AtomsCount ? &table.Atom(Atom1) : nullptr;
+    TAtomFigures* fig2 = Atom2 >= 0 && Atom2 < AtomsCount ? &table.Atom(Atom2) : nullptr;
+    TBondFigures& own = table.Bond(bondnum);
+    TCylinder*& fcyl = own.cyl;
+    std::vector<T3dfigure*>& ffigures = own.figures;
     TAtom* at1 = AtomAt(Atom1);
     TAtom* at2 = AtomAt(Atom2);
     fcyl = nullptr;
     ffigures.clear();
     if (!at1 || !at2) return;
+    const TCaptionData& caption = b.Caption();
     const TVect a1 = at1->pos, a2 = at2->pos;
     const double r1 = at1->FCurStyle.Radius, r2 = at2->FCurStyle.Radius;
     bool capflag = !caption.IsNil() && caption.fOnAtom;
     if (ShowLabelsOnSelectedAtomsOnly && !(at1->Selected && at2->Selected)) capflag = false;
-    if (FHide) {
+    if (b.FHide) {
         if (capflag) AddBondCaption3d(caption, a1, a2);
         TVect p1, p2;
         if (CountLineCoordsToAvoidSphereIntersection(a1, a2, p1, r1, r2, 0.1, p2)) AddSimpleLineToFigures(p1, p2);
         return;
     }
     if (!SceneParams.ShowBonds || !at1->Visible || !at2->Visible) return;
-    const TBondTypeInfo& st = GetStyle();
+    const TBondTypeInfo& st = GetBondStyle(b);
     const double rad = st.Radius;
-    const int bondnum = FindBond(Atom1, Atom2);
+    const int foundnum = FindBond(Atom1, Atom2);
     if (st.F2dStyle) {
         T2dLineType linetype = std::clamp<int>(st.F2dLineType, 0, 4);
         // Ring circles stand for the aromatic lines; other multiple bonds keep theirs.
         if (CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
-        const TVect orient = bondnum >= 0 ? GetOrientPos(bondnum) : NilVect();
+        const TVect orient = foundnum >= 0 ? GetOrientPos(foundnum) : NilVect();
         AddComplexLineToFigures(a1, a2, linetype, orient, st.F2dStick1Pen, st.F2dStick2Pen);
         TComplexLine* line = static_cast<TComplexLine*>(scene[numberoffigures - 1]);
         line->FAtom1 = Atom1;
@@ -214,7 +264,7 @@ void TBond::GenerateToScene() {
     }
     if (st.Style == notexist) return;
     if (st.Style == fragmented) {
-        GenerateFragmented(*this, st, a1, a2, r1, r2);
+        GenerateFragmented(b, ffigures, st, a1, a2, r1, r2);
         return;
     }
     const int N = TScheme::SafeBondNumber(st.Number);
@@ -232,7 +282,7 @@ void TBond::GenerateToScene() {
     double kcol1 = 2.0, kmid = 0;
     if (st.Style == doublecylinder) {
         col1 = at1->FCurStyle.Surf;
-        if (!(at1->typ == at2->typ && !at1->AtomUsesIndividualMap() && !at2->AtomUsesIndividualMap())) {
+        if (!(at1->typ == at2->typ && !AtomUsesIndividualMap(*at1) && !AtomUsesIndividualMap(*at2))) {
             col2 = at2->FCurStyle.Surf;
             kcol1 = 0.5;
             kmid = st.KInterColor;
@@ -246,7 +296,7 @@ void TBond::GenerateToScene() {
         const TVect off = N == 1 ? offsets[0] : RotateVect(offsets[q], rot);
         const TVect p1 = SumVects(a1, off), p2 = SumVects(a2, off);
         TCylinder* c;
-        if (SurfLabeled() && N == 1)
+        if (b.SurfLabeled() && N == 1)
             c = AddLabeledCylinderToFigures(caption, p1, p2, l1, l2, rad, NewId(), col1, col2, kcol1, kmid, transp, true);
         else
             c = AddCylinderToFigures(p1, p2, l1, l2, rad, NewId(), col1, col2, kcol1, kmid, false, transp, true);
@@ -257,25 +307,27 @@ void TBond::GenerateToScene() {
         fcyl = static_cast<TCylinder*>(ffigures.back());
         if (rad > std::min(r1, r2) / 2) {
             fcyl->Overlapping = true;
-            if (at1->fsphere) at1->fsphere->Overlapping = true;
-            if (at2->fsphere) at2->fsphere->Overlapping = true;
+            if (fig1->sphere) fig1->sphere->Overlapping = true;
+            if (fig2->sphere) fig2->sphere->Overlapping = true;
         }
     }
     if (N > 1) {
-        if (at1->fsphere) at1->fsphere->Overlapping = true;
-        if (at2->fsphere) at2->fsphere->Overlapping = true;
+        if (fig1->sphere) fig1->sphere->Overlapping = true;
+        if (fig2->sphere) fig2->sphere->Overlapping = true;
     }
     if (caption.IsNil()) return;
     if (!caption.fOnAtom) {
-        if (fcyl) GeneratePutingCaption(fcyl, &caption);
+        if (fcyl) GeneratePutingCaption(fcyl, &bonds[static_cast<std::size_t>(bondnum)]->caption.Edit());
     } else if (!caption.fstyle3d && !ffigures.empty()) {
         AddCaptionToFigures(caption.ftext, caption.ffont, caption.fpropsize, ffigures, 0.3 * caption.fSizeKoef);
     }
 }
 
-bool TBond::PointInSelf(double vx, double vy, double& z) {
-    if (fcyl) return fcyl->PointInSelf(vx, vy, z);
-    for (T3dfigure* f : ffigures)
+bool BondPointInSelf(int bondnum, double vx, double vy, double& z) {
+    TMoleculeFigures& table = MoleculeFigures();
+    if (TCylinder* fcyl = table.BondCylinder(bondnum)) return fcyl->PointInSelf(vx, vy, z);
+    if (bondnum < 0 || table.Renumbered()) return false;
+    for (T3dfigure* f : table.Bond(bondnum).figures)
         if (f && f->PointInSelf(vx, vy, z)) return true;
     return false;
 }

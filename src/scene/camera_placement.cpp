@@ -1,4 +1,5 @@
 #include "scene/camera_placement.h"
+#include "scene/molecule_view.h"
 
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Colouring atoms by a per-atom value through individual atom styles, with the state before the
 // colouring kept so that closing without applying puts it back.
-#include "render/atom_bond_styles.h"
+#include "foundation/atom_bond_styles.h"
 
 #include <array>
 #include <memory>

@@ -6,6 +6,7 @@
 #include "render/draw_frame.h"
 #include "render/figure_factory.h"
 #include "render/id_buffer.h"
+#include "scene/atom_bond_figures.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_labels.h"
@@ -27,8 +28,8 @@ void GenerateAtomToScene(int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount || !atoms[atomnum]) return;
     TAtom& a = *atoms[atomnum];
     a.Visible = AtomIsVisible(atomnum);
-    if (a.Visible) a.GenerateToScene();
-    else a.fsphere = nullptr;
+    if (a.Visible) GenerateAtomFigures(atomnum);
+    else MoleculeFigures().Atom(atomnum).sphere = nullptr;
 }
 
 namespace scenebuildimpl {
@@ -67,11 +68,12 @@ TVect RingPlaneNormal(const TArCycleData& r) {
 void AddSelectionBorders() {
     for (int k = 1; k <= selected.selnum && k < static_cast<int>(selected.selatoms.size()); ++k) {
         const tseltype& e = selected.selatoms[k];
-        if (e.atomnum < 0 || e.atomnum >= AtomsCount || !atoms[e.atomnum]->fsphere) continue;
+        TSphere* sphere = MoleculeFigures().AtomSphere(e.atomnum);
+        if (e.atomnum < 0 || e.atomnum >= AtomsCount || !sphere) continue;
         auto* border = new TFigureBorder();
         GrowOwnPuting();
         OwnPuting[numberofownputing - 1] = border;
-        border->SetSelectedFigure(atoms[e.atomnum]->fsphere, e.whiteselect);
+        border->SetSelectedFigure(sphere, e.whiteselect);
     }
 }
 } // namespace scenebuildimpl
@@ -83,12 +85,14 @@ void GenerateScene() {
     if (DrawScheme().Is2dStyle()) rings = GetArCyclesDataArray();
     CurrentMoleculeHasAromaticCycles = !rings.empty();
     ClearScene();
+    MoleculeFigures().ForgetFigures();
+    MoleculeFigures().Trim(AtomsCount, BondsCount);
     SelectedObject = nullptr;
     maxid = 0;
     scenebuildimpl::SetExtractionDummies();
     for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
     for (int i = 0; i < BondsCount; ++i)
-        if (bonds[i]) bonds[i]->GenerateToScene();
+        if (bonds[i]) GenerateBondFigures(i);
     ShownVaries.Generate();
     InstantVaries.Generate();
     ShownVectors.Generate();
@@ -114,7 +118,7 @@ bool FindAFigure(int x, int y, int& num, bool& isbond) {
     bool candbond = false;
     for (int i = 0; i < AtomsCount; ++i) {
         double z = 0;
-        if (AtomIsVisible(i) && atoms[i]->PointInSelf(x, y, z) && z < zmin) {
+        if (AtomIsVisible(i) && AtomPointInSelf(i, x, y, z) && z < zmin) {
             cand = i;
             candbond = false;
             zmin = z;
@@ -122,7 +126,7 @@ bool FindAFigure(int x, int y, int& num, bool& isbond) {
     }
     for (int i = 0; i < BondsCount; ++i) {
         double z = 0;
-        if (bonds[i] && bonds[i]->PointInSelf(x, y, z) && z < zmin) {
+        if (bonds[i] && BondPointInSelf(i, x, y, z) && z < zmin) {
             cand = i;
             candbond = true;
             zmin = z;
@@ -136,6 +140,6 @@ bool FindAFigure(int x, int y, int& num, bool& isbond) {
 
 bool AllAtomsWithinScreen() {
     for (int i = 0; i < AtomsCount; ++i)
-        if (!atoms[i]->WithinScreen()) return false;
+        if (!AtomWithinScreen(i)) return false;
     return true;
 }

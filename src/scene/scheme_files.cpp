@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "scene/scheme_source.h"
 #include "scene/sphere_maps.h"
+#include "scene/molecule_display.h"
 
 #include <algorithm>
 #include <cctype>
@@ -200,7 +201,7 @@ void ApplyCurScheme() {
     SetDefaultCapInfo();
     // The atoms' styles in force follow at once (fitting the view reads their radii).
     for (int i = 0; i < AtomsCount; ++i)
-        if (atoms[i]) atoms[i]->UpdateCurStyle();
+        if (atoms[i]) UpdateCurStyle(*atoms[i]);
 }
 
 std::string ProposedCloneName() {

@@ -2,6 +2,7 @@
 
 #include "molecule/current_molecule.h"
 #include "render/draw_frame.h"
+#include "scene/molecule_display.h"
 
 bool FHideShadowsIfNumberOfAtomsBigger200 = false;
 
@@ -19,6 +20,7 @@ void SetInfo(TScheme* scheme) {
         if (!d.MixedSchemesMode || slot < 0 || slot >= d.SchemesCount) return nullptr;
         return d.schemes[slot].get();
     };
+    InstallMoleculeDisplay();
 }
 
 void TSchemesData::SetCurScheme(int num) {

@@ -419,7 +419,7 @@ void Finish(const std::string& sourcename, TScheme& s, const TState& st) {
         a.FHideFrame = st.hideframe;
     }
     for (int b = 0; b < SchemeBondTypesCount; ++b) s.bondsinfo[b].surf = MaterialOf(st.bondcolor[b], st.material);
-    s.captionstyle.UpdateSurfaceByFont();
+    UpdateSurfaceByFont(s.captionstyle);
 }
 
 } // namespace schemesource

@@ -6,6 +6,7 @@
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
 #include "scene/shown_vectors.h"
+#include "scene/molecule_display.h"
 
 namespace shownvariesimpl {
 

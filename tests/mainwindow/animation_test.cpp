@@ -13,6 +13,7 @@
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "scene/molecule_view.h"
 
 #include <cmath>
 #include <fstream>

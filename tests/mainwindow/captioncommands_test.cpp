@@ -13,7 +13,7 @@ std::vector<std::string> AtomCaptions() {
 
 std::vector<std::string> BondCaptions() {
     std::vector<std::string> r;
-    for (int i = 0; i < BondsCount; ++i) r.push_back(bonds[i]->caption.ftext);
+    for (int i = 0; i < BondsCount; ++i) r.push_back(bonds[i]->Caption().ftext);
     return r;
 }
 
@@ -49,7 +49,7 @@ TEST(CaptionCommands, ClearingExceptSelectedKeepsBondsOfTwoSelectedAtoms) {
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", ""}));
     for (int i = 0; i < BondsCount; ++i) {
         const bool both = (bonds[i]->Atom1 <= 1 && bonds[i]->Atom2 <= 1);
-        EXPECT_EQ(bonds[i]->caption.ftext.empty(), !both);
+        EXPECT_EQ(bonds[i]->Caption().ftext.empty(), !both);
     }
     SetCaptionOnSelectedAtoms("x");
     EXPECT_EQ(AtomCaptions(), (VS{"x", "x", ""}));
@@ -144,6 +144,7 @@ TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
 #include "scene/overlay_lines.h"
 #include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
+#include "scene/molecule_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +214,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     atoms[1]->caption.fwithlineto = true;
     Caption(atoms[2]->caption, "P", true, true);
     ASSERT_GE(BondsCount, 1);
-    Caption(bonds[0]->caption, "b", true);
+    Caption(bonds[0]->caption.Edit(), "b", true);
     ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, TVect{0, 2, 0}, "v");
     RenderNow();
     const TVPos a0 = CountVPos(atoms[0]->pos);

@@ -3,7 +3,6 @@
 
 #include "CurMolTestHelpers.h"
 #include "molecule/mol_fragment.h"
-#include "render/camera_lighting.h"
 
 using namespace curmoltest;
 
@@ -71,7 +70,7 @@ TEST(Connectivity, ZMatrixOrientationOfWater) {
 
 TEST(Connectivity, GroupTurnsAboutTheModelAxisWithAnUnturnedCamera) {
     LoadCurrent(kWater);
-    CurPicture().Kamera.rotmatrix = BlankMatrix();
+    MoleculeView.rotation = [] { return BlankMatrix(); };
     const TVect before = atoms[1]->pos;
     RotateGroupByz(TVect{}, {1}, M_PI / 2);
     EXPECT_NEAR(atoms[1]->pos.z, before.z, 1e-12);

@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "CurMolTestHelpers.h"
-#include "render/draw_frame.h"
-#include "render/display_scheme.h"
 
 using namespace curmoltest;
 
 namespace {
 
+// The rules stand in for those of the display scheme in force while the guard lives.
 struct LabelsSchemeGuard {
-    TScheme saved = DrawScheme();
-    ~LabelsSchemeGuard() { DrawScheme() = saved; }
+    TAutoLabelRules rules;
+    std::function<TAutoLabelRules()> saved = MoleculeDisplay.autolabels;
+    LabelsSchemeGuard() {
+        MoleculeDisplay.autolabels = [this] { return rules; };
+    }
+    ~LabelsSchemeGuard() { MoleculeDisplay.autolabels = saved; }
 };
 
 std::vector<std::string> labelsTexts() {
@@ -31,7 +34,7 @@ int labelsHiddenCount() {
 TEST(AutoLabels, HydrogensFoldIntoCarbonsOnly) {
     LabelsSchemeGuard guard;
     LoadCurrent(moltest::kEthanol);
-    TScheme& s = DrawScheme();
+    TAutoLabelRules& s = guard.rules;
     s.AutoLabelsOnAtoms = true;
     s.AddHydrogensToLabels = true;
     s.AddHydrogensToCarbonsOnly = true;
@@ -70,7 +73,7 @@ TEST(AutoLabels, FormulaGroupsCollapseIntoOneLabel) {
             AddAtom(TVect{c * 1.5 + (c ? 0.5 : -0.5), std::cos(k * 2.1), std::sin(k * 2.1)}, 9);
             AddBond(c, AtomsCount - 1, btSingle);
         }
-    TScheme& s = DrawScheme();
+    TAutoLabelRules& s = guard.rules;
     s.AutoLabelsOnAtoms = true;
     s.HideCertainFragments = true;
     s.CertainFrasgmentsToHide = {"CF3"};
@@ -115,7 +118,7 @@ TEST(AutoLabels, FormulaTexts) {
 
 TEST(AutoLabels, RefreshedAfterApplyingAndAfterUndo) {
     LabelsSchemeGuard guard;
-    TScheme& s = DrawScheme();
+    TAutoLabelRules& s = guard.rules;
     s.AutoLabelsOnAtoms = true;
     s.AddHydrogensToLabels = true;
     s.AddAtomToLabelsTypes = {1};

@@ -9,7 +9,7 @@ TEST(BondList, ReusedPlacesGiveFreshBondsAndSlotsMoveTheirBonds) {
     list.resize(300);
     for (size_t i = 0; i < 300; ++i) list.Create(i).Atom2 = int(i); // several blocks
     TBond& styled = *list[150];
-    styled.caption.ftext = "x";
+    styled.caption.SetText("x");
     styled.SetNewStyle(TBondTypeInfo{});
     styled.FHide = true;
     TBond* place = list[150];
@@ -20,7 +20,7 @@ TEST(BondList, ReusedPlacesGiveFreshBondsAndSlotsMoveTheirBonds) {
     EXPECT_EQ(list[299], nullptr);
     TBond& fresh = list.Create(299);
     EXPECT_EQ(&fresh, place);
-    EXPECT_TRUE(fresh.caption.IsNil());
+    EXPECT_TRUE(fresh.Caption().IsNil());
     EXPECT_FALSE(fresh.StyleInfo);
     EXPECT_FALSE(fresh.FHide);
     EXPECT_EQ(fresh.Atom2, 0);

@@ -6,9 +6,11 @@
 #include "platform/paths.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_display.h"
 #include "scene/scheme_files.h"
 #include "scene/scene_build.h"
 #include "scene/sphere_maps.h"
+#include "scene/molecule_view.h"
 
 #include <string>
 
@@ -43,6 +45,7 @@ inline void UseShippedSchemes(const std::string& userdir) {
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     qv::Paths::SetUserDataDir(qvtest::TempDir(userdir));
     InstallSphereMapCache();
+    InstallMoleculeDisplay();
     ReadSchemes();
 }
 
@@ -50,6 +53,7 @@ inline void UseShippedSchemes(const std::string& userdir) {
 inline void LoadCurrent(const std::string& text) {
     InitCurrentMolecule();
     InstallSphereMapCache();
+    InstallMoleculeDisplay();
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText(text);
     m.CountBonds(true, false, false);

@@ -3,6 +3,7 @@
 #include "SceneTestHelpers.h"
 
 #include "render/id_buffer.h"
+#include "scene/atom_bond_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,16 @@ TEST(SceneBuild, BallAndStickMakesOneSphereAndCylindersPerBond) {
     // 20 bonds: two double bonds of two cylinders each.
     EXPECT_EQ(CountFigures(&T3dfigure::IsCylinder), 22);
     EXPECT_FALSE(CurrentMoleculeHasAromaticCycles) << "only 2D styles look for rings";
-    for (int i = 0; i < AtomsCount; ++i) ASSERT_NE(atoms[i]->fsphere, nullptr);
+    for (int i = 0; i < AtomsCount; ++i) ASSERT_NE(MoleculeFigures().AtomSphere(i), nullptr);
     EXPECT_TRUE(AllAtomsWithinScreen());
     // A double bond is two overlapping cylinders and no single cylinder.
     const int dbl = FindBond(10, 11);
     ASSERT_GE(dbl, 0);
-    ASSERT_EQ(bonds[dbl]->ffigures.size(), 2u);
-    EXPECT_EQ(bonds[dbl]->fcyl, nullptr);
-    EXPECT_TRUE(bonds[dbl]->ffigures[0]->Overlapping);
-    EXPECT_NEAR(CoordsDist(static_cast<TCylinder*>(bonds[dbl]->ffigures[0])->scpos1,
-                           static_cast<TCylinder*>(bonds[dbl]->ffigures[1])->scpos1),
+    const std::vector<T3dfigure*>& figures = MoleculeFigures().Bond(dbl).figures;
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(MoleculeFigures().BondCylinder(dbl), nullptr);
+    EXPECT_TRUE(figures[0]->Overlapping);
+    EXPECT_NEAR(CoordsDist(static_cast<TCylinder*>(figures[0])->scpos1, static_cast<TCylinder*>(figures[1])->scpos1),
                 1.6 * DrawScheme().bondsinfo[btDouble].Radius, 1e-9);
 }
 
@@ -48,7 +49,7 @@ TEST(SceneBuild, PickingReturnsTheAtomUnderItsCentre) {
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     scenetest::RenderCurrent(320, 240);
     for (int a : {0, 6, 13}) {
-        const TVPos p = atoms[a]->fsphere->MidVPos();
+        const TVPos p = MoleculeFigures().AtomSphere(a)->MidVPos();
         int num = -1;
         bool isbond = true;
         ASSERT_TRUE(FindAFigure(static_cast<int>(std::lround(p.vx)), static_cast<int>(std::lround(p.vy)), num, isbond));
@@ -60,6 +61,65 @@ TEST(SceneBuild, PickingReturnsTheAtomUnderItsCentre) {
     bool isbond = true;
     EXPECT_FALSE(FindAFigure(2, 2, num, isbond));
     EXPECT_EQ(num, 77);
+}
+
+// Figures are kept by atom number. A removal leaves them stale until the next build: picking
+// then finds nothing (not the figure of a removed or renumbered atom), and the build after it
+// picks by the new numbers.
+TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
+    Prepare("Ball and stick");
+    scenetest::LoadCurrent(scenetest::kDivinylbenzene);
+    scenetest::RenderCurrent(320, 240);
+    const TVPos p = MoleculeFigures().AtomSphere(13)->MidVPos();
+    const int x = static_cast<int>(std::lround(p.vx)), y = static_cast<int>(std::lround(p.vy));
+    RemoveAtom(0);
+    int num = -1;
+    bool isbond = true;
+    EXPECT_FALSE(FindAFigure(x, y, num, isbond));
+    EXPECT_EQ(MoleculeFigures().AtomSphere(12), nullptr);
+    GenerateScene();
+    DrawImageScene(true);
+    ASSERT_TRUE(FindAFigure(x, y, num, isbond));
+    EXPECT_EQ(num, 12) << "atom 13 moved to 12";
+    EXPECT_FALSE(isbond);
+    // Removing a bond makes the bond figures stale as well.
+    ASSERT_GT(BondsCount, 0);
+    RemoveBond(0);
+    EXPECT_EQ(MoleculeFigures().BondCylinder(0), nullptr);
+}
+
+// An atom's own sphere map belongs to the atom's style, not to its number: a style change
+// renders it anew, and the atom that takes the number of a removed one is drawn with its own.
+TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
+    Prepare("Ball and stick");
+    scenetest::LoadCurrent("C 0 0 0\nC 3 0 0\n");
+    TCaptionData painted = atoms[0]->caption;
+    painted.ftext = "X";
+    painted.fOnAtom = true;
+    painted.fstyle3d = true;
+    atoms[0]->SetCaption(painted);
+    TAtomTypeInfo red = DrawScheme().atomsinfo[6];
+    red.Surf = RedSurface();
+    atoms[1]->SetNewStyle(red);
+    atoms[1]->StyleChanged();
+    scenetest::RenderCurrent(160, 120);
+    ASSERT_NE(AtomMap(0), nullptr);
+    ASSERT_NE(AtomMap(0), MapPointer(6));
+    const TSphereMap labelx = *AtomMap(0);
+    const TSphereMap redmap = *AtomMap(1);
+    EXPECT_NE(labelx, redmap);
+
+    TAtomTypeInfo green = DrawScheme().atomsinfo[6];
+    green.Surf = GreenSurface();
+    atoms[0]->SetNewStyle(green);
+    atoms[0]->StyleChanged();
+    scenetest::RenderCurrent(160, 120);
+    EXPECT_NE(*AtomMap(0), labelx) << "the style changed, so the map is rendered again";
+
+    RemoveAtom(0);
+    scenetest::RenderCurrent(160, 120);
+    ASSERT_EQ(AtomsCount, 1);
+    EXPECT_EQ(*AtomMap(0), redmap) << "the red atom, now number 0, keeps its own look";
 }
 
 TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {

@@ -11,6 +11,7 @@
 #include "scene/isosurface_figures.h"
 #include "scene/mixed_schemes.h"
 #include "scene/style_edits.h"
+#include "scene/molecule_display.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -95,18 +96,18 @@ TEST_F(StyleEdits, ClickedAtomAloneOrItsWholeElement) {
     style.Radius = 0.9;
     ApplyAtomStyle(0, style, false);
     ASSERT_TRUE(atoms[0]->FIndividStyle);
-    EXPECT_EQ(atoms[0]->GetSourceStyle().Radius, 0.9);
-    EXPECT_NE(atoms[1]->GetSourceStyle().Radius, 0.9) << "the other carbons keep the scheme's style";
+    EXPECT_EQ(GetSourceStyle(*atoms[0]).Radius, 0.9);
+    EXPECT_NE(GetSourceStyle(*atoms[1]).Radius, 0.9) << "the other carbons keep the scheme's style";
     style.Radius = 0.55;
     ApplyAtomStyle(0, style, true);
     EXPECT_FALSE(atoms[0]->FIndividStyle);
     EXPECT_EQ(CurInfo().atomsinfo[6].Radius, 0.55);
-    EXPECT_EQ(atoms[1]->GetSourceStyle().Radius, 0.55);
+    EXPECT_EQ(GetSourceStyle(*atoms[1]).Radius, 0.55);
     EXPECT_TRUE(SchemesData.SchemesChanged);
-    TBondTypeInfo b = bonds[0]->GetStyle();
+    TBondTypeInfo b = GetBondStyle(*bonds[0]);
     b.Radius = 0.3;
     ApplyBondStyle(0, b, false);
-    EXPECT_EQ(bonds[0]->GetStyle().Radius, 0.3);
+    EXPECT_EQ(GetBondStyle(*bonds[0]).Radius, 0.3);
     RestoreBondStyle(0);
     EXPECT_FALSE(bonds[0]->StyleInfo);
 }

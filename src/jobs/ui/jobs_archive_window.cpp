@@ -13,6 +13,7 @@
 #include "render/draw_frame.h"
 #include "results/load_lines.h"
 #include "results/ui/source_view.h"
+#include "scene/molecule_view.h"
 
 #include <QActionGroup>
 #include <QApplication>

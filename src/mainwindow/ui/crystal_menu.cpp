@@ -24,6 +24,7 @@
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 #include "scene/shown_vectors.h"
+#include "scene/molecule_view.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -176,7 +176,7 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         const std::optional<QString> t = h->AskText();
         if (!t) return;
         for (int i = 0; i < AtomsCount; ++i) atoms[size_t(i)]->caption.ftext = t->toStdString();
-        for (int i = 0; i < BondsCount; ++i) bonds[size_t(i)]->caption.ftext = t->toStdString();
+        for (int i = 0; i < BondsCount; ++i) bonds[size_t(i)]->caption.SetText(t->toStdString());
         Redraw(form);
     });
     QObject::connect(Add(panel, lay, "Button31", "ProblCycTest"), &QPushButton::clicked, panel, [form] {

@@ -29,6 +29,7 @@
 #include "scene/ui/color_atoms_form.h"
 #include "scene/ui/label_windows.h"
 #include "scene/ui/atom_style_form.h"
+#include "scene/molecule_view.h"
 
 #include <QAction>
 #include <QImage>

@@ -46,6 +46,7 @@
 #include "scene/scheme_list_state.h"
 #include "scene/scheme_files.h"
 #include "scene/ui/label_windows.h"
+#include "scene/molecule_view.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"

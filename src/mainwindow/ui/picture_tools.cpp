@@ -10,6 +10,7 @@
 #include "platform/notifier.h"
 #include "render/camera_lighting.h"
 #include "scene/ui/color_atoms_form.h"
+#include "scene/molecule_view.h"
 
 #include <QAction>
 #include <QActionGroup>

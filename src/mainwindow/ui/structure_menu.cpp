@@ -13,6 +13,7 @@
 #include "platform/notifier.h"
 #include "scene/shown_vectors.h"
 #include "scene/ui/custom_vectors_form.h"
+#include "scene/molecule_view.h"
 #include "tools/ui/residues_form.h"
 #include "tools/ui/mass_forms.h"
 #include "tools/ui/molecule_parameters_form.h"

@@ -30,6 +30,8 @@
 #include "results/step_geometry.h"
 #include "tools/ui/structures_comparer_window.h"
 #include "tools/ui/orientation_choice_form.h"
+#include "scene/molecule_view.h"
+#include "scene/molecule_display.h"
 
 namespace symmetrycmds_detail {
 
@@ -172,7 +174,7 @@ void ShowTogetherTwoStructures(TMainForm* form) {
         TAtom& a = *atoms[i];
         const bool secondhalf = i >= AtomsCount / 2;
         TAtomTypeInfo style;
-        style.Assign(a.GetSourceStyle());
+        style.Assign(GetSourceStyle(a));
         if (kind == 4) {
             style.FWithEllipse = true;
             a.caption.ftext = secondhalf ? "2" : "1";

@@ -5,7 +5,6 @@
 #include "molecule/current_molecule.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/notifier.h"
-#include "render/camera_lighting.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -59,8 +58,7 @@ bool Tfrmzmateditor::ApplyText() {
     SetParameterValues(varies, RebondCheck->isChecked());
     if (MarkVariesTemporaryHook) MarkVariesTemporaryHook();
     if (AtomsCount > 0) {
-        FitViewToMolecule();
-        CurPicture().RotationPoint = MidOfAll();
+        if (MoleculeView.fit) MoleculeView.fit();
     }
     if (UpdatePic) UpdatePic();
     return true;

@@ -4,7 +4,6 @@
 #include "molecule/current_molecule.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/select_atom_form.h"
-#include "render/camera_lighting.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -169,16 +168,16 @@ void Tfrageditform::InsertFragment(int atomnum, int vx, int vy) {
     const TFragmentData copy = *frag; // the preview must not own the inserted record
     const bool restartpreview = FPreviewing;
     EndPreview();
-    const bool wereallinside = !HasAtomsOutOfImage();
+    const bool wereallinside = !(MoleculeView.outofimage && MoleculeView.outofimage());
     if (atomnum >= 0 && atomnum < AtomsCount) {
         PutConnectedFragment(copy, atomnum);
     } else {
-        PutFragment(copy, PosForAtomAddition(vx, vy));
+        PutFragment(copy, MoleculeView.addposition ? MoleculeView.addposition(vx, vy) : TVect{});
         SetMainStatus(copy.FirstBondType < 0
                           ? "Hint: to dock two molecules, choose \"Edit/Unite two groups\"."
                           : "Hint: to add a radical to the molecule, click on H or X atom in it.");
     }
-    FinishInsertion("Add fragment", wereallinside);
+    if (MoleculeView.finishinsertion) MoleculeView.finishinsertion("Add fragment", wereallinside);
     if (restartpreview && isActiveWindow()) StartPreview();
 }
 
@@ -316,7 +315,7 @@ void Tfrageditform::StartPreview() {
     ClearMoleculeExceptShownVectors();
     if (const TFragmentData* frag = SelectedFragment()) PutFragment(*frag, TVect{0, 0, 0});
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext = AtomTypeName(atoms[i]->typ);
-    UpdateShownKoordinates();
+    if (MoleculeView.shownanew) MoleculeView.shownanew();
     RedrawPreview();
 }
 

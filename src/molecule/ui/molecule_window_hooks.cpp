@@ -1,7 +1,6 @@
 #include "molecule/ui/molecule_window_hooks.h"
 
 #include "molecule/current_molecule.h"
-#include "render/camera_lighting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@ std::function<void()> MainSceneRebuildHook;
 namespace molwindowhooks_detail {
 const void* gPreviewOwner = nullptr;
 std::function<void()> gEndPreview;
+std::function<void()> gRestoreView; // puts back the view of the molecule saved for a preview
 } // namespace molwindowhooks_detail
 
 void ClaimScenePreview(const void* owner, std::function<void()> endpreview) {
@@ -44,22 +44,25 @@ void EndScenePreview() {
 
 void BeginScenePreview(const void* owner, std::function<void()> endpreview) {
     ClaimScenePreview(owner, std::move(endpreview));
+    molwindowhooks_detail::gRestoreView = MoleculeView.save ? MoleculeView.save() : nullptr;
     SaveMolecule();
     if (MainShortcutsHook) MainShortcutsHook(false);
 }
 
 void FinishScenePreview(const void* owner) {
     ReleaseScenePreview(owner);
-    RestoreMolecule();
+    if (FMoleculeSaved) {
+        RestoreMolecule();
+        if (std::function<void()> restore = std::move(molwindowhooks_detail::gRestoreView)) restore();
+        molwindowhooks_detail::gRestoreView = nullptr;
+    }
     if (MainSceneRebuildHook) MainSceneRebuildHook();
     if (UpdatePic) UpdatePic();
     if (MainShortcutsHook) MainShortcutsHook(true);
 }
 
 void TurnScenePreview(int dx, int dy, int height) {
-    const double h = std::max(1, height);
-    if (dx != 0) RotateKameraByy(std::atan(dx / h) * 10);
-    if (dy != 0) RotateKameraByx(std::atan(dy / h) * 10 * CurPicture().optionsvycoef);
+    if (MoleculeView.turn) MoleculeView.turn(dx, dy, height);
 }
 
 void SetMainStatus(const std::string& text) {

@@ -126,12 +126,12 @@ void Tselectatomform::ShowForAddingAtom() {
 
 void Tselectatomform::InsertAtom(int atomnum, int vx, int vy) {
     if (!FHasSelection) return;
-    const bool wereallinside = !HasAtomsOutOfImage();
+    const bool wereallinside = !(MoleculeView.outofimage && MoleculeView.outofimage());
     if (atomnum >= 0 && atomnum < AtomsCount)
         PutConnectedAtom(FSelectedAtom, atomnum);
     else
-        AddAtom(PosForAtomAddition(vx, vy), FSelectedAtom);
-    FinishInsertion("Add atom", wereallinside);
+        AddAtom(MoleculeView.addposition ? MoleculeView.addposition(vx, vy) : TVect{}, FSelectedAtom);
+    if (MoleculeView.finishinsertion) MoleculeView.finishinsertion("Add atom", wereallinside);
 }
 
 void Tselectatomform::hideEvent(QHideEvent* e) {

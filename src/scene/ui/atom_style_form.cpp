@@ -8,6 +8,7 @@
 #include "scene/style_edits.h"
 #include "scene/ui/style_form_helpers.h"
 #include "scene/ui/surface_color_group_box.h"
+#include "scene/molecule_display.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,7 +95,7 @@ void Tatomstyleform::EditAtom(int atomnum) {
 void Tatomstyleform::UpdateComponents() {
     if (fatom < 0 || fatom >= AtomsCount) return;
     const TAtom& a = *atoms[static_cast<std::size_t>(fatom)];
-    const TAtomTypeInfo& s = a.GetSourceStyle();
+    const TAtomTypeInfo& s = GetSourceStyle(a);
     OnlyCaptionCheck->setChecked(s.FHideFrame);
     ColorBox->SetSurface(s.Surf);
     RadiusEdit->setText(QS(Format("%.3f", {s.Radius})));
@@ -207,7 +208,7 @@ void Tbondstyleform::EditBond(int bondnum) {
 void Tbondstyleform::UpdateComponents() {
     if (fbond < 0 || fbond >= BondsCount) return;
     const TBond& b = *bonds[static_cast<std::size_t>(fbond)];
-    const TBondTypeInfo& s = b.GetStyle();
+    const TBondTypeInfo& s = GetBondStyle(b);
     StyleCombo->setCurrentIndex(std::clamp(static_cast<int>(s.Style), 0, 3));
     ColorBox->SetSurface(s.surf);
     SmoothingTrack->setValue(SoftingTrackPosition(s.KInterColor, 100));

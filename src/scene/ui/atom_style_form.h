@@ -1,7 +1,7 @@
 #pragma once
 // "Atom style" and the bond style window: the look of one clicked atom or bond, for it alone
 // (an individual style) or for its whole element or bond type (the current scheme).
-#include "render/atom_bond_styles.h"
+#include "foundation/atom_bond_styles.h"
 
 #include <QDialog>
 

@@ -167,7 +167,7 @@ void Tatompropsform::Watchcurcapstyle() {
     curcapstyle.fpropsize = PropSizeCheck->isChecked();
     curcapstyle.FSmallDigits = SmallDigitsCheck->isChecked();
     curcapstyle.FFilledBackground = FilledCheck->isChecked();
-    curcapstyle.UpdateSurfaceByFont();
+    UpdateSurfaceByFont(curcapstyle);
 }
 
 void Tatompropsform::WatchEnabled() {
@@ -230,7 +230,7 @@ void Tbondpropsform::UpdateComponents() {
     if (fbondnum < 0 || fbondnum >= BondsCount) return;
     const TBond& b = *bonds[static_cast<std::size_t>(fbondnum)];
     TypeCombo->setCurrentIndex(static_cast<int>(b.Typ));
-    curcapstyle.Assign(b.caption);
+    curcapstyle.Assign(b.Caption());
     WatchCurComponents();
     WatchEnabled();
     ColorButton->setEnabled(false);

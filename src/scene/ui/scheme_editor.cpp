@@ -311,7 +311,7 @@ void Tschemeeditform::StoreLabels() {
     c.FFilledBackground = LabFilledCheck->isChecked();
     c.FSmallDigits = LabSmallDigitsCheck->isChecked();
     c.fSizeKoef = SizeFromControls(SS(LabSizeEdit->text()), LabSizeTrack->value());
-    c.UpdateSurfaceByFont();
+    UpdateSurfaceByFont(c);
     fcurscheme->AtomPropLabelsSizeCoef = propsize;
 }
 

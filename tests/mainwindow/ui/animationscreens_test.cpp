@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include "RealDisplay.h"
+#include "scene/molecule_view.h"
 
 namespace animationscreens_test {
 

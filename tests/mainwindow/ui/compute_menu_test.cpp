@@ -391,7 +391,7 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
     panel->TestHooks.AskText = [] { return std::optional<QString>(QString()); };
     panel->Button("All captions")->click();
     for (int i = 0; i < AtomsCount; ++i) EXPECT_EQ(atoms[size_t(i)]->caption.ftext, "") << i;
-    for (int i = 0; i < BondsCount; ++i) EXPECT_EQ(bonds[size_t(i)]->caption.ftext, "") << i;
+    for (int i = 0; i < BondsCount; ++i) EXPECT_EQ(bonds[size_t(i)]->Caption().ftext, "") << i;
 
     const std::filesystem::path d = qvtest::TempDir("devpanel");
     std::ofstream(d / "a") << "same";

@@ -17,6 +17,7 @@
 #include "scene/scene_build.h"
 #include "scene/scheme_list_state.h"
 #include "scene/scheme_files.h"
+#include "scene/molecule_view.h"
 
 #include <QImage>
 #include <QLineEdit>

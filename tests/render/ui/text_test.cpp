@@ -61,10 +61,10 @@ TEST(SceneText, SmallDigitsAreLowerAndShorter) {
 TEST(SceneText, CaptionBitmapBackgroundAndFilledText) {
     TCaptionData c;
     c.ftext = "N";
-    const TBitmap32 black = c.GetBitmapFromCaption();
+    const TBitmap32 black = GetBitmapFromCaption(c);
     EXPECT_EQ(black.pixels[0] & 0xFFFFFF, 0xFFFFFFu) << "a black label is drawn on white";
     c.ffont.color = 0x0000FF;
-    const TBitmap32 red = c.GetBitmapFromCaption();
+    const TBitmap32 red = GetBitmapFromCaption(c);
     EXPECT_EQ(red.pixels[0] & 0xFFFFFF, 0u);
     EXPECT_GT(red.height, 60);
     PrepareFullBitmap(200, 100, 0x123456, false, false, false, false);

@@ -12,6 +12,7 @@
 #include "scene/ui/surface_style_forms.h"
 #include "scene/ui/atom_style_form.h"
 #include "scene/ui/schemes_list_form.h"
+#include "scene/molecule_display.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -174,13 +175,13 @@ TEST_F(StyleWindows, AtomStyleWindowRemembersIndividualStyles) {
     f.Prepare(0);
     EXPECT_TRUE(f.ClickedRadio->isChecked());
     EXPECT_EQ(f.RadiusEdit->text(), "0.900");
-    EXPECT_NE(atoms[1]->GetSourceStyle().Radius, 0.9);
+    EXPECT_NE(GetSourceStyle(*atoms[1]).Radius, 0.9);
     f.RestoreClick();
     EXPECT_FALSE(atoms[0]->FIndividStyle);
 }
 
 TEST_F(StyleWindows, BondStyleWindowNumberZeroAndLineTypes) {
-    TBondTypeInfo s = bonds[0]->GetStyle();
+    TBondTypeInfo s = GetBondStyle(*bonds[0]);
     s.Number = 0;
     s.F2dLineType = 0;
     bonds[0]->SetNewStyle(s);

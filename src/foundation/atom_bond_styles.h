@@ -2,7 +2,7 @@
 // Display-style records of elements and bond types, kept per element and per bond type by the
 // display schemes and per atom or bond as individual styles.
 #include "platform/canvas.h"
-#include "render/colors_materials.h"
+#include "foundation/surface_records.h"
 
 struct TAtomTypeInfo {
     int unusedbuff = 0;

@@ -1,5 +1,5 @@
-// Placing the renderer's camera so that the current molecule is centred, fills the picture and is
-// seen from a well-chosen direction.
+#include "scene/molecule_view.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +8,7 @@
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
+#include "scene/atom_bond_figures.h"
 
 namespace molview_detail {
 
@@ -36,24 +37,6 @@ void InitKamera() {
     RotateKameraByx(M_PI / 2);
     SetAngleOfView(ViewAngles[CurPicture().Isometry ? 1 : 0]);
     KameraInitiated = true;
-}
-
-void WatchMolSize() {
-    if (AtomsCount == 0) {
-        MolSize = 5;
-        return;
-    }
-    double bx = 1e300, lx = -1e300, by = 1e300, ly = -1e300, bz = 1e300, lz = -1e300;
-    for (int i = 0; i < AtomsCount; ++i) {
-        const TVect& p = atoms[i]->pos;
-        bx = std::min(bx, p.x);
-        lx = std::max(lx, p.x);
-        by = std::min(by, p.y);
-        ly = std::max(ly, p.y);
-        bz = std::min(bz, p.z);
-        lz = std::max(lz, p.z);
-    }
-    MolSize = std::max({lx - bx, ly - by, lz - bz}) + 5;
 }
 
 void MoveToScale(TVect& result) {
@@ -205,4 +188,40 @@ void FinishInsertion(const std::string& modificationname, bool wereallinside) {
     if (wereallinside && HasAtomsOutOfImage()) FitViewToMolecule();
     if (UpdatePic) UpdatePic();
     CurPicture().RotationPoint = MidOfAll();
+}
+
+std::function<void()> SaveView() {
+    const TPicture& p = CurPicture();
+    return [kamera = p.Kamera, kamzx = p.kamzx, rotationpoint = p.RotationPoint, foggingbegz = p.FoggingBegZ] {
+        TPicture& q = CurPicture();
+        q.Kamera = kamera;
+        q.kamzx = kamzx;
+        q.kamzy = q.kamzx * q.optionsvycoef;
+        q.RotationPoint = rotationpoint;
+        q.FoggingBegZ = foggingbegz;
+    };
+}
+
+void TurnView(int dx, int dy, int height) {
+    const double h = std::max(1, height);
+    if (dx != 0) RotateKameraByy(std::atan(dx / h) * 10);
+    if (dy != 0) RotateKameraByx(std::atan(dy / h) * 10 * CurPicture().optionsvycoef);
+}
+
+void InstallMoleculeView() {
+    MoleculeView.shownanew = [] { UpdateShownKoordinates(); };
+    MoleculeView.fit = [] {
+        FitViewToMolecule();
+        CurPicture().RotationPoint = MidOfAll();
+    };
+    MoleculeView.outofimage = [] { return HasAtomsOutOfImage(); };
+    MoleculeView.addposition = [](int vx, int vy) { return PosForAtomAddition(vx, vy); };
+    MoleculeView.finishinsertion = [](const std::string& name, bool wereallinside) { FinishInsertion(name, wereallinside); };
+    MoleculeView.rotation = [] { return CurPicture().Kamera.rotmatrix; };
+    MoleculeView.save = [] { return SaveView(); };
+    MoleculeView.turn = [](int dx, int dy, int height) { TurnView(dx, dy, height); };
+    MoleculeView.clearfigures = [] {
+        ClearScene();
+        MoleculeFigures().ForgetFigures();
+    };
 }

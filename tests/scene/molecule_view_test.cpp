@@ -1,16 +1,19 @@
 // Fitting the camera to the current molecule.
 #include <gtest/gtest.h>
 
-#include "CurMolTestHelpers.h"
+#include "../molecule/CurMolTestHelpers.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_display.h"
+#include "scene/molecule_view.h"
 
 using namespace curmoltest;
 
 namespace {
 struct ViewPictureSize {
     ViewPictureSize() {
+        InstallMoleculeDisplay();
         CurPicture().ImageWidth = 800;
         CurPicture().ImageHeight = 600;
         Scenebegx = 0;

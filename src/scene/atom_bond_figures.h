@@ -1,0 +1,72 @@
+#pragma once
+// Figures of the current molecule's atoms and bonds, kept by atom and bond number: what the last
+// scene build made of each, and the atoms' own sphere maps (a labelled, individually styled or
+// other-scheme atom), which live until the atom's style stamp changes.
+#include "render/spheres.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class T3dfigure;
+class TSphere;
+class TCylinder;
+class TAtom;
+
+struct TAtomFigures {
+    TSphere* sphere = nullptr; // owned by the scene list
+    std::unique_ptr<TSphereMap> map;
+    std::unique_ptr<TSphereMap> shmap;
+    std::uint64_t mapstamp = 0; // style stamp of the atom the maps were rendered for
+};
+
+struct TBondFigures {
+    std::vector<T3dfigure*> figures; // owned by the scene list
+    TCylinder* cyl = nullptr;
+};
+
+class TMoleculeFigures {
+public:
+    // The entry of atom or bond num (made when missing).
+    TAtomFigures& Atom(int num);
+    TBondFigures& Bond(int num);
+    // Null when the atom or bond has no figure (or num is out of range).
+    TSphere* AtomSphere(int num) const;
+    TCylinder* BondCylinder(int num) const;
+    // The maps of entry num when they were rendered for this atom's present style, else none.
+    void CheckMaps(int num, const TAtom& atom);
+    // Forgets the figures of every entry (the scene list is being cleared); the maps stay.
+    void ForgetFigures();
+    // Atoms or bonds were removed, so numbers no longer match: no figure is found until the
+    // next build, which starts by forgetting them.
+    void MarkRenumbered() { fstale = true; }
+    bool Renumbered() const { return fstale; }
+    void ForgetIfRenumbered() {
+        if (fstale) ForgetFigures();
+    }
+    // Drops the entries beyond the given counts.
+    void Trim(int atomscount, int bondscount);
+    // Drops everything.
+    void Clear();
+
+private:
+    std::vector<TAtomFigures> fatoms;
+    std::vector<TBondFigures> fbonds;
+    bool fstale = false;
+};
+
+// The table of the current molecule; from its first use on it hears of the molecule's removals.
+TMoleculeFigures& MoleculeFigures();
+
+// Adds the figures of a visible atom or of a bond to the scene and records them.
+void GenerateAtomFigures(int atomnum);
+void GenerateBondFigures(int bondnum);
+// The atom's own sphere maps (or the shared map of its element or selection), rendered when
+// first needed; null for the lit map when lighting is off.
+const TSphereMap* AtomMap(int atomnum);
+const TSphereMap* AtomShMap(int atomnum);
+// Whether the pixel lies on the figure of the atom or bond; z receives its depth.
+bool AtomPointInSelf(int atomnum, double vx, double vy, double& z);
+bool BondPointInSelf(int bondnum, double vx, double vy, double& z);
+// The atom's sphere stands in front of the viewer and inside the picture.
+bool AtomWithinScreen(int atomnum);

@@ -1,0 +1,85 @@
+#include "scene/molecule_display.h"
+
+#include "molecule/current_molecule.h"
+#include "render/draw_frame.h"
+#include "render/display_scheme.h"
+#include "scene/molecule_view.h"
+#include "scene/scheme_list_state.h"
+
+std::function<const TScheme*(int slot)> MixedSchemeOfSlot;
+
+const TAtomTypeInfo& GetSourceStyle(const TAtom& a) {
+    if (a.FIndividStyle) return *a.FIndividStyle;
+    return DrawScheme().atomsinfo[a.typ < kElementsCount ? a.typ : 0];
+}
+
+void UpdateCurStyle(TAtom& a) {
+    const int el = a.typ < kElementsCount ? a.typ : 0;
+    const TScheme* mixed = MixedSchemeOfSlot ? MixedSchemeOfSlot(a.FSchemeApplied) : nullptr;
+    if (a.FIndividStyle) a.FCurStyle.Assign(*a.FIndividStyle);
+    else if (mixed) a.FCurStyle.Assign(mixed->atomsinfo[el]);
+    else a.FCurStyle.Assign(DrawScheme().atomsinfo[el]);
+    if (a.Selected && !DrawScheme().SelectAtomsWithBorder) {
+        const bool transparent = a.FCurStyle.Surf.transparent;
+        a.FCurStyle.Surf = a.GraySelection ? GraySurface() : SelectSurface;
+        a.FCurStyle.Surf.transparent = transparent;
+    }
+}
+
+bool AtomUsesIndividualMap(const TAtom& a) {
+    if (!a.Selected) return a.FIndividStyle != nullptr;
+    return a.FIndividStyle != nullptr || !DrawScheme().SelectAtomsWithBorder;
+}
+
+const TBondTypeInfo& GetBondStyle(const TBond& b) {
+    if (b.StyleInfo) return *b.StyleInfo;
+    const int bt = b.Typ < SchemeBondTypesCount ? b.Typ : btSingle;
+    if (SchemesData.MixedSchemesMode) {
+        auto atomat = [](int num) { return num >= 0 && num < AtomsCount ? atoms[num].get() : nullptr; };
+        const TAtom* a1 = atomat(b.Atom1);
+        const TAtom* a2 = atomat(b.Atom2);
+        if (a1 && a2 && a1->FSchemeApplied == a2->FSchemeApplied && a1->FSchemeApplied != SchemesData.curscheme &&
+            a1->FSchemeApplied >= 0 && a1->FSchemeApplied < SchemesData.SchemesCount && SchemesData.schemes[a1->FSchemeApplied])
+            return SchemesData.schemes[a1->FSchemeApplied]->bondsinfo[bt];
+    }
+    return DrawScheme().bondsinfo[bt];
+}
+
+std::string GetVariValueAsText(const TVariInfo& vari) {
+    const TVariesStyle& st = DrawScheme().StructParamsStyle;
+    return GetVariValueAsText(vari, vari.typ == vtRange ? st.DigNumLen : st.DigNumAng);
+}
+
+namespace moleculedisplay_detail {
+TAutoLabelRules AutoLabelRulesOf(const TScheme& s) {
+    TAutoLabelRules r;
+    r.AutoLabelsOnAtoms = s.AutoLabelsOnAtoms;
+    r.AddHydrogensToLabels = s.AddHydrogensToLabels;
+    r.AddAtomToLabelsTypes = s.AddAtomToLabelsTypes;
+    r.AddHydrogensToCarbonsOnly = s.AddHydrogensToCarbonsOnly;
+    r.HideCertainCaptionsOnAtoms = s.HideCertainCaptionsOnAtoms;
+    r.CertainCaptionsOnAtomsToHide = s.CertainCaptionsOnAtomsToHide;
+    r.HideCertainFragments = s.HideCertainFragments;
+    r.CertainFrasgmentsToHide = s.CertainFrasgmentsToHide;
+    return r;
+}
+} // namespace moleculedisplay_detail
+
+void InstallMoleculeDisplay() {
+    MoleculeDisplay.newatom = [](TAtom& a) {
+        a.caption.AssignPropsOnly(DrawScheme().captionstyle);
+        UpdateCurStyle(a);
+    };
+    MoleculeDisplay.labelstyle = [] {
+        TCaptionData style;
+        style.AssignPropsOnly(DrawScheme().captionstyle);
+        return style;
+    };
+    // Only the switch is read when labels are off, so that adding atoms copies no lists.
+    MoleculeDisplay.autolabels = [] {
+        const TScheme& s = DrawScheme();
+        if (!s.AutoLabelsOnAtoms) return TAutoLabelRules{};
+        return moleculedisplay_detail::AutoLabelRulesOf(s);
+    };
+    InstallMoleculeView();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The display scheme in force applied to the current molecule: the style in force of an atom or
+// bond, the label style and automatic label rules handed to the molecule, and texts of geometric
+// parameters in the scheme's digits.
+#include "foundation/atom_bond_styles.h"
+#include "molecule/geometric_parameters.h"
+
+#include <functional>
+#include <string>
+
+class TAtom;
+class TBond;
+class TScheme;
+
+// While display schemes are mixed, the scheme of slot `slot` of the scheme list (null when schemes
+// are not mixed or the slot is empty); the scheme list installs it.
+extern std::function<const TScheme*(int slot)> MixedSchemeOfSlot;
+
+// The individual style when set, else the current scheme's style of the element.
+const TAtomTypeInfo& GetSourceStyle(const TAtom& a);
+// Works out the atom's style in force (FCurStyle): individual, mixed-in scheme or current scheme,
+// with the selection material when selected atoms are not drawn with a border.
+void UpdateCurStyle(TAtom& a);
+// The atom is drawn with a sphere map of its own.
+bool AtomUsesIndividualMap(const TAtom& a);
+// The individual style when set, else the style of the bond type in the scheme of both atoms.
+const TBondTypeInfo& GetBondStyle(const TBond& b);
+// The parameter's value with the scheme's digits for lengths or angles.
+std::string GetVariValueAsText(const TVariInfo& vari);
+// Connects the current molecule to the display scheme in force and to the picture's view
+// (the scheme list does it whenever it sets a scheme; the main window once at start).
+void InstallMoleculeDisplay();

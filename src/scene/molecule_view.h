@@ -1,0 +1,30 @@
+#pragma once
+// Placing the renderer's camera so that the current molecule is centred, fills the picture and is
+// seen from a well-chosen direction; where atoms added at a pixel go; the view saved and turned
+// for previews.
+#include "foundation/geometry.h"
+
+#include <functional>
+#include <string>
+
+void InitKamera();
+void SetAngleOfView(double viewangle);
+void MoveToScale(TVect& result);
+void NewKamPosForBestView(TPosition& result);
+void SetBetterView();
+void UpdateShownKoordinates();
+bool HasAtomsOutOfImage();
+TVect PosForAtomAddition(int vx, int vy);
+// Moves the camera so that the molecule fills the picture.
+void FitViewToMolecule();
+// End of an insertion into the current molecule: records the named undo step (gross formula
+// changed), refits the view when atoms that were all inside the picture now stand outside it,
+// redraws, and turns about the centre of all atoms.
+void FinishInsertion(const std::string& modificationname, bool wereallinside);
+// The view now (camera, angle, turning point, fog depth); the result puts it back.
+std::function<void()> SaveView();
+// Turns the view by a mouse movement over a picture of the given height.
+void TurnView(int dx, int dy, int height);
+// Gives the current molecule its view: fitting a new molecule, placing added atoms, turning
+// groups about screen axes and dropping its figures (once at start).
+void InstallMoleculeView();
