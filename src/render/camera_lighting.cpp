@@ -206,7 +206,7 @@ fColor FindColor(const tSurface& surf, const TVect& normvect) {
 fColor FindColor(const tSurface& surf, int, int, double, const TVect& normvect, const TVect& shad) {
     double ns, ls;
     WatchLightAttitude(normvect, ns, ls, true);
-    if (ShadowBuffering && ns > 1e-10 && PointInShadow(shad)) {
+    if (ns > 1e-10 && PointInShadow(shad)) {
         ns = 0;
         ls = 1;
     }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-thread_local constinit bool zBuffering = true;
 std::vector<float> SceneDepthBuffer;
 std::vector<float*> Depth;
 int depthbuffersize = 0;
@@ -49,8 +48,8 @@ void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
     for (int y = begy; y <= lasty; ++y) std::fill(Depth[y] + begx, Depth[y] + lastx + 1, EmptyDepth);
 }
 
-void ZLineDrawn(int y, int begx, int lastx) {
-    if (TBandLog* band = CurBandLog) {
+void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) {
+    if (TBandLog* band = ds.CurBandLog) {
         band->z.push_back(TZSpan{Depth[y] + begx, Depth[y] + lastx});
         return;
     }

@@ -253,15 +253,15 @@ void SetCurLight() {
     SchemeAutoLabelsOnAtoms = s.AutoLabelsOnAtoms;
 }
 
-void SetCurGrid() { drawellipses = DrawScheme().GridOnAtoms; }
+void SetCurGrid() { CurPicture().DrawState.drawellipses = DrawScheme().GridOnAtoms; }
 
 void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) {
     const tSurface copy = surf;
     SetCurLight();
     SetCurGrid();
-    drawellipses = withellipse;
+    CurPicture().DrawState.drawellipses = withellipse;
     if (shadow) CurPicture().AlwaysInShadow = true;
-    ShadowBuffering = false;
+    CurPicture().DrawState.ShadowBuffering = false;
     GetSphereMap(copy, labelmap, map);
     CurPicture().AlwaysInShadow = false;
 }
@@ -346,8 +346,9 @@ constexpr int MinFiguresForBands = 16;
 } // namespace drawmolimpl
 
 void PrepareShadows() {
-    AllocShadows();
-    if (!ShadowBuffering || numberoffigures == 0) return;
+    TDrawState& frame = CurPicture().DrawState;
+    AllocShadows(frame.ShadowBuffering);
+    if (!frame.ShadowBuffering || numberoffigures == 0) return;
     auto recount = [] {
         PrepareShadowBorders();
         for (int i = 0; i < numberoffigures; ++i) scene[i]->RecountShadKoords();
@@ -371,32 +372,33 @@ void PrepareShadows() {
         recount();
     }
     ShadSortShown();
-    auto shadowof = [](int k) {
+    auto shadowof = [](const TDrawState& ds, int k) {
         T3dfigure* f = shownshadsorted[k];
-        if (!f->Transparent()) f->DrawShadow();
+        if (!f->Transparent()) f->DrawShadow(ds);
     };
     const int n = static_cast<int>(shownshadsorted.size());
     if (RenderThreads() > 1 && n >= drawmolimpl::MinFiguresForBands) {
         DrawShadowsInBands(0, n, [](int k, int& lo, int& hi) { return shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
         return;
     }
-    for (int k = 0; k < n; ++k) shadowof(k);
+    for (int k = 0; k < n; ++k) shadowof(frame, k);
 }
 
 void PutShown() {
-    const bool zb = zBuffering, sb = ShadowBuffering;
+    TDrawState& frame = CurPicture().DrawState;
+    const bool zb = frame.zBuffering, sb = frame.ShadowBuffering;
     const bool many = numberofshown > MinNumberOfShownForZBuffInsteadOfSort;
-    auto drawone = [zb, sb, many](T3dfigure* f) {
-        zBuffering = (f->Overlapping && zb) || fullzbuffering || many;
+    auto drawone = [zb, sb, many](TDrawState& ds, T3dfigure* f) {
+        ds.zBuffering = (f->Overlapping && zb) || fullzbuffering || many;
         // Depth testing needs a buffer of the window.
-        if (zBuffering && SceneDepthBuffer.empty()) zBuffering = false;
-        ShadowBuffering = sb && !f->Transparent();
-        f->Draw();
-        zBuffering = zb;
-        ShadowBuffering = sb;
+        if (ds.zBuffering && SceneDepthBuffer.empty()) ds.zBuffering = false;
+        ds.ShadowBuffering = sb && !f->Transparent();
+        f->Draw(ds);
+        ds.zBuffering = zb;
+        ds.ShadowBuffering = sb;
     };
     if (RenderThreads() <= 1) {
-        for (int i = 0; i < numberofshown; ++i) drawone(shown[i]);
+        for (int i = 0; i < numberofshown; ++i) drawone(frame, shown[i]);
         return;
     }
     // Runs of figures that draw row by row go to the threads in bands; the
@@ -408,12 +410,13 @@ void PutShown() {
         while (j < numberofshown && shown[j]->DrawsInRows()) ++j;
         if (j - i >= drawmolimpl::MinFiguresForBands) {
             DrawFiguresInBands(
-                i, j, [](int k, int& lo, int& hi) { return shown[k]->RowsSpan(lo, hi); }, [&](int k) { drawone(shown[k]); });
+                frame, i, j, [](int k, int& lo, int& hi) { return shown[k]->RowsSpan(lo, hi); },
+                [&](TDrawState& ds, int k) { drawone(ds, shown[k]); });
             i = j;
             continue;
         }
         if (j == i) ++j;
-        for (; i < j; ++i) drawone(shown[i]);
+        for (; i < j; ++i) drawone(frame, shown[i]);
     }
 }
 
@@ -453,7 +456,7 @@ void PutPuting() {
         for (int i = 0; i < numberofshown; ++i)
             if (shown[i]->CanDrawOnMetafile()) {
                 shown[i]->RecountCoords();
-                shown[i]->Draw();
+                shown[i]->Draw(CurPicture().DrawState);
             }
     xsred = sx;
     ysred = sy;
@@ -464,7 +467,7 @@ namespace drawmolimpl {
 void StartFrame(bool recount2d) {
     IsDrawingToMetafile = DrawingExport = DrawToMetafile = CurPicture().DrawFine = false;
     PutingAutomove = recount2d;
-    ShadowBuffering = DrawShadowsNow();
+    CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
     const TScheme& s = DrawScheme();
@@ -501,7 +504,8 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     PutPuting();
     DrawingZoom = true;
     DrawZoomKoef = ZoomKoef;
-    const int b0 = Scenebegx, l0 = Scenelastx, b1 = Scenebegy, l1 = Scenelasty;
+    TDrawState& state = CurPicture().DrawState;
+    const int b0 = Scenebegx, l0 = Scenelastx, b1 = state.Scenebegy, l1 = state.Scenelasty;
     const double sx = xsred, sy = ysred, kz = CurPicture().kamzx;
     CurPicture().kamzx *= ZoomKoef;
     CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
@@ -510,14 +514,14 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     PrepareShown();
     Scenebegx = std::max(centx - ZoomSize, b0);
     Scenelastx = std::min(centx + ZoomSize, l0);
-    Scenebegy = std::max(centy - ZoomSize, b1);
-    Scenelasty = std::min(centy + ZoomSize, l1);
-    if (Scenebegx <= Scenelastx && Scenebegy <= Scenelasty) {
-        const TPoint tl = TPoint{Scenebegx, SceneBitmap.height - 1 - Scenelasty};
-        CurDrawCanvas().SetClip(tl.x, tl.y, Scenelastx, SceneBitmap.height - 1 - Scenebegy);
-        ClearRect(Scenebegx, Scenelastx, Scenebegy, Scenelasty);
-        if (!SceneDepthBuffer.empty()) ClearDepthBufferRect(Scenebegx, Scenelastx, Scenebegy, Scenelasty);
-        if (!SceneIdBuffer.empty()) ClearIdBufferRect(Scenebegx, Scenelastx, Scenebegy, Scenelasty);
+    state.Scenebegy = std::max(centy - ZoomSize, b1);
+    state.Scenelasty = std::min(centy + ZoomSize, l1);
+    if (Scenebegx <= Scenelastx && state.Scenebegy <= state.Scenelasty) {
+        const TPoint tl = TPoint{Scenebegx, SceneBitmap.height - 1 - state.Scenelasty};
+        CurDrawCanvas().SetClip(tl.x, tl.y, Scenelastx, SceneBitmap.height - 1 - state.Scenebegy);
+        ClearRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!SceneDepthBuffer.empty()) ClearDepthBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!SceneIdBuffer.empty()) ClearIdBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
         PutShown();
         CurDrawCanvas().ClearClip();
     }
@@ -525,8 +529,8 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     Scenebegx = b0;
     Scenelastx = l0;
-    Scenebegy = b1;
-    Scenelasty = l1;
+    state.Scenebegy = b1;
+    state.Scenelasty = l1;
     xsred = sx;
     ysred = sy;
     DrawingZoom = false;

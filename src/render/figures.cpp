@@ -107,17 +107,17 @@ void TSphere::RecountShadKoords() {
     UpdateShadowBorders(_shx - _shr, _shx + _shr, _shy - _shr, _shy + _shr, _shz - scrad, _shz + scrad);
 }
 
-void TSphere::DrawShadow() {
-    if (WithShadow) PutCountedSphereShadow(_shx, _shy, _shz + scrad / 20, _shr + 2);
+void TSphere::DrawShadow(const TDrawState& ds) {
+    if (WithShadow) PutCountedSphereShadow(ds, _shx, _shy, _shz + scrad / 20, _shr + 2);
 }
 
-void TSphere::Draw() {
-    drawellipses = FWithEllipse;
+void TSphere::Draw(TDrawState& ds) {
+    ds.drawellipses = FWithEllipse;
     if (FHideFrame) return;
-    if (CurPicture().DrawFine || !mappointer || (ShadowBuffering && !shmappointer) || (FWithEllipse && SchemeRotateGrid))
-        PutCountedCool3dSphere(_vx, _vy, _z, _vr, scrad, _id, _col, true);
+    if (CurPicture().DrawFine || !mappointer || (ds.ShadowBuffering && !shmappointer) || (FWithEllipse && SchemeRotateGrid))
+        PutCountedCool3dSphere(ds, _vx, _vy, _z, _vr, scrad, _id, _col, true);
     else
-        PutSphereMap(_vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
+        PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
 }
 
 bool TSphere::PointInSelf(double vx, double vy, double& z) {
@@ -138,12 +138,12 @@ bool TSphere::ShadowRowsSpan(int& lo, int& hi) const {
 
 void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, StlTrianglesSizeAngs); }
 
-void TLabeledSphere::Draw() {
-    drawellipses = FWithEllipse;
-    if (!CurPicture().DrawFine && !DrawingExport && mappointer && (!ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
-        PutSphereMap(_vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
+void TLabeledSphere::Draw(TDrawState& ds) {
+    ds.drawellipses = FWithEllipse;
+    if (!CurPicture().DrawFine && !DrawingExport && mappointer && (!ds.ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
+        PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
     else
-        PutCountedLabeled3dSphere(_vx, _vy, _z, _vr, scrad, &surfmap, _id, _col, true);
+        PutCountedLabeled3dSphere(ds, _vx, _vy, _z, _vr, scrad, &surfmap, _id, _col, true);
 }
 
 // ---- TCylinder
@@ -210,26 +210,26 @@ void TCylinder::RecountShadKoords() {
                         std::max(_shy1, _shy2) + _shr, std::min(_shz1, _shz2) - _shr, std::max(_shz1, _shz2) + _shr);
 }
 
-void TCylinder::DrawShadow() {
-    if (WithShadow) PutCountedCylinderShadow(_shx1, _shy1, _shz1 + scrad / 20, _shx2, _shy2, _shz2 + scrad / 20, _shr);
+void TCylinder::DrawShadow(const TDrawState& ds) {
+    if (WithShadow) PutCountedCylinderShadow(ds, _shx1, _shy1, _shz1 + scrad / 20, _shx2, _shy2, _shz2 + scrad / 20, _shr);
 }
 
-void TCylinder::Draw() {
+void TCylinder::Draw(TDrawState& ds) {
     if (FHideFrame) return;
-    const bool saved = ShadowBuffering;
-    if (!WithShadow) ShadowBuffering = false;
+    const bool saved = ds.ShadowBuffering;
+    if (!WithShadow) ds.ShadowBuffering = false;
     if (CurPicture().DrawFine || Transp)
-        PutCountedCool3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
+        PutCountedCool3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
                                  Transp);
     else
-        PutCountedFast3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
+        PutCountedFast3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
                                  Transp);
-    ShadowBuffering = saved;
+    ds.ShadowBuffering = saved;
 }
 
-void TLabeledCylinder::Draw() {
+void TLabeledCylinder::Draw(TDrawState& ds) {
     if (FHideFrame) return;
-    PutCountedLabeled3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, &surfmap, _id, _col1, _col2, _kcol1,
+    PutCountedLabeled3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, &surfmap, _id, _col1, _col2, _kcol1,
                                 _kmidcol, Transp);
 }
 
@@ -311,12 +311,12 @@ void TSimpleLine::RecountCoords() {
     UpdateSceneBorders();
 }
 
-void TSimpleLine::Draw() {
+void TSimpleLine::Draw(TDrawState& ds) {
     using namespace figuresimpl;
-    PutLine(_vx1, _vy1, _z1, _vx2, _vy2, _z2, 0x888888, 0, false, false, false, false);
-    CylinderDrawn(_vx1, _vy1, _vx2, _vy2, 1.5, 1.5, 0, false, _id);
-    RectDrawn(TruncI(_vx1 - 2), TruncI(_vy1 - 2), TruncI(_vx1 + 2) + 1, TruncI(_vy1 + 2) + 1, _id);
-    RectDrawn(TruncI(_vx2 - 2), TruncI(_vy2 - 2), TruncI(_vx2 + 2) + 1, TruncI(_vy2 + 2) + 1, _id);
+    PutLine(ds, _vx1, _vy1, _z1, _vx2, _vy2, _z2, 0x888888, 0, false, false, false, false);
+    CylinderDrawn(ds, _vx1, _vy1, _vx2, _vy2, 1.5, 1.5, 0, false, _id);
+    RectDrawn(ds, TruncI(_vx1 - 2), TruncI(_vy1 - 2), TruncI(_vx1 + 2) + 1, TruncI(_vy1 + 2) + 1, _id);
+    RectDrawn(ds, TruncI(_vx2 - 2), TruncI(_vy2 - 2), TruncI(_vx2 + 2) + 1, TruncI(_vy2 + 2) + 1, _id);
 }
 
 bool TSimpleLine::RowsSpan(int& lo, int& hi) const {
@@ -343,7 +343,7 @@ void TComplexLine::RecountCoords() {
     UpdateSceneBorders();
 }
 
-void TComplexLine::Draw() {
+void TComplexLine::Draw(TDrawState&) {
     using namespace figuresimpl;
     if (MetafileBlocked()) return;
     const std::int64_t w1 = FPen1.width, w2 = FPen2.width;
@@ -413,7 +413,7 @@ void TTriangle::RecountCoords() {
     if (nz > 0) Visible = false;
 }
 
-void TTriangle::Draw() { PutCountedFast3dTryangle(_vx1, _vy1, _z1, _vx2, _vy2, _z2, _vx3, _vy3, _z3, _norm, 65535, _col); }
+void TTriangle::Draw(TDrawState& ds) { PutCountedFast3dTryangle(ds, _vx1, _vy1, _z1, _vx2, _vy2, _z2, _vx3, _vy3, _z3, _norm, 65535, _col); }
 
 bool TTriangle::RowsSpan(int& lo, int& hi) const {
     return CoordsCounted && figuresimpl::RowsAround(std::min({_vy1, _vy2, _vy3}), std::max({_vy1, _vy2, _vy3}), 3, lo, hi);
@@ -442,29 +442,29 @@ void TIsoSurface::RecountCoords() {
     }
 }
 
-void TIsoSurface::Draw() {
-    const bool saved = ShadowBuffering;
-    ShadowBuffering = false;
+void TIsoSurface::Draw(TDrawState& ds) {
+    const bool saved = ds.ShadowBuffering;
+    ds.ShadowBuffering = false;
     if (Style == ispoints) {
         for (int i = 0; i < FCount; ++i) {
             const TVPos& p = FCountedPoints[i].pos;
-            PutCountedPointS(p.vx, p.vy, p.z, FPoints[i].coln, FPoints[i].coln);
+            PutCountedPointS(ds, p.vx, p.vy, p.z, FPoints[i].coln, FPoints[i].coln);
         }
     } else if (Style == islines) {
         if (FLcount > 0) {
-            TRect r{Scenelastx + 1, WindowBegy() - 1, Scenebegx - 1, WindowLasty() + 1};
+            TRect r{Scenelastx + 1, ds.WindowBegy() - 1, Scenebegx - 1, ds.WindowLasty() + 1};
             for (int i = 0; i < FLcount; ++i) {
                 const TVPos& a = FCountedPoints[FLines[i].p[0]].pos;
                 const TVPos& b = FCountedPoints[FLines[i].p[1]].pos;
                 if (a.z < 1 || b.z < 1) continue;
                 const IntColor col = MixIntColors05(FPoints[FLines[i].p[0]].coln, FPoints[FLines[i].p[1]].coln);
-                PutLine(a.vx, a.vy, a.z, b.vx, b.vy, b.z, col, 0, false, false, false, false);
+                PutLine(ds, a.vx, a.vy, a.z, b.vx, b.vy, b.z, col, 0, false, false, false, false);
                 r.Left = std::min(r.Left, static_cast<int>(std::floor(std::min(a.vx, b.vx))));
                 r.Right = std::max(r.Right, static_cast<int>(std::ceil(std::max(a.vx, b.vx))));
                 r.Bottom = std::min(r.Bottom, static_cast<int>(std::floor(std::min(a.vy, b.vy))));
                 r.Top = std::max(r.Top, static_cast<int>(std::ceil(std::max(a.vy, b.vy))));
             }
-            if (r.Left <= r.Right && r.Bottom <= r.Top) RectDrawn(r.Left - 2, r.Bottom - 2, r.Right + 2, r.Top + 2, _id);
+            if (r.Left <= r.Right && r.Bottom <= r.Top) RectDrawn(ds, r.Left - 2, r.Bottom - 2, r.Right + 2, r.Top + 2, _id);
         }
     } else {
         for (int i = 0; i < FTrCount; ++i) {
@@ -473,11 +473,11 @@ void TIsoSurface::Draw() {
             const TIsoCountedPoint& c = FCountedPoints[FTriangles[i].p[2]];
             if (a.pos.z < 1 || b.pos.z < 1 || c.pos.z < 1) continue;
             if (FTransp && a.norm.z > 0 && b.norm.z > 0 && c.norm.z > 0) continue;
-            PutCountedCool3dTryangle(a.pos.vx, a.pos.vy, a.pos.z, b.pos.vx, b.pos.vy, b.pos.z, c.pos.vx, c.pos.vy, c.pos.z, _id, a.color,
+            PutCountedCool3dTryangle(ds, a.pos.vx, a.pos.vy, a.pos.z, b.pos.vx, b.pos.vy, b.pos.z, c.pos.vx, c.pos.vy, c.pos.z, _id, a.color,
                                      b.color, c.color, FTransp);
         }
     }
-    ShadowBuffering = saved;
+    ds.ShadowBuffering = saved;
 }
 
 // ---- Captions and ring circles
@@ -525,7 +525,7 @@ bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
     return true;
 }
 
-void T3dCaption::Draw() {
+void T3dCaption::Draw(TDrawState&) {
     if (figuresimpl::MetafileBlocked()) return;
     TPoint pos;
     std::int64_t h;
@@ -552,7 +552,7 @@ void TArCyrcle::RecountCoords() {
     UpdateSceneBorders();
 }
 
-void TArCyrcle::Draw() {
+void TArCyrcle::Draw(TDrawState&) {
     using namespace figuresimpl;
     if (MetafileBlocked()) return;
     const double r = FVRad;

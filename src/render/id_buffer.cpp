@@ -16,7 +16,6 @@ bool rememberidlines = false;
 std::vector<TIdSpan> drawnidlines;
 int drawnidlinescount = 0;
 std::uint16_t maxid = 0;
-thread_local constinit const TIdDepthGate* CurIdGate = nullptr;
 
 std::uint16_t NewId() {
     if (maxid != 65535) ++maxid;
@@ -72,9 +71,9 @@ void ClearIdBufferRect(int begx, int lastx, int begy, int lasty) {
     for (int y = begy; y <= lasty; ++y) std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, 0);
 }
 
-void AddIdLine(std::uint16_t id, int begx, int lastx, int y) {
+void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int y) {
     if (SceneIdBuffer.empty() || lastx < begx) return;
-    if (const TIdDepthGate* gate = CurIdGate; gate && !SceneDepthBuffer.empty()) {
+    if (const TIdDepthGate* gate = ds.CurIdGate; gate && !SceneDepthBuffer.empty()) {
         const float* depth = Depth[y];
         std::uint16_t* ids = IdBuffer[y];
         for (int x = begx; x <= lastx; ++x)
@@ -83,7 +82,7 @@ void AddIdLine(std::uint16_t id, int begx, int lastx, int y) {
         std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, id);
     }
     if (!rememberidlines) return;
-    if (TBandLog* band = CurBandLog) {
+    if (TBandLog* band = ds.CurBandLog) {
         band->id.push_back(TIdSpan{IdBuffer[y] + begx, IdBuffer[y] + lastx});
         return;
     }

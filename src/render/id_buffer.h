@@ -27,7 +27,7 @@ void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool 
 void FreeIdBuffer();
 void ClearIdBuffer();
 void ClearIdBufferRect(int begx, int lastx, int begy, int lasty);
-void AddIdLine(std::uint16_t id, int begx, int lastx, int y);
+void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int y);
 
 // The nearest depth of a cylinder at a pixel: its axis (screen x1, y1 plus
 // t * (dx, dy), depth z1 + t * dz, t limited to 0..1) less its radius and a slack.
@@ -39,9 +39,6 @@ struct TIdDepthGate {
         return z1 + t * dz - slack;
     }
 };
-// While set, recorded ids go only to pixels whose depth is not in front of
-// the gate (per thread).
-extern thread_local constinit const TIdDepthGate* CurIdGate;
 void EraseIdLines();
 // Id at a scene pixel; 0 outside the buffer.
 std::uint16_t IdAt(int x, int y);

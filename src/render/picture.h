@@ -2,6 +2,7 @@
 // The picture: the camera it is seen with, its depth fog, the size of its frame and the scheme
 // it is drawn with, kept together in one object instead of loose variables.
 #include "foundation/geometry.h"
+#include "render/draw_state.h"
 
 class TScheme;
 
@@ -25,6 +26,8 @@ struct TPicture {
     int ImageWidth = 0, ImageHeight = 0;
     // The scheme drawn with (DrawScheme); none: the renderer's built-in one.
     TScheme* Scheme = nullptr;
+    // What the frame is drawn with on the calling thread.
+    TDrawState DrawState;
 };
 
 namespace pictureimpl {

@@ -51,9 +51,9 @@ void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
     PrepareFormalBitmap(W3, H3);
     // Figures are culled against the scene window: for the whole-picture
     // projection it is the full 3x picture, not the window of the last frame.
-    Scenebegx = Scenebegy = 0;
+    Scenebegx = CurPicture().DrawState.Scenebegy = 0;
     Scenelastx = W3 - 1;
-    Scenelasty = H3 - 1;
+    CurPicture().DrawState.Scenelasty = H3 - 1;
     PrepareShown();
     PrepareShadows();
     const int stripe = AntiAliasStripeRows(bitmapwidth);
@@ -85,7 +85,7 @@ void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool cro
     DrawingExport = DrawToMetafile = true;
     PutingAutomove = automove;
     CurPicture().DrawFine = !softing || CurPicture().OptionsDrawPlanesForDihedrals;
-    ShadowBuffering = DrawShadowsNow();
+    CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
     FRecountObjectsSize = softing;
@@ -109,9 +109,9 @@ void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool cro
         TPoint pos;
         CutBitmapToFilled(SceneBitmap, pos);
         Scenebegx = pos.x;
-        Scenebegy = pos.y;
+        CurPicture().DrawState.Scenebegy = pos.y;
         Scenelastx = SceneBitmap.width + pos.x - 1;
-        Scenelasty = SceneBitmap.height + pos.y - 1;
+        CurPicture().DrawState.Scenelasty = SceneBitmap.height + pos.y - 1;
     }
     FRecountObjectsSize = false;
 }
@@ -144,7 +144,7 @@ TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth
     PutingAutomove = false;
     RememberDrawing = false;
     CurPicture().DrawFine = !softing || CurPicture().OptionsDrawPlanesForDihedrals;
-    ShadowBuffering = DrawShadowsNow();
+    CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
     DrawShown(bitmapwidth, bitmapheight, softing);

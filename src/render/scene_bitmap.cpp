@@ -6,6 +6,7 @@
 #include "render/row_bands.h"
 #include "render/id_buffer.h"
 #include "render/depth_buffer.h"
+#include "render/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@
 TBitmap32 SceneBitmap;
 std::vector<IntColor*> Rows;
 int Scenebegx = 0, Scenelastx = -1;
-thread_local constinit int Scenebegy = 0, Scenelasty = -1;
 int realbitmapbegx = 0, realbitmapbegy = 0;
 int SceneWidth = 0, SceneHeight = 0;
 double xsred = 0, ysred = 0;
@@ -25,7 +25,6 @@ bool ffullfilling = false;
 bool RememberDrawing = false;
 std::vector<TDrawnSpan> drawnhorlines;
 int numberofdrawnhorlines = 0;
-thread_local constinit bool usingsectors = false;
 std::vector<std::vector<TSector>> sectors;
 int sectorsbyx = 0, sectorsbyy = 0;
 
@@ -94,7 +93,8 @@ void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int n
         newlasty = newbegy - 1;
     }
     if (SceneIsMonochrome) newbackcol = SetIntColorGray(newbackcol);
-    const bool sizechanged = (newlastx - newbegx != Scenelastx - Scenebegx) || (newlasty - newbegy != Scenelasty - Scenebegy) ||
+    TDrawState& ds = CurPicture().DrawState;
+    const bool sizechanged = (newlastx - newbegx != Scenelastx - Scenebegx) || (newlasty - newbegy != ds.Scenelasty - ds.Scenebegy) ||
                              SceneBitmap.width != newlastx - newbegx + 1 || SceneBitmap.height != newlasty - newbegy + 1;
     if (sizechanged || !needidbuffer) FreeIdBuffer();
     if (sizechanged) FreeDepthBuffer();
@@ -123,14 +123,14 @@ void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int n
     else FreeDrawnData();
     if (drawtowindow) PrepareSectors(newwidth, newheight);
     else FreeSectors();
-    zBuffering = needzbuffer;
+    ds.zBuffering = needzbuffer;
     IDBuffering = needidbuffer;
     RememberDrawing = rememberdraw;
-    usingsectors = drawtowindow;
+    ds.usingsectors = drawtowindow;
     Scenebegx = newbegx;
     Scenelastx = newlastx;
-    Scenebegy = newbegy;
-    Scenelasty = newlasty;
+    ds.Scenebegy = newbegy;
+    ds.Scenelasty = newlasty;
     realbitmapbegx = newbegx;
     realbitmapbegy = newbegy;
     PrepareFormalBitmap(newwidth, newheight);
@@ -167,11 +167,11 @@ void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, i
     r.Top = std::max(r.Top, lasty);
 }
 
-void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id) {
+void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
     if (lastx < begx) return;
-    if (IDBuffering && id != 0) AddIdLine(id, begx, lastx, y);
+    if (IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
     if (RememberDrawing) {
-        if (TBandLog* band = CurBandLog) {
+        if (TBandLog* band = ds.CurBandLog) {
             band->hor.push_back(TDrawnSpan{Rows[y] + begx, Rows[y] + lastx});
         } else {
             if (numberofdrawnhorlines >= static_cast<int>(drawnhorlines.size()))
@@ -179,8 +179,8 @@ void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id) {
             drawnhorlines[numberofdrawnhorlines++] = TDrawnSpan{Rows[y] + begx, Rows[y] + lastx};
         }
     }
-    if (zBuffering && rememberzlines) ZLineDrawn(y, begx, lastx);
-    if (usingsectors) {
+    if (ds.zBuffering && rememberzlines) ZLineDrawn(ds, y, begx, lastx);
+    if (ds.usingsectors) {
         const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
         if (sy < 0 || sy >= sectorsbyy || sx1 < 0 || sx2 >= sectorsbyx) return;
         if (sx1 == sx2) {
@@ -194,17 +194,17 @@ void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id) {
 }
 
 void TDrawnRunsRecorder::Flush() {
-    if (runbeg_ <= runlast_ && IDBuffering && id_ != 0) AddIdLine(id_, runbeg_, runlast_, y_);
+    if (runbeg_ <= runlast_ && IDBuffering && id_ != 0) AddIdLine(ds_, id_, runbeg_, runlast_, y_);
     runbeg_ = 0;
     runlast_ = -2;
 }
 
-void RectDrawn(int begx, int begy, int lastx, int lasty, std::uint16_t id) {
+void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id) {
     begx = std::max(begx, Scenebegx);
     lastx = std::min(lastx, Scenelastx);
-    begy = std::max(begy, Scenebegy);
-    lasty = std::min(lasty, Scenelasty);
-    for (int y = begy; y <= lasty; ++y) HorLineDrawn(y, begx, lastx, id);
+    begy = std::max(begy, ds.Scenebegy);
+    lasty = std::min(lasty, ds.Scenelasty);
+    for (int y = begy; y <= lasty; ++y) HorLineDrawn(ds, y, begx, lastx, id);
 }
 
 void EraseDrawn() {
@@ -295,7 +295,8 @@ void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx
 
 void SetGray() {
     if (ffullfilling) {
-        for (int y = Scenebegy; y <= Scenelasty; ++y)
+        const TDrawState& ds = CurPicture().DrawState;
+        for (int y = ds.Scenebegy; y <= ds.Scenelasty; ++y)
             for (int x = Scenebegx; x <= Scenelastx; ++x) Rows[y][x] = SetIntColorGray(Rows[y][x]);
         return;
     }
@@ -359,8 +360,8 @@ TRect CutRect(const TRect& r) {
     TRect o = r;
     o.Left = std::max(o.Left, Scenebegx);
     o.Right = std::min(o.Right, Scenelastx);
-    o.Bottom = std::max(o.Bottom, Scenebegy);
-    o.Top = std::min(o.Top, Scenelasty);
+    o.Bottom = std::max(o.Bottom, CurPicture().DrawState.Scenebegy);
+    o.Top = std::min(o.Top, CurPicture().DrawState.Scenelasty);
     return o;
 }
 

@@ -3,6 +3,7 @@
 // sectors and the whole-bitmap services of picture export.
 #include "foundation/geometry.h"
 #include "render/colors_materials.h"
+#include "render/draw_state.h"
 
 #include <cstdint>
 #include <memory>
@@ -133,8 +134,6 @@ constexpr int SectorSize = 80;
 extern TBitmap32 SceneBitmap;
 extern std::vector<IntColor*> Rows; // indexed by scene row
 extern int Scenebegx, Scenelastx;
-// Per thread: a thread drawing a band of rows narrows them to its band.
-extern thread_local constinit int Scenebegy, Scenelasty;
 extern int realbitmapbegx, realbitmapbegy;
 extern int SceneWidth, SceneHeight;
 extern double xsred, ysred;
@@ -144,7 +143,6 @@ extern bool ffullfilling;
 extern bool RememberDrawing;
 extern std::vector<TDrawnSpan> drawnhorlines;
 extern int numberofdrawnhorlines;
-extern thread_local constinit bool usingsectors;
 extern std::vector<std::vector<TSector>> sectors;
 extern int sectorsbyx, sectorsbyy;
 
@@ -158,13 +156,13 @@ void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool ne
 void PrepareFormalBitmap(int newwidth, int newheight);
 void ClearSceneBitmap();
 void ClearRect(int begx, int lastx, int begy, int lasty);
-void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id);
-void RectDrawn(int begx, int begy, int lastx, int lasty, std::uint16_t id);
+void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id);
+void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id);
 // Collects the depth-tested pixels of one row as runs: the row's span is
 // recorded without an id, the id goes to the runs that were drawn.
 class TDrawnRunsRecorder {
 public:
-    TDrawnRunsRecorder(int y, std::uint16_t id) : y_(y), id_(id) {}
+    TDrawnRunsRecorder(const TDrawState& ds, int y, std::uint16_t id) : ds_(ds), y_(y), id_(id) {}
     void Drawn(int x) {
         if (x != runlast_ + 1) Flush();
         if (runbeg_ > runlast_) runbeg_ = x;
@@ -172,11 +170,12 @@ public:
     }
     void Finish(int begx, int lastx) {
         Flush();
-        HorLineDrawn(y_, begx, lastx, 0);
+        HorLineDrawn(ds_, y_, begx, lastx, 0);
     }
 
 private:
     void Flush();
+    const TDrawState& ds_;
     int y_;
     std::uint16_t id_;
     int runbeg_ = 0, runlast_ = -2;

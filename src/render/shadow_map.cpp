@@ -16,21 +16,17 @@ std::vector<TShadowSpan> DrawnShadowLines;
 int DrawnShadowLinesCount = 0;
 TPosition LightKamera;
 TPosition QuickLightMatrix;
-thread_local constinit bool ShadowBuffering = false;
 int ShadowDepthOverflows = 0;
-thread_local constinit int ShadowBandBeg = 0, ShadowBandLast = ShadowMapSide - 1;
-thread_local constinit std::vector<TShadowSpan>* CurShadowBandLog = nullptr;
 
 namespace shadowsimpl {
 // Cells covered by the logged spans (overlaps counted again).
 std::size_t LoggedShadowCells = 0;
 // Overflows met by the threads drawing bands; counted and reported after.
 std::atomic<int> BandOverflows{0};
-thread_local constinit bool InShadowBand = false;
 } // namespace shadowsimpl
 
-void AllocShadows() {
-    if (!ShadowBuffering) {
+void AllocShadows(bool shadows) {
+    if (!shadows) {
         Shadows.clear();
         Shadows.shrink_to_fit();
         ClearShadowLines();
@@ -52,8 +48,8 @@ void FillShadows() {
     shadowsimpl::LoggedShadowCells = 0;
 }
 
-void ShadowLineDrawn(std::int16_t* beg, std::int16_t* last) {
-    if (std::vector<TShadowSpan>* band = CurShadowBandLog) {
+void ShadowLineDrawn(const TDrawState& ds, std::int16_t* beg, std::int16_t* last) {
+    if (std::vector<TShadowSpan>* band = ds.CurShadowBandLog) {
         band->push_back(TShadowSpan{beg, last});
         return;
     }
@@ -88,46 +84,46 @@ void ClearShadowLines() {
 namespace shadowsimpl {
 // Runs outside the map are clipped: casters are kept inside by the frame
 // pipeline, so this only guards against rounding at the border.
-inline bool ClipRun(int& begx, int& lastx, int y) {
-    if (y < ShadowBandBeg || y > ShadowBandLast) return false;
+inline bool ClipRun(const TDrawState& ds, int& begx, int& lastx, int y) {
+    if (y < ds.ShadowBandBeg || y > ds.ShadowBandLast) return false;
     begx = std::max(begx, 0);
     lastx = std::min(lastx, ShadowMapSide - 1);
     return lastx >= begx;
 }
 } // namespace shadowsimpl
 
-void PutShadowLine(int begx, int lastx, int y, std::int16_t zvalue) {
-    if (Shadows.empty() || !shadowsimpl::ClipRun(begx, lastx, y)) return;
+void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
+    if (Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     std::int16_t* row = Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     std::fill(row + begx, row + lastx + 1, zvalue);
-    ShadowLineDrawn(row + begx, row + lastx);
+    ShadowLineDrawn(ds, row + begx, row + lastx);
 }
 
-void PutShadowLine(int begx, int lastx, int y, double begzvalue, double lastzvalue) {
+void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
     if (lastx < begx || Shadows.empty()) return;
     std::int64_t acc = std::llrint(65535.0 * begzvalue * ShadZKoef + 10);
     const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * ShadZKoef);
     const int origbeg = begx;
-    if (!shadowsimpl::ClipRun(begx, lastx, y)) return;
+    if (!shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     acc += step * (begx - origbeg);
     std::int16_t* row = Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     for (int x = begx; x <= lastx; ++x) {
         row[x] = static_cast<std::int16_t>(acc >> 16);
         acc += step;
     }
-    ShadowLineDrawn(row + begx, row + lastx);
+    ShadowLineDrawn(ds, row + begx, row + lastx);
 }
 
-void PutCountedSphereShadow(double sx, double sy, double z, double sr) {
+void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr) {
     const int first = static_cast<int>(std::clamp(std::trunc(sy - sr) + 1, -1e9, 1e9));
-    const int r1 = std::max(ShadowBandBeg, first);
-    const int r2 = std::min(ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
+    const int r1 = std::max(ds.ShadowBandBeg, first);
+    const int r2 = std::min(ds.ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
     const double zz = std::nearbyint(z * ShadZKoef);
     if (zz < -32768 || zz > 32767 || std::isnan(zz)) {
-        if (shadowsimpl::InShadowBand) {
+        if (ds.InShadowBand) {
             // One band reports it: the one holding its first row.
             const int at = std::clamp(first, 0, ShadowMapSide - 1);
-            if (at >= ShadowBandBeg && at <= ShadowBandLast) ++shadowsimpl::BandOverflows;
+            if (at >= ds.ShadowBandBeg && at <= ds.ShadowBandLast) ++shadowsimpl::BandOverflows;
             return;
         }
         ++ShadowDepthOverflows;
@@ -139,31 +135,31 @@ void PutCountedSphereShadow(double sx, double sy, double z, double sr) {
         const double w = d > 0 ? std::sqrt(d) : 0;
         const int c1 = std::max(0, static_cast<int>(std::trunc(sx - w)) + 1);
         const int c2 = std::min(ShadowMapSide - 1, static_cast<int>(std::trunc(sx + w)));
-        PutShadowLine(c1, c2, r, static_cast<std::int16_t>(zz));
+        PutShadowLine(ds, c1, c2, r, static_cast<std::int16_t>(zz));
     }
 }
 
-void PutCountedTriangleShadow(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3) {
+void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
-                       [](int y, double xl, double zl, double xr, double zr) {
+                       [&ds](int y, double xl, double zl, double xr, double zr) {
                            const int begx = static_cast<int>(std::trunc(xl)) + 1, lastx = static_cast<int>(std::trunc(xr));
                            if (lastx < begx) return;
                            const double dzdx = (zr - zl) / Safe(xr - xl);
                            const double begz = zl + (begx - xl) * dzdx;
-                           PutShadowLine(begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
+                           PutShadowLine(ds, begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
                        });
 }
 
-void PutCountedCylinderShadow(double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr) {
+void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr) {
     const double dx = sx2 - sx1, dy = sy2 - sy1, L = std::sqrt(dx * dx + dy * dy);
     if (L < 1e-10) return;
     const double ox = sr * -dy / L, oy = sr * dx / L;
-    PutCountedTriangleShadow(sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
-    PutCountedTriangleShadow(sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
+    PutCountedTriangleShadow(ds, sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
+    PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
 }
 
 void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(int)>& shadow) {
+                        const std::function<void(TDrawState&, int)>& shadow) {
     if (last <= first) return;
     constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
     static std::vector<TShadowSpan> logs[bands];
@@ -186,16 +182,13 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
         const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
         std::vector<TShadowSpan>& log = logs[k];
         log.clear();
-        ShadowBandBeg = beg;
-        ShadowBandLast = lastrow;
-        CurShadowBandLog = &log;
-        shadowsimpl::InShadowBand = true;
+        TDrawState ds;
+        ds.ShadowBandBeg = beg;
+        ds.ShadowBandLast = lastrow;
+        ds.CurShadowBandLog = &log;
+        ds.InShadowBand = true;
         for (int i = first; i < last; ++i)
-            if (hi[i - first] >= beg && lo[i - first] <= lastrow) shadow(i);
-        shadowsimpl::InShadowBand = false;
-        CurShadowBandLog = nullptr;
-        ShadowBandBeg = 0;
-        ShadowBandLast = ShadowMapSide - 1;
+            if (hi[i - first] >= beg && lo[i - first] <= lastrow) shadow(ds, i);
     });
     for (auto& log : logs) {
         const std::size_t need = static_cast<std::size_t>(DrawnShadowLinesCount) + log.size();

@@ -2,6 +2,7 @@
 // and picking.
 #include "molecule/current_molecule.h"
 #include "molecule/atom_bond_objects.h"
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/figure_factory.h"
@@ -114,7 +115,8 @@ bool TAtom::PointInSelf(double vx, double vy, double& z) { return fsphere && fsp
 bool TAtom::WithinScreen() const {
     if (!fsphere) return false;
     const TVPos p = fsphere->MidVPos();
-    return p.z > 0 && Scenebegx < p.vx && p.vx < Scenelastx && Scenebegy < p.vy && p.vy < Scenelasty;
+    const TDrawState& frame = CurPicture().DrawState;
+    return p.z > 0 && Scenebegx < p.vx && p.vx < Scenelastx && frame.Scenebegy < p.vy && p.vy < frame.Scenelasty;
 }
 
 // ---- Bonds

@@ -156,7 +156,7 @@ void tputingarc::Put() {
     } else {
         PutStandardArc(frect.Left, frect.Top, frect.Right, frect.Bottom, fpoint1.x, fpoint1.y, fpoint2.x, fpoint2.y, fpen);
         const int w = static_cast<int>(fpen.width);
-        RectDrawn(frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
+        RectDrawn(CurPicture().DrawState, frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
     }
     if (SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;

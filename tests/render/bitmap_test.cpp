@@ -1,3 +1,4 @@
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 #include "render/id_buffer.h"
 #include "render/depth_buffer.h"
@@ -16,11 +17,12 @@ void Frame(int w, int h, IntColor back, bool remember = true, bool sectors = fal
 } // namespace
 
 TEST(SceneBitmap, ErasesOnlyLoggedSpansUntilBackgroundChanges) {
+    TDrawState& ds = CurPicture().DrawState;
     SceneIsMonochrome = false;
     Frame(50, 40, 0x101010);
     ffullfilling = false;
     Rows[5][7] = 0xABCDEF;         // drawn and logged
-    HorLineDrawn(5, 7, 7, 3);
+    HorLineDrawn(ds, 5, 7, 7, 3);
     Rows[6][8] = 0x123456;         // drawn without a log entry
     Frame(50, 40, 0x101010);
     EXPECT_FALSE(ffullfilling);
@@ -44,10 +46,11 @@ TEST(SceneBitmap, RowsAreBottomUpAndCoverTallPictures) {
 }
 
 TEST(SceneBitmap, RunsUpdateEverySectorTheyCross) {
+    TDrawState& ds = CurPicture().DrawState;
     Frame(400, 200, 0, true, true);
     FinishPresentation();
-    HorLineDrawn(10, 70, 250, 1); // sectors 0..3
-    HorLineDrawn(100, 5, 20, 1);  // one sector
+    HorLineDrawn(ds, 10, 70, 250, 1); // sectors 0..3
+    HorLineDrawn(ds, 100, 5, 20, 1);  // one sector
     EXPECT_EQ(sectors[0][0].curborder, (TRect{70, 10, 79, 10}));
     EXPECT_EQ(sectors[0][1].curborder, (TRect{80, 10, 159, 10}));
     EXPECT_EQ(sectors[0][3].curborder, (TRect{240, 10, 250, 10}));
@@ -106,9 +109,10 @@ TEST(SceneBitmap, RectHelpers) {
 }
 
 TEST(DepthAndIds, ResetOnlyLoggedRunsAndSaturateIds) {
+    TDrawState& ds = CurPicture().DrawState;
     PrepareFullBitmap(20, 20, 0, true, true, true, false);
     Depth[3][4] = 5;
-    ZLineDrawn(3, 4, 4);
+    ZLineDrawn(ds, 3, 4, 4);
     Depth[7][7] = 6; // written without a log entry
     PrepareFullBitmap(20, 20, 0, true, true, true, false);
     EXPECT_EQ(Depth[3][4], EmptyDepth);
@@ -116,7 +120,7 @@ TEST(DepthAndIds, ResetOnlyLoggedRunsAndSaturateIds) {
     maxid = 65534;
     EXPECT_EQ(NewId(), 65535);
     EXPECT_EQ(NewId(), 65535);
-    AddIdLine(9, 2, 5, 4);
+    AddIdLine(ds, 9, 2, 5, 4);
     EXPECT_EQ(IdAt(5, 4), 9);
     EXPECT_EQ(IdAt(6, 4), 0);
     EXPECT_EQ(IdAt(-1, 4), 0);

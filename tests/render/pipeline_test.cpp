@@ -192,12 +192,13 @@ TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
 }
 
 TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
+    TDrawState& ds = CurPicture().DrawState;
     EmptyScene(100, 100);
     TScheme& s = PlainScheme();
     s.drawshadows = true;
     AddSimpleLineToFigures({0, 0, 0}, {1, 1, 1});
     DrawImageScene(true);
-    EXPECT_TRUE(ShadowBuffering);
+    EXPECT_TRUE(ds.ShadowBuffering);
     EXPECT_EQ(DrawnShadowLinesCount, 0) << "no caster: the map stays empty";
     s.drawshadows = false;
     struct Case {

@@ -89,7 +89,7 @@ TEST(SceneText, CaptionsTooSmallDrawNothingButAreMarkedDrawn) {
     cap.RecountCoords();
     ASSERT_TRUE(cap.Visible);
     IsDrawingToMetafile = false;
-    cap.Draw();
+    cap.Draw(CurPicture().DrawState);
     EXPECT_EQ(DarkPixels(0, 0, 199, 99), 0);
     EXPECT_TRUE(cap.FAlreadyDrawn);
 }
@@ -111,7 +111,7 @@ TEST(ComplexLines, StrokeCountsByLineType) {
         l.FLineType = c.type;
         l.FPen2.color = 0x0000FF;
         l.RecountCoords();
-        l.Draw();
+        l.Draw(CurPicture().DrawState);
         int strokes = 0;
         bool prev = false;
         for (int y = 80; y <= 120; ++y) {
