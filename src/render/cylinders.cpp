@@ -57,8 +57,8 @@ LitPair LightLine(const TDrawState& ds, const tSurface& surf, const LineAttitude
     }
     LitPair p{FColorToInt(c), FColorToInt(sh)};
     if (CurPicture().Fogging) {
-        p.col = MixIntColors(p.col, SceneBackCol, f);
-        p.shcol = MixIntColors(p.shcol, SceneBackCol, f);
+        p.col = MixIntColors(p.col, CurPicture().SceneBackCol, f);
+        p.shcol = MixIntColors(p.shcol, CurPicture().SceneBackCol, f);
     }
     return p;
 }
@@ -206,8 +206,8 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
             const double zz = SafeSqrt(1 - xx * xx - yy * yy);
             const double depth = cz - zrad * zz;
             if (ds.zBuffering) {
-                if (depth > Depth[y][x]) continue;
-                if (!transp) Depth[y][x] = static_cast<float>(depth);
+                if (depth > CurPicture().Depth[y][x]) continue;
+                if (!transp) CurPicture().Depth[y][x] = static_cast<float>(depth);
             }
             tSurface mat;
             if (e < kbig) mat = cbig;

@@ -248,7 +248,7 @@ void SetCurLight() {
     CurPicture().Fogging = s.FogKoef > 0;
     CurPicture().FoggingOrig = std::exp(std::log(0.02) * std::abs(s.FogKoef - 1) / 15.0) * 0.9;
     CurPicture().FoggingKoef = -std::log(CurPicture().FoggingOrig) / Safe(FogMolSize);
-    SceneIsMonochrome = s.Monochrome;
+    CurPicture().SceneIsMonochrome = s.Monochrome;
     SchemeRotateGrid = s.RotateGrid;
     SchemeAutoLabelsOnAtoms = s.AutoLabelsOnAtoms;
 }
@@ -360,14 +360,14 @@ void PrepareShadows() {
     const double midx = (FShadowBorders[0] + FShadowBorders[1]) / 2, midy = (FShadowBorders[2] + FShadowBorders[3]) / 2;
     const double maxrange = std::max(FShadowBorders[1] - FShadowBorders[0], FShadowBorders[3] - FShadowBorders[2]);
     const double rangez = FShadowBorders[5] - FShadowBorders[4];
-    LightKamera = MovePositionView(LightKamera, {midx - 499.5, midy - 499.5, FShadowBorders[4]});
-    ShadZKoef = 26213.6 / Safe(rangez);
+    CurPicture().LightKamera = MovePositionView(CurPicture().LightKamera, {midx - 499.5, midy - 499.5, FShadowBorders[4]});
+    CurPicture().ShadZKoef = 26213.6 / Safe(rangez);
     const double nearest = ShownBorders.begz < 1e49 ? ShownBorders.begz : 1;
-    Shadk = std::min(CurPicture().kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
+    CurPicture().Shadk = std::min(CurPicture().kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
     CountQuickMatrix();
     recount();
     for (int guard = 0; guard < 200 && (FShadowBorders[0] < 0 || FShadowBorders[2] < 0); ++guard) {
-        Shadk *= 0.7;
+        CurPicture().Shadk *= 0.7;
         CountQuickMatrix();
         recount();
     }
@@ -391,7 +391,7 @@ void PutShown() {
     auto drawone = [zb, sb, many](TDrawState& ds, T3dfigure* f) {
         ds.zBuffering = (f->Overlapping && zb) || fullzbuffering || many;
         // Depth testing needs a buffer of the window.
-        if (ds.zBuffering && SceneDepthBuffer.empty()) ds.zBuffering = false;
+        if (ds.zBuffering && CurPicture().SceneDepthBuffer.empty()) ds.zBuffering = false;
         ds.ShadowBuffering = sb && !f->Transparent();
         f->Draw(ds);
         ds.zBuffering = zb;
@@ -422,7 +422,7 @@ void PutShown() {
 
 void DrawEdges() {
     const TScheme& s = DrawScheme();
-    const double w0 = 6 * s.AtomsEdgesWidth * SceneHeight / 500.0;
+    const double w0 = 6 * s.AtomsEdgesWidth * CurPicture().SceneHeight / 500.0;
     for (int i = 0; i < numberofshown; ++i) {
         T3dfigure* f = shown[i];
         if (!f->Visible) continue;
@@ -442,17 +442,17 @@ void DrawEdges() {
 
 void PutPuting() {
     const double sx = xsred, sy = ysred;
-    const bool savedsize = FRecountObjectsSize;
-    if (DrawToMetafile) {
+    const bool savedsize = CurPicture().FRecountObjectsSize;
+    if (CurPicture().DrawToMetafile) {
         xsred = (CurPicture().ImageWidth - 1) / 2.0;
         ysred = (CurPicture().ImageHeight - 1) / 2.0;
-        if (IsDrawingToMetafile) FRecountObjectsSize = false;
+        if (CurPicture().IsDrawingToMetafile) CurPicture().FRecountObjectsSize = false;
     }
     for (int i = 0; i < numberofallputing; ++i) {
-        AllPuting[i]->WatchPos(PutingAutomove);
+        AllPuting[i]->WatchPos(CurPicture().PutingAutomove);
         AllPuting[i]->Put();
     }
-    if (IsDrawingToMetafile)
+    if (CurPicture().IsDrawingToMetafile)
         for (int i = 0; i < numberofshown; ++i)
             if (shown[i]->CanDrawOnMetafile()) {
                 shown[i]->RecountCoords();
@@ -460,13 +460,13 @@ void PutPuting() {
             }
     xsred = sx;
     ysred = sy;
-    FRecountObjectsSize = savedsize;
+    CurPicture().FRecountObjectsSize = savedsize;
 }
 
 namespace drawmolimpl {
 void StartFrame(bool recount2d) {
-    IsDrawingToMetafile = DrawingExport = DrawToMetafile = CurPicture().DrawFine = false;
-    PutingAutomove = recount2d;
+    CurPicture().IsDrawingToMetafile = CurPicture().DrawingExport = CurPicture().DrawToMetafile = CurPicture().DrawFine = false;
+    CurPicture().PutingAutomove = recount2d;
     CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
@@ -502,8 +502,8 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     PutShown();
     if (s.DrawAtomsEdges) DrawEdges();
     PutPuting();
-    DrawingZoom = true;
-    DrawZoomKoef = ZoomKoef;
+    CurPicture().DrawingZoom = true;
+    CurPicture().DrawZoomKoef = ZoomKoef;
     TDrawState& state = CurPicture().DrawState;
     const int b0 = Scenebegx, l0 = Scenelastx, b1 = state.Scenebegy, l1 = state.Scenelasty;
     const double sx = xsred, sy = ysred, kz = CurPicture().kamzx;
@@ -520,8 +520,8 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
         const TPoint tl = TPoint{Scenebegx, SceneBitmap.height - 1 - state.Scenelasty};
         CurDrawCanvas().SetClip(tl.x, tl.y, Scenelastx, SceneBitmap.height - 1 - state.Scenebegy);
         ClearRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
-        if (!SceneDepthBuffer.empty()) ClearDepthBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
-        if (!SceneIdBuffer.empty()) ClearIdBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!CurPicture().SceneDepthBuffer.empty()) ClearDepthBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!CurPicture().SceneIdBuffer.empty()) ClearIdBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
         PutShown();
         CurDrawCanvas().ClearClip();
     }
@@ -533,7 +533,7 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     state.Scenelasty = l1;
     xsred = sx;
     ysred = sy;
-    DrawingZoom = false;
+    CurPicture().DrawingZoom = false;
     PrepareShown();
     if (s.DrawAtomsEdges) DrawEdges();
     TPen frame = StandardPen;

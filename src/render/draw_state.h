@@ -2,10 +2,11 @@
 // What one drawing thread draws with: the rows it may write, the buffers it tests and fills
 // and where it logs what it drew. The frame keeps one in its picture; every band of a frame
 // drawn on threads gets its own copy, narrowed to the band, passed down to what it draws.
+#include "render/frame_spans.h"
+
 #include <vector>
 
 struct TBandLog;
-struct TShadowSpan;
 struct TIdDepthGate;
 
 constexpr int ShadowMapSide = 1000;
@@ -31,4 +32,6 @@ struct TDrawState {
     int ShadowBandBeg = 0, ShadowBandLast = ShadowMapSide - 1;
     std::vector<TShadowSpan>* CurShadowBandLog = nullptr;
     bool InShadowBand = false;
+    // Where a band of the shadow map counts the shadows it dropped (none: the picture counts them).
+    int* ShadowBandOverflows = nullptr;
 };

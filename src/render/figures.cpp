@@ -18,17 +18,9 @@
 #include <cmath>
 #include <numbers>
 
-bool IsDrawingToMetafile = false;
-bool DrawToMetafile = false;
-bool DrawingExport = false;
-bool DrawingZoom = false;
-double DrawZoomKoef = 1;
-bool FRecountObjectsSize = false;
-double FObjectsSizeCoef = 1;
 TPen StandardPen;
 TPoint PixPerInch{96, 96};
 TPutingFigure* SelectedObject = nullptr;
-bool PutingAutomove = true;
 double StlTrianglesSizeAngs = 0.3;
 double StlAngsTommCoef = 1;
 bool SchemeRotateGrid = false;
@@ -47,7 +39,7 @@ inline bool RowsAround(double begy, double lasty, double margin, int& lo, int& h
     return true;
 }
 // A metafile export without an open metafile canvas draws nothing.
-inline bool MetafileBlocked() { return IsDrawingToMetafile && !SceneMetCanvasOpen; }
+inline bool MetafileBlocked() { return CurPicture().IsDrawingToMetafile && !SceneMetCanvasOpen; }
 } // namespace figuresimpl
 
 void T3dfigure::SetBorder(const TRect& rect) {
@@ -100,10 +92,10 @@ void TSphere::RecountCoords() {
 void TSphere::RecountShadKoords() {
     double x = _x, y = _y, z = _z;
     MoveRotateToShadow(x, y, z);
-    _shx = x * Shadk + 499.5;
-    _shy = y * Shadk + 499.5;
+    _shx = x * CurPicture().Shadk + 499.5;
+    _shy = y * CurPicture().Shadk + 499.5;
     _shz = z;
-    _shr = scrad * Shadk;
+    _shr = scrad * CurPicture().Shadk;
     UpdateShadowBorders(_shx - _shr, _shx + _shr, _shy - _shr, _shy + _shr, _shz - scrad, _shz + scrad);
 }
 
@@ -140,7 +132,7 @@ void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahe
 
 void TLabeledSphere::Draw(TDrawState& ds) {
     ds.drawellipses = FWithEllipse;
-    if (!CurPicture().DrawFine && !DrawingExport && mappointer && (!ds.ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
+    if (!CurPicture().DrawFine && !CurPicture().DrawingExport && mappointer && (!ds.ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
         PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
     else
         PutCountedLabeled3dSphere(ds, _vx, _vy, _z, _vr, scrad, &surfmap, _id, _col, true);
@@ -199,13 +191,13 @@ void TCylinder::RecountShadKoords() {
     double x1 = _x1, y1 = _y1, z1 = _z1, x2 = _x2, y2 = _y2, z2 = _z2;
     MoveRotateToShadow(x1, y1, z1);
     MoveRotateToShadow(x2, y2, z2);
-    _shx1 = x1 * Shadk + 499.5;
-    _shy1 = y1 * Shadk + 499.5;
+    _shx1 = x1 * CurPicture().Shadk + 499.5;
+    _shy1 = y1 * CurPicture().Shadk + 499.5;
     _shz1 = z1;
-    _shx2 = x2 * Shadk + 499.5;
-    _shy2 = y2 * Shadk + 499.5;
+    _shx2 = x2 * CurPicture().Shadk + 499.5;
+    _shy2 = y2 * CurPicture().Shadk + 499.5;
     _shz2 = z2;
-    _shr = scrad * Shadk;
+    _shr = scrad * CurPicture().Shadk;
     UpdateShadowBorders(std::min(_shx1, _shx2) - _shr + 1, std::max(_shx1, _shx2) + _shr, std::min(_shy1, _shy2) - _shr + 1,
                         std::max(_shy1, _shy2) + _shr, std::min(_shz1, _shz2) - _shr, std::max(_shz1, _shz2) + _shr);
 }
@@ -347,9 +339,9 @@ void TComplexLine::Draw(TDrawState&) {
     using namespace figuresimpl;
     if (MetafileBlocked()) return;
     const std::int64_t w1 = FPen1.width, w2 = FPen2.width;
-    if (FRecountObjectsSize) {
-        FPen1.width = std::llround(w1 * FObjectsSizeCoef);
-        FPen2.width = std::llround(w2 * FObjectsSizeCoef);
+    if (CurPicture().FRecountObjectsSize) {
+        FPen1.width = std::llround(w1 * CurPicture().FObjectsSizeCoef);
+        FPen2.width = std::llround(w2 * CurPicture().FObjectsSizeCoef);
     }
     const TPoint a{RoundI(FVPos1.vx), RoundI(FVPos1.vy)}, b{RoundI(FVPos2.vx), RoundI(FVPos2.vy)};
     PutAnyLine(a, b, &FPen1);
@@ -360,11 +352,11 @@ void TComplexLine::Draw(TDrawState&) {
         double nx = -dy * off, ny = dx * off;
         dx *= 8;
         dy *= 8;
-        if (FRecountObjectsSize) {
-            nx *= FObjectsSizeCoef;
-            ny *= FObjectsSizeCoef;
-            dx *= FObjectsSizeCoef;
-            dy *= FObjectsSizeCoef;
+        if (CurPicture().FRecountObjectsSize) {
+            nx *= CurPicture().FObjectsSizeCoef;
+            ny *= CurPicture().FObjectsSizeCoef;
+            dx *= CurPicture().FObjectsSizeCoef;
+            dy *= CurPicture().FObjectsSizeCoef;
         }
         auto stroke = [&](double sx, double sy, const TPen& pen) {
             PutAnyLine({RoundI(FVPos1.vx + sx + dx), RoundI(FVPos1.vy + sy + dy)}, {RoundI(FVPos2.vx + sx - dx), RoundI(FVPos2.vy + sy - dy)},
@@ -512,8 +504,8 @@ bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
         h = TruncI(_vr * 2) + 1;
     } else {
         h = -ffont.height;
-        if (DrawingZoom) h = std::llround(h * DrawZoomKoef);
-        if (FRecountObjectsSize) h = std::llround(h * FObjectsSizeCoef);
+        if (CurPicture().DrawingZoom) h = std::llround(h * CurPicture().DrawZoomKoef);
+        if (CurPicture().FRecountObjectsSize) h = std::llround(h * CurPicture().FObjectsSizeCoef);
     }
     if (std::llabs(h) < 2) return false;
     const std::int64_t saved = ffont.height;
@@ -534,7 +526,7 @@ void T3dCaption::Draw(TDrawState&) {
         f.height = h;
         PutComplexString(ftext, pos, f, _id, true, SmallDigChars, FFillBefore);
     }
-    if (!IsDrawingToMetafile) FAlreadyDrawn = true;
+    if (!CurPicture().IsDrawingToMetafile) FAlreadyDrawn = true;
 }
 
 void TArCyrcle::RecountCoords() {
@@ -563,13 +555,13 @@ void TArCyrcle::Draw(TDrawState&) {
 
 void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    if (CurPicture().IsDrawingToMetafile) PutMetLine(p1, p2, p);
     else PutStandardLine(p1, p2, p, id);
 }
 
 void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    if (CurPicture().IsDrawingToMetafile) PutMetLine(p1, p2, p);
     else PutStandardLine(p1, p2, p);
 }
 
@@ -591,7 +583,7 @@ void PutAnyQuad(int x, int y, int rad, const TPen* pen) { PutAnyRect(x - rad, y 
 
 void PutAnyEllipse(int x1, int y1, int x2, int y2, const TPen* pen) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (IsDrawingToMetafile) PutMetEllipse(x1, y1, x2, y2, p);
+    if (CurPicture().IsDrawingToMetafile) PutMetEllipse(x1, y1, x2, y2, p);
     else PutStandardEllipse(x1, y1, x2, y2, p);
 }
 
@@ -601,7 +593,7 @@ void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::
     TFont work = font;
     const std::uint16_t drawid = withid ? id : 65535;
     auto piece = [&](const std::string& text, TPoint at) {
-        if (IsDrawingToMetafile) PutMetString(text, work, at, fillbefore);
+        if (CurPicture().IsDrawingToMetafile) PutMetString(text, work, at, fillbefore);
         else PutString(text, work, at, fillbefore, drawid);
     };
     if (!smalldigits) {
@@ -620,7 +612,7 @@ void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::
             cur.x += 1;
         }
         auto cv = qv::CreateCanvas();
-        const TPoint size = TextSizeOnAnyCanvas(run, work, IsDrawingToMetafile ? *cv : CurDrawCanvas());
+        const TPoint size = TextSizeOnAnyCanvas(run, work, CurPicture().IsDrawingToMetafile ? *cv : CurDrawCanvas());
         piece(run, cur);
         cur.x += size.x;
     }

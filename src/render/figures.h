@@ -283,18 +283,9 @@ public:
     virtual bool IsFigureLabel() const { return false; }
 };
 
-// Drawing switches set by the frame pipeline.
-extern bool IsDrawingToMetafile;
-extern bool DrawToMetafile;
-extern bool DrawingExport;
-extern bool DrawingZoom;
-extern double DrawZoomKoef;
-extern bool FRecountObjectsSize;
-extern double FObjectsSizeCoef;
 extern TPen StandardPen;
 extern TPoint PixPerInch;
 extern TPutingFigure* SelectedObject;
-extern bool PutingAutomove;
 // Options read by figures: STL triangle size (angstrom) and scheme switches.
 extern double StlTrianglesSizeAngs;
 extern double StlAngsTommCoef;

@@ -2,25 +2,13 @@
 // Object-id buffer: one 16-bit object number per pixel (0 none, 65535 drawn
 // but not pickable), and the services that read it after a frame: label
 // placement, the best point inside a figure and figure outlines.
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 
 #include <cstdint>
 #include <vector>
 
-struct TIdSpan {
-    std::uint16_t* first;
-    std::uint16_t* last;
-};
 
-extern bool IDBuffering;
-extern std::vector<std::uint16_t> SceneIdBuffer;
-extern std::vector<std::uint16_t*> IdBuffer; // indexed by scene row
-extern int IdBufferSize;
-extern int idbegx, idlastx, idbegy, idlasty;
-extern bool rememberidlines;
-extern std::vector<TIdSpan> drawnidlines;
-extern int drawnidlinescount;
-extern std::uint16_t maxid;
 
 std::uint16_t NewId();
 void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn);

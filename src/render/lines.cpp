@@ -50,7 +50,7 @@ inline bool Inside(const TDrawState& ds, int x, int y) { return x >= Scenebegx &
 
 inline bool DepthPass(const TDrawState& ds, int x, int y, double z) {
     if (!ds.zBuffering) return true;
-    float& d = Depth[y][x];
+    float& d = CurPicture().Depth[y][x];
     if (!(z < d)) return false;
     d = static_cast<float>(z);
     return true;
@@ -110,8 +110,8 @@ void AnyLineRun(const TDrawState& ds, int first, int last, std::int64_t minor, s
                 const AnyLineSetup& a) {
     const int bx = Scenebegx, lx = Scenelastx, by = ds.Scenebegy, ly = ds.Scenelasty;
     IntColor* const* rows = Rows.data();
-    float* const* depth = Depth.data();
-    const std::int16_t* shadmap = Shadows.empty() ? nullptr : Shadows.data();
+    float* const* depth = CurPicture().Depth.data();
+    const std::int16_t* shadmap = CurPicture().Shadows.empty() ? nullptr : CurPicture().Shadows.data();
     const IntColor col1 = a.col1, col2 = a.col2, shcol1 = a.shcol1, shcol2 = a.shcol2;
     const bool shramp = a.shramp;
     const bool shadowtest = Shad && shadmap != nullptr && (Ramp || col1 != shcol1 || shramp);

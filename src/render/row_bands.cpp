@@ -49,13 +49,13 @@ void CopyBandLog(const std::vector<Span>& log, std::vector<Span>& frame, std::si
 // copied on the drawing threads, each to its own place.
 void MergeBandLogs(int bands) {
     auto& logs = BandLogs();
-    const auto hor = BandPlaces(&TBandLog::hor, drawnhorlines, numberofdrawnhorlines, bands);
-    const auto z = BandPlaces(&TBandLog::z, drawnzlines, drawnzlinescount, bands);
-    const auto id = BandPlaces(&TBandLog::id, drawnidlines, drawnidlinescount, bands);
+    const auto hor = BandPlaces(&TBandLog::hor, CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, bands);
+    const auto z = BandPlaces(&TBandLog::z, CurPicture().drawnzlines, CurPicture().drawnzlinescount, bands);
+    const auto id = BandPlaces(&TBandLog::id, CurPicture().drawnidlines, CurPicture().drawnidlinescount, bands);
     RunParallelTasks(bands, RenderThreads(), [&](int b) {
-        CopyBandLog(logs[b].hor, drawnhorlines, hor[b]);
-        CopyBandLog(logs[b].z, drawnzlines, z[b]);
-        CopyBandLog(logs[b].id, drawnidlines, id[b]);
+        CopyBandLog(logs[b].hor, CurPicture().drawnhorlines, hor[b]);
+        CopyBandLog(logs[b].z, CurPicture().drawnzlines, z[b]);
+        CopyBandLog(logs[b].id, CurPicture().drawnidlines, id[b]);
         logs[b].Clear();
     });
 }

@@ -4,6 +4,8 @@
 #include "foundation/geometry.h"
 #include "render/colors_materials.h"
 #include "render/draw_state.h"
+#include "render/frame_spans.h"
+#include "render/picture.h"
 
 #include <cstdint>
 #include <memory>
@@ -110,21 +112,6 @@ struct TBitmap32 {
     void _RecountAsSqr();
 };
 
-// Rectangle in scene coordinates (Top >= Bottom for a filled one).
-struct TRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool operator==(const TRect&) const = default;
-};
-
-struct TDrawnSpan {
-    IntColor* first;
-    IntColor* last;
-};
-
-struct TSector {
-    TRect oldborder, curborder;
-};
-
 // Largest picture side the renderer accepts; anti-aliased exports render three
 // times the requested size.
 constexpr int MaxSceneSide = 60000;
@@ -134,17 +121,7 @@ constexpr int SectorSize = 80;
 extern TBitmap32 SceneBitmap;
 extern std::vector<IntColor*> Rows; // indexed by scene row
 extern int Scenebegx, Scenelastx;
-extern int realbitmapbegx, realbitmapbegy;
-extern int SceneWidth, SceneHeight;
 extern double xsred, ysred;
-extern IntColor SceneBackCol;
-extern bool SceneIsMonochrome;
-extern bool ffullfilling;
-extern bool RememberDrawing;
-extern std::vector<TDrawnSpan> drawnhorlines;
-extern int numberofdrawnhorlines;
-extern std::vector<std::vector<TSector>> sectors;
-extern int sectorsbyx, sectorsbyy;
 
 // Throws EQuorvantaError when a picture of that size cannot be drawn.
 void ValidateSceneSize(long long width, long long height);

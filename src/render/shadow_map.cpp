@@ -6,46 +6,31 @@
 #include "render/triangle_walk.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
-std::vector<std::int16_t> Shadows;
-double Shadk = 1;
-double ShadZKoef = 1;
-std::vector<TShadowSpan> DrawnShadowLines;
-int DrawnShadowLinesCount = 0;
-TPosition LightKamera;
-TPosition QuickLightMatrix;
-int ShadowDepthOverflows = 0;
 
-namespace shadowsimpl {
-// Cells covered by the logged spans (overlaps counted again).
-std::size_t LoggedShadowCells = 0;
-// Overflows met by the threads drawing bands; counted and reported after.
-std::atomic<int> BandOverflows{0};
-} // namespace shadowsimpl
 
 void AllocShadows(bool shadows) {
     if (!shadows) {
-        Shadows.clear();
-        Shadows.shrink_to_fit();
+        CurPicture().Shadows.clear();
+        CurPicture().Shadows.shrink_to_fit();
         ClearShadowLines();
         return;
     }
-    if (!Shadows.empty()) {
+    if (!CurPicture().Shadows.empty()) {
         EraseShadowLines();
         return;
     }
-    Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
-    DrawnShadowLines.resize(50000);
-    DrawnShadowLinesCount = 0;
-    shadowsimpl::LoggedShadowCells = 0;
+    CurPicture().Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
+    CurPicture().DrawnShadowLines.resize(50000);
+    CurPicture().DrawnShadowLinesCount = 0;
+    CurPicture().LoggedShadowCells = 0;
 }
 
 void FillShadows() {
-    std::fill(Shadows.begin(), Shadows.end(), EmptyShadow);
-    DrawnShadowLinesCount = 0;
-    shadowsimpl::LoggedShadowCells = 0;
+    std::fill(CurPicture().Shadows.begin(), CurPicture().Shadows.end(), EmptyShadow);
+    CurPicture().DrawnShadowLinesCount = 0;
+    CurPicture().LoggedShadowCells = 0;
 }
 
 void ShadowLineDrawn(const TDrawState& ds, std::int16_t* beg, std::int16_t* last) {
@@ -53,32 +38,32 @@ void ShadowLineDrawn(const TDrawState& ds, std::int16_t* beg, std::int16_t* last
         band->push_back(TShadowSpan{beg, last});
         return;
     }
-    if (DrawnShadowLinesCount >= static_cast<int>(DrawnShadowLines.size()))
-        DrawnShadowLines.resize(std::max<std::size_t>(DrawnShadowLines.size() * 2, static_cast<std::size_t>(DrawnShadowLinesCount) + 1 + 30000));
-    DrawnShadowLines[DrawnShadowLinesCount++] = TShadowSpan{beg, last};
-    shadowsimpl::LoggedShadowCells += static_cast<std::size_t>(last - beg + 1);
+    if (CurPicture().DrawnShadowLinesCount >= static_cast<int>(CurPicture().DrawnShadowLines.size()))
+        CurPicture().DrawnShadowLines.resize(std::max<std::size_t>(CurPicture().DrawnShadowLines.size() * 2, static_cast<std::size_t>(CurPicture().DrawnShadowLinesCount) + 1 + 30000));
+    CurPicture().DrawnShadowLines[CurPicture().DrawnShadowLinesCount++] = TShadowSpan{beg, last};
+    CurPicture().LoggedShadowCells += static_cast<std::size_t>(last - beg + 1);
 }
 
 void EraseShadowLines() {
     // Every write to the map is logged, so when the spans cover at least as
     // many cells as the map has, filling all of it is the same and quicker.
-    if (shadowsimpl::LoggedShadowCells >= Shadows.size()) {
+    if (CurPicture().LoggedShadowCells >= CurPicture().Shadows.size()) {
         const int parts = std::max(1, std::min(RenderThreads(), 4));
         RunParallelTasks(parts, parts, [parts](int p) {
-            const std::size_t n = Shadows.size();
-            std::fill(Shadows.begin() + static_cast<std::ptrdiff_t>(n * p / parts),
-                      Shadows.begin() + static_cast<std::ptrdiff_t>(n * (p + 1) / parts), EmptyShadow);
+            const std::size_t n = CurPicture().Shadows.size();
+            std::fill(CurPicture().Shadows.begin() + static_cast<std::ptrdiff_t>(n * p / parts),
+                      CurPicture().Shadows.begin() + static_cast<std::ptrdiff_t>(n * (p + 1) / parts), EmptyShadow);
         });
     } else {
-        FillSpans(DrawnShadowLines, DrawnShadowLinesCount, EmptyShadow, Shadows.data(), Shadows.size());
+        FillSpans(CurPicture().DrawnShadowLines, CurPicture().DrawnShadowLinesCount, EmptyShadow, CurPicture().Shadows.data(), CurPicture().Shadows.size());
     }
-    DrawnShadowLinesCount = 0;
-    shadowsimpl::LoggedShadowCells = 0;
+    CurPicture().DrawnShadowLinesCount = 0;
+    CurPicture().LoggedShadowCells = 0;
 }
 
 void ClearShadowLines() {
-    DrawnShadowLinesCount = 0;
-    shadowsimpl::LoggedShadowCells = 0;
+    CurPicture().DrawnShadowLinesCount = 0;
+    CurPicture().LoggedShadowCells = 0;
 }
 
 namespace shadowsimpl {
@@ -93,20 +78,20 @@ inline bool ClipRun(const TDrawState& ds, int& begx, int& lastx, int y) {
 } // namespace shadowsimpl
 
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
-    if (Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
-    std::int16_t* row = Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+    if (CurPicture().Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
+    std::int16_t* row = CurPicture().Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     std::fill(row + begx, row + lastx + 1, zvalue);
     ShadowLineDrawn(ds, row + begx, row + lastx);
 }
 
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
-    if (lastx < begx || Shadows.empty()) return;
-    std::int64_t acc = std::llrint(65535.0 * begzvalue * ShadZKoef + 10);
-    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * ShadZKoef);
+    if (lastx < begx || CurPicture().Shadows.empty()) return;
+    std::int64_t acc = std::llrint(65535.0 * begzvalue * CurPicture().ShadZKoef + 10);
+    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * CurPicture().ShadZKoef);
     const int origbeg = begx;
     if (!shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     acc += step * (begx - origbeg);
-    std::int16_t* row = Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+    std::int16_t* row = CurPicture().Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     for (int x = begx; x <= lastx; ++x) {
         row[x] = static_cast<std::int16_t>(acc >> 16);
         acc += step;
@@ -118,15 +103,15 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
     const int first = static_cast<int>(std::clamp(std::trunc(sy - sr) + 1, -1e9, 1e9));
     const int r1 = std::max(ds.ShadowBandBeg, first);
     const int r2 = std::min(ds.ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
-    const double zz = std::nearbyint(z * ShadZKoef);
+    const double zz = std::nearbyint(z * CurPicture().ShadZKoef);
     if (zz < -32768 || zz > 32767 || std::isnan(zz)) {
         if (ds.InShadowBand) {
             // One band reports it: the one holding its first row.
             const int at = std::clamp(first, 0, ShadowMapSide - 1);
-            if (at >= ds.ShadowBandBeg && at <= ds.ShadowBandLast) ++shadowsimpl::BandOverflows;
+            if (at >= ds.ShadowBandBeg && at <= ds.ShadowBandLast && ds.ShadowBandOverflows) ++*ds.ShadowBandOverflows;
             return;
         }
-        ++ShadowDepthOverflows;
+        ++CurPicture().ShadowDepthOverflows;
         qv::GetNotifier().Beep();
         return;
     }
@@ -177,7 +162,8 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
         lo[i - first] = a;
         hi[i - first] = b;
     }
-    shadowsimpl::BandOverflows = 0;
+    // Overflows met by the bands, counted and reported after.
+    std::vector<int> overflows(bands, 0);
     RunParallelTasks(bands, RenderThreads(), [&](int k) {
         const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
         std::vector<TShadowSpan>& log = logs[k];
@@ -187,55 +173,57 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
         ds.ShadowBandLast = lastrow;
         ds.CurShadowBandLog = &log;
         ds.InShadowBand = true;
+        ds.ShadowBandOverflows = &overflows[k];
         for (int i = first; i < last; ++i)
             if (hi[i - first] >= beg && lo[i - first] <= lastrow) shadow(ds, i);
     });
     for (auto& log : logs) {
-        const std::size_t need = static_cast<std::size_t>(DrawnShadowLinesCount) + log.size();
-        if (DrawnShadowLines.size() < need) DrawnShadowLines.resize(std::max(need, DrawnShadowLines.size() * 2));
-        for (const TShadowSpan& s : log) shadowsimpl::LoggedShadowCells += static_cast<std::size_t>(s.last - s.beg + 1);
-        std::copy(log.begin(), log.end(), DrawnShadowLines.begin() + DrawnShadowLinesCount);
-        DrawnShadowLinesCount = static_cast<int>(need);
+        const std::size_t need = static_cast<std::size_t>(CurPicture().DrawnShadowLinesCount) + log.size();
+        if (CurPicture().DrawnShadowLines.size() < need) CurPicture().DrawnShadowLines.resize(std::max(need, CurPicture().DrawnShadowLines.size() * 2));
+        for (const TShadowSpan& s : log) CurPicture().LoggedShadowCells += static_cast<std::size_t>(s.last - s.beg + 1);
+        std::copy(log.begin(), log.end(), CurPicture().DrawnShadowLines.begin() + CurPicture().DrawnShadowLinesCount);
+        CurPicture().DrawnShadowLinesCount = static_cast<int>(need);
         log.clear();
     }
-    for (int n = shadowsimpl::BandOverflows.exchange(0); n > 0; --n) {
-        ++ShadowDepthOverflows;
-        qv::GetNotifier().Beep();
-    }
+    for (int n : overflows)
+        for (; n > 0; --n) {
+            ++CurPicture().ShadowDepthOverflows;
+            qv::GetNotifier().Beep();
+        }
 }
 
 void SetFirstLightKamera() {
-    LightKamera.pos = NilVect();
-    Shadk = 1;
+    CurPicture().LightKamera.pos = NilVect();
+    CurPicture().Shadk = 1;
 }
 
 void CountQuickMatrix() {
-    QuickLightMatrix = LightKamera;
-    if (Shadk > 1e-10) QuickLightMatrix = MovePositionView(QuickLightMatrix, {-499.5 / Shadk, -499.5 / Shadk, 0});
-    TRotMatrix& m = QuickLightMatrix.rotmatrix;
-    m.ax *= Shadk;
-    m.bx *= Shadk;
-    m.cx *= Shadk;
-    m.ay *= Shadk;
-    m.by *= Shadk;
-    m.cy *= Shadk;
-    m.az *= ShadZKoef;
-    m.bz *= ShadZKoef;
-    m.cz *= ShadZKoef;
+    CurPicture().QuickLightMatrix = CurPicture().LightKamera;
+    if (CurPicture().Shadk > 1e-10) CurPicture().QuickLightMatrix = MovePositionView(CurPicture().QuickLightMatrix, {-499.5 / CurPicture().Shadk, -499.5 / CurPicture().Shadk, 0});
+    TRotMatrix& m = CurPicture().QuickLightMatrix.rotmatrix;
+    m.ax *= CurPicture().Shadk;
+    m.bx *= CurPicture().Shadk;
+    m.cx *= CurPicture().Shadk;
+    m.ay *= CurPicture().Shadk;
+    m.by *= CurPicture().Shadk;
+    m.cy *= CurPicture().Shadk;
+    m.az *= CurPicture().ShadZKoef;
+    m.bz *= CurPicture().ShadZKoef;
+    m.cz *= CurPicture().ShadZKoef;
 }
 
 void MoveRotateToShadow(double& x, double& y, double& z) {
-    const TVect r = MoveRotateVect({x, y, z}, LightKamera);
+    const TVect r = MoveRotateVect({x, y, z}, CurPicture().LightKamera);
     x = r.x;
     y = r.y;
     z = r.z;
 }
 
-TVect ShadPos(double x, double y, double z) { return MoveRotateVect({x, y, z}, QuickLightMatrix); }
+TVect ShadPos(double x, double y, double z) { return MoveRotateVect({x, y, z}, CurPicture().QuickLightMatrix); }
 
-TVect ShadAdd(double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, QuickLightMatrix.rotmatrix); }
+TVect ShadAdd(double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, CurPicture().QuickLightMatrix.rotmatrix); }
 
 TVect ShadAddByZ(double dz) {
-    const TRotMatrix& m = QuickLightMatrix.rotmatrix;
+    const TRotMatrix& m = CurPicture().QuickLightMatrix.rotmatrix;
     return {m.cx * dz, m.cy * dz, m.cz * dz};
 }

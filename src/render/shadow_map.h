@@ -2,6 +2,7 @@
 // Shadow map: 1000 x 1000 signed 16-bit depths seen from the main light.
 #include "foundation/geometry.h"
 #include "render/draw_state.h"
+#include "render/picture.h"
 #include "render/raster_math.h"
 
 #include <cstdint>
@@ -11,22 +12,9 @@
 #include <functional>
 #include <vector>
 
-struct TShadowSpan {
-    std::int16_t* beg;
-    std::int16_t* last;
-};
 
 constexpr std::int16_t EmptyShadow = 32767;
 
-extern std::vector<std::int16_t> Shadows;
-extern double Shadk;
-extern double ShadZKoef;
-extern std::vector<TShadowSpan> DrawnShadowLines;
-extern int DrawnShadowLinesCount;
-extern TPosition LightKamera;
-extern TPosition QuickLightMatrix;
-// Number of sphere shadows dropped because their depth left the 16-bit range.
-extern int ShadowDepthOverflows;
 // Rows of the map per band when it is drawn on several threads.
 constexpr int ShadowBandRows = 100;
 // Draws the shadows of figures first..last - 1 of a list in bands of map rows
@@ -74,6 +62,6 @@ inline bool ShadowCellNearer(const std::int16_t* map, double x, double y, double
 // True when the map cell at the rounded position holds a nearer depth;
 // points outside the map are lit.
 inline bool PointInShadow(const TVect& spos) {
-    if (Shadows.empty()) return false;
-    return ShadowCellNearer(Shadows.data(), spos.x, spos.y, spos.z);
+    if (CurPicture().Shadows.empty()) return false;
+    return ShadowCellNearer(CurPicture().Shadows.data(), spos.x, spos.y, spos.z);
 }

@@ -29,7 +29,7 @@ struct FogMixer {
         on = CurPicture().Fogging && f < 1;
         if (!on) return;
         kk = f <= 0 ? 0 : static_cast<std::uint32_t>(f * 65536 + 0.5);
-        for (int i = 0; i < 4; ++i) back[i] = ((SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
+        for (int i = 0; i < 4; ++i) back[i] = ((CurPicture().SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
     }
     [[gnu::always_inline]] IntColor operator()(IntColor c) const {
         if (!on) return c;
@@ -69,7 +69,7 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
                                                 const FogMixer& fog) {
     const int y = rr.y;
     if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return false;
-    if (ds.zBuffering && z > Depth[y][x]) return false;
+    if (ds.zBuffering && z > CurPicture().Depth[y][x]) return false;
     const double d = std::sqrt(Sq(x - vx) + rr.dy2);
     const double drange = d - vr;
     if (drange > 1) return false;
@@ -122,7 +122,7 @@ struct SphereRun {
 
 template <bool ZBuf, bool Shad, bool MixUnder>
 void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, int q, std::uint16_t uid, const FogMixer& fog) {
-    const std::int16_t* shadmap = Shadows.empty() ? nullptr : Shadows.data();
+    const std::int16_t* shadmap = CurPicture().Shadows.empty() ? nullptr : CurPicture().Shadows.data();
     IntColor* const row = r.row;
     int runbeg = -1;
     for (int x = fbeg; x <= flast; ++x, r.mapx += r.mapstep, r.radc += r.radstep) {
@@ -168,8 +168,8 @@ void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntCo
     const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
     if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
     if (ds.zBuffering) {
-        if (z > Depth[y][x]) return;
-        Depth[y][x] = static_cast<float>(z);
+        if (z > CurPicture().Depth[y][x]) return;
+        CurPicture().Depth[y][x] = static_cast<float>(z);
     }
     IntColor c = col;
     if (ds.ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / CurPicture().kamzx, (y - ysred) * z / CurPicture().kamzy, z))) c = shcol;
@@ -180,8 +180,8 @@ void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntC
     const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
     if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
     if (ds.zBuffering) {
-        if (z > Depth[y][x]) return;
-        Depth[y][x] = static_cast<float>(z);
+        if (z > CurPicture().Depth[y][x]) return;
+        CurPicture().Depth[y][x] = static_cast<float>(z);
     }
     Rows[y][x] = col;
     HorLineDrawn(ds, y, x, x, 65535);
@@ -236,7 +236,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         r.row = row;
         r.maprow = maprow;
         r.shmaprow = shmaprow;
-        r.drow = ds.zBuffering ? Depth[q] : nullptr;
+        r.drow = ds.zBuffering ? CurPicture().Depth[q] : nullptr;
         r.curzr = w * zr / vr;
         r.radc = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
         r.radstep = static_cast<std::int32_t>(std::nearbyint(4999.5 / w * 65536));
@@ -299,8 +299,8 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
             const double zz = r2 > 0 ? std::sqrt(r2) : 0;
             const double curz = z - zz;
             if (ds.zBuffering) {
-                if (curz > Depth[q][w]) continue;
-                if (!col.transparent) Depth[q][w] = static_cast<float>(curz);
+                if (curz > CurPicture().Depth[q][w]) continue;
+                if (!col.transparent) CurPicture().Depth[q][w] = static_cast<float>(curz);
             }
             tSurface mat = col;
             if (bands && (EllArr1.WatchPoint(kx) || EllArr2.WatchPoint(kx) || EllArr3.WatchPoint(kx))) mat = black;
@@ -344,15 +344,15 @@ SavedSceneState& Saved() {
 void SetMapToScene(TSphereMap& map) {
     auto& s = spheresimpl::Saved();
     TDrawState& ds = CurPicture().DrawState;
-    s = {Scenebegx, Scenelastx, ds.Scenebegy, ds.Scenelasty, CurPicture().kamzx, ds.zBuffering, IDBuffering, ds.ShadowBuffering, RememberDrawing,
-         ds.usingsectors, SceneBackCol, {}};
+    s = {Scenebegx, Scenelastx, ds.Scenebegy, ds.Scenelasty, CurPicture().kamzx, ds.zBuffering, CurPicture().IDBuffering, ds.ShadowBuffering, CurPicture().RememberDrawing,
+         ds.usingsectors, CurPicture().SceneBackCol, {}};
     const std::size_t n = std::min<std::size_t>(Rows.size(), SphereMapSize);
     s.rows.assign(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(n));
     Scenebegx = ds.Scenebegy = 0;
     Scenelastx = ds.Scenelasty = SphereMapSize - 1;
     CurPicture().kamzx = 1;
     CurPicture().kamzy = CurPicture().optionsvycoef;
-    ds.zBuffering = IDBuffering = ds.ShadowBuffering = RememberDrawing = ds.usingsectors = false;
+    ds.zBuffering = CurPicture().IDBuffering = ds.ShadowBuffering = CurPicture().RememberDrawing = ds.usingsectors = false;
     if (Rows.size() < SphereMapSize) Rows.resize(SphereMapSize, nullptr);
     for (int i = 0; i < SphereMapSize; ++i) Rows[i] = map.data() + i * SphereMapSize;
 }
@@ -367,11 +367,11 @@ void RestoreSceneFromMap() {
     CurPicture().kamzx = s.kamzx;
     CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     ds.zBuffering = s.zb;
-    IDBuffering = s.idb;
+    CurPicture().IDBuffering = s.idb;
     ds.ShadowBuffering = s.shb;
-    RememberDrawing = s.rem;
+    CurPicture().RememberDrawing = s.rem;
     ds.usingsectors = s.sect;
-    SceneBackCol = s.back;
+    CurPicture().SceneBackCol = s.back;
     for (std::size_t i = 0; i < s.rows.size(); ++i) Rows[i] = s.rows[i];
 }
 

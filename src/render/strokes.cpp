@@ -4,13 +4,13 @@
 #include "render/coverage.h"
 #include "render/picture.h"
 
-TPoint SceneToCanvas(TPoint p) { return TPoint{p.x - realbitmapbegx, SceneBitmap.height + realbitmapbegy - p.y - 1}; }
+TPoint SceneToCanvas(TPoint p) { return TPoint{p.x - CurPicture().realbitmapbegx, SceneBitmap.height + CurPicture().realbitmapbegy - p.y - 1}; }
 
 void PutString(const std::string& str, const TFont& font, TPoint pos, bool fillbefore, std::uint16_t id) {
     const TPoint size = TextSize(str, font);
     qv::Canvas& cv = CurDrawCanvas();
     const TPoint c = SceneToCanvas(pos);
-    cv.DrawText(c.x, c.y, str, fillbefore, IntToTColor(SceneBackCol & 0xFFFFFF));
+    cv.DrawText(c.x, c.y, str, fillbefore, IntToTColor(CurPicture().SceneBackCol & 0xFFFFFF));
     RectDrawn(CurPicture().DrawState, pos.x - 5, pos.y - size.y - 5, pos.x + size.x + 5, pos.y + 5, id);
 }
 

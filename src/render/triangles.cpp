@@ -28,7 +28,7 @@ void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, d
 void PutCountedFast3dTryangle(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3,
                               double z3, const TVect& normvect, int id, const tSurface& surf) {
     IntColor col = FColorToInt(FindColor(surf, normvect));
-    if (CurPicture().Fogging) col = MixIntColors(col, SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
+    if (CurPicture().Fogging) col = MixIntColors(col, CurPicture().SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
     const bool transp = surf.transparent;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
@@ -36,7 +36,7 @@ void PutCountedFast3dTryangle(const TDrawState& ds, double vx1, double vy1, doub
         if (ds.zBuffering) {
             // The id goes only where the triangle is seen.
             TDrawnRunsRecorder runs(ds, y, uid);
-            float* d = Depth[y];
+            float* d = CurPicture().Depth[y];
             for (int x = b; x <= l; ++x, z += dzdx) {
                 if (!(z < d[x])) continue;
                 if (transp) row[x] = MixIntColors05(col, row[x]);
@@ -59,7 +59,7 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
     fColor c[3] = {col1, col2, col3};
     if (CurPicture().Fogging) {
         const double f = GetFogging((z1 + z2 + z3) * 0.333333333333);
-        const fColor back = IntColorToF(SceneBackCol);
+        const fColor back = IntColorToF(CurPicture().SceneBackCol);
         for (auto& cc : c) cc = mixcolors(cc, back, f);
     }
     const bool savedsectors = ds.usingsectors;
@@ -74,7 +74,7 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
         // Drawn in bands, the band holding the sector row records it.
         if (lx >= bx && ly >= by && by >= ds.Scenebegy && by <= ds.Scenelasty && bx / SectorSize == lx / SectorSize &&
             by / SectorSize == ly / SectorSize &&
-            by / SectorSize < sectorsbyy && bx / SectorSize < sectorsbyx) {
+            by / SectorSize < CurPicture().sectorsbyy && bx / SectorSize < CurPicture().sectorsbyx) {
             UpdateSectorWithRect(bx / SectorSize, by / SectorSize, bx, lx, by, ly);
             ds.usingsectors = false;
         }
@@ -102,7 +102,7 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
     };
     triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
         IntColor* row = Rows[y];
-        float* d = ds.zBuffering ? Depth[y] : nullptr;
+        float* d = ds.zBuffering ? CurPicture().Depth[y] : nullptr;
         TDrawnRunsRecorder runs(ds, y, uid);
         for (int x = b; x <= l; ++x, z += dzdx) {
             if (d && !(z < d[x])) continue;

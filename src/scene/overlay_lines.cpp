@@ -149,7 +149,7 @@ void tputingarc::WatchPos(bool recount) {
 
 void tputingarc::Put() {
     if (!Visible) return;
-    if (IsDrawingToMetafile) {
+    if (CurPicture().IsDrawingToMetafile) {
         const int H = MetafileHeight;
         PutMetArc(frect.Left, H - 1 - frect.Top, frect.Right, H - 1 - frect.Bottom, fpoint1.x, H - 1 - fpoint1.y, fpoint2.x,
                   H - 1 - fpoint2.y, fpen);

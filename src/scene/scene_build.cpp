@@ -84,7 +84,7 @@ void GenerateScene() {
     CurrentMoleculeHasAromaticCycles = !rings.empty();
     ClearScene();
     SelectedObject = nullptr;
-    maxid = 0;
+    CurPicture().maxid = 0;
     scenebuildimpl::SetExtractionDummies();
     for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
     for (int i = 0; i < BondsCount; ++i)

@@ -1,4 +1,5 @@
 // Pixel tests of the rasteriser on text-free scenes.
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 #include "render/cylinders.h"
 #include "render/coverage.h"
@@ -9,6 +10,7 @@
 #include "render/id_buffer.h"
 #include "render/shadow_map.h"
 #include "render/depth_buffer.h"
+#include "render/row_bands.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -21,7 +23,7 @@ void PrimFrame(int w = 64, int h = 64, bool z = true) {
     ResetRendererLights();
     ds.ShadowBuffering = false;
     CurPicture().Fogging = false;
-    SceneIsMonochrome = false;
+    CurPicture().SceneIsMonochrome = false;
     PrepareFullBitmap(w, h, Back, z, true, true, false);
     CurPicture().kamzx = CurPicture().kamzy = 100;
 }
@@ -167,7 +169,7 @@ TEST(Triangles, SmoothTriangleInsideOneSectorUpdatesIt) {
     PrepareFullBitmap(200, 200, Back, false, false, true, true);
     FinishPresentation();
     PutCountedCool3dTryangle(ds, 10, 10, 1, 50, 12, 1, 20, 60, 1, 1, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, false);
-    EXPECT_EQ(sectors[0][0].curborder, (TRect{10, 60, 50, 10}));
+    EXPECT_EQ(CurPicture().sectors[0][0].curborder, (TRect{10, 60, 50, 10}));
     EXPECT_TRUE(ds.usingsectors) << "the sector switch is restored";
 }
 
@@ -249,13 +251,13 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
     ds.ShadowBuffering = true;
     AllocShadows(ds.ShadowBuffering);
     FillShadows();
-    ShadZKoef = 1;
-    const int before = ShadowDepthOverflows;
+    CurPicture().ShadZKoef = 1;
+    const int before = CurPicture().ShadowDepthOverflows;
     PutCountedSphereShadow(ds, 500, 500, 40000, 10);
-    EXPECT_EQ(ShadowDepthOverflows, before + 1);
-    EXPECT_EQ(Shadows[500 * 1000 + 500], EmptyShadow);
+    EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 1);
+    EXPECT_EQ(CurPicture().Shadows[500 * 1000 + 500], EmptyShadow);
     PutCountedCylinderShadow(ds, 100, 100, 10, 100, 100, 10, 5);
-    EXPECT_EQ(DrawnShadowLinesCount, 0);
+    EXPECT_EQ(CurPicture().DrawnShadowLinesCount, 0);
     EXPECT_FALSE(PointInShadow({500, 500, 32767}));
     EXPECT_FALSE(PointInShadow({-5, 2000, 0})) << "outside the map is lit";
     // Casters at the border are clipped, not written outside.
@@ -267,9 +269,42 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
     PutCountedTriangleShadow(ds, 100, 100, 5, 300, 200, 5, 120, 200, 5);
     for (int y = 101; y <= 199; ++y) {
         int n = 0;
-        for (int x = 0; x < 1000; ++x) n += Shadows[y * 1000 + x] != EmptyShadow;
+        for (int x = 0; x < 1000; ++x) n += CurPicture().Shadows[y * 1000 + x] != EmptyShadow;
         EXPECT_GT(n, 0) << y;
     }
     ds.ShadowBuffering = false;
     AllocShadows(ds.ShadowBuffering);
+}
+
+TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
+    CurPicture().ShadZKoef = 1;
+    // Depths beyond the 16-bit range in one band, across seven bands, above the map (counted in
+    // its first band) and one shadow that is drawn.
+    struct TCaster {
+        double x, y, z, r;
+    };
+    const TCaster casters[] = {{500, 150, 40000, 10}, {500, 450, 40000, 300}, {-5, -20, 50000, 30}, {200, 700, 100, 20}};
+    auto rows = [&](int i, int& lo, int& hi) {
+        lo = static_cast<int>(casters[i].y - casters[i].r);
+        hi = static_cast<int>(casters[i].y + casters[i].r) + 1;
+        return true;
+    };
+    auto shadow = [&](const TDrawState& ds, int i) {
+        PutCountedSphereShadow(ds, casters[i].x, casters[i].y, casters[i].z, casters[i].r);
+    };
+    const int saved = RenderThreads();
+    for (const int threads : {1, 4}) {
+        SetRenderThreads(threads);
+        AllocShadows(true);
+        FillShadows();
+        const int before = CurPicture().ShadowDepthOverflows;
+        DrawShadowsInBands(0, 4, rows, shadow);
+        EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 3) << threads;
+        EXPECT_TRUE(PointInShadow({200, 700, 200})) << threads;
+        EXPECT_FALSE(PointInShadow({500, 450, 32767})) << threads;
+        EXPECT_GT(CurPicture().DrawnShadowLinesCount, 0) << threads << ": the band logs join the map's";
+        EXPECT_EQ(CurPicture().DrawState.ShadowBandOverflows, nullptr) << threads;
+    }
+    SetRenderThreads(saved);
+    AllocShadows(false);
 }

@@ -1,4 +1,5 @@
 // Text on the scene bitmap, checked by tolerant properties.
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
@@ -88,7 +89,7 @@ TEST(SceneText, CaptionsTooSmallDrawNothingButAreMarkedDrawn) {
     CurPicture().kamzx = CurPicture().kamzy = 100;
     cap.RecountCoords();
     ASSERT_TRUE(cap.Visible);
-    IsDrawingToMetafile = false;
+    CurPicture().IsDrawingToMetafile = false;
     cap.Draw(CurPicture().DrawState);
     EXPECT_EQ(DarkPixels(0, 0, 199, 99), 0);
     EXPECT_TRUE(cap.FAlreadyDrawn);
