@@ -33,8 +33,8 @@ void EllipseDrawn(const TDrawState& ds, double x, double y, double rx, double ry
     }
 }
 
-void CylinderDrawnInFront(const TDrawState& ds, double x1, double y1, double z1, double x2, double y2, double z2, double r1, double r2, double kparr,
-                          double zrad, std::uint16_t id) {
+void CylinderDrawnInFront(const TDrawState& ds, double x1, double y1, double z1, double x2, double y2, double z2, double r1,
+                          double r2, double kparr, double zrad, std::uint16_t id) {
     TIdDepthGate gate;
     gate.x1 = x1;
     gate.y1 = y1;
@@ -53,7 +53,8 @@ void CylinderDrawnInFront(const TDrawState& ds, double x1, double y1, double z1,
     CylinderDrawn(gated, x1, y1, x2, y2, r1, r2, kparr, true, id);
 }
 
-void CylinderDrawn(const TDrawState& ds, double x1, double y1, double x2, double y2, double r1, double r2, double kparr, bool makebigger, std::uint16_t id) {
+void CylinderDrawn(const TDrawState& ds, double x1, double y1, double x2, double y2, double r1, double r2, double kparr,
+                   bool makebigger, std::uint16_t id) {
     const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
     if (len < 1e-10) return;
     const double c = dx / len, s = dy / len;

@@ -42,7 +42,8 @@ struct LineSpecular {
 
 // The colours of a line: lit, and (with shadows) in shadow; shadowbase is
 // the surface's colour in shadow from the main light, CountColor(surf, 1, 0).
-LitPair LightLine(const TDrawState& ds, const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, double f, LineSpecular& sw) {
+LitPair LightLine(const TDrawState& ds, const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, double f,
+                  LineSpecular& sw) {
     if (!sw.known || sw.shininess != surf.shininess) {
         sw.known = true;
         sw.shininess = surf.shininess;
@@ -67,9 +68,9 @@ inline double Sq(double x) { return x * x; }
 
 } // namespace cylinders3dimpl
 
-void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2, double kparrrad, double z1,
-                              double z2, double zrad, int id, const tSurface& c1, const tSurface& c2, double kc1, double kmidc,
-                              bool transp) {
+void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2,
+                              double kparrrad, double z1, double z2, double zrad, int id, const tSurface& c1, const tSurface& c2,
+                              double kc1, double kmidc, bool transp) {
     using namespace cylinders3dimpl;
     const double len2 = Sq(vx2 - vx1) + Sq(vy2 - vy1);
     if (len2 < 1) return;
@@ -95,8 +96,8 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
         LineSpecular sw;
         const LitPair p1 = LightLine(ds, c1, att, shadowbase1, f, sw);
         const LitPair p2 = kc1 < 1 ? LightLine(ds, c2, att, shadowbase2, f, sw) : LitPair{0, 0};
-        PutComplexLine(ds, vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2, z2 + dz * zrad, p1.col, p2.col,
-                       p1.shcol, p2.shcol, kc1, kmidc, transp, onedge, edgeinleft, alwaysinscene);
+        PutComplexLine(ds, vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2, z2 + dz * zrad, p1.col,
+                       p2.col, p1.shcol, p2.shcol, kc1, kmidc, transp, onedge, edgeinleft, alwaysinscene);
     };
     if (vr1 < 0.51 && vr2 < 0.51) {
         doline(0, false, false);
@@ -112,9 +113,9 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
     doline(F - step, false, false);
 }
 
-void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2, double kparrrad, double z1,
-                                 double z2, double zrad, const TsurfMap* surfmap, int id, const tSurface& c1, const tSurface& c2,
-                                 double kc1, double kmidc, bool transp) {
+void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2,
+                                 double kparrrad, double z1, double z2, double zrad, const TsurfMap* surfmap, int id,
+                                 const tSurface& c1, const tSurface& c2, double kc1, double kmidc, bool transp) {
     using namespace cylinders3dimpl;
     if (Sq(vx2 - vx1) + Sq(vy2 - vy1) < 1 || (vr1 < 1 && vr2 < 1)) return;
     if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
@@ -241,8 +242,9 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
     }
 }
 
-void PutCountedCool3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2, double kparrrad, double z1,
-                              double z2, double zrad, int id, const tSurface& c1, const tSurface& c2, double kc1, double kmidc,
-                              bool transp) {
-    PutCountedLabeled3dCylinder(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, z1, z2, zrad, nullptr, id, c1, c2, kc1, kmidc, transp);
+void PutCountedCool3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2,
+                              double kparrrad, double z1, double z2, double zrad, int id, const tSurface& c1, const tSurface& c2,
+                              double kc1, double kmidc, bool transp) {
+    PutCountedLabeled3dCylinder(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, z1, z2, zrad, nullptr, id, c1, c2, kc1, kmidc,
+                                transp);
 }

@@ -64,6 +64,7 @@ void FreeZLines() {
 }
 
 void EraseZLines() {
-    FillSpans(CurPicture().drawnzlines, CurPicture().drawnzlinescount, EmptyDepth, CurPicture().SceneDepthBuffer.data(), CurPicture().SceneDepthBuffer.size());
+    FillSpans(CurPicture().drawnzlines, CurPicture().drawnzlinescount, EmptyDepth, CurPicture().SceneDepthBuffer.data(),
+              CurPicture().SceneDepthBuffer.size());
     CurPicture().drawnzlinescount = 0;
 }

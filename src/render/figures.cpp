@@ -109,7 +109,8 @@ void TSphere::Draw(TDrawState& ds) {
     if (CurPicture().DrawFine || !mappointer || (ds.ShadowBuffering && !shmappointer) || (FWithEllipse && SchemeRotateGrid))
         PutCountedCool3dSphere(ds, _vx, _vy, _z, _vr, scrad, _id, _col, true);
     else
-        PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
+        PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer,
+                     _col.transparent);
 }
 
 bool TSphere::PointInSelf(double vx, double vy, double& z) {
@@ -133,7 +134,8 @@ void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahe
 void TLabeledSphere::Draw(TDrawState& ds) {
     ds.drawellipses = FWithEllipse;
     if (!CurPicture().DrawFine && !CurPicture().DrawingExport && mappointer && (!ds.ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
-        PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
+        PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer,
+                     _col.transparent);
     else
         PutCountedLabeled3dSphere(ds, _vx, _vy, _z, _vr, scrad, &surfmap, _id, _col, true);
 }
@@ -211,18 +213,18 @@ void TCylinder::Draw(TDrawState& ds) {
     const bool saved = ds.ShadowBuffering;
     if (!WithShadow) ds.ShadowBuffering = false;
     if (CurPicture().DrawFine || Transp)
-        PutCountedCool3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
-                                 Transp);
+        PutCountedCool3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1,
+                                 _kmidcol, Transp);
     else
-        PutCountedFast3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
-                                 Transp);
+        PutCountedFast3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1,
+                                 _kmidcol, Transp);
     ds.ShadowBuffering = saved;
 }
 
 void TLabeledCylinder::Draw(TDrawState& ds) {
     if (FHideFrame) return;
-    PutCountedLabeled3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, &surfmap, _id, _col1, _col2, _kcol1,
-                                _kmidcol, Transp);
+    PutCountedLabeled3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, &surfmap, _id, _col1, _col2,
+                                _kcol1, _kmidcol, Transp);
 }
 
 bool TCylinder::RowsSpan(int& lo, int& hi) const {
@@ -465,8 +467,8 @@ void TIsoSurface::Draw(TDrawState& ds) {
             const TIsoCountedPoint& c = FCountedPoints[FTriangles[i].p[2]];
             if (a.pos.z < 1 || b.pos.z < 1 || c.pos.z < 1) continue;
             if (FTransp && a.norm.z > 0 && b.norm.z > 0 && c.norm.z > 0) continue;
-            PutCountedCool3dTryangle(ds, a.pos.vx, a.pos.vy, a.pos.z, b.pos.vx, b.pos.vy, b.pos.z, c.pos.vx, c.pos.vy, c.pos.z, _id, a.color,
-                                     b.color, c.color, FTransp);
+            PutCountedCool3dTryangle(ds, a.pos.vx, a.pos.vy, a.pos.z, b.pos.vx, b.pos.vy, b.pos.z, c.pos.vx, c.pos.vy, c.pos.z,
+                                     _id, a.color, b.color, c.color, FTransp);
         }
     }
     ds.ShadowBuffering = saved;

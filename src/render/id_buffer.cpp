@@ -83,7 +83,8 @@ void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int 
 }
 
 void EraseIdLines() {
-    FillSpans(CurPicture().drawnidlines, CurPicture().drawnidlinescount, std::uint16_t{0}, CurPicture().SceneIdBuffer.data(), CurPicture().SceneIdBuffer.size());
+    FillSpans(CurPicture().drawnidlines, CurPicture().drawnidlinescount, std::uint16_t{0}, CurPicture().SceneIdBuffer.data(),
+              CurPicture().SceneIdBuffer.size());
     CurPicture().drawnidlinescount = 0;
 }
 

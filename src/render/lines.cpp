@@ -74,7 +74,8 @@ void PutCountedLine(const TDrawState& ds, double vx1, double vy1, double z1, dou
     });
 }
 
-void PutSoftedLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2) {
+void PutSoftedLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+                   IntColor col2) {
     using namespace lines3dimpl;
     PutCountedPoint(ds, vx1, vy1, z1, col1, 0);
     PutCountedPoint(ds, vx2, vy2, z2, col2, 0);
@@ -86,12 +87,12 @@ void PutSoftedLine(const TDrawState& ds, double vx1, double vy1, double z1, doub
 }
 
 namespace lines3dimpl {
-void AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2, IntColor shcol1,
-             IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels);
+void AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+             IntColor col2, IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels);
 } // namespace lines3dimpl
 
-void PutAnyCountedLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
-                       IntColor shcol1, IntColor shcol2, bool, bool onedge, bool edgeinleft) {
+void PutAnyCountedLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+                       IntColor col2, IntColor shcol1, IntColor shcol2, bool, bool onedge, bool edgeinleft) {
     lines3dimpl::AnyLine(ds, vx1, vy1, z1, vx2, vy2, z2, col1, col2, shcol1, shcol2, onedge, edgeinleft, true);
 }
 
@@ -106,8 +107,8 @@ struct AnyLineSetup {
 // The pixel loop of AnyLine with its per-line choices fixed at compile time;
 // the same steps and arithmetic as Step with the per-pixel work inlined.
 template <bool XMajor, bool ZBuf, bool Shad, bool Ramp, bool OnEdge>
-void AnyLineRun(const TDrawState& ds, int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm, double k, double kstep,
-                const AnyLineSetup& a) {
+void AnyLineRun(const TDrawState& ds, int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm,
+                double k, double kstep, const AnyLineSetup& a) {
     const int bx = Scenebegx, lx = Scenelastx, by = ds.Scenebegy, ly = ds.Scenelasty;
     IntColor* const* rows = Rows.data();
     float* const* depth = CurPicture().Depth.data();
@@ -150,8 +151,8 @@ void AnyLineRun(const TDrawState& ds, int first, int last, std::int64_t minor, s
 }
 
 template <bool XMajor, bool ZBuf, bool Shad>
-void AnyLineRunBy(const TDrawState& ds, bool ramp, bool onedge, int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm, double k,
-                  double kstep, const AnyLineSetup& a) {
+void AnyLineRunBy(const TDrawState& ds, bool ramp, bool onedge, int first, int last, std::int64_t minor, std::int64_t mstep,
+                  double z, double dzdm, double k, double kstep, const AnyLineSetup& a) {
     if (ramp) {
         if (onedge) AnyLineRun<XMajor, ZBuf, Shad, true, true>(ds, first, last, minor, mstep, z, dzdm, k, kstep, a);
         else AnyLineRun<XMajor, ZBuf, Shad, true, false>(ds, first, last, minor, mstep, z, dzdm, k, kstep, a);
@@ -163,8 +164,9 @@ void AnyLineRunBy(const TDrawState& ds, bool ramp, bool onedge, int first, int l
 
 } // namespace lines3dimpl
 
-void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
-                          IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels) {
+void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
+                          IntColor col1, IntColor col2, IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft,
+                          bool endpixels) {
     using namespace lines3dimpl;
     if (!onedge && endpixels) {
         PutCountedPoint(ds, vx1, vy1, z1, col1, shcol1);
@@ -210,7 +212,8 @@ void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z
     }
 }
 
-bool CutLineToScene(const TDrawState& ds, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1, double& kcut2) {
+bool CutLineToScene(const TDrawState& ds, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1,
+                    double& kcut2) {
     // The window, not a band of it: where a line starts decides its pixels.
     const double bx = Scenebegx + 0.1, lx = Scenelastx - 0.1, by = ds.WindowBegy() + 0.1, ly = ds.WindowLasty() - 0.1;
     if (std::max(x1, x2) < bx || std::min(x1, x2) > lx || std::max(y1, y2) < by || std::min(y1, y2) > ly) return false;
@@ -250,8 +253,8 @@ bool CutLineToScene(const TDrawState& ds, double& x1, double& y1, double& z1, do
     return true;
 }
 
-void PutLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col, IntColor shcol, bool transp,
-             bool onedge, bool edgeinleft, bool alwaysinscene) {
+void PutLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col,
+             IntColor shcol, bool transp, bool onedge, bool edgeinleft, bool alwaysinscene) {
     if (!alwaysinscene) {
         double k1, k2;
         if (!CutLineToScene(ds, vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
@@ -264,9 +267,9 @@ void PutLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2
         PutCountedLine(ds, vx1, vy1, z1, vx2, vy2, z2, col);
 }
 
-void PutComplexLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
-                    IntColor shcol1, IntColor shcol2, double kcol1, double kmidcol, bool transp, bool onedge, bool edgeinleft,
-                    bool alwaysinscene) {
+void PutComplexLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+                    IntColor col2, IntColor shcol1, IntColor shcol2, double kcol1, double kmidcol, bool transp, bool onedge,
+                    bool edgeinleft, bool alwaysinscene) {
     if (kcol1 >= 1) {
         PutLine(ds, vx1, vy1, z1, vx2, vy2, z2, col1, shcol1, transp, onedge, edgeinleft, alwaysinscene);
         return;

@@ -199,7 +199,8 @@ void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, s
 
 void EraseDrawn() {
     const IntColor c = CurPicture().SceneIsMonochrome ? SetIntColorGray(CurPicture().SceneBackCol) : CurPicture().SceneBackCol;
-    FillSpans(CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, c, SceneBitmap.pixels.data(), SceneBitmap.pixels.size());
+    FillSpans(CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, c, SceneBitmap.pixels.data(),
+              SceneBitmap.pixels.size());
     CurPicture().numberofdrawnhorlines = 0;
 }
 

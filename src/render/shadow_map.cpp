@@ -55,7 +55,8 @@ void EraseShadowLines() {
                       CurPicture().Shadows.begin() + static_cast<std::ptrdiff_t>(n * (p + 1) / parts), EmptyShadow);
         });
     } else {
-        FillSpans(CurPicture().DrawnShadowLines, CurPicture().DrawnShadowLinesCount, EmptyShadow, CurPicture().Shadows.data(), CurPicture().Shadows.size());
+        FillSpans(CurPicture().DrawnShadowLines, CurPicture().DrawnShadowLinesCount, EmptyShadow, CurPicture().Shadows.data(),
+                  CurPicture().Shadows.size());
     }
     CurPicture().DrawnShadowLinesCount = 0;
     CurPicture().LoggedShadowCells = 0;
@@ -124,7 +125,8 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
     }
 }
 
-void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3) {
+void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
+                              double vx3, double vy3, double z3) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
                        [&ds](int y, double xl, double zl, double xr, double zr) {
                            const int begx = static_cast<int>(std::trunc(xl)) + 1, lastx = static_cast<int>(std::trunc(xr));
@@ -135,7 +137,8 @@ void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, doub
                        });
 }
 
-void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr) {
+void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2,
+                              double sr) {
     const double dx = sx2 - sx1, dy = sy2 - sy1, L = std::sqrt(dx * dx + dy * dy);
     if (L < 1e-10) return;
     const double ox = sr * -dy / L, oy = sr * dx / L;

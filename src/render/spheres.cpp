@@ -65,8 +65,8 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
 }
 
 // One rim pixel of a stamped sphere; false when it was left alone.
-[[gnu::always_inline]] inline bool PutEdgePoint(const TDrawState& ds, int x, const RimRow& rr, double vx, double z, double vr, bool transp,
-                                                const FogMixer& fog) {
+[[gnu::always_inline]] inline bool PutEdgePoint(const TDrawState& ds, int x, const RimRow& rr, double vx, double z, double vr,
+                                                bool transp, const FogMixer& fog) {
     const int y = rr.y;
     if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return false;
     if (ds.zBuffering && z > CurPicture().Depth[y][x]) return false;
@@ -90,8 +90,8 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
 
 // Rim pixels begx..lastx of one row; with the depth test on, the drawn ones
 // are logged, adjacent ones as one span.
-inline void PutEdgeRun(const TDrawState& ds, int begx, int lastx, const RimRow& rr, double vx, double z, double vr, std::uint16_t id, bool transp,
-                       const FogMixer& fog) {
+inline void PutEdgeRun(const TDrawState& ds, int begx, int lastx, const RimRow& rr, double vx, double z, double vr,
+                       std::uint16_t id, bool transp, const FogMixer& fog) {
     if (!ds.zBuffering) {
         for (int x = begx; x <= lastx; ++x) PutEdgePoint(ds, x, rr, vx, z, vr, transp, fog);
         return;
@@ -187,8 +187,8 @@ void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntC
     HorLineDrawn(ds, y, x, x, 65535);
 }
 
-void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map, const TSphereMap& shmap,
-                  bool transp) {
+void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map,
+                  const TSphereMap& shmap, bool transp) {
     using namespace spheresimpl;
     if (vr < 1) {
         PutCountedPointS(ds, vx, vy, z, map[5050], shmap[5050]);
@@ -262,8 +262,8 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
     }
 }
 
-void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, const TsurfMap* surfmap, int id,
-                               const tSurface& col, bool softedges) {
+void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr,
+                               const TsurfMap* surfmap, int id, const tSurface& col, bool softedges) {
     using namespace spheresimpl;
     if (vr < 1) {
         const IntColor c = FColorToInt(FindColor(col, TVect{0, 0, -1}));
@@ -323,7 +323,8 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
     }
 }
 
-void PutCountedCool3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id, const tSurface& col, bool softedges) {
+void PutCountedCool3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id,
+                            const tSurface& col, bool softedges) {
     PutCountedLabeled3dSphere(ds, vx, vy, z, vr, zr, nullptr, id, col, softedges);
 }
 

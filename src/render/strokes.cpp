@@ -33,7 +33,8 @@ void PutStandardEllipse(int x1, int y1, int x2, int y2, const TPen& pen) {
     cv.SetPen(pen);
     const TPoint a = SceneToCanvas({x1, y1}), b = SceneToCanvas({x2, y2});
     cv.Ellipse(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    RectDrawn(CurPicture().DrawState, std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 1, std::max(y1, y2) + 1, 65535);
+    RectDrawn(CurPicture().DrawState, std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 1, std::max(y1, y2) + 1,
+              65535);
 }
 
 void PutStandardArc(int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen) {

@@ -13,7 +13,8 @@ namespace triangles3dimpl {
 // Walks the triangle's rows with ceiling/floor columns clipped to the scene
 // window; run(y, begx, lastx, zl, dzdx, xl) for every non-empty run.
 template <class Run>
-void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3, Run&& run) {
+void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3,
+          double z3, Run&& run) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, true, [&](int y, double xl, double zl, double xr, double zr) {
         if (y < ds.Scenebegy || y > ds.Scenelasty) return;
         const int b = std::max(static_cast<int>(std::ceil(xl)), Scenebegx);
@@ -25,8 +26,8 @@ void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, d
 }
 } // namespace triangles3dimpl
 
-void PutCountedFast3dTryangle(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3,
-                              double z3, const TVect& normvect, int id, const tSurface& surf) {
+void PutCountedFast3dTryangle(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
+                              double vx3, double vy3, double z3, const TVect& normvect, int id, const tSurface& surf) {
     IntColor col = FColorToInt(FindColor(surf, normvect));
     if (CurPicture().Fogging) col = MixIntColors(col, CurPicture().SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
     const bool transp = surf.transparent;
@@ -54,8 +55,9 @@ void PutCountedFast3dTryangle(const TDrawState& ds, double vx1, double vy1, doub
     });
 }
 
-void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3,
-                              double z3, int id, const fColor& col1, const fColor& col2, const fColor& col3, bool transp) {
+void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3,
+                              double vy3, double z3, int id, const fColor& col1, const fColor& col2, const fColor& col3,
+                              bool transp) {
     fColor c[3] = {col1, col2, col3};
     if (CurPicture().Fogging) {
         const double f = GetFogging((z1 + z2 + z3) * 0.333333333333);
