@@ -96,7 +96,7 @@ void RenderAnimationFrame(TAnimation& anim, int k, int width, int height, TBitma
     MwGenerateScene();
     DrawSceneOnBitmap(width, height, true, false, true);
     bitmap.SetSize(width, height);
-    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), SceneBackCol);
+    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), CurPicture().SceneBackCol);
     const int w = std::min(width, SceneBitmap.width), h = std::min(height, SceneBitmap.height);
     for (int r = 0; r < h; ++r) std::copy_n(SceneBitmap.ScanLine(r), w, bitmap.ScanLine(r));
 }

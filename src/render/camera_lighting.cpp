@@ -30,9 +30,9 @@ void ResetRendererLights() {
     CurPicture().FoggingBegZ = 1.0;
     CurPicture().FoggingKoef = 0.05;
     CurPicture().FoggingOrig = 0.3;
-    LightKamera.pos = {0, 0, 20};
-    LightKamera.rotmatrix = UnderMatrixToVect(MinVect(light.direction));
-    LightKamera = MovePositionView(LightKamera, {0, 0, -20});
+    CurPicture().LightKamera.pos = {0, 0, 20};
+    CurPicture().LightKamera.rotmatrix = UnderMatrixToVect(MinVect(light.direction));
+    CurPicture().LightKamera = MovePositionView(CurPicture().LightKamera, {0, 0, -20});
     CountQuickMatrix();
 }
 
@@ -133,7 +133,7 @@ void SetLightVect(const TVect& newvect) {
     light.direction = newvect;
     TVect v = newvect;
     v.y *= CurPicture().optionsvycoef;
-    LightKamera.rotmatrix = UnderMatrixToVect(MinVect(v));
+    CurPicture().LightKamera.rotmatrix = UnderMatrixToVect(MinVect(v));
     CountQuickMatrix();
 }
 
@@ -206,7 +206,7 @@ fColor FindColor(const tSurface& surf, const TVect& normvect) {
 fColor FindColor(const tSurface& surf, int, int, double, const TVect& normvect, const TVect& shad) {
     double ns, ls;
     WatchLightAttitude(normvect, ns, ls, true);
-    if (ShadowBuffering && ns > 1e-10 && PointInShadow(shad)) {
+    if (ns > 1e-10 && PointInShadow(shad)) {
         ns = 0;
         ls = 1;
     }

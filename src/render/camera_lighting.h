@@ -50,6 +50,8 @@ fColor CountAddedColor(const tSurface& surf, const fColor& countedcolor, double 
 fColor CountAddedColorWith(const tSurface& surf, const fColor& countedcolor, double normsin, double specweight);
 double SpecularWeight(double lightsin, double shininess);
 fColor FindColor(const tSurface& surf, const TVect& normvect);
+// The same at a point drawn with shadows: lit by the main light unless the shadow map holds
+// something nearer the light at its shadow-map position shad.
 fColor FindColor(const tSurface& surf, int vx, int vy, double z, const TVect& normvect, const TVect& shad);
 double GetFogging(double z);
 // Resets camera factors, lights and fog to their start values.

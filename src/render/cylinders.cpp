@@ -42,7 +42,8 @@ struct LineSpecular {
 
 // The colours of a line: lit, and (with shadows) in shadow; shadowbase is
 // the surface's colour in shadow from the main light, CountColor(surf, 1, 0).
-LitPair LightLine(const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, double f, LineSpecular& sw) {
+LitPair LightLine(const TDrawState& ds, const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, double f,
+                  LineSpecular& sw) {
     if (!sw.known || sw.shininess != surf.shininess) {
         sw.known = true;
         sw.shininess = surf.shininess;
@@ -50,15 +51,15 @@ LitPair LightLine(const tSurface& surf, const LineAttitude& a, const fColor& sha
         if (CurPicture().SecondLightCounting) sw.spec2 = SpecularWeight(a.ls2, surf.shininess);
     }
     fColor c = CountColorWith(surf, a.ns, sw.spec);
-    fColor sh = ShadowBuffering ? shadowbase : BlackColor();
+    fColor sh = ds.ShadowBuffering ? shadowbase : BlackColor();
     if (CurPicture().SecondLightCounting) {
         c = CountAddedColorWith(surf, c, a.ns2, sw.spec2);
-        if (ShadowBuffering) sh = CountAddedColorWith(surf, sh, a.ns2, sw.spec2);
+        if (ds.ShadowBuffering) sh = CountAddedColorWith(surf, sh, a.ns2, sw.spec2);
     }
     LitPair p{FColorToInt(c), FColorToInt(sh)};
     if (CurPicture().Fogging) {
-        p.col = MixIntColors(p.col, SceneBackCol, f);
-        p.shcol = MixIntColors(p.shcol, SceneBackCol, f);
+        p.col = MixIntColors(p.col, CurPicture().SceneBackCol, f);
+        p.shcol = MixIntColors(p.shcol, CurPicture().SceneBackCol, f);
     }
     return p;
 }
@@ -67,36 +68,36 @@ inline double Sq(double x) { return x * x; }
 
 } // namespace cylinders3dimpl
 
-void PutCountedFast3dCylinder(double vx1, double vy1, double vx2, double vy2, double vr1, double vr2, double kparrrad, double z1,
-                              double z2, double zrad, int id, const tSurface& c1, const tSurface& c2, double kc1, double kmidc,
-                              bool transp) {
+void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2,
+                              double kparrrad, double z1, double z2, double zrad, int id, const tSurface& c1, const tSurface& c2,
+                              double kc1, double kmidc, bool transp) {
     using namespace cylinders3dimpl;
     const double len2 = Sq(vx2 - vx1) + Sq(vy2 - vy1);
     if (len2 < 1) return;
     const double f = CurPicture().Fogging ? GetFogging((z1 + z2) / 2) : 1;
     const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= Scenelastx - 1 &&
-                               std::min(vy1 - vr1, vy2 - vr2) >= WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= WindowLasty() - 1;
-    if (zBuffering) CylinderDrawnInFront(vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
-    else CylinderDrawn(vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
+                               std::min(vy1 - vr1, vy2 - vr2) >= ds.WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= ds.WindowLasty() - 1;
+    if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
+    else CylinderDrawn(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
     const double len = std::sqrt(len2);
     const double kparrcos = std::sqrt(std::max(0.0, 1 - kparrrad * kparrrad));
     const double c = (vx2 - vx1) / len, s = (vy2 - vy1) / len;
     const double knx = vr1 > vr2 ? -s : s, kny = vr1 > vr2 ? c : -c;
     const double kpx = kparrrad * kny, kpy = kparrrad * -knx;
-    const fColor shadowbase1 = ShadowBuffering ? CountColor(c1, 1, 0) : BlackColor();
-    const fColor shadowbase2 = ShadowBuffering && kc1 < 1 ? CountColor(c2, 1, 0) : BlackColor();
+    const fColor shadowbase1 = ds.ShadowBuffering ? CountColor(c1, 1, 0) : BlackColor();
+    const fColor shadowbase2 = ds.ShadowBuffering && kc1 < 1 ? CountColor(c2, 1, 0) : BlackColor();
     auto doline = [&](double drawc, bool onedge, bool edgeinleft) {
         const double draws = SafeSqrt(1 - drawc * drawc);
         const double dx = drawc * knx + draws * kpx, dy = drawc * kny + draws * kpy, dz = -draws * kparrcos;
         // Drawing one band, a line that cannot reach it needs no colours.
-        if (InBand && (std::max(vy1 + dy * vr1, vy2 + dy * vr2) < Scenebegy - 2 || std::min(vy1 + dy * vr1, vy2 + dy * vr2) > Scenelasty + 2))
+        if (ds.InBand && (std::max(vy1 + dy * vr1, vy2 + dy * vr2) < ds.Scenebegy - 2 || std::min(vy1 + dy * vr1, vy2 + dy * vr2) > ds.Scenelasty + 2))
             return;
         const LineAttitude att = WatchLineAttitude({dx, dy, dz});
         LineSpecular sw;
-        const LitPair p1 = LightLine(c1, att, shadowbase1, f, sw);
-        const LitPair p2 = kc1 < 1 ? LightLine(c2, att, shadowbase2, f, sw) : LitPair{0, 0};
-        PutComplexLine(vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2, z2 + dz * zrad, p1.col, p2.col,
-                       p1.shcol, p2.shcol, kc1, kmidc, transp, onedge, edgeinleft, alwaysinscene);
+        const LitPair p1 = LightLine(ds, c1, att, shadowbase1, f, sw);
+        const LitPair p2 = kc1 < 1 ? LightLine(ds, c2, att, shadowbase2, f, sw) : LitPair{0, 0};
+        PutComplexLine(ds, vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2, z2 + dz * zrad, p1.col,
+                       p2.col, p1.shcol, p2.shcol, kc1, kmidc, transp, onedge, edgeinleft, alwaysinscene);
     };
     if (vr1 < 0.51 && vr2 < 0.51) {
         doline(0, false, false);
@@ -112,13 +113,13 @@ void PutCountedFast3dCylinder(double vx1, double vy1, double vx2, double vy2, do
     doline(F - step, false, false);
 }
 
-void PutCountedLabeled3dCylinder(double vx1, double vy1, double vx2, double vy2, double vr1, double vr2, double kparrrad, double z1,
-                                 double z2, double zrad, const TsurfMap* surfmap, int id, const tSurface& c1, const tSurface& c2,
-                                 double kc1, double kmidc, bool transp) {
+void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2,
+                                 double kparrrad, double z1, double z2, double zrad, const TsurfMap* surfmap, int id,
+                                 const tSurface& c1, const tSurface& c2, double kc1, double kmidc, bool transp) {
     using namespace cylinders3dimpl;
     if (Sq(vx2 - vx1) + Sq(vy2 - vy1) < 1 || (vr1 < 1 && vr2 < 1)) return;
-    if (zBuffering) CylinderDrawnInFront(vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
-    else CylinderDrawn(vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
+    if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
+    else CylinderDrawn(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
     if (std::fabs(kmidc) < 1e-10) kmidc = kmidc < 0 ? -1e-10 : 1e-10;
     const bool oneisbig = vr1 > vr2;
     const double bx0 = oneisbig ? vx1 : vx2, by0 = oneisbig ? vy1 : vy2, bz = oneisbig ? z1 : z2, rbig = oneisbig ? vr1 : vr2;
@@ -168,8 +169,8 @@ void PutCountedLabeled3dCylinder(double vx1, double vy1, double vx2, double vy2,
         --nh;
     }
     const double ymin = std::min(by0 - rbig, sy0 - rsmall) - 1, ymax = std::max(by0 + rbig, sy0 + rsmall) + 1;
-    const int firstrow = std::max(static_cast<int>(std::floor(ymin)) + 1, Scenebegy);
-    const int lastrow = std::min(static_cast<int>(std::floor(ymax)), Scenelasty);
+    const int firstrow = std::max(static_cast<int>(std::floor(ymin)) + 1, ds.Scenebegy);
+    const int lastrow = std::min(static_cast<int>(std::floor(ymax)), ds.Scenelasty);
     const std::uint16_t noid = 0;
     for (int y = firstrow; y <= lastrow; ++y) {
         // x range of the hull on this row: the extreme crossings of its edges.
@@ -205,9 +206,9 @@ void PutCountedLabeled3dCylinder(double vx1, double vy1, double vx2, double vy2,
             const double xx = (x - cx) / R, yy = (y - cy) / R;
             const double zz = SafeSqrt(1 - xx * xx - yy * yy);
             const double depth = cz - zrad * zz;
-            if (zBuffering) {
-                if (depth > Depth[y][x]) continue;
-                if (!transp) Depth[y][x] = static_cast<float>(depth);
+            if (ds.zBuffering) {
+                if (depth > CurPicture().Depth[y][x]) continue;
+                if (!transp) CurPicture().Depth[y][x] = static_cast<float>(depth);
             }
             tSurface mat;
             if (e < kbig) mat = cbig;
@@ -225,7 +226,7 @@ void PutCountedLabeled3dCylinder(double vx1, double vy1, double vx2, double vy2,
                 else surfmap->surface(e, yr0 / R, mat);
             }
             const TVect n{xx, yy, -zz};
-            const fColor fc = ShadowBuffering
+            const fColor fc = ds.ShadowBuffering
                                   ? FindColor(mat, x, y, depth, n, ShadPos((x - xsred) * depth / CurPicture().kamzx, (y - ysred) * depth / CurPicture().kamzy, depth))
                                   : FindColor(mat, n);
             IntColor col = FColorToInt(fc);
@@ -237,12 +238,13 @@ void PutCountedLabeled3dCylinder(double vx1, double vy1, double vx2, double vy2,
             any = true;
             runl = x;
         }
-        if (any) HorLineDrawn(y, runb, runl, noid);
+        if (any) HorLineDrawn(ds, y, runb, runl, noid);
     }
 }
 
-void PutCountedCool3dCylinder(double vx1, double vy1, double vx2, double vy2, double vr1, double vr2, double kparrrad, double z1,
-                              double z2, double zrad, int id, const tSurface& c1, const tSurface& c2, double kc1, double kmidc,
-                              bool transp) {
-    PutCountedLabeled3dCylinder(vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, z1, z2, zrad, nullptr, id, c1, c2, kc1, kmidc, transp);
+void PutCountedCool3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2,
+                              double kparrrad, double z1, double z2, double zrad, int id, const tSurface& c1, const tSurface& c2,
+                              double kc1, double kmidc, bool transp) {
+    PutCountedLabeled3dCylinder(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, z1, z2, zrad, nullptr, id, c1, c2, kc1, kmidc,
+                                transp);
 }

@@ -5,72 +5,66 @@
 
 #include <algorithm>
 
-thread_local constinit bool zBuffering = true;
-std::vector<float> SceneDepthBuffer;
-std::vector<float*> Depth;
-int depthbuffersize = 0;
-bool rememberzlines = false;
-std::vector<TZSpan> drawnzlines;
-int drawnzlinescount = 0;
 
 void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
     const int cols = std::max(0, newlastx - newbegx + 1), rows = std::max(0, newlasty - newbegy + 1);
     const int size = rows * cols;
-    const bool samesize = size == depthbuffersize && !SceneDepthBuffer.empty();
+    const bool samesize = size == CurPicture().depthbuffersize && !CurPicture().SceneDepthBuffer.empty();
     if (!samesize) {
-        SceneDepthBuffer.assign(static_cast<std::size_t>(size), EmptyDepth);
-        depthbuffersize = size;
+        CurPicture().SceneDepthBuffer.assign(static_cast<std::size_t>(size), EmptyDepth);
+        CurPicture().depthbuffersize = size;
     }
     const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 0));
-    if (Depth.size() < need) Depth.resize(need, nullptr);
+    if (CurPicture().Depth.size() < need) CurPicture().Depth.resize(need, nullptr);
     for (int y = newbegy; y <= newlasty; ++y)
-        Depth[y] = SceneDepthBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
+        CurPicture().Depth[y] = CurPicture().SceneDepthBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
     if (samesize) {
-        if (rememberzlines) EraseZLines();
+        if (CurPicture().rememberzlines) EraseZLines();
         else ClearDepthBuffer();
     }
     if (newrememberzlines) PrepareZLines();
     else FreeZLines();
-    drawnzlinescount = 0;
-    rememberzlines = newrememberzlines;
+    CurPicture().drawnzlinescount = 0;
+    CurPicture().rememberzlines = newrememberzlines;
 }
 
 void FreeDepthBuffer() {
-    SceneDepthBuffer.clear();
-    SceneDepthBuffer.shrink_to_fit();
-    depthbuffersize = 0;
+    CurPicture().SceneDepthBuffer.clear();
+    CurPicture().SceneDepthBuffer.shrink_to_fit();
+    CurPicture().depthbuffersize = 0;
     FreeZLines();
-    rememberzlines = false;
+    CurPicture().rememberzlines = false;
 }
 
-void ClearDepthBuffer() { std::fill(SceneDepthBuffer.begin(), SceneDepthBuffer.end(), EmptyDepth); }
+void ClearDepthBuffer() { std::fill(CurPicture().SceneDepthBuffer.begin(), CurPicture().SceneDepthBuffer.end(), EmptyDepth); }
 
 void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
-    for (int y = begy; y <= lasty; ++y) std::fill(Depth[y] + begx, Depth[y] + lastx + 1, EmptyDepth);
+    for (int y = begy; y <= lasty; ++y) std::fill(CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx + 1, EmptyDepth);
 }
 
-void ZLineDrawn(int y, int begx, int lastx) {
-    if (TBandLog* band = CurBandLog) {
-        band->z.push_back(TZSpan{Depth[y] + begx, Depth[y] + lastx});
+void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) {
+    if (TBandLog* band = ds.CurBandLog) {
+        band->z.push_back(TZSpan{CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx});
         return;
     }
-    if (drawnzlinescount >= static_cast<int>(drawnzlines.size()))
-        drawnzlines.resize(std::max<std::size_t>(drawnzlines.size() * 2, static_cast<std::size_t>(drawnzlinescount) + 1 + 20000));
-    drawnzlines[drawnzlinescount++] = TZSpan{Depth[y] + begx, Depth[y] + lastx};
+    if (CurPicture().drawnzlinescount >= static_cast<int>(CurPicture().drawnzlines.size()))
+        CurPicture().drawnzlines.resize(std::max<std::size_t>(CurPicture().drawnzlines.size() * 2, static_cast<std::size_t>(CurPicture().drawnzlinescount) + 1 + 20000));
+    CurPicture().drawnzlines[CurPicture().drawnzlinescount++] = TZSpan{CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx};
 }
 
 void PrepareZLines() {
-    if (drawnzlines.size() < 40000) drawnzlines.resize(40000);
-    drawnzlinescount = 0;
+    if (CurPicture().drawnzlines.size() < 40000) CurPicture().drawnzlines.resize(40000);
+    CurPicture().drawnzlinescount = 0;
 }
 
 void FreeZLines() {
-    drawnzlines.clear();
-    drawnzlines.shrink_to_fit();
-    drawnzlinescount = 0;
+    CurPicture().drawnzlines.clear();
+    CurPicture().drawnzlines.shrink_to_fit();
+    CurPicture().drawnzlinescount = 0;
 }
 
 void EraseZLines() {
-    FillSpans(drawnzlines, drawnzlinescount, EmptyDepth, SceneDepthBuffer.data(), SceneDepthBuffer.size());
-    drawnzlinescount = 0;
+    FillSpans(CurPicture().drawnzlines, CurPicture().drawnzlinescount, EmptyDepth, CurPicture().SceneDepthBuffer.data(),
+              CurPicture().SceneDepthBuffer.size());
+    CurPicture().drawnzlinescount = 0;
 }

@@ -248,20 +248,20 @@ void SetCurLight() {
     CurPicture().Fogging = s.FogKoef > 0;
     CurPicture().FoggingOrig = std::exp(std::log(0.02) * std::abs(s.FogKoef - 1) / 15.0) * 0.9;
     CurPicture().FoggingKoef = -std::log(CurPicture().FoggingOrig) / Safe(FogMolSize);
-    SceneIsMonochrome = s.Monochrome;
+    CurPicture().SceneIsMonochrome = s.Monochrome;
     SchemeRotateGrid = s.RotateGrid;
     SchemeAutoLabelsOnAtoms = s.AutoLabelsOnAtoms;
 }
 
-void SetCurGrid() { drawellipses = DrawScheme().GridOnAtoms; }
+void SetCurGrid() { CurPicture().DrawState.drawellipses = DrawScheme().GridOnAtoms; }
 
 void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) {
     const tSurface copy = surf;
     SetCurLight();
     SetCurGrid();
-    drawellipses = withellipse;
+    CurPicture().DrawState.drawellipses = withellipse;
     if (shadow) CurPicture().AlwaysInShadow = true;
-    ShadowBuffering = false;
+    CurPicture().DrawState.ShadowBuffering = false;
     GetSphereMap(copy, labelmap, map);
     CurPicture().AlwaysInShadow = false;
 }
@@ -346,8 +346,9 @@ constexpr int MinFiguresForBands = 16;
 } // namespace drawmolimpl
 
 void PrepareShadows() {
-    AllocShadows();
-    if (!ShadowBuffering || numberoffigures == 0) return;
+    TDrawState& frame = CurPicture().DrawState;
+    AllocShadows(frame.ShadowBuffering);
+    if (!frame.ShadowBuffering || numberoffigures == 0) return;
     auto recount = [] {
         PrepareShadowBorders();
         for (int i = 0; i < numberoffigures; ++i) scene[i]->RecountShadKoords();
@@ -359,44 +360,45 @@ void PrepareShadows() {
     const double midx = (FShadowBorders[0] + FShadowBorders[1]) / 2, midy = (FShadowBorders[2] + FShadowBorders[3]) / 2;
     const double maxrange = std::max(FShadowBorders[1] - FShadowBorders[0], FShadowBorders[3] - FShadowBorders[2]);
     const double rangez = FShadowBorders[5] - FShadowBorders[4];
-    LightKamera = MovePositionView(LightKamera, {midx - 499.5, midy - 499.5, FShadowBorders[4]});
-    ShadZKoef = 26213.6 / Safe(rangez);
+    CurPicture().LightKamera = MovePositionView(CurPicture().LightKamera, {midx - 499.5, midy - 499.5, FShadowBorders[4]});
+    CurPicture().ShadZKoef = 26213.6 / Safe(rangez);
     const double nearest = ShownBorders.begz < 1e49 ? ShownBorders.begz : 1;
-    Shadk = std::min(CurPicture().kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
+    CurPicture().Shadk = std::min(CurPicture().kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
     CountQuickMatrix();
     recount();
     for (int guard = 0; guard < 200 && (FShadowBorders[0] < 0 || FShadowBorders[2] < 0); ++guard) {
-        Shadk *= 0.7;
+        CurPicture().Shadk *= 0.7;
         CountQuickMatrix();
         recount();
     }
     ShadSortShown();
-    auto shadowof = [](int k) {
+    auto shadowof = [](const TDrawState& ds, int k) {
         T3dfigure* f = shownshadsorted[k];
-        if (!f->Transparent()) f->DrawShadow();
+        if (!f->Transparent()) f->DrawShadow(ds);
     };
     const int n = static_cast<int>(shownshadsorted.size());
     if (RenderThreads() > 1 && n >= drawmolimpl::MinFiguresForBands) {
         DrawShadowsInBands(0, n, [](int k, int& lo, int& hi) { return shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
         return;
     }
-    for (int k = 0; k < n; ++k) shadowof(k);
+    for (int k = 0; k < n; ++k) shadowof(frame, k);
 }
 
 void PutShown() {
-    const bool zb = zBuffering, sb = ShadowBuffering;
+    TDrawState& frame = CurPicture().DrawState;
+    const bool zb = frame.zBuffering, sb = frame.ShadowBuffering;
     const bool many = numberofshown > MinNumberOfShownForZBuffInsteadOfSort;
-    auto drawone = [zb, sb, many](T3dfigure* f) {
-        zBuffering = (f->Overlapping && zb) || fullzbuffering || many;
+    auto drawone = [zb, sb, many](TDrawState& ds, T3dfigure* f) {
+        ds.zBuffering = (f->Overlapping && zb) || fullzbuffering || many;
         // Depth testing needs a buffer of the window.
-        if (zBuffering && SceneDepthBuffer.empty()) zBuffering = false;
-        ShadowBuffering = sb && !f->Transparent();
-        f->Draw();
-        zBuffering = zb;
-        ShadowBuffering = sb;
+        if (ds.zBuffering && CurPicture().SceneDepthBuffer.empty()) ds.zBuffering = false;
+        ds.ShadowBuffering = sb && !f->Transparent();
+        f->Draw(ds);
+        ds.zBuffering = zb;
+        ds.ShadowBuffering = sb;
     };
     if (RenderThreads() <= 1) {
-        for (int i = 0; i < numberofshown; ++i) drawone(shown[i]);
+        for (int i = 0; i < numberofshown; ++i) drawone(frame, shown[i]);
         return;
     }
     // Runs of figures that draw row by row go to the threads in bands; the
@@ -408,18 +410,19 @@ void PutShown() {
         while (j < numberofshown && shown[j]->DrawsInRows()) ++j;
         if (j - i >= drawmolimpl::MinFiguresForBands) {
             DrawFiguresInBands(
-                i, j, [](int k, int& lo, int& hi) { return shown[k]->RowsSpan(lo, hi); }, [&](int k) { drawone(shown[k]); });
+                frame, i, j, [](int k, int& lo, int& hi) { return shown[k]->RowsSpan(lo, hi); },
+                [&](TDrawState& ds, int k) { drawone(ds, shown[k]); });
             i = j;
             continue;
         }
         if (j == i) ++j;
-        for (; i < j; ++i) drawone(shown[i]);
+        for (; i < j; ++i) drawone(frame, shown[i]);
     }
 }
 
 void DrawEdges() {
     const TScheme& s = DrawScheme();
-    const double w0 = 6 * s.AtomsEdgesWidth * SceneHeight / 500.0;
+    const double w0 = 6 * s.AtomsEdgesWidth * CurPicture().SceneHeight / 500.0;
     for (int i = 0; i < numberofshown; ++i) {
         T3dfigure* f = shown[i];
         if (!f->Visible) continue;
@@ -439,32 +442,32 @@ void DrawEdges() {
 
 void PutPuting() {
     const double sx = xsred, sy = ysred;
-    const bool savedsize = FRecountObjectsSize;
-    if (DrawToMetafile) {
+    const bool savedsize = CurPicture().FRecountObjectsSize;
+    if (CurPicture().DrawToMetafile) {
         xsred = (CurPicture().ImageWidth - 1) / 2.0;
         ysred = (CurPicture().ImageHeight - 1) / 2.0;
-        if (IsDrawingToMetafile) FRecountObjectsSize = false;
+        if (CurPicture().IsDrawingToMetafile) CurPicture().FRecountObjectsSize = false;
     }
     for (int i = 0; i < numberofallputing; ++i) {
-        AllPuting[i]->WatchPos(PutingAutomove);
+        AllPuting[i]->WatchPos(CurPicture().PutingAutomove);
         AllPuting[i]->Put();
     }
-    if (IsDrawingToMetafile)
+    if (CurPicture().IsDrawingToMetafile)
         for (int i = 0; i < numberofshown; ++i)
             if (shown[i]->CanDrawOnMetafile()) {
                 shown[i]->RecountCoords();
-                shown[i]->Draw();
+                shown[i]->Draw(CurPicture().DrawState);
             }
     xsred = sx;
     ysred = sy;
-    FRecountObjectsSize = savedsize;
+    CurPicture().FRecountObjectsSize = savedsize;
 }
 
 namespace drawmolimpl {
 void StartFrame(bool recount2d) {
-    IsDrawingToMetafile = DrawingExport = DrawToMetafile = CurPicture().DrawFine = false;
-    PutingAutomove = recount2d;
-    ShadowBuffering = DrawShadowsNow();
+    CurPicture().IsDrawingToMetafile = CurPicture().DrawingExport = CurPicture().DrawToMetafile = CurPicture().DrawFine = false;
+    CurPicture().PutingAutomove = recount2d;
+    CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
     const TScheme& s = DrawScheme();
@@ -499,9 +502,10 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     PutShown();
     if (s.DrawAtomsEdges) DrawEdges();
     PutPuting();
-    DrawingZoom = true;
-    DrawZoomKoef = ZoomKoef;
-    const int b0 = Scenebegx, l0 = Scenelastx, b1 = Scenebegy, l1 = Scenelasty;
+    CurPicture().DrawingZoom = true;
+    CurPicture().DrawZoomKoef = ZoomKoef;
+    TDrawState& state = CurPicture().DrawState;
+    const int b0 = Scenebegx, l0 = Scenelastx, b1 = state.Scenebegy, l1 = state.Scenelasty;
     const double sx = xsred, sy = ysred, kz = CurPicture().kamzx;
     CurPicture().kamzx *= ZoomKoef;
     CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
@@ -510,14 +514,14 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     PrepareShown();
     Scenebegx = std::max(centx - ZoomSize, b0);
     Scenelastx = std::min(centx + ZoomSize, l0);
-    Scenebegy = std::max(centy - ZoomSize, b1);
-    Scenelasty = std::min(centy + ZoomSize, l1);
-    if (Scenebegx <= Scenelastx && Scenebegy <= Scenelasty) {
-        const TPoint tl = TPoint{Scenebegx, SceneBitmap.height - 1 - Scenelasty};
-        CurDrawCanvas().SetClip(tl.x, tl.y, Scenelastx, SceneBitmap.height - 1 - Scenebegy);
-        ClearRect(Scenebegx, Scenelastx, Scenebegy, Scenelasty);
-        if (!SceneDepthBuffer.empty()) ClearDepthBufferRect(Scenebegx, Scenelastx, Scenebegy, Scenelasty);
-        if (!SceneIdBuffer.empty()) ClearIdBufferRect(Scenebegx, Scenelastx, Scenebegy, Scenelasty);
+    state.Scenebegy = std::max(centy - ZoomSize, b1);
+    state.Scenelasty = std::min(centy + ZoomSize, l1);
+    if (Scenebegx <= Scenelastx && state.Scenebegy <= state.Scenelasty) {
+        const TPoint tl = TPoint{Scenebegx, SceneBitmap.height - 1 - state.Scenelasty};
+        CurDrawCanvas().SetClip(tl.x, tl.y, Scenelastx, SceneBitmap.height - 1 - state.Scenebegy);
+        ClearRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!CurPicture().SceneDepthBuffer.empty()) ClearDepthBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!CurPicture().SceneIdBuffer.empty()) ClearIdBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
         PutShown();
         CurDrawCanvas().ClearClip();
     }
@@ -525,11 +529,11 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
     Scenebegx = b0;
     Scenelastx = l0;
-    Scenebegy = b1;
-    Scenelasty = l1;
+    state.Scenebegy = b1;
+    state.Scenelasty = l1;
     xsred = sx;
     ysred = sy;
-    DrawingZoom = false;
+    CurPicture().DrawingZoom = false;
     PrepareShown();
     if (s.DrawAtomsEdges) DrawEdges();
     TPen frame = StandardPen;

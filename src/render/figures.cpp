@@ -18,17 +18,9 @@
 #include <cmath>
 #include <numbers>
 
-bool IsDrawingToMetafile = false;
-bool DrawToMetafile = false;
-bool DrawingExport = false;
-bool DrawingZoom = false;
-double DrawZoomKoef = 1;
-bool FRecountObjectsSize = false;
-double FObjectsSizeCoef = 1;
 TPen StandardPen;
 TPoint PixPerInch{96, 96};
 TPutingFigure* SelectedObject = nullptr;
-bool PutingAutomove = true;
 double StlTrianglesSizeAngs = 0.3;
 double StlAngsTommCoef = 1;
 bool SchemeRotateGrid = false;
@@ -47,7 +39,7 @@ inline bool RowsAround(double begy, double lasty, double margin, int& lo, int& h
     return true;
 }
 // A metafile export without an open metafile canvas draws nothing.
-inline bool MetafileBlocked() { return IsDrawingToMetafile && !SceneMetCanvasOpen; }
+inline bool MetafileBlocked() { return CurPicture().IsDrawingToMetafile && !SceneMetCanvasOpen; }
 } // namespace figuresimpl
 
 void T3dfigure::SetBorder(const TRect& rect) {
@@ -100,24 +92,25 @@ void TSphere::RecountCoords() {
 void TSphere::RecountShadKoords() {
     double x = _x, y = _y, z = _z;
     MoveRotateToShadow(x, y, z);
-    _shx = x * Shadk + 499.5;
-    _shy = y * Shadk + 499.5;
+    _shx = x * CurPicture().Shadk + 499.5;
+    _shy = y * CurPicture().Shadk + 499.5;
     _shz = z;
-    _shr = scrad * Shadk;
+    _shr = scrad * CurPicture().Shadk;
     UpdateShadowBorders(_shx - _shr, _shx + _shr, _shy - _shr, _shy + _shr, _shz - scrad, _shz + scrad);
 }
 
-void TSphere::DrawShadow() {
-    if (WithShadow) PutCountedSphereShadow(_shx, _shy, _shz + scrad / 20, _shr + 2);
+void TSphere::DrawShadow(const TDrawState& ds) {
+    if (WithShadow) PutCountedSphereShadow(ds, _shx, _shy, _shz + scrad / 20, _shr + 2);
 }
 
-void TSphere::Draw() {
-    drawellipses = FWithEllipse;
+void TSphere::Draw(TDrawState& ds) {
+    ds.drawellipses = FWithEllipse;
     if (FHideFrame) return;
-    if (CurPicture().DrawFine || !mappointer || (ShadowBuffering && !shmappointer) || (FWithEllipse && SchemeRotateGrid))
-        PutCountedCool3dSphere(_vx, _vy, _z, _vr, scrad, _id, _col, true);
+    if (CurPicture().DrawFine || !mappointer || (ds.ShadowBuffering && !shmappointer) || (FWithEllipse && SchemeRotateGrid))
+        PutCountedCool3dSphere(ds, _vx, _vy, _z, _vr, scrad, _id, _col, true);
     else
-        PutSphereMap(_vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
+        PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer,
+                     _col.transparent);
 }
 
 bool TSphere::PointInSelf(double vx, double vy, double& z) {
@@ -138,12 +131,13 @@ bool TSphere::ShadowRowsSpan(int& lo, int& hi) const {
 
 void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, StlTrianglesSizeAngs); }
 
-void TLabeledSphere::Draw() {
-    drawellipses = FWithEllipse;
-    if (!CurPicture().DrawFine && !DrawingExport && mappointer && (!ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
-        PutSphereMap(_vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer, _col.transparent);
+void TLabeledSphere::Draw(TDrawState& ds) {
+    ds.drawellipses = FWithEllipse;
+    if (!CurPicture().DrawFine && !CurPicture().DrawingExport && mappointer && (!ds.ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
+        PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer,
+                     _col.transparent);
     else
-        PutCountedLabeled3dSphere(_vx, _vy, _z, _vr, scrad, &surfmap, _id, _col, true);
+        PutCountedLabeled3dSphere(ds, _vx, _vy, _z, _vr, scrad, &surfmap, _id, _col, true);
 }
 
 // ---- TCylinder
@@ -199,38 +193,38 @@ void TCylinder::RecountShadKoords() {
     double x1 = _x1, y1 = _y1, z1 = _z1, x2 = _x2, y2 = _y2, z2 = _z2;
     MoveRotateToShadow(x1, y1, z1);
     MoveRotateToShadow(x2, y2, z2);
-    _shx1 = x1 * Shadk + 499.5;
-    _shy1 = y1 * Shadk + 499.5;
+    _shx1 = x1 * CurPicture().Shadk + 499.5;
+    _shy1 = y1 * CurPicture().Shadk + 499.5;
     _shz1 = z1;
-    _shx2 = x2 * Shadk + 499.5;
-    _shy2 = y2 * Shadk + 499.5;
+    _shx2 = x2 * CurPicture().Shadk + 499.5;
+    _shy2 = y2 * CurPicture().Shadk + 499.5;
     _shz2 = z2;
-    _shr = scrad * Shadk;
+    _shr = scrad * CurPicture().Shadk;
     UpdateShadowBorders(std::min(_shx1, _shx2) - _shr + 1, std::max(_shx1, _shx2) + _shr, std::min(_shy1, _shy2) - _shr + 1,
                         std::max(_shy1, _shy2) + _shr, std::min(_shz1, _shz2) - _shr, std::max(_shz1, _shz2) + _shr);
 }
 
-void TCylinder::DrawShadow() {
-    if (WithShadow) PutCountedCylinderShadow(_shx1, _shy1, _shz1 + scrad / 20, _shx2, _shy2, _shz2 + scrad / 20, _shr);
+void TCylinder::DrawShadow(const TDrawState& ds) {
+    if (WithShadow) PutCountedCylinderShadow(ds, _shx1, _shy1, _shz1 + scrad / 20, _shx2, _shy2, _shz2 + scrad / 20, _shr);
 }
 
-void TCylinder::Draw() {
+void TCylinder::Draw(TDrawState& ds) {
     if (FHideFrame) return;
-    const bool saved = ShadowBuffering;
-    if (!WithShadow) ShadowBuffering = false;
+    const bool saved = ds.ShadowBuffering;
+    if (!WithShadow) ds.ShadowBuffering = false;
     if (CurPicture().DrawFine || Transp)
-        PutCountedCool3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
-                                 Transp);
+        PutCountedCool3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1,
+                                 _kmidcol, Transp);
     else
-        PutCountedFast3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1, _kmidcol,
-                                 Transp);
-    ShadowBuffering = saved;
+        PutCountedFast3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1,
+                                 _kmidcol, Transp);
+    ds.ShadowBuffering = saved;
 }
 
-void TLabeledCylinder::Draw() {
+void TLabeledCylinder::Draw(TDrawState& ds) {
     if (FHideFrame) return;
-    PutCountedLabeled3dCylinder(_vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, &surfmap, _id, _col1, _col2, _kcol1,
-                                _kmidcol, Transp);
+    PutCountedLabeled3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, &surfmap, _id, _col1, _col2,
+                                _kcol1, _kmidcol, Transp);
 }
 
 bool TCylinder::RowsSpan(int& lo, int& hi) const {
@@ -311,12 +305,12 @@ void TSimpleLine::RecountCoords() {
     UpdateSceneBorders();
 }
 
-void TSimpleLine::Draw() {
+void TSimpleLine::Draw(TDrawState& ds) {
     using namespace figuresimpl;
-    PutLine(_vx1, _vy1, _z1, _vx2, _vy2, _z2, 0x888888, 0, false, false, false, false);
-    CylinderDrawn(_vx1, _vy1, _vx2, _vy2, 1.5, 1.5, 0, false, _id);
-    RectDrawn(TruncI(_vx1 - 2), TruncI(_vy1 - 2), TruncI(_vx1 + 2) + 1, TruncI(_vy1 + 2) + 1, _id);
-    RectDrawn(TruncI(_vx2 - 2), TruncI(_vy2 - 2), TruncI(_vx2 + 2) + 1, TruncI(_vy2 + 2) + 1, _id);
+    PutLine(ds, _vx1, _vy1, _z1, _vx2, _vy2, _z2, 0x888888, 0, false, false, false, false);
+    CylinderDrawn(ds, _vx1, _vy1, _vx2, _vy2, 1.5, 1.5, 0, false, _id);
+    RectDrawn(ds, TruncI(_vx1 - 2), TruncI(_vy1 - 2), TruncI(_vx1 + 2) + 1, TruncI(_vy1 + 2) + 1, _id);
+    RectDrawn(ds, TruncI(_vx2 - 2), TruncI(_vy2 - 2), TruncI(_vx2 + 2) + 1, TruncI(_vy2 + 2) + 1, _id);
 }
 
 bool TSimpleLine::RowsSpan(int& lo, int& hi) const {
@@ -343,13 +337,13 @@ void TComplexLine::RecountCoords() {
     UpdateSceneBorders();
 }
 
-void TComplexLine::Draw() {
+void TComplexLine::Draw(TDrawState&) {
     using namespace figuresimpl;
     if (MetafileBlocked()) return;
     const std::int64_t w1 = FPen1.width, w2 = FPen2.width;
-    if (FRecountObjectsSize) {
-        FPen1.width = std::llround(w1 * FObjectsSizeCoef);
-        FPen2.width = std::llround(w2 * FObjectsSizeCoef);
+    if (CurPicture().FRecountObjectsSize) {
+        FPen1.width = std::llround(w1 * CurPicture().FObjectsSizeCoef);
+        FPen2.width = std::llround(w2 * CurPicture().FObjectsSizeCoef);
     }
     const TPoint a{RoundI(FVPos1.vx), RoundI(FVPos1.vy)}, b{RoundI(FVPos2.vx), RoundI(FVPos2.vy)};
     PutAnyLine(a, b, &FPen1);
@@ -360,11 +354,11 @@ void TComplexLine::Draw() {
         double nx = -dy * off, ny = dx * off;
         dx *= 8;
         dy *= 8;
-        if (FRecountObjectsSize) {
-            nx *= FObjectsSizeCoef;
-            ny *= FObjectsSizeCoef;
-            dx *= FObjectsSizeCoef;
-            dy *= FObjectsSizeCoef;
+        if (CurPicture().FRecountObjectsSize) {
+            nx *= CurPicture().FObjectsSizeCoef;
+            ny *= CurPicture().FObjectsSizeCoef;
+            dx *= CurPicture().FObjectsSizeCoef;
+            dy *= CurPicture().FObjectsSizeCoef;
         }
         auto stroke = [&](double sx, double sy, const TPen& pen) {
             PutAnyLine({RoundI(FVPos1.vx + sx + dx), RoundI(FVPos1.vy + sy + dy)}, {RoundI(FVPos2.vx + sx - dx), RoundI(FVPos2.vy + sy - dy)},
@@ -413,7 +407,7 @@ void TTriangle::RecountCoords() {
     if (nz > 0) Visible = false;
 }
 
-void TTriangle::Draw() { PutCountedFast3dTryangle(_vx1, _vy1, _z1, _vx2, _vy2, _z2, _vx3, _vy3, _z3, _norm, 65535, _col); }
+void TTriangle::Draw(TDrawState& ds) { PutCountedFast3dTryangle(ds, _vx1, _vy1, _z1, _vx2, _vy2, _z2, _vx3, _vy3, _z3, _norm, 65535, _col); }
 
 bool TTriangle::RowsSpan(int& lo, int& hi) const {
     return CoordsCounted && figuresimpl::RowsAround(std::min({_vy1, _vy2, _vy3}), std::max({_vy1, _vy2, _vy3}), 3, lo, hi);
@@ -442,29 +436,29 @@ void TIsoSurface::RecountCoords() {
     }
 }
 
-void TIsoSurface::Draw() {
-    const bool saved = ShadowBuffering;
-    ShadowBuffering = false;
+void TIsoSurface::Draw(TDrawState& ds) {
+    const bool saved = ds.ShadowBuffering;
+    ds.ShadowBuffering = false;
     if (Style == ispoints) {
         for (int i = 0; i < FCount; ++i) {
             const TVPos& p = FCountedPoints[i].pos;
-            PutCountedPointS(p.vx, p.vy, p.z, FPoints[i].coln, FPoints[i].coln);
+            PutCountedPointS(ds, p.vx, p.vy, p.z, FPoints[i].coln, FPoints[i].coln);
         }
     } else if (Style == islines) {
         if (FLcount > 0) {
-            TRect r{Scenelastx + 1, WindowBegy() - 1, Scenebegx - 1, WindowLasty() + 1};
+            TRect r{Scenelastx + 1, ds.WindowBegy() - 1, Scenebegx - 1, ds.WindowLasty() + 1};
             for (int i = 0; i < FLcount; ++i) {
                 const TVPos& a = FCountedPoints[FLines[i].p[0]].pos;
                 const TVPos& b = FCountedPoints[FLines[i].p[1]].pos;
                 if (a.z < 1 || b.z < 1) continue;
                 const IntColor col = MixIntColors05(FPoints[FLines[i].p[0]].coln, FPoints[FLines[i].p[1]].coln);
-                PutLine(a.vx, a.vy, a.z, b.vx, b.vy, b.z, col, 0, false, false, false, false);
+                PutLine(ds, a.vx, a.vy, a.z, b.vx, b.vy, b.z, col, 0, false, false, false, false);
                 r.Left = std::min(r.Left, static_cast<int>(std::floor(std::min(a.vx, b.vx))));
                 r.Right = std::max(r.Right, static_cast<int>(std::ceil(std::max(a.vx, b.vx))));
                 r.Bottom = std::min(r.Bottom, static_cast<int>(std::floor(std::min(a.vy, b.vy))));
                 r.Top = std::max(r.Top, static_cast<int>(std::ceil(std::max(a.vy, b.vy))));
             }
-            if (r.Left <= r.Right && r.Bottom <= r.Top) RectDrawn(r.Left - 2, r.Bottom - 2, r.Right + 2, r.Top + 2, _id);
+            if (r.Left <= r.Right && r.Bottom <= r.Top) RectDrawn(ds, r.Left - 2, r.Bottom - 2, r.Right + 2, r.Top + 2, _id);
         }
     } else {
         for (int i = 0; i < FTrCount; ++i) {
@@ -473,11 +467,11 @@ void TIsoSurface::Draw() {
             const TIsoCountedPoint& c = FCountedPoints[FTriangles[i].p[2]];
             if (a.pos.z < 1 || b.pos.z < 1 || c.pos.z < 1) continue;
             if (FTransp && a.norm.z > 0 && b.norm.z > 0 && c.norm.z > 0) continue;
-            PutCountedCool3dTryangle(a.pos.vx, a.pos.vy, a.pos.z, b.pos.vx, b.pos.vy, b.pos.z, c.pos.vx, c.pos.vy, c.pos.z, _id, a.color,
-                                     b.color, c.color, FTransp);
+            PutCountedCool3dTryangle(ds, a.pos.vx, a.pos.vy, a.pos.z, b.pos.vx, b.pos.vy, b.pos.z, c.pos.vx, c.pos.vy, c.pos.z,
+                                     _id, a.color, b.color, c.color, FTransp);
         }
     }
-    ShadowBuffering = saved;
+    ds.ShadowBuffering = saved;
 }
 
 // ---- Captions and ring circles
@@ -512,8 +506,8 @@ bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
         h = TruncI(_vr * 2) + 1;
     } else {
         h = -ffont.height;
-        if (DrawingZoom) h = std::llround(h * DrawZoomKoef);
-        if (FRecountObjectsSize) h = std::llround(h * FObjectsSizeCoef);
+        if (CurPicture().DrawingZoom) h = std::llround(h * CurPicture().DrawZoomKoef);
+        if (CurPicture().FRecountObjectsSize) h = std::llround(h * CurPicture().FObjectsSizeCoef);
     }
     if (std::llabs(h) < 2) return false;
     const std::int64_t saved = ffont.height;
@@ -525,7 +519,7 @@ bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
     return true;
 }
 
-void T3dCaption::Draw() {
+void T3dCaption::Draw(TDrawState&) {
     if (figuresimpl::MetafileBlocked()) return;
     TPoint pos;
     std::int64_t h;
@@ -534,7 +528,7 @@ void T3dCaption::Draw() {
         f.height = h;
         PutComplexString(ftext, pos, f, _id, true, SmallDigChars, FFillBefore);
     }
-    if (!IsDrawingToMetafile) FAlreadyDrawn = true;
+    if (!CurPicture().IsDrawingToMetafile) FAlreadyDrawn = true;
 }
 
 void TArCyrcle::RecountCoords() {
@@ -552,7 +546,7 @@ void TArCyrcle::RecountCoords() {
     UpdateSceneBorders();
 }
 
-void TArCyrcle::Draw() {
+void TArCyrcle::Draw(TDrawState&) {
     using namespace figuresimpl;
     if (MetafileBlocked()) return;
     const double r = FVRad;
@@ -563,13 +557,13 @@ void TArCyrcle::Draw() {
 
 void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    if (CurPicture().IsDrawingToMetafile) PutMetLine(p1, p2, p);
     else PutStandardLine(p1, p2, p, id);
 }
 
 void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    if (CurPicture().IsDrawingToMetafile) PutMetLine(p1, p2, p);
     else PutStandardLine(p1, p2, p);
 }
 
@@ -591,7 +585,7 @@ void PutAnyQuad(int x, int y, int rad, const TPen* pen) { PutAnyRect(x - rad, y 
 
 void PutAnyEllipse(int x1, int y1, int x2, int y2, const TPen* pen) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (IsDrawingToMetafile) PutMetEllipse(x1, y1, x2, y2, p);
+    if (CurPicture().IsDrawingToMetafile) PutMetEllipse(x1, y1, x2, y2, p);
     else PutStandardEllipse(x1, y1, x2, y2, p);
 }
 
@@ -601,7 +595,7 @@ void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::
     TFont work = font;
     const std::uint16_t drawid = withid ? id : 65535;
     auto piece = [&](const std::string& text, TPoint at) {
-        if (IsDrawingToMetafile) PutMetString(text, work, at, fillbefore);
+        if (CurPicture().IsDrawingToMetafile) PutMetString(text, work, at, fillbefore);
         else PutString(text, work, at, fillbefore, drawid);
     };
     if (!smalldigits) {
@@ -620,7 +614,7 @@ void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::
             cur.x += 1;
         }
         auto cv = qv::CreateCanvas();
-        const TPoint size = TextSizeOnAnyCanvas(run, work, IsDrawingToMetafile ? *cv : CurDrawCanvas());
+        const TPoint size = TextSizeOnAnyCanvas(run, work, CurPicture().IsDrawingToMetafile ? *cv : CurDrawCanvas());
         piece(run, cur);
         cur.x += size.x;
     }

@@ -37,8 +37,9 @@ public:
     virtual TVect MidPos() const = 0;
     virtual TVPos MidVPos() const = 0;
     virtual TVPos MidShPos() const { return TVPos{}; }
-    virtual void DrawShadow() {}
-    virtual void Draw() = 0;
+    // Both draw with the state of the thread drawing them (a band of the frame or the frame).
+    virtual void DrawShadow(const TDrawState&) {}
+    virtual void Draw(TDrawState& ds) = 0;
     virtual void DrawAddToSTL(TStlSurface&) {}
     // Kind tests used by the pipeline (sorting, outlines, labels).
     virtual bool IsSphere() const { return false; }
@@ -84,8 +85,8 @@ public:
     TVect MidPos() const override { return {scx, scy, scz}; }
     TVPos MidVPos() const override { return {_vx, _vy, _z + FAddZ}; }
     TVPos MidShPos() const override { return {_shx, _shy, _shz}; }
-    void DrawShadow() override;
-    void Draw() override;
+    void DrawShadow(const TDrawState& ds) override;
+    void Draw(TDrawState& ds) override;
     void DrawAddToSTL(TStlSurface& surf) override;
     bool IsSphere() const override { return true; }
     // Ring bands keep per-row state of their own.
@@ -104,7 +105,7 @@ public:
     bool FIgnoreSmallDigits = false;
     TLabeledSphere() { WithShadow = true; }
     void setfont(const TFont& f) { ffont = f; }
-    void Draw() override;
+    void Draw(TDrawState& ds) override;
 };
 
 class TCylinder : public T3dfigure {
@@ -126,8 +127,8 @@ public:
     TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
     TVPos MidVPos() const override { return {(_vx1 + _vx2) / 2, (_vy1 + _vy2) / 2, (_z1 + _z2) / 2}; }
     TVPos MidShPos() const override { return {(_shx1 + _shx2) / 2, (_shy1 + _shy2) / 2, (_shz1 + _shz2) / 2}; }
-    void DrawShadow() override;
-    void Draw() override;
+    void DrawShadow(const TDrawState& ds) override;
+    void Draw(TDrawState& ds) override;
     void DrawAddToSTL(TStlSurface& surf) override;
     bool IsCylinder() const override { return true; }
     bool DrawsInRows() const override { return true; }
@@ -139,7 +140,7 @@ class TLabeledCylinder : public TCylinder {
 public:
     TsurfMap surfmap;
     TLabeledCylinder() { WithShadow = true; }
-    void Draw() override;
+    void Draw(TDrawState& ds) override;
 };
 
 class TSimpleLine : public T3dfigure {
@@ -151,7 +152,7 @@ public:
     bool Transparent() const override { return false; }
     TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
     TVPos MidVPos() const override { return {(_vx1 + _vx2) / 2, (_vy1 + _vy2) / 2, (_z1 + _z2) / 2}; }
-    void Draw() override;
+    void Draw(TDrawState& ds) override;
     bool DrawsInRows() const override { return true; }
     bool RowsSpan(int& lo, int& hi) const override;
 };
@@ -170,7 +171,7 @@ public:
     bool CanDrawOnMetafile() const override { return true; }
     TVect MidPos() const override { return MidOfVects(FVectPos1, FVectPos2); }
     TVPos MidVPos() const override { return {(FVPos1.vx + FVPos2.vx) / 2, (FVPos1.vy + FVPos2.vy) / 2, (FVPos1.z + FVPos2.z) / 2}; }
-    void Draw() override;
+    void Draw(TDrawState& ds) override;
 };
 
 class TTriangle : public T3dfigure {
@@ -185,7 +186,7 @@ public:
     bool Transparent() const override { return _col.transparent; }
     TVect MidPos() const override;
     TVPos MidVPos() const override;
-    void Draw() override;
+    void Draw(TDrawState& ds) override;
     bool DrawsInRows() const override { return true; }
     bool RowsSpan(int& lo, int& hi) const override;
 };
@@ -221,7 +222,7 @@ public:
     bool Transparent() const override { return false; }
     TVect MidPos() const override { return {}; }
     TVPos MidVPos() const override { return {}; }
-    void Draw() override;
+    void Draw(TDrawState& ds) override;
     bool IsIsoSurface() const override { return true; }
 };
 
@@ -244,7 +245,7 @@ public:
     TVect MidPos() const override { return {}; }
     TVPos MidVPos() const override { return {_vx, _vy, _z}; }
     bool GetDrawPos(TPoint& pos, std::int64_t& fontheight);
-    void Draw() override;
+    void Draw(TDrawState& ds) override;
 };
 
 class TArCyrcle : public T3dfigure {
@@ -261,7 +262,7 @@ public:
     bool CanDrawOnMetafile() const override { return true; }
     TVect MidPos() const override { return {}; }
     TVPos MidVPos() const override { return FVPos; }
-    void Draw() override;
+    void Draw(TDrawState& ds) override;
 };
 
 // Base of the 2D overlay objects (labels, lines, arcs, legends).
@@ -282,18 +283,9 @@ public:
     virtual bool IsFigureLabel() const { return false; }
 };
 
-// Drawing switches set by the frame pipeline.
-extern bool IsDrawingToMetafile;
-extern bool DrawToMetafile;
-extern bool DrawingExport;
-extern bool DrawingZoom;
-extern double DrawZoomKoef;
-extern bool FRecountObjectsSize;
-extern double FObjectsSizeCoef;
 extern TPen StandardPen;
 extern TPoint PixPerInch;
 extern TPutingFigure* SelectedObject;
-extern bool PutingAutomove;
 // Options read by figures: STL triangle size (angstrom) and scheme switches.
 extern double StlTrianglesSizeAngs;
 extern double StlAngsTommCoef;

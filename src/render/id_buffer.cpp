@@ -7,99 +7,90 @@
 #include <cstdlib>
 #include <limits>
 
-bool IDBuffering = false;
-std::vector<std::uint16_t> SceneIdBuffer;
-std::vector<std::uint16_t*> IdBuffer;
-int IdBufferSize = 0;
-int idbegx = 0, idlastx = -1, idbegy = 0, idlasty = -1;
-bool rememberidlines = false;
-std::vector<TIdSpan> drawnidlines;
-int drawnidlinescount = 0;
-std::uint16_t maxid = 0;
-thread_local constinit const TIdDepthGate* CurIdGate = nullptr;
 
 std::uint16_t NewId() {
-    if (maxid != 65535) ++maxid;
-    return maxid;
+    if (CurPicture().maxid != 65535) ++CurPicture().maxid;
+    return CurPicture().maxid;
 }
 
 void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn) {
     const int cols = std::max(0, newlastx - newbegx + 1), rows = std::max(0, newlasty - newbegy + 1);
     const int size = rows * cols;
-    const bool samesize = size == IdBufferSize && !SceneIdBuffer.empty();
+    const bool samesize = size == CurPicture().IdBufferSize && !CurPicture().SceneIdBuffer.empty();
     if (!samesize) {
-        SceneIdBuffer.assign(static_cast<std::size_t>(size), 0);
-        IdBufferSize = size;
+        CurPicture().SceneIdBuffer.assign(static_cast<std::size_t>(size), 0);
+        CurPicture().IdBufferSize = size;
     }
     const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 0));
-    if (IdBuffer.size() < need) IdBuffer.resize(need, nullptr);
+    if (CurPicture().IdBuffer.size() < need) CurPicture().IdBuffer.resize(need, nullptr);
     for (int y = newbegy; y <= newlasty; ++y)
-        IdBuffer[y] = SceneIdBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
+        CurPicture().IdBuffer[y] = CurPicture().SceneIdBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
     if (samesize) {
-        if (rememberidlines) EraseIdLines();
+        if (CurPicture().rememberidlines) EraseIdLines();
         else ClearIdBuffer();
     }
     if (rememberdrawn) {
-        if (drawnidlines.size() < 20000) drawnidlines.resize(20000);
+        if (CurPicture().drawnidlines.size() < 20000) CurPicture().drawnidlines.resize(20000);
     } else {
-        drawnidlines.clear();
-        drawnidlines.shrink_to_fit();
+        CurPicture().drawnidlines.clear();
+        CurPicture().drawnidlines.shrink_to_fit();
     }
-    drawnidlinescount = 0;
-    rememberidlines = rememberdrawn;
-    idbegx = newbegx;
-    idlastx = newlastx;
-    idbegy = newbegy;
-    idlasty = newlasty;
+    CurPicture().drawnidlinescount = 0;
+    CurPicture().rememberidlines = rememberdrawn;
+    CurPicture().idbegx = newbegx;
+    CurPicture().idlastx = newlastx;
+    CurPicture().idbegy = newbegy;
+    CurPicture().idlasty = newlasty;
 }
 
 void FreeIdBuffer() {
-    SceneIdBuffer.clear();
-    SceneIdBuffer.shrink_to_fit();
-    IdBufferSize = 0;
-    drawnidlines.clear();
-    drawnidlinescount = 0;
-    rememberidlines = false;
-    idbegx = 0;
-    idlastx = -1;
-    idbegy = 0;
-    idlasty = -1;
+    CurPicture().SceneIdBuffer.clear();
+    CurPicture().SceneIdBuffer.shrink_to_fit();
+    CurPicture().IdBufferSize = 0;
+    CurPicture().drawnidlines.clear();
+    CurPicture().drawnidlinescount = 0;
+    CurPicture().rememberidlines = false;
+    CurPicture().idbegx = 0;
+    CurPicture().idlastx = -1;
+    CurPicture().idbegy = 0;
+    CurPicture().idlasty = -1;
 }
 
-void ClearIdBuffer() { std::fill(SceneIdBuffer.begin(), SceneIdBuffer.end(), 0); }
+void ClearIdBuffer() { std::fill(CurPicture().SceneIdBuffer.begin(), CurPicture().SceneIdBuffer.end(), 0); }
 
 void ClearIdBufferRect(int begx, int lastx, int begy, int lasty) {
-    for (int y = begy; y <= lasty; ++y) std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, 0);
+    for (int y = begy; y <= lasty; ++y) std::fill(CurPicture().IdBuffer[y] + begx, CurPicture().IdBuffer[y] + lastx + 1, 0);
 }
 
-void AddIdLine(std::uint16_t id, int begx, int lastx, int y) {
-    if (SceneIdBuffer.empty() || lastx < begx) return;
-    if (const TIdDepthGate* gate = CurIdGate; gate && !SceneDepthBuffer.empty()) {
-        const float* depth = Depth[y];
-        std::uint16_t* ids = IdBuffer[y];
+void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int y) {
+    if (CurPicture().SceneIdBuffer.empty() || lastx < begx) return;
+    if (const TIdDepthGate* gate = ds.CurIdGate; gate && !CurPicture().SceneDepthBuffer.empty()) {
+        const float* depth = CurPicture().Depth[y];
+        std::uint16_t* ids = CurPicture().IdBuffer[y];
         for (int x = begx; x <= lastx; ++x)
             if (depth[x] >= gate->FrontAt(x, y)) ids[x] = id;
     } else {
-        std::fill(IdBuffer[y] + begx, IdBuffer[y] + lastx + 1, id);
+        std::fill(CurPicture().IdBuffer[y] + begx, CurPicture().IdBuffer[y] + lastx + 1, id);
     }
-    if (!rememberidlines) return;
-    if (TBandLog* band = CurBandLog) {
-        band->id.push_back(TIdSpan{IdBuffer[y] + begx, IdBuffer[y] + lastx});
+    if (!CurPicture().rememberidlines) return;
+    if (TBandLog* band = ds.CurBandLog) {
+        band->id.push_back(TIdSpan{CurPicture().IdBuffer[y] + begx, CurPicture().IdBuffer[y] + lastx});
         return;
     }
-    if (drawnidlinescount >= static_cast<int>(drawnidlines.size()))
-        drawnidlines.resize(std::max<std::size_t>(drawnidlines.size() * 2, static_cast<std::size_t>(drawnidlinescount) + 1 + 20000));
-    drawnidlines[drawnidlinescount++] = TIdSpan{IdBuffer[y] + begx, IdBuffer[y] + lastx};
+    if (CurPicture().drawnidlinescount >= static_cast<int>(CurPicture().drawnidlines.size()))
+        CurPicture().drawnidlines.resize(std::max<std::size_t>(CurPicture().drawnidlines.size() * 2, static_cast<std::size_t>(CurPicture().drawnidlinescount) + 1 + 20000));
+    CurPicture().drawnidlines[CurPicture().drawnidlinescount++] = TIdSpan{CurPicture().IdBuffer[y] + begx, CurPicture().IdBuffer[y] + lastx};
 }
 
 void EraseIdLines() {
-    FillSpans(drawnidlines, drawnidlinescount, std::uint16_t{0}, SceneIdBuffer.data(), SceneIdBuffer.size());
-    drawnidlinescount = 0;
+    FillSpans(CurPicture().drawnidlines, CurPicture().drawnidlinescount, std::uint16_t{0}, CurPicture().SceneIdBuffer.data(),
+              CurPicture().SceneIdBuffer.size());
+    CurPicture().drawnidlinescount = 0;
 }
 
 std::uint16_t IdAt(int x, int y) {
-    if (SceneIdBuffer.empty() || x < idbegx || x > idlastx || y < idbegy || y > idlasty) return 0;
-    return IdBuffer[y][x];
+    if (CurPicture().SceneIdBuffer.empty() || x < CurPicture().idbegx || x > CurPicture().idlastx || y < CurPicture().idbegy || y > CurPicture().idlasty) return 0;
+    return CurPicture().IdBuffer[y][x];
 }
 
 namespace idbufimpl {
@@ -107,10 +98,10 @@ namespace idbufimpl {
 // returns true when one was found.
 bool ScanWindow(int firstx, int lastx, int firsty, int lasty, int rectwidth, int rectheight, TPoint lineto, TPoint lastmid,
                 bool watchangle, int midliney, int midlinewidth, TPoint& best, long long& bestkrit) {
-    firstx = std::max(firstx, idbegx);
-    lastx = std::min(lastx, idlastx);
-    firsty = std::max(firsty, idbegy);
-    lasty = std::min(lasty, idlasty);
+    firstx = std::max(firstx, CurPicture().idbegx);
+    lastx = std::min(lastx, CurPicture().idlastx);
+    firsty = std::max(firsty, CurPicture().idbegy);
+    lasty = std::min(lasty, CurPicture().idlasty);
     if (lastx < firstx || lasty < firsty) return false;
     const int widthhalf = rectwidth / 2, heighthalf = rectheight / 2;
     std::vector<int> counts(static_cast<std::size_t>(lastx - firstx + 1), 0);
@@ -118,7 +109,7 @@ bool ScanWindow(int firstx, int lastx, int firsty, int lasty, int rectwidth, int
     const int m = lineto.x + rectwidth / 2;
     for (int row = firsty; row <= lasty; ++row) {
         int run = 0;
-        const std::uint16_t* ids = IdBuffer[row];
+        const std::uint16_t* ids = CurPicture().IdBuffer[row];
         const long long cy = row - heighthalf;
         const long long ky = (cy - lineto.y) * (cy - lineto.y) + (cy - lastmid.y) * (cy - lastmid.y);
         const int t = std::abs(row - lineto.y - rectheight + midliney) + midlinewidth / 2;
@@ -146,7 +137,7 @@ TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid
     long long bestkrit = std::numeric_limits<int>::max();
     const TPoint c{(lineto.x + lastmid.x) / 2, (lineto.y + lastmid.y) / 2};
     double w = std::abs(lineto.x - lastmid.x) + rectwidth, h = std::abs(lineto.y - lastmid.y) + rectheight;
-    const int bufw = idlastx - idbegx + 1, bufh = idlasty - idbegy + 1;
+    const int bufw = CurPicture().idlastx - CurPicture().idbegx + 1, bufh = CurPicture().idlasty - CurPicture().idbegy + 1;
     bool found = false;
     if (bufw > 0 && bufh > 0 && rectwidth > 0 && rectheight > 0) {
         for (;;) {
@@ -164,17 +155,17 @@ TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid
 }
 
 TSquare SquareInFigure(int id, const TRect& zone) {
-    const int left = std::max(zone.Left, idbegx), right = std::min(zone.Right, idlastx);
-    const int bottom = std::max(zone.Bottom, idbegy), top = std::min(zone.Top, idlasty);
+    const int left = std::max(zone.Left, CurPicture().idbegx), right = std::min(zone.Right, CurPicture().idlastx);
+    const int bottom = std::max(zone.Bottom, CurPicture().idbegy), top = std::min(zone.Top, CurPicture().idlasty);
     int biggest = 0, bx = 0, by = 0;
-    if (left <= right && bottom <= top && !SceneIdBuffer.empty()) {
+    if (left <= right && bottom <= top && !CurPicture().SceneIdBuffer.empty()) {
         std::vector<int> count(static_cast<std::size_t>(right - left + 1), 0);
         const std::uint16_t want = static_cast<std::uint16_t>(id);
         for (int row = bottom; row <= top; ++row) {
             int curh = 0, curbeg = 0;
             for (int w = left; w <= right; ++w) {
                 int& cw = count[w - left];
-                cw = IdBuffer[row][w] == want ? cw + 1 : 0;
+                cw = CurPicture().IdBuffer[row][w] == want ? cw + 1 : 0;
                 const int c = cw;
                 if (c > curh) {
                     curh = c;
@@ -210,21 +201,21 @@ TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos) {
 }
 
 void SetFigureEdges(std::uint16_t id, int width, const TRect& border) {
-    const int left = std::max(border.Left - 2, idbegx), right = std::min(border.Right + 2, idlastx);
-    const int bottom = std::max(border.Bottom - 2, idbegy), top = std::min(border.Top + 2, idlasty);
-    if (width <= 0 || left > right || bottom > top || SceneIdBuffer.empty()) return;
+    const int left = std::max(border.Left - 2, CurPicture().idbegx), right = std::min(border.Right + 2, CurPicture().idlastx);
+    const int bottom = std::max(border.Bottom - 2, CurPicture().idbegy), top = std::min(border.Top + 2, CurPicture().idlasty);
+    if (width <= 0 || left > right || bottom > top || CurPicture().SceneIdBuffer.empty()) return;
     std::vector<char> below(static_cast<std::size_t>(right - left + 1));
     auto paint = [id](int x, int y) {
         (void)id;
         Rows[y][x] = 0;
-        IdBuffer[y][x] = 0;
+        CurPicture().IdBuffer[y][x] = 0;
     };
     for (int pass = 0; pass < width; ++pass) {
-        for (int w = left; w <= right; ++w) below[w - left] = IdBuffer[bottom][w] == id;
+        for (int w = left; w <= right; ++w) below[w - left] = CurPicture().IdBuffer[bottom][w] == id;
         for (int q = bottom; q <= top; ++q) {
-            bool last = IdBuffer[q][left] == id;
+            bool last = CurPicture().IdBuffer[q][left] == id;
             for (int w = left + 1; w <= right; ++w) {
-                const bool cur = IdBuffer[q][w] == id;
+                const bool cur = CurPicture().IdBuffer[q][w] == id;
                 if (cur != last) {
                     if (cur) paint(w, q);
                     else paint(w - 1, q);

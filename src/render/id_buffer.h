@@ -2,32 +2,20 @@
 // Object-id buffer: one 16-bit object number per pixel (0 none, 65535 drawn
 // but not pickable), and the services that read it after a frame: label
 // placement, the best point inside a figure and figure outlines.
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 
 #include <cstdint>
 #include <vector>
 
-struct TIdSpan {
-    std::uint16_t* first;
-    std::uint16_t* last;
-};
 
-extern bool IDBuffering;
-extern std::vector<std::uint16_t> SceneIdBuffer;
-extern std::vector<std::uint16_t*> IdBuffer; // indexed by scene row
-extern int IdBufferSize;
-extern int idbegx, idlastx, idbegy, idlasty;
-extern bool rememberidlines;
-extern std::vector<TIdSpan> drawnidlines;
-extern int drawnidlinescount;
-extern std::uint16_t maxid;
 
 std::uint16_t NewId();
 void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn);
 void FreeIdBuffer();
 void ClearIdBuffer();
 void ClearIdBufferRect(int begx, int lastx, int begy, int lasty);
-void AddIdLine(std::uint16_t id, int begx, int lastx, int y);
+void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int y);
 
 // The nearest depth of a cylinder at a pixel: its axis (screen x1, y1 plus
 // t * (dx, dy), depth z1 + t * dz, t limited to 0..1) less its radius and a slack.
@@ -39,9 +27,6 @@ struct TIdDepthGate {
         return z1 + t * dz - slack;
     }
 };
-// While set, recorded ids go only to pixels whose depth is not in front of
-// the gate (per thread).
-extern thread_local constinit const TIdDepthGate* CurIdGate;
 void EraseIdLines();
 // Id at a scene pixel; 0 outside the buffer.
 std::uint16_t IdAt(int x, int y);

@@ -46,11 +46,11 @@ void Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, 
     }
 }
 
-inline bool Inside(int x, int y) { return x >= Scenebegx && x <= Scenelastx && y >= Scenebegy && y <= Scenelasty; }
+inline bool Inside(const TDrawState& ds, int x, int y) { return x >= Scenebegx && x <= Scenelastx && y >= ds.Scenebegy && y <= ds.Scenelasty; }
 
-inline bool DepthPass(int x, int y, double z) {
-    if (!zBuffering) return true;
-    float& d = Depth[y][x];
+inline bool DepthPass(const TDrawState& ds, int x, int y, double z) {
+    if (!ds.zBuffering) return true;
+    float& d = CurPicture().Depth[y][x];
     if (!(z < d)) return false;
     d = static_cast<float>(z);
     return true;
@@ -63,36 +63,37 @@ inline bool ShortXMajor(double vx1, double vy1, double vx2, double vy2) {
 
 } // namespace lines3dimpl
 
-void PutCountedLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col) {
+void PutCountedLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col) {
     using namespace lines3dimpl;
-    PutCountedPoint(vx1, vy1, z1, col, 0);
-    PutCountedPoint(vx2, vy2, z2, col, 0);
+    PutCountedPoint(ds, vx1, vy1, z1, col, 0);
+    PutCountedPoint(ds, vx2, vy2, z2, col, 0);
     if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
-    Step(vx1, vy1, z1, vx2, vy2, z2, [col](int x, int y, double z, unsigned, double) {
-        if (!Inside(x, y) || !DepthPass(x, y, z)) return;
+    Step(vx1, vy1, z1, vx2, vy2, z2, [&ds, col](int x, int y, double z, unsigned, double) {
+        if (!Inside(ds, x, y) || !DepthPass(ds, x, y, z)) return;
         Rows[y][x] = col;
     });
 }
 
-void PutSoftedLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2) {
+void PutSoftedLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+                   IntColor col2) {
     using namespace lines3dimpl;
-    PutCountedPoint(vx1, vy1, z1, col1, 0);
-    PutCountedPoint(vx2, vy2, z2, col2, 0);
+    PutCountedPoint(ds, vx1, vy1, z1, col1, 0);
+    PutCountedPoint(ds, vx2, vy2, z2, col2, 0);
     if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
-    Step(vx1, vy1, z1, vx2, vy2, z2, [col1, col2](int x, int y, double z, unsigned, double k) {
-        if (!Inside(x, y) || !DepthPass(x, y, z)) return;
+    Step(vx1, vy1, z1, vx2, vy2, z2, [&ds, col1, col2](int x, int y, double z, unsigned, double k) {
+        if (!Inside(ds, x, y) || !DepthPass(ds, x, y, z)) return;
         Rows[y][x] = MixIntColors(col1, col2, std::clamp(k, 0.0, 1.0));
     });
 }
 
 namespace lines3dimpl {
-void AnyLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2, IntColor shcol1,
-             IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels);
+void AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+             IntColor col2, IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels);
 } // namespace lines3dimpl
 
-void PutAnyCountedLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
-                       IntColor shcol1, IntColor shcol2, bool, bool onedge, bool edgeinleft) {
-    lines3dimpl::AnyLine(vx1, vy1, z1, vx2, vy2, z2, col1, col2, shcol1, shcol2, onedge, edgeinleft, true);
+void PutAnyCountedLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+                       IntColor col2, IntColor shcol1, IntColor shcol2, bool, bool onedge, bool edgeinleft) {
+    lines3dimpl::AnyLine(ds, vx1, vy1, z1, vx2, vy2, z2, col1, col2, shcol1, shcol2, onedge, edgeinleft, true);
 }
 
 namespace lines3dimpl {
@@ -106,12 +107,12 @@ struct AnyLineSetup {
 // The pixel loop of AnyLine with its per-line choices fixed at compile time;
 // the same steps and arithmetic as Step with the per-pixel work inlined.
 template <bool XMajor, bool ZBuf, bool Shad, bool Ramp, bool OnEdge>
-void AnyLineRun(int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm, double k, double kstep,
-                const AnyLineSetup& a) {
-    const int bx = Scenebegx, lx = Scenelastx, by = Scenebegy, ly = Scenelasty;
+void AnyLineRun(const TDrawState& ds, int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm,
+                double k, double kstep, const AnyLineSetup& a) {
+    const int bx = Scenebegx, lx = Scenelastx, by = ds.Scenebegy, ly = ds.Scenelasty;
     IntColor* const* rows = Rows.data();
-    float* const* depth = Depth.data();
-    const std::int16_t* shadmap = Shadows.empty() ? nullptr : Shadows.data();
+    float* const* depth = CurPicture().Depth.data();
+    const std::int16_t* shadmap = CurPicture().Shadows.empty() ? nullptr : CurPicture().Shadows.data();
     const IntColor col1 = a.col1, col2 = a.col2, shcol1 = a.shcol1, shcol2 = a.shcol2;
     const bool shramp = a.shramp;
     const bool shadowtest = Shad && shadmap != nullptr && (Ramp || col1 != shcol1 || shramp);
@@ -150,25 +151,26 @@ void AnyLineRun(int first, int last, std::int64_t minor, std::int64_t mstep, dou
 }
 
 template <bool XMajor, bool ZBuf, bool Shad>
-void AnyLineRunBy(bool ramp, bool onedge, int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm, double k,
-                  double kstep, const AnyLineSetup& a) {
+void AnyLineRunBy(const TDrawState& ds, bool ramp, bool onedge, int first, int last, std::int64_t minor, std::int64_t mstep,
+                  double z, double dzdm, double k, double kstep, const AnyLineSetup& a) {
     if (ramp) {
-        if (onedge) AnyLineRun<XMajor, ZBuf, Shad, true, true>(first, last, minor, mstep, z, dzdm, k, kstep, a);
-        else AnyLineRun<XMajor, ZBuf, Shad, true, false>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+        if (onedge) AnyLineRun<XMajor, ZBuf, Shad, true, true>(ds, first, last, minor, mstep, z, dzdm, k, kstep, a);
+        else AnyLineRun<XMajor, ZBuf, Shad, true, false>(ds, first, last, minor, mstep, z, dzdm, k, kstep, a);
     } else {
-        if (onedge) AnyLineRun<XMajor, ZBuf, Shad, false, true>(first, last, minor, mstep, z, dzdm, k, kstep, a);
-        else AnyLineRun<XMajor, ZBuf, Shad, false, false>(first, last, minor, mstep, z, dzdm, k, kstep, a);
+        if (onedge) AnyLineRun<XMajor, ZBuf, Shad, false, true>(ds, first, last, minor, mstep, z, dzdm, k, kstep, a);
+        else AnyLineRun<XMajor, ZBuf, Shad, false, false>(ds, first, last, minor, mstep, z, dzdm, k, kstep, a);
     }
 }
 
 } // namespace lines3dimpl
 
-void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
-                          IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels) {
+void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
+                          IntColor col1, IntColor col2, IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft,
+                          bool endpixels) {
     using namespace lines3dimpl;
     if (!onedge && endpixels) {
-        PutCountedPoint(vx1, vy1, z1, col1, shcol1);
-        PutCountedPoint(vx2, vy2, z2, col2, shcol2);
+        PutCountedPoint(ds, vx1, vy1, z1, col1, shcol1);
+        PutCountedPoint(ds, vx2, vy2, z2, col2, shcol2);
     }
     if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
     const double dx = vx2 - vx1, dy = vy2 - vy1;
@@ -177,7 +179,7 @@ void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double 
     AnyLineSetup a{col1, col2, shcol1, shcol2, shcol1 != shcol2, false, {}, {}};
     a.edgeup = (xmajor ? dmajor > 0 : dmajor <= 0) ? edgeinleft : !edgeinleft;
     const bool ramp = col1 != col2;
-    const bool shadows = ShadowBuffering;
+    const bool shadows = ds.ShadowBuffering;
     // Shadow-map positions of the two ends; pixels between interpolate them.
     if (shadows) {
         a.s1 = ShadPos((vx1 - xsred) * z1 / CurPicture().kamzx, (vy1 - ysred) * z1 / CurPicture().kamzy, z1);
@@ -197,22 +199,23 @@ void lines3dimpl::AnyLine(double vx1, double vy1, double z1, double vx2, double 
     const double z = z1 + (first - m1) * dzdm;
     const double k = 1 - (first - m1) / dm;
     const double kstep = -1 / dm;
-    const int sel = (xmajor ? 4 : 0) | (zBuffering ? 2 : 0) | (shadows ? 1 : 0);
+    const int sel = (xmajor ? 4 : 0) | (ds.zBuffering ? 2 : 0) | (shadows ? 1 : 0);
     switch (sel) {
-    case 0: AnyLineRunBy<false, false, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
-    case 1: AnyLineRunBy<false, false, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
-    case 2: AnyLineRunBy<false, true, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
-    case 3: AnyLineRunBy<false, true, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
-    case 4: AnyLineRunBy<true, false, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
-    case 5: AnyLineRunBy<true, false, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
-    case 6: AnyLineRunBy<true, true, false>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
-    default: AnyLineRunBy<true, true, true>(ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 0: AnyLineRunBy<false, false, false>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 1: AnyLineRunBy<false, false, true>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 2: AnyLineRunBy<false, true, false>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 3: AnyLineRunBy<false, true, true>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 4: AnyLineRunBy<true, false, false>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 5: AnyLineRunBy<true, false, true>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    case 6: AnyLineRunBy<true, true, false>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
+    default: AnyLineRunBy<true, true, true>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
     }
 }
 
-bool CutLineToScene(double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1, double& kcut2) {
+bool CutLineToScene(const TDrawState& ds, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1,
+                    double& kcut2) {
     // The window, not a band of it: where a line starts decides its pixels.
-    const double bx = Scenebegx + 0.1, lx = Scenelastx - 0.1, by = WindowBegy() + 0.1, ly = WindowLasty() - 0.1;
+    const double bx = Scenebegx + 0.1, lx = Scenelastx - 0.1, by = ds.WindowBegy() + 0.1, ly = ds.WindowLasty() - 0.1;
     if (std::max(x1, x2) < bx || std::min(x1, x2) > lx || std::max(y1, y2) < by || std::min(y1, y2) > ly) return false;
     if (std::min(x1, x2) > bx && std::max(x1, x2) < lx && std::min(y1, y2) > by && std::max(y1, y2) < ly) {
         kcut1 = 0;
@@ -243,41 +246,41 @@ bool CutLineToScene(double& x1, double& y1, double& z1, double& x2, double& y2, 
         y1 = oy + kcut1 * dy;
         y2 = oy + kcut2 * dy;
     }
-    if ((zBuffering || ShadowBuffering) && std::fabs(dz) > 1e-10) {
+    if ((ds.zBuffering || ds.ShadowBuffering) && std::fabs(dz) > 1e-10) {
         z1 = oz + kcut1 * dz;
         z2 = oz + kcut2 * dz;
     }
     return true;
 }
 
-void PutLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col, IntColor shcol, bool transp,
-             bool onedge, bool edgeinleft, bool alwaysinscene) {
+void PutLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col,
+             IntColor shcol, bool transp, bool onedge, bool edgeinleft, bool alwaysinscene) {
     if (!alwaysinscene) {
         double k1, k2;
-        if (!CutLineToScene(vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
+        if (!CutLineToScene(ds, vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
     }
     if (!std::isfinite(vx1 + vy1 + vx2 + vy2 + z1 + z2)) return;
-    if (InBand && (std::max(vy1, vy2) < Scenebegy - 2 || std::min(vy1, vy2) > Scenelasty + 2)) return;
-    if (ShadowBuffering || transp || onedge)
-        PutAnyCountedLine(vx1, vy1, z1, vx2, vy2, z2, col, col, shcol, shcol, transp, onedge, edgeinleft);
+    if (ds.InBand && (std::max(vy1, vy2) < ds.Scenebegy - 2 || std::min(vy1, vy2) > ds.Scenelasty + 2)) return;
+    if (ds.ShadowBuffering || transp || onedge)
+        PutAnyCountedLine(ds, vx1, vy1, z1, vx2, vy2, z2, col, col, shcol, shcol, transp, onedge, edgeinleft);
     else
-        PutCountedLine(vx1, vy1, z1, vx2, vy2, z2, col);
+        PutCountedLine(ds, vx1, vy1, z1, vx2, vy2, z2, col);
 }
 
-void PutComplexLine(double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1, IntColor col2,
-                    IntColor shcol1, IntColor shcol2, double kcol1, double kmidcol, bool transp, bool onedge, bool edgeinleft,
-                    bool alwaysinscene) {
+void PutComplexLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+                    IntColor col2, IntColor shcol1, IntColor shcol2, double kcol1, double kmidcol, bool transp, bool onedge,
+                    bool edgeinleft, bool alwaysinscene) {
     if (kcol1 >= 1) {
-        PutLine(vx1, vy1, z1, vx2, vy2, z2, col1, shcol1, transp, onedge, edgeinleft, alwaysinscene);
+        PutLine(ds, vx1, vy1, z1, vx2, vy2, z2, col1, shcol1, transp, onedge, edgeinleft, alwaysinscene);
         return;
     }
     double k1 = 0, k2 = 1;
-    if (!alwaysinscene && !CutLineToScene(vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
+    if (!alwaysinscene && !CutLineToScene(ds, vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
     if (!std::isfinite(vx1 + vy1 + vx2 + vy2 + z1 + z2)) return;
     // Drawing one band, a line whose pixels all fall outside it is left out.
-    if (InBand && (std::max(vy1, vy2) < Scenebegy - 2 || std::min(vy1, vy2) > Scenelasty + 2)) return;
+    if (ds.InBand && (std::max(vy1, vy2) < ds.Scenebegy - 2 || std::min(vy1, vy2) > ds.Scenelasty + 2)) return;
     const double kc = (kcol1 - k1) / Safe(k2 - k1), km = kmidcol / Safe(k2 - k1);
-    const bool general = ShadowBuffering || transp || onedge;
+    const bool general = ds.ShadowBuffering || transp || onedge;
     auto at = [&](double t, double& x, double& y, double& z) {
         x = vx1 + (vx2 - vx1) * t;
         y = vy1 + (vy2 - vy1) * t;
@@ -289,9 +292,9 @@ void PutComplexLine(double vx1, double vy1, double z1, double vx2, double vy2, d
         at(ta, xa, ya, za);
         at(tb, xb, yb, zb);
         // Inner junctions of the segments need no end pixels of their own.
-        if (general) lines3dimpl::AnyLine(xa, ya, za, xb, yb, zb, ca, cb, sa, sb, onedge, edgeinleft, ta == 0 || tb == 1);
-        else if (ca == cb) PutCountedLine(xa, ya, za, xb, yb, zb, ca);
-        else PutSoftedLine(xa, ya, za, xb, yb, zb, ca, cb);
+        if (general) lines3dimpl::AnyLine(ds, xa, ya, za, xb, yb, zb, ca, cb, sa, sb, onedge, edgeinleft, ta == 0 || tb == 1);
+        else if (ca == cb) PutCountedLine(ds, xa, ya, za, xb, yb, zb, ca);
+        else PutSoftedLine(ds, xa, ya, za, xb, yb, zb, ca, cb);
     };
     if (kc - km / 2 > 1) {
         // The blend lies beyond the visible part: all of it takes the first colour.
@@ -307,12 +310,12 @@ void PutComplexLine(double vx1, double vy1, double z1, double vx2, double vy2, d
     const double kmg = Safe(km);
     if (firstk < 0) {
         col1 = MixIntColors(col2, col1, -firstk / kmg);
-        if (ShadowBuffering) shcol1 = MixIntColors(shcol2, shcol1, -firstk / kmg);
+        if (ds.ShadowBuffering) shcol1 = MixIntColors(shcol2, shcol1, -firstk / kmg);
         firstk = 0;
     }
     if (secondk > 1) {
         col2 = MixIntColors(col1, col2, (secondk - 1) / kmg);
-        if (ShadowBuffering) shcol2 = MixIntColors(shcol1, shcol2, (secondk - 1) / kmg);
+        if (ds.ShadowBuffering) shcol2 = MixIntColors(shcol1, shcol2, (secondk - 1) / kmg);
         secondk = 1;
     }
     seg(0, firstk, col1, col1, shcol1, shcol1);

@@ -2,6 +2,13 @@
 // The picture: the camera it is seen with, its depth fog, the size of its frame and the scheme
 // it is drawn with, kept together in one object instead of loose variables.
 #include "foundation/geometry.h"
+#include "render/draw_state.h"
+#include "render/colors_materials.h"
+#include "render/frame_spans.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class TScheme;
 
@@ -25,6 +32,64 @@ struct TPicture {
     int ImageWidth = 0, ImageHeight = 0;
     // The scheme drawn with (DrawScheme); none: the renderer's built-in one.
     TScheme* Scheme = nullptr;
+    // What the frame is drawn with on the calling thread.
+    TDrawState DrawState;
+    // Depth buffer: one float32 depth per pixel of the scene window, Depth[y][x] by scene row
+    // (smaller is nearer), and the log of the spans written since it was last erased.
+    std::vector<float> SceneDepthBuffer;
+    std::vector<float*> Depth;
+    int depthbuffersize = 0;
+    bool rememberzlines = false;
+    std::vector<TZSpan> drawnzlines;
+    int drawnzlinescount = 0;
+    // Object-id buffer: one 16-bit object number per pixel, IdBuffer[y][x] by scene row, its
+    // window, the log of written spans and the last number given out.
+    bool IDBuffering = false;
+    std::vector<std::uint16_t> SceneIdBuffer;
+    std::vector<std::uint16_t*> IdBuffer;
+    int IdBufferSize = 0;
+    int idbegx = 0, idlastx = -1, idbegy = 0, idlasty = -1;
+    bool rememberidlines = false;
+    std::vector<TIdSpan> drawnidlines;
+    int drawnidlinescount = 0;
+    std::uint16_t maxid = 0;
+    // Shadow map seen from the main light (ShadowMapSide squared depths), its projection, the log
+    // of written spans with the cells they cover (overlaps counted again), and the number of sphere
+    // shadows dropped because their depth left the 16-bit range.
+    std::vector<std::int16_t> Shadows;
+    double Shadk = 1;
+    double ShadZKoef = 1;
+    std::vector<TShadowSpan> DrawnShadowLines;
+    int DrawnShadowLinesCount = 0;
+    std::size_t LoggedShadowCells = 0;
+    TPosition LightKamera;
+    TPosition QuickLightMatrix;
+    int ShadowDepthOverflows = 0;
+    // The frame's bitmap: where its window starts, its size, its background, whether it is drawn
+    // in grey and whether all of it was filled; the log of drawn spans (when RememberDrawing) and
+    // the dirty sectors of the window (SectorSize pixels square).
+    int realbitmapbegx = 0, realbitmapbegy = 0;
+    int SceneWidth = 0, SceneHeight = 0;
+    IntColor SceneBackCol = 0x00FFFFFF;
+    bool SceneIsMonochrome = false;
+    bool ffullfilling = false;
+    bool RememberDrawing = false;
+    std::vector<TDrawnSpan> drawnhorlines;
+    int numberofdrawnhorlines = 0;
+    std::vector<std::vector<TSector>> sectors;
+    int sectorsbyx = 0, sectorsbyy = 0;
+    // Drawing switches set by the frame pipeline and the exports: to a metafile, to a picture
+    // file, a zoomed part, overlay objects scaled with the export and moved with the view, and the
+    // stripes rendered by the last anti-aliased export.
+    bool IsDrawingToMetafile = false;
+    bool DrawToMetafile = false;
+    bool DrawingExport = false;
+    bool DrawingZoom = false;
+    double DrawZoomKoef = 1;
+    bool FRecountObjectsSize = false;
+    double FObjectsSizeCoef = 1;
+    bool PutingAutomove = true;
+    int LastExportStripes = 0;
 };
 
 namespace pictureimpl {

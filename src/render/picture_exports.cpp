@@ -1,4 +1,5 @@
 #include "render/picture_exports.h"
+#include "render/picture.h"
 
 #include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-int LastExportStripes = 0;
 
 int AntiAliasStripeRows(int bitmapwidth) { return std::max(1, (1000000 / std::max(1, 3 * bitmapwidth)) / 3); }
 
@@ -51,13 +51,13 @@ void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
     PrepareFormalBitmap(W3, H3);
     // Figures are culled against the scene window: for the whole-picture
     // projection it is the full 3x picture, not the window of the last frame.
-    Scenebegx = Scenebegy = 0;
+    Scenebegx = CurPicture().DrawState.Scenebegy = 0;
     Scenelastx = W3 - 1;
-    Scenelasty = H3 - 1;
+    CurPicture().DrawState.Scenelasty = H3 - 1;
     PrepareShown();
     PrepareShadows();
     const int stripe = AntiAliasStripeRows(bitmapwidth);
-    LastExportStripes = 0;
+    CurPicture().LastExportStripes = 0;
     for (int desty = 0; desty < bitmapheight; desty += stripe) {
         const int d = std::min(desty + stripe, bitmapheight);
         const int wb = desty == 0 ? 0 : 3 * desty - 3;
@@ -68,7 +68,7 @@ void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
         const int cb = wb == 0 ? 0 : wb + 3;
         const int cl = wl == H3 - 1 ? wl : wl - 3;
         StretchCopySceneToBitmap(target, 0, W3 - 1, cb, cl, 0, desty, 3);
-        ++LastExportStripes;
+        ++CurPicture().LastExportStripes;
     }
     CurPicture().kamzx = kz;
     CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
@@ -80,40 +80,40 @@ void NewMetToImage() { PrepareMetafile(CurPicture().ImageWidth, CurPicture().Ima
 
 void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
     const TScheme& s = DrawScheme();
-    IsDrawingToMetafile = false;
+    CurPicture().IsDrawingToMetafile = false;
     SelectedObject = nullptr;
-    DrawingExport = DrawToMetafile = true;
-    PutingAutomove = automove;
+    CurPicture().DrawingExport = CurPicture().DrawToMetafile = true;
+    CurPicture().PutingAutomove = automove;
     CurPicture().DrawFine = !softing || CurPicture().OptionsDrawPlanesForDihedrals;
-    ShadowBuffering = DrawShadowsNow();
+    CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
-    FRecountObjectsSize = softing;
-    FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, CurPicture().ImageHeight),
+    CurPicture().FRecountObjectsSize = softing;
+    CurPicture().FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, CurPicture().ImageHeight),
                                     static_cast<double>(bitmapwidth) / std::max(1, CurPicture().ImageWidth));
     DrawShown(bitmapwidth, bitmapheight, softing);
     if (s.Monochrome) SetGray();
-    IsDrawingToMetafile = true;
+    CurPicture().IsDrawingToMetafile = true;
     NewMetToImage();
     PutPuting();
     FinishMetafile();
-    IsDrawingToMetafile = false;
+    CurPicture().IsDrawingToMetafile = false;
     if (MetafileWidth > 0 && MetafileHeight > 0 && !SceneMetaFile.records.empty()) {
         const double km = std::min(static_cast<double>(bitmapheight) / MetafileHeight, static_cast<double>(bitmapwidth) / MetafileWidth);
         const int W = static_cast<int>(std::nearbyint(MetafileWidth * km)), H = static_cast<int>(std::nearbyint(MetafileHeight * km));
         PlayMetafile(SceneMetaFile, CurDrawCanvas(), (bitmapwidth - W) / 2, (bitmapheight - H) / 2, km);
-        ffullfilling = true;
+        CurPicture().ffullfilling = true;
     }
     SceneMetaFile.Clear();
     if (crop) {
         TPoint pos;
         CutBitmapToFilled(SceneBitmap, pos);
         Scenebegx = pos.x;
-        Scenebegy = pos.y;
+        CurPicture().DrawState.Scenebegy = pos.y;
         Scenelastx = SceneBitmap.width + pos.x - 1;
-        Scenelasty = SceneBitmap.height + pos.y - 1;
+        CurPicture().DrawState.Scenelasty = SceneBitmap.height + pos.y - 1;
     }
-    FRecountObjectsSize = false;
+    CurPicture().FRecountObjectsSize = false;
 }
 
 std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
@@ -139,12 +139,12 @@ void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonly
 
 TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) {
     const TScheme& s = DrawScheme();
-    IsDrawingToMetafile = DrawingExport = DrawToMetafile = true;
+    CurPicture().IsDrawingToMetafile = CurPicture().DrawingExport = CurPicture().DrawToMetafile = true;
     SelectedObject = nullptr;
-    PutingAutomove = false;
-    RememberDrawing = false;
+    CurPicture().PutingAutomove = false;
+    CurPicture().RememberDrawing = false;
     CurPicture().DrawFine = !softing || CurPicture().OptionsDrawPlanesForDihedrals;
-    ShadowBuffering = DrawShadowsNow();
+    CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
     DrawShown(bitmapwidth, bitmapheight, softing);

@@ -23,8 +23,6 @@ void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonly
                             int frameintervalms, bool transp);
 // Rows of the 3x picture rendered per stripe of an anti-aliased export (for tests).
 int AntiAliasStripeRows(int bitmapwidth);
-// Counts stripes rendered by the last anti-aliased export.
-extern int LastExportStripes;
 // A metafile export: the rendered 3D part as a picture and the overlay as
 // vector records, both at metwidth x metheight.
 struct TMetafileExport {

@@ -5,7 +5,6 @@
 
 TCutEllipsesArray EllArr1, EllArr2, EllArr3;
 TRotMatrix smallrotation;
-thread_local constinit bool drawellipses = false;
 
 namespace myellipsesimpl {
 struct StandardRings {

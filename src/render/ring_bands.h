@@ -42,6 +42,5 @@ public:
 
 extern TCutEllipsesArray EllArr1, EllArr2, EllArr3;
 extern TRotMatrix smallrotation;
-extern thread_local constinit bool drawellipses;
 
 void SetStandartEllipses();

@@ -1,15 +1,9 @@
 #include "render/row_bands.h"
 
-#include "render/ring_bands.h"
-#include "render/shadow_map.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-
-thread_local constinit TBandLog* CurBandLog = nullptr;
-thread_local constinit bool InBand = false;
-thread_local constinit int BandWindowBegy = 0, BandWindowLasty = -1;
 
 namespace rowbandsimpl {
 
@@ -53,22 +47,16 @@ void CopyBandLog(const std::vector<Span>& log, std::vector<Span>& frame, std::si
 // copied on the drawing threads, each to its own place.
 void MergeBandLogs(int bands) {
     auto& logs = BandLogs();
-    const auto hor = BandPlaces(&TBandLog::hor, drawnhorlines, numberofdrawnhorlines, bands);
-    const auto z = BandPlaces(&TBandLog::z, drawnzlines, drawnzlinescount, bands);
-    const auto id = BandPlaces(&TBandLog::id, drawnidlines, drawnidlinescount, bands);
+    const auto hor = BandPlaces(&TBandLog::hor, CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, bands);
+    const auto z = BandPlaces(&TBandLog::z, CurPicture().drawnzlines, CurPicture().drawnzlinescount, bands);
+    const auto id = BandPlaces(&TBandLog::id, CurPicture().drawnidlines, CurPicture().drawnidlinescount, bands);
     RunParallelTasks(bands, RenderThreads(), [&](int b) {
-        CopyBandLog(logs[b].hor, drawnhorlines, hor[b]);
-        CopyBandLog(logs[b].z, drawnzlines, z[b]);
-        CopyBandLog(logs[b].id, drawnidlines, id[b]);
+        CopyBandLog(logs[b].hor, CurPicture().drawnhorlines, hor[b]);
+        CopyBandLog(logs[b].z, CurPicture().drawnzlines, z[b]);
+        CopyBandLog(logs[b].id, CurPicture().drawnidlines, id[b]);
         logs[b].Clear();
     });
 }
-
-// The drawing switches of the frame, copied to a drawing thread.
-struct TFrameSwitches {
-    int begy, lasty;
-    bool zbuffering, shadowbuffering, ellipses, sectors;
-};
 
 } // namespace rowbandsimpl
 
@@ -76,14 +64,14 @@ int RenderThreads() { return rowbandsimpl::ThreadsSlot(); }
 
 void SetRenderThreads(int count) { rowbandsimpl::ThreadsSlot() = std::clamp(count, 1, 64); }
 
-void DrawFiguresInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(int)>& draw) {
+void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
+                        const std::function<void(TDrawState&, int)>& draw) {
     using namespace rowbandsimpl;
     if (last <= first) return;
-    const TFrameSwitches sw{Scenebegy, Scenelasty, zBuffering, ShadowBuffering, drawellipses, usingsectors};
-    if (sw.lasty < sw.begy) return;
-    const int firstband = sw.begy >= 0 ? sw.begy / BandRows : -((-sw.begy + BandRows - 1) / BandRows);
-    const int bands = (sw.lasty - firstband * BandRows) / BandRows + 1;
+    const int begy = frame.Scenebegy, lasty = frame.Scenelasty;
+    if (lasty < begy) return;
+    const int firstband = begy >= 0 ? begy / BandRows : -((-begy + BandRows - 1) / BandRows);
+    const int bands = (lasty - firstband * BandRows) / BandRows + 1;
     auto& logs = BandLogs();
     if (static_cast<int>(logs.size()) < bands) logs.resize(bands);
     // Rows of every figure, worked out once.
@@ -91,42 +79,28 @@ void DrawFiguresInBands(int first, int last, const std::function<bool(int, int&,
     for (int i = first; i < last; ++i) {
         int a = 0, b = 0;
         if (!rowsof(i, a, b)) {
-            a = sw.begy;
-            b = sw.lasty;
+            a = begy;
+            b = lasty;
         }
         lo[i - first] = a;
         hi[i - first] = b;
     }
     auto band = [&](int k) {
-        const int rowbeg = std::max(sw.begy, (firstband + k) * BandRows);
-        const int rowlast = std::min(sw.lasty, (firstband + k + 1) * BandRows - 1);
+        const int rowbeg = std::max(begy, (firstband + k) * BandRows);
+        const int rowlast = std::min(lasty, (firstband + k + 1) * BandRows - 1);
         TBandLog& log = logs[k];
         log.Clear();
-        // The calling thread draws bands too: its own switches come back after.
-        const int savedbeg = Scenebegy, savedlast = Scenelasty;
-        const bool savedz = zBuffering, savedsh = ShadowBuffering, savedell = drawellipses, savedsect = usingsectors;
-        CurBandLog = &log;
-        InBand = true;
-        BandWindowBegy = sw.begy;
-        BandWindowLasty = sw.lasty;
-        Scenebegy = rowbeg;
-        Scenelasty = rowlast;
-        zBuffering = sw.zbuffering;
-        ShadowBuffering = sw.shadowbuffering;
-        drawellipses = sw.ellipses;
-        usingsectors = sw.sectors;
+        TDrawState ds = frame;
+        ds.CurBandLog = &log;
+        ds.InBand = true;
+        ds.BandWindowBegy = begy;
+        ds.BandWindowLasty = lasty;
+        ds.Scenebegy = rowbeg;
+        ds.Scenelasty = rowlast;
         for (int i = first; i < last; ++i) {
             if (hi[i - first] < rowbeg || lo[i - first] > rowlast) continue;
-            draw(i);
+            draw(ds, i);
         }
-        CurBandLog = nullptr;
-        InBand = false;
-        Scenebegy = savedbeg;
-        Scenelasty = savedlast;
-        zBuffering = savedz;
-        ShadowBuffering = savedsh;
-        drawellipses = savedell;
-        usingsectors = savedsect;
     };
     RunParallelTasks(bands, RenderThreads(), band);
     MergeBandLogs(bands);

@@ -29,16 +29,6 @@ struct TBandLog {
     }
 };
 
-// The log of the band the calling thread draws, or none (the frame's own logs).
-extern thread_local constinit TBandLog* CurBandLog;
-// While a band is drawn, Scenebegy..Scenelasty are narrowed to the band; the
-// window's rows stay here for what depends on the window as a whole (line
-// clipping).
-extern thread_local constinit bool InBand;
-extern thread_local constinit int BandWindowBegy, BandWindowLasty;
-inline int WindowBegy() { return InBand ? BandWindowBegy : Scenebegy; }
-inline int WindowLasty() { return InBand ? BandWindowLasty : Scenelasty; }
-
 // Threads used to draw a frame: 1 draws on the calling thread alone. The start
 // value comes from the environment variable QV_RENDER_THREADS, else the number
 // of processors (at most 8).
@@ -72,9 +62,8 @@ void FillSpans(const std::vector<Span>& spans, int count, T value, T* base, std:
     });
 }
 
-// Draws figures first..last - 1 of a list band by band: draw(figure) is called
-// with Scenebegy..Scenelasty narrowed to a band and the band's logs current,
-// for each figure whose rows (rowsof, false when unknown) meet the band. The
-// frame's switches are copied to the drawing threads first.
-void DrawFiguresInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(int)>& draw);
+// Draws figures first..last - 1 of a list band by band: draw(state, figure) is called with
+// a state of the band's own, a copy of frame with its rows narrowed to the band and the band's
+// logs current, for each figure whose rows (rowsof, false when unknown) meet the band.
+void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
+                        const std::function<void(TDrawState&, int)>& draw);

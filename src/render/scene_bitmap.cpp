@@ -6,6 +6,7 @@
 #include "render/row_bands.h"
 #include "render/id_buffer.h"
 #include "render/depth_buffer.h"
+#include "render/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,19 +16,7 @@
 TBitmap32 SceneBitmap;
 std::vector<IntColor*> Rows;
 int Scenebegx = 0, Scenelastx = -1;
-thread_local constinit int Scenebegy = 0, Scenelasty = -1;
-int realbitmapbegx = 0, realbitmapbegy = 0;
-int SceneWidth = 0, SceneHeight = 0;
 double xsred = 0, ysred = 0;
-IntColor SceneBackCol = 0x00FFFFFF;
-bool SceneIsMonochrome = false;
-bool ffullfilling = false;
-bool RememberDrawing = false;
-std::vector<TDrawnSpan> drawnhorlines;
-int numberofdrawnhorlines = 0;
-thread_local constinit bool usingsectors = false;
-std::vector<std::vector<TSector>> sectors;
-int sectorsbyx = 0, sectorsbyy = 0;
 
 namespace bitmapimpl {
 std::unique_ptr<qv::Canvas>& CanvasSlot() {
@@ -79,8 +68,8 @@ void AttachSceneCanvas() {
 }
 
 void PrepareFormalBitmap(int newwidth, int newheight) {
-    SceneWidth = newwidth;
-    SceneHeight = newheight;
+    CurPicture().SceneWidth = newwidth;
+    CurPicture().SceneHeight = newheight;
     xsred = (newwidth - 1) / 2.0;
     ysred = (newheight - 1) / 2.0;
 }
@@ -93,8 +82,9 @@ void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int n
         newlastx = newbegx - 1;
         newlasty = newbegy - 1;
     }
-    if (SceneIsMonochrome) newbackcol = SetIntColorGray(newbackcol);
-    const bool sizechanged = (newlastx - newbegx != Scenelastx - Scenebegx) || (newlasty - newbegy != Scenelasty - Scenebegy) ||
+    if (CurPicture().SceneIsMonochrome) newbackcol = SetIntColorGray(newbackcol);
+    TDrawState& ds = CurPicture().DrawState;
+    const bool sizechanged = (newlastx - newbegx != Scenelastx - Scenebegx) || (newlasty - newbegy != ds.Scenelasty - ds.Scenebegy) ||
                              SceneBitmap.width != newlastx - newbegx + 1 || SceneBitmap.height != newlasty - newbegy + 1;
     if (sizechanged || !needidbuffer) FreeIdBuffer();
     if (sizechanged) FreeDepthBuffer();
@@ -108,31 +98,31 @@ void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int n
     const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 100));
     if (Rows.size() < need) Rows.resize(need, nullptr);
     for (int y = newbegy; y <= newlasty; ++y) Rows[y] = SceneBitmap.ScanLine(newlasty - y) - newbegx;
-    const bool backchanged = newbackcol != SceneBackCol;
-    SceneBackCol = newbackcol;
+    const bool backchanged = newbackcol != CurPicture().SceneBackCol;
+    CurPicture().SceneBackCol = newbackcol;
     if (needzbuffer) PrepareDepthBuffer(newbegx, newlastx, newbegy, newlasty, rememberdraw);
     if (needidbuffer) PrepareIdBuffer(newbegx, newlastx, newbegy, newlasty, rememberdraw);
-    if (sizechanged || backchanged || !RememberDrawing) {
+    if (sizechanged || backchanged || !CurPicture().RememberDrawing) {
         ClearSceneBitmap();
-        ffullfilling = true;
+        CurPicture().ffullfilling = true;
     } else {
         EraseDrawn();
     }
-    numberofdrawnhorlines = 0;
+    CurPicture().numberofdrawnhorlines = 0;
     if (rememberdraw) PrepareDrawnData();
     else FreeDrawnData();
     if (drawtowindow) PrepareSectors(newwidth, newheight);
     else FreeSectors();
-    zBuffering = needzbuffer;
-    IDBuffering = needidbuffer;
-    RememberDrawing = rememberdraw;
-    usingsectors = drawtowindow;
+    ds.zBuffering = needzbuffer;
+    CurPicture().IDBuffering = needidbuffer;
+    CurPicture().RememberDrawing = rememberdraw;
+    ds.usingsectors = drawtowindow;
     Scenebegx = newbegx;
     Scenelastx = newlastx;
-    Scenebegy = newbegy;
-    Scenelasty = newlasty;
-    realbitmapbegx = newbegx;
-    realbitmapbegy = newbegy;
+    ds.Scenebegy = newbegy;
+    ds.Scenelasty = newlasty;
+    CurPicture().realbitmapbegx = newbegx;
+    CurPicture().realbitmapbegy = newbegy;
     PrepareFormalBitmap(newwidth, newheight);
 }
 
@@ -144,15 +134,15 @@ void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool ne
 
 void ClearSceneBitmap() {
     if (SceneBitmap.width == 0 || SceneBitmap.height == 0) return;
-    std::fill(SceneBitmap.pixels.begin(), SceneBitmap.pixels.end(), SceneBackCol);
+    std::fill(SceneBitmap.pixels.begin(), SceneBitmap.pixels.end(), CurPicture().SceneBackCol);
 }
 
 void ClearRect(int begx, int lastx, int begy, int lasty) {
-    for (int y = begy; y <= lasty; ++y) std::fill(Rows[y] + begx, Rows[y] + lastx + 1, SceneBackCol);
+    for (int y = begy; y <= lasty; ++y) std::fill(Rows[y] + begx, Rows[y] + lastx + 1, CurPicture().SceneBackCol);
 }
 
 void UpdateSectorWithLine(int sectx, int secty, int y, int begx, int lastx) {
-    TRect& r = sectors[secty][sectx].curborder;
+    TRect& r = CurPicture().sectors[secty][sectx].curborder;
     r.Left = std::min(r.Left, begx);
     r.Right = std::max(r.Right, lastx);
     r.Bottom = std::min(r.Bottom, y);
@@ -160,29 +150,29 @@ void UpdateSectorWithLine(int sectx, int secty, int y, int begx, int lastx) {
 }
 
 void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, int lasty) {
-    TRect& r = sectors[secty][sectx].curborder;
+    TRect& r = CurPicture().sectors[secty][sectx].curborder;
     r.Left = std::min(r.Left, begx);
     r.Right = std::max(r.Right, lastx);
     r.Bottom = std::min(r.Bottom, begy);
     r.Top = std::max(r.Top, lasty);
 }
 
-void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id) {
+void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
     if (lastx < begx) return;
-    if (IDBuffering && id != 0) AddIdLine(id, begx, lastx, y);
-    if (RememberDrawing) {
-        if (TBandLog* band = CurBandLog) {
+    if (CurPicture().IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
+    if (CurPicture().RememberDrawing) {
+        if (TBandLog* band = ds.CurBandLog) {
             band->hor.push_back(TDrawnSpan{Rows[y] + begx, Rows[y] + lastx});
         } else {
-            if (numberofdrawnhorlines >= static_cast<int>(drawnhorlines.size()))
-            drawnhorlines.resize(std::max<std::size_t>(drawnhorlines.size() * 2, static_cast<std::size_t>(numberofdrawnhorlines) + 1 + 30000));
-            drawnhorlines[numberofdrawnhorlines++] = TDrawnSpan{Rows[y] + begx, Rows[y] + lastx};
+            if (CurPicture().numberofdrawnhorlines >= static_cast<int>(CurPicture().drawnhorlines.size()))
+            CurPicture().drawnhorlines.resize(std::max<std::size_t>(CurPicture().drawnhorlines.size() * 2, static_cast<std::size_t>(CurPicture().numberofdrawnhorlines) + 1 + 30000));
+            CurPicture().drawnhorlines[CurPicture().numberofdrawnhorlines++] = TDrawnSpan{Rows[y] + begx, Rows[y] + lastx};
         }
     }
-    if (zBuffering && rememberzlines) ZLineDrawn(y, begx, lastx);
-    if (usingsectors) {
+    if (ds.zBuffering && CurPicture().rememberzlines) ZLineDrawn(ds, y, begx, lastx);
+    if (ds.usingsectors) {
         const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
-        if (sy < 0 || sy >= sectorsbyy || sx1 < 0 || sx2 >= sectorsbyx) return;
+        if (sy < 0 || sy >= CurPicture().sectorsbyy || sx1 < 0 || sx2 >= CurPicture().sectorsbyx) return;
         if (sx1 == sx2) {
             UpdateSectorWithLine(sx1, sy, y, begx, lastx);
         } else {
@@ -194,52 +184,53 @@ void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id) {
 }
 
 void TDrawnRunsRecorder::Flush() {
-    if (runbeg_ <= runlast_ && IDBuffering && id_ != 0) AddIdLine(id_, runbeg_, runlast_, y_);
+    if (runbeg_ <= runlast_ && CurPicture().IDBuffering && id_ != 0) AddIdLine(ds_, id_, runbeg_, runlast_, y_);
     runbeg_ = 0;
     runlast_ = -2;
 }
 
-void RectDrawn(int begx, int begy, int lastx, int lasty, std::uint16_t id) {
+void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id) {
     begx = std::max(begx, Scenebegx);
     lastx = std::min(lastx, Scenelastx);
-    begy = std::max(begy, Scenebegy);
-    lasty = std::min(lasty, Scenelasty);
-    for (int y = begy; y <= lasty; ++y) HorLineDrawn(y, begx, lastx, id);
+    begy = std::max(begy, ds.Scenebegy);
+    lasty = std::min(lasty, ds.Scenelasty);
+    for (int y = begy; y <= lasty; ++y) HorLineDrawn(ds, y, begx, lastx, id);
 }
 
 void EraseDrawn() {
-    const IntColor c = SceneIsMonochrome ? SetIntColorGray(SceneBackCol) : SceneBackCol;
-    FillSpans(drawnhorlines, numberofdrawnhorlines, c, SceneBitmap.pixels.data(), SceneBitmap.pixels.size());
-    numberofdrawnhorlines = 0;
+    const IntColor c = CurPicture().SceneIsMonochrome ? SetIntColorGray(CurPicture().SceneBackCol) : CurPicture().SceneBackCol;
+    FillSpans(CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, c, SceneBitmap.pixels.data(),
+              SceneBitmap.pixels.size());
+    CurPicture().numberofdrawnhorlines = 0;
 }
 
 void PrepareDrawnData() {
-    if (drawnhorlines.size() < 40000) drawnhorlines.resize(40000);
-    numberofdrawnhorlines = 0;
+    if (CurPicture().drawnhorlines.size() < 40000) CurPicture().drawnhorlines.resize(40000);
+    CurPicture().numberofdrawnhorlines = 0;
 }
 
 void FreeDrawnData() {
-    drawnhorlines.clear();
-    drawnhorlines.shrink_to_fit();
-    numberofdrawnhorlines = 0;
+    CurPicture().drawnhorlines.clear();
+    CurPicture().drawnhorlines.shrink_to_fit();
+    CurPicture().numberofdrawnhorlines = 0;
 }
 
 void PrepareSectors(int newwidth, int newheight) {
     const int bx = newwidth > 0 ? (newwidth - 1) / SectorSize + 1 : 0;
     const int by = newheight > 0 ? (newheight - 1) / SectorSize + 1 : 0;
-    if (bx == sectorsbyx && by == sectorsbyy && static_cast<int>(sectors.size()) == by) return;
-    sectorsbyx = bx;
-    sectorsbyy = by;
-    sectors.assign(by, std::vector<TSector>(bx, TSector{FirstRect(), FirstRect()}));
+    if (bx == CurPicture().sectorsbyx && by == CurPicture().sectorsbyy && static_cast<int>(CurPicture().sectors.size()) == by) return;
+    CurPicture().sectorsbyx = bx;
+    CurPicture().sectorsbyy = by;
+    CurPicture().sectors.assign(by, std::vector<TSector>(bx, TSector{FirstRect(), FirstRect()}));
 }
 
 void FreeSectors() {
-    sectors.clear();
-    sectorsbyx = sectorsbyy = 0;
+    CurPicture().sectors.clear();
+    CurPicture().sectorsbyx = CurPicture().sectorsbyy = 0;
 }
 
 void ClearSectors() {
-    for (auto& row : sectors)
+    for (auto& row : CurPicture().sectors)
         for (auto& s : row) {
             s.oldborder = s.curborder;
             s.curborder = FirstRect();
@@ -248,11 +239,11 @@ void ClearSectors() {
 
 std::vector<TRect> ChangedWindowRects() {
     std::vector<TRect> out;
-    if (ffullfilling) {
-        out.push_back(TRect{0, 0, SceneWidth - 1, SceneHeight - 1});
+    if (CurPicture().ffullfilling) {
+        out.push_back(TRect{0, 0, CurPicture().SceneWidth - 1, CurPicture().SceneHeight - 1});
         return out;
     }
-    for (auto& row : sectors)
+    for (auto& row : CurPicture().sectors)
         for (auto& s : row) {
             const TRect u = UniteRects(s.curborder, s.oldborder);
             if (RectIsEmpty(u)) continue;
@@ -262,7 +253,7 @@ std::vector<TRect> ChangedWindowRects() {
 }
 
 void FinishPresentation() {
-    ffullfilling = false;
+    CurPicture().ffullfilling = false;
     ClearSectors();
 }
 
@@ -294,20 +285,21 @@ void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx
 }
 
 void SetGray() {
-    if (ffullfilling) {
-        for (int y = Scenebegy; y <= Scenelasty; ++y)
+    if (CurPicture().ffullfilling) {
+        const TDrawState& ds = CurPicture().DrawState;
+        for (int y = ds.Scenebegy; y <= ds.Scenelasty; ++y)
             for (int x = Scenebegx; x <= Scenelastx; ++x) Rows[y][x] = SetIntColorGray(Rows[y][x]);
         return;
     }
-    for (int i = 0; i < numberofdrawnhorlines; ++i)
-        for (IntColor* p = drawnhorlines[i].first; p <= drawnhorlines[i].last; ++p) *p = SetIntColorGray(*p);
+    for (int i = 0; i < CurPicture().numberofdrawnhorlines; ++i)
+        for (IntColor* p = CurPicture().drawnhorlines[i].first; p <= CurPicture().drawnhorlines[i].last; ++p) *p = SetIntColorGray(*p);
 }
 
 void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {
     const int w = bitmap.width, h = bitmap.height;
     int minr = -1, maxr = -1, minc = -1, maxc = -1;
     // The painter may set the top byte: only the colour bits are compared.
-    const IntColor back = SceneBackCol & 0xFFFFFF;
+    const IntColor back = CurPicture().SceneBackCol & 0xFFFFFF;
     for (int r = 0; r < h; ++r) {
         const IntColor* line = bitmap.ScanLine(r);
         for (int c = 0; c < w; ++c)
@@ -330,17 +322,17 @@ void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {
     for (int r = 0; r < nh; ++r)
         for (int c = 0; c < nw; ++c) {
             const int sr = r + top, sc = c + left;
-            cut.ScanLine(r)[c] = (sr < h && sc < w) ? bitmap.ScanLine(sr)[sc] : SceneBackCol;
+            cut.ScanLine(r)[c] = (sr < h && sc < w) ? bitmap.ScanLine(sr)[sc] : CurPicture().SceneBackCol;
         }
     bitmap = std::move(cut);
     if (&bitmap == &SceneBitmap) AttachSceneCanvas();
-    ffullfilling = true;
+    CurPicture().ffullfilling = true;
 }
 
 void DrawBitmapOnScene(const TBitmap32& bitmap) {
     const int w = std::min(bitmap.width, SceneBitmap.width), h = std::min(bitmap.height, SceneBitmap.height);
     for (int r = 0; r < h; ++r) std::copy(bitmap.ScanLine(r), bitmap.ScanLine(r) + w, SceneBitmap.ScanLine(r));
-    ffullfilling = true;
+    CurPicture().ffullfilling = true;
 }
 
 TPoint TextSizeOnAnyCanvas(const std::string& s, const qv::Font& font, qv::Canvas& canvas) {
@@ -359,18 +351,18 @@ TRect CutRect(const TRect& r) {
     TRect o = r;
     o.Left = std::max(o.Left, Scenebegx);
     o.Right = std::min(o.Right, Scenelastx);
-    o.Bottom = std::max(o.Bottom, Scenebegy);
-    o.Top = std::min(o.Top, Scenelasty);
+    o.Bottom = std::max(o.Bottom, CurPicture().DrawState.Scenebegy);
+    o.Top = std::min(o.Top, CurPicture().DrawState.Scenelasty);
     return o;
 }
 
-TRect TurnRect(const TRect& r) { return TRect{r.Left, SceneHeight - r.Top - 1, r.Right, SceneHeight - r.Bottom - 1}; }
+TRect TurnRect(const TRect& r) { return TRect{r.Left, CurPicture().SceneHeight - r.Top - 1, r.Right, CurPicture().SceneHeight - r.Bottom - 1}; }
 
 TRect UniteRects(const TRect& a, const TRect& b) {
     return TRect{std::min(a.Left, b.Left), std::max(a.Top, b.Top), std::max(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
 }
 
-bool RectInScene(const TRect& r) { return !(r.Left >= SceneWidth || r.Right < 0 || r.Bottom >= SceneHeight || r.Top < 0); }
+bool RectInScene(const TRect& r) { return !(r.Left >= CurPicture().SceneWidth || r.Right < 0 || r.Bottom >= CurPicture().SceneHeight || r.Top < 0); }
 
 void CopyBitmapToClipboard(const TBitmap32& bitmap) {
     qv::ClipboardImage img;

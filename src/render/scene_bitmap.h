@@ -3,6 +3,9 @@
 // sectors and the whole-bitmap services of picture export.
 #include "foundation/geometry.h"
 #include "render/colors_materials.h"
+#include "render/draw_state.h"
+#include "render/frame_spans.h"
+#include "render/picture.h"
 
 #include <cstdint>
 #include <memory>
@@ -109,21 +112,6 @@ struct TBitmap32 {
     void _RecountAsSqr();
 };
 
-// Rectangle in scene coordinates (Top >= Bottom for a filled one).
-struct TRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool operator==(const TRect&) const = default;
-};
-
-struct TDrawnSpan {
-    IntColor* first;
-    IntColor* last;
-};
-
-struct TSector {
-    TRect oldborder, curborder;
-};
-
 // Largest picture side the renderer accepts; anti-aliased exports render three
 // times the requested size.
 constexpr int MaxSceneSide = 60000;
@@ -133,20 +121,7 @@ constexpr int SectorSize = 80;
 extern TBitmap32 SceneBitmap;
 extern std::vector<IntColor*> Rows; // indexed by scene row
 extern int Scenebegx, Scenelastx;
-// Per thread: a thread drawing a band of rows narrows them to its band.
-extern thread_local constinit int Scenebegy, Scenelasty;
-extern int realbitmapbegx, realbitmapbegy;
-extern int SceneWidth, SceneHeight;
 extern double xsred, ysred;
-extern IntColor SceneBackCol;
-extern bool SceneIsMonochrome;
-extern bool ffullfilling;
-extern bool RememberDrawing;
-extern std::vector<TDrawnSpan> drawnhorlines;
-extern int numberofdrawnhorlines;
-extern thread_local constinit bool usingsectors;
-extern std::vector<std::vector<TSector>> sectors;
-extern int sectorsbyx, sectorsbyy;
 
 // Throws EQuorvantaError when a picture of that size cannot be drawn.
 void ValidateSceneSize(long long width, long long height);
@@ -158,13 +133,13 @@ void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool ne
 void PrepareFormalBitmap(int newwidth, int newheight);
 void ClearSceneBitmap();
 void ClearRect(int begx, int lastx, int begy, int lasty);
-void HorLineDrawn(int y, int begx, int lastx, std::uint16_t id);
-void RectDrawn(int begx, int begy, int lastx, int lasty, std::uint16_t id);
+void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id);
+void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id);
 // Collects the depth-tested pixels of one row as runs: the row's span is
 // recorded without an id, the id goes to the runs that were drawn.
 class TDrawnRunsRecorder {
 public:
-    TDrawnRunsRecorder(int y, std::uint16_t id) : y_(y), id_(id) {}
+    TDrawnRunsRecorder(const TDrawState& ds, int y, std::uint16_t id) : ds_(ds), y_(y), id_(id) {}
     void Drawn(int x) {
         if (x != runlast_ + 1) Flush();
         if (runbeg_ > runlast_) runbeg_ = x;
@@ -172,11 +147,12 @@ public:
     }
     void Finish(int begx, int lastx) {
         Flush();
-        HorLineDrawn(y_, begx, lastx, 0);
+        HorLineDrawn(ds_, y_, begx, lastx, 0);
     }
 
 private:
     void Flush();
+    const TDrawState& ds_;
     int y_;
     std::uint16_t id_;
     int runbeg_ = 0, runlast_ = -2;

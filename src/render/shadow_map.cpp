@@ -6,131 +6,113 @@
 #include "render/triangle_walk.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
-std::vector<std::int16_t> Shadows;
-double Shadk = 1;
-double ShadZKoef = 1;
-std::vector<TShadowSpan> DrawnShadowLines;
-int DrawnShadowLinesCount = 0;
-TPosition LightKamera;
-TPosition QuickLightMatrix;
-thread_local constinit bool ShadowBuffering = false;
-int ShadowDepthOverflows = 0;
-thread_local constinit int ShadowBandBeg = 0, ShadowBandLast = ShadowMapSide - 1;
-thread_local constinit std::vector<TShadowSpan>* CurShadowBandLog = nullptr;
 
-namespace shadowsimpl {
-// Cells covered by the logged spans (overlaps counted again).
-std::size_t LoggedShadowCells = 0;
-// Overflows met by the threads drawing bands; counted and reported after.
-std::atomic<int> BandOverflows{0};
-thread_local constinit bool InShadowBand = false;
-} // namespace shadowsimpl
 
-void AllocShadows() {
-    if (!ShadowBuffering) {
-        Shadows.clear();
-        Shadows.shrink_to_fit();
+void AllocShadows(bool shadows) {
+    if (!shadows) {
+        CurPicture().Shadows.clear();
+        CurPicture().Shadows.shrink_to_fit();
         ClearShadowLines();
         return;
     }
-    if (!Shadows.empty()) {
+    if (!CurPicture().Shadows.empty()) {
         EraseShadowLines();
         return;
     }
-    Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
-    DrawnShadowLines.resize(50000);
-    DrawnShadowLinesCount = 0;
-    shadowsimpl::LoggedShadowCells = 0;
+    CurPicture().Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
+    CurPicture().DrawnShadowLines.resize(50000);
+    CurPicture().DrawnShadowLinesCount = 0;
+    CurPicture().LoggedShadowCells = 0;
 }
 
 void FillShadows() {
-    std::fill(Shadows.begin(), Shadows.end(), EmptyShadow);
-    DrawnShadowLinesCount = 0;
-    shadowsimpl::LoggedShadowCells = 0;
+    std::fill(CurPicture().Shadows.begin(), CurPicture().Shadows.end(), EmptyShadow);
+    CurPicture().DrawnShadowLinesCount = 0;
+    CurPicture().LoggedShadowCells = 0;
 }
 
-void ShadowLineDrawn(std::int16_t* beg, std::int16_t* last) {
-    if (std::vector<TShadowSpan>* band = CurShadowBandLog) {
+void ShadowLineDrawn(const TDrawState& ds, std::int16_t* beg, std::int16_t* last) {
+    if (std::vector<TShadowSpan>* band = ds.CurShadowBandLog) {
         band->push_back(TShadowSpan{beg, last});
         return;
     }
-    if (DrawnShadowLinesCount >= static_cast<int>(DrawnShadowLines.size()))
-        DrawnShadowLines.resize(std::max<std::size_t>(DrawnShadowLines.size() * 2, static_cast<std::size_t>(DrawnShadowLinesCount) + 1 + 30000));
-    DrawnShadowLines[DrawnShadowLinesCount++] = TShadowSpan{beg, last};
-    shadowsimpl::LoggedShadowCells += static_cast<std::size_t>(last - beg + 1);
+    if (CurPicture().DrawnShadowLinesCount >= static_cast<int>(CurPicture().DrawnShadowLines.size()))
+        CurPicture().DrawnShadowLines.resize(std::max<std::size_t>(CurPicture().DrawnShadowLines.size() * 2, static_cast<std::size_t>(CurPicture().DrawnShadowLinesCount) + 1 + 30000));
+    CurPicture().DrawnShadowLines[CurPicture().DrawnShadowLinesCount++] = TShadowSpan{beg, last};
+    CurPicture().LoggedShadowCells += static_cast<std::size_t>(last - beg + 1);
 }
 
 void EraseShadowLines() {
     // Every write to the map is logged, so when the spans cover at least as
     // many cells as the map has, filling all of it is the same and quicker.
-    if (shadowsimpl::LoggedShadowCells >= Shadows.size()) {
+    if (CurPicture().LoggedShadowCells >= CurPicture().Shadows.size()) {
         const int parts = std::max(1, std::min(RenderThreads(), 4));
         RunParallelTasks(parts, parts, [parts](int p) {
-            const std::size_t n = Shadows.size();
-            std::fill(Shadows.begin() + static_cast<std::ptrdiff_t>(n * p / parts),
-                      Shadows.begin() + static_cast<std::ptrdiff_t>(n * (p + 1) / parts), EmptyShadow);
+            const std::size_t n = CurPicture().Shadows.size();
+            std::fill(CurPicture().Shadows.begin() + static_cast<std::ptrdiff_t>(n * p / parts),
+                      CurPicture().Shadows.begin() + static_cast<std::ptrdiff_t>(n * (p + 1) / parts), EmptyShadow);
         });
     } else {
-        FillSpans(DrawnShadowLines, DrawnShadowLinesCount, EmptyShadow, Shadows.data(), Shadows.size());
+        FillSpans(CurPicture().DrawnShadowLines, CurPicture().DrawnShadowLinesCount, EmptyShadow, CurPicture().Shadows.data(),
+                  CurPicture().Shadows.size());
     }
-    DrawnShadowLinesCount = 0;
-    shadowsimpl::LoggedShadowCells = 0;
+    CurPicture().DrawnShadowLinesCount = 0;
+    CurPicture().LoggedShadowCells = 0;
 }
 
 void ClearShadowLines() {
-    DrawnShadowLinesCount = 0;
-    shadowsimpl::LoggedShadowCells = 0;
+    CurPicture().DrawnShadowLinesCount = 0;
+    CurPicture().LoggedShadowCells = 0;
 }
 
 namespace shadowsimpl {
 // Runs outside the map are clipped: casters are kept inside by the frame
 // pipeline, so this only guards against rounding at the border.
-inline bool ClipRun(int& begx, int& lastx, int y) {
-    if (y < ShadowBandBeg || y > ShadowBandLast) return false;
+inline bool ClipRun(const TDrawState& ds, int& begx, int& lastx, int y) {
+    if (y < ds.ShadowBandBeg || y > ds.ShadowBandLast) return false;
     begx = std::max(begx, 0);
     lastx = std::min(lastx, ShadowMapSide - 1);
     return lastx >= begx;
 }
 } // namespace shadowsimpl
 
-void PutShadowLine(int begx, int lastx, int y, std::int16_t zvalue) {
-    if (Shadows.empty() || !shadowsimpl::ClipRun(begx, lastx, y)) return;
-    std::int16_t* row = Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
+    if (CurPicture().Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
+    std::int16_t* row = CurPicture().Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     std::fill(row + begx, row + lastx + 1, zvalue);
-    ShadowLineDrawn(row + begx, row + lastx);
+    ShadowLineDrawn(ds, row + begx, row + lastx);
 }
 
-void PutShadowLine(int begx, int lastx, int y, double begzvalue, double lastzvalue) {
-    if (lastx < begx || Shadows.empty()) return;
-    std::int64_t acc = std::llrint(65535.0 * begzvalue * ShadZKoef + 10);
-    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * ShadZKoef);
+void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
+    if (lastx < begx || CurPicture().Shadows.empty()) return;
+    std::int64_t acc = std::llrint(65535.0 * begzvalue * CurPicture().ShadZKoef + 10);
+    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * CurPicture().ShadZKoef);
     const int origbeg = begx;
-    if (!shadowsimpl::ClipRun(begx, lastx, y)) return;
+    if (!shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     acc += step * (begx - origbeg);
-    std::int16_t* row = Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+    std::int16_t* row = CurPicture().Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     for (int x = begx; x <= lastx; ++x) {
         row[x] = static_cast<std::int16_t>(acc >> 16);
         acc += step;
     }
-    ShadowLineDrawn(row + begx, row + lastx);
+    ShadowLineDrawn(ds, row + begx, row + lastx);
 }
 
-void PutCountedSphereShadow(double sx, double sy, double z, double sr) {
+void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr) {
     const int first = static_cast<int>(std::clamp(std::trunc(sy - sr) + 1, -1e9, 1e9));
-    const int r1 = std::max(ShadowBandBeg, first);
-    const int r2 = std::min(ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
-    const double zz = std::nearbyint(z * ShadZKoef);
+    const int r1 = std::max(ds.ShadowBandBeg, first);
+    const int r2 = std::min(ds.ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
+    const double zz = std::nearbyint(z * CurPicture().ShadZKoef);
     if (zz < -32768 || zz > 32767 || std::isnan(zz)) {
-        if (shadowsimpl::InShadowBand) {
+        if (ds.InShadowBand) {
             // One band reports it: the one holding its first row.
             const int at = std::clamp(first, 0, ShadowMapSide - 1);
-            if (at >= ShadowBandBeg && at <= ShadowBandLast) ++shadowsimpl::BandOverflows;
+            if (at >= ds.ShadowBandBeg && at <= ds.ShadowBandLast && ds.ShadowBandOverflows) ++*ds.ShadowBandOverflows;
             return;
         }
-        ++ShadowDepthOverflows;
+        ++CurPicture().ShadowDepthOverflows;
         qv::GetNotifier().Beep();
         return;
     }
@@ -139,31 +121,33 @@ void PutCountedSphereShadow(double sx, double sy, double z, double sr) {
         const double w = d > 0 ? std::sqrt(d) : 0;
         const int c1 = std::max(0, static_cast<int>(std::trunc(sx - w)) + 1);
         const int c2 = std::min(ShadowMapSide - 1, static_cast<int>(std::trunc(sx + w)));
-        PutShadowLine(c1, c2, r, static_cast<std::int16_t>(zz));
+        PutShadowLine(ds, c1, c2, r, static_cast<std::int16_t>(zz));
     }
 }
 
-void PutCountedTriangleShadow(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3) {
+void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
+                              double vx3, double vy3, double z3) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
-                       [](int y, double xl, double zl, double xr, double zr) {
+                       [&ds](int y, double xl, double zl, double xr, double zr) {
                            const int begx = static_cast<int>(std::trunc(xl)) + 1, lastx = static_cast<int>(std::trunc(xr));
                            if (lastx < begx) return;
                            const double dzdx = (zr - zl) / Safe(xr - xl);
                            const double begz = zl + (begx - xl) * dzdx;
-                           PutShadowLine(begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
+                           PutShadowLine(ds, begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
                        });
 }
 
-void PutCountedCylinderShadow(double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr) {
+void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2,
+                              double sr) {
     const double dx = sx2 - sx1, dy = sy2 - sy1, L = std::sqrt(dx * dx + dy * dy);
     if (L < 1e-10) return;
     const double ox = sr * -dy / L, oy = sr * dx / L;
-    PutCountedTriangleShadow(sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
-    PutCountedTriangleShadow(sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
+    PutCountedTriangleShadow(ds, sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
+    PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
 }
 
 void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(int)>& shadow) {
+                        const std::function<void(TDrawState&, int)>& shadow) {
     if (last <= first) return;
     constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
     static std::vector<TShadowSpan> logs[bands];
@@ -181,68 +165,68 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
         lo[i - first] = a;
         hi[i - first] = b;
     }
-    shadowsimpl::BandOverflows = 0;
+    // Overflows met by the bands, counted and reported after.
+    std::vector<int> overflows(bands, 0);
     RunParallelTasks(bands, RenderThreads(), [&](int k) {
         const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
         std::vector<TShadowSpan>& log = logs[k];
         log.clear();
-        ShadowBandBeg = beg;
-        ShadowBandLast = lastrow;
-        CurShadowBandLog = &log;
-        shadowsimpl::InShadowBand = true;
+        TDrawState ds;
+        ds.ShadowBandBeg = beg;
+        ds.ShadowBandLast = lastrow;
+        ds.CurShadowBandLog = &log;
+        ds.InShadowBand = true;
+        ds.ShadowBandOverflows = &overflows[k];
         for (int i = first; i < last; ++i)
-            if (hi[i - first] >= beg && lo[i - first] <= lastrow) shadow(i);
-        shadowsimpl::InShadowBand = false;
-        CurShadowBandLog = nullptr;
-        ShadowBandBeg = 0;
-        ShadowBandLast = ShadowMapSide - 1;
+            if (hi[i - first] >= beg && lo[i - first] <= lastrow) shadow(ds, i);
     });
     for (auto& log : logs) {
-        const std::size_t need = static_cast<std::size_t>(DrawnShadowLinesCount) + log.size();
-        if (DrawnShadowLines.size() < need) DrawnShadowLines.resize(std::max(need, DrawnShadowLines.size() * 2));
-        for (const TShadowSpan& s : log) shadowsimpl::LoggedShadowCells += static_cast<std::size_t>(s.last - s.beg + 1);
-        std::copy(log.begin(), log.end(), DrawnShadowLines.begin() + DrawnShadowLinesCount);
-        DrawnShadowLinesCount = static_cast<int>(need);
+        const std::size_t need = static_cast<std::size_t>(CurPicture().DrawnShadowLinesCount) + log.size();
+        if (CurPicture().DrawnShadowLines.size() < need) CurPicture().DrawnShadowLines.resize(std::max(need, CurPicture().DrawnShadowLines.size() * 2));
+        for (const TShadowSpan& s : log) CurPicture().LoggedShadowCells += static_cast<std::size_t>(s.last - s.beg + 1);
+        std::copy(log.begin(), log.end(), CurPicture().DrawnShadowLines.begin() + CurPicture().DrawnShadowLinesCount);
+        CurPicture().DrawnShadowLinesCount = static_cast<int>(need);
         log.clear();
     }
-    for (int n = shadowsimpl::BandOverflows.exchange(0); n > 0; --n) {
-        ++ShadowDepthOverflows;
-        qv::GetNotifier().Beep();
-    }
+    for (int n : overflows)
+        for (; n > 0; --n) {
+            ++CurPicture().ShadowDepthOverflows;
+            qv::GetNotifier().Beep();
+        }
 }
 
 void SetFirstLightKamera() {
-    LightKamera.pos = NilVect();
-    Shadk = 1;
+    CurPicture().LightKamera.pos = NilVect();
+    CurPicture().Shadk = 1;
 }
 
 void CountQuickMatrix() {
-    QuickLightMatrix = LightKamera;
-    if (Shadk > 1e-10) QuickLightMatrix = MovePositionView(QuickLightMatrix, {-499.5 / Shadk, -499.5 / Shadk, 0});
-    TRotMatrix& m = QuickLightMatrix.rotmatrix;
-    m.ax *= Shadk;
-    m.bx *= Shadk;
-    m.cx *= Shadk;
-    m.ay *= Shadk;
-    m.by *= Shadk;
-    m.cy *= Shadk;
-    m.az *= ShadZKoef;
-    m.bz *= ShadZKoef;
-    m.cz *= ShadZKoef;
+    CurPicture().QuickLightMatrix = CurPicture().LightKamera;
+    if (CurPicture().Shadk > 1e-10) CurPicture().QuickLightMatrix = MovePositionView(CurPicture().QuickLightMatrix, {-499.5 / CurPicture().Shadk, -499.5 / CurPicture().Shadk, 0});
+    TRotMatrix& m = CurPicture().QuickLightMatrix.rotmatrix;
+    m.ax *= CurPicture().Shadk;
+    m.bx *= CurPicture().Shadk;
+    m.cx *= CurPicture().Shadk;
+    m.ay *= CurPicture().Shadk;
+    m.by *= CurPicture().Shadk;
+    m.cy *= CurPicture().Shadk;
+    m.az *= CurPicture().ShadZKoef;
+    m.bz *= CurPicture().ShadZKoef;
+    m.cz *= CurPicture().ShadZKoef;
 }
 
 void MoveRotateToShadow(double& x, double& y, double& z) {
-    const TVect r = MoveRotateVect({x, y, z}, LightKamera);
+    const TVect r = MoveRotateVect({x, y, z}, CurPicture().LightKamera);
     x = r.x;
     y = r.y;
     z = r.z;
 }
 
-TVect ShadPos(double x, double y, double z) { return MoveRotateVect({x, y, z}, QuickLightMatrix); }
+TVect ShadPos(double x, double y, double z) { return MoveRotateVect({x, y, z}, CurPicture().QuickLightMatrix); }
 
-TVect ShadAdd(double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, QuickLightMatrix.rotmatrix); }
+TVect ShadAdd(double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, CurPicture().QuickLightMatrix.rotmatrix); }
 
 TVect ShadAddByZ(double dz) {
-    const TRotMatrix& m = QuickLightMatrix.rotmatrix;
+    const TRotMatrix& m = CurPicture().QuickLightMatrix.rotmatrix;
     return {m.cx * dz, m.cy * dz, m.cz * dz};
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Shadow map: 1000 x 1000 signed 16-bit depths seen from the main light.
 #include "foundation/geometry.h"
+#include "render/draw_state.h"
+#include "render/picture.h"
 #include "render/raster_math.h"
 
 #include <cstdint>
@@ -10,46 +12,29 @@
 #include <functional>
 #include <vector>
 
-struct TShadowSpan {
-    std::int16_t* beg;
-    std::int16_t* last;
-};
 
-constexpr int ShadowMapSide = 1000;
 constexpr std::int16_t EmptyShadow = 32767;
 
-extern std::vector<std::int16_t> Shadows;
-extern double Shadk;
-extern double ShadZKoef;
-extern std::vector<TShadowSpan> DrawnShadowLines;
-extern int DrawnShadowLinesCount;
-extern TPosition LightKamera;
-extern TPosition QuickLightMatrix;
-extern thread_local constinit bool ShadowBuffering;
-// Number of sphere shadows dropped because their depth left the 16-bit range.
-extern int ShadowDepthOverflows;
-// Rows of the map the calling thread draws (all of them unless the map is
-// drawn in bands on several threads), and the band's log of drawn spans.
-extern thread_local constinit int ShadowBandBeg, ShadowBandLast;
-extern thread_local constinit std::vector<TShadowSpan>* CurShadowBandLog;
 // Rows of the map per band when it is drawn on several threads.
 constexpr int ShadowBandRows = 100;
 // Draws the shadows of figures first..last - 1 of a list in bands of map rows
 // on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
-// rows (false when unknown). The result equals drawing them in order here.
+// rows (false when unknown). The result equals drawing them in order here. Each band draws
+// with its own state (its rows of the map and its log of drawn spans).
 void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(int)>& shadow);
+                        const std::function<void(TDrawState&, int)>& shadow);
 
-void AllocShadows();
+// Makes the map ready for a frame with shadows, or frees it for one without.
+void AllocShadows(bool shadows);
 void FillShadows();
-void PutShadowLine(int begx, int lastx, int y, std::int16_t zvalue);
-void PutShadowLine(int begx, int lastx, int y, double begzvalue, double lastzvalue);
-void ShadowLineDrawn(std::int16_t* beg, std::int16_t* last);
+void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue);
+void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue);
+void ShadowLineDrawn(const TDrawState& ds, std::int16_t* beg, std::int16_t* last);
 void EraseShadowLines();
 void ClearShadowLines();
-void PutCountedSphereShadow(double sx, double sy, double z, double sr);
-void PutCountedTriangleShadow(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3);
-void PutCountedCylinderShadow(double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr);
+void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr);
+void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3);
+void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr);
 void SetFirstLightKamera();
 void CountQuickMatrix();
 void MoveRotateToShadow(double& x, double& y, double& z);
@@ -77,6 +62,6 @@ inline bool ShadowCellNearer(const std::int16_t* map, double x, double y, double
 // True when the map cell at the rounded position holds a nearer depth;
 // points outside the map are lit.
 inline bool PointInShadow(const TVect& spos) {
-    if (Shadows.empty()) return false;
-    return ShadowCellNearer(Shadows.data(), spos.x, spos.y, spos.z);
+    if (CurPicture().Shadows.empty()) return false;
+    return ShadowCellNearer(CurPicture().Shadows.data(), spos.x, spos.y, spos.z);
 }

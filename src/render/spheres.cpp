@@ -29,7 +29,7 @@ struct FogMixer {
         on = CurPicture().Fogging && f < 1;
         if (!on) return;
         kk = f <= 0 ? 0 : static_cast<std::uint32_t>(f * 65536 + 0.5);
-        for (int i = 0; i < 4; ++i) back[i] = ((SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
+        for (int i = 0; i < 4; ++i) back[i] = ((CurPicture().SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
     }
     [[gnu::always_inline]] IntColor operator()(IntColor c) const {
         if (!on) return c;
@@ -65,11 +65,11 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
 }
 
 // One rim pixel of a stamped sphere; false when it was left alone.
-[[gnu::always_inline]] inline bool PutEdgePoint(int x, const RimRow& rr, double vx, double z, double vr, bool transp,
-                                                const FogMixer& fog) {
+[[gnu::always_inline]] inline bool PutEdgePoint(const TDrawState& ds, int x, const RimRow& rr, double vx, double z, double vr,
+                                                bool transp, const FogMixer& fog) {
     const int y = rr.y;
-    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return false;
-    if (zBuffering && z > Depth[y][x]) return false;
+    if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return false;
+    if (ds.zBuffering && z > CurPicture().Depth[y][x]) return false;
     const double d = std::sqrt(Sq(x - vx) + rr.dy2);
     const double drange = d - vr;
     if (drange > 1) return false;
@@ -77,7 +77,7 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
     const IntColor* maprow = drange < 0 ? rr.inner : rr.outer;
     const IntColor* cellp = maprow + Cell(RoundI((x - vx) / r * 49.5 + 49.5));
     IntColor c = *cellp;
-    if (ShadowBuffering) {
+    if (ds.ShadowBuffering) {
         const IntColor sh = cellp[rr.shoff];
         if (sh != c && PointInShadow(ShadPos((x - xsred) * z / CurPicture().kamzx, (y - ysred) * z / CurPicture().kamzy, z))) c = sh;
     }
@@ -90,22 +90,22 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
 
 // Rim pixels begx..lastx of one row; with the depth test on, the drawn ones
 // are logged, adjacent ones as one span.
-inline void PutEdgeRun(int begx, int lastx, const RimRow& rr, double vx, double z, double vr, std::uint16_t id, bool transp,
-                       const FogMixer& fog) {
-    if (!zBuffering) {
-        for (int x = begx; x <= lastx; ++x) PutEdgePoint(x, rr, vx, z, vr, transp, fog);
+inline void PutEdgeRun(const TDrawState& ds, int begx, int lastx, const RimRow& rr, double vx, double z, double vr,
+                       std::uint16_t id, bool transp, const FogMixer& fog) {
+    if (!ds.zBuffering) {
+        for (int x = begx; x <= lastx; ++x) PutEdgePoint(ds, x, rr, vx, z, vr, transp, fog);
         return;
     }
     int runbeg = -1;
     for (int x = begx; x <= lastx; ++x) {
-        if (PutEdgePoint(x, rr, vx, z, vr, transp, fog)) {
+        if (PutEdgePoint(ds, x, rr, vx, z, vr, transp, fog)) {
             if (runbeg < 0) runbeg = x;
         } else if (runbeg >= 0) {
-            HorLineDrawn(rr.y, runbeg, x - 1, id);
+            HorLineDrawn(ds, rr.y, runbeg, x - 1, id);
             runbeg = -1;
         }
     }
-    if (runbeg >= 0) HorLineDrawn(rr.y, runbeg, lastx, id);
+    if (runbeg >= 0) HorLineDrawn(ds, rr.y, runbeg, lastx, id);
 }
 
 // The filled run of one sphere row where each pixel needs a depth, a shadow
@@ -121,8 +121,8 @@ struct SphereRun {
 };
 
 template <bool ZBuf, bool Shad, bool MixUnder>
-void SphereRunPixels(SphereRun r, int fbeg, int flast, int q, std::uint16_t uid, const FogMixer& fog) {
-    const std::int16_t* shadmap = Shadows.empty() ? nullptr : Shadows.data();
+void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, int q, std::uint16_t uid, const FogMixer& fog) {
+    const std::int16_t* shadmap = CurPicture().Shadows.empty() ? nullptr : CurPicture().Shadows.data();
     IntColor* const row = r.row;
     int runbeg = -1;
     for (int x = fbeg; x <= flast; ++x, r.mapx += r.mapstep, r.radc += r.radstep) {
@@ -152,57 +152,57 @@ void SphereRunPixels(SphereRun r, int fbeg, int flast, int q, std::uint16_t uid,
                 if (runbeg < 0) runbeg = x;
         } else if constexpr (ZBuf) {
             if (runbeg >= 0) {
-                HorLineDrawn(q, runbeg, x - 1, uid);
+                HorLineDrawn(ds, q, runbeg, x - 1, uid);
                 runbeg = -1;
             }
         }
         if constexpr (Shad) r.shadrow = AddV(r.shadrow, r.shadstep);
     }
     if constexpr (ZBuf)
-        if (runbeg >= 0) HorLineDrawn(q, runbeg, flast, uid);
+        if (runbeg >= 0) HorLineDrawn(ds, q, runbeg, flast, uid);
 }
 
 } // namespace spheresimpl
 
-void PutCountedPoint(double vx, double vy, double z, IntColor col, IntColor shcol) {
+void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol) {
     const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
-    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
-    if (zBuffering) {
-        if (z > Depth[y][x]) return;
-        Depth[y][x] = static_cast<float>(z);
+    if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
+    if (ds.zBuffering) {
+        if (z > CurPicture().Depth[y][x]) return;
+        CurPicture().Depth[y][x] = static_cast<float>(z);
     }
     IntColor c = col;
-    if (ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / CurPicture().kamzx, (y - ysred) * z / CurPicture().kamzy, z))) c = shcol;
+    if (ds.ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / CurPicture().kamzx, (y - ysred) * z / CurPicture().kamzy, z))) c = shcol;
     Rows[y][x] = c;
 }
 
-void PutCountedPointS(double vx, double vy, double z, IntColor col, IntColor) {
+void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor) {
     const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
-    if (x < Scenebegx || x > Scenelastx || y < Scenebegy || y > Scenelasty) return;
-    if (zBuffering) {
-        if (z > Depth[y][x]) return;
-        Depth[y][x] = static_cast<float>(z);
+    if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
+    if (ds.zBuffering) {
+        if (z > CurPicture().Depth[y][x]) return;
+        CurPicture().Depth[y][x] = static_cast<float>(z);
     }
     Rows[y][x] = col;
-    HorLineDrawn(y, x, x, 65535);
+    HorLineDrawn(ds, y, x, x, 65535);
 }
 
-void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map, const TSphereMap& shmap,
-                  bool transp) {
+void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map,
+                  const TSphereMap& shmap, bool transp) {
     using namespace spheresimpl;
     if (vr < 1) {
-        PutCountedPointS(vx, vy, z, map[5050], shmap[5050]);
+        PutCountedPointS(ds, vx, vy, z, map[5050], shmap[5050]);
         return;
     }
     PrepareRadBuffer();
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     const FogMixer fog(CurPicture().Fogging ? GetFogging(z) : 1);
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
-    const int firstrow = std::max(FloorI(vy - vrall) + 1, Scenebegy), lastrow = std::min(FloorI(vy + vrall), Scenelasty);
-    const bool perpixel = zBuffering || transp || ShadowBuffering;
+    const int firstrow = std::max(FloorI(vy - vrall) + 1, ds.Scenebegy), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
+    const bool perpixel = ds.zBuffering || transp || ds.ShadowBuffering;
     const std::int32_t mapstep = static_cast<std::int32_t>(std::nearbyint(49.5 / vr * 65536));
     TVect shadstep{};
-    if (ShadowBuffering) shadstep = ShadAdd(z / CurPicture().kamzx, 0, 0);
+    if (ds.ShadowBuffering) shadstep = ShadAdd(z / CurPicture().kamzx, 0, 0);
     for (int q = firstrow; q <= lastrow; ++q) {
         const double dy = q - vy;
         const IntColor* maprow = map.data() + Cell(RoundI(dy / vr * 49.5 + 49.5)) * SphereMapSize;
@@ -216,12 +216,12 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
             fbeg = abeg;
             flast = abeg - 1;
         }
-        if (!zBuffering) HorLineDrawn(q, abeg, alast, uid);
+        if (!ds.zBuffering) HorLineDrawn(ds, q, abeg, alast, uid);
         // Rim pixels on both sides of the filled run.
         const int rimleftlast = flast >= fbeg ? fbeg - 1 : alast;
         const RimRow rr = PrepareRimRow(q, vy, vr, map, shmap);
-        PutEdgeRun(abeg, rimleftlast, rr, vx, z, vr, uid, transp, fog);
-        if (flast >= fbeg) PutEdgeRun(flast + 1, alast, rr, vx, z, vr, uid, transp, fog);
+        PutEdgeRun(ds, abeg, rimleftlast, rr, vx, z, vr, uid, transp, fog);
+        if (flast >= fbeg) PutEdgeRun(ds, flast + 1, alast, rr, vx, z, vr, uid, transp, fog);
         if (flast < fbeg) continue;
         std::int32_t mapx = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
         IntColor* row = Rows[q];
@@ -236,45 +236,45 @@ void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, 
         r.row = row;
         r.maprow = maprow;
         r.shmaprow = shmaprow;
-        r.drow = zBuffering ? Depth[q] : nullptr;
+        r.drow = ds.zBuffering ? CurPicture().Depth[q] : nullptr;
         r.curzr = w * zr / vr;
         r.radc = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
         r.radstep = static_cast<std::int32_t>(std::nearbyint(4999.5 / w * 65536));
         r.mapx = mapx;
         r.mapstep = mapstep;
         r.z = z;
-        if (ShadowBuffering) {
+        if (ds.ShadowBuffering) {
             r.shadrow = ShadPos((fbeg - xsred) * z / CurPicture().kamzx, (q - ysred) * z / CurPicture().kamzy, z);
             r.shadstep = shadstep;
             r.zdir = ShadAddByZ(1);
         }
-        const bool mixunder = transp && (zBuffering || !ShadowBuffering);
-        switch ((zBuffering ? 4 : 0) | (ShadowBuffering ? 2 : 0) | (mixunder ? 1 : 0)) {
-        case 0: SphereRunPixels<false, false, false>(r, fbeg, flast, q, uid, fog); break;
-        case 1: SphereRunPixels<false, false, true>(r, fbeg, flast, q, uid, fog); break;
-        case 2: SphereRunPixels<false, true, false>(r, fbeg, flast, q, uid, fog); break;
-        case 3: SphereRunPixels<false, true, true>(r, fbeg, flast, q, uid, fog); break;
-        case 4: SphereRunPixels<true, false, false>(r, fbeg, flast, q, uid, fog); break;
-        case 5: SphereRunPixels<true, false, true>(r, fbeg, flast, q, uid, fog); break;
-        case 6: SphereRunPixels<true, true, false>(r, fbeg, flast, q, uid, fog); break;
-        default: SphereRunPixels<true, true, true>(r, fbeg, flast, q, uid, fog); break;
+        const bool mixunder = transp && (ds.zBuffering || !ds.ShadowBuffering);
+        switch ((ds.zBuffering ? 4 : 0) | (ds.ShadowBuffering ? 2 : 0) | (mixunder ? 1 : 0)) {
+        case 0: SphereRunPixels<false, false, false>(ds, r, fbeg, flast, q, uid, fog); break;
+        case 1: SphereRunPixels<false, false, true>(ds, r, fbeg, flast, q, uid, fog); break;
+        case 2: SphereRunPixels<false, true, false>(ds, r, fbeg, flast, q, uid, fog); break;
+        case 3: SphereRunPixels<false, true, true>(ds, r, fbeg, flast, q, uid, fog); break;
+        case 4: SphereRunPixels<true, false, false>(ds, r, fbeg, flast, q, uid, fog); break;
+        case 5: SphereRunPixels<true, false, true>(ds, r, fbeg, flast, q, uid, fog); break;
+        case 6: SphereRunPixels<true, true, false>(ds, r, fbeg, flast, q, uid, fog); break;
+        default: SphereRunPixels<true, true, true>(ds, r, fbeg, flast, q, uid, fog); break;
         }
     }
 }
 
-void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double zr, const TsurfMap* surfmap, int id,
-                               const tSurface& col, bool softedges) {
+void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr,
+                               const TsurfMap* surfmap, int id, const tSurface& col, bool softedges) {
     using namespace spheresimpl;
     if (vr < 1) {
         const IntColor c = FColorToInt(FindColor(col, TVect{0, 0, -1}));
-        PutCountedPointS(vx, vy, z, c, c);
+        PutCountedPointS(ds, vx, vy, z, c, c);
         return;
     }
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     const double vrall = vr + 0.5;
     const double zzfilledmin = zr * std::sqrt(std::max(0.0, vr * vr - Sq(vr - 0.5))) / vr;
-    const int firstrow = std::max(FloorI(vy - vrall) + 1, Scenebegy), lastrow = std::min(FloorI(vy + vrall), Scenelasty);
-    const bool bands = drawellipses;
+    const int firstrow = std::max(FloorI(vy - vrall) + 1, ds.Scenebegy), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
+    const bool bands = ds.drawellipses;
     tSurface black = BlackSurface();
     black.shininess = 0;
     for (int q = firstrow; q <= lastrow; ++q) {
@@ -290,23 +290,23 @@ void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double
         const int beg = std::max(FloorI(vx - wa) + 1, Scenebegx), last = std::min(FloorI(vx + wa), Scenelastx);
         if (last < beg) continue;
         // Depth-tested, the id goes only where the sphere is seen.
-        TDrawnRunsRecorder runs(q, uid);
-        if (!zBuffering) HorLineDrawn(q, beg, last, uid);
+        TDrawnRunsRecorder runs(ds, q, uid);
+        if (!ds.zBuffering) HorLineDrawn(ds, q, beg, last, uid);
         IntColor* row = Rows[q];
         for (int w = beg; w <= last; ++w) {
             const double kx = (w - vx) / vr;
             const double r2 = (vr * vr - dy * dy - Sq(w - vx)) * zr * zr / (vr * vr);
             const double zz = r2 > 0 ? std::sqrt(r2) : 0;
             const double curz = z - zz;
-            if (zBuffering) {
-                if (curz > Depth[q][w]) continue;
-                if (!col.transparent) Depth[q][w] = static_cast<float>(curz);
+            if (ds.zBuffering) {
+                if (curz > CurPicture().Depth[q][w]) continue;
+                if (!col.transparent) CurPicture().Depth[q][w] = static_cast<float>(curz);
             }
             tSurface mat = col;
             if (bands && (EllArr1.WatchPoint(kx) || EllArr2.WatchPoint(kx) || EllArr3.WatchPoint(kx))) mat = black;
             if (surfmap) surfmap->surface(kx, ky, mat);
             const TVect n{kx, ky, zr > 0 ? -zz / zr : -1};
-            fColor fc = ShadowBuffering
+            fColor fc = ds.ShadowBuffering
                             ? FindColor(mat, w, q, curz, n, ShadPos((w - xsred) * z / CurPicture().kamzx, (q - ysred) * z / CurPicture().kamzy, curz))
                             : FindColor(mat, n);
             IntColor c = FColorToInt(fc);
@@ -317,14 +317,15 @@ void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double
                 const double d = std::sqrt(Sq(w - vx) + dy * dy);
                 row[w] = MixUnder(c, row[w], vr + 0.5 - d);
             }
-            if (zBuffering) runs.Drawn(w);
+            if (ds.zBuffering) runs.Drawn(w);
         }
-        if (zBuffering) runs.Finish(beg, last);
+        if (ds.zBuffering) runs.Finish(beg, last);
     }
 }
 
-void PutCountedCool3dSphere(double vx, double vy, double z, double vr, double zr, int id, const tSurface& col, bool softedges) {
-    PutCountedLabeled3dSphere(vx, vy, z, vr, zr, nullptr, id, col, softedges);
+void PutCountedCool3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id,
+                            const tSurface& col, bool softedges) {
+    PutCountedLabeled3dSphere(ds, vx, vy, z, vr, zr, nullptr, id, col, softedges);
 }
 
 namespace spheresimpl {
@@ -343,33 +344,35 @@ SavedSceneState& Saved() {
 
 void SetMapToScene(TSphereMap& map) {
     auto& s = spheresimpl::Saved();
-    s = {Scenebegx, Scenelastx, Scenebegy, Scenelasty, CurPicture().kamzx, zBuffering, IDBuffering, ShadowBuffering, RememberDrawing,
-         usingsectors, SceneBackCol, {}};
+    TDrawState& ds = CurPicture().DrawState;
+    s = {Scenebegx, Scenelastx, ds.Scenebegy, ds.Scenelasty, CurPicture().kamzx, ds.zBuffering, CurPicture().IDBuffering, ds.ShadowBuffering, CurPicture().RememberDrawing,
+         ds.usingsectors, CurPicture().SceneBackCol, {}};
     const std::size_t n = std::min<std::size_t>(Rows.size(), SphereMapSize);
     s.rows.assign(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(n));
-    Scenebegx = Scenebegy = 0;
-    Scenelastx = Scenelasty = SphereMapSize - 1;
+    Scenebegx = ds.Scenebegy = 0;
+    Scenelastx = ds.Scenelasty = SphereMapSize - 1;
     CurPicture().kamzx = 1;
     CurPicture().kamzy = CurPicture().optionsvycoef;
-    zBuffering = IDBuffering = ShadowBuffering = RememberDrawing = usingsectors = false;
+    ds.zBuffering = CurPicture().IDBuffering = ds.ShadowBuffering = CurPicture().RememberDrawing = ds.usingsectors = false;
     if (Rows.size() < SphereMapSize) Rows.resize(SphereMapSize, nullptr);
     for (int i = 0; i < SphereMapSize; ++i) Rows[i] = map.data() + i * SphereMapSize;
 }
 
 void RestoreSceneFromMap() {
     auto& s = spheresimpl::Saved();
+    TDrawState& ds = CurPicture().DrawState;
     Scenebegx = s.begx;
     Scenelastx = s.lastx;
-    Scenebegy = s.begy;
-    Scenelasty = s.lasty;
+    ds.Scenebegy = s.begy;
+    ds.Scenelasty = s.lasty;
     CurPicture().kamzx = s.kamzx;
     CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
-    zBuffering = s.zb;
-    IDBuffering = s.idb;
-    ShadowBuffering = s.shb;
-    RememberDrawing = s.rem;
-    usingsectors = s.sect;
-    SceneBackCol = s.back;
+    ds.zBuffering = s.zb;
+    CurPicture().IDBuffering = s.idb;
+    ds.ShadowBuffering = s.shb;
+    CurPicture().RememberDrawing = s.rem;
+    ds.usingsectors = s.sect;
+    CurPicture().SceneBackCol = s.back;
     for (std::size_t i = 0; i < s.rows.size(); ++i) Rows[i] = s.rows[i];
 }
 
@@ -378,7 +381,7 @@ void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& ma
     tSurface s = surf;
     s.transparent = false;
     const bool fog = CurPicture().Fogging;
-    PutCountedLabeled3dSphere(49.5, 49.5, 0, 50.55, 10, labelmap, 0, s, false);
+    PutCountedLabeled3dSphere(CurPicture().DrawState, 49.5, 49.5, 0, 50.55, 10, labelmap, 0, s, false);
     CurPicture().Fogging = fog;
     RestoreSceneFromMap();
 }

@@ -2,6 +2,7 @@
 // Sphere rasterisation: stamped from a precomputed sphere map or lit pixel by
 // pixel, and the rendering of sphere maps themselves.
 #include "render/colors_materials.h"
+#include "render/draw_state.h"
 
 #include <array>
 
@@ -9,13 +10,13 @@ class TsurfMap;
 
 using TSphereMap = std::array<IntColor, SphereMapSize * SphereMapSize>;
 
-void PutSphereMap(double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map, const TSphereMap& shmap,
+void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map, const TSphereMap& shmap,
                   bool transp);
-void PutCountedLabeled3dSphere(double vx, double vy, double z, double vr, double zr, const TsurfMap* surfmap, int id,
+void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, const TsurfMap* surfmap, int id,
                                const tSurface& col, bool softedges);
-void PutCountedCool3dSphere(double vx, double vy, double z, double vr, double zr, int id, const tSurface& col, bool softedges);
-void PutCountedPoint(double vx, double vy, double z, IntColor col, IntColor shcol);
-void PutCountedPointS(double vx, double vy, double z, IntColor col, IntColor shcol);
+void PutCountedCool3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id, const tSurface& col, bool softedges);
+void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol);
+void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol);
 void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map);
 void SetMapToScene(TSphereMap& map);
 void RestoreSceneFromMap();

@@ -13,9 +13,10 @@ namespace triangles3dimpl {
 // Walks the triangle's rows with ceiling/floor columns clipped to the scene
 // window; run(y, begx, lastx, zl, dzdx, xl) for every non-empty run.
 template <class Run>
-void Fill(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3, Run&& run) {
+void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3,
+          double z3, Run&& run) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, true, [&](int y, double xl, double zl, double xr, double zr) {
-        if (y < Scenebegy || y > Scenelasty) return;
+        if (y < ds.Scenebegy || y > ds.Scenelasty) return;
         const int b = std::max(static_cast<int>(std::ceil(xl)), Scenebegx);
         const int l = std::min(static_cast<int>(std::floor(xr)), Scenelastx);
         if (l < b) return;
@@ -25,18 +26,18 @@ void Fill(double vx1, double vy1, double z1, double vx2, double vy2, double z2, 
 }
 } // namespace triangles3dimpl
 
-void PutCountedFast3dTryangle(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3,
-                              double z3, const TVect& normvect, int id, const tSurface& surf) {
+void PutCountedFast3dTryangle(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
+                              double vx3, double vy3, double z3, const TVect& normvect, int id, const tSurface& surf) {
     IntColor col = FColorToInt(FindColor(surf, normvect));
-    if (CurPicture().Fogging) col = MixIntColors(col, SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
+    if (CurPicture().Fogging) col = MixIntColors(col, CurPicture().SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
     const bool transp = surf.transparent;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
-    triangles3dimpl::Fill(vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
+    triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
         IntColor* row = Rows[y];
-        if (zBuffering) {
+        if (ds.zBuffering) {
             // The id goes only where the triangle is seen.
-            TDrawnRunsRecorder runs(y, uid);
-            float* d = Depth[y];
+            TDrawnRunsRecorder runs(ds, y, uid);
+            float* d = CurPicture().Depth[y];
             for (int x = b; x <= l; ++x, z += dzdx) {
                 if (!(z < d[x])) continue;
                 if (transp) row[x] = MixIntColors05(col, row[x]);
@@ -49,34 +50,35 @@ void PutCountedFast3dTryangle(double vx1, double vy1, double z1, double vx2, dou
             runs.Finish(b, l);
         } else {
             std::fill(row + b, row + l + 1, col);
-            HorLineDrawn(y, b, l, uid);
+            HorLineDrawn(ds, y, b, l, uid);
         }
     });
 }
 
-void PutCountedCool3dTryangle(double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3,
-                              double z3, int id, const fColor& col1, const fColor& col2, const fColor& col3, bool transp) {
+void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3,
+                              double vy3, double z3, int id, const fColor& col1, const fColor& col2, const fColor& col3,
+                              bool transp) {
     fColor c[3] = {col1, col2, col3};
     if (CurPicture().Fogging) {
         const double f = GetFogging((z1 + z2 + z3) * 0.333333333333);
-        const fColor back = IntColorToF(SceneBackCol);
+        const fColor back = IntColorToF(CurPicture().SceneBackCol);
         for (auto& cc : c) cc = mixcolors(cc, back, f);
     }
-    const bool savedsectors = usingsectors;
-    if (usingsectors) {
+    const bool savedsectors = ds.usingsectors;
+    if (ds.usingsectors) {
         int bx = static_cast<int>(std::ceil(std::min({vx1, vx2, vx3}))), by = static_cast<int>(std::ceil(std::min({vy1, vy2, vy3})));
         int lx = static_cast<int>(std::floor(std::max({vx1, vx2, vx3}))), ly = static_cast<int>(std::floor(std::max({vy1, vy2, vy3})));
         if (lx < bx || ly < by) return;
         bx = std::max(bx, Scenebegx);
-        by = std::max(by, WindowBegy());
+        by = std::max(by, ds.WindowBegy());
         lx = std::min(lx, Scenelastx);
-        ly = std::min(ly, WindowLasty());
+        ly = std::min(ly, ds.WindowLasty());
         // Drawn in bands, the band holding the sector row records it.
-        if (lx >= bx && ly >= by && by >= Scenebegy && by <= Scenelasty && bx / SectorSize == lx / SectorSize &&
+        if (lx >= bx && ly >= by && by >= ds.Scenebegy && by <= ds.Scenelasty && bx / SectorSize == lx / SectorSize &&
             by / SectorSize == ly / SectorSize &&
-            by / SectorSize < sectorsbyy && bx / SectorSize < sectorsbyx) {
+            by / SectorSize < CurPicture().sectorsbyy && bx / SectorSize < CurPicture().sectorsbyx) {
             UpdateSectorWithRect(bx / SectorSize, by / SectorSize, bx, lx, by, ly);
-            usingsectors = false;
+            ds.usingsectors = false;
         }
     }
     // The colour of each channel is a plane through the three vertices, solved
@@ -100,10 +102,10 @@ void PutCountedCool3dTryangle(double vx1, double vy1, double z1, double vx2, dou
         const int b = static_cast<int>(std::floor(v * 16777215.0 / 65536.0));
         return static_cast<IntColor>(b < 0 ? 0 : (b > 255 ? 255 : b));
     };
-    triangles3dimpl::Fill(vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
+    triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
         IntColor* row = Rows[y];
-        float* d = zBuffering ? Depth[y] : nullptr;
-        TDrawnRunsRecorder runs(y, uid);
+        float* d = ds.zBuffering ? CurPicture().Depth[y] : nullptr;
+        TDrawnRunsRecorder runs(ds, y, uid);
         for (int x = b; x <= l; ++x, z += dzdx) {
             if (d && !(z < d[x])) continue;
             runs.Drawn(x);
@@ -117,5 +119,5 @@ void PutCountedCool3dTryangle(double vx1, double vy1, double z1, double vx2, dou
         }
         runs.Finish(b, l);
     });
-    usingsectors = savedsectors;
+    ds.usingsectors = savedsectors;
 }

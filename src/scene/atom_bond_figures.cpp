@@ -4,6 +4,7 @@
 
 #include "molecule/current_molecule.h"
 #include "molecule/atom_bond_objects.h"
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/figure_factory.h"
@@ -181,7 +182,8 @@ bool AtomWithinScreen(int atomnum) {
     const TSphere* fsphere = MoleculeFigures().AtomSphere(atomnum);
     if (!fsphere) return false;
     const TVPos p = fsphere->MidVPos();
-    return p.z > 0 && Scenebegx < p.vx && p.vx < Scenelastx && Scenebegy < p.vy && p.vy < Scenelasty;
+    const TDrawState& frame = CurPicture().DrawState;
+    return p.z > 0 && Scenebegx < p.vx && p.vx < Scenelastx && frame.Scenebegy < p.vy && p.vy < frame.Scenelasty;
 }
 
 // ---- Bonds

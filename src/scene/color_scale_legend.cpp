@@ -1,5 +1,6 @@
 #include "scene/color_scale_legend.h"
 
+#include "render/picture.h"
 #include "render/strokes.h"
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"
@@ -59,7 +60,7 @@ void TPutingColorMap::Put() {
     PutStandardLine({x1, y2}, {x2, y2}, StandardPen);
     PutStandardLine({x2, y2}, {x2, y1}, StandardPen);
     PutStandardLine({x2, y1}, {x1, y1}, StandardPen);
-    RectDrawn(x1 - 1, y1 - 1, x2 + 1, y2 + 1, 65535);
+    RectDrawn(CurPicture().DrawState, x1 - 1, y1 - 1, x2 + 1, y2 + 1, 65535);
 }
 
 bool TPutingColorMap::TryToSelect(int x, int y) {

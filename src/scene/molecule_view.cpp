@@ -159,10 +159,11 @@ void UpdateShownKoordinates() {
 }
 
 bool HasAtomsOutOfImage() {
+    const TDrawState& frame = CurPicture().DrawState;
     for (int i = 0; i < AtomsCount; ++i) {
         const TVPos v = CountVPos(atoms[i]->pos);
         if (v.z < 1) continue;
-        if (v.vx < Scenebegx || v.vx > Scenelastx || v.vy < Scenebegy || v.vy > Scenelasty) return true;
+        if (v.vx < Scenebegx || v.vx > Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty) return true;
     }
     return false;
 }

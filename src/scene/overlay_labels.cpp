@@ -186,7 +186,7 @@ void TFigureBorder::WatchPos(bool) {
 }
 
 void TFigureBorder::Put() {
-    if (!Visible || IsDrawingToMetafile) return;
+    if (!Visible || CurPicture().IsDrawingToMetafile) return;
     TPen pen = fpen;
     pen.color = (DrawScheme().backcolor & 0xFFFFFF) == 0 ? 0xFFFFFF : 0;
     PutStandardLine({pos1.x, pos1.y}, {pos1.x, pos2.y}, pen);

@@ -149,14 +149,14 @@ void tputingarc::WatchPos(bool recount) {
 
 void tputingarc::Put() {
     if (!Visible) return;
-    if (IsDrawingToMetafile) {
+    if (CurPicture().IsDrawingToMetafile) {
         const int H = MetafileHeight;
         PutMetArc(frect.Left, H - 1 - frect.Top, frect.Right, H - 1 - frect.Bottom, fpoint1.x, H - 1 - fpoint1.y, fpoint2.x,
                   H - 1 - fpoint2.y, fpen);
     } else {
         PutStandardArc(frect.Left, frect.Top, frect.Right, frect.Bottom, fpoint1.x, fpoint1.y, fpoint2.x, fpoint2.y, fpen);
         const int w = static_cast<int>(fpen.width);
-        RectDrawn(frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
+        RectDrawn(CurPicture().DrawState, frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
     }
     if (SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;

@@ -88,7 +88,7 @@ void GenerateScene() {
     MoleculeFigures().ForgetFigures();
     MoleculeFigures().Trim(AtomsCount, BondsCount);
     SelectedObject = nullptr;
-    maxid = 0;
+    CurPicture().maxid = 0;
     scenebuildimpl::SetExtractionDummies();
     for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
     for (int i = 0; i < BondsCount; ++i)

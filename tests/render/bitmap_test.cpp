@@ -1,3 +1,4 @@
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 #include "render/id_buffer.h"
 #include "render/depth_buffer.h"
@@ -16,18 +17,19 @@ void Frame(int w, int h, IntColor back, bool remember = true, bool sectors = fal
 } // namespace
 
 TEST(SceneBitmap, ErasesOnlyLoggedSpansUntilBackgroundChanges) {
-    SceneIsMonochrome = false;
+    TDrawState& ds = CurPicture().DrawState;
+    CurPicture().SceneIsMonochrome = false;
     Frame(50, 40, 0x101010);
-    ffullfilling = false;
+    CurPicture().ffullfilling = false;
     Rows[5][7] = 0xABCDEF;         // drawn and logged
-    HorLineDrawn(5, 7, 7, 3);
+    HorLineDrawn(ds, 5, 7, 7, 3);
     Rows[6][8] = 0x123456;         // drawn without a log entry
     Frame(50, 40, 0x101010);
-    EXPECT_FALSE(ffullfilling);
+    EXPECT_FALSE(CurPicture().ffullfilling);
     EXPECT_EQ(Rows[5][7], 0x101010u);
     EXPECT_EQ(Rows[6][8], 0x123456u) << "only logged spans are erased";
     Frame(50, 40, 0x202020);
-    EXPECT_TRUE(ffullfilling);
+    EXPECT_TRUE(CurPicture().ffullfilling);
     EXPECT_EQ(Rows[6][8], 0x202020u);
 }
 
@@ -44,20 +46,21 @@ TEST(SceneBitmap, RowsAreBottomUpAndCoverTallPictures) {
 }
 
 TEST(SceneBitmap, RunsUpdateEverySectorTheyCross) {
+    TDrawState& ds = CurPicture().DrawState;
     Frame(400, 200, 0, true, true);
     FinishPresentation();
-    HorLineDrawn(10, 70, 250, 1); // sectors 0..3
-    HorLineDrawn(100, 5, 20, 1);  // one sector
-    EXPECT_EQ(sectors[0][0].curborder, (TRect{70, 10, 79, 10}));
-    EXPECT_EQ(sectors[0][1].curborder, (TRect{80, 10, 159, 10}));
-    EXPECT_EQ(sectors[0][3].curborder, (TRect{240, 10, 250, 10}));
-    EXPECT_TRUE(RectIsEmpty(sectors[0][4].curborder));
-    EXPECT_EQ(sectors[1][0].curborder, (TRect{5, 100, 20, 100}));
+    HorLineDrawn(ds, 10, 70, 250, 1); // sectors 0..3
+    HorLineDrawn(ds, 100, 5, 20, 1);  // one sector
+    EXPECT_EQ(CurPicture().sectors[0][0].curborder, (TRect{70, 10, 79, 10}));
+    EXPECT_EQ(CurPicture().sectors[0][1].curborder, (TRect{80, 10, 159, 10}));
+    EXPECT_EQ(CurPicture().sectors[0][3].curborder, (TRect{240, 10, 250, 10}));
+    EXPECT_TRUE(RectIsEmpty(CurPicture().sectors[0][4].curborder));
+    EXPECT_EQ(CurPicture().sectors[1][0].curborder, (TRect{5, 100, 20, 100}));
     const auto rects = ChangedWindowRects();
     EXPECT_EQ(rects.size(), 5u);
     FinishPresentation();
-    EXPECT_EQ(sectors[0][1].oldborder, (TRect{80, 10, 159, 10}));
-    EXPECT_TRUE(RectIsEmpty(sectors[0][1].curborder));
+    EXPECT_EQ(CurPicture().sectors[0][1].oldborder, (TRect{80, 10, 159, 10}));
+    EXPECT_TRUE(RectIsEmpty(CurPicture().sectors[0][1].curborder));
     EXPECT_EQ(ChangedWindowRects().size(), 5u) << "old borders are refreshed once more";
     FinishPresentation();
     EXPECT_TRUE(ChangedWindowRects().empty());
@@ -106,17 +109,18 @@ TEST(SceneBitmap, RectHelpers) {
 }
 
 TEST(DepthAndIds, ResetOnlyLoggedRunsAndSaturateIds) {
+    TDrawState& ds = CurPicture().DrawState;
     PrepareFullBitmap(20, 20, 0, true, true, true, false);
-    Depth[3][4] = 5;
-    ZLineDrawn(3, 4, 4);
-    Depth[7][7] = 6; // written without a log entry
+    CurPicture().Depth[3][4] = 5;
+    ZLineDrawn(ds, 3, 4, 4);
+    CurPicture().Depth[7][7] = 6; // written without a log entry
     PrepareFullBitmap(20, 20, 0, true, true, true, false);
-    EXPECT_EQ(Depth[3][4], EmptyDepth);
-    EXPECT_EQ(Depth[7][7], 6.0f);
-    maxid = 65534;
+    EXPECT_EQ(CurPicture().Depth[3][4], EmptyDepth);
+    EXPECT_EQ(CurPicture().Depth[7][7], 6.0f);
+    CurPicture().maxid = 65534;
     EXPECT_EQ(NewId(), 65535);
     EXPECT_EQ(NewId(), 65535);
-    AddIdLine(9, 2, 5, 4);
+    AddIdLine(ds, 9, 2, 5, 4);
     EXPECT_EQ(IdAt(5, 4), 9);
     EXPECT_EQ(IdAt(6, 4), 0);
     EXPECT_EQ(IdAt(-1, 4), 0);

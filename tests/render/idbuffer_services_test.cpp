@@ -1,3 +1,4 @@
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 #include "render/ring_bands.h"
 #include "render/id_buffer.h"
@@ -8,7 +9,8 @@
 namespace {
 void IdFrame(int w, int h) { PrepareFullBitmap(w, h, 0xFFFFFF, false, true, false, false); }
 void FillIds(int x1, int y1, int x2, int y2, std::uint16_t id) {
-    for (int y = y1; y <= y2; ++y) AddIdLine(id, x1, x2, y);
+    TDrawState& ds = CurPicture().DrawState;
+    for (int y = y1; y <= y2; ++y) AddIdLine(ds, id, x1, x2, y);
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "render/picture.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
 #include "render/figure_factory.h"
@@ -135,7 +136,7 @@ TEST(FramePipeline, ManyFiguresSwitchToDepthTesting) {
         AddSimpleSphereToFigures((i % 100) * 0.4 - 20, (i / 100) * 0.4 - 20, (i % 7) * 0.1, 0.15, 1, GraySurface(), false);
     DrawImageScene(true);
     EXPECT_EQ(numberofshown, 10001);
-    EXPECT_FALSE(SceneDepthBuffer.empty()) << "a depth buffer exists for the unsorted frame";
+    EXPECT_FALSE(CurPicture().SceneDepthBuffer.empty()) << "a depth buffer exists for the unsorted frame";
     // Unsorted: the nearest sphere still wins where spheres overlap.
     ClearScene();
     AddSimpleSphereToFigures(0, 0, 0, 2, 1, SurfaceFromColor(0xFF0000, false), false);
@@ -183,7 +184,7 @@ TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
     AddSimpleSphereToFigures(0, 0, 0, 3, 1, SurfaceFromColor(0x0000FF, true), false);
     EXPECT_EQ(AntiAliasStripeRows(1000), 111);
     DrawSceneOnBitmap(1000, 800, true, false, false);
-    EXPECT_EQ(LastExportStripes, 8);
+    EXPECT_EQ(CurPicture().LastExportStripes, 8);
     ASSERT_EQ(SceneBitmap.width, 1000);
     ASSERT_EQ(SceneBitmap.height, 800);
     // The sphere is centred and continuous across stripe borders.
@@ -192,13 +193,14 @@ TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
 }
 
 TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
+    TDrawState& ds = CurPicture().DrawState;
     EmptyScene(100, 100);
     TScheme& s = PlainScheme();
     s.drawshadows = true;
     AddSimpleLineToFigures({0, 0, 0}, {1, 1, 1});
     DrawImageScene(true);
-    EXPECT_TRUE(ShadowBuffering);
-    EXPECT_EQ(DrawnShadowLinesCount, 0) << "no caster: the map stays empty";
+    EXPECT_TRUE(ds.ShadowBuffering);
+    EXPECT_EQ(CurPicture().DrawnShadowLinesCount, 0) << "no caster: the map stays empty";
     s.drawshadows = false;
     struct Case {
         int fog;
@@ -244,7 +246,7 @@ TEST(FramePipeline, LensStaysInsideTheWindowWithAContrastingFrame) {
     DrawImageSceneWithZoom(true, 20, 180);
     EXPECT_EQ(Scenebegx, 0);
     EXPECT_EQ(Scenelastx, 299) << "the window is restored";
-    EXPECT_FALSE(DrawingZoom);
+    EXPECT_FALSE(CurPicture().DrawingZoom);
     // The frame's left side at x = 20 - 120 is outside; its bottom side at
     // y = 180 - 120 = 60 runs inside and is white on black.
     EXPECT_EQ(Rows[60][100] & 0xFFFFFF, 0xFFFFFFu);

@@ -1,4 +1,5 @@
 // Pixel tests of the rasteriser on text-free scenes.
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 #include "render/cylinders.h"
 #include "render/coverage.h"
@@ -9,6 +10,7 @@
 #include "render/id_buffer.h"
 #include "render/shadow_map.h"
 #include "render/depth_buffer.h"
+#include "render/row_bands.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -17,17 +19,19 @@ namespace {
 constexpr IntColor Back = 0x000000;
 
 void PrimFrame(int w = 64, int h = 64, bool z = true) {
+    TDrawState& ds = CurPicture().DrawState;
     ResetRendererLights();
-    ShadowBuffering = false;
+    ds.ShadowBuffering = false;
     CurPicture().Fogging = false;
-    SceneIsMonochrome = false;
+    CurPicture().SceneIsMonochrome = false;
     PrepareFullBitmap(w, h, Back, z, true, true, false);
     CurPicture().kamzx = CurPicture().kamzy = 100;
 }
 
 int CountNot(IntColor c) {
+    TDrawState& ds = CurPicture().DrawState;
     int n = 0;
-    for (int y = Scenebegy; y <= Scenelasty; ++y)
+    for (int y = ds.Scenebegy; y <= ds.Scenelasty; ++y)
         for (int x = Scenebegx; x <= Scenelastx; ++x)
             if (Rows[y][x] != c) ++n;
     return n;
@@ -41,26 +45,29 @@ TSphereMap MapOf(IntColor c) {
 } // namespace
 
 TEST(Spheres, SubPixelSphereIsOnePointWithoutObject) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame();
     const TSphereMap m = MapOf(0x112233), sh = MapOf(0);
-    PutSphereMap(10.2, 20.4, 5, 0.9, 0.9, 7, m, sh, false);
+    PutSphereMap(ds, 10.2, 20.4, 5, 0.9, 0.9, 7, m, sh, false);
     EXPECT_EQ(Rows[20][10], 0x112233u);
     EXPECT_EQ(CountNot(Back), 1);
     EXPECT_EQ(IdAt(10, 20), 65535);
 }
 
 TEST(Spheres, ClippedSphereStaysInsideTheWindow) {
+    TDrawState& ds = CurPicture().DrawState;
     PrepareBitmap(64, 64, 10, 40, 10, 40, Back, true, true, true, false);
     ResetRendererLights();
-    ShadowBuffering = false;
+    ds.ShadowBuffering = false;
     const TSphereMap m = MapOf(0x00FF00), sh = MapOf(0);
-    PutSphereMap(10, 40, 5, 20, 20, 3, m, sh, false);
-    PutCountedCool3dSphere(40, 10, 5, 20, 20, 4, GraySurface(), true);
+    PutSphereMap(ds, 10, 40, 5, 20, 20, 3, m, sh, false);
+    PutCountedCool3dSphere(ds, 40, 10, 5, 20, 20, 4, GraySurface(), true);
     EXPECT_GT(CountNot(Back), 200);
     EXPECT_EQ(static_cast<int>(SceneBitmap.pixels.size()), 31 * 31);
 }
 
 TEST(Spheres, MapMatchesTheExactSphere) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame(120, 120, false);
     tSurface s = Surface({0.3, 0.2, 0.6}, {0.5, 0.4, 0.2}, GrayColor(0.5), 6);
     TSphereMap map;
@@ -68,8 +75,8 @@ TEST(Spheres, MapMatchesTheExactSphere) {
     GetSphereMap(s, nullptr, map);
     EXPECT_EQ(Scenelastx, 119) << "map rendering restores the window";
     EXPECT_EQ(CurPicture().kamzx, 100);
-    PutSphereMap(40, 60, 10, 30, 30, 1, map, map, false);
-    PutCountedCool3dSphere(90, 60, 10, 25, 25, 2, s, false);
+    PutSphereMap(ds, 40, 60, 10, 30, 30, 1, map, map, false);
+    PutCountedCool3dSphere(ds, 90, 60, 10, 25, 25, 2, s, false);
     // Compare inner pixels at the same relative place.
     double err = 0;
     int n = 0;
@@ -85,38 +92,41 @@ TEST(Spheres, MapMatchesTheExactSphere) {
 }
 
 TEST(Spheres, SecondEqualSphereWinsAndRimBlends) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame();
     const TSphereMap a = MapOf(0x0000FF), b = MapOf(0xFF0000), sh = MapOf(0);
-    PutSphereMap(30, 30, 10, 8, 8, 1, a, sh, false);
-    PutSphereMap(30, 30, 10, 8, 8, 2, b, sh, false);
+    PutSphereMap(ds, 30, 30, 10, 8, 8, 1, a, sh, false);
+    PutSphereMap(ds, 30, 30, 10, 8, 8, 2, b, sh, false);
     EXPECT_EQ(Rows[30][30], 0xFF0000u) << "depth test passes on equality";
     EXPECT_EQ(IdAt(30, 30), 2);
     // Rim: full colour at vr - 0.5, nothing at vr + 0.5.
     PrimFrame();
-    PutSphereMap(30.0, 30.0, 10, 8, 8, 1, a, sh, false);
+    PutSphereMap(ds, 30.0, 30.0, 10, 8, 8, 1, a, sh, false);
     EXPECT_EQ(Rows[30][30 + 7] & 0xFF, 0xFFu);
     EXPECT_EQ(Rows[30][30 + 9], Back);
 }
 
 TEST(Spheres, FogOnlyOnTheMapPath) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame(64, 64, false);
     CurPicture().Fogging = true;
     CurPicture().FoggingBegZ = 1;
     CurPicture().FoggingKoef = 10;
     CurPicture().FoggingOrig = 0.5;
     const TSphereMap m = MapOf(0xFFFFFF);
-    PutSphereMap(20, 20, 50, 8, 8, 1, m, m, false);
+    PutSphereMap(ds, 20, 20, 50, 8, 8, 1, m, m, false);
     EXPECT_LT(Rows[20][20] & 0xFF, 0xFFu);
-    PutCountedCool3dSphere(45, 45, 50, 8, 8, 1, Surface(WhiteColor(), BlackColor(), BlackColor(), 0), false);
+    PutCountedCool3dSphere(ds, 45, 45, 50, 8, 8, 1, Surface(WhiteColor(), BlackColor(), BlackColor(), 0), false);
     EXPECT_GT(Rows[45][45] & 0xFF, Rows[20][20] & 0xFF);
 }
 
 TEST(Triangles, SharedEdgesLeaveNoGapAndCentresOnEdgesBelong) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame(64, 64, false);
     const TVect n{0, 0, -1};
     const tSurface s = SurfaceFromColor(0xFFFFFF, false);
-    PutCountedFast3dTryangle(5, 5, 1, 50, 9, 1, 20, 55, 1, n, 1, s);
-    PutCountedFast3dTryangle(50, 9, 1, 20, 55, 1, 58, 58, 1, n, 2, s);
+    PutCountedFast3dTryangle(ds, 5, 5, 1, 50, 9, 1, 20, 55, 1, n, 1, s);
+    PutCountedFast3dTryangle(ds, 50, 9, 1, 20, 55, 1, 58, 58, 1, n, 2, s);
     for (int y = 10; y <= 54; ++y) {
         int first = -1, last = -1;
         for (int x = 0; x < 64; ++x)
@@ -127,47 +137,51 @@ TEST(Triangles, SharedEdgesLeaveNoGapAndCentresOnEdgesBelong) {
         for (int x = first; x <= last; ++x) ASSERT_NE(Rows[y][x], Back) << "gap at " << x << "," << y;
     }
     PrimFrame(64, 64, false);
-    PutCountedFast3dTryangle(10, 10, 1, 20, 10, 1, 10, 20, 1, n, 1, s);
+    PutCountedFast3dTryangle(ds, 10, 10, 1, 20, 10, 1, 10, 20, 1, n, 1, s);
     EXPECT_NE(Rows[10][10], Back) << "a vertex on a pixel centre is drawn";
     EXPECT_NE(Rows[10][20], Back);
     EXPECT_EQ(Rows[10][21], Back);
 }
 
 TEST(Triangles, FlatTriangleDepthTestIsStrict) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame();
     const TVect n{0, 0, -1};
-    PutCountedFast3dTryangle(5, 5, 3, 40, 5, 3, 5, 40, 3, n, 1, SurfaceFromColor(0x0000FF, false));
-    PutCountedFast3dTryangle(5, 5, 3, 40, 5, 3, 5, 40, 3, n, 2, SurfaceFromColor(0xFF0000, false));
+    PutCountedFast3dTryangle(ds, 5, 5, 3, 40, 5, 3, 5, 40, 3, n, 1, SurfaceFromColor(0x0000FF, false));
+    PutCountedFast3dTryangle(ds, 5, 5, 3, 40, 5, 3, 5, 40, 3, n, 2, SurfaceFromColor(0xFF0000, false));
     EXPECT_EQ(Rows[10][10] & 0xFF0000, 0u);
     EXPECT_GT(Rows[10][10] & 0xFF, 100u);
 }
 
 TEST(Triangles, GouraudPlaneKeepsTheYGradientWhenTwoVerticesShareARow) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame(64, 64, false);
     // Vertices 2 and 3 on one row: the colour must still change with y.
-    PutCountedCool3dTryangle(30, 5, 1, 5, 50, 1, 55, 50, 1, 1, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, false);
+    PutCountedCool3dTryangle(ds, 30, 5, 1, 5, 50, 1, 55, 50, 1, 1, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, false);
     const int low = Rows[10][30] & 0xFF, high = Rows[48][30] & 0xFF;
     EXPECT_LT(low, 40);
     EXPECT_GT(high, 220);
 }
 
 TEST(Triangles, SmoothTriangleInsideOneSectorUpdatesIt) {
+    TDrawState& ds = CurPicture().DrawState;
     ResetRendererLights();
     PrepareFullBitmap(200, 200, Back, false, false, true, true);
     FinishPresentation();
-    PutCountedCool3dTryangle(10, 10, 1, 50, 12, 1, 20, 60, 1, 1, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, false);
-    EXPECT_EQ(sectors[0][0].curborder, (TRect{10, 60, 50, 10}));
-    EXPECT_TRUE(usingsectors) << "the sector switch is restored";
+    PutCountedCool3dTryangle(ds, 10, 10, 1, 50, 12, 1, 20, 60, 1, 1, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, false);
+    EXPECT_EQ(CurPicture().sectors[0][0].curborder, (TRect{10, 60, 50, 10}));
+    EXPECT_TRUE(ds.usingsectors) << "the sector switch is restored";
 }
 
 TEST(Cylinders, DegenerateCasesDrawNothingOrOneLine) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame();
     const tSurface w = SurfaceFromColor(0xFFFFFF, false);
-    PutCountedFast3dCylinder(10, 10, 10.5, 10.5, 3, 3, 0, 5, 5, 1, 1, w, w, 0.5, 0.1, false);
+    PutCountedFast3dCylinder(ds, 10, 10, 10.5, 10.5, 3, 3, 0, 5, 5, 1, 1, w, w, 0.5, 0.1, false);
     EXPECT_EQ(CountNot(Back), 0) << "shorter than a pixel";
-    PutCountedCool3dCylinder(30, 30, 34, 30, 10, 5, 1.0, 5, 15, 1, 1, w, w, 0.5, 0.1, false);
+    PutCountedCool3dCylinder(ds, 30, 30, 34, 30, 10, 5, 1.0, 5, 15, 1, 1, w, w, 0.5, 0.1, false);
     EXPECT_EQ(CountNot(Back), 0) << "axis pointing at the viewer (sq <= 0)";
-    PutCountedFast3dCylinder(10, 20, 50, 20, 0.4, 0.4, 0, 5, 5, 0.1, 1, w, w, 0.5, 0.1, false);
+    PutCountedFast3dCylinder(ds, 10, 20, 50, 20, 0.4, 0.4, 0, 5, 5, 0.1, 1, w, w, 0.5, 0.1, false);
     int lit = 0;
     for (int x = 11; x <= 50; ++x) lit += Rows[20][x] != Back;
     EXPECT_GE(lit, 38);
@@ -175,9 +189,10 @@ TEST(Cylinders, DegenerateCasesDrawNothingOrOneLine) {
 }
 
 TEST(Cylinders, BlendZoneBetweenTheTwoColours) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame(120, 40, false);
     const tSurface red = SurfaceFromColor(0xFF0000, false), blue = SurfaceFromColor(0x0000FF, false);
-    PutCountedCool3dCylinder(10, 20, 110, 20, 8, 8, 0, 5, 5, 1, 1, red, blue, 0.5, 0.1, false);
+    PutCountedCool3dCylinder(ds, 10, 20, 110, 20, 8, 8, 0, 5, 5, 1, 1, red, blue, 0.5, 0.1, false);
     EXPECT_EQ(Rows[20][40] & 0xFF, 0u);
     EXPECT_GT((Rows[20][40] >> 16) & 0xFF, 150u);
     EXPECT_GT(Rows[20][80] & 0xFF, 150u);
@@ -186,30 +201,32 @@ TEST(Cylinders, BlendZoneBetweenTheTwoColours) {
     EXPECT_GT((mid >> 16) & 0xFF, 50u);
     EXPECT_GT(mid & 0xFF, 50u);
     PrimFrame(120, 40, false);
-    PutCountedFast3dCylinder(10, 20, 110, 20, 8, 8, 0, 5, 5, 1, 1, red, blue, 1.0, 0.1, false);
+    PutCountedFast3dCylinder(ds, 10, 20, 110, 20, 8, 8, 0, 5, 5, 1, 1, red, blue, 1.0, 0.1, false);
     EXPECT_EQ(Rows[20][100] & 0xFF, 0u) << "kc1 = 1 draws all in the first colour";
 }
 
 TEST(Lines, ShortAndClippedLines) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame(64, 64, false);
-    PutCountedLine(10.2, 5, 1, 11.1, 5.4, 1, 0xFFFFFF);
+    PutCountedLine(ds, 10.2, 5, 1, 11.1, 5.4, 1, 0xFFFFFF);
     EXPECT_EQ(CountNot(Back), 2) << "x-major and shorter than a pixel: end pixels only";
     double x1 = -10, y1 = 30, z1 = 1, x2 = 30, y2 = 30, z2 = 1, k1, k2;
-    ASSERT_TRUE(CutLineToScene(x1, y1, z1, x2, y2, z2, k1, k2));
+    ASSERT_TRUE(CutLineToScene(ds, x1, y1, z1, x2, y2, z2, k1, k2));
     EXPECT_NEAR(x1, 0.1, 1e-12);
     EXPECT_NEAR(k1, 10.1 / 40, 1e-12);
     EXPECT_EQ(x2, 30);
     x1 = 5, x2 = 20;
-    ASSERT_TRUE(CutLineToScene(x1, y1, z1, x2, y2, z2, k1, k2));
+    ASSERT_TRUE(CutLineToScene(ds, x1, y1, z1, x2, y2, z2, k1, k2));
     EXPECT_EQ(k1, 0);
     EXPECT_EQ(k2, 1);
     x1 = -20, x2 = -5;
-    EXPECT_FALSE(CutLineToScene(x1, y1, z1, x2, y2, z2, k1, k2));
+    EXPECT_FALSE(CutLineToScene(ds, x1, y1, z1, x2, y2, z2, k1, k2));
 }
 
 TEST(Lines, ComplexLineClippedToItsSecondHalfStartsInTheBlend) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame(64, 64, false);
-    PutComplexLine(-60, 30, 1, 60, 30, 1, 0xFF0000, 0x0000FF, 0, 0, 0.5, 0.2, false, false, false, false);
+    PutComplexLine(ds, -60, 30, 1, 60, 30, 1, 0xFF0000, 0x0000FF, 0, 0, 0.5, 0.2, false, false, false, false);
     const IntColor start = Rows[30][1];
     EXPECT_GT(start & 0xFF, 0x40u);
     EXPECT_GT((start >> 16) & 0xFF, 0x40u) << "the blend runs on from the new start";
@@ -217,42 +234,77 @@ TEST(Lines, ComplexLineClippedToItsSecondHalfStartsInTheBlend) {
 }
 
 TEST(CoverageRecorders, EllipseAndCylinderOutlines) {
+    TDrawState& ds = CurPicture().DrawState;
     PrimFrame();
-    EllipseDrawn(30, 30, 10, 5, 0, 1, 9);
+    EllipseDrawn(ds, 30, 30, 10, 5, 0, 1, 9);
     EXPECT_EQ(IdAt(30, 30), 9);
     EXPECT_EQ(IdAt(39, 30), 9);
     EXPECT_EQ(IdAt(30, 36), 0);
-    EllipseDrawn(10, 10, 0, 5, 0, 1, 8);
+    EllipseDrawn(ds, 10, 10, 0, 5, 0, 1, 8);
     EXPECT_EQ(IdAt(10, 10), 0) << "zero semi-axis";
-    CylinderDrawn(5, 50, 5, 50, 3, 3, 0, true, 7);
+    CylinderDrawn(ds, 5, 50, 5, 50, 3, 3, 0, true, 7);
     EXPECT_EQ(IdAt(5, 50), 0) << "zero length";
 }
 
 TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
-    ShadowBuffering = true;
-    AllocShadows();
+    TDrawState& ds = CurPicture().DrawState;
+    ds.ShadowBuffering = true;
+    AllocShadows(ds.ShadowBuffering);
     FillShadows();
-    ShadZKoef = 1;
-    const int before = ShadowDepthOverflows;
-    PutCountedSphereShadow(500, 500, 40000, 10);
-    EXPECT_EQ(ShadowDepthOverflows, before + 1);
-    EXPECT_EQ(Shadows[500 * 1000 + 500], EmptyShadow);
-    PutCountedCylinderShadow(100, 100, 10, 100, 100, 10, 5);
-    EXPECT_EQ(DrawnShadowLinesCount, 0);
+    CurPicture().ShadZKoef = 1;
+    const int before = CurPicture().ShadowDepthOverflows;
+    PutCountedSphereShadow(ds, 500, 500, 40000, 10);
+    EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 1);
+    EXPECT_EQ(CurPicture().Shadows[500 * 1000 + 500], EmptyShadow);
+    PutCountedCylinderShadow(ds, 100, 100, 10, 100, 100, 10, 5);
+    EXPECT_EQ(CurPicture().DrawnShadowLinesCount, 0);
     EXPECT_FALSE(PointInShadow({500, 500, 32767}));
     EXPECT_FALSE(PointInShadow({-5, 2000, 0})) << "outside the map is lit";
     // Casters at the border are clipped, not written outside.
-    PutCountedSphereShadow(2, 998, 100, 20);
-    PutCountedTriangleShadow(-50, -50, 10, 1100, 10, 10, 10, 1100, 10);
+    PutCountedSphereShadow(ds, 2, 998, 100, 20);
+    PutCountedTriangleShadow(ds, -50, -50, 10, 1100, 10, 10, 10, 1100, 10);
     EXPECT_TRUE(PointInShadow({0, 999, 200}));
     // Two vertices at one height: no gap between the halves.
     FillShadows();
-    PutCountedTriangleShadow(100, 100, 5, 300, 200, 5, 120, 200, 5);
+    PutCountedTriangleShadow(ds, 100, 100, 5, 300, 200, 5, 120, 200, 5);
     for (int y = 101; y <= 199; ++y) {
         int n = 0;
-        for (int x = 0; x < 1000; ++x) n += Shadows[y * 1000 + x] != EmptyShadow;
+        for (int x = 0; x < 1000; ++x) n += CurPicture().Shadows[y * 1000 + x] != EmptyShadow;
         EXPECT_GT(n, 0) << y;
     }
-    ShadowBuffering = false;
-    AllocShadows();
+    ds.ShadowBuffering = false;
+    AllocShadows(ds.ShadowBuffering);
+}
+
+TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
+    CurPicture().ShadZKoef = 1;
+    // Depths beyond the 16-bit range in one band, across seven bands, above the map (counted in
+    // its first band) and one shadow that is drawn.
+    struct TCaster {
+        double x, y, z, r;
+    };
+    const TCaster casters[] = {{500, 150, 40000, 10}, {500, 450, 40000, 300}, {-5, -20, 50000, 30}, {200, 700, 100, 20}};
+    auto rows = [&](int i, int& lo, int& hi) {
+        lo = static_cast<int>(casters[i].y - casters[i].r);
+        hi = static_cast<int>(casters[i].y + casters[i].r) + 1;
+        return true;
+    };
+    auto shadow = [&](const TDrawState& ds, int i) {
+        PutCountedSphereShadow(ds, casters[i].x, casters[i].y, casters[i].z, casters[i].r);
+    };
+    const int saved = RenderThreads();
+    for (const int threads : {1, 4}) {
+        SetRenderThreads(threads);
+        AllocShadows(true);
+        FillShadows();
+        const int before = CurPicture().ShadowDepthOverflows;
+        DrawShadowsInBands(0, 4, rows, shadow);
+        EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 3) << threads;
+        EXPECT_TRUE(PointInShadow({200, 700, 200})) << threads;
+        EXPECT_FALSE(PointInShadow({500, 450, 32767})) << threads;
+        EXPECT_GT(CurPicture().DrawnShadowLinesCount, 0) << threads << ": the band logs join the map's";
+        EXPECT_EQ(CurPicture().DrawState.ShadowBandOverflows, nullptr) << threads;
+    }
+    SetRenderThreads(saved);
+    AllocShadows(false);
 }

@@ -18,8 +18,8 @@ struct ViewPictureSize {
         CurPicture().ImageHeight = 600;
         Scenebegx = 0;
         Scenelastx = 799;
-        Scenebegy = 0;
-        Scenelasty = 599;
+        CurPicture().DrawState.Scenebegy = 0;
+        CurPicture().DrawState.Scenelasty = 599;
         xsred = 400;
         ysred = 300;
     }

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/picture_widget.h"
 
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 
 #include <QPaintEvent>
@@ -19,7 +20,7 @@ void TPictureWidget::PresentFrame(bool wholeframe) {
     if (sizechanged) FFrame = QImage(b.width, b.height, QImage::Format_RGB32);
     for (int r = 0; r < b.height; ++r)
         std::memcpy(FFrame.scanLine(r), b.ScanLine(r), static_cast<size_t>(b.width) * sizeof(IntColor));
-    if (wholeframe || sizechanged || !usingsectors) {
+    if (wholeframe || sizechanged || !CurPicture().DrawState.usingsectors) {
         update();
     } else {
         for (const TRect& rc : ChangedWindowRects())

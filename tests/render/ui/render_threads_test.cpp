@@ -2,6 +2,7 @@
 // pictures, depth and id buffers and the logged spans that erase the next
 // frame, for scenes with shadows, fog, painted labels, captions, outlines,
 // lines and triangles, the depth-tested path of big scenes and exports.
+#include "render/picture.h"
 #include "../GridScene.h"
 #include "SmallMolecule.h"
 #include "render/draw_frame.h"
@@ -47,13 +48,13 @@ FrameRecord Record() {
     r.width = SceneBitmap.width;
     r.height = SceneBitmap.height;
     r.pixels = SceneBitmap.pixels;
-    r.ids = SceneIdBuffer;
-    r.depth = SceneDepthBuffer;
-    r.spans = SortedSpans(drawnhorlines, numberofdrawnhorlines, SceneBitmap.pixels.data());
-    r.idspans = SortedSpans(drawnidlines, drawnidlinescount, SceneIdBuffer.data());
-    r.zspans = SortedSpans(drawnzlines, drawnzlinescount, SceneDepthBuffer.data());
-    r.shadows = Shadows;
-    r.shadowspans = SortedSpans(DrawnShadowLines, DrawnShadowLinesCount, Shadows.data());
+    r.ids = CurPicture().SceneIdBuffer;
+    r.depth = CurPicture().SceneDepthBuffer;
+    r.spans = SortedSpans(CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, SceneBitmap.pixels.data());
+    r.idspans = SortedSpans(CurPicture().drawnidlines, CurPicture().drawnidlinescount, CurPicture().SceneIdBuffer.data());
+    r.zspans = SortedSpans(CurPicture().drawnzlines, CurPicture().drawnzlinescount, CurPicture().SceneDepthBuffer.data());
+    r.shadows = CurPicture().Shadows;
+    r.shadowspans = SortedSpans(CurPicture().DrawnShadowLines, CurPicture().DrawnShadowLinesCount, CurPicture().Shadows.data());
     return r;
 }
 

@@ -1,4 +1,5 @@
 // Text on the scene bitmap, checked by tolerant properties.
+#include "render/picture.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
@@ -88,8 +89,8 @@ TEST(SceneText, CaptionsTooSmallDrawNothingButAreMarkedDrawn) {
     CurPicture().kamzx = CurPicture().kamzy = 100;
     cap.RecountCoords();
     ASSERT_TRUE(cap.Visible);
-    IsDrawingToMetafile = false;
-    cap.Draw();
+    CurPicture().IsDrawingToMetafile = false;
+    cap.Draw(CurPicture().DrawState);
     EXPECT_EQ(DarkPixels(0, 0, 199, 99), 0);
     EXPECT_TRUE(cap.FAlreadyDrawn);
 }
@@ -111,7 +112,7 @@ TEST(ComplexLines, StrokeCountsByLineType) {
         l.FLineType = c.type;
         l.FPen2.color = 0x0000FF;
         l.RecountCoords();
-        l.Draw();
+        l.Draw(CurPicture().DrawState);
         int strokes = 0;
         bool prev = false;
         for (int y = 80; y <= 120; ++y) {

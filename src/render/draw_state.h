@@ -1,0 +1,37 @@
+#pragma once
+// What one drawing thread draws with: the rows it may write, the buffers it tests and fills
+// and where it logs what it drew. The frame keeps one in its picture; every band of a frame
+// drawn on threads gets its own copy, narrowed to the band, passed down to what it draws.
+#include "render/frame_spans.h"
+
+#include <vector>
+
+struct TBandLog;
+struct TIdDepthGate;
+
+constexpr int ShadowMapSide = 1000;
+
+struct TDrawState {
+    // Rows drawn (inclusive); a band narrows them to its own.
+    int Scenebegy = 0, Scenelasty = -1;
+    bool zBuffering = true;
+    bool ShadowBuffering = false;
+    bool drawellipses = false;
+    // Dirty sectors are updated with what is drawn.
+    bool usingsectors = false;
+    // A band of a frame drawn on threads: its span log (none: the frame's own logs) and the
+    // window's rows, for what depends on the window as a whole (line clipping).
+    TBandLog* CurBandLog = nullptr;
+    bool InBand = false;
+    int BandWindowBegy = 0, BandWindowLasty = -1;
+    int WindowBegy() const { return InBand ? BandWindowBegy : Scenebegy; }
+    int WindowLasty() const { return InBand ? BandWindowLasty : Scenelasty; }
+    // While set, recorded ids go only to pixels whose depth is not in front of the gate.
+    const TIdDepthGate* CurIdGate = nullptr;
+    // Rows of the shadow map drawn, and the log of a band of the map drawn on threads.
+    int ShadowBandBeg = 0, ShadowBandLast = ShadowMapSide - 1;
+    std::vector<TShadowSpan>* CurShadowBandLog = nullptr;
+    bool InShadowBand = false;
+    // Where a band of the shadow map counts the shadows it dropped (none: the picture counts them).
+    int* ShadowBandOverflows = nullptr;
+};
