@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the layering check on a small tree that breaks the layering in each way the check knows,
-# and beside it lines it allows (a pending link, a window that draws), and compares its report.
+# and beside it lines it allows (a window that draws), and compares its report.
 #   check_layers_test.sh CHECK-LAYERS FIXTURE-TREE
 set -uo pipefail
 out=$(bash "$1" "$2")
 status=$?
 expected='src/CMakeLists.txt: results is linked on render, which it does not lie on
 src/CMakeLists.txt: scene is listed before orbitals, which it is linked on
+src/molecule/atoms.cpp:1: molecule includes render/figures.h (molecule does not lie on render)
 src/results/job_data.cpp:2: results includes render/figures.h (results does not lie on render)
 src/results/job_data.cpp:3: a logic file includes the window header results/ui/job_form.h
 src/scene/SceneBuild.cpp:2: scene includes mainwindow/main_window_core.h (scene does not lie on mainwindow)
