@@ -128,7 +128,8 @@ struct TDigest {
 void DigestGeometry(TDigest& coords, TDigest& bonds, TDigest& sources, TDigest& descr, const TStepGeometry& g) {
     coords.Text(g.Name);
     coords.Vects(g.begin(), g.fcount);
-    for (const TSourceCoordsRec& s : g.FSourceCoords) {
+    for (int o = MinOrient; o <= MaxOrient; ++o) {
+        const TSourceCoordsRec& s = g.SourceCoords(o);
         coords.Int(s.Existing);
         coords.Vects(s.Coords.data(), static_cast<int>(s.Coords.size()));
     }

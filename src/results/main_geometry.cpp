@@ -14,6 +14,6 @@ void TMainGeometry::Clear() {
 void TMainGeometry::WatchExisting() { existing = HasOrient(0) || HasOrient(1) || fcount > 0; }
 
 void TMainGeometry::ReadFromList(const TParserList& list, int begline, int lastline, const TIntArray& atoms) {
-    TGeometry::ReadFromList(list, begline, lastline, atoms);
+    TStepGeometry::ReadFromList(list, begline, lastline, atoms);
     WatchExisting();
 }

@@ -24,7 +24,6 @@ TSpecialWarningFunc SpecialWarningHook = nullptr;
 
 TStepGeometry::TStepGeometry(TJobData* parent) : TGeometry(parent) {
     if (CreateStepOrbitalsHook) forbitals = CreateStepOrbitalsHook(this);
-    FOffData = std::make_unique<TOffData>();
 }
 
 TStepGeometry::~TStepGeometry() { TStepGeometry::Clear(); }
@@ -32,12 +31,13 @@ TStepGeometry::~TStepGeometry() { TStepGeometry::Clear(); }
 void TStepGeometry::Clear() {
     TGeometry::Clear();
     if (forbitals) forbitals->Clear();
-    for (auto& g : FGradients.Grads) g.Clear();
+    FGradients.Grads.Reset();
     FGradients.GradsCount = 0;
     SetBondsCount(0);
     FBondProps.clear();
     FBondPropsCount = 0;
     ClearProps();
+    FSharedSlot = NoSharedSlot;
     for (int o = 0; o <= MaxOrient; ++o) {
         TSourceCoordsRec& sc = SourceCoords(o);
         sc.Coords.clear();
@@ -59,6 +59,11 @@ void TStepGeometry::Clear() {
     FSpinSpinCoupConstants.reset();
     FPDBData.reset();
     FAddCrystalData.Clear();
+}
+
+void TStepGeometry::ReadFromList(const TParserList& list, int begline, int lastline, const TIntArray& atoms) {
+    OwnSourceCopy();
+    TGeometry::ReadFromList(list, begline, lastline, atoms);
 }
 
 int TStepGeometry::JobFirstOrientAtomsCount() const {
@@ -230,9 +235,10 @@ void TStepGeometry::CountBonds(bool showprogress) {
     if (!FParentJob) return;
     TJobData& job = *FParentJob;
     const int o = (!HasOrient(0) && HasOrient(1)) ? 1 : 0;
-    const TSourceCoordsRec& sc = SourceCoords(o);
+    int coordscount = 0;
+    SourceCoordsData(o, coordscount);
     const TIntArray& atoms = job.SourceAtoms(o).atoms;
-    if (atoms.fcount != static_cast<int>(sc.Coords.size())) return;
+    if (atoms.fcount != coordscount) return;
     SetBondsCount(0);
     FBriefBonds.clear();
     FBriefBondsCount = 0;
@@ -292,7 +298,7 @@ void TStepGeometry::ShareBondsOf(const TStepGeometry& geometry) {
 
 bool TStepGeometry::HasOrient(int orient) const {
     if (orient < MinOrient || orient > MaxOrient) return false;
-    return SourceCoords(orient).Existing;
+    return FSourceCoords[OrientIndex(orient)].Existing;
 }
 
 void TStepGeometry::SetSourceCoordsCount(int orient, int newcount) {
@@ -305,6 +311,15 @@ void TStepGeometry::SetSourceCoordsCount(int orient, int newcount) {
 
 void TStepGeometry::SetSourceCoords(int orient, const TVectsArray& coords) {
     if (orient < MinOrient || orient > MaxOrient) return;
+    if (&coords == static_cast<const TVectsArray*>(this)) {
+        // The slot shares the step's own coordinates instead of holding a second copy.
+        OwnSourceCopy();
+        TSourceCoordsRec& sc = FSourceCoords[OrientIndex(orient)];
+        std::vector<TVect>().swap(sc.Coords);
+        sc.Existing = true;
+        FSharedSlot = orient;
+        return;
+    }
     TSourceCoordsRec& sc = SourceCoords(orient);
     sc.Coords.resize(static_cast<size_t>(coords.fcount));
     for (int i = 0; i < coords.fcount; ++i) sc.Coords[static_cast<size_t>(i)] = coords.GetVect(i);
@@ -314,16 +329,39 @@ void TStepGeometry::SetSourceCoords(int orient, const TVectsArray& coords) {
 bool TStepGeometry::ApplyOrient(int orient) {
     if (!HasOrient(orient)) return false;
     if (orient == FCurOrient && !FOrientNotApplied) return false;
-    const TSourceCoordsRec& sc = SourceCoords(orient);
-    TVectsArray::Clear();
-    SetCapacity(static_cast<int>(sc.Coords.size()));
-    for (const TVect& v : sc.Coords) Add(v);
+    if (orient != FSharedSlot) {
+        // The applied slot then shares the own coordinates: one copy of them stays.
+        OwnSourceCopy();
+        TSourceCoordsRec& sc = FSourceCoords[OrientIndex(orient)];
+        TVectsArray::Clear();
+        TVectsArray::SetCapacity(static_cast<int>(sc.Coords.size()));
+        for (const TVect& v : sc.Coords) TVectsArray::Add(v);
+        std::vector<TVect>().swap(sc.Coords);
+        FSharedSlot = orient;
+    }
     FCurOrient = orient;
     FOrientNotApplied = false;
     return true;
 }
 
+void TStepGeometry::OwnSourceCopy() const {
+    if (FSharedSlot == NoSharedSlot) return;
+    FSourceCoords[OrientIndex(FSharedSlot)].Coords.assign(begin(), end());
+    FSharedSlot = NoSharedSlot;
+}
+
+const TVect* TStepGeometry::SourceCoordsData(int orient, int& count) const {
+    if (orient == FSharedSlot) {
+        count = fcount;
+        return begin();
+    }
+    const std::vector<TVect>& c = FSourceCoords[OrientIndex(orient)].Coords;
+    count = static_cast<int>(c.size());
+    return c.data();
+}
+
 void TStepGeometry::AssignCoordsFromMolData(const TMolData& moldata) {
+    OwnSourceCopy();
     TVectsArray::Clear();
     for (int i = 0; i < moldata.FAtomsCount; ++i) Add(moldata.FAtoms[i].Pos);
 }
@@ -493,9 +531,10 @@ TMolData* TStepGeometry::GetMolData_WithoutBonds(int orient) const {
     auto* mol = new TMolData();
     if (!FParentJob || orient < MinOrient || orient > MaxOrient) return mol;
     const TIntArray& atoms = FParentJob->SourceAtoms(orient).atoms;
-    const TSourceCoordsRec& sc = SourceCoords(orient);
-    const int n = std::min(atoms.fcount, static_cast<int>(sc.Coords.size()));
-    for (int i = 0; i < n; ++i) mol->AddAtom(atoms.GetItem(i), sc.Coords[static_cast<size_t>(i)]);
+    int count = 0;
+    const TVect* coords = SourceCoordsData(orient, count);
+    const int n = std::min(atoms.fcount, count);
+    for (int i = 0; i < n; ++i) mol->AddAtom(atoms.GetItem(i), coords[i]);
     return mol;
 }
 
@@ -517,11 +556,12 @@ TMolData* TStepGeometry::GetMolData_AddingGradient(int gradnum, double factor) c
     const int o = FParentJob->FGradOrient;
     if (o < MinOrient || o > MaxOrient) return mol;
     const TIntArray& atoms = FParentJob->SourceAtoms(o).atoms;
-    const TSourceCoordsRec& sc = SourceCoords(o);
+    int count = 0;
+    const TVect* coords = SourceCoordsData(o, count);
     const bool hasgrad = gradnum >= 0 && gradnum < FGradients.GradsCount;
-    const int n = std::min(atoms.fcount, static_cast<int>(sc.Coords.size()));
+    const int n = std::min(atoms.fcount, count);
     for (int i = 0; i < n; ++i) {
-        TVect p = sc.Coords[static_cast<size_t>(i)];
+        TVect p = coords[i];
         if (hasgrad && i < FGradients.Grads[gradnum].fcount)
             p = SumVects(p, MultVect(FGradients.Grads[gradnum].GetVect(i), factor));
         mol->AddAtom(atoms.GetItem(i), p);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lazy_array.h"
 #include "foundation/shared_list.h"
 #include "foundation/surface_mesh.h"
 #include "results/result_geometry.h"
@@ -31,8 +32,8 @@ constexpr double NoAtomPropValue = -999999999.9999;
 struct TGradientsRec {
     static constexpr int MaxGrads = 6;
     int GradsCount = 0;
-    TVectsArray Grads[MaxGrads];
-    std::string GradNames[MaxGrads];
+    TLazyArray<TVectsArray, MaxGrads> Grads;
+    TLazyArray<std::string, MaxGrads> GradNames;
     int CurGrad = 0;
     bool NameGradsAsVects = false;
     bool ShowGradsAsVectsByDef = false;
@@ -43,8 +44,8 @@ struct TLambdasRec {
 };
 
 struct TSourceCoordsRec {
-    bool Existing = false;
     std::vector<TVect> Coords;
+    bool Existing = false;
     bool AutoCalculateBonds = false;
 };
 
@@ -149,7 +150,7 @@ public:
     TLambdasRec FLambdas;
     bool FHasLambdaDeltaEnergy = false;
     double FDeltaEnergy = 0;
-    TSourceCoordsRec FSourceCoords[OrientSlots]; // index OrientIndex(orient)
+    mutable TSourceCoordsRec FSourceCoords[OrientSlots]; // index OrientIndex(orient)
     TSpectrumData FSpectrum;
     bool FHasSCFCycles = false;
     TSCFCyclesRec FSCFCycles;
@@ -185,9 +186,59 @@ public:
     ~TStepGeometry() override;
 
     void Clear() override;
+    void ReadFromList(const TParserList& list, int begline, int lastline, const TIntArray& atoms) override;
 
-    TSourceCoordsRec& SourceCoords(int orient) { return FSourceCoords[OrientIndex(orient)]; }
-    const TSourceCoordsRec& SourceCoords(int orient) const { return FSourceCoords[OrientIndex(orient)]; }
+    // A slot whose coordinates equal the step's own is kept without a list of its own until
+    // it is asked for (see SetSourceCoords); asking gives it its copy back.
+    TSourceCoordsRec& SourceCoords(int orient) {
+        OwnSourceCopy(orient);
+        return FSourceCoords[OrientIndex(orient)];
+    }
+    const TSourceCoordsRec& SourceCoords(int orient) const {
+        OwnSourceCopy(orient);
+        return FSourceCoords[OrientIndex(orient)];
+    }
+    // The slot's coordinates without giving a shared slot its copy back.
+    const TVect* SourceCoordsData(int orient, int& count) const;
+
+    // The writers of the step's own coordinates give a slot that shares them its copy first.
+    TVect& operator[](int index) {
+        OwnSourceCopy();
+        return TVectsArray::operator[](index);
+    }
+    const TVect& operator[](int index) const { return TVectsArray::operator[](index); }
+    void SetVect(int index, const TVect& v) {
+        OwnSourceCopy();
+        TVectsArray::SetVect(index, v);
+    }
+    void Add(const TVect& vect) {
+        OwnSourceCopy();
+        TGeometry::Add(vect);
+    }
+    void SetCount(int newcount) {
+        OwnSourceCopy();
+        TVectsArray::SetCount(newcount);
+    }
+    void SetCapacity(int newcapacity) {
+        OwnSourceCopy();
+        TVectsArray::SetCapacity(newcapacity);
+    }
+    void Assign(const TVectsArray& other) {
+        OwnSourceCopy();
+        TVectsArray::Assign(other);
+    }
+    void MultVects(double coef) {
+        OwnSourceCopy();
+        TVectsArray::MultVects(coef);
+    }
+    void RotateVects(const TRotMatrix& rotmat) {
+        OwnSourceCopy();
+        TVectsArray::RotateVects(rotmat);
+    }
+    void RemoveLast() {
+        OwnSourceCopy();
+        TVectsArray::RemoveLast();
+    }
 
     // Per-atom properties.
     void ClearProps();
@@ -260,4 +311,14 @@ public:
 
     // Atom count of the job's first stored orientation (or its current list).
     int JobFirstOrientAtomsCount() const;
+
+private:
+    // The orientation whose slot shares the step's own coordinates (its list empty), or
+    // NoSharedSlot. Reading a shared slot copies them into it (hence mutable).
+    static constexpr int NoSharedSlot = MinOrient - 1;
+    mutable int FSharedSlot = NoSharedSlot;
+    void OwnSourceCopy(int orient) const {
+        if (orient == FSharedSlot) OwnSourceCopy();
+    }
+    void OwnSourceCopy() const;
 };

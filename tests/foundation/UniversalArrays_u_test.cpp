@@ -1,3 +1,4 @@
+#include "foundation/lazy_array.h"
 #include "foundation/universal_arrays.h"
 
 #include <gmock/gmock.h>
@@ -221,4 +222,31 @@ TEST(ValueWithBoolArrays, AddValAndCountTrues) {
     d.AddVal(0.5, false);
     EXPECT_EQ(d.GetTrueValsCount(), 0);
     EXPECT_EQ(d[0].doubleval, 0.5);
+}
+
+// A lazy array reads as defaults until written; copies are deep and Reset forgets everything.
+TEST(LazyArrayTest, DefaultsUntilWrittenDeepCopiesAndReset) {
+    TLazyArray<std::string, 3> a;
+    const TLazyArray<std::string, 3>& ca = a;
+    EXPECT_FALSE(a.Allocated());
+    EXPECT_EQ(ca[2], "");
+    int seen = 0;
+    for (const std::string& s : ca) seen += s.empty() ? 1 : 0;
+    EXPECT_EQ(seen, 3);
+    EXPECT_FALSE(a.Allocated()); // reading did not allocate
+
+    a[1] = "force";
+    EXPECT_TRUE(a.Allocated());
+    TLazyArray<std::string, 3> b = a;
+    b[1] = "velocity";
+    EXPECT_EQ(ca[1], "force");
+    TLazyArray<std::string, 3> c;
+    c = b;
+    EXPECT_EQ(c[1], "velocity");
+    c = TLazyArray<std::string, 3>();
+    EXPECT_FALSE(c.Allocated());
+
+    a.Reset();
+    EXPECT_FALSE(a.Allocated());
+    EXPECT_EQ(ca[1], "");
 }

@@ -49,8 +49,8 @@ std::string KeptText(const TResultData& data, const std::string& path) {
             s += "step " + std::to_string(i) + " " + std::to_string(g.sourcebeg) + ".." + std::to_string(g.sourcelast);
             for (int k = 0; k < g.sourcelines.fcount; ++k) s += " " + std::to_string(g.sourcelines[k]);
             for (int k = 0; k < g.Description.Count(); ++k) s += "\n" + std::string(g.Description.LineView(k));
-            for (const TSourceCoordsRec& c : g.FSourceCoords)
-                for (const TVect& v : c.Coords) s += " " + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
+            for (int o = MinOrient; o <= MaxOrient; ++o)
+                for (const TVect& v : g.SourceCoords(o).Coords) s += " " + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
             s += "\n";
         }
         s += "scan params " + std::to_string(job.FScanParams.FParamsCount) + " error " +

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "ResultsTestHelpers.h"
 
@@ -167,4 +170,69 @@ TEST(QMMMCoordsTest, FragmentCentresInBohrBecomeAngstrom) {
     TStepGeometry other(&job);
     other.FindReadQMMMCoordsFromGamessList(list, 0, list.Count() - 1);
     EXPECT_FALSE(other.HasOrient(2));
+}
+
+// A step whose stored orientation is its own coordinates keeps one copy of them; every way of
+// changing the own coordinates afterwards must leave the stored orientation as it was read.
+TEST(StepOrientTest, StoredOrientationOfOwnCoordinatesSurvivesEveryWriter) {
+    const std::vector<TVect> read = {{1, 2, 3}, {4, 5, 6}};
+    struct Case {
+        const char* name;
+        void (*change)(TStepGeometry&);
+    };
+    const Case cases[] = {
+        {"index", [](TStepGeometry& g) { g[0] = TVect{9, 9, 9}; }},
+        {"SetVect", [](TStepGeometry& g) { g.SetVect(1, TVect{9, 9, 9}); }},
+        {"Add", [](TStepGeometry& g) { g.Add(TVect{9, 9, 9}); }},
+        {"SetCount", [](TStepGeometry& g) { g.SetCount(1); }},
+        {"MultVects", [](TStepGeometry& g) { g.MultVects(2); }},
+        {"RotateVects", [](TStepGeometry& g) { g.RotateVects(TRotMatrix{0, 1, 0, -1, 0, 0, 0, 0, 1}); }},
+        {"RemoveLast", [](TStepGeometry& g) { g.RemoveLast(); }},
+        {"Assign", [](TStepGeometry& g) { g.Assign(TVectsArray()); }},
+    };
+    for (const Case& c : cases) {
+        TStepGeometry g(nullptr);
+        for (const TVect& v : read) g.Add(v);
+        g.SetSourceCoords(0, g);
+        EXPECT_TRUE(g.HasOrient(0)) << c.name;
+        c.change(g);
+        const std::vector<TVect>& kept = std::as_const(g).SourceCoords(0).Coords;
+        ASSERT_EQ(kept.size(), read.size()) << c.name;
+        for (size_t i = 0; i < read.size(); ++i)
+            EXPECT_TRUE(kept[i].x == read[i].x && kept[i].y == read[i].y && kept[i].z == read[i].z) << c.name << " " << i;
+        // Applying the orientation again brings the read coordinates back.
+        g.FOrientNotApplied = true;
+        EXPECT_TRUE(g.ApplyOrient(0)) << c.name;
+        ASSERT_EQ(g.fcount, 2) << c.name;
+        EXPECT_EQ(g.GetVect(1).z, 6) << c.name;
+    }
+}
+
+// Switching between a stored orientation and the shared one, and reading the shared one as a
+// molecule, give the coordinates each orientation was given.
+TEST(StepOrientTest, SwitchingOrientationsKeepsTheSharedOne) {
+    TJobData job(nullptr);
+    for (int e : {8, 1}) job.fatoms.Add(e);
+    job.SourceAtoms(1).atoms.Assign(job.fatoms);
+    TStepGeometry& g = *job.AddStep();
+    g.Add(TVect{0, 0, 0});
+    g.Add(TVect{0.96, 0, 0});
+    job.ftype = jtopt;
+    job.UnderAssignCoords();
+    TVectsArray standard;
+    standard.Add(TVect{0, 0, 1});
+    standard.Add(TVect{0, 0, 1.96});
+    g.SetSourceCoords(1, standard);
+    std::unique_ptr<TMolData> shared(g.GetMolData_WithoutBonds(0));
+    ASSERT_EQ(shared->FAtomsCount, 2);
+    EXPECT_EQ(shared->FAtoms[1].Pos.x, 0.96);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(g.ApplyOrient(1));
+        EXPECT_EQ(g.GetVect(1).z, 1.96);
+        EXPECT_TRUE(g.ApplyOrient(0));
+        EXPECT_EQ(g.GetVect(1).x, 0.96);
+        EXPECT_EQ(g.GetVect(1).z, 0);
+    }
+    EXPECT_EQ(std::as_const(g).SourceCoords(0).Coords.size(), 2u);
+    EXPECT_EQ(std::as_const(g).SourceCoords(1).Coords[1].z, 1.96);
 }
