@@ -2,7 +2,7 @@
 // at full HD with shadows, a 20,000-atom protein-sized scene, and an
 // anti-aliased 1600 x 1200 export. The argument is the number of drawing
 // threads; times are wall-clock times.
-#include "../tests/render/GridScene.h"
+#include "../tests/render/grid_scene.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
 #include "render/camera_lighting.h"

@@ -6,7 +6,7 @@
 #include "foundation/simple_helpers.h"
 #include "platform/notifier.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/notifier.h"
 #include "platform/paths.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "CiRun.h"
-#include "TestData.h"
+#include "ci_run.h"
+#include "test_data.h"
 #include "charts/chart_layout.h"
 #include "charts/chart_style.h"
 #include "charts/mo_diagram.h"

@@ -2,7 +2,7 @@
 // extracted table without their windows.
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "charts/nmr_table.h"
 #include "charts/property_tables.h"
 #include "foundation/grid_cells.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <set>
 
-#include "TestData.h"
+#include "test_data.h"
 
 namespace {
 

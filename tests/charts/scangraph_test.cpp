@@ -12,7 +12,7 @@
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 
-#include "TestData.h"
+#include "test_data.h"
 #include "render/camera_lighting.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "results/step_geometry.h"
 #include "scene/scheme_files.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 

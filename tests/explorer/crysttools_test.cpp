@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "explorer/crystal_cell_tools.h"
 #include "explorer/results_tree.h"
 #include "molecule/work_molecule.h"

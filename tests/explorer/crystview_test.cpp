@@ -10,7 +10,7 @@
 #include <fstream>
 #include <random>
 
-#include "../support/TestData.h"
+#include "../support/test_data.h"
 #include "explorer/results_tree.h"
 #include "results/parser_list.h"
 #include "results/file_kind.h"
@@ -23,7 +23,7 @@
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 #include "scene/shown_vectors.h"
-#include "TestData.h"
+#include "test_data.h"
 
 namespace crystviewtest {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "explorer/crystal_view.h"
 #include "foundation/safe_save.h"
 #include "molecule/cell_parameters.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "explorer/frequency_tools.h"
 #include "explorer/results_tree.h"
 #include "foundation/text_numbers.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "explorer/results_animation.h"
 #include "explorer/trajectory_measures.h"
 #include "explorer/results_tree.h"

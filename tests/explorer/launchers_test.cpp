@@ -3,7 +3,7 @@
 // the coupling table and the atomic properties table.
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "explorer/excited_state_report.h"
 #include "explorer/results_tree.h"
 #include "molecule/current_molecule.h"

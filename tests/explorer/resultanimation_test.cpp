@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "explorer/results_animation.h"
 #include "explorer/results_tree.h"
 #include "molecule/current_molecule.h"

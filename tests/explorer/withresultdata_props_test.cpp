@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "explorer/results_tree.h"
 #include "foundation/number_format.h"
 #include "molecule/current_molecule.h"

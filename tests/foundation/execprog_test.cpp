@@ -1,6 +1,6 @@
 // Waiting for other programs: the blocking run, and the wait in 10 ms slices whose Stop ends
 // the wait but not the program.
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/exec_program.h"
 #include "foundation/progress_windows.h"
 #include "foundation/simple_helpers.h"

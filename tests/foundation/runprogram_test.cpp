@@ -4,7 +4,7 @@
 #include "foundation/run_program.h"
 #include "platform/event_pump.h"
 #include "platform/ui/qt_process_runner.h"
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 

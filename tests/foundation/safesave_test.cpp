@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/streams.h"
 #include "foundation/simple_helpers.h"
 

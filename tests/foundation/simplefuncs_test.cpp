@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "readers/reader_registry.h"
 #include "seeds.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestData.h"
-#include "ToolsTestHelpers.h"
+#include "test_data.h"
+#include "tools_test_helpers.h"
 #include "foundation/simple_helpers.h"
 #include "jobs/basis_input.h"
 #include "molecule/current_molecule.h"

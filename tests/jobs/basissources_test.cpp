@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/line_list.h"
 #include "jobs/basis_library.h"
 #include "molecule/chem_data.h"

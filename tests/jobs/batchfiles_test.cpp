@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/safe_save.h"
 #include "jobs/batch_files.h"
 #include "molecule/chem_data.h"

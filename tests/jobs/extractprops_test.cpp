@@ -1,5 +1,5 @@
 // One property from each output file of a list, one line per file or per job.
-#include "JobsTestHelpers.h"
+#include "jobs_test_helpers.h"
 #include "foundation/number_format.h"
 #include "jobs/property_extraction.h"
 #include "readers/reader_registry.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/line_list.h"
 #include "foundation/safe_save.h"
 #include "foundation/text_basic.h"

@@ -1,4 +1,4 @@
-#include "JobsTestHelpers.h"
+#include "jobs_test_helpers.h"
 #include "foundation/streams.h"
 #include "jobs/archived_job.h"
 #include "molecule/current_molecule.h"

@@ -1,4 +1,4 @@
-#include "JobsTestHelpers.h"
+#include "jobs_test_helpers.h"
 #include "foundation/streams.h"
 #include "foundation/simple_helpers.h"
 #include "platform/notifier.h"

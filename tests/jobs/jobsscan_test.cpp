@@ -1,4 +1,4 @@
-#include "JobsTestHelpers.h"
+#include "jobs_test_helpers.h"
 #include "foundation/number_format.h"
 #include "foundation/simple_helpers.h"
 #include "jobs/directory_scan.h"

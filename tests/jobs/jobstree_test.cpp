@@ -1,4 +1,4 @@
-#include "JobsTestHelpers.h"
+#include "jobs_test_helpers.h"
 #include "foundation/simple_helpers.h"
 #include "jobs/jobs_filter.h"
 #include "jobs/jobs_group_tree.h"

@@ -1,5 +1,5 @@
 // The scheduler's countdown, its texts, the listed windows and its saved command.
-#include "JobsTestHelpers.h"
+#include "jobs_test_helpers.h"
 #include "foundation/simple_helpers.h"
 #include "jobs/scheduler.h"
 #include "platform/clock.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "TestData.h"
-#include "ToolsTestHelpers.h"
+#include "test_data.h"
+#include "tools_test_helpers.h"
 #include "foundation/line_list.h"
 #include "jobs/zmatrix_builder.h"
 #include "molecule/current_molecule.h"

@@ -5,7 +5,7 @@
 #include "mainwindow/animation_saving.h"
 #include "mainwindow/main_window_core.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"

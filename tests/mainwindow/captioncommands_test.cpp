@@ -1,6 +1,6 @@
 #include "mainwindow/caption_commands.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
 
 } // namespace
 
-#include "../scene/SceneTestHelpers.h"
+#include "../scene/scene_test_helpers.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
 #include "scene/overlay_objects.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/main_window_core.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "foundation/line_list.h"
 #include "foundation/text_basic.h"
 #include "molecule/current_molecule.h"

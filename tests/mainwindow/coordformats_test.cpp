@@ -1,6 +1,6 @@
 #include "mainwindow/coordinate_formats.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
 
 namespace {

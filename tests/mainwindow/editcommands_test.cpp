@@ -1,6 +1,6 @@
 #include "mainwindow/edit_commands.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "foundation/number_format.h"
 #include "foundation/simple_helpers.h"
 #include "mainwindow/selection_status.h"

@@ -2,7 +2,7 @@
 // it) runs through the process runner under the progress window with Stop.
 #include "mainwindow/main_window_core.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "foundation/progress_windows.h"
 #include "mainwindow/options.h"
 #include "molecule/current_molecule.h"

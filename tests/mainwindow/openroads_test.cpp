@@ -1,6 +1,6 @@
 #include "mainwindow/main_window_core.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "foundation/progress_windows.h"
 #include "molecule/current_molecule.h"
 #include "platform/clock.h"
@@ -482,7 +482,7 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
 
 } // namespace
 
-#include "TestData.h"
+#include "test_data.h"
 #include "readers/reader_registry.h"
 
 TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown) {

@@ -1,6 +1,6 @@
 #include "mainwindow/options.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "foundation/streams.h"
 
 #include <filesystem>

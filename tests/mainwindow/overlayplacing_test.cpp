@@ -1,6 +1,6 @@
 #include "mainwindow/overlay_placing.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "platform/notifier.h"
 #include "render/draw_frame.h"
 #include "render/figures.h"

@@ -2,7 +2,7 @@
 #include "mainwindow/recent_files.h"
 #include "results/source_search.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <fstream>
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/arrays.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"

@@ -7,7 +7,7 @@
 #include "mainwindow/vector_commands.h"
 #include "mainwindow/vector_measures.h"
 
-#include "MainWindowTestHelpers.h"
+#include "main_window_test_helpers.h"
 #include "foundation/number_format.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"

@@ -2,7 +2,7 @@
 // when one bond's label changes; the style of the molecule and the undo history keep sharing.
 #include <gtest/gtest.h>
 
-#include "CurMolTestHelpers.h"
+#include "cur_mol_test_helpers.h"
 
 using namespace curmoltest;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/bond_table_source.h"
 #include "molecule/builtin_data.h"

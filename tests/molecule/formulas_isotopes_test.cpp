@@ -6,8 +6,8 @@
 #include <fstream>
 #include <numeric>
 
-#include "MolTestHelpers.h"
-#include "TestData.h"
+#include "mol_test_helpers.h"
+#include "test_data.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/isotope_patterns.h"
 #include "molecule/gross_formula.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "foundation/positions.h"
-#include "CurMolTestHelpers.h"
-#include "MolTestHelpers.h"
+#include "cur_mol_test_helpers.h"
+#include "mol_test_helpers.h"
 #include "molecule/ged_structure.h"
 #include "molecule/zmatrix.h"
 #include "platform/notifier.h"

@@ -1,7 +1,7 @@
 // The molecule text form, the clipboard commands and the fixed-column atom lines.
 #include <gtest/gtest.h>
 
-#include "MolTestHelpers.h"
+#include "mol_test_helpers.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/mol_fragment.h"
 #include "molecule/atom_lines.h"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <random>
 
-#include "MolTestHelpers.h"
-#include "TestData.h"
+#include "mol_test_helpers.h"
+#include "test_data.h"
 #include "molecule/spatial_index.h"
 
 using namespace moltest;

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "MolTestHelpers.h"
+#include "mol_test_helpers.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/mol_fragment.h"
 #include "platform/notifier.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "MolTestHelpers.h"
-#include "TestData.h"
+#include "mol_test_helpers.h"
+#include "test_data.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/mol_data_aromatic_rings.h"
 #include "molecule/van_der_waals_radii.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <random>
 
-#include "MolTestHelpers.h"
+#include "mol_test_helpers.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/builtin_data.h"
 #include "molecule/isotopes.h"

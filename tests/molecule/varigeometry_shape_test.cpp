@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "CurMolTestHelpers.h"
+#include "cur_mol_test_helpers.h"
 #include "molecule/geometric_parameters.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 #include "platform/notifier.h"
 #include "results/fchk_sections.h"
 

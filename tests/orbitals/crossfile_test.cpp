@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 
 namespace {
 

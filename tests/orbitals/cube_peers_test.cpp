@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "GridTestHelpers.h"
-#include "OrbitalsTestHelpers.h"
+#include "grid_test_helpers.h"
+#include "orbitals_test_helpers.h"
 #include "orbitals/cube_files.h"
 #include "orbitals/volume_grid.h"
 

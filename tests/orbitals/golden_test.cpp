@@ -3,7 +3,7 @@
 // flags, MO and AO counts, occupied counts and frontier energies.
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 #include "results/reader_settings.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 #include "molecule/chem_data.h"
 #include "molecule/current_molecule.h"
 #include "orbitals/grid_operations.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 #include "orbitals/nbo_plot_files.h"
 #include "orbitals/volume_grid.h"
 #include "orbitals/adf_tape41.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "molecule/chem_data.h"
 #include "scene/cube_images.h"
 #include "orbitals/volume_grid.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 #include "orbitals/orbital_analysis.h"
 #include "orbitals/render_orbitals.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 #include "molecule/chem_data.h"
 #include "orbitals/orbital_choice.h"
 

@@ -1,7 +1,7 @@
 // The MO sets of formatted checkpoints, Molden [MO] sections and ORCA tables.
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 #include "orbitals/orbital_summary.h"
 #include "results/fchk_sections.h"
 

@@ -2,7 +2,7 @@
 // their kind and the sets made of them.
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 #include "results/file_kind_registry.h"
 
 namespace {

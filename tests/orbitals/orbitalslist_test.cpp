@@ -2,7 +2,7 @@
 // 200-set limit and copies with Cartesian conversion.
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 #include "orbitals/orbital_input_text.h"
 
 namespace orbtexttest {

@@ -3,7 +3,7 @@
 // orders, normalisations and spherical conversions of every reader.
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // parser's reading of the same outputs (reference/*.json, 1e-6 hartree).
 #include <gtest/gtest.h>
 
-#include "OrbitalsTestHelpers.h"
+#include "orbitals_test_helpers.h"
 
 namespace {
 

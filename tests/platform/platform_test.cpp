@@ -2,7 +2,7 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "TestData.h"
+#include "test_data.h"
 
 #include <filesystem>
 #include <fstream>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "readers/adf_reader.h"
 #include "readers/reader_registry.h"
 #include "results/job_data.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "StructFilesTestHelpers.h"
+#include "struct_files_test_helpers.h"
 #include "molecule/mol_data.h"
 #include "molecule/crystal_sites.h"
 #include "platform/notifier.h"

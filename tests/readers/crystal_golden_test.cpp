@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "StructFilesTestHelpers.h"
+#include "struct_files_test_helpers.h"
 #include "foundation/safe_save.h"
 #include "platform/notifier.h"
 #include "qvdumptext.h"

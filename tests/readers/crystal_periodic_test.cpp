@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "StructFilesTestHelpers.h"
+#include "struct_files_test_helpers.h"
 #include "readers/neb_crd_reader.h"
 #include "readers/vasp_outcar_reader.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "readers/dalton_reader.h"
 #include "readers/reader_registry.h"
 #include "results/job_data.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "StructFilesTestHelpers.h"
-#include "TestData.h"
+#include "struct_files_test_helpers.h"
+#include "test_data.h"
 
 namespace {
 

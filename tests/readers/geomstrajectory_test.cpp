@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/work_molecule.h"
 #include "molecule/superposition_rmsd.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "StructFilesTestHelpers.h"
+#include "struct_files_test_helpers.h"
 #include "platform/notifier.h"
 #include "results/kced_analyser.h"
 

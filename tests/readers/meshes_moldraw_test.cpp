@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "StructFilesTestHelpers.h"
+#include "struct_files_test_helpers.h"
 #include "foundation/geometry.h"
 #include "foundation/stl_triangles.h"
 #include "results/mesh_data.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgramOutputsTestHelpers.h"
+#include "program_outputs_test_helpers.h"
 #include "readers/molcas_reader.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "orbitals/orbital_list.h"
 #include "readers/molden_reader.h"
 #include "readers/reader_registry.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "StructFilesTestHelpers.h"
+#include "struct_files_test_helpers.h"
 #include "molecule/mol_data.h"
 #include "readers/molecule_writers.h"
 

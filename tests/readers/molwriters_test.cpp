@@ -1,6 +1,6 @@
 #include "readers/molecule_writers.h"
 
-#include "TestData.h"
+#include "test_data.h"
 #include "molecule/mol_data.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/mol_data.h"
 #include "readers/mfj_file.h"

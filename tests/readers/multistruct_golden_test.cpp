@@ -1,6 +1,6 @@
 // Golden dump summaries of multi-structure files and trajectories, checked by hand
 // (QV_UPDATE_GOLDEN=1 rewrites them).
-#include "TestData.h"
+#include "test_data.h"
 #include "qvdumptext.h"
 #include "readers/gromacs_trajectory.h"
 #include "readers/own_road_readers.h"

@@ -22,7 +22,7 @@
 #include "results/mm_structure_series.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "orbitals/basis_set.h"
 #include "readers/reader_registry.h"
 #include "results/job_data.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "readers/nwchem_reader.h"
 #include "readers/reader_registry.h"
 #include "results/job_data.h"

@@ -11,9 +11,9 @@
 #include <set>
 #include <sstream>
 
-#include "StructFilesTestHelpers.h"
+#include "struct_files_test_helpers.h"
 #include "molecule/chem_data.h"
-#include "TestData.h"
+#include "test_data.h"
 
 namespace {
 

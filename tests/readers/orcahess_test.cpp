@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "readers/reader_registry.h"
 #include "results/hessian.h"
 #include "results/job_data.h"

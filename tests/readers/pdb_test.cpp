@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "StructFilesTestHelpers.h"
+#include "struct_files_test_helpers.h"
 #include "results/pdb_residues.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgramOutputsTestHelpers.h"
+#include "program_outputs_test_helpers.h"
 #include "readers/priroda_reader.h"
 
 namespace {

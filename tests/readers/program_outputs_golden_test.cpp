@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/safe_save.h"
 #include "qvdumptext.h"
 #include "readers/reader_registry.h"

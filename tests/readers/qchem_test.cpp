@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgramOutputsTestHelpers.h"
+#include "program_outputs_test_helpers.h"
 #include "readers/qchem_reader.h"
 #include "readers/gaussian_reader.h"
 

@@ -1,7 +1,7 @@
 // Crystal and periodic files against an independent reading (ASE) stored beside this test in
 // crystal/ase_reference.json: elements, cell lengths and angles, positions wrapped into the
 // cell, and the energy of the last structure.
-#include "TestData.h"
+#include "test_data.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
 

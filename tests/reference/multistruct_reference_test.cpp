@@ -1,6 +1,6 @@
 // Multi-structure XYZ files against the independent reading of reference/: atoms, the
 // number of structures, and the first and last structure's coordinates.
-#include "TestData.h"
+#include "test_data.h"
 #include "readers/multi_xyz_reader.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"

@@ -3,8 +3,8 @@
 // are the differences we examined in the files and explained.
 #include <gtest/gtest.h>
 
-#include "ReferenceJson.h"
-#include "TestData.h"
+#include "reference_json.h"
+#include "test_data.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // renderer draws (spheres with shadows, bonds, fog, lines, triangles, the
 // depth-test path of big scenes, anti-aliased exports) shows up here. The
 // expected values are the renderer's output before its speed work.
-#include "GridScene.h"
+#include "grid_scene.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
 #include "render/camera_lighting.h"
 #include "render/display_scheme.h"
 #include "render/shadow_map.h"
-#include "ui/SmallMolecule.h"
+#include "ui/small_molecule.h"
 
 #include <cmath>
 #include <cstdint>

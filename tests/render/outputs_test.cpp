@@ -2,7 +2,7 @@
 #include "foundation/stl_triangles.h"
 #include "render/gif_writer.h"
 
-#include "TestData.h"
+#include "test_data.h"
 #include "platform/clipboard.h"
 #include "platform/paths.h"
 

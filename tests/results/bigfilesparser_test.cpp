@@ -3,7 +3,7 @@
 #include "foundation/simple_helpers.h"
 #include "results/parser_list.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <array>
 #include <fstream>

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "results/file_kind.h"
 #include "readers/gaussian_reader.h"
 #include "results/parser_list.h"

@@ -2,7 +2,7 @@
 
 #include "results/parser_list.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

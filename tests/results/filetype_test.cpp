@@ -5,7 +5,7 @@
 #include "results/file_kind_registry.h"
 #include "results/parser_list.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <algorithm>
 #include <cstdlib>

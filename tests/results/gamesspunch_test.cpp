@@ -1,7 +1,7 @@
 // GAMESS punch files on small excerpts: "$DATA" groups with and without symmetry.
 #include <gtest/gtest.h>
 
-#include "GamessTestHelpers.h"
+#include "gamess_test_helpers.h"
 #include "readers/gamess_reader.h"
 #include "results/result_data.h"
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "qvdumptext.h"
 #include "readers/gamess_reader.h"
 #include "results/reader_settings.h"
@@ -275,7 +275,7 @@ TEST(GamessGoldenTest, PunchSinglePoint) {
 
 // ---- Job reader on small excerpts
 
-#include "GamessTestHelpers.h"
+#include "gamess_test_helpers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // populations, lambdas and the dipole line.
 #include <gtest/gtest.h>
 
-#include "GamessTestHelpers.h"
+#include "gamess_test_helpers.h"
 #include "readers/gamess_reader.h"
 #include "results/reader_settings.h"
 #include "results/result_data.h"

@@ -1,8 +1,8 @@
 // GAMESS-UK job reader on small excerpts.
 #include <gtest/gtest.h>
 
-#include "GamessTestHelpers.h"
-#include "TestData.h"
+#include "gamess_test_helpers.h"
+#include "test_data.h"
 #include "readers/gamess_reader.h"
 #include "results/result_data.h"
 

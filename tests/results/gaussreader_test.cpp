@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "qvdumptext.h"
 #include "readers/gaussian_reader.h"
 #include "results/result_data.h"

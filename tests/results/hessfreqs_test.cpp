@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"

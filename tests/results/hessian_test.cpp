@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/matrices.h"
 #include "molecule/isotopes.h"
 #include "results/hessian.h"

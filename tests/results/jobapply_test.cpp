@@ -1,7 +1,7 @@
 // A job shown in the current molecule.
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "molecule/current_molecule.h"
 #include "readers/gaussian_reader.h"
 #include "results/result_data.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ResultsTestHelpers.h"
-#include "TestData.h"
+#include "results_test_helpers.h"
+#include "test_data.h"
 #include "foundation/streams.h"
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/text_basic.h"
 #include "foundation/text_numbers.h"
 #include "molecule/chem_data.h"

@@ -1,7 +1,7 @@
 // Golden dump summaries of real files: what the container read, as qvdump prints it.
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "qvdumptext.h"
 #include "readers/reader_registry.h"
 

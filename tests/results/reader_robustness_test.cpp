@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "GamessTestHelpers.h"
-#include "ResultsTestHelpers.h"
+#include "gamess_test_helpers.h"
+#include "results_test_helpers.h"
 #include "readers/gamess_reader.h"
 #include "readers/gaussian_reader.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "orbitals/orbital_hooks.h"
 #include "qvdumptext.h"
 #include "readers/gamess_reader.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "results/result_data.h"
 #include "readers/reader_registry.h"
 

@@ -1,5 +1,5 @@
 // Isosurface meshes: merging of points, flat boxes and points outside the box.
-#include "SceneTestHelpers.h"
+#include "scene_test_helpers.h"
 
 #include "scene/isosurface_figures.h"
 

@@ -1,7 +1,7 @@
 // Fitting the camera to the current molecule.
 #include <gtest/gtest.h>
 
-#include "../molecule/CurMolTestHelpers.h"
+#include "../molecule/cur_mol_test_helpers.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"

@@ -1,6 +1,6 @@
 // The scene build from the current molecule: figures of atoms and bonds, picking, bond
 // cylinder counts, and the sphere-map cache.
-#include "SceneTestHelpers.h"
+#include "scene_test_helpers.h"
 
 #include "render/id_buffer.h"
 #include "scene/atom_bond_figures.h"

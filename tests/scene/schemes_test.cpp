@@ -1,5 +1,5 @@
 // Display schemes: defaults, the scheme file, the shipped schemes and the scheme list.
-#include "SceneTestHelpers.h"
+#include "scene_test_helpers.h"
 
 #include "foundation/simple_helpers.h"
 #include "platform/notifier.h"

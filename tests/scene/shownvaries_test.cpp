@@ -1,5 +1,5 @@
 // Shown distances, angles and dihedrals as overlay objects.
-#include "SceneTestHelpers.h"
+#include "scene_test_helpers.h"
 
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"

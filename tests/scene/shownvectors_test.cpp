@@ -1,5 +1,5 @@
 // User vectors, planes and labels: drawn geometry, figures, copies and the text form.
-#include "SceneTestHelpers.h"
+#include "scene_test_helpers.h"
 
 #include "scene/shown_vectors.h"
 

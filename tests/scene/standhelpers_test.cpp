@@ -1,5 +1,5 @@
 // Planes, vectors and projections built from selected atoms.
-#include "SceneTestHelpers.h"
+#include "scene_test_helpers.h"
 
 #include "platform/notifier.h"
 #include "scene/construction_helpers.h"

@@ -1,6 +1,6 @@
 // Style edits of schemes, atoms, bonds, surfaces and labels; colouring, hiding, the camera and
 // mixed schemes, on the current molecule with the shipped schemes.
-#include "SceneTestHelpers.h"
+#include "scene_test_helpers.h"
 
 #include "foundation/simple_helpers.h"
 #include "platform/notifier.h"
@@ -15,7 +15,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
-#include "TestData.h"
+#include "test_data.h"
 
 namespace styleedits_test {
 

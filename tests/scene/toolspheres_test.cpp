@@ -1,6 +1,6 @@
 // Spheres of the tool windows: drawn at every scene build until their owner removes them, never
 // atoms of the molecule.
-#include "SceneTestHelpers.h"
+#include "scene_test_helpers.h"
 
 #include "scene/tool_spheres.h"
 

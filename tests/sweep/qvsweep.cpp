@@ -42,7 +42,7 @@
 #include <thread>
 #include <vector>
 
-#include "CiRun.h"
+#include "ci_run.h"
 #include "sweepbaseline.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // The gas-electron-diffraction listings of the current molecule.
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/line_list.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "TestData.h"
-#include "ToolsTestHelpers.h"
+#include "test_data.h"
+#include "tools_test_helpers.h"
 #include "tools/collision_diameter.h"
 #include "tools/molecular_area.h"
 

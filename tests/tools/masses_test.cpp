@@ -6,8 +6,8 @@
 #include <fstream>
 #include <numeric>
 
-#include "TestData.h"
-#include "ToolsTestHelpers.h"
+#include "test_data.h"
+#include "tools_test_helpers.h"
 #include "molecule/isotopes.h"
 #include "platform/notifier.h"
 #include "tools/mass_calculator.h"

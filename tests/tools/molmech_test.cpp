@@ -1,6 +1,6 @@
 // The minimal force field and the program's own optimiser (with a stand-in energy source and
 // with real xtb).
-#include "TestData.h"
+#include "test_data.h"
 #include "molecule/mol_data.h"
 #include "molecule/bond_table.h"
 #include "platform/notifier.h"

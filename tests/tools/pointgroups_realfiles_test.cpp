@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/point_group_search.h"
 #include "platform/clock.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/line_list.h"
 #include "molecule/bond_table_source.h"
 #include "molecule/builtin_data.h"

@@ -1,6 +1,6 @@
 // The xtb driver: argument texts, job.inp, the scan-parameter text and its angle cleaning, the
 // result-file loader, and real xtb runs on tiny molecules.
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"

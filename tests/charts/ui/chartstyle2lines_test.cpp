@@ -6,7 +6,7 @@
 #include "platform/notifier.h"
 #include "platform/paths.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "platform/notifier.h"
 #include "platform/paths.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
-#include "ChartUiEvents.h"
+#include "chart_ui_events.h"
 
 #include <QCheckBox>
 #include <QComboBox>

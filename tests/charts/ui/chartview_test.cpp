@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ChartUiEvents.h"
+#include "chart_ui_events.h"
 
 #include <QApplication>
 #include <QClipboard>

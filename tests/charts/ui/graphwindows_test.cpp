@@ -18,11 +18,11 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
-#include "ChartUiEvents.h"
+#include "chart_ui_events.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +35,7 @@
 #include <QToolButton>
 
 #include <fstream>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "results/step_geometry.h"
 #include "scene/scheme_files.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
-#include "ChartUiEvents.h"
+#include "chart_ui_events.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,7 +34,7 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 class SpectrumWindow : public ::testing::Test {
 protected:

@@ -18,11 +18,11 @@
 #include "results/results_replaced.h"
 #include "results/step_geometry.h"
 
-#include "TestData.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
-#include "ChartUiEvents.h"
+#include "chart_ui_events.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "explorer/ui/results_tree_window.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/safe_save.h"
 #include "jobs/ui/conversion_script_form.h"
 #include "jobs/ui/choose_folder_form.h"

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "jobs/ui/basis_dialogs.h"
 #include "jobs/ui/basis_set_window.h"
 #include "jobs/ui/zmatrix_builder_forms.h"

@@ -1,4 +1,4 @@
-#include "../JobsTestHelpers.h"
+#include "../jobs_test_helpers.h"
 #include "foundation/simple_helpers.h"
 #include "jobs/ui/jobs_filter_form.h"
 #include "jobs/ui/archive_dialogs.h"
@@ -11,7 +11,7 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/process_runner.h"
-#include "RecordingRunner.h"
+#include "recording_runner.h"
 #include "readers/reader_registry.h"
 #include "results/ui/source_view.h"
 

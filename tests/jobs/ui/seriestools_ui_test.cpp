@@ -1,5 +1,5 @@
 // The scheduler window's countdown and action, and the extraction window.
-#include "../JobsTestHelpers.h"
+#include "../jobs_test_helpers.h"
 #include "foundation/progress_windows.h"
 #include "jobs/property_extraction.h"
 #include "jobs/ui/property_extraction_form.h"
@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "platform/process_runner.h"
-#include "RecordingRunner.h"
+#include "recording_runner.h"
 #include "readers/reader_registry.h"
 
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 // window's label and buttons, the steps dialog's choices, and a focused mode animating the
 // picture through the idle driver.
 #include "mainwindow/ui/main_form.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/results_animation.h"
 #include "explorer/ui/animation_panels.h"
 #include "explorer/ui/results_tree_window.h"

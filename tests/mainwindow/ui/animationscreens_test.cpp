@@ -3,7 +3,7 @@
 // folder to write into (tools/animation-screens runs it under Xvfb); skipped otherwise.
 #include "mainwindow/ui/main_form.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/results_animation.h"
 #include "explorer/ui/animation_panels.h"
 #include "explorer/ui/results_tree_window.h"
@@ -28,7 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include "RealDisplay.h"
+#include "real_display.h"
 #include "scene/molecule_view.h"
 
 namespace animationscreens_test {

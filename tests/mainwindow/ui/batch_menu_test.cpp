@@ -1,7 +1,7 @@
 // The Tools menu's "Scripts" items open the batch, script and input-changer windows.
 #include <gtest/gtest.h>
 
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "jobs/ui/conversion_script_form.h"
 #include "jobs/ui/gamess_batch_forms.h"
 #include "jobs/ui/gaussian_batch_form.h"

@@ -3,9 +3,9 @@
 // ctest runs these tests under xvfb-run (MainWindowUnderXvfb); offscreen they are skipped,
 // except the pipe test, whose Stop is the button's own click.
 #include "mainwindow/ui/main_form.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "foundation/progress_windows.h"
 #include "foundation/ui/progress_forms.h"
 #include "molecule/current_molecule.h"
@@ -14,7 +14,7 @@
 #include "platform/notifier.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
-#include "TestData.h"
+#include "test_data.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,7 +37,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace {
 

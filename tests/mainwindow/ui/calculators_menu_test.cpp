@@ -1,7 +1,7 @@
 // The Tools menu's calculator items open their windows on the current molecule.
 #include <gtest/gtest.h>
 
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "molecule/current_molecule.h"
 #include "scene/tool_spheres.h"
 #include "tools/ui/size_area_forms.h"

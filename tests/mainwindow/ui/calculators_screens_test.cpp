@@ -3,8 +3,8 @@
 // them under Xvfb).
 #include <gtest/gtest.h>
 
-#include "MainFormFixture.h"
-#include "TestData.h"
+#include "main_form_fixture.h"
+#include "test_data.h"
 #include "charts/ui/spectrum_window.h"
 #include "molecule/current_molecule.h"
 #include "readers/reader_registry.h"
@@ -17,7 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThread>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace {
 void Settle() {

@@ -1,7 +1,7 @@
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "mainwindow/ui/edit_menu.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_input.h"
 #include "mainwindow/ui/picture_widget.h"

@@ -1,7 +1,7 @@
 // The "Compute" menu with the real xtb on water: single points, charges, frequencies,
 // optimisations, constrained optimisations, scans, orbitals, the program's own optimiser, the
 // dialogs, and the molecular mechanics of the developer panel.
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "foundation/progress_windows.h"
 #include "mainwindow/options.h"
 #include "mainwindow/ui/developer_panel.h"
@@ -27,7 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include "TestData.h"
+#include "test_data.h"
 
 namespace computemenu_test {
 

@@ -1,6 +1,6 @@
 // A relaxed dihedral scan of butane step by step: the picture follows every point, and with
 // QV_SCREENSHOT_DIR set (tools/compute-screenshot runs it under Xvfb) the window is saved.
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "mainwindow/options.h"
 #include "tools/xtb_driver.h"
 #include "tools/ui/compute_dialogs.h"
@@ -14,7 +14,7 @@
 
 #include <fstream>
 #include <sstream>
-#include "TestData.h"
+#include "test_data.h"
 
 TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     QV_REQUIRE_PROGRAM(!ProgComputator().ExeFile().empty(), "xtb (Debian package xtb)");

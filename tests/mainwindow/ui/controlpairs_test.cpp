@@ -1,9 +1,9 @@
 // The results window's controls show what is in force: each case checks a control's state
 // together with what is drawn or used.
 #include "mainwindow/ui/main_form.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/results_animation.h"
 #include "explorer/ui/animation_panels.h"
 #include "explorer/ui/results_tree_window.h"

@@ -3,7 +3,7 @@
 // block and a floating box for the documentation (tools/crystal-screenshots).
 #include "mainwindow/ui/main_form.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/ui/crystal_tools_forms.h"
 #include "explorer/ui/results_tree_window.h"
 #include "molecule/current_molecule.h"

@@ -1,8 +1,8 @@
 // The main window's crystal cell commands, the fragments extractor and the lattice dialogs.
 #include "mainwindow/ui/main_form.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/ui/crystal_lattice_forms.h"
 #include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/fragments_extractor.h"

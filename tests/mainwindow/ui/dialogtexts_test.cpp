@@ -13,7 +13,7 @@
 #include "jobs/ui/input_changer_forms.h"
 #include "jobs/ui/orca_custom_script_forms.h"
 #include "tools/ui/ged_windows.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
 #include "charts/ui/mo_diagram_window.h"
 #include "charts/ui/chart_dialogs.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/edit_menu.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "mainwindow/edit_commands.h"
 #include "mainwindow/selection_status.h"
 #include "mainwindow/ui/main_form.h"
@@ -35,7 +35,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace {
 

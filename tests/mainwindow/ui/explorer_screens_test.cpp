@@ -2,7 +2,7 @@
 // QV_SCREENSHOT_DIR names a folder (tools/explorer-screenshots runs it under Xvfb).
 #include "mainwindow/ui/main_form.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/ui/results_dock.h"
 #include "molecule/current_molecule.h"
@@ -16,7 +16,7 @@
 #include <QPixmap>
 #include <QThread>
 #include <QTreeWidget>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // parameters, a crystal with its cell, and an isosurface. Any change of a byte of these
 // pictures fails here; a change meant to alter them rewrites the values with
 // QV_UPDATE_GOLDEN=1 (the test then prints the new table) and is reviewed by eye.
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/results_tree_window.h"

@@ -1,9 +1,9 @@
 // The input tools' commands of the main window: "Build Z-matrix" lends the picture to the
 // builder and takes it back, the Tools items start their windows, and clearing ends a build.
 #include "mainwindow/ui/main_form.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "jobs/ui/basis_set_window.h"
 #include "jobs/ui/zmatrix_builder_forms.h"
 #include "mainwindow/ui/input_menu.h"

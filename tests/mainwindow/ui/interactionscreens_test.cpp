@@ -2,7 +2,7 @@
 // names the folder to write into (tools/interaction-screens runs it under Xvfb); skipped otherwise.
 #include "mainwindow/ui/main_form.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "mainwindow/ui/picture_input.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "molecule/current_molecule.h"
@@ -19,7 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace interactionscreens_test {
 

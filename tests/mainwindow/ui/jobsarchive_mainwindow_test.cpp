@@ -1,7 +1,7 @@
 // The jobs archive in the main window: its menu, its preview in the shared scene
 // (drawn by the main renderer, ended when the main picture draws), saving at close,
 // and the screenshot of the archive window for the documentation.
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "jobs/jobs_catalogue.h"
 #include "jobs/directory_scan.h"
 #include "jobs/ui/directory_scan_forms.h"
@@ -31,7 +31,7 @@
 #include <fstream>
 #include <sstream>
 #include <QTreeWidget>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace jobsarchive_mainwindow_test {
 

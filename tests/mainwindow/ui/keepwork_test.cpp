@@ -1,9 +1,9 @@
 // What the user's work goes through in the window: undo after opening another file, a failed
 // open, the picture's kind and name, the GIF delay note and the fixed-width text views.
 #include "mainwindow/ui/main_form.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "mainwindow/ui/save_animation_form.h"
 #include "mainwindow/ui/save_picture_dialog.h"
 #include "molecule/current_molecule.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/main_form.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "mainwindow/options.h"
 #include "mainwindow/ui/options_form.h"
 #include "mainwindow/ui/picture_widget.h"

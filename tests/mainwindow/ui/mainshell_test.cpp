@@ -1,8 +1,8 @@
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "charts/ui/property_tables_window.h"
 #include "mainwindow/ui/main_form.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "foundation/ui/table_grid.h"
 #include "foundation/ui/small_dialogs.h"
 #include "mainwindow/fps_stats.h"
@@ -38,7 +38,7 @@
 #include <QPushButton>
 
 #include <fstream>
-#include "TestData.h"
+#include "test_data.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Data Explorer pop-up is triggered on each kind of node the file gives, then every item of the
 // main window's menus; an item that reports that it has no handler fails the walk. Windows that
 // wait for an answer are closed, other programs are not started and links are not opened.
-#include "MainFormFixture.h"
-#include "RecordingRunner.h"
+#include "main_form_fixture.h"
+#include "recording_runner.h"
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/run_commands.h"
 #include "platform/notifier.h"

@@ -1,8 +1,8 @@
 // Mesh files (OFF, STL) open with their surface in the picture.
 #include "mainwindow/ui/main_form.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"

@@ -2,7 +2,7 @@
 // rendered into two cube nodes, both lobes drawn, one cube coloured by the
 // other with a legend, a kept surface, and the picture series. With
 // QV_SCREENSHOT_DIR set the steps are saved as pictures for the documentation.
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/results_tree_window.h"

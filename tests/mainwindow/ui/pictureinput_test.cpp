@@ -1,7 +1,7 @@
 #include "mainwindow/ui/picture_input.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "mainwindow/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/ui/edit_menu.h"

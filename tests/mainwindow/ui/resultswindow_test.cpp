@@ -1,9 +1,9 @@
 // The results window docked into the main window: opening a file shows it,
 // clicking nodes fills the description and Source views.
 #include "mainwindow/ui/main_form.h"
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/ui/results_dock.h"
 #include "platform/notifier.h"

@@ -1,7 +1,7 @@
 // The File menu's structure and picture saving commands and their windows, offscreen.
 #include "mainwindow/ui/save_menu.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "mainwindow/options.h"
 #include "mainwindow/ui/image_capture_form.h"
 #include "mainwindow/ui/main_form.h"

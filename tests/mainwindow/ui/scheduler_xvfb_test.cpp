@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace scheduler_xvfb_test {
 

@@ -5,7 +5,7 @@
 #include "mainwindow/options.h"
 #include "mainwindow/ui/structure_menu.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"

@@ -3,7 +3,7 @@
 // (tools/style-screenshots runs it under Xvfb).
 #include "mainwindow/ui/main_form.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/ui/results_tree_window.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace stylescreens_test {
 

@@ -2,8 +2,8 @@
 // docs/. Runs only when QV_SCREENSHOT_DIR names a folder (tools/symmetry-screenshot).
 #include "mainwindow/ui/main_form.h"
 
-#include "../MainWindowTestHelpers.h"
-#include "TestData.h"
+#include "../main_window_test_helpers.h"
+#include "test_data.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
@@ -19,7 +19,7 @@
 #include <QPixmap>
 #include <QThread>
 #include <QTimer>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace symmetryscreens_test {
 void SettleScreen() {

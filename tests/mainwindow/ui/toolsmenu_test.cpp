@@ -1,5 +1,5 @@
 // The Tools menu holds every tool in its place, and no item says it is not built.
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "charts/ui/chart_dialogs.h"
 #include "charts/ui/spectrum_window.h"
 #include "foundation/ui/table_grid.h"
@@ -7,7 +7,7 @@
 #include "jobs/ui/scheduler_form.h"
 #include "mainwindow/run_commands.h"
 #include "mainwindow/ui/tools_menu.h"
-#include "RecordingRunner.h"
+#include "recording_runner.h"
 #include "platform/process_runner.h"
 
 #include <QAction>

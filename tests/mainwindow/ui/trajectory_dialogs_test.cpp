@@ -1,7 +1,7 @@
 // The part-read window of huge trajectories and the companion-files window, offscreen,
 // and the main window reading a huge multi-structure file by parts.
-#include "../MainWindowTestHelpers.h"
-#include "MainFormFixture.h"
+#include "../main_window_test_helpers.h"
+#include "main_form_fixture.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "readers/ui/supplementary_files_form.h"

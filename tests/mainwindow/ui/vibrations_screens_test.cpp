@@ -3,7 +3,7 @@
 // only when QV_SCREENSHOT_DIR names a folder (tools/vibrations-screenshots, under Xvfb).
 #include "mainwindow/ui/main_form.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/ui/thermochemistry_form.h"
 #include "explorer/ui/custom_isotopes_form.h"
 #include "explorer/ui/results_tree_window.h"
@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include "RealDisplay.h"
+#include "real_display.h"
 
 namespace {
 

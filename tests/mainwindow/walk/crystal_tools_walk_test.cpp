@@ -4,7 +4,7 @@
 // in the sanitizer tree too, where freeing the menu under its own handler is reported.
 #include "mainwindow/ui/main_form.h"
 
-#include "../MainWindowTestHelpers.h"
+#include "../main_window_test_helpers.h"
 #include "explorer/ui/crystal_tools_forms.h"
 #include "explorer/ui/results_tree_window.h"
 #include "molecule/current_molecule.h"

@@ -1,4 +1,4 @@
-#include "../CurMolTestHelpers.h"
+#include "../cur_mol_test_helpers.h"
 #include "molecule/fragment_library.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/fragments_editor.h"

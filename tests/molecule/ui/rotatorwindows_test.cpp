@@ -1,4 +1,4 @@
-#include "../CurMolTestHelpers.h"
+#include "../cur_mol_test_helpers.h"
 #include "molecule/ui/shake_amplitude_form.h"
 #include "molecule/ui/rotator_form.h"
 #include "molecule/ui/translate_form.h"

@@ -1,4 +1,4 @@
-#include "../CurMolTestHelpers.h"
+#include "../cur_mol_test_helpers.h"
 #include "foundation/ui/light_button.h"
 #include "molecule/chem_data.h"
 #include "molecule/ui/molecule_window_hooks.h"

@@ -1,4 +1,4 @@
-#include "../CurMolTestHelpers.h"
+#include "../cur_mol_test_helpers.h"
 #include "molecule/ui/console_editor.h"
 
 #include <QCheckBox>

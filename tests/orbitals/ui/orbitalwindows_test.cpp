@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../OrbitalsTestHelpers.h"
+#include "../orbitals_test_helpers.h"
 #include "foundation/ui/table_grid.h"
 #include "orbitals/ui/choose_orbitals_form.h"
 #include "orbitals/ui/cube_coordinates_form.h"

@@ -3,8 +3,8 @@
 // frame, for scenes with shadows, fog, painted labels, captions, outlines,
 // lines and triangles, the depth-tested path of big scenes and exports.
 #include "render/picture.h"
-#include "../GridScene.h"
-#include "SmallMolecule.h"
+#include "../grid_scene.h"
+#include "small_molecule.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
 #include "render/figure_factory.h"

@@ -1,7 +1,7 @@
 // Real Gaussian outputs shown end to end: the file's kind is recognised, its jobs are read, the
 // main geometry is applied to the current molecule and the scene is built and drawn under each
 // shipped scheme. The pictures go to QV_PICTURE_DIR (else a temporary folder) for a reviewer.
-#include "../../scene/SceneTestHelpers.h"
+#include "../../scene/scene_test_helpers.h"
 
 #include "render/scene_bitmap.h"
 #include "results/file_kind.h"

@@ -1,10 +1,10 @@
 // Renders a small real molecule with its overlay (a painted label, a distance
 // label and a colour legend) to PNG, JPEG, GIF, EMF, WMF and STL, and checks
 // each file by its structure.
-#include "../../render/ui/SmallMolecule.h"
+#include "../../render/ui/small_molecule.h"
 #include "render/picture_exports.h"
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/safe_save.h"
 #include "render/metafile_writer.h"
 #include "render/picture_files.h"

@@ -1,6 +1,6 @@
 // Pictures of molecules in each shipped scheme, written as PNG files for a reviewer to look at
 // (into the folder named by QV_PICTURE_DIR, else a temporary folder) and checked by their pixels.
-#include "../SceneTestHelpers.h"
+#include "../scene_test_helpers.h"
 #include "scene_image.h"
 
 #include "render/scene_bitmap.h"

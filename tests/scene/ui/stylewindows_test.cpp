@@ -1,7 +1,7 @@
 // The style windows offscreen: the scheme editor's pass-through and "Save", the schemes
 // window, atom and bond style windows, the isosurface window, mixed schemes, the layer style
 // window and the label windows.
-#include "../SceneTestHelpers.h"
+#include "../scene_test_helpers.h"
 
 #include "foundation/ui/font_pen_dialogs.h"
 #include "platform/notifier.h"
@@ -28,7 +28,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include "TestData.h"
+#include "test_data.h"
 
 namespace stylewindows_test {
 

@@ -10,8 +10,8 @@
 
 #include <filesystem>
 
-#include "../ToolsTestHelpers.h"
-#include "TestData.h"
+#include "../tools_test_helpers.h"
+#include "test_data.h"
 #include "charts/ui/spectrum_window.h"
 #include "molecule/current_molecule.h"
 #include "molecule/isotopes.h"

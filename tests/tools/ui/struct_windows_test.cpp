@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "TestData.h"
+#include "test_data.h"
 #include "foundation/line_list.h"
 #include "foundation/ui/table_grid.h"
 #include "molecule/bond_table_source.h"

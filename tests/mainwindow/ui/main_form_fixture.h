@@ -1,0 +1,29 @@
+#pragma once
+// A fresh main window for GUI tests: empty molecule and results, quiet notifier, the shipped
+// bond table, shown (at the given size when one is given) with its events handled.
+#include "../main_window_test_helpers.h"
+#include "mainwindow/ui/main_form.h"
+#include "platform/notifier.h"
+#include "results/result_data.h"
+
+#include <QApplication>
+#include <QSize>
+#include <memory>
+
+namespace mwtest {
+
+inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
+    InitCurrentMolecule();
+    ResultData->Clear();
+    qv::GetHeadlessNotifier().quiet = true;
+    qv::GetHeadlessNotifier().Clear();
+    auto form = std::make_unique<TMainForm>();
+    form->FinishCreate(TCommandLine{});
+    UseShippedBondTable();
+    if (size.isValid()) form->resize(size);
+    form->show();
+    QApplication::processEvents();
+    return form;
+}
+
+} // namespace mwtest

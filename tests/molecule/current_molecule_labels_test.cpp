@@ -1,0 +1,135 @@
+// Automatic atom labels and collapsed groups.
+#include <gtest/gtest.h>
+
+#include "cur_mol_test_helpers.h"
+
+using namespace curmoltest;
+
+namespace {
+
+// The rules stand in for those of the display scheme in force while the guard lives.
+struct LabelsSchemeGuard {
+    TAutoLabelRules rules;
+    std::function<TAutoLabelRules()> saved = MoleculeDisplay.autolabels;
+    LabelsSchemeGuard() {
+        MoleculeDisplay.autolabels = [this] { return rules; };
+    }
+    ~LabelsSchemeGuard() { MoleculeDisplay.autolabels = saved; }
+};
+
+std::vector<std::string> labelsTexts() {
+    std::vector<std::string> r;
+    for (int i = 0; i < AtomsCount; ++i) r.push_back(atoms[i]->caption.ftext);
+    return r;
+}
+
+int labelsHiddenCount() {
+    int n = 0;
+    for (int i = 0; i < AtomsCount; ++i) n += atoms[i]->FSpecHide ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(AutoLabels, HydrogensFoldIntoCarbonsOnly) {
+    LabelsSchemeGuard guard;
+    LoadCurrent(moltest::kEthanol);
+    TAutoLabelRules& s = guard.rules;
+    s.AutoLabelsOnAtoms = true;
+    s.AddHydrogensToLabels = true;
+    s.AddHydrogensToCarbonsOnly = true;
+    s.AddAtomToLabelsTypes = {1};
+    UpdateLabelsOnAtoms_Visibility();
+    const auto l = labelsTexts();
+    EXPECT_EQ(l[0], "CH3");
+    EXPECT_EQ(l[1], "CH2");
+    EXPECT_EQ(l[2], "O");
+    EXPECT_EQ(l[3], "H"); // the hydroxyl hydrogen keeps its own label
+    EXPECT_EQ(labelsHiddenCount(), 5);
+
+    s.AddHydrogensToCarbonsOnly = false;
+    UpdateLabelsOnAtoms_Visibility();
+    EXPECT_EQ(labelsTexts()[2], "OH");
+    EXPECT_EQ(labelsHiddenCount(), 6);
+    EXPECT_FALSE(AtomIsVisible(3));
+
+    s.AutoLabelsOnAtoms = false;
+    UpdateLabelsOnAtoms_Visibility();
+    EXPECT_EQ(labelsTexts()[0], "");
+    EXPECT_EQ(labelsHiddenCount(), 0);
+}
+
+TEST(AutoLabels, FormulaGroupsCollapseIntoOneLabel) {
+    LabelsSchemeGuard guard;
+    InitCurrentMolecule();
+    // F3C-CH2-CF3 (hydrogens left out): two terminal CF3 groups.
+    AddAtom(TVect{0, 0, 0}, 6);
+    AddAtom(TVect{1.5, 0, 0}, 6);
+    AddAtom(TVect{3, 0, 0}, 6);
+    AddBond(0, 1, btSingle);
+    AddBond(1, 2, btSingle);
+    for (int c : {0, 2})
+        for (int k = 0; k < 3; ++k) {
+            AddAtom(TVect{c * 1.5 + (c ? 0.5 : -0.5), std::cos(k * 2.1), std::sin(k * 2.1)}, 9);
+            AddBond(c, AtomsCount - 1, btSingle);
+        }
+    TAutoLabelRules& s = guard.rules;
+    s.AutoLabelsOnAtoms = true;
+    s.HideCertainFragments = true;
+    s.CertainFrasgmentsToHide = {"CF3"};
+    UpdateLabelsOnAtoms_Visibility();
+    EXPECT_EQ(atoms[0]->caption.ftext, "CF3");
+    EXPECT_EQ(atoms[2]->caption.ftext, "CF3");
+    EXPECT_EQ(atoms[1]->caption.ftext, "C");
+    EXPECT_EQ(labelsHiddenCount(), 6);
+}
+
+TEST(AutoLabels, GroupInARingDoesNotMatch) {
+    InitCurrentMolecule();
+    // A CF2 unit with two bonds into the rest of the molecule is not a CF3 group.
+    AddAtom(TVect{0, 0, 0}, 6);
+    AddAtom(TVect{1.5, 0, 0}, 6);
+    AddAtom(TVect{0.7, 1.3, 0}, 6);
+    AddBond(0, 1, btSingle);
+    AddBond(1, 2, btSingle);
+    AddBond(0, 2, btSingle);
+    for (int k = 0; k < 3; ++k) {
+        AddAtom(TVect{-1, double(k), 0}, 9);
+        AddBond(0, AtomsCount - 1, btSingle);
+    }
+    EXPECT_TRUE(FindSubFragmentsInMolecule("CF3").empty());
+}
+
+TEST(AutoLabels, FormulaTexts) {
+    const auto a = GetBruttoArrayFromString("Ca(OH)2");
+    EXPECT_EQ(a.farr[20], 1);
+    EXPECT_EQ(a.farr[8], 2);
+    EXPECT_EQ(a.farr[1], 2);
+    const auto b = GetBruttoArrayFromString("C(CH3)3");
+    EXPECT_EQ(b.farr[6], 4);
+    EXPECT_EQ(b.farr[1], 9);
+    const auto c = GetBruttoArrayFromString("CF3[Tf]");
+    EXPECT_EQ(c.farr[6], 1);
+    EXPECT_EQ(c.farr[9], 3);
+    EXPECT_EQ(GetFragNameFromString("C2H5[Et]"), "Et");
+    EXPECT_EQ(GetFragNameFromString("CF3"), "CF3");
+    EXPECT_THROW(GetBruttoArrayFromString("Qq2"), EQuorvantaError);
+}
+
+TEST(AutoLabels, RefreshedAfterApplyingAndAfterUndo) {
+    LabelsSchemeGuard guard;
+    TAutoLabelRules& s = guard.rules;
+    s.AutoLabelsOnAtoms = true;
+    s.AddHydrogensToLabels = true;
+    s.AddAtomToLabelsTypes = {1};
+    LoadCurrent(moltest::kEthanol);
+    EXPECT_EQ(labelsTexts()[0], "CH3");
+    EXPECT_EQ(labelsHiddenCount(), 6);
+    AtomsChanged(true, "Open");
+    atoms[0]->pos.x += 0.1;
+    AtomsChanged(false, "Move");
+    MolLog.GoToPrevCoord();
+    MolLog.ApplyCurCoord();
+    EXPECT_EQ(labelsTexts()[2], "OH");
+    EXPECT_EQ(labelsHiddenCount(), 6);
+}
