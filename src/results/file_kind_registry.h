@@ -72,16 +72,16 @@ struct TFileKind {
     // Its number in the kind-number table of file_kind.h (stored in files: never reused).
     TJobFileType kind = jftUnknown;
     // Its name for messages; empty: the name of the kind-number table.
-    std::string name;
+    std::string name{};
     // Recognition. Lower-case extensions with their dot that name the kind alone (at
     // RankExtensions; no two kinds name one extension) ...
-    std::vector<std::string> extensions;
+    std::vector<std::string> extensions{};
     // ... a test on the head of a file at its place `rank` in the recognition order ...
     bool (*signature)(const TFileHead& head) = nullptr;
     int rank = RankAfterSignatures;
     // ... and tests of their own (by name and content together, or naming another kind), each
     // at its own place.
-    std::vector<TRecognitionRow> recognition;
+    std::vector<TRecognitionRow> recognition{};
     // Reading from the loaded lines: a job reader with its splitting (none: one job over
     // the range, dropped when it is the only one and empty), or a container reader.
     TJobListReader jobReader = nullptr;
