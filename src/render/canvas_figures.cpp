@@ -1,0 +1,158 @@
+// Figures drawn with the canvas pens and fonts: captions, ring circles and the
+// 2D line, rectangle, ellipse and string helpers.
+#include "render/figures.h"
+#include "render/figures_detail.h"
+
+#include "render/camera_lighting.h"
+#include "render/captions.h"
+#include "render/strokes.h"
+#include "render/vector_overlay.h"
+
+#include <cstdint>
+#include <string>
+
+// ---- Captions and ring circles
+
+void T3dCaption::RecountCoords() {
+    FAlreadyDrawn = false;
+    const TVect p = MoveRotate(scpos);
+    _x = p.x;
+    _y = p.y;
+    _z = p.z;
+    if (p.z <= 1) {
+        CoordsCounted = Visible = false;
+        return;
+    }
+    CoordsCounted = true;
+    _vx = p.x * CurPicture().kamzx / p.z + xsred;
+    _vy = p.y * CurPicture().kamzy / p.z + ysred;
+    _vr = textrad * CurPicture().kamzx / p.z;
+    Visible = true;
+    _z = p.z - scbackrad;
+    borderbegz = borderlastz = _z;
+    UpdateSceneBorders();
+}
+
+bool T3dCaption::CanDrawOnMetafile() const { return FAlreadyDrawn ? SchemeAutoLabelsOnAtoms : true; }
+
+bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
+    using namespace figuresimpl;
+    if (MetafileBlocked()) return false;
+    std::int64_t h;
+    if (fpropsize) {
+        h = TruncI(_vr * 2) + 1;
+    } else {
+        h = -ffont.height;
+        if (CurPicture().DrawingZoom) h = std::llround(h * CurPicture().DrawZoomKoef);
+        if (CurPicture().FRecountObjectsSize) h = std::llround(h * CurPicture().FObjectsSizeCoef);
+    }
+    if (std::llabs(h) < 2) return false;
+    const std::int64_t saved = ffont.height;
+    ffont.height = -h;
+    const TPoint size = TextSize(ftext, ffont);
+    fontheight = -h;
+    pos = TPoint{RoundI(_vx - size.x * 0.5), RoundI(size.y * 0.5 + _vy)};
+    ffont.height = saved;
+    return true;
+}
+
+void T3dCaption::Draw(TDrawState&) {
+    if (figuresimpl::MetafileBlocked()) return;
+    TPoint pos;
+    std::int64_t h;
+    if (GetDrawPos(pos, h)) {
+        TFont f = ffont;
+        f.height = h;
+        PutComplexString(ftext, pos, f, _id, true, SmallDigChars, FFillBefore);
+    }
+    if (!CurPicture().IsDrawingToMetafile) FAlreadyDrawn = true;
+}
+
+void TArCyrcle::RecountCoords() {
+    const TVect p = MoveRotate(FScPos);
+    const TVect n = RotateVect(FPlaneNormalOrient, CurPicture().Kamera.rotmatrix);
+    if (p.z <= 1) {
+        CoordsCounted = Visible = false;
+        return;
+    }
+    CoordsCounted = true;
+    FVPos = {p.x * CurPicture().kamzx / p.z + xsred, p.y * CurPicture().kamzy / p.z + ysred, p.z - scbackrad};
+    FVRad = std::fabs(n.z) * FCyrcleRad * CurPicture().kamzx / p.z;
+    Visible = true;
+    borderbegz = borderlastz = FVPos.z;
+    UpdateSceneBorders();
+}
+
+void TArCyrcle::Draw(TDrawState&) {
+    using namespace figuresimpl;
+    if (MetafileBlocked()) return;
+    const double r = FVRad;
+    PutAnyEllipse(RoundI(FVPos.vx - r), RoundI(FVPos.vy - r), RoundI(FVPos.vx + r), RoundI(FVPos.vy + r), &FPen);
+}
+
+// ---- 2D helpers
+
+void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id) {
+    const TPen& p = pen ? *pen : StandardPen;
+    if (CurPicture().IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    else PutStandardLine(p1, p2, p, id);
+}
+
+void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen) {
+    const TPen& p = pen ? *pen : StandardPen;
+    if (CurPicture().IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    else PutStandardLine(p1, p2, p);
+}
+
+void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen) {
+    PutAnyLine({x1, y1}, {x1, y2}, pen);
+    PutAnyLine({x1, y2}, {x2, y2}, pen);
+    PutAnyLine({x2, y2}, {x2, y1}, pen);
+    PutAnyLine({x2, y1}, {x1, y1}, pen);
+}
+
+void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen, std::uint16_t id) {
+    PutAnyLine({x1, y1}, {x1, y2}, pen, id);
+    PutAnyLine({x1, y2}, {x2, y2}, pen, id);
+    PutAnyLine({x2, y2}, {x2, y1}, pen, id);
+    PutAnyLine({x2, y1}, {x1, y1}, pen, id);
+}
+
+void PutAnyQuad(int x, int y, int rad, const TPen* pen) { PutAnyRect(x - rad, y - rad, x + rad, y + rad, pen, 0); }
+
+void PutAnyEllipse(int x1, int y1, int x2, int y2, const TPen* pen) {
+    const TPen& p = pen ? *pen : StandardPen;
+    if (CurPicture().IsDrawingToMetafile) PutMetEllipse(x1, y1, x2, y2, p);
+    else PutStandardEllipse(x1, y1, x2, y2, p);
+}
+
+void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
+                      bool fillbefore) {
+    if (smalldigits && !StringHasSomeDigChars(s)) smalldigits = false;
+    TFont work = font;
+    const std::uint16_t drawid = withid ? id : 65535;
+    auto piece = [&](const std::string& text, TPoint at) {
+        if (CurPicture().IsDrawingToMetafile) PutMetString(text, work, at, fillbefore);
+        else PutString(text, work, at, fillbefore, drawid);
+    };
+    if (!smalldigits) {
+        piece(s, pos);
+        return;
+    }
+    TPoint cur = pos;
+    for (const std::string& run : GetSepStrings(s)) {
+        const int kind = DetermineSepChar(run[0]);
+        if (kind == scnormal) {
+            work.height = font.height;
+            cur.y = pos.y;
+        } else {
+            work.height = std::llround(font.height * 0.65);
+            cur.y = kind == scdigit ? static_cast<int>(pos.y + font.height - work.height) : pos.y;
+            cur.x += 1;
+        }
+        auto cv = qv::CreateCanvas();
+        const TPoint size = TextSizeOnAnyCanvas(run, work, CurPicture().IsDrawingToMetafile ? *cv : CurDrawCanvas());
+        piece(run, cur);
+        cur.x += size.x;
+    }
+}
