@@ -38,6 +38,7 @@ protected:
     }
     int sync() override { return FlushBuffer() ? 0 : -1; }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n <= 0) return 0; // an empty write may come with no bytes at all
         if (n <= epptr() - pptr()) {
             std::memcpy(pptr(), s, std::size_t(n));
             pbump(int(n));
