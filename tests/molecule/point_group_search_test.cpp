@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-TMolData Benzene(double shake = 0) {
+TMolData ShakenBenzene(double shake = 0) {
     TMolData m;
     for (int k = 0; k < 6; ++k) {
         double a = kPi / 3 * k;
@@ -154,15 +154,15 @@ TEST_F(SearchTest, QuickIdentificationOfBuiltMolecules) {
         {"water", Turned(Water()), 25},
         {"methane", Turned(Methane()), 93},
         {"distorted methane", Turned(Methane(0.05)), -1},
-        {"benzene", Benzene(), 81},
-        {"turned benzene", Turned(Benzene()), 81},
+        {"benzene", ShakenBenzene(), 81},
+        {"turned benzene", Turned(ShakenBenzene()), 81},
     };
     for (const Case& c : cases) EXPECT_EQ(QuickPointGroupNum(c.mol), c.group) << c.what;
 }
 
 TEST_F(SearchTest, BenzeneFitsD6hWithoutDisplacementAndDistancesComeBack) {
     TMoldataWithA mol;
-    mol.Assign(Turned(Benzene()));
+    mol.Assign(Turned(ShakenBenzene()));
     std::array<double, 3> moments = ToPrincipalAxes(mol);
     TPointGroupApplInformation info(&mol);
     ASSERT_TRUE(info.GetGroupsListFromNameAndTest("D6h", moments, true, false, smstan, {}));
@@ -178,7 +178,7 @@ TEST_F(SearchTest, BenzeneFitsD6hWithoutDisplacementAndDistancesComeBack) {
 
 TEST_F(SearchTest, ChosenCandidateSymmetrisesAShakenBenzene) {
     TMoldataWithA mol;
-    mol.Assign(Turned(Benzene(0.06)));
+    mol.Assign(Turned(ShakenBenzene(0.06)));
     EXPECT_FALSE(mol.IsPointGroup("D6h"));
     std::array<double, 3> moments = ToPrincipalAxes(mol);
     TPointGroupApplInformation info(&mol);
