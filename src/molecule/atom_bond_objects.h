@@ -104,12 +104,5 @@ public:
     }
 };
 
-// Offsets of cylnum parallel cylinders of radius cylrad around the z axis.
-void SetCylsToRound(double cylrad, int cylnum, std::vector<TVect>& cyls);
-// End points of a line between two spheres that keeps gapdist from each; false when the
-// centres are too close.
-bool CountLineCoordsToAvoidSphereIntersection(const TVect& sphpos1, const TVect& sphpos2, TVect& pos1, double sphrad1,
-                                              double sphrad2, double gapdist, TVect& pos2);
-
 // Bond order to bond type: <= 0.55 H-bond, < 1.2 Single, < 1.65 Aromatic, < 2.5 Double, else Triple.
 TBondType BondOrderToType(double order);

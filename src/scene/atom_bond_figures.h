@@ -2,6 +2,7 @@
 // Figures of the current molecule's atoms and bonds, kept by atom and bond number: what the last
 // scene build made of each, and the atoms' own sphere maps (a labelled, individually styled or
 // other-scheme atom), which live until the atom's style stamp changes.
+#include "foundation/geometry.h"
 #include "render/spheres.h"
 
 #include <cstdint>
@@ -12,6 +13,13 @@ class T3dfigure;
 class TSphere;
 class TCylinder;
 class TAtom;
+
+// Offsets of cylnum parallel cylinders of radius cylrad around the z axis.
+void SetCylsToRound(double cylrad, int cylnum, std::vector<TVect>& cyls);
+// End points of a line between two spheres that keeps gapdist from each; false when the
+// centres are too close.
+bool CountLineCoordsToAvoidSphereIntersection(const TVect& sphpos1, const TVect& sphpos2, TVect& pos1, double sphrad1,
+                                              double sphrad2, double gapdist, TVect& pos2);
 
 struct TAtomFigures {
     TSphere* sphere = nullptr; // owned by the scene list
