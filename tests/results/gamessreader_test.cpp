@@ -8,13 +8,14 @@
 #include "test_data.h"
 #include "qvdumptext.h"
 #include "readers/gamess_reader.h"
+#include "readers/reader_registry.h"
 #include "results/reader_settings.h"
 #include "results/result_data.h"
 
 namespace {
 
 void ReadGamessFile(TResultData& data, const std::string& rel) {
-    RegisterGamessReaders();
+    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(rel).string();
     data.ReadFromFile(path, WatchFileType(path));
 }
@@ -83,6 +84,7 @@ TEST(GamessGoldenTest, FireflySinglePoint) {
               "Job 1: \"Single point\"\n"
               "  type Single point; method \"\"\n"
               "  correct yes; read errors: significant no, minor no\n"
+              "  basis: shells 40, AOs 60, highest P, spherical none, ECP no, exists yes, occupied 35/35\n"
               "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
               "  orientation 0 \"All atoms\" atoms 20\n"
               "  main: \"Single point geometry (bohr)\" coords 20 E=-379.7779550077 dipole 0 0 0 bonds 23\n"
@@ -94,7 +96,12 @@ TEST(GamessGoldenTest, FireflySinglePoint) {
               "    prop \"Bonded valence\"\n"
               "    prop \"Free valence\"\n"
               "    bondprop \"Bond orders\"\n"
+              "    MO energies alpha 60 beta 0\n"
+              "    alpha HOMO -0.2332 LUMO 0.207\n"
               "    SCF cycles 9\n"
+              "    orbitals \"\"EIGENVECTORS\" (lines 1793-2562)\": sets 1, usable yes\n"
+              "      set \"EIGENVECTORS\": canonical yes, beta no, initial no, exists yes; MOs 60, AOs 60, occupied 35, HOMO -0.2332, LUMO 0.207\n"
+              "        first MO \"Molecular orbital  1 (Occ., BU, E=-11.04090)\"\n"
               "  steps 0\n"
               "  modes 0\n");
 }
@@ -108,6 +115,7 @@ TEST(GamessGoldenTest, TddftSinglePoint) {
               "Job 1: \"Single point\"\n"
               "  type Single point; method \"\"\n"
               "  correct yes; read errors: significant no, minor no\n"
+              "  basis: shells 70, AOs 110, highest P, spherical none, ECP no, exists yes, occupied 35/35\n"
               "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
               "  orientation 0 \"All atoms\" atoms 20\n"
               "  main: \"Single point geometry (bohr)\" coords 20 E=-384.6644423987 dipole 0 0 0 bonds 23\n"
@@ -120,7 +128,12 @@ TEST(GamessGoldenTest, TddftSinglePoint) {
               "    prop \"Free valence\"\n"
               "    bondprop \"Bond orders\"\n"
               "    spectrum \"TDDFT spectrum\" bands 10\n"
+              "    MO energies alpha 110 beta 0\n"
+              "    alpha HOMO -0.2103 LUMO -0.0437\n"
               "    SCF cycles 20\n"
+              "    orbitals \"\"EIGENVECTORS\" (lines 639-3148)\": sets 1, usable yes\n"
+              "      set \"EIGENVECTORS\": canonical yes, beta no, initial no, exists yes; MOs 110, AOs 110, occupied 35, HOMO -0.2103, LUMO -0.0437\n"
+              "        first MO \"Molecular orbital   1 (Occ., BU, E=-10.14390)\"\n"
               "  steps 0\n"
               "  modes 0\n");
 }
@@ -134,6 +147,7 @@ TEST(GamessGoldenTest, OptimisationWithSteps) {
               "Job 1: \"Optimization\"\n"
               "  type Optimization; method \"\"\n"
               "  correct yes; read errors: significant no, minor no\n"
+              "  basis: shells 40, AOs 60, highest P, spherical none, ECP no, exists yes, occupied 35/35\n"
               "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
               "  orientation 0 \"All atoms\" atoms 20\n"
               "  orientation 1 \"Symmetry unique atoms\" atoms 10\n"
@@ -147,6 +161,11 @@ TEST(GamessGoldenTest, OptimisationWithSteps) {
               "    prop \"Bonded valence\"\n"
               "    prop \"Free valence\"\n"
               "    bondprop \"Bond orders\"\n"
+              "    MO energies alpha 45 beta 0\n"
+              "    alpha HOMO -0.1495 LUMO 0.041\n"
+              "    orbitals \"\"MOLECULAR ORBITALS\" (lines 3406-3983)\": sets 1, usable yes\n"
+              "      set \"EIGENVECTORS\": canonical yes, beta no, initial no, exists yes; MOs 45, AOs 60, occupied 35, HOMO -0.1495, LUMO 0.041\n"
+              "        first MO \"Molecular orbital  1 (Occ., BU, E=-10.01620)\"\n"
               "  steps 7\n"
               "  step 1: \"1: E=-382.0506353\" coords 20 E=-382.0506353326 dipole 0 0 0 maxgrad 0.0013457 rmsgrad 0.0004696 bonds 23\n"
               "    prop \"Mull. pop.\"\n"
@@ -157,7 +176,12 @@ TEST(GamessGoldenTest, OptimisationWithSteps) {
               "    prop \"Bonded valence\"\n"
               "    prop \"Free valence\"\n"
               "    bondprop \"Bond orders\"\n"
+              "    MO energies alpha 60 beta 0\n"
+              "    alpha HOMO -0.1494 LUMO 0.0411\n"
               "    SCF cycles 17\n"
+              "    orbitals \"\"EIGENVECTORS\" (lines 659-1428)\": sets 1, usable yes\n"
+              "      set \"EIGENVECTORS\": canonical yes, beta no, initial no, exists yes; MOs 60, AOs 60, occupied 35, HOMO -0.1494, LUMO 0.0411\n"
+              "        first MO \"Molecular orbital  1 (Occ., BU, E=-10.01620)\"\n"
               "  step 2: \"2: E=-382.0506516\" coords 20 E=-382.050651629 maxgrad 0.0010067 rmsgrad 0.000341 bonds 23\n"
               "    SCF cycles 11\n"
               "  step 3: \"3: E=-382.0506627\" coords 20 E=-382.0506627191 maxgrad 0.0002726 rmsgrad 0.0001152 bonds 23\n"

@@ -8,6 +8,7 @@
 #include "test_data.h"
 #include "qvdumptext.h"
 #include "readers/gaussian_reader.h"
+#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 namespace {
@@ -269,10 +270,11 @@ TEST(GaussRealFilesTest, CheckpointAndInput) {
 
 // Golden summaries, checked by hand against the file text: atoms, energies
 // (SCF Done lines), dipoles (Debye blocks), modes with IR and Raman columns,
-// ZPE, free energy and temperature of the thermochemistry block.
+// ZPE, free energy and temperature of the thermochemistry block. Read with every
+// reader registered, as the program reads them (basis and orbitals included).
 namespace {
 std::string GaussDumpOf(const std::string& rel) {
-    RegisterGaussianReaders();
+    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(rel).string();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
@@ -305,9 +307,18 @@ TEST(GaussGoldenTest, CheckpointGolden) {
               "Job 1: \"Single point (checkpoint)\"\n"
               "  type Single point; method \"RHF/6-31G\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
+              "  basis: shells 13, AOs 17, highest P, spherical none, ECP no, exists yes\n"
               "  atoms 5: 6 1 1 1 1\n"
               "  orientation 0 \"\" atoms 5\n"
               "  main: \"\" coords 5 bonds 4\n"
+              "    MO energies alpha 17 beta 17\n"
+              "    alpha HOMO -0.528124775 LUMO 0.243051468\n"
+              "    beta HOMO -0.528124775 LUMO 0.243051468\n"
+              "    orbitals \"\": sets 2, usable yes\n"
+              "      set \"Alpha MO coefficients\": canonical yes, beta no, initial no, exists yes; MOs 17, AOs 17, occupied 5, HOMO -0.528124775, LUMO 0.243051468\n"
+              "        first MO \"Alpha molecular orbital  1 (Occ., E=-11.2312)\"\n"
+              "      set \"Beta MO coefficients\": canonical yes, beta yes, initial no, exists yes; MOs 17, AOs 17, occupied 5, HOMO -0.528124775, LUMO 0.243051468\n"
+              "        first MO \"Beta molecular orbital  1 (Occ., E=-11.2312)\"\n"
               "  steps 0\n"
               "  modes 0\n");
 }
@@ -343,6 +354,7 @@ TEST(GaussGoldenTest, FrequenciesWithThermochemistryGolden) {
               "Job 1: \"Frequencies\"\n"
               "  type Frequencies; method \"RHF/6-31G\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
+              "  basis: shells 13, AOs 17, highest P, spherical none, ECP no, exists yes\n"
               "  atoms 6: 0 6 1 1 1 1\n"
               "  orientation 0 \"Input orientation\" atoms 6\n"
               "  main: \"\" coords 6 E=-40.1721595326 dipole 0.0032 0 0.0099 maxgrad 0.033622 rmsgrad 0.01709 bonds 4\n"
@@ -353,6 +365,9 @@ TEST(GaussGoldenTest, FrequenciesWithThermochemistryGolden) {
               "    MO energies alpha 17 beta 0\n"
               "    alpha HOMO -0.52812 LUMO 0.24305\n"
               "    SCF cycles 8\n"
+              "    orbitals \"\"Molecular Orbital Coefficients\" (lines 441-520)\": sets 1, usable yes\n"
+              "      set \"EIGENVECTORS\": canonical yes, beta no, initial no, exists yes; MOs 17, AOs 17, occupied 5, HOMO -0.52812, LUMO 0.24305\n"
+              "        first MO \"Molecular orbital  1 (Occ., E=-11.23118)\"\n"
               "  steps 0\n"
               "  modes 12\n"
               "  mode 1: freq 0 IR 0 Raman 0 sym \"?A\"\n"

@@ -63,9 +63,11 @@ TEST(StandInpTest, TranslationVectorsAndCoordinateLines) {
     }
 }
 
+// Read as the program reads it: a coord block gives x, y, z and then the element.
 TEST(StandInpTest, CoordBlockWithoutEndReachesTheEnd) {
+    RegisterAllReaders();
     TParserList list;
-    restest::Fill(list, {"! B3LYP", "%coord", "  C 0.0 0.0 0.0", "  H 0.0 0.0 1.0"});
+    restest::Fill(list, {"! B3LYP", "%coord", "  0.0 0.0 0.0 C", "  0.0 0.0 1.0 H"});
     TResultData data;
     data.AddFromList(list, jftStandInp, 0, list.Count() - 1);
     ASSERT_EQ(data.fjobscount, 1);
