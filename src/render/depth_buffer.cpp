@@ -22,9 +22,8 @@ void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bo
         if (CurPicture().rememberzlines) EraseZLines();
         else ClearDepthBuffer();
     }
-    if (newrememberzlines) PrepareZLines();
+    if (newrememberzlines) PrepareZLines(newbegx, newbegy, cols, rows);
     else FreeZLines();
-    CurPicture().drawnzlinescount = 0;
     CurPicture().rememberzlines = newrememberzlines;
 }
 
@@ -42,29 +41,18 @@ void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
     for (int y = begy; y <= lasty; ++y) std::fill(CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx + 1, EmptyDepth);
 }
 
-void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) {
-    if (TBandLog* band = ds.CurBandLog) {
-        band->z.push_back(TZSpan{CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx});
-        return;
-    }
-    if (CurPicture().drawnzlinescount >= static_cast<int>(CurPicture().drawnzlines.size()))
-        CurPicture().drawnzlines.resize(std::max<std::size_t>(CurPicture().drawnzlines.size() * 2, static_cast<std::size_t>(CurPicture().drawnzlinescount) + 1 + 20000));
-    CurPicture().drawnzlines[CurPicture().drawnzlinescount++] = TZSpan{CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx};
+// A band widens the runs of its own rows only, so it needs no log of its own.
+void ZLineDrawn(const TDrawState&, int y, int begx, int lastx) { CurPicture().drawnzrows.Add(y, begx, lastx); }
+
+void PrepareZLines(int begx, int begy, int width, int height) {
+    // Scene row y is buffer row y - begy.
+    CurPicture().drawnzrows.Reset(height, width, -begy, 1, begx);
 }
 
-void PrepareZLines() {
-    if (CurPicture().drawnzlines.size() < 40000) CurPicture().drawnzlines.resize(40000);
-    CurPicture().drawnzlinescount = 0;
-}
-
-void FreeZLines() {
-    CurPicture().drawnzlines.clear();
-    CurPicture().drawnzlines.shrink_to_fit();
-    CurPicture().drawnzlinescount = 0;
-}
+void FreeZLines() { CurPicture().drawnzrows.Free(); }
 
 void EraseZLines() {
-    FillSpans(CurPicture().drawnzlines, CurPicture().drawnzlinescount, EmptyDepth, CurPicture().SceneDepthBuffer.data(),
-              CurPicture().SceneDepthBuffer.size());
-    CurPicture().drawnzlinescount = 0;
+    TDrawnRows& rows = CurPicture().drawnzrows;
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != CurPicture().SceneDepthBuffer.size()) return;
+    EraseDrawnRows(rows, CurPicture().SceneDepthBuffer.data(), EmptyDepth);
 }

@@ -13,7 +13,8 @@ void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bo
 void FreeDepthBuffer();
 void ClearDepthBuffer();
 void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty);
+// Depths of columns begx..lastx of scene row y were written.
 void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx);
-void PrepareZLines();
+void PrepareZLines(int begx, int begy, int width, int height);
 void FreeZLines();
 void EraseZLines();

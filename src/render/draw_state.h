@@ -28,9 +28,8 @@ struct TDrawState {
     int WindowLasty() const { return InBand ? BandWindowLasty : Scenelasty; }
     // While set, recorded ids go only to pixels whose depth is not in front of the gate.
     const TIdDepthGate* CurIdGate = nullptr;
-    // Rows of the shadow map drawn, and the log of a band of the map drawn on threads.
+    // Rows of the shadow map drawn.
     int ShadowBandBeg = 0, ShadowBandLast = ShadowMapSide - 1;
-    std::vector<TShadowSpan>* CurShadowBandLog = nullptr;
     bool InShadowBand = false;
     // Where a band of the shadow map counts the shadows it dropped (none: the picture counts them).
     int* ShadowBandOverflows = nullptr;

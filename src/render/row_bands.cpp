@@ -47,12 +47,11 @@ void CopyBandLog(const std::vector<Span>& log, std::vector<Span>& frame, std::si
 // copied on the drawing threads, each to its own place.
 void MergeBandLogs(int bands) {
     auto& logs = BandLogs();
-    const auto hor = BandPlaces(&TBandLog::hor, CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, bands);
-    const auto z = BandPlaces(&TBandLog::z, CurPicture().drawnzlines, CurPicture().drawnzlinescount, bands);
+    bool any = false;
+    for (int b = 0; b < bands && !any; ++b) any = !logs[b].id.empty();
+    if (!any) return;
     const auto id = BandPlaces(&TBandLog::id, CurPicture().drawnidlines, CurPicture().drawnidlinescount, bands);
     RunParallelTasks(bands, RenderThreads(), [&](int b) {
-        CopyBandLog(logs[b].hor, CurPicture().drawnhorlines, hor[b]);
-        CopyBandLog(logs[b].z, CurPicture().drawnzlines, z[b]);
         CopyBandLog(logs[b].id, CurPicture().drawnidlines, id[b]);
         logs[b].Clear();
     });
