@@ -124,23 +124,30 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
                         const std::function<void(TDrawState&, int)>& shadow) {
     if (last <= first) return;
     constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
-    std::vector<int> lo(static_cast<std::size_t>(last - first)), hi(lo.size());
-    for (int i = first; i < last; ++i) {
-        int a = 0, b = ShadowMapSide - 1;
-        if (rowsof(i, a, b)) {
-            // A figure counts its overflow in the band of its clamped first row.
-            a = std::clamp(a, 0, ShadowMapSide - 1);
-            b = std::clamp(b, a, ShadowMapSide - 1);
-        } else {
-            a = 0;
-            b = ShadowMapSide - 1;
-        }
-        lo[i - first] = a;
-        hi[i - first] = b;
+    std::vector<int> lo, hi;
+    FiguresRows(
+        first, last,
+        [&rowsof](int i, int& a, int& b) {
+            if (rowsof(i, a, b)) {
+                // A figure counts its overflow in the band of its clamped first row.
+                a = std::clamp(a, 0, ShadowMapSide - 1);
+                b = std::clamp(b, a, ShadowMapSide - 1);
+            } else {
+                a = 0;
+                b = ShadowMapSide - 1;
+            }
+        },
+        lo, hi);
+    std::vector<int> bandlo(lo.size()), bandhi(lo.size());
+    for (std::size_t i = 0; i < lo.size(); ++i) {
+        bandlo[i] = lo[i] / ShadowBandRows;
+        bandhi[i] = hi[i] / ShadowBandRows;
     }
+    const std::vector<int> order = BandsHeaviestFirst(bands, bandlo, bandhi);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
-    RunParallelTasks(bands, RenderThreads(), [&](int k) {
+    RunParallelTasks(bands, RenderThreads(), [&](int t) {
+        const int k = order[t];
         const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
         TDrawState ds;
         ds.ShadowBandBeg = beg;

@@ -16,7 +16,7 @@
 constexpr std::int16_t EmptyShadow = 32767;
 
 // Rows of the map per band when it is drawn on several threads.
-constexpr int ShadowBandRows = 100;
+constexpr int ShadowBandRows = 50;
 // Draws the shadows of figures first..last - 1 of a list in bands of map rows
 // on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
 // rows (false when unknown). The result equals drawing them in order here. Each band draws

@@ -278,7 +278,7 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
 
 TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
     CurPicture().ShadZKoef = 1;
-    // Depths beyond the 16-bit range in one band, across seven bands, above the map (counted in
+    // Depths beyond the 16-bit range in a few rows, across many bands, above the map (counted in
     // its first band) and one shadow that is drawn.
     struct TCaster {
         double x, y, z, r;
