@@ -4,6 +4,7 @@
 #include "render/row_bands.h"
 
 #include <algorithm>
+#include <cmath>
 
 
 void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
@@ -42,6 +43,21 @@ void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
 }
 
 // A band widens the runs of its own rows only, so it needs no log of its own.
+bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
+    if (CurPicture().SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return false;
+    auto cell = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(std::floor(v), lo - 1.0, hi + 1.0)); };
+    const int begx = std::max(cell(left, Scenebegx, Scenelastx), Scenebegx);
+    const int lastx = std::min(cell(right, Scenebegx, Scenelastx), Scenelastx);
+    const int begy = std::max(cell(top, ds.Scenebegy, ds.Scenelasty), ds.Scenebegy);
+    const int lasty = std::min(cell(bottom, ds.Scenebegy, ds.Scenelasty), ds.Scenelasty);
+    for (int y = begy; y <= lasty; ++y) {
+        const float* row = CurPicture().Depth[y];
+        for (int x = begx; x <= lastx; ++x)
+            if (!(row[x] < z)) return false;
+    }
+    return true;
+}
+
 void ZLineDrawn(const TDrawState&, int y, int begx, int lastx) { CurPicture().drawnzrows.Add(y, begx, lastx); }
 
 void PrepareZLines(int begx, int begy, int width, int height) {

@@ -15,6 +15,9 @@ struct TDrawState {
     // Rows drawn (inclusive); a band narrows them to its own.
     int Scenebegy = 0, Scenelasty = -1;
     bool zBuffering = true;
+    // Depth-tested opaque spheres and bonds lying wholly behind what is drawn are left out; they
+    // would write nothing (off: drawn all the same, to compare).
+    bool SkipHidden = true;
     bool ShadowBuffering = false;
     bool drawellipses = false;
     // Dirty sectors are updated with what is drawn.
