@@ -50,10 +50,14 @@ bool DepthNearerThroughout(const TDrawState& ds, double left, double right, doub
     const int lastx = std::min(cell(right, Scenebegx, Scenelastx), Scenelastx);
     const int begy = std::max(cell(top, ds.Scenebegy, ds.Scenelasty), ds.Scenebegy);
     const int lasty = std::min(cell(bottom, ds.Scenebegy, ds.Scenelasty), ds.Scenelasty);
+    // A float below limit is below z too (limit is z rounded down to a float).
+    float limit = static_cast<float>(z);
+    if (limit > z) limit = std::nextafter(limit, -INFINITY);
     for (int y = begy; y <= lasty; ++y) {
         const float* row = CurPicture().Depth[y];
-        for (int x = begx; x <= lastx; ++x)
-            if (!(row[x] < z)) return false;
+        bool nearer = true;
+        for (int x = begx; x <= lastx; ++x) nearer &= row[x] < limit;
+        if (!nearer) return false;
     }
     return true;
 }
