@@ -58,9 +58,10 @@ void BM_Frame1000AtomsFullHdNoShadows(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame1000AtomsFullHdNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
-void BM_Frame20000AtomsFullHd(benchmark::State& state) {
+// Frames of a big grid molecule turning a little between frames.
+void BigMoleculeFrames(benchmark::State& state, int atoms, int width, int height) {
     const ThreadsFor threads(state);
-    BuildMolecule(20000, 1920, 1080);
+    BuildMolecule(atoms, width, height);
     for (auto _ : state) {
         RotateSceneByy(0.01);
         DrawImageScene(true);
@@ -69,19 +70,11 @@ void BM_Frame20000AtomsFullHd(benchmark::State& state) {
     state.counters["figures"] = numberoffigures;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_Frame20000AtomsFullHd(benchmark::State& state) { BigMoleculeFrames(state, 20000, 1920, 1080); }
 BENCHMARK(BM_Frame20000AtomsFullHd)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
-void BM_Frame27800Atoms1280x960(benchmark::State& state) {
-    const ThreadsFor threads(state);
-    BuildMolecule(27800, 1280, 960);
-    for (auto _ : state) {
-        RotateSceneByy(0.01);
-        DrawImageScene(true);
-        benchmark::DoNotOptimize(SceneBitmap.pixels.data());
-    }
-    state.counters["figures"] = numberoffigures;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
+void BM_Frame27800Atoms1280x960(benchmark::State& state) { BigMoleculeFrames(state, 27800, 1280, 960); }
 BENCHMARK(BM_Frame27800Atoms1280x960)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
 void BM_AntiAliasedExport1600x1200(benchmark::State& state) {
