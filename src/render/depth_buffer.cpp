@@ -73,6 +73,9 @@ void FreeZLines() { CurPicture().drawnzrows.Free(); }
 
 void EraseZLines() {
     TDrawnRows& rows = CurPicture().drawnzrows;
-    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != CurPicture().SceneDepthBuffer.size()) return;
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != CurPicture().SceneDepthBuffer.size()) {
+        ClearDepthBuffer();
+        return;
+    }
     EraseDrawnRows(rows, CurPicture().SceneDepthBuffer.data(), EmptyDepth);
 }

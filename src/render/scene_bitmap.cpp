@@ -168,7 +168,11 @@ void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, s
 void EraseDrawn() {
     const IntColor c = CurPicture().SceneIsMonochrome ? SetIntColorGray(CurPicture().SceneBackCol) : CurPicture().SceneBackCol;
     TDrawnRows& rows = CurPicture().drawnrows;
-    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != SceneBitmap.pixels.size()) return;
+    // A record of another size knows nothing of these pixels: all of them are cleared.
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != SceneBitmap.pixels.size()) {
+        std::fill(SceneBitmap.pixels.begin(), SceneBitmap.pixels.end(), c);
+        return;
+    }
     EraseDrawnRows(rows, SceneBitmap.pixels.data(), c);
 }
 

@@ -35,7 +35,10 @@ void ShadowLineDrawn(int y, int begx, int lastx) { CurPicture().drawnshadowrows.
 
 void EraseShadowLines() {
     TDrawnRows& rows = CurPicture().drawnshadowrows;
-    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != CurPicture().Shadows.size()) ClearShadowLines();
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != CurPicture().Shadows.size()) {
+        FillShadows();
+        return;
+    }
     EraseDrawnRows(rows, CurPicture().Shadows.data(), EmptyShadow);
 }
 
