@@ -1,6 +1,6 @@
 // Frame times of the software renderer: a 1,000-atom ball-and-stick molecule
-// at full HD with shadows, a 20,000-atom protein-sized scene, and an
-// anti-aliased 1600 x 1200 export. The argument is the number of drawing
+// at full HD with shadows, a 20,000-atom protein-sized scene, a 27,800-atom
+// frame at 1280 x 960, and an anti-aliased 1600 x 1200 export. The argument is the number of drawing
 // threads; times are wall-clock times.
 #include "../tests/render/grid_scene.h"
 #include "render/draw_frame.h"
@@ -58,9 +58,10 @@ void BM_Frame1000AtomsFullHdNoShadows(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame1000AtomsFullHdNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
-void BM_Frame20000AtomsFullHd(benchmark::State& state) {
+// Frames of a big grid molecule turning a little between frames.
+void BigMoleculeFrames(benchmark::State& state, int atoms, int width, int height) {
     const ThreadsFor threads(state);
-    BuildMolecule(20000, 1920, 1080);
+    BuildMolecule(atoms, width, height);
     for (auto _ : state) {
         RotateSceneByy(0.01);
         DrawImageScene(true);
@@ -69,7 +70,12 @@ void BM_Frame20000AtomsFullHd(benchmark::State& state) {
     state.counters["figures"] = numberoffigures;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_Frame20000AtomsFullHd(benchmark::State& state) { BigMoleculeFrames(state, 20000, 1920, 1080); }
 BENCHMARK(BM_Frame20000AtomsFullHd)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
+
+void BM_Frame27800Atoms1280x960(benchmark::State& state) { BigMoleculeFrames(state, 27800, 1280, 960); }
+BENCHMARK(BM_Frame27800Atoms1280x960)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
 void BM_AntiAliasedExport1600x1200(benchmark::State& state) {
     const ThreadsFor threads(state);

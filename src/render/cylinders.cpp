@@ -74,6 +74,13 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
     using namespace cylinders3dimpl;
     const double len2 = Sq(vx2 - vx1) + Sq(vy2 - vy1);
     if (len2 < 1) return;
+    // Wholly behind what is drawn: no pixel of its lines would pass the depth test (they lie
+    // within a radius and a pixel or two of the axis, no nearer than the axis less zrad).
+    const double vrmax = std::max(vr1, vr2);
+    if (ds.zBuffering && ds.SkipHidden && !transp && !CurPicture().IDBuffering &&
+        DepthNearerThroughout(ds, std::min(vx1, vx2) - vrmax - 3, std::max(vx1, vx2) + vrmax + 3, std::min(vy1, vy2) - vrmax - 3,
+                              std::max(vy1, vy2) + vrmax + 3, std::min(z1, z2) - std::fabs(zrad) - 1e-7 * (std::fabs(z1) + std::fabs(z2) + std::fabs(zrad))))
+        return;
     const double f = CurPicture().Fogging ? GetFogging((z1 + z2) / 2) : 1;
     const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= Scenelastx - 1 &&
                                std::min(vy1 - vr1, vy2 - vr2) >= ds.WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= ds.WindowLasty() - 1;

@@ -4,6 +4,7 @@
 #include "render/row_bands.h"
 
 #include <algorithm>
+#include <cmath>
 
 
 void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
@@ -22,9 +23,8 @@ void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bo
         if (CurPicture().rememberzlines) EraseZLines();
         else ClearDepthBuffer();
     }
-    if (newrememberzlines) PrepareZLines();
+    if (newrememberzlines) PrepareZLines(newbegx, newbegy, cols, rows);
     else FreeZLines();
-    CurPicture().drawnzlinescount = 0;
     CurPicture().rememberzlines = newrememberzlines;
 }
 
@@ -42,29 +42,40 @@ void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
     for (int y = begy; y <= lasty; ++y) std::fill(CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx + 1, EmptyDepth);
 }
 
-void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) {
-    if (TBandLog* band = ds.CurBandLog) {
-        band->z.push_back(TZSpan{CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx});
-        return;
+// A band widens the runs of its own rows only, so it needs no log of its own.
+bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
+    if (CurPicture().SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return false;
+    auto cell = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(std::floor(v), lo - 1.0, hi + 1.0)); };
+    const int begx = std::max(cell(left, Scenebegx, Scenelastx), Scenebegx);
+    const int lastx = std::min(cell(right, Scenebegx, Scenelastx), Scenelastx);
+    const int begy = std::max(cell(top, ds.Scenebegy, ds.Scenelasty), ds.Scenebegy);
+    const int lasty = std::min(cell(bottom, ds.Scenebegy, ds.Scenelasty), ds.Scenelasty);
+    // A float below limit is below z too (limit is z rounded down to a float).
+    float limit = static_cast<float>(z);
+    if (limit > z) limit = std::nextafter(limit, -INFINITY);
+    for (int y = begy; y <= lasty; ++y) {
+        const float* row = CurPicture().Depth[y];
+        bool nearer = true;
+        for (int x = begx; x <= lastx; ++x) nearer &= row[x] < limit;
+        if (!nearer) return false;
     }
-    if (CurPicture().drawnzlinescount >= static_cast<int>(CurPicture().drawnzlines.size()))
-        CurPicture().drawnzlines.resize(std::max<std::size_t>(CurPicture().drawnzlines.size() * 2, static_cast<std::size_t>(CurPicture().drawnzlinescount) + 1 + 20000));
-    CurPicture().drawnzlines[CurPicture().drawnzlinescount++] = TZSpan{CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx};
+    return true;
 }
 
-void PrepareZLines() {
-    if (CurPicture().drawnzlines.size() < 40000) CurPicture().drawnzlines.resize(40000);
-    CurPicture().drawnzlinescount = 0;
+void ZLineDrawn(const TDrawState&, int y, int begx, int lastx) { CurPicture().drawnzrows.Add(y, begx, lastx); }
+
+void PrepareZLines(int begx, int begy, int width, int height) {
+    // Scene row y is buffer row y - begy.
+    CurPicture().drawnzrows.Reset(height, width, -begy, 1, begx);
 }
 
-void FreeZLines() {
-    CurPicture().drawnzlines.clear();
-    CurPicture().drawnzlines.shrink_to_fit();
-    CurPicture().drawnzlinescount = 0;
-}
+void FreeZLines() { CurPicture().drawnzrows.Free(); }
 
 void EraseZLines() {
-    FillSpans(CurPicture().drawnzlines, CurPicture().drawnzlinescount, EmptyDepth, CurPicture().SceneDepthBuffer.data(),
-              CurPicture().SceneDepthBuffer.size());
-    CurPicture().drawnzlinescount = 0;
+    TDrawnRows& rows = CurPicture().drawnzrows;
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != CurPicture().SceneDepthBuffer.size()) {
+        ClearDepthBuffer();
+        return;
+    }
+    EraseDrawnRows(rows, CurPicture().SceneDepthBuffer.data(), EmptyDepth);
 }

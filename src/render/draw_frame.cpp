@@ -330,12 +330,45 @@ void SortShown() {
     for (int i = 0; i < n; ++i) shown[i] = keys[i].point;
 }
 
+namespace drawmolimpl {
+// Sorts keys as std::stable_sort does: parts are sorted on the drawing threads and merged in
+// pairs, each merge taking the earlier part first among equal keys.
+template <class T, class Less>
+void StableSortOnThreads(std::vector<T>& keys, Less less) {
+    constexpr std::size_t minpart = 8192;
+    const int parts = std::min(RenderThreads(), static_cast<int>(keys.size() / minpart));
+    if (parts <= 1) {
+        std::stable_sort(keys.begin(), keys.end(), less);
+        return;
+    }
+    const std::size_t n = keys.size();
+    std::vector<std::size_t> at(static_cast<std::size_t>(parts) + 1);
+    for (int p = 0; p <= parts; ++p) at[p] = n * p / parts;
+    RunParallelTasks(parts, parts, [&](int p) {
+        std::stable_sort(keys.begin() + static_cast<std::ptrdiff_t>(at[p]), keys.begin() + static_cast<std::ptrdiff_t>(at[p + 1]), less);
+    });
+    std::vector<T> other(n);
+    std::vector<T>* from = &keys;
+    std::vector<T>* to = &other;
+    for (int width = 1; width < parts; width *= 2) {
+        const int pairs = (parts + 2 * width - 1) / (2 * width);
+        RunParallelTasks(pairs, parts, [&, width](int q) {
+            const std::size_t b = at[2 * q * width], m = at[std::min(parts, (2 * q + 1) * width)], e = at[std::min(parts, (2 * q + 2) * width)];
+            std::merge(from->begin() + static_cast<std::ptrdiff_t>(b), from->begin() + static_cast<std::ptrdiff_t>(m),
+                       from->begin() + static_cast<std::ptrdiff_t>(m), from->begin() + static_cast<std::ptrdiff_t>(e),
+                       to->begin() + static_cast<std::ptrdiff_t>(b), less);
+        });
+        std::swap(from, to);
+    }
+    if (from != &keys) keys.swap(*from);
+}
+} // namespace drawmolimpl
+
 void ShadSortShown() {
-    std::vector<std::pair<double, T3dfigure*>> keys;
-    keys.reserve(numberoffigures);
-    for (int i = 0; i < numberoffigures; ++i) keys.push_back({scene[i]->MidShPos().z, scene[i]});
+    std::vector<std::pair<double, T3dfigure*>> keys(static_cast<std::size_t>(numberoffigures));
+    for (int i = 0; i < numberoffigures; ++i) keys[i] = {scene[i]->MidShPos().z, scene[i]};
     // Descending, the first of equal keys first.
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    drawmolimpl::StableSortOnThreads(keys, [](const auto& a, const auto& b) { return a.first > b.first; });
     shownshadsorted.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) shownshadsorted[i] = keys[i].second;
 }

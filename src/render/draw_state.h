@@ -15,6 +15,9 @@ struct TDrawState {
     // Rows drawn (inclusive); a band narrows them to its own.
     int Scenebegy = 0, Scenelasty = -1;
     bool zBuffering = true;
+    // Depth-tested opaque spheres and bonds lying wholly behind what is drawn are left out; they
+    // would write nothing (off: drawn all the same, to compare).
+    bool SkipHidden = true;
     bool ShadowBuffering = false;
     bool drawellipses = false;
     // Dirty sectors are updated with what is drawn.
@@ -28,9 +31,8 @@ struct TDrawState {
     int WindowLasty() const { return InBand ? BandWindowLasty : Scenelasty; }
     // While set, recorded ids go only to pixels whose depth is not in front of the gate.
     const TIdDepthGate* CurIdGate = nullptr;
-    // Rows of the shadow map drawn, and the log of a band of the map drawn on threads.
+    // Rows of the shadow map drawn.
     int ShadowBandBeg = 0, ShadowBandLast = ShadowMapSide - 1;
-    std::vector<TShadowSpan>* CurShadowBandLog = nullptr;
     bool InShadowBand = false;
     // Where a band of the shadow map counts the shadows it dropped (none: the picture counts them).
     int* ShadowBandOverflows = nullptr;

@@ -35,13 +35,12 @@ struct TPicture {
     // What the frame is drawn with on the calling thread.
     TDrawState DrawState;
     // Depth buffer: one float32 depth per pixel of the scene window, Depth[y][x] by scene row
-    // (smaller is nearer), and the log of the spans written since it was last erased.
+    // (smaller is nearer), and the runs of each row written since it was last erased.
     std::vector<float> SceneDepthBuffer;
     std::vector<float*> Depth;
     int depthbuffersize = 0;
     bool rememberzlines = false;
-    std::vector<TZSpan> drawnzlines;
-    int drawnzlinescount = 0;
+    TDrawnRows drawnzrows;
     // Object-id buffer: one 16-bit object number per pixel, IdBuffer[y][x] by scene row, its
     // window, the log of written spans and the last number given out.
     bool IDBuffering = false;
@@ -53,20 +52,18 @@ struct TPicture {
     std::vector<TIdSpan> drawnidlines;
     int drawnidlinescount = 0;
     std::uint16_t maxid = 0;
-    // Shadow map seen from the main light (ShadowMapSide squared depths), its projection, the log
-    // of written spans with the cells they cover (overlaps counted again), and the number of sphere
-    // shadows dropped because their depth left the 16-bit range.
+    // Shadow map seen from the main light (ShadowMapSide squared depths), its projection, the runs
+    // of each row written since it was last erased, and the number of sphere shadows dropped
+    // because their depth left the 16-bit range.
     std::vector<std::int16_t> Shadows;
     double Shadk = 1;
     double ShadZKoef = 1;
-    std::vector<TShadowSpan> DrawnShadowLines;
-    int DrawnShadowLinesCount = 0;
-    std::size_t LoggedShadowCells = 0;
+    TDrawnRows drawnshadowrows;
     TPosition LightKamera;
     TPosition QuickLightMatrix;
     int ShadowDepthOverflows = 0;
     // The frame's bitmap: where its window starts, its size, its background, whether it is drawn
-    // in grey and whether all of it was filled; the log of drawn spans (when RememberDrawing) and
+    // in grey and whether all of it was filled; the drawn runs of each row (when RememberDrawing) and
     // the dirty sectors of the window (SectorSize pixels square).
     int realbitmapbegx = 0, realbitmapbegy = 0;
     int SceneWidth = 0, SceneHeight = 0;
@@ -74,8 +71,7 @@ struct TPicture {
     bool SceneIsMonochrome = false;
     bool ffullfilling = false;
     bool RememberDrawing = false;
-    std::vector<TDrawnSpan> drawnhorlines;
-    int numberofdrawnhorlines = 0;
+    TDrawnRows drawnrows;
     std::vector<std::vector<TSector>> sectors;
     int sectorsbyx = 0, sectorsbyy = 0;
     // Drawing switches set by the frame pipeline and the exports: to a metafile, to a picture

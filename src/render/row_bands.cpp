@@ -47,12 +47,11 @@ void CopyBandLog(const std::vector<Span>& log, std::vector<Span>& frame, std::si
 // copied on the drawing threads, each to its own place.
 void MergeBandLogs(int bands) {
     auto& logs = BandLogs();
-    const auto hor = BandPlaces(&TBandLog::hor, CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, bands);
-    const auto z = BandPlaces(&TBandLog::z, CurPicture().drawnzlines, CurPicture().drawnzlinescount, bands);
+    bool any = false;
+    for (int b = 0; b < bands && !any; ++b) any = !logs[b].id.empty();
+    if (!any) return;
     const auto id = BandPlaces(&TBandLog::id, CurPicture().drawnidlines, CurPicture().drawnidlinescount, bands);
     RunParallelTasks(bands, RenderThreads(), [&](int b) {
-        CopyBandLog(logs[b].hor, CurPicture().drawnhorlines, hor[b]);
-        CopyBandLog(logs[b].z, CurPicture().drawnzlines, z[b]);
         CopyBandLog(logs[b].id, CurPicture().drawnidlines, id[b]);
         logs[b].Clear();
     });
@@ -61,6 +60,37 @@ void MergeBandLogs(int bands) {
 } // namespace rowbandsimpl
 
 int RenderThreads() { return rowbandsimpl::ThreadsSlot(); }
+
+void FiguresRows(int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
+                 std::vector<int>& hi) {
+    const int n = std::max(0, last - first);
+    lo.resize(static_cast<std::size_t>(n));
+    hi.resize(lo.size());
+    constexpr int chunk = 4096;
+    const int chunks = (n + chunk - 1) / chunk;
+    RunParallelTasks(chunks, RenderThreads(), [&](int c) {
+        const int end = std::min(n, (c + 1) * chunk);
+        for (int i = c * chunk; i < end; ++i) rows(first + i, lo[i], hi[i]);
+    });
+}
+
+std::vector<int> BandsHeaviestFirst(int bands, const std::vector<int>& lo, const std::vector<int>& hi) {
+    // Figures meeting each band, from the changes of the count at band borders.
+    std::vector<long> change(static_cast<std::size_t>(bands) + 1, 0);
+    for (std::size_t i = 0; i < lo.size(); ++i) {
+        const int a = std::clamp(lo[i], 0, bands - 1), b = std::clamp(hi[i], 0, bands - 1);
+        if (b < a) continue;
+        ++change[a];
+        --change[b + 1];
+    }
+    std::vector<long> work(static_cast<std::size_t>(bands));
+    long run = 0;
+    for (int b = 0; b < bands; ++b) work[b] = run += change[b];
+    std::vector<int> order(static_cast<std::size_t>(bands));
+    for (int b = 0; b < bands; ++b) order[b] = b;
+    std::stable_sort(order.begin(), order.end(), [&work](int a, int b) { return work[a] > work[b]; });
+    return order;
+}
 
 void SetRenderThreads(int count) { rowbandsimpl::ThreadsSlot() = std::clamp(count, 1, 64); }
 
@@ -75,16 +105,22 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
     auto& logs = BandLogs();
     if (static_cast<int>(logs.size()) < bands) logs.resize(bands);
     // Rows of every figure, worked out once.
-    std::vector<int> lo(static_cast<std::size_t>(last - first)), hi(lo.size());
-    for (int i = first; i < last; ++i) {
-        int a = 0, b = 0;
-        if (!rowsof(i, a, b)) {
-            a = begy;
-            b = lasty;
-        }
-        lo[i - first] = a;
-        hi[i - first] = b;
+    std::vector<int> lo, hi;
+    FiguresRows(
+        first, last,
+        [&rowsof, begy, lasty](int i, int& a, int& b) {
+            if (!rowsof(i, a, b)) {
+                a = begy;
+                b = lasty;
+            }
+        },
+        lo, hi);
+    std::vector<int> bandlo(lo.size()), bandhi(lo.size());
+    for (std::size_t i = 0; i < lo.size(); ++i) {
+        bandlo[i] = (std::max(lo[i], begy) - firstband * BandRows) / BandRows;
+        bandhi[i] = hi[i] < lo[i] ? -1 : (std::min(hi[i], lasty) - firstband * BandRows) / BandRows;
     }
+    const std::vector<int> order = BandsHeaviestFirst(bands, bandlo, bandhi);
     auto band = [&](int k) {
         const int rowbeg = std::max(begy, (firstband + k) * BandRows);
         const int rowlast = std::min(lasty, (firstband + k + 1) * BandRows - 1);
@@ -102,6 +138,6 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
             draw(ds, i);
         }
     };
-    RunParallelTasks(bands, RenderThreads(), band);
+    RunParallelTasks(bands, RenderThreads(), [&](int t) { band(order[t]); });
     MergeBandLogs(bands);
 }

@@ -2,8 +2,9 @@
 // Drawing the figures of a frame in horizontal bands of rows on several
 // threads. Every band draws the same figures in the same order, clipped to its
 // rows, so each pixel sees the same sequence of writes as on one thread and the
-// picture, depth and id buffers come out identical. The span logs of a band are
-// kept apart and appended to the frame's logs in band order afterwards.
+// picture, depth and id buffers come out identical. A band widens the drawn runs
+// of its own rows; its id spans are kept apart and appended to the frame's log in
+// band order afterwards.
 #include "render/scene_bitmap.h"
 #include "render/id_buffer.h"
 #include "render/depth_buffer.h"
@@ -17,16 +18,10 @@
 // a dirty sector.
 constexpr int BandRows = SectorSize;
 
-// The spans drawn while one band was drawn.
+// The id spans drawn while one band was drawn.
 struct TBandLog {
-    std::vector<TDrawnSpan> hor;
-    std::vector<TZSpan> z;
     std::vector<TIdSpan> id;
-    void Clear() {
-        hor.clear();
-        z.clear();
-        id.clear();
-    }
+    void Clear() { id.clear(); }
 };
 
 // Threads used to draw a frame: 1 draws on the calling thread alone. The start
@@ -61,6 +56,36 @@ void FillSpans(const std::vector<Span>& spans, int count, T value, T* base, std:
         }
     });
 }
+
+// Fills the drawn run of every row of a buffer at base with value and marks the rows
+// untouched; with several threads each fills a share of the rows.
+template <class T>
+void EraseDrawnRows(TDrawnRows& rows, T* base, T value) {
+    constexpr int minrows = 64;
+    const int n = rows.Rows();
+    const int parts = n >= minrows ? std::max(1, RenderThreads()) : 1;
+    auto part = [&rows, base, value, n, parts](int p) {
+        for (int r = n * p / parts; r < n * (p + 1) / parts; ++r) {
+            int& f = rows.first[r];
+            int& l = rows.last[r];
+            if (f > l) continue;
+            T* const row = base + static_cast<std::size_t>(r) * rows.cols;
+            std::fill(row + f, row + l + 1, value);
+            f = INT_MAX;
+            l = INT_MIN;
+        }
+    };
+    if (parts <= 1) part(0);
+    else RunParallelTasks(parts, parts, part);
+}
+
+// Calls rows(i, lo, hi) for i = first..last - 1 and keeps the rows in lo and hi (indexed from
+// first); long lists are split among the drawing threads. rows must only read shared data.
+void FiguresRows(int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
+                 std::vector<int>& hi);
+// The order to hand bands to the threads in: the bands meeting the most figures first, so that
+// the last band taken is a light one. Figure i meets bands lo[i]..hi[i] (clamped to 0..bands - 1).
+std::vector<int> BandsHeaviestFirst(int bands, const std::vector<int>& lo, const std::vector<int>& hi);
 
 // Draws figures first..last - 1 of a list band by band: draw(state, figure) is called with
 // a state of the band's own, a copy of frame with its rows narrowed to the band and the band's

@@ -85,8 +85,7 @@ void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int n
     } else {
         EraseDrawn();
     }
-    CurPicture().numberofdrawnhorlines = 0;
-    if (rememberdraw) PrepareDrawnData();
+    if (rememberdraw) PrepareDrawnData(newbegx, newlasty, newlastx - newbegx + 1, newlasty - newbegy + 1);
     else FreeDrawnData();
     if (drawtowindow) PrepareSectors(newwidth, newheight);
     else FreeSectors();
@@ -137,15 +136,7 @@ void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, i
 void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
     if (lastx < begx) return;
     if (CurPicture().IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
-    if (CurPicture().RememberDrawing) {
-        if (TBandLog* band = ds.CurBandLog) {
-            band->hor.push_back(TDrawnSpan{Rows[y] + begx, Rows[y] + lastx});
-        } else {
-            if (CurPicture().numberofdrawnhorlines >= static_cast<int>(CurPicture().drawnhorlines.size()))
-            CurPicture().drawnhorlines.resize(std::max<std::size_t>(CurPicture().drawnhorlines.size() * 2, static_cast<std::size_t>(CurPicture().numberofdrawnhorlines) + 1 + 30000));
-            CurPicture().drawnhorlines[CurPicture().numberofdrawnhorlines++] = TDrawnSpan{Rows[y] + begx, Rows[y] + lastx};
-        }
-    }
+    if (CurPicture().RememberDrawing) CurPicture().drawnrows.Add(y, begx, lastx);
     if (ds.zBuffering && CurPicture().rememberzlines) ZLineDrawn(ds, y, begx, lastx);
     if (ds.usingsectors) {
         const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
@@ -176,21 +167,21 @@ void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, s
 
 void EraseDrawn() {
     const IntColor c = CurPicture().SceneIsMonochrome ? SetIntColorGray(CurPicture().SceneBackCol) : CurPicture().SceneBackCol;
-    FillSpans(CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, c, SceneBitmap.pixels.data(),
-              SceneBitmap.pixels.size());
-    CurPicture().numberofdrawnhorlines = 0;
+    TDrawnRows& rows = CurPicture().drawnrows;
+    // A record of another size knows nothing of these pixels: all of them are cleared.
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != SceneBitmap.pixels.size()) {
+        std::fill(SceneBitmap.pixels.begin(), SceneBitmap.pixels.end(), c);
+        return;
+    }
+    EraseDrawnRows(rows, SceneBitmap.pixels.data(), c);
 }
 
-void PrepareDrawnData() {
-    if (CurPicture().drawnhorlines.size() < 40000) CurPicture().drawnhorlines.resize(40000);
-    CurPicture().numberofdrawnhorlines = 0;
+void PrepareDrawnData(int begx, int lasty, int width, int height) {
+    // Scene row y is bitmap row lasty - y (the bitmap is stored top row first).
+    CurPicture().drawnrows.Reset(height, width, lasty, -1, begx);
 }
 
-void FreeDrawnData() {
-    CurPicture().drawnhorlines.clear();
-    CurPicture().drawnhorlines.shrink_to_fit();
-    CurPicture().numberofdrawnhorlines = 0;
-}
+void FreeDrawnData() { CurPicture().drawnrows.Free(); }
 
 void PrepareSectors(int newwidth, int newheight) {
     const int bx = newwidth > 0 ? (newwidth - 1) / SectorSize + 1 : 0;
@@ -268,8 +259,10 @@ void SetGray() {
             for (int x = Scenebegx; x <= Scenelastx; ++x) Rows[y][x] = SetIntColorGray(Rows[y][x]);
         return;
     }
-    for (int i = 0; i < CurPicture().numberofdrawnhorlines; ++i)
-        for (IntColor* p = CurPicture().drawnhorlines[i].first; p <= CurPicture().drawnhorlines[i].last; ++p) *p = SetIntColorGray(*p);
+    const TDrawnRows& rows = CurPicture().drawnrows;
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != SceneBitmap.pixels.size()) return;
+    for (int r = 0; r < rows.Rows(); ++r)
+        for (int x = rows.first[r]; x <= rows.last[r]; ++x) SceneBitmap.ScanLine(r)[x] = SetIntColorGray(SceneBitmap.ScanLine(r)[x]);
 }
 
 void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {

@@ -1,5 +1,5 @@
 #pragma once
-// The scene bitmap: row table, scene window, span log of drawn runs, dirty
+// The scene bitmap: row table, scene window, drawn runs of each row, dirty
 // sectors and the whole-bitmap services of picture export.
 #include "foundation/geometry.h"
 #include "render/bitmap32.h"
@@ -60,8 +60,11 @@ private:
     std::uint16_t id_;
     int runbeg_ = 0, runlast_ = -2;
 };
+// Paints the drawn runs of every row with the background.
 void EraseDrawn();
-void PrepareDrawnData();
+// Starts the record of drawn runs for a window of width x height pixels from column begx whose
+// last scene row is lasty.
+void PrepareDrawnData(int begx, int lasty, int width, int height);
 void FreeDrawnData();
 void PrepareSectors(int newwidth, int newheight);
 void FreeSectors();

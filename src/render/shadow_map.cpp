@@ -22,50 +22,27 @@ void AllocShadows(bool shadows) {
         return;
     }
     CurPicture().Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
-    CurPicture().DrawnShadowLines.resize(50000);
-    CurPicture().DrawnShadowLinesCount = 0;
-    CurPicture().LoggedShadowCells = 0;
+    ClearShadowLines();
 }
 
 void FillShadows() {
     std::fill(CurPicture().Shadows.begin(), CurPicture().Shadows.end(), EmptyShadow);
-    CurPicture().DrawnShadowLinesCount = 0;
-    CurPicture().LoggedShadowCells = 0;
+    ClearShadowLines();
 }
 
-void ShadowLineDrawn(const TDrawState& ds, std::int16_t* beg, std::int16_t* last) {
-    if (std::vector<TShadowSpan>* band = ds.CurShadowBandLog) {
-        band->push_back(TShadowSpan{beg, last});
-        return;
-    }
-    if (CurPicture().DrawnShadowLinesCount >= static_cast<int>(CurPicture().DrawnShadowLines.size()))
-        CurPicture().DrawnShadowLines.resize(std::max<std::size_t>(CurPicture().DrawnShadowLines.size() * 2, static_cast<std::size_t>(CurPicture().DrawnShadowLinesCount) + 1 + 30000));
-    CurPicture().DrawnShadowLines[CurPicture().DrawnShadowLinesCount++] = TShadowSpan{beg, last};
-    CurPicture().LoggedShadowCells += static_cast<std::size_t>(last - beg + 1);
-}
+// A band of the map widens the runs of its own rows only, so it needs no log of its own.
+void ShadowLineDrawn(int y, int begx, int lastx) { CurPicture().drawnshadowrows.AddCells(y, begx, lastx); }
 
 void EraseShadowLines() {
-    // Every write to the map is logged, so when the spans cover at least as
-    // many cells as the map has, filling all of it is the same and quicker.
-    if (CurPicture().LoggedShadowCells >= CurPicture().Shadows.size()) {
-        const int parts = std::max(1, std::min(RenderThreads(), 4));
-        RunParallelTasks(parts, parts, [parts](int p) {
-            const std::size_t n = CurPicture().Shadows.size();
-            std::fill(CurPicture().Shadows.begin() + static_cast<std::ptrdiff_t>(n * p / parts),
-                      CurPicture().Shadows.begin() + static_cast<std::ptrdiff_t>(n * (p + 1) / parts), EmptyShadow);
-        });
-    } else {
-        FillSpans(CurPicture().DrawnShadowLines, CurPicture().DrawnShadowLinesCount, EmptyShadow, CurPicture().Shadows.data(),
-                  CurPicture().Shadows.size());
+    TDrawnRows& rows = CurPicture().drawnshadowrows;
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != CurPicture().Shadows.size()) {
+        FillShadows();
+        return;
     }
-    CurPicture().DrawnShadowLinesCount = 0;
-    CurPicture().LoggedShadowCells = 0;
+    EraseDrawnRows(rows, CurPicture().Shadows.data(), EmptyShadow);
 }
 
-void ClearShadowLines() {
-    CurPicture().DrawnShadowLinesCount = 0;
-    CurPicture().LoggedShadowCells = 0;
-}
+void ClearShadowLines() { CurPicture().drawnshadowrows.Reset(ShadowMapSide, ShadowMapSide, 0, 1, 0); }
 
 namespace shadowsimpl {
 // Runs outside the map are clipped: casters are kept inside by the frame
@@ -82,7 +59,7 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_
     if (CurPicture().Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     std::int16_t* row = CurPicture().Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     std::fill(row + begx, row + lastx + 1, zvalue);
-    ShadowLineDrawn(ds, row + begx, row + lastx);
+    ShadowLineDrawn(y, begx, lastx);
 }
 
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
@@ -97,7 +74,7 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begz
         row[x] = static_cast<std::int16_t>(acc >> 16);
         acc += step;
     }
-    ShadowLineDrawn(ds, row + begx, row + lastx);
+    ShadowLineDrawn(y, begx, lastx);
 }
 
 void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr) {
@@ -150,44 +127,39 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
                         const std::function<void(TDrawState&, int)>& shadow) {
     if (last <= first) return;
     constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
-    static std::vector<TShadowSpan> logs[bands];
-    std::vector<int> lo(static_cast<std::size_t>(last - first)), hi(lo.size());
-    for (int i = first; i < last; ++i) {
-        int a = 0, b = ShadowMapSide - 1;
-        if (rowsof(i, a, b)) {
-            // A figure counts its overflow in the band of its clamped first row.
-            a = std::clamp(a, 0, ShadowMapSide - 1);
-            b = std::clamp(b, a, ShadowMapSide - 1);
-        } else {
-            a = 0;
-            b = ShadowMapSide - 1;
-        }
-        lo[i - first] = a;
-        hi[i - first] = b;
+    std::vector<int> lo, hi;
+    FiguresRows(
+        first, last,
+        [&rowsof](int i, int& a, int& b) {
+            if (rowsof(i, a, b)) {
+                // A figure counts its overflow in the band of its clamped first row.
+                a = std::clamp(a, 0, ShadowMapSide - 1);
+                b = std::clamp(b, a, ShadowMapSide - 1);
+            } else {
+                a = 0;
+                b = ShadowMapSide - 1;
+            }
+        },
+        lo, hi);
+    std::vector<int> bandlo(lo.size()), bandhi(lo.size());
+    for (std::size_t i = 0; i < lo.size(); ++i) {
+        bandlo[i] = lo[i] / ShadowBandRows;
+        bandhi[i] = hi[i] / ShadowBandRows;
     }
+    const std::vector<int> order = BandsHeaviestFirst(bands, bandlo, bandhi);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
-    RunParallelTasks(bands, RenderThreads(), [&](int k) {
+    RunParallelTasks(bands, RenderThreads(), [&](int t) {
+        const int k = order[t];
         const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
-        std::vector<TShadowSpan>& log = logs[k];
-        log.clear();
         TDrawState ds;
         ds.ShadowBandBeg = beg;
         ds.ShadowBandLast = lastrow;
-        ds.CurShadowBandLog = &log;
         ds.InShadowBand = true;
         ds.ShadowBandOverflows = &overflows[k];
         for (int i = first; i < last; ++i)
             if (hi[i - first] >= beg && lo[i - first] <= lastrow) shadow(ds, i);
     });
-    for (auto& log : logs) {
-        const std::size_t need = static_cast<std::size_t>(CurPicture().DrawnShadowLinesCount) + log.size();
-        if (CurPicture().DrawnShadowLines.size() < need) CurPicture().DrawnShadowLines.resize(std::max(need, CurPicture().DrawnShadowLines.size() * 2));
-        for (const TShadowSpan& s : log) CurPicture().LoggedShadowCells += static_cast<std::size_t>(s.last - s.beg + 1);
-        std::copy(log.begin(), log.end(), CurPicture().DrawnShadowLines.begin() + CurPicture().DrawnShadowLinesCount);
-        CurPicture().DrawnShadowLinesCount = static_cast<int>(need);
-        log.clear();
-    }
     for (int n : overflows)
         for (; n > 0; --n) {
             ++CurPicture().ShadowDepthOverflows;

@@ -16,11 +16,11 @@
 constexpr std::int16_t EmptyShadow = 32767;
 
 // Rows of the map per band when it is drawn on several threads.
-constexpr int ShadowBandRows = 100;
+constexpr int ShadowBandRows = 50;
 // Draws the shadows of figures first..last - 1 of a list in bands of map rows
 // on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
 // rows (false when unknown). The result equals drawing them in order here. Each band draws
-// with its own state (its rows of the map and its log of drawn spans).
+// with its own state (its rows of the map).
 void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
                         const std::function<void(TDrawState&, int)>& shadow);
 
@@ -29,7 +29,8 @@ void AllocShadows(bool shadows);
 void FillShadows();
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue);
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue);
-void ShadowLineDrawn(const TDrawState& ds, std::int16_t* beg, std::int16_t* last);
+// Columns begx..lastx of map row y were written.
+void ShadowLineDrawn(int y, int begx, int lastx);
 void EraseShadowLines();
 void ClearShadowLines();
 void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr);

@@ -194,6 +194,11 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         PutCountedPointS(ds, vx, vy, z, map[5050], shmap[5050]);
         return;
     }
+    // Wholly behind what is drawn: no pixel would pass the depth test (none lies nearer than
+    // z - zr, the rim is tested at z).
+    if (ds.zBuffering && ds.SkipHidden && !transp && !CurPicture().IDBuffering &&
+        DepthNearerThroughout(ds, vx - vr - 2, vx + vr + 2, vy - vr - 2, vy + vr + 2, z - zr - 1e-7 * (std::fabs(z) + zr)))
+        return;
     PrepareRadBuffer();
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     const FogMixer fog(CurPicture().Fogging ? GetFogging(z) : 1);

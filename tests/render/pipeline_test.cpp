@@ -200,7 +200,7 @@ TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
     AddSimpleLineToFigures({0, 0, 0}, {1, 1, 1});
     DrawImageScene(true);
     EXPECT_TRUE(ds.ShadowBuffering);
-    EXPECT_EQ(CurPicture().DrawnShadowLinesCount, 0) << "no caster: the map stays empty";
+    EXPECT_TRUE(CurPicture().drawnshadowrows.Empty()) << "no caster: the map stays empty";
     s.drawshadows = false;
     struct Case {
         int fog;

@@ -257,7 +257,7 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
     EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 1);
     EXPECT_EQ(CurPicture().Shadows[500 * 1000 + 500], EmptyShadow);
     PutCountedCylinderShadow(ds, 100, 100, 10, 100, 100, 10, 5);
-    EXPECT_EQ(CurPicture().DrawnShadowLinesCount, 0);
+    EXPECT_TRUE(CurPicture().drawnshadowrows.Empty());
     EXPECT_FALSE(PointInShadow({500, 500, 32767}));
     EXPECT_FALSE(PointInShadow({-5, 2000, 0})) << "outside the map is lit";
     // Casters at the border are clipped, not written outside.
@@ -278,7 +278,7 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
 
 TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
     CurPicture().ShadZKoef = 1;
-    // Depths beyond the 16-bit range in one band, across seven bands, above the map (counted in
+    // Depths beyond the 16-bit range in a few rows, across many bands, above the map (counted in
     // its first band) and one shadow that is drawn.
     struct TCaster {
         double x, y, z, r;
@@ -302,7 +302,7 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
         EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 3) << threads;
         EXPECT_TRUE(PointInShadow({200, 700, 200})) << threads;
         EXPECT_FALSE(PointInShadow({500, 450, 32767})) << threads;
-        EXPECT_GT(CurPicture().DrawnShadowLinesCount, 0) << threads << ": the band logs join the map's";
+        EXPECT_FALSE(CurPicture().drawnshadowrows.Empty()) << threads << ": the bands widen the map's drawn runs";
         EXPECT_EQ(CurPicture().DrawState.ShadowBandOverflows, nullptr) << threads;
     }
     SetRenderThreads(saved);

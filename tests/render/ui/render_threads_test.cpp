@@ -1,5 +1,5 @@
 // Frames drawn in bands on several threads equal frames drawn on one thread:
-// pictures, depth and id buffers and the logged spans that erase the next
+// pictures, depth and id buffers and the logged runs that erase the next
 // frame, for scenes with shadows, fog, painted labels, captions, outlines,
 // lines and triangles, the depth-tested path of big scenes and exports.
 #include "render/picture.h"
@@ -29,8 +29,16 @@ struct FrameRecord {
     std::vector<std::uint16_t> ids;
     std::vector<float> depth;
     std::vector<std::int16_t> shadows;
-    std::vector<std::pair<long, long>> spans, idspans, zspans, shadowspans;
+    std::vector<std::pair<long, long>> idspans;
+    std::vector<int> rows, zrows, shadowrows;
 };
+
+// The drawn runs of every row, first columns then last ones.
+std::vector<int> Runs(const TDrawnRows& r) {
+    std::vector<int> out = r.first;
+    out.insert(out.end(), r.last.begin(), r.last.end());
+    return out;
+}
 
 template <class Span, class T>
 std::vector<std::pair<long, long>> SortedSpans(const std::vector<Span>& log, int count, const T* base) {
@@ -50,11 +58,11 @@ FrameRecord Record() {
     r.pixels = SceneBitmap.pixels;
     r.ids = CurPicture().SceneIdBuffer;
     r.depth = CurPicture().SceneDepthBuffer;
-    r.spans = SortedSpans(CurPicture().drawnhorlines, CurPicture().numberofdrawnhorlines, SceneBitmap.pixels.data());
+    r.rows = Runs(CurPicture().drawnrows);
     r.idspans = SortedSpans(CurPicture().drawnidlines, CurPicture().drawnidlinescount, CurPicture().SceneIdBuffer.data());
-    r.zspans = SortedSpans(CurPicture().drawnzlines, CurPicture().drawnzlinescount, CurPicture().SceneDepthBuffer.data());
+    r.zrows = Runs(CurPicture().drawnzrows);
     r.shadows = CurPicture().Shadows;
-    r.shadowspans = SortedSpans(CurPicture().DrawnShadowLines, CurPicture().DrawnShadowLinesCount, CurPicture().Shadows.data());
+    r.shadowrows = Runs(CurPicture().drawnshadowrows);
     return r;
 }
 
@@ -82,11 +90,11 @@ void ExpectSameFrames(const std::string& what, const std::function<void()>& buil
         EXPECT_TRUE(one[f].pixels == many[f].pixels);
         EXPECT_TRUE(one[f].ids == many[f].ids);
         EXPECT_TRUE(one[f].depth == many[f].depth);
-        EXPECT_TRUE(one[f].spans == many[f].spans);
+        EXPECT_TRUE(one[f].rows == many[f].rows);
         EXPECT_TRUE(one[f].idspans == many[f].idspans);
-        EXPECT_TRUE(one[f].zspans == many[f].zspans);
+        EXPECT_TRUE(one[f].zrows == many[f].zrows);
         EXPECT_TRUE(one[f].shadows == many[f].shadows);
-        EXPECT_TRUE(one[f].shadowspans == many[f].shadowspans);
+        EXPECT_TRUE(one[f].shadowrows == many[f].shadowrows);
     }
 }
 
