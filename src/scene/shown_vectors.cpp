@@ -13,7 +13,7 @@
 
 
 std::string VectTypeName(TVectType vecttype) {
-    static const char* names[] = {"Vibrational displacements", "Forces (energy gradient)", "Dipole moment", "Axes",
+    static const char* const names[] = {"Vibrational displacements", "Forces (energy gradient)", "Dipole moment", "Axes",
                                   "Symmetry axes", "Crystal lattice vectors", "Crystal cell", "Custom vectors"};
     return vecttype < VectTypesCount ? names[vecttype] : "";
 }
