@@ -23,6 +23,7 @@
 #include "results/result_data.h"
 #include "scene/grid_surfaces.h"
 #include "scene/isosurface_figures.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -80,10 +81,10 @@ TInput& Input() {
 
 double MeshArea() {
     double a = 0;
-    for (int i = 0; i < IsoData.FTrCount; ++i) {
-        const auto& t = IsoData.FTriangles[size_t(i)];
-        const TVect p = IsoData.FPoints[size_t(t.point1)].pos, q = IsoData.FPoints[size_t(t.point2)].pos,
-                    r = IsoData.FPoints[size_t(t.point3)].pos;
+    for (int i = 0; i < CurScene().IsoData.FTrCount; ++i) {
+        const auto& t = CurScene().IsoData.FTriangles[size_t(i)];
+        const TVect p = CurScene().IsoData.FPoints[size_t(t.point1)].pos, q = CurScene().IsoData.FPoints[size_t(t.point2)].pos,
+                    r = CurScene().IsoData.FPoints[size_t(t.point3)].pos;
         const TVect u{q.x - p.x, q.y - p.y, q.z - p.z}, v{r.x - p.x, r.y - p.y, r.z - p.z};
         a += 0.5 * std::sqrt(std::pow(u.y * v.z - u.z * v.y, 2) + std::pow(u.z * v.x - u.x * v.z, 2) +
                              std::pow(u.x * v.y - u.y * v.x, 2));
@@ -97,7 +98,7 @@ void BM_Isosurface(benchmark::State& state) {
     for (auto _ : state) GenerateSurface(*Input().grid, Level(), nullptr, false, 0, 0, true, true);
     SetGridThreads(0);
     state.counters["points"] = double(Input().grid->PointsCount());
-    state.counters["triangles"] = IsoData.FTrCount;
+    state.counters["triangles"] = CurScene().IsoData.FTrCount;
     state.counters["area"] = MeshArea();
 }
 BENCHMARK(BM_Isosurface)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -114,7 +115,7 @@ void BM_RenderOrbitals6PerAngstrom(benchmark::State& state) {
     }
     SetGridThreads(0);
     state.counters["points"] = double(choice.Grid.xcount) * choice.Grid.ycount * choice.Grid.zcount;
-    state.counters["triangles"] = IsoData.FTrCount;
+    state.counters["triangles"] = CurScene().IsoData.FTrCount;
 }
 BENCHMARK(BM_RenderOrbitals6PerAngstrom)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -7,6 +7,7 @@
 
 #include "mainwindow/symmetry_copies.h"
 #include "molecule/current_molecule.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 namespace {
@@ -37,8 +38,8 @@ void BM_RotationCopiesC6(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Load(pts);
-        ShownVectors.Clear();
-        ShownVectors.AddVector(TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
+        CurScene().ShownVectors.Clear();
+        CurScene().ShownVectors.AddVector(TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
         state.ResumeTiming();
         DuplicateAtomsRotatingAroundVector(60, 5);
         if (AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");

@@ -22,6 +22,7 @@
 #include "results/result_data.h"
 #include "results/result_records.h"
 #include "results/step_geometry.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 TLatticeToolsHooks& LatticeToolsHooks() {
@@ -60,7 +61,7 @@ void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TV
     const TVect vects[3] = {a, b, c};
     const char* names[3] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
-        ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, vects[i], names[i]);
+        CurScene().ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, vects[i], names[i]);
         Regenerate(tree);
         if (LatticeToolsHooks().Pause) LatticeToolsHooks().Pause(500);
     }
@@ -86,11 +87,11 @@ bool CutNewCell(TResultDataTree& tree, TStepGeometry& geom, const TVect& a, cons
     TCrystABCParams abc;
     {
         TBondsOptionGuard bondsoff;
-        const int shown = ShownVectors.FVectorsCount;
+        const int shown = CurScene().ShownVectors.FVectorsCount;
         ShowNewAxes(tree, a, b, c);
         const TMolData block = DuplicateOverBlock(*cell, old, range);
         if (!PrepareDataForCif(block, TVect{0, 0, 0}, a, b, c, false, options, res, abc)) res.reset();
-        ShownVectors.FVectorsCount = std::min(shown, ShownVectors.FVectorsCount);
+        CurScene().ShownVectors.FVectorsCount = std::min(shown, CurScene().ShownVectors.FVectorsCount);
         Regenerate(tree);
     }
     if (!res) {

@@ -20,6 +20,7 @@
 #include "results/reader_settings.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"
+#include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 #include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
@@ -255,7 +256,7 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
         ShowStructParams(node, mode == 9 || mode == 12, mode == 10 || mode == 12, mode == 11 || mode == 12,
                          own && own->Checked);
     }
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     CheckShowLatVectsAndCrystCell();
     MolLog.SetCifHasBeenProjectedAndDrawn();
     CifMustBeRebuilt = false;
@@ -428,7 +429,7 @@ void TCrystView::ShowLatVects() {
     for (int i = 0; i < n; ++i) {
         const TVect v = crystview::LatVect(cd.flatticevects, i);
         const double len = CoordsDist(TVect{0, 0, 0}, v);
-        ShownVectors.AddVector(cd.fLatticeOrigin, v, vtCrystAxes, names[i], 1.06, len > 0 ? mean * 0.05 / len : 0, 0.5);
+        CurScene().ShownVectors.AddVector(cd.fLatticeOrigin, v, vtCrystAxes, names[i], 1.06, len > 0 ? mean * 0.05 / len : 0, 0.5);
     }
 }
 
@@ -442,18 +443,19 @@ void TCrystView::ShowCrystCell() {
     auto box = [](const TVect& p, const TVect& a, const TVect& b, const TVect& c) {
         const TVect pa = SumVects(p, a), pb = SumVects(p, b), pc = SumVects(p, c);
         const TVect pabc = SumVects(SumVects(pa, b), c);
-        ShownVectors.AddVector(p, a, vtCrystCell);
-        ShownVectors.AddVector(p, b, vtCrystCell);
-        ShownVectors.AddVector(p, c, vtCrystCell);
-        ShownVectors.AddVector(pa, b, vtCrystCell);
-        ShownVectors.AddVector(pa, c, vtCrystCell);
-        ShownVectors.AddVector(pb, a, vtCrystCell);
-        ShownVectors.AddVector(pb, c, vtCrystCell);
-        ShownVectors.AddVector(pc, a, vtCrystCell);
-        ShownVectors.AddVector(pc, b, vtCrystCell);
-        ShownVectors.AddVector(pabc, MinVect(a), vtCrystCell);
-        ShownVectors.AddVector(pabc, MinVect(b), vtCrystCell);
-        ShownVectors.AddVector(pabc, MinVect(c), vtCrystCell);
+        TShownVectors& shown = CurScene().ShownVectors;
+        shown.AddVector(p, a, vtCrystCell);
+        shown.AddVector(p, b, vtCrystCell);
+        shown.AddVector(p, c, vtCrystCell);
+        shown.AddVector(pa, b, vtCrystCell);
+        shown.AddVector(pa, c, vtCrystCell);
+        shown.AddVector(pb, a, vtCrystCell);
+        shown.AddVector(pb, c, vtCrystCell);
+        shown.AddVector(pc, a, vtCrystCell);
+        shown.AddVector(pc, b, vtCrystCell);
+        shown.AddVector(pabc, MinVect(a), vtCrystCell);
+        shown.AddVector(pabc, MinVect(b), vtCrystCell);
+        shown.AddVector(pabc, MinVect(c), vtCrystCell);
     };
     if (FCrystViewMode == cvmFloat) {
         const TChosenCrystSubCells& s = FChosenCrystSubCells;
@@ -472,7 +474,7 @@ void TCrystView::CheckShowLatVectsAndCrystCell() {
     const TMenuItemState* cell = ftree.CrystToolsPopup.Find("Showcrystalcell1");
     const bool showlat = lat && lat->Checked, showcell = cell && cell->Checked;
     CurInfo().FAddThicknessToCrystVect = showlat && showcell;
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     if (showlat) ShowLatVects();
     if (showcell) ShowCrystCell();
     FLatVectShown = showlat;

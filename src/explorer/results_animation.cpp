@@ -9,6 +9,7 @@
 #include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <algorithm>
@@ -87,7 +88,8 @@ void TResultAnimation::FreqLostFocus(TFreqNodeData& node) {
 }
 
 void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors) {
-    ShownVectors.Clear();
+    TShownVectors& shown = CurScene().ShownVectors;
+    shown.Clear();
     if (!show) return;
     TJobData* job = node.Job();
     if (!job || node.ffreqnum < 0 || node.ffreqnum >= job->FFrequenciesCount) return;
@@ -108,7 +110,7 @@ void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool sc
         if (!(len > ftree.FFreqThreshold)) continue;
         const TVect dir = scalevectors ? MultVect(d, coef) : MultVect(d, 1 / len);
         const TVect start = ref && i < ref->Count() ? ref->GetVect(i) : atoms[static_cast<size_t>(i)]->pos;
-        ShownVectors.AddVector(start, dir, vtDispl);
+        shown.AddVector(start, dir, vtDispl);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
 #include "render/camera_lighting.h"
+#include "scene/scene.h"
 
 namespace withresultdataimpl {
 constexpr const char* ApplyGeometryUndoName = "Apply geometry from file";
@@ -440,7 +441,7 @@ void TSurfNodeData::GotFocus() {
 
 void TSurfNodeData::LostFocus() {
     ftree->Panels.surfpanel = false;
-    IsoData.FullClear();
+    CurScene().IsoData.FullClear();
 }
 
 // ---- PDB nodes ----------------------------------------------------------------------------
@@ -464,7 +465,7 @@ void TPDBNodeData::GotFocus() {
 
 void TPDBNodeData::LostFocus() {
     ftree->Panels.PDBPanel = false;
-    IsoData.FullClear();
+    CurScene().IsoData.FullClear();
 }
 
 void TPDBItemNodeData::GotFocus() {
@@ -518,5 +519,5 @@ void TCavNodeData::GotFocus() {
 
 void TCavNodeData::LostFocus() {
     ftree->Panels.OffDataPanel = false;
-    IsoData.FullClear();
+    CurScene().IsoData.FullClear();
 }

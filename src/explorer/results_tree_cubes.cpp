@@ -21,6 +21,7 @@
 #include "scene/grid_surfaces.h"
 #include "scene/overlay_labels.h"
 #include "render/camera_lighting.h"
+#include "scene/scene.h"
 
 namespace withresultdatacubes {
 
@@ -41,8 +42,8 @@ void SceneChanged(TResultDataTree& t) {
 }
 
 int FindLegend() {
-    for (int i = 0; i < ObjectsCount; ++i)
-        if (dynamic_cast<TPutingColorMap*>(Objects[i])) return i;
+    for (int i = 0; i < CurScene().ObjectsCount; ++i)
+        if (dynamic_cast<TPutingColorMap*>(CurScene().Objects[i])) return i;
     return -1;
 }
 
@@ -81,7 +82,7 @@ bool TSurfNodeData::ShowSurface() {
     const int q = CubeJobNum(*ftree->Data(), n - 1);
     const auto* other = q < 0 ? nullptr : dynamic_cast<const TSurfGeometry*>(ftree->Data()->Job(q)->fMainGeometry.get());
     if (!other) {
-        IsoData.FullClear();
+        CurScene().IsoData.FullClear();
         return true;
     }
     GenerateSurface(*g, value, other, false, lo, hi, true, both);
@@ -125,7 +126,7 @@ void TResultDataTree::ShowSurfaceButtonClick() {
         c.BearScaleCombo.Enabled = false;
         if (TSurfNodeData* n = SelectedSurfNode()) n->ShowSurface();
     } else {
-        IsoData.FullClear();
+        CurScene().IsoData.FullClear();
     }
     withresultdatacubes::SceneChanged(*this);
 }
@@ -137,7 +138,7 @@ void TResultDataTree::ShowBearButtonClick() {
         c.ShowSurfaceButton.Checked = c.ShowPlaneButton.Checked = false;
         if (TSurfNodeData* n = SelectedSurfNode()) n->ShowBear();
     } else {
-        IsoData.FullClear();
+        CurScene().IsoData.FullClear();
     }
     withresultdatacubes::SceneChanged(*this);
 }
@@ -150,7 +151,7 @@ void TResultDataTree::ShowPlaneButtonClick() {
         if (TSurfNodeData* n = SelectedSurfNode()) n->ShowPlane();
     } else {
         // The mesh goes; the grid's plane distances stay for the next plane.
-        IsoData.Clear();
+        CurScene().IsoData.Clear();
     }
     withresultdatacubes::SceneChanged(*this);
 }
@@ -182,7 +183,7 @@ void TResultDataTree::HideAtomsButtonClick() {
 void TResultDataTree::ClearSurface() {
     SurfCtl.ShowSurfaceButton.Checked = SurfCtl.ShowBearButton.Checked = SurfCtl.ShowPlaneButton.Checked = false;
     SurfCtl.BearScaleCombo.Enabled = false;
-    IsoData.FullClear();
+    CurScene().IsoData.FullClear();
 }
 
 bool TResultDataTree::SpeedButton1Click() {
@@ -192,7 +193,7 @@ bool TResultDataTree::SpeedButton1Click() {
                                       qv::MessageKind::Warning);
         return false;
     }
-    KeepIsoData(IsoData, DrawScheme().isostyle);
+    KeepIsoData(CurScene().IsoData, DrawScheme().isostyle);
     ClearSurface();
     withresultdatacubes::SceneChanged(*this);
     return true;

@@ -14,6 +14,7 @@
 #include "platform/notifier.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
+#include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/shown_vectors.h"
@@ -150,7 +151,7 @@ void TResultDataTree::PDBStyleListClick() {
 
 void TResultDataTree::ShowCavityButtonClick() {
     if (!OffCtl.ShowCavityButton.Checked) {
-        IsoData.FullClear();
+        CurScene().IsoData.FullClear();
         Redraw();
         return;
     }
@@ -218,7 +219,7 @@ void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) 
 }
 
 void TResultDataTree::ClearVects() {
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     if (Hooks.GenerateScene) Hooks.GenerateScene();
     OrderDrawing();
 }
@@ -302,7 +303,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     }
     if (name == "ClearTDMVectItem") {
         if (!g) return;
-        ShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
         FShowTDMVect = false;
         return Redraw();
     }

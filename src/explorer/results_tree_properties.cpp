@@ -12,6 +12,7 @@
 #include "render/display_scheme.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 namespace withresultdataprops {
@@ -154,6 +155,7 @@ void TMainNodeData::HideBondProps() {
 }
 
 void TMainNodeData::ShowGradient(bool withvalues) {
+    TShownVectors& shown = CurScene().ShownVectors;
     using namespace withresultdataprops;
     TJobData* job = Job();
     if (!job || !FGeom || !FGeom->HasGrad()) return;
@@ -173,35 +175,36 @@ void TMainNodeData::ShowGradient(bool withvalues) {
         a.StyleChanged();
         rmax = std::max(rmax, r);
     }
-    ShownVectors.Clear();
+    shown.Clear();
     for (int i = 0; i < set.Count(); ++i) {
         if (!usable(i) || i >= FGeom->Count()) continue;
         const TVect v = set[i];
         const double r = v.VectRad();
         if (r < 1e-6) continue;
         const TVect arrow = withvalues ? MultVect(v, 1.0 / r) : MultVect(v, RelativeGradLength / rmax);
-        ShownVectors.AddVector((*FGeom)[i], arrow, vtForce);
+        shown.AddVector((*FGeom)[i], arrow, vtForce);
     }
     SceneParams.ShowBonds = withvalues;
     SceneParams.SmallAtoms = !withvalues;
 }
 
 void TMainNodeData::HideGradient() {
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     RestoreCaptions();
     SceneParams.ShowBonds = true;
     SceneParams.SmallAtoms = false;
 }
 
 void TMainNodeData::ShowDipole(bool) {
+    TShownVectors& shown = CurScene().ShownVectors;
     if (!FGeom || !FGeom->FHasDipole) return;
-    ShownVectors.Clear();
+    shown.Clear();
     const double r = FGeom->FDipole.VectRad();
     if (r < 1e-10) return;
-    ShownVectors.AddVector(MidOfAll(), MultVect(FGeom->FDipole, 1.0 / r), vtDipole);
+    shown.AddVector(MidOfAll(), MultVect(FGeom->FDipole, 1.0 / r), vtDipole);
 }
 
-void TMainNodeData::HideDipole() { ShownVectors.Clear(); }
+void TMainNodeData::HideDipole() { CurScene().ShownVectors.Clear(); }
 
 void TMainNodeData::ShowPCMSpheres() {
     if (!FGeom || !FGeom->FHasSpheresData) return;
@@ -233,8 +236,9 @@ void TMainNodeData::HidePCMSpheres() {
 }
 
 void TMainNodeData::ShowHideTDMVect() {
+    TShownVectors& shown = CurScene().ShownVectors;
     using namespace withresultdataprops;
-    ShownVectors.Clear();
+    shown.Clear();
     if (!ftree->FShowTDMVect || !FGeom) return;
     const TSpectrumData& sp = FGeom->FSpectrum;
     const int s = ftree->FTDMVectToShowSpecNum;
@@ -253,7 +257,7 @@ void TMainNodeData::ShowHideTDMVect() {
         TVect v = bands[static_cast<size_t>(i)].vect;
         if (v.VectRad2() == 0) continue;
         v = ftree->FNormalizeTDMVects ? MultVect(v, GetCurMolSize() * 0.5 / longest) : MultVect(v, 10);
-        ShownVectors.AddStandCustomVectorWithLabel(c, SumVects(c, v), std::to_string(i + 1));
+        shown.AddStandCustomVectorWithLabel(c, SumVects(c, v), std::to_string(i + 1));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() const {
@@ -39,9 +40,10 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() 
 }
 
 void TResultDataTree::TrajectoryAction(const std::string& name) {
+    TShownVectors& shown = CurScene().ShownVectors;
     auto fail = [](const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); };
     const int sel = selected.selnum;
-    const bool planes = ShownVectors.FPlanesCount > 0, vects = ShownVectors.FVectorsCount > 0;
+    const bool planes = shown.FPlanesCount > 0, vects = shown.FVectorsCount > 0;
     if (name == "AddVectorsBy2AtomsAction" && sel < 2) return fail("At least 2 atoms must be selected.");
     if (name == "AddPlanesBy3AtomsAction" && sel < 3) return fail("At least 3 atoms must be selected.");
     if (name == "AddVectsPerpToPlanePassAction" || name == "Add4DummiesByPlaneAction" ||

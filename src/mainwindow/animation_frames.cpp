@@ -3,6 +3,7 @@
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "render/camera_lighting.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <algorithm>
@@ -57,14 +58,14 @@ void TAnimation::UpdateCurShot() {
     s.FKamera = CurPicture().Kamera;
     s.FKamzx = CurPicture().kamzx;
     s.fkamzy = CurPicture().kamzy;
-    s.FShownVectors->Assign(ShownVectors);
+    s.FShownVectors->Assign(CurScene().ShownVectors);
 }
 
 void TAnimation::UpdateCurMolByShot() {
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     const TShot& s = Shot(FCurShot);
     ApplyMolData(*s.Fmoldata);
-    ShownVectors.Assign(*s.FShownVectors);
+    CurScene().ShownVectors.Assign(*s.FShownVectors);
     CurPicture().Kamera = s.FKamera;
     CurPicture().kamzx = s.FKamzx;
     CurPicture().kamzy = s.fkamzy;

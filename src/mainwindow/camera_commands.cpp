@@ -4,6 +4,7 @@
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
 #include "render/display_scheme.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_view.h"
 
@@ -46,7 +47,7 @@ bool SwitchToPerspective() {
 }
 
 void ShowHideAxes(bool doshow, bool centertomolecule) {
-    ConstantShownVectors.Clear();
+    CurScene().ConstantShownVectors.Clear();
     if (!doshow) return;
     const TScheme& s = DrawScheme();
     const double c = s.GetVectFinalLengthCoef(vtAxes, GetCurMolSize());
@@ -54,7 +55,7 @@ void ShowHideAxes(bool doshow, bool centertomolecule) {
     if (c * 1.25 < 1.5 && c > 0) len = 1.5 / c;
     const double r = std::abs(double(s.AxesLabelsFont.height)) * 0.0125;
     const TVect o = centertomolecule && AtomsCount > 0 ? MidOfAll() : TVect{0, 0, 0};
-    ConstantShownVectors.AddVector(o, TVect{len, 0, 0}, vtAxes, "X", 2 * r + 1, r, 0.5);
-    ConstantShownVectors.AddVector(o, TVect{0, len, 0}, vtAxes, "Y", 2 * r + 1, r, 0.5);
-    ConstantShownVectors.AddVector(o, TVect{0, 0, len}, vtAxes, "Z", 2 * r + 1, r, 0.5);
+    CurScene().ConstantShownVectors.AddVector(o, TVect{len, 0, 0}, vtAxes, "X", 2 * r + 1, r, 0.5);
+    CurScene().ConstantShownVectors.AddVector(o, TVect{0, len, 0}, vtAxes, "Y", 2 * r + 1, r, 0.5);
+    CurScene().ConstantShownVectors.AddVector(o, TVect{0, 0, len}, vtAxes, "Z", 2 * r + 1, r, 0.5);
 }

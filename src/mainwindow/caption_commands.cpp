@@ -11,6 +11,7 @@
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene/scene.h"
 #include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
 
@@ -183,8 +184,8 @@ void ReleaseAllCaptions() {
     MoleculeFigures().ForgetFigures();
     capcmd_detail::ReleaseAtomCaptions();
     capcmd_detail::ReleaseBondCaptions();
-    capcmd_detail::ReleaseVectorCaptions(ShownVectors);
-    capcmd_detail::ReleaseVectorCaptions(ConstantShownVectors);
+    capcmd_detail::ReleaseVectorCaptions(CurScene().ShownVectors);
+    capcmd_detail::ReleaseVectorCaptions(CurScene().ConstantShownVectors);
     UnitePuting();
 }
 

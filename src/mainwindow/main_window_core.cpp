@@ -20,6 +20,7 @@
 #include "readers/reader_registry.h"
 #include "scene/isosurface_figures.h"
 #include "scene/molecule_view.h"
+#include "scene/scheme_list_state.h"
 #include "render/sphere_sqrt_table.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
@@ -89,6 +90,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
             warnings.push_back("The options file could not be read; default options are used.");
     }
     Options.FillReaderSettings(ReaderSettings);
+    Options.FillSchemeSettings(SchemesData);
     LastOpened.LoadFromFile(qv::Paths::UserFile(LastOpenedFilesName).string());
     auto ss = qv::Paths::FindDataFile("searchstrings.txt");
     SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());

@@ -6,6 +6,7 @@
 #include "platform/notifier.h"
 #include "render/figures.h"
 #include "results/reader_settings.h"
+#include "scene/scheme_list_state.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -173,6 +174,10 @@ void TOptionsData::FillReaderSettings(TReaderSettings& settings) const {
     settings.CutCoordsForCifFiles = CutCoordsForCifFiles;
     if (CutCoordsCifTheshold >= 0) settings.CutCoordsCifThreshold = CutCoordsCifTheshold;
     settings.CutCoordsCifBigThreshold = CutCoordsCifBigThreshold;
+}
+
+void TOptionsData::FillSchemeSettings(TSchemesData& schemes) const {
+    schemes.FHideShadowsIfNumberOfAtomsBigger200 = FHideShadowsIfNumberOfAtomsBigger200;
 }
 
 bool TOptionsData::GetCurShowSpecialHints(int num) const {

@@ -9,6 +9,7 @@
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/current_molecule.h"
 #include "render/camera_lighting.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <algorithm>
@@ -105,22 +106,23 @@ void Rotatethemoleculesothattheplaneliesonxy1Click() {
     if (!plane) return;
     const TShownPlane& p = *plane;
     Transform(FrameToZ(p.GetCentCoord(), p.GetNormal()));
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     RebuildAndOrder();
 }
 
 void Rotatethemoleculesothatthevectorliesonz1Click() {
-    if (ShownVectors.FVectorsCount != 1) {
+    TShownVectors& shown = CurScene().ShownVectors;
+    if (shown.FVectorsCount != 1) {
         Refuse("The scene must contain one vector.");
         return;
     }
-    const TShownVector& v = ShownVectors.Vector(0);
+    const TShownVector& v = shown.Vector(0);
     if (const std::string t = DegenerateVectorText(v, "The vector"); !t.empty()) {
         Refuse(t);
         return;
     }
     Transform(FrameToZ(v.pos1, v.vect));
-    ShownVectors.Clear();
+    shown.Clear();
     RebuildAndOrder();
 }
 

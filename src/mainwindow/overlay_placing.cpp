@@ -6,6 +6,7 @@
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene/scene.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,7 +26,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
     Cancel();
     if (kind == TPlacingKind::None || !pressed) return nullptr;
     const int ry = CurPicture().ImageHeight - y - 1;
-    if (ObjectsCount >= MaxOverlayObjects) {
+    if (CurScene().ObjectsCount >= MaxOverlayObjects) {
         qv::GetNotifier().ShowMessage(OverlayListFullText, qv::MessageKind::Information);
         return nullptr;
     }
@@ -51,7 +52,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
                 if (edittext && edittext(text)) label->SetText(text);
             }
         }
-        SelectedObject = ObjectsCount > 0 ? Objects[ObjectsCount - 1] : nullptr;
+        SelectedObject = CurScene().ObjectsCount > 0 ? CurScene().Objects[CurScene().ObjectsCount - 1] : nullptr;
     }
     UnitePuting();
     return made;

@@ -5,6 +5,7 @@
 #include "mainwindow/structure_hooks.h"
 #include "mainwindow/vector_measures.h"
 #include "molecule/current_molecule.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <cmath>
@@ -59,11 +60,12 @@ void Duplicateatomsreflectingthemfromplane1Click() {
 }
 
 static bool RotationAxisReady() {
-    if (ShownVectors.FVectorsCount != 1) {
+    TShownVectors& shown = CurScene().ShownVectors;
+    if (shown.FVectorsCount != 1) {
         Refuse("The scene must contain one vector.");
         return false;
     }
-    if (const std::string t = DegenerateVectorText(ShownVectors.Vector(0), "The vector"); !t.empty()) {
+    if (const std::string t = DegenerateVectorText(shown.Vector(0), "The vector"); !t.empty()) {
         Refuse(t);
         return false;
     }
@@ -72,7 +74,7 @@ static bool RotationAxisReady() {
 
 void DuplicateAtomsRotatingAroundVector(double angle, int mult) {
     if (!RotationAxisReady()) return;
-    const TShownVector& v = ShownVectors.Vector(0);
+    const TShownVector& v = CurScene().ShownVectors.Vector(0);
     const TTranslation f = FrameToZ(v.pos1, v.vect);
     const TTranslation back = UnderTranslation(f);
     const double a = angle * M_PI / 180, ca = std::cos(a), sa = std::sin(a);

@@ -4,6 +4,7 @@
 #include "mainwindow/vector_measures.h"
 #include "molecule/current_molecule.h"
 #include "scene/construction_helpers.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <algorithm>
@@ -17,13 +18,13 @@ constexpr const char* NeedPlaneText = "The scene must contain 1 or more planes."
 constexpr const char* NeedOneSelectedText = "The scene must contain one selected atom.";
 
 bool NeedVector() {
-    if (ShownVectors.FVectorsCount > 0) return true;
+    if (CurScene().ShownVectors.FVectorsCount > 0) return true;
     Refuse(NeedVectorText);
     return false;
 }
 
 bool NeedPlane() {
-    if (ShownVectors.FPlanesCount > 0) return true;
+    if (CurScene().ShownVectors.FPlanesCount > 0) return true;
     Refuse(NeedPlaneText);
     return false;
 }
@@ -34,8 +35,8 @@ bool NeedOneSelected() {
     return false;
 }
 
-const TShownVector& LastVector() { return ShownVectors.Vector(ShownVectors.FVectorsCount - 1); }
-const TShownPlane& LastPlane() { return ShownVectors.Plane(ShownVectors.FPlanesCount - 1); }
+const TShownVector& LastVector() { return CurScene().ShownVectors.Vector(CurScene().ShownVectors.FVectorsCount - 1); }
+const TShownPlane& LastPlane() { return CurScene().ShownVectors.Plane(CurScene().ShownVectors.FPlanesCount - 1); }
 
 // The last vector or plane gives no direction: say so and stop.
 bool LastVectorDegenerate() {
@@ -67,28 +68,28 @@ void AddDummies(std::initializer_list<TVect> points, const std::string& name) {
 void Addvectorby2ormoreselectedatoms1Click() {
     if (!NeedSelected(2, "At least 2 atoms must be selected.")) return;
     auto mol = GetCurMolData();
-    hfObtainAddVectorBySelected(*mol, selected.GetAsIntArray(), ShownVectors);
+    hfObtainAddVectorBySelected(*mol, selected.GetAsIntArray(), CurScene().ShownVectors);
     RebuildAndOrder();
 }
 
 void Addplanecomprising3ormoreselectedatoms1Click() {
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
     auto mol = GetCurMolData();
-    hfObtainAddPlaneBySelected(*mol, selected.GetAsIntArray(), ShownVectors);
+    hfObtainAddPlaneBySelected(*mol, selected.GetAsIntArray(), CurScene().ShownVectors);
     RebuildAndOrder();
 }
 
 void Addvectorperpendiculartocurrentplane1Click() {
     if (!NeedPlane() || !NeedOneSelected() || LastPlaneDegenerate()) return;
     auto mol = GetCurMolData();
-    hfObtainAddVectPerpToPlanePass(*mol, selected.AtomsFrom0(0), ShownVectors);
+    hfObtainAddVectPerpToPlanePass(*mol, selected.AtomsFrom0(0), CurScene().ShownVectors);
     RebuildAndOrder();
 }
 
 void Addplaneperpendiculartocurrentvector1Click() {
     if (!NeedVector() || !NeedOneSelected() || LastVectorDegenerate()) return;
     auto mol = GetCurMolData();
-    hfObtainAddPlanePerpToVectPass(*mol, selected.AtomsFrom0(0), ShownVectors);
+    hfObtainAddPlanePerpToVectPass(*mol, selected.AtomsFrom0(0), CurScene().ShownVectors);
     RebuildAndOrder();
 }
 
@@ -96,7 +97,7 @@ void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click() {
     if (!NeedVector() || !NeedPlane() || LastVectorDegenerate() || LastPlaneDegenerate()) return;
     const TShownVector v = LastVector();
     const TShownPlane p = LastPlane();
-    hfObtainAddPlanePassThrVectPerpToPlane(v.pos1, v.vect, p.GetNormal(), ShownVectors);
+    hfObtainAddPlanePassThrVectPerpToPlane(v.pos1, v.vect, p.GetNormal(), CurScene().ShownVectors);
     RebuildAndOrder();
 }
 
@@ -116,7 +117,7 @@ void Projectselectedatomonvector1Click() {
     if (!NeedVector() || !NeedOneSelected() || LastVectorDegenerate()) return;
     auto mol = GetCurMolData();
     TVect pos;
-    if (!hfObtainAddAtomProjectedOnVector(*mol, selected.AtomsFrom0(0), ShownVectors, pos)) return;
+    if (!hfObtainAddAtomProjectedOnVector(*mol, selected.AtomsFrom0(0), CurScene().ShownVectors, pos)) return;
     AddDummies({pos}, "Project atom on vector");
 }
 
@@ -124,53 +125,57 @@ void Projectselectedatomonplane1Click() {
     if (!NeedPlane() || !NeedOneSelected() || LastPlaneDegenerate()) return;
     auto mol = GetCurMolData();
     TVect pos;
-    if (!hfObtainAddAtomProjectedOnPlane(*mol, selected.AtomsFrom0(0), ShownVectors, pos)) return;
+    if (!hfObtainAddAtomProjectedOnPlane(*mol, selected.AtomsFrom0(0), CurScene().ShownVectors, pos)) return;
     AddDummies({pos}, "Project atom on plane");
 }
 
 void Clearvectorsplanes1Click() {
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     RebuildAndOrder();
 }
 
 void Changethecoloroflastaddedvector1Click() {
-    if (ShownVectors.FVectorsCount == 0) return;
-    if (StructHooks.EditVectors && StructHooks.EditVectors(ShownVectors.FVectorsCount - 1)) RebuildAndOrder();
+    TShownVectors& shown = CurScene().ShownVectors;
+    if (shown.FVectorsCount == 0) return;
+    if (StructHooks.EditVectors && StructHooks.EditVectors(shown.FVectorsCount - 1)) RebuildAndOrder();
 }
 
 void Changethestyleofallvectors1Click() {
-    if (ShownVectors.FVectorsCount == 0) return;
+    if (CurScene().ShownVectors.FVectorsCount == 0) return;
     if (StructHooks.EditVectors && StructHooks.EditVectors(-1)) RebuildAndOrder();
 }
 
 void Changethecoloroflastaddedplane1Click() {
-    const int p = ShownVectors.FPlanesCount;
+    TShownVectors& shown = CurScene().ShownVectors;
+    const int p = shown.FPlanesCount;
     if (p == 0) return;
-    const int k = std::min(ShownVectors.GetLastAddedPlanesCount(), p);
+    const int k = std::min(shown.GetLastAddedPlanesCount(), p);
     if (StructHooks.EditPlanesStyles && StructHooks.EditPlanesStyles(p - k, p - 1)) RebuildAndOrder();
 }
 
 void Changethestyleofallplanes1Click() {
-    const int p = ShownVectors.FPlanesCount;
+    const int p = CurScene().ShownVectors.FPlanesCount;
     if (p == 0) return;
     if (StructHooks.EditPlanesStyles && StructHooks.EditPlanesStyles(0, p - 1)) RebuildAndOrder();
 }
 
 void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click() {
+    TShownVectors& shown = CurScene().ShownVectors;
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
     const std::vector<int> sel = selected.GetAsIntArray();
     TVect c;
     for (int a : sel) c = SumVects(c, atoms[a]->pos);
     c = MultVect(c, 1.0 / static_cast<double>(sel.size()));
     for (std::size_t i = 0; i < sel.size(); ++i)
-        ShownVectors.AddCustomNonStPlane(c, c, atoms[sel[i]]->pos, atoms[sel[(i + 1) % sel.size()]]->pos);
-    ShownVectors.FLastAddedPlanesCount = static_cast<int>(sel.size());
+        shown.AddCustomNonStPlane(c, c, atoms[sel[i]]->pos, atoms[sel[(i + 1) % sel.size()]]->pos);
+    shown.FLastAddedPlanesCount = static_cast<int>(sel.size());
     Generate();
     Order(false);
 }
 
 void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click() {
-    ConstantShownVectors.Append(ShownVectors);
-    ShownVectors.Clear();
+    TShownVectors& shown = CurScene().ShownVectors;
+    CurScene().ConstantShownVectors.Append(shown);
+    shown.Clear();
     RebuildAndOrder();
 }

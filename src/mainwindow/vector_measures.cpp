@@ -5,6 +5,7 @@
 #include "mainwindow/file_associations.h"
 #include "mainwindow/structure_hooks.h"
 #include "molecule/current_molecule.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <cmath>
@@ -82,11 +83,12 @@ std::string DegeneratePlaneText(const TShownPlane& plane, const std::string& nam
 }
 
 const TShownPlane* SoundOnlyPlane() {
-    if (ShownVectors.FPlanesCount != 1) {
+    TShownVectors& shown = CurScene().ShownVectors;
+    if (shown.FPlanesCount != 1) {
         structcmd::Refuse("The scene must contain one plane.");
         return nullptr;
     }
-    const TShownPlane& p = ShownVectors.Plane(0);
+    const TShownPlane& p = shown.Plane(0);
     if (const std::string t = DegeneratePlaneText(p, "The plane"); !t.empty()) {
         structcmd::Refuse(t);
         return nullptr;
@@ -181,59 +183,64 @@ std::vector<std::string> TwoVectorsLines(const TShownVector& vector1, const TSho
 }
 
 void Distancebetweenaplaneandaselectedatom1Click() {
-    const int p = ShownVectors.FPlanesCount, v = ShownVectors.FVectorsCount, s = selected.selnum;
+    TShownVectors& shown = CurScene().ShownVectors;
+    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = selected.selnum;
     if (p != 1 || s != 1) {
         structcmd::Refuse(PlaneAtomCountsText(p, v, s));
         return;
     }
-    if (RefuseDegenerate({DegeneratePlaneText(ShownVectors.Plane(0), "The plane")})) return;
-    ShowLines(PlaneAtomDistanceLines(ShownVectors.Plane(0), atoms[selected.AtomsFrom0(0)]->pos));
+    if (RefuseDegenerate({DegeneratePlaneText(shown.Plane(0), "The plane")})) return;
+    ShowLines(PlaneAtomDistanceLines(shown.Plane(0), atoms[selected.AtomsFrom0(0)]->pos));
 }
 
 void Distancebetweenavectorandaselectedatom1Click() {
-    const int p = ShownVectors.FPlanesCount, v = ShownVectors.FVectorsCount, s = selected.selnum;
+    TShownVectors& shown = CurScene().ShownVectors;
+    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = selected.selnum;
     if (v != 1 || s != 1) {
         structcmd::Refuse(VectorAtomCountsText(p, v, s));
         return;
     }
-    if (RefuseDegenerate({DegenerateVectorText(ShownVectors.Vector(0), "The vector")})) return;
-    ShowLines(VectorAtomDistanceLines(ShownVectors.Vector(0), atoms[selected.AtomsFrom0(0)]->pos));
+    if (RefuseDegenerate({DegenerateVectorText(shown.Vector(0), "The vector")})) return;
+    ShowLines(VectorAtomDistanceLines(shown.Vector(0), atoms[selected.AtomsFrom0(0)]->pos));
 }
 
 void Angleanddistancebetweenaplaneandavector1Click() {
-    const int p = ShownVectors.FPlanesCount, v = ShownVectors.FVectorsCount;
+    TShownVectors& shown = CurScene().ShownVectors;
+    const int p = shown.FPlanesCount, v = shown.FVectorsCount;
     if (p != 1 || v != 1) {
         structcmd::Refuse(PlaneVectorCountsText(p, v));
         return;
     }
-    if (RefuseDegenerate({DegeneratePlaneText(ShownVectors.Plane(0), "The plane"),
-                          DegenerateVectorText(ShownVectors.Vector(0), "The vector")}))
+    if (RefuseDegenerate({DegeneratePlaneText(shown.Plane(0), "The plane"),
+                          DegenerateVectorText(shown.Vector(0), "The vector")}))
         return;
-    ShowLines(PlaneVectorLines(ShownVectors.Plane(0), ShownVectors.Vector(0)));
+    ShowLines(PlaneVectorLines(shown.Plane(0), shown.Vector(0)));
 }
 
 void Angleanddistancebetweentwoplanes1Click() {
-    const int p = ShownVectors.FPlanesCount, v = ShownVectors.FVectorsCount;
+    TShownVectors& shown = CurScene().ShownVectors;
+    const int p = shown.FPlanesCount, v = shown.FVectorsCount;
     if (p != 2) {
         structcmd::Refuse(TwoPlanesCountsText(p, v));
         return;
     }
-    if (RefuseDegenerate({DegeneratePlaneText(ShownVectors.Plane(0), "Plane 1"),
-                          DegeneratePlaneText(ShownVectors.Plane(1), "Plane 2")}))
+    if (RefuseDegenerate({DegeneratePlaneText(shown.Plane(0), "Plane 1"),
+                          DegeneratePlaneText(shown.Plane(1), "Plane 2")}))
         return;
-    ShowLines(TwoPlanesLines(ShownVectors.Plane(0), ShownVectors.Plane(1)));
+    ShowLines(TwoPlanesLines(shown.Plane(0), shown.Plane(1)));
 }
 
 void Angleanddistancebetweentwovectors1Click() {
-    const int p = ShownVectors.FPlanesCount, v = ShownVectors.FVectorsCount;
+    TShownVectors& shown = CurScene().ShownVectors;
+    const int p = shown.FPlanesCount, v = shown.FVectorsCount;
     if (v != 2) {
         structcmd::Refuse(TwoVectorsCountsText(p, v));
         return;
     }
-    if (RefuseDegenerate({DegenerateVectorText(ShownVectors.Vector(0), "Vector 1"),
-                          DegenerateVectorText(ShownVectors.Vector(1), "Vector 2")}))
+    if (RefuseDegenerate({DegenerateVectorText(shown.Vector(0), "Vector 1"),
+                          DegenerateVectorText(shown.Vector(1), "Vector 2")}))
         return;
-    ShowLines(TwoVectorsLines(ShownVectors.Vector(0), ShownVectors.Vector(1)));
+    ShowLines(TwoVectorsLines(shown.Vector(0), shown.Vector(1)));
 }
 
 static void AddInstantVaries(const std::vector<TValuedVari>& varies, int count) {

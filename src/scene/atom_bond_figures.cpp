@@ -10,6 +10,7 @@
 #include "render/figure_factory.h"
 #include "render/id_buffer.h"
 #include "scene/molecule_display.h"
+#include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 #include "scene/overlay_labels.h"
 #include "scene/scene_build.h"
@@ -46,7 +47,7 @@ void RenderOwnMap(TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
 
 bool NeedsOwnMap(const TAtom& a) { return a.SurfLabeled() || a.FIndividStyle != nullptr || MixedOtherScheme(a); }
 
-bool LabelsHiddenFor(bool selected) { return ShowLabelsOnSelectedAtomsOnly && !selected; }
+bool LabelsHiddenFor(bool selected) { return CurScene().ShowLabelsOnSelectedAtomsOnly && !selected; }
 
 TAtom* AtomAt(int num) { return num >= 0 && num < AtomsCount ? atoms[num].get() : nullptr; }
 
@@ -111,11 +112,12 @@ void TMoleculeFigures::Clear() {
 }
 
 TMoleculeFigures& MoleculeFigures() {
-    static TMoleculeFigures table = [] {
+    TScene& scene = CurScene();
+    if (!scene.FiguresHearRenumbering) {
         MoleculeRenumbered = [] { MoleculeFigures().MarkRenumbered(); };
-        return TMoleculeFigures();
-    }();
-    return table;
+        scene.FiguresHearRenumbering = true;
+    }
+    return scene.Figures;
 }
 
 // ---- Atoms
@@ -240,7 +242,7 @@ void GenerateBondFigures(int bondnum) {
     const TVect a1 = at1->pos, a2 = at2->pos;
     const double r1 = at1->FCurStyle.Radius, r2 = at2->FCurStyle.Radius;
     bool capflag = !caption.IsNil() && caption.fOnAtom;
-    if (ShowLabelsOnSelectedAtomsOnly && !(at1->Selected && at2->Selected)) capflag = false;
+    if (CurScene().ShowLabelsOnSelectedAtomsOnly && !(at1->Selected && at2->Selected)) capflag = false;
     if (b.FHide) {
         if (capflag) AddBondCaption3d(caption, a1, a2);
         TVect p1, p2;
@@ -254,7 +256,7 @@ void GenerateBondFigures(int bondnum) {
     if (st.F2dStyle) {
         T2dLineType linetype = std::clamp<int>(st.F2dLineType, 0, 4);
         // Ring circles stand for the aromatic lines; other multiple bonds keep theirs.
-        if (CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
+        if (CurScene().CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
         const TVect orient = foundnum >= 0 ? GetOrientPos(foundnum) : NilVect();
         AddComplexLineToFigures(a1, a2, linetype, orient, st.F2dStick1Pen, st.F2dStick2Pen);
         TComplexLine* line = static_cast<TComplexLine*>(scene[numberoffigures - 1]);

@@ -4,25 +4,26 @@
 #include "render/draw_frame.h"
 #include "render/figure_factory.h"
 #include "render/camera_lighting.h"
+#include "scene/scene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-TIsoData IsoData(true);
-std::vector<TIsoData*> OtherIsoData;
-
-namespace isodataimpl {
-std::vector<std::unique_ptr<TIsoData>>& Kept() {
-    static std::vector<std::unique_ptr<TIsoData>> kept;
-    return kept;
+void AddOtherIsoData(TIsoData* mesh) {
+    std::vector<TIsoData*>& others = CurScene().OtherIsoData;
+    if (std::find(others.begin(), others.end(), mesh) == others.end()) others.push_back(mesh);
 }
-} // namespace isodataimpl
 
-int OtherIsoDataCount() { return static_cast<int>(isodataimpl::Kept().size()); }
+void RemoveOtherIsoData(TIsoData* mesh) {
+    std::vector<TIsoData*>& others = CurScene().OtherIsoData;
+    others.erase(std::remove(others.begin(), others.end(), mesh), others.end());
+}
+
+int OtherIsoDataCount() { return static_cast<int>(CurScene().KeptSurfaces.size()); }
 
 bool KeepIsoData(const TIsoData& mesh, const TIsoStyle& style) {
-    auto& kept = isodataimpl::Kept();
+    auto& kept = CurScene().KeptSurfaces;
     if (static_cast<int>(kept.size()) >= MaxKeptIsoData) return false;
     auto copy = std::make_unique<TIsoData>();
     copy->Assign(mesh);
@@ -31,10 +32,10 @@ bool KeepIsoData(const TIsoData& mesh, const TIsoStyle& style) {
     return true;
 }
 
-void ClearKeptIsoData() { isodataimpl::Kept().clear(); }
+void ClearKeptIsoData() { CurScene().KeptSurfaces.clear(); }
 
 TIsoData* KeptIsoData(int index) {
-    auto& kept = isodataimpl::Kept();
+    auto& kept = CurScene().KeptSurfaces;
     return index >= 0 && index < static_cast<int>(kept.size()) ? kept[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
@@ -192,30 +193,32 @@ void TIsoData::Generate() {
 
 void InstallIsoData() {
     IsoDataMidOfPoints = [](TVect& c) {
-        if (IsoData.FCount == 0) return false;
-        c = IsoData.MidOfPoints();
+        const TIsoData& iso = CurScene().IsoData;
+        if (iso.FCount == 0) return false;
+        c = iso.MidOfPoints();
         return true;
     };
 }
 
 void ShowSurfaceMesh(const TSurfaceMesh& mesh) {
-    IsoData.FullClear();
+    TIsoData& iso = CurScene().IsoData;
+    iso.FullClear();
     if (!mesh.points.empty()) {
         TVect lo = mesh.points[0], hi = mesh.points[0];
         for (const TVect& p : mesh.points) {
             lo = TVect{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
             hi = TVect{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
-        IsoData.PrepareBuff(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z);
+        iso.PrepareBuff(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z);
     }
     std::vector<int> ids(mesh.points.size());
-    for (size_t i = 0; i < mesh.points.size(); ++i) ids[i] = IsoData.AddPoint(mesh.points[i], mesh.normals[i], true);
+    for (size_t i = 0; i < mesh.points.size(); ++i) ids[i] = iso.AddPoint(mesh.points[i], mesh.normals[i], true);
     const auto id = [&](int v) { return ids[static_cast<size_t>(v)]; };
-    for (const auto& t : mesh.triangles) IsoData.AddTriangle(id(t[0]), id(t[1]), id(t[2]));
-    for (const auto& l : mesh.lines) IsoData.AddLine(id(l[0]), id(l[1]));
-    IsoData.isostyle = CavityStyleToIsoStyle(DrawScheme().CavityStyle);
-    IsoData.commoncolor = true;
-    IsoData.lightened = true;
-    IsoData.Enabled = true;
-    IsoData.FCavSurf = true;
+    for (const auto& t : mesh.triangles) iso.AddTriangle(id(t[0]), id(t[1]), id(t[2]));
+    for (const auto& l : mesh.lines) iso.AddLine(id(l[0]), id(l[1]));
+    iso.isostyle = CavityStyleToIsoStyle(DrawScheme().CavityStyle);
+    iso.commoncolor = true;
+    iso.lightened = true;
+    iso.Enabled = true;
+    iso.FCavSurf = true;
 }

@@ -64,9 +64,9 @@ TIsoStyle CavityStyleToIsoStyle(const TCavityStyle& cav);
 // A mesh (a cavity or STL surface) replaces the isosurface data, shown in the scheme's cavity style.
 void ShowSurfaceMesh(const TSurfaceMesh& mesh);
 
-extern TIsoData IsoData;
-// Meshes other windows show beside IsoData (not owned).
-extern std::vector<TIsoData*> OtherIsoData;
+// A mesh another window shows beside the isosurface (not owned) until it removes it.
+void AddOtherIsoData(TIsoData* mesh);
+void RemoveOtherIsoData(TIsoData* mesh);
 
 // Surfaces the user keeps on screen: at most MaxKeptIsoData copies, owned here.
 constexpr int MaxKeptIsoData = 101;

@@ -6,8 +6,6 @@
 #include "scene/molecule_view.h"
 #include "scene/scheme_list_state.h"
 
-std::function<const TScheme*(int slot)> MixedSchemeOfSlot;
-
 const TAtomTypeInfo& GetSourceStyle(const TAtom& a) {
     if (a.FIndividStyle) return *a.FIndividStyle;
     return DrawScheme().atomsinfo[a.typ < kElementsCount ? a.typ : 0];
@@ -15,7 +13,7 @@ const TAtomTypeInfo& GetSourceStyle(const TAtom& a) {
 
 void UpdateCurStyle(TAtom& a) {
     const int el = a.typ < kElementsCount ? a.typ : 0;
-    const TScheme* mixed = MixedSchemeOfSlot ? MixedSchemeOfSlot(a.FSchemeApplied) : nullptr;
+    const TScheme* mixed = MixedSchemeOfSlot(a.FSchemeApplied);
     if (a.FIndividStyle) a.FCurStyle.Assign(*a.FIndividStyle);
     else if (mixed) a.FCurStyle.Assign(mixed->atomsinfo[el]);
     else a.FCurStyle.Assign(DrawScheme().atomsinfo[el]);

@@ -12,10 +12,6 @@ class TAtom;
 class TBond;
 class TScheme;
 
-// While display schemes are mixed, the scheme of slot `slot` of the scheme list (null when schemes
-// are not mixed or the slot is empty); the scheme list installs it.
-extern std::function<const TScheme*(int slot)> MixedSchemeOfSlot;
-
 // The individual style when set, else the current scheme's style of the element.
 const TAtomTypeInfo& GetSourceStyle(const TAtom& a);
 // Works out the atom's style in force (FCurStyle): individual, mixed-in scheme or current scheme,

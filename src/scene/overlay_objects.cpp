@@ -3,82 +3,72 @@
 #include "render/draw_frame.h"
 #include "scene/color_scale_legend.h"
 #include "scene/overlay_lines.h"
+#include "scene/scene.h"
 
 #include <algorithm>
 
-TPutingFigure* Objects[MaxOverlayObjects] = {};
-int ObjectsCount = 0;
-TPutingFigure* OldObjects[MaxOverlayObjects] = {};
-int OldObjectsCount = 0;
-
-namespace overlayobjectsimpl {
-// The user's objects (and any parked ones) are freed at program end.
-struct ObjectsRelease {
-    ~ObjectsRelease() {
-        for (int i = 0; i < ObjectsCount; ++i) delete Objects[i];
-        for (int i = 0; i < OldObjectsCount; ++i) delete OldObjects[i];
-        ObjectsCount = OldObjectsCount = 0;
-    }
-};
-const ObjectsRelease objectsRelease;
-} // namespace overlayobjectsimpl
-
 bool AddObject(TPutingFigure* newobject) {
-    if (ObjectsCount >= MaxOverlayObjects) {
+    TScene& scene = CurScene();
+    if (scene.ObjectsCount >= MaxOverlayObjects) {
         // The list is full: the object is refused instead of written past the end.
         delete newobject;
         return false;
     }
-    Objects[ObjectsCount++] = newobject;
+    scene.Objects[scene.ObjectsCount++] = newobject;
     return true;
 }
 
 void ClearObjects() {
-    for (int i = 0; i < ObjectsCount; ++i) {
-        if (SelectedObject == Objects[i]) SelectedObject = nullptr;
-        delete Objects[i];
-        Objects[i] = nullptr;
+    TScene& scene = CurScene();
+    for (int i = 0; i < scene.ObjectsCount; ++i) {
+        if (SelectedObject == scene.Objects[i]) SelectedObject = nullptr;
+        delete scene.Objects[i];
+        scene.Objects[i] = nullptr;
     }
-    ObjectsCount = 0;
+    scene.ObjectsCount = 0;
     UnitePuting();
 }
 
 int FindObject(const TPutingFigure* obj) {
-    for (int i = 0; i < ObjectsCount; ++i)
-        if (Objects[i] == obj) return i;
+    TScene& scene = CurScene();
+    for (int i = 0; i < scene.ObjectsCount; ++i)
+        if (scene.Objects[i] == obj) return i;
     return -1;
 }
 
 void RemoveObject(int objectnum) {
-    if (objectnum < 0 || objectnum >= ObjectsCount) return;
-    TPutingFigure* obj = Objects[objectnum];
+    TScene& scene = CurScene();
+    if (objectnum < 0 || objectnum >= scene.ObjectsCount) return;
+    TPutingFigure* obj = scene.Objects[objectnum];
     std::vector<TPutingFigure*> labels;
     if (auto* legend = dynamic_cast<TPutingColorMap*>(obj)) {
         int n1, n2;
         legend->verifyLabelsExistence(n1, n2);
-        if (n1 >= 0) labels.push_back(Objects[n1]);
-        if (n2 >= 0) labels.push_back(Objects[n2]);
+        if (n1 >= 0) labels.push_back(scene.Objects[n1]);
+        if (n2 >= 0) labels.push_back(scene.Objects[n2]);
     }
     if (SelectedObject == obj) SelectedObject = nullptr;
     delete obj;
-    std::copy(Objects + objectnum + 1, Objects + ObjectsCount, Objects + objectnum);
-    Objects[--ObjectsCount] = nullptr;
+    std::copy(scene.Objects + objectnum + 1, scene.Objects + scene.ObjectsCount, scene.Objects + objectnum);
+    scene.Objects[--scene.ObjectsCount] = nullptr;
     for (TPutingFigure* l : labels) RemoveObject(FindObject(l));
     UnitePuting();
 }
 
 void SaveDeleteObjects() {
-    OldObjectsCount = ObjectsCount;
-    std::copy(Objects, Objects + MaxOverlayObjects, OldObjects);
-    ObjectsCount = 0;
+    TScene& scene = CurScene();
+    scene.OldObjectsCount = scene.ObjectsCount;
+    std::copy(scene.Objects, scene.Objects + MaxOverlayObjects, scene.OldObjects);
+    scene.ObjectsCount = 0;
     UnitePuting();
 }
 
 void RestoreSavedObjects() {
+    TScene& scene = CurScene();
     ClearObjects();
-    ObjectsCount = OldObjectsCount;
-    std::copy(OldObjects, OldObjects + MaxOverlayObjects, Objects);
-    OldObjectsCount = 0;
+    scene.ObjectsCount = scene.OldObjectsCount;
+    std::copy(scene.OldObjects, scene.OldObjects + MaxOverlayObjects, scene.Objects);
+    scene.OldObjectsCount = 0;
     UnitePuting();
 }
 
@@ -104,5 +94,8 @@ TPutingMovingLine* AddBlackLineToObjects(const TVect& pos1, const TVect& pos2, d
 }
 
 void InstallOverlayObjects() {
-    CollectUserObjects = [](std::vector<TPutingFigure*>& out) { out.insert(out.end(), Objects, Objects + ObjectsCount); };
+    CollectUserObjects = [](std::vector<TPutingFigure*>& out) {
+        const TScene& scene = CurScene();
+        out.insert(out.end(), scene.Objects, scene.Objects + scene.ObjectsCount);
+    };
 }

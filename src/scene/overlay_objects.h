@@ -5,11 +5,6 @@
 
 constexpr int MaxOverlayObjects = 1001;
 
-extern TPutingFigure* Objects[MaxOverlayObjects];
-extern int ObjectsCount;
-extern TPutingFigure* OldObjects[MaxOverlayObjects];
-extern int OldObjectsCount;
-
 // Adds the object; when the list is full the object is freed and false
 // returned.
 bool AddObject(TPutingFigure* newobject);

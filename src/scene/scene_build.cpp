@@ -7,6 +7,7 @@
 #include "render/figure_factory.h"
 #include "render/id_buffer.h"
 #include "scene/atom_bond_figures.h"
+#include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_labels.h"
@@ -14,9 +15,6 @@
 #include "scene/tool_spheres.h"
 
 #include <algorithm>
-
-bool CurrentMoleculeHasAromaticCycles = false;
-bool ShowLabelsOnSelectedAtomsOnly = false;
 
 std::vector<TArCycleData> GetArCyclesDataArray() {
     const std::unique_ptr<TMolData> mol = GetCurMolData();
@@ -79,11 +77,12 @@ void AddSelectionBorders() {
 } // namespace scenebuildimpl
 
 void GenerateScene() {
+    TScene& scene = CurScene();
     fullzbuffering = NeedTotalZBuffer;
     UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
     if (DrawScheme().Is2dStyle()) rings = GetArCyclesDataArray();
-    CurrentMoleculeHasAromaticCycles = !rings.empty();
+    scene.CurrentMoleculeHasAromaticCycles = !rings.empty();
     ClearScene();
     MoleculeFigures().ForgetFigures();
     MoleculeFigures().Trim(AtomsCount, BondsCount);
@@ -95,10 +94,10 @@ void GenerateScene() {
         if (bonds[i]) GenerateBondFigures(i);
     ShownVaries.Generate();
     InstantVaries.Generate();
-    ShownVectors.Generate();
-    ConstantShownVectors.Generate();
-    IsoData.Generate();
-    for (TIsoData* d : OtherIsoData)
+    scene.ShownVectors.Generate();
+    scene.ConstantShownVectors.Generate();
+    scene.IsoData.Generate();
+    for (TIsoData* d : scene.OtherIsoData)
         if (d) d->Generate();
     for (int i = 0; i < OtherIsoDataCount(); ++i) KeptIsoData(i)->Generate();
     GenerateToolSpheres();

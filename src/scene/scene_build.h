@@ -7,11 +7,6 @@
 
 class TAtom;
 
-// Set by every build: the current molecule has aromatic rings drawn as circles (2D styles only).
-extern bool CurrentMoleculeHasAromaticCycles;
-// Labels are shown on selected atoms only.
-extern bool ShowLabelsOnSelectedAtomsOnly;
-
 void GenerateScene();
 // Sets the atom's visibility and, when visible, adds its figures.
 void GenerateAtomToScene(int atomnum);

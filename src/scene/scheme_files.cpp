@@ -18,8 +18,6 @@
 
 namespace fs = std::filesystem;
 
-fs::path SchemesReadDir;
-
 fs::path SchemesWriteDir() { return qv::Paths::UserDataDir() / "Schemes3"; }
 
 namespace schemelistimpl {
@@ -116,7 +114,7 @@ bool ReadSchemeFromString(const std::string& str) {
     if (filename.empty()) return false;
     auto s = std::make_unique<TScheme>();
     try {
-        s->LoadFromFile(SchemeFilePath(SchemesReadDir, filename).string());
+        s->LoadFromFile(SchemeFilePath(SchemesData.SchemesReadDir, filename).string());
     } catch (const std::exception&) {
         return false;
     }
@@ -140,7 +138,7 @@ std::string GetSchemeFileByName(const std::string& name) {
         if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) reduced.push_back(c);
     auto taken = [](const std::string& file) {
         if (fs::exists(SchemeFilePath(SchemesWriteDir(), file))) return true;
-        if (!SchemesReadDir.empty() && fs::exists(SchemeFilePath(SchemesReadDir, file))) return true;
+        if (!SchemesData.SchemesReadDir.empty() && fs::exists(SchemeFilePath(SchemesData.SchemesReadDir, file))) return true;
         return FileNameIsInSchemes(file);
     };
     for (int guard = 0; guard < 100000 && taken(reduced + ".bin"); ++guard) reduced = AddNumberToString(reduced, false);
@@ -151,7 +149,7 @@ int ReadSchemesFromDir(const fs::path& dir) {
     using namespace schemelistimpl;
     const fs::path index = SchemeFilePath(dir, "schemdat.txt");
     const std::vector<std::string> lines = IndexLines(ReadText(index));
-    SchemesReadDir = dir;
+    SchemesData.SchemesReadDir = dir;
     int current = -1;
     for (const std::string& line : lines) {
         const bool read = ReadSchemeFromString(line);
@@ -283,7 +281,7 @@ void SaveAllSchemes() {
         s.sourcefilename = (SchemesWriteDir() / fs::path(s.sourcefilename).filename()).string();
         s.SaveToFile(SchemeBuildNum);
     }
-    SchemesReadDir = SchemesWriteDir();
+    SchemesData.SchemesReadDir = SchemesWriteDir();
 }
 
 void RemoveAllSchemes() {

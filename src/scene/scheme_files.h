@@ -9,8 +9,6 @@
 #include <filesystem>
 #include <string>
 
-// Folder whose scheme files the index lines name (set by ReadSchemes; tests may set it).
-extern std::filesystem::path SchemesReadDir;
 // Folder that "Save all" writes (the user's Schemes3).
 std::filesystem::path SchemesWriteDir();
 

@@ -4,10 +4,8 @@
 #include "render/draw_frame.h"
 #include "scene/molecule_display.h"
 
-bool FHideShadowsIfNumberOfAtomsBigger200 = false;
-
 bool TInfoData::GetDrawShadows() const {
-    if (FHideShadowsIfNumberOfAtomsBigger200 && AtomsCount > 200) return false;
+    if (SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && AtomsCount > 200) return false;
     const TScheme& s = DrawScheme();
     return s.enablelighting && s.drawshadows;
 }
@@ -15,12 +13,13 @@ bool TInfoData::GetDrawShadows() const {
 void SetInfo(TScheme* scheme) {
     SetDrawScheme(scheme);
     DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
-    MixedSchemeOfSlot = [](int slot) -> const TScheme* {
-        const TSchemesData& d = SchemesData;
-        if (!d.MixedSchemesMode || slot < 0 || slot >= d.SchemesCount) return nullptr;
-        return d.schemes[slot].get();
-    };
     InstallMoleculeDisplay();
+}
+
+const TScheme* MixedSchemeOfSlot(int slot) {
+    const TSchemesData& d = SchemesData;
+    if (!d.MixedSchemesMode || slot < 0 || slot >= d.SchemesCount) return nullptr;
+    return d.schemes[slot].get();
 }
 
 void TSchemesData::SetCurScheme(int num) {

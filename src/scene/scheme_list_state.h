@@ -7,6 +7,7 @@
 #include "render/display_scheme.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
 struct TSchemesData {
@@ -20,6 +21,10 @@ struct TSchemesData {
     int SchemesCount = 0;
     int curscheme = 0;
     int mainscheme = -1;
+    // Folder whose scheme files the index lines name (set by ReadSchemes; tests may set it).
+    std::filesystem::path SchemesReadDir;
+    // The option "Do not draw shadows if the number of atoms is bigger than 200" (set by the options).
+    bool FHideShadowsIfNumberOfAtomsBigger200 = false;
 
     // Makes scheme num current (mixed mode): curscheme := num and the renderer draws with it.
     void SetCurScheme(int num);
@@ -35,10 +40,10 @@ struct TInfoData {
 };
 inline TInfoData infodata;
 
-// The option "Do not draw shadows if the number of atoms is bigger than 200" (set by the options).
-extern bool FHideShadowsIfNumberOfAtomsBigger200;
-
 // Makes the renderer draw with scheme (a slot of the list) and ask infodata about shadows.
 void SetInfo(TScheme* scheme);
+// While display schemes are mixed, the scheme of slot `slot` of the list (null when schemes are
+// not mixed or the slot is empty).
+const TScheme* MixedSchemeOfSlot(int slot);
 // The current scheme.
 inline TScheme& CurInfo() { return DrawScheme(); }

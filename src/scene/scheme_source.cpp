@@ -95,7 +95,7 @@ TColor RgbT(const std::vector<std::string>& t, std::size_t i, const TSourceError
 }
 
 qv::PenStyle PenStyleOf(const std::string& s, const TSourceError& err) {
-    static const char* names[] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "clear"};
+    static const char* const names[] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "clear"};
     for (int i = 0; i < 6; ++i)
         if (s == names[i]) return static_cast<qv::PenStyle>(i);
     err.Raise("unknown pen style: " + s);
@@ -131,7 +131,7 @@ tSurface MaterialOf(IntColor c, const TMaterialRule& m) {
 }
 
 int BondTypeOf(const std::string& s, const TSourceError& err) {
-    static const char* names[] = {"Single", "Aromatic", "Double", "Triple", "H-bond"};
+    static const char* const names[] = {"Single", "Aromatic", "Double", "Triple", "H-bond"};
     for (int i = 0; i < SchemeBondTypesCount; ++i)
         if (s == names[i]) return i;
     err.Raise("unknown bond type: " + s);
@@ -144,7 +144,7 @@ int ElementOf(const std::string& s, const TSourceError& err) {
 }
 
 int VectTypeOf(const std::string& s, const TSourceError& err) {
-    static const char* names[] = {"displ", "force", "dipole", "axes", "symaxes", "crystaxes", "crystcell", "custom"};
+    static const char* const names[] = {"displ", "force", "dipole", "axes", "symaxes", "crystaxes", "crystcell", "custom"};
     for (int i = 0; i < VectTypesCount; ++i)
         if (s == names[i]) return i;
     err.Raise("unknown vector kind: " + s);
@@ -209,7 +209,7 @@ void ReadBond(const std::vector<std::string>& t, const TSourceError& err, TSchem
     if (t.size() < 3) err.Raise("a bond line needs a bond type and a style");
     const int bt = BondTypeOf(t[1], err);
     TBondTypeInfo& b = s.bondsinfo[bt];
-    static const char* styles[] = {"none", "normal", "colorbyelements", "fragmented"};
+    static const char* const styles[] = {"none", "normal", "colorbyelements", "fragmented"};
     int style = -1;
     for (int i = 0; i < 4; ++i)
         if (t[2] == styles[i]) style = i;

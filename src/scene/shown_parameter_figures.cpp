@@ -5,6 +5,7 @@
 #include "render/camera_lighting.h"
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_display.h"
 
@@ -101,7 +102,7 @@ void SetArc(tputingarc* a, const TVect& p1, const TVect& p2, const TVect& p3) {
 
 void tshownvaries::Generate() {
     using namespace shownvariesimpl;
-    if (!fInstant) ShownVectors.ClearVaryPlanes();
+    if (!fInstant) CurScene().ShownVectors.ClearVaryPlanes();
     for (int q = 0; q < fcount && q < static_cast<int>(fvaries.size()); ++q) {
         TShownVariEntry& e = fvaries[static_cast<std::size_t>(q)];
         TVisVariInfo& info = e.variinfo;
@@ -152,8 +153,8 @@ void tshownvaries::Generate() {
             if (CurPicture().OptionsDrawPlanesForDihedrals) {
                 TVect p11, p12, p21, p22;
                 GetAngle2Planes(A1, A2, A3, A4, p11, p12, p21, p22);
-                ShownVectors.AddPlane(A2, A3, p11, p12, 0, true);
-                ShownVectors.AddPlane(A2, A3, p21, p22, 0, true);
+                CurScene().ShownVectors.AddPlane(A2, A3, p11, p12, 0, true);
+                CurScene().ShownVectors.AddPlane(A2, A3, p21, p22, 0, true);
             }
         }
         info.fHasObjects = true;

@@ -5,16 +5,15 @@
 #include "render/draw_frame.h"
 #include "render/figure_factory.h"
 #include "render/id_buffer.h"
+#include "scene/scene.h"
 #include "scene/sphere_maps.h"
 
 #include <cmath>
 #include <numbers>
 
-TShownVectors ShownVectors;
-TShownVectors ConstantShownVectors;
 
 std::string VectTypeName(TVectType vecttype) {
-    static const char* names[] = {"Vibrational displacements", "Forces (energy gradient)", "Dipole moment", "Axes",
+    static const char* const names[] = {"Vibrational displacements", "Forces (energy gradient)", "Dipole moment", "Axes",
                                   "Symmetry axes", "Crystal lattice vectors", "Crystal cell", "Custom vectors"};
     return vecttype < VectTypesCount ? names[vecttype] : "";
 }
@@ -335,11 +334,11 @@ void TShownVectors::Generate() {
 
 void InstallShownVectors() {
     ClearShownVectors = [](bool constanttoo) {
-        ShownVectors.Clear();
-        if (constanttoo) ConstantShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
+        if (constanttoo) CurScene().ConstantShownVectors.Clear();
     };
     ShowStepConstructionsHook = [](const TStepConstructions* constructions) {
-        ShownVectors.Clear();
-        if (constructions) ShownVectors.AssignConstructions(*constructions);
+        CurScene().ShownVectors.Clear();
+        if (constructions) CurScene().ShownVectors.AssignConstructions(*constructions);
     };
 }

@@ -123,9 +123,6 @@ private:
     TShownPlane& NewPlane();
 };
 
-// The vectors of what is displayed, and those that survive a change of the shown structure.
-extern TShownVectors ShownVectors;
-extern TShownVectors ConstantShownVectors;
 // Connects the current molecule's clearing of vectors and the showing of an applied step's
 // constructions (once at start).
 void InstallShownVectors();

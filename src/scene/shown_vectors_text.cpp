@@ -2,6 +2,7 @@
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
 #include "foundation/simple_helpers.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <cctype>
@@ -129,8 +130,8 @@ void TShownVectors::AddFromVectors(std::vector<std::string>& lines) const {
 
 std::vector<std::string> TShownVectors::GetText() const {
     std::vector<std::string> lines;
-    ConstantShownVectors.AddFromVectors(lines);
-    ShownVectors.AddFromVectors(lines);
+    CurScene().ConstantShownVectors.AddFromVectors(lines);
+    CurScene().ShownVectors.AddFromVectors(lines);
     return lines;
 }
 

@@ -3,14 +3,9 @@
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
 #include "render/draw_frame.h"
-
-std::array<TSphereMapPointer, SchemeElementsCount> mappointers;
-std::array<TSphereMapPointer, SchemeElementsCount> shmappointers;
+#include "scene/scene.h"
 
 namespace spheremapsimpl {
-std::unique_ptr<TSphereMap> pselwhitemap, pselwhiteshmap, pgraymap, pgrayshmap, pvanmap;
-std::array<std::unique_ptr<TSphereMap>, VectTypesCount> pvectsmap, pvectsshmap;
-
 const TSphereMap* Get(std::unique_ptr<TSphereMap>& slot, const tSurface& surf, bool shadow, bool ellipse) {
     if (!slot) {
         slot = std::make_unique<TSphereMap>();
@@ -24,58 +19,59 @@ int Element(int atomtype) { return atomtype >= 0 && atomtype < SchemeElementsCou
 const TSphereMap* MapPointer(int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
     const TScheme& s = DrawScheme();
-    return spheremapsimpl::Get(mappointers[el].map, s.atomsinfo[el].Surf, false, s.GridOnAtoms);
+    return spheremapsimpl::Get(CurScene().mappointers[el].map, s.atomsinfo[el].Surf, false, s.GridOnAtoms);
 }
 const TSphereMap* ShMapPointer(int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
-    return spheremapsimpl::Get(shmappointers[el].map, DrawScheme().atomsinfo[el].Surf, true, false);
+    return spheremapsimpl::Get(CurScene().shmappointers[el].map, DrawScheme().atomsinfo[el].Surf, true, false);
 }
-const TSphereMap* SelWhiteMapPointer() { return spheremapsimpl::Get(spheremapsimpl::pselwhitemap, SelectSurface, false, false); }
+const TSphereMap* SelWhiteMapPointer() { return spheremapsimpl::Get(CurScene().pselwhitemap, SelectSurface, false, false); }
 const TSphereMap* SelWhiteShMapPointer() {
-    return spheremapsimpl::Get(spheremapsimpl::pselwhiteshmap, SelectSurface, true, false);
+    return spheremapsimpl::Get(CurScene().pselwhiteshmap, SelectSurface, true, false);
 }
-const TSphereMap* GrayMapPointer() { return spheremapsimpl::Get(spheremapsimpl::pgraymap, GraySurface(), false, false); }
-const TSphereMap* GrayShMapPointer() { return spheremapsimpl::Get(spheremapsimpl::pgrayshmap, GraySurface(), true, false); }
+const TSphereMap* GrayMapPointer() { return spheremapsimpl::Get(CurScene().pgraymap, GraySurface(), false, false); }
+const TSphereMap* GrayShMapPointer() { return spheremapsimpl::Get(CurScene().pgrayshmap, GraySurface(), true, false); }
 const TSphereMap* GetVectsMapPointer(TVectType vecttype) {
-    return spheremapsimpl::Get(spheremapsimpl::pvectsmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, false, false);
+    return spheremapsimpl::Get(CurScene().pvectsmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, false, false);
 }
 const TSphereMap* GetVectsShMapPointer(TVectType vecttype) {
-    return spheremapsimpl::Get(spheremapsimpl::pvectsshmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, true, false);
+    return spheremapsimpl::Get(CurScene().pvectsshmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, true, false);
 }
-const TSphereMap* VanMapPointer() { return spheremapsimpl::Get(spheremapsimpl::pvanmap, TranspYellowSurface(), false, false); }
-bool HasMapOfType(int atomtype) { return mappointers[spheremapsimpl::Element(atomtype)].map != nullptr; }
+const TSphereMap* VanMapPointer() { return spheremapsimpl::Get(CurScene().pvanmap, TranspYellowSurface(), false, false); }
+bool HasMapOfType(int atomtype) { return CurScene().mappointers[spheremapsimpl::Element(atomtype)].map != nullptr; }
 
-void SphereMapsAddAtomOfType(int charge) { ++mappointers[spheremapsimpl::Element(charge)].count; }
-void SphereMapsRemovedAtomOfType(int charge) { --mappointers[spheremapsimpl::Element(charge)].count; }
+void SphereMapsAddAtomOfType(int charge) { ++CurScene().mappointers[spheremapsimpl::Element(charge)].count; }
+void SphereMapsRemovedAtomOfType(int charge) { --CurScene().mappointers[spheremapsimpl::Element(charge)].count; }
 
 void FreeMapPointers() {
+    TScene& scene = CurScene();
     for (int i = 0; i < SchemeElementsCount; ++i) {
         if (i == 1 || i == 6 || i == 8) continue;
-        if (mappointers[i].count <= 0) {
-            mappointers[i].map.reset();
-            shmappointers[i].map.reset();
+        if (scene.mappointers[i].count <= 0) {
+            scene.mappointers[i].map.reset();
+            scene.shmappointers[i].map.reset();
         }
     }
 }
 
 void AtomTypeColorChanged(int charge) {
     const int el = spheremapsimpl::Element(charge);
-    mappointers[el].map.reset();
-    shmappointers[el].map.reset();
+    CurScene().mappointers[el].map.reset();
+    CurScene().shmappointers[el].map.reset();
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i] && atoms[i]->typ == el && atoms[i]->SurfLabeled()) atoms[i]->StyleChanged();
 }
 
 void LightChanged() {
-    using namespace spheremapsimpl;
     for (int i = 0; i < SchemeElementsCount; ++i) AtomTypeColorChanged(i);
-    pselwhitemap.reset();
-    pgraymap.reset();
-    for (auto& m : pvectsmap) m.reset();
-    for (auto& m : pvectsshmap) m.reset();
-    pselwhiteshmap.reset();
-    pgrayshmap.reset();
-    pvanmap.reset();
+    TScene& scene = CurScene();
+    scene.pselwhitemap.reset();
+    scene.pgraymap.reset();
+    for (auto& m : scene.pvectsmap) m.reset();
+    for (auto& m : scene.pvectsshmap) m.reset();
+    scene.pselwhiteshmap.reset();
+    scene.pgrayshmap.reset();
+    scene.pvanmap.reset();
 }
 
 void AllSchemeChanged() {

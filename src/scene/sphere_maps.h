@@ -12,9 +12,6 @@ struct TSphereMapPointer {
     std::unique_ptr<TSphereMap> map;
 };
 
-extern std::array<TSphereMapPointer, SchemeElementsCount> mappointers;
-extern std::array<TSphereMapPointer, SchemeElementsCount> shmappointers;
-
 const TSphereMap* MapPointer(int atomtype);
 const TSphereMap* ShMapPointer(int atomtype);
 const TSphereMap* SelWhiteMapPointer();

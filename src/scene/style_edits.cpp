@@ -2,6 +2,7 @@
 
 #include "foundation/text_numbers.h"
 #include "molecule/current_molecule.h"
+#include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/scene_build.h"
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-std::function<void()> IsoStyleAppliedHook;
 
 namespace styleeditsimpl {
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -135,8 +134,7 @@ TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& li
 
 void ApplyIsoStyle(const TIsoStyle& style) {
     CurInfo().isostyle = style;
-    IsoData.isostyle = style;
-    if (IsoStyleAppliedHook) IsoStyleAppliedHook();
+    CurScene().IsoData.isostyle = style;
     RebuildSceneAndRedraw();
 }
 
@@ -154,7 +152,8 @@ TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor 
 void ApplyCavityStyle(const TCavityStyle& style) {
     CurInfo().CavityStyle = style;
     // Only a cavity surface takes the cavity style; an orbital or density surface keeps its own.
-    if (IsoData.FCavSurf) IsoData.isostyle = CavityStyleToIsoStyle(style);
+    TIsoData& iso = CurScene().IsoData;
+    if (iso.FCavSurf) iso.isostyle = CavityStyleToIsoStyle(style);
     RebuildSceneAndRedraw();
 }
 

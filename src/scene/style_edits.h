@@ -75,9 +75,6 @@ TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& li
                              int shine, int shinemax, bool transparent);
 // Stores it in the current scheme and the isosurface data, tells the results window, redraws.
 void ApplyIsoStyle(const TIsoStyle& style);
-// Called after an isosurface style was applied (the results window redraws its colour bar and
-// re-shows the selected surface node's views).
-extern std::function<void()> IsoStyleAppliedHook;
 TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor surfcolor, int shine, int shinemax,
                                    bool transparent);
 void ApplyCavityStyle(const TCavityStyle& style);

@@ -4,30 +4,25 @@
 #include "render/figure_factory.h"
 #include "render/spheres.h"
 #include "render/id_buffer.h"
+#include "scene/scene.h"
 
 #include <algorithm>
 #include <memory>
 
-std::vector<const TToolSphereSet*> ToolSphereSets;
-
 void AddToolSphereSet(const TToolSphereSet* set) {
-    if (set && std::find(ToolSphereSets.begin(), ToolSphereSets.end(), set) == ToolSphereSets.end())
-        ToolSphereSets.push_back(set);
+    std::vector<const TToolSphereSet*>& sets = CurScene().ToolSphereSets;
+    if (set && std::find(sets.begin(), sets.end(), set) == sets.end()) sets.push_back(set);
 }
 
 void RemoveToolSphereSet(const TToolSphereSet* set) {
-    ToolSphereSets.erase(std::remove(ToolSphereSets.begin(), ToolSphereSets.end(), set), ToolSphereSets.end());
+    std::vector<const TToolSphereSet*>& sets = CurScene().ToolSphereSets;
+    sets.erase(std::remove(sets.begin(), sets.end(), set), sets.end());
 }
 
-namespace toolspheresimpl {
-// One map per set, kept for the figures of the last build.
-std::vector<std::unique_ptr<TSphereMap>> maps;
-} // namespace toolspheresimpl
-
 void GenerateToolSpheres() {
-    using namespace toolspheresimpl;
+    std::vector<std::unique_ptr<TSphereMap>>& maps = CurScene().ToolSphereMaps;
     maps.clear();
-    for (const TToolSphereSet* set : ToolSphereSets) {
+    for (const TToolSphereSet* set : CurScene().ToolSphereSets) {
         if (!set || set->Items.empty()) continue;
         auto map = std::make_unique<TSphereMap>();
         GetSphereMapWithScheme(set->surf, nullptr, false, *map, false);

@@ -17,8 +17,7 @@ struct TToolSphereSet {
     tSurface surf;
 };
 
-// The sets shown now (not owned); a window adds its set and removes it when it closes.
-extern std::vector<const TToolSphereSet*> ToolSphereSets;
+// A window adds its set to those shown and removes it when it closes.
 void AddToolSphereSet(const TToolSphereSet* set);
 void RemoveToolSphereSet(const TToolSphereSet* set);
 // Adds the spheres of every set to the scene (one sphere map per set); called by GenerateScene.

@@ -1,5 +1,6 @@
 #include "tools/tool_scene_objects.h"
 
+#include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 
 TToolSceneShow::~TToolSceneShow() {
     RemoveToolSphereSet(&FSpheres);
-    OtherIsoData.erase(std::remove(OtherIsoData.begin(), OtherIsoData.end(), &FMesh), OtherIsoData.end());
+    RemoveOtherIsoData(&FMesh);
 }
 
 void TToolSceneShow::ShowSpheres(const std::vector<TToolSphere>& spheres) {
@@ -19,9 +20,10 @@ void TToolSceneShow::ShowSpheres(const std::vector<TToolSphere>& spheres) {
 
 void TToolSceneShow::AddEdge(const TVect& pos, const TVect& vect, const std::string& caption) {
     const double len = vect.VectRad();
-    if (caption.empty()) ShownVectors.AddVector(pos, vect, vtCrystCell);
-    else ShownVectors.AddVector(pos, vect, vtCrystCell, caption, 0.5, len > 0 ? 0.5 / len : 0.5, 0.5);
-    FAddedVectors.push_back(ShownVectors.Vector(ShownVectors.FVectorsCount - 1));
+    TShownVectors& shown = CurScene().ShownVectors;
+    if (caption.empty()) shown.AddVector(pos, vect, vtCrystCell);
+    else shown.AddVector(pos, vect, vtCrystCell, caption, 0.5, len > 0 ? 0.5 / len : 0.5, 0.5);
+    FAddedVectors.push_back(shown.Vector(shown.FVectorsCount - 1));
     FShown = true;
 }
 
@@ -52,13 +54,14 @@ void TToolSceneShow::ShowMesh(const std::vector<TVect>& corners, const TVect& no
     FMesh.commoncolor = true;
     FMesh.lightened = true;
     FMesh.Enabled = true;
-    if (std::find(OtherIsoData.begin(), OtherIsoData.end(), &FMesh) == OtherIsoData.end()) OtherIsoData.push_back(&FMesh);
+    AddOtherIsoData(&FMesh);
     // The mesh takes the place of a shown isosurface, which comes back on Remove.
-    if (!FIsoHidden && IsoData.Enabled) {
-        IsoData.Enabled = false;
+    TIsoData& iso = CurScene().IsoData;
+    if (!FIsoHidden && iso.Enabled) {
+        iso.Enabled = false;
         FIsoHidden = true;
-        FHiddenCount = IsoData.FCount;
-        FHiddenTrCount = IsoData.FTrCount;
+        FHiddenCount = iso.FCount;
+        FHiddenTrCount = iso.FTrCount;
     }
     FShown = true;
 }
@@ -67,24 +70,25 @@ void TToolSceneShow::Remove() {
     RemoveToolSphereSet(&FSpheres);
     FSpheres.Items.clear();
     // Our vectors, found from the end; the user's own stay.
+    TShownVectors& shown = CurScene().ShownVectors;
     for (auto it = FAddedVectors.rbegin(); it != FAddedVectors.rend(); ++it) {
-        for (int i = ShownVectors.FVectorsCount - 1; i >= 0; --i) {
-            const TShownVector& v = ShownVectors.Vector(i);
+        for (int i = shown.FVectorsCount - 1; i >= 0; --i) {
+            const TShownVector& v = shown.Vector(i);
             if (v.vecttype == it->vecttype && v.caption == it->caption && CoordsRange(v.pos1, it->pos1) < 1e-12 &&
                 CoordsRange(v.vect, it->vect) < 1e-12) {
-                ShownVectors.FVectors.erase(ShownVectors.FVectors.begin() + i);
-                --ShownVectors.FVectorsCount;
+                shown.FVectors.erase(shown.FVectors.begin() + i);
+                --shown.FVectorsCount;
                 break;
             }
         }
     }
     FAddedVectors.clear();
-    OtherIsoData.erase(std::remove(OtherIsoData.begin(), OtherIsoData.end(), &FMesh), OtherIsoData.end());
+    RemoveOtherIsoData(&FMesh);
     FMesh.FullClear();
     // The hidden isosurface comes back unless another one was shown or it was cleared meanwhile.
-    if (FIsoHidden && !IsoData.Enabled && IsoData.FCount == FHiddenCount && IsoData.FTrCount == FHiddenTrCount &&
-        FHiddenCount > 0)
-        IsoData.Enabled = true;
+    TIsoData& iso = CurScene().IsoData;
+    if (FIsoHidden && !iso.Enabled && iso.FCount == FHiddenCount && iso.FTrCount == FHiddenTrCount && FHiddenCount > 0)
+        iso.Enabled = true;
     FIsoHidden = false;
     FShown = false;
 }

@@ -22,6 +22,7 @@
 #include "results/reader_settings.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "test_data.h"
 
@@ -54,7 +55,7 @@ struct TCrystFixture : ::testing::Test {
 
     void SetUp() override {
         InitCurrentMolecule();
-        ShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
         notes.quiet = true;
         notes.Clear();
         RegisterAllReaders();
@@ -147,17 +148,17 @@ TEST_F(TCrystFixture, SymmetryCopiesAreNumberedAndTheCellContentTakesTheNumbersB
 TEST_F(TCrystFixture, LatticeVectorsAndCellEdgesFollowTheSwitchesAndTheBlock) {
     Load(CifBlock({"x,y,z"}, {"C1 0.1 0.2 0.3"}));
     Click("Showlatticevectors1");
-    EXPECT_EQ(ShownVectors.FVectorsCount, 3);
-    EXPECT_EQ(ShownVectors.Vector(0).caption, "a");
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 3);
+    EXPECT_EQ(CurScene().ShownVectors.Vector(0).caption, "a");
     Click("Showcrystalcell1");
     Click("Showduplicated3cell1");
-    EXPECT_EQ(ShownVectors.FVectorsCount, 3 + 27 * 12);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 3 + 27 * 12);
     // Two vectors: two arrows "a" and "b".
     Click("Showlatticevectors1");
     Click("Showcrystalcell1");
     Geom().FCrystalData.flatticevectscount = 2;
     Click("Showlatticevectors1");
-    EXPECT_EQ(ShownVectors.FVectorsCount, 2);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 2);
 }
 
 TEST(CrystSavedBlock, CropModesKeepAtomsOrWholeMolecules) {

@@ -17,6 +17,7 @@
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_objects.h"
 #include "scene/color_scale_legend.h"
+#include "scene/scene.h"
 
 namespace cubenodestest {
 
@@ -65,7 +66,7 @@ struct TCubesFixture : ::testing::Test {
     }
     void TearDown() override {
         tree.reset();
-        IsoData.FullClear();
+        CurScene().IsoData.FullClear();
         ClearKeptIsoData();
         ClearObjects();
     }
@@ -86,15 +87,15 @@ TEST_F(TCubesFixture, FocusFillsThePanelAndMapOtherColoursByTheSecondCube) {
     EXPECT_EQ(c.OtherCubsCombo.Items, (std::vector<std::string>{"", "2"}));
     EXPECT_TRUE(c.LoadAtomsButton.Enabled); // written without atoms
     Press(c.ShowSurfaceButton, &TResultDataTree::ShowSurfaceButtonClick);
-    ASSERT_GT(IsoData.FCount, 0);
-    EXPECT_TRUE(IsoData.commoncolor);
+    ASSERT_GT(CurScene().IsoData.FCount, 0);
+    EXPECT_TRUE(CurScene().IsoData.commoncolor);
     c.OtherCubsCombo.ItemIndex = 1;
     tree->OtherCubsComboChange();
-    EXPECT_FALSE(IsoData.commoncolor);
+    EXPECT_FALSE(CurScene().IsoData.commoncolor);
     // The colours follow cube 2's value z between -0.1 and 0.1.
     DefineColorsRangeBySurfaces(DrawScheme().isostyle.mapsurfaces);
-    for (int i = 0; i < IsoData.FCount; i += 41) {
-        const TIsoDataPoint& p = IsoData.FPoints[size_t(i)];
+    for (int i = 0; i < CurScene().IsoData.FCount; i += 41) {
+        const TIsoDataPoint& p = CurScene().IsoData.FPoints[size_t(i)];
         const fColor want = ColorFromPreDefinedRange((p.pos.z + 0.1) / 0.2);
         ASSERT_NEAR(p.col.red, want.red, 1e-9);
         ASSERT_NEAR(p.col.blue, want.blue, 1e-9);
@@ -102,17 +103,17 @@ TEST_F(TCubesFixture, FocusFillsThePanelAndMapOtherColoursByTheSecondCube) {
     // A number that names no cube draws nothing.
     c.OtherCubsText = "7";
     tree->DoubleSignedButtonClick();
-    EXPECT_EQ(IsoData.FCount, 0);
+    EXPECT_EQ(CurScene().IsoData.FCount, 0);
     // On the second cube, the list offers the first; leaving a cube removes the mesh.
     tree->datatreeChange(CubeNode(*tree, 1));
     EXPECT_EQ(c.OtherCubsCombo.Items, (std::vector<std::string>{"", "1"}));
     EXPECT_TRUE(c.OtherCubsText.empty());
     EXPECT_TRUE(c.ShowSurfaceButton.Checked); // the display stays on and is drawn for the new cube
-    EXPECT_GT(IsoData.FCount, 0);
+    EXPECT_GT(CurScene().IsoData.FCount, 0);
     tree->selectednode->LostFocus();
     EXPECT_FALSE(tree->Panels.surfpanel);
-    EXPECT_FALSE(IsoData.Enabled);
-    EXPECT_EQ(IsoData.FCount, 0);
+    EXPECT_FALSE(CurScene().IsoData.Enabled);
+    EXPECT_EQ(CurScene().IsoData.FCount, 0);
 }
 
 TEST_F(TCubesFixture, ContourSteps) {
@@ -128,16 +129,16 @@ TEST_F(TCubesFixture, ContourSteps) {
     // Shown surfaces follow the step.
     c.surfvaledit.Text = "0.1";
     Press(c.ShowSurfaceButton, &TResultDataTree::ShowSurfaceButtonClick);
-    const int before = IsoData.FCount;
+    const int before = CurScene().IsoData.FCount;
     c.surfvaledit.Text = "0.5";
     tree->SpeedButton6Click();
-    EXPECT_LT(IsoData.FCount, before);
+    EXPECT_LT(CurScene().IsoData.FCount, before);
 }
 
 TEST_F(TCubesFixture, TextsThatAreNoNumbersLeaveTheSurface) {
     TSurfPanelControls& c = tree->SurfCtl;
     Press(c.ShowSurfaceButton, &TResultDataTree::ShowSurfaceButtonClick);
-    const int count = IsoData.FCount;
+    const int count = CurScene().IsoData.FCount;
     ASSERT_GT(count, 0);
     struct TCase {
         TLineEditState* edit;
@@ -153,7 +154,7 @@ TEST_F(TCubesFixture, TextsThatAreNoNumbersLeaveTheSurface) {
         (tree.get()->*k.handler)();
         ASSERT_EQ(notes.messages.size(), 1u);
         EXPECT_EQ(notes.messages[0].text, "'0,1x' is not a valid floating point value");
-        EXPECT_EQ(IsoData.FCount, count);
+        EXPECT_EQ(CurScene().IsoData.FCount, count);
         k.edit->Text = old;
     }
 }
@@ -161,12 +162,12 @@ TEST_F(TCubesFixture, TextsThatAreNoNumbersLeaveTheSurface) {
 TEST_F(TCubesFixture, KeptSurfacesUpToTheirLimit) {
     TSurfPanelControls& c = tree->SurfCtl;
     Press(c.ShowSurfaceButton, &TResultDataTree::ShowSurfaceButtonClick);
-    const int count = IsoData.FCount;
+    const int count = CurScene().IsoData.FCount;
     EXPECT_TRUE(tree->SpeedButton1Click());
     EXPECT_EQ(OtherIsoDataCount(), 1);
     EXPECT_EQ(KeptIsoData(0)->FCount, count);
     EXPECT_FALSE(c.ShowSurfaceButton.Checked);
-    EXPECT_FALSE(IsoData.Enabled);
+    EXPECT_FALSE(CurScene().IsoData.Enabled);
     for (int i = 1; i < MaxKeptIsoData; ++i) ASSERT_TRUE(tree->SpeedButton1Click());
     notes.Clear();
     EXPECT_FALSE(tree->SpeedButton1Click());
@@ -184,16 +185,16 @@ TEST_F(TCubesFixture, LegendIsAddedOnceAndRemoved) {
     tree->Hooks.LegendAdded = [&] { ++hooks; };
     Press(c.DrawMapButton, &TResultDataTree::DrawMapButtonClick);
     Press(c.DrawMapButton, &TResultDataTree::DrawMapButtonClick);
-    ASSERT_EQ(ObjectsCount, 3); // the legend and its two value labels
+    ASSERT_EQ(CurScene().ObjectsCount, 3); // the legend and its two value labels
     EXPECT_EQ(hooks, 1);
-    const auto* legend = dynamic_cast<TPutingColorMap*>(Objects[0]);
+    const auto* legend = dynamic_cast<TPutingColorMap*>(CurScene().Objects[0]);
     ASSERT_NE(legend, nullptr);
     EXPECT_EQ(legend->Fpos1.x, 140);
     EXPECT_EQ(legend->Fpos1.y, 30);
     EXPECT_EQ(legend->Fpos2.x, 260);
     EXPECT_EQ(legend->Fpos2.y, 60);
     Press(c.DrawMapButton, &TResultDataTree::DrawMapButtonClick, false);
-    EXPECT_EQ(ObjectsCount, 0);
+    EXPECT_EQ(CurScene().ObjectsCount, 0);
 }
 
 TEST_F(TCubesFixture, ColumnExportAndImport) {
@@ -218,14 +219,14 @@ TEST_F(TCubesFixture, MappedPlaneAndSpheresButtons) {
     TSurfPanelControls& c = tree->SurfCtl;
     TSurfGeometry* g = static_cast<TSurfNodeData*>(tree->selectednode)->Grid();
     Press(c.ShowPlaneButton, &TResultDataTree::ShowPlaneButtonClick);
-    ASSERT_GT(IsoData.FCount, 0);
+    ASSERT_GT(CurScene().IsoData.FCount, 0);
     const TSurfGeometry* aux = g->FFiguresCube.get();
     Press(c.ShowPlaneButton, &TResultDataTree::ShowPlaneButtonClick, false);
-    EXPECT_EQ(IsoData.FCount, 0);
+    EXPECT_EQ(CurScene().IsoData.FCount, 0);
     tree->FPlanePos = {0, 0, 0.3};
     Press(c.ShowPlaneButton, &TResultDataTree::ShowPlaneButtonClick);
     EXPECT_EQ(g->FFiguresCube.get(), aux); // moved along its normal: the distances stay
-    EXPECT_NEAR(IsoData.FPoints[0].pos.z, 0.3, 1e-9);
+    EXPECT_NEAR(CurScene().IsoData.FPoints[0].pos.z, 0.3, 1e-9);
     // The spheres release the plane and enable their scale.
     EXPECT_FALSE(c.BearScaleCombo.Enabled);
     Press(c.ShowBearButton, &TResultDataTree::ShowBearButtonClick);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/scene.h"
 #include "test_data.h"
 #include "explorer/results_tree.h"
 #include "molecule/current_molecule.h"
@@ -39,13 +40,13 @@ TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
     EXPECT_TRUE(tree.OffCtl.LoadCavAtomsFromFile.Enabled);
     tree.OffCtl.ShowCavityButton.Checked = true;
     tree.ShowCavityButtonClick();
-    EXPECT_TRUE(IsoData.Enabled);
-    EXPECT_TRUE(IsoData.FCavSurf);
-    EXPECT_EQ(IsoData.FTrCount, 4);
-    EXPECT_EQ(IsoData.FLCount, 12); // the edges of every face
+    EXPECT_TRUE(CurScene().IsoData.Enabled);
+    EXPECT_TRUE(CurScene().IsoData.FCavSurf);
+    EXPECT_EQ(CurScene().IsoData.FTrCount, 4);
+    EXPECT_EQ(CurScene().IsoData.FLCount, 12); // the edges of every face
     tree.OffCtl.ShowCavityButton.Checked = false;
     tree.ShowCavityButtonClick();
-    EXPECT_FALSE(IsoData.Enabled);
+    EXPECT_FALSE(CurScene().IsoData.Enabled);
 
     const auto dir = qvtest::TempDir("cav-atoms");
     const std::string xyz = (dir / "atoms.xyz").string();
@@ -79,7 +80,7 @@ TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
     EXPECT_EQ(data.Job(0)->fatoms.fcount, 2);
     EXPECT_EQ(AtomsCount, 2);
     EXPECT_FALSE(tree.OffCtl.LoadCavAtomsFromFile.Enabled);
-    IsoData.FullClear();
+    CurScene().IsoData.FullClear();
 }
 
 TEST(MeshNodesTest, GeometryNodeShowsStlTriangles) {
@@ -97,10 +98,10 @@ TEST(MeshNodesTest, GeometryNodeShowsStlTriangles) {
     TTreeNode* g = FirstOf(tree, TNodeKind::Main);
     ASSERT_NE(g, nullptr);
     tree.datatreeChange(g);
-    EXPECT_TRUE(IsoData.Enabled);
-    EXPECT_EQ(IsoData.FTrCount, 1);
-    EXPECT_NEAR(IsoData.GetPos(1).x, 1.0, 1e-12); // 10 mm at 10 mm per angstrom
-    IsoData.FullClear();
+    EXPECT_TRUE(CurScene().IsoData.Enabled);
+    EXPECT_EQ(CurScene().IsoData.FTrCount, 1);
+    EXPECT_NEAR(CurScene().IsoData.GetPos(1).x, 1.0, 1e-12); // 10 mm at 10 mm per angstrom
+    CurScene().IsoData.FullClear();
 }
 
 } // namespace

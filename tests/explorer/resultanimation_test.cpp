@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "scene/scene.h"
 #include "test_data.h"
 #include "explorer/results_animation.h"
 #include "explorer/results_tree.h"
@@ -154,17 +155,17 @@ TEST(ResultAnimation, DisplacementArrowsFollowThresholdAndScaling) {
     t.anim.FreqThresholdComboChange("0.05");
     t.anim.showdisplcheckClick(true);
     EXPECT_TRUE(t.anim.ScaledVectorsEnabled);
-    EXPECT_EQ(ShownVectors.FVectorsCount, longer(0.05).first);
-    for (int i = 0; i < ShownVectors.FVectorsCount; ++i) EXPECT_NEAR(ShownVectors.Vector(i).vect.VectRad(), 1.0, 1e-12);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, longer(0.05).first);
+    for (int i = 0; i < CurScene().ShownVectors.FVectorsCount; ++i) EXPECT_NEAR(CurScene().ShownVectors.Vector(i).vect.VectRad(), 1.0, 1e-12);
     t.anim.scaledvectorscheckClick(true);
     double longest = 0;
-    for (int i = 0; i < ShownVectors.FVectorsCount; ++i) longest = std::max(longest, ShownVectors.Vector(i).vect.VectRad());
+    for (int i = 0; i < CurScene().ShownVectors.FVectorsCount; ++i) longest = std::max(longest, CurScene().ShownVectors.Vector(i).vect.VectRad());
     EXPECT_NEAR(longest, 1.0, 1e-12);
     // A threshold text that is no number changes nothing.
     t.anim.FreqThresholdComboChange("many");
     EXPECT_EQ(t.tree.FFreqThreshold, 0.05);
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 0);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0);
 }
 
 TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {

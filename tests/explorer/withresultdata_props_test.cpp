@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/scene.h"
 #include "test_data.h"
 #include "explorer/results_tree.h"
 #include "foundation/number_format.h"
@@ -207,14 +208,14 @@ TEST(PropertyDisplay, VectorsRelativeOrWithValuesAndTheDipoleUnticksThem) {
     c.GradValuesCheck.Checked = false;
     c.ShowGradCheck.Checked = true;
     tree.ShowGradientClick();
-    ASSERT_EQ(ShownVectors.FVectorsCount, 2);
-    EXPECT_NEAR(ShownVectors.FVectors[0].vect.VectRad(), 1.4285714285714286, 1e-12);
+    ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 2);
+    EXPECT_NEAR(CurScene().ShownVectors.FVectors[0].vect.VectRad(), 1.4285714285714286, 1e-12);
     EXPECT_FALSE(SceneParams.ShowBonds);
     EXPECT_TRUE(SceneParams.SmallAtoms);
     // With values: unit arrows, captions in the exponent form, bonds again.
     c.GradValuesCheck.Checked = true;
     tree.ShowGradientClick();
-    EXPECT_NEAR(ShownVectors.FVectors[1].vect.VectRad(), 1.0, 1e-12);
+    EXPECT_NEAR(CurScene().ShownVectors.FVectors[1].vect.VectRad(), 1.0, 1e-12);
     EXPECT_EQ(atoms[0]->caption.ftext, "1.23E-002");
     EXPECT_TRUE(SceneParams.ShowBonds);
     // The dipole unticks the vectors, whose captions go back.
@@ -222,11 +223,11 @@ TEST(PropertyDisplay, VectorsRelativeOrWithValuesAndTheDipoleUnticksThem) {
     tree.ShowDipoleClick();
     EXPECT_FALSE(c.ShowGradCheck.Checked);
     EXPECT_EQ(atoms[0]->caption.ftext, "");
-    ASSERT_EQ(ShownVectors.FVectorsCount, 1);
-    EXPECT_NEAR(ShownVectors.FVectors[0].vect.z, 1.0, 1e-12);
+    ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
+    EXPECT_NEAR(CurScene().ShownVectors.FVectors[0].vect.z, 1.0, 1e-12);
     // Leaving the node takes the arrow away; the tick stays.
     tree.datatreeChange(tree.fJobsNodes[0]);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 0);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0);
     EXPECT_TRUE(c.ShowDipCheck.Checked);
 }
 
@@ -252,7 +253,7 @@ TEST(PropertyDisplay, TransitionVectorItemsAndSpinSpinToolsButton) {
     EXPECT_EQ(tdm->Items[0].Items[30].Tag, 99999);
     // All vectors, normalised: the longest is half the molecule's size; zero vectors are skipped.
     tree.MenuItemClick("ShowTransDM", 99999);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 30);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 30);
     // A geometry with only spin-spin couplings still offers its tools.
     TResultData data2;
     TJobData* job2 = AddWaterJob(data2);
@@ -288,11 +289,11 @@ TEST(Orientations, GaussianOptimisationUsesTheInputOrientationUntilTheDipoleAsks
     tree.ShowDipoleClick();
     EXPECT_EQ(tree.CurOrient(), 0);
     // The centrosymmetric molecule has a zero dipole: no arrow.
-    EXPECT_EQ(ShownVectors.FVectorsCount, node->FGeom->FDipole.VectRad() < 1e-10 ? 0 : 1);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, node->FGeom->FDipole.VectRad() < 1e-10 ? 0 : 1);
     // Choosing the input orientation again unticks the dipole.
     EXPECT_TRUE(tree.SetOrient(1));
     EXPECT_FALSE(c.ShowDipCheck.Checked);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 0);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0);
     EXPECT_FALSE(tree.SetOrient(3)); // not in the list: nothing changes
     EXPECT_EQ(tree.CurOrient(), 1);
 }

@@ -142,6 +142,7 @@ TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene/scene.h"
 #include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_view.h"
@@ -162,20 +163,20 @@ void RenderNow() {
 
 std::vector<std::string> StaticLabelTexts() {
     std::vector<std::string> r;
-    for (int i = 0; i < ObjectsCount; ++i)
-        if (auto* l = dynamic_cast<TStaticLabel*>(Objects[i])) r.push_back(l->fText);
+    for (int i = 0; i < CurScene().ObjectsCount; ++i)
+        if (auto* l = dynamic_cast<TStaticLabel*>(CurScene().Objects[i])) r.push_back(l->fText);
     return r;
 }
 
 const TStaticLabel* StaticLabel(const std::string& text) {
-    for (int i = 0; i < ObjectsCount; ++i)
-        if (auto* l = dynamic_cast<TStaticLabel*>(Objects[i]); l && l->fText == text) return l;
+    for (int i = 0; i < CurScene().ObjectsCount; ++i)
+        if (auto* l = dynamic_cast<TStaticLabel*>(CurScene().Objects[i]); l && l->fText == text) return l;
     return nullptr;
 }
 
 int StaticLinesCount() {
     int n = 0;
-    for (int i = 0; i < ObjectsCount; ++i) n += dynamic_cast<TPutingStaticLine*>(Objects[i]) != nullptr;
+    for (int i = 0; i < CurScene().ObjectsCount; ++i) n += dynamic_cast<TPutingStaticLine*>(CurScene().Objects[i]) != nullptr;
     return n;
 }
 
@@ -186,11 +187,11 @@ protected:
         ASSERT_TRUE(scenetest::ApplySchemeByName("Ball and stick"));
         scenetest::LoadCurrent(mwtest::kWater);
         ClearObjects();
-        ShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
     }
     void TearDown() override {
         ClearObjects();
-        ShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
         SelectedObject = nullptr;
         qv::Paths::SetUserDataDir({});
         qv::Paths::SetDataDir({});
@@ -215,7 +216,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     Caption(atoms[2]->caption, "P", true, true);
     ASSERT_GE(BondsCount, 1);
     Caption(bonds[0]->caption.Edit(), "b", true);
-    ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, TVect{0, 2, 0}, "v");
+    CurScene().ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, TVect{0, 2, 0}, "v");
     RenderNow();
     const TVPos a0 = CountVPos(atoms[0]->pos);
 
@@ -231,7 +232,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     EXPECT_EQ(a->ffont.height, -14);
     EXPECT_EQ(AtomCaptions(), (VS{"", "", ""}));
     EXPECT_EQ(BondCaptions(), VS(static_cast<size_t>(BondsCount), ""));
-    EXPECT_TRUE(ShownVectors.Vector(0).caption.empty());
+    EXPECT_TRUE(CurScene().ShownVectors.Vector(0).caption.empty());
 
     // New numbers come next to the old labels, which stay free.
     GenerateScene();
@@ -249,10 +250,10 @@ TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
     Caption(atoms[2]->caption, "H2", true);
     AddSelected(0, true, false);
     SetShowHydrogens(false);
-    ShowLabelsOnSelectedAtomsOnly = true;
+    CurScene().ShowLabelsOnSelectedAtomsOnly = true;
     RenderNow();
     ReleaseAllCaptions();
-    ShowLabelsOnSelectedAtomsOnly = false;
+    CurScene().ShowLabelsOnSelectedAtomsOnly = false;
     SetShowHydrogens(true);
     EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
     EXPECT_EQ(AtomCaptions(), (VS{"", "H1", "H2"}));

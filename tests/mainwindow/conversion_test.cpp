@@ -10,6 +10,7 @@
 #include "results/result_data.h"
 #include "results/results_replaced.h"
 #include "scene/isosurface_figures.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <fstream>
@@ -110,11 +111,11 @@ TEST_F(ConversionTest, StructureConversionsBuildNoScene) {
     std::ofstream(in) << "3\nwater\n" << mwtest::kWater;
     for (const char* name : {"w_out.xyz", "w_out.mfj"}) {
         ClearScene();
-        ShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
         ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / name).string()}), 0) << name;
         EXPECT_EQ(numberoffigures, 0) << name;
-        EXPECT_FALSE(IsoData.Enabled) << name;
-        EXPECT_TRUE(ShownVectors.Empty()) << name;
+        EXPECT_FALSE(CurScene().IsoData.Enabled) << name;
+        EXPECT_TRUE(CurScene().ShownVectors.Empty()) << name;
     }
 }
 

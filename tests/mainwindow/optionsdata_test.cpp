@@ -146,3 +146,24 @@ TEST(OptionsData, ReadersTakeTheirSettingsFromTheOptionsAtStartUp) {
     EXPECT_FALSE(ReaderSettings.ShowGamessBonds);
     EXPECT_DOUBLE_EQ(ReaderSettings.BondOrderThreshold, BondOrderThresholdNotSet);
 }
+
+#include "scene/scheme_list_state.h"
+
+TEST(OptionsData, ShadowRuleForBigMoleculesFollowsTheOptions) {
+    mwtest::UserDirScope scope("options_shadows");
+    for (const bool hide : {false, true}) {
+        TOptionsData saved;
+        saved.SetShippedDefaults();
+        saved.FHideShadowsIfNumberOfAtomsBigger200 = hide;
+        saved.Save();
+        SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = !hide;
+        TMainWindowCore core;
+        core.LoadStartupData();
+        EXPECT_EQ(SchemesData.FHideShadowsIfNumberOfAtomsBigger200, hide) << "at start-up";
+        Options.FHideShadowsIfNumberOfAtomsBigger200 = !hide;
+        Options.FillSchemeSettings(SchemesData);
+        EXPECT_EQ(SchemesData.FHideShadowsIfNumberOfAtomsBigger200, !hide) << "after the options changed";
+    }
+    Options.SetShippedDefaults();
+    SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = false;
+}

@@ -7,6 +7,7 @@
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(OverlayPlacingTest, LinesAndPointersAreStoredWithYUpward) {
     EXPECT_EQ(SelectedObject, line);
     EXPECT_FALSE(placing.Armed());
     EXPECT_NE(dynamic_cast<TPutingStaticPointer*>(Place(TPlacingKind::Pointer, 0, 0, 5, 5)), nullptr);
-    EXPECT_EQ(ObjectsCount, 2);
+    EXPECT_EQ(CurScene().ObjectsCount, 2);
 }
 
 TEST_F(OverlayPlacingTest, LabelTakesTheDraggedHeightAndNeedsSixPixelsOfWidth) {
@@ -65,7 +66,7 @@ TEST_F(OverlayPlacingTest, LabelTakesTheDraggedHeightAndNeedsSixPixelsOfWidth) {
     // Five pixels wide: nothing placed, the last object is selected.
     SelectedObject = nullptr;
     EXPECT_EQ(Place(TPlacingKind::Label, 50, 100, 55, 140), nullptr);
-    EXPECT_EQ(ObjectsCount, 1);
+    EXPECT_EQ(CurScene().ObjectsCount, 1);
     EXPECT_EQ(SelectedObject, label);
 }
 
@@ -73,7 +74,7 @@ TEST_F(OverlayPlacingTest, AFullListRefusesWithAMessage) {
     for (int i = 0; i < MaxOverlayObjects; ++i) ASSERT_NE(Place(TPlacingKind::Line, 0, 0, i, 1), nullptr);
     EXPECT_EQ(Place(TPlacingKind::Pointer, 0, 0, 5, 5), nullptr);
     EXPECT_EQ(Place(TPlacingKind::Label, 0, 0, 50, 50), nullptr);
-    EXPECT_EQ(ObjectsCount, MaxOverlayObjects);
+    EXPECT_EQ(CurScene().ObjectsCount, MaxOverlayObjects);
     ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 2u);
     EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, OverlayListFullText);
 }

@@ -12,6 +12,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/random.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <cmath>
@@ -41,14 +42,14 @@ protected:
     void TearDown() override {
         EditHooks = TEditCommandHooks{};
         StructHooks = TStructCommandHooks{};
-        ShownVectors.Clear();
-        ConstantShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
+        CurScene().ConstantShownVectors.Clear();
         qv::GetHeadlessNotifier().quiet = false;
     }
     void Load(const std::string& text) {
         mwtest::LoadCurrent(text);
-        ShownVectors.Clear();
-        ConstantShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
+        CurScene().ConstantShownVectors.Clear();
         AtomsChanged(true, "Open");
         qv::GetHeadlessNotifier().Clear();
     }
@@ -61,8 +62,8 @@ protected:
         for (int a : nums) AddSelected(a, true, false);
     }
     static std::string LastStep() { return MolLog.ModificationName(MolLog.FCurCoord); }
-    static void AddPlane(TVect a, TVect b, TVect c, TVect d) { ShownVectors.AddCustomNonStPlane(a, b, c, d); }
-    static void AddVector(TVect pos, TVect vect) { ShownVectors.AddVector(pos, vect, vtDispl); }
+    static void AddPlane(TVect a, TVect b, TVect c, TVect d) { CurScene().ShownVectors.AddCustomNonStPlane(a, b, c, d); }
+    static void AddVector(TVect pos, TVect vect) { CurScene().ShownVectors.AddVector(pos, vect, vtDispl); }
     static TVect V(double x, double y, double z) { return Vector(x, y, z); }
     // The XY plane square of side 2 around the origin, lifted to height z.
     static void AddXYPlane(double z) { AddPlane(V(-1, -1, z), V(1, -1, z), V(1, 1, z), V(-1, 1, z)); }
@@ -106,7 +107,7 @@ TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
          "Current scene contains 3 planes and 1 vector. To compute the angle, the scene must contain two vectors."},
     };
     for (const auto& c : cases) {
-        ShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
         for (int i = 0; i < c.planes; ++i) AddXYPlane(i);
         for (int i = 0; i < c.vectors; ++i) AddVector(V(0, 0, i), V(1, 0, 0));
         c.command();
@@ -127,14 +128,14 @@ TEST_F(StructCommandsTest, PlaneAndVector) {
     EXPECT_EQ(lines[3], "Angle between the plane and the vector: 0 deg.");
     EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: 0 angs.");
     EXPECT_EQ(lines[7], "Approx distance between the plane and the vector: 0 angs.");
-    ShownVectors.FVectors[0].vect = V(0, 0, 2); // along the normal
+    CurScene().ShownVectors.FVectors[0].vect = V(0, 0, 2); // along the normal
     Angleanddistancebetweenaplaneandavector1Click();
     EXPECT_EQ(lines[3], "Angle between the plane and the vector: 90 deg.");
     EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: not available (they are not parallel).");
     EXPECT_EQ(lines[7], "Approx distance between the plane and the vector: not available (they are perpendicular).");
     // Parallel, 1.5 above.
-    ShownVectors.FVectors[0].pos1 = V(3, 0, 1.5);
-    ShownVectors.FVectors[0].vect = V(0, 2, 0);
+    CurScene().ShownVectors.FVectors[0].pos1 = V(3, 0, 1.5);
+    CurScene().ShownVectors.FVectors[0].vect = V(0, 2, 0);
     Angleanddistancebetweenaplaneandavector1Click();
     EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: 1.5 angs.");
 }
@@ -149,7 +150,7 @@ TEST_F(StructCommandsTest, TwoPlanesAndTwoVectors) {
     EXPECT_EQ(lines[5], "Exact distance between the planes: 2 angs.");
     EXPECT_EQ(lines[7], "Approx distance between the planes: 2 angs.");
     // Plane 2 upright (XZ plane): perpendicular.
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     AddXYPlane(0);
     AddPlane(V(-1, 0, -1), V(1, 0, -1), V(1, 0, 1), V(-1, 0, 1));
     Angleanddistancebetweentwoplanes1Click();
@@ -166,7 +167,7 @@ TEST_F(StructCommandsTest, TwoPlanesAndTwoVectors) {
     EXPECT_EQ(lines[3], "Angle between the vectors: 180 deg.");
     EXPECT_EQ(lines[5], "Exact distance between the vectors: 5 angs.");
     EXPECT_EQ(lines[7], "Approx distance between the vectors: 5 angs.");
-    ShownVectors.FVectors[1].vect = V(0, 1, 0);
+    CurScene().ShownVectors.FVectors[1].vect = V(0, 1, 0);
     Angleanddistancebetweentwovectors1Click();
     EXPECT_EQ(lines[3], "Angle between the vectors: 90 deg.");
     EXPECT_EQ(lines[7], "Approx distance between the vectors: not available (vectors are perpendicular).");
@@ -273,7 +274,7 @@ TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
     AddVector(V(0, 0, 0), V(1, 0, 0)); // not used, removed too
     Rotatethemoleculesothattheplaneliesonxy1Click();
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(atoms[i]->pos.z, 0, 1e-9);
-    EXPECT_TRUE(ShownVectors.Empty());
+    EXPECT_TRUE(CurScene().ShownVectors.Empty());
     Rotatethemoleculesothattheplaneliesonxy1Click();
     EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
 
@@ -282,7 +283,7 @@ TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
     Rotatethemoleculesothatthevectorliesonz1Click();
     EXPECT_NEAR(atoms[0]->pos.VectRad(), 0, 1e-9);
     EXPECT_NEAR(atoms[1]->pos.z, std::sqrt(3.0), 1e-9);
-    EXPECT_TRUE(ShownVectors.Empty());
+    EXPECT_TRUE(CurScene().ShownVectors.Empty());
 }
 
 TEST_F(StructCommandsTest, PrincipalAxesSuperposeAndUnite) {
@@ -343,7 +344,7 @@ TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
         {Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click, 0, 0, 2, "At least 3 atoms must be selected."},
     };
     for (const auto& c : cases) {
-        ShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
         for (int i = 0; i < c.planes; ++i) AddXYPlane(i);
         for (int i = 0; i < c.vectors; ++i) AddVector(V(0, 0, i), V(1, 0, 0));
         selected.DeselectAll();
@@ -392,8 +393,8 @@ TEST_F(StructCommandsTest, RingPlaneStylesAllTrianglesAndReleaseKeepsObjects) {
     AddXYPlane(3);
     selected.AddSelected(GetAllAtomsArray());
     Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click();
-    EXPECT_EQ(ShownVectors.FPlanesCount, 7);
-    EXPECT_NEAR(CoordsRange(ShownVectors.Plane(6).pos4, atoms[0]->pos), 0, 1e-12) << "the last pairs with the first";
+    EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 7);
+    EXPECT_NEAR(CoordsRange(CurScene().ShownVectors.Plane(6).pos4, atoms[0]->pos), 0, 1e-12) << "the last pairs with the first";
     int beg = -2, last = -2;
     StructHooks.EditPlanesStyles = [&](int b, int l) {
         beg = b;
@@ -408,8 +409,8 @@ TEST_F(StructCommandsTest, RingPlaneStylesAllTrianglesAndReleaseKeepsObjects) {
 
     Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click();
     Clearvectorsplanes1Click();
-    EXPECT_EQ(ShownVectors.FPlanesCount, 0);
-    EXPECT_EQ(ConstantShownVectors.FPlanesCount, 7);
+    EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0);
+    EXPECT_EQ(CurScene().ConstantShownVectors.FPlanesCount, 7);
 }
 
 // ---- Symmetry copies
@@ -437,7 +438,7 @@ TEST_F(StructCommandsTest, InversionAndReflectionMergeCoincidingAtoms) {
     AddXYPlane(-1);
     Duplicateatomsreflectingthemfromplane1Click();
     EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     AddXYPlane(-1);
     Duplicateatomsreflectingthemfromplane1Click();
     EXPECT_EQ(AtomsCount, 6);
@@ -534,12 +535,12 @@ TEST_F(StructCommandsTest, BenzeneKeepsItsAtomsUnderItsOwnSymmetry) {
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i]->typ == 6) AddSelected(i, true, false);
     Addplanecomprising3ormoreselectedatoms1Click();
-    ASSERT_EQ(ShownVectors.FPlanesCount, 1);
+    ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
     Duplicateatomsreflectingthemfromplane1Click();
     EXPECT_EQ(AtomsCount, 12) << "reflected in its own plane";
     // The six-fold axis: the plane's normal through the ring centre.
-    const TShownPlane p = ShownVectors.Plane(0);
-    ShownVectors.Clear();
+    const TShownPlane p = CurScene().ShownVectors.Plane(0);
+    CurScene().ShownVectors.Clear();
     AddVector(MidOfAll(), p.GetNormal());
     DuplicateAtomsRotatingAroundVector(60, 5);
     EXPECT_EQ(AtomsCount, 12);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scene/scene.h"
 #include "test_data.h"
 #include "molecule/chem_data.h"
 #include "scene/cube_images.h"
@@ -32,8 +33,8 @@ std::unique_ptr<TSurfGeometry> Field(int n, double beg, double step, const std::
 }
 
 double TriangleArea(const TIsoDataTriangle& t) {
-    const TVect a = IsoData.FPoints[size_t(t.point1)].pos, b = IsoData.FPoints[size_t(t.point2)].pos,
-                c = IsoData.FPoints[size_t(t.point3)].pos;
+    const TVect a = CurScene().IsoData.FPoints[size_t(t.point1)].pos, b = CurScene().IsoData.FPoints[size_t(t.point2)].pos,
+                c = CurScene().IsoData.FPoints[size_t(t.point3)].pos;
     const TVect u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
     const TVect w{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
     return 0.5 * std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
@@ -41,7 +42,7 @@ double TriangleArea(const TIsoDataTriangle& t) {
 
 double MeshArea() {
     double a = 0;
-    for (int i = 0; i < IsoData.FTrCount; ++i) a += TriangleArea(IsoData.FTriangles[size_t(i)]);
+    for (int i = 0; i < CurScene().IsoData.FTrCount; ++i) a += TriangleArea(CurScene().IsoData.FTriangles[size_t(i)]);
     return a;
 }
 
@@ -53,11 +54,11 @@ TKey KeyOf(const TVect& p) {
 // Every triangle side, with coincident points taken as one, is shared by exactly two triangles.
 bool IsClosed() {
     std::map<std::pair<TKey, TKey>, int> sides;
-    for (int i = 0; i < IsoData.FTrCount; ++i) {
-        const auto& t = IsoData.FTriangles[size_t(i)];
+    for (int i = 0; i < CurScene().IsoData.FTrCount; ++i) {
+        const auto& t = CurScene().IsoData.FTriangles[size_t(i)];
         const int p[3] = {t.point1, t.point2, t.point3};
         for (int s = 0; s < 3; ++s) {
-            TKey a = KeyOf(IsoData.FPoints[size_t(p[s])].pos), b = KeyOf(IsoData.FPoints[size_t(p[(s + 1) % 3])].pos);
+            TKey a = KeyOf(CurScene().IsoData.FPoints[size_t(p[s])].pos), b = KeyOf(CurScene().IsoData.FPoints[size_t(p[(s + 1) % 3])].pos);
             if (b < a) std::swap(a, b);
             if (a == b) continue; // a corner value equal to the level makes a degenerate side
             ++sides[{a, b}];
@@ -79,19 +80,19 @@ TEST(Isosurface, SphereIsClosedWithItsAreaAndOutwardNormals) {
     const TVect c{0.013, -0.007, 0.021};
     auto g = Field(53, -1.3, h, [&](const TVect& p) { return R - CoordsRange(p, c); });
     GenerateSurface(*g, 0, nullptr, false, 0, 0, true, false);
-    ASSERT_GT(IsoData.FTrCount, 1000);
+    ASSERT_GT(CurScene().IsoData.FTrCount, 1000);
     EXPECT_NEAR(MeshArea(), 4 * M_PI * R * R, 0.01 * 4 * M_PI * R * R);
     EXPECT_TRUE(IsClosed());
-    for (int i = 0; i < IsoData.FCount; ++i) {
-        const auto& p = IsoData.FPoints[size_t(i)];
+    for (int i = 0; i < CurScene().IsoData.FCount; ++i) {
+        const auto& p = CurScene().IsoData.FPoints[size_t(i)];
         ASSERT_TRUE(p.positive);
         ASSERT_GT(Dot(p.norm, SubstrVects(p.pos, c)), 0.99 * CoordsRange(p.pos, c)) << i;
     }
-    EXPECT_TRUE(IsoData.Enabled);
-    EXPECT_TRUE(IsoData.commoncolor);
-    EXPECT_TRUE(IsoData.lightened);
-    EXPECT_FALSE(IsoData.FCavSurf);
-    EXPECT_GE(IsoData.FLCount, 3 * IsoData.FTrCount / 2);
+    EXPECT_TRUE(CurScene().IsoData.Enabled);
+    EXPECT_TRUE(CurScene().IsoData.commoncolor);
+    EXPECT_TRUE(CurScene().IsoData.lightened);
+    EXPECT_FALSE(CurScene().IsoData.FCavSurf);
+    EXPECT_GE(CurScene().IsoData.FLCount, 3 * CurScene().IsoData.FTrCount / 2);
 }
 
 TEST(Isosurface, TwoSignedSecondPassPointsOutOfTheNegativeLobe) {
@@ -102,8 +103,8 @@ TEST(Isosurface, TwoSignedSecondPassPointsOutOfTheNegativeLobe) {
     });
     GenerateSurface(*g, 0.3, nullptr, false, 0, 0, true, true);
     int pos = 0, neg = 0;
-    for (int i = 0; i < IsoData.FCount; ++i) {
-        const auto& p = IsoData.FPoints[size_t(i)];
+    for (int i = 0; i < CurScene().IsoData.FCount; ++i) {
+        const auto& p = CurScene().IsoData.FPoints[size_t(i)];
         const TVect& centre = p.positive ? c1 : c2;
         (p.positive ? pos : neg)++;
         ASSERT_EQ(p.positive, p.pos.x < 0) << i;
@@ -113,8 +114,8 @@ TEST(Isosurface, TwoSignedSecondPassPointsOutOfTheNegativeLobe) {
     EXPECT_EQ(pos, neg); // the function is odd in x
     // Without the second pass no point is negative.
     GenerateSurface(*g, 0.3, nullptr, false, 0, 0, false, false);
-    EXPECT_EQ(IsoData.FCount, pos);
-    EXPECT_FALSE(IsoData.lightened);
+    EXPECT_EQ(CurScene().IsoData.FCount, pos);
+    EXPECT_FALSE(CurScene().IsoData.lightened);
 }
 
 // The grid's own mesh, without the scene: the scene's surface is its two passes, point for
@@ -129,21 +130,21 @@ TEST(Isosurface, HeadlessMeshIsWhatTheSceneShows) {
     ASSERT_GT(pos.points.size(), 100u);
     ASSERT_EQ(pos.normals.size(), pos.points.size());
     GenerateSurface(*g, 0.3, nullptr, false, 0, 0, true, true);
-    ASSERT_EQ(IsoData.FCount, static_cast<int>(pos.points.size() + neg.points.size()));
-    ASSERT_EQ(IsoData.FTrCount, static_cast<int>(pos.triangles.size() + neg.triangles.size()));
-    ASSERT_EQ(IsoData.FLCount, static_cast<int>(pos.lines.size() + neg.lines.size()));
+    ASSERT_EQ(CurScene().IsoData.FCount, static_cast<int>(pos.points.size() + neg.points.size()));
+    ASSERT_EQ(CurScene().IsoData.FTrCount, static_cast<int>(pos.triangles.size() + neg.triangles.size()));
+    ASSERT_EQ(CurScene().IsoData.FLCount, static_cast<int>(pos.lines.size() + neg.lines.size()));
     const int base = static_cast<int>(pos.points.size());
-    for (int i = 0; i < IsoData.FCount; ++i) {
+    for (int i = 0; i < CurScene().IsoData.FCount; ++i) {
         const bool first = i < base;
         const TSurfaceMesh& m = first ? pos : neg;
         const std::size_t k = static_cast<std::size_t>(first ? i : i - base);
-        const TIsoDataPoint& p = IsoData.FPoints[static_cast<std::size_t>(i)];
+        const TIsoDataPoint& p = CurScene().IsoData.FPoints[static_cast<std::size_t>(i)];
         ASSERT_EQ(p.positive, first) << i;
         ASSERT_EQ(CoordsRange(p.pos, m.points[k]), 0) << i;
         ASSERT_EQ(CoordsRange(p.norm, m.normals[k]), 0) << i;
     }
     const auto& t = neg.triangles.back();
-    const TIsoDataTriangle& last = IsoData.FTriangles[static_cast<std::size_t>(IsoData.FTrCount - 1)];
+    const TIsoDataTriangle& last = CurScene().IsoData.FTriangles[static_cast<std::size_t>(CurScene().IsoData.FTrCount - 1)];
     EXPECT_EQ(last.point1, t[0] + base);
     EXPECT_EQ(last.point3, t[2] + base);
     // Flipping the normals is all the reversed pass changes.
@@ -194,12 +195,12 @@ TEST(Isosurface, EmptyMeshes) {
         for (int i = 0; i < c.nx; ++i)
             for (int j = 0; j < c.ny; ++j)
                 for (int k = 0; k < c.nz; ++k) g.V(i, j, k) = c.f(i, j, k);
-        IsoData.Enabled = false;
+        CurScene().IsoData.Enabled = false;
         GenerateSurface(g, c.s, nullptr, false, 0, 0, true, true);
-        EXPECT_EQ(IsoData.FCount, 0) << c.what;
-        EXPECT_EQ(IsoData.FTrCount, 0) << c.what;
-        EXPECT_EQ(IsoData.FLCount, 0) << c.what;
-        EXPECT_TRUE(IsoData.Enabled) << c.what;
+        EXPECT_EQ(CurScene().IsoData.FCount, 0) << c.what;
+        EXPECT_EQ(CurScene().IsoData.FTrCount, 0) << c.what;
+        EXPECT_EQ(CurScene().IsoData.FLCount, 0) << c.what;
+        EXPECT_TRUE(CurScene().IsoData.Enabled) << c.what;
     }
 }
 
@@ -212,14 +213,14 @@ TEST(Isosurface, OneCellCutGivesTrianglesAndAQuadrilateral) {
             for (int k = 0; k < 6; ++k) g.V(i, j, k) = i;
     GenerateSurface(g, 2.5, nullptr, false, 0, 0, true, false);
     // Four corner tetrahedra cut as triangles, the central one as a quadrilateral.
-    EXPECT_EQ(IsoData.FCount, 4 * 3 + 4);
-    EXPECT_EQ(IsoData.FLCount, 4 * 3 + 6);
-    EXPECT_EQ(IsoData.FTrCount, 4 + 2);
-    for (int i = 0; i < IsoData.FCount; ++i) EXPECT_DOUBLE_EQ(IsoData.FPoints[size_t(i)].pos.x, 2.5);
+    EXPECT_EQ(CurScene().IsoData.FCount, 4 * 3 + 4);
+    EXPECT_EQ(CurScene().IsoData.FLCount, 4 * 3 + 6);
+    EXPECT_EQ(CurScene().IsoData.FTrCount, 4 + 2);
+    for (int i = 0; i < CurScene().IsoData.FCount; ++i) EXPECT_DOUBLE_EQ(CurScene().IsoData.FPoints[size_t(i)].pos.x, 2.5);
     EXPECT_NEAR(MeshArea(), 1.0, 1e-12);
     // The quadrilateral's triangles (P3, P2, P1) and (P0, P2, P1) share P1-P2.
-    const auto& t1 = IsoData.FTriangles[4];
-    const auto& t2 = IsoData.FTriangles[5];
+    const auto& t1 = CurScene().IsoData.FTriangles[4];
+    const auto& t2 = CurScene().IsoData.FTriangles[5];
     const int p0 = t2.point1;
     EXPECT_EQ(t1.point1, p0 + 3);
     EXPECT_EQ(t1.point2, p0 + 2);
@@ -228,8 +229,8 @@ TEST(Isosurface, OneCellCutGivesTrianglesAndAQuadrilateral) {
     EXPECT_EQ(t2.point3, p0 + 1);
     // Its six lines: four sides and both diagonals.
     std::set<std::pair<int, int>> lines;
-    for (int i = IsoData.FLCount - 6; i < IsoData.FLCount; ++i)
-        lines.insert({IsoData.FLines[size_t(i)].point1, IsoData.FLines[size_t(i)].point2});
+    for (int i = CurScene().IsoData.FLCount - 6; i < CurScene().IsoData.FLCount; ++i)
+        lines.insert({CurScene().IsoData.FLines[size_t(i)].point1, CurScene().IsoData.FLines[size_t(i)].point2});
     EXPECT_EQ(lines.size(), 6u);
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b) EXPECT_TRUE(lines.count({p0 + a, p0 + b}));
@@ -244,9 +245,9 @@ TEST(Isosurface, ZeroGradientGivesZAxisNormals) {
             for (int k = 0; k < 6; ++k) g.V(i, j, k) = i % 2 ? 0.5 : -0.5;
     GenerateSurface(g, 0.25, nullptr, false, 0, 0, true, true);
     int neg = 0;
-    ASSERT_GT(IsoData.FCount, 0);
-    for (int i = 0; i < IsoData.FCount; ++i) {
-        const auto& p = IsoData.FPoints[size_t(i)];
+    ASSERT_GT(CurScene().IsoData.FCount, 0);
+    for (int i = 0; i < CurScene().IsoData.FCount; ++i) {
+        const auto& p = CurScene().IsoData.FPoints[size_t(i)];
         EXPECT_EQ(p.norm.z, p.positive ? 1.0 : -1.0);
         EXPECT_EQ(p.norm.x, 0.0);
         neg += p.positive ? 0 : 1;
@@ -258,11 +259,11 @@ TEST(Isosurface, ColouredByAnotherGrid) {
     auto g = Field(21, -1, 0.1, [](const TVect& p) { return 0.8 - std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); });
     auto other = Field(21, -1, 0.1, [](const TVect& p) { return p.z; });
     GenerateSurface(*g, 0, other.get(), false, -0.5, 1.5, true, false);
-    EXPECT_FALSE(IsoData.commoncolor);
-    ASSERT_GT(IsoData.FCount, 0);
+    EXPECT_FALSE(CurScene().IsoData.commoncolor);
+    ASSERT_GT(CurScene().IsoData.FCount, 0);
     DefineColorsRangeBySurfaces(TIsoStyle{}.mapsurfaces);
-    for (int i = 0; i < IsoData.FCount; i += 37) {
-        const auto& p = IsoData.FPoints[size_t(i)];
+    for (int i = 0; i < CurScene().IsoData.FCount; i += 37) {
+        const auto& p = CurScene().IsoData.FPoints[size_t(i)];
         const fColor want = ColorFromPreDefinedRange((other->GetValue(p.pos) + 0.5) / 2.0);
         EXPECT_FLOAT_EQ(p.col.red, want.red);
         EXPECT_FLOAT_EQ(p.col.green, want.green);
@@ -279,16 +280,16 @@ TEST(Isosurface, MappedSpheresAroundTheAtoms) {
     g->SetAtoms(atoms, coords);
     const double R = VanRadii[1] * 0.75;
     GenerateMappedBear(*g, 0.75, false, -1, 1);
-    ASSERT_GT(IsoData.FCount, 100);
-    EXPECT_FALSE(IsoData.commoncolor);
-    for (int i = 0; i < IsoData.FCount; ++i)
-        ASSERT_NEAR(CoordsRange(IsoData.FPoints[size_t(i)].pos, {0.1, 0, 0}), R, 0.01);
+    ASSERT_GT(CurScene().IsoData.FCount, 100);
+    EXPECT_FALSE(CurScene().IsoData.commoncolor);
+    for (int i = 0; i < CurScene().IsoData.FCount; ++i)
+        ASSERT_NEAR(CoordsRange(CurScene().IsoData.FPoints[size_t(i)].pos, {0.1, 0, 0}), R, 0.01);
     const TSurfGeometry* aux = g->FFiguresCube.get();
     GenerateMappedBear(*g, 0.75, false, -1, 1);
     EXPECT_EQ(g->FFiguresCube.get(), aux); // the same factor reuses the distances
     GenerateMappedBear(*g, 1.0, false, -1, 1);
     EXPECT_DOUBLE_EQ(g->FLastRangeKoef, 1.0);
-    EXPECT_NEAR(CoordsRange(IsoData.FPoints[0].pos, {0.1, 0, 0}), VanRadii[1], 0.01);
+    EXPECT_NEAR(CoordsRange(CurScene().IsoData.FPoints[0].pos, {0.1, 0, 0}), VanRadii[1], 0.01);
 }
 
 TEST(Isosurface, PlaneMovedAlongItsNormalReusesItsDistances) {
@@ -301,34 +302,34 @@ TEST(Isosurface, PlaneMovedAlongItsNormalReusesItsDistances) {
     const TSurfGeometry* aux = g->FFiguresCube.get();
     GenerateMappedPlane(*g, pos1, n, false, -1, 1);
     EXPECT_EQ(g->FFiguresCube.get(), aux);
-    const std::vector<TIsoDataPoint> moved(IsoData.FPoints.begin(), IsoData.FPoints.begin() + IsoData.FCount);
+    const std::vector<TIsoDataPoint> moved(CurScene().IsoData.FPoints.begin(), CurScene().IsoData.FPoints.begin() + CurScene().IsoData.FCount);
     for (const auto& p : moved) ASSERT_NEAR(Dot(SubstrVects(p.pos, pos1), n) / len, 0, 1e-9);
     // The same mesh as a grid built for the moved plane.
     auto fresh = Field(21, -1, 0.1, [](const TVect& p) { return p.y; });
     GenerateMappedPlane(*fresh, pos1, n, false, -1, 1);
-    ASSERT_EQ(IsoData.FCount, int(moved.size()));
-    for (size_t i = 0; i < moved.size(); ++i) ASSERT_NEAR(CoordsRange(moved[i].pos, IsoData.FPoints[i].pos), 0, 1e-9);
-    EXPECT_FALSE(IsoData.lightened);
+    ASSERT_EQ(CurScene().IsoData.FCount, int(moved.size()));
+    for (size_t i = 0; i < moved.size(); ++i) ASSERT_NEAR(CoordsRange(moved[i].pos, CurScene().IsoData.FPoints[i].pos), 0, 1e-9);
+    EXPECT_FALSE(CurScene().IsoData.lightened);
     // Another normal rebuilds the distances.
     GenerateMappedPlane(*g, pos1, {0, 0, 1}, false, -1, 1);
     EXPECT_EQ(g->FLastPlaneNorm.z, 1.0);
-    for (int i = 0; i < IsoData.FCount; ++i) ASSERT_NEAR(IsoData.FPoints[size_t(i)].pos.z, pos1.z, 1e-9);
+    for (int i = 0; i < CurScene().IsoData.FCount; ++i) ASSERT_NEAR(CurScene().IsoData.FPoints[size_t(i)].pos.z, pos1.z, 1e-9);
 }
 
 TEST(Isosurface, ThreadsGiveTheSerialMesh) {
     auto g = Field(45, -1.1, 0.05, [](const TVect& p) { return std::sin(3 * p.x) * std::cos(2 * p.y) + p.z * p.z; });
     SetGridThreads(1);
     GenerateSurface(*g, 0.2, nullptr, false, 0, 0, true, true);
-    const std::vector<TIsoDataPoint> serial(IsoData.FPoints.begin(), IsoData.FPoints.begin() + IsoData.FCount);
-    const int tr = IsoData.FTrCount;
+    const std::vector<TIsoDataPoint> serial(CurScene().IsoData.FPoints.begin(), CurScene().IsoData.FPoints.begin() + CurScene().IsoData.FCount);
+    const int tr = CurScene().IsoData.FTrCount;
     SetGridThreads(4);
     GenerateSurface(*g, 0.2, nullptr, false, 0, 0, true, true);
     SetGridThreads(0);
-    ASSERT_EQ(IsoData.FCount, int(serial.size()));
-    EXPECT_EQ(IsoData.FTrCount, tr);
+    ASSERT_EQ(CurScene().IsoData.FCount, int(serial.size()));
+    EXPECT_EQ(CurScene().IsoData.FTrCount, tr);
     for (size_t i = 0; i < serial.size(); ++i) {
-        ASSERT_EQ(IsoData.FPoints[i].pos.x, serial[i].pos.x);
-        ASSERT_EQ(IsoData.FPoints[i].norm.y, serial[i].norm.y);
+        ASSERT_EQ(CurScene().IsoData.FPoints[i].pos.x, serial[i].pos.x);
+        ASSERT_EQ(CurScene().IsoData.FPoints[i].norm.y, serial[i].norm.y);
     }
 }
 
@@ -363,7 +364,7 @@ TEST(CubeImages, OnePictureForEveryGridJob) {
     const auto names = SaveAllCubesToImages(data, base, 0.1, true, true, 64, 48, true, false);
     ASSERT_EQ(names, (std::vector<std::string>{base + "00.jpg", base + "MO05A.jpg"}));
     for (const auto& n : names) EXPECT_GT(std::filesystem::file_size(n), 100u) << n;
-    EXPECT_GT(IsoData.FCount, 0); // the last grid's surface stays
+    EXPECT_GT(CurScene().IsoData.FCount, 0); // the last grid's surface stays
     // Stopped before the second grid: the first file stays.
     int calls = 0;
     const auto stopped = SaveAllCubesToImages(data, base + "b", 0.1, false, true, 32, 24, false, false,

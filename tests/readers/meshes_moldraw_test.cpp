@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "scene/scene.h"
 #include "struct_files_test_helpers.h"
 #include "foundation/geometry.h"
 #include "foundation/stl_triangles.h"
@@ -48,12 +49,12 @@ TEST(OffReaderTest, CubeShownAsACavitySurface) {
     EXPECT_EQ(mesh->lines.size(), 24u);
     EXPECT_EQ(mesh->triangles[0][0], 8); // the fan starts at the first face's centre
     ShowSurfaceMesh(*mesh);
-    EXPECT_EQ(IsoData.FCount, 14);
-    EXPECT_EQ(IsoData.FTrCount, 24);
-    EXPECT_EQ(IsoData.FLCount, 24);
-    EXPECT_TRUE(IsoData.Enabled && IsoData.FCavSurf);
-    EXPECT_EQ(IsoData.FTriangles[0].point1, 8);
-    IsoData.FullClear();
+    EXPECT_EQ(CurScene().IsoData.FCount, 14);
+    EXPECT_EQ(CurScene().IsoData.FTrCount, 24);
+    EXPECT_EQ(CurScene().IsoData.FLCount, 24);
+    EXPECT_TRUE(CurScene().IsoData.Enabled && CurScene().IsoData.FCavSurf);
+    EXPECT_EQ(CurScene().IsoData.FTriangles[0].point1, 8);
+    CurScene().IsoData.FullClear();
 }
 
 // Triangles without the keyword line get outward normals; their centre vertices take the face normal.

@@ -1,6 +1,7 @@
 // A job shown in the current molecule.
 #include <gtest/gtest.h>
 
+#include "scene/scene.h"
 #include "test_data.h"
 #include "molecule/current_molecule.h"
 #include "readers/gaussian_reader.h"
@@ -73,12 +74,12 @@ TEST(JobApply, AStepShowsItsConstructionsInTheFirstOrientationOnly) {
     const TConstructionVector built{{0.1, 0.2, 0.3}, {1e-3, 2, 1.0 / 3}};
     main->FConstructions->vectors.push_back(built);
     main->FConstructions->planes.push_back({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-    ShownVectors.AddLabel({0, 0, 0}, 0.5, "left over");
-    ShownVectors.FLastAddedPlanesCount = 3;
+    CurScene().ShownVectors.AddLabel({0, 0, 0}, 0.5, "left over");
+    CurScene().ShownVectors.FLastAddedPlanesCount = 3;
 
     ApplyViewRequest(job.ApplyMainGeometry(0));
-    ASSERT_EQ(ShownVectors.FVectorsCount, 1);
-    const TShownVector& v = ShownVectors.Vector(0);
+    ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
+    const TShownVector& v = CurScene().ShownVectors.Vector(0);
     EXPECT_EQ(v.pos1.x, built.pos1.x);
     EXPECT_EQ(v.vect.x, built.vect.x);
     EXPECT_EQ(v.vect.y, built.vect.y);
@@ -86,26 +87,26 @@ TEST(JobApply, AStepShowsItsConstructionsInTheFirstOrientationOnly) {
     EXPECT_EQ(v.vecttype, vtcustom);
     EXPECT_FALSE(v.StandardStyle);
     EXPECT_EQ(v.endtype, vetOneArrow);
-    ASSERT_EQ(ShownVectors.FPlanesCount, 1);
-    EXPECT_FALSE(ShownVectors.Plane(0).StandardStyle);
-    EXPECT_TRUE(ShownVectors.Plane(0).surf.transparent == DrawScheme().SymPlaneTransp);
-    EXPECT_EQ(ShownVectors.FLabelsCount, 0);
-    EXPECT_EQ(ShownVectors.FLastAddedPlanesCount, 3) << "showing a step adds no planes of the user's";
+    ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
+    EXPECT_FALSE(CurScene().ShownVectors.Plane(0).StandardStyle);
+    EXPECT_TRUE(CurScene().ShownVectors.Plane(0).surf.transparent == DrawScheme().SymPlaneTransp);
+    EXPECT_EQ(CurScene().ShownVectors.FLabelsCount, 0);
+    EXPECT_EQ(CurScene().ShownVectors.FLastAddedPlanesCount, 3) << "showing a step adds no planes of the user's";
     EXPECT_EQ(main->FConstructions->vectors.size(), 1u) << "the step keeps its own";
 
     int other = 1;
     while (other <= MaxOrient && !main->HasOrient(other)) ++other;
     if (other <= MaxOrient) {
         ApplyViewRequest(job.ApplyMainGeometry(other));
-        EXPECT_EQ(ShownVectors.FVectorsCount, 0) << "orientation " << other;
-        EXPECT_EQ(ShownVectors.FPlanesCount, 0) << "orientation " << other;
+        EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0) << "orientation " << other;
+        EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0) << "orientation " << other;
         ApplyViewRequest(job.ApplyMainGeometry(0));
-        EXPECT_EQ(ShownVectors.FVectorsCount, 1);
+        EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     }
     main->FConstructions.reset();
     ApplyViewRequest(job.ApplyMainGeometry(0));
-    EXPECT_EQ(ShownVectors.FVectorsCount, 0);
-    EXPECT_EQ(ShownVectors.FPlanesCount, 0);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0);
+    EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0);
 }
 
 TEST(JobApply, ZeroFrequencyCountsAndEmptyGeometry) {

@@ -2,6 +2,7 @@
 #include "scene_test_helpers.h"
 
 #include "scene/isosurface_figures.h"
+#include "scene/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +36,19 @@ TEST(IsoData, FlatBoxAndOutsidePointsAreHandled) {
 TEST(IsoData, OnlyAnEnabledStoreAddsItsSurface) {
     scenetest::UseShippedSchemes("isodata_user");
     InitCurrentMolecule();
-    IsoData.FullClear();
-    const int p0 = IsoData.AddPoint({0, 0, 0}, {0, 0, -1}, true), p1 = IsoData.AddPoint({1, 0, 0}, {0, 0, -1}, true),
-              p2 = IsoData.AddPoint({0, 1, 0}, {0, 0, -1}, true);
-    IsoData.AddTriangle(p0, p1, p2);
+    CurScene().IsoData.FullClear();
+    const int p0 = CurScene().IsoData.AddPoint({0, 0, 0}, {0, 0, -1}, true), p1 = CurScene().IsoData.AddPoint({1, 0, 0}, {0, 0, -1}, true),
+              p2 = CurScene().IsoData.AddPoint({0, 1, 0}, {0, 0, -1}, true);
+    CurScene().IsoData.AddTriangle(p0, p1, p2);
     scenetest::RenderCurrent(120, 90);
     EXPECT_FALSE(fullzbuffering);
-    IsoData.Enabled = true;
-    IsoData.commoncolor = true;
+    CurScene().IsoData.Enabled = true;
+    CurScene().IsoData.commoncolor = true;
     scenetest::RenderCurrent(120, 90);
     EXPECT_TRUE(fullzbuffering);
     int surfaces = 0;
     for (int i = 0; i < numberoffigures; ++i)
         if (scene[i]->IsIsoSurface()) ++surfaces;
     EXPECT_EQ(surfaces, 1);
-    IsoData.FullClear();
+    CurScene().IsoData.FullClear();
 }

@@ -5,6 +5,7 @@
 #include "scene/color_scale_legend.h"
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene/scene.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -138,17 +139,17 @@ TEST(OverlayList, LegendRemovesItsLabelsAndTheListIsBounded) {
     legend->SetCaptions(lo, hi);
     EXPECT_EQ(lo->fpos.x, 100 - lo->fwidth - 3) << "right edge 3 pixels left of the bar";
     RemoveObject(FindObject(legend));
-    ASSERT_EQ(ObjectsCount, 1);
-    EXPECT_EQ(Objects[0], other);
+    ASSERT_EQ(CurScene().ObjectsCount, 1);
+    EXPECT_EQ(CurScene().Objects[0], other);
     SaveDeleteObjects();
     AddObject(new TStaticLabel("new", f, {0, 0}));
     RestoreSavedObjects();
-    ASSERT_EQ(ObjectsCount, 1);
-    EXPECT_EQ(Objects[0], other);
+    ASSERT_EQ(CurScene().ObjectsCount, 1);
+    EXPECT_EQ(CurScene().Objects[0], other);
     ClearObjects();
     for (int i = 0; i < MaxOverlayObjects; ++i) ASSERT_TRUE(AddObject(new TStaticLabel("", f, {0, 0})));
     EXPECT_FALSE(AddObject(new TStaticLabel("", f, {0, 0}))) << "the 1002nd object is refused";
-    EXPECT_EQ(ObjectsCount, MaxOverlayObjects);
+    EXPECT_EQ(CurScene().ObjectsCount, MaxOverlayObjects);
     ClearObjects();
     TPutingMovingLine* l = AddLineToObjects({0, 0, 0}, {2, 0, 0}, 0, 0, true);
     ASSERT_NE(l, nullptr);

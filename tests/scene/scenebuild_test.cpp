@@ -4,6 +4,7 @@
 
 #include "render/id_buffer.h"
 #include "scene/atom_bond_figures.h"
+#include "scene/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(SceneBuild, BallAndStickMakesOneSphereAndCylindersPerBond) {
     EXPECT_EQ(CountFigures(&T3dfigure::IsSphere), 20);
     // 20 bonds: two double bonds of two cylinders each.
     EXPECT_EQ(CountFigures(&T3dfigure::IsCylinder), 22);
-    EXPECT_FALSE(CurrentMoleculeHasAromaticCycles) << "only 2D styles look for rings";
+    EXPECT_FALSE(CurScene().CurrentMoleculeHasAromaticCycles) << "only 2D styles look for rings";
     for (int i = 0; i < AtomsCount; ++i) ASSERT_NE(MoleculeFigures().AtomSphere(i), nullptr);
     EXPECT_TRUE(AllAtomsWithinScreen());
     // A double bond is two overlapping cylinders and no single cylinder.
@@ -185,7 +186,7 @@ TEST(SceneBuild, StructuralFormulaDrawsRingCirclesAndLines) {
     Prepare("Structural formula");
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     scenetest::RenderCurrent(320, 240);
-    EXPECT_TRUE(CurrentMoleculeHasAromaticCycles);
+    EXPECT_TRUE(CurScene().CurrentMoleculeHasAromaticCycles);
     int circles = 0, lines = 0;
     for (int i = 0; i < numberoffigures; ++i) {
         if (auto* c = dynamic_cast<TArCyrcle*>(scene[i])) {
@@ -201,7 +202,7 @@ TEST(SceneBuild, StructuralFormulaDrawsRingCirclesAndLines) {
     // Without aromatic rings no circle and no flag.
     scenetest::LoadCurrent("C 0 0 0\nC 1.53 0 0\nH -0.4 1 0\nH 1.9 1 0\n");
     scenetest::RenderCurrent(160, 120);
-    EXPECT_FALSE(CurrentMoleculeHasAromaticCycles);
+    EXPECT_FALSE(CurScene().CurrentMoleculeHasAromaticCycles);
 }
 
 TEST(SphereMapCache, SharedMapsAndRelease) {
@@ -212,7 +213,7 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     EXPECT_TRUE(HasMapOfType(7));
     EXPECT_EQ(MapPointer(6), MapPointer(6));
     InitCurrentMolecule();
-    for (auto& m : mappointers) m.count = 0;
+    for (auto& m : CurScene().mappointers) m.count = 0;
     FreeMapPointers();
     EXPECT_TRUE(HasMapOfType(6)) << "C, H and O maps are kept";
     EXPECT_FALSE(HasMapOfType(7));

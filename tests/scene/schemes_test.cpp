@@ -210,7 +210,7 @@ struct SchemeFolder {
         qv::Paths::SetUserDataDir(qvtest::TempDir(name + "_user"));
         RemoveAllSchemes();
         SchemesData.mainscheme = -1;
-        SchemesReadDir = dir;
+        SchemesData.SchemesReadDir = dir;
     }
     void Scheme(const std::string& file, double carbonradius) {
         TScheme s = ShippedBallAndStick();
@@ -337,11 +337,11 @@ TEST(SchemeRules, ShadowsFollowLightingAndTheAtomLimit) {
     s.enablelighting = true;
     s.drawshadows = true;
     for (int i = 0; i < 200; ++i) AddAtom(i * 2.0, 0, 0, 1);
-    FHideShadowsIfNumberOfAtomsBigger200 = true;
+    SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = true;
     EXPECT_TRUE(infodata.GetDrawShadows()) << "200 atoms";
     AddAtom(500, 0, 0, 1);
     EXPECT_FALSE(infodata.GetDrawShadows());
-    FHideShadowsIfNumberOfAtomsBigger200 = false;
+    SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = false;
     EXPECT_TRUE(infodata.GetDrawShadows());
     s.enablelighting = false;
     EXPECT_FALSE(infodata.GetDrawShadows());

@@ -3,6 +3,7 @@
 
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_display.h"
 
@@ -56,15 +57,15 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     ShownVaries.AddVariWithText(Vari(vtAngle2, 3, 0, 10, 11), "my text");
     CurPicture().OptionsDrawPlanesForDihedrals = true;
     Build();
-    EXPECT_EQ(ShownVectors.FPlanesCount, 2);
+    EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 2);
     EXPECT_TRUE(ShownVaries.HavePlanesToDraw());
     Build();
-    EXPECT_EQ(ShownVectors.FPlanesCount, 2) << "parameter planes are made anew";
+    EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 2) << "parameter planes are made anew";
     CurPicture().OptionsDrawPlanesForDihedrals = false;
     bool found = false;
     for (int i = 0; i < numberofputingpointers; ++i)
         if (auto* l = dynamic_cast<TArcLabel*>(PutingPointers[i])) found = l->fText == "my text";
     EXPECT_TRUE(found);
     ShownVaries.Clear();
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
 }

@@ -1,6 +1,7 @@
 // User vectors, planes and labels: drawn geometry, figures, copies and the text form.
 #include "scene_test_helpers.h"
 
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@ void Fresh() {
     scenetest::UseShippedSchemes("shownvectors_user");
     InitCurrentMolecule();
     InstallShownVectors();
-    ShownVectors.Clear();
-    ConstantShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
+    CurScene().ConstantShownVectors.Clear();
 }
 
 int Count(bool (T3dfigure::*kind)() const) {
@@ -49,10 +50,10 @@ TEST(ShownVectors, DrawnEndsFollowTheSchemeStyles) {
 
 TEST(ShownVectors, FiguresOfVectorsPlanesAndLabels) {
     Fresh();
-    ShownVectors.AddCustomVector({0, 0, 0}, {2, 0, 0}, vetOneArrow, 0.05, 0.3, 0.15, VectsBlueSurface());
-    ShownVectors.AddCustomVector({0, 1, 0}, {2, 1, 0}, vetBothArrows, 0.05, 0.3, 0.15, VectsBlueSurface());
-    ShownVectors.AddCustomVector({0, 2, 0}, {2, 2, 0}, vetBothArrows, 0.05, 0.3, 0.05, VectsBlueSurface());
-    ShownVectors.AddPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0, false);
+    CurScene().ShownVectors.AddCustomVector({0, 0, 0}, {2, 0, 0}, vetOneArrow, 0.05, 0.3, 0.15, VectsBlueSurface());
+    CurScene().ShownVectors.AddCustomVector({0, 1, 0}, {2, 1, 0}, vetBothArrows, 0.05, 0.3, 0.15, VectsBlueSurface());
+    CurScene().ShownVectors.AddCustomVector({0, 2, 0}, {2, 2, 0}, vetBothArrows, 0.05, 0.3, 0.05, VectsBlueSurface());
+    CurScene().ShownVectors.AddPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0, false);
     scenetest::RenderCurrent(160, 120);
     EXPECT_TRUE(fullzbuffering);
     // One arrow: 20 head triangles, a shaft and a start cap; two arrows: 40 and a shaft; a
@@ -64,11 +65,11 @@ TEST(ShownVectors, FiguresOfVectorsPlanesAndLabels) {
         if (dynamic_cast<TTriangle*>(scene[i])) ++triangles;
     EXPECT_EQ(triangles, 20 + 40 + 8);
     // Only labels: no full depth buffering.
-    ShownVectors.Clear();
-    ShownVectors.AddLabel({0, 0, 0}, 0.5, "L");
+    CurScene().ShownVectors.Clear();
+    CurScene().ShownVectors.AddLabel({0, 0, 0}, 0.5, "L");
     scenetest::RenderCurrent(160, 120);
     EXPECT_FALSE(fullzbuffering);
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
 }
 
 TEST(ShownVectors, AssignDropsLabelsAppendKeepsThem) {
@@ -95,44 +96,44 @@ TEST(ShownVectors, AssignDropsLabelsAppendKeepsThem) {
 TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
     Fresh();
     DrawScheme().VectsStyle[vtcustom].Length = 2;
-    ShownVectors.AddCustomVector({0, 0, 0}, {1, 0, 0}, vetBothArrows, 0.05, 0.3, 0.15, RedSurface());
-    ShownVectors.Vector(0).caption = "two words";
-    ShownVectors.AddCustomNonStPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, BlueSurface());
-    ShownVectors.AddPlane({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, 0, false);
-    ShownVectors.AddLabel({1, 2, 3}, 0.4, "Label text");
-    ConstantShownVectors.AddLabel({0, 0, 0}, 0.3, "const");
-    const std::vector<std::string> text = ShownVectors.GetText();
+    CurScene().ShownVectors.AddCustomVector({0, 0, 0}, {1, 0, 0}, vetBothArrows, 0.05, 0.3, 0.15, RedSurface());
+    CurScene().ShownVectors.Vector(0).caption = "two words";
+    CurScene().ShownVectors.AddCustomNonStPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, BlueSurface());
+    CurScene().ShownVectors.AddPlane({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, 0, false);
+    CurScene().ShownVectors.AddLabel({1, 2, 3}, 0.4, "Label text");
+    CurScene().ConstantShownVectors.AddLabel({0, 0, 0}, 0.3, "const");
+    const std::vector<std::string> text = CurScene().ShownVectors.GetText();
     ASSERT_EQ(text.size(), 5u);
     EXPECT_EQ(text[0].rfind("Label", 0), 0u) << "the constant collection comes first";
     TVect s0, e0;
-    ShownVectors.GetVectorCoords(0, s0, e0);
+    CurScene().ShownVectors.GetVectorCoords(0, s0, e0);
     std::vector<std::string> mine(text.begin() + 1, text.end());
     mine.push_back("// a comment line");
     mine[0] += "   // trailing comment";
-    ShownVectors.UpdateFromText(mine);
-    ASSERT_EQ(ShownVectors.FVectorsCount, 1);
+    CurScene().ShownVectors.UpdateFromText(mine);
+    ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     TVect s1, e1;
-    ShownVectors.GetVectorCoords(0, s1, e1);
+    CurScene().ShownVectors.GetVectorCoords(0, s1, e1);
     EXPECT_NEAR(CoordsDist(e0, e1), 0, 1e-9) << "custom length kept";
-    EXPECT_EQ(ShownVectors.Vector(0).caption, "two words");
-    EXPECT_EQ(ShownVectors.Vector(0).endtype, vetBothArrows);
-    EXPECT_DOUBLE_EQ(ShownVectors.Vector(0).styledata.arrowlength, 0.3);
-    EXPECT_NEAR(ShownVectors.Vector(0).styledata.surf.ambient.red, RedSurface().ambient.red, 1e-3);
-    ASSERT_EQ(ShownVectors.FPlanesCount, 2);
-    EXPECT_NEAR(ShownVectors.Plane(0).surf.ambient.blue, BlueSurface().ambient.blue, 1e-3);
-    EXPECT_EQ(ShownVectors.Plane(1).surf.transparent, DrawScheme().SymPlaneTransp) << "standard plane: the scheme's";
-    ASSERT_EQ(ShownVectors.FLabelsCount, 1);
-    EXPECT_EQ(ShownVectors.Label(0).text, "Label text");
+    EXPECT_EQ(CurScene().ShownVectors.Vector(0).caption, "two words");
+    EXPECT_EQ(CurScene().ShownVectors.Vector(0).endtype, vetBothArrows);
+    EXPECT_DOUBLE_EQ(CurScene().ShownVectors.Vector(0).styledata.arrowlength, 0.3);
+    EXPECT_NEAR(CurScene().ShownVectors.Vector(0).styledata.surf.ambient.red, RedSurface().ambient.red, 1e-3);
+    ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 2);
+    EXPECT_NEAR(CurScene().ShownVectors.Plane(0).surf.ambient.blue, BlueSurface().ambient.blue, 1e-3);
+    EXPECT_EQ(CurScene().ShownVectors.Plane(1).surf.transparent, DrawScheme().SymPlaneTransp) << "standard plane: the scheme's";
+    ASSERT_EQ(CurScene().ShownVectors.FLabelsCount, 1);
+    EXPECT_EQ(CurScene().ShownVectors.Label(0).text, "Label text");
     // A second round trip gives the same text.
-    EXPECT_EQ(ShownVectors.GetText(), ([&] {
+    EXPECT_EQ(CurScene().ShownVectors.GetText(), ([&] {
                   std::vector<std::string> t = {text[0]};
                   std::vector<std::string> again;
-                  ShownVectors.AddFromVectors(again);
+                  CurScene().ShownVectors.AddFromVectors(again);
                   t.insert(t.end(), again.begin(), again.end());
                   return t;
               })());
-    ConstantShownVectors.Clear();
-    ShownVectors.Clear();
+    CurScene().ConstantShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     ReadSchemes();
 }
 
@@ -141,24 +142,24 @@ TEST(ShownVectorsText, TheExampleReadsAsFiveArrowsAPlaneAndALabel) {
     std::vector<std::string> lines;
     std::istringstream in(ShownObjectsExampleText());
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    ShownVectors.UpdateFromText(lines);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 5);
-    EXPECT_EQ(ShownVectors.FPlanesCount, 1);
-    EXPECT_EQ(ShownVectors.FLabelsCount, 1);
-    ShownVectors.Clear();
+    CurScene().ShownVectors.UpdateFromText(lines);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 5);
+    EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
+    EXPECT_EQ(CurScene().ShownVectors.FLabelsCount, 1);
+    CurScene().ShownVectors.Clear();
 }
 
 TEST(ShownVectorsText, ShortLinesAndBadKeywords) {
     Fresh();
-    ShownVectors.UpdateFromText({"Vector 0 0 0 1 0 0 noarrow x", "v 1 1 1"});
-    ASSERT_EQ(ShownVectors.FVectorsCount, 1);
-    EXPECT_EQ(ShownVectors.Vector(0).endtype, vetOneArrow) << "short form keeps one head";
+    CurScene().ShownVectors.UpdateFromText({"Vector 0 0 0 1 0 0 noarrow x", "v 1 1 1"});
+    ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
+    EXPECT_EQ(CurScene().ShownVectors.Vector(0).endtype, vetOneArrow) << "short form keeps one head";
     std::vector<std::string> t;
-    ShownVectors.AddFromVectors(t);
+    CurScene().ShownVectors.AddFromVectors(t);
     std::string bad = t[0];
     bad.replace(bad.find("Width"), 5, "Wodth");
-    EXPECT_THROW(ShownVectors.UpdateFromText({"Label 0 0 0 0.3 \"kept\"", bad}), EQuorvantaError);
-    EXPECT_EQ(ShownVectors.FLabelsCount, 1) << "objects before the bad line stay";
-    EXPECT_EQ(ShownVectors.FVectorsCount, 0);
-    ShownVectors.Clear();
+    EXPECT_THROW(CurScene().ShownVectors.UpdateFromText({"Label 0 0 0 0.3 \"kept\"", bad}), EQuorvantaError);
+    EXPECT_EQ(CurScene().ShownVectors.FLabelsCount, 1) << "objects before the bad line stay";
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0);
+    CurScene().ShownVectors.Clear();
 }

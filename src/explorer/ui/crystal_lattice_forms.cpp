@@ -15,6 +15,7 @@
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
 #include "foundation/ui/window_placement.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 namespace crystlatticeforms {
@@ -31,9 +32,10 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
 }
 
 void AddArrows(const TVect& a, const TVect& b, const TVect& c, const std::function<void()>& redraw) {
-    ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, a, "A");
-    ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, b, "B");
-    ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, c, "C");
+    TShownVectors& shown = CurScene().ShownVectors;
+    shown.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, a, "A");
+    shown.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, b, "B");
+    shown.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, c, "C");
     if (redraw) redraw();
 }
 

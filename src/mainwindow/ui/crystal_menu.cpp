@@ -23,6 +23,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_view.h"
 
@@ -105,17 +106,18 @@ void BuildCellsFromCartesianAndParamsCommand(TMainForm& form) {
 }
 
 void BuildCellsFromCartesianAnd3VectorsCommand(TMainForm& form) {
+    TShownVectors& shown = CurScene().ShownVectors;
     if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
-    if (ShownVectors.FVectorsCount != 3) {
+    if (shown.FVectorsCount != 3) {
         qv::GetNotifier().ShowMessage("The scene must contain 3 vectors");
         return;
     }
     const TVect origin = selected.selnum == 1 ? atoms[static_cast<size_t>(selected.AtomsFrom0(0))]->pos
-                                              : ShownVectors.Vector(0).pos1;
+                                              : shown.Vector(0).pos1;
     std::unique_ptr<TMolData> mol;
     TCrystABCParams cell;
-    if (!PrepareDataForCif(origin, ShownVectors.Vector(0).vect, ShownVectors.Vector(1).vect,
-                           ShownVectors.Vector(2).vect, true, mol, cell))
+    if (!PrepareDataForCif(origin, shown.Vector(0).vect, shown.Vector(1).vect,
+                           shown.Vector(2).vect, true, mol, cell))
         return;
     form.BuildCrystData(cell, *mol);
 }

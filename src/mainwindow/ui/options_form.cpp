@@ -7,6 +7,7 @@
 #include "mainwindow/options.h"
 #include "platform/notifier.h"
 #include "results/reader_settings.h"
+#include "scene/scheme_list_state.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -220,6 +221,7 @@ void Toptionsform::ApplyChanges() {
 void Toptionsform::okbuttonClick() {
     ApplyChanges();
     Options.FillReaderSettings(ReaderSettings);
+    Options.FillSchemeSettings(SchemesData);
     if (saveprefscheck->isChecked()) Options.Save();
     accept();
 }

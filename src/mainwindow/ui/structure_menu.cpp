@@ -11,6 +11,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/ui/translate_form.h"
 #include "platform/notifier.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/ui/custom_vectors_form.h"
 #include "scene/molecule_view.h"
@@ -59,8 +60,8 @@ void InstallStructHooks(TMainForm* form) {
         TextOutForm().ShowTextWithHelpButton(lines, w, h, url);
     };
     StructHooks.GetAngMult = [](double& a, int& m) { return ChooseAngMultForRotForm().GetAngMult(a, m); };
-    StructHooks.EditPlanesStyles = [](int b, int l) { return ChoosePlaneColorForm().EditPlanesStyles(ShownVectors, b, l); };
-    StructHooks.EditVectors = [](int n) { return ChooseVectColorForm().EditVectors(ShownVectors, n); };
+    StructHooks.EditPlanesStyles = [](int b, int l) { return ChoosePlaneColorForm().EditPlanesStyles(CurScene().ShownVectors, b, l); };
+    StructHooks.EditVectors = [](int n) { return ChooseVectColorForm().EditVectors(CurScene().ShownVectors, n); };
     StructHooks.GetRange = [](double& xb, double& xl, double& yb, double& yl, double& zb, double& zl) {
         return ChooseCoordsRangeForm().DoGetRange(xb, xl, yb, yl, zb, zl);
     };

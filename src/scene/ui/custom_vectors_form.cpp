@@ -6,6 +6,7 @@
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <QFile>
@@ -86,20 +87,20 @@ bool TAddObjectsForm::ApplyText() {
     const std::vector<std::string> lines = addobjects_detail::TextLines(Memo->toPlainText());
     bool ok = true;
     try {
-        ShownVectors.UpdateFromText(lines);
+        CurScene().ShownVectors.UpdateFromText(lines);
     } catch (const EQuorvantaError& e) {
         // The objects of the lines before the bad one stay.
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         ok = false;
     }
-    if (ok) ConstantShownVectors.Clear();
+    if (ok) CurScene().ConstantShownVectors.Clear();
     if (UpdatePic) UpdatePic();
     return ok;
 }
 
 void TAddObjectsForm::UpdateFromShown() {
     std::string s;
-    for (const std::string& l : ShownVectors.GetText()) s += l + "\n";
+    for (const std::string& l : CurScene().ShownVectors.GetText()) s += l + "\n";
     Memo->setPlainText(QString::fromStdString(s));
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/ui/window_placement.h"
 #include "molecule/current_molecule.h"
 #include "platform/event_pump.h"
+#include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 #include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
@@ -63,7 +64,7 @@ void TGroupsListForm::FillList() {
 }
 
 void TGroupsListForm::ShowSelected() {
-    FCore.ShowGroupOnMol(FGroupsList->currentRow(), ShownVectors, CurInfo().SymPlaneSize);
+    FCore.ShowGroupOnMol(FGroupsList->currentRow(), CurScene().ShownVectors, CurInfo().SymPlaneSize);
     GenerateScene();
     if (UpdatePic) UpdatePic();
 }
@@ -118,8 +119,8 @@ bool TGroupsListForm::ShowGroupsListForNums(const std::string& groupname, bool /
     }
     FCore.Clear();
     FGroupsList->clear();
-    ShownVectors.ClearVectors();
-    ShownVectors.ClearPlanes();
+    CurScene().ShownVectors.ClearVectors();
+    CurScene().ShownVectors.ClearPlanes();
     GenerateScene();
     if (UpdatePic) UpdatePic();
     return res;

@@ -15,6 +15,7 @@
 
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/plane_position_form.h"
+#include "scene/scene.h"
 #include "scene/ui/surface_style_forms.h"
 #include "explorer/ui/results_tree_window.h"
 #include "molecule/current_molecule.h"
@@ -59,13 +60,13 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     TCubePanel* p = form->CubePanel();
     ASSERT_TRUE(form->Panel("surfpanel")->isVisible());
     p->ShowSurfaceButton->click();
-    const int at01 = IsoData.FCount;
+    const int at01 = CurScene().IsoData.FCount;
     ASSERT_GT(at01, 0);
     // A typed value takes effect with Enter.
     p->surfvaledit->clear();
     QTest::keyClicks(p->surfvaledit, "0.3");
     QTest::keyClick(p->surfvaledit, Qt::Key_Return);
-    EXPECT_LT(IsoData.FCount, at01);
+    EXPECT_LT(CurScene().IsoData.FCount, at01);
     QToolButton* plus = p->findChild<QToolButton*>("SpeedButton6");
     plus->click();
     EXPECT_EQ(p->surfvaledit->text(), "0.360000");
@@ -82,7 +83,7 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     ASSERT_TRUE(plane.isVisible());
     plane.PosScroll->setValue(600);
     EXPECT_NEAR(form->Tree.FPlanePos.z, 0.2, 1e-12);
-    EXPECT_NEAR(IsoData.FPoints[0].pos.z, 0.2, 1e-9);
+    EXPECT_NEAR(CurScene().IsoData.FPoints[0].pos.z, 0.2, 1e-9);
     plane.PosScroll->setValue(100);
     const double z = form->Tree.FPlanePos.z;
     plane.ShiftScroll(750);
@@ -104,5 +105,5 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     p->findChild<QToolButton*>("SpeedButton3")->click();
     EXPECT_TRUE(shown);
     notes.quiet = false;
-    IsoData.FullClear();
+    CurScene().IsoData.FullClear();
 }

@@ -3,6 +3,7 @@
 
 #include "main_form_fixture.h"
 #include "molecule/current_molecule.h"
+#include "scene/scene.h"
 #include "scene/tool_spheres.h"
 #include "tools/ui/size_area_forms.h"
 #include "tools/ui/mass_forms.h"
@@ -56,7 +57,7 @@ TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
     form->Core.ClearCommand();
     EXPECT_FALSE(CollDiamForm().isVisible());
     EXPECT_FALSE(MolSquareCalcForm().isVisible());
-    EXPECT_TRUE(ToolSphereSets.empty());
+    EXPECT_TRUE(CurScene().ToolSphereSets.empty());
     for (QWidget* w : std::initializer_list<QWidget*>{&MassCalculatorForm(), &MassSpecAnalyzerForm(), &OccsCalculatorForm(),
                                                       &ReactCalculatorForm(), &TableFormatterForm()})
         w->close();

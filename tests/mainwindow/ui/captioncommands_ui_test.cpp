@@ -14,6 +14,7 @@
 #include "results/result_data.h"
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"
+#include "scene/scene.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,13 +115,13 @@ TEST_F(CaptionCommandsUiTest, ReleasingCaptionsLeavesFreeLabelsBesideNewNumbers)
     Trigger("Releaseallcaptions1");
     EXPECT_EQ(AtomCaptions(), (VS{"", "", ""}));
     std::vector<std::string> texts;
-    for (int i = 0; i < ObjectsCount; ++i)
-        if (auto* l = dynamic_cast<TStaticLabel*>(Objects[i])) texts.push_back(l->fText);
+    for (int i = 0; i < CurScene().ObjectsCount; ++i)
+        if (auto* l = dynamic_cast<TStaticLabel*>(CurScene().Objects[i])) texts.push_back(l->fText);
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (VS{"1", "2", "3"}));
     Trigger("ShowAtomTypesAction");
     EXPECT_EQ(AtomCaptions(), (VS{"O", "H", "H"}));
-    EXPECT_EQ(ObjectsCount, 3);
+    EXPECT_EQ(CurScene().ObjectsCount, 3);
 }
 
 } // namespace captioncommands_ui_test

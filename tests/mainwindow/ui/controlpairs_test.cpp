@@ -10,6 +10,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ protected:
     }
     static int Arrows(TVectType type) {
         int n = 0;
-        for (int i = 0; i < ShownVectors.FVectorsCount; ++i) n += ShownVectors.Vector(i).vecttype == type;
+        for (int i = 0; i < CurScene().ShownVectors.FVectorsCount; ++i) n += CurScene().ShownVectors.Vector(i).vecttype == type;
         return n;
     }
     mwtest::UserDirScope scope{"controlpairs_user"};

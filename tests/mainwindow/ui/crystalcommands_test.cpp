@@ -12,6 +12,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 #include <QAction>
@@ -48,12 +49,12 @@ protected:
             apply = canapply && pressapply;
             return true;
         };
-        ShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
     }
     void TearDown() override {
         CrystCellParamsQuery = nullptr;
         FragmentsExtractorForm().close();
-        ShownVectors.Clear();
+        CurScene().ShownVectors.Clear();
         form.reset();
     }
     QAction* Named(const QString& name) const {
@@ -104,11 +105,11 @@ TEST_F(CrystalCommandsTest, FractionalAndCartesianRecountsAreUndoSteps) {
 
 TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
-    ShownVectors.AddVector(TVect{5, 5, 5}, TVect{10, 0, 0}, vtcustom);
-    ShownVectors.AddVector(TVect{5, 5, 5}, TVect{0, 10, 0}, vtcustom);
+    CurScene().ShownVectors.AddVector(TVect{5, 5, 5}, TVect{10, 0, 0}, vtcustom);
+    CurScene().ShownVectors.AddVector(TVect{5, 5, 5}, TVect{0, 10, 0}, vtcustom);
     Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")->trigger();
     EXPECT_EQ(n.messages.back().text, "The scene must contain 3 vectors");
-    ShownVectors.AddVector(TVect{5, 5, 5}, TVect{0, 0, 10}, vtcustom);
+    CurScene().ShownVectors.AddVector(TVect{5, 5, 5}, TVect{0, 0, 10}, vtcustom);
     const int before = ResultData->fjobscount;
     DeselectAll();
     AddSelected(6, false, false); // the neon atom

@@ -19,6 +19,7 @@
 #include "results/result_data.h"
 #include "scene/overlay_objects.h"
 #include "scene/overlay_lines.h"
+#include "scene/scene.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -303,8 +304,8 @@ TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     Mouse(pic, QEvent::MouseButtonPress, QPoint(20, 30), Qt::LeftButton);
     Mouse(pic, QEvent::MouseMove, QPoint(60, 70), Qt::LeftButton);
     Mouse(pic, QEvent::MouseButtonRelease, QPoint(80, 90), Qt::NoButton);
-    ASSERT_EQ(ObjectsCount, 1);
-    auto* p = dynamic_cast<TPutingStaticPointer*>(Objects[0]);
+    ASSERT_EQ(CurScene().ObjectsCount, 1);
+    auto* p = dynamic_cast<TPutingStaticPointer*>(CurScene().Objects[0]);
     ASSERT_NE(p, nullptr);
     // The head is at the release point.
     EXPECT_EQ(p->fpos1.x, 80);
@@ -313,7 +314,7 @@ TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     EXPECT_EQ(SelectedObject, p);
     // Delete removes the selected object and still records "Delete".
     Trigger("delaction");
-    EXPECT_EQ(ObjectsCount, 0);
+    EXPECT_EQ(CurScene().ObjectsCount, 0);
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_EQ(LastStep(), "Delete");
 }

@@ -14,6 +14,7 @@
 #include "render/row_bands.h"
 #include "render/scene_bitmap.h"
 #include "scene/isosurface_figures.h"
+#include "scene/scene.h"
 #include "scene/scene_build.h"
 #include "scene/scheme_list_state.h"
 #include "scene/scheme_files.h"
@@ -190,7 +191,7 @@ TEST(GoldenFrames, Isosurface) {
     w->Tree.SurfCtl.surfvaledit.Text = "0.02";
     w->CubePanel()->surfvaledit->setText("0.02");
     w->CubePanel()->ShowSurfaceButton->click();
-    ASSERT_GT(IsoData.FCount, 0);
+    ASSERT_GT(CurScene().IsoData.FCount, 0);
     ExpectFrame("isosurface", Golden("isosurface"));
-    IsoData.FullClear();
+    CurScene().IsoData.FullClear();
 }

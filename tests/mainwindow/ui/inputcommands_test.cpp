@@ -13,6 +13,7 @@
 #include "orbitals/ui/orbital_input_text_form.h"
 #include "platform/notifier.h"
 #include "scene/overlay_objects.h"
+#include "scene/scene.h"
 #include "tools/ui/ged_windows.h"
 
 #include <QAction>
@@ -88,19 +89,19 @@ TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore)
     ASSERT_EQ(AtomsCount, 3);
     // An object of the user's before the build.
     AddBlackLineToObjects(atoms[0]->pos, atoms[2]->pos, 0.1, 0.1, false);
-    ASSERT_EQ(ObjectsCount, 1);
-    TPutingFigure* mine = Objects[0];
+    ASSERT_EQ(CurScene().ObjectsCount, 1);
+    TPutingFigure* mine = CurScene().Objects[0];
     Named("KCEDformat1")->trigger();
     TZmatParamsForm* b = ZmatParamsFormIfCreated();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(ObjectsCount, 0);
+    EXPECT_EQ(CurScene().ObjectsCount, 0);
     // The builder draws its construction lines.
     ZmatPictureHooks.ShowAtoms({{0, "1"}, {1, "2"}}, {{0, 1}, {1, 2}});
-    EXPECT_EQ(ObjectsCount, 2);
+    EXPECT_EQ(CurScene().ObjectsCount, 2);
     b->EndBuild();
-    ASSERT_EQ(ObjectsCount, 1);
-    EXPECT_EQ(Objects[0], mine);
-    EXPECT_EQ(OldObjectsCount, 0);
+    ASSERT_EQ(CurScene().ObjectsCount, 1);
+    EXPECT_EQ(CurScene().Objects[0], mine);
+    EXPECT_EQ(CurScene().OldObjectsCount, 0);
     ClearObjects(); // the objects are the picture's, shared with the tests after this one
 }
 

@@ -7,6 +7,7 @@
 #include "platform/notifier.h"
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
+#include "scene/scene.h"
 
 #include <QApplication>
 #include <QImage>
@@ -29,7 +30,7 @@ class MeshPictureTest : public ::testing::Test {
 protected:
     void TearDown() override {
         form.reset();
-        IsoData.FullClear();
+        CurScene().IsoData.FullClear();
     }
     int OpenAndCount(const std::string& path, const std::string& shot) {
         EXPECT_TRUE(form->Core.OpenFile(path));
@@ -45,7 +46,7 @@ protected:
 
 TEST_F(MeshPictureTest, OffAndStlMeshesAreDrawn) {
     const int off = OpenAndCount(std::string(QV_SOURCE_DIR) + "/tests/fixtures/structfiles/tetra.off", "tetra.png");
-    EXPECT_TRUE(IsoData.Enabled);
+    EXPECT_TRUE(CurScene().IsoData.Enabled);
     EXPECT_GT(off, 500);
     const std::string stl = (scope.dir() / "pyramid.stl").string();
     std::ofstream(stl) << "solid p\n"
@@ -56,8 +57,8 @@ TEST_F(MeshPictureTest, OffAndStlMeshesAreDrawn) {
                           "facet normal 1 1 1\nouter loop\nvertex 30.0 0.0 0.0\nvertex 0.0 30.0 0.0\nvertex 0.0 0.0 30.0\n"
                           "endloop\nendfacet\nendsolid p\n";
     const int tri = OpenAndCount(stl, "pyramid.png");
-    EXPECT_TRUE(IsoData.Enabled);
-    EXPECT_EQ(IsoData.FTrCount, 3);
+    EXPECT_TRUE(CurScene().IsoData.Enabled);
+    EXPECT_EQ(CurScene().IsoData.FTrCount, 3);
     EXPECT_GT(tri, 500);
 }
 

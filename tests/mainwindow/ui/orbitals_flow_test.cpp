@@ -16,6 +16,7 @@
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_objects.h"
 #include "render/draw_frame.h"
+#include "scene/scene.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -76,7 +77,7 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     panel->DoubleSignedButton->click();
     panel->ShowSurfaceButton->click();
     int pos = 0, neg = 0;
-    for (int i = 0; i < IsoData.FCount; ++i) (IsoData.FPoints[size_t(i)].positive ? pos : neg)++;
+    for (int i = 0; i < CurScene().IsoData.FCount; ++i) (CurScene().IsoData.FPoints[size_t(i)].positive ? pos : neg)++;
     EXPECT_GT(pos, 100);
     EXPECT_GT(neg, 100);
     form->SetViewMode(vmImageAbstract);
@@ -86,9 +87,9 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     ASSERT_GT(other, 0);
     panel->OtherCubsCombo->setCurrentIndex(other);
     emit panel->OtherCubsCombo->activated(other);
-    EXPECT_FALSE(IsoData.commoncolor);
+    EXPECT_FALSE(CurScene().IsoData.commoncolor);
     panel->DrawMapButton->click();
-    EXPECT_EQ(ObjectsCount, 3);
+    EXPECT_EQ(CurScene().ObjectsCount, 3);
     EXPECT_GE(numberofallputing, 3); // drawn with the picture
     shot("orbitals-mapped.png");
     panel->DrawMapButton->click();
@@ -98,7 +99,7 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     w->ClickNode(cubes[1]);
     w->Tree.SurfCtl.surfvaledit.Text = "0.1";
     panel->ShowSurfaceButton->click();
-    EXPECT_GT(IsoData.FCount, 0);
+    EXPECT_GT(CurScene().IsoData.FCount, 0);
     EXPECT_EQ(OtherIsoDataCount(), 1);
     shot("orbitals-kept.png");
     panel->ClearAllButton->click();

@@ -10,6 +10,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "tools/ui/selection_windows.h"
 #include "tools/ui/text_windows.h"
@@ -76,8 +77,8 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
     selected.DeselectAll();
     for (int a : {0, 1, 2}) AddSelected(a, true, false);
     form.findChild<QAction*>("Addplanecomprising3ormoreselectedatoms1")->trigger();
-    ASSERT_EQ(ShownVectors.FPlanesCount, 1);
-    ShownVectors.AddVector(Vector(0, 0, 0), Vector(0.5, 0, 1.5), vtDispl);
+    ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
+    CurScene().ShownVectors.AddVector(Vector(0, 0, 0), Vector(0.5, 0, 1.5), vtDispl);
     form.findChild<QAction*>("Angleanddistancebetweenaplaneandavector1")->trigger();
     TTextOutForm& t = TextOutForm();
     ASSERT_TRUE(t.isVisible());

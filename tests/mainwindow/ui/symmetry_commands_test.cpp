@@ -33,6 +33,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/ui/structures_combiner_form.h"
 #include "platform/clipboard.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "platform/notifier.h"
 #include "tools/ui/structures_comparer_window.h"
@@ -131,7 +132,7 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
     EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 1);
     // The search's matching distances are gone again.
     EXPECT_EQ(MaxPossibleDist, 1.0);
-    EXPECT_EQ(ShownVectors.FPlanesCount, 0); // the drawn elements are removed
+    EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0); // the drawn elements are removed
 
     // Escape cancels: nothing changes.
     symmetrycmds_test::LoadShakenBenzene();

@@ -3,6 +3,7 @@
 #include "mainwindow/ui/main_form.h"
 
 #include "../main_window_test_helpers.h"
+#include "scene/scene.h"
 #include "test_data.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "molecule/current_molecule.h"
@@ -57,7 +58,7 @@ TEST(SymmetryScreens, GroupsWindowOverBenzene) {
     QObject::connect(t, &QTimer::timeout, [&] {
         if (!g.isVisible()) return;
         t->stop();
-        EXPECT_EQ(ShownVectors.FPlanesCount, 7);
+        EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 7);
         symmetryscreens_test::SettleScreen();
         QPixmap main = form.grab(), list = g.grab();
         QPixmap both(main.width() + list.width(), std::max(main.height(), list.height()));

@@ -7,6 +7,7 @@
 #include "results/file_kind.h"
 #include "readers/gaussian_reader.h"
 #include "results/result_data.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "render/camera_lighting.h"
 
@@ -79,7 +80,7 @@ TEST(GaussianPictures, DivinylbenzeneOptimisationInEachScheme) {
             if (c == ' ') c = '_';
         const QImage img = SavePicture("dvb_gopt_" + file + ".png");
         EXPECT_GT(CountPixels(img, [](int r, int g, int b) { return r < 200 || g < 200 || b < 200; }), 3000) << scheme;
-        if (DrawScheme().Is2dStyle()) EXPECT_TRUE(CurrentMoleculeHasAromaticCycles);
+        if (DrawScheme().Is2dStyle()) EXPECT_TRUE(CurScene().CurrentMoleculeHasAromaticCycles);
     }
 }
 
@@ -98,11 +99,11 @@ TEST(GaussianPictures, FrequencyModeWithDisplacementsAndDipole) {
     double maxlen = 1e-9;
     for (int i = 0; i < mode->Count(); ++i) maxlen = std::max(maxlen, mode->GetVect(i).VectRad());
     for (int i = 0; i < AtomsCount && i < mode->Count(); ++i)
-        ShownVectors.AddVector(atoms[i]->pos, MultVect(mode->GetVect(i), 1 / maxlen), vtDispl);
+        CurScene().ShownVectors.AddVector(atoms[i]->pos, MultVect(mode->GetVect(i), 1 / maxlen), vtDispl);
     const TStepGeometry* main = job->GetMainGeometry();
     TVect dipole{0.6, 0.4, 0.2};
     if (main && main->FHasDipole && main->FDipole.VectRad() > 1e-3) dipole = main->FDipole;
-    ShownVectors.AddVector(MidOfAll(), NormalizedVect(dipole), vtDipole, "Dipole", 0.6, 0.08, 0.5);
+    CurScene().ShownVectors.AddVector(MidOfAll(), NormalizedVect(dipole), vtDipole, "Dipole", 0.6, 0.08, 0.5);
     ASSERT_TRUE(scenetest::ApplySchemeByName("Ball and stick"));
     scenetest::RenderCurrent(640, 480);
     EXPECT_TRUE(fullzbuffering) << "vectors switch on full depth buffering";

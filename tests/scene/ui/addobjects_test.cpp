@@ -1,5 +1,6 @@
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/ui/custom_vectors_form.h"
 
@@ -10,22 +11,22 @@
 namespace addobjects_test {
 
 TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
-    ShownVectors.Clear();
-    ConstantShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
+    CurScene().ConstantShownVectors.Clear();
     TAddObjectsForm& f = AddObjectsForm();
     f.Proceed();
     f.ExampleButton->click();
     EXPECT_EQ(f.Memo->toPlainText().split('\n').size(), 7);
     f.ApplyButton->click();
-    EXPECT_EQ(ShownVectors.FVectorsCount, 5);
-    EXPECT_EQ(ShownVectors.FPlanesCount, 1);
-    EXPECT_EQ(ShownVectors.FLabelsCount, 1);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 5);
+    EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
+    EXPECT_EQ(CurScene().ShownVectors.FLabelsCount, 1);
     TVect s, e;
-    ShownVectors.GetVectorCoords(0, s, e);
+    CurScene().ShownVectors.GetVectorCoords(0, s, e);
     EXPECT_NEAR(s.x, 0.375694278124729, 1e-9);
     // The first four arrows close a quadrilateral: each starts where the one before ended.
     TVect s1, e1;
-    ShownVectors.GetVectorCoords(1, s1, e1);
+    CurScene().ShownVectors.GetVectorCoords(1, s1, e1);
     EXPECT_NEAR(s1.x, -2.37915765477098, 1e-9);
     EXPECT_NEAR(s1.y, -1.46708306959339, 1e-9);
 
@@ -33,20 +34,20 @@ TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
     f.UpdateFromShownButton->click();
     f.Memo->appendPlainText("");
     f.ApplyButton->click();
-    EXPECT_EQ(ShownVectors.FVectorsCount, 5);
-    EXPECT_EQ(ShownVectors.FPlanesCount, 1);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 5);
+    EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
 
     f.ClearAllButton->click();
-    EXPECT_TRUE(ShownVectors.Empty());
+    EXPECT_TRUE(CurScene().ShownVectors.Empty());
     EXPECT_TRUE(f.isVisible());
     f.CloseButton->click();
     EXPECT_FALSE(f.isVisible());
 }
 
 TEST(AddObjectsWindow, BadLineIsReportedAndConstantsStay) {
-    ShownVectors.Clear();
-    ConstantShownVectors.Clear();
-    ConstantShownVectors.UpdateFromText({"Label 0 0 0 0.2 \"kept\""});
+    CurScene().ShownVectors.Clear();
+    CurScene().ConstantShownVectors.Clear();
+    CurScene().ConstantShownVectors.UpdateFromText({"Label 0 0 0 0.2 \"kept\""});
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.quiet = true;
     n.Clear();
@@ -56,8 +57,8 @@ TEST(AddObjectsWindow, BadLineIsReportedAndConstantsStay) {
     f.OkButton->click();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(n.messages.size(), 1u);
-    EXPECT_EQ(ShownVectors.FLabelsCount, 1);
-    EXPECT_EQ(ConstantShownVectors.FLabelsCount, 1);
+    EXPECT_EQ(CurScene().ShownVectors.FLabelsCount, 1);
+    EXPECT_EQ(CurScene().ConstantShownVectors.FLabelsCount, 1);
     f.close();
 }
 

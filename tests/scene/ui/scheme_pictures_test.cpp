@@ -4,6 +4,7 @@
 #include "scene_image.h"
 
 #include "render/scene_bitmap.h"
+#include "scene/scene.h"
 
 #include <QImage>
 #include <cstdlib>
@@ -67,7 +68,7 @@ TEST(SchemePictures, StructuralFormulaHasLabelsLinesAndRingCircle) {
     scenetest::UseShippedSchemes("scheme_pictures_user2d");
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     const QImage img = Picture("Structural formula", "divinylbenzene_structural_formula.png");
-    EXPECT_TRUE(CurrentMoleculeHasAromaticCycles);
+    EXPECT_TRUE(CurScene().CurrentMoleculeHasAromaticCycles);
     const ColourCounts c = Count(img);
     EXPECT_GT(c.dark, 500) << "black lines and labels";
 }

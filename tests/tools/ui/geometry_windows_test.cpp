@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "../tools_test_helpers.h"
+#include "scene/scene.h"
 #include "test_data.h"
 #include "charts/ui/spectrum_window.h"
 #include "molecule/current_molecule.h"
@@ -30,18 +31,18 @@ namespace {
 void PrepareWater() {
     InitCurrentMolecule();
     InstallShownVectors();
-    ShownVectors.Clear();
+    CurScene().ShownVectors.Clear();
     AddAtom(TVect{0, 0, 0}, 8);
     AddAtom(TVect{0.96, 0, 0}, 1);
     AddAtom(TVect{-0.24, 0.93, 0}, 1);
-    ShownVectors.AddVector(TVect{5, 5, 5}, TVect{1, 0, 0}, vtDispl);
+    CurScene().ShownVectors.AddVector(TVect{5, 5, 5}, TVect{1, 0, 0}, vtDispl);
     qv::GetHeadlessNotifier().quiet = true;
     qv::GetHeadlessNotifier().Clear();
 }
 
 int SpheresShown() {
     int n = 0;
-    for (const TToolSphereSet* s : ToolSphereSets) n += int(s->Items.size());
+    for (const TToolSphereSet* s : CurScene().ToolSphereSets) n += int(s->Items.size());
     return n;
 }
 } // namespace
@@ -54,7 +55,7 @@ TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
     EXPECT_EQ(AtomsCount, 3) << "the spheres are no atoms";
     EXPECT_EQ(GetCurMolData()->AtomsCount(), 3) << "a save sees the molecule alone";
     EXPECT_EQ(SpheresShown(), 3);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 13);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 13);
     const QString a = f.aedit->text(), d = f.ABCEdit->text();
     EXPECT_GT(d.toDouble(), 2);
     // A second run gives the first run's numbers and replaces the drawing.
@@ -62,7 +63,7 @@ TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
     EXPECT_EQ(f.aedit->text(), a);
     EXPECT_EQ(f.ABCEdit->text(), d);
     EXPECT_EQ(SpheresShown(), 3);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 13);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 13);
     // Stop ends a run and changes nothing.
     AddAtom(TVect{3, 0, 0}, 6);
     f.Progress = [](double) { return true; };
@@ -70,12 +71,12 @@ TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
     f.Progress = nullptr;
     EXPECT_EQ(f.aedit->text(), a);
     EXPECT_EQ(SpheresShown(), 3);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 13);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 13);
     RemoveAtom(3);
     f.close();
     EXPECT_EQ(SpheresShown(), 0);
-    ASSERT_EQ(ShownVectors.FVectorsCount, 1);
-    EXPECT_EQ(ShownVectors.Vector(0).pos1.x, 5);
+    ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
+    EXPECT_EQ(CurScene().ShownVectors.Vector(0).pos1.x, 5);
     EXPECT_EQ(AtomsCount, 3);
 }
 
@@ -86,17 +87,17 @@ TEST(CollDiamWindow, ClearingTheMoleculeClosesTheWindowsFirst) {
     CloseToolSceneWindows();
     EXPECT_FALSE(CollDiamForm().isVisible());
     EXPECT_EQ(SpheresShown(), 0);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 1);
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
 }
 
 TEST(MolSquareWindow, NeedsThreeAtomsThenDrawsMeshAndGivesTheIsosurfaceBack) {
     PrepareWater();
     // An isosurface the user had shown.
-    IsoData.FullClear();
-    IsoData.PrepareBuff(0, 1, 0, 1, 0, 1);
-    IsoData.AddTriangle(IsoData.AddPoint(TVect{0, 0, 0}, TVect{0, 0, 1}, true), IsoData.AddPoint(TVect{1, 0, 0}, TVect{0, 0, 1}, true),
-                        IsoData.AddPoint(TVect{0, 1, 0}, TVect{0, 0, 1}, true));
-    IsoData.Enabled = true;
+    CurScene().IsoData.FullClear();
+    CurScene().IsoData.PrepareBuff(0, 1, 0, 1, 0, 1);
+    CurScene().IsoData.AddTriangle(CurScene().IsoData.AddPoint(TVect{0, 0, 0}, TVect{0, 0, 1}, true), CurScene().IsoData.AddPoint(TVect{1, 0, 0}, TVect{0, 0, 1}, true),
+                        CurScene().IsoData.AddPoint(TVect{0, 1, 0}, TVect{0, 0, 1}, true));
+    CurScene().IsoData.Enabled = true;
     TMolSquareCalcForm& f = MolSquareCalcForm();
     selected.AddSelected(0, false);
     selected.AddSelected(1, false);
@@ -110,16 +111,16 @@ TEST(MolSquareWindow, NeedsThreeAtomsThenDrawsMeshAndGivesTheIsosurfaceBack) {
     EXPECT_EQ(selected.selnum, 0) << "the selection is cleared";
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_EQ(SpheresShown(), 3);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 9);
-    EXPECT_FALSE(IsoData.Enabled) << "the mesh takes the isosurface's place";
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 9);
+    EXPECT_FALSE(CurScene().IsoData.Enabled) << "the mesh takes the isosurface's place";
     EXPECT_GT(f.Shown.Mesh().FTrCount, 100);
     EXPECT_LT(f.AreaEdit->text().toDouble(), f.SquareEdit->text().toDouble());
     f.close();
-    EXPECT_TRUE(IsoData.Enabled);
-    EXPECT_EQ(IsoData.FTrCount, 1);
+    EXPECT_TRUE(CurScene().IsoData.Enabled);
+    EXPECT_EQ(CurScene().IsoData.FTrCount, 1);
     EXPECT_EQ(SpheresShown(), 0);
-    EXPECT_EQ(ShownVectors.FVectorsCount, 1);
-    IsoData.FullClear();
+    EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
+    CurScene().IsoData.FullClear();
 }
 
 TEST(MassSpecWindow, IonsSpectrumAndFragmentCopies) {
