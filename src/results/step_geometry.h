@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/lazy_array.h"
+#include "foundation/lazy_value.h"
 #include "foundation/shared_list.h"
 #include "foundation/surface_mesh.h"
 #include "results/result_geometry.h"
@@ -147,15 +149,15 @@ public:
     bool FHasMaxRMSGradient = false;
     double FMaxGradient = 0, FRMSGradient = 0;
     bool FHasLambdas = false;
-    TLambdasRec FLambdas;
+    TLazyValue<TLambdasRec> FLambdas;
     bool FHasLambdaDeltaEnergy = false;
     double FDeltaEnergy = 0;
-    mutable TSourceCoordsRec FSourceCoords[OrientSlots]; // index OrientIndex(orient)
-    TSpectrumData FSpectrum;
+    mutable TLazyArray<TSourceCoordsRec, OrientSlots> FSourceCoords; // index OrientIndex(orient)
+    TLazyValue<TSpectrumData> FSpectrum;
     bool FHasSCFCycles = false;
-    TSCFCyclesRec FSCFCycles;
+    TLazyValue<TSCFCyclesRec> FSCFCycles;
     bool FHasMOEnergies = false;
-    TMOEnergies FMOEnergies;
+    TLazyValue<TMOEnergies> FMOEnergies;
     // Steps with equal bonds share one list (see ShareBondsOf).
     TSharedList<TBondRec> FBonds;
     int FBondsCount = 0;
@@ -171,12 +173,12 @@ public:
     bool FHasCrystalData = false;
     // A coordinate of the step's table did not read as a number (it stands as 0).
     bool FCoordsReadError = false;
-    TCrystalData FCrystalData;
-    TAddCrystalData FAddCrystalData;
+    TLazyValue<TCrystalData> FCrystalData;
+    TLazyValue<TAddCrystalData> FAddCrystalData;
     bool FHasOffData = false;
     std::unique_ptr<TOffData> FOffData;
     bool FHasSpheresData = false;
-    TSpheresDataRec FSpheresData;
+    TLazyValue<TSpheresDataRec> FSpheresData;
     std::unique_ptr<std::vector<TConnectionData>> FSpinSpinCoupConstants;
     std::unique_ptr<TStepConstructions> FConstructions; // none until the trajectory tools build some
     std::unique_ptr<TPDBData> FPDBData;
@@ -196,7 +198,7 @@ public:
     }
     const TSourceCoordsRec& SourceCoords(int orient) const {
         OwnSourceCopy(orient);
-        return FSourceCoords[OrientIndex(orient)];
+        return std::as_const(FSourceCoords)[OrientIndex(orient)];
     }
     // The slot's coordinates without giving a shared slot its copy back.
     const TVect* SourceCoordsData(int orient, int& count) const;

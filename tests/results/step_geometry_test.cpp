@@ -91,9 +91,9 @@ TEST(StepPropsTest, FixedCountsAreKept) {
 TEST(StepWarningTest, BigDeExcitationsWarnAbove007) {
     for (auto [coef, warns] : {std::pair{0.07, false}, std::pair{0.0701, true}}) {
         TStepGeometry g(nullptr);
-        g.FSpectrum.SetBandsCount(1);
-        g.FSpectrum.AddSpectrum("Excitation energies");
-        auto& band = g.FSpectrum.FSpectrums[0].Bands[0];
+        g.FSpectrum->SetBandsCount(1);
+        g.FSpectrum->AddSpectrum("Excitation energies");
+        auto& band = g.FSpectrum->FSpectrums[0].Bands[0];
         band.Transitions = std::make_unique<std::vector<TTdTransitionRec>>();
         band.Transitions->push_back({1, false, 2, false, -coef, true});
         g.CheckBadExcitationsWithDeexShowWarning();
@@ -106,7 +106,7 @@ TEST(StepWarningTest, BigDeExcitationsWarnAbove007) {
 
 TEST(StepCrystalTest, DuplicateByOperations) {
     TStepGeometry g(nullptr);
-    auto& c = g.FAddCrystalData;
+    auto& c = *g.FAddCrystalData;
     c.CIFUniqueatoms = std::make_unique<TMolData>();
     for (int i = 0; i < 3; ++i) c.CIFUniqueatoms->AddAtom(6 + i, TVect{0.1 * i, 0, 0});
     for (int k = 0; k < 4; ++k) {
