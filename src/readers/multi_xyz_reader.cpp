@@ -260,7 +260,9 @@ void AddMultXYZFromListReader(TResultData& data, const TParserList& list, int, i
 
 void AddMultXYZFromBigFile(TResultData& data, const std::string& filename, bool& showsource,
                            const TTrajectoryFilter& filter) {
-    TBigFilesParser parser(filename, data.FSourceFileSize);
+    // The scan reads each line once, in order, with the one after it: a small ring holds enough.
+    constexpr std::int64_t ringlines = 3 * 4096;
+    TBigFilesParser parser(filename, data.FSourceFileSize, ringlines);
     TOutProcNoPercentForm& progress = OutProcNoPercentForm();
     progress.Prepare("Reading the trajectory from .xyz file");
     multxyz::TMultXYZScanner scan(false);
