@@ -22,15 +22,13 @@ TReadingStoppedFunc ReadingStoppedHook = nullptr;
 TCreateJobBasisFunc CreateJobBasisHook = nullptr;
 TSpecialWarningFunc SpecialWarningHook = nullptr;
 
-TStepGeometry::TStepGeometry(TJobData* parent) : TGeometry(parent) {
-    if (CreateStepOrbitalsHook) forbitals = CreateStepOrbitalsHook(this);
-}
+TStepGeometry::TStepGeometry(TJobData* parent) : TGeometry(parent) {}
 
 TStepGeometry::~TStepGeometry() { TStepGeometry::Clear(); }
 
 void TStepGeometry::Clear() {
     TGeometry::Clear();
-    if (forbitals) forbitals->Clear();
+    if (forbitals.Made()) forbitals->Clear();
     FGradients.Grads.Reset();
     FGradients.GradsCount = 0;
     SetBondsCount(0);
@@ -262,7 +260,7 @@ bool TMOEnergies::Frontier(bool beta, double& homo, double& lumo, bool& haslumo)
 }
 
 void TStepGeometry::UpdateMOEnergiesByOrbitals() {
-    if (!forbitals) return;
+    if (!forbitals.Made()) return;
     TMOSetEnergies alpha, beta;
     bool hasbeta = false;
     if (!forbitals->GetNormalMOSets(alpha, beta, hasbeta)) return;

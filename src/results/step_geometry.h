@@ -15,6 +15,7 @@
 #include "results/result_geometry.h"
 #include "results/result_hooks.h"
 #include "results/result_records.h"
+#include "results/step_orbitals_slot.h"
 
 class TOffData;
 class TPDBData;
@@ -144,7 +145,7 @@ public:
     double FBOMDTimeFS = 0;
     bool FHasBOMDKinPotEnergy = false;
     double FBOMDKinEnergy = 0, FBOMDPotEnergy = 0, FBOMDTotEnergy = 0;
-    std::unique_ptr<TStepOrbitalsBase> forbitals; // the orbital sets; none without the factory
+    TStepOrbitalsSlot forbitals{this}; // the orbital sets; none without the factory
     TGradientsRec FGradients;
     bool FHasMaxRMSGradient = false;
     double FMaxGradient = 0, FRMSGradient = 0;
