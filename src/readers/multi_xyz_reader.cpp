@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
 #include <vector>
 #include "results/file_kind_head.h"
 
@@ -80,7 +81,8 @@ public:
     // label gives the dummy atom.
     explicit TMultXYZScanner(bool wholelist) : FWholeList(wholelist) {}
 
-    std::vector<TGeomData> structs;
+    // A deque: no copy of all structures when it grows, and taken structures free their room.
+    std::deque<TGeomData> structs;
     std::int64_t blockscount = 0;
 
     // One line (index `l`); nextexists and nextblank describe the line after it.
@@ -145,14 +147,14 @@ private:
     TGeomData FCur;
 };
 
-bool Identical(const std::vector<TGeomData>& s) {
+bool Identical(const std::deque<TGeomData>& s) {
     if (s.size() < 2) return false;
     for (size_t i = 1; i < s.size(); ++i)
         if (!s[i].firstatoms) return false;
     return true;
 }
 
-const std::vector<int>& AtomsOf(const std::vector<TGeomData>& s, const TGeomData& g) {
+const std::vector<int>& AtomsOf(const std::deque<TGeomData>& s, const TGeomData& g) {
     return g.firstatoms ? s.front().atoms : g.atoms;
 }
 
@@ -171,7 +173,7 @@ TVectsArray ToVectsArray(const std::vector<TVect>& v) {
 }
 
 // Builds the jobs of the collected structures; `list` is the whole file or nullptr.
-void Assemble(TResultData& data, std::vector<TGeomData>& structs, bool onejob, const TParserList* list) {
+void Assemble(TResultData& data, std::deque<TGeomData>& structs, bool onejob, const TParserList* list) {
     bool anycaption = false;
     for (const auto& s : structs)
         if (StringFilled(s.str)) {
@@ -186,15 +188,15 @@ void Assemble(TResultData& data, std::vector<TGeomData>& structs, bool onejob, c
         job->ftype = jtopt;
         job->fatoms = ToIntArray(structs[0].atoms);
         job->SetGeometriesCapacity(static_cast<int>(structs.size()));
-        for (auto& s : structs) {
+        // Each structure is dropped once its step holds it.
+        for (; !structs.empty(); structs.pop_front()) {
+            TGeomData& s = structs.front();
             TStepGeometry* g = job->AddStep();
             g->SetCapacity(static_cast<int>(s.coords.size()));
             for (const TVect& v : s.coords) g->TVectsArray::Add(v);
             if (list)
                 g->AddSourceLineStrip(*list, static_cast<int>(s.sourcestripbeg), static_cast<int>(s.sourcestriplast));
             g->Name = std::move(s.str);
-            std::vector<int>().swap(s.atoms);
-            std::vector<TVect>().swap(s.coords);
         }
         SanitizeJobAtoms(*job);
         job->WatchCorrect();
