@@ -13,6 +13,7 @@
 #include <array>
 #include <cctype>
 #include <deque>
+#include <utility>
 #include <vector>
 #include "results/file_kind_head.h"
 
@@ -68,10 +69,10 @@ double Coord(std::string_view w) {
 // One collected structure; a structure with the elements of the first one keeps no list of its own.
 struct TGeomData {
     std::vector<int> atoms;
-    bool firstatoms = false;
-    std::vector<TVect> coords;
+    TVectsArray coords; // exactly as long as needed; handed to the step as it stands
     std::int64_t sourcestripbeg = 0, sourcestriplast = 0;
     std::string str;
+    bool firstatoms = false;
 };
 
 // The scan shared by both readers: lines in, closed structures out.
@@ -96,12 +97,9 @@ public:
                 return;
             }
             FReading = true;
-            FCur.atoms.clear();
-            FCur.coords.clear();
-            // Structures of one file mostly have one size.
-            FCur.atoms.reserve(FLastSize);
-            FCur.coords.reserve(FLastSize);
-            FCur.sourcestripbeg = l;
+            FAtoms.clear();
+            FCoords.clear();
+            FBeg = l;
         } else if (!atomline) {
             Close(l - 1, filter);
             return;
@@ -122,29 +120,32 @@ private:
         } else if (!TryGetAtomCharge(label, el) || el < 0 || el > 105) {
             el = 0;
         }
-        FCur.atoms.push_back(el);
-        FCur.coords.push_back(Vector(Coord(w.w[1]), Coord(w.w[2]), Coord(w.w[3])));
+        FAtoms.push_back(el);
+        FCoords.push_back(Vector(Coord(w.w[1]), Coord(w.w[2]), Coord(w.w[3])));
     }
     void Close(std::int64_t lastline, const TTrajectoryFilter* filter) {
         FReading = false;
-        FLastSize = FCur.atoms.size();
         const std::int64_t num = blockscount++;
         if (filter && !filter->Keeps(num)) return;
-        FCur.sourcestriplast = lastline;
-        FCur.str = FCaption;
-        if (!structs.empty() && FCur.atoms == structs.front().atoms) {
-            FCur.firstatoms = true;
-            std::vector<int>().swap(FCur.atoms);
-        }
-        structs.push_back(std::move(FCur));
-        FCur = TGeomData();
+        TGeomData& g = structs.emplace_back();
+        g.sourcestripbeg = FBeg;
+        g.sourcestriplast = lastline;
+        g.str = FCaption;
+        g.coords.SetCapacity(static_cast<int>(FCoords.size()));
+        for (const TVect& v : FCoords) g.coords.Add(v);
+        if (structs.size() > 1 && FAtoms == structs.front().atoms)
+            g.firstatoms = true;
+        else
+            g.atoms = FAtoms;
     }
 
     bool FWholeList;
     bool FReading = false;
-    size_t FLastSize = 4;
     std::string FCaption;
-    TGeomData FCur;
+    // The structure being read (the buffers are reused from one structure to the next).
+    std::vector<int> FAtoms;
+    std::vector<TVect> FCoords;
+    std::int64_t FBeg = 0;
 };
 
 bool Identical(const std::deque<TGeomData>& s) {
@@ -162,13 +163,6 @@ TIntArray ToIntArray(const std::vector<int>& v) {
     TIntArray a;
     a.SetCapacity(static_cast<int>(v.size()));
     for (int x : v) a.Add(x);
-    return a;
-}
-
-TVectsArray ToVectsArray(const std::vector<TVect>& v) {
-    TVectsArray a;
-    a.SetCapacity(static_cast<int>(v.size()));
-    for (const TVect& x : v) a.Add(x);
     return a;
 }
 
@@ -192,8 +186,7 @@ void Assemble(TResultData& data, std::deque<TGeomData>& structs, bool onejob, co
         for (; !structs.empty(); structs.pop_front()) {
             TGeomData& s = structs.front();
             TStepGeometry* g = job->AddStep();
-            g->SetCapacity(static_cast<int>(s.coords.size()));
-            for (const TVect& v : s.coords) g->TVectsArray::Add(v);
+            static_cast<TVectsArray&>(*g) = std::move(s.coords);
             if (list)
                 g->AddSourceLineStrip(*list, static_cast<int>(s.sourcestripbeg), static_cast<int>(s.sourcestriplast));
             g->Name = std::move(s.str);
@@ -219,7 +212,7 @@ void Assemble(TResultData& data, std::deque<TGeomData>& structs, bool onejob, co
         }
     } else {
         for (auto& s : structs) {
-            TJobData* job = data.AddSimpleStructureJob(s.str, ToIntArray(AtomsOf(structs, s)), ToVectsArray(s.coords));
+            TJobData* job = data.AddSimpleStructureJob(s.str, ToIntArray(AtomsOf(structs, s)), s.coords);
             if (list)
                 job->fMainGeometry->AddSourceLineStrip(*list, static_cast<int>(s.sourcestripbeg),
                                                        static_cast<int>(s.sourcestriplast));
