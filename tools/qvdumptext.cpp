@@ -74,19 +74,19 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     for (int p = 0; p < g.FPropsCount; ++p)
         o << "    prop \"" << g.FProps[p].name << "\"" << (g.FProps[p].isNMR ? " NMR" : "") << "\n";
     for (int p = 0; p < g.FBondPropsCount; ++p) o << "    bondprop \"" << g.FBondProps[p].name << "\"\n";
-    for (int s = 0; s < g.FSpectrum.FSpectrumsCount; ++s)
-        o << "    spectrum \"" << g.FSpectrum.FSpectrums[s].Name << "\" bands " << g.FSpectrum.FBandsCount << "\n";
+    for (int s = 0; s < g.FSpectrum->FSpectrumsCount; ++s)
+        o << "    spectrum \"" << g.FSpectrum->FSpectrums[s].Name << "\" bands " << g.FSpectrum->FBandsCount << "\n";
     if (g.FHasMOEnergies) {
-        o << "    MO energies alpha " << g.FMOEnergies.AlphaMOsCount << " beta " << g.FMOEnergies.BetaMOsCount << "\n";
+        o << "    MO energies alpha " << g.FMOEnergies->AlphaMOsCount << " beta " << g.FMOEnergies->BetaMOsCount << "\n";
         for (const bool beta : {false, true}) {
             double homo = 0, lumo = 0;
             bool haslumo = false;
-            if (!g.FMOEnergies.Frontier(beta, homo, lumo, haslumo)) continue;
+            if (!g.FMOEnergies->Frontier(beta, homo, lumo, haslumo)) continue;
             o << "    " << (beta ? "beta" : "alpha") << " HOMO " << F(homo) << " LUMO " << (haslumo ? F(lumo) : "-")
               << "\n";
         }
     }
-    if (g.FHasSCFCycles) o << "    SCF cycles " << g.FSCFCycles.CyclesCount << "\n";
+    if (g.FHasSCFCycles) o << "    SCF cycles " << g.FSCFCycles->CyclesCount << "\n";
     // Vector sets other than the usual energy gradient (velocities, forces of trajectories).
     for (int v = 0; v < g.FGradients.GradsCount && v < TGradientsRec::MaxGrads; ++v)
         if (g.FGradients.GradNames[v] != "Energy gradient")
@@ -99,7 +99,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
         o << "\n";
     }
     if (g.FHasCrystalData) {
-        const TCrystalData& c = g.FCrystalData;
+        const TCrystalData& c = g.FCrystalData.Read();
         o << "    cell vectors " << c.flatticevectscount;
         for (int k = 0; k < c.flatticevectscount && k < 3; ++k) {
             const TVect& v = c.flatticevects.vects[static_cast<size_t>(k)];
@@ -110,7 +110,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
             o << "    cell abc " << F(c.fcellabc.a) << " " << F(c.fcellabc.b) << " " << F(c.fcellabc.c) << " angles "
               << F(c.fcellabc.AlphaInDegrees()) << " " << F(c.fcellabc.BetaInDegrees()) << " "
               << F(c.fcellabc.GammaInDegrees()) << "\n";
-        const TAddCrystalData& a = g.FAddCrystalData;
+        const TAddCrystalData& a = g.FAddCrystalData.Read();
         if (a.symopscount > 0 || a.CIFDuplicatedAtoms) {
             o << "    symmetry operations " << a.symopscount << " unique atoms "
               << (a.CIFUniqueatoms ? a.CIFUniqueatoms->FAtomsCount : 0) << " expanded atoms "

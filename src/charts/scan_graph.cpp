@@ -354,10 +354,10 @@ bool TScanGraphCore::ViewOptGraph(int jobnum, int scannum, int graphtype) {
         case 0: hasy = s.FHasEnergy; y = s.FEnergy; break;
         case 1: hasy = s.FHasMaxRMSGradient; y = s.FMaxGradient; break;
         case 2: hasy = s.FHasMaxRMSGradient; y = s.FRMSGradient; break;
-        case 3: hasy = s.FHasLambdas; y = s.FLambdas.lam1; break;
-        case 4: hasy = s.FHasLambdas; y = s.FLambdas.lam2; break;
-        case 5: hasy = s.FHasLambdas; y = s.FLambdas.lamsc; break;
-        case 6: hasy = s.FHasLambdas; y = s.FLambdas.lam; break;
+        case 3: hasy = s.FHasLambdas; y = s.FLambdas->lam1; break;
+        case 4: hasy = s.FHasLambdas; y = s.FLambdas->lam2; break;
+        case 5: hasy = s.FHasLambdas; y = s.FLambdas->lamsc; break;
+        case 6: hasy = s.FHasLambdas; y = s.FLambdas->lam; break;
         default: hasy = s.FHasLambdaDeltaEnergy; y = s.FDeltaEnergy; break;
         }
         l.Add(true, graphtype == 0 ? g - sec.firstgeometry + 1 : g + 1, hasy, y);
@@ -377,7 +377,7 @@ bool TScanGraphCore::ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* ge
     LoadStyle();
     fJobNum = jobnum;
     scangraph_detail::TPointLists l;
-    const TSCFCyclesRec& c = geometry->FSCFCycles;
+    const TSCFCyclesRec& c = geometry->FSCFCycles.Read();
     for (int k = 0; k < c.CyclesCount && k < static_cast<int>(c.Cycles.size()); ++k)
         l.Add(true, k + 1, c.Cycles[static_cast<size_t>(k)].HasValue, c.Cycles[static_cast<size_t>(k)].Energy);
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "SCF convergence", "Step N", "Energy", 4);

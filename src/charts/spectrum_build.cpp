@@ -70,7 +70,7 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
     }
     // Excited states of a step geometry, while some job still holds it.
     if (JobOfGeometry(FGeometry) < 0) return;
-    const TSpectrumData& sp = FGeometry->FSpectrum;
+    const TSpectrumData& sp = FGeometry->FSpectrum.Read();
     const int k = type - gtTd1;
     if (k >= sp.FSpectrumsCount || k >= static_cast<int>(sp.FSpectrums.size())) return;
     const std::vector<TTransDataRec>& bands = sp.FSpectrums[static_cast<size_t>(k)].Bands;

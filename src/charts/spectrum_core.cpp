@@ -147,9 +147,9 @@ void TSpectrumCore::ViewTDDFTSpectrum(TStepGeometry* geometry, int tdgraphtype) 
     C.GraphTypesCombo.ItemIndex = 1;
     FCurTdSpecType = 1;
     std::string caption;
-    if (geometry && tdgraphtype < geometry->FSpectrum.FSpectrumsCount &&
-        tdgraphtype < static_cast<int>(geometry->FSpectrum.FSpectrums.size()))
-        caption = geometry->FSpectrum.FSpectrums[static_cast<size_t>(tdgraphtype)].Name;
+    if (geometry && tdgraphtype < geometry->FSpectrum->FSpectrumsCount &&
+        tdgraphtype < static_cast<int>(geometry->FSpectrum->FSpectrums.size()))
+        caption = geometry->FSpectrum->FSpectrums[static_cast<size_t>(tdgraphtype)].Name;
     StartView(1);
     FinishView(caption);
 }

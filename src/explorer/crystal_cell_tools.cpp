@@ -48,7 +48,7 @@ public:
 // The focused geometry with a full cell, else null.
 TStepGeometry* CellGeometry(TResultDataTree& tree) {
     TMainNodeData* g = tree.SelectedGeometryNode();
-    if (!g || !g->FGeom || !g->FGeom->FHasCrystalData || g->FGeom->FCrystalData.flatticevectscount != 3) return nullptr;
+    if (!g || !g->FGeom || !g->FGeom->FHasCrystalData || g->FGeom->FCrystalData->flatticevectscount != 3) return nullptr;
     return g->FGeom;
 }
 
@@ -75,7 +75,7 @@ void NewCrystJob(TResultDataTree& tree, const TCrystABCParams& cell, const TMolD
 // The new cell cut from a block of the focused geometry's cells; false when it cannot be made.
 bool CutNewCell(TResultDataTree& tree, TStepGeometry& geom, const TVect& a, const TVect& b, const TVect& c,
                 const TCellCutOptions& options, double zfrom, double zto) {
-    const TLatticeVects old = geom.FCrystalData.flatticevects;
+    const TLatticeVects old = geom.FCrystalData->flatticevects;
     const TCellBlockRange range = NeededBlockRange(old, a, b, c, zfrom, zto);
     std::unique_ptr<TAdvMolData> cell(geom.GetMolData_WithoutBonds());
     const long long atoms = range.CellsCount() * cell->FAtomsCount;
@@ -128,8 +128,8 @@ void ShowNewGroups(TResultDataTree& tree, TMainNodeData& node) {
 bool CellMatrices(TResultDataTree& tree, TRotMatrix& tofrac, TRotMatrix& tocart) {
     TStepGeometry* g = CellGeometry(tree);
     if (!g) return false;
-    tofrac = g->FCrystalData.GetCartToFracRotMatrix();
-    tocart = g->FCrystalData.GetFracToCartRotMatrix();
+    tofrac = g->FCrystalData->GetCartToFracRotMatrix();
+    tocart = g->FCrystalData->GetFracToCartRotMatrix();
     return true;
 }
 
@@ -171,9 +171,9 @@ std::vector<std::string> LatticeVectorsDescription(const TCrystABCParams& cell) 
 
 void SetGeometryCell(TStepGeometry& geom, const TCrystABCParams& cell) {
     geom.FHasCrystalData = true;
-    geom.FCrystalData.fhasabc = true;
-    geom.FCrystalData.fcellabc = cell;
-    geom.FCrystalData.CellABCChanged();
+    geom.FCrystalData->fhasabc = true;
+    geom.FCrystalData->fcellabc = cell;
+    geom.FCrystalData->CellABCChanged();
     geom.Description.AddStrings(LatticeVectorsDescription(cell));
 }
 
@@ -293,13 +293,13 @@ TJobData* AddCrystCifJob(TResultData& data, const TStepGeometry& src, const TMol
     TJobData* job = data.NewJob();
     job->fname = "Crystal coordinates";
     TMainGeometry* g = job->fMainGeometry.get();
-    TAddCrystalData& c = g->FAddCrystalData;
-    c.AssignSymops(src.FAddCrystalData);
+    TAddCrystalData& c = *g->FAddCrystalData;
+    c.AssignSymops(*src.FAddCrystalData);
     c.CIFUniqueatoms = std::make_unique<TMolData>(unique);
-    const TCIFAtomsPropsRec* p = src.FAddCrystalData.CIFUnAtomsProps.get();
+    const TCIFAtomsPropsRec* p = src.FAddCrystalData->CIFUnAtomsProps.get();
     if (p && unatoms) c.CIFUnAtomsProps = std::make_unique<TCIFAtomsPropsRec>(crysttools::UnitAtomsProps(*p, *unatoms));
     g->DuplicateCrystData();
-    SetGeometryCell(*g, src.FCrystalData.fcellabc);
+    SetGeometryCell(*g, src.FCrystalData->fcellabc);
     job->SetCroppedDuplicatedNormCoords(ReaderSettings.CutCoordsForCifFiles, ReaderSettings.CutCoordsCifThreshold);
     g->Name = geomname;
     g->WatchExisting();
@@ -328,7 +328,7 @@ void RedefineLatticeClick(TResultDataTree& tree) {
     using namespace crysttools;
     TStepGeometry* geom = CellGeometry(tree);
     if (!geom || qv::RefuseWhileBusy()) return;
-    const TLatticeVects old = geom->FCrystalData.flatticevects;
+    const TLatticeVects old = geom->FCrystalData->flatticevects;
     TRotMatrixInt mat;
     mat.ax = mat.by = mat.cz = 1;
     if (LatticeToolsHooks().ChooseRedefMatrix && !LatticeToolsHooks().ChooseRedefMatrix(old, mat)) return;
@@ -377,7 +377,7 @@ void BuildSlabClick(TResultDataTree& tree) {
         Say("Unfortunately, Quorvanta was unable to find proper A and B axes perpendicular to the new C axis.");
         return;
     }
-    const TLatticeVects old = geom->FCrystalData.flatticevects;
+    const TLatticeVects old = geom->FCrystalData->flatticevects;
     const TVect a = IntCombinationOfVects(ai, old), b = IntCombinationOfVects(bi, old), c = IntCombinationOfVects(hkl, old);
     TCellCutOptions options;
     options.extractabplane = true;
@@ -395,7 +395,7 @@ void BuildCellsByDisorderGroupsClick(TResultDataTree& tree) {
     std::vector<TMolData> mols;
     std::vector<std::vector<int>> unatoms;
     std::string message;
-    if (!SplitByDisorderGroups(node->FGeom->FAddCrystalData, mols, unatoms, message)) return Say(message);
+    if (!SplitByDisorderGroups(*node->FGeom->FAddCrystalData, mols, unatoms, message)) return Say(message);
     const int first = tree.Data()->fjobscount;
     for (size_t k = 0; k < mols.size(); ++k)
         AddCrystCifJob(*tree.Data(), *node->FGeom, mols[k], &unatoms[k], "Fragment " + std::to_string(k + 1));
@@ -411,7 +411,7 @@ void CheckDisorderGroupsByOccupanciesClick(TResultDataTree& tree) {
     using namespace crysttools;
     TMainNodeData* node = tree.SelectedGeometryNode();
     if (!node || !node->FGeom || qv::RefuseWhileBusy()) return;
-    TAddCrystalData& c = node->FGeom->FAddCrystalData;
+    TAddCrystalData& c = *node->FGeom->FAddCrystalData;
     if (!c.CIFUnAtomsProps) return Say("Occupancies not found in file.");
     std::string message;
     if (!DisorderGroupsFromOccupancies(*c.CIFUnAtomsProps, message)) return Say(message);
@@ -422,7 +422,7 @@ void CheckDisorderGroupsByLabelsClick(TResultDataTree& tree) {
     using namespace crysttools;
     TMainNodeData* node = tree.SelectedGeometryNode();
     if (!node || !node->FGeom || qv::RefuseWhileBusy()) return;
-    TAddCrystalData& c = node->FGeom->FAddCrystalData;
+    TAddCrystalData& c = *node->FGeom->FAddCrystalData;
     std::unique_ptr<TAdvMolData> cur = GetCurMolDataAsAdvData();
     std::vector<std::string> captions;
     for (int i = 0; i < cur->FAtomsCount; ++i)

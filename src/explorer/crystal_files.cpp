@@ -107,10 +107,10 @@ void TCrystView::SaveCrystData(TMainNodeData& node, const std::string& filename,
         pos.push_back(mol->FAtoms[static_cast<size_t>(i)].Pos);
     }
     // Positions relative to the cell's origin.
-    for (TVect& p : pos) p = SubstrVects(p, g->FCrystalData.fLatticeOrigin);
+    for (TVect& p : pos) p = SubstrVects(p, g->FCrystalData->fLatticeOrigin);
     std::string title = mol->GetBruttoName();
-    SafeSaveBytes(filename, CrystFileText(el, pos, g->FCrystalData.flatticevects, g->FCrystalData.fcellabc,
-                                          g->FCrystalData.fhasabc, crystdataformat, title));
+    SafeSaveBytes(filename, CrystFileText(el, pos, g->FCrystalData->flatticevects, g->FCrystalData->fcellabc,
+                                          g->FCrystalData->fhasabc, crystdataformat, title));
 }
 
 namespace crystfiles {
@@ -138,7 +138,7 @@ void TCrystView::SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const
 void TCrystView::Saveciffile2Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
-    if (!node->FGeom->FCrystalData.fhasabc) {
+    if (!node->FGeom->FCrystalData->fhasabc) {
         qv::GetNotifier().ShowMessage("Current cell do not contain a,b,c,alpha... parameters, so you should firstly "
                                       "rebuild cif data before saving the file.");
         return;
@@ -155,7 +155,7 @@ void TCrystView::Saveposcarfile1Click() {
 void TCrystView::Rebuildcifdatafromcurrentmolecule1Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
-    TCrystalData& cd = node->FGeom->FCrystalData;
+    TCrystalData& cd = *node->FGeom->FCrystalData;
     if (cd.flatticevectscount != 3) {
         qv::GetNotifier().ShowMessage("The number of lattice vectors is not 3, currently such files are not supported.");
         return;
@@ -175,7 +175,7 @@ void TCrystView::Rebuildcifdatafromcurrentmolecule1Click() {
 void TCrystView::Rebuildcifabcparametersfilefromlatticevectors1Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
-    const TCrystalData& cd = node->FGeom->FCrystalData;
+    const TCrystalData& cd = node->FGeom->FCrystalData.Read();
     if (cd.flatticevectscount != 3) {
         qv::GetNotifier().ShowMessage("The number of lattice vectors is not 3, currently such files are not supported.");
         return;
@@ -208,7 +208,7 @@ void TCrystView::BuildCrystCifData(const TStepGeometry& parentcrystgeom, const T
 void TCrystView::Showcrystalcellparameters1Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
-    const TCrystalData& cd = node->FGeom->FCrystalData;
+    const TCrystalData& cd = node->FGeom->FCrystalData.Read();
     if (Hooks.ShowCellParams) Hooks.ShowCellParams(cd.fhasabc, cd.fcellabc, node->FGeom, node->fjobnum, cd.flatticevects);
     else qv::ReportUnhandledCommand("Show/edit crystal cell parameters");
 }
@@ -242,10 +242,10 @@ bool TCrystView::SetNewABCParams(TStepGeometry& geom, const std::array<std::stri
         return false;
     }
     constexpr double torad = 3.14159265358979323846 / 180;
-    TCrystABCParams& p = geom.FCrystalData.fcellabc;
+    TCrystABCParams& p = geom.FCrystalData->fcellabc;
     p.a = v[0], p.b = v[1], p.c = v[2];
     p.alpha = v[3] * torad, p.beta = v[4] * torad, p.gamma = v[5] * torad;
-    geom.FCrystalData.fhasabc = true;
-    geom.FCrystalData.CellABCChanged();
+    geom.FCrystalData->fhasabc = true;
+    geom.FCrystalData->CellABCChanged();
     return true;
 }

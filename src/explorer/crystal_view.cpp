@@ -202,7 +202,7 @@ void TCrystView::UpdateStandardCellBoundaries() {
     cells.clear();
     const TStepGeometry* g = FocusedGeom();
     if (!g) return;
-    const int n = g->FCrystalData.flatticevectscount;
+    const int n = g->FCrystalData->flatticevectscount;
     if (n < 1 || n > 3) return;
     const int jlo = n >= 2 ? lo : 0, jhi = n >= 2 ? hi : 0;
     const int klo = n >= 3 ? lo : 0, khi = n >= 3 ? hi : 0;
@@ -235,7 +235,7 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
     const TMenuItemState* wrap = ftree.CrystToolsPopup.Find("Usenormalizedcoordinatesforduplication1");
     bool duplnormcoords = !wrap || wrap->Checked;
     // Without symmetry-generated positions there is nothing else to duplicate than the cell content.
-    if (!geom->FAddCrystalData.CIFDuplicatedAtoms) duplnormcoords = true;
+    if (!geom->FAddCrystalData->CIFDuplicatedAtoms) duplnormcoords = true;
     const int mode = FCrystViewMode;
     if (mode == cvmAsymUnit) {
         ShowAsymUnit(node);
@@ -263,23 +263,23 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
 }
 
 void TCrystView::ShowAsymUnit(TMainNodeData& node) {
-    const TAddCrystalData& c = node.FGeom->FAddCrystalData;
+    const TAddCrystalData& c = node.FGeom->FAddCrystalData.Read();
     if (!c.CIFUniqueatoms) return;
     TMolData mol(*c.CIFUniqueatoms);
-    mol.RecountFractionalToCartesian(node.FGeom->FCrystalData.fcellabc);
+    mol.RecountFractionalToCartesian(node.FGeom->FCrystalData->fcellabc);
     mol.CountBonds(true, false, false);
     ApplyMolData(mol);
     Redraw();
 }
 
 void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
-    const TAddCrystalData& c = node.FGeom->FAddCrystalData;
+    const TAddCrystalData& c = node.FGeom->FAddCrystalData.Read();
     if (!c.CIFDuplicatedAtoms) return;
     const int n = c.CIFUniqueatoms ? c.CIFUniqueatoms->FAtomsCount : 0;
     TMolData mol(*c.CIFDuplicatedAtoms);
     for (int i = n; i < mol.FAtomsCount; ++i)
         mol.FAtoms[static_cast<size_t>(i)].Pos = SumVects(mol.FAtoms[static_cast<size_t>(i)].Pos, translvect);
-    mol.RecountFractionalToCartesian(node.FGeom->FCrystalData.fcellabc);
+    mol.RecountFractionalToCartesian(node.FGeom->FCrystalData->fcellabc);
     mol.CountBonds(false, false, false);
     ApplyMolData(mol);
     if (n > 0 && AtomsCount % n == 0)
@@ -299,10 +299,10 @@ void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
 
 void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool showangles, bool showtorsions,
                                   bool togetherwithown) {
-    const TAddCrystalData& c = node.FGeom->FAddCrystalData;
+    const TAddCrystalData& c = node.FGeom->FAddCrystalData.Read();
     TMolData mol;
     if (c.StructParamsAtoms) mol.Assign(*c.StructParamsAtoms);
-    mol.RecountFractionalToCartesian(node.FGeom->FCrystalData.fcellabc);
+    mol.RecountFractionalToCartesian(node.FGeom->FCrystalData->fcellabc);
     ApplyMolData(mol);
     ShownVaries.Clear();
     for (int i = 0; i < c.StructParamsCount && i < static_cast<int>(c.StructParams.size()); ++i) {
@@ -340,12 +340,12 @@ void TCrystView::CreateDuplCoords(bool usenormcoords) {
 void TCrystView::CreateWholeDuplCoords(bool usenormcoords, bool showcaption) {
     TStepGeometry* g = FocusedGeom();
     if (!g) return;
-    const TCrystalData& cd = g->FCrystalData;
+    const TCrystalData& cd = g->FCrystalData.Read();
     std::unique_ptr<TMolData> source;
-    if (usenormcoords || !g->FAddCrystalData.CIFDuplicatedAtoms) {
+    if (usenormcoords || !g->FAddCrystalData->CIFDuplicatedAtoms) {
         source.reset(g->GetMolData_WithoutBonds());
     } else {
-        source = std::make_unique<TMolData>(*g->FAddCrystalData.CIFDuplicatedAtoms);
+        source = std::make_unique<TMolData>(*g->FAddCrystalData->CIFDuplicatedAtoms);
         source->RecountFractionalToCartesianByLatVects(cd.flatticevects);
     }
     const std::vector<TVectorInt>& cells = FChosenCrystSubCells.cells;
@@ -384,7 +384,7 @@ void TCrystView::CreateDuplCoordsWithFloatBounds() {
     if (!g) return;
     const TChosenCrystSubCells& b = FChosenCrystSubCells;
     // The block spans -2..2 cells; a box reaching further gets a block that holds it.
-    const int nvects = std::clamp(g->FCrystalData.flatticevectscount, 0, 3);
+    const int nvects = std::clamp(g->FCrystalData->flatticevectscount, 0, 3);
     const double begs[3] = {b.xbeg, b.ybeg, b.zbeg}, lasts[3] = {b.xlast, b.ylast, b.zlast};
     std::array<int, 3> lo{0, 0, 0}, hi{0, 0, 0};
     for (int i = 0; i < nvects; ++i) {
@@ -405,7 +405,7 @@ void TCrystView::CreateDuplCoordsWithFloatBounds() {
                     for (int k = lo[2]; k <= hi[2]; ++k) cells.push_back(TVectorInt{i, j, k});
         const TMenuItemState* num = ftree.CrystToolsPopup.Find("Numberincell1");
         CreateWholeDuplCoords(true, num && num->Checked);
-        saved.InitFromCurMol(g->FCrystalData.flatticevects, AtomsCount < crystview::MaxAtomsForResids);
+        saved.InitFromCurMol(g->FCrystalData->flatticevects, AtomsCount < crystview::MaxAtomsForResids);
         saved.FLo = lo;
         saved.FHi = hi;
         ClearMoleculeExceptShownVectors();
@@ -419,7 +419,7 @@ void TCrystView::CreateDuplCoordsWithFloatBounds() {
 void TCrystView::ShowLatVects() {
     const TStepGeometry* g = FocusedGeom();
     if (!g) return;
-    const TCrystalData& cd = g->FCrystalData;
+    const TCrystalData& cd = g->FCrystalData.Read();
     const int n = std::clamp(cd.flatticevectscount, 0, 3);
     if (n == 0) return;
     double mean = 0;
@@ -437,7 +437,7 @@ void TCrystView::ShowCrystCell() {
     const TStepGeometry* g = FocusedGeom();
     if (!g) return;
     UpdateStandardCellBoundaries();
-    const TCrystalData& cd = g->FCrystalData;
+    const TCrystalData& cd = g->FCrystalData.Read();
     TVect a = crystview::LatVect(cd.flatticevects, 0), b = crystview::LatVect(cd.flatticevects, 1),
           c = crystview::LatVect(cd.flatticevects, 2);
     auto box = [](const TVect& p, const TVect& a, const TVect& b, const TVect& c) {
@@ -538,7 +538,7 @@ void TCrystView::InitialFloatingBox(double& xbeg, double& xlast, double& ybeg, d
     const TStepGeometry* g = FocusedGeom();
     const std::vector<int> sel = selected.GetAsIntArray();
     if (!g || sel.empty()) return;
-    const TRotMatrix m = g->FCrystalData.GetCartToFracRotMatrix();
+    const TRotMatrix m = g->FCrystalData->GetCartToFracRotMatrix();
     TVect lo{1e50, 1e50, 1e50}, hi{-1e50, -1e50, -1e50};
     int used = 0;
     for (int a : sel) {

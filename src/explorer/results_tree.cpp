@@ -218,17 +218,17 @@ void TMainNodeData::GotFocus() {
         c.CrystToolsButton.Enabled = FGeom->FHasCrystalData;
         if (FGeom->FHasCrystalData) {
             TMenuItemState& m = ftree->CrystToolsPopup;
-            const bool lat = FGeom->FCrystalData.flatticevectscount > 0;
+            const bool lat = FGeom->FCrystalData->flatticevectscount > 0;
             for (const char* n : {"Showlatticevectors1", "Showcrystalcell1", "Showduplicated2cell1", "Showduplicated3cell1",
                                   "Showcustomsubcells1", "Showsubcellwithfloatingboundaries1"})
                 withresultdataimpl::SetEnabled(m, n, lat);
-            withresultdataimpl::SetEnabled(m, "Showuniqueatoms1", FGeom->FAddCrystalData.CIFUniqueatoms != nullptr);
+            withresultdataimpl::SetEnabled(m, "Showuniqueatoms1", FGeom->FAddCrystalData->CIFUniqueatoms != nullptr);
             withresultdataimpl::SetEnabled(m, "Showallatoms1", true);
             withresultdataimpl::SetEnabled(m, "Usenormalizedcoordinatesforduplication1", lat);
             withresultdataimpl::SetEnabled(m, "Shownonnormalizedcoordinates1",
-                                           FGeom->FAddCrystalData.CIFDuplicatedAtoms != nullptr);
+                                           FGeom->FAddCrystalData->CIFDuplicatedAtoms != nullptr);
             withresultdataimpl::SetEnabled(m, "Showstructuralparametersfromthefile1",
-                                           FGeom->FAddCrystalData.HasStructParams);
+                                           FGeom->FAddCrystalData->HasStructParams);
             if (TMenuItemState* cut = m.Find("Increasethedistancecutoffsotherewillbenooverlappingatomscloserthen05A1")) {
                 cut->Enabled = true;
                 cut->Caption = "Increase the distance cutoff so there will be no overlapping atoms (closer than " +

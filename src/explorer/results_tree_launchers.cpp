@@ -38,10 +38,10 @@ void TResultDataTree::ShowSpectrumPopupPopup() {
 
 void TResultDataTree::Showtransitionsforexcitedstates1Click() {
     TMainNodeData* g = SelectedGeometryNode();
-    if (!g || !g->FGeom || !g->FGeom->FSpectrum.HasSpectrum()) return;
+    if (!g || !g->FGeom || !g->FGeom->FSpectrum->HasSpectrum()) return;
     const TExplorerLauncherHooks& h = Hooks.Launchers;
     if (!h.ChooseItems) return;
-    const TSpectrumData& sp = g->FGeom->FSpectrum;
+    const TSpectrumData& sp = g->FGeom->FSpectrum.Read();
     const auto chosen = h.ChooseItems(ExcitedStatesChoiceLines(sp), "Choose excited states to analyze.");
     if (!chosen) return;
     const std::vector<std::string> report = ExcitedStatesReport(sp, *chosen);
@@ -95,7 +95,7 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
     TMainNodeData* g = SelectedGeometryNode();
     TStepGeometry* geom = g ? g->FGeom : nullptr;
     if (name == "ShowTDSpectrum") {
-        if (geom && geom->FSpectrum.HasSpectrum() && h.ViewTDDFTSpectrum) h.ViewTDDFTSpectrum(geom, tag);
+        if (geom && geom->FSpectrum->HasSpectrum() && h.ViewTDDFTSpectrum) h.ViewTDDFTSpectrum(geom, tag);
         return true;
     }
     if (name == "Showtransitionsforexcitedstates1") {

@@ -213,7 +213,7 @@ void TMainNodeData::ShowPCMSpheres() {
     TAtomTypeInfo style;
     style.Surf = DrawScheme().PCMSpheresStyle.surf;
     FOldAtomsCount = AtomsCount;
-    const TSpheresDataRec& s = FGeom->FSpheresData;
+    const TSpheresDataRec& s = FGeom->FSpheresData.Read();
     const int n = std::min({s.SpheresCount, static_cast<int>(s.SphereCoords.size()), static_cast<int>(s.SphereRads.size())});
     for (int i = 0; i < n; ++i) {
         AddAtom(s.SphereCoords[static_cast<size_t>(i)], 0);
@@ -240,7 +240,7 @@ void TMainNodeData::ShowHideTDMVect() {
     using namespace withresultdataprops;
     shown.Clear();
     if (!ftree->FShowTDMVect || !FGeom) return;
-    const TSpectrumData& sp = FGeom->FSpectrum;
+    const TSpectrumData& sp = FGeom->FSpectrum.Read();
     const int s = ftree->FTDMVectToShowSpecNum;
     if (s < 0 || s >= sp.FSpectrumsCount || s >= static_cast<int>(sp.FSpectrums.size())) return;
     const std::vector<TTransDataRec>& bands = sp.FSpectrums[static_cast<size_t>(s)].Bands;
@@ -292,7 +292,7 @@ void TMainNodeData::UpdateToolsMenu() {
         m.Find(n)->Enabled = orbs;
     m.Find("MODiagramItem")->Enabled = FGeom->FHasMOEnergies;
     m.Find("OrbitalsUpItem")->Enabled = orbs || FGeom->FHasMOEnergies;
-    const TSpectrumData& sp = FGeom->FSpectrum;
+    const TSpectrumData& sp = FGeom->FSpectrum.Read();
     TMenuItemState* td = m.Find("ShowTdspectrumItem");
     td->Enabled = sp.HasSpectrum();
     m.Find("AnaliseTDSpectrumitem")->Enabled = false;

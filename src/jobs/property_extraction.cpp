@@ -98,7 +98,7 @@ int FreqJob(const TResultData& d) {
 int SpectrumJob(const TResultData& d) {
     for (int i = d.fjobscount - 1; i >= 0; --i) {
         const TStepGeometry* g = d.Job(i)->GetMainGeometry();
-        if (g && g->FSpectrum.HasSpectrum()) return i;
+        if (g && g->FSpectrum->HasSpectrum()) return i;
     }
     return -1;
 }
@@ -141,7 +141,7 @@ bool SpectrumValue(const TResultData& d, int prop, double& value, int& jobnum) {
     const int sj = SpectrumJob(d);
     if (sj < 0) return false;
     jobnum = sj;
-    const TSpectrumData& sp = d.Job(sj)->GetMainGeometry()->FSpectrum;
+    const TSpectrumData& sp = d.Job(sj)->GetMainGeometry()->FSpectrum.Read();
     if (prop == 12 || prop == 13) {
         const int n = std::min(sp.FBandsCount, static_cast<int>(sp.Energies.size()));
         if (n <= 0) return false;

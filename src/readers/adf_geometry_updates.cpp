@@ -57,7 +57,7 @@ bool TADFJobReader::FindReadOptGeom_Prop(TStepGeometry& g, int first, int last, 
             const int absent = list.FindCharAbsense('.', 7, vs, list.Count() - 1);
             const int count = (absent < 0 ? list.Count() : absent) - vs;
             if (count >= 1 && count <= 3) {
-                TCrystalData& cd = g.FCrystalData;
+                TCrystalData& cd = *g.FCrystalData;
                 cd.flatticevectscount = count;
                 for (int k = 0; k < count; ++k) {
                     const std::string_view s = Line(vs + k);

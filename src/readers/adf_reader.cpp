@@ -192,7 +192,7 @@ void TADFJobReader::ReadMainGeomAndAtoms(TStepGeometry& g, int h) {
     if (FindIn("VEC", 2, last + 1, last + 3) >= 0) {
         const TIntArray vecs = list.FindAllCopiesFromTo("VEC", 2, last + 1, std::min(last + 10, lastline));
         if (vecs.fcount >= 1 && vecs.fcount <= 3) {
-            TCrystalData& cd = g.FCrystalData;
+            TCrystalData& cd = *g.FCrystalData;
             cd.flatticevectscount = vecs.fcount;
             for (int k = 0; k < vecs.fcount; ++k) {
                 const std::string_view s = Line(vecs[k]);

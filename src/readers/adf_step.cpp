@@ -222,7 +222,7 @@ void TADFPropReader::TDDFT(int m) {
         tables.emplace_back(first, count);
     }
     if (tables.empty()) return;
-    TSpectrumData& sd = step.FSpectrum;
+    TSpectrumData& sd = *step.FSpectrum;
     int bands = 0;
     for (const auto& t : tables) bands += t.second;
     const int old = sd.FBandsCount;

@@ -58,7 +58,7 @@ int CifElement(const std::string& word) {
 }
 
 void ReadSymOps(TJobData& job, TStepGeometry& g, const TParserList& list, int begline, int lastline) {
-    TAddCrystalData& c = g.FAddCrystalData;
+    TAddCrystalData& c = *g.FAddCrystalData;
     c.symopscount = 0;
     c.symops.clear();
     static constexpr std::string_view heads[] = {"_symmetry_equiv_pos_as_xyz", "_space_group_symop_operation_xyz"};
@@ -148,8 +148,8 @@ const std::string& Word(const std::vector<std::string>& w, int col, std::string_
 
 void ReadStructParams(TStepGeometry& g, const TParserList& list, int special, const TAdvMolData& unique,
                       int lastline) {
-    const TRotMatrix fractocart = g.FCrystalData.fcellabc.ComputeFracToCartMatrix();
-    TAddCrystalData& c = g.FAddCrystalData;
+    const TRotMatrix fractocart = g.FCrystalData->fcellabc.ComputeFracToCartMatrix();
+    TAddCrystalData& c = *g.FAddCrystalData;
     c.HasStructParams = true;
     c.StructParamsAtoms = std::make_unique<TMolData>();
     int from = special;
@@ -354,7 +354,7 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     if (unique.FAtomsCount == 0) job.FSignificantReadError = true;
 
     // Crystal data: the expanded asymmetric unit in the cell.
-    TAddCrystalData& c = g.FAddCrystalData;
+    TAddCrystalData& c = *g.FAddCrystalData;
     if (c.symopscount == 0) {
         c.symops.assign(1, IdentitySymOp());
         c.symopscount = 1;
@@ -370,14 +370,14 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     }
     g.DuplicateCrystData();
     g.FHasCrystalData = true;
-    g.FCrystalData.fLatticeOrigin = TVect{0, 0, 0};
-    g.FCrystalData.fhasabc = true;
-    g.FCrystalData.fcellabc = TCrystABCParams{cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]};
-    g.FCrystalData.CellABCChanged();
+    g.FCrystalData->fLatticeOrigin = TVect{0, 0, 0};
+    g.FCrystalData->fhasabc = true;
+    g.FCrystalData->fcellabc = TCrystABCParams{cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]};
+    g.FCrystalData->CellABCChanged();
     // Operations that pack the cell denser than any solid are not a crystal's: the asymmetric
     // unit stays alone and the job is marked.
     const double sitedist = ReaderSettings.CutCoordsCifThreshold > 0 ? ReaderSettings.CutCoordsCifThreshold : 0.01;
-    if (c.symopscount > 1 && RefuseDenseExpansion(job, job.DuplicatedSitesCount(sitedist), g.FCrystalData.fcellabc)) {
+    if (c.symopscount > 1 && RefuseDenseExpansion(job, job.DuplicatedSitesCount(sitedist), g.FCrystalData->fcellabc)) {
         c.symops.assign(1, IdentitySymOp());
         c.symopscount = 1;
         g.DuplicateCrystData();
@@ -388,7 +388,7 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     job.fname = first;
     g.Name = first;
     g.Description.Add("Lattice vectors:");
-    for (const TVect& v : g.FCrystalData.flatticevects.vects) {
+    for (const TVect& v : g.FCrystalData->flatticevects.vects) {
         g.Description.Add(Format("%.12f   %.12f   %.12f", {v.x, v.y, v.z}));
     }
 

@@ -37,7 +37,7 @@ void ReadCrystCellFromList(TJobData& job, const TParserList& list, int /*begline
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        if (!TryThreeWords(list.LineView(1 + i), g.FCrystalData.flatticevects.vects[static_cast<size_t>(i)])) {
+        if (!TryThreeWords(list.LineView(1 + i), g.FCrystalData->flatticevects.vects[static_cast<size_t>(i)])) {
             NoteDamagedLine(job, list, 1 + i);
             job.FNothingReadReason = UnreadCellMessage(job);
             return;
@@ -45,7 +45,7 @@ void ReadCrystCellFromList(TJobData& job, const TParserList& list, int /*begline
         job.AddSourceLine(list, 1 + i);
     }
     g.FHasCrystalData = true;
-    g.FCrystalData.flatticevectscount = 3;
+    g.FCrystalData->flatticevectscount = 3;
     // Line 5 counts the symmetry operators, four lines each; the atom count follows them.
     int nops = 1;
     if (!TryStrToInt(CuttenStringView(list.LineView(4)), nops) || nops < 0 || nops > 1000) nops = 1;

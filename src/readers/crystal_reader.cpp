@@ -111,13 +111,13 @@ struct TCrystalReader {
 
     static void SetCell(TStepGeometry& g, const TCrystABCParams& cell) {
         g.FHasCrystalData = true;
-        g.FCrystalData.fhasabc = true;
-        g.FCrystalData.fcellabc = cell;
-        g.FCrystalData.flatticevectscount = 3;
+        g.FCrystalData->fhasabc = true;
+        g.FCrystalData->fcellabc = cell;
+        g.FCrystalData->flatticevectscount = 3;
         const TRotMatrix m = cell.ComputeFracToCartMatrix();
-        g.FCrystalData.flatticevects.vects = {RotateVect(TVect{1, 0, 0}, m), RotateVect(TVect{0, 1, 0}, m),
+        g.FCrystalData->flatticevects.vects = {RotateVect(TVect{1, 0, 0}, m), RotateVect(TVect{0, 1, 0}, m),
                                               RotateVect(TVect{0, 0, 1}, m)};
-        g.FCrystalData.fCrystalOrient = 0;
+        g.FCrystalData->fCrystalOrient = 0;
     }
 
     static bool ExtractEnergy(std::string_view line, double& energy) {

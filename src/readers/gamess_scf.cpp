@@ -154,7 +154,7 @@ void ReadQdpt2(TStepGeometry& step, const TParserList& list, int begline, int la
         prev = l + 1;
     }
     if (energies.empty() || energies.size() != trans.size() + 1 || trans.empty()) return;
-    TSpectrumData& sp = step.FSpectrum;
+    TSpectrumData& sp = *step.FSpectrum;
     const int n = static_cast<int>(trans.size());
     sp.SetBandsCount(n);
     const int s0 = sp.FSpectrumsCount;
@@ -192,7 +192,7 @@ void ReadKind0(TStepGeometry& step, const TParserList& list, int begline, int he
     if (first < 0) return;
     const int last = DotTableEnd(list, first, 12, lastline);
     const int bands = last - first + 1;
-    TSpectrumData& sp = step.FSpectrum;
+    TSpectrumData& sp = *step.FSpectrum;
     sp.SetBandsCount(bands);
     const int s = sp.FSpectrumsCount;
     if (!sp.AddSpectrum(name)) return;
@@ -276,7 +276,7 @@ void ReadKind1(TStepGeometry& step, const TParserList& list, int begline, int he
     if (Cols(list.LineView(first), 36, 5) == "0.000") ++first;
     const int bands = last - first + 1;
     if (bands <= 0) return;
-    TSpectrumData& sp = step.FSpectrum;
+    TSpectrumData& sp = *step.FSpectrum;
     sp.SetBandsCount(bands);
     const int s = sp.FSpectrumsCount;
     if (!sp.AddSpectrum("TDDFT spectrum")) return;

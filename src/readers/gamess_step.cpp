@@ -465,7 +465,7 @@ bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int
         if (gamtext::Float(a, 25, 16, r.lam1) && gamtext::Float(a, 59, 16, r.lam2) &&
             gamtext::Float(b, 25, 16, r.lamsc) && gamtext::Float(b, 59, 16, r.lam)) {
             step.FHasLambdas = true;
-            step.FLambdas = r;
+            *step.FLambdas = r;
             AddDescriptionLine(step, list, lam);
             AddDescriptionLine(step, list, lam + 1);
             step.Description.Add("");

@@ -207,7 +207,7 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
         step.SetScfCyclesCount(cyccount);
         int c = 0;
         for (int h : cycles) {
-            TSCFCycleRec& rec = step.FSCFCycles.Cycles[static_cast<size_t>(c++)];
+            TSCFCycleRec& rec = step.FSCFCycles->Cycles[static_cast<size_t>(c++)];
             int last = h + 25 < lastline ? h + 25 : lastline;
             const int e = list.FindCopyFromTo("E=", 2, h, last);
             if (e < 0) continue; // a header without its energy line is no cycle to describe
@@ -219,14 +219,14 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
             step.AddSourceLine(e, 4, 25);
         }
         for (int l : iterations) {
-            TSCFCycleRec& rec = step.FSCFCycles.Cycles[static_cast<size_t>(c++)];
+            TSCFCycleRec& rec = step.FSCFCycles->Cycles[static_cast<size_t>(c++)];
             double v = 0;
             if (gausstext::ColsFloat(list.GetLine(l), 19, 36, v)) rec = {true, v};
             step.AddSourceLine(l, 19, 36);
             lastcycline = l;
         }
         for (int l : decorrs) {
-            TSCFCycleRec& rec = step.FSCFCycles.Cycles[static_cast<size_t>(c++)];
+            TSCFCycleRec& rec = step.FSCFCycles->Cycles[static_cast<size_t>(c++)];
             double v = 0;
             if (gausstext::ColsFloat(list.GetLine(l), 36, 53, v)) rec = {true, v};
             step.AddSourceLine(l, list);
@@ -272,8 +272,8 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
             }
         }
     }
-    if (maxcycreached && step.FSCFCycles.CyclesCount > 0) {
-        const TSCFCycleRec& last = step.FSCFCycles.Cycles.back();
+    if (maxcycreached && step.FSCFCycles->CyclesCount > 0) {
+        const TSCFCycleRec& last = step.FSCFCycles->Cycles.back();
         step.FHasEnergy = last.HasValue;
         step.FEnergy = last.Energy;
         if (lastcycline >= 0) AddDescrLine(step, list, lastcycline);

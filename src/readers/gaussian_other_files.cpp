@@ -342,8 +342,8 @@ void ReadFromGaussGJFList(TJobData& job, const TParserList& list, int begline, i
     for (int i = 0; i < coords.fcount; ++i) mg.Add(coords[i]);
     if (!tvs.empty() && tvs.size() <= 3) {
         mg.FHasCrystalData = true;
-        mg.FCrystalData.flatticevectscount = static_cast<int>(tvs.size());
-        for (size_t k = 0; k < tvs.size(); ++k) mg.FCrystalData.flatticevects.vects[k] = tvs[k];
+        mg.FCrystalData->flatticevectscount = static_cast<int>(tvs.size());
+        for (size_t k = 0; k < tvs.size(); ++k) mg.FCrystalData->flatticevects.vects[k] = tvs[k];
     }
     mg.AddSourceLineStrip(list, cb, ce);
     if (au) mg.MultVects(BohrAngs);

@@ -104,7 +104,7 @@ void TPopReader::ReadSpheres(int beg, int last) {
     if (r0 < 0) return;
     int r1 = list.FindCharAbsense('.', 22, r0, last);
     r1 = r1 < 0 ? last : r1 - 1;
-    TSpheresDataRec& s = step.FSpheresData;
+    TSpheresDataRec& s = *step.FSpheresData;
     TVectsArray c = list.SafeExtractCoordsColumn(r0, r1, 34, 14, 48, 14, 62, 14);
     TDoubleArray a = list.ExtractDoubleColumn(r0, r1, 17, 10);
     TDoubleArray b = list.ExtractDoubleColumn(r0, r1, 27, 8);
@@ -157,7 +157,7 @@ void TPopReader::ReadOrbEnergiesAndSymmetries(int secbeg, int seclast, int symse
     for (int k = 0; k < 2; ++k)
         if (occ[k] < 0) occ[k] = static_cast<int>(vals[k].size());
     step.SetMOEnergiesCount(static_cast<int>(vals[0].size()), static_cast<int>(vals[1].size()));
-    TMOEnergies& e = step.FMOEnergies;
+    TMOEnergies& e = *step.FMOEnergies;
     e.AlphaOccMOsCount = occ[0];
     e.AlphaMOs = vals[0];
     e.SourceBetaOccMOsCount = betabeg >= 0 ? occ[1] : 0;

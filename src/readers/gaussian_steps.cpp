@@ -130,11 +130,11 @@ void ReadCoordsFromGaussList(TStepGeometry& step, const TParserList& list, int o
     if (!job.FHasSupplCrystalData) return;
     step.FHasCrystalData = true;
     const int nv = job.FSupplCrystalData.LatticeVectsCount;
-    step.FCrystalData.flatticevectscount = nv;
+    step.FCrystalData->flatticevectscount = nv;
     for (int q = 0; q < nv && q < 3; ++q) {
         TVect v{};
         if (!ReadXYZWords(list.GetLine(first + n + q), v, true)) break;
-        step.FCrystalData.flatticevects.vects[static_cast<size_t>(q)] = v;
+        step.FCrystalData->flatticevects.vects[static_cast<size_t>(q)] = v;
         step.AddSourceLine(first + n + q, list);
     }
     const int br = list.FindCopyFromToUD("Before rotation:", 28, first, first - n - 30 > 0 ? first - n - 30 : 0);
@@ -150,7 +150,7 @@ void ReadCoordsFromGaussList(TStepGeometry& step, const TParserList& list, int o
         const size_t m = w.size();
         TVect before{StrToFloat(w[m - 3]), StrToFloat(w[m - 2]), StrToFloat(w[m - 1])};
         const TVect& a = sc.Coords[0];
-        step.FCrystalData.fLatticeOrigin = {a.x - before.x, a.y - before.y, a.z - before.z};
+        step.FCrystalData->fLatticeOrigin = {a.x - before.x, a.y - before.y, a.z - before.z};
     }
 }
 

@@ -119,9 +119,9 @@ void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int, 
         }
         if (rectangular && std::abs(b[0]) > 1e-10 && std::abs(b[1]) > 1e-10 && std::abs(b[2]) > 1e-10) {
             g.FHasCrystalData = true;
-            g.FCrystalData.fhasabc = false;
-            g.FCrystalData.flatticevectscount = 3;
-            g.FCrystalData.flatticevects.vects = {Vector(10 * b[0], 0, 0), Vector(0, 10 * b[1], 0),
+            g.FCrystalData->fhasabc = false;
+            g.FCrystalData->flatticevectscount = 3;
+            g.FCrystalData->flatticevects.vects = {Vector(10 * b[0], 0, 0), Vector(0, 10 * b[1], 0),
                                                   Vector(0, 0, 10 * b[2])};
         }
         title = box + 1;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
+#include <utility>
 #include <vector>
 #include "results/file_kind_head.h"
 
@@ -67,10 +69,10 @@ double Coord(std::string_view w) {
 // One collected structure; a structure with the elements of the first one keeps no list of its own.
 struct TGeomData {
     std::vector<int> atoms;
-    bool firstatoms = false;
-    std::vector<TVect> coords;
+    TVectsArray coords; // exactly as long as needed; handed to the step as it stands
     std::int64_t sourcestripbeg = 0, sourcestriplast = 0;
     std::string str;
+    bool firstatoms = false;
 };
 
 // The scan shared by both readers: lines in, closed structures out.
@@ -80,7 +82,8 @@ public:
     // label gives the dummy atom.
     explicit TMultXYZScanner(bool wholelist) : FWholeList(wholelist) {}
 
-    std::vector<TGeomData> structs;
+    // A deque: no copy of all structures when it grows, and taken structures free their room.
+    std::deque<TGeomData> structs;
     std::int64_t blockscount = 0;
 
     // One line (index `l`); nextexists and nextblank describe the line after it.
@@ -94,12 +97,9 @@ public:
                 return;
             }
             FReading = true;
-            FCur.atoms.clear();
-            FCur.coords.clear();
-            // Structures of one file mostly have one size.
-            FCur.atoms.reserve(FLastSize);
-            FCur.coords.reserve(FLastSize);
-            FCur.sourcestripbeg = l;
+            FAtoms.clear();
+            FCoords.clear();
+            FBeg = l;
         } else if (!atomline) {
             Close(l - 1, filter);
             return;
@@ -120,39 +120,42 @@ private:
         } else if (!TryGetAtomCharge(label, el) || el < 0 || el > 105) {
             el = 0;
         }
-        FCur.atoms.push_back(el);
-        FCur.coords.push_back(Vector(Coord(w.w[1]), Coord(w.w[2]), Coord(w.w[3])));
+        FAtoms.push_back(el);
+        FCoords.push_back(Vector(Coord(w.w[1]), Coord(w.w[2]), Coord(w.w[3])));
     }
     void Close(std::int64_t lastline, const TTrajectoryFilter* filter) {
         FReading = false;
-        FLastSize = FCur.atoms.size();
         const std::int64_t num = blockscount++;
         if (filter && !filter->Keeps(num)) return;
-        FCur.sourcestriplast = lastline;
-        FCur.str = FCaption;
-        if (!structs.empty() && FCur.atoms == structs.front().atoms) {
-            FCur.firstatoms = true;
-            std::vector<int>().swap(FCur.atoms);
-        }
-        structs.push_back(std::move(FCur));
-        FCur = TGeomData();
+        TGeomData& g = structs.emplace_back();
+        g.sourcestripbeg = FBeg;
+        g.sourcestriplast = lastline;
+        g.str = FCaption;
+        g.coords.SetCapacity(static_cast<int>(FCoords.size()));
+        for (const TVect& v : FCoords) g.coords.Add(v);
+        if (structs.size() > 1 && FAtoms == structs.front().atoms)
+            g.firstatoms = true;
+        else
+            g.atoms = FAtoms;
     }
 
     bool FWholeList;
     bool FReading = false;
-    size_t FLastSize = 4;
     std::string FCaption;
-    TGeomData FCur;
+    // The structure being read (the buffers are reused from one structure to the next).
+    std::vector<int> FAtoms;
+    std::vector<TVect> FCoords;
+    std::int64_t FBeg = 0;
 };
 
-bool Identical(const std::vector<TGeomData>& s) {
+bool Identical(const std::deque<TGeomData>& s) {
     if (s.size() < 2) return false;
     for (size_t i = 1; i < s.size(); ++i)
         if (!s[i].firstatoms) return false;
     return true;
 }
 
-const std::vector<int>& AtomsOf(const std::vector<TGeomData>& s, const TGeomData& g) {
+const std::vector<int>& AtomsOf(const std::deque<TGeomData>& s, const TGeomData& g) {
     return g.firstatoms ? s.front().atoms : g.atoms;
 }
 
@@ -163,15 +166,8 @@ TIntArray ToIntArray(const std::vector<int>& v) {
     return a;
 }
 
-TVectsArray ToVectsArray(const std::vector<TVect>& v) {
-    TVectsArray a;
-    a.SetCapacity(static_cast<int>(v.size()));
-    for (const TVect& x : v) a.Add(x);
-    return a;
-}
-
 // Builds the jobs of the collected structures; `list` is the whole file or nullptr.
-void Assemble(TResultData& data, std::vector<TGeomData>& structs, bool onejob, const TParserList* list) {
+void Assemble(TResultData& data, std::deque<TGeomData>& structs, bool onejob, const TParserList* list) {
     bool anycaption = false;
     for (const auto& s : structs)
         if (StringFilled(s.str)) {
@@ -186,15 +182,14 @@ void Assemble(TResultData& data, std::vector<TGeomData>& structs, bool onejob, c
         job->ftype = jtopt;
         job->fatoms = ToIntArray(structs[0].atoms);
         job->SetGeometriesCapacity(static_cast<int>(structs.size()));
-        for (auto& s : structs) {
+        // Each structure is dropped once its step holds it.
+        for (; !structs.empty(); structs.pop_front()) {
+            TGeomData& s = structs.front();
             TStepGeometry* g = job->AddStep();
-            g->SetCapacity(static_cast<int>(s.coords.size()));
-            for (const TVect& v : s.coords) g->TVectsArray::Add(v);
+            static_cast<TVectsArray&>(*g) = std::move(s.coords);
             if (list)
                 g->AddSourceLineStrip(*list, static_cast<int>(s.sourcestripbeg), static_cast<int>(s.sourcestriplast));
             g->Name = std::move(s.str);
-            std::vector<int>().swap(s.atoms);
-            std::vector<TVect>().swap(s.coords);
         }
         SanitizeJobAtoms(*job);
         job->WatchCorrect();
@@ -217,7 +212,7 @@ void Assemble(TResultData& data, std::vector<TGeomData>& structs, bool onejob, c
         }
     } else {
         for (auto& s : structs) {
-            TJobData* job = data.AddSimpleStructureJob(s.str, ToIntArray(AtomsOf(structs, s)), ToVectsArray(s.coords));
+            TJobData* job = data.AddSimpleStructureJob(s.str, ToIntArray(AtomsOf(structs, s)), s.coords);
             if (list)
                 job->fMainGeometry->AddSourceLineStrip(*list, static_cast<int>(s.sourcestripbeg),
                                                        static_cast<int>(s.sourcestriplast));
@@ -260,7 +255,9 @@ void AddMultXYZFromListReader(TResultData& data, const TParserList& list, int, i
 
 void AddMultXYZFromBigFile(TResultData& data, const std::string& filename, bool& showsource,
                            const TTrajectoryFilter& filter) {
-    TBigFilesParser parser(filename, data.FSourceFileSize);
+    // The scan reads each line once, in order, with the one after it: a small ring holds enough.
+    constexpr std::int64_t ringlines = 3 * 4096;
+    TBigFilesParser parser(filename, data.FSourceFileSize, ringlines);
     TOutProcNoPercentForm& progress = OutProcNoPercentForm();
     progress.Prepare("Reading the trajectory from .xyz file");
     multxyz::TMultXYZScanner scan(false);

@@ -202,7 +202,7 @@ bool TNWChemJobReader::FindReadGeom(TStepGeometry* geometry, int beg, int last, 
                 auto num11 = [&](std::string_view l, int col, int w) {
                     return StrToFloat(CuttenStringView(Cols(l, col, w)));
                 };
-                TCrystalData& cd = geometry->FCrystalData;
+                TCrystalData& cd = *geometry->FCrystalData;
                 cd.fcellabc.a = num11(l1, 10, 11) * BohrAtomic;
                 cd.fcellabc.b = num11(l1, 24, 11) * BohrAtomic;
                 cd.fcellabc.c = num11(l1, 39, 11) * BohrAtomic;

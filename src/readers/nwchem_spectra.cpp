@@ -66,7 +66,7 @@ void TNWChemJobReader::ReadTDDFT() {
     const TIntArray roots = list.FindAllCopiesFromTo("Root ", 3, dav, lastline);
     if (roots.fcount == 0) return;
     TMainGeometry& main = *job.fMainGeometry;
-    TSpectrumData& sd = main.FSpectrum;
+    TSpectrumData& sd = *main.FSpectrum;
     if (sd.FSpectrumsCount >= 7) return;
     sd.SetBandsCount(roots.fcount);
     sd.AddSpectrum("TD spectrum");

@@ -201,7 +201,7 @@ bool TOrcaStepReader::ReadMOEnergies() {
     if (!ReadMOTable(h, ae, ao)) return false;
     if (down >= 0 && !ReadMOTable(down, be, bo)) return false;
     step.SetMOEnergiesCount(static_cast<int>(ae.size()), static_cast<int>(be.size()));
-    TMOEnergies& e = step.FMOEnergies;
+    TMOEnergies& e = *step.FMOEnergies;
     e.AlphaMOs = ae;
     e.BetaMOs = be;
     e.AlphaOccMOsCount = FirstBelow(ao, 0.5);
@@ -299,7 +299,7 @@ void TOrcaStepReader::ReadSpectra() {
         for (const TSpecTable& t : SpecTables) m.push_back({t.header, t.col});
         return TMarkerSet(m);
     }();
-    TSpectrumData& sd = step.FSpectrum;
+    TSpectrumData& sd = *step.FSpectrum;
     while (true) {
         int idx = -1;
         const int h = list.FindCopiesFromTo(markers, cur, lastline, idx);

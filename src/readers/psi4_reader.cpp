@@ -217,8 +217,8 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
             if (LineHoldsAt(g.Description.LineView(l), "CC2 correlation energy", 2))
                 found = gamtext::Float(g.Description.LineView(l), 30, 21, corr);
         if (found)
-            for (int i = g.FSCFCycles.CyclesCount - ccount; i < g.FSCFCycles.CyclesCount; ++i)
-                g.FSCFCycles.Cycles[static_cast<size_t>(i)].Energy += g.FEnergy - corr;
+            for (int i = g.FSCFCycles->CyclesCount - ccount; i < g.FSCFCycles->CyclesCount; ++i)
+                g.FSCFCycles->Cycles[static_cast<size_t>(i)].Energy += g.FEnergy - corr;
     }
 }
 

@@ -66,12 +66,12 @@ struct TQEReader {
             if (!ThreeRows(r, 28)) return;
             for (int i = 0; i < 3; ++i) {
                 const std::string_view t = list.LineView(r + i);
-                g.FCrystalData.flatticevects.vects[static_cast<size_t>(i)] =
+                g.FCrystalData->flatticevects.vects[static_cast<size_t>(i)] =
                     TVect{Num(Cols(t, 24, 34)) * alat, Num(Cols(t, 35, 45)) * alat, Num(Cols(t, 46, 56)) * alat};
                 g.AddSourceLine(r + i, list);
             }
-            g.FCrystalData.flatticevectscount = 3;
-            g.FCrystalData.UpdateABCParamsByLatticeVectors();
+            g.FCrystalData->flatticevectscount = 3;
+            g.FCrystalData->UpdateABCParamsByLatticeVectors();
             if (!job.FHasQuantumEsCellParams) {
                 job.FHasQuantumEsCellParams = true;
                 job.FQuantumEsCellParamsBeg = r;
@@ -101,12 +101,12 @@ struct TQEReader {
                     // Fixed columns 1-14, 15-28, 29-42; words when the numbers are wider.
                     TVect v = w.size() >= 3 ? TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])}
                                             : TVect{Num(Cols(t, 1, 14)), Num(Cols(t, 15, 28)), Num(Cols(t, 29, 42))};
-                    g.FCrystalData.flatticevects.vects[static_cast<size_t>(i)] = TVect{v.x * k, v.y * k, v.z * k};
+                    g.FCrystalData->flatticevects.vects[static_cast<size_t>(i)] = TVect{v.x * k, v.y * k, v.z * k};
                     g.AddSourceLine(r + i, list);
                 }
-                g.FCrystalData.flatticevectscount = 3;
+                g.FCrystalData->flatticevectscount = 3;
                 g.FHasCrystalData = true;
-                g.FCrystalData.UpdateABCParamsByLatticeVectors();
+                g.FCrystalData->UpdateABCParamsByLatticeVectors();
                 lattice = true;
             }
         }
@@ -254,7 +254,7 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
         if (job.FHasQuantumEsCellParams && sg.FHasCrystalData) {
             auto copycell = [&](TStepGeometry& g) {
                 if (g.FHasCrystalData) return;
-                g.FCrystalData.Assign(sg.FCrystalData);
+                g.FCrystalData->Assign(*sg.FCrystalData);
                 g.FHasCrystalData = true;
                 g.AddSourceLineStrip(list, job.FQuantumEsCellParamsBeg, job.FQuantumEsCellParamslast);
             };

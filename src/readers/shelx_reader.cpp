@@ -184,10 +184,10 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
                 return;
             }
             const double k = std::numbers::pi / 180.0;
-            g.FCrystalData.fhasabc = true;
-            g.FCrystalData.fcellabc = TCrystABCParams{c[0], c[1], c[2], c[3] * k, c[4] * k, c[5] * k};
-            g.FCrystalData.CellABCChanged();
-            g.FCrystalData.fLatticeOrigin = TVect{0, 0, 0};
+            g.FCrystalData->fhasabc = true;
+            g.FCrystalData->fcellabc = TCrystABCParams{c[0], c[1], c[2], c[3] * k, c[4] * k, c[5] * k};
+            g.FCrystalData->CellABCChanged();
+            g.FCrystalData->fLatticeOrigin = TVect{0, 0, 0};
             hascell = true;
             g.AddSourceLine(l, list);
         } else if (line.starts_with("SYMM")) {
@@ -269,14 +269,14 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
     // Operations that pack the cell denser than any solid are not a crystal's: the
     // asymmetric unit stays alone and the job is marked.
     if (hascell && atoms.size() > nunique &&
-        RefuseDenseExpansion(job, size_t(std::count(keep.begin(), keep.end(), true)), g.FCrystalData.fcellabc)) {
+        RefuseDenseExpansion(job, size_t(std::count(keep.begin(), keep.end(), true)), g.FCrystalData->fcellabc)) {
         atoms = unique;
         ExpandAndFold(atoms, {IdentitySymOp()}, keep);
     }
     TMolData mol;
     for (size_t i = 0; i < atoms.size(); ++i)
         if (keep[i]) mol.AddAtom(atoms[i].attype, atoms[i].coord);
-    if (hascell) mol.RecountFractionalToCartesian(g.FCrystalData.fcellabc);
+    if (hascell) mol.RecountFractionalToCartesian(g.FCrystalData->fcellabc);
 
     job.fatoms.Clear();
     g.SetCount(0);

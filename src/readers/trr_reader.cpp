@@ -281,11 +281,11 @@ bool ReadtrrFile(const std::string& filename, TJobData& job, const TTrajectoryFi
         const std::vector<TVect> box = reader.GetBoxMatrix(m);
         if (!box.empty()) {
             g->FHasCrystalData = true;
-            g->FCrystalData.fNoNeedToCutOverl = true;
-            g->FCrystalData.flatticevectscount = 3;
+            g->FCrystalData->fNoNeedToCutOverl = true;
+            g->FCrystalData->flatticevectscount = 3;
             for (int r = 0; r < 3; ++r) {
                 const TVect& b = box[static_cast<size_t>(r)];
-                g->FCrystalData.flatticevects.vects[static_cast<size_t>(r)] = Vector(b.x * 10, b.y * 10, b.z * 10);
+                g->FCrystalData->flatticevects.vects[static_cast<size_t>(r)] = Vector(b.x * 10, b.y * 10, b.z * 10);
             }
         }
         g->Name = std::to_string(i + 1) + ": Time " + FloatToStr(m.FHeader.t);

@@ -63,7 +63,7 @@ void TTurbomoleStepReader::ReadSCF() {
     for (int q = 0; q < its.fcount; ++q) {
         double v = 0;
         const bool ok = gamtext::Float(list, its[q] + 1, 5, 18, v);
-        step.FSCFCycles.Cycles[static_cast<size_t>(q)] = {ok, ok ? v : 0.0};
+        step.FSCFCycles->Cycles[static_cast<size_t>(q)] = {ok, ok ? v : 0.0};
         step.AddSourceLine(its[q] + 1, 5, 22);
     }
     cur = its[its.fcount - 1];
@@ -141,7 +141,7 @@ void TTurbomoleStepReader::ReadExcitations() {
     const int ir = Find("I R R E P", 31, cur, lastline);
     if (ir < 0) return;
     const TIntArray ex = list.FindAllCopiesFromTo("excitation", 38, ir, lastline);
-    TSpectrumData& sp = step.FSpectrum;
+    TSpectrumData& sp = *step.FSpectrum;
     if (sp.FSpectrumsCount >= 7 || !sp.AddSpectrum("TD spectrum")) return;
     sp.SetBandsCount(ex.fcount);
     TSpectrumRec& rec = sp.FSpectrums[static_cast<size_t>(sp.FSpectrumsCount - 1)];

@@ -32,18 +32,18 @@ void ReadFractCoords(TJobData& job, TStepGeometry& g, int k, int h, const TParse
             }
     if (first >= 0 && first + 2 < list.Count()) {
         g.FHasCrystalData = true;
-        g.FCrystalData.flatticevectscount = 3;
+        g.FCrystalData->flatticevectscount = 3;
         for (int i = 0; i < 3; ++i) {
             const auto w = SafeSeekStringsForLatVects(list.LineView(first + i));
             if (w.size() < 3) throw EQuorvantaError("Invalid lattice line (" + std::string(list.LineView(first + i)) + ").");
-            g.FCrystalData.flatticevects.vects[static_cast<size_t>(i)] = TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])};
+            g.FCrystalData->flatticevects.vects[static_cast<size_t>(i)] = TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])};
             g.AddSourceLine(first + i, list);
         }
-        g.FCrystalData.UpdateABCParamsByLatticeVectors();
+        g.FCrystalData->UpdateABCParamsByLatticeVectors();
     } else if (k > 0) {
         const TStepGeometry& prev = *job.Step(k - 1);
         g.FHasCrystalData = prev.FHasCrystalData;
-        g.FCrystalData.Assign(prev.FCrystalData);
+        g.FCrystalData->Assign(*prev.FCrystalData);
     }
     int row = -1;
     for (int l = h + 1; l <= h + 5 && l < list.Count(); ++l)

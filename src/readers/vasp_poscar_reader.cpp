@@ -155,8 +155,8 @@ void ReadFromVaspCarList(TJobData& job, const TParserList& list, int /*begline*/
         if (ended) break;
     }
     g.FHasCrystalData = true;
-    g.FCrystalData.flatticevectscount = 3;
-    g.FCrystalData.flatticevects.vects = {v[0], v[1], v[2]};
+    g.FCrystalData->flatticevectscount = 3;
+    g.FCrystalData->flatticevects.vects = {v[0], v[1], v[2]};
     job.FHideJobNode = true;
     job.ftype = jtsingle;
     g.WatchExisting();

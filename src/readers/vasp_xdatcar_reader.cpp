@@ -40,9 +40,9 @@ void AddVaspXDatCarMultXYZFromList(TResultData& data, const TParserList& list, i
         TMainGeometry& g = *job->fMainGeometry;
         g.AddSourceLineStrip(list, l, l + n);
         g.FHasCrystalData = true;
-        g.FCrystalData.flatticevectscount = 3;
-        g.FCrystalData.flatticevects.vects = {a, b, c};
-        g.FCrystalData.UpdateABCParamsByLatticeVectors();
+        g.FCrystalData->flatticevectscount = 3;
+        g.FCrystalData->flatticevects.vects = {a, b, c};
+        g.FCrystalData->UpdateABCParamsByLatticeVectors();
         from = l + n + 1;
     }
     data.fName = "XDATCAR multiple structures";

@@ -26,14 +26,14 @@ void ReadGeom(TJobData& job, TStepGeometry& g, int first, int last, const TParse
     if (s < 0) return;
     const int b = Find(list, "\"basis\"", s, last);
     if (b < 0) return;
-    g.FCrystalData.flatticevectscount = 3;
+    g.FCrystalData->flatticevectscount = 3;
     for (int i = 0; i < 3; ++i) {
         const auto w = SeekStrings(list.LineView(b + 1 + i));
         if (w.size() != 5) return;
-        g.FCrystalData.flatticevects.vects[static_cast<size_t>(i)] = TVect{StrToFloat(w[1]), StrToFloat(w[2]), StrToFloat(w[3])};
+        g.FCrystalData->flatticevects.vects[static_cast<size_t>(i)] = TVect{StrToFloat(w[1]), StrToFloat(w[2]), StrToFloat(w[3])};
         g.AddSourceLine(b + 1 + i, list);
     }
-    g.FCrystalData.UpdateABCParamsByLatticeVectors();
+    g.FCrystalData->UpdateABCParamsByLatticeVectors();
     const int p = Find(list, "\"positions\"", b, last);
     if (p < 0) return;
     const int n = job.fatoms.fcount;

@@ -377,12 +377,12 @@ bool ReadxtcFile(const std::string& filename, TJobData& job, int maxatoms, const
                 g->TVectsArray::Add(Vector(double(c[0]) * 10, double(c[1]) * 10, double(c[2]) * 10));
             }
             g->FHasCrystalData = true;
-            g->FCrystalData.flatticevectscount = 3;
+            g->FCrystalData->flatticevectscount = 3;
             for (int r = 0; r < 3; ++r)
-                g->FCrystalData.flatticevects.vects[static_cast<size_t>(r)] =
+                g->FCrystalData->flatticevects.vects[static_cast<size_t>(r)] =
                     Vector(double(reader.FBox[3 * r]) * 10, double(reader.FBox[3 * r + 1]) * 10,
                            double(reader.FBox[3 * r + 2]) * 10);
-            g->FCrystalData.fNoNeedToCutOverl = true;
+            g->FCrystalData->fNoNeedToCutOverl = true;
             g->Name = std::to_string(frame + 1) + ": Time " + FloatToStr(double(reader.FTime));
         }
         if (progress.OutProc()) return false;

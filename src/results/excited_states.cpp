@@ -52,7 +52,7 @@ void MarkError(TStepGeometry& step) {
 }
 
 void ReadVectTable(TStepGeometry& step, const TParserList& list, int header, const TVectTableHeader& h) {
-    TSpectrumData& sp = step.FSpectrum;
+    TSpectrumData& sp = *step.FSpectrum;
     int r0 = -1;
     for (int l = header; l <= header + 5; ++l)
         if (Ch(list.GetLine(l), 21) == '.') {
@@ -125,7 +125,7 @@ bool FindReadTDDFTFromGaussList(TStepGeometry& step, const TParserList& list, in
     if (ex < 0) return false;
     TIntArray states = list.FindAllCopiesFromTo("Excited State", 2, ex + 1, lastline);
     if (states.fcount == 0) return false;
-    TSpectrumData& sp = step.FSpectrum;
+    TSpectrumData& sp = *step.FSpectrum;
     sp.Clear();
     sp.AddSpectrum(names[0]);
     sp.SetBandsCount(states.fcount);
@@ -184,7 +184,7 @@ bool FindReadTDDFTFromQChemList(TStepGeometry& step, const TParserList& list, in
     constexpr double HartreeCm = 219474.6111925611962;
     bool any = false;
     int from = begline;
-    TSpectrumData& sp = step.FSpectrum;
+    TSpectrumData& sp = *step.FSpectrum;
     while (true) {
         const int h = list.FindCopyFromTo("Excitation Energies", 20, from, lastline);
         if (h < 0) break;

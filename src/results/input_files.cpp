@@ -308,9 +308,9 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
                 if (all) {
                     TMainGeometry& g = *job->fMainGeometry;
                     g.FHasCrystalData = true;
-                    for (int k = 0; k < 3; ++k) g.FCrystalData.flatticevects.vects[static_cast<size_t>(k)] = v[k];
-                    g.FCrystalData.flatticevectscount = 3;
-                    g.FCrystalData.UpdateABCParamsByLatticeVectors();
+                    for (int k = 0; k < 3; ++k) g.FCrystalData->flatticevects.vects[static_cast<size_t>(k)] = v[k];
+                    g.FCrystalData->flatticevectscount = 3;
+                    g.FCrystalData->UpdateABCParamsByLatticeVectors();
                 }
             }
             if (efragb >= 0 && efragb != rb)

@@ -42,18 +42,18 @@ std::vector<int> FirstAtomsOfSites(const TAdvMolData& dup, const std::vector<TVe
 
 size_t TJobData::DuplicatedSitesCount(double mineqatdist) const {
     const TStepGeometry* g = GetMainGeometry();
-    if (!g || !g->FAddCrystalData.CIFDuplicatedAtoms) return 0;
-    const TAdvMolData& dup = *g->FAddCrystalData.CIFDuplicatedAtoms;
-    return jobcrystfold::FirstAtomsOfSites(dup, jobcrystfold::FoldedIntoCell(dup), g->FCrystalData.fcellabc, mineqatdist).size();
+    if (!g || !g->FAddCrystalData->CIFDuplicatedAtoms) return 0;
+    const TAdvMolData& dup = *g->FAddCrystalData->CIFDuplicatedAtoms;
+    return jobcrystfold::FirstAtomsOfSites(dup, jobcrystfold::FoldedIntoCell(dup), g->FCrystalData->fcellabc, mineqatdist).size();
 }
 
 void TJobData::SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist) {
     TStepGeometry* g = GetMainGeometry();
-    if (!g || !g->FAddCrystalData.CIFDuplicatedAtoms) return;
-    const TAdvMolData& dup = *g->FAddCrystalData.CIFDuplicatedAtoms;
+    if (!g || !g->FAddCrystalData->CIFDuplicatedAtoms) return;
+    const TAdvMolData& dup = *g->FAddCrystalData->CIFDuplicatedAtoms;
     const std::vector<TVect> frac = jobcrystfold::FoldedIntoCell(dup);
     std::vector<int> kept;
-    if (cut) kept = jobcrystfold::FirstAtomsOfSites(dup, frac, g->FCrystalData.fcellabc, mineqatdist);
+    if (cut) kept = jobcrystfold::FirstAtomsOfSites(dup, frac, g->FCrystalData->fcellabc, mineqatdist);
     else
         for (int i = 0; i < dup.FAtomsCount; ++i) kept.push_back(i);
 
@@ -65,7 +65,7 @@ void TJobData::SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist) {
                                  ? dup.FAtomsAddData[static_cast<size_t>(i)].OldNum
                                  : -1);
     }
-    cell.RecountFractionalToCartesian(g->FCrystalData.fcellabc);
+    cell.RecountFractionalToCartesian(g->FCrystalData->fcellabc);
 
     fatoms.Clear();
     g->ClearProps();
@@ -82,7 +82,7 @@ void TJobData::SetCroppedDuplicatedNormCoords(bool cut, double mineqatdist) {
     TIntArray nums;
     for (int u : uniquenums) nums.Add(u + 1);
     g->AddPropFromIntArray("Number in asymmetric unit", nums, false);
-    const TCIFAtomsPropsRec* props = g->FAddCrystalData.CIFUnAtomsProps.get();
+    const TCIFAtomsPropsRec* props = g->FAddCrystalData->CIFUnAtomsProps.get();
     if (!props) return;
     auto has = [](const std::vector<bool>& flags, int u) {
         return u >= 0 && static_cast<size_t>(u) < flags.size() && flags[static_cast<size_t>(u)];

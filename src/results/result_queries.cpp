@@ -234,7 +234,7 @@ bool TResultData::GetOrbitalsErrorString(std::string& message) const {
 std::vector<std::pair<std::string, TStepGeometry*>> TResultData::GetAllGeomsWithEnergies() const {
     std::vector<std::pair<std::string, TStepGeometry*>> res;
     auto add = [&res](TStepGeometry* g) {
-        if (g->FHasMOEnergies) res.emplace_back(g->FMOEnergies.Name, g);
+        if (g->FHasMOEnergies) res.emplace_back(g->FMOEnergies->Name, g);
     };
     for (int i = 0; i < fjobscount; ++i) {
         const TJobData* j = Job(i);

@@ -22,43 +22,45 @@ TReadingStoppedFunc ReadingStoppedHook = nullptr;
 TCreateJobBasisFunc CreateJobBasisHook = nullptr;
 TSpecialWarningFunc SpecialWarningHook = nullptr;
 
-TStepGeometry::TStepGeometry(TJobData* parent) : TGeometry(parent) {
-    if (CreateStepOrbitalsHook) forbitals = CreateStepOrbitalsHook(this);
-}
+TStepGeometry::TStepGeometry(TJobData* parent) : TGeometry(parent) {}
 
 TStepGeometry::~TStepGeometry() { TStepGeometry::Clear(); }
 
 void TStepGeometry::Clear() {
     TGeometry::Clear();
-    if (forbitals) forbitals->Clear();
+    if (forbitals.Made()) forbitals->Clear();
     FGradients.Grads.Reset();
     FGradients.GradsCount = 0;
     SetBondsCount(0);
     FBondProps.clear();
     FBondPropsCount = 0;
     ClearProps();
+    // The first slot is kept (its list stays empty when it shared the coordinates).
+    if (FSharedSlot == MinOrient) FSourceCoords[OrientIndex(MinOrient)].Existing = true;
     FSharedSlot = NoSharedSlot;
-    for (int o = 0; o <= MaxOrient; ++o) {
-        TSourceCoordsRec& sc = SourceCoords(o);
-        sc.Coords.clear();
-        sc.Coords.shrink_to_fit();
-        sc.Existing = false;
-    }
+    if (FSourceCoords.Allocated())
+        for (int o = 0; o <= MaxOrient; ++o) {
+            TSourceCoordsRec& sc = FSourceCoords[OrientIndex(o)];
+            std::vector<TVect>().swap(sc.Coords);
+            sc.Existing = false;
+        }
     FBriefBonds.clear();
     FBriefBondsCount = 0;
     FOrientNotApplied = true;
     FHasEnergy = false;
     FHasDuplicatedBonds = false;
     FHasDipole = false;
-    FSpectrum.Clear();
-    SetScfCyclesCount(0);
-    SetMOEnergiesCount(0, 0);
-    FMOEnergies.FirstAlphaMONum = 0;
-    FMOEnergies.FirstBetaMONum = 0;
-    FMOEnergies.IsMCSCF = false;
+    if (FSpectrum.Allocated()) FSpectrum->Clear();
+    if (FSCFCycles.Allocated()) SetScfCyclesCount(0);
+    if (FMOEnergies.Allocated()) {
+        SetMOEnergiesCount(0, 0);
+        FMOEnergies->FirstAlphaMONum = 0;
+        FMOEnergies->FirstBetaMONum = 0;
+        FMOEnergies->IsMCSCF = false;
+    }
     FSpinSpinCoupConstants.reset();
     FPDBData.reset();
-    FAddCrystalData.Clear();
+    if (FAddCrystalData.Allocated()) FAddCrystalData->Clear();
 }
 
 void TStepGeometry::ReadFromList(const TParserList& list, int begline, int lastline, const TIntArray& atoms) {
@@ -146,7 +148,7 @@ bool TStepGeometry::AddPropFromIntArray(const std::string& name, const TIntArray
 
 bool TStepGeometry::HasOrient(int orient) const {
     if (orient < MinOrient || orient > MaxOrient) return false;
-    return FSourceCoords[OrientIndex(orient)].Existing;
+    return orient == FSharedSlot || std::as_const(FSourceCoords)[OrientIndex(orient)].Existing;
 }
 
 void TStepGeometry::SetSourceCoordsCount(int orient, int newcount) {
@@ -162,9 +164,11 @@ void TStepGeometry::SetSourceCoords(int orient, const TVectsArray& coords) {
     if (&coords == static_cast<const TVectsArray*>(this)) {
         // The slot shares the step's own coordinates instead of holding a second copy.
         OwnSourceCopy();
-        TSourceCoordsRec& sc = FSourceCoords[OrientIndex(orient)];
-        std::vector<TVect>().swap(sc.Coords);
-        sc.Existing = true;
+        if (FSourceCoords.Allocated()) {
+            TSourceCoordsRec& sc = FSourceCoords[OrientIndex(orient)];
+            std::vector<TVect>().swap(sc.Coords);
+            sc.Existing = true;
+        }
         FSharedSlot = orient;
         return;
     }
@@ -194,7 +198,9 @@ bool TStepGeometry::ApplyOrient(int orient) {
 
 void TStepGeometry::OwnSourceCopy() const {
     if (FSharedSlot == NoSharedSlot) return;
-    FSourceCoords[OrientIndex(FSharedSlot)].Coords.assign(begin(), end());
+    TSourceCoordsRec& sc = FSourceCoords[OrientIndex(FSharedSlot)];
+    sc.Coords.assign(begin(), end());
+    sc.Existing = true;
     FSharedSlot = NoSharedSlot;
 }
 
@@ -203,7 +209,7 @@ const TVect* TStepGeometry::SourceCoordsData(int orient, int& count) const {
         count = fcount;
         return begin();
     }
-    const std::vector<TVect>& c = FSourceCoords[OrientIndex(orient)].Coords;
+    const std::vector<TVect>& c = std::as_const(FSourceCoords)[OrientIndex(orient)].Coords;
     count = static_cast<int>(c.size());
     return c.data();
 }
@@ -222,23 +228,23 @@ void TStepGeometry::SetUsualGradient() {
 
 void TStepGeometry::SetScfCyclesCount(int newcount) {
     if (newcount < 0) newcount = 0;
-    FSCFCycles.Cycles.resize(static_cast<size_t>(newcount));
-    FSCFCycles.CyclesCount = newcount;
+    FSCFCycles->Cycles.resize(static_cast<size_t>(newcount));
+    FSCFCycles->CyclesCount = newcount;
     FHasSCFCycles = newcount > 0;
 }
 
 void TStepGeometry::SetSCFCycles(const TDoubleArray* values) {
     if (!values) return;
     SetScfCyclesCount(values->fcount);
-    for (int i = 0; i < values->fcount; ++i) FSCFCycles.Cycles[static_cast<size_t>(i)] = {true, values->GetItem(i)};
+    for (int i = 0; i < values->fcount; ++i) FSCFCycles->Cycles[static_cast<size_t>(i)] = {true, values->GetItem(i)};
 }
 
 void TStepGeometry::AddSCFCycles(const TDoubleArray* values) {
     if (!values) return;
-    const int old = FSCFCycles.CyclesCount;
+    const int old = FSCFCycles->CyclesCount;
     SetScfCyclesCount(old + values->fcount);
     for (int i = 0; i < values->fcount; ++i)
-        FSCFCycles.Cycles[static_cast<size_t>(old + i)] = {true, values->GetItem(i)};
+        FSCFCycles->Cycles[static_cast<size_t>(old + i)] = {true, values->GetItem(i)};
 }
 
 bool TMOEnergies::Frontier(bool beta, double& homo, double& lumo, bool& haslumo) const {
@@ -254,12 +260,12 @@ bool TMOEnergies::Frontier(bool beta, double& homo, double& lumo, bool& haslumo)
 }
 
 void TStepGeometry::UpdateMOEnergiesByOrbitals() {
-    if (!forbitals) return;
+    if (!forbitals.Made()) return;
     TMOSetEnergies alpha, beta;
     bool hasbeta = false;
     if (!forbitals->GetNormalMOSets(alpha, beta, hasbeta)) return;
     SetMOEnergiesCount(static_cast<int>(alpha.Energies.size()), static_cast<int>(beta.Energies.size()));
-    TMOEnergies& e = FMOEnergies;
+    TMOEnergies& e = *FMOEnergies;
     e.AlphaOccMOsCount = alpha.OccupiedCount;
     e.SourceBetaOccMOsCount = hasbeta ? beta.OccupiedCount : 0;
     e.AlphaMOs = alpha.Energies;
@@ -290,7 +296,7 @@ void TStepGeometry::UpdateMOEnergiesByOrbitals() {
 void TStepGeometry::SetMOEnergiesCount(int newalphacount, int newbetacount) {
     newalphacount = std::max(0, newalphacount);
     newbetacount = std::max(0, newbetacount);
-    TMOEnergies& e = FMOEnergies;
+    TMOEnergies& e = *FMOEnergies;
     e.AlphaMOsCount = newalphacount;
     e.BetaMOsCount = newbetacount;
     e.AlphaMOs.assign(static_cast<size_t>(newalphacount), 0.0);
@@ -316,11 +322,11 @@ bool TStepGeometry::ExtractEnergyFromConspect(const std::string& str, int strbeg
     return false;
 }
 
-TRotMatrix TStepGeometry::GetRotMatrixFromLatticeVects() const { return FCrystalData.GetFracToCartRotMatrix(); }
+TRotMatrix TStepGeometry::GetRotMatrixFromLatticeVects() const { return FCrystalData->GetFracToCartRotMatrix(); }
 
 void TStepGeometry::CheckBadExcitationsWithDeexShowWarning() {
     double v = 0;
-    if (!FSpectrum.HasSpectrum() || !FSpectrum.CheckIfHasBadDeescitations(v)) return;
+    if (!FSpectrum->HasSpectrum() || !FSpectrum->CheckIfHasBadDeescitations(v)) return;
     const std::string head = "Warning: the spectrum has big de-excitations (" + resnum::FloatToStrG15(v) + "). This can mean";
     Description.Add("[" + head);
     Description.Add("that your TDDFT calculation is improper]");
@@ -335,7 +341,7 @@ void TStepGeometry::CheckBadExcitationsWithDeexShowWarning() {
 }
 
 void TStepGeometry::DuplicateCrystData() {
-    TAddCrystalData& c = FAddCrystalData;
+    TAddCrystalData& c = *FAddCrystalData;
     c.CIFDuplicatedAtoms = std::make_unique<TAdvMolData>();
     if (!c.CIFUniqueatoms) return;
     const TMolData& u = *c.CIFUniqueatoms;

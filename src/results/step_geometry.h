@@ -5,14 +5,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/lazy_array.h"
+#include "foundation/lazy_value.h"
 #include "foundation/shared_list.h"
 #include "foundation/surface_mesh.h"
 #include "results/result_geometry.h"
 #include "results/result_hooks.h"
 #include "results/result_records.h"
+#include "results/step_orbitals_slot.h"
 
 class TOffData;
 class TPDBData;
@@ -128,59 +131,60 @@ public:
     static constexpr int MaxUsedProps = 39;
     static constexpr int MaxBondProps = 10;
 
-    bool FShowWithoutScanBordersAfterMainGeom = false;
-    bool existing = false;
-    bool FHasEnergy = false;
     double FEnergy = 0;
-    bool FEnergyNotConverged = false;
-    bool FHasCycleEnergy = false;
     double FCycleEnergy = 0;
-    bool FHasDipole = false;
     TVect FDipole{};
     double FDipoleVal = 0;
-    bool FHasBOMDTimeFS = false;
     double FBOMDTimeFS = 0;
-    bool FHasBOMDKinPotEnergy = false;
     double FBOMDKinEnergy = 0, FBOMDPotEnergy = 0, FBOMDTotEnergy = 0;
-    std::unique_ptr<TStepOrbitalsBase> forbitals; // the orbital sets; none without the factory
+    TStepOrbitalsSlot forbitals{this}; // the orbital sets; none without the factory
     TGradientsRec FGradients;
-    bool FHasMaxRMSGradient = false;
     double FMaxGradient = 0, FRMSGradient = 0;
-    bool FHasLambdas = false;
-    TLambdasRec FLambdas;
-    bool FHasLambdaDeltaEnergy = false;
+    TLazyValue<TLambdasRec> FLambdas;
     double FDeltaEnergy = 0;
-    mutable TSourceCoordsRec FSourceCoords[OrientSlots]; // index OrientIndex(orient)
-    TSpectrumData FSpectrum;
-    bool FHasSCFCycles = false;
-    TSCFCyclesRec FSCFCycles;
-    bool FHasMOEnergies = false;
-    TMOEnergies FMOEnergies;
+    mutable TLazyArray<TSourceCoordsRec, OrientSlots> FSourceCoords; // index OrientIndex(orient)
+    TLazyValue<TSpectrumData> FSpectrum;
+    TLazyValue<TSCFCyclesRec> FSCFCycles;
+    TLazyValue<TMOEnergies> FMOEnergies;
     // Steps with equal bonds share one list (see ShareBondsOf).
     TSharedList<TBondRec> FBonds;
-    int FBondsCount = 0;
     TSharedList<int> FBriefBonds;
-    int FBriefBondsCount = 0;
-    bool FHasDuplicatedBonds = false;
     std::vector<TBondPropRec> FBondProps; // FBondPropsCount columns, at most MaxBondProps
-    int FBondPropsCount = 0;
-    int FPropsCount = 0;
     std::vector<TAtomPropRec> FProps; // FPropsCount columns, at most MaxUsedProps
-    bool FOrientNotApplied = true;
-    int FCurOrient = 0;
-    bool FHasCrystalData = false;
-    // A coordinate of the step's table did not read as a number (it stands as 0).
-    bool FCoordsReadError = false;
-    TCrystalData FCrystalData;
-    TAddCrystalData FAddCrystalData;
-    bool FHasOffData = false;
+    TLazyValue<TCrystalData> FCrystalData;
+    TLazyValue<TAddCrystalData> FAddCrystalData;
     std::unique_ptr<TOffData> FOffData;
-    bool FHasSpheresData = false;
-    TSpheresDataRec FSpheresData;
+    TLazyValue<TSpheresDataRec> FSpheresData;
     std::unique_ptr<std::vector<TConnectionData>> FSpinSpinCoupConstants;
     std::unique_ptr<TStepConstructions> FConstructions; // none until the trajectory tools build some
     std::unique_ptr<TPDBData> FPDBData;
     std::unique_ptr<TStlSurface> FstlSurface;
+    // The counts and flags sit together: a trajectory holds thousands of steps.
+    int FBondsCount = 0;
+    int FBriefBondsCount = 0;
+    int FBondPropsCount = 0;
+    int FPropsCount = 0;
+    int FCurOrient = 0;
+    bool FShowWithoutScanBordersAfterMainGeom = false;
+    bool existing = false;
+    bool FHasEnergy = false;
+    bool FEnergyNotConverged = false;
+    bool FHasCycleEnergy = false;
+    bool FHasDipole = false;
+    bool FHasBOMDTimeFS = false;
+    bool FHasBOMDKinPotEnergy = false;
+    bool FHasMaxRMSGradient = false;
+    bool FHasLambdas = false;
+    bool FHasLambdaDeltaEnergy = false;
+    bool FHasSCFCycles = false;
+    bool FHasMOEnergies = false;
+    bool FHasDuplicatedBonds = false;
+    bool FOrientNotApplied = true;
+    bool FHasCrystalData = false;
+    // A coordinate of the step's table did not read as a number (it stands as 0).
+    bool FCoordsReadError = false;
+    bool FHasOffData = false;
+    bool FHasSpheresData = false;
 
     explicit TStepGeometry(TJobData* parent);
     ~TStepGeometry() override;
@@ -196,7 +200,7 @@ public:
     }
     const TSourceCoordsRec& SourceCoords(int orient) const {
         OwnSourceCopy(orient);
-        return FSourceCoords[OrientIndex(orient)];
+        return std::as_const(FSourceCoords)[OrientIndex(orient)];
     }
     // The slot's coordinates without giving a shared slot its copy back.
     const TVect* SourceCoordsData(int orient, int& count) const;

@@ -302,7 +302,7 @@ TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
         data.ReadFromFile(path, WatchFileType(path));
         const auto geoms = data.GetAllGeomsWithEnergies();
         ASSERT_FALSE(geoms.empty()) << t.file;
-        const TMOEnergies& m = geoms.back().second->FMOEnergies;
+        const TMOEnergies& m = geoms.back().second->FMOEnergies.Read();
         const std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount);
         const std::vector<double> beta(m.BetaMOs.begin(), m.BetaMOs.begin() + std::max(0, m.BetaMOsCount));
         TMODiagramCore c;

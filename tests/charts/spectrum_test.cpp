@@ -398,9 +398,9 @@ TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
     ReadInto("gaussian/cclib__basicGaussian16--dvb_td.out");
     TStepGeometry* g = ResultData->Job(0)->GetMainGeometry();
-    ASSERT_TRUE(g && g->FSpectrum.FSpectrumsCount >= 7);
+    ASSERT_TRUE(g && g->FSpectrum->FSpectrumsCount >= 7);
     s.ViewTDDFTSpectrum(g, 0);
-    EXPECT_EQ(s.Caption, g->FSpectrum.FSpectrums[0].Name);
+    EXPECT_EQ(s.Caption, g->FSpectrum->FSpectrums[0].Name);
     EXPECT_EQ(s.FCurTdSpecType, 1);
     EXPECT_EQ(s.FXName, "Wavelength, nm");
     EXPECT_EQ(s.StyleChartType(), 1);
@@ -418,7 +418,7 @@ TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     // The seventh set of the same geometry.
     s.ViewTDDFTSpectrum(g, 6);
     EXPECT_EQ(s.FCurGraphType, gtTd7);
-    EXPECT_EQ(s.FSourceValues.size(), static_cast<size_t>(g->FSpectrum.FBandsCount));
+    EXPECT_EQ(s.FSourceValues.size(), static_cast<size_t>(g->FSpectrum->FBandsCount));
 }
 
 TEST_F(SpectrumCore, NmrSticksFromGivenShieldings) {

@@ -81,8 +81,8 @@ TEST_F(CrystToolsTest, SiliconSlabsAndRedefinitionAddCrystalJobs) {
         BuildSlabClick(*tree);
         ASSERT_EQ(data.fjobscount, jobs + 1) << c.text << ": " << LastMessage();
         EXPECT_EQ(LastAtoms(), c.atoms) << c.text;
-        EXPECT_NEAR(LastMain().FCrystalData.fcellabc.a, c.a, 1e-4) << c.text;
-        EXPECT_NEAR(LastMain().FCrystalData.fcellabc.c, 30, 1e-6) << c.text;
+        EXPECT_NEAR(LastMain().FCrystalData->fcellabc.a, c.a, 1e-4) << c.text;
+        EXPECT_NEAR(LastMain().FCrystalData->fcellabc.c, 30, 1e-6) << c.text;
         EXPECT_EQ(data.Job(data.fjobscount - 1)->fname, "Crystal coordinates");
         EXPECT_TRUE(PossibleBondsData.CalculateBonds) << "bond perception restored";
         data.DeleteJob(data.fjobscount - 1);
@@ -99,9 +99,9 @@ TEST_F(CrystToolsTest, SiliconSlabsAndRedefinitionAddCrystalJobs) {
     RedefineLatticeClick(*tree);
     ASSERT_EQ(data.fjobscount, jobs + 1) << LastMessage();
     EXPECT_EQ(LastAtoms(), 32);
-    EXPECT_NEAR(LastMain().FCrystalData.fcellabc.a, 10.8614, 1e-6);
-    EXPECT_NEAR(LastMain().FCrystalData.fcellabc.b, 10.8614, 1e-6);
-    EXPECT_NEAR(LastMain().FCrystalData.fcellabc.c, 5.4307, 1e-6);
+    EXPECT_NEAR(LastMain().FCrystalData->fcellabc.a, 10.8614, 1e-6);
+    EXPECT_NEAR(LastMain().FCrystalData->fcellabc.b, 10.8614, 1e-6);
+    EXPECT_NEAR(LastMain().FCrystalData->fcellabc.c, 5.4307, 1e-6);
     EXPECT_TRUE(PossibleBondsData.CalculateBonds);
 }
 
@@ -194,7 +194,7 @@ TEST(CellWrapping, AtomsOnTheFarFaceStayAndBeyondItGo) {
 TEST_F(CrystToolsTest, DisorderGroupsFromFileOccupanciesAndLabels) {
     Open(qvtest::FixtureFile("crystal/disorder_groups.cif").string());
     TStepGeometry& src = *data.Job(0)->GetMainGeometry();
-    ASSERT_TRUE(src.FAddCrystalData.CIFUnAtomsProps);
+    ASSERT_TRUE(src.FAddCrystalData->CIFUnAtomsProps);
 
     // Groups 1 (C, C, H) and 2 (O) beside the common N: two jobs, unequal formulas noted.
     BuildCellsByDisorderGroupsClick(*tree);
@@ -207,7 +207,7 @@ TEST_F(CrystToolsTest, DisorderGroupsFromFileOccupanciesAndLabels) {
     EXPECT_EQ(LastMessage(), "Note: the cells built by disorder groups do not have equal numbers atoms or atom types.");
 
     // Occupancies 0.5, 0.5, 0.25, 1.0, 0.5: groups 1, 1, 2, none, 1.
-    TCIFAtomsPropsRec props = *src.FAddCrystalData.CIFUnAtomsProps;
+    TCIFAtomsPropsRec props = *src.FAddCrystalData->CIFUnAtomsProps;
     std::string message;
     ASSERT_TRUE(DisorderGroupsFromOccupancies(props, message));
     EXPECT_EQ(props.DisordGroups, (std::vector<int>{1, 1, 2, 0, 1}));
@@ -243,18 +243,18 @@ TEST_F(CrystToolsTest, DisorderGroupsFromFileOccupanciesAndLabels) {
     };
     for (const Case& c : bad) {
         TCIFAtomsPropsRec p;
-        EXPECT_FALSE(DisorderGroupsFromLabels(src.FAddCrystalData, c.captions, p, message));
+        EXPECT_FALSE(DisorderGroupsFromLabels(*src.FAddCrystalData, c.captions, p, message));
         EXPECT_EQ(message, c.message);
     }
     TCIFAtomsPropsRec p;
-    ASSERT_TRUE(DisorderGroupsFromLabels(src.FAddCrystalData, with({{0, "3"}, {5, " 3 "}, {7, "100000"}}), p, message));
+    ASSERT_TRUE(DisorderGroupsFromLabels(*src.FAddCrystalData, with({{0, "3"}, {5, " 3 "}, {7, "100000"}}), p, message));
     EXPECT_EQ(p.DisordGroups, (std::vector<int>{3, 0, 100000, 0, 0}));
     EXPECT_EQ(p.HasDisordGroups, (std::vector<bool>{true, false, true, false, false}));
 }
 
 TEST_F(CrystToolsTest, DisorderGroupsOutOfRangeAreRefused) {
     Open(qvtest::FixtureFile("crystal/disorder_groups.cif").string());
-    TAddCrystalData& c = data.Job(0)->GetMainGeometry()->FAddCrystalData;
+    TAddCrystalData& c = *data.Job(0)->GetMainGeometry()->FAddCrystalData;
     std::vector<TMolData> mols;
     std::vector<std::vector<int>> un;
     std::string message;

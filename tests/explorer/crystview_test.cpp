@@ -108,7 +108,7 @@ TEST_F(TCrystFixture, BlockModesGiveTheirCellOffsetsForOneToThreeVectors) {
                            {1, cvmDupl3, 3, {-1, 0, 0}, {1, 0, 0}},   {3, 503, 343, {-3, -3, -3}, {3, 3, 3}},
                            {3, cvmCell, 1, {0, 0, 0}, {0, 0, 0}},     {0, cvmDupl3, 0, {}, {}}};
     for (const TCase& t : cases) {
-        Geom().FCrystalData.flatticevectscount = t.vects;
+        Geom().FCrystalData->flatticevectscount = t.vects;
         c.SetCrystViewMode(t.mode);
         const auto& cells = c.FChosenCrystSubCells.cells;
         ASSERT_EQ(cells.size(), t.cells) << t.vects << " vectors, mode " << t.mode;
@@ -121,7 +121,7 @@ TEST_F(TCrystFixture, BlockModesGiveTheirCellOffsetsForOneToThreeVectors) {
         EXPECT_EQ(cells.back().z, t.last.z);
     }
     // Duplication follows the offsets: a 3x3x3 block of one atom is 27 atoms, 10 angstrom apart.
-    Geom().FCrystalData.flatticevectscount = 3;
+    Geom().FCrystalData->flatticevectscount = 3;
     Click("Showduplicated3cell1");
     EXPECT_EQ(AtomsCount, 27);
     EXPECT_TRUE(tree->CrystToolsPopup.Find("Showduplicated3cell1")->Checked);
@@ -132,7 +132,7 @@ TEST_F(TCrystFixture, SymmetryCopiesAreNumberedAndTheCellContentTakesTheNumbersB
     // 4 unique atoms, 4 operations: 16 generated positions, copies 1..4.
     Load(CifBlock({"x,y,z", "-x,-y,z", "-x,y,-z", "x,-y,-z"},
                   {"C1 0.1 0.2 0.3", "N1 0.3 0.1 0.2", "O1 0.2 0.3 0.1", "S1 0.15 0.35 0.25"}));
-    ASSERT_EQ(Geom().FAddCrystalData.CIFDuplicatedAtoms->FAtomsCount, 16);
+    ASSERT_EQ(Geom().FAddCrystalData->CIFDuplicatedAtoms->FAtomsCount, 16);
     Click("Shownonnormalizedcoordinates1");
     ASSERT_EQ(AtomsCount, 16);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(atoms[static_cast<size_t>(i)]->caption.ftext, std::to_string(i / 4 + 1));
@@ -156,7 +156,7 @@ TEST_F(TCrystFixture, LatticeVectorsAndCellEdgesFollowTheSwitchesAndTheBlock) {
     // Two vectors: two arrows "a" and "b".
     Click("Showlatticevectors1");
     Click("Showcrystalcell1");
-    Geom().FCrystalData.flatticevectscount = 2;
+    Geom().FCrystalData->flatticevectscount = 2;
     Click("Showlatticevectors1");
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 2);
 }
@@ -265,7 +265,7 @@ TEST_F(TCrystFixture, WrappedSwitchOffWithoutSymmetryPositionsDuplicatesTheCellC
     Load({"test", "1.0", "4 0 0", "0 4 0", "0 0 4", "Na Cl", "1 1", "Direct", "0.0 0.0 0.0", "0.5 0.5 0.5", ""},
          jftVaspCar);
     ASSERT_TRUE(Geom().FHasCrystalData);
-    ASSERT_FALSE(Geom().FAddCrystalData.CIFDuplicatedAtoms);
+    ASSERT_FALSE(Geom().FAddCrystalData->CIFDuplicatedAtoms);
     ASSERT_EQ(data.Job(0)->fatoms.fcount, 2);
     Click("Usenormalizedcoordinatesforduplication1");
     ASSERT_FALSE(tree->CrystToolsPopup.Find("Usenormalizedcoordinatesforduplication1")->Checked);
@@ -291,7 +291,7 @@ TEST_F(TCrystFixture, StructuralParametersCarryTheFileTextAndOptionallyTheComput
                           "C1 O1 1.001(2) ."})
         l.push_back(s);
     Load(l);
-    ASSERT_TRUE(Geom().FAddCrystalData.HasStructParams);
+    ASSERT_TRUE(Geom().FAddCrystalData->HasStructParams);
     Click("Showallbonddistances1");
     ASSERT_EQ(ShownVaries.Count(), 1);
     EXPECT_EQ(ShownVaries.Entry(0).variinfo.FCaption, "1.001(2)");
@@ -344,7 +344,7 @@ TEST_F(TCrystFixture, SavedCifAndPoscarReadBackAsTheSameCell) {
         EXPECT_EQ(back.Job(0)->fatoms.fcount, natoms) << file;
         ASSERT_TRUE(g.FHasCrystalData);
         for (int v = 0; v < 3; ++v) {
-            const TVect a = g.FCrystalData.flatticevects.vects[static_cast<size_t>(v)];
+            const TVect a = g.FCrystalData->flatticevects.vects[static_cast<size_t>(v)];
             EXPECT_NEAR(std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z), 5.38, 1e-6) << file;
         }
         // Iron first: the same elements in the same amounts.
@@ -384,14 +384,14 @@ TEST_F(TCrystFixture, PoscarCellIsRefusedForCifUntilRebuiltFromTheMolecule) {
          jftVaspCar);
     const std::string dir = qvtest::TempDir("crystrebuild").string();
     tree->Cryst.Hooks.ChooseSaveFile = [&](const std::string&, const std::string&) { return dir + "/x.cif"; };
-    Geom().FCrystalData.fhasabc = false;
+    Geom().FCrystalData->fhasabc = false;
     Click("Saveciffile2");
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_NE(notes.messages[0].text.find("rebuild cif data"), std::string::npos);
     Click("Rebuildcifdatafromcurrentmolecule1");
     ASSERT_EQ(data.fjobscount, 2);
     EXPECT_EQ(data.Job(1)->fname, "Crystal coordinates");
-    EXPECT_TRUE(Geom(1).FCrystalData.fhasabc);
+    EXPECT_TRUE(Geom(1).FCrystalData->fhasabc);
     EXPECT_EQ(Geom(1).Description.Count(), 4);
     notes.Clear();
     Focus(1);
@@ -413,7 +413,7 @@ TEST_F(TCrystFixture, PoscarCellIsRefusedForCifUntilRebuiltFromTheMolecule) {
     EXPECT_EQ(back.Job(0)->fatoms.fcount, 2);
     // Two vectors: the three-vector message and no job.
     Focus(1);
-    Geom(1).FCrystalData.flatticevectscount = 2;
+    Geom(1).FCrystalData->flatticevectscount = 2;
     Click("Rebuildcifdatafromcurrentmolecule1");
     EXPECT_EQ(data.fjobscount, 2);
     EXPECT_NE(notes.messages.back().text.find("is not 3"), std::string::npos);
@@ -457,8 +457,8 @@ TEST(CrystCellParams, TextsAndEditedValues) {
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_EQ(notes.messages[0].text, "Cell ABC parameters are empty!");
     EXPECT_TRUE(TCrystView::SetNewABCParams(g, {"4", "4", "4", "90", "90", "90"}));
-    EXPECT_NEAR(g.FCrystalData.flatticevects.vects[2].z, 4, 1e-12);
-    EXPECT_EQ(g.FCrystalData.flatticevectscount, 3);
+    EXPECT_NEAR(g.FCrystalData->flatticevects.vects[2].z, 4, 1e-12);
+    EXPECT_EQ(g.FCrystalData->flatticevectscount, 3);
     EXPECT_THROW(TCrystView::SetNewABCParams(g, {"4", "x", "4", "90", "90", "90"}), std::exception);
 }
 

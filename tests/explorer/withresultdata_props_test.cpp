@@ -236,10 +236,10 @@ TEST(PropertyDisplay, TransitionVectorItemsAndSpinSpinToolsButton) {
     TResultData data;
     TJobData* job = AddWaterJob(data);
     TStepGeometry& g = *job->fMainGeometry;
-    g.FSpectrum.AddSpectrum("Singlets");
-    g.FSpectrum.SetBandsCount(45);
-    g.FSpectrum.FSpectrums[0].HasVects = true;
-    for (int i = 0; i < 45; ++i) g.FSpectrum.FSpectrums[0].Bands[static_cast<size_t>(i)].vect = TVect{i % 3 == 0 ? 0.0 : 1.0 * i, 0, 0};
+    g.FSpectrum->AddSpectrum("Singlets");
+    g.FSpectrum->SetBandsCount(45);
+    g.FSpectrum->FSpectrums[0].HasVects = true;
+    for (int i = 0; i < 45; ++i) g.FSpectrum->FSpectrums[0].Bands[static_cast<size_t>(i)].vect = TVect{i % 3 == 0 ? 0.0 : 1.0 * i, 0, 0};
     TResultDataTree tree(data);
     tree.UpdateWithData(0);
     tree.datatreeChange(tree.fJobsNodes[0]->Children[0]);

@@ -1,4 +1,5 @@
 #include "foundation/lazy_array.h"
+#include "foundation/lazy_value.h"
 #include "foundation/universal_arrays.h"
 
 #include <gmock/gmock.h>
@@ -249,4 +250,37 @@ TEST(LazyArrayTest, DefaultsUntilWrittenDeepCopiesAndReset) {
     a.Reset();
     EXPECT_FALSE(a.Allocated());
     EXPECT_EQ(ca[1], "");
+}
+
+// A lazy value reads as the default record through const access without allocating; writing
+// allocates; copies copy the record or its absence; Reset forgets it.
+TEST(LazyValueTest, DefaultsUntilWrittenDeepCopiesAndReset) {
+    struct TRec {
+        int count = 7;
+        std::string name;
+    };
+    TLazyValue<TRec> a;
+    const TLazyValue<TRec>& ca = a;
+    EXPECT_EQ(ca->count, 7);
+    EXPECT_EQ((*ca).name, "");
+    EXPECT_EQ(a.Read().count, 7);
+    EXPECT_FALSE(a.Allocated()); // reading did not allocate
+
+    TLazyValue<TRec> none = a;
+    EXPECT_FALSE(none.Allocated());
+    a->name = "cell";
+    EXPECT_TRUE(a.Allocated());
+    TLazyValue<TRec> b = a;
+    b->name = "box";
+    EXPECT_EQ(ca->name, "cell");
+    none = b;
+    EXPECT_EQ(none->name, "box");
+    none = TLazyValue<TRec>();
+    EXPECT_FALSE(none.Allocated());
+    b = none;
+    EXPECT_FALSE(b.Allocated());
+
+    a.Reset();
+    EXPECT_FALSE(a.Allocated());
+    EXPECT_EQ(ca->name, "");
 }

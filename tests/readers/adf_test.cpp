@@ -230,7 +230,7 @@ std::vector<std::string> Tddft(const std::string& badband = "") {
 TEST(ADFPropsTest, TddftSectionsMakeOneSpectrum) {
     TAdfPropsFixture f(2, Tddft());
     f.Read();
-    const TSpectrumData& s = f.step->FSpectrum;
+    const TSpectrumData& s = f.step->FSpectrum.Read();
     ASSERT_EQ(s.FSpectrumsCount, 1);
     EXPECT_EQ(s.FSpectrums[0].Name, "TDDFT spectrum");
     ASSERT_EQ(s.FBandsCount, 3);
@@ -245,7 +245,7 @@ TEST(ADFPropsTest, TddftSectionsMakeOneSpectrum) {
 TEST(ADFPropsTest, UnreadableBandInventsNoValues) {
     TAdfPropsFixture f(2, Tddft(AdfLine({{4, "3:"}, {16, "0.3*****"}, AdfAt(25, 9.1, 5), {33, "******"}})));
     f.Read();
-    const TSpectrumData& s = f.step->FSpectrum;
+    const TSpectrumData& s = f.step->FSpectrum.Read();
     ASSERT_EQ(s.FBandsCount, 4);
     EXPECT_DOUBLE_EQ(s.Energies[2].ev, 0);  // not the 8.1 of the band before
     EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[2].val, 0);

@@ -38,9 +38,9 @@ TEST(CfourReaderTest, LastEnergyWinsAndCcIterationsFollowScf) {
     EXPECT_NEAR(g.GetVect(1).y, 0.529177249, 1e-12);
     ASSERT_TRUE(g.FHasEnergy);
     EXPECT_NEAR(g.FEnergy, -76.23, 1e-12);
-    ASSERT_EQ(g.FSCFCycles.CyclesCount, 4);
-    EXPECT_NEAR(g.FSCFCycles.Cycles[1].Energy, -76.0, 1e-12);
-    EXPECT_NEAR(g.FSCFCycles.Cycles[3].Energy, -0.22, 1e-12);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount, 4);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy, -76.0, 1e-12);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[3].Energy, -0.22, 1e-12);
 }
 
 TEST(CfourReaderTest, DipoleWithoutReadableZ) {

@@ -154,14 +154,14 @@ TEST(CifReader, ElementsCoordinatesAndOccupancies) {
     EXPECT_EQ(j.fatoms.GetItem(1), 0);  // no element: the dummy atom
     EXPECT_EQ(j.fatoms.GetItem(2), 26);
     EXPECT_NEAR(j.fMainGeometry->GetVect(0).x, 1.234, 1e-9);
-    const TCIFAtomsPropsRec* p = j.fMainGeometry->FAddCrystalData.CIFUnAtomsProps.get();
+    const TCIFAtomsPropsRec* p = j.fMainGeometry->FAddCrystalData->CIFUnAtomsProps.get();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->HasOccs, (std::vector<bool>{true, false, true}));
     EXPECT_DOUBLE_EQ(p->Occs[2], 0.25);
     EXPECT_TRUE(p->DisordGroups.empty());
     // Without any occupancy no property record is made.
     const auto d2 = structtest::ReadLines(CifBlock({}, {"C1 0.1 0.1 0.1 ."}, true), jftCIF);
-    EXPECT_EQ(d2->Job(0)->fMainGeometry->FAddCrystalData.CIFUnAtomsProps, nullptr);
+    EXPECT_EQ(d2->Job(0)->fMainGeometry->FAddCrystalData->CIFUnAtomsProps, nullptr);
 }
 
 TEST(CifReader, BlocksAreJobsAndBadBlocksAreMarked) {
@@ -216,7 +216,7 @@ TEST(CifReader, StructuralParametersFollowSymmetryCodes) {
     l.insert(l.end(), geom.begin(), geom.end());
     const auto d = structtest::ReadLines(l, jftCIF);
     ASSERT_EQ(d->fjobscount, 1);
-    const TAddCrystalData& c = d->Job(0)->fMainGeometry->FAddCrystalData;
+    const TAddCrystalData& c = d->Job(0)->fMainGeometry->FAddCrystalData.Read();
     ASSERT_TRUE(c.HasStructParams);
     // The hydrogen-bond loop ends the parameters: the angle after it is not read.
     ASSERT_EQ(c.StructParamsCount, 5);
@@ -373,7 +373,7 @@ TEST(ShelxReader, MoleModeAndPeaksAndAFileWithoutCell) {
     EXPECT_EQ(j.fatoms.GetItem(0), 6);
     EXPECT_EQ(j.fatoms.GetItem(1), 0); // a difference peak
     EXPECT_TRUE(j.fMainGeometry->FHasCrystalData);
-    EXPECT_FALSE(j.fMainGeometry->FCrystalData.fhasabc);
+    EXPECT_FALSE(j.fMainGeometry->FCrystalData->fhasabc);
     EXPECT_NEAR(j.fMainGeometry->GetVect(0).y, 0.2, 1e-12); // fractional without a cell
 }
 

@@ -56,7 +56,7 @@ TEST(PoscarReader, LayoutsScalesAndModes) {
         EXPECT_EQ(j.fatoms.GetItem(0), 11) << c.what;
         EXPECT_EQ(j.fatoms.GetItem(1), 17) << c.what;
         EXPECT_LT(Dist(j.fMainGeometry->GetVect(1), c.second), 1e-9) << c.what;
-        EXPECT_NEAR(j.fMainGeometry->FCrystalData.flatticevects.vects[0].x, c.a, 1e-9) << c.what;
+        EXPECT_NEAR(j.fMainGeometry->FCrystalData->flatticevects.vects[0].x, c.a, 1e-9) << c.what;
         EXPECT_EQ(j.fname, "VASP poscar file") << c.what;
     }
 }
@@ -134,7 +134,7 @@ TEST(OutcarReader, StepsCellsEnergiesAndModes) {
     EXPECT_NEAR(j.Step(1)->FEnergy, -2.0, 1e-8);
     // Touching numbers of the third lattice line, and the second step without its own lattice.
     for (int s = 0; s < 2; ++s) {
-        const TVect c = j.Step(s)->FCrystalData.flatticevects.vects[2];
+        const TVect c = j.Step(s)->FCrystalData->flatticevects.vects[2];
         EXPECT_DOUBLE_EQ(c.x, -4.0) << s;
         EXPECT_DOUBLE_EQ(c.y, -10.0) << s;
         EXPECT_TRUE(j.Step(s)->FHasCrystalData);
@@ -182,7 +182,7 @@ TEST(VasprunReader, InitialStepsAndFinal) {
     EXPECT_EQ(j.fGeometriesCount, 3);
     EXPECT_EQ(j.fatoms.fcount, 120);
     EXPECT_TRUE(j.fMainGeometry->FHasCrystalData);
-    EXPECT_TRUE(j.fMainGeometry->FCrystalData.fhasabc);
+    EXPECT_TRUE(j.fMainGeometry->FCrystalData->fhasabc);
 }
 
 TEST(CrystalReader, BrokenRowsDummiesModesAndTheirTable) {
@@ -213,7 +213,7 @@ TEST(CrystalReader, OptimisationStepsCarryTheirCellsAndEnergies) {
     EXPECT_EQ(j.fname, "Optimization");
     ASSERT_EQ(j.fGeometriesCount, 10);
     EXPECT_NEAR(j.Step(0)->FEnergy, -1.4004669938422E+03, 1e-9);
-    EXPECT_NEAR(j.Step(9)->FCrystalData.fcellabc.a, 4.88587943, 1e-9);
+    EXPECT_NEAR(j.Step(9)->FCrystalData->fcellabc.a, 4.88587943, 1e-9);
     EXPECT_EQ(j.SourceAtoms(1).atoms.fcount, 2);
 }
 
@@ -292,7 +292,7 @@ TEST(QuantumEspressoReader, CellAndPositionUnits) {
     const TStepGeometry& g = *d->Job(0)->fMainGeometry;
     // The alat table comes first: 0.1 alat of 10 bohr.
     EXPECT_NEAR(g.GetVect(1).x, 0.529177249, 1e-12);
-    EXPECT_NEAR(g.FCrystalData.flatticevects.vects[0].x, 5.29177249, 1e-12);
+    EXPECT_NEAR(g.FCrystalData->flatticevects.vects[0].x, 5.29177249, 1e-12);
     EXPECT_NEAR(g.FEnergy, -1.0, 1e-12);
     // Without the alat table the crystal positions go through the bohr cell.
     std::vector<std::string> l2 = l;
@@ -333,7 +333,7 @@ TEST(CrystalCellReader, AtomCountFollowsTheSymmetryOperators) {
     EXPECT_EQ(j.fname, "Crystal cell");
     EXPECT_EQ(j.fatoms.fcount, 56);
     EXPECT_TRUE(j.fCorrect);
-    EXPECT_NEAR(j.fMainGeometry->FCrystalData.flatticevects.vects[1].x, -1.60322881284, 1e-12);
+    EXPECT_NEAR(j.fMainGeometry->FCrystalData->flatticevects.vects[1].x, -1.60322881284, 1e-12);
 }
 
 } // namespace periodictest

@@ -76,7 +76,7 @@ TEST(MolcasReaderTest, CasscfIterationsChargesAndBonds) {
               L({{9, "O1"}, {18, "Hx"}, {27, "0.900"}}), L({{9, "O1"}, {18, "H3"}, {27, "0.940"}}), ""}),
         jftMolcas);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FSCFCycles.CyclesCount, 2);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
     EXPECT_NEAR(g.FEnergy, -74.9644565, 1e-9);
     // Charges over two "N-E" lines are joined.
     ASSERT_EQ(g.FPropsCount, 1);
@@ -162,8 +162,8 @@ TEST(MolcasReaderTest, EnergiesOfOpenMolcas18AndTheLastMethodWins) {
     for (const Case& c : cases) {
         const auto data = outtest::ReadLines(c.lines, jftMolcas);
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-        ASSERT_EQ(g.FSCFCycles.CyclesCount, 2);
-        EXPECT_NEAR(g.FSCFCycles.Cycles[1].Energy, -382.30023222, 1e-12);
+        ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
+        EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy, -382.30023222, 1e-12);
         ASSERT_TRUE(g.FHasEnergy);
         EXPECT_NEAR(g.FEnergy, c.energy, 1e-12) << c.lines.size();
     }
@@ -201,7 +201,7 @@ TEST(MolcasReaderTest, Molcas8OutputIsRecognised) {
     ASSERT_EQ(data->fjobscount, 1);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     ASSERT_EQ(g.fcount, 3);
-    EXPECT_EQ(g.FSCFCycles.CyclesCount, 2);
+    EXPECT_EQ(g.FSCFCycles->CyclesCount, 2);
     EXPECT_NEAR(g.FEnergy, -76.0104345643, 1e-12);
 }
 

@@ -72,7 +72,7 @@ TEST(MoldenReaderTest, AngstromAtomsWithBasisAndOrbitals) {
     EXPECT_EQ(o.GetMatrix(0)->FXCount, 2);
     EXPECT_EQ(o.GetMatrix(0)->MO(0).name, "Molecular orbital 1 (Occ., E=-0.5000)");
     EXPECT_TRUE(j.fMainGeometry->FHasMOEnergies);
-    EXPECT_EQ(j.fMainGeometry->FMOEnergies.AlphaOccMOsCount, 1);
+    EXPECT_EQ(j.fMainGeometry->FMOEnergies->AlphaOccMOsCount, 1);
 }
 
 TEST(MoldenReaderTest, AtomicUnitsAreConverted) {

@@ -313,7 +313,7 @@ TEST(MolproReaderTest, Molpro2012OptimisationAsThePartReadsIt) {
     EXPECT_NEAR(g.GetVect(0).x, -2.651107280 * 0.529177249, 1e-12);
     ASSERT_EQ(g.FPropsCount, 7);
     EXPECT_DOUBLE_EQ(g.FProps[6].values[0], -0.00601);
-    EXPECT_EQ(g.FSCFCycles.CyclesCount, 10);
+    EXPECT_EQ(g.FSCFCycles->CyclesCount, 10);
 }
 
 } // namespace

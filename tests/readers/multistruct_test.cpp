@@ -203,8 +203,8 @@ TEST(TextTrajectories, GroElementsBoxAndTitles) {
     EXPECT_EQ(g.Name, "MD of 2 waters, t= 1.0");
     EXPECT_FALSE(g.FHasEnergy); // a time is no energy
     ASSERT_TRUE(g.FHasCrystalData);
-    EXPECT_NEAR(g.FCrystalData.flatticevects.vects[1].y, 18.206, 1e-9);
-    EXPECT_NEAR(g.FCrystalData.flatticevects.vects[1].x, 0, 1e-12);
+    EXPECT_NEAR(g.FCrystalData->flatticevects.vects[1].y, 18.206, 1e-9);
+    EXPECT_NEAR(g.FCrystalData->flatticevects.vects[1].x, 0, 1e-12);
 }
 
 TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {

@@ -53,7 +53,7 @@ TEST(NWChemReaderTest, TDDFTTripletRootsAreSpinForbidden) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.fname, "Single point");
     EXPECT_TRUE(j.fCorrect);
-    const TSpectrumData& s = j.fMainGeometry->FSpectrum;
+    const TSpectrumData& s = j.fMainGeometry->FSpectrum.Read();
     ASSERT_EQ(s.FSpectrumsCount, 1);
     ASSERT_EQ(s.FBandsCount, 6);
     EXPECT_NEAR(s.Energies[0].ev, 7.8213, 1e-4);
@@ -186,7 +186,7 @@ TEST(NWChemRealFilesTest, TaskWithoutGeometryTakesThePreviousOne) {
     QV_REQUIRE_TESTDATA(f);
     const auto data = ReadNw(qvtest::TestDataFile(f).string());
     ASSERT_EQ(data->fjobscount, 2);
-    EXPECT_EQ(data->Job(0)->fMainGeometry->FSpectrum.FBandsCount, 5);
+    EXPECT_EQ(data->Job(0)->fMainGeometry->FSpectrum->FBandsCount, 5);
     const TJobData& j = *data->Job(1);
     EXPECT_EQ(j.fname, "Single point (no geometry printed)");
     EXPECT_EQ(j.fMainGeometry->Name, "Geometry from previous job");

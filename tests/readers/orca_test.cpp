@@ -116,8 +116,8 @@ TEST(OrcaReaderTest, ScfTableAndFinalEnergy) {
          FinalEnergy("-76.020000123400")});
     const auto data = ReadOrcaLines(lines);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FSCFCycles.CyclesCount, 3);
-    EXPECT_DOUBLE_EQ(g.FSCFCycles.Cycles[1].Energy, -76.0100001234);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount, 3);
+    EXPECT_DOUBLE_EQ(g.FSCFCycles->Cycles[1].Energy, -76.0100001234);
     EXPECT_TRUE(g.FHasEnergy);
     EXPECT_DOUBLE_EQ(g.FEnergy, -76.0200001234);
 }
@@ -143,7 +143,7 @@ TEST(OrcaReaderTest, SpectraCrossCheckTheirWavelengths) {
                                     "   3   30000.0    333.3   0.310  0.1  0.70000  0.80000  0.90000"});
     const auto data = ReadOrcaLines(JoinLines(JoinLines(head, el), vel));
     const TJobData& j = *data->Job(0);
-    const TSpectrumData& s = j.fMainGeometry->FSpectrum;
+    const TSpectrumData& s = j.fMainGeometry->FSpectrum.Read();
     ASSERT_EQ(s.FSpectrumsCount, 2);
     EXPECT_EQ(s.FSpectrums[0].Name, "Abs. spectrum via trans. el. dip. mom.");
     EXPECT_FALSE(s.FSpectrums[0].ReadError);
@@ -291,7 +291,7 @@ TEST(OrcaRealFilesTest, RocisSpectrumHasTheBandsOfItsTable) {
     const auto data = ReadOrcaFile(qvtest::TestDataFile(f).string());
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
-    const TSpectrumData& sp = j.fMainGeometry->FSpectrum;
+    const TSpectrumData& sp = j.fMainGeometry->FSpectrum.Read();
     ASSERT_EQ(sp.FBandsCount, 4);
     ASSERT_EQ(sp.FSpectrumsCount, 2);
     for (int s = 0; s < sp.FSpectrumsCount; ++s) EXPECT_FALSE(sp.FSpectrums[s].ReadError) << s;
@@ -328,10 +328,10 @@ TEST(OrcaRealFilesTest, UnrestrictedSinglePointHasBothOrbitalTables) {
     const auto data = ReadOrcaFile(qvtest::TestDataFile(f).string());
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     ASSERT_TRUE(g.FHasMOEnergies);
-    EXPECT_EQ(g.FMOEnergies.AlphaMOsCount, 60);
-    EXPECT_EQ(g.FMOEnergies.BetaMOsCount, 60);
-    EXPECT_EQ(g.FMOEnergies.AlphaOccMOsCount, 35);
-    EXPECT_EQ(g.FMOEnergies.SourceBetaOccMOsCount, 34);
+    EXPECT_EQ(g.FMOEnergies->AlphaMOsCount, 60);
+    EXPECT_EQ(g.FMOEnergies->BetaMOsCount, 60);
+    EXPECT_EQ(g.FMOEnergies->AlphaOccMOsCount, 35);
+    EXPECT_EQ(g.FMOEnergies->SourceBetaOccMOsCount, 34);
     ASSERT_TRUE(g.forbitals && g.forbitals->OrbExisting());
     EXPECT_EQ(data->Job(0)->fMultiplicity, 2);
 }

@@ -35,9 +35,9 @@ TEST(Psi4ReaderTest, CoupledClusterIterationsBecomeTotalEnergies) {
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     ASSERT_TRUE(g.FHasEnergy);
     EXPECT_NEAR(g.FEnergy, -76.21, 1e-12);
-    ASSERT_EQ(g.FSCFCycles.CyclesCount, 2);
-    EXPECT_NEAR(g.FSCFCycles.Cycles[0].Energy, -76.2, 1e-12);
-    EXPECT_NEAR(g.FSCFCycles.Cycles[1].Energy, -76.21, 1e-12);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[0].Energy, -76.2, 1e-12);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy, -76.21, 1e-12);
 }
 
 TEST(Psi4ReaderTest, BohrTablesAreConverted) {
@@ -94,8 +94,8 @@ TEST(Psi4ReaderTest, ScfIterationsOfEveryMethodNameAndTheFinalEnergy) {
                        L({{3, "@RHF Final Energy:"}, {22, "-76.20000000000001"}})}),
         jftPSI);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FSCFCycles.CyclesCount, 3);
-    EXPECT_NEAR(g.FSCFCycles.Cycles[1].Energy, -76.1, 1e-12);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount, 3);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy, -76.1, 1e-12);
     ASSERT_TRUE(g.FHasEnergy);
     EXPECT_NEAR(g.FEnergy, -76.20000000000001, 1e-14);
 }
@@ -158,7 +158,7 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     const auto sp = outtest::ReadTestData("psi4/cclib__basicPsi4-1.7--dvb_sp_rks.out");
     const TStepGeometry& s = *sp->Job(0)->fMainGeometry;
     EXPECT_NEAR(s.FEnergy, -382.31091156274687, 1e-10);
-    EXPECT_EQ(s.FSCFCycles.CyclesCount, 8);
+    EXPECT_EQ(s.FSCFCycles->CyclesCount, 8);
     EXPECT_TRUE(s.FHasDipole);
 
     // PSI4 1.7's optimiser banner stands further right.

@@ -110,7 +110,7 @@ TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
         const auto data = outtest::ReadLines(Join(Atoms(), c.lines), jftQChem);
         ASSERT_EQ(data->fjobscount, 1) << c.what;
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-        EXPECT_EQ(g.FSCFCycles.CyclesCount, c.cycles) << c.what;
+        EXPECT_EQ(g.FSCFCycles->CyclesCount, c.cycles) << c.what;
         ASSERT_TRUE(g.FHasEnergy) << c.what;
         EXPECT_NEAR(g.FEnergy, c.energy, 1e-10) << c.what;
     }
@@ -211,7 +211,7 @@ TEST(QChemReaderTest, ExcitedStatesExcerpt) {
     TStepGeometry* step = job->AddStep();
     int b = 0, e = l.Count() - 1;
     ASSERT_TRUE(FindReadTDDFTFromQChemList(*step, l, b, e));
-    const TSpectrumData& sp = step->FSpectrum;
+    const TSpectrumData& sp = step->FSpectrum.Read();
     ASSERT_EQ(sp.FBandsCount, 1);
     EXPECT_EQ(sp.FSpectrums[0].Name, "Excitation Energies");
     EXPECT_NEAR(sp.Energies[0].cmm1, 57454.0, 0.1);
@@ -233,11 +233,11 @@ TEST(QChemReaderTest, RealTDDFTOutputGivesItsSpectra) {
     const auto data = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_td.out");
     ASSERT_EQ(data->fjobscount, 1);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_GE(g.FSpectrum.FSpectrumsCount, 1);
-    ASSERT_GT(g.FSpectrum.FBandsCount, 0);
+    ASSERT_GE(g.FSpectrum->FSpectrumsCount, 1);
+    ASSERT_GT(g.FSpectrum->FBandsCount, 0);
     // The first excited state of the file: 4.1208 eV... read as the first band.
-    EXPECT_GT(g.FSpectrum.Energies[0].ev, 3.0);
-    EXPECT_LT(g.FSpectrum.Energies[0].ev, 6.0);
+    EXPECT_GT(g.FSpectrum->Energies[0].ev, 3.0);
+    EXPECT_LT(g.FSpectrum->Energies[0].ev, 6.0);
 }
 
 TEST(QChemReaderTest, RealOptimisationAndFrequencies) {
@@ -248,7 +248,7 @@ TEST(QChemReaderTest, RealOptimisationAndFrequencies) {
     EXPECT_EQ(o.ftype, jtopt);
     ASSERT_GE(o.fGeometriesCount, 3);
     EXPECT_NEAR(o.Step(0)->FEnergy, -382.300362083, 1e-9);
-    EXPECT_EQ(o.Step(0)->FSCFCycles.CyclesCount > 0, true);
+    EXPECT_EQ(o.Step(0)->FSCFCycles->CyclesCount > 0, true);
 
     QV_REQUIRE_TESTDATA("qchem/cclib__basicQChem5.1--dvb_ir.out");
     const auto ir = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_ir.out");

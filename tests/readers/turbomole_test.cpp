@@ -68,7 +68,7 @@ TEST(TurbomoleReaderTest, ExcitationWithoutEnergyLineStaysZero) {
     for (int i = 0; i < 16; ++i) t.push_back("");
     t.push_back(L({{26, "2 singlet a excitation"}}));
     const auto data = outtest::ReadLines(t, jftTurbomole);
-    const TSpectrumData& sp = data->Job(0)->fMainGeometry->FSpectrum;
+    const TSpectrumData& sp = data->Job(0)->fMainGeometry->FSpectrum.Read();
     ASSERT_EQ(sp.FSpectrumsCount, 1);
     ASSERT_EQ(sp.FBandsCount, 2);
     EXPECT_NEAR(sp.Energies[0].ev, 8.466699968968847, 1e-12);
@@ -148,7 +148,7 @@ TEST(TurbomoleReaderTest, RealOutputs) {
     EXPECT_EQ(WatchFileType(p), jftTurbomole);
     const auto sp = outtest::ReadTestData("turbomole/dvb_sp/dscf.out");
     const TStepGeometry& g = *sp->Job(0)->fMainGeometry;
-    EXPECT_GT(g.FSCFCycles.CyclesCount, 3);
+    EXPECT_GT(g.FSCFCycles->CyclesCount, 3);
     EXPECT_NEAR(g.FEnergy, -379.76225629614, 1e-10);
     EXPECT_TRUE(g.FHasDipole);
     const auto nmr = outtest::ReadTestData("turbomole/dvb_nmr/mpshift.out");

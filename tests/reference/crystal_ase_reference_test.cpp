@@ -77,7 +77,7 @@ TEST(CrystalAseReferenceFile, ReadersAgree) {
             EXPECT_EQ(ours, theirs) << file;
         }
         TCrystalData cell;
-        cell.Assign(g.FCrystalData);
+        cell.Assign(*g.FCrystalData);
         // Lengths and angles of the lattice vectors, in whatever orientation they stand.
         const auto& v = cell.flatticevects.vects;
         auto len = [](const TVect& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };

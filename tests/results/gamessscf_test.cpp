@@ -69,9 +69,9 @@ TEST(GamessScfTest, EveryHeaderLayoutReadsItsRows) {
         ASSERT_TRUE(FindReadSCFCyclesFromGamessList(*f.step, l, b, e));
         EXPECT_EQ(b, 1);
         EXPECT_EQ(e, 6);
-        ASSERT_EQ(f.step->FSCFCycles.CyclesCount, 2);
-        EXPECT_DOUBLE_EQ(f.step->FSCFCycles.Cycles[0].Energy, -75.1234567);
-        EXPECT_DOUBLE_EQ(f.step->FSCFCycles.Cycles[1].Energy, -75.2345678);
+        ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
+        EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[0].Energy, -75.1234567);
+        EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[1].Energy, -75.2345678);
     }
 }
 
@@ -82,9 +82,9 @@ TEST(GamessScfTest, FirstLayoutTakesOneMoreDigitWhenPrinted) {
                            "   2  1  0     -379.761450953    -0.3226776563   0.050332246   0.036502078", ""});
     int b = 0, e = l.Count() - 1;
     ASSERT_TRUE(FindReadSCFCyclesFromGamessList(*f.step, l, b, e));
-    ASSERT_EQ(f.step->FSCFCycles.CyclesCount, 2);
-    EXPECT_DOUBLE_EQ(f.step->FSCFCycles.Cycles[0].Energy, -379.4387732971);
-    EXPECT_DOUBLE_EQ(f.step->FSCFCycles.Cycles[1].Energy, -379.761450953);
+    ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
+    EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[0].Energy, -379.4387732971);
+    EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[1].Energy, -379.761450953);
 }
 
 TEST(GamessScfTest, NoTableLeavesBordersAlone) {
@@ -113,7 +113,7 @@ TEST(GamessExcitedStatesTest, Mcqdpt2StatesGiveAbsorptionAndVelocitySpectra) {
     });
     int b = 0, e = l.Count() - 1;
     FindReadTDDFTFromGamessList(*f.step, l, b, e);
-    const TSpectrumData& sp = f.step->FSpectrum;
+    const TSpectrumData& sp = f.step->FSpectrum.Read();
     ASSERT_EQ(sp.FSpectrumsCount, 2);
     ASSERT_EQ(sp.FBandsCount, 1);
     EXPECT_EQ(sp.FSpectrums[0].Name, "MCQDPT2 absorption spectrum");
@@ -143,7 +143,7 @@ TEST(GamessExcitedStatesTest, TddftSummaryNeedsTheKeywordAndSkipsGroundState) {
         TParserList l = GamLines(table);
         int b = 0, e = l.Count() - 1;
         EXPECT_EQ(FindReadTDDFTFromGamessList(*f.step, l, b, e), keyword);
-        const TSpectrumData& sp = f.step->FSpectrum;
+        const TSpectrumData& sp = f.step->FSpectrum.Read();
         if (!keyword) {
             EXPECT_EQ(sp.FSpectrumsCount, 0);
             continue;
@@ -174,8 +174,8 @@ TEST(GamessExcitedStatesTest, OpenShellRowsGiveBetaExcitationAndDeexcitation) {
         ""});
     int b = 0, e = l.Count() - 1;
     ASSERT_TRUE(FindReadTDDFTFromGamessList(*f.step, l, b, e));
-    const TTransDataRec& band = f.step->FSpectrum.FSpectrums[0].Bands[0];
-    EXPECT_DOUBLE_EQ(f.step->FSpectrum.Energies[0].ev, 4.5);
+    const TTransDataRec& band = f.step->FSpectrum->FSpectrums[0].Bands[0];
+    EXPECT_DOUBLE_EQ(f.step->FSpectrum->Energies[0].ev, 4.5);
     EXPECT_DOUBLE_EQ(band.val, 0.1);
     ASSERT_EQ(band.GetTransitionsCount(), 2);
     const auto& t = *band.Transitions;

@@ -109,7 +109,7 @@ TEST(GamessStepTest, LambdaOnTheLastLineIsIgnored) {
     e = l2.Count() - 1;
     FindReadPopFromGamessList(*f.step, l2, b, e);
     ASSERT_TRUE(f.step->FHasLambdas);
-    EXPECT_DOUBLE_EQ(f.step->FLambdas.lam, 4.0);
+    EXPECT_DOUBLE_EQ(f.step->FLambdas->lam, 4.0);
     EXPECT_TRUE(f.step->FHasLambdaDeltaEnergy);
     EXPECT_DOUBLE_EQ(f.step->FDeltaEnergy, -0.0001);
 }

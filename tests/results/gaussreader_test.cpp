@@ -63,8 +63,8 @@ TEST(GaussEnergyTest, MaxCyclesTakesLastCycleAndFortranExponent) {
                            " E= -155.1", " >>>>>>>>>> Convergence criterion not met.",
                            " SCF Done:  E(RHF) =  -150.0000     A.U. after  2 cycles", " *MAX. CYCLES*"});
     FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
-    ASSERT_EQ(f.step->FSCFCycles.CyclesCount, 2);
-    EXPECT_NEAR(f.step->FSCFCycles.Cycles[0].Energy, -155.034123456789, 1e-12);
+    ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
+    EXPECT_NEAR(f.step->FSCFCycles->Cycles[0].Energy, -155.034123456789, 1e-12);
     EXPECT_NEAR(f.step->FEnergy, -155.1, 1e-12);
 }
 
@@ -74,8 +74,8 @@ TEST(GaussEnergyTest, LastCycleLineIsTheLastCycleWithItsEnergy) {
     TParserList l = Lines({" Cycle   1  Pass 1  IDiag  1:", " E= -155.1", " Cycle   2  Pass 1  IDiag  1:",
                            " (stopped before its energy)", " *MAX. CYCLES*"});
     FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
-    ASSERT_EQ(f.step->FSCFCycles.CyclesCount, 2);
-    EXPECT_FALSE(f.step->FSCFCycles.Cycles[1].HasValue);
+    ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
+    EXPECT_FALSE(f.step->FSCFCycles->Cycles[1].HasValue);
     std::string descr;
     for (int i = 0; i < f.step->Description.Count(); ++i) descr += std::string(f.step->Description.LineView(i)) + "\n";
     EXPECT_NE(descr.find(" Cycle   1"), std::string::npos) << descr;
@@ -244,9 +244,9 @@ TEST(GaussRealFilesTest, ExcitedStates) {
     TResultData data;
     ReadGauss(data, "gaussian/cclib__basicGaussian16--dvb_td.out");
     const TStepGeometry& g = *data.Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FSpectrum.FBandsCount, 5);
-    EXPECT_EQ(g.FSpectrum.FSpectrums[0].Name, "TD spectrum");
-    EXPECT_GT(g.FSpectrum.FSpectrums[0].Bands[0].GetTransitionsCount(), 0);
+    ASSERT_EQ(g.FSpectrum->FBandsCount, 5);
+    EXPECT_EQ(g.FSpectrum->FSpectrums[0].Name, "TD spectrum");
+    EXPECT_GT(g.FSpectrum->FSpectrums[0].Bands[0].GetTransitionsCount(), 0);
 }
 
 TEST(GaussRealFilesTest, CheckpointAndInput) {

@@ -261,8 +261,8 @@ TJobData* CrystalJob(TResultData& data, bool withprops) {
     g->Add(TVect{});
     job->fMainGeometry->WatchExisting();
     g->FHasCrystalData = true;
-    g->FCrystalData.fhasabc = true;
-    g->FCrystalData.fcellabc = TCrystABCParams{10, 10, 10, M_PI / 2, M_PI / 2, M_PI / 2};
+    g->FCrystalData->fhasabc = true;
+    g->FCrystalData->fcellabc = TCrystABCParams{10, 10, 10, M_PI / 2, M_PI / 2, M_PI / 2};
     g->SetBondsCount(1); // a bond of the old atom list
     auto dup = std::make_unique<TAdvMolData>();
     const TVect fr[] = {{0, 0.5, 0.5}, {1.0, 0.5, 0.5}, {0.25, -0.25, 0.1}, {0.0000001, 0.5, 0.5}};
@@ -272,7 +272,7 @@ TJobData* CrystalJob(TResultData& data, bool withprops) {
         dup->AddAtom(el[i], fr[i]);
         dup->FAtomsAddData[static_cast<size_t>(i)].OldNum = old[i];
     }
-    g->FAddCrystalData.CIFDuplicatedAtoms = std::move(dup);
+    g->FAddCrystalData->CIFDuplicatedAtoms = std::move(dup);
     if (withprops) {
         auto p = std::make_unique<TCIFAtomsPropsRec>();
         p->Occs = {1.0, 0.5, 0};
@@ -280,7 +280,7 @@ TJobData* CrystalJob(TResultData& data, bool withprops) {
         p->DisordGroups = {0, 0, 2};
         p->HasDisordGroups = {false, false, true};
         p->DisordGroupsNames = "_atom_site_disorder_group";
-        g->FAddCrystalData.CIFUnAtomsProps = std::move(p);
+        g->FAddCrystalData->CIFUnAtomsProps = std::move(p);
     }
     return job;
 }

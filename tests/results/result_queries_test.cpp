@@ -70,7 +70,7 @@ TEST(ContainerQueriesTest, MinimumEnergiesAndMOTables) {
     EXPECT_EQ(job, 1);
     EXPECT_EQ(step, 1);
     opt->Step(2)->SetMOEnergiesCount(3, 0);
-    opt->Step(2)->FMOEnergies.Name = "MO energies";
+    opt->Step(2)->FMOEnergies->Name = "MO energies";
     auto tables = data.GetAllGeomsWithEnergies();
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0].second, opt->Step(2));

@@ -91,9 +91,9 @@ TEST(StepPropsTest, FixedCountsAreKept) {
 TEST(StepWarningTest, BigDeExcitationsWarnAbove007) {
     for (auto [coef, warns] : {std::pair{0.07, false}, std::pair{0.0701, true}}) {
         TStepGeometry g(nullptr);
-        g.FSpectrum.SetBandsCount(1);
-        g.FSpectrum.AddSpectrum("Excitation energies");
-        auto& band = g.FSpectrum.FSpectrums[0].Bands[0];
+        g.FSpectrum->SetBandsCount(1);
+        g.FSpectrum->AddSpectrum("Excitation energies");
+        auto& band = g.FSpectrum->FSpectrums[0].Bands[0];
         band.Transitions = std::make_unique<std::vector<TTdTransitionRec>>();
         band.Transitions->push_back({1, false, 2, false, -coef, true});
         g.CheckBadExcitationsWithDeexShowWarning();
@@ -106,7 +106,7 @@ TEST(StepWarningTest, BigDeExcitationsWarnAbove007) {
 
 TEST(StepCrystalTest, DuplicateByOperations) {
     TStepGeometry g(nullptr);
-    auto& c = g.FAddCrystalData;
+    auto& c = *g.FAddCrystalData;
     c.CIFUniqueatoms = std::make_unique<TMolData>();
     for (int i = 0; i < 3; ++i) c.CIFUniqueatoms->AddAtom(6 + i, TVect{0.1 * i, 0, 0});
     for (int k = 0; k < 4; ++k) {
@@ -235,4 +235,111 @@ TEST(StepOrientTest, SwitchingOrientationsKeepsTheSharedOne) {
     }
     EXPECT_EQ(std::as_const(g).SourceCoords(0).Coords.size(), 2u);
     EXPECT_EQ(std::as_const(g).SourceCoords(1).Coords[1].z, 1.96);
+}
+
+namespace {
+bool AnyRecordMade(const TStepGeometry& g) {
+    return g.FSourceCoords.Allocated() || g.FCrystalData.Allocated() || g.FAddCrystalData.Allocated() ||
+           g.FMOEnergies.Allocated() || g.FSpectrum.Allocated() || g.FSCFCycles.Allocated() ||
+           g.FSpheresData.Allocated() || g.FLambdas.Allocated() || g.forbitals.Made();
+}
+} // namespace
+
+// A trajectory frame (coordinates, the read orientation sharing them, a name and an energy)
+// makes none of the records it never fills; written records read back and Clear empties them.
+TEST(StepRecordsTest, PlainFrameMakesNoRecordsAndWrittenOnesReadBack) {
+    TStepGeometry g(nullptr);
+    g.Add(TVect{1, 2, 3});
+    g.SetSourceCoords(0, g);
+    g.FHasEnergy = true;
+    g.FEnergy = -1.5;
+    g.Name = "frame";
+    const TStepGeometry& cg = g;
+    EXPECT_TRUE(g.HasOrient(0));
+    EXPECT_FALSE(g.HasOrient(1));
+    EXPECT_EQ(cg.FCrystalData->flatticevectscount, 0);
+    EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount, 0);
+    EXPECT_EQ(g.FSpectrum.Read().FBandsCount, 0);
+    g.ApplyOrient(0);
+    EXPECT_FALSE(AnyRecordMade(g));
+    g.Clear();
+    EXPECT_FALSE(AnyRecordMade(g));
+
+    g.FCrystalData->flatticevectscount = 3;
+    g.FCrystalData->flatticevects.vects[2] = TVect{0, 0, 12.5};
+    g.SetMOEnergiesCount(2, 0);
+    g.FMOEnergies->AlphaMOs = {-0.5, 0.25};
+    g.SetScfCyclesCount(3);
+    EXPECT_EQ(cg.FCrystalData->flatticevects.vects[2].z, 12.5);
+    EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount, 2);
+    EXPECT_EQ(cg.FMOEnergies->AlphaMOs[1], 0.25);
+    EXPECT_EQ(cg.FSCFCycles->CyclesCount, 3);
+    g.Clear();
+    EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount, 0);
+    EXPECT_EQ(cg.FSCFCycles->CyclesCount, 0);
+}
+
+// The slots of stored orientations: a slot sharing the step's coordinates exists without a
+// record of its own, becomes a copy when written, and Clear keeps only the first slot's mark.
+TEST(StepRecordsTest, SharedOrientationSlotWithoutRecord) {
+    for (int orient : {MinOrient, 0, 2}) {
+        TStepGeometry g(nullptr);
+        g.Add(TVect{1, 2, 3});
+        g.SetSourceCoords(orient, g);
+        EXPECT_TRUE(g.HasOrient(orient)) << orient;
+        EXPECT_FALSE(g.FSourceCoords.Allocated()) << orient;
+        int count = 0;
+        EXPECT_EQ(g.SourceCoordsData(orient, count)[0].y, 2) << orient;
+        EXPECT_FALSE(g.FSourceCoords.Allocated()) << orient;
+        g.SourceCoords(orient).AutoCalculateBonds = true;
+        EXPECT_TRUE(g.HasOrient(orient)) << orient;
+        EXPECT_EQ(std::as_const(g).SourceCoords(orient).Coords.size(), 1u) << orient;
+        g.SetSourceCoords(orient, g);
+        EXPECT_TRUE(std::as_const(g).SourceCoords(orient).AutoCalculateBonds) << orient;
+        g.Clear();
+        EXPECT_EQ(g.HasOrient(orient), orient == MinOrient) << orient;
+    }
+}
+
+namespace {
+class TStubOrbitals : public TStepOrbitalsBase {
+public:
+    explicit TStubOrbitals(TStepGeometry* owner) : FOwner(owner) { ++Made; }
+    void Clear() override { ++Cleared; }
+    bool OrbExisting() const override { return false; }
+    TStepGeometry* FOwner;
+    static inline int Made = 0;
+    static inline int Cleared = 0;
+};
+} // namespace
+
+// The orbital sets are made by the installed factory when first asked for, once, for their
+// step; without a factory the step has none.
+TEST(StepRecordsTest, OrbitalSetsMadeOnFirstUse) {
+    const TCreateStepOrbitalsFunc saved = CreateStepOrbitalsHook;
+    CreateStepOrbitalsHook = nullptr;
+    {
+        TStepGeometry g(nullptr);
+        EXPECT_FALSE(g.forbitals);
+        EXPECT_EQ(g.forbitals.get(), nullptr);
+    }
+    CreateStepOrbitalsHook = [](TStepGeometry* parent) -> std::unique_ptr<TStepOrbitalsBase> {
+        return std::make_unique<TStubOrbitals>(parent);
+    };
+    TStubOrbitals::Made = TStubOrbitals::Cleared = 0;
+    {
+        TStepGeometry g(nullptr);
+        EXPECT_TRUE(g.forbitals);
+        g.Clear();
+        EXPECT_FALSE(g.forbitals.Made());
+        EXPECT_EQ(TStubOrbitals::Made, 0);
+        EXPECT_FALSE(g.forbitals->OrbExisting());
+        TStepOrbitalsBase* first = g.forbitals.get();
+        EXPECT_EQ(g.forbitals.get(), first);
+        EXPECT_EQ(static_cast<TStubOrbitals*>(first)->FOwner, &g);
+        EXPECT_EQ(TStubOrbitals::Made, 1);
+        g.Clear();
+        EXPECT_EQ(TStubOrbitals::Cleared, 1);
+    }
+    CreateStepOrbitalsHook = saved;
 }

@@ -320,7 +320,7 @@ void CheckDipole(const TRefFile& f, TDiffs& d, double tol) {
 
 void CheckExcitedStates(const TRefFile& f, TDiffs& d, double tol) {
     const TStepGeometry* last = LastStructure(LastJob(f.data));
-    const bool ours = last && last->FSpectrum.FBandsCount > 0;
+    const bool ours = last && last->FSpectrum->FBandsCount > 0;
     if (!ours && !RefHasAttribute(f.ref, "etenergies")) return;
     const auto et = KeyNumbers(f.ref, "etenergies_cm-1", d);
     const auto osc = KeyNumbers(f.ref, "etoscs", d);
@@ -330,7 +330,7 @@ void CheckExcitedStates(const TRefFile& f, TDiffs& d, double tol) {
         return;
     }
     std::vector<double> ev, strength, refev;
-    const TSpectrumData& sp = last->FSpectrum;
+    const TSpectrumData& sp = last->FSpectrum.Read();
     for (int b = 0; b < sp.FBandsCount; ++b) {
         ev.push_back(sp.Energies[static_cast<size_t>(b)].ev);
         strength.push_back(sp.FSpectrums[0].Bands[static_cast<size_t>(b)].val);
@@ -359,7 +359,7 @@ void CheckHomoLumo(const TRefFile& f, TDiffs& d, double tol) {
         const std::string spin = beta ? "beta" : "alpha";
         double homo = 0, lumo = 0;
         bool haslumo = false;
-        if (!g->FMOEnergies.Frontier(beta, homo, lumo, haslumo)) {
+        if (!g->FMOEnergies->Frontier(beta, homo, lumo, haslumo)) {
             d.push_back("we have no " + spin + " HOMO");
             continue;
         }

@@ -25,7 +25,7 @@ TDoubleArray ToArray(const std::vector<double>& v) {
 
 void ShowMOEnergies(const TStepGeometry* geom) {
     if (!geom || !geom->FHasMOEnergies) return;
-    const TMOEnergies& m = geom->FMOEnergies;
+    const TMOEnergies& m = geom->FMOEnergies.Read();
     std::vector<double> alpha(m.AlphaMOs.begin(),
                               m.AlphaMOs.begin() + std::min<size_t>(m.AlphaMOs.size(), size_t(std::max(0, m.AlphaMOsCount))));
     std::vector<double> beta;

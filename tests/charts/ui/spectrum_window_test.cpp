@@ -133,7 +133,7 @@ TEST_F(SpectrumWindow, ExcitedStatesSwitchBetweenUnits) {
     EXPECT_EQ(w.GraphTypesCombo->count(), 3);
     EXPECT_EQ(w.GraphTypesCombo->currentIndex(), 1);
     EXPECT_EQ(w.Core.Chart1.BottomAxis().TitleCaption, "Wavelength, nm");
-    EXPECT_EQ(w.windowTitle().toStdString(), g->FSpectrum.FSpectrums[0].Name);
+    EXPECT_EQ(w.windowTitle().toStdString(), g->FSpectrum->FSpectrums[0].Name);
     w.GraphTypesCombo->setCurrentIndex(0);
     EXPECT_EQ(w.Core.Chart1.BottomAxis().TitleCaption, "Energy, eV");
     EXPECT_EQ(w.OriginGrid1->Cells(0, 0), "Energy, eV");

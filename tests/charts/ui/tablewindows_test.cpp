@@ -111,7 +111,7 @@ TEST_F(TableWindows, MODiagramScreenshotOfARealFile) {
     data.ReadFromFile(path, WatchFileType(path));
     const auto geoms = data.GetAllGeomsWithEnergies();
     ASSERT_FALSE(geoms.empty());
-    const TMOEnergies& m = geoms.back().second->FMOEnergies;
+    const TMOEnergies& m = geoms.back().second->FMOEnergies.Read();
     // The levels around the gap, as a user zooms to them.
     std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount);
     TMODiagramForm w;

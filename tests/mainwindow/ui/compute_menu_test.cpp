@@ -326,7 +326,7 @@ TEST_F(ComputeMenu, MolecularOrbitalsOpenAsAJob) {
     TJobData* job = Last();
     const TStepGeometry* g = job->GetMainGeometry();
     ASSERT_NE(g, nullptr);
-    EXPECT_TRUE(g->forbitals != nullptr);
+    EXPECT_TRUE(g->forbitals.get() != nullptr);
     EXPECT_TRUE(job->FBasisData != nullptr);
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The orbital sets of a step, made by the installed factory (CreateStepOrbitalsHook) when
+// first asked for: most steps of a trajectory never have any.
+#include <memory>
+
+#include "results/result_hooks.h"
+
+class TStepGeometry;
+
+class TStepOrbitalsSlot {
+public:
+    explicit TStepOrbitalsSlot(TStepGeometry* owner) : FOwner(owner) {}
+    TStepOrbitalsSlot(const TStepOrbitalsSlot&) = delete;
+    TStepOrbitalsSlot& operator=(const TStepOrbitalsSlot&) = delete;
+
+    // Whether the step can have orbital sets (a factory is installed).
+    explicit operator bool() const { return FOrbitals != nullptr || CreateStepOrbitalsHook != nullptr; }
+    // Whether the sets were made (asked for) already.
+    bool Made() const { return FOrbitals != nullptr; }
+
+    // The sets, made on first use; nullptr without a factory.
+    TStepOrbitalsBase* get() const {
+        if (!FOrbitals && CreateStepOrbitalsHook) FOrbitals = CreateStepOrbitalsHook(FOwner);
+        return FOrbitals.get();
+    }
+    TStepOrbitalsBase* operator->() const { return get(); }
+    TStepOrbitalsBase& operator*() const { return *get(); }
+
+private:
+    TStepGeometry* FOwner; // not owned
+    mutable std::unique_ptr<TStepOrbitalsBase> FOrbitals;
+};
