@@ -96,10 +96,19 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
         for (int from = 0; from < count && firstfailed.load() == count; from += batch) {
             const int n = std::min(batch, count - from);
             for (int i = 0; i < n; ++i) job.AddStep();
-            if (passed) passed(from);
             // Once a batch, so that Stop is heard even when the other threads take every step.
             PollReadingStop();
-            ForEachStepRunInParallel(n, [&](int a, int b) { readrun(from + a, from + b); });
+            // The text before the batch is given back by the calling thread while the others
+            // begin to read it.
+            bool release = static_cast<bool>(passed); // the calling thread's alone
+            ForEachStepRunInParallel(n, [&](int a, int b) {
+                if (std::this_thread::get_id() == caller && release) {
+                    release = false;
+                    passed(from);
+                }
+                readrun(from + a, from + b);
+            });
+            if (release) passed(from); // the other threads took every run
         }
     } catch (...) {
         // Stopped: none of these steps is kept.
