@@ -1,52 +1,48 @@
-// Entry point of the program.
+// Entry point of the program. A conversion to a structure file runs in this process, which links
+// no window toolkit and so starts fast; the window, and conversions that need the toolkit, run in
+// the windowed program beside this one, started in its place with the same arguments.
 #include "foundation/simple_helpers.h"
-#include "mainwindow/ui/start_up.h"
-#include "platform/paths.h"
+#include "mainwindow/main_window_core.h"
 
-#include <QApplication>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <strings.h>
-#include <memory>
+#include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace {
-// Sanitizer builds tear everything down at the end, so that leaks and faults there are found.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kConversionSkipsTeardown = false;
-#else
-constexpr bool kConversionSkipsTeardown = true;
-#endif
+const char* const kWindowedProgram = "quorvanta-gui";
 
-bool EndsWithPictureExt(const char* name) {
-    const std::size_t n = std::strlen(name);
-    return n >= 4 && strcasecmp(name + n - 4, ".jpg") == 0;
+// The windowed program in this program's folder.
+std::filesystem::path WindowedProgramPath() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::path() : self.parent_path()) / kWindowedProgram;
+}
+
+int RunWindowedProgram(char** argv) {
+    const std::string path = WindowedProgramPath().string();
+    execv(path.c_str(), argv);
+    std::fprintf(stderr, "Quorvanta: %s cannot be started: %s\n", path.c_str(), std::strerror(errno));
+    return 1;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const TCommandLine cl = ParseCommandLine(args);
+    if (!cl.convert || ConversionNeedsToolkit(cl)) return RunWindowedProgram(argv);
     SetCommandLineArgs(args);
-    // The conversion mode never shows a window: it needs no widgets and no window system, and a
-    // picture needs only images and fonts. It starts faster without them.
-    const bool convert = (argc == 4 || argc == 5) && std::strcmp(argv[1], "-c") == 0;
-    const bool picture = convert && EndsWithPictureExt(argv[3]);
-    if (convert) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app;
-    if (!convert) app = std::make_unique<QApplication>(argc, argv);
-    else if (picture) app = std::make_unique<QGuiApplication>(argc, argv);
-    else app = std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName("Quorvanta");
-    qv::Paths::SetExecutablePath(QCoreApplication::applicationFilePath().toStdString());
-    const int code = RunQuorvanta(args);
-    if (convert && kConversionSkipsTeardown) {
-        // The output is complete on disk (saves are flushed and renamed before they return) and a
-        // conversion keeps nothing else: freeing every table and the toolkit one by one only
-        // costs time.
-        std::fflush(nullptr);
-        std::_Exit(code);
-    }
-    return code;
+#if defined(__GLIBC__)
+    // The reading threads keep their steps in the one heap that a big read grows in huge pages;
+    // heaps of their own would start in small pages, each a page fault.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    return EndConversionProcess(RunStartupConversion(cl));
 }

@@ -26,6 +26,7 @@
 #include "render/picture_exports.h"
 #include "render/camera_lighting.h"
 #include "render/picture_files.h"
+#include "results/file_kind.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "results/results_replaced.h"
@@ -34,6 +35,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -287,4 +290,26 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
         return 1;
     }
     return mwcore::FileExists(cl.output) ? 0 : 1;
+}
+
+int RunStartupConversion(const TCommandLine& cl) {
+    TMainWindowCore core;
+    for (const auto& w : core.LoadStartupData()) std::fprintf(stderr, "Quorvanta: %s\n", w.c_str());
+    return RunConversion(core, cl);
+}
+
+bool ConversionNeedsToolkit(const TCommandLine& cl) {
+    if (!cl.convert) return false;
+    if (mwcore::LowerExt(cl.output) == ".jpg") return true;
+    RegisterAllReaders();
+    return mwcore::FileExists(cl.input) && WatchFileType(cl.input) == jftchk;
+}
+
+int EndConversionProcess(int code) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return code;
+#else
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
 }

@@ -144,6 +144,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The conversion mode. Returns the exit code: 0 when the output was written.
 int RunConversion(TMainWindowCore& core, const TCommandLine& cl);
+// A conversion from scratch: loads the start-up data (its warnings go to stderr) and converts.
+int RunStartupConversion(const TCommandLine& cl);
+// True when the conversion needs the window toolkit: a picture needs its images and fonts, and a
+// binary checkpoint is converted by formchk, which only the toolkit's process runner starts.
+bool ConversionNeedsToolkit(const TCommandLine& cl);
+// Ends a conversion process with its exit code. The output is complete on disk (saves are flushed
+// and renamed before they return) and a conversion keeps nothing else, so the process exits without
+// freeing every table one by one; sanitizer builds return the code and tear down as usual.
+int EndConversionProcess(int code);
 
 // Draws the current scene into a picture of that size and writes it as JPEG.
 bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height);

@@ -9,6 +9,7 @@
 #include "molecule/mol_data.h"
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
+#include "results/step_threads.h"
 
 const char* const JobTypeNames[12] = {"Single point",
                                       "Optimization",
@@ -322,11 +323,16 @@ bool TJobData::ApplyOrient(int orient) {
     };
     if (fStartGeometry->existing) apply(*fStartGeometry);
     if (fMainGeometry->existing) apply(*fMainGeometry);
-    if (JobTypeHasOpt())
-        for (int i = 0; i < fGeometriesCount; ++i) {
-            if ((i & 1023) == 1023) PollReadingStop();
-            apply(*Step(i));
-        }
+    if (!JobTypeHasOpt()) return true;
+    // Each step applies its own coordinates: runs of steps on the reading threads, with the Stop of
+    // the reading asked between them.
+    constexpr int kRun = 1024;
+    for (int from = 0; from < fGeometriesCount; from += kRun) {
+        if (from > 0) PollReadingStop();
+        ForEachStepRunInParallel(std::min(kRun, fGeometriesCount - from), [&](int first, int last) {
+            for (int i = from + first; i <= from + last; ++i) apply(*Step(i));
+        });
+    }
     return true;
 }
 

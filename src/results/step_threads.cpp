@@ -36,8 +36,8 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
     if (count <= 0) return;
     PrepareResultTables(); // the tables the step readers look up, made before any thread reads them
     const int first = job.fGeometriesCount;
-    for (int i = 0; i < count; ++i) job.AddStep();
     if (ReadThreads() <= 1 || count == 1 || StepsReadOrbitals(job)) {
+        // Each step is made when its read begins, once the text before it was given back.
         for (int i = 0; i < count; ++i) {
             try {
                 PollReadingStop();
@@ -46,6 +46,7 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
                 throw;
             }
             if (passed) passed(i);
+            job.AddStep();
             try {
                 read(*job.Step(first + i), i);
             } catch (...) {
@@ -90,14 +91,24 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
     };
     try {
         // The steps go in batches, so that the text of the batches before can be given
-        // back while the rest is read.
+        // back while the rest is read; a batch's steps are made when it begins.
         const int batch = ReadThreads() * 64;
         for (int from = 0; from < count && firstfailed.load() == count; from += batch) {
             const int n = std::min(batch, count - from);
-            if (passed) passed(from);
+            for (int i = 0; i < n; ++i) job.AddStep();
             // Once a batch, so that Stop is heard even when the other threads take every step.
             PollReadingStop();
-            ForEachStepRunInParallel(n, [&](int a, int b) { readrun(from + a, from + b); });
+            // The text before the batch is given back by the calling thread while the others
+            // begin to read it.
+            bool release = static_cast<bool>(passed); // the calling thread's alone
+            ForEachStepRunInParallel(n, [&](int a, int b) {
+                if (std::this_thread::get_id() == caller && release) {
+                    release = false;
+                    passed(from);
+                }
+                readrun(from + a, from + b);
+            });
+            if (release) passed(from); // the other threads took every run
         }
     } catch (...) {
         // Stopped: none of these steps is kept.

@@ -119,6 +119,31 @@ TEST_F(ConversionTest, StructureConversionsBuildNoScene) {
     }
 }
 
+// Only pictures and binary checkpoints (converted by formchk) need the window toolkit; a
+// structure file is written without it, whatever the input is.
+TEST_F(ConversionTest, OnlyPicturesAndCheckpointsNeedTheToolkit) {
+    const auto xyz = scope.dir() / "w.xyz";
+    std::ofstream(xyz) << "3\nwater\n" << mwtest::kWater;
+    const auto chk = scope.dir() / "job.chk";
+    std::ofstream(chk, std::ios::binary) << std::string("\x00\x01binary", 8);
+    const struct {
+        std::vector<std::string> args;
+        bool toolkit;
+    } cases[] = {
+        {{"-c", xyz.string(), "o.xyz"}, false},
+        {{"-c", xyz.string(), "o.MFJ", "p1"}, false},
+        {{"-c", xyz.string(), "o.jpg"}, true},
+        {{"-c", xyz.string(), "o.JPG"}, true},
+        {{"-c", chk.string(), "o.xyz"}, true},
+        {{"-c", chk.string(), "o.mfj"}, true},
+        {{"-c", (scope.dir() / "missing.chk").string(), "o.xyz"}, false},  // fails with its message here
+        {{"-c", xyz.string(), "o.png"}, false},
+        {{xyz.string()}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConversionNeedsToolkit(ParseCommandLine(c.args)), c.toolkit) << c.args.back();
+}
+
 TEST_F(ConversionTest, Mol2AtomsAndMeshWithoutAtoms) {
     QV_REQUIRE_TESTDATA("mol2/chemfiles__imatinib.mol2");
     auto out = scope.dir() / "imatinib.xyz";

@@ -16,11 +16,7 @@
 int RunQuorvanta(const std::vector<std::string>& args) {
     TCommandLine cl = ParseCommandLine(args);
     qv::InstallQtPlatform(cl.convert);
-    if (cl.convert) {
-        TMainWindowCore core;
-        for (const auto& w : core.LoadStartupData()) std::fprintf(stderr, "Quorvanta: %s\n", w.c_str());
-        return RunConversion(core, cl);
-    }
+    if (cl.convert) return RunStartupConversion(cl);
     InstallProgressForms();
     HintWindowsAllowed = true; // the interactive program only
     TLogoForm* logo = nullptr;
