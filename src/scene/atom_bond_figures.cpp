@@ -112,7 +112,7 @@ void TMoleculeFigures::Clear() {
 
 TMoleculeFigures& MoleculeFigures() {
     static TMoleculeFigures table = [] {
-        MoleculeRenumbered = [] { MoleculeFigures().MarkRenumbered(); };
+        MoleculeScene.renumbered = [] { MoleculeFigures().MarkRenumbered(); };
         return TMoleculeFigures();
     }();
     return table;

@@ -191,7 +191,7 @@ void TIsoData::Generate() {
 }
 
 void InstallIsoData() {
-    IsoDataMidOfPoints = [](TVect& c) {
+    MoleculeScene.surfacecentre = [](TVect& c) {
         if (IsoData.FCount == 0) return false;
         c = IsoData.MidOfPoints();
         return true;

@@ -334,7 +334,7 @@ void TShownVectors::Generate() {
 }
 
 void InstallShownVectors() {
-    ClearShownVectors = [](bool constanttoo) {
+    MoleculeScene.clearvectors = [](bool constanttoo) {
         ShownVectors.Clear();
         if (constanttoo) ConstantShownVectors.Clear();
     };

@@ -9,6 +9,7 @@
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 
 #include <QImage>
 #include <cstdlib>
