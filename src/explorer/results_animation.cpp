@@ -9,6 +9,7 @@
 #include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "scene/molecule_view.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
@@ -125,7 +126,7 @@ void TResultAnimation::ExecFreqTimer() {
     if (!node) return;
     TJobData* job = node->Job();
     if (!job) return;
-    job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase());
+    ApplyViewRequest(job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase()));
     if (freqautorebond) CountBonds(false);
     if (Hooks.GenerateScene) Hooks.GenerateScene();
     if (Hooks.GeometryChanged) Hooks.GeometryChanged();
@@ -139,7 +140,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     ClearSpecProc();
     if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
-    job->ApplyFrequency(node->ffreqnum, scale, 0.25);
+    ApplyViewRequest(job->ApplyFrequency(node->ffreqnum, scale, 0.25));
     if (freqautorebond) CountBonds(false);
     if (Hooks.GenerateScene) Hooks.GenerateScene();
     if (Hooks.GeometryChanged) Hooks.GeometryChanged();

@@ -13,6 +13,7 @@
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 #include "scene/scene.h"
 
 namespace withresultdataimpl {

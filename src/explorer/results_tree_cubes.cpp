@@ -21,6 +21,7 @@
 #include "scene/grid_surfaces.h"
 #include "scene/overlay_labels.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 #include "scene/scene.h"
 
 namespace withresultdatacubes {

@@ -19,6 +19,7 @@
 #include "scene/isosurface_figures.h"
 #include "scene/shown_vectors.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 
 namespace withresultdatahandlers {
 const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& name) {

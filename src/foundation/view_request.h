@@ -6,6 +6,13 @@
 #include <cstdint>
 
 struct TViewRequest {
+    // First the view may fit the molecule now shown ...
+    enum TFit : std::uint8_t {
+        fitNone,      // the camera stays where it is
+        fitIfPending, // fits only when the last fit found no molecule to show
+        fitNew,       // fits as for a new molecule
+    };
+    // ... then the camera moves.
     enum TKind : std::uint8_t {
         vrKeep,     // the view stays as it is
         vrStepBack, // the camera steps back from where it is (nothing to frame)
@@ -14,4 +21,5 @@ struct TViewRequest {
     TKind kind = vrKeep;
     bool hascenter = false;
     TVect center{};
+    TFit fit = fitNone;
 };

@@ -6,6 +6,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 #include "results/molecule_series.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -146,7 +147,7 @@ bool PrepareFrequencyAnimation(int jobnum, int freqnum, double defaultscale) {
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
         const double phase = p.begphase + static_cast<double>(k) / n * (p.lastphase - p.begphase);
-        job->ApplyFrequency(freqnum, p.scale, phase);
+        ApplyViewRequest(job->ApplyFrequency(freqnum, p.scale, phase));
         if (p.rebond) CountBonds(false);
         anim.RecordShot(k);
     }

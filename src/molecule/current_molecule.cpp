@@ -26,19 +26,13 @@ tshownvaries InstantVaries(true);
 bool CifMustBeRebuilt = false;
 bool FLastAppliedPointGroup = false;
 std::string FLastPointGroupName;
-bool KameraInitiated = false;
-bool KameraUpdatedForMol = false;
 bool FMoleculeSaved = false;
 
 std::function<void()> UpdateMolCaption;
 std::function<void()> AtomsBruttoChangeEvent;
 std::function<void()> UpdatePic;
-std::function<void(int)> AddAtomOfType;
-std::function<void(int)> RemovedAtomOfType;
 std::function<void()> ClearOverlayObjects;
-std::function<void(bool)> ClearShownVectors;
-std::function<bool(TVect&)> IsoDataMidOfPoints;
-std::function<void()> MoleculeRenumbered;
+TMoleculeSceneHooks MoleculeScene;
 TMoleculeDisplayHooks MoleculeDisplay;
 // Without a picture an insertion still records its undo step and asks for a redraw.
 TMoleculeViewHooks MoleculeView = [] {
@@ -49,7 +43,6 @@ TMoleculeViewHooks MoleculeView = [] {
     };
     return hooks;
 }();
-std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
 
 namespace molecules_detail {
 
@@ -94,7 +87,7 @@ TBulkAddingGuard::~TBulkAddingGuard() { --molecules_detail::BulkAdding; }
 void InitCurrentMolecule() {
     using namespace molecules_detail;
     SceneParams = TSceneParams{};
-    if (MoleculeRenumbered) MoleculeRenumbered();
+    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
     atoms.clear();
     bonds.clear();
     atoms.resize(kStartLength);
@@ -118,8 +111,6 @@ void InitCurrentMolecule() {
     CifMustBeRebuilt = false;
     FLastAppliedPointGroup = false;
     FLastPointGroupName.clear();
-    KameraInitiated = false;
-    KameraUpdatedForMol = false;
     FMoleculeSaved = false;
     OldMolecule = TBackupSlot{};
     EnsureChemDataReady();
@@ -150,7 +141,7 @@ void AddAtom(const TVect& pos, int atomtype) {
     if (MoleculeDisplay.newatom) MoleculeDisplay.newatom(*a);
     atoms[AtomsCount] = std::move(a);
     ++AtomsCount;
-    if (AddAtomOfType) AddAtomOfType(atomtype);
+    if (MoleculeScene.atomadded) MoleculeScene.atomadded(atomtype);
     if (molecules_detail::BulkAdding == 0 && MoleculeDisplay.autolabels) {
         const TAutoLabelRules rules = MoleculeDisplay.autolabels();
         if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
@@ -203,7 +194,7 @@ std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list) {
 
 void RemoveBond(int bondnum) {
     if (bondnum < 0 || bondnum >= BondsCount) return;
-    if (MoleculeRenumbered) MoleculeRenumbered();
+    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
     bonds.Destroy(size_t(bondnum));
     for (int i = bondnum; i + 1 < BondsCount; ++i) bonds.MoveSlot(size_t(i), size_t(i) + 1);
     --BondsCount;
@@ -211,7 +202,7 @@ void RemoveBond(int bondnum) {
 
 void CutBond() {
     if (BondsCount <= 0) return;
-    if (MoleculeRenumbered) MoleculeRenumbered();
+    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
     bonds.Destroy(size_t(BondsCount) - 1);
     --BondsCount;
 }
@@ -222,8 +213,8 @@ void ClearBonds() {
 
 void RemoveAtom(int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount) return;
-    if (MoleculeRenumbered) MoleculeRenumbered();
-    if (RemovedAtomOfType) RemovedAtomOfType(atoms[atomnum]->typ);
+    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
+    if (MoleculeScene.atomremoved) MoleculeScene.atomremoved(atoms[atomnum]->typ);
     selected.DeselectAtom(atomnum);
     atoms[atomnum].reset();
     for (int i = BondsCount - 1; i >= 0; --i)
@@ -256,7 +247,7 @@ void RemoveAtoms(const std::vector<int>& atomnums) {
 }
 
 void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums) {
-    if (MoleculeRenumbered) MoleculeRenumbered();
+    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
     std::vector<char> del(AtomsCount, 0);
     for (int n : atomnums)
         if (n >= 0 && n < AtomsCount) del[n] = 1;
@@ -306,7 +297,7 @@ void ClearMoleculeExceptShownVectors() {
 
 void ClearMolecule() {
     ClearMoleculeExceptShownVectors();
-    if (ClearShownVectors) ClearShownVectors(false);
+    if (MoleculeScene.clearvectors) MoleculeScene.clearvectors(false);
 }
 
 // ---- Change notification
@@ -408,7 +399,7 @@ void CountBondsForAnyNumberOfAtoms(bool showprogress) {
 
 void SaveMolecule() {
     auto& slot = molecules_detail::OldMolecule;
-    if (MoleculeRenumbered) MoleculeRenumbered();
+    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
     slot.atoms = std::move(atoms);
     slot.bonds = std::move(bonds);
     slot.atomscount = AtomsCount;
@@ -465,7 +456,7 @@ void WatchMolSize() {
 TVect MidOfAll() {
     if (AtomsCount == 0) {
         TVect c;
-        if (IsoDataMidOfPoints && IsoDataMidOfPoints(c)) return c;
+        if (MoleculeScene.surfacecentre && MoleculeScene.surfacecentre(c)) return c;
         return {};
     }
     TVect s;

@@ -137,25 +137,29 @@ extern tshownvaries InstantVaries;
 extern bool CifMustBeRebuilt;
 extern bool FLastAppliedPointGroup;
 extern std::string FLastPointGroupName;
-extern bool KameraInitiated;
-extern bool KameraUpdatedForMol;
 extern bool FMoleculeSaved;
 
 // Snapshots are taken only up to this many atoms.
 constexpr int MaxAtomsForUndo = 2000000;
 
-// ---- Hooks installed by the main window, the scene and tool windows (empty until then)
+// ---- Hooks installed by the main window and tool windows (empty until then)
 extern std::function<void()> UpdateMolCaption;         // refresh caption and formula label
 extern std::function<void()> AtomsBruttoChangeEvent;   // a tool window follows element changes
 extern std::function<void()> UpdatePic;                // rebuild the scene and redraw
-extern std::function<void(int)> AddAtomOfType;          // per-element bookkeeping of the scene
-extern std::function<void(int)> RemovedAtomOfType;
-extern std::function<void()> ClearOverlayObjects;            // overlay objects
-extern std::function<void(bool)> ClearShownVectors;     // true: the constant vectors too
-extern std::function<bool(TVect&)> IsoDataMidOfPoints;  // true with the centre when points exist
-// Atoms or bonds were removed (or all dropped), so later ones have new numbers: what the scene
-// keeps by atom or bond number is out of date.
-extern std::function<void()> MoleculeRenumbered;
+extern std::function<void()> ClearOverlayObjects;      // overlay objects
+
+// ---- What the scene keeps about the current molecule, told of its changes. The scene installs
+// these (empty until then).
+struct TMoleculeSceneHooks {
+    std::function<void(int element)> atomadded;   // per-element bookkeeping of the scene
+    std::function<void(int element)> atomremoved;
+    // Atoms or bonds were removed (or all dropped), so later ones have new numbers: what the
+    // scene keeps by atom or bond number is out of date.
+    std::function<void()> renumbered;
+    std::function<void(bool constanttoo)> clearvectors; // the shown vectors are dropped
+    std::function<bool(TVect&)> surfacecentre;          // true with the centre of the shown surface
+};
+extern TMoleculeSceneHooks MoleculeScene;
 
 // ---- What the display scheme in force gives the molecule. The scene installs these; without
 // them atoms keep the default label style and the style in force of a new atom stays empty.
@@ -192,9 +196,6 @@ struct TMoleculeViewHooks {
     std::function<void()> clearfigures;               // the figures of the molecule are dropped
 };
 extern TMoleculeViewHooks MoleculeView;
-// Whether the current molecule has the named point group, with its symmetry-unique atoms; when
-// none is installed, TMolData::IsPointGroup of a copy of the current molecule answers.
-extern std::function<bool(const std::string&, std::vector<int>&)> PointGroupHolds;
 
 // Within its scope atoms added to the current molecule do not refresh the automatic labels one
 // by one; the caller ends with AtomsChanged or AtomsChanged_NoLog, which refreshes them once.
@@ -338,8 +339,14 @@ void SetZmatOrient(int atom1, int atom2, int atom3);
 void SetZmatOrient();
 std::unique_ptr<TFragment> GetFragmentFromSelected();
 void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, int vx, int vy);
+// Whether the current molecule has the named point group, with its symmetry-unique atoms.
+using TPointGroupCheck = std::function<bool(const std::string& name, std::vector<int>& unique)>;
+// The point group the last shown job gave, when the molecule still has it (else empty), with the
+// symmetry-unique atoms in nums (all atoms when none); holds checks it, by default
+// TMolData::IsPointGroup on a copy of the current molecule.
 std::string GetCurPointGroupLastSet();
 std::string GetCurPointGroupLastSet(std::vector<int>& nums);
+std::string GetCurPointGroupLastSet(std::vector<int>& nums, const TPointGroupCheck& holds);
 
 // ---- Shaping selected atoms
 void SetSelectedToLine();

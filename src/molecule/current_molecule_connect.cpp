@@ -314,13 +314,19 @@ std::string GetCurPointGroupLastSet() {
     return GetCurPointGroupLastSet(nums);
 }
 
-std::string GetCurPointGroupLastSet(std::vector<int>& nums) {
+namespace {
+bool CurMoleculeHasPointGroup(const std::string& name, std::vector<int>& unique) {
+    return GetCurMolData()->IsPointGroup(name, true, unique);
+}
+} // namespace
+
+std::string GetCurPointGroupLastSet(std::vector<int>& nums) { return GetCurPointGroupLastSet(nums, CurMoleculeHasPointGroup); }
+
+std::string GetCurPointGroupLastSet(std::vector<int>& nums, const TPointGroupCheck& holds) {
     nums = GetAllAtomsArray();
     if (!FLastAppliedPointGroup) return {};
     std::vector<int> unique;
-    bool holds = PointGroupHolds ? PointGroupHolds(FLastPointGroupName, unique)
-                                 : GetCurMolData()->IsPointGroup(FLastPointGroupName, true, unique);
-    if (!holds) return {};
+    if (!holds(FLastPointGroupName, unique)) return {};
     nums = unique;
     return FLastPointGroupName;
 }

@@ -114,8 +114,7 @@ void TMolData::CountBonds(bool foranynumberofatoms, bool slowmode, bool showprog
         const TVect pi = FAtoms[i].Pos;
         const TAtomType ti = FAtoms[i].AtomType;
         if (!IsTableElement(ti)) continue;
-        grid.ForAtomsInBox(pi, reach, [&](int j) {
-            if (j <= i) return;
+        grid.ForLaterAtomsInBox(pi, reach, i, [&](int j) {
             const TAtomType tj = FAtoms[j].AtomType;
             if (!IsTableElement(tj)) return;
             const TPossibleBondData& pair = table.Bonds(ti, tj);

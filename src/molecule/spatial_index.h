@@ -1,6 +1,7 @@
 #pragma once
 // Spatial indexes of a molecule: a cell grid of the atoms for neighbour searches and a
 // per-atom list of bonds for the bond filters.
+#include <algorithm>
 #include <vector>
 
 #include "foundation/geometry.h"
@@ -37,11 +38,11 @@ public:
                 }
     }
 
-    // Calls f(atom) for the atoms of the cells that the box of half-edge reach around coord
-    // touches (a superset of the atoms within reach along every axis): of the cells above, those
-    // that can hold such an atom, in the same order.
+    // Calls f(atom) for the atoms numbered above after in the cells that the box of half-edge
+    // reach around coord touches (a superset of those atoms within reach along every axis): of
+    // the cells above, those that can hold such an atom, in the same order.
     template <class F>
-    void ForAtomsInBox(const TVect& coord, double reach, F&& f) const {
+    void ForLaterAtomsInBox(const TVect& coord, double reach, int after, F&& f) const {
         int x0, x1, y0, y1, z0, z1;
         BoxCells(coord, reach, x0, x1, y0, y1, z0, z1);
         const int* nums = fatomnums.data();
@@ -49,7 +50,9 @@ public:
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     const int c = CellIndex(x, y, z);
-                    for (int k = fcellstart[size_t(c)], e = fcellstart[size_t(c) + 1]; k < e; ++k) f(nums[k]);
+                    const int* e = nums + fcellstart[size_t(c) + 1];
+                    // A cell's atoms ascend: those up to after are skipped in one search.
+                    for (const int* k = std::upper_bound(nums + fcellstart[size_t(c)], e, after); k < e; ++k) f(*k);
                 }
     }
 

@@ -101,15 +101,6 @@ void RotateKameraByx(double value) { CurPicture().Kamera.rotmatrix = RotateMatri
 void RotateKameraByy(double value) { CurPicture().Kamera.rotmatrix = RotateMatrixByy(CurPicture().Kamera.rotmatrix, value); }
 void RotateKameraByz(double value) { CurPicture().Kamera.rotmatrix = RotateMatrixByz(CurPicture().Kamera.rotmatrix, value); }
 
-void ApplyViewRequest(const TViewRequest& request) {
-    if (request.kind == TViewRequest::vrKeep) return;
-    if (request.kind == TViewRequest::vrReset) {
-        if (request.hascenter) CurPicture().Kamera.pos = request.center;
-        CurPicture().RotationPoint = CurPicture().Kamera.pos;
-    }
-    MoveKamera(0, 0, -10);
-}
-
 void RotateSceneByx(double value) {
     const TVect r = RotPointToKamera();
     MoveKamera(r);

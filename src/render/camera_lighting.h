@@ -1,7 +1,6 @@
 #pragma once
 // View camera, perspective projection, lights and depth fog.
 #include "foundation/geometry.h"
-#include "foundation/view_request.h"
 #include "render/colors_materials.h"
 #include "render/picture.h"
 
@@ -33,8 +32,6 @@ void MoveKamera(const TVect& addvect);
 void RotateKameraByx(double value);
 void RotateKameraByy(double value);
 void RotateKameraByz(double value);
-// Carries out what a change of the shown structure asked of the view.
-void ApplyViewRequest(const TViewRequest& request);
 void RotateSceneByx(double value);
 void RotateSceneByy(double value);
 void RotateSceneByz(double value);

@@ -20,6 +20,8 @@ struct TPicture {
     double optionsvycoef = 1;
     TVect RotationPoint;
     bool Isometry = false;
+    // The last fit of the view found no molecule: the next one shown is fitted.
+    bool KameraAwaitsMolecule = false;
     // Drawing switches.
     bool DrawFine = true;
     bool OptionsDrawPlanesForDihedrals = false;

@@ -13,11 +13,6 @@ namespace jobapplyimpl {
 
 constexpr const char* ApplyGeometryName = "Apply geometry from file";
 
-// The view fits the molecule just shown (the scene installs how; headless, nothing moves).
-void FitNewMolecule() {
-    if (MoleculeView.shownanew) MoleculeView.shownanew();
-}
-
 // Shown bonds of the geometry (hidden ones skipped unless asked), mapped into orientation a.
 void AddShownBonds(const TJobData& job, const TStepGeometry& g, int a, bool withhidden, bool keephidden) {
     std::vector<TBondInfo> list;
@@ -93,8 +88,9 @@ TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     if (sc.AutoCalculateBonds) CountBonds(true);
     else AddShownBonds(*this, *geometry, a, false, true);
     const bool gauss = FParentData && FParentData->fType == jftGauss;
-    if ((orientchanged && gauss) || (KameraInitiated && !KameraUpdatedForMol)) jobapplyimpl::FitNewMolecule();
     TViewRequest view;
+    // A Gaussian job prints each orientation on its own axes: a turn to another one is a new molecule.
+    view.fit = orientchanged && gauss ? TViewRequest::fitNew : TViewRequest::fitIfPending;
     if (AtomsOf(*this) == 0) {
         view.kind = ftype == jtcube ? TViewRequest::vrReset : TViewRequest::vrStepBack;
         view.hascenter = ftype == jtcube && fMainGeometry->GridCenter(view.center);
@@ -140,16 +136,16 @@ void TJobData::ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2,
     }
 }
 
-void TJobData::ApplyFrequency(int freqnum, double kscale, double kpast) {
-    if (freqnum < 0 || freqnum >= FFrequenciesCount) return;
+TViewRequest TJobData::ApplyFrequency(int freqnum, double kscale, double kpast) {
+    if (freqnum < 0 || freqnum >= FFrequenciesCount) return {};
     TFreqGeometry* mode = Mode(freqnum);
     TStepGeometry* ref = GetMainGeometry();
     if (FHasFreqSections && mode->FParentGeometry) ref = mode->FParentGeometry;
-    if (!ref) return;
+    if (!ref) return {};
     bool switched = false;
     if (!FSeveralOrientsForFrequencies) {
         if (FCurOrient != 0) {
-            if (!ApplyOrient(0)) return;
+            if (!ApplyOrient(0)) return {};
             switched = true;
         }
         ref->ApplyOrient(0);
@@ -164,8 +160,10 @@ void TJobData::ApplyFrequency(int freqnum, double kscale, double kpast) {
         const TVect d = idx < mode->Count() ? mode->GetVect(idx) : TVect{};
         atoms[i]->pos = SumVects(ref->GetVect(i), MultVect(d, s * kscale));
     }
+    TViewRequest view;
     if (setnew) CountBonds(true);
-    else if (switched) jobapplyimpl::FitNewMolecule();
+    else if (switched) view.fit = TViewRequest::fitNew;
+    return view;
 }
 
 void TJobData::ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom) {

@@ -114,7 +114,7 @@ void TMoleculeFigures::Clear() {
 TMoleculeFigures& MoleculeFigures() {
     TScene& scene = CurScene();
     if (!scene.FiguresHearRenumbering) {
-        MoleculeRenumbered = [] { MoleculeFigures().MarkRenumbered(); };
+        MoleculeScene.renumbered = [] { MoleculeFigures().MarkRenumbered(); };
         scene.FiguresHearRenumbering = true;
     }
     return scene.Figures;

@@ -192,7 +192,7 @@ void TIsoData::Generate() {
 }
 
 void InstallIsoData() {
-    IsoDataMidOfPoints = [](TVect& c) {
+    MoleculeScene.surfacecentre = [](TVect& c) {
         const TIsoData& iso = CurScene().IsoData;
         if (iso.FCount == 0) return false;
         c = iso.MidOfPoints();

@@ -36,7 +36,6 @@ void InitKamera() {
     RotateKameraByy(M_PI / 2);
     RotateKameraByx(M_PI / 2);
     SetAngleOfView(ViewAngles[CurPicture().Isometry ? 1 : 0]);
-    KameraInitiated = true;
 }
 
 void MoveToScale(TVect& result) {
@@ -135,7 +134,7 @@ void UpdateShownKoordinates() {
     InitKamera();
     if (AtomsCount == 0) {
         TVect c;
-        if (IsoDataMidOfPoints && IsoDataMidOfPoints(c)) {
+        if (MoleculeScene.surfacecentre && MoleculeScene.surfacecentre(c)) {
             TVect shift;
             MoveToScale(shift);
             MoveKamera(shift);
@@ -144,7 +143,7 @@ void UpdateShownKoordinates() {
             MoveKamera(0, 0, -10);
             CurPicture().RotationPoint = TVect{};
         }
-        KameraUpdatedForMol = false;
+        CurPicture().KameraAwaitsMolecule = true;
         return;
     }
     if (AtomsCount < 100) SetBetterView();
@@ -154,8 +153,7 @@ void UpdateShownKoordinates() {
     CurPicture().RotationPoint = MidOfAll();
     WatchMolSize();
     CurPicture().FoggingBegZ = CoordsRange(CurPicture().RotationPoint, CurPicture().Kamera.pos) - MolSize * 0.5 + 1.5;
-    KameraInitiated = false;
-    KameraUpdatedForMol = true;
+    CurPicture().KameraAwaitsMolecule = false;
 }
 
 bool HasAtomsOutOfImage() {
@@ -201,6 +199,18 @@ std::function<void()> SaveView() {
         q.RotationPoint = rotationpoint;
         q.FoggingBegZ = foggingbegz;
     };
+}
+
+void ApplyViewRequest(const TViewRequest& request) {
+    TPicture& p = CurPicture();
+    if (request.fit == TViewRequest::fitNew || (request.fit == TViewRequest::fitIfPending && p.KameraAwaitsMolecule))
+        UpdateShownKoordinates();
+    if (request.kind == TViewRequest::vrKeep) return;
+    if (request.kind == TViewRequest::vrReset) {
+        if (request.hascenter) p.Kamera.pos = request.center;
+        p.RotationPoint = p.Kamera.pos;
+    }
+    MoveKamera(0, 0, -10);
 }
 
 void TurnView(int dx, int dy, int height) {

@@ -3,6 +3,7 @@
 // seen from a well-chosen direction; where atoms added at a pixel go; the view saved and turned
 // for previews.
 #include "foundation/geometry.h"
+#include "foundation/view_request.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ void FitViewToMolecule();
 // changed), refits the view when atoms that were all inside the picture now stand outside it,
 // redraws, and turns about the centre of all atoms.
 void FinishInsertion(const std::string& modificationname, bool wereallinside);
+// Carries out what a change of the shown structure asked of the view: the fit first, then the
+// camera's move.
+void ApplyViewRequest(const TViewRequest& request);
 // The view now (camera, angle, turning point, fog depth); the result puts it back.
 std::function<void()> SaveView();
 // Turns the view by a mouse movement over a picture of the given height.

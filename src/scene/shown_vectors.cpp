@@ -333,7 +333,7 @@ void TShownVectors::Generate() {
 }
 
 void InstallShownVectors() {
-    ClearShownVectors = [](bool constanttoo) {
+    MoleculeScene.clearvectors = [](bool constanttoo) {
         CurScene().ShownVectors.Clear();
         if (constanttoo) CurScene().ConstantShownVectors.Clear();
     };

@@ -86,6 +86,6 @@ void AllSchemeChanged() {
 }
 
 void InstallSphereMapCache() {
-    AddAtomOfType = SphereMapsAddAtomOfType;
-    RemovedAtomOfType = SphereMapsRemovedAtomOfType;
+    MoleculeScene.atomadded = SphereMapsAddAtomOfType;
+    MoleculeScene.atomremoved = SphereMapsRemovedAtomOfType;
 }

@@ -169,9 +169,9 @@ void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetex
         if (n < 0 || n >= AtomsCount) continue;
         TAtom& a = *atoms[static_cast<std::size_t>(n)];
         if (a.typ != typ) {
-            if (RemovedAtomOfType) RemovedAtomOfType(a.typ);
+            if (MoleculeScene.atomremoved) MoleculeScene.atomremoved(a.typ);
             a.typ = static_cast<TAtomType>(typ);
-            if (AddAtomOfType) AddAtomOfType(typ);
+            if (MoleculeScene.atomadded) MoleculeScene.atomadded(typ);
             elementchanged = true;
         }
     }

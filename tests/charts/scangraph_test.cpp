@@ -14,6 +14,7 @@
 
 #include "test_data.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 
 #include <gtest/gtest.h>
 

@@ -85,13 +85,15 @@ TEST(Connectivity, PointGroupLastSetNeedsTheSymmetryTools) {
     EXPECT_EQ(nums, (std::vector<int>{0, 1, 2}));
     FLastAppliedPointGroup = true;
     FLastPointGroupName = "C2v";
-    PointGroupHolds = [](const std::string& name, std::vector<int>& unique) {
+    const TPointGroupCheck c2v = [](const std::string& name, std::vector<int>& unique) {
         unique = {0, 1};
         return name == "C2v";
     };
-    EXPECT_EQ(GetCurPointGroupLastSet(nums), "C2v");
+    EXPECT_EQ(GetCurPointGroupLastSet(nums, c2v), "C2v");
     EXPECT_EQ(nums, (std::vector<int>{0, 1}));
-    PointGroupHolds = nullptr;
+    FLastPointGroupName = "D3h";
+    EXPECT_EQ(GetCurPointGroupLastSet(nums, c2v), "") << "the group no longer holds";
+    EXPECT_EQ(nums, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(Connectivity, OverlappingAtomsAreCutAndRecorded) {

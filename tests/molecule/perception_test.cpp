@@ -288,6 +288,38 @@ TEST(BondPerception, EqualsAllPairsReference) {
     EXPECT_EQ(grid, ref);
 }
 
+// The later atoms of a box: every atom numbered above the given one that lies within reach along
+// each axis, once, in the order of the neighbour query (cells in z, y, x order, atoms ascending).
+TEST(SectionsOptimizer, LaterAtomsInABoxKeepTheQueryOrder) {
+    std::mt19937 gen(816);
+    std::uniform_real_distribution<double> pos(0, 9);
+    TMolData m;
+    for (int i = 0; i < 600; ++i) m.AddAtom(atC, TVect{pos(gen), pos(gen), pos(gen)});
+    const TMolSectionsOptimizer g(m, 1.5);
+    const double reach = 1.4;
+    for (const int after : {-1, 0, 17, 299, 598, 599}) {
+        SCOPED_TRACE(after);
+        const TVect c = m.FAtoms[std::max(after, 0)].Pos;
+        std::vector<int> later;
+        g.ForLaterAtomsInBox(c, reach, after, [&](int j) { later.push_back(j); });
+        std::vector<int> expected;
+        for (int j : g.GetSecAtomsAndAllNear(c, reach))
+            if (j > after) expected.push_back(j);
+        // Of the query's atoms, those of cells the box cannot reach are left out: a subsequence.
+        auto it = expected.begin();
+        for (int j : later) {
+            it = std::find(it, expected.end(), j);
+            ASSERT_NE(it, expected.end()) << j << " out of order or not in the query";
+            ++it;
+        }
+        for (int j = after + 1; j < m.FAtomsCount; ++j) {
+            const TVect& p = m.FAtoms[j].Pos;
+            if (std::fabs(p.x - c.x) <= reach && std::fabs(p.y - c.y) <= reach && std::fabs(p.z - c.z) <= reach)
+                EXPECT_EQ(std::count(later.begin(), later.end(), j), 1) << j;
+        }
+    }
+}
+
 TEST(BondPerception, StopLeavesValidBondsAndClosesProgress) {
     UseShippedBondTable();
     TMolData chain;

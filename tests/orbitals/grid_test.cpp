@@ -266,7 +266,9 @@ TEST(Grid, JobWithoutAtomsAsksTheViewToFrameItsGrid) {
     TStepGeometry* step = plain.AddStep();
     EXPECT_EQ(plain.ApplyGeometry(step, 0).kind, TViewRequest::vrKeep) << "no coordinates: nothing to show";
     step->SourceCoords(0).Existing = true;
-    EXPECT_EQ(plain.ApplyGeometry(step, 0).kind, TViewRequest::vrStepBack);
+    const TViewRequest empty = plain.ApplyGeometry(step, 0);
+    EXPECT_EQ(empty.kind, TViewRequest::vrStepBack);
+    EXPECT_EQ(empty.fit, TViewRequest::fitIfPending) << "the view still fits first when it waits for a molecule";
 
     plain.fatoms.Add(8);
     step->SetSourceCoordsCount(0, 1);

@@ -69,27 +69,3 @@ TEST(Lighting, SceneTurnsBackAroundTheRotationPoint) {
     EXPECT_NEAR(CurPicture().Kamera.rotmatrix.cz, before.rotmatrix.cz, 1e-12);
 }
 
-TEST(Lighting, ViewRequestsMoveTheCameraAsAsked) {
-    struct Case {
-        TViewRequest request;
-        TVect rotation, position; // expected; the camera starts at (5, 0, 0) looking down z
-    };
-    const Case cases[] = {
-        {{TViewRequest::vrKeep, false, {}}, {7, 7, 7}, {5, 0, 0}},
-        {{TViewRequest::vrStepBack, false, {}}, {7, 7, 7}, {5, 0, -10}},
-        {{TViewRequest::vrReset, false, {}}, {5, 0, 0}, {5, 0, -10}},
-        {{TViewRequest::vrReset, true, {1, 2, 3}}, {1, 2, 3}, {1, 2, -7}},
-    };
-    const TPosition savedcamera = CurPicture().Kamera;
-    const TVect savedrotation = CurPicture().RotationPoint;
-    for (const Case& c : cases) {
-        CurPicture().Kamera.rotmatrix = BlankMatrix();
-        CurPicture().Kamera.pos = {5, 0, 0};
-        CurPicture().RotationPoint = {7, 7, 7};
-        ApplyViewRequest(c.request);
-        EXPECT_NEAR(CoordsDist(CurPicture().RotationPoint, c.rotation), 0, 1e-12) << int(c.request.kind);
-        EXPECT_NEAR(CoordsDist(CurPicture().Kamera.pos, c.position), 0, 1e-12) << int(c.request.kind);
-    }
-    CurPicture().Kamera = savedcamera;
-    CurPicture().RotationPoint = savedrotation;
-}

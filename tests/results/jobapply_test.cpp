@@ -1,6 +1,8 @@
 // A job shown in the current molecule.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "scene/scene.h"
 #include "test_data.h"
 #include "molecule/current_molecule.h"
@@ -11,6 +13,7 @@
 #include "render/draw_frame.h"
 #include "scene/shown_vectors.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 
 namespace {
 // Reads a test-data file into data, with a fresh current molecule and the scene's vectors.
@@ -109,6 +112,58 @@ TEST(JobApply, AStepShowsItsConstructionsInTheFirstOrientationOnly) {
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0);
 }
 
+// What each way of showing a job asks of the view. A Gaussian job prints its orientations on
+// axes of their own, so turning to another one fits the view anew; otherwise the view is fitted
+// only while it waits for a molecule.
+TEST(JobApply, EachApplyAsksTheViewForWhatItNeeds) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
+    TResultData data;
+    ReadShown(data, "gaussian/cclib__basicGaussian16--dvb_ir.out");
+    ASSERT_GE(data.fjobscount, 1);
+    TJobData& job = *data.Job(0);
+    const TStepGeometry* main = job.GetMainGeometry();
+    ASSERT_TRUE(main->HasOrient(0));
+    int other = 1;
+    while (other <= MaxOrient && !main->HasOrient(other)) ++other;
+    ASSERT_LE(other, MaxOrient) << "the job prints a second orientation";
+    ASSERT_FALSE(job.FSeveralOrientsForFrequencies);
+    ASSERT_GT(job.FFrequenciesCount, 0);
+    (void)job.ApplyMainGeometry(0);
+
+    using R = TViewRequest;
+    struct Row {
+        const char* name;
+        std::function<TViewRequest()> apply;
+        R::TFit fit;
+    };
+    const Row rows[] = {
+        {"the same step again", [&] { return job.ApplyMainGeometry(0); }, R::fitIfPending},
+        {"another orientation", [&] { return job.ApplyMainGeometry(other); }, R::fitNew},
+        {"that orientation again", [&] { return job.ApplyMainGeometry(other); }, R::fitIfPending},
+        {"a mode, turning back to the first orientation", [&] { return job.ApplyFrequency(0, 1, 0.25); }, R::fitNew},
+        {"the mode's next frame", [&] { return job.ApplyFrequency(0, 1, 0.5); }, R::fitNone},
+        {"a mode out of range", [&] { return job.ApplyFrequency(job.FFrequenciesCount, 1, 0.5); }, R::fitNone},
+        {"a new molecule", [&] {
+             InitCurrentMolecule();
+             return job.ApplyMainGeometry(0);
+         }, R::fitIfPending},
+        {"a mode into an empty molecule", [&] {
+             InitCurrentMolecule();
+             return job.ApplyFrequency(0, 1, 0.25);
+         }, R::fitNone},
+        {"another orientation of a job of another program", [&] {
+             data.fType = jftGamess;
+             return job.ApplyMainGeometry(other);
+         }, R::fitIfPending},
+    };
+    for (const Row& r : rows) {
+        const TViewRequest v = r.apply();
+        EXPECT_EQ(v.fit, r.fit) << r.name;
+        EXPECT_EQ(v.kind, R::vrKeep) << r.name;
+        EXPECT_EQ(AtomsCount, job.fatoms.fcount) << r.name;
+    }
+}
+
 TEST(JobApply, ZeroFrequencyCountsAndEmptyGeometry) {
     TResultData data;
     TJobData* job = data.NewJob();
@@ -122,6 +177,8 @@ TEST(JobApply, ZeroFrequencyCountsAndEmptyGeometry) {
     InitCurrentMolecule();
     AddAtom(0, 0, 0, 6);
     TStepGeometry* step = job->AddStep();
-    ApplyViewRequest(job->ApplyGeometry(step, 0));
+    const TViewRequest view = job->ApplyGeometry(step, 0);
+    EXPECT_EQ(view.kind, TViewRequest::vrKeep);
+    EXPECT_EQ(view.fit, TViewRequest::fitNone) << "nothing is shown to fit";
     EXPECT_EQ(AtomsCount, 0);
 }

@@ -16,6 +16,7 @@
 #include "results/result_records.h"
 #include "results/step_geometry.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ struct ViewPictureSize {
 TEST(ViewFit, MoleculeIsCentredAndInsideThePicture) {
     ViewPictureSize size;
     LoadCurrent(moltest::kEthanol); // applying into an empty molecule fits the view
-    EXPECT_TRUE(KameraUpdatedForMol);
+    EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
     EXPECT_FALSE(HasAtomsOutOfImage());
     const TVPos c = CountVPos(MidOfAll());
     EXPECT_NEAR(c.vx, 400, 40);
@@ -75,6 +75,75 @@ TEST(ViewFit, IsometricViewUsesTheNarrowAngle) {
     CurPicture().Isometry = false;
     InitKamera();
     EXPECT_NEAR(narrow / CurPicture().kamzx, std::tan(40 / 57.29577951308232) / std::tan(0.5 / 57.29577951308232), 1e-6);
+}
+
+// A fit without atoms leaves the view waiting for a molecule; the next fit with atoms ends that.
+TEST(ViewFit, AnEmptyFitWaitsForTheNextMolecule) {
+    ViewPictureSize size;
+    InitCurrentMolecule();
+    UpdateShownKoordinates();
+    EXPECT_TRUE(CurPicture().KameraAwaitsMolecule);
+    AddAtom(TVect{1, 2, 3}, 6);
+    UpdateShownKoordinates();
+    EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
+}
+
+// The fit comes first (a pending one only while the view waits for a molecule), then the camera
+// moves as asked. The camera starts at (5, 0, 0) looking down z and turns about (7, 7, 7).
+TEST(ViewRequest, EachRequestFitsThenMovesTheCameraAsAsked) {
+    ViewPictureSize size;
+    LoadCurrent(moltest::kEthanol);
+    UpdateShownKoordinates();
+    const TPosition fitted = CurPicture().Kamera;
+    const TVect fittedrotation = CurPicture().RotationPoint;
+    const TPosition start{{5, 0, 0}, BlankMatrix()};
+    const TVect startrotation{7, 7, 7};
+    using R = TViewRequest;
+    struct Case {
+        const char* name;
+        R request;
+        bool awaiting;       // the view waits for a molecule before the request
+        bool fits;           // the molecule is fitted
+        TVect rotation;      // the expected turning point when nothing is fitted
+        TVect position;      // the expected camera when nothing is fitted
+    };
+    const Case cases[] = {
+        {"keep", {R::vrKeep, false, {}, R::fitNone}, true, false, startrotation, {5, 0, 0}},
+        {"step back", {R::vrStepBack, false, {}, R::fitNone}, false, false, startrotation, {5, 0, -10}},
+        {"reset to the camera", {R::vrReset, false, {}, R::fitNone}, false, false, {5, 0, 0}, {5, 0, -10}},
+        {"reset to a centre", {R::vrReset, true, {1, 2, 3}, R::fitNone}, false, false, {1, 2, 3}, {1, 2, -7}},
+        {"pending fit, view not waiting", {R::vrKeep, false, {}, R::fitIfPending}, false, false, startrotation, {5, 0, 0}},
+        {"pending fit, view waiting", {R::vrKeep, false, {}, R::fitIfPending}, true, true, {}, {}},
+        {"new molecule", {R::vrKeep, false, {}, R::fitNew}, false, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        CurPicture().Kamera = start;
+        CurPicture().RotationPoint = startrotation;
+        CurPicture().KameraAwaitsMolecule = c.awaiting;
+        ApplyViewRequest(c.request);
+        const TVect rotation = c.fits ? fittedrotation : c.rotation;
+        const TVect position = c.fits ? fitted.pos : c.position;
+        EXPECT_NEAR(CoordsDist(CurPicture().RotationPoint, rotation), 0, 1e-9) << c.name;
+        EXPECT_NEAR(CoordsDist(CurPicture().Kamera.pos, position), 0, 1e-9) << c.name;
+        const TRotMatrix& m = CurPicture().Kamera.rotmatrix;
+        const TRotMatrix& want = c.fits ? fitted.rotmatrix : start.rotmatrix;
+        EXPECT_NEAR(m.ax, want.ax, 1e-12) << c.name;
+        EXPECT_NEAR(m.cz, want.cz, 1e-12) << c.name;
+        EXPECT_EQ(CurPicture().KameraAwaitsMolecule, c.awaiting && !c.fits) << c.name;
+    }
+}
+
+// A fitted view that also steps back ends 10 further from the molecule than the fit alone.
+TEST(ViewRequest, AFitThenAStepBack) {
+    ViewPictureSize size;
+    LoadCurrent(moltest::kEthanol);
+    UpdateShownKoordinates();
+    const TVect fitted = RotPointToKamera();
+    ApplyViewRequest({TViewRequest::vrStepBack, false, {}, TViewRequest::fitNew});
+    const TVect after = RotPointToKamera();
+    EXPECT_NEAR(after.x, fitted.x, 1e-9);
+    EXPECT_NEAR(after.y, fitted.y, 1e-9);
+    EXPECT_NEAR(after.z, fitted.z + 10, 1e-9);
 }
 
 TEST(ViewFit, AtomsBehindTheCameraAreIgnored) {

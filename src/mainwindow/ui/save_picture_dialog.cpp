@@ -14,6 +14,7 @@
 #include "render/picture_files.h"
 #include "render/gif_writer.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

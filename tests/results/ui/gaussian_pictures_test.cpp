@@ -10,6 +10,7 @@
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 
 #include <QImage>
 #include <cstdlib>
