@@ -97,8 +97,8 @@ void RenderAnimationFrame(TAnimation& anim, int k, int width, int height, TBitma
     DrawSceneOnBitmap(width, height, true, false, true);
     bitmap.SetSize(width, height);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), CurPicture().SceneBackCol);
-    const int w = std::min(width, SceneBitmap.width), h = std::min(height, SceneBitmap.height);
-    for (int r = 0; r < h; ++r) std::copy_n(SceneBitmap.ScanLine(r), w, bitmap.ScanLine(r));
+    const int w = std::min(width, CurPicture().SceneBitmap.width), h = std::min(height, CurPicture().SceneBitmap.height);
+    for (int r = 0; r < h; ++r) std::copy_n(CurPicture().SceneBitmap.ScanLine(r), w, bitmap.ScanLine(r));
 }
 
 bool SaveAniGif(TAnimation& anim, bool saveonlytoclipboard, const std::string& filename, int width, int height,

@@ -104,8 +104,8 @@ namespace capcmd_detail {
 
 // The last 3D caption among the scene figures from index 'from' on (null when none).
 T3dCaption* LastCaptionSince(int from) {
-    for (int i = numberoffigures - 1; i >= std::max(from, 0); --i)
-        if (auto* c = dynamic_cast<T3dCaption*>(scene[static_cast<size_t>(i)])) return c;
+    for (int i = CurPicture().numberoffigures - 1; i >= std::max(from, 0); --i)
+        if (auto* c = dynamic_cast<T3dCaption*>(CurPicture().scene[static_cast<size_t>(i)])) return c;
     return nullptr;
 }
 
@@ -123,8 +123,8 @@ void PutLabelFromCaption(T3dCaption* c) {
 }
 
 void ReleaseSceneLabels() {
-    for (int i = 0; i < numberofownputing; ++i) {
-        auto* l = dynamic_cast<TPutingLabel*>(OwnPuting[static_cast<size_t>(i)]);
+    for (int i = 0; i < CurPicture().numberofownputing; ++i) {
+        auto* l = dynamic_cast<TPutingLabel*>(CurPicture().OwnPuting[static_cast<size_t>(i)]);
         if (!l || !l->Visible) continue;
         AddObject(new TStaticLabel(l->fText, l->ffont, l->fpos));
         auto* fl = dynamic_cast<TFigureLabel*>(l);
@@ -137,7 +137,7 @@ void ReleaseSceneLabels() {
 void ReleaseAtomCaptions() {
     for (int i = 0; i < AtomsCount; ++i) {
         TAtom& a = *atoms[i];
-        const int from = numberoffigures;
+        const int from = CurPicture().numberoffigures;
         GenerateAtomToScene(i);
         if (!a.Visible) continue;
         // The caption the atom has just drawn, if any: the atom's own rules decide whether it
@@ -152,7 +152,7 @@ void ReleaseAtomCaptions() {
 void ReleaseBondCaptions() {
     for (int i = 0; i < BondsCount; ++i) {
         TBond& b = *bonds[i];
-        const int from = numberoffigures;
+        const int from = CurPicture().numberoffigures;
         GenerateBondFigures(i);
         const TCaptionData& caption = b.Caption();
         if (!caption.IsNil() && caption.fOnAtom) {
@@ -167,7 +167,7 @@ void ReleaseBondCaptions() {
 
 void ReleaseVectorCaptions(TShownVectors& vectors) {
     for (int i = 0; i < vectors.FVectorsCount; ++i) {
-        const int from = numberoffigures;
+        const int from = CurPicture().numberoffigures;
         vectors.GenerateVector(i);
         TShownVector& v = vectors.Vector(i);
         if (!v.caption.empty()) PutLabelFromCaption(LastCaptionSince(from));

@@ -153,8 +153,8 @@ void RememberFragmentActionExecute() {
 
 void DelActionExecute() {
     using namespace editcmd_detail;
-    if (SelectedObject) {
-        TPutingFigure* obj = SelectedObject;
+    if (CurPicture().SelectedObject) {
+        TPutingFigure* obj = CurPicture().SelectedObject;
         const int n = FindObject(obj);
         if (n >= 0) {
             RemoveObject(n);
@@ -173,7 +173,7 @@ void DelActionExecute() {
             v = InstantVaries.FindVariFromFigure(obj);
             if (v >= 0) InstantVaries.Delete(v);
         }
-        SelectedObject = nullptr;
+        CurPicture().SelectedObject = nullptr;
     } else {
         const bool hadselection = selected.selnum > 0;
         RemoveSelectedAtoms();

@@ -67,7 +67,6 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     std::vector<std::string> warnings;
     RegisterAllReaders();
     InitShowPutingArrays();
-    PrepareRadBuffer();
     MwInstallSceneServices();
     LoadFragmentsLibrary(); // says itself when the file is missing or broken
     if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
@@ -214,7 +213,7 @@ bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height) 
     UpdateShownKoordinates();
     MwGenerateScene();
     DrawSceneOnBitmap(width, height, true, false, false);
-    SaveBitmapToJpeg(SceneBitmap, filename);
+    SaveBitmapToJpeg(CurPicture().SceneBitmap, filename);
     return true;
 }
 

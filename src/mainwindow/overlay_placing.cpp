@@ -36,7 +36,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
                                                            : new TPutingStaticLine(p1, p2, linepen);
         if (AddObject(obj)) {
             made = obj;
-            SelectedObject = obj;
+            CurPicture().SelectedObject = obj;
         }
     } else {
         const int left = std::min(Firstx, x), top = std::max(Firsty, ry);
@@ -51,15 +51,15 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
                 if (edittext && edittext(text)) label->SetText(text);
             }
         }
-        SelectedObject = ObjectsCount > 0 ? Objects[ObjectsCount - 1] : nullptr;
+        CurPicture().SelectedObject = ObjectsCount > 0 ? Objects[ObjectsCount - 1] : nullptr;
     }
     UnitePuting();
     return made;
 }
 
 void MoveSelectedObject(int lastx, int lasty, int x, int y) {
-    if (!SelectedObject) return;
-    SelectedObject->AddToPos(x, CurPicture().ImageHeight - y - 1, x - lastx, lasty - y);
+    if (!CurPicture().SelectedObject) return;
+    CurPicture().SelectedObject->AddToPos(x, CurPicture().ImageHeight - y - 1, x - lastx, lasty - y);
 }
 
 void SetLabelFontKeepCentre(TPutingLabel& label, const TFont& font) {

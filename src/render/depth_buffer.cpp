@@ -29,11 +29,12 @@ void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bo
 }
 
 void FreeDepthBuffer() {
-    CurPicture().SceneDepthBuffer.clear();
-    CurPicture().SceneDepthBuffer.shrink_to_fit();
-    CurPicture().depthbuffersize = 0;
+    TPicture& pic = CurPicture();
+    pic.SceneDepthBuffer.clear();
+    pic.SceneDepthBuffer.shrink_to_fit();
+    pic.depthbuffersize = 0;
     FreeZLines();
-    CurPicture().rememberzlines = false;
+    pic.rememberzlines = false;
 }
 
 void ClearDepthBuffer() { std::fill(CurPicture().SceneDepthBuffer.begin(), CurPicture().SceneDepthBuffer.end(), EmptyDepth); }
@@ -53,18 +54,21 @@ void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) {
 }
 
 void PrepareZLines() {
-    if (CurPicture().drawnzlines.size() < 40000) CurPicture().drawnzlines.resize(40000);
-    CurPicture().drawnzlinescount = 0;
+    TPicture& pic = CurPicture();
+    if (pic.drawnzlines.size() < 40000) pic.drawnzlines.resize(40000);
+    pic.drawnzlinescount = 0;
 }
 
 void FreeZLines() {
-    CurPicture().drawnzlines.clear();
-    CurPicture().drawnzlines.shrink_to_fit();
-    CurPicture().drawnzlinescount = 0;
+    TPicture& pic = CurPicture();
+    pic.drawnzlines.clear();
+    pic.drawnzlines.shrink_to_fit();
+    pic.drawnzlinescount = 0;
 }
 
 void EraseZLines() {
-    FillSpans(CurPicture().drawnzlines, CurPicture().drawnzlinescount, EmptyDepth, CurPicture().SceneDepthBuffer.data(),
-              CurPicture().SceneDepthBuffer.size());
-    CurPicture().drawnzlinescount = 0;
+    TPicture& pic = CurPicture();
+    FillSpans(pic.drawnzlines, pic.drawnzlinescount, EmptyDepth, pic.SceneDepthBuffer.data(),
+              pic.SceneDepthBuffer.size());
+    pic.drawnzlinescount = 0;
 }

@@ -22,7 +22,7 @@ namespace drawmolimpl {
 template <class T>
 T* Append(T* f) {
     GrowScene();
-    scene[numberoffigures - 1] = f;
+    CurPicture().scene[CurPicture().numberoffigures - 1] = f;
     return f;
 }
 } // namespace drawmolimpl

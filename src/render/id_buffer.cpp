@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <limits>
 
-
 std::uint16_t NewId() {
-    if (CurPicture().maxid != 65535) ++CurPicture().maxid;
-    return CurPicture().maxid;
+    TPicture& pic = CurPicture();
+    if (pic.maxid != 65535) ++pic.maxid;
+    return pic.maxid;
 }
 
 void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn) {
@@ -44,16 +44,17 @@ void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool 
 }
 
 void FreeIdBuffer() {
-    CurPicture().SceneIdBuffer.clear();
-    CurPicture().SceneIdBuffer.shrink_to_fit();
-    CurPicture().IdBufferSize = 0;
-    CurPicture().drawnidlines.clear();
-    CurPicture().drawnidlinescount = 0;
-    CurPicture().rememberidlines = false;
-    CurPicture().idbegx = 0;
-    CurPicture().idlastx = -1;
-    CurPicture().idbegy = 0;
-    CurPicture().idlasty = -1;
+    TPicture& pic = CurPicture();
+    pic.SceneIdBuffer.clear();
+    pic.SceneIdBuffer.shrink_to_fit();
+    pic.IdBufferSize = 0;
+    pic.drawnidlines.clear();
+    pic.drawnidlinescount = 0;
+    pic.rememberidlines = false;
+    pic.idbegx = 0;
+    pic.idlastx = -1;
+    pic.idbegy = 0;
+    pic.idlasty = -1;
 }
 
 void ClearIdBuffer() { std::fill(CurPicture().SceneIdBuffer.begin(), CurPicture().SceneIdBuffer.end(), 0); }
@@ -83,9 +84,10 @@ void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int 
 }
 
 void EraseIdLines() {
-    FillSpans(CurPicture().drawnidlines, CurPicture().drawnidlinescount, std::uint16_t{0}, CurPicture().SceneIdBuffer.data(),
-              CurPicture().SceneIdBuffer.size());
-    CurPicture().drawnidlinescount = 0;
+    TPicture& pic = CurPicture();
+    FillSpans(pic.drawnidlines, pic.drawnidlinescount, std::uint16_t{0}, pic.SceneIdBuffer.data(),
+              pic.SceneIdBuffer.size());
+    pic.drawnidlinescount = 0;
 }
 
 std::uint16_t IdAt(int x, int y) {
@@ -133,11 +135,12 @@ bool ScanWindow(int firstx, int lastx, int firsty, int lasty, int rectwidth, int
 } // namespace idbufimpl
 
 TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth) {
+    TPicture& pic = CurPicture();
     TPoint best{-1, -1};
     long long bestkrit = std::numeric_limits<int>::max();
     const TPoint c{(lineto.x + lastmid.x) / 2, (lineto.y + lastmid.y) / 2};
     double w = std::abs(lineto.x - lastmid.x) + rectwidth, h = std::abs(lineto.y - lastmid.y) + rectheight;
-    const int bufw = CurPicture().idlastx - CurPicture().idbegx + 1, bufh = CurPicture().idlasty - CurPicture().idbegy + 1;
+    const int bufw = pic.idlastx - pic.idbegx + 1, bufh = pic.idlasty - pic.idbegy + 1;
     bool found = false;
     if (bufw > 0 && bufh > 0 && rectwidth > 0 && rectheight > 0) {
         for (;;) {
@@ -207,7 +210,7 @@ void SetFigureEdges(std::uint16_t id, int width, const TRect& border) {
     std::vector<char> below(static_cast<std::size_t>(right - left + 1));
     auto paint = [id](int x, int y) {
         (void)id;
-        Rows[y][x] = 0;
+        CurPicture().Rows[y][x] = 0;
         CurPicture().IdBuffer[y][x] = 0;
     };
     for (int pass = 0; pass < width; ++pass) {

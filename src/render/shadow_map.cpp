@@ -8,29 +8,29 @@
 #include <algorithm>
 #include <cmath>
 
-
-
 void AllocShadows(bool shadows) {
+    TPicture& pic = CurPicture();
     if (!shadows) {
-        CurPicture().Shadows.clear();
-        CurPicture().Shadows.shrink_to_fit();
+        pic.Shadows.clear();
+        pic.Shadows.shrink_to_fit();
         ClearShadowLines();
         return;
     }
-    if (!CurPicture().Shadows.empty()) {
+    if (!pic.Shadows.empty()) {
         EraseShadowLines();
         return;
     }
-    CurPicture().Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
-    CurPicture().DrawnShadowLines.resize(50000);
-    CurPicture().DrawnShadowLinesCount = 0;
-    CurPicture().LoggedShadowCells = 0;
+    pic.Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
+    pic.DrawnShadowLines.resize(50000);
+    pic.DrawnShadowLinesCount = 0;
+    pic.LoggedShadowCells = 0;
 }
 
 void FillShadows() {
-    std::fill(CurPicture().Shadows.begin(), CurPicture().Shadows.end(), EmptyShadow);
-    CurPicture().DrawnShadowLinesCount = 0;
-    CurPicture().LoggedShadowCells = 0;
+    TPicture& pic = CurPicture();
+    std::fill(pic.Shadows.begin(), pic.Shadows.end(), EmptyShadow);
+    pic.DrawnShadowLinesCount = 0;
+    pic.LoggedShadowCells = 0;
 }
 
 void ShadowLineDrawn(const TDrawState& ds, std::int16_t* beg, std::int16_t* last) {
@@ -63,8 +63,9 @@ void EraseShadowLines() {
 }
 
 void ClearShadowLines() {
-    CurPicture().DrawnShadowLinesCount = 0;
-    CurPicture().LoggedShadowCells = 0;
+    TPicture& pic = CurPicture();
+    pic.DrawnShadowLinesCount = 0;
+    pic.LoggedShadowCells = 0;
 }
 
 namespace shadowsimpl {
@@ -79,8 +80,9 @@ inline bool ClipRun(const TDrawState& ds, int& begx, int& lastx, int y) {
 } // namespace shadowsimpl
 
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
-    if (CurPicture().Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
-    std::int16_t* row = CurPicture().Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+    TPicture& pic = CurPicture();
+    if (pic.Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
+    std::int16_t* row = pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     std::fill(row + begx, row + lastx + 1, zvalue);
     ShadowLineDrawn(ds, row + begx, row + lastx);
 }
@@ -101,10 +103,11 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begz
 }
 
 void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr) {
+    TPicture& pic = CurPicture();
     const int first = static_cast<int>(std::clamp(std::trunc(sy - sr) + 1, -1e9, 1e9));
     const int r1 = std::max(ds.ShadowBandBeg, first);
     const int r2 = std::min(ds.ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
-    const double zz = std::nearbyint(z * CurPicture().ShadZKoef);
+    const double zz = std::nearbyint(z * pic.ShadZKoef);
     if (zz < -32768 || zz > 32767 || std::isnan(zz)) {
         if (ds.InShadowBand) {
             // One band reports it: the one holding its first row.
@@ -112,7 +115,7 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
             if (at >= ds.ShadowBandBeg && at <= ds.ShadowBandLast && ds.ShadowBandOverflows) ++*ds.ShadowBandOverflows;
             return;
         }
-        ++CurPicture().ShadowDepthOverflows;
+        ++pic.ShadowDepthOverflows;
         qv::GetNotifier().Beep();
         return;
     }
@@ -196,23 +199,24 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
 }
 
 void SetFirstLightKamera() {
-    CurPicture().LightKamera.pos = NilVect();
-    CurPicture().Shadk = 1;
+    TPicture& pic = CurPicture();
+    pic.LightKamera.pos = NilVect();
+    pic.Shadk = 1;
 }
 
-void CountQuickMatrix() {
-    CurPicture().QuickLightMatrix = CurPicture().LightKamera;
-    if (CurPicture().Shadk > 1e-10) CurPicture().QuickLightMatrix = MovePositionView(CurPicture().QuickLightMatrix, {-499.5 / CurPicture().Shadk, -499.5 / CurPicture().Shadk, 0});
-    TRotMatrix& m = CurPicture().QuickLightMatrix.rotmatrix;
-    m.ax *= CurPicture().Shadk;
-    m.bx *= CurPicture().Shadk;
-    m.cx *= CurPicture().Shadk;
-    m.ay *= CurPicture().Shadk;
-    m.by *= CurPicture().Shadk;
-    m.cy *= CurPicture().Shadk;
-    m.az *= CurPicture().ShadZKoef;
-    m.bz *= CurPicture().ShadZKoef;
-    m.cz *= CurPicture().ShadZKoef;
+void CountQuickMatrix(TPicture& pic) {
+    pic.QuickLightMatrix = pic.LightKamera;
+    if (pic.Shadk > 1e-10) pic.QuickLightMatrix = MovePositionView(pic.QuickLightMatrix, {-499.5 / pic.Shadk, -499.5 / pic.Shadk, 0});
+    TRotMatrix& m = pic.QuickLightMatrix.rotmatrix;
+    m.ax *= pic.Shadk;
+    m.bx *= pic.Shadk;
+    m.cx *= pic.Shadk;
+    m.ay *= pic.Shadk;
+    m.by *= pic.Shadk;
+    m.cy *= pic.Shadk;
+    m.az *= pic.ShadZKoef;
+    m.bz *= pic.ShadZKoef;
+    m.cz *= pic.ShadZKoef;
 }
 
 void MoveRotateToShadow(double& x, double& y, double& z) {

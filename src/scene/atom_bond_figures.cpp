@@ -169,7 +169,7 @@ void GenerateAtomFigures(int atomnum) {
     if (a.ShowVanSphere) {
         AddSphereToFigures(pos.x, pos.y, pos.z, a.GetVanRad(), NewId(), TranspYellowSurface(), false, VanMapPointer(), nullptr, true,
                            false);
-        fullzbuffering = true;
+        CurPicture().fullzbuffering = true;
     }
 }
 
@@ -183,7 +183,7 @@ bool AtomWithinScreen(int atomnum) {
     if (!fsphere) return false;
     const TVPos p = fsphere->MidVPos();
     const TDrawState& frame = CurPicture().DrawState;
-    return p.z > 0 && Scenebegx < p.vx && p.vx < Scenelastx && frame.Scenebegy < p.vy && p.vy < frame.Scenelasty;
+    return p.z > 0 && CurPicture().Scenebegx < p.vx && p.vx < CurPicture().Scenelastx && frame.Scenebegy < p.vy && p.vy < frame.Scenelasty;
 }
 
 // ---- Bonds
@@ -257,7 +257,7 @@ void GenerateBondFigures(int bondnum) {
         if (CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
         const TVect orient = foundnum >= 0 ? GetOrientPos(foundnum) : NilVect();
         AddComplexLineToFigures(a1, a2, linetype, orient, st.F2dStick1Pen, st.F2dStick2Pen);
-        TComplexLine* line = static_cast<TComplexLine*>(scene[numberoffigures - 1]);
+        TComplexLine* line = static_cast<TComplexLine*>(CurPicture().scene[CurPicture().numberoffigures - 1]);
         line->FAtom1 = Atom1;
         line->FAtom2 = Atom2;
         fcyl = AddCylinderToFigures(a1, a2, 0, 0, rad, 0, BlackSurface(), BlackSurface(), 0, 0, true, false, false);

@@ -163,7 +163,7 @@ bool HasAtomsOutOfImage() {
     for (int i = 0; i < AtomsCount; ++i) {
         const TVPos v = CountVPos(atoms[i]->pos);
         if (v.z < 1) continue;
-        if (v.vx < Scenebegx || v.vx > Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty) return true;
+        if (v.vx < CurPicture().Scenebegx || v.vx > CurPicture().Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty) return true;
     }
     return false;
 }
@@ -171,8 +171,8 @@ bool HasAtomsOutOfImage() {
 TVect PosForAtomAddition(int vx, int vy) {
     TVect p = MoveRotate(MidOfAll());
     if (p.z < 1) p.z = 20;
-    p.x = (vx - xsred) * p.z / CurPicture().kamzx;
-    p.y = p.z * (vy - ysred) / CurPicture().kamzy;
+    p.x = (vx - CurPicture().xsred) * p.z / CurPicture().kamzx;
+    p.y = p.z * (vy - CurPicture().ysred) / CurPicture().kamzy;
     UnderRotate(p.x, p.y, p.z);
     UnderMove(p.x, p.y, p.z);
     return p;

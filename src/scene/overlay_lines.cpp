@@ -41,7 +41,7 @@ TPutingLine::TPutingLine() {
 void TPutingLine::Put() {
     if (!Visible) return;
     PutAnyLine(fpos1, fpos2, &fpen, 0);
-    if (SelectedObject == this) {
+    if (CurPicture().SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;
         PutAnyQuad(fpos1.x, fpos1.y, r, &StandardPen);
         PutAnyQuad(fpos2.x, fpos2.y, r, &StandardPen);
@@ -150,7 +150,7 @@ void tputingarc::WatchPos(bool recount) {
 void tputingarc::Put() {
     if (!Visible) return;
     if (CurPicture().IsDrawingToMetafile) {
-        const int H = MetafileHeight;
+        const int H = CurPicture().MetafileHeight;
         PutMetArc(frect.Left, H - 1 - frect.Top, frect.Right, H - 1 - frect.Bottom, fpoint1.x, H - 1 - fpoint1.y, fpoint2.x,
                   H - 1 - fpoint2.y, fpen);
     } else {
@@ -158,7 +158,7 @@ void tputingarc::Put() {
         const int w = static_cast<int>(fpen.width);
         RectDrawn(CurPicture().DrawState, frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
     }
-    if (SelectedObject == this) {
+    if (CurPicture().SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;
         PutAnyQuad(FEdge1.x, FEdge1.y, r, &StandardPen);
         PutAnyQuad(FEdge2.x, FEdge2.y, r, &StandardPen);

@@ -35,7 +35,7 @@ bool AddObject(TPutingFigure* newobject) {
 
 void ClearObjects() {
     for (int i = 0; i < ObjectsCount; ++i) {
-        if (SelectedObject == Objects[i]) SelectedObject = nullptr;
+        if (CurPicture().SelectedObject == Objects[i]) CurPicture().SelectedObject = nullptr;
         delete Objects[i];
         Objects[i] = nullptr;
     }
@@ -59,7 +59,7 @@ void RemoveObject(int objectnum) {
         if (n1 >= 0) labels.push_back(Objects[n1]);
         if (n2 >= 0) labels.push_back(Objects[n2]);
     }
-    if (SelectedObject == obj) SelectedObject = nullptr;
+    if (CurPicture().SelectedObject == obj) CurPicture().SelectedObject = nullptr;
     delete obj;
     std::copy(Objects + objectnum + 1, Objects + ObjectsCount, Objects + objectnum);
     Objects[--ObjectsCount] = nullptr;
@@ -104,5 +104,5 @@ TPutingMovingLine* AddBlackLineToObjects(const TVect& pos1, const TVect& pos2, d
 }
 
 void InstallOverlayObjects() {
-    CollectUserObjects = [](std::vector<TPutingFigure*>& out) { out.insert(out.end(), Objects, Objects + ObjectsCount); };
+    CurPicture().CollectUserObjects = [](std::vector<TPutingFigure*>& out) { out.insert(out.end(), Objects, Objects + ObjectsCount); };
 }

@@ -72,14 +72,14 @@ void AddSelectionBorders() {
         if (e.atomnum < 0 || e.atomnum >= AtomsCount || !sphere) continue;
         auto* border = new TFigureBorder();
         GrowOwnPuting();
-        OwnPuting[numberofownputing - 1] = border;
+        CurPicture().OwnPuting[CurPicture().numberofownputing - 1] = border;
         border->SetSelectedFigure(sphere, e.whiteselect);
     }
 }
 } // namespace scenebuildimpl
 
 void GenerateScene() {
-    fullzbuffering = NeedTotalZBuffer;
+    CurPicture().fullzbuffering = CurPicture().NeedTotalZBuffer;
     UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
     if (DrawScheme().Is2dStyle()) rings = GetArCyclesDataArray();
@@ -87,7 +87,7 @@ void GenerateScene() {
     ClearScene();
     MoleculeFigures().ForgetFigures();
     MoleculeFigures().Trim(AtomsCount, BondsCount);
-    SelectedObject = nullptr;
+    CurPicture().SelectedObject = nullptr;
     CurPicture().maxid = 0;
     scenebuildimpl::SetExtractionDummies();
     for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);

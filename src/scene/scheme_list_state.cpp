@@ -14,7 +14,7 @@ bool TInfoData::GetDrawShadows() const {
 
 void SetInfo(TScheme* scheme) {
     SetDrawScheme(scheme);
-    DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
+    CurPicture().DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
     MixedSchemeOfSlot = [](int slot) -> const TScheme* {
         const TSchemesData& d = SchemesData;
         if (!d.MixedSchemesMode || slot < 0 || slot >= d.SchemesCount) return nullptr;

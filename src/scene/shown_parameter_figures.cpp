@@ -41,7 +41,7 @@ void Append(TPutingFigure* f, int varinum, bool instant) {
     f->VariNum = varinum;
     f->InstVari = instant;
     GrowPutingPointers();
-    PutingPointers[numberofputingpointers - 1] = f;
+    CurPicture().PutingPointers[CurPicture().numberofputingpointers - 1] = f;
 }
 
 std::string ValueText(const TShownVariEntry& e) {

@@ -30,9 +30,9 @@ const TSphereMap* ShMapPointer(int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
     return spheremapsimpl::Get(shmappointers[el].map, DrawScheme().atomsinfo[el].Surf, true, false);
 }
-const TSphereMap* SelWhiteMapPointer() { return spheremapsimpl::Get(spheremapsimpl::pselwhitemap, SelectSurface, false, false); }
+const TSphereMap* SelWhiteMapPointer() { return spheremapsimpl::Get(spheremapsimpl::pselwhitemap, CurPicture().SelectSurface, false, false); }
 const TSphereMap* SelWhiteShMapPointer() {
-    return spheremapsimpl::Get(spheremapsimpl::pselwhiteshmap, SelectSurface, true, false);
+    return spheremapsimpl::Get(spheremapsimpl::pselwhiteshmap, CurPicture().SelectSurface, true, false);
 }
 const TSphereMap* GrayMapPointer() { return spheremapsimpl::Get(spheremapsimpl::pgraymap, GraySurface(), false, false); }
 const TSphereMap* GrayShMapPointer() { return spheremapsimpl::Get(spheremapsimpl::pgrayshmap, GraySurface(), true, false); }
@@ -83,9 +83,9 @@ void AllSchemeChanged() {
     const TScheme& s = DrawScheme();
     const double a = 0.7 / Safe(s.mainlight.ambint + 0.0001);
     const double d = 0.28 / Safe(s.mainlight.diffint + 0.0001);
-    SelectSurface.ambient = {a, a, a};
-    SelectSurface.diffuse = {d, d, d};
-    if (s.DrawAtomsEdges && s.Monochrome) SelectSurface.ambient = {0.2, 0.2, 0.2};
+    CurPicture().SelectSurface.ambient = {a, a, a};
+    CurPicture().SelectSurface.diffuse = {d, d, d};
+    if (s.DrawAtomsEdges && s.Monochrome) CurPicture().SelectSurface.ambient = {0.2, 0.2, 0.2};
     UpdateLabelsOnAtoms_Visibility();
 }
 

@@ -191,7 +191,7 @@ protected:
     void TearDown() override {
         ClearObjects();
         ShownVectors.Clear();
-        SelectedObject = nullptr;
+        CurPicture().SelectedObject = nullptr;
         qv::Paths::SetUserDataDir({});
         qv::Paths::SetDataDir({});
     }

@@ -54,7 +54,7 @@ QImage RenderPreview(int w, int h) {
     try {
         MwGenerateScene();
         DrawImageScene(true);
-        const TBitmap32& b = SceneBitmap;
+        const TBitmap32& b = CurPicture().SceneBitmap;
         if (b.width > 0 && b.height > 0) {
             img = QImage(b.width, b.height, QImage::Format_RGB32);
             for (int r = 0; r < b.height; ++r)

@@ -231,7 +231,7 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
     const int ry = CurPicture().ImageHeight - y - 1;
     if (SelectAnObject(x, ry)) {
         FForm->Core.DrawOnImage(false);
-        if (SelectedObject) {
+        if (CurPicture().SelectedObject) {
             OnMouseMove = &TPictureInput::ObjectMovingHandler;
             OnMouseUp = &TPictureInput::ObjectMovedHandler;
         }

@@ -14,7 +14,7 @@ TPictureWidget::TPictureWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void TPictureWidget::PresentFrame(bool wholeframe) {
-    const TBitmap32& b = SceneBitmap;
+    const TBitmap32& b = CurPicture().SceneBitmap;
     if (b.width <= 0 || b.height <= 0) return;
     bool sizechanged = FFrame.width() != b.width || FFrame.height() != b.height;
     if (sizechanged) FFrame = QImage(b.width, b.height, QImage::Format_RGB32);

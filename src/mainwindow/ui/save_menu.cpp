@@ -360,8 +360,8 @@ void SaveStlCommand(QWidget* parent, const std::function<void()>& regenerate) {
         !qv::GetNotifier().AskYesNo("File " + std::filesystem::path(name).filename().string() + " exists. Overwrite?",
                                     false))
         return;
-    StlAngsTommCoef = Options.FStlAngsTommCoef;
-    StlTrianglesSizeAngs = Options.GetStlTrianglesSizeAngs();
+    CurPicture().StlAngsTommCoef = Options.FStlAngsTommCoef;
+    CurPicture().StlTrianglesSizeAngs = Options.GetStlTrianglesSizeAngs();
     try {
         TStlSurface mesh;
         if (regenerate) regenerate();

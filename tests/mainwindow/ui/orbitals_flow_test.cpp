@@ -89,7 +89,7 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     EXPECT_FALSE(IsoData.commoncolor);
     panel->DrawMapButton->click();
     EXPECT_EQ(ObjectsCount, 3);
-    EXPECT_GE(numberofallputing, 3); // drawn with the picture
+    EXPECT_GE(CurPicture().numberofallputing, 3); // drawn with the picture
     shot("orbitals-mapped.png");
     panel->DrawMapButton->click();
     // Kept while the density is shown.
