@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TScheme;
@@ -135,6 +136,8 @@ struct TPicture {
     std::vector<TShadowSpan> DrawnShadowLines;
     int DrawnShadowLinesCount = 0;
     std::size_t LoggedShadowCells = 0;
+    // The spans each band of the shadow map drew, before they join the log.
+    std::vector<std::vector<TShadowSpan>> ShadowBandLogs;
     TPosition LightKamera;
     TPosition QuickLightMatrix;
     int ShadowDepthOverflows = 0;
@@ -167,6 +170,8 @@ struct TPicture {
     double FObjectsSizeCoef = 1;
     bool PutingAutomove = true;
     int LastExportStripes = 0;
+    // The canvas that draws text, pens and ellipses into the bitmap (made when first needed).
+    std::unique_ptr<qv::Canvas> DrawCanvas;
     // The metafile being written, whether it is open and its size.
     TMetafile SceneMetaFile;
     bool SceneMetCanvasOpen = false;

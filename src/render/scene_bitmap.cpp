@@ -13,13 +13,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace bitmapimpl {
-std::unique_ptr<qv::Canvas>& CanvasSlot() {
-    static std::unique_ptr<qv::Canvas> c;
-    return c;
-}
-} // namespace bitmapimpl
-
 void ValidateSceneSize(long long width, long long height) {
     if (width < 0 || height < 0 || width > MaxSceneSide || height > MaxSceneSide || width * height > MaxScenePixels)
         throw EQuorvantaError("Picture size " + std::to_string(width) + "x" + std::to_string(height) + " is too large.");
@@ -27,7 +20,7 @@ void ValidateSceneSize(long long width, long long height) {
 
 qv::Canvas& CurDrawCanvas() {
     TPicture& pic = CurPicture();
-    auto& c = bitmapimpl::CanvasSlot();
+    auto& c = pic.DrawCanvas;
     if (!c) {
         c = qv::CreateCanvas();
         c->Attach(pic.SceneBitmap.pixels.empty() ? nullptr : pic.SceneBitmap.pixels.data(), pic.SceneBitmap.width, pic.SceneBitmap.height);
@@ -37,7 +30,7 @@ qv::Canvas& CurDrawCanvas() {
 
 void AttachSceneCanvas() {
     TPicture& pic = CurPicture();
-    auto& c = bitmapimpl::CanvasSlot();
+    auto& c = pic.DrawCanvas;
     if (c) c->Attach(pic.SceneBitmap.pixels.empty() ? nullptr : pic.SceneBitmap.pixels.data(), pic.SceneBitmap.width, pic.SceneBitmap.height);
 }
 

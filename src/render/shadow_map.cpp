@@ -153,7 +153,8 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
                         const std::function<void(TDrawState&, int)>& shadow) {
     if (last <= first) return;
     constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
-    static std::vector<TShadowSpan> logs[bands];
+    auto& logs = CurPicture().ShadowBandLogs;
+    logs.resize(bands);
     std::vector<int> lo(static_cast<std::size_t>(last - first)), hi(lo.size());
     for (int i = first; i < last; ++i) {
         int a = 0, b = ShadowMapSide - 1;
