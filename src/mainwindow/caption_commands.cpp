@@ -104,8 +104,9 @@ namespace capcmd_detail {
 
 // The last 3D caption among the scene figures from index 'from' on (null when none).
 T3dCaption* LastCaptionSince(int from) {
-    for (int i = CurPicture().numberoffigures - 1; i >= std::max(from, 0); --i)
-        if (auto* c = dynamic_cast<T3dCaption*>(CurPicture().scene[static_cast<size_t>(i)])) return c;
+    TPicture& pic = CurPicture();
+    for (int i = pic.numberoffigures - 1; i >= std::max(from, 0); --i)
+        if (auto* c = dynamic_cast<T3dCaption*>(pic.scene[static_cast<size_t>(i)])) return c;
     return nullptr;
 }
 
@@ -123,8 +124,9 @@ void PutLabelFromCaption(T3dCaption* c) {
 }
 
 void ReleaseSceneLabels() {
-    for (int i = 0; i < CurPicture().numberofownputing; ++i) {
-        auto* l = dynamic_cast<TPutingLabel*>(CurPicture().OwnPuting[static_cast<size_t>(i)]);
+    TPicture& pic = CurPicture();
+    for (int i = 0; i < pic.numberofownputing; ++i) {
+        auto* l = dynamic_cast<TPutingLabel*>(pic.OwnPuting[static_cast<size_t>(i)]);
         if (!l || !l->Visible) continue;
         AddObject(new TStaticLabel(l->fText, l->ffont, l->fpos));
         auto* fl = dynamic_cast<TFigureLabel*>(l);

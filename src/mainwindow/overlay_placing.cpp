@@ -11,11 +11,12 @@
 #include <cstdlib>
 
 void TOverlayPlacing::Press(int x, int y) {
+    TPicture& pic = CurPicture();
     if (FKind == TPlacingKind::None) return;
     FPressed = true;
-    ImageHeightAtPress = CurPicture().ImageHeight;
+    ImageHeightAtPress = pic.ImageHeight;
     Firstx = x;
-    Firsty = CurPicture().ImageHeight - y - 1;
+    Firsty = pic.ImageHeight - y - 1;
 }
 
 TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const TFont& captionfont,
@@ -58,8 +59,9 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
 }
 
 void MoveSelectedObject(int lastx, int lasty, int x, int y) {
-    if (!CurPicture().SelectedObject) return;
-    CurPicture().SelectedObject->AddToPos(x, CurPicture().ImageHeight - y - 1, x - lastx, lasty - y);
+    TPicture& pic = CurPicture();
+    if (!pic.SelectedObject) return;
+    pic.SelectedObject->AddToPos(x, pic.ImageHeight - y - 1, x - lastx, lasty - y);
 }
 
 void SetLabelFontKeepCentre(TPutingLabel& label, const TFont& font) {

@@ -7,25 +7,26 @@
 
 
 void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
+    TPicture& pic = CurPicture();
     const int cols = std::max(0, newlastx - newbegx + 1), rows = std::max(0, newlasty - newbegy + 1);
     const int size = rows * cols;
-    const bool samesize = size == CurPicture().depthbuffersize && !CurPicture().SceneDepthBuffer.empty();
+    const bool samesize = size == pic.depthbuffersize && !pic.SceneDepthBuffer.empty();
     if (!samesize) {
-        CurPicture().SceneDepthBuffer.assign(static_cast<std::size_t>(size), EmptyDepth);
-        CurPicture().depthbuffersize = size;
+        pic.SceneDepthBuffer.assign(static_cast<std::size_t>(size), EmptyDepth);
+        pic.depthbuffersize = size;
     }
     const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 0));
-    if (CurPicture().Depth.size() < need) CurPicture().Depth.resize(need, nullptr);
+    if (pic.Depth.size() < need) pic.Depth.resize(need, nullptr);
     for (int y = newbegy; y <= newlasty; ++y)
-        CurPicture().Depth[y] = CurPicture().SceneDepthBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
+        pic.Depth[y] = pic.SceneDepthBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
     if (samesize) {
-        if (CurPicture().rememberzlines) EraseZLines();
+        if (pic.rememberzlines) EraseZLines();
         else ClearDepthBuffer();
     }
     if (newrememberzlines) PrepareZLines();
     else FreeZLines();
-    CurPicture().drawnzlinescount = 0;
-    CurPicture().rememberzlines = newrememberzlines;
+    pic.drawnzlinescount = 0;
+    pic.rememberzlines = newrememberzlines;
 }
 
 void FreeDepthBuffer() {
@@ -40,17 +41,19 @@ void FreeDepthBuffer() {
 void ClearDepthBuffer() { std::fill(CurPicture().SceneDepthBuffer.begin(), CurPicture().SceneDepthBuffer.end(), EmptyDepth); }
 
 void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
-    for (int y = begy; y <= lasty; ++y) std::fill(CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx + 1, EmptyDepth);
+    TPicture& pic = CurPicture();
+    for (int y = begy; y <= lasty; ++y) std::fill(pic.Depth[y] + begx, pic.Depth[y] + lastx + 1, EmptyDepth);
 }
 
 void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) {
+    TPicture& pic = CurPicture();
     if (TBandLog* band = ds.CurBandLog) {
-        band->z.push_back(TZSpan{CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx});
+        band->z.push_back(TZSpan{pic.Depth[y] + begx, pic.Depth[y] + lastx});
         return;
     }
-    if (CurPicture().drawnzlinescount >= static_cast<int>(CurPicture().drawnzlines.size()))
-        CurPicture().drawnzlines.resize(std::max<std::size_t>(CurPicture().drawnzlines.size() * 2, static_cast<std::size_t>(CurPicture().drawnzlinescount) + 1 + 20000));
-    CurPicture().drawnzlines[CurPicture().drawnzlinescount++] = TZSpan{CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx};
+    if (pic.drawnzlinescount >= static_cast<int>(pic.drawnzlines.size()))
+        pic.drawnzlines.resize(std::max<std::size_t>(pic.drawnzlines.size() * 2, static_cast<std::size_t>(pic.drawnzlinescount) + 1 + 20000));
+    pic.drawnzlines[pic.drawnzlinescount++] = TZSpan{pic.Depth[y] + begx, pic.Depth[y] + lastx};
 }
 
 void PrepareZLines() {

@@ -99,8 +99,9 @@ void UnitePuting() {
 }
 
 TPutingFigure* FindAnObject(int x, int y) {
-    for (int i = CurPicture().numberofallputing - 1; i >= 0; --i)
-        if (CurPicture().AllPuting[i]->TryToSelect(x, y)) return CurPicture().AllPuting[i];
+    TPicture& pic = CurPicture();
+    for (int i = pic.numberofallputing - 1; i >= 0; --i)
+        if (pic.AllPuting[i]->TryToSelect(x, y)) return pic.AllPuting[i];
     return nullptr;
 }
 
@@ -112,28 +113,31 @@ bool SelectAnObject(int x, int y) {
 }
 
 void SetSceneIdBuffering() {
-    CurPicture().hasfigurelabels = false;
-    for (int i = 0; i < CurPicture().numberofallputing; ++i)
-        if (CurPicture().AllPuting[i]->IsFigureLabel()) CurPicture().hasfigurelabels = true;
+    TPicture& pic = CurPicture();
+    pic.hasfigurelabels = false;
+    for (int i = 0; i < pic.numberofallputing; ++i)
+        if (pic.AllPuting[i]->IsFigureLabel()) pic.hasfigurelabels = true;
 }
 
 void WatchObjectsInScene() { SetSceneIdBuffering(); }
 
 bool HasMetObjects() {
-    if (CurPicture().numberofallputing > 0) return true;
-    for (int i = 0; i < CurPicture().numberofshown; ++i)
-        if (CurPicture().shown[i]->CanDrawOnMetafile()) return true;
+    TPicture& pic = CurPicture();
+    if (pic.numberofallputing > 0) return true;
+    for (int i = 0; i < pic.numberofshown; ++i)
+        if (pic.shown[i]->CanDrawOnMetafile()) return true;
     return false;
 }
 
 void SetSceneOverlapping() {
+    TPicture& pic = CurPicture();
     // Spheres meet when their centres are at most the sum of their radii
     // apart; candidates come from a grid of cells twice the largest radius.
     // Above 500 spheres the first 500 decide for all (more than 30% meeting).
-    CurPicture().sceneoverlapping = false;
+    pic.sceneoverlapping = false;
     std::vector<TSphere*> spheres;
-    for (int i = 0; i < CurPicture().numberoffigures; ++i)
-        if (CurPicture().scene[i]->IsSphere()) spheres.push_back(static_cast<TSphere*>(CurPicture().scene[i]));
+    for (int i = 0; i < pic.numberoffigures; ++i)
+        if (pic.scene[i]->IsSphere()) spheres.push_back(static_cast<TSphere*>(pic.scene[i]));
     if (spheres.empty()) return;
     double maxr = 0;
     for (auto* s : spheres) maxr = std::max(maxr, s->scrad);
@@ -174,7 +178,7 @@ void SetSceneOverlapping() {
     }
     for (std::size_t i = 0; i < spheres.size(); ++i) {
         spheres[i]->Overlapping = meets[i] != 0;
-        if (meets[i]) CurPicture().sceneoverlapping = true;
+        if (meets[i]) pic.sceneoverlapping = true;
     }
 }
 
@@ -250,19 +254,20 @@ void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool
 // ---- Frame pipeline
 
 void PrepareShown() {
-    CurPicture().numberofshown = 0;
+    TPicture& pic = CurPicture();
+    pic.numberofshown = 0;
     PrepareShownBorders();
-    for (int i = 0; i < CurPicture().numberoffigures; ++i) {
-        T3dfigure* f = CurPicture().scene[i];
+    for (int i = 0; i < pic.numberoffigures; ++i) {
+        T3dfigure* f = pic.scene[i];
         f->RecountCoords();
         if (f->Visible) {
             GrowShown();
-            CurPicture().shown[CurPicture().numberofshown - 1] = f;
+            pic.shown[pic.numberofshown - 1] = f;
         }
     }
     // Fog begins at the nearest shown figure.
-    if (CurPicture().ShownBorders.begz < 1e49) CurPicture().FoggingBegZ = CurPicture().ShownBorders.begz;
-    if (CurPicture().numberofshown <= MinNumberOfShownForZBuffInsteadOfSort) SortShown();
+    if (pic.ShownBorders.begz < 1e49) pic.FoggingBegZ = pic.ShownBorders.begz;
+    if (pic.numberofshown <= MinNumberOfShownForZBuffInsteadOfSort) SortShown();
 }
 
 namespace drawmolimpl {
@@ -296,19 +301,20 @@ void MeanSortDesc(std::vector<TZPointer>& a, std::size_t lo, std::size_t hi, std
 } // namespace drawmolimpl
 
 void SortShown() {
-    if (CurPicture().numberofshown == 0) return;
-    int n = CurPicture().numberofshown;
-    if (CurPicture().shown[n - 1]->IsIsoSurface()) --n;
+    TPicture& pic = CurPicture();
+    if (pic.numberofshown == 0) return;
+    int n = pic.numberofshown;
+    if (pic.shown[n - 1]->IsIsoSurface()) --n;
     std::vector<drawmolimpl::TZPointer> keys(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        double z = CurPicture().shown[i]->MidVPos().z;
-        if (CurPicture().fullzbuffering && CurPicture().shown[i]->IsSphere() && CurPicture().shown[i]->Transparent()) z -= 100000;
-        keys[i] = {CurPicture().shown[i], z};
+        double z = pic.shown[i]->MidVPos().z;
+        if (pic.fullzbuffering && pic.shown[i]->IsSphere() && pic.shown[i]->Transparent()) z -= 100000;
+        keys[i] = {pic.shown[i], z};
     }
     std::vector<drawmolimpl::TZPointer> tmp;
     tmp.reserve(keys.size());
     drawmolimpl::MeanSortDesc(keys, 0, keys.size(), tmp);
-    for (int i = 0; i < n; ++i) CurPicture().shown[i] = keys[i].point;
+    for (int i = 0; i < n; ++i) pic.shown[i] = keys[i].point;
 }
 
 void ShadSortShown() {
@@ -401,10 +407,11 @@ void PutShown() {
 }
 
 void DrawEdges() {
+    TPicture& pic = CurPicture();
     const TScheme& s = DrawScheme();
-    const double w0 = 6 * s.AtomsEdgesWidth * CurPicture().SceneHeight / 500.0;
-    for (int i = 0; i < CurPicture().numberofshown; ++i) {
-        T3dfigure* f = CurPicture().shown[i];
+    const double w0 = 6 * s.AtomsEdgesWidth * pic.SceneHeight / 500.0;
+    for (int i = 0; i < pic.numberofshown; ++i) {
+        T3dfigure* f = pic.shown[i];
         if (!f->Visible) continue;
         int width;
         if (f->IsSphere()) {
@@ -421,26 +428,27 @@ void DrawEdges() {
 }
 
 void PutPuting() {
-    const double sx = CurPicture().xsred, sy = CurPicture().ysred;
-    const bool savedsize = CurPicture().FRecountObjectsSize;
-    if (CurPicture().DrawToMetafile) {
-        CurPicture().xsred = (CurPicture().ImageWidth - 1) / 2.0;
-        CurPicture().ysred = (CurPicture().ImageHeight - 1) / 2.0;
-        if (CurPicture().IsDrawingToMetafile) CurPicture().FRecountObjectsSize = false;
+    TPicture& pic = CurPicture();
+    const double sx = pic.xsred, sy = pic.ysred;
+    const bool savedsize = pic.FRecountObjectsSize;
+    if (pic.DrawToMetafile) {
+        pic.xsred = (pic.ImageWidth - 1) / 2.0;
+        pic.ysred = (pic.ImageHeight - 1) / 2.0;
+        if (pic.IsDrawingToMetafile) pic.FRecountObjectsSize = false;
     }
-    for (int i = 0; i < CurPicture().numberofallputing; ++i) {
-        CurPicture().AllPuting[i]->WatchPos(CurPicture().PutingAutomove);
-        CurPicture().AllPuting[i]->Put();
+    for (int i = 0; i < pic.numberofallputing; ++i) {
+        pic.AllPuting[i]->WatchPos(pic.PutingAutomove);
+        pic.AllPuting[i]->Put();
     }
-    if (CurPicture().IsDrawingToMetafile)
-        for (int i = 0; i < CurPicture().numberofshown; ++i)
-            if (CurPicture().shown[i]->CanDrawOnMetafile()) {
-                CurPicture().shown[i]->RecountCoords();
-                CurPicture().shown[i]->Draw(CurPicture().DrawState);
+    if (pic.IsDrawingToMetafile)
+        for (int i = 0; i < pic.numberofshown; ++i)
+            if (pic.shown[i]->CanDrawOnMetafile()) {
+                pic.shown[i]->RecountCoords();
+                pic.shown[i]->Draw(pic.DrawState);
             }
-    CurPicture().xsred = sx;
-    CurPicture().ysred = sy;
-    CurPicture().FRecountObjectsSize = savedsize;
+    pic.xsred = sx;
+    pic.ysred = sy;
+    pic.FRecountObjectsSize = savedsize;
 }
 
 namespace drawmolimpl {
@@ -526,16 +534,17 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
 }
 
 TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
-    TVPos best{CurPicture().xsred, CurPicture().ysred, 0};
-    best.z = haveatoms ? MoveRotate(midofatoms).z : (CurPicture().Isometry ? 1000 : 10);
-    const int step = std::max(1, CurPicture().numberofshown / 50 * 10);
+    TPicture& pic = CurPicture();
+    TVPos best{pic.xsred, pic.ysred, 0};
+    best.z = haveatoms ? MoveRotate(midofatoms).z : (pic.Isometry ? 1000 : 10);
+    const int step = std::max(1, pic.numberofshown / 50 * 10);
     double bestcrowd = 1e50;
     bool found = false;
-    for (int y = 0; y < CurPicture().ImageHeight; y += step)
-        for (int x = 0; x < CurPicture().ImageWidth; x += step) {
+    for (int y = 0; y < pic.ImageHeight; y += step)
+        for (int x = 0; x < pic.ImageWidth; x += step) {
             double crowd = 0;
-            for (int i = 0; i < CurPicture().numberofshown; ++i) {
-                const TVPos p = CurPicture().shown[i]->MidVPos();
+            for (int i = 0; i < pic.numberofshown; ++i) {
+                const TVPos p = pic.shown[i]->MidVPos();
                 const double d2 = (x - p.vx) * (x - p.vx) + (y - p.vy) * (y - p.vy);
                 const double d8 = d2 * d2 * d2 * d2 / 1e16;
                 if (d8 < 1e-10) {
@@ -544,7 +553,7 @@ TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
                 }
                 crowd += 1 / d8;
             }
-            if (crowd < 2e50) crowd += 0.01 * ((x - CurPicture().xsred) * (x - CurPicture().xsred) + (y - CurPicture().ysred) * (y - CurPicture().ysred));
+            if (crowd < 2e50) crowd += 0.01 * ((x - pic.xsred) * (x - pic.xsred) + (y - pic.ysred) * (y - pic.ysred));
             if (crowd < bestcrowd) {
                 bestcrowd = crowd;
                 best.vx = x;
@@ -553,8 +562,8 @@ TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
             }
         }
     if (!found) {
-        best.vx = CurPicture().xsred;
-        best.vy = CurPicture().ysred;
+        best.vx = pic.xsred;
+        best.vy = pic.ysred;
     }
     return best;
 }

@@ -413,11 +413,12 @@ void TIsoSurface::SetCount(int n, int ntr, int nl) {
 }
 
 void TIsoSurface::RecountCoords() {
-    const double vk = std::nearbyint(CurPicture().optionsvycoef);
+    TPicture& pic = CurPicture();
+    const double vk = std::nearbyint(pic.optionsvycoef);
     for (int i = 0; i < FCount; ++i) {
         TIsoCountedPoint& cp = FCountedPoints[i];
         cp.pos = CountVPos(FPoints[i].pos);
-        TVect n = RotateVect(FPoints[i].norm, CurPicture().Kamera.rotmatrix);
+        TVect n = RotateVect(FPoints[i].norm, pic.Kamera.rotmatrix);
         n.y *= vk;
         cp.norm = n;
         cp.color = FindColor(FPoints[i].col, n);
@@ -426,6 +427,7 @@ void TIsoSurface::RecountCoords() {
 }
 
 void TIsoSurface::Draw(TDrawState& ds) {
+    TPicture& pic = CurPicture();
     const bool saved = ds.ShadowBuffering;
     ds.ShadowBuffering = false;
     if (Style == ispoints) {
@@ -435,7 +437,7 @@ void TIsoSurface::Draw(TDrawState& ds) {
         }
     } else if (Style == islines) {
         if (FLcount > 0) {
-            TRect r{CurPicture().Scenelastx + 1, ds.WindowBegy() - 1, CurPicture().Scenebegx - 1, ds.WindowLasty() + 1};
+            TRect r{pic.Scenelastx + 1, ds.WindowBegy() - 1, pic.Scenebegx - 1, ds.WindowLasty() + 1};
             for (int i = 0; i < FLcount; ++i) {
                 const TVPos& a = FCountedPoints[FLines[i].p[0]].pos;
                 const TVPos& b = FCountedPoints[FLines[i].p[1]].pos;

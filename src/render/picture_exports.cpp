@@ -173,11 +173,12 @@ TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth
 }
 
 bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress) {
+    TPicture& pic = CurPicture();
     PrepareShown();
-    for (int i = 0; i < CurPicture().numberofshown; ++i) {
-        CurPicture().shown[i]->DrawAddToSTL(stlsurf);
-        if (progress && progress(static_cast<double>(i + 1) / CurPicture().numberofshown)) return false;
+    for (int i = 0; i < pic.numberofshown; ++i) {
+        pic.shown[i]->DrawAddToSTL(stlsurf);
+        if (progress && progress(static_cast<double>(i + 1) / pic.numberofshown)) return false;
     }
-    stlsurf.MultAllVects(CurPicture().StlAngsTommCoef);
+    stlsurf.MultAllVects(pic.StlAngsTommCoef);
     return true;
 }

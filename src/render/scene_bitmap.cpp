@@ -107,7 +107,8 @@ void ClearSceneBitmap() {
 }
 
 void ClearRect(int begx, int lastx, int begy, int lasty) {
-    for (int y = begy; y <= lasty; ++y) std::fill(CurPicture().Rows[y] + begx, CurPicture().Rows[y] + lastx + 1, CurPicture().SceneBackCol);
+    TPicture& pic = CurPicture();
+    for (int y = begy; y <= lasty; ++y) std::fill(pic.Rows[y] + begx, pic.Rows[y] + lastx + 1, pic.SceneBackCol);
 }
 
 void UpdateSectorWithLine(int sectx, int secty, int y, int begx, int lastx) {
@@ -127,21 +128,22 @@ void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, i
 }
 
 void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
+    TPicture& pic = CurPicture();
     if (lastx < begx) return;
-    if (CurPicture().IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
-    if (CurPicture().RememberDrawing) {
+    if (pic.IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
+    if (pic.RememberDrawing) {
         if (TBandLog* band = ds.CurBandLog) {
-            band->hor.push_back(TDrawnSpan{CurPicture().Rows[y] + begx, CurPicture().Rows[y] + lastx});
+            band->hor.push_back(TDrawnSpan{pic.Rows[y] + begx, pic.Rows[y] + lastx});
         } else {
-            if (CurPicture().numberofdrawnhorlines >= static_cast<int>(CurPicture().drawnhorlines.size()))
-            CurPicture().drawnhorlines.resize(std::max<std::size_t>(CurPicture().drawnhorlines.size() * 2, static_cast<std::size_t>(CurPicture().numberofdrawnhorlines) + 1 + 30000));
-            CurPicture().drawnhorlines[CurPicture().numberofdrawnhorlines++] = TDrawnSpan{CurPicture().Rows[y] + begx, CurPicture().Rows[y] + lastx};
+            if (pic.numberofdrawnhorlines >= static_cast<int>(pic.drawnhorlines.size()))
+            pic.drawnhorlines.resize(std::max<std::size_t>(pic.drawnhorlines.size() * 2, static_cast<std::size_t>(pic.numberofdrawnhorlines) + 1 + 30000));
+            pic.drawnhorlines[pic.numberofdrawnhorlines++] = TDrawnSpan{pic.Rows[y] + begx, pic.Rows[y] + lastx};
         }
     }
-    if (ds.zBuffering && CurPicture().rememberzlines) ZLineDrawn(ds, y, begx, lastx);
+    if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
     if (ds.usingsectors) {
         const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
-        if (sy < 0 || sy >= CurPicture().sectorsbyy || sx1 < 0 || sx2 >= CurPicture().sectorsbyx) return;
+        if (sy < 0 || sy >= pic.sectorsbyy || sx1 < 0 || sx2 >= pic.sectorsbyx) return;
         if (sx1 == sx2) {
             UpdateSectorWithLine(sx1, sy, y, begx, lastx);
         } else {
@@ -261,21 +263,23 @@ void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx
 }
 
 void SetGray() {
-    if (CurPicture().ffullfilling) {
-        const TDrawState& ds = CurPicture().DrawState;
+    TPicture& pic = CurPicture();
+    if (pic.ffullfilling) {
+        const TDrawState& ds = pic.DrawState;
         for (int y = ds.Scenebegy; y <= ds.Scenelasty; ++y)
-            for (int x = CurPicture().Scenebegx; x <= CurPicture().Scenelastx; ++x) CurPicture().Rows[y][x] = SetIntColorGray(CurPicture().Rows[y][x]);
+            for (int x = pic.Scenebegx; x <= pic.Scenelastx; ++x) pic.Rows[y][x] = SetIntColorGray(pic.Rows[y][x]);
         return;
     }
-    for (int i = 0; i < CurPicture().numberofdrawnhorlines; ++i)
-        for (IntColor* p = CurPicture().drawnhorlines[i].first; p <= CurPicture().drawnhorlines[i].last; ++p) *p = SetIntColorGray(*p);
+    for (int i = 0; i < pic.numberofdrawnhorlines; ++i)
+        for (IntColor* p = pic.drawnhorlines[i].first; p <= pic.drawnhorlines[i].last; ++p) *p = SetIntColorGray(*p);
 }
 
 void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {
+    TPicture& pic = CurPicture();
     const int w = bitmap.width, h = bitmap.height;
     int minr = -1, maxr = -1, minc = -1, maxc = -1;
     // The painter may set the top byte: only the colour bits are compared.
-    const IntColor back = CurPicture().SceneBackCol & 0xFFFFFF;
+    const IntColor back = pic.SceneBackCol & 0xFFFFFF;
     for (int r = 0; r < h; ++r) {
         const IntColor* line = bitmap.ScanLine(r);
         for (int c = 0; c < w; ++c)
@@ -298,11 +302,11 @@ void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {
     for (int r = 0; r < nh; ++r)
         for (int c = 0; c < nw; ++c) {
             const int sr = r + top, sc = c + left;
-            cut.ScanLine(r)[c] = (sr < h && sc < w) ? bitmap.ScanLine(sr)[sc] : CurPicture().SceneBackCol;
+            cut.ScanLine(r)[c] = (sr < h && sc < w) ? bitmap.ScanLine(sr)[sc] : pic.SceneBackCol;
         }
     bitmap = std::move(cut);
-    if (&bitmap == &CurPicture().SceneBitmap) AttachSceneCanvas();
-    CurPicture().ffullfilling = true;
+    if (&bitmap == &pic.SceneBitmap) AttachSceneCanvas();
+    pic.ffullfilling = true;
 }
 
 void DrawBitmapOnScene(const TBitmap32& bitmap) {

@@ -34,14 +34,15 @@ void FillShadows() {
 }
 
 void ShadowLineDrawn(const TDrawState& ds, std::int16_t* beg, std::int16_t* last) {
+    TPicture& pic = CurPicture();
     if (std::vector<TShadowSpan>* band = ds.CurShadowBandLog) {
         band->push_back(TShadowSpan{beg, last});
         return;
     }
-    if (CurPicture().DrawnShadowLinesCount >= static_cast<int>(CurPicture().DrawnShadowLines.size()))
-        CurPicture().DrawnShadowLines.resize(std::max<std::size_t>(CurPicture().DrawnShadowLines.size() * 2, static_cast<std::size_t>(CurPicture().DrawnShadowLinesCount) + 1 + 30000));
-    CurPicture().DrawnShadowLines[CurPicture().DrawnShadowLinesCount++] = TShadowSpan{beg, last};
-    CurPicture().LoggedShadowCells += static_cast<std::size_t>(last - beg + 1);
+    if (pic.DrawnShadowLinesCount >= static_cast<int>(pic.DrawnShadowLines.size()))
+        pic.DrawnShadowLines.resize(std::max<std::size_t>(pic.DrawnShadowLines.size() * 2, static_cast<std::size_t>(pic.DrawnShadowLinesCount) + 1 + 30000));
+    pic.DrawnShadowLines[pic.DrawnShadowLinesCount++] = TShadowSpan{beg, last};
+    pic.LoggedShadowCells += static_cast<std::size_t>(last - beg + 1);
 }
 
 void EraseShadowLines() {
@@ -88,13 +89,14 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_
 }
 
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
-    if (lastx < begx || CurPicture().Shadows.empty()) return;
-    std::int64_t acc = std::llrint(65535.0 * begzvalue * CurPicture().ShadZKoef + 10);
-    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * CurPicture().ShadZKoef);
+    TPicture& pic = CurPicture();
+    if (lastx < begx || pic.Shadows.empty()) return;
+    std::int64_t acc = std::llrint(65535.0 * begzvalue * pic.ShadZKoef + 10);
+    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
     const int origbeg = begx;
     if (!shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     acc += step * (begx - origbeg);
-    std::int16_t* row = CurPicture().Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+    std::int16_t* row = pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     for (int x = begx; x <= lastx; ++x) {
         row[x] = static_cast<std::int16_t>(acc >> 16);
         acc += step;

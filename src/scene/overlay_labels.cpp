@@ -10,11 +10,12 @@
 #include <cmath>
 
 bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z) {
+    TPicture& pic = CurPicture();
     const TVect c = MoveRotate(pos);
     z = c.z;
     if (c.z <= 1) return false;
-    vx = c.x * CurPicture().kamzx / c.z + CurPicture().xsred;
-    vy = c.y * CurPicture().kamzy / c.z + CurPicture().ysred;
+    vx = c.x * pic.kamzx / c.z + pic.xsred;
+    vy = c.y * pic.kamzy / c.z + pic.ysred;
     return true;
 }
 
@@ -196,6 +197,7 @@ void TFigureBorder::Put() {
 }
 
 TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) {
+    TPicture& pic = CurPicture();
     auto* l = new TFigureLabel();
     l->ffigure = figure;
     l->fcapinfo = caption;
@@ -207,6 +209,6 @@ TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) {
     l->Visible = true;
     l->TPutingLabel::UpdateSize();
     GrowOwnPuting();
-    CurPicture().OwnPuting[CurPicture().numberofownputing - 1] = l;
+    pic.OwnPuting[pic.numberofownputing - 1] = l;
     return l;
 }

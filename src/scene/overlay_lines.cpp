@@ -148,17 +148,18 @@ void tputingarc::WatchPos(bool recount) {
 }
 
 void tputingarc::Put() {
+    TPicture& pic = CurPicture();
     if (!Visible) return;
-    if (CurPicture().IsDrawingToMetafile) {
-        const int H = CurPicture().MetafileHeight;
+    if (pic.IsDrawingToMetafile) {
+        const int H = pic.MetafileHeight;
         PutMetArc(frect.Left, H - 1 - frect.Top, frect.Right, H - 1 - frect.Bottom, fpoint1.x, H - 1 - fpoint1.y, fpoint2.x,
                   H - 1 - fpoint2.y, fpen);
     } else {
         PutStandardArc(frect.Left, frect.Top, frect.Right, frect.Bottom, fpoint1.x, fpoint1.y, fpoint2.x, fpoint2.y, fpen);
         const int w = static_cast<int>(fpen.width);
-        RectDrawn(CurPicture().DrawState, frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
+        RectDrawn(pic.DrawState, frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
     }
-    if (CurPicture().SelectedObject == this) {
+    if (pic.SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;
         PutAnyQuad(FEdge1.x, FEdge1.y, r, &StandardPen);
         PutAnyQuad(FEdge2.x, FEdge2.y, r, &StandardPen);

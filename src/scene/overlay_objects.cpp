@@ -34,8 +34,9 @@ bool AddObject(TPutingFigure* newobject) {
 }
 
 void ClearObjects() {
+    TPicture& pic = CurPicture();
     for (int i = 0; i < ObjectsCount; ++i) {
-        if (CurPicture().SelectedObject == Objects[i]) CurPicture().SelectedObject = nullptr;
+        if (pic.SelectedObject == Objects[i]) pic.SelectedObject = nullptr;
         delete Objects[i];
         Objects[i] = nullptr;
     }
@@ -50,6 +51,7 @@ int FindObject(const TPutingFigure* obj) {
 }
 
 void RemoveObject(int objectnum) {
+    TPicture& pic = CurPicture();
     if (objectnum < 0 || objectnum >= ObjectsCount) return;
     TPutingFigure* obj = Objects[objectnum];
     std::vector<TPutingFigure*> labels;
@@ -59,7 +61,7 @@ void RemoveObject(int objectnum) {
         if (n1 >= 0) labels.push_back(Objects[n1]);
         if (n2 >= 0) labels.push_back(Objects[n2]);
     }
-    if (CurPicture().SelectedObject == obj) CurPicture().SelectedObject = nullptr;
+    if (pic.SelectedObject == obj) pic.SelectedObject = nullptr;
     delete obj;
     std::copy(Objects + objectnum + 1, Objects + ObjectsCount, Objects + objectnum);
     Objects[--ObjectsCount] = nullptr;

@@ -66,20 +66,22 @@ TVect RingPlaneNormal(const TArCycleData& r) {
 }
 
 void AddSelectionBorders() {
+    TPicture& pic = CurPicture();
     for (int k = 1; k <= selected.selnum && k < static_cast<int>(selected.selatoms.size()); ++k) {
         const tseltype& e = selected.selatoms[k];
         TSphere* sphere = MoleculeFigures().AtomSphere(e.atomnum);
         if (e.atomnum < 0 || e.atomnum >= AtomsCount || !sphere) continue;
         auto* border = new TFigureBorder();
         GrowOwnPuting();
-        CurPicture().OwnPuting[CurPicture().numberofownputing - 1] = border;
+        pic.OwnPuting[pic.numberofownputing - 1] = border;
         border->SetSelectedFigure(sphere, e.whiteselect);
     }
 }
 } // namespace scenebuildimpl
 
 void GenerateScene() {
-    CurPicture().fullzbuffering = CurPicture().NeedTotalZBuffer;
+    TPicture& pic = CurPicture();
+    pic.fullzbuffering = pic.NeedTotalZBuffer;
     UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
     if (DrawScheme().Is2dStyle()) rings = GetArCyclesDataArray();
@@ -87,8 +89,8 @@ void GenerateScene() {
     ClearScene();
     MoleculeFigures().ForgetFigures();
     MoleculeFigures().Trim(AtomsCount, BondsCount);
-    CurPicture().SelectedObject = nullptr;
-    CurPicture().maxid = 0;
+    pic.SelectedObject = nullptr;
+    pic.maxid = 0;
     scenebuildimpl::SetExtractionDummies();
     for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
     for (int i = 0; i < BondsCount; ++i)

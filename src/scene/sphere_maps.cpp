@@ -79,13 +79,14 @@ void LightChanged() {
 }
 
 void AllSchemeChanged() {
+    TPicture& pic = CurPicture();
     LightChanged();
     const TScheme& s = DrawScheme();
     const double a = 0.7 / Safe(s.mainlight.ambint + 0.0001);
     const double d = 0.28 / Safe(s.mainlight.diffint + 0.0001);
-    CurPicture().SelectSurface.ambient = {a, a, a};
-    CurPicture().SelectSurface.diffuse = {d, d, d};
-    if (s.DrawAtomsEdges && s.Monochrome) CurPicture().SelectSurface.ambient = {0.2, 0.2, 0.2};
+    pic.SelectSurface.ambient = {a, a, a};
+    pic.SelectSurface.diffuse = {d, d, d};
+    if (s.DrawAtomsEdges && s.Monochrome) pic.SelectSurface.ambient = {0.2, 0.2, 0.2};
     UpdateLabelsOnAtoms_Visibility();
 }
 
