@@ -24,6 +24,7 @@
 #include "scene/grid_surfaces.h"
 #include "scene/isosurface_figures.h"
 #include "scene/scene.h"
+#include "render/picture.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ double MeshArea() {
 }
 
 void BM_Isosurface(benchmark::State& state) {
+    const TOwnPicture picture;
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(int(state.range(0)));
     for (auto _ : state) GenerateSurface(*Input().grid, Level(), nullptr, false, 0, 0, true, true);
@@ -104,6 +106,7 @@ void BM_Isosurface(benchmark::State& state) {
 BENCHMARK(BM_Isosurface)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_RenderOrbitals6PerAngstrom(benchmark::State& state) {
+    const TOwnPicture picture;
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(1);
     TChooseMolOrbsState choice;

@@ -9,6 +9,7 @@
 #include "render/row_bands.h"
 #include "render/display_scheme.h"
 #include "render/shadow_map.h"
+#include "render/picture.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -32,26 +33,28 @@ void BuildMolecule(int atoms, int width, int height) {
 }
 
 void BM_Frame1000AtomsFullHdShadows(benchmark::State& state) {
+    const TOwnPicture picture;
     const ThreadsFor threads(state);
     BuildMolecule(1000, 1920, 1080);
     for (auto _ : state) {
         RotateSceneByy(0.01);
         DrawImageScene(true);
-        benchmark::DoNotOptimize(SceneBitmap.pixels.data());
+        benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
-    state.counters["figures"] = numberoffigures;
+    state.counters["figures"] = CurPicture().numberoffigures;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Frame1000AtomsFullHdShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(6);
 
 void BM_Frame1000AtomsFullHdNoShadows(benchmark::State& state) {
+    const TOwnPicture picture;
     const ThreadsFor threads(state);
     BuildMolecule(1000, 1920, 1080);
     rendertest::GridScheme().drawshadows = false;
     for (auto _ : state) {
         RotateSceneByy(0.01);
         DrawImageScene(true);
-        benchmark::DoNotOptimize(SceneBitmap.pixels.data());
+        benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
     rendertest::GridScheme().drawshadows = true;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -60,14 +63,15 @@ BENCHMARK(BM_Frame1000AtomsFullHdNoShadows)->Unit(benchmark::kMillisecond)->UseR
 
 // Frames of a big grid molecule turning a little between frames.
 void BigMoleculeFrames(benchmark::State& state, int atoms, int width, int height) {
+    const TOwnPicture picture;
     const ThreadsFor threads(state);
     BuildMolecule(atoms, width, height);
     for (auto _ : state) {
         RotateSceneByy(0.01);
         DrawImageScene(true);
-        benchmark::DoNotOptimize(SceneBitmap.pixels.data());
+        benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
-    state.counters["figures"] = numberoffigures;
+    state.counters["figures"] = CurPicture().numberoffigures;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -78,11 +82,12 @@ void BM_Frame27800Atoms1280x960(benchmark::State& state) { BigMoleculeFrames(sta
 BENCHMARK(BM_Frame27800Atoms1280x960)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
 void BM_AntiAliasedExport1600x1200(benchmark::State& state) {
+    const TOwnPicture picture;
     const ThreadsFor threads(state);
     BuildMolecule(1000, 800, 600);
     for (auto _ : state) {
         DrawSceneOnBitmap(1600, 1200, true, false, false);
-        benchmark::DoNotOptimize(SceneBitmap.pixels.data());
+        benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
 }
 BENCHMARK(BM_AntiAliasedExport1600x1200)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);

@@ -9,6 +9,7 @@
 #include "molecule/current_molecule.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
+#include "render/picture.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void Load(const std::vector<TVect>& pts) {
 }
 
 void BM_RotationCopiesC6(benchmark::State& state) {
+    const TOwnPicture picture;
     const auto pts = C6Structure();
     for (auto _ : state) {
         state.PauseTiming();
@@ -48,6 +50,7 @@ void BM_RotationCopiesC6(benchmark::State& state) {
 BENCHMARK(BM_RotationCopiesC6)->Unit(benchmark::kMillisecond);
 
 void BM_MergeCoincidingAtoms12000(benchmark::State& state) {
+    const TOwnPicture picture;
     std::vector<TVect> pts = C6Structure();
     const size_t n = pts.size();
     for (int j = 1; j < 6; ++j)

@@ -28,6 +28,13 @@ endfunction()
 
 # qv_test(NAME LIBS ...): one GoogleTest executable from tests/NAME/*.cpp and,
 # when tests/NAME/ui has sources, one from them that runs offscreen.
+# Tests of the libraries that draw (all but the headless ones below render) get a picture of their own.
+function(qv_link_test_picture target name)
+  if(NOT name MATCHES "^(platform|foundation|molecule|reference)$")
+    target_link_libraries(${target} PRIVATE qv_testpicture)
+  endif()
+endfunction()
+
 function(qv_test name)
   cmake_parse_arguments(A "" "" "LIBS;UI_LIBS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
@@ -35,6 +42,7 @@ function(qv_test name)
   if(srcs)
     add_executable(test_${name} ${srcs})
     target_link_libraries(test_${name} PRIVATE ${A_LIBS} qv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+    qv_link_test_picture(test_${name} ${name})
     if(QV_UNITY)
       set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
@@ -45,6 +53,7 @@ function(qv_test name)
   if(uisrcs AND QV_BUILD_GUI_TESTS)
     add_executable(test_${name}_ui ${uisrcs})
     target_link_libraries(test_${name}_ui PRIVATE ${A_UI_LIBS} qv_testsupport_ui GTest::gtest GTest::gmock)
+    qv_link_test_picture(test_${name}_ui ${name})
     set_target_properties(test_${name}_ui PROPERTIES AUTOMOC ON)
     gtest_discover_tests(test_${name}_ui DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name}-ui")

@@ -9,6 +9,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "readers/reader_registry.h"
+#include "render/picture.h"
 #include "results/file_kind.h"
 #include "results/result_data.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: qvspectrum FILE|--given X:Y,... gauss|lorentz [WIDTH]\n";
         return 2;
     }
+    // The spectrum takes its colours from the scheme the picture is drawn with.
+    const TOwnPicture picture;
     try {
         TSpectrumCore s;
         int a = 1;

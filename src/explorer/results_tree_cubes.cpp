@@ -222,9 +222,10 @@ void TResultDataTree::SpeedButton6Click() { withresultdatacubes::StepContour(*th
 void TResultDataTree::SpeedButton7Click() { withresultdatacubes::StepContour(*this, false); }
 
 void TResultDataTree::DrawMapButtonClick() {
+    TPicture& pic = CurPicture();
     if (SurfCtl.DrawMapButton.Checked) {
         if (withresultdatacubes::FindLegend() < 0) {
-            const double w = CurPicture().ImageWidth, h = CurPicture().ImageHeight;
+            const double w = pic.ImageWidth, h = pic.ImageHeight;
             auto* legend = new TPutingColorMap({static_cast<int>(std::lround(0.35 * w)), static_cast<int>(std::lround(0.1 * h))},
                                                {static_cast<int>(std::lround(0.65 * w)), static_cast<int>(std::lround(0.2 * h))});
             TFont font;

@@ -220,7 +220,7 @@ void TMainNodeData::ShowPCMSpheres() {
         style.Radius = s.SphereRads[static_cast<size_t>(i)];
         atoms[static_cast<size_t>(AtomsCount - 1)]->SetNewStyle(style);
     }
-    NeedTotalZBuffer = true;
+    CurPicture().NeedTotalZBuffer = true;
     ftree->Redraw();
 }
 
@@ -231,7 +231,7 @@ void TMainNodeData::RestoreOldAtoms() {
 
 void TMainNodeData::HidePCMSpheres() {
     RestoreOldAtoms();
-    NeedTotalZBuffer = false;
+    CurPicture().NeedTotalZBuffer = false;
     ftree->Redraw();
 }
 

@@ -214,25 +214,26 @@ bool PrepareTrajAnimation() {
 }
 
 void Moleculerotation1Click() {
+    TPicture& pic = CurPicture();
     TRotAnimParams p;
-    p.rotpoint = CurPicture().RotationPoint;
+    p.rotpoint = pic.RotationPoint;
     p.rotaxis = {0, 1, 0};
     p.lastangle = 2 * 3.14159265358979323846;
     if (!AnimationDialogs().GetRotAnimParams || !AnimationDialogs().GetRotAnimParams(p)) return;
     const int n = std::max(1, p.shotscount);
-    const TPosition saved = CurPicture().Kamera;
+    const TPosition saved = pic.Kamera;
     TAnimation& anim = AnimShotsAnimation();
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
         anim.RecordShot(k);
         const double angle = p.begangle + (p.lastangle - p.begangle) * k / n;
-        CurPicture().Kamera = saved;
-        const TVect r = RotateVect(SubstrVects(p.rotpoint, CurPicture().Kamera.pos), CurPicture().Kamera.rotmatrix);
+        pic.Kamera = saved;
+        const TVect r = RotateVect(SubstrVects(p.rotpoint, pic.Kamera.pos), pic.Kamera.rotmatrix);
         MoveKamera(r);
         const TRotMatrix m = AxisRotationMatrix(p.rotaxis, angle);
-        CurPicture().Kamera.rotmatrix = p.naturalaxis ? MultMatrixes(m, CurPicture().Kamera.rotmatrix) : MultMatrixes(CurPicture().Kamera.rotmatrix, m);
+        pic.Kamera.rotmatrix = p.naturalaxis ? MultMatrixes(m, pic.Kamera.rotmatrix) : MultMatrixes(pic.Kamera.rotmatrix, m);
         MoveKamera(r.MinVect());
-        anim.Shot(k).FKamera = CurPicture().Kamera;
+        anim.Shot(k).FKamera = pic.Kamera;
     }
     animbuildersimpl::ShowBuilt(anim, n, true);
 }

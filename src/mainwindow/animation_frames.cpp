@@ -29,13 +29,14 @@ void TAnimation::SetShotsCount(int newcount) {
 void TAnimation::Grow() { SetShotsCapacity(FShotsCapacity * 3 + 100); }
 
 void TAnimation::AddShot() {
+    TPicture& pic = CurPicture();
     while (FShotsCount + 1 > FShotsCapacity) Grow();
     ++FShotsCount;
     TShot& s = Shot(FShotsCount - 1);
     s.Fmoldata = GetCurMolData();
-    s.FKamera = CurPicture().Kamera;
-    s.FKamzx = CurPicture().kamzx;
-    s.fkamzy = CurPicture().kamzy;
+    s.FKamera = pic.Kamera;
+    s.FKamzx = pic.kamzx;
+    s.fkamzy = pic.kamzy;
 }
 
 void TAnimation::DeleteShot(int shotnum) {
@@ -52,23 +53,25 @@ void TAnimation::Clear() {
 }
 
 void TAnimation::UpdateCurShot() {
+    TPicture& pic = CurPicture();
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     TShot& s = Shot(FCurShot);
     s.Fmoldata = GetCurMolData();
-    s.FKamera = CurPicture().Kamera;
-    s.FKamzx = CurPicture().kamzx;
-    s.fkamzy = CurPicture().kamzy;
+    s.FKamera = pic.Kamera;
+    s.FKamzx = pic.kamzx;
+    s.fkamzy = pic.kamzy;
     s.FShownVectors->Assign(CurScene().ShownVectors);
 }
 
 void TAnimation::UpdateCurMolByShot() {
+    TPicture& pic = CurPicture();
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     const TShot& s = Shot(FCurShot);
     ApplyMolData(*s.Fmoldata);
     CurScene().ShownVectors.Assign(*s.FShownVectors);
-    CurPicture().Kamera = s.FKamera;
-    CurPicture().kamzx = s.FKamzx;
-    CurPicture().kamzy = s.fkamzy;
+    pic.Kamera = s.FKamera;
+    pic.kamzx = s.FKamzx;
+    pic.kamzy = s.fkamzy;
 }
 
 void TAnimation::RecordShot(int k) {

@@ -91,14 +91,15 @@ int AnimProportionalHeight(int width, int imagewidth, int imageheight) {
 }
 
 void RenderAnimationFrame(TAnimation& anim, int k, int width, int height, TBitmap32& bitmap) {
+    TPicture& pic = CurPicture();
     anim.FCurShot = k;
     anim.UpdateCurMolByShot();
     MwGenerateScene();
     DrawSceneOnBitmap(width, height, true, false, true);
     bitmap.SetSize(width, height);
-    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), CurPicture().SceneBackCol);
-    const int w = std::min(width, SceneBitmap.width), h = std::min(height, SceneBitmap.height);
-    for (int r = 0; r < h; ++r) std::copy_n(SceneBitmap.ScanLine(r), w, bitmap.ScanLine(r));
+    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), pic.SceneBackCol);
+    const int w = std::min(width, pic.SceneBitmap.width), h = std::min(height, pic.SceneBitmap.height);
+    for (int r = 0; r < h; ++r) std::copy_n(pic.SceneBitmap.ScanLine(r), w, bitmap.ScanLine(r));
 }
 
 bool SaveAniGif(TAnimation& anim, bool saveonlytoclipboard, const std::string& filename, int width, int height,

@@ -29,19 +29,21 @@ bool ScaleSceneToFitNow() {
 void SetRotationCenter() { CurPicture().RotationPoint = selected.selnum > 0 ? MidOfSelected() : MidOfVisible(); }
 
 bool SwitchToIsometry() {
-    if (CurPicture().Isometry) return false;
-    lastkamzx = CurPicture().kamzx;
+    TPicture& pic = CurPicture();
+    if (pic.Isometry) return false;
+    lastkamzx = pic.kamzx;
     SetAngleOfView(ViewAngles[1]);
-    CurPicture().Isometry = true;
+    pic.Isometry = true;
     ScaleSceneToFitNow();
     return true;
 }
 
 bool SwitchToPerspective() {
-    if (!CurPicture().Isometry) return false;
-    CurPicture().kamzx = lastkamzx;
-    CurPicture().kamzy = CurPicture().optionsvycoef * CurPicture().kamzx;
-    CurPicture().Isometry = false;
+    TPicture& pic = CurPicture();
+    if (!pic.Isometry) return false;
+    pic.kamzx = lastkamzx;
+    pic.kamzy = pic.optionsvycoef * pic.kamzx;
+    pic.Isometry = false;
     ScaleSceneToFitNow();
     return true;
 }

@@ -105,8 +105,9 @@ namespace capcmd_detail {
 
 // The last 3D caption among the scene figures from index 'from' on (null when none).
 T3dCaption* LastCaptionSince(int from) {
-    for (int i = numberoffigures - 1; i >= std::max(from, 0); --i)
-        if (auto* c = dynamic_cast<T3dCaption*>(scene[static_cast<size_t>(i)])) return c;
+    TPicture& pic = CurPicture();
+    for (int i = pic.numberoffigures - 1; i >= std::max(from, 0); --i)
+        if (auto* c = dynamic_cast<T3dCaption*>(pic.scene[static_cast<size_t>(i)])) return c;
     return nullptr;
 }
 
@@ -124,8 +125,9 @@ void PutLabelFromCaption(T3dCaption* c) {
 }
 
 void ReleaseSceneLabels() {
-    for (int i = 0; i < numberofownputing; ++i) {
-        auto* l = dynamic_cast<TPutingLabel*>(OwnPuting[static_cast<size_t>(i)]);
+    TPicture& pic = CurPicture();
+    for (int i = 0; i < pic.numberofownputing; ++i) {
+        auto* l = dynamic_cast<TPutingLabel*>(pic.OwnPuting[static_cast<size_t>(i)]);
         if (!l || !l->Visible) continue;
         AddObject(new TStaticLabel(l->fText, l->ffont, l->fpos));
         auto* fl = dynamic_cast<TFigureLabel*>(l);
@@ -138,7 +140,7 @@ void ReleaseSceneLabels() {
 void ReleaseAtomCaptions() {
     for (int i = 0; i < AtomsCount; ++i) {
         TAtom& a = *atoms[i];
-        const int from = numberoffigures;
+        const int from = CurPicture().numberoffigures;
         GenerateAtomToScene(i);
         if (!a.Visible) continue;
         // The caption the atom has just drawn, if any: the atom's own rules decide whether it
@@ -153,7 +155,7 @@ void ReleaseAtomCaptions() {
 void ReleaseBondCaptions() {
     for (int i = 0; i < BondsCount; ++i) {
         TBond& b = *bonds[i];
-        const int from = numberoffigures;
+        const int from = CurPicture().numberoffigures;
         GenerateBondFigures(i);
         const TCaptionData& caption = b.Caption();
         if (!caption.IsNil() && caption.fOnAtom) {
@@ -168,7 +170,7 @@ void ReleaseBondCaptions() {
 
 void ReleaseVectorCaptions(TShownVectors& vectors) {
     for (int i = 0; i < vectors.FVectorsCount; ++i) {
-        const int from = numberoffigures;
+        const int from = CurPicture().numberoffigures;
         vectors.GenerateVector(i);
         TShownVector& v = vectors.Vector(i);
         if (!v.caption.empty()) PutLabelFromCaption(LastCaptionSince(from));

@@ -152,9 +152,10 @@ void RememberFragmentActionExecute() {
 }
 
 void DelActionExecute() {
+    TPicture& pic = CurPicture();
     using namespace editcmd_detail;
-    if (SelectedObject) {
-        TPutingFigure* obj = SelectedObject;
+    if (pic.SelectedObject) {
+        TPutingFigure* obj = pic.SelectedObject;
         const int n = FindObject(obj);
         if (n >= 0) {
             RemoveObject(n);
@@ -173,7 +174,7 @@ void DelActionExecute() {
             v = InstantVaries.FindVariFromFigure(obj);
             if (v >= 0) InstantVaries.Delete(v);
         }
-        SelectedObject = nullptr;
+        pic.SelectedObject = nullptr;
     } else {
         const bool hadselection = selected.selnum > 0;
         RemoveSelectedAtoms();

@@ -68,10 +68,10 @@ TMainWindowCore::TMainWindowCore() {
 TMainWindowCore::~TMainWindowCore() = default;
 
 std::vector<std::string> TMainWindowCore::LoadStartupData() {
+    TPicture& pic = Picture;
     std::vector<std::string> warnings;
     RegisterAllReaders();
     InitShowPutingArrays();
-    PrepareRadBuffer();
     MwInstallSceneServices();
     LoadFragmentsLibrary(); // says itself when the file is missing or broken
     if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
@@ -98,12 +98,12 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     auto ss = qv::Paths::FindDataFile("searchstrings.txt");
     SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());
     FCurCoordFormat = Options.DefaultCoordFormat;
-    if (CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) {
-        CurPicture().ImageWidth = 400;
-        CurPicture().ImageHeight = 300;
+    if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) {
+        pic.ImageWidth = 400;
+        pic.ImageHeight = 300;
     }
-    CurPicture().Isometry = !Options.DefaultPerspective;
-    SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
+    pic.Isometry = !Options.DefaultPerspective;
+    SetAngleOfView(pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
     return warnings;
 }
 
@@ -213,13 +213,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height) {
-    CurPicture().ImageWidth = width;
-    CurPicture().ImageHeight = height;
-    SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
+    TPicture& pic = CurPicture();
+    pic.ImageWidth = width;
+    pic.ImageHeight = height;
+    SetAngleOfView(pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
     UpdateShownKoordinates();
     MwGenerateScene();
     DrawSceneOnBitmap(width, height, true, false, false);
-    SaveBitmapToJpeg(SceneBitmap, filename);
+    SaveBitmapToJpeg(pic.SceneBitmap, filename);
     return true;
 }
 

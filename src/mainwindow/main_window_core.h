@@ -5,6 +5,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/open_roads.h"
 #include "mainwindow/recent_files.h"
+#include "render/picture.h"
 #include "results/source_search.h"
 #include "results/file_kind.h"
 #include "results/load_lines.h"
@@ -47,6 +48,13 @@ struct TMainWindowHooks {
 };
 
 class TMainWindowCore {
+public:
+    // The picture of the main window, made with the core and drawn by CurPicture() while the core lives.
+    TPicture Picture;
+
+private:
+    TPictureInstall PictureInstall{Picture};
+
 public:
     TMainWindowHooks Hooks;
 

@@ -37,6 +37,7 @@ void ScaleToFit() {
 } // namespace
 
 void AlignTwoSelectedAtomsAlongAxis(int axis) {
+    TPicture& pic = CurPicture();
     if (selected.selnum != 2) {
         Refuse("Two atoms must be selected");
         return;
@@ -56,7 +57,7 @@ void AlignTwoSelectedAtomsAlongAxis(int axis) {
     auto mol = GetCurMolData();
     mol->MoveRotateCoords(t);
     ApplyMolDataCoords(*mol);
-    CurPicture().RotationPoint = NilVect();
+    pic.RotationPoint = NilVect();
     MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
     Status("");
     Generate();
@@ -66,7 +67,7 @@ void AlignTwoSelectedAtomsAlongAxis(int axis) {
     AddSelected(a2, true, false);
     UpdateAtomsSelectionProps(true);
     Order();
-    CurPicture().RotationPoint = MidOfAll();
+    pic.RotationPoint = MidOfAll();
 }
 
 void Movecoordinatecentertoselectedatom1Click() {
@@ -87,18 +88,19 @@ void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click() {
 }
 
 void MoveXYZaxesto3selectedatoms1Click() {
+    TPicture& pic = CurPicture();
     if (selected.selnum != 3) {
         Refuse("Three atoms must be selected");
         return;
     }
     SetZmatOrient(selected.AtomsFrom0(0), selected.AtomsFrom0(1), selected.AtomsFrom0(2));
-    CurPicture().RotationPoint = NilVect();
+    pic.RotationPoint = NilVect();
     MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status("");
     Generate();
     ScaleToFit();
     Order();
-    CurPicture().RotationPoint = MidOfAll();
+    pic.RotationPoint = MidOfAll();
 }
 
 void Rotatethemoleculesothattheplaneliesonxy1Click() {

@@ -12,11 +12,12 @@
 #include <cstdlib>
 
 void TOverlayPlacing::Press(int x, int y) {
+    TPicture& pic = CurPicture();
     if (FKind == TPlacingKind::None) return;
     FPressed = true;
-    ImageHeightAtPress = CurPicture().ImageHeight;
+    ImageHeightAtPress = pic.ImageHeight;
     Firstx = x;
-    Firsty = CurPicture().ImageHeight - y - 1;
+    Firsty = pic.ImageHeight - y - 1;
 }
 
 TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const TFont& captionfont,
@@ -37,7 +38,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
                                                            : new TPutingStaticLine(p1, p2, linepen);
         if (AddObject(obj)) {
             made = obj;
-            SelectedObject = obj;
+            CurPicture().SelectedObject = obj;
         }
     } else {
         const int left = std::min(Firstx, x), top = std::max(Firsty, ry);
@@ -52,15 +53,16 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
                 if (edittext && edittext(text)) label->SetText(text);
             }
         }
-        SelectedObject = CurScene().ObjectsCount > 0 ? CurScene().Objects[CurScene().ObjectsCount - 1] : nullptr;
+        CurPicture().SelectedObject = CurScene().ObjectsCount > 0 ? CurScene().Objects[CurScene().ObjectsCount - 1] : nullptr;
     }
     UnitePuting();
     return made;
 }
 
 void MoveSelectedObject(int lastx, int lasty, int x, int y) {
-    if (!SelectedObject) return;
-    SelectedObject->AddToPos(x, CurPicture().ImageHeight - y - 1, x - lastx, lasty - y);
+    TPicture& pic = CurPicture();
+    if (!pic.SelectedObject) return;
+    pic.SelectedObject->AddToPos(x, pic.ImageHeight - y - 1, x - lastx, lasty - y);
 }
 
 void SetLabelFontKeepCentre(TPutingLabel& label, const TFont& font) {

@@ -72,11 +72,12 @@ void TAtomDragging::MoveMovingAtom(double dx, double dy, double dz) {
 }
 
 void TAtomDragging::AtomMoving(int dx, int dy) {
+    TPicture& pic = CurPicture();
     using namespace picturedrag_detail;
     if (!FCurDragging || !ValidAtom(fmovingatom)) return;
     const TVect m = Watchmovingatompos();
-    if (CurPicture().kamzx == 0 || CurPicture().kamzy == 0) return;
-    const TVect s = ToModelOrientation(TVect{dx / CurPicture().kamzx * m.z, dy / CurPicture().kamzy * m.z, 0});
+    if (pic.kamzx == 0 || pic.kamzy == 0) return;
+    const TVect s = ToModelOrientation(TVect{dx / pic.kamzx * m.z, dy / pic.kamzy * m.z, 0});
     MoveDraggedBy(s);
 }
 
@@ -129,6 +130,7 @@ void TAtomDragging::AtomMoved() {
 }
 
 void TAtomDragging::RotateGroupAboutScreenAxis(int axisnum, double value) {
+    TPicture& pic = CurPicture();
     using namespace picturedrag_detail;
     if (!ValidAtom(fmovingatom)) return;
     const TVect c = atoms[fmovingatom]->pos;
@@ -138,8 +140,8 @@ void TAtomDragging::RotateGroupAboutScreenAxis(int axisnum, double value) {
     if (axisnum == 2) r = RotateMatrixByz(r, value);
     for (int a : FMovingAtoms) {
         if (!ValidAtom(a)) continue;
-        const TVect inview = RotateVect(SubstrVects(atoms[a]->pos, c), CurPicture().Kamera.rotmatrix);
-        atoms[a]->pos = SumVects(c, UnderRotateVect(RotateVect(inview, r), CurPicture().Kamera.rotmatrix));
+        const TVect inview = RotateVect(SubstrVects(atoms[a]->pos, c), pic.Kamera.rotmatrix);
+        atoms[a]->pos = SumVects(c, UnderRotateVect(RotateVect(inview, r), pic.Kamera.rotmatrix));
     }
 }
 

@@ -13,14 +13,15 @@ const char* const RectSelModeCaptions[5] = {
     "Keep selected only atoms within the rectangle"};
 
 void RotationMouseMoveBy(int dx, int dy, bool shift, bool ctrl) {
-    const double h = CurPicture().ImageHeight > 0 ? CurPicture().ImageHeight : 1;
+    TPicture& pic = CurPicture();
+    const double h = pic.ImageHeight > 0 ? pic.ImageHeight : 1;
     const double vy = double(Options.VyKoef == 0 ? 1 : Options.VyKoef);
     if (shift && ctrl) {
-        if (!CurPicture().Isometry) MoveKamera(0, 0, 20 * dy * Options.HeightMoveRange / h);
+        if (!pic.Isometry) MoveKamera(0, 0, 20 * dy * Options.HeightMoveRange / h);
     } else if (ctrl) {
-        if (CurPicture().kamzx != 0 && CurPicture().kamzy != 0) {
-            RotateKameraByy(std::atan(dx / CurPicture().kamzx));
-            RotateKameraByx(std::atan(-dy / CurPicture().kamzy));
+        if (pic.kamzx != 0 && pic.kamzy != 0) {
+            RotateKameraByy(std::atan(dx / pic.kamzx));
+            RotateKameraByx(std::atan(-dy / pic.kamzy));
         }
     } else if (shift) {
         MoveKamera(-dx * Options.HeightMoveRange / h, -dy * vy * Options.HeightMoveRange / h, 0);
@@ -31,14 +32,16 @@ void RotationMouseMoveBy(int dx, int dy, bool shift, bool ctrl) {
 }
 
 void WheelKameraBy(int wheeldelta, bool ctrl) {
-    if (CurPicture().Isometry) return;
-    const double h = CurPicture().ImageHeight > 0 ? CurPicture().ImageHeight : 1;
+    TPicture& pic = CurPicture();
+    if (pic.Isometry) return;
+    const double h = pic.ImageHeight > 0 ? pic.ImageHeight : 1;
     MoveKamera(0, 0, wheeldelta * (ctrl ? 20.0 : 1.0) * 0.5 * Options.HeightMoveRange / h);
 }
 
 std::vector<int> AtomsWithinFrame(int x1, int y1, int x2, int y2) {
-    y1 = CurPicture().ImageHeight - y1 - 1;
-    y2 = CurPicture().ImageHeight - y2 - 1;
+    TPicture& pic = CurPicture();
+    y1 = pic.ImageHeight - y1 - 1;
+    y2 = pic.ImageHeight - y2 - 1;
     const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     std::vector<int> list;

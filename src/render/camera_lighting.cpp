@@ -6,47 +6,43 @@
 
 #include <cmath>
 
-// Defined here, before the start lights below are set into it.
 namespace pictureimpl {
-TPicture Current;
+TPicture* Installed = nullptr;
 }
 
 const double ViewAngles[2] = {40, 0.5};
-TMainLight light;
-TSecondLight secondlight;
 
-void ResetRendererLights() {
-    const double s3 = 1 / std::sqrt(3.0);
-    light.ambient = GrayColor(0.7);
-    light.diffuse = GrayColor(0.3);
-    light.specular = GrayColor(1.2);
-    light.direction = {s3, s3, -s3};
-    secondlight.diffuse = GrayColor(0.1);
-    secondlight.specular = GrayColor(0.3);
-    secondlight.direction = {-s3, s3, -s3};
-    CurPicture().SecondLightCounting = true;
-    CurPicture().AlwaysInShadow = false;
-    CurPicture().Fogging = false;
-    CurPicture().FoggingBegZ = 1.0;
-    CurPicture().FoggingKoef = 0.05;
-    CurPicture().FoggingOrig = 0.3;
-    CurPicture().LightKamera.pos = {0, 0, 20};
-    CurPicture().LightKamera.rotmatrix = UnderMatrixToVect(MinVect(light.direction));
-    CurPicture().LightKamera = MovePositionView(CurPicture().LightKamera, {0, 0, -20});
-    CountQuickMatrix();
+TPicture::TPicture() {
+    ResetRendererLights(*this);
+    SetStandartEllipses(EllArr1, EllArr2, EllArr3);
 }
 
-namespace lightingimpl {
-struct StartLights {
-    StartLights() { ResetRendererLights(); }
-};
-const StartLights startLights;
-} // namespace lightingimpl
+void ResetRendererLights(TPicture& pic) {
+    const double s3 = 1 / std::sqrt(3.0);
+    pic.light.ambient = GrayColor(0.7);
+    pic.light.diffuse = GrayColor(0.3);
+    pic.light.specular = GrayColor(1.2);
+    pic.light.direction = {s3, s3, -s3};
+    pic.secondlight.diffuse = GrayColor(0.1);
+    pic.secondlight.specular = GrayColor(0.3);
+    pic.secondlight.direction = {-s3, s3, -s3};
+    pic.SecondLightCounting = true;
+    pic.AlwaysInShadow = false;
+    pic.Fogging = false;
+    pic.FoggingBegZ = 1.0;
+    pic.FoggingKoef = 0.05;
+    pic.FoggingOrig = 0.3;
+    pic.LightKamera.pos = {0, 0, 20};
+    pic.LightKamera.rotmatrix = UnderMatrixToVect(MinVect(pic.light.direction));
+    pic.LightKamera = MovePositionView(pic.LightKamera, {0, 0, -20});
+    CountQuickMatrix(pic);
+}
 
 void Move(double& x, double& y, double& z) {
-    x -= CurPicture().Kamera.pos.x;
-    y -= CurPicture().Kamera.pos.y;
-    z -= CurPicture().Kamera.pos.z;
+    TPicture& pic = CurPicture();
+    x -= pic.Kamera.pos.x;
+    y -= pic.Kamera.pos.y;
+    z -= pic.Kamera.pos.z;
 }
 
 void Rotate(double& x, double& y, double& z) {
@@ -75,12 +71,14 @@ void UnderRotate(double& x, double& y, double& z) {
 }
 
 void UnderMove(double& x, double& y, double& z) {
-    x += CurPicture().Kamera.pos.x;
-    y += CurPicture().Kamera.pos.y;
-    z += CurPicture().Kamera.pos.z;
+    TPicture& pic = CurPicture();
+    x += pic.Kamera.pos.x;
+    y += pic.Kamera.pos.y;
+    z += pic.Kamera.pos.z;
 }
 
 TVPos CountVPos(const TVect& vect) {
+    TPicture& pic = CurPicture();
     const TVect c = MoveRotate(vect);
     TVPos p;
     p.z = c.z;
@@ -88,8 +86,8 @@ TVPos CountVPos(const TVect& vect) {
         p.vx = p.vy = OffScreenCoord;
         return p;
     }
-    p.vx = CurPicture().kamzx * c.x / c.z + xsred;
-    p.vy = CurPicture().kamzy * c.y / c.z + ysred;
+    p.vx = pic.kamzx * c.x / c.z + pic.xsred;
+    p.vy = pic.kamzy * c.y / c.z + pic.ysred;
     return p;
 }
 
@@ -121,20 +119,22 @@ void RotateSceneByz(double value) {
 }
 
 void SetLightVect(const TVect& newvect) {
-    light.direction = newvect;
+    TPicture& pic = CurPicture();
+    pic.light.direction = newvect;
     TVect v = newvect;
-    v.y *= CurPicture().optionsvycoef;
-    CurPicture().LightKamera.rotmatrix = UnderMatrixToVect(MinVect(v));
-    CountQuickMatrix();
+    v.y *= pic.optionsvycoef;
+    pic.LightKamera.rotmatrix = UnderMatrixToVect(MinVect(v));
+    CountQuickMatrix(pic);
 }
 
 void WatchLightAttitude(const TVect& n, double& normsin, double& lightsin, bool mainlight) {
-    if (mainlight && CurPicture().AlwaysInShadow) {
+    const TPicture& pic = CurPicture();
+    if (mainlight && pic.AlwaysInShadow) {
         normsin = 0;
         lightsin = 1;
         return;
     }
-    const TVect& L = mainlight ? light.direction : secondlight.direction;
+    const TVect& L = mainlight ? pic.light.direction : pic.secondlight.direction;
     double ns = n.x * L.x + n.y * L.y + n.z * L.z;
     // Mirror image of the light about the normal.
     TVect R{2 * ns * n.x - L.x, 2 * ns * n.y - L.y, 2 * ns * n.z - L.z};
@@ -162,6 +162,7 @@ fColor CountColor(const tSurface& surf, double lightsin, double normsin) {
 }
 
 fColor CountColorWith(const tSurface& surf, double normsin, double s) {
+    const TMainLight& light = CurPicture().light;
     return {surf.ambient.red * light.ambient.red + normsin * surf.diffuse.red * light.diffuse.red +
                 s * surf.specular.red * light.specular.red,
             surf.ambient.green * light.ambient.green + normsin * surf.diffuse.green * light.diffuse.green +
@@ -177,6 +178,7 @@ fColor CountAddedColor(const tSurface& surf, const fColor& c, double lightsin, d
 }
 
 fColor CountAddedColorWith(const tSurface& surf, const fColor& c, double normsin, double s) {
+    const TSecondLight& secondlight = CurPicture().secondlight;
     return {c.red + normsin * surf.diffuse.red * secondlight.diffuse.red + s * surf.specular.red * secondlight.specular.red,
             c.green + normsin * surf.diffuse.green * secondlight.diffuse.green +
                 s * surf.specular.green * secondlight.specular.green,
@@ -210,7 +212,8 @@ fColor FindColor(const tSurface& surf, int, int, double, const TVect& normvect, 
 }
 
 double GetFogging(double z) {
-    if (z < CurPicture().FoggingBegZ) return 1;
-    const double k = std::exp(-(z - CurPicture().FoggingBegZ) * CurPicture().FoggingKoef);
-    return k < CurPicture().FoggingOrig * 0.5 ? CurPicture().FoggingOrig * 0.5 : k;
+    TPicture& pic = CurPicture();
+    if (z < pic.FoggingBegZ) return 1;
+    const double k = std::exp(-(z - pic.FoggingBegZ) * pic.FoggingKoef);
+    return k < pic.FoggingOrig * 0.5 ? pic.FoggingOrig * 0.5 : k;
 }

@@ -4,18 +4,7 @@
 #include "render/colors_materials.h"
 #include "render/picture.h"
 
-struct TMainLight {
-    fColor ambient, diffuse, specular;
-    TVect direction;
-};
-struct TSecondLight {
-    fColor diffuse, specular;
-    TVect direction;
-};
-
 extern const double ViewAngles[2];
-extern TMainLight light;
-extern TSecondLight secondlight;
 
 constexpr double OffScreenCoord = -100000000000.0;
 
@@ -52,4 +41,4 @@ fColor FindColor(const tSurface& surf, const TVect& normvect);
 fColor FindColor(const tSurface& surf, int vx, int vy, double z, const TVect& normvect, const TVect& shad);
 double GetFogging(double z);
 // Resets camera factors, lights and fog to their start values.
-void ResetRendererLights();
+void ResetRendererLights(TPicture& pic);

@@ -14,6 +14,7 @@
 // ---- Captions and ring circles
 
 void T3dCaption::RecountCoords() {
+    TPicture& pic = CurPicture();
     FAlreadyDrawn = false;
     const TVect p = MoveRotate(scpos);
     _x = p.x;
@@ -24,18 +25,19 @@ void T3dCaption::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    _vx = p.x * CurPicture().kamzx / p.z + xsred;
-    _vy = p.y * CurPicture().kamzy / p.z + ysred;
-    _vr = textrad * CurPicture().kamzx / p.z;
+    _vx = p.x * pic.kamzx / p.z + pic.xsred;
+    _vy = p.y * pic.kamzy / p.z + pic.ysred;
+    _vr = textrad * pic.kamzx / p.z;
     Visible = true;
     _z = p.z - scbackrad;
     borderbegz = borderlastz = _z;
     UpdateSceneBorders();
 }
 
-bool T3dCaption::CanDrawOnMetafile() const { return FAlreadyDrawn ? SchemeAutoLabelsOnAtoms : true; }
+bool T3dCaption::CanDrawOnMetafile() const { return FAlreadyDrawn ? CurPicture().SchemeAutoLabelsOnAtoms : true; }
 
 bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
+    TPicture& pic = CurPicture();
     using namespace figuresimpl;
     if (MetafileBlocked()) return false;
     std::int64_t h;
@@ -43,8 +45,8 @@ bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
         h = TruncI(_vr * 2) + 1;
     } else {
         h = -ffont.height;
-        if (CurPicture().DrawingZoom) h = std::llround(h * CurPicture().DrawZoomKoef);
-        if (CurPicture().FRecountObjectsSize) h = std::llround(h * CurPicture().FObjectsSizeCoef);
+        if (pic.DrawingZoom) h = std::llround(h * pic.DrawZoomKoef);
+        if (pic.FRecountObjectsSize) h = std::llround(h * pic.FObjectsSizeCoef);
     }
     if (std::llabs(h) < 2) return false;
     const std::int64_t saved = ffont.height;
@@ -69,15 +71,16 @@ void T3dCaption::Draw(TDrawState&) {
 }
 
 void TArCyrcle::RecountCoords() {
+    TPicture& pic = CurPicture();
     const TVect p = MoveRotate(FScPos);
-    const TVect n = RotateVect(FPlaneNormalOrient, CurPicture().Kamera.rotmatrix);
+    const TVect n = RotateVect(FPlaneNormalOrient, pic.Kamera.rotmatrix);
     if (p.z <= 1) {
         CoordsCounted = Visible = false;
         return;
     }
     CoordsCounted = true;
-    FVPos = {p.x * CurPicture().kamzx / p.z + xsred, p.y * CurPicture().kamzy / p.z + ysred, p.z - scbackrad};
-    FVRad = std::fabs(n.z) * FCyrcleRad * CurPicture().kamzx / p.z;
+    FVPos = {p.x * pic.kamzx / p.z + pic.xsred, p.y * pic.kamzy / p.z + pic.ysred, p.z - scbackrad};
+    FVRad = std::fabs(n.z) * FCyrcleRad * pic.kamzx / p.z;
     Visible = true;
     borderbegz = borderlastz = FVPos.z;
     UpdateSceneBorders();

@@ -9,12 +9,11 @@
 #include <cmath>
 #include <cstring>
 
-tSurface SelectSurface = Surface({0.8, 0.8, 0.8}, {0.8, 0.8, 0.8}, {0, 0, 0}, 5);
-TColorMapRec StandColorMapRec = [] {
+TColorMapRec StandardColorMap() {
     TColorMapRec r;
     r.SetStandMap();
     return r;
-}();
+}
 
 namespace colorsimpl {
 // Half to even, as nearbyint in the default rounding mode, without a call
@@ -271,6 +270,6 @@ void TExtendedColorMapRec::DrawMapOnCanvas(qv::Canvas& canvas, int imagewidth, i
     }
 }
 
-fColor ColorFromPreDefinedRange(double value) { return StandColorMapRec.GetFColorFromRange(value); }
-bool DefineColorsRangeBySurfaces(std::span<const tSurface> surfs) { return StandColorMapRec.DefineColorsRangesBySurfaces(surfs); }
-bool DefineColorsRangeByTColors(std::span<const TColor> colors) { return StandColorMapRec.DefineColorsRangeByTColors(colors); }
+fColor ColorFromPreDefinedRange(double value) { return CurPicture().StandColorMapRec.GetFColorFromRange(value); }
+bool DefineColorsRangeBySurfaces(std::span<const tSurface> surfs) { return CurPicture().StandColorMapRec.DefineColorsRangesBySurfaces(surfs); }
+bool DefineColorsRangeByTColors(std::span<const TColor> colors) { return CurPicture().StandColorMapRec.DefineColorsRangeByTColors(colors); }

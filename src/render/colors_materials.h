@@ -87,6 +87,8 @@ struct TColorMapRec {
     void SetStandMap();
     fColor GetFColorFromRange(double value) const;
 };
+// The standard colour map of value ranges.
+TColorMapRec StandardColorMap();
 
 struct TExtendedColorMapRec {
     std::array<IntColor, CommonColorIntervalsCount> rangeintcolors{};
@@ -100,9 +102,6 @@ struct TExtendedColorMapRec {
     IntColor GetColorFromRange(double value) const { return FColorToInt(GetFColorFromRange(value)); }
     void DrawMapOnCanvas(qv::Canvas& canvas, int imagewidth, int imageheight) const;
 };
-
-extern tSurface SelectSurface;
-extern TColorMapRec StandColorMapRec;
 
 fColor ColorFromPreDefinedRange(double value);
 bool DefineColorsRangeBySurfaces(std::span<const tSurface> surfs);

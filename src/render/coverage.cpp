@@ -8,15 +8,17 @@
 #include <cmath>
 
 void TriangleDrawn(const TDrawState& ds, double x1, double y1, double x2, double y2, double x3, double y3, std::uint16_t id) {
-    trianglewalk::Walk({x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, true, [&ds, id](int y, double xl, double, double xr, double) {
+    TPicture& pic = CurPicture();
+    trianglewalk::Walk({x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, true, [&ds, &pic, id](int y, double xl, double, double xr, double) {
         if (y < ds.Scenebegy || y > ds.Scenelasty) return;
-        const int b = std::max(static_cast<int>(std::ceil(xl)), Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xr)), Scenelastx);
+        const int b = std::max(static_cast<int>(std::ceil(xl)), pic.Scenebegx);
+        const int l = std::min(static_cast<int>(std::floor(xr)), pic.Scenelastx);
         HorLineDrawn(ds, y, b, l, id);
     });
 }
 
 void EllipseDrawn(const TDrawState& ds, double x, double y, double rx, double ry, double s, double c, std::uint16_t id) {
+    TPicture& pic = CurPicture();
     if (rx < 1e-10 || ry < 1e-10) return;
     const double d = (ry * c) * (ry * c) + (rx * s) * (rx * s);
     const double sd = std::sqrt(d);
@@ -27,8 +29,8 @@ void EllipseDrawn(const TDrawState& ds, double x, double y, double rx, double ry
         const double xc = x + dy * (ry * ry - rx * rx) * c * s / d;
         const double q = d - dy * dy;
         const double w = q > 0 ? std::sqrt(q) * rx * ry / d : 0;
-        const int b = std::max(static_cast<int>(std::floor(xc - w)) + 1, Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xc + w)), Scenelastx);
+        const int b = std::max(static_cast<int>(std::floor(xc - w)) + 1, pic.Scenebegx);
+        const int l = std::min(static_cast<int>(std::floor(xc + w)), pic.Scenelastx);
         HorLineDrawn(ds, row, b, l, id);
     }
 }

@@ -82,7 +82,7 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
                               std::max(vy1, vy2) + vrmax + 3, std::min(z1, z2) - std::fabs(zrad) - 1e-7 * (std::fabs(z1) + std::fabs(z2) + std::fabs(zrad))))
         return;
     const double f = CurPicture().Fogging ? GetFogging((z1 + z2) / 2) : 1;
-    const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= Scenelastx - 1 &&
+    const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= CurPicture().Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= CurPicture().Scenelastx - 1 &&
                                std::min(vy1 - vr1, vy2 - vr2) >= ds.WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= ds.WindowLasty() - 1;
     if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
     else CylinderDrawn(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
@@ -192,12 +192,12 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
             xr = std::max(xr, x);
         }
         if (xr < xl) continue;
-        const int b = std::max(static_cast<int>(std::floor(xl)) + 1, Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xr)), Scenelastx);
+        const int b = std::max(static_cast<int>(std::floor(xl)) + 1, CurPicture().Scenebegx);
+        const int l = std::min(static_cast<int>(std::floor(xr)), CurPicture().Scenelastx);
         if (l < b) continue;
         bool any = false;
         int runb = 0, runl = -1;
-        IntColor* row = Rows[y];
+        IntColor* row = CurPicture().Rows[y];
         for (int x = b; x <= l; ++x) {
             const double xr0 = (x - bx0) * c + (y - by0) * s;
             const double yr0 = (y - by0) * c - (x - bx0) * s;
@@ -234,7 +234,7 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
             }
             const TVect n{xx, yy, -zz};
             const fColor fc = ds.ShadowBuffering
-                                  ? FindColor(mat, x, y, depth, n, ShadPos((x - xsred) * depth / CurPicture().kamzx, (y - ysred) * depth / CurPicture().kamzy, depth))
+                                  ? FindColor(mat, x, y, depth, n, ShadPos((x - CurPicture().xsred) * depth / CurPicture().kamzx, (y - CurPicture().ysred) * depth / CurPicture().kamzy, depth))
                                   : FindColor(mat, n);
             IntColor col = FColorToInt(fc);
             if (transp) col = MixIntColors05(col, row[x]);

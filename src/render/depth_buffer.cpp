@@ -8,53 +8,57 @@
 
 
 void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
+    TPicture& pic = CurPicture();
     const int cols = std::max(0, newlastx - newbegx + 1), rows = std::max(0, newlasty - newbegy + 1);
     const int size = rows * cols;
-    const bool samesize = size == CurPicture().depthbuffersize && !CurPicture().SceneDepthBuffer.empty();
+    const bool samesize = size == pic.depthbuffersize && !pic.SceneDepthBuffer.empty();
     if (!samesize) {
-        CurPicture().SceneDepthBuffer.assign(static_cast<std::size_t>(size), EmptyDepth);
-        CurPicture().depthbuffersize = size;
+        pic.SceneDepthBuffer.assign(static_cast<std::size_t>(size), EmptyDepth);
+        pic.depthbuffersize = size;
     }
     const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 0));
-    if (CurPicture().Depth.size() < need) CurPicture().Depth.resize(need, nullptr);
+    if (pic.Depth.size() < need) pic.Depth.resize(need, nullptr);
     for (int y = newbegy; y <= newlasty; ++y)
-        CurPicture().Depth[y] = CurPicture().SceneDepthBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
+        pic.Depth[y] = pic.SceneDepthBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
     if (samesize) {
-        if (CurPicture().rememberzlines) EraseZLines();
+        if (pic.rememberzlines) EraseZLines();
         else ClearDepthBuffer();
     }
     if (newrememberzlines) PrepareZLines(newbegx, newbegy, cols, rows);
     else FreeZLines();
-    CurPicture().rememberzlines = newrememberzlines;
+    pic.rememberzlines = newrememberzlines;
 }
 
 void FreeDepthBuffer() {
-    CurPicture().SceneDepthBuffer.clear();
-    CurPicture().SceneDepthBuffer.shrink_to_fit();
-    CurPicture().depthbuffersize = 0;
+    TPicture& pic = CurPicture();
+    pic.SceneDepthBuffer.clear();
+    pic.SceneDepthBuffer.shrink_to_fit();
+    pic.depthbuffersize = 0;
     FreeZLines();
-    CurPicture().rememberzlines = false;
+    pic.rememberzlines = false;
 }
 
 void ClearDepthBuffer() { std::fill(CurPicture().SceneDepthBuffer.begin(), CurPicture().SceneDepthBuffer.end(), EmptyDepth); }
 
 void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
-    for (int y = begy; y <= lasty; ++y) std::fill(CurPicture().Depth[y] + begx, CurPicture().Depth[y] + lastx + 1, EmptyDepth);
+    TPicture& pic = CurPicture();
+    for (int y = begy; y <= lasty; ++y) std::fill(pic.Depth[y] + begx, pic.Depth[y] + lastx + 1, EmptyDepth);
 }
 
 // A band widens the runs of its own rows only, so it needs no log of its own.
 bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
-    if (CurPicture().SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return false;
+    const TPicture& pic = CurPicture();
+    if (pic.SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return false;
     auto cell = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(std::floor(v), lo - 1.0, hi + 1.0)); };
-    const int begx = std::max(cell(left, Scenebegx, Scenelastx), Scenebegx);
-    const int lastx = std::min(cell(right, Scenebegx, Scenelastx), Scenelastx);
+    const int begx = std::max(cell(left, pic.Scenebegx, pic.Scenelastx), pic.Scenebegx);
+    const int lastx = std::min(cell(right, pic.Scenebegx, pic.Scenelastx), pic.Scenelastx);
     const int begy = std::max(cell(top, ds.Scenebegy, ds.Scenelasty), ds.Scenebegy);
     const int lasty = std::min(cell(bottom, ds.Scenebegy, ds.Scenelasty), ds.Scenelasty);
     // A float below limit is below z too (limit is z rounded down to a float).
     float limit = static_cast<float>(z);
     if (limit > z) limit = std::nextafter(limit, -INFINITY);
     for (int y = begy; y <= lasty; ++y) {
-        const float* row = CurPicture().Depth[y];
+        const float* row = pic.Depth[y];
         bool nearer = true;
         for (int x = begx; x <= lastx; ++x) nearer &= row[x] < limit;
         if (!nearer) return false;

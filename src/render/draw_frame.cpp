@@ -19,36 +19,6 @@
 #include <cmath>
 #include <unordered_map>
 
-std::vector<T3dfigure*> scene;
-int numberoffigures = 0;
-std::vector<T3dfigure*> shown;
-int numberofshown = 0;
-std::vector<T3dfigure*> shownshadsorted;
-std::vector<TPutingFigure*> OwnPuting;
-int numberofownputing = 0;
-std::vector<TPutingFigure*> PutingPointers;
-int numberofputingpointers = 0;
-std::vector<TPutingFigure*> AllPuting;
-int numberofallputing = 0;
-std::function<void(std::vector<TPutingFigure*>&)> CollectUserObjects;
-
-bool sceneoverlapping = false;
-bool hasfigurelabels = false;
-bool fullzbuffering = false;
-bool NeedTotalZBuffer = false;
-TShownBorders ShownBorders;
-double FShadowBorders[6] = {1e50, -1e50, 1e50, -1e50, 1e50, -1e50};
-std::function<bool()> DrawShadowsRule;
-double FogMolSize = 5;
-
-namespace drawmolimpl {
-// The figures of the last scene are freed at program end.
-struct SceneListsRelease {
-    ~SceneListsRelease() { ClearScene(); }
-};
-const SceneListsRelease sceneListsRelease;
-} // namespace drawmolimpl
-
 namespace drawmolimpl {
 // A list starts with a small block, so that an empty scene costs little memory at start-up.
 constexpr std::size_t kFirstListBlock = 1024;
@@ -77,87 +47,97 @@ TScheme& BuiltinScheme() {
 }
 } // namespace drawmolimpl
 
-void GrowScene() { drawmolimpl::GrowList(scene, numberoffigures, MaxNumberOfFigures); }
-void GrowShown() { drawmolimpl::GrowList(shown, numberofshown, MaxNumberOfFigures); }
-void GrowOwnPuting() { drawmolimpl::GrowList(OwnPuting, numberofownputing, MaxNumberOfPuting); }
-void GrowAllPuting() { drawmolimpl::GrowList(AllPuting, numberofallputing, MaxNumberOfPuting); }
-void GrowPutingPointers() { drawmolimpl::GrowList(PutingPointers, numberofputingpointers, MaxNumberOfPuting); }
+void GrowScene() { drawmolimpl::GrowList(CurPicture().scene, CurPicture().numberoffigures, MaxNumberOfFigures); }
+void GrowShown() { drawmolimpl::GrowList(CurPicture().shown, CurPicture().numberofshown, MaxNumberOfFigures); }
+void GrowOwnPuting() { drawmolimpl::GrowList(CurPicture().OwnPuting, CurPicture().numberofownputing, MaxNumberOfPuting); }
+void GrowAllPuting() { drawmolimpl::GrowList(CurPicture().AllPuting, CurPicture().numberofallputing, MaxNumberOfPuting); }
+void GrowPutingPointers() { drawmolimpl::GrowList(CurPicture().PutingPointers, CurPicture().numberofputingpointers, MaxNumberOfPuting); }
 
 void InitShowPutingArrays() {
+    TPicture& pic = CurPicture();
     ClearScene(); // figures of an earlier scene are owned here
     GrowScene();
     GrowShown();
     GrowOwnPuting();
     GrowAllPuting();
     GrowPutingPointers();
-    numberoffigures = numberofshown = numberofownputing = numberofallputing = numberofputingpointers = 0;
+    pic.numberoffigures = pic.numberofshown = pic.numberofownputing = pic.numberofallputing = pic.numberofputingpointers = 0;
 }
 
-void ClearScene() {
-    for (int i = 0; i < numberoffigures; ++i) delete scene[i];
-    for (int i = 0; i < numberofownputing; ++i) delete OwnPuting[i];
-    if (SelectedObject) {
-        for (int i = 0; i < numberofownputing; ++i)
-            if (OwnPuting[i] == SelectedObject) SelectedObject = nullptr;
+void ClearScene(TPicture& pic) {
+    for (int i = 0; i < pic.numberoffigures; ++i) delete pic.scene[i];
+    for (int i = 0; i < pic.numberofownputing; ++i) delete pic.OwnPuting[i];
+    if (pic.SelectedObject) {
+        for (int i = 0; i < pic.numberofownputing; ++i)
+            if (pic.OwnPuting[i] == pic.SelectedObject) pic.SelectedObject = nullptr;
     }
-    numberoffigures = numberofshown = numberofownputing = 0;
-    numberofallputing = numberofputingpointers = 0;
-    shownshadsorted.clear();
+    pic.numberoffigures = pic.numberofshown = pic.numberofownputing = 0;
+    pic.numberofallputing = pic.numberofputingpointers = 0;
+    pic.shownshadsorted.clear();
 }
+
+void ClearScene() { ClearScene(CurPicture()); }
+
+TPicture::~TPicture() { ClearScene(*this); }
 
 void UnitePuting() {
-    numberofallputing = 0;
+    CurPicture().numberofallputing = 0;
     auto add = [](TPutingFigure* f) {
         GrowAllPuting();
-        AllPuting[numberofallputing - 1] = f;
+        CurPicture().AllPuting[CurPicture().numberofallputing - 1] = f;
     };
-    for (int i = 0; i < numberofownputing; ++i)
-        if (!OwnPuting[i]->IsFigureLabel()) add(OwnPuting[i]);
-    if (CollectUserObjects) {
+    for (int i = 0; i < CurPicture().numberofownputing; ++i)
+        if (!CurPicture().OwnPuting[i]->IsFigureLabel()) add(CurPicture().OwnPuting[i]);
+    if (CurPicture().CollectUserObjects) {
         std::vector<TPutingFigure*> user;
-        CollectUserObjects(user);
+        CurPicture().CollectUserObjects(user);
         for (auto* f : user) add(f);
     }
-    for (int i = 0; i < numberofownputing; ++i)
-        if (OwnPuting[i]->IsFigureLabel()) add(OwnPuting[i]);
-    for (int i = 0; i < numberofputingpointers; ++i) add(PutingPointers[i]);
+    for (int i = 0; i < CurPicture().numberofownputing; ++i)
+        if (CurPicture().OwnPuting[i]->IsFigureLabel()) add(CurPicture().OwnPuting[i]);
+    for (int i = 0; i < CurPicture().numberofputingpointers; ++i) add(CurPicture().PutingPointers[i]);
 }
 
 TPutingFigure* FindAnObject(int x, int y) {
-    for (int i = numberofallputing - 1; i >= 0; --i)
-        if (AllPuting[i]->TryToSelect(x, y)) return AllPuting[i];
+    TPicture& pic = CurPicture();
+    for (int i = pic.numberofallputing - 1; i >= 0; --i)
+        if (pic.AllPuting[i]->TryToSelect(x, y)) return pic.AllPuting[i];
     return nullptr;
 }
 
 bool SelectAnObject(int x, int y) {
-    const bool before = SelectedObject != nullptr;
-    SelectedObject = FindAnObject(x, y);
-    return SelectedObject != nullptr || before;
+    TPicture& pic = CurPicture();
+    const bool before = pic.SelectedObject != nullptr;
+    pic.SelectedObject = FindAnObject(x, y);
+    return pic.SelectedObject != nullptr || before;
 }
 
 void SetSceneIdBuffering() {
-    hasfigurelabels = false;
-    for (int i = 0; i < numberofallputing; ++i)
-        if (AllPuting[i]->IsFigureLabel()) hasfigurelabels = true;
+    TPicture& pic = CurPicture();
+    pic.hasfigurelabels = false;
+    for (int i = 0; i < pic.numberofallputing; ++i)
+        if (pic.AllPuting[i]->IsFigureLabel()) pic.hasfigurelabels = true;
 }
 
 void WatchObjectsInScene() { SetSceneIdBuffering(); }
 
 bool HasMetObjects() {
-    if (numberofallputing > 0) return true;
-    for (int i = 0; i < numberofshown; ++i)
-        if (shown[i]->CanDrawOnMetafile()) return true;
+    TPicture& pic = CurPicture();
+    if (pic.numberofallputing > 0) return true;
+    for (int i = 0; i < pic.numberofshown; ++i)
+        if (pic.shown[i]->CanDrawOnMetafile()) return true;
     return false;
 }
 
 void SetSceneOverlapping() {
+    TPicture& pic = CurPicture();
     // Spheres meet when their centres are at most the sum of their radii
     // apart; candidates come from a grid of cells twice the largest radius.
     // Above 500 spheres the first 500 decide for all (more than 30% meeting).
-    sceneoverlapping = false;
+    pic.sceneoverlapping = false;
     std::vector<TSphere*> spheres;
-    for (int i = 0; i < numberoffigures; ++i)
-        if (scene[i]->IsSphere()) spheres.push_back(static_cast<TSphere*>(scene[i]));
+    for (int i = 0; i < pic.numberoffigures; ++i)
+        if (pic.scene[i]->IsSphere()) spheres.push_back(static_cast<TSphere*>(pic.scene[i]));
     if (spheres.empty()) return;
     double maxr = 0;
     for (auto* s : spheres) maxr = std::max(maxr, s->scrad);
@@ -198,14 +178,14 @@ void SetSceneOverlapping() {
     }
     for (std::size_t i = 0; i < spheres.size(); ++i) {
         spheres[i]->Overlapping = meets[i] != 0;
-        if (meets[i]) sceneoverlapping = true;
+        if (meets[i]) pic.sceneoverlapping = true;
     }
 }
 
-void PrepareShownBorders() { ShownBorders = TShownBorders{}; }
+void PrepareShownBorders() { CurPicture().ShownBorders = TShownBorders{}; }
 
 void PrepareShadowBorders() {
-    for (int i = 0; i < 6; ++i) FShadowBorders[i] = (i % 2 == 0) ? 1e50 : -1e50;
+    for (int i = 0; i < 6; ++i) CurPicture().FShadowBorders[i] = (i % 2 == 0) ? 1e50 : -1e50;
 }
 
 // ---- Scheme and lights
@@ -218,12 +198,16 @@ TScheme& DrawScheme() {
 }
 
 bool DrawShadowsNow() {
-    if (DrawShadowsRule) return DrawShadowsRule();
+    TPicture& pic = CurPicture();
+    if (pic.DrawShadowsRule) return pic.DrawShadowsRule();
     const TScheme& s = DrawScheme();
     return s.enablelighting && s.drawshadows;
 }
 
 void SetCurLight() {
+    TPicture& pic = CurPicture();
+    TMainLight& light = pic.light;
+    TSecondLight& secondlight = pic.secondlight;
     const TScheme& s = DrawScheme();
     const TLightData& m = s.mainlight;
     light.ambient = MultColor(m.color, m.ambint);
@@ -231,57 +215,59 @@ void SetCurLight() {
     light.specular = MultColor(m.color, m.specint);
     SetLightVect(NormalizedVect(s.lightvect));
     if (s.drawsecondlight) {
-        CurPicture().SecondLightCounting = true;
+        pic.SecondLightCounting = true;
         light.ambient = SumColors(light.ambient, MultColor(s.secondlight.color, s.secondlight.ambint));
         secondlight.diffuse = MultColor(s.secondlight.color, s.secondlight.diffint);
         secondlight.specular = MultColor(s.secondlight.color, s.secondlight.specint);
         secondlight.direction = NormalizedVect(s.secondlightvect);
     } else {
-        CurPicture().SecondLightCounting = false;
+        pic.SecondLightCounting = false;
     }
     if (!s.enablelighting) {
         light.ambient = SumColors(light.ambient, light.diffuse);
         light.diffuse = light.specular = BlackColor();
         secondlight.diffuse = secondlight.specular = BlackColor();
-        CurPicture().SecondLightCounting = false;
+        pic.SecondLightCounting = false;
     }
-    CurPicture().Fogging = s.FogKoef > 0;
-    CurPicture().FoggingOrig = std::exp(std::log(0.02) * std::abs(s.FogKoef - 1) / 15.0) * 0.9;
-    CurPicture().FoggingKoef = -std::log(CurPicture().FoggingOrig) / Safe(FogMolSize);
-    CurPicture().SceneIsMonochrome = s.Monochrome;
-    SchemeRotateGrid = s.RotateGrid;
-    SchemeAutoLabelsOnAtoms = s.AutoLabelsOnAtoms;
+    pic.Fogging = s.FogKoef > 0;
+    pic.FoggingOrig = std::exp(std::log(0.02) * std::abs(s.FogKoef - 1) / 15.0) * 0.9;
+    pic.FoggingKoef = -std::log(pic.FoggingOrig) / Safe(CurPicture().FogMolSize);
+    pic.SceneIsMonochrome = s.Monochrome;
+    pic.SchemeRotateGrid = s.RotateGrid;
+    pic.SchemeAutoLabelsOnAtoms = s.AutoLabelsOnAtoms;
 }
 
 void SetCurGrid() { CurPicture().DrawState.drawellipses = DrawScheme().GridOnAtoms; }
 
 void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) {
+    TPicture& pic = CurPicture();
     const tSurface copy = surf;
     SetCurLight();
     SetCurGrid();
-    CurPicture().DrawState.drawellipses = withellipse;
-    if (shadow) CurPicture().AlwaysInShadow = true;
-    CurPicture().DrawState.ShadowBuffering = false;
+    pic.DrawState.drawellipses = withellipse;
+    if (shadow) pic.AlwaysInShadow = true;
+    pic.DrawState.ShadowBuffering = false;
     GetSphereMap(copy, labelmap, map);
-    CurPicture().AlwaysInShadow = false;
+    pic.AlwaysInShadow = false;
 }
 
 // ---- Frame pipeline
 
 void PrepareShown() {
-    numberofshown = 0;
+    TPicture& pic = CurPicture();
+    pic.numberofshown = 0;
     PrepareShownBorders();
-    for (int i = 0; i < numberoffigures; ++i) {
-        T3dfigure* f = scene[i];
+    for (int i = 0; i < pic.numberoffigures; ++i) {
+        T3dfigure* f = pic.scene[i];
         f->RecountCoords();
         if (f->Visible) {
             GrowShown();
-            shown[numberofshown - 1] = f;
+            pic.shown[pic.numberofshown - 1] = f;
         }
     }
     // Fog begins at the nearest shown figure.
-    if (ShownBorders.begz < 1e49) CurPicture().FoggingBegZ = ShownBorders.begz;
-    if (numberofshown <= MinNumberOfShownForZBuffInsteadOfSort) SortShown();
+    if (pic.ShownBorders.begz < 1e49) pic.FoggingBegZ = pic.ShownBorders.begz;
+    if (pic.numberofshown <= MinNumberOfShownForZBuffInsteadOfSort) SortShown();
 }
 
 namespace drawmolimpl {
@@ -315,19 +301,20 @@ void MeanSortDesc(std::vector<TZPointer>& a, std::size_t lo, std::size_t hi, std
 } // namespace drawmolimpl
 
 void SortShown() {
-    if (numberofshown == 0) return;
-    int n = numberofshown;
-    if (shown[n - 1]->IsIsoSurface()) --n;
+    TPicture& pic = CurPicture();
+    if (pic.numberofshown == 0) return;
+    int n = pic.numberofshown;
+    if (pic.shown[n - 1]->IsIsoSurface()) --n;
     std::vector<drawmolimpl::TZPointer> keys(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        double z = shown[i]->MidVPos().z;
-        if (fullzbuffering && shown[i]->IsSphere() && shown[i]->Transparent()) z -= 100000;
-        keys[i] = {shown[i], z};
+        double z = pic.shown[i]->MidVPos().z;
+        if (pic.fullzbuffering && pic.shown[i]->IsSphere() && pic.shown[i]->Transparent()) z -= 100000;
+        keys[i] = {pic.shown[i], z};
     }
     std::vector<drawmolimpl::TZPointer> tmp;
     tmp.reserve(keys.size());
     drawmolimpl::MeanSortDesc(keys, 0, keys.size(), tmp);
-    for (int i = 0; i < n; ++i) shown[i] = keys[i].point;
+    for (int i = 0; i < n; ++i) pic.shown[i] = keys[i].point;
 }
 
 namespace drawmolimpl {
@@ -365,12 +352,13 @@ void StableSortOnThreads(std::vector<T>& keys, Less less) {
 } // namespace drawmolimpl
 
 void ShadSortShown() {
-    std::vector<std::pair<double, T3dfigure*>> keys(static_cast<std::size_t>(numberoffigures));
-    for (int i = 0; i < numberoffigures; ++i) keys[i] = {scene[i]->MidShPos().z, scene[i]};
+    TPicture& pic = CurPicture();
+    std::vector<std::pair<double, T3dfigure*>> keys(static_cast<std::size_t>(pic.numberoffigures));
+    for (int i = 0; i < pic.numberoffigures; ++i) keys[i] = {pic.scene[i]->MidShPos().z, pic.scene[i]};
     // Descending, the first of equal keys first.
     drawmolimpl::StableSortOnThreads(keys, [](const auto& a, const auto& b) { return a.first > b.first; });
-    shownshadsorted.resize(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) shownshadsorted[i] = keys[i].second;
+    pic.shownshadsorted.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) pic.shownshadsorted[i] = keys[i].second;
 }
 
 namespace drawmolimpl {
@@ -381,37 +369,37 @@ constexpr int MinFiguresForBands = 16;
 void PrepareShadows() {
     TDrawState& frame = CurPicture().DrawState;
     AllocShadows(frame.ShadowBuffering);
-    if (!frame.ShadowBuffering || numberoffigures == 0) return;
+    if (!frame.ShadowBuffering || CurPicture().numberoffigures == 0) return;
     auto recount = [] {
         PrepareShadowBorders();
-        for (int i = 0; i < numberoffigures; ++i) scene[i]->RecountShadKoords();
+        for (int i = 0; i < CurPicture().numberoffigures; ++i) CurPicture().scene[i]->RecountShadKoords();
     };
     SetFirstLightKamera();
     recount();
     // Nothing cast a shadow (no sphere or cylinder): the map stays empty.
-    if (FShadowBorders[0] > FShadowBorders[1] || FShadowBorders[2] > FShadowBorders[3]) return;
-    const double midx = (FShadowBorders[0] + FShadowBorders[1]) / 2, midy = (FShadowBorders[2] + FShadowBorders[3]) / 2;
-    const double maxrange = std::max(FShadowBorders[1] - FShadowBorders[0], FShadowBorders[3] - FShadowBorders[2]);
-    const double rangez = FShadowBorders[5] - FShadowBorders[4];
-    CurPicture().LightKamera = MovePositionView(CurPicture().LightKamera, {midx - 499.5, midy - 499.5, FShadowBorders[4]});
+    if (CurPicture().FShadowBorders[0] > CurPicture().FShadowBorders[1] || CurPicture().FShadowBorders[2] > CurPicture().FShadowBorders[3]) return;
+    const double midx = (CurPicture().FShadowBorders[0] + CurPicture().FShadowBorders[1]) / 2, midy = (CurPicture().FShadowBorders[2] + CurPicture().FShadowBorders[3]) / 2;
+    const double maxrange = std::max(CurPicture().FShadowBorders[1] - CurPicture().FShadowBorders[0], CurPicture().FShadowBorders[3] - CurPicture().FShadowBorders[2]);
+    const double rangez = CurPicture().FShadowBorders[5] - CurPicture().FShadowBorders[4];
+    CurPicture().LightKamera = MovePositionView(CurPicture().LightKamera, {midx - 499.5, midy - 499.5, CurPicture().FShadowBorders[4]});
     CurPicture().ShadZKoef = 26213.6 / Safe(rangez);
-    const double nearest = ShownBorders.begz < 1e49 ? ShownBorders.begz : 1;
+    const double nearest = CurPicture().ShownBorders.begz < 1e49 ? CurPicture().ShownBorders.begz : 1;
     CurPicture().Shadk = std::min(CurPicture().kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
-    CountQuickMatrix();
+    CountQuickMatrix(CurPicture());
     recount();
-    for (int guard = 0; guard < 200 && (FShadowBorders[0] < 0 || FShadowBorders[2] < 0); ++guard) {
+    for (int guard = 0; guard < 200 && (CurPicture().FShadowBorders[0] < 0 || CurPicture().FShadowBorders[2] < 0); ++guard) {
         CurPicture().Shadk *= 0.7;
-        CountQuickMatrix();
+        CountQuickMatrix(CurPicture());
         recount();
     }
     ShadSortShown();
     auto shadowof = [](const TDrawState& ds, int k) {
-        T3dfigure* f = shownshadsorted[k];
+        T3dfigure* f = CurPicture().shownshadsorted[k];
         if (!f->Transparent()) f->DrawShadow(ds);
     };
-    const int n = static_cast<int>(shownshadsorted.size());
+    const int n = static_cast<int>(CurPicture().shownshadsorted.size());
     if (RenderThreads() > 1 && n >= drawmolimpl::MinFiguresForBands) {
-        DrawShadowsInBands(0, n, [](int k, int& lo, int& hi) { return shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
+        DrawShadowsInBands(0, n, [](int k, int& lo, int& hi) { return CurPicture().shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
         return;
     }
     for (int k = 0; k < n; ++k) shadowof(frame, k);
@@ -420,9 +408,9 @@ void PrepareShadows() {
 void PutShown() {
     TDrawState& frame = CurPicture().DrawState;
     const bool zb = frame.zBuffering, sb = frame.ShadowBuffering;
-    const bool many = numberofshown > MinNumberOfShownForZBuffInsteadOfSort;
+    const bool many = CurPicture().numberofshown > MinNumberOfShownForZBuffInsteadOfSort;
     auto drawone = [zb, sb, many](TDrawState& ds, T3dfigure* f) {
-        ds.zBuffering = (f->Overlapping && zb) || fullzbuffering || many;
+        ds.zBuffering = (f->Overlapping && zb) || CurPicture().fullzbuffering || many;
         // Depth testing needs a buffer of the window.
         if (ds.zBuffering && CurPicture().SceneDepthBuffer.empty()) ds.zBuffering = false;
         ds.ShadowBuffering = sb && !f->Transparent();
@@ -431,33 +419,33 @@ void PutShown() {
         ds.ShadowBuffering = sb;
     };
     if (RenderThreads() <= 1) {
-        for (int i = 0; i < numberofshown; ++i) drawone(frame, shown[i]);
+        for (int i = 0; i < CurPicture().numberofshown; ++i) drawone(frame, CurPicture().shown[i]);
         return;
     }
     // Runs of figures that draw row by row go to the threads in bands; the
     // others are drawn here between them, so the order stays the same.
-    PrepareRadBuffer();
     int i = 0;
-    while (i < numberofshown) {
+    while (i < CurPicture().numberofshown) {
         int j = i;
-        while (j < numberofshown && shown[j]->DrawsInRows()) ++j;
+        while (j < CurPicture().numberofshown && CurPicture().shown[j]->DrawsInRows()) ++j;
         if (j - i >= drawmolimpl::MinFiguresForBands) {
             DrawFiguresInBands(
-                frame, i, j, [](int k, int& lo, int& hi) { return shown[k]->RowsSpan(lo, hi); },
-                [&](TDrawState& ds, int k) { drawone(ds, shown[k]); });
+                frame, i, j, [](int k, int& lo, int& hi) { return CurPicture().shown[k]->RowsSpan(lo, hi); },
+                [&](TDrawState& ds, int k) { drawone(ds, CurPicture().shown[k]); });
             i = j;
             continue;
         }
         if (j == i) ++j;
-        for (; i < j; ++i) drawone(frame, shown[i]);
+        for (; i < j; ++i) drawone(frame, CurPicture().shown[i]);
     }
 }
 
 void DrawEdges() {
+    TPicture& pic = CurPicture();
     const TScheme& s = DrawScheme();
-    const double w0 = 6 * s.AtomsEdgesWidth * CurPicture().SceneHeight / 500.0;
-    for (int i = 0; i < numberofshown; ++i) {
-        T3dfigure* f = shown[i];
+    const double w0 = 6 * s.AtomsEdgesWidth * pic.SceneHeight / 500.0;
+    for (int i = 0; i < pic.numberofshown; ++i) {
+        T3dfigure* f = pic.shown[i];
         if (!f->Visible) continue;
         int width;
         if (f->IsSphere()) {
@@ -474,45 +462,48 @@ void DrawEdges() {
 }
 
 void PutPuting() {
-    const double sx = xsred, sy = ysred;
-    const bool savedsize = CurPicture().FRecountObjectsSize;
-    if (CurPicture().DrawToMetafile) {
-        xsred = (CurPicture().ImageWidth - 1) / 2.0;
-        ysred = (CurPicture().ImageHeight - 1) / 2.0;
-        if (CurPicture().IsDrawingToMetafile) CurPicture().FRecountObjectsSize = false;
+    TPicture& pic = CurPicture();
+    const double sx = pic.xsred, sy = pic.ysred;
+    const bool savedsize = pic.FRecountObjectsSize;
+    if (pic.DrawToMetafile) {
+        pic.xsred = (pic.ImageWidth - 1) / 2.0;
+        pic.ysred = (pic.ImageHeight - 1) / 2.0;
+        if (pic.IsDrawingToMetafile) pic.FRecountObjectsSize = false;
     }
-    for (int i = 0; i < numberofallputing; ++i) {
-        AllPuting[i]->WatchPos(CurPicture().PutingAutomove);
-        AllPuting[i]->Put();
+    for (int i = 0; i < pic.numberofallputing; ++i) {
+        pic.AllPuting[i]->WatchPos(pic.PutingAutomove);
+        pic.AllPuting[i]->Put();
     }
-    if (CurPicture().IsDrawingToMetafile)
-        for (int i = 0; i < numberofshown; ++i)
-            if (shown[i]->CanDrawOnMetafile()) {
-                shown[i]->RecountCoords();
-                shown[i]->Draw(CurPicture().DrawState);
+    if (pic.IsDrawingToMetafile)
+        for (int i = 0; i < pic.numberofshown; ++i)
+            if (pic.shown[i]->CanDrawOnMetafile()) {
+                pic.shown[i]->RecountCoords();
+                pic.shown[i]->Draw(pic.DrawState);
             }
-    xsred = sx;
-    ysred = sy;
-    CurPicture().FRecountObjectsSize = savedsize;
+    pic.xsred = sx;
+    pic.ysred = sy;
+    pic.FRecountObjectsSize = savedsize;
 }
 
 namespace drawmolimpl {
 void StartFrame(bool recount2d) {
-    CurPicture().IsDrawingToMetafile = CurPicture().DrawingExport = CurPicture().DrawToMetafile = CurPicture().DrawFine = false;
-    CurPicture().PutingAutomove = recount2d;
-    CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
+    TPicture& pic = CurPicture();
+    pic.IsDrawingToMetafile = pic.DrawingExport = pic.DrawToMetafile = pic.DrawFine = false;
+    pic.PutingAutomove = recount2d;
+    pic.DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
     const TScheme& s = DrawScheme();
     // A cleared depth buffer must exist whenever figures are depth-tested.
-    const bool needz = sceneoverlapping || fullzbuffering || numberoffigures > MinNumberOfShownForZBuffInsteadOfSort;
-    PrepareFullBitmap(CurPicture().ImageWidth, CurPicture().ImageHeight, s.backcolor, needz, hasfigurelabels || s.DrawAtomsEdges, true, true);
+    const bool needz = pic.sceneoverlapping || pic.fullzbuffering || pic.numberoffigures > MinNumberOfShownForZBuffInsteadOfSort;
+    PrepareFullBitmap(pic.ImageWidth, pic.ImageHeight, s.backcolor, needz, pic.hasfigurelabels || s.DrawAtomsEdges, true, true);
 }
 } // namespace drawmolimpl
 
 void DrawImageScene(bool recount2d) {
+    TPicture& pic = CurPicture();
     drawmolimpl::StartFrame(recount2d);
-    if (CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) return;
+    if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
     const TScheme& s = DrawScheme();
     PrepareShown();
     PrepareShadows();
@@ -523,50 +514,51 @@ void DrawImageScene(bool recount2d) {
 }
 
 void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
+    TPicture& pic = CurPicture();
     drawmolimpl::StartFrame(recount2d);
-    if (CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) return;
+    if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
     const TScheme& s = DrawScheme();
     PrepareShown();
-    CurPicture().kamzx *= 3;
-    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
+    pic.kamzx *= 3;
+    pic.kamzy = pic.kamzx * pic.optionsvycoef;
     PrepareShadows();
-    CurPicture().kamzx /= 3;
-    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
+    pic.kamzx /= 3;
+    pic.kamzy = pic.kamzx * pic.optionsvycoef;
     PutShown();
     if (s.DrawAtomsEdges) DrawEdges();
     PutPuting();
-    CurPicture().DrawingZoom = true;
-    CurPicture().DrawZoomKoef = ZoomKoef;
-    TDrawState& state = CurPicture().DrawState;
-    const int b0 = Scenebegx, l0 = Scenelastx, b1 = state.Scenebegy, l1 = state.Scenelasty;
-    const double sx = xsred, sy = ysred, kz = CurPicture().kamzx;
-    CurPicture().kamzx *= ZoomKoef;
-    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
-    xsred = ZoomKoef * xsred - 2 * centx;
-    ysred = ZoomKoef * ysred - 2 * centy;
+    pic.DrawingZoom = true;
+    pic.DrawZoomKoef = ZoomKoef;
+    TDrawState& state = pic.DrawState;
+    const int b0 = pic.Scenebegx, l0 = pic.Scenelastx, b1 = state.Scenebegy, l1 = state.Scenelasty;
+    const double sx = pic.xsred, sy = pic.ysred, kz = pic.kamzx;
+    pic.kamzx *= ZoomKoef;
+    pic.kamzy = pic.kamzx * pic.optionsvycoef;
+    pic.xsred = ZoomKoef * pic.xsred - 2 * centx;
+    pic.ysred = ZoomKoef * pic.ysred - 2 * centy;
     PrepareShown();
-    Scenebegx = std::max(centx - ZoomSize, b0);
-    Scenelastx = std::min(centx + ZoomSize, l0);
+    pic.Scenebegx = std::max(centx - ZoomSize, b0);
+    pic.Scenelastx = std::min(centx + ZoomSize, l0);
     state.Scenebegy = std::max(centy - ZoomSize, b1);
     state.Scenelasty = std::min(centy + ZoomSize, l1);
-    if (Scenebegx <= Scenelastx && state.Scenebegy <= state.Scenelasty) {
-        const TPoint tl = TPoint{Scenebegx, SceneBitmap.height - 1 - state.Scenelasty};
-        CurDrawCanvas().SetClip(tl.x, tl.y, Scenelastx, SceneBitmap.height - 1 - state.Scenebegy);
-        ClearRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
-        if (!CurPicture().SceneDepthBuffer.empty()) ClearDepthBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
-        if (!CurPicture().SceneIdBuffer.empty()) ClearIdBufferRect(Scenebegx, Scenelastx, state.Scenebegy, state.Scenelasty);
+    if (pic.Scenebegx <= pic.Scenelastx && state.Scenebegy <= state.Scenelasty) {
+        const TPoint tl = TPoint{pic.Scenebegx, pic.SceneBitmap.height - 1 - state.Scenelasty};
+        CurDrawCanvas().SetClip(tl.x, tl.y, pic.Scenelastx, pic.SceneBitmap.height - 1 - state.Scenebegy);
+        ClearRect(pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!pic.SceneDepthBuffer.empty()) ClearDepthBufferRect(pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!pic.SceneIdBuffer.empty()) ClearIdBufferRect(pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
         PutShown();
         CurDrawCanvas().ClearClip();
     }
-    CurPicture().kamzx = kz;
-    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
-    Scenebegx = b0;
-    Scenelastx = l0;
+    pic.kamzx = kz;
+    pic.kamzy = pic.kamzx * pic.optionsvycoef;
+    pic.Scenebegx = b0;
+    pic.Scenelastx = l0;
     state.Scenebegy = b1;
     state.Scenelasty = l1;
-    xsred = sx;
-    ysred = sy;
-    CurPicture().DrawingZoom = false;
+    pic.xsred = sx;
+    pic.ysred = sy;
+    pic.DrawingZoom = false;
     PrepareShown();
     if (s.DrawAtomsEdges) DrawEdges();
     TPen frame = StandardPen;
@@ -576,16 +568,17 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
 }
 
 TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
-    TVPos best{xsred, ysred, 0};
-    best.z = haveatoms ? MoveRotate(midofatoms).z : (CurPicture().Isometry ? 1000 : 10);
-    const int step = std::max(1, numberofshown / 50 * 10);
+    TPicture& pic = CurPicture();
+    TVPos best{pic.xsred, pic.ysred, 0};
+    best.z = haveatoms ? MoveRotate(midofatoms).z : (pic.Isometry ? 1000 : 10);
+    const int step = std::max(1, pic.numberofshown / 50 * 10);
     double bestcrowd = 1e50;
     bool found = false;
-    for (int y = 0; y < CurPicture().ImageHeight; y += step)
-        for (int x = 0; x < CurPicture().ImageWidth; x += step) {
+    for (int y = 0; y < pic.ImageHeight; y += step)
+        for (int x = 0; x < pic.ImageWidth; x += step) {
             double crowd = 0;
-            for (int i = 0; i < numberofshown; ++i) {
-                const TVPos p = shown[i]->MidVPos();
+            for (int i = 0; i < pic.numberofshown; ++i) {
+                const TVPos p = pic.shown[i]->MidVPos();
                 const double d2 = (x - p.vx) * (x - p.vx) + (y - p.vy) * (y - p.vy);
                 const double d8 = d2 * d2 * d2 * d2 / 1e16;
                 if (d8 < 1e-10) {
@@ -594,7 +587,7 @@ TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
                 }
                 crowd += 1 / d8;
             }
-            if (crowd < 2e50) crowd += 0.01 * ((x - xsred) * (x - xsred) + (y - ysred) * (y - ysred));
+            if (crowd < 2e50) crowd += 0.01 * ((x - pic.xsred) * (x - pic.xsred) + (y - pic.ysred) * (y - pic.ysred));
             if (crowd < bestcrowd) {
                 bestcrowd = crowd;
                 best.vx = x;
@@ -603,8 +596,8 @@ TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
             }
         }
     if (!found) {
-        best.vx = xsred;
-        best.vy = ysred;
+        best.vx = pic.xsred;
+        best.vy = pic.ysred;
     }
     return best;
 }

@@ -20,38 +20,14 @@ constexpr int MinNumberOfShownForZBuffInsteadOfSort = 10000;
 constexpr int ZoomKoef = 3;
 constexpr int ZoomSize = 120;
 
-extern std::vector<T3dfigure*> scene;
-extern int numberoffigures;
-extern std::vector<T3dfigure*> shown;
-extern int numberofshown;
-extern std::vector<T3dfigure*> shownshadsorted;
-extern std::vector<TPutingFigure*> OwnPuting;
-extern int numberofownputing;
-extern std::vector<TPutingFigure*> PutingPointers;
-extern int numberofputingpointers;
-extern std::vector<TPutingFigure*> AllPuting;
-extern int numberofallputing;
-// The user's overlay objects, merged by UnitePuting after the scene's own
-// overlay figures (installed by the overlay-object list).
-extern std::function<void(std::vector<TPutingFigure*>&)> CollectUserObjects;
-
-extern bool sceneoverlapping;
-extern bool hasfigurelabels;
-extern bool fullzbuffering;
-extern bool NeedTotalZBuffer;
-
-struct TShownBorders {
-    double begz = 1e50, lastz = -1e50;
-};
-extern TShownBorders ShownBorders;
-extern double FShadowBorders[6];
-
 void GrowScene();
 void GrowShown();
 void GrowOwnPuting();
 void GrowAllPuting();
 void GrowPutingPointers();
 void InitShowPutingArrays();
+// Frees the figures of the picture's lists and empties them.
+void ClearScene(TPicture& pic);
 void ClearScene();
 void UnitePuting();
 TPutingFigure* FindAnObject(int x, int y);
@@ -68,12 +44,8 @@ void PrepareShadowBorders();
 // until the scheme subsystem installs its own.
 void SetDrawScheme(TScheme* scheme);
 TScheme& DrawScheme();
-// Whether shadows are drawn now (the scheme subsystem installs its rule).
-extern std::function<bool()> DrawShadowsRule;
-// The rule applied: the installed one, else the scheme's lighting and shadow switches.
+// Whether shadows are drawn now: the picture's rule, else the scheme's lighting and shadow switches.
 bool DrawShadowsNow();
-// Size of the current molecule, which scales the fog.
-extern double FogMolSize;
 void SetCurLight();
 void SetCurGrid();
 void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse);

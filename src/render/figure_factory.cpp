@@ -21,8 +21,9 @@
 namespace drawmolimpl {
 template <class T>
 T* Append(T* f) {
+    TPicture& pic = CurPicture();
     GrowScene();
-    scene[numberoffigures - 1] = f;
+    pic.scene[pic.numberoffigures - 1] = f;
     return f;
 }
 } // namespace drawmolimpl

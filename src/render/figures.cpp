@@ -19,14 +19,6 @@
 #include <cmath>
 #include <numbers>
 
-TPen StandardPen;
-TPoint PixPerInch{96, 96};
-TPutingFigure* SelectedObject = nullptr;
-double StlTrianglesSizeAngs = 0.3;
-double StlAngsTommCoef = 1;
-bool SchemeRotateGrid = false;
-bool SchemeAutoLabelsOnAtoms = false;
-
 void T3dfigure::SetBorder(const TRect& rect) {
     OrigBorderRect = rect;
     Visible = RectInScene(BorderRect());
@@ -38,22 +30,25 @@ TPoint T3dfigure::CentPos() const {
 }
 
 void T3dfigure::UpdateSceneBorders() const {
-    ShownBorders.begz = std::min(ShownBorders.begz, borderbegz);
-    ShownBorders.lastz = std::max(ShownBorders.lastz, borderlastz);
+    TPicture& pic = CurPicture();
+    pic.ShownBorders.begz = std::min(pic.ShownBorders.begz, borderbegz);
+    pic.ShownBorders.lastz = std::max(pic.ShownBorders.lastz, borderlastz);
 }
 
 void UpdateShadowBorders(double begx, double lastx, double begy, double lasty, double begz, double lastz) {
-    FShadowBorders[0] = std::min(FShadowBorders[0], begx);
-    FShadowBorders[1] = std::max(FShadowBorders[1], lastx);
-    FShadowBorders[2] = std::min(FShadowBorders[2], begy);
-    FShadowBorders[3] = std::max(FShadowBorders[3], lasty);
-    FShadowBorders[4] = std::min(FShadowBorders[4], begz);
-    FShadowBorders[5] = std::max(FShadowBorders[5], lastz);
+    TPicture& pic = CurPicture();
+    pic.FShadowBorders[0] = std::min(pic.FShadowBorders[0], begx);
+    pic.FShadowBorders[1] = std::max(pic.FShadowBorders[1], lastx);
+    pic.FShadowBorders[2] = std::min(pic.FShadowBorders[2], begy);
+    pic.FShadowBorders[3] = std::max(pic.FShadowBorders[3], lasty);
+    pic.FShadowBorders[4] = std::min(pic.FShadowBorders[4], begz);
+    pic.FShadowBorders[5] = std::max(pic.FShadowBorders[5], lastz);
 }
 
 // ---- TSphere
 
 void TSphere::RecountCoords() {
+    TPicture& pic = CurPicture();
     using namespace figuresimpl;
     _x = scx;
     _y = scy;
@@ -65,9 +60,9 @@ void TSphere::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    _vx = _x * CurPicture().kamzx / _z + xsred;
-    _vy = _y * CurPicture().kamzy / _z + ysred;
-    _vr = scrad * CurPicture().kamzx / _z;
+    _vx = _x * pic.kamzx / _z + pic.xsred;
+    _vy = _y * pic.kamzy / _z + pic.ysred;
+    _vr = scrad * pic.kamzx / _z;
     SetBorder(TRect{TruncI(_vx - _vr) + 1, TruncI(_vy + _vr), TruncI(_vx + _vr), TruncI(_vy - _vr) + 1});
     borderbegz = _z - scrad;
     borderlastz = _z + scrad;
@@ -75,12 +70,13 @@ void TSphere::RecountCoords() {
 }
 
 void TSphere::RecountShadKoords() {
+    TPicture& pic = CurPicture();
     double x = _x, y = _y, z = _z;
     MoveRotateToShadow(x, y, z);
-    _shx = x * CurPicture().Shadk + 499.5;
-    _shy = y * CurPicture().Shadk + 499.5;
+    _shx = x * pic.Shadk + 499.5;
+    _shy = y * pic.Shadk + 499.5;
     _shz = z;
-    _shr = scrad * CurPicture().Shadk;
+    _shr = scrad * pic.Shadk;
     UpdateShadowBorders(_shx - _shr, _shx + _shr, _shy - _shr, _shy + _shr, _shz - scrad, _shz + scrad);
 }
 
@@ -89,9 +85,10 @@ void TSphere::DrawShadow(const TDrawState& ds) {
 }
 
 void TSphere::Draw(TDrawState& ds) {
+    TPicture& pic = CurPicture();
     ds.drawellipses = FWithEllipse;
     if (FHideFrame) return;
-    if (CurPicture().DrawFine || !mappointer || (ds.ShadowBuffering && !shmappointer) || (FWithEllipse && SchemeRotateGrid))
+    if (pic.DrawFine || !mappointer || (ds.ShadowBuffering && !shmappointer) || (FWithEllipse && pic.SchemeRotateGrid))
         PutCountedCool3dSphere(ds, _vx, _vy, _z, _vr, scrad, _id, _col, true);
     else
         PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer,
@@ -114,11 +111,12 @@ bool TSphere::ShadowRowsSpan(int& lo, int& hi) const {
     return figuresimpl::RowsAround(_shy - _shr, _shy + _shr, 5, lo, hi);
 }
 
-void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, StlTrianglesSizeAngs); }
+void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, CurPicture().StlTrianglesSizeAngs); }
 
 void TLabeledSphere::Draw(TDrawState& ds) {
+    TPicture& pic = CurPicture();
     ds.drawellipses = FWithEllipse;
-    if (!CurPicture().DrawFine && !CurPicture().DrawingExport && mappointer && (!ds.ShadowBuffering || shmappointer) && !(FWithEllipse && SchemeRotateGrid))
+    if (!pic.DrawFine && !pic.DrawingExport && mappointer && (!ds.ShadowBuffering || shmappointer) && !(FWithEllipse && pic.SchemeRotateGrid))
         PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer,
                      _col.transparent);
     else
@@ -128,6 +126,7 @@ void TLabeledSphere::Draw(TDrawState& ds) {
 // ---- TCylinder
 
 void TCylinder::RecountCoords() {
+    TPicture& pic = CurPicture();
     using namespace figuresimpl;
     const TVect P1 = MoveRotate(scpos1), P2 = MoveRotate(scpos2);
     const double r = scrad;
@@ -137,9 +136,9 @@ void TCylinder::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    double vx1 = P1.x * CurPicture().kamzx / P1.z + xsred, vy1 = P1.y * CurPicture().kamzy / P1.z + ysred;
-    double vx2 = P2.x * CurPicture().kamzx / P2.z + xsred, vy2 = P2.y * CurPicture().kamzy / P2.z + ysred;
-    double vr1 = r * CurPicture().kamzx / P1.z, vr2 = r * CurPicture().kamzx / P2.z;
+    double vx1 = P1.x * pic.kamzx / P1.z + pic.xsred, vy1 = P1.y * pic.kamzy / P1.z + pic.ysred;
+    double vx2 = P2.x * pic.kamzx / P2.z + pic.xsred, vy2 = P2.y * pic.kamzy / P2.z + pic.ysred;
+    double vr1 = r * pic.kamzx / P1.z, vr2 = r * pic.kamzx / P2.z;
     double z1 = P1.z, z2 = P2.z;
     const double dvx = vx2 - vx1, dvy = vy2 - vy1, dz = z2 - z1, dvr = vr2 - vr1;
     const double w1 = Sq(P2.x * P1.z / P2.z - P1.x) + Sq(P2.y * P1.z / P2.z - P1.y) + Sq(P2.z - P1.z);
@@ -153,10 +152,10 @@ void TCylinder::RecountCoords() {
     vy2 -= k2 * dvy;
     vr2 -= k2 * dvr;
     z2 -= k2 * dz;
-    _x1 = P1.z / CurPicture().kamzx * (vx1 - xsred);
-    _y1 = P1.z / CurPicture().kamzy * (vy1 - ysred);
-    _x2 = P2.z / CurPicture().kamzx * (vx2 - xsred);
-    _y2 = P2.z / CurPicture().kamzy * (vy2 - ysred);
+    _x1 = P1.z / pic.kamzx * (vx1 - pic.xsred);
+    _y1 = P1.z / pic.kamzy * (vy1 - pic.ysred);
+    _x2 = P2.z / pic.kamzx * (vx2 - pic.xsred);
+    _y2 = P2.z / pic.kamzy * (vy2 - pic.ysred);
     _z1 = z1;
     _z2 = z2;
     _vx1 = vx1;
@@ -175,16 +174,17 @@ void TCylinder::RecountCoords() {
 }
 
 void TCylinder::RecountShadKoords() {
+    TPicture& pic = CurPicture();
     double x1 = _x1, y1 = _y1, z1 = _z1, x2 = _x2, y2 = _y2, z2 = _z2;
     MoveRotateToShadow(x1, y1, z1);
     MoveRotateToShadow(x2, y2, z2);
-    _shx1 = x1 * CurPicture().Shadk + 499.5;
-    _shy1 = y1 * CurPicture().Shadk + 499.5;
+    _shx1 = x1 * pic.Shadk + 499.5;
+    _shy1 = y1 * pic.Shadk + 499.5;
     _shz1 = z1;
-    _shx2 = x2 * CurPicture().Shadk + 499.5;
-    _shy2 = y2 * CurPicture().Shadk + 499.5;
+    _shx2 = x2 * pic.Shadk + 499.5;
+    _shy2 = y2 * pic.Shadk + 499.5;
     _shz2 = z2;
-    _shr = scrad * CurPicture().Shadk;
+    _shr = scrad * pic.Shadk;
     UpdateShadowBorders(std::min(_shx1, _shx2) - _shr + 1, std::max(_shx1, _shx2) + _shr, std::min(_shy1, _shy2) - _shr + 1,
                         std::max(_shy1, _shy2) + _shr, std::min(_shz1, _shz2) - _shr, std::max(_shz1, _shz2) + _shr);
 }
@@ -246,7 +246,7 @@ bool TCylinder::PointInSelf(double vx, double vy, double& z) {
 }
 
 void TCylinder::DrawAddToSTL(TStlSurface& surf) {
-    const int n = std::max(3, static_cast<int>(std::nearbyint(scrad * 2 * std::numbers::pi / Safe(StlTrianglesSizeAngs))));
+    const int n = std::max(3, static_cast<int>(std::nearbyint(scrad * 2 * std::numbers::pi / Safe(CurPicture().StlTrianglesSizeAngs))));
     const TVect axis = SubstrVects(scpos2, scpos1);
     const double L = axis.VectRad();
     if (L < 1e-10) return;
@@ -266,6 +266,7 @@ void TCylinder::DrawAddToSTL(TStlSurface& surf) {
 // ---- Lines
 
 void TSimpleLine::RecountCoords() {
+    TPicture& pic = CurPicture();
     using namespace figuresimpl;
     const TVect p1 = MoveRotate(scpos1), p2 = MoveRotate(scpos2);
     if (p1.z <= 1 || p2.z <= 1) {
@@ -279,10 +280,10 @@ void TSimpleLine::RecountCoords() {
     _x2 = p2.x;
     _y2 = p2.y;
     _z2 = p2.z;
-    _vx1 = _x1 * CurPicture().kamzx / _z1 + xsred;
-    _vy1 = _y1 * CurPicture().kamzy / _z1 + ysred;
-    _vx2 = _x2 * CurPicture().kamzx / _z2 + xsred;
-    _vy2 = _y2 * CurPicture().kamzy / _z2 + ysred;
+    _vx1 = _x1 * pic.kamzx / _z1 + pic.xsred;
+    _vy1 = _y1 * pic.kamzy / _z1 + pic.ysred;
+    _vx2 = _x2 * pic.kamzx / _z2 + pic.xsred;
+    _vy2 = _y2 * pic.kamzy / _z2 + pic.ysred;
     SetBorder(TRect{TruncI(std::min(_vx1, _vx2)) + 1, TruncI(std::max(_vy1, _vy2)), TruncI(std::max(_vx1, _vx2)),
                     TruncI(std::min(_vy1, _vy2)) + 1});
     borderbegz = std::min(_z1, _z2);
@@ -303,6 +304,7 @@ bool TSimpleLine::RowsSpan(int& lo, int& hi) const {
 }
 
 void TComplexLine::RecountCoords() {
+    TPicture& pic = CurPicture();
     using namespace figuresimpl;
     const TVect p1 = MoveRotate(FVectPos1), p2 = MoveRotate(FVectPos2);
     if (p1.z <= 1 || p2.z <= 1) {
@@ -310,11 +312,11 @@ void TComplexLine::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    FVPos1 = {p1.x * CurPicture().kamzx / p1.z + xsred, p1.y * CurPicture().kamzy / p1.z + ysred, p1.z};
-    FVPos2 = {p2.x * CurPicture().kamzx / p2.z + xsred, p2.y * CurPicture().kamzy / p2.z + ysred, p2.z};
+    FVPos1 = {p1.x * pic.kamzx / p1.z + pic.xsred, p1.y * pic.kamzy / p1.z + pic.ysred, p1.z};
+    FVPos2 = {p2.x * pic.kamzx / p2.z + pic.xsred, p2.y * pic.kamzy / p2.z + pic.ysred, p2.z};
     const TVect po = MoveRotate(FOrientPos);
     const double ax = p2.x - p1.x, ay = p2.y - p1.y, bx = po.x - p1.x, by = po.y - p1.y;
-    FOrientToRight = (CurPicture().kamzy < 0) == (ax * by - bx * ay > 0);
+    FOrientToRight = (pic.kamzy < 0) == (ax * by - bx * ay > 0);
     SetBorder(TRect{TruncI(std::min(FVPos1.vx, FVPos2.vx)) + 1, TruncI(std::max(FVPos1.vy, FVPos2.vy)),
                     TruncI(std::max(FVPos1.vx, FVPos2.vx)), TruncI(std::min(FVPos1.vy, FVPos2.vy)) + 1});
     borderbegz = std::min(p1.z, p2.z);
@@ -323,12 +325,13 @@ void TComplexLine::RecountCoords() {
 }
 
 void TComplexLine::Draw(TDrawState&) {
+    TPicture& pic = CurPicture();
     using namespace figuresimpl;
     if (MetafileBlocked()) return;
     const std::int64_t w1 = FPen1.width, w2 = FPen2.width;
-    if (CurPicture().FRecountObjectsSize) {
-        FPen1.width = std::llround(w1 * CurPicture().FObjectsSizeCoef);
-        FPen2.width = std::llround(w2 * CurPicture().FObjectsSizeCoef);
+    if (pic.FRecountObjectsSize) {
+        FPen1.width = std::llround(w1 * pic.FObjectsSizeCoef);
+        FPen2.width = std::llround(w2 * pic.FObjectsSizeCoef);
     }
     const TPoint a{RoundI(FVPos1.vx), RoundI(FVPos1.vy)}, b{RoundI(FVPos2.vx), RoundI(FVPos2.vy)};
     PutAnyLine(a, b, &FPen1);
@@ -339,11 +342,11 @@ void TComplexLine::Draw(TDrawState&) {
         double nx = -dy * off, ny = dx * off;
         dx *= 8;
         dy *= 8;
-        if (CurPicture().FRecountObjectsSize) {
-            nx *= CurPicture().FObjectsSizeCoef;
-            ny *= CurPicture().FObjectsSizeCoef;
-            dx *= CurPicture().FObjectsSizeCoef;
-            dy *= CurPicture().FObjectsSizeCoef;
+        if (pic.FRecountObjectsSize) {
+            nx *= pic.FObjectsSizeCoef;
+            ny *= pic.FObjectsSizeCoef;
+            dx *= pic.FObjectsSizeCoef;
+            dy *= pic.FObjectsSizeCoef;
         }
         auto stroke = [&](double sx, double sy, const TPen& pen) {
             PutAnyLine({RoundI(FVPos1.vx + sx + dx), RoundI(FVPos1.vy + sy + dy)}, {RoundI(FVPos2.vx + sx - dx), RoundI(FVPos2.vy + sy - dy)},
@@ -363,8 +366,9 @@ TVect TTriangle::MidPos() const { return MultVect(SumVects(SumVects(scpos1, scpo
 TVPos TTriangle::MidVPos() const { return {(_vx1 + _vx2 + _vx3) / 3, (_vy1 + _vy2 + _vy3) / 3, (_z1 + _z2 + _z3) / 3}; }
 
 void TTriangle::RecountCoords() {
+    TPicture& pic = CurPicture();
     const TVect p1 = MoveRotate(scpos1), p2 = MoveRotate(scpos2), p3 = MoveRotate(scpos3);
-    const TVect n = RotateVect(scnorm, CurPicture().Kamera.rotmatrix);
+    const TVect n = RotateVect(scnorm, pic.Kamera.rotmatrix);
     _x1 = p1.x;
     _y1 = p1.y;
     _z1 = p1.z;
@@ -379,12 +383,12 @@ void TTriangle::RecountCoords() {
         return;
     }
     CoordsCounted = true;
-    _vx1 = p1.x * CurPicture().kamzx / p1.z + xsred;
-    _vy1 = p1.y * CurPicture().kamzy / p1.z + ysred;
-    _vx2 = p2.x * CurPicture().kamzx / p2.z + xsred;
-    _vy2 = p2.y * CurPicture().kamzy / p2.z + ysred;
-    _vx3 = p3.x * CurPicture().kamzx / p3.z + xsred;
-    _vy3 = p3.y * CurPicture().kamzy / p3.z + ysred;
+    _vx1 = p1.x * pic.kamzx / p1.z + pic.xsred;
+    _vy1 = p1.y * pic.kamzy / p1.z + pic.ysred;
+    _vx2 = p2.x * pic.kamzx / p2.z + pic.xsred;
+    _vy2 = p2.y * pic.kamzy / p2.z + pic.ysred;
+    _vx3 = p3.x * pic.kamzx / p3.z + pic.xsred;
+    _vy3 = p3.y * pic.kamzy / p3.z + pic.ysred;
     _norm = n;
     Visible = true;
     double nz = n.z;
@@ -409,11 +413,12 @@ void TIsoSurface::SetCount(int n, int ntr, int nl) {
 }
 
 void TIsoSurface::RecountCoords() {
-    const double vk = std::nearbyint(CurPicture().optionsvycoef);
+    TPicture& pic = CurPicture();
+    const double vk = std::nearbyint(pic.optionsvycoef);
     for (int i = 0; i < FCount; ++i) {
         TIsoCountedPoint& cp = FCountedPoints[i];
         cp.pos = CountVPos(FPoints[i].pos);
-        TVect n = RotateVect(FPoints[i].norm, CurPicture().Kamera.rotmatrix);
+        TVect n = RotateVect(FPoints[i].norm, pic.Kamera.rotmatrix);
         n.y *= vk;
         cp.norm = n;
         cp.color = FindColor(FPoints[i].col, n);
@@ -422,6 +427,7 @@ void TIsoSurface::RecountCoords() {
 }
 
 void TIsoSurface::Draw(TDrawState& ds) {
+    TPicture& pic = CurPicture();
     const bool saved = ds.ShadowBuffering;
     ds.ShadowBuffering = false;
     if (Style == ispoints) {
@@ -431,7 +437,7 @@ void TIsoSurface::Draw(TDrawState& ds) {
         }
     } else if (Style == islines) {
         if (FLcount > 0) {
-            TRect r{Scenelastx + 1, ds.WindowBegy() - 1, Scenebegx - 1, ds.WindowLasty() + 1};
+            TRect r{pic.Scenelastx + 1, ds.WindowBegy() - 1, pic.Scenebegx - 1, ds.WindowLasty() + 1};
             for (int i = 0; i < FLcount; ++i) {
                 const TVPos& a = FCountedPoints[FLines[i].p[0]].pos;
                 const TVPos& b = FCountedPoints[FLines[i].p[1]].pos;

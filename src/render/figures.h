@@ -283,14 +283,8 @@ public:
     virtual bool IsFigureLabel() const { return false; }
 };
 
-extern TPen StandardPen;
-extern TPoint PixPerInch;
-extern TPutingFigure* SelectedObject;
-// Options read by figures: STL triangle size (angstrom) and scheme switches.
-extern double StlTrianglesSizeAngs;
-extern double StlAngsTommCoef;
-extern bool SchemeRotateGrid;
-extern bool SchemeAutoLabelsOnAtoms;
+constexpr TPen StandardPen{};
+constexpr TPoint PixPerInch{96, 96};
 
 // 2D helpers: pixel coordinates are scene coordinates (y upward).
 void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen);

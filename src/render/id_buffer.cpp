@@ -7,90 +7,96 @@
 #include <cstdlib>
 #include <limits>
 
-
 std::uint16_t NewId() {
-    if (CurPicture().maxid != 65535) ++CurPicture().maxid;
-    return CurPicture().maxid;
+    TPicture& pic = CurPicture();
+    if (pic.maxid != 65535) ++pic.maxid;
+    return pic.maxid;
 }
 
 void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn) {
+    TPicture& pic = CurPicture();
     const int cols = std::max(0, newlastx - newbegx + 1), rows = std::max(0, newlasty - newbegy + 1);
     const int size = rows * cols;
-    const bool samesize = size == CurPicture().IdBufferSize && !CurPicture().SceneIdBuffer.empty();
+    const bool samesize = size == pic.IdBufferSize && !pic.SceneIdBuffer.empty();
     if (!samesize) {
-        CurPicture().SceneIdBuffer.assign(static_cast<std::size_t>(size), 0);
-        CurPicture().IdBufferSize = size;
+        pic.SceneIdBuffer.assign(static_cast<std::size_t>(size), 0);
+        pic.IdBufferSize = size;
     }
     const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 0));
-    if (CurPicture().IdBuffer.size() < need) CurPicture().IdBuffer.resize(need, nullptr);
+    if (pic.IdBuffer.size() < need) pic.IdBuffer.resize(need, nullptr);
     for (int y = newbegy; y <= newlasty; ++y)
-        CurPicture().IdBuffer[y] = CurPicture().SceneIdBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
+        pic.IdBuffer[y] = pic.SceneIdBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
     if (samesize) {
-        if (CurPicture().rememberidlines) EraseIdLines();
+        if (pic.rememberidlines) EraseIdLines();
         else ClearIdBuffer();
     }
     if (rememberdrawn) {
-        if (CurPicture().drawnidlines.size() < 20000) CurPicture().drawnidlines.resize(20000);
+        if (pic.drawnidlines.size() < 20000) pic.drawnidlines.resize(20000);
     } else {
-        CurPicture().drawnidlines.clear();
-        CurPicture().drawnidlines.shrink_to_fit();
+        pic.drawnidlines.clear();
+        pic.drawnidlines.shrink_to_fit();
     }
-    CurPicture().drawnidlinescount = 0;
-    CurPicture().rememberidlines = rememberdrawn;
-    CurPicture().idbegx = newbegx;
-    CurPicture().idlastx = newlastx;
-    CurPicture().idbegy = newbegy;
-    CurPicture().idlasty = newlasty;
+    pic.drawnidlinescount = 0;
+    pic.rememberidlines = rememberdrawn;
+    pic.idbegx = newbegx;
+    pic.idlastx = newlastx;
+    pic.idbegy = newbegy;
+    pic.idlasty = newlasty;
 }
 
 void FreeIdBuffer() {
-    CurPicture().SceneIdBuffer.clear();
-    CurPicture().SceneIdBuffer.shrink_to_fit();
-    CurPicture().IdBufferSize = 0;
-    CurPicture().drawnidlines.clear();
-    CurPicture().drawnidlinescount = 0;
-    CurPicture().rememberidlines = false;
-    CurPicture().idbegx = 0;
-    CurPicture().idlastx = -1;
-    CurPicture().idbegy = 0;
-    CurPicture().idlasty = -1;
+    TPicture& pic = CurPicture();
+    pic.SceneIdBuffer.clear();
+    pic.SceneIdBuffer.shrink_to_fit();
+    pic.IdBufferSize = 0;
+    pic.drawnidlines.clear();
+    pic.drawnidlinescount = 0;
+    pic.rememberidlines = false;
+    pic.idbegx = 0;
+    pic.idlastx = -1;
+    pic.idbegy = 0;
+    pic.idlasty = -1;
 }
 
 void ClearIdBuffer() { std::fill(CurPicture().SceneIdBuffer.begin(), CurPicture().SceneIdBuffer.end(), 0); }
 
 void ClearIdBufferRect(int begx, int lastx, int begy, int lasty) {
-    for (int y = begy; y <= lasty; ++y) std::fill(CurPicture().IdBuffer[y] + begx, CurPicture().IdBuffer[y] + lastx + 1, 0);
+    TPicture& pic = CurPicture();
+    for (int y = begy; y <= lasty; ++y) std::fill(pic.IdBuffer[y] + begx, pic.IdBuffer[y] + lastx + 1, 0);
 }
 
 void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int y) {
-    if (CurPicture().SceneIdBuffer.empty() || lastx < begx) return;
-    if (const TIdDepthGate* gate = ds.CurIdGate; gate && !CurPicture().SceneDepthBuffer.empty()) {
-        const float* depth = CurPicture().Depth[y];
-        std::uint16_t* ids = CurPicture().IdBuffer[y];
+    TPicture& pic = CurPicture();
+    if (pic.SceneIdBuffer.empty() || lastx < begx) return;
+    if (const TIdDepthGate* gate = ds.CurIdGate; gate && !pic.SceneDepthBuffer.empty()) {
+        const float* depth = pic.Depth[y];
+        std::uint16_t* ids = pic.IdBuffer[y];
         for (int x = begx; x <= lastx; ++x)
             if (depth[x] >= gate->FrontAt(x, y)) ids[x] = id;
     } else {
-        std::fill(CurPicture().IdBuffer[y] + begx, CurPicture().IdBuffer[y] + lastx + 1, id);
+        std::fill(pic.IdBuffer[y] + begx, pic.IdBuffer[y] + lastx + 1, id);
     }
-    if (!CurPicture().rememberidlines) return;
+    if (!pic.rememberidlines) return;
     if (TBandLog* band = ds.CurBandLog) {
-        band->id.push_back(TIdSpan{CurPicture().IdBuffer[y] + begx, CurPicture().IdBuffer[y] + lastx});
+        band->id.push_back(TIdSpan{pic.IdBuffer[y] + begx, pic.IdBuffer[y] + lastx});
         return;
     }
-    if (CurPicture().drawnidlinescount >= static_cast<int>(CurPicture().drawnidlines.size()))
-        CurPicture().drawnidlines.resize(std::max<std::size_t>(CurPicture().drawnidlines.size() * 2, static_cast<std::size_t>(CurPicture().drawnidlinescount) + 1 + 20000));
-    CurPicture().drawnidlines[CurPicture().drawnidlinescount++] = TIdSpan{CurPicture().IdBuffer[y] + begx, CurPicture().IdBuffer[y] + lastx};
+    if (pic.drawnidlinescount >= static_cast<int>(pic.drawnidlines.size()))
+        pic.drawnidlines.resize(std::max<std::size_t>(pic.drawnidlines.size() * 2, static_cast<std::size_t>(pic.drawnidlinescount) + 1 + 20000));
+    pic.drawnidlines[pic.drawnidlinescount++] = TIdSpan{pic.IdBuffer[y] + begx, pic.IdBuffer[y] + lastx};
 }
 
 void EraseIdLines() {
-    FillSpans(CurPicture().drawnidlines, CurPicture().drawnidlinescount, std::uint16_t{0}, CurPicture().SceneIdBuffer.data(),
-              CurPicture().SceneIdBuffer.size());
-    CurPicture().drawnidlinescount = 0;
+    TPicture& pic = CurPicture();
+    FillSpans(pic.drawnidlines, pic.drawnidlinescount, std::uint16_t{0}, pic.SceneIdBuffer.data(),
+              pic.SceneIdBuffer.size());
+    pic.drawnidlinescount = 0;
 }
 
 std::uint16_t IdAt(int x, int y) {
-    if (CurPicture().SceneIdBuffer.empty() || x < CurPicture().idbegx || x > CurPicture().idlastx || y < CurPicture().idbegy || y > CurPicture().idlasty) return 0;
-    return CurPicture().IdBuffer[y][x];
+    TPicture& pic = CurPicture();
+    if (pic.SceneIdBuffer.empty() || x < pic.idbegx || x > pic.idlastx || y < pic.idbegy || y > pic.idlasty) return 0;
+    return pic.IdBuffer[y][x];
 }
 
 namespace idbufimpl {
@@ -133,11 +139,12 @@ bool ScanWindow(int firstx, int lastx, int firsty, int lasty, int rectwidth, int
 } // namespace idbufimpl
 
 TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth) {
+    TPicture& pic = CurPicture();
     TPoint best{-1, -1};
     long long bestkrit = std::numeric_limits<int>::max();
     const TPoint c{(lineto.x + lastmid.x) / 2, (lineto.y + lastmid.y) / 2};
     double w = std::abs(lineto.x - lastmid.x) + rectwidth, h = std::abs(lineto.y - lastmid.y) + rectheight;
-    const int bufw = CurPicture().idlastx - CurPicture().idbegx + 1, bufh = CurPicture().idlasty - CurPicture().idbegy + 1;
+    const int bufw = pic.idlastx - pic.idbegx + 1, bufh = pic.idlasty - pic.idbegy + 1;
     bool found = false;
     if (bufw > 0 && bufh > 0 && rectwidth > 0 && rectheight > 0) {
         for (;;) {
@@ -155,17 +162,18 @@ TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid
 }
 
 TSquare SquareInFigure(int id, const TRect& zone) {
-    const int left = std::max(zone.Left, CurPicture().idbegx), right = std::min(zone.Right, CurPicture().idlastx);
-    const int bottom = std::max(zone.Bottom, CurPicture().idbegy), top = std::min(zone.Top, CurPicture().idlasty);
+    TPicture& pic = CurPicture();
+    const int left = std::max(zone.Left, pic.idbegx), right = std::min(zone.Right, pic.idlastx);
+    const int bottom = std::max(zone.Bottom, pic.idbegy), top = std::min(zone.Top, pic.idlasty);
     int biggest = 0, bx = 0, by = 0;
-    if (left <= right && bottom <= top && !CurPicture().SceneIdBuffer.empty()) {
+    if (left <= right && bottom <= top && !pic.SceneIdBuffer.empty()) {
         std::vector<int> count(static_cast<std::size_t>(right - left + 1), 0);
         const std::uint16_t want = static_cast<std::uint16_t>(id);
         for (int row = bottom; row <= top; ++row) {
             int curh = 0, curbeg = 0;
             for (int w = left; w <= right; ++w) {
                 int& cw = count[w - left];
-                cw = CurPicture().IdBuffer[row][w] == want ? cw + 1 : 0;
+                cw = pic.IdBuffer[row][w] == want ? cw + 1 : 0;
                 const int c = cw;
                 if (c > curh) {
                     curh = c;
@@ -207,7 +215,7 @@ void SetFigureEdges(std::uint16_t id, int width, const TRect& border) {
     std::vector<char> below(static_cast<std::size_t>(right - left + 1));
     auto paint = [id](int x, int y) {
         (void)id;
-        Rows[y][x] = 0;
+        CurPicture().Rows[y][x] = 0;
         CurPicture().IdBuffer[y][x] = 0;
     };
     for (int pass = 0; pass < width; ++pass) {

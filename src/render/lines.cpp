@@ -46,7 +46,7 @@ void Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, 
     }
 }
 
-inline bool Inside(const TDrawState& ds, int x, int y) { return x >= Scenebegx && x <= Scenelastx && y >= ds.Scenebegy && y <= ds.Scenelasty; }
+inline bool Inside(const TDrawState& ds, int x, int y) { return x >= CurPicture().Scenebegx && x <= CurPicture().Scenelastx && y >= ds.Scenebegy && y <= ds.Scenelasty; }
 
 inline bool DepthPass(const TDrawState& ds, int x, int y, double z) {
     if (!ds.zBuffering) return true;
@@ -70,7 +70,7 @@ void PutCountedLine(const TDrawState& ds, double vx1, double vy1, double z1, dou
     if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
     Step(vx1, vy1, z1, vx2, vy2, z2, [&ds, col](int x, int y, double z, unsigned, double) {
         if (!Inside(ds, x, y) || !DepthPass(ds, x, y, z)) return;
-        Rows[y][x] = col;
+        CurPicture().Rows[y][x] = col;
     });
 }
 
@@ -82,7 +82,7 @@ void PutSoftedLine(const TDrawState& ds, double vx1, double vy1, double z1, doub
     if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
     Step(vx1, vy1, z1, vx2, vy2, z2, [&ds, col1, col2](int x, int y, double z, unsigned, double k) {
         if (!Inside(ds, x, y) || !DepthPass(ds, x, y, z)) return;
-        Rows[y][x] = MixIntColors(col1, col2, std::clamp(k, 0.0, 1.0));
+        CurPicture().Rows[y][x] = MixIntColors(col1, col2, std::clamp(k, 0.0, 1.0));
     });
 }
 
@@ -109,8 +109,8 @@ struct AnyLineSetup {
 template <bool XMajor, bool ZBuf, bool Shad, bool Ramp, bool OnEdge>
 void AnyLineRun(const TDrawState& ds, int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm,
                 double k, double kstep, const AnyLineSetup& a) {
-    const int bx = Scenebegx, lx = Scenelastx, by = ds.Scenebegy, ly = ds.Scenelasty;
-    IntColor* const* rows = Rows.data();
+    const int bx = CurPicture().Scenebegx, lx = CurPicture().Scenelastx, by = ds.Scenebegy, ly = ds.Scenelasty;
+    IntColor* const* rows = CurPicture().Rows.data();
     float* const* depth = CurPicture().Depth.data();
     const std::int16_t* shadmap = CurPicture().Shadows.empty() ? nullptr : CurPicture().Shadows.data();
     const IntColor col1 = a.col1, col2 = a.col2, shcol1 = a.shcol1, shcol2 = a.shcol2;
@@ -182,8 +182,8 @@ void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z
     const bool shadows = ds.ShadowBuffering;
     // Shadow-map positions of the two ends; pixels between interpolate them.
     if (shadows) {
-        a.s1 = ShadPos((vx1 - xsred) * z1 / CurPicture().kamzx, (vy1 - ysred) * z1 / CurPicture().kamzy, z1);
-        a.s2 = ShadPos((vx2 - xsred) * z2 / CurPicture().kamzx, (vy2 - ysred) * z2 / CurPicture().kamzy, z2);
+        a.s1 = ShadPos((vx1 - CurPicture().xsred) * z1 / CurPicture().kamzx, (vy1 - CurPicture().ysred) * z1 / CurPicture().kamzy, z1);
+        a.s2 = ShadPos((vx2 - CurPicture().xsred) * z2 / CurPicture().kamzx, (vy2 - CurPicture().ysred) * z2 / CurPicture().kamzy, z2);
     }
     // Stepping as in Step.
     const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;
@@ -215,7 +215,7 @@ void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z
 bool CutLineToScene(const TDrawState& ds, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1,
                     double& kcut2) {
     // The window, not a band of it: where a line starts decides its pixels.
-    const double bx = Scenebegx + 0.1, lx = Scenelastx - 0.1, by = ds.WindowBegy() + 0.1, ly = ds.WindowLasty() - 0.1;
+    const double bx = CurPicture().Scenebegx + 0.1, lx = CurPicture().Scenelastx - 0.1, by = ds.WindowBegy() + 0.1, ly = ds.WindowLasty() - 0.1;
     if (std::max(x1, x2) < bx || std::min(x1, x2) > lx || std::max(y1, y2) < by || std::min(y1, y2) > ly) return false;
     if (std::min(x1, x2) > bx && std::max(x1, x2) < lx && std::min(y1, y2) > by && std::max(y1, y2) < ly) {
         kcut1 = 0;

@@ -2,17 +2,61 @@
 // The picture: the camera it is seen with, its depth fog, the size of its frame and the scheme
 // it is drawn with, kept together in one object instead of loose variables.
 #include "foundation/geometry.h"
-#include "render/draw_state.h"
+#include "render/bitmap32.h"
 #include "render/colors_materials.h"
+#include "render/draw_state.h"
 #include "render/frame_spans.h"
+#include "render/ring_bands.h"
+#include "render/vector_overlay.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class TScheme;
+class T3dfigure;
+class TPutingFigure;
+
+// Nearest and farthest depth of the shown figures.
+struct TShownBorders {
+    double begz = 1e50, lastz = -1e50;
+};
+
+// The lights of the picture: the main one casts shadows, the second one only lights.
+struct TMainLight {
+    fColor ambient, diffuse, specular;
+    TVect direction;
+};
+struct TSecondLight {
+    fColor diffuse, specular;
+    TVect direction;
+};
 
 struct TPicture {
+    // Starts with the start lights and their shadow projection (ResetRendererLights).
+    TPicture();
+    // Frees the figures of its lists.
+    ~TPicture();
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
+    // Lists of the frame, each with its count (the vectors grow in blocks): the figures of the
+    // scene, which it owns, those shown and those sorted for the shadow map, the overlay figures
+    // it owns, those of the shown parameters and all overlay objects drawn.
+    std::vector<T3dfigure*> scene;
+    int numberoffigures = 0;
+    std::vector<T3dfigure*> shown;
+    int numberofshown = 0;
+    std::vector<T3dfigure*> shownshadsorted;
+    std::vector<TPutingFigure*> OwnPuting;
+    int numberofownputing = 0;
+    std::vector<TPutingFigure*> PutingPointers;
+    int numberofputingpointers = 0;
+    std::vector<TPutingFigure*> AllPuting;
+    int numberofallputing = 0;
+
     // Camera: position and turn, the projection factors of x and y (kamzy = kamzx * optionsvycoef),
     // the point the view turns about and parallel projection.
     TPosition Kamera{{0, 0, -10}, BlankMatrix()};
@@ -27,13 +71,43 @@ struct TPicture {
     bool OptionsDrawPlanesForDihedrals = false;
     bool SecondLightCounting = true;
     bool AlwaysInShadow = false;
+    TMainLight light;
+    TSecondLight secondlight;
     // Depth fog.
     bool Fogging = false;
     double FoggingBegZ = 1.0, FoggingKoef = 0.05, FoggingOrig = 0.3;
     // Size of the frame.
     int ImageWidth = 0, ImageHeight = 0;
-    // The scheme drawn with (DrawScheme); none: the renderer's built-in one.
+    // The scheme drawn with (DrawScheme); none: the renderer's built-in one, and what the frame
+    // takes of it: the grid turned with the atoms, labels put on atoms by themselves, the
+    // surface of selected atoms and the colour map of value ranges.
     TScheme* Scheme = nullptr;
+    bool SchemeRotateGrid = false;
+    bool SchemeAutoLabelsOnAtoms = false;
+    tSurface SelectSurface = Surface({0.8, 0.8, 0.8}, {0.8, 0.8, 0.8}, {0, 0, 0}, 5);
+    TColorMapRec StandColorMapRec = StandardColorMap();
+    // Whether shadows are drawn now (the scene installs its rule; none: the scheme's switches),
+    // and the user's overlay objects, merged after the scene's own (installed by their list).
+    std::function<bool()> DrawShadowsRule;
+    std::function<void(std::vector<TPutingFigure*>&)> CollectUserObjects;
+    // The overlay object picked with the mouse.
+    TPutingFigure* SelectedObject = nullptr;
+    // Size of the current molecule, which scales the fog.
+    double FogMolSize = 5;
+    // STL triangle size in Angstrom and Angstrom to millimetre factor of the STL export.
+    double StlTrianglesSizeAngs = 0.3;
+    double StlAngsTommCoef = 1;
+    // What the frame found in its figures: overlapping ones, figure labels, whether it is drawn
+    // with the whole depth buffer and whether it needs it; the depth range of the shown figures
+    // and the box of their shadows (x, y, z begin and end).
+    bool sceneoverlapping = false;
+    bool hasfigurelabels = false;
+    bool fullzbuffering = false;
+    bool NeedTotalZBuffer = false;
+    TShownBorders ShownBorders;
+    double FShadowBorders[6] = {1e50, -1e50, 1e50, -1e50, 1e50, -1e50};
+    // The ring bands on atoms, seen turned a little (drawn on the calling thread).
+    TCutEllipsesArray EllArr1, EllArr2, EllArr3;
     // What the frame is drawn with on the calling thread.
     TDrawState DrawState;
     // Depth buffer: one float32 depth per pixel of the scene window, Depth[y][x] by scene row
@@ -67,6 +141,10 @@ struct TPicture {
     // The frame's bitmap: where its window starts, its size, its background, whether it is drawn
     // in grey and whether all of it was filled; the drawn runs of each row (when RememberDrawing) and
     // the dirty sectors of the window (SectorSize pixels square).
+    TBitmap32 SceneBitmap;
+    std::vector<IntColor*> Rows; // indexed by scene row
+    int Scenebegx = 0, Scenelastx = -1;
+    double xsred = 0, ysred = 0;
     int realbitmapbegx = 0, realbitmapbegy = 0;
     int SceneWidth = 0, SceneHeight = 0;
     IntColor SceneBackCol = 0x00FFFFFF;
@@ -88,11 +166,36 @@ struct TPicture {
     double FObjectsSizeCoef = 1;
     bool PutingAutomove = true;
     int LastExportStripes = 0;
+    // The canvas that draws text, pens and ellipses into the bitmap (made when first needed).
+    std::unique_ptr<qv::Canvas> DrawCanvas;
+    // The metafile being written, whether it is open and its size.
+    TMetafile SceneMetaFile;
+    bool SceneMetCanvasOpen = false;
+    int MetafileWidth = 0, MetafileHeight = 0;
 };
 
 namespace pictureimpl {
-extern TPicture Current; // defined in camera_lighting.cpp
+extern TPicture* Installed; // defined in camera_lighting.cpp
 }
 
-// The picture being drawn.
-inline TPicture& CurPicture() { return pictureimpl::Current; }
+// The picture being drawn: the one its owner installed (the main window's core, or a tool or
+// test with a TOwnPicture).
+inline TPicture& CurPicture() { return *pictureimpl::Installed; }
+
+// Makes a picture the one CurPicture() gives while the guard lives; the one before comes back after.
+class TPictureInstall {
+public:
+    explicit TPictureInstall(TPicture& picture) : previous_(pictureimpl::Installed) { pictureimpl::Installed = &picture; }
+    ~TPictureInstall() { pictureimpl::Installed = previous_; }
+    TPictureInstall(const TPictureInstall&) = delete;
+    TPictureInstall& operator=(const TPictureInstall&) = delete;
+
+private:
+    TPicture* previous_;
+};
+
+// A picture of its own, installed while it lives: for tools and tests that draw without a window.
+struct TOwnPicture {
+    TPicture Picture;
+    TPictureInstall Install{Picture};
+};

@@ -19,45 +19,45 @@
 #include <algorithm>
 #include <cmath>
 
-
 int AntiAliasStripeRows(int bitmapwidth) { return std::max(1, (1000000 / std::max(1, 3 * bitmapwidth)) / 3); }
 
 void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
+    TPicture& pic = CurPicture();
     ValidateSceneSize(static_cast<long long>(bitmapwidth) * (softing ? 3 : 1), static_cast<long long>(bitmapheight) * (softing ? 3 : 1));
     const TScheme& s = DrawScheme();
-    const double kz = CurPicture().kamzx;
-    if (bitmapwidth <= 0 || bitmapheight <= 0 || CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) {
+    const double kz = pic.kamzx;
+    if (bitmapwidth <= 0 || bitmapheight <= 0 || pic.ImageWidth <= 0 || pic.ImageHeight <= 0) {
         PrepareFullBitmap(std::max(0, bitmapwidth), std::max(0, bitmapheight), s.backcolor, false, false, false, false);
         return;
     }
     if (!softing) {
-        CurPicture().kamzx = CurPicture().kamzx * bitmapheight / CurPicture().ImageHeight;
-        CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
+        pic.kamzx = pic.kamzx * bitmapheight / pic.ImageHeight;
+        pic.kamzy = pic.kamzx * pic.optionsvycoef;
         PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, true, s.DrawAtomsEdges, false, false);
         PrepareShown();
         PrepareShadows();
         PutShown();
         if (s.DrawAtomsEdges) DrawEdges();
-        CurPicture().kamzx = kz;
-        CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
+        pic.kamzx = kz;
+        pic.kamzy = pic.kamzx * pic.optionsvycoef;
         return;
     }
     TBitmap32 target;
     target.SetSize(bitmapwidth, bitmapheight);
     const int W3 = 3 * bitmapwidth, H3 = 3 * bitmapheight;
-    const double k = std::min(static_cast<double>(H3) / CurPicture().ImageHeight, static_cast<double>(W3) / CurPicture().ImageWidth);
-    CurPicture().kamzx = k * CurPicture().kamzx;
-    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
+    const double k = std::min(static_cast<double>(H3) / pic.ImageHeight, static_cast<double>(W3) / pic.ImageWidth);
+    pic.kamzx = k * pic.kamzx;
+    pic.kamzy = pic.kamzx * pic.optionsvycoef;
     PrepareFormalBitmap(W3, H3);
     // Figures are culled against the scene window: for the whole-picture
     // projection it is the full 3x picture, not the window of the last frame.
-    Scenebegx = CurPicture().DrawState.Scenebegy = 0;
-    Scenelastx = W3 - 1;
-    CurPicture().DrawState.Scenelasty = H3 - 1;
+    pic.Scenebegx = pic.DrawState.Scenebegy = 0;
+    pic.Scenelastx = W3 - 1;
+    pic.DrawState.Scenelasty = H3 - 1;
     PrepareShown();
     PrepareShadows();
     const int stripe = AntiAliasStripeRows(bitmapwidth);
-    CurPicture().LastExportStripes = 0;
+    pic.LastExportStripes = 0;
     for (int desty = 0; desty < bitmapheight; desty += stripe) {
         const int d = std::min(desty + stripe, bitmapheight);
         const int wb = desty == 0 ? 0 : 3 * desty - 3;
@@ -68,10 +68,10 @@ void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
         const int cb = wb == 0 ? 0 : wb + 3;
         const int cl = wl == H3 - 1 ? wl : wl - 3;
         StretchCopySceneToBitmap(target, 0, W3 - 1, cb, cl, 0, desty, 3);
-        ++CurPicture().LastExportStripes;
+        ++pic.LastExportStripes;
     }
-    CurPicture().kamzx = kz;
-    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
+    pic.kamzx = kz;
+    pic.kamzy = pic.kamzx * pic.optionsvycoef;
     PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, false, false, false, false);
     DrawBitmapOnScene(target);
 }
@@ -79,52 +79,53 @@ void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
 void NewMetToImage() { PrepareMetafile(CurPicture().ImageWidth, CurPicture().ImageHeight); }
 
 void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
+    TPicture& pic = CurPicture();
     const TScheme& s = DrawScheme();
-    CurPicture().IsDrawingToMetafile = false;
-    SelectedObject = nullptr;
-    CurPicture().DrawingExport = CurPicture().DrawToMetafile = true;
-    CurPicture().PutingAutomove = automove;
-    CurPicture().DrawFine = !softing || CurPicture().OptionsDrawPlanesForDihedrals;
-    CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
+    pic.IsDrawingToMetafile = false;
+    pic.SelectedObject = nullptr;
+    pic.DrawingExport = pic.DrawToMetafile = true;
+    pic.PutingAutomove = automove;
+    pic.DrawFine = !softing || pic.OptionsDrawPlanesForDihedrals;
+    pic.DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
-    CurPicture().FRecountObjectsSize = softing;
-    CurPicture().FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, CurPicture().ImageHeight),
-                                    static_cast<double>(bitmapwidth) / std::max(1, CurPicture().ImageWidth));
+    pic.FRecountObjectsSize = softing;
+    pic.FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, pic.ImageHeight),
+                                    static_cast<double>(bitmapwidth) / std::max(1, pic.ImageWidth));
     DrawShown(bitmapwidth, bitmapheight, softing);
     if (s.Monochrome) SetGray();
-    CurPicture().IsDrawingToMetafile = true;
+    pic.IsDrawingToMetafile = true;
     NewMetToImage();
     PutPuting();
     FinishMetafile();
-    CurPicture().IsDrawingToMetafile = false;
-    if (MetafileWidth > 0 && MetafileHeight > 0 && !SceneMetaFile.records.empty()) {
-        const double km = std::min(static_cast<double>(bitmapheight) / MetafileHeight, static_cast<double>(bitmapwidth) / MetafileWidth);
-        const int W = static_cast<int>(std::nearbyint(MetafileWidth * km)), H = static_cast<int>(std::nearbyint(MetafileHeight * km));
-        PlayMetafile(SceneMetaFile, CurDrawCanvas(), (bitmapwidth - W) / 2, (bitmapheight - H) / 2, km);
-        CurPicture().ffullfilling = true;
+    pic.IsDrawingToMetafile = false;
+    if (pic.MetafileWidth > 0 && pic.MetafileHeight > 0 && !pic.SceneMetaFile.records.empty()) {
+        const double km = std::min(static_cast<double>(bitmapheight) / pic.MetafileHeight, static_cast<double>(bitmapwidth) / pic.MetafileWidth);
+        const int W = static_cast<int>(std::nearbyint(pic.MetafileWidth * km)), H = static_cast<int>(std::nearbyint(pic.MetafileHeight * km));
+        PlayMetafile(pic.SceneMetaFile, CurDrawCanvas(), (bitmapwidth - W) / 2, (bitmapheight - H) / 2, km);
+        pic.ffullfilling = true;
     }
-    SceneMetaFile.Clear();
+    pic.SceneMetaFile.Clear();
     if (crop) {
         TPoint pos;
-        CutBitmapToFilled(SceneBitmap, pos);
-        Scenebegx = pos.x;
-        CurPicture().DrawState.Scenebegy = pos.y;
-        Scenelastx = SceneBitmap.width + pos.x - 1;
-        CurPicture().DrawState.Scenelasty = SceneBitmap.height + pos.y - 1;
+        CutBitmapToFilled(pic.SceneBitmap, pos);
+        pic.Scenebegx = pos.x;
+        pic.DrawState.Scenebegy = pos.y;
+        pic.Scenelastx = pic.SceneBitmap.width + pos.x - 1;
+        pic.DrawState.Scenelasty = pic.SceneBitmap.height + pos.y - 1;
     }
-    CurPicture().FRecountObjectsSize = false;
+    pic.FRecountObjectsSize = false;
 }
 
 std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
     DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
-    return EncodeJpeg(SceneBitmap);
+    return EncodeJpeg(CurPicture().SceneBitmap);
 }
 
 TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool, bool automove) {
     DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
     auto* g = new TGifSaver();
-    g->AddBitmap(SceneBitmap);
+    g->AddBitmap(CurPicture().SceneBitmap);
     return g;
 }
 
@@ -138,44 +139,46 @@ void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonly
 }
 
 TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) {
+    TPicture& pic = CurPicture();
     const TScheme& s = DrawScheme();
-    CurPicture().IsDrawingToMetafile = CurPicture().DrawingExport = CurPicture().DrawToMetafile = true;
-    SelectedObject = nullptr;
-    CurPicture().PutingAutomove = false;
-    CurPicture().RememberDrawing = false;
-    CurPicture().DrawFine = !softing || CurPicture().OptionsDrawPlanesForDihedrals;
-    CurPicture().DrawState.ShadowBuffering = DrawShadowsNow();
+    pic.IsDrawingToMetafile = pic.DrawingExport = pic.DrawToMetafile = true;
+    pic.SelectedObject = nullptr;
+    pic.PutingAutomove = false;
+    pic.RememberDrawing = false;
+    pic.DrawFine = !softing || pic.OptionsDrawPlanesForDihedrals;
+    pic.DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
     DrawShown(bitmapwidth, bitmapheight, softing);
     if (s.Monochrome) SetGray();
     TMetafileExport out;
-    out.picture = SceneBitmap;
+    out.picture = pic.SceneBitmap;
     out.width = metwidth;
     out.height = metheight;
     // The window-sized frame again, without figures, so that labels can be placed.
-    PrepareFullBitmap(CurPicture().ImageWidth, CurPicture().ImageHeight, s.backcolor, sceneoverlapping || fullzbuffering, hasfigurelabels || s.DrawAtomsEdges,
+    PrepareFullBitmap(pic.ImageWidth, pic.ImageHeight, s.backcolor, pic.sceneoverlapping || pic.fullzbuffering, pic.hasfigurelabels || s.DrawAtomsEdges,
                       true, true);
     NewMetToImage();
     PutPuting();
     FinishMetafile();
-    if (MetafileWidth > 0 && MetafileHeight > 0 && bitmapwidth > 0 && bitmapheight > 0) {
-        const double km = std::min(static_cast<double>(bitmapheight) / MetafileHeight, static_cast<double>(bitmapwidth) / MetafileWidth);
-        const int W = static_cast<int>(std::nearbyint(MetafileWidth * km)), H = static_cast<int>(std::nearbyint(MetafileHeight * km));
-        const TMetafile b = ScaleMetafile(SceneMetaFile, km, km, (bitmapwidth - W) / 2, (bitmapheight - H) / 2, bitmapwidth, bitmapheight);
+    if (pic.MetafileWidth > 0 && pic.MetafileHeight > 0 && bitmapwidth > 0 && bitmapheight > 0) {
+        const double km = std::min(static_cast<double>(bitmapheight) / pic.MetafileHeight, static_cast<double>(bitmapwidth) / pic.MetafileWidth);
+        const int W = static_cast<int>(std::nearbyint(pic.MetafileWidth * km)), H = static_cast<int>(std::nearbyint(pic.MetafileHeight * km));
+        const TMetafile b = ScaleMetafile(pic.SceneMetaFile, km, km, (bitmapwidth - W) / 2, (bitmapheight - H) / 2, bitmapwidth, bitmapheight);
         out.overlay = ScaleMetafile(b, static_cast<double>(metwidth) / bitmapwidth, static_cast<double>(metheight) / bitmapheight, 0, 0,
                                     metwidth, metheight);
     }
-    SceneMetaFile.Clear();
+    pic.SceneMetaFile.Clear();
     return out;
 }
 
 bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress) {
+    TPicture& pic = CurPicture();
     PrepareShown();
-    for (int i = 0; i < numberofshown; ++i) {
-        shown[i]->DrawAddToSTL(stlsurf);
-        if (progress && progress(static_cast<double>(i + 1) / numberofshown)) return false;
+    for (int i = 0; i < pic.numberofshown; ++i) {
+        pic.shown[i]->DrawAddToSTL(stlsurf);
+        if (progress && progress(static_cast<double>(i + 1) / pic.numberofshown)) return false;
     }
-    stlsurf.MultAllVects(StlAngsTommCoef);
+    stlsurf.MultAllVects(pic.StlAngsTommCoef);
     return true;
 }

@@ -3,15 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-TCutEllipsesArray EllArr1, EllArr2, EllArr3;
-TRotMatrix smallrotation;
-
-namespace myellipsesimpl {
-struct StandardRings {
-    StandardRings() { SetStandartEllipses(); }
-};
-} // namespace myellipsesimpl
-
 void TCutEllipsesArray::SetCapacity(int n) {
     fellipses.resize(std::max(n, fcount));
     fcounted.resize(fellipses.size());
@@ -145,7 +136,7 @@ bool TCutEllipsesArray::WatchPoint(double x) const {
     return false;
 }
 
-void SetStandartEllipses() {
+void SetStandartEllipses(TCutEllipsesArray& EllArr1, TCutEllipsesArray& EllArr2, TCutEllipsesArray& EllArr3) {
     EllArr1.Clear();
     EllArr2.Clear();
     EllArr3.Clear();
@@ -155,12 +146,8 @@ void SetStandartEllipses() {
     EllArr2.AddStandartEllipse({0, -0.04, 0});
     EllArr3.AddStandartEllipse({0, 0, 0.04});
     EllArr3.AddStandartEllipse({0, 0, -0.04});
-    smallrotation = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.3), -0.5);
+    const TRotMatrix smallrotation = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.3), -0.5);
     EllArr1.ComputeKoeffics(smallrotation);
     EllArr2.ComputeKoeffics(smallrotation);
     EllArr3.Clear();
-}
-
-namespace myellipsesimpl {
-const StandardRings standardRings;
 }

@@ -40,7 +40,5 @@ public:
     void Grow();
 };
 
-extern TCutEllipsesArray EllArr1, EllArr2, EllArr3;
-extern TRotMatrix smallrotation;
-
-void SetStandartEllipses();
+// The standard bands: two across x, two across y, seen turned a little.
+void SetStandartEllipses(TCutEllipsesArray& EllArr1, TCutEllipsesArray& EllArr2, TCutEllipsesArray& EllArr3);

@@ -13,42 +13,33 @@
 #include <cstdlib>
 #include <string>
 
-TBitmap32 SceneBitmap;
-std::vector<IntColor*> Rows;
-int Scenebegx = 0, Scenelastx = -1;
-double xsred = 0, ysred = 0;
-
-namespace bitmapimpl {
-std::unique_ptr<qv::Canvas>& CanvasSlot() {
-    static std::unique_ptr<qv::Canvas> c;
-    return c;
-}
-} // namespace bitmapimpl
-
 void ValidateSceneSize(long long width, long long height) {
     if (width < 0 || height < 0 || width > MaxSceneSide || height > MaxSceneSide || width * height > MaxScenePixels)
         throw EQuorvantaError("Picture size " + std::to_string(width) + "x" + std::to_string(height) + " is too large.");
 }
 
 qv::Canvas& CurDrawCanvas() {
-    auto& c = bitmapimpl::CanvasSlot();
+    TPicture& pic = CurPicture();
+    auto& c = pic.DrawCanvas;
     if (!c) {
         c = qv::CreateCanvas();
-        c->Attach(SceneBitmap.pixels.empty() ? nullptr : SceneBitmap.pixels.data(), SceneBitmap.width, SceneBitmap.height);
+        c->Attach(pic.SceneBitmap.pixels.empty() ? nullptr : pic.SceneBitmap.pixels.data(), pic.SceneBitmap.width, pic.SceneBitmap.height);
     }
     return *c;
 }
 
 void AttachSceneCanvas() {
-    auto& c = bitmapimpl::CanvasSlot();
-    if (c) c->Attach(SceneBitmap.pixels.empty() ? nullptr : SceneBitmap.pixels.data(), SceneBitmap.width, SceneBitmap.height);
+    TPicture& pic = CurPicture();
+    auto& c = pic.DrawCanvas;
+    if (c) c->Attach(pic.SceneBitmap.pixels.empty() ? nullptr : pic.SceneBitmap.pixels.data(), pic.SceneBitmap.width, pic.SceneBitmap.height);
 }
 
 void PrepareFormalBitmap(int newwidth, int newheight) {
-    CurPicture().SceneWidth = newwidth;
-    CurPicture().SceneHeight = newheight;
-    xsred = (newwidth - 1) / 2.0;
-    ysred = (newheight - 1) / 2.0;
+    TPicture& pic = CurPicture();
+    pic.SceneWidth = newwidth;
+    pic.SceneHeight = newheight;
+    pic.xsred = (newwidth - 1) / 2.0;
+    pic.ysred = (newheight - 1) / 2.0;
 }
 
 void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol,
@@ -61,20 +52,20 @@ void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int n
     }
     if (CurPicture().SceneIsMonochrome) newbackcol = SetIntColorGray(newbackcol);
     TDrawState& ds = CurPicture().DrawState;
-    const bool sizechanged = (newlastx - newbegx != Scenelastx - Scenebegx) || (newlasty - newbegy != ds.Scenelasty - ds.Scenebegy) ||
-                             SceneBitmap.width != newlastx - newbegx + 1 || SceneBitmap.height != newlasty - newbegy + 1;
+    const bool sizechanged = (newlastx - newbegx != CurPicture().Scenelastx - CurPicture().Scenebegx) || (newlasty - newbegy != ds.Scenelasty - ds.Scenebegy) ||
+                             CurPicture().SceneBitmap.width != newlastx - newbegx + 1 || CurPicture().SceneBitmap.height != newlasty - newbegy + 1;
     if (sizechanged || !needidbuffer) FreeIdBuffer();
     if (sizechanged) FreeDepthBuffer();
     if (sizechanged) {
-        SceneBitmap.SetSize(0, 0);
-        SceneBitmap.SetSize(newlastx - newbegx + 1, newlasty - newbegy + 1);
+        CurPicture().SceneBitmap.SetSize(0, 0);
+        CurPicture().SceneBitmap.SetSize(newlastx - newbegx + 1, newlasty - newbegy + 1);
         AttachSceneCanvas();
     }
     // The row table covers every row the window can address, and the 100 rows
     // that sphere-map rendering uses.
     const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 100));
-    if (Rows.size() < need) Rows.resize(need, nullptr);
-    for (int y = newbegy; y <= newlasty; ++y) Rows[y] = SceneBitmap.ScanLine(newlasty - y) - newbegx;
+    if (CurPicture().Rows.size() < need) CurPicture().Rows.resize(need, nullptr);
+    for (int y = newbegy; y <= newlasty; ++y) CurPicture().Rows[y] = CurPicture().SceneBitmap.ScanLine(newlasty - y) - newbegx;
     const bool backchanged = newbackcol != CurPicture().SceneBackCol;
     CurPicture().SceneBackCol = newbackcol;
     if (needzbuffer) PrepareDepthBuffer(newbegx, newlastx, newbegy, newlasty, rememberdraw);
@@ -93,8 +84,8 @@ void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int n
     CurPicture().IDBuffering = needidbuffer;
     CurPicture().RememberDrawing = rememberdraw;
     ds.usingsectors = drawtowindow;
-    Scenebegx = newbegx;
-    Scenelastx = newlastx;
+    CurPicture().Scenebegx = newbegx;
+    CurPicture().Scenelastx = newlastx;
     ds.Scenebegy = newbegy;
     ds.Scenelasty = newlasty;
     CurPicture().realbitmapbegx = newbegx;
@@ -109,12 +100,14 @@ void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool ne
 }
 
 void ClearSceneBitmap() {
-    if (SceneBitmap.width == 0 || SceneBitmap.height == 0) return;
-    std::fill(SceneBitmap.pixels.begin(), SceneBitmap.pixels.end(), CurPicture().SceneBackCol);
+    TPicture& pic = CurPicture();
+    if (pic.SceneBitmap.width == 0 || pic.SceneBitmap.height == 0) return;
+    std::fill(pic.SceneBitmap.pixels.begin(), pic.SceneBitmap.pixels.end(), pic.SceneBackCol);
 }
 
 void ClearRect(int begx, int lastx, int begy, int lasty) {
-    for (int y = begy; y <= lasty; ++y) std::fill(Rows[y] + begx, Rows[y] + lastx + 1, CurPicture().SceneBackCol);
+    TPicture& pic = CurPicture();
+    for (int y = begy; y <= lasty; ++y) std::fill(pic.Rows[y] + begx, pic.Rows[y] + lastx + 1, pic.SceneBackCol);
 }
 
 void UpdateSectorWithLine(int sectx, int secty, int y, int begx, int lastx) {
@@ -134,13 +127,14 @@ void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, i
 }
 
 void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
+    TPicture& pic = CurPicture();
     if (lastx < begx) return;
-    if (CurPicture().IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
-    if (CurPicture().RememberDrawing) CurPicture().drawnrows.Add(y, begx, lastx);
-    if (ds.zBuffering && CurPicture().rememberzlines) ZLineDrawn(ds, y, begx, lastx);
+    if (pic.IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
+    if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
+    if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
     if (ds.usingsectors) {
         const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
-        if (sy < 0 || sy >= CurPicture().sectorsbyy || sx1 < 0 || sx2 >= CurPicture().sectorsbyx) return;
+        if (sy < 0 || sy >= pic.sectorsbyy || sx1 < 0 || sx2 >= pic.sectorsbyx) return;
         if (sx1 == sx2) {
             UpdateSectorWithLine(sx1, sy, y, begx, lastx);
         } else {
@@ -158,22 +152,24 @@ void TDrawnRunsRecorder::Flush() {
 }
 
 void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id) {
-    begx = std::max(begx, Scenebegx);
-    lastx = std::min(lastx, Scenelastx);
+    TPicture& pic = CurPicture();
+    begx = std::max(begx, pic.Scenebegx);
+    lastx = std::min(lastx, pic.Scenelastx);
     begy = std::max(begy, ds.Scenebegy);
     lasty = std::min(lasty, ds.Scenelasty);
     for (int y = begy; y <= lasty; ++y) HorLineDrawn(ds, y, begx, lastx, id);
 }
 
 void EraseDrawn() {
-    const IntColor c = CurPicture().SceneIsMonochrome ? SetIntColorGray(CurPicture().SceneBackCol) : CurPicture().SceneBackCol;
-    TDrawnRows& rows = CurPicture().drawnrows;
+    TPicture& pic = CurPicture();
+    const IntColor c = pic.SceneIsMonochrome ? SetIntColorGray(pic.SceneBackCol) : pic.SceneBackCol;
+    TDrawnRows& rows = pic.drawnrows;
     // A record of another size knows nothing of these pixels: all of them are cleared.
-    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != SceneBitmap.pixels.size()) {
-        std::fill(SceneBitmap.pixels.begin(), SceneBitmap.pixels.end(), c);
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != pic.SceneBitmap.pixels.size()) {
+        std::fill(pic.SceneBitmap.pixels.begin(), pic.SceneBitmap.pixels.end(), c);
         return;
     }
-    EraseDrawnRows(rows, SceneBitmap.pixels.data(), c);
+    EraseDrawnRows(rows, pic.SceneBitmap.pixels.data(), c);
 }
 
 void PrepareDrawnData(int begx, int lasty, int width, int height) {
@@ -184,17 +180,19 @@ void PrepareDrawnData(int begx, int lasty, int width, int height) {
 void FreeDrawnData() { CurPicture().drawnrows.Free(); }
 
 void PrepareSectors(int newwidth, int newheight) {
+    TPicture& pic = CurPicture();
     const int bx = newwidth > 0 ? (newwidth - 1) / SectorSize + 1 : 0;
     const int by = newheight > 0 ? (newheight - 1) / SectorSize + 1 : 0;
-    if (bx == CurPicture().sectorsbyx && by == CurPicture().sectorsbyy && static_cast<int>(CurPicture().sectors.size()) == by) return;
-    CurPicture().sectorsbyx = bx;
-    CurPicture().sectorsbyy = by;
-    CurPicture().sectors.assign(by, std::vector<TSector>(bx, TSector{FirstRect(), FirstRect()}));
+    if (bx == pic.sectorsbyx && by == pic.sectorsbyy && static_cast<int>(pic.sectors.size()) == by) return;
+    pic.sectorsbyx = bx;
+    pic.sectorsbyy = by;
+    pic.sectors.assign(by, std::vector<TSector>(bx, TSector{FirstRect(), FirstRect()}));
 }
 
 void FreeSectors() {
-    CurPicture().sectors.clear();
-    CurPicture().sectorsbyx = CurPicture().sectorsbyy = 0;
+    TPicture& pic = CurPicture();
+    pic.sectors.clear();
+    pic.sectorsbyx = pic.sectorsbyy = 0;
 }
 
 void ClearSectors() {
@@ -206,12 +204,13 @@ void ClearSectors() {
 }
 
 std::vector<TRect> ChangedWindowRects() {
+    TPicture& pic = CurPicture();
     std::vector<TRect> out;
-    if (CurPicture().ffullfilling) {
-        out.push_back(TRect{0, 0, CurPicture().SceneWidth - 1, CurPicture().SceneHeight - 1});
+    if (pic.ffullfilling) {
+        out.push_back(TRect{0, 0, pic.SceneWidth - 1, pic.SceneHeight - 1});
         return out;
     }
-    for (auto& row : CurPicture().sectors)
+    for (auto& row : pic.sectors)
         for (auto& s : row) {
             const TRect u = UniteRects(s.curborder, s.oldborder);
             if (RectIsEmpty(u)) continue;
@@ -238,7 +237,7 @@ void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx
             unsigned sb = 0, sg = 0, sr = 0;
             IntColor last = 0;
             for (int a = 0; a < k; ++a) {
-                const IntColor* src = Rows[sourcebegy + j * k + a] + sourcebegx + i * k;
+                const IntColor* src = CurPicture().Rows[sourcebegy + j * k + a] + sourcebegx + i * k;
                 for (int b = 0; b < k; ++b) {
                     const IntColor p = src[b];
                     sb += p & 0xFF;
@@ -253,23 +252,25 @@ void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx
 }
 
 void SetGray() {
-    if (CurPicture().ffullfilling) {
-        const TDrawState& ds = CurPicture().DrawState;
+    TPicture& pic = CurPicture();
+    if (pic.ffullfilling) {
+        const TDrawState& ds = pic.DrawState;
         for (int y = ds.Scenebegy; y <= ds.Scenelasty; ++y)
-            for (int x = Scenebegx; x <= Scenelastx; ++x) Rows[y][x] = SetIntColorGray(Rows[y][x]);
+            for (int x = pic.Scenebegx; x <= pic.Scenelastx; ++x) pic.Rows[y][x] = SetIntColorGray(pic.Rows[y][x]);
         return;
     }
-    const TDrawnRows& rows = CurPicture().drawnrows;
-    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != SceneBitmap.pixels.size()) return;
+    const TDrawnRows& rows = pic.drawnrows;
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != pic.SceneBitmap.pixels.size()) return;
     for (int r = 0; r < rows.Rows(); ++r)
-        for (int x = rows.first[r]; x <= rows.last[r]; ++x) SceneBitmap.ScanLine(r)[x] = SetIntColorGray(SceneBitmap.ScanLine(r)[x]);
+        for (int x = rows.first[r]; x <= rows.last[r]; ++x) pic.SceneBitmap.ScanLine(r)[x] = SetIntColorGray(pic.SceneBitmap.ScanLine(r)[x]);
 }
 
 void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {
+    TPicture& pic = CurPicture();
     const int w = bitmap.width, h = bitmap.height;
     int minr = -1, maxr = -1, minc = -1, maxc = -1;
     // The painter may set the top byte: only the colour bits are compared.
-    const IntColor back = CurPicture().SceneBackCol & 0xFFFFFF;
+    const IntColor back = pic.SceneBackCol & 0xFFFFFF;
     for (int r = 0; r < h; ++r) {
         const IntColor* line = bitmap.ScanLine(r);
         for (int c = 0; c < w; ++c)
@@ -292,17 +293,18 @@ void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {
     for (int r = 0; r < nh; ++r)
         for (int c = 0; c < nw; ++c) {
             const int sr = r + top, sc = c + left;
-            cut.ScanLine(r)[c] = (sr < h && sc < w) ? bitmap.ScanLine(sr)[sc] : CurPicture().SceneBackCol;
+            cut.ScanLine(r)[c] = (sr < h && sc < w) ? bitmap.ScanLine(sr)[sc] : pic.SceneBackCol;
         }
     bitmap = std::move(cut);
-    if (&bitmap == &SceneBitmap) AttachSceneCanvas();
-    CurPicture().ffullfilling = true;
+    if (&bitmap == &pic.SceneBitmap) AttachSceneCanvas();
+    pic.ffullfilling = true;
 }
 
 void DrawBitmapOnScene(const TBitmap32& bitmap) {
-    const int w = std::min(bitmap.width, SceneBitmap.width), h = std::min(bitmap.height, SceneBitmap.height);
-    for (int r = 0; r < h; ++r) std::copy(bitmap.ScanLine(r), bitmap.ScanLine(r) + w, SceneBitmap.ScanLine(r));
-    CurPicture().ffullfilling = true;
+    TPicture& pic = CurPicture();
+    const int w = std::min(bitmap.width, pic.SceneBitmap.width), h = std::min(bitmap.height, pic.SceneBitmap.height);
+    for (int r = 0; r < h; ++r) std::copy(bitmap.ScanLine(r), bitmap.ScanLine(r) + w, pic.SceneBitmap.ScanLine(r));
+    pic.ffullfilling = true;
 }
 
 TPoint TextSizeOnAnyCanvas(const std::string& s, const qv::Font& font, qv::Canvas& canvas) {
@@ -318,11 +320,12 @@ TPoint TextSize(const std::string& s, const qv::Font& font) { return TextSizeOnA
 TRect FirstRect() { return TRect{2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647}; }
 
 TRect CutRect(const TRect& r) {
+    TPicture& pic = CurPicture();
     TRect o = r;
-    o.Left = std::max(o.Left, Scenebegx);
-    o.Right = std::min(o.Right, Scenelastx);
-    o.Bottom = std::max(o.Bottom, CurPicture().DrawState.Scenebegy);
-    o.Top = std::min(o.Top, CurPicture().DrawState.Scenelasty);
+    o.Left = std::max(o.Left, pic.Scenebegx);
+    o.Right = std::min(o.Right, pic.Scenelastx);
+    o.Bottom = std::max(o.Bottom, pic.DrawState.Scenebegy);
+    o.Top = std::min(o.Top, pic.DrawState.Scenelasty);
     return o;
 }
 

@@ -21,11 +21,6 @@ constexpr int MaxSceneSide = 60000;
 constexpr long long MaxScenePixels = 400000000LL;
 constexpr int SectorSize = 80;
 
-extern TBitmap32 SceneBitmap;
-extern std::vector<IntColor*> Rows; // indexed by scene row
-extern int Scenebegx, Scenelastx;
-extern double xsred, ysred;
-
 // Throws EQuorvantaError when a picture of that size cannot be drawn.
 void ValidateSceneSize(long long width, long long height);
 

@@ -8,20 +8,19 @@
 #include <algorithm>
 #include <cmath>
 
-
-
 void AllocShadows(bool shadows) {
+    TPicture& pic = CurPicture();
     if (!shadows) {
-        CurPicture().Shadows.clear();
-        CurPicture().Shadows.shrink_to_fit();
+        pic.Shadows.clear();
+        pic.Shadows.shrink_to_fit();
         ClearShadowLines();
         return;
     }
-    if (!CurPicture().Shadows.empty()) {
+    if (!pic.Shadows.empty()) {
         EraseShadowLines();
         return;
     }
-    CurPicture().Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
+    pic.Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
     ClearShadowLines();
 }
 
@@ -56,20 +55,22 @@ inline bool ClipRun(const TDrawState& ds, int& begx, int& lastx, int y) {
 } // namespace shadowsimpl
 
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
-    if (CurPicture().Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
-    std::int16_t* row = CurPicture().Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+    TPicture& pic = CurPicture();
+    if (pic.Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
+    std::int16_t* row = pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     std::fill(row + begx, row + lastx + 1, zvalue);
     ShadowLineDrawn(y, begx, lastx);
 }
 
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
-    if (lastx < begx || CurPicture().Shadows.empty()) return;
-    std::int64_t acc = std::llrint(65535.0 * begzvalue * CurPicture().ShadZKoef + 10);
-    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * CurPicture().ShadZKoef);
+    TPicture& pic = CurPicture();
+    if (lastx < begx || pic.Shadows.empty()) return;
+    std::int64_t acc = std::llrint(65535.0 * begzvalue * pic.ShadZKoef + 10);
+    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
     const int origbeg = begx;
     if (!shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     acc += step * (begx - origbeg);
-    std::int16_t* row = CurPicture().Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
+    std::int16_t* row = pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     for (int x = begx; x <= lastx; ++x) {
         row[x] = static_cast<std::int16_t>(acc >> 16);
         acc += step;
@@ -78,10 +79,11 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begz
 }
 
 void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr) {
+    TPicture& pic = CurPicture();
     const int first = static_cast<int>(std::clamp(std::trunc(sy - sr) + 1, -1e9, 1e9));
     const int r1 = std::max(ds.ShadowBandBeg, first);
     const int r2 = std::min(ds.ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
-    const double zz = std::nearbyint(z * CurPicture().ShadZKoef);
+    const double zz = std::nearbyint(z * pic.ShadZKoef);
     if (zz < -32768 || zz > 32767 || std::isnan(zz)) {
         if (ds.InShadowBand) {
             // One band reports it: the one holding its first row.
@@ -89,7 +91,7 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
             if (at >= ds.ShadowBandBeg && at <= ds.ShadowBandLast && ds.ShadowBandOverflows) ++*ds.ShadowBandOverflows;
             return;
         }
-        ++CurPicture().ShadowDepthOverflows;
+        ++pic.ShadowDepthOverflows;
         qv::GetNotifier().Beep();
         return;
     }
@@ -168,23 +170,24 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
 }
 
 void SetFirstLightKamera() {
-    CurPicture().LightKamera.pos = NilVect();
-    CurPicture().Shadk = 1;
+    TPicture& pic = CurPicture();
+    pic.LightKamera.pos = NilVect();
+    pic.Shadk = 1;
 }
 
-void CountQuickMatrix() {
-    CurPicture().QuickLightMatrix = CurPicture().LightKamera;
-    if (CurPicture().Shadk > 1e-10) CurPicture().QuickLightMatrix = MovePositionView(CurPicture().QuickLightMatrix, {-499.5 / CurPicture().Shadk, -499.5 / CurPicture().Shadk, 0});
-    TRotMatrix& m = CurPicture().QuickLightMatrix.rotmatrix;
-    m.ax *= CurPicture().Shadk;
-    m.bx *= CurPicture().Shadk;
-    m.cx *= CurPicture().Shadk;
-    m.ay *= CurPicture().Shadk;
-    m.by *= CurPicture().Shadk;
-    m.cy *= CurPicture().Shadk;
-    m.az *= CurPicture().ShadZKoef;
-    m.bz *= CurPicture().ShadZKoef;
-    m.cz *= CurPicture().ShadZKoef;
+void CountQuickMatrix(TPicture& pic) {
+    pic.QuickLightMatrix = pic.LightKamera;
+    if (pic.Shadk > 1e-10) pic.QuickLightMatrix = MovePositionView(pic.QuickLightMatrix, {-499.5 / pic.Shadk, -499.5 / pic.Shadk, 0});
+    TRotMatrix& m = pic.QuickLightMatrix.rotmatrix;
+    m.ax *= pic.Shadk;
+    m.bx *= pic.Shadk;
+    m.cx *= pic.Shadk;
+    m.ay *= pic.Shadk;
+    m.by *= pic.Shadk;
+    m.cy *= pic.Shadk;
+    m.az *= pic.ShadZKoef;
+    m.bz *= pic.ShadZKoef;
+    m.cz *= pic.ShadZKoef;
 }
 
 void MoveRotateToShadow(double& x, double& y, double& z) {

@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-
 constexpr std::int16_t EmptyShadow = 32767;
 
 // Rows of the map per band when it is drawn on several threads.
@@ -37,7 +36,7 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
 void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3);
 void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr);
 void SetFirstLightKamera();
-void CountQuickMatrix();
+void CountQuickMatrix(TPicture& pic);
 void MoveRotateToShadow(double& x, double& y, double& z);
 TVect ShadPos(double x, double y, double z);
 TVect ShadAdd(double dx, double dy, double dz);

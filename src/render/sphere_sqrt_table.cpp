@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-float radbuffer[RadBufferSize];
-bool RadBufferFilled = false;
+namespace {
 
-void FillRadBuffer() {
+constexpr std::array<float, RadBufferSize> MakeRadBuffer() {
+    std::array<float, RadBufferSize> b{};
     for (int i = 0; i < RadBufferSize; ++i) {
         const double t = (i - 4999.5) / 4999.5;
         const double v = 1 - t * t;
-        radbuffer[i] = static_cast<float>(v > 0 ? std::sqrt(v) : 0);
+        b[i] = static_cast<float>(v > 0 ? std::sqrt(v) : 0);
     }
-    RadBufferFilled = true;
+    return b;
 }
 
-void PrepareRadBuffer() {
-    if (!RadBufferFilled) FillRadBuffer();
-}
+} // namespace
+
+constexpr std::array<float, RadBufferSize> radbuffer = MakeRadBuffer();

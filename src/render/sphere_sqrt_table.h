@@ -1,8 +1,7 @@
 #pragma once
 // Square-root table of the sphere rasteriser: radbuffer[i] = sqrt(1 - t^2),
 // t = (i - 4999.5) / 4999.5.
+#include <array>
+
 constexpr int RadBufferSize = 10000;
-extern float radbuffer[RadBufferSize];
-extern bool RadBufferFilled;
-void FillRadBuffer();
-void PrepareRadBuffer();
+extern const std::array<float, RadBufferSize> radbuffer;

@@ -68,7 +68,7 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
 [[gnu::always_inline]] inline bool PutEdgePoint(const TDrawState& ds, int x, const RimRow& rr, double vx, double z, double vr,
                                                 bool transp, const FogMixer& fog) {
     const int y = rr.y;
-    if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return false;
+    if (x < CurPicture().Scenebegx || x > CurPicture().Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return false;
     if (ds.zBuffering && z > CurPicture().Depth[y][x]) return false;
     const double d = std::sqrt(Sq(x - vx) + rr.dy2);
     const double drange = d - vr;
@@ -79,10 +79,10 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
     IntColor c = *cellp;
     if (ds.ShadowBuffering) {
         const IntColor sh = cellp[rr.shoff];
-        if (sh != c && PointInShadow(ShadPos((x - xsred) * z / CurPicture().kamzx, (y - ysred) * z / CurPicture().kamzy, z))) c = sh;
+        if (sh != c && PointInShadow(ShadPos((x - CurPicture().xsred) * z / CurPicture().kamzx, (y - CurPicture().ysred) * z / CurPicture().kamzy, z))) c = sh;
     }
     c = fog(c);
-    IntColor& px = Rows[y][x];
+    IntColor& px = CurPicture().Rows[y][x];
     if (transp) c = MixIntColors05(c, px);
     px = MixUnder(c, px, 0.5 - drange);
     return true;
@@ -166,24 +166,24 @@ void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, int
 
 void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol) {
     const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
-    if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
+    if (x < CurPicture().Scenebegx || x > CurPicture().Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
     if (ds.zBuffering) {
         if (z > CurPicture().Depth[y][x]) return;
         CurPicture().Depth[y][x] = static_cast<float>(z);
     }
     IntColor c = col;
-    if (ds.ShadowBuffering && PointInShadow(ShadPos((x - xsred) * z / CurPicture().kamzx, (y - ysred) * z / CurPicture().kamzy, z))) c = shcol;
-    Rows[y][x] = c;
+    if (ds.ShadowBuffering && PointInShadow(ShadPos((x - CurPicture().xsred) * z / CurPicture().kamzx, (y - CurPicture().ysred) * z / CurPicture().kamzy, z))) c = shcol;
+    CurPicture().Rows[y][x] = c;
 }
 
 void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor) {
     const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
-    if (x < Scenebegx || x > Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
+    if (x < CurPicture().Scenebegx || x > CurPicture().Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
     if (ds.zBuffering) {
         if (z > CurPicture().Depth[y][x]) return;
         CurPicture().Depth[y][x] = static_cast<float>(z);
     }
-    Rows[y][x] = col;
+    CurPicture().Rows[y][x] = col;
     HorLineDrawn(ds, y, x, x, 65535);
 }
 
@@ -199,7 +199,6 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
     if (ds.zBuffering && ds.SkipHidden && !transp && !CurPicture().IDBuffering &&
         DepthNearerThroughout(ds, vx - vr - 2, vx + vr + 2, vy - vr - 2, vy + vr + 2, z - zr - 1e-7 * (std::fabs(z) + zr)))
         return;
-    PrepareRadBuffer();
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     const FogMixer fog(CurPicture().Fogging ? GetFogging(z) : 1);
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
@@ -214,7 +213,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         const IntColor* shmaprow = shmap.data() + (maprow - map.data());
         const double wf2 = Sq(vrfilled) - dy * dy, wa2 = Sq(vrall) - dy * dy;
         const double wf = wf2 > 0 ? std::sqrt(wf2) : 0, wa = wa2 > 0 ? std::sqrt(wa2) : 0;
-        const int abeg = std::max(FloorI(vx - wa) + 1, Scenebegx), alast = std::min(FloorI(vx + wa), Scenelastx);
+        const int abeg = std::max(FloorI(vx - wa) + 1, CurPicture().Scenebegx), alast = std::min(FloorI(vx + wa), CurPicture().Scenelastx);
         if (alast < abeg) continue;
         int fbeg = std::max(FloorI(vx - wf) + 1, abeg), flast = std::min(FloorI(vx + wf), alast);
         if (wf2 <= 0) {
@@ -229,7 +228,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         if (flast >= fbeg) PutEdgeRun(ds, flast + 1, alast, rr, vx, z, vr, uid, transp, fog);
         if (flast < fbeg) continue;
         std::int32_t mapx = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
-        IntColor* row = Rows[q];
+        IntColor* row = CurPicture().Rows[q];
         if (!perpixel) {
             for (int x = fbeg; x <= flast; ++x, mapx += mapstep) row[x] = fog(maprow[Cell(mapx >> 16)]);
             continue;
@@ -249,7 +248,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         r.mapstep = mapstep;
         r.z = z;
         if (ds.ShadowBuffering) {
-            r.shadrow = ShadPos((fbeg - xsred) * z / CurPicture().kamzx, (q - ysred) * z / CurPicture().kamzy, z);
+            r.shadrow = ShadPos((fbeg - CurPicture().xsred) * z / CurPicture().kamzx, (q - CurPicture().ysred) * z / CurPicture().kamzy, z);
             r.shadstep = shadstep;
             r.zdir = ShadAddByZ(1);
         }
@@ -286,18 +285,18 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
         const double dy = q - vy;
         const double ky = dy / vr;
         if (bands) {
-            EllArr1.PrepareLine(ky);
-            EllArr2.PrepareLine(ky);
-            EllArr3.PrepareLine(ky);
+            CurPicture().EllArr1.PrepareLine(ky);
+            CurPicture().EllArr2.PrepareLine(ky);
+            CurPicture().EllArr3.PrepareLine(ky);
         }
         const double wa2 = vrall * vrall - dy * dy;
         const double wa = wa2 > 0 ? std::sqrt(wa2) : 0;
-        const int beg = std::max(FloorI(vx - wa) + 1, Scenebegx), last = std::min(FloorI(vx + wa), Scenelastx);
+        const int beg = std::max(FloorI(vx - wa) + 1, CurPicture().Scenebegx), last = std::min(FloorI(vx + wa), CurPicture().Scenelastx);
         if (last < beg) continue;
         // Depth-tested, the id goes only where the sphere is seen.
         TDrawnRunsRecorder runs(ds, q, uid);
         if (!ds.zBuffering) HorLineDrawn(ds, q, beg, last, uid);
-        IntColor* row = Rows[q];
+        IntColor* row = CurPicture().Rows[q];
         for (int w = beg; w <= last; ++w) {
             const double kx = (w - vx) / vr;
             const double r2 = (vr * vr - dy * dy - Sq(w - vx)) * zr * zr / (vr * vr);
@@ -308,11 +307,11 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
                 if (!col.transparent) CurPicture().Depth[q][w] = static_cast<float>(curz);
             }
             tSurface mat = col;
-            if (bands && (EllArr1.WatchPoint(kx) || EllArr2.WatchPoint(kx) || EllArr3.WatchPoint(kx))) mat = black;
+            if (bands && (CurPicture().EllArr1.WatchPoint(kx) || CurPicture().EllArr2.WatchPoint(kx) || CurPicture().EllArr3.WatchPoint(kx))) mat = black;
             if (surfmap) surfmap->surface(kx, ky, mat);
             const TVect n{kx, ky, zr > 0 ? -zz / zr : -1};
             fColor fc = ds.ShadowBuffering
-                            ? FindColor(mat, w, q, curz, n, ShadPos((w - xsred) * z / CurPicture().kamzx, (q - ysred) * z / CurPicture().kamzy, curz))
+                            ? FindColor(mat, w, q, curz, n, ShadPos((w - CurPicture().xsred) * z / CurPicture().kamzx, (q - CurPicture().ysred) * z / CurPicture().kamzy, curz))
                             : FindColor(mat, n);
             IntColor c = FColorToInt(fc);
             if (col.transparent) c = MixIntColors05(c, row[w]);
@@ -350,24 +349,24 @@ SavedSceneState& Saved() {
 void SetMapToScene(TSphereMap& map) {
     auto& s = spheresimpl::Saved();
     TDrawState& ds = CurPicture().DrawState;
-    s = {Scenebegx, Scenelastx, ds.Scenebegy, ds.Scenelasty, CurPicture().kamzx, ds.zBuffering, CurPicture().IDBuffering, ds.ShadowBuffering, CurPicture().RememberDrawing,
+    s = {CurPicture().Scenebegx, CurPicture().Scenelastx, ds.Scenebegy, ds.Scenelasty, CurPicture().kamzx, ds.zBuffering, CurPicture().IDBuffering, ds.ShadowBuffering, CurPicture().RememberDrawing,
          ds.usingsectors, CurPicture().SceneBackCol, {}};
-    const std::size_t n = std::min<std::size_t>(Rows.size(), SphereMapSize);
-    s.rows.assign(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(n));
-    Scenebegx = ds.Scenebegy = 0;
-    Scenelastx = ds.Scenelasty = SphereMapSize - 1;
+    const std::size_t n = std::min<std::size_t>(CurPicture().Rows.size(), SphereMapSize);
+    s.rows.assign(CurPicture().Rows.begin(), CurPicture().Rows.begin() + static_cast<std::ptrdiff_t>(n));
+    CurPicture().Scenebegx = ds.Scenebegy = 0;
+    CurPicture().Scenelastx = ds.Scenelasty = SphereMapSize - 1;
     CurPicture().kamzx = 1;
     CurPicture().kamzy = CurPicture().optionsvycoef;
     ds.zBuffering = CurPicture().IDBuffering = ds.ShadowBuffering = CurPicture().RememberDrawing = ds.usingsectors = false;
-    if (Rows.size() < SphereMapSize) Rows.resize(SphereMapSize, nullptr);
-    for (int i = 0; i < SphereMapSize; ++i) Rows[i] = map.data() + i * SphereMapSize;
+    if (CurPicture().Rows.size() < SphereMapSize) CurPicture().Rows.resize(SphereMapSize, nullptr);
+    for (int i = 0; i < SphereMapSize; ++i) CurPicture().Rows[i] = map.data() + i * SphereMapSize;
 }
 
 void RestoreSceneFromMap() {
     auto& s = spheresimpl::Saved();
     TDrawState& ds = CurPicture().DrawState;
-    Scenebegx = s.begx;
-    Scenelastx = s.lastx;
+    CurPicture().Scenebegx = s.begx;
+    CurPicture().Scenelastx = s.lastx;
     ds.Scenebegy = s.begy;
     ds.Scenelasty = s.lasty;
     CurPicture().kamzx = s.kamzx;
@@ -378,7 +377,7 @@ void RestoreSceneFromMap() {
     CurPicture().RememberDrawing = s.rem;
     ds.usingsectors = s.sect;
     CurPicture().SceneBackCol = s.back;
-    for (std::size_t i = 0; i < s.rows.size(); ++i) Rows[i] = s.rows[i];
+    for (std::size_t i = 0; i < s.rows.size(); ++i) CurPicture().Rows[i] = s.rows[i];
 }
 
 void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map) {

@@ -4,26 +4,28 @@
 #include "render/coverage.h"
 #include "render/picture.h"
 
-TPoint SceneToCanvas(TPoint p) { return TPoint{p.x - CurPicture().realbitmapbegx, SceneBitmap.height + CurPicture().realbitmapbegy - p.y - 1}; }
+TPoint SceneToCanvas(TPoint p) { return TPoint{p.x - CurPicture().realbitmapbegx, CurPicture().SceneBitmap.height + CurPicture().realbitmapbegy - p.y - 1}; }
 
 void PutString(const std::string& str, const TFont& font, TPoint pos, bool fillbefore, std::uint16_t id) {
+    TPicture& pic = CurPicture();
     const TPoint size = TextSize(str, font);
     qv::Canvas& cv = CurDrawCanvas();
     const TPoint c = SceneToCanvas(pos);
-    cv.DrawText(c.x, c.y, str, fillbefore, IntToTColor(CurPicture().SceneBackCol & 0xFFFFFF));
-    RectDrawn(CurPicture().DrawState, pos.x - 5, pos.y - size.y - 5, pos.x + size.x + 5, pos.y + 5, id);
+    cv.DrawText(c.x, c.y, str, fillbefore, IntToTColor(pic.SceneBackCol & 0xFFFFFF));
+    RectDrawn(pic.DrawState, pos.x - 5, pos.y - size.y - 5, pos.x + size.x + 5, pos.y + 5, id);
 }
 
 void PutStandardLine(TPoint pos1, TPoint pos2, const TPen& pen, std::uint16_t id) {
+    TPicture& pic = CurPicture();
     qv::Canvas& cv = CurDrawCanvas();
     cv.SetPen(pen);
     const TPoint a = SceneToCanvas(pos1), b = SceneToCanvas(pos2);
     cv.Line(a.x, a.y, b.x, b.y);
     const double r = pen.width / 2.0 + 1;
-    CylinderDrawn(CurPicture().DrawState, pos1.x, pos1.y, pos2.x, pos2.y, r, r, 0, true, id);
+    CylinderDrawn(pic.DrawState, pos1.x, pos1.y, pos2.x, pos2.y, r, r, 0, true, id);
     const int h = static_cast<int>(pen.width / 2) + 1;
-    RectDrawn(CurPicture().DrawState, pos1.x - h, pos1.y - h, pos1.x + h, pos1.y + h, id);
-    RectDrawn(CurPicture().DrawState, pos2.x - h, pos2.y - h, pos2.x + h, pos2.y + h, id);
+    RectDrawn(pic.DrawState, pos1.x - h, pos1.y - h, pos1.x + h, pos1.y + h, id);
+    RectDrawn(pic.DrawState, pos2.x - h, pos2.y - h, pos2.x + h, pos2.y + h, id);
 }
 
 void PutStandardLine(TPoint pos1, TPoint pos2, const TPen& pen) { PutStandardLine(pos1, pos2, pen, 65535); }

@@ -17,8 +17,8 @@ void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, d
           double z3, Run&& run) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, true, [&](int y, double xl, double zl, double xr, double zr) {
         if (y < ds.Scenebegy || y > ds.Scenelasty) return;
-        const int b = std::max(static_cast<int>(std::ceil(xl)), Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xr)), Scenelastx);
+        const int b = std::max(static_cast<int>(std::ceil(xl)), CurPicture().Scenebegx);
+        const int l = std::min(static_cast<int>(std::floor(xr)), CurPicture().Scenelastx);
         if (l < b) return;
         const double dzdx = (zr - zl) / Safe(xr - xl);
         run(y, b, l, zl + (b - xl) * dzdx, dzdx);
@@ -33,7 +33,7 @@ void PutCountedFast3dTryangle(const TDrawState& ds, double vx1, double vy1, doub
     const bool transp = surf.transparent;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
-        IntColor* row = Rows[y];
+        IntColor* row = CurPicture().Rows[y];
         if (ds.zBuffering) {
             // The id goes only where the triangle is seen.
             TDrawnRunsRecorder runs(ds, y, uid);
@@ -69,9 +69,9 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
         int bx = static_cast<int>(std::ceil(std::min({vx1, vx2, vx3}))), by = static_cast<int>(std::ceil(std::min({vy1, vy2, vy3})));
         int lx = static_cast<int>(std::floor(std::max({vx1, vx2, vx3}))), ly = static_cast<int>(std::floor(std::max({vy1, vy2, vy3})));
         if (lx < bx || ly < by) return;
-        bx = std::max(bx, Scenebegx);
+        bx = std::max(bx, CurPicture().Scenebegx);
         by = std::max(by, ds.WindowBegy());
-        lx = std::min(lx, Scenelastx);
+        lx = std::min(lx, CurPicture().Scenelastx);
         ly = std::min(ly, ds.WindowLasty());
         // Drawn in bands, the band holding the sector row records it.
         if (lx >= bx && ly >= by && by >= ds.Scenebegy && by <= ds.Scenelasty && bx / SectorSize == lx / SectorSize &&
@@ -103,7 +103,7 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
         return static_cast<IntColor>(b < 0 ? 0 : (b > 255 ? 255 : b));
     };
     triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
-        IntColor* row = Rows[y];
+        IntColor* row = CurPicture().Rows[y];
         float* d = ds.zBuffering ? CurPicture().Depth[y] : nullptr;
         TDrawnRunsRecorder runs(ds, y, uid);
         for (int x = b; x <= l; ++x, z += dzdx) {

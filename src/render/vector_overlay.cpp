@@ -5,60 +5,61 @@
 #include <algorithm>
 #include <cmath>
 
-TMetafile SceneMetaFile;
-bool SceneMetCanvasOpen = false;
-int MetafileWidth = 0, MetafileHeight = 0;
-
 void PrepareMetafile(int metwidth, int metheight) {
-    SceneMetaFile.Clear();
-    SceneMetaFile.width = metwidth;
-    SceneMetaFile.height = metheight;
-    MetafileWidth = metwidth;
-    MetafileHeight = metheight;
-    SceneMetCanvasOpen = true;
+    TPicture& pic = CurPicture();
+    pic.SceneMetaFile.Clear();
+    pic.SceneMetaFile.width = metwidth;
+    pic.SceneMetaFile.height = metheight;
+    pic.MetafileWidth = metwidth;
+    pic.MetafileHeight = metheight;
+    pic.SceneMetCanvasOpen = true;
 }
 
-void FinishMetafile() { SceneMetCanvasOpen = false; }
+void FinishMetafile() { CurPicture().SceneMetCanvasOpen = false; }
 
 void PutMetString(const std::string& str, const TFont& font, TPoint pos, bool fillbefore) {
-    if (!SceneMetCanvasOpen) return;
+    TPicture& pic = CurPicture();
+    if (!pic.SceneMetCanvasOpen) return;
     TMetRecord r;
     r.kind = TMetRecordKind::Text;
     r.x1 = pos.x;
-    r.y1 = MetafileHeight - pos.y - 1;
+    r.y1 = pic.MetafileHeight - pos.y - 1;
     r.font = font;
     r.text = str;
     r.fill = fillbefore;
     r.fillcolor = 0xFFFFFF;
-    SceneMetaFile.records.push_back(std::move(r));
+    pic.SceneMetaFile.records.push_back(std::move(r));
 }
 
 void PutMetLine(TPoint pos1, TPoint pos2, const TPen& pen) {
-    if (!SceneMetCanvasOpen) return;
+    TPicture& pic = CurPicture();
+    if (!pic.SceneMetCanvasOpen) return;
     TMetRecord r;
     r.kind = TMetRecordKind::Line;
     r.x1 = pos1.x;
-    r.y1 = MetafileHeight - pos1.y - 1;
+    r.y1 = pic.MetafileHeight - pos1.y - 1;
     r.x2 = pos2.x;
-    r.y2 = MetafileHeight - pos2.y - 1;
+    r.y2 = pic.MetafileHeight - pos2.y - 1;
     r.pen = pen;
-    SceneMetaFile.records.push_back(std::move(r));
+    pic.SceneMetaFile.records.push_back(std::move(r));
 }
 
 void PutMetEllipse(int x1, int y1, int x2, int y2, const TPen& pen) {
-    if (!SceneMetCanvasOpen) return;
+    TPicture& pic = CurPicture();
+    if (!pic.SceneMetCanvasOpen) return;
     TMetRecord r;
     r.kind = TMetRecordKind::Ellipse;
     r.x1 = x1;
-    r.y1 = MetafileHeight - y2 - 1;
+    r.y1 = pic.MetafileHeight - y2 - 1;
     r.x2 = x2;
-    r.y2 = MetafileHeight - y1 - 1;
+    r.y2 = pic.MetafileHeight - y1 - 1;
     r.pen = pen;
-    SceneMetaFile.records.push_back(std::move(r));
+    pic.SceneMetaFile.records.push_back(std::move(r));
 }
 
 void PutMetArc(int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen) {
-    if (!SceneMetCanvasOpen) return;
+    TPicture& pic = CurPicture();
+    if (!pic.SceneMetCanvasOpen) return;
     TMetRecord r;
     r.kind = TMetRecordKind::Arc;
     r.x1 = x1;
@@ -70,7 +71,7 @@ void PutMetArc(int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, c
     r.x4 = ex;
     r.y4 = ey;
     r.pen = pen;
-    SceneMetaFile.records.push_back(std::move(r));
+    pic.SceneMetaFile.records.push_back(std::move(r));
 }
 
 void PlayMetafile(const TMetafile& met, qv::Canvas& canvas, int left, int top, double k) {

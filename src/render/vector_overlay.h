@@ -30,10 +30,6 @@ struct TMetafile {
     }
 };
 
-extern TMetafile SceneMetaFile;
-extern bool SceneMetCanvasOpen;
-extern int MetafileWidth, MetafileHeight;
-
 void PrepareMetafile(int metwidth, int metheight);
 void FinishMetafile();
 void PutMetString(const std::string& str, const TFont& font, TPoint pos, bool fillbefore);

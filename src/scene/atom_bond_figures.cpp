@@ -171,7 +171,7 @@ void GenerateAtomFigures(int atomnum) {
     if (a.ShowVanSphere) {
         AddSphereToFigures(pos.x, pos.y, pos.z, a.GetVanRad(), NewId(), TranspYellowSurface(), false, VanMapPointer(), nullptr, true,
                            false);
-        fullzbuffering = true;
+        CurPicture().fullzbuffering = true;
     }
 }
 
@@ -181,11 +181,12 @@ bool AtomPointInSelf(int atomnum, double vx, double vy, double& z) {
 }
 
 bool AtomWithinScreen(int atomnum) {
+    TPicture& pic = CurPicture();
     const TSphere* fsphere = MoleculeFigures().AtomSphere(atomnum);
     if (!fsphere) return false;
     const TVPos p = fsphere->MidVPos();
-    const TDrawState& frame = CurPicture().DrawState;
-    return p.z > 0 && Scenebegx < p.vx && p.vx < Scenelastx && frame.Scenebegy < p.vy && p.vy < frame.Scenelasty;
+    const TDrawState& frame = pic.DrawState;
+    return p.z > 0 && pic.Scenebegx < p.vx && p.vx < pic.Scenelastx && frame.Scenebegy < p.vy && p.vy < frame.Scenelasty;
 }
 
 // ---- Bonds
@@ -222,6 +223,7 @@ void GenerateFragmented(const TBond& b, std::vector<T3dfigure*>& ffigures, const
 } // namespace atombondscene
 
 void GenerateBondFigures(int bondnum) {
+    TPicture& pic = CurPicture();
     using namespace atombondscene;
     const TBond& b = *bonds[static_cast<std::size_t>(bondnum)];
     const int Atom1 = b.Atom1, Atom2 = b.Atom2;
@@ -259,7 +261,7 @@ void GenerateBondFigures(int bondnum) {
         if (CurScene().CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
         const TVect orient = foundnum >= 0 ? GetOrientPos(foundnum) : NilVect();
         AddComplexLineToFigures(a1, a2, linetype, orient, st.F2dStick1Pen, st.F2dStick2Pen);
-        TComplexLine* line = static_cast<TComplexLine*>(scene[numberoffigures - 1]);
+        TComplexLine* line = static_cast<TComplexLine*>(pic.scene[pic.numberoffigures - 1]);
         line->FAtom1 = Atom1;
         line->FAtom2 = Atom2;
         fcyl = AddCylinderToFigures(a1, a2, 0, 0, rad, 0, BlackSurface(), BlackSurface(), 0, 0, true, false, false);

@@ -21,19 +21,21 @@ TRotMatrix CameraMatrixFromVectors(const TVect& a, const TVect& b, double vycoef
 }
 
 TVect AutoCameraPosition(const TRotMatrix& matrix) {
+    TPicture& pic = CurPicture();
     if (AtomsCount == 0) return {};
-    const TPosition saved = CurPicture().Kamera;
-    CurPicture().Kamera.pos = MidOfAll();
-    CurPicture().Kamera.rotmatrix = matrix;
+    const TPosition saved = pic.Kamera;
+    pic.Kamera.pos = MidOfAll();
+    pic.Kamera.rotmatrix = matrix;
     TVect shift;
     MoveToScale(shift);
     MoveKamera(shift);
-    const TVect pos = CurPicture().Kamera.pos;
-    CurPicture().Kamera = saved;
+    const TVect pos = pic.Kamera.pos;
+    pic.Kamera = saved;
     return pos;
 }
 
 void PlaceCamera(const TRotMatrix& matrix, const TVect& pos) {
-    CurPicture().Kamera.rotmatrix = matrix;
-    CurPicture().Kamera.pos = pos;
+    TPicture& pic = CurPicture();
+    pic.Kamera.rotmatrix = matrix;
+    pic.Kamera.pos = pos;
 }

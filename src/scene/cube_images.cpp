@@ -42,7 +42,7 @@ std::vector<std::string> SaveAllCubesToImages(const TResultData& data, const std
             SafeSaveBytes(name, DrawSceneOnJPEG(scwidth, scheight, saveantial, false, false));
         } else {
             DrawSceneOnBitmap(scwidth, scheight, saveantial, false, false);
-            SaveBitmapToBmp(SceneBitmap, name);
+            SaveBitmapToBmp(CurPicture().SceneBitmap, name);
         }
         written.push_back(name);
     }

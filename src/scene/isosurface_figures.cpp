@@ -188,7 +188,7 @@ void TIsoData::Generate() {
     f->Visible = true;
     f->Style = st.Style;
     f->FTransp = st.Transp;
-    fullzbuffering = true;
+    CurPicture().fullzbuffering = true;
 }
 
 void InstallIsoData() {

@@ -19,7 +19,7 @@ void UpdateCurStyle(TAtom& a) {
     else a.FCurStyle.Assign(DrawScheme().atomsinfo[el]);
     if (a.Selected && !DrawScheme().SelectAtomsWithBorder) {
         const bool transparent = a.FCurStyle.Surf.transparent;
-        a.FCurStyle.Surf = a.GraySelection ? GraySurface() : SelectSurface;
+        a.FCurStyle.Surf = a.GraySelection ? GraySurface() : CurPicture().SelectSurface;
         a.FCurStyle.Surf.transparent = transparent;
     }
 }

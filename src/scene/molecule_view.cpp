@@ -26,27 +26,30 @@ double Width() { return std::max(1, CurPicture().ImageWidth); }
 } // namespace molview_detail
 
 void SetAngleOfView(double viewangle) {
-    CurPicture().kamzx = 1.0 / std::tan(viewangle * M_PI / 180) * molview_detail::Height();
-    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
+    TPicture& pic = CurPicture();
+    pic.kamzx = 1.0 / std::tan(viewangle * M_PI / 180) * molview_detail::Height();
+    pic.kamzy = pic.kamzx * pic.optionsvycoef;
 }
 
 void InitKamera() {
-    CurPicture().Kamera.rotmatrix = BlankMatrix();
-    CurPicture().Kamera.pos = TVect{};
+    TPicture& pic = CurPicture();
+    pic.Kamera.rotmatrix = BlankMatrix();
+    pic.Kamera.pos = TVect{};
     RotateKameraByy(M_PI / 2);
     RotateKameraByx(M_PI / 2);
-    SetAngleOfView(ViewAngles[CurPicture().Isometry ? 1 : 0]);
+    SetAngleOfView(ViewAngles[pic.Isometry ? 1 : 0]);
 }
 
 void MoveToScale(TVect& result) {
+    TPicture& pic = CurPicture();
     using namespace molview_detail;
     const std::vector<int> list = AtomsOfInterest();
     result = MoveRotate(selected.selnum > 0 ? MidOfSelected() : MidOfVisible());
     if (list.empty()) {
-        result.z -= CurPicture().kamzx * 3 / 0.45 / Height();
+        result.z -= pic.kamzx * 3 / 0.45 / Height();
         return;
     }
-    const TPosition saved = CurPicture().Kamera;
+    const TPosition saved = pic.Kamera;
     MoveKamera(result);
     double bx = 1e50, lx = -1e50, by = 1e50, ly = -1e50;
     for (int a : list) {
@@ -65,19 +68,20 @@ void MoveToScale(TVect& result) {
     for (int a : list) {
         const double r = atoms[a]->FCurStyle.Radius;
         const TVect p = MoveRotate(atoms[a]->pos);
-        double hor = std::fabs(CurPicture().kamzx) * (std::fabs(p.x) + r) / 0.45 / Width();
-        hor = std::max(hor, std::fabs(CurPicture().kamzx) * r / 0.1 / Width());
-        double ver = std::fabs(CurPicture().kamzy) * (std::fabs(p.y) + r) / 0.45 / Height();
-        ver = std::max(ver, std::fabs(CurPicture().kamzy) * r / 0.1 / Height());
+        double hor = std::fabs(pic.kamzx) * (std::fabs(p.x) + r) / 0.45 / Width();
+        hor = std::max(hor, std::fabs(pic.kamzx) * r / 0.1 / Width());
+        double ver = std::fabs(pic.kamzy) * (std::fabs(p.y) + r) / 0.45 / Height();
+        ver = std::max(ver, std::fabs(pic.kamzy) * r / 0.1 / Height());
         const double need = std::max({hor, ver, r + 1});
         best = std::min(best, p.z - need);
     }
     result.z += best;
-    CurPicture().Kamera = saved;
+    pic.Kamera = saved;
 }
 
 void NewKamPosForBestView(TPosition& result) {
-    result = CurPicture().Kamera;
+    TPicture& pic = CurPicture();
+    result = pic.Kamera;
     if (AtomsCount == 0) return;
     const std::vector<int> list = molview_detail::AtomsOfInterest();
     if (list.empty()) return;
@@ -109,18 +113,18 @@ void NewKamPosForBestView(TPosition& result) {
     }
     // The principal-axes motion turns the molecule by its matrix; the camera turns with it.
     const TRotMatrix M = MultMatrixes(mol.FPrincipalAxesTrans.rotmatrix, axeschangevariants[best]);
-    TRotMatrix T = MultMatrixes(M, UnderMatrix(CurPicture().Kamera.rotmatrix));
+    TRotMatrix T = MultMatrixes(M, UnderMatrix(pic.Kamera.rotmatrix));
     if (T.cz < 0) T = RotateMatrixByx(T, M_PI);
     if (T.ax < 0) T = RotateMatrixByz(T, M_PI);
-    const TPosition saved = CurPicture().Kamera;
-    CurPicture().Kamera.rotmatrix = MultMatrixes(T, CurPicture().Kamera.rotmatrix);
-    CurPicture().Kamera.pos = TVect{};
+    const TPosition saved = pic.Kamera;
+    pic.Kamera.rotmatrix = MultMatrixes(T, pic.Kamera.rotmatrix);
+    pic.Kamera.pos = TVect{};
     TVect shift;
     MoveToScale(shift);
     shift.z = MoveRotate(centre).z - depth;
     MoveKamera(shift);
-    result = CurPicture().Kamera;
-    CurPicture().Kamera = saved;
+    result = pic.Kamera;
+    pic.Kamera = saved;
 }
 
 void SetBetterView() {
@@ -131,6 +135,7 @@ void SetBetterView() {
 }
 
 void UpdateShownKoordinates() {
+    TPicture& pic = CurPicture();
     InitKamera();
     if (AtomsCount == 0) {
         TVect c;
@@ -138,10 +143,10 @@ void UpdateShownKoordinates() {
             TVect shift;
             MoveToScale(shift);
             MoveKamera(shift);
-            CurPicture().RotationPoint = MidOfAll();
+            pic.RotationPoint = MidOfAll();
         } else {
             MoveKamera(0, 0, -10);
-            CurPicture().RotationPoint = TVect{};
+            pic.RotationPoint = TVect{};
         }
         CurPicture().KameraAwaitsMolecule = true;
         return;
@@ -150,27 +155,29 @@ void UpdateShownKoordinates() {
     TVect shift;
     MoveToScale(shift);
     MoveKamera(shift);
-    CurPicture().RotationPoint = MidOfAll();
+    pic.RotationPoint = MidOfAll();
     WatchMolSize();
-    CurPicture().FoggingBegZ = CoordsRange(CurPicture().RotationPoint, CurPicture().Kamera.pos) - MolSize * 0.5 + 1.5;
-    CurPicture().KameraAwaitsMolecule = false;
+    pic.FoggingBegZ = CoordsRange(pic.RotationPoint, pic.Kamera.pos) - MolSize * 0.5 + 1.5;
+    pic.KameraAwaitsMolecule = false;
 }
 
 bool HasAtomsOutOfImage() {
-    const TDrawState& frame = CurPicture().DrawState;
+    TPicture& pic = CurPicture();
+    const TDrawState& frame = pic.DrawState;
     for (int i = 0; i < AtomsCount; ++i) {
         const TVPos v = CountVPos(atoms[i]->pos);
         if (v.z < 1) continue;
-        if (v.vx < Scenebegx || v.vx > Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty) return true;
+        if (v.vx < pic.Scenebegx || v.vx > pic.Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty) return true;
     }
     return false;
 }
 
 TVect PosForAtomAddition(int vx, int vy) {
+    TPicture& pic = CurPicture();
     TVect p = MoveRotate(MidOfAll());
     if (p.z < 1) p.z = 20;
-    p.x = (vx - xsred) * p.z / CurPicture().kamzx;
-    p.y = p.z * (vy - ysred) / CurPicture().kamzy;
+    p.x = (vx - pic.xsred) * p.z / pic.kamzx;
+    p.y = p.z * (vy - pic.ysred) / pic.kamzy;
     UnderRotate(p.x, p.y, p.z);
     UnderMove(p.x, p.y, p.z);
     return p;

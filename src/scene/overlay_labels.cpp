@@ -10,11 +10,12 @@
 #include <cmath>
 
 bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z) {
+    TPicture& pic = CurPicture();
     const TVect c = MoveRotate(pos);
     z = c.z;
     if (c.z <= 1) return false;
-    vx = c.x * CurPicture().kamzx / c.z + xsred;
-    vy = c.y * CurPicture().kamzy / c.z + ysred;
+    vx = c.x * pic.kamzx / c.z + pic.xsred;
+    vy = c.y * pic.kamzy / c.z + pic.ysred;
     return true;
 }
 
@@ -44,7 +45,7 @@ void TPutingLabel::UpdateSize() {
 void TPutingLabel::PutText(std::uint16_t idforbuffer) { PutComplexString(fText, fpos, ffont, idforbuffer, true, FSmallDigits, false); }
 
 void TPutingLabel::PutSelection() {
-    if (SelectedObject == this) PutAnyRect(fpos.x, fpos.y, fpos.x + fwidth - 1, fpos.y - fheight + 1, &StandardPen);
+    if (CurPicture().SelectedObject == this) PutAnyRect(fpos.x, fpos.y, fpos.x + fwidth - 1, fpos.y - fheight + 1, &StandardPen);
 }
 
 void TPutingLabel::Put() {
@@ -148,7 +149,7 @@ void TFigureLabel::Put() {
     if (Lined) {
         PutAnyLine({downlinex1, downliney}, {downlinex2, downliney}, &fpen);
         PutAnyLine({downlinexnear, downliney}, flineto, &fpen);
-        if (SelectedObject == this) PutAnyQuad(flineto.x, flineto.y, static_cast<int>(fpen.width + 2) / 2, &StandardPen);
+        if (CurPicture().SelectedObject == this) PutAnyQuad(flineto.x, flineto.y, static_cast<int>(fpen.width + 2) / 2, &StandardPen);
     }
 }
 
@@ -196,6 +197,7 @@ void TFigureBorder::Put() {
 }
 
 TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) {
+    TPicture& pic = CurPicture();
     auto* l = new TFigureLabel();
     l->ffigure = figure;
     l->fcapinfo = caption;
@@ -207,6 +209,6 @@ TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) {
     l->Visible = true;
     l->TPutingLabel::UpdateSize();
     GrowOwnPuting();
-    OwnPuting[numberofownputing - 1] = l;
+    pic.OwnPuting[pic.numberofownputing - 1] = l;
     return l;
 }

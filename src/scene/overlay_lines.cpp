@@ -41,7 +41,7 @@ TPutingLine::TPutingLine() {
 void TPutingLine::Put() {
     if (!Visible) return;
     PutAnyLine(fpos1, fpos2, &fpen, 0);
-    if (SelectedObject == this) {
+    if (CurPicture().SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;
         PutAnyQuad(fpos1.x, fpos1.y, r, &StandardPen);
         PutAnyQuad(fpos2.x, fpos2.y, r, &StandardPen);
@@ -148,17 +148,18 @@ void tputingarc::WatchPos(bool recount) {
 }
 
 void tputingarc::Put() {
+    TPicture& pic = CurPicture();
     if (!Visible) return;
-    if (CurPicture().IsDrawingToMetafile) {
-        const int H = MetafileHeight;
+    if (pic.IsDrawingToMetafile) {
+        const int H = pic.MetafileHeight;
         PutMetArc(frect.Left, H - 1 - frect.Top, frect.Right, H - 1 - frect.Bottom, fpoint1.x, H - 1 - fpoint1.y, fpoint2.x,
                   H - 1 - fpoint2.y, fpen);
     } else {
         PutStandardArc(frect.Left, frect.Top, frect.Right, frect.Bottom, fpoint1.x, fpoint1.y, fpoint2.x, fpoint2.y, fpen);
         const int w = static_cast<int>(fpen.width);
-        RectDrawn(CurPicture().DrawState, frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
+        RectDrawn(pic.DrawState, frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
     }
-    if (SelectedObject == this) {
+    if (pic.SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;
         PutAnyQuad(FEdge1.x, FEdge1.y, r, &StandardPen);
         PutAnyQuad(FEdge2.x, FEdge2.y, r, &StandardPen);

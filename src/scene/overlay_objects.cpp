@@ -20,8 +20,9 @@ bool AddObject(TPutingFigure* newobject) {
 
 void ClearObjects() {
     TScene& scene = CurScene();
+    TPicture& pic = CurPicture();
     for (int i = 0; i < scene.ObjectsCount; ++i) {
-        if (SelectedObject == scene.Objects[i]) SelectedObject = nullptr;
+        if (pic.SelectedObject == scene.Objects[i]) pic.SelectedObject = nullptr;
         delete scene.Objects[i];
         scene.Objects[i] = nullptr;
     }
@@ -38,6 +39,7 @@ int FindObject(const TPutingFigure* obj) {
 
 void RemoveObject(int objectnum) {
     TScene& scene = CurScene();
+    TPicture& pic = CurPicture();
     if (objectnum < 0 || objectnum >= scene.ObjectsCount) return;
     TPutingFigure* obj = scene.Objects[objectnum];
     std::vector<TPutingFigure*> labels;
@@ -47,7 +49,7 @@ void RemoveObject(int objectnum) {
         if (n1 >= 0) labels.push_back(scene.Objects[n1]);
         if (n2 >= 0) labels.push_back(scene.Objects[n2]);
     }
-    if (SelectedObject == obj) SelectedObject = nullptr;
+    if (pic.SelectedObject == obj) pic.SelectedObject = nullptr;
     delete obj;
     std::copy(scene.Objects + objectnum + 1, scene.Objects + scene.ObjectsCount, scene.Objects + objectnum);
     scene.Objects[--scene.ObjectsCount] = nullptr;
@@ -94,7 +96,7 @@ TPutingMovingLine* AddBlackLineToObjects(const TVect& pos1, const TVect& pos2, d
 }
 
 void InstallOverlayObjects() {
-    CollectUserObjects = [](std::vector<TPutingFigure*>& out) {
+    CurPicture().CollectUserObjects = [](std::vector<TPutingFigure*>& out) {
         const TScene& scene = CurScene();
         out.insert(out.end(), scene.Objects, scene.Objects + scene.ObjectsCount);
     };

@@ -64,13 +64,14 @@ TVect RingPlaneNormal(const TArCycleData& r) {
 }
 
 void AddSelectionBorders() {
+    TPicture& pic = CurPicture();
     for (int k = 1; k <= selected.selnum && k < static_cast<int>(selected.selatoms.size()); ++k) {
         const tseltype& e = selected.selatoms[k];
         TSphere* sphere = MoleculeFigures().AtomSphere(e.atomnum);
         if (e.atomnum < 0 || e.atomnum >= AtomsCount || !sphere) continue;
         auto* border = new TFigureBorder();
         GrowOwnPuting();
-        OwnPuting[numberofownputing - 1] = border;
+        pic.OwnPuting[pic.numberofownputing - 1] = border;
         border->SetSelectedFigure(sphere, e.whiteselect);
     }
 }
@@ -78,7 +79,8 @@ void AddSelectionBorders() {
 
 void GenerateScene() {
     TScene& scene = CurScene();
-    fullzbuffering = NeedTotalZBuffer;
+    TPicture& pic = CurPicture();
+    pic.fullzbuffering = pic.NeedTotalZBuffer;
     UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
     if (DrawScheme().Is2dStyle()) rings = GetArCyclesDataArray();
@@ -86,8 +88,8 @@ void GenerateScene() {
     ClearScene();
     MoleculeFigures().ForgetFigures();
     MoleculeFigures().Trim(AtomsCount, BondsCount);
-    SelectedObject = nullptr;
-    CurPicture().maxid = 0;
+    pic.SelectedObject = nullptr;
+    pic.maxid = 0;
     scenebuildimpl::SetExtractionDummies();
     for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
     for (int i = 0; i < BondsCount; ++i)

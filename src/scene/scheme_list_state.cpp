@@ -12,7 +12,7 @@ bool TInfoData::GetDrawShadows() const {
 
 void SetInfo(TScheme* scheme) {
     SetDrawScheme(scheme);
-    DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
+    CurPicture().DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
     InstallMoleculeDisplay();
 }
 

@@ -38,11 +38,12 @@ void NewArcLabel(TVisVariInfo& info, int slot, tputingarc* arc, const TFont& fon
 }
 
 void Append(TPutingFigure* f, int varinum, bool instant) {
+    TPicture& pic = CurPicture();
     if (!f) return;
     f->VariNum = varinum;
     f->InstVari = instant;
     GrowPutingPointers();
-    PutingPointers[numberofputingpointers - 1] = f;
+    pic.PutingPointers[pic.numberofputingpointers - 1] = f;
 }
 
 std::string ValueText(const TShownVariEntry& e) {

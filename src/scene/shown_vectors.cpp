@@ -306,7 +306,7 @@ void TShownVectors::GenerateVector(int vectnum) {
 
 void TShownVectors::Generate() {
     if (Empty()) return;
-    if (FVectorsCount > 0 || FPlanesCount > 0) fullzbuffering = true;
+    if (FVectorsCount > 0 || FPlanesCount > 0) CurPicture().fullzbuffering = true;
     FCurMolSize = GetCurMolSize();
     for (int i = 0; i < FVectorsCount; ++i) GenerateVector(i);
     const TScheme& s = DrawScheme();

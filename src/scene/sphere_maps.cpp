@@ -25,9 +25,9 @@ const TSphereMap* ShMapPointer(int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
     return spheremapsimpl::Get(CurScene().shmappointers[el].map, DrawScheme().atomsinfo[el].Surf, true, false);
 }
-const TSphereMap* SelWhiteMapPointer() { return spheremapsimpl::Get(CurScene().pselwhitemap, SelectSurface, false, false); }
+const TSphereMap* SelWhiteMapPointer() { return spheremapsimpl::Get(CurScene().pselwhitemap, CurPicture().SelectSurface, false, false); }
 const TSphereMap* SelWhiteShMapPointer() {
-    return spheremapsimpl::Get(CurScene().pselwhiteshmap, SelectSurface, true, false);
+    return spheremapsimpl::Get(CurScene().pselwhiteshmap, CurPicture().SelectSurface, true, false);
 }
 const TSphereMap* GrayMapPointer() { return spheremapsimpl::Get(CurScene().pgraymap, GraySurface(), false, false); }
 const TSphereMap* GrayShMapPointer() { return spheremapsimpl::Get(CurScene().pgrayshmap, GraySurface(), true, false); }
@@ -75,13 +75,14 @@ void LightChanged() {
 }
 
 void AllSchemeChanged() {
+    TPicture& pic = CurPicture();
     LightChanged();
     const TScheme& s = DrawScheme();
     const double a = 0.7 / Safe(s.mainlight.ambint + 0.0001);
     const double d = 0.28 / Safe(s.mainlight.diffint + 0.0001);
-    SelectSurface.ambient = {a, a, a};
-    SelectSurface.diffuse = {d, d, d};
-    if (s.DrawAtomsEdges && s.Monochrome) SelectSurface.ambient = {0.2, 0.2, 0.2};
+    pic.SelectSurface.ambient = {a, a, a};
+    pic.SelectSurface.diffuse = {d, d, d};
+    if (s.DrawAtomsEdges && s.Monochrome) pic.SelectSurface.ambient = {0.2, 0.2, 0.2};
     UpdateLabelsOnAtoms_Visibility();
 }
 

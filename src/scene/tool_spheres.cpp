@@ -29,6 +29,6 @@ void GenerateToolSpheres() {
         for (const TToolSphere& s : set->Items)
             if (s.rad > 0) AddSphereToFigures(s.pos.x, s.pos.y, s.pos.z, s.rad, NewId(), set->surf, false, map.get(), nullptr, true, false);
         maps.push_back(std::move(map));
-        fullzbuffering = true;
+        CurPicture().fullzbuffering = true;
     }
 }

@@ -192,7 +192,7 @@ protected:
     void TearDown() override {
         ClearObjects();
         CurScene().ShownVectors.Clear();
-        SelectedObject = nullptr;
+        CurPicture().SelectedObject = nullptr;
         qv::Paths::SetUserDataDir({});
         qv::Paths::SetDataDir({});
     }

@@ -102,7 +102,7 @@ TEST_F(ConversionTest, OpeningBuildsTheSceneAgainAfterAStructureConversion) {
     ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / "w_out.xyz").string()}), 0);
     ClearScene();
     ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
-    EXPECT_GE(numberoffigures, 3) << "the atoms of the opened file are in the scene";
+    EXPECT_GE(CurPicture().numberoffigures, 3) << "the atoms of the opened file are in the scene";
 }
 
 // Converting a structure to a structure file builds no scene: no figure, surface or vector.
@@ -113,7 +113,7 @@ TEST_F(ConversionTest, StructureConversionsBuildNoScene) {
         ClearScene();
         CurScene().ShownVectors.Clear();
         ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / name).string()}), 0) << name;
-        EXPECT_EQ(numberoffigures, 0) << name;
+        EXPECT_EQ(CurPicture().numberoffigures, 0) << name;
         EXPECT_FALSE(CurScene().IsoData.Enabled) << name;
         EXPECT_TRUE(CurScene().ShownVectors.Empty()) << name;
     }

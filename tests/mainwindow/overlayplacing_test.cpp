@@ -17,14 +17,14 @@ protected:
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
         ClearObjects();
-        SelectedObject = nullptr;
+        CurPicture().SelectedObject = nullptr;
         oldh = CurPicture().ImageHeight;
         CurPicture().ImageHeight = 400;
         font.SetHeight(-30);
     }
     void TearDown() override {
         ClearObjects();
-        SelectedObject = nullptr;
+        CurPicture().SelectedObject = nullptr;
         CurPicture().ImageHeight = oldh;
         qv::GetHeadlessNotifier().quiet = false;
     }
@@ -47,7 +47,7 @@ TEST_F(OverlayPlacingTest, LinesAndPointersAreStoredWithYUpward) {
     EXPECT_EQ(line->fpos1.x, 10);
     EXPECT_EQ(line->fpos1.y, 379);
     EXPECT_EQ(line->fpos2.y, 179);
-    EXPECT_EQ(SelectedObject, line);
+    EXPECT_EQ(CurPicture().SelectedObject, line);
     EXPECT_FALSE(placing.Armed());
     EXPECT_NE(dynamic_cast<TPutingStaticPointer*>(Place(TPlacingKind::Pointer, 0, 0, 5, 5)), nullptr);
     EXPECT_EQ(CurScene().ObjectsCount, 2);
@@ -64,10 +64,10 @@ TEST_F(OverlayPlacingTest, LabelTakesTheDraggedHeightAndNeedsSixPixelsOfWidth) {
     EXPECT_EQ(label->fpos.x, 50);
     EXPECT_EQ(label->fpos.y, 299);
     // Five pixels wide: nothing placed, the last object is selected.
-    SelectedObject = nullptr;
+    CurPicture().SelectedObject = nullptr;
     EXPECT_EQ(Place(TPlacingKind::Label, 50, 100, 55, 140), nullptr);
     EXPECT_EQ(CurScene().ObjectsCount, 1);
-    EXPECT_EQ(SelectedObject, label);
+    EXPECT_EQ(CurPicture().SelectedObject, label);
 }
 
 TEST_F(OverlayPlacingTest, AFullListRefusesWithAMessage) {

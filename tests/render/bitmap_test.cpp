@@ -21,27 +21,27 @@ TEST(SceneBitmap, ErasesOnlyLoggedSpansUntilBackgroundChanges) {
     CurPicture().SceneIsMonochrome = false;
     Frame(50, 40, 0x101010);
     CurPicture().ffullfilling = false;
-    Rows[5][7] = 0xABCDEF;         // drawn and logged
+    CurPicture().Rows[5][7] = 0xABCDEF;         // drawn and logged
     HorLineDrawn(ds, 5, 7, 7, 3);
-    Rows[6][8] = 0x123456;         // drawn without a log entry
+    CurPicture().Rows[6][8] = 0x123456;         // drawn without a log entry
     Frame(50, 40, 0x101010);
     EXPECT_FALSE(CurPicture().ffullfilling);
-    EXPECT_EQ(Rows[5][7], 0x101010u);
-    EXPECT_EQ(Rows[6][8], 0x123456u) << "only logged spans are erased";
+    EXPECT_EQ(CurPicture().Rows[5][7], 0x101010u);
+    EXPECT_EQ(CurPicture().Rows[6][8], 0x123456u) << "only logged spans are erased";
     Frame(50, 40, 0x202020);
     EXPECT_TRUE(CurPicture().ffullfilling);
-    EXPECT_EQ(Rows[6][8], 0x202020u);
+    EXPECT_EQ(CurPicture().Rows[6][8], 0x202020u);
 }
 
 TEST(SceneBitmap, RowsAreBottomUpAndCoverTallPictures) {
     // Taller than the old fixed 20,001-row table allowed.
     PrepareBitmap(4, 30000, 0, 3, 0, 29999, 0, false, false, false, false);
-    EXPECT_EQ(Rows[0], SceneBitmap.ScanLine(29999));
-    EXPECT_EQ(Rows[29999], SceneBitmap.ScanLine(0));
+    EXPECT_EQ(CurPicture().Rows[0], CurPicture().SceneBitmap.ScanLine(29999));
+    EXPECT_EQ(CurPicture().Rows[29999], CurPicture().SceneBitmap.ScanLine(0));
     EXPECT_THROW(PrepareFullBitmap(100000, 10, 0, false, false, false, false), EQuorvantaError);
     // A zero-height window draws nothing and divides by nothing.
     PrepareFullBitmap(10, 0, 0, false, false, false, false);
-    EXPECT_EQ(SceneBitmap.height, 0);
+    EXPECT_EQ(CurPicture().SceneBitmap.height, 0);
     ClearSceneBitmap();
 }
 
@@ -69,7 +69,7 @@ TEST(SceneBitmap, RunsUpdateEverySectorTheyCross) {
 TEST(SceneBitmap, StretchCopyAveragesAndRejectsOutsideTargets) {
     PrepareFullBitmap(6, 6, 0, false, false, false, false);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) Rows[y][x] = (x + y == 0) ? 0x000009u : 0;
+        for (int x = 0; x < 3; ++x) CurPicture().Rows[y][x] = (x + y == 0) ? 0x000009u : 0;
     TBitmap32 target;
     target.SetSize(2, 2);
     StretchCopySceneToBitmap(target, 0, 5, 0, 5, 0, 0, 3);
@@ -84,15 +84,15 @@ TEST(SceneBitmap, StretchCopyAveragesAndRejectsOutsideTargets) {
 
 TEST(SceneBitmap, CropKeepsMarginAndComparesColourBitsOnly) {
     PrepareFullBitmap(60, 50, 0xFFFFFF, false, false, false, false);
-    for (auto& p : SceneBitmap.pixels) p = 0xFF000000u | 0xFFFFFF; // painter's top byte
+    for (auto& p : CurPicture().SceneBitmap.pixels) p = 0xFF000000u | 0xFFFFFF; // painter's top byte
     TPoint pos;
-    TBitmap32 b = SceneBitmap;
+    TBitmap32 b = CurPicture().SceneBitmap;
     CutBitmapToFilled(b, pos);
     EXPECT_EQ(pos.x, 0);
     EXPECT_EQ(pos.y, 0);
     EXPECT_EQ(b.width, 11);
     EXPECT_EQ(b.height, 11);
-    b = SceneBitmap;
+    b = CurPicture().SceneBitmap;
     b.ScanLine(30)[40] = 0;
     CutBitmapToFilled(b, pos);
     EXPECT_EQ(pos.x, 30);

@@ -36,10 +36,10 @@ std::uint64_t PixelHash(const TBitmap32& bmp) {
 // Two frames, the second after a turn, as the window draws them.
 std::uint64_t TwoFrames() {
     DrawImageScene(true);
-    const std::uint64_t first = PixelHash(SceneBitmap);
+    const std::uint64_t first = PixelHash(CurPicture().SceneBitmap);
     RotateSceneByy(0.05);
     DrawImageScene(true);
-    return first ^ (PixelHash(SceneBitmap) * 31);
+    return first ^ (PixelHash(CurPicture().SceneBitmap) * 31);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ TEST(FrameChecksums, EthanolWithShadowsAndFog) {
 TEST(FrameChecksums, EthanolAntiAliasedExport) {
     rendertest::BuildEthanolScene(400, 300);
     DrawSceneOnBitmap(500, 360, true, false, false);
-    EXPECT_EQ(PixelHash(SceneBitmap), 18178418436218603176ull);
+    EXPECT_EQ(PixelHash(CurPicture().SceneBitmap), 18178418436218603176ull);
 }
 
 TEST(FrameChecksums, GridWithShadows) {
@@ -79,5 +79,5 @@ TEST(FrameChecksums, GridAntiAliasedExport) {
     rendertest::BuildGrid(1000, 400, 300, true, 3, false);
     DrawImageScene(true);
     DrawSceneOnBitmap(600, 450, true, false, false);
-    EXPECT_EQ(PixelHash(SceneBitmap), 10417246278824052444ull);
+    EXPECT_EQ(PixelHash(CurPicture().SceneBitmap), 10417246278824052444ull);
 }

@@ -44,7 +44,7 @@ inline void BuildGrid(int atoms, int width, int height, bool shadows, double fog
     SetDrawScheme(&GridScheme());
     CurPicture().ImageWidth = width;
     CurPicture().ImageHeight = height;
-    fullzbuffering = false;
+    CurPicture().fullzbuffering = false;
     const tSurface surfs[3] = {Surface({0.35, 0.35, 0.35}, {0.3, 0.3, 0.3}, GrayColor(0.6), 8),
                                Surface({0.75, 0.08, 0.08}, {0.5, 0.05, 0.05}, GrayColor(0.6), 8),
                                Surface({0.1, 0.15, 0.75}, {0.05, 0.1, 0.5}, GrayColor(0.6), 8)};
@@ -79,7 +79,7 @@ inline void BuildGrid(int atoms, int width, int height, bool shadows, double fog
             AddBothSidedTriangleToFigures(pos[i], pos[i + 1], pos[i + side + 1], tri, 2);
     }
     const double size = side * 1.5;
-    FogMolSize = size;
+    CurPicture().FogMolSize = size;
     CurPicture().Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.5), 0.3);
     CurPicture().Kamera.pos = UnderRotateVect({0, 0, -2.2 * size}, CurPicture().Kamera.rotmatrix);
     CurPicture().kamzx = CurPicture().kamzy = 1.6 * height;

@@ -45,11 +45,11 @@ TEST(FigureIds, BestPointAndOutlines) {
     EXPECT_LE(c.x, 25);
     EXPECT_EQ(BestPointInFigure(4, TRect{0, 59, 59, 0}, {1, 1}).x, 1) << "absent id";
     SetFigureEdges(3, 2, TRect{10, 29, 29, 10});
-    EXPECT_EQ(Rows[20][10], 0u);
-    EXPECT_EQ(Rows[20][11], 0u);
-    EXPECT_EQ(Rows[20][12], 0xFFFFFFu) << "two pixels thick";
-    EXPECT_EQ(Rows[10][20], 0u);
-    EXPECT_EQ(Rows[20][9], 0xFFFFFFu) << "only the figure's own pixels";
+    EXPECT_EQ(CurPicture().Rows[20][10], 0u);
+    EXPECT_EQ(CurPicture().Rows[20][11], 0u);
+    EXPECT_EQ(CurPicture().Rows[20][12], 0xFFFFFFu) << "two pixels thick";
+    EXPECT_EQ(CurPicture().Rows[10][20], 0u);
+    EXPECT_EQ(CurPicture().Rows[20][9], 0xFFFFFFu) << "only the figure's own pixels";
 }
 
 TEST(RingBands, ZonesOfTheStandardRings) {
@@ -57,14 +57,14 @@ TEST(RingBands, ZonesOfTheStandardRings) {
     empty.PrepareLine(0);
     EXPECT_FALSE(empty.WatchPoint(0));
     // Across the visible face the band of EllArr1 is roughly 0.08 wide.
-    EllArr1.PrepareLine(0);
+    CurPicture().EllArr1.PrepareLine(0);
     double first = 2, last = -2;
     for (double x = -1; x <= 1; x += 0.0005)
-        if (EllArr1.WatchPoint(x)) {
+        if (CurPicture().EllArr1.WatchPoint(x)) {
             first = std::min(first, x);
             last = std::max(last, x);
         }
     ASSERT_LT(first, last);
     EXPECT_NEAR(last - first, 0.08, 0.04);
-    EXPECT_EQ(EllArr3.fcount, 0) << "only two bands are painted";
+    EXPECT_EQ(CurPicture().EllArr3.fcount, 0) << "only two bands are painted";
 }

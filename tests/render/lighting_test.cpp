@@ -6,22 +6,22 @@
 
 namespace {
 struct LightsGuard {
-    LightsGuard() { ResetRendererLights(); }
-    ~LightsGuard() { ResetRendererLights(); }
+    LightsGuard() { ResetRendererLights(CurPicture()); }
+    ~LightsGuard() { ResetRendererLights(CurPicture()); }
 };
 } // namespace
 
 TEST(Lighting, AttitudeOfNormalsAgainstTheStartLight) {
     LightsGuard g;
     double ns, ls;
-    WatchLightAttitude(light.direction, ns, ls, true);
+    WatchLightAttitude(CurPicture().light.direction, ns, ls, true);
     EXPECT_NEAR(ns, 1, 1e-12);
     EXPECT_NEAR(ls, std::sqrt(2.0 / 3), 1e-12);
-    WatchLightAttitude(MinVect(light.direction), ns, ls, true);
+    WatchLightAttitude(MinVect(CurPicture().light.direction), ns, ls, true);
     EXPECT_EQ(ns, 0);
     EXPECT_EQ(ls, 1);
     CurPicture().AlwaysInShadow = true;
-    WatchLightAttitude(light.direction, ns, ls, true);
+    WatchLightAttitude(CurPicture().light.direction, ns, ls, true);
     EXPECT_EQ(ns, 0);
     EXPECT_EQ(ls, 1);
 }
@@ -34,7 +34,7 @@ TEST(Lighting, HighlightThresholdAtTen) {
     // Turned away: ambient plus the residual specular exp(-shininess).
     s = Surface(GrayColor(0.5), GrayColor(0.5), GrayColor(0.5), 2);
     CurPicture().SecondLightCounting = false;
-    const fColor c = FindColor(s, MinVect(light.direction));
+    const fColor c = FindColor(s, MinVect(CurPicture().light.direction));
     EXPECT_NEAR(c.red, 0.5 * 0.7 + std::exp(-2.0) * 0.5 * 1.2, 1e-12);
 }
 

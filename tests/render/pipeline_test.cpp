@@ -32,9 +32,9 @@ void EmptyScene(int w, int h) {
     CurPicture().Kamera.pos = {0, 0, -20};
     CurPicture().Kamera.rotmatrix = BlankMatrix();
     CurPicture().kamzx = CurPicture().kamzy = h;
-    fullzbuffering = false;
-    sceneoverlapping = false;
-    CollectUserObjects = nullptr;
+    CurPicture().fullzbuffering = false;
+    CurPicture().sceneoverlapping = false;
+    CurPicture().CollectUserObjects = nullptr;
 }
 
 struct Dummy : TPutingFigure {
@@ -49,39 +49,39 @@ struct Dummy : TPutingFigure {
 
 TEST(SceneLists, GrowthAndOverlayOrder) {
     EmptyScene(100, 100);
-    scene.clear();
-    numberoffigures = 0;
+    CurPicture().scene.clear();
+    CurPicture().numberoffigures = 0;
     GrowScene();
-    EXPECT_GE(scene.size(), 1u);
-    EXPECT_LE(scene.size(), 4096u) << "an empty list starts with a small block";
-    numberoffigures = 80000;
-    scene.resize(80000);
+    EXPECT_GE(CurPicture().scene.size(), 1u);
+    EXPECT_LE(CurPicture().scene.size(), 4096u) << "an empty list starts with a small block";
+    CurPicture().numberoffigures = 80000;
+    CurPicture().scene.resize(80000);
     GrowScene();
-    EXPECT_EQ(scene.size(), 400000u);
-    numberoffigures = 0;
+    EXPECT_EQ(CurPicture().scene.size(), 400000u);
+    CurPicture().numberoffigures = 0;
     Dummy own, lab, user, ptr;
     lab.label = true;
     GrowOwnPuting();
-    OwnPuting[0] = &lab;
+    CurPicture().OwnPuting[0] = &lab;
     GrowOwnPuting();
-    OwnPuting[1] = &own;
+    CurPicture().OwnPuting[1] = &own;
     GrowPutingPointers();
-    PutingPointers[0] = &ptr;
-    CollectUserObjects = [&](std::vector<TPutingFigure*>& v) { v.push_back(&user); };
+    CurPicture().PutingPointers[0] = &ptr;
+    CurPicture().CollectUserObjects = [&](std::vector<TPutingFigure*>& v) { v.push_back(&user); };
     UnitePuting();
-    ASSERT_EQ(numberofallputing, 4);
-    EXPECT_EQ(AllPuting[0], &own);
-    EXPECT_EQ(AllPuting[1], &user);
-    EXPECT_EQ(AllPuting[2], &lab) << "figure labels after the user's objects";
-    EXPECT_EQ(AllPuting[3], &ptr);
+    ASSERT_EQ(CurPicture().numberofallputing, 4);
+    EXPECT_EQ(CurPicture().AllPuting[0], &own);
+    EXPECT_EQ(CurPicture().AllPuting[1], &user);
+    EXPECT_EQ(CurPicture().AllPuting[2], &lab) << "figure labels after the user's objects";
+    EXPECT_EQ(CurPicture().AllPuting[3], &ptr);
     user.hit = true;
     EXPECT_TRUE(SelectAnObject(1, 1));
-    EXPECT_EQ(SelectedObject, &user);
+    EXPECT_EQ(CurPicture().SelectedObject, &user);
     user.hit = false;
     EXPECT_TRUE(SelectAnObject(1, 1)) << "clearing a selection needs a redraw";
     EXPECT_FALSE(SelectAnObject(1, 1));
-    numberofownputing = numberofputingpointers = numberofallputing = 0;
-    CollectUserObjects = nullptr;
+    CurPicture().numberofownputing = CurPicture().numberofputingpointers = CurPicture().numberofallputing = 0;
+    CurPicture().CollectUserObjects = nullptr;
 }
 
 TEST(SceneLists, OverlappingSpheresAndGroupCaptions) {
@@ -91,19 +91,19 @@ TEST(SceneLists, OverlappingSpheresAndGroupCaptions) {
         AddSimpleSphereToFigures(0, 0, 0, 1, 1, GraySurface(), false);
         AddSimpleSphereToFigures(d, 0, 0, 1, 2, GraySurface(), false);
         SetSceneOverlapping();
-        EXPECT_EQ(sceneoverlapping, d < 2) << d;
-        EXPECT_EQ(static_cast<TSphere*>(scene[1])->Overlapping, d < 2);
+        EXPECT_EQ(CurPicture().sceneoverlapping, d < 2) << d;
+        EXPECT_EQ(static_cast<TSphere*>(CurPicture().scene[1])->Overlapping, d < 2);
     }
-    const int before = numberoffigures;
+    const int before = CurPicture().numberoffigures;
     EXPECT_EQ(AddCaptionToFigures("x", TFont{}, false, {}, 1), nullptr);
-    EXPECT_EQ(numberoffigures, before);
+    EXPECT_EQ(CurPicture().numberoffigures, before);
     TCaptionData cap;
     cap.ftext = "N";
     PlainScheme().AutoLabelsOnAtoms = true;
     AddLabeledSphereToFigures(5, 5, 5, 1, 9, GraySurface(), cap, false, false, false, nullptr, nullptr);
     PlainScheme().AutoLabelsOnAtoms = false;
-    ASSERT_EQ(numberoffigures, before + 2) << "an unpainted label is a sphere and a caption";
-    auto* c = dynamic_cast<T3dCaption*>(scene[numberoffigures - 1]);
+    ASSERT_EQ(CurPicture().numberoffigures, before + 2) << "an unpainted label is a sphere and a caption";
+    auto* c = dynamic_cast<T3dCaption*>(CurPicture().scene[CurPicture().numberoffigures - 1]);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->_id, 0);
     EXPECT_EQ(c->scbackrad, 3) << "2D style";
@@ -118,15 +118,15 @@ TEST(FramePipeline, SortingKeepsIsoSurfaceLastAndTransparentSpheresAfterOpaque) 
     AddSimpleSphereToFigures(0, 0, 0, 1, 3, GraySurface(), false);
     TIsoSurface* iso = AddIsoSurfaceToFigures();
     iso->Visible = true;
-    fullzbuffering = true;
+    CurPicture().fullzbuffering = true;
     PrepareFullBitmap(200, 200, 0xFFFFFF, true, false, false, false);
     PrepareShown();
-    ASSERT_EQ(numberofshown, 4);
-    EXPECT_EQ(shown[0]->_id, 1);
-    EXPECT_EQ(shown[1]->_id, 3);
-    EXPECT_EQ(shown[2]->_id, 2) << "transparent sphere after every opaque one";
-    EXPECT_TRUE(shown[3]->IsIsoSurface());
-    fullzbuffering = false;
+    ASSERT_EQ(CurPicture().numberofshown, 4);
+    EXPECT_EQ(CurPicture().shown[0]->_id, 1);
+    EXPECT_EQ(CurPicture().shown[1]->_id, 3);
+    EXPECT_EQ(CurPicture().shown[2]->_id, 2) << "transparent sphere after every opaque one";
+    EXPECT_TRUE(CurPicture().shown[3]->IsIsoSurface());
+    CurPicture().fullzbuffering = false;
 }
 
 TEST(FramePipeline, ManyFiguresSwitchToDepthTesting) {
@@ -135,7 +135,7 @@ TEST(FramePipeline, ManyFiguresSwitchToDepthTesting) {
     for (int i = 0; i < 10001; ++i)
         AddSimpleSphereToFigures((i % 100) * 0.4 - 20, (i / 100) * 0.4 - 20, (i % 7) * 0.1, 0.15, 1, GraySurface(), false);
     DrawImageScene(true);
-    EXPECT_EQ(numberofshown, 10001);
+    EXPECT_EQ(CurPicture().numberofshown, 10001);
     EXPECT_FALSE(CurPicture().SceneDepthBuffer.empty()) << "a depth buffer exists for the unsorted frame";
     // Unsorted: the nearest sphere still wins where spheres overlap.
     ClearScene();
@@ -143,7 +143,7 @@ TEST(FramePipeline, ManyFiguresSwitchToDepthTesting) {
     for (int i = 0; i < 10000; ++i) AddSimpleSphereToFigures(100, 100, 0, 0.1, 2, GraySurface(), false);
     AddSimpleSphereToFigures(0, 0, 5, 3, 3, SurfaceFromColor(0x0000FF, false), false); // farther, drawn last
     DrawImageScene(true);
-    EXPECT_EQ(Rows[150][150] & 0xFF, 0u) << "the far sphere drawn last does not cover the near one";
+    EXPECT_EQ(CurPicture().Rows[150][150] & 0xFF, 0u) << "the far sphere drawn last does not cover the near one";
 }
 
 TEST(FramePipeline, OutlinesFollowWhatIsSeen) {
@@ -153,7 +153,7 @@ TEST(FramePipeline, OutlinesFollowWhatIsSeen) {
     EmptyScene(300, 300);
     TScheme& s = PlainScheme();
     s.DrawAtomsEdges = true;
-    fullzbuffering = true;
+    CurPicture().fullzbuffering = true;
     const tSurface atom = SurfaceFromColor(0xC0C0C0, true), arrow = VectsGreenSurface();
     AddSimpleSphereToFigures(0, 0, 0, 2, 1, atom, false);
     AddCylinderToFigures({0, 0, 0.1}, {0.9, 0.5, -0.8}, 0, 0, 0.08, 2, arrow, arrow, 1, 0, false, false, false);
@@ -167,16 +167,16 @@ TEST(FramePipeline, OutlinesFollowWhatIsSeen) {
     for (int y = 120; y <= 180; ++y)
         for (int x = 120; x <= 180; ++x) {
             if ((x - 149.5) * (x - 149.5) + (y - 149.5) * (y - 149.5) > 24 * 24) continue;
-            if ((Rows[y][x] & 0xFFFFFF) == 0) ++dark;
+            if ((CurPicture().Rows[y][x] & 0xFFFFFF) == 0) ++dark;
             if (IdAt(x, y) != 1) ++otherids;
         }
     EXPECT_EQ(dark, 0);
     EXPECT_EQ(otherids, 0);
     int rim = 0;
-    for (int x = 170; x <= 185; ++x) rim += (Rows[150][x] & 0xFFFFFF) == 0;
+    for (int x = 170; x <= 185; ++x) rim += (CurPicture().Rows[150][x] & 0xFFFFFF) == 0;
     EXPECT_GT(rim, 0) << "the atom keeps its outline";
     s.DrawAtomsEdges = false;
-    fullzbuffering = false;
+    CurPicture().fullzbuffering = false;
 }
 
 TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
@@ -185,11 +185,11 @@ TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
     EXPECT_EQ(AntiAliasStripeRows(1000), 111);
     DrawSceneOnBitmap(1000, 800, true, false, false);
     EXPECT_EQ(CurPicture().LastExportStripes, 8);
-    ASSERT_EQ(SceneBitmap.width, 1000);
-    ASSERT_EQ(SceneBitmap.height, 800);
+    ASSERT_EQ(CurPicture().SceneBitmap.width, 1000);
+    ASSERT_EQ(CurPicture().SceneBitmap.height, 800);
     // The sphere is centred and continuous across stripe borders.
-    for (int r = 300; r <= 500; ++r) EXPECT_NE(SceneBitmap.ScanLine(r)[500] & 0xFFFFFF, 0xFFFFFFu) << r;
-    EXPECT_EQ(SceneBitmap.ScanLine(5)[5] & 0xFFFFFF, 0xFFFFFFu);
+    for (int r = 300; r <= 500; ++r) EXPECT_NE(CurPicture().SceneBitmap.ScanLine(r)[500] & 0xFFFFFF, 0xFFFFFFu) << r;
+    EXPECT_EQ(CurPicture().SceneBitmap.ScanLine(5)[5] & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
@@ -217,8 +217,8 @@ TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
     EXPECT_FALSE(CurPicture().Fogging);
     s.enablelighting = false;
     SetCurLight();
-    EXPECT_NEAR(light.ambient.red, 1.0, 1e-12) << "diffuse folded into ambient";
-    EXPECT_EQ(light.specular.red, 0);
+    EXPECT_NEAR(CurPicture().light.ambient.red, 1.0, 1e-12) << "diffuse folded into ambient";
+    EXPECT_EQ(CurPicture().light.specular.red, 0);
     s.enablelighting = true;
     TSphereMap m;
     GetSphereMapWithScheme(GraySurface(), nullptr, true, m, false);
@@ -228,7 +228,7 @@ TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
 TEST(FramePipeline, NewAtomPositionOnAnEmptyScene) {
     EmptyScene(120, 80);
     PrepareFormalBitmap(120, 80);
-    numberofshown = 0;
+    CurPicture().numberofshown = 0;
     const TVPos p = FindBestNewPos(false, {});
     EXPECT_EQ(p.z, 10);
     EXPECT_NEAR(p.vx, 59.5, 1);
@@ -244,11 +244,11 @@ TEST(FramePipeline, LensStaysInsideTheWindowWithAContrastingFrame) {
     s.backcolor = 0;
     AddSimpleSphereToFigures(0, 0, 0, 1, 1, GraySurface(), false);
     DrawImageSceneWithZoom(true, 20, 180);
-    EXPECT_EQ(Scenebegx, 0);
-    EXPECT_EQ(Scenelastx, 299) << "the window is restored";
+    EXPECT_EQ(CurPicture().Scenebegx, 0);
+    EXPECT_EQ(CurPicture().Scenelastx, 299) << "the window is restored";
     EXPECT_FALSE(CurPicture().DrawingZoom);
     // The frame's left side at x = 20 - 120 is outside; its bottom side at
     // y = 180 - 120 = 60 runs inside and is white on black.
-    EXPECT_EQ(Rows[60][100] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(CurPicture().Rows[60][100] & 0xFFFFFF, 0xFFFFFFu);
     s.backcolor = 0xFFFFFF;
 }

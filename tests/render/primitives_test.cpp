@@ -20,7 +20,7 @@ constexpr IntColor Back = 0x000000;
 
 void PrimFrame(int w = 64, int h = 64, bool z = true) {
     TDrawState& ds = CurPicture().DrawState;
-    ResetRendererLights();
+    ResetRendererLights(CurPicture());
     ds.ShadowBuffering = false;
     CurPicture().Fogging = false;
     CurPicture().SceneIsMonochrome = false;
@@ -32,8 +32,8 @@ int CountNot(IntColor c) {
     TDrawState& ds = CurPicture().DrawState;
     int n = 0;
     for (int y = ds.Scenebegy; y <= ds.Scenelasty; ++y)
-        for (int x = Scenebegx; x <= Scenelastx; ++x)
-            if (Rows[y][x] != c) ++n;
+        for (int x = CurPicture().Scenebegx; x <= CurPicture().Scenelastx; ++x)
+            if (CurPicture().Rows[y][x] != c) ++n;
     return n;
 }
 
@@ -49,7 +49,7 @@ TEST(Spheres, SubPixelSphereIsOnePointWithoutObject) {
     PrimFrame();
     const TSphereMap m = MapOf(0x112233), sh = MapOf(0);
     PutSphereMap(ds, 10.2, 20.4, 5, 0.9, 0.9, 7, m, sh, false);
-    EXPECT_EQ(Rows[20][10], 0x112233u);
+    EXPECT_EQ(CurPicture().Rows[20][10], 0x112233u);
     EXPECT_EQ(CountNot(Back), 1);
     EXPECT_EQ(IdAt(10, 20), 65535);
 }
@@ -57,13 +57,13 @@ TEST(Spheres, SubPixelSphereIsOnePointWithoutObject) {
 TEST(Spheres, ClippedSphereStaysInsideTheWindow) {
     TDrawState& ds = CurPicture().DrawState;
     PrepareBitmap(64, 64, 10, 40, 10, 40, Back, true, true, true, false);
-    ResetRendererLights();
+    ResetRendererLights(CurPicture());
     ds.ShadowBuffering = false;
     const TSphereMap m = MapOf(0x00FF00), sh = MapOf(0);
     PutSphereMap(ds, 10, 40, 5, 20, 20, 3, m, sh, false);
     PutCountedCool3dSphere(ds, 40, 10, 5, 20, 20, 4, GraySurface(), true);
     EXPECT_GT(CountNot(Back), 200);
-    EXPECT_EQ(static_cast<int>(SceneBitmap.pixels.size()), 31 * 31);
+    EXPECT_EQ(static_cast<int>(CurPicture().SceneBitmap.pixels.size()), 31 * 31);
 }
 
 TEST(Spheres, MapMatchesTheExactSphere) {
@@ -73,7 +73,7 @@ TEST(Spheres, MapMatchesTheExactSphere) {
     TSphereMap map;
     map.fill(0);
     GetSphereMap(s, nullptr, map);
-    EXPECT_EQ(Scenelastx, 119) << "map rendering restores the window";
+    EXPECT_EQ(CurPicture().Scenelastx, 119) << "map rendering restores the window";
     EXPECT_EQ(CurPicture().kamzx, 100);
     PutSphereMap(ds, 40, 60, 10, 30, 30, 1, map, map, false);
     PutCountedCool3dSphere(ds, 90, 60, 10, 25, 25, 2, s, false);
@@ -83,8 +83,8 @@ TEST(Spheres, MapMatchesTheExactSphere) {
     for (int dy = -20; dy <= 20; dy += 4)
         for (int dx = -20; dx <= 20; dx += 4) {
             if (dx * dx + dy * dy > 18 * 18) continue;
-            const IntColor a = Rows[60 + dy * 30 / 25][40 + dx * 30 / 25];
-            const IntColor b = Rows[60 + dy][90 + dx];
+            const IntColor a = CurPicture().Rows[60 + dy * 30 / 25][40 + dx * 30 / 25];
+            const IntColor b = CurPicture().Rows[60 + dy][90 + dx];
             for (int sh = 0; sh < 24; sh += 8) err += std::abs(static_cast<int>((a >> sh) & 0xFF) - static_cast<int>((b >> sh) & 0xFF));
             ++n;
         }
@@ -97,13 +97,13 @@ TEST(Spheres, SecondEqualSphereWinsAndRimBlends) {
     const TSphereMap a = MapOf(0x0000FF), b = MapOf(0xFF0000), sh = MapOf(0);
     PutSphereMap(ds, 30, 30, 10, 8, 8, 1, a, sh, false);
     PutSphereMap(ds, 30, 30, 10, 8, 8, 2, b, sh, false);
-    EXPECT_EQ(Rows[30][30], 0xFF0000u) << "depth test passes on equality";
+    EXPECT_EQ(CurPicture().Rows[30][30], 0xFF0000u) << "depth test passes on equality";
     EXPECT_EQ(IdAt(30, 30), 2);
     // Rim: full colour at vr - 0.5, nothing at vr + 0.5.
     PrimFrame();
     PutSphereMap(ds, 30.0, 30.0, 10, 8, 8, 1, a, sh, false);
-    EXPECT_EQ(Rows[30][30 + 7] & 0xFF, 0xFFu);
-    EXPECT_EQ(Rows[30][30 + 9], Back);
+    EXPECT_EQ(CurPicture().Rows[30][30 + 7] & 0xFF, 0xFFu);
+    EXPECT_EQ(CurPicture().Rows[30][30 + 9], Back);
 }
 
 TEST(Spheres, FogOnlyOnTheMapPath) {
@@ -115,9 +115,9 @@ TEST(Spheres, FogOnlyOnTheMapPath) {
     CurPicture().FoggingOrig = 0.5;
     const TSphereMap m = MapOf(0xFFFFFF);
     PutSphereMap(ds, 20, 20, 50, 8, 8, 1, m, m, false);
-    EXPECT_LT(Rows[20][20] & 0xFF, 0xFFu);
+    EXPECT_LT(CurPicture().Rows[20][20] & 0xFF, 0xFFu);
     PutCountedCool3dSphere(ds, 45, 45, 50, 8, 8, 1, Surface(WhiteColor(), BlackColor(), BlackColor(), 0), false);
-    EXPECT_GT(Rows[45][45] & 0xFF, Rows[20][20] & 0xFF);
+    EXPECT_GT(CurPicture().Rows[45][45] & 0xFF, CurPicture().Rows[20][20] & 0xFF);
 }
 
 TEST(Triangles, SharedEdgesLeaveNoGapAndCentresOnEdgesBelong) {
@@ -130,17 +130,17 @@ TEST(Triangles, SharedEdgesLeaveNoGapAndCentresOnEdgesBelong) {
     for (int y = 10; y <= 54; ++y) {
         int first = -1, last = -1;
         for (int x = 0; x < 64; ++x)
-            if (Rows[y][x] != Back) {
+            if (CurPicture().Rows[y][x] != Back) {
                 if (first < 0) first = x;
                 last = x;
             }
-        for (int x = first; x <= last; ++x) ASSERT_NE(Rows[y][x], Back) << "gap at " << x << "," << y;
+        for (int x = first; x <= last; ++x) ASSERT_NE(CurPicture().Rows[y][x], Back) << "gap at " << x << "," << y;
     }
     PrimFrame(64, 64, false);
     PutCountedFast3dTryangle(ds, 10, 10, 1, 20, 10, 1, 10, 20, 1, n, 1, s);
-    EXPECT_NE(Rows[10][10], Back) << "a vertex on a pixel centre is drawn";
-    EXPECT_NE(Rows[10][20], Back);
-    EXPECT_EQ(Rows[10][21], Back);
+    EXPECT_NE(CurPicture().Rows[10][10], Back) << "a vertex on a pixel centre is drawn";
+    EXPECT_NE(CurPicture().Rows[10][20], Back);
+    EXPECT_EQ(CurPicture().Rows[10][21], Back);
 }
 
 TEST(Triangles, FlatTriangleDepthTestIsStrict) {
@@ -149,8 +149,8 @@ TEST(Triangles, FlatTriangleDepthTestIsStrict) {
     const TVect n{0, 0, -1};
     PutCountedFast3dTryangle(ds, 5, 5, 3, 40, 5, 3, 5, 40, 3, n, 1, SurfaceFromColor(0x0000FF, false));
     PutCountedFast3dTryangle(ds, 5, 5, 3, 40, 5, 3, 5, 40, 3, n, 2, SurfaceFromColor(0xFF0000, false));
-    EXPECT_EQ(Rows[10][10] & 0xFF0000, 0u);
-    EXPECT_GT(Rows[10][10] & 0xFF, 100u);
+    EXPECT_EQ(CurPicture().Rows[10][10] & 0xFF0000, 0u);
+    EXPECT_GT(CurPicture().Rows[10][10] & 0xFF, 100u);
 }
 
 TEST(Triangles, GouraudPlaneKeepsTheYGradientWhenTwoVerticesShareARow) {
@@ -158,14 +158,14 @@ TEST(Triangles, GouraudPlaneKeepsTheYGradientWhenTwoVerticesShareARow) {
     PrimFrame(64, 64, false);
     // Vertices 2 and 3 on one row: the colour must still change with y.
     PutCountedCool3dTryangle(ds, 30, 5, 1, 5, 50, 1, 55, 50, 1, 1, {0, 0, 0}, {0, 0, 1}, {0, 0, 1}, false);
-    const int low = Rows[10][30] & 0xFF, high = Rows[48][30] & 0xFF;
+    const int low = CurPicture().Rows[10][30] & 0xFF, high = CurPicture().Rows[48][30] & 0xFF;
     EXPECT_LT(low, 40);
     EXPECT_GT(high, 220);
 }
 
 TEST(Triangles, SmoothTriangleInsideOneSectorUpdatesIt) {
     TDrawState& ds = CurPicture().DrawState;
-    ResetRendererLights();
+    ResetRendererLights(CurPicture());
     PrepareFullBitmap(200, 200, Back, false, false, true, true);
     FinishPresentation();
     PutCountedCool3dTryangle(ds, 10, 10, 1, 50, 12, 1, 20, 60, 1, 1, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, false);
@@ -183,9 +183,9 @@ TEST(Cylinders, DegenerateCasesDrawNothingOrOneLine) {
     EXPECT_EQ(CountNot(Back), 0) << "axis pointing at the viewer (sq <= 0)";
     PutCountedFast3dCylinder(ds, 10, 20, 50, 20, 0.4, 0.4, 0, 5, 5, 0.1, 1, w, w, 0.5, 0.1, false);
     int lit = 0;
-    for (int x = 11; x <= 50; ++x) lit += Rows[20][x] != Back;
+    for (int x = 11; x <= 50; ++x) lit += CurPicture().Rows[20][x] != Back;
     EXPECT_GE(lit, 38);
-    EXPECT_EQ(Rows[21][30], Back) << "one line only";
+    EXPECT_EQ(CurPicture().Rows[21][30], Back) << "one line only";
 }
 
 TEST(Cylinders, BlendZoneBetweenTheTwoColours) {
@@ -193,16 +193,16 @@ TEST(Cylinders, BlendZoneBetweenTheTwoColours) {
     PrimFrame(120, 40, false);
     const tSurface red = SurfaceFromColor(0xFF0000, false), blue = SurfaceFromColor(0x0000FF, false);
     PutCountedCool3dCylinder(ds, 10, 20, 110, 20, 8, 8, 0, 5, 5, 1, 1, red, blue, 0.5, 0.1, false);
-    EXPECT_EQ(Rows[20][40] & 0xFF, 0u);
-    EXPECT_GT((Rows[20][40] >> 16) & 0xFF, 150u);
-    EXPECT_GT(Rows[20][80] & 0xFF, 150u);
-    EXPECT_EQ((Rows[20][80] >> 16) & 0xFF, 0u);
-    const IntColor mid = Rows[20][60];
+    EXPECT_EQ(CurPicture().Rows[20][40] & 0xFF, 0u);
+    EXPECT_GT((CurPicture().Rows[20][40] >> 16) & 0xFF, 150u);
+    EXPECT_GT(CurPicture().Rows[20][80] & 0xFF, 150u);
+    EXPECT_EQ((CurPicture().Rows[20][80] >> 16) & 0xFF, 0u);
+    const IntColor mid = CurPicture().Rows[20][60];
     EXPECT_GT((mid >> 16) & 0xFF, 50u);
     EXPECT_GT(mid & 0xFF, 50u);
     PrimFrame(120, 40, false);
     PutCountedFast3dCylinder(ds, 10, 20, 110, 20, 8, 8, 0, 5, 5, 1, 1, red, blue, 1.0, 0.1, false);
-    EXPECT_EQ(Rows[20][100] & 0xFF, 0u) << "kc1 = 1 draws all in the first colour";
+    EXPECT_EQ(CurPicture().Rows[20][100] & 0xFF, 0u) << "kc1 = 1 draws all in the first colour";
 }
 
 TEST(Lines, ShortAndClippedLines) {
@@ -227,10 +227,10 @@ TEST(Lines, ComplexLineClippedToItsSecondHalfStartsInTheBlend) {
     TDrawState& ds = CurPicture().DrawState;
     PrimFrame(64, 64, false);
     PutComplexLine(ds, -60, 30, 1, 60, 30, 1, 0xFF0000, 0x0000FF, 0, 0, 0.5, 0.2, false, false, false, false);
-    const IntColor start = Rows[30][1];
+    const IntColor start = CurPicture().Rows[30][1];
     EXPECT_GT(start & 0xFF, 0x40u);
     EXPECT_GT((start >> 16) & 0xFF, 0x40u) << "the blend runs on from the new start";
-    EXPECT_EQ(Rows[30][40], 0x0000FFu);
+    EXPECT_EQ(CurPicture().Rows[30][40], 0x0000FFu);
 }
 
 TEST(CoverageRecorders, EllipseAndCylinderOutlines) {

@@ -41,14 +41,14 @@ TEST(IsoData, OnlyAnEnabledStoreAddsItsSurface) {
               p2 = CurScene().IsoData.AddPoint({0, 1, 0}, {0, 0, -1}, true);
     CurScene().IsoData.AddTriangle(p0, p1, p2);
     scenetest::RenderCurrent(120, 90);
-    EXPECT_FALSE(fullzbuffering);
+    EXPECT_FALSE(CurPicture().fullzbuffering);
     CurScene().IsoData.Enabled = true;
     CurScene().IsoData.commoncolor = true;
     scenetest::RenderCurrent(120, 90);
-    EXPECT_TRUE(fullzbuffering);
+    EXPECT_TRUE(CurPicture().fullzbuffering);
     int surfaces = 0;
-    for (int i = 0; i < numberoffigures; ++i)
-        if (scene[i]->IsIsoSurface()) ++surfaces;
+    for (int i = 0; i < CurPicture().numberoffigures; ++i)
+        if (CurPicture().scene[i]->IsIsoSurface()) ++surfaces;
     EXPECT_EQ(surfaces, 1);
     CurScene().IsoData.FullClear();
 }

@@ -16,12 +16,12 @@ struct ViewPictureSize {
         InstallMoleculeDisplay();
         CurPicture().ImageWidth = 800;
         CurPicture().ImageHeight = 600;
-        Scenebegx = 0;
-        Scenelastx = 799;
+        CurPicture().Scenebegx = 0;
+        CurPicture().Scenelastx = 799;
         CurPicture().DrawState.Scenebegy = 0;
         CurPicture().DrawState.Scenelasty = 599;
-        xsred = 400;
-        ysred = 300;
+        CurPicture().xsred = 400;
+        CurPicture().ysred = 300;
     }
 };
 } // namespace

@@ -19,7 +19,7 @@ void View(int w = 200, int h = 200) {
     CurPicture().Kamera.pos = {0, 0, -10};
     CurPicture().Kamera.rotmatrix = BlankMatrix();
     CurPicture().kamzx = CurPicture().kamzy = 100;
-    SelectedObject = nullptr;
+    CurPicture().SelectedObject = nullptr;
 }
 } // namespace
 
@@ -49,8 +49,8 @@ TEST(OverlayLines, PointerHeadAndDraggedEnds) {
     const double a = 10.0 / 100, s2 = std::sqrt(2.0);
     EXPECT_EQ(static_cast<int>(std::nearbyint(110 + a * (-100) / s2)), 103);
     p.Put();
-    EXPECT_NE(Rows[15][105] & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_NE(Rows[5][105] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(CurPicture().Rows[15][105] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(CurPicture().Rows[5][105] & 0xFFFFFF, 0xFFFFFFu);
     TPutingStaticLine line({10, 10}, {50, 10}, pen);
     ASSERT_TRUE(line.TryToSelect(10, 11));
     line.AddToPos(10, 11, 5, 5);
@@ -120,7 +120,7 @@ TEST(OverlayLabels, SelectionBorderContrastsWithTheBackground) {
     b.SetSelectedFigure(&sphere, false);
     b.WatchPos(true);
     b.Put();
-    EXPECT_EQ(Rows[sphere.OrigBorderRect.Bottom][sphere.OrigBorderRect.Left] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(CurPicture().Rows[sphere.OrigBorderRect.Bottom][sphere.OrigBorderRect.Left] & 0xFFFFFF, 0xFFFFFFu);
     SetDrawScheme(nullptr);
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 int CountFigures(bool (T3dfigure::*kind)() const) {
     int n = 0;
-    for (int i = 0; i < numberoffigures; ++i)
-        if ((scene[i]->*kind)()) ++n;
+    for (int i = 0; i < CurPicture().numberoffigures; ++i)
+        if ((CurPicture().scene[i]->*kind)()) ++n;
     return n;
 }
 
@@ -188,12 +188,12 @@ TEST(SceneBuild, StructuralFormulaDrawsRingCirclesAndLines) {
     scenetest::RenderCurrent(320, 240);
     EXPECT_TRUE(CurScene().CurrentMoleculeHasAromaticCycles);
     int circles = 0, lines = 0;
-    for (int i = 0; i < numberoffigures; ++i) {
-        if (auto* c = dynamic_cast<TArCyrcle*>(scene[i])) {
+    for (int i = 0; i < CurPicture().numberoffigures; ++i) {
+        if (auto* c = dynamic_cast<TArCyrcle*>(CurPicture().scene[i])) {
             ++circles;
             EXPECT_GT(c->FVRad, 5) << "a ring seen face-on has a full circle";
         }
-        if (dynamic_cast<TComplexLine*>(scene[i])) ++lines;
+        if (dynamic_cast<TComplexLine*>(CurPicture().scene[i])) ++lines;
     }
     EXPECT_EQ(circles, 1);
     // Hydrogens are counted into the labels and hidden, so only the carbon skeleton has lines.
@@ -220,6 +220,6 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     // With no ambient light the selection material gets the guarded factor.
     DrawScheme().mainlight.ambint = 0;
     AllSchemeChanged();
-    EXPECT_NEAR(SelectSurface.ambient.red, 7000, 1e-6);
+    EXPECT_NEAR(CurPicture().SelectSurface.ambient.red, 7000, 1e-6);
     ReadSchemes();
 }

@@ -35,8 +35,8 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     EXPECT_TRUE(ShownVaries.AddVari(Vari(vtRange, 0, 1)));
     EXPECT_FALSE(ShownVaries.AddVari(Vari(vtRange, 1, 0))) << "already shown";
     Build();
-    ASSERT_EQ(numberofputingpointers, 1) << "a distance along a bond shows only its label";
-    auto* label = dynamic_cast<TOverlappingLabel*>(PutingPointers[0]);
+    ASSERT_EQ(CurPicture().numberofputingpointers, 1) << "a distance along a bond shows only its label";
+    auto* label = dynamic_cast<TOverlappingLabel*>(CurPicture().PutingPointers[0]);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->fText, GetVariValueAsText(Vari(vtRange, 0, 1)));
     EXPECT_EQ(label->VariNum, 0);
@@ -46,8 +46,8 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     ShownVaries.Clear();
     ShownVaries.AddVariToDemonstrate(Vari(vtRange, 0, 1));
     Build();
-    ASSERT_EQ(numberofputingpointers, 1);
-    auto* line = dynamic_cast<TPutingMovingLine*>(PutingPointers[0]);
+    ASSERT_EQ(CurPicture().numberofputingpointers, 1);
+    auto* line = dynamic_cast<TPutingMovingLine*>(CurPicture().PutingPointers[0]);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->fpen, DrawScheme().IntParamsStyle.Pen);
     ShownVaries.UpdateStyle();
@@ -63,8 +63,8 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 2) << "parameter planes are made anew";
     CurPicture().OptionsDrawPlanesForDihedrals = false;
     bool found = false;
-    for (int i = 0; i < numberofputingpointers; ++i)
-        if (auto* l = dynamic_cast<TArcLabel*>(PutingPointers[i])) found = l->fText == "my text";
+    for (int i = 0; i < CurPicture().numberofputingpointers; ++i)
+        if (auto* l = dynamic_cast<TArcLabel*>(CurPicture().PutingPointers[i])) found = l->fText == "my text";
     EXPECT_TRUE(found);
     ShownVaries.Clear();
     CurScene().ShownVectors.Clear();

@@ -20,8 +20,8 @@ void Fresh() {
 
 int Count(bool (T3dfigure::*kind)() const) {
     int n = 0;
-    for (int i = 0; i < numberoffigures; ++i)
-        if ((scene[i]->*kind)()) ++n;
+    for (int i = 0; i < CurPicture().numberoffigures; ++i)
+        if ((CurPicture().scene[i]->*kind)()) ++n;
     return n;
 }
 
@@ -55,20 +55,20 @@ TEST(ShownVectors, FiguresOfVectorsPlanesAndLabels) {
     CurScene().ShownVectors.AddCustomVector({0, 2, 0}, {2, 2, 0}, vetBothArrows, 0.05, 0.3, 0.05, VectsBlueSurface());
     CurScene().ShownVectors.AddPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0, false);
     scenetest::RenderCurrent(160, 120);
-    EXPECT_TRUE(fullzbuffering);
+    EXPECT_TRUE(CurPicture().fullzbuffering);
     // One arrow: 20 head triangles, a shaft and a start cap; two arrows: 40 and a shaft; a
     // vector whose head is not wider than its shaft: no heads, two caps.
     EXPECT_EQ(Count(&T3dfigure::IsCylinder), 3);
     EXPECT_EQ(Count(&T3dfigure::IsSphere), 3);
     int triangles = 0;
-    for (int i = 0; i < numberoffigures; ++i)
-        if (dynamic_cast<TTriangle*>(scene[i])) ++triangles;
+    for (int i = 0; i < CurPicture().numberoffigures; ++i)
+        if (dynamic_cast<TTriangle*>(CurPicture().scene[i])) ++triangles;
     EXPECT_EQ(triangles, 20 + 40 + 8);
     // Only labels: no full depth buffering.
     CurScene().ShownVectors.Clear();
     CurScene().ShownVectors.AddLabel({0, 0, 0}, 0.5, "L");
     scenetest::RenderCurrent(160, 120);
-    EXPECT_FALSE(fullzbuffering);
+    EXPECT_FALSE(CurPicture().fullzbuffering);
     CurScene().ShownVectors.Clear();
 }
 

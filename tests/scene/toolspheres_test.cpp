@@ -10,21 +10,21 @@ TEST(ToolSpheres, DrawnUntilRemovedAndNoAtoms) {
     scenetest::UseShippedSchemes("toolspheres_user");
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     InitShowPutingArrays();
-    NeedTotalZBuffer = false;
+    CurPicture().NeedTotalZBuffer = false;
     GenerateScene();
-    const int plain = numberoffigures;
-    EXPECT_FALSE(fullzbuffering);
+    const int plain = CurPicture().numberoffigures;
+    EXPECT_FALSE(CurPicture().fullzbuffering);
     TToolSphereSet set;
     set.surf = DrawScheme().PCMSpheresStyle.surf;
     set.Items = {{TVect{0, 0, 0}, 1.7}, {TVect{1.39, 0, 0}, 1.7}, {TVect{9, 9, 9}, 0}};
     AddToolSphereSet(&set);
     AddToolSphereSet(&set);
     GenerateScene();
-    EXPECT_EQ(numberoffigures, plain + 2) << "one figure per sphere with a radius, the set once";
-    EXPECT_TRUE(fullzbuffering) << "see-through spheres need the whole depth buffer";
+    EXPECT_EQ(CurPicture().numberoffigures, plain + 2) << "one figure per sphere with a radius, the set once";
+    EXPECT_TRUE(CurPicture().fullzbuffering) << "see-through spheres need the whole depth buffer";
     EXPECT_EQ(AtomsCount, 20);
     EXPECT_EQ(GetCurMolData()->AtomsCount(), 20);
     RemoveToolSphereSet(&set);
     GenerateScene();
-    EXPECT_EQ(numberoffigures, plain);
+    EXPECT_EQ(CurPicture().numberoffigures, plain);
 }

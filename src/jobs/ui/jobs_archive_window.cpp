@@ -352,6 +352,7 @@ void Tjobsbaseform::SwitchView(TViewState view) {
 }
 
 void Tjobsbaseform::UpdateComponents() {
+    TPicture& pic = CurPicture();
     const TJobInfo* job = CurJob();
     switch (CurViewState) {
     case vsViewMol:
@@ -365,12 +366,12 @@ void Tjobsbaseform::UpdateComponents() {
             ClearMolecule();
         {
             // The view fits the molecule into the preview, not into the main picture.
-            const int ow = CurPicture().ImageWidth, oh = CurPicture().ImageHeight;
-            CurPicture().ImageWidth = std::max(MolImg->width(), 1);
-            CurPicture().ImageHeight = std::max(MolImg->height(), 1);
+            const int ow = pic.ImageWidth, oh = pic.ImageHeight;
+            pic.ImageWidth = std::max(MolImg->width(), 1);
+            pic.ImageHeight = std::max(MolImg->height(), 1);
             UpdateShownKoordinates();
-            CurPicture().ImageWidth = ow;
-            CurPicture().ImageHeight = oh;
+            pic.ImageWidth = ow;
+            pic.ImageHeight = oh;
         }
         DrawPreview();
         break;

@@ -83,7 +83,7 @@ TAnimShotsForm::TAnimShotsForm(QWidget* parent) : QDialog(parent), FAnimation(An
     connect(RemPicButton, &QPushButton::clicked, this, [this] {
         if (FAnimation.FShotsCount <= 0) return;
         DrawSceneOnBitmap(CurPicture().ImageWidth, CurPicture().ImageHeight, true, false, true);
-        FAnimation.Shot(FAnimation.FCurShot).FBitmap = std::make_unique<TBitmap32>(SceneBitmap);
+        FAnimation.Shot(FAnimation.FCurShot).FBitmap = std::make_unique<TBitmap32>(CurPicture().SceneBitmap);
     });
     connect(AddShotButton, &QPushButton::clicked, this, [this] {
         if (qv::RefuseWhileBusy()) return;

@@ -15,8 +15,9 @@
 #include <QVBoxLayout>
 
 QString CameraPositionCaption() {
-    return QString::fromStdString("(" + FloatToStr(CurPicture().Kamera.pos.x) + ";" + FloatToStr(CurPicture().Kamera.pos.y) + ";" +
-                                  FloatToStr(CurPicture().Kamera.pos.z) + ")");
+    TPicture& pic = CurPicture();
+    return QString::fromStdString("(" + FloatToStr(pic.Kamera.pos.x) + ";" + FloatToStr(pic.Kamera.pos.y) + ";" +
+                                  FloatToStr(pic.Kamera.pos.z) + ")");
 }
 
 TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(form) {

@@ -47,14 +47,15 @@ QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cas
 
 // The previewed fragment drawn by the main renderer into an image of the preview's size.
 QImage RenderPreview(int w, int h) {
-    const int ow = CurPicture().ImageWidth, oh = CurPicture().ImageHeight;
-    CurPicture().ImageWidth = w;
-    CurPicture().ImageHeight = h;
+    TPicture& pic = CurPicture();
+    const int ow = pic.ImageWidth, oh = pic.ImageHeight;
+    pic.ImageWidth = w;
+    pic.ImageHeight = h;
     QImage img;
     try {
         MwGenerateScene();
         DrawImageScene(true);
-        const TBitmap32& b = SceneBitmap;
+        const TBitmap32& b = pic.SceneBitmap;
         if (b.width > 0 && b.height > 0) {
             img = QImage(b.width, b.height, QImage::Format_RGB32);
             for (int r = 0; r < b.height; ++r)
@@ -63,8 +64,8 @@ QImage RenderPreview(int w, int h) {
     } catch (const std::exception&) {
         img = QImage();
     }
-    CurPicture().ImageWidth = ow;
-    CurPicture().ImageHeight = oh;
+    pic.ImageWidth = ow;
+    pic.ImageHeight = oh;
     return img;
 }
 

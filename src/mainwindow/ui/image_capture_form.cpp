@@ -114,7 +114,7 @@ void TImCapForm::CopyToClipbrd(int wid, int hei, bool savemet, bool savejpg, boo
             if (DecodeJpeg(DrawSceneOnJPEG(wid, hei, saveantial, cropedges, false), b)) CopyBitmapToClipboard(b);
         } else {
             DrawSceneOnBitmap(wid, hei, saveantial, cropedges, false);
-            CopyBitmapToClipboard(SceneBitmap);
+            CopyBitmapToClipboard(CurPicture().SceneBitmap);
         }
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);

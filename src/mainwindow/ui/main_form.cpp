@@ -371,12 +371,13 @@ void TMainForm::CancelDrawFine() { drawfinetimer->stop(); }
 bool TMainForm::DrawFinePending() const { return drawfinetimer->isActive(); }
 
 void TMainForm::RenderAndShow(bool recount2d) {
+    TPicture& pic = Core.Picture;
     CancelDrawFine();
     EndScenePreview();
     const int w = FPicture->width(), h = FPicture->height();
-    if (CurPicture().ImageWidth != w || CurPicture().ImageHeight != h) {
-        CurPicture().ImageWidth = w;
-        CurPicture().ImageHeight = h;
+    if (pic.ImageWidth != w || pic.ImageHeight != h) {
+        pic.ImageWidth = w;
+        pic.ImageHeight = h;
     }
     const std::uint32_t drawstart = qv::GetTickCount();
     try {
@@ -391,8 +392,9 @@ void TMainForm::RenderAndShow(bool recount2d) {
 }
 
 void TMainForm::DrawBestPicture() {
-    if (CurPicture().ImageWidth <= 0 || CurPicture().ImageHeight <= 0) return;
-    DrawSceneOnBitmap(CurPicture().ImageWidth, CurPicture().ImageHeight, true, false, false);
+    TPicture& pic = Core.Picture;
+    if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
+    DrawSceneOnBitmap(pic.ImageWidth, pic.ImageHeight, true, false, false);
     FPicture->PresentFrame(true);
     PrepareShown();
 }
@@ -456,13 +458,14 @@ void TMainForm::ShowResultsOf(int job) {
 }
 
 void TMainForm::SaveImage() {
+    TPicture& pic = Core.Picture;
     TSavepicturedialog* d = Savepicturedialog();
     d->formwidth = FPicture->width();
     d->formheight = FPicture->height();
     d->Execute();
     // The exports used the scene bitmap: the window's picture is drawn again.
-    CurPicture().ImageWidth = FPicture->width();
-    CurPicture().ImageHeight = FPicture->height();
+    pic.ImageWidth = FPicture->width();
+    pic.ImageHeight = FPicture->height();
     Core.DrawOnImage(true);
 }
 
@@ -475,16 +478,17 @@ void TMainForm::WatchWindowsPosition() {
 }
 
 void TMainForm::FinishCreate(const TCommandLine& cl) {
+    TPicture& pic = Core.Picture;
     for (const auto& w : Core.LoadStartupData()) std::fprintf(stderr, "Quorvanta: %s\n", w.c_str());
-    CurPicture().optionsvycoef = static_cast<double>(Options.VyKoef == 0 ? 1 : Options.VyKoef);
-    CurPicture().OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
+    pic.optionsvycoef = static_cast<double>(Options.VyKoef == 0 ? 1 : Options.VyKoef);
+    pic.OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     if (!isVisible()) WatchWindowsPosition();
     DoUpdateCaption();
     UpdateShownKoordinates();
-    CurPicture().ImageWidth = FPicture->width();
-    CurPicture().ImageHeight = FPicture->height();
-    CurPicture().Isometry = !Options.DefaultPerspective;
-    SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
+    pic.ImageWidth = FPicture->width();
+    pic.ImageHeight = FPicture->height();
+    pic.Isometry = !Options.DefaultPerspective;
+    SetAngleOfView(pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
     MwGenerateScene();
     Core.OrderDrawing(true);
     Core.SetPossibleModes(true, false, false, true);

@@ -40,11 +40,11 @@ void TPictureInput::ConnectEditingCommands() {
     };
     ObjectMoved = [this, placing](Qt::MouseButton b, int, int) {
         const std::int64_t now = qv::GetClock().Milliseconds();
-        if (SelectedObject) {
+        if (CurPicture().SelectedObject) {
             if (b == Qt::RightButton && Clicks.IsClick(now))
-                placing->EditObjectStyle(SelectedObject);
+                placing->EditObjectStyle(CurPicture().SelectedObject);
             else if (b != Qt::RightButton && now - Clicks.FLastMouseUpTime < maxdoubleclickinterval)
-                placing->EditObjectContent(SelectedObject);
+                placing->EditObjectContent(CurPicture().SelectedObject);
         }
         Clicks.FLastMouseUpTime = now;
         FForm->Core.DrawOnImage(false);

@@ -219,6 +219,7 @@ bool TPictureInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+    TPicture& pic = CurPicture();
     if (!FImageActive) EnableShortCuts();
     FPicture->setFocus();
     FRightMousePressed = b == Qt::RightButton;
@@ -228,10 +229,10 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
     Clicks.Press(PictureNowMs());
     OnMouseMove = nullptr;
     OnMouseUp = nullptr;
-    const int ry = CurPicture().ImageHeight - y - 1;
+    const int ry = pic.ImageHeight - y - 1;
     if (SelectAnObject(x, ry)) {
         FForm->Core.DrawOnImage(false);
-        if (SelectedObject) {
+        if (pic.SelectedObject) {
             OnMouseMove = &TPictureInput::ObjectMovingHandler;
             OnMouseUp = &TPictureInput::ObjectMovedHandler;
         }

@@ -44,13 +44,14 @@ void TPictureInput::ShowButtonHeld(TMotionButton b, bool held) {
 }
 
 void TPictureInput::FormKeyDown(int key, Qt::KeyboardModifiers m) {
+    TPicture& pic = CurPicture();
     if (FForm->Core.FViewMode != 0) return;
     const int digit = CameraSlotDigitFromQt(key, m);
     if (digit >= 0 && TCameraSlots::SlotKey(digit)) {
         if (m.testFlag(Qt::ControlModifier)) {
-            SetStatus(FKameras.Store(digit, CurPicture().Kamera));
+            SetStatus(FKameras.Store(digit, pic.Kamera));
         } else {
-            const std::string s = FKameras.Restore(digit, CurPicture().Kamera);
+            const std::string s = FKameras.Restore(digit, pic.Kamera);
             if (!s.empty()) {
                 OrderDrawing();
                 SetStatus(s);

@@ -179,32 +179,34 @@ void TPictureInput::CopyCameraPosition() {
 }
 
 void TPictureInput::PasteCameraPosition() {
+    TPicture& pic = CurPicture();
     std::vector<std::string> lines;
     std::istringstream s(qv::GetClipboard().GetText());
     for (std::string l; std::getline(s, l);) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         lines.push_back(l);
     }
-    TPosition p = CurPicture().Kamera;
+    TPosition p = pic.Kamera;
     try {
         TextToPosition(lines, p);
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return;
     }
-    CurPicture().Kamera = p;
+    pic.Kamera = p;
     OrderDrawing();
     SetStatus("Camera position restored");
 }
 
 void TPictureInput::SetIsometry(bool isometry) {
+    TPicture& pic = CurPicture();
     const bool changed = isometry ? SwitchToIsometry() : SwitchToPerspective();
-    if (FIsomButton) FIsomButton->setChecked(CurPicture().Isometry);
-    if (FPerspButton) FPerspButton->setChecked(!CurPicture().Isometry);
-    if (QAction* a = PictureAction("IsomItem")) a->setChecked(CurPicture().Isometry);
-    if (QAction* a = PictureAction("PerspItem")) a->setChecked(!CurPicture().Isometry);
+    if (FIsomButton) FIsomButton->setChecked(pic.Isometry);
+    if (FPerspButton) FPerspButton->setChecked(!pic.Isometry);
+    if (QAction* a = PictureAction("IsomItem")) a->setChecked(pic.Isometry);
+    if (QAction* a = PictureAction("PerspItem")) a->setChecked(!pic.Isometry);
     for (TMotionButton b : {moveforwardbutton, movebackbutton})
-        if (FMotionButtons[b]) FMotionButtons[b]->setEnabled(!CurPicture().Isometry);
+        if (FMotionButtons[b]) FMotionButtons[b]->setEnabled(!pic.Isometry);
     if (changed) OrderDrawing();
 }
 

@@ -14,13 +14,14 @@ TPictureWidget::TPictureWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void TPictureWidget::PresentFrame(bool wholeframe) {
-    const TBitmap32& b = SceneBitmap;
+    TPicture& pic = CurPicture();
+    const TBitmap32& b = pic.SceneBitmap;
     if (b.width <= 0 || b.height <= 0) return;
     bool sizechanged = FFrame.width() != b.width || FFrame.height() != b.height;
     if (sizechanged) FFrame = QImage(b.width, b.height, QImage::Format_RGB32);
     for (int r = 0; r < b.height; ++r)
         std::memcpy(FFrame.scanLine(r), b.ScanLine(r), static_cast<size_t>(b.width) * sizeof(IntColor));
-    if (wholeframe || sizechanged || !CurPicture().DrawState.usingsectors) {
+    if (wholeframe || sizechanged || !pic.DrawState.usingsectors) {
         update();
     } else {
         for (const TRect& rc : ChangedWindowRects())

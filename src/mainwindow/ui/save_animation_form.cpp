@@ -90,18 +90,20 @@ void TSaveAnimationForm::ListBox1Click() {
 }
 
 void TSaveAnimationForm::WidthEditChange() {
+    TPicture& pic = CurPicture();
     if (!ProportCheck->isChecked()) return;
     bool ok = false;
     const int w = WidthEdit->text().trimmed().toInt(&ok);
     if (!ok) return;
-    HeightEdit->setText(QString::number(AnimProportionalHeight(w, CurPicture().ImageWidth, CurPicture().ImageHeight)));
+    HeightEdit->setText(QString::number(AnimProportionalHeight(w, pic.ImageWidth, pic.ImageHeight)));
 }
 
 bool TSaveAnimationForm::SaveAnimation(TAnimation& animation) {
+    TPicture& pic = CurPicture();
     FAnimation = &animation;
     FRes = false;
-    WidthEdit->setText(QString::number(CurPicture().ImageWidth));
-    HeightEdit->setText(QString::number(CurPicture().ImageHeight));
+    WidthEdit->setText(QString::number(pic.ImageWidth));
+    HeightEdit->setText(QString::number(pic.ImageHeight));
     ListBox1Click();
     exec();
     FAnimation = nullptr;
@@ -109,9 +111,10 @@ bool TSaveAnimationForm::SaveAnimation(TAnimation& animation) {
 }
 
 bool TSaveAnimationForm::ReadSize(int& w, int& h, int& interval) const {
+    TPicture& pic = CurPicture();
     bool okw = false, okh = false, oki = false;
     w = WidthEdit->text().trimmed().toInt(&okw);
-    h = ProportCheck->isChecked() ? AnimProportionalHeight(w, CurPicture().ImageWidth, CurPicture().ImageHeight) : HeightEdit->text().trimmed().toInt(&okh);
+    h = ProportCheck->isChecked() ? AnimProportionalHeight(w, pic.ImageWidth, pic.ImageHeight) : HeightEdit->text().trimmed().toInt(&okh);
     if (ProportCheck->isChecked()) okh = true;
     interval = FrameIntervalEdit->text().trimmed().toInt(&oki);
     if (!okw || !okh || w <= 0 || h <= 0) {

@@ -352,6 +352,7 @@ void SaveTinkerCommand(QWidget* parent) {
 }
 
 void SaveStlCommand(QWidget* parent, const std::function<void()>& regenerate) {
+    TPicture& pic = CurPicture();
     if (!ChooseSTLParamsForm().DoEditPrefs()) return;
     std::string name = savecmdui::ChooseFile(parent, ".stl files (*.stl)", GetCurMolName());
     if (name.empty()) return;
@@ -360,8 +361,8 @@ void SaveStlCommand(QWidget* parent, const std::function<void()>& regenerate) {
         !qv::GetNotifier().AskYesNo("File " + std::filesystem::path(name).filename().string() + " exists. Overwrite?",
                                     false))
         return;
-    StlAngsTommCoef = Options.FStlAngsTommCoef;
-    StlTrianglesSizeAngs = Options.GetStlTrianglesSizeAngs();
+    pic.StlAngsTommCoef = Options.FStlAngsTommCoef;
+    pic.StlTrianglesSizeAngs = Options.GetStlTrianglesSizeAngs();
     try {
         TStlSurface mesh;
         if (regenerate) regenerate();

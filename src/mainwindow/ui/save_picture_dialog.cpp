@@ -200,7 +200,7 @@ bool TSavepicturedialog::SaveTo(const std::string& filename) {
         switch (PictureKindOfName(filename) >= 0 ? PictureKindOfName(filename) : SaveType()) {
         case 0:
             DrawSceneOnBitmap(w, h, soft, crop, false);
-            SaveBitmapToBmp(SceneBitmap, filename);
+            SaveBitmapToBmp(CurPicture().SceneBitmap, filename);
             break;
         case 1: SafeSaveBytes(filename, DrawSceneOnJPEG(w, h, soft, crop, false)); break;
         case 2: {

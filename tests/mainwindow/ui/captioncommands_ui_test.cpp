@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         form.reset();
         ClearObjects();
-        SelectedObject = nullptr;
+        CurPicture().SelectedObject = nullptr;
         qv::SetClock(nullptr);
         qv::GetHeadlessNotifier().quiet = false;
     }

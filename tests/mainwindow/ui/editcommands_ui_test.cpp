@@ -69,7 +69,7 @@ protected:
     void TearDown() override {
         form.reset();
         ClearObjects();
-        SelectedObject = nullptr;
+        CurPicture().SelectedObject = nullptr;
         qv::SetClipboard(nullptr);
         qv::GetHeadlessNotifier().quiet = false;
     }
@@ -311,7 +311,7 @@ TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     EXPECT_EQ(p->fpos1.x, 80);
     EXPECT_EQ(p->fpos2.x, 20);
     EXPECT_EQ(p->fpos2.y, CurPicture().ImageHeight - 31);
-    EXPECT_EQ(SelectedObject, p);
+    EXPECT_EQ(CurPicture().SelectedObject, p);
     // Delete removes the selected object and still records "Delete".
     Trigger("delaction");
     EXPECT_EQ(CurScene().ObjectsCount, 0);

@@ -40,9 +40,9 @@ std::uint64_t PixelHash() {
             h *= 1099511628211ull;
         }
     };
-    mix(static_cast<std::uint64_t>(SceneBitmap.width));
-    mix(static_cast<std::uint64_t>(SceneBitmap.height));
-    for (const IntColor c : SceneBitmap.pixels) mix(static_cast<std::uint64_t>(c));
+    mix(static_cast<std::uint64_t>(CurPicture().SceneBitmap.width));
+    mix(static_cast<std::uint64_t>(CurPicture().SceneBitmap.height));
+    for (const IntColor c : CurPicture().SceneBitmap.pixels) mix(static_cast<std::uint64_t>(c));
     return h;
 }
 
@@ -74,8 +74,8 @@ void ExpectFrame(const std::string& name, std::uint64_t golden) {
     EXPECT_EQ(one, four) << name << ": four threads differ from one";
     if (UpdateGolden()) {
         if (const char* dir = std::getenv("QV_PICTURE_DIR"))
-            QImage(reinterpret_cast<const uchar*>(SceneBitmap.pixels.data()), SceneBitmap.width, SceneBitmap.height,
-                   SceneBitmap.width * 4, QImage::Format_RGB32)
+            QImage(reinterpret_cast<const uchar*>(CurPicture().SceneBitmap.pixels.data()), CurPicture().SceneBitmap.width, CurPicture().SceneBitmap.height,
+                   CurPicture().SceneBitmap.width * 4, QImage::Format_RGB32)
                 .save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
         std::printf("    {\"%s\", %lluull},\n", name.c_str(), static_cast<unsigned long long>(one));
         return;

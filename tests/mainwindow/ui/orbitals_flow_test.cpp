@@ -90,7 +90,7 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     EXPECT_FALSE(CurScene().IsoData.commoncolor);
     panel->DrawMapButton->click();
     EXPECT_EQ(CurScene().ObjectsCount, 3);
-    EXPECT_GE(numberofallputing, 3); // drawn with the picture
+    EXPECT_GE(CurPicture().numberofallputing, 3); // drawn with the picture
     shot("orbitals-mapped.png");
     panel->DrawMapButton->click();
     // Kept while the density is shown.

@@ -53,9 +53,9 @@ std::vector<std::pair<long, long>> SortedSpans(const std::vector<Span>& log, int
 
 FrameRecord Record() {
     FrameRecord r;
-    r.width = SceneBitmap.width;
-    r.height = SceneBitmap.height;
-    r.pixels = SceneBitmap.pixels;
+    r.width = CurPicture().SceneBitmap.width;
+    r.height = CurPicture().SceneBitmap.height;
+    r.pixels = CurPicture().SceneBitmap.pixels;
     r.ids = CurPicture().SceneIdBuffer;
     r.depth = CurPicture().SceneDepthBuffer;
     r.rows = Runs(CurPicture().drawnrows);
@@ -116,7 +116,7 @@ TEST(RenderThreads, WindowFramesMatchOneThread) {
     ExpectSameFrames("depth-tested big scene", [] { rendertest::BuildGrid(11000, 480, 300, true, 3, false); }, TwoFrames);
     ExpectSameFrames("depth test everywhere", [] {
         rendertest::BuildGrid(343, 640, 480, true, 3, true);
-        fullzbuffering = true;
+        CurPicture().fullzbuffering = true;
     }, TwoFrames);
 }
 
@@ -149,9 +149,9 @@ TEST(RenderThreads, ExportsMatchOneThread) {
             DrawImageScene(true);
             DrawSceneOnBitmap(700, 520, softing, false, false);
             FrameRecord r;
-            r.width = SceneBitmap.width;
-            r.height = SceneBitmap.height;
-            r.pixels = SceneBitmap.pixels;
+            r.width = CurPicture().SceneBitmap.width;
+            r.height = CurPicture().SceneBitmap.height;
+            r.pixels = CurPicture().SceneBitmap.pixels;
             out.push_back(r);
         };
     };

@@ -54,13 +54,13 @@ inline void BuildEthanolScene(int width, int height, bool paintedlabel = false) 
     SetDrawScheme(&TestScheme());
     CurPicture().ImageWidth = width;
     CurPicture().ImageHeight = height;
-    FogMolSize = 12;
+    CurPicture().FogMolSize = 12;
     CurPicture().Kamera.pos = {0, 0, -9};
     CurPicture().Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.35), 0.45);
     CurPicture().Kamera.pos = UnderRotateVect({0, 0, -16}, CurPicture().Kamera.rotmatrix);
     CurPicture().kamzx = 2.9 * height;
     CurPicture().kamzy = CurPicture().kamzx;
-    fullzbuffering = false;
+    CurPicture().fullzbuffering = false;
     const auto atoms = Ethanol();
     for (const auto& a : atoms) {
         if (a.id == 2 && paintedlabel) {

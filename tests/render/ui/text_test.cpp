@@ -14,7 +14,7 @@ int DarkPixels(int x1, int y1, int x2, int y2) {
     int n = 0;
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            if ((Rows[y][x] & 0xFFFFFF) != 0xFFFFFF) ++n;
+            if ((CurPicture().Rows[y][x] & 0xFFFFFF) != 0xFFFFFF) ++n;
     return n;
 }
 } // namespace
@@ -74,7 +74,7 @@ TEST(SceneText, CaptionBitmapBackgroundAndFilledText) {
     PutString("MMM", f, {20, 60}, true, 0);
     // The filled box takes the background colour: nothing changes there but text.
     int background = 0;
-    for (int x = 20; x < 60; ++x) background += (Rows[45][x] & 0xFFFFFF) == 0x123456;
+    for (int x = 20; x < 60; ++x) background += (CurPicture().Rows[45][x] & 0xFFFFFF) == 0x123456;
     EXPECT_GT(background, 0);
 }
 
@@ -116,14 +116,14 @@ TEST(ComplexLines, StrokeCountsByLineType) {
         int strokes = 0;
         bool prev = false;
         for (int y = 80; y <= 120; ++y) {
-            const bool dark = (Rows[y][100] & 0xFFFFFF) != 0xFFFFFF;
+            const bool dark = (CurPicture().Rows[y][100] & 0xFFFFFF) != 0xFFFFFF;
             if (dark && !prev) ++strokes;
             prev = dark;
         }
         EXPECT_EQ(strokes, c.strokes) << c.type;
         if (c.type == 4) {
             bool red = false;
-            for (int y = 80; y <= 120; ++y) red |= (Rows[y][100] & 0xFFFFFF) == 0xFF0000;
+            for (int y = 80; y <= 120; ++y) red |= (CurPicture().Rows[y][100] & 0xFFFFFF) == 0xFF0000;
             EXPECT_TRUE(red) << "the second stroke uses the second pen";
         }
     }

@@ -27,8 +27,8 @@ std::filesystem::path PictureDir() {
 }
 
 QImage SavePicture(const std::string& file) {
-    QImage img = QImage(reinterpret_cast<const uchar*>(SceneBitmap.pixels.data()), SceneBitmap.width, SceneBitmap.height,
-                        SceneBitmap.width * 4, QImage::Format_RGB32)
+    QImage img = QImage(reinterpret_cast<const uchar*>(CurPicture().SceneBitmap.pixels.data()), CurPicture().SceneBitmap.width, CurPicture().SceneBitmap.height,
+                        CurPicture().SceneBitmap.width * 4, QImage::Format_RGB32)
                      .copy();
     img.save(QString::fromStdString((PictureDir() / file).string()));
     return img;
@@ -107,7 +107,7 @@ TEST(GaussianPictures, FrequencyModeWithDisplacementsAndDipole) {
     CurScene().ShownVectors.AddVector(MidOfAll(), NormalizedVect(dipole), vtDipole, "Dipole", 0.6, 0.08, 0.5);
     ASSERT_TRUE(scenetest::ApplySchemeByName("Ball and stick"));
     scenetest::RenderCurrent(640, 480);
-    EXPECT_TRUE(fullzbuffering) << "vectors switch on full depth buffering";
+    EXPECT_TRUE(CurPicture().fullzbuffering) << "vectors switch on full depth buffering";
     const QImage img = SavePicture("dvb_ir_mode_vectors.png");
     EXPECT_GT(CountPixels(img, [](int r, int, int b) { return b > 100 && r < 80; }), 300) << "blue vectors";
 }

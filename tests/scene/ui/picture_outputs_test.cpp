@@ -25,8 +25,8 @@
 namespace {
 
 T3dfigure* FigureWithId(std::uint16_t id) {
-    for (int i = 0; i < numberoffigures; ++i)
-        if (scene[i]->_id == id) return scene[i];
+    for (int i = 0; i < CurPicture().numberoffigures; ++i)
+        if (CurPicture().scene[i]->_id == id) return CurPicture().scene[i];
     return nullptr;
 }
 
@@ -94,7 +94,7 @@ TEST(PictureOutputs, WindowFrameToPngShowsMoleculeAndOverlay) {
     // The distance label and the oxygen label put dark text pixels somewhere.
     const auto* o = static_cast<TSphere*>(FigureWithId(3));
     EXPECT_GT(CountNonWhite(back, QRect(0, 0, 640, 480)), 20000);
-    const auto* lbl = static_cast<TFigureLabel*>(OwnPuting[0]);
+    const auto* lbl = static_cast<TFigureLabel*>(CurPicture().OwnPuting[0]);
     ASSERT_TRUE(lbl->Visible);
     EXPECT_GT(CountNonWhite(back, QRect(lbl->fpos.x, 480 - 1 - lbl->fpos.y, lbl->fwidth, lbl->fheight)), 5);
     // The leader line ends inside the oxygen's visible disc.
@@ -109,14 +109,14 @@ TEST(PictureOutputs, JpegDecodesToTheSamePicture) {
     BuildPictureWithOverlay();
     DrawSceneOnBitmap(400, 300, true, false, false);
     const auto dir = qvtest::TempDir("render_outputs_jpeg");
-    SaveBitmapToJpeg(SceneBitmap, (dir / "ethanol.jpg").string());
+    SaveBitmapToJpeg(CurPicture().SceneBitmap, (dir / "ethanol.jpg").string());
     TBitmap32 decoded;
     ASSERT_TRUE(DecodeJpeg(ReadAll(dir / "ethanol.jpg"), decoded));
     ASSERT_EQ(decoded.width, 400);
     ASSERT_EQ(decoded.height, 300);
     double err = 0;
     for (std::size_t i = 0; i < decoded.pixels.size(); ++i)
-        err += std::abs(static_cast<int>(decoded.pixels[i] & 0xFF) - static_cast<int>(SceneBitmap.pixels[i] & 0xFF));
+        err += std::abs(static_cast<int>(decoded.pixels[i] & 0xFF) - static_cast<int>(CurPicture().SceneBitmap.pixels[i] & 0xFF));
     EXPECT_LT(err / decoded.pixels.size(), 4.0);
     EXPECT_FALSE(QImage(QString::fromStdString((dir / "ethanol.jpg").string())).isNull());
 }
@@ -171,8 +171,8 @@ TEST(PictureOutputs, AnimatedGifHasLoopBlockLocalTablesAndDelay) {
     for (int i = 0; i < 3; ++i) {
         RotateSceneByy(0.2);
         DrawSceneOnBitmap(200, 150, false, false, true);
-        gif.AddBitmap(SceneBitmap);
-        if (i == 0) first = SceneBitmap;
+        gif.AddBitmap(CurPicture().SceneBitmap);
+        if (i == 0) first = CurPicture().SceneBitmap;
     }
     const auto dir = qvtest::TempDir("render_outputs_gif");
     gif.SaveMultyGifFileFromBitmaps((dir / "turn.gif").string(), 250);
@@ -236,19 +236,19 @@ TEST(PictureOutputs, MetafilesCarryPictureAndVectorOverlay) {
 
 TEST(PictureOutputs, StlFacetsFollowTheIcosahedronRule) {
     BuildPictureWithOverlay();
-    StlTrianglesSizeAngs = 0.25 / 3; // hydrogens (0.25 A) get exactly one refinement
-    StlAngsTommCoef = 10;
+    CurPicture().StlTrianglesSizeAngs = 0.25 / 3; // hydrogens (0.25 A) get exactly one refinement
+    CurPicture().StlAngsTommCoef = 10;
     TStlSurface stl;
     ASSERT_TRUE(DrawSceneOnSTL(stl));
     int expected = 0;
-    for (int i = 0; i < numberofshown; ++i) {
-        if (shown[i]->IsSphere()) {
-            const double r = static_cast<TSphere*>(shown[i])->scrad;
-            const double n = std::nearbyint(std::log(r / StlTrianglesSizeAngs / 3) / std::log(2.0));
+    for (int i = 0; i < CurPicture().numberofshown; ++i) {
+        if (CurPicture().shown[i]->IsSphere()) {
+            const double r = static_cast<TSphere*>(CurPicture().shown[i])->scrad;
+            const double n = std::nearbyint(std::log(r / CurPicture().StlTrianglesSizeAngs / 3) / std::log(2.0));
             expected += n >= 0 ? 20 * static_cast<int>(std::pow(4, n + 1)) : 20;
-        } else if (shown[i]->IsCylinder()) {
-            const double r = static_cast<TCylinder*>(shown[i])->scrad;
-            expected += 2 * static_cast<int>(std::nearbyint(r * 2 * M_PI / StlTrianglesSizeAngs));
+        } else if (CurPicture().shown[i]->IsCylinder()) {
+            const double r = static_cast<TCylinder*>(CurPicture().shown[i])->scrad;
+            expected += 2 * static_cast<int>(std::nearbyint(r * 2 * M_PI / CurPicture().StlTrianglesSizeAngs));
         }
     }
     EXPECT_EQ(stl.FCount(), expected);
@@ -260,6 +260,6 @@ TEST(PictureOutputs, StlFacetsFollowTheIcosahedronRule) {
     while (std::getline(in, line))
         if (line.rfind("facet normal ", 0) == 0) ++facets;
     EXPECT_EQ(facets, expected);
-    StlAngsTommCoef = 1;
-    StlTrianglesSizeAngs = 0.3;
+    CurPicture().StlAngsTommCoef = 1;
+    CurPicture().StlTrianglesSizeAngs = 0.3;
 }

@@ -5,7 +5,7 @@
 #include "render/scene_bitmap.h"
 
 inline QImage SceneImage() {
-    return QImage(reinterpret_cast<const uchar*>(SceneBitmap.pixels.data()), SceneBitmap.width, SceneBitmap.height,
-                  SceneBitmap.width * 4, QImage::Format_RGB32)
+    return QImage(reinterpret_cast<const uchar*>(CurPicture().SceneBitmap.pixels.data()), CurPicture().SceneBitmap.width, CurPicture().SceneBitmap.height,
+                  CurPicture().SceneBitmap.width * 4, QImage::Format_RGB32)
         .copy();
 }

@@ -94,7 +94,7 @@ TEST(SchemePictures, ShownDistanceAngleAndDihedral) {
     const QImage img = Picture("Ball and stick", "divinylbenzene_parameters.png");
     // Distance: line and label; angle: arc and label (both arms are bonds); dihedral: arc,
     // label and two arms (the central bond exists).
-    EXPECT_EQ(numberofputingpointers, 2 + 2 + 4);
+    EXPECT_EQ(CurPicture().numberofputingpointers, 2 + 2 + 4);
     EXPECT_GT(Count(img).dark, 200) << "value labels";
     ShownVaries.Clear();
 }
