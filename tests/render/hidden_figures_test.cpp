@@ -25,7 +25,7 @@ struct Buffers {
 Buffers Draw(bool skiphidden) {
     CurPicture().DrawState.SkipHidden = skiphidden;
     DrawImageScene(true);
-    return {SceneBitmap.pixels, CurPicture().SceneDepthBuffer, CurPicture().Shadows};
+    return {CurPicture().SceneBitmap.pixels, CurPicture().SceneDepthBuffer, CurPicture().Shadows};
 }
 
 // The same frame drawn on buffers cleared whole instead of erased by their drawn runs.
