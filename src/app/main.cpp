@@ -8,9 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -39,10 +36,5 @@ int main(int argc, char** argv) {
     const TCommandLine cl = ParseCommandLine(args);
     if (!cl.convert || ConversionNeedsToolkit(cl)) return RunWindowedProgram(argv);
     SetCommandLineArgs(args);
-#if defined(__GLIBC__)
-    // The reading threads keep their steps in the one heap that a big read grows in huge pages;
-    // heaps of their own would start in small pages, each a page fault.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     return EndConversionProcess(RunStartupConversion(cl));
 }
