@@ -13,6 +13,8 @@
 #include "results/parser_list.h"
 #include "results/reader_settings.h"
 #include "results/result_data.h"
+#include "render/picture.h"
+#include "scene/scene.h"
 
 namespace crystduplbench {
 
@@ -40,6 +42,9 @@ std::vector<std::string> CellLines() {
 }
 
 struct TBenchCrystal {
+    // Shown as the main window shows it: into a scene and a picture of its own.
+    TOwnScene scene;
+    TOwnPicture picture;
     TResultData data;
     std::unique_ptr<TResultDataTree> tree;
     TBenchCrystal() {

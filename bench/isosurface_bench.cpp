@@ -94,6 +94,7 @@ double MeshArea() {
 }
 
 void BM_Isosurface(benchmark::State& state) {
+    const TOwnScene scene;
     const TOwnPicture picture;
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(int(state.range(0)));
@@ -106,6 +107,7 @@ void BM_Isosurface(benchmark::State& state) {
 BENCHMARK(BM_Isosurface)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_RenderOrbitals6PerAngstrom(benchmark::State& state) {
+    const TOwnScene scene;
     const TOwnPicture picture;
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(1);

@@ -35,6 +35,7 @@ void Load(const std::vector<TVect>& pts) {
 }
 
 void BM_RotationCopiesC6(benchmark::State& state) {
+    const TOwnScene scene;
     const TOwnPicture picture;
     const auto pts = C6Structure();
     for (auto _ : state) {
@@ -50,6 +51,7 @@ void BM_RotationCopiesC6(benchmark::State& state) {
 BENCHMARK(BM_RotationCopiesC6)->Unit(benchmark::kMillisecond);
 
 void BM_MergeCoincidingAtoms12000(benchmark::State& state) {
+    const TOwnScene scene;
     const TOwnPicture picture;
     std::vector<TVect> pts = C6Structure();
     const size_t n = pts.size();

@@ -28,10 +28,14 @@ endfunction()
 
 # qv_test(NAME LIBS ...): one GoogleTest executable from tests/NAME/*.cpp and,
 # when tests/NAME/ui has sources, one from them that runs offscreen.
-# Tests of the libraries that draw (all but the headless ones below render) get a picture of their own.
+# Tests of the libraries that draw (all but the headless ones below render) get a picture of their own,
+# and those above render a scene of their own.
 function(qv_link_test_picture target name)
   if(NOT name MATCHES "^(platform|foundation|molecule|reference)$")
     target_link_libraries(${target} PRIVATE qv_testpicture)
+  endif()
+  if(NOT name MATCHES "^(platform|foundation|molecule|reference|render)$")
+    target_link_libraries(${target} PRIVATE qv_testscene)
   endif()
 endfunction()
 

@@ -6,6 +6,7 @@
 #include "mainwindow/open_roads.h"
 #include "mainwindow/recent_files.h"
 #include "render/picture.h"
+#include "scene/scene.h"
 #include "results/source_search.h"
 #include "results/file_kind.h"
 #include "results/load_lines.h"
@@ -49,10 +50,14 @@ struct TMainWindowHooks {
 
 class TMainWindowCore {
 public:
+    // What the main window shows besides the molecule (CurScene() while the core lives). It is made
+    // before the picture and outlives it: the picture's lists hold the scene's overlay objects.
+    TScene Scene;
     // The picture of the main window, made with the core and drawn by CurPicture() while the core lives.
     TPicture Picture;
 
 private:
+    TSceneInstall SceneInstall{Scene};
     TPictureInstall PictureInstall{Picture};
 
 public:

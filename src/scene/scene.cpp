@@ -7,5 +7,5 @@ TScene::~TScene() {
 }
 
 namespace sceneimpl {
-TScene Current;
+TScene* Installed = nullptr;
 }

@@ -1,0 +1,24 @@
+// The tests of an executable show into a scene of their own, made before the first test, as the
+// main window's core gives the program its scene. A core made by a test installs its own while it
+// lives.
+#include "scene/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TestSceneEnvironment : public testing::Environment {
+public:
+    void SetUp() override { own_ = std::make_unique<TOwnScene>(); }
+    void TearDown() override { own_.reset(); }
+
+private:
+    std::unique_ptr<TOwnScene> own_;
+};
+
+[[maybe_unused]] testing::Environment* const testSceneEnvironment =
+    testing::AddGlobalTestEnvironment(new TestSceneEnvironment);
+
+} // namespace
