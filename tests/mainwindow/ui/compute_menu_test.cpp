@@ -298,7 +298,7 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
     SetSelectedFromArray({0, 1});
     QTimer::singleShot(0, [] {
         TChooseScanParamsForm& d = ChooseScanParamsForm();
-        d.ParamsMemo->setPlainText("1 2 s 1.0 3 0.1");
+        d.ParamsMemo->setPlainText("1 2 s 1.0 40 0.02");
         auto* poll = new QTimer(&d);
         QObject::connect(poll, &QTimer::timeout, [poll] {
             if (ResultData->fjobscount != 3 || ResultData->Job(2)->fScanCount < 1) return;
@@ -311,9 +311,10 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
     });
     Trigger("PerformscaninQuorvantaslow1");
     ASSERT_EQ(ResultData->fjobscount, 3);
-    // The point running when Cancel came may still finish; the third never starts.
+    // The scan answers Cancel at its next progress update, at most 100 ms later: a few more
+    // points may finish, the rest never start.
     EXPECT_GE(Last()->fScanCount, 1);
-    EXPECT_LT(Last()->fScanCount, 3);
+    EXPECT_LT(Last()->fScanCount, 40);
     EXPECT_EQ(Last()->fname, "Quorvanta/xtb PES scan");
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }
