@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<float, RadBufferSize> MakeRadBuffer() {
+std::array<float, RadBufferSize> MakeRadBuffer() {
     std::array<float, RadBufferSize> b{};
     for (int i = 0; i < RadBufferSize; ++i) {
         const double t = (i - 4999.5) / 4999.5;
@@ -16,4 +16,8 @@ constexpr std::array<float, RadBufferSize> MakeRadBuffer() {
 
 } // namespace
 
-constexpr std::array<float, RadBufferSize> radbuffer = MakeRadBuffer();
+// Filled on first use (std::sqrt is not a constant expression for every compiler).
+const std::array<float, RadBufferSize>& RadBuffer() {
+    static const std::array<float, RadBufferSize> table = MakeRadBuffer();
+    return table;
+}

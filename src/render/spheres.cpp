@@ -123,6 +123,7 @@ struct SphereRun {
 template <bool ZBuf, bool Shad, bool MixUnder>
 void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, int q, std::uint16_t uid, const FogMixer& fog) {
     const std::int16_t* shadmap = CurPicture().Shadows.empty() ? nullptr : CurPicture().Shadows.data();
+    const float* const radbuffer = RadBuffer().data();
     IntColor* const row = r.row;
     int runbeg = -1;
     for (int x = fbeg; x <= flast; ++x, r.mapx += r.mapstep, r.radc += r.radstep) {
