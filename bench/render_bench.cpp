@@ -37,7 +37,7 @@ void BM_Frame1000AtomsFullHdShadows(benchmark::State& state) {
     const ThreadsFor threads(state);
     BuildMolecule(1000, 1920, 1080);
     for (auto _ : state) {
-        RotateSceneByy(0.01);
+        RotateSceneByy(CurPicture(), 0.01);
         DrawImageScene(true);
         benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
@@ -52,7 +52,7 @@ void BM_Frame1000AtomsFullHdNoShadows(benchmark::State& state) {
     BuildMolecule(1000, 1920, 1080);
     rendertest::GridScheme().drawshadows = false;
     for (auto _ : state) {
-        RotateSceneByy(0.01);
+        RotateSceneByy(CurPicture(), 0.01);
         DrawImageScene(true);
         benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
@@ -67,7 +67,7 @@ void BigMoleculeFrames(benchmark::State& state, int atoms, int width, int height
     const ThreadsFor threads(state);
     BuildMolecule(atoms, width, height);
     for (auto _ : state) {
-        RotateSceneByy(0.01);
+        RotateSceneByy(CurPicture(), 0.01);
         DrawImageScene(true);
         benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }

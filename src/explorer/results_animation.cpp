@@ -126,7 +126,7 @@ void TResultAnimation::ExecFreqTimer() {
     if (!node) return;
     TJobData* job = node->Job();
     if (!job) return;
-    ApplyViewRequest(job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase()));
+    ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase()));
     if (freqautorebond) CountBonds(false);
     if (Hooks.GenerateScene) Hooks.GenerateScene();
     if (Hooks.GeometryChanged) Hooks.GeometryChanged();
@@ -140,7 +140,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     ClearSpecProc();
     if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
-    ApplyViewRequest(job->ApplyFrequency(node->ffreqnum, scale, 0.25));
+    ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, scale, 0.25));
     if (freqautorebond) CountBonds(false);
     if (Hooks.GenerateScene) Hooks.GenerateScene();
     if (Hooks.GeometryChanged) Hooks.GeometryChanged();

@@ -57,7 +57,7 @@ void TNodeData::GotFocus() {
 void TResultNodeData::ApplyGeom() {
     TResultData* d = ftree->Data();
     if (!d || d->fjobscount == 0) return;
-    ApplyViewRequest(d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->CurOrient()));
+    ApplyViewRequest(ftree->Picture, d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->CurOrient()));
     AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
@@ -77,7 +77,7 @@ void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
 
 void TJobNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(job->ApplyMainGeometry(ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(ftree->CurOrient()));
         AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
@@ -138,7 +138,7 @@ TMainNodeData::TMainNodeData(TResultDataTree& tree, TTreeNode* node, TStepGeomet
 void TMainNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    ApplyViewRequest(job->ApplyGeometry(FGeom, ftree->CurOrient()));
+    ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, ftree->CurOrient()));
     AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
         for (int i = 0; i < AtomsCount; ++i) {
@@ -308,7 +308,7 @@ void TStepNodeData::SafeGotFocus() {
     ftree->SelectSilently(fnode);
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     if (TJobData* job = Job()) {
-        ApplyViewRequest(job->ApplyGeometry(FGeom, ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, ftree->CurOrient()));
         ftree->Views.CurFile = job->FFileName;
     }
     if (FGeom) {
@@ -324,7 +324,7 @@ void TStepNodeData::SafeGotFocus() {
 
 void TStepsCommonNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(job->ApplyGeometry(flastgeometry, ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, job->ApplyGeometry(flastgeometry, ftree->CurOrient()));
         AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
@@ -405,7 +405,7 @@ void TFreqNodeData::LostFocus() {
 void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    ApplyViewRequest(job->ApplyGeometry(FGeom, 0));
+    ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, 0));
     AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
@@ -451,7 +451,7 @@ void TPDBNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
-        ApplyViewRequest(job->ApplyMainGeometry(0));
+        ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
         AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
         if (job->FPDBDataHasModel) ClearBonds();
         ftree->Views.CurFile = job->FFileName;
@@ -476,7 +476,7 @@ void TPDBItemNodeData::GotFocus() {
         if (ftree->PDBCtl.PDBStyleList.ItemIndex == 1) {
             job->ApplyGeometryWithAtomsInterval(job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
         } else {
-            ApplyViewRequest(job->ApplyMainGeometry(0));
+            ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
             AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
             DeselectAll();
             std::vector<int> sel;
@@ -496,7 +496,7 @@ void TPDBItemNodeData::LostFocus() {
 
 void TCavNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(job->ApplyMainGeometry(0));
+        ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
         AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }

@@ -14,6 +14,8 @@
 #include "foundation/geometry.h"
 
 class TResultData;
+struct TPicture;
+struct TScene;
 class TDoubleArray;
 class TJobData;
 class TStepGeometry;
@@ -322,7 +324,8 @@ int CubeJobNum(const TResultData& data, int cubenum);
 
 class TResultDataTree {
 public:
-    explicit TResultDataTree(TResultData& data);
+    // The tree shows its results in the picture and the scene of the window it belongs to.
+    TResultDataTree(TResultData& data, TPicture& picture, TScene& scene);
     ~TResultDataTree();
     TResultDataTree(const TResultDataTree&) = delete;
     TResultDataTree& operator=(const TResultDataTree&) = delete;
@@ -370,6 +373,9 @@ public:
     TMenuItemState ShowSpectrumPopup = MakeShowSpectrumPopup();
     // Crystal view modes, duplication and the crystal tools' state.
     TCrystView Cryst{*this};
+
+    TPicture& Picture;
+    TScene& Scene;
 
     TResultData* Data() const { return fdata; }
     // Nodes in tree order.

@@ -18,7 +18,8 @@ constexpr int BigBuildSize = 1000;
 constexpr int InitialJobsNodes = 20000;
 } // namespace withresultdatatree
 
-TResultDataTree::TResultDataTree(TResultData& data) : fdata(&data) {
+TResultDataTree::TResultDataTree(TResultData& data, TPicture& picture, TScene& scene)
+    : Picture(picture), Scene(scene), fdata(&data) {
     fJobsNodes.assign(withresultdatatree::InitialJobsNodes, nullptr);
 }
 

@@ -196,7 +196,7 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
     const std::string name = Hooks.ChooseAtomsFile(filename.empty() ? std::string() : ReplaceExt(filename, ".xyz"));
     if (name.empty()) return;
     if (!LoadJobAtomsFromFile(*job, name)) return;
-    ApplyViewRequest(job->ApplyMainGeometry(0));
+    ApplyViewRequest(Picture, job->ApplyMainGeometry(0));
     Redraw();
     OffCtl.LoadCavAtomsFromFile.Enabled = false;
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();

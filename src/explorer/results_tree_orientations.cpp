@@ -101,8 +101,8 @@ void TResultDataTree::OrientsComboClick() {
     if (selectednode && selectednode->Kind() == TNodeKind::Freq) {
         if (job) {
             job->SetOrient(neworient);
-            ApplyViewRequest(job->ApplyMainGeometry(neworient));
-            UpdateShownKoordinates();
+            ApplyViewRequest(Picture, job->ApplyMainGeometry(neworient));
+            UpdateShownKoordinates(Picture);
         }
     } else if (selectednode) {
         selectednode->ApplyGeom();

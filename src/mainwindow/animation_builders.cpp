@@ -59,7 +59,7 @@ int BuildGeometryFrames(TJobData& job, const std::vector<TAnimFrameItem>& plan, 
     const int orient = OrientForBuild(job);
     int made = 0;
     for (const TAnimFrameItem& it : plan) {
-        if (it.b < 0) ApplyViewRequest(job.ApplyGeometry(geomof(it.a), orient));
+        if (it.b < 0) ApplyViewRequest(CurPicture(), job.ApplyGeometry(geomof(it.a), orient));
         else job.ApplyMiddleGeometry(geomof(it.a), geomof(it.b), it.k, orient);
         anim.RecordShot(made++);
     }
@@ -147,7 +147,7 @@ bool PrepareFrequencyAnimation(int jobnum, int freqnum, double defaultscale) {
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
         const double phase = p.begphase + static_cast<double>(k) / n * (p.lastphase - p.begphase);
-        ApplyViewRequest(job->ApplyFrequency(freqnum, p.scale, phase));
+        ApplyViewRequest(CurPicture(), job->ApplyFrequency(freqnum, p.scale, phase));
         if (p.rebond) CountBonds(false);
         anim.RecordShot(k);
     }
@@ -229,10 +229,10 @@ void Moleculerotation1Click() {
         const double angle = p.begangle + (p.lastangle - p.begangle) * k / n;
         pic.Kamera = saved;
         const TVect r = RotateVect(SubstrVects(p.rotpoint, pic.Kamera.pos), pic.Kamera.rotmatrix);
-        MoveKamera(r);
+        MoveKamera(pic, r);
         const TRotMatrix m = AxisRotationMatrix(p.rotaxis, angle);
         pic.Kamera.rotmatrix = p.naturalaxis ? MultMatrixes(m, pic.Kamera.rotmatrix) : MultMatrixes(pic.Kamera.rotmatrix, m);
-        MoveKamera(r.MinVect());
+        MoveKamera(pic, r.MinVect());
         anim.Shot(k).FKamera = pic.Kamera;
     }
     animbuildersimpl::ShowBuilt(anim, n, true);

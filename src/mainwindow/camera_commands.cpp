@@ -13,43 +13,41 @@
 
 double lastkamzx = 0;
 
-bool ScaleToFitShift(TVect& v) {
+bool ScaleToFitShift(TPicture& pic, TVect& v) {
     if (AtomsCount <= 0) return false;
-    MoveToScale(v);
+    MoveToScale(pic, v);
     return true;
 }
 
-bool ScaleSceneToFitNow() {
+bool ScaleSceneToFitNow(TPicture& pic) {
     TVect v;
-    if (!ScaleToFitShift(v)) return false;
-    MoveKamera(v);
+    if (!ScaleToFitShift(pic, v)) return false;
+    MoveKamera(pic, v);
     return true;
 }
 
-void SetRotationCenter() { CurPicture().RotationPoint = selected.selnum > 0 ? MidOfSelected() : MidOfVisible(); }
+void SetRotationCenter(TPicture& pic) { pic.RotationPoint = selected.selnum > 0 ? MidOfSelected() : MidOfVisible(); }
 
-bool SwitchToIsometry() {
-    TPicture& pic = CurPicture();
+bool SwitchToIsometry(TPicture& pic) {
     if (pic.Isometry) return false;
     lastkamzx = pic.kamzx;
-    SetAngleOfView(ViewAngles[1]);
+    SetAngleOfView(pic, ViewAngles[1]);
     pic.Isometry = true;
-    ScaleSceneToFitNow();
+    ScaleSceneToFitNow(pic);
     return true;
 }
 
-bool SwitchToPerspective() {
-    TPicture& pic = CurPicture();
+bool SwitchToPerspective(TPicture& pic) {
     if (!pic.Isometry) return false;
     pic.kamzx = lastkamzx;
     pic.kamzy = pic.optionsvycoef * pic.kamzx;
     pic.Isometry = false;
-    ScaleSceneToFitNow();
+    ScaleSceneToFitNow(pic);
     return true;
 }
 
-void ShowHideAxes(bool doshow, bool centertomolecule) {
-    CurScene().ConstantShownVectors.Clear();
+void ShowHideAxes(TScene& scene, bool doshow, bool centertomolecule) {
+    scene.ConstantShownVectors.Clear();
     if (!doshow) return;
     const TScheme& s = DrawScheme();
     const double c = s.GetVectFinalLengthCoef(vtAxes, GetCurMolSize());
@@ -57,7 +55,7 @@ void ShowHideAxes(bool doshow, bool centertomolecule) {
     if (c * 1.25 < 1.5 && c > 0) len = 1.5 / c;
     const double r = std::abs(double(s.AxesLabelsFont.height)) * 0.0125;
     const TVect o = centertomolecule && AtomsCount > 0 ? MidOfAll() : TVect{0, 0, 0};
-    CurScene().ConstantShownVectors.AddVector(o, TVect{len, 0, 0}, vtAxes, "X", 2 * r + 1, r, 0.5);
-    CurScene().ConstantShownVectors.AddVector(o, TVect{0, len, 0}, vtAxes, "Y", 2 * r + 1, r, 0.5);
-    CurScene().ConstantShownVectors.AddVector(o, TVect{0, 0, len}, vtAxes, "Z", 2 * r + 1, r, 0.5);
+    scene.ConstantShownVectors.AddVector(o, TVect{len, 0, 0}, vtAxes, "X", 2 * r + 1, r, 0.5);
+    scene.ConstantShownVectors.AddVector(o, TVect{0, len, 0}, vtAxes, "Y", 2 * r + 1, r, 0.5);
+    scene.ConstantShownVectors.AddVector(o, TVect{0, 0, len}, vtAxes, "Z", 2 * r + 1, r, 0.5);
 }

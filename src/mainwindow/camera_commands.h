@@ -4,18 +4,21 @@
 // the motion loop; these functions compute their targets and change the renderer's camera.
 #include "foundation/geometry.h"
 
+struct TPicture;
+struct TScene;
+
 // The view shift that centres and fits the molecule; false when it has no atoms.
-bool ScaleToFitShift(TVect& v);
+bool ScaleToFitShift(TPicture& pic, TVect& v);
 // The same shift at once, without a flight.
-bool ScaleSceneToFitNow();
+bool ScaleSceneToFitNow(TPicture& pic);
 // "Update the center of mouse rotation": the centre of the selected atoms, else of the visible ones.
-void SetRotationCenter();
+void SetRotationCenter(TPicture& pic);
 
 // The projection switch. Each returns false when the projection already was the asked one.
-bool SwitchToIsometry();
-bool SwitchToPerspective();
+bool SwitchToIsometry(TPicture& pic);
+bool SwitchToPerspective(TPicture& pic);
 extern double lastkamzx;
 
 // Shows (or hides) the three axes "X", "Y", "Z" as constant vectors, from the centre of all
 // atoms when centred, else from the origin.
-void ShowHideAxes(bool doshow, bool centertomolecule);
+void ShowHideAxes(TScene& scene, bool doshow, bool centertomolecule);

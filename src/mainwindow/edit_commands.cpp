@@ -122,14 +122,15 @@ void PasteFragmentClick(int atomnum, int vx, int vy) {
         Refuse(NoFragmentInClipboardText);
         return;
     }
-    const bool wereallinside = !HasAtomsOutOfImage();
+    TPicture& pic = CurPicture();
+    const bool wereallinside = !HasAtomsOutOfImage(pic);
     AddFragmentToAtomOrScreen(f, atomnum, vx, vy);
     Status("Added " + f.GetFragmentName() + " fragment");
     AtomsChanged(true, "Paste fragment");
-    if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage() && EditHooks.FitView) EditHooks.FitView();
+    if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage(pic) && EditHooks.FitView) EditHooks.FitView();
     RebuildAndOrder();
     // As after inserting a fragment: the camera turns about the middle of all atoms.
-    CurPicture().RotationPoint = MidOfAll();
+    pic.RotationPoint = MidOfAll();
 }
 
 bool CancelFragmentPasting() {
@@ -243,9 +244,10 @@ void CleanCommand(TCleanKind kind) {
         break;
     }
     EditState.FVariesAreTmp = true;
-    UpdateShownKoordinates();
+    TPicture& pic = CurPicture();
+    UpdateShownKoordinates(pic);
     RebuildAndOrder();
-    CurPicture().RotationPoint = MidOfAll();
+    pic.RotationPoint = MidOfAll();
     AtomsChanged(false, name);
 }
 

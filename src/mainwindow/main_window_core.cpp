@@ -103,7 +103,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
         pic.ImageHeight = 300;
     }
     pic.Isometry = !Options.DefaultPerspective;
-    SetAngleOfView(pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
+    SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
     return warnings;
 }
 
@@ -212,12 +212,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return cl;
 }
 
-bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height) {
-    TPicture& pic = CurPicture();
+bool SaveScenePictureAsJpeg(TPicture& pic, const std::string& filename, int width, int height) {
     pic.ImageWidth = width;
     pic.ImageHeight = height;
-    SetAngleOfView(pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
-    UpdateShownKoordinates();
+    SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
+    UpdateShownKoordinates(pic);
     MwGenerateScene();
     DrawSceneOnBitmap(width, height, true, false, false);
     SaveBitmapToJpeg(pic.SceneBitmap, filename);
@@ -267,7 +266,7 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     try {
         if (ext == ".jpg") {
-            SaveScenePictureAsJpeg(cl.output, 400, 300);
+            SaveScenePictureAsJpeg(core.Picture, cl.output, 400, 300);
         } else if (ext == ".mfj") {
             if (ResultData->fjobscount == 0) {
                 std::unique_ptr<TMolData> mol = GetCurMolData();

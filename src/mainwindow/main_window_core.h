@@ -167,8 +167,8 @@ bool ConversionNeedsToolkit(const TCommandLine& cl);
 // freeing every table one by one; sanitizer builds return the code and tear down as usual.
 int EndConversionProcess(int code);
 
-// Draws the current scene into a picture of that size and writes it as JPEG.
-bool SaveScenePictureAsJpeg(const std::string& filename, int width, int height);
+// Draws the current scene into the picture at that size and writes it as JPEG.
+bool SaveScenePictureAsJpeg(TPicture& pic, const std::string& filename, int width, int height);
 
 namespace mwcore {
 std::string LowerExt(const std::string& name);

@@ -438,7 +438,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         ApplyJobGeometry(job);
         if (Hooks.ShowResults) Hooks.ShowResults(job);
     }
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(Picture);
     if (plainmol) SetPossibleModes(true, false, true, true);
     else SetPossibleModes(true, true, true, true);
     if (FSceneWanted) MwGenerateScene();
@@ -505,7 +505,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
         ApplyJobGeometry(0);
         if (Hooks.ShowResults) Hooks.ShowResults(0);
     }
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(Picture);
     SetPossibleModes(true, true, true, true);
     MwGenerateScene();
     OrderDrawing(true);

@@ -10,9 +10,9 @@
 
 namespace picturedrag_detail {
 bool ValidAtom(int a) { return a >= 0 && a < AtomsCount; }
-TVect ToModelOrientation(const TVect& v) {
+TVect ToModelOrientation(const TPicture& pic, const TVect& v) {
     TVect r = v;
-    UnderRotate(r.x, r.y, r.z);
+    UnderRotate(pic, r.x, r.y, r.z);
     return r;
 }
 } // namespace picturedrag_detail
@@ -62,22 +62,22 @@ void TAtomDragging::EnableAtomDragging(int atomnum, int dragtype) {
 
 TVect TAtomDragging::Watchmovingatompos() const {
     if (!picturedrag_detail::ValidAtom(fmovingatom)) return TVect{0, 0, 1};
-    return MoveRotate(atoms[fmovingatom]->pos);
+    return MoveRotate(FPicture, atoms[fmovingatom]->pos);
 }
 
 void TAtomDragging::MoveMovingAtom(double dx, double dy, double dz) {
     if (!picturedrag_detail::ValidAtom(fmovingatom)) return;
-    const TVect v = picturedrag_detail::ToModelOrientation(TVect{dx, dy, dz});
+    const TVect v = picturedrag_detail::ToModelOrientation(FPicture, TVect{dx, dy, dz});
     atoms[fmovingatom]->pos = SumVects(atoms[fmovingatom]->pos, v);
 }
 
 void TAtomDragging::AtomMoving(int dx, int dy) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = FPicture;
     using namespace picturedrag_detail;
     if (!FCurDragging || !ValidAtom(fmovingatom)) return;
     const TVect m = Watchmovingatompos();
     if (pic.kamzx == 0 || pic.kamzy == 0) return;
-    const TVect s = ToModelOrientation(TVect{dx / pic.kamzx * m.z, dy / pic.kamzy * m.z, 0});
+    const TVect s = ToModelOrientation(FPicture, TVect{dx / pic.kamzx * m.z, dy / pic.kamzy * m.z, 0});
     MoveDraggedBy(s);
 }
 
@@ -113,7 +113,7 @@ void TAtomDragging::MoveRotateAtomsByGeomRotator() {
 void TAtomDragging::MoveFragmentRotator(double drotang, double drotlen, const TVect& dpos) {
     FRotAng += drotang;
     FRotLen += drotlen;
-    FRotCurPos = SumVects(FRotCurPos, picturedrag_detail::ToModelOrientation(dpos));
+    FRotCurPos = SumVects(FRotCurPos, picturedrag_detail::ToModelOrientation(FPicture, dpos));
     MoveRotateAtomsByGeomRotator();
     Rebuild();
 }
@@ -130,7 +130,7 @@ void TAtomDragging::AtomMoved() {
 }
 
 void TAtomDragging::RotateGroupAboutScreenAxis(int axisnum, double value) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = FPicture;
     using namespace picturedrag_detail;
     if (!ValidAtom(fmovingatom)) return;
     const TVect c = atoms[fmovingatom]->pos;
@@ -159,7 +159,7 @@ bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
     using namespace picturedrag_detail;
     if (FMoveRotateDraggedFragment) {
         if (FCurDraggingType == 2) {
-            MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(addvect)));
+            MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
             Rebuild();
         } else if (FCurDraggingType == 0) {
             MoveMovingAtom(-addvect.x, -addvect.y, -addvect.z);
@@ -168,7 +168,7 @@ bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
         return true;
     }
     if (FCurDragging && specmoving == -1) {
-        MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(addvect)));
+        MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
         Rebuild();
         return true;
     }
@@ -181,6 +181,6 @@ void TAtomDragging::WheelMove(double wheeldelta, double k) {
     const TVect m = Watchmovingatompos();
     if (m.z == 0) return;
     const double f = wheeldelta * k;
-    const TVect s = ToModelOrientation(TVect{f * m.x / m.z, f * m.y / m.z, f});
+    const TVect s = ToModelOrientation(FPicture, TVect{f * m.x / m.z, f * m.y / m.z, f});
     MoveDraggedBy(s);
 }

@@ -11,8 +11,13 @@
 
 constexpr const char* DragAtomsModificationName = "Drag atoms";
 
+struct TPicture;
+
 class TAtomDragging {
 public:
+    // Drags atoms in that picture's view.
+    explicit TAtomDragging(TPicture& picture) : FPicture(picture) {}
+
     bool FEditing = false;       // dragging mode
     bool FCurDragging = false;   // between press and release
     int FCurDraggingType = 0;    // 0 single atom, 1 fragment, 2 molecule
@@ -61,4 +66,5 @@ private:
     }
     void RotateGroupAboutScreenAxis(int axisnum, double value);
     int FRotBaseAtom = -1;
+    TPicture& FPicture;
 };

@@ -12,47 +12,44 @@ const char* const RectSelModeCaptions[5] = {
     "Deselect atoms within the rectangle", "Select or deselect atoms within the rectangle",
     "Keep selected only atoms within the rectangle"};
 
-void RotationMouseMoveBy(int dx, int dy, bool shift, bool ctrl) {
-    TPicture& pic = CurPicture();
+void RotationMouseMoveBy(TPicture& pic, int dx, int dy, bool shift, bool ctrl) {
     const double h = pic.ImageHeight > 0 ? pic.ImageHeight : 1;
     const double vy = double(Options.VyKoef == 0 ? 1 : Options.VyKoef);
     if (shift && ctrl) {
-        if (!pic.Isometry) MoveKamera(0, 0, 20 * dy * Options.HeightMoveRange / h);
+        if (!pic.Isometry) MoveKamera(pic, 0, 0, 20 * dy * Options.HeightMoveRange / h);
     } else if (ctrl) {
         if (pic.kamzx != 0 && pic.kamzy != 0) {
-            RotateKameraByy(std::atan(dx / pic.kamzx));
-            RotateKameraByx(std::atan(-dy / pic.kamzy));
+            RotateKameraByy(pic, std::atan(dx / pic.kamzx));
+            RotateKameraByx(pic, std::atan(-dy / pic.kamzy));
         }
     } else if (shift) {
-        MoveKamera(-dx * Options.HeightMoveRange / h, -dy * vy * Options.HeightMoveRange / h, 0);
+        MoveKamera(pic, -dx * Options.HeightMoveRange / h, -dy * vy * Options.HeightMoveRange / h, 0);
     } else {
-        RotateSceneByy(std::atan(dx / h) * Options.HeightRotAngle);
-        RotateSceneByx(std::atan(-dy / h * vy) * Options.HeightRotAngle);
+        RotateSceneByy(pic, std::atan(dx / h) * Options.HeightRotAngle);
+        RotateSceneByx(pic, std::atan(-dy / h * vy) * Options.HeightRotAngle);
     }
 }
 
-void WheelKameraBy(int wheeldelta, bool ctrl) {
-    TPicture& pic = CurPicture();
+void WheelKameraBy(TPicture& pic, int wheeldelta, bool ctrl) {
     if (pic.Isometry) return;
     const double h = pic.ImageHeight > 0 ? pic.ImageHeight : 1;
-    MoveKamera(0, 0, wheeldelta * (ctrl ? 20.0 : 1.0) * 0.5 * Options.HeightMoveRange / h);
+    MoveKamera(pic, 0, 0, wheeldelta * (ctrl ? 20.0 : 1.0) * 0.5 * Options.HeightMoveRange / h);
 }
 
-std::vector<int> AtomsWithinFrame(int x1, int y1, int x2, int y2) {
-    TPicture& pic = CurPicture();
+std::vector<int> AtomsWithinFrame(const TPicture& pic, int x1, int y1, int x2, int y2) {
     y1 = pic.ImageHeight - y1 - 1;
     y2 = pic.ImageHeight - y2 - 1;
     const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     std::vector<int> list;
     for (int i = 0; i < AtomsCount; ++i) {
-        const TVPos p = CountVPos(atoms[i]->pos);
+        const TVPos p = CountVPos(pic, atoms[i]->pos);
         if (p.vx > xmin && p.vx < xmax && p.vy > ymin && p.vy < ymax) list.push_back(i);
     }
     return list;
 }
 
-void MultiSelectAtomsByFrame(int x1, int y1, int x2, int y2, TRectSelMode mode) {
-    selected.AnyAddSelected(AtomsWithinFrame(x1, y1, x2, y2), mode);
+void MultiSelectAtomsByFrame(const TPicture& pic, int x1, int y1, int x2, int y2, TRectSelMode mode) {
+    selected.AnyAddSelected(AtomsWithinFrame(pic, x1, y1, x2, y2), mode);
     UpdateAtomsSelectionProps(false);
 }

@@ -6,13 +6,15 @@
 
 #include <vector>
 
+struct TPicture;
+
 // One step of a right-button drag by (dx, dy) pixels, dy upward: rotate about the rotation
 // centre; with Shift pan; with Ctrl turn the camera in place; with both dolly (perspective only).
-void RotationMouseMoveBy(int dx, int dy, bool shift, bool ctrl);
+void RotationMouseMoveBy(TPicture& pic, int dx, int dy, bool shift, bool ctrl);
 // The wheel outside a drag: dolly, 20 times faster with Ctrl; nothing in isometry.
-void WheelKameraBy(int wheeldelta, bool ctrl);
+void WheelKameraBy(TPicture& pic, int wheeldelta, bool ctrl);
 // Atoms (hidden ones included) projected strictly inside the rectangle of two window corners.
-std::vector<int> AtomsWithinFrame(int x1, int y1, int x2, int y2);
-void MultiSelectAtomsByFrame(int x1, int y1, int x2, int y2, TRectSelMode mode);
+std::vector<int> AtomsWithinFrame(const TPicture& pic, int x1, int y1, int x2, int y2);
+void MultiSelectAtomsByFrame(const TPicture& pic, int x1, int y1, int x2, int y2, TRectSelMode mode);
 
 extern const char* const RectSelModeCaptions[5];

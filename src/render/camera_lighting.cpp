@@ -38,48 +38,48 @@ void ResetRendererLights(TPicture& pic) {
     CountQuickMatrix(pic);
 }
 
-void Move(double& x, double& y, double& z) {
-    TPicture& pic = CurPicture();
+void Move(const TPicture& pic, double& x, double& y, double& z) {
     x -= pic.Kamera.pos.x;
     y -= pic.Kamera.pos.y;
     z -= pic.Kamera.pos.z;
 }
 
-void Rotate(double& x, double& y, double& z) {
-    const TVect r = RotateVect({x, y, z}, CurPicture().Kamera.rotmatrix);
+void Rotate(const TPicture& pic, double& x, double& y, double& z) {
+    const TVect r = RotateVect({x, y, z}, pic.Kamera.rotmatrix);
     x = r.x;
     y = r.y;
     z = r.z;
 }
 
-void MoveRotate(double& x, double& y, double& z) {
-    Move(x, y, z);
-    Rotate(x, y, z);
+void MoveRotate(const TPicture& pic, double& x, double& y, double& z) {
+    Move(pic, x, y, z);
+    Rotate(pic, x, y, z);
 }
 
-TVect MoveRotate(const TVect& pos) {
+TVect MoveRotate(const TPicture& pic, const TVect& pos) {
     TVect v = pos;
-    MoveRotate(v.x, v.y, v.z);
+    MoveRotate(pic, v.x, v.y, v.z);
     return v;
 }
 
-void UnderRotate(double& x, double& y, double& z) {
-    const TVect r = UnderRotateVect({x, y, z}, CurPicture().Kamera.rotmatrix);
+void MoveRotate(double& x, double& y, double& z) { MoveRotate(CurPicture(), x, y, z); }
+TVect MoveRotate(const TVect& pos) { return MoveRotate(CurPicture(), pos); }
+
+void UnderRotate(const TPicture& pic, double& x, double& y, double& z) {
+    const TVect r = UnderRotateVect({x, y, z}, pic.Kamera.rotmatrix);
     x = r.x;
     y = r.y;
     z = r.z;
 }
 
-void UnderMove(double& x, double& y, double& z) {
-    TPicture& pic = CurPicture();
+void UnderMove(const TPicture& pic, double& x, double& y, double& z) {
     x += pic.Kamera.pos.x;
     y += pic.Kamera.pos.y;
     z += pic.Kamera.pos.z;
 }
 
-TVPos CountVPos(const TVect& vect) {
-    TPicture& pic = CurPicture();
-    const TVect c = MoveRotate(vect);
+TVPos CountVPos(const TPicture& pic, const TVect& vect) {
+    const TVect c = MoveRotate(pic, vect);
     TVPos p;
     p.z = c.z;
     if (c.z <= 0.000001) {
@@ -91,31 +91,33 @@ TVPos CountVPos(const TVect& vect) {
     return p;
 }
 
-TVect RotPointToKamera() { return RotateVect(SubstrVects(CurPicture().RotationPoint, CurPicture().Kamera.pos), CurPicture().Kamera.rotmatrix); }
+TVPos CountVPos(const TVect& vect) { return CountVPos(CurPicture(), vect); }
 
-void MoveKamera(double dx, double dy, double dz) { CurPicture().Kamera = MovePositionView(CurPicture().Kamera, {dx, dy, dz}); }
-void MoveKamera(const TVect& addvect) { CurPicture().Kamera = MovePositionView(CurPicture().Kamera, addvect); }
-void RotateKameraByx(double value) { CurPicture().Kamera.rotmatrix = RotateMatrixByx(CurPicture().Kamera.rotmatrix, value); }
-void RotateKameraByy(double value) { CurPicture().Kamera.rotmatrix = RotateMatrixByy(CurPicture().Kamera.rotmatrix, value); }
-void RotateKameraByz(double value) { CurPicture().Kamera.rotmatrix = RotateMatrixByz(CurPicture().Kamera.rotmatrix, value); }
+TVect RotPointToKamera(const TPicture& pic) { return RotateVect(SubstrVects(pic.RotationPoint, pic.Kamera.pos), pic.Kamera.rotmatrix); }
 
-void RotateSceneByx(double value) {
-    const TVect r = RotPointToKamera();
-    MoveKamera(r);
-    RotateKameraByx(-value);
-    MoveKamera(MinVect(r));
+void MoveKamera(TPicture& pic, double dx, double dy, double dz) { pic.Kamera = MovePositionView(pic.Kamera, {dx, dy, dz}); }
+void MoveKamera(TPicture& pic, const TVect& addvect) { pic.Kamera = MovePositionView(pic.Kamera, addvect); }
+void RotateKameraByx(TPicture& pic, double value) { pic.Kamera.rotmatrix = RotateMatrixByx(pic.Kamera.rotmatrix, value); }
+void RotateKameraByy(TPicture& pic, double value) { pic.Kamera.rotmatrix = RotateMatrixByy(pic.Kamera.rotmatrix, value); }
+void RotateKameraByz(TPicture& pic, double value) { pic.Kamera.rotmatrix = RotateMatrixByz(pic.Kamera.rotmatrix, value); }
+
+void RotateSceneByx(TPicture& pic, double value) {
+    const TVect r = RotPointToKamera(pic);
+    MoveKamera(pic, r);
+    RotateKameraByx(pic, -value);
+    MoveKamera(pic, MinVect(r));
 }
-void RotateSceneByy(double value) {
-    const TVect r = RotPointToKamera();
-    MoveKamera(r);
-    RotateKameraByy(-value);
-    MoveKamera(MinVect(r));
+void RotateSceneByy(TPicture& pic, double value) {
+    const TVect r = RotPointToKamera(pic);
+    MoveKamera(pic, r);
+    RotateKameraByy(pic, -value);
+    MoveKamera(pic, MinVect(r));
 }
-void RotateSceneByz(double value) {
-    const TVect r = RotPointToKamera();
-    MoveKamera(r);
-    RotateKameraByz(-value);
-    MoveKamera(MinVect(r));
+void RotateSceneByz(TPicture& pic, double value) {
+    const TVect r = RotPointToKamera(pic);
+    MoveKamera(pic, r);
+    RotateKameraByz(pic, -value);
+    MoveKamera(pic, MinVect(r));
 }
 
 void SetLightVect(const TVect& newvect) {

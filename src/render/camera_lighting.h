@@ -8,22 +8,29 @@ extern const double ViewAngles[2];
 
 constexpr double OffScreenCoord = -100000000000.0;
 
-void Move(double& x, double& y, double& z);
-void Rotate(double& x, double& y, double& z);
+// Camera space of the picture: moved to the camera, then turned with it (and back).
+void Move(const TPicture& pic, double& x, double& y, double& z);
+void Rotate(const TPicture& pic, double& x, double& y, double& z);
+void MoveRotate(const TPicture& pic, double& x, double& y, double& z);
+TVect MoveRotate(const TPicture& pic, const TVect& pos);
+void UnderRotate(const TPicture& pic, double& x, double& y, double& z);
+void UnderMove(const TPicture& pic, double& x, double& y, double& z);
+// Pixel position and depth of a point.
+TVPos CountVPos(const TPicture& pic, const TVect& vect);
+// The same in the installed picture, for the figures drawn in bands.
 void MoveRotate(double& x, double& y, double& z);
 TVect MoveRotate(const TVect& pos);
-void UnderRotate(double& x, double& y, double& z);
-void UnderMove(double& x, double& y, double& z);
 TVPos CountVPos(const TVect& vect);
-TVect RotPointToKamera();
-void MoveKamera(double dx, double dy, double dz);
-void MoveKamera(const TVect& addvect);
-void RotateKameraByx(double value);
-void RotateKameraByy(double value);
-void RotateKameraByz(double value);
-void RotateSceneByx(double value);
-void RotateSceneByy(double value);
-void RotateSceneByz(double value);
+TVect RotPointToKamera(const TPicture& pic);
+void MoveKamera(TPicture& pic, double dx, double dy, double dz);
+void MoveKamera(TPicture& pic, const TVect& addvect);
+void RotateKameraByx(TPicture& pic, double value);
+void RotateKameraByy(TPicture& pic, double value);
+void RotateKameraByz(TPicture& pic, double value);
+// Turns the view about the picture's turning point.
+void RotateSceneByx(TPicture& pic, double value);
+void RotateSceneByy(TPicture& pic, double value);
+void RotateSceneByz(TPicture& pic, double value);
 
 void SetLightVect(const TVect& newvect);
 void WatchLightAttitude(const TVect& normvect, double& normsin, double& lightsin, bool mainlight);

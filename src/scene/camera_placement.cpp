@@ -20,22 +20,20 @@ TRotMatrix CameraMatrixFromVectors(const TVect& a, const TVect& b, double vycoef
     return MultMatrixes(r, AxisRotationMatrix(TVect{0, 0, 1}, phi));
 }
 
-TVect AutoCameraPosition(const TRotMatrix& matrix) {
-    TPicture& pic = CurPicture();
+TVect AutoCameraPosition(TPicture& pic, const TRotMatrix& matrix) {
     if (AtomsCount == 0) return {};
     const TPosition saved = pic.Kamera;
     pic.Kamera.pos = MidOfAll();
     pic.Kamera.rotmatrix = matrix;
     TVect shift;
-    MoveToScale(shift);
-    MoveKamera(shift);
+    MoveToScale(pic, shift);
+    MoveKamera(pic, shift);
     const TVect pos = pic.Kamera.pos;
     pic.Kamera = saved;
     return pos;
 }
 
-void PlaceCamera(const TRotMatrix& matrix, const TVect& pos) {
-    TPicture& pic = CurPicture();
+void PlaceCamera(TPicture& pic, const TRotMatrix& matrix, const TVect& pos) {
     pic.Kamera.rotmatrix = matrix;
     pic.Kamera.pos = pos;
 }

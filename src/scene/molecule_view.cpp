@@ -20,58 +20,55 @@ std::vector<int> AtomsOfInterest() {
     return res;
 }
 
-double Height() { return std::max(1, CurPicture().ImageHeight); }
-double Width() { return std::max(1, CurPicture().ImageWidth); }
+double Height(const TPicture& pic) { return std::max(1, pic.ImageHeight); }
+double Width(const TPicture& pic) { return std::max(1, pic.ImageWidth); }
 
 } // namespace molview_detail
 
-void SetAngleOfView(double viewangle) {
-    TPicture& pic = CurPicture();
-    pic.kamzx = 1.0 / std::tan(viewangle * M_PI / 180) * molview_detail::Height();
+void SetAngleOfView(TPicture& pic, double viewangle) {
+    pic.kamzx = 1.0 / std::tan(viewangle * M_PI / 180) * molview_detail::Height(pic);
     pic.kamzy = pic.kamzx * pic.optionsvycoef;
 }
 
-void InitKamera() {
-    TPicture& pic = CurPicture();
+void InitKamera(TPicture& pic) {
     pic.Kamera.rotmatrix = BlankMatrix();
     pic.Kamera.pos = TVect{};
-    RotateKameraByy(M_PI / 2);
-    RotateKameraByx(M_PI / 2);
-    SetAngleOfView(ViewAngles[pic.Isometry ? 1 : 0]);
+    RotateKameraByy(pic, M_PI / 2);
+    RotateKameraByx(pic, M_PI / 2);
+    SetAngleOfView(pic, ViewAngles[pic.Isometry ? 1 : 0]);
 }
 
-void MoveToScale(TVect& result) {
-    TPicture& pic = CurPicture();
+void MoveToScale(TPicture& pic, TVect& result) {
     using namespace molview_detail;
     const std::vector<int> list = AtomsOfInterest();
-    result = MoveRotate(selected.selnum > 0 ? MidOfSelected() : MidOfVisible());
+    result = MoveRotate(pic, selected.selnum > 0 ? MidOfSelected() : MidOfVisible());
     if (list.empty()) {
-        result.z -= pic.kamzx * 3 / 0.45 / Height();
+        result.z -= pic.kamzx * 3 / 0.45 / Height(pic);
         return;
     }
     const TPosition saved = pic.Kamera;
-    MoveKamera(result);
+    MoveKamera(pic, result);
     double bx = 1e50, lx = -1e50, by = 1e50, ly = -1e50;
     for (int a : list) {
         const double r = atoms[a]->FCurStyle.Radius;
-        const TVect p = MoveRotate(atoms[a]->pos);
+        const TVect p = MoveRotate(pic, atoms[a]->pos);
         bx = std::min(bx, p.x - r);
         lx = std::max(lx, p.x + r);
         by = std::min(by, p.y - r);
         ly = std::max(ly, p.y + r);
     }
     const double dx = (bx + lx) / 2, dy = (by + ly) / 2;
-    MoveKamera(dx, dy, 0);
+    MoveKamera(pic, dx, dy, 0);
     result.x += dx;
     result.y += dy;
     double best = 1e50;
     for (int a : list) {
         const double r = atoms[a]->FCurStyle.Radius;
-        const TVect p = MoveRotate(atoms[a]->pos);
-        double hor = std::fabs(pic.kamzx) * (std::fabs(p.x) + r) / 0.45 / Width();
-        hor = std::max(hor, std::fabs(pic.kamzx) * r / 0.1 / Width());
-        double ver = std::fabs(pic.kamzy) * (std::fabs(p.y) + r) / 0.45 / Height();
-        ver = std::max(ver, std::fabs(pic.kamzy) * r / 0.1 / Height());
+        const TVect p = MoveRotate(pic, atoms[a]->pos);
+        double hor = std::fabs(pic.kamzx) * (std::fabs(p.x) + r) / 0.45 / Width(pic);
+        hor = std::max(hor, std::fabs(pic.kamzx) * r / 0.1 / Width(pic));
+        double ver = std::fabs(pic.kamzy) * (std::fabs(p.y) + r) / 0.45 / Height(pic);
+        ver = std::max(ver, std::fabs(pic.kamzy) * r / 0.1 / Height(pic));
         const double need = std::max({hor, ver, r + 1});
         best = std::min(best, p.z - need);
     }
@@ -79,8 +76,7 @@ void MoveToScale(TVect& result) {
     pic.Kamera = saved;
 }
 
-void NewKamPosForBestView(TPosition& result) {
-    TPicture& pic = CurPicture();
+void NewKamPosForBestView(TPicture& pic, TPosition& result) {
     result = pic.Kamera;
     if (AtomsCount == 0) return;
     const std::vector<int> list = molview_detail::AtomsOfInterest();
@@ -93,7 +89,7 @@ void NewKamPosForBestView(TPosition& result) {
     } catch (const std::exception&) {
         return;
     }
-    const double depth = MoveRotate(centre).z;
+    const double depth = MoveRotate(pic, centre).z;
     int best = 0;
     double bestarea = -1;
     for (int v = 0; v < 6; ++v) {
@@ -120,124 +116,119 @@ void NewKamPosForBestView(TPosition& result) {
     pic.Kamera.rotmatrix = MultMatrixes(T, pic.Kamera.rotmatrix);
     pic.Kamera.pos = TVect{};
     TVect shift;
-    MoveToScale(shift);
-    shift.z = MoveRotate(centre).z - depth;
-    MoveKamera(shift);
+    MoveToScale(pic, shift);
+    shift.z = MoveRotate(pic, centre).z - depth;
+    MoveKamera(pic, shift);
     result = pic.Kamera;
     pic.Kamera = saved;
 }
 
-void SetBetterView() {
+void SetBetterView(TPicture& pic) {
     if (AtomsCount < 3) return;
     TPosition p;
-    NewKamPosForBestView(p);
-    CurPicture().Kamera = p;
+    NewKamPosForBestView(pic, p);
+    pic.Kamera = p;
 }
 
-void UpdateShownKoordinates() {
-    TPicture& pic = CurPicture();
-    InitKamera();
+void UpdateShownKoordinates(TPicture& pic) {
+    InitKamera(pic);
     if (AtomsCount == 0) {
         TVect c;
         if (MoleculeScene.surfacecentre && MoleculeScene.surfacecentre(c)) {
             TVect shift;
-            MoveToScale(shift);
-            MoveKamera(shift);
+            MoveToScale(pic, shift);
+            MoveKamera(pic, shift);
             pic.RotationPoint = MidOfAll();
         } else {
-            MoveKamera(0, 0, -10);
+            MoveKamera(pic, 0, 0, -10);
             pic.RotationPoint = TVect{};
         }
-        CurPicture().KameraAwaitsMolecule = true;
+        pic.KameraAwaitsMolecule = true;
         return;
     }
-    if (AtomsCount < 100) SetBetterView();
+    if (AtomsCount < 100) SetBetterView(pic);
     TVect shift;
-    MoveToScale(shift);
-    MoveKamera(shift);
+    MoveToScale(pic, shift);
+    MoveKamera(pic, shift);
     pic.RotationPoint = MidOfAll();
     WatchMolSize();
     pic.FoggingBegZ = CoordsRange(pic.RotationPoint, pic.Kamera.pos) - MolSize * 0.5 + 1.5;
     pic.KameraAwaitsMolecule = false;
 }
 
-bool HasAtomsOutOfImage() {
-    TPicture& pic = CurPicture();
+bool HasAtomsOutOfImage(const TPicture& pic) {
     const TDrawState& frame = pic.DrawState;
     for (int i = 0; i < AtomsCount; ++i) {
-        const TVPos v = CountVPos(atoms[i]->pos);
+        const TVPos v = CountVPos(pic, atoms[i]->pos);
         if (v.z < 1) continue;
         if (v.vx < pic.Scenebegx || v.vx > pic.Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty) return true;
     }
     return false;
 }
 
-TVect PosForAtomAddition(int vx, int vy) {
-    TPicture& pic = CurPicture();
-    TVect p = MoveRotate(MidOfAll());
+TVect PosForAtomAddition(const TPicture& pic, int vx, int vy) {
+    TVect p = MoveRotate(pic, MidOfAll());
     if (p.z < 1) p.z = 20;
     p.x = (vx - pic.xsred) * p.z / pic.kamzx;
     p.y = p.z * (vy - pic.ysred) / pic.kamzy;
-    UnderRotate(p.x, p.y, p.z);
-    UnderMove(p.x, p.y, p.z);
+    UnderRotate(pic, p.x, p.y, p.z);
+    UnderMove(pic, p.x, p.y, p.z);
     return p;
 }
 
-void FitViewToMolecule() {
+void FitViewToMolecule(TPicture& pic) {
     TVect v;
-    MoveToScale(v);
-    MoveKamera(v);
+    MoveToScale(pic, v);
+    MoveKamera(pic, v);
 }
 
-void FinishInsertion(const std::string& modificationname, bool wereallinside) {
+void FinishInsertion(TPicture& pic, const std::string& modificationname, bool wereallinside) {
     AtomsChanged(true, modificationname);
-    if (wereallinside && HasAtomsOutOfImage()) FitViewToMolecule();
+    if (wereallinside && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
     if (UpdatePic) UpdatePic();
-    CurPicture().RotationPoint = MidOfAll();
+    pic.RotationPoint = MidOfAll();
 }
 
-std::function<void()> SaveView() {
-    const TPicture& p = CurPicture();
-    return [kamera = p.Kamera, kamzx = p.kamzx, rotationpoint = p.RotationPoint, foggingbegz = p.FoggingBegZ] {
-        TPicture& q = CurPicture();
-        q.Kamera = kamera;
-        q.kamzx = kamzx;
-        q.kamzy = q.kamzx * q.optionsvycoef;
-        q.RotationPoint = rotationpoint;
-        q.FoggingBegZ = foggingbegz;
+std::function<void()> SaveView(TPicture& pic) {
+    return [&pic, kamera = pic.Kamera, kamzx = pic.kamzx, rotationpoint = pic.RotationPoint, foggingbegz = pic.FoggingBegZ] {
+        pic.Kamera = kamera;
+        pic.kamzx = kamzx;
+        pic.kamzy = pic.kamzx * pic.optionsvycoef;
+        pic.RotationPoint = rotationpoint;
+        pic.FoggingBegZ = foggingbegz;
     };
 }
 
-void ApplyViewRequest(const TViewRequest& request) {
-    TPicture& p = CurPicture();
+void ApplyViewRequest(TPicture& p, const TViewRequest& request) {
     if (request.fit == TViewRequest::fitNew || (request.fit == TViewRequest::fitIfPending && p.KameraAwaitsMolecule))
-        UpdateShownKoordinates();
+        UpdateShownKoordinates(p);
     if (request.kind == TViewRequest::vrKeep) return;
     if (request.kind == TViewRequest::vrReset) {
         if (request.hascenter) p.Kamera.pos = request.center;
         p.RotationPoint = p.Kamera.pos;
     }
-    MoveKamera(0, 0, -10);
+    MoveKamera(p, 0, 0, -10);
 }
 
-void TurnView(int dx, int dy, int height) {
+void TurnView(TPicture& pic, int dx, int dy, int height) {
     const double h = std::max(1, height);
-    if (dx != 0) RotateKameraByy(std::atan(dx / h) * 10);
-    if (dy != 0) RotateKameraByx(std::atan(dy / h) * 10 * CurPicture().optionsvycoef);
+    if (dx != 0) RotateKameraByy(pic, std::atan(dx / h) * 10);
+    if (dy != 0) RotateKameraByx(pic, std::atan(dy / h) * 10 * pic.optionsvycoef);
 }
 
 void InstallMoleculeView() {
-    MoleculeView.shownanew = [] { UpdateShownKoordinates(); };
+    MoleculeView.shownanew = [] { UpdateShownKoordinates(CurPicture()); };
     MoleculeView.fit = [] {
-        FitViewToMolecule();
-        CurPicture().RotationPoint = MidOfAll();
+        TPicture& pic = CurPicture();
+        FitViewToMolecule(pic);
+        pic.RotationPoint = MidOfAll();
     };
-    MoleculeView.outofimage = [] { return HasAtomsOutOfImage(); };
-    MoleculeView.addposition = [](int vx, int vy) { return PosForAtomAddition(vx, vy); };
-    MoleculeView.finishinsertion = [](const std::string& name, bool wereallinside) { FinishInsertion(name, wereallinside); };
+    MoleculeView.outofimage = [] { return HasAtomsOutOfImage(CurPicture()); };
+    MoleculeView.addposition = [](int vx, int vy) { return PosForAtomAddition(CurPicture(), vx, vy); };
+    MoleculeView.finishinsertion = [](const std::string& name, bool wereallinside) { FinishInsertion(CurPicture(), name, wereallinside); };
     MoleculeView.rotation = [] { return CurPicture().Kamera.rotmatrix; };
-    MoleculeView.save = [] { return SaveView(); };
-    MoleculeView.turn = [](int dx, int dy, int height) { TurnView(dx, dy, height); };
+    MoleculeView.save = [] { return SaveView(CurPicture()); };
+    MoleculeView.turn = [](int dx, int dy, int height) { TurnView(CurPicture(), dx, dy, height); };
     MoleculeView.clearfigures = [] {
         ClearScene();
         MoleculeFigures().ForgetFigures();

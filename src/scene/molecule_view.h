@@ -4,31 +4,33 @@
 // for previews.
 #include "foundation/geometry.h"
 #include "foundation/view_request.h"
+#include "render/picture.h"
 
 #include <functional>
 #include <string>
 
-void InitKamera();
-void SetAngleOfView(double viewangle);
-void MoveToScale(TVect& result);
-void NewKamPosForBestView(TPosition& result);
-void SetBetterView();
-void UpdateShownKoordinates();
-bool HasAtomsOutOfImage();
-TVect PosForAtomAddition(int vx, int vy);
+void InitKamera(TPicture& pic);
+void SetAngleOfView(TPicture& pic, double viewangle);
+void MoveToScale(TPicture& pic, TVect& result);
+void NewKamPosForBestView(TPicture& pic, TPosition& result);
+void SetBetterView(TPicture& pic);
+void UpdateShownKoordinates(TPicture& pic);
+bool HasAtomsOutOfImage(const TPicture& pic);
+TVect PosForAtomAddition(const TPicture& pic, int vx, int vy);
 // Moves the camera so that the molecule fills the picture.
-void FitViewToMolecule();
+void FitViewToMolecule(TPicture& pic);
 // End of an insertion into the current molecule: records the named undo step (gross formula
 // changed), refits the view when atoms that were all inside the picture now stand outside it,
 // redraws, and turns about the centre of all atoms.
-void FinishInsertion(const std::string& modificationname, bool wereallinside);
+void FinishInsertion(TPicture& pic, const std::string& modificationname, bool wereallinside);
 // Carries out what a change of the shown structure asked of the view: the fit first, then the
 // camera's move.
-void ApplyViewRequest(const TViewRequest& request);
-// The view now (camera, angle, turning point, fog depth); the result puts it back.
-std::function<void()> SaveView();
+void ApplyViewRequest(TPicture& pic, const TViewRequest& request);
+// The view now (camera, angle, turning point, fog depth); the result puts it back into the same
+// picture, which must outlive it.
+std::function<void()> SaveView(TPicture& pic);
 // Turns the view by a mouse movement over a picture of the given height.
-void TurnView(int dx, int dy, int height);
+void TurnView(TPicture& pic, int dx, int dy, int height);
 // Gives the current molecule its view: fitting a new molecule, placing added atoms, turning
 // groups about screen axes and dropping its figures (once at start).
 void InstallMoleculeView();

@@ -317,7 +317,7 @@ TEST_F(ScanGraph, BomdEnergiesAgainstTimeAndADistanceLeaveTheMoleculeAlone) {
     EXPECT_FALSE(g.ViewBOMDGraph(0, 0, 3));
     // A distance along the trajectory, measured on copies.
     InitCurrentMolecule();
-    ApplyViewRequest(job.ApplyGeometry(job.Step(sec.firstgeometry), job.FCurOrient));
+    ApplyViewRequest(CurPicture(), job.ApplyGeometry(job.Step(sec.firstgeometry), job.FCurOrient));
     const TVect before = atoms[0]->pos;
     TVariInfo r{};
     r.typ = vtRange;

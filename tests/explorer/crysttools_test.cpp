@@ -10,6 +10,8 @@
 #include "test_data.h"
 #include "explorer/crystal_cell_tools.h"
 #include "explorer/results_tree.h"
+#include "render/picture.h"
+#include "scene/scene.h"
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
@@ -44,7 +46,7 @@ struct CrystToolsTest : ::testing::Test {
     void Open(const std::string& path) {
         data.ReadFromFile(path, WatchFileType(path));
         ASSERT_GT(data.fjobscount, 0) << path;
-        tree = std::make_unique<TResultDataTree>(data);
+        tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
         tree->Hooks.InputQuery = [this](const std::string&, const std::string&, std::string& text) {
             text = answer;
             return true;

@@ -72,7 +72,7 @@ struct TCrystFixture : ::testing::Test {
         Build();
     }
     void Build() {
-        tree = std::make_unique<TResultDataTree>(data);
+        tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
         tree->Cryst.Hooks.SetStatusText = [this](const std::string& s) { status.push_back(s); };
         tree->Cryst.Hooks.ShowSpecialHint = [this](int n) { hints.push_back(n); };
         tree->UpdateWithData(0);

@@ -58,7 +58,7 @@ struct TCubesFixture : ::testing::Test {
         ClearObjects();
         AddGrid(data, 21, "first", Sphere);
         AddGrid(data, 21, "second", [](const TVect& p) { return p.z; });
-        tree = std::make_unique<TResultDataTree>(data);
+        tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
         tree->UpdateWithData();
         tree->datatreeChange(CubeNode(*tree, 0));
         notes.quiet = true;

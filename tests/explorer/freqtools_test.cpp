@@ -9,6 +9,8 @@
 #include "test_data.h"
 #include "explorer/frequency_tools.h"
 #include "explorer/results_tree.h"
+#include "render/picture.h"
+#include "scene/scene.h"
 #include "foundation/text_numbers.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
@@ -22,7 +24,7 @@ namespace {
 
 struct FreqToolsTree {
     TResultData data;
-    TResultDataTree tree{data};
+    TResultDataTree tree{data, CurPicture(), CurScene()};
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope{notes};
     bool project = true;

@@ -11,6 +11,8 @@
 #include "explorer/results_animation.h"
 #include "explorer/trajectory_measures.h"
 #include "explorer/results_tree.h"
+#include "render/picture.h"
+#include "scene/scene.h"
 #include "foundation/arrays.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
@@ -100,7 +102,7 @@ struct TTwoWaters {
         for (int a : nums) AddSelected(a, true, false);
     }
     TResultData data;
-    TResultDataTree tree{data};
+    TResultDataTree tree{data, CurPicture(), CurScene()};
     TGraphCall call;
     int calls = 0;
     std::vector<std::vector<std::string>> table;
@@ -265,7 +267,7 @@ TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
     TResultData data;
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string();
     data.ReadFromFile(path, WatchFileType(path));
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     TResultAnimation anim(tree);
     tree.Animation = &anim;
     tree.UpdateWithData(0);

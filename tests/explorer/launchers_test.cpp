@@ -6,6 +6,8 @@
 #include "test_data.h"
 #include "explorer/excited_state_report.h"
 #include "explorer/results_tree.h"
+#include "render/picture.h"
+#include "scene/scene.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/file_kind.h"
@@ -36,7 +38,7 @@ struct LauncherTree {
         notes.quiet = true;
         const std::string path = qvtest::TestDataFile(file).string();
         data.ReadFromFile(path, WatchFileType(path));
-        tree = std::make_unique<TResultDataTree>(data);
+        tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
         TExplorerLauncherHooks& h = tree->Hooks.Launchers;
         h.ViewVibrSpectrum = [this](int j, bool ir) { calls.push_back("vibr " + std::to_string(j) + (ir ? " ir" : " raman")); };
         h.ViewAnharmSpectrum = [this](int j, int t) { calls.push_back("anh " + std::to_string(j) + " " + std::to_string(t)); };

@@ -25,7 +25,7 @@ struct AnimatedTree {
     qv::FakeClock clock{100000};
     qv::ScopedClock scoped{clock};
     TResultData data;
-    TResultDataTree tree{data};
+    TResultDataTree tree{data, CurPicture(), CurScene()};
     TResultAnimation anim{tree};
     std::function<void()> specproc;
     int frames = 0;
@@ -263,7 +263,7 @@ TEST(ResultAnimation, SaveCommandsAskTheBuildersOnlyOnTheirNodes) {
     qv::GetHeadlessNotifier().Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TResultData empty;
-    TResultDataTree emptytree(empty);
+    TResultDataTree emptytree(empty, CurPicture(), CurScene());
     TResultAnimation a(emptytree);
     EXPECT_FALSE(a.Saveanimation2Click());
     ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "explorer/results_tree.h"
+#include "render/picture.h"
+#include "scene/scene.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "readers/geometry_series.h"
@@ -33,7 +35,7 @@ TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
     AddWater(data, 0);
     AddWater(data, 1.2);
     data.FShowAsUpNode = true;
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData(0);
     TTreeNode* file = nullptr;
     for (TTreeNode* n : tree.Nodes())

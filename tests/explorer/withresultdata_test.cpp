@@ -8,6 +8,8 @@
 
 #include "test_data.h"
 #include "explorer/results_tree.h"
+#include "render/picture.h"
+#include "scene/scene.h"
 #include "molecule/current_molecule.h"
 #include "readers/reader_registry.h"
 #include "results/main_geometry.h"
@@ -81,7 +83,7 @@ TEST(ResultDataTree, GaussianLinkedOptimisationAndFrequencies) {
     PrepareMolecule();
     TResultData data;
     ReadReal(data, "gaussian/obabel__methane-pointgroup.g09");
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData(1);
     std::vector<std::string> want = {"job Job 1 : Optimization", "  section Optimization steps",
                                      "    step 1: E=-40.5326336", "    step 2: E=-40.5337483 (min)",
@@ -120,7 +122,7 @@ TEST(ResultDataTree, StepsFormARingAndSectionsShowTheirLastStep) {
     TResultData data;
     ReadReal(data, "gaussian/cclib__basicGaussian16--dvb_gopt.out");
     ASSERT_EQ(data.fjobscount, 1);
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData();
     // A Gaussian optimisation alone is shown in the input orientation.
     EXPECT_EQ(tree.CurOrient(), 1);
@@ -161,7 +163,7 @@ TEST(ResultDataTree, GamessOutput) {
     TResultData data;
     ReadReal(data, "gamess/cclib__basicGAMESS-US2018--dvb_gopt_a.out");
     ASSERT_GE(data.fjobscount, 1);
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData();
     EXPECT_EQ(Outline(tree),
               (std::vector<std::string>{"job Optimization", "  geom Starting geometry (bohr)",
@@ -185,7 +187,7 @@ TEST(ResultDataTree, GamessOutput) {
 
 TEST(ResultDataTree, EmptyContainerGivesAnEmptyTree) {
     TResultData data;
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData();
     EXPECT_EQ(tree.NodesCount(), 0);
     EXPECT_EQ(tree.selectednode, nullptr);
@@ -202,7 +204,7 @@ TEST(ResultDataTree, StructureTextsFileNodeAndFocusByJobNumber) {
     TJobData* scan = AddJob(data, jtscan, "Scan", "");
     scan->FHideJobNode = true;
     AddJob(data, jtfreq, "Named", "Final structure");
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData(1);
     EXPECT_EQ(Outline(tree), (std::vector<std::string>{"file two.out", "  job Single", "    geom Single point geometry",
                                                         "  geom Optimized geometry", "  job Named",
@@ -241,7 +243,7 @@ TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
     job->fScanBorders[0].firstgeometry = 0;
     job->fScanBorders[0].lastgeometry = 2;
     job->FHideScanSubNodes = true;
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData();
     EXPECT_EQ(Outline(tree), (std::vector<std::string>{"job Opt", "  section Optimization", "  geom Optimized geometry"}));
     // Focusing the section shows its last geometry.
@@ -279,7 +281,7 @@ TEST(ResultDataTree, FrequencyScaleAndThresholds) {
         mode->Name = "Mode 1";
         mode->Add(TVect{0, 0, 0});
         mode->Add(TVect{0, c.m, 0});
-        TResultDataTree tree(data);
+        TResultDataTree tree(data, CurPicture(), CurScene());
         tree.UpdateWithData(-1);
         EXPECT_EQ(tree.FreqScaleItems[static_cast<size_t>(tree.FreqScaleIndex)], c.scale);
         if (!c.thresholds.empty()) {
@@ -295,7 +297,7 @@ TEST(ResultDataTree, LeavingAGeometryRestoresItsCaptions) {
     TResultData data;
     AddJob(data, jtsingle, "A", "");
     AddJob(data, jtsingle, "B", "");
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData(0);
     TTreeNode* geomA = tree.fJobsNodes[0]->Children[0];
     tree.datatreeChange(geomA);
@@ -318,7 +320,7 @@ TEST(ResultDataTree, SelectionIsRestoredAfterATemporaryClearing) {
     TResultData data;
     AddJob(data, jtsingle, "A", "");
     AddJob(data, jtsingle, "B", "");
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData(0);
     tree.datatreeChange(tree.fJobsNodes[1]->Children[0]);
     const int index = tree.AbsoluteIndex(tree.Selected);
@@ -341,7 +343,7 @@ TEST(ResultDataTree, DeletingTheSelectedJobFocusesTheFirstJob) {
     TResultData data;
     AddJob(data, jtsingle, "A", "");
     AddJob(data, jtsingle, "B", "");
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData(1);
     // Windows that keep job numbers hear of the deletion.
     int told = 0;
@@ -378,7 +380,7 @@ TEST(ResultDataTree, TwoFrequencySectionsFollowStartAndFinalStructures) {
         job->FFreqSectionsCount = 2;
         job->FFreqSections[0] = {0, 1};
         job->FFreqSections[1] = {2, 4};
-        TResultDataTree tree(data);
+        TResultDataTree tree(data, CurPicture(), CurScene());
         tree.UpdateWithData();
         std::vector<std::string> want = {"job Freq"};
         if (withstart)
@@ -407,7 +409,7 @@ TEST(ResultDataTree, StoppedBigBuildKeepsClosedRingsAndTheOtherJobs) {
     job->fScanBorders[0] = {"First", 0, steps - 2};
     job->fScanBorders[1] = {"Second", steps - 1, steps - 1};
     AddJob(data, jtsingle, "After", "");
-    TResultDataTree tree(data);
+    TResultDataTree tree(data, CurPicture(), CurScene());
     std::vector<double> reported;
     tree.BuildProgress = [&](double f) {
         reported.push_back(f);

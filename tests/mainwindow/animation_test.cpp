@@ -279,7 +279,7 @@ TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
 
 TEST_F(AnimationTest, RotationFramesTurnTheCameraByEqualSteps) {
     mwtest::LoadCurrent(mwtest::kWater);
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(CurPicture());
     AnimationDialogs().GetRotAnimParams = [](TRotAnimParams& p) {
         p.shotscount = 4;
         p.begangle = 0;
@@ -334,7 +334,7 @@ TEST(AnimationSaving, FileNamesOfGifsAndSeries) {
 
 TEST_F(AnimationTest, SavingNeverReplacesFilesSilently) {
     mwtest::LoadCurrent(mwtest::kWater);
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(CurPicture());
     TAnimation& a = AnimShotsAnimation();
     a.AddShot();
     a.AddShot();
@@ -375,7 +375,7 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
         return true;
     };
     ApplyMolData(*std::unique_ptr<TMolData>(ResultData->Job(0)->GetMainGeometry()->GetMolData_WithoutBonds(0)));
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(CurPicture());
     ASSERT_TRUE(PrepareFrequencyAnimation(0, 0, 0.5));
     const auto gif = scope.dir() / "mode.gif";
     for (const auto& [interval, delay] : std::vector<std::pair<int, int>>{{200, 20}, {5, 2}}) {

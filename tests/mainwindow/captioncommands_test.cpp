@@ -156,7 +156,7 @@ void RenderNow() {
     CurPicture().ImageWidth = 400;
     CurPicture().ImageHeight = 300;
     InitShowPutingArrays();
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(CurPicture());
     GenerateScene();
     DrawImageScene(true);
 }

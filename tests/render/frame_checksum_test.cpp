@@ -37,7 +37,7 @@ std::uint64_t PixelHash(const TBitmap32& bmp) {
 std::uint64_t TwoFrames() {
     DrawImageScene(true);
     const std::uint64_t first = PixelHash(CurPicture().SceneBitmap);
-    RotateSceneByy(0.05);
+    RotateSceneByy(CurPicture(), 0.05);
     DrawImageScene(true);
     return first ^ (PixelHash(CurPicture().SceneBitmap) * 31);
 }

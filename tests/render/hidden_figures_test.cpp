@@ -56,7 +56,7 @@ TEST(HiddenFigures, LeftOutWithoutChangingAPixel) {
                 const Buffers skipped = Draw(true);
                 EXPECT_TRUE(all == skipped) << "frame " << frame;
                 EXPECT_TRUE(skipped == DrawOnClearedBuffers()) << "frame " << frame;
-                RotateSceneByy(0.3);
+                RotateSceneByy(CurPicture(), 0.3);
             }
         }
     CurPicture().DrawState.SkipHidden = true;

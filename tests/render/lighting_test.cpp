@@ -58,12 +58,12 @@ TEST(Lighting, SceneTurnsBackAroundTheRotationPoint) {
     CurPicture().Kamera.rotmatrix = RotateMatrixByx(BlankMatrix(), 0.4);
     CurPicture().RotationPoint = {1, 1, 1};
     const TPosition before = CurPicture().Kamera;
-    const TVect r0 = RotPointToKamera();
-    RotateSceneByy(0.7);
-    const TVect r1 = RotPointToKamera();
+    const TVect r0 = RotPointToKamera(CurPicture());
+    RotateSceneByy(CurPicture(), 0.7);
+    const TVect r1 = RotPointToKamera(CurPicture());
     EXPECT_NEAR(r0.x, r1.x, 1e-9) << "the rotation point stays on the screen";
     EXPECT_NEAR(r0.y, r1.y, 1e-9);
-    RotateSceneByy(-0.7);
+    RotateSceneByy(CurPicture(), -0.7);
     EXPECT_NEAR(CurPicture().Kamera.pos.x, before.pos.x, 1e-9);
     EXPECT_NEAR(CurPicture().Kamera.pos.z, before.pos.z, 1e-9);
     EXPECT_NEAR(CurPicture().Kamera.rotmatrix.cz, before.rotmatrix.cz, 1e-12);

@@ -240,7 +240,7 @@ TEST(JobExport, ShowingADeferredJobReadsIt) {
     TJobData* job = data.NewJob();
     job->FNotReadYet = true;
     job->FReadStreamLinesCount = 2;
-    ApplyViewRequest(job->ApplyMainGeometry(0));
+    ApplyViewRequest(CurPicture(), job->ApplyMainGeometry(0));
     EXPECT_FALSE(job->FNotReadYet);
     ASSERT_EQ(AtomsCount, 2);
     EXPECT_EQ(atoms[1]->typ, 7);

@@ -30,7 +30,7 @@ TEST(ViewFit, MoleculeIsCentredAndInsideThePicture) {
     ViewPictureSize size;
     LoadCurrent(moltest::kEthanol); // applying into an empty molecule fits the view
     EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
-    EXPECT_FALSE(HasAtomsOutOfImage());
+    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
     const TVPos c = CountVPos(MidOfAll());
     EXPECT_NEAR(c.vx, 400, 40);
     EXPECT_NEAR(c.vy, 300, 40);
@@ -42,7 +42,7 @@ TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
     ViewPictureSize size;
     LoadCurrent(moltest::Benzene(), true);
     TPosition p;
-    NewKamPosForBestView(p);
+    NewKamPosForBestView(CurPicture(), p);
     const TPosition saved = CurPicture().Kamera;
     CurPicture().Kamera = p;
     double zmin = 1e9, zmax = -1e9;
@@ -59,10 +59,10 @@ TEST(ViewFit, SingleAtomKeepsTheCameraAwayByItsRadiusPlusOne) {
     ViewPictureSize size;
     InitCurrentMolecule();
     AddAtom(TVect{1, 2, 3}, 6);
-    InitKamera();
+    InitKamera(CurPicture());
     TVect shift;
-    MoveToScale(shift);
-    MoveKamera(shift);
+    MoveToScale(CurPicture(), shift);
+    MoveKamera(CurPicture(), shift);
     const double r = atoms[0]->FCurStyle.Radius;
     EXPECT_GE(MoveRotate(atoms[0]->pos).z, r + 1 - 1e-9);
 }
@@ -70,10 +70,10 @@ TEST(ViewFit, SingleAtomKeepsTheCameraAwayByItsRadiusPlusOne) {
 TEST(ViewFit, IsometricViewUsesTheNarrowAngle) {
     ViewPictureSize size;
     CurPicture().Isometry = true;
-    InitKamera();
+    InitKamera(CurPicture());
     const double narrow = CurPicture().kamzx;
     CurPicture().Isometry = false;
-    InitKamera();
+    InitKamera(CurPicture());
     EXPECT_NEAR(narrow / CurPicture().kamzx, std::tan(40 / 57.29577951308232) / std::tan(0.5 / 57.29577951308232), 1e-6);
 }
 
@@ -81,10 +81,10 @@ TEST(ViewFit, IsometricViewUsesTheNarrowAngle) {
 TEST(ViewFit, AnEmptyFitWaitsForTheNextMolecule) {
     ViewPictureSize size;
     InitCurrentMolecule();
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(CurPicture());
     EXPECT_TRUE(CurPicture().KameraAwaitsMolecule);
     AddAtom(TVect{1, 2, 3}, 6);
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(CurPicture());
     EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
 }
 
@@ -93,7 +93,7 @@ TEST(ViewFit, AnEmptyFitWaitsForTheNextMolecule) {
 TEST(ViewRequest, EachRequestFitsThenMovesTheCameraAsAsked) {
     ViewPictureSize size;
     LoadCurrent(moltest::kEthanol);
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(CurPicture());
     const TPosition fitted = CurPicture().Kamera;
     const TVect fittedrotation = CurPicture().RotationPoint;
     const TPosition start{{5, 0, 0}, BlankMatrix()};
@@ -120,7 +120,7 @@ TEST(ViewRequest, EachRequestFitsThenMovesTheCameraAsAsked) {
         CurPicture().Kamera = start;
         CurPicture().RotationPoint = startrotation;
         CurPicture().KameraAwaitsMolecule = c.awaiting;
-        ApplyViewRequest(c.request);
+        ApplyViewRequest(CurPicture(), c.request);
         const TVect rotation = c.fits ? fittedrotation : c.rotation;
         const TVect position = c.fits ? fitted.pos : c.position;
         EXPECT_NEAR(CoordsDist(CurPicture().RotationPoint, rotation), 0, 1e-9) << c.name;
@@ -137,10 +137,10 @@ TEST(ViewRequest, EachRequestFitsThenMovesTheCameraAsAsked) {
 TEST(ViewRequest, AFitThenAStepBack) {
     ViewPictureSize size;
     LoadCurrent(moltest::kEthanol);
-    UpdateShownKoordinates();
-    const TVect fitted = RotPointToKamera();
-    ApplyViewRequest({TViewRequest::vrStepBack, false, {}, TViewRequest::fitNew});
-    const TVect after = RotPointToKamera();
+    UpdateShownKoordinates(CurPicture());
+    const TVect fitted = RotPointToKamera(CurPicture());
+    ApplyViewRequest(CurPicture(), {TViewRequest::vrStepBack, false, {}, TViewRequest::fitNew});
+    const TVect after = RotPointToKamera(CurPicture());
     EXPECT_NEAR(after.x, fitted.x, 1e-9);
     EXPECT_NEAR(after.y, fitted.y, 1e-9);
     EXPECT_NEAR(after.z, fitted.z + 10, 1e-9);
@@ -149,15 +149,15 @@ TEST(ViewRequest, AFitThenAStepBack) {
 TEST(ViewFit, AtomsBehindTheCameraAreIgnored) {
     ViewPictureSize size;
     InitCurrentMolecule();
-    EXPECT_FALSE(HasAtomsOutOfImage());
-    InitKamera();
+    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
+    InitKamera(CurPicture());
     AddAtom(MinVect(TVect{0, 0, 0}), 6);
     CurPicture().Kamera.pos = TVect{};
     CurPicture().Kamera.rotmatrix = BlankMatrix();
     atoms[0]->pos = TVect{100, 0, -5}; // behind
-    EXPECT_FALSE(HasAtomsOutOfImage());
+    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
     atoms[0]->pos = TVect{100, 0, 5}; // in front, far to the side
-    EXPECT_TRUE(HasAtomsOutOfImage());
+    EXPECT_TRUE(HasAtomsOutOfImage(CurPicture()));
 }
 
 TEST(ViewFit, ShownParameterListsStopAtTheirCapacity) {

@@ -80,7 +80,7 @@ inline void RenderCurrent(int width, int height) {
     CurPicture().ImageWidth = width;
     CurPicture().ImageHeight = height;
     InitShowPutingArrays();
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(CurPicture());
     GenerateScene();
     DrawImageScene(true);
 }

@@ -233,11 +233,11 @@ TEST_F(StyleEdits, CameraFromTwoVectors) {
     EXPECT_THROW(CameraMatrixFromVectors({0, 0, 0}, {0, 1, 0}, 1), EQuorvantaError);
     EXPECT_THROW(CameraMatrixFromVectors({0, 0, 2}, {0, 0, -3}, 1), EQuorvantaError);
     const TPosition before = CurPicture().Kamera;
-    const TVect p = AutoCameraPosition(m);
+    const TVect p = AutoCameraPosition(CurPicture(), m);
     EXPECT_NEAR(CurPicture().Kamera.pos.x, before.pos.x, 1e-12) << "the camera is left as it was";
     EXPECT_GT(std::fabs(p.z), 0);
     InitCurrentMolecule();
-    const TVect none = AutoCameraPosition(m);
+    const TVect none = AutoCameraPosition(CurPicture(), m);
     EXPECT_EQ(none.x, 0);
     EXPECT_EQ(none.z, 0);
 }

@@ -75,7 +75,8 @@ const QIcon& NodeIcon(int image) {
 
 Tresultdataform* resultdataform() { return withresultdataform::Instance; }
 
-Tresultdataform::Tresultdataform(TResultData& data, QWidget* parent) : QWidget(parent), Tree(data) {
+Tresultdataform::Tresultdataform(TResultData& data, TPicture& picture, TScene& scene, QWidget* parent)
+    : QWidget(parent), Tree(data, picture, scene) {
     withresultdataform::Instance = this;
     setObjectName("resultdataform");
     setWindowTitle("Data Explorer");

@@ -22,7 +22,7 @@ class QVBoxLayout;
 class Tresultdataform : public QWidget {
     Q_OBJECT
 public:
-    explicit Tresultdataform(TResultData& data, QWidget* parent = nullptr);
+    Tresultdataform(TResultData& data, TPicture& picture, TScene& scene, QWidget* parent = nullptr);
     ~Tresultdataform() override;
 
     TResultDataTree Tree;

@@ -74,7 +74,7 @@ void RecountFractionalToCartesianCommand(TMainForm& form) {
         AtomsChanged(true, "Convert fractional to Cartesian");
         MwGenerateScene();
     }
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(form.Core.Picture);
     form.Core.OrderDrawing(true);
 }
 
@@ -93,7 +93,7 @@ void RecountCartesianToFractionalCommand(TMainForm& form) {
     ApplyMolData(*mol);
     AtomsChanged(true, "Convert Cartesian to fractional");
     MwGenerateScene();
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(form.Core.Picture);
     form.Core.OrderDrawing(true);
 }
 

@@ -134,7 +134,7 @@ void TEditCommandsUi::InstallHooks() {
     EditHooks.ShowAtomPicker = [] { AddAtomCommand(); };
     EditHooks.ShowFragmentPicker = [] { AddFragmentCommand(); };
     EditHooks.SetPictureClick = [](std::function<void(int, int, int)> fn) { MainPictureClickHook = std::move(fn); };
-    EditHooks.FitView = [] { FitViewToMolecule(); };
+    EditHooks.FitView = [this] { FitViewToMolecule(FForm->Core.Picture); };
     MainStatusHook = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
     MarkVariesTemporaryHook = [] { EditState.FVariesAreTmp = true; };
     ScenePreviewRender = [](int w, int h) { return editui_detail::RenderPreview(w, h); };

@@ -231,9 +231,10 @@ void TMainForm::BuildViews() {
     FConspect->hide();
     connect(FPicture, &TPictureWidget::Resized, this, [this] {
         // The camera distance follows the picture height, so the molecule keeps its share of the picture.
-        CurPicture().ImageWidth = FPicture->width();
-        CurPicture().ImageHeight = FPicture->height();
-        SetAngleOfView(CurPicture().Isometry ? ViewAngles[1] : ViewAngles[0]);
+        TPicture& pic = Core.Picture;
+        pic.ImageWidth = FPicture->width();
+        pic.ImageHeight = FPicture->height();
+        SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
         Core.OrderDrawing(true);
     });
     lay->addWidget(FImageSplitter, 1);
@@ -484,11 +485,11 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     pic.OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     if (!isVisible()) WatchWindowsPosition();
     DoUpdateCaption();
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(pic);
     pic.ImageWidth = FPicture->width();
     pic.ImageHeight = FPicture->height();
     pic.Isometry = !Options.DefaultPerspective;
-    SetAngleOfView(pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
+    SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
     MwGenerateScene();
     Core.OrderDrawing(true);
     Core.SetPossibleModes(true, false, false, true);

@@ -44,7 +44,7 @@ std::int64_t PictureNowMs() { return qv::GetClock().Milliseconds(); }
 TPictureInput* PictureInput() { return PictureInputInstance; }
 
 TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
-    : QObject(form), FForm(form), FPicture(picture) {
+    : QObject(form), Drag(form->Core.Picture), FForm(form), FPicture(picture) {
     PictureInputInstance = this;
     Drag.GenerateScene = [] { MwGenerateScene(); };
     FLoopTimer = new QTimer(this);
@@ -99,6 +99,9 @@ TPictureInput::~TPictureInput() {
 void TPictureInput::SetStatus(const std::string& text) {
     FForm->StatusLabel()->setText(QString::fromStdString(text));
 }
+TPicture& TPictureInput::Pic() const { return FForm->Core.Picture; }
+TScene& TPictureInput::Scene() const { return FForm->Core.Scene; }
+
 void TPictureInput::OrderDrawing() { FForm->Core.OrderDrawing(true); }
 void TPictureInput::DrawOnImage() { FForm->Core.DrawOnImage(true); }
 
@@ -109,19 +112,20 @@ bool TPictureInput::LoopTimerActive() const { return FLoopTimer->isActive(); }
 void TPictureInput::InstallLoopTargets() {
     Loop.Speeds.msangstremsadd = Options.msangstremsadd;
     TMotionTargets& t = Loop.T;
-    t.MoveKamera = [](double dx, double dy, double dz) { MoveKamera(dx, dy, dz); };
+    t.MoveKamera = [this](double dx, double dy, double dz) { MoveKamera(Pic(), dx, dy, dz); };
     t.DoRotate = [this](int axis, double value) {
         if (Drag.DoRotate(axis, value, Loop.FSpecMoving)) return;
-        if (axis == 0) RotateSceneByx(value);
-        if (axis == 1) RotateSceneByy(value);
-        if (axis == 2) RotateSceneByz(value);
+        if (axis == 0) RotateSceneByx(Pic(), value);
+        if (axis == 1) RotateSceneByy(Pic(), value);
+        if (axis == 2) RotateSceneByz(Pic(), value);
     };
     t.DoMove = [this](const TVect& v) {
-        if (!Drag.DoMove(v, Loop.FSpecMoving)) MoveKamera(v);
+        if (!Drag.DoMove(v, Loop.FSpecMoving)) MoveKamera(Pic(), v);
     };
-    t.ZoomKamera = [](double f) {
-        CurPicture().kamzx *= f;
-        CurPicture().kamzy = CurPicture().optionsvycoef * CurPicture().kamzx;
+    t.ZoomKamera = [this](double f) {
+        TPicture& pic = Pic();
+        pic.kamzx *= f;
+        pic.kamzy = pic.optionsvycoef * pic.kamzx;
     };
     t.MovingAtomPos = [this] { return Drag.Watchmovingatompos(); };
     t.MoveMovingAtom = [this](double dx, double dy, double dz) { Drag.MoveMovingAtom(dx, dy, dz); };
@@ -219,7 +223,7 @@ bool TPictureInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = Pic();
     if (!FImageActive) EnableShortCuts();
     FPicture->setFocus();
     FRightMousePressed = b == Qt::RightButton;
@@ -276,7 +280,7 @@ void TPictureInput::RotationMouseMove(Qt::MouseButtons bs, Qt::KeyboardModifiers
     const int dx = x - flastx, dy = flasty - y;
     flastx = x;
     flasty = y;
-    RotationMouseMoveBy(dx, dy, m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier));
+    RotationMouseMoveBy(Pic(), dx, dy, m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier));
     OrderDrawing();
 }
 
@@ -306,7 +310,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
         }
         int num = -1;
         bool isbond = false;
-        const bool there = FClickedFigureNum >= 0 && FindAFigure(x, CurPicture().ImageHeight - y - 1, num, isbond);
+        const bool there = FClickedFigureNum >= 0 && FindAFigure(x, Pic().ImageHeight - y - 1, num, isbond);
         if (there && num == FClickedFigureNum && isbond == FBondClicked && Clicks.RightDoubleClick(num, now) &&
             !FNoDeselection && EditFigureStyle)
             EditFigureStyle(num, isbond);
@@ -336,7 +340,7 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
     if (Clicks.NoteQuickClick(now, FClickedFigureNum != -1)) FAtomSeqNumberClickMode = false;
     int num = -1;
     bool isbond = false;
-    if (quick && FClickedFigureNum != -1 && FindAFigure(x, CurPicture().ImageHeight - y - 1, num, isbond) &&
+    if (quick && FClickedFigureNum != -1 && FindAFigure(x, Pic().ImageHeight - y - 1, num, isbond) &&
         num == FClickedFigureNum && isbond == FBondClicked) {
         const bool dbl = Clicks.FigureClicked(num, isbond, now);
         if (MainPictureClickHook) {
@@ -410,6 +414,6 @@ void TPictureInput::WheelTurned(int wheeldelta, Qt::KeyboardModifiers m) {
     if (Drag.FCurDragging)
         Drag.WheelMove(wheeldelta, Options.msatomsmalladd);
     else
-        WheelKameraBy(wheeldelta, m.testFlag(Qt::ControlModifier));
+        WheelKameraBy(Pic(), wheeldelta, m.testFlag(Qt::ControlModifier));
     OrderDrawing();
 }

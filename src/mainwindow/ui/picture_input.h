@@ -28,6 +28,8 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TMainForm;
+struct TPicture;
+struct TScene;
 class TPictureWidget;
 
 class TPictureInput : public QObject {
@@ -146,6 +148,9 @@ private:
     void ReleaseButtonsOfKey(TMotionKey key);
     void ShowButtonHeld(TMotionButton b, bool held);
     QAction* AddPictureAction(QMenu* menu, const QString& name, const QString& caption);
+    // The picture and the scene of the window's core.
+    TPicture& Pic() const;
+    TScene& Scene() const;
 
     TMainForm* FForm;
     TPictureWidget* FPicture;

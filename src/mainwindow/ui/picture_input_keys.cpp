@@ -44,7 +44,7 @@ void TPictureInput::ShowButtonHeld(TMotionButton b, bool held) {
 }
 
 void TPictureInput::FormKeyDown(int key, Qt::KeyboardModifiers m) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = Pic();
     if (FForm->Core.FViewMode != 0) return;
     const int digit = CameraSlotDigitFromQt(key, m);
     if (digit >= 0 && TCameraSlots::SlotKey(digit)) {

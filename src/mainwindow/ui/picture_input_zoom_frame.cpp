@@ -92,14 +92,14 @@ void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers
     DrawImageScene(false);
     TPen pen;
     if (DrawScheme().backcolor == 0) pen.color = 0xFFFFFF;
-    const int h = CurPicture().ImageHeight;
+    const int h = Pic().ImageHeight;
     PutAnyRect(BegFrameSelectX, h - BegFrameSelectY - 1, x, h - y - 1, &pen);
     FPicture->PresentFrame(true);
 }
 
 void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     if (!FButtonsHeld.testFlag(Qt::RightButton) && FFrameSelecting) {
-        MultiSelectAtomsByFrame(BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
+        MultiSelectAtomsByFrame(Pic(), BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
         UpdateAtomsSelectionProps(true);
         if (WatchSelected) WatchSelected();
         MwGenerateScene();

@@ -143,24 +143,24 @@ void TPictureInput::EditModeactionExecute() {
 
 void TPictureInput::ScaleToFit() {
     TVect v;
-    if (!ScaleToFitShift(v)) return;
-    Loop.AnimateMove(CurPicture().Kamera, v, CenterFlightTime(v), [this] {
+    if (!ScaleToFitShift(Pic(), v)) return;
+    Loop.AnimateMove(Pic().Kamera, v, CenterFlightTime(v), [this] {
         DrawOnImage();
         QApplication::processEvents();
     });
 }
 
 void TPictureInput::ScaleSceneToFit() {
-    if (ScaleSceneToFitNow()) OrderDrawing();
+    if (ScaleSceneToFitNow(Pic())) OrderDrawing();
 }
 
 void TPictureInput::BestView() {
     if (AtomsCount <= 0) return;
     try {
         TPosition target;
-        NewKamPosForBestView(target);
-        const double time = BestViewFlightTime(CurPicture().Kamera, target);
-        Loop.AnimateMoveRotation(CurPicture().Kamera, target, MidOfAll(), time, [this] {
+        NewKamPosForBestView(Pic(), target);
+        const double time = BestViewFlightTime(Pic().Kamera, target);
+        Loop.AnimateMoveRotation(Pic().Kamera, target, MidOfAll(), time, [this] {
             DrawOnImage();
             QApplication::processEvents();
         });
@@ -169,17 +169,17 @@ void TPictureInput::BestView() {
     }
 }
 
-void TPictureInput::SetRotCenter() { SetRotationCenter(); }
+void TPictureInput::SetRotCenter() { SetRotationCenter(Pic()); }
 
 void TPictureInput::CopyCameraPosition() {
     std::string text;
-    for (const std::string& l : PositionToText(CurPicture().Kamera)) text += l + "\n";
+    for (const std::string& l : PositionToText(Pic().Kamera)) text += l + "\n";
     qv::GetClipboard().SetText(text);
     SetStatus("Camera position remembered");
 }
 
 void TPictureInput::PasteCameraPosition() {
-    TPicture& pic = CurPicture();
+    TPicture& pic = Pic();
     std::vector<std::string> lines;
     std::istringstream s(qv::GetClipboard().GetText());
     for (std::string l; std::getline(s, l);) {
@@ -199,8 +199,8 @@ void TPictureInput::PasteCameraPosition() {
 }
 
 void TPictureInput::SetIsometry(bool isometry) {
-    TPicture& pic = CurPicture();
-    const bool changed = isometry ? SwitchToIsometry() : SwitchToPerspective();
+    TPicture& pic = Pic();
+    const bool changed = isometry ? SwitchToIsometry(pic) : SwitchToPerspective(pic);
     if (FIsomButton) FIsomButton->setChecked(pic.Isometry);
     if (FPerspButton) FPerspButton->setChecked(!pic.Isometry);
     if (QAction* a = PictureAction("IsomItem")) a->setChecked(pic.Isometry);
@@ -215,7 +215,7 @@ void TPictureInput::ShowAxesActionExecute() {
     QAction* c = PictureAction("Centeraxestomolecule1");
     const bool on = a && a->isChecked();
     if (FShowAxesButton) FShowAxesButton->setChecked(on);
-    ShowHideAxes(on, !c || c->isChecked());
+    ShowHideAxes(Scene(), on, !c || c->isChecked());
     MwGenerateScene();
     OrderDrawing();
 }
@@ -345,11 +345,11 @@ void TPictureInput::BuildMenuItems() {
         centre->setChecked(true);
         connect(centre, &QAction::triggered, this, [this] {
             QAction* a = PictureAction("ShowAxesAction");
-            ShowHideAxes(a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
+            ShowHideAxes(Scene(), a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
             MwGenerateScene();
             OrderDrawing();
         });
     }
-    if (FPerspButton) FPerspButton->setChecked(!CurPicture().Isometry);
-    if (FIsomButton) FIsomButton->setChecked(CurPicture().Isometry);
+    if (FPerspButton) FPerspButton->setChecked(!Pic().Isometry);
+    if (FIsomButton) FIsomButton->setChecked(Pic().Isometry);
 }

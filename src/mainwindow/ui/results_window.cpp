@@ -102,7 +102,7 @@ void InstallFrequencyTools(TMainForm& form, Tresultdataform& w) {
 }
 
 Tresultdataform* InstallResultsWindow(TMainForm& form) {
-    auto* w = new Tresultdataform(*ResultData);
+    auto* w = new Tresultdataform(*ResultData, form.Core.Picture, form.Core.Scene);
     TResultsDock* dock = form.ResultsDock();
     dock->DockResultsWindow(w);
     w->AttachToDock(dock->ResultDataPanel());

@@ -154,7 +154,7 @@ bool TSavepicturedialog::SaveAll(const std::string& filename) {
     const std::vector<std::string> names = TargetNames(filename);
     for (int j = 0; j < ResultData->fjobscount; ++j) {
         ResultData->Job(j)->FinishLoad();
-        ApplyViewRequest(ResultData->Job(j)->ApplyMainGeometry(0));
+        ApplyViewRequest(CurPicture(), ResultData->Job(j)->ApplyMainGeometry(0));
         GenerateScene();
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }

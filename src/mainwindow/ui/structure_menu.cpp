@@ -68,7 +68,7 @@ void InstallStructHooks(TMainForm* form) {
     StructHooks.ShowPrAxes = [](const TVect& c, const TRotMatrix& m, const TVect& i) {
         ShowMomentOfInertiaForm().ShowPrAxesAndMomentsOfIn(c, m, i);
     };
-    StructHooks.ScaleSceneToFit = [] { FitViewToMolecule(); };
+    StructHooks.ScaleSceneToFit = [form] { FitViewToMolecule(form->Core.Picture); };
     StructHooks.ShowSelectedNumbers = [] { ShowEditNumsOfSelAtomsForm().Proceed(); };
     StructHooks.ShowStatistics = [](const TMolData& m) { ShowStatOnAtBondTypesForm().DoShowStatistics(m); };
     StructHooks.DivideByResidues = [](const TMolData& m) { DivideByResidForm().Proceed(m); };

@@ -99,8 +99,9 @@ void ApplyGroup(int tag) {
     mol->MoveRotateCoords(translation);
     mol->ApplyPointGroup(group, nums);
     ApplyMolData(*mol);
-    CurPicture().RotationPoint = MidOfAll();
-    UpdateShownKoordinates();
+    TPicture& pic = CurPicture();
+    pic.RotationPoint = MidOfAll();
+    UpdateShownKoordinates(pic);
     FLastAppliedPointGroup = true;
     FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.

@@ -297,7 +297,7 @@ bool TKamPosForm::GetRotMatrix() {
 
 void TKamPosForm::CalcShowKamPos() {
     if (!GetRotMatrix()) return;
-    FGotKamPos = AutoCameraPosition(FGotRotMatrix);
+    FGotKamPos = AutoCameraPosition(CurPicture(), FGotRotMatrix);
     coloratomsform_detail::SetCell(PosGrid, 0, 0, FGotKamPos.x);
     coloratomsform_detail::SetCell(PosGrid, 0, 1, FGotKamPos.y);
     coloratomsform_detail::SetCell(PosGrid, 0, 2, FGotKamPos.z);
@@ -309,7 +309,7 @@ bool TKamPosForm::Apply() {
         CalcShowKamPos();
     else if (!styleforms::Showing([this] { FGotKamPos = coloratomsform_detail::Row(PosGrid, 0); }))
         return false;
-    PlaceCamera(FGotRotMatrix, FGotKamPos);
+    PlaceCamera(CurPicture(), FGotRotMatrix, FGotKamPos);
     if (UpdatePic) UpdatePic();
     return true;
 }

@@ -15,6 +15,7 @@
 
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/plane_position_form.h"
+#include "render/picture.h"
 #include "scene/scene.h"
 #include "scene/ui/surface_style_forms.h"
 #include "explorer/ui/results_tree_window.h"
@@ -52,7 +53,7 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     cubepaneltest::AddSphereGrid(data, "first");
     cubepaneltest::AddSphereGrid(data, "second");
     QMainWindow main;
-    auto* form = new Tresultdataform(data, &main);
+    auto* form = new Tresultdataform(data, CurPicture(), CurScene(), &main);
     main.setCentralWidget(form);
     main.resize(400, 900);
     main.show();

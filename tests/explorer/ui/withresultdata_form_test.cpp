@@ -21,6 +21,8 @@
 #include "platform/notifier.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
+#include "render/picture.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
 namespace {
@@ -34,7 +36,7 @@ protected:
         qv::GetHeadlessNotifier().quiet = true;
         main.resize(1000, 700);
         dock = new QDockWidget("Data Explorer", &main);
-        form = new Tresultdataform(data);
+        form = new Tresultdataform(data, CurPicture(), CurScene());
         dock->setWidget(form);
         form->AttachToDock(dock);
         main.addDockWidget(Qt::LeftDockWidgetArea, dock);

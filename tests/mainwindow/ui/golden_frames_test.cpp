@@ -53,9 +53,9 @@ std::uint64_t Frame(int threads) {
     CurPicture().ImageWidth = 640;
     CurPicture().ImageHeight = 480;
     InitShowPutingArrays();
-    UpdateShownKoordinates();
-    FitViewToMolecule();
-    UpdateShownKoordinates();
+    UpdateShownKoordinates(CurPicture());
+    FitViewToMolecule(CurPicture());
+    UpdateShownKoordinates(CurPicture());
     GenerateScene();
     DrawImageScene(true);
     SetRenderThreads(saved);

@@ -201,7 +201,7 @@ TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
         // Left turns about the screen's Y axis by -elapsed * speed (2 % with Shift).
         TPosition expected = before;
         std::swap(CurPicture().Kamera, expected);
-        RotateSceneByy(-100 * 0.001 * (shift ? 0.02 : 1));
+        RotateSceneByy(CurPicture(), -100 * 0.001 * (shift ? 0.02 : 1));
         std::swap(CurPicture().Kamera, expected);
         EXPECT_LT(MatrixDiff(CurPicture().Kamera.rotmatrix, expected.rotmatrix), 1e-9) << shift;
         Key(QEvent::KeyRelease, Qt::Key_Left, shift ? Qt::ShiftModifier : Qt::NoModifier);
@@ -220,7 +220,7 @@ TEST_F(PictureInputTest, CameraSlotsStoreAndRestore) {
     const TPosition stored = CurPicture().Kamera;
     Key(QEvent::KeyPress, Qt::Key_7, Qt::ControlModifier);
     EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Camera position remembered");
-    RotateSceneByy(0.7);
+    RotateSceneByy(CurPicture(), 0.7);
     const TPosition turned = CurPicture().Kamera;
     Key(QEvent::KeyPress, Qt::Key_8); // never stored: nothing
     EXPECT_LT(MatrixDiff(CurPicture().Kamera.rotmatrix, turned.rotmatrix), 1e-12);
@@ -230,7 +230,7 @@ TEST_F(PictureInputTest, CameraSlotsStoreAndRestore) {
     EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Camera position restored");
     // The camera as text through the clipboard.
     in->CopyCameraPosition();
-    RotateSceneByx(0.3);
+    RotateSceneByx(CurPicture(), 0.3);
     in->PasteCameraPosition();
     EXPECT_LT(MatrixDiff(CurPicture().Kamera.rotmatrix, stored.rotmatrix), 1e-12);
     qv::GetClipboard().SetText("1 2 3\n1 0 0\n0 1 0\n");
@@ -295,7 +295,7 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
 TEST_F(PictureInputTest, RectangleSelectionModes) {
     const QPoint o = AtomPoint(0);
     const QPoint a = o - QPoint(4, 4), b = o + QPoint(4, 4);
-    ASSERT_EQ(AtomsWithinFrame(a.x(), a.y(), b.x(), b.y()), (std::vector<int>{0}));
+    ASSERT_EQ(AtomsWithinFrame(CurPicture(), a.x(), a.y(), b.x(), b.y()), (std::vector<int>{0}));
     // Selection {O, H1} and a rectangle around O only.
     const std::vector<int> expected[5] = {{0}, {0, 1}, {1}, {1}, {0}};
     auto* button = form->findChild<QToolButton*>("FrameSelectButton");

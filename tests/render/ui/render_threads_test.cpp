@@ -102,7 +102,7 @@ void ExpectSameFrames(const std::string& what, const std::function<void()>& buil
 void TwoFrames(std::vector<FrameRecord>& out) {
     DrawImageScene(true);
     out.push_back(Record());
-    RotateSceneByy(0.05);
+    RotateSceneByy(CurPicture(), 0.05);
     DrawImageScene(true);
     out.push_back(Record());
 }

@@ -59,7 +59,7 @@ void Show(TJobData& job) {
     InstallSphereMapCache();
     InstallShownVectors();
     moltest::UseShippedBondTable();
-    ApplyViewRequest(job.ApplyMainGeometry(0));
+    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(0));
 }
 
 } // namespace

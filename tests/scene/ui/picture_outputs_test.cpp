@@ -169,7 +169,7 @@ TEST(PictureOutputs, AnimatedGifHasLoopBlockLocalTablesAndDelay) {
     gif.SetImagesCapacity(3);
     TBitmap32 first;
     for (int i = 0; i < 3; ++i) {
-        RotateSceneByy(0.2);
+        RotateSceneByy(CurPicture(), 0.2);
         DrawSceneOnBitmap(200, 150, false, false, true);
         gif.AddBitmap(CurPicture().SceneBitmap);
         if (i == 0) first = CurPicture().SceneBitmap;
