@@ -61,7 +61,7 @@ void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TV
     const TVect vects[3] = {a, b, c};
     const char* names[3] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
-        CurScene().ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, vects[i], names[i]);
+        tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, vects[i], names[i]);
         Regenerate(tree);
         if (LatticeToolsHooks().Pause) LatticeToolsHooks().Pause(500);
     }
@@ -87,11 +87,11 @@ bool CutNewCell(TResultDataTree& tree, TStepGeometry& geom, const TVect& a, cons
     TCrystABCParams abc;
     {
         TBondsOptionGuard bondsoff;
-        const int shown = CurScene().ShownVectors.FVectorsCount;
+        const int shown = tree.Scene.ShownVectors.FVectorsCount;
         ShowNewAxes(tree, a, b, c);
         const TMolData block = DuplicateOverBlock(*cell, old, range);
         if (!PrepareDataForCif(block, TVect{0, 0, 0}, a, b, c, false, options, res, abc)) res.reset();
-        CurScene().ShownVectors.FVectorsCount = std::min(shown, CurScene().ShownVectors.FVectorsCount);
+        tree.Scene.ShownVectors.FVectorsCount = std::min(shown, tree.Scene.ShownVectors.FVectorsCount);
         Regenerate(tree);
     }
     if (!res) {

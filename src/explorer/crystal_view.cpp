@@ -256,7 +256,7 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
         ShowStructParams(node, mode == 9 || mode == 12, mode == 10 || mode == 12, mode == 11 || mode == 12,
                          own && own->Checked);
     }
-    CurScene().ShownVectors.Clear();
+    ftree.Scene.ShownVectors.Clear();
     CheckShowLatVectsAndCrystCell();
     MolLog.SetCifHasBeenProjectedAndDrawn();
     CifMustBeRebuilt = false;
@@ -429,7 +429,7 @@ void TCrystView::ShowLatVects() {
     for (int i = 0; i < n; ++i) {
         const TVect v = crystview::LatVect(cd.flatticevects, i);
         const double len = CoordsDist(TVect{0, 0, 0}, v);
-        CurScene().ShownVectors.AddVector(cd.fLatticeOrigin, v, vtCrystAxes, names[i], 1.06, len > 0 ? mean * 0.05 / len : 0, 0.5);
+        ftree.Scene.ShownVectors.AddVector(cd.fLatticeOrigin, v, vtCrystAxes, names[i], 1.06, len > 0 ? mean * 0.05 / len : 0, 0.5);
     }
 }
 
@@ -443,7 +443,7 @@ void TCrystView::ShowCrystCell() {
     auto box = [](const TVect& p, const TVect& a, const TVect& b, const TVect& c) {
         const TVect pa = SumVects(p, a), pb = SumVects(p, b), pc = SumVects(p, c);
         const TVect pabc = SumVects(SumVects(pa, b), c);
-        TShownVectors& shown = CurScene().ShownVectors;
+        TShownVectors& shown = ftree.Scene.ShownVectors;
         shown.AddVector(p, a, vtCrystCell);
         shown.AddVector(p, b, vtCrystCell);
         shown.AddVector(p, c, vtCrystCell);
@@ -474,7 +474,7 @@ void TCrystView::CheckShowLatVectsAndCrystCell() {
     const TMenuItemState* cell = ftree.CrystToolsPopup.Find("Showcrystalcell1");
     const bool showlat = lat && lat->Checked, showcell = cell && cell->Checked;
     CurInfo().FAddThicknessToCrystVect = showlat && showcell;
-    CurScene().ShownVectors.Clear();
+    ftree.Scene.ShownVectors.Clear();
     if (showlat) ShowLatVects();
     if (showcell) ShowCrystCell();
     FLatVectShown = showlat;

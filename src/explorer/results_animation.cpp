@@ -89,7 +89,7 @@ void TResultAnimation::FreqLostFocus(TFreqNodeData& node) {
 }
 
 void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors) {
-    TShownVectors& shown = CurScene().ShownVectors;
+    TShownVectors& shown = ftree.Scene.ShownVectors;
     shown.Clear();
     if (!show) return;
     TJobData* job = node.Job();

@@ -442,7 +442,7 @@ void TSurfNodeData::GotFocus() {
 
 void TSurfNodeData::LostFocus() {
     ftree->Panels.surfpanel = false;
-    CurScene().IsoData.FullClear();
+    ftree->Scene.IsoData.FullClear();
 }
 
 // ---- PDB nodes ----------------------------------------------------------------------------
@@ -466,7 +466,7 @@ void TPDBNodeData::GotFocus() {
 
 void TPDBNodeData::LostFocus() {
     ftree->Panels.PDBPanel = false;
-    CurScene().IsoData.FullClear();
+    ftree->Scene.IsoData.FullClear();
 }
 
 void TPDBItemNodeData::GotFocus() {
@@ -520,5 +520,5 @@ void TCavNodeData::GotFocus() {
 
 void TCavNodeData::LostFocus() {
     ftree->Panels.OffDataPanel = false;
-    CurScene().IsoData.FullClear();
+    ftree->Scene.IsoData.FullClear();
 }

@@ -42,9 +42,9 @@ void SceneChanged(TResultDataTree& t) {
     t.OrderDrawing();
 }
 
-int FindLegend() {
-    for (int i = 0; i < CurScene().ObjectsCount; ++i)
-        if (dynamic_cast<TPutingColorMap*>(CurScene().Objects[i])) return i;
+int FindLegend(const TScene& scene) {
+    for (int i = 0; i < scene.ObjectsCount; ++i)
+        if (dynamic_cast<TPutingColorMap*>(scene.Objects[i])) return i;
     return -1;
 }
 
@@ -83,7 +83,7 @@ bool TSurfNodeData::ShowSurface() {
     const int q = CubeJobNum(*ftree->Data(), n - 1);
     const auto* other = q < 0 ? nullptr : dynamic_cast<const TSurfGeometry*>(ftree->Data()->Job(q)->fMainGeometry.get());
     if (!other) {
-        CurScene().IsoData.FullClear();
+        ftree->Scene.IsoData.FullClear();
         return true;
     }
     GenerateSurface(*g, value, other, false, lo, hi, true, both);
@@ -127,7 +127,7 @@ void TResultDataTree::ShowSurfaceButtonClick() {
         c.BearScaleCombo.Enabled = false;
         if (TSurfNodeData* n = SelectedSurfNode()) n->ShowSurface();
     } else {
-        CurScene().IsoData.FullClear();
+        Scene.IsoData.FullClear();
     }
     withresultdatacubes::SceneChanged(*this);
 }
@@ -139,7 +139,7 @@ void TResultDataTree::ShowBearButtonClick() {
         c.ShowSurfaceButton.Checked = c.ShowPlaneButton.Checked = false;
         if (TSurfNodeData* n = SelectedSurfNode()) n->ShowBear();
     } else {
-        CurScene().IsoData.FullClear();
+        Scene.IsoData.FullClear();
     }
     withresultdatacubes::SceneChanged(*this);
 }
@@ -152,7 +152,7 @@ void TResultDataTree::ShowPlaneButtonClick() {
         if (TSurfNodeData* n = SelectedSurfNode()) n->ShowPlane();
     } else {
         // The mesh goes; the grid's plane distances stay for the next plane.
-        CurScene().IsoData.Clear();
+        Scene.IsoData.Clear();
     }
     withresultdatacubes::SceneChanged(*this);
 }
@@ -184,7 +184,7 @@ void TResultDataTree::HideAtomsButtonClick() {
 void TResultDataTree::ClearSurface() {
     SurfCtl.ShowSurfaceButton.Checked = SurfCtl.ShowBearButton.Checked = SurfCtl.ShowPlaneButton.Checked = false;
     SurfCtl.BearScaleCombo.Enabled = false;
-    CurScene().IsoData.FullClear();
+    Scene.IsoData.FullClear();
 }
 
 bool TResultDataTree::SpeedButton1Click() {
@@ -194,7 +194,7 @@ bool TResultDataTree::SpeedButton1Click() {
                                       qv::MessageKind::Warning);
         return false;
     }
-    KeepIsoData(CurScene().IsoData, DrawScheme().isostyle);
+    KeepIsoData(Scene.IsoData, DrawScheme().isostyle);
     ClearSurface();
     withresultdatacubes::SceneChanged(*this);
     return true;
@@ -222,9 +222,9 @@ void TResultDataTree::SpeedButton6Click() { withresultdatacubes::StepContour(*th
 void TResultDataTree::SpeedButton7Click() { withresultdatacubes::StepContour(*this, false); }
 
 void TResultDataTree::DrawMapButtonClick() {
-    TPicture& pic = CurPicture();
+    TPicture& pic = Picture;
     if (SurfCtl.DrawMapButton.Checked) {
-        if (withresultdatacubes::FindLegend() < 0) {
+        if (withresultdatacubes::FindLegend(Scene) < 0) {
             const double w = pic.ImageWidth, h = pic.ImageHeight;
             auto* legend = new TPutingColorMap({static_cast<int>(std::lround(0.35 * w)), static_cast<int>(std::lround(0.1 * h))},
                                                {static_cast<int>(std::lround(0.65 * w)), static_cast<int>(std::lround(0.2 * h))});
@@ -243,7 +243,7 @@ void TResultDataTree::DrawMapButtonClick() {
             UnitePuting();
             if (Hooks.LegendAdded) Hooks.LegendAdded();
         }
-    } else if (const int i = withresultdatacubes::FindLegend(); i >= 0) {
+    } else if (const int i = withresultdatacubes::FindLegend(Scene); i >= 0) {
         RemoveObject(i);
     }
     withresultdatacubes::SceneChanged(*this);

@@ -152,7 +152,7 @@ void TResultDataTree::PDBStyleListClick() {
 
 void TResultDataTree::ShowCavityButtonClick() {
     if (!OffCtl.ShowCavityButton.Checked) {
-        CurScene().IsoData.FullClear();
+        Scene.IsoData.FullClear();
         Redraw();
         return;
     }
@@ -220,7 +220,7 @@ void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) 
 }
 
 void TResultDataTree::ClearVects() {
-    CurScene().ShownVectors.Clear();
+    Scene.ShownVectors.Clear();
     if (Hooks.GenerateScene) Hooks.GenerateScene();
     OrderDrawing();
 }
@@ -304,7 +304,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     }
     if (name == "ClearTDMVectItem") {
         if (!g) return;
-        CurScene().ShownVectors.Clear();
+        Scene.ShownVectors.Clear();
         FShowTDMVect = false;
         return Redraw();
     }

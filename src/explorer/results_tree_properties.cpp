@@ -155,7 +155,7 @@ void TMainNodeData::HideBondProps() {
 }
 
 void TMainNodeData::ShowGradient(bool withvalues) {
-    TShownVectors& shown = CurScene().ShownVectors;
+    TShownVectors& shown = ftree->Scene.ShownVectors;
     using namespace withresultdataprops;
     TJobData* job = Job();
     if (!job || !FGeom || !FGeom->HasGrad()) return;
@@ -189,14 +189,14 @@ void TMainNodeData::ShowGradient(bool withvalues) {
 }
 
 void TMainNodeData::HideGradient() {
-    CurScene().ShownVectors.Clear();
+    ftree->Scene.ShownVectors.Clear();
     RestoreCaptions();
     SceneParams.ShowBonds = true;
     SceneParams.SmallAtoms = false;
 }
 
 void TMainNodeData::ShowDipole(bool) {
-    TShownVectors& shown = CurScene().ShownVectors;
+    TShownVectors& shown = ftree->Scene.ShownVectors;
     if (!FGeom || !FGeom->FHasDipole) return;
     shown.Clear();
     const double r = FGeom->FDipole.VectRad();
@@ -204,7 +204,7 @@ void TMainNodeData::ShowDipole(bool) {
     shown.AddVector(MidOfAll(), MultVect(FGeom->FDipole, 1.0 / r), vtDipole);
 }
 
-void TMainNodeData::HideDipole() { CurScene().ShownVectors.Clear(); }
+void TMainNodeData::HideDipole() { ftree->Scene.ShownVectors.Clear(); }
 
 void TMainNodeData::ShowPCMSpheres() {
     if (!FGeom || !FGeom->FHasSpheresData) return;
@@ -220,7 +220,7 @@ void TMainNodeData::ShowPCMSpheres() {
         style.Radius = s.SphereRads[static_cast<size_t>(i)];
         atoms[static_cast<size_t>(AtomsCount - 1)]->SetNewStyle(style);
     }
-    CurPicture().NeedTotalZBuffer = true;
+    ftree->Picture.NeedTotalZBuffer = true;
     ftree->Redraw();
 }
 
@@ -231,12 +231,12 @@ void TMainNodeData::RestoreOldAtoms() {
 
 void TMainNodeData::HidePCMSpheres() {
     RestoreOldAtoms();
-    CurPicture().NeedTotalZBuffer = false;
+    ftree->Picture.NeedTotalZBuffer = false;
     ftree->Redraw();
 }
 
 void TMainNodeData::ShowHideTDMVect() {
-    TShownVectors& shown = CurScene().ShownVectors;
+    TShownVectors& shown = ftree->Scene.ShownVectors;
     using namespace withresultdataprops;
     shown.Clear();
     if (!ftree->FShowTDMVect || !FGeom) return;

@@ -40,7 +40,7 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() 
 }
 
 void TResultDataTree::TrajectoryAction(const std::string& name) {
-    TShownVectors& shown = CurScene().ShownVectors;
+    TShownVectors& shown = Scene.ShownVectors;
     auto fail = [](const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); };
     const int sel = selected.selnum;
     const bool planes = shown.FPlanesCount > 0, vects = shown.FVectorsCount > 0;

@@ -365,7 +365,7 @@ void TCubePanel::Savecurrentcubetofile1Click() {
 
 void TCubePanel::Saveimagesofallcubes1Click() {
     if (!FTree.Data() || !GetImageSaveParameters) return;
-    int w = CurPicture().ImageWidth, h = CurPicture().ImageHeight;
+    int w = FTree.Picture.ImageWidth, h = FTree.Picture.ImageHeight;
     bool jpg = true, antial = false;
     if (!GetImageSaveParameters(w, h, jpg, antial)) return;
     const QString chosen = QFileDialog::getSaveFileName(this, "Save images of all cubes", QString(),
