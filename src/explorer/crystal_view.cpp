@@ -440,7 +440,7 @@ void TCrystView::ShowCrystCell() {
     const TCrystalData& cd = g->FCrystalData.Read();
     TVect a = crystview::LatVect(cd.flatticevects, 0), b = crystview::LatVect(cd.flatticevects, 1),
           c = crystview::LatVect(cd.flatticevects, 2);
-    auto box = [](const TVect& p, const TVect& a, const TVect& b, const TVect& c) {
+    auto box = [this](const TVect& p, const TVect& a, const TVect& b, const TVect& c) {
         const TVect pa = SumVects(p, a), pb = SumVects(p, b), pc = SumVects(p, c);
         const TVect pabc = SumVects(SumVects(pa, b), c);
         TShownVectors& shown = ftree.Scene.ShownVectors;

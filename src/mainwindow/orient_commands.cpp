@@ -103,17 +103,17 @@ void MoveXYZaxesto3selectedatoms1Click() {
     pic.RotationPoint = MidOfAll();
 }
 
-void Rotatethemoleculesothattheplaneliesonxy1Click() {
-    const TShownPlane* plane = SoundOnlyPlane();
+void Rotatethemoleculesothattheplaneliesonxy1Click(TScene& scene) {
+    const TShownPlane* plane = SoundOnlyPlane(scene);
     if (!plane) return;
     const TShownPlane& p = *plane;
     Transform(FrameToZ(p.GetCentCoord(), p.GetNormal()));
-    CurScene().ShownVectors.Clear();
+    scene.ShownVectors.Clear();
     RebuildAndOrder();
 }
 
-void Rotatethemoleculesothatthevectorliesonz1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
+void Rotatethemoleculesothatthevectorliesonz1Click(TScene& scene) {
+    TShownVectors& shown = scene.ShownVectors;
     if (shown.FVectorsCount != 1) {
         Refuse("The scene must contain one vector.");
         return;

@@ -41,8 +41,8 @@ void Duplicateatomsinvertingthemalongtheselectedatom1Click() {
     FinishCopies("Invert molecule along selected atom");
 }
 
-void Duplicateatomsreflectingthemfromplane1Click() {
-    const TShownPlane* plane = SoundOnlyPlane();
+void Duplicateatomsreflectingthemfromplane1Click(const TScene& scene) {
+    const TShownPlane* plane = SoundOnlyPlane(scene);
     if (!plane) return;
     const TShownPlane& p = *plane;
     const TTranslation f = FrameToZ(p.pos1, p.GetNormal());
@@ -59,8 +59,8 @@ void Duplicateatomsreflectingthemfromplane1Click() {
     FinishCopies("Reflect molecule off a plane");
 }
 
-static bool RotationAxisReady() {
-    TShownVectors& shown = CurScene().ShownVectors;
+static bool RotationAxisReady(const TScene& scene) {
+    const TShownVectors& shown = scene.ShownVectors;
     if (shown.FVectorsCount != 1) {
         Refuse("The scene must contain one vector.");
         return false;
@@ -72,9 +72,9 @@ static bool RotationAxisReady() {
     return true;
 }
 
-void DuplicateAtomsRotatingAroundVector(double angle, int mult) {
-    if (!RotationAxisReady()) return;
-    const TShownVector& v = CurScene().ShownVectors.Vector(0);
+void DuplicateAtomsRotatingAroundVector(const TScene& scene, double angle, int mult) {
+    if (!RotationAxisReady(scene)) return;
+    const TShownVector& v = scene.ShownVectors.Vector(0);
     const TTranslation f = FrameToZ(v.pos1, v.vect);
     const TTranslation back = UnderTranslation(f);
     const double a = angle * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
@@ -93,10 +93,10 @@ void DuplicateAtomsRotatingAroundVector(double angle, int mult) {
     FinishCopies("Rotate molecule along a vector");
 }
 
-void Duplicateatomsrotatingthemaroundaxis1Click() {
-    if (!RotationAxisReady()) return;
+void Duplicateatomsrotatingthemaroundaxis1Click(const TScene& scene) {
+    if (!RotationAxisReady(scene)) return;
     double angle = 180;
     int mult = 1;
     if (!StructHooks.GetAngMult || !StructHooks.GetAngMult(angle, mult)) return;
-    DuplicateAtomsRotatingAroundVector(angle, mult);
+    DuplicateAtomsRotatingAroundVector(scene, angle, mult);
 }

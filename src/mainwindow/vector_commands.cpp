@@ -17,14 +17,14 @@ constexpr const char* NeedVectorText = "The scene must contain 1 or more vectors
 constexpr const char* NeedPlaneText = "The scene must contain 1 or more planes.";
 constexpr const char* NeedOneSelectedText = "The scene must contain one selected atom.";
 
-bool NeedVector() {
-    if (CurScene().ShownVectors.FVectorsCount > 0) return true;
+bool NeedVector(const TScene& scene) {
+    if (scene.ShownVectors.FVectorsCount > 0) return true;
     Refuse(NeedVectorText);
     return false;
 }
 
-bool NeedPlane() {
-    if (CurScene().ShownVectors.FPlanesCount > 0) return true;
+bool NeedPlane(const TScene& scene) {
+    if (scene.ShownVectors.FPlanesCount > 0) return true;
     Refuse(NeedPlaneText);
     return false;
 }
@@ -35,18 +35,18 @@ bool NeedOneSelected() {
     return false;
 }
 
-const TShownVector& LastVector() { return CurScene().ShownVectors.Vector(CurScene().ShownVectors.FVectorsCount - 1); }
-const TShownPlane& LastPlane() { return CurScene().ShownVectors.Plane(CurScene().ShownVectors.FPlanesCount - 1); }
+const TShownVector& LastVector(const TScene& scene) { return scene.ShownVectors.Vector(scene.ShownVectors.FVectorsCount - 1); }
+const TShownPlane& LastPlane(const TScene& scene) { return scene.ShownVectors.Plane(scene.ShownVectors.FPlanesCount - 1); }
 
 // The last vector or plane gives no direction: say so and stop.
-bool LastVectorDegenerate() {
-    const std::string t = DegenerateVectorText(LastVector(), "The last vector");
+bool LastVectorDegenerate(const TScene& scene) {
+    const std::string t = DegenerateVectorText(LastVector(scene), "The last vector");
     if (!t.empty()) Refuse(t);
     return !t.empty();
 }
 
-bool LastPlaneDegenerate() {
-    const std::string t = DegeneratePlaneText(LastPlane(), "The last plane");
+bool LastPlaneDegenerate(const TScene& scene) {
+    const std::string t = DegeneratePlaneText(LastPlane(scene), "The last plane");
     if (!t.empty()) Refuse(t);
     return !t.empty();
 }
@@ -65,102 +65,102 @@ void AddDummies(std::initializer_list<TVect> points, const std::string& name) {
 
 } // namespace
 
-void Addvectorby2ormoreselectedatoms1Click() {
+void Addvectorby2ormoreselectedatoms1Click(TScene& scene) {
     if (!NeedSelected(2, "At least 2 atoms must be selected.")) return;
     auto mol = GetCurMolData();
-    hfObtainAddVectorBySelected(*mol, selected.GetAsIntArray(), CurScene().ShownVectors);
+    hfObtainAddVectorBySelected(*mol, selected.GetAsIntArray(), scene.ShownVectors);
     RebuildAndOrder();
 }
 
-void Addplanecomprising3ormoreselectedatoms1Click() {
+void Addplanecomprising3ormoreselectedatoms1Click(TScene& scene) {
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
     auto mol = GetCurMolData();
-    hfObtainAddPlaneBySelected(*mol, selected.GetAsIntArray(), CurScene().ShownVectors);
+    hfObtainAddPlaneBySelected(*mol, selected.GetAsIntArray(), scene.ShownVectors);
     RebuildAndOrder();
 }
 
-void Addvectorperpendiculartocurrentplane1Click() {
-    if (!NeedPlane() || !NeedOneSelected() || LastPlaneDegenerate()) return;
+void Addvectorperpendiculartocurrentplane1Click(TScene& scene) {
+    if (!NeedPlane(scene) || !NeedOneSelected() || LastPlaneDegenerate(scene)) return;
     auto mol = GetCurMolData();
-    hfObtainAddVectPerpToPlanePass(*mol, selected.AtomsFrom0(0), CurScene().ShownVectors);
+    hfObtainAddVectPerpToPlanePass(*mol, selected.AtomsFrom0(0), scene.ShownVectors);
     RebuildAndOrder();
 }
 
-void Addplaneperpendiculartocurrentvector1Click() {
-    if (!NeedVector() || !NeedOneSelected() || LastVectorDegenerate()) return;
+void Addplaneperpendiculartocurrentvector1Click(TScene& scene) {
+    if (!NeedVector(scene) || !NeedOneSelected() || LastVectorDegenerate(scene)) return;
     auto mol = GetCurMolData();
-    hfObtainAddPlanePerpToVectPass(*mol, selected.AtomsFrom0(0), CurScene().ShownVectors);
+    hfObtainAddPlanePerpToVectPass(*mol, selected.AtomsFrom0(0), scene.ShownVectors);
     RebuildAndOrder();
 }
 
-void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click() {
-    if (!NeedVector() || !NeedPlane() || LastVectorDegenerate() || LastPlaneDegenerate()) return;
-    const TShownVector v = LastVector();
-    const TShownPlane p = LastPlane();
-    hfObtainAddPlanePassThrVectPerpToPlane(v.pos1, v.vect, p.GetNormal(), CurScene().ShownVectors);
+void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(TScene& scene) {
+    if (!NeedVector(scene) || !NeedPlane(scene) || LastVectorDegenerate(scene) || LastPlaneDegenerate(scene)) return;
+    const TShownVector v = LastVector(scene);
+    const TShownPlane p = LastPlane(scene);
+    hfObtainAddPlanePassThrVectPerpToPlane(v.pos1, v.vect, p.GetNormal(), scene.ShownVectors);
     RebuildAndOrder();
 }
 
-void Add2dummyatomsbycurrentvector1Click() {
-    if (!NeedVector()) return;
-    const TShownVector v = LastVector();
+void Add2dummyatomsbycurrentvector1Click(TScene& scene) {
+    if (!NeedVector(scene)) return;
+    const TShownVector v = LastVector(scene);
     AddDummies({v.pos1, SumVects(v.pos1, v.vect)}, "Add atoms by vector");
 }
 
-void Add4dummyatomsbycurrentplane1Click() {
-    if (!NeedPlane()) return;
-    const TShownPlane p = LastPlane();
+void Add4dummyatomsbycurrentplane1Click(TScene& scene) {
+    if (!NeedPlane(scene)) return;
+    const TShownPlane p = LastPlane(scene);
     AddDummies({p.pos1, p.pos2, p.pos3, p.pos4}, "Add atoms by plane");
 }
 
-void Projectselectedatomonvector1Click() {
-    if (!NeedVector() || !NeedOneSelected() || LastVectorDegenerate()) return;
+void Projectselectedatomonvector1Click(TScene& scene) {
+    if (!NeedVector(scene) || !NeedOneSelected() || LastVectorDegenerate(scene)) return;
     auto mol = GetCurMolData();
     TVect pos;
-    if (!hfObtainAddAtomProjectedOnVector(*mol, selected.AtomsFrom0(0), CurScene().ShownVectors, pos)) return;
+    if (!hfObtainAddAtomProjectedOnVector(*mol, selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
     AddDummies({pos}, "Project atom on vector");
 }
 
-void Projectselectedatomonplane1Click() {
-    if (!NeedPlane() || !NeedOneSelected() || LastPlaneDegenerate()) return;
+void Projectselectedatomonplane1Click(TScene& scene) {
+    if (!NeedPlane(scene) || !NeedOneSelected() || LastPlaneDegenerate(scene)) return;
     auto mol = GetCurMolData();
     TVect pos;
-    if (!hfObtainAddAtomProjectedOnPlane(*mol, selected.AtomsFrom0(0), CurScene().ShownVectors, pos)) return;
+    if (!hfObtainAddAtomProjectedOnPlane(*mol, selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
     AddDummies({pos}, "Project atom on plane");
 }
 
-void Clearvectorsplanes1Click() {
-    CurScene().ShownVectors.Clear();
+void Clearvectorsplanes1Click(TScene& scene) {
+    scene.ShownVectors.Clear();
     RebuildAndOrder();
 }
 
-void Changethecoloroflastaddedvector1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
+void Changethecoloroflastaddedvector1Click(TScene& scene) {
+    TShownVectors& shown = scene.ShownVectors;
     if (shown.FVectorsCount == 0) return;
     if (StructHooks.EditVectors && StructHooks.EditVectors(shown.FVectorsCount - 1)) RebuildAndOrder();
 }
 
-void Changethestyleofallvectors1Click() {
-    if (CurScene().ShownVectors.FVectorsCount == 0) return;
+void Changethestyleofallvectors1Click(TScene& scene) {
+    if (scene.ShownVectors.FVectorsCount == 0) return;
     if (StructHooks.EditVectors && StructHooks.EditVectors(-1)) RebuildAndOrder();
 }
 
-void Changethecoloroflastaddedplane1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
+void Changethecoloroflastaddedplane1Click(TScene& scene) {
+    TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount;
     if (p == 0) return;
     const int k = std::min(shown.GetLastAddedPlanesCount(), p);
     if (StructHooks.EditPlanesStyles && StructHooks.EditPlanesStyles(p - k, p - 1)) RebuildAndOrder();
 }
 
-void Changethestyleofallplanes1Click() {
-    const int p = CurScene().ShownVectors.FPlanesCount;
+void Changethestyleofallplanes1Click(TScene& scene) {
+    const int p = scene.ShownVectors.FPlanesCount;
     if (p == 0) return;
     if (StructHooks.EditPlanesStyles && StructHooks.EditPlanesStyles(0, p - 1)) RebuildAndOrder();
 }
 
-void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
+void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TScene& scene) {
+    TShownVectors& shown = scene.ShownVectors;
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
     const std::vector<int> sel = selected.GetAsIntArray();
     TVect c;
@@ -173,9 +173,9 @@ void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click() {
     Order(false);
 }
 
-void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
-    CurScene().ConstantShownVectors.Append(shown);
+void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(TScene& scene) {
+    TShownVectors& shown = scene.ShownVectors;
+    scene.ConstantShownVectors.Append(shown);
     shown.Clear();
     RebuildAndOrder();
 }

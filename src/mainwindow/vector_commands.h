@@ -3,19 +3,21 @@
 // last vector or plane, place dummy atoms on them, project a selected atom onto them, restyle,
 // clear and release them.
 
-void Addvectorby2ormoreselectedatoms1Click();
-void Addplanecomprising3ormoreselectedatoms1Click();
-void Addvectorperpendiculartocurrentplane1Click();
-void Addplaneperpendiculartocurrentvector1Click();
-void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click();
-void Add2dummyatomsbycurrentvector1Click();
-void Add4dummyatomsbycurrentplane1Click();
-void Projectselectedatomonvector1Click();
-void Projectselectedatomonplane1Click();
-void Clearvectorsplanes1Click();
-void Changethecoloroflastaddedvector1Click();
-void Changethestyleofallvectors1Click();
-void Changethecoloroflastaddedplane1Click();
-void Changethestyleofallplanes1Click();
-void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click();
-void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click();
+struct TScene;
+
+void Addvectorby2ormoreselectedatoms1Click(TScene& scene);
+void Addplanecomprising3ormoreselectedatoms1Click(TScene& scene);
+void Addvectorperpendiculartocurrentplane1Click(TScene& scene);
+void Addplaneperpendiculartocurrentvector1Click(TScene& scene);
+void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(TScene& scene);
+void Add2dummyatomsbycurrentvector1Click(TScene& scene);
+void Add4dummyatomsbycurrentplane1Click(TScene& scene);
+void Projectselectedatomonvector1Click(TScene& scene);
+void Projectselectedatomonplane1Click(TScene& scene);
+void Clearvectorsplanes1Click(TScene& scene);
+void Changethecoloroflastaddedvector1Click(TScene& scene);
+void Changethestyleofallvectors1Click(TScene& scene);
+void Changethecoloroflastaddedplane1Click(TScene& scene);
+void Changethestyleofallplanes1Click(TScene& scene);
+void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TScene& scene);
+void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(TScene& scene);

@@ -82,8 +82,8 @@ std::string DegeneratePlaneText(const TShownPlane& plane, const std::string& nam
     return name + " has no direction: its first three corners lie on one line. Nothing was computed.";
 }
 
-const TShownPlane* SoundOnlyPlane() {
-    TShownVectors& shown = CurScene().ShownVectors;
+const TShownPlane* SoundOnlyPlane(const TScene& scene) {
+    const TShownVectors& shown = scene.ShownVectors;
     if (shown.FPlanesCount != 1) {
         structcmd::Refuse("The scene must contain one plane.");
         return nullptr;
@@ -182,8 +182,8 @@ std::vector<std::string> TwoVectorsLines(const TShownVector& vector1, const TSho
     return r;
 }
 
-void Distancebetweenaplaneandaselectedatom1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
+void Distancebetweenaplaneandaselectedatom1Click(const TScene& scene) {
+    const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = selected.selnum;
     if (p != 1 || s != 1) {
         structcmd::Refuse(PlaneAtomCountsText(p, v, s));
@@ -193,8 +193,8 @@ void Distancebetweenaplaneandaselectedatom1Click() {
     ShowLines(PlaneAtomDistanceLines(shown.Plane(0), atoms[selected.AtomsFrom0(0)]->pos));
 }
 
-void Distancebetweenavectorandaselectedatom1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
+void Distancebetweenavectorandaselectedatom1Click(const TScene& scene) {
+    const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = selected.selnum;
     if (v != 1 || s != 1) {
         structcmd::Refuse(VectorAtomCountsText(p, v, s));
@@ -204,8 +204,8 @@ void Distancebetweenavectorandaselectedatom1Click() {
     ShowLines(VectorAtomDistanceLines(shown.Vector(0), atoms[selected.AtomsFrom0(0)]->pos));
 }
 
-void Angleanddistancebetweenaplaneandavector1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
+void Angleanddistancebetweenaplaneandavector1Click(const TScene& scene) {
+    const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount;
     if (p != 1 || v != 1) {
         structcmd::Refuse(PlaneVectorCountsText(p, v));
@@ -217,8 +217,8 @@ void Angleanddistancebetweenaplaneandavector1Click() {
     ShowLines(PlaneVectorLines(shown.Plane(0), shown.Vector(0)));
 }
 
-void Angleanddistancebetweentwoplanes1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
+void Angleanddistancebetweentwoplanes1Click(const TScene& scene) {
+    const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount;
     if (p != 2) {
         structcmd::Refuse(TwoPlanesCountsText(p, v));
@@ -230,8 +230,8 @@ void Angleanddistancebetweentwoplanes1Click() {
     ShowLines(TwoPlanesLines(shown.Plane(0), shown.Plane(1)));
 }
 
-void Angleanddistancebetweentwovectors1Click() {
-    TShownVectors& shown = CurScene().ShownVectors;
+void Angleanddistancebetweentwovectors1Click(const TScene& scene) {
+    const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount;
     if (v != 2) {
         structcmd::Refuse(TwoVectorsCountsText(p, v));

@@ -8,6 +8,7 @@
 struct TVect;
 struct TShownPlane;
 struct TShownVector;
+struct TScene;
 
 inline constexpr const char* ParamsHelpPage = "help/paramscalculator.html";
 
@@ -26,11 +27,11 @@ std::vector<std::string> TwoPlanesLines(const TShownPlane& plane1, const TShownP
 std::vector<std::string> TwoVectorsLines(const TShownVector& vector1, const TShownVector& vector2);
 
 // The menu commands on the current molecule and ShownVectors.
-void Distancebetweenaplaneandaselectedatom1Click();
-void Angleanddistancebetweenaplaneandavector1Click();
-void Distancebetweenavectorandaselectedatom1Click();
-void Angleanddistancebetweentwoplanes1Click();
-void Angleanddistancebetweentwovectors1Click();
+void Distancebetweenaplaneandaselectedatom1Click(const TScene& scene);
+void Angleanddistancebetweenaplaneandavector1Click(const TScene& scene);
+void Distancebetweenavectorandaselectedatom1Click(const TScene& scene);
+void Angleanddistancebetweentwoplanes1Click(const TScene& scene);
+void Angleanddistancebetweentwovectors1Click(const TScene& scene);
 void Showallinteratomicdistances1Click();
 void Showallbondlengths1Click();
 void Showallbondanges1Click();
@@ -41,4 +42,4 @@ void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click();
 std::string DegeneratePlaneText(const TShownPlane& plane, const std::string& name);
 std::string DegenerateVectorText(const TShownVector& vector, const std::string& name);
 // The only plane of the scene when it has a direction; otherwise says why and gives nullptr.
-const TShownPlane* SoundOnlyPlane();
+const TShownPlane* SoundOnlyPlane(const TScene& scene);

@@ -13,6 +13,7 @@ TPicture* Installed = nullptr;
 const double ViewAngles[2] = {40, 0.5};
 
 TPicture::TPicture() {
+    DrawState.Picture = this;
     ResetRendererLights(*this);
     SetStandartEllipses(EllArr1, EllArr2, EllArr3);
 }

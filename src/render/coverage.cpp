@@ -8,7 +8,7 @@
 #include <cmath>
 
 void TriangleDrawn(const TDrawState& ds, double x1, double y1, double x2, double y2, double x3, double y3, std::uint16_t id) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = *ds.Picture;
     trianglewalk::Walk({x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, true, [&ds, &pic, id](int y, double xl, double, double xr, double) {
         if (y < ds.Scenebegy || y > ds.Scenelasty) return;
         const int b = std::max(static_cast<int>(std::ceil(xl)), pic.Scenebegx);
@@ -18,7 +18,7 @@ void TriangleDrawn(const TDrawState& ds, double x1, double y1, double x2, double
 }
 
 void EllipseDrawn(const TDrawState& ds, double x, double y, double rx, double ry, double s, double c, std::uint16_t id) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = *ds.Picture;
     if (rx < 1e-10 || ry < 1e-10) return;
     const double d = (ry * c) * (ry * c) + (rx * s) * (rx * s);
     const double sd = std::sqrt(d);

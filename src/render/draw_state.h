@@ -7,11 +7,14 @@
 #include <vector>
 
 struct TBandLog;
+struct TPicture;
 struct TIdDepthGate;
 
 constexpr int ShadowMapSide = 1000;
 
 struct TDrawState {
+    // The picture drawn into: set by the picture for its own state, copied into every band.
+    TPicture* Picture = nullptr;
     // Rows drawn (inclusive); a band narrows them to its own.
     int Scenebegy = 0, Scenelasty = -1;
     bool zBuffering = true;

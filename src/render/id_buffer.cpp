@@ -66,7 +66,7 @@ void ClearIdBufferRect(int begx, int lastx, int begy, int lasty) {
 }
 
 void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int y) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = *ds.Picture;
     if (pic.SceneIdBuffer.empty() || lastx < begx) return;
     if (const TIdDepthGate* gate = ds.CurIdGate; gate && !pic.SceneDepthBuffer.empty()) {
         const float* depth = pic.Depth[y];

@@ -46,11 +46,11 @@ void Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, 
     }
 }
 
-inline bool Inside(const TDrawState& ds, int x, int y) { return x >= CurPicture().Scenebegx && x <= CurPicture().Scenelastx && y >= ds.Scenebegy && y <= ds.Scenelasty; }
+inline bool Inside(const TDrawState& ds, int x, int y) { return x >= ds.Picture->Scenebegx && x <= ds.Picture->Scenelastx && y >= ds.Scenebegy && y <= ds.Scenelasty; }
 
 inline bool DepthPass(const TDrawState& ds, int x, int y, double z) {
     if (!ds.zBuffering) return true;
-    float& d = CurPicture().Depth[y][x];
+    float& d = ds.Picture->Depth[y][x];
     if (!(z < d)) return false;
     d = static_cast<float>(z);
     return true;
@@ -70,7 +70,7 @@ void PutCountedLine(const TDrawState& ds, double vx1, double vy1, double z1, dou
     if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
     Step(vx1, vy1, z1, vx2, vy2, z2, [&ds, col](int x, int y, double z, unsigned, double) {
         if (!Inside(ds, x, y) || !DepthPass(ds, x, y, z)) return;
-        CurPicture().Rows[y][x] = col;
+        ds.Picture->Rows[y][x] = col;
     });
 }
 
@@ -82,7 +82,7 @@ void PutSoftedLine(const TDrawState& ds, double vx1, double vy1, double z1, doub
     if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
     Step(vx1, vy1, z1, vx2, vy2, z2, [&ds, col1, col2](int x, int y, double z, unsigned, double k) {
         if (!Inside(ds, x, y) || !DepthPass(ds, x, y, z)) return;
-        CurPicture().Rows[y][x] = MixIntColors(col1, col2, std::clamp(k, 0.0, 1.0));
+        ds.Picture->Rows[y][x] = MixIntColors(col1, col2, std::clamp(k, 0.0, 1.0));
     });
 }
 
@@ -109,10 +109,10 @@ struct AnyLineSetup {
 template <bool XMajor, bool ZBuf, bool Shad, bool Ramp, bool OnEdge>
 void AnyLineRun(const TDrawState& ds, int first, int last, std::int64_t minor, std::int64_t mstep, double z, double dzdm,
                 double k, double kstep, const AnyLineSetup& a) {
-    const int bx = CurPicture().Scenebegx, lx = CurPicture().Scenelastx, by = ds.Scenebegy, ly = ds.Scenelasty;
-    IntColor* const* rows = CurPicture().Rows.data();
-    float* const* depth = CurPicture().Depth.data();
-    const std::int16_t* shadmap = CurPicture().Shadows.empty() ? nullptr : CurPicture().Shadows.data();
+    const int bx = ds.Picture->Scenebegx, lx = ds.Picture->Scenelastx, by = ds.Scenebegy, ly = ds.Scenelasty;
+    IntColor* const* rows = ds.Picture->Rows.data();
+    float* const* depth = ds.Picture->Depth.data();
+    const std::int16_t* shadmap = ds.Picture->Shadows.empty() ? nullptr : ds.Picture->Shadows.data();
     const IntColor col1 = a.col1, col2 = a.col2, shcol1 = a.shcol1, shcol2 = a.shcol2;
     const bool shramp = a.shramp;
     const bool shadowtest = Shad && shadmap != nullptr && (Ramp || col1 != shcol1 || shramp);
@@ -182,8 +182,9 @@ void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z
     const bool shadows = ds.ShadowBuffering;
     // Shadow-map positions of the two ends; pixels between interpolate them.
     if (shadows) {
-        a.s1 = ShadPos((vx1 - CurPicture().xsred) * z1 / CurPicture().kamzx, (vy1 - CurPicture().ysred) * z1 / CurPicture().kamzy, z1);
-        a.s2 = ShadPos((vx2 - CurPicture().xsred) * z2 / CurPicture().kamzx, (vy2 - CurPicture().ysred) * z2 / CurPicture().kamzy, z2);
+        const TPicture& pic = *ds.Picture;
+        a.s1 = ShadPos((vx1 - pic.xsred) * z1 / pic.kamzx, (vy1 - pic.ysred) * z1 / pic.kamzy, z1);
+        a.s2 = ShadPos((vx2 - pic.xsred) * z2 / pic.kamzx, (vy2 - pic.ysred) * z2 / pic.kamzy, z2);
     }
     // Stepping as in Step.
     const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;
@@ -215,7 +216,7 @@ void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z
 bool CutLineToScene(const TDrawState& ds, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1,
                     double& kcut2) {
     // The window, not a band of it: where a line starts decides its pixels.
-    const double bx = CurPicture().Scenebegx + 0.1, lx = CurPicture().Scenelastx - 0.1, by = ds.WindowBegy() + 0.1, ly = ds.WindowLasty() - 0.1;
+    const double bx = ds.Picture->Scenebegx + 0.1, lx = ds.Picture->Scenelastx - 0.1, by = ds.WindowBegy() + 0.1, ly = ds.WindowLasty() - 0.1;
     if (std::max(x1, x2) < bx || std::min(x1, x2) > lx || std::max(y1, y2) < by || std::min(y1, y2) > ly) return false;
     if (std::min(x1, x2) > bx && std::max(x1, x2) < lx && std::min(y1, y2) > by && std::max(y1, y2) < ly) {
         kcut1 = 0;

@@ -17,8 +17,8 @@ void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, d
           double z3, Run&& run) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, true, [&](int y, double xl, double zl, double xr, double zr) {
         if (y < ds.Scenebegy || y > ds.Scenelasty) return;
-        const int b = std::max(static_cast<int>(std::ceil(xl)), CurPicture().Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xr)), CurPicture().Scenelastx);
+        const int b = std::max(static_cast<int>(std::ceil(xl)), ds.Picture->Scenebegx);
+        const int l = std::min(static_cast<int>(std::floor(xr)), ds.Picture->Scenelastx);
         if (l < b) return;
         const double dzdx = (zr - zl) / Safe(xr - xl);
         run(y, b, l, zl + (b - xl) * dzdx, dzdx);
@@ -29,15 +29,15 @@ void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, d
 void PutCountedFast3dTryangle(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
                               double vx3, double vy3, double z3, const TVect& normvect, int id, const tSurface& surf) {
     IntColor col = FColorToInt(FindColor(surf, normvect));
-    if (CurPicture().Fogging) col = MixIntColors(col, CurPicture().SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
+    if (ds.Picture->Fogging) col = MixIntColors(col, ds.Picture->SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
     const bool transp = surf.transparent;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
-        IntColor* row = CurPicture().Rows[y];
+        IntColor* row = ds.Picture->Rows[y];
         if (ds.zBuffering) {
             // The id goes only where the triangle is seen.
             TDrawnRunsRecorder runs(ds, y, uid);
-            float* d = CurPicture().Depth[y];
+            float* d = ds.Picture->Depth[y];
             for (int x = b; x <= l; ++x, z += dzdx) {
                 if (!(z < d[x])) continue;
                 if (transp) row[x] = MixIntColors05(col, row[x]);
@@ -59,9 +59,9 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
                               double vy3, double z3, int id, const fColor& col1, const fColor& col2, const fColor& col3,
                               bool transp) {
     fColor c[3] = {col1, col2, col3};
-    if (CurPicture().Fogging) {
+    if (ds.Picture->Fogging) {
         const double f = GetFogging((z1 + z2 + z3) * 0.333333333333);
-        const fColor back = IntColorToF(CurPicture().SceneBackCol);
+        const fColor back = IntColorToF(ds.Picture->SceneBackCol);
         for (auto& cc : c) cc = mixcolors(cc, back, f);
     }
     const bool savedsectors = ds.usingsectors;
@@ -69,14 +69,14 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
         int bx = static_cast<int>(std::ceil(std::min({vx1, vx2, vx3}))), by = static_cast<int>(std::ceil(std::min({vy1, vy2, vy3})));
         int lx = static_cast<int>(std::floor(std::max({vx1, vx2, vx3}))), ly = static_cast<int>(std::floor(std::max({vy1, vy2, vy3})));
         if (lx < bx || ly < by) return;
-        bx = std::max(bx, CurPicture().Scenebegx);
+        bx = std::max(bx, ds.Picture->Scenebegx);
         by = std::max(by, ds.WindowBegy());
-        lx = std::min(lx, CurPicture().Scenelastx);
+        lx = std::min(lx, ds.Picture->Scenelastx);
         ly = std::min(ly, ds.WindowLasty());
         // Drawn in bands, the band holding the sector row records it.
         if (lx >= bx && ly >= by && by >= ds.Scenebegy && by <= ds.Scenelasty && bx / SectorSize == lx / SectorSize &&
             by / SectorSize == ly / SectorSize &&
-            by / SectorSize < CurPicture().sectorsbyy && bx / SectorSize < CurPicture().sectorsbyx) {
+            by / SectorSize < ds.Picture->sectorsbyy && bx / SectorSize < ds.Picture->sectorsbyx) {
             UpdateSectorWithRect(bx / SectorSize, by / SectorSize, bx, lx, by, ly);
             ds.usingsectors = false;
         }
@@ -103,8 +103,8 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
         return static_cast<IntColor>(b < 0 ? 0 : (b > 255 ? 255 : b));
     };
     triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
-        IntColor* row = CurPicture().Rows[y];
-        float* d = ds.zBuffering ? CurPicture().Depth[y] : nullptr;
+        IntColor* row = ds.Picture->Rows[y];
+        float* d = ds.zBuffering ? ds.Picture->Depth[y] : nullptr;
         TDrawnRunsRecorder runs(ds, y, uid);
         for (int x = b; x <= l; ++x, z += dzdx) {
             if (d && !(z < d[x])) continue;

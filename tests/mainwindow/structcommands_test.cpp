@@ -80,7 +80,7 @@ TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
     AddVector(V(0, 0, 1), V(1, 0, 0));
     Select({0});
     // One plane, two vectors, one selected atom: the plane command measures, the vector command refuses.
-    Distancebetweenaplaneandaselectedatom1Click();
+    Distancebetweenaplaneandaselectedatom1Click(CurScene());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Plane coordinates: [-1;-1;0]; [1;-1;0]; [1;1;0]; [-1;1;0]");
     EXPECT_EQ(lines[1], "Selected atom coordinates: [0;0;0]");
@@ -89,14 +89,14 @@ TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
     EXPECT_EQ(height, 400);
     EXPECT_NE(helpurl.find("help/paramscalculator.html"), std::string::npos);
     lines.clear();
-    Distancebetweenavectorandaselectedatom1Click();
+    Distancebetweenavectorandaselectedatom1Click(CurScene());
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(LastMessage(), "Current scene contains 1 plane, 2 vectors  and 1 selected atom. To compute the distance, the "
                              "scene must contain one vector and one selected atom.");
 
     const struct {
         int planes, vectors;
-        void (*command)();
+        void (*command)(const TScene&);
         std::string text;
     } cases[] = {
         {0, 1, Angleanddistancebetweenaplaneandavector1Click,
@@ -110,11 +110,11 @@ TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
         CurScene().ShownVectors.Clear();
         for (int i = 0; i < c.planes; ++i) AddXYPlane(i);
         for (int i = 0; i < c.vectors; ++i) AddVector(V(0, 0, i), V(1, 0, 0));
-        c.command();
+        c.command(CurScene());
         EXPECT_EQ(LastMessage(), c.text);
     }
     Select({});
-    Distancebetweenaplaneandaselectedatom1Click();
+    Distancebetweenaplaneandaselectedatom1Click(CurScene());
     EXPECT_EQ(LastMessage(), "Current scene contains 3 planes, 1 vector  and 0 selected atoms. To compute the distance, the "
                              "scene must contain one plane and one selected atom.");
 }
@@ -122,28 +122,28 @@ TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
 TEST_F(StructCommandsTest, PlaneAndVector) {
     AddXYPlane(0);
     AddVector(V(0, 0, 0), V(1, 0, 0)); // in the plane
-    Angleanddistancebetweenaplaneandavector1Click();
+    Angleanddistancebetweenaplaneandavector1Click(CurScene());
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[1], "Vector coordinates: [0;0;0]; [1;0;0]");
     EXPECT_EQ(lines[3], "Angle between the plane and the vector: 0 deg.");
     EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: 0 angs.");
     EXPECT_EQ(lines[7], "Approx distance between the plane and the vector: 0 angs.");
     CurScene().ShownVectors.FVectors[0].vect = V(0, 0, 2); // along the normal
-    Angleanddistancebetweenaplaneandavector1Click();
+    Angleanddistancebetweenaplaneandavector1Click(CurScene());
     EXPECT_EQ(lines[3], "Angle between the plane and the vector: 90 deg.");
     EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: not available (they are not parallel).");
     EXPECT_EQ(lines[7], "Approx distance between the plane and the vector: not available (they are perpendicular).");
     // Parallel, 1.5 above.
     CurScene().ShownVectors.FVectors[0].pos1 = V(3, 0, 1.5);
     CurScene().ShownVectors.FVectors[0].vect = V(0, 2, 0);
-    Angleanddistancebetweenaplaneandavector1Click();
+    Angleanddistancebetweenaplaneandavector1Click(CurScene());
     EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: 1.5 angs.");
 }
 
 TEST_F(StructCommandsTest, TwoPlanesAndTwoVectors) {
     AddXYPlane(0);
     AddXYPlane(2);
-    Angleanddistancebetweentwoplanes1Click();
+    Angleanddistancebetweentwoplanes1Click(CurScene());
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[1], "Plane 2 coordinates: [-1;-1;2];[1;-1;2];[1;1;2];[-1;1;2]");
     EXPECT_EQ(lines[3], "Angle between the planes: 0 deg.");
@@ -153,14 +153,14 @@ TEST_F(StructCommandsTest, TwoPlanesAndTwoVectors) {
     CurScene().ShownVectors.Clear();
     AddXYPlane(0);
     AddPlane(V(-1, 0, -1), V(1, 0, -1), V(1, 0, 1), V(-1, 0, 1));
-    Angleanddistancebetweentwoplanes1Click();
+    Angleanddistancebetweentwoplanes1Click(CurScene());
     EXPECT_EQ(lines[3], "Angle between the planes: 90 deg.");
     EXPECT_EQ(lines[5], "Exact distance between the planes: not available (planes are not parallel).");
     EXPECT_EQ(lines[7], "Approx distance between the planes: not available (planes are perpendicular).");
 
     AddVector(V(0, 0, 0), V(2, 0, 0));
     AddVector(V(5, 3, 4), V(-1, 0, 0)); // opposite, on a parallel line 5 away
-    Angleanddistancebetweentwovectors1Click();
+    Angleanddistancebetweentwovectors1Click(CurScene());
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "Vector 1 coordinates: [0;0;0]; [2;0;0]");
     EXPECT_EQ(lines[1], "Vector 2 coordinates: [5;3;4]; [4;3;4]");
@@ -168,7 +168,7 @@ TEST_F(StructCommandsTest, TwoPlanesAndTwoVectors) {
     EXPECT_EQ(lines[5], "Exact distance between the vectors: 5 angs.");
     EXPECT_EQ(lines[7], "Approx distance between the vectors: 5 angs.");
     CurScene().ShownVectors.FVectors[1].vect = V(0, 1, 0);
-    Angleanddistancebetweentwovectors1Click();
+    Angleanddistancebetweentwovectors1Click(CurScene());
     EXPECT_EQ(lines[3], "Angle between the vectors: 90 deg.");
     EXPECT_EQ(lines[7], "Approx distance between the vectors: not available (vectors are perpendicular).");
 }
@@ -180,16 +180,16 @@ TEST_F(StructCommandsTest, DegenerateObjectsAreNamedAndNothingIsComputed) {
     const int atomsbefore = AtomsCount;
     for (auto cmd : {Distancebetweenaplaneandaselectedatom1Click, Angleanddistancebetweenaplaneandavector1Click}) {
         lines.clear();
-        cmd();
+        cmd(CurScene());
         EXPECT_TRUE(lines.empty());
         EXPECT_EQ(LastMessage(), "The plane has no direction: its first three corners lie on one line. Nothing was computed.");
     }
-    Distancebetweenavectorandaselectedatom1Click();
+    Distancebetweenavectorandaselectedatom1Click(CurScene());
     EXPECT_EQ(LastMessage(), "The vector has no direction: its length is zero. Nothing was computed.");
-    Projectselectedatomonplane1Click();
+    Projectselectedatomonplane1Click(CurScene());
     EXPECT_NE(LastMessage().find("The last plane has no direction"), std::string::npos);
-    Duplicateatomsreflectingthemfromplane1Click();
-    DuplicateAtomsRotatingAroundVector(120, 2);
+    Duplicateatomsreflectingthemfromplane1Click(CurScene());
+    DuplicateAtomsRotatingAroundVector(CurScene(), 120, 2);
     EXPECT_EQ(LastMessage(), "The vector has no direction: its length is zero. Nothing was computed.");
     EXPECT_EQ(AtomsCount, atomsbefore);
     EXPECT_EQ(LastStep(), "Open");
@@ -272,15 +272,15 @@ TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
     Load("C 0 0 5\nC 1 0 6\nC 0 1 5\n");
     AddPlane(V(0, 0, 5), V(1, 0, 6), V(0, 1, 5), V(1, 1, 6));
     AddVector(V(0, 0, 0), V(1, 0, 0)); // not used, removed too
-    Rotatethemoleculesothattheplaneliesonxy1Click();
+    Rotatethemoleculesothattheplaneliesonxy1Click(CurScene());
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(atoms[i]->pos.z, 0, 1e-9);
     EXPECT_TRUE(CurScene().ShownVectors.Empty());
-    Rotatethemoleculesothattheplaneliesonxy1Click();
+    Rotatethemoleculesothattheplaneliesonxy1Click(CurScene());
     EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
 
     Load("C 1 1 1\nO 2 2 2\n");
     AddVector(V(1, 1, 1), V(1, 1, 1));
-    Rotatethemoleculesothatthevectorliesonz1Click();
+    Rotatethemoleculesothatthevectorliesonz1Click(CurScene());
     EXPECT_NEAR(atoms[0]->pos.VectRad(), 0, 1e-9);
     EXPECT_NEAR(atoms[1]->pos.z, std::sqrt(3.0), 1e-9);
     EXPECT_TRUE(CurScene().ShownVectors.Empty());
@@ -329,7 +329,7 @@ TEST_F(StructCommandsTest, PrincipalAxesSuperposeAndUnite) {
 
 TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
     const struct {
-        void (*command)();
+        void (*command)(TScene&);
         int planes, vectors, sel;
         std::string text;
     } cases[] = {
@@ -350,7 +350,7 @@ TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
         selected.DeselectAll();
         for (int i = 0; i < c.sel; ++i) AddSelected(i, true, false);
         qv::GetHeadlessNotifier().Clear();
-        c.command();
+        c.command(CurScene());
         EXPECT_EQ(LastMessage(), c.text);
         EXPECT_EQ(AtomsCount, 3);
     }
@@ -359,7 +359,7 @@ TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
 TEST_F(StructCommandsTest, DummyAtomsAndProjectionsRecordUndo) {
     AddVector(V(0, 0, 0), V(1, 0, 0));
     AddVector(V(0, 0, 5), V(0, 2, 0));
-    Add2dummyatomsbycurrentvector1Click(); // the last vector
+    Add2dummyatomsbycurrentvector1Click(CurScene()); // the last vector
     ASSERT_EQ(AtomsCount, 5);
     EXPECT_EQ(atoms[3]->typ, 0);
     EXPECT_NEAR(CoordsRange(atoms[3]->pos, V(0, 0, 5)), 0, 1e-12);
@@ -369,18 +369,18 @@ TEST_F(StructCommandsTest, DummyAtomsAndProjectionsRecordUndo) {
     EXPECT_EQ(AtomsCount, 3);
 
     AddXYPlane(2);
-    Add4dummyatomsbycurrentplane1Click();
+    Add4dummyatomsbycurrentplane1Click(CurScene());
     EXPECT_EQ(AtomsCount, 7);
     EXPECT_EQ(LastStep(), "Add atoms by plane");
     Select({1});
-    Projectselectedatomonplane1Click();
+    Projectselectedatomonplane1Click(CurScene());
     ASSERT_EQ(AtomsCount, 8);
     EXPECT_NEAR(CoordsRange(atoms[7]->pos, V(0.7591, 0, 2)), 0, 1e-9);
     EXPECT_NEAR(atoms[1]->pos.z, 0.5877, 1e-12) << "the selected atom stays";
     EXPECT_EQ(LastStep(), "Project atom on plane");
     Select({1});
     AddVector(V(0, 0, 5), V(0, 2, 0)); // undo may have cleared the vectors
-    Projectselectedatomonvector1Click(); // the line x = 0, z = 5
+    Projectselectedatomonvector1Click(CurScene()); // the line x = 0, z = 5
     ASSERT_EQ(AtomsCount, 9);
     EXPECT_NEAR(CoordsRange(atoms[8]->pos, V(0, 0, 5)), 0, 1e-9);
     EXPECT_EQ(LastStep(), "Project atom on vector");
@@ -392,7 +392,7 @@ TEST_F(StructCommandsTest, RingPlaneStylesAllTrianglesAndReleaseKeepsObjects) {
     Load("C 1.4 0 0\nC 0.7 1.212 0\nC -0.7 1.212 0\nC -1.4 0 0\nC -0.7 -1.212 0\nC 0.7 -1.212 0\n");
     AddXYPlane(3);
     selected.AddSelected(GetAllAtomsArray());
-    Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click();
+    Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(CurScene());
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 7);
     EXPECT_NEAR(CoordsRange(CurScene().ShownVectors.Plane(6).pos4, atoms[0]->pos), 0, 1e-12) << "the last pairs with the first";
     int beg = -2, last = -2;
@@ -401,14 +401,14 @@ TEST_F(StructCommandsTest, RingPlaneStylesAllTrianglesAndReleaseKeepsObjects) {
         last = l;
         return true;
     };
-    Changethecoloroflastaddedplane1Click();
+    Changethecoloroflastaddedplane1Click(CurScene());
     EXPECT_EQ(beg, 1);
     EXPECT_EQ(last, 6);
-    Changethestyleofallplanes1Click();
+    Changethestyleofallplanes1Click(CurScene());
     EXPECT_EQ(beg, 0);
 
-    Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click();
-    Clearvectorsplanes1Click();
+    Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(CurScene());
+    Clearvectorsplanes1Click(CurScene());
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0);
     EXPECT_EQ(CurScene().ConstantShownVectors.FPlanesCount, 7);
 }
@@ -432,15 +432,15 @@ TEST_F(StructCommandsTest, InversionAndReflectionMergeCoincidingAtoms) {
     // A planar molecule reflected in its own plane gains nothing.
     Load(mwtest::kWater);
     AddPlane(V(0, 0, 0), V(1, 0, 0), V(1, 0, 1), V(0, 0, 1));
-    Duplicateatomsreflectingthemfromplane1Click();
+    Duplicateatomsreflectingthemfromplane1Click(CurScene());
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_EQ(LastStep(), "Reflect molecule off a plane");
     AddXYPlane(-1);
-    Duplicateatomsreflectingthemfromplane1Click();
+    Duplicateatomsreflectingthemfromplane1Click(CurScene());
     EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
     CurScene().ShownVectors.Clear();
     AddXYPlane(-1);
-    Duplicateatomsreflectingthemfromplane1Click();
+    Duplicateatomsreflectingthemfromplane1Click(CurScene());
     EXPECT_EQ(AtomsCount, 6);
     EXPECT_NEAR(atoms[3]->pos.z, -2, 1e-9);
 }
@@ -456,7 +456,7 @@ TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
         m = 2;
         return true;
     };
-    Duplicateatomsrotatingthemaroundaxis1Click();
+    Duplicateatomsrotatingthemaroundaxis1Click(CurScene());
     ASSERT_EQ(AtomsCount, 4);
     EXPECT_EQ(LastStep(), "Rotate molecule along a vector");
     for (int i = 1; i < 4; ++i) {
@@ -468,11 +468,11 @@ TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
     EXPECT_NEAR(CoordsRange(atoms[1]->pos, atoms[2]->pos), std::sqrt(3.0), 1e-9);
     // Count 0 adds nothing but records the step; Cancel does nothing.
     const int before = MolLog.FCurCoord;
-    DuplicateAtomsRotatingAroundVector(60, 0);
+    DuplicateAtomsRotatingAroundVector(CurScene(), 60, 0);
     EXPECT_EQ(AtomsCount, 4);
     EXPECT_EQ(MolLog.FCurCoord, before + 1);
     StructHooks.GetAngMult = [](double&, int&) { return false; };
-    Duplicateatomsrotatingthemaroundaxis1Click();
+    Duplicateatomsrotatingthemaroundaxis1Click(CurScene());
     EXPECT_EQ(MolLog.FCurCoord, before + 1);
 }
 
@@ -534,17 +534,17 @@ TEST_F(StructCommandsTest, BenzeneKeepsItsAtomsUnderItsOwnSymmetry) {
     selected.DeselectAll();
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i]->typ == 6) AddSelected(i, true, false);
-    Addplanecomprising3ormoreselectedatoms1Click();
+    Addplanecomprising3ormoreselectedatoms1Click(CurScene());
     ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
-    Duplicateatomsreflectingthemfromplane1Click();
+    Duplicateatomsreflectingthemfromplane1Click(CurScene());
     EXPECT_EQ(AtomsCount, 12) << "reflected in its own plane";
     // The six-fold axis: the plane's normal through the ring centre.
     const TShownPlane p = CurScene().ShownVectors.Plane(0);
     CurScene().ShownVectors.Clear();
     AddVector(MidOfAll(), p.GetNormal());
-    DuplicateAtomsRotatingAroundVector(60, 5);
+    DuplicateAtomsRotatingAroundVector(CurScene(), 60, 5);
     EXPECT_EQ(AtomsCount, 12);
-    DuplicateAtomsRotatingAroundVector(30, 1);
+    DuplicateAtomsRotatingAroundVector(CurScene(), 30, 1);
     EXPECT_EQ(AtomsCount, 24) << "a turn by 30 degrees is no symmetry";
 }
 

@@ -100,58 +100,58 @@ void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* fl
     QMenu* vp = SubMenu(edit, "Operationswithvectorsandplanes1", "Operations with vectors and planes");
     QMenu* add = SubMenu(vp, "Addvectorsorplanes1", "Add vectors or planes");
     Item(form, add, "Addvectorby2ormoreselectedatoms1", "Add vector by 2 or more selected atoms",
-         Addvectorby2ormoreselectedatoms1Click);
+         [form] { Addvectorby2ormoreselectedatoms1Click(form->Core.Scene); });
     Item(form, add, "Addplanecomprising3ormoreselectedatoms1", "Add plane comprising 3 or more selected atoms",
-         Addplanecomprising3ormoreselectedatoms1Click);
+         [form] { Addplanecomprising3ormoreselectedatoms1Click(form->Core.Scene); });
     Item(form, add, "Addvectorperpendiculartocurrentplane1",
          "Add vector perpendicular to last plane and passing through selected atom",
-         Addvectorperpendiculartocurrentplane1Click);
+         [form] { Addvectorperpendiculartocurrentplane1Click(form->Core.Scene); });
     Item(form, add, "Addplaneperpendiculartocurrentvector1",
          "Add plane perpendicular to last vector and passing through selected atom",
-         Addplaneperpendiculartocurrentvector1Click);
+         [form] { Addplaneperpendiculartocurrentvector1Click(form->Core.Scene); });
     Item(form, add, "Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1",
          "Add plane passing through l. vector and perp. to l. plane as much as possible",
-         Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click);
-    Item(form, add, "Add2dummyatomsbycurrentvector1", "Add 2 dummy atoms by last vector", Add2dummyatomsbycurrentvector1Click);
-    Item(form, add, "Add4dummyatomsbycurrentplane1", "Add 4 dummy atoms by last plane", Add4dummyatomsbycurrentplane1Click);
-    Item(form, add, "Projectselectedatomonvector1", "Project selected atom on last vector", Projectselectedatomonvector1Click);
-    Item(form, add, "Projectselectedatomonplane1", "Project selected atom on last plane", Projectselectedatomonplane1Click);
-    Item(form, add, "Clearvectorsplanes1", "Clear vectors/planes", Clearvectorsplanes1Click);
+         [form] { Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(form->Core.Scene); });
+    Item(form, add, "Add2dummyatomsbycurrentvector1", "Add 2 dummy atoms by last vector", [form] { Add2dummyatomsbycurrentvector1Click(form->Core.Scene); });
+    Item(form, add, "Add4dummyatomsbycurrentplane1", "Add 4 dummy atoms by last plane", [form] { Add4dummyatomsbycurrentplane1Click(form->Core.Scene); });
+    Item(form, add, "Projectselectedatomonvector1", "Project selected atom on last vector", [form] { Projectselectedatomonvector1Click(form->Core.Scene); });
+    Item(form, add, "Projectselectedatomonplane1", "Project selected atom on last plane", [form] { Projectselectedatomonplane1Click(form->Core.Scene); });
+    Item(form, add, "Clearvectorsplanes1", "Clear vectors/planes", [form] { Clearvectorsplanes1Click(form->Core.Scene); });
 
     QMenu* exam = SubMenu(vp, "Examinegeometricalparameters1", "Examine geometrical parameters");
     Item(form, exam, "Distancebetweenaplaneandaselectedatom1", "Distance between the plane and selected atom",
-         Distancebetweenaplaneandaselectedatom1Click);
+         [form] { Distancebetweenaplaneandaselectedatom1Click(form->Core.Scene); });
     Item(form, exam, "Angleanddistancebetweenaplaneandavector1", "Angle and distance between the plane and the vector",
-         Angleanddistancebetweenaplaneandavector1Click);
+         [form] { Angleanddistancebetweenaplaneandavector1Click(form->Core.Scene); });
     Item(form, exam, "Distancebetweenavectorandaselectedatom1", "Distance between the vector and selected atom",
-         Distancebetweenavectorandaselectedatom1Click);
+         [form] { Distancebetweenavectorandaselectedatom1Click(form->Core.Scene); });
     Item(form, exam, "Angleanddistancebetweentwoplanes1", "Angle and distance between two planes",
-         Angleanddistancebetweentwoplanes1Click);
+         [form] { Angleanddistancebetweentwoplanes1Click(form->Core.Scene); });
     Item(form, exam, "Angleanddistancebetweentwovectors1", "Angle and distance between two vectors",
-         Angleanddistancebetweentwovectors1Click);
+         [form] { Angleanddistancebetweentwovectors1Click(form->Core.Scene); });
 
     QMenu* ops = SubMenu(vp, "Operations1", "Operations");
     Item(form, ops, "RotatethemoleculesothatcurrentplanewilllieonXYaxes1",
-         "Rotate the molecule so that current plane will lie on XY axes", Rotatethemoleculesothattheplaneliesonxy1Click);
+         "Rotate the molecule so that current plane will lie on XY axes", [form] { Rotatethemoleculesothattheplaneliesonxy1Click(form->Core.Scene); });
     Item(form, ops, "RotatethemoleculesothatcurrentvectorwilllieontheZaxis1",
-         "Rotate the molecule so that current vector will lie on the Z axis", Rotatethemoleculesothatthevectorliesonz1Click);
+         "Rotate the molecule so that current vector will lie on the Z axis", [form] { Rotatethemoleculesothatthevectorliesonz1Click(form->Core.Scene); });
     Item(form, ops, "Duplicateatomsinvertingthemalongtheselectedatom1",
          "Duplicate atoms inverting them along the selected atom", Duplicateatomsinvertingthemalongtheselectedatom1Click);
     Item(form, ops, "Duplicateatomsreflectingthemfromplane1", "Duplicate atoms reflecting them off plane",
-         Duplicateatomsreflectingthemfromplane1Click);
+         [form] { Duplicateatomsreflectingthemfromplane1Click(form->Core.Scene); });
     Item(form, ops, "Duplicateatomsrotatingthemaroundaxis1", "Duplicate atoms rotating them around axis",
-         Duplicateatomsrotatingthemaroundaxis1Click);
+         [form] { Duplicateatomsrotatingthemaroundaxis1Click(form->Core.Scene); });
 
     QMenu* vis = SubMenu(vp, "Visualizationtools1", "Visualization tools");
     Item(form, vis, "Changethecoloroflastaddedvector1", "Change the style of last added vector",
-         Changethecoloroflastaddedvector1Click);
-    Item(form, vis, "Changethestyleofallvectors1", "Change the style of all vectors", Changethestyleofallvectors1Click);
+         [form] { Changethecoloroflastaddedvector1Click(form->Core.Scene); });
+    Item(form, vis, "Changethestyleofallvectors1", "Change the style of all vectors", [form] { Changethestyleofallvectors1Click(form->Core.Scene); });
     Item(form, vis, "Changethecoloroflastaddedplane1", "Change the style of last added plane",
-         Changethecoloroflastaddedplane1Click);
-    Item(form, vis, "Changethestyleofallplanes1", "Change the style of all planes", Changethestyleofallplanes1Click);
+         [form] { Changethecoloroflastaddedplane1Click(form->Core.Scene); });
+    Item(form, vis, "Changethestyleofallplanes1", "Change the style of all planes", [form] { Changethestyleofallplanes1Click(form->Core.Scene); });
     Item(form, vis, "Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1",
          "Add plane with multiple edges by ring specified by selected atoms",
-         Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click);
+         [form] { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(form->Core.Scene); });
     Item(form, vp, "Editvectorsandplanesintextformat1", "Edit vectors and planes in text format",
          [] { AddObjectsForm().Proceed(); });
 
@@ -182,7 +182,7 @@ void BuildStructViewItems(TMainForm* form, QMenu* view, QMenu* params) {
     QObject::connect(angs, &QAction::triggered, form, [] { Run(Showallbondanges1Click); });
     Item(form, view, "Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1",
          "Release all vectors, isosurfaces to obtain a picture with multiple objects",
-         Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click);
+         [form] { Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(form->Core.Scene); });
 }
 
 void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
