@@ -106,7 +106,7 @@ void BuildCellsFromCartesianAndParamsCommand(TMainForm& form) {
 }
 
 void BuildCellsFromCartesianAnd3VectorsCommand(TMainForm& form) {
-    TShownVectors& shown = CurScene().ShownVectors;
+    TShownVectors& shown = form.Core.Scene.ShownVectors;
     if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     if (shown.FVectorsCount != 3) {
         qv::GetNotifier().ShowMessage("The scene must contain 3 vectors");

@@ -168,8 +168,8 @@ void TMainForm::BuildMenus() {
     connect(AddAction(tools, "Preferences1", "Preferences"), &QAction::triggered, this, [this] {
         OptionsForm()->EditOptions();
         SetCurCoordFormat(Options.DefaultCoordFormat);
-        CurPicture().optionsvycoef = static_cast<double>(Options.VyKoef);
-        CurPicture().OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
+        Core.Picture.optionsvycoef = static_cast<double>(Options.VyKoef);
+        Core.Picture.OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     });
     FShell->BuildToolsItems(tools);
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,

@@ -40,11 +40,11 @@ void TPictureInput::ConnectEditingCommands() {
     };
     ObjectMoved = [this, placing](Qt::MouseButton b, int, int) {
         const std::int64_t now = qv::GetClock().Milliseconds();
-        if (CurPicture().SelectedObject) {
+        if (Pic().SelectedObject) {
             if (b == Qt::RightButton && Clicks.IsClick(now))
-                placing->EditObjectStyle(CurPicture().SelectedObject);
+                placing->EditObjectStyle(Pic().SelectedObject);
             else if (b != Qt::RightButton && now - Clicks.FLastMouseUpTime < maxdoubleclickinterval)
-                placing->EditObjectContent(CurPicture().SelectedObject);
+                placing->EditObjectContent(Pic().SelectedObject);
         }
         Clicks.FLastMouseUpTime = now;
         FForm->Core.DrawOnImage(false);

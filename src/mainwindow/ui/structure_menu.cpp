@@ -60,8 +60,8 @@ void InstallStructHooks(TMainForm* form) {
         TextOutForm().ShowTextWithHelpButton(lines, w, h, url);
     };
     StructHooks.GetAngMult = [](double& a, int& m) { return ChooseAngMultForRotForm().GetAngMult(a, m); };
-    StructHooks.EditPlanesStyles = [](int b, int l) { return ChoosePlaneColorForm().EditPlanesStyles(CurScene().ShownVectors, b, l); };
-    StructHooks.EditVectors = [](int n) { return ChooseVectColorForm().EditVectors(CurScene().ShownVectors, n); };
+    StructHooks.EditPlanesStyles = [form](int b, int l) { return ChoosePlaneColorForm().EditPlanesStyles(form->Core.Scene.ShownVectors, b, l); };
+    StructHooks.EditVectors = [form](int n) { return ChooseVectColorForm().EditVectors(form->Core.Scene.ShownVectors, n); };
     StructHooks.GetRange = [](double& xb, double& xl, double& yb, double& yl, double& zb, double& zl) {
         return ChooseCoordsRangeForm().DoGetRange(xb, xl, yb, yl, zb, zl);
     };
