@@ -195,16 +195,15 @@ void FreeSectors() {
     pic.sectorsbyx = pic.sectorsbyy = 0;
 }
 
-void ClearSectors() {
-    for (auto& row : CurPicture().sectors)
+void ClearSectors(TPicture& pic) {
+    for (auto& row : pic.sectors)
         for (auto& s : row) {
             s.oldborder = s.curborder;
             s.curborder = FirstRect();
         }
 }
 
-std::vector<TRect> ChangedWindowRects() {
-    TPicture& pic = CurPicture();
+std::vector<TRect> ChangedWindowRects(const TPicture& pic) {
     std::vector<TRect> out;
     if (pic.ffullfilling) {
         out.push_back(TRect{0, 0, pic.SceneWidth - 1, pic.SceneHeight - 1});
@@ -214,14 +213,14 @@ std::vector<TRect> ChangedWindowRects() {
         for (auto& s : row) {
             const TRect u = UniteRects(s.curborder, s.oldborder);
             if (RectIsEmpty(u)) continue;
-            out.push_back(TurnRect(u));
+            out.push_back(TurnRect(pic, u));
         }
     return out;
 }
 
-void FinishPresentation() {
-    CurPicture().ffullfilling = false;
-    ClearSectors();
+void FinishPresentation(TPicture& pic) {
+    pic.ffullfilling = false;
+    ClearSectors(pic);
 }
 
 void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx,
@@ -329,7 +328,7 @@ TRect CutRect(const TRect& r) {
     return o;
 }
 
-TRect TurnRect(const TRect& r) { return TRect{r.Left, CurPicture().SceneHeight - r.Top - 1, r.Right, CurPicture().SceneHeight - r.Bottom - 1}; }
+TRect TurnRect(const TPicture& pic, const TRect& r) { return TRect{r.Left, pic.SceneHeight - r.Top - 1, r.Right, pic.SceneHeight - r.Bottom - 1}; }
 
 TRect UniteRects(const TRect& a, const TRect& b) {
     return TRect{std::min(a.Left, b.Left), std::max(a.Top, b.Top), std::max(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};

@@ -63,14 +63,14 @@ void PrepareDrawnData(int begx, int lasty, int width, int height);
 void FreeDrawnData();
 void PrepareSectors(int newwidth, int newheight);
 void FreeSectors();
-void ClearSectors();
+void ClearSectors(TPicture& pic);
 void UpdateSectorWithLine(int sectx, int secty, int y, int begx, int lastx);
 void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, int lasty);
 
 // Presentation: the rectangles (window rows, inclusive) that changed since the
 // last presentation; then FinishPresentation rolls the sectors.
-std::vector<TRect> ChangedWindowRects();
-void FinishPresentation();
+std::vector<TRect> ChangedWindowRects(const TPicture& pic);
+void FinishPresentation(TPicture& pic);
 
 void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx,
                               int desty, int kminimizing);
@@ -84,7 +84,7 @@ TPoint TextSizeOnAnyCanvas(const std::string& s, const qv::Font& font, qv::Canva
 
 TRect FirstRect();
 TRect CutRect(const TRect& r);
-TRect TurnRect(const TRect& r);
+TRect TurnRect(const TPicture& pic, const TRect& r);
 TRect UniteRects(const TRect& r1, const TRect& r2);
 bool RectInScene(const TRect& r);
 inline bool RectIsEmpty(const TRect& r) { return r.Right == -2147483647 - 1; }

@@ -48,7 +48,7 @@ TEST(SceneBitmap, RowsAreBottomUpAndCoverTallPictures) {
 TEST(SceneBitmap, RunsUpdateEverySectorTheyCross) {
     TDrawState& ds = CurPicture().DrawState;
     Frame(400, 200, 0, true, true);
-    FinishPresentation();
+    FinishPresentation(CurPicture());
     HorLineDrawn(ds, 10, 70, 250, 1); // sectors 0..3
     HorLineDrawn(ds, 100, 5, 20, 1);  // one sector
     EXPECT_EQ(CurPicture().sectors[0][0].curborder, (TRect{70, 10, 79, 10}));
@@ -56,14 +56,14 @@ TEST(SceneBitmap, RunsUpdateEverySectorTheyCross) {
     EXPECT_EQ(CurPicture().sectors[0][3].curborder, (TRect{240, 10, 250, 10}));
     EXPECT_TRUE(RectIsEmpty(CurPicture().sectors[0][4].curborder));
     EXPECT_EQ(CurPicture().sectors[1][0].curborder, (TRect{5, 100, 20, 100}));
-    const auto rects = ChangedWindowRects();
+    const auto rects = ChangedWindowRects(CurPicture());
     EXPECT_EQ(rects.size(), 5u);
-    FinishPresentation();
+    FinishPresentation(CurPicture());
     EXPECT_EQ(CurPicture().sectors[0][1].oldborder, (TRect{80, 10, 159, 10}));
     EXPECT_TRUE(RectIsEmpty(CurPicture().sectors[0][1].curborder));
-    EXPECT_EQ(ChangedWindowRects().size(), 5u) << "old borders are refreshed once more";
-    FinishPresentation();
-    EXPECT_TRUE(ChangedWindowRects().empty());
+    EXPECT_EQ(ChangedWindowRects(CurPicture()).size(), 5u) << "old borders are refreshed once more";
+    FinishPresentation(CurPicture());
+    EXPECT_TRUE(ChangedWindowRects(CurPicture()).empty());
 }
 
 TEST(SceneBitmap, StretchCopyAveragesAndRejectsOutsideTargets) {
@@ -104,7 +104,7 @@ TEST(SceneBitmap, RectHelpers) {
     PrepareFormalBitmap(100, 80);
     EXPECT_TRUE(RectInScene(TRect{99, 10, 120, 5}));
     EXPECT_FALSE(RectInScene(TRect{100, 10, 120, 5}));
-    EXPECT_EQ(TurnRect(TRect{1, 79, 2, 0}), (TRect{1, 0, 2, 79}));
+    EXPECT_EQ(TurnRect(CurPicture(), TRect{1, 79, 2, 0}), (TRect{1, 0, 2, 79}));
     EXPECT_TRUE(RectIsEmpty(FirstRect()));
 }
 

@@ -167,7 +167,7 @@ TEST(Triangles, SmoothTriangleInsideOneSectorUpdatesIt) {
     TDrawState& ds = CurPicture().DrawState;
     ResetRendererLights(CurPicture());
     PrepareFullBitmap(200, 200, Back, false, false, true, true);
-    FinishPresentation();
+    FinishPresentation(CurPicture());
     PutCountedCool3dTryangle(ds, 10, 10, 1, 50, 12, 1, 20, 60, 1, 1, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, false);
     EXPECT_EQ(CurPicture().sectors[0][0].curborder, (TRect{10, 60, 50, 10}));
     EXPECT_TRUE(ds.usingsectors) << "the sector switch is restored";

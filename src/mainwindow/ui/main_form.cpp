@@ -220,7 +220,7 @@ void TMainForm::BuildViews() {
     auto* lay = new QVBoxLayout(central);
     lay->setContentsMargins(0, 0, 0, 0);
     FImageSplitter = new QSplitter(Qt::Vertical, central);
-    FPicture = new TPictureWidget(FImageSplitter);
+    FPicture = new TPictureWidget(Core.Picture, FImageSplitter);
     FConspect = new QPlainTextEdit(FImageSplitter);
     FConspect->setObjectName("ConspectMemo");
     FConspect->setReadOnly(true);

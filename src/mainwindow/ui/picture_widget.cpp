@@ -7,14 +7,14 @@
 #include <cstring>
 #include <QPainter>
 
-TPictureWidget::TPictureWidget(QWidget* parent) : QWidget(parent) {
+TPictureWidget::TPictureWidget(TPicture& picture, QWidget* parent) : QWidget(parent), FSource(picture) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(100, 100);
     setFocusPolicy(Qt::StrongFocus);
 }
 
 void TPictureWidget::PresentFrame(bool wholeframe) {
-    TPicture& pic = CurPicture();
+    const TPicture& pic = FSource;
     const TBitmap32& b = pic.SceneBitmap;
     if (b.width <= 0 || b.height <= 0) return;
     bool sizechanged = FFrame.width() != b.width || FFrame.height() != b.height;
@@ -24,10 +24,10 @@ void TPictureWidget::PresentFrame(bool wholeframe) {
     if (wholeframe || sizechanged || !pic.DrawState.usingsectors) {
         update();
     } else {
-        for (const TRect& rc : ChangedWindowRects())
+        for (const TRect& rc : ChangedWindowRects(pic))
             update(QRect(QPoint(rc.Left, rc.Top), QPoint(rc.Right, rc.Bottom)).normalized());
     }
-    FinishPresentation();
+    FinishPresentation(FSource);
 }
 
 void TPictureWidget::paintEvent(QPaintEvent* e) {

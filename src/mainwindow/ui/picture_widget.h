@@ -4,11 +4,14 @@
 #include <QImage>
 #include <QWidget>
 
+struct TPicture;
+
 class TPictureWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit TPictureWidget(QWidget* parent = nullptr);
-    // Takes the renderer's scene bitmap as the new frame and schedules the changed sectors.
+    // Shows the frames of that picture.
+    explicit TPictureWidget(TPicture& picture, QWidget* parent = nullptr);
+    // Takes the picture's scene bitmap as the new frame and schedules the changed sectors.
     void PresentFrame(bool wholeframe);
     const QImage& Frame() const { return FFrame; }
     // Copies an image onto the shown frame at (0, 0) (until the next frame).
@@ -20,6 +23,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 private:
+    TPicture& FSource;
     QImage FFrame;
     int FPaintCount = 0;
 };
