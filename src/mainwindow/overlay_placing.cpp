@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 void TOverlayPlacing::Press(int x, int y) {
-    TPicture& pic = CurPicture();
+    const TPicture& pic = FPicture;
     if (FKind == TPlacingKind::None) return;
     FPressed = true;
     ImageHeightAtPress = pic.ImageHeight;
@@ -26,8 +26,8 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
     const bool pressed = FPressed;
     Cancel();
     if (kind == TPlacingKind::None || !pressed) return nullptr;
-    const int ry = CurPicture().ImageHeight - y - 1;
-    if (CurScene().ObjectsCount >= MaxOverlayObjects) {
+    const int ry = FPicture.ImageHeight - y - 1;
+    if (FScene.ObjectsCount >= MaxOverlayObjects) {
         qv::GetNotifier().ShowMessage(OverlayListFullText, qv::MessageKind::Information);
         return nullptr;
     }
@@ -38,7 +38,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
                                                            : new TPutingStaticLine(p1, p2, linepen);
         if (AddObject(obj)) {
             made = obj;
-            CurPicture().SelectedObject = obj;
+            FPicture.SelectedObject = obj;
         }
     } else {
         const int left = std::min(Firstx, x), top = std::max(Firsty, ry);
@@ -53,14 +53,13 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
                 if (edittext && edittext(text)) label->SetText(text);
             }
         }
-        CurPicture().SelectedObject = CurScene().ObjectsCount > 0 ? CurScene().Objects[CurScene().ObjectsCount - 1] : nullptr;
+        FPicture.SelectedObject = FScene.ObjectsCount > 0 ? FScene.Objects[FScene.ObjectsCount - 1] : nullptr;
     }
     UnitePuting();
     return made;
 }
 
-void MoveSelectedObject(int lastx, int lasty, int x, int y) {
-    TPicture& pic = CurPicture();
+void MoveSelectedObject(TPicture& pic, int lastx, int lasty, int x, int y) {
     if (!pic.SelectedObject) return;
     pic.SelectedObject->AddToPos(x, pic.ImageHeight - y - 1, x - lastx, lasty - y);
 }

@@ -9,6 +9,8 @@
 #include "platform/canvas.h"
 
 class TPutingFigure;
+struct TPicture;
+struct TScene;
 class TPutingLabel;
 
 inline constexpr const char* OverlayListFullText =
@@ -18,6 +20,10 @@ enum class TPlacingKind { None, Line, Pointer, Label };
 
 class TOverlayPlacing {
 public:
+    // Places objects on that picture into that scene's list.
+    TOverlayPlacing(TPicture& picture, TScene& scene) : FPicture(picture), FScene(scene) {}
+    const TPicture& Picture() const { return FPicture; }
+
     // Arms the placement; the next press starts it.
     void Begin(TPlacingKind kind) {
         FKind = kind;
@@ -42,6 +48,8 @@ public:
                            const std::function<bool(std::string&)>& edittext);
 
 private:
+    TPicture& FPicture;
+    TScene& FScene;
     TPlacingKind FKind = TPlacingKind::None;
     bool FPressed = false;
     int Firstx = 0, Firsty = 0; // renderer coordinates
@@ -49,6 +57,6 @@ private:
 };
 
 // Moves the selected object by a mouse move from (lastx, lasty) to (x, y) in window pixels.
-void MoveSelectedObject(int lastx, int lasty, int x, int y);
+void MoveSelectedObject(TPicture& pic, int lastx, int lasty, int x, int y);
 // A new font for a label, keeping its centre where it was.
 void SetLabelFontKeepCentre(TPutingLabel& label, const TFont& font);

@@ -34,7 +34,7 @@ protected:
         placing.Press(x1, y1);
         return placing.Release(x2, y2, pen, font, edit);
     }
-    TOverlayPlacing placing;
+    TOverlayPlacing placing{CurPicture(), CurScene()};
     TPen pen;
     TFont font;
     int oldh = 0;
@@ -95,7 +95,7 @@ TEST_F(OverlayPlacingTest, MovingTheSelectedObject) {
     ASSERT_NE(line, nullptr);
     const TPoint p1 = line->fpos1;
     line->fedgeselected = false;
-    MoveSelectedObject(60, 120, 70, 110);
+    MoveSelectedObject(CurPicture(), 60, 120, 70, 110);
     EXPECT_EQ(line->fpos1.x, p1.x + 10);
     EXPECT_EQ(line->fpos1.y, p1.y + 10);
 }

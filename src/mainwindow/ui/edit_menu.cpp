@@ -81,7 +81,7 @@ TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
     // Both can be dragged off; they dock again only at the bottom.
     FValueBar->setAllowedAreas(Qt::BottomToolBarArea);
     FAddObjectBar->setAllowedAreas(Qt::BottomToolBarArea);
-    FPlacing = new TOverlayPlacingUi(form->Picture(), this);
+    FPlacing = new TOverlayPlacingUi(form->Core.Picture, form->Core.Scene, form->Picture(), this);
     FPlacing->Placed = [this] { FForm->Core.OrderDrawing(false); };
     auto placebutton = [this](const char* name, const QString& text, const QString& hint, TPlacingKind kind) {
         auto* b = new QToolButton(FAddObjectBar);

@@ -39,7 +39,8 @@ private:
 };
 
 
-TOverlayPlacingUi::TOverlayPlacingUi(QWidget* picture, QObject* parent) : QObject(parent), FPicture(picture) {
+TOverlayPlacingUi::TOverlayPlacingUi(TPicture& picture, TScene& scene, QWidget* widget, QObject* parent)
+    : QObject(parent), Placing(picture, scene), FPicture(widget) {
     FBand = new TPlacingBand(picture, this);
     picture->installEventFilter(this);
     EditLabelText = [this](std::string& text) {
@@ -117,7 +118,7 @@ void TOverlayPlacingUi::EditObjectContent(TPutingFigure* obj) {
     if (!obj) return;
     if (auto* label = dynamic_cast<TPutingLabel*>(obj)) {
         std::string text = label->fText;
-        FEditPlace.topleft = QPoint(label->fpos.x, CurPicture().ImageHeight - 1 - label->fpos.y);
+        FEditPlace.topleft = QPoint(label->fpos.x, Placing.Picture().ImageHeight - 1 - label->fpos.y);
         FEditPlace.width = label->fwidth;
         FEditPlace.font = label->ffont;
         if (EditLabelText && EditLabelText(text)) {

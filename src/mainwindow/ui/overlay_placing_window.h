@@ -13,7 +13,7 @@ class TPutingFigure;
 class TOverlayPlacingUi : public QObject {
     Q_OBJECT
 public:
-    TOverlayPlacingUi(QWidget* picture, QObject* parent);
+    TOverlayPlacingUi(TPicture& picture, TScene& scene, QWidget* widget, QObject* parent);
 
     // A toolbar button was pressed: the next drag on the picture places the object.
     void Begin(TPlacingKind kind, QToolButton* button);

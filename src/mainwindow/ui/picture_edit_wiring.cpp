@@ -33,7 +33,7 @@ void TPictureInput::ConnectEditingCommands() {
     // While a placement button is down, the placement takes the picture's mouse.
     PictureTakenByTool = [placing] { return placing->Placing.Armed(); };
     ObjectMoving = [this](int x, int y) {
-        MoveSelectedObject(flastx, flasty, x, y);
+        MoveSelectedObject(Pic(), flastx, flasty, x, y);
         flastx = x;
         flasty = y;
         FForm->Core.DrawOnImage(false);
