@@ -104,8 +104,7 @@ void SetCaptionOnSelectedAtoms(const std::string& text) {
 namespace capcmd_detail {
 
 // The last 3D caption among the scene figures from index 'from' on (null when none).
-T3dCaption* LastCaptionSince(int from) {
-    TPicture& pic = CurPicture();
+T3dCaption* LastCaptionSince(const TPicture& pic, int from) {
     for (int i = pic.numberoffigures - 1; i >= std::max(from, 0); --i)
         if (auto* c = dynamic_cast<T3dCaption*>(pic.scene[static_cast<size_t>(i)])) return c;
     return nullptr;
@@ -124,8 +123,7 @@ void PutLabelFromCaption(T3dCaption* c) {
     AddObject(new TStaticLabel(c->ftext, f, pos));
 }
 
-void ReleaseSceneLabels() {
-    TPicture& pic = CurPicture();
+void ReleaseSceneLabels(const TPicture& pic) {
     for (int i = 0; i < pic.numberofownputing; ++i) {
         auto* l = dynamic_cast<TPutingLabel*>(pic.OwnPuting[static_cast<size_t>(i)]);
         if (!l || !l->Visible) continue;
@@ -137,57 +135,57 @@ void ReleaseSceneLabels() {
     }
 }
 
-void ReleaseAtomCaptions() {
+void ReleaseAtomCaptions(const TPicture& pic) {
     for (int i = 0; i < AtomsCount; ++i) {
         TAtom& a = *atoms[i];
-        const int from = CurPicture().numberoffigures;
+        const int from = pic.numberoffigures;
         GenerateAtomToScene(i);
         if (!a.Visible) continue;
         // The caption the atom has just drawn, if any: the atom's own rules decide whether it
         // shows (atom size, labels on selected atoms only); one painted on the sphere is no
         // figure of its own.
-        if (!a.caption.IsNil() && a.caption.fOnAtom) PutLabelFromCaption(LastCaptionSince(from));
+        if (!a.caption.IsNil() && a.caption.fOnAtom) PutLabelFromCaption(LastCaptionSince(pic, from));
         a.caption.ftext.clear();
         a.StyleChanged();
     }
 }
 
-void ReleaseBondCaptions() {
+void ReleaseBondCaptions(const TPicture& pic) {
     for (int i = 0; i < BondsCount; ++i) {
         TBond& b = *bonds[i];
-        const int from = CurPicture().numberoffigures;
+        const int from = pic.numberoffigures;
         GenerateBondFigures(i);
         const TCaptionData& caption = b.Caption();
         if (!caption.IsNil() && caption.fOnAtom) {
             T3dCaption* c = AddCaptionToFigures(caption.ftext, caption.ffont, caption.fpropsize,
                                                 MoleculeFigures().Bond(i).figures, 0.3 * caption.fSizeKoef);
             // Bonds drawn as lines have no figures to place it by: the caption they drew themselves.
-            PutLabelFromCaption(c ? c : LastCaptionSince(from));
+            PutLabelFromCaption(c ? c : LastCaptionSince(pic, from));
         }
         b.caption.SetText({});
     }
 }
 
-void ReleaseVectorCaptions(TShownVectors& vectors) {
+void ReleaseVectorCaptions(const TPicture& pic, TShownVectors& vectors) {
     for (int i = 0; i < vectors.FVectorsCount; ++i) {
-        const int from = CurPicture().numberoffigures;
+        const int from = pic.numberoffigures;
         vectors.GenerateVector(i);
         TShownVector& v = vectors.Vector(i);
-        if (!v.caption.empty()) PutLabelFromCaption(LastCaptionSince(from));
+        if (!v.caption.empty()) PutLabelFromCaption(LastCaptionSince(pic, from));
         v.caption.clear();
     }
 }
 
 } // namespace capcmd_detail
 
-void ReleaseAllCaptions() {
-    capcmd_detail::ReleaseSceneLabels();
+void ReleaseAllCaptions(const TPicture& pic, TScene& scene) {
+    capcmd_detail::ReleaseSceneLabels(pic);
     ClearScene();
     MoleculeFigures().ForgetFigures();
-    capcmd_detail::ReleaseAtomCaptions();
-    capcmd_detail::ReleaseBondCaptions();
-    capcmd_detail::ReleaseVectorCaptions(CurScene().ShownVectors);
-    capcmd_detail::ReleaseVectorCaptions(CurScene().ConstantShownVectors);
+    capcmd_detail::ReleaseAtomCaptions(pic);
+    capcmd_detail::ReleaseBondCaptions(pic);
+    capcmd_detail::ReleaseVectorCaptions(pic, scene.ShownVectors);
+    capcmd_detail::ReleaseVectorCaptions(pic, scene.ConstantShownVectors);
     UnitePuting();
 }
 

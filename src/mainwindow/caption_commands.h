@@ -8,6 +8,9 @@
 
 #include "render/captions.h"
 
+struct TPicture;
+struct TScene;
+
 // Every atom's caption takes the properties (not the text) of the scheme's caption style.
 void SetDefaultAtomsCapInfoForAll();
 // Smaller captions for values: the scheme's property-label size factor.
@@ -27,7 +30,7 @@ void SetCaptionOnSelectedAtoms(const std::string& text);
 // their leader lines) into a free overlay label at its place on the screen, and empties the
 // captions so that new ones can be shown next to the old. The scene is left half built: the
 // caller rebuilds it and redraws.
-void ReleaseAllCaptions();
+void ReleaseAllCaptions(const TPicture& pic, TScene& scene);
 
 // The saved captions (text and style: a value label keeps its smaller size), one per atom.
 extern std::vector<TCaptionData> FSavedCaptions;

@@ -220,7 +220,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     RenderNow();
     const TVPos a0 = CountVPos(atoms[0]->pos);
 
-    ReleaseAllCaptions();
+    ReleaseAllCaptions(CurPicture(), CurScene());
 
     std::vector<std::string> texts = StaticLabelTexts();
     std::sort(texts.begin(), texts.end());
@@ -252,7 +252,7 @@ TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
     SetShowHydrogens(false);
     CurScene().ShowLabelsOnSelectedAtomsOnly = true;
     RenderNow();
-    ReleaseAllCaptions();
+    ReleaseAllCaptions(CurPicture(), CurScene());
     CurScene().ShowLabelsOnSelectedAtomsOnly = false;
     SetShowHydrogens(true);
     EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
@@ -262,7 +262,7 @@ TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
     RenderNow();
     ClearAllLabels();
     RenderNow();
-    ReleaseAllCaptions();
+    ReleaseAllCaptions(CurPicture(), CurScene());
     EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
 }
 

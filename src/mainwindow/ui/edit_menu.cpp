@@ -332,7 +332,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
         SceneChanged();
     });
     AddFn(view, "Releaseallcaptions1", "Release all current captions to supplement the atoms/bonds with new ones", [this] {
-        ReleaseAllCaptions();
+        ReleaseAllCaptions(FForm->Core.Picture, FForm->Core.Scene);
         MwGenerateScene();
         FForm->Core.OrderDrawing(false);
     });
