@@ -70,7 +70,7 @@ bool TSurfNodeData::ShowSurface() {
     if (!g || !PanelNumber(c.surfvaledit.Text, value)) return false;
     const bool both = c.DoubleSignedButton.Checked;
     if (c.OtherCubsText.empty()) {
-        GenerateSurface(*g, value, nullptr, false, 0, 0, true, both);
+        GenerateSurface(ftree->Scene, *g, value, nullptr, false, 0, 0, true, both);
         return true;
     }
     int n = 0;
@@ -86,7 +86,7 @@ bool TSurfNodeData::ShowSurface() {
         ftree->Scene.IsoData.FullClear();
         return true;
     }
-    GenerateSurface(*g, value, other, false, lo, hi, true, both);
+    GenerateSurface(ftree->Scene, *g, value, other, false, lo, hi, true, both);
     return true;
 }
 
@@ -98,7 +98,7 @@ bool TSurfNodeData::ShowBear() {
     if (!g || !PanelNumber(c.BearScaleText(), k) || !PanelNumber(c.MinValEdit.Text, lo) ||
         !PanelNumber(c.MaxValEdit.Text, hi))
         return false;
-    GenerateMappedBear(*g, k, false, lo, hi);
+    GenerateMappedBear(ftree->Scene, *g, k, false, lo, hi);
     return true;
 }
 
@@ -108,7 +108,7 @@ bool TSurfNodeData::ShowPlane() {
     const TSurfPanelControls& c = ftree->SurfCtl;
     double lo = 0, hi = 0;
     if (!g || !PanelNumber(c.MinValEdit.Text, lo) || !PanelNumber(c.MaxValEdit.Text, hi)) return false;
-    GenerateMappedPlane(*g, ftree->FPlanePos, ftree->FPlaneNorm, false, lo, hi);
+    GenerateMappedPlane(ftree->Scene, *g, ftree->FPlanePos, ftree->FPlaneNorm, false, lo, hi);
     return true;
 }
 
@@ -188,20 +188,20 @@ void TResultDataTree::ClearSurface() {
 }
 
 bool TResultDataTree::SpeedButton1Click() {
-    if (OtherIsoDataCount() >= MaxKeptIsoData) {
+    if (OtherIsoDataCount(Scene) >= MaxKeptIsoData) {
         qv::GetNotifier().ShowMessage("At most " + std::to_string(MaxKeptIsoData) +
                                           " surfaces can be kept. Press \"Clear all\" to make room.",
                                       qv::MessageKind::Warning);
         return false;
     }
-    KeepIsoData(Scene.IsoData, DrawScheme().isostyle);
+    KeepIsoData(Scene, Scene.IsoData, DrawScheme().isostyle);
     ClearSurface();
     withresultdatacubes::SceneChanged(*this);
     return true;
 }
 
 void TResultDataTree::SpeedButton4Click() {
-    ClearKeptIsoData();
+    ClearKeptIsoData(Scene);
     ClearSurface();
     withresultdatacubes::SceneChanged(*this);
 }

@@ -205,7 +205,7 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
 void TCavNodeData::ShowCavity() {
     TJobData* job = Job();
     if (!job) return;
-    if (const auto mesh = job->fMainGeometry->CavityMesh()) ShowSurfaceMesh(*mesh);
+    if (const auto mesh = job->fMainGeometry->CavityMesh()) ShowSurfaceMesh(ftree->Scene, *mesh);
 }
 
 void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) {

@@ -23,9 +23,10 @@ std::string CubeImageName(const std::string& filename, const TSurfGeometry& grid
     return filename + num + (savejpg ? ".jpg" : ".bmp");
 }
 
-std::vector<std::string> SaveAllCubesToImages(const TResultData& data, const std::string& filename, double isovalue,
-                                              bool bothsigned, bool orbnumsinfilenames, int scwidth, int scheight,
-                                              bool savejpg, bool saveantial, const std::function<bool(int, int)>& progress) {
+std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, const TResultData& data,
+                                              const std::string& filename, double isovalue, bool bothsigned,
+                                              bool orbnumsinfilenames, int scwidth, int scheight, bool savejpg,
+                                              bool saveantial, const std::function<bool(int, int)>& progress) {
     std::vector<const TSurfGeometry*> grids;
     for (int q = 0; q < data.fjobscount; ++q)
         if (data.Job(q)->ftype == jtcube)
@@ -35,14 +36,14 @@ std::vector<std::string> SaveAllCubesToImages(const TResultData& data, const std
     for (int k = 0; k < count; ++k) {
         if (progress && progress(k, count)) break;
         const TSurfGeometry& g = *grids[static_cast<size_t>(k)];
-        GenerateSurface(g, isovalue, nullptr, false, 0, 0, true, bothsigned);
+        GenerateSurface(scene, g, isovalue, nullptr, false, 0, 0, true, bothsigned);
         GenerateScene();
         const std::string name = CubeImageName(filename, g, k, orbnumsinfilenames, savejpg);
         if (savejpg) {
             SafeSaveBytes(name, DrawSceneOnJPEG(scwidth, scheight, saveantial, false, false));
         } else {
             DrawSceneOnBitmap(scwidth, scheight, saveantial, false, false);
-            SaveBitmapToBmp(CurPicture().SceneBitmap, name);
+            SaveBitmapToBmp(pic.SceneBitmap, name);
         }
         written.push_back(name);
     }

@@ -11,8 +11,7 @@ namespace gridsurfacesimpl {
 
 // One pass: the mesh's points (with their sign), triangles and lines appended to IsoData; the
 // points coloured by their mapped values, or all in one colour without them.
-void AppendMesh(const TSurfaceMesh& mesh, bool positive, const std::vector<double>* mapped) {
-    TIsoData& iso = CurScene().IsoData;
+void AppendMesh(TIsoData& iso, const TSurfaceMesh& mesh, bool positive, const std::vector<double>* mapped) {
     const int base = iso.FCount;
     iso.FPoints.resize(std::max(iso.FPoints.size(), iso.FCount + mesh.points.size()));
     iso.FTriangles.resize(std::max(iso.FTriangles.size(), iso.FTrCount + mesh.triangles.size()));
@@ -27,43 +26,43 @@ void AppendMesh(const TSurfaceMesh& mesh, bool positive, const std::vector<doubl
     iso.commoncolor = mapped == nullptr;
 }
 
-void AddPass(const TSurfGeometry& grid, double s, bool positive, const TSurfGeometry* othercube, bool CountMinMax,
+void AddPass(TIsoData& iso, const TSurfGeometry& grid, double s, bool positive, const TSurfGeometry* othercube, bool CountMinMax,
              double minmapval, double maxmapval) {
     const TSurfaceMesh mesh = grid.IsosurfaceMesh(s, !positive);
     if (!othercube) {
-        AppendMesh(mesh, positive, nullptr);
+        AppendMesh(iso, mesh, positive, nullptr);
         return;
     }
     const std::vector<double> mapped = othercube->MappedValues(mesh.points, CountMinMax, minmapval, maxmapval);
-    AppendMesh(mesh, positive, &mapped);
+    AppendMesh(iso, mesh, positive, &mapped);
 }
 
 } // namespace gridsurfacesimpl
 
-void GenerateSurface(const TSurfGeometry& grid, double surfvalue, const TSurfGeometry* othercube, bool CountMinMax,
+void GenerateSurface(TScene& scene, const TSurfGeometry& grid, double surfvalue, const TSurfGeometry* othercube, bool CountMinMax,
                      double minmapval, double maxmapval, bool lightened, bool doublesigned) {
-    TIsoData& iso = CurScene().IsoData;
+    TIsoData& iso = scene.IsoData;
     using namespace gridsurfacesimpl;
     // The legend's scale: the five map materials of the scheme's isosurface style.
     DefineColorsRangeBySurfaces(DrawScheme().isostyle.mapsurfaces);
     iso.Clear();
     iso.FUse3dBuff = false;
-    AddPass(grid, surfvalue, true, othercube, CountMinMax, minmapval, maxmapval);
-    if (doublesigned) AddPass(grid, -surfvalue, false, othercube, CountMinMax, minmapval, maxmapval);
+    AddPass(iso, grid, surfvalue, true, othercube, CountMinMax, minmapval, maxmapval);
+    if (doublesigned) AddPass(iso, grid, -surfvalue, false, othercube, CountMinMax, minmapval, maxmapval);
     iso.lightened = lightened;
     iso.Enabled = true;
     iso.FCavSurf = false;
 }
 
-void GenerateMappedBear(TSurfGeometry& grid, double Rangekoef, bool CountMinMax, double minmapval, double maxmapval) {
-    GenerateSurface(grid.BearFiguresCube(Rangekoef), 0, &grid, CountMinMax, minmapval, maxmapval, true, false);
-    CurScene().IsoData.FCavSurf = false;
+void GenerateMappedBear(TScene& scene, TSurfGeometry& grid, double Rangekoef, bool CountMinMax, double minmapval, double maxmapval) {
+    GenerateSurface(scene, grid.BearFiguresCube(Rangekoef), 0, &grid, CountMinMax, minmapval, maxmapval, true, false);
+    scene.IsoData.FCavSurf = false;
 }
 
-void GenerateMappedPlane(TSurfGeometry& grid, const TVect& pos, const TVect& norm, bool CountMinMax, double minmapval,
+void GenerateMappedPlane(TScene& scene, TSurfGeometry& grid, const TVect& pos, const TVect& norm, bool CountMinMax, double minmapval,
                          double maxmapval) {
     double value = 0;
     const TSurfGeometry& cube = grid.PlaneFiguresCube(pos, norm, value);
-    GenerateSurface(cube, value, &grid, CountMinMax, minmapval, maxmapval, false, false);
-    CurScene().IsoData.FCavSurf = false;
+    GenerateSurface(scene, cube, value, &grid, CountMinMax, minmapval, maxmapval, false, false);
+    scene.IsoData.FCavSurf = false;
 }

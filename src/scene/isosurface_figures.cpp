@@ -10,20 +10,20 @@
 #include <cmath>
 #include <memory>
 
-void AddOtherIsoData(TIsoData* mesh) {
-    std::vector<TIsoData*>& others = CurScene().OtherIsoData;
+void AddOtherIsoData(TScene& scene, TIsoData* mesh) {
+    std::vector<TIsoData*>& others = scene.OtherIsoData;
     if (std::find(others.begin(), others.end(), mesh) == others.end()) others.push_back(mesh);
 }
 
-void RemoveOtherIsoData(TIsoData* mesh) {
-    std::vector<TIsoData*>& others = CurScene().OtherIsoData;
+void RemoveOtherIsoData(TScene& scene, TIsoData* mesh) {
+    std::vector<TIsoData*>& others = scene.OtherIsoData;
     others.erase(std::remove(others.begin(), others.end(), mesh), others.end());
 }
 
-int OtherIsoDataCount() { return static_cast<int>(CurScene().KeptSurfaces.size()); }
+int OtherIsoDataCount(const TScene& scene) { return static_cast<int>(scene.KeptSurfaces.size()); }
 
-bool KeepIsoData(const TIsoData& mesh, const TIsoStyle& style) {
-    auto& kept = CurScene().KeptSurfaces;
+bool KeepIsoData(TScene& scene, const TIsoData& mesh, const TIsoStyle& style) {
+    auto& kept = scene.KeptSurfaces;
     if (static_cast<int>(kept.size()) >= MaxKeptIsoData) return false;
     auto copy = std::make_unique<TIsoData>();
     copy->Assign(mesh);
@@ -32,10 +32,10 @@ bool KeepIsoData(const TIsoData& mesh, const TIsoStyle& style) {
     return true;
 }
 
-void ClearKeptIsoData() { CurScene().KeptSurfaces.clear(); }
+void ClearKeptIsoData(TScene& scene) { scene.KeptSurfaces.clear(); }
 
-TIsoData* KeptIsoData(int index) {
-    auto& kept = CurScene().KeptSurfaces;
+TIsoData* KeptIsoData(const TScene& scene, int index) {
+    const auto& kept = scene.KeptSurfaces;
     return index >= 0 && index < static_cast<int>(kept.size()) ? kept[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
@@ -200,8 +200,8 @@ void InstallIsoData() {
     };
 }
 
-void ShowSurfaceMesh(const TSurfaceMesh& mesh) {
-    TIsoData& iso = CurScene().IsoData;
+void ShowSurfaceMesh(TScene& scene, const TSurfaceMesh& mesh) {
+    TIsoData& iso = scene.IsoData;
     iso.FullClear();
     if (!mesh.points.empty()) {
         TVect lo = mesh.points[0], hi = mesh.points[0];

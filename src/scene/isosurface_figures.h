@@ -6,6 +6,8 @@
 
 #include <vector>
 
+struct TScene;
+
 struct TIsoDataPoint {
     TVect pos, norm;
     fColor col;
@@ -62,18 +64,18 @@ private:
 
 TIsoStyle CavityStyleToIsoStyle(const TCavityStyle& cav);
 // A mesh (a cavity or STL surface) replaces the isosurface data, shown in the scheme's cavity style.
-void ShowSurfaceMesh(const TSurfaceMesh& mesh);
+void ShowSurfaceMesh(TScene& scene, const TSurfaceMesh& mesh);
 
 // A mesh another window shows beside the isosurface (not owned) until it removes it.
-void AddOtherIsoData(TIsoData* mesh);
-void RemoveOtherIsoData(TIsoData* mesh);
+void AddOtherIsoData(TScene& scene, TIsoData* mesh);
+void RemoveOtherIsoData(TScene& scene, TIsoData* mesh);
 
 // Surfaces the user keeps on screen: at most MaxKeptIsoData copies, owned here.
 constexpr int MaxKeptIsoData = 101;
-int OtherIsoDataCount();
+int OtherIsoDataCount(const TScene& scene);
 // Keeps a copy of the mesh drawn with the style; false when every slot is used.
-bool KeepIsoData(const TIsoData& mesh, const TIsoStyle& style);
-void ClearKeptIsoData();
-TIsoData* KeptIsoData(int index);
+bool KeepIsoData(TScene& scene, const TIsoData& mesh, const TIsoStyle& style);
+void ClearKeptIsoData(TScene& scene);
+TIsoData* KeptIsoData(const TScene& scene, int index);
 // Lets the current molecule centre the view on the surface when it has no atoms (once at start).
 void InstallIsoData();

@@ -101,8 +101,8 @@ void GenerateScene() {
     scene.IsoData.Generate();
     for (TIsoData* d : scene.OtherIsoData)
         if (d) d->Generate();
-    for (int i = 0; i < OtherIsoDataCount(); ++i) KeptIsoData(i)->Generate();
-    GenerateToolSpheres();
+    for (int i = 0; i < OtherIsoDataCount(scene); ++i) KeptIsoData(scene, i)->Generate();
+    GenerateToolSpheres(pic, scene);
     if (!rings.empty()) {
         const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;
         for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);

@@ -9,26 +9,26 @@
 #include <algorithm>
 #include <memory>
 
-void AddToolSphereSet(const TToolSphereSet* set) {
-    std::vector<const TToolSphereSet*>& sets = CurScene().ToolSphereSets;
+void AddToolSphereSet(TScene& scene, const TToolSphereSet* set) {
+    std::vector<const TToolSphereSet*>& sets = scene.ToolSphereSets;
     if (set && std::find(sets.begin(), sets.end(), set) == sets.end()) sets.push_back(set);
 }
 
-void RemoveToolSphereSet(const TToolSphereSet* set) {
-    std::vector<const TToolSphereSet*>& sets = CurScene().ToolSphereSets;
+void RemoveToolSphereSet(TScene& scene, const TToolSphereSet* set) {
+    std::vector<const TToolSphereSet*>& sets = scene.ToolSphereSets;
     sets.erase(std::remove(sets.begin(), sets.end(), set), sets.end());
 }
 
-void GenerateToolSpheres() {
-    std::vector<std::unique_ptr<TSphereMap>>& maps = CurScene().ToolSphereMaps;
+void GenerateToolSpheres(TPicture& pic, TScene& scene) {
+    std::vector<std::unique_ptr<TSphereMap>>& maps = scene.ToolSphereMaps;
     maps.clear();
-    for (const TToolSphereSet* set : CurScene().ToolSphereSets) {
+    for (const TToolSphereSet* set : scene.ToolSphereSets) {
         if (!set || set->Items.empty()) continue;
         auto map = std::make_unique<TSphereMap>();
         GetSphereMapWithScheme(set->surf, nullptr, false, *map, false);
         for (const TToolSphere& s : set->Items)
             if (s.rad > 0) AddSphereToFigures(s.pos.x, s.pos.y, s.pos.z, s.rad, NewId(), set->surf, false, map.get(), nullptr, true, false);
         maps.push_back(std::move(map));
-        CurPicture().fullzbuffering = true;
+        pic.fullzbuffering = true;
     }
 }

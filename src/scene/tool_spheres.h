@@ -7,6 +7,9 @@
 
 #include <vector>
 
+struct TPicture;
+struct TScene;
+
 struct TToolSphere {
     TVect pos;
     double rad = 0;
@@ -18,7 +21,7 @@ struct TToolSphereSet {
 };
 
 // A window adds its set to those shown and removes it when it closes.
-void AddToolSphereSet(const TToolSphereSet* set);
-void RemoveToolSphereSet(const TToolSphereSet* set);
+void AddToolSphereSet(TScene& scene, const TToolSphereSet* set);
+void RemoveToolSphereSet(TScene& scene, const TToolSphereSet* set);
 // Adds the spheres of every set to the scene (one sphere map per set); called by GenerateScene.
-void GenerateToolSpheres();
+void GenerateToolSpheres(TPicture& pic, TScene& scene);

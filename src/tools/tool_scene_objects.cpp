@@ -7,14 +7,15 @@
 #include <map>
 
 TToolSceneShow::~TToolSceneShow() {
-    RemoveToolSphereSet(&FSpheres);
-    RemoveOtherIsoData(&FMesh);
+    TScene& scene = CurScene();
+    RemoveToolSphereSet(scene, &FSpheres);
+    RemoveOtherIsoData(scene, &FMesh);
 }
 
 void TToolSceneShow::ShowSpheres(const std::vector<TToolSphere>& spheres) {
     FSpheres.Items = spheres;
     FSpheres.surf = DrawScheme().PCMSpheresStyle.surf;
-    AddToolSphereSet(&FSpheres);
+    AddToolSphereSet(CurScene(), &FSpheres);
     FShown = true;
 }
 
@@ -28,6 +29,7 @@ void TToolSceneShow::AddEdge(const TVect& pos, const TVect& vect, const std::str
 }
 
 void TToolSceneShow::ShowMesh(const std::vector<TVect>& corners, const TVect& normal) {
+    TScene& scene = CurScene();
     FMesh.FullClear();
     if (!corners.empty()) {
         double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
@@ -54,9 +56,9 @@ void TToolSceneShow::ShowMesh(const std::vector<TVect>& corners, const TVect& no
     FMesh.commoncolor = true;
     FMesh.lightened = true;
     FMesh.Enabled = true;
-    AddOtherIsoData(&FMesh);
+    AddOtherIsoData(scene, &FMesh);
     // The mesh takes the place of a shown isosurface, which comes back on Remove.
-    TIsoData& iso = CurScene().IsoData;
+    TIsoData& iso = scene.IsoData;
     if (!FIsoHidden && iso.Enabled) {
         iso.Enabled = false;
         FIsoHidden = true;
@@ -67,10 +69,11 @@ void TToolSceneShow::ShowMesh(const std::vector<TVect>& corners, const TVect& no
 }
 
 void TToolSceneShow::Remove() {
-    RemoveToolSphereSet(&FSpheres);
+    TScene& scene = CurScene();
+    RemoveToolSphereSet(scene, &FSpheres);
     FSpheres.Items.clear();
     // Our vectors, found from the end; the user's own stay.
-    TShownVectors& shown = CurScene().ShownVectors;
+    TShownVectors& shown = scene.ShownVectors;
     for (auto it = FAddedVectors.rbegin(); it != FAddedVectors.rend(); ++it) {
         for (int i = shown.FVectorsCount - 1; i >= 0; --i) {
             const TShownVector& v = shown.Vector(i);
@@ -83,10 +86,10 @@ void TToolSceneShow::Remove() {
         }
     }
     FAddedVectors.clear();
-    RemoveOtherIsoData(&FMesh);
+    RemoveOtherIsoData(scene, &FMesh);
     FMesh.FullClear();
     // The hidden isosurface comes back unless another one was shown or it was cleared meanwhile.
-    TIsoData& iso = CurScene().IsoData;
+    TIsoData& iso = scene.IsoData;
     if (FIsoHidden && !iso.Enabled && iso.FCount == FHiddenCount && iso.FTrCount == FHiddenTrCount && FHiddenCount > 0)
         iso.Enabled = true;
     FIsoHidden = false;

@@ -54,7 +54,7 @@ struct TCubesFixture : ::testing::Test {
 
     void SetUp() override {
         InitCurrentMolecule();
-        ClearKeptIsoData();
+        ClearKeptIsoData(CurScene());
         ClearObjects();
         AddGrid(data, 21, "first", Sphere);
         AddGrid(data, 21, "second", [](const TVect& p) { return p.z; });
@@ -67,7 +67,7 @@ struct TCubesFixture : ::testing::Test {
     void TearDown() override {
         tree.reset();
         CurScene().IsoData.FullClear();
-        ClearKeptIsoData();
+        ClearKeptIsoData(CurScene());
         ClearObjects();
     }
     void Press(TCheckState& b, void (TResultDataTree::*handler)(), bool down = true) {
@@ -164,17 +164,17 @@ TEST_F(TCubesFixture, KeptSurfacesUpToTheirLimit) {
     Press(c.ShowSurfaceButton, &TResultDataTree::ShowSurfaceButtonClick);
     const int count = CurScene().IsoData.FCount;
     EXPECT_TRUE(tree->SpeedButton1Click());
-    EXPECT_EQ(OtherIsoDataCount(), 1);
-    EXPECT_EQ(KeptIsoData(0)->FCount, count);
+    EXPECT_EQ(OtherIsoDataCount(CurScene()), 1);
+    EXPECT_EQ(KeptIsoData(CurScene(), 0)->FCount, count);
     EXPECT_FALSE(c.ShowSurfaceButton.Checked);
     EXPECT_FALSE(CurScene().IsoData.Enabled);
     for (int i = 1; i < MaxKeptIsoData; ++i) ASSERT_TRUE(tree->SpeedButton1Click());
     notes.Clear();
     EXPECT_FALSE(tree->SpeedButton1Click());
-    EXPECT_EQ(OtherIsoDataCount(), MaxKeptIsoData);
+    EXPECT_EQ(OtherIsoDataCount(CurScene()), MaxKeptIsoData);
     ASSERT_EQ(notes.messages.size(), 1u);
     tree->SpeedButton4Click();
-    EXPECT_EQ(OtherIsoDataCount(), 0);
+    EXPECT_EQ(OtherIsoDataCount(CurScene()), 0);
 }
 
 TEST_F(TCubesFixture, LegendIsAddedOnceAndRemoved) {

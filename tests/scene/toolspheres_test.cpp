@@ -2,6 +2,7 @@
 // atoms of the molecule.
 #include "scene_test_helpers.h"
 
+#include "scene/scene.h"
 #include "scene/tool_spheres.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,14 @@ TEST(ToolSpheres, DrawnUntilRemovedAndNoAtoms) {
     TToolSphereSet set;
     set.surf = DrawScheme().PCMSpheresStyle.surf;
     set.Items = {{TVect{0, 0, 0}, 1.7}, {TVect{1.39, 0, 0}, 1.7}, {TVect{9, 9, 9}, 0}};
-    AddToolSphereSet(&set);
-    AddToolSphereSet(&set);
+    AddToolSphereSet(CurScene(), &set);
+    AddToolSphereSet(CurScene(), &set);
     GenerateScene();
     EXPECT_EQ(CurPicture().numberoffigures, plain + 2) << "one figure per sphere with a radius, the set once";
     EXPECT_TRUE(CurPicture().fullzbuffering) << "see-through spheres need the whole depth buffer";
     EXPECT_EQ(AtomsCount, 20);
     EXPECT_EQ(GetCurMolData()->AtomsCount(), 20);
-    RemoveToolSphereSet(&set);
+    RemoveToolSphereSet(CurScene(), &set);
     GenerateScene();
     EXPECT_EQ(CurPicture().numberoffigures, plain);
 }

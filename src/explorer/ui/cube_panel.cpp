@@ -383,7 +383,7 @@ void TCubePanel::Saveimagesofallcubes1Click() {
     TProgressShowForm& progress = ProgressShowForm();
     progress.Prepare(1);
     try {
-        SaveAllCubesToImages(*FTree.Data(), name, value, FTree.SurfCtl.DoubleSignedButton.Checked, true, w, h, jpg,
+        SaveAllCubesToImages(FTree.Picture, FTree.Scene, *FTree.Data(), name, value, FTree.SurfCtl.DoubleSignedButton.Checked, true, w, h, jpg,
                              antial, [&](int done, int count) { return progress.OutProc(double(done) / std::max(1, count)); });
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);

@@ -46,7 +46,7 @@ void AddSphereGrid(TResultData& data, const char* name) {
 
 TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     InitCurrentMolecule();
-    ClearKeptIsoData();
+    ClearKeptIsoData(CurScene());
     qv::HeadlessNotifier& notes = qv::GetHeadlessNotifier();
     notes.quiet = true;
     TResultData data;
@@ -73,10 +73,10 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     EXPECT_EQ(p->surfvaledit->text(), "0.360000");
     // Kept, then cleared.
     p->KeepButton->click();
-    EXPECT_EQ(OtherIsoDataCount(), 1);
+    EXPECT_EQ(OtherIsoDataCount(CurScene()), 1);
     EXPECT_FALSE(p->ShowSurfaceButton->isChecked());
     p->ClearAllButton->click();
-    EXPECT_EQ(OtherIsoDataCount(), 0);
+    EXPECT_EQ(OtherIsoDataCount(CurScene()), 0);
     // The plane window: one scroll unit is 0.002 A along the normal.
     p->ShowPlaneButton->click();
     TGetPosNormForm& plane = GetPosNormForm();

@@ -8,6 +8,7 @@
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/ui/orbital_rendering.h"
 #include "molecule/current_molecule.h"
+#include "render/picture.h"
 #include "scene/cube_images.h"
 #include "orbitals/orbital_choice.h"
 #include "orbitals/orbital_list.h"
@@ -95,18 +96,18 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     panel->DrawMapButton->click();
     // Kept while the density is shown.
     panel->KeepButton->click();
-    EXPECT_EQ(OtherIsoDataCount(), 1);
+    EXPECT_EQ(OtherIsoDataCount(CurScene()), 1);
     w->ClickNode(cubes[1]);
     w->Tree.SurfCtl.surfvaledit.Text = "0.1";
     panel->ShowSurfaceButton->click();
     EXPECT_GT(CurScene().IsoData.FCount, 0);
-    EXPECT_EQ(OtherIsoDataCount(), 1);
+    EXPECT_EQ(OtherIsoDataCount(CurScene()), 1);
     shot("orbitals-kept.png");
     panel->ClearAllButton->click();
-    EXPECT_EQ(OtherIsoDataCount(), 0);
+    EXPECT_EQ(OtherIsoDataCount(CurScene()), 0);
     // The picture series names the HOMO by its number.
     const auto dir = qvtest::TempDir("orbitals-flow-pics");
-    const auto names = SaveAllCubesToImages(*ResultData, (dir / "pic").string(), 0.02, true, true, 200, 150, true, false);
+    const auto names = SaveAllCubesToImages(CurPicture(), CurScene(), *ResultData, (dir / "pic").string(), 0.02, true, true, 200, 150, true, false);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(std::filesystem::path(names[0]).filename(), "picMO35A.jpg");
     EXPECT_EQ(std::filesystem::path(names[1]).filename(), "pic01.jpg");
