@@ -152,7 +152,7 @@ TIsoStyle CavityStyleToIsoStyle(const TCavityStyle& cav) {
     return s;
 }
 
-void TIsoData::Generate() {
+void TIsoData::Generate(TPicture& pic) {
     const TScheme& sch = DrawScheme();
     const TIsoStyle st = FPrimary ? (FCavSurf ? CavityStyleToIsoStyle(sch.CavityStyle) : sch.isostyle) : isostyle;
     if (!Enabled) return;
@@ -188,7 +188,7 @@ void TIsoData::Generate() {
     f->Visible = true;
     f->Style = st.Style;
     f->FTransp = st.Transp;
-    CurPicture().fullzbuffering = true;
+    pic.fullzbuffering = true;
 }
 
 void InstallIsoData() {

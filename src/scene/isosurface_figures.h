@@ -6,6 +6,7 @@
 
 #include <vector>
 
+struct TPicture;
 struct TScene;
 
 struct TIsoDataPoint {
@@ -56,7 +57,8 @@ public:
     void FreeBuff();
     void FullClear();
     void Assign(const TIsoData& otherdata);
-    void Generate();
+    // Adds the surface figure to the picture's scene list.
+    void Generate(TPicture& pic);
 
 private:
     bool CellOf(const TVect& pos, int& cell) const;

@@ -96,12 +96,12 @@ void GenerateScene() {
         if (bonds[i]) GenerateBondFigures(i);
     ShownVaries.Generate();
     InstantVaries.Generate();
-    scene.ShownVectors.Generate();
-    scene.ConstantShownVectors.Generate();
-    scene.IsoData.Generate();
+    scene.ShownVectors.Generate(pic);
+    scene.ConstantShownVectors.Generate(pic);
+    scene.IsoData.Generate(pic);
     for (TIsoData* d : scene.OtherIsoData)
-        if (d) d->Generate();
-    for (int i = 0; i < OtherIsoDataCount(scene); ++i) KeptIsoData(scene, i)->Generate();
+        if (d) d->Generate(pic);
+    for (int i = 0; i < OtherIsoDataCount(scene); ++i) KeptIsoData(scene, i)->Generate(pic);
     GenerateToolSpheres(pic, scene);
     if (!rings.empty()) {
         const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;

@@ -304,9 +304,9 @@ void TShownVectors::GenerateVector(int vectnum) {
     }
 }
 
-void TShownVectors::Generate() {
+void TShownVectors::Generate(TPicture& pic) {
     if (Empty()) return;
-    if (FVectorsCount > 0 || FPlanesCount > 0) CurPicture().fullzbuffering = true;
+    if (FVectorsCount > 0 || FPlanesCount > 0) pic.fullzbuffering = true;
     FCurMolSize = GetCurMolSize();
     for (int i = 0; i < FVectorsCount; ++i) GenerateVector(i);
     const TScheme& s = DrawScheme();

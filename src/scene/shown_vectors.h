@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct TPicture;
+
 enum TVectEndType : std::uint8_t { vetNoArrows = 0, vetOneArrow = 1, vetBothArrows = 2 };
 
 std::string VectTypeName(TVectType vecttype);
@@ -108,7 +110,8 @@ public:
     // The material a vector is drawn with.
     tSurface GetVectorSurface(int vectnum) const;
 
-    void Generate();
+    // Adds the figures of the vectors, planes and labels to the picture's scene list.
+    void Generate(TPicture& pic);
     void GenerateVector(int vectnum);
 
     // Text form: every object as drawn, one per line; reading replaces the contents.
