@@ -110,16 +110,16 @@ void ClearRect(int begx, int lastx, int begy, int lasty) {
     for (int y = begy; y <= lasty; ++y) std::fill(pic.Rows[y] + begx, pic.Rows[y] + lastx + 1, pic.SceneBackCol);
 }
 
-void UpdateSectorWithLine(int sectx, int secty, int y, int begx, int lastx) {
-    TRect& r = CurPicture().sectors[secty][sectx].curborder;
+void UpdateSectorWithLine(TPicture& pic, int sectx, int secty, int y, int begx, int lastx) {
+    TRect& r = pic.sectors[secty][sectx].curborder;
     r.Left = std::min(r.Left, begx);
     r.Right = std::max(r.Right, lastx);
     r.Bottom = std::min(r.Bottom, y);
     r.Top = std::max(r.Top, y);
 }
 
-void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, int lasty) {
-    TRect& r = CurPicture().sectors[secty][sectx].curborder;
+void UpdateSectorWithRect(TPicture& pic, int sectx, int secty, int begx, int lastx, int begy, int lasty) {
+    TRect& r = pic.sectors[secty][sectx].curborder;
     r.Left = std::min(r.Left, begx);
     r.Right = std::max(r.Right, lastx);
     r.Bottom = std::min(r.Bottom, begy);
@@ -127,7 +127,7 @@ void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, i
 }
 
 void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = *ds.Picture;
     if (lastx < begx) return;
     if (pic.IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
     if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
@@ -136,23 +136,23 @@ void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_
         const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
         if (sy < 0 || sy >= pic.sectorsbyy || sx1 < 0 || sx2 >= pic.sectorsbyx) return;
         if (sx1 == sx2) {
-            UpdateSectorWithLine(sx1, sy, y, begx, lastx);
+            UpdateSectorWithLine(pic, sx1, sy, y, begx, lastx);
         } else {
-            UpdateSectorWithLine(sx1, sy, y, begx, (sx1 + 1) * SectorSize - 1);
-            for (int s = sx1 + 1; s < sx2; ++s) UpdateSectorWithLine(s, sy, y, s * SectorSize, (s + 1) * SectorSize - 1);
-            UpdateSectorWithLine(sx2, sy, y, sx2 * SectorSize, lastx);
+            UpdateSectorWithLine(pic, sx1, sy, y, begx, (sx1 + 1) * SectorSize - 1);
+            for (int s = sx1 + 1; s < sx2; ++s) UpdateSectorWithLine(pic, s, sy, y, s * SectorSize, (s + 1) * SectorSize - 1);
+            UpdateSectorWithLine(pic, sx2, sy, y, sx2 * SectorSize, lastx);
         }
     }
 }
 
 void TDrawnRunsRecorder::Flush() {
-    if (runbeg_ <= runlast_ && CurPicture().IDBuffering && id_ != 0) AddIdLine(ds_, id_, runbeg_, runlast_, y_);
+    if (runbeg_ <= runlast_ && ds_.Picture->IDBuffering && id_ != 0) AddIdLine(ds_, id_, runbeg_, runlast_, y_);
     runbeg_ = 0;
     runlast_ = -2;
 }
 
 void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id) {
-    TPicture& pic = CurPicture();
+    const TPicture& pic = *ds.Picture;
     begx = std::max(begx, pic.Scenebegx);
     lastx = std::min(lastx, pic.Scenelastx);
     begy = std::max(begy, ds.Scenebegy);

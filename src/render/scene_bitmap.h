@@ -64,8 +64,8 @@ void FreeDrawnData();
 void PrepareSectors(int newwidth, int newheight);
 void FreeSectors();
 void ClearSectors(TPicture& pic);
-void UpdateSectorWithLine(int sectx, int secty, int y, int begx, int lastx);
-void UpdateSectorWithRect(int sectx, int secty, int begx, int lastx, int begy, int lasty);
+void UpdateSectorWithLine(TPicture& pic, int sectx, int secty, int y, int begx, int lastx);
+void UpdateSectorWithRect(TPicture& pic, int sectx, int secty, int begx, int lastx, int begy, int lasty);
 
 // Presentation: the rectangles (window rows, inclusive) that changed since the
 // last presentation; then FinishPresentation rolls the sectors.

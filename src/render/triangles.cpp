@@ -77,7 +77,7 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
         if (lx >= bx && ly >= by && by >= ds.Scenebegy && by <= ds.Scenelasty && bx / SectorSize == lx / SectorSize &&
             by / SectorSize == ly / SectorSize &&
             by / SectorSize < ds.Picture->sectorsbyy && bx / SectorSize < ds.Picture->sectorsbyx) {
-            UpdateSectorWithRect(bx / SectorSize, by / SectorSize, bx, lx, by, ly);
+            UpdateSectorWithRect(*ds.Picture, bx / SectorSize, by / SectorSize, bx, lx, by, ly);
             ds.usingsectors = false;
         }
     }
