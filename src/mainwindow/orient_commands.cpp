@@ -36,8 +36,7 @@ void ScaleToFit() {
 
 } // namespace
 
-void AlignTwoSelectedAtomsAlongAxis(int axis) {
-    TPicture& pic = CurPicture();
+void AlignTwoSelectedAtomsAlongAxis(TPicture& pic, int axis) {
     if (selected.selnum != 2) {
         Refuse("Two atoms must be selected");
         return;
@@ -87,8 +86,7 @@ void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click() {
     RebuildAndOrder();
 }
 
-void MoveXYZaxesto3selectedatoms1Click() {
-    TPicture& pic = CurPicture();
+void MoveXYZaxesto3selectedatoms1Click(TPicture& pic) {
     if (selected.selnum != 3) {
         Refuse("Three atoms must be selected");
         return;

@@ -12,6 +12,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/random.h"
+#include "render/picture.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
@@ -196,7 +197,7 @@ TEST_F(StructCommandsTest, DegenerateObjectsAreNamedAndNothingIsComputed) {
     // Two selected atoms at one place give no axis either.
     Load("C 1 1 1\nC 1 1 1\n");
     Select({0, 1});
-    AlignTwoSelectedAtomsAlongAxis(0);
+    AlignTwoSelectedAtomsAlongAxis(CurPicture(), 0);
     EXPECT_NE(LastMessage().find("lie at one place"), std::string::npos);
     EXPECT_DOUBLE_EQ(atoms[0]->pos.x, 1);
 }
@@ -222,7 +223,7 @@ TEST_F(StructCommandsTest, AllDistancesStopAt121Atoms) {
 
 TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
     Select({0, 1, 2});
-    AlignTwoSelectedAtomsAlongAxis(0);
+    AlignTwoSelectedAtomsAlongAxis(CurPicture(), 0);
     EXPECT_EQ(LastMessage(), "Two atoms must be selected");
     const char* names[3] = {"Align the atoms along X axis", "Align the atoms along Y axis", "Align the atoms along Z axis"};
     for (int axis = 0; axis < 3; ++axis) {
@@ -230,7 +231,7 @@ TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
         Select({0, 1});
         const int snapshot = MolLog.FCurCoord;
         const double d = AtomsRange(0, 1);
-        AlignTwoSelectedAtomsAlongAxis(axis);
+        AlignTwoSelectedAtomsAlongAxis(CurPicture(), axis);
         const TVect p1 = atoms[1]->pos;
         const double c[3] = {p1.x, p1.y, p1.z};
         EXPECT_NEAR(atoms[0]->pos.VectRad(), 0, 1e-12);
@@ -242,7 +243,7 @@ TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
     // Already on +X: only the shift.
     Load("C 1 0 0\nO 3 0 0\nH 1 1 0\n");
     Select({0, 1});
-    AlignTwoSelectedAtomsAlongAxis(0);
+    AlignTwoSelectedAtomsAlongAxis(CurPicture(), 0);
     EXPECT_NEAR(atoms[2]->pos.x, 0, 1e-12);
     EXPECT_NEAR(atoms[2]->pos.y, 1, 1e-12);
 }
@@ -264,7 +265,7 @@ TEST_F(StructCommandsTest, OriginCommands) {
     EXPECT_EQ(AtomsCount, 0);
     Load(mwtest::kWater);
     Select({0, 1});
-    MoveXYZaxesto3selectedatoms1Click();
+    MoveXYZaxesto3selectedatoms1Click(CurPicture());
     EXPECT_EQ(LastMessage(), "Three atoms must be selected");
 }
 

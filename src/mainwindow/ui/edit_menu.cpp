@@ -46,8 +46,7 @@ namespace editui_detail {
 QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The previewed fragment drawn by the main renderer into an image of the preview's size.
-QImage RenderPreview(int w, int h) {
-    TPicture& pic = CurPicture();
+QImage RenderPreview(TPicture& pic, int w, int h) {
     const int ow = pic.ImageWidth, oh = pic.ImageHeight;
     pic.ImageWidth = w;
     pic.ImageHeight = h;
@@ -137,7 +136,7 @@ void TEditCommandsUi::InstallHooks() {
     EditHooks.FitView = [this] { FitViewToMolecule(FForm->Core.Picture); };
     MainStatusHook = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
     MarkVariesTemporaryHook = [] { EditState.FVariesAreTmp = true; };
-    ScenePreviewRender = [](int w, int h) { return editui_detail::RenderPreview(w, h); };
+    ScenePreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, w, h); };
     MainSceneRebuildHook = [] { MwGenerateScene(); };
 }
 

@@ -82,18 +82,18 @@ void InstallStructHooks(TMainForm* form) {
 void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* flexible, QMenu* reorder) {
     QMenu* translate = SubMenu(coords, "Translateatomiccoordinates1", "Translate atomic coordinates");
     Item(form, translate, "AligntwoselectedatomsalongtheXaxis1", "Align two selected atoms along the X axis",
-         [] { AlignTwoSelectedAtomsAlongAxis(0); });
+         [form] { AlignTwoSelectedAtomsAlongAxis(form->Core.Picture, 0); });
     Item(form, translate, "AligntwoselectedatomsalongtheYaxis1", "Align two selected atoms along the Y axis",
-         [] { AlignTwoSelectedAtomsAlongAxis(1); });
+         [form] { AlignTwoSelectedAtomsAlongAxis(form->Core.Picture, 1); });
     Item(form, translate, "AligntwoselectedatomsalongtheZaxis1", "Align two selected atoms along the Z axis",
-         [] { AlignTwoSelectedAtomsAlongAxis(2); });
+         [form] { AlignTwoSelectedAtomsAlongAxis(form->Core.Picture, 2); });
     Item(form, translate, "Movecoordinatecentertoselectedatom1", "Move coordinate center to selected atom",
          Movecoordinatecentertoselectedatom1Click);
     Item(form, translate, "Movecoordinatecentertothecenterofmassofallorselectedatoms1",
          "Move coordinate center to the center of mass of all or selected atoms",
          Movecoordinatecentertothecenterofmassofallorselectedatoms1Click);
     Item(form, translate, "MoveXYZaxesto3selectedatoms1", "Move XYZ axes to 3 selected atoms",
-         MoveXYZaxesto3selectedatoms1Click);
+         [form] { MoveXYZaxesto3selectedatoms1Click(form->Core.Picture); });
     Item(form, translate, "Customcoordinatestransformation1", "Custom coordinates transformation",
          [] { TranslateCoordsForm().Proceed(); });
 
