@@ -41,8 +41,8 @@ private:
 
 TOverlayPlacingUi::TOverlayPlacingUi(TPicture& picture, TScene& scene, QWidget* widget, QObject* parent)
     : QObject(parent), Placing(picture, scene), FPicture(widget) {
-    FBand = new TPlacingBand(picture, this);
-    picture->installEventFilter(this);
+    FBand = new TPlacingBand(widget, this);
+    widget->installEventFilter(this);
     EditLabelText = [this](std::string& text) {
         const QPoint g = FPicture->mapToGlobal(FEditPlace.topleft);
         text = editlabelform().EditString(text, FEditPlace.font, FEditPlace.width, g.x(), g.y());
