@@ -44,7 +44,7 @@ void BM_RotationCopiesC6(benchmark::State& state) {
         CurScene().ShownVectors.Clear();
         CurScene().ShownVectors.AddVector(TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
         state.ResumeTiming();
-        DuplicateAtomsRotatingAroundVector(60, 5);
+        DuplicateAtomsRotatingAroundVector(scene.Scene, 60, 5);
         if (AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
     }
 }
