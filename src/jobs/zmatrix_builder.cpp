@@ -474,6 +474,6 @@ bool RebuildMoleculeFromZmat(const TZmat& zmat) {
     for (int i = 0; i < n; ++i) atoms[static_cast<size_t>(lineatom(i))]->pos = placed[static_cast<size_t>(i)];
     CountBonds(false);
     AtomsChanged(false, "Rebuild from Z-matrix");
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return true;
 }

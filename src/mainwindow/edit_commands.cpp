@@ -332,7 +332,7 @@ void UndoActionExecute() {
     if (!MolLog.GoToPrevCoord()) return;
     Status("Modification undone: " + MolLog.ModificationName(MolLog.FCurCoord + 1));
     MolLog.ApplyCurCoord();
-    if (UpdateMolCaption) UpdateMolCaption();
+    if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder();
     watchselected(false);
 }
@@ -343,7 +343,7 @@ void RedoActionExecute() {
     if (!MolLog.GoToNextCoord()) return;
     Status("Modification redone: " + MolLog.ModificationName(MolLog.FCurCoord));
     MolLog.ApplyCurCoord();
-    if (UpdateMolCaption) UpdateMolCaption();
+    if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder();
     watchselected(false);
 }

@@ -28,10 +28,7 @@ bool FLastAppliedPointGroup = false;
 std::string FLastPointGroupName;
 bool FMoleculeSaved = false;
 
-std::function<void()> UpdateMolCaption;
-std::function<void()> AtomsBruttoChangeEvent;
-std::function<void()> UpdatePic;
-std::function<void()> ClearOverlayObjects;
+TMoleculeHooks MoleculeHooks;
 TMoleculeSceneHooks MoleculeScene;
 TMoleculeDisplayHooks MoleculeDisplay;
 // Without a picture an insertion still records its undo step and asks for a redraw.
@@ -39,7 +36,7 @@ TMoleculeViewHooks MoleculeView = [] {
     TMoleculeViewHooks hooks;
     hooks.finishinsertion = [](const std::string& modificationname, bool) {
         AtomsChanged(true, modificationname);
-        if (UpdatePic) UpdatePic();
+        if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     };
     return hooks;
 }();
@@ -292,7 +289,7 @@ void ClearMoleculeExceptShownVectors() {
     hascurvari = false;
     ShownVaries.Clear();
     InstantVaries.Clear();
-    if (ClearOverlayObjects) ClearOverlayObjects();
+    if (MoleculeHooks.ClearOverlayObjects) MoleculeHooks.ClearOverlayObjects();
 }
 
 void ClearMolecule() {
@@ -312,7 +309,7 @@ void AtomsChanged(bool bruttochange, const std::string& modificationname) {
 void AtomsChanged_NoLog(bool bruttochange) {
     if (bruttochange) {
         SetAtomsNames();
-        if (UpdateMolCaption) UpdateMolCaption();
+        if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     }
     if (MoleculeDisplay.autolabels) {
         const TAutoLabelRules rules = MoleculeDisplay.autolabels();
@@ -320,14 +317,14 @@ void AtomsChanged_NoLog(bool bruttochange) {
     }
     SetDefaultCapInfo();
     CifMustBeRebuilt = true;
-    if (bruttochange && AtomsBruttoChangeEvent) AtomsBruttoChangeEvent();
+    if (bruttochange && MoleculeHooks.AtomsBruttoChangeEvent) MoleculeHooks.AtomsBruttoChangeEvent();
 }
 
 void AtomsChanged_NoAutoLabels(bool bruttochange) {
     MolLog.RememberCurMolecule();
     if (bruttochange) {
         SetAtomsNames();
-        if (UpdateMolCaption) UpdateMolCaption();
+        if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     }
 }
 

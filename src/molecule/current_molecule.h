@@ -143,10 +143,16 @@ extern bool FMoleculeSaved;
 constexpr int MaxAtomsForUndo = 2000000;
 
 // ---- Hooks installed by the main window and tool windows (empty until then)
-extern std::function<void()> UpdateMolCaption;         // refresh caption and formula label
-extern std::function<void()> AtomsBruttoChangeEvent;   // a tool window follows element changes
-extern std::function<void()> UpdatePic;                // rebuild the scene and redraw
-extern std::function<void()> ClearOverlayObjects;      // overlay objects
+struct TMoleculeHooks {
+    std::function<void()> UpdateMolCaption;        // refresh caption and formula label
+    std::function<void()> AtomsBruttoChangeEvent;  // a tool window follows element changes
+    std::function<void()> UpdatePic;               // rebuild the scene and redraw
+    std::function<void()> ClearOverlayObjects;     // overlay objects
+    // Rebuilds the scene and redraws after the structures combiner changed the current molecule;
+    // without it only UpdatePic runs.
+    std::function<void()> CombinerSceneChanged;
+};
+extern TMoleculeHooks MoleculeHooks;
 
 // ---- What the scene keeps about the current molecule, told of its changes. The scene installs
 // these (empty until then).

@@ -192,7 +192,7 @@ void FitViewToMolecule() {
 void FinishInsertion(const std::string& modificationname, bool wereallinside) {
     AtomsChanged(true, modificationname);
     if (wereallinside && HasAtomsOutOfImage()) FitViewToMolecule();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     CurPicture().RotationPoint = MidOfAll();
 }
 

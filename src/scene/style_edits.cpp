@@ -17,7 +17,7 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void RebuildSceneAndRedraw() {
     GenerateScene();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
 int IntensityTrackPosition(double value) { return styleeditsimpl::RoundEven(value * 20 / 2); }

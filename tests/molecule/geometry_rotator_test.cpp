@@ -73,7 +73,7 @@ TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) 
     AddSelected(1, true, false);
     const auto before = Positions();
     int redraws = 0;
-    UpdatePic = [&] { ++redraws; };
+    MoleculeHooks.UpdatePic = [&] { ++redraws; };
     TBondRotation r;
     r.SetAngle(90); // not prepared: nothing moves
     EXPECT_EQ(redraws, 0);
@@ -97,6 +97,6 @@ TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) 
     EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Rotate atoms");
     r.Confirm(); // ended: records nothing more
     EXPECT_EQ(MolLog.FCoordsCount, steps + 1);
-    UpdatePic = nullptr;
+    MoleculeHooks.UpdatePic = nullptr;
 }
 

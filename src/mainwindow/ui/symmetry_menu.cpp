@@ -70,7 +70,7 @@ void Guarded(const std::function<void()>& fn) {
 
 void Redraw() {
     MwGenerateScene();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
 } // namespace symmetrycmds_detail
@@ -323,7 +323,7 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
 }
 
 void InstallStructuresCombinerServices() {
-    CombinerSceneChanged = [] { symmetrycmds_detail::Redraw(); };
+    MoleculeHooks.CombinerSceneChanged = [] { symmetrycmds_detail::Redraw(); };
     EditCustomWeightsHook = [](const std::vector<std::string>& atoms, std::vector<double>& weights) {
         TExportDataForm& f = ExportDataForm();
         TOriginGrid& g = *f.OriginGrid1;

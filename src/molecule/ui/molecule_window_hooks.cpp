@@ -57,7 +57,7 @@ void FinishScenePreview(const void* owner) {
         molwindowhooks_detail::gRestoreView = nullptr;
     }
     if (MainSceneRebuildHook) MainSceneRebuildHook();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     if (MainShortcutsHook) MainShortcutsHook(true);
 }
 

@@ -310,7 +310,7 @@ bool TKamPosForm::Apply() {
     else if (!styleforms::Showing([this] { FGotKamPos = coloratomsform_detail::Row(PosGrid, 0); }))
         return false;
     PlaceCamera(FGotRotMatrix, FGotKamPos);
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return true;
 }
 

@@ -94,7 +94,7 @@ bool TAddObjectsForm::ApplyText() {
         ok = false;
     }
     if (ok) CurScene().ConstantShownVectors.Clear();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return ok;
 }
 

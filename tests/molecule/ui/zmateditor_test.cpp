@@ -15,7 +15,7 @@ void ExpectUnmoved(const std::vector<TVect>& before) {
 TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     int redraws = 0;
-    UpdatePic = [&] { ++redraws; };
+    MoleculeHooks.UpdatePic = [&] { ++redraws; };
     Tfrmzmateditor& f = ZmatEditorForm();
     EXPECT_EQ(f.windowTitle(), "Console Editor");
     EXPECT_TRUE(f.RebondCheck->isChecked());
@@ -33,7 +33,7 @@ TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     f.OkButton->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.Memo->toPlainText().toStdString(), "a(2-1-3) = 109.5"); // text kept
-    UpdatePic = nullptr;
+    MoleculeHooks.UpdatePic = nullptr;
 }
 
 TEST(ConsoleEditor, BadStatementChangesNothingAndKeepsTheWindow) {
