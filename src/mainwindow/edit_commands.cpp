@@ -329,9 +329,9 @@ void SelectAtomsOfType(int atomtype) {
 void UndoActionExecute() {
     using namespace editcmd_detail;
     Status("");
-    if (!MolLog.GoToPrevCoord()) return;
-    Status("Modification undone: " + MolLog.ModificationName(MolLog.FCurCoord + 1));
-    MolLog.ApplyCurCoord();
+    if (!CurMolState.MolLog.GoToPrevCoord()) return;
+    Status("Modification undone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord + 1));
+    CurMolState.MolLog.ApplyCurCoord();
     if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder();
     watchselected(false);
@@ -340,9 +340,9 @@ void UndoActionExecute() {
 void RedoActionExecute() {
     using namespace editcmd_detail;
     Status("");
-    if (!MolLog.GoToNextCoord()) return;
-    Status("Modification redone: " + MolLog.ModificationName(MolLog.FCurCoord));
-    MolLog.ApplyCurCoord();
+    if (!CurMolState.MolLog.GoToNextCoord()) return;
+    Status("Modification redone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord));
+    CurMolState.MolLog.ApplyCurCoord();
     if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder();
     watchselected(false);

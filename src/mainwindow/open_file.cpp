@@ -223,7 +223,7 @@ std::string NothingReadText(const std::string& name, const std::string& reason) 
 void TMainWindowCore::ClearForNewFile() {
     ClearAll();
     // The undo history belongs to the file that was shown.
-    MolLog.Clear();
+    CurMolState.MolLog.Clear();
 }
 
 void TMainWindowCore::AdoptJobs(TResultData& fresh, bool clearold) {

@@ -58,7 +58,7 @@ void AlignTwoSelectedAtomsAlongAxis(int axis) {
     mol->MoveRotateCoords(t);
     ApplyMolDataCoords(*mol);
     pic.RotationPoint = NilVect();
-    MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
+    CurMolState.MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
     Status("");
     Generate();
     selected.DeselectAll();
@@ -76,7 +76,7 @@ void Movecoordinatecentertoselectedatom1Click() {
         return;
     }
     MoveAllBy(MinVect(atoms[selected.AtomsFrom0(0)]->pos));
-    MolLog.SetLastModificationName("Move coordinates center to selected atom");
+    CurMolState.MolLog.SetLastModificationName("Move coordinates center to selected atom");
     RebuildAndOrder();
 }
 
@@ -95,7 +95,7 @@ void MoveXYZaxesto3selectedatoms1Click() {
     }
     SetZmatOrient(selected.AtomsFrom0(0), selected.AtomsFrom0(1), selected.AtomsFrom0(2));
     pic.RotationPoint = NilVect();
-    MolLog.SetLastModificationName("Set Z-matrix orientation");
+    CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status("");
     Generate();
     ScaleToFit();
@@ -140,7 +140,7 @@ void Setprincipalaxes1Click() {
     }
     ApplyMolData(*mol);
     Status(Format("Ixx=%.4f;  Iyy=%.4f;  Izz=%.4f  (AMU-angs^2)", {moments.x, moments.y, moments.z}));
-    MolLog.SetLastModificationName("Set principal axes");
+    CurMolState.MolLog.SetLastModificationName("Set principal axes");
     RebuildAndOrder();
     if (Options.FShowPrAxesAfterSetting && StructHooks.ShowPrAxes) StructHooks.ShowPrAxes(t.pos, t.rotmatrix, moments);
 }
@@ -192,6 +192,6 @@ void Unitetwogroups1Click() {
     auto mol = GetCurMolDataAsAdvData();
     mol->UniteTwoGroups();
     ApplyMolData(*mol);
-    MolLog.SetLastModificationName("Unite two groups");
+    CurMolState.MolLog.SetLastModificationName("Unite two groups");
     RebuildAndOrder();
 }

@@ -126,7 +126,6 @@ extern int BondsCount;
 extern TSelected selected;
 extern TSceneParams SceneParams;
 extern double MolSize;
-extern TCoordLog MolLog;
 extern TExtractModeData ExtractModeData;
 extern TVariVectsArray AtomsPosArray;
 extern bool hascurvari;
@@ -134,10 +133,33 @@ extern TFullVari curvari;
 extern double curvalue;
 extern tshownvaries ShownVaries;
 extern tshownvaries InstantVaries;
-extern bool CifMustBeRebuilt;
-extern bool FLastAppliedPointGroup;
-extern std::string FLastPointGroupName;
-extern bool FMoleculeSaved;
+
+// The molecule put aside by SaveMolecule.
+struct TMoleculeBackup {
+    std::vector<std::unique_ptr<TAtom>> atoms;
+    TBondList bonds;
+    int atomscount = 0, bondscount = 0;
+    TSelected selected;
+    double molsize = 0;
+};
+
+// The undo history, caches and flags that go with the current molecule.
+struct TCurrentMoleculeState {
+    TCoordLog MolLog;
+    bool CifMustBeRebuilt = false;
+    bool FLastAppliedPointGroup = false;
+    std::string FLastPointGroupName;
+    // The backup slot, and whether it holds a molecule.
+    TMoleculeBackup OldMolecule;
+    bool FMoleculeSaved = false;
+    // While a whole structure is added (TBulkAddingGuard), labels are refreshed once at the end
+    // instead of per atom.
+    int BulkAdding = 0;
+    // The shown parameters while those of a moving atom stand in their place.
+    tshownvaries ParkedShownVaries;
+    bool ShownVariesParked = false;
+};
+extern TCurrentMoleculeState CurMolState;
 
 // Snapshots are taken only up to this many atoms.
 constexpr int MaxAtomsForUndo = 2000000;

@@ -97,8 +97,8 @@ TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     }
     if (ResultHooks.ShowStepConstructions) ResultHooks.ShowStepConstructions(a == 0 ? geometry->FConstructions.get() : nullptr);
     AtomsChanged(false, ApplyGeometryName);
-    FLastAppliedPointGroup = FHasPointGroup;
-    if (FHasPointGroup) FLastPointGroupName = FPointGroupName;
+    CurMolState.FLastAppliedPointGroup = FHasPointGroup;
+    if (FHasPointGroup) CurMolState.FLastPointGroupName = FPointGroupName;
     return view;
 }
 

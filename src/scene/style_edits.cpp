@@ -182,7 +182,7 @@ void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetex
         AtomsChanged(true, "Atom changed");
     else {
         AtomsChanged_NoAutoLabels(true);
-        if (AtomsCount <= MaxAtomsForUndo) MolLog.SetLastModificationName("Atom changed");
+        if (AtomsCount <= MaxAtomsForUndo) CurMolState.MolLog.SetLastModificationName("Atom changed");
     }
 }
 

@@ -282,8 +282,8 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     toedit->setShortcut(QKeySequence("Ctrl+E"));
     FForm->addAction(toedit);
     connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, seltype] {
-        undo->setEnabled(MolLog.PrevCoordAvailable());
-        redo->setEnabled(MolLog.NextCoordAvailable());
+        undo->setEnabled(CurMolState.MolLog.PrevCoordAvailable());
+        redo->setEnabled(CurMolState.MolLog.NextCoordAvailable());
         seltype->clear();
         for (int t = 0; t <= 105; ++t) {
             QAction* a = seltype->addAction(editui_detail::QS(AtomTypeName(t)));

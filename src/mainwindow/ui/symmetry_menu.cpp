@@ -101,8 +101,8 @@ void ApplyGroup(int tag) {
     ApplyMolData(*mol);
     CurPicture().RotationPoint = MidOfAll();
     UpdateShownKoordinates();
-    FLastAppliedPointGroup = true;
-    FLastPointGroupName = group.FName;
+    CurMolState.FLastAppliedPointGroup = true;
+    CurMolState.FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.
     AtomsChanged(false, "Set point group");
     Redraw();

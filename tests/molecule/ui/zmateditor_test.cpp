@@ -28,7 +28,7 @@ TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     f.Memo->setPlainText("a(2-1-3) = 109.5");
     f.ApplyButton->click();
     EXPECT_NEAR(AtomsAngle(1, 0, 2) * 180 / M_PI, 109.5, 1e-4);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set parameters");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Set parameters");
     EXPECT_GE(redraws, 1);
     f.OkButton->click();
     EXPECT_FALSE(f.isVisible());
