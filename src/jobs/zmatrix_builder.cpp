@@ -53,9 +53,7 @@ TVect FromFrame(const TZmatFrame& f, const TVect& c) {
 
 } // namespace
 
-TZmatBuilder::TZmatBuilder() {
-    if (StandardZmatParams[pcangle].count == 0) SetStandardZmatParams();
-}
+TZmatBuilder::TZmatBuilder() = default;
 
 // ---- Start
 

@@ -273,7 +273,7 @@ int CountElPairs(int atomnum) {
         }
     }
     const int si = int(std::lround(s));
-    const int v = AtomTypesData[atoms[atomnum]->typ].MaxElParValence;
+    const int v = AtomTypesData()[atoms[atomnum]->typ].MaxElParValence;
     int res = nbonds;
     if (v - si >= 1) res += (v - si + 1) / 2;
     return res;
