@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -311,6 +312,20 @@ TEST_F(StyleWindows, LabelWindowsTitlesAndSeveralAtoms) {
     ASSERT_TRUE(all.ApplyAndRedraw());
     EXPECT_EQ(atoms[4]->caption.ftext, "12");
     EXPECT_DOUBLE_EQ(CurInfo().captionstyle.fSizeKoef, 1.2);
+}
+
+// A window kind derived from another (bond labels from atom labels) is a window of its own.
+TEST_F(StyleWindows, EachOwnerKeepsOneWindowOfEachKindUntilItGoes) {
+    auto* keeper = new QWidget;
+    Tbondpropsform& b = bondpropsform(*keeper);
+    Tatompropsform& a = atompropsform(*keeper);
+    EXPECT_NE(&a, static_cast<Tatompropsform*>(&b));
+    EXPECT_EQ(&atompropsform(*keeper), &a);
+    EXPECT_EQ(&bondpropsform(*keeper), &b);
+    EXPECT_NE(&atompropsform(owner), &a);
+    QPointer<Tatompropsform> kept(&a);
+    delete keeper;
+    EXPECT_TRUE(kept.isNull());
 }
 
 TEST_F(StyleWindows, LabelEditorReturnsTextOnEscapeAndWidens) {
