@@ -18,13 +18,13 @@ void BM_RememberCurMolecule(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         atoms[k % n]->pos.z += 0.01; // a moved atom: the atom block is taken anew
-        MolLog.RememberCurMolecule("move");
+        CurMolState.MolLog.RememberCurMolecule("move");
         ++k;
     }
     state.counters["bytes/atom/snapshot"] =
-        double(MolLog.MemoryBytes()) / double(n) / double(std::max(1, MolLog.FCoordsCount));
+        double(CurMolState.MolLog.MemoryBytes()) / double(n) / double(std::max(1, CurMolState.MolLog.FCoordsCount));
     state.SetItemsProcessed(state.iterations() * n);
-    MolLog.Clear();
+    CurMolState.MolLog.Clear();
 }
 BENCHMARK(BM_RememberCurMolecule)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -173,7 +173,7 @@ void TSpectrumCore::UpdateMinMaxSourceValues() {
     }
     if (FMinSourceValueY < 0 && !FShownNegFreqsMess) {
         FShownNegFreqsMess = true;
-        if (SpecialWarningHook) SpecialWarningHook(1, spectrumbuild_detail::NegValuesWarning);
+        if (ResultHooks.SpecialWarning) ResultHooks.SpecialWarning(1, spectrumbuild_detail::NegValuesWarning);
     }
 }
 

@@ -132,7 +132,7 @@ void TCrystView::SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return;
     }
-    if (CifMustBeRebuilt && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(4);
+    if (CurMolState.CifMustBeRebuilt && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(4);
 }
 
 void TCrystView::Saveciffile2Click() {

@@ -258,8 +258,8 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
     }
     ftree.Scene.ShownVectors.Clear();
     CheckShowLatVectsAndCrystCell();
-    MolLog.SetCifHasBeenProjectedAndDrawn();
-    CifMustBeRebuilt = false;
+    CurMolState.MolLog.SetCifHasBeenProjectedAndDrawn();
+    CurMolState.CifMustBeRebuilt = false;
 }
 
 void TCrystView::ShowAsymUnit(TMainNodeData& node) {

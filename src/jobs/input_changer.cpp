@@ -90,9 +90,9 @@ std::vector<std::string> LoadLines(const std::string& path) {
 
 // Reader hints stay silent while a run reads many outputs; restored however the run ends.
 struct TSilentSpecialHints {
-    TSpecialWarningFunc saved = SpecialWarningHook;
-    TSilentSpecialHints() { SpecialWarningHook = nullptr; }
-    ~TSilentSpecialHints() { SpecialWarningHook = saved; }
+    TSpecialWarningFunc saved = ResultHooks.SpecialWarning;
+    TSilentSpecialHints() { ResultHooks.SpecialWarning = nullptr; }
+    ~TSilentSpecialHints() { ResultHooks.SpecialWarning = saved; }
 };
 
 bool StartsWithBaseName(const std::string& name, const std::string& base) {

@@ -53,9 +53,7 @@ TVect FromFrame(const TZmatFrame& f, const TVect& c) {
 
 } // namespace
 
-TZmatBuilder::TZmatBuilder() {
-    if (StandardZmatParams[pcangle].count == 0) SetStandardZmatParams();
-}
+TZmatBuilder::TZmatBuilder() = default;
 
 // ---- Start
 
@@ -474,6 +472,6 @@ bool RebuildMoleculeFromZmat(const TZmat& zmat) {
     for (int i = 0; i < n; ++i) atoms[static_cast<size_t>(lineatom(i))]->pos = placed[static_cast<size_t>(i)];
     CountBonds(false);
     AtomsChanged(false, "Rebuild from Z-matrix");
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return true;
 }

@@ -71,7 +71,7 @@ void Setatomicsequencebylabels1Click() {
     TMolData mol(types, coords);
     mol.CountBonds(false, true, false);
     ApplyMolData(mol);
-    MolLog.SetLastModificationName("Update atomic sequence");
+    CurMolState.MolLog.SetLastModificationName("Update atomic sequence");
     RebuildAndOrder();
     SetAtomNumbersAsCaptions();
     RebuildAndOrder();

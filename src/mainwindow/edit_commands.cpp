@@ -331,10 +331,10 @@ void SelectAtomsOfType(int atomtype) {
 void UndoActionExecute() {
     using namespace editcmd_detail;
     Status("");
-    if (!MolLog.GoToPrevCoord()) return;
-    Status("Modification undone: " + MolLog.ModificationName(MolLog.FCurCoord + 1));
-    MolLog.ApplyCurCoord();
-    if (UpdateMolCaption) UpdateMolCaption();
+    if (!CurMolState.MolLog.GoToPrevCoord()) return;
+    Status("Modification undone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord + 1));
+    CurMolState.MolLog.ApplyCurCoord();
+    if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder();
     watchselected(false);
 }
@@ -342,10 +342,10 @@ void UndoActionExecute() {
 void RedoActionExecute() {
     using namespace editcmd_detail;
     Status("");
-    if (!MolLog.GoToNextCoord()) return;
-    Status("Modification redone: " + MolLog.ModificationName(MolLog.FCurCoord));
-    MolLog.ApplyCurCoord();
-    if (UpdateMolCaption) UpdateMolCaption();
+    if (!CurMolState.MolLog.GoToNextCoord()) return;
+    Status("Modification redone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord));
+    CurMolState.MolLog.ApplyCurCoord();
+    if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder();
     watchselected(false);
 }

@@ -163,15 +163,15 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
         form.Prepare("Analysing the data from file", cbcStop);
         const TFinishGuard<TOutProcNoPercentForm> finish(form);
         struct TStopHook {
-            TReadingStoppedFunc old = ReadingStoppedHook;
+            TReadingStoppedFunc old = ResultHooks.ReadingStopped;
             TStopHook() {
                 openfile::ReadingWindowThread = std::this_thread::get_id();
                 // Searches on the reading threads poll it too: only the window's thread answers.
-                ReadingStoppedHook = [] {
+                ResultHooks.ReadingStopped = [] {
                     return std::this_thread::get_id() == openfile::ReadingWindowThread && OutProcNoPercentForm().OutProc();
                 };
             }
-            ~TStopHook() { ReadingStoppedHook = old; }
+            ~TStopHook() { ResultHooks.ReadingStopped = old; }
         } hook;
         try {
             // The window is painted, and a Stop pressed meanwhile is seen, before the readers start.
@@ -223,7 +223,7 @@ std::string NothingReadText(const std::string& name, const std::string& reason) 
 void TMainWindowCore::ClearForNewFile() {
     ClearAll();
     // The undo history belongs to the file that was shown.
-    MolLog.Clear();
+    CurMolState.MolLog.Clear();
 }
 
 void TMainWindowCore::AdoptJobs(TResultData& fresh, bool clearold) {

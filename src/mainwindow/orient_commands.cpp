@@ -57,7 +57,7 @@ void AlignTwoSelectedAtomsAlongAxis(TPicture& pic, int axis) {
     mol->MoveRotateCoords(t);
     ApplyMolDataCoords(*mol);
     pic.RotationPoint = NilVect();
-    MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
+    CurMolState.MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
     Status("");
     Generate();
     selected.DeselectAll();
@@ -75,7 +75,7 @@ void Movecoordinatecentertoselectedatom1Click() {
         return;
     }
     MoveAllBy(MinVect(atoms[selected.AtomsFrom0(0)]->pos));
-    MolLog.SetLastModificationName("Move coordinates center to selected atom");
+    CurMolState.MolLog.SetLastModificationName("Move coordinates center to selected atom");
     RebuildAndOrder();
 }
 
@@ -93,7 +93,7 @@ void MoveXYZaxesto3selectedatoms1Click(TPicture& pic) {
     }
     SetZmatOrient(selected.AtomsFrom0(0), selected.AtomsFrom0(1), selected.AtomsFrom0(2));
     pic.RotationPoint = NilVect();
-    MolLog.SetLastModificationName("Set Z-matrix orientation");
+    CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status("");
     Generate();
     ScaleToFit();
@@ -138,7 +138,7 @@ void Setprincipalaxes1Click() {
     }
     ApplyMolData(*mol);
     Status(Format("Ixx=%.4f;  Iyy=%.4f;  Izz=%.4f  (AMU-angs^2)", {moments.x, moments.y, moments.z}));
-    MolLog.SetLastModificationName("Set principal axes");
+    CurMolState.MolLog.SetLastModificationName("Set principal axes");
     RebuildAndOrder();
     if (Options.FShowPrAxesAfterSetting && StructHooks.ShowPrAxes) StructHooks.ShowPrAxes(t.pos, t.rotmatrix, moments);
 }
@@ -190,6 +190,6 @@ void Unitetwogroups1Click() {
     auto mol = GetCurMolDataAsAdvData();
     mol->UniteTwoGroups();
     ApplyMolData(*mol);
-    MolLog.SetLastModificationName("Unite two groups");
+    CurMolState.MolLog.SetLastModificationName("Unite two groups");
     RebuildAndOrder();
 }

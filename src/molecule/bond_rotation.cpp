@@ -27,7 +27,7 @@ void TBondRotation::WriteNewCoords() {
         const int a = FRotator.GetSelAtom(i);
         if (a >= 0 && a < AtomsCount) atoms[a]->pos = FRotator.GetNewCoord(a);
     }
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
 void TBondRotation::SetAngle(double degrees) {

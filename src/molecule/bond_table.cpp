@@ -241,8 +241,8 @@ void TPossibleBondsDataList::RestoreOptionCalculateBonds() { CalculateBonds = fS
 double StandBondLenFromMoldenRad(int atom1, int atom2) {
     EnsureChemDataReady();
     double r = MoldenCovAtomRadii[atom1] + MoldenCovAtomRadii[atom2] - 0.3;
-    if (AtomsGroupsData[atom1] <= 2 && AtomsGroupsData[atom2] <= 2) r -= 0.2;
-    if (atom1 == atom2 && AtomsGroupsData[atom1] <= 2) r -= 0.2;
+    if (AtomsGroupsData()[atom1] <= 2 && AtomsGroupsData()[atom2] <= 2) r -= 0.2;
+    if (atom1 == atom2 && AtomsGroupsData()[atom1] <= 2) r -= 0.2;
     return r;
 }
 
@@ -318,10 +318,7 @@ void SaveBondsData(const std::string& filename) {
 void SaveBondsData() { SaveBondsData(qv::Paths::UserFile("bonds5.bin").string()); }
 
 bool LoadAndPrepareBondsData() {
-    SetGroups();
-    SetValences();
-    SetPriors();
-    SetVanRadii();
+    EnsureChemDataReady();
     try {
         LoadBondsData();
         return true;

@@ -11,7 +11,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 
-const char* const EnantiomersCellMessage =
+const char EnantiomersCellMessage[] =
     "This combination of lattice vectors is incorrect, since it leads to enantiomers formation. If you need these "
     "lattice vectors anyway, invert the coordinates in your molecule before building them, or change the vectors "
     "order via \"Edit/Operations.../Edit vectors and planes in text format\" menu item.";

@@ -12,7 +12,7 @@
 #include "molecule/cell_parameters.h"
 
 // The refusal of a left-handed vector triple.
-extern const char* const EnantiomersCellMessage;
+extern const char EnantiomersCellMessage[];
 
 struct TCellCutOptions {
     bool extractabplane = false;

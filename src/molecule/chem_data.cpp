@@ -12,12 +12,6 @@ const std::array<std::string_view, 15> exotatomnames = {
     "Rf", "Db", "Sg", "Bh", "Hs", "Mt", "Uun", "Uuu", "Uub", "Uut", "Uuq", "Uup", "Uuh", "Uus", "Uuo"};
 const std::array<std::string_view, 5> bondstypenames = {"Single", "Aromatic", "Double", "Triple", "H-bond"};
 
-std::array<int, kElementsCount> AtomsGroupsData{};
-std::array<TGroupRange, 8> GroupsRanges{};
-std::array<int, kElementsCount> AtomTypesOrder{};
-std::array<TAtomTypeData, kElementsCount> AtomTypesData{};
-std::array<TMendeleevTableItem, kElementsCount> MendeleevTableData{};
-TPossibleAtomValencesData PossibleAtomValencesData;
 std::array<int, kElementsCount> atomstypecount{};
 
 namespace chemdata_detail {
@@ -97,7 +91,7 @@ void TPossibleAtomValencesData::SetStandard() {
 namespace chemdata_detail {
 // Main-group number of the s and p elements of periods 2..7 (0: not a main-group element).
 int MainGroupOf(int z) {
-    static const int starts[] = {3, 11, 19, 37, 55, 87};
+    constexpr int starts[] = {3, 11, 19, 37, 55, 87};
     for (int p = 0; p < 6; ++p) {
         int s = starts[p];
         if (z == s) return 1;
@@ -111,99 +105,125 @@ int MainGroupOf(int z) {
 
 } // namespace chemdata_detail
 
-void SetGroups() {
+namespace chemdata_detail {
+std::array<int, kElementsCount> MakeAtomsGroups() {
+    std::array<int, kElementsCount> groups{};
     for (int z = 0; z < kElementsCount; ++z) {
-        int g = chemdata_detail::MainGroupOf(z);
-        AtomsGroupsData[z] = g == 0 ? 2 : g;
+        int g = MainGroupOf(z);
+        groups[z] = g == 0 ? 2 : g;
     }
-    AtomsGroupsData[0] = 8;
-    AtomsGroupsData[1] = 5;
-    AtomsGroupsData[2] = 8;
-    GroupsRanges[1] = {0, 2};
-    GroupsRanges[2] = {3, 10};
-    GroupsRanges[3] = {11, 18};
-    GroupsRanges[4] = {19, 36};
-    GroupsRanges[5] = {37, 54};
-    GroupsRanges[6] = {55, 86};
-    GroupsRanges[7] = {87, 105};
+    groups[0] = 8;
+    groups[1] = 5;
+    groups[2] = 8;
+    return groups;
 }
 
-void SetValences() {
-    for (auto& d : AtomTypesData) d = TAtomTypeData{};
-    AtomTypesData[1].MaxElParValence = 1;
-    AtomTypesData[2].MaxElParValence = 2;
+std::array<TAtomTypeData, kElementsCount> MakeAtomTypesData() {
+    std::array<TAtomTypeData, kElementsCount> data{};
+    data[1].MaxElParValence = 1;
+    data[2].MaxElParValence = 2;
     for (int z = 3; z < kElementsCount; ++z) {
-        int g = chemdata_detail::MainGroupOf(z);
-        if (g > 0) AtomTypesData[z].MaxElParValence = g;
+        int g = MainGroupOf(z);
+        if (g > 0) data[z].MaxElParValence = g;
     }
-    AtomTypesData[89].MaxElParValence = 3; // Ac
-    for (auto& d : AtomTypesData) d.MaxValence = d.MaxElParValence;
-    AtomTypesData[7].MaxValence = 3;
-    AtomTypesData[8].MaxValence = 2;
-    AtomTypesData[9].MaxValence = 1;
+    data[89].MaxElParValence = 3; // Ac
+    for (auto& d : data) d.MaxValence = d.MaxElParValence;
+    data[7].MaxValence = 3;
+    data[8].MaxValence = 2;
+    data[9].MaxValence = 1;
     for (int z = 0; z < kElementsCount; ++z) {
-        AtomTypesData[z].IsMetal = AtomIsMetal[z];
-        AtomTypesData[z].IsTransMetal = AtomIsTransMetal[z];
-        AtomTypesData[z].GoodValence = AtomIsMetal[z] ? 2 : AtomTypesData[z].MaxValence;
+        data[z].IsMetal = AtomIsMetal[z];
+        data[z].IsTransMetal = AtomIsTransMetal[z];
+        data[z].GoodValence = AtomIsMetal[z] ? 2 : data[z].MaxValence;
     }
-    for (int z : {7, 15, 33, 51, 83}) AtomTypesData[z].GoodValence = 3;
-    for (int z : {8, 16, 34, 52, 84}) AtomTypesData[z].GoodValence = 2;
-    for (int z : {9, 17, 35, 53, 85}) AtomTypesData[z].GoodValence = 1;
+    for (int z : {7, 15, 33, 51, 83}) data[z].GoodValence = 3;
+    for (int z : {8, 16, 34, 52, 84}) data[z].GoodValence = 2;
+    for (int z : {9, 17, 35, 53, 85}) data[z].GoodValence = 1;
+    return data;
 }
 
-void SetPriors() {
+// Elements by group, and within a group from the heaviest.
+std::array<int, kElementsCount> MakeAtomTypesOrder() {
+    std::array<int, kElementsCount> order{};
     int counter = 0;
     for (int g = 1; g <= 8; ++g)
         for (int k = kElementsCount - 1; k >= 0; --k)
-            if (AtomsGroupsData[k] == g && counter < kElementsCount) AtomTypesOrder[counter++] = k;
+            if (AtomsGroupsData()[k] == g && counter < kElementsCount) order[counter++] = k;
+    return order;
 }
 
-void SetVanRadii() {}
-
-void InitMendeleevTable() {
-    for (auto& m : MendeleevTableData) m.IupacGroup = 0;
-    MendeleevTableData[1].IupacGroup = 1;
-    MendeleevTableData[2].IupacGroup = 18;
+std::array<TMendeleevTableItem, kElementsCount> MakeMendeleevTable() {
+    std::array<TMendeleevTableItem, kElementsCount> table{};
+    table[1].IupacGroup = 1;
+    table[2].IupacGroup = 18;
     // Periods 2 and 3: groups 1, 2, 13..18.
     for (int s : {3, 11}) {
-        MendeleevTableData[s].IupacGroup = 1;
-        MendeleevTableData[s + 1].IupacGroup = 2;
-        for (int k = 0; k < 6; ++k) MendeleevTableData[s + 2 + k].IupacGroup = 13 + k;
+        table[s].IupacGroup = 1;
+        table[s + 1].IupacGroup = 2;
+        for (int k = 0; k < 6; ++k) table[s + 2 + k].IupacGroup = 13 + k;
     }
     // Periods 4 and 5: 18 consecutive groups.
     for (int s : {19, 37})
-        for (int k = 0; k < 18; ++k) MendeleevTableData[s + k].IupacGroup = 1 + k;
+        for (int k = 0; k < 18; ++k) table[s + k].IupacGroup = 1 + k;
     // Period 6: Cs, Ba, then Lu..Rn as groups 3..18 (La..Yb stay 0).
-    MendeleevTableData[55].IupacGroup = 1;
-    MendeleevTableData[56].IupacGroup = 2;
-    for (int k = 0; k < 16; ++k) MendeleevTableData[71 + k].IupacGroup = 3 + k;
+    table[55].IupacGroup = 1;
+    table[56].IupacGroup = 2;
+    for (int k = 0; k < 16; ++k) table[71 + k].IupacGroup = 3 + k;
     // Period 7: Fr, Ra, Lr, Rf, Db (Ac..No stay 0).
-    MendeleevTableData[87].IupacGroup = 1;
-    MendeleevTableData[88].IupacGroup = 2;
-    MendeleevTableData[103].IupacGroup = 3;
-    MendeleevTableData[104].IupacGroup = 4;
-    MendeleevTableData[105].IupacGroup = 5;
+    table[87].IupacGroup = 1;
+    table[88].IupacGroup = 2;
+    table[103].IupacGroup = 3;
+    table[104].IupacGroup = 4;
+    table[105].IupacGroup = 5;
+    return table;
+}
+
+TPossibleAtomValencesData MakePossibleAtomValences() {
+    TPossibleAtomValencesData data;
+    data.SetStandard();
+    return data;
+}
+} // namespace chemdata_detail
+
+const std::array<int, kElementsCount>& AtomsGroupsData() {
+    static const std::array<int, kElementsCount> groups = chemdata_detail::MakeAtomsGroups();
+    return groups;
+}
+
+const std::array<TGroupRange, 8>& GroupsRanges() {
+    static const std::array<TGroupRange, 8> ranges = {
+        TGroupRange{}, {0, 2}, {3, 10}, {11, 18}, {19, 36}, {37, 54}, {55, 86}, {87, 105}};
+    return ranges;
+}
+
+const std::array<int, kElementsCount>& AtomTypesOrder() {
+    static const std::array<int, kElementsCount> order = chemdata_detail::MakeAtomTypesOrder();
+    return order;
+}
+
+const std::array<TAtomTypeData, kElementsCount>& AtomTypesData() {
+    static const std::array<TAtomTypeData, kElementsCount> data = chemdata_detail::MakeAtomTypesData();
+    return data;
+}
+
+const std::array<TMendeleevTableItem, kElementsCount>& MendeleevTableData() {
+    static const std::array<TMendeleevTableItem, kElementsCount> table = chemdata_detail::MakeMendeleevTable();
+    return table;
+}
+
+const TPossibleAtomValencesData& PossibleAtomValencesData() {
+    static const TPossibleAtomValencesData data = chemdata_detail::MakePossibleAtomValences();
+    return data;
 }
 
 void EnsureChemDataReady() {
-    static bool ready = false;
-    if (ready) return;
-    ready = true;
-    PossibleAtomValencesData.SetStandard();
-    InitMendeleevTable();
-    SetGroups();
-    SetValences();
-    SetPriors();
-    SetVanRadii();
+    AtomsGroupsData();
+    GroupsRanges();
+    AtomTypesOrder();
+    AtomTypesData();
+    MendeleevTableData();
+    PossibleAtomValencesData();
 }
-
-namespace chemdata_detail {
-// The tables are filled before main() so that every user sees them ready.
-struct ChemDataInit {
-    ChemDataInit() { EnsureChemDataReady(); }
-};
-ChemDataInit chemDataInitInstance;
-} // namespace chemdata_detail
 
 // ---- Names and codes
 

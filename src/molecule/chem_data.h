@@ -45,7 +45,7 @@ extern const std::array<double, kElementsCount> VanRadii;           // angstrom
 extern const std::array<bool, kElementsCount> AtomIsMetal;
 extern const std::array<bool, kElementsCount> AtomIsTransMetal;
 
-// Tables filled by the set-up procedures below.
+// Tables derived from the ones above, built on first use and constant after.
 struct TGroupRange {
     int beg = 0;
     int last = 0;
@@ -70,23 +70,20 @@ struct TPossibleAtomValencesData {
     void SetStandard();
 };
 
-extern std::array<int, kElementsCount> AtomsGroupsData;
-extern std::array<TGroupRange, 8> GroupsRanges; // 1..7 used
-extern std::array<int, kElementsCount> AtomTypesOrder;
-extern std::array<TAtomTypeData, kElementsCount> AtomTypesData;
-extern std::array<TMendeleevTableItem, kElementsCount> MendeleevTableData;
-extern TPossibleAtomValencesData PossibleAtomValencesData;
+const std::array<int, kElementsCount>& AtomsGroupsData();
+const std::array<TGroupRange, 8>& GroupsRanges(); // 1..7 used
+const std::array<int, kElementsCount>& AtomTypesOrder();
+const std::array<TAtomTypeData, kElementsCount>& AtomTypesData();
+const std::array<TMendeleevTableItem, kElementsCount>& MendeleevTableData();
+const TPossibleAtomValencesData& PossibleAtomValencesData();
+
+// Atoms of each element in the current molecule.
 extern std::array<int, kElementsCount> atomstypecount;
 
 // Bond kinds of one pair are ordered by this rank: Triple, Double, Aromatic, Single, H-bond.
 constexpr std::array<int, 5> BondTypesOrder = {3, 2, 1, 0, 4};
 
-void SetGroups();
-void SetValences();
-void SetPriors();
-void SetVanRadii();
-void InitMendeleevTable();
-// Fills every table above once (idempotent); the tables are usable after it.
+// Builds every table above now (each is also built on its first use).
 void EnsureChemDataReady();
 
 // Names and codes.

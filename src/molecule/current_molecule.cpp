@@ -8,14 +8,22 @@
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/bond_table.h"
 
-std::vector<std::unique_ptr<TAtom>> atoms;
-TBondList bonds;
+namespace molecules_detail {
+constexpr int kStartLength = 2000;
+TBondList StartBonds() {
+    TBondList b;
+    b.resize(kStartLength);
+    return b;
+}
+} // namespace molecules_detail
+
+std::vector<std::unique_ptr<TAtom>> atoms(molecules_detail::kStartLength);
+TBondList bonds = molecules_detail::StartBonds();
 int AtomsCount = 0;
 int BondsCount = 0;
 TSelected selected;
 TSceneParams SceneParams;
 double MolSize = 5.0;
-TCoordLog MolLog;
 TExtractModeData ExtractModeData;
 TVariVectsArray AtomsPosArray;
 bool hascurvari = false;
@@ -23,15 +31,9 @@ TFullVari curvari;
 double curvalue = 0;
 tshownvaries ShownVaries(false);
 tshownvaries InstantVaries(true);
-bool CifMustBeRebuilt = false;
-bool FLastAppliedPointGroup = false;
-std::string FLastPointGroupName;
-bool FMoleculeSaved = false;
+TCurrentMoleculeState CurMolState;
 
-std::function<void()> UpdateMolCaption;
-std::function<void()> AtomsBruttoChangeEvent;
-std::function<void()> UpdatePic;
-std::function<void()> ClearOverlayObjects;
+TMoleculeHooks MoleculeHooks;
 TMoleculeSceneHooks MoleculeScene;
 TMoleculeDisplayHooks MoleculeDisplay;
 // Without a picture an insertion still records its undo step and asks for a redraw.
@@ -39,26 +41,12 @@ TMoleculeViewHooks MoleculeView = [] {
     TMoleculeViewHooks hooks;
     hooks.finishinsertion = [](const std::string& modificationname, bool) {
         AtomsChanged(true, modificationname);
-        if (UpdatePic) UpdatePic();
+        if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     };
     return hooks;
 }();
 
 namespace molecules_detail {
-
-constexpr int kStartLength = 2000;
-
-struct TBackupSlot {
-    std::vector<std::unique_ptr<TAtom>> atoms;
-    TBondList bonds;
-    int atomscount = 0, bondscount = 0;
-    TSelected selected;
-    double molsize = 0;
-};
-TBackupSlot OldMolecule;
-
-// While a whole structure is added, labels are refreshed once at the end instead of per atom.
-int BulkAdding = 0;
 
 void GrowAtomsFor(int needed) {
     if (int(atoms.size()) >= needed) return;
@@ -81,8 +69,8 @@ void ReserveMoreBonds(int count) {
 
 } // namespace molecules_detail
 
-TBulkAddingGuard::TBulkAddingGuard() { ++molecules_detail::BulkAdding; }
-TBulkAddingGuard::~TBulkAddingGuard() { --molecules_detail::BulkAdding; }
+TBulkAddingGuard::TBulkAddingGuard() { ++CurMolState.BulkAdding; }
+TBulkAddingGuard::~TBulkAddingGuard() { --CurMolState.BulkAdding; }
 
 void InitCurrentMolecule() {
     using namespace molecules_detail;
@@ -106,26 +94,15 @@ void InitCurrentMolecule() {
     curvari = TFullVari{};
     curvalue = 0;
     selected.WatchVaries();
-    MolLog.Clear();
+    CurMolState.MolLog.Clear();
     MolSize = 5.0;
-    CifMustBeRebuilt = false;
-    FLastAppliedPointGroup = false;
-    FLastPointGroupName.clear();
-    FMoleculeSaved = false;
-    OldMolecule = TBackupSlot{};
+    CurMolState.CifMustBeRebuilt = false;
+    CurMolState.FLastAppliedPointGroup = false;
+    CurMolState.FLastPointGroupName.clear();
+    CurMolState.FMoleculeSaved = false;
+    CurMolState.OldMolecule = TMoleculeBackup{};
     EnsureChemDataReady();
 }
-
-namespace molecules_detail {
-struct TInitOnLoad {
-    TInitOnLoad() {
-        atoms.resize(kStartLength);
-        bonds.resize(kStartLength);
-        selected.WatchVaries();
-    }
-};
-TInitOnLoad InitOnLoad;
-} // namespace molecules_detail
 
 // ---- Building and removing
 
@@ -142,7 +119,7 @@ void AddAtom(const TVect& pos, int atomtype) {
     atoms[AtomsCount] = std::move(a);
     ++AtomsCount;
     if (MoleculeScene.atomadded) MoleculeScene.atomadded(atomtype);
-    if (molecules_detail::BulkAdding == 0 && MoleculeDisplay.autolabels) {
+    if (CurMolState.BulkAdding == 0 && MoleculeDisplay.autolabels) {
         const TAutoLabelRules rules = MoleculeDisplay.autolabels();
         if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
     }
@@ -292,7 +269,7 @@ void ClearMoleculeExceptShownVectors() {
     hascurvari = false;
     ShownVaries.Clear();
     InstantVaries.Clear();
-    if (ClearOverlayObjects) ClearOverlayObjects();
+    if (MoleculeHooks.ClearOverlayObjects) MoleculeHooks.ClearOverlayObjects();
 }
 
 void ClearMolecule() {
@@ -304,30 +281,30 @@ void ClearMolecule() {
 
 void AtomsChanged(bool bruttochange, const std::string& modificationname) {
     const bool log = AtomsCount <= MaxAtomsForUndo;
-    if (log) MolLog.RememberCurMolecule();
+    if (log) CurMolState.MolLog.RememberCurMolecule();
     AtomsChanged_NoLog(bruttochange);
-    if (log) MolLog.SetLastModificationName(modificationname);
+    if (log) CurMolState.MolLog.SetLastModificationName(modificationname);
 }
 
 void AtomsChanged_NoLog(bool bruttochange) {
     if (bruttochange) {
         SetAtomsNames();
-        if (UpdateMolCaption) UpdateMolCaption();
+        if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     }
     if (MoleculeDisplay.autolabels) {
         const TAutoLabelRules rules = MoleculeDisplay.autolabels();
         if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
     }
     SetDefaultCapInfo();
-    CifMustBeRebuilt = true;
-    if (bruttochange && AtomsBruttoChangeEvent) AtomsBruttoChangeEvent();
+    CurMolState.CifMustBeRebuilt = true;
+    if (bruttochange && MoleculeHooks.AtomsBruttoChangeEvent) MoleculeHooks.AtomsBruttoChangeEvent();
 }
 
 void AtomsChanged_NoAutoLabels(bool bruttochange) {
-    MolLog.RememberCurMolecule();
+    CurMolState.MolLog.RememberCurMolecule();
     if (bruttochange) {
         SetAtomsNames();
-        if (UpdateMolCaption) UpdateMolCaption();
+        if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     }
 }
 
@@ -398,7 +375,7 @@ void CountBondsForAnyNumberOfAtoms(bool showprogress) {
 // ---- Backup slot
 
 void SaveMolecule() {
-    auto& slot = molecules_detail::OldMolecule;
+    auto& slot = CurMolState.OldMolecule;
     if (MoleculeScene.renumbered) MoleculeScene.renumbered();
     slot.atoms = std::move(atoms);
     slot.bonds = std::move(bonds);
@@ -416,21 +393,21 @@ void SaveMolecule() {
     selected.WatchVaries();
     ShownVaries.Clear();
     InstantVaries.Clear();
-    FMoleculeSaved = true;
+    CurMolState.FMoleculeSaved = true;
 }
 
 void RestoreMolecule() {
-    if (!FMoleculeSaved) return;
+    if (!CurMolState.FMoleculeSaved) return;
     ClearMoleculeExceptShownVectors();
-    auto& slot = molecules_detail::OldMolecule;
+    auto& slot = CurMolState.OldMolecule;
     atoms = std::move(slot.atoms);
     bonds = std::move(slot.bonds);
     AtomsCount = slot.atomscount;
     BondsCount = slot.bondscount;
     selected = slot.selected;
     MolSize = slot.molsize;
-    slot = molecules_detail::TBackupSlot{};
-    FMoleculeSaved = false;
+    slot = TMoleculeBackup{};
+    CurMolState.FMoleculeSaved = false;
 }
 
 // ---- Centres and measurements

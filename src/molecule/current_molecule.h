@@ -126,7 +126,6 @@ extern int BondsCount;
 extern TSelected selected;
 extern TSceneParams SceneParams;
 extern double MolSize;
-extern TCoordLog MolLog;
 extern TExtractModeData ExtractModeData;
 extern TVariVectsArray AtomsPosArray;
 extern bool hascurvari;
@@ -134,19 +133,48 @@ extern TFullVari curvari;
 extern double curvalue;
 extern tshownvaries ShownVaries;
 extern tshownvaries InstantVaries;
-extern bool CifMustBeRebuilt;
-extern bool FLastAppliedPointGroup;
-extern std::string FLastPointGroupName;
-extern bool FMoleculeSaved;
+
+// The molecule put aside by SaveMolecule.
+struct TMoleculeBackup {
+    std::vector<std::unique_ptr<TAtom>> atoms;
+    TBondList bonds;
+    int atomscount = 0, bondscount = 0;
+    TSelected selected;
+    double molsize = 0;
+};
+
+// The undo history, caches and flags that go with the current molecule.
+struct TCurrentMoleculeState {
+    TCoordLog MolLog;
+    bool CifMustBeRebuilt = false;
+    bool FLastAppliedPointGroup = false;
+    std::string FLastPointGroupName;
+    // The backup slot, and whether it holds a molecule.
+    TMoleculeBackup OldMolecule;
+    bool FMoleculeSaved = false;
+    // While a whole structure is added (TBulkAddingGuard), labels are refreshed once at the end
+    // instead of per atom.
+    int BulkAdding = 0;
+    // The shown parameters while those of a moving atom stand in their place.
+    tshownvaries ParkedShownVaries;
+    bool ShownVariesParked = false;
+};
+extern TCurrentMoleculeState CurMolState;
 
 // Snapshots are taken only up to this many atoms.
 constexpr int MaxAtomsForUndo = 2000000;
 
 // ---- Hooks installed by the main window and tool windows (empty until then)
-extern std::function<void()> UpdateMolCaption;         // refresh caption and formula label
-extern std::function<void()> AtomsBruttoChangeEvent;   // a tool window follows element changes
-extern std::function<void()> UpdatePic;                // rebuild the scene and redraw
-extern std::function<void()> ClearOverlayObjects;      // overlay objects
+struct TMoleculeHooks {
+    std::function<void()> UpdateMolCaption;        // refresh caption and formula label
+    std::function<void()> AtomsBruttoChangeEvent;  // a tool window follows element changes
+    std::function<void()> UpdatePic;               // rebuild the scene and redraw
+    std::function<void()> ClearOverlayObjects;     // overlay objects
+    // Rebuilds the scene and redraws after the structures combiner changed the current molecule;
+    // without it only UpdatePic runs.
+    std::function<void()> CombinerSceneChanged;
+};
+extern TMoleculeHooks MoleculeHooks;
 
 // ---- What the scene keeps about the current molecule, told of its changes. The scene installs
 // these (empty until then).

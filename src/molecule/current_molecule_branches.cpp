@@ -219,16 +219,10 @@ void SetLengthsAndAngles() {
     molbranch_detail::AddToInstant(arr, 0, count);
 }
 
-namespace molbranch_detail {
-tshownvaries ParkedShownVaries;
-bool ShownVariesParked = false;
-} // namespace molbranch_detail
-
 void SetVariesForMovingAtom(int atomnum, int baseatom) {
-    using namespace molbranch_detail;
-    if (!ShownVariesParked) {
-        ParkedShownVaries = ShownVaries;
-        ShownVariesParked = true;
+    if (!CurMolState.ShownVariesParked) {
+        CurMolState.ParkedShownVaries = ShownVaries;
+        CurMolState.ShownVariesParked = true;
     }
     ShownVaries.Clear();
     if (atomnum < 0 || atomnum >= AtomsCount) return;
@@ -255,11 +249,10 @@ void SetVariesForMovingAtom(int atomnum, int baseatom) {
 }
 
 void ResetVariesForMovingAtom() {
-    using namespace molbranch_detail;
-    if (!ShownVariesParked) return;
-    ShownVaries = ParkedShownVaries;
-    ParkedShownVaries.Clear();
-    ShownVariesParked = false;
+    if (!CurMolState.ShownVariesParked) return;
+    ShownVaries = CurMolState.ParkedShownVaries;
+    CurMolState.ParkedShownVaries.Clear();
+    CurMolState.ShownVariesParked = false;
 }
 
 int CountElPairs(int atomnum) {
@@ -280,7 +273,7 @@ int CountElPairs(int atomnum) {
         }
     }
     const int si = int(std::lround(s));
-    const int v = AtomTypesData[atoms[atomnum]->typ].MaxElParValence;
+    const int v = AtomTypesData()[atoms[atomnum]->typ].MaxElParValence;
     int res = nbonds;
     if (v - si >= 1) res += (v - si + 1) / 2;
     return res;

@@ -324,11 +324,11 @@ std::string GetCurPointGroupLastSet(std::vector<int>& nums) { return GetCurPoint
 
 std::string GetCurPointGroupLastSet(std::vector<int>& nums, const TPointGroupCheck& holds) {
     nums = GetAllAtomsArray();
-    if (!FLastAppliedPointGroup) return {};
+    if (!CurMolState.FLastAppliedPointGroup) return {};
     std::vector<int> unique;
-    if (!holds(FLastPointGroupName, unique)) return {};
+    if (!holds(CurMolState.FLastPointGroupName, unique)) return {};
     nums = unique;
-    return FLastPointGroupName;
+    return CurMolState.FLastPointGroupName;
 }
 
 // ---- Visibility

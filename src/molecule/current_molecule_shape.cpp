@@ -108,7 +108,7 @@ void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles) {
     ApplyMolDataCoords(*mol);
     // Its own undo step, rather than a new name on the previous one.
     AtomsChanged(false, "Translate/rotate atomic coordinates");
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
 void MakeRandomDisplacement(double displ, bool applytoselected) {
@@ -122,5 +122,5 @@ void MakeRandomDisplacement(double displ, bool applytoselected) {
         p.z += (rnd.Next() - 0.5) * displ;
     }
     AtomsChanged(true, "Set small random displacement");
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }

@@ -227,7 +227,7 @@ std::string FragmentName(const TFragmentData& fragment) {
     for (const auto& a : fragment.atoms)
         if (a.typ != 0) ++counts[a.typ];
     std::string s = fragment.FirstBondType >= 0 ? "-" : "";
-    for (int e : AtomTypesOrder) {
+    for (int e : AtomTypesOrder()) {
         if (e <= 0 || e >= kElementsCount || counts[e] == 0) continue;
         s += AtomTypeName(e);
         if (counts[e] > 1) s += std::to_string(counts[e]);

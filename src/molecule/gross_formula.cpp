@@ -143,7 +143,7 @@ std::string TBruttoArrayCompact::GetAsStr() const {
     for (int i = 0; i < FCount; ++i) counts[fAtoms[i].atomtype] += fAtoms[i].atcount;
     std::string s;
     for (int k = 0; k < kElementsCount; ++k) {
-        int e = AtomTypesOrder[k];
+        int e = AtomTypesOrder()[k];
         if (counts[e] <= 0) continue;
         s += AtomTypeName(e);
         if (counts[e] > 1) s += std::to_string(counts[e]);
@@ -208,7 +208,7 @@ bool TBruttoArrayCompact::CheckCanBeCreatedWithPossibleValences(
     std::vector<int> atoms;
     for (int i = 0; i < FCount; ++i)
         for (int c = 0; c < fAtoms[i].atcount; ++c) atoms.push_back(fAtoms[i].atomtype);
-    const auto& val = PossibleAtomValencesData.FAtoms;
+    const auto& val = PossibleAtomValencesData().FAtoms;
     if (atoms.size() == 1) return val[atoms[0]].MinValence < 1;
     int n = int(atoms.size());
     if (n == 0) return false;

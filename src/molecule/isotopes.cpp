@@ -11,9 +11,7 @@
 #include "platform/paths.h"
 
 TAllIsotopesData IsotopesData{};
-std::vector<std::string> IsotopesDataSourceText;
-std::string IsotopesDataSourceFileName;
-bool IsotopesDataSourceFileIsStandard = false;
+TIsotopesDataSource IsotopesDataSource;
 
 double TIsotopeData::AverMass() const {
     double s = 0;
@@ -188,9 +186,9 @@ void ReadNistIsotopesData(bool stfile, const std::string& filename) {
     std::vector<std::string> lines;
     if (fname.empty() || !isotopes_detail::ReadTextFile(fname, lines))
         throw EQuorvantaError("Cannot open file \"" + fname + "\".");
-    IsotopesDataSourceFileName = fname;
-    IsotopesDataSourceFileIsStandard = stfile;
-    IsotopesDataSourceText = lines;
+    IsotopesDataSource.FileName = fname;
+    IsotopesDataSource.FileIsStandard = stfile;
+    IsotopesDataSource.Text = lines;
     ReadNistIsotopesDataFromLines(lines);
 }
 
@@ -206,9 +204,9 @@ bool LoadStandardIsotopesData() {
                                       qv::MessageKind::Warning);
     }
     std::vector<std::string> lines = isotopes_detail::SplitTextLines(BuiltinAtomicMassesText());
-    IsotopesDataSourceFileName.clear();
-    IsotopesDataSourceFileIsStandard = true;
-    IsotopesDataSourceText = lines;
+    IsotopesDataSource.FileName.clear();
+    IsotopesDataSource.FileIsStandard = true;
+    IsotopesDataSource.Text = lines;
     ReadNistIsotopesDataFromLines(lines);
     return false;
 }

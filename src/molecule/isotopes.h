@@ -27,9 +27,13 @@ struct TIsotopeData {
 using TAllIsotopesData = std::array<TIsotopeData, kElementsCount>;
 
 extern TAllIsotopesData IsotopesData;
-extern std::vector<std::string> IsotopesDataSourceText;
-extern std::string IsotopesDataSourceFileName;
-extern bool IsotopesDataSourceFileIsStandard;
+// Where IsotopesData was read from.
+struct TIsotopesDataSource {
+    std::vector<std::string> Text;
+    std::string FileName;      // empty for the table compiled into the program
+    bool FileIsStandard = false;
+};
+extern TIsotopesDataSource IsotopesDataSource;
 
 // Reads an isotope file in the layout of atomicmasses.txt; raises
 // "NIST atomic masses read error" for a malformed data line or abundances not summing to 1.

@@ -18,7 +18,11 @@ class TFragment;
 // Tolerances of the atom correspondence search (angstrom) with their squares: a candidate
 // pairing lies within MaxPossibleDist, the fallback pairing of an atom left without candidates
 // within BaseMaxPossibleDist.
-extern double MaxPossibleDist, MaxPossibleDist2, BaseMaxPossibleDist, BaseMaxPossibleDist2;
+struct TMatchingDistances {
+    double MaxPossibleDist = 1.0, MaxPossibleDist2 = 1.0;
+    double BaseMaxPossibleDist = 2.0, BaseMaxPossibleDist2 = 4.0;
+};
+extern TMatchingDistances MatchingDistances;
 void SetMaxPossibleDistances(double maxdist, double basemaxdist);
 
 // Weighted helpers of the structure comparer; false when coordscount is 0.

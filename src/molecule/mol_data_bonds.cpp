@@ -201,8 +201,8 @@ void TMolData::RemoveHBondsWithHAttachedToC() {
         if (b.bondtype == btHBond) continue;
         int a1 = FAtoms[b.atom1].AtomType, a2 = FAtoms[b.atom2].AtomType;
         if (!IsTableElement(a1) || !IsTableElement(a2)) continue;
-        if (a1 == atH && MendeleevTableData[a2].IupacGroup <= 14) marked[b.atom1] = 1;
-        if (a2 == atH && MendeleevTableData[a1].IupacGroup <= 14) marked[b.atom2] = 1;
+        if (a1 == atH && MendeleevTableData()[a2].IupacGroup <= 14) marked[b.atom1] = 1;
+        if (a2 == atH && MendeleevTableData()[a1].IupacGroup <= 14) marked[b.atom2] = 1;
     }
     int nb = 0;
     for (int i = 0; i < FBondsCount; ++i) {
@@ -318,7 +318,7 @@ void TMolData::AdjustBondsByAtomValences(bool setdoublebonds) {
     const TAtomTypeData none{};
     auto data = [&](int a) -> const TAtomTypeData& {
         const int t = FAtoms[a].AtomType;
-        return IsTableElement(t) ? AtomTypesData[t] : none;
+        return IsTableElement(t) ? AtomTypesData()[t] : none;
     };
     for (int i = 0; i < FBondsCount; ++i) {
         TBondInfo& b = FBonds[i];

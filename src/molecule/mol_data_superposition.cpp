@@ -13,16 +13,10 @@
 #include "molecule/spatial_index.h"
 #include "platform/clock.h"
 
-double MaxPossibleDist = 1.0;
-double MaxPossibleDist2 = 1.0;
-double BaseMaxPossibleDist = 2.0;
-double BaseMaxPossibleDist2 = 4.0;
+TMatchingDistances MatchingDistances;
 
 void SetMaxPossibleDistances(double maxdist, double basemaxdist) {
-    MaxPossibleDist = maxdist;
-    MaxPossibleDist2 = maxdist * maxdist;
-    BaseMaxPossibleDist = basemaxdist;
-    BaseMaxPossibleDist2 = basemaxdist * basemaxdist;
+    MatchingDistances = {maxdist, maxdist * maxdist, basemaxdist, basemaxdist * basemaxdist};
 }
 
 namespace superposition_detail {
@@ -86,14 +80,14 @@ void TCompNumsSearch::BuildCandidates() {
     for (int j = 0; j < fn; ++j) fposmol.FAtoms[j] = TAtomInfo{fcoords[j], 0};
     fatomvars.assign(fn, {});
     fposvars.assign(fn, {});
-    fposgrid = std::make_unique<TMolSectionsOptimizer>(fposmol, MaxPossibleDist);
+    fposgrid = std::make_unique<TMolSectionsOptimizer>(fposmol, MatchingDistances.MaxPossibleDist);
     std::vector<int> near;
     for (int i = 0; i < fn; ++i) {
-        fposgrid->GetSecAtomsAndAllNear(fmol.FAtoms[i].Pos, MaxPossibleDist, near);
+        fposgrid->GetSecAtomsAndAllNear(fmol.FAtoms[i].Pos, MatchingDistances.MaxPossibleDist, near);
         for (int j : near) {
             if (fidents[i] != fidents[j]) continue;
             double d2 = CoordsDist2(fmol.FAtoms[i].Pos, fcoords[j]);
-            if (d2 < MaxPossibleDist2) fatomvars[i].push_back({j, d2});
+            if (d2 < MatchingDistances.MaxPossibleDist2) fatomvars[i].push_back({j, d2});
         }
         std::sort(fatomvars[i].begin(), fatomvars[i].end(), [](const TCand& a, const TCand& b) { return a.num < b.num; });
     }
@@ -110,9 +104,9 @@ void TCompNumsSearch::BuildCandidates() {
 void TCompNumsSearch::RowFallback(int atom) {
     double best = 1e10 - 1;
     int bestnum = 0;
-    if (BaseMaxPossibleDist2 < kOtherIdentDist2) {
+    if (MatchingDistances.BaseMaxPossibleDist2 < kOtherIdentDist2) {
         // Only equal identities can lie within the fallback distance: the grid finds them.
-        for (int j : fposgrid->GetSecAtomsAndAllNear(fmol.FAtoms[atom].Pos, BaseMaxPossibleDist)) {
+        for (int j : fposgrid->GetSecAtomsAndAllNear(fmol.FAtoms[atom].Pos, MatchingDistances.BaseMaxPossibleDist)) {
             if (j < atom || fidents[j] != fidents[atom]) continue;
             double d2 = CoordsDist2(fmol.FAtoms[atom].Pos, fcoords[j]);
             if (d2 < best || (d2 == best && j < bestnum)) {
@@ -129,15 +123,15 @@ void TCompNumsSearch::RowFallback(int atom) {
             }
         }
     }
-    if (best <= BaseMaxPossibleDist2) fatomvars[atom].push_back({bestnum, best});
+    if (best <= MatchingDistances.BaseMaxPossibleDist2) fatomvars[atom].push_back({bestnum, best});
 }
 
 void TCompNumsSearch::ColumnFallback(int pos) {
     double best = 1e10 - 1;
     int bestnum = 0;
-    if (BaseMaxPossibleDist2 < kOtherIdentDist2) {
-        if (!fatomgrid) fatomgrid = std::make_unique<TMolSectionsOptimizer>(fmol, MaxPossibleDist);
-        for (int i : fatomgrid->GetSecAtomsAndAllNear(fcoords[pos], BaseMaxPossibleDist)) {
+    if (MatchingDistances.BaseMaxPossibleDist2 < kOtherIdentDist2) {
+        if (!fatomgrid) fatomgrid = std::make_unique<TMolSectionsOptimizer>(fmol, MatchingDistances.MaxPossibleDist);
+        for (int i : fatomgrid->GetSecAtomsAndAllNear(fcoords[pos], MatchingDistances.BaseMaxPossibleDist)) {
             if (fidents[i] != fidents[pos]) continue;
             double d2 = CoordsDist2(fmol.FAtoms[i].Pos, fcoords[pos]);
             if (d2 < best || (d2 == best && i < bestnum)) {
@@ -154,7 +148,7 @@ void TCompNumsSearch::ColumnFallback(int pos) {
             }
         }
     }
-    if (best <= BaseMaxPossibleDist2) {
+    if (best <= MatchingDistances.BaseMaxPossibleDist2) {
         auto& v = fatomvars[bestnum];
         auto it = std::lower_bound(v.begin(), v.end(), pos, [](const TCand& c, int p) { return c.num < p; });
         if (it == v.end() || it->num != pos) v.insert(it, TCand{pos, best});

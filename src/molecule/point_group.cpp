@@ -271,7 +271,7 @@ std::array<std::string, kPointGroupsCount> MakeAllPointGroups() {
     return r;
 }
 
-std::array<int, kPointGroupsCount + 1> MakeSigmas() {
+constexpr std::array<int, kPointGroupsCount + 1> MakeSigmas() {
     std::array<int, kPointGroupsCount + 1> r{};
     r[0] = 1;                                            // C1
     r[1] = 1;                                            // Ci
@@ -292,7 +292,7 @@ std::array<int, kPointGroupsCount + 1> MakeSigmas() {
 } // namespace pointgroup_detail
 
 const std::array<std::string, kPointGroupsCount> AllPointGroups = pointgroup_detail::MakeAllPointGroups();
-const std::array<int, kPointGroupsCount + 1> AllPointGroupSigmas = pointgroup_detail::MakeSigmas();
+constinit const std::array<int, kPointGroupsCount + 1> AllPointGroupSigmas = pointgroup_detail::MakeSigmas();
 
 std::string GetAnyPointGroupName(int groupnum) {
     switch (groupnum) {

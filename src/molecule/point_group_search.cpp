@@ -23,7 +23,7 @@ bool Cancelled(const TPercentOutProc& progress, double fraction) { return progre
 // Restores the matching distances of the symmetry tests when a search ends, cancelled or not.
 class TMatchingDistancesKeeper {
 public:
-    TMatchingDistancesKeeper() : FMax(MaxPossibleDist), FBase(BaseMaxPossibleDist) {}
+    TMatchingDistancesKeeper() : FMax(MatchingDistances.MaxPossibleDist), FBase(MatchingDistances.BaseMaxPossibleDist) {}
     ~TMatchingDistancesKeeper() { SetMaxPossibleDistances(FMax, FBase); }
     TMatchingDistancesKeeper(const TMatchingDistancesKeeper&) = delete;
     TMatchingDistancesKeeper& operator=(const TMatchingDistancesKeeper&) = delete;
@@ -184,7 +184,7 @@ void TPointGroupApplInformation::AddTestGroup(const TPointGroup& basegroup, cons
     } else {
         found = FMolData->CheckPointGroupNums(g, discardbadbonds, d);
     }
-    if (found && pgsearch_detail::PowersMatch(*FMolData, d.group, d.Nums, MaxPossibleDist)) AddItem(d);
+    if (found && pgsearch_detail::PowersMatch(*FMolData, d.group, d.Nums, MatchingDistances.MaxPossibleDist)) AddItem(d);
 }
 
 bool TPointGroupApplInformation::GetGroupsListFromNameAndTest_NoAuto(
@@ -288,7 +288,7 @@ bool TPointGroupApplInformation::FineTuneGroups(bool applyfornormal, bool applyf
             d.DisplVal = ave;
             // A fitted candidate whose operations move atoms by more than half the matching
             // distance is no nearly kept symmetry.
-            if (!pgsearch_detail::PowersMatch(*FMolData, d.group, d.Nums, 0.5 * MaxPossibleDist)) d.Deleted = true;
+            if (!pgsearch_detail::PowersMatch(*FMolData, d.group, d.Nums, 0.5 * MatchingDistances.MaxPossibleDist)) d.Deleted = true;
         }
         if (pgsearch_detail::Cancelled(progress, progressbeg + progressrange * (i + 1) / FCount())) {
             Clear();

@@ -4,14 +4,12 @@
 #include "molecule/atom_bond_objects.h"
 #include "platform/notifier.h"
 
-std::function<void()> CombinerSceneChanged;
-
 namespace combiner_detail {
 void SceneChanged() {
-    if (CombinerSceneChanged)
-        CombinerSceneChanged();
-    else if (UpdatePic)
-        UpdatePic();
+    if (MoleculeHooks.CombinerSceneChanged)
+        MoleculeHooks.CombinerSceneChanged();
+    else if (MoleculeHooks.UpdatePic)
+        MoleculeHooks.UpdatePic();
 }
 } // namespace combiner_detail
 

@@ -7,12 +7,6 @@
 
 #include "molecule/mol_data.h"
 
-#include <functional>
-
-// Rebuilds the scene and redraws after the combiner changed the current molecule (installed by the
-// main window; without it only UpdatePic runs).
-extern std::function<void()> CombinerSceneChanged;
-
 enum TCombinerShow { csOnlyA = 0, csOnlyB = 1, csBoth = 2 };
 
 struct TCombinerAtomRec {

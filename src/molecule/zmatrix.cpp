@@ -9,43 +9,43 @@
 #include "molecule/gross_formula.h"
 #include "platform/notifier.h"
 
-std::array<TStandardZmatRow, 3> StandardZmatParams{};
-
 namespace zmat_detail {
 TZmatMoleculeSource& CurrentSource() {
     static TZmatMoleculeSource source;
     return source;
 }
 
-struct TStandardZmatParamsInit {
-    TStandardZmatParamsInit() { SetStandardZmatParams(); }
-};
-const TStandardZmatParamsInit standardZmatParamsInit;
-} // namespace zmat_detail
-
-void SetStandardZmatParams() {
+std::array<TStandardZmatRow, 3> MakeStandardZmatParams() {
+    std::array<TStandardZmatRow, 3> params{};
     constexpr double rad = std::numbers::pi / 180;
-    TStandardZmatRow& r = StandardZmatParams[pcrange];
+    TStandardZmatRow& r = params[pcrange];
     r.count = 1;
     r.items[0] = {-1e-10, 0.05, 0};
-    TStandardZmatRow& a = StandardZmatParams[pcangle];
+    TStandardZmatRow& a = params[pcangle];
     const double angles[9] = {41.8103, 45, 54.73560315, 60, 72, 90, 109.4712063, 120, 180};
     a.count = 9;
     for (int i = 0; i < 9; ++i) {
         double v = angles[i];
         a.items[i] = {(v - v * 6 / 180) * rad, (v + v * 6 / 180) * rad, v * rad};
     }
-    TStandardZmatRow& d = StandardZmatParams[pcangle2];
+    TStandardZmatRow& d = params[pcangle2];
     const double dih[5] = {0, 45, 90, 120, 180};
     d.count = 10;
     for (int i = 0; i < 10; ++i) {
         double v = i < 5 ? dih[i] : -dih[i - 5];
         d.items[i] = {(v - 14) * rad, (v + 14) * rad, v * rad};
     }
+    return params;
+}
+} // namespace zmat_detail
+
+const std::array<TStandardZmatRow, 3>& StandardZmatParams() {
+    static const std::array<TStandardZmatRow, 3> params = zmat_detail::MakeStandardZmatParams();
+    return params;
 }
 
 bool CleanZmatParam(double& value, TParamCode code) {
-    const TStandardZmatRow& row = StandardZmatParams[code];
+    const TStandardZmatRow& row = StandardZmatParams()[code];
     for (int i = 0; i < row.count; ++i) {
         const TStandardZmatInterval& it = row.items[i];
         if (it.lower < value && value < it.upper) {

@@ -39,8 +39,8 @@ struct TStandardZmatRow {
     int count = 0;
     std::array<TStandardZmatInterval, 11> items{};
 };
-extern std::array<TStandardZmatRow, 3> StandardZmatParams;
-void SetStandardZmatParams();
+// Built on first use.
+const std::array<TStandardZmatRow, 3>& StandardZmatParams();
 bool CleanZmatParam(double& value, TParamCode code);
 
 // Where a Z-matrix finds its atoms when none is given: by default a copy of the current molecule

@@ -14,7 +14,7 @@ std::unique_ptr<TJobBasisBase> CreateJobBasis(TJobData* parent) { return std::ma
 } // namespace orbitalhooks
 
 void InstallOrbitalsHooks() {
-    CreateStepOrbitalsHook = orbitalhooks::CreateStepOrbitals;
-    CreateJobBasisHook = orbitalhooks::CreateJobBasis;
-    ReadGamessGridHook = ReadGamessGridIntoJob;
+    ResultHooks.CreateStepOrbitals = orbitalhooks::CreateStepOrbitals;
+    ResultHooks.CreateJobBasis = orbitalhooks::CreateJobBasis;
+    ResultHooks.ReadGamessGrid = ReadGamessGridIntoJob;
 }

@@ -127,9 +127,9 @@ void TPunchReader::Read() {
         if (res >= 0 && FindReadStepGeom(*job.fMainGeometry, res, lastline))
             job.fMainGeometry->Name = "Optimized geometry";
     }
-    if (ReadGamessGridHook) {
+    if (ResultHooks.ReadGamessGrid) {
         const TIntArray grids = list.FindAllCopiesFromTo("TOTAL NUMBER OF GRID POINTS", 2, begline, lastline);
-        for (int line : grids) ReadGamessGridHook(job, list, line, 0);
+        for (int line : grids) ResultHooks.ReadGamessGrid(job, list, line, 0);
     }
     job.fStartGeometry->WatchExisting();
     job.fMainGeometry->WatchExisting();

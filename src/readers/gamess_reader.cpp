@@ -326,7 +326,7 @@ void TGamessJobReader::Read() {
     ReadBasis();
     // Searched before the steps are read, while the whole job is still in memory.
     const int anharmhead = list.FindCopyFromTo("MODE  HARMONIC   DIAGONAL     VSCF", 2, begline, lastline);
-    const TIntArray grids = ReadGamessGridHook
+    const TIntArray grids = ResultHooks.ReadGamessGrid
                                 ? list.FindAllCopiesFromTo("NUMBER OF POINTS SELECTED FOR FITTING", 2, begline, lastline)
                                 : TIntArray();
     ReadGeometries();
@@ -338,8 +338,8 @@ void TGamessJobReader::Read() {
     MarkQMMM();
     if (job.ftype == jtfreq || job.ftype == jtoptfreq) ReadFreqs();
     ReadAnharm(anharmhead);
-    if (ReadGamessGridHook)
-        for (int line : grids) ReadGamessGridHook(job, list, line, 1);
+    if (ResultHooks.ReadGamessGrid)
+        for (int line : grids) ResultHooks.ReadGamessGrid(job, list, line, 1);
     // Coordinates are applied before bonds are perceived from them.
     job.FHasOrients = true;
     job.ApplyOrient(job.GetFirstOrient());

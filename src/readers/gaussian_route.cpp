@@ -32,11 +32,11 @@ std::string FindBasisStr(const std::vector<std::string>& words, bool& isbasis) {
     isbasis = false;
     std::vector<std::string> rest;
     for (size_t i = 1; i < words.size(); ++i)
-        if (!ContainsEntry(KeywordsStrings, gausstext::Lower(words[i]))) rest.push_back(words[i]);
+        if (!ContainsEntry(&KeywordsStrings(), gausstext::Lower(words[i]))) rest.push_back(words[i]);
     std::string cand;
     if (rest.size() == 1) cand = rest[0];
     for (const auto& w : rest)
-        if (ContainsEntry(BasisesStrings, gausstext::Lower(w))) {
+        if (ContainsEntry(&BasisesStrings(), gausstext::Lower(w))) {
             cand = w;
             isbasis = true;
             break;
@@ -277,7 +277,7 @@ void TGaussJobReader::WatchMethod() {
     const std::vector<std::string> words = SeekStrings(DeleteSpacesInBrackets(job.fRouteSection));
     std::string m;
     for (const auto& w : words)
-        if (ContainsEntry(MethodsStrings, gausstext::Lower(w))) {
+        if (ContainsEntry(&MethodsStrings(), gausstext::Lower(w))) {
             m = w;
             break;
         }

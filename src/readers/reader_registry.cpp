@@ -60,8 +60,8 @@ void RegisterAllReaders() {
     if (done) return;
     done = true;
     InstallOrbitalsHooks();
-    StringsToMolArrayHook = StringsToMolArrayForResults;
-    StringsToMolDataHook = StringsToMolDataForResults;
+    ResultHooks.StringsToMolArray = StringsToMolArrayForResults;
+    ResultHooks.StringsToMolData = StringsToMolDataForResults;
 
     // Program outputs.
     RegisterGaussianReaders();

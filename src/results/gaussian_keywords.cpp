@@ -1,8 +1,5 @@
 #include "results/gaussian_keywords.h"
 
-TParserList* MethodsStrings = nullptr;
-TParserList* BasisesStrings = nullptr;
-TParserList* KeywordsStrings = nullptr;
 // Constant data: ready before any start-up code runs.
 const TAtomPropHeaderRec AtomPropHeaders[15] = {
     {"Total atomic charges:", 2},
@@ -33,43 +30,33 @@ const char* const Keywords[] = {"test", "opt",    "scan",  "freq",   "geom",   "
                                 "pop",  "output", "field", "pseudo", "nosym"};
 
 template <size_t N>
-void Fill(TParserList*& list, const char* const (&words)[N]) {
-    if (!list) list = new TParserList();
-    list->Clear();
-    for (const char* w : words) list->Add(w);
+TParserList ListOf(const char* const (&words)[N]) {
+    TParserList list;
+    for (const char* w : words) list.Add(w);
+    return list;
 }
 } // namespace kwtables
 
-void PrepareMethodsStrings() {
-    kwtables::Fill(MethodsStrings, kwtables::Methods);
-    kwtables::Fill(BasisesStrings, kwtables::Basises);
-    kwtables::Fill(KeywordsStrings, kwtables::Keywords);
+const TParserList& MethodsStrings() {
+    static const TParserList list = kwtables::ListOf(kwtables::Methods);
+    return list;
 }
 
-void PrepareAtomPropHeaders() {
-    // The header table is constant data; nothing to fill at run time.
+const TParserList& BasisesStrings() {
+    static const TParserList list = kwtables::ListOf(kwtables::Basises);
+    return list;
+}
+
+const TParserList& KeywordsStrings() {
+    static const TParserList list = kwtables::ListOf(kwtables::Keywords);
+    return list;
 }
 
 void PrepareResultTables() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    PrepareMethodsStrings();
-    PrepareAtomPropHeaders();
+    MethodsStrings();
+    BasisesStrings();
+    KeywordsStrings();
 }
-
-namespace {
-// The tables exist from program start on, as the readers expect.
-struct TResultTablesInit {
-    TResultTablesInit() { PrepareResultTables(); }
-    ~TResultTablesInit() {
-        delete MethodsStrings;
-        delete BasisesStrings;
-        delete KeywordsStrings;
-        MethodsStrings = BasisesStrings = KeywordsStrings = nullptr;
-    }
-} ResultTablesInitInstance;
-} // namespace
 
 TArcLines::~TArcLines() { Clear(); }
 

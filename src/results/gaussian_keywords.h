@@ -7,9 +7,10 @@
 #include "foundation/simple_helpers.h"
 #include "results/parser_list.h"
 
-extern TParserList* MethodsStrings;
-extern TParserList* BasisesStrings;
-extern TParserList* KeywordsStrings;
+// Words of methods, basis sets and other keywords; built on first use.
+const TParserList& MethodsStrings();
+const TParserList& BasisesStrings();
+const TParserList& KeywordsStrings();
 
 struct TAtomPropHeaderRec {
     const char* text;
@@ -19,9 +20,7 @@ struct TAtomPropHeaderRec {
 // 1 charges with hydrogens summed into heavy atoms, 2 spin densities).
 extern const TAtomPropHeaderRec AtomPropHeaders[15];
 
-void PrepareMethodsStrings();
-void PrepareAtomPropHeaders();
-// Fills the tables once (safe to call again).
+// Builds the word tables now (safe to call again).
 void PrepareResultTables();
 
 class TArcLines : public TParserList {

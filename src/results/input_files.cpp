@@ -14,7 +14,6 @@
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
 
-TStringsToMolArrayFunc StringsToMolArrayHook = nullptr;
 
 namespace standinp {
 std::string Lower(std::string_view s) {
@@ -185,7 +184,7 @@ TJobData* TResultData::AddSimpleCoordsJobFromList(const TParserList& list, int f
     }
     TIntArray atoms;
     TVectsArray coords;
-    (StringsToMolArrayHook ? StringsToMolArrayHook : SimpleStringsToMolArray)(lines, atoms, coords);
+    (ResultHooks.StringsToMolArray ? ResultHooks.StringsToMolArray : SimpleStringsToMolArray)(lines, atoms, coords);
     TJobData* job = AddSimpleGeomJob(atoms, coords, jobname, inbohr);
     MarkDamagedJob(*job, list, damaged);
     if (alwaysexisting) {

@@ -95,10 +95,10 @@ TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
         view.kind = ftype == jtcube ? TViewRequest::vrReset : TViewRequest::vrStepBack;
         view.hascenter = ftype == jtcube && fMainGeometry->GridCenter(view.center);
     }
-    if (ShowStepConstructionsHook) ShowStepConstructionsHook(a == 0 ? geometry->FConstructions.get() : nullptr);
+    if (ResultHooks.ShowStepConstructions) ResultHooks.ShowStepConstructions(a == 0 ? geometry->FConstructions.get() : nullptr);
     AtomsChanged(false, ApplyGeometryName);
-    FLastAppliedPointGroup = FHasPointGroup;
-    if (FHasPointGroup) FLastPointGroupName = FPointGroupName;
+    CurMolState.FLastAppliedPointGroup = FHasPointGroup;
+    if (FHasPointGroup) CurMolState.FLastPointGroupName = FPointGroupName;
     return view;
 }
 

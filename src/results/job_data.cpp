@@ -28,7 +28,7 @@ TJobData::TJobData(TResultData* parentdata) : FParentData(parentdata) {
     fjobnum = parentdata ? parentdata->fjobscount - 1 : 0;
     fStartGeometry = std::make_unique<TMainGeometry>(this);
     fMainGeometry = std::make_unique<TMainGeometry>(this);
-    if (CreateJobBasisHook) FBasisData = CreateJobBasisHook(this);
+    if (ResultHooks.CreateJobBasis) FBasisData = ResultHooks.CreateJobBasis(this);
     FOrientsCount = 2;
     // Step and mode slots are made as steps and modes come (GrowSlots).
 }

@@ -10,10 +10,9 @@
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 
-TStringsToMolDataFunc StringsToMolDataHook = nullptr;
 
 std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>& lines) {
-    if (StringsToMolDataHook) return StringsToMolDataHook(lines);
+    if (ResultHooks.StringsToMolData) return ResultHooks.StringsToMolData(lines);
     TIntArray atoms;
     TVectsArray coords;
     SimpleStringsToMolArray(lines, atoms, coords);

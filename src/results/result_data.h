@@ -21,19 +21,10 @@ struct TJobInfoFields;
 // Whether the dispatch can read this kind from its lines (a reader is registered).
 bool JobFileTypeIsReadable(TJobFileType kind);
 
-// The tolerant molecule-text reader of the structure readers: atoms and
-// coordinates from lines of atom coordinates. Installed by the readers
-// library; until then a plain "symbol x y z" reader stands in.
-using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, TIntArray& atoms,
-                                        TVectsArray& coords);
-extern TStringsToMolArrayFunc StringsToMolArrayHook;
+// The plain "symbol x y z" reader that stands in for ResultHooks.StringsToMolArray.
 void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
 
-// The same reader giving a molecule with the text's own bonds (computed when
-// the text has none); used by jobs read on demand. Installed by the readers
-// library; until then the plain reader stands in and bonds are computed.
-using TStringsToMolDataFunc = std::unique_ptr<TMolData> (*)(const std::vector<std::string>& lines);
-extern TStringsToMolDataFunc StringsToMolDataHook;
+// ResultHooks.StringsToMolData, or the plain reader with bonds computed.
 std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>& lines);
 
 // Suffix of a job that a reader could not read properly.

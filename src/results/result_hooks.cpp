@@ -1,3 +1,3 @@
 #include "results/result_hooks.h"
 
-TReadGamessGridFunc ReadGamessGridHook = nullptr;
+TResultHooks ResultHooks;

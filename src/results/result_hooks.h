@@ -14,6 +14,8 @@ class TMolData;
 class TParserList;
 class TFCHReader;
 class TIntArray;
+class TVectsArray;
+class TStepConstructions;
 struct TTranslation;
 class TJobBasisBase;
 
@@ -78,14 +80,9 @@ public:
 using TCreateStepOrbitalsFunc = std::unique_ptr<TStepOrbitalsBase> (*)(TStepGeometry* parent);
 using TCreateJobBasisFunc = std::unique_ptr<TJobBasisBase> (*)(TJobData* parent);
 
-// Installed at start-up (InstallOrbitalsHooks); without them steps and jobs hold none.
-extern TCreateStepOrbitalsFunc CreateStepOrbitalsHook;
-extern TCreateJobBasisFunc CreateJobBasisHook;
-
 // The warning window of the main window: shows special warning `num` when the
 // user has not switched it off. Without it the warning goes to the description only.
 using TSpecialWarningFunc = void (*)(int num, const std::string& text);
-extern TSpecialWarningFunc SpecialWarningHook;
 
 // The Stop of the analysis of a loaded file (installed by the opening road for big
 // files): true once the user stopped. Job readers poll it once per step, long
@@ -94,14 +91,42 @@ extern TSpecialWarningFunc SpecialWarningHook;
 // reader's own handlers let it pass and the whole reading ends. The hook answers
 // on the window's thread only (false on reading threads), so any code may poll it.
 using TReadingStoppedFunc = bool (*)();
-extern TReadingStoppedFunc ReadingStoppedHook;
 struct EReadingStopped {};
-inline void PollReadingStop() {
-    if (ReadingStoppedHook && ReadingStoppedHook()) throw EReadingStopped{};
-}
 
 // The grid engine: reads the grid listed from `line` of a GAMESS output
 // (format 1) or punch file (format 0) into a new step of the job. Without it
 // such grids are not read.
 using TReadGamessGridFunc = void (*)(TJobData& job, const TParserList& list, int line, int format);
-extern TReadGamessGridFunc ReadGamessGridHook;
+
+// Shows the constructions of an applied step (none: clears what was shown); installed by the
+// scene, unset in programs without a picture.
+using TShowStepConstructionsFunc = void (*)(const TStepConstructions* constructions);
+
+// The tolerant molecule-text reader of the structure readers: atoms and
+// coordinates from lines of atom coordinates. Installed by the readers
+// library; until then a plain "symbol x y z" reader stands in.
+using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, TIntArray& atoms,
+                                        TVectsArray& coords);
+// The same reader giving a molecule with the text's own bonds (computed when
+// the text has none); used by jobs read on demand. Installed by the readers
+// library; until then the plain reader stands in and bonds are computed.
+using TStringsToMolDataFunc = std::unique_ptr<TMolData> (*)(const std::vector<std::string>& lines);
+
+// The services above, in one place. The orbitals library installs the factories and the grid
+// engine (InstallOrbitalsHooks), the readers library the molecule-text readers, the scene the
+// constructions and the main window the warnings and the Stop of reading.
+struct TResultHooks {
+    TCreateStepOrbitalsFunc CreateStepOrbitals = nullptr; // without it steps hold no orbitals
+    TCreateJobBasisFunc CreateJobBasis = nullptr;         // without it jobs hold no basis set
+    TSpecialWarningFunc SpecialWarning = nullptr;
+    TReadingStoppedFunc ReadingStopped = nullptr;
+    TReadGamessGridFunc ReadGamessGrid = nullptr;
+    TShowStepConstructionsFunc ShowStepConstructions = nullptr;
+    TStringsToMolArrayFunc StringsToMolArray = nullptr;
+    TStringsToMolDataFunc StringsToMolData = nullptr;
+};
+extern TResultHooks ResultHooks;
+
+inline void PollReadingStop() {
+    if (ResultHooks.ReadingStopped && ResultHooks.ReadingStopped()) throw EReadingStopped{};
+}

@@ -8,27 +8,32 @@ struct TEntry {
     int id;
     TResultsReplacedListener listener;
 };
-std::vector<TEntry>& Listeners() {
-    static std::vector<TEntry> list;
-    return list;
+// The listeners and the number the next one gets.
+struct TListeners {
+    std::vector<TEntry> list;
+    int nextid = 1;
+};
+TListeners& Listeners() {
+    static TListeners listeners;
+    return listeners;
 }
-int NextId = 1;
 } // namespace resultsreplaced_detail
 
 int AddResultsReplacedListener(TResultsReplacedListener listener) {
-    const int id = resultsreplaced_detail::NextId++;
-    resultsreplaced_detail::Listeners().push_back({id, std::move(listener)});
+    auto& listeners = resultsreplaced_detail::Listeners();
+    const int id = listeners.nextid++;
+    listeners.list.push_back({id, std::move(listener)});
     return id;
 }
 
 void RemoveResultsReplacedListener(int id) {
-    auto& list = resultsreplaced_detail::Listeners();
+    auto& list = resultsreplaced_detail::Listeners().list;
     std::erase_if(list, [id](const resultsreplaced_detail::TEntry& e) { return e.id == id; });
 }
 
 void NotifyResultsReplaced() {
     // A listener may remove itself (or others) while being told.
-    const std::vector<resultsreplaced_detail::TEntry> copy = resultsreplaced_detail::Listeners();
+    const std::vector<resultsreplaced_detail::TEntry> copy = resultsreplaced_detail::Listeners().list;
     for (const auto& e : copy)
         if (e.listener) e.listener();
 }

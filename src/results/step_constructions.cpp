@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-TShowStepConstructionsFunc ShowStepConstructionsHook = nullptr;
-
 TVect TConstructionPlane::GetNormal() const { return VectMult(SubstrVects(pos2, pos1), SubstrVects(pos3, pos1)); }
 
 TVect TConstructionPlane::GetCentCoord() const {

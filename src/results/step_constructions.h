@@ -43,8 +43,3 @@ std::optional<TVect> AtomProjectedOnVector(const TMolData& mol, int selatom, con
 // The plane through a vector, perpendicular to a plane of normal planenorm; none when they are parallel.
 std::optional<TConstructionPlane> PlanePassThrVectPerpToPlane(const TVect& vectpos1, const TVect& vectvect,
                                                               const TVect& planenorm);
-
-// Shows the constructions of an applied step (none: clears what was shown); installed by the
-// scene, unset in programs without a picture.
-using TShowStepConstructionsFunc = void (*)(const TStepConstructions* constructions);
-extern TShowStepConstructionsFunc ShowStepConstructionsHook;

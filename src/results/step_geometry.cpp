@@ -17,11 +17,6 @@
 #include "results/reader_numbers.h"
 #include "results/step_constructions.h"
 
-TCreateStepOrbitalsFunc CreateStepOrbitalsHook = nullptr;
-TReadingStoppedFunc ReadingStoppedHook = nullptr;
-TCreateJobBasisFunc CreateJobBasisHook = nullptr;
-TSpecialWarningFunc SpecialWarningHook = nullptr;
-
 TStepGeometry::TStepGeometry(TJobData* parent) : TGeometry(parent) {}
 
 TStepGeometry::~TStepGeometry() { TStepGeometry::Clear(); }
@@ -336,7 +331,7 @@ void TStepGeometry::CheckBadExcitationsWithDeexShowWarning() {
         const std::string in = data && !data->fFileName.empty() ? " in " + data->fFileName : std::string();
         const std::string text = "Warning: the spectrum" + in + " has big de-excitations (" + resnum::FloatToStrG15(v) +
                                  "). This can mean that your TDDFT calculation is improper.";
-        if (SpecialWarningHook) SpecialWarningHook(0, text);
+        if (ResultHooks.SpecialWarning) ResultHooks.SpecialWarning(0, text);
     });
 }
 

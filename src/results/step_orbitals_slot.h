@@ -1,5 +1,5 @@
 #pragma once
-// The orbital sets of a step, made by the installed factory (CreateStepOrbitalsHook) when
+// The orbital sets of a step, made by the installed factory (ResultHooks.CreateStepOrbitals) when
 // first asked for: most steps of a trajectory never have any.
 #include <memory>
 
@@ -14,13 +14,13 @@ public:
     TStepOrbitalsSlot& operator=(const TStepOrbitalsSlot&) = delete;
 
     // Whether the step can have orbital sets (a factory is installed).
-    explicit operator bool() const { return FOrbitals != nullptr || CreateStepOrbitalsHook != nullptr; }
+    explicit operator bool() const { return FOrbitals != nullptr || ResultHooks.CreateStepOrbitals != nullptr; }
     // Whether the sets were made (asked for) already.
     bool Made() const { return FOrbitals != nullptr; }
 
     // The sets, made on first use; nullptr without a factory.
     TStepOrbitalsBase* get() const {
-        if (!FOrbitals && CreateStepOrbitalsHook) FOrbitals = CreateStepOrbitalsHook(FOwner);
+        if (!FOrbitals && ResultHooks.CreateStepOrbitals) FOrbitals = ResultHooks.CreateStepOrbitals(FOwner);
         return FOrbitals.get();
     }
     TStepOrbitalsBase* operator->() const { return get(); }

@@ -185,7 +185,7 @@ void FitViewToMolecule(TPicture& pic) {
 void FinishInsertion(TPicture& pic, const std::string& modificationname, bool wereallinside) {
     AtomsChanged(true, modificationname);
     if (wereallinside && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     pic.RotationPoint = MidOfAll();
 }
 

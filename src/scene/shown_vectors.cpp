@@ -1,4 +1,5 @@
 #include "scene/shown_vectors.h"
+#include "results/result_hooks.h"
 
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
@@ -337,7 +338,7 @@ void InstallShownVectors() {
         CurScene().ShownVectors.Clear();
         if (constanttoo) CurScene().ConstantShownVectors.Clear();
     };
-    ShowStepConstructionsHook = [](const TStepConstructions* constructions) {
+    ResultHooks.ShowStepConstructions = [](const TStepConstructions* constructions) {
         CurScene().ShownVectors.Clear();
         if (constructions) CurScene().ShownVectors.AssignConstructions(*constructions);
     };

@@ -17,7 +17,7 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void RebuildSceneAndRedraw() {
     GenerateScene();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
 int IntensityTrackPosition(double value) { return styleeditsimpl::RoundEven(value * 20 / 2); }
@@ -182,7 +182,7 @@ void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetex
         AtomsChanged(true, "Atom changed");
     else {
         AtomsChanged_NoAutoLabels(true);
-        if (AtomsCount <= MaxAtomsForUndo) MolLog.SetLastModificationName("Atom changed");
+        if (AtomsCount <= MaxAtomsForUndo) CurMolState.MolLog.SetLastModificationName("Atom changed");
     }
 }
 

@@ -44,9 +44,9 @@ std::vector<int> TMassCalculator::ElementsPresent() const {
 }
 
 std::vector<std::string> TMassCalculator::SourceLines() const {
-    if (IsotopesDataSourceFileIsStandard)
+    if (IsotopesDataSource.FileIsStandard)
         return {"The isotope masses and percentages were taken from the following URL:", kNistIsotopesUrl};
-    return {"The isotope masses and percentages were taken from the following file:", IsotopesDataSourceFileName};
+    return {"The isotope masses and percentages were taken from the following file:", IsotopesDataSource.FileName};
 }
 
 void TMassCalculator::CalculateMass(const TMolData& molecule, int method) {

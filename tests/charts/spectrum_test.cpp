@@ -45,7 +45,7 @@ protected:
         qv::SetNotifier(prev);
         qv::Paths::SetUserDataDir({});
         qv::Paths::SetDataDir({});
-        SpecialWarningHook = nullptr;
+        ResultHooks.SpecialWarning = nullptr;
     }
     // Given lines, broadened.
     void Given(std::initializer_list<double> x, std::initializer_list<double> y) {
@@ -161,7 +161,7 @@ TEST_F(SpectrumCore, ZeroAndNegativeHeights) {
     ASSERT_FALSE(s.FInterpValues.empty());
     EXPECT_TRUE(std::all_of(s.FInterpValues.begin(), s.FInterpValues.end(), [](auto& v) { return v.val == 0; }));
     // Only negative heights: no visible line, no range, no grid and no curve (the warning once).
-    SpecialWarningHook = [](int num, const std::string&) { EXPECT_EQ(num, 1); };
+    ResultHooks.SpecialWarning = [](int num, const std::string&) { EXPECT_EQ(num, 1); };
     Given({100, 200}, {-1, -2});
     EXPECT_EQ(Visible(), 0);
     EXPECT_DOUBLE_EQ(s.FMinSourceValueX, 0);

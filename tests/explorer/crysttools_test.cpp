@@ -292,12 +292,12 @@ TEST_F(CrystToolsTest, PictureCommandsWrapDeleteAndConvertTheCurrentMolecule) {
     withimages();
     DeleteAtomsOutsideCellClick(*tree);
     EXPECT_EQ(AtomsCount, 8);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCoordsCount - 1), "Delete atoms outside the cell");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCoordsCount - 1), "Delete atoms outside the cell");
 
     const TVect before = atoms[4]->pos;
     RecountCartesianToFractionalOnImageClick(*tree);
     EXPECT_NEAR(atoms[4]->pos.x, before.x / 5.4307, 1e-9);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCoordsCount - 1), "Recount Cartesian coordinates to fractional");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCoordsCount - 1), "Recount Cartesian coordinates to fractional");
     RecountFractionalToCartesianOnImageClick(*tree);
     EXPECT_NEAR(atoms[4]->pos.x, before.x, 1e-9);
     EXPECT_NEAR(atoms[4]->pos.z, before.z, 1e-9);

@@ -243,7 +243,7 @@ TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
     EXPECT_NEAR(d.z, 0, 1e-9); // perpendicular to the C=O bonds
     EXPECT_TRUE(BondExist(0, 3));
     // One undo step for the dummy atoms.
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Add dummy atoms for the Z-matrix");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Add dummy atoms for the Z-matrix");
     // The completion writes the dummy's parameters inside the lines.
     const std::vector<TVect> before = Positions();
     const TZmat z = AutoZmat(zfGaussian, b);
@@ -328,7 +328,7 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     EXPECT_NEAR(CoordsDist(after[0], after[1]), 1.73, 1e-6);
     EXPECT_NEAR(CoordsDist(after[0], after[2]), CoordsDist(before[0], before[2]), 1e-6);
     for (int i = 3; i < 8; ++i) EXPECT_LT(CoordsDist(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]), 1e-12);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Rebuild from Z-matrix");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Rebuild from Z-matrix");
 }
 
 // An independent reader: Open Babel reads the Gaussian Z-matrix back into the same geometry.

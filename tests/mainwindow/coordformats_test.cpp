@@ -7,11 +7,11 @@ namespace {
 
 TEST(CoordFormats, StandardTextReadsBackUnchangedWithoutUndoStep) {
     mwtest::LoadCurrent(mwtest::kWater);
-    int snapshots = MolLog.FCurCoord;
+    int snapshots = CurMolState.MolLog.FCurCoord;
     auto lines = CoordTextInFormat(0, {});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(UpdateCoordMol(lines, true, false), TCoordReadBack::Unchanged);
-    EXPECT_EQ(MolLog.FCurCoord, snapshots);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, snapshots);
 }
 
 TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
@@ -29,9 +29,9 @@ TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
     edited[1] = "H 0.7591 0.0000 0.5977";
     EXPECT_EQ(UpdateCoordMol(edited, true, false), TCoordReadBack::Converted);
     EXPECT_NEAR(atoms[1]->pos.z, 0.5977, 1e-9);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Text to coord");
-    ASSERT_TRUE(MolLog.GoToPrevCoord());
-    MolLog.ApplyCurCoord();
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Text to coord");
+    ASSERT_TRUE(CurMolState.MolLog.GoToPrevCoord());
+    CurMolState.MolLog.ApplyCurCoord();
     EXPECT_NEAR(atoms[1]->pos.z, 0.5877, 1e-6);
 }
 

@@ -29,7 +29,7 @@ protected:
         EditHooks.SetPictureClick = [this](std::function<void(int, int, int)> fn) { click = std::move(fn); };
         mwtest::LoadCurrent(mwtest::kWater);
         AtomsChanged(true, "Open");
-        start = MolLog.FCurCoord;
+        start = CurMolState.MolLog.FCurCoord;
     }
     void TearDown() override {
         EditHooks = TEditCommandHooks{};
@@ -45,7 +45,7 @@ protected:
         selected.DeselectAll();
         for (int a : nums) AddSelected(a, true, false);
     }
-    static std::string LastStep() { return MolLog.ModificationName(MolLog.FCurCoord); }
+    static std::string LastStep() { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord); }
     qv::MemoryClipboard clip;
     std::string status = "untouched";
     int generated = 0, ordered = 0;
@@ -99,7 +99,7 @@ TEST_F(EditCommandsTest, SetMovesTheAtomsAndRecordsOneStep) {
     Select({0, 1});
     ASSERT_TRUE(ApplyValueBarSet("1.2", "", "", "", true));
     EXPECT_NEAR(AtomsRange(0, 1), 1.2, 1e-9);
-    EXPECT_EQ(MolLog.FCurCoord, start + 1);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, start + 1);
     EXPECT_EQ(LastStep(), "Set parameter r(1-2)");
     // Symmetric: both ends moved; one-sided: the first atom stays.
     const TVect o = atoms[0]->pos;
@@ -116,22 +116,22 @@ TEST_F(EditCommandsTest, SetMovesTheAtomsAndRecordsOneStep) {
 TEST_F(EditCommandsTest, SetReadsEveryNumberBeforeChangingAnything) {
     Select({1});
     const TVect before = atoms[1]->pos;
-    const int steps = MolLog.FCurCoord;
+    const int steps = CurMolState.MolLog.FCurCoord;
     EXPECT_THROW(ApplyValueBarSet("", "2.0", "x", "3.0", true), EQuorvantaError);
     EXPECT_EQ(atoms[1]->pos.x, before.x);
-    EXPECT_EQ(MolLog.FCurCoord, steps);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps);
     ASSERT_TRUE(ApplyValueBarSet("", "2.0", "-1", "3.0", true));
     EXPECT_EQ(atoms[1]->pos.x, 2.0);
     EXPECT_EQ(atoms[1]->pos.y, -1.0);
     EXPECT_EQ(atoms[1]->pos.z, 3.0);
-    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
     EXPECT_EQ(LastStep(), "Set coordinates");
     // A bad distance changes nothing either.
     Select({0, 1});
     const double r = AtomsRange(0, 1);
     EXPECT_THROW(ApplyValueBarSet("1,2.", "", "", "", true), EQuorvantaError);
     EXPECT_EQ(AtomsRange(0, 1), r);
-    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
     // Nothing selected: nothing to set.
     selected.DeselectAll();
     EXPECT_FALSE(ApplyValueBarSet("1", "1", "1", "1", true));
@@ -145,7 +145,7 @@ TEST_F(EditCommandsTest, AddRemoveBondNeedsExactlyTwoAtoms) {
     }
     EXPECT_EQ(Messages(), (std::vector<std::string>{"2 atoms must be selected", "2 atoms must be selected"}));
     EXPECT_EQ(BondsCount, bonds0);
-    EXPECT_EQ(MolLog.FCurCoord, start);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, start);
     // H2-H3 has no bond: added, then removed; two steps.
     Select({1, 2});
     AddBondActionExecute();
@@ -154,7 +154,7 @@ TEST_F(EditCommandsTest, AddRemoveBondNeedsExactlyTwoAtoms) {
     EXPECT_EQ(status, "Hint: to alter the type of a bond (e.g. to make it dotted), double-click on it.");
     AddBondActionExecute();
     EXPECT_EQ(BondsCount, bonds0);
-    EXPECT_EQ(MolLog.FCurCoord, start + 2);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, start + 2);
     EXPECT_EQ(LastStep(), "Add/remove bond");
     EXPECT_GT(generated, 0);
     EXPECT_GT(ordered, 0);
@@ -175,7 +175,7 @@ TEST_F(EditCommandsTest, DeleteRemovesTheSelectedAtomsAndRecordsDelete) {
     RedoActionExecute();
     EXPECT_EQ(AtomsCount, 2);
     EXPECT_EQ(status, "Modification redone: Delete");
-    while (MolLog.PrevCoordAvailable()) UndoActionExecute();
+    while (CurMolState.MolLog.PrevCoordAvailable()) UndoActionExecute();
     const int atomsnow = AtomsCount;
     UndoActionExecute();
     EXPECT_EQ(status, "");
@@ -199,7 +199,7 @@ TEST_F(EditCommandsTest, RemoveBondsInvolvingSelectedSkipsNoBondThatMovesUp) {
 TEST_F(EditCommandsTest, RebondWorksWithDetectionOffAndLeavesItOff) {
     ClearBondsCommand();
     EXPECT_EQ(BondsCount, 0);
-    EXPECT_EQ(MolLog.FCurCoord, start); // clearing records nothing
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, start); // clearing records nothing
     PossibleBondsData.CalculateBonds = false;
     RebondCommand();
     EXPECT_EQ(BondsCount, 2);
@@ -310,7 +310,7 @@ TEST_F(EditCommandsTest, RememberFragmentHandsTheSelectionToTheLibraryDialog) {
 
 TEST_F(EditCommandsTest, SelectionCommands) {
     mwtest::LoadCurrent("C 0 0 0\nO 1.2 0 0\nH -0.6 0.9 0\nH -0.6 -0.9 0\nH 10 0 0\nH 10.74 0 0\n");
-    const int steps = MolLog.FCurCoord;
+    const int steps = CurMolState.MolLog.FCurCoord;
     Select({1});
     ExpandSelectedActionExecute();
     EXPECT_EQ(selected.selnum, 2); // O2 and the carbon bonded to it
@@ -323,7 +323,7 @@ TEST_F(EditCommandsTest, SelectionCommands) {
     Select({5});
     SelectAllCommand();
     EXPECT_EQ(selected.GetAsIntArray(), (std::vector<int>{5, 0, 1, 2, 3, 4}));
-    EXPECT_EQ(MolLog.FCurCoord, steps); // selections record no step
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps); // selections record no step
 }
 
 TEST_F(EditCommandsTest, ShowTogglesTheCurrentParameter) {

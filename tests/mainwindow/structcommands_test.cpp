@@ -62,7 +62,7 @@ protected:
         selected.DeselectAll();
         for (int a : nums) AddSelected(a, true, false);
     }
-    static std::string LastStep() { return MolLog.ModificationName(MolLog.FCurCoord); }
+    static std::string LastStep() { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord); }
     static void AddPlane(TVect a, TVect b, TVect c, TVect d) { CurScene().ShownVectors.AddCustomNonStPlane(a, b, c, d); }
     static void AddVector(TVect pos, TVect vect) { CurScene().ShownVectors.AddVector(pos, vect, vtDispl); }
     static TVect V(double x, double y, double z) { return Vector(x, y, z); }
@@ -229,7 +229,7 @@ TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
     for (int axis = 0; axis < 3; ++axis) {
         Load("C 1 2 3\nO 2 4 5\nH 0 2 3\n");
         Select({0, 1});
-        const int snapshot = MolLog.FCurCoord;
+        const int snapshot = CurMolState.MolLog.FCurCoord;
         const double d = AtomsRange(0, 1);
         AlignTwoSelectedAtomsAlongAxis(CurPicture(), axis);
         const TVect p1 = atoms[1]->pos;
@@ -238,7 +238,7 @@ TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
         EXPECT_NEAR(c[axis], d, 1e-9) << axis;
         EXPECT_EQ(LastStep(), names[axis]);
         EXPECT_EQ(selected.selnum, 2);
-        EXPECT_EQ(MolLog.FCurCoord, snapshot) << "no new snapshot";
+        EXPECT_EQ(CurMolState.MolLog.FCurCoord, snapshot) << "no new snapshot";
     }
     // Already on +X: only the shift.
     Load("C 1 0 0\nO 3 0 0\nH 1 1 0\n");
@@ -468,13 +468,13 @@ TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
     EXPECT_NEAR(AtomsAngle(1, 0, 2), AtomsAngle(2, 0, 3), 1e-9);
     EXPECT_NEAR(CoordsRange(atoms[1]->pos, atoms[2]->pos), std::sqrt(3.0), 1e-9);
     // Count 0 adds nothing but records the step; Cancel does nothing.
-    const int before = MolLog.FCurCoord;
+    const int before = CurMolState.MolLog.FCurCoord;
     DuplicateAtomsRotatingAroundVector(CurScene(), 60, 0);
     EXPECT_EQ(AtomsCount, 4);
-    EXPECT_EQ(MolLog.FCurCoord, before + 1);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, before + 1);
     StructHooks.GetAngMult = [](double&, int&) { return false; };
     Duplicateatomsrotatingthemaroundaxis1Click(CurScene());
-    EXPECT_EQ(MolLog.FCurCoord, before + 1);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, before + 1);
 }
 
 // The old merge: rescan all pairs after each merge.

@@ -45,8 +45,8 @@ TEST(BondCaption, MoleculeStyleAndUndoKeepLabelsAndSharing) {
     EXPECT_EQ(bonds[1]->Caption().ftext, "b");
     bonds[2]->caption.SetText("c");
     AtomsChanged(false, "Label");
-    MolLog.GoToPrevCoord();
-    MolLog.ApplyCurCoord();
+    CurMolState.MolLog.GoToPrevCoord();
+    CurMolState.MolLog.ApplyCurCoord();
     EXPECT_EQ(bonds[1]->Caption().ftext, "b");
     EXPECT_TRUE(bonds[2]->Caption().IsNil());
     EXPECT_EQ(&bonds[0]->Caption(), &bonds[2]->Caption()) << "the bonds read back without text share again";

@@ -57,23 +57,23 @@ TEST(ChemData, NamesAndDerivedTables) {
     EXPECT_EQ(GetAtomName(6, 1, true), "CARBON     ");
     EXPECT_EQ(GetAtomName(6, 0, true), "C ");
     EXPECT_EQ(GetAtomName(6, 2, true), "");
-    EXPECT_EQ(AtomTypesData[53].GoodValence, 1);
-    EXPECT_EQ(AtomTypesData[54].GoodValence, 8);
-    EXPECT_EQ(AtomTypesData[16].MaxValence, 6);
-    EXPECT_EQ(AtomTypesData[26].GoodValence, 2);
-    EXPECT_EQ(AtomTypesData[7].MaxValence, 3);
+    EXPECT_EQ(AtomTypesData()[53].GoodValence, 1);
+    EXPECT_EQ(AtomTypesData()[54].GoodValence, 8);
+    EXPECT_EQ(AtomTypesData()[16].MaxValence, 6);
+    EXPECT_EQ(AtomTypesData()[26].GoodValence, 2);
+    EXPECT_EQ(AtomTypesData()[7].MaxValence, 3);
     const int first[] = {87, 55, 37, 19, 11, 3};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(AtomTypesOrder[k], first[k]);
-    EXPECT_EQ(AtomTypesOrder[104], 2);
-    EXPECT_EQ(AtomTypesOrder[105], 0);
-    EXPECT_EQ(AtomsGroupsData[1], 5);
-    EXPECT_EQ(AtomsGroupsData[26], 2);
-    EXPECT_EQ(MendeleevTableData[6].IupacGroup, 14);
-    EXPECT_EQ(MendeleevTableData[26].IupacGroup, 8);
-    EXPECT_EQ(MendeleevTableData[57].IupacGroup, 0);
-    EXPECT_EQ(MendeleevTableData[80].IupacGroup, 12);
-    EXPECT_EQ(PossibleAtomValencesData.FAtoms[6].MaxValence, 4);
-    EXPECT_EQ(PossibleAtomValencesData.FAtoms[0].SafeMinValence, 0);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(AtomTypesOrder()[k], first[k]);
+    EXPECT_EQ(AtomTypesOrder()[104], 2);
+    EXPECT_EQ(AtomTypesOrder()[105], 0);
+    EXPECT_EQ(AtomsGroupsData()[1], 5);
+    EXPECT_EQ(AtomsGroupsData()[26], 2);
+    EXPECT_EQ(MendeleevTableData()[6].IupacGroup, 14);
+    EXPECT_EQ(MendeleevTableData()[26].IupacGroup, 8);
+    EXPECT_EQ(MendeleevTableData()[57].IupacGroup, 0);
+    EXPECT_EQ(MendeleevTableData()[80].IupacGroup, 12);
+    EXPECT_EQ(PossibleAtomValencesData().FAtoms[6].MaxValence, 4);
+    EXPECT_EQ(PossibleAtomValencesData().FAtoms[0].SafeMinValence, 0);
 }
 
 TEST(ChemData, BondTypeHelpers) {

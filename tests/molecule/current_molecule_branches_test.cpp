@@ -107,12 +107,12 @@ TEST(Branches, OneDistanceMadeEqualToAnother) {
 
 TEST(Branches, TypedParametersSetTogetherInOneStep) {
     LoadCurrent(kWater);
-    const int steps = MolLog.FCoordsCount;
+    const int steps = CurMolState.MolLog.FCoordsCount;
     SetParameterValues(ReadParameterStatements("R(1-2)=r(1-3)=1.1", AtomsCount), true);
     EXPECT_NEAR(AtomsRange(0, 1), 1.1, 1e-4); // both set together, sharing the oxygen
     EXPECT_NEAR(AtomsRange(0, 2), 1.1, 1e-4);
-    EXPECT_EQ(MolLog.FCoordsCount, steps + 1);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set parameters");
+    EXPECT_EQ(CurMolState.MolLog.FCoordsCount, steps + 1);
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Set parameters");
     EXPECT_EQ(InstantVaries.Count(), 2);
 }
 
@@ -235,18 +235,18 @@ TEST(Branches, ScriptedSessionOnARealMolecule) {
     const auto edited = Positions();
 
     std::vector<std::string> undone;
-    while (MolLog.GoToPrevCoord()) {
-        undone.push_back(MolLog.ModificationName(MolLog.FCurCoord + 1));
-        MolLog.ApplyCurCoord();
+    while (CurMolState.MolLog.GoToPrevCoord()) {
+        undone.push_back(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord + 1));
+        CurMolState.MolLog.ApplyCurCoord();
     }
     EXPECT_EQ(undone, (std::vector<std::string>{"Set dihedral", "Set angle", "Set distance"}));
     for (int i = 0; i < AtomsCount; ++i) EXPECT_NEAR(Moved(start, i), 0, 1e-12);
     EXPECT_EQ(selected.selnum, 0);
 
     std::vector<std::string> redone;
-    while (MolLog.GoToNextCoord()) {
-        redone.push_back(MolLog.ModificationName(MolLog.FCurCoord));
-        MolLog.ApplyCurCoord();
+    while (CurMolState.MolLog.GoToNextCoord()) {
+        redone.push_back(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord));
+        CurMolState.MolLog.ApplyCurCoord();
     }
     EXPECT_EQ(redone, (std::vector<std::string>{"Set distance", "Set angle", "Set dihedral"}));
     for (int i = 0; i < AtomsCount; ++i) EXPECT_NEAR(Moved(edited, i), 0, 1e-12);

@@ -83,15 +83,15 @@ TEST(Connectivity, PointGroupLastSetNeedsTheSymmetryTools) {
     std::vector<int> nums;
     EXPECT_EQ(GetCurPointGroupLastSet(nums), "");
     EXPECT_EQ(nums, (std::vector<int>{0, 1, 2}));
-    FLastAppliedPointGroup = true;
-    FLastPointGroupName = "C2v";
+    CurMolState.FLastAppliedPointGroup = true;
+    CurMolState.FLastPointGroupName = "C2v";
     const TPointGroupCheck c2v = [](const std::string& name, std::vector<int>& unique) {
         unique = {0, 1};
         return name == "C2v";
     };
     EXPECT_EQ(GetCurPointGroupLastSet(nums, c2v), "C2v");
     EXPECT_EQ(nums, (std::vector<int>{0, 1}));
-    FLastPointGroupName = "D3h";
+    CurMolState.FLastPointGroupName = "D3h";
     EXPECT_EQ(GetCurPointGroupLastSet(nums, c2v), "") << "the group no longer holds";
     EXPECT_EQ(nums, (std::vector<int>{0, 1, 2}));
 }
@@ -103,7 +103,7 @@ TEST(Connectivity, OverlappingAtomsAreCutAndRecorded) {
     AddAtom(TVect{3, 0, 0}, 6);
     CutOverlappingAtoms(0.5, false);
     EXPECT_EQ(AtomsCount, 2);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Cut overlapping atoms");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Cut overlapping atoms");
 }
 
 TEST(Connectivity, LibraryFragmentFromTheSelectionAttachesToAnAtom) {

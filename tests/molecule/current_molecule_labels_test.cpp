@@ -128,8 +128,8 @@ TEST(AutoLabels, RefreshedAfterApplyingAndAfterUndo) {
     AtomsChanged(true, "Open");
     atoms[0]->pos.x += 0.1;
     AtomsChanged(false, "Move");
-    MolLog.GoToPrevCoord();
-    MolLog.ApplyCurCoord();
+    CurMolState.MolLog.GoToPrevCoord();
+    CurMolState.MolLog.ApplyCurCoord();
     EXPECT_EQ(labelsTexts()[2], "OH");
     EXPECT_EQ(labelsHiddenCount(), 6);
 }

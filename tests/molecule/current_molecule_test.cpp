@@ -81,7 +81,7 @@ TEST(CurrentMolecule, NamesCountWithinEachElement) {
 
 TEST(CurrentMolecule, ApplyMolDataKeepsAtomObjectsWhenElementsMatch) {
     LoadCurrent(moltest::kEthanol);
-    const int snapshots = MolLog.FCoordsCount;
+    const int snapshots = CurMolState.MolLog.FCoordsCount;
     atoms[0]->caption.ftext = "keep";
     AddSelected(2, true, false);
     const TAtom* first = atoms[0].get();
@@ -107,7 +107,7 @@ TEST(CurrentMolecule, ApplyMolDataKeepsAtomObjectsWhenElementsMatch) {
     ApplyMolData(*m);
     EXPECT_EQ(atoms[0]->Name, "N1");
     EXPECT_TRUE(atoms[0]->caption.ftext.empty());
-    EXPECT_EQ(MolLog.FCoordsCount, snapshots); // applying never records a snapshot
+    EXPECT_EQ(CurMolState.MolLog.FCoordsCount, snapshots); // applying never records a snapshot
 }
 
 TEST(CurrentMolecule, CopiesOutLeaveHiddenBondsOut) {
@@ -136,7 +136,7 @@ TEST(CurrentMolecule, BackupSlotParksAndRestoresTheMolecule) {
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_EQ(atoms[0]->typ, 8);
     EXPECT_EQ(selected.GetAsIntArray(), std::vector<int>{1});
-    EXPECT_FALSE(FMoleculeSaved);
+    EXPECT_FALSE(CurMolState.FMoleculeSaved);
 }
 
 // ---- Selection

@@ -141,7 +141,7 @@ TEST(Isotopes, MissingFileFallsBackToBuiltInTable) {
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     EXPECT_TRUE(LoadStandardIsotopesData());
     qv::Paths::SetDataDir({});
-    EXPECT_FALSE(IsotopesDataSourceText.empty());
+    EXPECT_FALSE(IsotopesDataSource.Text.empty());
 }
 
 TEST(Isotopes, CaffeineFormulaAndMass) {

@@ -73,7 +73,7 @@ TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) 
     AddSelected(1, true, false);
     const auto before = Positions();
     int redraws = 0;
-    UpdatePic = [&] { ++redraws; };
+    MoleculeHooks.UpdatePic = [&] { ++redraws; };
     TBondRotation r;
     r.SetAngle(90); // not prepared: nothing moves
     EXPECT_EQ(redraws, 0);
@@ -88,15 +88,15 @@ TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) 
     r.Cancel();
     EXPECT_FALSE(r.Prepared());
     for (int a = 0; a < AtomsCount; ++a) EXPECT_NEAR(Moved(before, a), 0, 1e-12) << a;
-    const int steps = MolLog.FCoordsCount;
+    const int steps = CurMolState.MolLog.FCoordsCount;
     r.Prepare();
     r.SetAngle(45);
     r.Confirm();
     EXPECT_FALSE(r.Prepared());
-    EXPECT_EQ(MolLog.FCoordsCount, steps + 1);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Rotate atoms");
+    EXPECT_EQ(CurMolState.MolLog.FCoordsCount, steps + 1);
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Rotate atoms");
     r.Confirm(); // ended: records nothing more
-    EXPECT_EQ(MolLog.FCoordsCount, steps + 1);
-    UpdatePic = nullptr;
+    EXPECT_EQ(CurMolState.MolLog.FCoordsCount, steps + 1);
+    MoleculeHooks.UpdatePic = nullptr;
 }
 

@@ -28,7 +28,7 @@ bool NaiveCompNums(const TMolData& mol, const std::vector<TVect>& coords, const 
         for (int j = 0; j < n; ++j) {
             if (idents[i] == idents[j]) {
                 t[i][j].dist2 = CoordsDist2(mol.FAtoms[i].Pos, coords[j]);
-                t[i][j].possible = t[i][j].dist2 < MaxPossibleDist2;
+                t[i][j].possible = t[i][j].dist2 < MatchingDistances.MaxPossibleDist2;
             } else {
                 t[i][j] = {100.0, false};
             }
@@ -41,7 +41,7 @@ bool NaiveCompNums(const TMolData& mol, const std::vector<TVect>& coords, const 
         int mj = 0;
         for (int j = i; j < n; ++j)
             if (t[i][j].dist2 < m) { m = t[i][j].dist2; mj = j; }
-        if (m <= BaseMaxPossibleDist2) t[i][mj].possible = true;
+        if (m <= MatchingDistances.BaseMaxPossibleDist2) t[i][mj].possible = true;
     }
     for (int j = 0; j < n; ++j) {
         bool any = false;
@@ -51,7 +51,7 @@ bool NaiveCompNums(const TMolData& mol, const std::vector<TVect>& coords, const 
         int mi = 0;
         for (int i = 0; i < n; ++i)
             if (t[i][j].dist2 < m) { m = t[i][j].dist2; mi = i; }
-        if (m <= BaseMaxPossibleDist2) t[mi][j].possible = true;
+        if (m <= MatchingDistances.BaseMaxPossibleDist2) t[mi][j].possible = true;
     }
     std::vector<std::vector<int>> av(n), pv(n);
     for (int i = 0; i < n; ++i)

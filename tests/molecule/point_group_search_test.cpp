@@ -172,8 +172,8 @@ TEST_F(SearchTest, BenzeneFitsD6hWithoutDisplacementAndDistancesComeBack) {
         for (int j = i + 1; j < info.FCount(); ++j) EXPECT_FALSE(info.Item(i).Nums.Equal(info.Item(j).Nums));
     }
     // The search's own matching distances do not outlive it.
-    EXPECT_EQ(MaxPossibleDist, 0.5);
-    EXPECT_EQ(BaseMaxPossibleDist, 1.0);
+    EXPECT_EQ(MatchingDistances.MaxPossibleDist, 0.5);
+    EXPECT_EQ(MatchingDistances.BaseMaxPossibleDist, 1.0);
 }
 
 TEST_F(SearchTest, ChosenCandidateSymmetrisesAShakenBenzene) {
@@ -211,7 +211,7 @@ TEST_F(SearchTest, AutoListsWaterGroupsAndCancelLeavesNothing) {
     auto stopAtThird = [&](double) { return ++calls >= 3; };
     EXPECT_FALSE(info.GetGroupsListFromNameAndTest("Auto", moments, true, false, smstan, stopAtThird));
     EXPECT_EQ(info.FCount(), 0);
-    EXPECT_EQ(MaxPossibleDist, 0.5);
+    EXPECT_EQ(MatchingDistances.MaxPossibleDist, 0.5);
     calls = 0;
     EXPECT_FALSE(info.GetGroupsListFromNameAndTest("C2v", moments, true, false, smstan, stopAtThird));
     EXPECT_EQ(info.FCount(), 0);

@@ -130,7 +130,7 @@ TEST(Shaping, RandomDisplacementShakesTheChosenAtomsWithinTheAmplitude) {
     EXPECT_EQ(curmoltest::Moved(before, 0), 0);
     EXPECT_EQ(curmoltest::Moved(before, 2), 0);
     EXPECT_GT(curmoltest::Moved(before, 1), 0);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set small random displacement");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Set small random displacement");
     // Every coordinate within half the amplitude either way.
     before = curmoltest::Positions();
     MakeRandomDisplacement(0.2, false);
@@ -151,7 +151,7 @@ TEST(Shaping, WholeMoleculeMovesThenTurnsAboutTheAxesInOrder) {
         EXPECT_NEAR(atoms[a]->pos.y, before[a].x + 1, 1e-12) << a;
         EXPECT_NEAR(atoms[a]->pos.z, before[a].z, 1e-12) << a;
     }
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Translate/rotate atomic coordinates");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Translate/rotate atomic coordinates");
     // Nothing set leaves every atom where it was.
     const auto after = curmoltest::Positions();
     TranslateRotateCurrentMolecule({0, 0, 0}, {0, 0, 0});

@@ -161,7 +161,7 @@ TEST(MoldenReaderTest, FrequencyFileWithIntensities) {
 
 TEST(MoldenReaderTest, OrcaWarningOnlyWithOrbitals) {
     static std::vector<int> shown;
-    SpecialWarningHook = [](int num, const std::string&) { shown.push_back(num); };
+    ResultHooks.SpecialWarning = [](int num, const std::string&) { shown.push_back(num); };
     std::vector<std::string> l = Water("Angs", ThreeMOs);
     l[2] = " Molden file created by orca_2mkl for BaseName=water";
     Read(l);
@@ -172,7 +172,7 @@ TEST(MoldenReaderTest, OrcaWarningOnlyWithOrbitals) {
     noorbs[2] = " Molden file created by orca_2mkl for BaseName=water";
     Read(noorbs);
     EXPECT_TRUE(shown.empty());
-    SpecialWarningHook = nullptr;
+    ResultHooks.SpecialWarning = nullptr;
 }
 
 TEST(MoldenReaderTest, RealFrequencyFileOfPsi4) {

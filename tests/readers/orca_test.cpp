@@ -372,10 +372,10 @@ TEST(OrcaReaderTest, StopPolledPerStepEndsTheReading) {
     TParserList l;
     l.LoadFromFile(qvtest::TestDataFile(f).string());
     StopAfter = 3;
-    ReadingStoppedHook = [] { return --StopAfter < 0; };
+    ResultHooks.ReadingStopped = [] { return --StopAfter < 0; };
     TResultData data;
     EXPECT_THROW(data.AddFromList(l, jftOrca, 0, l.Count() - 1), EReadingStopped);
-    ReadingStoppedHook = nullptr;
+    ResultHooks.ReadingStopped = nullptr;
     // Without a Stop the same list reads whole.
     TResultData again;
     again.AddFromList(l, jftOrca, 0, l.Count() - 1);

@@ -3,13 +3,12 @@
 #include "results/gaussian_keywords.h"
 
 TEST(KeywordTablesTest, FragmentsMatchInsideWords) {
-    ASSERT_NE(MethodsStrings, nullptr);
-    EXPECT_EQ(MethodsStrings->Count(), 23);
-    EXPECT_EQ(BasisesStrings->Count(), 13);
-    EXPECT_EQ(KeywordsStrings->Count(), 19);
-    EXPECT_TRUE(MethodsStrings->ContainsSubString("b3lyp/6-31g(d)"));
-    EXPECT_TRUE(BasisesStrings->ContainsSubString("b3lyp/6-31g(d)"));
-    EXPECT_TRUE(KeywordsStrings->ContainsSubString("reoptimize"));
+    EXPECT_EQ(MethodsStrings().Count(), 23);
+    EXPECT_EQ(BasisesStrings().Count(), 13);
+    EXPECT_EQ(KeywordsStrings().Count(), 19);
+    EXPECT_TRUE(MethodsStrings().ContainsSubString("b3lyp/6-31g(d)"));
+    EXPECT_TRUE(BasisesStrings().ContainsSubString("b3lyp/6-31g(d)"));
+    EXPECT_TRUE(KeywordsStrings().ContainsSubString("reoptimize"));
     EXPECT_STREQ(AtomPropHeaders[4].text, "Atomic charges with hydrogens summed into heavy atoms");
     EXPECT_STREQ(AtomPropHeaders[14].text, "qwertyiuop");
     for (const auto& h : AtomPropHeaders) EXPECT_EQ(h.column, 2);

@@ -269,11 +269,11 @@ TEST(ParserList, LongSearchesHearTheStopOfTheReading) {
     TParserList l;
     for (int i = 0; i < 140000; ++i) l.Add(i == 139000 ? " mark" : " other");
     struct THook {
-        TReadingStoppedFunc before = ReadingStoppedHook;
-        ~THook() { ReadingStoppedHook = before; }
+        TReadingStoppedFunc before = ResultHooks.ReadingStopped;
+        ~THook() { ResultHooks.ReadingStopped = before; }
     } restore;
     static int polls = 0;
-    ReadingStoppedHook = [] { return ++polls > 1; };
+    ResultHooks.ReadingStopped = [] { return ++polls > 1; };
     EXPECT_THROW(l.FindCopyFromTo("mark", 2, 0, l.Count() - 1), EReadingStopped);
     polls = 0;
     EXPECT_THROW(l.FindAllCopiesFromTo("mark", 2, 0, l.Count() - 1), EReadingStopped);
@@ -282,7 +282,7 @@ TEST(ParserList, LongSearchesHearTheStopOfTheReading) {
     polls = 0;
     EXPECT_EQ(l.FindCopyFromTo("mark", 2, 100000, l.Count() - 1), 139000);
     EXPECT_EQ(polls, 0);
-    ReadingStoppedHook = [] { return false; };
+    ResultHooks.ReadingStopped = [] { return false; };
     EXPECT_EQ(l.FindCopyFromTo("mark", 2, 0, l.Count() - 1), 139000);
     EXPECT_EQ(Items(l.FindAllCopiesFromTo("mark", 2, 0, l.Count() - 1)), std::vector<int>{139000});
 }

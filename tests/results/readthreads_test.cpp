@@ -34,9 +34,9 @@ struct TThreadsScope {
 
 // Installs a Stop of the reading for one scope.
 struct TStopHookScope {
-    TReadingStoppedFunc before = ReadingStoppedHook;
-    explicit TStopHookScope(TReadingStoppedFunc f) { ReadingStoppedHook = f; }
-    ~TStopHookScope() { ReadingStoppedHook = before; }
+    TReadingStoppedFunc before = ResultHooks.ReadingStopped;
+    explicit TStopHookScope(TReadingStoppedFunc f) { ResultHooks.ReadingStopped = f; }
+    ~TStopHookScope() { ResultHooks.ReadingStopped = before; }
 };
 
 // Everything a read keeps that tells one thread count from another.

@@ -316,14 +316,14 @@ public:
 // The orbital sets are made by the installed factory when first asked for, once, for their
 // step; without a factory the step has none.
 TEST(StepRecordsTest, OrbitalSetsMadeOnFirstUse) {
-    const TCreateStepOrbitalsFunc saved = CreateStepOrbitalsHook;
-    CreateStepOrbitalsHook = nullptr;
+    const TCreateStepOrbitalsFunc saved = ResultHooks.CreateStepOrbitals;
+    ResultHooks.CreateStepOrbitals = nullptr;
     {
         TStepGeometry g(nullptr);
         EXPECT_FALSE(g.forbitals);
         EXPECT_EQ(g.forbitals.get(), nullptr);
     }
-    CreateStepOrbitalsHook = [](TStepGeometry* parent) -> std::unique_ptr<TStepOrbitalsBase> {
+    ResultHooks.CreateStepOrbitals = [](TStepGeometry* parent) -> std::unique_ptr<TStepOrbitalsBase> {
         return std::make_unique<TStubOrbitals>(parent);
     };
     TStubOrbitals::Made = TStubOrbitals::Cleared = 0;
@@ -341,5 +341,5 @@ TEST(StepRecordsTest, OrbitalSetsMadeOnFirstUse) {
         g.Clear();
         EXPECT_EQ(TStubOrbitals::Cleared, 1);
     }
-    CreateStepOrbitalsHook = saved;
+    ResultHooks.CreateStepOrbitals = saved;
 }

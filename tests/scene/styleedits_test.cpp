@@ -250,8 +250,8 @@ TEST_F(StyleEdits, LabelWindowsChangeElementsLabelsAndBonds) {
         EXPECT_EQ(atoms[i]->typ, 7);
         EXPECT_EQ(atoms[i]->caption.ftext, "X1");
     }
-    ASSERT_GE(MolLog.FCoordsCount, 1) << "an element change is an undo step";
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCoordsCount - 1), "Atom changed");
+    ASSERT_GE(CurMolState.MolLog.FCoordsCount, 1) << "an element change is an undo step";
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCoordsCount - 1), "Atom changed");
     ApplyAtomProps({3}, "  c ", cap);
     EXPECT_EQ(atoms[3]->typ, 6);
     try {

@@ -221,7 +221,7 @@ void Tresultdataform::BuildWindow() {
     FPCMSpheresStyleButton = button(charges, pcm, QS(c.PCMSpheresStyleButton.Caption), false);
     FPCMSpheresStyleButton->setToolTip("Isosurface style");
     connect(FPCMSpheresStyleButton, &QToolButton::clicked, this, [this] {
-        if (!PCMSpheresStyleForm().EditStyle(CurInfo().PCMSpheresStyle)) return;
+        if (!PCMSpheresStyleForm(*this).EditStyle(CurInfo().PCMSpheresStyle)) return;
         Tree.ShowPCMspheresButtonClick();
         AfterControl();
     });
@@ -332,7 +332,7 @@ void Tresultdataform::BuildWindow() {
     });
     FCavStyleButton = button(off, ol, "Style...", false);
     FCavStyleButton->setToolTip("Isosurface style");
-    connect(FCavStyleButton, &QToolButton::clicked, this, [] { CavStyleForm().EditStyle(); });
+    connect(FCavStyleButton, &QToolButton::clicked, this, [this] { CavStyleForm(*this).EditStyle(); });
     FLoadCavAtomsButton = button(off, ol, QS(Tree.OffCtl.LoadCavAtomsFromFile.Caption), false);
     connect(FLoadCavAtomsButton, &QToolButton::clicked, this, [this] {
         Tree.LoadCavAtomsFromFileClick();

@@ -210,33 +210,33 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         });
     };
     propscmd(withsel, "Setthetypesandcaptionsonallselectedatoms1", "Set the types of all selected atoms",
-             [] { return SeveralAtomsPropsRefusal(); }, [] { atompropsform().EditSeveralAtoms(GetSelectedAtomsArray()); });
+             [] { return SeveralAtomsPropsRefusal(); }, [this] { atompropsform(*FForm).EditSeveralAtoms(GetSelectedAtomsArray()); });
     QMenu* basic = edit->addMenu("Basic editor options");
     propscmd(basic, "Setthetypeandcaptiononatom1", "Set the type and caption on atom   Double left-click",
-             [] { return OneAtomPropsRefusal(); }, [] { atompropsform().EditAtom(selected.AtomsFrom0(0)); });
+             [] { return OneAtomPropsRefusal(); }, [this] { atompropsform(*FForm).EditAtom(selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
         [] {
             int b = -1;
             return BondPropsRefusal(b);
         },
-        [] {
+        [this] {
             int b = -1;
             BondPropsRefusal(b);
-            bondpropsform().EditBond(b);
+            bondpropsform(*FForm).EditBond(b);
         });
     propscmd(basic, "SetatomstyleDoublerightclick1", "Set atom style                                 Double right-click",
-             [] { return OneAtomStyleRefusal(); }, [] { atomstyleform().EditAtom(selected.AtomsFrom0(0)); });
+             [] { return OneAtomStyleRefusal(); }, [this] { atomstyleform(*FForm).EditAtom(selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetbondstyleDoublerightclick1", "Set bond style                                 Double right-click",
         [] {
             int b = -1;
             return BondStyleRefusal(b);
         },
-        [] {
+        [this] {
             int b = -1;
             BondStyleRefusal(b);
-            bondstyleform().EditBond(b);
+            bondstyleform(*FForm).EditBond(b);
         });
     QMenu* reorder = edit->addMenu("Quick atoms reordering");
     reorder->setObjectName("Quickatomsreordering1");
@@ -281,8 +281,8 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     toedit->setShortcut(QKeySequence("Ctrl+E"));
     FForm->addAction(toedit);
     connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, seltype] {
-        undo->setEnabled(MolLog.PrevCoordAvailable());
-        redo->setEnabled(MolLog.NextCoordAvailable());
+        undo->setEnabled(CurMolState.MolLog.PrevCoordAvailable());
+        redo->setEnabled(CurMolState.MolLog.NextCoordAvailable());
         seltype->clear();
         for (int t = 0; t <= 105; ++t) {
             QAction* a = seltype->addAction(editui_detail::QS(AtomTypeName(t)));
@@ -317,7 +317,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     labelcmd("Showbondtypes1", "Show bond types", SetBondTypesAsCaptions);
     labelcmd("ClearAtLabelsAction", "Clear labels", ClearAllLabels);
     AddFn(labels, "ChangeAtLabelsStyleAction", "Change the style of labels on atoms",
-          [] { alllabelsstyleform().Edit(); });
+          [this] { alllabelsstyleform(*FForm).Edit(); });
     AddFn(labels, "Clearlabelsonallatomsandbondsexceptselectedones1",
           "Clear labels on all atoms and bonds except selected ones", [this] {
               ClearLabelsExceptSelected();
@@ -355,7 +355,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
         MwGenerateScene();
         FForm->Core.OrderDrawing(false);
     });
-    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [] { HideAtomsForm().Proceed(); });
+    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [this] { HideAtomsForm(*FForm).Proceed(); });
     AddFn(hide, "Restorehidden1", "Restore hidden", [this, hideh, hidehc, hidex] {
         for (QAction* a : {hideh, hidehc, hidex}) {
             QSignalBlocker block(a);

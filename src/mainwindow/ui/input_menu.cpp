@@ -143,7 +143,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
             c.ftext = text;
             atoms[static_cast<size_t>(atom)]->SetCaption(c);
         }
-        if (ClearOverlayObjects) ClearOverlayObjects();
+        if (MoleculeHooks.ClearOverlayObjects) MoleculeHooks.ClearOverlayObjects();
         for (const auto& [a1, a2] : lines) {
             if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
             const TAtom& x = *atoms[static_cast<size_t>(a1)];

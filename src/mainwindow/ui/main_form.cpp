@@ -157,10 +157,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     };
     h.Terminate = [] { QApplication::exit(0); };
     Core.LeavingMode = [this](int) { UpdateCoordMol(); };
-    UpdateMolCaption = [this] { DoUpdateCaption(); };
-    UpdatePic = [this] { Core.DrawOnImage(false); };
+    MoleculeHooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
+    MoleculeHooks.UpdatePic = [this] { Core.DrawOnImage(false); };
     SetSmallDialogsSceneRebuild([] { MwGenerateScene(); });
-    SpecialWarningHook = [](int num, const std::string& text) {
+    ResultHooks.SpecialWarning = [](int num, const std::string& text) {
         if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
             ShowWarningForm()->DoShowWarning(text, num);
     };
@@ -200,10 +200,10 @@ TMainForm::~TMainForm() {
     delete FPictureInput; // it watches the window's events
     FPictureInput = nullptr;
     qApp->removeEventFilter(this);
-    SpecialWarningHook = nullptr;
+    ResultHooks.SpecialWarning = nullptr;
     GaussSpecialHintHook = nullptr;
-    UpdateMolCaption = nullptr;
-    UpdatePic = nullptr;
+    MoleculeHooks.UpdateMolCaption = nullptr;
+    MoleculeHooks.UpdatePic = nullptr;
     if (MainFormInstance == this) MainFormInstance = nullptr;
 }
 

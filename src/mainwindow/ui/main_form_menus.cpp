@@ -142,7 +142,7 @@ void TMainForm::BuildMenus() {
     });
     QAction* paramsstyle = params->addAction("Style...");
     paramsstyle->setObjectName("Style1");
-    connect(paramsstyle, &QAction::triggered, this, [] { VariesStyleForm().Edit(); });
+    connect(paramsstyle, &QAction::triggered, this, [this] { VariesStyleForm(*this).Edit(); });
     BuildStructViewItems(this, view, params);
     QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
     connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });

@@ -45,7 +45,7 @@ TOverlayPlacingUi::TOverlayPlacingUi(TPicture& picture, TScene& scene, QWidget* 
     widget->installEventFilter(this);
     EditLabelText = [this](std::string& text) {
         const QPoint g = FPicture->mapToGlobal(FEditPlace.topleft);
-        text = editlabelform().EditString(text, FEditPlace.font, FEditPlace.width, g.x(), g.y());
+        text = editlabelform(*FPicture->window()).EditString(text, FEditPlace.font, FEditPlace.width, g.x(), g.y());
         return true;
     };
 }

@@ -15,17 +15,17 @@
 void TPictureInput::ConnectEditingCommands() {
     WatchSelected = [] { watchselected(true); };
     CancelPaste = [] { return CancelFragmentPasting(); };
-    EditFigureProps = [](int num, bool bond) {
+    EditFigureProps = [this](int num, bool bond) {
         if (bond)
-            bondpropsform().EditBond(num);
+            bondpropsform(*FForm).EditBond(num);
         else
-            atompropsform().EditAtom(num);
+            atompropsform(*FForm).EditAtom(num);
     };
-    EditFigureStyle = [](int num, bool bond) {
+    EditFigureStyle = [this](int num, bool bond) {
         if (bond)
-            bondstyleform().EditBond(num);
+            bondstyleform(*FForm).EditBond(num);
         else
-            atomstyleform().EditAtom(num);
+            atomstyleform(*FForm).EditAtom(num);
     };
     TEditCommandsUi* edit = FForm->EditCommands();
     TOverlayPlacingUi* placing = edit ? edit->Placing() : nullptr;

@@ -121,7 +121,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         MwGenerateScene();
         form.Core.OrderDrawing(true);
     };
-    h.ShowColorAtoms = [](const TAdvMolData& m) { ColorAtomsForm().ShowMolData(m); };
+    h.ShowColorAtoms = [&form](const TAdvMolData& m) { ColorAtomsForm(form).ShowMolData(m); };
     h.ChooseLayerSchemes = [&form](bool withl, bool withm, bool withh, int& l, int& m, int& hh) {
         TOniomMixedStyleForm d(&form);
         return d.Proceed(withl, withm, withh, l, m, hh);

@@ -78,7 +78,7 @@ void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
         display->addSeparator();
         QAction* custom = display->addAction("Customize schemes or set the default scheme");
         custom->setObjectName("Schemes1");
-        connect(custom, &QAction::triggered, FForm, [] { frmschemes().Proceed(); });
+        connect(custom, &QAction::triggered, FForm, [this] { frmschemes(*FForm).Proceed(); });
     });
 }
 
@@ -90,7 +90,7 @@ void TShellCommandsUi::MixedSchemesClick() {
         return;
     }
     if (SchemesData.SchemesCount <= 0) return;
-    MixedSchemesForm().Proceed(nonsel, sel, nullptr, false);
+    MixedSchemesForm(*FForm).Proceed(nonsel, sel, nullptr, false);
 }
 
 void TShellCommandsUi::BuildHelpMenu(QMenu* help, QMenu* compute) {

@@ -70,7 +70,7 @@ void Guarded(const std::function<void()>& fn) {
 
 void Redraw() {
     MwGenerateScene();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
 } // namespace symmetrycmds_detail
@@ -102,8 +102,8 @@ void ApplyGroup(int tag) {
     TPicture& pic = CurPicture();
     pic.RotationPoint = MidOfAll();
     UpdateShownKoordinates(pic);
-    FLastAppliedPointGroup = true;
-    FLastPointGroupName = group.FName;
+    CurMolState.FLastAppliedPointGroup = true;
+    CurMolState.FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.
     AtomsChanged(false, "Set point group");
     Redraw();
@@ -324,7 +324,7 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
 }
 
 void InstallStructuresCombinerServices() {
-    CombinerSceneChanged = [] { symmetrycmds_detail::Redraw(); };
+    MoleculeHooks.CombinerSceneChanged = [] { symmetrycmds_detail::Redraw(); };
     EditCustomWeightsHook = [](const std::vector<std::string>& atoms, std::vector<double>& weights) {
         TExportDataForm& f = ExportDataForm();
         TOriginGrid& g = *f.OriginGrid1;

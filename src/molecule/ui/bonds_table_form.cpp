@@ -291,7 +291,7 @@ void TBondsTableForm::UpdateStandBondLengthsByOldData() { KeepStandardBondLength
 
 void TBondsTableForm::Rebond() {
     CountBonds(true);
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
 void TBondsTableForm::ChangedByControl() {

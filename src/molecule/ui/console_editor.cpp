@@ -60,7 +60,7 @@ bool Tfrmzmateditor::ApplyText() {
     if (AtomsCount > 0) {
         if (MoleculeView.fit) MoleculeView.fit();
     }
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return true;
 }
 

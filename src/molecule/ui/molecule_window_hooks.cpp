@@ -51,13 +51,13 @@ void BeginScenePreview(const void* owner, std::function<void()> endpreview) {
 
 void FinishScenePreview(const void* owner) {
     ReleaseScenePreview(owner);
-    if (FMoleculeSaved) {
+    if (CurMolState.FMoleculeSaved) {
         RestoreMolecule();
         if (std::function<void()> restore = std::move(molwindowhooks_detail::gRestoreView)) restore();
         molwindowhooks_detail::gRestoreView = nullptr;
     }
     if (MainSceneRebuildHook) MainSceneRebuildHook();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     if (MainShortcutsHook) MainShortcutsHook(true);
 }
 

@@ -28,9 +28,6 @@ using styleforms::QS;
 using styleforms::SS;
 
 namespace atomstyle_detail {
-Tatomstyleform* gAtomForm = nullptr;
-Tbondstyleform* gBondForm = nullptr;
-
 // OK, Apply, Restore, Cancel in one row; Enter is OK and Escape Cancel.
 QHBoxLayout* Buttons(QDialog* d, QPushButton*& ok, QPushButton*& apply, QPushButton*& restore, QPushButton*& cancel) {
     ok = new QPushButton("OK", d);
@@ -280,12 +277,6 @@ void Tbondstyleform::RestoreClick() {
     RebuildSceneAndRedraw();
 }
 
-Tatomstyleform& atomstyleform() {
-    if (!atomstyle_detail::gAtomForm) atomstyle_detail::gAtomForm = new Tatomstyleform();
-    return *atomstyle_detail::gAtomForm;
-}
+Tatomstyleform& atomstyleform(QWidget& owner) { return styleforms::FormOf<Tatomstyleform>(owner); }
 
-Tbondstyleform& bondstyleform() {
-    if (!atomstyle_detail::gBondForm) atomstyle_detail::gBondForm = new Tbondstyleform();
-    return *atomstyle_detail::gBondForm;
-}
+Tbondstyleform& bondstyleform(QWidget& owner) { return styleforms::FormOf<Tbondstyleform>(owner); }

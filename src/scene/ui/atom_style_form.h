@@ -79,5 +79,5 @@ private:
     int fbond = -1;
 };
 
-Tatomstyleform& atomstyleform();
-Tbondstyleform& bondstyleform();
+Tatomstyleform& atomstyleform(QWidget& owner);
+Tbondstyleform& bondstyleform(QWidget& owner);

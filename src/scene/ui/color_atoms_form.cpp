@@ -30,10 +30,6 @@ using styleforms::QS;
 using styleforms::SS;
 
 namespace coloratomsform_detail {
-TColorAtomsForm* gColor = nullptr;
-THideAtomsForm* gHide = nullptr;
-TKamPosForm* gKam = nullptr;
-
 QTableWidget* Grid(QWidget* parent, int rows, const QStringList& rownames) {
     auto* t = new QTableWidget(rows, 3, parent);
     t->setHorizontalHeaderLabels({"X", "Y", "Z"});
@@ -310,19 +306,10 @@ bool TKamPosForm::Apply() {
     else if (!styleforms::Showing([this] { FGotKamPos = coloratomsform_detail::Row(PosGrid, 0); }))
         return false;
     PlaceCamera(CurPicture(), FGotRotMatrix, FGotKamPos);
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return true;
 }
 
-TColorAtomsForm& ColorAtomsForm() {
-    if (!coloratomsform_detail::gColor) coloratomsform_detail::gColor = new TColorAtomsForm();
-    return *coloratomsform_detail::gColor;
-}
-THideAtomsForm& HideAtomsForm() {
-    if (!coloratomsform_detail::gHide) coloratomsform_detail::gHide = new THideAtomsForm();
-    return *coloratomsform_detail::gHide;
-}
-TKamPosForm& KamPosForm() {
-    if (!coloratomsform_detail::gKam) coloratomsform_detail::gKam = new TKamPosForm();
-    return *coloratomsform_detail::gKam;
-}
+TColorAtomsForm& ColorAtomsForm(QWidget& owner) { return styleforms::FormOf<TColorAtomsForm>(owner); }
+THideAtomsForm& HideAtomsForm(QWidget& owner) { return styleforms::FormOf<THideAtomsForm>(owner); }
+TKamPosForm& KamPosForm(QWidget& owner) { return styleforms::FormOf<TKamPosForm>(owner); }

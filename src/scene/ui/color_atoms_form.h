@@ -94,6 +94,6 @@ public:
     TVect FGotKamPos;
 };
 
-TColorAtomsForm& ColorAtomsForm();
-THideAtomsForm& HideAtomsForm();
-TKamPosForm& KamPosForm();
+TColorAtomsForm& ColorAtomsForm(QWidget& owner);
+THideAtomsForm& HideAtomsForm(QWidget& owner);
+TKamPosForm& KamPosForm(QWidget& owner);

@@ -1,4 +1,5 @@
 #include "scene/ui/custom_vectors_form.h"
+#include "scene/ui/style_form_helpers.h"
 
 #include "foundation/simple_helpers.h"
 #include "foundation/ui/window_placement.h"
@@ -16,8 +17,6 @@
 #include <QPushButton>
 
 namespace addobjects_detail {
-TAddObjectsForm* gAddObjectsForm = nullptr;
-
 std::vector<std::string> TextLines(const QString& text) {
     std::vector<std::string> lines;
     for (const QString& l : text.split('\n')) {
@@ -94,7 +93,7 @@ bool TAddObjectsForm::ApplyText() {
         ok = false;
     }
     if (ok) CurScene().ConstantShownVectors.Clear();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return ok;
 }
 
@@ -113,7 +112,4 @@ void TAddObjectsForm::LoadFromFile(const std::string& filename) {
     Memo->setPlainText(QString::fromUtf8(f.readAll()));
 }
 
-TAddObjectsForm& AddObjectsForm() {
-    if (!addobjects_detail::gAddObjectsForm) addobjects_detail::gAddObjectsForm = new TAddObjectsForm();
-    return *addobjects_detail::gAddObjectsForm;
-}
+TAddObjectsForm& AddObjectsForm(QWidget& owner) { return styleforms::FormOf<TAddObjectsForm>(owner); }

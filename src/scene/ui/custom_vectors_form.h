@@ -30,4 +30,4 @@ public:
     QPushButton* HelpButton;
 };
 
-TAddObjectsForm& AddObjectsForm();
+TAddObjectsForm& AddObjectsForm(QWidget& owner);

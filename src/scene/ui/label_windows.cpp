@@ -26,14 +26,6 @@
 using styleforms::QS;
 using styleforms::SS;
 
-namespace atomprops_detail {
-Tatompropsform* gAtom = nullptr;
-Tbondpropsform* gBond = nullptr;
-Talllabelsstyleform* gAll = nullptr;
-Teditlabelform* gEdit = nullptr;
-TVariesStyleForm* gVaries = nullptr;
-} // namespace atomprops_detail
-
 // ------------------------------------------------------------------ atom window
 
 Tatompropsform::Tatompropsform(QWidget* parent) : QDialog(parent) {
@@ -385,23 +377,8 @@ bool TVariesStyleForm::ApplyChanges() {
         [this] { ApplyVariesStyle(FFont, FPen, FArcPen, SS(DigLenEdit->text()), SS(DigAngEdit->text())); });
 }
 
-Tatompropsform& atompropsform() {
-    if (!atomprops_detail::gAtom) atomprops_detail::gAtom = new Tatompropsform();
-    return *atomprops_detail::gAtom;
-}
-Tbondpropsform& bondpropsform() {
-    if (!atomprops_detail::gBond) atomprops_detail::gBond = new Tbondpropsform();
-    return *atomprops_detail::gBond;
-}
-Talllabelsstyleform& alllabelsstyleform() {
-    if (!atomprops_detail::gAll) atomprops_detail::gAll = new Talllabelsstyleform();
-    return *atomprops_detail::gAll;
-}
-Teditlabelform& editlabelform() {
-    if (!atomprops_detail::gEdit) atomprops_detail::gEdit = new Teditlabelform();
-    return *atomprops_detail::gEdit;
-}
-TVariesStyleForm& VariesStyleForm() {
-    if (!atomprops_detail::gVaries) atomprops_detail::gVaries = new TVariesStyleForm();
-    return *atomprops_detail::gVaries;
-}
+Tatompropsform& atompropsform(QWidget& owner) { return styleforms::FormOf<Tatompropsform>(owner); }
+Tbondpropsform& bondpropsform(QWidget& owner) { return styleforms::FormOf<Tbondpropsform>(owner); }
+Talllabelsstyleform& alllabelsstyleform(QWidget& owner) { return styleforms::FormOf<Talllabelsstyleform>(owner); }
+Teditlabelform& editlabelform(QWidget& owner) { return styleforms::FormOf<Teditlabelform>(owner); }
+TVariesStyleForm& VariesStyleForm(QWidget& owner) { return styleforms::FormOf<TVariesStyleForm>(owner); }

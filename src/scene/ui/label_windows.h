@@ -132,8 +132,8 @@ public:
     TPen FPen, FArcPen;
 };
 
-Tatompropsform& atompropsform();
-Tbondpropsform& bondpropsform();
-Talllabelsstyleform& alllabelsstyleform();
-Teditlabelform& editlabelform();
-TVariesStyleForm& VariesStyleForm();
+Tatompropsform& atompropsform(QWidget& owner);
+Tbondpropsform& bondpropsform(QWidget& owner);
+Talllabelsstyleform& alllabelsstyleform(QWidget& owner);
+Teditlabelform& editlabelform(QWidget& owner);
+TVariesStyleForm& VariesStyleForm(QWidget& owner);

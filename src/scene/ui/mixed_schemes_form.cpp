@@ -18,8 +18,6 @@
 using styleforms::QS;
 
 namespace mixedschemes_detail {
-TMixedSchemesForm* gForm = nullptr;
-
 void FillSchemes(QComboBox* c) {
     c->clear();
     for (int i = 0; i < SchemesData.SchemesCount; ++i) c->addItem(QS(SchemesData.schemes[static_cast<std::size_t>(i)]->name));
@@ -143,7 +141,4 @@ bool TOniomMixedStyleForm::Proceed(bool withl, bool withm, bool withh, int& sche
     return true;
 }
 
-TMixedSchemesForm& MixedSchemesForm() {
-    if (!mixedschemes_detail::gForm) mixedschemes_detail::gForm = new TMixedSchemesForm();
-    return *mixedschemes_detail::gForm;
-}
+TMixedSchemesForm& MixedSchemesForm(QWidget& owner) { return styleforms::FormOf<TMixedSchemesForm>(owner); }

@@ -47,4 +47,4 @@ public:
     QPushButton* CancelButton;
 };
 
-TMixedSchemesForm& MixedSchemesForm();
+TMixedSchemesForm& MixedSchemesForm(QWidget& owner);

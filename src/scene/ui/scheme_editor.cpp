@@ -32,8 +32,6 @@ using styleforms::QS;
 using styleforms::SS;
 
 namespace schemeedit_detail {
-Tschemeeditform* gForm = nullptr;
-
 QString Num(double v) { return QS(FloatToStr(v)); }
 double Parse(const QLineEdit* e) { return StrToFloat(SS(e->text())); }
 TColor IntToButton(IntColor c) { return IntToTColor(c); }
@@ -70,9 +68,7 @@ Tschemeeditform::Tschemeeditform(QWidget* parent) : QDialog(parent), fcurscheme(
     AlignForm(this, 0, -0.7);
 }
 
-Tschemeeditform::~Tschemeeditform() {
-    if (schemeedit_detail::gForm == this) schemeedit_detail::gForm = nullptr;
-}
+Tschemeeditform::~Tschemeeditform() = default;
 
 // ------------------------------------------------------------------ showing
 
@@ -430,7 +426,4 @@ bool Tschemeeditform::SaveClick() {
     return styleforms::Showing([this] { SaveEditedScheme(*feditingscheme); });
 }
 
-Tschemeeditform& schemeeditform() {
-    if (!schemeedit_detail::gForm) schemeedit_detail::gForm = new Tschemeeditform();
-    return *schemeedit_detail::gForm;
-}
+Tschemeeditform& schemeeditform(QWidget& owner) { return styleforms::FormOf<Tschemeeditform>(owner); }

@@ -182,4 +182,4 @@ private:
     std::array<TColor, 2> FIsoLine{}, FIsoSurf{};
 };
 
-Tschemeeditform& schemeeditform();
+Tschemeeditform& schemeeditform(QWidget& owner);

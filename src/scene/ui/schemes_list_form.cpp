@@ -15,10 +15,6 @@
 
 using styleforms::QS;
 
-namespace uschemes_detail {
-Tfrmschemes* gForm = nullptr;
-}
-
 Tfrmschemes::Tfrmschemes(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Display schemes list");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -48,7 +44,7 @@ Tfrmschemes::Tfrmschemes(QWidget* parent) : QDialog(parent) {
         if (ok) name = styleforms::SS(t);
         return ok;
     };
-    OpenEditor = [] { schemeeditform().EditScheme(CurInfo()); };
+    OpenEditor = [this] { schemeeditform(*this).EditScheme(CurInfo()); };
     connect(schemeslist, &QListWidget::itemClicked, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(schemeslist, &QListWidget::itemActivated, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(UpButton, &QToolButton::clicked, this, &Tfrmschemes::UpClick);
@@ -143,7 +139,4 @@ void Tfrmschemes::RandomColorsClick() {
 
 void Tfrmschemes::SaveAllClick() { styleforms::Showing([] { SaveAllSchemes(); }); }
 
-Tfrmschemes& frmschemes() {
-    if (!uschemes_detail::gForm) uschemes_detail::gForm = new Tfrmschemes();
-    return *uschemes_detail::gForm;
-}
+Tfrmschemes& frmschemes(QWidget& owner) { return styleforms::FormOf<Tfrmschemes>(owner); }

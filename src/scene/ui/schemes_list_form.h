@@ -40,4 +40,4 @@ public:
     QPushButton* CloseButton;
 };
 
-Tfrmschemes& frmschemes();
+Tfrmschemes& frmschemes(QWidget& owner);

@@ -4,6 +4,7 @@
 #include "foundation/ui/color_buttons.h"
 
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <string>
 
@@ -12,7 +13,6 @@ class QGridLayout;
 class QLineEdit;
 class QSlider;
 class QToolButton;
-class QWidget;
 
 namespace styleforms {
 inline QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -27,4 +27,13 @@ QToolButton* StepButton(QWidget* parent, QLineEdit* edit, int delta, int lo, int
 // Lines of a text box and back.
 std::vector<std::string> TextLines(const QString& text);
 QString LinesText(const std::vector<std::string>& lines);
+
+// The one window of kind T (exactly T, not a kind derived from it) that owner keeps, made on
+// first use as owner's child: it goes when owner goes.
+template <class T>
+T& FormOf(QWidget& owner) {
+    for (QObject* child : owner.children())
+        if (child->metaObject() == &T::staticMetaObject) return *static_cast<T*>(child);
+    return *new T(&owner);
+}
 } // namespace styleforms

@@ -15,10 +15,6 @@
 #include <QScrollBar>
 
 namespace surfacestyle_detail {
-Tisostyleform* gIso = nullptr;
-TCavStyleForm* gCav = nullptr;
-TPCMSpheresStyleForm* gPcm = nullptr;
-
 QListWidget* KindList(QWidget* parent) {
     auto* l = new QListWidget(parent);
     l->addItems({"Points", "Lines", "Surface"});
@@ -213,15 +209,6 @@ bool TPCMSpheresStyleForm::EditStyle(TPcmSpheresStyle& curstyle) {
     return true;
 }
 
-Tisostyleform& isostyleform() {
-    if (!surfacestyle_detail::gIso) surfacestyle_detail::gIso = new Tisostyleform();
-    return *surfacestyle_detail::gIso;
-}
-TCavStyleForm& CavStyleForm() {
-    if (!surfacestyle_detail::gCav) surfacestyle_detail::gCav = new TCavStyleForm();
-    return *surfacestyle_detail::gCav;
-}
-TPCMSpheresStyleForm& PCMSpheresStyleForm() {
-    if (!surfacestyle_detail::gPcm) surfacestyle_detail::gPcm = new TPCMSpheresStyleForm();
-    return *surfacestyle_detail::gPcm;
-}
+Tisostyleform& isostyleform(QWidget& owner) { return styleforms::FormOf<Tisostyleform>(owner); }
+TCavStyleForm& CavStyleForm(QWidget& owner) { return styleforms::FormOf<TCavStyleForm>(owner); }
+TPCMSpheresStyleForm& PCMSpheresStyleForm(QWidget& owner) { return styleforms::FormOf<TPCMSpheresStyleForm>(owner); }

@@ -73,6 +73,6 @@ public:
     QPushButton* CancelButton;
 };
 
-Tisostyleform& isostyleform();
-TCavStyleForm& CavStyleForm();
-TPCMSpheresStyleForm& PCMSpheresStyleForm();
+Tisostyleform& isostyleform(QWidget& owner);
+TCavStyleForm& CavStyleForm(QWidget& owner);
+TPCMSpheresStyleForm& PCMSpheresStyleForm(QWidget& owner);

@@ -12,7 +12,7 @@ std::function<void()> ToolsCenterViewHook;
 
 void ToolsRedrawScene() {
     GenerateScene();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
 void ToolsCenterView() {

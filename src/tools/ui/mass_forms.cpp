@@ -147,8 +147,8 @@ TAtomicMassesFileEditForm::TAtomicMassesFileEditForm(QWidget* parent) : TCalcWin
 
 void TAtomicMassesFileEditForm::ShowFileForMasses() {
     EnsureIsotopesDataLoaded();
-    FileNameLabel->setText(QStr(IsotopesDataSourceFileName));
-    Memo1->setPlainText(massformsimpl::Lines(IsotopesDataSourceText));
+    FileNameLabel->setText(QStr(IsotopesDataSource.FileName));
+    Memo1->setPlainText(massformsimpl::Lines(IsotopesDataSource.Text));
     setWindowTitle("Atomic masses source data");
     ToAlterLabel->setText("To alter these masses, edit this file in any text editor");
     show();

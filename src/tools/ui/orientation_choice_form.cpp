@@ -66,7 +66,7 @@ void TGroupsListForm::FillList() {
 void TGroupsListForm::ShowSelected() {
     FCore.ShowGroupOnMol(FGroupsList->currentRow(), CurScene().ShownVectors, CurInfo().SymPlaneSize);
     GenerateScene();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
 void TGroupsListForm::Finish(bool chosen) {
@@ -122,7 +122,7 @@ bool TGroupsListForm::ShowGroupsListForNums(const std::string& groupname, bool /
     CurScene().ShownVectors.ClearVectors();
     CurScene().ShownVectors.ClearPlanes();
     GenerateScene();
-    if (UpdatePic) UpdatePic();
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return res;
 }
 

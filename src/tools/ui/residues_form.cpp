@@ -83,7 +83,7 @@ void TDivideByResidForm::Proceed(const TMolData& moldata) {
     FMolData.Assign(moldata);
     UpdateComponents();
     // Closed later: the event may not be cleared while it runs.
-    AtomsBruttoChangeEvent = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
+    MoleculeHooks.AtomsBruttoChangeEvent = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
     show();
     if (isMinimized()) showNormal();
     raise();
@@ -134,12 +134,12 @@ void TDivideByResidForm::ShowInSeparateWindow() {
 }
 
 void TDivideByResidForm::closeEvent(QCloseEvent* e) {
-    AtomsBruttoChangeEvent = nullptr;
+    MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
     QDialog::closeEvent(e);
 }
 
 void TDivideByResidForm::hideEvent(QHideEvent* e) {
-    AtomsBruttoChangeEvent = nullptr;
+    MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
     QDialog::hideEvent(e);
 }
 

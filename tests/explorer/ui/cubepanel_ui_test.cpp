@@ -99,9 +99,9 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     plane.close();
     // "Style..." opens the scheme's isosurface style window.
     bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        shown = isostyleform().isVisible();
-        isostyleform().reject();
+    QTimer::singleShot(0, [&shown, p] {
+        shown = isostyleform(*p).isVisible();
+        isostyleform(*p).reject();
     });
     p->findChild<QToolButton*>("SpeedButton3")->click();
     EXPECT_TRUE(shown);

@@ -62,7 +62,7 @@ protected:
             if (a->objectName() == name) return a;
         return nullptr;
     }
-    std::string LastUndoName() const { return MolLog.ModificationName(MolLog.FCoordsCount - 1); }
+    std::string LastUndoName() const { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCoordsCount - 1); }
 
     mwtest::UserDirScope scope{"crystalcommands_user"};
     std::unique_ptr<TMainForm> form;
@@ -154,12 +154,12 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorGrowsShrinksAndAppliesAsOneUndoSte
               "Currently this tool does not support blocking the expanding of some atom types.");
     fx.RestoreAllTypesExpandMenu->trigger();
     EXPECT_FALSE(ExtractModeData.HasNonExtractedAtomTypes);
-    const int snapshots = MolLog.FCoordsCount;
+    const int snapshots = CurMolState.MolLog.FCoordsCount;
     fx.Button1->click();
     EXPECT_FALSE(fx.isVisible());
     EXPECT_FALSE(ExtractModeData.ExtractionMode);
     EXPECT_EQ(AtomsCount, 3);
-    EXPECT_EQ(MolLog.FCoordsCount, std::min(snapshots + 1, TCoordLog::MaxCoords));
+    EXPECT_EQ(CurMolState.MolLog.FCoordsCount, std::min(snapshots + 1, TCoordLog::MaxCoords));
     EXPECT_EQ(LastUndoName(), "Apply extracted structure");
 }
 

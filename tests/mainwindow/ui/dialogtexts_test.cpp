@@ -117,6 +117,12 @@ struct TDialogEntry {
     std::function<QDialog*()> get; // the program's instance (created on first use)
 };
 
+// The widget that keeps the scene's windows of the catalogue, as the main window keeps them.
+QWidget& SceneFormsOwner() {
+    static QWidget* owner = new QWidget;
+    return *owner;
+}
+
 // Every dialog class of the program. Add a line for a new one.
 const std::vector<TDialogEntry>& DialogCatalogue() {
     static const std::vector<TDialogEntry> list = {
@@ -144,27 +150,27 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TCheckListDialogForm", [] { return &CheckListDialogForm(); }},
         {"TBondsTableForm", [] { return &BondsTableForm(); }},
         // scene
-        {"Tatompropsform", [] { return &atompropsform(); }},
-        {"Teditlabelform", [] { return &editlabelform(); }},
-        {"TVariesStyleForm", [] { return &VariesStyleForm(); }},
-        {"Tisostyleform", [] { return &isostyleform(); }},
-        {"TCavStyleForm", [] { return &CavStyleForm(); }},
-        {"TPCMSpheresStyleForm", [] { return &PCMSpheresStyleForm(); }},
-        {"TAddObjectsForm", [] { return &AddObjectsForm(); }},
-        {"TMixedSchemesForm", [] { return &MixedSchemesForm(); }},
+        {"Tatompropsform", [] { return &atompropsform(SceneFormsOwner()); }},
+        {"Teditlabelform", [] { return &editlabelform(SceneFormsOwner()); }},
+        {"TVariesStyleForm", [] { return &VariesStyleForm(SceneFormsOwner()); }},
+        {"Tisostyleform", [] { return &isostyleform(SceneFormsOwner()); }},
+        {"TCavStyleForm", [] { return &CavStyleForm(SceneFormsOwner()); }},
+        {"TPCMSpheresStyleForm", [] { return &PCMSpheresStyleForm(SceneFormsOwner()); }},
+        {"TAddObjectsForm", [] { return &AddObjectsForm(SceneFormsOwner()); }},
+        {"TMixedSchemesForm", [] { return &MixedSchemesForm(SceneFormsOwner()); }},
         {"TOniomMixedStyleForm",
          [] {
              static TOniomMixedStyleForm* f = new TOniomMixedStyleForm();
              f->Prepare(true, true, true);
              return f;
          }},
-        {"Tschemeeditform", [] { return &schemeeditform(); }},
-        {"Tatomstyleform", [] { return &atomstyleform(); }},
-        {"Tbondstyleform", [] { return &bondstyleform(); }},
-        {"Tfrmschemes", [] { return &frmschemes(); }},
-        {"TColorAtomsForm", [] { return &ColorAtomsForm(); }},
-        {"THideAtomsForm", [] { return &HideAtomsForm(); }},
-        {"TKamPosForm", [] { return &KamPosForm(); }},
+        {"Tschemeeditform", [] { return &schemeeditform(SceneFormsOwner()); }},
+        {"Tatomstyleform", [] { return &atomstyleform(SceneFormsOwner()); }},
+        {"Tbondstyleform", [] { return &bondstyleform(SceneFormsOwner()); }},
+        {"Tfrmschemes", [] { return &frmschemes(SceneFormsOwner()); }},
+        {"TColorAtomsForm", [] { return &ColorAtomsForm(SceneFormsOwner()); }},
+        {"THideAtomsForm", [] { return &HideAtomsForm(SceneFormsOwner()); }},
+        {"TKamPosForm", [] { return &KamPosForm(SceneFormsOwner()); }},
         // explorer
         {"TComputeThermodFuncsForm", [] { return &ComputeThermodFuncsForm(); }},
         {"TCustomIsotopesSelectionForm", [] { return &CustomIsotopesSelectionForm(); }},

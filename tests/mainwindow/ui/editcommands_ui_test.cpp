@@ -96,7 +96,7 @@ protected:
         for (const auto& m : qv::GetHeadlessNotifier().messages) r.push_back(m.text);
         return r;
     }
-    static std::string LastStep() { return MolLog.ModificationName(MolLog.FCurCoord); }
+    static std::string LastStep() { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord); }
     TValueBar* Bar() { return form->EditCommands()->ValueBar(); }
 
     qv::MemoryClipboard clip;
@@ -116,20 +116,20 @@ TEST_F(EditCommandsUiTest, TwoSelectedAtomsShowTheirDistanceAndEnterSetsIt) {
     EXPECT_EQ(Bar()->ValueEdit->text(), "0.96001");
     EXPECT_TRUE(Bar()->SetValueButton->isEnabled());
     EXPECT_TRUE(Bar()->ShowVariButton->isEnabled());
-    const int steps = MolLog.FCurCoord;
+    const int steps = CurMolState.MolLog.FCurCoord;
     Bar()->ValueEdit->setFocus();
     Bar()->ValueEdit->selectAll();
     KeyClicks(Bar()->ValueEdit, "1.25");
     KeyClick(Bar()->ValueEdit, Qt::Key_Return);
     EXPECT_NEAR(AtomsRange(0, 1), 1.25, 1e-9);
-    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
     EXPECT_EQ(LastStep(), "Set parameter r(1-2)");
     EXPECT_EQ(Bar()->ValueEdit->text(), "1.25000");
     // A text that is not a number: the message, nothing moves.
     Bar()->ValueEdit->setText("1.2x");
     KeyClick(Bar()->ValueEdit, Qt::Key_Return);
     EXPECT_NEAR(AtomsRange(0, 1), 1.25, 1e-9);
-    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
     ASSERT_EQ(Messages().size(), 1u);
     // Undo names the step and puts the atoms back.
     Trigger("Undo1");
@@ -148,17 +148,17 @@ TEST_F(EditCommandsUiTest, OneSelectedAtomShowsItsCoordinatesAndSetsThemAsOneSte
     EXPECT_EQ(Bar()->VariAtomsLabel->text(), "Coord:");
     EXPECT_TRUE(Bar()->ValueEdit->isHidden());
     EXPECT_EQ(Bar()->XEdit->text(), "0.759");
-    const int steps = MolLog.FCurCoord;
+    const int steps = CurMolState.MolLog.FCurCoord;
     Bar()->XEdit->setText("1.5");
     Bar()->YEdit->setText("oops");
     Bar()->SetValueButton->click();
     EXPECT_NEAR(atoms[1]->pos.x, 0.7591, 1e-9);
-    EXPECT_EQ(MolLog.FCurCoord, steps);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps);
     Bar()->YEdit->setText("0.25");
     Bar()->SetValueButton->click();
     EXPECT_EQ(atoms[1]->pos.x, 1.5);
     EXPECT_EQ(atoms[1]->pos.y, 0.25);
-    EXPECT_EQ(MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
     EXPECT_EQ(LastStep(), "Set coordinates");
     // Deselecting hides the bar's edits and says so.
     Trigger("Deselectall1");

@@ -73,7 +73,7 @@ TEST_F(KeepWorkTest, UndoAfterOpeningAnotherFileNeverShowsTheFileBefore) {
     EXPECT_EQ(AtomsCount, 5);
     EXPECT_EQ(GetCurMolName(), "CH4");
     EXPECT_NEAR(CoordsDist(atoms[0]->pos, c), 0, 1e-12);
-    EXPECT_FALSE(MolLog.PrevCoordAvailable());
+    EXPECT_FALSE(CurMolState.MolLog.PrevCoordAvailable());
     // Edits of the new file are undone within it.
     MoveFirstAtom(1.0);
     form->Action("Undo1")->trigger();
@@ -126,7 +126,7 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsTheDocumentItsEditsAndTheRecentFiles) {
         EXPECT_EQ(form->Core.FTempSourceFile, water.string());
         EXPECT_EQ(form->Core.FTempSourceList->Count(), sourcelines);
         EXPECT_TRUE(form->ModeButton(vmSource)->isEnabled());
-        EXPECT_TRUE(MolLog.PrevCoordAvailable()) << bad;
+        EXPECT_TRUE(CurMolState.MolLog.PrevCoordAvailable()) << bad;
         form->RebuildReopenMenu();
         EXPECT_EQ(form->ReopenMenu()->actions().size(), recent) << bad;
     }

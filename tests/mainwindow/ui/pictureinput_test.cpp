@@ -241,7 +241,7 @@ TEST_F(PictureInputTest, CameraSlotsStoreAndRestore) {
 TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
     in->PictureAction("EditModeaction")->trigger();
     EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Dragging mode");
-    const int before = MolLog.FCurCoord;
+    const int before = CurMolState.MolLog.FCurCoord;
     const TVect h = atoms[1]->pos, o = atoms[0]->pos;
     const QPoint p = AtomPoint(1);
     Press(p);
@@ -256,8 +256,8 @@ TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
     const QPoint now = AtomPoint(1);
     EXPECT_NEAR(now.x(), p.x() + 25, 1);
     EXPECT_NEAR(now.y(), p.y() - 5, 1);
-    EXPECT_EQ(MolLog.FCurCoord, before + 1);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Drag atoms");
+    EXPECT_EQ(CurMolState.MolLog.FCurCoord, before + 1);
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Drag atoms");
     form->Action("Undo1")->trigger();
     EXPECT_LT(CoordsDist(atoms[1]->pos, h), 1e-9);
 

@@ -66,8 +66,8 @@ void LoadShakenBenzene() {
 
 int CountNamed(const std::string& name) {
     int n = 0;
-    for (int i = 0; i < MolLog.FCoordsCount; ++i)
-        if (MolLog.ModificationName(i) == name) ++n;
+    for (int i = 0; i < CurMolState.MolLog.FCoordsCount; ++i)
+        if (CurMolState.MolLog.ModificationName(i) == name) ++n;
     return n;
 }
 
@@ -116,7 +116,7 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
     qv::ScopedNotifier scope(notes);
     symmetrycmds_test::LoadShakenBenzene();
     ASSERT_FALSE(GetCurMolData()->IsPointGroup("D6h"));
-    const int before = MolLog.FCoordsCount;
+    const int before = CurMolState.MolLog.FCoordsCount;
     TGroupsListForm& form = GroupsListForm();
     symmetrycmds_test::WhenShown(&form, [&form] {
         EXPECT_GE(form.GroupsList()->count(), 1);
@@ -126,24 +126,24 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
     });
     ApplyGroup(81); // D6h
     EXPECT_TRUE(GetCurMolData()->IsPointGroup("D6h"));
-    EXPECT_TRUE(FLastAppliedPointGroup);
-    EXPECT_EQ(FLastPointGroupName, "D6h");
-    EXPECT_EQ(MolLog.FCoordsCount, before + 1);
+    EXPECT_TRUE(CurMolState.FLastAppliedPointGroup);
+    EXPECT_EQ(CurMolState.FLastPointGroupName, "D6h");
+    EXPECT_EQ(CurMolState.MolLog.FCoordsCount, before + 1);
     EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 1);
     // The search's matching distances are gone again.
-    EXPECT_EQ(MaxPossibleDist, 1.0);
+    EXPECT_EQ(MatchingDistances.MaxPossibleDist, 1.0);
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0); // the drawn elements are removed
 
     // Escape cancels: nothing changes.
     symmetrycmds_test::LoadShakenBenzene();
-    FLastAppliedPointGroup = false;
+    CurMolState.FLastAppliedPointGroup = false;
     std::unique_ptr<TMolData> was = GetCurMolData();
     symmetrycmds_test::WhenShown(&form, [&form] {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&form, &esc);
     });
     ApplyGroup(-1);
-    EXPECT_FALSE(FLastAppliedPointGroup);
+    EXPECT_FALSE(CurMolState.FLastAppliedPointGroup);
     EXPECT_NEAR(std::sqrt(GetCurMolData()->GetRMSD2ToMolData(*was)), 0, 1e-12);
     EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 0);
 }

@@ -125,7 +125,7 @@ TEST(FragmentEditor, AddingModeDropsFragmentsOnSpaceAndOnAtoms) {
     f.EndPreview();
     EXPECT_EQ(AtomsCount, 6);
     EXPECT_EQ(status, "Hint: to dock two molecules, choose \"Edit/Unite two groups\".");
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Add fragment");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Add fragment");
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(1)); // OH on the first hydrogen: replaces it
     MainPictureClickHook(1, 0, 0);

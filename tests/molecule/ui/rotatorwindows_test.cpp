@@ -64,7 +64,7 @@ TEST(RotationOfFragment, ConfirmRecordsTheStepAndTwoAtomsAreRequired) {
     EXPECT_EQ(RotatorForm().ScrollBar->value(), 125);
     RotatorForm().ConfirmButton->click();
     EXPECT_FALSE(RotatorForm().isVisible());
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Rotate atoms");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Rotate atoms");
 }
 
 TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
@@ -85,7 +85,7 @@ TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
     // O at the origin goes to (1, 0, 0), then turns about z to (0, 1, 0).
     EXPECT_NEAR(atoms[0]->pos.x, 0, 1e-9);
     EXPECT_NEAR(atoms[0]->pos.y, 1, 1e-9);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Translate/rotate atomic coordinates");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Translate/rotate atomic coordinates");
 
     const auto before = curmoltest::Positions();
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();

@@ -42,7 +42,7 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
     MainPictureClickHook(-1, 10, 10);
     ASSERT_EQ(AtomsCount, 6);
     EXPECT_EQ(atoms[5]->typ, 0);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Add atom");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Add atom");
 
     // Carbon on the first hydrogen: it takes the hydrogen's place at the C-C length.
     f.PressElement(atC);

@@ -15,7 +15,7 @@ void ExpectUnmoved(const std::vector<TVect>& before) {
 TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     int redraws = 0;
-    UpdatePic = [&] { ++redraws; };
+    MoleculeHooks.UpdatePic = [&] { ++redraws; };
     Tfrmzmateditor& f = ZmatEditorForm();
     EXPECT_EQ(f.windowTitle(), "Console Editor");
     EXPECT_TRUE(f.RebondCheck->isChecked());
@@ -28,12 +28,12 @@ TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     f.Memo->setPlainText("a(2-1-3) = 109.5");
     f.ApplyButton->click();
     EXPECT_NEAR(AtomsAngle(1, 0, 2) * 180 / M_PI, 109.5, 1e-4);
-    EXPECT_EQ(MolLog.ModificationName(MolLog.FCurCoord), "Set parameters");
+    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Set parameters");
     EXPECT_GE(redraws, 1);
     f.OkButton->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.Memo->toPlainText().toStdString(), "a(2-1-3) = 109.5"); // text kept
-    UpdatePic = nullptr;
+    MoleculeHooks.UpdatePic = nullptr;
 }
 
 TEST(ConsoleEditor, BadStatementChangesNothingAndKeepsTheWindow) {

@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace addobjects_test {
@@ -13,7 +14,8 @@ namespace addobjects_test {
 TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
     CurScene().ShownVectors.Clear();
     CurScene().ConstantShownVectors.Clear();
-    TAddObjectsForm& f = AddObjectsForm();
+    QWidget owner;
+    TAddObjectsForm& f = AddObjectsForm(owner);
     f.Proceed();
     f.ExampleButton->click();
     EXPECT_EQ(f.Memo->toPlainText().split('\n').size(), 7);
@@ -51,7 +53,8 @@ TEST(AddObjectsWindow, BadLineIsReportedAndConstantsStay) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.quiet = true;
     n.Clear();
-    TAddObjectsForm& f = AddObjectsForm();
+    QWidget owner;
+    TAddObjectsForm& f = AddObjectsForm(owner);
     f.Proceed();
     f.Memo->setPlainText("Label 1 1 1 0.2 \"a\"\nLabel 1 x");
     f.OkButton->click();

@@ -21,11 +21,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include "test_data.h"
@@ -39,6 +41,7 @@ protected:
         scenetest::LoadCurrent(scenetest::kDivinylbenzene);
         qv::GetHeadlessNotifier().messages.clear();
     }
+    QWidget owner; // keeps the windows as the main window does
 };
 
 bool SameColor(const fColor& a, const fColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
@@ -55,7 +58,7 @@ TEST_F(StyleWindows, EditorPassesValuesThroughItsControls) {
     s.lightvect = {1, 1, -1};
     s.bondsinfo[0].F2dLineType = 0;
     s.bondsinfo[0].KInterColor = 0.33;
-    Tschemeeditform& e = schemeeditform();
+    Tschemeeditform& e = schemeeditform(owner);
     e.Prepare(s);
     EXPECT_EQ(e.MainLightEdits[2]->text(), "1") << "z shown negated";
     EXPECT_FALSE(e.FogCheck->isChecked());
@@ -86,7 +89,7 @@ TEST_F(StyleWindows, EditorRefusesAFieldThatIsNoNumber) {
     TScheme s;
     s.Assign(CurInfo());
     const double r = s.atomsinfo[0].Radius;
-    Tschemeeditform& e = schemeeditform();
+    Tschemeeditform& e = schemeeditform(owner);
     e.Prepare(s);
     e.AtomRadiusEdit->setText("big");
     EXPECT_FALSE(e.ApplyChanges());
@@ -101,7 +104,7 @@ TEST_F(StyleWindows, CarbonColourAppliedSavedAndReadBack) {
     old.AssignWithSourceFileName(cur);
     cur.sourcefilename = (qv::Paths::UserDataDir() / "Schemes3" / "edited.bin").string();
     std::filesystem::create_directories(qv::Paths::UserDataDir() / "Schemes3");
-    Tschemeeditform& e = schemeeditform();
+    Tschemeeditform& e = schemeeditform(owner);
     e.Prepare(cur);
     e.ElementList->setCurrentRow(6);
     TColorGroupBox* box = e.AtomColorBox;
@@ -128,7 +131,7 @@ TEST_F(StyleWindows, CarbonColourAppliedSavedAndReadBack) {
 }
 
 TEST_F(StyleWindows, SchemesWindowClonesMovesSavesAndDeletes) {
-    Tfrmschemes& w = frmschemes();
+    Tfrmschemes& w = frmschemes(owner);
     w.Proceed();
     const int count = SchemesData.SchemesCount;
     SchemesData.curscheme = 0;
@@ -165,7 +168,7 @@ TEST_F(StyleWindows, SchemesWindowClonesMovesSavesAndDeletes) {
 }
 
 TEST_F(StyleWindows, AtomStyleWindowRemembersIndividualStyles) {
-    Tatomstyleform& f = atomstyleform();
+    Tatomstyleform& f = atomstyleform(owner);
     f.Prepare(0);
     EXPECT_TRUE(f.AllRadio->isChecked());
     EXPECT_EQ(f.AllRadio->text(), "Apply to all C atoms");
@@ -185,7 +188,7 @@ TEST_F(StyleWindows, BondStyleWindowNumberZeroAndLineTypes) {
     s.Number = 0;
     s.F2dLineType = 0;
     bonds[0]->SetNewStyle(s);
-    Tbondstyleform& f = bondstyleform();
+    Tbondstyleform& f = bondstyleform(owner);
     f.Prepare(0);
     EXPECT_TRUE(f.ClickedRadio->isChecked());
     EXPECT_FALSE(f.MultiCylCheck->isChecked());
@@ -201,7 +204,7 @@ TEST_F(StyleWindows, BondStyleWindowNumberZeroAndLineTypes) {
 }
 
 TEST_F(StyleWindows, IsosurfaceWindowKeepsLineAndSurfaceColours) {
-    Tisostyleform& f = isostyleform();
+    Tisostyleform& f = isostyleform(owner);
     f.Prepare();
     f.KindList->setCurrentRow(istriangles);
     SetColorChooser([](TColor& c) {
@@ -224,7 +227,7 @@ TEST_F(StyleWindows, IsosurfaceWindowKeepsLineAndSurfaceColours) {
 }
 
 TEST_F(StyleWindows, PcmWindowCancelLeavesTheStyle) {
-    TPCMSpheresStyleForm& f = PCMSpheresStyleForm();
+    TPCMSpheresStyleForm& f = PCMSpheresStyleForm(owner);
     TPcmSpheresStyle st = CurInfo().PCMSpheresStyle;
     st.surf.transparent = false;
     QTimer::singleShot(0, &f, [&f] { f.CancelButton->click(); });
@@ -242,7 +245,7 @@ TEST_F(StyleWindows, MixedSchemesWindowOpensWithTheTwoGroups) {
     scenetest::LoadCurrent("C 0 0 0\nC 1.5 0 0\nC 3 0 0\nC 4.5 0 0\nC 6 0 0\nC 7.5 0 0\nC 9 0 0\nC 10.5 0 0\n"
                            "C 12 0 0\nC 13.5 0 0\n");
     ASSERT_EQ(AtomsCount, 10);
-    TMixedSchemesForm& f = MixedSchemesForm();
+    TMixedSchemesForm& f = MixedSchemesForm(owner);
     f.Proceed({9, 0, 1, 4, 5, 6, 7, 8}, {3, 2}, nullptr, false);
     EXPECT_EQ(f.AtomsMemos[0]->toPlainText(), "1\n2\n5\n6\n7\n8\n9\n10");
     EXPECT_EQ(f.AtomsMemos[1]->toPlainText(), "3\n4");
@@ -281,7 +284,7 @@ TEST_F(StyleWindows, LayerStyleWindowReturnsTheChosenSchemes) {
 }
 
 TEST_F(StyleWindows, LabelWindowsTitlesAndSeveralAtoms) {
-    Tatompropsform& a = atompropsform();
+    Tatompropsform& a = atompropsform(owner);
     a.PrepareAtom(0);
     EXPECT_EQ(a.windowTitle(), "Atom 1");
     a.PrepareSeveralAtoms({0, 1, 2});
@@ -296,14 +299,14 @@ TEST_F(StyleWindows, LabelWindowsTitlesAndSeveralAtoms) {
     a.TypeCombo->setCurrentText("Zz");
     EXPECT_FALSE(a.ApplyAndRedraw());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "Incorrect atom name");
-    Tbondpropsform& b = bondpropsform();
+    Tbondpropsform& b = bondpropsform(owner);
     const int bond = FindBond(0, 1);
     ASSERT_GE(bond, 0);
     b.PrepareBond(bond);
     EXPECT_EQ(b.windowTitle(), "Bond 0 - 1");
     // The default-labels window keeps every text.
     atoms[4]->caption.ftext = "12";
-    Talllabelsstyleform& all = alllabelsstyleform();
+    Talllabelsstyleform& all = alllabelsstyleform(owner);
     all.Prepare();
     all.SizeEdit->setText("1.2");
     ASSERT_TRUE(all.ApplyAndRedraw());
@@ -311,8 +314,22 @@ TEST_F(StyleWindows, LabelWindowsTitlesAndSeveralAtoms) {
     EXPECT_DOUBLE_EQ(CurInfo().captionstyle.fSizeKoef, 1.2);
 }
 
+// A window kind derived from another (bond labels from atom labels) is a window of its own.
+TEST_F(StyleWindows, EachOwnerKeepsOneWindowOfEachKindUntilItGoes) {
+    auto* keeper = new QWidget;
+    Tbondpropsform& b = bondpropsform(*keeper);
+    Tatompropsform& a = atompropsform(*keeper);
+    EXPECT_NE(&a, static_cast<Tatompropsform*>(&b));
+    EXPECT_EQ(&atompropsform(*keeper), &a);
+    EXPECT_EQ(&bondpropsform(*keeper), &b);
+    EXPECT_NE(&atompropsform(owner), &a);
+    QPointer<Tatompropsform> kept(&a);
+    delete keeper;
+    EXPECT_TRUE(kept.isNull());
+}
+
 TEST_F(StyleWindows, LabelEditorReturnsTextOnEscapeAndWidens) {
-    Teditlabelform& e = editlabelform();
+    Teditlabelform& e = editlabelform(owner);
     e.Prepare("ab", CurInfo().captionstyle.ffont, 30, 10, 10);
     const int w0 = e.Edit->width();
     e.Edit->setText("a much longer label text");
@@ -325,7 +342,7 @@ TEST_F(StyleWindows, LabelEditorReturnsTextOnEscapeAndWidens) {
 }
 
 TEST_F(StyleWindows, ParameterStyleDigitsStopAtOne) {
-    TVariesStyleForm& f = VariesStyleForm();
+    TVariesStyleForm& f = VariesStyleForm(owner);
     f.Prepare();
     f.DigAngEdit->setText("1");
     for (QToolButton* b : f.findChildren<QToolButton*>())
