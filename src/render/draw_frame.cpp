@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 namespace drawmolimpl {
@@ -28,22 +29,20 @@ void GrowList(std::vector<T>& list, int& count, int step) {
     if (static_cast<int>(list.size()) < count)
         list.resize(std::max<std::size_t>(list.empty() ? kFirstListBlock : list.size() * 4 + step, count));
 }
-TScheme& BuiltinScheme() {
-    static TScheme s = [] {
-        TScheme t;
-        t.name = "Default";
-        t.enablelighting = true;
-        t.drawshadows = true;
-        t.backcolor = 0xFFFFFF;
-        t.lightvect = {1, 1, -1};
-        t.secondlightvect = {-1, 1, -1};
-        t.mainlight = TLightData{{1, 1, 1}, 0.7, 0.3, 1.2};
-        t.secondlight = TLightData{{1, 1, 1}, 0, 0.1, 0.3};
-        t.drawsecondlight = true;
-        t.AtomsEdgesWidth = 0.25;
-        return t;
-    }();
-    return s;
+// The scheme a picture draws with when it was given none.
+std::unique_ptr<TScheme> BuiltinScheme() {
+    auto t = std::make_unique<TScheme>();
+    t->name = "Default";
+    t->enablelighting = true;
+    t->drawshadows = true;
+    t->backcolor = 0xFFFFFF;
+    t->lightvect = {1, 1, -1};
+    t->secondlightvect = {-1, 1, -1};
+    t->mainlight = TLightData{{1, 1, 1}, 0.7, 0.3, 1.2};
+    t->secondlight = TLightData{{1, 1, 1}, 0, 0.1, 0.3};
+    t->drawsecondlight = true;
+    t->AtomsEdgesWidth = 0.25;
+    return t;
 }
 } // namespace drawmolimpl
 
@@ -193,8 +192,10 @@ void PrepareShadowBorders() {
 void SetDrawScheme(TScheme* scheme) { CurPicture().Scheme = scheme; }
 
 TScheme& DrawScheme() {
-    TScheme* s = CurPicture().Scheme;
-    return s ? *s : drawmolimpl::BuiltinScheme();
+    TPicture& pic = CurPicture();
+    if (pic.Scheme) return *pic.Scheme;
+    if (!pic.BuiltinScheme) pic.BuiltinScheme = drawmolimpl::BuiltinScheme();
+    return *pic.BuiltinScheme;
 }
 
 bool DrawShadowsNow() {

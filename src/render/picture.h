@@ -82,6 +82,7 @@ struct TPicture {
     // takes of it: the grid turned with the atoms, labels put on atoms by themselves, the
     // surface of selected atoms and the colour map of value ranges.
     TScheme* Scheme = nullptr;
+    std::unique_ptr<TScheme> BuiltinScheme; // made when first drawn with
     bool SchemeRotateGrid = false;
     bool SchemeAutoLabelsOnAtoms = false;
     tSurface SelectSurface = Surface({0.8, 0.8, 0.8}, {0.8, 0.8, 0.8}, {0, 0, 0}, 5);
@@ -127,6 +128,8 @@ struct TPicture {
     bool rememberidlines = false;
     std::vector<TIdSpan> drawnidlines;
     int drawnidlinescount = 0;
+    // The id spans of each band of the frame drawn on threads, appended to drawnidlines after.
+    std::vector<TBandLog> BandLogs;
     std::uint16_t maxid = 0;
     // Shadow map seen from the main light (ShadowMapSide squared depths), its projection, the runs
     // of each row written since it was last erased, and the number of sphere shadows dropped
