@@ -16,6 +16,7 @@
 #include "render/depth_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -254,13 +255,44 @@ void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool
 
 // ---- Frame pipeline
 
+namespace drawmolimpl {
+// Calls each(figure, part) for every figure of the scene, on the drawing threads in parts of
+// consecutive figures, each part gathering into a value of its own that starts as start;
+// returns the parts' values folded in order with fold(into, part), as one thread gathers them.
+template <class T, class Each, class Fold>
+T GatherOverScene(const T& start, Each each, Fold fold) {
+    TPicture& pic = CurPicture();
+    constexpr int chunk = 2048;
+    const int parts = (pic.numberoffigures + chunk - 1) / chunk;
+    std::vector<T> gathered(static_cast<std::size_t>(parts), start);
+    RunParallelTasks(parts, RenderThreads(), [&](int p) {
+        const int end = std::min(pic.numberoffigures, (p + 1) * chunk);
+        for (int i = p * chunk; i < end; ++i) each(pic.scene[i], gathered[p]);
+    });
+    T all = start;
+    for (const T& g : gathered) fold(all, g);
+    return all;
+}
+} // namespace drawmolimpl
+
 void PrepareShown() {
     TPicture& pic = CurPicture();
     pic.numberofshown = 0;
     PrepareShownBorders();
+    pic.ShownBorders = drawmolimpl::GatherOverScene(
+        pic.ShownBorders,
+        [](T3dfigure* f, TShownBorders& b) {
+            f->RecountCoords();
+            if (!f->HasDepthRange()) return;
+            b.begz = std::min(b.begz, f->borderbegz);
+            b.lastz = std::max(b.lastz, f->borderlastz);
+        },
+        [](TShownBorders& all, const TShownBorders& part) {
+            all.begz = std::min(all.begz, part.begz);
+            all.lastz = std::max(all.lastz, part.lastz);
+        });
     for (int i = 0; i < pic.numberoffigures; ++i) {
         T3dfigure* f = pic.scene[i];
-        f->RecountCoords();
         if (f->Visible) {
             GrowShown();
             pic.shown[pic.numberofshown - 1] = f;
@@ -373,7 +405,25 @@ void PrepareShadows() {
     if (!frame.ShadowBuffering || CurPicture().numberoffigures == 0) return;
     auto recount = [] {
         PrepareShadowBorders();
-        for (int i = 0; i < CurPicture().numberoffigures; ++i) CurPicture().scene[i]->RecountShadKoords();
+        using TBox = std::array<double, 6>;
+        TBox start;
+        std::copy(CurPicture().FShadowBorders, CurPicture().FShadowBorders + 6, start.begin());
+        // Begins are the least, ends the greatest.
+        auto widen = [](TBox& box, const double* by) {
+            for (int k = 0; k < 6; k += 2) {
+                box[k] = std::min(box[k], by[k]);
+                box[k + 1] = std::max(box[k + 1], by[k + 1]);
+            }
+        };
+        const TBox all = drawmolimpl::GatherOverScene(
+            start,
+            [&widen](T3dfigure* f, TBox& box) {
+                f->RecountShadKoords();
+                double b[6];
+                if (f->ShadowBox(b)) widen(box, b);
+            },
+            [&widen](TBox& box, const TBox& part) { widen(box, part.data()); });
+        std::copy(all.begin(), all.end(), CurPicture().FShadowBorders);
     };
     SetFirstLightKamera();
     recount();
