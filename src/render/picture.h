@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TScheme;
@@ -32,6 +33,15 @@ struct TMainLight {
 struct TSecondLight {
     fColor diffuse, specular;
     TVect direction;
+};
+
+// Work lists of a frame, kept between frames so that big frames reuse their memory: the rows and
+// bands of the figures drawn in bands, whether shown figures draw in rows, and the shadow sort's
+// keys and merge buffer.
+struct TFrameScratch {
+    std::vector<int> lo, hi, bandlo, bandhi;
+    std::vector<char> inrows;
+    std::vector<std::pair<double, T3dfigure*>> keys, merged;
 };
 
 struct TPicture {
@@ -107,6 +117,7 @@ struct TPicture {
     bool NeedTotalZBuffer = false;
     TShownBorders ShownBorders;
     double FShadowBorders[6] = {1e50, -1e50, 1e50, -1e50, 1e50, -1e50};
+    TFrameScratch Scratch;
     // The ring bands on atoms, seen turned a little (drawn on the calling thread).
     TCutEllipsesArray EllArr1, EllArr2, EllArr3;
     // What the frame is drawn with on the calling thread.

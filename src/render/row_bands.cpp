@@ -100,7 +100,8 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
     auto& logs = CurPicture().BandLogs;
     if (static_cast<int>(logs.size()) < bands) logs.resize(bands);
     // Rows of every figure, worked out once.
-    std::vector<int> lo, hi;
+    TFrameScratch& scratch = CurPicture().Scratch;
+    std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
     FiguresRows(
         first, last,
         [&rowsof, begy, lasty](int i, int& a, int& b) {
@@ -110,7 +111,8 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
             }
         },
         lo, hi);
-    std::vector<int> bandlo(lo.size()), bandhi(lo.size());
+    bandlo.resize(lo.size());
+    bandhi.resize(lo.size());
     for (std::size_t i = 0; i < lo.size(); ++i) {
         bandlo[i] = (std::max(lo[i], begy) - firstband * BandRows) / BandRows;
         bandhi[i] = hi[i] < lo[i] ? -1 : (std::min(hi[i], lasty) - firstband * BandRows) / BandRows;
