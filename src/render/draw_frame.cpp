@@ -257,12 +257,16 @@ void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool
 
 namespace drawmolimpl {
 constexpr int SceneChunk = 2048;
+// Fewer figures are recounted on the calling thread: waking the threads would cost more.
+constexpr int MinFiguresForThreads = 16384;
 
-// Calls part(begin, end) for the scene's figures in parts of SceneChunk on the drawing threads.
+// Calls part(begin, end) for the scene's figures in parts of SceneChunk, on the drawing threads
+// when they are many.
 template <class Part>
 void OverSceneParts(Part part) {
     const int n = CurPicture().numberoffigures;
-    RunParallelTasks((n + SceneChunk - 1) / SceneChunk, RenderThreads(), [&](int p) { part(p * SceneChunk, std::min(n, (p + 1) * SceneChunk)); });
+    RunParallelTasks((n + SceneChunk - 1) / SceneChunk, n >= MinFiguresForThreads ? RenderThreads() : 1,
+                     [&](int p) { part(p * SceneChunk, std::min(n, (p + 1) * SceneChunk)); });
 }
 
 // Calls each(figure, part) for every figure of the scene, on the drawing threads in parts of
@@ -493,7 +497,7 @@ void PutShown() {
     std::vector<char>& inrows = CurPicture().Scratch.inrows;
     inrows.resize(static_cast<std::size_t>(n));
     constexpr int chunk = 4096;
-    RunParallelTasks((n + chunk - 1) / chunk, RenderThreads(), [&inrows, n](int c) {
+    RunParallelTasks((n + chunk - 1) / chunk, n >= drawmolimpl::MinFiguresForThreads ? RenderThreads() : 1, [&inrows, n](int c) {
         for (int k = c * chunk; k < std::min(n, (c + 1) * chunk); ++k) inrows[k] = CurPicture().shown[k]->DrawsInRows();
     });
     int i = 0;
