@@ -85,6 +85,9 @@ void BM_AntiAliasedExport1600x1200(benchmark::State& state) {
     const TOwnPicture picture;
     const ThreadsFor threads(state);
     BuildMolecule(1000, 800, 600);
+    // One export first, as the frames above draw one frame first: a picture that exports again
+    // has its stripe buffers and logs at their size.
+    DrawSceneOnBitmap(1600, 1200, true, false, false);
     for (auto _ : state) {
         DrawSceneOnBitmap(1600, 1200, true, false, false);
         benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());

@@ -1,6 +1,7 @@
 #include "render/camera_lighting.h"
 
 #include "foundation/positions.h"
+#include "render/display_scheme.h"
 #include "render/scene_bitmap.h"
 #include "render/shadow_map.h"
 

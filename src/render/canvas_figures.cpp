@@ -31,7 +31,6 @@ void T3dCaption::RecountCoords() {
     Visible = true;
     _z = p.z - scbackrad;
     borderbegz = borderlastz = _z;
-    UpdateSceneBorders();
 }
 
 bool T3dCaption::CanDrawOnMetafile() const { return FAlreadyDrawn ? CurPicture().SchemeAutoLabelsOnAtoms : true; }
@@ -83,7 +82,6 @@ void TArCyrcle::RecountCoords() {
     FVRad = std::fabs(n.z) * FCyrcleRad * pic.kamzx / p.z;
     Visible = true;
     borderbegz = borderlastz = FVPos.z;
-    UpdateSceneBorders();
 }
 
 void TArCyrcle::Draw(TDrawState&) {

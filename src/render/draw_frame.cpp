@@ -16,7 +16,9 @@
 #include "render/depth_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 namespace drawmolimpl {
@@ -28,22 +30,20 @@ void GrowList(std::vector<T>& list, int& count, int step) {
     if (static_cast<int>(list.size()) < count)
         list.resize(std::max<std::size_t>(list.empty() ? kFirstListBlock : list.size() * 4 + step, count));
 }
-TScheme& BuiltinScheme() {
-    static TScheme s = [] {
-        TScheme t;
-        t.name = "Default";
-        t.enablelighting = true;
-        t.drawshadows = true;
-        t.backcolor = 0xFFFFFF;
-        t.lightvect = {1, 1, -1};
-        t.secondlightvect = {-1, 1, -1};
-        t.mainlight = TLightData{{1, 1, 1}, 0.7, 0.3, 1.2};
-        t.secondlight = TLightData{{1, 1, 1}, 0, 0.1, 0.3};
-        t.drawsecondlight = true;
-        t.AtomsEdgesWidth = 0.25;
-        return t;
-    }();
-    return s;
+// The scheme a picture draws with when it was given none.
+std::unique_ptr<TScheme> BuiltinScheme() {
+    auto t = std::make_unique<TScheme>();
+    t->name = "Default";
+    t->enablelighting = true;
+    t->drawshadows = true;
+    t->backcolor = 0xFFFFFF;
+    t->lightvect = {1, 1, -1};
+    t->secondlightvect = {-1, 1, -1};
+    t->mainlight = TLightData{{1, 1, 1}, 0.7, 0.3, 1.2};
+    t->secondlight = TLightData{{1, 1, 1}, 0, 0.1, 0.3};
+    t->drawsecondlight = true;
+    t->AtomsEdgesWidth = 0.25;
+    return t;
 }
 } // namespace drawmolimpl
 
@@ -193,8 +193,10 @@ void PrepareShadowBorders() {
 void SetDrawScheme(TScheme* scheme) { CurPicture().Scheme = scheme; }
 
 TScheme& DrawScheme() {
-    TScheme* s = CurPicture().Scheme;
-    return s ? *s : drawmolimpl::BuiltinScheme();
+    TPicture& pic = CurPicture();
+    if (pic.Scheme) return *pic.Scheme;
+    if (!pic.BuiltinScheme) pic.BuiltinScheme = drawmolimpl::BuiltinScheme();
+    return *pic.BuiltinScheme;
 }
 
 bool DrawShadowsNow() {
@@ -253,17 +255,63 @@ void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool
 
 // ---- Frame pipeline
 
+namespace drawmolimpl {
+constexpr int SceneChunk = 2048;
+// Fewer figures are recounted on the calling thread: waking the threads would cost more.
+constexpr int MinFiguresForThreads = 16384;
+
+// Calls part(begin, end) for the scene's figures in parts of SceneChunk, on the drawing threads
+// when they are many.
+template <class Part>
+void OverSceneParts(Part part) {
+    const int n = CurPicture().numberoffigures;
+    RunParallelTasks((n + SceneChunk - 1) / SceneChunk, n >= MinFiguresForThreads ? RenderThreads() : 1,
+                     [&](int p) { part(p * SceneChunk, std::min(n, (p + 1) * SceneChunk)); });
+}
+
+// Calls each(figure, part) for every figure of the scene, on the drawing threads in parts of
+// consecutive figures, each part gathering into a value of its own that starts as start;
+// returns the parts' values folded in order with fold(into, part), as one thread gathers them.
+template <class T, class Each, class Fold>
+T GatherOverScene(const T& start, Each each, Fold fold) {
+    TPicture& pic = CurPicture();
+    std::vector<T> gathered(static_cast<std::size_t>((pic.numberoffigures + SceneChunk - 1) / SceneChunk), start);
+    OverSceneParts([&](int b, int e) {
+        for (int i = b; i < e; ++i) each(pic.scene[i], gathered[b / SceneChunk]);
+    });
+    T all = start;
+    for (const T& g : gathered) fold(all, g);
+    return all;
+}
+} // namespace drawmolimpl
+
 void PrepareShown() {
     TPicture& pic = CurPicture();
     pic.numberofshown = 0;
     PrepareShownBorders();
-    for (int i = 0; i < pic.numberoffigures; ++i) {
-        T3dfigure* f = pic.scene[i];
-        f->RecountCoords();
-        if (f->Visible) {
-            GrowShown();
-            pic.shown[pic.numberofshown - 1] = f;
-        }
+    // The depth range of the figures and those visible, in their order.
+    struct TRecounted {
+        TShownBorders borders;
+        std::vector<T3dfigure*> visible;
+    };
+    const TRecounted all = drawmolimpl::GatherOverScene(
+        TRecounted{pic.ShownBorders, {}},
+        [](T3dfigure* f, TRecounted& part) {
+            f->RecountCoords();
+            if (f->Visible) part.visible.push_back(f);
+            if (!f->HasDepthRange()) return;
+            part.borders.begz = std::min(part.borders.begz, f->borderbegz);
+            part.borders.lastz = std::max(part.borders.lastz, f->borderlastz);
+        },
+        [](TRecounted& into, const TRecounted& part) {
+            into.borders.begz = std::min(into.borders.begz, part.borders.begz);
+            into.borders.lastz = std::max(into.borders.lastz, part.borders.lastz);
+            into.visible.insert(into.visible.end(), part.visible.begin(), part.visible.end());
+        });
+    pic.ShownBorders = all.borders;
+    for (T3dfigure* f : all.visible) {
+        GrowShown();
+        pic.shown[pic.numberofshown - 1] = f;
     }
     // Fog begins at the nearest shown figure.
     if (pic.ShownBorders.begz < 1e49) pic.FoggingBegZ = pic.ShownBorders.begz;
@@ -319,9 +367,9 @@ void SortShown() {
 
 namespace drawmolimpl {
 // Sorts keys as std::stable_sort does: parts are sorted on the drawing threads and merged in
-// pairs, each merge taking the earlier part first among equal keys.
+// pairs (through other), each merge taking the earlier part first among equal keys.
 template <class T, class Less>
-void StableSortOnThreads(std::vector<T>& keys, Less less) {
+void StableSortOnThreads(std::vector<T>& keys, std::vector<T>& other, Less less) {
     constexpr std::size_t minpart = 8192;
     const int parts = std::min(RenderThreads(), static_cast<int>(keys.size() / minpart));
     if (parts <= 1) {
@@ -334,7 +382,7 @@ void StableSortOnThreads(std::vector<T>& keys, Less less) {
     RunParallelTasks(parts, parts, [&](int p) {
         std::stable_sort(keys.begin() + static_cast<std::ptrdiff_t>(at[p]), keys.begin() + static_cast<std::ptrdiff_t>(at[p + 1]), less);
     });
-    std::vector<T> other(n);
+    other.resize(n);
     std::vector<T>* from = &keys;
     std::vector<T>* to = &other;
     for (int width = 1; width < parts; width *= 2) {
@@ -353,10 +401,13 @@ void StableSortOnThreads(std::vector<T>& keys, Less less) {
 
 void ShadSortShown() {
     TPicture& pic = CurPicture();
-    std::vector<std::pair<double, T3dfigure*>> keys(static_cast<std::size_t>(pic.numberoffigures));
-    for (int i = 0; i < pic.numberoffigures; ++i) keys[i] = {pic.scene[i]->MidShPos().z, pic.scene[i]};
+    auto& keys = pic.Scratch.keys;
+    keys.resize(static_cast<std::size_t>(pic.numberoffigures));
+    drawmolimpl::OverSceneParts([&pic, &keys](int b, int e) {
+        for (int i = b; i < e; ++i) keys[i] = {pic.scene[i]->MidShPos().z, pic.scene[i]};
+    });
     // Descending, the first of equal keys first.
-    drawmolimpl::StableSortOnThreads(keys, [](const auto& a, const auto& b) { return a.first > b.first; });
+    drawmolimpl::StableSortOnThreads(keys, pic.Scratch.merged, [](const auto& a, const auto& b) { return a.first > b.first; });
     pic.shownshadsorted.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) pic.shownshadsorted[i] = keys[i].second;
 }
@@ -372,7 +423,25 @@ void PrepareShadows() {
     if (!frame.ShadowBuffering || CurPicture().numberoffigures == 0) return;
     auto recount = [] {
         PrepareShadowBorders();
-        for (int i = 0; i < CurPicture().numberoffigures; ++i) CurPicture().scene[i]->RecountShadKoords();
+        using TBox = std::array<double, 6>;
+        TBox start;
+        std::copy(CurPicture().FShadowBorders, CurPicture().FShadowBorders + 6, start.begin());
+        // Begins are the least, ends the greatest.
+        auto widen = [](TBox& box, const double* by) {
+            for (int k = 0; k < 6; k += 2) {
+                box[k] = std::min(box[k], by[k]);
+                box[k + 1] = std::max(box[k + 1], by[k + 1]);
+            }
+        };
+        const TBox all = drawmolimpl::GatherOverScene(
+            start,
+            [&widen](T3dfigure* f, TBox& box) {
+                f->RecountShadKoords();
+                double b[6];
+                if (f->ShadowBox(b)) widen(box, b);
+            },
+            [&widen](TBox& box, const TBox& part) { widen(box, part.data()); });
+        std::copy(all.begin(), all.end(), CurPicture().FShadowBorders);
     };
     SetFirstLightKamera();
     recount();
@@ -424,10 +493,17 @@ void PutShown() {
     }
     // Runs of figures that draw row by row go to the threads in bands; the
     // others are drawn here between them, so the order stays the same.
+    const int n = CurPicture().numberofshown;
+    std::vector<char>& inrows = CurPicture().Scratch.inrows;
+    inrows.resize(static_cast<std::size_t>(n));
+    constexpr int chunk = 4096;
+    RunParallelTasks((n + chunk - 1) / chunk, n >= drawmolimpl::MinFiguresForThreads ? RenderThreads() : 1, [&inrows, n](int c) {
+        for (int k = c * chunk; k < std::min(n, (c + 1) * chunk); ++k) inrows[k] = CurPicture().shown[k]->DrawsInRows();
+    });
     int i = 0;
-    while (i < CurPicture().numberofshown) {
+    while (i < n) {
         int j = i;
-        while (j < CurPicture().numberofshown && CurPicture().shown[j]->DrawsInRows()) ++j;
+        while (j < n && inrows[j]) ++j;
         if (j - i >= drawmolimpl::MinFiguresForBands) {
             DrawFiguresInBands(
                 frame, i, j, [](int k, int& lo, int& hi) { return CurPicture().shown[k]->RowsSpan(lo, hi); },

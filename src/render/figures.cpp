@@ -29,22 +29,6 @@ TPoint T3dfigure::CentPos() const {
     return TPoint{figuresimpl::RoundI(p.vx), figuresimpl::RoundI(p.vy)};
 }
 
-void T3dfigure::UpdateSceneBorders() const {
-    TPicture& pic = CurPicture();
-    pic.ShownBorders.begz = std::min(pic.ShownBorders.begz, borderbegz);
-    pic.ShownBorders.lastz = std::max(pic.ShownBorders.lastz, borderlastz);
-}
-
-void UpdateShadowBorders(double begx, double lastx, double begy, double lasty, double begz, double lastz) {
-    TPicture& pic = CurPicture();
-    pic.FShadowBorders[0] = std::min(pic.FShadowBorders[0], begx);
-    pic.FShadowBorders[1] = std::max(pic.FShadowBorders[1], lastx);
-    pic.FShadowBorders[2] = std::min(pic.FShadowBorders[2], begy);
-    pic.FShadowBorders[3] = std::max(pic.FShadowBorders[3], lasty);
-    pic.FShadowBorders[4] = std::min(pic.FShadowBorders[4], begz);
-    pic.FShadowBorders[5] = std::max(pic.FShadowBorders[5], lastz);
-}
-
 // ---- TSphere
 
 void TSphere::RecountCoords() {
@@ -66,7 +50,6 @@ void TSphere::RecountCoords() {
     SetBorder(TRect{TruncI(_vx - _vr) + 1, TruncI(_vy + _vr), TruncI(_vx + _vr), TruncI(_vy - _vr) + 1});
     borderbegz = _z - scrad;
     borderlastz = _z + scrad;
-    UpdateSceneBorders();
 }
 
 void TSphere::RecountShadKoords() {
@@ -77,7 +60,12 @@ void TSphere::RecountShadKoords() {
     _shy = y * pic.Shadk + 499.5;
     _shz = z;
     _shr = scrad * pic.Shadk;
-    UpdateShadowBorders(_shx - _shr, _shx + _shr, _shy - _shr, _shy + _shr, _shz - scrad, _shz + scrad);
+}
+
+bool TSphere::ShadowBox(double box[6]) const {
+    const double b[6] = {_shx - _shr, _shx + _shr, _shy - _shr, _shy + _shr, _shz - scrad, _shz + scrad};
+    std::copy(b, b + 6, box);
+    return true;
 }
 
 void TSphere::DrawShadow(const TDrawState& ds) {
@@ -170,7 +158,6 @@ void TCylinder::RecountCoords() {
     SetBorder(TRect{TruncI(begx) + 1, TruncI(lasty), TruncI(lastx), TruncI(begy) + 1});
     borderbegz = std::min(z1, z2) - r;
     borderlastz = std::max(z1, z2) + r;
-    UpdateSceneBorders();
 }
 
 void TCylinder::RecountShadKoords() {
@@ -185,8 +172,13 @@ void TCylinder::RecountShadKoords() {
     _shy2 = y2 * pic.Shadk + 499.5;
     _shz2 = z2;
     _shr = scrad * pic.Shadk;
-    UpdateShadowBorders(std::min(_shx1, _shx2) - _shr + 1, std::max(_shx1, _shx2) + _shr, std::min(_shy1, _shy2) - _shr + 1,
-                        std::max(_shy1, _shy2) + _shr, std::min(_shz1, _shz2) - _shr, std::max(_shz1, _shz2) + _shr);
+}
+
+bool TCylinder::ShadowBox(double box[6]) const {
+    const double b[6] = {std::min(_shx1, _shx2) - _shr + 1, std::max(_shx1, _shx2) + _shr, std::min(_shy1, _shy2) - _shr + 1,
+                         std::max(_shy1, _shy2) + _shr,     std::min(_shz1, _shz2) - _shr, std::max(_shz1, _shz2) + _shr};
+    std::copy(b, b + 6, box);
+    return true;
 }
 
 void TCylinder::DrawShadow(const TDrawState& ds) {
@@ -288,7 +280,6 @@ void TSimpleLine::RecountCoords() {
                     TruncI(std::min(_vy1, _vy2)) + 1});
     borderbegz = std::min(_z1, _z2);
     borderlastz = std::max(_z1, _z2);
-    UpdateSceneBorders();
 }
 
 void TSimpleLine::Draw(TDrawState& ds) {
@@ -321,7 +312,6 @@ void TComplexLine::RecountCoords() {
                     TruncI(std::max(FVPos1.vx, FVPos2.vx)), TruncI(std::min(FVPos1.vy, FVPos2.vy)) + 1});
     borderbegz = std::min(p1.z, p2.z);
     borderlastz = std::max(p1.z, p2.z);
-    UpdateSceneBorders();
 }
 
 void TComplexLine::Draw(TDrawState&) {

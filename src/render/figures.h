@@ -55,14 +55,17 @@ public:
     // false when unknown. DrawShadow writes through the shadow-map services
     // only, so the map can be drawn in bands of rows.
     virtual bool ShadowRowsSpan(int&, int&) const { return false; }
+    // Whether the depths borderbegz..borderlastz found by RecountCoords count in the depth range
+    // of the frame's figures.
+    virtual bool HasDepthRange() const { return false; }
+    // The box (x, y, z begin and end) of the shadow after RecountShadKoords; false for a figure
+    // casting none.
+    virtual bool ShadowBox(double[6]) const { return false; }
 
     TRect BorderRect() const { return CutRect(OrigBorderRect); }
     void SetBorder(const TRect& rect);
     TPoint CentPos() const;
-    void UpdateSceneBorders() const;
 };
-
-void UpdateShadowBorders(double begx, double lastx, double begy, double lasty, double begz, double lastz);
 
 class TSphere : public T3dfigure {
 public:
@@ -79,7 +82,9 @@ public:
     bool FWithEllipse = false;
 
     void RecountCoords() override;
+    bool HasDepthRange() const override { return CoordsCounted; }
     void RecountShadKoords() override;
+    bool ShadowBox(double box[6]) const override;
     bool PointInSelf(double vx, double vy, double& z) override;
     bool Transparent() const override { return _col.transparent; }
     TVect MidPos() const override { return {scx, scy, scz}; }
@@ -121,7 +126,9 @@ public:
     bool FHideFrame = false;
 
     void RecountCoords() override;
+    bool HasDepthRange() const override { return CoordsCounted; }
     void RecountShadKoords() override;
+    bool ShadowBox(double box[6]) const override;
     bool PointInSelf(double vx, double vy, double& z) override;
     bool Transparent() const override { return Transp; }
     TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
@@ -149,6 +156,7 @@ public:
     double _x1 = 0, _y1 = 0, _z1 = 0, _x2 = 0, _y2 = 0, _z2 = 0;
     double _vx1 = 0, _vy1 = 0, _vx2 = 0, _vy2 = 0;
     void RecountCoords() override;
+    bool HasDepthRange() const override { return CoordsCounted; }
     bool Transparent() const override { return false; }
     TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
     TVPos MidVPos() const override { return {(_vx1 + _vx2) / 2, (_vy1 + _vy2) / 2, (_z1 + _z2) / 2}; }
@@ -167,6 +175,7 @@ public:
     TPen FPen1, FPen2;
     TVect FOrientPos;
     void RecountCoords() override;
+    bool HasDepthRange() const override { return CoordsCounted; }
     bool Transparent() const override { return false; }
     bool CanDrawOnMetafile() const override { return true; }
     TVect MidPos() const override { return MidOfVects(FVectPos1, FVectPos2); }
@@ -240,6 +249,7 @@ public:
         _id = 65535;
     }
     void RecountCoords() override;
+    bool HasDepthRange() const override { return CoordsCounted; }
     bool Transparent() const override { return false; }
     bool CanDrawOnMetafile() const override;
     TVect MidPos() const override { return {}; }
@@ -258,6 +268,7 @@ public:
     TVPos FVPos;
     double FVRad = 0;
     void RecountCoords() override;
+    bool HasDepthRange() const override { return CoordsCounted; }
     bool Transparent() const override { return false; }
     bool CanDrawOnMetafile() const override { return true; }
     TVect MidPos() const override { return {}; }

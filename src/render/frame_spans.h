@@ -12,6 +12,12 @@ struct TIdSpan {
     std::uint16_t* last;
 };
 
+// The id spans drawn while one band of rows was drawn.
+struct TBandLog {
+    std::vector<TIdSpan> id;
+    void Clear() { id.clear(); }
+};
+
 // The columns written in each row of a buffer since it was last erased: one run per row that
 // holds every cell written there. Kept by the buffer's own rows and columns; scene row y is
 // buffer row rowbase + rowstep * y and scene column x is buffer column x - colbase. A row left

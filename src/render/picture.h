@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TScheme;
@@ -32,6 +33,15 @@ struct TMainLight {
 struct TSecondLight {
     fColor diffuse, specular;
     TVect direction;
+};
+
+// Work lists of a frame, kept between frames so that big frames reuse their memory: the rows and
+// bands of the figures drawn in bands, whether shown figures draw in rows, and the shadow sort's
+// keys and merge buffer.
+struct TFrameScratch {
+    std::vector<int> lo, hi, bandlo, bandhi;
+    std::vector<char> inrows;
+    std::vector<std::pair<double, T3dfigure*>> keys, merged;
 };
 
 struct TPicture {
@@ -82,6 +92,7 @@ struct TPicture {
     // takes of it: the grid turned with the atoms, labels put on atoms by themselves, the
     // surface of selected atoms and the colour map of value ranges.
     TScheme* Scheme = nullptr;
+    std::unique_ptr<TScheme> BuiltinScheme; // made when first drawn with
     bool SchemeRotateGrid = false;
     bool SchemeAutoLabelsOnAtoms = false;
     tSurface SelectSurface = Surface({0.8, 0.8, 0.8}, {0.8, 0.8, 0.8}, {0, 0, 0}, 5);
@@ -106,6 +117,7 @@ struct TPicture {
     bool NeedTotalZBuffer = false;
     TShownBorders ShownBorders;
     double FShadowBorders[6] = {1e50, -1e50, 1e50, -1e50, 1e50, -1e50};
+    TFrameScratch Scratch;
     // The ring bands on atoms, seen turned a little (drawn on the calling thread).
     TCutEllipsesArray EllArr1, EllArr2, EllArr3;
     // What the frame is drawn with on the calling thread.
@@ -127,6 +139,8 @@ struct TPicture {
     bool rememberidlines = false;
     std::vector<TIdSpan> drawnidlines;
     int drawnidlinescount = 0;
+    // The id spans of each band of the frame drawn on threads, appended to drawnidlines after.
+    std::vector<TBandLog> BandLogs;
     std::uint16_t maxid = 0;
     // Shadow map seen from the main light (ShadowMapSide squared depths), its projection, the runs
     // of each row written since it was last erased, and the number of sphere shadows dropped

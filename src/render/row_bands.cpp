@@ -20,16 +20,11 @@ int& ThreadsSlot() {
     return n;
 }
 
-std::vector<TBandLog>& BandLogs() {
-    static std::vector<TBandLog> logs;
-    return logs;
-}
-
 // Where each band's spans go in one of the frame's logs: the log grows to
 // hold them all after its count entries, band after band.
 template <class Span>
 std::vector<std::size_t> BandPlaces(std::vector<Span> TBandLog::*member, std::vector<Span>& frame, int& count, int bands) {
-    auto& logs = BandLogs();
+    auto& logs = CurPicture().BandLogs;
     std::vector<std::size_t> at(static_cast<std::size_t>(bands) + 1);
     at[0] = static_cast<std::size_t>(count);
     for (int b = 0; b < bands; ++b) at[b + 1] = at[b] + (logs[b].*member).size();
@@ -46,7 +41,7 @@ void CopyBandLog(const std::vector<Span>& log, std::vector<Span>& frame, std::si
 // Appends the band logs to the frame's logs, band after band; the bands are
 // copied on the drawing threads, each to its own place.
 void MergeBandLogs(int bands) {
-    auto& logs = BandLogs();
+    auto& logs = CurPicture().BandLogs;
     bool any = false;
     for (int b = 0; b < bands && !any; ++b) any = !logs[b].id.empty();
     if (!any) return;
@@ -102,10 +97,11 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
     if (lasty < begy) return;
     const int firstband = begy >= 0 ? begy / BandRows : -((-begy + BandRows - 1) / BandRows);
     const int bands = (lasty - firstband * BandRows) / BandRows + 1;
-    auto& logs = BandLogs();
+    auto& logs = CurPicture().BandLogs;
     if (static_cast<int>(logs.size()) < bands) logs.resize(bands);
     // Rows of every figure, worked out once.
-    std::vector<int> lo, hi;
+    TFrameScratch& scratch = CurPicture().Scratch;
+    std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
     FiguresRows(
         first, last,
         [&rowsof, begy, lasty](int i, int& a, int& b) {
@@ -115,7 +111,8 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
             }
         },
         lo, hi);
-    std::vector<int> bandlo(lo.size()), bandhi(lo.size());
+    bandlo.resize(lo.size());
+    bandhi.resize(lo.size());
     for (std::size_t i = 0; i < lo.size(); ++i) {
         bandlo[i] = (std::max(lo[i], begy) - firstband * BandRows) / BandRows;
         bandhi[i] = hi[i] < lo[i] ? -1 : (std::min(hi[i], lasty) - firstband * BandRows) / BandRows;

@@ -18,12 +18,6 @@
 // a dirty sector.
 constexpr int BandRows = SectorSize;
 
-// The id spans drawn while one band was drawn.
-struct TBandLog {
-    std::vector<TIdSpan> id;
-    void Clear() { id.clear(); }
-};
-
 // Threads used to draw a frame: 1 draws on the calling thread alone. The start
 // value comes from the environment variable QV_RENDER_THREADS, else the number
 // of processors (at most 8).

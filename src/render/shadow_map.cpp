@@ -129,7 +129,8 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
                         const std::function<void(TDrawState&, int)>& shadow) {
     if (last <= first) return;
     constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
-    std::vector<int> lo, hi;
+    TFrameScratch& scratch = CurPicture().Scratch;
+    std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
     FiguresRows(
         first, last,
         [&rowsof](int i, int& a, int& b) {
@@ -143,7 +144,8 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
             }
         },
         lo, hi);
-    std::vector<int> bandlo(lo.size()), bandhi(lo.size());
+    bandlo.resize(lo.size());
+    bandhi.resize(lo.size());
     for (std::size_t i = 0; i < lo.size(); ++i) {
         bandlo[i] = lo[i] / ShadowBandRows;
         bandhi[i] = hi[i] / ShadowBandRows;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace spheresimpl {
 
@@ -334,6 +335,7 @@ void PutCountedCool3dSphere(const TDrawState& ds, double vx, double vy, double z
 }
 
 namespace spheresimpl {
+// What drawing into a sphere map changes of the picture, put back after.
 struct SavedSceneState {
     int begx, lastx, begy, lasty;
     double kamzx;
@@ -341,52 +343,50 @@ struct SavedSceneState {
     IntColor back;
     std::vector<IntColor*> rows;
 };
-SavedSceneState& Saved() {
-    static SavedSceneState s;
+
+// Makes the map the scene's first rows, drawn without buffers; returns what it changed.
+SavedSceneState SetMapToScene(TSphereMap& map) {
+    TPicture& pic = CurPicture();
+    TDrawState& ds = pic.DrawState;
+    SavedSceneState s{pic.Scenebegx, pic.Scenelastx, ds.Scenebegy, ds.Scenelasty, pic.kamzx, ds.zBuffering, pic.IDBuffering, ds.ShadowBuffering,
+                      pic.RememberDrawing, ds.usingsectors, pic.SceneBackCol, {}};
+    const std::size_t n = std::min<std::size_t>(pic.Rows.size(), SphereMapSize);
+    s.rows.assign(pic.Rows.begin(), pic.Rows.begin() + static_cast<std::ptrdiff_t>(n));
+    pic.Scenebegx = ds.Scenebegy = 0;
+    pic.Scenelastx = ds.Scenelasty = SphereMapSize - 1;
+    pic.kamzx = 1;
+    pic.kamzy = pic.optionsvycoef;
+    ds.zBuffering = pic.IDBuffering = ds.ShadowBuffering = pic.RememberDrawing = ds.usingsectors = false;
+    if (pic.Rows.size() < SphereMapSize) pic.Rows.resize(SphereMapSize, nullptr);
+    for (int i = 0; i < SphereMapSize; ++i) pic.Rows[i] = map.data() + i * SphereMapSize;
     return s;
+}
+
+void RestoreSceneFromMap(const SavedSceneState& s) {
+    TPicture& pic = CurPicture();
+    TDrawState& ds = pic.DrawState;
+    pic.Scenebegx = s.begx;
+    pic.Scenelastx = s.lastx;
+    ds.Scenebegy = s.begy;
+    ds.Scenelasty = s.lasty;
+    pic.kamzx = s.kamzx;
+    pic.kamzy = pic.kamzx * pic.optionsvycoef;
+    ds.zBuffering = s.zb;
+    pic.IDBuffering = s.idb;
+    ds.ShadowBuffering = s.shb;
+    pic.RememberDrawing = s.rem;
+    ds.usingsectors = s.sect;
+    pic.SceneBackCol = s.back;
+    for (std::size_t i = 0; i < s.rows.size(); ++i) pic.Rows[i] = s.rows[i];
 }
 } // namespace spheresimpl
 
-void SetMapToScene(TSphereMap& map) {
-    auto& s = spheresimpl::Saved();
-    TDrawState& ds = CurPicture().DrawState;
-    s = {CurPicture().Scenebegx, CurPicture().Scenelastx, ds.Scenebegy, ds.Scenelasty, CurPicture().kamzx, ds.zBuffering, CurPicture().IDBuffering, ds.ShadowBuffering, CurPicture().RememberDrawing,
-         ds.usingsectors, CurPicture().SceneBackCol, {}};
-    const std::size_t n = std::min<std::size_t>(CurPicture().Rows.size(), SphereMapSize);
-    s.rows.assign(CurPicture().Rows.begin(), CurPicture().Rows.begin() + static_cast<std::ptrdiff_t>(n));
-    CurPicture().Scenebegx = ds.Scenebegy = 0;
-    CurPicture().Scenelastx = ds.Scenelasty = SphereMapSize - 1;
-    CurPicture().kamzx = 1;
-    CurPicture().kamzy = CurPicture().optionsvycoef;
-    ds.zBuffering = CurPicture().IDBuffering = ds.ShadowBuffering = CurPicture().RememberDrawing = ds.usingsectors = false;
-    if (CurPicture().Rows.size() < SphereMapSize) CurPicture().Rows.resize(SphereMapSize, nullptr);
-    for (int i = 0; i < SphereMapSize; ++i) CurPicture().Rows[i] = map.data() + i * SphereMapSize;
-}
-
-void RestoreSceneFromMap() {
-    auto& s = spheresimpl::Saved();
-    TDrawState& ds = CurPicture().DrawState;
-    CurPicture().Scenebegx = s.begx;
-    CurPicture().Scenelastx = s.lastx;
-    ds.Scenebegy = s.begy;
-    ds.Scenelasty = s.lasty;
-    CurPicture().kamzx = s.kamzx;
-    CurPicture().kamzy = CurPicture().kamzx * CurPicture().optionsvycoef;
-    ds.zBuffering = s.zb;
-    CurPicture().IDBuffering = s.idb;
-    ds.ShadowBuffering = s.shb;
-    CurPicture().RememberDrawing = s.rem;
-    ds.usingsectors = s.sect;
-    CurPicture().SceneBackCol = s.back;
-    for (std::size_t i = 0; i < s.rows.size(); ++i) CurPicture().Rows[i] = s.rows[i];
-}
-
 void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map) {
-    SetMapToScene(map);
+    const spheresimpl::SavedSceneState saved = spheresimpl::SetMapToScene(map);
     tSurface s = surf;
     s.transparent = false;
     const bool fog = CurPicture().Fogging;
     PutCountedLabeled3dSphere(CurPicture().DrawState, 49.5, 49.5, 0, 50.55, 10, labelmap, 0, s, false);
     CurPicture().Fogging = fog;
-    RestoreSceneFromMap();
+    spheresimpl::RestoreSceneFromMap(saved);
 }

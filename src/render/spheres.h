@@ -18,5 +18,3 @@ void PutCountedCool3dSphere(const TDrawState& ds, double vx, double vy, double z
 void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol);
 void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol);
 void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map);
-void SetMapToScene(TSphereMap& map);
-void RestoreSceneFromMap();

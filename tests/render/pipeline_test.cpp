@@ -1,3 +1,4 @@
+#include "grid_scene.h"
 #include "render/picture.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
@@ -7,9 +8,11 @@
 #include "render/id_buffer.h"
 #include "render/shadow_map.h"
 #include "render/depth_buffer.h"
+#include "render/row_bands.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 TScheme& PlainScheme() {
@@ -251,4 +254,46 @@ TEST(FramePipeline, LensStaysInsideTheWindowWithAContrastingFrame) {
     // y = 180 - 120 = 60 runs inside and is white on black.
     EXPECT_EQ(CurPicture().Rows[60][100] & 0xFFFFFF, 0xFFFFFFu);
     s.backcolor = 0xFFFFFF;
+}
+
+// The figures' coordinates are recounted on the drawing threads in parts: the depth range, the
+// shadow box, the shown list and the shadow order must come out as on one thread.
+TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
+    struct Lists {
+        double begz, lastz, fogbegz, shadk;
+        std::vector<double> shadowbox;
+        std::vector<T3dfigure*> shown, shadowsorted;
+    };
+    rendertest::BuildGrid(8000, 320, 240, true, 3, true);
+    ASSERT_GT(CurPicture().numberoffigures, 16384) << "enough figures for the threads";
+    const int saved = RenderThreads();
+    auto lists = [](int threads) {
+        SetRenderThreads(threads);
+        DrawImageScene(true);
+        const TPicture& pic = CurPicture();
+        return Lists{pic.ShownBorders.begz, pic.ShownBorders.lastz, pic.FoggingBegZ, pic.Shadk,
+                     std::vector<double>(pic.FShadowBorders, pic.FShadowBorders + 6),
+                     std::vector<T3dfigure*>(pic.shown.begin(), pic.shown.begin() + pic.numberofshown), pic.shownshadsorted};
+    };
+    const Lists one = lists(1), four = lists(4);
+    SetRenderThreads(saved);
+    EXPECT_EQ(one.begz, four.begz);
+    EXPECT_EQ(one.lastz, four.lastz);
+    EXPECT_EQ(one.fogbegz, four.fogbegz);
+    EXPECT_LT(one.begz, one.lastz);
+    EXPECT_EQ(one.shadk, four.shadk);
+    EXPECT_EQ(one.shadowbox, four.shadowbox);
+    EXPECT_EQ(one.shown, four.shown);
+    EXPECT_EQ(one.shadowsorted, four.shadowsorted);
+}
+
+// A picture given no scheme draws with a built-in one of its own.
+TEST(FramePipeline, EveryPictureHasItsOwnBuiltInScheme) {
+    const TOwnPicture first;
+    DrawScheme().backcolor = 0x123456;
+    {
+        const TOwnPicture second;
+        EXPECT_EQ(DrawScheme().backcolor, 0xFFFFFFu);
+    }
+    EXPECT_EQ(DrawScheme().backcolor, 0x123456u);
 }
