@@ -1,5 +1,6 @@
 #include "readers/multi_xyz_reader.h"
 
+#include "foundation/big_read_heap.h"
 #include "foundation/progress_windows.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
@@ -269,6 +270,8 @@ void AddMultXYZFromBigFile(TResultData& data, const std::string& filename, bool&
     // The scan reads each line once, in order, with the one after it: a small ring holds enough.
     constexpr std::int64_t ringlines = 3 * 4096;
     TBigFilesParser parser(filename, data.FSourceFileSize, ringlines);
+    // The steps are most of what the file leaves: they fault in huge pages.
+    const TBigReadHeap heap(data.FSourceFileSize);
     const TParserList* list = parser.ParserList();
     TOutProcNoPercentForm& progress = OutProcNoPercentForm();
     progress.Prepare("Reading the trajectory from .xyz file");
