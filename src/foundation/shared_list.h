@@ -2,11 +2,13 @@
 // A list with the interface of std::vector that steps of a run can share: a
 // copy shares the items, and the first change through a writing accessor gives
 // the list its own items (copy on write). Readers go through the const
-// accessors; a list that is only read is never copied.
+// accessors; a list that is only read is never copied. One pointer wide: the count of
+// sharers sits with the items (a trajectory holds a list pair per step).
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
-#include <memory>
+#include <utility>
 #include <vector>
 
 template <class T>
@@ -17,22 +19,33 @@ public:
 
     TSharedList() = default;
     TSharedList(std::initializer_list<T> items) { *this = items; }
+    TSharedList(const TSharedList& other) : fitems(Join(other.fitems)) {}
+    TSharedList(TSharedList&& other) noexcept : fitems(std::exchange(other.fitems, nullptr)) {}
+    TSharedList& operator=(const TSharedList& other) {
+        Set(Join(other.fitems));
+        return *this;
+    }
+    TSharedList& operator=(TSharedList&& other) noexcept {
+        if (this != &other) Set(std::exchange(other.fitems, nullptr));
+        return *this;
+    }
+    ~TSharedList() { Set(nullptr); }
     TSharedList& operator=(std::initializer_list<T> items) {
         if (items.size() == 0) clear();
-        else fitems = std::make_shared<std::vector<T>>(items);
+        else Set(new TBlock{{1}, std::vector<T>(items)});
         return *this;
     }
 
-    size_type size() const { return fitems ? fitems->size() : 0; }
+    size_type size() const { return fitems ? fitems->items.size() : 0; }
     bool empty() const { return size() == 0; }
-    const T& operator[](size_type i) const { return (*fitems)[i]; }
+    const T& operator[](size_type i) const { return fitems->items[i]; }
     T& operator[](size_type i) { return Own()[i]; }
-    const T* begin() const { return fitems ? fitems->data() : nullptr; }
-    const T* end() const { return fitems ? fitems->data() + fitems->size() : nullptr; }
+    const T* begin() const { return fitems ? fitems->items.data() : nullptr; }
+    const T* end() const { return fitems ? fitems->items.data() + fitems->items.size() : nullptr; }
     T* begin() { return empty() ? nullptr : Own().data(); }
-    T* end() { return empty() ? nullptr : Own().data() + fitems->size(); }
+    T* end() { return empty() ? nullptr : Own().data() + fitems->items.size(); }
 
-    void clear() { fitems.reset(); }
+    void clear() { Set(nullptr); }
     void resize(size_type n) {
         if (n == 0) clear();
         else if (n != size()) Own().resize(n);
@@ -48,17 +61,30 @@ public:
     }
     // Takes the other list's items when they equal its own, freeing its own.
     void ShareIfEqual(const TSharedList& other) {
-        if (fitems != other.fitems && fitems && *this == other) fitems = other.fitems;
+        if (fitems != other.fitems && fitems && *this == other) Set(Join(other.fitems));
     }
     bool SharesWith(const TSharedList& other) const { return fitems && fitems == other.fitems; }
 
 private:
+    struct TBlock {
+        std::atomic<long> refs;
+        std::vector<T> items;
+    };
+    static TBlock* Join(TBlock* block) {
+        if (block) block->refs.fetch_add(1, std::memory_order_relaxed);
+        return block;
+    }
+    // Holds `block` (whose count already includes this list) in place of the current one.
+    void Set(TBlock* block) {
+        TBlock* old = std::exchange(fitems, block);
+        if (old && old->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete old;
+    }
     std::vector<T>& Own() {
         if (!fitems)
-            fitems = std::make_shared<std::vector<T>>();
-        else if (fitems.use_count() > 1)
-            fitems = std::make_shared<std::vector<T>>(*fitems);
-        return *fitems;
+            Set(new TBlock{{1}, {}});
+        else if (fitems->refs.load(std::memory_order_acquire) > 1)
+            Set(new TBlock{{1}, fitems->items});
+        return fitems->items;
     }
-    std::shared_ptr<std::vector<T>> fitems;
+    TBlock* fitems = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "readers/multi_xyz_reader.h"
 
+#include "foundation/big_read_heap.h"
 #include "foundation/progress_windows.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
@@ -12,7 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 #include "results/file_kind_head.h"
@@ -66,25 +67,23 @@ double Coord(std::string_view w) {
     return StrToFloat(w); // raises the conversion error
 }
 
-// One collected structure; a structure with the elements of the first one keeps no list of its own.
-struct TGeomData {
-    std::vector<int> atoms;
-    TVectsArray coords; // exactly as long as needed; handed to the step as it stands
-    std::int64_t sourcestripbeg = 0, sourcestriplast = 0;
-    std::string str;
-    bool firstatoms = false;
-};
-
-// The scan shared by both readers: lines in, closed structures out.
+// The scan shared by both readers: lines in, each structure straight into a step of the job
+// that collects them (no second copy of a frame is ever held).
 class TMultXYZScanner {
 public:
     // wholelist: elements by GetAtomCharge (an unknown label raises); otherwise an unknown
-    // label gives the dummy atom.
-    explicit TMultXYZScanner(bool wholelist) : FWholeList(wholelist) {}
+    // label gives the dummy atom. list: the whole file, for the steps' source lines, or nullptr.
+    TMultXYZScanner(TJobData& job, bool wholelist, const TParserList* list)
+        : job(job), FWholeList(wholelist), FList(list) {}
 
-    // A deque: no copy of all structures when it grows, and taken structures free their room.
-    std::deque<TGeomData> structs;
+    TJobData& job;
     std::int64_t blockscount = 0;
+    // The elements of the first structure, and of each later one whose elements differ
+    // (by step index, ascending).
+    std::vector<int> firstatoms;
+    std::vector<std::pair<int, std::vector<int>>> otheratoms;
+    // The line range of each structure, kept with a list only.
+    std::vector<std::pair<std::int64_t, std::int64_t>> strips;
 
     // One line (index `l`); nextexists and nextblank describe the line after it.
     void Line(std::int64_t l, std::string_view s, bool nextexists, bool nextblank, const TTrajectoryFilter* filter) {
@@ -111,6 +110,9 @@ public:
         if (FReading) Close(lastindex, filter);
     }
 
+    // Two structures or more, all with the elements of the first.
+    bool Identical() const { return job.fGeometriesCount >= 2 && otheratoms.empty(); }
+
 private:
     void ReadAtom(const TLineWords& w) {
         int el = 0;
@@ -127,19 +129,20 @@ private:
         FReading = false;
         const std::int64_t num = blockscount++;
         if (filter && !filter->Keeps(num)) return;
-        TGeomData& g = structs.emplace_back();
-        g.sourcestripbeg = FBeg;
-        g.sourcestriplast = lastline;
-        g.str = FCaption;
-        g.coords.SetCapacity(static_cast<int>(FCoords.size()));
-        for (const TVect& v : FCoords) g.coords.Add(v);
-        if (structs.size() > 1 && FAtoms == structs.front().atoms)
-            g.firstatoms = true;
-        else
-            g.atoms = FAtoms;
+        const int index = job.fGeometriesCount;
+        TStepGeometry* g = job.AddStep();
+        g->SetCapacity(static_cast<int>(FCoords.size()));
+        for (const TVect& v : FCoords) g->TVectsArray::Add(v);
+        g->Name = FCaption;
+        if (FList) strips.emplace_back(FBeg, lastline);
+        if (index == 0)
+            firstatoms = FAtoms;
+        else if (FAtoms != firstatoms)
+            otheratoms.emplace_back(index, FAtoms);
     }
 
     bool FWholeList;
+    const TParserList* FList;
     bool FReading = false;
     std::string FCaption;
     // The structure being read (the buffers are reused from one structure to the next).
@@ -148,17 +151,6 @@ private:
     std::int64_t FBeg = 0;
 };
 
-bool Identical(const std::deque<TGeomData>& s) {
-    if (s.size() < 2) return false;
-    for (size_t i = 1; i < s.size(); ++i)
-        if (!s[i].firstatoms) return false;
-    return true;
-}
-
-const std::vector<int>& AtomsOf(const std::deque<TGeomData>& s, const TGeomData& g) {
-    return g.firstatoms ? s.front().atoms : g.atoms;
-}
-
 TIntArray ToIntArray(const std::vector<int>& v) {
     TIntArray a;
     a.SetCapacity(static_cast<int>(v.size()));
@@ -166,31 +158,57 @@ TIntArray ToIntArray(const std::vector<int>& v) {
     return a;
 }
 
-// Builds the jobs of the collected structures; `list` is the whole file or nullptr.
-void Assemble(TResultData& data, std::deque<TGeomData>& structs, bool onejob, const TParserList* list) {
-    bool anycaption = false;
-    for (const auto& s : structs)
-        if (StringFilled(s.str)) {
-            anycaption = true;
-            break;
-        }
-    if (!anycaption)
-        for (size_t k = 0; k < structs.size(); ++k) structs[k].str = "Geometry " + std::to_string(k + 1);
+// A scan that raises leaves no job behind: the job at `index` that it filled is deleted.
+template <class F> void DeleteJobOnRaise(TResultData& data, int index, F scan) {
+    try {
+        scan();
+    } catch (...) {
+        data.DeleteJob(index);
+        throw;
+    }
+}
 
-    if (onejob && !structs.empty()) {
-        TJobData* job = data.NewJob();
+void SetSourceStrip(TGeometry& g, const TParserList* list, const std::pair<std::int64_t, std::int64_t>& strip) {
+    if (list) g.AddSourceLineStrip(*list, static_cast<int>(strip.first), static_cast<int>(strip.second));
+}
+
+// One job per structure: the steps leave the job that collected them, which is deleted.
+void AssembleSeparateJobs(TResultData& data, TMultXYZScanner& scan, const TParserList* list) {
+    TJobData& job = scan.job;
+    std::vector<std::unique_ptr<TStepGeometry>> frames = std::move(job.fGeometries);
+    frames.resize(static_cast<size_t>(job.fGeometriesCount));
+    job.fGeometries.clear();
+    job.fGeometriesCount = 0;
+    data.DeleteJob(job.fjobnum);
+    size_t other = 0;
+    for (size_t k = 0; k < frames.size(); ++k) {
+        TStepGeometry& s = *frames[k];
+        s.FParentJob = nullptr;
+        const bool own = other < scan.otheratoms.size() && scan.otheratoms[other].first == static_cast<int>(k);
+        const std::vector<int>& atoms = own ? scan.otheratoms[other++].second : scan.firstatoms;
+        TJobData* j = data.AddSimpleStructureJob(s.Name, ToIntArray(atoms), s);
+        if (list) SetSourceStrip(*j->fMainGeometry, list, scan.strips[k]);
+        j->fMainGeometry->Description.Add(s.Name);
+        frames[k].reset();
+    }
+    TryGetEnergiesFromMultXYZFileCaptions(data);
+    if (data.fjobscount > 1) data.FShowAsUpNode = true;
+}
+
+// Finishes the job of the scanned structures; `list` is the whole file or nullptr.
+void Assemble(TResultData& data, TMultXYZScanner& scan, bool onejob, const TParserList* list) {
+    TJobData* job = &scan.job;
+    const int count = job->fGeometriesCount;
+    bool anycaption = false;
+    for (int k = 0; k < count && !anycaption; ++k) anycaption = StringFilled(job->Step(k)->Name);
+    if (!anycaption)
+        for (int k = 0; k < count; ++k) job->Step(k)->Name = "Geometry " + std::to_string(k + 1);
+
+    if (onejob && count > 0) {
         job->ftype = jtopt;
-        job->fatoms = ToIntArray(structs[0].atoms);
-        job->SetGeometriesCapacity(static_cast<int>(structs.size()));
-        // Each structure is dropped once its step holds it.
-        for (; !structs.empty(); structs.pop_front()) {
-            TGeomData& s = structs.front();
-            TStepGeometry* g = job->AddStep();
-            static_cast<TVectsArray&>(*g) = std::move(s.coords);
-            if (list)
-                g->AddSourceLineStrip(*list, static_cast<int>(s.sourcestripbeg), static_cast<int>(s.sourcestriplast));
-            g->Name = std::move(s.str);
-        }
+        job->fatoms = ToIntArray(scan.firstatoms);
+        if (list)
+            for (int k = 0; k < count; ++k) SetSourceStrip(*job->Step(k), list, scan.strips[static_cast<size_t>(k)]);
         SanitizeJobAtoms(*job);
         job->WatchCorrect();
         job->UnderAssignCoords();
@@ -211,15 +229,7 @@ void Assemble(TResultData& data, std::deque<TGeomData>& structs, bool onejob, co
             if (g->FHasEnergy) g->FEnergy = e;
         }
     } else {
-        for (auto& s : structs) {
-            TJobData* job = data.AddSimpleStructureJob(s.str, ToIntArray(AtomsOf(structs, s)), s.coords);
-            if (list)
-                job->fMainGeometry->AddSourceLineStrip(*list, static_cast<int>(s.sourcestripbeg),
-                                                       static_cast<int>(s.sourcestriplast));
-            job->fMainGeometry->Description.Add(s.str);
-        }
-        TryGetEnergiesFromMultXYZFileCaptions(data);
-        if (data.fjobscount > 1) data.FShowAsUpNode = true;
+        AssembleSeparateJobs(data, scan, list);
     }
     data.fName = "Multiple XYZ files";
 }
@@ -237,16 +247,18 @@ void TryGetEnergiesFromMultXYZFileCaptions(TResultData& data) {
 }
 
 void AddMultXYZFromList(TResultData& data, const TParserList& list, bool autoselectsinglemultiplejobs) {
-    multxyz::TMultXYZScanner scan(true);
-    const int count = list.Count();
-    for (int l = 0; l < count; ++l) {
-        const bool nextexists = l + 1 < count;
-        const bool nextblank = !nextexists || !StringFilled(list.GetLine(l + 1));
-        scan.Line(l, list.GetLine(l), nextexists, nextblank, nullptr);
-    }
-    scan.End(count - 1, nullptr);
-    const bool onejob = multxyz::Identical(scan.structs) || !autoselectsinglemultiplejobs;
-    multxyz::Assemble(data, scan.structs, onejob, &list);
+    TJobData& job = *data.NewJob();
+    multxyz::TMultXYZScanner scan(job, true, &list);
+    multxyz::DeleteJobOnRaise(data, job.fjobnum, [&] {
+        const int count = list.Count();
+        for (int l = 0; l < count; ++l) {
+            const bool nextexists = l + 1 < count;
+            const bool nextblank = !nextexists || !StringFilled(list.GetLine(l + 1));
+            scan.Line(l, list.GetLine(l), nextexists, nextblank, nullptr);
+        }
+        scan.End(count - 1, nullptr);
+    });
+    multxyz::Assemble(data, scan, scan.Identical() || !autoselectsinglemultiplejobs, &list);
 }
 
 void AddMultXYZFromListReader(TResultData& data, const TParserList& list, int, int) {
@@ -258,10 +270,14 @@ void AddMultXYZFromBigFile(TResultData& data, const std::string& filename, bool&
     // The scan reads each line once, in order, with the one after it: a small ring holds enough.
     constexpr std::int64_t ringlines = 3 * 4096;
     TBigFilesParser parser(filename, data.FSourceFileSize, ringlines);
+    // The steps are most of what the file leaves: they fault in huge pages.
+    const TBigReadHeap heap(data.FSourceFileSize);
+    const TParserList* list = parser.ParserList();
     TOutProcNoPercentForm& progress = OutProcNoPercentForm();
     progress.Prepare("Reading the trajectory from .xyz file");
-    multxyz::TMultXYZScanner scan(false);
-    {
+    TJobData& job = *data.NewJob();
+    multxyz::TMultXYZScanner scan(job, false, list);
+    multxyz::DeleteJobOnRaise(data, job.fjobnum, [&] {
         TFinishGuard<TOutProcNoPercentForm> guard(progress);
         // Two lines are held: the current one and the next (for the header exception).
         std::string cur, next;
@@ -280,10 +296,9 @@ void AddMultXYZFromBigFile(TResultData& data, const std::string& filename, bool&
             ++l;
         }
         if (!stopped) scan.End(l - 1, &filter);
-    }
-    const bool whole = parser.SimplyKeepingParserList();
-    multxyz::Assemble(data, scan.structs, multxyz::Identical(scan.structs), whole ? parser.ParserList() : nullptr);
-    data.FDoNotShowSource = !whole;
+    });
+    multxyz::Assemble(data, scan, scan.Identical(), list);
+    data.FDoNotShowSource = list == nullptr;
     showsource = !data.FDoNotShowSource;
 }
 

@@ -1,5 +1,6 @@
 #include "readers/xtc_reader.h"
 
+#include "foundation/big_read_heap.h"
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
 #include "readers/multi_xyz_reader.h"
@@ -364,6 +365,10 @@ int XtcFirstFrameAtomsCount(const std::string& filename) {
 bool ReadxtcFile(const std::string& filename, TJobData& job, int maxatoms, const TTrajectoryFilter& filter) {
     TXtcReader reader;
     if (!reader.Open(filename, maxatoms)) return true;
+    // The decoded frames are most of what is kept: they fault in huge pages.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(filename, ec);
+    const TBigReadHeap heap(ec ? 0 : static_cast<std::int64_t>(size));
     TOutProcNoPercentForm& progress = OutProcNoPercentForm();
     progress.Prepare("Reading the .xtc file", cbcSkip);
     TFinishGuard<TOutProcNoPercentForm> guard(progress);

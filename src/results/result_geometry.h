@@ -6,6 +6,7 @@
 
 #include "foundation/arrays.h"
 #include "foundation/simple_helpers.h"
+#include "results/description_lines.h"
 #include "results/parser_list.h"
 
 class TJobData;
@@ -53,12 +54,13 @@ class TGeometry : public TVectsArray {
 public:
     TJobData* FParentJob = nullptr; // not owned
     std::string Name;
-    TParserList Description;
+    TDescriptionLines Description; // none for most steps of a trajectory
     int sourcebeg = -1;
     int sourcelast = -1;
     TDoubleArray sourcelines;
-    int Tag = 0;
     double TempVal = 0;
+    // Last, so that a step's flags and counts fill the four bytes after it.
+    int Tag = 0;
 
     explicit TGeometry(TJobData* parent);
     TGeometry(const TGeometry&) = delete;

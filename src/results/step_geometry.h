@@ -126,13 +126,45 @@ struct TConnectionData {
 };
 
 class TStepGeometry : public TGeometry {
+    // The flags and counts come first, the flags as bits: they fill the end of the base and
+    // one word after it (a trajectory holds millions of steps).
+    static constexpr int NoSharedSlot = MinOrient - 1;
+    // The orientation whose slot shares the step's own coordinates (its list empty), or
+    // NoSharedSlot. Reading a shared slot copies them into it (hence mutable).
+    mutable signed int FSharedSlot : 4 = NoSharedSlot;
+
 public:
     static constexpr int MaxProps = 40;      // at most 39 used
     static constexpr int MaxUsedProps = 39;
     static constexpr int MaxBondProps = 10;
 
+    bool FShowWithoutScanBordersAfterMainGeom : 1 = false;
+    bool existing : 1 = false;
+    bool FHasEnergy : 1 = false;
+    bool FEnergyNotConverged : 1 = false;
+    bool FHasCycleEnergy : 1 = false;
+    bool FHasDipole : 1 = false;
+    bool FHasBOMDTimeFS : 1 = false;
+    bool FHasBOMDKinPotEnergy : 1 = false;
+    bool FHasMaxRMSGradient : 1 = false;
+    bool FHasLambdas : 1 = false;
+    bool FHasLambdaDeltaEnergy : 1 = false;
+    bool FHasSCFCycles : 1 = false;
+    bool FHasMOEnergies : 1 = false;
+    bool FHasDuplicatedBonds : 1 = false;
+    bool FOrientNotApplied : 1 = true;
+    bool FHasCrystalData : 1 = false;
+    // A coordinate of the step's table did not read as a number (it stands as 0).
+    bool FCoordsReadError : 1 = false;
+    bool FHasOffData : 1 = false;
+    bool FHasSpheresData : 1 = false;
+    signed int FCurOrient : 4 = 0;
+    int FBondsCount = 0;
+    int FBriefBondsCount = 0;
+    int FBondPropsCount = 0;
+    int FPropsCount = 0;
+
     double FEnergy = 0;
-    double FCycleEnergy = 0;
     TVect FDipole{};
     double FDipoleVal = 0;
     double FBOMDTimeFS = 0;
@@ -159,33 +191,6 @@ public:
     std::unique_ptr<TStepConstructions> FConstructions; // none until the trajectory tools build some
     std::unique_ptr<TPDBData> FPDBData;
     std::unique_ptr<TStlSurface> FstlSurface;
-    // The counts and flags sit together: a trajectory holds thousands of steps.
-    int FBondsCount = 0;
-    int FBriefBondsCount = 0;
-    int FBondPropsCount = 0;
-    int FPropsCount = 0;
-    int FCurOrient = 0;
-    bool FShowWithoutScanBordersAfterMainGeom = false;
-    bool existing = false;
-    bool FHasEnergy = false;
-    bool FEnergyNotConverged = false;
-    bool FHasCycleEnergy = false;
-    bool FHasDipole = false;
-    bool FHasBOMDTimeFS = false;
-    bool FHasBOMDKinPotEnergy = false;
-    bool FHasMaxRMSGradient = false;
-    bool FHasLambdas = false;
-    bool FHasLambdaDeltaEnergy = false;
-    bool FHasSCFCycles = false;
-    bool FHasMOEnergies = false;
-    bool FHasDuplicatedBonds = false;
-    bool FOrientNotApplied = true;
-    bool FHasCrystalData = false;
-    // A coordinate of the step's table did not read as a number (it stands as 0).
-    bool FCoordsReadError = false;
-    bool FHasOffData = false;
-    bool FHasSpheresData = false;
-
     explicit TStepGeometry(TJobData* parent);
     ~TStepGeometry() override;
 
@@ -317,10 +322,6 @@ public:
     int JobFirstOrientAtomsCount() const;
 
 private:
-    // The orientation whose slot shares the step's own coordinates (its list empty), or
-    // NoSharedSlot. Reading a shared slot copies them into it (hence mutable).
-    static constexpr int NoSharedSlot = MinOrient - 1;
-    mutable int FSharedSlot = NoSharedSlot;
     void OwnSourceCopy(int orient) const {
         if (orient == FSharedSlot) OwnSourceCopy();
     }

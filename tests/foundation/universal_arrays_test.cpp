@@ -1,10 +1,12 @@
 #include "foundation/lazy_array.h"
 #include "foundation/lazy_value.h"
+#include "foundation/shared_list.h"
 #include "foundation/universal_arrays.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 TEST(UniversalArrays, StandardArrayGrowsByFourTimesPlus1000) {
     TAnyStandardArray<int> a;
@@ -283,4 +285,31 @@ TEST(LazyValueTest, DefaultsUntilWrittenDeepCopiesAndReset) {
     a.Reset();
     EXPECT_FALSE(a.Allocated());
     EXPECT_EQ(ca->name, "");
+}
+
+TEST(SharedListTest, CopiesShareUntilWrittenAndTheLastHolderFrees) {
+    TSharedList<int> a{1, 2, 3};
+    TSharedList<int> b = a;
+    EXPECT_TRUE(b.SharesWith(a));
+    b[0] = 9; // the writer gets its own items; the other list keeps its own
+    EXPECT_FALSE(b.SharesWith(a));
+    EXPECT_EQ(std::as_const(a)[0], 1);
+    EXPECT_EQ(std::as_const(b)[0], 9);
+
+    TSharedList<int> c = a;
+    a = TSharedList<int>(); // the items live on in c
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(c.size(), 3u);
+    TSharedList<int> d = std::move(c);
+    EXPECT_TRUE(c.empty());
+    d = d; // assigning a list to itself keeps its items
+    EXPECT_EQ(std::as_const(d)[2], 3);
+
+    // Equal items are taken over from the other list; unequal ones are kept.
+    TSharedList<int> e{1, 2, 3};
+    e.ShareIfEqual(d);
+    EXPECT_TRUE(e.SharesWith(d));
+    b.ShareIfEqual(d);
+    EXPECT_FALSE(b.SharesWith(d));
+    EXPECT_FALSE(TSharedList<int>().SharesWith(TSharedList<int>()));
 }

@@ -88,6 +88,32 @@ TEST(MultXYZ, SameAtomsGiveOneJobWithStepsOtherOrderGivesJobsUnderAnUpperNode) {
     AddMultXYZFromList(onestep, ListOf(OneWater), false);
     EXPECT_EQ(one.Job(0)->fGeometriesCount, 0);
     EXPECT_EQ(onestep.Job(0)->fGeometriesCount, 1);
+
+    // An odd structure between two alike: three jobs, each with its own elements, name and
+    // source lines, numbered after a job the container held before.
+    TResultData mixed;
+    mixed.NewJob()->fname = "earlier";
+    AddMultXYZFromList(mixed, ListOf(std::string(OneWater) + WaterOtherOrder + OneWater), true);
+    ASSERT_EQ(mixed.fjobscount, 4);
+    EXPECT_EQ(mixed.Job(0)->fname, "earlier");
+    const int firstel[] = {8, 1, 8};
+    for (int k = 0; k < 3; ++k) {
+        const TJobData& m = *mixed.Job(k + 1);
+        EXPECT_EQ(m.fjobnum, k + 1);
+        EXPECT_EQ(m.fGeometriesCount, 0);
+        ASSERT_EQ(m.fatoms.fcount, 3);
+        EXPECT_EQ(m.fatoms[0], firstel[k]);
+        EXPECT_EQ(m.fMainGeometry->fcount, 3);
+        EXPECT_EQ(m.fMainGeometry->sourcelines.fcount, 3);
+        EXPECT_EQ(m.fMainGeometry->Description.GetString(0), k == 1 ? "water again E=-76.5" : "water E=-76.409");
+    }
+}
+
+TEST(MultXYZ, TrajectoryStepsMakeNoDescriptionLists) {
+    TResultData d;
+    AddMultXYZFromList(d, ListOf(Waters(3, false)), true);
+    ASSERT_EQ(d.fjobscount, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(d.Job(0)->Step(i)->Description.Made());
 }
 
 TEST(MultXYZ, CaptionGrammar) {
@@ -132,14 +158,19 @@ TEST(MultXYZ, CaptionGrammar) {
 }
 
 TEST(MultXYZ, UnknownElementStopsTheWholeListReadWithoutJobs) {
-    TResultData d;
-    try {
-        AddMultXYZFromList(d, ListOf("1\nx\nQq 0 0 0\n"), true);
-        FAIL() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Invalid atom name (Qq).");
+    // In the first structure, or after two read ones; a job held before stays.
+    for (const std::string& text : {std::string("1\nx\nQq 0 0 0\n"), Waters(2, false) + "1\nx\nQq 0 0 0\n"}) {
+        TResultData d;
+        d.NewJob()->fname = "earlier";
+        try {
+            AddMultXYZFromList(d, ListOf(text), true);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), "Invalid atom name (Qq).");
+        }
+        ASSERT_EQ(d.fjobscount, 1);
+        EXPECT_EQ(d.Job(0)->fname, "earlier");
     }
-    EXPECT_EQ(d.fjobscount, 0);
 }
 
 TEST(MultXYZ, BigFileReaderKeepsChosenStructuresAndReadsAtomicNumbers) {
