@@ -81,6 +81,14 @@ TIndexSplit SetIndexSplit(const TIndexSplit& split) {
     return before;
 }
 
+// Chunks a buffer of `size` bytes is indexed in on threads; 1 or less: one pass.
+static std::size_t IndexChunks(std::size_t size) {
+    const TIndexSplit split = IndexSplit();
+    const std::size_t threads = static_cast<std::size_t>(split.threads > 0 ? split.threads : ReadThreads());
+    if (threads <= 1 || size < split.minBytes) return 1;
+    return std::min(threads, size / std::max<std::size_t>(split.minChunk, 1));
+}
+
 // Runs work(i) for i < n on threads of their own and waits for them; every
 // 10 ms meanwhile poll() runs on the calling thread. The first exception of a
 // thread is thrown here.
@@ -144,10 +152,7 @@ private:
 }  // namespace qvlines
 
 int TEAnsiStringList::IndexInChunks(const char* data, std::size_t size, const TPercentOutProc& progress) {
-    const qvlines::TIndexSplit split = qvlines::IndexSplit();
-    const std::size_t threads = static_cast<std::size_t>(split.threads > 0 ? split.threads : ReadThreads());
-    if (threads <= 1 || size < split.minBytes) return -1;
-    const std::size_t n = std::min(threads, size / std::max<std::size_t>(split.minChunk, 1));
+    const std::size_t n = qvlines::IndexChunks(size);
     if (n <= 1) return -1;
     // Chunks of whole lines: each but the last ends just past an LF. A page past
     // the end of a file cut meanwhile reads as zeros on any thread (the bus-error
@@ -171,13 +176,15 @@ int TEAnsiStringList::IndexInChunks(const char* data, std::size_t size, const TP
     };
     constexpr std::size_t kStep = qvlines::kReadChunk;  // bytes between looks at Stop
 
-    // Lines in each chunk.
+    // Lines in each chunk; each thread brings in the pages of its own chunk of a mapped file.
     std::vector<std::size_t> lines(n, 0);
+    const bool mapped = FMapped != nullptr;
     qvlines::RunOnThreads(n, [&](std::size_t i) {
         std::size_t count = 0;
         for (std::size_t b = bounds[i]; b < bounds[i + 1]; b += kStep) {
             if (stop.load(std::memory_order_relaxed)) return;
             const std::size_t len = std::min(kStep, bounds[i + 1] - b);
+            if (mapped) qvmap::PrefetchMapped(data + b, len);
             count += qvlines::CountLf(data + b, len);
             done.fetch_add(len, std::memory_order_relaxed);
         }
@@ -415,7 +422,14 @@ void TEAnsiStringList::LoadFile(const std::string& FileName, std::int64_t filesi
     const auto mapsize = static_cast<std::size_t>(st.st_size);
     if (S_ISREG(st.st_mode) && mapsize >= qvlines::kMapThreshold) block = qvmap::MapFile(fileno(f.get()), mapsize);
     const bool mapped = block != nullptr;
-    if (mapped) {
+    // A file indexed on several threads is brought in by them, each its own chunk (UTF-16
+    // text is narrowed first, here).
+    const bool utf16 = mapped && mapsize >= 2 && static_cast<unsigned char>(block[0]) == 0xFF &&
+                       static_cast<unsigned char>(block[1]) == 0xFE;
+    if (mapped && !utf16 && qvlines::IndexChunks(mapsize) > 1) {
+        f.reset();
+        size = mapsize;
+    } else if (mapped) {
         // A big file is mapped as it was at opening; what is written to it later is not read.
         f.reset();
         while (size < mapsize) {

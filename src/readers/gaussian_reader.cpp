@@ -235,9 +235,19 @@ void TGaussJobReader::ReadOptSections() {
         const int secend = ends[r];
         std::vector<int> headers;
         headers.reserve(100);
+        // The orientation headers of the section, found in one search a kind.
+        TIntArray orientheads[3];
+        bool orientsearched[3] = {false, false, false};
+        const auto nextorient = [&](int kind, int from) {
+            if (!orientsearched[kind]) {
+                orientheads[kind] = list.FindAllCutten(GaussOrientStrings[kind], secbeg, secend);
+                orientsearched[kind] = true;
+            }
+            return FirstHitFrom(orientheads[kind], from, secend);
+        };
         int pos = secbeg;
         while (true) {
-            int h = list.FindCutten(GaussOrientStrings[ffirstorient], pos, secend);
+            int h = nextorient(ffirstorient, pos);
             if (ffirstorient == 0 && fswitchtoinput >= pos && fswitchtoinput <= secend && (h < 0 || h > fswitchtoinput)) {
                 ffirstorient = 1;
                 h = fswitchtoinput;

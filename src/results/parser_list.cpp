@@ -4,15 +4,22 @@
 #include "results/parser_list_detail.h"
 
 #include "foundation/number_format.h"
+#include "foundation/read_threads.h"
+#include "foundation/task_pool.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace parserlist_detail {
 
@@ -81,6 +88,123 @@ int ScanLines(const TParserList& list, int beg, int last, bool either, Test test
         if (test(list.GetLine(i))) return i;
     }
     return -1;
+}
+
+// Long forward searches run on ReadThreads() threads in parts of kThreadPart
+// lines, taken in order. Each part gives back the pages that TPassedLines would;
+// the Stop of the reading is polled on the calling thread before each of its
+// parts. Tests run on several threads at once, so they must not write anything.
+constexpr int kThreadPart = 16384;
+// Ranges shorter than this are searched on the calling thread.
+constexpr int kThreadedRange = 4 * kThreadPart;
+
+inline bool SearchOnThreads(int from, int to) {
+    return to - from + 1 >= kThreadedRange && ReadThreads() > 1;
+}
+
+// Calls part(first, last) for each of `parts` parts, the lines range(p) gives,
+// on the reading threads; a part that skip(first, last) turns down is not searched.
+template <class Range, class Part, class Skip>
+void ForEachPartOnThreads(const TParserList& list, int parts, const Range& range, const Part& part, const Skip& skip) {
+    const std::thread::id caller = std::this_thread::get_id();
+    const bool release = list.HasReleasablePages();
+    std::atomic<bool> stopped{false};
+    PollReadingStop();
+    RunParallelTasks(parts, ReadThreads(), [&](int p) {
+        const auto [first, last] = range(p);
+        if (stopped.load(std::memory_order_relaxed) || skip(first, last)) return;
+        if (std::this_thread::get_id() == caller) {
+            try {
+                PollReadingStop();
+            } catch (...) {
+                stopped = true;
+                throw;
+            }
+        }
+        part(first, last);
+        if (release) list.ReleaseLines(first, last);
+    });
+    PollReadingStop();  // the other threads may have taken every part
+}
+
+// First line of from..to (inside the list) that satisfies test, or -1.
+template <class Test>
+int FirstLineOf(const TParserList& list, int from, int to, const Test& test) {
+    if (!SearchOnThreads(from, to)) return ScanLines(list, from, to, false, test);
+    // Markers are often near the start: the first part is searched here alone.
+    const int head = ScanLines(list, from, from + kThreadPart - 1, false, test);
+    if (head >= 0) return head;
+    const int rest = from + kThreadPart;
+    std::atomic<int> found{INT32_MAX};
+    ForEachPartOnThreads(list, (to - rest) / kThreadPart + 1, [&](int p) {
+        const int first = rest + p * kThreadPart;
+        return std::pair<int, int>(first, std::min(to, first + kThreadPart - 1));
+    }, [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+            if (test(list.GetLine(i))) {
+                for (int f = found.load(); i < f && !found.compare_exchange_weak(f, i);) {
+                }
+                return;
+            }
+    }, [&](int first, int) { return first > found.load(std::memory_order_relaxed); });
+    return found.load() == INT32_MAX ? -1 : found.load();
+}
+
+// Last line of from..to (inside the list) that satisfies test, searched upward
+// from `to`, or -1.
+template <class Test>
+int LastLineOf(const TParserList& list, int from, int to, const Test& test) {
+    if (from > to) return -1;
+    if (!SearchOnThreads(from, to)) return ScanLines(list, to, from, true, test);
+    const int head = ScanLines(list, to, to - kThreadPart + 1, true, test);
+    if (head >= 0) return head;
+    const int rest = to - kThreadPart;
+    std::atomic<int> found{-1};
+    ForEachPartOnThreads(list, (rest - from) / kThreadPart + 1, [&](int p) {
+        const int last = rest - p * kThreadPart;
+        return std::pair<int, int>(std::max(from, last - kThreadPart + 1), last);
+    }, [&](int first, int last) {
+        for (int i = last; i >= first; --i)
+            if (test(list.GetLine(i))) {
+                for (int f = found.load(); i > f && !found.compare_exchange_weak(f, i);) {
+                }
+                return;
+            }
+    }, [&](int, int last) { return last < found.load(std::memory_order_relaxed); });
+    return found.load();
+}
+
+// Every line of from..to (inside the list) for which match gives a value of 0
+// or more, ascending, with that value.
+template <class Match>
+void AllLinesOf(const TParserList& list, int from, int to, const Match& match, TIntArray& lines, TIntArray* values) {
+    const auto add = [&](int i, int m) {
+        lines.Add(i);
+        if (values) values->Add(m);
+    };
+    if (!SearchOnThreads(from, to)) {
+        TPassedLines passed(list, from);
+        for (int i = from; i <= to; ++i) {
+            passed.At(i);
+            const int m = match(list.GetLine(i));
+            if (m >= 0) add(i, m);
+        }
+        return;
+    }
+    const int parts = (to - from) / kThreadPart + 1;
+    std::vector<std::vector<std::pair<int, int>>> hits(static_cast<size_t>(parts));
+    ForEachPartOnThreads(list, parts, [&](int p) {
+        const int first = from + p * kThreadPart;
+        return std::pair<int, int>(first, std::min(to, first + kThreadPart - 1));
+    }, [&](int first, int last) {
+        auto& out = hits[static_cast<size_t>((first - from) / kThreadPart)];
+        for (int i = first; i <= last; ++i) {
+            const int m = match(list.GetLine(i));
+            if (m >= 0) out.emplace_back(i, m);
+        }
+    }, [](int, int) { return false; });
+    for (const auto& part : hits)
+        for (const auto& [i, m] : part) add(i, m);
 }
 
 inline bool HoldsAtAnyCase(std::string_view line, std::string_view s, int firstchar) {
@@ -159,15 +283,10 @@ int TParserList::FindCopyFromTo(std::string_view S, int firstchar, int begline,
     const size_t beg = size_t(firstchar) - 1;
     const size_t last = beg + S.size() - 1;
     const char first = S.front(), lastc = S.back();
-    parserlist_detail::TPassedLines passed(*this, begline);
-    for (int i = begline; i <= lastline; ++i) {
-        passed.At(i);
-        const std::string_view line = GetLine(i);
-        if (line.size() > last && line[beg] == first && line[last] == lastc &&
-            std::memcmp(line.data() + beg, S.data(), S.size()) == 0)
-            return i;
-    }
-    return -1;
+    return parserlist_detail::FirstLineOf(*this, begline, lastline, [&](std::string_view line) {
+        return line.size() > last && line[beg] == first && line[last] == lastc &&
+               std::memcmp(line.data() + beg, S.data(), S.size()) == 0;
+    });
 }
 
 int TParserList::FindCopyFromToUD(std::string_view S, int firstchar, int begline,
@@ -194,14 +313,12 @@ TIntArray TParserList::FindAllCopiesFromTo(std::string_view str, int firstchar, 
     if (str.empty() || firstchar < 1) return res;
     const size_t beg = size_t(firstchar) - 1;
     const size_t last = beg + str.size() - 1;
-    parserlist_detail::TPassedLines passed(*this, begline);
-    for (int i = begline; i <= lastline; ++i) {
-        passed.At(i);
-        const std::string_view line = GetLine(i);
-        if (line.size() > last && line[beg] == str.front() && line[last] == str.back() &&
-            std::memcmp(line.data() + beg, str.data(), str.size()) == 0)
-            res.Add(i);
-    }
+    parserlist_detail::AllLinesOf(*this, begline, lastline, [&](std::string_view line) {
+        return line.size() > last && line[beg] == str.front() && line[last] == str.back() &&
+                       std::memcmp(line.data() + beg, str.data(), str.size()) == 0
+                   ? 0
+                   : -1;
+    }, res, nullptr);
     return res;
 }
 
@@ -229,12 +346,10 @@ int TParserList::SearchMarkers(const TMarkerSet& markers, int begline, int lastl
                                int& foundnum, bool eitherdirection) const {
     foundnum = -1;
     VerifySearchBorders(begline, lastline);
-    int which = -1;
-    const int found = parserlist_detail::ScanLines(*this, begline, lastline, eitherdirection, [&](std::string_view l) {
-        which = markers.Match(l);
-        return which >= 0;
-    });
-    if (found >= 0) foundnum = which;
+    const auto holds = [&](std::string_view l) { return markers.Match(l) >= 0; };
+    const int found = begline <= lastline ? parserlist_detail::FirstLineOf(*this, begline, lastline, holds)
+                                          : parserlist_detail::ScanLines(*this, begline, lastline, eitherdirection, holds);
+    if (found >= 0) foundnum = markers.Match(GetLine(found));
     return found;
 }
 
@@ -288,14 +403,8 @@ TIntArray TParserList::FindAllCopiesFromTo(const TMarkerSet& markers, int beglin
     nums = TIntArray();
     nums.SetCapacity(200);
     VerifySearchBorders(begline, lastline);
-    parserlist_detail::TPassedLines passed(*this, begline);
-    for (int i = begline; i <= lastline; ++i) {
-        passed.At(i);
-        const int m = markers.Match(GetLine(i));
-        if (m < 0) continue;
-        res.Add(i);
-        nums.Add(m);
-    }
+    parserlist_detail::AllLinesOf(*this, begline, lastline, [&](std::string_view l) { return markers.Match(l); }, res,
+                                  &nums);
     return res;
 }
 
@@ -319,11 +428,9 @@ TIntArray TParserList::FindSameCopiesFromTo(std::span<const std::string_view> st
     const std::string_view marker = strings[size_t(which)];
     const int column = firstchars[size_t(which)];
     VerifySearchBorders(begline, lastline);
-    parserlist_detail::TPassedLines passed(*this, first + 1);
-    for (int i = first + 1; i <= lastline; ++i) {
-        passed.At(i);
-        if (LineHoldsAt(GetLine(i), marker, column)) res.Add(i);
-    }
+    parserlist_detail::AllLinesOf(*this, first + 1, lastline, [&](std::string_view l) {
+        return LineHoldsAt(l, marker, column) ? 0 : -1;
+    }, res, nullptr);
     return res;
 }
 
@@ -345,8 +452,18 @@ int TParserList::FindFromToUD(std::string_view S, int begline, int lastline) con
 int TParserList::FindCutten(std::string_view s, int begline, int lastline) const {
     VerifySearchBorders(begline, lastline);
     if (s.empty()) return -1;
-    return parserlist_detail::ScanLines(*this, begline, lastline, false,
-                     [&](std::string_view l) { return parserlist_detail::CuttenEquals(l, s); });
+    return parserlist_detail::FirstLineOf(*this, begline, lastline,
+                                          [&](std::string_view l) { return parserlist_detail::CuttenEquals(l, s); });
+}
+
+TIntArray TParserList::FindAllCutten(std::string_view s, int begline, int lastline) const {
+    TIntArray res;
+    VerifySearchBorders(begline, lastline);
+    if (s.empty()) return res;
+    parserlist_detail::AllLinesOf(*this, begline, lastline, [&](std::string_view l) {
+        return parserlist_detail::CuttenEquals(l, s) ? 0 : -1;
+    }, res, nullptr);
+    return res;
 }
 
 int TParserList::FindCuttenUD(std::string_view s, int begline, int lastline) const {
@@ -379,20 +496,18 @@ int TParserList::FindCuttenStrings(std::span<const std::string_view> strings, in
         minlen = std::min(minlen, strings[k].size());
     }
     if (minlen == SIZE_MAX) return -1;
-    parserlist_detail::TPassedLines passed(*this, begline);
-    for (int i = begline; i <= lastline; ++i) {
-        passed.At(i);
-        const std::string_view line = GetLine(i);
-        if (line.size() < minlen) continue;
+    const auto which = [&](std::string_view line) {
+        if (line.size() < minlen) return -1;
         const std::string_view t = CuttenStringView(line);
-        if (t.size() < minlen || !firsts[uint8_t(t.front())]) continue;
+        if (t.size() < minlen || !firsts[uint8_t(t.front())]) return -1;
         for (size_t k = 0; k < n; ++k)
-            if (!strings[k].empty() && t == strings[k]) {
-                foundnum = int(k);
-                return i;
-            }
-    }
-    return -1;
+            if (!strings[k].empty() && t == strings[k]) return int(k);
+        return -1;
+    };
+    const int found = parserlist_detail::FirstLineOf(*this, begline, lastline,
+                                                     [&](std::string_view l) { return which(l) >= 0; });
+    if (found >= 0) foundnum = which(GetLine(found));
+    return found;
 }
 
 // ---- Text anywhere
@@ -453,8 +568,11 @@ int TParserList::FindChar(char ch, int firstindex, int lastindex, int& charpos) 
 }
 
 int TParserList::FindLastChar(char ch, int begline, int lastline) const {
-    return parserlist_detail::ScanLines(*this, begline, lastline, true,
-                     [&](std::string_view l) { return !l.empty() && l.back() == ch; });
+    const auto holds = [&](std::string_view l) { return !l.empty() && l.back() == ch; };
+    if (begline <= lastline) return parserlist_detail::ScanLines(*this, begline, lastline, true, holds);
+    int from = lastline, to = begline;
+    parserlist_detail::LimitToList(Count(), from, to);
+    return parserlist_detail::LastLineOf(*this, from, to, holds);
 }
 
 int TParserList::FindCharAbsense(char ch, int charindex, int begline, int lastline) const {

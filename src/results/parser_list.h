@@ -84,6 +84,8 @@ public:
     int FindFromToUD(std::string_view S, int begline, int lastline) const;
     // Trimmed line equal to s; a blank line never matches.
     int FindCutten(std::string_view s, int begline, int lastline) const;
+    // Every line of the clamped range whose trimmed text equals s, ascending.
+    TIntArray FindAllCutten(std::string_view s, int begline, int lastline) const;
     int FindCuttenUD(std::string_view s, int begline, int lastline) const;
     // Line whose text after its leading blanks begins with s.
     int FindCuttenFirst(std::string_view s, int begline, int lastline) const;

@@ -90,9 +90,10 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
         }
     };
     try {
-        // The steps go in batches, so that the text of the batches before can be given
-        // back while the rest is read; a batch's steps are made when it begins.
-        const int batch = ReadThreads() * 64;
+        // The steps go in small batches, so that the text of the batches before is given
+        // back while the rest is read (a batch's text stays in memory until the next one
+        // begins); a batch's steps are made when it begins.
+        const int batch = ReadThreads() * 8;
         for (int from = 0; from < count && firstfailed.load() == count; from += batch) {
             const int n = std::min(batch, count - from);
             for (int i = 0; i < n; ++i) job.AddStep();

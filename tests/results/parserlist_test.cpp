@@ -1,6 +1,7 @@
 #include "results/parser_list.h"
 #include "results/result_hooks.h"
 
+#include "foundation/read_threads.h"
 #include "foundation/simple_helpers.h"
 
 #include <array>
@@ -285,4 +286,50 @@ TEST(ParserList, LongSearchesHearTheStopOfTheReading) {
     ResultHooks.ReadingStopped = [] { return false; };
     EXPECT_EQ(l.FindCopyFromTo("mark", 2, 0, l.Count() - 1), 139000);
     EXPECT_EQ(Items(l.FindAllCopiesFromTo("mark", 2, 0, l.Count() - 1)), std::vector<int>{139000});
+}
+
+// Long searches run on several threads in parts of lines; whatever the parts,
+// they find what one thread finds: the first hit downward, the last upward, every
+// hit in order, and the marker each hit holds.
+TEST(ParserList, SearchesOnThreadsFindWhatOneThreadFinds) {
+    TParserList l;
+    const int n = 200003;
+    for (int i = 0; i < n; ++i) l.Add(" other line");
+    // Markers beside every multiple of 16,384 lines (and of 65,536), the first and last line.
+    for (int k = 16384; k < n; k += 16384)
+        for (int d : {-1, 0}) l.SetString(k + d, (k / 16384) % 2 ? "   mark A@" : "  Standard orientation:");
+    l.SetString(0, " mark B");
+    l.SetString(n - 1, "   mark A@");
+    const int before = ReadThreads();
+    const auto run = [&](int threads) {
+        SetReadThreads(threads);
+        std::vector<std::vector<int>> r;
+        for (int from : {0, 1, 16383, 16385, 70000}) {
+            int which = -1;
+            r.push_back({l.FindCopyFromTo("mark A", 4, from, n - 1), l.FindCutten("Standard orientation:", from, n + 5),
+                         l.FindCopiesFromTo({{"nothing", 2}, {"mark B", 2}, {"mark A", 4}}, from, n - 1, which), which,
+                         l.FindLastChar('@', n - 1 - from, 0), l.FindLastChar('@', n - 2 - from, 16384)});
+            static const std::string_view cutten[2] = {"Input orientation:", "Standard orientation:"};
+            r.push_back({l.FindCuttenStrings(cutten, 2, from, n - 1, which), which});
+            TIntArray nums;
+            r.push_back(Items(l.FindAllCopiesFromTo("mark A", 4, from, n - 1)));
+            r.push_back(Items(l.FindAllCopiesFromTo(TMarkerSet(std::initializer_list<TColumnMarker>{
+                                                        {"mark A", 4}, {"Standard", 3}}), from, 150000, nums)));
+            r.push_back(Items(nums));
+            r.push_back(Items(l.FindAllCutten("Standard orientation:", from, n - 1)));
+            static const std::string_view same[2] = {"mark B", "mark A"};
+            static const int samecols[2] = {2, 4};
+            r.push_back(Items(l.FindSameCopiesFromTo(same, samecols, 2, from, n - 1, which)));
+            r.push_back({which});
+        }
+        return r;
+    };
+    const auto one = run(1);
+    const auto four = run(4);
+    SetReadThreads(before);
+    EXPECT_EQ(one, four);
+    EXPECT_EQ(one[0][0], 16383);            // the first of a pair across a part border
+    EXPECT_EQ(one[0][4], n - 1);            // upward: the last line
+    EXPECT_EQ(one[0][5], 16384 * 11);       // upward to a border
+    EXPECT_EQ(one[2].size(), 2u * 6 + 1);   // every "mark A", each once
 }
