@@ -178,6 +178,7 @@ int TEAnsiStringList::IndexInChunks(const char* data, std::size_t size, const TP
 
     // Lines in each chunk; each thread brings in the pages of its own chunk of a mapped file.
     std::vector<std::size_t> lines(n, 0);
+    std::vector<std::size_t> reached(bounds.begin(), bounds.end() - 1);  // bytes counted, from each chunk's start
     const bool mapped = FMapped != nullptr;
     qvlines::RunOnThreads(n, [&](std::size_t i) {
         std::size_t count = 0;
@@ -187,10 +188,22 @@ int TEAnsiStringList::IndexInChunks(const char* data, std::size_t size, const TP
             if (mapped) qvmap::PrefetchMapped(data + b, len);
             count += qvlines::CountLf(data + b, len);
             done.fetch_add(len, std::memory_order_relaxed);
+            reached[i] = b + len;
         }
         lines[i] = count;
     }, poll);
-    if (stop.load()) return 0;
+    if (stop.load()) {
+        // Stopped while counting: the whole lines counted from the start are kept.
+        std::size_t upto = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            upto = reached[i];
+            if (upto < bounds[i + 1]) break;
+        }
+        const void* lf = upto > 0 ? memrchr(data, '\n', upto) : nullptr;
+        const std::size_t whole = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : 0;
+        IndexBuffer(data, whole, false, {}, kUnknownCount);
+        return 0;
+    }
     if (bounds[n - 1] < size && data[size - 1] != '\n') ++lines[n - 1];  // last line without LF
     std::vector<std::size_t> first(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) first[i + 1] = first[i] + lines[i];
