@@ -1,5 +1,6 @@
 #include "foundation/line_list.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -124,18 +125,6 @@ TEST(EAnsiStringList, ProgressOnlyAboveTwentyMillionBytes) {
     EXPECT_EQ(l.GetLine(200000), "y");
 }
 
-TEST(EAnsiStringList, StopKeepsTheCompletedLines) {
-    std::string bytes;
-    for (int i = 0; i < 300000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
-    bytes += std::string(20000000, 'z');  // one huge last line
-    int calls = 0;
-    TEAnsiStringList l;
-    l.LoadFromFile(WriteFile("stop.txt", bytes), 0, [&calls](double) { return ++calls == 3; });
-    ASSERT_GT(l.FCount, 0);
-    EXPECT_LT(l.FCount, 300001);
-    for (int i = 0; i < l.FCount; ++i) ASSERT_EQ(l.GetLine(i), "line " + std::to_string(i));
-    EXPECT_EQ(l.FCapacity, l.FCount);
-}
 
 // A FIFO has no size: its bytes are taken as they come, the callback is asked also while it
 // gives nothing, and a Stop keeps the whole lines that came before it. Without a Stop every
@@ -478,6 +467,33 @@ public:
 private:
     qvlines::TIndexSplit before_;
 };
+
+// A Stop keeps the whole lines read before it. On one thread the file is read chunk by chunk
+// and the third look at Stop comes long before the huge last line; on several threads Stop is
+// looked at by time, so it may come in any phase, even after the end.
+TEST(EAnsiStringList, StopKeepsTheCompletedLines) {
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    bytes += std::string(20000000, 'z');  // one huge last line
+    const std::string file = WriteFile("stop.txt", bytes);
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        ChunkedIndex split(1 << 20, threads);
+        int calls = 0;
+        TEAnsiStringList l;
+        l.LoadFromFile(file, 0, [&calls](double) { return ++calls == 3; });
+        if (threads == 1) {
+            ASSERT_GT(l.FCount, 0);
+            EXPECT_LT(l.FCount, 300001);
+        }
+        ASSERT_LE(l.FCount, 300001);
+        for (int i = 0; i < std::min(l.FCount, 300000); ++i) ASSERT_EQ(l.GetLine(i), "line " + std::to_string(i));
+        if (l.FCount == 300001) {
+            EXPECT_EQ(l.GetLine(300000).size(), 20000000u);
+        }
+        EXPECT_EQ(l.FCapacity, l.FCount);
+    }
+}
 
 LineSpans OnePassSpans(std::string_view bytes) {
     ChunkedIndex one(1, 1);
