@@ -2,6 +2,7 @@
 
 #include "foundation/positions.h"
 #include "render/display_scheme.h"
+#include "render/row_bands.h"
 #include "render/scene_bitmap.h"
 #include "render/shadow_map.h"
 
@@ -15,6 +16,7 @@ const double ViewAngles[2] = {40, 0.5};
 
 TPicture::TPicture() {
     DrawState.Picture = this;
+    Threads = StartRenderThreads();
     ResetRendererLights(*this);
     SetStandartEllipses(EllArr1, EllArr2, EllArr3);
 }
@@ -122,8 +124,7 @@ void RotateSceneByz(TPicture& pic, double value) {
     MoveKamera(pic, MinVect(r));
 }
 
-void SetLightVect(const TVect& newvect) {
-    TPicture& pic = CurPicture();
+void SetLightVect(TPicture& pic, const TVect& newvect) {
     pic.light.direction = newvect;
     TVect v = newvect;
     v.y *= pic.optionsvycoef;
@@ -131,8 +132,7 @@ void SetLightVect(const TVect& newvect) {
     CountQuickMatrix(pic);
 }
 
-void WatchLightAttitude(const TVect& n, double& normsin, double& lightsin, bool mainlight) {
-    const TPicture& pic = CurPicture();
+void WatchLightAttitude(const TPicture& pic, const TVect& n, double& normsin, double& lightsin, bool mainlight) {
     if (mainlight && pic.AlwaysInShadow) {
         normsin = 0;
         lightsin = 1;
@@ -161,12 +161,12 @@ inline double SpecWeight(double lightsin, double shininess) {
 }
 } // namespace lightingimpl
 
-fColor CountColor(const tSurface& surf, double lightsin, double normsin) {
-    return CountColorWith(surf, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
+fColor CountColor(const TPicture& pic, const tSurface& surf, double lightsin, double normsin) {
+    return CountColorWith(pic, surf, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
 }
 
-fColor CountColorWith(const tSurface& surf, double normsin, double s) {
-    const TMainLight& light = CurPicture().light;
+fColor CountColorWith(const TPicture& pic, const tSurface& surf, double normsin, double s) {
+    const TMainLight& light = pic.light;
     return {surf.ambient.red * light.ambient.red + normsin * surf.diffuse.red * light.diffuse.red +
                 s * surf.specular.red * light.specular.red,
             surf.ambient.green * light.ambient.green + normsin * surf.diffuse.green * light.diffuse.green +
@@ -177,47 +177,57 @@ fColor CountColorWith(const tSurface& surf, double normsin, double s) {
 
 double SpecularWeight(double lightsin, double shininess) { return lightingimpl::SpecWeight(lightsin, shininess); }
 
-fColor CountAddedColor(const tSurface& surf, const fColor& c, double lightsin, double normsin) {
-    return CountAddedColorWith(surf, c, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
+fColor CountAddedColor(const TPicture& pic, const tSurface& surf, const fColor& c, double lightsin, double normsin) {
+    return CountAddedColorWith(pic, surf, c, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
 }
 
-fColor CountAddedColorWith(const tSurface& surf, const fColor& c, double normsin, double s) {
-    const TSecondLight& secondlight = CurPicture().secondlight;
+fColor CountAddedColorWith(const TPicture& pic, const tSurface& surf, const fColor& c, double normsin, double s) {
+    const TSecondLight& secondlight = pic.secondlight;
     return {c.red + normsin * surf.diffuse.red * secondlight.diffuse.red + s * surf.specular.red * secondlight.specular.red,
             c.green + normsin * surf.diffuse.green * secondlight.diffuse.green +
                 s * surf.specular.green * secondlight.specular.green,
             c.blue + normsin * surf.diffuse.blue * secondlight.diffuse.blue + s * surf.specular.blue * secondlight.specular.blue};
 }
 
-fColor FindColor(const tSurface& surf, const TVect& normvect) {
+fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvect) {
     double ns, ls;
-    WatchLightAttitude(normvect, ns, ls, true);
-    fColor c = CountColor(surf, ls, ns);
-    if (CurPicture().SecondLightCounting) {
-        WatchLightAttitude(normvect, ns, ls, false);
-        c = CountAddedColor(surf, c, ls, ns);
+    WatchLightAttitude(pic, normvect, ns, ls, true);
+    fColor c = CountColor(pic, surf, ls, ns);
+    if (pic.SecondLightCounting) {
+        WatchLightAttitude(pic, normvect, ns, ls, false);
+        c = CountAddedColor(pic, surf, c, ls, ns);
     }
     return c;
 }
 
-fColor FindColor(const tSurface& surf, int, int, double, const TVect& normvect, const TVect& shad) {
+fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvect, const TVect& shad) {
     double ns, ls;
-    WatchLightAttitude(normvect, ns, ls, true);
+    WatchLightAttitude(pic, normvect, ns, ls, true);
     if (ns > 1e-10 && PointInShadow(shad)) {
         ns = 0;
         ls = 1;
     }
-    fColor c = CountColor(surf, ls, ns);
-    if (CurPicture().SecondLightCounting) {
-        WatchLightAttitude(normvect, ns, ls, false);
-        c = CountAddedColor(surf, c, ls, ns);
+    fColor c = CountColor(pic, surf, ls, ns);
+    if (pic.SecondLightCounting) {
+        WatchLightAttitude(pic, normvect, ns, ls, false);
+        c = CountAddedColor(pic, surf, c, ls, ns);
     }
     return c;
 }
 
-double GetFogging(double z) {
-    TPicture& pic = CurPicture();
+double GetFogging(const TPicture& pic, double z) {
     if (z < pic.FoggingBegZ) return 1;
     const double k = std::exp(-(z - pic.FoggingBegZ) * pic.FoggingKoef);
     return k < pic.FoggingOrig * 0.5 ? pic.FoggingOrig * 0.5 : k;
 }
+
+// Old forms on the installed picture.
+void SetLightVect(const TVect& newvect) { SetLightVect(CurPicture(), newvect); }
+void WatchLightAttitude(const TVect& n, double& normsin, double& lightsin, bool mainlight) { WatchLightAttitude(CurPicture(), n, normsin, lightsin, mainlight); }
+fColor CountColor(const tSurface& surf, double lightsin, double normsin) { return CountColor(CurPicture(), surf, lightsin, normsin); }
+fColor CountColorWith(const tSurface& surf, double normsin, double s) { return CountColorWith(CurPicture(), surf, normsin, s); }
+fColor CountAddedColor(const tSurface& surf, const fColor& c, double lightsin, double normsin) { return CountAddedColor(CurPicture(), surf, c, lightsin, normsin); }
+fColor CountAddedColorWith(const tSurface& surf, const fColor& c, double normsin, double s) { return CountAddedColorWith(CurPicture(), surf, c, normsin, s); }
+fColor FindColor(const tSurface& surf, const TVect& normvect) { return FindColor(CurPicture(), surf, normvect); }
+fColor FindColor(const tSurface& surf, int, int, double, const TVect& normvect, const TVect& shad) { return FindColor(CurPicture(), surf, normvect, shad); }
+double GetFogging(double z) { return GetFogging(CurPicture(), z); }

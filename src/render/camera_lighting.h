@@ -32,19 +32,29 @@ void RotateSceneByx(TPicture& pic, double value);
 void RotateSceneByy(TPicture& pic, double value);
 void RotateSceneByz(TPicture& pic, double value);
 
+void SetLightVect(TPicture& pic, const TVect& newvect);
+void WatchLightAttitude(const TPicture& pic, const TVect& normvect, double& normsin, double& lightsin, bool mainlight);
+fColor CountColor(const TPicture& pic, const tSurface& surf, double lightsin, double normsin);
+// The same with the specular weight given (SpecularWeight(lightsin, surf.shininess)).
+fColor CountColorWith(const TPicture& pic, const tSurface& surf, double normsin, double specweight);
+fColor CountAddedColor(const TPicture& pic, const tSurface& surf, const fColor& countedcolor, double lightsin, double normsin);
+// The second light's share with its specular weight already worked out
+// (SpecularWeight(lightsin, surf.shininess)), for colours sharing it.
+fColor CountAddedColorWith(const TPicture& pic, const tSurface& surf, const fColor& countedcolor, double normsin, double specweight);
+double SpecularWeight(double lightsin, double shininess);
+fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvect);
+// The same at a point drawn with shadows: lit by the main light unless the shadow map holds
+// something nearer the light at its shadow-map position shad.
+fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvect, const TVect& shad);
+double GetFogging(const TPicture& pic, double z);
+// Old forms on the installed picture.
 void SetLightVect(const TVect& newvect);
 void WatchLightAttitude(const TVect& normvect, double& normsin, double& lightsin, bool mainlight);
 fColor CountColor(const tSurface& surf, double lightsin, double normsin);
-// The same with the specular weight given (SpecularWeight(lightsin, surf.shininess)).
 fColor CountColorWith(const tSurface& surf, double normsin, double specweight);
 fColor CountAddedColor(const tSurface& surf, const fColor& countedcolor, double lightsin, double normsin);
-// The second light's share with its specular weight already worked out
-// (SpecularWeight(lightsin, surf.shininess)), for colours sharing it.
 fColor CountAddedColorWith(const tSurface& surf, const fColor& countedcolor, double normsin, double specweight);
-double SpecularWeight(double lightsin, double shininess);
 fColor FindColor(const tSurface& surf, const TVect& normvect);
-// The same at a point drawn with shadows: lit by the main light unless the shadow map holds
-// something nearer the light at its shadow-map position shad.
 fColor FindColor(const tSurface& surf, int vx, int vy, double z, const TVect& normvect, const TVect& shad);
 double GetFogging(double z);
 // Resets camera factors, lights and fog to their start values.

@@ -103,6 +103,12 @@ struct TExtendedColorMapRec {
     void DrawMapOnCanvas(qv::Canvas& canvas, int imagewidth, int imageheight) const;
 };
 
+// The picture's colour map of value ranges: the colour of a value, and setting the map.
+struct TPicture;
+fColor ColorFromPreDefinedRange(const TPicture& pic, double value);
+bool DefineColorsRangeBySurfaces(TPicture& pic, std::span<const tSurface> surfs);
+bool DefineColorsRangeByTColors(TPicture& pic, std::span<const TColor> colors);
+// Old forms on the installed picture.
 fColor ColorFromPreDefinedRange(double value);
 bool DefineColorsRangeBySurfaces(std::span<const tSurface> surfs);
 bool DefineColorsRangeByTColors(std::span<const TColor> colors);

@@ -7,14 +7,12 @@
 #include <cstdlib>
 #include <limits>
 
-std::uint16_t NewId() {
-    TPicture& pic = CurPicture();
+std::uint16_t NewId(TPicture& pic) {
     if (pic.maxid != 65535) ++pic.maxid;
     return pic.maxid;
 }
 
-void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn) {
-    TPicture& pic = CurPicture();
+void PrepareIdBuffer(TPicture& pic, int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn) {
     const int cols = std::max(0, newlastx - newbegx + 1), rows = std::max(0, newlasty - newbegy + 1);
     const int size = rows * cols;
     const bool samesize = size == pic.IdBufferSize && !pic.SceneIdBuffer.empty();
@@ -27,8 +25,8 @@ void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool 
     for (int y = newbegy; y <= newlasty; ++y)
         pic.IdBuffer[y] = pic.SceneIdBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
     if (samesize) {
-        if (pic.rememberidlines) EraseIdLines();
-        else ClearIdBuffer();
+        if (pic.rememberidlines) EraseIdLines(pic);
+        else ClearIdBuffer(pic);
     }
     if (rememberdrawn) {
         if (pic.drawnidlines.size() < 20000) pic.drawnidlines.resize(20000);
@@ -44,8 +42,7 @@ void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool 
     pic.idlasty = newlasty;
 }
 
-void FreeIdBuffer() {
-    TPicture& pic = CurPicture();
+void FreeIdBuffer(TPicture& pic) {
     pic.SceneIdBuffer.clear();
     pic.SceneIdBuffer.shrink_to_fit();
     pic.IdBufferSize = 0;
@@ -58,10 +55,9 @@ void FreeIdBuffer() {
     pic.idlasty = -1;
 }
 
-void ClearIdBuffer() { std::fill(CurPicture().SceneIdBuffer.begin(), CurPicture().SceneIdBuffer.end(), 0); }
+void ClearIdBuffer(TPicture& pic) { std::fill(pic.SceneIdBuffer.begin(), pic.SceneIdBuffer.end(), 0); }
 
-void ClearIdBufferRect(int begx, int lastx, int begy, int lasty) {
-    TPicture& pic = CurPicture();
+void ClearIdBufferRect(TPicture& pic, int begx, int lastx, int begy, int lasty) {
     for (int y = begy; y <= lasty; ++y) std::fill(pic.IdBuffer[y] + begx, pic.IdBuffer[y] + lastx + 1, 0);
 }
 
@@ -86,15 +82,13 @@ void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int 
     pic.drawnidlines[pic.drawnidlinescount++] = TIdSpan{pic.IdBuffer[y] + begx, pic.IdBuffer[y] + lastx};
 }
 
-void EraseIdLines() {
-    TPicture& pic = CurPicture();
-    FillSpans(pic.drawnidlines, pic.drawnidlinescount, std::uint16_t{0}, pic.SceneIdBuffer.data(),
+void EraseIdLines(TPicture& pic) {
+    FillSpans(pic.Threads, pic.drawnidlines, pic.drawnidlinescount, std::uint16_t{0}, pic.SceneIdBuffer.data(),
               pic.SceneIdBuffer.size());
     pic.drawnidlinescount = 0;
 }
 
-std::uint16_t IdAt(int x, int y) {
-    TPicture& pic = CurPicture();
+std::uint16_t IdAt(const TPicture& pic, int x, int y) {
     if (pic.SceneIdBuffer.empty() || x < pic.idbegx || x > pic.idlastx || y < pic.idbegy || y > pic.idlasty) return 0;
     return pic.IdBuffer[y][x];
 }
@@ -102,12 +96,12 @@ std::uint16_t IdAt(int x, int y) {
 namespace idbufimpl {
 // Scans one window for the free rectangle nearest the preferred centre;
 // returns true when one was found.
-bool ScanWindow(int firstx, int lastx, int firsty, int lasty, int rectwidth, int rectheight, TPoint lineto, TPoint lastmid,
+bool ScanWindow(const TPicture& pic, int firstx, int lastx, int firsty, int lasty, int rectwidth, int rectheight, TPoint lineto, TPoint lastmid,
                 bool watchangle, int midliney, int midlinewidth, TPoint& best, long long& bestkrit) {
-    firstx = std::max(firstx, CurPicture().idbegx);
-    lastx = std::min(lastx, CurPicture().idlastx);
-    firsty = std::max(firsty, CurPicture().idbegy);
-    lasty = std::min(lasty, CurPicture().idlasty);
+    firstx = std::max(firstx, pic.idbegx);
+    lastx = std::min(lastx, pic.idlastx);
+    firsty = std::max(firsty, pic.idbegy);
+    lasty = std::min(lasty, pic.idlasty);
     if (lastx < firstx || lasty < firsty) return false;
     const int widthhalf = rectwidth / 2, heighthalf = rectheight / 2;
     std::vector<int> counts(static_cast<std::size_t>(lastx - firstx + 1), 0);
@@ -115,7 +109,7 @@ bool ScanWindow(int firstx, int lastx, int firsty, int lasty, int rectwidth, int
     const int m = lineto.x + rectwidth / 2;
     for (int row = firsty; row <= lasty; ++row) {
         int run = 0;
-        const std::uint16_t* ids = CurPicture().IdBuffer[row];
+        const std::uint16_t* ids = pic.IdBuffer[row];
         const long long cy = row - heighthalf;
         const long long ky = (cy - lineto.y) * (cy - lineto.y) + (cy - lastmid.y) * (cy - lastmid.y);
         const int t = std::abs(row - lineto.y - rectheight + midliney) + midlinewidth / 2;
@@ -138,8 +132,7 @@ bool ScanWindow(int firstx, int lastx, int firsty, int lasty, int rectwidth, int
 }
 } // namespace idbufimpl
 
-TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth) {
-    TPicture& pic = CurPicture();
+TPoint FindBestRect(const TPicture& pic, int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth) {
     TPoint best{-1, -1};
     long long bestkrit = std::numeric_limits<int>::max();
     const TPoint c{(lineto.x + lastmid.x) / 2, (lineto.y + lastmid.y) / 2};
@@ -152,7 +145,7 @@ TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid
             h = std::nearbyint(h * 1.5);
             const int iw = static_cast<int>(std::min(w, 1e9)), ih = static_cast<int>(std::min(h, 1e9));
             const int lastx = c.x + iw / 2, lasty = c.y + ih / 2;
-            found = idbufimpl::ScanWindow(lastx - iw + 1, lastx, lasty - ih + 1, lasty, rectwidth, rectheight, lineto, lastmid,
+            found = idbufimpl::ScanWindow(pic, lastx - iw + 1, lastx, lasty - ih + 1, lasty, rectwidth, rectheight, lineto, lastmid,
                                           watchangle, midliney, midlinewidth, best, bestkrit);
             if (found || iw > bufw || ih > bufh) break;
         }
@@ -161,8 +154,7 @@ TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid
     return TPoint{best.x - (rectwidth - 1), best.y - (rectheight - 1)};
 }
 
-TSquare SquareInFigure(int id, const TRect& zone) {
-    TPicture& pic = CurPicture();
+TSquare SquareInFigure(const TPicture& pic, int id, const TRect& zone) {
     const int left = std::max(zone.Left, pic.idbegx), right = std::min(zone.Right, pic.idlastx);
     const int bottom = std::max(zone.Bottom, pic.idbegy), top = std::min(zone.Top, pic.idlasty);
     int biggest = 0, bx = 0, by = 0;
@@ -202,28 +194,27 @@ TSquare SquareInFigure(int id, const TRect& zone) {
     return s;
 }
 
-TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos) {
-    const TSquare sq = SquareInFigure(id, CutRect(zone));
+TPoint BestPointInFigure(const TPicture& pic, std::uint16_t id, const TRect& zone, TPoint centpos) {
+    const TSquare sq = SquareInFigure(pic, id, CutRect(pic, zone));
     if (sq.size > 0) return CentOfSquare(sq);
     return centpos;
 }
 
-void SetFigureEdges(std::uint16_t id, int width, const TRect& border) {
-    const int left = std::max(border.Left - 2, CurPicture().idbegx), right = std::min(border.Right + 2, CurPicture().idlastx);
-    const int bottom = std::max(border.Bottom - 2, CurPicture().idbegy), top = std::min(border.Top + 2, CurPicture().idlasty);
-    if (width <= 0 || left > right || bottom > top || CurPicture().SceneIdBuffer.empty()) return;
+void SetFigureEdges(TPicture& pic, std::uint16_t id, int width, const TRect& border) {
+    const int left = std::max(border.Left - 2, pic.idbegx), right = std::min(border.Right + 2, pic.idlastx);
+    const int bottom = std::max(border.Bottom - 2, pic.idbegy), top = std::min(border.Top + 2, pic.idlasty);
+    if (width <= 0 || left > right || bottom > top || pic.SceneIdBuffer.empty()) return;
     std::vector<char> below(static_cast<std::size_t>(right - left + 1));
-    auto paint = [id](int x, int y) {
-        (void)id;
-        CurPicture().Rows[y][x] = 0;
-        CurPicture().IdBuffer[y][x] = 0;
+    auto paint = [&pic](int x, int y) {
+        pic.Rows[y][x] = 0;
+        pic.IdBuffer[y][x] = 0;
     };
     for (int pass = 0; pass < width; ++pass) {
-        for (int w = left; w <= right; ++w) below[w - left] = CurPicture().IdBuffer[bottom][w] == id;
+        for (int w = left; w <= right; ++w) below[w - left] = pic.IdBuffer[bottom][w] == id;
         for (int q = bottom; q <= top; ++q) {
-            bool last = CurPicture().IdBuffer[q][left] == id;
+            bool last = pic.IdBuffer[q][left] == id;
             for (int w = left + 1; w <= right; ++w) {
-                const bool cur = CurPicture().IdBuffer[q][w] == id;
+                const bool cur = pic.IdBuffer[q][w] == id;
                 if (cur != last) {
                     if (cur) paint(w, q);
                     else paint(w - 1, q);
@@ -238,3 +229,11 @@ void SetFigureEdges(std::uint16_t id, int width, const TRect& border) {
         }
     }
 }
+
+// Old forms on the installed picture.
+std::uint16_t NewId() { return NewId(CurPicture()); }
+void ClearIdBufferRect(int begx, int lastx, int begy, int lasty) { ClearIdBufferRect(CurPicture(), begx, lastx, begy, lasty); }
+std::uint16_t IdAt(int x, int y) { return IdAt(CurPicture(), x, y); }
+TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth) { return FindBestRect(CurPicture(), rectwidth, rectheight, lineto, lastmid, watchangle, midliney, midlinewidth); }
+TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos) { return BestPointInFigure(CurPicture(), id, zone, centpos); }
+void SetFigureEdges(std::uint16_t id, int width, const TRect& border) { SetFigureEdges(CurPicture(), id, width, border); }

@@ -10,11 +10,11 @@
 
 
 
-std::uint16_t NewId();
-void PrepareIdBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn);
-void FreeIdBuffer();
-void ClearIdBuffer();
-void ClearIdBufferRect(int begx, int lastx, int begy, int lasty);
+std::uint16_t NewId(TPicture& pic);
+void PrepareIdBuffer(TPicture& pic, int newbegx, int newlastx, int newbegy, int newlasty, bool rememberdrawn);
+void FreeIdBuffer(TPicture& pic);
+void ClearIdBuffer(TPicture& pic);
+void ClearIdBufferRect(TPicture& pic, int begx, int lastx, int begy, int lasty);
 void AddIdLine(const TDrawState& ds, std::uint16_t id, int begx, int lastx, int y);
 
 // The nearest depth of a cylinder at a pixel: its axis (screen x1, y1 plus
@@ -27,11 +27,19 @@ struct TIdDepthGate {
         return z1 + t * dz - slack;
     }
 };
-void EraseIdLines();
+void EraseIdLines(TPicture& pic);
 // Id at a scene pixel; 0 outside the buffer.
-std::uint16_t IdAt(int x, int y);
+std::uint16_t IdAt(const TPicture& pic, int x, int y);
 
+TPoint FindBestRect(const TPicture& pic, int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth);
+TSquare SquareInFigure(const TPicture& pic, int id, const TRect& zone);
+TPoint BestPointInFigure(const TPicture& pic, std::uint16_t id, const TRect& zone, TPoint centpos);
+void SetFigureEdges(TPicture& pic, std::uint16_t id, int width, const TRect& border);
+
+// Old forms on the installed picture.
+std::uint16_t NewId();
+void ClearIdBufferRect(int begx, int lastx, int begy, int lasty);
+std::uint16_t IdAt(int x, int y);
 TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth);
-TSquare SquareInFigure(int id, const TRect& zone);
 TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos);
 void SetFigureEdges(std::uint16_t id, int width, const TRect& border);

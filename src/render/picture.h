@@ -76,6 +76,9 @@ struct TPicture {
     bool Isometry = false;
     // The last fit of the view found no molecule: the next one shown is fitted.
     bool KameraAwaitsMolecule = false;
+    // Threads its frames are drawn on (1: the calling thread alone); the start value is
+    // StartRenderThreads().
+    int Threads = 1;
     // Drawing switches.
     bool DrawFine = true;
     bool OptionsDrawPlanesForDihedrals = false;

@@ -21,19 +21,18 @@
 
 int AntiAliasStripeRows(int bitmapwidth) { return std::max(1, (1000000 / std::max(1, 3 * bitmapwidth)) / 3); }
 
-void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
-    TPicture& pic = CurPicture();
+void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing) {
     ValidateSceneSize(static_cast<long long>(bitmapwidth) * (softing ? 3 : 1), static_cast<long long>(bitmapheight) * (softing ? 3 : 1));
     const TScheme& s = DrawScheme();
     const double kz = pic.kamzx;
     if (bitmapwidth <= 0 || bitmapheight <= 0 || pic.ImageWidth <= 0 || pic.ImageHeight <= 0) {
-        PrepareFullBitmap(std::max(0, bitmapwidth), std::max(0, bitmapheight), s.backcolor, false, false, false, false);
+        PrepareFullBitmap(pic, std::max(0, bitmapwidth), std::max(0, bitmapheight), s.backcolor, false, false, false, false);
         return;
     }
     if (!softing) {
         pic.kamzx = pic.kamzx * bitmapheight / pic.ImageHeight;
         pic.kamzy = pic.kamzx * pic.optionsvycoef;
-        PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, true, s.DrawAtomsEdges, false, false);
+        PrepareFullBitmap(pic, bitmapwidth, bitmapheight, s.backcolor, true, s.DrawAtomsEdges, false, false);
         PrepareShown();
         PrepareShadows();
         PutShown();
@@ -48,7 +47,7 @@ void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
     const double k = std::min(static_cast<double>(H3) / pic.ImageHeight, static_cast<double>(W3) / pic.ImageWidth);
     pic.kamzx = k * pic.kamzx;
     pic.kamzy = pic.kamzx * pic.optionsvycoef;
-    PrepareFormalBitmap(W3, H3);
+    PrepareFormalBitmap(pic, W3, H3);
     // Figures are culled against the scene window: for the whole-picture
     // projection it is the full 3x picture, not the window of the last frame.
     pic.Scenebegx = pic.DrawState.Scenebegy = 0;
@@ -62,24 +61,23 @@ void DrawShown(int bitmapwidth, int bitmapheight, bool softing) {
         const int d = std::min(desty + stripe, bitmapheight);
         const int wb = desty == 0 ? 0 : 3 * desty - 3;
         const int wl = d < bitmapheight ? 3 * d + 2 : H3 - 1;
-        PrepareBitmap(W3, H3, 0, W3 - 1, wb, wl, s.backcolor, true, s.DrawAtomsEdges, true, false);
+        PrepareBitmap(pic, W3, H3, 0, W3 - 1, wb, wl, s.backcolor, true, s.DrawAtomsEdges, true, false);
         PutShown();
         if (s.DrawAtomsEdges) DrawEdges();
         const int cb = wb == 0 ? 0 : wb + 3;
         const int cl = wl == H3 - 1 ? wl : wl - 3;
-        StretchCopySceneToBitmap(target, 0, W3 - 1, cb, cl, 0, desty, 3);
+        StretchCopySceneToBitmap(pic, target, 0, W3 - 1, cb, cl, 0, desty, 3);
         ++pic.LastExportStripes;
     }
     pic.kamzx = kz;
     pic.kamzy = pic.kamzx * pic.optionsvycoef;
-    PrepareFullBitmap(bitmapwidth, bitmapheight, s.backcolor, false, false, false, false);
-    DrawBitmapOnScene(target);
+    PrepareFullBitmap(pic, bitmapwidth, bitmapheight, s.backcolor, false, false, false, false);
+    DrawBitmapOnScene(pic, target);
 }
 
-void NewMetToImage() { PrepareMetafile(CurPicture().ImageWidth, CurPicture().ImageHeight); }
+void NewMetToImage(TPicture& pic) { PrepareMetafile(pic, pic.ImageWidth, pic.ImageHeight); }
 
-void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
-    TPicture& pic = CurPicture();
+void DrawSceneOnBitmap(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
     const TScheme& s = DrawScheme();
     pic.IsDrawingToMetafile = false;
     pic.SelectedObject = nullptr;
@@ -92,23 +90,23 @@ void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool cro
     pic.FRecountObjectsSize = softing;
     pic.FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, pic.ImageHeight),
                                     static_cast<double>(bitmapwidth) / std::max(1, pic.ImageWidth));
-    DrawShown(bitmapwidth, bitmapheight, softing);
-    if (s.Monochrome) SetGray();
+    DrawShown(pic, bitmapwidth, bitmapheight, softing);
+    if (s.Monochrome) SetGray(pic);
     pic.IsDrawingToMetafile = true;
-    NewMetToImage();
+    NewMetToImage(pic);
     PutPuting();
-    FinishMetafile();
+    FinishMetafile(pic);
     pic.IsDrawingToMetafile = false;
     if (pic.MetafileWidth > 0 && pic.MetafileHeight > 0 && !pic.SceneMetaFile.records.empty()) {
         const double km = std::min(static_cast<double>(bitmapheight) / pic.MetafileHeight, static_cast<double>(bitmapwidth) / pic.MetafileWidth);
         const int W = static_cast<int>(std::nearbyint(pic.MetafileWidth * km)), H = static_cast<int>(std::nearbyint(pic.MetafileHeight * km));
-        PlayMetafile(pic.SceneMetaFile, CurDrawCanvas(), (bitmapwidth - W) / 2, (bitmapheight - H) / 2, km);
+        PlayMetafile(pic.SceneMetaFile, CurDrawCanvas(pic), (bitmapwidth - W) / 2, (bitmapheight - H) / 2, km);
         pic.ffullfilling = true;
     }
     pic.SceneMetaFile.Clear();
     if (crop) {
         TPoint pos;
-        CutBitmapToFilled(pic.SceneBitmap, pos);
+        CutBitmapToFilled(pic, pic.SceneBitmap, pos);
         pic.Scenebegx = pos.x;
         pic.DrawState.Scenebegy = pos.y;
         pic.Scenelastx = pic.SceneBitmap.width + pos.x - 1;
@@ -117,15 +115,15 @@ void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool cro
     pic.FRecountObjectsSize = false;
 }
 
-std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
-    DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
-    return EncodeJpeg(CurPicture().SceneBitmap);
+std::vector<std::uint8_t> DrawSceneOnJPEG(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
+    DrawSceneOnBitmap(pic, bitmapwidth, bitmapheight, softing, crop, automove);
+    return EncodeJpeg(pic.SceneBitmap);
 }
 
-TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool, bool automove) {
-    DrawSceneOnBitmap(bitmapwidth, bitmapheight, softing, crop, automove);
+TGifSaver* DrawSceneOnGif(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool, bool automove) {
+    DrawSceneOnBitmap(pic, bitmapwidth, bitmapheight, softing, crop, automove);
     auto* g = new TGifSaver();
-    g->AddBitmap(CurPicture().SceneBitmap);
+    g->AddBitmap(pic.SceneBitmap);
     return g;
 }
 
@@ -138,8 +136,7 @@ void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonly
     else g.SaveMultyGifFileFromBitmaps(filename, frameintervalms);
 }
 
-TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) {
-    TPicture& pic = CurPicture();
+TMetafileExport DrawSceneOnMetafile(TPicture& pic, int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) {
     const TScheme& s = DrawScheme();
     pic.IsDrawingToMetafile = pic.DrawingExport = pic.DrawToMetafile = true;
     pic.SelectedObject = nullptr;
@@ -149,18 +146,18 @@ TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth
     pic.DrawState.ShadowBuffering = DrawShadowsNow();
     SetCurLight();
     SetCurGrid();
-    DrawShown(bitmapwidth, bitmapheight, softing);
-    if (s.Monochrome) SetGray();
+    DrawShown(pic, bitmapwidth, bitmapheight, softing);
+    if (s.Monochrome) SetGray(pic);
     TMetafileExport out;
     out.picture = pic.SceneBitmap;
     out.width = metwidth;
     out.height = metheight;
     // The window-sized frame again, without figures, so that labels can be placed.
-    PrepareFullBitmap(pic.ImageWidth, pic.ImageHeight, s.backcolor, pic.sceneoverlapping || pic.fullzbuffering, pic.hasfigurelabels || s.DrawAtomsEdges,
+    PrepareFullBitmap(pic, pic.ImageWidth, pic.ImageHeight, s.backcolor, pic.sceneoverlapping || pic.fullzbuffering, pic.hasfigurelabels || s.DrawAtomsEdges,
                       true, true);
-    NewMetToImage();
+    NewMetToImage(pic);
     PutPuting();
-    FinishMetafile();
+    FinishMetafile(pic);
     if (pic.MetafileWidth > 0 && pic.MetafileHeight > 0 && bitmapwidth > 0 && bitmapheight > 0) {
         const double km = std::min(static_cast<double>(bitmapheight) / pic.MetafileHeight, static_cast<double>(bitmapwidth) / pic.MetafileWidth);
         const int W = static_cast<int>(std::nearbyint(pic.MetafileWidth * km)), H = static_cast<int>(std::nearbyint(pic.MetafileHeight * km));
@@ -172,8 +169,7 @@ TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth
     return out;
 }
 
-bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress) {
-    TPicture& pic = CurPicture();
+bool DrawSceneOnSTL(TPicture& pic, TStlSurface& stlsurf, const std::function<bool(double)>& progress) {
     PrepareShown();
     for (int i = 0; i < pic.numberofshown; ++i) {
         pic.shown[i]->DrawAddToSTL(stlsurf);
@@ -182,3 +178,12 @@ bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& pro
     stlsurf.MultAllVects(pic.StlAngsTommCoef);
     return true;
 }
+
+// Old forms on the installed picture.
+void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) { DrawSceneOnBitmap(CurPicture(), bitmapwidth, bitmapheight, softing, crop, automove); }
+std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) { return DrawSceneOnJPEG(CurPicture(), bitmapwidth, bitmapheight, softing, crop, automove); }
+TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool transp, bool automove) {
+    return DrawSceneOnGif(CurPicture(), bitmapwidth, bitmapheight, softing, crop, transp, automove);
+}
+TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) { return DrawSceneOnMetafile(CurPicture(), metwidth, metheight, bitmapwidth, bitmapheight, softing); }
+bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress) { return DrawSceneOnSTL(CurPicture(), stlsurf, progress); }

@@ -11,12 +11,12 @@
 class TGifSaver;
 class TStlSurface;
 
-void DrawShown(int bitmapwidth, int bitmapheight, bool softing);
-void NewMetToImage();
-void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
+void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing);
+void NewMetToImage(TPicture& pic);
+void DrawSceneOnBitmap(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
 // The export picture as JPEG bytes and as a one-frame GIF collector.
-std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
-TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool transp, bool automove);
+std::vector<std::uint8_t> DrawSceneOnJPEG(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
+TGifSaver* DrawSceneOnGif(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool transp, bool automove);
 // An animated GIF of the bitmaps, to a file or (as a file in the cache
 // folder) to the clipboard.
 void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonlytoclipboard, const std::string& filename,
@@ -30,5 +30,12 @@ struct TMetafileExport {
     TMetafile overlay;
     int width = 0, height = 0;
 };
+TMetafileExport DrawSceneOnMetafile(TPicture& pic, int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing);
+bool DrawSceneOnSTL(TPicture& pic, TStlSurface& stlsurf, const std::function<bool(double)>& progress = {});
+
+// Old forms on the installed picture.
+void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
+std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
+TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool transp, bool automove);
 TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing);
 bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress = {});

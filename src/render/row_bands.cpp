@@ -1,13 +1,10 @@
 #include "render/row_bands.h"
 
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-namespace rowbandsimpl {
-
-int StartThreads() {
+int StartRenderThreads() {
     if (const char* e = std::getenv("QV_RENDER_THREADS")) {
         const int n = std::atoi(e);
         if (n >= 1) return std::min(n, 64);
@@ -15,16 +12,12 @@ int StartThreads() {
     return std::clamp(UsableProcessors(), 1, 8);
 }
 
-int& ThreadsSlot() {
-    static int n = StartThreads();
-    return n;
-}
+namespace rowbandsimpl {
 
 // Where each band's spans go in one of the frame's logs: the log grows to
 // hold them all after its count entries, band after band.
 template <class Span>
-std::vector<std::size_t> BandPlaces(std::vector<Span> TBandLog::*member, std::vector<Span>& frame, int& count, int bands) {
-    auto& logs = CurPicture().BandLogs;
+std::vector<std::size_t> BandPlaces(const std::vector<TBandLog>& logs, std::vector<Span> TBandLog::*member, std::vector<Span>& frame, int& count, int bands) {
     std::vector<std::size_t> at(static_cast<std::size_t>(bands) + 1);
     at[0] = static_cast<std::size_t>(count);
     for (int b = 0; b < bands; ++b) at[b + 1] = at[b] + (logs[b].*member).size();
@@ -40,30 +33,30 @@ void CopyBandLog(const std::vector<Span>& log, std::vector<Span>& frame, std::si
 
 // Appends the band logs to the frame's logs, band after band; the bands are
 // copied on the drawing threads, each to its own place.
-void MergeBandLogs(int bands) {
-    auto& logs = CurPicture().BandLogs;
+void MergeBandLogs(TPicture& pic, int bands) {
+    auto& logs = pic.BandLogs;
     bool any = false;
     for (int b = 0; b < bands && !any; ++b) any = !logs[b].id.empty();
     if (!any) return;
-    const auto id = BandPlaces(&TBandLog::id, CurPicture().drawnidlines, CurPicture().drawnidlinescount, bands);
-    RunParallelTasks(bands, RenderThreads(), [&](int b) {
-        CopyBandLog(logs[b].id, CurPicture().drawnidlines, id[b]);
+    const auto id = BandPlaces(logs, &TBandLog::id, pic.drawnidlines, pic.drawnidlinescount, bands);
+    RunParallelTasks(bands, pic.Threads, [&](int b) {
+        CopyBandLog(logs[b].id, pic.drawnidlines, id[b]);
         logs[b].Clear();
     });
 }
 
 } // namespace rowbandsimpl
 
-int RenderThreads() { return rowbandsimpl::ThreadsSlot(); }
+int RenderThreads(const TPicture& pic) { return pic.Threads; }
 
-void FiguresRows(int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
+void FiguresRows(int threads, int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
                  std::vector<int>& hi) {
     const int n = std::max(0, last - first);
     lo.resize(static_cast<std::size_t>(n));
     hi.resize(lo.size());
     constexpr int chunk = 4096;
     const int chunks = (n + chunk - 1) / chunk;
-    RunParallelTasks(chunks, RenderThreads(), [&](int c) {
+    RunParallelTasks(chunks, threads, [&](int c) {
         const int end = std::min(n, (c + 1) * chunk);
         for (int i = c * chunk; i < end; ++i) rows(first + i, lo[i], hi[i]);
     });
@@ -87,23 +80,24 @@ std::vector<int> BandsHeaviestFirst(int bands, const std::vector<int>& lo, const
     return order;
 }
 
-void SetRenderThreads(int count) { rowbandsimpl::ThreadsSlot() = std::clamp(count, 1, 64); }
+void SetRenderThreads(TPicture& pic, int count) { pic.Threads = std::clamp(count, 1, 64); }
 
 void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
                         const std::function<void(TDrawState&, int)>& draw) {
     using namespace rowbandsimpl;
+    TPicture& pic = *frame.Picture;
     if (last <= first) return;
     const int begy = frame.Scenebegy, lasty = frame.Scenelasty;
     if (lasty < begy) return;
     const int firstband = begy >= 0 ? begy / BandRows : -((-begy + BandRows - 1) / BandRows);
     const int bands = (lasty - firstband * BandRows) / BandRows + 1;
-    auto& logs = CurPicture().BandLogs;
+    auto& logs = pic.BandLogs;
     if (static_cast<int>(logs.size()) < bands) logs.resize(bands);
     // Rows of every figure, worked out once.
-    TFrameScratch& scratch = CurPicture().Scratch;
+    TFrameScratch& scratch = pic.Scratch;
     std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
     FiguresRows(
-        first, last,
+        pic.Threads, first, last,
         [&rowsof, begy, lasty](int i, int& a, int& b) {
             if (!rowsof(i, a, b)) {
                 a = begy;
@@ -135,6 +129,13 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
             draw(ds, i);
         }
     };
-    RunParallelTasks(bands, RenderThreads(), [&](int t) { band(order[t]); });
-    MergeBandLogs(bands);
+    RunParallelTasks(bands, pic.Threads, [&](int t) { band(order[t]); });
+    MergeBandLogs(pic, bands);
+}
+
+// Old forms on the installed picture.
+int RenderThreads() { return RenderThreads(CurPicture()); }
+void SetRenderThreads(int count) { SetRenderThreads(CurPicture(), count); }
+void FiguresRows(int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo, std::vector<int>& hi) {
+    FiguresRows(RenderThreads(), first, last, rows, lo, hi);
 }

@@ -18,9 +18,13 @@
 // a dirty sector.
 constexpr int BandRows = SectorSize;
 
-// Threads used to draw a frame: 1 draws on the calling thread alone. The start
-// value comes from the environment variable QV_RENDER_THREADS, else the number
-// of processors (at most 8).
+// Threads used to draw a picture's frames: 1 draws on the calling thread alone.
+int RenderThreads(const TPicture& pic);
+void SetRenderThreads(TPicture& pic, int count);
+// The thread count a picture starts with: the environment variable QV_RENDER_THREADS, else the
+// number of processors (at most 8).
+int StartRenderThreads();
+// Old forms on the installed picture.
 int RenderThreads();
 void SetRenderThreads(int count);
 
@@ -29,9 +33,9 @@ void SetRenderThreads(int count);
 // several threads each fills the parts of the spans that lie in its share of
 // the buffer.
 template <class T, class Span>
-void FillSpans(const std::vector<Span>& spans, int count, T value, T* base, std::size_t cells) {
+void FillSpans(int threads, const std::vector<Span>& spans, int count, T value, T* base, std::size_t cells) {
     constexpr int minspans = 20000;
-    const int parts = RenderThreads();
+    const int parts = threads;
     auto first = [](const Span& s) {
         if constexpr (requires { s.first; }) return s.first;
         else return s.beg;
@@ -54,10 +58,10 @@ void FillSpans(const std::vector<Span>& spans, int count, T value, T* base, std:
 // Fills the drawn run of every row of a buffer at base with value and marks the rows
 // untouched; with several threads each fills a share of the rows.
 template <class T>
-void EraseDrawnRows(TDrawnRows& rows, T* base, T value) {
+void EraseDrawnRows(int threads, TDrawnRows& rows, T* base, T value) {
     constexpr int minrows = 64;
     const int n = rows.Rows();
-    const int parts = n >= minrows ? std::max(1, RenderThreads()) : 1;
+    const int parts = n >= minrows ? std::max(1, threads) : 1;
     auto part = [&rows, base, value, n, parts](int p) {
         for (int r = n * p / parts; r < n * (p + 1) / parts; ++r) {
             int& f = rows.first[r];
@@ -72,16 +76,24 @@ void EraseDrawnRows(TDrawnRows& rows, T* base, T value) {
     if (parts <= 1) part(0);
     else RunParallelTasks(parts, parts, part);
 }
+// Old form with the installed picture's threads.
+template <class T>
+void EraseDrawnRows(TDrawnRows& rows, T* base, T value) {
+    EraseDrawnRows(RenderThreads(), rows, base, value);
+}
 
 // Calls rows(i, lo, hi) for i = first..last - 1 and keeps the rows in lo and hi (indexed from
-// first); long lists are split among the drawing threads. rows must only read shared data.
+// first); long lists are split among threads. rows must only read shared data.
+void FiguresRows(int threads, int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
+                 std::vector<int>& hi);
+// Old form with the installed picture's threads.
 void FiguresRows(int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
                  std::vector<int>& hi);
 // The order to hand bands to the threads in: the bands meeting the most figures first, so that
 // the last band taken is a light one. Figure i meets bands lo[i]..hi[i] (clamped to 0..bands - 1).
 std::vector<int> BandsHeaviestFirst(int bands, const std::vector<int>& lo, const std::vector<int>& hi);
 
-// Draws figures first..last - 1 of a list band by band: draw(state, figure) is called with
+// Draws figures first..last - 1 of a list band by band on frame's picture: draw(state, figure) is called with
 // a state of the band's own, a copy of frame with its rows narrowed to the band and the band's
 // logs current, for each figure whose rows (rowsof, false when unknown) meet the band.
 void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,

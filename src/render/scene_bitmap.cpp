@@ -18,8 +18,7 @@ void ValidateSceneSize(long long width, long long height) {
         throw EQuorvantaError("Picture size " + std::to_string(width) + "x" + std::to_string(height) + " is too large.");
 }
 
-qv::Canvas& CurDrawCanvas() {
-    TPicture& pic = CurPicture();
+qv::Canvas& CurDrawCanvas(TPicture& pic) {
     auto& c = pic.DrawCanvas;
     if (!c) {
         c = qv::CreateCanvas();
@@ -28,85 +27,79 @@ qv::Canvas& CurDrawCanvas() {
     return *c;
 }
 
-void AttachSceneCanvas() {
-    TPicture& pic = CurPicture();
+void AttachSceneCanvas(TPicture& pic) {
     auto& c = pic.DrawCanvas;
     if (c) c->Attach(pic.SceneBitmap.pixels.empty() ? nullptr : pic.SceneBitmap.pixels.data(), pic.SceneBitmap.width, pic.SceneBitmap.height);
 }
 
-void PrepareFormalBitmap(int newwidth, int newheight) {
-    TPicture& pic = CurPicture();
+void PrepareFormalBitmap(TPicture& pic, int newwidth, int newheight) {
     pic.SceneWidth = newwidth;
     pic.SceneHeight = newheight;
     pic.xsred = (newwidth - 1) / 2.0;
     pic.ysred = (newheight - 1) / 2.0;
 }
 
-void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol,
-                   bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow) {
+void PrepareBitmap(TPicture& pic, int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow) {
     ValidateSceneSize(static_cast<long long>(newlastx) - newbegx + 1, static_cast<long long>(newlasty) - newbegy + 1);
     if (newlastx < newbegx || newlasty < newbegy) {
         // An empty window: nothing can be drawn.
         newlastx = newbegx - 1;
         newlasty = newbegy - 1;
     }
-    if (CurPicture().SceneIsMonochrome) newbackcol = SetIntColorGray(newbackcol);
-    TDrawState& ds = CurPicture().DrawState;
-    const bool sizechanged = (newlastx - newbegx != CurPicture().Scenelastx - CurPicture().Scenebegx) || (newlasty - newbegy != ds.Scenelasty - ds.Scenebegy) ||
-                             CurPicture().SceneBitmap.width != newlastx - newbegx + 1 || CurPicture().SceneBitmap.height != newlasty - newbegy + 1;
-    if (sizechanged || !needidbuffer) FreeIdBuffer();
+    if (pic.SceneIsMonochrome) newbackcol = SetIntColorGray(newbackcol);
+    TDrawState& ds = pic.DrawState;
+    const bool sizechanged = (newlastx - newbegx != pic.Scenelastx - pic.Scenebegx) || (newlasty - newbegy != ds.Scenelasty - ds.Scenebegy) ||
+                             pic.SceneBitmap.width != newlastx - newbegx + 1 || pic.SceneBitmap.height != newlasty - newbegy + 1;
+    if (sizechanged || !needidbuffer) FreeIdBuffer(pic);
     if (sizechanged) FreeDepthBuffer();
     if (sizechanged) {
-        CurPicture().SceneBitmap.SetSize(0, 0);
-        CurPicture().SceneBitmap.SetSize(newlastx - newbegx + 1, newlasty - newbegy + 1);
-        AttachSceneCanvas();
+        pic.SceneBitmap.SetSize(0, 0);
+        pic.SceneBitmap.SetSize(newlastx - newbegx + 1, newlasty - newbegy + 1);
+        AttachSceneCanvas(pic);
     }
     // The row table covers every row the window can address, and the 100 rows
     // that sphere-map rendering uses.
     const std::size_t need = static_cast<std::size_t>(std::max(newlasty + 1, 100));
-    if (CurPicture().Rows.size() < need) CurPicture().Rows.resize(need, nullptr);
-    for (int y = newbegy; y <= newlasty; ++y) CurPicture().Rows[y] = CurPicture().SceneBitmap.ScanLine(newlasty - y) - newbegx;
-    const bool backchanged = newbackcol != CurPicture().SceneBackCol;
-    CurPicture().SceneBackCol = newbackcol;
+    if (pic.Rows.size() < need) pic.Rows.resize(need, nullptr);
+    for (int y = newbegy; y <= newlasty; ++y) pic.Rows[y] = pic.SceneBitmap.ScanLine(newlasty - y) - newbegx;
+    const bool backchanged = newbackcol != pic.SceneBackCol;
+    pic.SceneBackCol = newbackcol;
     if (needzbuffer) PrepareDepthBuffer(newbegx, newlastx, newbegy, newlasty, rememberdraw);
-    if (needidbuffer) PrepareIdBuffer(newbegx, newlastx, newbegy, newlasty, rememberdraw);
-    if (sizechanged || backchanged || !CurPicture().RememberDrawing) {
-        ClearSceneBitmap();
-        CurPicture().ffullfilling = true;
+    if (needidbuffer) PrepareIdBuffer(pic, newbegx, newlastx, newbegy, newlasty, rememberdraw);
+    if (sizechanged || backchanged || !pic.RememberDrawing) {
+        ClearSceneBitmap(pic);
+        pic.ffullfilling = true;
     } else {
-        EraseDrawn();
+        EraseDrawn(pic);
     }
-    if (rememberdraw) PrepareDrawnData(newbegx, newlasty, newlastx - newbegx + 1, newlasty - newbegy + 1);
-    else FreeDrawnData();
-    if (drawtowindow) PrepareSectors(newwidth, newheight);
-    else FreeSectors();
+    if (rememberdraw) PrepareDrawnData(pic, newbegx, newlasty, newlastx - newbegx + 1, newlasty - newbegy + 1);
+    else FreeDrawnData(pic);
+    if (drawtowindow) PrepareSectors(pic, newwidth, newheight);
+    else FreeSectors(pic);
     ds.zBuffering = needzbuffer;
-    CurPicture().IDBuffering = needidbuffer;
-    CurPicture().RememberDrawing = rememberdraw;
+    pic.IDBuffering = needidbuffer;
+    pic.RememberDrawing = rememberdraw;
     ds.usingsectors = drawtowindow;
-    CurPicture().Scenebegx = newbegx;
-    CurPicture().Scenelastx = newlastx;
+    pic.Scenebegx = newbegx;
+    pic.Scenelastx = newlastx;
     ds.Scenebegy = newbegy;
     ds.Scenelasty = newlasty;
-    CurPicture().realbitmapbegx = newbegx;
-    CurPicture().realbitmapbegy = newbegy;
-    PrepareFormalBitmap(newwidth, newheight);
+    pic.realbitmapbegx = newbegx;
+    pic.realbitmapbegy = newbegy;
+    PrepareFormalBitmap(pic, newwidth, newheight);
 }
 
-void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw,
-                       bool drawtowindow) {
-    PrepareBitmap(newwidth, newheight, 0, newwidth - 1, 0, newheight - 1, newbackcol, needzbuffer, needidbuffer, rememberdraw,
+void PrepareFullBitmap(TPicture& pic, int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow) {
+    PrepareBitmap(pic, newwidth, newheight, 0, newwidth - 1, 0, newheight - 1, newbackcol, needzbuffer, needidbuffer, rememberdraw,
                   drawtowindow);
 }
 
-void ClearSceneBitmap() {
-    TPicture& pic = CurPicture();
+void ClearSceneBitmap(TPicture& pic) {
     if (pic.SceneBitmap.width == 0 || pic.SceneBitmap.height == 0) return;
     std::fill(pic.SceneBitmap.pixels.begin(), pic.SceneBitmap.pixels.end(), pic.SceneBackCol);
 }
 
-void ClearRect(int begx, int lastx, int begy, int lasty) {
-    TPicture& pic = CurPicture();
+void ClearRect(TPicture& pic, int begx, int lastx, int begy, int lasty) {
     for (int y = begy; y <= lasty; ++y) std::fill(pic.Rows[y] + begx, pic.Rows[y] + lastx + 1, pic.SceneBackCol);
 }
 
@@ -160,8 +153,7 @@ void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, s
     for (int y = begy; y <= lasty; ++y) HorLineDrawn(ds, y, begx, lastx, id);
 }
 
-void EraseDrawn() {
-    TPicture& pic = CurPicture();
+void EraseDrawn(TPicture& pic) {
     const IntColor c = pic.SceneIsMonochrome ? SetIntColorGray(pic.SceneBackCol) : pic.SceneBackCol;
     TDrawnRows& rows = pic.drawnrows;
     // A record of another size knows nothing of these pixels: all of them are cleared.
@@ -169,18 +161,17 @@ void EraseDrawn() {
         std::fill(pic.SceneBitmap.pixels.begin(), pic.SceneBitmap.pixels.end(), c);
         return;
     }
-    EraseDrawnRows(rows, pic.SceneBitmap.pixels.data(), c);
+    EraseDrawnRows(pic.Threads, rows, pic.SceneBitmap.pixels.data(), c);
 }
 
-void PrepareDrawnData(int begx, int lasty, int width, int height) {
+void PrepareDrawnData(TPicture& pic, int begx, int lasty, int width, int height) {
     // Scene row y is bitmap row lasty - y (the bitmap is stored top row first).
-    CurPicture().drawnrows.Reset(height, width, lasty, -1, begx);
+    pic.drawnrows.Reset(height, width, lasty, -1, begx);
 }
 
-void FreeDrawnData() { CurPicture().drawnrows.Free(); }
+void FreeDrawnData(TPicture& pic) { pic.drawnrows.Free(); }
 
-void PrepareSectors(int newwidth, int newheight) {
-    TPicture& pic = CurPicture();
+void PrepareSectors(TPicture& pic, int newwidth, int newheight) {
     const int bx = newwidth > 0 ? (newwidth - 1) / SectorSize + 1 : 0;
     const int by = newheight > 0 ? (newheight - 1) / SectorSize + 1 : 0;
     if (bx == pic.sectorsbyx && by == pic.sectorsbyy && static_cast<int>(pic.sectors.size()) == by) return;
@@ -189,8 +180,7 @@ void PrepareSectors(int newwidth, int newheight) {
     pic.sectors.assign(by, std::vector<TSector>(bx, TSector{FirstRect(), FirstRect()}));
 }
 
-void FreeSectors() {
-    TPicture& pic = CurPicture();
+void FreeSectors(TPicture& pic) {
     pic.sectors.clear();
     pic.sectorsbyx = pic.sectorsbyy = 0;
 }
@@ -223,8 +213,7 @@ void FinishPresentation(TPicture& pic) {
     ClearSectors(pic);
 }
 
-void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx,
-                              int desty, int k) {
+void StretchCopySceneToBitmap(const TPicture& pic, TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx, int desty, int k) {
     const int copywidth = (sourcelastx - sourcebegx + 1) / k;
     const int copyheight = (sourcelasty - sourcebegy + 1) / k;
     if (desty < 0 || desty + copyheight - 1 >= bitmap.height || destx < 0 || destx + copywidth - 1 >= bitmap.width)
@@ -236,7 +225,7 @@ void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx
             unsigned sb = 0, sg = 0, sr = 0;
             IntColor last = 0;
             for (int a = 0; a < k; ++a) {
-                const IntColor* src = CurPicture().Rows[sourcebegy + j * k + a] + sourcebegx + i * k;
+                const IntColor* src = pic.Rows[sourcebegy + j * k + a] + sourcebegx + i * k;
                 for (int b = 0; b < k; ++b) {
                     const IntColor p = src[b];
                     sb += p & 0xFF;
@@ -250,8 +239,7 @@ void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx
     }
 }
 
-void SetGray() {
-    TPicture& pic = CurPicture();
+void SetGray(TPicture& pic) {
     if (pic.ffullfilling) {
         const TDrawState& ds = pic.DrawState;
         for (int y = ds.Scenebegy; y <= ds.Scenelasty; ++y)
@@ -264,8 +252,7 @@ void SetGray() {
         for (int x = rows.first[r]; x <= rows.last[r]; ++x) pic.SceneBitmap.ScanLine(r)[x] = SetIntColorGray(pic.SceneBitmap.ScanLine(r)[x]);
 }
 
-void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {
-    TPicture& pic = CurPicture();
+void CutBitmapToFilled(TPicture& pic, TBitmap32& bitmap, TPoint& pos) {
     const int w = bitmap.width, h = bitmap.height;
     int minr = -1, maxr = -1, minc = -1, maxc = -1;
     // The painter may set the top byte: only the colour bits are compared.
@@ -295,12 +282,11 @@ void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) {
             cut.ScanLine(r)[c] = (sr < h && sc < w) ? bitmap.ScanLine(sr)[sc] : pic.SceneBackCol;
         }
     bitmap = std::move(cut);
-    if (&bitmap == &pic.SceneBitmap) AttachSceneCanvas();
+    if (&bitmap == &pic.SceneBitmap) AttachSceneCanvas(pic);
     pic.ffullfilling = true;
 }
 
-void DrawBitmapOnScene(const TBitmap32& bitmap) {
-    TPicture& pic = CurPicture();
+void DrawBitmapOnScene(TPicture& pic, const TBitmap32& bitmap) {
     const int w = std::min(bitmap.width, pic.SceneBitmap.width), h = std::min(bitmap.height, pic.SceneBitmap.height);
     for (int r = 0; r < h; ++r) std::copy(bitmap.ScanLine(r), bitmap.ScanLine(r) + w, pic.SceneBitmap.ScanLine(r));
     pic.ffullfilling = true;
@@ -314,12 +300,11 @@ TPoint TextSizeOnAnyCanvas(const std::string& s, const qv::Font& font, qv::Canva
     return TPoint{cx, e.cy};
 }
 
-TPoint TextSize(const std::string& s, const qv::Font& font) { return TextSizeOnAnyCanvas(s, font, CurDrawCanvas()); }
+TPoint TextSize(TPicture& pic, const std::string& s, const qv::Font& font) { return TextSizeOnAnyCanvas(s, font, CurDrawCanvas(pic)); }
 
 TRect FirstRect() { return TRect{2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647}; }
 
-TRect CutRect(const TRect& r) {
-    TPicture& pic = CurPicture();
+TRect CutRect(const TPicture& pic, const TRect& r) {
     TRect o = r;
     o.Left = std::max(o.Left, pic.Scenebegx);
     o.Right = std::min(o.Right, pic.Scenelastx);
@@ -334,7 +319,7 @@ TRect UniteRects(const TRect& a, const TRect& b) {
     return TRect{std::min(a.Left, b.Left), std::max(a.Top, b.Top), std::max(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
 }
 
-bool RectInScene(const TRect& r) { return !(r.Left >= CurPicture().SceneWidth || r.Right < 0 || r.Bottom >= CurPicture().SceneHeight || r.Top < 0); }
+bool RectInScene(const TPicture& pic, const TRect& r) { return !(r.Left >= pic.SceneWidth || r.Right < 0 || r.Bottom >= pic.SceneHeight || r.Top < 0); }
 
 void CopyBitmapToClipboard(const TBitmap32& bitmap) {
     qv::ClipboardImage img;
@@ -344,3 +329,21 @@ void CopyBitmapToClipboard(const TBitmap32& bitmap) {
     for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) img.pixels[i] = 0xFF000000u | (bitmap.pixels[i] & 0xFFFFFF);
     qv::GetClipboard().SetImage(img);
 }
+
+// Old forms on the installed picture.
+qv::Canvas& CurDrawCanvas() { return CurDrawCanvas(CurPicture()); }
+void PrepareFormalBitmap(int newwidth, int newheight) { PrepareFormalBitmap(CurPicture(), newwidth, newheight); }
+void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol,
+                   bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow) { PrepareBitmap(CurPicture(), newwidth, newheight, newbegx, newlastx, newbegy, newlasty, newbackcol, needzbuffer, needidbuffer, rememberdraw, drawtowindow); }
+void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw,
+                       bool drawtowindow) { PrepareFullBitmap(CurPicture(), newwidth, newheight, newbackcol, needzbuffer, needidbuffer, rememberdraw, drawtowindow); }
+void ClearSceneBitmap() { ClearSceneBitmap(CurPicture()); }
+void ClearRect(int begx, int lastx, int begy, int lasty) { ClearRect(CurPicture(), begx, lastx, begy, lasty); }
+void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx,
+                              int desty, int k) { StretchCopySceneToBitmap(CurPicture(), bitmap, sourcebegx, sourcelastx, sourcebegy, sourcelasty, destx, desty, k); }
+void SetGray() { SetGray(CurPicture()); }
+void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) { CutBitmapToFilled(CurPicture(), bitmap, pos); }
+void DrawBitmapOnScene(const TBitmap32& bitmap) { DrawBitmapOnScene(CurPicture(), bitmap); }
+TPoint TextSize(const std::string& s, const qv::Font& font) { return TextSize(CurPicture(), s, font); }
+TRect CutRect(const TRect& r) { return CutRect(CurPicture(), r); }
+bool RectInScene(const TRect& r) { return RectInScene(CurPicture(), r); }

@@ -24,13 +24,11 @@ constexpr int SectorSize = 80;
 // Throws EQuorvantaError when a picture of that size cannot be drawn.
 void ValidateSceneSize(long long width, long long height);
 
-void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol,
-                   bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow);
-void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw,
-                       bool drawtowindow);
-void PrepareFormalBitmap(int newwidth, int newheight);
-void ClearSceneBitmap();
-void ClearRect(int begx, int lastx, int begy, int lasty);
+void PrepareBitmap(TPicture& pic, int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow);
+void PrepareFullBitmap(TPicture& pic, int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow);
+void PrepareFormalBitmap(TPicture& pic, int newwidth, int newheight);
+void ClearSceneBitmap(TPicture& pic);
+void ClearRect(TPicture& pic, int begx, int lastx, int begy, int lasty);
 void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id);
 void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id);
 // Collects the depth-tested pixels of one row as runs: the row's span is
@@ -56,13 +54,13 @@ private:
     int runbeg_ = 0, runlast_ = -2;
 };
 // Paints the drawn runs of every row with the background.
-void EraseDrawn();
+void EraseDrawn(TPicture& pic);
 // Starts the record of drawn runs for a window of width x height pixels from column begx whose
 // last scene row is lasty.
-void PrepareDrawnData(int begx, int lasty, int width, int height);
-void FreeDrawnData();
-void PrepareSectors(int newwidth, int newheight);
-void FreeSectors();
+void PrepareDrawnData(TPicture& pic, int begx, int lasty, int width, int height);
+void FreeDrawnData(TPicture& pic);
+void PrepareSectors(TPicture& pic, int newwidth, int newheight);
+void FreeSectors(TPicture& pic);
 void ClearSectors(TPicture& pic);
 void UpdateSectorWithLine(TPicture& pic, int sectx, int secty, int y, int begx, int lastx);
 void UpdateSectorWithRect(TPicture& pic, int sectx, int secty, int begx, int lastx, int begy, int lasty);
@@ -72,24 +70,41 @@ void UpdateSectorWithRect(TPicture& pic, int sectx, int secty, int begx, int las
 std::vector<TRect> ChangedWindowRects(const TPicture& pic);
 void FinishPresentation(TPicture& pic);
 
+void StretchCopySceneToBitmap(const TPicture& pic, TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx, int desty, int kminimizing);
+void SetGray(TPicture& pic);
+void CutBitmapToFilled(TPicture& pic, TBitmap32& bitmap, TPoint& pos);
+void DrawBitmapOnScene(TPicture& pic, const TBitmap32& bitmap);
+void CopyBitmapToClipboard(const TBitmap32& bitmap);
+// Text extent on the scene bitmap's canvas (also selects the font there).
+TPoint TextSize(TPicture& pic, const std::string& s, const qv::Font& font);
+TPoint TextSizeOnAnyCanvas(const std::string& s, const qv::Font& font, qv::Canvas& canvas);
+
+TRect FirstRect();
+TRect CutRect(const TPicture& pic, const TRect& r);
+TRect TurnRect(const TPicture& pic, const TRect& r);
+TRect UniteRects(const TRect& r1, const TRect& r2);
+bool RectInScene(const TPicture& pic, const TRect& r);
+inline bool RectIsEmpty(const TRect& r) { return r.Right == -2147483647 - 1; }
+
+// The scene bitmap's canvas (window rows: row 0 is the top scan line).
+qv::Canvas& CurDrawCanvas(TPicture& pic);
+// Re-targets the canvas after the bitmap changed size.
+void AttachSceneCanvas(TPicture& pic);
+
+// Old forms on the installed picture.
+qv::Canvas& CurDrawCanvas();
+void PrepareFormalBitmap(int newwidth, int newheight);
+void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol,
+                   bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow);
+void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw,
+                       bool drawtowindow);
+void ClearSceneBitmap();
+void ClearRect(int begx, int lastx, int begy, int lasty);
 void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx,
                               int desty, int kminimizing);
 void SetGray();
 void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos);
 void DrawBitmapOnScene(const TBitmap32& bitmap);
-void CopyBitmapToClipboard(const TBitmap32& bitmap);
-// Text extent on the scene bitmap's canvas (also selects the font there).
 TPoint TextSize(const std::string& s, const qv::Font& font);
-TPoint TextSizeOnAnyCanvas(const std::string& s, const qv::Font& font, qv::Canvas& canvas);
-
-TRect FirstRect();
 TRect CutRect(const TRect& r);
-TRect TurnRect(const TPicture& pic, const TRect& r);
-TRect UniteRects(const TRect& r1, const TRect& r2);
 bool RectInScene(const TRect& r);
-inline bool RectIsEmpty(const TRect& r) { return r.Right == -2147483647 - 1; }
-
-// The scene bitmap's canvas (window rows: row 0 is the top scan line).
-qv::Canvas& CurDrawCanvas();
-// Re-targets the canvas after the bitmap changed size.
-void AttachSceneCanvas();

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-void PrepareMetafile(int metwidth, int metheight) {
-    TPicture& pic = CurPicture();
+void PrepareMetafile(TPicture& pic, int metwidth, int metheight) {
     pic.SceneMetaFile.Clear();
     pic.SceneMetaFile.width = metwidth;
     pic.SceneMetaFile.height = metheight;
@@ -15,10 +14,9 @@ void PrepareMetafile(int metwidth, int metheight) {
     pic.SceneMetCanvasOpen = true;
 }
 
-void FinishMetafile() { CurPicture().SceneMetCanvasOpen = false; }
+void FinishMetafile(TPicture& pic) { pic.SceneMetCanvasOpen = false; }
 
-void PutMetString(const std::string& str, const TFont& font, TPoint pos, bool fillbefore) {
-    TPicture& pic = CurPicture();
+void PutMetString(TPicture& pic, const std::string& str, const TFont& font, TPoint pos, bool fillbefore) {
     if (!pic.SceneMetCanvasOpen) return;
     TMetRecord r;
     r.kind = TMetRecordKind::Text;
@@ -31,8 +29,7 @@ void PutMetString(const std::string& str, const TFont& font, TPoint pos, bool fi
     pic.SceneMetaFile.records.push_back(std::move(r));
 }
 
-void PutMetLine(TPoint pos1, TPoint pos2, const TPen& pen) {
-    TPicture& pic = CurPicture();
+void PutMetLine(TPicture& pic, TPoint pos1, TPoint pos2, const TPen& pen) {
     if (!pic.SceneMetCanvasOpen) return;
     TMetRecord r;
     r.kind = TMetRecordKind::Line;
@@ -44,8 +41,7 @@ void PutMetLine(TPoint pos1, TPoint pos2, const TPen& pen) {
     pic.SceneMetaFile.records.push_back(std::move(r));
 }
 
-void PutMetEllipse(int x1, int y1, int x2, int y2, const TPen& pen) {
-    TPicture& pic = CurPicture();
+void PutMetEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen& pen) {
     if (!pic.SceneMetCanvasOpen) return;
     TMetRecord r;
     r.kind = TMetRecordKind::Ellipse;
@@ -57,8 +53,7 @@ void PutMetEllipse(int x1, int y1, int x2, int y2, const TPen& pen) {
     pic.SceneMetaFile.records.push_back(std::move(r));
 }
 
-void PutMetArc(int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen) {
-    TPicture& pic = CurPicture();
+void PutMetArc(TPicture& pic, int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen) {
     if (!pic.SceneMetCanvasOpen) return;
     TMetRecord r;
     r.kind = TMetRecordKind::Arc;
@@ -134,3 +129,11 @@ TMetafile ScaleMetafile(const TMetafile& met, double kx, double ky, int dx, int 
     }
     return out;
 }
+
+// Old forms on the installed picture.
+void PrepareMetafile(int metwidth, int metheight) { PrepareMetafile(CurPicture(), metwidth, metheight); }
+void FinishMetafile() { FinishMetafile(CurPicture()); }
+void PutMetString(const std::string& str, const TFont& font, TPoint pos, bool fillbefore) { PutMetString(CurPicture(), str, font, pos, fillbefore); }
+void PutMetLine(TPoint pos1, TPoint pos2, const TPen& pen) { PutMetLine(CurPicture(), pos1, pos2, pen); }
+void PutMetEllipse(int x1, int y1, int x2, int y2, const TPen& pen) { PutMetEllipse(CurPicture(), x1, y1, x2, y2, pen); }
+void PutMetArc(int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen) { PutMetArc(CurPicture(), x1, y1, x2, y2, sx, sy, ex, ey, pen); }

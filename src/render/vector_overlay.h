@@ -30,6 +30,15 @@ struct TMetafile {
     }
 };
 
+// Records into the picture's metafile while it is open.
+struct TPicture;
+void PrepareMetafile(TPicture& pic, int metwidth, int metheight);
+void FinishMetafile(TPicture& pic);
+void PutMetString(TPicture& pic, const std::string& str, const TFont& font, TPoint pos, bool fillbefore);
+void PutMetLine(TPicture& pic, TPoint pos1, TPoint pos2, const TPen& pen);
+void PutMetEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen& pen);
+void PutMetArc(TPicture& pic, int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen);
+// Old forms on the installed picture.
 void PrepareMetafile(int metwidth, int metheight);
 void FinishMetafile();
 void PutMetString(const std::string& str, const TFont& font, TPoint pos, bool fillbefore);
