@@ -95,7 +95,7 @@ void RenderAnimationFrame(TAnimation& anim, int k, int width, int height, TBitma
     anim.FCurShot = k;
     anim.UpdateCurMolByShot();
     MwGenerateScene();
-    DrawSceneOnBitmap(width, height, true, false, true);
+    DrawSceneOnBitmap(pic, width, height, true, false, true);
     bitmap.SetSize(width, height);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), pic.SceneBackCol);
     const int w = std::min(width, pic.SceneBitmap.width), h = std::min(height, pic.SceneBitmap.height);

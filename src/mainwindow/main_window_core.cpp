@@ -72,7 +72,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     std::vector<std::string> warnings;
     RegisterAllReaders();
     InitShowPutingArrays();
-    MwInstallSceneServices();
+    MwInstallSceneServices(pic, Scene);
     LoadFragmentsLibrary(); // says itself when the file is missing or broken
     if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
     try {
@@ -218,7 +218,7 @@ bool SaveScenePictureAsJpeg(TPicture& pic, const std::string& filename, int widt
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
     UpdateShownKoordinates(pic);
     MwGenerateScene();
-    DrawSceneOnBitmap(width, height, true, false, false);
+    DrawSceneOnBitmap(pic, width, height, true, false, false);
     SaveBitmapToJpeg(pic.SceneBitmap, filename);
     return true;
 }

@@ -12,11 +12,11 @@ void MwGenerateScene() { GenerateScene(); }
 
 bool MwReadSchemes() { return ReadSchemes() > 0; }
 
-void MwInstallSceneServices() {
+void MwInstallSceneServices(TPicture& pic, TScene& scene) {
     InstallSphereMapCache();
     InstallMoleculeDisplay();
     InstallShownVectors();
     InstallIsoData();
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
-    InstallOverlayObjects();
+    InstallOverlayObjects(pic, scene);
 }

@@ -4,5 +4,8 @@
 void MwGenerateScene();
 // Loads the display schemes; false when none could be read.
 bool MwReadSchemes();
-// Connects the sphere-map cache, the user vectors and the isosurface data to the current molecule.
-void MwInstallSceneServices();
+struct TPicture;
+struct TScene;
+// Connects the sphere-map cache, the user vectors and the isosurface data to the current molecule,
+// and makes the picture draw the scene's overlay objects.
+void MwInstallSceneServices(TPicture& pic, TScene& scene);

@@ -33,8 +33,8 @@ tSurface SelectionMaterial(const TAtom& a) { return a.GraySelection ? GraySurfac
 bool SelectedWithMaterial(const TAtom& a) { return a.Selected && !DrawScheme().SelectAtomsWithBorder; }
 
 // Renders an atom's own map: with its painted label, or with the ellipse switch of its style.
-void RenderOwnMap(TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
-    UpdateCurStyle(a);
+void RenderOwnMap(const TPicture& pic, TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
+    UpdateCurStyle(pic, a);
     const tSurface surf = SelectedWithMaterial(a) ? SelectionMaterial(a) : a.FCurStyle.Surf;
     slot = std::make_unique<TSphereMap>();
     if (a.SurfLabeled()) {
@@ -47,17 +47,17 @@ void RenderOwnMap(TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
 
 bool NeedsOwnMap(const TAtom& a) { return a.SurfLabeled() || a.FIndividStyle != nullptr || MixedOtherScheme(a); }
 
-bool LabelsHiddenFor(bool selected) { return CurScene().ShowLabelsOnSelectedAtomsOnly && !selected; }
+bool LabelsHiddenFor(const TScene& scene, bool selected) { return scene.ShowLabelsOnSelectedAtomsOnly && !selected; }
 
 TAtom* AtomAt(int num) { return num >= 0 && num < AtomsCount ? atoms[num].get() : nullptr; }
 
 // The atom's own map (lit or in shadow), rendered when missing or drawn from an older style.
-const TSphereMap* OwnMap(int atomnum, bool shadow) {
+const TSphereMap* OwnMap(const TPicture& pic, TScene& scene, int atomnum, bool shadow) {
     TAtom& a = *atoms[atomnum];
-    TMoleculeFigures& table = MoleculeFigures();
+    TMoleculeFigures& table = MoleculeFigures(scene);
     table.CheckMaps(atomnum, a);
     std::unique_ptr<TSphereMap>& slot = shadow ? table.Atom(atomnum).shmap : table.Atom(atomnum).map;
-    if (!slot) RenderOwnMap(a, slot, shadow);
+    if (!slot) RenderOwnMap(pic, a, slot, shadow);
     return slot.get();
 }
 
@@ -111,10 +111,9 @@ void TMoleculeFigures::Clear() {
     fstale = false;
 }
 
-TMoleculeFigures& MoleculeFigures() {
-    TScene& scene = CurScene();
+TMoleculeFigures& MoleculeFigures(TScene& scene) {
     if (!scene.FiguresHearRenumbering) {
-        MoleculeScene.renumbered = [] { MoleculeFigures().MarkRenumbered(); };
+        MoleculeScene.renumbered = [] { MoleculeFigures(CurScene()).MarkRenumbered(); };
         scene.FiguresHearRenumbering = true;
     }
     return scene.Figures;
@@ -122,31 +121,31 @@ TMoleculeFigures& MoleculeFigures() {
 
 // ---- Atoms
 
-const TSphereMap* AtomMap(int atomnum) {
+const TSphereMap* AtomMap(TPicture& pic, TScene& scene, int atomnum) {
     using namespace atombondscene;
     const TAtom& a = *atoms[atomnum];
     if (!DrawScheme().enablelighting) return nullptr;
-    if (NeedsOwnMap(a)) return OwnMap(atomnum, false);
-    if (SelectedWithMaterial(a)) return a.GraySelection ? GrayMapPointer() : SelWhiteMapPointer();
-    return MapPointer(ElementOf(a.typ));
+    if (NeedsOwnMap(a)) return OwnMap(pic, scene, atomnum, false);
+    if (SelectedWithMaterial(a)) return a.GraySelection ? GrayMapPointer(scene) : SelWhiteMapPointer(pic, scene);
+    return MapPointer(scene, ElementOf(a.typ));
 }
 
-const TSphereMap* AtomShMap(int atomnum) {
+const TSphereMap* AtomShMap(TPicture& pic, TScene& scene, int atomnum) {
     using namespace atombondscene;
     const TAtom& a = *atoms[atomnum];
-    if (NeedsOwnMap(a)) return OwnMap(atomnum, true);
-    if (SelectedWithMaterial(a)) return a.GraySelection ? GrayShMapPointer() : SelWhiteShMapPointer();
-    return ShMapPointer(ElementOf(a.typ));
+    if (NeedsOwnMap(a)) return OwnMap(pic, scene, atomnum, true);
+    if (SelectedWithMaterial(a)) return a.GraySelection ? GrayShMapPointer(scene) : SelWhiteShMapPointer(pic, scene);
+    return ShMapPointer(scene, ElementOf(a.typ));
 }
 
-void GenerateAtomFigures(int atomnum) {
+void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     using namespace atombondscene;
     TAtom& a = *atoms[atomnum];
-    MoleculeFigures().ForgetIfRenumbered();
-    TSphere*& fsphere = MoleculeFigures().Atom(atomnum).sphere;
+    MoleculeFigures(scene).ForgetIfRenumbered();
+    TSphere*& fsphere = MoleculeFigures(scene).Atom(atomnum).sphere;
     fsphere = nullptr;
     if (!a.Visible) return;
-    UpdateCurStyle(a);
+    UpdateCurStyle(pic, a);
     const TAtomTypeInfo& FCurStyle = a.FCurStyle;
     const TCaptionData& caption = a.caption;
     const TVect& pos = a.pos;
@@ -156,33 +155,32 @@ void GenerateAtomFigures(int atomnum) {
     if (SceneParams.SmallAtoms) style.Radius *= SceneParams.AtomSizeCoef;
     bool drawcaption = !caption.IsNil();
     if (std::abs(info.bondsinfo[btSingle].Radius - style.Radius) <= 0.03) drawcaption = false;
-    if (LabelsHiddenFor(a.Selected)) drawcaption = false;
-    const TSphereMap* shmap = infodata.GetDrawShadows() ? AtomShMap(atomnum) : nullptr;
+    if (LabelsHiddenFor(scene, a.Selected)) drawcaption = false;
+    const TSphereMap* shmap = infodata.GetDrawShadows() ? AtomShMap(pic, scene, atomnum) : nullptr;
     if (caption.fOnAtom && drawcaption) {
-        fsphere = AddLabeledSphereToFigures(pos.x, pos.y, pos.z, style.Radius, NewId(), style.Surf, caption, style.FHideFrame,
+        fsphere = AddLabeledSphereToFigures(pos.x, pos.y, pos.z, style.Radius, NewId(pic), style.Surf, caption, style.FHideFrame,
                                             a.IgnoreSmallDigsForCaption || !caption.FSmallDigits, style.FHideFrame,
-                                            AtomMap(atomnum), shmap);
+                                            AtomMap(pic, scene, atomnum), shmap);
     } else {
-        const TSphereMap* map = AtomMap(atomnum);
-        fsphere = AddSphereToFigures(pos.x, pos.y, pos.z, style.Radius, NewId(), style.Surf, style.FHideFrame, map, shmap, true,
+        const TSphereMap* map = AtomMap(pic, scene, atomnum);
+        fsphere = AddSphereToFigures(pos.x, pos.y, pos.z, style.Radius, NewId(pic), style.Surf, style.FHideFrame, map, shmap, true,
                                      info.GridOnAtoms || style.FWithEllipse);
     }
-    if (!caption.IsNil() && !caption.fOnAtom && !LabelsHiddenFor(a.Selected)) GeneratePutingCaption(fsphere, &a.caption);
+    if (!caption.IsNil() && !caption.fOnAtom && !LabelsHiddenFor(scene, a.Selected)) GeneratePutingCaption(pic, fsphere, &a.caption);
     if (a.ShowVanSphere) {
-        AddSphereToFigures(pos.x, pos.y, pos.z, a.GetVanRad(), NewId(), TranspYellowSurface(), false, VanMapPointer(), nullptr, true,
+        AddSphereToFigures(pos.x, pos.y, pos.z, a.GetVanRad(), NewId(pic), TranspYellowSurface(), false, VanMapPointer(scene), nullptr, true,
                            false);
-        CurPicture().fullzbuffering = true;
+        pic.fullzbuffering = true;
     }
 }
 
-bool AtomPointInSelf(int atomnum, double vx, double vy, double& z) {
-    TSphere* fsphere = MoleculeFigures().AtomSphere(atomnum);
+bool AtomPointInSelf(TScene& scene, int atomnum, double vx, double vy, double& z) {
+    TSphere* fsphere = MoleculeFigures(scene).AtomSphere(atomnum);
     return fsphere && fsphere->PointInSelf(vx, vy, z);
 }
 
-bool AtomWithinScreen(int atomnum) {
-    TPicture& pic = CurPicture();
-    const TSphere* fsphere = MoleculeFigures().AtomSphere(atomnum);
+bool AtomWithinScreen(TPicture& pic, TScene& scene, int atomnum) {
+    const TSphere* fsphere = MoleculeFigures(scene).AtomSphere(atomnum);
     if (!fsphere) return false;
     const TVPos p = fsphere->MidVPos();
     const TDrawState& frame = pic.DrawState;
@@ -193,12 +191,12 @@ bool AtomWithinScreen(int atomnum) {
 
 namespace atombondscene {
 
-void AddBondCaption3d(const TCaptionData& caption, const TVect& a1, const TVect& a2) {
-    AddCaptionToFigures(caption.ftext, MidOfVects(a1, a2), caption.ffont, false, false, NewId(), 0.3 * caption.fSizeKoef,
+void AddBondCaption3d(TPicture& pic, const TCaptionData& caption, const TVect& a1, const TVect& a2) {
+    AddCaptionToFigures(caption.ftext, MidOfVects(a1, a2), caption.ffont, false, false, NewId(pic), 0.3 * caption.fSizeKoef,
                         caption.fpropsize, 0.1);
 }
 
-void GenerateFragmented(const TBond& b, std::vector<T3dfigure*>& ffigures, const TBondTypeInfo& st, const TVect& a1,
+void GenerateFragmented(TPicture& pic, const TBond& b, std::vector<T3dfigure*>& ffigures, const TBondTypeInfo& st, const TVect& a1,
                         const TVect& a2, double r1, double r2) {
     const double d = Safe(CoordsDist(a1, a2));
     const double rad = st.Radius;
@@ -208,7 +206,7 @@ void GenerateFragmented(const TBond& b, std::vector<T3dfigure*>& ffigures, const
     if (spnum > 0) {
         const double km = kl / spnum - 2 * kr;
         const double step = 2 * kr + km;
-        const std::uint16_t id = NewId();
+        const std::uint16_t id = NewId(pic);
         const TVect dv = SubstrVects(a2, a1);
         for (int q = 0; q < spnum; ++q) {
             const TVect c = SumVects(a1, MultVect(dv, kr1 + km + q * step));
@@ -222,12 +220,11 @@ void GenerateFragmented(const TBond& b, std::vector<T3dfigure*>& ffigures, const
 
 } // namespace atombondscene
 
-void GenerateBondFigures(int bondnum) {
-    TPicture& pic = CurPicture();
+void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
     using namespace atombondscene;
     const TBond& b = *bonds[static_cast<std::size_t>(bondnum)];
     const int Atom1 = b.Atom1, Atom2 = b.Atom2;
-    TMoleculeFigures& table = MoleculeFigures();
+    TMoleculeFigures& table = MoleculeFigures(scene);
     table.ForgetIfRenumbered();
     if (Atom1 >= 0 && Atom2 >= 0 && Atom1 < AtomsCount && Atom2 < AtomsCount) table.Atom(std::max(Atom1, Atom2));
     TAtomFigures* fig1 = Atom1 >= 0 && Atom1 < AtomsCount ? &table.Atom(Atom1) : nullptr;
@@ -244,9 +241,9 @@ void GenerateBondFigures(int bondnum) {
     const TVect a1 = at1->pos, a2 = at2->pos;
     const double r1 = at1->FCurStyle.Radius, r2 = at2->FCurStyle.Radius;
     bool capflag = !caption.IsNil() && caption.fOnAtom;
-    if (CurScene().ShowLabelsOnSelectedAtomsOnly && !(at1->Selected && at2->Selected)) capflag = false;
+    if (scene.ShowLabelsOnSelectedAtomsOnly && !(at1->Selected && at2->Selected)) capflag = false;
     if (b.FHide) {
-        if (capflag) AddBondCaption3d(caption, a1, a2);
+        if (capflag) AddBondCaption3d(pic, caption, a1, a2);
         TVect p1, p2;
         if (CountLineCoordsToAvoidSphereIntersection(a1, a2, p1, r1, r2, 0.1, p2)) AddSimpleLineToFigures(p1, p2);
         return;
@@ -258,19 +255,19 @@ void GenerateBondFigures(int bondnum) {
     if (st.F2dStyle) {
         T2dLineType linetype = std::clamp<int>(st.F2dLineType, 0, 4);
         // Ring circles stand for the aromatic lines; other multiple bonds keep theirs.
-        if (CurScene().CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
+        if (scene.CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
         const TVect orient = foundnum >= 0 ? GetOrientPos(foundnum) : NilVect();
         AddComplexLineToFigures(a1, a2, linetype, orient, st.F2dStick1Pen, st.F2dStick2Pen);
         TComplexLine* line = static_cast<TComplexLine*>(pic.scene[pic.numberoffigures - 1]);
         line->FAtom1 = Atom1;
         line->FAtom2 = Atom2;
         fcyl = AddCylinderToFigures(a1, a2, 0, 0, rad, 0, BlackSurface(), BlackSurface(), 0, 0, true, false, false);
-        if (capflag) AddBondCaption3d(caption, a1, a2);
+        if (capflag) AddBondCaption3d(pic, caption, a1, a2);
         return;
     }
     if (st.Style == notexist) return;
     if (st.Style == fragmented) {
-        GenerateFragmented(b, ffigures, st, a1, a2, r1, r2);
+        GenerateFragmented(pic, b, ffigures, st, a1, a2, r1, r2);
         return;
     }
     const int N = TScheme::SafeBondNumber(st.Number);
@@ -303,9 +300,9 @@ void GenerateBondFigures(int bondnum) {
         const TVect p1 = SumVects(a1, off), p2 = SumVects(a2, off);
         TCylinder* c;
         if (b.SurfLabeled() && N == 1)
-            c = AddLabeledCylinderToFigures(caption, p1, p2, l1, l2, rad, NewId(), col1, col2, kcol1, kmid, transp, true);
+            c = AddLabeledCylinderToFigures(caption, p1, p2, l1, l2, rad, NewId(pic), col1, col2, kcol1, kmid, transp, true);
         else
-            c = AddCylinderToFigures(p1, p2, l1, l2, rad, NewId(), col1, col2, kcol1, kmid, false, transp, true);
+            c = AddCylinderToFigures(p1, p2, l1, l2, rad, NewId(pic), col1, col2, kcol1, kmid, false, transp, true);
         ffigures.push_back(c);
         if (N > 1) c->Overlapping = true;
     }
@@ -323,14 +320,14 @@ void GenerateBondFigures(int bondnum) {
     }
     if (caption.IsNil()) return;
     if (!caption.fOnAtom) {
-        if (fcyl) GeneratePutingCaption(fcyl, &bonds[static_cast<std::size_t>(bondnum)]->caption.Edit());
+        if (fcyl) GeneratePutingCaption(pic, fcyl, &bonds[static_cast<std::size_t>(bondnum)]->caption.Edit());
     } else if (!caption.fstyle3d && !ffigures.empty()) {
         AddCaptionToFigures(caption.ftext, caption.ffont, caption.fpropsize, ffigures, 0.3 * caption.fSizeKoef);
     }
 }
 
-bool BondPointInSelf(int bondnum, double vx, double vy, double& z) {
-    TMoleculeFigures& table = MoleculeFigures();
+bool BondPointInSelf(TScene& scene, int bondnum, double vx, double vy, double& z) {
+    TMoleculeFigures& table = MoleculeFigures(scene);
     if (TCylinder* fcyl = table.BondCylinder(bondnum)) return fcyl->PointInSelf(vx, vy, z);
     if (bondnum < 0 || table.Renumbered()) return false;
     for (T3dfigure* f : table.Bond(bondnum).figures)
@@ -358,3 +355,8 @@ bool CountLineCoordsToAvoidSphereIntersection(const TVect& sphpos1, const TVect&
     pos2 = SubstrVects(sphpos2, MultVect(d, (sphrad2 + gapdist) / len));
     return true;
 }
+
+// Old forms on the installed picture and scene.
+TMoleculeFigures& MoleculeFigures() { return MoleculeFigures(CurScene()); }
+void GenerateBondFigures(int bondnum) { GenerateBondFigures(CurPicture(), CurScene(), bondnum); }
+const TSphereMap* AtomMap(int atomnum) { return AtomMap(CurPicture(), CurScene(), atomnum); }

@@ -13,6 +13,8 @@ class T3dfigure;
 class TSphere;
 class TCylinder;
 class TAtom;
+struct TPicture;
+struct TScene;
 
 // Offsets of cylnum parallel cylinders of radius cylrad around the z axis.
 void SetCylsToRound(double cylrad, int cylnum, std::vector<TVect>& cyls);
@@ -64,17 +66,22 @@ private:
 };
 
 // The table of the current molecule; from its first use on it hears of the molecule's removals.
-TMoleculeFigures& MoleculeFigures();
+TMoleculeFigures& MoleculeFigures(TScene& scene);
 
 // Adds the figures of a visible atom or of a bond to the scene and records them.
-void GenerateAtomFigures(int atomnum);
-void GenerateBondFigures(int bondnum);
+void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum);
+void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum);
 // The atom's own sphere maps (or the shared map of its element or selection), rendered when
 // first needed; null for the lit map when lighting is off.
-const TSphereMap* AtomMap(int atomnum);
-const TSphereMap* AtomShMap(int atomnum);
+const TSphereMap* AtomMap(TPicture& pic, TScene& scene, int atomnum);
+const TSphereMap* AtomShMap(TPicture& pic, TScene& scene, int atomnum);
 // Whether the pixel lies on the figure of the atom or bond; z receives its depth.
-bool AtomPointInSelf(int atomnum, double vx, double vy, double& z);
-bool BondPointInSelf(int bondnum, double vx, double vy, double& z);
+bool AtomPointInSelf(TScene& scene, int atomnum, double vx, double vy, double& z);
+bool BondPointInSelf(TScene& scene, int bondnum, double vx, double vy, double& z);
 // The atom's sphere stands in front of the viewer and inside the picture.
-bool AtomWithinScreen(int atomnum);
+bool AtomWithinScreen(TPicture& pic, TScene& scene, int atomnum);
+
+// Old forms on the installed picture and scene.
+TMoleculeFigures& MoleculeFigures();
+void GenerateBondFigures(int bondnum);
+const TSphereMap* AtomMap(int atomnum);

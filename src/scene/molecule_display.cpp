@@ -11,7 +11,7 @@ const TAtomTypeInfo& GetSourceStyle(const TAtom& a) {
     return DrawScheme().atomsinfo[a.typ < kElementsCount ? a.typ : 0];
 }
 
-void UpdateCurStyle(TAtom& a) {
+void UpdateCurStyle(const TPicture& pic, TAtom& a) {
     const int el = a.typ < kElementsCount ? a.typ : 0;
     const TScheme* mixed = MixedSchemeOfSlot(a.FSchemeApplied);
     if (a.FIndividStyle) a.FCurStyle.Assign(*a.FIndividStyle);
@@ -19,7 +19,7 @@ void UpdateCurStyle(TAtom& a) {
     else a.FCurStyle.Assign(DrawScheme().atomsinfo[el]);
     if (a.Selected && !DrawScheme().SelectAtomsWithBorder) {
         const bool transparent = a.FCurStyle.Surf.transparent;
-        a.FCurStyle.Surf = a.GraySelection ? GraySurface() : CurPicture().SelectSurface;
+        a.FCurStyle.Surf = a.GraySelection ? GraySurface() : pic.SelectSurface;
         a.FCurStyle.Surf.transparent = transparent;
     }
 }
@@ -81,3 +81,6 @@ void InstallMoleculeDisplay() {
     };
     InstallMoleculeView();
 }
+
+// Old forms on the installed picture.
+void UpdateCurStyle(TAtom& a) { UpdateCurStyle(CurPicture(), a); }

@@ -11,12 +11,13 @@
 class TAtom;
 class TBond;
 class TScheme;
+struct TPicture;
 
 // The individual style when set, else the current scheme's style of the element.
 const TAtomTypeInfo& GetSourceStyle(const TAtom& a);
 // Works out the atom's style in force (FCurStyle): individual, mixed-in scheme or current scheme,
 // with the selection material when selected atoms are not drawn with a border.
-void UpdateCurStyle(TAtom& a);
+void UpdateCurStyle(const TPicture& pic, TAtom& a);
 // The atom is drawn with a sphere map of its own.
 bool AtomUsesIndividualMap(const TAtom& a);
 // The individual style when set, else the style of the bond type in the scheme of both atoms.
@@ -26,3 +27,6 @@ std::string GetVariValueAsText(const TVariInfo& vari);
 // Connects the current molecule to the display scheme in force and to the picture's view
 // (the scheme list does it whenever it sets a scheme; the main window once at start).
 void InstallMoleculeDisplay();
+
+// Old forms on the installed picture.
+void UpdateCurStyle(TAtom& a);

@@ -9,9 +9,8 @@
 
 #include <cmath>
 
-bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z) {
-    TPicture& pic = CurPicture();
-    const TVect c = MoveRotate(pos);
+bool ProjectOverlayAnchor(const TPicture& pic, const TVect& pos, double& vx, double& vy, double& z) {
+    const TVect c = MoveRotate(pic, pos);
     z = c.z;
     if (c.z <= 1) return false;
     vx = c.x * pic.kamzx / c.z + pic.xsred;
@@ -196,8 +195,7 @@ void TFigureBorder::Put() {
     PutStandardLine({pos2.x, pos1.y}, {pos1.x, pos1.y}, pen);
 }
 
-TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) {
-    TPicture& pic = CurPicture();
+TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionData* caption) {
     auto* l = new TFigureLabel();
     l->ffigure = figure;
     l->fcapinfo = caption;
@@ -212,3 +210,7 @@ TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) {
     pic.OwnPuting[pic.numberofownputing - 1] = l;
     return l;
 }
+
+// Old forms on the installed picture.
+bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z) { return ProjectOverlayAnchor(CurPicture(), pos, vx, vy, z); }
+TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) { return GeneratePutingCaption(CurPicture(), figure, caption); }

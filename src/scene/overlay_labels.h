@@ -8,6 +8,8 @@
 class tputingarc;
 
 // Projects a 3D anchor into overlay coordinates; false behind the viewer.
+bool ProjectOverlayAnchor(const TPicture& pic, const TVect& pos, double& vx, double& vy, double& z);
+// Old form on the installed picture.
 bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z);
 
 class TPutingLabel : public TPutingFigure {
@@ -90,4 +92,6 @@ public:
 
 // Appends a figure label bound to the figure and the caption to the scene's
 // own overlay list.
+TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionData* caption);
+// Old form on the installed picture.
 TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption);

@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-bool AddObject(TPutingFigure* newobject) {
-    TScene& scene = CurScene();
+bool AddObject(TScene& scene, TPutingFigure* newobject) {
     if (scene.ObjectsCount >= MaxOverlayObjects) {
         // The list is full: the object is refused instead of written past the end.
         delete newobject;
@@ -18,9 +17,7 @@ bool AddObject(TPutingFigure* newobject) {
     return true;
 }
 
-void ClearObjects() {
-    TScene& scene = CurScene();
-    TPicture& pic = CurPicture();
+void ClearObjects(TPicture& pic, TScene& scene) {
     for (int i = 0; i < scene.ObjectsCount; ++i) {
         if (pic.SelectedObject == scene.Objects[i]) pic.SelectedObject = nullptr;
         delete scene.Objects[i];
@@ -30,16 +27,13 @@ void ClearObjects() {
     UnitePuting();
 }
 
-int FindObject(const TPutingFigure* obj) {
-    TScene& scene = CurScene();
+int FindObject(const TScene& scene, const TPutingFigure* obj) {
     for (int i = 0; i < scene.ObjectsCount; ++i)
         if (scene.Objects[i] == obj) return i;
     return -1;
 }
 
-void RemoveObject(int objectnum) {
-    TScene& scene = CurScene();
-    TPicture& pic = CurPicture();
+void RemoveObject(TPicture& pic, TScene& scene, int objectnum) {
     if (objectnum < 0 || objectnum >= scene.ObjectsCount) return;
     TPutingFigure* obj = scene.Objects[objectnum];
     std::vector<TPutingFigure*> labels;
@@ -53,28 +47,26 @@ void RemoveObject(int objectnum) {
     delete obj;
     std::copy(scene.Objects + objectnum + 1, scene.Objects + scene.ObjectsCount, scene.Objects + objectnum);
     scene.Objects[--scene.ObjectsCount] = nullptr;
-    for (TPutingFigure* l : labels) RemoveObject(FindObject(l));
+    for (TPutingFigure* l : labels) RemoveObject(pic, scene, FindObject(scene, l));
     UnitePuting();
 }
 
-void SaveDeleteObjects() {
-    TScene& scene = CurScene();
+void SaveDeleteObjects(TScene& scene) {
     scene.OldObjectsCount = scene.ObjectsCount;
     std::copy(scene.Objects, scene.Objects + MaxOverlayObjects, scene.OldObjects);
     scene.ObjectsCount = 0;
     UnitePuting();
 }
 
-void RestoreSavedObjects() {
-    TScene& scene = CurScene();
-    ClearObjects();
+void RestoreSavedObjects(TPicture& pic, TScene& scene) {
+    ClearObjects(pic, scene);
     scene.ObjectsCount = scene.OldObjectsCount;
     std::copy(scene.OldObjects, scene.OldObjects + MaxOverlayObjects, scene.Objects);
     scene.OldObjectsCount = 0;
     UnitePuting();
 }
 
-TPutingMovingLine* AddLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) {
+TPutingMovingLine* AddLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) {
     auto* l = new TPutingMovingLine();
     l->fVectPos1 = pos1;
     l->fVectPos2 = pos2;
@@ -83,11 +75,11 @@ TPutingMovingLine* AddLineToObjects(const TVect& pos1, const TVect& pos2, double
     const double len = CoordsDist(pos1, pos2);
     l->fk1 = len > 1e-10 ? r1 / len : 0;
     l->fk2 = len > 1e-10 ? 1 - r2 / len : 1;
-    return AddObject(l) ? l : nullptr;
+    return AddObject(scene, l) ? l : nullptr;
 }
 
-TPutingMovingLine* AddBlackLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) {
-    TPutingMovingLine* l = AddLineToObjects(pos1, pos2, r1, r2, clickable);
+TPutingMovingLine* AddBlackLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) {
+    TPutingMovingLine* l = AddLineToObjects(scene, pos1, pos2, r1, r2, clickable);
     if (l) {
         l->fpen.color = 0;
         l->fpen.style = qv::PenStyle::Solid;
@@ -95,9 +87,19 @@ TPutingMovingLine* AddBlackLineToObjects(const TVect& pos1, const TVect& pos2, d
     return l;
 }
 
-void InstallOverlayObjects() {
-    CurPicture().CollectUserObjects = [](std::vector<TPutingFigure*>& out) {
-        const TScene& scene = CurScene();
+void InstallOverlayObjects(TPicture& pic, const TScene& scene) {
+    pic.CollectUserObjects = [&scene](std::vector<TPutingFigure*>& out) {
         out.insert(out.end(), scene.Objects, scene.Objects + scene.ObjectsCount);
     };
 }
+
+// Old forms on the installed picture and scene.
+bool AddObject(TPutingFigure* newobject) { return AddObject(CurScene(), newobject); }
+void ClearObjects() { ClearObjects(CurPicture(), CurScene()); }
+int FindObject(const TPutingFigure* obj) { return FindObject(CurScene(), obj); }
+void RemoveObject(int objectnum) { RemoveObject(CurPicture(), CurScene(), objectnum); }
+void SaveDeleteObjects() { SaveDeleteObjects(CurScene()); }
+void RestoreSavedObjects() { RestoreSavedObjects(CurPicture(), CurScene()); }
+TPutingMovingLine* AddLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) { return AddLineToObjects(CurScene(), pos1, pos2, r1, r2, clickable); }
+TPutingMovingLine* AddBlackLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) { return AddBlackLineToObjects(CurScene(), pos1, pos2, r1, r2, clickable); }
+void InstallOverlayObjects() { InstallOverlayObjects(CurPicture(), CurScene()); }

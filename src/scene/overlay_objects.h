@@ -5,16 +5,29 @@
 
 constexpr int MaxOverlayObjects = 1001;
 
+struct TScene;
+
 // Adds the object; when the list is full the object is freed and false
 // returned.
+bool AddObject(TScene& scene, TPutingFigure* newobject);
+void ClearObjects(TPicture& pic, TScene& scene);
+int FindObject(const TScene& scene, const TPutingFigure* obj);
+void RemoveObject(TPicture& pic, TScene& scene, int objectnum);
+void SaveDeleteObjects(TScene& scene);
+void RestoreSavedObjects(TPicture& pic, TScene& scene);
+class TPutingMovingLine;
+TPutingMovingLine* AddLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);
+TPutingMovingLine* AddBlackLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);
+// Makes the picture draw the scene's list with every frame (the scene outlives the picture).
+void InstallOverlayObjects(TPicture& pic, const TScene& scene);
+
+// Old forms on the installed picture and scene.
 bool AddObject(TPutingFigure* newobject);
 void ClearObjects();
 int FindObject(const TPutingFigure* obj);
 void RemoveObject(int objectnum);
 void SaveDeleteObjects();
 void RestoreSavedObjects();
-class TPutingMovingLine;
 TPutingMovingLine* AddLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);
 TPutingMovingLine* AddBlackLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);
-// Makes the frame pipeline draw this list (called once at start).
 void InstallOverlayObjects();

@@ -22,12 +22,12 @@ std::vector<TArCycleData> GetArCyclesDataArray() {
     return GetArCyclesData(*mol);
 }
 
-void GenerateAtomToScene(int atomnum) {
+void GenerateAtomToScene(TPicture& pic, TScene& scene, int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount || !atoms[atomnum]) return;
     TAtom& a = *atoms[atomnum];
     a.Visible = AtomIsVisible(atomnum);
-    if (a.Visible) GenerateAtomFigures(atomnum);
-    else MoleculeFigures().Atom(atomnum).sphere = nullptr;
+    if (a.Visible) GenerateAtomFigures(pic, scene, atomnum);
+    else MoleculeFigures(scene).Atom(atomnum).sphere = nullptr;
 }
 
 namespace scenebuildimpl {
@@ -63,11 +63,10 @@ TVect RingPlaneNormal(const TArCycleData& r) {
     return bestlen > 1e-6 ? NormalizedVect(best) : inplane;
 }
 
-void AddSelectionBorders() {
-    TPicture& pic = CurPicture();
+void AddSelectionBorders(TPicture& pic, TScene& scene) {
     for (int k = 1; k <= selected.selnum && k < static_cast<int>(selected.selatoms.size()); ++k) {
         const tseltype& e = selected.selatoms[k];
-        TSphere* sphere = MoleculeFigures().AtomSphere(e.atomnum);
+        TSphere* sphere = MoleculeFigures(scene).AtomSphere(e.atomnum);
         if (e.atomnum < 0 || e.atomnum >= AtomsCount || !sphere) continue;
         auto* border = new TFigureBorder();
         GrowOwnPuting();
@@ -77,27 +76,25 @@ void AddSelectionBorders() {
 }
 } // namespace scenebuildimpl
 
-void GenerateScene() {
-    TScene& scene = CurScene();
-    TPicture& pic = CurPicture();
+void GenerateScene(TPicture& pic, TScene& scene) {
     pic.fullzbuffering = pic.NeedTotalZBuffer;
     UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
     if (DrawScheme().Is2dStyle()) rings = GetArCyclesDataArray();
     scene.CurrentMoleculeHasAromaticCycles = !rings.empty();
     ClearScene();
-    MoleculeFigures().ForgetFigures();
-    MoleculeFigures().Trim(AtomsCount, BondsCount);
+    MoleculeFigures(scene).ForgetFigures();
+    MoleculeFigures(scene).Trim(AtomsCount, BondsCount);
     pic.SelectedObject = nullptr;
     pic.maxid = 0;
     scenebuildimpl::SetExtractionDummies();
-    for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(i);
+    for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(pic, scene, i);
     for (int i = 0; i < BondsCount; ++i)
-        if (bonds[i]) GenerateBondFigures(i);
+        if (bonds[i]) GenerateBondFigures(pic, scene, i);
     ShownVaries.Generate();
     InstantVaries.Generate();
-    scene.ShownVectors.Generate(pic);
-    scene.ConstantShownVectors.Generate(pic);
+    scene.ShownVectors.Generate(pic, scene);
+    scene.ConstantShownVectors.Generate(pic, scene);
     scene.IsoData.Generate(pic);
     for (TIsoData* d : scene.OtherIsoData)
         if (d) d->Generate(pic);
@@ -107,19 +104,19 @@ void GenerateScene() {
         const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;
         for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);
     }
-    if (DrawScheme().SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders();
+    if (DrawScheme().SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders(pic, scene);
     UnitePuting();
     SetSceneOverlapping();
     WatchObjectsInScene();
 }
 
-bool FindAFigure(int x, int y, int& num, bool& isbond) {
+bool FindAFigure(TScene& scene, int x, int y, int& num, bool& isbond) {
     double zmin = 1e20;
     int cand = -1;
     bool candbond = false;
     for (int i = 0; i < AtomsCount; ++i) {
         double z = 0;
-        if (AtomIsVisible(i) && AtomPointInSelf(i, x, y, z) && z < zmin) {
+        if (AtomIsVisible(i) && AtomPointInSelf(scene, i, x, y, z) && z < zmin) {
             cand = i;
             candbond = false;
             zmin = z;
@@ -127,7 +124,7 @@ bool FindAFigure(int x, int y, int& num, bool& isbond) {
     }
     for (int i = 0; i < BondsCount; ++i) {
         double z = 0;
-        if (bonds[i] && BondPointInSelf(i, x, y, z) && z < zmin) {
+        if (bonds[i] && BondPointInSelf(scene, i, x, y, z) && z < zmin) {
             cand = i;
             candbond = true;
             zmin = z;
@@ -139,8 +136,14 @@ bool FindAFigure(int x, int y, int& num, bool& isbond) {
     return true;
 }
 
-bool AllAtomsWithinScreen() {
+bool AllAtomsWithinScreen(TPicture& pic, TScene& scene) {
     for (int i = 0; i < AtomsCount; ++i)
-        if (!AtomWithinScreen(i)) return false;
+        if (!AtomWithinScreen(pic, scene, i)) return false;
     return true;
 }
+
+// Old forms on the installed picture and scene.
+void GenerateScene() { GenerateScene(CurPicture(), CurScene()); }
+void GenerateAtomToScene(int atomnum) { GenerateAtomToScene(CurPicture(), CurScene(), atomnum); }
+bool FindAFigure(int x, int y, int& num, bool& isbond) { return FindAFigure(CurScene(), x, y, num, isbond); }
+bool AllAtomsWithinScreen() { return AllAtomsWithinScreen(CurPicture(), CurScene()); }

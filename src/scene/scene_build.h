@@ -6,11 +6,19 @@
 #include <vector>
 
 class TAtom;
+struct TPicture;
+struct TScene;
 
-void GenerateScene();
+void GenerateScene(TPicture& pic, TScene& scene);
 // Sets the atom's visibility and, when visible, adds its figures.
-void GenerateAtomToScene(int atomnum);
+void GenerateAtomToScene(TPicture& pic, TScene& scene, int atomnum);
 // The atom or bond under the pixel nearest to the viewer; an atom wins a tie.
+bool FindAFigure(TScene& scene, int x, int y, int& num, bool& isbond);
+bool AllAtomsWithinScreen(TPicture& pic, TScene& scene);
+std::vector<TArCycleData> GetArCyclesDataArray();
+
+// Old forms on the installed picture and scene.
+void GenerateScene();
+void GenerateAtomToScene(int atomnum);
 bool FindAFigure(int x, int y, int& num, bool& isbond);
 bool AllAtomsWithinScreen();
-std::vector<TArCycleData> GetArCyclesDataArray();

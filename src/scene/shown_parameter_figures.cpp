@@ -37,8 +37,7 @@ void NewArcLabel(TVisVariInfo& info, int slot, tputingarc* arc, const TFont& fon
     info.fObjects[static_cast<std::size_t>(slot)] = l;
 }
 
-void Append(TPutingFigure* f, int varinum, bool instant) {
-    TPicture& pic = CurPicture();
+void Append(TPicture& pic, TPutingFigure* f, int varinum, bool instant) {
     if (!f) return;
     f->VariNum = varinum;
     f->InstVari = instant;
@@ -103,7 +102,10 @@ void SetArc(tputingarc* a, const TVect& p1, const TVect& p2, const TVect& p3) {
 
 void tshownvaries::Generate() {
     using namespace shownvariesimpl;
-    if (!fInstant) CurScene().ShownVectors.ClearVaryPlanes();
+    // Declared with the molecule's data, which knows no picture: the installed ones are drawn.
+    TPicture& pic = CurPicture();
+    TScene& scene = CurScene();
+    if (!fInstant) scene.ShownVectors.ClearVaryPlanes();
     for (int q = 0; q < fcount && q < static_cast<int>(fvaries.size()); ++q) {
         TShownVariEntry& e = fvaries[static_cast<std::size_t>(q)];
         TVisVariInfo& info = e.variinfo;
@@ -117,22 +119,22 @@ void tshownvaries::Generate() {
         const TVect A1 = AtomCoord(v.num1), A2 = AtomCoord(v.num2);
         if (v.typ == vtRange) {
             SetLine(Slot<TPutingMovingLine>(info, 0), A1, A2);
-            if (NeedLine(e, v.num1, v.num2)) Append(Slot<TPutingFigure>(info, 0), q, fInstant);
+            if (NeedLine(e, v.num1, v.num2)) Append(pic, Slot<TPutingFigure>(info, 0), q, fInstant);
             auto* label = Slot<TOverlappingLabel>(info, 1);
             label->VectPos = MidOfVects(A1, A2);
             label->SetText(ValueText(e));
-            if (!e.ValNotVisible) Append(label, q, fInstant);
+            if (!e.ValNotVisible) Append(pic, label, q, fInstant);
         } else if (v.typ == vtAngle) {
             const TVect A3 = AtomCoord(v.num3);
             SetLine(Slot<TPutingMovingLine>(info, 0), A2, A1);
             SetLine(Slot<TPutingMovingLine>(info, 1), A2, A3);
-            if (NeedLine(e, v.num2, v.num1)) Append(Slot<TPutingFigure>(info, 0), q, fInstant);
-            if (NeedLine(e, v.num2, v.num3)) Append(Slot<TPutingFigure>(info, 1), q, fInstant);
+            if (NeedLine(e, v.num2, v.num1)) Append(pic, Slot<TPutingFigure>(info, 0), q, fInstant);
+            if (NeedLine(e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 1), q, fInstant);
             SetArc(Slot<tputingarc>(info, 2), A1, A2, A3);
-            Append(Slot<TPutingFigure>(info, 2), q, fInstant);
+            Append(pic, Slot<TPutingFigure>(info, 2), q, fInstant);
             auto* label = Slot<TArcLabel>(info, 3);
             label->SetText(ValueText(e));
-            if (!e.ValNotVisible) Append(label, q, fInstant);
+            if (!e.ValNotVisible) Append(pic, label, q, fInstant);
         } else {
             const TVect A3 = AtomCoord(v.num3), A4 = AtomCoord(v.num4);
             const TVect M = MidOfVects(A2, A3);
@@ -141,21 +143,21 @@ void tshownvaries::Generate() {
             e1 = SubstrVects(e1, MultVect(n, ScalMult(e1, n)));
             e2 = SubstrVects(e2, MultVect(n, ScalMult(e2, n)));
             SetArc(Slot<tputingarc>(info, 0), SumVects(M, e1), M, SumVects(M, e2));
-            Append(Slot<TPutingFigure>(info, 0), q, fInstant);
+            Append(pic, Slot<TPutingFigure>(info, 0), q, fInstant);
             auto* label = Slot<TArcLabel>(info, 1);
             label->SetText(ValueText(e));
-            if (!e.ValNotVisible) Append(label, q, fInstant);
+            if (!e.ValNotVisible) Append(pic, label, q, fInstant);
             SetLine(Slot<TPutingMovingLine>(info, 2), M, SumVects(M, e1));
             SetLine(Slot<TPutingMovingLine>(info, 3), M, SumVects(M, e2));
             SetLine(Slot<TPutingMovingLine>(info, 4), A2, A3);
-            Append(Slot<TPutingFigure>(info, 2), q, fInstant);
-            Append(Slot<TPutingFigure>(info, 3), q, fInstant);
-            if (NeedLine(e, v.num2, v.num3)) Append(Slot<TPutingFigure>(info, 4), q, fInstant);
-            if (CurPicture().OptionsDrawPlanesForDihedrals) {
+            Append(pic, Slot<TPutingFigure>(info, 2), q, fInstant);
+            Append(pic, Slot<TPutingFigure>(info, 3), q, fInstant);
+            if (NeedLine(e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 4), q, fInstant);
+            if (pic.OptionsDrawPlanesForDihedrals) {
                 TVect p11, p12, p21, p22;
                 GetAngle2Planes(A1, A2, A3, A4, p11, p12, p21, p22);
-                CurScene().ShownVectors.AddPlane(A2, A3, p11, p12, 0, true);
-                CurScene().ShownVectors.AddPlane(A2, A3, p21, p22, 0, true);
+                scene.ShownVectors.AddPlane(A2, A3, p11, p12, 0, true);
+                scene.ShownVectors.AddPlane(A2, A3, p21, p22, 0, true);
             }
         }
         info.fHasObjects = true;

@@ -263,7 +263,7 @@ void AddHead(const TVect& S, const TRotMatrix& R, double pwid, double baset, dou
 
 } // namespace shownvectorsimpl
 
-void TShownVectors::GenerateVector(int vectnum) {
+void TShownVectors::GenerateVector(TPicture& pic, TScene& scene, int vectnum) {
     using namespace shownvectorsimpl;
     TVect S, E;
     double cwid = 0, pwid = 0, plen = 0;
@@ -271,7 +271,7 @@ void TShownVectors::GenerateVector(int vectnum) {
     const TShownVector& v = Vector(vectnum);
     const TVect d = SubstrVects(E, S);
     const double r = d.VectRad();
-    const std::uint16_t id = NewId();
+    const std::uint16_t id = NewId(pic);
     const TRotMatrix R = MatrixToVect(d);
     const tSurface mat = GetVectorSurface(vectnum);
     const bool heads = pwid > cwid && !Equal(pwid, cwid);
@@ -291,7 +291,7 @@ void TShownVectors::GenerateVector(int vectnum) {
     auto cap = [&](const TVect& p) {
         if (v.StandardStyle) {
             const TVectType k = v.vecttype < VectTypesCount ? v.vecttype : vtcustom;
-            AddSphereToFigures(p.x, p.y, p.z, cwid, id, mat, false, GetVectsMapPointer(k), GetVectsShMapPointer(k), false, false);
+            AddSphereToFigures(p.x, p.y, p.z, cwid, id, mat, false, GetVectsMapPointer(scene, k), GetVectsShMapPointer(scene, k), false, false);
         } else {
             AddDisposalSphereToFigures(p.x, p.y, p.z, cwid, id, mat, false, false);
         }
@@ -305,15 +305,15 @@ void TShownVectors::GenerateVector(int vectnum) {
     }
 }
 
-void TShownVectors::Generate(TPicture& pic) {
+void TShownVectors::Generate(TPicture& pic, TScene& scene) {
     if (Empty()) return;
     if (FVectorsCount > 0 || FPlanesCount > 0) pic.fullzbuffering = true;
     FCurMolSize = GetCurMolSize();
-    for (int i = 0; i < FVectorsCount; ++i) GenerateVector(i);
+    for (int i = 0; i < FVectorsCount; ++i) GenerateVector(pic, scene, i);
     const TScheme& s = DrawScheme();
     for (int i = 0; i < FPlanesCount; ++i) {
         const TShownPlane& p = Plane(i);
-        const std::uint16_t id = NewId();
+        const std::uint16_t id = NewId(pic);
         tSurface mat = p.surf;
         if (p.StandardStyle) {
             mat = Surface(s.SymPlaneColor, BlackColor(), BlackColor(), 0);
@@ -332,6 +332,8 @@ void TShownVectors::Generate(TPicture& pic) {
         AddCaptionToFigures(l.text, l.pos, s.AxesLabelsFont, false, false, 0xFFFF, l.rad, true, l.backrad);
     }
 }
+
+void TShownVectors::GenerateVector(int vectnum) { GenerateVector(CurPicture(), CurScene(), vectnum); }
 
 void InstallShownVectors() {
     MoleculeScene.clearvectors = [](bool constanttoo) {

@@ -128,12 +128,14 @@ void TShownVectors::AddFromVectors(std::vector<std::string>& lines) const {
     }
 }
 
-std::vector<std::string> TShownVectors::GetText() const {
+std::vector<std::string> ShownVectorsText(const TScene& scene) {
     std::vector<std::string> lines;
-    CurScene().ConstantShownVectors.AddFromVectors(lines);
-    CurScene().ShownVectors.AddFromVectors(lines);
+    scene.ConstantShownVectors.AddFromVectors(lines);
+    scene.ShownVectors.AddFromVectors(lines);
     return lines;
 }
+
+std::vector<std::string> TShownVectors::GetText() const { return ShownVectorsText(CurScene()); }
 
 void TShownVectors::UpdateFromText(const std::vector<std::string>& lines) {
     using namespace vectorstextimpl;

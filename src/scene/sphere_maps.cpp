@@ -16,35 +16,34 @@ const TSphereMap* Get(std::unique_ptr<TSphereMap>& slot, const tSurface& surf, b
 int Element(int atomtype) { return atomtype >= 0 && atomtype < SchemeElementsCount ? atomtype : 0; }
 } // namespace spheremapsimpl
 
-const TSphereMap* MapPointer(int atomtype) {
+const TSphereMap* MapPointer(TScene& scene, int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
     const TScheme& s = DrawScheme();
-    return spheremapsimpl::Get(CurScene().mappointers[el].map, s.atomsinfo[el].Surf, false, s.GridOnAtoms);
+    return spheremapsimpl::Get(scene.mappointers[el].map, s.atomsinfo[el].Surf, false, s.GridOnAtoms);
 }
-const TSphereMap* ShMapPointer(int atomtype) {
+const TSphereMap* ShMapPointer(TScene& scene, int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
-    return spheremapsimpl::Get(CurScene().shmappointers[el].map, DrawScheme().atomsinfo[el].Surf, true, false);
+    return spheremapsimpl::Get(scene.shmappointers[el].map, DrawScheme().atomsinfo[el].Surf, true, false);
 }
-const TSphereMap* SelWhiteMapPointer() { return spheremapsimpl::Get(CurScene().pselwhitemap, CurPicture().SelectSurface, false, false); }
-const TSphereMap* SelWhiteShMapPointer() {
-    return spheremapsimpl::Get(CurScene().pselwhiteshmap, CurPicture().SelectSurface, true, false);
+const TSphereMap* SelWhiteMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(scene.pselwhitemap, pic.SelectSurface, false, false); }
+const TSphereMap* SelWhiteShMapPointer(TPicture& pic, TScene& scene) {
+    return spheremapsimpl::Get(scene.pselwhiteshmap, pic.SelectSurface, true, false);
 }
-const TSphereMap* GrayMapPointer() { return spheremapsimpl::Get(CurScene().pgraymap, GraySurface(), false, false); }
-const TSphereMap* GrayShMapPointer() { return spheremapsimpl::Get(CurScene().pgrayshmap, GraySurface(), true, false); }
-const TSphereMap* GetVectsMapPointer(TVectType vecttype) {
-    return spheremapsimpl::Get(CurScene().pvectsmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, false, false);
+const TSphereMap* GrayMapPointer(TScene& scene) { return spheremapsimpl::Get(scene.pgraymap, GraySurface(), false, false); }
+const TSphereMap* GrayShMapPointer(TScene& scene) { return spheremapsimpl::Get(scene.pgrayshmap, GraySurface(), true, false); }
+const TSphereMap* GetVectsMapPointer(TScene& scene, TVectType vecttype) {
+    return spheremapsimpl::Get(scene.pvectsmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, false, false);
 }
-const TSphereMap* GetVectsShMapPointer(TVectType vecttype) {
-    return spheremapsimpl::Get(CurScene().pvectsshmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, true, false);
+const TSphereMap* GetVectsShMapPointer(TScene& scene, TVectType vecttype) {
+    return spheremapsimpl::Get(scene.pvectsshmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, true, false);
 }
-const TSphereMap* VanMapPointer() { return spheremapsimpl::Get(CurScene().pvanmap, TranspYellowSurface(), false, false); }
-bool HasMapOfType(int atomtype) { return CurScene().mappointers[spheremapsimpl::Element(atomtype)].map != nullptr; }
+const TSphereMap* VanMapPointer(TScene& scene) { return spheremapsimpl::Get(scene.pvanmap, TranspYellowSurface(), false, false); }
+bool HasMapOfType(const TScene& scene, int atomtype) { return scene.mappointers[spheremapsimpl::Element(atomtype)].map != nullptr; }
 
-void SphereMapsAddAtomOfType(int charge) { ++CurScene().mappointers[spheremapsimpl::Element(charge)].count; }
-void SphereMapsRemovedAtomOfType(int charge) { --CurScene().mappointers[spheremapsimpl::Element(charge)].count; }
+void SphereMapsAddAtomOfType(TScene& scene, int charge) { ++scene.mappointers[spheremapsimpl::Element(charge)].count; }
+void SphereMapsRemovedAtomOfType(TScene& scene, int charge) { --scene.mappointers[spheremapsimpl::Element(charge)].count; }
 
-void FreeMapPointers() {
-    TScene& scene = CurScene();
+void FreeMapPointers(TScene& scene) {
     for (int i = 0; i < SchemeElementsCount; ++i) {
         if (i == 1 || i == 6 || i == 8) continue;
         if (scene.mappointers[i].count <= 0) {
@@ -54,17 +53,16 @@ void FreeMapPointers() {
     }
 }
 
-void AtomTypeColorChanged(int charge) {
+void AtomTypeColorChanged(TScene& scene, int charge) {
     const int el = spheremapsimpl::Element(charge);
-    CurScene().mappointers[el].map.reset();
-    CurScene().shmappointers[el].map.reset();
+    scene.mappointers[el].map.reset();
+    scene.shmappointers[el].map.reset();
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i] && atoms[i]->typ == el && atoms[i]->SurfLabeled()) atoms[i]->StyleChanged();
 }
 
-void LightChanged() {
-    for (int i = 0; i < SchemeElementsCount; ++i) AtomTypeColorChanged(i);
-    TScene& scene = CurScene();
+void LightChanged(TScene& scene) {
+    for (int i = 0; i < SchemeElementsCount; ++i) AtomTypeColorChanged(scene, i);
     scene.pselwhitemap.reset();
     scene.pgraymap.reset();
     for (auto& m : scene.pvectsmap) m.reset();
@@ -74,9 +72,8 @@ void LightChanged() {
     scene.pvanmap.reset();
 }
 
-void AllSchemeChanged() {
-    TPicture& pic = CurPicture();
-    LightChanged();
+void AllSchemeChanged(TPicture& pic, TScene& scene) {
+    LightChanged(scene);
     const TScheme& s = DrawScheme();
     const double a = 0.7 / Safe(s.mainlight.ambint + 0.0001);
     const double d = 0.28 / Safe(s.mainlight.diffint + 0.0001);
@@ -87,6 +84,13 @@ void AllSchemeChanged() {
 }
 
 void InstallSphereMapCache() {
-    MoleculeScene.atomadded = SphereMapsAddAtomOfType;
-    MoleculeScene.atomremoved = SphereMapsRemovedAtomOfType;
+    MoleculeScene.atomadded = [](int charge) { SphereMapsAddAtomOfType(CurScene(), charge); };
+    MoleculeScene.atomremoved = [](int charge) { SphereMapsRemovedAtomOfType(CurScene(), charge); };
 }
+
+// Old forms on the installed picture and scene.
+const TSphereMap* MapPointer(int atomtype) { return MapPointer(CurScene(), atomtype); }
+bool HasMapOfType(int atomtype) { return HasMapOfType(CurScene(), atomtype); }
+void FreeMapPointers() { FreeMapPointers(CurScene()); }
+void LightChanged() { LightChanged(CurScene()); }
+void AllSchemeChanged() { AllSchemeChanged(CurPicture(), CurScene()); }

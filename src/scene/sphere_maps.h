@@ -7,31 +7,41 @@
 #include <array>
 #include <memory>
 
+struct TPicture;
+struct TScene;
+
 struct TSphereMapPointer {
     int count = 0; // atoms of the element in the current molecule
     std::unique_ptr<TSphereMap> map;
 };
 
-const TSphereMap* MapPointer(int atomtype);
-const TSphereMap* ShMapPointer(int atomtype);
-const TSphereMap* SelWhiteMapPointer();
-const TSphereMap* SelWhiteShMapPointer();
-const TSphereMap* GrayMapPointer();
-const TSphereMap* GrayShMapPointer();
-const TSphereMap* GetVectsMapPointer(TVectType vecttype);
-const TSphereMap* GetVectsShMapPointer(TVectType vecttype);
-const TSphereMap* VanMapPointer();
+const TSphereMap* MapPointer(TScene& scene, int atomtype);
+const TSphereMap* ShMapPointer(TScene& scene, int atomtype);
+const TSphereMap* SelWhiteMapPointer(TPicture& pic, TScene& scene);
+const TSphereMap* SelWhiteShMapPointer(TPicture& pic, TScene& scene);
+const TSphereMap* GrayMapPointer(TScene& scene);
+const TSphereMap* GrayShMapPointer(TScene& scene);
+const TSphereMap* GetVectsMapPointer(TScene& scene, TVectType vecttype);
+const TSphereMap* GetVectsShMapPointer(TScene& scene, TVectType vecttype);
+const TSphereMap* VanMapPointer(TScene& scene);
 // True when the map has been rendered and is held (for tests and diagnostics).
-bool HasMapOfType(int atomtype);
+bool HasMapOfType(const TScene& scene, int atomtype);
 
 // Element counts, kept by the current molecule through its hooks.
-void SphereMapsAddAtomOfType(int charge);
-void SphereMapsRemovedAtomOfType(int charge);
+void SphereMapsAddAtomOfType(TScene& scene, int charge);
+void SphereMapsRemovedAtomOfType(TScene& scene, int charge);
 // Frees the maps of elements no atom uses, except H, C and O.
-void FreeMapPointers();
-void AtomTypeColorChanged(int charge);
-void LightChanged();
+void FreeMapPointers(TScene& scene);
+void AtomTypeColorChanged(TScene& scene, int charge);
+void LightChanged(TScene& scene);
 // The current scheme changed or was edited.
-void AllSchemeChanged();
+void AllSchemeChanged(TPicture& pic, TScene& scene);
 // Connects the element counts to the current molecule (once at start).
 void InstallSphereMapCache();
+
+// Old forms on the installed picture and scene.
+const TSphereMap* MapPointer(int atomtype);
+bool HasMapOfType(int atomtype);
+void FreeMapPointers();
+void LightChanged();
+void AllSchemeChanged();

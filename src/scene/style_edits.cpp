@@ -15,8 +15,8 @@ namespace styleeditsimpl {
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 } // namespace styleeditsimpl
 
-void RebuildSceneAndRedraw() {
-    GenerateScene();
+void RebuildSceneAndRedraw(TPicture& pic, TScene& scene) {
+    GenerateScene(pic, scene);
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
@@ -52,28 +52,28 @@ std::string StepCountText(const std::string& edit, int delta, int lo, int hi) {
 TVect LightShown(const TVect& stored) { return {stored.x, stored.y, -stored.z}; }
 TVect LightStored(const TVect& shown) { return {shown.x, shown.y, -shown.z}; }
 
-void ApplySchemeEdit(TScheme& edited, const TScheme& working, TSchemeEditMarks& marks) {
+void ApplySchemeEdit(TPicture& pic, TScene& scene, TScheme& edited, const TScheme& working, TSchemeEditMarks& marks) {
     const bool labelschanged = !edited.captionstyle.StyleEqual(working.captionstyle);
     edited.Assign(working);
     SchemesData.SchemesChanged = true;
     if (labelschanged) SetDefaultCapInfo();
     if (&edited == &CurInfo()) {
         if (marks.lightcolchanged) {
-            AllSchemeChanged();
+            AllSchemeChanged(pic, scene);
         } else {
             for (int i = 0; i < SchemeElementsCount; ++i)
-                if (marks.atomsurfchanged[static_cast<std::size_t>(i)]) AtomTypeColorChanged(i);
+                if (marks.atomsurfchanged[static_cast<std::size_t>(i)]) AtomTypeColorChanged(scene, i);
         }
         marks.Clear();
     }
     ShownVaries.UpdateStyle();
     InstantVaries.UpdateStyle();
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(pic, scene);
 }
 
 void SaveEditedScheme(const TScheme& edited) { edited.SaveToFile(SchemeBuildNum); }
 
-void ApplyAtomStyle(int atomnum, const TAtomTypeInfo& style, bool toall) {
+void ApplyAtomStyle(TScene& scene, int atomnum, const TAtomTypeInfo& style, bool toall) {
     if (atomnum < 0 || atomnum >= AtomsCount) return;
     TAtom& a = *atoms[static_cast<std::size_t>(atomnum)];
     TAtomTypeInfo s = style;
@@ -83,7 +83,7 @@ void ApplyAtomStyle(int atomnum, const TAtomTypeInfo& style, bool toall) {
     } else {
         a.RestoreDefaultStyle();
         CurInfo().atomsinfo[a.typ < SchemeElementsCount ? a.typ : 0].Assign(s);
-        AtomTypeColorChanged(a.typ);
+        AtomTypeColorChanged(scene, a.typ);
     }
     a.StyleChanged();
     SchemesData.SchemesChanged = true;
@@ -132,10 +132,10 @@ TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& li
     return s;
 }
 
-void ApplyIsoStyle(const TIsoStyle& style) {
+void ApplyIsoStyle(TPicture& pic, TScene& scene, const TIsoStyle& style) {
     CurInfo().isostyle = style;
-    CurScene().IsoData.isostyle = style;
-    RebuildSceneAndRedraw();
+    scene.IsoData.isostyle = style;
+    RebuildSceneAndRedraw(pic, scene);
 }
 
 TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor surfcolor, int shine, int shinemax,
@@ -149,12 +149,12 @@ TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor 
     return c;
 }
 
-void ApplyCavityStyle(const TCavityStyle& style) {
+void ApplyCavityStyle(TPicture& pic, TScene& scene, const TCavityStyle& style) {
     CurInfo().CavityStyle = style;
     // Only a cavity surface takes the cavity style; an orbital or density surface keeps its own.
-    TIsoData& iso = CurScene().IsoData;
+    TIsoData& iso = scene.IsoData;
     if (iso.FCavSurf) iso.isostyle = CavityStyleToIsoStyle(style);
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(pic, scene);
 }
 
 void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetext, const TCaptionData& caption) {
@@ -226,3 +226,10 @@ void ApplyVariesStyle(const TFont& font, const TPen& pen, const TPen& arcpen, co
     InstantVaries.UpdateStyle();
     RebuildSceneAndRedraw();
 }
+
+// Old forms on the installed picture and scene.
+void ApplySchemeEdit(TScheme& edited, const TScheme& working, TSchemeEditMarks& marks) { ApplySchemeEdit(CurPicture(), CurScene(), edited, working, marks); }
+void ApplyAtomStyle(int atomnum, const TAtomTypeInfo& style, bool toall) { ApplyAtomStyle(CurScene(), atomnum, style, toall); }
+void ApplyIsoStyle(const TIsoStyle& style) { ApplyIsoStyle(CurPicture(), CurScene(), style); }
+void ApplyCavityStyle(const TCavityStyle& style) { ApplyCavityStyle(CurPicture(), CurScene(), style); }
+void RebuildSceneAndRedraw() { RebuildSceneAndRedraw(CurPicture(), CurScene()); }

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+struct TPicture;
+struct TScene;
+
 // Rebuilds the scene and asks the picture to redraw.
-void RebuildSceneAndRedraw();
+void RebuildSceneAndRedraw(TPicture& pic, TScene& scene);
 
 // ---- Scheme editor: control positions of scheme values (Round halves to even)
 int IntensityTrackPosition(double value);       // 0..20 for 0..2
@@ -51,14 +54,14 @@ struct TSchemeEditMarks {
 // Copies the working copy into the edited scheme; labels take a changed label style; when the
 // edited scheme is the current one, renews all sphere maps after light changes or only those of
 // the marked elements (and clears the marks); restyles the shown parameters and redraws.
-void ApplySchemeEdit(TScheme& edited, const TScheme& working, TSchemeEditMarks& marks);
+void ApplySchemeEdit(TPicture& pic, TScene& scene, TScheme& edited, const TScheme& working, TSchemeEditMarks& marks);
 // "Save": the edited scheme's file.
 void SaveEditedScheme(const TScheme& edited);
 
 // ---- Atom and bond style windows (0-based numbers)
 // "Apply to clicked atom" (toall false): the atom's individual style. "Apply to all": the
 // individual style dropped and the current scheme's element style replaced, its maps renewed.
-void ApplyAtomStyle(int atomnum, const TAtomTypeInfo& style, bool toall);
+void ApplyAtomStyle(TScene& scene, int atomnum, const TAtomTypeInfo& style, bool toall);
 void RestoreAtomStyle(int atomnum);
 void ApplyBondStyle(int bondnum, const TBondTypeInfo& style, bool toall);
 void RestoreBondStyle(int bondnum);
@@ -74,10 +77,10 @@ TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& li
                              const std::array<TColor, 2>& surfcolors, const std::array<TColor, 5>& mapcolors,
                              int shine, int shinemax, bool transparent);
 // Stores it in the current scheme and the isosurface data, tells the results window, redraws.
-void ApplyIsoStyle(const TIsoStyle& style);
+void ApplyIsoStyle(TPicture& pic, TScene& scene, const TIsoStyle& style);
 TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor surfcolor, int shine, int shinemax,
                                    bool transparent);
-void ApplyCavityStyle(const TCavityStyle& style);
+void ApplyCavityStyle(TPicture& pic, TScene& scene, const TCavityStyle& style);
 
 // ---- Labels and parameter styles
 // The atom window: every listed atom takes the element typed (case-insensitive, blanks around
@@ -91,3 +94,10 @@ void ApplyAllLabelsStyle(const TCaptionData& style);
 // The parameter style window: the current scheme's style of shown parameters.
 void ApplyVariesStyle(const TFont& font, const TPen& pen, const TPen& arcpen, const std::string& diglen,
                       const std::string& digang);
+
+// Old forms on the installed picture and scene.
+void ApplySchemeEdit(TScheme& edited, const TScheme& working, TSchemeEditMarks& marks);
+void ApplyAtomStyle(int atomnum, const TAtomTypeInfo& style, bool toall);
+void ApplyIsoStyle(const TIsoStyle& style);
+void ApplyCavityStyle(const TCavityStyle& style);
+void RebuildSceneAndRedraw();
