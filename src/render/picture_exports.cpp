@@ -176,7 +176,7 @@ bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& pro
     TPicture& pic = CurPicture();
     PrepareShown();
     for (int i = 0; i < pic.numberofshown; ++i) {
-        pic.shown[i]->DrawAddToSTL(stlsurf);
+        pic.shown[i]->DrawAddToSTL(stlsurf, pic);
         if (progress && progress(static_cast<double>(i + 1) / pic.numberofshown)) return false;
     }
     stlsurf.MultAllVects(pic.StlAngsTommCoef);
