@@ -113,11 +113,11 @@ T3dCaption* LastCaptionSince(const TPicture& pic, int from) {
 // A fixed label with the caption's text where the caption is drawn now, in its screen height.
 void PutLabelFromCaption(T3dCaption* c) {
     if (!c) return;
-    c->RecountCoords();
+    c->RecountCoords(CurPicture());
     if (!c->Visible) return;
     TPoint pos;
     std::int64_t h = 0;
-    if (!c->GetDrawPos(pos, h)) return;
+    if (!c->GetDrawPos(CurPicture(), pos, h)) return;
     TFont f = c->ffont;
     f.height = h;
     AddObject(new TStaticLabel(c->ftext, f, pos));

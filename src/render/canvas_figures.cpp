@@ -13,10 +13,9 @@
 
 // ---- Captions and ring circles
 
-void T3dCaption::RecountCoords() {
-    TPicture& pic = CurPicture();
+void T3dCaption::RecountCoords(TPicture& pic) {
     FAlreadyDrawn = false;
-    const TVect p = MoveRotate(scpos);
+    const TVect p = MoveRotate(pic, scpos);
     _x = p.x;
     _y = p.y;
     _z = p.z;
@@ -33,12 +32,11 @@ void T3dCaption::RecountCoords() {
     borderbegz = borderlastz = _z;
 }
 
-bool T3dCaption::CanDrawOnMetafile() const { return FAlreadyDrawn ? CurPicture().SchemeAutoLabelsOnAtoms : true; }
+bool T3dCaption::CanDrawOnMetafile(const TPicture& pic) const { return FAlreadyDrawn ? pic.SchemeAutoLabelsOnAtoms : true; }
 
-bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
-    TPicture& pic = CurPicture();
+bool T3dCaption::GetDrawPos(const TPicture& pic, TPoint& pos, std::int64_t& fontheight) {
     using namespace figuresimpl;
-    if (MetafileBlocked()) return false;
+    if (MetafileBlocked(pic)) return false;
     std::int64_t h;
     if (fpropsize) {
         h = TruncI(_vr * 2) + 1;
@@ -57,21 +55,21 @@ bool T3dCaption::GetDrawPos(TPoint& pos, std::int64_t& fontheight) {
     return true;
 }
 
-void T3dCaption::Draw(TDrawState&) {
-    if (figuresimpl::MetafileBlocked()) return;
+void T3dCaption::Draw(TDrawState& ds) {
+    TPicture& pic = *ds.Picture;
+    if (figuresimpl::MetafileBlocked(pic)) return;
     TPoint pos;
     std::int64_t h;
-    if (GetDrawPos(pos, h)) {
+    if (GetDrawPos(pic, pos, h)) {
         TFont f = ffont;
         f.height = h;
-        PutComplexString(ftext, pos, f, _id, true, SmallDigChars, FFillBefore);
+        PutComplexString(pic, ftext, pos, f, _id, true, SmallDigChars, FFillBefore);
     }
-    if (!CurPicture().IsDrawingToMetafile) FAlreadyDrawn = true;
+    if (!pic.IsDrawingToMetafile) FAlreadyDrawn = true;
 }
 
-void TArCyrcle::RecountCoords() {
-    TPicture& pic = CurPicture();
-    const TVect p = MoveRotate(FScPos);
+void TArCyrcle::RecountCoords(TPicture& pic) {
+    const TVect p = MoveRotate(pic, FScPos);
     const TVect n = RotateVect(FPlaneNormalOrient, pic.Kamera.rotmatrix);
     if (p.z <= 1) {
         CoordsCounted = Visible = false;
@@ -84,57 +82,63 @@ void TArCyrcle::RecountCoords() {
     borderbegz = borderlastz = FVPos.z;
 }
 
-void TArCyrcle::Draw(TDrawState&) {
+void TArCyrcle::Draw(TDrawState& ds) {
     using namespace figuresimpl;
-    if (MetafileBlocked()) return;
+    TPicture& pic = *ds.Picture;
+    if (MetafileBlocked(pic)) return;
     const double r = FVRad;
-    PutAnyEllipse(RoundI(FVPos.vx - r), RoundI(FVPos.vy - r), RoundI(FVPos.vx + r), RoundI(FVPos.vy + r), &FPen);
+    PutAnyEllipse(pic, RoundI(FVPos.vx - r), RoundI(FVPos.vy - r), RoundI(FVPos.vx + r), RoundI(FVPos.vy + r), &FPen);
 }
 
 // ---- 2D helpers
 
-void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id) {
+void PutAnyLine(TPicture& pic, TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (CurPicture().IsDrawingToMetafile) PutMetLine(p1, p2, p);
-    else PutStandardLine(p1, p2, p, id);
+    if (pic.IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    else PutStandardLine(pic, p1, p2, p, id);
 }
 
-void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen) {
+void PutAnyLine(TPicture& pic, TPoint p1, TPoint p2, const TPen* pen) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (CurPicture().IsDrawingToMetafile) PutMetLine(p1, p2, p);
-    else PutStandardLine(p1, p2, p);
+    if (pic.IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    else PutStandardLine(pic, p1, p2, p);
 }
 
-void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen) {
-    PutAnyLine({x1, y1}, {x1, y2}, pen);
-    PutAnyLine({x1, y2}, {x2, y2}, pen);
-    PutAnyLine({x2, y2}, {x2, y1}, pen);
-    PutAnyLine({x2, y1}, {x1, y1}, pen);
+void PutAnyRect(TPicture& pic, int x1, int y1, int x2, int y2, const TPen* pen) {
+    PutAnyLine(pic, {x1, y1}, {x1, y2}, pen);
+    PutAnyLine(pic, {x1, y2}, {x2, y2}, pen);
+    PutAnyLine(pic, {x2, y2}, {x2, y1}, pen);
+    PutAnyLine(pic, {x2, y1}, {x1, y1}, pen);
 }
 
-void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen, std::uint16_t id) {
-    PutAnyLine({x1, y1}, {x1, y2}, pen, id);
-    PutAnyLine({x1, y2}, {x2, y2}, pen, id);
-    PutAnyLine({x2, y2}, {x2, y1}, pen, id);
-    PutAnyLine({x2, y1}, {x1, y1}, pen, id);
+void PutAnyRect(TPicture& pic, int x1, int y1, int x2, int y2, const TPen* pen, std::uint16_t id) {
+    PutAnyLine(pic, {x1, y1}, {x1, y2}, pen, id);
+    PutAnyLine(pic, {x1, y2}, {x2, y2}, pen, id);
+    PutAnyLine(pic, {x2, y2}, {x2, y1}, pen, id);
+    PutAnyLine(pic, {x2, y1}, {x1, y1}, pen, id);
 }
 
-void PutAnyQuad(int x, int y, int rad, const TPen* pen) { PutAnyRect(x - rad, y - rad, x + rad, y + rad, pen, 0); }
+void PutAnyQuad(TPicture& pic, int x, int y, int rad, const TPen* pen) { PutAnyRect(pic, x - rad, y - rad, x + rad, y + rad, pen, 0); }
 
-void PutAnyEllipse(int x1, int y1, int x2, int y2, const TPen* pen) {
+void PutAnyEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen* pen) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (CurPicture().IsDrawingToMetafile) PutMetEllipse(x1, y1, x2, y2, p);
-    else PutStandardEllipse(x1, y1, x2, y2, p);
+    if (pic.IsDrawingToMetafile) PutMetEllipse(x1, y1, x2, y2, p);
+    else PutStandardEllipse(pic, x1, y1, x2, y2, p);
 }
 
-void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
+void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id) { PutAnyLine(CurPicture(), p1, p2, pen, id); }
+void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen) { PutAnyLine(CurPicture(), p1, p2, pen); }
+void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen) { PutAnyRect(CurPicture(), x1, y1, x2, y2, pen); }
+void PutAnyQuad(int x, int y, int rad, const TPen* pen) { PutAnyQuad(CurPicture(), x, y, rad, pen); }
+
+void PutComplexString(TPicture& pic, const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
                       bool fillbefore) {
     if (smalldigits && !StringHasSomeDigChars(s)) smalldigits = false;
     TFont work = font;
     const std::uint16_t drawid = withid ? id : 65535;
     auto piece = [&](const std::string& text, TPoint at) {
-        if (CurPicture().IsDrawingToMetafile) PutMetString(text, work, at, fillbefore);
-        else PutString(text, work, at, fillbefore, drawid);
+        if (pic.IsDrawingToMetafile) PutMetString(text, work, at, fillbefore);
+        else PutString(pic, text, work, at, fillbefore, drawid);
     };
     if (!smalldigits) {
         piece(s, pos);
@@ -152,8 +156,12 @@ void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::
             cur.x += 1;
         }
         auto cv = qv::CreateCanvas();
-        const TPoint size = TextSizeOnAnyCanvas(run, work, CurPicture().IsDrawingToMetafile ? *cv : CurDrawCanvas());
+        const TPoint size = TextSizeOnAnyCanvas(run, work, pic.IsDrawingToMetafile ? *cv : CurDrawCanvas());
         piece(run, cur);
         cur.x += size.x;
     }
+}
+void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
+                      bool fillbefore) {
+    PutComplexString(CurPicture(), s, pos, font, id, withid, smalldigits, fillbefore);
 }

@@ -26,10 +26,10 @@ struct LineAttitude {
     double ns, ls, ns2 = 0, ls2 = 0;
 };
 
-LineAttitude WatchLineAttitude(const TVect& n) {
+LineAttitude WatchLineAttitude(const TPicture& pic, const TVect& n) {
     LineAttitude a{};
     WatchLightAttitude(n, a.ns, a.ls, true);
-    if (CurPicture().SecondLightCounting) WatchLightAttitude(n, a.ns2, a.ls2, false);
+    if (pic.SecondLightCounting) WatchLightAttitude(n, a.ns2, a.ls2, false);
     return a;
 }
 
@@ -44,22 +44,23 @@ struct LineSpecular {
 // the surface's colour in shadow from the main light, CountColor(surf, 1, 0).
 LitPair LightLine(const TDrawState& ds, const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, double f,
                   LineSpecular& sw) {
+    const TPicture& pic = *ds.Picture;
     if (!sw.known || sw.shininess != surf.shininess) {
         sw.known = true;
         sw.shininess = surf.shininess;
         sw.spec = SpecularWeight(a.ls, surf.shininess);
-        if (CurPicture().SecondLightCounting) sw.spec2 = SpecularWeight(a.ls2, surf.shininess);
+        if (pic.SecondLightCounting) sw.spec2 = SpecularWeight(a.ls2, surf.shininess);
     }
     fColor c = CountColorWith(surf, a.ns, sw.spec);
     fColor sh = ds.ShadowBuffering ? shadowbase : BlackColor();
-    if (CurPicture().SecondLightCounting) {
+    if (pic.SecondLightCounting) {
         c = CountAddedColorWith(surf, c, a.ns2, sw.spec2);
         if (ds.ShadowBuffering) sh = CountAddedColorWith(surf, sh, a.ns2, sw.spec2);
     }
     LitPair p{FColorToInt(c), FColorToInt(sh)};
-    if (CurPicture().Fogging) {
-        p.col = MixIntColors(p.col, CurPicture().SceneBackCol, f);
-        p.shcol = MixIntColors(p.shcol, CurPicture().SceneBackCol, f);
+    if (pic.Fogging) {
+        p.col = MixIntColors(p.col, pic.SceneBackCol, f);
+        p.shcol = MixIntColors(p.shcol, pic.SceneBackCol, f);
     }
     return p;
 }
@@ -76,13 +77,14 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
     if (len2 < 1) return;
     // Wholly behind what is drawn: no pixel of its lines would pass the depth test (they lie
     // within a radius and a pixel or two of the axis, no nearer than the axis less zrad).
+    const TPicture& pic = *ds.Picture;
     const double vrmax = std::max(vr1, vr2);
-    if (ds.zBuffering && ds.SkipHidden && !transp && !CurPicture().IDBuffering &&
+    if (ds.zBuffering && ds.SkipHidden && !transp && !pic.IDBuffering &&
         DepthNearerThroughout(ds, std::min(vx1, vx2) - vrmax - 3, std::max(vx1, vx2) + vrmax + 3, std::min(vy1, vy2) - vrmax - 3,
                               std::max(vy1, vy2) + vrmax + 3, std::min(z1, z2) - std::fabs(zrad) - 1e-7 * (std::fabs(z1) + std::fabs(z2) + std::fabs(zrad))))
         return;
-    const double f = CurPicture().Fogging ? GetFogging((z1 + z2) / 2) : 1;
-    const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= CurPicture().Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= CurPicture().Scenelastx - 1 &&
+    const double f = pic.Fogging ? GetFogging((z1 + z2) / 2) : 1;
+    const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= pic.Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= pic.Scenelastx - 1 &&
                                std::min(vy1 - vr1, vy2 - vr2) >= ds.WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= ds.WindowLasty() - 1;
     if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
     else CylinderDrawn(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
@@ -99,7 +101,7 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
         // Drawing one band, a line that cannot reach it needs no colours.
         if (ds.InBand && (std::max(vy1 + dy * vr1, vy2 + dy * vr2) < ds.Scenebegy - 2 || std::min(vy1 + dy * vr1, vy2 + dy * vr2) > ds.Scenelasty + 2))
             return;
-        const LineAttitude att = WatchLineAttitude({dx, dy, dz});
+        const LineAttitude att = WatchLineAttitude(pic, {dx, dy, dz});
         LineSpecular sw;
         const LitPair p1 = LightLine(ds, c1, att, shadowbase1, f, sw);
         const LitPair p2 = kc1 < 1 ? LightLine(ds, c2, att, shadowbase2, f, sw) : LitPair{0, 0};
@@ -125,6 +127,7 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
                                  const tSurface& c1, const tSurface& c2, double kc1, double kmidc, bool transp) {
     using namespace cylinders3dimpl;
     if (Sq(vx2 - vx1) + Sq(vy2 - vy1) < 1 || (vr1 < 1 && vr2 < 1)) return;
+    const TPicture& pic = *ds.Picture;
     if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
     else CylinderDrawn(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
     if (std::fabs(kmidc) < 1e-10) kmidc = kmidc < 0 ? -1e-10 : 1e-10;
@@ -192,12 +195,13 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
             xr = std::max(xr, x);
         }
         if (xr < xl) continue;
-        const int b = std::max(static_cast<int>(std::floor(xl)) + 1, CurPicture().Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xr)), CurPicture().Scenelastx);
+        const int b = std::max(static_cast<int>(std::floor(xl)) + 1, pic.Scenebegx);
+        const int l = std::min(static_cast<int>(std::floor(xr)), pic.Scenelastx);
         if (l < b) continue;
         bool any = false;
         int runb = 0, runl = -1;
-        IntColor* row = CurPicture().Rows[y];
+        IntColor* row = pic.Rows[y];
+        float* drow = ds.zBuffering ? pic.Depth[y] : nullptr;
         for (int x = b; x <= l; ++x) {
             const double xr0 = (x - bx0) * c + (y - by0) * s;
             const double yr0 = (y - by0) * c - (x - bx0) * s;
@@ -214,8 +218,8 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
             const double zz = SafeSqrt(1 - xx * xx - yy * yy);
             const double depth = cz - zrad * zz;
             if (ds.zBuffering) {
-                if (depth > CurPicture().Depth[y][x]) continue;
-                if (!transp) CurPicture().Depth[y][x] = static_cast<float>(depth);
+                if (depth > drow[x]) continue;
+                if (!transp) drow[x] = static_cast<float>(depth);
             }
             tSurface mat;
             if (e < kbig) mat = cbig;
@@ -234,7 +238,7 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
             }
             const TVect n{xx, yy, -zz};
             const fColor fc = ds.ShadowBuffering
-                                  ? FindColor(mat, x, y, depth, n, ShadPos((x - CurPicture().xsred) * depth / CurPicture().kamzx, (y - CurPicture().ysred) * depth / CurPicture().kamzy, depth))
+                                  ? FindColor(mat, x, y, depth, n, ShadPos(pic, (x - pic.xsred) * depth / pic.kamzx, (y - pic.ysred) * depth / pic.kamzy, depth))
                                   : FindColor(mat, n);
             IntColor col = FColorToInt(fc);
             if (transp) col = MixIntColors05(col, row[x]);

@@ -7,8 +7,7 @@
 #include <cmath>
 
 
-void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
-    TPicture& pic = CurPicture();
+void PrepareDepthBuffer(TPicture& pic, int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
     const int cols = std::max(0, newlastx - newbegx + 1), rows = std::max(0, newlasty - newbegy + 1);
     const int size = rows * cols;
     const bool samesize = size == pic.depthbuffersize && !pic.SceneDepthBuffer.empty();
@@ -21,33 +20,35 @@ void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bo
     for (int y = newbegy; y <= newlasty; ++y)
         pic.Depth[y] = pic.SceneDepthBuffer.data() + static_cast<std::size_t>(y - newbegy) * cols - newbegx;
     if (samesize) {
-        if (pic.rememberzlines) EraseZLines();
-        else ClearDepthBuffer();
+        if (pic.rememberzlines) EraseZLines(pic);
+        else ClearDepthBuffer(pic);
     }
-    if (newrememberzlines) PrepareZLines(newbegx, newbegy, cols, rows);
-    else FreeZLines();
+    if (newrememberzlines) PrepareZLines(pic, newbegx, newbegy, cols, rows);
+    else FreeZLines(pic);
     pic.rememberzlines = newrememberzlines;
 }
+void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
+    PrepareDepthBuffer(CurPicture(), newbegx, newlastx, newbegy, newlasty, newrememberzlines);
+}
 
-void FreeDepthBuffer() {
-    TPicture& pic = CurPicture();
+void FreeDepthBuffer(TPicture& pic) {
     pic.SceneDepthBuffer.clear();
     pic.SceneDepthBuffer.shrink_to_fit();
     pic.depthbuffersize = 0;
-    FreeZLines();
+    FreeZLines(pic);
     pic.rememberzlines = false;
 }
+void FreeDepthBuffer() { FreeDepthBuffer(CurPicture()); }
 
-void ClearDepthBuffer() { std::fill(CurPicture().SceneDepthBuffer.begin(), CurPicture().SceneDepthBuffer.end(), EmptyDepth); }
+void ClearDepthBuffer(TPicture& pic) { std::fill(pic.SceneDepthBuffer.begin(), pic.SceneDepthBuffer.end(), EmptyDepth); }
 
-void ClearDepthBufferRect(int begx, int lastx, int begy, int lasty) {
-    TPicture& pic = CurPicture();
+void ClearDepthBufferRect(TPicture& pic, int begx, int lastx, int begy, int lasty) {
     for (int y = begy; y <= lasty; ++y) std::fill(pic.Depth[y] + begx, pic.Depth[y] + lastx + 1, EmptyDepth);
 }
 
 // A band widens the runs of its own rows only, so it needs no log of its own.
 bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
-    const TPicture& pic = CurPicture();
+    const TPicture& pic = *ds.Picture;
     if (pic.SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return false;
     auto cell = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(std::floor(v), lo - 1.0, hi + 1.0)); };
     const int begx = std::max(cell(left, pic.Scenebegx, pic.Scenelastx), pic.Scenebegx);
@@ -66,20 +67,20 @@ bool DepthNearerThroughout(const TDrawState& ds, double left, double right, doub
     return true;
 }
 
-void ZLineDrawn(const TDrawState&, int y, int begx, int lastx) { CurPicture().drawnzrows.Add(y, begx, lastx); }
+void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) { ds.Picture->drawnzrows.Add(y, begx, lastx); }
 
-void PrepareZLines(int begx, int begy, int width, int height) {
+void PrepareZLines(TPicture& pic, int begx, int begy, int width, int height) {
     // Scene row y is buffer row y - begy.
-    CurPicture().drawnzrows.Reset(height, width, -begy, 1, begx);
+    pic.drawnzrows.Reset(height, width, -begy, 1, begx);
 }
 
-void FreeZLines() { CurPicture().drawnzrows.Free(); }
+void FreeZLines(TPicture& pic) { pic.drawnzrows.Free(); }
 
-void EraseZLines() {
-    TDrawnRows& rows = CurPicture().drawnzrows;
-    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != CurPicture().SceneDepthBuffer.size()) {
-        ClearDepthBuffer();
+void EraseZLines(TPicture& pic) {
+    TDrawnRows& rows = pic.drawnzrows;
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != pic.SceneDepthBuffer.size()) {
+        ClearDepthBuffer(pic);
         return;
     }
-    EraseDrawnRows(rows, CurPicture().SceneDepthBuffer.data(), EmptyDepth);
+    EraseDrawnRows(rows, pic.SceneDepthBuffer.data(), EmptyDepth);
 }

@@ -47,20 +47,19 @@ std::unique_ptr<TScheme> BuiltinScheme() {
 }
 } // namespace drawmolimpl
 
-void GrowScene() { drawmolimpl::GrowList(CurPicture().scene, CurPicture().numberoffigures, MaxNumberOfFigures); }
-void GrowShown() { drawmolimpl::GrowList(CurPicture().shown, CurPicture().numberofshown, MaxNumberOfFigures); }
-void GrowOwnPuting() { drawmolimpl::GrowList(CurPicture().OwnPuting, CurPicture().numberofownputing, MaxNumberOfPuting); }
-void GrowAllPuting() { drawmolimpl::GrowList(CurPicture().AllPuting, CurPicture().numberofallputing, MaxNumberOfPuting); }
-void GrowPutingPointers() { drawmolimpl::GrowList(CurPicture().PutingPointers, CurPicture().numberofputingpointers, MaxNumberOfPuting); }
+void GrowScene(TPicture& pic) { drawmolimpl::GrowList(pic.scene, pic.numberoffigures, MaxNumberOfFigures); }
+void GrowShown(TPicture& pic) { drawmolimpl::GrowList(pic.shown, pic.numberofshown, MaxNumberOfFigures); }
+void GrowOwnPuting(TPicture& pic) { drawmolimpl::GrowList(pic.OwnPuting, pic.numberofownputing, MaxNumberOfPuting); }
+void GrowAllPuting(TPicture& pic) { drawmolimpl::GrowList(pic.AllPuting, pic.numberofallputing, MaxNumberOfPuting); }
+void GrowPutingPointers(TPicture& pic) { drawmolimpl::GrowList(pic.PutingPointers, pic.numberofputingpointers, MaxNumberOfPuting); }
 
-void InitShowPutingArrays() {
-    TPicture& pic = CurPicture();
-    ClearScene(); // figures of an earlier scene are owned here
-    GrowScene();
-    GrowShown();
-    GrowOwnPuting();
-    GrowAllPuting();
-    GrowPutingPointers();
+void InitShowPutingArrays(TPicture& pic) {
+    ClearScene(pic); // figures of an earlier scene are owned here
+    GrowScene(pic);
+    GrowShown(pic);
+    GrowOwnPuting(pic);
+    GrowAllPuting(pic);
+    GrowPutingPointers(pic);
     pic.numberoffigures = pic.numberofshown = pic.numberofownputing = pic.numberofallputing = pic.numberofputingpointers = 0;
 }
 
@@ -80,57 +79,52 @@ void ClearScene() { ClearScene(CurPicture()); }
 
 TPicture::~TPicture() { ClearScene(*this); }
 
-void UnitePuting() {
-    CurPicture().numberofallputing = 0;
-    auto add = [](TPutingFigure* f) {
-        GrowAllPuting();
-        CurPicture().AllPuting[CurPicture().numberofallputing - 1] = f;
+void UnitePuting(TPicture& pic) {
+    pic.numberofallputing = 0;
+    auto add = [&pic](TPutingFigure* f) {
+        GrowAllPuting(pic);
+        pic.AllPuting[pic.numberofallputing - 1] = f;
     };
-    for (int i = 0; i < CurPicture().numberofownputing; ++i)
-        if (!CurPicture().OwnPuting[i]->IsFigureLabel()) add(CurPicture().OwnPuting[i]);
-    if (CurPicture().CollectUserObjects) {
+    for (int i = 0; i < pic.numberofownputing; ++i)
+        if (!pic.OwnPuting[i]->IsFigureLabel()) add(pic.OwnPuting[i]);
+    if (pic.CollectUserObjects) {
         std::vector<TPutingFigure*> user;
-        CurPicture().CollectUserObjects(user);
+        pic.CollectUserObjects(user);
         for (auto* f : user) add(f);
     }
-    for (int i = 0; i < CurPicture().numberofownputing; ++i)
-        if (CurPicture().OwnPuting[i]->IsFigureLabel()) add(CurPicture().OwnPuting[i]);
-    for (int i = 0; i < CurPicture().numberofputingpointers; ++i) add(CurPicture().PutingPointers[i]);
+    for (int i = 0; i < pic.numberofownputing; ++i)
+        if (pic.OwnPuting[i]->IsFigureLabel()) add(pic.OwnPuting[i]);
+    for (int i = 0; i < pic.numberofputingpointers; ++i) add(pic.PutingPointers[i]);
 }
 
-TPutingFigure* FindAnObject(int x, int y) {
-    TPicture& pic = CurPicture();
+TPutingFigure* FindAnObject(TPicture& pic, int x, int y) {
     for (int i = pic.numberofallputing - 1; i >= 0; --i)
         if (pic.AllPuting[i]->TryToSelect(x, y)) return pic.AllPuting[i];
     return nullptr;
 }
 
-bool SelectAnObject(int x, int y) {
-    TPicture& pic = CurPicture();
+bool SelectAnObject(TPicture& pic, int x, int y) {
     const bool before = pic.SelectedObject != nullptr;
-    pic.SelectedObject = FindAnObject(x, y);
+    pic.SelectedObject = FindAnObject(pic, x, y);
     return pic.SelectedObject != nullptr || before;
 }
 
-void SetSceneIdBuffering() {
-    TPicture& pic = CurPicture();
+void SetSceneIdBuffering(TPicture& pic) {
     pic.hasfigurelabels = false;
     for (int i = 0; i < pic.numberofallputing; ++i)
         if (pic.AllPuting[i]->IsFigureLabel()) pic.hasfigurelabels = true;
 }
 
-void WatchObjectsInScene() { SetSceneIdBuffering(); }
+void WatchObjectsInScene(TPicture& pic) { SetSceneIdBuffering(pic); }
 
-bool HasMetObjects() {
-    TPicture& pic = CurPicture();
+bool HasMetObjects(TPicture& pic) {
     if (pic.numberofallputing > 0) return true;
     for (int i = 0; i < pic.numberofshown; ++i)
-        if (pic.shown[i]->CanDrawOnMetafile()) return true;
+        if (pic.shown[i]->CanDrawOnMetafile(pic)) return true;
     return false;
 }
 
-void SetSceneOverlapping() {
-    TPicture& pic = CurPicture();
+void SetSceneOverlapping(TPicture& pic) {
     // Spheres meet when their centres are at most the sum of their radii
     // apart; candidates come from a grid of cells twice the largest radius.
     // Above 500 spheres the first 500 decide for all (more than 30% meeting).
@@ -182,35 +176,32 @@ void SetSceneOverlapping() {
     }
 }
 
-void PrepareShownBorders() { CurPicture().ShownBorders = TShownBorders{}; }
+void PrepareShownBorders(TPicture& pic) { pic.ShownBorders = TShownBorders{}; }
 
-void PrepareShadowBorders() {
-    for (int i = 0; i < 6; ++i) CurPicture().FShadowBorders[i] = (i % 2 == 0) ? 1e50 : -1e50;
+void PrepareShadowBorders(TPicture& pic) {
+    for (int i = 0; i < 6; ++i) pic.FShadowBorders[i] = (i % 2 == 0) ? 1e50 : -1e50;
 }
 
 // ---- Scheme and lights
 
-void SetDrawScheme(TScheme* scheme) { CurPicture().Scheme = scheme; }
+void SetDrawScheme(TPicture& pic, TScheme* scheme) { pic.Scheme = scheme; }
 
-TScheme& DrawScheme() {
-    TPicture& pic = CurPicture();
+TScheme& DrawScheme(TPicture& pic) {
     if (pic.Scheme) return *pic.Scheme;
     if (!pic.BuiltinScheme) pic.BuiltinScheme = drawmolimpl::BuiltinScheme();
     return *pic.BuiltinScheme;
 }
 
-bool DrawShadowsNow() {
-    TPicture& pic = CurPicture();
+bool DrawShadowsNow(TPicture& pic) {
     if (pic.DrawShadowsRule) return pic.DrawShadowsRule();
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(pic);
     return s.enablelighting && s.drawshadows;
 }
 
-void SetCurLight() {
-    TPicture& pic = CurPicture();
+void SetCurLight(TPicture& pic) {
     TMainLight& light = pic.light;
     TSecondLight& secondlight = pic.secondlight;
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(pic);
     const TLightData& m = s.mainlight;
     light.ambient = MultColor(m.color, m.ambint);
     light.diffuse = MultColor(m.color, m.diffint);
@@ -233,23 +224,22 @@ void SetCurLight() {
     }
     pic.Fogging = s.FogKoef > 0;
     pic.FoggingOrig = std::exp(std::log(0.02) * std::abs(s.FogKoef - 1) / 15.0) * 0.9;
-    pic.FoggingKoef = -std::log(pic.FoggingOrig) / Safe(CurPicture().FogMolSize);
+    pic.FoggingKoef = -std::log(pic.FoggingOrig) / Safe(pic.FogMolSize);
     pic.SceneIsMonochrome = s.Monochrome;
     pic.SchemeRotateGrid = s.RotateGrid;
     pic.SchemeAutoLabelsOnAtoms = s.AutoLabelsOnAtoms;
 }
 
-void SetCurGrid() { CurPicture().DrawState.drawellipses = DrawScheme().GridOnAtoms; }
+void SetCurGrid(TPicture& pic) { pic.DrawState.drawellipses = DrawScheme(pic).GridOnAtoms; }
 
-void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) {
-    TPicture& pic = CurPicture();
+void GetSphereMapWithScheme(TPicture& pic, const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) {
     const tSurface copy = surf;
-    SetCurLight();
-    SetCurGrid();
+    SetCurLight(pic);
+    SetCurGrid(pic);
     pic.DrawState.drawellipses = withellipse;
     if (shadow) pic.AlwaysInShadow = true;
     pic.DrawState.ShadowBuffering = false;
-    GetSphereMap(copy, labelmap, map);
+    GetSphereMap(pic, copy, labelmap, map);
     pic.AlwaysInShadow = false;
 }
 
@@ -263,8 +253,8 @@ constexpr int MinFiguresForThreads = 16384;
 // Calls part(begin, end) for the scene's figures in parts of SceneChunk, on the drawing threads
 // when they are many.
 template <class Part>
-void OverSceneParts(Part part) {
-    const int n = CurPicture().numberoffigures;
+void OverSceneParts(TPicture& pic, Part part) {
+    const int n = pic.numberoffigures;
     RunParallelTasks((n + SceneChunk - 1) / SceneChunk, n >= MinFiguresForThreads ? RenderThreads() : 1,
                      [&](int p) { part(p * SceneChunk, std::min(n, (p + 1) * SceneChunk)); });
 }
@@ -273,10 +263,9 @@ void OverSceneParts(Part part) {
 // consecutive figures, each part gathering into a value of its own that starts as start;
 // returns the parts' values folded in order with fold(into, part), as one thread gathers them.
 template <class T, class Each, class Fold>
-T GatherOverScene(const T& start, Each each, Fold fold) {
-    TPicture& pic = CurPicture();
+T GatherOverScene(TPicture& pic, const T& start, Each each, Fold fold) {
     std::vector<T> gathered(static_cast<std::size_t>((pic.numberoffigures + SceneChunk - 1) / SceneChunk), start);
-    OverSceneParts([&](int b, int e) {
+    OverSceneParts(pic, [&](int b, int e) {
         for (int i = b; i < e; ++i) each(pic.scene[i], gathered[b / SceneChunk]);
     });
     T all = start;
@@ -285,19 +274,18 @@ T GatherOverScene(const T& start, Each each, Fold fold) {
 }
 } // namespace drawmolimpl
 
-void PrepareShown() {
-    TPicture& pic = CurPicture();
+void PrepareShown(TPicture& pic) {
     pic.numberofshown = 0;
-    PrepareShownBorders();
+    PrepareShownBorders(pic);
     // The depth range of the figures and those visible, in their order.
     struct TRecounted {
         TShownBorders borders;
         std::vector<T3dfigure*> visible;
     };
     const TRecounted all = drawmolimpl::GatherOverScene(
-        TRecounted{pic.ShownBorders, {}},
-        [](T3dfigure* f, TRecounted& part) {
-            f->RecountCoords();
+            pic,        TRecounted{pic.ShownBorders, {}},
+        [&pic](T3dfigure* f, TRecounted& part) {
+            f->RecountCoords(pic);
             if (f->Visible) part.visible.push_back(f);
             if (!f->HasDepthRange()) return;
             part.borders.begz = std::min(part.borders.begz, f->borderbegz);
@@ -310,12 +298,12 @@ void PrepareShown() {
         });
     pic.ShownBorders = all.borders;
     for (T3dfigure* f : all.visible) {
-        GrowShown();
+        GrowShown(pic);
         pic.shown[pic.numberofshown - 1] = f;
     }
     // Fog begins at the nearest shown figure.
     if (pic.ShownBorders.begz < 1e49) pic.FoggingBegZ = pic.ShownBorders.begz;
-    if (pic.numberofshown <= MinNumberOfShownForZBuffInsteadOfSort) SortShown();
+    if (pic.numberofshown <= MinNumberOfShownForZBuffInsteadOfSort) SortShown(pic);
 }
 
 namespace drawmolimpl {
@@ -348,8 +336,7 @@ void MeanSortDesc(std::vector<TZPointer>& a, std::size_t lo, std::size_t hi, std
 }
 } // namespace drawmolimpl
 
-void SortShown() {
-    TPicture& pic = CurPicture();
+void SortShown(TPicture& pic) {
     if (pic.numberofshown == 0) return;
     int n = pic.numberofshown;
     if (pic.shown[n - 1]->IsIsoSurface()) --n;
@@ -399,11 +386,10 @@ void StableSortOnThreads(std::vector<T>& keys, std::vector<T>& other, Less less)
 }
 } // namespace drawmolimpl
 
-void ShadSortShown() {
-    TPicture& pic = CurPicture();
+void ShadSortShown(TPicture& pic) {
     auto& keys = pic.Scratch.keys;
     keys.resize(static_cast<std::size_t>(pic.numberoffigures));
-    drawmolimpl::OverSceneParts([&pic, &keys](int b, int e) {
+    drawmolimpl::OverSceneParts(pic, [&pic, &keys](int b, int e) {
         for (int i = b; i < e; ++i) keys[i] = {pic.scene[i]->MidShPos().z, pic.scene[i]};
     });
     // Descending, the first of equal keys first.
@@ -417,15 +403,15 @@ namespace drawmolimpl {
 constexpr int MinFiguresForBands = 16;
 } // namespace drawmolimpl
 
-void PrepareShadows() {
-    TDrawState& frame = CurPicture().DrawState;
-    AllocShadows(frame.ShadowBuffering);
-    if (!frame.ShadowBuffering || CurPicture().numberoffigures == 0) return;
-    auto recount = [] {
-        PrepareShadowBorders();
+void PrepareShadows(TPicture& pic) {
+    TDrawState& frame = pic.DrawState;
+    AllocShadows(pic, frame.ShadowBuffering);
+    if (!frame.ShadowBuffering || pic.numberoffigures == 0) return;
+    auto recount = [&pic] {
+        PrepareShadowBorders(pic);
         using TBox = std::array<double, 6>;
         TBox start;
-        std::copy(CurPicture().FShadowBorders, CurPicture().FShadowBorders + 6, start.begin());
+        std::copy(pic.FShadowBorders, pic.FShadowBorders + 6, start.begin());
         // Begins are the least, ends the greatest.
         auto widen = [](TBox& box, const double* by) {
             for (int k = 0; k < 6; k += 2) {
@@ -434,71 +420,71 @@ void PrepareShadows() {
             }
         };
         const TBox all = drawmolimpl::GatherOverScene(
-            start,
-            [&widen](T3dfigure* f, TBox& box) {
-                f->RecountShadKoords();
+            pic,            start,
+            [&widen, &pic](T3dfigure* f, TBox& box) {
+                f->RecountShadKoords(pic);
                 double b[6];
                 if (f->ShadowBox(b)) widen(box, b);
             },
             [&widen](TBox& box, const TBox& part) { widen(box, part.data()); });
-        std::copy(all.begin(), all.end(), CurPicture().FShadowBorders);
+        std::copy(all.begin(), all.end(), pic.FShadowBorders);
     };
-    SetFirstLightKamera();
+    SetFirstLightKamera(pic);
     recount();
     // Nothing cast a shadow (no sphere or cylinder): the map stays empty.
-    if (CurPicture().FShadowBorders[0] > CurPicture().FShadowBorders[1] || CurPicture().FShadowBorders[2] > CurPicture().FShadowBorders[3]) return;
-    const double midx = (CurPicture().FShadowBorders[0] + CurPicture().FShadowBorders[1]) / 2, midy = (CurPicture().FShadowBorders[2] + CurPicture().FShadowBorders[3]) / 2;
-    const double maxrange = std::max(CurPicture().FShadowBorders[1] - CurPicture().FShadowBorders[0], CurPicture().FShadowBorders[3] - CurPicture().FShadowBorders[2]);
-    const double rangez = CurPicture().FShadowBorders[5] - CurPicture().FShadowBorders[4];
-    CurPicture().LightKamera = MovePositionView(CurPicture().LightKamera, {midx - 499.5, midy - 499.5, CurPicture().FShadowBorders[4]});
-    CurPicture().ShadZKoef = 26213.6 / Safe(rangez);
-    const double nearest = CurPicture().ShownBorders.begz < 1e49 ? CurPicture().ShownBorders.begz : 1;
-    CurPicture().Shadk = std::min(CurPicture().kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
-    CountQuickMatrix(CurPicture());
+    if (pic.FShadowBorders[0] > pic.FShadowBorders[1] || pic.FShadowBorders[2] > pic.FShadowBorders[3]) return;
+    const double midx = (pic.FShadowBorders[0] + pic.FShadowBorders[1]) / 2, midy = (pic.FShadowBorders[2] + pic.FShadowBorders[3]) / 2;
+    const double maxrange = std::max(pic.FShadowBorders[1] - pic.FShadowBorders[0], pic.FShadowBorders[3] - pic.FShadowBorders[2]);
+    const double rangez = pic.FShadowBorders[5] - pic.FShadowBorders[4];
+    pic.LightKamera = MovePositionView(pic.LightKamera, {midx - 499.5, midy - 499.5, pic.FShadowBorders[4]});
+    pic.ShadZKoef = 26213.6 / Safe(rangez);
+    const double nearest = pic.ShownBorders.begz < 1e49 ? pic.ShownBorders.begz : 1;
+    pic.Shadk = std::min(pic.kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
+    CountQuickMatrix(pic);
     recount();
-    for (int guard = 0; guard < 200 && (CurPicture().FShadowBorders[0] < 0 || CurPicture().FShadowBorders[2] < 0); ++guard) {
-        CurPicture().Shadk *= 0.7;
-        CountQuickMatrix(CurPicture());
+    for (int guard = 0; guard < 200 && (pic.FShadowBorders[0] < 0 || pic.FShadowBorders[2] < 0); ++guard) {
+        pic.Shadk *= 0.7;
+        CountQuickMatrix(pic);
         recount();
     }
-    ShadSortShown();
-    auto shadowof = [](const TDrawState& ds, int k) {
-        T3dfigure* f = CurPicture().shownshadsorted[k];
+    ShadSortShown(pic);
+    auto shadowof = [&pic](const TDrawState& ds, int k) {
+        T3dfigure* f = pic.shownshadsorted[k];
         if (!f->Transparent()) f->DrawShadow(ds);
     };
-    const int n = static_cast<int>(CurPicture().shownshadsorted.size());
+    const int n = static_cast<int>(pic.shownshadsorted.size());
     if (RenderThreads() > 1 && n >= drawmolimpl::MinFiguresForBands) {
-        DrawShadowsInBands(0, n, [](int k, int& lo, int& hi) { return CurPicture().shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
+        DrawShadowsInBands(pic, 0, n, [&pic](int k, int& lo, int& hi) { return pic.shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
         return;
     }
     for (int k = 0; k < n; ++k) shadowof(frame, k);
 }
 
-void PutShown() {
-    TDrawState& frame = CurPicture().DrawState;
+void PutShown(TPicture& pic) {
+    TDrawState& frame = pic.DrawState;
     const bool zb = frame.zBuffering, sb = frame.ShadowBuffering;
-    const bool many = CurPicture().numberofshown > MinNumberOfShownForZBuffInsteadOfSort;
-    auto drawone = [zb, sb, many](TDrawState& ds, T3dfigure* f) {
-        ds.zBuffering = (f->Overlapping && zb) || CurPicture().fullzbuffering || many;
+    const bool many = pic.numberofshown > MinNumberOfShownForZBuffInsteadOfSort;
+    auto drawone = [&pic, zb, sb, many](TDrawState& ds, T3dfigure* f) {
+        ds.zBuffering = (f->Overlapping && zb) || pic.fullzbuffering || many;
         // Depth testing needs a buffer of the window.
-        if (ds.zBuffering && CurPicture().SceneDepthBuffer.empty()) ds.zBuffering = false;
+        if (ds.zBuffering && pic.SceneDepthBuffer.empty()) ds.zBuffering = false;
         ds.ShadowBuffering = sb && !f->Transparent();
         f->Draw(ds);
         ds.zBuffering = zb;
         ds.ShadowBuffering = sb;
     };
     if (RenderThreads() <= 1) {
-        for (int i = 0; i < CurPicture().numberofshown; ++i) drawone(frame, CurPicture().shown[i]);
+        for (int i = 0; i < pic.numberofshown; ++i) drawone(frame, pic.shown[i]);
         return;
     }
     // Runs of figures that draw row by row go to the threads in bands; the
     // others are drawn here between them, so the order stays the same.
-    const int n = CurPicture().numberofshown;
-    std::vector<char>& inrows = CurPicture().Scratch.inrows;
+    const int n = pic.numberofshown;
+    std::vector<char>& inrows = pic.Scratch.inrows;
     inrows.resize(static_cast<std::size_t>(n));
     constexpr int chunk = 4096;
-    RunParallelTasks((n + chunk - 1) / chunk, n >= drawmolimpl::MinFiguresForThreads ? RenderThreads() : 1, [&inrows, n](int c) {
-        for (int k = c * chunk; k < std::min(n, (c + 1) * chunk); ++k) inrows[k] = CurPicture().shown[k]->DrawsInRows();
+    RunParallelTasks((n + chunk - 1) / chunk, n >= drawmolimpl::MinFiguresForThreads ? RenderThreads() : 1, [&pic, &inrows, n](int c) {
+        for (int k = c * chunk; k < std::min(n, (c + 1) * chunk); ++k) inrows[k] = pic.shown[k]->DrawsInRows();
     });
     int i = 0;
     while (i < n) {
@@ -506,19 +492,18 @@ void PutShown() {
         while (j < n && inrows[j]) ++j;
         if (j - i >= drawmolimpl::MinFiguresForBands) {
             DrawFiguresInBands(
-                frame, i, j, [](int k, int& lo, int& hi) { return CurPicture().shown[k]->RowsSpan(lo, hi); },
-                [&](TDrawState& ds, int k) { drawone(ds, CurPicture().shown[k]); });
+                frame, i, j, [&pic](int k, int& lo, int& hi) { return pic.shown[k]->RowsSpan(lo, hi); },
+                [&](TDrawState& ds, int k) { drawone(ds, pic.shown[k]); });
             i = j;
             continue;
         }
         if (j == i) ++j;
-        for (; i < j; ++i) drawone(frame, CurPicture().shown[i]);
+        for (; i < j; ++i) drawone(frame, pic.shown[i]);
     }
 }
 
-void DrawEdges() {
-    TPicture& pic = CurPicture();
-    const TScheme& s = DrawScheme();
+void DrawEdges(TPicture& pic) {
+    const TScheme& s = DrawScheme(pic);
     const double w0 = 6 * s.AtomsEdgesWidth * pic.SceneHeight / 500.0;
     for (int i = 0; i < pic.numberofshown; ++i) {
         T3dfigure* f = pic.shown[i];
@@ -537,8 +522,7 @@ void DrawEdges() {
     }
 }
 
-void PutPuting() {
-    TPicture& pic = CurPicture();
+void PutPuting(TPicture& pic) {
     const double sx = pic.xsred, sy = pic.ysred;
     const bool savedsize = pic.FRecountObjectsSize;
     if (pic.DrawToMetafile) {
@@ -548,12 +532,12 @@ void PutPuting() {
     }
     for (int i = 0; i < pic.numberofallputing; ++i) {
         pic.AllPuting[i]->WatchPos(pic.PutingAutomove);
-        pic.AllPuting[i]->Put();
+        pic.AllPuting[i]->Put(pic);
     }
     if (pic.IsDrawingToMetafile)
         for (int i = 0; i < pic.numberofshown; ++i)
-            if (pic.shown[i]->CanDrawOnMetafile()) {
-                pic.shown[i]->RecountCoords();
+            if (pic.shown[i]->CanDrawOnMetafile(pic)) {
+                pic.shown[i]->RecountCoords(pic);
                 pic.shown[i]->Draw(pic.DrawState);
             }
     pic.xsred = sx;
@@ -562,47 +546,44 @@ void PutPuting() {
 }
 
 namespace drawmolimpl {
-void StartFrame(bool recount2d) {
-    TPicture& pic = CurPicture();
+void StartFrame(TPicture& pic, bool recount2d) {
     pic.IsDrawingToMetafile = pic.DrawingExport = pic.DrawToMetafile = pic.DrawFine = false;
     pic.PutingAutomove = recount2d;
-    pic.DrawState.ShadowBuffering = DrawShadowsNow();
-    SetCurLight();
-    SetCurGrid();
-    const TScheme& s = DrawScheme();
+    pic.DrawState.ShadowBuffering = DrawShadowsNow(pic);
+    SetCurLight(pic);
+    SetCurGrid(pic);
+    const TScheme& s = DrawScheme(pic);
     // A cleared depth buffer must exist whenever figures are depth-tested.
     const bool needz = pic.sceneoverlapping || pic.fullzbuffering || pic.numberoffigures > MinNumberOfShownForZBuffInsteadOfSort;
     PrepareFullBitmap(pic.ImageWidth, pic.ImageHeight, s.backcolor, needz, pic.hasfigurelabels || s.DrawAtomsEdges, true, true);
 }
 } // namespace drawmolimpl
 
-void DrawImageScene(bool recount2d) {
-    TPicture& pic = CurPicture();
-    drawmolimpl::StartFrame(recount2d);
+void DrawImageScene(TPicture& pic, bool recount2d) {
+    drawmolimpl::StartFrame(pic, recount2d);
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
-    const TScheme& s = DrawScheme();
-    PrepareShown();
-    PrepareShadows();
-    PutShown();
-    PutPuting();
+    const TScheme& s = DrawScheme(pic);
+    PrepareShown(pic);
+    PrepareShadows(pic);
+    PutShown(pic);
+    PutPuting(pic);
     if (s.Monochrome) SetGray();
-    if (s.DrawAtomsEdges) DrawEdges();
+    if (s.DrawAtomsEdges) DrawEdges(pic);
 }
 
-void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
-    TPicture& pic = CurPicture();
-    drawmolimpl::StartFrame(recount2d);
+void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy) {
+    drawmolimpl::StartFrame(pic, recount2d);
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
-    const TScheme& s = DrawScheme();
-    PrepareShown();
+    const TScheme& s = DrawScheme(pic);
+    PrepareShown(pic);
     pic.kamzx *= 3;
     pic.kamzy = pic.kamzx * pic.optionsvycoef;
-    PrepareShadows();
+    PrepareShadows(pic);
     pic.kamzx /= 3;
     pic.kamzy = pic.kamzx * pic.optionsvycoef;
-    PutShown();
-    if (s.DrawAtomsEdges) DrawEdges();
-    PutPuting();
+    PutShown(pic);
+    if (s.DrawAtomsEdges) DrawEdges(pic);
+    PutPuting(pic);
     pic.DrawingZoom = true;
     pic.DrawZoomKoef = ZoomKoef;
     TDrawState& state = pic.DrawState;
@@ -612,7 +593,7 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     pic.kamzy = pic.kamzx * pic.optionsvycoef;
     pic.xsred = ZoomKoef * pic.xsred - 2 * centx;
     pic.ysred = ZoomKoef * pic.ysred - 2 * centy;
-    PrepareShown();
+    PrepareShown(pic);
     pic.Scenebegx = std::max(centx - ZoomSize, b0);
     pic.Scenelastx = std::min(centx + ZoomSize, l0);
     state.Scenebegy = std::max(centy - ZoomSize, b1);
@@ -621,9 +602,9 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
         const TPoint tl = TPoint{pic.Scenebegx, pic.SceneBitmap.height - 1 - state.Scenelasty};
         CurDrawCanvas().SetClip(tl.x, tl.y, pic.Scenelastx, pic.SceneBitmap.height - 1 - state.Scenebegy);
         ClearRect(pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
-        if (!pic.SceneDepthBuffer.empty()) ClearDepthBufferRect(pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!pic.SceneDepthBuffer.empty()) ClearDepthBufferRect(pic, pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
         if (!pic.SceneIdBuffer.empty()) ClearIdBufferRect(pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
-        PutShown();
+        PutShown(pic);
         CurDrawCanvas().ClearClip();
     }
     pic.kamzx = kz;
@@ -635,18 +616,17 @@ void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) {
     pic.xsred = sx;
     pic.ysred = sy;
     pic.DrawingZoom = false;
-    PrepareShown();
-    if (s.DrawAtomsEdges) DrawEdges();
+    PrepareShown(pic);
+    if (s.DrawAtomsEdges) DrawEdges(pic);
     TPen frame = StandardPen;
     if ((s.backcolor & 0xFFFFFF) == 0) frame.color = 0xFFFFFF;
-    PutAnyQuad(centx, centy, ZoomSize, &frame);
+    PutAnyQuad(pic, centx, centy, ZoomSize, &frame);
     if (s.Monochrome) SetGray();
 }
 
-TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
-    TPicture& pic = CurPicture();
+TVPos FindBestNewPos(TPicture& pic, bool haveatoms, const TVect& midofatoms) {
     TVPos best{pic.xsred, pic.ysred, 0};
-    best.z = haveatoms ? MoveRotate(midofatoms).z : (pic.Isometry ? 1000 : 10);
+    best.z = haveatoms ? MoveRotate(pic, midofatoms).z : (pic.Isometry ? 1000 : 10);
     const int step = std::max(1, pic.numberofshown / 50 * 10);
     double bestcrowd = 1e50;
     bool found = false;
@@ -677,3 +657,26 @@ TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms) {
     }
     return best;
 }
+
+void GrowOwnPuting() { GrowOwnPuting(CurPicture()); }
+void GrowPutingPointers() { GrowPutingPointers(CurPicture()); }
+void InitShowPutingArrays() { InitShowPutingArrays(CurPicture()); }
+void UnitePuting() { UnitePuting(CurPicture()); }
+bool SelectAnObject(int x, int y) { return SelectAnObject(CurPicture(), x, y); }
+void SetSceneIdBuffering() { SetSceneIdBuffering(CurPicture()); }
+void WatchObjectsInScene() { WatchObjectsInScene(CurPicture()); }
+bool HasMetObjects() { return HasMetObjects(CurPicture()); }
+void SetSceneOverlapping() { SetSceneOverlapping(CurPicture()); }
+void SetDrawScheme(TScheme* scheme) { SetDrawScheme(CurPicture(), scheme); }
+TScheme& DrawScheme() { return DrawScheme(CurPicture()); }
+bool DrawShadowsNow() { return DrawShadowsNow(CurPicture()); }
+void SetCurLight() { SetCurLight(CurPicture()); }
+void SetCurGrid() { SetCurGrid(CurPicture()); }
+void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) { GetSphereMapWithScheme(CurPicture(), surf, labelmap, shadow, map, withellipse); }
+void PrepareShown() { PrepareShown(CurPicture()); }
+void PrepareShadows() { PrepareShadows(CurPicture()); }
+void PutShown() { PutShown(CurPicture()); }
+void DrawEdges() { DrawEdges(CurPicture()); }
+void PutPuting() { PutPuting(CurPicture()); }
+void DrawImageScene(bool recount2d) { DrawImageScene(CurPicture(), recount2d); }
+void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) { DrawImageSceneWithZoom(CurPicture(), recount2d, centx, centy); }

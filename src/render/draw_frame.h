@@ -1,6 +1,7 @@
 #pragma once
 // Scene lists and the frame pipeline (figures are made by figure_factory.h, pictures of
-// other sizes and kinds by picture_exports.h).
+// other sizes and kinds by picture_exports.h). The forms without a picture work on the
+// installed one.
 #include "render/vector_overlay.h"
 #include "render/figures.h"
 #include "render/picture.h"
@@ -20,44 +21,66 @@ constexpr int MinNumberOfShownForZBuffInsteadOfSort = 10000;
 constexpr int ZoomKoef = 3;
 constexpr int ZoomSize = 120;
 
-void GrowScene();
-void GrowShown();
+void GrowScene(TPicture& pic);
+void GrowShown(TPicture& pic);
+void GrowOwnPuting(TPicture& pic);
 void GrowOwnPuting();
-void GrowAllPuting();
+void GrowAllPuting(TPicture& pic);
+void GrowPutingPointers(TPicture& pic);
 void GrowPutingPointers();
+void InitShowPutingArrays(TPicture& pic);
 void InitShowPutingArrays();
 // Frees the figures of the picture's lists and empties them.
 void ClearScene(TPicture& pic);
 void ClearScene();
+void UnitePuting(TPicture& pic);
 void UnitePuting();
-TPutingFigure* FindAnObject(int x, int y);
+TPutingFigure* FindAnObject(TPicture& pic, int x, int y);
+bool SelectAnObject(TPicture& pic, int x, int y);
 bool SelectAnObject(int x, int y);
+void SetSceneIdBuffering(TPicture& pic);
 void SetSceneIdBuffering();
+void WatchObjectsInScene(TPicture& pic);
 void WatchObjectsInScene();
+bool HasMetObjects(TPicture& pic);
 bool HasMetObjects();
+void SetSceneOverlapping(TPicture& pic);
 void SetSceneOverlapping();
-void PrepareShownBorders();
-void PrepareShadowBorders();
+void PrepareShownBorders(TPicture& pic);
+void PrepareShadowBorders(TPicture& pic);
 
 // ---- Scheme, lights and sphere maps
 // The scheme the renderer draws with (the current scheme); a built-in one
 // until the scheme subsystem installs its own.
+void SetDrawScheme(TPicture& pic, TScheme* scheme);
 void SetDrawScheme(TScheme* scheme);
+TScheme& DrawScheme(TPicture& pic);
 TScheme& DrawScheme();
 // Whether shadows are drawn now: the picture's rule, else the scheme's lighting and shadow switches.
+bool DrawShadowsNow(TPicture& pic);
 bool DrawShadowsNow();
+void SetCurLight(TPicture& pic);
 void SetCurLight();
+void SetCurGrid(TPicture& pic);
 void SetCurGrid();
+void GetSphereMapWithScheme(TPicture& pic, const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse);
 void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse);
 
 // ---- Frame pipeline
+void PrepareShown(TPicture& pic);
 void PrepareShown();
-void SortShown();
-void ShadSortShown();
+void SortShown(TPicture& pic);
+void ShadSortShown(TPicture& pic);
+void PrepareShadows(TPicture& pic);
 void PrepareShadows();
+void PutShown(TPicture& pic);
 void PutShown();
+void DrawEdges(TPicture& pic);
 void DrawEdges();
+void PutPuting(TPicture& pic);
 void PutPuting();
+void DrawImageScene(TPicture& pic, bool recount2d);
 void DrawImageScene(bool recount2d);
+void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy);
 void DrawImageSceneWithZoom(bool recount2d, int centx, int centy);
-TVPos FindBestNewPos(bool haveatoms, const TVect& midofatoms);
+TVPos FindBestNewPos(TPicture& pic, bool haveatoms, const TVect& midofatoms);

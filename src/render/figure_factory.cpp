@@ -20,9 +20,8 @@
 
 namespace drawmolimpl {
 template <class T>
-T* Append(T* f) {
-    TPicture& pic = CurPicture();
-    GrowScene();
+T* Append(TPicture& pic, T* f) {
+    GrowScene(pic);
     pic.scene[pic.numberoffigures - 1] = f;
     return f;
 }
@@ -43,39 +42,39 @@ void SetSphereFields(TSphere& s, double x, double y, double z, double rad, std::
 }
 } // namespace drawmolimpl
 
-TSphere* AddSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool hideframe,
+TSphere* AddSphereToFigures(TPicture& pic, double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool hideframe,
                             const TSphereMap* pmap, const TSphereMap* pshmap, bool withshadow, bool withellipse) {
     auto* s = new TSphere();
     drawmolimpl::SetSphereFields(*s, x, y, z, rad, id, col, pmap, pshmap);
     s->WithShadow = withshadow;
     s->FHideFrame = hideframe;
     s->FWithEllipse = withellipse;
-    return drawmolimpl::Append(s);
+    return drawmolimpl::Append(pic, s);
 }
 
-TSphere* AddDisposalSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow,
+TSphere* AddDisposalSphereToFigures(TPicture& pic, double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow,
                                     bool withellipse) {
     auto m = std::make_unique<TSphereMap>();
     auto sm = std::make_unique<TSphereMap>();
     m->fill(0);
     sm->fill(0);
-    GetSphereMapWithScheme(col, nullptr, false, *m, withellipse);
-    GetSphereMapWithScheme(col, nullptr, true, *sm, withellipse);
-    TSphere* s = AddSphereToFigures(x, y, z, rad, id, col, false, m.get(), sm.get(), withshadow, withellipse);
+    GetSphereMapWithScheme(pic, col, nullptr, false, *m, withellipse);
+    GetSphereMapWithScheme(pic, col, nullptr, true, *sm, withellipse);
+    TSphere* s = AddSphereToFigures(pic, x, y, z, rad, id, col, false, m.get(), sm.get(), withshadow, withellipse);
     s->ownmap = std::move(m);
     s->ownshmap = std::move(sm);
     s->FTempMaps = true;
     return s;
 }
 
-TSphere* AddSimpleSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow) {
-    return AddSphereToFigures(x, y, z, rad, id, col, false, nullptr, nullptr, withshadow, false);
+TSphere* AddSimpleSphereToFigures(TPicture& pic, double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow) {
+    return AddSphereToFigures(pic, x, y, z, rad, id, col, false, nullptr, nullptr, withshadow, false);
 }
 
-TSphere* AddLabeledSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col,
+TSphere* AddLabeledSphereToFigures(TPicture& pic, double x, double y, double z, double rad, std::uint16_t id, const tSurface& col,
                                    const TCaptionData& caption, bool hideframe, bool ignoresmalldigits, bool addz,
                                    const TSphereMap* pmap, const TSphereMap* pshmap) {
-    const TScheme& sch = DrawScheme();
+    const TScheme& sch = DrawScheme(pic);
     if (caption.fstyle3d) {
         auto* s = new TLabeledSphere();
         drawmolimpl::SetSphereFields(*s, x, y, z, rad, id, col, pmap, pshmap);
@@ -88,10 +87,10 @@ TSphere* AddLabeledSphereToFigures(double x, double y, double z, double rad, std
         s->FIgnoreSmallDigits = ignoresmalldigits;
         if (addz) s->FAddZ = -1;
         s->FWithEllipse = sch.GridOnAtoms;
-        return drawmolimpl::Append(s);
+        return drawmolimpl::Append(pic, s);
     }
-    TSphere* s = AddSphereToFigures(x, y, z, rad, id, col, hideframe, pmap, pshmap, false, sch.GridOnAtoms);
-    AddCaptionToFigures(caption.ftext, {x, y, z}, caption.ffont, !ignoresmalldigits, caption.FFilledBackground, 0,
+    TSphere* s = AddSphereToFigures(pic, x, y, z, rad, id, col, hideframe, pmap, pshmap, false, sch.GridOnAtoms);
+    AddCaptionToFigures(pic, caption.ftext, {x, y, z}, caption.ffont, !ignoresmalldigits, caption.FFilledBackground, 0,
                         rad * std::fabs(caption.fSizeKoef), caption.fpropsize, sch.Is2dStyle() ? 3 : 0.5);
     return s;
 }
@@ -117,33 +116,33 @@ void SetCylinderFields(TCylinder& cyl, const TVect& pos1, const TVect& pos2, dou
 }
 } // namespace drawmolimpl
 
-TCylinder* AddCylinderToFigures(const TVect& pos1, const TVect& pos2, double range1, double range2, double rad, std::uint16_t id,
+TCylinder* AddCylinderToFigures(TPicture& pic, const TVect& pos1, const TVect& pos2, double range1, double range2, double rad, std::uint16_t id,
                                 const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool hideframe, bool transp,
                                 bool withshadows) {
     auto* c = new TCylinder();
     drawmolimpl::SetCylinderFields(*c, pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, transp, withshadows);
     c->FHideFrame = hideframe;
-    return drawmolimpl::Append(c);
+    return drawmolimpl::Append(pic, c);
 }
 
-TLabeledCylinder* AddLabeledCylinderToFigures(const TCaptionData& caption, const TVect& pos1, const TVect& pos2, double range1,
+TLabeledCylinder* AddLabeledCylinderToFigures(TPicture& pic, const TCaptionData& caption, const TVect& pos1, const TVect& pos2, double range1,
                                               double range2, double rad, std::uint16_t id, const tSurface& col1, const tSurface& col2,
                                               double kcol1, double kmidcol, bool transp, bool withshadows) {
     auto* c = new TLabeledCylinder();
     drawmolimpl::SetCylinderFields(*c, pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, transp, withshadows);
     c->surfmap.GetOnCylinderFromCaption(caption, caption.fSizeKoef, CoordsDist(pos1, pos2) - range1 - range2, rad);
     c->surfmap.surf = caption.fsurf;
-    return drawmolimpl::Append(c);
+    return drawmolimpl::Append(pic, c);
 }
 
-TSimpleLine* AddSimpleLineToFigures(const TVect& pos1, const TVect& pos2) {
+TSimpleLine* AddSimpleLineToFigures(TPicture& pic, const TVect& pos1, const TVect& pos2) {
     auto* l = new TSimpleLine();
     l->scpos1 = pos1;
     l->scpos2 = pos2;
-    return drawmolimpl::Append(l);
+    return drawmolimpl::Append(pic, l);
 }
 
-TComplexLine* AddComplexLineToFigures(const TVect& pos1, const TVect& pos2, T2dLineType linetype, const TVect& orientpos,
+TComplexLine* AddComplexLineToFigures(TPicture& pic, const TVect& pos1, const TVect& pos2, T2dLineType linetype, const TVect& orientpos,
                                       const TPen& pen1, const TPen& pen2) {
     auto* l = new TComplexLine();
     l->FVectPos1 = pos1;
@@ -152,10 +151,10 @@ TComplexLine* AddComplexLineToFigures(const TVect& pos1, const TVect& pos2, T2dL
     l->FPen1 = pen1;
     l->FPen2 = pen2;
     l->FOrientPos = orientpos;
-    return drawmolimpl::Append(l);
+    return drawmolimpl::Append(pic, l);
 }
 
-TTriangle* AddTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& norm, std::uint16_t id,
+TTriangle* AddTriangleToFigures(TPicture& pic, const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& norm, std::uint16_t id,
                                 const tSurface& col) {
     auto* t = new TTriangle();
     t->scpos1 = pos1;
@@ -164,28 +163,28 @@ TTriangle* AddTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVec
     t->scnorm = norm;
     t->_id = id;
     t->_col = col;
-    return drawmolimpl::Append(t);
+    return drawmolimpl::Append(pic, t);
 }
 
-TTriangle* AddTriangleToFiguresFrom(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& posfrom,
+TTriangle* AddTriangleToFiguresFrom(TPicture& pic, const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& posfrom,
                                     const tSurface& col, std::uint16_t id) {
-    return AddTriangleToFigures(pos1, pos2, pos3, GetTriangleNormVect(pos1, pos2, pos3, posfrom), id, col);
+    return AddTriangleToFigures(pic, pos1, pos2, pos3, GetTriangleNormVect(pos1, pos2, pos3, posfrom), id, col);
 }
 
-TTriangle* AddBothSidedTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& norm,
+TTriangle* AddBothSidedTriangleToFigures(TPicture& pic, const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& norm,
                                          const tSurface& col, std::uint16_t id) {
-    TTriangle* t = AddTriangleToFigures(pos1, pos2, pos3, norm, id, col);
+    TTriangle* t = AddTriangleToFigures(pic, pos1, pos2, pos3, norm, id, col);
     t->fbothsided = true;
     return t;
 }
 
-TTriangle* AddBothSidedTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const tSurface& col,
+TTriangle* AddBothSidedTriangleToFigures(TPicture& pic, const TVect& pos1, const TVect& pos2, const TVect& pos3, const tSurface& col,
                                          std::uint16_t id) {
-    return AddBothSidedTriangleToFigures(pos1, pos2, pos3,
+    return AddBothSidedTriangleToFigures(pic, pos1, pos2, pos3,
                                          NormalizedVect(VectMult(SubstrVects(pos2, pos1), SubstrVects(pos3, pos1))), col, id);
 }
 
-T3dCaption* AddCaptionToFigures(const std::string& text, const TVect& pos, const TFont& font, bool smalldigits, bool fillbefore,
+T3dCaption* AddCaptionToFigures(TPicture& pic, const std::string& text, const TVect& pos, const TFont& font, bool smalldigits, bool fillbefore,
                                 std::uint16_t id, double textrad, bool propsize, double backrad) {
     auto* c = new T3dCaption();
     c->ftext = text;
@@ -197,10 +196,10 @@ T3dCaption* AddCaptionToFigures(const std::string& text, const TVect& pos, const
     c->_id = id;
     c->FFillBefore = fillbefore;
     c->SmallDigChars = smalldigits;
-    return drawmolimpl::Append(c);
+    return drawmolimpl::Append(pic, c);
 }
 
-T3dCaption* AddCaptionToFigures(const std::string& text, const TFont& font, bool propsize, const std::vector<T3dfigure*>& figures,
+T3dCaption* AddCaptionToFigures(TPicture& pic, const std::string& text, const TFont& font, bool propsize, const std::vector<T3dfigure*>& figures,
                                 double textrad) {
     if (figures.empty()) return nullptr;
     TVect pos{};
@@ -208,17 +207,33 @@ T3dCaption* AddCaptionToFigures(const std::string& text, const TFont& font, bool
     pos = MultVect(pos, 1.0 / figures.size());
     double back = -1;
     for (auto* f : figures) back = std::max(back, CoordsDist(f->MidPos(), pos));
-    return AddCaptionToFigures(text, pos, font, false, false, figures[0]->_id, textrad, propsize, back + 0.1);
+    return AddCaptionToFigures(pic, text, pos, font, false, false, figures[0]->_id, textrad, propsize, back + 0.1);
 }
 
-TArCyrcle* AddArCycleToFigures(const TVect& centpos, const TVect& planenormal, const TPen& pen, double cyclerad) {
+TArCyrcle* AddArCycleToFigures(TPicture& pic, const TVect& centpos, const TVect& planenormal, const TPen& pen, double cyclerad) {
     auto* a = new TArCyrcle();
     a->FScPos = centpos;
     a->scbackrad = 0.5;
     a->FPlaneNormalOrient = planenormal;
     a->FCyrcleRad = cyclerad;
     a->FPen = pen;
-    return drawmolimpl::Append(a);
+    return drawmolimpl::Append(pic, a);
 }
 
-TIsoSurface* AddIsoSurfaceToFigures() { return drawmolimpl::Append(new TIsoSurface()); }
+TIsoSurface* AddIsoSurfaceToFigures(TPicture& pic) { return drawmolimpl::Append(pic, new TIsoSurface()); }
+
+TSphere* AddSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool hideframe, const TSphereMap* pmap, const TSphereMap* pshmap, bool withshadow, bool withellipse) { return AddSphereToFigures(CurPicture(), x, y, z, rad, id, col, hideframe, pmap, pshmap, withshadow, withellipse); }
+TSphere* AddDisposalSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow, bool withellipse) { return AddDisposalSphereToFigures(CurPicture(), x, y, z, rad, id, col, withshadow, withellipse); }
+TSphere* AddSimpleSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, bool withshadow) { return AddSimpleSphereToFigures(CurPicture(), x, y, z, rad, id, col, withshadow); }
+TSphere* AddLabeledSphereToFigures(double x, double y, double z, double rad, std::uint16_t id, const tSurface& col, const TCaptionData& caption, bool hideframe, bool ignoresmalldigits, bool addz, const TSphereMap* pmap, const TSphereMap* pshmap) { return AddLabeledSphereToFigures(CurPicture(), x, y, z, rad, id, col, caption, hideframe, ignoresmalldigits, addz, pmap, pshmap); }
+TCylinder* AddCylinderToFigures(const TVect& pos1, const TVect& pos2, double range1, double range2, double rad, std::uint16_t id, const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool hideframe, bool transp, bool withshadows) { return AddCylinderToFigures(CurPicture(), pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, hideframe, transp, withshadows); }
+TLabeledCylinder* AddLabeledCylinderToFigures(const TCaptionData& caption, const TVect& pos1, const TVect& pos2, double range1, double range2, double rad, std::uint16_t id, const tSurface& col1, const tSurface& col2, double kcol1, double kmidcol, bool transp, bool withshadows) { return AddLabeledCylinderToFigures(CurPicture(), caption, pos1, pos2, range1, range2, rad, id, col1, col2, kcol1, kmidcol, transp, withshadows); }
+TSimpleLine* AddSimpleLineToFigures(const TVect& pos1, const TVect& pos2) { return AddSimpleLineToFigures(CurPicture(), pos1, pos2); }
+TComplexLine* AddComplexLineToFigures(const TVect& pos1, const TVect& pos2, T2dLineType linetype, const TVect& orientpos, const TPen& pen1, const TPen& pen2) { return AddComplexLineToFigures(CurPicture(), pos1, pos2, linetype, orientpos, pen1, pen2); }
+TTriangle* AddTriangleToFiguresFrom(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& posfrom, const tSurface& col, std::uint16_t id) { return AddTriangleToFiguresFrom(CurPicture(), pos1, pos2, pos3, posfrom, col, id); }
+TTriangle* AddBothSidedTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& norm, const tSurface& col, std::uint16_t id) { return AddBothSidedTriangleToFigures(CurPicture(), pos1, pos2, pos3, norm, col, id); }
+TTriangle* AddBothSidedTriangleToFigures(const TVect& pos1, const TVect& pos2, const TVect& pos3, const tSurface& col, std::uint16_t id) { return AddBothSidedTriangleToFigures(CurPicture(), pos1, pos2, pos3, col, id); }
+T3dCaption* AddCaptionToFigures(const std::string& text, const TVect& pos, const TFont& font, bool smalldigits, bool fillbefore, std::uint16_t id, double textrad, bool propsize, double backrad) { return AddCaptionToFigures(CurPicture(), text, pos, font, smalldigits, fillbefore, id, textrad, propsize, backrad); }
+T3dCaption* AddCaptionToFigures(const std::string& text, const TFont& font, bool propsize, const std::vector<T3dfigure*>& figures, double textrad) { return AddCaptionToFigures(CurPicture(), text, font, propsize, figures, textrad); }
+TArCyrcle* AddArCycleToFigures(const TVect& centpos, const TVect& planenormal, const TPen& pen, double cyclerad) { return AddArCycleToFigures(CurPicture(), centpos, planenormal, pen, cyclerad); }
+TIsoSurface* AddIsoSurfaceToFigures() { return AddIsoSurfaceToFigures(CurPicture()); }

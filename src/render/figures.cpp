@@ -31,13 +31,12 @@ TPoint T3dfigure::CentPos() const {
 
 // ---- TSphere
 
-void TSphere::RecountCoords() {
-    TPicture& pic = CurPicture();
+void TSphere::RecountCoords(TPicture& pic) {
     using namespace figuresimpl;
     _x = scx;
     _y = scy;
     _z = scz;
-    MoveRotate(_x, _y, _z);
+    MoveRotate(pic, _x, _y, _z);
     if (_z - scrad <= 1) {
         CoordsCounted = false;
         Visible = false;
@@ -52,10 +51,9 @@ void TSphere::RecountCoords() {
     borderlastz = _z + scrad;
 }
 
-void TSphere::RecountShadKoords() {
-    TPicture& pic = CurPicture();
+void TSphere::RecountShadKoords(TPicture& pic) {
     double x = _x, y = _y, z = _z;
-    MoveRotateToShadow(x, y, z);
+    MoveRotateToShadow(pic, x, y, z);
     _shx = x * pic.Shadk + 499.5;
     _shy = y * pic.Shadk + 499.5;
     _shz = z;
@@ -73,7 +71,7 @@ void TSphere::DrawShadow(const TDrawState& ds) {
 }
 
 void TSphere::Draw(TDrawState& ds) {
-    TPicture& pic = CurPicture();
+    const TPicture& pic = *ds.Picture;
     ds.drawellipses = FWithEllipse;
     if (FHideFrame) return;
     if (pic.DrawFine || !mappointer || (ds.ShadowBuffering && !shmappointer) || (FWithEllipse && pic.SchemeRotateGrid))
@@ -99,10 +97,10 @@ bool TSphere::ShadowRowsSpan(int& lo, int& hi) const {
     return figuresimpl::RowsAround(_shy - _shr, _shy + _shr, 5, lo, hi);
 }
 
-void TSphere::DrawAddToSTL(TStlSurface& surf) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, CurPicture().StlTrianglesSizeAngs); }
+void TSphere::DrawAddToSTL(TStlSurface& surf, const TPicture& pic) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, pic.StlTrianglesSizeAngs); }
 
 void TLabeledSphere::Draw(TDrawState& ds) {
-    TPicture& pic = CurPicture();
+    const TPicture& pic = *ds.Picture;
     ds.drawellipses = FWithEllipse;
     if (!pic.DrawFine && !pic.DrawingExport && mappointer && (!ds.ShadowBuffering || shmappointer) && !(FWithEllipse && pic.SchemeRotateGrid))
         PutSphereMap(ds, _vx, _vy, _z, _vr, scrad, _id, *mappointer, shmappointer ? *shmappointer : *mappointer,
@@ -113,10 +111,9 @@ void TLabeledSphere::Draw(TDrawState& ds) {
 
 // ---- TCylinder
 
-void TCylinder::RecountCoords() {
-    TPicture& pic = CurPicture();
+void TCylinder::RecountCoords(TPicture& pic) {
     using namespace figuresimpl;
-    const TVect P1 = MoveRotate(scpos1), P2 = MoveRotate(scpos2);
+    const TVect P1 = MoveRotate(pic, scpos1), P2 = MoveRotate(pic, scpos2);
     const double r = scrad;
     if (P1.z <= 1 || P2.z <= 1) {
         CoordsCounted = false;
@@ -160,11 +157,10 @@ void TCylinder::RecountCoords() {
     borderlastz = std::max(z1, z2) + r;
 }
 
-void TCylinder::RecountShadKoords() {
-    TPicture& pic = CurPicture();
+void TCylinder::RecountShadKoords(TPicture& pic) {
     double x1 = _x1, y1 = _y1, z1 = _z1, x2 = _x2, y2 = _y2, z2 = _z2;
-    MoveRotateToShadow(x1, y1, z1);
-    MoveRotateToShadow(x2, y2, z2);
+    MoveRotateToShadow(pic, x1, y1, z1);
+    MoveRotateToShadow(pic, x2, y2, z2);
     _shx1 = x1 * pic.Shadk + 499.5;
     _shy1 = y1 * pic.Shadk + 499.5;
     _shz1 = z1;
@@ -189,7 +185,7 @@ void TCylinder::Draw(TDrawState& ds) {
     if (FHideFrame) return;
     const bool saved = ds.ShadowBuffering;
     if (!WithShadow) ds.ShadowBuffering = false;
-    if (CurPicture().DrawFine || Transp)
+    if (ds.Picture->DrawFine || Transp)
         PutCountedCool3dCylinder(ds, _vx1, _vy1, _vx2, _vy2, _vr1, _vr2, _kparrrad, _z1, _z2, scrad, _id, _col1, _col2, _kcol1,
                                  _kmidcol, Transp);
     else
@@ -237,8 +233,8 @@ bool TCylinder::PointInSelf(double vx, double vy, double& z) {
     return false;
 }
 
-void TCylinder::DrawAddToSTL(TStlSurface& surf) {
-    const int n = std::max(3, static_cast<int>(std::nearbyint(scrad * 2 * std::numbers::pi / Safe(CurPicture().StlTrianglesSizeAngs))));
+void TCylinder::DrawAddToSTL(TStlSurface& surf, const TPicture& pic) {
+    const int n = std::max(3, static_cast<int>(std::nearbyint(scrad * 2 * std::numbers::pi / Safe(pic.StlTrianglesSizeAngs))));
     const TVect axis = SubstrVects(scpos2, scpos1);
     const double L = axis.VectRad();
     if (L < 1e-10) return;
@@ -257,10 +253,9 @@ void TCylinder::DrawAddToSTL(TStlSurface& surf) {
 
 // ---- Lines
 
-void TSimpleLine::RecountCoords() {
-    TPicture& pic = CurPicture();
+void TSimpleLine::RecountCoords(TPicture& pic) {
     using namespace figuresimpl;
-    const TVect p1 = MoveRotate(scpos1), p2 = MoveRotate(scpos2);
+    const TVect p1 = MoveRotate(pic, scpos1), p2 = MoveRotate(pic, scpos2);
     if (p1.z <= 1 || p2.z <= 1) {
         CoordsCounted = Visible = false;
         return;
@@ -294,10 +289,9 @@ bool TSimpleLine::RowsSpan(int& lo, int& hi) const {
     return CoordsCounted && figuresimpl::RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), 6, lo, hi);
 }
 
-void TComplexLine::RecountCoords() {
-    TPicture& pic = CurPicture();
+void TComplexLine::RecountCoords(TPicture& pic) {
     using namespace figuresimpl;
-    const TVect p1 = MoveRotate(FVectPos1), p2 = MoveRotate(FVectPos2);
+    const TVect p1 = MoveRotate(pic, FVectPos1), p2 = MoveRotate(pic, FVectPos2);
     if (p1.z <= 1 || p2.z <= 1) {
         CoordsCounted = Visible = false;
         return;
@@ -305,7 +299,7 @@ void TComplexLine::RecountCoords() {
     CoordsCounted = true;
     FVPos1 = {p1.x * pic.kamzx / p1.z + pic.xsred, p1.y * pic.kamzy / p1.z + pic.ysred, p1.z};
     FVPos2 = {p2.x * pic.kamzx / p2.z + pic.xsred, p2.y * pic.kamzy / p2.z + pic.ysred, p2.z};
-    const TVect po = MoveRotate(FOrientPos);
+    const TVect po = MoveRotate(pic, FOrientPos);
     const double ax = p2.x - p1.x, ay = p2.y - p1.y, bx = po.x - p1.x, by = po.y - p1.y;
     FOrientToRight = (pic.kamzy < 0) == (ax * by - bx * ay > 0);
     SetBorder(TRect{TruncI(std::min(FVPos1.vx, FVPos2.vx)) + 1, TruncI(std::max(FVPos1.vy, FVPos2.vy)),
@@ -314,17 +308,17 @@ void TComplexLine::RecountCoords() {
     borderlastz = std::max(p1.z, p2.z);
 }
 
-void TComplexLine::Draw(TDrawState&) {
-    TPicture& pic = CurPicture();
+void TComplexLine::Draw(TDrawState& ds) {
+    TPicture& pic = *ds.Picture;
     using namespace figuresimpl;
-    if (MetafileBlocked()) return;
+    if (MetafileBlocked(pic)) return;
     const std::int64_t w1 = FPen1.width, w2 = FPen2.width;
     if (pic.FRecountObjectsSize) {
         FPen1.width = std::llround(w1 * pic.FObjectsSizeCoef);
         FPen2.width = std::llround(w2 * pic.FObjectsSizeCoef);
     }
     const TPoint a{RoundI(FVPos1.vx), RoundI(FVPos1.vy)}, b{RoundI(FVPos2.vx), RoundI(FVPos2.vy)};
-    PutAnyLine(a, b, &FPen1);
+    PutAnyLine(pic, a, b, &FPen1);
     const double dist = std::sqrt(Sq(FVPos2.vx - FVPos1.vx) + Sq(FVPos2.vy - FVPos1.vy));
     if (dist > 2 && FLineType > 1) {
         double dx = (FVPos2.vx - FVPos1.vx) / dist, dy = (FVPos2.vy - FVPos1.vy) / dist;
@@ -339,7 +333,7 @@ void TComplexLine::Draw(TDrawState&) {
             dy *= pic.FObjectsSizeCoef;
         }
         auto stroke = [&](double sx, double sy, const TPen& pen) {
-            PutAnyLine({RoundI(FVPos1.vx + sx + dx), RoundI(FVPos1.vy + sy + dy)}, {RoundI(FVPos2.vx + sx - dx), RoundI(FVPos2.vy + sy - dy)},
+            PutAnyLine(pic, {RoundI(FVPos1.vx + sx + dx), RoundI(FVPos1.vy + sy + dy)}, {RoundI(FVPos2.vx + sx - dx), RoundI(FVPos2.vy + sy - dy)},
                        &pen);
         };
         const double sgn = FOrientToRight ? -1 : 1;
@@ -355,9 +349,8 @@ void TComplexLine::Draw(TDrawState&) {
 TVect TTriangle::MidPos() const { return MultVect(SumVects(SumVects(scpos1, scpos2), scpos3), 1.0 / 3); }
 TVPos TTriangle::MidVPos() const { return {(_vx1 + _vx2 + _vx3) / 3, (_vy1 + _vy2 + _vy3) / 3, (_z1 + _z2 + _z3) / 3}; }
 
-void TTriangle::RecountCoords() {
-    TPicture& pic = CurPicture();
-    const TVect p1 = MoveRotate(scpos1), p2 = MoveRotate(scpos2), p3 = MoveRotate(scpos3);
+void TTriangle::RecountCoords(TPicture& pic) {
+    const TVect p1 = MoveRotate(pic, scpos1), p2 = MoveRotate(pic, scpos2), p3 = MoveRotate(pic, scpos3);
     const TVect n = RotateVect(scnorm, pic.Kamera.rotmatrix);
     _x1 = p1.x;
     _y1 = p1.y;
@@ -402,12 +395,11 @@ void TIsoSurface::SetCount(int n, int ntr, int nl) {
     FLines.resize(nl);
 }
 
-void TIsoSurface::RecountCoords() {
-    TPicture& pic = CurPicture();
+void TIsoSurface::RecountCoords(TPicture& pic) {
     const double vk = std::nearbyint(pic.optionsvycoef);
     for (int i = 0; i < FCount; ++i) {
         TIsoCountedPoint& cp = FCountedPoints[i];
-        cp.pos = CountVPos(FPoints[i].pos);
+        cp.pos = CountVPos(pic, FPoints[i].pos);
         TVect n = RotateVect(FPoints[i].norm, pic.Kamera.rotmatrix);
         n.y *= vk;
         cp.norm = n;
@@ -417,7 +409,7 @@ void TIsoSurface::RecountCoords() {
 }
 
 void TIsoSurface::Draw(TDrawState& ds) {
-    TPicture& pic = CurPicture();
+    const TPicture& pic = *ds.Picture;
     const bool saved = ds.ShadowBuffering;
     ds.ShadowBuffering = false;
     if (Style == ispoints) {

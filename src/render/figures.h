@@ -16,6 +16,7 @@
 #include <vector>
 
 class TStlSurface;
+struct TPicture;
 
 class T3dfigure {
 public:
@@ -29,18 +30,18 @@ public:
     double FAddZ = 0;
 
     virtual ~T3dfigure() = default;
-    virtual void RecountCoords() = 0;
-    virtual void RecountShadKoords() {}
+    virtual void RecountCoords(TPicture& pic) = 0;
+    virtual void RecountShadKoords(TPicture&) {}
     virtual bool PointInSelf(double, double, double&) { return false; }
     virtual bool Transparent() const = 0;
-    virtual bool CanDrawOnMetafile() const { return false; }
+    virtual bool CanDrawOnMetafile(const TPicture&) const { return false; }
     virtual TVect MidPos() const = 0;
     virtual TVPos MidVPos() const = 0;
     virtual TVPos MidShPos() const { return TVPos{}; }
     // Both draw with the state of the thread drawing them (a band of the frame or the frame).
     virtual void DrawShadow(const TDrawState&) {}
     virtual void Draw(TDrawState& ds) = 0;
-    virtual void DrawAddToSTL(TStlSurface&) {}
+    virtual void DrawAddToSTL(TStlSurface&, const TPicture&) {}
     // Kind tests used by the pipeline (sorting, outlines, labels).
     virtual bool IsSphere() const { return false; }
     virtual bool IsCylinder() const { return false; }
@@ -81,9 +82,9 @@ public:
     bool FHideFrame = false;
     bool FWithEllipse = false;
 
-    void RecountCoords() override;
+    void RecountCoords(TPicture& pic) override;
     bool HasDepthRange() const override { return CoordsCounted; }
-    void RecountShadKoords() override;
+    void RecountShadKoords(TPicture& pic) override;
     bool ShadowBox(double box[6]) const override;
     bool PointInSelf(double vx, double vy, double& z) override;
     bool Transparent() const override { return _col.transparent; }
@@ -92,7 +93,7 @@ public:
     TVPos MidShPos() const override { return {_shx, _shy, _shz}; }
     void DrawShadow(const TDrawState& ds) override;
     void Draw(TDrawState& ds) override;
-    void DrawAddToSTL(TStlSurface& surf) override;
+    void DrawAddToSTL(TStlSurface& surf, const TPicture& pic) override;
     bool IsSphere() const override { return true; }
     // Ring bands keep per-row state of their own.
     bool DrawsInRows() const override { return !FWithEllipse; }
@@ -125,9 +126,9 @@ public:
     double _shx1 = 0, _shy1 = 0, _shz1 = 0, _shx2 = 0, _shy2 = 0, _shz2 = 0, _shr = 0;
     bool FHideFrame = false;
 
-    void RecountCoords() override;
+    void RecountCoords(TPicture& pic) override;
     bool HasDepthRange() const override { return CoordsCounted; }
-    void RecountShadKoords() override;
+    void RecountShadKoords(TPicture& pic) override;
     bool ShadowBox(double box[6]) const override;
     bool PointInSelf(double vx, double vy, double& z) override;
     bool Transparent() const override { return Transp; }
@@ -136,7 +137,7 @@ public:
     TVPos MidShPos() const override { return {(_shx1 + _shx2) / 2, (_shy1 + _shy2) / 2, (_shz1 + _shz2) / 2}; }
     void DrawShadow(const TDrawState& ds) override;
     void Draw(TDrawState& ds) override;
-    void DrawAddToSTL(TStlSurface& surf) override;
+    void DrawAddToSTL(TStlSurface& surf, const TPicture& pic) override;
     bool IsCylinder() const override { return true; }
     bool DrawsInRows() const override { return true; }
     bool RowsSpan(int& lo, int& hi) const override;
@@ -155,7 +156,7 @@ public:
     TVect scpos1, scpos2;
     double _x1 = 0, _y1 = 0, _z1 = 0, _x2 = 0, _y2 = 0, _z2 = 0;
     double _vx1 = 0, _vy1 = 0, _vx2 = 0, _vy2 = 0;
-    void RecountCoords() override;
+    void RecountCoords(TPicture& pic) override;
     bool HasDepthRange() const override { return CoordsCounted; }
     bool Transparent() const override { return false; }
     TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
@@ -174,10 +175,10 @@ public:
     T2dLineType FLineType = 1;
     TPen FPen1, FPen2;
     TVect FOrientPos;
-    void RecountCoords() override;
+    void RecountCoords(TPicture& pic) override;
     bool HasDepthRange() const override { return CoordsCounted; }
     bool Transparent() const override { return false; }
-    bool CanDrawOnMetafile() const override { return true; }
+    bool CanDrawOnMetafile(const TPicture&) const override { return true; }
     TVect MidPos() const override { return MidOfVects(FVectPos1, FVectPos2); }
     TVPos MidVPos() const override { return {(FVPos1.vx + FVPos2.vx) / 2, (FVPos1.vy + FVPos2.vy) / 2, (FVPos1.z + FVPos2.z) / 2}; }
     void Draw(TDrawState& ds) override;
@@ -191,7 +192,7 @@ public:
     double _x1 = 0, _y1 = 0, _z1 = 0, _x2 = 0, _y2 = 0, _z2 = 0, _x3 = 0, _y3 = 0, _z3 = 0;
     double _vx1 = 0, _vy1 = 0, _vx2 = 0, _vy2 = 0, _vx3 = 0, _vy3 = 0;
     bool fbothsided = false;
-    void RecountCoords() override;
+    void RecountCoords(TPicture& pic) override;
     bool Transparent() const override { return _col.transparent; }
     TVect MidPos() const override;
     TVPos MidVPos() const override;
@@ -227,7 +228,7 @@ public:
     bool FTransp = false;
     TIsoStyleType Style = istriangles;
     void SetCount(int n, int ntr, int nl);
-    void RecountCoords() override;
+    void RecountCoords(TPicture& pic) override;
     bool Transparent() const override { return false; }
     TVect MidPos() const override { return {}; }
     TVPos MidVPos() const override { return {}; }
@@ -248,13 +249,13 @@ public:
         WithShadow = false;
         _id = 65535;
     }
-    void RecountCoords() override;
+    void RecountCoords(TPicture& pic) override;
     bool HasDepthRange() const override { return CoordsCounted; }
     bool Transparent() const override { return false; }
-    bool CanDrawOnMetafile() const override;
+    bool CanDrawOnMetafile(const TPicture& pic) const override;
     TVect MidPos() const override { return {}; }
     TVPos MidVPos() const override { return {_vx, _vy, _z}; }
-    bool GetDrawPos(TPoint& pos, std::int64_t& fontheight);
+    bool GetDrawPos(const TPicture& pic, TPoint& pos, std::int64_t& fontheight);
     void Draw(TDrawState& ds) override;
 };
 
@@ -267,10 +268,10 @@ public:
     TPen FPen;
     TVPos FVPos;
     double FVRad = 0;
-    void RecountCoords() override;
+    void RecountCoords(TPicture& pic) override;
     bool HasDepthRange() const override { return CoordsCounted; }
     bool Transparent() const override { return false; }
-    bool CanDrawOnMetafile() const override { return true; }
+    bool CanDrawOnMetafile(const TPicture&) const override { return true; }
     TVect MidPos() const override { return {}; }
     TVPos MidVPos() const override { return FVPos; }
     void Draw(TDrawState& ds) override;
@@ -285,7 +286,7 @@ public:
     bool Visible = false;
     bool FUnClickable = false;
     virtual ~TPutingFigure() = default;
-    virtual void Put() = 0;
+    virtual void Put(TPicture& pic) = 0;
     virtual void WatchPos(bool recount) = 0;
     virtual void AddToPos(int, int, int, int) {}
     virtual bool TryToSelect(int, int) { return false; }
@@ -298,11 +299,18 @@ constexpr TPen StandardPen{};
 constexpr TPoint PixPerInch{96, 96};
 
 // 2D helpers: pixel coordinates are scene coordinates (y upward).
+void PutAnyLine(TPicture& pic, TPoint p1, TPoint p2, const TPen* pen);
+void PutAnyLine(TPicture& pic, TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id);
+void PutAnyRect(TPicture& pic, int x1, int y1, int x2, int y2, const TPen* pen);
+void PutAnyRect(TPicture& pic, int x1, int y1, int x2, int y2, const TPen* pen, std::uint16_t id);
+void PutAnyQuad(TPicture& pic, int x, int y, int rad, const TPen* pen);
+void PutAnyEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen* pen);
+void PutComplexString(TPicture& pic, const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
+                      bool fillbefore);
+// The same on the installed picture.
 void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen);
 void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id);
 void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen);
-void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen, std::uint16_t id);
 void PutAnyQuad(int x, int y, int rad, const TPen* pen);
-void PutAnyEllipse(int x1, int y1, int x2, int y2, const TPen* pen);
 void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
                       bool fillbefore);

@@ -19,5 +19,5 @@ inline bool RowsAround(double begy, double lasty, double margin, int& lo, int& h
     return true;
 }
 // A metafile export without an open metafile canvas draws nothing.
-inline bool MetafileBlocked() { return CurPicture().IsDrawingToMetafile && !CurPicture().SceneMetCanvasOpen; }
+inline bool MetafileBlocked(const TPicture& pic) { return pic.IsDrawingToMetafile && !pic.SceneMetCanvasOpen; }
 } // namespace figuresimpl

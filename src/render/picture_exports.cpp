@@ -172,7 +172,7 @@ TMetafileExport DrawSceneOnMetafile(TPicture& pic, int metwidth, int metheight, 
 bool DrawSceneOnSTL(TPicture& pic, TStlSurface& stlsurf, const std::function<bool(double)>& progress) {
     PrepareShown();
     for (int i = 0; i < pic.numberofshown; ++i) {
-        pic.shown[i]->DrawAddToSTL(stlsurf);
+        pic.shown[i]->DrawAddToSTL(stlsurf, pic);
         if (progress && progress(static_cast<double>(i + 1) / pic.numberofshown)) return false;
     }
     stlsurf.MultAllVects(pic.StlAngsTommCoef);

@@ -8,40 +8,39 @@
 #include <algorithm>
 #include <cmath>
 
-void AllocShadows(bool shadows) {
-    TPicture& pic = CurPicture();
+void AllocShadows(TPicture& pic, bool shadows) {
     if (!shadows) {
         pic.Shadows.clear();
         pic.Shadows.shrink_to_fit();
-        ClearShadowLines();
+        ClearShadowLines(pic);
         return;
     }
     if (!pic.Shadows.empty()) {
-        EraseShadowLines();
+        EraseShadowLines(pic);
         return;
     }
     pic.Shadows.assign(static_cast<std::size_t>(ShadowMapSide) * ShadowMapSide, EmptyShadow);
-    ClearShadowLines();
+    ClearShadowLines(pic);
 }
 
-void FillShadows() {
-    std::fill(CurPicture().Shadows.begin(), CurPicture().Shadows.end(), EmptyShadow);
-    ClearShadowLines();
+void FillShadows(TPicture& pic) {
+    std::fill(pic.Shadows.begin(), pic.Shadows.end(), EmptyShadow);
+    ClearShadowLines(pic);
 }
 
 // A band of the map widens the runs of its own rows only, so it needs no log of its own.
-void ShadowLineDrawn(int y, int begx, int lastx) { CurPicture().drawnshadowrows.AddCells(y, begx, lastx); }
+void ShadowLineDrawn(TPicture& pic, int y, int begx, int lastx) { pic.drawnshadowrows.AddCells(y, begx, lastx); }
 
-void EraseShadowLines() {
-    TDrawnRows& rows = CurPicture().drawnshadowrows;
-    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != CurPicture().Shadows.size()) {
-        FillShadows();
+void EraseShadowLines(TPicture& pic) {
+    TDrawnRows& rows = pic.drawnshadowrows;
+    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != pic.Shadows.size()) {
+        FillShadows(pic);
         return;
     }
-    EraseDrawnRows(rows, CurPicture().Shadows.data(), EmptyShadow);
+    EraseDrawnRows(rows, pic.Shadows.data(), EmptyShadow);
 }
 
-void ClearShadowLines() { CurPicture().drawnshadowrows.Reset(ShadowMapSide, ShadowMapSide, 0, 1, 0); }
+void ClearShadowLines(TPicture& pic) { pic.drawnshadowrows.Reset(ShadowMapSide, ShadowMapSide, 0, 1, 0); }
 
 namespace shadowsimpl {
 // Runs outside the map are clipped: casters are kept inside by the frame
@@ -55,15 +54,15 @@ inline bool ClipRun(const TDrawState& ds, int& begx, int& lastx, int y) {
 } // namespace shadowsimpl
 
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = *ds.Picture;
     if (pic.Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     std::int16_t* row = pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     std::fill(row + begx, row + lastx + 1, zvalue);
-    ShadowLineDrawn(y, begx, lastx);
+    ShadowLineDrawn(pic, y, begx, lastx);
 }
 
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = *ds.Picture;
     if (lastx < begx || pic.Shadows.empty()) return;
     std::int64_t acc = std::llrint(65535.0 * begzvalue * pic.ShadZKoef + 10);
     const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
@@ -75,11 +74,11 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begz
         row[x] = static_cast<std::int16_t>(acc >> 16);
         acc += step;
     }
-    ShadowLineDrawn(y, begx, lastx);
+    ShadowLineDrawn(pic, y, begx, lastx);
 }
 
 void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr) {
-    TPicture& pic = CurPicture();
+    TPicture& pic = *ds.Picture;
     const int first = static_cast<int>(std::clamp(std::trunc(sy - sr) + 1, -1e9, 1e9));
     const int r1 = std::max(ds.ShadowBandBeg, first);
     const int r2 = std::min(ds.ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
@@ -125,11 +124,11 @@ void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, doub
     PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
 }
 
-void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
+void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
                         const std::function<void(TDrawState&, int)>& shadow) {
     if (last <= first) return;
     constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
-    TFrameScratch& scratch = CurPicture().Scratch;
+    TFrameScratch& scratch = pic.Scratch;
     std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
     FiguresRows(
         first, last,
@@ -157,6 +156,7 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
         const int k = order[t];
         const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
         TDrawState ds;
+        ds.Picture = &pic;
         ds.ShadowBandBeg = beg;
         ds.ShadowBandLast = lastrow;
         ds.InShadowBand = true;
@@ -166,13 +166,12 @@ void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&,
     });
     for (int n : overflows)
         for (; n > 0; --n) {
-            ++CurPicture().ShadowDepthOverflows;
+            ++pic.ShadowDepthOverflows;
             qv::GetNotifier().Beep();
         }
 }
 
-void SetFirstLightKamera() {
-    TPicture& pic = CurPicture();
+void SetFirstLightKamera(TPicture& pic) {
     pic.LightKamera.pos = NilVect();
     pic.Shadk = 1;
 }
@@ -192,18 +191,19 @@ void CountQuickMatrix(TPicture& pic) {
     m.cz *= pic.ShadZKoef;
 }
 
-void MoveRotateToShadow(double& x, double& y, double& z) {
-    const TVect r = MoveRotateVect({x, y, z}, CurPicture().LightKamera);
+void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z) {
+    const TVect r = MoveRotateVect({x, y, z}, pic.LightKamera);
     x = r.x;
     y = r.y;
     z = r.z;
 }
 
-TVect ShadPos(double x, double y, double z) { return MoveRotateVect({x, y, z}, CurPicture().QuickLightMatrix); }
+TVect ShadPos(const TPicture& pic, double x, double y, double z) { return MoveRotateVect({x, y, z}, pic.QuickLightMatrix); }
+TVect ShadPos(double x, double y, double z) { return ShadPos(CurPicture(), x, y, z); }
 
-TVect ShadAdd(double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, CurPicture().QuickLightMatrix.rotmatrix); }
+TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, pic.QuickLightMatrix.rotmatrix); }
 
-TVect ShadAddByZ(double dz) {
-    const TRotMatrix& m = CurPicture().QuickLightMatrix.rotmatrix;
+TVect ShadAddByZ(const TPicture& pic, double dz) {
+    const TRotMatrix& m = pic.QuickLightMatrix.rotmatrix;
     return {m.cx * dz, m.cy * dz, m.cz * dz};
 }

@@ -20,27 +20,28 @@ constexpr int ShadowBandRows = 50;
 // on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
 // rows (false when unknown). The result equals drawing them in order here. Each band draws
 // with its own state (its rows of the map).
-void DrawShadowsInBands(int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
+void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
                         const std::function<void(TDrawState&, int)>& shadow);
 
 // Makes the map ready for a frame with shadows, or frees it for one without.
-void AllocShadows(bool shadows);
-void FillShadows();
+void AllocShadows(TPicture& pic, bool shadows);
+void FillShadows(TPicture& pic);
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue);
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue);
 // Columns begx..lastx of map row y were written.
-void ShadowLineDrawn(int y, int begx, int lastx);
-void EraseShadowLines();
-void ClearShadowLines();
+void ShadowLineDrawn(TPicture& pic, int y, int begx, int lastx);
+void EraseShadowLines(TPicture& pic);
+void ClearShadowLines(TPicture& pic);
 void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr);
 void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3);
 void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr);
-void SetFirstLightKamera();
+void SetFirstLightKamera(TPicture& pic);
 void CountQuickMatrix(TPicture& pic);
-void MoveRotateToShadow(double& x, double& y, double& z);
+void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z);
+TVect ShadPos(const TPicture& pic, double x, double y, double z);
 TVect ShadPos(double x, double y, double z);
-TVect ShadAdd(double dx, double dy, double dz);
-TVect ShadAddByZ(double dz);
+TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz);
+TVect ShadAddByZ(const TPicture& pic, double dz);
 // True when the cell of map at (x, y), each rounded half to even, lies in the
 // map and holds a depth nearer than z.
 inline bool ShadowCellNearer(const std::int16_t* map, double x, double y, double z) {
@@ -61,7 +62,8 @@ inline bool ShadowCellNearer(const std::int16_t* map, double x, double y, double
 
 // True when the map cell at the rounded position holds a nearer depth;
 // points outside the map are lit.
-inline bool PointInShadow(const TVect& spos) {
-    if (CurPicture().Shadows.empty()) return false;
-    return ShadowCellNearer(CurPicture().Shadows.data(), spos.x, spos.y, spos.z);
+inline bool PointInShadow(const TPicture& pic, const TVect& spos) {
+    if (pic.Shadows.empty()) return false;
+    return ShadowCellNearer(pic.Shadows.data(), spos.x, spos.y, spos.z);
 }
+inline bool PointInShadow(const TVect& spos) { return PointInShadow(CurPicture(), spos); }

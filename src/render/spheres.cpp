@@ -26,11 +26,11 @@ struct FogMixer {
     bool on = false;
     std::uint32_t kk = 65536;
     std::uint32_t back[4] = {0, 0, 0, 0};
-    explicit FogMixer(double f) {
-        on = CurPicture().Fogging && f < 1;
+    FogMixer(const TPicture& pic, double f) {
+        on = pic.Fogging && f < 1;
         if (!on) return;
         kk = f <= 0 ? 0 : static_cast<std::uint32_t>(f * 65536 + 0.5);
-        for (int i = 0; i < 4; ++i) back[i] = ((CurPicture().SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
+        for (int i = 0; i < 4; ++i) back[i] = ((pic.SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
     }
     [[gnu::always_inline]] IntColor operator()(IntColor c) const {
         if (!on) return c;
@@ -51,26 +51,42 @@ inline TVect AddV(const TVect& a, const TVect& b) { return {a.x + b.x, a.y + b.y
 
 // What the rim pixels of one sphere row share: the map rows for the inner
 // (d < vr) and outer radius.
+// What the rim pixels of one sphere share: the picture's window, the sphere's projection into the
+// shadow map, and of the row: the map rows for the inner (d < vr) and outer radius, and the
+// bitmap and depth rows.
+struct RimSphere {
+    const TPicture& pic;
+    int begx, lastx;
+    double xsred, ysred, kamzx, kamzy;
+};
+
 struct RimRow {
     int y;
     double dy2;
     const IntColor* inner;
     const IntColor* outer;
     std::ptrdiff_t shoff;
+    IntColor* row;
+    const float* drow;
 };
 
-inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, const TSphereMap& shmap) {
+inline RimRow PrepareRimRow(const TPicture& pic, int y, double vy, double vr, const TSphereMap& map, const TSphereMap& shmap, bool zbuf) {
     const double r2 = vr + 0.5;
-    return {y, Sq(y - vy), map.data() + Cell(RoundI((y - vy) / vr * 49.5 + 49.5)) * SphereMapSize,
-            map.data() + Cell(RoundI((y - vy) / r2 * 49.5 + 49.5)) * SphereMapSize, shmap.data() - map.data()};
+    return {y,
+            Sq(y - vy),
+            map.data() + Cell(RoundI((y - vy) / vr * 49.5 + 49.5)) * SphereMapSize,
+            map.data() + Cell(RoundI((y - vy) / r2 * 49.5 + 49.5)) * SphereMapSize,
+            shmap.data() - map.data(),
+            pic.Rows[y],
+            zbuf ? pic.Depth[y] : nullptr};
 }
 
 // One rim pixel of a stamped sphere; false when it was left alone.
-[[gnu::always_inline]] inline bool PutEdgePoint(const TDrawState& ds, int x, const RimRow& rr, double vx, double z, double vr,
-                                                bool transp, const FogMixer& fog) {
+[[gnu::always_inline]] inline bool PutEdgePoint(const TDrawState& ds, const RimSphere& rs, int x, const RimRow& rr, double vx, double z,
+                                                double vr, bool transp, const FogMixer& fog) {
     const int y = rr.y;
-    if (x < CurPicture().Scenebegx || x > CurPicture().Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return false;
-    if (ds.zBuffering && z > CurPicture().Depth[y][x]) return false;
+    if (x < rs.begx || x > rs.lastx || y < ds.Scenebegy || y > ds.Scenelasty) return false;
+    if (ds.zBuffering && z > rr.drow[x]) return false;
     const double d = std::sqrt(Sq(x - vx) + rr.dy2);
     const double drange = d - vr;
     if (drange > 1) return false;
@@ -80,10 +96,10 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
     IntColor c = *cellp;
     if (ds.ShadowBuffering) {
         const IntColor sh = cellp[rr.shoff];
-        if (sh != c && PointInShadow(ShadPos((x - CurPicture().xsred) * z / CurPicture().kamzx, (y - CurPicture().ysred) * z / CurPicture().kamzy, z))) c = sh;
+        if (sh != c && PointInShadow(rs.pic, ShadPos(rs.pic, (x - rs.xsred) * z / rs.kamzx, (y - rs.ysred) * z / rs.kamzy, z))) c = sh;
     }
     c = fog(c);
-    IntColor& px = CurPicture().Rows[y][x];
+    IntColor& px = rr.row[x];
     if (transp) c = MixIntColors05(c, px);
     px = MixUnder(c, px, 0.5 - drange);
     return true;
@@ -91,15 +107,15 @@ inline RimRow PrepareRimRow(int y, double vy, double vr, const TSphereMap& map, 
 
 // Rim pixels begx..lastx of one row; with the depth test on, the drawn ones
 // are logged, adjacent ones as one span.
-inline void PutEdgeRun(const TDrawState& ds, int begx, int lastx, const RimRow& rr, double vx, double z, double vr,
-                       std::uint16_t id, bool transp, const FogMixer& fog) {
+inline void PutEdgeRun(const TDrawState& ds, const RimSphere& rs, int begx, int lastx, const RimRow& rr, double vx, double z,
+                       double vr, std::uint16_t id, bool transp, const FogMixer& fog) {
     if (!ds.zBuffering) {
-        for (int x = begx; x <= lastx; ++x) PutEdgePoint(ds, x, rr, vx, z, vr, transp, fog);
+        for (int x = begx; x <= lastx; ++x) PutEdgePoint(ds, rs, x, rr, vx, z, vr, transp, fog);
         return;
     }
     int runbeg = -1;
     for (int x = begx; x <= lastx; ++x) {
-        if (PutEdgePoint(ds, x, rr, vx, z, vr, transp, fog)) {
+        if (PutEdgePoint(ds, rs, x, rr, vx, z, vr, transp, fog)) {
             if (runbeg < 0) runbeg = x;
         } else if (runbeg >= 0) {
             HorLineDrawn(ds, rr.y, runbeg, x - 1, id);
@@ -123,7 +139,8 @@ struct SphereRun {
 
 template <bool ZBuf, bool Shad, bool MixUnder>
 void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, int q, std::uint16_t uid, const FogMixer& fog) {
-    const std::int16_t* shadmap = CurPicture().Shadows.empty() ? nullptr : CurPicture().Shadows.data();
+    const TPicture& pic = *ds.Picture;
+    const std::int16_t* shadmap = pic.Shadows.empty() ? nullptr : pic.Shadows.data();
     const float* const radbuffer = RadBuffer().data();
     IntColor* const row = r.row;
     int runbeg = -1;
@@ -167,25 +184,27 @@ void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, int
 } // namespace spheresimpl
 
 void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol) {
+    TPicture& pic = *ds.Picture;
     const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
-    if (x < CurPicture().Scenebegx || x > CurPicture().Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
+    if (x < pic.Scenebegx || x > pic.Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
     if (ds.zBuffering) {
-        if (z > CurPicture().Depth[y][x]) return;
-        CurPicture().Depth[y][x] = static_cast<float>(z);
+        if (z > pic.Depth[y][x]) return;
+        pic.Depth[y][x] = static_cast<float>(z);
     }
     IntColor c = col;
-    if (ds.ShadowBuffering && PointInShadow(ShadPos((x - CurPicture().xsred) * z / CurPicture().kamzx, (y - CurPicture().ysred) * z / CurPicture().kamzy, z))) c = shcol;
-    CurPicture().Rows[y][x] = c;
+    if (ds.ShadowBuffering && PointInShadow(pic, ShadPos(pic, (x - pic.xsred) * z / pic.kamzx, (y - pic.ysred) * z / pic.kamzy, z))) c = shcol;
+    pic.Rows[y][x] = c;
 }
 
 void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor) {
+    TPicture& pic = *ds.Picture;
     const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
-    if (x < CurPicture().Scenebegx || x > CurPicture().Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
+    if (x < pic.Scenebegx || x > pic.Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
     if (ds.zBuffering) {
-        if (z > CurPicture().Depth[y][x]) return;
-        CurPicture().Depth[y][x] = static_cast<float>(z);
+        if (z > pic.Depth[y][x]) return;
+        pic.Depth[y][x] = static_cast<float>(z);
     }
-    CurPicture().Rows[y][x] = col;
+    pic.Rows[y][x] = col;
     HorLineDrawn(ds, y, x, x, 65535);
 }
 
@@ -198,24 +217,26 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
     }
     // Wholly behind what is drawn: no pixel would pass the depth test (none lies nearer than
     // z - zr, the rim is tested at z).
-    if (ds.zBuffering && ds.SkipHidden && !transp && !CurPicture().IDBuffering &&
+    TPicture& pic = *ds.Picture;
+    if (ds.zBuffering && ds.SkipHidden && !transp && !pic.IDBuffering &&
         DepthNearerThroughout(ds, vx - vr - 2, vx + vr + 2, vy - vr - 2, vy + vr + 2, z - zr - 1e-7 * (std::fabs(z) + zr)))
         return;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
-    const FogMixer fog(CurPicture().Fogging ? GetFogging(z) : 1);
+    const FogMixer fog(pic, pic.Fogging ? GetFogging(z) : 1);
+    const RimSphere rs{pic, pic.Scenebegx, pic.Scenelastx, pic.xsred, pic.ysred, pic.kamzx, pic.kamzy};
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
     const int firstrow = std::max(FloorI(vy - vrall) + 1, ds.Scenebegy), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
     const bool perpixel = ds.zBuffering || transp || ds.ShadowBuffering;
     const std::int32_t mapstep = static_cast<std::int32_t>(std::nearbyint(49.5 / vr * 65536));
     TVect shadstep{};
-    if (ds.ShadowBuffering) shadstep = ShadAdd(z / CurPicture().kamzx, 0, 0);
+    if (ds.ShadowBuffering) shadstep = ShadAdd(pic, z / pic.kamzx, 0, 0);
     for (int q = firstrow; q <= lastrow; ++q) {
         const double dy = q - vy;
         const IntColor* maprow = map.data() + Cell(RoundI(dy / vr * 49.5 + 49.5)) * SphereMapSize;
         const IntColor* shmaprow = shmap.data() + (maprow - map.data());
         const double wf2 = Sq(vrfilled) - dy * dy, wa2 = Sq(vrall) - dy * dy;
         const double wf = wf2 > 0 ? std::sqrt(wf2) : 0, wa = wa2 > 0 ? std::sqrt(wa2) : 0;
-        const int abeg = std::max(FloorI(vx - wa) + 1, CurPicture().Scenebegx), alast = std::min(FloorI(vx + wa), CurPicture().Scenelastx);
+        const int abeg = std::max(FloorI(vx - wa) + 1, rs.begx), alast = std::min(FloorI(vx + wa), rs.lastx);
         if (alast < abeg) continue;
         int fbeg = std::max(FloorI(vx - wf) + 1, abeg), flast = std::min(FloorI(vx + wf), alast);
         if (wf2 <= 0) {
@@ -225,12 +246,12 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         if (!ds.zBuffering) HorLineDrawn(ds, q, abeg, alast, uid);
         // Rim pixels on both sides of the filled run.
         const int rimleftlast = flast >= fbeg ? fbeg - 1 : alast;
-        const RimRow rr = PrepareRimRow(q, vy, vr, map, shmap);
-        PutEdgeRun(ds, abeg, rimleftlast, rr, vx, z, vr, uid, transp, fog);
-        if (flast >= fbeg) PutEdgeRun(ds, flast + 1, alast, rr, vx, z, vr, uid, transp, fog);
+        const RimRow rr = PrepareRimRow(pic, q, vy, vr, map, shmap, ds.zBuffering);
+        PutEdgeRun(ds, rs, abeg, rimleftlast, rr, vx, z, vr, uid, transp, fog);
+        if (flast >= fbeg) PutEdgeRun(ds, rs, flast + 1, alast, rr, vx, z, vr, uid, transp, fog);
         if (flast < fbeg) continue;
         std::int32_t mapx = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
-        IntColor* row = CurPicture().Rows[q];
+        IntColor* row = rr.row;
         if (!perpixel) {
             for (int x = fbeg; x <= flast; ++x, mapx += mapstep) row[x] = fog(maprow[Cell(mapx >> 16)]);
             continue;
@@ -242,7 +263,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         r.row = row;
         r.maprow = maprow;
         r.shmaprow = shmaprow;
-        r.drow = ds.zBuffering ? CurPicture().Depth[q] : nullptr;
+        r.drow = ds.zBuffering ? pic.Depth[q] : nullptr;
         r.curzr = w * zr / vr;
         r.radc = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
         r.radstep = static_cast<std::int32_t>(std::nearbyint(4999.5 / w * 65536));
@@ -250,9 +271,9 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         r.mapstep = mapstep;
         r.z = z;
         if (ds.ShadowBuffering) {
-            r.shadrow = ShadPos((fbeg - CurPicture().xsred) * z / CurPicture().kamzx, (q - CurPicture().ysred) * z / CurPicture().kamzy, z);
+            r.shadrow = ShadPos(pic, (fbeg - pic.xsred) * z / pic.kamzx, (q - pic.ysred) * z / pic.kamzy, z);
             r.shadstep = shadstep;
-            r.zdir = ShadAddByZ(1);
+            r.zdir = ShadAddByZ(pic, 1);
         }
         const bool mixunder = transp && (ds.zBuffering || !ds.ShadowBuffering);
         switch ((ds.zBuffering ? 4 : 0) | (ds.ShadowBuffering ? 2 : 0) | (mixunder ? 1 : 0)) {
@@ -276,6 +297,7 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
         PutCountedPointS(ds, vx, vy, z, c, c);
         return;
     }
+    TPicture& pic = *ds.Picture;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     const double vrall = vr + 0.5;
     const double zzfilledmin = zr * std::sqrt(std::max(0.0, vr * vr - Sq(vr - 0.5))) / vr;
@@ -287,33 +309,34 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
         const double dy = q - vy;
         const double ky = dy / vr;
         if (bands) {
-            CurPicture().EllArr1.PrepareLine(ky);
-            CurPicture().EllArr2.PrepareLine(ky);
-            CurPicture().EllArr3.PrepareLine(ky);
+            pic.EllArr1.PrepareLine(ky);
+            pic.EllArr2.PrepareLine(ky);
+            pic.EllArr3.PrepareLine(ky);
         }
         const double wa2 = vrall * vrall - dy * dy;
         const double wa = wa2 > 0 ? std::sqrt(wa2) : 0;
-        const int beg = std::max(FloorI(vx - wa) + 1, CurPicture().Scenebegx), last = std::min(FloorI(vx + wa), CurPicture().Scenelastx);
+        const int beg = std::max(FloorI(vx - wa) + 1, pic.Scenebegx), last = std::min(FloorI(vx + wa), pic.Scenelastx);
         if (last < beg) continue;
         // Depth-tested, the id goes only where the sphere is seen.
         TDrawnRunsRecorder runs(ds, q, uid);
         if (!ds.zBuffering) HorLineDrawn(ds, q, beg, last, uid);
-        IntColor* row = CurPicture().Rows[q];
+        IntColor* row = pic.Rows[q];
+        float* drow = ds.zBuffering ? pic.Depth[q] : nullptr;
         for (int w = beg; w <= last; ++w) {
             const double kx = (w - vx) / vr;
             const double r2 = (vr * vr - dy * dy - Sq(w - vx)) * zr * zr / (vr * vr);
             const double zz = r2 > 0 ? std::sqrt(r2) : 0;
             const double curz = z - zz;
             if (ds.zBuffering) {
-                if (curz > CurPicture().Depth[q][w]) continue;
-                if (!col.transparent) CurPicture().Depth[q][w] = static_cast<float>(curz);
+                if (curz > drow[w]) continue;
+                if (!col.transparent) drow[w] = static_cast<float>(curz);
             }
             tSurface mat = col;
-            if (bands && (CurPicture().EllArr1.WatchPoint(kx) || CurPicture().EllArr2.WatchPoint(kx) || CurPicture().EllArr3.WatchPoint(kx))) mat = black;
+            if (bands && (pic.EllArr1.WatchPoint(kx) || pic.EllArr2.WatchPoint(kx) || pic.EllArr3.WatchPoint(kx))) mat = black;
             if (surfmap) surfmap->surface(kx, ky, mat);
             const TVect n{kx, ky, zr > 0 ? -zz / zr : -1};
             fColor fc = ds.ShadowBuffering
-                            ? FindColor(mat, w, q, curz, n, ShadPos((w - CurPicture().xsred) * z / CurPicture().kamzx, (q - CurPicture().ysred) * z / CurPicture().kamzy, curz))
+                            ? FindColor(mat, w, q, curz, n, ShadPos(pic, (w - pic.xsred) * z / pic.kamzx, (q - pic.ysred) * z / pic.kamzy, curz))
                             : FindColor(mat, n);
             IntColor c = FColorToInt(fc);
             if (col.transparent) c = MixIntColors05(c, row[w]);
@@ -345,8 +368,7 @@ struct SavedSceneState {
 };
 
 // Makes the map the scene's first rows, drawn without buffers; returns what it changed.
-SavedSceneState SetMapToScene(TSphereMap& map) {
-    TPicture& pic = CurPicture();
+SavedSceneState SetMapToScene(TPicture& pic, TSphereMap& map) {
     TDrawState& ds = pic.DrawState;
     SavedSceneState s{pic.Scenebegx, pic.Scenelastx, ds.Scenebegy, ds.Scenelasty, pic.kamzx, ds.zBuffering, pic.IDBuffering, ds.ShadowBuffering,
                       pic.RememberDrawing, ds.usingsectors, pic.SceneBackCol, {}};
@@ -362,8 +384,7 @@ SavedSceneState SetMapToScene(TSphereMap& map) {
     return s;
 }
 
-void RestoreSceneFromMap(const SavedSceneState& s) {
-    TPicture& pic = CurPicture();
+void RestoreSceneFromMap(TPicture& pic, const SavedSceneState& s) {
     TDrawState& ds = pic.DrawState;
     pic.Scenebegx = s.begx;
     pic.Scenelastx = s.lastx;
@@ -381,12 +402,12 @@ void RestoreSceneFromMap(const SavedSceneState& s) {
 }
 } // namespace spheresimpl
 
-void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map) {
-    const spheresimpl::SavedSceneState saved = spheresimpl::SetMapToScene(map);
+void GetSphereMap(TPicture& pic, const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map) {
+    const spheresimpl::SavedSceneState saved = spheresimpl::SetMapToScene(pic, map);
     tSurface s = surf;
     s.transparent = false;
-    const bool fog = CurPicture().Fogging;
-    PutCountedLabeled3dSphere(CurPicture().DrawState, 49.5, 49.5, 0, 50.55, 10, labelmap, 0, s, false);
-    CurPicture().Fogging = fog;
-    spheresimpl::RestoreSceneFromMap(saved);
+    const bool fog = pic.Fogging;
+    PutCountedLabeled3dSphere(pic.DrawState, 49.5, 49.5, 0, 50.55, 10, labelmap, 0, s, false);
+    pic.Fogging = fog;
+    spheresimpl::RestoreSceneFromMap(pic, saved);
 }

@@ -17,4 +17,4 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
 void PutCountedCool3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id, const tSurface& col, bool softedges);
 void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol);
 void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol);
-void GetSphereMap(const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map);
+void GetSphereMap(TPicture& pic, const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map);

@@ -43,7 +43,7 @@ void TPutingColorMap::RecountLabelsPos() {
     }
 }
 
-void TPutingColorMap::Put() {
+void TPutingColorMap::Put(TPicture& pic) {
     if (!Visible) return;
     qv::Canvas& cv = CurDrawCanvas();
     qv::Pen pen;

@@ -18,7 +18,7 @@ public:
     void RecountLabelsPos();
     void verifyLabelsExistence(int& labelnum1, int& labelnum2);
     void DestroyLabels();
-    void Put() override;
+    void Put(TPicture& pic) override;
     void WatchPos(bool) override {}
     bool TryToSelect(int x, int y) override;
     void AddToPos(int x, int y, int dx, int dy) override;

@@ -47,7 +47,7 @@ void TPutingLabel::PutSelection() {
     if (CurPicture().SelectedObject == this) PutAnyRect(fpos.x, fpos.y, fpos.x + fwidth - 1, fpos.y - fheight + 1, &StandardPen);
 }
 
-void TPutingLabel::Put() {
+void TPutingLabel::Put(TPicture& pic) {
     if (!Visible) return;
     PutText(0);
     PutSelection();
@@ -141,7 +141,7 @@ void TFigureLabel::UpdatePositions() {
     }
 }
 
-void TFigureLabel::Put() {
+void TFigureLabel::Put(TPicture& pic) {
     if (!Visible) return;
     PutText(65535);
     PutSelection();
@@ -185,7 +185,7 @@ void TFigureBorder::WatchPos(bool) {
     pos2 = TPoint{r.Right, r.Top};
 }
 
-void TFigureBorder::Put() {
+void TFigureBorder::Put(TPicture&) {
     if (!Visible || CurPicture().IsDrawingToMetafile) return;
     TPen pen = fpen;
     pen.color = (DrawScheme().backcolor & 0xFFFFFF) == 0 ? 0xFFFFFF : 0;

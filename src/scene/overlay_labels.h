@@ -25,7 +25,7 @@ public:
     void SetText(const std::string& value);
     void SetFont(const TFont& value);
     void UpdateSize() override;
-    void Put() override;
+    void Put(TPicture& pic) override;
     void WatchPos(bool) override {}
     void AddToPos(int x, int y, int dx, int dy) override;
     bool TryToSelect(int x, int y) override;
@@ -73,7 +73,7 @@ public:
     void UpdateSource();
     void UpdateSize() override;
     void WatchPos(bool recount) override;
-    void Put() override;
+    void Put(TPicture& pic) override;
     bool TryToSelect(int x, int y) override;
     void AddToPos(int x, int y, int dx, int dy) override;
     void UpdatePositions();
@@ -87,7 +87,7 @@ public:
     T3dfigure* ffigure = nullptr;
     void SetSelectedFigure(T3dfigure* newfigure, bool whiteselect);
     void WatchPos(bool recount) override;
-    void Put() override;
+    void Put(TPicture& pic) override;
 };
 
 // Appends a figure label bound to the figure and the caption to the scene's

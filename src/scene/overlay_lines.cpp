@@ -38,7 +38,7 @@ TPutingLine::TPutingLine() {
     fpen.style = qv::PenStyle::Dot;
 }
 
-void TPutingLine::Put() {
+void TPutingLine::Put(TPicture& pic) {
     if (!Visible) return;
     PutAnyLine(fpos1, fpos2, &fpen, 0);
     if (CurPicture().SelectedObject == this) {
@@ -99,9 +99,9 @@ TPutingStaticLine::TPutingStaticLine(TPoint newpos1, TPoint newpos2, const TPen&
 TPutingStaticPointer::TPutingStaticPointer(TPoint newpos1, TPoint newpos2, const TPen& pen)
     : TPutingStaticLine(newpos2, newpos1, pen) {}
 
-void TPutingStaticPointer::Put() {
+void TPutingStaticPointer::Put(TPicture& pic) {
     if (!Visible) return;
-    TPutingLine::Put();
+    TPutingLine::Put(pic);
     const double dx = fpos2.x - fpos1.x, dy = fpos2.y - fpos1.y;
     const double len = std::hypot(dx, dy);
     // Coinciding points give no direction: the head is left out.
@@ -147,7 +147,7 @@ void tputingarc::WatchPos(bool recount) {
     textcent = r < 2 ? TPoint{R(x2), R(y2)} : TPoint{R(x2 + r * std::cos(m)), R(y2 + r * std::sin(m))};
 }
 
-void tputingarc::Put() {
+void tputingarc::Put(TPicture&) {
     TPicture& pic = CurPicture();
     if (!Visible) return;
     if (pic.IsDrawingToMetafile) {

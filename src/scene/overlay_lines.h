@@ -15,7 +15,7 @@ public:
     TPoint fpos1, fpos2;
     TPutingLine();
     void SetPen(const TPen& value) { fpen = value; }
-    void Put() override;
+    void Put(TPicture& pic) override;
     bool TryToSelect(int x, int y) override;
     void AddToPos(int x, int y, int dx, int dy) override;
     void WatchPos(bool) override {}
@@ -39,7 +39,7 @@ class TPutingStaticPointer : public TPutingStaticLine {
 public:
     int PointerLength = 10;
     TPutingStaticPointer(TPoint newpos1, TPoint newpos2, const TPen& pen);
-    void Put() override;
+    void Put(TPicture& pic) override;
 };
 
 class tputingarc : public TPutingFigure {
@@ -57,7 +57,7 @@ public:
     TPoint textcent;
     void SetPen(const TPen& value) { fpen = value; }
     void WatchPos(bool recount) override;
-    void Put() override;
+    void Put(TPicture& pic) override;
     bool TryToSelect(int x, int y) override;
     void AddToPos(int x, int y, int dx, int dy) override;
 };

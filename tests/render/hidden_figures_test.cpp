@@ -32,7 +32,7 @@ Buffers Draw(bool skiphidden) {
 Buffers DrawOnClearedBuffers() {
     CurPicture().RememberDrawing = false;
     CurPicture().rememberzlines = false;
-    if (!CurPicture().Shadows.empty()) FillShadows();
+    if (!CurPicture().Shadows.empty()) FillShadows(CurPicture());
     return Draw(true);
 }
 

@@ -43,7 +43,7 @@ void EmptyScene(int w, int h) {
 struct Dummy : TPutingFigure {
     bool label = false;
     bool hit = false;
-    void Put() override {}
+    void Put(TPicture&) override {}
     void WatchPos(bool) override {}
     bool TryToSelect(int, int) override { return hit; }
     bool IsFigureLabel() const override { return label; }
@@ -54,12 +54,12 @@ TEST(SceneLists, GrowthAndOverlayOrder) {
     EmptyScene(100, 100);
     CurPicture().scene.clear();
     CurPicture().numberoffigures = 0;
-    GrowScene();
+    GrowScene(CurPicture());
     EXPECT_GE(CurPicture().scene.size(), 1u);
     EXPECT_LE(CurPicture().scene.size(), 4096u) << "an empty list starts with a small block";
     CurPicture().numberoffigures = 80000;
     CurPicture().scene.resize(80000);
-    GrowScene();
+    GrowScene(CurPicture());
     EXPECT_EQ(CurPicture().scene.size(), 400000u);
     CurPicture().numberoffigures = 0;
     Dummy own, lab, user, ptr;
@@ -232,12 +232,12 @@ TEST(FramePipeline, NewAtomPositionOnAnEmptyScene) {
     EmptyScene(120, 80);
     PrepareFormalBitmap(120, 80);
     CurPicture().numberofshown = 0;
-    const TVPos p = FindBestNewPos(false, {});
+    const TVPos p = FindBestNewPos(CurPicture(), false, {});
     EXPECT_EQ(p.z, 10);
     EXPECT_NEAR(p.vx, 59.5, 1);
     EXPECT_NEAR(p.vy, 39.5, 1);
     CurPicture().Isometry = true;
-    EXPECT_EQ(FindBestNewPos(false, {}).z, 1000);
+    EXPECT_EQ(FindBestNewPos(CurPicture(), false, {}).z, 1000);
     CurPicture().Isometry = false;
 }
 

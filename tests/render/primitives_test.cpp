@@ -72,7 +72,7 @@ TEST(Spheres, MapMatchesTheExactSphere) {
     tSurface s = Surface({0.3, 0.2, 0.6}, {0.5, 0.4, 0.2}, GrayColor(0.5), 6);
     TSphereMap map;
     map.fill(0);
-    GetSphereMap(s, nullptr, map);
+    GetSphereMap(CurPicture(), s, nullptr, map);
     EXPECT_EQ(CurPicture().Scenelastx, 119) << "map rendering restores the window";
     EXPECT_EQ(CurPicture().kamzx, 100);
     PutSphereMap(ds, 40, 60, 10, 30, 30, 1, map, map, false);
@@ -249,8 +249,8 @@ TEST(CoverageRecorders, EllipseAndCylinderOutlines) {
 TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
     TDrawState& ds = CurPicture().DrawState;
     ds.ShadowBuffering = true;
-    AllocShadows(ds.ShadowBuffering);
-    FillShadows();
+    AllocShadows(CurPicture(), ds.ShadowBuffering);
+    FillShadows(CurPicture());
     CurPicture().ShadZKoef = 1;
     const int before = CurPicture().ShadowDepthOverflows;
     PutCountedSphereShadow(ds, 500, 500, 40000, 10);
@@ -265,7 +265,7 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
     PutCountedTriangleShadow(ds, -50, -50, 10, 1100, 10, 10, 10, 1100, 10);
     EXPECT_TRUE(PointInShadow({0, 999, 200}));
     // Two vertices at one height: no gap between the halves.
-    FillShadows();
+    FillShadows(CurPicture());
     PutCountedTriangleShadow(ds, 100, 100, 5, 300, 200, 5, 120, 200, 5);
     for (int y = 101; y <= 199; ++y) {
         int n = 0;
@@ -273,7 +273,7 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
         EXPECT_GT(n, 0) << y;
     }
     ds.ShadowBuffering = false;
-    AllocShadows(ds.ShadowBuffering);
+    AllocShadows(CurPicture(), ds.ShadowBuffering);
 }
 
 TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
@@ -295,10 +295,10 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
     const int saved = RenderThreads();
     for (const int threads : {1, 4}) {
         SetRenderThreads(threads);
-        AllocShadows(true);
-        FillShadows();
+        AllocShadows(CurPicture(), true);
+        FillShadows(CurPicture());
         const int before = CurPicture().ShadowDepthOverflows;
-        DrawShadowsInBands(0, 4, rows, shadow);
+        DrawShadowsInBands(CurPicture(), 0, 4, rows, shadow);
         EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 3) << threads;
         EXPECT_TRUE(PointInShadow({200, 700, 200})) << threads;
         EXPECT_FALSE(PointInShadow({500, 450, 32767})) << threads;
@@ -306,5 +306,5 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
         EXPECT_EQ(CurPicture().DrawState.ShadowBandOverflows, nullptr) << threads;
     }
     SetRenderThreads(saved);
-    AllocShadows(false);
+    AllocShadows(CurPicture(), false);
 }

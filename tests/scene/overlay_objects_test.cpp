@@ -48,7 +48,7 @@ TEST(OverlayLines, PointerHeadAndDraggedEnds) {
     // The head strokes end 10 pixels back at +-45 degrees: (103, 17) and (103, 3).
     const double a = 10.0 / 100, s2 = std::sqrt(2.0);
     EXPECT_EQ(static_cast<int>(std::nearbyint(110 + a * (-100) / s2)), 103);
-    p.Put();
+    p.Put(CurPicture());
     EXPECT_NE(CurPicture().Rows[15][105] & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_NE(CurPicture().Rows[5][105] & 0xFFFFFF, 0xFFFFFFu);
     TPutingStaticLine line({10, 10}, {50, 10}, pen);
@@ -115,11 +115,11 @@ TEST(OverlayLabels, SelectionBorderContrastsWithTheBackground) {
     PrepareFullBitmap(200, 200, 0, false, false, false, false);
     TSphere sphere;
     sphere.scrad = 1;
-    sphere.RecountCoords();
+    sphere.RecountCoords(CurPicture());
     TFigureBorder b;
     b.SetSelectedFigure(&sphere, false);
     b.WatchPos(true);
-    b.Put();
+    b.Put(CurPicture());
     EXPECT_EQ(CurPicture().Rows[sphere.OrigBorderRect.Bottom][sphere.OrigBorderRect.Left] & 0xFFFFFF, 0xFFFFFFu);
     SetDrawScheme(nullptr);
 }

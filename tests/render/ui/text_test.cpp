@@ -71,7 +71,7 @@ TEST(SceneText, CaptionBitmapBackgroundAndFilledText) {
     PrepareFullBitmap(200, 100, 0x123456, false, false, false, false);
     TFont f;
     f.SetHeight(-20);
-    PutString("MMM", f, {20, 60}, true, 0);
+    PutString(CurPicture(), "MMM", f, {20, 60}, true, 0);
     // The filled box takes the background colour: nothing changes there but text.
     int background = 0;
     for (int x = 20; x < 60; ++x) background += (CurPicture().Rows[45][x] & 0xFFFFFF) == 0x123456;
@@ -87,7 +87,7 @@ TEST(SceneText, CaptionsTooSmallDrawNothingButAreMarkedDrawn) {
     CurPicture().Kamera.pos = {0, 0, -10};
     CurPicture().Kamera.rotmatrix = BlankMatrix();
     CurPicture().kamzx = CurPicture().kamzy = 100;
-    cap.RecountCoords();
+    cap.RecountCoords(CurPicture());
     ASSERT_TRUE(cap.Visible);
     CurPicture().IsDrawingToMetafile = false;
     cap.Draw(CurPicture().DrawState);
@@ -111,7 +111,7 @@ TEST(ComplexLines, StrokeCountsByLineType) {
         l.FOrientPos = {0, 1, 0};
         l.FLineType = c.type;
         l.FPen2.color = 0x0000FF;
-        l.RecountCoords();
+        l.RecountCoords(CurPicture());
         l.Draw(CurPicture().DrawState);
         int strokes = 0;
         bool prev = false;
