@@ -1,8 +1,10 @@
 #include "mainwindow/scene_services.h"
 
-#include "scene/isosurface_figures.h"
+#include "render/draw_frame.h"
+#include "render/picture.h"
 #include "scene/molecule_display.h"
-#include "scene/overlay_objects.h"
+#include "scene/molecule_view.h"
+#include "scene/scene.h"
 #include "scene/scene_build.h"
 #include "scene/scheme_files.h"
 #include "scene/shown_vectors.h"
@@ -12,11 +14,61 @@ void MwGenerateScene() { GenerateScene(); }
 
 bool MwReadSchemes() { return ReadSchemes() > 0; }
 
-void MwInstallSceneServices() {
-    InstallSphereMapCache();
+namespace {
+void InstallSceneHooks(TScene& scene) {
+    MoleculeScene.atomadded = SphereMapsAddAtomOfType;
+    MoleculeScene.atomremoved = SphereMapsRemovedAtomOfType;
+    MoleculeScene.renumbered = [&scene] { scene.Figures.MarkRenumbered(); };
+    scene.FiguresHearRenumbering = true;
+    MoleculeScene.clearvectors = [&scene](bool constanttoo) {
+        scene.ShownVectors.Clear();
+        if (constanttoo) scene.ConstantShownVectors.Clear();
+    };
+    MoleculeScene.surfacecentre = [&scene](TVect& c) {
+        if (scene.IsoData.FCount == 0) return false;
+        c = scene.IsoData.MidOfPoints();
+        return true;
+    };
+}
+
+void InstallViewHooks(TScene& scene, TPicture& pic) {
+    MoleculeView.shownanew = [&pic] { UpdateShownKoordinates(pic); };
+    MoleculeView.fit = [&pic] {
+        FitViewToMolecule(pic);
+        pic.RotationPoint = MidOfAll();
+    };
+    MoleculeView.outofimage = [&pic] { return HasAtomsOutOfImage(pic); };
+    MoleculeView.addposition = [&pic](int vx, int vy) { return PosForAtomAddition(pic, vx, vy); };
+    MoleculeView.finishinsertion = [&pic](const std::string& name, bool wereallinside) {
+        FinishInsertion(pic, name, wereallinside);
+    };
+    MoleculeView.rotation = [&pic] { return pic.Kamera.rotmatrix; };
+    MoleculeView.save = [&pic] { return SaveView(pic); };
+    MoleculeView.turn = [&pic](int dx, int dy, int height) { TurnView(pic, dx, dy, height); };
+    MoleculeView.clearfigures = [&scene, &pic] {
+        ClearScene(pic);
+        scene.Figures.ForgetFigures();
+    };
+}
+} // namespace
+
+TSceneServices::TSceneServices(TScene& scene, TPicture& pic)
+    : previousscene_(MoleculeScene), previousdisplay_(MoleculeDisplay), previousview_(MoleculeView),
+      previousconstructions_(ResultHooks.ShowStepConstructions) {
+    // The label rules of the scheme in force, and the results' plain-function hook of the vectors.
     InstallMoleculeDisplay();
     InstallShownVectors();
-    InstallIsoData();
+    InstallSceneHooks(scene);
+    InstallViewHooks(scene, pic);
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
-    InstallOverlayObjects();
+    pic.CollectUserObjects = [&scene](std::vector<TPutingFigure*>& out) {
+        out.insert(out.end(), scene.Objects, scene.Objects + scene.ObjectsCount);
+    };
+}
+
+TSceneServices::~TSceneServices() {
+    MoleculeScene = std::move(previousscene_);
+    MoleculeDisplay = std::move(previousdisplay_);
+    MoleculeView = std::move(previousview_);
+    ResultHooks.ShowStepConstructions = previousconstructions_;
 }

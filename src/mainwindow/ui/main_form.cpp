@@ -460,10 +460,10 @@ void TMainForm::ShowResultsOf(int job) {
 
 void TMainForm::SaveImage() {
     TPicture& pic = Core.Picture;
-    TSavepicturedialog* d = Savepicturedialog();
-    d->formwidth = FPicture->width();
-    d->formheight = FPicture->height();
-    d->Execute();
+    TSavepicturedialog& d = Savepicturedialog(*this, pic);
+    d.formwidth = FPicture->width();
+    d.formheight = FPicture->height();
+    d.Execute();
     // The exports used the scene bitmap: the window's picture is drawn again.
     pic.ImageWidth = FPicture->width();
     pic.ImageHeight = FPicture->height();

@@ -86,7 +86,7 @@ TComparer& MainComparer() {
     return comparer;
 }
 
-void ApplyGroup(int tag) {
+void ApplyGroup(TPicture& pic, int tag) {
     using namespace symmetrycmds_detail;
     if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     UpdatePointGroupsSearchMode();
@@ -99,7 +99,6 @@ void ApplyGroup(int tag) {
     mol->MoveRotateCoords(translation);
     mol->ApplyPointGroup(group, nums);
     ApplyMolData(*mol);
-    TPicture& pic = CurPicture();
     pic.RotationPoint = MidOfAll();
     UpdateShownKoordinates(pic);
     CurMolState.FLastAppliedPointGroup = true;
@@ -285,7 +284,7 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
         QAction* a = into->addAction(caption);
         a->setData(tag);
         QObject::connect(a, &QAction::triggered, form,
-                         [tag] { symmetrycmds_detail::Guarded([tag] { ApplyGroup(tag); }); });
+                         [form, tag] { symmetrycmds_detail::Guarded([form, tag] { ApplyGroup(form->Core.Picture, tag); }); });
     };
     item(m, "Ci", 0);
     item(m, "Cs", 1);
