@@ -75,10 +75,11 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     std::vector<std::string> warnings;
     RegisterAllReaders();
     InitShowPutingArrays();
-    FServices.reset();
-    FServices = std::make_unique<TSceneServices>(Scene, Picture);
     LoadFragmentsLibrary(); // says itself when the file is missing or broken
     if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
+    // The molecule's hooks on this scene and picture, after the schemes (setting one installs hooks).
+    FServices.reset();
+    FServices = std::make_unique<TSceneServices>(Scene, Picture);
     try {
         if (!LoadAndPrepareBondsData()) warnings.push_back("The bond table could not be read; built-in values are used.");
     } catch (const std::exception& e) {

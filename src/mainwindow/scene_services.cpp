@@ -1,5 +1,8 @@
 #include "mainwindow/scene_services.h"
 
+#include "molecule/current_molecule.h"
+#include "results/result_hooks.h"
+
 #include "render/draw_frame.h"
 #include "render/picture.h"
 #include "scene/molecule_display.h"
@@ -52,9 +55,7 @@ void InstallViewHooks(TScene& scene, TPicture& pic) {
 }
 } // namespace
 
-TSceneServices::TSceneServices(TScene& scene, TPicture& pic)
-    : previousscene_(MoleculeScene), previousdisplay_(MoleculeDisplay), previousview_(MoleculeView),
-      previousconstructions_(ResultHooks.ShowStepConstructions) {
+TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
     // The label rules of the scheme in force, and the results' plain-function hook of the vectors.
     InstallMoleculeDisplay();
     InstallShownVectors();
@@ -67,8 +68,8 @@ TSceneServices::TSceneServices(TScene& scene, TPicture& pic)
 }
 
 TSceneServices::~TSceneServices() {
-    MoleculeScene = std::move(previousscene_);
-    MoleculeDisplay = std::move(previousdisplay_);
-    MoleculeView = std::move(previousview_);
-    ResultHooks.ShowStepConstructions = previousconstructions_;
+    MoleculeScene = {};
+    MoleculeDisplay = {};
+    MoleculeView = {};
+    ResultHooks.ShowStepConstructions = nullptr;
 }

@@ -1,8 +1,5 @@
 #pragma once
 // The scene services the main window calls, in one place.
-#include "molecule/current_molecule.h"
-#include "results/result_hooks.h"
-
 struct TPicture;
 struct TScene;
 
@@ -12,17 +9,11 @@ void MwGenerateScene();
 bool MwReadSchemes();
 
 // Connects the sphere-map cache, the user vectors, the isosurface data and the view to the current
-// molecule: its hooks act on this scene and picture. While it lives; the hooks before come back after.
+// molecule: its hooks act on this scene and picture while it lives, and are empty after.
 class TSceneServices {
 public:
     TSceneServices(TScene& scene, TPicture& pic);
     ~TSceneServices();
     TSceneServices(const TSceneServices&) = delete;
     TSceneServices& operator=(const TSceneServices&) = delete;
-
-private:
-    TMoleculeSceneHooks previousscene_;
-    TMoleculeDisplayHooks previousdisplay_;
-    TMoleculeViewHooks previousview_;
-    TShowStepConstructionsFunc previousconstructions_;
 };

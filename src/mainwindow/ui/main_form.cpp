@@ -199,6 +199,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 TMainForm::~TMainForm() {
     delete FPictureInput; // it watches the window's events
     FPictureInput = nullptr;
+    // The windows the form keeps may hold the core's scene and picture: they go before the core.
+    for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete d;
     qApp->removeEventFilter(this);
     ResultHooks.SpecialWarning = nullptr;
     GaussSpecialHintHook = nullptr;

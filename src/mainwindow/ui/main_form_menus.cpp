@@ -174,11 +174,11 @@ void TMainForm::BuildMenus() {
     FShell->BuildToolsItems(tools);
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
             [] { RegForm()->Proceed(); });
-    BuildCalculatorsMenu(this, tools);
+    BuildCalculatorsMenu(this, Core.Scene, tools);
     FEditCommands->BuildToolsItems(tools);
     BuildStructToolsItems(this, tools);
     BuildAnimationMenu(*this, tools);
-    BuildJobsArchiveMenu(this, tools);
+    BuildJobsArchiveMenu(this, Core.Picture, tools);
     BuildStructuresCombinerMenu(this, tools);
     BuildInputToolsItems(this, tools);
     InstallZmatPictureHooks(this);

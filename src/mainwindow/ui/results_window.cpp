@@ -108,7 +108,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     w->AttachToDock(dock->ResultDataPanel());
     dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
     TExplorerHooks& h = w->Tree.Hooks;
-    InstallExplorerGraphHooks(h.Graphs, &form);
+    InstallExplorerGraphHooks(h.Graphs, &form, form.Core.Scene);
     h.GenerateScene = [] { MwGenerateScene(); };
     h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
     h.GeometryChanged = [&form] {

@@ -24,7 +24,6 @@ void CreateStartUpWindows() {
     CreateMassCalculatorWindow();
     SaveMFJForm();
     TinkerAtomTypesForm();
-    CreateMolSquareCalcWindow();
     SpectrumPeakAreaCalcForm();
     ComputModulePropsForm();
     ZmatShowForm();

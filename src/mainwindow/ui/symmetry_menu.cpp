@@ -86,7 +86,7 @@ TComparer& MainComparer() {
     return comparer;
 }
 
-void ApplyGroup(TPicture& pic, int tag) {
+void ApplyGroup(TPicture& pic, TScene& scene, int tag) {
     using namespace symmetrycmds_detail;
     if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     UpdatePointGroupsSearchMode();
@@ -94,7 +94,7 @@ void ApplyGroup(TPicture& pic, int tag) {
     TPointGroup group;
     TNumsGroup nums;
     TTranslation translation;
-    if (!GroupsListForm().ShowGroupsListForNums(name, false, group, nums, translation)) return;
+    if (!GroupsListForm().ShowGroupsListForNums(scene.ShownVectors, name, false, group, nums, translation)) return;
     std::unique_ptr<TMolData> mol = GetCurMolData();
     mol->MoveRotateCoords(translation);
     mol->ApplyPointGroup(group, nums);
@@ -284,7 +284,7 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
         QAction* a = into->addAction(caption);
         a->setData(tag);
         QObject::connect(a, &QAction::triggered, form,
-                         [form, tag] { symmetrycmds_detail::Guarded([form, tag] { ApplyGroup(form->Core.Picture, tag); }); });
+                         [form, tag] { symmetrycmds_detail::Guarded([form, tag] { ApplyGroup(form->Core.Picture, form->Core.Scene, tag); }); });
     };
     item(m, "Ci", 0);
     item(m, "Cs", 1);
