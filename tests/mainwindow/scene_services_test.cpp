@@ -28,18 +28,20 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
     EXPECT_EQ(HooksSet(), std::vector<bool>(HooksSet().size(), true));
     mwtest::LoadCurrent(mwtest::kWater);
 
-    // Another picture and scene installed meanwhile are not touched.
-    TOwnPicture other;
-    TOwnScene otherscene;
-    const double otherax = other.Picture.Kamera.rotmatrix.ax, coreax = core->Picture.Kamera.rotmatrix.ax;
-    MoleculeView.turn(40, 0, 300);
-    EXPECT_NE(core->Picture.Kamera.rotmatrix.ax, coreax);
-    EXPECT_EQ(other.Picture.Kamera.rotmatrix.ax, otherax);
-    core->Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
-    otherscene.Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
-    MoleculeScene.clearvectors(false);
-    EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
-    EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
+    {
+        // Another picture and scene installed meanwhile are not touched.
+        TOwnPicture other;
+        TOwnScene otherscene;
+        const double otherax = other.Picture.Kamera.rotmatrix.ax, coreax = core->Picture.Kamera.rotmatrix.ax;
+        MoleculeView.turn(40, 0, 300);
+        EXPECT_NE(core->Picture.Kamera.rotmatrix.ax, coreax);
+        EXPECT_EQ(other.Picture.Kamera.rotmatrix.ax, otherax);
+        core->Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
+        otherscene.Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
+        MoleculeScene.clearvectors(false);
+        EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
+        EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
+    }
 
     core.reset();
     EXPECT_EQ(HooksSet(), std::vector<bool>(HooksSet().size(), false));
