@@ -103,8 +103,8 @@ void RenderAnimationFrame(TMainWindowCore& core, TAnimation& anim, int k, int wi
     for (int r = 0; r < h; ++r) std::copy_n(pic.SceneBitmap.ScanLine(r), w, bitmap.ScanLine(r));
 }
 
-bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboard, const std::string& filename, int width, int height,
-                int frameintervalms) {
+bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboard, const std::string& filename,
+                int width, int height, int frameintervalms) {
     const std::string name = ChangeFileNameExtToGif(filename);
     TGifSaver saver;
     {
@@ -141,8 +141,8 @@ bool SaveMult(TMainWindowCore& core, TAnimation& anim, const std::string& filena
     return true;
 }
 
-TAnimSaveResult SaveAnimationAs(TMainWindowCore& core, TAnimation& anim, TAnimSaveKind kind, const std::string& filename, int width,
-                                int height, int frameintervalms) {
+TAnimSaveResult SaveAnimationAs(TMainWindowCore& core, TAnimation& anim, TAnimSaveKind kind, const std::string& filename,
+                                int width, int height, int frameintervalms) {
     if (!ConfirmAnimationOverwrite(AnimOutputFiles(kind, filename, anim.FShotsCount))) return TAnimSaveResult::Refused;
     const bool done = kind == askAniGif ? SaveAniGif(core, anim, false, filename, width, height, frameintervalms)
                                         : SaveMult(core, anim, filename, width, height, kind == askJpgSeries);

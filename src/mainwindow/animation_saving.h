@@ -51,15 +51,15 @@ extern std::function<void()> AnimRedrawMainPicture;
 
 // Animated GIF of all frames; false when cancelled in the progress window (nothing written).
 // To the clipboard the GIF goes as a file.
-bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboard, const std::string& filename, int width, int height,
-                int frameintervalms);
+bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboard, const std::string& filename,
+                int width, int height, int frameintervalms);
 // Numbered series; false when cancelled (files already written stay).
 bool SaveMult(TMainWindowCore& core, TAnimation& anim, const std::string& filename, int width, int height, bool asjpg);
 
 enum class TAnimSaveResult { Saved, Refused, Cancelled };
 // "Save and close" of the save window after the file dialog: asks before replacing any file.
-TAnimSaveResult SaveAnimationAs(TMainWindowCore& core, TAnimation& anim, TAnimSaveKind kind, const std::string& filename, int width,
-                                int height, int frameintervalms);
+TAnimSaveResult SaveAnimationAs(TMainWindowCore& core, TAnimation& anim, TAnimSaveKind kind, const std::string& filename,
+                                int width, int height, int frameintervalms);
 
 // ---- Custom animated GIF from picture files and stored clipboard pictures
 struct TStoredBitmapData {

@@ -30,7 +30,8 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
     return lines;
 }
 
-void AddArrows(TShownVectors* shown, const TVect& a, const TVect& b, const TVect& c, const std::function<void()>& redraw) {
+void AddArrows(TShownVectors* shown, const TVect& a, const TVect& b, const TVect& c,
+               const std::function<void()>& redraw) {
     if (!shown) return;
     shown->AddLabeledSimpleCustomVector(TVect{0, 0, 0}, a, "A");
     shown->AddLabeledSimpleCustomVector(TVect{0, 0, 0}, b, "B");

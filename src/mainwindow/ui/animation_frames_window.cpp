@@ -80,7 +80,8 @@ TAnimShotsForm::TAnimShotsForm(TMainForm* parent) : QDialog(parent), FForm(*pare
         FAnimation.FCurShot = std::max(0, FAnimation.FShotsCount - 1);
         ShowCurShot();
     });
-    connect(RemButton, &QPushButton::clicked, this, [this] { FAnimation.UpdateCurShot(FForm.Core.Picture, FForm.Core.Scene); });
+    connect(RemButton, &QPushButton::clicked, this,
+            [this] { FAnimation.UpdateCurShot(FForm.Core.Picture, FForm.Core.Scene); });
     connect(RemPicButton, &QPushButton::clicked, this, [this] {
         if (FAnimation.FShotsCount <= 0) return;
         const TPicture& pic = FForm.Core.Picture;

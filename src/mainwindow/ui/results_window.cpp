@@ -154,7 +154,8 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     };
     w->CubePanel()->GetImageSaveParameters = [&form](int& width, int& height, bool& savejpg, bool& antialias) {
         bool met = false, crop = false;
-        return ImCapForm(form, form.Core.Picture).GetImageSaveParameters(width, height, false, width, height, met, savejpg, antialias, crop);
+        return ImCapForm(form, form.Core.Picture)
+            .GetImageSaveParameters(width, height, false, width, height, met, savejpg, antialias, crop);
     };
     // The tree points into the results: it is emptied whenever they are cleared.
     auto hide = form.Core.Hooks.HideResults;

@@ -284,7 +284,10 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
         QAction* a = into->addAction(caption);
         a->setData(tag);
         QObject::connect(a, &QAction::triggered, form,
-                         [form, tag] { symmetrycmds_detail::Guarded([form, tag] { ApplyGroup(form->Core.Picture, form->Core.Scene, tag); }); });
+                         [form, tag] {
+                             symmetrycmds_detail::Guarded(
+                                 [form, tag] { ApplyGroup(form->Core.Picture, form->Core.Scene, tag); });
+                         });
     };
     item(m, "Ci", 0);
     item(m, "Cs", 1);

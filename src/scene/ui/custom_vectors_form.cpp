@@ -112,4 +112,6 @@ void TAddObjectsForm::LoadFromFile(const std::string& filename) {
     Memo->setPlainText(QString::fromUtf8(f.readAll()));
 }
 
-TAddObjectsForm& AddObjectsForm(QWidget& owner, TScene& scene) { return styleforms::FormOf<TAddObjectsForm>(owner, scene); }
+TAddObjectsForm& AddObjectsForm(QWidget& owner, TScene& scene) {
+    return styleforms::FormOf<TAddObjectsForm>(owner, scene);
+}

@@ -15,8 +15,8 @@ public:
     // Searches, lists and waits modelessly (the program counts as busy meanwhile), the listed
     // candidate drawn among shown. True when a candidate was chosen: group and nums are its copies,
     // translation carries the molecule into the frame the group was found in.
-    bool ShowGroupsListForNums(TShownVectors& shown, const std::string& groupname, bool stupidfix, TPointGroup& group, TNumsGroup& nums,
-                               TTranslation& translation);
+    bool ShowGroupsListForNums(TShownVectors& shown, const std::string& groupname, bool stupidfix, TPointGroup& group,
+                               TNumsGroup& nums, TTranslation& translation);
 
     TSearchMode& FSearchMode() { return FCore.FSearchMode; }
     TGroupsListCore& Core() { return FCore; }
