@@ -1,6 +1,7 @@
 #include "mainwindow/animation_builders.h"
 
 #include "mainwindow/animation_frames.h"
+#include "mainwindow/main_window_core.h"
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
@@ -54,14 +55,14 @@ void ShowBuilt(TAnimation& anim, int made, bool cycled) {
 
 // Frames of job geometries (geometry of item i given by geomof).
 template <class F>
-int BuildGeometryFrames(TJobData& job, const std::vector<TAnimFrameItem>& plan, F geomof) {
+int BuildGeometryFrames(TMainWindowCore& core, TJobData& job, const std::vector<TAnimFrameItem>& plan, F geomof) {
     TAnimation& anim = AnimShotsAnimation();
     const int orient = OrientForBuild(job);
     int made = 0;
     for (const TAnimFrameItem& it : plan) {
-        if (it.b < 0) ApplyViewRequest(CurPicture(), job.ApplyGeometry(geomof(it.a), orient));
+        if (it.b < 0) ApplyViewRequest(core.Picture, job.ApplyGeometry(geomof(it.a), orient));
         else job.ApplyMiddleGeometry(geomof(it.a), geomof(it.b), it.k, orient);
-        anim.RecordShot(made++);
+        anim.RecordShot(made++, core.Picture, core.Scene);
     }
     return made;
 }
@@ -136,7 +137,7 @@ TAnimationDialogs& AnimationDialogs() {
     return dialogs;
 }
 
-bool PrepareFrequencyAnimation(int jobnum, int freqnum, double defaultscale) {
+bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, double defaultscale) {
     TJobData* job = animbuildersimpl::JobOrNull(jobnum);
     if (!job || !job->JobHasFreq() || freqnum < 0 || freqnum >= job->FFrequenciesCount) return false;
     TFreqAnimParams p;
@@ -147,15 +148,15 @@ bool PrepareFrequencyAnimation(int jobnum, int freqnum, double defaultscale) {
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
         const double phase = p.begphase + static_cast<double>(k) / n * (p.lastphase - p.begphase);
-        ApplyViewRequest(CurPicture(), job->ApplyFrequency(freqnum, p.scale, phase));
+        ApplyViewRequest(core.Picture, job->ApplyFrequency(freqnum, p.scale, phase));
         if (p.rebond) CountBonds(false);
-        anim.RecordShot(k);
+        anim.RecordShot(k, core.Picture, core.Scene);
     }
     animbuildersimpl::ShowBuilt(anim, n, true);
     return true;
 }
 
-bool PrepareOptAnimation(int jobnum, int scannum) {
+bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum) {
     TJobData* job = animbuildersimpl::JobOrNull(jobnum);
     if (!job || scannum < 0 || scannum >= job->fScanCount) return false;
     const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
@@ -167,12 +168,12 @@ bool PrepareOptAnimation(int jobnum, int scannum) {
     TAnimation& anim = AnimShotsAnimation();
     anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(l - f + 1, p)));
     const auto plan = PlanStepAnimationFrames(l - f + 1, p, TStepSourceKind::OptSteps);
-    const int made = animbuildersimpl::BuildGeometryFrames(*job, plan, [f](int i) { return f + i; });
+    const int made = animbuildersimpl::BuildGeometryFrames(core, *job, plan, [f](int i) { return f + i; });
     animbuildersimpl::ShowBuilt(anim, made, false);
     return true;
 }
 
-bool PrepareScanAnimation(int jobnum) {
+bool PrepareScanAnimation(TMainWindowCore& core, int jobnum) {
     TJobData* job = animbuildersimpl::JobOrNull(jobnum);
     if (!job || job->fScanCount <= 0) return false;
     TScanAnimParams p;
@@ -182,12 +183,12 @@ bool PrepareScanAnimation(int jobnum) {
     anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(points, p)));
     const auto plan = PlanStepAnimationFrames(points, p, TStepSourceKind::ScanPoints);
     const int made = animbuildersimpl::BuildGeometryFrames(
-        *job, plan, [job](int i) { return job->fScanBorders[static_cast<size_t>(i)].lastgeometry; });
+        core, *job, plan, [job](int i) { return job->fScanBorders[static_cast<size_t>(i)].lastgeometry; });
     animbuildersimpl::ShowBuilt(anim, made, false);
     return true;
 }
 
-bool PrepareTrajAnimation() {
+bool PrepareTrajAnimation(TMainWindowCore& core) {
     using namespace animbuildersimpl;
     if (!ResultData || ResultData->fjobscount == 0) return false;
     TScanAnimParams p;
@@ -207,14 +208,14 @@ bool PrepareTrajAnimation() {
             if (!SameAtoms(a, b)) continue;
             ApplyMiddleStructure(a, b, it.k);
         }
-        anim.RecordShot(made++);
+        anim.RecordShot(made++, core.Picture, core.Scene);
     }
     ShowBuilt(anim, made, false);
     return true;
 }
 
-void Moleculerotation1Click() {
-    TPicture& pic = CurPicture();
+void Moleculerotation1Click(TMainWindowCore& core) {
+    TPicture& pic = core.Picture;
     TRotAnimParams p;
     p.rotpoint = pic.RotationPoint;
     p.rotaxis = {0, 1, 0};
@@ -225,7 +226,7 @@ void Moleculerotation1Click() {
     TAnimation& anim = AnimShotsAnimation();
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
-        anim.RecordShot(k);
+        anim.RecordShot(k, pic, core.Scene);
         const double angle = p.begangle + (p.lastangle - p.begangle) * k / n;
         pic.Kamera = saved;
         const TVect r = RotateVect(SubstrVects(p.rotpoint, pic.Kamera.pos), pic.Kamera.rotmatrix);
@@ -238,7 +239,7 @@ void Moleculerotation1Click() {
     animbuildersimpl::ShowBuilt(anim, n, true);
 }
 
-void Frequenciesanimation1Click() {
+void Frequenciesanimation1Click(TMainWindowCore& core) {
     bool any = false;
     for (int j = 0; ResultData && j < ResultData->fjobscount && !any; ++j) any = ResultData->Job(j)->JobHasFreq();
     if (!any) {
@@ -247,10 +248,10 @@ void Frequenciesanimation1Click() {
     }
     int jobnum = 0, freqnum = 0;
     if (!AnimationDialogs().GetFreq || !AnimationDialogs().GetFreq(jobnum, freqnum)) return;
-    PrepareFrequencyAnimation(jobnum, freqnum, 0.5);
+    PrepareFrequencyAnimation(core, jobnum, freqnum, 0.5);
 }
 
-void Scananimation1Click() {
+void Scananimation1Click(TMainWindowCore& core) {
     bool any = false;
     for (int j = 0; ResultData && j < ResultData->fjobscount && !any; ++j) any = ResultData->Job(j)->JobTypeHasScan();
     if (!any) {
@@ -259,16 +260,16 @@ void Scananimation1Click() {
     }
     int jobnum = 0;
     if (!AnimationDialogs().GetScanJob || !AnimationDialogs().GetScanJob(jobnum)) return;
-    PrepareScanAnimation(jobnum);
+    PrepareScanAnimation(core, jobnum);
 }
 
-void MultipleXYZfileanimation1Click() {
+void MultipleXYZfileanimation1Click(TMainWindowCore& core) {
     const std::size_t size = ResultData ? animbuildersimpl::TrajectoryStructures(*ResultData).size() : 0;
     if (size <= 1) {
         qv::GetNotifier().ShowMessage("Multiple geometries are not present.");
         return;
     }
-    PrepareTrajAnimation();
+    PrepareTrajAnimation(core);
 }
 
 void Customanimation1Click() {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class TMainWindowCore;
+
 struct TFreqAnimParams {
     int shotscount = 20;
     double begphase = 0, lastphase = 1, scale = 1;
@@ -58,15 +60,16 @@ struct TAnimationDialogs {
 };
 TAnimationDialogs& AnimationDialogs();
 
-bool PrepareFrequencyAnimation(int jobnum, int freqnum, double defaultscale);
-bool PrepareOptAnimation(int jobnum, int scannum);
-bool PrepareScanAnimation(int jobnum);
-bool PrepareTrajAnimation();
+// The builders record frames from the core's picture and scene.
+bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, double defaultscale);
+bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum);
+bool PrepareScanAnimation(TMainWindowCore& core, int jobnum);
+bool PrepareTrajAnimation(TMainWindowCore& core);
 
 // Menu commands of "Create animation".
-void Moleculerotation1Click();
-void Frequenciesanimation1Click();
-void Scananimation1Click();
-void MultipleXYZfileanimation1Click();
+void Moleculerotation1Click(TMainWindowCore& core);
+void Frequenciesanimation1Click(TMainWindowCore& core);
+void Scananimation1Click(TMainWindowCore& core);
+void MultipleXYZfileanimation1Click(TMainWindowCore& core);
 void Customanimation1Click();
 void Buildanimagedgiffilefromasetofbitmapjpegfiles1Click();

@@ -28,8 +28,7 @@ void TAnimation::SetShotsCount(int newcount) {
 
 void TAnimation::Grow() { SetShotsCapacity(FShotsCapacity * 3 + 100); }
 
-void TAnimation::AddShot() {
-    TPicture& pic = CurPicture();
+void TAnimation::AddShot(const TPicture& pic) {
     while (FShotsCount + 1 > FShotsCapacity) Grow();
     ++FShotsCount;
     TShot& s = Shot(FShotsCount - 1);
@@ -52,33 +51,31 @@ void TAnimation::Clear() {
     FShotsCapacity = 0;
 }
 
-void TAnimation::UpdateCurShot() {
-    TPicture& pic = CurPicture();
+void TAnimation::UpdateCurShot(const TPicture& pic, const TScene& scene) {
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     TShot& s = Shot(FCurShot);
     s.Fmoldata = GetCurMolData();
     s.FKamera = pic.Kamera;
     s.FKamzx = pic.kamzx;
     s.fkamzy = pic.kamzy;
-    s.FShownVectors->Assign(CurScene().ShownVectors);
+    s.FShownVectors->Assign(scene.ShownVectors);
 }
 
-void TAnimation::UpdateCurMolByShot() {
-    TPicture& pic = CurPicture();
+void TAnimation::UpdateCurMolByShot(TPicture& pic, TScene& scene) {
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     const TShot& s = Shot(FCurShot);
     ApplyMolData(*s.Fmoldata);
-    CurScene().ShownVectors.Assign(*s.FShownVectors);
+    scene.ShownVectors.Assign(*s.FShownVectors);
     pic.Kamera = s.FKamera;
     pic.kamzx = s.FKamzx;
     pic.kamzy = s.fkamzy;
 }
 
-void TAnimation::RecordShot(int k) {
+void TAnimation::RecordShot(int k, const TPicture& pic, const TScene& scene) {
     if (k >= FShotsCapacity) SetShotsCapacity(std::max(k + 1, FShotsCapacity * 2));
     if (k >= FShotsCount) FShotsCount = k + 1;
     FCurShot = k;
-    UpdateCurShot();
+    UpdateCurShot(pic, scene);
 }
 
 TAnimation& AnimShotsAnimation() {

@@ -9,6 +9,8 @@
 
 class TMolData;
 class TShownVectors;
+struct TPicture;
+struct TScene;
 
 class TShot {
 public:
@@ -38,16 +40,18 @@ public:
     void SetShotsCapacity(int newcapacity);
     void SetShotsCount(int newcount);
     void Grow();
-    // A new last frame with the current molecule, camera and zoom.
-    void AddShot();
+    // A new last frame with the current molecule and the picture's camera and zoom.
+    void AddShot(const TPicture& pic);
     void DeleteShot(int shotnum);
     void Clear();
-    // The current frame takes the current molecule, camera, zoom and shown vectors.
-    void UpdateCurShot();
-    // The current frame becomes the current molecule, vectors, camera and zoom.
-    void UpdateCurMolByShot();
+    // The current frame takes the current molecule, the picture's camera and zoom and the scene's
+    // shown vectors.
+    void UpdateCurShot(const TPicture& pic, const TScene& scene);
+    // The current frame becomes the current molecule, the scene's vectors and the picture's camera
+    // and zoom.
+    void UpdateCurMolByShot(TPicture& pic, TScene& scene);
     // Records frame k: makes it current and stores the picture state into it.
-    void RecordShot(int k);
+    void RecordShot(int k, const TPicture& pic, const TScene& scene);
 };
 
 // The frames window's animation (lives as long as the program).

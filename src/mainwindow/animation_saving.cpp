@@ -1,4 +1,5 @@
 #include "mainwindow/animation_saving.h"
+#include "mainwindow/main_window_core.h"
 
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
@@ -90,10 +91,10 @@ int AnimProportionalHeight(int width, int imagewidth, int imageheight) {
     return static_cast<int>(Round(static_cast<double>(width) * imageheight / std::max(1, imagewidth)));
 }
 
-void RenderAnimationFrame(TAnimation& anim, int k, int width, int height, TBitmap32& bitmap) {
-    TPicture& pic = CurPicture();
+void RenderAnimationFrame(TMainWindowCore& core, TAnimation& anim, int k, int width, int height, TBitmap32& bitmap) {
+    TPicture& pic = core.Picture;
     anim.FCurShot = k;
-    anim.UpdateCurMolByShot();
+    anim.UpdateCurMolByShot(pic, core.Scene);
     MwGenerateScene();
     DrawSceneOnBitmap(pic, width, height, true, false, true);
     bitmap.SetSize(width, height);
@@ -102,8 +103,8 @@ void RenderAnimationFrame(TAnimation& anim, int k, int width, int height, TBitma
     for (int r = 0; r < h; ++r) std::copy_n(pic.SceneBitmap.ScanLine(r), w, bitmap.ScanLine(r));
 }
 
-bool SaveAniGif(TAnimation& anim, bool saveonlytoclipboard, const std::string& filename, int width, int height,
-                int frameintervalms) {
+bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboard, const std::string& filename,
+                int width, int height, int frameintervalms) {
     const std::string name = ChangeFileNameExtToGif(filename);
     TGifSaver saver;
     {
@@ -112,7 +113,7 @@ bool SaveAniGif(TAnimation& anim, bool saveonlytoclipboard, const std::string& f
         saver.SetImagesCapacity(anim.FShotsCount);
         TBitmap32 frame;
         for (int k = 0; k < anim.FShotsCount; ++k) {
-            RenderAnimationFrame(anim, k, width, height, frame);
+            RenderAnimationFrame(core, anim, k, width, height, frame);
             saver.AddBitmap(frame);
             if (OutProcForm().OutProc(0.8 * k / anim.FShotsCount)) return false;
         }
@@ -123,13 +124,13 @@ bool SaveAniGif(TAnimation& anim, bool saveonlytoclipboard, const std::string& f
     return true;
 }
 
-bool SaveMult(TAnimation& anim, const std::string& filename, int width, int height, bool asjpg) {
+bool SaveMult(TMainWindowCore& core, TAnimation& anim, const std::string& filename, int width, int height, bool asjpg) {
     {
         OutProcForm().Prepare("Saving animation");
         TFinishGuard<TOutProcForm> finish(OutProcForm());
         TBitmap32 frame;
         for (int n = 0; n < anim.FShotsCount; ++n) {
-            RenderAnimationFrame(anim, n, width, height, frame);
+            RenderAnimationFrame(core, anim, n, width, height, frame);
             const std::string name = AnimSeriesFileName(filename, n, anim.FShotsCount, asjpg);
             if (asjpg) SaveBitmapToJpeg(frame, name);
             else SaveBitmapToBmp(frame, name);
@@ -140,11 +141,11 @@ bool SaveMult(TAnimation& anim, const std::string& filename, int width, int heig
     return true;
 }
 
-TAnimSaveResult SaveAnimationAs(TAnimation& anim, TAnimSaveKind kind, const std::string& filename, int width,
-                                int height, int frameintervalms) {
+TAnimSaveResult SaveAnimationAs(TMainWindowCore& core, TAnimation& anim, TAnimSaveKind kind, const std::string& filename,
+                                int width, int height, int frameintervalms) {
     if (!ConfirmAnimationOverwrite(AnimOutputFiles(kind, filename, anim.FShotsCount))) return TAnimSaveResult::Refused;
-    const bool done = kind == askAniGif ? SaveAniGif(anim, false, filename, width, height, frameintervalms)
-                                        : SaveMult(anim, filename, width, height, kind == askJpgSeries);
+    const bool done = kind == askAniGif ? SaveAniGif(core, anim, false, filename, width, height, frameintervalms)
+                                        : SaveMult(core, anim, filename, width, height, kind == askJpgSeries);
     return done ? TAnimSaveResult::Saved : TAnimSaveResult::Cancelled;
 }
 

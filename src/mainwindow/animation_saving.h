@@ -10,6 +10,7 @@
 #include <vector>
 
 class TAnimation;
+class TMainWindowCore;
 
 // "3 of 12" (current frame from 1).
 std::string AnimShotLabel(int curshot, int count);
@@ -42,22 +43,23 @@ bool ConfirmAnimationOverwrite(const std::vector<std::string>& files);
 // The height that keeps the main picture's proportions for a width.
 int AnimProportionalHeight(int width, int imagewidth, int imageheight);
 
-// Renders frame k of the animation at that size (anti-aliased, not cropped) into bitmap.
-void RenderAnimationFrame(TAnimation& anim, int k, int width, int height, TBitmap32& bitmap);
+// Renders frame k of the animation at that size (anti-aliased, not cropped) into bitmap, shown in
+// the core's picture and scene.
+void RenderAnimationFrame(TMainWindowCore& core, TAnimation& anim, int k, int width, int height, TBitmap32& bitmap);
 // Redraw of the main picture after saving (the main window installs it).
 extern std::function<void()> AnimRedrawMainPicture;
 
 // Animated GIF of all frames; false when cancelled in the progress window (nothing written).
 // To the clipboard the GIF goes as a file.
-bool SaveAniGif(TAnimation& anim, bool saveonlytoclipboard, const std::string& filename, int width, int height,
-                int frameintervalms);
+bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboard, const std::string& filename,
+                int width, int height, int frameintervalms);
 // Numbered series; false when cancelled (files already written stay).
-bool SaveMult(TAnimation& anim, const std::string& filename, int width, int height, bool asjpg);
+bool SaveMult(TMainWindowCore& core, TAnimation& anim, const std::string& filename, int width, int height, bool asjpg);
 
 enum class TAnimSaveResult { Saved, Refused, Cancelled };
 // "Save and close" of the save window after the file dialog: asks before replacing any file.
-TAnimSaveResult SaveAnimationAs(TAnimation& anim, TAnimSaveKind kind, const std::string& filename, int width,
-                                int height, int frameintervalms);
+TAnimSaveResult SaveAnimationAs(TMainWindowCore& core, TAnimation& anim, TAnimSaveKind kind, const std::string& filename,
+                                int width, int height, int frameintervalms);
 
 // ---- Custom animated GIF from picture files and stored clipboard pictures
 struct TStoredBitmapData {

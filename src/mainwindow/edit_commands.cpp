@@ -98,7 +98,7 @@ void CopyFragmentActionExecute() {
     Status("Fragment " + f->GetFragmentName() + " copied into clipboard");
 }
 
-void InsertFragmentActionExecute() {
+void InsertFragmentActionExecute(TPicture& pic) {
     using namespace editcmd_detail;
     TFragment f;
     if (!ReadClipboardFragment(f)) {
@@ -108,10 +108,10 @@ void InsertFragmentActionExecute() {
     Status("Left-click on the molecule to insert " + f.GetFragmentName() + " fragment (right-click for cancel)");
     EditState.FPastingFragment = true;
     if (EditHooks.SetPictureClick)
-        EditHooks.SetPictureClick([](int atomnum, int vx, int vy) { PasteFragmentClick(atomnum, vx, vy); });
+        EditHooks.SetPictureClick([&pic](int atomnum, int vx, int vy) { PasteFragmentClick(pic, atomnum, vx, vy); });
 }
 
-void PasteFragmentClick(int atomnum, int vx, int vy) {
+void PasteFragmentClick(TPicture& pic, int atomnum, int vx, int vy) {
     using namespace editcmd_detail;
     if (!EditState.FPastingFragment) return;
     TFragment f;
@@ -122,7 +122,6 @@ void PasteFragmentClick(int atomnum, int vx, int vy) {
         Refuse(NoFragmentInClipboardText);
         return;
     }
-    TPicture& pic = CurPicture();
     const bool wereallinside = !HasAtomsOutOfImage(pic);
     AddFragmentToAtomOrScreen(f, atomnum, vx, vy);
     Status("Added " + f.GetFragmentName() + " fragment");
@@ -152,8 +151,7 @@ void RememberFragmentActionExecute() {
     if (EditHooks.AddFragmentToLibrary) EditHooks.AddFragmentToLibrary(data);
 }
 
-void DelActionExecute() {
-    TPicture& pic = CurPicture();
+void DelActionExecute(TPicture& pic) {
     using namespace editcmd_detail;
     if (pic.SelectedObject) {
         TPutingFigure* obj = pic.SelectedObject;
@@ -226,7 +224,7 @@ void RebondCommand() {
     if (EditHooks.DrawOnImage) EditHooks.DrawOnImage(true);
 }
 
-void CleanCommand(TCleanKind kind) {
+void CleanCommand(TPicture& pic, TCleanKind kind) {
     using namespace editcmd_detail;
     std::string name;
     switch (kind) {
@@ -244,7 +242,6 @@ void CleanCommand(TCleanKind kind) {
         break;
     }
     EditState.FVariesAreTmp = true;
-    TPicture& pic = CurPicture();
     UpdateShownKoordinates(pic);
     RebuildAndOrder();
     pic.RotationPoint = MidOfAll();

@@ -7,6 +7,7 @@
 #include <string>
 
 struct TFragmentData;
+struct TPicture;
 
 // What the commands need from the main window; empty members are skipped.
 struct TEditCommandHooks {
@@ -46,18 +47,18 @@ void AddAtomActionExecute();
 void AddFragmentActionExecute();
 void AddBondActionExecute();
 void CopyFragmentActionExecute();
-void InsertFragmentActionExecute();
+void InsertFragmentActionExecute(TPicture& pic);
 // The click that places a pasted fragment (atomnum -1 beside the atoms; pixel position).
-void PasteFragmentClick(int atomnum, int vx, int vy);
+void PasteFragmentClick(TPicture& pic, int atomnum, int vx, int vy);
 // A right click cancels a pending paste; true when one was pending.
 bool CancelFragmentPasting();
 void RememberFragmentActionExecute();
-void DelActionExecute();
+void DelActionExecute(TPicture& pic);
 void RemoveBondsInvolvingSelectedAtoms();
 void ClearBondsCommand();
 void RebondCommand();
 enum class TCleanKind { Lengths, Angles, All };
-void CleanCommand(TCleanKind kind);
+void CleanCommand(TPicture& pic, TCleanKind kind);
 void CutOverlappingAtomsCommand(double defaultdistance);
 void InsertDummyAtomIntoCenter();
 void ExpandSelectedActionExecute();

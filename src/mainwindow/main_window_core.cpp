@@ -65,16 +65,21 @@ TMainWindowCore::TMainWindowCore() {
     SearchStrings.SetDefaults();
 }
 
-TMainWindowCore::~TMainWindowCore() = default;
+TMainWindowCore::~TMainWindowCore() {
+    // No hook of the molecule outlives the scene and picture it acts on.
+    FServices.reset();
+}
 
 std::vector<std::string> TMainWindowCore::LoadStartupData() {
     TPicture& pic = Picture;
     std::vector<std::string> warnings;
     RegisterAllReaders();
     InitShowPutingArrays();
-    MwInstallSceneServices(pic, Scene);
     LoadFragmentsLibrary(); // says itself when the file is missing or broken
     if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
+    // The molecule's hooks on this scene and picture, after the schemes (setting one installs hooks).
+    FServices.reset();
+    FServices = std::make_unique<TSceneServices>(Scene, Picture);
     try {
         if (!LoadAndPrepareBondsData()) warnings.push_back("The bond table could not be read; built-in values are used.");
     } catch (const std::exception& e) {
@@ -93,6 +98,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
             warnings.push_back("The options file could not be read; default options are used.");
     }
     Options.FillReaderSettings(ReaderSettings);
+    pic.StlAngsTommCoef = Options.FStlAngsTommCoef;
     Options.FillSchemeSettings(SchemesData);
     LastOpened.LoadFromFile(qv::Paths::UserFile(LastOpenedFilesName).string());
     auto ss = qv::Paths::FindDataFile("searchstrings.txt");

@@ -20,6 +20,7 @@
 
 class TParserList;
 class TResultData;
+class TSceneServices;
 
 // Size thresholds of the opening road (bytes); ProgressFileSize is in results/load_lines.h.
 constexpr std::int64_t PartReadFileSize = 100000000;
@@ -50,15 +51,17 @@ struct TMainWindowHooks {
 
 class TMainWindowCore {
 public:
-    // What the main window shows besides the molecule (CurScene() while the core lives). It is made
-    // before the picture and outlives it: the picture's lists hold the scene's overlay objects.
+    // What the main window shows besides the molecule (the installed scene while the core lives). It
+    // is made before the picture and outlives it: the picture's lists hold the scene's overlay objects.
     TScene Scene;
-    // The picture of the main window, made with the core and drawn by CurPicture() while the core lives.
+    // The picture of the main window, made with the core and installed while the core lives.
     TPicture Picture;
 
 private:
     TSceneInstall SceneInstall{Scene};
     TPictureInstall PictureInstall{Picture};
+    // The molecule's hooks on this scene and picture, from LoadStartupData until the core goes.
+    std::unique_ptr<TSceneServices> FServices;
 
 public:
     TMainWindowHooks Hooks;

@@ -170,7 +170,6 @@ void TOptionsData::FillReaderSettings(TReaderSettings& settings) const {
     settings.ShowGamessBonds = ShowGamessBonds;
     settings.BondOrderThreshold = BondOrderThreshold;
     if (FStlAngsTommCoef > 0) settings.StlAngsTommCoef = FStlAngsTommCoef;
-    CurPicture().StlAngsTommCoef = FStlAngsTommCoef;
     settings.CutCoordsForCifFiles = CutCoordsForCifFiles;
     if (CutCoordsCifTheshold >= 0) settings.CutCoordsCifThreshold = CutCoordsCifTheshold;
     settings.CutCoordsCifBigThreshold = CutCoordsCifBigThreshold;

@@ -1,11 +1,19 @@
 #pragma once
 // The scene services the main window calls, in one place.
+struct TPicture;
+struct TScene;
+
 // Rebuilds the scene figures from the current molecule.
 void MwGenerateScene();
 // Loads the display schemes; false when none could be read.
 bool MwReadSchemes();
-struct TPicture;
-struct TScene;
-// Connects the sphere-map cache, the user vectors and the isosurface data to the current molecule,
-// and makes the picture draw the scene's overlay objects.
-void MwInstallSceneServices(TPicture& pic, TScene& scene);
+
+// Connects the sphere-map cache, the user vectors, the isosurface data and the view to the current
+// molecule: its hooks act on this scene and picture while it lives, and are empty after.
+class TSceneServices {
+public:
+    TSceneServices(TScene& scene, TPicture& pic);
+    ~TSceneServices();
+    TSceneServices(const TSceneServices&) = delete;
+    TSceneServices& operator=(const TSceneServices&) = delete;
+};

@@ -176,8 +176,8 @@ struct TMoleculeHooks {
 };
 extern TMoleculeHooks MoleculeHooks;
 
-// ---- What the scene keeps about the current molecule, told of its changes. The scene installs
-// these (empty until then).
+// ---- What the scene keeps about the current molecule, told of its changes. The owner of the scene
+// installs these, acting on that scene, and empties them before the scene goes (empty until then).
 struct TMoleculeSceneHooks {
     std::function<void(int element)> atomadded;   // per-element bookkeeping of the scene
     std::function<void(int element)> atomremoved;
@@ -189,7 +189,7 @@ struct TMoleculeSceneHooks {
 };
 extern TMoleculeSceneHooks MoleculeScene;
 
-// ---- What the display scheme in force gives the molecule. The scene installs these; without
+// ---- What the display scheme in force gives the molecule. Installed with the scene hooks; without
 // them atoms keep the default label style and the style in force of a new atom stays empty.
 struct TAutoLabelRules {
     bool AutoLabelsOnAtoms = false;
@@ -208,8 +208,9 @@ struct TMoleculeDisplayHooks {
 };
 extern TMoleculeDisplayHooks MoleculeDisplay;
 
-// ---- The picture's view of the current molecule. The scene installs these; without them the
-// molecule is shown nowhere: no view moves, no atom lies outside the picture.
+// ---- The picture's view of the current molecule. The owner of the picture installs these, acting
+// on that picture, and empties them before it goes; without them the molecule is shown nowhere: no
+// view moves, no atom lies outside the picture.
 struct TMoleculeViewHooks {
     std::function<void()> shownanew;                  // a new molecule is shown: the view fits it
     std::function<void()> fit;                        // the view fits the molecule, turning about its centre

@@ -7,7 +7,7 @@
 #include <map>
 
 TToolSceneShow::~TToolSceneShow() {
-    TScene& scene = CurScene();
+    TScene& scene = FScene;
     RemoveToolSphereSet(scene, &FSpheres);
     RemoveOtherIsoData(scene, &FMesh);
 }
@@ -15,13 +15,13 @@ TToolSceneShow::~TToolSceneShow() {
 void TToolSceneShow::ShowSpheres(const std::vector<TToolSphere>& spheres) {
     FSpheres.Items = spheres;
     FSpheres.surf = DrawScheme().PCMSpheresStyle.surf;
-    AddToolSphereSet(CurScene(), &FSpheres);
+    AddToolSphereSet(FScene, &FSpheres);
     FShown = true;
 }
 
 void TToolSceneShow::AddEdge(const TVect& pos, const TVect& vect, const std::string& caption) {
     const double len = vect.VectRad();
-    TShownVectors& shown = CurScene().ShownVectors;
+    TShownVectors& shown = FScene.ShownVectors;
     if (caption.empty()) shown.AddVector(pos, vect, vtCrystCell);
     else shown.AddVector(pos, vect, vtCrystCell, caption, 0.5, len > 0 ? 0.5 / len : 0.5, 0.5);
     FAddedVectors.push_back(shown.Vector(shown.FVectorsCount - 1));
@@ -29,7 +29,7 @@ void TToolSceneShow::AddEdge(const TVect& pos, const TVect& vect, const std::str
 }
 
 void TToolSceneShow::ShowMesh(const std::vector<TVect>& corners, const TVect& normal) {
-    TScene& scene = CurScene();
+    TScene& scene = FScene;
     FMesh.FullClear();
     if (!corners.empty()) {
         double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
@@ -69,7 +69,7 @@ void TToolSceneShow::ShowMesh(const std::vector<TVect>& corners, const TVect& no
 }
 
 void TToolSceneShow::Remove() {
-    TScene& scene = CurScene();
+    TScene& scene = FScene;
     RemoveToolSphereSet(scene, &FSpheres);
     FSpheres.Items.clear();
     // Our vectors, found from the end; the user's own stay.

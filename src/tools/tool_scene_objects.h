@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+struct TScene;
+
+// Shows over the molecule of scene, which outlives it.
 class TToolSceneShow {
 public:
-    TToolSceneShow() = default;
+    explicit TToolSceneShow(TScene& scene) : FScene(scene) {}
     ~TToolSceneShow();
     TToolSceneShow(const TToolSceneShow&) = delete;
     TToolSceneShow& operator=(const TToolSceneShow&) = delete;
@@ -33,6 +36,7 @@ public:
     const TIsoData& Mesh() const { return FMesh; }
 
 private:
+    TScene& FScene;
     TToolSphereSet FSpheres;
     std::vector<TShownVector> FAddedVectors;
     bool FShown = false;

@@ -186,7 +186,7 @@ TEST_F(AnimationTest, FrequencyAnimationRecordsPhasesOfTheMode) {
         return true;
     };
     const int mode = 3;
-    ASSERT_TRUE(PrepareFrequencyAnimation(0, mode, 0.5));
+    ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, mode, 0.5));
     EXPECT_EQ(shownscale, 0.5);
     EXPECT_EQ(shown, 1);
     const TAnimation& a = AnimShotsAnimation();
@@ -205,10 +205,10 @@ TEST_F(AnimationTest, FrequencyAnimationRecordsPhasesOfTheMode) {
     }
     // Cancelled: false and the animation stays as it was.
     AnimationDialogs().GetFreqAnimParams = [](TFreqAnimParams&) { return false; };
-    EXPECT_FALSE(PrepareFrequencyAnimation(0, mode, 0.5));
+    EXPECT_FALSE(PrepareFrequencyAnimation(core, 0, mode, 0.5));
     EXPECT_EQ(AnimShotsAnimation().FShotsCount, 20);
     // A job without modes.
-    EXPECT_FALSE(PrepareFrequencyAnimation(5, 0, 0.5));
+    EXPECT_FALSE(PrepareFrequencyAnimation(core, 5, 0, 0.5));
 }
 
 TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
@@ -220,7 +220,7 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     const int steps = sec.lastgeometry - sec.firstgeometry + 1;
     ASSERT_GE(steps, 2);
     UseScanParams(AnimInterp(0, 1));
-    ASSERT_TRUE(PrepareOptAnimation(0, 0));
+    ASSERT_TRUE(PrepareOptAnimation(core, 0, 0));
     const TAnimation& a = AnimShotsAnimation();
     EXPECT_EQ(a.FShotsCount, 2 * steps - 1);
     EXPECT_FALSE(a.FCycled);
@@ -229,7 +229,7 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     EXPECT_NEAR(a.Shot(0).Fmoldata->Atom(2).Pos.y, c0[2].y, 1e-9);
     EXPECT_NEAR(a.Shot(1).Fmoldata->Atom(2).Pos.y, (c0[2].y + c1[2].y) / 2, 1e-9);
     EXPECT_NEAR(a.Shot(2).Fmoldata->Atom(2).Pos.y, c1[2].y, 1e-9);
-    EXPECT_FALSE(PrepareOptAnimation(0, job.fScanCount)); // no such section
+    EXPECT_FALSE(PrepareOptAnimation(core, 0, job.fScanCount)); // no such section
 
     ResultData->Clear();
     QV_REQUIRE_TESTDATA(kAnimScanFile);
@@ -240,7 +240,7 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     ASSERT_GE(scanjob, 0);
     const TJobData& sj = *ResultData->Job(scanjob);
     UseScanParams(AnimSkip(2, 1));
-    ASSERT_TRUE(PrepareScanAnimation(scanjob));
+    ASSERT_TRUE(PrepareScanAnimation(core, scanjob));
     ASSERT_EQ(AnimShotsAnimation().FShotsCount, 2 * sj.fScanCount);
     // Each frame shows the last geometry of its point; the last point twice in the middle.
     const auto pointcoords = [&](int p) { return sj.Step(sj.fScanBorders[static_cast<size_t>(p)].lastgeometry)->SourceCoords(0).Coords; };
@@ -264,7 +264,7 @@ TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
     addjob("C 0.0 0.0 0.0\nO 0.0 0.0 1.13\n");
     ASSERT_EQ(ResultData->fjobscount, 3);
     UseScanParams(AnimInterp(0, 1));
-    ASSERT_TRUE(PrepareTrajAnimation());
+    ASSERT_TRUE(PrepareTrajAnimation(core));
     // Water, midpoint, water; no midpoint between water and carbon monoxide.
     const TAnimation& a = AnimShotsAnimation();
     ASSERT_EQ(a.FShotsCount, 4);
@@ -273,7 +273,7 @@ TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
     EXPECT_EQ(a.Shot(3).Fmoldata->AtomsCount(), 2);
 
     AnimationDialogs().GetScanParams = [](TScanAnimParams&) { return false; };
-    EXPECT_FALSE(PrepareTrajAnimation());
+    EXPECT_FALSE(PrepareTrajAnimation(core));
     EXPECT_EQ(AnimShotsAnimation().FShotsCount, 4);
 }
 
@@ -288,7 +288,7 @@ TEST_F(AnimationTest, RotationFramesTurnTheCameraByEqualSteps) {
         p.naturalaxis = false;
         return true;
     };
-    Moleculerotation1Click();
+    Moleculerotation1Click(core);
     const TAnimation& a = AnimShotsAnimation();
     ASSERT_EQ(a.FShotsCount, 4);
     EXPECT_TRUE(a.FCycled);
@@ -336,20 +336,20 @@ TEST_F(AnimationTest, SavingNeverReplacesFilesSilently) {
     mwtest::LoadCurrent(mwtest::kWater);
     UpdateShownKoordinates(CurPicture());
     TAnimation& a = AnimShotsAnimation();
-    a.AddShot();
-    a.AddShot();
+    a.AddShot(core.Picture);
+    a.AddShot(core.Picture);
     const auto dir = scope.dir();
     const std::string chosen = (dir / "movie.jpg").string();
     // The chosen name itself does not exist, but frame 2 of the series does.
     std::ofstream(dir / "movie_2.jpg") << "keep";
-    EXPECT_EQ(SaveAnimationAs(a, askJpgSeries, chosen, 40, 30, 5), TAnimSaveResult::Refused);
+    EXPECT_EQ(SaveAnimationAs(core, a, askJpgSeries, chosen, 40, 30, 5), TAnimSaveResult::Refused);
     ASSERT_EQ(qv::GetHeadlessNotifier().questions.size(), 1u);
     EXPECT_EQ(qv::GetHeadlessNotifier().questions[0], "File \"" + (dir / "movie_2.jpg").string() + "\" exists. Overwrite it?");
     EXPECT_EQ(AnimReadBytes(dir / "movie_2.jpg").size(), 4u);
     EXPECT_FALSE(std::filesystem::exists(dir / "movie_1.jpg"));
     // A GIF saved under a name chosen with another extension is checked as .gif.
     std::ofstream(dir / "movie.gif") << "keep";
-    EXPECT_EQ(SaveAnimationAs(a, askAniGif, (dir / "movie.png").string(), 40, 30, 5), TAnimSaveResult::Refused);
+    EXPECT_EQ(SaveAnimationAs(core, a, askAniGif, (dir / "movie.png").string(), 40, 30, 5), TAnimSaveResult::Refused);
     EXPECT_EQ(AnimReadBytes(dir / "movie.gif").size(), 4u);
 
     // Answered yes: written.
@@ -360,7 +360,7 @@ TEST_F(AnimationTest, SavingNeverReplacesFilesSilently) {
         void ReportAssertion(const std::string&) override {}
     } yes;
     qv::ScopedNotifier scoped(yes);
-    EXPECT_EQ(SaveAnimationAs(a, askJpgSeries, chosen, 40, 30, 5), TAnimSaveResult::Saved);
+    EXPECT_EQ(SaveAnimationAs(core, a, askJpgSeries, chosen, 40, 30, 5), TAnimSaveResult::Saved);
     TBitmap32 bmp;
     ASSERT_TRUE(DecodeJpeg(AnimReadBytes(dir / "movie_2.jpg"), bmp));
     EXPECT_EQ(bmp.width, 40);
@@ -376,11 +376,11 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
     };
     ApplyMolData(*std::unique_ptr<TMolData>(ResultData->Job(0)->GetMainGeometry()->GetMolData_WithoutBonds(0)));
     UpdateShownKoordinates(CurPicture());
-    ASSERT_TRUE(PrepareFrequencyAnimation(0, 0, 0.5));
+    ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, 0, 0.5));
     const auto gif = scope.dir() / "mode.gif";
     for (const auto& [interval, delay] : std::vector<std::pair<int, int>>{{200, 20}, {5, 2}}) {
         std::filesystem::remove(gif);
-        ASSERT_EQ(SaveAnimationAs(AnimShotsAnimation(), askAniGif, gif.string(), 64, 48, interval), TAnimSaveResult::Saved);
+        ASSERT_EQ(SaveAnimationAs(core, AnimShotsAnimation(), askAniGif, gif.string(), 64, 48, interval), TAnimSaveResult::Saved);
         const AnimGifFacts g = AnimDecodeGif(AnimReadBytes(gif));
         EXPECT_EQ(g.signature, "GIF89a");
         EXPECT_EQ(g.width, 64);
@@ -393,8 +393,8 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
     }
     // The frames differ: the molecule moves.
     TBitmap32 f0, f1;
-    RenderAnimationFrame(AnimShotsAnimation(), 0, 64, 48, f0);
-    RenderAnimationFrame(AnimShotsAnimation(), 1, 64, 48, f1);
+    RenderAnimationFrame(core, AnimShotsAnimation(), 0, 64, 48, f0);
+    RenderAnimationFrame(core, AnimShotsAnimation(), 1, 64, 48, f1);
     EXPECT_NE(f0.pixels, f1.pixels);
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/edit_commands.h"
+#include "render/picture.h"
 
 #include "main_window_test_helpers.h"
 #include "foundation/number_format.h"
@@ -163,7 +164,7 @@ TEST_F(EditCommandsTest, AddRemoveBondNeedsExactlyTwoAtoms) {
 TEST_F(EditCommandsTest, DeleteRemovesTheSelectedAtomsAndRecordsDelete) {
     Select({2});
     status = "2 atoms selected";
-    DelActionExecute();
+    DelActionExecute(CurPicture());
     EXPECT_EQ(AtomsCount, 2);
     EXPECT_EQ(selected.selnum, 0);
     EXPECT_EQ(status, "");
@@ -216,7 +217,7 @@ TEST_F(EditCommandsTest, CleanCommandsRecordTheirNames) {
         {TCleanKind::All, "Clean (set standard bond lengths/angles)"},
     };
     for (const auto& [kind, name] : cases) {
-        CleanCommand(kind);
+        CleanCommand(CurPicture(), kind);
         EXPECT_EQ(LastStep(), name);
     }
     EXPECT_TRUE(EditState.FVariesAreTmp);
@@ -266,14 +267,14 @@ TEST_F(EditCommandsTest, DummyAtomAtTheCentreOfTheSelection) {
 
 TEST_F(EditCommandsTest, CopyAndPasteAFragmentThroughTheClipboard) {
     CopyFragmentActionExecute();
-    InsertFragmentActionExecute();
+    InsertFragmentActionExecute(CurPicture());
     EXPECT_EQ(Messages(), (std::vector<std::string>{"At least one atom must be selected.", "No fragment in clipboard"}));
     EXPECT_FALSE(EditState.FPastingFragment);
     Select({0, 1, 2});
     CopyFragmentActionExecute();
     EXPECT_NE(status.find("copied into clipboard"), std::string::npos);
     EXPECT_TRUE(clip.HasText());
-    InsertFragmentActionExecute();
+    InsertFragmentActionExecute(CurPicture());
     EXPECT_TRUE(EditState.FPastingFragment);
     ASSERT_TRUE(click);
     EXPECT_EQ(status.rfind("Left-click on the molecule to insert ", 0), 0u);
@@ -282,7 +283,7 @@ TEST_F(EditCommandsTest, CopyAndPasteAFragmentThroughTheClipboard) {
     EXPECT_FALSE(EditState.FPastingFragment);
     EXPECT_FALSE(click);
     EXPECT_EQ(status, "");
-    InsertFragmentActionExecute();
+    InsertFragmentActionExecute(CurPicture());
     auto place = click; // the click disarms itself
     CurPicture().RotationPoint = TVect{100, 100, 100};
     place(-1, 10, 10);

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TShownVectors;
 
 class TChooseRedefLaticceParamsForm : public QDialog {
     Q_OBJECT
@@ -27,7 +28,8 @@ public:
     bool TryUpdateResCellParams();
     void ShowVectorsOnImage();
 
-    // Draws the picture again after the arrows were added.
+    // The vectors the arrows are added to (none: no arrows), and the redraw after them.
+    TShownVectors* Shown = nullptr;
     std::function<void()> Redraw;
 
     QPlainTextEdit* Memo1 = nullptr;
@@ -77,6 +79,7 @@ public:
     // Reads the choices as Ok does.
     void ReadOptions(TCellCutOptions& options) const;
 
+    TShownVectors* Shown = nullptr;
     std::function<void()> Redraw;
 
     QPlainTextEdit* RedLatParamsMemo = nullptr;

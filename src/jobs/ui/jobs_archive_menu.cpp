@@ -11,53 +11,58 @@
 #include <QAction>
 #include <QMenu>
 
-void ScanDirectoriesAndShowFoundJobs() {
+#include <functional>
+
+void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TPicture& pic) {
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     std::string dir;
     bool addtobase = false;
     if (!ChooseScanDirForm().GetScanDirectory(dir, addtobase)) return;
     ScanLogWindow();
     // Warnings and hints of the readers open over the archive window that shows the jobs.
-    const TDialogOpenerScope over(&JobsBaseForm());
+    Tjobsbaseform& window = JobsBaseForm(owner, pic);
+    const TDialogOpenerScope over(&window);
     std::unique_ptr<TJobsDataBase> temporary;
     TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, ScanLogForm(), temporary);
     // Jobs added to the archive are on disk at once: a crash later loses none of them.
     if (addtobase) SaveJobsArchiveIfChanged();
     if (!shown) return;
     if (temporary)
-        JobsBaseForm().ShowData(std::move(temporary));
+        window.ShowData(std::move(temporary));
     else
-        JobsBaseForm().ShowData(*shown);
+        window.ShowData(*shown);
 }
 
-void ViewContentsOfJobsArchive() {
+void ViewContentsOfJobsArchive(QWidget& owner, TPicture& pic) {
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     TJobsDataBase& base = MainJobsBase();
     if (!base.FLoaded) base.Load();
-    JobsBaseForm().ShowData(base);
+    JobsBaseForm(owner, pic).ShowData(base);
 }
 
-void ClearJobsArchive() {
+void ClearJobsArchive(QWidget& owner) {
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     if (!JobsArchiveQuestion("Clear the jobs archive?", qv::kProgramCaption)) return;
     // The archive window must not keep nodes of freed records.
-    const bool shown = JobsBaseFormExists() && JobsBaseForm().JobsBase() == &MainJobsBase();
+    Tjobsbaseform* window = ExistingJobsBaseForm(owner);
+    const bool shown = window && window->JobsBase() == &MainJobsBase();
     MainJobsBase().Clear();
     // Known to be empty now: a later view must not read the old file back.
     MainJobsBase().FLoaded = true;
     SaveJobsArchiveIfChanged();
-    if (shown) JobsBaseForm().UpdateTree();
+    if (shown) window->UpdateTree();
 }
 
-void BuildJobsArchiveMenu(QWidget* parent, QMenu* tools) {
+void BuildJobsArchiveMenu(QWidget* parent, TPicture& pic, QMenu* tools) {
     QMenu* m = tools->addMenu("Jobs archive");
-    auto item = [parent, m](const char* name, const char* caption, void (*fn)()) {
+    auto item = [parent, m](const char* name, const char* caption, std::function<void()> fn) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
         QObject::connect(a, &QAction::triggered, parent, fn);
     };
     item("Scandirectoriesandshowfoundjobs1", "Scan directories and show found Gaussian jobs",
-         &ScanDirectoriesAndShowFoundJobs);
-    item("Viewcontentsofthejobsarchive1", "View contents of the jobs archive", &ViewContentsOfJobsArchive);
-    item("Clearjobsarchive1", "Clear jobs archive", &ClearJobsArchive);
+         [parent, &pic] { ScanDirectoriesAndShowFoundJobs(*parent, pic); });
+    item("Viewcontentsofthejobsarchive1", "View contents of the jobs archive",
+         [parent, &pic] { ViewContentsOfJobsArchive(*parent, pic); });
+    item("Clearjobsarchive1", "Clear jobs archive", [parent] { ClearJobsArchive(*parent); });
 }

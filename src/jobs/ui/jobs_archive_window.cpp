@@ -14,6 +14,7 @@
 #include "results/load_lines.h"
 #include "results/ui/source_view.h"
 #include "scene/molecule_view.h"
+#include "scene/ui/style_form_helpers.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -50,7 +51,6 @@ std::function<bool(const std::string&, const std::string&)> JobsArchiveQuestion 
 
 namespace jobsbaseform_detail {
 
-Tjobsbaseform* gJobsBaseForm = nullptr;
 constexpr int kJobRole = Qt::UserRole + 1;
 
 TJobInfo* ItemJob(const QTreeWidgetItem* item) {
@@ -75,7 +75,7 @@ void RemoveJobNodes(QTreeWidgetItem* item, const std::set<const TJobInfo*>& jobs
 
 } // namespace jobsbaseform_detail
 
-Tjobsbaseform::Tjobsbaseform(QWidget* parent) : QDialog(parent) {
+Tjobsbaseform::Tjobsbaseform(QWidget* parent, TPicture& pic) : QDialog(parent), FPicture(pic) {
     using namespace jobsbaseform_detail;
     setWindowTitle("Jobs archive");
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -352,7 +352,7 @@ void Tjobsbaseform::SwitchView(TViewState view) {
 }
 
 void Tjobsbaseform::UpdateComponents() {
-    TPicture& pic = CurPicture();
+    TPicture& pic = FPicture;
     const TJobInfo* job = CurJob();
     switch (CurViewState) {
     case vsViewMol:
@@ -566,9 +566,8 @@ bool Tjobsbaseform::eventFilter(QObject* obj, QEvent* e) {
     return QDialog::eventFilter(obj, e);
 }
 
-Tjobsbaseform& JobsBaseForm() {
-    if (!jobsbaseform_detail::gJobsBaseForm) jobsbaseform_detail::gJobsBaseForm = new Tjobsbaseform();
-    return *jobsbaseform_detail::gJobsBaseForm;
-}
+Tjobsbaseform& JobsBaseForm(QWidget& owner, TPicture& pic) { return styleforms::FormOf<Tjobsbaseform>(owner, pic); }
 
-bool JobsBaseFormExists() { return jobsbaseform_detail::gJobsBaseForm != nullptr; }
+Tjobsbaseform* ExistingJobsBaseForm(QWidget& owner) {
+    return owner.findChild<Tjobsbaseform*>(QString(), Qt::FindDirectChildrenOnly);
+}

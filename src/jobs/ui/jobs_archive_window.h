@@ -21,6 +21,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TSourceView;
+struct TPicture;
 
 enum TViewState { vsViewMol = 0, vsViewInfo = 1, vsViewSource = 2 };
 
@@ -32,7 +33,8 @@ extern std::function<bool(const std::string& text, const std::string& caption)> 
 class Tjobsbaseform : public QDialog {
     Q_OBJECT
 public:
-    explicit Tjobsbaseform(QWidget* parent = nullptr);
+    // Previews jobs in pic.
+    Tjobsbaseform(QWidget* parent, TPicture& pic);
     ~Tjobsbaseform() override;
 
     // Shows the archive (not owned) or a scan's temporary catalogue (owned until the window closes).
@@ -112,7 +114,12 @@ private:
     TParserList FSourceList;
     std::string FSourceFile;
     std::vector<bool> FSourceSel;
+
+private:
+    TPicture& FPicture;
 };
 
-Tjobsbaseform& JobsBaseForm();
-bool JobsBaseFormExists();
+// The archive window owner keeps, previewing jobs in pic.
+Tjobsbaseform& JobsBaseForm(QWidget& owner, TPicture& pic);
+// The one owner keeps already, or null.
+Tjobsbaseform* ExistingJobsBaseForm(QWidget& owner);

@@ -11,6 +11,7 @@
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
+#include "scene/ui/style_form_helpers.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -35,7 +36,7 @@ QPushButton* Button(QLayout* l, const char* name, const QString& caption, const 
 }
 } // namespace animshotsui
 
-TAnimShotsForm::TAnimShotsForm(QWidget* parent) : QDialog(parent), FAnimation(AnimShotsAnimation()) {
+TAnimShotsForm::TAnimShotsForm(TMainForm* parent) : QDialog(parent), FForm(*parent), FAnimation(AnimShotsAnimation()) {
     using animshotsui::Button;
     setWindowTitle("Animation frames");
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
@@ -79,15 +80,17 @@ TAnimShotsForm::TAnimShotsForm(QWidget* parent) : QDialog(parent), FAnimation(An
         FAnimation.FCurShot = std::max(0, FAnimation.FShotsCount - 1);
         ShowCurShot();
     });
-    connect(RemButton, &QPushButton::clicked, this, [this] { FAnimation.UpdateCurShot(); });
+    connect(RemButton, &QPushButton::clicked, this,
+            [this] { FAnimation.UpdateCurShot(FForm.Core.Picture, FForm.Core.Scene); });
     connect(RemPicButton, &QPushButton::clicked, this, [this] {
         if (FAnimation.FShotsCount <= 0) return;
-        DrawSceneOnBitmap(CurPicture().ImageWidth, CurPicture().ImageHeight, true, false, true);
-        FAnimation.Shot(FAnimation.FCurShot).FBitmap = std::make_unique<TBitmap32>(CurPicture().SceneBitmap);
+        const TPicture& pic = FForm.Core.Picture;
+        DrawSceneOnBitmap(pic.ImageWidth, pic.ImageHeight, true, false, true);
+        FAnimation.Shot(FAnimation.FCurShot).FBitmap = std::make_unique<TBitmap32>(pic.SceneBitmap);
     });
     connect(AddShotButton, &QPushButton::clicked, this, [this] {
         if (qv::RefuseWhileBusy()) return;
-        FAnimation.AddShot();
+        FAnimation.AddShot(FForm.Core.Picture);
         FAnimation.FCurShot = FAnimation.FShotsCount - 1;
         ShowCurShot();
     });
@@ -130,15 +133,14 @@ void TAnimShotsForm::ShowCurShot() {
     ShotLabel->setText(QString::fromStdString(AnimShotLabel(FAnimation.FCurShot, FAnimation.FShotsCount)));
     if (!FProceedingAnimation) UpdateButtons();
     if (FAnimation.FShotsCount <= 0) return;
-    FAnimation.UpdateCurMolByShot();
+    FAnimation.UpdateCurMolByShot(FForm.Core.Picture, FForm.Core.Scene);
     MwGenerateScene();
-    TMainForm* mf = MainForm();
     const TBitmap32* pic = FAnimation.Shot(FAnimation.FCurShot).FBitmap.get();
-    if (pic && mf) {
+    if (pic) {
         DrawBitmapOnScene(*pic);
-        mf->Picture()->PresentFrame(true);
-    } else if (mf) {
-        mf->Core.DrawOnImage(true);
+        FForm.Picture()->PresentFrame(true);
+    } else {
+        FForm.Core.DrawOnImage(true);
     }
 }
 
@@ -179,7 +181,7 @@ void TAnimShotsForm::AnimateButtonClick() {
 }
 
 void TAnimShotsForm::SaveButtonClick() {
-    SaveAnimationForm()->SaveAnimation(FAnimation);
+    SaveAnimationForm(FForm).SaveAnimation(FAnimation);
     close();
 }
 
@@ -193,8 +195,4 @@ void TAnimShotsForm::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-TAnimShotsForm* AnimShotsForm() {
-    static QPointer<TAnimShotsForm> form;
-    if (!form) form = new TAnimShotsForm(MainForm());
-    return form;
-}
+TAnimShotsForm& AnimShotsForm(TMainForm& form) { return styleforms::FormOf<TAnimShotsForm>(form); }

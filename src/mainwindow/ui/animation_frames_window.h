@@ -7,11 +7,14 @@
 class QLabel;
 class QPushButton;
 class TAnimation;
+class TMainForm;
 
 class TAnimShotsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAnimShotsForm(QWidget* parent = nullptr);
+    // Shows the frames in the window's picture.
+    explicit TAnimShotsForm(TMainForm* parent);
+    TMainForm& FForm;
     TAnimation& FAnimation;
     bool FProceedingAnimation = false;
 
@@ -41,4 +44,5 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 };
 
-TAnimShotsForm* AnimShotsForm();
+// The frames window of a main window.
+TAnimShotsForm& AnimShotsForm(TMainForm& form);

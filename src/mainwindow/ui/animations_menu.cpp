@@ -78,7 +78,7 @@ void InstallAnimationDialogs(TMainForm& form) {
     d.GetFreq = [](int& j, int& m) { return GetFreqNumForm()->GetFreq(j, m); };
     d.GetScanJob = [](int& j) { return GetFreqNumForm()->GetScanJob(j); };
     d.GetScanParams = [](TScanAnimParams& p) { return ScanAnimationStepsForm()->GetScanParams(p); };
-    d.ShowAnimation = [] { AnimShotsForm()->Proceed(); };
+    d.ShowAnimation = [f = &form] { AnimShotsForm(*f).Proceed(); };
     d.ShowCustomAniGif = [] { CustomAniGifForm()->Proceed(); };
     TMainForm* f = &form;
     AnimRedrawMainPicture = [f] { f->Core.DrawOnImage(false); };
@@ -88,15 +88,17 @@ void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
     InstallAnimationDialogs(form);
     QMenu* create = menu->addMenu("Create animation");
     create->setObjectName("Createanimation1");
-    auto add = [&form, create](const char* name, const char* caption, void (*command)()) {
+    auto add = [&form, create](const char* name, const char* caption, std::function<void()> command) {
         QAction* a = create->addAction(caption);
         a->setObjectName(name);
         QObject::connect(a, &QAction::triggered, &form, [command] { command(); });
     };
-    add("Moleculerotation1", "Molecule rotation", Moleculerotation1Click);
-    add("Frequenciesanimation1", "Frequencies animation", Frequenciesanimation1Click);
-    add("Scananimation1", "Scan animation", Scananimation1Click);
-    add("MultipleXYZfileanimation1", "Trajectory animation (from multiple XYZ file)", MultipleXYZfileanimation1Click);
+    TMainWindowCore* core = &form.Core;
+    add("Moleculerotation1", "Molecule rotation", [core] { Moleculerotation1Click(*core); });
+    add("Frequenciesanimation1", "Frequencies animation", [core] { Frequenciesanimation1Click(*core); });
+    add("Scananimation1", "Scan animation", [core] { Scananimation1Click(*core); });
+    add("MultipleXYZfileanimation1", "Trajectory animation (from multiple XYZ file)",
+        [core] { MultipleXYZfileanimation1Click(*core); });
     add("Customanimation1", "Custom animation", Customanimation1Click);
     add("Buildanimagedgiffilefromasetofbitmapjpegfiles1",
         "Build animated gif file from a set of bitmap/jpeg files or Clipboard pictures",
@@ -129,10 +131,13 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
     h.GeometryChanged = [] {};
     TMainForm* f = &form;
     h.OrderDrawing = [f](bool recount2d) { f->Core.OrderDrawing(recount2d); };
-    h.PrepareFrequencyAnimation = PrepareFrequencyAnimation;
-    h.PrepareOptAnimation = PrepareOptAnimation;
-    h.PrepareScanAnimation = PrepareScanAnimation;
-    h.PrepareTrajAnimation = PrepareTrajAnimation;
+    TMainWindowCore* core = &form.Core;
+    h.PrepareFrequencyAnimation = [core](int job, int freq, double scale) {
+        return PrepareFrequencyAnimation(*core, job, freq, scale);
+    };
+    h.PrepareOptAnimation = [core](int job, int scan) { return PrepareOptAnimation(*core, job, scan); };
+    h.PrepareScanAnimation = [core](int job) { return PrepareScanAnimation(*core, job); };
+    h.PrepareTrajAnimation = [core] { return PrepareTrajAnimation(*core); };
 }
 
 void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {

@@ -143,6 +143,7 @@ void InstallCrystToolsWindows(TMainForm& form) {
     h.Pause = [](int ms) { SafeSleep(ms); };
     h.ChooseRedefMatrix = [&form](const TLatticeVects& old, TRotMatrixInt& mat) {
         TChooseRedefLaticceParamsForm& d = ChooseRedefLaticceParamsForm();
+        d.Shown = &form.Core.Scene.ShownVectors;
         d.Redraw = [&form] { crystalcommands::Redraw(form); };
         TVect a, b, c;
         int maxn = 1;
@@ -151,6 +152,7 @@ void InstallCrystToolsWindows(TMainForm& form) {
     h.ChooseSlabParams = [&form](const TVectorInt& a, const TVectorInt& b, const TVectorInt& c,
                                  const TLatticeVects& old, TCellCutOptions& options) {
         TRedefLatForMilForm& d = RedefLatForMilForm();
+        d.Shown = &form.Core.Scene.ShownVectors;
         d.Redraw = [&form] { crystalcommands::Redraw(form); };
         TVect ra, rb, rc;
         try {

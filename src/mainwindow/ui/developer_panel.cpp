@@ -14,8 +14,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QString CameraPositionCaption() {
-    TPicture& pic = CurPicture();
+QString CameraPositionCaption(const TPicture& pic) {
     return QString::fromStdString("(" + FloatToStr(pic.Kamera.pos.x) + ";" + FloatToStr(pic.Kamera.pos.y) + ";" +
                                   FloatToStr(pic.Kamera.pos.z) + ")");
 }
@@ -38,7 +37,7 @@ TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(for
     FBody = body;
 
     connect(AddButton("SpeedButton5", "watchkampos"), &QPushButton::clicked, this,
-            [this] { FForm->setWindowTitle(CameraPositionCaption()); });
+            [this] { FForm->setWindowTitle(CameraPositionCaption(FForm->Core.Picture)); });
     connect(AddButton("SpeedButton6", "Show fps"), &QPushButton::clicked, this, [this] {
         if (QAction* a = FForm->Action("showfpsaction")) a->trigger();
     });

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 
 class TMainForm;
+struct TPicture;
 class QPushButton;
 class QPlainTextEdit;
 
@@ -28,4 +29,4 @@ private:
 };
 
 // The window caption of the "watchkampos" button: "(x;y;z)" of the camera position.
-QString CameraPositionCaption();
+QString CameraPositionCaption(const TPicture& pic);

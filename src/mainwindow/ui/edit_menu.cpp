@@ -185,9 +185,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     FForm->addAction(addfrag);
     Add(edit, "addbondaction", "Add/remove bond", AddBondActionExecute);
     Add(edit, "copyfragmentaction", "Copy selected fragment to clipboard", CopyFragmentActionExecute);
-    Add(edit, "insertfragmentaction", "Paste fragment from clipboard", InsertFragmentActionExecute);
+    TPicture& pic = FForm->Core.Picture;
+    AddFn(edit, "insertfragmentaction", "Paste fragment from clipboard", [&pic] { InsertFragmentActionExecute(pic); });
     Add(edit, "rememberfragmentaction", "Add selected fragment to database", RememberFragmentActionExecute);
-    Add(edit, "delaction", "Delete selected", DelActionExecute);
+    AddFn(edit, "delaction", "Delete selected", [&pic] { DelActionExecute(pic); });
     QMenu* withsel = edit->addMenu("Operations with all selected atoms");
     Add(withsel, "Removebondsinvolvingtheselectedatoms1", "Remove bonds involving the selected atoms",
         RemoveBondsInvolvingSelectedAtoms);
@@ -252,9 +253,9 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     Add(edit, "Clearbonds1", "Clear bonds", ClearBondsCommand);
     Add(edit, "Countbonds1", "Rebond", RebondCommand);
     QMenu* clean = edit->addMenu("Clean...");
-    AddFn(clean, "Setstandardlengths1", "Set standard bond lengths", [] { CleanCommand(TCleanKind::Lengths); });
-    AddFn(clean, "Setstandardangles1", "Set standard angles", [] { CleanCommand(TCleanKind::Angles); });
-    AddFn(clean, "Setall1", "Set all", [] { CleanCommand(TCleanKind::All); });
+    AddFn(clean, "Setstandardlengths1", "Set standard bond lengths", [&pic] { CleanCommand(pic, TCleanKind::Lengths); });
+    AddFn(clean, "Setstandardangles1", "Set standard angles", [&pic] { CleanCommand(pic, TCleanKind::Angles); });
+    AddFn(clean, "Setall1", "Set all", [&pic] { CleanCommand(pic, TCleanKind::All); });
     QMenu* coords = edit->addMenu("Operations with atomic coordinates");
     AddFn(coords, "Cutoverlappingatoms1", "Cut overlapping atoms",
           [] { CutOverlappingAtomsCommand(Options.CutCoordsCifBigThreshold); });

@@ -7,6 +7,7 @@
 #include "render/picture_exports.h"
 #include "render/metafile_writer.h"
 #include "render/picture_files.h"
+#include "scene/ui/style_form_helpers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -20,12 +21,9 @@
 
 #include <cmath>
 
-TImCapForm& ImCapForm() {
-    static TImCapForm* f = new TImCapForm();
-    return *f;
-}
+TImCapForm& ImCapForm(QWidget& owner, TPicture& pic) { return styleforms::FormOf<TImCapForm>(owner, pic); }
 
-TImCapForm::TImCapForm(QWidget* parent) : QDialog(parent) {
+TImCapForm::TImCapForm(QWidget* parent, TPicture& pic) : QDialog(parent), FPicture(pic) {
     setWindowTitle("Image capture");
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(SizeTrack = new QSlider(Qt::Horizontal, this));
@@ -114,7 +112,7 @@ void TImCapForm::CopyToClipbrd(int wid, int hei, bool savemet, bool savejpg, boo
             if (DecodeJpeg(DrawSceneOnJPEG(wid, hei, saveantial, cropedges, false), b)) CopyBitmapToClipboard(b);
         } else {
             DrawSceneOnBitmap(wid, hei, saveantial, cropedges, false);
-            CopyBitmapToClipboard(CurPicture().SceneBitmap);
+            CopyBitmapToClipboard(FPicture.SceneBitmap);
         }
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);

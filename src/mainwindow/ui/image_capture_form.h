@@ -6,11 +6,13 @@
 class QCheckBox;
 class QLineEdit;
 class QSlider;
+struct TPicture;
 
 class TImCapForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TImCapForm(QWidget* parent = nullptr);
+    // Copies what is drawn in pic.
+    TImCapForm(QWidget* parent, TPicture& pic);
     // Asks the parameters (metafiles allowed) and copies the picture on "Ok".
     void Execute(int formwidth, int formheight);
     // The dialog; true when closed with "Ok".
@@ -27,9 +29,11 @@ public:
     QCheckBox* CropEdgesCheck = nullptr;
 
 private:
+    TPicture& FPicture;
     double FKFormH = 0.75;
     int FFormW = 0;
     bool FUpdating = false;
 };
 
-TImCapForm& ImCapForm();
+// The capture window owner keeps, copying what is drawn in pic.
+TImCapForm& ImCapForm(QWidget& owner, TPicture& pic);

@@ -199,6 +199,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 TMainForm::~TMainForm() {
     delete FPictureInput; // it watches the window's events
     FPictureInput = nullptr;
+    // The windows the form keeps may hold the core's scene and picture: they go before the core.
+    for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete d;
     qApp->removeEventFilter(this);
     ResultHooks.SpecialWarning = nullptr;
     GaussSpecialHintHook = nullptr;
@@ -460,10 +462,10 @@ void TMainForm::ShowResultsOf(int job) {
 
 void TMainForm::SaveImage() {
     TPicture& pic = Core.Picture;
-    TSavepicturedialog* d = Savepicturedialog();
-    d->formwidth = FPicture->width();
-    d->formheight = FPicture->height();
-    d->Execute();
+    TSavepicturedialog& d = Savepicturedialog(*this, pic);
+    d.formwidth = FPicture->width();
+    d.formheight = FPicture->height();
+    d.Execute();
     // The exports used the scene bitmap: the window's picture is drawn again.
     pic.ImageWidth = FPicture->width();
     pic.ImageHeight = FPicture->height();

@@ -99,7 +99,7 @@ void TMainForm::BuildMenus() {
     connect(AddAction(mdl, "MDLv30001", "MDL v.3000"), &QAction::triggered, this,
             [this] { SaveCurMolWith("mol", SaveToMDL3000File); });
     connect(AddAction(saveas, "Savemoleculeasstlfile1", "Save molecule as .stl file"), &QAction::triggered, this,
-            [this] { SaveStlCommand(this, [] { MwGenerateScene(); }); Core.DrawOnImage(true); });
+            [this] { SaveStlCommand(this, Core.Picture, [] { MwGenerateScene(); }); Core.DrawOnImage(true); });
     connect(AddAction(saveas, "SaveQvd", "Save all data from Data Explorer to a single file"), &QAction::triggered,
             this, [this] { SaveQvd(); });
     QMenu* multi = FFileMenu->addMenu("Save multiple files");
@@ -108,7 +108,7 @@ void TMainForm::BuildMenus() {
     connect(AddAction(multi, "Savemultiplemfjfiles1", "Save multiple .mfj files"), &QAction::triggered, this,
             [] { SaveMFJForm().ProceedSavingMultipleMFJs(); });
     connect(AddAction(multi, "Savemultipleimages1", "Save multiple images"), &QAction::triggered, this, [this] {
-        SaveMultipleImagesCommand(FPicture->size(), [this] { MwGenerateScene(); Core.DrawOnImage(true); });
+        SaveMultipleImagesCommand(*this, Core.Picture, FPicture->size(), [this] { MwGenerateScene(); Core.DrawOnImage(true); });
     });
     connect(AddAction(FFileMenu, "ExportImageItem", "Save image"), &QAction::triggered, this, [this] { SaveImage(); });
     BuildZmatrixMenu(this, FFileMenu);
@@ -131,7 +131,7 @@ void TMainForm::BuildMenus() {
     connect(AddAction(view, "CopyImage", "Copy current image in this window without anti-aliasing (bugs-free)"),
             &QAction::triggered, this, [this] { QApplication::clipboard()->setImage(FPicture->Frame()); });
     connect(AddAction(view, "imcapaction", "Copy image", QKeySequence("Ctrl+I")), &QAction::triggered, this,
-            [this] { CopyImageCommand(FPicture->size(), [this] { Core.DrawOnImage(true); }); });
+            [this] { CopyImageCommand(*this, Core.Picture, FPicture->size(), [this] { Core.DrawOnImage(true); }); });
     connect(view->addAction("Alter the size of the image on Quorvanta window"), &QAction::triggered, this,
             [this] { FShell->AlterImageSize(); });
     QMenu* params = view->addMenu("Show structural parameters (of whole molecule or selected atoms)");
@@ -174,11 +174,11 @@ void TMainForm::BuildMenus() {
     FShell->BuildToolsItems(tools);
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
             [] { RegForm()->Proceed(); });
-    BuildCalculatorsMenu(this, tools);
+    BuildCalculatorsMenu(this, Core.Scene, tools);
     FEditCommands->BuildToolsItems(tools);
     BuildStructToolsItems(this, tools);
     BuildAnimationMenu(*this, tools);
-    BuildJobsArchiveMenu(this, tools);
+    BuildJobsArchiveMenu(this, Core.Picture, tools);
     BuildStructuresCombinerMenu(this, tools);
     BuildInputToolsItems(this, tools);
     InstallZmatPictureHooks(this);

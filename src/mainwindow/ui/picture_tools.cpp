@@ -332,7 +332,7 @@ void TPictureInput::BuildMenuItems() {
                 &QAction::triggered, this, [this] { ScaleToFit(); });
         QAction* kampos = view->addAction("Specify the \"Camera\" position");
         kampos->setObjectName("SpecifytheCamerapositionandorientation1");
-        connect(kampos, &QAction::triggered, this, [this] { KamPosForm(*FForm).Proceed(); });
+        connect(kampos, &QAction::triggered, this, [this] { KamPosForm(*FForm, FForm->Core.Picture).Proceed(); });
         connect(AddPictureAction(view, "RemKamAction", "Copy the \"Camera\" position to Clipboard"),
                 &QAction::triggered, this, [this] { CopyCameraPosition(); });
         connect(AddPictureAction(view, "RestKamAction", "Paste the \"Camera\" position from Clipboard"),

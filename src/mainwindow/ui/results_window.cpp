@@ -108,7 +108,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     w->AttachToDock(dock->ResultDataPanel());
     dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
     TExplorerHooks& h = w->Tree.Hooks;
-    InstallExplorerGraphHooks(h.Graphs, &form);
+    InstallExplorerGraphHooks(h.Graphs, &form, form.Core.Scene);
     h.GenerateScene = [] { MwGenerateScene(); };
     h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
     h.GeometryChanged = [&form] {
@@ -152,9 +152,10 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
             in->OnMouseUp = nullptr;
         }
     };
-    w->CubePanel()->GetImageSaveParameters = [](int& width, int& height, bool& savejpg, bool& antialias) {
+    w->CubePanel()->GetImageSaveParameters = [&form](int& width, int& height, bool& savejpg, bool& antialias) {
         bool met = false, crop = false;
-        return ImCapForm().GetImageSaveParameters(width, height, false, width, height, met, savejpg, antialias, crop);
+        return ImCapForm(form, form.Core.Picture)
+            .GetImageSaveParameters(width, height, false, width, height, met, savejpg, antialias, crop);
     };
     // The tree points into the results: it is emptied whenever they are cleared.
     auto hide = form.Core.Hooks.HideResults;

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "platform/notifier.h"
 #include "render/draw_frame.h"
+#include "scene/ui/style_form_helpers.h"
 
 #include <QPointer>
 #include <QCheckBox>
@@ -19,7 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSaveAnimationForm::TSaveAnimationForm(QWidget* parent) : QDialog(parent) {
+TSaveAnimationForm::TSaveAnimationForm(TMainForm* parent) : QDialog(parent), FForm(*parent) {
     setWindowTitle("Save animation");
     setModal(true);
     auto* v = new QVBoxLayout(this);
@@ -90,7 +91,7 @@ void TSaveAnimationForm::ListBox1Click() {
 }
 
 void TSaveAnimationForm::WidthEditChange() {
-    TPicture& pic = CurPicture();
+    const TPicture& pic = FForm.Core.Picture;
     if (!ProportCheck->isChecked()) return;
     bool ok = false;
     const int w = WidthEdit->text().trimmed().toInt(&ok);
@@ -99,7 +100,7 @@ void TSaveAnimationForm::WidthEditChange() {
 }
 
 bool TSaveAnimationForm::SaveAnimation(TAnimation& animation) {
-    TPicture& pic = CurPicture();
+    const TPicture& pic = FForm.Core.Picture;
     FAnimation = &animation;
     FRes = false;
     WidthEdit->setText(QString::number(pic.ImageWidth));
@@ -111,7 +112,7 @@ bool TSaveAnimationForm::SaveAnimation(TAnimation& animation) {
 }
 
 bool TSaveAnimationForm::ReadSize(int& w, int& h, int& interval) const {
-    TPicture& pic = CurPicture();
+    const TPicture& pic = FForm.Core.Picture;
     bool okw = false, okh = false, oki = false;
     w = WidthEdit->text().trimmed().toInt(&okw);
     h = ProportCheck->isChecked() ? AnimProportionalHeight(w, pic.ImageWidth, pic.ImageHeight) : HeightEdit->text().trimmed().toInt(&okh);
@@ -139,7 +140,7 @@ void TSaveAnimationForm::Button1Click() {
     const QString name = ChooseFileName(filters[kind]);
     if (name.isEmpty()) return;
     const TAnimSaveResult r =
-        SaveAnimationAs(*FAnimation, static_cast<TAnimSaveKind>(kind), name.toStdString(), w, h, interval);
+        SaveAnimationAs(FForm.Core, *FAnimation, static_cast<TAnimSaveKind>(kind), name.toStdString(), w, h, interval);
     if (r != TAnimSaveResult::Saved) return; // refused or cancelled: the window stays open
     FRes = true;
     accept();
@@ -149,11 +150,7 @@ void TSaveAnimationForm::CopyGifToClipbrdButtonClick() {
     if (!FAnimation) return;
     int w = 0, h = 0, interval = 0;
     if (!ReadSize(w, h, interval)) return;
-    SaveAniGif(*FAnimation, true, "", w, h, interval);
+    SaveAniGif(FForm.Core, *FAnimation, true, "", w, h, interval);
 }
 
-TSaveAnimationForm* SaveAnimationForm() {
-    static QPointer<TSaveAnimationForm> form;
-    if (!form) form = new TSaveAnimationForm(MainForm());
-    return form;
-}
+TSaveAnimationForm& SaveAnimationForm(TMainForm& form) { return styleforms::FormOf<TSaveAnimationForm>(form); }

@@ -10,11 +10,14 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TAnimation;
+class TMainForm;
 
 class TSaveAnimationForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TSaveAnimationForm(QWidget* parent = nullptr);
+    // Saves frames drawn in the window's picture.
+    explicit TSaveAnimationForm(TMainForm* parent);
+    TMainForm& FForm;
     bool FRes = false;
     TAnimation* FAnimation = nullptr;
     // The save-file dialog (tests replace it); empty when cancelled.
@@ -43,4 +46,5 @@ private:
     bool ReadSize(int& w, int& h, int& interval) const;
 };
 
-TSaveAnimationForm* SaveAnimationForm();
+// The save window of a main window.
+TSaveAnimationForm& SaveAnimationForm(TMainForm& form);

@@ -351,8 +351,7 @@ void SaveTinkerCommand(QWidget* parent) {
     }
 }
 
-void SaveStlCommand(QWidget* parent, const std::function<void()>& regenerate) {
-    TPicture& pic = CurPicture();
+void SaveStlCommand(QWidget* parent, TPicture& pic, const std::function<void()>& regenerate) {
     if (!ChooseSTLParamsForm().DoEditPrefs()) return;
     std::string name = savecmdui::ChooseFile(parent, ".stl files (*.stl)", GetCurMolName());
     if (name.empty()) return;
@@ -388,15 +387,15 @@ void SaveAllDataToQvdCommand(QWidget* parent) {
     }
 }
 
-void SaveMultipleImagesCommand(QSize picturesize, const std::function<void()>& redraw) {
-    TSavepicturedialog* d = Savepicturedialog();
-    d->formwidth = picturesize.width();
-    d->formheight = picturesize.height();
-    d->ExecMultFileSaving();
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw) {
+    TSavepicturedialog& d = Savepicturedialog(owner, pic);
+    d.formwidth = picturesize.width();
+    d.formheight = picturesize.height();
+    d.ExecMultFileSaving();
     if (redraw) redraw();
 }
 
-void CopyImageCommand(QSize picturesize, const std::function<void()>& redraw) {
-    ImCapForm().Execute(picturesize.width(), picturesize.height());
+void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw) {
+    ImCapForm(owner, pic).Execute(picturesize.width(), picturesize.height());
     if (redraw) redraw();
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct TPicture;
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -80,8 +82,9 @@ void SaveMultipleStructuresXYZCommand(QWidget* parent);
 void SaveMultipleXYZFilesCommand(QWidget* parent);
 void SaveSdfCommand(QWidget* parent);
 void SaveTinkerCommand(QWidget* parent);
-void SaveStlCommand(QWidget* parent, const std::function<void()>& regenerate);
+void SaveStlCommand(QWidget* parent, TPicture& pic, const std::function<void()>& regenerate);
 // "Save all data from Data Explorer to a single file": the name always ends ".qvd".
 void SaveAllDataToQvdCommand(QWidget* parent);
-void SaveMultipleImagesCommand(QSize picturesize, const std::function<void()>& redraw);
-void CopyImageCommand(QSize picturesize, const std::function<void()>& redraw);
+// The windows of these two are kept by owner and work on pic.
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw);
+void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw);

@@ -15,6 +15,7 @@
 #include "render/gif_writer.h"
 #include "render/camera_lighting.h"
 #include "scene/molecule_view.h"
+#include "scene/ui/style_form_helpers.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -34,16 +35,11 @@
 #include <filesystem>
 #include <memory>
 
-namespace {
-TSavepicturedialog* SavepicturedialogInstance = nullptr;
-} // namespace
-
-TSavepicturedialog* Savepicturedialog() {
-    if (!SavepicturedialogInstance) SavepicturedialogInstance = new TSavepicturedialog();
-    return SavepicturedialogInstance;
+TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic) {
+    return styleforms::FormOf<TSavepicturedialog>(owner, pic);
 }
 
-TSavepicturedialog::TSavepicturedialog(QWidget* parent) : QDialog(parent) {
+TSavepicturedialog::TSavepicturedialog(QWidget* parent, TPicture& pic) : QDialog(parent), FPicture(pic) {
     setWindowTitle("Save picture");
     auto* lay = new QVBoxLayout(this);
     auto* group = new QGroupBox("Save file as", this);
@@ -154,7 +150,7 @@ bool TSavepicturedialog::SaveAll(const std::string& filename) {
     const std::vector<std::string> names = TargetNames(filename);
     for (int j = 0; j < ResultData->fjobscount; ++j) {
         ResultData->Job(j)->FinishLoad();
-        ApplyViewRequest(CurPicture(), ResultData->Job(j)->ApplyMainGeometry(0));
+        ApplyViewRequest(FPicture, ResultData->Job(j)->ApplyMainGeometry(0));
         GenerateScene();
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }
@@ -200,7 +196,7 @@ bool TSavepicturedialog::SaveTo(const std::string& filename) {
         switch (PictureKindOfName(filename) >= 0 ? PictureKindOfName(filename) : SaveType()) {
         case 0:
             DrawSceneOnBitmap(w, h, soft, crop, false);
-            SaveBitmapToBmp(CurPicture().SceneBitmap, filename);
+            SaveBitmapToBmp(FPicture.SceneBitmap, filename);
             break;
         case 1: SafeSaveBytes(filename, DrawSceneOnJPEG(w, h, soft, crop, false)); break;
         case 2: {

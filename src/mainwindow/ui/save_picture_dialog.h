@@ -9,11 +9,13 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
+struct TPicture;
 
 class TSavepicturedialog : public QDialog {
     Q_OBJECT
 public:
-    TSavepicturedialog(QWidget* parent = nullptr);
+    // Saves what is drawn in pic.
+    TSavepicturedialog(QWidget* parent, TPicture& pic);
     int formwidth = 0, formheight = 0;
     double kformh = 0.75;
     bool FMultFiles = false; // one picture per job
@@ -48,7 +50,9 @@ public:
     QLineEdit* formheightedit = nullptr;
 
 private:
+    TPicture& FPicture;
     QAbstractButton* FSaveButton = nullptr;
 };
 
-TSavepicturedialog* Savepicturedialog();
+// The save window owner keeps, saving what is drawn in pic.
+TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic);

@@ -6,9 +6,7 @@
 #include "foundation/ui/color_buttons.h"
 #include "foundation/ui/small_dialogs.h"
 #include "jobs/ui/zmatrix_builder_forms.h"
-#include "mainwindow/ui/image_capture_form.h"
 #include "mainwindow/ui/save_menu.h"
-#include "mainwindow/ui/save_picture_dialog.h"
 #include "molecule/ui/shake_amplitude_form.h"
 #include "molecule/ui/cell_parameters_form.h"
 #include "molecule/ui/fragments_editor.h"
@@ -26,10 +24,8 @@ void CreateStartUpWindows() {
     CreateMassCalculatorWindow();
     SaveMFJForm();
     TinkerAtomTypesForm();
-    CreateMolSquareCalcWindow();
     SpectrumPeakAreaCalcForm();
     ComputModulePropsForm();
-    ImCapForm();
     ZmatShowForm();
     ChooseMolOrbsForm();
     OrbitalsSourceForm();
@@ -38,7 +34,6 @@ void CreateStartUpWindows() {
     GroupsListForm();
     ChooseDisplStepForm();
     NMRShowForm();
-    Savepicturedialog();
     helpform();
     frageditform();
 }

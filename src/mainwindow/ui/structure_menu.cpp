@@ -153,7 +153,7 @@ void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* fl
          "Add plane with multiple edges by ring specified by selected atoms",
          [form] { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(form->Core.Scene); });
     Item(form, vp, "Editvectorsandplanesintextformat1", "Edit vectors and planes in text format",
-         [form] { AddObjectsForm(*form).Proceed(); });
+         [form] { AddObjectsForm(*form, form->Core.Scene).Proceed(); });
 
     Item(form, edit, "Setprincipalaxes1", "Set principal axes", Setprincipalaxes1Click);
     Item(form, edit, "Superposeatoms1", "Superpose selected fragments", Superposeselectedfragments1Click);

@@ -86,7 +86,7 @@ TComparer& MainComparer() {
     return comparer;
 }
 
-void ApplyGroup(int tag) {
+void ApplyGroup(TPicture& pic, TScene& scene, int tag) {
     using namespace symmetrycmds_detail;
     if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     UpdatePointGroupsSearchMode();
@@ -94,12 +94,11 @@ void ApplyGroup(int tag) {
     TPointGroup group;
     TNumsGroup nums;
     TTranslation translation;
-    if (!GroupsListForm().ShowGroupsListForNums(name, false, group, nums, translation)) return;
+    if (!GroupsListForm().ShowGroupsListForNums(scene.ShownVectors, name, false, group, nums, translation)) return;
     std::unique_ptr<TMolData> mol = GetCurMolData();
     mol->MoveRotateCoords(translation);
     mol->ApplyPointGroup(group, nums);
     ApplyMolData(*mol);
-    TPicture& pic = CurPicture();
     pic.RotationPoint = MidOfAll();
     UpdateShownKoordinates(pic);
     CurMolState.FLastAppliedPointGroup = true;
@@ -285,7 +284,10 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
         QAction* a = into->addAction(caption);
         a->setData(tag);
         QObject::connect(a, &QAction::triggered, form,
-                         [tag] { symmetrycmds_detail::Guarded([tag] { ApplyGroup(tag); }); });
+                         [form, tag] {
+                             symmetrycmds_detail::Guarded(
+                                 [form, tag] { ApplyGroup(form->Core.Picture, form->Core.Scene, tag); });
+                         });
     };
     item(m, "Ci", 0);
     item(m, "Cs", 1);

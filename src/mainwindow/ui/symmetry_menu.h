@@ -6,6 +6,8 @@
 
 class QMenu;
 class TMainForm;
+struct TPicture;
+struct TScene;
 class TComparer;
 
 void BuildPointGroupMenu(TMainForm* form, QMenu* edit);
@@ -16,7 +18,8 @@ void InstallStructuresCombinerServices();
 // The point-group finder takes the search mode checked in "Group identification mode".
 void UpdatePointGroupsSearchMode();
 // The commands themselves, as the menu items run them.
-void ApplyGroup(int tag);
+// Symmetrises the current molecule (the candidates shown in scene) and fits pic's view to it.
+void ApplyGroup(TPicture& pic, TScene& scene, int tag);
 void GetRMSDByStructComparer();
 // "Update atomic sequence for best match with the structure from another Quorvanta window".
 void UpdateAtSeqFromOtherStruct();

@@ -232,7 +232,7 @@ void THideAtomsForm::reject() {
 
 // ------------------------------------------------------------------ camera
 
-TKamPosForm::TKamPosForm(QWidget* parent) : QDialog(parent) {
+TKamPosForm::TKamPosForm(QWidget* parent, TPicture& pic) : QDialog(parent), FPicture(pic) {
     setWindowTitle("\"Camera\" position and orientation");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -287,13 +287,13 @@ void TKamPosForm::Proceed() {
 bool TKamPosForm::GetRotMatrix() {
     return styleforms::Showing([this] {
         using coloratomsform_detail::Row;
-        FGotRotMatrix = CameraMatrixFromVectors(Row(OrientGrid, 0), Row(OrientGrid, 1), CurPicture().optionsvycoef);
+        FGotRotMatrix = CameraMatrixFromVectors(Row(OrientGrid, 0), Row(OrientGrid, 1), FPicture.optionsvycoef);
     });
 }
 
 void TKamPosForm::CalcShowKamPos() {
     if (!GetRotMatrix()) return;
-    FGotKamPos = AutoCameraPosition(CurPicture(), FGotRotMatrix);
+    FGotKamPos = AutoCameraPosition(FPicture, FGotRotMatrix);
     coloratomsform_detail::SetCell(PosGrid, 0, 0, FGotKamPos.x);
     coloratomsform_detail::SetCell(PosGrid, 0, 1, FGotKamPos.y);
     coloratomsform_detail::SetCell(PosGrid, 0, 2, FGotKamPos.z);
@@ -305,11 +305,11 @@ bool TKamPosForm::Apply() {
         CalcShowKamPos();
     else if (!styleforms::Showing([this] { FGotKamPos = coloratomsform_detail::Row(PosGrid, 0); }))
         return false;
-    PlaceCamera(CurPicture(), FGotRotMatrix, FGotKamPos);
+    PlaceCamera(FPicture, FGotRotMatrix, FGotKamPos);
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return true;
 }
 
 TColorAtomsForm& ColorAtomsForm(QWidget& owner) { return styleforms::FormOf<TColorAtomsForm>(owner); }
 THideAtomsForm& HideAtomsForm(QWidget& owner) { return styleforms::FormOf<THideAtomsForm>(owner); }
-TKamPosForm& KamPosForm(QWidget& owner) { return styleforms::FormOf<TKamPosForm>(owner); }
+TKamPosForm& KamPosForm(QWidget& owner, TPicture& pic) { return styleforms::FormOf<TKamPosForm>(owner, pic); }

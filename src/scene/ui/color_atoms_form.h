@@ -17,6 +17,7 @@ class QScrollBar;
 class QTableWidget;
 class QTabWidget;
 class TColorButton;
+struct TPicture;
 
 class TColorAtomsForm : public QDialog {
     Q_OBJECT
@@ -76,7 +77,8 @@ private:
 class TKamPosForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TKamPosForm(QWidget* parent = nullptr);
+    // Places the camera of pic.
+    TKamPosForm(QWidget* parent, TPicture& pic);
     void Proceed();
     void InitShowValues();
     // Orientation from the grid; false (message shown) for a zero A or a B parallel to A.
@@ -92,8 +94,11 @@ public:
     QPushButton* OkButton;
     TRotMatrix FGotRotMatrix = BlankMatrix();
     TVect FGotKamPos;
+
+private:
+    TPicture& FPicture;
 };
 
 TColorAtomsForm& ColorAtomsForm(QWidget& owner);
 THideAtomsForm& HideAtomsForm(QWidget& owner);
-TKamPosForm& KamPosForm(QWidget& owner);
+TKamPosForm& KamPosForm(QWidget& owner, TPicture& pic);

@@ -28,7 +28,7 @@ std::vector<std::string> TextLines(const QString& text) {
 }
 } // namespace addobjects_detail
 
-TAddObjectsForm::TAddObjectsForm(QWidget* parent) : QDialog(parent) {
+TAddObjectsForm::TAddObjectsForm(QWidget* parent, TScene& scene) : QDialog(parent), FScene(scene) {
     setWindowTitle("Add custom vectors and planes");
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -86,20 +86,20 @@ bool TAddObjectsForm::ApplyText() {
     const std::vector<std::string> lines = addobjects_detail::TextLines(Memo->toPlainText());
     bool ok = true;
     try {
-        CurScene().ShownVectors.UpdateFromText(lines);
+        FScene.ShownVectors.UpdateFromText(lines);
     } catch (const EQuorvantaError& e) {
         // The objects of the lines before the bad one stay.
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         ok = false;
     }
-    if (ok) CurScene().ConstantShownVectors.Clear();
+    if (ok) FScene.ConstantShownVectors.Clear();
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return ok;
 }
 
 void TAddObjectsForm::UpdateFromShown() {
     std::string s;
-    for (const std::string& l : CurScene().ShownVectors.GetText()) s += l + "\n";
+    for (const std::string& l : FScene.ShownVectors.GetText()) s += l + "\n";
     Memo->setPlainText(QString::fromStdString(s));
 }
 
@@ -112,4 +112,6 @@ void TAddObjectsForm::LoadFromFile(const std::string& filename) {
     Memo->setPlainText(QString::fromUtf8(f.readAll()));
 }
 
-TAddObjectsForm& AddObjectsForm(QWidget& owner) { return styleforms::FormOf<TAddObjectsForm>(owner); }
+TAddObjectsForm& AddObjectsForm(QWidget& owner, TScene& scene) {
+    return styleforms::FormOf<TAddObjectsForm>(owner, scene);
+}

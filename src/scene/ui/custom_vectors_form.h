@@ -5,11 +5,13 @@
 
 class QPlainTextEdit;
 class QPushButton;
+struct TScene;
 
 class TAddObjectsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAddObjectsForm(QWidget* parent = nullptr);
+    // Edits the user's objects of scene.
+    TAddObjectsForm(QWidget* parent, TScene& scene);
     // Shows the window modelessly.
     void Proceed();
     // Rebuilds the shown vectors from the text; false (message shown) at a bad line.
@@ -28,6 +30,9 @@ public:
     QPushButton* ClearAllButton;
     QPushButton* UpdateFromShownButton;
     QPushButton* HelpButton;
+
+private:
+    TScene& FScene;
 };
 
-TAddObjectsForm& AddObjectsForm(QWidget& owner);
+TAddObjectsForm& AddObjectsForm(QWidget& owner, TScene& scene);

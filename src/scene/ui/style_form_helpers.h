@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
 
 class QCheckBox;
 class QGridLayout;
@@ -29,11 +30,11 @@ std::vector<std::string> TextLines(const QString& text);
 QString LinesText(const std::vector<std::string>& lines);
 
 // The one window of kind T (exactly T, not a kind derived from it) that owner keeps, made on
-// first use as owner's child: it goes when owner goes.
-template <class T>
-T& FormOf(QWidget& owner) {
+// first use as owner's child (made with what follows owner): it goes when owner goes.
+template <class T, class Owner, class... Args>
+T& FormOf(Owner& owner, Args&&... args) {
     for (QObject* child : owner.children())
         if (child->metaObject() == &T::staticMetaObject) return *static_cast<T*>(child);
-    return *new T(&owner);
+    return *new T(&owner, std::forward<Args>(args)...);
 }
 } // namespace styleforms

@@ -24,9 +24,8 @@ void AddItem(QMenu* menu, const char* name, const QString& caption, F&& f) {
 } // namespace calcmenuimpl
 
 void CreateMassCalculatorWindow() { MassCalculatorForm(); }
-void CreateMolSquareCalcWindow() { MolSquareCalcForm(); }
 
-void BuildCalculatorsMenu(QWidget* mainform, QMenu* tools) {
+void BuildCalculatorsMenu(QWidget* mainform, TScene& scene, QMenu* tools) {
     using namespace calcmenuimpl;
     QPointer<QWidget> main(mainform);
     ToolsCenterViewHook = [main] {
@@ -48,8 +47,12 @@ void BuildCalculatorsMenu(QWidget* mainform, QMenu* tools) {
     });
     QMenu* size = SubMenu(tools, "Calculate effective size or area of current molecule");
     AddItem(size, "Calculatecollisionaldiameter1", "Calculate effective size of molecule (collision diameter)",
-            [] { CollDiamForm().ComputeAndShowDiam(); });
-    AddItem(size, "Calculatemolecularsquare1", "Calculate molecular area", [] { MolSquareCalcForm().ComputeAndShowSquare(); });
+            [main, &scene] {
+                if (main) CollDiamForm(*main, scene).ComputeAndShowDiam();
+            });
+    AddItem(size, "Calculatemolecularsquare1", "Calculate molecular area", [main, &scene] {
+        if (main) MolSquareCalcForm(*main, scene).ComputeAndShowSquare();
+    });
     QMenu* simple = SubMenu(tools, "Simple utilities");
     AddItem(simple, "Calculateoccupanciesbyenergies1", "Calculate occupancies or percentages of conformers by energies", [] {
         OccsCalculatorForm().show();

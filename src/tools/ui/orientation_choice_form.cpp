@@ -13,7 +13,6 @@
 #include "foundation/ui/window_placement.h"
 #include "molecule/current_molecule.h"
 #include "platform/event_pump.h"
-#include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 #include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
@@ -64,7 +63,8 @@ void TGroupsListForm::FillList() {
 }
 
 void TGroupsListForm::ShowSelected() {
-    FCore.ShowGroupOnMol(FGroupsList->currentRow(), CurScene().ShownVectors, CurInfo().SymPlaneSize);
+    if (!FShown) return;
+    FCore.ShowGroupOnMol(FGroupsList->currentRow(), *FShown, CurInfo().SymPlaneSize);
     GenerateScene();
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
@@ -86,10 +86,11 @@ void TGroupsListForm::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-bool TGroupsListForm::ShowGroupsListForNums(const std::string& groupname, bool /*stupidfix*/, TPointGroup& group,
-                                            TNumsGroup& nums, TTranslation& translation) {
+bool TGroupsListForm::ShowGroupsListForNums(TShownVectors& shown, const std::string& groupname, bool /*stupidfix*/,
+                                            TPointGroup& group, TNumsGroup& nums, TTranslation& translation) {
     std::unique_ptr<TMolData> mol = GetCurMolData();
     if (!FCore.InitAll(*mol, groupname)) return false;
+    FShown = &shown;
     const bool isauto = FCore.FGroupUndefined;
     {
         QSignalBlocker block(FSortTypeList);
@@ -119,8 +120,9 @@ bool TGroupsListForm::ShowGroupsListForNums(const std::string& groupname, bool /
     }
     FCore.Clear();
     FGroupsList->clear();
-    CurScene().ShownVectors.ClearVectors();
-    CurScene().ShownVectors.ClearPlanes();
+    FShown = nullptr;
+    shown.ClearVectors();
+    shown.ClearPlanes();
     GenerateScene();
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return res;

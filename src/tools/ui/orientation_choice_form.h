@@ -12,11 +12,11 @@ class TGroupsListForm : public QDialog {
 public:
     explicit TGroupsListForm(QWidget* parent = nullptr);
 
-    // Searches, lists and waits modelessly (the program counts as busy meanwhile). True when a
-    // candidate was chosen: group and nums are its copies, translation carries the molecule into
-    // the frame the group was found in.
-    bool ShowGroupsListForNums(const std::string& groupname, bool stupidfix, TPointGroup& group, TNumsGroup& nums,
-                               TTranslation& translation);
+    // Searches, lists and waits modelessly (the program counts as busy meanwhile), the listed
+    // candidate drawn among shown. True when a candidate was chosen: group and nums are its copies,
+    // translation carries the molecule into the frame the group was found in.
+    bool ShowGroupsListForNums(TShownVectors& shown, const std::string& groupname, bool stupidfix, TPointGroup& group,
+                               TNumsGroup& nums, TTranslation& translation);
 
     TSearchMode& FSearchMode() { return FCore.FSearchMode; }
     TGroupsListCore& Core() { return FCore; }
@@ -41,6 +41,7 @@ private:
     QPushButton* FCancel;
     bool FHide = true;
     bool FRes = false;
+    TShownVectors* FShown = nullptr; // while the list is shown
 };
 
 TGroupsListForm& GroupsListForm();

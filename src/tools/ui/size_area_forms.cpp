@@ -8,6 +8,7 @@
 #include "platform/clipboard.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "scene/ui/style_form_helpers.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -32,7 +33,7 @@ std::vector<TToolSphere> SpheresOf(const TMolDataWithRads& m) {
 }
 } // namespace geometryformsimpl
 
-TCollDiamForm::TCollDiamForm(QWidget* parent) : TCalcWindow(parent) {
+TCollDiamForm::TCollDiamForm(QWidget* parent, TScene& scene) : TCalcWindow(parent), Shown(scene) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Collisional diameter computation");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -116,7 +117,7 @@ void TCollDiamForm::closeEvent(QCloseEvent* e) {
     TCalcWindow::closeEvent(e);
 }
 
-TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent) : TCalcWindow(parent) {
+TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TScene& scene) : TCalcWindow(parent), Shown(scene) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Molecular area calculator");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -197,12 +198,8 @@ void TMolSquareCalcForm::closeEvent(QCloseEvent* e) {
     TCalcWindow::closeEvent(e);
 }
 
-TCollDiamForm& CollDiamForm() {
-    static TCollDiamForm* f = new TCollDiamForm();
-    return *f;
-}
+TCollDiamForm& CollDiamForm(QWidget& owner, TScene& scene) { return styleforms::FormOf<TCollDiamForm>(owner, scene); }
 
-TMolSquareCalcForm& MolSquareCalcForm() {
-    static TMolSquareCalcForm* f = new TMolSquareCalcForm();
-    return *f;
+TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TScene& scene) {
+    return styleforms::FormOf<TMolSquareCalcForm>(owner, scene);
 }

@@ -12,7 +12,8 @@ class QPushButton;
 class TCollDiamForm : public TCalcWindow {
     Q_OBJECT
 public:
-    explicit TCollDiamForm(QWidget* parent = nullptr);
+    // Draws over the molecule of scene.
+    TCollDiamForm(QWidget* parent, TScene& scene);
     ~TCollDiamForm() override;
     // Computes with the progress window (Stop changes nothing), draws and shows.
     void ComputeAndShowDiam();
@@ -40,7 +41,7 @@ protected:
 class TMolSquareCalcForm : public TCalcWindow {
     Q_OBJECT
 public:
-    explicit TMolSquareCalcForm(QWidget* parent = nullptr);
+    TMolSquareCalcForm(QWidget* parent, TScene& scene);
     ~TMolSquareCalcForm() override;
     void ComputeAndShowSquare();
     void RestoreOldAtoms();
@@ -57,5 +58,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 };
 
-TCollDiamForm& CollDiamForm();
-TMolSquareCalcForm& MolSquareCalcForm();
+// The windows owner keeps, drawing over the molecule of scene.
+TCollDiamForm& CollDiamForm(QWidget& owner, TScene& scene);
+TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TScene& scene);

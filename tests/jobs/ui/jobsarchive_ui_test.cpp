@@ -13,6 +13,7 @@
 #include "platform/process_runner.h"
 #include "recording_runner.h"
 #include "readers/reader_registry.h"
+#include "render/picture.h"
 #include "results/ui/source_view.h"
 
 #include <QApplication>
@@ -36,6 +37,12 @@
 namespace jobsarchive_ui_test {
 
 namespace fs = std::filesystem;
+
+// Keeps the archive window across the tests, as the main window does.
+QWidget& ArchiveOwner() {
+    static QWidget* owner = new QWidget;
+    return *owner;
+}
 
 // Records the programs started instead of starting them.
 using RecordingRunner = qvtest::RecordingRunner;
@@ -129,7 +136,7 @@ protected:
         };
     }
     void TearDown() override {
-        Tjobsbaseform& f = JobsBaseForm();
+        Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
         f.close();
         f.EndPreview();
         f.SetTreeCategory(jtcStandard);
@@ -145,7 +152,7 @@ protected:
         for (int i = 0; i < item->childCount(); ++i) n += Leaves(item->child(i));
         return n;
     }
-    QTreeWidget& jobs() const { return *JobsBaseForm().jobstree; }
+    QTreeWidget& jobs() const { return *JobsBaseForm(ArchiveOwner(), CurPicture()).jobstree; }
     QTreeWidgetItem* Find(const QString& text) const {
         const auto found = jobs().findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found[0];
@@ -165,7 +172,7 @@ protected:
 };
 
 TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {
-    Tjobsbaseform& f = JobsBaseForm();
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
     f.ShowData(base);
     EXPECT_EQ(f.windowTitle(), "Jobs archive");
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -191,7 +198,7 @@ TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {
 }
 
 TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
-    Tjobsbaseform& f = JobsBaseForm();
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
     // The previous owner of the shared scene gives its preview up.
     int fragmentends = 0;
     int dummy = 0;
@@ -250,7 +257,7 @@ TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
 }
 
 TEST_F(JobsArchiveWindow, ViewJobStartsTheProgramAtTheJob) {
-    Tjobsbaseform& f = JobsBaseForm();
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
     f.ShowData(base);
     f.ProgramPath = "/opt/quorvanta/bin/quorvanta";
     Select(jobs().topLevelItem(0));
@@ -273,7 +280,7 @@ TEST_F(JobsArchiveWindow, ViewJobStartsTheProgramAtTheJob) {
 }
 
 TEST_F(JobsArchiveWindow, JobPropertiesRenameAndCancelKeepsTheJob) {
-    Tjobsbaseform& f = JobsBaseForm();
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
     f.ShowData(base);
     Select(Find("ethylene.log"));
     TJobInfo* job = f.CurJob();
@@ -301,7 +308,7 @@ TEST_F(JobsArchiveWindow, JobPropertiesRenameAndCancelKeepsTheJob) {
 }
 
 TEST_F(JobsArchiveWindow, DeletingAGroupRemovesItsJobsAndEmptyParents) {
-    Tjobsbaseform& f = JobsBaseForm();
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
     f.ShowData(base);
     // One job: singular question; Cancel keeps it.
     Select(Find("ethylene.log"));
@@ -330,7 +337,7 @@ TEST_F(JobsArchiveWindow, DeletingAGroupRemovesItsJobsAndEmptyParents) {
 }
 
 TEST_F(JobsArchiveWindow, FiltersRebuildTheTreeAndHideEverythingWhenNothingIsChecked) {
-    Tjobsbaseform& f = JobsBaseForm();
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
     f.ShowData(base);
     EXPECT_EQ(f.FilterBtn->text(), "Brutto");
     // Uncheck every formula: the tree is empty, views and commands do nothing.
@@ -470,8 +477,8 @@ TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) 
     d.Browse();
     EXPECT_EQ(d.LabeledEdit1->text().toStdString(), dir.string() + "/");
     QTimer::singleShot(0, [&d] { d.OkButton->click(); });
-    ScanDirectoriesAndShowFoundJobs();
-    Tjobsbaseform& f = JobsBaseForm();
+    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
     ASSERT_TRUE(f.isVisible());
     ASSERT_NE(f.JobsBase(), nullptr);
     EXPECT_NE(f.JobsBase(), &MainJobsBase());
@@ -485,7 +492,7 @@ TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) 
     EXPECT_EQ(jobs().topLevelItemCount(), 0);
     // Cancel in the folder dialog: nothing.
     QTimer::singleShot(0, [&d] { d.CancelButton->click(); });
-    ScanDirectoriesAndShowFoundJobs();
+    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurPicture());
     EXPECT_FALSE(f.isVisible());
 }
 
@@ -494,15 +501,15 @@ TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogS
     main.Clear();
     jobstest::AddAndFinish(main, {jobstest::Water()});
     main.FLoaded = true;
-    ViewContentsOfJobsArchive();
-    Tjobsbaseform& f = JobsBaseForm();
+    ViewContentsOfJobsArchive(ArchiveOwner(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
     EXPECT_EQ(f.JobsBase(), &main);
     EXPECT_EQ(Leaves(jobs().invisibleRootItem()), 1);
     answer = false;
-    ClearJobsArchive();
+    ClearJobsArchive(ArchiveOwner());
     EXPECT_EQ(main.FCount, 1);
     answer = true;
-    ClearJobsArchive();
+    ClearJobsArchive(ArchiveOwner());
     EXPECT_EQ(questions.back(), "Quorvanta: Clear the jobs archive?");
     EXPECT_EQ(main.FCount, 0);
     EXPECT_EQ(jobs().topLevelItemCount(), 0);
@@ -511,7 +518,7 @@ TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogS
     // While a loop works, the archive commands wait.
     {
         qv::BusyGuard busy;
-        ClearJobsArchive();
+        ClearJobsArchive(ArchiveOwner());
         EXPECT_EQ(questions.size(), 2u);
     }
     // Closing the log window stops the scan.
@@ -550,8 +557,8 @@ TEST_F(JobsArchiveWindow, TheArchiveIsOnDiskAfterEachChangeNotOnlyAtExit) {
         d.CheckBox1->setChecked(true);
         d.OkButton->click();
     });
-    ScanDirectoriesAndShowFoundJobs();
-    Tjobsbaseform& f = JobsBaseForm();
+    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
     ASSERT_EQ(f.JobsBase(), &main);
     ASSERT_GT(main.FCount, 0);
     EXPECT_EQ(ondisk(), main.FCount);
@@ -564,7 +571,7 @@ TEST_F(JobsArchiveWindow, TheArchiveIsOnDiskAfterEachChangeNotOnlyAtExit) {
     ASSERT_LT(main.FCount, before);
     EXPECT_EQ(ondisk(), main.FCount);
     // Cleared: saved at once.
-    ClearJobsArchive();
+    ClearJobsArchive(ArchiveOwner());
     EXPECT_EQ(ondisk(), 0);
     f.close();
     main.FLoaded = false;

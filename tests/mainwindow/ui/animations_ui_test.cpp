@@ -71,7 +71,7 @@ TEST_F(AnimationsUiTest, CreateAnimationMenuAndFramesWindow) {
     // A custom animation: the frames window with no frames, then three added ones.
     mwtest::LoadCurrent(mwtest::kWater);
     create->actions()[4]->trigger();
-    TAnimShotsForm* w = AnimShotsForm();
+    TAnimShotsForm* w = &AnimShotsForm(*form);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Animation frames");
     EXPECT_FALSE(w->SaveButton->isEnabled());

@@ -133,14 +133,14 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
         return true;
     };
     ASSERT_TRUE(anim.Savefrequenciesanimation1Click());
-    TAnimShotsForm* frames = AnimShotsForm();
+    TAnimShotsForm* frames = &AnimShotsForm(form);
     frames->MoveRightButton->click();
     frames->MoveRightButton->click();
     Pause(300);
     frames->grab().save(QString::fromStdString((dir / "animation-frames.png").string()));
     const auto gif = dir / "animation-mode.gif";
     std::filesystem::remove(gif);
-    ASSERT_EQ(SaveAnimationAs(AnimShotsAnimation(), askAniGif, gif.string(), 320, 240, 100), TAnimSaveResult::Saved);
+    ASSERT_EQ(SaveAnimationAs(form.Core, AnimShotsAnimation(), askAniGif, gif.string(), 320, 240, 100), TAnimSaveResult::Saved);
     std::ofstream(dir / "animation-mode-gif.txt") << DescribeGif(gif);
     frames->close();
     w->ClickNode(tree.fJobsNodes[0]);

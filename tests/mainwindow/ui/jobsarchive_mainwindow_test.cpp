@@ -84,7 +84,7 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     base.Finish();
     base.UpdateStructureNames(0, 0);
     base.FLoaded = true;
-    Tjobsbaseform& w = JobsBaseForm();
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
     w.ShowData(base);
     ASSERT_TRUE(w.PreviewEnabled());
     w.jobstree->setCurrentItem(w.jobstree->findItems("benzene.log", Qt::MatchExactly | Qt::MatchRecursive)[0]);
@@ -145,7 +145,7 @@ TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
     TJobsDataBase* shown =
         ScanDirectoriesCommand(qvtest::TestDataFile("gaussian").string(), true, ScanLogForm(), temporary);
     ASSERT_EQ(shown, &base);
-    Tjobsbaseform& w = JobsBaseForm();
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
     w.ShowData(*shown);
     ASSERT_TRUE(w.PreviewEnabled());
     for (const bool group : {true, false}) {
@@ -201,8 +201,8 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
         choose.CheckBox1->setChecked(false);
         choose.OkButton->click();
     });
-    ScanDirectoriesAndShowFoundJobs();
-    Tjobsbaseform& w = JobsBaseForm();
+    ScanDirectoriesAndShowFoundJobs(*form, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
     ASSERT_TRUE(w.isVisible());
     TShowWarningForm* warning = ShowWarningForm();
     ASSERT_TRUE(warning->isVisible());
@@ -237,7 +237,7 @@ TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
     auto form = mwtest::ShowFreshMainForm(QSize(1000, 700));
     auto temporary = std::make_unique<TJobsDataBase>();
     ASSERT_TRUE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), *temporary, ScanLogForm()));
-    Tjobsbaseform& w = JobsBaseForm();
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
     w.resize(1000, 620);
     w.ShowData(std::move(temporary));
     w.jobstree->expandAll();

@@ -168,7 +168,7 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsAnOpenOutputAndItsResults) {
 
 TEST_F(KeepWorkTest, PictureKindFollowsATypedExtensionElseTheNameGetsTheKindsExtension) {
     ASSERT_TRUE(OpenThroughMenu(water));
-    TSavepicturedialog* d = Savepicturedialog();
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture);
     d->picwidthedit->setText("120");
     d->picheightedit->setText("90");
     struct Case {
@@ -203,7 +203,7 @@ TEST_F(KeepWorkTest, PictureKindFollowsATypedExtensionElseTheNameGetsTheKindsExt
 }
 
 TEST_F(KeepWorkTest, AnimationWindowsSayHowGifDelaysAreCounted) {
-    TSaveAnimationForm* f = SaveAnimationForm();
+    TSaveAnimationForm* f = &SaveAnimationForm(*form);
     auto* note = f->findChild<QLabel*>("GifDelayNote");
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->text().contains("hundredths of a second"));

@@ -199,7 +199,7 @@ namespace {
 
 TEST_F(MainFormTest, SavePictureWritesTheChosenKindAndSize) {
     OpenThroughMenu(water);
-    TSavepicturedialog* d = Savepicturedialog();
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture);
     d->picwidthedit->setText("320");
     d->picheightedit->setText("200");
     d->cutpiccheck->setChecked(false);

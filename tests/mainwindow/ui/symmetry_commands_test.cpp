@@ -124,7 +124,7 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(&form, &enter);
     });
-    ApplyGroup(81); // D6h
+    ApplyGroup(CurPicture(), CurScene(), 81); // D6h
     EXPECT_TRUE(GetCurMolData()->IsPointGroup("D6h"));
     EXPECT_TRUE(CurMolState.FLastAppliedPointGroup);
     EXPECT_EQ(CurMolState.FLastPointGroupName, "D6h");
@@ -142,7 +142,7 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&form, &esc);
     });
-    ApplyGroup(-1);
+    ApplyGroup(CurPicture(), CurScene(), -1);
     EXPECT_FALSE(CurMolState.FLastAppliedPointGroup);
     EXPECT_NEAR(std::sqrt(GetCurMolData()->GetRMSD2ToMolData(*was)), 0, 1e-12);
     EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 0);
@@ -163,7 +163,7 @@ TEST(SetPointGroup, ProximityGraphSearchTakesTheCheckedMode) {
     form.FSearchMode() = smironman;
     symmetrycmds_test::SetWater();
     TExplorerGraphHooks hooks;
-    InstallExplorerGraphHooks(hooks, nullptr);
+    InstallExplorerGraphHooks(hooks, nullptr, CurScene());
     ASSERT_TRUE(hooks.FindPointGroup);
     symmetrycmds_test::WhenShown(&form, [&form] {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

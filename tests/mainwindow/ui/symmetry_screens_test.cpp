@@ -72,7 +72,7 @@ TEST(SymmetryScreens, GroupsWindowOverBenzene) {
         QApplication::sendEvent(&g, &esc);
     });
     t->start(20);
-    ApplyGroup(81); // D6h
+    ApplyGroup(form.Core.Picture, form.Core.Scene, 81); // D6h
     delete t;
     EXPECT_TRUE(shot);
 }

@@ -15,7 +15,7 @@ TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
     CurScene().ShownVectors.Clear();
     CurScene().ConstantShownVectors.Clear();
     QWidget owner;
-    TAddObjectsForm& f = AddObjectsForm(owner);
+    TAddObjectsForm& f = AddObjectsForm(owner, CurScene());
     f.Proceed();
     f.ExampleButton->click();
     EXPECT_EQ(f.Memo->toPlainText().split('\n').size(), 7);
@@ -54,7 +54,7 @@ TEST(AddObjectsWindow, BadLineIsReportedAndConstantsStay) {
     n.quiet = true;
     n.Clear();
     QWidget owner;
-    TAddObjectsForm& f = AddObjectsForm(owner);
+    TAddObjectsForm& f = AddObjectsForm(owner, CurScene());
     f.Proceed();
     f.Memo->setPlainText("Label 1 1 1 0.2 \"a\"\nLabel 1 x");
     f.OkButton->click();

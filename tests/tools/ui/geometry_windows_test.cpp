@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWidget>
 
 #include <filesystem>
 
@@ -49,7 +50,8 @@ int SpheresShown() {
 
 TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
     PrepareWater();
-    TCollDiamForm& f = CollDiamForm();
+    QWidget owner;
+    TCollDiamForm& f = CollDiamForm(owner, CurScene());
     f.ComputeAndShowDiam();
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(AtomsCount, 3) << "the spheres are no atoms";
@@ -82,10 +84,12 @@ TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
 
 TEST(CollDiamWindow, ClearingTheMoleculeClosesTheWindowsFirst) {
     PrepareWater();
-    CollDiamForm().ComputeAndShowDiam();
-    ASSERT_TRUE(CollDiamForm().isVisible());
+    QWidget owner;
+    TCollDiamForm& f = CollDiamForm(owner, CurScene());
+    f.ComputeAndShowDiam();
+    ASSERT_TRUE(f.isVisible());
     CloseToolSceneWindows();
-    EXPECT_FALSE(CollDiamForm().isVisible());
+    EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(SpheresShown(), 0);
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
 }
@@ -98,7 +102,8 @@ TEST(MolSquareWindow, NeedsThreeAtomsThenDrawsMeshAndGivesTheIsosurfaceBack) {
     CurScene().IsoData.AddTriangle(CurScene().IsoData.AddPoint(TVect{0, 0, 0}, TVect{0, 0, 1}, true), CurScene().IsoData.AddPoint(TVect{1, 0, 0}, TVect{0, 0, 1}, true),
                         CurScene().IsoData.AddPoint(TVect{0, 1, 0}, TVect{0, 0, 1}, true));
     CurScene().IsoData.Enabled = true;
-    TMolSquareCalcForm& f = MolSquareCalcForm();
+    QWidget owner;
+    TMolSquareCalcForm& f = MolSquareCalcForm(owner, CurScene());
     selected.AddSelected(0, false);
     selected.AddSelected(1, false);
     f.ComputeAndShowSquare();

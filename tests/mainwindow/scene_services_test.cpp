@@ -1,0 +1,57 @@
+#include "mainwindow/main_window_core.h"
+
+#include "main_window_test_helpers.h"
+#include "molecule/current_molecule.h"
+#include "render/picture.h"
+#include "results/result_hooks.h"
+#include "scene/scene.h"
+
+#include <memory>
+
+namespace {
+
+// Which of the molecule's scene, display and view hooks are set.
+std::vector<bool> HooksSet() {
+    const TMoleculeSceneHooks& s = MoleculeScene;
+    const TMoleculeDisplayHooks& d = MoleculeDisplay;
+    const TMoleculeViewHooks& v = MoleculeView;
+    return {bool(s.atomadded), bool(s.atomremoved), bool(s.renumbered), bool(s.clearvectors), bool(s.surfacecentre),
+            bool(d.newatom), bool(d.labelstyle), bool(d.autolabels), bool(v.shownanew), bool(v.fit),
+            bool(v.outofimage), bool(v.addposition), bool(v.finishinsertion), bool(v.rotation), bool(v.save),
+            bool(v.turn), bool(v.clearfigures), ResultHooks.ShowStepConstructions != nullptr};
+}
+
+TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
+    mwtest::UserDirScope scope{"sceneservices_user"};
+    auto core = std::make_unique<TMainWindowCore>();
+    core->LoadStartupData();
+    EXPECT_EQ(HooksSet(), std::vector<bool>(HooksSet().size(), true));
+    mwtest::LoadCurrent(mwtest::kWater);
+
+    {
+        // Another picture and scene installed meanwhile are not touched.
+        TOwnPicture other;
+        TOwnScene otherscene;
+        const double otherax = other.Picture.Kamera.rotmatrix.ax, coreax = core->Picture.Kamera.rotmatrix.ax;
+        MoleculeView.turn(40, 0, 300);
+        EXPECT_NE(core->Picture.Kamera.rotmatrix.ax, coreax);
+        EXPECT_EQ(other.Picture.Kamera.rotmatrix.ax, otherax);
+        core->Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
+        otherscene.Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
+        MoleculeScene.clearvectors(false);
+        EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
+        EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
+    }
+
+    core.reset();
+    EXPECT_EQ(HooksSet(), std::vector<bool>(HooksSet().size(), false));
+    // Changes of the molecule after the core went reach nothing of it (the sanitizer build checks).
+    AddAtom(TVect{2, 0, 0}, 6);
+    AtomsChanged(true, "Add atom");
+    RemoveAtom(0);
+    ClearMolecule();
+    AtomsChanged(true, "Clear molecule");
+    EXPECT_EQ(AtomsCount, 0);
+}
+
+} // namespace
