@@ -64,7 +64,7 @@ bool GetUtf16(const std::string& in, std::size_t& pos, std::string& s) {
     if (!Get(in, pos, n) || n < 0 || static_cast<std::size_t>(n) * 2 > in.size() - pos) return false;
     s.clear();
     for (int i = 0; i < n; ++i) {
-        std::uint16_t u;
+        std::uint16_t u = 0;
         Get(in, pos, u);
         s.push_back(u < 256 ? static_cast<char>(u) : '?');
     }

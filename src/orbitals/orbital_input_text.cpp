@@ -120,7 +120,7 @@ std::vector<std::string> GetGAMESSCoordsAndBasisStrings(const TOrbitalsMatrixLis
             r.push_back(" " + std::string(1, l ? 'L' : OrbNames[std::clamp(sh.PrimType, 0, 5)]) + "   " +
                         std::to_string(sh.primscount));
             for (int k = 0; k < sh.primscount && k < static_cast<int>(sh.prims.size()); ++k) {
-                char num[8];
+                char num[12];
                 std::snprintf(num, sizeof num, "%3d", k + 1);
                 std::string line = num;
                 PutAtColumn(line, Fixed(sh.prims[size_t(k)].exponent, 12), 14);

@@ -293,7 +293,7 @@ void TGaussJobReader::WatchMethod() {
         if (isbasis)
             m = "RHF/" + cand;
         else if (!cand.empty())
-            m = "???/" + cand;
+            m = "??\?/" + cand;
         else
             m = "???";
     }

@@ -2,14 +2,14 @@
 // One computed structure with what a program printed about it: energies,
 // dipole, vector sets, bonds, per-atom and per-bond properties, excited
 // states, MO energies, crystal data and surfaces.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "foundation/lazy_array.h"
-#include "foundation/lazy_value.h"
+#include "foundation/lazy_holder.h"
 #include "foundation/shared_list.h"
 #include "foundation/surface_mesh.h"
 #include "results/result_geometry.h"
@@ -35,8 +35,8 @@ constexpr double NoAtomPropValue = -999999999.9999;
 struct TGradientsRec {
     static constexpr int MaxGrads = 6;
     int GradsCount = 0;
-    TLazyArray<TVectsArray, MaxGrads> Grads;
-    TLazyArray<std::string, MaxGrads> GradNames;
+    TLazyHolder<std::array<TVectsArray, MaxGrads>> Grads;
+    TLazyHolder<std::array<std::string, MaxGrads>> GradNames;
     int CurGrad = 0;
     bool NameGradsAsVects = false;
     bool ShowGradsAsVectsByDef = false;
@@ -172,21 +172,21 @@ public:
     TStepOrbitalsSlot forbitals{this}; // the orbital sets; none without the factory
     TGradientsRec FGradients;
     double FMaxGradient = 0, FRMSGradient = 0;
-    TLazyValue<TLambdasRec> FLambdas;
+    TLazyHolder<TLambdasRec> FLambdas;
     double FDeltaEnergy = 0;
-    mutable TLazyArray<TSourceCoordsRec, OrientSlots> FSourceCoords; // index OrientIndex(orient)
-    TLazyValue<TSpectrumData> FSpectrum;
-    TLazyValue<TSCFCyclesRec> FSCFCycles;
-    TLazyValue<TMOEnergies> FMOEnergies;
+    mutable TLazyHolder<std::array<TSourceCoordsRec, OrientSlots>> FSourceCoords; // index OrientIndex(orient)
+    TLazyHolder<TSpectrumData> FSpectrum;
+    TLazyHolder<TSCFCyclesRec> FSCFCycles;
+    TLazyHolder<TMOEnergies> FMOEnergies;
     // Steps with equal bonds share one list (see ShareBondsOf).
     TSharedList<TBondRec> FBonds;
     TSharedList<int> FBriefBonds;
     std::vector<TBondPropRec> FBondProps; // FBondPropsCount columns, at most MaxBondProps
     std::vector<TAtomPropRec> FProps; // FPropsCount columns, at most MaxUsedProps
-    TLazyValue<TCrystalData> FCrystalData;
-    TLazyValue<TAddCrystalData> FAddCrystalData;
+    TLazyHolder<TCrystalData> FCrystalData;
+    TLazyHolder<TAddCrystalData> FAddCrystalData;
     std::unique_ptr<TOffData> FOffData;
-    TLazyValue<TSpheresDataRec> FSpheresData;
+    TLazyHolder<TSpheresDataRec> FSpheresData;
     std::unique_ptr<std::vector<TConnectionData>> FSpinSpinCoupConstants;
     std::unique_ptr<TStepConstructions> FConstructions; // none until the trajectory tools build some
     std::unique_ptr<TPDBData> FPDBData;

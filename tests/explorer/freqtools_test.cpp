@@ -53,7 +53,7 @@ struct FreqToolsTree {
         job->AssignMolDataJobWithoutBonds(mol, "source");
         job->FHessian = std::make_unique<THessian>();
         job->FHessian->CreateByData(job->fatoms);
-        if (!hessfile.empty()) EXPECT_TRUE(job->FHessian->LoadFromxtbHessFile(hessfile));
+        if (!hessfile.empty()) { EXPECT_TRUE(job->FHessian->LoadFromxtbHessFile(hessfile)); }
         return job;
     }
     void Focus(int jobnum) {

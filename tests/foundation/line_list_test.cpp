@@ -386,7 +386,7 @@ TEST(EAnsiStringList, ReleasedLinesReadBackTheSameBytes) {
     const long before = MappedFilePagesKb();
     mapped.ReleaseLinesBefore(mapped.FCount / 2);
     mapped.ReleaseLinesBefore(mapped.FCount);
-    if (before >= 0) EXPECT_LT(MappedFilePagesKb(), before - 8000);
+    if (before >= 0) { EXPECT_LT(MappedFilePagesKb(), before - 8000); }
     EXPECT_EQ(mapped.GetStringList(), read.GetStringList());
     const TEAnsiStringList copy(mapped);
     mapped.ReleaseLines(0, mapped.FCount - 1);  // a search passing them again
@@ -397,9 +397,11 @@ TEST(EAnsiStringList, ReleasedLinesReadBackTheSameBytes) {
     const std::size_t kept = bytes.size() / 2 / 4096 * 4096;  // whole pages before the cut
     for (int i = 0; i < mapped.FCount; ++i) {
         const std::string_view l = mapped.GetLine(i);
-        if (ends[static_cast<std::size_t>(i)] <= kept) ASSERT_EQ(l, read.GetLine(i)) << i;
-        else if (i > 0 && ends[static_cast<std::size_t>(i - 1)] >= bytes.size() / 2 + 4096)
+        if (ends[static_cast<std::size_t>(i)] <= kept) {
+            ASSERT_EQ(l, read.GetLine(i)) << i;
+        } else if (i > 0 && ends[static_cast<std::size_t>(i - 1)] >= bytes.size() / 2 + 4096) {
             ASSERT_EQ(l, std::string(l.size(), '\0')) << i;
+        }
     }
 
     TEAnsiStringList narrowed;

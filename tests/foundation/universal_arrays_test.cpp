@@ -1,8 +1,8 @@
-#include "foundation/lazy_array.h"
-#include "foundation/lazy_value.h"
+#include "foundation/lazy_holder.h"
 #include "foundation/shared_list.h"
 #include "foundation/universal_arrays.h"
 
+#include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -227,64 +227,75 @@ TEST(ValueWithBoolArrays, AddValAndCountTrues) {
     EXPECT_EQ(d[0].doubleval, 0.5);
 }
 
-// A lazy array reads as defaults until written; copies are deep and Reset forgets everything.
-TEST(LazyArrayTest, DefaultsUntilWrittenDeepCopiesAndReset) {
-    TLazyArray<std::string, 3> a;
-    const TLazyArray<std::string, 3>& ca = a;
-    EXPECT_FALSE(a.Allocated());
-    EXPECT_EQ(ca[2], "");
-    int seen = 0;
-    for (const std::string& s : ca) seen += s.empty() ? 1 : 0;
-    EXPECT_EQ(seen, 3);
-    EXPECT_FALSE(a.Allocated()); // reading did not allocate
-
-    a[1] = "force";
-    EXPECT_TRUE(a.Allocated());
-    TLazyArray<std::string, 3> b = a;
-    b[1] = "velocity";
-    EXPECT_EQ(ca[1], "force");
-    TLazyArray<std::string, 3> c;
-    c = b;
-    EXPECT_EQ(c[1], "velocity");
-    c = TLazyArray<std::string, 3>();
-    EXPECT_FALSE(c.Allocated());
-
-    a.Reset();
-    EXPECT_FALSE(a.Allocated());
-    EXPECT_EQ(ca[1], "");
-}
-
-// A lazy value reads as the default record through const access without allocating; writing
-// allocates; copies copy the record or its absence; Reset forgets it.
-TEST(LazyValueTest, DefaultsUntilWrittenDeepCopiesAndReset) {
+// The cases of a lazy holder: a record written through ->, and an array through [].
+struct TLazyRecordCase {
     struct TRec {
         int count = 7;
         std::string name;
     };
-    TLazyValue<TRec> a;
-    const TLazyValue<TRec>& ca = a;
-    EXPECT_EQ(ca->count, 7);
-    EXPECT_EQ((*ca).name, "");
-    EXPECT_EQ(a.Read().count, 7);
+    using THolder = TLazyHolder<TRec>;
+    static void Write(THolder& h, const std::string& s) { h->name = s; }
+    static std::string Get(const THolder& h) { return h->name; }
+};
+struct TLazyArrayCase {
+    using THolder = TLazyHolder<std::array<std::string, 3>>;
+    static void Write(THolder& h, const std::string& s) { h[1] = s; }
+    static std::string Get(const THolder& h) { return h[1]; }
+};
+
+template <class TCase>
+class LazyHolderTest : public ::testing::Test {};
+using TLazyHolderCases = ::testing::Types<TLazyRecordCase, TLazyArrayCase>;
+TYPED_TEST_SUITE(LazyHolderTest, TLazyHolderCases);
+
+// A lazy holder is one pointer and reads as the default until written; writing allocates;
+// copies copy the object or its absence; Reset forgets it.
+TYPED_TEST(LazyHolderTest, DefaultsUntilWrittenDeepCopiesAndReset) {
+    using TCase = TypeParam;
+    using THolder = typename TCase::THolder;
+    static_assert(sizeof(THolder) == sizeof(void*));
+    THolder a;
+    const THolder& ca = a;
+    EXPECT_EQ(TCase::Get(ca), "");
     EXPECT_FALSE(a.Allocated()); // reading did not allocate
 
-    TLazyValue<TRec> none = a;
+    THolder none = a;
     EXPECT_FALSE(none.Allocated());
-    a->name = "cell";
+    TCase::Write(a, "cell");
     EXPECT_TRUE(a.Allocated());
-    TLazyValue<TRec> b = a;
-    b->name = "box";
-    EXPECT_EQ(ca->name, "cell");
+    THolder b = a;
+    TCase::Write(b, "box");
+    EXPECT_EQ(TCase::Get(ca), "cell");
     none = b;
-    EXPECT_EQ(none->name, "box");
-    none = TLazyValue<TRec>();
+    EXPECT_EQ(TCase::Get(none), "box");
+    none = THolder();
     EXPECT_FALSE(none.Allocated());
     b = none;
     EXPECT_FALSE(b.Allocated());
 
     a.Reset();
     EXPECT_FALSE(a.Allocated());
-    EXPECT_EQ(ca->name, "");
+    EXPECT_EQ(TCase::Get(ca), "");
+}
+
+// Every way of reading the default object leaves the holder unallocated: const access to a
+// record or an item, Read() of a non-const holder, a walk over a const array.
+TEST(LazyHolderReadTest, ReadingTheDefaultDoesNotAllocate) {
+    TLazyRecordCase::THolder r;
+    const TLazyRecordCase::THolder& cr = r;
+    EXPECT_EQ(cr->count, 7);
+    EXPECT_EQ((*cr).name, "");
+    EXPECT_EQ(r.Read().count, 7);
+    EXPECT_FALSE(r.Allocated());
+
+    TLazyArrayCase::THolder a;
+    const TLazyArrayCase::THolder& ca = a;
+    EXPECT_EQ(ca[2], "");
+    EXPECT_EQ(a.Read()[0], "");
+    int seen = 0;
+    for (const std::string& s : *ca) seen += s.empty() ? 1 : 0;
+    EXPECT_EQ(seen, 3);
+    EXPECT_FALSE(a.Allocated());
 }
 
 TEST(SharedListTest, CopiesShareUntilWrittenAndTheLastHolderFrees) {

@@ -36,8 +36,9 @@ TEST(FuzzReplay, EveryFindingReadsSoundly) {
             EXPECT_NO_THROW(known = qvfuzz::RunInput(harness, bytes.str()));
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             EXPECT_TRUE(known) << "no harness called " << harness;
-            if (file.path().filename().string().starts_with("slow-"))
+            if (file.path().filename().string().starts_with("slow-")) {
                 EXPECT_LT(took.count(), SlowInputLimitSeconds) << "a slow input is slow again";
+            }
             ++replayed;
         }
     }

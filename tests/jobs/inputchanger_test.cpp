@@ -219,7 +219,7 @@ TEST(InputChanger, FreezeCodesStayWithTheirAtoms) {
         const std::vector<std::string> before = SeekStrings(lines[static_cast<size_t>(p.CoordBeg + i)]);
         ASSERT_EQ(w.size(), before.size()) << after[static_cast<size_t>(q.CoordBeg + i)];
         EXPECT_EQ(w[0], before[0]);
-        if (i < 3) EXPECT_EQ(w[1], codes[static_cast<size_t>(i)]);
+        if (i < 3) { EXPECT_EQ(w[1], codes[static_cast<size_t>(i)]); }
     }
     EXPECT_NE(after[static_cast<size_t>(q.CoordBeg)], lines[static_cast<size_t>(p.CoordBeg)]) << "the geometry was replaced";
 }

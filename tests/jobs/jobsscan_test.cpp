@@ -88,7 +88,7 @@ TEST_F(JobsScan, GaussianFolderRecordsEqualTheReadJobs) {
             EXPECT_TRUE(j.fCorrect);
             double e = 0;
             EXPECT_EQ(r.HasEnergy, j.GetEnergy(e));
-            if (r.HasEnergy) EXPECT_DOUBLE_EQ(r.Energy, e);
+            if (r.HasEnergy) { EXPECT_DOUBLE_EQ(r.Energy, e); }
             EXPECT_EQ(r.Charge, j.fCharge);
             EXPECT_EQ(r.Spin, j.fMultiplicity);
             EXPECT_EQ(r.RouteSection, j.fRouteSection);
@@ -322,7 +322,7 @@ TEST_F(JobsScan, ArchiveDumpAgreesWithTheResultDumpOfEachJob) {
         if (!r.HasEnergy) {
             EXPECT_EQ(rec[4], "  energy - (?)");
             for (const std::string& l : job)
-                if (l.rfind("  main: ", 0) == 0) EXPECT_EQ(l.find(" E="), std::string::npos);
+                if (l.rfind("  main: ", 0) == 0) { EXPECT_EQ(l.find(" E="), std::string::npos); }
             continue;
         }
         const std::string e = FloatToStr(r.Energy);

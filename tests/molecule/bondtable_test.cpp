@@ -153,7 +153,7 @@ TEST(BondTable, ShippedFileEqualsItsSource) {
             const TPossibleBondData& p = fromsource.Bonds(i, j);
             bool authored = !(p.typescount == 1 && p.types[0].typ == btSingle &&
                               std::abs(p.types[0].standardvalue - StandBondLenFromMoldenRad(i, j)) < 1e-10);
-            if (authored) EXPECT_LT(p.maxvalue, 3.2) << AtomTypeName(i) << "-" << AtomTypeName(j);
+            if (authored) { EXPECT_LT(p.maxvalue, 3.2) << AtomTypeName(i) << "-" << AtomTypeName(j); }
         }
     EXPECT_NEAR(std::sqrt(fromsource.Bonds(1, 6).types[0].maxvalue2), 1.25, 1e-12) << "C-H is found";
 }

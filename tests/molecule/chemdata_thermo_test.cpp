@@ -129,7 +129,7 @@ TEST(ThermCalculator, LowAndNegativeFrequencies) {
         const double svib = c.ComputeThermFunc(lines, truJouleMolK, false);
         EXPECT_NEAR(svib, ref.ComputeThermFunc(reflines, truJouleMolK, false), 1e-9) << k.what;
         EXPECT_EQ(HasLine(lines, "This job contains 1 negative frequencies."), k.note != nullptr) << k.what;
-        if (k.note) EXPECT_TRUE(HasLine(lines, k.note)) << k.what;
+        if (k.note) { EXPECT_TRUE(HasLine(lines, k.note)) << k.what; }
     }
 }
 
@@ -158,7 +158,7 @@ TEST(ThermCalculator, UnitsAndReportForms) {
         int gibbs = 0;
         for (const std::string& l : lines) gibbs += l.rfind("Total Gibbs energy", 0) == 0;
         EXPECT_EQ(gibbs, k.u == truau ? 1 : 2) << k.eunit;
-        if (k.u != truau) EXPECT_NEAR(ValueOf(lines, "Total Gibbs energy G (H-T*S)" + e), g * k.hartree, 1e-6);
+        if (k.u != truau) { EXPECT_NEAR(ValueOf(lines, "Total Gibbs energy G (H-T*S)" + e), g * k.hartree, 1e-6); }
         // The file's Gibbs energy is compared.
         EXPECT_NEAR(ValueOf(lines, "Difference between our Gibbs energy and the one from file" + e, 0), -0.001 * k.hartree,
                     1e-9 * k.hartree);
@@ -187,7 +187,7 @@ TEST(ThermCalculator, UnitsAndReportForms) {
     }
     // The decimal point of the summary values stands on column 80.
     for (const std::string& l : au)
-        if (l.rfind("Zero point energy", 0) == 0) EXPECT_EQ(l.find('.', 30), 79u) << l;
+        if (l.rfind("Zero point energy", 0) == 0) { EXPECT_EQ(l.find('.', 30), 79u) << l; }
 
     // Brief: the first line, the group and symmetry number used, the multiplicity and the summary only.
     TThermDataCalculator c = Bent();

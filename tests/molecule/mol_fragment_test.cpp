@@ -181,7 +181,7 @@ TEST(FragmentAttach, MethylOnAHydrogenGivesTheStandardCarbonCarbonBond) {
     EXPECT_EQ(FirstBondedAtoms(0, false).size(), 4u);
     EXPECT_EQ(FirstBondedAtoms(newc, false).size(), 4u);
     for (int h : FirstBondedAtoms(newc, false))
-        if (h != 0) EXPECT_NEAR(AtomsRange(newc, h), 1.09, 1e-3);
+        if (h != 0) { EXPECT_NEAR(AtomsRange(newc, h), 1.09, 1e-3); }
 }
 
 TEST(FragmentAttach, ToAPlanarCarbonAlongTheNormal) {

@@ -314,8 +314,9 @@ TEST(SectionsOptimizer, LaterAtomsInABoxKeepTheQueryOrder) {
         }
         for (int j = after + 1; j < m.FAtomsCount; ++j) {
             const TVect& p = m.FAtoms[j].Pos;
-            if (std::fabs(p.x - c.x) <= reach && std::fabs(p.y - c.y) <= reach && std::fabs(p.z - c.z) <= reach)
+            if (std::fabs(p.x - c.x) <= reach && std::fabs(p.y - c.y) <= reach && std::fabs(p.z - c.z) <= reach) {
                 EXPECT_EQ(std::count(later.begin(), later.end(), j), 1) << j;
+            }
         }
     }
 }

@@ -131,9 +131,11 @@ TEST(PointGroupTables, NamesSigmasAndGamessLabels) {
         const int order = std::stoi(w[1]);
         EXPECT_GE(order, 2) << n << " -> " << g;
         // S2n names the half order: S4 is "S2N 2".
-        if (w[0] == "S2N") EXPECT_EQ(2 * order, std::stoi(n.substr(1))) << n;
-        else if (n.find("inf") == std::string::npos && n[0] != 'I')
+        if (w[0] == "S2N") {
+            EXPECT_EQ(2 * order, std::stoi(n.substr(1))) << n;
+        } else if (n.find("inf") == std::string::npos && n[0] != 'I') {
             EXPECT_EQ(order, std::stoi(n.substr(1))) << n;
+        }
     }
     // Every table name builds its group.
     for (const std::string& n : AllPointGroups) EXPECT_NO_THROW(GetPointGroupFromName(n)) << n;

@@ -131,8 +131,9 @@ TEST(GridEvaluation, ProgressReportsColumnsInOrderAndStopLeavesTheGridUnused) {
     for (int k = 0; k < 3; ++k) EXPECT_NE(g.V(0, 0, k), 7);
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
-            if (i || j)
+            if (i || j) {
                 for (int k = 0; k < 3; ++k) EXPECT_EQ(g.V(i, j, k), 7);
+            }
 }
 
 TEST(GridEvaluation, ThreadsGiveTheValuesOfOneThreadBitForBit) {

@@ -50,7 +50,7 @@ TEST(OrbAnalysis, WeightsOnSelectedAtoms) {
     lines = CheckMOsForAtoms(*l, {0}, o);
     for (size_t i = 1; i < lines.size(); ++i)
         for (int mo = 0; mo < m.FXCount; ++mo)
-            if (m.MO(mo).occupied) EXPECT_NE(lines[i].rfind(m.MO(mo).name + " (", 0), 0u) << lines[i];
+            if (m.MO(mo).occupied) { EXPECT_NE(lines[i].rfind(m.MO(mo).name + " (", 0), 0u) << lines[i]; }
     // The full list: every MO in storage order, small weights too.
     o.fulllist = true;
     lines = CheckMOsForAtoms(*l, {0}, o);

@@ -86,7 +86,7 @@ TEST(JaguarReaderTest, ForcesNeedOneRowPerAtom) {
         const auto data = outtest::ReadLines(Join(Table("Input geometry:", "0.1173000000"), Forces(rows)), jftJaguar);
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
         EXPECT_EQ(g.HasGrad(), rows == 3) << rows;
-        if (rows == 3) EXPECT_NEAR(g.FGradients.Grads[0].GetVect(2).y, -5.422823E-04, 1e-12);
+        if (rows == 3) { EXPECT_NEAR(g.FGradients.Grads[0].GetVect(2).y, -5.422823E-04, 1e-12); }
     }
 }
 

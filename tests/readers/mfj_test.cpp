@@ -90,7 +90,7 @@ TEST(MFJ, ElementsThatMassesDoNotTellComeBack) {
         ASSERT_EQ(back.size(), 1u);
         EXPECT_EQ(back[0].atoms, s.atoms);
         ASSERT_EQ(back[0].charges.size(), props ? s.atoms.size() : 0u);
-        if (props) EXPECT_DOUBLE_EQ(back[0].charges[7], -2.8);
+        if (props) { EXPECT_DOUBLE_EQ(back[0].charges[7], -2.8); }
     }
     // Files of older builds carry only the mass: the element is the one of the mass.
     const std::vector<std::string> old = {"CaO", "1", "2", "ang", "calc", "0.0000",

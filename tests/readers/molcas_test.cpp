@@ -41,7 +41,7 @@ TEST(MolcasReaderTest, NextIterationTableMustHaveOneLinePerAtom) {
         const TJobData& j = *data->Job(0);
         EXPECT_EQ(j.ftype, jtopt);
         EXPECT_EQ(j.fGeometriesCount, rows == 3 ? 1 : 0) << rows;
-        if (rows == 3) EXPECT_NEAR(j.Step(0)->GetVect(0).y, -1.395565, 1e-12);
+        if (rows == 3) { EXPECT_NEAR(j.Step(0)->GetVect(0).y, -1.395565, 1e-12); }
     }
 }
 

@@ -136,7 +136,7 @@ TEST(MolText, ElementFieldIsNeverARealNumber) {
     for (const Case& c : cases) {
         const TMolTextArrays r = ReadText(c.text);
         EXPECT_EQ(r.atoms, c.atoms) << c.text;
-        if (!r.coords.empty()) EXPECT_DOUBLE_EQ(r.coords[0].x, c.firstx) << c.text;
+        if (!r.coords.empty()) { EXPECT_DOUBLE_EQ(r.coords[0].x, c.firstx) << c.text; }
     }
 }
 

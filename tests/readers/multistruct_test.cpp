@@ -113,7 +113,7 @@ TEST(MultXYZ, TrajectoryStepsMakeNoDescriptionLists) {
     TResultData d;
     AddMultXYZFromList(d, ListOf(Waters(3, false)), true);
     ASSERT_EQ(d.fjobscount, 1);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(d.Job(0)->Step(i)->Description.Made());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(d.Job(0)->Step(i)->Description.Allocated());
 }
 
 TEST(MultXYZ, CaptionGrammar) {

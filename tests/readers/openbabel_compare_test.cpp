@@ -147,7 +147,7 @@ TEST_P(OpenBabelCompareTest, AtomsAndBondsAgree) {
         ASSERT_EQ(job.fatoms.fcount, static_cast<int>(r.atoms.size())) << "record " << j;
         for (int a = 0; a < job.fatoms.fcount; ++a) {
             const int theirs = r.atoms[static_cast<size_t>(a)];
-            if (f.mode != TObMode::ObDummies) EXPECT_EQ(job.fatoms[a], theirs) << "record " << j << " atom " << a;
+            if (f.mode != TObMode::ObDummies) { EXPECT_EQ(job.fatoms[a], theirs) << "record " << j << " atom " << a; }
             const TVect p = job.fMainGeometry->GetVect(a), q = r.coords[static_cast<size_t>(a)];
             EXPECT_NEAR(p.x, q.x, 1e-4);
             EXPECT_NEAR(p.y, q.y, 1e-4);

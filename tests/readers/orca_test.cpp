@@ -258,7 +258,7 @@ TEST(OrcaReaderTest, OnlyTheDynamicsBannerBoxMakesADynamicsRun) {
         const TJobData& j = *data->Job(0);
         EXPECT_EQ(j.ftype, c.type) << c.head[0];
         ASSERT_EQ(j.fGeometriesCount, c.steps) << c.head[0];
-        if (c.steps == 2) EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.2);
+        if (c.steps == 2) { EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.2); }
     }
 }
 

@@ -43,8 +43,6 @@ protected:
     static void SetUpTestSuite() { RegisterAllReaders(); }
 };
 
-} // namespace
-
 TEST_F(FileType, EnumOrdinalsAndNames) {
     EXPECT_EQ(int(jftGauss), 0);
     EXPECT_EQ(int(jftMolden), 30);
@@ -223,7 +221,7 @@ TEST_F(FileType, RegisteredKindsShareNoExtensionAndTestHeadsAfterNames) {
             EXPECT_EQ(ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << ext;
             EXPECT_EQ(ext.substr(0, 1), ".");
         }
-        if (k.signature) EXPECT_GE(k.rank, RankHeadRead) << JobFileTypeName(k.kind);
+        if (k.signature) { EXPECT_GE(k.rank, RankHeadRead) << JobFileTypeName(k.kind); }
     }
     // The kinds the result container reads itself are registered too.
     EXPECT_EQ(owner[".inp"], "jftStandInp");
@@ -487,3 +485,5 @@ TEST_F(FileType, GamessUKBannerAfterParallelRunNoise) {
     // A GAMESS-US output after the same noise stays GAMESS-US.
     EXPECT_EQ(WatchFileType(WriteFixture("us-parallel.out", noise + " GAMESS VERSION = 30 SEP 2018\n")), jftGamess);
 }
+
+} // namespace

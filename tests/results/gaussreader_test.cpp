@@ -186,7 +186,7 @@ TEST(GaussRealFilesTest, EveryGaussianFileReads) {
             const std::string path = e.path().string();
             EXPECT_NO_THROW(data.ReadFromFile(path, WatchFileType(path))) << path;
             // A log cut inside its first orientation table holds no structure.
-            if (e.path().filename() != "obabel__gauss-truncated-orientation.g09") EXPECT_GE(data.fjobscount, 1) << path;
+            if (e.path().filename() != "obabel__gauss-truncated-orientation.g09") { EXPECT_GE(data.fjobscount, 1) << path; }
         }
 }
 

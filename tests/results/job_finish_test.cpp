@@ -99,7 +99,7 @@ TEST(KeywordTest, WholeWordsOfTheRoute) {
                           Case{"", "opt", false, 0}, Case{"# opt", "", false, 0}}) {
         int pos = 0;
         EXPECT_EQ(KeywordIsInString(c.route, c.keyword, pos), c.found) << c.route;
-        if (c.found) EXPECT_EQ(pos, c.pos) << c.route;
+        if (c.found) { EXPECT_EQ(pos, c.pos) << c.route; }
     }
     TJobData job(nullptr);
     job.fRouteSection = "#P B3LYP/6-31G(d) FREQ";

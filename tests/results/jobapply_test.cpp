@@ -53,11 +53,11 @@ TEST(JobApply, RealOptimisationStepsAndModes) {
         for (int i = 0; i < AtomsCount; ++i) p.push_back(atoms[i]->pos);
         return p;
     }();
-    job.ApplyFrequency(0, 1, 0.25);
+    (void)job.ApplyFrequency(0, 1, 0.25); // the view requests are checked in EachApplyAsksTheViewForWhatItNeeds
     const TFreqGeometry* mode = job.Mode(0);
     for (int i = 0; i < AtomsCount; ++i)
         EXPECT_NEAR(CoordsDist(atoms[i]->pos, SumVects(ref[i], mode->GetVect(i))), 0, 1e-9);
-    job.ApplyFrequency(0, 1, 0.5);
+    (void)job.ApplyFrequency(0, 1, 0.5);
     for (int i = 0; i < AtomsCount; ++i) EXPECT_NEAR(CoordsDist(atoms[i]->pos, ref[i]), 0, 1e-9);
     job.StandCheckZeroFreqsCount();
     EXPECT_EQ(job.FZeroFrequenciesCount, 6);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "results_test_helpers.h"
 #include "results/result_geometry.h"
@@ -141,4 +142,36 @@ TEST(GeometryMemoryTest, SmallGeometriesStaySmall) {
     for (int i = 0; i < 5000; ++i) g.Add(TVect{});
     EXPECT_EQ(g.fcount, 5003);
     EXPECT_DOUBLE_EQ(g.GetVect(2).x, 2.0);
+}
+
+// Description lines cost one pointer, and reads make no list even through a non-const object;
+// writing makes it, copies copy the lines or their absence, Clear frees them.
+TEST(DescriptionLinesTest, ListMadeOnlyByWriting) {
+    static_assert(sizeof(TDescriptionLines) == sizeof(void*));
+    TDescriptionLines d;
+    EXPECT_EQ(d.Count(), 0);
+    EXPECT_EQ(d.GetLine(0), "");
+    EXPECT_EQ(d.GetText(), "");
+    EXPECT_EQ(d.FindCopyFromTo("Energy", 1, 0, 10), -1);
+    d.SetString(0, "ignored");
+    const TParserList& read = std::as_const(d);
+    EXPECT_EQ(read.Count(), 0);
+    EXPECT_FALSE(d.Allocated());
+    const TDescriptionLines none = d;
+    EXPECT_FALSE(none.Allocated());
+
+    d.Add("Energy 1");
+    ASSERT_TRUE(d.Allocated());
+    TDescriptionLines copy = d;
+    copy.SetString(0, "Energy 2");
+    EXPECT_EQ(d.GetString(0), "Energy 1");
+    EXPECT_EQ(copy.LineView(0), "Energy 2");
+    copy = none;
+    EXPECT_FALSE(copy.Allocated());
+
+    d.Clear();
+    EXPECT_FALSE(d.Allocated());
+    TParserList& made = d; // passing it on as a list makes one
+    EXPECT_TRUE(d.Allocated());
+    EXPECT_EQ(made.Count(), 0);
 }

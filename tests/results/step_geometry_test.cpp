@@ -98,9 +98,10 @@ TEST(StepWarningTest, BigDeExcitationsWarnAbove007) {
         band.Transitions->push_back({1, false, 2, false, -coef, true});
         g.CheckBadExcitationsWithDeexShowWarning();
         ASSERT_EQ(g.Description.Count(), warns ? 2 : 0);
-        if (warns)
+        if (warns) {
             EXPECT_EQ(g.Description.GetString(0),
                       "[Warning: the spectrum has big de-excitations (-0.0701). This can mean");
+        }
     }
 }
 

@@ -45,7 +45,7 @@ TEST(GroupsList, OrderAndLines) {
     EXPECT_EQ(core.FGroups[1].Displ, 0.0005);
     std::vector<std::string> lines = core.GroupLines();
     EXPECT_EQ(lines[0], "1: R=0.00034 [C2v] (?)");
-    EXPECT_EQ(lines[4], "5: R=0.30000 [C3v] (???)");
+    EXPECT_EQ(lines[4], "5: R=0.30000 [C3v] (??\?)");
 
     // By displacement; equal displacements by falling group number.
     core.FSortByDispl = true;

@@ -32,7 +32,7 @@ TEST(BondsTableWindow, PairsRowsPlusAndRestore) {
     const QString triple = oh.maxedit[3]->text();
     oh.plus->click();
     EXPECT_NEAR(oh.maxedit[btSingle]->text().toDouble(), single + 0.1, 1e-9);
-    if (!oh.present[3]) EXPECT_EQ(triple, "-");
+    if (!oh.present[3]) { EXPECT_EQ(triple, "-"); }
     EXPECT_EQ(oh.maxedit[3]->text(), triple); // an absent type stays "-"
     for (auto [a, b] : {std::pair{atO, atH}, std::pair{atH, atO}}) { // kept symmetric
         const TPossibleBondData& d = PossibleBondsData.Bonds(a, b);
