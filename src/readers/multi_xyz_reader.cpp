@@ -1,18 +1,21 @@
 #include "readers/multi_xyz_reader.h"
 
-#include "foundation/big_read_heap.h"
 #include "foundation/progress_windows.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
 #include "results/big_file_lines.h"
+#include "results/frame_store.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -75,6 +78,10 @@ public:
     // label gives the dummy atom. list: the whole file, for the steps' source lines, or nullptr.
     TMultXYZScanner(TJobData& job, bool wholelist, const TParserList* list)
         : job(job), FWholeList(wholelist), FList(list) {}
+    // The structures become frames of the store (each where its atoms and its caption start,
+    // and with keeplines the number of its first atom line) instead of steps.
+    TMultXYZScanner(TJobData& job, TFrameStore& frames, bool keeplines)
+        : job(job), FWholeList(false), FList(nullptr), FFrames(&frames), FKeepLines(keeplines) {}
 
     TJobData& job;
     std::int64_t blockscount = 0;
@@ -84,21 +91,29 @@ public:
     std::vector<std::pair<int, std::vector<int>>> otheratoms;
     // The line range of each structure, kept with a list only.
     std::vector<std::pair<std::int64_t, std::int64_t>> strips;
+    // Whether any structure kept has a caption (with a store).
+    bool anycaption = false;
 
-    // One line (index `l`); nextexists and nextblank describe the line after it.
-    void Line(std::int64_t l, std::string_view s, bool nextexists, bool nextblank, const TTrajectoryFilter* filter) {
+    // One line (index `l`, starting at byte `offset` of the file); nextexists and nextblank
+    // describe the line after it.
+    void Line(std::int64_t l, std::string_view s, bool nextexists, bool nextblank, const TTrajectoryFilter* filter,
+              std::int64_t offset = -1) {
         TLineWords w = SplitWords(s);
         if (l <= 2 && IsHeaderLine(w) && nextblank && (nextexists || FWholeList)) return;
         const bool atomline = IsAtomLine(w);
         if (!FReading) {
             if (!atomline) {
-                if (w.count > 0) FCaption.assign(s);
+                if (w.count > 0) {
+                    FCaption.assign(s);
+                    FCaptionOffset = offset;
+                }
                 return;
             }
             FReading = true;
             FAtoms.clear();
             FCoords.clear();
             FBeg = l;
+            FBegOffset = offset;
         } else if (!atomline) {
             Close(l - 1, filter);
             return;
@@ -111,7 +126,8 @@ public:
     }
 
     // Two structures or more, all with the elements of the first.
-    bool Identical() const { return job.fGeometriesCount >= 2 && otheratoms.empty(); }
+    bool Identical() const { return Kept() >= 2 && otheratoms.empty(); }
+    int Kept() const { return FFrames ? FFrames->Count() : job.fGeometriesCount; }
 
 private:
     void ReadAtom(const TLineWords& w) {
@@ -129,11 +145,15 @@ private:
         FReading = false;
         const std::int64_t num = blockscount++;
         if (filter && !filter->Keeps(num)) return;
-        const int index = job.fGeometriesCount;
-        TStepGeometry* g = job.AddStep();
-        g->SetCapacity(static_cast<int>(FCoords.size()));
-        for (const TVect& v : FCoords) g->TVectsArray::Add(v);
-        g->Name = FCaption;
+        const int index = Kept();
+        if (FFrames) {
+            AddFrame(index);
+        } else {
+            TStepGeometry* g = job.AddStep();
+            g->SetCapacity(static_cast<int>(FCoords.size()));
+            for (const TVect& v : FCoords) g->TVectsArray::Add(v);
+            g->Name = FCaption;
+        }
         if (FList) strips.emplace_back(FBeg, lastline);
         if (index == 0)
             firstatoms = FAtoms;
@@ -141,14 +161,122 @@ private:
             otheratoms.emplace_back(index, FAtoms);
     }
 
+    // The frame with its caption's energy (as one job of steps would take it: forward in
+    // xtb captions, which the first caption tells).
+    void AddFrame(int index) {
+        FFrames->Add({FBegOffset, FCaption.empty() ? -1 : FCaptionOffset, FKeepLines ? static_cast<std::int32_t>(FBeg) : -1});
+        if (FCaption.empty()) return;
+        anycaption = true;
+        if (index == 0) {
+            std::string first = FCaption;
+            std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return std::tolower(c); });
+            FXtb = first.find("energy") != std::string::npos && first.find("xtb") != std::string::npos;
+        }
+        double e = 0;
+        if (CaptionEnergy(FCaption, FXtb, e)) FFrames->SetLastEnergy(e);
+    }
+
     bool FWholeList;
     const TParserList* FList;
+    TFrameStore* FFrames = nullptr;
+    bool FKeepLines = false;
+    bool FXtb = false;
     bool FReading = false;
     std::string FCaption;
+    std::int64_t FCaptionOffset = -1, FBegOffset = -1;
     // The structure being read (the buffers are reused from one structure to the next).
     std::vector<int> FAtoms;
     std::vector<TVect> FCoords;
     std::int64_t FBeg = 0;
+};
+
+// The lines of a file with the offset each starts at, read forward from any offset: split at
+// line feeds, a carriage return before one dropped (as the big-file parser reads them).
+class TOffsetLines {
+public:
+    explicit TOffsetLines(const std::string& filename) : FFile(std::fopen(filename.c_str(), "rb")), FBuf(65536) {
+        if (!FFile) throw EQuorvantaError("Cannot open file \"" + filename + "\".");
+    }
+    ~TOffsetLines() { std::fclose(FFile); }
+    TOffsetLines(const TOffsetLines&) = delete;
+    TOffsetLines& operator=(const TOffsetLines&) = delete;
+
+    void Seek(std::int64_t offset) {
+        if (offset >= FBufStart && offset <= FBufStart + static_cast<std::int64_t>(FLen)) {
+            FPos = static_cast<size_t>(offset - FBufStart);
+            return;
+        }
+        if (fseeko(FFile, static_cast<off_t>(offset), SEEK_SET) != 0) throw EQuorvantaError("Cannot read the file.");
+        FBufStart = offset;
+        FPos = FLen = 0;
+    }
+    // The next line; false at the end of the file.
+    bool Next(std::string& line, std::int64_t& offset) {
+        line.clear();
+        offset = FBufStart + static_cast<std::int64_t>(FPos);
+        bool any = false;
+        for (;;) {
+            if (FPos == FLen) {
+                FBufStart += static_cast<std::int64_t>(FLen);
+                FLen = std::fread(FBuf.data(), 1, FBuf.size(), FFile);
+                FPos = 0;
+                if (FLen == 0) {
+                    if (any && !line.empty() && line.back() == '\r') line.pop_back();
+                    return any;
+                }
+            }
+            any = true;
+            const char* b = FBuf.data() + FPos;
+            const char* e = FBuf.data() + FLen;
+            const char* lf = static_cast<const char*>(std::memchr(b, '\n', static_cast<size_t>(e - b)));
+            if (!lf) {
+                line.append(b, e);
+                FPos = FLen;
+                continue;
+            }
+            line.append(b, lf);
+            FPos = static_cast<size_t>(lf - FBuf.data()) + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+    }
+
+private:
+    std::FILE* FFile;
+    std::vector<char> FBuf;
+    size_t FPos = 0, FLen = 0;
+    std::int64_t FBufStart = 0; // the file offset of FBuf[0]
+};
+
+// The structures of a read file, from the file kept open (record: where the atom lines
+// start, where the caption starts or -1).
+class TXyzFrames final : public TFrameDecoder {
+public:
+    explicit TXyzFrames(const std::string& filename) : FLines(filename) {}
+    // Without any caption the steps are numbered.
+    bool NumberedNames = false;
+
+    void Decode(const TFrameRecord& frame, int index, TStepGeometry& g) override {
+        std::string line;
+        std::int64_t at = 0;
+        if (frame.extra >= 0) {
+            FLines.Seek(frame.extra);
+            FLines.Next(line, at);
+            g.Name = line;
+        } else if (NumberedNames) {
+            g.Name = "Geometry " + std::to_string(index + 1);
+        }
+        FLines.Seek(frame.offset);
+        while (FLines.Next(line, at)) {
+            const TLineWords w = SplitWords(line);
+            if (!IsAtomLine(w)) break;
+            if (frame.line >= 0) g.AddSourceLine(frame.line + g.fcount, 1, static_cast<int>(line.size()));
+            g.TGeometry::Add(Vector(Coord(w.w[1]), Coord(w.w[2]), Coord(w.w[3])));
+        }
+    }
+
+private:
+    TOffsetLines FLines;
 };
 
 TIntArray ToIntArray(const std::vector<int>& v) {
@@ -199,7 +327,8 @@ void AssembleSeparateJobs(TResultData& data, TMultXYZScanner& scan, const TParse
 void Assemble(TResultData& data, TMultXYZScanner& scan, bool onejob, const TParserList* list) {
     TJobData* job = &scan.job;
     const int count = job->fGeometriesCount;
-    bool anycaption = false;
+    // (Steps in a store are named and given their energies as they are decoded.)
+    bool anycaption = job->FFrames != nullptr;
     for (int k = 0; k < count && !anycaption; ++k) anycaption = StringFilled(job->Step(k)->Name);
     if (!anycaption)
         for (int k = 0; k < count; ++k) job->Step(k)->Name = "Geometry " + std::to_string(k + 1);
@@ -221,7 +350,7 @@ void Assemble(TResultData& data, TMultXYZScanner& scan, bool onejob, const TPars
         std::string first = job->Step(0)->Name;
         std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return std::tolower(c); });
         const bool xtb = first.find("energy") != std::string::npos && first.find("xtb") != std::string::npos;
-        for (int i = 0; i < job->fGeometriesCount; ++i) {
+        for (int i = 0; i < job->fGeometriesCount && !job->FFrames; ++i) {
             TStepGeometry* g = job->Step(i);
             if (g->FHasEnergy) continue;
             double e = 0;
@@ -265,13 +394,86 @@ void AddMultXYZFromListReader(TResultData& data, const TParserList& list, int, i
     AddMultXYZFromList(data, list, true);
 }
 
+namespace multxyz {
+
+// The structures stay in the file, each a frame of the job's store; a file that can be held
+// (whole) has its lines shown, and each step its source lines. False, with nothing read, for
+// a held file whose structures differ (each becomes a job read from the lines).
+bool ReadFrames(TResultData& data, const std::string& filename, const TTrajectoryFilter& filter, bool whole) {
+    TOffsetLines lines(filename);
+    auto decoder = std::make_unique<TXyzFrames>(filename);
+    TXyzFrames& frames = *decoder;
+    auto store = std::make_unique<TFrameStore>(std::move(decoder));
+    TOutProcNoPercentForm& progress = OutProcNoPercentForm();
+    progress.Prepare("Reading the trajectory from .xyz file");
+    TJobData& job = *data.NewJob();
+    TMultXYZScanner scan(job, *store, whole);
+    bool done = true;
+    DeleteJobOnRaise(data, job.fjobnum, [&] {
+        TFinishGuard<TOutProcNoPercentForm> guard(progress);
+        // Two lines are held: the current one and the next (for the header exception).
+        std::string cur, next;
+        std::int64_t curat = 0, nextat = 0;
+        bool haveCur = lines.Next(cur, curat);
+        std::int64_t l = 0;
+        bool stopped = false;
+        while (haveCur) {
+            if (l % 100 == 0 && progress.OutProc()) {
+                stopped = true;
+                break;
+            }
+            const bool haveNext = lines.Next(next, nextat);
+            scan.Line(l, cur, haveNext, !haveNext || !StringFilled(next), &filter, curat);
+            std::swap(cur, next);
+            std::swap(curat, nextat);
+            haveCur = haveNext;
+            ++l;
+        }
+        if (!stopped) scan.End(l - 1, &filter);
+        frames.NumberedNames = !scan.anycaption;
+        if (scan.Identical()) {
+            job.AttachFrames(std::move(store));
+        } else if (whole) {
+            done = false;
+        } else {
+            // One job per structure: each is decoded into a step of its own.
+            for (int k = 0; k < store->Count(); ++k) store->Decode(k, *job.AddStep());
+        }
+    });
+    if (!done) {
+        data.DeleteJob(job.fjobnum);
+        return false;
+    }
+    Assemble(data, scan, scan.Identical(), nullptr);
+    data.FDoNotShowSource = !whole;
+    return true;
+}
+
+// Frames are read again from their offsets: a pipe, and a file that starts with a byte-order
+// mark (its lines are not its bytes), are read as lists of lines instead.
+bool ReadsAsFrames(const std::string& filename) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(filename, ec)) return false;
+    unsigned char b[3] = {0, 0, 0};
+    std::FILE* f = std::fopen(filename.c_str(), "rb");
+    if (!f) return false;
+    const size_t n = std::fread(b, 1, 3, f);
+    std::fclose(f);
+    return !((n >= 2 && b[0] == 0xFF && b[1] == 0xFE) || (n == 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF));
+}
+
+} // namespace multxyz
+
 void AddMultXYZFromBigFile(TResultData& data, const std::string& filename, bool& showsource,
                            const TTrajectoryFilter& filter) {
+    const bool whole = data.FSourceFileSize < TBigFilesParser::WholeFileLimit;
+    if (multxyz::ReadsAsFrames(filename) && multxyz::ReadFrames(data, filename, filter, whole)) {
+        showsource = whole;
+        return;
+    }
     // The scan reads each line once, in order, with the one after it: a small ring holds enough.
     constexpr std::int64_t ringlines = 3 * 4096;
     TBigFilesParser parser(filename, data.FSourceFileSize, ringlines);
-    // The steps are most of what the file leaves: they fault in huge pages.
-    const TBigReadHeap heap(data.FSourceFileSize);
     const TParserList* list = parser.ParserList();
     TOutProcNoPercentForm& progress = OutProcNoPercentForm();
     progress.Prepare("Reading the trajectory from .xyz file");

@@ -1,9 +1,9 @@
 #include "readers/xtc_reader.h"
 
-#include "foundation/big_read_heap.h"
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
 #include "readers/multi_xyz_reader.h"
+#include "results/frame_store.h"
 #include "results/job_data.h"
 
 #include <algorithm>
@@ -147,11 +147,27 @@ bool TXtcReader::Open(const std::string& filename, int maxatoms) {
     return true;
 }
 
+std::int64_t TXtcReader::Position() const { return FBufStart + static_cast<std::int64_t>(FBufPos); }
+
+bool TXtcReader::Seek(std::int64_t offset) {
+    if (!FFile) return false;
+    FError = xeNone;
+    if (offset >= FBufStart && offset <= FBufStart + static_cast<std::int64_t>(FBufLen)) {
+        FBufPos = static_cast<size_t>(offset - FBufStart);
+        return true;
+    }
+    if (fseeko(FFile, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    FBufStart = offset;
+    FBufPos = FBufLen = 0;
+    return true;
+}
+
 bool TXtcReader::ReadBytes(void* dest, size_t count) {
     auto* d = static_cast<char*>(dest);
     while (count > 0) {
         if (FBufPos == FBufLen) {
             if (!FFile) return false;
+            FBufStart += static_cast<std::int64_t>(FBufLen);
             FBufLen = std::fread(FBuf.data(), 1, FBuf.size(), FFile);
             FBufPos = 0;
             if (FBufLen == 0) return false;
@@ -206,6 +222,7 @@ int TXtcReader::FirstFrameAtomsCount() {
     if (std::fread(b, 1, 8, FFile) == 8 && static_cast<std::int32_t>(xtc::FromBig(b)) == xtc::Magic)
         n = static_cast<std::int32_t>(xtc::FromBig(b + 4));
     std::fseek(FFile, pos, SEEK_SET);
+    FBufStart = pos;
     FBufPos = FBufLen = 0;
     return std::max(0, n);
 }
@@ -362,34 +379,60 @@ int XtcFirstFrameAtomsCount(const std::string& filename) {
     return ec || static_cast<std::uintmax_t>(n) > size ? 0 : n;
 }
 
+namespace xtc {
+
+// A decoded frame into a step: positions and box times 10, named by its 1-based frame number.
+void FillStep(const TXtcReader& reader, std::int64_t frame, TStepGeometry& g) {
+    const int n = reader.FAtomsCount;
+    g.SetCapacity(n);
+    for (int a = 0; a < n; ++a) {
+        const float* c = &reader.FCoords[static_cast<size_t>(a) * 3];
+        g.TVectsArray::Add(Vector(double(c[0]) * 10, double(c[1]) * 10, double(c[2]) * 10));
+    }
+    g.FHasCrystalData = true;
+    g.FCrystalData->flatticevectscount = 3;
+    for (int r = 0; r < 3; ++r)
+        g.FCrystalData->flatticevects.vects[static_cast<size_t>(r)] = Vector(
+            double(reader.FBox[3 * r]) * 10, double(reader.FBox[3 * r + 1]) * 10, double(reader.FBox[3 * r + 2]) * 10);
+    g.FCrystalData->fNoNeedToCutOverl = true;
+    g.Name = std::to_string(frame + 1) + ": Time " + FloatToStr(double(reader.FTime));
+}
+
+// The frames of a read trajectory, from its file kept open (record: offset, frame number).
+class TXtcFrames final : public TFrameDecoder {
+public:
+    TXtcFrames(const std::string& filename, int maxatoms) : FName(filename) { FReader.Open(filename, maxatoms); }
+    void Decode(const TFrameRecord& frame, int, TStepGeometry& g) override {
+        if (!FReader.Seek(frame.offset) || !FReader.XTC_next())
+            throw EQuorvantaError("Cannot read frame " + std::to_string(frame.extra + 1) + " of file \"" + FName +
+                                  "\" again.");
+        FillStep(FReader, frame.extra, g);
+    }
+
+private:
+    std::string FName;
+    TXtcReader FReader;
+};
+
+} // namespace xtc
+
 bool ReadxtcFile(const std::string& filename, TJobData& job, int maxatoms, const TTrajectoryFilter& filter) {
     TXtcReader reader;
     if (!reader.Open(filename, maxatoms)) return true;
-    // The decoded frames are most of what is kept: they fault in huge pages.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(filename, ec);
-    const TBigReadHeap heap(ec ? 0 : static_cast<std::int64_t>(size));
+    auto frames = std::make_unique<TFrameStore>(std::make_unique<xtc::TXtcFrames>(filename, maxatoms));
+    // Whatever ends the reading, the frames read so far become the job's steps.
+    struct TAttach {
+        TJobData& job;
+        std::unique_ptr<TFrameStore>& frames;
+        ~TAttach() { job.AttachFrames(std::move(frames)); }
+    } attach{job, frames};
     TOutProcNoPercentForm& progress = OutProcNoPercentForm();
     progress.Prepare("Reading the .xtc file", cbcSkip);
     TFinishGuard<TOutProcNoPercentForm> guard(progress);
-    for (std::int64_t frame = 0; reader.XTC_next(); ++frame) {
-        if (filter.Keeps(frame)) {
-            TStepGeometry* g = job.AddStep();
-            const int n = reader.FAtomsCount;
-            g->SetCapacity(n);
-            for (int a = 0; a < n; ++a) {
-                const float* c = &reader.FCoords[static_cast<size_t>(a) * 3];
-                g->TVectsArray::Add(Vector(double(c[0]) * 10, double(c[1]) * 10, double(c[2]) * 10));
-            }
-            g->FHasCrystalData = true;
-            g->FCrystalData->flatticevectscount = 3;
-            for (int r = 0; r < 3; ++r)
-                g->FCrystalData->flatticevects.vects[static_cast<size_t>(r)] =
-                    Vector(double(reader.FBox[3 * r]) * 10, double(reader.FBox[3 * r + 1]) * 10,
-                           double(reader.FBox[3 * r + 2]) * 10);
-            g->FCrystalData->fNoNeedToCutOverl = true;
-            g->Name = std::to_string(frame + 1) + ": Time " + FloatToStr(double(reader.FTime));
-        }
+    for (std::int64_t frame = 0;; ++frame) {
+        const std::int64_t at = reader.Position();
+        if (!reader.XTC_next()) break;
+        if (filter.Keeps(frame)) frames->Add({at, frame});
         if (progress.OutProc()) return false;
     }
     return true;

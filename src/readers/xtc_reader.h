@@ -28,6 +28,10 @@ public:
     int FirstFrameAtomsCount();
     // Reads the next frame into the state below; false at the end or on an error (FError).
     bool XTC_next();
+    // The file offset of the next frame; moving there (clearing an error). False when the
+    // file cannot seek.
+    std::int64_t Position() const;
+    bool Seek(std::int64_t offset);
 
     TError FError = xeNone;
     int FAtomsCount = 0;
@@ -51,6 +55,7 @@ private:
     std::FILE* FFile = nullptr;
     std::vector<char> FBuf;
     size_t FBufPos = 0, FBufLen = 0;
+    std::int64_t FBufStart = 0; // the file offset of FBuf[0]
     int FMaxAtoms = 0;
     // Work area: integer coordinates and compressed bytes.
     std::vector<std::int32_t> FInts;
@@ -65,6 +70,7 @@ int sizeOfValues(int count, const std::uint32_t sizes[]);
 int XtcFirstFrameAtomsCount(const std::string& filename);
 // Reads the trajectory into steps of the job: positions times 10, the box as the cell, the
 // step named by its 1-based frame number and ": Time ". A frame of more than `maxatoms`
-// atoms, a cut frame or a damaged one ends the reading (earlier frames stay). Returns false
-// when the user stopped.
+// atoms, a cut frame or a damaged one ends the reading (earlier frames stay). The frames
+// stay in the file, which is kept open: each step is decoded when it is first asked for.
+// Returns false when the user stopped (the frames read so far stay).
 bool ReadxtcFile(const std::string& filename, TJobData& job, int maxatoms, const TTrajectoryFilter& filter);

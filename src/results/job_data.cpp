@@ -1,4 +1,5 @@
 #include "results/job_data.h"
+#include "results/frame_store.h"
 #include "results/result_hooks.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void TJobData::Clear() {
     }
     for (int i = 0; i < fGeometriesCount; ++i) fGeometries[static_cast<size_t>(i)].reset();
     fGeometriesCount = 0;
+    FFrames.reset();
     for (int i = 0; i < FFrequenciesCount; ++i) FFrequencies[static_cast<size_t>(i)].reset();
     FFrequenciesCount = 0;
     fScanCount = 0;

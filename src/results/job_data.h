@@ -20,6 +20,7 @@
 
 class TResultData;
 class TMolDataSource;
+class TFrameStore;
 
 enum tjobtype : int {
     jtsingle = 0,
@@ -136,7 +137,10 @@ public:
     bool FHasFileName = false;
     std::string FFileName;
     int fGeometriesCount = 0;
-    std::vector<std::unique_ptr<TStepGeometry>> fGeometries; // grows with fGeometriesCount, never below it
+    // Grows with fGeometriesCount, never below it. A trajectory's steps stay in its file
+    // (FFrames): their slots are filled when each is first asked for.
+    mutable std::vector<std::unique_ptr<TStepGeometry>> fGeometries;
+    std::unique_ptr<TFrameStore> FFrames;
     int FFrequenciesCount = 0;
     std::vector<std::unique_ptr<TFreqGeometry>> FFrequencies; // grows with FFrequenciesCount, never below it
     bool FHasAnharmSpectra = false;
@@ -213,7 +217,13 @@ public:
     void SetGeometriesCapacity(int newcapacity);
     TStepGeometry* AddStep(); // GrowGeometries and a new step in the new slot
     TStepGeometry* AddOptStepGeometry(const TMolDataSource& moldata, double curenergy);
-    TStepGeometry* Step(int i) const { return fGeometries[static_cast<size_t>(i)].get(); }
+    TStepGeometry* Step(int i) const { return FFrames ? FrameStep(i) : fGeometries[static_cast<size_t>(i)].get(); }
+    // The steps become the frames of the store, each decoded when it is first asked for
+    // (job_frames.cpp).
+    void AttachFrames(std::unique_ptr<TFrameStore> frames);
+    // Whether step i holds an energy, and which, without decoding a frame.
+    bool StepEnergy(int i, double& energy) const;
+    bool StepDecoded(int i) const;
     void GrowFrequencies();
     TFreqGeometry* AddMode(); // GrowFrequencies and a new mode in the new slot
     TFreqGeometry* Mode(int i) const { return FFrequencies[static_cast<size_t>(i)].get(); }
@@ -336,6 +346,12 @@ public:
     void ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry);
     bool AtomsAlreadySet() const;
     void SetNewAtoms();
+
+private:
+    TStepGeometry* FrameStep(int i) const;
+    void DecodeFrame(TStepGeometry& g, int i) const;
+    void FinishFrameStep(TStepGeometry& g, int i) const;
+    void AssignFrameBonds(TStepGeometry& g, int i) const;
 };
 
 // The fractional part of val in [0, 1) (negative values first moved up by Round(val) - 3).

@@ -7,6 +7,7 @@
 
 #include "foundation/progress_windows.h"
 #include "molecule/bond_table.h"
+#include "results/frame_store.h"
 #include "results/job_data.h"
 #include "results/step_threads.h"
 #include "results/reader_numbers.h"
@@ -30,9 +31,10 @@ void TJobData::WatchCorrect() {
     if (!fMainGeometry->existing && !opt) fCorrect = false;
     if (fMainGeometry->existing && fMainGeometry->fcount != fatoms.fcount) fCorrect = false;
     if (opt && fGeometriesCount > 0) {
-        const bool first = Step(0)->FHasEnergy;
+        double e = 0;
+        const bool first = StepEnergy(0, e);
         for (int i = 1; i < fGeometriesCount - 1; ++i)
-            if (Step(i)->FHasEnergy != first) {
+            if (StepEnergy(i, e) != first) {
                 fCorrect = false;
                 break;
             }
@@ -60,8 +62,11 @@ void TJobData::UnderAssignCoords() {
     auto store = [](TStepGeometry& g) { g.SetSourceCoords(0, g); };
     if (fStartGeometry->existing) store(*fStartGeometry);
     if (fMainGeometry->existing) store(*fMainGeometry);
-    if (JobTypeHasOpt())
-        for (int i = 0; i < fGeometriesCount; ++i) store(*Step(i));
+    if (!JobTypeHasOpt()) return;
+    // Frames still in their file get theirs when they are decoded.
+    for (int i = 0; i < fGeometriesCount; ++i)
+        if (StepDecoded(i) || !FFrames) store(*Step(i));
+    if (FFrames) FFrames->SourceCoords = true;
 }
 
 void TJobData::SupplyBonds(bool showpercent) {
@@ -71,7 +76,15 @@ void TJobData::SupplyBonds(bool showpercent) {
     const bool firsthave = opt && fGeometriesCount > 0 && Step(0)->HasBonds();
     TMainGeometry& start = *fStartGeometry;
     TMainGeometry& main = *fMainGeometry;
-    if (opt) {
+    if (opt && FFrames) {
+        // Frames still in their file take theirs when they are decoded.
+        FFrames->BondsFrom = main.existing && main.HasBonds()     ? TFrameStore::bfMain
+                             : start.existing && start.HasBonds() ? TFrameStore::bfStart
+                             : firsthave                          ? TFrameStore::bfFirstStep
+                                                                  : TFrameStore::bfOwn;
+        for (int i = 0; i < fGeometriesCount; ++i)
+            if (StepDecoded(i) && !Step(i)->HasBonds()) AssignFrameBonds(*Step(i), i);
+    } else if (opt) {
         // Steps that perceive their own bonds; without the progress window they are
         // worked out on the reading threads, each into its own step.
         std::vector<int> own;
@@ -123,7 +136,8 @@ void TJobData::SupplyBonds(bool showpercent) {
         else
             m->CountBonds();
     }
-    if (opt)
+    // (Decoded frames have their orientation 0 once the job has.)
+    if (opt && !(FFrames && FFrames->SourceCoords))
         for (int i = 1; i < fGeometriesCount; ++i) {
             TStepGeometry& g = *Step(i);
             if (!g.HasBonds() && !g.HasOrient(0)) g.AssignBonds(*Step(i - 1));
@@ -138,9 +152,9 @@ void TJobData::UpdateBestGeometry() {
     FBestGeometry = fGeometriesCount - 1;
     double best = 99999999.0;
     for (int i = 0; i < fGeometriesCount; ++i) {
-        const TStepGeometry* g = Step(i);
-        if (g->FHasEnergy && g->FEnergy <= best) {
-            best = g->FEnergy;
+        double e = 0;
+        if (StepEnergy(i, e) && e <= best) {
+            best = e;
             FBestGeometry = i;
         }
     }
@@ -182,6 +196,7 @@ std::string PadNumber(int number, int maximum) {
 
 void TJobData::MarkUnreadStepsNames() {
     for (int i = 0; i < fGeometriesCount; ++i) {
+        if (FFrames && !StepDecoded(i)) continue; // a frame that decodes has read
         TStepGeometry* g = Step(i);
         const std::string suffix = CantReadProperlySuffix;
         if (g->FCoordsReadError && (g->Name.size() < suffix.size() ||

@@ -20,6 +20,8 @@
 #include "molecule/mol_data.h"
 #include "results/molecule_series.h"
 #include "results/mm_structure_series.h"
+#include "results/big_file_lines.h"
+#include "results/frame_store.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "test_data.h"
@@ -207,6 +209,82 @@ TEST(MultXYZ, BigFileReaderKeepsChosenStructuresAndReadsAtomicNumbers) {
     EXPECT_TRUE(read(stride).first.empty());
     stride.indivstepseach = 0;
     EXPECT_TRUE(read(stride).first.empty());
+}
+
+// The steps of a streamed file are decoded from it when asked for; each equals the step the
+// whole-list reader makes: coordinates, name, energy and (for a file that is held) its lines.
+TEST(MultXYZ, StreamedStepsEqualTheListReadersSteps) {
+    const std::string xtb = "3\n energy: -5.070544440612 gnorm: 0.000283 xtb: 6.4.1\nO 0 0 0.1\nH 0 0.75 -0.46\n"
+                            "H 0 -0.75 -0.46\n3\n energy: -5.07 gnorm: 0.0001 xtb: 6.4.1\nO 0 0 0.2\nH 0 0.75 -0.46\n"
+                            "H 0 -0.75 -0.46\n";
+    const std::string blankcaptions = "3\n\nO 0 0 0.1\nH 0 0.75 -0.46\nH 0 -0.75 -0.46\n3\n\nO 0 0 0.2\n"
+                                      "H 0 0.75 -0.46\nH 0 -0.75 -0.46\n";
+    // Structures apart by blank lines only: the first caption stays the caption of all.
+    const std::string nocounts = "first E=-1.5\nO 0 0 0.1\nH 0 0.75 -0.46\nH 0 -0.75 -0.46\n\n"
+                                 "O 0 0 0.2\nH 0 0.75 -0.46\nH 0 -0.75 -0.46\n\nO 0 0 0.3\nH 0 0.7 -0.4\nH 0 -0.7 -0.4";
+    std::string crlf = Waters(3, false) + OneWater;
+    for (size_t p = crlf.find('\n'); p != std::string::npos; p = crlf.find('\n', p + 2)) crlf.insert(p, "\r");
+    const std::string nocaptions = "O 0 0 0.1\nH 0 0.75 -0.46\nH 0 -0.75 -0.46\n\nO 0 0 0.2\nH 0 0.75 -0.46\n"
+                                   "H 0 -0.75 -0.46\n";
+    int n = 0;
+    for (const std::string& text : {Waters(4, false), xtb, blankcaptions, nocounts, crlf, nocaptions}) {
+        SCOPED_TRACE(n);
+        const std::string file = WriteTemp("multxyz-frames", "f" + std::to_string(n++) + ".xyz", text);
+        TResultData ref;
+        TParserList lines;
+        lines.LoadFromFile(file, static_cast<std::int64_t>(text.size()));
+        AddMultXYZFromList(ref, lines, true);
+        ASSERT_EQ(ref.fjobscount, 1);
+        const TJobData& r = *ref.Job(0);
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(whole ? "held" : "streamed");
+            TResultData d;
+            d.FSourceFileSize = whole ? static_cast<std::int64_t>(text.size()) : TBigFilesParser::WholeFileLimit;
+            bool showsource = !whole;
+            AddMultXYZFromBigFile(d, file, showsource, TTrajectoryFilter{});
+            EXPECT_EQ(showsource, whole);
+            ASSERT_EQ(d.fjobscount, 1);
+            const TJobData& j = *d.Job(0);
+            ASSERT_NE(j.FFrames, nullptr);
+            ASSERT_EQ(j.fGeometriesCount, r.fGeometriesCount);
+            EXPECT_EQ(j.fCorrect, r.fCorrect);
+            for (int i = j.fGeometriesCount - 1; i >= 0; --i) {
+                const TStepGeometry& a = *j.Step(i);
+                const TStepGeometry& b = *r.Step(i);
+                EXPECT_EQ(a.Name, b.Name);
+                EXPECT_EQ(a.FHasEnergy, b.FHasEnergy);
+                EXPECT_EQ(a.FEnergy, b.FEnergy);
+                ASSERT_EQ(a.fcount, b.fcount);
+                for (int k = 0; k < a.fcount; ++k) EXPECT_EQ(a.GetVect(k).z, b.GetVect(k).z);
+                EXPECT_EQ(a.FBondsCount, b.FBondsCount);
+                EXPECT_TRUE(a.HasOrient(0));
+                if (!whole) continue;
+                ASSERT_EQ(a.sourcelines.fcount, b.sourcelines.fcount);
+                for (int k = 0; k < a.sourcelines.fcount; ++k) {
+                    EXPECT_EQ(GetTextLine(a.sourcelines, k).linenum, GetTextLine(b.sourcelines, k).linenum);
+                    EXPECT_EQ(GetTextLine(a.sourcelines, k).last, GetTextLine(b.sourcelines, k).last);
+                }
+            }
+        }
+    }
+}
+
+TEST(MultXYZ, StreamedStepOfAFileCutSinceItWasReadIsMarked) {
+    // Big enough that the last structure is read from the file again, not from what the first read left.
+    const std::string text = Waters(3000, false);
+    const std::string file = WriteTemp("multxyz-cut", "w.xyz", text);
+    TResultData d;
+    d.FSourceFileSize = static_cast<std::int64_t>(text.size());
+    bool showsource = false;
+    AddMultXYZFromBigFile(d, file, showsource, TTrajectoryFilter{});
+    ASSERT_EQ(d.fjobscount, 1);
+    std::ofstream(file, std::ios::binary) << text.substr(0, text.size() - 30);
+    const TStepGeometry& last = *d.Job(0)->Step(2999);
+    EXPECT_EQ(last.fcount, 3);
+    EXPECT_EQ(last.GetVect(0).z, 0.0);
+    EXPECT_TRUE(last.FCoordsReadError);
+    EXPECT_EQ(last.Name, "structure 2999" + std::string(CantReadProperlySuffix));
+    EXPECT_FALSE(d.Job(0)->Step(2998)->FCoordsReadError);
 }
 
 TEST(TextTrajectories, GroElementsBoxAndTitles) {
