@@ -29,7 +29,7 @@ struct ThreadsFor {
 // shows frames one after another, so the span logs and buffers have reached their size.
 void BuildMolecule(int atoms, int width, int height) {
     rendertest::BuildGrid(atoms, width, height, true, 3, false);
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
 }
 
 void BM_Frame1000AtomsFullHdShadows(benchmark::State& state) {
@@ -38,7 +38,7 @@ void BM_Frame1000AtomsFullHdShadows(benchmark::State& state) {
     BuildMolecule(1000, 1920, 1080);
     for (auto _ : state) {
         RotateSceneByy(CurPicture(), 0.01);
-        DrawImageScene(true);
+        DrawImageScene(CurPicture(), true);
         benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
     state.counters["figures"] = CurPicture().numberoffigures;
@@ -53,7 +53,7 @@ void BM_Frame1000AtomsFullHdNoShadows(benchmark::State& state) {
     rendertest::GridScheme().drawshadows = false;
     for (auto _ : state) {
         RotateSceneByy(CurPicture(), 0.01);
-        DrawImageScene(true);
+        DrawImageScene(CurPicture(), true);
         benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
     rendertest::GridScheme().drawshadows = true;
@@ -68,7 +68,7 @@ void BigMoleculeFrames(benchmark::State& state, int atoms, int width, int height
     BuildMolecule(atoms, width, height);
     for (auto _ : state) {
         RotateSceneByy(CurPicture(), 0.01);
-        DrawImageScene(true);
+        DrawImageScene(CurPicture(), true);
         benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
     state.counters["figures"] = CurPicture().numberoffigures;

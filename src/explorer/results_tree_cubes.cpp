@@ -240,7 +240,7 @@ void TResultDataTree::DrawMapButtonClick() {
                 delete l1;
                 delete l2;
             }
-            UnitePuting();
+            UnitePuting(pic);
             if (Hooks.LegendAdded) Hooks.LegendAdded();
         }
     } else if (const int i = withresultdatacubes::FindLegend(Scene); i >= 0) {

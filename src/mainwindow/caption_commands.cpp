@@ -150,14 +150,14 @@ void ReleaseAtomCaptions(const TPicture& pic) {
     }
 }
 
-void ReleaseBondCaptions(const TPicture& pic) {
+void ReleaseBondCaptions(TPicture& pic) {
     for (int i = 0; i < BondsCount; ++i) {
         TBond& b = *bonds[i];
         const int from = pic.numberoffigures;
         GenerateBondFigures(i);
         const TCaptionData& caption = b.Caption();
         if (!caption.IsNil() && caption.fOnAtom) {
-            T3dCaption* c = AddCaptionToFigures(caption.ftext, caption.ffont, caption.fpropsize,
+            T3dCaption* c = AddCaptionToFigures(pic, caption.ftext, caption.ffont, caption.fpropsize,
                                                 MoleculeFigures().Bond(i).figures, 0.3 * caption.fSizeKoef);
             // Bonds drawn as lines have no figures to place it by: the caption they drew themselves.
             PutLabelFromCaption(c ? c : LastCaptionSince(pic, from));
@@ -178,15 +178,15 @@ void ReleaseVectorCaptions(const TPicture& pic, TShownVectors& vectors) {
 
 } // namespace capcmd_detail
 
-void ReleaseAllCaptions(const TPicture& pic, TScene& scene) {
+void ReleaseAllCaptions(TPicture& pic, TScene& scene) {
     capcmd_detail::ReleaseSceneLabels(pic);
-    ClearScene();
+    ClearScene(pic);
     MoleculeFigures().ForgetFigures();
     capcmd_detail::ReleaseAtomCaptions(pic);
     capcmd_detail::ReleaseBondCaptions(pic);
     capcmd_detail::ReleaseVectorCaptions(pic, scene.ShownVectors);
     capcmd_detail::ReleaseVectorCaptions(pic, scene.ConstantShownVectors);
-    UnitePuting();
+    UnitePuting(pic);
 }
 
 void SaveAtomicCaptions() {

@@ -74,7 +74,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     TPicture& pic = Picture;
     std::vector<std::string> warnings;
     RegisterAllReaders();
-    InitShowPutingArrays();
+    InitShowPutingArrays(pic);
     LoadFragmentsLibrary(); // says itself when the file is missing or broken
     if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
     // The molecule's hooks on this scene and picture, after the schemes (setting one installs hooks).

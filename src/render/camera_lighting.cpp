@@ -203,7 +203,7 @@ fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvec
 fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvect, const TVect& shad) {
     double ns, ls;
     WatchLightAttitude(pic, normvect, ns, ls, true);
-    if (ns > 1e-10 && PointInShadow(shad)) {
+    if (ns > 1e-10 && PointInShadow(pic, shad)) {
         ns = 0;
         ls = 1;
     }

@@ -126,10 +126,6 @@ void PutAnyEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen* pe
     else PutStandardEllipse(pic, x1, y1, x2, y2, p);
 }
 
-void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id) { PutAnyLine(CurPicture(), p1, p2, pen, id); }
-void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen) { PutAnyLine(CurPicture(), p1, p2, pen); }
-void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen) { PutAnyRect(CurPicture(), x1, y1, x2, y2, pen); }
-void PutAnyQuad(int x, int y, int rad, const TPen* pen) { PutAnyQuad(CurPicture(), x, y, rad, pen); }
 
 void PutComplexString(TPicture& pic, const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
                       bool fillbefore) {
@@ -160,8 +156,4 @@ void PutComplexString(TPicture& pic, const std::string& s, TPoint pos, const TFo
         piece(run, cur);
         cur.x += size.x;
     }
-}
-void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
-                      bool fillbefore) {
-    PutComplexString(CurPicture(), s, pos, font, id, withid, smalldigits, fillbefore);
 }

@@ -27,9 +27,6 @@ void PrepareDepthBuffer(TPicture& pic, int newbegx, int newlastx, int newbegy, i
     else FreeZLines(pic);
     pic.rememberzlines = newrememberzlines;
 }
-void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
-    PrepareDepthBuffer(CurPicture(), newbegx, newlastx, newbegy, newlasty, newrememberzlines);
-}
 
 void FreeDepthBuffer(TPicture& pic) {
     pic.SceneDepthBuffer.clear();
@@ -38,7 +35,6 @@ void FreeDepthBuffer(TPicture& pic) {
     FreeZLines(pic);
     pic.rememberzlines = false;
 }
-void FreeDepthBuffer() { FreeDepthBuffer(CurPicture()); }
 
 void ClearDepthBuffer(TPicture& pic) { std::fill(pic.SceneDepthBuffer.begin(), pic.SceneDepthBuffer.end(), EmptyDepth); }
 

@@ -10,9 +10,7 @@ constexpr float EmptyDepth = 1e20f;
 
 
 void PrepareDepthBuffer(TPicture& pic, int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines);
-void PrepareDepthBuffer(int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines);
 void FreeDepthBuffer(TPicture& pic);
-void FreeDepthBuffer();
 void ClearDepthBuffer(TPicture& pic);
 void ClearDepthBufferRect(TPicture& pic, int begx, int lastx, int begy, int lasty);
 // True when every cell of the columns and rows from left..right and top..bottom (whole cells

@@ -75,8 +75,6 @@ void ClearScene(TPicture& pic) {
     pic.shownshadsorted.clear();
 }
 
-void ClearScene() { ClearScene(CurPicture()); }
-
 TPicture::~TPicture() { ClearScene(*this); }
 
 void UnitePuting(TPicture& pic) {
@@ -658,25 +656,7 @@ TVPos FindBestNewPos(TPicture& pic, bool haveatoms, const TVect& midofatoms) {
     return best;
 }
 
-void GrowOwnPuting() { GrowOwnPuting(CurPicture()); }
-void GrowPutingPointers() { GrowPutingPointers(CurPicture()); }
-void InitShowPutingArrays() { InitShowPutingArrays(CurPicture()); }
 void UnitePuting() { UnitePuting(CurPicture()); }
-bool SelectAnObject(int x, int y) { return SelectAnObject(CurPicture(), x, y); }
-void SetSceneIdBuffering() { SetSceneIdBuffering(CurPicture()); }
-void WatchObjectsInScene() { WatchObjectsInScene(CurPicture()); }
-bool HasMetObjects() { return HasMetObjects(CurPicture()); }
-void SetSceneOverlapping() { SetSceneOverlapping(CurPicture()); }
 void SetDrawScheme(TScheme* scheme) { SetDrawScheme(CurPicture(), scheme); }
 TScheme& DrawScheme() { return DrawScheme(CurPicture()); }
-bool DrawShadowsNow() { return DrawShadowsNow(CurPicture()); }
-void SetCurLight() { SetCurLight(CurPicture()); }
-void SetCurGrid() { SetCurGrid(CurPicture()); }
 void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) { GetSphereMapWithScheme(CurPicture(), surf, labelmap, shadow, map, withellipse); }
-void PrepareShown() { PrepareShown(CurPicture()); }
-void PrepareShadows() { PrepareShadows(CurPicture()); }
-void PutShown() { PutShown(CurPicture()); }
-void DrawEdges() { DrawEdges(CurPicture()); }
-void PutPuting() { PutPuting(CurPicture()); }
-void DrawImageScene(bool recount2d) { DrawImageScene(CurPicture(), recount2d); }
-void DrawImageSceneWithZoom(bool recount2d, int centx, int centy) { DrawImageSceneWithZoom(CurPicture(), recount2d, centx, centy); }

@@ -24,28 +24,19 @@ constexpr int ZoomSize = 120;
 void GrowScene(TPicture& pic);
 void GrowShown(TPicture& pic);
 void GrowOwnPuting(TPicture& pic);
-void GrowOwnPuting();
 void GrowAllPuting(TPicture& pic);
 void GrowPutingPointers(TPicture& pic);
-void GrowPutingPointers();
 void InitShowPutingArrays(TPicture& pic);
-void InitShowPutingArrays();
 // Frees the figures of the picture's lists and empties them.
 void ClearScene(TPicture& pic);
-void ClearScene();
 void UnitePuting(TPicture& pic);
 void UnitePuting();
 TPutingFigure* FindAnObject(TPicture& pic, int x, int y);
 bool SelectAnObject(TPicture& pic, int x, int y);
-bool SelectAnObject(int x, int y);
 void SetSceneIdBuffering(TPicture& pic);
-void SetSceneIdBuffering();
 void WatchObjectsInScene(TPicture& pic);
-void WatchObjectsInScene();
 bool HasMetObjects(TPicture& pic);
-bool HasMetObjects();
 void SetSceneOverlapping(TPicture& pic);
-void SetSceneOverlapping();
 void PrepareShownBorders(TPicture& pic);
 void PrepareShadowBorders(TPicture& pic);
 
@@ -58,29 +49,19 @@ TScheme& DrawScheme(TPicture& pic);
 TScheme& DrawScheme();
 // Whether shadows are drawn now: the picture's rule, else the scheme's lighting and shadow switches.
 bool DrawShadowsNow(TPicture& pic);
-bool DrawShadowsNow();
 void SetCurLight(TPicture& pic);
-void SetCurLight();
 void SetCurGrid(TPicture& pic);
-void SetCurGrid();
 void GetSphereMapWithScheme(TPicture& pic, const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse);
 void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse);
 
 // ---- Frame pipeline
 void PrepareShown(TPicture& pic);
-void PrepareShown();
 void SortShown(TPicture& pic);
 void ShadSortShown(TPicture& pic);
 void PrepareShadows(TPicture& pic);
-void PrepareShadows();
 void PutShown(TPicture& pic);
-void PutShown();
 void DrawEdges(TPicture& pic);
-void DrawEdges();
 void PutPuting(TPicture& pic);
-void PutPuting();
 void DrawImageScene(TPicture& pic, bool recount2d);
-void DrawImageScene(bool recount2d);
 void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy);
-void DrawImageSceneWithZoom(bool recount2d, int centx, int centy);
 TVPos FindBestNewPos(TPicture& pic, bool haveatoms, const TVect& midofatoms);

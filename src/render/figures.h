@@ -307,10 +307,3 @@ void PutAnyQuad(TPicture& pic, int x, int y, int rad, const TPen* pen);
 void PutAnyEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen* pen);
 void PutComplexString(TPicture& pic, const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
                       bool fillbefore);
-// The same on the installed picture.
-void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen);
-void PutAnyLine(TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id);
-void PutAnyRect(int x1, int y1, int x2, int y2, const TPen* pen);
-void PutAnyQuad(int x, int y, int rad, const TPen* pen);
-void PutComplexString(const std::string& s, TPoint pos, const TFont& font, std::uint16_t id, bool withid, bool smalldigits,
-                      bool fillbefore);

@@ -183,8 +183,8 @@ void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z
     // Shadow-map positions of the two ends; pixels between interpolate them.
     if (shadows) {
         const TPicture& pic = *ds.Picture;
-        a.s1 = ShadPos((vx1 - pic.xsred) * z1 / pic.kamzx, (vy1 - pic.ysred) * z1 / pic.kamzy, z1);
-        a.s2 = ShadPos((vx2 - pic.xsred) * z2 / pic.kamzx, (vy2 - pic.ysred) * z2 / pic.kamzy, z2);
+        a.s1 = ShadPos(pic, (vx1 - pic.xsred) * z1 / pic.kamzx, (vy1 - pic.ysred) * z1 / pic.kamzy, z1);
+        a.s2 = ShadPos(pic, (vx2 - pic.xsred) * z2 / pic.kamzx, (vy2 - pic.ysred) * z2 / pic.kamzy, z2);
     }
     // Stepping as in Step.
     const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;

@@ -23,7 +23,7 @@ int AntiAliasStripeRows(int bitmapwidth) { return std::max(1, (1000000 / std::ma
 
 void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing) {
     ValidateSceneSize(static_cast<long long>(bitmapwidth) * (softing ? 3 : 1), static_cast<long long>(bitmapheight) * (softing ? 3 : 1));
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(pic);
     const double kz = pic.kamzx;
     if (bitmapwidth <= 0 || bitmapheight <= 0 || pic.ImageWidth <= 0 || pic.ImageHeight <= 0) {
         PrepareFullBitmap(pic, std::max(0, bitmapwidth), std::max(0, bitmapheight), s.backcolor, false, false, false, false);
@@ -33,10 +33,10 @@ void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing) {
         pic.kamzx = pic.kamzx * bitmapheight / pic.ImageHeight;
         pic.kamzy = pic.kamzx * pic.optionsvycoef;
         PrepareFullBitmap(pic, bitmapwidth, bitmapheight, s.backcolor, true, s.DrawAtomsEdges, false, false);
-        PrepareShown();
-        PrepareShadows();
-        PutShown();
-        if (s.DrawAtomsEdges) DrawEdges();
+        PrepareShown(pic);
+        PrepareShadows(pic);
+        PutShown(pic);
+        if (s.DrawAtomsEdges) DrawEdges(pic);
         pic.kamzx = kz;
         pic.kamzy = pic.kamzx * pic.optionsvycoef;
         return;
@@ -53,8 +53,8 @@ void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing) {
     pic.Scenebegx = pic.DrawState.Scenebegy = 0;
     pic.Scenelastx = W3 - 1;
     pic.DrawState.Scenelasty = H3 - 1;
-    PrepareShown();
-    PrepareShadows();
+    PrepareShown(pic);
+    PrepareShadows(pic);
     const int stripe = AntiAliasStripeRows(bitmapwidth);
     pic.LastExportStripes = 0;
     for (int desty = 0; desty < bitmapheight; desty += stripe) {
@@ -62,8 +62,8 @@ void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing) {
         const int wb = desty == 0 ? 0 : 3 * desty - 3;
         const int wl = d < bitmapheight ? 3 * d + 2 : H3 - 1;
         PrepareBitmap(pic, W3, H3, 0, W3 - 1, wb, wl, s.backcolor, true, s.DrawAtomsEdges, true, false);
-        PutShown();
-        if (s.DrawAtomsEdges) DrawEdges();
+        PutShown(pic);
+        if (s.DrawAtomsEdges) DrawEdges(pic);
         const int cb = wb == 0 ? 0 : wb + 3;
         const int cl = wl == H3 - 1 ? wl : wl - 3;
         StretchCopySceneToBitmap(pic, target, 0, W3 - 1, cb, cl, 0, desty, 3);
@@ -78,15 +78,15 @@ void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing) {
 void NewMetToImage(TPicture& pic) { PrepareMetafile(pic, pic.ImageWidth, pic.ImageHeight); }
 
 void DrawSceneOnBitmap(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(pic);
     pic.IsDrawingToMetafile = false;
     pic.SelectedObject = nullptr;
     pic.DrawingExport = pic.DrawToMetafile = true;
     pic.PutingAutomove = automove;
     pic.DrawFine = !softing || pic.OptionsDrawPlanesForDihedrals;
-    pic.DrawState.ShadowBuffering = DrawShadowsNow();
-    SetCurLight();
-    SetCurGrid();
+    pic.DrawState.ShadowBuffering = DrawShadowsNow(pic);
+    SetCurLight(pic);
+    SetCurGrid(pic);
     pic.FRecountObjectsSize = softing;
     pic.FObjectsSizeCoef = 3 * std::min(static_cast<double>(bitmapheight) / std::max(1, pic.ImageHeight),
                                     static_cast<double>(bitmapwidth) / std::max(1, pic.ImageWidth));
@@ -94,7 +94,7 @@ void DrawSceneOnBitmap(TPicture& pic, int bitmapwidth, int bitmapheight, bool so
     if (s.Monochrome) SetGray(pic);
     pic.IsDrawingToMetafile = true;
     NewMetToImage(pic);
-    PutPuting();
+    PutPuting(pic);
     FinishMetafile(pic);
     pic.IsDrawingToMetafile = false;
     if (pic.MetafileWidth > 0 && pic.MetafileHeight > 0 && !pic.SceneMetaFile.records.empty()) {
@@ -137,15 +137,15 @@ void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonly
 }
 
 TMetafileExport DrawSceneOnMetafile(TPicture& pic, int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) {
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(pic);
     pic.IsDrawingToMetafile = pic.DrawingExport = pic.DrawToMetafile = true;
     pic.SelectedObject = nullptr;
     pic.PutingAutomove = false;
     pic.RememberDrawing = false;
     pic.DrawFine = !softing || pic.OptionsDrawPlanesForDihedrals;
-    pic.DrawState.ShadowBuffering = DrawShadowsNow();
-    SetCurLight();
-    SetCurGrid();
+    pic.DrawState.ShadowBuffering = DrawShadowsNow(pic);
+    SetCurLight(pic);
+    SetCurGrid(pic);
     DrawShown(pic, bitmapwidth, bitmapheight, softing);
     if (s.Monochrome) SetGray(pic);
     TMetafileExport out;
@@ -156,7 +156,7 @@ TMetafileExport DrawSceneOnMetafile(TPicture& pic, int metwidth, int metheight, 
     PrepareFullBitmap(pic, pic.ImageWidth, pic.ImageHeight, s.backcolor, pic.sceneoverlapping || pic.fullzbuffering, pic.hasfigurelabels || s.DrawAtomsEdges,
                       true, true);
     NewMetToImage(pic);
-    PutPuting();
+    PutPuting(pic);
     FinishMetafile(pic);
     if (pic.MetafileWidth > 0 && pic.MetafileHeight > 0 && bitmapwidth > 0 && bitmapheight > 0) {
         const double km = std::min(static_cast<double>(bitmapheight) / pic.MetafileHeight, static_cast<double>(bitmapwidth) / pic.MetafileWidth);
@@ -170,7 +170,7 @@ TMetafileExport DrawSceneOnMetafile(TPicture& pic, int metwidth, int metheight, 
 }
 
 bool DrawSceneOnSTL(TPicture& pic, TStlSurface& stlsurf, const std::function<bool(double)>& progress) {
-    PrepareShown();
+    PrepareShown(pic);
     for (int i = 0; i < pic.numberofshown; ++i) {
         pic.shown[i]->DrawAddToSTL(stlsurf, pic);
         if (progress && progress(static_cast<double>(i + 1) / pic.numberofshown)) return false;

@@ -51,7 +51,7 @@ void PrepareBitmap(TPicture& pic, int newwidth, int newheight, int newbegx, int 
     const bool sizechanged = (newlastx - newbegx != pic.Scenelastx - pic.Scenebegx) || (newlasty - newbegy != ds.Scenelasty - ds.Scenebegy) ||
                              pic.SceneBitmap.width != newlastx - newbegx + 1 || pic.SceneBitmap.height != newlasty - newbegy + 1;
     if (sizechanged || !needidbuffer) FreeIdBuffer(pic);
-    if (sizechanged) FreeDepthBuffer();
+    if (sizechanged) FreeDepthBuffer(pic);
     if (sizechanged) {
         pic.SceneBitmap.SetSize(0, 0);
         pic.SceneBitmap.SetSize(newlastx - newbegx + 1, newlasty - newbegy + 1);
@@ -64,7 +64,7 @@ void PrepareBitmap(TPicture& pic, int newwidth, int newheight, int newbegx, int 
     for (int y = newbegy; y <= newlasty; ++y) pic.Rows[y] = pic.SceneBitmap.ScanLine(newlasty - y) - newbegx;
     const bool backchanged = newbackcol != pic.SceneBackCol;
     pic.SceneBackCol = newbackcol;
-    if (needzbuffer) PrepareDepthBuffer(newbegx, newlastx, newbegy, newlasty, rememberdraw);
+    if (needzbuffer) PrepareDepthBuffer(pic, newbegx, newlastx, newbegy, newlasty, rememberdraw);
     if (needidbuffer) PrepareIdBuffer(pic, newbegx, newlastx, newbegy, newlasty, rememberdraw);
     if (sizechanged || backchanged || !pic.RememberDrawing) {
         ClearSceneBitmap(pic);

@@ -199,7 +199,6 @@ void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z) {
 }
 
 TVect ShadPos(const TPicture& pic, double x, double y, double z) { return MoveRotateVect({x, y, z}, pic.QuickLightMatrix); }
-TVect ShadPos(double x, double y, double z) { return ShadPos(CurPicture(), x, y, z); }
 
 TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, pic.QuickLightMatrix.rotmatrix); }
 

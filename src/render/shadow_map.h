@@ -39,7 +39,6 @@ void SetFirstLightKamera(TPicture& pic);
 void CountQuickMatrix(TPicture& pic);
 void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z);
 TVect ShadPos(const TPicture& pic, double x, double y, double z);
-TVect ShadPos(double x, double y, double z);
 TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz);
 TVect ShadAddByZ(const TPicture& pic, double dz);
 // True when the cell of map at (x, y), each rounded half to even, lies in the
@@ -66,4 +65,3 @@ inline bool PointInShadow(const TPicture& pic, const TVect& spos) {
     if (pic.Shadows.empty()) return false;
     return ShadowCellNearer(pic.Shadows.data(), spos.x, spos.y, spos.z);
 }
-inline bool PointInShadow(const TVect& spos) { return PointInShadow(CurPicture(), spos); }

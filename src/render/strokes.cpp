@@ -5,7 +5,6 @@
 #include "render/picture.h"
 
 TPoint SceneToCanvas(const TPicture& pic, TPoint p) { return TPoint{p.x - pic.realbitmapbegx, pic.SceneBitmap.height + pic.realbitmapbegy - p.y - 1}; }
-TPoint SceneToCanvas(TPoint p) { return SceneToCanvas(CurPicture(), p); }
 
 void PutString(TPicture& pic, const std::string& str, const TFont& font, TPoint pos, bool fillbefore, std::uint16_t id) {
     const TPoint size = TextSize(str, font);
@@ -28,8 +27,6 @@ void PutStandardLine(TPicture& pic, TPoint pos1, TPoint pos2, const TPen& pen, s
 }
 
 void PutStandardLine(TPicture& pic, TPoint pos1, TPoint pos2, const TPen& pen) { PutStandardLine(pic, pos1, pos2, pen, 65535); }
-void PutStandardLine(TPoint pos1, TPoint pos2, const TPen& pen) { PutStandardLine(CurPicture(), pos1, pos2, pen); }
-void PutStandardLine(TPoint pos1, TPoint pos2, const TPen& pen, std::uint16_t id) { PutStandardLine(CurPicture(), pos1, pos2, pen, id); }
 
 void PutStandardEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen& pen) {
     qv::Canvas& cv = CurDrawCanvas();
@@ -46,7 +43,4 @@ void PutStandardArc(TPicture& pic, int x1, int y1, int x2, int y2, int sx, int s
     const TPoint a = SceneToCanvas(pic, {x1, y1}), b = SceneToCanvas(pic, {x2, y2});
     const TPoint s = SceneToCanvas(pic, {sx, sy}), e = SceneToCanvas(pic, {ex, ey});
     cv.Arc(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), s.x, s.y, e.x, e.y);
-}
-void PutStandardArc(int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen) {
-    PutStandardArc(CurPicture(), x1, y1, x2, y2, sx, sy, ex, ey, pen);
 }

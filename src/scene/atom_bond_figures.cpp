@@ -124,7 +124,7 @@ TMoleculeFigures& MoleculeFigures(TScene& scene) {
 const TSphereMap* AtomMap(TPicture& pic, TScene& scene, int atomnum) {
     using namespace atombondscene;
     const TAtom& a = *atoms[atomnum];
-    if (!DrawScheme().enablelighting) return nullptr;
+    if (!DrawScheme(pic).enablelighting) return nullptr;
     if (NeedsOwnMap(a)) return OwnMap(pic, scene, atomnum, false);
     if (SelectedWithMaterial(a)) return a.GraySelection ? GrayMapPointer(scene) : SelWhiteMapPointer(pic, scene);
     return MapPointer(scene, ElementOf(a.typ));
@@ -149,7 +149,7 @@ void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     const TAtomTypeInfo& FCurStyle = a.FCurStyle;
     const TCaptionData& caption = a.caption;
     const TVect& pos = a.pos;
-    const TScheme& info = DrawScheme();
+    const TScheme& info = DrawScheme(pic);
     TAtomTypeInfo style;
     style.Assign(a.FShowAsDummy ? info.atomsinfo[0] : FCurStyle);
     if (SceneParams.SmallAtoms) style.Radius *= SceneParams.AtomSizeCoef;
@@ -158,17 +158,17 @@ void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     if (LabelsHiddenFor(scene, a.Selected)) drawcaption = false;
     const TSphereMap* shmap = infodata.GetDrawShadows() ? AtomShMap(pic, scene, atomnum) : nullptr;
     if (caption.fOnAtom && drawcaption) {
-        fsphere = AddLabeledSphereToFigures(pos.x, pos.y, pos.z, style.Radius, NewId(pic), style.Surf, caption, style.FHideFrame,
+        fsphere = AddLabeledSphereToFigures(pic, pos.x, pos.y, pos.z, style.Radius, NewId(pic), style.Surf, caption, style.FHideFrame,
                                             a.IgnoreSmallDigsForCaption || !caption.FSmallDigits, style.FHideFrame,
                                             AtomMap(pic, scene, atomnum), shmap);
     } else {
         const TSphereMap* map = AtomMap(pic, scene, atomnum);
-        fsphere = AddSphereToFigures(pos.x, pos.y, pos.z, style.Radius, NewId(pic), style.Surf, style.FHideFrame, map, shmap, true,
+        fsphere = AddSphereToFigures(pic, pos.x, pos.y, pos.z, style.Radius, NewId(pic), style.Surf, style.FHideFrame, map, shmap, true,
                                      info.GridOnAtoms || style.FWithEllipse);
     }
     if (!caption.IsNil() && !caption.fOnAtom && !LabelsHiddenFor(scene, a.Selected)) GeneratePutingCaption(pic, fsphere, &a.caption);
     if (a.ShowVanSphere) {
-        AddSphereToFigures(pos.x, pos.y, pos.z, a.GetVanRad(), NewId(pic), TranspYellowSurface(), false, VanMapPointer(scene), nullptr, true,
+        AddSphereToFigures(pic, pos.x, pos.y, pos.z, a.GetVanRad(), NewId(pic), TranspYellowSurface(), false, VanMapPointer(scene), nullptr, true,
                            false);
         pic.fullzbuffering = true;
     }
@@ -192,7 +192,7 @@ bool AtomWithinScreen(TPicture& pic, TScene& scene, int atomnum) {
 namespace atombondscene {
 
 void AddBondCaption3d(TPicture& pic, const TCaptionData& caption, const TVect& a1, const TVect& a2) {
-    AddCaptionToFigures(caption.ftext, MidOfVects(a1, a2), caption.ffont, false, false, NewId(pic), 0.3 * caption.fSizeKoef,
+    AddCaptionToFigures(pic, caption.ftext, MidOfVects(a1, a2), caption.ffont, false, false, NewId(pic), 0.3 * caption.fSizeKoef,
                         caption.fpropsize, 0.1);
 }
 
@@ -210,12 +210,12 @@ void GenerateFragmented(TPicture& pic, const TBond& b, std::vector<T3dfigure*>& 
         const TVect dv = SubstrVects(a2, a1);
         for (int q = 0; q < spnum; ++q) {
             const TVect c = SumVects(a1, MultVect(dv, kr1 + km + q * step));
-            ffigures.push_back(AddSimpleSphereToFigures(c.x, c.y, c.z, rad, id, st.surf, true));
+            ffigures.push_back(AddSimpleSphereToFigures(pic, c.x, c.y, c.z, rad, id, st.surf, true));
         }
     }
     const TCaptionData& caption = b.Caption();
     if (!caption.IsNil() && !b.SurfLabeled() && !ffigures.empty())
-        AddCaptionToFigures(caption.ftext, caption.ffont, caption.fpropsize, ffigures, 0.3 * caption.fSizeKoef);
+        AddCaptionToFigures(pic, caption.ftext, caption.ffont, caption.fpropsize, ffigures, 0.3 * caption.fSizeKoef);
 }
 
 } // namespace atombondscene
@@ -245,7 +245,7 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
     if (b.FHide) {
         if (capflag) AddBondCaption3d(pic, caption, a1, a2);
         TVect p1, p2;
-        if (CountLineCoordsToAvoidSphereIntersection(a1, a2, p1, r1, r2, 0.1, p2)) AddSimpleLineToFigures(p1, p2);
+        if (CountLineCoordsToAvoidSphereIntersection(a1, a2, p1, r1, r2, 0.1, p2)) AddSimpleLineToFigures(pic, p1, p2);
         return;
     }
     if (!SceneParams.ShowBonds || !at1->Visible || !at2->Visible) return;
@@ -257,11 +257,11 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
         // Ring circles stand for the aromatic lines; other multiple bonds keep theirs.
         if (scene.CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
         const TVect orient = foundnum >= 0 ? GetOrientPos(foundnum) : NilVect();
-        AddComplexLineToFigures(a1, a2, linetype, orient, st.F2dStick1Pen, st.F2dStick2Pen);
+        AddComplexLineToFigures(pic, a1, a2, linetype, orient, st.F2dStick1Pen, st.F2dStick2Pen);
         TComplexLine* line = static_cast<TComplexLine*>(pic.scene[pic.numberoffigures - 1]);
         line->FAtom1 = Atom1;
         line->FAtom2 = Atom2;
-        fcyl = AddCylinderToFigures(a1, a2, 0, 0, rad, 0, BlackSurface(), BlackSurface(), 0, 0, true, false, false);
+        fcyl = AddCylinderToFigures(pic, a1, a2, 0, 0, rad, 0, BlackSurface(), BlackSurface(), 0, 0, true, false, false);
         if (capflag) AddBondCaption3d(pic, caption, a1, a2);
         return;
     }
@@ -300,9 +300,9 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
         const TVect p1 = SumVects(a1, off), p2 = SumVects(a2, off);
         TCylinder* c;
         if (b.SurfLabeled() && N == 1)
-            c = AddLabeledCylinderToFigures(caption, p1, p2, l1, l2, rad, NewId(pic), col1, col2, kcol1, kmid, transp, true);
+            c = AddLabeledCylinderToFigures(pic, caption, p1, p2, l1, l2, rad, NewId(pic), col1, col2, kcol1, kmid, transp, true);
         else
-            c = AddCylinderToFigures(p1, p2, l1, l2, rad, NewId(pic), col1, col2, kcol1, kmid, false, transp, true);
+            c = AddCylinderToFigures(pic, p1, p2, l1, l2, rad, NewId(pic), col1, col2, kcol1, kmid, false, transp, true);
         ffigures.push_back(c);
         if (N > 1) c->Overlapping = true;
     }
@@ -322,7 +322,7 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
     if (!caption.fOnAtom) {
         if (fcyl) GeneratePutingCaption(pic, fcyl, &bonds[static_cast<std::size_t>(bondnum)]->caption.Edit());
     } else if (!caption.fstyle3d && !ffigures.empty()) {
-        AddCaptionToFigures(caption.ftext, caption.ffont, caption.fpropsize, ffigures, 0.3 * caption.fSizeKoef);
+        AddCaptionToFigures(pic, caption.ftext, caption.ffont, caption.fpropsize, ffigures, 0.3 * caption.fSizeKoef);
     }
 }
 

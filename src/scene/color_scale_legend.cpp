@@ -52,14 +52,14 @@ void TPutingColorMap::Put(TPicture& pic) {
         const double t = Fpos2.x > Fpos1.x ? static_cast<double>(a - Fpos1.x) / (Fpos2.x - Fpos1.x) : 0;
         pen.color = FColorToT(ColorFromPreDefinedRange(t));
         cv.SetPen(pen);
-        const TPoint p1 = SceneToCanvas({a, Fpos1.y}), p2 = SceneToCanvas({a, Fpos2.y});
+        const TPoint p1 = SceneToCanvas(pic, {a, Fpos1.y}), p2 = SceneToCanvas(pic, {a, Fpos2.y});
         cv.Line(p1.x, p1.y, p2.x, p2.y);
     }
     const int x1 = Fpos1.x, y1 = Fpos1.y, x2 = Fpos2.x, y2 = Fpos2.y;
-    PutStandardLine({x1, y1}, {x1, y2}, StandardPen);
-    PutStandardLine({x1, y2}, {x2, y2}, StandardPen);
-    PutStandardLine({x2, y2}, {x2, y1}, StandardPen);
-    PutStandardLine({x2, y1}, {x1, y1}, StandardPen);
+    PutStandardLine(pic, {x1, y1}, {x1, y2}, StandardPen);
+    PutStandardLine(pic, {x1, y2}, {x2, y2}, StandardPen);
+    PutStandardLine(pic, {x2, y2}, {x2, y1}, StandardPen);
+    PutStandardLine(pic, {x2, y1}, {x1, y1}, StandardPen);
     RectDrawn(CurPicture().DrawState, x1 - 1, y1 - 1, x2 + 1, y2 + 1, 65535);
 }
 

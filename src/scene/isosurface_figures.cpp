@@ -153,11 +153,11 @@ TIsoStyle CavityStyleToIsoStyle(const TCavityStyle& cav) {
 }
 
 void TIsoData::Generate(TPicture& pic) {
-    const TScheme& sch = DrawScheme();
+    const TScheme& sch = DrawScheme(pic);
     const TIsoStyle st = FPrimary ? (FCavSurf ? CavityStyleToIsoStyle(sch.CavityStyle) : sch.isostyle) : isostyle;
     if (!Enabled) return;
     const double k = sch.enablelighting ? 1 / Safe(sch.mainlight.ambint) : 1 / Safe(sch.mainlight.ambint + sch.mainlight.diffint);
-    TIsoSurface* f = AddIsoSurfaceToFigures();
+    TIsoSurface* f = AddIsoSurfaceToFigures(pic);
     f->SetCount(FCount, FTrCount, FLCount);
     for (int i = 0; i < FCount; ++i) {
         const TIsoDataPoint& p = FPoints[static_cast<std::size_t>(i)];

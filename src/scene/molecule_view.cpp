@@ -230,7 +230,7 @@ void InstallMoleculeView() {
     MoleculeView.save = [] { return SaveView(CurPicture()); };
     MoleculeView.turn = [](int dx, int dy, int height) { TurnView(CurPicture(), dx, dy, height); };
     MoleculeView.clearfigures = [] {
-        ClearScene();
+        ClearScene(CurPicture());
         MoleculeFigures().ForgetFigures();
     };
 }

@@ -41,16 +41,16 @@ void TPutingLabel::UpdateSize() {
     fheight = s.y;
 }
 
-void TPutingLabel::PutText(std::uint16_t idforbuffer) { PutComplexString(fText, fpos, ffont, idforbuffer, true, FSmallDigits, false); }
+void TPutingLabel::PutText(TPicture& pic, std::uint16_t idforbuffer) { PutComplexString(pic, fText, fpos, ffont, idforbuffer, true, FSmallDigits, false); }
 
-void TPutingLabel::PutSelection() {
-    if (CurPicture().SelectedObject == this) PutAnyRect(fpos.x, fpos.y, fpos.x + fwidth - 1, fpos.y - fheight + 1, &StandardPen);
+void TPutingLabel::PutSelection(TPicture& pic) {
+    if (pic.SelectedObject == this) PutAnyRect(pic, fpos.x, fpos.y, fpos.x + fwidth - 1, fpos.y - fheight + 1, &StandardPen);
 }
 
 void TPutingLabel::Put(TPicture& pic) {
     if (!Visible) return;
-    PutText(0);
-    PutSelection();
+    PutText(pic, 0);
+    PutSelection(pic);
 }
 
 void TPutingLabel::AddToPos(int, int, int dx, int dy) {
@@ -143,12 +143,12 @@ void TFigureLabel::UpdatePositions() {
 
 void TFigureLabel::Put(TPicture& pic) {
     if (!Visible) return;
-    PutText(65535);
-    PutSelection();
+    PutText(pic, 65535);
+    PutSelection(pic);
     if (Lined) {
-        PutAnyLine({downlinex1, downliney}, {downlinex2, downliney}, &fpen);
-        PutAnyLine({downlinexnear, downliney}, flineto, &fpen);
-        if (CurPicture().SelectedObject == this) PutAnyQuad(flineto.x, flineto.y, static_cast<int>(fpen.width + 2) / 2, &StandardPen);
+        PutAnyLine(pic, {downlinex1, downliney}, {downlinex2, downliney}, &fpen);
+        PutAnyLine(pic, {downlinexnear, downliney}, flineto, &fpen);
+        if (CurPicture().SelectedObject == this) PutAnyQuad(pic, flineto.x, flineto.y, static_cast<int>(fpen.width + 2) / 2, &StandardPen);
     }
 }
 
@@ -185,14 +185,14 @@ void TFigureBorder::WatchPos(bool) {
     pos2 = TPoint{r.Right, r.Top};
 }
 
-void TFigureBorder::Put(TPicture&) {
+void TFigureBorder::Put(TPicture& pic) {
     if (!Visible || CurPicture().IsDrawingToMetafile) return;
     TPen pen = fpen;
     pen.color = (DrawScheme().backcolor & 0xFFFFFF) == 0 ? 0xFFFFFF : 0;
-    PutStandardLine({pos1.x, pos1.y}, {pos1.x, pos2.y}, pen);
-    PutStandardLine({pos1.x, pos2.y}, {pos2.x, pos2.y}, pen);
-    PutStandardLine({pos2.x, pos2.y}, {pos2.x, pos1.y}, pen);
-    PutStandardLine({pos2.x, pos1.y}, {pos1.x, pos1.y}, pen);
+    PutStandardLine(pic, {pos1.x, pos1.y}, {pos1.x, pos2.y}, pen);
+    PutStandardLine(pic, {pos1.x, pos2.y}, {pos2.x, pos2.y}, pen);
+    PutStandardLine(pic, {pos2.x, pos2.y}, {pos2.x, pos1.y}, pen);
+    PutStandardLine(pic, {pos2.x, pos1.y}, {pos1.x, pos1.y}, pen);
 }
 
 TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionData* caption) {
@@ -206,7 +206,7 @@ TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionDa
     l->centpostofig = TPoint{0, 0};
     l->Visible = true;
     l->TPutingLabel::UpdateSize();
-    GrowOwnPuting();
+    GrowOwnPuting(pic);
     pic.OwnPuting[pic.numberofownputing - 1] = l;
     return l;
 }

@@ -31,8 +31,8 @@ public:
     bool TryToSelect(int x, int y) override;
 
 protected:
-    void PutText(std::uint16_t idforbuffer);
-    void PutSelection();
+    void PutText(TPicture& pic, std::uint16_t idforbuffer);
+    void PutSelection(TPicture& pic);
 };
 
 class TStaticLabel : public TPutingLabel {

@@ -40,11 +40,11 @@ TPutingLine::TPutingLine() {
 
 void TPutingLine::Put(TPicture& pic) {
     if (!Visible) return;
-    PutAnyLine(fpos1, fpos2, &fpen, 0);
+    PutAnyLine(pic, fpos1, fpos2, &fpen, 0);
     if (CurPicture().SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;
-        PutAnyQuad(fpos1.x, fpos1.y, r, &StandardPen);
-        PutAnyQuad(fpos2.x, fpos2.y, r, &StandardPen);
+        PutAnyQuad(pic, fpos1.x, fpos1.y, r, &StandardPen);
+        PutAnyQuad(pic, fpos2.x, fpos2.y, r, &StandardPen);
     }
 }
 
@@ -109,8 +109,8 @@ void TPutingStaticPointer::Put(TPicture& pic) {
     const double a = PointerLength / len, s2 = std::sqrt(2.0);
     const TPoint h1{static_cast<int>(std::nearbyint(fpos1.x + a * (dx - dy) / s2)), static_cast<int>(std::nearbyint(fpos1.y + a * (dx + dy) / s2))};
     const TPoint h2{static_cast<int>(std::nearbyint(fpos1.x + a * (dx + dy) / s2)), static_cast<int>(std::nearbyint(fpos1.y + a * (dy - dx) / s2))};
-    PutAnyLine(fpos1, h1, &fpen, 0);
-    PutAnyLine(fpos1, h2, &fpen, 0);
+    PutAnyLine(pic, fpos1, h1, &fpen, 0);
+    PutAnyLine(pic, fpos1, h2, &fpen, 0);
 }
 
 void tputingarc::WatchPos(bool recount) {
@@ -155,14 +155,14 @@ void tputingarc::Put(TPicture&) {
         PutMetArc(frect.Left, H - 1 - frect.Top, frect.Right, H - 1 - frect.Bottom, fpoint1.x, H - 1 - fpoint1.y, fpoint2.x,
                   H - 1 - fpoint2.y, fpen);
     } else {
-        PutStandardArc(frect.Left, frect.Top, frect.Right, frect.Bottom, fpoint1.x, fpoint1.y, fpoint2.x, fpoint2.y, fpen);
+        PutStandardArc(pic, frect.Left, frect.Top, frect.Right, frect.Bottom, fpoint1.x, fpoint1.y, fpoint2.x, fpoint2.y, fpen);
         const int w = static_cast<int>(fpen.width);
         RectDrawn(pic.DrawState, frect.Left - w, frect.Bottom - w, frect.Right + w, frect.Top + w, 65535);
     }
     if (pic.SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;
-        PutAnyQuad(FEdge1.x, FEdge1.y, r, &StandardPen);
-        PutAnyQuad(FEdge2.x, FEdge2.y, r, &StandardPen);
+        PutAnyQuad(pic, FEdge1.x, FEdge1.y, r, &StandardPen);
+        PutAnyQuad(pic, FEdge2.x, FEdge2.y, r, &StandardPen);
     }
 }
 

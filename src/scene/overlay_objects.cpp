@@ -24,7 +24,7 @@ void ClearObjects(TPicture& pic, TScene& scene) {
         scene.Objects[i] = nullptr;
     }
     scene.ObjectsCount = 0;
-    UnitePuting();
+    UnitePuting(pic);
 }
 
 int FindObject(const TScene& scene, const TPutingFigure* obj) {
@@ -48,7 +48,7 @@ void RemoveObject(TPicture& pic, TScene& scene, int objectnum) {
     std::copy(scene.Objects + objectnum + 1, scene.Objects + scene.ObjectsCount, scene.Objects + objectnum);
     scene.Objects[--scene.ObjectsCount] = nullptr;
     for (TPutingFigure* l : labels) RemoveObject(pic, scene, FindObject(scene, l));
-    UnitePuting();
+    UnitePuting(pic);
 }
 
 void SaveDeleteObjects(TScene& scene) {
@@ -63,7 +63,7 @@ void RestoreSavedObjects(TPicture& pic, TScene& scene) {
     scene.ObjectsCount = scene.OldObjectsCount;
     std::copy(scene.OldObjects, scene.OldObjects + MaxOverlayObjects, scene.Objects);
     scene.OldObjectsCount = 0;
-    UnitePuting();
+    UnitePuting(pic);
 }
 
 TPutingMovingLine* AddLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) {

@@ -69,7 +69,7 @@ void AddSelectionBorders(TPicture& pic, TScene& scene) {
         TSphere* sphere = MoleculeFigures(scene).AtomSphere(e.atomnum);
         if (e.atomnum < 0 || e.atomnum >= AtomsCount || !sphere) continue;
         auto* border = new TFigureBorder();
-        GrowOwnPuting();
+        GrowOwnPuting(pic);
         pic.OwnPuting[pic.numberofownputing - 1] = border;
         border->SetSelectedFigure(sphere, e.whiteselect);
     }
@@ -80,9 +80,9 @@ void GenerateScene(TPicture& pic, TScene& scene) {
     pic.fullzbuffering = pic.NeedTotalZBuffer;
     UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
-    if (DrawScheme().Is2dStyle()) rings = GetArCyclesDataArray();
+    if (DrawScheme(pic).Is2dStyle()) rings = GetArCyclesDataArray();
     scene.CurrentMoleculeHasAromaticCycles = !rings.empty();
-    ClearScene();
+    ClearScene(pic);
     MoleculeFigures(scene).ForgetFigures();
     MoleculeFigures(scene).Trim(AtomsCount, BondsCount);
     pic.SelectedObject = nullptr;
@@ -101,13 +101,13 @@ void GenerateScene(TPicture& pic, TScene& scene) {
     for (int i = 0; i < OtherIsoDataCount(scene); ++i) KeptIsoData(scene, i)->Generate(pic);
     GenerateToolSpheres(pic, scene);
     if (!rings.empty()) {
-        const TPen& pen = DrawScheme().bondsinfo[btAromatic].F2dStick1Pen;
-        for (const TArCycleData& r : rings) AddArCycleToFigures(r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);
+        const TPen& pen = DrawScheme(pic).bondsinfo[btAromatic].F2dStick1Pen;
+        for (const TArCycleData& r : rings) AddArCycleToFigures(pic, r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);
     }
-    if (DrawScheme().SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders(pic, scene);
-    UnitePuting();
-    SetSceneOverlapping();
-    WatchObjectsInScene();
+    if (DrawScheme(pic).SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders(pic, scene);
+    UnitePuting(pic);
+    SetSceneOverlapping(pic);
+    WatchObjectsInScene(pic);
 }
 
 bool FindAFigure(TScene& scene, int x, int y, int& num, bool& isbond) {

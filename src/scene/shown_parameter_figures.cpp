@@ -41,7 +41,7 @@ void Append(TPicture& pic, TPutingFigure* f, int varinum, bool instant) {
     if (!f) return;
     f->VariNum = varinum;
     f->InstVari = instant;
-    GrowPutingPointers();
+    GrowPutingPointers(pic);
     pic.PutingPointers[pic.numberofputingpointers - 1] = f;
 }
 

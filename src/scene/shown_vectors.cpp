@@ -243,7 +243,7 @@ tSurface TShownVectors::GetVectorSurface(int vectnum) const {
 namespace shownvectorsimpl {
 
 // A cone of 10 segments: base circle at distance baset along the axis, apex at apext.
-void AddHead(const TVect& S, const TRotMatrix& R, double pwid, double baset, double apext, const TVect& inside,
+void AddHead(TPicture& pic, const TVect& S, const TRotMatrix& R, double pwid, double baset, double apext, const TVect& inside,
              const tSurface& mat, std::uint16_t id) {
     const TVect basec = SumVects(S, RotateVect({0, 0, baset}, R));
     const TVect apex = SumVects(S, RotateVect({0, 0, apext}, R));
@@ -256,8 +256,8 @@ void AddHead(const TVect& S, const TRotMatrix& R, double pwid, double baset, dou
     for (int i = 0; i < 10; ++i) {
         const TVect& p = rim[i];
         const TVect& q = rim[(i + 9) % 10];
-        AddBothSidedTriangleToFigures(p, q, basec, axis, mat, id);
-        AddTriangleToFiguresFrom(p, q, apex, inside, mat, id);
+        AddBothSidedTriangleToFigures(pic, p, q, basec, axis, mat, id);
+        AddTriangleToFiguresFrom(pic, p, q, apex, inside, mat, id);
     }
 }
 
@@ -280,27 +280,27 @@ void TShownVectors::GenerateVector(TPicture& pic, TScene& scene, int vectnum) {
     const double tip = cwid * plen / Safe(pwid - cwid);
     TVect shaftbeg = S, shaftend = E;
     if (endhead) {
-        AddHead(S, R, pwid, r - plen, r + tip, E, mat, id);
+        AddHead(pic, S, R, pwid, r - plen, r + tip, E, mat, id);
         shaftend = SumVects(S, RotateVect({0, 0, r - plen}, R));
     }
     if (starthead) {
-        AddHead(S, R, pwid, plen, -tip, E, mat, id);
+        AddHead(pic, S, R, pwid, plen, -tip, E, mat, id);
         shaftbeg = SumVects(S, RotateVect({0, 0, plen}, R));
     }
-    AddCylinderToFigures(shaftbeg, shaftend, 0, 0, cwid, id, mat, BlackSurface(), 2.0, 0, false, mat.transparent, false);
+    AddCylinderToFigures(pic, shaftbeg, shaftend, 0, 0, cwid, id, mat, BlackSurface(), 2.0, 0, false, mat.transparent, false);
     auto cap = [&](const TVect& p) {
         if (v.StandardStyle) {
             const TVectType k = v.vecttype < VectTypesCount ? v.vecttype : vtcustom;
-            AddSphereToFigures(p.x, p.y, p.z, cwid, id, mat, false, GetVectsMapPointer(scene, k), GetVectsShMapPointer(scene, k), false, false);
+            AddSphereToFigures(pic, p.x, p.y, p.z, cwid, id, mat, false, GetVectsMapPointer(scene, k), GetVectsShMapPointer(scene, k), false, false);
         } else {
-            AddDisposalSphereToFigures(p.x, p.y, p.z, cwid, id, mat, false, false);
+            AddDisposalSphereToFigures(pic, p.x, p.y, p.z, cwid, id, mat, false, false);
         }
     };
     if (!starthead) cap(S);
     if (!endhead) cap(E);
     if (!v.caption.empty()) {
         const double textrad = v.FixedCaptionRad ? v.captionrad : d.VectRad() * v.captionrad;
-        AddCaptionToFigures(v.caption, SumVects(S, MultVect(d, v.captionpos)), v.captionfont, false, false, 0xFFFF, textrad, true,
+        AddCaptionToFigures(pic, v.caption, SumVects(S, MultVect(d, v.captionpos)), v.captionfont, false, false, 0xFFFF, textrad, true,
                             v.captionbackrad);
     }
 }
@@ -310,7 +310,7 @@ void TShownVectors::Generate(TPicture& pic, TScene& scene) {
     if (FVectorsCount > 0 || FPlanesCount > 0) pic.fullzbuffering = true;
     FCurMolSize = GetCurMolSize();
     for (int i = 0; i < FVectorsCount; ++i) GenerateVector(pic, scene, i);
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(pic);
     for (int i = 0; i < FPlanesCount; ++i) {
         const TShownPlane& p = Plane(i);
         const std::uint16_t id = NewId(pic);
@@ -325,11 +325,11 @@ void TShownVectors::Generate(TPicture& pic, TScene& scene) {
         const TVect n = NormalizedVect(p.GetNormal());
         const TVect tri[8][3] = {{p.pos1, c, m12}, {p.pos1, c, m14}, {p.pos2, c, m12}, {p.pos2, c, m23},
                                  {p.pos3, c, m23}, {p.pos3, c, m34}, {p.pos4, c, m34}, {p.pos4, c, m14}};
-        for (const auto& t : tri) AddBothSidedTriangleToFigures(t[0], t[1], t[2], n, mat, id);
+        for (const auto& t : tri) AddBothSidedTriangleToFigures(pic, t[0], t[1], t[2], n, mat, id);
     }
     for (int i = 0; i < FLabelsCount; ++i) {
         const TShownLabel& l = Label(i);
-        AddCaptionToFigures(l.text, l.pos, s.AxesLabelsFont, false, false, 0xFFFF, l.rad, true, l.backrad);
+        AddCaptionToFigures(pic, l.text, l.pos, s.AxesLabelsFont, false, false, 0xFFFF, l.rad, true, l.backrad);
     }
 }
 

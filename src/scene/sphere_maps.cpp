@@ -74,7 +74,7 @@ void LightChanged(TScene& scene) {
 
 void AllSchemeChanged(TPicture& pic, TScene& scene) {
     LightChanged(scene);
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(pic);
     const double a = 0.7 / Safe(s.mainlight.ambint + 0.0001);
     const double d = 0.28 / Safe(s.mainlight.diffint + 0.0001);
     pic.SelectSurface.ambient = {a, a, a};

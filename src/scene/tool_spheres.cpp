@@ -25,9 +25,9 @@ void GenerateToolSpheres(TPicture& pic, TScene& scene) {
     for (const TToolSphereSet* set : scene.ToolSphereSets) {
         if (!set || set->Items.empty()) continue;
         auto map = std::make_unique<TSphereMap>();
-        GetSphereMapWithScheme(set->surf, nullptr, false, *map, false);
+        GetSphereMapWithScheme(pic, set->surf, nullptr, false, *map, false);
         for (const TToolSphere& s : set->Items)
-            if (s.rad > 0) AddSphereToFigures(s.pos.x, s.pos.y, s.pos.z, s.rad, NewId(), set->surf, false, map.get(), nullptr, true, false);
+            if (s.rad > 0) AddSphereToFigures(pic, s.pos.x, s.pos.y, s.pos.z, s.rad, NewId(), set->surf, false, map.get(), nullptr, true, false);
         maps.push_back(std::move(map));
         pic.fullzbuffering = true;
     }

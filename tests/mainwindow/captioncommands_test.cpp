@@ -155,10 +155,10 @@ namespace {
 void RenderNow() {
     CurPicture().ImageWidth = 400;
     CurPicture().ImageHeight = 300;
-    InitShowPutingArrays();
+    InitShowPutingArrays(CurPicture());
     UpdateShownKoordinates(CurPicture());
     GenerateScene();
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
 }
 
 std::vector<std::string> StaticLabelTexts() {

@@ -100,7 +100,7 @@ TEST_F(ConversionTest, OpeningBuildsTheSceneAgainAfterAStructureConversion) {
     auto in = scope.dir() / "w.xyz";
     std::ofstream(in) << "3\nwater\n" << mwtest::kWater;
     ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / "w_out.xyz").string()}), 0);
-    ClearScene();
+    ClearScene(CurPicture());
     ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
     EXPECT_GE(CurPicture().numberoffigures, 3) << "the atoms of the opened file are in the scene";
 }
@@ -110,7 +110,7 @@ TEST_F(ConversionTest, StructureConversionsBuildNoScene) {
     auto in = scope.dir() / "w.xyz";
     std::ofstream(in) << "3\nwater\n" << mwtest::kWater;
     for (const char* name : {"w_out.xyz", "w_out.mfj"}) {
-        ClearScene();
+        ClearScene(CurPicture());
         CurScene().ShownVectors.Clear();
         ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / name).string()}), 0) << name;
         EXPECT_EQ(CurPicture().numberoffigures, 0) << name;

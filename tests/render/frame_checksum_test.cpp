@@ -35,10 +35,10 @@ std::uint64_t PixelHash(const TBitmap32& bmp) {
 
 // Two frames, the second after a turn, as the window draws them.
 std::uint64_t TwoFrames() {
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
     const std::uint64_t first = PixelHash(CurPicture().SceneBitmap);
     RotateSceneByy(CurPicture(), 0.05);
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
     return first ^ (PixelHash(CurPicture().SceneBitmap) * 31);
 }
 
@@ -77,7 +77,7 @@ TEST(FrameChecksums, BigGridDepthTested) {
 
 TEST(FrameChecksums, GridAntiAliasedExport) {
     rendertest::BuildGrid(1000, 400, 300, true, 3, false);
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
     DrawSceneOnBitmap(600, 450, true, false, false);
     EXPECT_EQ(PixelHash(CurPicture().SceneBitmap), 10417246278824052444ull);
 }

@@ -24,7 +24,7 @@ struct Buffers {
 
 Buffers Draw(bool skiphidden) {
     CurPicture().DrawState.SkipHidden = skiphidden;
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
     return {CurPicture().SceneBitmap.pixels, CurPicture().SceneDepthBuffer, CurPicture().Shadows};
 }
 

@@ -27,9 +27,9 @@ TScheme& PlainScheme() {
 }
 
 void EmptyScene(int w, int h) {
-    ClearScene();
-    InitShowPutingArrays();
-    SetDrawScheme(&PlainScheme());
+    ClearScene(CurPicture());
+    InitShowPutingArrays(CurPicture());
+    SetDrawScheme(CurPicture(), &PlainScheme());
     CurPicture().ImageWidth = w;
     CurPicture().ImageHeight = h;
     CurPicture().Kamera.pos = {0, 0, -20};
@@ -64,25 +64,25 @@ TEST(SceneLists, GrowthAndOverlayOrder) {
     CurPicture().numberoffigures = 0;
     Dummy own, lab, user, ptr;
     lab.label = true;
-    GrowOwnPuting();
+    GrowOwnPuting(CurPicture());
     CurPicture().OwnPuting[0] = &lab;
-    GrowOwnPuting();
+    GrowOwnPuting(CurPicture());
     CurPicture().OwnPuting[1] = &own;
-    GrowPutingPointers();
+    GrowPutingPointers(CurPicture());
     CurPicture().PutingPointers[0] = &ptr;
     CurPicture().CollectUserObjects = [&](std::vector<TPutingFigure*>& v) { v.push_back(&user); };
-    UnitePuting();
+    UnitePuting(CurPicture());
     ASSERT_EQ(CurPicture().numberofallputing, 4);
     EXPECT_EQ(CurPicture().AllPuting[0], &own);
     EXPECT_EQ(CurPicture().AllPuting[1], &user);
     EXPECT_EQ(CurPicture().AllPuting[2], &lab) << "figure labels after the user's objects";
     EXPECT_EQ(CurPicture().AllPuting[3], &ptr);
     user.hit = true;
-    EXPECT_TRUE(SelectAnObject(1, 1));
+    EXPECT_TRUE(SelectAnObject(CurPicture(), 1, 1));
     EXPECT_EQ(CurPicture().SelectedObject, &user);
     user.hit = false;
-    EXPECT_TRUE(SelectAnObject(1, 1)) << "clearing a selection needs a redraw";
-    EXPECT_FALSE(SelectAnObject(1, 1));
+    EXPECT_TRUE(SelectAnObject(CurPicture(), 1, 1)) << "clearing a selection needs a redraw";
+    EXPECT_FALSE(SelectAnObject(CurPicture(), 1, 1));
     CurPicture().numberofownputing = CurPicture().numberofputingpointers = CurPicture().numberofallputing = 0;
     CurPicture().CollectUserObjects = nullptr;
 }
@@ -90,20 +90,20 @@ TEST(SceneLists, GrowthAndOverlayOrder) {
 TEST(SceneLists, OverlappingSpheresAndGroupCaptions) {
     EmptyScene(100, 100);
     for (double d : {1.5, 2.5}) {
-        ClearScene();
-        AddSimpleSphereToFigures(0, 0, 0, 1, 1, GraySurface(), false);
-        AddSimpleSphereToFigures(d, 0, 0, 1, 2, GraySurface(), false);
-        SetSceneOverlapping();
+        ClearScene(CurPicture());
+        AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 1, 1, GraySurface(), false);
+        AddSimpleSphereToFigures(CurPicture(), d, 0, 0, 1, 2, GraySurface(), false);
+        SetSceneOverlapping(CurPicture());
         EXPECT_EQ(CurPicture().sceneoverlapping, d < 2) << d;
         EXPECT_EQ(static_cast<TSphere*>(CurPicture().scene[1])->Overlapping, d < 2);
     }
     const int before = CurPicture().numberoffigures;
-    EXPECT_EQ(AddCaptionToFigures("x", TFont{}, false, {}, 1), nullptr);
+    EXPECT_EQ(AddCaptionToFigures(CurPicture(), "x", TFont{}, false, {}, 1), nullptr);
     EXPECT_EQ(CurPicture().numberoffigures, before);
     TCaptionData cap;
     cap.ftext = "N";
     PlainScheme().AutoLabelsOnAtoms = true;
-    AddLabeledSphereToFigures(5, 5, 5, 1, 9, GraySurface(), cap, false, false, false, nullptr, nullptr);
+    AddLabeledSphereToFigures(CurPicture(), 5, 5, 5, 1, 9, GraySurface(), cap, false, false, false, nullptr, nullptr);
     PlainScheme().AutoLabelsOnAtoms = false;
     ASSERT_EQ(CurPicture().numberoffigures, before + 2) << "an unpainted label is a sphere and a caption";
     auto* c = dynamic_cast<T3dCaption*>(CurPicture().scene[CurPicture().numberoffigures - 1]);
@@ -114,16 +114,16 @@ TEST(SceneLists, OverlappingSpheresAndGroupCaptions) {
 
 TEST(FramePipeline, SortingKeepsIsoSurfaceLastAndTransparentSpheresAfterOpaque) {
     EmptyScene(200, 200);
-    AddSimpleSphereToFigures(0, 0, 10, 1, 1, GraySurface(), false);
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, 10, 1, 1, GraySurface(), false);
     tSurface glass = GraySurface();
     glass.transparent = true;
-    AddSimpleSphereToFigures(0, 0, -5, 1, 2, glass, false); // nearer
-    AddSimpleSphereToFigures(0, 0, 0, 1, 3, GraySurface(), false);
-    TIsoSurface* iso = AddIsoSurfaceToFigures();
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, -5, 1, 2, glass, false); // nearer
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 1, 3, GraySurface(), false);
+    TIsoSurface* iso = AddIsoSurfaceToFigures(CurPicture());
     iso->Visible = true;
     CurPicture().fullzbuffering = true;
     PrepareFullBitmap(200, 200, 0xFFFFFF, true, false, false, false);
-    PrepareShown();
+    PrepareShown(CurPicture());
     ASSERT_EQ(CurPicture().numberofshown, 4);
     EXPECT_EQ(CurPicture().shown[0]->_id, 1);
     EXPECT_EQ(CurPicture().shown[1]->_id, 3);
@@ -136,16 +136,16 @@ TEST(FramePipeline, ManyFiguresSwitchToDepthTesting) {
     EmptyScene(300, 300);
     CurPicture().Kamera.pos = {0, 0, -60};
     for (int i = 0; i < 10001; ++i)
-        AddSimpleSphereToFigures((i % 100) * 0.4 - 20, (i / 100) * 0.4 - 20, (i % 7) * 0.1, 0.15, 1, GraySurface(), false);
-    DrawImageScene(true);
+        AddSimpleSphereToFigures(CurPicture(), (i % 100) * 0.4 - 20, (i / 100) * 0.4 - 20, (i % 7) * 0.1, 0.15, 1, GraySurface(), false);
+    DrawImageScene(CurPicture(), true);
     EXPECT_EQ(CurPicture().numberofshown, 10001);
     EXPECT_FALSE(CurPicture().SceneDepthBuffer.empty()) << "a depth buffer exists for the unsorted frame";
     // Unsorted: the nearest sphere still wins where spheres overlap.
-    ClearScene();
-    AddSimpleSphereToFigures(0, 0, 0, 2, 1, SurfaceFromColor(0xFF0000, false), false);
-    for (int i = 0; i < 10000; ++i) AddSimpleSphereToFigures(100, 100, 0, 0.1, 2, GraySurface(), false);
-    AddSimpleSphereToFigures(0, 0, 5, 3, 3, SurfaceFromColor(0x0000FF, false), false); // farther, drawn last
-    DrawImageScene(true);
+    ClearScene(CurPicture());
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 2, 1, SurfaceFromColor(0xFF0000, false), false);
+    for (int i = 0; i < 10000; ++i) AddSimpleSphereToFigures(CurPicture(), 100, 100, 0, 0.1, 2, GraySurface(), false);
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, 5, 3, 3, SurfaceFromColor(0x0000FF, false), false); // farther, drawn last
+    DrawImageScene(CurPicture(), true);
     EXPECT_EQ(CurPicture().Rows[150][150] & 0xFF, 0u) << "the far sphere drawn last does not cover the near one";
 }
 
@@ -158,13 +158,13 @@ TEST(FramePipeline, OutlinesFollowWhatIsSeen) {
     s.DrawAtomsEdges = true;
     CurPicture().fullzbuffering = true;
     const tSurface atom = SurfaceFromColor(0xC0C0C0, true), arrow = VectsGreenSurface();
-    AddSimpleSphereToFigures(0, 0, 0, 2, 1, atom, false);
-    AddCylinderToFigures({0, 0, 0.1}, {0.9, 0.5, -0.8}, 0, 0, 0.08, 2, arrow, arrow, 1, 0, false, false, false);
-    AddSimpleSphereToFigures(0.1, 0, 0, 0.08, 2, arrow, false);
-    AddBothSidedTriangleToFigures({0.9, 0.5, -0.8}, {0.7, 0.8, -0.6}, {1.1, 0.3, -0.5}, arrow, 2);
-    UnitePuting();
-    SetSceneIdBuffering();
-    DrawImageScene(true);
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 2, 1, atom, false);
+    AddCylinderToFigures(CurPicture(), {0, 0, 0.1}, {0.9, 0.5, -0.8}, 0, 0, 0.08, 2, arrow, arrow, 1, 0, false, false, false);
+    AddSimpleSphereToFigures(CurPicture(), 0.1, 0, 0, 0.08, 2, arrow, false);
+    AddBothSidedTriangleToFigures(CurPicture(), {0.9, 0.5, -0.8}, {0.7, 0.8, -0.6}, {1.1, 0.3, -0.5}, arrow, 2);
+    UnitePuting(CurPicture());
+    SetSceneIdBuffering(CurPicture());
+    DrawImageScene(CurPicture(), true);
     // The atom: centre (149.5, 149.5), radius 30 pixels.
     int dark = 0, otherids = 0;
     for (int y = 120; y <= 180; ++y)
@@ -184,7 +184,7 @@ TEST(FramePipeline, OutlinesFollowWhatIsSeen) {
 
 TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
     EmptyScene(500, 400);
-    AddSimpleSphereToFigures(0, 0, 0, 3, 1, SurfaceFromColor(0x0000FF, true), false);
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 3, 1, SurfaceFromColor(0x0000FF, true), false);
     EXPECT_EQ(AntiAliasStripeRows(1000), 111);
     DrawSceneOnBitmap(1000, 800, true, false, false);
     EXPECT_EQ(CurPicture().LastExportStripes, 8);
@@ -200,8 +200,8 @@ TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
     EmptyScene(100, 100);
     TScheme& s = PlainScheme();
     s.drawshadows = true;
-    AddSimpleLineToFigures({0, 0, 0}, {1, 1, 1});
-    DrawImageScene(true);
+    AddSimpleLineToFigures(CurPicture(), {0, 0, 0}, {1, 1, 1});
+    DrawImageScene(CurPicture(), true);
     EXPECT_TRUE(ds.ShadowBuffering);
     EXPECT_TRUE(CurPicture().drawnshadowrows.Empty()) << "no caster: the map stays empty";
     s.drawshadows = false;
@@ -211,20 +211,20 @@ TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
     };
     for (const Case c : {Case{1, 0.9}, Case{16, 0.018}}) {
         s.FogKoef = c.fog;
-        SetCurLight();
+        SetCurLight(CurPicture());
         EXPECT_TRUE(CurPicture().Fogging);
         EXPECT_NEAR(CurPicture().FoggingOrig, c.orig, 1e-12);
     }
     s.FogKoef = 0;
-    SetCurLight();
+    SetCurLight(CurPicture());
     EXPECT_FALSE(CurPicture().Fogging);
     s.enablelighting = false;
-    SetCurLight();
+    SetCurLight(CurPicture());
     EXPECT_NEAR(CurPicture().light.ambient.red, 1.0, 1e-12) << "diffuse folded into ambient";
     EXPECT_EQ(CurPicture().light.specular.red, 0);
     s.enablelighting = true;
     TSphereMap m;
-    GetSphereMapWithScheme(GraySurface(), nullptr, true, m, false);
+    GetSphereMapWithScheme(CurPicture(), GraySurface(), nullptr, true, m, false);
     EXPECT_FALSE(CurPicture().AlwaysInShadow);
 }
 
@@ -245,8 +245,8 @@ TEST(FramePipeline, LensStaysInsideTheWindowWithAContrastingFrame) {
     EmptyScene(300, 200);
     TScheme& s = PlainScheme();
     s.backcolor = 0;
-    AddSimpleSphereToFigures(0, 0, 0, 1, 1, GraySurface(), false);
-    DrawImageSceneWithZoom(true, 20, 180);
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 1, 1, GraySurface(), false);
+    DrawImageSceneWithZoom(CurPicture(), true, 20, 180);
     EXPECT_EQ(CurPicture().Scenebegx, 0);
     EXPECT_EQ(CurPicture().Scenelastx, 299) << "the window is restored";
     EXPECT_FALSE(CurPicture().DrawingZoom);
@@ -269,7 +269,7 @@ TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
     const int saved = RenderThreads();
     auto lists = [](int threads) {
         SetRenderThreads(threads);
-        DrawImageScene(true);
+        DrawImageScene(CurPicture(), true);
         const TPicture& pic = CurPicture();
         return Lists{pic.ShownBorders.begz, pic.ShownBorders.lastz, pic.FoggingBegZ, pic.Shadk,
                      std::vector<double>(pic.FShadowBorders, pic.FShadowBorders + 6),
@@ -290,10 +290,10 @@ TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
 // A picture given no scheme draws with a built-in one of its own.
 TEST(FramePipeline, EveryPictureHasItsOwnBuiltInScheme) {
     const TOwnPicture first;
-    DrawScheme().backcolor = 0x123456;
+    DrawScheme(CurPicture()).backcolor = 0x123456;
     {
         const TOwnPicture second;
-        EXPECT_EQ(DrawScheme().backcolor, 0xFFFFFFu);
+        EXPECT_EQ(DrawScheme(CurPicture()).backcolor, 0xFFFFFFu);
     }
-    EXPECT_EQ(DrawScheme().backcolor, 0x123456u);
+    EXPECT_EQ(DrawScheme(CurPicture()).backcolor, 0x123456u);
 }

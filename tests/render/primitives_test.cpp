@@ -258,12 +258,12 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
     EXPECT_EQ(CurPicture().Shadows[500 * 1000 + 500], EmptyShadow);
     PutCountedCylinderShadow(ds, 100, 100, 10, 100, 100, 10, 5);
     EXPECT_TRUE(CurPicture().drawnshadowrows.Empty());
-    EXPECT_FALSE(PointInShadow({500, 500, 32767}));
-    EXPECT_FALSE(PointInShadow({-5, 2000, 0})) << "outside the map is lit";
+    EXPECT_FALSE(PointInShadow(CurPicture(), {500, 500, 32767}));
+    EXPECT_FALSE(PointInShadow(CurPicture(), {-5, 2000, 0})) << "outside the map is lit";
     // Casters at the border are clipped, not written outside.
     PutCountedSphereShadow(ds, 2, 998, 100, 20);
     PutCountedTriangleShadow(ds, -50, -50, 10, 1100, 10, 10, 10, 1100, 10);
-    EXPECT_TRUE(PointInShadow({0, 999, 200}));
+    EXPECT_TRUE(PointInShadow(CurPicture(), {0, 999, 200}));
     // Two vertices at one height: no gap between the halves.
     FillShadows(CurPicture());
     PutCountedTriangleShadow(ds, 100, 100, 5, 300, 200, 5, 120, 200, 5);
@@ -300,8 +300,8 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
         const int before = CurPicture().ShadowDepthOverflows;
         DrawShadowsInBands(CurPicture(), 0, 4, rows, shadow);
         EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 3) << threads;
-        EXPECT_TRUE(PointInShadow({200, 700, 200})) << threads;
-        EXPECT_FALSE(PointInShadow({500, 450, 32767})) << threads;
+        EXPECT_TRUE(PointInShadow(CurPicture(), {200, 700, 200})) << threads;
+        EXPECT_FALSE(PointInShadow(CurPicture(), {500, 450, 32767})) << threads;
         EXPECT_FALSE(CurPicture().drawnshadowrows.Empty()) << threads << ": the bands widen the map's drawn runs";
         EXPECT_EQ(CurPicture().DrawState.ShadowBandOverflows, nullptr) << threads;
     }

@@ -92,7 +92,7 @@ TEST(JobApply, AStepShowsItsConstructionsInTheFirstOrientationOnly) {
     EXPECT_EQ(v.endtype, vetOneArrow);
     ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
     EXPECT_FALSE(CurScene().ShownVectors.Plane(0).StandardStyle);
-    EXPECT_TRUE(CurScene().ShownVectors.Plane(0).surf.transparent == DrawScheme().SymPlaneTransp);
+    EXPECT_TRUE(CurScene().ShownVectors.Plane(0).surf.transparent == DrawScheme(CurPicture()).SymPlaneTransp);
     EXPECT_EQ(CurScene().ShownVectors.FLabelsCount, 0);
     EXPECT_EQ(CurScene().ShownVectors.FLastAddedPlanesCount, 3) << "showing a step adds no planes of the user's";
     EXPECT_EQ(main->FConstructions->vectors.size(), 1u) << "the step keeps its own";

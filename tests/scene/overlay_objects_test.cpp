@@ -110,7 +110,7 @@ TEST(OverlayLabels, HitTestBorderAndDistanceLabelOffset) {
 TEST(OverlayLabels, SelectionBorderContrastsWithTheBackground) {
     static TScheme black;
     black.backcolor = 0;
-    SetDrawScheme(&black);
+    SetDrawScheme(CurPicture(), &black);
     View();
     PrepareFullBitmap(200, 200, 0, false, false, false, false);
     TSphere sphere;
@@ -121,7 +121,7 @@ TEST(OverlayLabels, SelectionBorderContrastsWithTheBackground) {
     b.WatchPos(true);
     b.Put(CurPicture());
     EXPECT_EQ(CurPicture().Rows[sphere.OrigBorderRect.Bottom][sphere.OrigBorderRect.Left] & 0xFFFFFF, 0xFFFFFFu);
-    SetDrawScheme(nullptr);
+    SetDrawScheme(CurPicture(), nullptr);
 }
 
 TEST(OverlayList, LegendRemovesItsLabelsAndTheListIsBounded) {

@@ -79,10 +79,10 @@ inline bool ApplySchemeByName(const std::string& name) {
 inline void RenderCurrent(int width, int height) {
     CurPicture().ImageWidth = width;
     CurPicture().ImageHeight = height;
-    InitShowPutingArrays();
+    InitShowPutingArrays(CurPicture());
     UpdateShownKoordinates(CurPicture());
     GenerateScene();
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
 }
 
 } // namespace scenetest

@@ -42,7 +42,7 @@ TEST(SceneBuild, BallAndStickMakesOneSphereAndCylindersPerBond) {
     EXPECT_EQ(MoleculeFigures().BondCylinder(dbl), nullptr);
     EXPECT_TRUE(figures[0]->Overlapping);
     EXPECT_NEAR(CoordsDist(static_cast<TCylinder*>(figures[0])->scpos1, static_cast<TCylinder*>(figures[1])->scpos1),
-                1.6 * DrawScheme().bondsinfo[btDouble].Radius, 1e-9);
+                1.6 * DrawScheme(CurPicture()).bondsinfo[btDouble].Radius, 1e-9);
 }
 
 TEST(SceneBuild, PickingReturnsTheAtomUnderItsCentre) {
@@ -79,7 +79,7 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     EXPECT_FALSE(FindAFigure(x, y, num, isbond));
     EXPECT_EQ(MoleculeFigures().AtomSphere(12), nullptr);
     GenerateScene();
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
     ASSERT_TRUE(FindAFigure(x, y, num, isbond));
     EXPECT_EQ(num, 12) << "atom 13 moved to 12";
     EXPECT_FALSE(isbond);
@@ -99,7 +99,7 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     painted.fOnAtom = true;
     painted.fstyle3d = true;
     atoms[0]->SetCaption(painted);
-    TAtomTypeInfo red = DrawScheme().atomsinfo[6];
+    TAtomTypeInfo red = DrawScheme(CurPicture()).atomsinfo[6];
     red.Surf = RedSurface();
     atoms[1]->SetNewStyle(red);
     atoms[1]->StyleChanged();
@@ -110,7 +110,7 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     const TSphereMap redmap = *AtomMap(1);
     EXPECT_NE(labelx, redmap);
 
-    TAtomTypeInfo green = DrawScheme().atomsinfo[6];
+    TAtomTypeInfo green = DrawScheme(CurPicture()).atomsinfo[6];
     green.Surf = GreenSurface();
     atoms[0]->SetNewStyle(green);
     atoms[0]->StyleChanged();
@@ -135,7 +135,7 @@ TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
     Prepare("Ball and stick");
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     for (int n : {0, -5, 1000}) {
-        DrawScheme().bondsinfo[btSingle].Number = n;
+        DrawScheme(CurPicture()).bondsinfo[btSingle].Number = n;
         scenetest::RenderCurrent(160, 120);
         EXPECT_GT(CountFigures(&T3dfigure::IsCylinder), 0) << n;
     }
@@ -165,7 +165,7 @@ TEST(SceneBuild, AtomsOfNoTableElementDrawAsDummies) {
     atoms[4]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
     EXPECT_EQ(CountFigures(&T3dfigure::IsSphere), 5);
-    EXPECT_DOUBLE_EQ(atoms[4]->FCurStyle.Radius, DrawScheme().atomsinfo[atDummy].Radius);
+    EXPECT_DOUBLE_EQ(atoms[4]->FCurStyle.Radius, DrawScheme(CurPicture()).atomsinfo[atDummy].Radius);
     EXPECT_EQ(atoms[4]->GetVanRad(), 0.0);
     atoms[4]->typ = atDummy;
 }
@@ -218,7 +218,7 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     EXPECT_TRUE(HasMapOfType(6)) << "C, H and O maps are kept";
     EXPECT_FALSE(HasMapOfType(7));
     // With no ambient light the selection material gets the guarded factor.
-    DrawScheme().mainlight.ambint = 0;
+    DrawScheme(CurPicture()).mainlight.ambint = 0;
     AllSchemeChanged();
     EXPECT_NEAR(CurPicture().SelectSurface.ambient.red, 7000, 1e-6);
     ReadSchemes();

@@ -164,7 +164,7 @@ TEST(ShippedSchemes, EveryFileReadsBackAndTheVectorStylesHaveLength) {
     ASSERT_EQ(SchemesData.SchemesCount, 5);
     for (const char* name : {"Ball and stick", "Sticks", "Space filling", "Wire", "Structural formula"})
         EXPECT_GE(scenetest::SchemeNumByName(name), 0) << name;
-    EXPECT_EQ(&DrawScheme(), SchemesData.schemes[scenetest::SchemeNumByName("Ball and stick")].get());
+    EXPECT_EQ(&DrawScheme(CurPicture()), SchemesData.schemes[scenetest::SchemeNumByName("Ball and stick")].get());
     for (int i = 0; i < SchemesData.SchemesCount; ++i) {
         const TScheme& s = *SchemesData.schemes[i];
         std::ifstream f(s.sourcefilename, std::ios::binary);
@@ -246,7 +246,7 @@ TEST(SchemeList, SkippedLinesDoNotShiftTheCurrentScheme) {
     EXPECT_EQ(SchemesData.schemes[0]->name, "B");
     EXPECT_EQ(SchemesData.curscheme, 1);
     ApplyCurScheme();
-    EXPECT_EQ(DrawScheme().atomsinfo[6].Radius, 0.32);
+    EXPECT_EQ(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.32);
     RemoveAllSchemes();
 }
 
@@ -294,17 +294,17 @@ TEST(SchemeList, MovingAndRemovingKeepTheCurrentSchemeValid) {
     EXPECT_EQ(SchemesData.schemes[1]->name, "A");
     EXPECT_EQ(SchemesData.curscheme, 1);
     // The slot drawn with now holds B's content.
-    EXPECT_EQ(DrawScheme().name, "B");
+    EXPECT_EQ(DrawScheme(CurPicture()).name, "B");
     // Removing the scheme drawn with applies the selected one.
     SchemesData.curscheme = 0;
     ASSERT_TRUE(RemoveCurScheme());
     EXPECT_EQ(SchemesData.SchemesCount, 2);
-    EXPECT_EQ(&DrawScheme(), SchemesData.schemes[SchemesData.curscheme].get());
+    EXPECT_EQ(&DrawScheme(CurPicture()), SchemesData.schemes[SchemesData.curscheme].get());
     SchemesData.curscheme = 1;
     ASSERT_TRUE(RemoveCurScheme());
     ASSERT_EQ(SchemesData.SchemesCount, 1);
     EXPECT_EQ(SchemesData.curscheme, 0);
-    EXPECT_EQ(&DrawScheme(), SchemesData.schemes[0].get());
+    EXPECT_EQ(&DrawScheme(CurPicture()), SchemesData.schemes[0].get());
     EXPECT_FALSE(RemoveCurScheme()) << "the last scheme stays";
     // Save all writes the index and the file into the user's folder.
     SaveAllSchemes();
@@ -323,8 +323,8 @@ TEST(SchemeList, MissingIndexGivesTheBuiltInSchemeAndSaysSo) {
     qv::Paths::SetUserDataDir(qvtest::TempDir("schemelist_nodata_user"));
     EXPECT_EQ(ReadSchemes(), 0);
     ASSERT_EQ(SchemesData.SchemesCount, 1);
-    EXPECT_EQ(DrawScheme().name, "Ball and stick");
-    EXPECT_GT(DrawScheme().atomsinfo[6].Radius, 0.2);
+    EXPECT_EQ(DrawScheme(CurPicture()).name, "Ball and stick");
+    EXPECT_GT(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.2);
     ASSERT_EQ(n.messages.size(), 1u);
     EXPECT_NE(n.messages[0].text.find("built-in"), std::string::npos);
     RemoveAllSchemes();
@@ -333,7 +333,7 @@ TEST(SchemeList, MissingIndexGivesTheBuiltInSchemeAndSaysSo) {
 TEST(SchemeRules, ShadowsFollowLightingAndTheAtomLimit) {
     scenetest::UseShippedSchemes("shadow_rule_user");
     InitCurrentMolecule();
-    TScheme& s = DrawScheme();
+    TScheme& s = DrawScheme(CurPicture());
     s.enablelighting = true;
     s.drawshadows = true;
     for (int i = 0; i < 200; ++i) AddAtom(i * 2.0, 0, 0, 1);

@@ -22,7 +22,7 @@ TVariInfo Vari(TVariType typ, int n1, int n2, int n3 = 0, int n4 = 0) {
 }
 
 void Build() {
-    InitShowPutingArrays();
+    InitShowPutingArrays(CurPicture());
     GenerateScene();
 }
 
@@ -49,9 +49,9 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     ASSERT_EQ(CurPicture().numberofputingpointers, 1);
     auto* line = dynamic_cast<TPutingMovingLine*>(CurPicture().PutingPointers[0]);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->fpen, DrawScheme().IntParamsStyle.Pen);
+    EXPECT_EQ(line->fpen, DrawScheme(CurPicture()).IntParamsStyle.Pen);
     ShownVaries.UpdateStyle();
-    EXPECT_EQ(line->fpen, DrawScheme().StructParamsStyle.Pen);
+    EXPECT_EQ(line->fpen, DrawScheme(CurPicture()).StructParamsStyle.Pen);
     // A dihedral with its outer atoms on the axis still builds.
     ShownVaries.Clear();
     ShownVaries.AddVariWithText(Vari(vtAngle2, 3, 0, 10, 11), "my text");

@@ -34,7 +34,7 @@ TEST(ShownVectors, DrawnEndsFollowTheSchemeStyles) {
     v.AddVector({1, 0, 0}, {0, 0, 2}, vtDipole);
     TVect s, e;
     v.GetVectorCoords(0, s, e);
-    const double len = 2 * DrawScheme().VectsStyle[vtDipole].Length * 4;
+    const double len = 2 * DrawScheme(CurPicture()).VectsStyle[vtDipole].Length * 4;
     EXPECT_NEAR(CoordsDist(s, e), len, 1e-12);
     EXPECT_NEAR(MidOfVects(s, e).x, 1, 1e-12) << "centred on its point";
     v.AddStandCustomVectorWithLabel({0, 0, 0}, {3, 0, 0}, "a b");
@@ -43,7 +43,7 @@ TEST(ShownVectors, DrawnEndsFollowTheSchemeStyles) {
     EXPECT_DOUBLE_EQ(cwid, 0.036);
     EXPECT_DOUBLE_EQ(plen, 0.12);
     EXPECT_NEAR(pwid, 0.096, 1e-12);
-    EXPECT_NEAR(e.x, 3 * DrawScheme().VectsStyle[vtcustom].Length, 1e-12);
+    EXPECT_NEAR(e.x, 3 * DrawScheme(CurPicture()).VectsStyle[vtcustom].Length, 1e-12);
     EXPECT_TRUE(v.Vector(1).FixedCaptionRad);
     EXPECT_EQ(v.GetLastAddedPlanesCount(), 1);
 }
@@ -95,7 +95,7 @@ TEST(ShownVectors, AssignDropsLabelsAppendKeepsThem) {
 
 TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
     Fresh();
-    DrawScheme().VectsStyle[vtcustom].Length = 2;
+    DrawScheme(CurPicture()).VectsStyle[vtcustom].Length = 2;
     CurScene().ShownVectors.AddCustomVector({0, 0, 0}, {1, 0, 0}, vetBothArrows, 0.05, 0.3, 0.15, RedSurface());
     CurScene().ShownVectors.Vector(0).caption = "two words";
     CurScene().ShownVectors.AddCustomNonStPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, BlueSurface());
@@ -121,7 +121,7 @@ TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
     EXPECT_NEAR(CurScene().ShownVectors.Vector(0).styledata.surf.ambient.red, RedSurface().ambient.red, 1e-3);
     ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 2);
     EXPECT_NEAR(CurScene().ShownVectors.Plane(0).surf.ambient.blue, BlueSurface().ambient.blue, 1e-3);
-    EXPECT_EQ(CurScene().ShownVectors.Plane(1).surf.transparent, DrawScheme().SymPlaneTransp) << "standard plane: the scheme's";
+    EXPECT_EQ(CurScene().ShownVectors.Plane(1).surf.transparent, DrawScheme(CurPicture()).SymPlaneTransp) << "standard plane: the scheme's";
     ASSERT_EQ(CurScene().ShownVectors.FLabelsCount, 1);
     EXPECT_EQ(CurScene().ShownVectors.Label(0).text, "Label text");
     // A second round trip gives the same text.

@@ -10,13 +10,13 @@
 TEST(ToolSpheres, DrawnUntilRemovedAndNoAtoms) {
     scenetest::UseShippedSchemes("toolspheres_user");
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
-    InitShowPutingArrays();
+    InitShowPutingArrays(CurPicture());
     CurPicture().NeedTotalZBuffer = false;
     GenerateScene();
     const int plain = CurPicture().numberoffigures;
     EXPECT_FALSE(CurPicture().fullzbuffering);
     TToolSphereSet set;
-    set.surf = DrawScheme().PCMSpheresStyle.surf;
+    set.surf = DrawScheme(CurPicture()).PCMSpheresStyle.surf;
     set.Items = {{TVect{0, 0, 0}, 1.7}, {TVect{1.39, 0, 0}, 1.7}, {TVect{9, 9, 9}, 0}};
     AddToolSphereSet(CurScene(), &set);
     AddToolSphereSet(CurScene(), &set);

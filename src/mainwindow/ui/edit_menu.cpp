@@ -53,7 +53,7 @@ QImage RenderPreview(TPicture& pic, int w, int h) {
     QImage img;
     try {
         MwGenerateScene();
-        DrawImageScene(true);
+        DrawImageScene(pic, true);
         const TBitmap32& b = pic.SceneBitmap;
         if (b.width > 0 && b.height > 0) {
             img = QImage(b.width, b.height, QImage::Format_RGB32);

@@ -83,7 +83,7 @@ bool TImCapForm::GetImageSaveParameters(int formwidth, int formheight, bool cans
     picheightedit->setText(QString::number(formheight));
     SizeTrack->setValue(10);
     FUpdating = false;
-    const bool metallowed = cansavemetafile && HasMetObjects();
+    const bool metallowed = cansavemetafile && HasMetObjects(FPicture);
     if (!metallowed) copymetcheck->setChecked(false);
     copymetcheck->setEnabled(metallowed);
     if (exec() != QDialog::Accepted) return false;
@@ -117,7 +117,7 @@ void TImCapForm::CopyToClipbrd(int wid, int hei, bool savemet, bool savejpg, boo
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
-    PrepareShown();
+    PrepareShown(FPicture);
 }
 
 void TImCapForm::Execute(int formwidth, int formheight) {

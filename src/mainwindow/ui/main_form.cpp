@@ -384,7 +384,7 @@ void TMainForm::RenderAndShow(bool recount2d) {
     }
     const std::uint32_t drawstart = qv::GetTickCount();
     try {
-        DrawImageScene(recount2d);
+        DrawImageScene(pic, recount2d);
     } catch (const std::exception& e) {
         FStatus->setText(QS(e.what()));
         return;
@@ -399,7 +399,7 @@ void TMainForm::DrawBestPicture() {
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
     DrawSceneOnBitmap(pic.ImageWidth, pic.ImageHeight, true, false, false);
     FPicture->PresentFrame(true);
-    PrepareShown();
+    PrepareShown(pic);
 }
 
 void TMainForm::ShowViewMode(int mode) {

@@ -234,7 +234,7 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
     OnMouseMove = nullptr;
     OnMouseUp = nullptr;
     const int ry = pic.ImageHeight - y - 1;
-    if (SelectAnObject(x, ry)) {
+    if (SelectAnObject(Pic(), x, ry)) {
         FForm->Core.DrawOnImage(false);
         if (pic.SelectedObject) {
             OnMouseMove = &TPictureInput::ObjectMovingHandler;

@@ -54,7 +54,7 @@ void TPictureInput::ZoomButtonClick() {
 }
 
 void TPictureInput::ZoomMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
-    DrawImageSceneWithZoom(true, x, FPicture->height() - y - 1);
+    DrawImageSceneWithZoom(Pic(), true, x, FPicture->height() - y - 1);
     FPicture->PresentFrame(false);
 }
 
@@ -89,11 +89,11 @@ void TPictureInput::FrameSelectMouseDown(Qt::MouseButton, Qt::KeyboardModifiers,
 
 void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     if (!FFrameSelecting) return;
-    DrawImageScene(false);
+    DrawImageScene(Pic(), false);
     TPen pen;
     if (DrawScheme().backcolor == 0) pen.color = 0xFFFFFF;
     const int h = Pic().ImageHeight;
-    PutAnyRect(BegFrameSelectX, h - BegFrameSelectY - 1, x, h - y - 1, &pen);
+    PutAnyRect(Pic(), BegFrameSelectX, h - BegFrameSelectY - 1, x, h - y - 1, &pen);
     FPicture->PresentFrame(true);
 }
 

@@ -52,12 +52,12 @@ std::uint64_t Frame(int threads) {
     SetRenderThreads(threads);
     CurPicture().ImageWidth = 640;
     CurPicture().ImageHeight = 480;
-    InitShowPutingArrays();
+    InitShowPutingArrays(CurPicture());
     UpdateShownKoordinates(CurPicture());
     FitViewToMolecule(CurPicture());
     UpdateShownKoordinates(CurPicture());
     GenerateScene();
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
     SetRenderThreads(saved);
     return PixelHash();
 }

@@ -100,10 +100,10 @@ void ExpectSameFrames(const std::string& what, const std::function<void()>& buil
 
 // Two window frames, the second after a turn (it erases the first by its logs).
 void TwoFrames(std::vector<FrameRecord>& out) {
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
     out.push_back(Record());
     RotateSceneByy(CurPicture(), 0.05);
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
     out.push_back(Record());
 }
 
@@ -128,14 +128,14 @@ TEST(RenderThreads, LabelsCaptionsAndOutlinesMatchOneThread) {
             // A caption among the figures is drawn between bands.
             TFont f;
             f.SetHeight(-14);
-            AddCaptionToFigures("C-O", {0.7, -0.15, 0}, f, false, false, 30, 0.3, false, 0.5);
+            AddCaptionToFigures(CurPicture(), "C-O", {0.7, -0.15, 0}, f, false, false, 30, 0.3, false, 0.5);
             // Grid atoms around the molecule so that the bands have work.
             for (int i = 0; i < 40; ++i)
-                AddDisposalSphereToFigures(-4 + 0.2 * i, 2.5 - 0.12 * i, 0.05 * i, 0.2, static_cast<std::uint16_t>(100 + i),
+                AddDisposalSphereToFigures(CurPicture(), -4 + 0.2 * i, 2.5 - 0.12 * i, 0.05 * i, 0.2, static_cast<std::uint16_t>(100 + i),
                                            rendertest::ElementSurface(0.2, 0.4, 0.9), true, false);
-            SetSceneOverlapping();
+            SetSceneOverlapping(CurPicture());
             UnitePuting();
-            SetSceneIdBuffering();
+            SetSceneIdBuffering(CurPicture());
         };
     };
     ExpectSameFrames("painted label and caption", build(false), TwoFrames);
@@ -146,7 +146,7 @@ TEST(RenderThreads, LabelsCaptionsAndOutlinesMatchOneThread) {
 TEST(RenderThreads, ExportsMatchOneThread) {
     auto exportof = [](bool softing) {
         return [softing](std::vector<FrameRecord>& out) {
-            DrawImageScene(true);
+            DrawImageScene(CurPicture(), true);
             DrawSceneOnBitmap(700, 520, softing, false, false);
             FrameRecord r;
             r.width = CurPicture().SceneBitmap.width;

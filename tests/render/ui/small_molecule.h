@@ -49,9 +49,9 @@ inline TScheme& TestScheme() {
 // Builds the ethanol scene (optionally with a label painted on one carbon)
 // and a camera looking at it.
 inline void BuildEthanolScene(int width, int height, bool paintedlabel = false) {
-    ClearScene();
-    InitShowPutingArrays();
-    SetDrawScheme(&TestScheme());
+    ClearScene(CurPicture());
+    InitShowPutingArrays(CurPicture());
+    SetDrawScheme(CurPicture(), &TestScheme());
     CurPicture().ImageWidth = width;
     CurPicture().ImageHeight = height;
     CurPicture().FogMolSize = 12;
@@ -71,23 +71,23 @@ inline void BuildEthanolScene(int width, int height, bool paintedlabel = false) 
             painted.fSizeKoef = 0.5;
             painted.ffont.color = 0xFFFFFF;
             painted.fsurf = Surface(WhiteColor(), GrayColor(0.3), GrayColor(0.5), 4);
-            AddLabeledSphereToFigures(a.pos.x, a.pos.y, a.pos.z, a.rad, a.id, a.surf, painted, false, true, false, nullptr, nullptr);
+            AddLabeledSphereToFigures(CurPicture(), a.pos.x, a.pos.y, a.pos.z, a.rad, a.id, a.surf, painted, false, true, false, nullptr, nullptr);
             continue;
         }
-        AddDisposalSphereToFigures(a.pos.x, a.pos.y, a.pos.z, a.rad, a.id, a.surf, true, false);
+        AddDisposalSphereToFigures(CurPicture(), a.pos.x, a.pos.y, a.pos.z, a.rad, a.id, a.surf, true, false);
     }
     std::uint16_t id = 20;
     for (const auto& b : EthanolBonds) {
         const Atom& a1 = atoms[b[0]];
         const Atom& a2 = atoms[b[1]];
-        AddCylinderToFigures(a1.pos, a2.pos, a1.rad * 0.8, a2.rad * 0.8, 0.12, id++, a1.surf, a2.surf, 0.5, 0.08, false, false, true);
+        AddCylinderToFigures(CurPicture(), a1.pos, a2.pos, a1.rad * 0.8, a2.rad * 0.8, 0.12, id++, a1.surf, a2.surf, 0.5, 0.08, false, false, true);
     }
     // A large pale sphere under the molecule catches its shadow.
     const tSurface floor = Surface(GrayColor(0.75), GrayColor(0.35), GrayColor(0.1), 2);
     const TVect fc = SumVects(CurPicture().Kamera.pos, UnderRotateVect({-0.8, -7.0, 21.5}, CurPicture().Kamera.rotmatrix));
-    AddDisposalSphereToFigures(fc.x, fc.y, fc.z, 6.0, 60, floor, true, false);
-    SetSceneOverlapping();
-    UnitePuting();
+    AddDisposalSphereToFigures(CurPicture(), fc.x, fc.y, fc.z, 6.0, 60, floor, true, false);
+    SetSceneOverlapping(CurPicture());
+    UnitePuting(CurPicture());
 }
 
 } // namespace rendertest

@@ -40,7 +40,7 @@ TEST(SceneText, SmallDigitsAreLowerAndShorter) {
     PrepareFullBitmap(300, 100, 0xFFFFFF, false, false, false, false);
     TFont f;
     f.SetHeight(-30);
-    PutComplexString("CH3", {10, 80}, f, 0, false, true, false);
+    PutComplexString(CurPicture(), "CH3", {10, 80}, f, 0, false, true, false);
     // Text rows in scene coordinates: the normal letters reach the top at
     // y = 80, the small digit starts lower.
     const TPoint ch = TextSize("CH", f);
@@ -55,7 +55,7 @@ TEST(SceneText, SmallDigitsAreLowerAndShorter) {
     EXPECT_LT(topdigit, topletters - 3);
     // Without digits-and-letters the text is drawn whole at full size.
     PrepareFullBitmap(300, 100, 0x00FF00, false, false, false, false);
-    PutComplexString("C2H6", {10, 80}, f, 0, false, true, false);
+    PutComplexString(CurPicture(), "C2H6", {10, 80}, f, 0, false, true, false);
     EXPECT_GT(DarkPixels(10, 40, 290, 80), 50);
 }
 

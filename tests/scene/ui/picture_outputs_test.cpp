@@ -60,7 +60,7 @@ void BuildPictureWithOverlay() {
     AddObject(legend);
     legend->SetCaptions(lo, hi);
     UnitePuting();
-    SetSceneIdBuffering();
+    SetSceneIdBuffering(CurPicture());
 }
 
 int CountNonWhite(const QImage& img, QRect r) {
@@ -81,7 +81,7 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& p) {
 
 TEST(PictureOutputs, WindowFrameToPngShowsMoleculeAndOverlay) {
     BuildPictureWithOverlay();
-    DrawImageScene(true);
+    DrawImageScene(CurPicture(), true);
     const QImage img = SceneImage();
     const auto dir = qvtest::TempDir("render_outputs");
     ASSERT_TRUE(img.save(QString::fromStdString((dir / "ethanol.png").string())));
