@@ -220,14 +220,3 @@ double GetFogging(const TPicture& pic, double z) {
     const double k = std::exp(-(z - pic.FoggingBegZ) * pic.FoggingKoef);
     return k < pic.FoggingOrig * 0.5 ? pic.FoggingOrig * 0.5 : k;
 }
-
-// Old forms on the installed picture.
-void SetLightVect(const TVect& newvect) { SetLightVect(CurPicture(), newvect); }
-void WatchLightAttitude(const TVect& n, double& normsin, double& lightsin, bool mainlight) { WatchLightAttitude(CurPicture(), n, normsin, lightsin, mainlight); }
-fColor CountColor(const tSurface& surf, double lightsin, double normsin) { return CountColor(CurPicture(), surf, lightsin, normsin); }
-fColor CountColorWith(const tSurface& surf, double normsin, double s) { return CountColorWith(CurPicture(), surf, normsin, s); }
-fColor CountAddedColor(const tSurface& surf, const fColor& c, double lightsin, double normsin) { return CountAddedColor(CurPicture(), surf, c, lightsin, normsin); }
-fColor CountAddedColorWith(const tSurface& surf, const fColor& c, double normsin, double s) { return CountAddedColorWith(CurPicture(), surf, c, normsin, s); }
-fColor FindColor(const tSurface& surf, const TVect& normvect) { return FindColor(CurPicture(), surf, normvect); }
-fColor FindColor(const tSurface& surf, int, int, double, const TVect& normvect, const TVect& shad) { return FindColor(CurPicture(), surf, normvect, shad); }
-double GetFogging(double z) { return GetFogging(CurPicture(), z); }

@@ -47,15 +47,5 @@ fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvec
 // something nearer the light at its shadow-map position shad.
 fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvect, const TVect& shad);
 double GetFogging(const TPicture& pic, double z);
-// Old forms on the installed picture.
-void SetLightVect(const TVect& newvect);
-void WatchLightAttitude(const TVect& normvect, double& normsin, double& lightsin, bool mainlight);
-fColor CountColor(const tSurface& surf, double lightsin, double normsin);
-fColor CountColorWith(const tSurface& surf, double normsin, double specweight);
-fColor CountAddedColor(const tSurface& surf, const fColor& countedcolor, double lightsin, double normsin);
-fColor CountAddedColorWith(const tSurface& surf, const fColor& countedcolor, double normsin, double specweight);
-fColor FindColor(const tSurface& surf, const TVect& normvect);
-fColor FindColor(const tSurface& surf, int vx, int vy, double z, const TVect& normvect, const TVect& shad);
-double GetFogging(double z);
 // Resets camera factors, lights and fog to their start values.
 void ResetRendererLights(TPicture& pic);

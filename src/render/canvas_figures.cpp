@@ -94,13 +94,13 @@ void TArCyrcle::Draw(TDrawState& ds) {
 
 void PutAnyLine(TPicture& pic, TPoint p1, TPoint p2, const TPen* pen, std::uint16_t id) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (pic.IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    if (pic.IsDrawingToMetafile) PutMetLine(pic, p1, p2, p);
     else PutStandardLine(pic, p1, p2, p, id);
 }
 
 void PutAnyLine(TPicture& pic, TPoint p1, TPoint p2, const TPen* pen) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (pic.IsDrawingToMetafile) PutMetLine(p1, p2, p);
+    if (pic.IsDrawingToMetafile) PutMetLine(pic, p1, p2, p);
     else PutStandardLine(pic, p1, p2, p);
 }
 
@@ -122,7 +122,7 @@ void PutAnyQuad(TPicture& pic, int x, int y, int rad, const TPen* pen) { PutAnyR
 
 void PutAnyEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen* pen) {
     const TPen& p = pen ? *pen : StandardPen;
-    if (pic.IsDrawingToMetafile) PutMetEllipse(x1, y1, x2, y2, p);
+    if (pic.IsDrawingToMetafile) PutMetEllipse(pic, x1, y1, x2, y2, p);
     else PutStandardEllipse(pic, x1, y1, x2, y2, p);
 }
 
@@ -133,7 +133,7 @@ void PutComplexString(TPicture& pic, const std::string& s, TPoint pos, const TFo
     TFont work = font;
     const std::uint16_t drawid = withid ? id : 65535;
     auto piece = [&](const std::string& text, TPoint at) {
-        if (pic.IsDrawingToMetafile) PutMetString(text, work, at, fillbefore);
+        if (pic.IsDrawingToMetafile) PutMetString(pic, text, work, at, fillbefore);
         else PutString(pic, text, work, at, fillbefore, drawid);
     };
     if (!smalldigits) {

@@ -28,8 +28,8 @@ struct LineAttitude {
 
 LineAttitude WatchLineAttitude(const TPicture& pic, const TVect& n) {
     LineAttitude a{};
-    WatchLightAttitude(n, a.ns, a.ls, true);
-    if (pic.SecondLightCounting) WatchLightAttitude(n, a.ns2, a.ls2, false);
+    WatchLightAttitude(pic, n, a.ns, a.ls, true);
+    if (pic.SecondLightCounting) WatchLightAttitude(pic, n, a.ns2, a.ls2, false);
     return a;
 }
 
@@ -51,11 +51,11 @@ LitPair LightLine(const TDrawState& ds, const tSurface& surf, const LineAttitude
         sw.spec = SpecularWeight(a.ls, surf.shininess);
         if (pic.SecondLightCounting) sw.spec2 = SpecularWeight(a.ls2, surf.shininess);
     }
-    fColor c = CountColorWith(surf, a.ns, sw.spec);
+    fColor c = CountColorWith(pic, surf, a.ns, sw.spec);
     fColor sh = ds.ShadowBuffering ? shadowbase : BlackColor();
     if (pic.SecondLightCounting) {
-        c = CountAddedColorWith(surf, c, a.ns2, sw.spec2);
-        if (ds.ShadowBuffering) sh = CountAddedColorWith(surf, sh, a.ns2, sw.spec2);
+        c = CountAddedColorWith(pic, surf, c, a.ns2, sw.spec2);
+        if (ds.ShadowBuffering) sh = CountAddedColorWith(pic, surf, sh, a.ns2, sw.spec2);
     }
     LitPair p{FColorToInt(c), FColorToInt(sh)};
     if (pic.Fogging) {
@@ -83,7 +83,7 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
         DepthNearerThroughout(ds, std::min(vx1, vx2) - vrmax - 3, std::max(vx1, vx2) + vrmax + 3, std::min(vy1, vy2) - vrmax - 3,
                               std::max(vy1, vy2) + vrmax + 3, std::min(z1, z2) - std::fabs(zrad) - 1e-7 * (std::fabs(z1) + std::fabs(z2) + std::fabs(zrad))))
         return;
-    const double f = pic.Fogging ? GetFogging((z1 + z2) / 2) : 1;
+    const double f = pic.Fogging ? GetFogging(pic, (z1 + z2) / 2) : 1;
     const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= pic.Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= pic.Scenelastx - 1 &&
                                std::min(vy1 - vr1, vy2 - vr2) >= ds.WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= ds.WindowLasty() - 1;
     if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
@@ -93,8 +93,8 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
     const double c = (vx2 - vx1) / len, s = (vy2 - vy1) / len;
     const double knx = vr1 > vr2 ? -s : s, kny = vr1 > vr2 ? c : -c;
     const double kpx = kparrrad * kny, kpy = kparrrad * -knx;
-    const fColor shadowbase1 = ds.ShadowBuffering ? CountColor(c1, 1, 0) : BlackColor();
-    const fColor shadowbase2 = ds.ShadowBuffering && kc1 < 1 ? CountColor(c2, 1, 0) : BlackColor();
+    const fColor shadowbase1 = ds.ShadowBuffering ? CountColor(pic, c1, 1, 0) : BlackColor();
+    const fColor shadowbase2 = ds.ShadowBuffering && kc1 < 1 ? CountColor(pic, c2, 1, 0) : BlackColor();
     auto doline = [&](double drawc, bool onedge, bool edgeinleft) {
         const double draws = SafeSqrt(1 - drawc * drawc);
         const double dx = drawc * knx + draws * kpx, dy = drawc * kny + draws * kpy, dz = -draws * kparrcos;
@@ -238,8 +238,8 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
             }
             const TVect n{xx, yy, -zz};
             const fColor fc = ds.ShadowBuffering
-                                  ? FindColor(mat, x, y, depth, n, ShadPos(pic, (x - pic.xsred) * depth / pic.kamzx, (y - pic.ysred) * depth / pic.kamzy, depth))
-                                  : FindColor(mat, n);
+                                  ? FindColor(pic, mat, n, ShadPos(pic, (x - pic.xsred) * depth / pic.kamzx, (y - pic.ysred) * depth / pic.kamzy, depth))
+                                  : FindColor(pic, mat, n);
             IntColor col = FColorToInt(fc);
             if (transp) col = MixIntColors05(col, row[x]);
             const double rim = R - std::fabs(yr0);

@@ -204,7 +204,7 @@ void SetCurLight(TPicture& pic) {
     light.ambient = MultColor(m.color, m.ambint);
     light.diffuse = MultColor(m.color, m.diffint);
     light.specular = MultColor(m.color, m.specint);
-    SetLightVect(NormalizedVect(s.lightvect));
+    SetLightVect(pic, NormalizedVect(s.lightvect));
     if (s.drawsecondlight) {
         pic.SecondLightCounting = true;
         light.ambient = SumColors(light.ambient, MultColor(s.secondlight.color, s.secondlight.ambint));
@@ -516,7 +516,7 @@ void DrawEdges(TPicture& pic) {
         } else {
             continue;
         }
-        SetFigureEdges(f->_id, width, f->BorderRect());
+        SetFigureEdges(pic, f->_id, width, f->BorderRect());
     }
 }
 
@@ -601,7 +601,7 @@ void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy)
         CurDrawCanvas().SetClip(tl.x, tl.y, pic.Scenelastx, pic.SceneBitmap.height - 1 - state.Scenebegy);
         ClearRect(pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
         if (!pic.SceneDepthBuffer.empty()) ClearDepthBufferRect(pic, pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
-        if (!pic.SceneIdBuffer.empty()) ClearIdBufferRect(pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
+        if (!pic.SceneIdBuffer.empty()) ClearIdBufferRect(pic, pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
         PutShown(pic);
         CurDrawCanvas().ClearClip();
     }

@@ -403,7 +403,7 @@ void TIsoSurface::RecountCoords(TPicture& pic) {
         TVect n = RotateVect(FPoints[i].norm, pic.Kamera.rotmatrix);
         n.y *= vk;
         cp.norm = n;
-        cp.color = FindColor(FPoints[i].col, n);
+        cp.color = FindColor(pic, FPoints[i].col, n);
         NormalColor(cp.color);
     }
 }

@@ -232,8 +232,5 @@ void SetFigureEdges(TPicture& pic, std::uint16_t id, int width, const TRect& bor
 
 // Old forms on the installed picture.
 std::uint16_t NewId() { return NewId(CurPicture()); }
-void ClearIdBufferRect(int begx, int lastx, int begy, int lasty) { ClearIdBufferRect(CurPicture(), begx, lastx, begy, lasty); }
-std::uint16_t IdAt(int x, int y) { return IdAt(CurPicture(), x, y); }
 TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth) { return FindBestRect(CurPicture(), rectwidth, rectheight, lineto, lastmid, watchangle, midliney, midlinewidth); }
 TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos) { return BestPointInFigure(CurPicture(), id, zone, centpos); }
-void SetFigureEdges(std::uint16_t id, int width, const TRect& border) { SetFigureEdges(CurPicture(), id, width, border); }

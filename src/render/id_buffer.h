@@ -38,8 +38,5 @@ void SetFigureEdges(TPicture& pic, std::uint16_t id, int width, const TRect& bor
 
 // Old forms on the installed picture.
 std::uint16_t NewId();
-void ClearIdBufferRect(int begx, int lastx, int begy, int lasty);
-std::uint16_t IdAt(int x, int y);
 TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth);
 TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos);
-void SetFigureEdges(std::uint16_t id, int width, const TRect& border);

@@ -222,7 +222,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         DepthNearerThroughout(ds, vx - vr - 2, vx + vr + 2, vy - vr - 2, vy + vr + 2, z - zr - 1e-7 * (std::fabs(z) + zr)))
         return;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
-    const FogMixer fog(pic, pic.Fogging ? GetFogging(z) : 1);
+    const FogMixer fog(pic, pic.Fogging ? GetFogging(pic, z) : 1);
     const RimSphere rs{pic, pic.Scenebegx, pic.Scenelastx, pic.xsred, pic.ysred, pic.kamzx, pic.kamzy};
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
     const int firstrow = std::max(FloorI(vy - vrall) + 1, ds.Scenebegy), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
@@ -293,7 +293,7 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
                                const TsurfMap* surfmap, int id, const tSurface& col, bool softedges) {
     using namespace spheresimpl;
     if (vr < 1) {
-        const IntColor c = FColorToInt(FindColor(col, TVect{0, 0, -1}));
+        const IntColor c = FColorToInt(FindColor(*ds.Picture, col, TVect{0, 0, -1}));
         PutCountedPointS(ds, vx, vy, z, c, c);
         return;
     }
@@ -336,8 +336,8 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
             if (surfmap) surfmap->surface(kx, ky, mat);
             const TVect n{kx, ky, zr > 0 ? -zz / zr : -1};
             fColor fc = ds.ShadowBuffering
-                            ? FindColor(mat, w, q, curz, n, ShadPos(pic, (w - pic.xsred) * z / pic.kamzx, (q - pic.ysred) * z / pic.kamzy, curz))
-                            : FindColor(mat, n);
+                            ? FindColor(pic, mat, n, ShadPos(pic, (w - pic.xsred) * z / pic.kamzx, (q - pic.ysred) * z / pic.kamzy, curz))
+                            : FindColor(pic, mat, n);
             IntColor c = FColorToInt(fc);
             if (col.transparent) c = MixIntColors05(c, row[w]);
             if (!softedges || zz >= zzfilledmin) {

@@ -28,8 +28,8 @@ void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, d
 
 void PutCountedFast3dTryangle(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
                               double vx3, double vy3, double z3, const TVect& normvect, int id, const tSurface& surf) {
-    IntColor col = FColorToInt(FindColor(surf, normvect));
-    if (ds.Picture->Fogging) col = MixIntColors(col, ds.Picture->SceneBackCol, GetFogging((z1 + z2 + z3) * 0.333333333333));
+    IntColor col = FColorToInt(FindColor(*ds.Picture, surf, normvect));
+    if (ds.Picture->Fogging) col = MixIntColors(col, ds.Picture->SceneBackCol, GetFogging(*ds.Picture, (z1 + z2 + z3) * 0.333333333333));
     const bool transp = surf.transparent;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {
@@ -60,7 +60,7 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
                               bool transp) {
     fColor c[3] = {col1, col2, col3};
     if (ds.Picture->Fogging) {
-        const double f = GetFogging((z1 + z2 + z3) * 0.333333333333);
+        const double f = GetFogging(*ds.Picture, (z1 + z2 + z3) * 0.333333333333);
         const fColor back = IntColorToF(ds.Picture->SceneBackCol);
         for (auto& cc : c) cc = mixcolors(cc, back, f);
     }

@@ -129,11 +129,3 @@ TMetafile ScaleMetafile(const TMetafile& met, double kx, double ky, int dx, int 
     }
     return out;
 }
-
-// Old forms on the installed picture.
-void PrepareMetafile(int metwidth, int metheight) { PrepareMetafile(CurPicture(), metwidth, metheight); }
-void FinishMetafile() { FinishMetafile(CurPicture()); }
-void PutMetString(const std::string& str, const TFont& font, TPoint pos, bool fillbefore) { PutMetString(CurPicture(), str, font, pos, fillbefore); }
-void PutMetLine(TPoint pos1, TPoint pos2, const TPen& pen) { PutMetLine(CurPicture(), pos1, pos2, pen); }
-void PutMetEllipse(int x1, int y1, int x2, int y2, const TPen& pen) { PutMetEllipse(CurPicture(), x1, y1, x2, y2, pen); }
-void PutMetArc(int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen) { PutMetArc(CurPicture(), x1, y1, x2, y2, sx, sy, ex, ey, pen); }

@@ -38,13 +38,6 @@ void PutMetString(TPicture& pic, const std::string& str, const TFont& font, TPoi
 void PutMetLine(TPicture& pic, TPoint pos1, TPoint pos2, const TPen& pen);
 void PutMetEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen& pen);
 void PutMetArc(TPicture& pic, int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen);
-// Old forms on the installed picture.
-void PrepareMetafile(int metwidth, int metheight);
-void FinishMetafile();
-void PutMetString(const std::string& str, const TFont& font, TPoint pos, bool fillbefore);
-void PutMetLine(TPoint pos1, TPoint pos2, const TPen& pen);
-void PutMetEllipse(int x1, int y1, int x2, int y2, const TPen& pen);
-void PutMetArc(int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen);
 
 // Plays the metafile with its top-left corner at (left, top), scaled by k
 // (pen widths and font heights too).

@@ -152,7 +152,7 @@ void tputingarc::Put(TPicture&) {
     if (!Visible) return;
     if (pic.IsDrawingToMetafile) {
         const int H = pic.MetafileHeight;
-        PutMetArc(frect.Left, H - 1 - frect.Top, frect.Right, H - 1 - frect.Bottom, fpoint1.x, H - 1 - fpoint1.y, fpoint2.x,
+        PutMetArc(pic, frect.Left, H - 1 - frect.Top, frect.Right, H - 1 - frect.Bottom, fpoint1.x, H - 1 - fpoint1.y, fpoint2.x,
                   H - 1 - fpoint2.y, fpen);
     } else {
         PutStandardArc(pic, frect.Left, frect.Top, frect.Right, frect.Bottom, fpoint1.x, fpoint1.y, fpoint2.x, fpoint2.y, fpen);

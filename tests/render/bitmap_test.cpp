@@ -121,9 +121,9 @@ TEST(DepthAndIds, ResetOnlyLoggedRunsAndSaturateIds) {
     EXPECT_EQ(NewId(), 65535);
     EXPECT_EQ(NewId(), 65535);
     AddIdLine(ds, 9, 2, 5, 4);
-    EXPECT_EQ(IdAt(5, 4), 9);
-    EXPECT_EQ(IdAt(6, 4), 0);
-    EXPECT_EQ(IdAt(-1, 4), 0);
+    EXPECT_EQ(IdAt(CurPicture(), 5, 4), 9);
+    EXPECT_EQ(IdAt(CurPicture(), 6, 4), 0);
+    EXPECT_EQ(IdAt(CurPicture(), -1, 4), 0);
 }
 
 // The clip box limits Clear and the clipped writes; a new size resets it, the same size keeps it;

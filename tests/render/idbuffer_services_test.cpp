@@ -44,7 +44,7 @@ TEST(FigureIds, BestPointAndOutlines) {
     EXPECT_GE(c.x, 15);
     EXPECT_LE(c.x, 25);
     EXPECT_EQ(BestPointInFigure(4, TRect{0, 59, 59, 0}, {1, 1}).x, 1) << "absent id";
-    SetFigureEdges(3, 2, TRect{10, 29, 29, 10});
+    SetFigureEdges(CurPicture(), 3, 2, TRect{10, 29, 29, 10});
     EXPECT_EQ(CurPicture().Rows[20][10], 0u);
     EXPECT_EQ(CurPicture().Rows[20][11], 0u);
     EXPECT_EQ(CurPicture().Rows[20][12], 0xFFFFFFu) << "two pixels thick";

@@ -14,14 +14,14 @@ struct LightsGuard {
 TEST(Lighting, AttitudeOfNormalsAgainstTheStartLight) {
     LightsGuard g;
     double ns, ls;
-    WatchLightAttitude(CurPicture().light.direction, ns, ls, true);
+    WatchLightAttitude(CurPicture(), CurPicture().light.direction, ns, ls, true);
     EXPECT_NEAR(ns, 1, 1e-12);
     EXPECT_NEAR(ls, std::sqrt(2.0 / 3), 1e-12);
-    WatchLightAttitude(MinVect(CurPicture().light.direction), ns, ls, true);
+    WatchLightAttitude(CurPicture(), MinVect(CurPicture().light.direction), ns, ls, true);
     EXPECT_EQ(ns, 0);
     EXPECT_EQ(ls, 1);
     CurPicture().AlwaysInShadow = true;
-    WatchLightAttitude(CurPicture().light.direction, ns, ls, true);
+    WatchLightAttitude(CurPicture(), CurPicture().light.direction, ns, ls, true);
     EXPECT_EQ(ns, 0);
     EXPECT_EQ(ls, 1);
 }
@@ -29,12 +29,12 @@ TEST(Lighting, AttitudeOfNormalsAgainstTheStartLight) {
 TEST(Lighting, HighlightThresholdAtTen) {
     LightsGuard g;
     tSurface s = Surface(BlackColor(), BlackColor(), WhiteColor(), 10);
-    EXPECT_EQ(CountColor(s, 1.0, 0).red, 0) << "lightsin x shininess = 10 gives no highlight";
-    EXPECT_NEAR(CountColor(s, 0.999, 0).red, std::exp(-9.99) * 1.2, 1e-15);
+    EXPECT_EQ(CountColor(CurPicture(), s, 1.0, 0).red, 0) << "lightsin x shininess = 10 gives no highlight";
+    EXPECT_NEAR(CountColor(CurPicture(), s, 0.999, 0).red, std::exp(-9.99) * 1.2, 1e-15);
     // Turned away: ambient plus the residual specular exp(-shininess).
     s = Surface(GrayColor(0.5), GrayColor(0.5), GrayColor(0.5), 2);
     CurPicture().SecondLightCounting = false;
-    const fColor c = FindColor(s, MinVect(CurPicture().light.direction));
+    const fColor c = FindColor(CurPicture(), s, MinVect(CurPicture().light.direction));
     EXPECT_NEAR(c.red, 0.5 * 0.7 + std::exp(-2.0) * 0.5 * 1.2, 1e-12);
 }
 
@@ -43,8 +43,8 @@ TEST(Lighting, FogAndProjection) {
     CurPicture().FoggingBegZ = 5;
     CurPicture().FoggingOrig = 0.3;
     CurPicture().FoggingKoef = 0.05;
-    EXPECT_EQ(GetFogging(4.999), 1);
-    EXPECT_NEAR(GetFogging(1e6), 0.15, 1e-12);
+    EXPECT_EQ(GetFogging(CurPicture(), 4.999), 1);
+    EXPECT_NEAR(GetFogging(CurPicture(), 1e6), 0.15, 1e-12);
     CurPicture().Kamera.pos = {1, 2, 3};
     CurPicture().Kamera.rotmatrix = BlankMatrix();
     const TVPos p = CountVPos({1, 2, 3});

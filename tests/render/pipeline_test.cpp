@@ -171,7 +171,7 @@ TEST(FramePipeline, OutlinesFollowWhatIsSeen) {
         for (int x = 120; x <= 180; ++x) {
             if ((x - 149.5) * (x - 149.5) + (y - 149.5) * (y - 149.5) > 24 * 24) continue;
             if ((CurPicture().Rows[y][x] & 0xFFFFFF) == 0) ++dark;
-            if (IdAt(x, y) != 1) ++otherids;
+            if (IdAt(CurPicture(), x, y) != 1) ++otherids;
         }
     EXPECT_EQ(dark, 0);
     EXPECT_EQ(otherids, 0);

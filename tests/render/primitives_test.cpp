@@ -51,7 +51,7 @@ TEST(Spheres, SubPixelSphereIsOnePointWithoutObject) {
     PutSphereMap(ds, 10.2, 20.4, 5, 0.9, 0.9, 7, m, sh, false);
     EXPECT_EQ(CurPicture().Rows[20][10], 0x112233u);
     EXPECT_EQ(CountNot(Back), 1);
-    EXPECT_EQ(IdAt(10, 20), 65535);
+    EXPECT_EQ(IdAt(CurPicture(), 10, 20), 65535);
 }
 
 TEST(Spheres, ClippedSphereStaysInsideTheWindow) {
@@ -98,7 +98,7 @@ TEST(Spheres, SecondEqualSphereWinsAndRimBlends) {
     PutSphereMap(ds, 30, 30, 10, 8, 8, 1, a, sh, false);
     PutSphereMap(ds, 30, 30, 10, 8, 8, 2, b, sh, false);
     EXPECT_EQ(CurPicture().Rows[30][30], 0xFF0000u) << "depth test passes on equality";
-    EXPECT_EQ(IdAt(30, 30), 2);
+    EXPECT_EQ(IdAt(CurPicture(), 30, 30), 2);
     // Rim: full colour at vr - 0.5, nothing at vr + 0.5.
     PrimFrame();
     PutSphereMap(ds, 30.0, 30.0, 10, 8, 8, 1, a, sh, false);
@@ -237,13 +237,13 @@ TEST(CoverageRecorders, EllipseAndCylinderOutlines) {
     TDrawState& ds = CurPicture().DrawState;
     PrimFrame();
     EllipseDrawn(ds, 30, 30, 10, 5, 0, 1, 9);
-    EXPECT_EQ(IdAt(30, 30), 9);
-    EXPECT_EQ(IdAt(39, 30), 9);
-    EXPECT_EQ(IdAt(30, 36), 0);
+    EXPECT_EQ(IdAt(CurPicture(), 30, 30), 9);
+    EXPECT_EQ(IdAt(CurPicture(), 39, 30), 9);
+    EXPECT_EQ(IdAt(CurPicture(), 30, 36), 0);
     EllipseDrawn(ds, 10, 10, 0, 5, 0, 1, 8);
-    EXPECT_EQ(IdAt(10, 10), 0) << "zero semi-axis";
+    EXPECT_EQ(IdAt(CurPicture(), 10, 10), 0) << "zero semi-axis";
     CylinderDrawn(ds, 5, 50, 5, 50, 3, 3, 0, true, 7);
-    EXPECT_EQ(IdAt(5, 50), 0) << "zero length";
+    EXPECT_EQ(IdAt(CurPicture(), 5, 50), 0) << "zero length";
 }
 
 TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
