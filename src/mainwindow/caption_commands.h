@@ -30,7 +30,7 @@ void SetCaptionOnSelectedAtoms(const std::string& text);
 // their leader lines) into a free overlay label at its place on the screen, and empties the
 // captions so that new ones can be shown next to the old. The scene is left half built: the
 // caller rebuilds it and redraws.
-void ReleaseAllCaptions(const TPicture& pic, TScene& scene);
+void ReleaseAllCaptions(TPicture& pic, TScene& scene);
 
 // The saved captions (text and style: a value label keeps its smaller size), one per atom.
 extern std::vector<TCaptionData> FSavedCaptions;

@@ -43,14 +43,14 @@ void TPutingLabel::UpdateSize() {
 
 void TPutingLabel::PutText(std::uint16_t idforbuffer) { PutComplexString(fText, fpos, ffont, idforbuffer, true, FSmallDigits, false); }
 
-void TPutingLabel::PutSelection() {
-    if (CurPicture().SelectedObject == this) PutAnyRect(fpos.x, fpos.y, fpos.x + fwidth - 1, fpos.y - fheight + 1, &StandardPen);
+void TPutingLabel::PutSelection(const TPicture& pic) {
+    if (pic.SelectedObject == this) PutAnyRect(fpos.x, fpos.y, fpos.x + fwidth - 1, fpos.y - fheight + 1, &StandardPen);
 }
 
 void TPutingLabel::Put(TPicture& pic) {
     if (!Visible) return;
     PutText(0);
-    PutSelection();
+    PutSelection(pic);
 }
 
 void TPutingLabel::AddToPos(int, int, int dx, int dy) {
@@ -144,11 +144,11 @@ void TFigureLabel::UpdatePositions() {
 void TFigureLabel::Put(TPicture& pic) {
     if (!Visible) return;
     PutText(65535);
-    PutSelection();
+    PutSelection(pic);
     if (Lined) {
         PutAnyLine({downlinex1, downliney}, {downlinex2, downliney}, &fpen);
         PutAnyLine({downlinexnear, downliney}, flineto, &fpen);
-        if (CurPicture().SelectedObject == this) PutAnyQuad(flineto.x, flineto.y, static_cast<int>(fpen.width + 2) / 2, &StandardPen);
+        if (pic.SelectedObject == this) PutAnyQuad(flineto.x, flineto.y, static_cast<int>(fpen.width + 2) / 2, &StandardPen);
     }
 }
 
@@ -185,8 +185,8 @@ void TFigureBorder::WatchPos(bool) {
     pos2 = TPoint{r.Right, r.Top};
 }
 
-void TFigureBorder::Put(TPicture&) {
-    if (!Visible || CurPicture().IsDrawingToMetafile) return;
+void TFigureBorder::Put(TPicture& pic) {
+    if (!Visible || pic.IsDrawingToMetafile) return;
     TPen pen = fpen;
     pen.color = (DrawScheme().backcolor & 0xFFFFFF) == 0 ? 0xFFFFFF : 0;
     PutStandardLine({pos1.x, pos1.y}, {pos1.x, pos2.y}, pen);
@@ -211,6 +211,5 @@ TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionDa
     return l;
 }
 
-// Old forms on the installed picture.
+// Old form on the installed picture.
 bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z) { return ProjectOverlayAnchor(CurPicture(), pos, vx, vy, z); }
-TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) { return GeneratePutingCaption(CurPicture(), figure, caption); }

@@ -32,7 +32,7 @@ public:
 
 protected:
     void PutText(std::uint16_t idforbuffer);
-    void PutSelection();
+    void PutSelection(const TPicture& pic);
 };
 
 class TStaticLabel : public TPutingLabel {
@@ -93,5 +93,3 @@ public:
 // Appends a figure label bound to the figure and the caption to the scene's
 // own overlay list.
 TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionData* caption);
-// Old form on the installed picture.
-TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption);
