@@ -233,8 +233,8 @@ void TResultDataTree::DrawMapButtonClick() {
             font.SetHeight(std::lround(0.1 * h));
             auto* l1 = new TStaticLabel(SurfCtl.MinValEdit.Text, font, {0, 0});
             auto* l2 = new TStaticLabel(SurfCtl.MaxValEdit.Text, font, {0, 0});
-            if (AddObject(legend)) {
-                const bool a1 = AddObject(l1), a2 = AddObject(l2);
+            if (AddObject(Scene, legend)) {
+                const bool a1 = AddObject(Scene, l1), a2 = AddObject(Scene, l2);
                 legend->SetCaptions(a1 ? l1 : nullptr, a2 ? l2 : nullptr);
             } else {
                 delete l1;
@@ -244,7 +244,7 @@ void TResultDataTree::DrawMapButtonClick() {
             if (Hooks.LegendAdded) Hooks.LegendAdded();
         }
     } else if (const int i = withresultdatacubes::FindLegend(Scene); i >= 0) {
-        RemoveObject(i);
+        RemoveObject(pic, Scene, i);
     }
     withresultdatacubes::SceneChanged(*this);
 }

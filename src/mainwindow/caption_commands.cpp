@@ -111,67 +111,67 @@ T3dCaption* LastCaptionSince(const TPicture& pic, int from) {
 }
 
 // A fixed label with the caption's text where the caption is drawn now, in its screen height.
-void PutLabelFromCaption(T3dCaption* c) {
+void PutLabelFromCaption(TPicture& pic, TScene& scene, T3dCaption* c) {
     if (!c) return;
-    c->RecountCoords(CurPicture());
+    c->RecountCoords(pic);
     if (!c->Visible) return;
     TPoint pos;
     std::int64_t h = 0;
-    if (!c->GetDrawPos(CurPicture(), pos, h)) return;
+    if (!c->GetDrawPos(pic, pos, h)) return;
     TFont f = c->ffont;
     f.height = h;
-    AddObject(new TStaticLabel(c->ftext, f, pos));
+    AddObject(scene, new TStaticLabel(c->ftext, f, pos));
 }
 
-void ReleaseSceneLabels(const TPicture& pic) {
+void ReleaseSceneLabels(const TPicture& pic, TScene& scene) {
     for (int i = 0; i < pic.numberofownputing; ++i) {
         auto* l = dynamic_cast<TPutingLabel*>(pic.OwnPuting[static_cast<size_t>(i)]);
         if (!l || !l->Visible) continue;
-        AddObject(new TStaticLabel(l->fText, l->ffont, l->fpos));
+        AddObject(scene, new TStaticLabel(l->fText, l->ffont, l->fpos));
         auto* fl = dynamic_cast<TFigureLabel*>(l);
         if (!fl || !fl->Lined) continue;
-        AddObject(new TPutingStaticLine({fl->downlinex1, fl->downliney}, {fl->downlinex2, fl->downliney}, fl->fpen));
-        AddObject(new TPutingStaticLine({fl->downlinex1, fl->downliney}, fl->flineto, fl->fpen));
+        AddObject(scene, new TPutingStaticLine({fl->downlinex1, fl->downliney}, {fl->downlinex2, fl->downliney}, fl->fpen));
+        AddObject(scene, new TPutingStaticLine({fl->downlinex1, fl->downliney}, fl->flineto, fl->fpen));
     }
 }
 
-void ReleaseAtomCaptions(const TPicture& pic) {
+void ReleaseAtomCaptions(TPicture& pic, TScene& scene) {
     for (int i = 0; i < AtomsCount; ++i) {
         TAtom& a = *atoms[i];
         const int from = pic.numberoffigures;
-        GenerateAtomToScene(i);
+        GenerateAtomToScene(pic, scene, i);
         if (!a.Visible) continue;
         // The caption the atom has just drawn, if any: the atom's own rules decide whether it
         // shows (atom size, labels on selected atoms only); one painted on the sphere is no
         // figure of its own.
-        if (!a.caption.IsNil() && a.caption.fOnAtom) PutLabelFromCaption(LastCaptionSince(pic, from));
+        if (!a.caption.IsNil() && a.caption.fOnAtom) PutLabelFromCaption(pic, scene, LastCaptionSince(pic, from));
         a.caption.ftext.clear();
         a.StyleChanged();
     }
 }
 
-void ReleaseBondCaptions(TPicture& pic) {
+void ReleaseBondCaptions(TPicture& pic, TScene& scene) {
     for (int i = 0; i < BondsCount; ++i) {
         TBond& b = *bonds[i];
         const int from = pic.numberoffigures;
-        GenerateBondFigures(i);
+        GenerateBondFigures(pic, scene, i);
         const TCaptionData& caption = b.Caption();
         if (!caption.IsNil() && caption.fOnAtom) {
             T3dCaption* c = AddCaptionToFigures(pic, caption.ftext, caption.ffont, caption.fpropsize,
-                                                MoleculeFigures().Bond(i).figures, 0.3 * caption.fSizeKoef);
+                                                MoleculeFigures(scene).Bond(i).figures, 0.3 * caption.fSizeKoef);
             // Bonds drawn as lines have no figures to place it by: the caption they drew themselves.
-            PutLabelFromCaption(c ? c : LastCaptionSince(pic, from));
+            PutLabelFromCaption(pic, scene, c ? c : LastCaptionSince(pic, from));
         }
         b.caption.SetText({});
     }
 }
 
-void ReleaseVectorCaptions(const TPicture& pic, TShownVectors& vectors) {
+void ReleaseVectorCaptions(TPicture& pic, TScene& scene, TShownVectors& vectors) {
     for (int i = 0; i < vectors.FVectorsCount; ++i) {
         const int from = pic.numberoffigures;
-        vectors.GenerateVector(i);
+        vectors.GenerateVector(pic, scene, i);
         TShownVector& v = vectors.Vector(i);
-        if (!v.caption.empty()) PutLabelFromCaption(LastCaptionSince(pic, from));
+        if (!v.caption.empty()) PutLabelFromCaption(pic, scene, LastCaptionSince(pic, from));
         v.caption.clear();
     }
 }
@@ -179,13 +179,13 @@ void ReleaseVectorCaptions(const TPicture& pic, TShownVectors& vectors) {
 } // namespace capcmd_detail
 
 void ReleaseAllCaptions(TPicture& pic, TScene& scene) {
-    capcmd_detail::ReleaseSceneLabels(pic);
+    capcmd_detail::ReleaseSceneLabels(pic, scene);
     ClearScene(pic);
-    MoleculeFigures().ForgetFigures();
-    capcmd_detail::ReleaseAtomCaptions(pic);
-    capcmd_detail::ReleaseBondCaptions(pic);
-    capcmd_detail::ReleaseVectorCaptions(pic, scene.ShownVectors);
-    capcmd_detail::ReleaseVectorCaptions(pic, scene.ConstantShownVectors);
+    MoleculeFigures(scene).ForgetFigures();
+    capcmd_detail::ReleaseAtomCaptions(pic, scene);
+    capcmd_detail::ReleaseBondCaptions(pic, scene);
+    capcmd_detail::ReleaseVectorCaptions(pic, scene, scene.ShownVectors);
+    capcmd_detail::ReleaseVectorCaptions(pic, scene, scene.ConstantShownVectors);
     UnitePuting(pic);
 }
 

@@ -151,16 +151,16 @@ void RememberFragmentActionExecute() {
     if (EditHooks.AddFragmentToLibrary) EditHooks.AddFragmentToLibrary(data);
 }
 
-void DelActionExecute(TPicture& pic) {
+void DelActionExecute(TPicture& pic, TScene& scene) {
     using namespace editcmd_detail;
     if (pic.SelectedObject) {
         TPutingFigure* obj = pic.SelectedObject;
-        const int n = FindObject(obj);
+        const int n = FindObject(scene, obj);
         if (n >= 0) {
-            RemoveObject(n);
+            RemoveObject(pic, scene, n);
         } else {
             if (auto* lab = dynamic_cast<TFigureLabel*>(obj)) {
-                const TMoleculeFigures& figures = MoleculeFigures();
+                const TMoleculeFigures& figures = MoleculeFigures(scene);
                 for (int i = 0; i < AtomsCount; ++i)
                     if (TSphere* s = figures.AtomSphere(i); s && static_cast<T3dfigure*>(s) == lab->ffigure)
                         atoms[i]->caption.ftext.clear();

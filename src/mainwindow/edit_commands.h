@@ -8,6 +8,7 @@
 
 struct TFragmentData;
 struct TPicture;
+struct TScene;
 
 // What the commands need from the main window; empty members are skipped.
 struct TEditCommandHooks {
@@ -53,7 +54,7 @@ void PasteFragmentClick(TPicture& pic, int atomnum, int vx, int vy);
 // A right click cancels a pending paste; true when one was pending.
 bool CancelFragmentPasting();
 void RememberFragmentActionExecute();
-void DelActionExecute(TPicture& pic);
+void DelActionExecute(TPicture& pic, TScene& scene);
 void RemoveBondsInvolvingSelectedAtoms();
 void ClearBondsCommand();
 void RebondCommand();

@@ -36,7 +36,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
         const TPoint p1{Firstx, Firsty}, p2{x, ry};
         TPutingFigure* obj = kind == TPlacingKind::Pointer ? static_cast<TPutingFigure*>(new TPutingStaticPointer(p1, p2, linepen))
                                                            : new TPutingStaticLine(p1, p2, linepen);
-        if (AddObject(obj)) {
+        if (AddObject(FScene, obj)) {
             made = obj;
             FPicture.SelectedObject = obj;
         }
@@ -47,7 +47,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
         font.SetHeight(-height);
         if (width > 5) {
             auto* label = new TStaticLabel("", font, TPoint{left, top});
-            if (AddObject(label)) {
+            if (AddObject(FScene, label)) {
                 made = label;
                 std::string text;
                 if (edittext && edittext(text)) label->SetText(text);

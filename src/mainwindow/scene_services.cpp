@@ -5,6 +5,8 @@
 
 #include "render/draw_frame.h"
 #include "render/picture.h"
+#include "scene/atom_bond_figures.h"
+#include "scene/isosurface_figures.h"
 #include "scene/molecule_display.h"
 #include "scene/molecule_view.h"
 #include "scene/overlay_objects.h"
@@ -18,50 +20,14 @@ void MwGenerateScene() { GenerateScene(); }
 
 bool MwReadSchemes() { return ReadSchemes() > 0; }
 
-namespace {
-void InstallSceneHooks(TScene& scene) {
-    MoleculeScene.atomadded = [&scene](int element) { SphereMapsAddAtomOfType(scene, element); };
-    MoleculeScene.atomremoved = [&scene](int element) { SphereMapsRemovedAtomOfType(scene, element); };
-    MoleculeScene.renumbered = [&scene] { scene.Figures.MarkRenumbered(); };
-    scene.FiguresHearRenumbering = true;
-    MoleculeScene.clearvectors = [&scene](bool constanttoo) {
-        scene.ShownVectors.Clear();
-        if (constanttoo) scene.ConstantShownVectors.Clear();
-    };
-    MoleculeScene.surfacecentre = [&scene](TVect& c) {
-        if (scene.IsoData.FCount == 0) return false;
-        c = scene.IsoData.MidOfPoints();
-        return true;
-    };
-}
-
-void InstallViewHooks(TScene& scene, TPicture& pic) {
-    MoleculeView.shownanew = [&pic] { UpdateShownKoordinates(pic); };
-    MoleculeView.fit = [&pic] {
-        FitViewToMolecule(pic);
-        pic.RotationPoint = MidOfAll();
-    };
-    MoleculeView.outofimage = [&pic] { return HasAtomsOutOfImage(pic); };
-    MoleculeView.addposition = [&pic](int vx, int vy) { return PosForAtomAddition(pic, vx, vy); };
-    MoleculeView.finishinsertion = [&pic](const std::string& name, bool wereallinside) {
-        FinishInsertion(pic, name, wereallinside);
-    };
-    MoleculeView.rotation = [&pic] { return pic.Kamera.rotmatrix; };
-    MoleculeView.save = [&pic] { return SaveView(pic); };
-    MoleculeView.turn = [&pic](int dx, int dy, int height) { TurnView(pic, dx, dy, height); };
-    MoleculeView.clearfigures = [&scene, &pic] {
-        ClearScene(pic);
-        scene.Figures.ForgetFigures();
-    };
-}
-} // namespace
-
 TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
-    // The label rules of the scheme in force, and the results' plain-function hook of the vectors.
-    InstallMoleculeDisplay();
-    InstallShownVectors();
-    InstallSceneHooks(scene);
-    InstallViewHooks(scene, pic);
+    // The current molecule's hooks act on this scene and picture.
+    InstallMoleculeDisplay(pic);
+    InstallShownVectors(scene);
+    InstallSphereMapCache(scene);
+    InstallFigureRenumbering(scene);
+    InstallIsoData(scene);
+    InstallMoleculeView(scene, pic);
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
     InstallOverlayObjects(pic, scene);
 }

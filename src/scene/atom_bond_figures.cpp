@@ -111,11 +111,13 @@ void TMoleculeFigures::Clear() {
     fstale = false;
 }
 
+void InstallFigureRenumbering(TScene& scene) {
+    MoleculeScene.renumbered = [&scene] { scene.Figures.MarkRenumbered(); };
+    scene.FiguresHearRenumbering = true;
+}
+
 TMoleculeFigures& MoleculeFigures(TScene& scene) {
-    if (!scene.FiguresHearRenumbering) {
-        MoleculeScene.renumbered = [] { MoleculeFigures(CurScene()).MarkRenumbered(); };
-        scene.FiguresHearRenumbering = true;
-    }
+    if (!scene.FiguresHearRenumbering) InstallFigureRenumbering(scene);
     return scene.Figures;
 }
 
@@ -355,8 +357,3 @@ bool CountLineCoordsToAvoidSphereIntersection(const TVect& sphpos1, const TVect&
     pos2 = SubstrVects(sphpos2, MultVect(d, (sphrad2 + gapdist) / len));
     return true;
 }
-
-// Old forms on the installed picture and scene.
-TMoleculeFigures& MoleculeFigures() { return MoleculeFigures(CurScene()); }
-void GenerateBondFigures(int bondnum) { GenerateBondFigures(CurPicture(), CurScene(), bondnum); }
-const TSphereMap* AtomMap(int atomnum) { return AtomMap(CurPicture(), CurScene(), atomnum); }

@@ -65,6 +65,8 @@ private:
     bool fstale = false;
 };
 
+// Lets the current molecule's renumbering mark the scene's figures stale.
+void InstallFigureRenumbering(TScene& scene);
 // The table of the current molecule; from its first use on it hears of the molecule's removals.
 TMoleculeFigures& MoleculeFigures(TScene& scene);
 
@@ -80,8 +82,3 @@ bool AtomPointInSelf(TScene& scene, int atomnum, double vx, double vy, double& z
 bool BondPointInSelf(TScene& scene, int bondnum, double vx, double vy, double& z);
 // The atom's sphere stands in front of the viewer and inside the picture.
 bool AtomWithinScreen(TPicture& pic, TScene& scene, int atomnum);
-
-// Old forms on the installed picture and scene.
-TMoleculeFigures& MoleculeFigures();
-void GenerateBondFigures(int bondnum);
-const TSphereMap* AtomMap(int atomnum);

@@ -60,7 +60,7 @@ void TPutingColorMap::Put(TPicture& pic) {
     PutStandardLine(pic, {x1, y2}, {x2, y2}, StandardPen);
     PutStandardLine(pic, {x2, y2}, {x2, y1}, StandardPen);
     PutStandardLine(pic, {x2, y1}, {x1, y1}, StandardPen);
-    RectDrawn(CurPicture().DrawState, x1 - 1, y1 - 1, x2 + 1, y2 + 1, 65535);
+    RectDrawn(pic.DrawState, x1 - 1, y1 - 1, x2 + 1, y2 + 1, 65535);
 }
 
 bool TPutingColorMap::TryToSelect(int x, int y) {

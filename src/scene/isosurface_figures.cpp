@@ -191,9 +191,9 @@ void TIsoData::Generate(TPicture& pic) {
     pic.fullzbuffering = true;
 }
 
-void InstallIsoData() {
-    MoleculeScene.surfacecentre = [](TVect& c) {
-        const TIsoData& iso = CurScene().IsoData;
+void InstallIsoData(TScene& scene) {
+    MoleculeScene.surfacecentre = [&scene](TVect& c) {
+        const TIsoData& iso = scene.IsoData;
         if (iso.FCount == 0) return false;
         c = iso.MidOfPoints();
         return true;

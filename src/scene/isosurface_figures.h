@@ -79,5 +79,5 @@ int OtherIsoDataCount(const TScene& scene);
 bool KeepIsoData(TScene& scene, const TIsoData& mesh, const TIsoStyle& style);
 void ClearKeptIsoData(TScene& scene);
 TIsoData* KeptIsoData(const TScene& scene, int index);
-// Lets the current molecule centre the view on the surface when it has no atoms (once at start).
-void InstallIsoData();
+// Lets the current molecule centre the view on the scene's surface when it has no atoms.
+void InstallIsoData(TScene& scene);

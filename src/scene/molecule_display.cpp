@@ -63,10 +63,10 @@ TAutoLabelRules AutoLabelRulesOf(const TScheme& s) {
 }
 } // namespace moleculedisplay_detail
 
-void InstallMoleculeDisplay() {
-    MoleculeDisplay.newatom = [](TAtom& a) {
+void InstallMoleculeDisplay(const TPicture& pic) {
+    MoleculeDisplay.newatom = [&pic](TAtom& a) {
         a.caption.AssignPropsOnly(DrawScheme().captionstyle);
-        UpdateCurStyle(a);
+        UpdateCurStyle(pic, a);
     };
     MoleculeDisplay.labelstyle = [] {
         TCaptionData style;
@@ -79,7 +79,6 @@ void InstallMoleculeDisplay() {
         if (!s.AutoLabelsOnAtoms) return TAutoLabelRules{};
         return moleculedisplay_detail::AutoLabelRulesOf(s);
     };
-    InstallMoleculeView();
 }
 
 // Old forms on the installed picture.

@@ -24,9 +24,9 @@ bool AtomUsesIndividualMap(const TAtom& a);
 const TBondTypeInfo& GetBondStyle(const TBond& b);
 // The parameter's value with the scheme's digits for lengths or angles.
 std::string GetVariValueAsText(const TVariInfo& vari);
-// Connects the current molecule to the display scheme in force and to the picture's view
-// (the scheme list does it whenever it sets a scheme; the main window once at start).
-void InstallMoleculeDisplay();
+// Connects the current molecule to the display scheme in force; selected atoms take the
+// picture's selection surface.
+void InstallMoleculeDisplay(const TPicture& pic);
 
 // Old forms on the installed picture.
 void UpdateCurStyle(TAtom& a);

@@ -216,21 +216,22 @@ void TurnView(TPicture& pic, int dx, int dy, int height) {
     if (dy != 0) RotateKameraByx(pic, std::atan(dy / h) * 10 * pic.optionsvycoef);
 }
 
-void InstallMoleculeView() {
-    MoleculeView.shownanew = [] { UpdateShownKoordinates(CurPicture()); };
-    MoleculeView.fit = [] {
-        TPicture& pic = CurPicture();
+void InstallMoleculeView(TScene& scene, TPicture& pic) {
+    MoleculeView.shownanew = [&pic] { UpdateShownKoordinates(pic); };
+    MoleculeView.fit = [&pic] {
         FitViewToMolecule(pic);
         pic.RotationPoint = MidOfAll();
     };
-    MoleculeView.outofimage = [] { return HasAtomsOutOfImage(CurPicture()); };
-    MoleculeView.addposition = [](int vx, int vy) { return PosForAtomAddition(CurPicture(), vx, vy); };
-    MoleculeView.finishinsertion = [](const std::string& name, bool wereallinside) { FinishInsertion(CurPicture(), name, wereallinside); };
-    MoleculeView.rotation = [] { return CurPicture().Kamera.rotmatrix; };
-    MoleculeView.save = [] { return SaveView(CurPicture()); };
-    MoleculeView.turn = [](int dx, int dy, int height) { TurnView(CurPicture(), dx, dy, height); };
-    MoleculeView.clearfigures = [] {
-        ClearScene(CurPicture());
-        MoleculeFigures().ForgetFigures();
+    MoleculeView.outofimage = [&pic] { return HasAtomsOutOfImage(pic); };
+    MoleculeView.addposition = [&pic](int vx, int vy) { return PosForAtomAddition(pic, vx, vy); };
+    MoleculeView.finishinsertion = [&pic](const std::string& name, bool wereallinside) {
+        FinishInsertion(pic, name, wereallinside);
+    };
+    MoleculeView.rotation = [&pic] { return pic.Kamera.rotmatrix; };
+    MoleculeView.save = [&pic] { return SaveView(pic); };
+    MoleculeView.turn = [&pic](int dx, int dy, int height) { TurnView(pic, dx, dy, height); };
+    MoleculeView.clearfigures = [&scene, &pic] {
+        ClearScene(pic);
+        MoleculeFigures(scene).ForgetFigures();
     };
 }

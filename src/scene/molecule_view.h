@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+struct TScene;
+
 void InitKamera(TPicture& pic);
 void SetAngleOfView(TPicture& pic, double viewangle);
 void MoveToScale(TPicture& pic, TVect& result);
@@ -32,5 +34,5 @@ std::function<void()> SaveView(TPicture& pic);
 // Turns the view by a mouse movement over a picture of the given height.
 void TurnView(TPicture& pic, int dx, int dy, int height);
 // Gives the current molecule its view: fitting a new molecule, placing added atoms, turning
-// groups about screen axes and dropping its figures (once at start).
-void InstallMoleculeView();
+// groups about screen axes and dropping its figures, on this scene and picture.
+void InstallMoleculeView(TScene& scene, TPicture& pic);

@@ -148,7 +148,7 @@ void TFigureLabel::Put(TPicture& pic) {
     if (Lined) {
         PutAnyLine(pic, {downlinex1, downliney}, {downlinex2, downliney}, &fpen);
         PutAnyLine(pic, {downlinexnear, downliney}, flineto, &fpen);
-        if (CurPicture().SelectedObject == this) PutAnyQuad(pic, flineto.x, flineto.y, static_cast<int>(fpen.width + 2) / 2, &StandardPen);
+        if (pic.SelectedObject == this) PutAnyQuad(pic, flineto.x, flineto.y, static_cast<int>(fpen.width + 2) / 2, &StandardPen);
     }
 }
 
@@ -186,7 +186,7 @@ void TFigureBorder::WatchPos(bool) {
 }
 
 void TFigureBorder::Put(TPicture& pic) {
-    if (!Visible || CurPicture().IsDrawingToMetafile) return;
+    if (!Visible || pic.IsDrawingToMetafile) return;
     TPen pen = fpen;
     pen.color = (DrawScheme().backcolor & 0xFFFFFF) == 0 ? 0xFFFFFF : 0;
     PutStandardLine(pic, {pos1.x, pos1.y}, {pos1.x, pos2.y}, pen);
@@ -211,6 +211,5 @@ TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionDa
     return l;
 }
 
-// Old forms on the installed picture.
+// Old form on the installed picture.
 bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z) { return ProjectOverlayAnchor(CurPicture(), pos, vx, vy, z); }
-TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption) { return GeneratePutingCaption(CurPicture(), figure, caption); }

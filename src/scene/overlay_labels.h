@@ -93,5 +93,3 @@ public:
 // Appends a figure label bound to the figure and the caption to the scene's
 // own overlay list.
 TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionData* caption);
-// Old form on the installed picture.
-TFigureLabel* GeneratePutingCaption(T3dfigure* figure, TCaptionData* caption);

@@ -41,7 +41,7 @@ TPutingLine::TPutingLine() {
 void TPutingLine::Put(TPicture& pic) {
     if (!Visible) return;
     PutAnyLine(pic, fpos1, fpos2, &fpen, 0);
-    if (CurPicture().SelectedObject == this) {
+    if (pic.SelectedObject == this) {
         const int r = static_cast<int>(fpen.width + 2) / 2;
         PutAnyQuad(pic, fpos1.x, fpos1.y, r, &StandardPen);
         PutAnyQuad(pic, fpos2.x, fpos2.y, r, &StandardPen);
@@ -147,8 +147,7 @@ void tputingarc::WatchPos(bool recount) {
     textcent = r < 2 ? TPoint{R(x2), R(y2)} : TPoint{R(x2 + r * std::cos(m)), R(y2 + r * std::sin(m))};
 }
 
-void tputingarc::Put(TPicture&) {
-    TPicture& pic = CurPicture();
+void tputingarc::Put(TPicture& pic) {
     if (!Visible) return;
     if (pic.IsDrawingToMetafile) {
         const int H = pic.MetafileHeight;

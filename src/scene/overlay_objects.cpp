@@ -94,12 +94,5 @@ void InstallOverlayObjects(TPicture& pic, const TScene& scene) {
 }
 
 // Old forms on the installed picture and scene.
-bool AddObject(TPutingFigure* newobject) { return AddObject(CurScene(), newobject); }
-void ClearObjects() { ClearObjects(CurPicture(), CurScene()); }
 int FindObject(const TPutingFigure* obj) { return FindObject(CurScene(), obj); }
 void RemoveObject(int objectnum) { RemoveObject(CurPicture(), CurScene(), objectnum); }
-void SaveDeleteObjects() { SaveDeleteObjects(CurScene()); }
-void RestoreSavedObjects() { RestoreSavedObjects(CurPicture(), CurScene()); }
-TPutingMovingLine* AddLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) { return AddLineToObjects(CurScene(), pos1, pos2, r1, r2, clickable); }
-TPutingMovingLine* AddBlackLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) { return AddBlackLineToObjects(CurScene(), pos1, pos2, r1, r2, clickable); }
-void InstallOverlayObjects() { InstallOverlayObjects(CurPicture(), CurScene()); }

@@ -22,12 +22,5 @@ TPutingMovingLine* AddBlackLineToObjects(TScene& scene, const TVect& pos1, const
 void InstallOverlayObjects(TPicture& pic, const TScene& scene);
 
 // Old forms on the installed picture and scene.
-bool AddObject(TPutingFigure* newobject);
-void ClearObjects();
 int FindObject(const TPutingFigure* obj);
 void RemoveObject(int objectnum);
-void SaveDeleteObjects();
-void RestoreSavedObjects();
-TPutingMovingLine* AddLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);
-TPutingMovingLine* AddBlackLineToObjects(const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);
-void InstallOverlayObjects();

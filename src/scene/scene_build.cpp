@@ -144,6 +144,4 @@ bool AllAtomsWithinScreen(TPicture& pic, TScene& scene) {
 
 // Old forms on the installed picture and scene.
 void GenerateScene() { GenerateScene(CurPicture(), CurScene()); }
-void GenerateAtomToScene(int atomnum) { GenerateAtomToScene(CurPicture(), CurScene(), atomnum); }
-bool FindAFigure(int x, int y, int& num, bool& isbond) { return FindAFigure(CurScene(), x, y, num, isbond); }
 bool AllAtomsWithinScreen() { return AllAtomsWithinScreen(CurPicture(), CurScene()); }

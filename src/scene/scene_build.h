@@ -19,6 +19,4 @@ std::vector<TArCycleData> GetArCyclesDataArray();
 
 // Old forms on the installed picture and scene.
 void GenerateScene();
-void GenerateAtomToScene(int atomnum);
-bool FindAFigure(int x, int y, int& num, bool& isbond);
 bool AllAtomsWithinScreen();

@@ -13,7 +13,6 @@ bool TInfoData::GetDrawShadows() const {
 void SetInfo(TScheme* scheme) {
     SetDrawScheme(scheme);
     CurPicture().DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
-    InstallMoleculeDisplay();
 }
 
 const TScheme* MixedSchemeOfSlot(int slot) {

@@ -333,15 +333,16 @@ void TShownVectors::Generate(TPicture& pic, TScene& scene) {
     }
 }
 
-void TShownVectors::GenerateVector(int vectnum) { GenerateVector(CurPicture(), CurScene(), vectnum); }
 
-void InstallShownVectors() {
-    MoleculeScene.clearvectors = [](bool constanttoo) {
-        CurScene().ShownVectors.Clear();
-        if (constanttoo) CurScene().ConstantShownVectors.Clear();
+void InstallShownVectors(TScene& scene) {
+    MoleculeScene.clearvectors = [&scene](bool constanttoo) {
+        scene.ShownVectors.Clear();
+        if (constanttoo) scene.ConstantShownVectors.Clear();
     };
+    // A plain-function hook: it can hold no scene, so it finds the installed one.
     ResultHooks.ShowStepConstructions = [](const TStepConstructions* constructions) {
-        CurScene().ShownVectors.Clear();
-        if (constructions) CurScene().ShownVectors.AssignConstructions(*constructions);
+        TScene& shown = CurScene();
+        shown.ShownVectors.Clear();
+        if (constructions) shown.ShownVectors.AssignConstructions(*constructions);
     };
 }

@@ -114,13 +114,9 @@ public:
     // Adds the figures of the vectors, planes and labels to the picture's scene list.
     void Generate(TPicture& pic, TScene& scene);
     void GenerateVector(TPicture& pic, TScene& scene, int vectnum);
-    // Old form on the installed picture and scene.
-    void GenerateVector(int vectnum);
 
     // Text form: every object as drawn, one per line; reading replaces the contents.
     void AddFromVectors(std::vector<std::string>& lines) const;
-    // Old form of ShownVectorsText on the installed scene.
-    std::vector<std::string> GetText() const;
     // Raises EQuorvantaError "Incorrect substring in line" (or a number error) at a bad line; the
     // objects of the lines before stay.
     void UpdateFromText(const std::vector<std::string>& lines);
@@ -131,8 +127,8 @@ private:
 };
 
 // Connects the current molecule's clearing of vectors and the showing of an applied step's
-// constructions (once at start).
-void InstallShownVectors();
+// constructions to the scene's vectors.
+void InstallShownVectors(TScene& scene);
 // The text form of the scene's vectors: those that survive a change of structure, then the others.
 std::vector<std::string> ShownVectorsText(const TScene& scene);
 // The text form of an example: five arrows, a plane and a label.

@@ -135,7 +135,6 @@ std::vector<std::string> ShownVectorsText(const TScene& scene) {
     return lines;
 }
 
-std::vector<std::string> TShownVectors::GetText() const { return ShownVectorsText(CurScene()); }
 
 void TShownVectors::UpdateFromText(const std::vector<std::string>& lines) {
     using namespace vectorstextimpl;

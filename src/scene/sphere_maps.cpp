@@ -83,14 +83,11 @@ void AllSchemeChanged(TPicture& pic, TScene& scene) {
     UpdateLabelsOnAtoms_Visibility();
 }
 
-void InstallSphereMapCache() {
-    MoleculeScene.atomadded = [](int charge) { SphereMapsAddAtomOfType(CurScene(), charge); };
-    MoleculeScene.atomremoved = [](int charge) { SphereMapsRemovedAtomOfType(CurScene(), charge); };
+void InstallSphereMapCache(TScene& scene) {
+    MoleculeScene.atomadded = [&scene](int charge) { SphereMapsAddAtomOfType(scene, charge); };
+    MoleculeScene.atomremoved = [&scene](int charge) { SphereMapsRemovedAtomOfType(scene, charge); };
 }
 
 // Old forms on the installed picture and scene.
-const TSphereMap* MapPointer(int atomtype) { return MapPointer(CurScene(), atomtype); }
-bool HasMapOfType(int atomtype) { return HasMapOfType(CurScene(), atomtype); }
-void FreeMapPointers() { FreeMapPointers(CurScene()); }
 void LightChanged() { LightChanged(CurScene()); }
 void AllSchemeChanged() { AllSchemeChanged(CurPicture(), CurScene()); }

@@ -36,12 +36,9 @@ void AtomTypeColorChanged(TScene& scene, int charge);
 void LightChanged(TScene& scene);
 // The current scheme changed or was edited.
 void AllSchemeChanged(TPicture& pic, TScene& scene);
-// Connects the element counts to the current molecule (once at start).
-void InstallSphereMapCache();
+// Connects the element counts of the scene to the current molecule.
+void InstallSphereMapCache(TScene& scene);
 
 // Old forms on the installed picture and scene.
-const TSphereMap* MapPointer(int atomtype);
-bool HasMapOfType(int atomtype);
-void FreeMapPointers();
 void LightChanged();
 void AllSchemeChanged();

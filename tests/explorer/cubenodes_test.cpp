@@ -55,7 +55,7 @@ struct TCubesFixture : ::testing::Test {
     void SetUp() override {
         InitCurrentMolecule();
         ClearKeptIsoData(CurScene());
-        ClearObjects();
+        ClearObjects(CurPicture(), CurScene());
         AddGrid(data, 21, "first", Sphere);
         AddGrid(data, 21, "second", [](const TVect& p) { return p.z; });
         tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
@@ -68,7 +68,7 @@ struct TCubesFixture : ::testing::Test {
         tree.reset();
         CurScene().IsoData.FullClear();
         ClearKeptIsoData(CurScene());
-        ClearObjects();
+        ClearObjects(CurPicture(), CurScene());
     }
     void Press(TCheckState& b, void (TResultDataTree::*handler)(), bool down = true) {
         b.Checked = down;

@@ -22,7 +22,7 @@ namespace {
 void PreparePropsMolecule() {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors();
+    InstallShownVectors(CurScene());
 }
 
 TTreeNode* FindNode(const TResultDataTree& tree, TNodeKind kind, int skip = 0) {

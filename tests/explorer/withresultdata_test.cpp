@@ -53,7 +53,7 @@ int CountKind(const TResultDataTree& tree, TNodeKind k, const TTreeNode* under =
 void PrepareMolecule() {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors();
+    InstallShownVectors(CurScene());
 }
 
 void ReadReal(TResultData& data, const std::string& relative) {

@@ -12,6 +12,7 @@
 #include "render/picture_files.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_view.h"
 
@@ -85,7 +86,7 @@ protected:
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
         RegisterAllReaders();
-        InstallShownVectors();
+        InstallShownVectors(CurScene());
         ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();

@@ -186,11 +186,11 @@ protected:
         scenetest::UseShippedSchemes("releasecaptions_user");
         ASSERT_TRUE(scenetest::ApplySchemeByName("Ball and stick"));
         scenetest::LoadCurrent(mwtest::kWater);
-        ClearObjects();
+        ClearObjects(CurPicture(), CurScene());
         CurScene().ShownVectors.Clear();
     }
     void TearDown() override {
-        ClearObjects();
+        ClearObjects(CurPicture(), CurScene());
         CurScene().ShownVectors.Clear();
         CurPicture().SelectedObject = nullptr;
         qv::Paths::SetUserDataDir({});

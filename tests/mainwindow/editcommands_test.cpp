@@ -1,5 +1,6 @@
 #include "mainwindow/edit_commands.h"
 #include "render/picture.h"
+#include "scene/scene.h"
 
 #include "main_window_test_helpers.h"
 #include "foundation/number_format.h"
@@ -164,7 +165,7 @@ TEST_F(EditCommandsTest, AddRemoveBondNeedsExactlyTwoAtoms) {
 TEST_F(EditCommandsTest, DeleteRemovesTheSelectedAtomsAndRecordsDelete) {
     Select({2});
     status = "2 atoms selected";
-    DelActionExecute(CurPicture());
+    DelActionExecute(CurPicture(), CurScene());
     EXPECT_EQ(AtomsCount, 2);
     EXPECT_EQ(selected.selnum, 0);
     EXPECT_EQ(status, "");

@@ -16,14 +16,14 @@ protected:
     void SetUp() override {
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
-        ClearObjects();
+        ClearObjects(CurPicture(), CurScene());
         CurPicture().SelectedObject = nullptr;
         oldh = CurPicture().ImageHeight;
         CurPicture().ImageHeight = 400;
         font.SetHeight(-30);
     }
     void TearDown() override {
-        ClearObjects();
+        ClearObjects(CurPicture(), CurScene());
         CurPicture().SelectedObject = nullptr;
         CurPicture().ImageHeight = oldh;
         qv::GetHeadlessNotifier().quiet = false;

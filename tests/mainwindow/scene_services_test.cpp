@@ -5,6 +5,7 @@
 #include "render/picture.h"
 #include "results/result_hooks.h"
 #include "scene/scene.h"
+#include "scene/scheme_list_state.h"
 
 #include <memory>
 
@@ -29,9 +30,10 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
     mwtest::LoadCurrent(mwtest::kWater);
 
     {
-        // Another picture and scene installed meanwhile are not touched.
+        // Another picture and scene installed meanwhile are not touched, even after a scheme switch.
         TOwnPicture other;
         TOwnScene otherscene;
+        SchemesData.SetCurScheme(SchemesData.curscheme);
         const double otherax = other.Picture.Kamera.rotmatrix.ax, coreax = core->Picture.Kamera.rotmatrix.ax;
         MoleculeView.turn(40, 0, 300);
         EXPECT_NE(core->Picture.Kamera.rotmatrix.ax, coreax);

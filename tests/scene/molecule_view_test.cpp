@@ -6,6 +6,7 @@
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
 #include "scene/molecule_display.h"
+#include "scene/scene.h"
 #include "scene/molecule_view.h"
 
 using namespace curmoltest;
@@ -13,7 +14,8 @@ using namespace curmoltest;
 namespace {
 struct ViewPictureSize {
     ViewPictureSize() {
-        InstallMoleculeDisplay();
+        InstallMoleculeDisplay(CurPicture());
+        InstallMoleculeView(CurScene(), CurPicture());
         CurPicture().ImageWidth = 800;
         CurPicture().ImageHeight = 600;
         CurPicture().Scenebegx = 0;

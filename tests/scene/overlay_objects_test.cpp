@@ -126,36 +126,36 @@ TEST(OverlayLabels, SelectionBorderContrastsWithTheBackground) {
 
 TEST(OverlayList, LegendRemovesItsLabelsAndTheListIsBounded) {
     View();
-    ClearObjects();
+    ClearObjects(CurPicture(), CurScene());
     TFont f;
     auto* lo = new TStaticLabel("lo", f, {0, 0});
     auto* other = new TStaticLabel("x", f, {0, 0});
     auto* hi = new TStaticLabel("hi", f, {0, 0});
-    AddObject(lo);
-    AddObject(other);
-    AddObject(hi);
+    AddObject(CurScene(), lo);
+    AddObject(CurScene(), other);
+    AddObject(CurScene(), hi);
     auto* legend = new TPutingColorMap({100, 20}, {150, 30});
-    AddObject(legend);
+    AddObject(CurScene(), legend);
     legend->SetCaptions(lo, hi);
     EXPECT_EQ(lo->fpos.x, 100 - lo->fwidth - 3) << "right edge 3 pixels left of the bar";
     RemoveObject(FindObject(legend));
     ASSERT_EQ(CurScene().ObjectsCount, 1);
     EXPECT_EQ(CurScene().Objects[0], other);
-    SaveDeleteObjects();
-    AddObject(new TStaticLabel("new", f, {0, 0}));
-    RestoreSavedObjects();
+    SaveDeleteObjects(CurScene());
+    AddObject(CurScene(), new TStaticLabel("new", f, {0, 0}));
+    RestoreSavedObjects(CurPicture(), CurScene());
     ASSERT_EQ(CurScene().ObjectsCount, 1);
     EXPECT_EQ(CurScene().Objects[0], other);
-    ClearObjects();
-    for (int i = 0; i < MaxOverlayObjects; ++i) ASSERT_TRUE(AddObject(new TStaticLabel("", f, {0, 0})));
-    EXPECT_FALSE(AddObject(new TStaticLabel("", f, {0, 0}))) << "the 1002nd object is refused";
+    ClearObjects(CurPicture(), CurScene());
+    for (int i = 0; i < MaxOverlayObjects; ++i) ASSERT_TRUE(AddObject(CurScene(), new TStaticLabel("", f, {0, 0})));
+    EXPECT_FALSE(AddObject(CurScene(), new TStaticLabel("", f, {0, 0}))) << "the 1002nd object is refused";
     EXPECT_EQ(CurScene().ObjectsCount, MaxOverlayObjects);
-    ClearObjects();
-    TPutingMovingLine* l = AddLineToObjects({0, 0, 0}, {2, 0, 0}, 0, 0, true);
+    ClearObjects(CurPicture(), CurScene());
+    TPutingMovingLine* l = AddLineToObjects(CurScene(), {0, 0, 0}, {2, 0, 0}, 0, 0, true);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->fk1, 0);
     EXPECT_EQ(l->fk2, 1);
-    ClearObjects();
+    ClearObjects(CurPicture(), CurScene());
 }
 
 TEST(OverlayList, LegendCornersMoveTheirEdges) {

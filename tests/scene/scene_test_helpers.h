@@ -7,6 +7,7 @@
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
 #include "scene/molecule_display.h"
+#include "scene/scene.h"
 #include "scene/scheme_files.h"
 #include "scene/scene_build.h"
 #include "scene/sphere_maps.h"
@@ -44,16 +45,18 @@ H -2.9900 -2.0958 0.0000
 inline void UseShippedSchemes(const std::string& userdir) {
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     qv::Paths::SetUserDataDir(qvtest::TempDir(userdir));
-    InstallSphereMapCache();
-    InstallMoleculeDisplay();
+    InstallSphereMapCache(CurScene());
+    InstallMoleculeDisplay(CurPicture());
+    InstallMoleculeView(CurScene(), CurPicture());
     ReadSchemes();
 }
 
 // Puts the molecule (with perceived bonds) into a freshly reset current molecule.
 inline void LoadCurrent(const std::string& text) {
     InitCurrentMolecule();
-    InstallSphereMapCache();
-    InstallMoleculeDisplay();
+    InstallSphereMapCache(CurScene());
+    InstallMoleculeDisplay(CurPicture());
+    InstallMoleculeView(CurScene(), CurPicture());
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText(text);
     m.CountBonds(true, false, false);

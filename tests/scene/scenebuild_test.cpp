@@ -32,14 +32,14 @@ TEST(SceneBuild, BallAndStickMakesOneSphereAndCylindersPerBond) {
     // 20 bonds: two double bonds of two cylinders each.
     EXPECT_EQ(CountFigures(&T3dfigure::IsCylinder), 22);
     EXPECT_FALSE(CurScene().CurrentMoleculeHasAromaticCycles) << "only 2D styles look for rings";
-    for (int i = 0; i < AtomsCount; ++i) ASSERT_NE(MoleculeFigures().AtomSphere(i), nullptr);
+    for (int i = 0; i < AtomsCount; ++i) ASSERT_NE(MoleculeFigures(CurScene()).AtomSphere(i), nullptr);
     EXPECT_TRUE(AllAtomsWithinScreen());
     // A double bond is two overlapping cylinders and no single cylinder.
     const int dbl = FindBond(10, 11);
     ASSERT_GE(dbl, 0);
-    const std::vector<T3dfigure*>& figures = MoleculeFigures().Bond(dbl).figures;
+    const std::vector<T3dfigure*>& figures = MoleculeFigures(CurScene()).Bond(dbl).figures;
     ASSERT_EQ(figures.size(), 2u);
-    EXPECT_EQ(MoleculeFigures().BondCylinder(dbl), nullptr);
+    EXPECT_EQ(MoleculeFigures(CurScene()).BondCylinder(dbl), nullptr);
     EXPECT_TRUE(figures[0]->Overlapping);
     EXPECT_NEAR(CoordsDist(static_cast<TCylinder*>(figures[0])->scpos1, static_cast<TCylinder*>(figures[1])->scpos1),
                 1.6 * DrawScheme(CurPicture()).bondsinfo[btDouble].Radius, 1e-9);
@@ -50,17 +50,17 @@ TEST(SceneBuild, PickingReturnsTheAtomUnderItsCentre) {
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     scenetest::RenderCurrent(320, 240);
     for (int a : {0, 6, 13}) {
-        const TVPos p = MoleculeFigures().AtomSphere(a)->MidVPos();
+        const TVPos p = MoleculeFigures(CurScene()).AtomSphere(a)->MidVPos();
         int num = -1;
         bool isbond = true;
-        ASSERT_TRUE(FindAFigure(static_cast<int>(std::lround(p.vx)), static_cast<int>(std::lround(p.vy)), num, isbond));
+        ASSERT_TRUE(FindAFigure(CurScene(), static_cast<int>(std::lround(p.vx)), static_cast<int>(std::lround(p.vy)), num, isbond));
         EXPECT_EQ(num, a);
         EXPECT_FALSE(isbond);
     }
     // Far outside the molecule nothing is found and the out values stay.
     int num = 77;
     bool isbond = true;
-    EXPECT_FALSE(FindAFigure(2, 2, num, isbond));
+    EXPECT_FALSE(FindAFigure(CurScene(), 2, 2, num, isbond));
     EXPECT_EQ(num, 77);
 }
 
@@ -71,22 +71,22 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     Prepare("Ball and stick");
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     scenetest::RenderCurrent(320, 240);
-    const TVPos p = MoleculeFigures().AtomSphere(13)->MidVPos();
+    const TVPos p = MoleculeFigures(CurScene()).AtomSphere(13)->MidVPos();
     const int x = static_cast<int>(std::lround(p.vx)), y = static_cast<int>(std::lround(p.vy));
     RemoveAtom(0);
     int num = -1;
     bool isbond = true;
-    EXPECT_FALSE(FindAFigure(x, y, num, isbond));
-    EXPECT_EQ(MoleculeFigures().AtomSphere(12), nullptr);
+    EXPECT_FALSE(FindAFigure(CurScene(), x, y, num, isbond));
+    EXPECT_EQ(MoleculeFigures(CurScene()).AtomSphere(12), nullptr);
     GenerateScene();
     DrawImageScene(CurPicture(), true);
-    ASSERT_TRUE(FindAFigure(x, y, num, isbond));
+    ASSERT_TRUE(FindAFigure(CurScene(), x, y, num, isbond));
     EXPECT_EQ(num, 12) << "atom 13 moved to 12";
     EXPECT_FALSE(isbond);
     // Removing a bond makes the bond figures stale as well.
     ASSERT_GT(BondsCount, 0);
     RemoveBond(0);
-    EXPECT_EQ(MoleculeFigures().BondCylinder(0), nullptr);
+    EXPECT_EQ(MoleculeFigures(CurScene()).BondCylinder(0), nullptr);
 }
 
 // An atom's own sphere map belongs to the atom's style, not to its number: a style change
@@ -104,10 +104,10 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     atoms[1]->SetNewStyle(red);
     atoms[1]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
-    ASSERT_NE(AtomMap(0), nullptr);
-    ASSERT_NE(AtomMap(0), MapPointer(6));
-    const TSphereMap labelx = *AtomMap(0);
-    const TSphereMap redmap = *AtomMap(1);
+    ASSERT_NE(AtomMap(CurPicture(), CurScene(), 0), nullptr);
+    ASSERT_NE(AtomMap(CurPicture(), CurScene(), 0), MapPointer(CurScene(), 6));
+    const TSphereMap labelx = *AtomMap(CurPicture(), CurScene(), 0);
+    const TSphereMap redmap = *AtomMap(CurPicture(), CurScene(), 1);
     EXPECT_NE(labelx, redmap);
 
     TAtomTypeInfo green = DrawScheme(CurPicture()).atomsinfo[6];
@@ -115,12 +115,12 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     atoms[0]->SetNewStyle(green);
     atoms[0]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
-    EXPECT_NE(*AtomMap(0), labelx) << "the style changed, so the map is rendered again";
+    EXPECT_NE(*AtomMap(CurPicture(), CurScene(), 0), labelx) << "the style changed, so the map is rendered again";
 
     RemoveAtom(0);
     scenetest::RenderCurrent(160, 120);
     ASSERT_EQ(AtomsCount, 1);
-    EXPECT_EQ(*AtomMap(0), redmap) << "the red atom, now number 0, keeps its own look";
+    EXPECT_EQ(*AtomMap(CurPicture(), CurScene(), 0), redmap) << "the red atom, now number 0, keeps its own look";
 }
 
 TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
@@ -148,7 +148,7 @@ TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
 TEST(SceneBuild, AtomsOfNoTableElementDrawAsDummies) {
     Prepare("Ball and stick");
     InitCurrentMolecule();
-    InstallSphereMapCache();
+    InstallSphereMapCache(CurScene());
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText("O 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n");
     m.AddAtom(-1, TVect{0, -0.9, 0});
@@ -209,14 +209,14 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     scenetest::UseShippedSchemes("spheremaps_user");
     scenetest::LoadCurrent("C 0 0 0\nO 1.2 0 0\nN 2.4 0 0\n");
     scenetest::RenderCurrent(160, 120);
-    EXPECT_TRUE(HasMapOfType(6));
-    EXPECT_TRUE(HasMapOfType(7));
-    EXPECT_EQ(MapPointer(6), MapPointer(6));
+    EXPECT_TRUE(HasMapOfType(CurScene(), 6));
+    EXPECT_TRUE(HasMapOfType(CurScene(), 7));
+    EXPECT_EQ(MapPointer(CurScene(), 6), MapPointer(CurScene(), 6));
     InitCurrentMolecule();
     for (auto& m : CurScene().mappointers) m.count = 0;
-    FreeMapPointers();
-    EXPECT_TRUE(HasMapOfType(6)) << "C, H and O maps are kept";
-    EXPECT_FALSE(HasMapOfType(7));
+    FreeMapPointers(CurScene());
+    EXPECT_TRUE(HasMapOfType(CurScene(), 6)) << "C, H and O maps are kept";
+    EXPECT_FALSE(HasMapOfType(CurScene(), 7));
     // With no ambient light the selection material gets the guarded factor.
     DrawScheme(CurPicture()).mainlight.ambint = 0;
     AllSchemeChanged();

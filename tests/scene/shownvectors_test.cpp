@@ -13,7 +13,7 @@ namespace {
 void Fresh() {
     scenetest::UseShippedSchemes("shownvectors_user");
     InitCurrentMolecule();
-    InstallShownVectors();
+    InstallShownVectors(CurScene());
     CurScene().ShownVectors.Clear();
     CurScene().ConstantShownVectors.Clear();
 }
@@ -102,7 +102,7 @@ TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
     CurScene().ShownVectors.AddPlane({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, 0, false);
     CurScene().ShownVectors.AddLabel({1, 2, 3}, 0.4, "Label text");
     CurScene().ConstantShownVectors.AddLabel({0, 0, 0}, 0.3, "const");
-    const std::vector<std::string> text = CurScene().ShownVectors.GetText();
+    const std::vector<std::string> text = ShownVectorsText(CurScene());
     ASSERT_EQ(text.size(), 5u);
     EXPECT_EQ(text[0].rfind("Label", 0), 0u) << "the constant collection comes first";
     TVect s0, e0;
@@ -125,7 +125,7 @@ TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
     ASSERT_EQ(CurScene().ShownVectors.FLabelsCount, 1);
     EXPECT_EQ(CurScene().ShownVectors.Label(0).text, "Label text");
     // A second round trip gives the same text.
-    EXPECT_EQ(CurScene().ShownVectors.GetText(), ([&] {
+    EXPECT_EQ(ShownVectorsText(CurScene()), ([&] {
                   std::vector<std::string> t = {text[0]};
                   std::vector<std::string> again;
                   CurScene().ShownVectors.AddFromVectors(again);

@@ -27,7 +27,7 @@ protected:
         ASSERT_EQ(AtomsCount, 20);
     }
     // The lit maps of hydrogen and carbon as they are now.
-    static std::pair<TSphereMap, TSphereMap> Maps() { return {*MapPointer(1), *MapPointer(6)}; }
+    static std::pair<TSphereMap, TSphereMap> Maps() { return {*MapPointer(CurScene(), 1), *MapPointer(CurScene(), 6)}; }
     static bool Same(const TSphereMap& a, const TSphereMap& b) { return std::memcmp(&a, &b, sizeof(TSphereMap)) == 0; }
 };
 
@@ -71,7 +71,7 @@ TEST(StyleConversions, ControlPositionsRoundAsTheEditorShowsThem) {
 
 TEST_F(StyleEdits, AnEditedElementRenewsOnlyItsOwnMaps) {
     const auto before = Maps();
-    const TSphereMap* hydrogen = MapPointer(1);
+    const TSphereMap* hydrogen = MapPointer(CurScene(), 1);
     TScheme working;
     working.Assign(CurInfo());
     working.atomsinfo[6].Surf = SurfaceFromColor(0x00FF00, true);
@@ -79,15 +79,15 @@ TEST_F(StyleEdits, AnEditedElementRenewsOnlyItsOwnMaps) {
     marks.atomsurfchanged[6] = true;
     ApplySchemeEdit(CurInfo(), working, marks);
     const auto after = Maps();
-    EXPECT_EQ(MapPointer(1), hydrogen) << "hydrogen's map was kept, not rendered again";
+    EXPECT_EQ(MapPointer(CurScene(), 1), hydrogen) << "hydrogen's map was kept, not rendered again";
     EXPECT_TRUE(Same(before.first, after.first));
     EXPECT_FALSE(Same(before.second, after.second)) << "carbon's map shows its new material";
     EXPECT_FALSE(marks.atomsurfchanged[6]) << "marks cleared after applying to the current scheme";
     working.mainlight.diffint += 0.3;
     marks.lightcolchanged = true;
     ApplySchemeEdit(CurInfo(), working, marks);
-    EXPECT_FALSE(Same(after.first, *MapPointer(1))) << "a light change renews every map";
-    EXPECT_FALSE(Same(after.second, *MapPointer(6)));
+    EXPECT_FALSE(Same(after.first, *MapPointer(CurScene(), 1))) << "a light change renews every map";
+    EXPECT_FALSE(Same(after.second, *MapPointer(CurScene(), 6)));
 }
 
 TEST_F(StyleEdits, ClickedAtomAloneOrItsWholeElement) {

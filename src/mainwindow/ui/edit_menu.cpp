@@ -188,7 +188,7 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     TPicture& pic = FForm->Core.Picture;
     AddFn(edit, "insertfragmentaction", "Paste fragment from clipboard", [&pic] { InsertFragmentActionExecute(pic); });
     Add(edit, "rememberfragmentaction", "Add selected fragment to database", RememberFragmentActionExecute);
-    AddFn(edit, "delaction", "Delete selected", [&pic] { DelActionExecute(pic); });
+    AddFn(edit, "delaction", "Delete selected", [this] { DelActionExecute(FForm->Core.Picture, FForm->Core.Scene); });
     QMenu* withsel = edit->addMenu("Operations with all selected atoms");
     Add(withsel, "Removebondsinvolvingtheselectedatoms1", "Remove bonds involving the selected atoms",
         RemoveBondsInvolvingSelectedAtoms);

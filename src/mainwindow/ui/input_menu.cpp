@@ -115,7 +115,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
         }
         SaveAtomicCaptions();
         ClearAtomicCaptions();
-        SaveDeleteObjects();
+        SaveDeleteObjects(form->Core.Scene);
         RedrawPicture(form);
     };
     h.Restore = [form] {
@@ -127,7 +127,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
         // The build's lines go and the objects saved before the build come back (saving
         // again here would save the lines in their place).
         RestoreAtomicCaptions();
-        RestoreSavedObjects();
+        RestoreSavedObjects(form->Core.Picture, form->Core.Scene);
         DeselectAll();
         RedrawPicture(form);
         form->DoUpdateCaption();
@@ -148,7 +148,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
             if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
             const TAtom& x = *atoms[static_cast<size_t>(a1)];
             const TAtom& y = *atoms[static_cast<size_t>(a2)];
-            AddBlackLineToObjects(x.pos, y.pos, 0.8 * x.FCurStyle.Radius, 0.8 * y.FCurStyle.Radius, false);
+            AddBlackLineToObjects(form->Core.Scene, x.pos, y.pos, 0.8 * x.FCurStyle.Radius, 0.8 * y.FCurStyle.Radius, false);
         }
         RedrawPicture(form);
     };

@@ -244,7 +244,7 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
     }
     int num = FClickedFigureNum;
     bool isbond = FBondClicked;
-    const bool hit = FindAFigure(x, ry, num, isbond);
+    const bool hit = FindAFigure(Scene(), x, ry, num, isbond);
     if (hit) {
         FClickedFigureNum = num;
         FBondClicked = isbond;
@@ -310,7 +310,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
         }
         int num = -1;
         bool isbond = false;
-        const bool there = FClickedFigureNum >= 0 && FindAFigure(x, Pic().ImageHeight - y - 1, num, isbond);
+        const bool there = FClickedFigureNum >= 0 && FindAFigure(Scene(), x, Pic().ImageHeight - y - 1, num, isbond);
         if (there && num == FClickedFigureNum && isbond == FBondClicked && Clicks.RightDoubleClick(num, now) &&
             !FNoDeselection && EditFigureStyle)
             EditFigureStyle(num, isbond);
@@ -340,7 +340,7 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
     if (Clicks.NoteQuickClick(now, FClickedFigureNum != -1)) FAtomSeqNumberClickMode = false;
     int num = -1;
     bool isbond = false;
-    if (quick && FClickedFigureNum != -1 && FindAFigure(x, Pic().ImageHeight - y - 1, num, isbond) &&
+    if (quick && FClickedFigureNum != -1 && FindAFigure(Scene(), x, Pic().ImageHeight - y - 1, num, isbond) &&
         num == FClickedFigureNum && isbond == FBondClicked) {
         const bool dbl = Clicks.FigureClicked(num, isbond, now);
         if (MainPictureClickHook) {

@@ -99,7 +99,7 @@ bool TAddObjectsForm::ApplyText() {
 
 void TAddObjectsForm::UpdateFromShown() {
     std::string s;
-    for (const std::string& l : FScene.ShownVectors.GetText()) s += l + "\n";
+    for (const std::string& l : ShownVectorsText(FScene)) s += l + "\n";
     Memo->setPlainText(QString::fromStdString(s));
 }
 

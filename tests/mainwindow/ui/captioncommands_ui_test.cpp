@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        ClearObjects();
+        ClearObjects(CurPicture(), CurScene());
         CurPicture().SelectedObject = nullptr;
         qv::SetClock(nullptr);
         qv::GetHeadlessNotifier().quiet = false;
@@ -108,7 +108,7 @@ TEST_F(CaptionCommandsUiTest, ClickedAtomsGetConsecutiveNumbersUntilADoubleClick
 // too; numbers shown afterwards come
 // next to them.
 TEST_F(CaptionCommandsUiTest, ReleasingCaptionsLeavesFreeLabelsBesideNewNumbers) {
-    ClearObjects();
+    ClearObjects(CurPicture(), CurScene());
     Trigger("ShowAtomNumsAction");
     form->Core.DrawOnImage(true);
     QApplication::processEvents();

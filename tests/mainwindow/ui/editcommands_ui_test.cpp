@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        ClearObjects();
+        ClearObjects(CurPicture(), CurScene());
         CurPicture().SelectedObject = nullptr;
         qv::SetClipboard(nullptr);
         qv::GetHeadlessNotifier().quiet = false;
@@ -292,7 +292,7 @@ TEST_F(EditCommandsUiTest, StoringASelectedFragmentInTheLibrary) {
 
 TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     Open(water);
-    ClearObjects();
+    ClearObjects(CurPicture(), CurScene());
     QToolBar* bar = form->EditCommands()->AddObjectBar();
     EXPECT_TRUE(bar->isHidden());
     form->Action("AuxObjectsToolAction")->setChecked(true);

@@ -88,7 +88,7 @@ TEST_F(InputCommandsTest, BuildZmatrixLendsThePictureAndClearEndsTheBuild) {
 TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore) {
     ASSERT_EQ(AtomsCount, 3);
     // An object of the user's before the build.
-    AddBlackLineToObjects(atoms[0]->pos, atoms[2]->pos, 0.1, 0.1, false);
+    AddBlackLineToObjects(CurScene(), atoms[0]->pos, atoms[2]->pos, 0.1, 0.1, false);
     ASSERT_EQ(CurScene().ObjectsCount, 1);
     TPutingFigure* mine = CurScene().Objects[0];
     Named("KCEDformat1")->trigger();
@@ -102,7 +102,7 @@ TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore)
     ASSERT_EQ(CurScene().ObjectsCount, 1);
     EXPECT_EQ(CurScene().Objects[0], mine);
     EXPECT_EQ(CurScene().OldObjectsCount, 0);
-    ClearObjects(); // the objects are the picture's, shared with the tests after this one
+    ClearObjects(CurPicture(), CurScene()); // the objects are the picture's, shared with the tests after this one
 }
 
 TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {

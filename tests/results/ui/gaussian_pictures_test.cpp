@@ -56,8 +56,8 @@ TJobData* ReadFirstJob(TResultData& data, const std::string& rel) {
 
 void Show(TJobData& job) {
     InitCurrentMolecule();
-    InstallSphereMapCache();
-    InstallShownVectors();
+    InstallSphereMapCache(CurScene());
+    InstallShownVectors(CurScene());
     moltest::UseShippedBondTable();
     ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(0));
 }

@@ -3,6 +3,7 @@
 // each file by its structure.
 #include "../../render/ui/small_molecule.h"
 #include "render/picture_exports.h"
+#include "scene/scene.h"
 
 #include "test_data.h"
 #include "foundation/safe_save.h"
@@ -40,24 +41,24 @@ TCaptionData& OxygenCaption() {
 
 void BuildPictureWithOverlay() {
     rendertest::BuildEthanolScene(640, 480, true);
-    InstallOverlayObjects();
-    ClearObjects();
+    InstallOverlayObjects(CurPicture(), CurScene());
+    ClearObjects(CurPicture(), CurScene());
     const auto atoms = rendertest::Ethanol();
-    GeneratePutingCaption(FigureWithId(3), &OxygenCaption());
-    AddBlackLineToObjects(atoms[1].pos, atoms[2].pos, atoms[1].rad, atoms[2].rad, true);
+    GeneratePutingCaption(CurPicture(), FigureWithId(3), &OxygenCaption());
+    AddBlackLineToObjects(CurScene(), atoms[1].pos, atoms[2].pos, atoms[1].rad, atoms[2].rad, true);
     auto* dist = new TOverlappingLabel();
     dist->SetText("1.43");
     dist->VectPos = MidOfVects(atoms[1].pos, atoms[2].pos);
     dist->AddPos = TPoint{12, 18};
-    AddObject(dist);
+    AddObject(CurScene(), dist);
     TFont f;
     f.SetHeight(-13);
     auto* lo = new TStaticLabel("-0.5", f, {0, 0});
     auto* hi = new TStaticLabel("+0.5", f, {0, 0});
-    AddObject(lo);
-    AddObject(hi);
+    AddObject(CurScene(), lo);
+    AddObject(CurScene(), hi);
     auto* legend = new TPutingColorMap({460, 30}, {580, 50});
-    AddObject(legend);
+    AddObject(CurScene(), legend);
     legend->SetCaptions(lo, hi);
     UnitePuting();
     SetSceneIdBuffering(CurPicture());

@@ -31,7 +31,7 @@ namespace {
 // Water and a user's own vector in the current molecule.
 void PrepareWater() {
     InitCurrentMolecule();
-    InstallShownVectors();
+    InstallShownVectors(CurScene());
     CurScene().ShownVectors.Clear();
     AddAtom(TVect{0, 0, 0}, 8);
     AddAtom(TVect{0.96, 0, 0}, 1);
