@@ -396,6 +396,27 @@ void AddMultXYZFromListReader(TResultData& data, const TParserList& list, int, i
 
 namespace multxyz {
 
+// Feeds the scanner every line with the one after it (for the header exception), polling Stop
+// every 100 lines; next(l, line, offset) reads line l and where it starts (offset stays -1
+// where the source has none). A stopped scan is not closed.
+template <class NextLine>
+void ScanLines(TMultXYZScanner& scan, TOutProcNoPercentForm& progress, const TTrajectoryFilter& filter, NextLine next) {
+    std::string cur, following;
+    std::int64_t curat = -1, followingat = -1;
+    bool haveCur = next(0, cur, curat);
+    std::int64_t l = 0;
+    while (haveCur) {
+        if (l % 100 == 0 && progress.OutProc()) return;
+        const bool haveNext = next(l + 1, following, followingat);
+        scan.Line(l, cur, haveNext, !haveNext || !StringFilled(following), &filter, curat);
+        std::swap(cur, following);
+        std::swap(curat, followingat);
+        haveCur = haveNext;
+        ++l;
+    }
+    scan.End(l - 1, &filter);
+}
+
 // The structures stay in the file, each a frame of the job's store; a file that can be held
 // (whole) has its lines shown, and each step its source lines. False, with nothing read, for
 // a held file whose structures differ (each becomes a job read from the lines).
@@ -411,25 +432,9 @@ bool ReadFrames(TResultData& data, const std::string& filename, const TTrajector
     bool done = true;
     DeleteJobOnRaise(data, job.fjobnum, [&] {
         TFinishGuard<TOutProcNoPercentForm> guard(progress);
-        // Two lines are held: the current one and the next (for the header exception).
-        std::string cur, next;
-        std::int64_t curat = 0, nextat = 0;
-        bool haveCur = lines.Next(cur, curat);
-        std::int64_t l = 0;
-        bool stopped = false;
-        while (haveCur) {
-            if (l % 100 == 0 && progress.OutProc()) {
-                stopped = true;
-                break;
-            }
-            const bool haveNext = lines.Next(next, nextat);
-            scan.Line(l, cur, haveNext, !haveNext || !StringFilled(next), &filter, curat);
-            std::swap(cur, next);
-            std::swap(curat, nextat);
-            haveCur = haveNext;
-            ++l;
-        }
-        if (!stopped) scan.End(l - 1, &filter);
+        ScanLines(scan, progress, filter, [&lines](std::int64_t, std::string& line, std::int64_t& offset) {
+            return lines.Next(line, offset);
+        });
         frames.NumberedNames = !scan.anycaption;
         if (scan.Identical()) {
             job.AttachFrames(std::move(store));
@@ -481,23 +486,9 @@ void AddMultXYZFromBigFile(TResultData& data, const std::string& filename, bool&
     multxyz::TMultXYZScanner scan(job, false, list);
     multxyz::DeleteJobOnRaise(data, job.fjobnum, [&] {
         TFinishGuard<TOutProcNoPercentForm> guard(progress);
-        // Two lines are held: the current one and the next (for the header exception).
-        std::string cur, next;
-        bool haveCur = parser.GetStr(0, cur);
-        std::int64_t l = 0;
-        bool stopped = false;
-        while (haveCur) {
-            if (l % 100 == 0 && progress.OutProc()) {
-                stopped = true;
-                break;
-            }
-            const bool haveNext = parser.GetStr(l + 1, next);
-            scan.Line(l, cur, haveNext, !haveNext || !StringFilled(next), &filter);
-            std::swap(cur, next);
-            haveCur = haveNext;
-            ++l;
-        }
-        if (!stopped) scan.End(l - 1, &filter);
+        multxyz::ScanLines(scan, progress, filter, [&parser](std::int64_t l, std::string& line, std::int64_t&) {
+            return parser.GetStr(l, line);
+        });
     });
     multxyz::Assemble(data, scan, scan.Identical(), list);
     data.FDoNotShowSource = list == nullptr;
