@@ -6,6 +6,7 @@
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
 #include "results/big_file_lines.h"
+#include "results/file_lines.h"
 #include "results/frame_store.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
@@ -192,62 +193,6 @@ private:
 
 // The lines of a file with the offset each starts at, read forward from any offset: split at
 // line feeds, a carriage return before one dropped (as the big-file parser reads them).
-class TOffsetLines {
-public:
-    explicit TOffsetLines(const std::string& filename) : FFile(std::fopen(filename.c_str(), "rb")), FBuf(65536) {
-        if (!FFile) throw EQuorvantaError("Cannot open file \"" + filename + "\".");
-    }
-    ~TOffsetLines() { std::fclose(FFile); }
-    TOffsetLines(const TOffsetLines&) = delete;
-    TOffsetLines& operator=(const TOffsetLines&) = delete;
-
-    void Seek(std::int64_t offset) {
-        if (offset >= FBufStart && offset <= FBufStart + static_cast<std::int64_t>(FLen)) {
-            FPos = static_cast<size_t>(offset - FBufStart);
-            return;
-        }
-        if (fseeko(FFile, static_cast<off_t>(offset), SEEK_SET) != 0) throw EQuorvantaError("Cannot read the file.");
-        FBufStart = offset;
-        FPos = FLen = 0;
-    }
-    // The next line; false at the end of the file.
-    bool Next(std::string& line, std::int64_t& offset) {
-        line.clear();
-        offset = FBufStart + static_cast<std::int64_t>(FPos);
-        bool any = false;
-        for (;;) {
-            if (FPos == FLen) {
-                FBufStart += static_cast<std::int64_t>(FLen);
-                FLen = std::fread(FBuf.data(), 1, FBuf.size(), FFile);
-                FPos = 0;
-                if (FLen == 0) {
-                    if (any && !line.empty() && line.back() == '\r') line.pop_back();
-                    return any;
-                }
-            }
-            any = true;
-            const char* b = FBuf.data() + FPos;
-            const char* e = FBuf.data() + FLen;
-            const char* lf = static_cast<const char*>(std::memchr(b, '\n', static_cast<size_t>(e - b)));
-            if (!lf) {
-                line.append(b, e);
-                FPos = FLen;
-                continue;
-            }
-            line.append(b, lf);
-            FPos = static_cast<size_t>(lf - FBuf.data()) + 1;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            return true;
-        }
-    }
-
-private:
-    std::FILE* FFile;
-    std::vector<char> FBuf;
-    size_t FPos = 0, FLen = 0;
-    std::int64_t FBufStart = 0; // the file offset of FBuf[0]
-};
-
 // The structures of a read file, from the file kept open (record: where the atom lines
 // start, where the caption starts or -1).
 class TXyzFrames final : public TFrameDecoder {
@@ -276,7 +221,7 @@ public:
     }
 
 private:
-    TOffsetLines FLines;
+    TFileLines FLines;
 };
 
 TIntArray ToIntArray(const std::vector<int>& v) {
@@ -421,7 +366,7 @@ void ScanLines(TMultXYZScanner& scan, TOutProcNoPercentForm& progress, const TTr
 // (whole) has its lines shown, and each step its source lines. False, with nothing read, for
 // a held file whose structures differ (each becomes a job read from the lines).
 bool ReadFrames(TResultData& data, const std::string& filename, const TTrajectoryFilter& filter, bool whole) {
-    TOffsetLines lines(filename);
+    TFileLines lines(filename);
     auto decoder = std::make_unique<TXyzFrames>(filename);
     TXyzFrames& frames = *decoder;
     auto store = std::make_unique<TFrameStore>(std::move(decoder));

@@ -5,14 +5,11 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "results/line_match.h"
+#include "results/file_lines.h"
 #include "results/parser_list.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace bigfiles_detail {
-constexpr size_t ReadBlock = 65536;
-}
 
 TBigFilesParser::TBigFilesParser(const std::string& filename, int64_t filesize,
                                  int64_t maxlinescountinbuff) {
@@ -22,46 +19,14 @@ TBigFilesParser::TBigFilesParser(const std::string& filename, int64_t filesize,
         return;
     }
     int64_t bufsize = std::min(maxlinescountinbuff, filesize + 10);
-    FFile = std::fopen(filename.c_str(), "rb");
-    if (!FFile) throw EQuorvantaError("Cannot open file \"" + filename + "\".");
+    FLines = std::make_unique<TFileLines>(filename);
     // Each third holds at least one line, so reading always moves on.
     FBufLinesCount = std::max<int64_t>(bufsize / 3 * 3, 3);
     FThirdSize = FBufLinesCount / 3;
-    FReadBuf.resize(bigfiles_detail::ReadBlock);
     for (int k = 0; k < 3; ++k) AddLinesThirdSection();
 }
 
-TBigFilesParser::~TBigFilesParser() {
-    if (FFile) std::fclose(FFile);
-}
-
-bool TBigFilesParser::ReadFileLine(std::string& line) {
-    line.clear();
-    bool any = false;
-    for (;;) {
-        if (FReadPos == FReadLen) {
-            FReadLen = std::fread(FReadBuf.data(), 1, FReadBuf.size(), FFile);
-            FReadPos = 0;
-            if (FReadLen == 0) {
-                if (any && !line.empty() && line.back() == '\r') line.pop_back();
-                return any;
-            }
-        }
-        any = true;
-        const char* b = FReadBuf.data() + FReadPos;
-        const char* e = FReadBuf.data() + FReadLen;
-        const char* lf = static_cast<const char*>(std::memchr(b, '\n', size_t(e - b)));
-        if (!lf) {
-            line.append(b, e);
-            FReadPos = FReadLen;
-            continue;
-        }
-        line.append(b, lf);
-        FReadPos = size_t(lf - FReadBuf.data()) + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return true;
-    }
-}
+TBigFilesParser::~TBigFilesParser() = default;
 
 void TBigFilesParser::AddLinesThirdSection() {
     if (FFileFinished) return;
@@ -73,7 +38,7 @@ void TBigFilesParser::AddLinesThirdSection() {
     third.firstline = FLastReadLineInFile + 1;
     std::string line;
     for (int64_t k = 0; k < FThirdSize; ++k) {
-        if (!ReadFileLine(line)) {
+        if (!FLines->Next(line)) {
             FFileFinished = true;
             break;
         }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+class TFileLines;
 class TParserList;
 
 class TBigFilesParser {
@@ -81,13 +82,10 @@ private:
     };
 
     void AddLinesThirdSection();
-    bool ReadFileLine(std::string& line);
     int64_t BufferedCount() const;
 
     std::unique_ptr<TParserList> FParserList;
-    std::FILE* FFile = nullptr;
-    std::vector<char> FReadBuf;
-    size_t FReadPos = 0, FReadLen = 0;
+    std::unique_ptr<TFileLines> FLines; // the file read forward, past the whole-file limit
     std::array<TRingThird, 3> FThirds;
     int64_t FThirdSize = 0;
     int64_t FBufLinesCount = 0;
