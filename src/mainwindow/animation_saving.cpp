@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -60,9 +59,9 @@ std::string AnimSeriesFileName(const std::string& filename, int n, int count, bo
     const std::size_t dot = animsavingimpl::ExtDot(filename);
     const std::string stem = dot == std::string::npos ? filename : filename.substr(0, dot);
     const int digits = count > 0 ? static_cast<int>(std::floor(std::log10(static_cast<double>(count)))) + 1 : 1;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*d", digits, n + 1);
-    return stem + "_" + buf + (asjpg ? ".jpg" : ".bmp");
+    std::string num = std::to_string(n + 1);
+    if (static_cast<int>(num.size()) < digits) num.insert(0, digits - num.size(), '0');
+    return stem + "_" + num + (asjpg ? ".jpg" : ".bmp");
 }
 
 std::vector<std::string> AnimOutputFiles(TAnimSaveKind kind, const std::string& filename, int count) {

@@ -205,7 +205,7 @@ std::vector<std::uint8_t> TGifSaver::EncodeGif(int frameintervalms) {
         sh = std::max(sh, FImages[i].height);
     }
     const char* head = "GIF89a";
-    out.insert(out.end(), head, head + 6);
+    out.assign(head, head + 6);
     put16(sw);
     put16(sh);
     out.push_back(0x70);

@@ -115,7 +115,7 @@ void TPutingStaticPointer::Put(TPicture& pic) {
 
 void tputingarc::WatchPos(bool recount) {
     if (!recount) return;
-    double x1, y1, z1, x2, y2, z2, x3, y3, z3;
+    double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0, x3 = 0, y3 = 0, z3 = 0;
     const bool ok = ProjectOverlayAnchor(fpos1, x1, y1, z1) & ProjectOverlayAnchor(fpos2, x2, y2, z2) &
                     ProjectOverlayAnchor(fpos3, x3, y3, z3);
     Visible = ok;

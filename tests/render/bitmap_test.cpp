@@ -154,7 +154,7 @@ TEST(Bitmap32ClipBox, ClearAndClippedWritesStayInTheBox) {
     b.PutSimpleSphere(5, 4, 3, 0xFF);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 10; ++x)
-            if (b.Pixel(x, y) == 0xFF) EXPECT_TRUE(b.InClip(x, y)) << x << "," << y;
+            if (b.Pixel(x, y) == 0xFF) { EXPECT_TRUE(b.InClip(x, y)) << x << "," << y; }
     EXPECT_GT(count(0xFF), 0);
     // The same size keeps the box; another resets it to the whole bitmap.
     b.SetSize(10, 8);

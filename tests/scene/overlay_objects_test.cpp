@@ -35,7 +35,7 @@ TEST(OverlayLines, HitTestOfAStraightLine) {
         EXPECT_EQ(TryToSelectLine(c.x, c.y, {10, 10}, {110, 10}, 3, edge, e1), c.hit) << c.x << "," << c.y;
         if (c.hit) {
             EXPECT_EQ(edge, c.edge);
-            if (c.edge) EXPECT_EQ(e1, c.edge1);
+            if (c.edge) { EXPECT_EQ(e1, c.edge1); }
         }
     }
 }

@@ -177,7 +177,7 @@ void ShowTogetherTwoStructures(TMainForm* form) {
         style.Assign(GetSourceStyle(a));
         if (kind == 4) {
             style.FWithEllipse = true;
-            a.caption.ftext = secondhalf ? "2" : "1";
+            a.caption.ftext = secondhalf ? '2' : '1';
         } else if (kind == 5) {
             // "Numbers": every atom shows its number within its own structure.
             a.caption.ftext = std::to_string(i % n + 1);

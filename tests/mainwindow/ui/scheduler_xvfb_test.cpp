@@ -24,16 +24,16 @@ TEST(SchedulerUnderXvfb, ListsAndClosesAWindowOfTheDesktop) {
     hidden.setWindowTitle("scheduler hidden window");
     // Wait (events running) until the server has mapped the window.
     std::uint64_t handle = 0;
-    QTest::qWaitFor([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         for (const TDesktopWindow& w : ListableWindows(desk->TopLevelWindows())) {
             EXPECT_NE(w.Title, "scheduler hidden window");
             if (w.Title == "scheduler probe window") handle = w.Handle;
         }
         return handle != 0;
-    }, 10000);
+    }, 10000));
     ASSERT_EQ(handle, static_cast<std::uint64_t>(probe.winId()));
     desk->CloseWindow(handle);
-    QTest::qWaitFor([&] { return !probe.isVisible(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !probe.isVisible(); }, 10000));
     EXPECT_FALSE(probe.isVisible());
 }
 
