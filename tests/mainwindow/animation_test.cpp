@@ -139,8 +139,6 @@ std::vector<int> AnimPlanItems(const std::vector<TAnimFrameItem>& plan) {
     return r;
 }
 
-} // namespace
-
 TEST(AnimationPlan, FramesOfStepsPointsAndStructures) {
     using K = TStepSourceKind;
     struct Case {
@@ -433,3 +431,5 @@ TEST(CustomAniGif, ListSizesAndFrames) {
     EXPECT_FALSE(g.SaveAniGif(false, out.string(), 20));
     qv::GetHeadlessNotifier().quiet = false;
 }
+
+} // namespace

@@ -223,8 +223,6 @@ TEST_F(ConversionTest, RequestsWhileNoPictureIsShownWaitForTheImageView) {
     EXPECT_EQ(renders, 2);
 }
 
-} // namespace
-
 TEST_F(ConversionTest, ExtendedXyzConvertsWithItsOwnElements) {
     QV_REQUIRE_TESTDATA("xyz/chemfiles__xyz--extended.xyz");
     auto out = scope.dir() / "ext.xyz";
@@ -274,3 +272,5 @@ TEST_F(ConversionTest, PdbModelsConvertAsSteps) {
     for (std::string s; std::getline(f, s);) lines += CuttenString(s).empty() ? 0 : 1;
     EXPECT_EQ(lines, 3);
 }
+
+} // namespace

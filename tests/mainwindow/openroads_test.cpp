@@ -485,6 +485,8 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
 #include "test_data.h"
 #include "readers/reader_registry.h"
 
+namespace {
+
 TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown) {
     RegisterAllReaders();
     QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
@@ -527,3 +529,5 @@ TEST_F(OpenRoadTest, XtbOutputNamesTheResultFilesBesideIt) {
                            "xtbopt.xyz, molden.input.");
     RegisterJobReader(jftxtbout, nullptr);
 }
+
+} // namespace

@@ -593,8 +593,6 @@ TEST_F(StructCommandsTest, RelabellingByCaptions) {
     EXPECT_EQ(atoms[0]->typ, 8);
 }
 
-} // namespace
-
 TEST_F(StructCommandsTest, AtomOrderFollowsTheOtherCopysStructure) {
     // The other copy lists water as H, O, H, moved and turned a little.
     TMolData other({1, 8, 1}, {{0.7691, 0.01, 0.5877}, {0.01, 0, 0}, {-0.7491, 0.01, 0.5877}});
@@ -613,3 +611,5 @@ TEST_F(StructCommandsTest, AtomOrderFollowsTheOtherCopysStructure) {
     EXPECT_EQ(LastMessage(), "No structure found in other Quorvanta window");
     EXPECT_EQ(atoms[0]->typ, 8);
 }
+
+} // namespace
