@@ -655,8 +655,3 @@ TVPos FindBestNewPos(TPicture& pic, bool haveatoms, const TVect& midofatoms) {
     }
     return best;
 }
-
-void UnitePuting() { UnitePuting(CurPicture()); }
-void SetDrawScheme(TScheme* scheme) { SetDrawScheme(CurPicture(), scheme); }
-TScheme& DrawScheme() { return DrawScheme(CurPicture()); }
-void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) { GetSphereMapWithScheme(CurPicture(), surf, labelmap, shadow, map, withellipse); }
