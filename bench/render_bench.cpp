@@ -21,8 +21,8 @@ namespace {
 // Sets the drawing threads for one benchmark and restores them after.
 struct ThreadsFor {
     int saved;
-    explicit ThreadsFor(const benchmark::State& state) : saved(RenderThreads()) { SetRenderThreads(static_cast<int>(state.range(0))); }
-    ~ThreadsFor() { SetRenderThreads(saved); }
+    explicit ThreadsFor(const benchmark::State& state) : saved(RenderThreads(CurPicture())) { SetRenderThreads(CurPicture(), static_cast<int>(state.range(0))); }
+    ~ThreadsFor() { SetRenderThreads(CurPicture(), saved); }
 };
 
 // The test scenes' grid molecule with shadows and fog, and one frame drawn first: the window
@@ -87,9 +87,9 @@ void BM_AntiAliasedExport1600x1200(benchmark::State& state) {
     BuildMolecule(1000, 800, 600);
     // One export first, as the frames above draw one frame first: a picture that exports again
     // has its stripe buffers and logs at their size.
-    DrawSceneOnBitmap(1600, 1200, true, false, false);
+    DrawSceneOnBitmap(CurPicture(), 1600, 1200, true, false, false);
     for (auto _ : state) {
-        DrawSceneOnBitmap(1600, 1200, true, false, false);
+        DrawSceneOnBitmap(CurPicture(), 1600, 1200, true, false, false);
         benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
     }
 }

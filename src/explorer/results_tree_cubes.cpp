@@ -194,7 +194,7 @@ bool TResultDataTree::SpeedButton1Click() {
                                       qv::MessageKind::Warning);
         return false;
     }
-    KeepIsoData(Scene, Scene.IsoData, DrawScheme().isostyle);
+    KeepIsoData(Scene, Scene.IsoData, DrawScheme(Picture).isostyle);
     ClearSurface();
     withresultdatacubes::SceneChanged(*this);
     return true;

@@ -42,7 +42,7 @@ void TMainNodeData::DecAtomsCaptions() {
         ftree->Hooks.DecAtomsCaptions();
         return;
     }
-    const double k = DrawScheme().AtomPropLabelsSizeCoef;
+    const double k = DrawScheme(ftree->Picture).AtomPropLabelsSizeCoef;
     for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.fSizeKoef = k;
 }
 
@@ -211,7 +211,7 @@ void TMainNodeData::ShowPCMSpheres() {
     ClearMolecule();
     ApplyGeom();
     TAtomTypeInfo style;
-    style.Surf = DrawScheme().PCMSpheresStyle.surf;
+    style.Surf = DrawScheme(ftree->Picture).PCMSpheresStyle.surf;
     FOldAtomsCount = AtomsCount;
     const TSpheresDataRec& s = FGeom->FSpheresData.Read();
     const int n = std::min({s.SpheresCount, static_cast<int>(s.SphereCoords.size()), static_cast<int>(s.SphereRads.size())});

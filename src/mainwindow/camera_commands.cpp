@@ -46,10 +46,10 @@ bool SwitchToPerspective(TPicture& pic) {
     return true;
 }
 
-void ShowHideAxes(TScene& scene, bool doshow, bool centertomolecule) {
+void ShowHideAxes(TPicture& pic, TScene& scene, bool doshow, bool centertomolecule) {
     scene.ConstantShownVectors.Clear();
     if (!doshow) return;
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(pic);
     const double c = s.GetVectFinalLengthCoef(vtAxes, GetCurMolSize());
     double len = 1.25;
     if (c * 1.25 < 1.5 && c > 0) len = 1.5 / c;

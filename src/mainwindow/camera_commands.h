@@ -21,4 +21,4 @@ extern double lastkamzx;
 
 // Shows (or hides) the three axes "X", "Y", "Z" as constant vectors, from the centre of all
 // atoms when centred, else from the origin.
-void ShowHideAxes(TScene& scene, bool doshow, bool centertomolecule);
+void ShowHideAxes(TPicture& pic, TScene& scene, bool doshow, bool centertomolecule);

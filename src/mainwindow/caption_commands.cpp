@@ -21,8 +21,8 @@ std::vector<TCaptionData> FSavedCaptions;
 
 void SetDefaultAtomsCapInfoForAll() { SetDefaultAtomsCapInfo(); }
 
-void DecAtomsCaptions() {
-    const double k = DrawScheme().AtomPropLabelsSizeCoef;
+void DecAtomsCaptions(TPicture& pic) {
+    const double k = DrawScheme(pic).AtomPropLabelsSizeCoef;
     for (int i = 0; i < AtomsCount; ++i) {
         TCaptionData& c = atoms[i]->caption;
         if (c.fstyle3d) continue;

@@ -14,7 +14,7 @@ struct TScene;
 // Every atom's caption takes the properties (not the text) of the scheme's caption style.
 void SetDefaultAtomsCapInfoForAll();
 // Smaller captions for values: the scheme's property-label size factor.
-void DecAtomsCaptions();
+void DecAtomsCaptions(TPicture& pic);
 // Default properties and the 1-based numbers as captions.
 void SetAtomNumbersAsCaptions();
 void SetAtomTypesAsCaptions();          // element symbols

@@ -23,6 +23,7 @@ public:
     // Places objects on that picture into that scene's list.
     TOverlayPlacing(TPicture& picture, TScene& scene) : FPicture(picture), FScene(scene) {}
     const TPicture& Picture() const { return FPicture; }
+    TPicture& Picture() { return FPicture; }
 
     // Arms the placement; the next press starts it.
     void Begin(TPlacingKind kind) {

@@ -66,9 +66,6 @@ TVect MoveRotate(const TPicture& pic, const TVect& pos) {
     return v;
 }
 
-void MoveRotate(double& x, double& y, double& z) { MoveRotate(CurPicture(), x, y, z); }
-TVect MoveRotate(const TVect& pos) { return MoveRotate(CurPicture(), pos); }
-
 void UnderRotate(const TPicture& pic, double& x, double& y, double& z) {
     const TVect r = UnderRotateVect({x, y, z}, pic.Kamera.rotmatrix);
     x = r.x;
@@ -94,8 +91,6 @@ TVPos CountVPos(const TPicture& pic, const TVect& vect) {
     p.vy = pic.kamzy * c.y / c.z + pic.ysred;
     return p;
 }
-
-TVPos CountVPos(const TVect& vect) { return CountVPos(CurPicture(), vect); }
 
 TVect RotPointToKamera(const TPicture& pic) { return RotateVect(SubstrVects(pic.RotationPoint, pic.Kamera.pos), pic.Kamera.rotmatrix); }
 

@@ -17,10 +17,6 @@ void UnderRotate(const TPicture& pic, double& x, double& y, double& z);
 void UnderMove(const TPicture& pic, double& x, double& y, double& z);
 // Pixel position and depth of a point.
 TVPos CountVPos(const TPicture& pic, const TVect& vect);
-// The same in the installed picture, for the figures drawn in bands.
-void MoveRotate(double& x, double& y, double& z);
-TVect MoveRotate(const TVect& pos);
-TVPos CountVPos(const TVect& vect);
 TVect RotPointToKamera(const TPicture& pic);
 void MoveKamera(TPicture& pic, double dx, double dy, double dz);
 void MoveKamera(TPicture& pic, const TVect& addvect);

@@ -34,7 +34,7 @@ void T3dCaption::RecountCoords(TPicture& pic) {
 
 bool T3dCaption::CanDrawOnMetafile(const TPicture& pic) const { return FAlreadyDrawn ? pic.SchemeAutoLabelsOnAtoms : true; }
 
-bool T3dCaption::GetDrawPos(const TPicture& pic, TPoint& pos, std::int64_t& fontheight) {
+bool T3dCaption::GetDrawPos(TPicture& pic, TPoint& pos, std::int64_t& fontheight) {
     using namespace figuresimpl;
     if (MetafileBlocked(pic)) return false;
     std::int64_t h;
@@ -48,7 +48,7 @@ bool T3dCaption::GetDrawPos(const TPicture& pic, TPoint& pos, std::int64_t& font
     if (std::llabs(h) < 2) return false;
     const std::int64_t saved = ffont.height;
     ffont.height = -h;
-    const TPoint size = TextSize(ftext, ffont);
+    const TPoint size = TextSize(pic, ftext, ffont);
     fontheight = -h;
     pos = TPoint{RoundI(_vx - size.x * 0.5), RoundI(size.y * 0.5 + _vy)};
     ffont.height = saved;
@@ -152,7 +152,7 @@ void PutComplexString(TPicture& pic, const std::string& s, TPoint pos, const TFo
             cur.x += 1;
         }
         auto cv = qv::CreateCanvas();
-        const TPoint size = TextSizeOnAnyCanvas(run, work, pic.IsDrawingToMetafile ? *cv : CurDrawCanvas());
+        const TPoint size = TextSizeOnAnyCanvas(run, work, pic.IsDrawingToMetafile ? *cv : CurDrawCanvas(pic));
         piece(run, cur);
         cur.x += size.x;
     }

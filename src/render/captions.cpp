@@ -41,7 +41,7 @@ std::vector<std::string> GetSepStrings(const std::string& s) {
     return out;
 }
 
-TPoint CaptionSize(const TCaptionData& caption) { return TextSize(caption.ftext, caption.ffont); }
+TPoint CaptionSize(const TCaptionData& caption, qv::Canvas& canvas) { return TextSizeOnAnyCanvas(caption.ftext, caption.ffont, canvas); }
 
 void DrawCaptionOnCanvas(const TCaptionData& caption, qv::Canvas& canvas, TPoint begpos) {
     canvas.SetFont(caption.ffont);
@@ -52,12 +52,12 @@ TBitmap32 GetBitmapFromCaption(const TCaptionData& caption) {
     TCaptionData big;
     big.Assign(caption);
     big.ffont.SetHeight(80);
-    const TPoint sz = CaptionSize(big);
+    auto canvas = qv::CreateCanvas();
+    const TPoint sz = CaptionSize(big, *canvas);
     TBitmap32 bmp;
     bmp.SetSize(std::max(1, sz.x), std::max(1, sz.y));
     const IntColor back = (caption.ffont.color == 0) ? 0xFFFFFF : 0;
     std::fill(bmp.pixels.begin(), bmp.pixels.end(), back);
-    auto canvas = qv::CreateCanvas();
     canvas->Attach(bmp.pixels.data(), bmp.width, bmp.height);
     DrawCaptionOnCanvas(big, *canvas, TPoint{0, 0});
     canvas->Attach(nullptr, 0, 0);

@@ -18,9 +18,10 @@ bool StringHasSomeDigChars(const std::string& s);
 bool StringHasAnyDigCharsAnyway(const std::string& s);
 std::vector<std::string> GetSepStrings(const std::string& s);
 
-// Drawing a label: its size in pixels, its text on a canvas, and its text in black or white on
-// a bitmap of 80-pixel letters (the source of labels painted on spheres and cylinders).
-TPoint CaptionSize(const TCaptionData& caption);
+// Drawing a label: its size in pixels as a canvas measures it, its text on a canvas, and its text
+// in black or white on a bitmap of 80-pixel letters (the source of labels painted on spheres and
+// cylinders).
+TPoint CaptionSize(const TCaptionData& caption, qv::Canvas& canvas);
 void DrawCaptionOnCanvas(const TCaptionData& caption, qv::Canvas& canvas, TPoint begpos);
 TBitmap32 GetBitmapFromCaption(const TCaptionData& caption);
 // The label's material from its font colour.

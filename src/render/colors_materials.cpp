@@ -273,6 +273,3 @@ void TExtendedColorMapRec::DrawMapOnCanvas(qv::Canvas& canvas, int imagewidth, i
 fColor ColorFromPreDefinedRange(const TPicture& pic, double value) { return pic.StandColorMapRec.GetFColorFromRange(value); }
 bool DefineColorsRangeBySurfaces(TPicture& pic, std::span<const tSurface> surfs) { return pic.StandColorMapRec.DefineColorsRangesBySurfaces(surfs); }
 bool DefineColorsRangeByTColors(TPicture& pic, std::span<const TColor> colors) { return pic.StandColorMapRec.DefineColorsRangeByTColors(colors); }
-fColor ColorFromPreDefinedRange(double value) { return ColorFromPreDefinedRange(CurPicture(), value); }
-bool DefineColorsRangeBySurfaces(std::span<const tSurface> surfs) { return DefineColorsRangeBySurfaces(CurPicture(), surfs); }
-bool DefineColorsRangeByTColors(std::span<const TColor> colors) { return DefineColorsRangeByTColors(CurPicture(), colors); }

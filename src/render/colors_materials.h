@@ -108,7 +108,3 @@ struct TPicture;
 fColor ColorFromPreDefinedRange(const TPicture& pic, double value);
 bool DefineColorsRangeBySurfaces(TPicture& pic, std::span<const tSurface> surfs);
 bool DefineColorsRangeByTColors(TPicture& pic, std::span<const TColor> colors);
-// Old forms on the installed picture.
-fColor ColorFromPreDefinedRange(double value);
-bool DefineColorsRangeBySurfaces(std::span<const tSurface> surfs);
-bool DefineColorsRangeByTColors(std::span<const TColor> colors);

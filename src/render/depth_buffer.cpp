@@ -78,5 +78,5 @@ void EraseZLines(TPicture& pic) {
         ClearDepthBuffer(pic);
         return;
     }
-    EraseDrawnRows(rows, pic.SceneDepthBuffer.data(), EmptyDepth);
+    EraseDrawnRows(RenderThreads(pic), rows, pic.SceneDepthBuffer.data(), EmptyDepth);
 }

@@ -253,7 +253,7 @@ constexpr int MinFiguresForThreads = 16384;
 template <class Part>
 void OverSceneParts(TPicture& pic, Part part) {
     const int n = pic.numberoffigures;
-    RunParallelTasks((n + SceneChunk - 1) / SceneChunk, n >= MinFiguresForThreads ? RenderThreads() : 1,
+    RunParallelTasks((n + SceneChunk - 1) / SceneChunk, n >= MinFiguresForThreads ? RenderThreads(pic) : 1,
                      [&](int p) { part(p * SceneChunk, std::min(n, (p + 1) * SceneChunk)); });
 }
 
@@ -351,12 +351,12 @@ void SortShown(TPicture& pic) {
 }
 
 namespace drawmolimpl {
-// Sorts keys as std::stable_sort does: parts are sorted on the drawing threads and merged in
+// Sorts keys as std::stable_sort does: up to threads parts are sorted at once and merged in
 // pairs (through other), each merge taking the earlier part first among equal keys.
 template <class T, class Less>
-void StableSortOnThreads(std::vector<T>& keys, std::vector<T>& other, Less less) {
+void StableSortOnThreads(int threads, std::vector<T>& keys, std::vector<T>& other, Less less) {
     constexpr std::size_t minpart = 8192;
-    const int parts = std::min(RenderThreads(), static_cast<int>(keys.size() / minpart));
+    const int parts = std::min(threads, static_cast<int>(keys.size() / minpart));
     if (parts <= 1) {
         std::stable_sort(keys.begin(), keys.end(), less);
         return;
@@ -391,7 +391,7 @@ void ShadSortShown(TPicture& pic) {
         for (int i = b; i < e; ++i) keys[i] = {pic.scene[i]->MidShPos().z, pic.scene[i]};
     });
     // Descending, the first of equal keys first.
-    drawmolimpl::StableSortOnThreads(keys, pic.Scratch.merged, [](const auto& a, const auto& b) { return a.first > b.first; });
+    drawmolimpl::StableSortOnThreads(RenderThreads(pic), keys, pic.Scratch.merged, [](const auto& a, const auto& b) { return a.first > b.first; });
     pic.shownshadsorted.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) pic.shownshadsorted[i] = keys[i].second;
 }
@@ -451,7 +451,7 @@ void PrepareShadows(TPicture& pic) {
         if (!f->Transparent()) f->DrawShadow(ds);
     };
     const int n = static_cast<int>(pic.shownshadsorted.size());
-    if (RenderThreads() > 1 && n >= drawmolimpl::MinFiguresForBands) {
+    if (RenderThreads(pic) > 1 && n >= drawmolimpl::MinFiguresForBands) {
         DrawShadowsInBands(pic, 0, n, [&pic](int k, int& lo, int& hi) { return pic.shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
         return;
     }
@@ -471,7 +471,7 @@ void PutShown(TPicture& pic) {
         ds.zBuffering = zb;
         ds.ShadowBuffering = sb;
     };
-    if (RenderThreads() <= 1) {
+    if (RenderThreads(pic) <= 1) {
         for (int i = 0; i < pic.numberofshown; ++i) drawone(frame, pic.shown[i]);
         return;
     }
@@ -481,7 +481,7 @@ void PutShown(TPicture& pic) {
     std::vector<char>& inrows = pic.Scratch.inrows;
     inrows.resize(static_cast<std::size_t>(n));
     constexpr int chunk = 4096;
-    RunParallelTasks((n + chunk - 1) / chunk, n >= drawmolimpl::MinFiguresForThreads ? RenderThreads() : 1, [&pic, &inrows, n](int c) {
+    RunParallelTasks((n + chunk - 1) / chunk, n >= drawmolimpl::MinFiguresForThreads ? RenderThreads(pic) : 1, [&pic, &inrows, n](int c) {
         for (int k = c * chunk; k < std::min(n, (c + 1) * chunk); ++k) inrows[k] = pic.shown[k]->DrawsInRows();
     });
     int i = 0;
@@ -516,7 +516,7 @@ void DrawEdges(TPicture& pic) {
         } else {
             continue;
         }
-        SetFigureEdges(pic, f->_id, width, f->BorderRect());
+        SetFigureEdges(pic, f->_id, width, f->BorderRect(pic));
     }
 }
 
@@ -553,7 +553,7 @@ void StartFrame(TPicture& pic, bool recount2d) {
     const TScheme& s = DrawScheme(pic);
     // A cleared depth buffer must exist whenever figures are depth-tested.
     const bool needz = pic.sceneoverlapping || pic.fullzbuffering || pic.numberoffigures > MinNumberOfShownForZBuffInsteadOfSort;
-    PrepareFullBitmap(pic.ImageWidth, pic.ImageHeight, s.backcolor, needz, pic.hasfigurelabels || s.DrawAtomsEdges, true, true);
+    PrepareFullBitmap(pic, pic.ImageWidth, pic.ImageHeight, s.backcolor, needz, pic.hasfigurelabels || s.DrawAtomsEdges, true, true);
 }
 } // namespace drawmolimpl
 
@@ -565,7 +565,7 @@ void DrawImageScene(TPicture& pic, bool recount2d) {
     PrepareShadows(pic);
     PutShown(pic);
     PutPuting(pic);
-    if (s.Monochrome) SetGray();
+    if (s.Monochrome) SetGray(pic);
     if (s.DrawAtomsEdges) DrawEdges(pic);
 }
 
@@ -598,12 +598,12 @@ void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy)
     state.Scenelasty = std::min(centy + ZoomSize, l1);
     if (pic.Scenebegx <= pic.Scenelastx && state.Scenebegy <= state.Scenelasty) {
         const TPoint tl = TPoint{pic.Scenebegx, pic.SceneBitmap.height - 1 - state.Scenelasty};
-        CurDrawCanvas().SetClip(tl.x, tl.y, pic.Scenelastx, pic.SceneBitmap.height - 1 - state.Scenebegy);
-        ClearRect(pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
+        CurDrawCanvas(pic).SetClip(tl.x, tl.y, pic.Scenelastx, pic.SceneBitmap.height - 1 - state.Scenebegy);
+        ClearRect(pic, pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
         if (!pic.SceneDepthBuffer.empty()) ClearDepthBufferRect(pic, pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
         if (!pic.SceneIdBuffer.empty()) ClearIdBufferRect(pic, pic.Scenebegx, pic.Scenelastx, state.Scenebegy, state.Scenelasty);
         PutShown(pic);
-        CurDrawCanvas().ClearClip();
+        CurDrawCanvas(pic).ClearClip();
     }
     pic.kamzx = kz;
     pic.kamzy = pic.kamzx * pic.optionsvycoef;
@@ -619,7 +619,7 @@ void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy)
     TPen frame = StandardPen;
     if ((s.backcolor & 0xFFFFFF) == 0) frame.color = 0xFFFFFF;
     PutAnyQuad(pic, centx, centy, ZoomSize, &frame);
-    if (s.Monochrome) SetGray();
+    if (s.Monochrome) SetGray(pic);
 }
 
 TVPos FindBestNewPos(TPicture& pic, bool haveatoms, const TVect& midofatoms) {
@@ -655,8 +655,3 @@ TVPos FindBestNewPos(TPicture& pic, bool haveatoms, const TVect& midofatoms) {
     }
     return best;
 }
-
-void UnitePuting() { UnitePuting(CurPicture()); }
-void SetDrawScheme(TScheme* scheme) { SetDrawScheme(CurPicture(), scheme); }
-TScheme& DrawScheme() { return DrawScheme(CurPicture()); }
-void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse) { GetSphereMapWithScheme(CurPicture(), surf, labelmap, shadow, map, withellipse); }

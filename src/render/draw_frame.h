@@ -30,7 +30,6 @@ void InitShowPutingArrays(TPicture& pic);
 // Frees the figures of the picture's lists and empties them.
 void ClearScene(TPicture& pic);
 void UnitePuting(TPicture& pic);
-void UnitePuting();
 TPutingFigure* FindAnObject(TPicture& pic, int x, int y);
 bool SelectAnObject(TPicture& pic, int x, int y);
 void SetSceneIdBuffering(TPicture& pic);
@@ -44,15 +43,12 @@ void PrepareShadowBorders(TPicture& pic);
 // The scheme the renderer draws with (the current scheme); a built-in one
 // until the scheme subsystem installs its own.
 void SetDrawScheme(TPicture& pic, TScheme* scheme);
-void SetDrawScheme(TScheme* scheme);
 TScheme& DrawScheme(TPicture& pic);
-TScheme& DrawScheme();
 // Whether shadows are drawn now: the picture's rule, else the scheme's lighting and shadow switches.
 bool DrawShadowsNow(TPicture& pic);
 void SetCurLight(TPicture& pic);
 void SetCurGrid(TPicture& pic);
 void GetSphereMapWithScheme(TPicture& pic, const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse);
-void GetSphereMapWithScheme(const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse);
 
 // ---- Frame pipeline
 void PrepareShown(TPicture& pic);

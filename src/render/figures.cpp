@@ -19,9 +19,9 @@
 #include <cmath>
 #include <numbers>
 
-void T3dfigure::SetBorder(const TRect& rect) {
+void T3dfigure::SetBorder(const TPicture& pic, const TRect& rect) {
     OrigBorderRect = rect;
-    Visible = RectInScene(BorderRect());
+    Visible = RectInScene(pic, BorderRect(pic));
 }
 
 TPoint T3dfigure::CentPos() const {
@@ -46,7 +46,7 @@ void TSphere::RecountCoords(TPicture& pic) {
     _vx = _x * pic.kamzx / _z + pic.xsred;
     _vy = _y * pic.kamzy / _z + pic.ysred;
     _vr = scrad * pic.kamzx / _z;
-    SetBorder(TRect{TruncI(_vx - _vr) + 1, TruncI(_vy + _vr), TruncI(_vx + _vr), TruncI(_vy - _vr) + 1});
+    SetBorder(pic, TRect{TruncI(_vx - _vr) + 1, TruncI(_vy + _vr), TruncI(_vx + _vr), TruncI(_vy - _vr) + 1});
     borderbegz = _z - scrad;
     borderlastz = _z + scrad;
 }
@@ -152,7 +152,7 @@ void TCylinder::RecountCoords(TPicture& pic) {
     _kparrrad = std::fabs(P2.z - P1.z) / Safe(SubstrVects(P2, P1).VectRad());
     const double begx = std::min(vx2 - vr2, vx1 - vr1), lastx = std::max(vx2 + vr2, vx1 + vr1);
     const double begy = std::min(vy2 - vr2, vy1 - vr1), lasty = std::max(vy2 + vr2, vy1 + vr1);
-    SetBorder(TRect{TruncI(begx) + 1, TruncI(lasty), TruncI(lastx), TruncI(begy) + 1});
+    SetBorder(pic, TRect{TruncI(begx) + 1, TruncI(lasty), TruncI(lastx), TruncI(begy) + 1});
     borderbegz = std::min(z1, z2) - r;
     borderlastz = std::max(z1, z2) + r;
 }
@@ -271,7 +271,7 @@ void TSimpleLine::RecountCoords(TPicture& pic) {
     _vy1 = _y1 * pic.kamzy / _z1 + pic.ysred;
     _vx2 = _x2 * pic.kamzx / _z2 + pic.xsred;
     _vy2 = _y2 * pic.kamzy / _z2 + pic.ysred;
-    SetBorder(TRect{TruncI(std::min(_vx1, _vx2)) + 1, TruncI(std::max(_vy1, _vy2)), TruncI(std::max(_vx1, _vx2)),
+    SetBorder(pic, TRect{TruncI(std::min(_vx1, _vx2)) + 1, TruncI(std::max(_vy1, _vy2)), TruncI(std::max(_vx1, _vx2)),
                     TruncI(std::min(_vy1, _vy2)) + 1});
     borderbegz = std::min(_z1, _z2);
     borderlastz = std::max(_z1, _z2);
@@ -302,7 +302,7 @@ void TComplexLine::RecountCoords(TPicture& pic) {
     const TVect po = MoveRotate(pic, FOrientPos);
     const double ax = p2.x - p1.x, ay = p2.y - p1.y, bx = po.x - p1.x, by = po.y - p1.y;
     FOrientToRight = (pic.kamzy < 0) == (ax * by - bx * ay > 0);
-    SetBorder(TRect{TruncI(std::min(FVPos1.vx, FVPos2.vx)) + 1, TruncI(std::max(FVPos1.vy, FVPos2.vy)),
+    SetBorder(pic, TRect{TruncI(std::min(FVPos1.vx, FVPos2.vx)) + 1, TruncI(std::max(FVPos1.vy, FVPos2.vy)),
                     TruncI(std::max(FVPos1.vx, FVPos2.vx)), TruncI(std::min(FVPos1.vy, FVPos2.vy)) + 1});
     borderbegz = std::min(p1.z, p2.z);
     borderlastz = std::max(p1.z, p2.z);

@@ -63,8 +63,8 @@ public:
     // casting none.
     virtual bool ShadowBox(double[6]) const { return false; }
 
-    TRect BorderRect() const { return CutRect(OrigBorderRect); }
-    void SetBorder(const TRect& rect);
+    TRect BorderRect(const TPicture& pic) const { return CutRect(pic, OrigBorderRect); }
+    void SetBorder(const TPicture& pic, const TRect& rect);
     TPoint CentPos() const;
 };
 
@@ -255,7 +255,7 @@ public:
     bool CanDrawOnMetafile(const TPicture& pic) const override;
     TVect MidPos() const override { return {}; }
     TVPos MidVPos() const override { return {_vx, _vy, _z}; }
-    bool GetDrawPos(const TPicture& pic, TPoint& pos, std::int64_t& fontheight);
+    bool GetDrawPos(TPicture& pic, TPoint& pos, std::int64_t& fontheight);
     void Draw(TDrawState& ds) override;
 };
 

@@ -229,8 +229,3 @@ void SetFigureEdges(TPicture& pic, std::uint16_t id, int width, const TRect& bor
         }
     }
 }
-
-// Old forms on the installed picture.
-std::uint16_t NewId() { return NewId(CurPicture()); }
-TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth) { return FindBestRect(CurPicture(), rectwidth, rectheight, lineto, lastmid, watchangle, midliney, midlinewidth); }
-TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos) { return BestPointInFigure(CurPicture(), id, zone, centpos); }

@@ -35,8 +35,3 @@ TPoint FindBestRect(const TPicture& pic, int rectwidth, int rectheight, TPoint l
 TSquare SquareInFigure(const TPicture& pic, int id, const TRect& zone);
 TPoint BestPointInFigure(const TPicture& pic, std::uint16_t id, const TRect& zone, TPoint centpos);
 void SetFigureEdges(TPicture& pic, std::uint16_t id, int width, const TRect& border);
-
-// Old forms on the installed picture.
-std::uint16_t NewId();
-TPoint FindBestRect(int rectwidth, int rectheight, TPoint lineto, TPoint lastmid, bool watchangle, int midliney, int midlinewidth);
-TPoint BestPointInFigure(std::uint16_t id, const TRect& zone, TPoint centpos);

@@ -178,12 +178,3 @@ bool DrawSceneOnSTL(TPicture& pic, TStlSurface& stlsurf, const std::function<boo
     stlsurf.MultAllVects(pic.StlAngsTommCoef);
     return true;
 }
-
-// Old forms on the installed picture.
-void DrawSceneOnBitmap(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) { DrawSceneOnBitmap(CurPicture(), bitmapwidth, bitmapheight, softing, crop, automove); }
-std::vector<std::uint8_t> DrawSceneOnJPEG(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) { return DrawSceneOnJPEG(CurPicture(), bitmapwidth, bitmapheight, softing, crop, automove); }
-TGifSaver* DrawSceneOnGif(int bitmapwidth, int bitmapheight, bool softing, bool crop, bool transp, bool automove) {
-    return DrawSceneOnGif(CurPicture(), bitmapwidth, bitmapheight, softing, crop, transp, automove);
-}
-TMetafileExport DrawSceneOnMetafile(int metwidth, int metheight, int bitmapwidth, int bitmapheight, bool softing) { return DrawSceneOnMetafile(CurPicture(), metwidth, metheight, bitmapwidth, bitmapheight, softing); }
-bool DrawSceneOnSTL(TStlSurface& stlsurf, const std::function<bool(double)>& progress) { return DrawSceneOnSTL(CurPicture(), stlsurf, progress); }

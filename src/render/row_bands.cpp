@@ -132,10 +132,3 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
     RunParallelTasks(bands, pic.Threads, [&](int t) { band(order[t]); });
     MergeBandLogs(pic, bands);
 }
-
-// Old forms on the installed picture.
-int RenderThreads() { return RenderThreads(CurPicture()); }
-void SetRenderThreads(int count) { SetRenderThreads(CurPicture(), count); }
-void FiguresRows(int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo, std::vector<int>& hi) {
-    FiguresRows(RenderThreads(), first, last, rows, lo, hi);
-}

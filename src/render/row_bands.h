@@ -24,9 +24,6 @@ void SetRenderThreads(TPicture& pic, int count);
 // The thread count a picture starts with: the environment variable QV_RENDER_THREADS, else the
 // number of processors (at most 8).
 int StartRenderThreads();
-// Old forms on the installed picture.
-int RenderThreads();
-void SetRenderThreads(int count);
 
 
 // Fills spans[0..count) (first or beg .. last) of a buffer of cells cells at base with value. With
@@ -76,18 +73,10 @@ void EraseDrawnRows(int threads, TDrawnRows& rows, T* base, T value) {
     if (parts <= 1) part(0);
     else RunParallelTasks(parts, parts, part);
 }
-// Old form with the installed picture's threads.
-template <class T>
-void EraseDrawnRows(TDrawnRows& rows, T* base, T value) {
-    EraseDrawnRows(RenderThreads(), rows, base, value);
-}
 
 // Calls rows(i, lo, hi) for i = first..last - 1 and keeps the rows in lo and hi (indexed from
 // first); long lists are split among threads. rows must only read shared data.
 void FiguresRows(int threads, int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
-                 std::vector<int>& hi);
-// Old form with the installed picture's threads.
-void FiguresRows(int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
                  std::vector<int>& hi);
 // The order to hand bands to the threads in: the bands meeting the most figures first, so that
 // the last band taken is a light one. Figure i meets bands lo[i]..hi[i] (clamped to 0..bands - 1).

@@ -329,21 +329,3 @@ void CopyBitmapToClipboard(const TBitmap32& bitmap) {
     for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) img.pixels[i] = 0xFF000000u | (bitmap.pixels[i] & 0xFFFFFF);
     qv::GetClipboard().SetImage(img);
 }
-
-// Old forms on the installed picture.
-qv::Canvas& CurDrawCanvas() { return CurDrawCanvas(CurPicture()); }
-void PrepareFormalBitmap(int newwidth, int newheight) { PrepareFormalBitmap(CurPicture(), newwidth, newheight); }
-void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol,
-                   bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow) { PrepareBitmap(CurPicture(), newwidth, newheight, newbegx, newlastx, newbegy, newlasty, newbackcol, needzbuffer, needidbuffer, rememberdraw, drawtowindow); }
-void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw,
-                       bool drawtowindow) { PrepareFullBitmap(CurPicture(), newwidth, newheight, newbackcol, needzbuffer, needidbuffer, rememberdraw, drawtowindow); }
-void ClearSceneBitmap() { ClearSceneBitmap(CurPicture()); }
-void ClearRect(int begx, int lastx, int begy, int lasty) { ClearRect(CurPicture(), begx, lastx, begy, lasty); }
-void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx,
-                              int desty, int k) { StretchCopySceneToBitmap(CurPicture(), bitmap, sourcebegx, sourcelastx, sourcebegy, sourcelasty, destx, desty, k); }
-void SetGray() { SetGray(CurPicture()); }
-void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos) { CutBitmapToFilled(CurPicture(), bitmap, pos); }
-void DrawBitmapOnScene(const TBitmap32& bitmap) { DrawBitmapOnScene(CurPicture(), bitmap); }
-TPoint TextSize(const std::string& s, const qv::Font& font) { return TextSize(CurPicture(), s, font); }
-TRect CutRect(const TRect& r) { return CutRect(CurPicture(), r); }
-bool RectInScene(const TRect& r) { return RectInScene(CurPicture(), r); }

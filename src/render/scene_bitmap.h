@@ -90,21 +90,3 @@ inline bool RectIsEmpty(const TRect& r) { return r.Right == -2147483647 - 1; }
 qv::Canvas& CurDrawCanvas(TPicture& pic);
 // Re-targets the canvas after the bitmap changed size.
 void AttachSceneCanvas(TPicture& pic);
-
-// Old forms on the installed picture.
-qv::Canvas& CurDrawCanvas();
-void PrepareFormalBitmap(int newwidth, int newheight);
-void PrepareBitmap(int newwidth, int newheight, int newbegx, int newlastx, int newbegy, int newlasty, IntColor newbackcol,
-                   bool needzbuffer, bool needidbuffer, bool rememberdraw, bool drawtowindow);
-void PrepareFullBitmap(int newwidth, int newheight, IntColor newbackcol, bool needzbuffer, bool needidbuffer, bool rememberdraw,
-                       bool drawtowindow);
-void ClearSceneBitmap();
-void ClearRect(int begx, int lastx, int begy, int lasty);
-void StretchCopySceneToBitmap(TBitmap32& bitmap, int sourcebegx, int sourcelastx, int sourcebegy, int sourcelasty, int destx,
-                              int desty, int kminimizing);
-void SetGray();
-void CutBitmapToFilled(TBitmap32& bitmap, TPoint& pos);
-void DrawBitmapOnScene(const TBitmap32& bitmap);
-TPoint TextSize(const std::string& s, const qv::Font& font);
-TRect CutRect(const TRect& r);
-bool RectInScene(const TRect& r);

@@ -37,7 +37,7 @@ void EraseShadowLines(TPicture& pic) {
         FillShadows(pic);
         return;
     }
-    EraseDrawnRows(rows, pic.Shadows.data(), EmptyShadow);
+    EraseDrawnRows(RenderThreads(pic), rows, pic.Shadows.data(), EmptyShadow);
 }
 
 void ClearShadowLines(TPicture& pic) { pic.drawnshadowrows.Reset(ShadowMapSide, ShadowMapSide, 0, 1, 0); }
@@ -131,7 +131,7 @@ void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<
     TFrameScratch& scratch = pic.Scratch;
     std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
     FiguresRows(
-        first, last,
+        RenderThreads(pic), first, last,
         [&rowsof](int i, int& a, int& b) {
             if (rowsof(i, a, b)) {
                 // A figure counts its overflow in the band of its clamped first row.
@@ -152,7 +152,7 @@ void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<
     const std::vector<int> order = BandsHeaviestFirst(bands, bandlo, bandhi);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
-    RunParallelTasks(bands, RenderThreads(), [&](int t) {
+    RunParallelTasks(bands, RenderThreads(pic), [&](int t) {
         const int k = order[t];
         const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
         TDrawState ds;

@@ -7,15 +7,15 @@
 TPoint SceneToCanvas(const TPicture& pic, TPoint p) { return TPoint{p.x - pic.realbitmapbegx, pic.SceneBitmap.height + pic.realbitmapbegy - p.y - 1}; }
 
 void PutString(TPicture& pic, const std::string& str, const TFont& font, TPoint pos, bool fillbefore, std::uint16_t id) {
-    const TPoint size = TextSize(str, font);
-    qv::Canvas& cv = CurDrawCanvas();
+    const TPoint size = TextSize(pic, str, font);
+    qv::Canvas& cv = CurDrawCanvas(pic);
     const TPoint c = SceneToCanvas(pic, pos);
     cv.DrawText(c.x, c.y, str, fillbefore, IntToTColor(pic.SceneBackCol & 0xFFFFFF));
     RectDrawn(pic.DrawState, pos.x - 5, pos.y - size.y - 5, pos.x + size.x + 5, pos.y + 5, id);
 }
 
 void PutStandardLine(TPicture& pic, TPoint pos1, TPoint pos2, const TPen& pen, std::uint16_t id) {
-    qv::Canvas& cv = CurDrawCanvas();
+    qv::Canvas& cv = CurDrawCanvas(pic);
     cv.SetPen(pen);
     const TPoint a = SceneToCanvas(pic, pos1), b = SceneToCanvas(pic, pos2);
     cv.Line(a.x, a.y, b.x, b.y);
@@ -29,7 +29,7 @@ void PutStandardLine(TPicture& pic, TPoint pos1, TPoint pos2, const TPen& pen, s
 void PutStandardLine(TPicture& pic, TPoint pos1, TPoint pos2, const TPen& pen) { PutStandardLine(pic, pos1, pos2, pen, 65535); }
 
 void PutStandardEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPen& pen) {
-    qv::Canvas& cv = CurDrawCanvas();
+    qv::Canvas& cv = CurDrawCanvas(pic);
     cv.SetPen(pen);
     const TPoint a = SceneToCanvas(pic, {x1, y1}), b = SceneToCanvas(pic, {x2, y2});
     cv.Ellipse(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
@@ -38,7 +38,7 @@ void PutStandardEllipse(TPicture& pic, int x1, int y1, int x2, int y2, const TPe
 }
 
 void PutStandardArc(TPicture& pic, int x1, int y1, int x2, int y2, int sx, int sy, int ex, int ey, const TPen& pen) {
-    qv::Canvas& cv = CurDrawCanvas();
+    qv::Canvas& cv = CurDrawCanvas(pic);
     cv.SetPen(pen);
     const TPoint a = SceneToCanvas(pic, {x1, y1}), b = SceneToCanvas(pic, {x2, y2});
     const TPoint s = SceneToCanvas(pic, {sx, sy}), e = SceneToCanvas(pic, {ex, ey});

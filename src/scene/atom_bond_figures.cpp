@@ -30,7 +30,7 @@ bool MixedOtherScheme(const TAtom& a) {
 
 tSurface SelectionMaterial(const TAtom& a) { return a.GraySelection ? GraySurface() : WhiteGraySurface(); }
 
-bool SelectedWithMaterial(const TAtom& a) { return a.Selected && !DrawScheme().SelectAtomsWithBorder; }
+bool SelectedWithMaterial(const TAtom& a) { return a.Selected && !DrawScheme(CurPicture()).SelectAtomsWithBorder; }
 
 // Renders an atom's own map: with its painted label, or with the ellipse switch of its style.
 void RenderOwnMap(const TPicture& pic, TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
@@ -39,9 +39,9 @@ void RenderOwnMap(const TPicture& pic, TAtom& a, std::unique_ptr<TSphereMap>& sl
     slot = std::make_unique<TSphereMap>();
     if (a.SurfLabeled()) {
         const TsurfMap labelmap = TsurfMap::CreateOnSphereFromCaption(a.caption);
-        GetSphereMapWithScheme(surf, &labelmap, shadow, *slot, false);
+        GetSphereMapWithScheme(CurPicture(), surf, &labelmap, shadow, *slot, false);
     } else {
-        GetSphereMapWithScheme(surf, nullptr, shadow, *slot, a.FCurStyle.FWithEllipse);
+        GetSphereMapWithScheme(CurPicture(), surf, nullptr, shadow, *slot, a.FCurStyle.FWithEllipse);
     }
 }
 

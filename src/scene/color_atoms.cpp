@@ -8,9 +8,9 @@
 fColor AtomValueColor(double value, const TAtomColoring& c) {
     const double range = c.maxval - c.minval;
     if (c.usefive) {
-        DefineColorsRangeByTColors(c.fivecolors);
+        DefineColorsRangeByTColors(CurPicture(), c.fivecolors);
         const double t = range == 0 ? 0.5 : (value - c.minval) / range;
-        return ColorFromPreDefinedRange(t);
+        return ColorFromPreDefinedRange(CurPicture(), t);
     }
     const double k = range == 0 ? 0.5 : (c.maxval - value) / range;
     return mixcolors(TColorToF(c.twocolors[0]), TColorToF(c.twocolors[1]), k);

@@ -34,23 +34,23 @@ void TPutingColorMap::RecountLabelsPos() {
     int n1, n2;
     verifyLabelsExistence(n1, n2);
     if (FLabel1) {
-        const TPoint s = TextSize(FLabel1->fText, FLabel1->ffont);
+        const TPoint s = TextSize(CurPicture(), FLabel1->fText, FLabel1->ffont);
         FLabel1->fpos = TPoint{Fpos1.x - s.x - 3, (s.y + Fpos1.y + Fpos2.y) / 2};
     }
     if (FLabel2) {
-        const TPoint s = TextSize(FLabel2->fText, FLabel2->ffont);
+        const TPoint s = TextSize(CurPicture(), FLabel2->fText, FLabel2->ffont);
         FLabel2->fpos = TPoint{Fpos2.x + 3, (s.y + Fpos1.y + Fpos2.y) / 2};
     }
 }
 
 void TPutingColorMap::Put(TPicture& pic) {
     if (!Visible) return;
-    qv::Canvas& cv = CurDrawCanvas();
+    qv::Canvas& cv = CurDrawCanvas(pic);
     qv::Pen pen;
     for (int a = Fpos1.x; a <= Fpos2.x; ++a) {
         // A one-column legend takes the colour of the range's start.
         const double t = Fpos2.x > Fpos1.x ? static_cast<double>(a - Fpos1.x) / (Fpos2.x - Fpos1.x) : 0;
-        pen.color = FColorToT(ColorFromPreDefinedRange(t));
+        pen.color = FColorToT(ColorFromPreDefinedRange(pic, t));
         cv.SetPen(pen);
         const TPoint p1 = SceneToCanvas(pic, {a, Fpos1.y}), p2 = SceneToCanvas(pic, {a, Fpos2.y});
         cv.Line(p1.x, p1.y, p2.x, p2.y);

@@ -40,9 +40,9 @@ std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, cons
         GenerateScene();
         const std::string name = CubeImageName(filename, g, k, orbnumsinfilenames, savejpg);
         if (savejpg) {
-            SafeSaveBytes(name, DrawSceneOnJPEG(scwidth, scheight, saveantial, false, false));
+            SafeSaveBytes(name, DrawSceneOnJPEG(pic, scwidth, scheight, saveantial, false, false));
         } else {
-            DrawSceneOnBitmap(scwidth, scheight, saveantial, false, false);
+            DrawSceneOnBitmap(pic, scwidth, scheight, saveantial, false, false);
             SaveBitmapToBmp(pic.SceneBitmap, name);
         }
         written.push_back(name);

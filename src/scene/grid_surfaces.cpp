@@ -17,7 +17,7 @@ void AppendMesh(TIsoData& iso, const TSurfaceMesh& mesh, bool positive, const st
     iso.FTriangles.resize(std::max(iso.FTriangles.size(), iso.FTrCount + mesh.triangles.size()));
     iso.FLines.resize(std::max(iso.FLines.size(), iso.FLCount + mesh.lines.size()));
     for (std::size_t i = 0; i < mesh.points.size(); ++i) {
-        const fColor col = mapped ? ColorFromPreDefinedRange((*mapped)[i]) : fColor{};
+        const fColor col = mapped ? ColorFromPreDefinedRange(CurPicture(), (*mapped)[i]) : fColor{};
         iso.FPoints[static_cast<std::size_t>(iso.FCount++)] = {mesh.points[i], mesh.normals[i], col, positive};
     }
     for (const auto& t : mesh.triangles)
@@ -44,7 +44,7 @@ void GenerateSurface(TScene& scene, const TSurfGeometry& grid, double surfvalue,
     TIsoData& iso = scene.IsoData;
     using namespace gridsurfacesimpl;
     // The legend's scale: the five map materials of the scheme's isosurface style.
-    DefineColorsRangeBySurfaces(DrawScheme().isostyle.mapsurfaces);
+    DefineColorsRangeBySurfaces(CurPicture(), DrawScheme(CurPicture()).isostyle.mapsurfaces);
     iso.Clear();
     iso.FUse3dBuff = false;
     AddPass(iso, grid, surfvalue, true, othercube, CountMinMax, minmapval, maxmapval);

@@ -216,7 +216,7 @@ void ShowSurfaceMesh(TScene& scene, const TSurfaceMesh& mesh) {
     const auto id = [&](int v) { return ids[static_cast<size_t>(v)]; };
     for (const auto& t : mesh.triangles) iso.AddTriangle(id(t[0]), id(t[1]), id(t[2]));
     for (const auto& l : mesh.lines) iso.AddLine(id(l[0]), id(l[1]));
-    iso.isostyle = CavityStyleToIsoStyle(DrawScheme().CavityStyle);
+    iso.isostyle = CavityStyleToIsoStyle(DrawScheme(CurPicture()).CavityStyle);
     iso.commoncolor = true;
     iso.lightened = true;
     iso.Enabled = true;

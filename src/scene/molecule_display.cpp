@@ -8,7 +8,7 @@
 
 const TAtomTypeInfo& GetSourceStyle(const TAtom& a) {
     if (a.FIndividStyle) return *a.FIndividStyle;
-    return DrawScheme().atomsinfo[a.typ < kElementsCount ? a.typ : 0];
+    return DrawScheme(CurPicture()).atomsinfo[a.typ < kElementsCount ? a.typ : 0];
 }
 
 void UpdateCurStyle(const TPicture& pic, TAtom& a) {
@@ -16,8 +16,8 @@ void UpdateCurStyle(const TPicture& pic, TAtom& a) {
     const TScheme* mixed = MixedSchemeOfSlot(a.FSchemeApplied);
     if (a.FIndividStyle) a.FCurStyle.Assign(*a.FIndividStyle);
     else if (mixed) a.FCurStyle.Assign(mixed->atomsinfo[el]);
-    else a.FCurStyle.Assign(DrawScheme().atomsinfo[el]);
-    if (a.Selected && !DrawScheme().SelectAtomsWithBorder) {
+    else a.FCurStyle.Assign(DrawScheme(CurPicture()).atomsinfo[el]);
+    if (a.Selected && !DrawScheme(CurPicture()).SelectAtomsWithBorder) {
         const bool transparent = a.FCurStyle.Surf.transparent;
         a.FCurStyle.Surf = a.GraySelection ? GraySurface() : pic.SelectSurface;
         a.FCurStyle.Surf.transparent = transparent;
@@ -26,7 +26,7 @@ void UpdateCurStyle(const TPicture& pic, TAtom& a) {
 
 bool AtomUsesIndividualMap(const TAtom& a) {
     if (!a.Selected) return a.FIndividStyle != nullptr;
-    return a.FIndividStyle != nullptr || !DrawScheme().SelectAtomsWithBorder;
+    return a.FIndividStyle != nullptr || !DrawScheme(CurPicture()).SelectAtomsWithBorder;
 }
 
 const TBondTypeInfo& GetBondStyle(const TBond& b) {
@@ -40,11 +40,11 @@ const TBondTypeInfo& GetBondStyle(const TBond& b) {
             a1->FSchemeApplied >= 0 && a1->FSchemeApplied < SchemesData.SchemesCount && SchemesData.schemes[a1->FSchemeApplied])
             return SchemesData.schemes[a1->FSchemeApplied]->bondsinfo[bt];
     }
-    return DrawScheme().bondsinfo[bt];
+    return DrawScheme(CurPicture()).bondsinfo[bt];
 }
 
 std::string GetVariValueAsText(const TVariInfo& vari) {
-    const TVariesStyle& st = DrawScheme().StructParamsStyle;
+    const TVariesStyle& st = DrawScheme(CurPicture()).StructParamsStyle;
     return GetVariValueAsText(vari, vari.typ == vtRange ? st.DigNumLen : st.DigNumAng);
 }
 
@@ -65,17 +65,17 @@ TAutoLabelRules AutoLabelRulesOf(const TScheme& s) {
 
 void InstallMoleculeDisplay(const TPicture& pic) {
     MoleculeDisplay.newatom = [&pic](TAtom& a) {
-        a.caption.AssignPropsOnly(DrawScheme().captionstyle);
+        a.caption.AssignPropsOnly(DrawScheme(CurPicture()).captionstyle);
         UpdateCurStyle(pic, a);
     };
     MoleculeDisplay.labelstyle = [] {
         TCaptionData style;
-        style.AssignPropsOnly(DrawScheme().captionstyle);
+        style.AssignPropsOnly(DrawScheme(CurPicture()).captionstyle);
         return style;
     };
     // Only the switch is read when labels are off, so that adding atoms copies no lists.
     MoleculeDisplay.autolabels = [] {
-        const TScheme& s = DrawScheme();
+        const TScheme& s = DrawScheme(CurPicture());
         if (!s.AutoLabelsOnAtoms) return TAutoLabelRules{};
         return moleculedisplay_detail::AutoLabelRulesOf(s);
     };

@@ -20,7 +20,7 @@ bool ProjectOverlayAnchor(const TPicture& pic, const TVect& pos, double& vx, dou
 
 TPutingLabel::TPutingLabel() {
     ffont.SetHeight(14);
-    id = NewId();
+    id = NewId(CurPicture());
 }
 
 TPutingLabel::TPutingLabel(const std::string& firsttext) : TPutingLabel() { SetText(firsttext); }
@@ -36,7 +36,7 @@ void TPutingLabel::SetFont(const TFont& value) {
 }
 
 void TPutingLabel::UpdateSize() {
-    const TPoint s = TextSize(fText, ffont);
+    const TPoint s = TextSize(CurPicture(), fText, ffont);
     fwidth = s.x;
     fheight = s.y;
 }
@@ -121,9 +121,9 @@ void TFigureLabel::WatchPos(bool recount) {
     }
     const TPoint cent = ffigure->CentPos();
     const TPoint prev{cent.x + centpostofig.x, cent.y + centpostofig.y};
-    flineto = ffigure->IsSphere() ? BestPointInFigure(ffigure->_id, ffigure->BorderRect(), cent) : cent;
+    flineto = ffigure->IsSphere() ? BestPointInFigure(CurPicture(), ffigure->_id, ffigure->BorderRect(CurPicture()), cent) : cent;
     const int pad = Lined ? 12 : 1;
-    const TPoint p = FindBestRect(fwidth + 2 * pad, fheight + 2 * pad, flineto, prev, Lined, pad - 1, fwidth);
+    const TPoint p = FindBestRect(CurPicture(), fwidth + 2 * pad, fheight + 2 * pad, flineto, prev, Lined, pad - 1, fwidth);
     fpos = TPoint{p.x + pad, p.y + pad + fheight - 1};
     UpdatePositions();
 }
@@ -188,7 +188,7 @@ void TFigureBorder::WatchPos(bool) {
 void TFigureBorder::Put(TPicture& pic) {
     if (!Visible || pic.IsDrawingToMetafile) return;
     TPen pen = fpen;
-    pen.color = (DrawScheme().backcolor & 0xFFFFFF) == 0 ? 0xFFFFFF : 0;
+    pen.color = (DrawScheme(pic).backcolor & 0xFFFFFF) == 0 ? 0xFFFFFF : 0;
     PutStandardLine(pic, {pos1.x, pos1.y}, {pos1.x, pos2.y}, pen);
     PutStandardLine(pic, {pos1.x, pos2.y}, {pos2.x, pos2.y}, pen);
     PutStandardLine(pic, {pos2.x, pos2.y}, {pos2.x, pos1.y}, pen);

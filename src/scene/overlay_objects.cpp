@@ -55,7 +55,7 @@ void SaveDeleteObjects(TScene& scene) {
     scene.OldObjectsCount = scene.ObjectsCount;
     std::copy(scene.Objects, scene.Objects + MaxOverlayObjects, scene.OldObjects);
     scene.ObjectsCount = 0;
-    UnitePuting();
+    UnitePuting(CurPicture());
 }
 
 void RestoreSavedObjects(TPicture& pic, TScene& scene) {

@@ -224,7 +224,7 @@ bool RemoveCurScheme() {
     TSchemesData& d = SchemesData;
     if (d.SchemesCount <= 1) return false;
     const int num = d.curscheme;
-    const bool wascurrent = d.schemes[num].get() == &DrawScheme();
+    const bool wascurrent = d.schemes[num].get() == &DrawScheme(CurPicture());
     d.schemes[num].reset();
     for (int i = num; i < d.SchemesCount - 1; ++i) d.schemes[i] = std::move(d.schemes[i + 1]);
     --d.SchemesCount;
@@ -286,7 +286,7 @@ void SaveAllSchemes() {
 
 void RemoveAllSchemes() {
     for (auto& s : SchemesData.schemes)
-        if (s.get() == &DrawScheme()) SetDrawScheme(nullptr);
+        if (s.get() == &DrawScheme(CurPicture())) SetDrawScheme(CurPicture(), nullptr);
     for (auto& s : SchemesData.schemes) s.reset();
     SchemesData.SchemesCount = 0;
 }

@@ -6,12 +6,12 @@
 
 bool TInfoData::GetDrawShadows() const {
     if (SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && AtomsCount > 200) return false;
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(CurPicture());
     return s.enablelighting && s.drawshadows;
 }
 
 void SetInfo(TScheme* scheme) {
-    SetDrawScheme(scheme);
+    SetDrawScheme(CurPicture(), scheme);
     CurPicture().DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
 }
 

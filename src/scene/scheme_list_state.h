@@ -46,4 +46,4 @@ void SetInfo(TScheme* scheme);
 // not mixed or the slot is empty).
 const TScheme* MixedSchemeOfSlot(int slot);
 // The current scheme.
-inline TScheme& CurInfo() { return DrawScheme(); }
+inline TScheme& CurInfo() { return DrawScheme(CurPicture()); }

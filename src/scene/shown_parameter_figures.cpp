@@ -59,7 +59,7 @@ bool AtomsExist(const TVariInfo& v, int n) {
 }
 
 void MakeObjects(TShownVariEntry& e) {
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(CurPicture());
     TVisVariInfo& info = e.variinfo;
     switch (info.vari.typ) {
         case vtRange: {
@@ -165,7 +165,7 @@ void tshownvaries::Generate() {
 }
 
 void tshownvaries::UpdateStyle() {
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(CurPicture());
     for (auto& e : fvaries)
         for (auto& o : e.variinfo.fObjects) {
             if (auto* l = dynamic_cast<TPutingLine*>(o.get())) l->SetPen(s.StructParamsStyle.Pen);

@@ -21,7 +21,7 @@ std::string VectTypeName(TVectType vecttype) {
 
 void TShownVector::Initialize() {
     *this = TShownVector();
-    captionfont = DrawScheme().AxesLabelsFont;
+    captionfont = DrawScheme(CurPicture()).AxesLabelsFont;
 }
 
 namespace shownvectorsimpl {
@@ -90,12 +90,12 @@ void TShownVectors::AddCustomVector(const TVect& pos1, const TVect& pos2, TVectE
 }
 
 void TShownVectors::AddLabeledSimpleCustomVector(const TVect& pos1, const TVect& vect, const std::string& caption) {
-    const double rad = std::abs(static_cast<double>(DrawScheme().AxesLabelsFont.height)) * 0.003;
+    const double rad = std::abs(static_cast<double>(DrawScheme(CurPicture()).AxesLabelsFont.height)) * 0.003;
     AddVector(pos1, vect, vtcustom, caption, 2 * rad + 1, rad, 0.5);
 }
 
 void TShownVectors::AddStandCustomVectorWithLabel(const TVect& pos1, const TVect& pos2, const std::string& caption) {
-    AddCustomVector(pos1, pos2, false, vetOneArrow, 0.036, 0.12, DrawScheme().VectsStyle[vtcustom].surf);
+    AddCustomVector(pos1, pos2, false, vetOneArrow, 0.036, 0.12, DrawScheme(CurPicture()).VectsStyle[vtcustom].surf);
     TShownVector& v = Vector(FVectorsCount - 1);
     v.caption = caption;
     v.captionpos = 1.2;
@@ -137,7 +137,7 @@ void TShownVectors::AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, co
 }
 
 void TShownVectors::AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4) {
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(CurPicture());
     tSurface surf = SurfaceFromFColor(s.SymPlaneColor, false);
     surf.transparent = s.SymPlaneTransp;
     AddCustomNonStPlane(pos1, pos2, pos3, pos4, surf);
@@ -203,7 +203,7 @@ void TShownVectors::Append(const TShownVectors& othervectors) {
 
 void TShownVectors::GetVectorCoords(int vectnum, TVect& pos1, TVect& pos2) const {
     const TShownVector& v = Vector(vectnum);
-    const TVectorStyle& st = DrawScheme().VectsStyle[v.vecttype < VectTypesCount ? v.vecttype : vtcustom];
+    const TVectorStyle& st = DrawScheme(CurPicture()).VectsStyle[v.vecttype < VectTypesCount ? v.vecttype : vtcustom];
     TVect d = MultVect(v.vect, st.Length);
     if (v.StandardStyle) {
         if (st.LengthRelToMolSize) d = MultVect(d, FCurMolSize);
@@ -222,7 +222,7 @@ void TShownVectors::GetVectorCoordsAndWidths(int vectnum, TVect& pos1, TVect& po
     GetVectorCoords(vectnum, pos1, pos2);
     const TShownVector& v = Vector(vectnum);
     if (v.StandardStyle) {
-        const TScheme& s = DrawScheme();
+        const TScheme& s = DrawScheme(CurPicture());
         const TVectType k = v.vecttype < VectTypesCount ? v.vecttype : vtcustom;
         cwid = s.GetVectFinalWidth(k, FCurMolSize);
         pwid = cwid * s.VectsStyle[k].RelPointerThickness;
@@ -236,7 +236,7 @@ void TShownVectors::GetVectorCoordsAndWidths(int vectnum, TVect& pos1, TVect& po
 
 tSurface TShownVectors::GetVectorSurface(int vectnum) const {
     const TShownVector& v = Vector(vectnum);
-    if (v.StandardStyle) return DrawScheme().VectsStyle[v.vecttype < VectTypesCount ? v.vecttype : vtcustom].surf;
+    if (v.StandardStyle) return DrawScheme(CurPicture()).VectsStyle[v.vecttype < VectTypesCount ? v.vecttype : vtcustom].surf;
     return v.styledata.surf;
 }
 

@@ -174,7 +174,7 @@ void TShownVectors::UpdateFromText(const std::vector<std::string>& lines) {
                 tSurface m = ReadMaterial(t, 15);
                 m.transparent = !lower[35].empty() && lower[35][0] == 't';
                 // The stored vector is drawn through the custom style's length: keep the drawn ends.
-                const double len = DrawScheme().VectsStyle[vtcustom].Length;
+                const double len = DrawScheme(CurPicture()).VectsStyle[vtcustom].Length;
                 const TVect stored = std::abs(len) > 1e-12 ? SumVects(S, MultVect(SubstrVects(E, S), 1 / len)) : E;
                 AddCustomVector(S, stored, end, Num(t, 10), Num(t, 12), Num(t, 14), m);
                 TShownVector& v = Vector(FVectorsCount - 1);

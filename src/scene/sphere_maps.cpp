@@ -9,7 +9,7 @@ namespace spheremapsimpl {
 const TSphereMap* Get(std::unique_ptr<TSphereMap>& slot, const tSurface& surf, bool shadow, bool ellipse) {
     if (!slot) {
         slot = std::make_unique<TSphereMap>();
-        GetSphereMapWithScheme(surf, nullptr, shadow, *slot, ellipse);
+        GetSphereMapWithScheme(CurPicture(), surf, nullptr, shadow, *slot, ellipse);
     }
     return slot.get();
 }
@@ -18,12 +18,12 @@ int Element(int atomtype) { return atomtype >= 0 && atomtype < SchemeElementsCou
 
 const TSphereMap* MapPointer(TScene& scene, int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
-    const TScheme& s = DrawScheme();
+    const TScheme& s = DrawScheme(CurPicture());
     return spheremapsimpl::Get(scene.mappointers[el].map, s.atomsinfo[el].Surf, false, s.GridOnAtoms);
 }
 const TSphereMap* ShMapPointer(TScene& scene, int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
-    return spheremapsimpl::Get(scene.shmappointers[el].map, DrawScheme().atomsinfo[el].Surf, true, false);
+    return spheremapsimpl::Get(scene.shmappointers[el].map, DrawScheme(CurPicture()).atomsinfo[el].Surf, true, false);
 }
 const TSphereMap* SelWhiteMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(scene.pselwhitemap, pic.SelectSurface, false, false); }
 const TSphereMap* SelWhiteShMapPointer(TPicture& pic, TScene& scene) {
@@ -32,10 +32,10 @@ const TSphereMap* SelWhiteShMapPointer(TPicture& pic, TScene& scene) {
 const TSphereMap* GrayMapPointer(TScene& scene) { return spheremapsimpl::Get(scene.pgraymap, GraySurface(), false, false); }
 const TSphereMap* GrayShMapPointer(TScene& scene) { return spheremapsimpl::Get(scene.pgrayshmap, GraySurface(), true, false); }
 const TSphereMap* GetVectsMapPointer(TScene& scene, TVectType vecttype) {
-    return spheremapsimpl::Get(scene.pvectsmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, false, false);
+    return spheremapsimpl::Get(scene.pvectsmap[vecttype], DrawScheme(CurPicture()).VectsStyle[vecttype].surf, false, false);
 }
 const TSphereMap* GetVectsShMapPointer(TScene& scene, TVectType vecttype) {
-    return spheremapsimpl::Get(scene.pvectsshmap[vecttype], DrawScheme().VectsStyle[vecttype].surf, true, false);
+    return spheremapsimpl::Get(scene.pvectsshmap[vecttype], DrawScheme(CurPicture()).VectsStyle[vecttype].surf, true, false);
 }
 const TSphereMap* VanMapPointer(TScene& scene) { return spheremapsimpl::Get(scene.pvanmap, TranspYellowSurface(), false, false); }
 bool HasMapOfType(const TScene& scene, int atomtype) { return scene.mappointers[spheremapsimpl::Element(atomtype)].map != nullptr; }

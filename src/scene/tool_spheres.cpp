@@ -27,7 +27,7 @@ void GenerateToolSpheres(TPicture& pic, TScene& scene) {
         auto map = std::make_unique<TSphereMap>();
         GetSphereMapWithScheme(pic, set->surf, nullptr, false, *map, false);
         for (const TToolSphere& s : set->Items)
-            if (s.rad > 0) AddSphereToFigures(pic, s.pos.x, s.pos.y, s.pos.z, s.rad, NewId(), set->surf, false, map.get(), nullptr, true, false);
+            if (s.rad > 0) AddSphereToFigures(pic, s.pos.x, s.pos.y, s.pos.z, s.rad, NewId(pic), set->surf, false, map.get(), nullptr, true, false);
         maps.push_back(std::move(map));
         pic.fullzbuffering = true;
     }

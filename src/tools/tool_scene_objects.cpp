@@ -14,7 +14,7 @@ TToolSceneShow::~TToolSceneShow() {
 
 void TToolSceneShow::ShowSpheres(const std::vector<TToolSphere>& spheres) {
     FSpheres.Items = spheres;
-    FSpheres.surf = DrawScheme().PCMSpheresStyle.surf;
+    FSpheres.surf = DrawScheme(FPicture).PCMSpheresStyle.surf;
     AddToolSphereSet(FScene, &FSpheres);
     FShown = true;
 }
@@ -51,7 +51,7 @@ void TToolSceneShow::ShowMesh(const std::vector<TVect>& corners, const TVect& no
         FMesh.AddTriangle(p1, p4, p3);
     }
     FMesh.FreeBuff();
-    FMesh.isostyle = CavityStyleToIsoStyle(DrawScheme().CavityStyle);
+    FMesh.isostyle = CavityStyleToIsoStyle(DrawScheme(FPicture).CavityStyle);
     FMesh.isostyle.Style = istriangles;
     FMesh.commoncolor = true;
     FMesh.lightened = true;

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+struct TPicture;
 struct TScene;
 
-// Shows over the molecule of scene, which outlives it.
+// Shows over the molecule of scene, drawn in picture; both outlive it.
 class TToolSceneShow {
 public:
-    explicit TToolSceneShow(TScene& scene) : FScene(scene) {}
+    TToolSceneShow(TPicture& picture, TScene& scene) : FPicture(picture), FScene(scene) {}
     ~TToolSceneShow();
     TToolSceneShow(const TToolSceneShow&) = delete;
     TToolSceneShow& operator=(const TToolSceneShow&) = delete;
@@ -36,6 +37,7 @@ public:
     const TIsoData& Mesh() const { return FMesh; }
 
 private:
+    TPicture& FPicture;
     TScene& FScene;
     TToolSphereSet FSpheres;
     std::vector<TShownVector> FAddedVectors;

@@ -93,10 +93,10 @@ TEST_F(TCubesFixture, FocusFillsThePanelAndMapOtherColoursByTheSecondCube) {
     tree->OtherCubsComboChange();
     EXPECT_FALSE(CurScene().IsoData.commoncolor);
     // The colours follow cube 2's value z between -0.1 and 0.1.
-    DefineColorsRangeBySurfaces(DrawScheme().isostyle.mapsurfaces);
+    DefineColorsRangeBySurfaces(CurPicture(), DrawScheme(CurPicture()).isostyle.mapsurfaces);
     for (int i = 0; i < CurScene().IsoData.FCount; i += 41) {
         const TIsoDataPoint& p = CurScene().IsoData.FPoints[size_t(i)];
-        const fColor want = ColorFromPreDefinedRange((p.pos.z + 0.1) / 0.2);
+        const fColor want = ColorFromPreDefinedRange(CurPicture(), (p.pos.z + 0.1) / 0.2);
         ASSERT_NEAR(p.col.red, want.red, 1e-9);
         ASSERT_NEAR(p.col.blue, want.blue, 1e-9);
     }

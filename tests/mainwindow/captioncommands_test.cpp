@@ -218,7 +218,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     Caption(bonds[0]->caption.Edit(), "b", true);
     CurScene().ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, TVect{0, 2, 0}, "v");
     RenderNow();
-    const TVPos a0 = CountVPos(atoms[0]->pos);
+    const TVPos a0 = CountVPos(CurPicture(), atoms[0]->pos);
 
     ReleaseAllCaptions(CurPicture(), CurScene());
 

@@ -262,10 +262,10 @@ TEST(Isosurface, ColouredByAnotherGrid) {
     GenerateSurface(CurScene(), *g, 0, other.get(), false, -0.5, 1.5, true, false);
     EXPECT_FALSE(CurScene().IsoData.commoncolor);
     ASSERT_GT(CurScene().IsoData.FCount, 0);
-    DefineColorsRangeBySurfaces(TIsoStyle{}.mapsurfaces);
+    DefineColorsRangeBySurfaces(CurPicture(), TIsoStyle{}.mapsurfaces);
     for (int i = 0; i < CurScene().IsoData.FCount; i += 37) {
         const auto& p = CurScene().IsoData.FPoints[size_t(i)];
-        const fColor want = ColorFromPreDefinedRange((other->GetValue(p.pos) + 0.5) / 2.0);
+        const fColor want = ColorFromPreDefinedRange(CurPicture(), (other->GetValue(p.pos) + 0.5) / 2.0);
         EXPECT_FLOAT_EQ(p.col.red, want.red);
         EXPECT_FLOAT_EQ(p.col.green, want.green);
         EXPECT_FLOAT_EQ(p.col.blue, want.blue);

@@ -12,7 +12,7 @@
 
 namespace {
 void Frame(int w, int h, IntColor back, bool remember = true, bool sectors = false) {
-    PrepareFullBitmap(w, h, back, true, true, remember, sectors);
+    PrepareFullBitmap(CurPicture(), w, h, back, true, true, remember, sectors);
 }
 } // namespace
 
@@ -35,14 +35,14 @@ TEST(SceneBitmap, ErasesOnlyLoggedSpansUntilBackgroundChanges) {
 
 TEST(SceneBitmap, RowsAreBottomUpAndCoverTallPictures) {
     // Taller than the old fixed 20,001-row table allowed.
-    PrepareBitmap(4, 30000, 0, 3, 0, 29999, 0, false, false, false, false);
+    PrepareBitmap(CurPicture(), 4, 30000, 0, 3, 0, 29999, 0, false, false, false, false);
     EXPECT_EQ(CurPicture().Rows[0], CurPicture().SceneBitmap.ScanLine(29999));
     EXPECT_EQ(CurPicture().Rows[29999], CurPicture().SceneBitmap.ScanLine(0));
-    EXPECT_THROW(PrepareFullBitmap(100000, 10, 0, false, false, false, false), EQuorvantaError);
+    EXPECT_THROW(PrepareFullBitmap(CurPicture(), 100000, 10, 0, false, false, false, false), EQuorvantaError);
     // A zero-height window draws nothing and divides by nothing.
-    PrepareFullBitmap(10, 0, 0, false, false, false, false);
+    PrepareFullBitmap(CurPicture(), 10, 0, 0, false, false, false, false);
     EXPECT_EQ(CurPicture().SceneBitmap.height, 0);
-    ClearSceneBitmap();
+    ClearSceneBitmap(CurPicture());
 }
 
 TEST(SceneBitmap, RunsUpdateEverySectorTheyCross) {
@@ -67,15 +67,15 @@ TEST(SceneBitmap, RunsUpdateEverySectorTheyCross) {
 }
 
 TEST(SceneBitmap, StretchCopyAveragesAndRejectsOutsideTargets) {
-    PrepareFullBitmap(6, 6, 0, false, false, false, false);
+    PrepareFullBitmap(CurPicture(), 6, 6, 0, false, false, false, false);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) CurPicture().Rows[y][x] = (x + y == 0) ? 0x000009u : 0;
     TBitmap32 target;
     target.SetSize(2, 2);
-    StretchCopySceneToBitmap(target, 0, 5, 0, 5, 0, 0, 3);
+    StretchCopySceneToBitmap(CurPicture(), target, 0, 5, 0, 5, 0, 0, 3);
     EXPECT_EQ(target.ScanLine(1)[0], 0x000001u) << "9/9 in the bottom-left target pixel";
     try {
-        StretchCopySceneToBitmap(target, 0, 5, 0, 5, 0, 1, 3);
+        StretchCopySceneToBitmap(CurPicture(), target, 0, 5, 0, 5, 0, 1, 3);
         FAIL();
     } catch (const EQuorvantaError& e) {
         EXPECT_STREQ(e.what(), "1,2,2");
@@ -83,43 +83,43 @@ TEST(SceneBitmap, StretchCopyAveragesAndRejectsOutsideTargets) {
 }
 
 TEST(SceneBitmap, CropKeepsMarginAndComparesColourBitsOnly) {
-    PrepareFullBitmap(60, 50, 0xFFFFFF, false, false, false, false);
+    PrepareFullBitmap(CurPicture(), 60, 50, 0xFFFFFF, false, false, false, false);
     for (auto& p : CurPicture().SceneBitmap.pixels) p = 0xFF000000u | 0xFFFFFF; // painter's top byte
     TPoint pos;
     TBitmap32 b = CurPicture().SceneBitmap;
-    CutBitmapToFilled(b, pos);
+    CutBitmapToFilled(CurPicture(), b, pos);
     EXPECT_EQ(pos.x, 0);
     EXPECT_EQ(pos.y, 0);
     EXPECT_EQ(b.width, 11);
     EXPECT_EQ(b.height, 11);
     b = CurPicture().SceneBitmap;
     b.ScanLine(30)[40] = 0;
-    CutBitmapToFilled(b, pos);
+    CutBitmapToFilled(CurPicture(), b, pos);
     EXPECT_EQ(pos.x, 30);
     EXPECT_EQ(pos.y, 20);
     EXPECT_EQ(b.width, 21);
 }
 
 TEST(SceneBitmap, RectHelpers) {
-    PrepareFormalBitmap(100, 80);
-    EXPECT_TRUE(RectInScene(TRect{99, 10, 120, 5}));
-    EXPECT_FALSE(RectInScene(TRect{100, 10, 120, 5}));
+    PrepareFormalBitmap(CurPicture(), 100, 80);
+    EXPECT_TRUE(RectInScene(CurPicture(), TRect{99, 10, 120, 5}));
+    EXPECT_FALSE(RectInScene(CurPicture(), TRect{100, 10, 120, 5}));
     EXPECT_EQ(TurnRect(CurPicture(), TRect{1, 79, 2, 0}), (TRect{1, 0, 2, 79}));
     EXPECT_TRUE(RectIsEmpty(FirstRect()));
 }
 
 TEST(DepthAndIds, ResetOnlyLoggedRunsAndSaturateIds) {
     TDrawState& ds = CurPicture().DrawState;
-    PrepareFullBitmap(20, 20, 0, true, true, true, false);
+    PrepareFullBitmap(CurPicture(), 20, 20, 0, true, true, true, false);
     CurPicture().Depth[3][4] = 5;
     ZLineDrawn(ds, 3, 4, 4);
     CurPicture().Depth[7][7] = 6; // written without a log entry
-    PrepareFullBitmap(20, 20, 0, true, true, true, false);
+    PrepareFullBitmap(CurPicture(), 20, 20, 0, true, true, true, false);
     EXPECT_EQ(CurPicture().Depth[3][4], EmptyDepth);
     EXPECT_EQ(CurPicture().Depth[7][7], 6.0f);
     CurPicture().maxid = 65534;
-    EXPECT_EQ(NewId(), 65535);
-    EXPECT_EQ(NewId(), 65535);
+    EXPECT_EQ(NewId(CurPicture()), 65535);
+    EXPECT_EQ(NewId(CurPicture()), 65535);
     AddIdLine(ds, 9, 2, 5, 4);
     EXPECT_EQ(IdAt(CurPicture(), 5, 4), 9);
     EXPECT_EQ(IdAt(CurPicture(), 6, 4), 0);

@@ -51,7 +51,7 @@ TEST(FrameChecksums, EthanolWithShadowsAndFog) {
 
 TEST(FrameChecksums, EthanolAntiAliasedExport) {
     rendertest::BuildEthanolScene(400, 300);
-    DrawSceneOnBitmap(500, 360, true, false, false);
+    DrawSceneOnBitmap(CurPicture(), 500, 360, true, false, false);
     EXPECT_EQ(PixelHash(CurPicture().SceneBitmap), 18178418436218603176ull);
 }
 
@@ -78,6 +78,6 @@ TEST(FrameChecksums, BigGridDepthTested) {
 TEST(FrameChecksums, GridAntiAliasedExport) {
     rendertest::BuildGrid(1000, 400, 300, true, 3, false);
     DrawImageScene(CurPicture(), true);
-    DrawSceneOnBitmap(600, 450, true, false, false);
+    DrawSceneOnBitmap(CurPicture(), 600, 450, true, false, false);
     EXPECT_EQ(PixelHash(CurPicture().SceneBitmap), 10417246278824052444ull);
 }

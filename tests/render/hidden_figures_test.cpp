@@ -39,7 +39,7 @@ Buffers DrawOnClearedBuffers() {
 } // namespace
 
 TEST(HiddenFigures, LeftOutWithoutChangingAPixel) {
-    const int saved = RenderThreads();
+    const int saved = RenderThreads(CurPicture());
     struct Case {
         int atoms, width, height;
         bool shadows;
@@ -49,7 +49,7 @@ TEST(HiddenFigures, LeftOutWithoutChangingAPixel) {
     for (const Case& c : cases)
         for (const int threads : {1, 4}) {
             SCOPED_TRACE(std::to_string(c.atoms) + " atoms, " + std::to_string(threads) + " threads");
-            SetRenderThreads(threads);
+            SetRenderThreads(CurPicture(), threads);
             rendertest::BuildGrid(c.atoms, c.width, c.height, c.shadows, c.fog, false);
             for (int frame = 0; frame < 3; ++frame) {
                 const Buffers all = Draw(false);
@@ -60,5 +60,5 @@ TEST(HiddenFigures, LeftOutWithoutChangingAPixel) {
             }
         }
     CurPicture().DrawState.SkipHidden = true;
-    SetRenderThreads(saved);
+    SetRenderThreads(CurPicture(), saved);
 }

@@ -47,7 +47,7 @@ TEST(Lighting, FogAndProjection) {
     EXPECT_NEAR(GetFogging(CurPicture(), 1e6), 0.15, 1e-12);
     CurPicture().Kamera.pos = {1, 2, 3};
     CurPicture().Kamera.rotmatrix = BlankMatrix();
-    const TVPos p = CountVPos({1, 2, 3});
+    const TVPos p = CountVPos(CurPicture(), {1, 2, 3});
     EXPECT_EQ(p.vx, OffScreenCoord);
     EXPECT_EQ(p.vy, OffScreenCoord);
 }

@@ -122,7 +122,7 @@ TEST(FramePipeline, SortingKeepsIsoSurfaceLastAndTransparentSpheresAfterOpaque) 
     TIsoSurface* iso = AddIsoSurfaceToFigures(CurPicture());
     iso->Visible = true;
     CurPicture().fullzbuffering = true;
-    PrepareFullBitmap(200, 200, 0xFFFFFF, true, false, false, false);
+    PrepareFullBitmap(CurPicture(), 200, 200, 0xFFFFFF, true, false, false, false);
     PrepareShown(CurPicture());
     ASSERT_EQ(CurPicture().numberofshown, 4);
     EXPECT_EQ(CurPicture().shown[0]->_id, 1);
@@ -186,7 +186,7 @@ TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
     EmptyScene(500, 400);
     AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 3, 1, SurfaceFromColor(0x0000FF, true), false);
     EXPECT_EQ(AntiAliasStripeRows(1000), 111);
-    DrawSceneOnBitmap(1000, 800, true, false, false);
+    DrawSceneOnBitmap(CurPicture(), 1000, 800, true, false, false);
     EXPECT_EQ(CurPicture().LastExportStripes, 8);
     ASSERT_EQ(CurPicture().SceneBitmap.width, 1000);
     ASSERT_EQ(CurPicture().SceneBitmap.height, 800);
@@ -230,7 +230,7 @@ TEST(FramePipeline, ShadowsWithoutCastersAndLightsFromTheScheme) {
 
 TEST(FramePipeline, NewAtomPositionOnAnEmptyScene) {
     EmptyScene(120, 80);
-    PrepareFormalBitmap(120, 80);
+    PrepareFormalBitmap(CurPicture(), 120, 80);
     CurPicture().numberofshown = 0;
     const TVPos p = FindBestNewPos(CurPicture(), false, {});
     EXPECT_EQ(p.z, 10);
@@ -266,9 +266,9 @@ TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
     };
     rendertest::BuildGrid(8000, 320, 240, true, 3, true);
     ASSERT_GT(CurPicture().numberoffigures, 16384) << "enough figures for the threads";
-    const int saved = RenderThreads();
+    const int saved = RenderThreads(CurPicture());
     auto lists = [](int threads) {
-        SetRenderThreads(threads);
+        SetRenderThreads(CurPicture(), threads);
         DrawImageScene(CurPicture(), true);
         const TPicture& pic = CurPicture();
         return Lists{pic.ShownBorders.begz, pic.ShownBorders.lastz, pic.FoggingBegZ, pic.Shadk,
@@ -276,7 +276,7 @@ TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
                      std::vector<T3dfigure*>(pic.shown.begin(), pic.shown.begin() + pic.numberofshown), pic.shownshadsorted};
     };
     const Lists one = lists(1), four = lists(4);
-    SetRenderThreads(saved);
+    SetRenderThreads(CurPicture(), saved);
     EXPECT_EQ(one.begz, four.begz);
     EXPECT_EQ(one.lastz, four.lastz);
     EXPECT_EQ(one.fogbegz, four.fogbegz);
@@ -296,4 +296,25 @@ TEST(FramePipeline, EveryPictureHasItsOwnBuiltInScheme) {
         EXPECT_EQ(DrawScheme(CurPicture()).backcolor, 0xFFFFFFu);
     }
     EXPECT_EQ(DrawScheme(CurPicture()).backcolor, 0x123456u);
+}
+
+// A picture draws its frames and exports into its own bitmap while another one is installed.
+TEST(FramePipeline, APictureNotInstalledDrawsIntoItsOwnBitmap) {
+    rendertest::BuildGrid(343, 320, 240, true, 2, true);
+    TPicture& pic = CurPicture();
+    const int saved = RenderThreads(pic);
+    for (const int threads : {1, 4}) {
+        SetRenderThreads(pic, threads);
+        DrawImageScene(pic, true);
+        const std::vector<IntColor> frame = pic.SceneBitmap.pixels;
+        DrawSceneOnBitmap(pic, 400, 300, true, false, false);
+        const std::vector<IntColor> exported = pic.SceneBitmap.pixels;
+        const TOwnPicture other;
+        DrawImageScene(pic, true);
+        EXPECT_EQ(pic.SceneBitmap.pixels, frame) << threads << " threads";
+        DrawSceneOnBitmap(pic, 400, 300, true, false, false);
+        EXPECT_EQ(pic.SceneBitmap.pixels, exported) << threads << " threads";
+        EXPECT_TRUE(other.Picture.SceneBitmap.pixels.empty());
+    }
+    SetRenderThreads(pic, saved);
 }

@@ -24,7 +24,7 @@ void PrimFrame(int w = 64, int h = 64, bool z = true) {
     ds.ShadowBuffering = false;
     CurPicture().Fogging = false;
     CurPicture().SceneIsMonochrome = false;
-    PrepareFullBitmap(w, h, Back, z, true, true, false);
+    PrepareFullBitmap(CurPicture(), w, h, Back, z, true, true, false);
     CurPicture().kamzx = CurPicture().kamzy = 100;
 }
 
@@ -56,7 +56,7 @@ TEST(Spheres, SubPixelSphereIsOnePointWithoutObject) {
 
 TEST(Spheres, ClippedSphereStaysInsideTheWindow) {
     TDrawState& ds = CurPicture().DrawState;
-    PrepareBitmap(64, 64, 10, 40, 10, 40, Back, true, true, true, false);
+    PrepareBitmap(CurPicture(), 64, 64, 10, 40, 10, 40, Back, true, true, true, false);
     ResetRendererLights(CurPicture());
     ds.ShadowBuffering = false;
     const TSphereMap m = MapOf(0x00FF00), sh = MapOf(0);
@@ -166,7 +166,7 @@ TEST(Triangles, GouraudPlaneKeepsTheYGradientWhenTwoVerticesShareARow) {
 TEST(Triangles, SmoothTriangleInsideOneSectorUpdatesIt) {
     TDrawState& ds = CurPicture().DrawState;
     ResetRendererLights(CurPicture());
-    PrepareFullBitmap(200, 200, Back, false, false, true, true);
+    PrepareFullBitmap(CurPicture(), 200, 200, Back, false, false, true, true);
     FinishPresentation(CurPicture());
     PutCountedCool3dTryangle(ds, 10, 10, 1, 50, 12, 1, 20, 60, 1, 1, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, false);
     EXPECT_EQ(CurPicture().sectors[0][0].curborder, (TRect{10, 60, 50, 10}));
@@ -292,9 +292,9 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
     auto shadow = [&](const TDrawState& ds, int i) {
         PutCountedSphereShadow(ds, casters[i].x, casters[i].y, casters[i].z, casters[i].r);
     };
-    const int saved = RenderThreads();
+    const int saved = RenderThreads(CurPicture());
     for (const int threads : {1, 4}) {
-        SetRenderThreads(threads);
+        SetRenderThreads(CurPicture(), threads);
         AllocShadows(CurPicture(), true);
         FillShadows(CurPicture());
         const int before = CurPicture().ShadowDepthOverflows;
@@ -305,6 +305,6 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
         EXPECT_FALSE(CurPicture().drawnshadowrows.Empty()) << threads << ": the bands widen the map's drawn runs";
         EXPECT_EQ(CurPicture().DrawState.ShadowBandOverflows, nullptr) << threads;
     }
-    SetRenderThreads(saved);
+    SetRenderThreads(CurPicture(), saved);
     AllocShadows(CurPicture(), false);
 }

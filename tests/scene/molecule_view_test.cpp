@@ -33,7 +33,7 @@ TEST(ViewFit, MoleculeIsCentredAndInsideThePicture) {
     LoadCurrent(moltest::kEthanol); // applying into an empty molecule fits the view
     EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
     EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
-    const TVPos c = CountVPos(MidOfAll());
+    const TVPos c = CountVPos(CurPicture(), MidOfAll());
     EXPECT_NEAR(c.vx, 400, 40);
     EXPECT_NEAR(c.vy, 300, 40);
     EXPECT_NEAR(CoordsRange(CurPicture().RotationPoint, MidOfAll()), 0, 1e-9);
@@ -49,7 +49,7 @@ TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
     CurPicture().Kamera = p;
     double zmin = 1e9, zmax = -1e9;
     for (int i = 0; i < AtomsCount; ++i) {
-        const TVect v = MoveRotate(atoms[i]->pos);
+        const TVect v = MoveRotate(CurPicture(), atoms[i]->pos);
         zmin = std::min(zmin, v.z);
         zmax = std::max(zmax, v.z);
     }
@@ -66,7 +66,7 @@ TEST(ViewFit, SingleAtomKeepsTheCameraAwayByItsRadiusPlusOne) {
     MoveToScale(CurPicture(), shift);
     MoveKamera(CurPicture(), shift);
     const double r = atoms[0]->FCurStyle.Radius;
-    EXPECT_GE(MoveRotate(atoms[0]->pos).z, r + 1 - 1e-9);
+    EXPECT_GE(MoveRotate(CurPicture(), atoms[0]->pos).z, r + 1 - 1e-9);
 }
 
 TEST(ViewFit, IsometricViewUsesTheNarrowAngle) {

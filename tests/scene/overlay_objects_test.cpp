@@ -15,7 +15,7 @@ std::pair<int, int> P(TPoint p) { return {p.x, p.y}; }
 void View(int w = 200, int h = 200) {
     CurPicture().ImageWidth = w;
     CurPicture().ImageHeight = h;
-    PrepareFullBitmap(w, h, 0xFFFFFF, false, true, false, false);
+    PrepareFullBitmap(CurPicture(), w, h, 0xFFFFFF, false, true, false, false);
     CurPicture().Kamera.pos = {0, 0, -10};
     CurPicture().Kamera.rotmatrix = BlankMatrix();
     CurPicture().kamzx = CurPicture().kamzy = 100;
@@ -112,7 +112,7 @@ TEST(OverlayLabels, SelectionBorderContrastsWithTheBackground) {
     black.backcolor = 0;
     SetDrawScheme(CurPicture(), &black);
     View();
-    PrepareFullBitmap(200, 200, 0, false, false, false, false);
+    PrepareFullBitmap(CurPicture(), 200, 200, 0, false, false, false, false);
     TSphere sphere;
     sphere.scrad = 1;
     sphere.RecountCoords(CurPicture());

@@ -292,11 +292,11 @@ void TCubePanel::Mirror() {
 
 void TCubePanel::DrawColorRange() {
     const int w = std::max(2, colorrangeimage->width()), h = std::max(2, colorrangeimage->height());
-    if (!DefineColorsRangeBySurfaces(DrawScheme().isostyle.mapsurfaces)) return;
+    if (!DefineColorsRangeBySurfaces(FTree.Picture, DrawScheme(FTree.Picture).isostyle.mapsurfaces)) return;
     QPixmap pm(w, h);
     QPainter p(&pm);
     for (int i = 0; i < w; ++i) {
-        const fColor c = ColorFromPreDefinedRange(double(i) / (w - 1));
+        const fColor c = ColorFromPreDefinedRange(FTree.Picture, double(i) / (w - 1));
         p.setPen(QColor::fromRgbF(float(std::clamp(c.red, 0.0, 1.0)), float(std::clamp(c.green, 0.0, 1.0)),
                                   float(std::clamp(c.blue, 0.0, 1.0))));
         p.drawLine(i, 0, i, h - 1);

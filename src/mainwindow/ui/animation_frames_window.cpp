@@ -85,7 +85,7 @@ TAnimShotsForm::TAnimShotsForm(TMainForm* parent) : QDialog(parent), FForm(*pare
     connect(RemPicButton, &QPushButton::clicked, this, [this] {
         if (FAnimation.FShotsCount <= 0) return;
         const TPicture& pic = FForm.Core.Picture;
-        DrawSceneOnBitmap(pic.ImageWidth, pic.ImageHeight, true, false, true);
+        DrawSceneOnBitmap(FForm.Core.Picture, pic.ImageWidth, pic.ImageHeight, true, false, true);
         FAnimation.Shot(FAnimation.FCurShot).FBitmap = std::make_unique<TBitmap32>(pic.SceneBitmap);
     });
     connect(AddShotButton, &QPushButton::clicked, this, [this] {
@@ -137,7 +137,7 @@ void TAnimShotsForm::ShowCurShot() {
     MwGenerateScene();
     const TBitmap32* pic = FAnimation.Shot(FAnimation.FCurShot).FBitmap.get();
     if (pic) {
-        DrawBitmapOnScene(*pic);
+        DrawBitmapOnScene(FForm.Core.Picture, *pic);
         FForm.Picture()->PresentFrame(true);
     } else {
         FForm.Core.DrawOnImage(true);

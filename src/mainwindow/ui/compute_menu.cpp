@@ -176,7 +176,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     using namespace computecmds;
     if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
     SetDefaultAtomsCapInfo();
-    DecAtomsCaptions();
+    DecAtomsCaptions(form->Core.Picture);
     TProgComputator& comp = Comp();
     const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(Charge(), Mult());
     if (!charges || charges->Count() != AtomsCount) return;

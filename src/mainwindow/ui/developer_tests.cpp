@@ -128,7 +128,7 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
     TDeveloperTestsHooks* h = &hooks;
 
     QObject::connect(Add(panel, lay, "Button10", "Smaller atoms"), &QPushButton::clicked, panel, [form] {
-        TScheme& info = DrawScheme();
+        TScheme& info = DrawScheme(form->Core.Picture);
         for (auto& a : info.atomsinfo) a.Surf.transparent = true;
         for (auto& b : info.bondsinfo) b.surf.transparent = true;
         Redraw(form);

@@ -104,14 +104,14 @@ bool TImCapForm::GetImageSaveParameters(int formwidth, int formheight, bool cans
 void TImCapForm::CopyToClipbrd(int wid, int hei, bool savemet, bool savejpg, bool saveantial, bool cropedges) {
     try {
         if (savemet) {
-            TMetafileExport m = DrawSceneOnMetafile(wid, hei, wid, hei, saveantial);
+            TMetafileExport m = DrawSceneOnMetafile(FPicture, wid, hei, wid, hei, saveantial);
             qv::GetClipboard().SetData("image/emf", EncodeEmf(&m.picture, m.overlay, m.width, m.height));
         } else if (savejpg) {
             TBitmap32 b;
             // The copy carries the losses of the compression, as the JPEG form asks.
-            if (DecodeJpeg(DrawSceneOnJPEG(wid, hei, saveantial, cropedges, false), b)) CopyBitmapToClipboard(b);
+            if (DecodeJpeg(DrawSceneOnJPEG(FPicture, wid, hei, saveantial, cropedges, false), b)) CopyBitmapToClipboard(b);
         } else {
-            DrawSceneOnBitmap(wid, hei, saveantial, cropedges, false);
+            DrawSceneOnBitmap(FPicture, wid, hei, saveantial, cropedges, false);
             CopyBitmapToClipboard(FPicture.SceneBitmap);
         }
     } catch (const std::exception& e) {

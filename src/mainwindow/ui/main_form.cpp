@@ -397,7 +397,7 @@ void TMainForm::RenderAndShow(bool recount2d) {
 void TMainForm::DrawBestPicture() {
     TPicture& pic = Core.Picture;
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
-    DrawSceneOnBitmap(pic.ImageWidth, pic.ImageHeight, true, false, false);
+    DrawSceneOnBitmap(pic, pic.ImageWidth, pic.ImageHeight, true, false, false);
     FPicture->PresentFrame(true);
     PrepareShown(pic);
 }

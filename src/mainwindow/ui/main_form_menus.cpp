@@ -174,7 +174,7 @@ void TMainForm::BuildMenus() {
     FShell->BuildToolsItems(tools);
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
             [] { RegForm()->Proceed(); });
-    BuildCalculatorsMenu(this, Core.Scene, tools);
+    BuildCalculatorsMenu(this, Core.Picture, Core.Scene, tools);
     FEditCommands->BuildToolsItems(tools);
     BuildStructToolsItems(this, tools);
     BuildAnimationMenu(*this, tools);

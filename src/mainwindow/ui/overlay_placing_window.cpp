@@ -83,7 +83,7 @@ bool TOverlayPlacingUi::eventFilter(QObject* watched, QEvent* event) {
         FBand->hide();
         if (FButton) FButton->setDown(false);
         FButton = nullptr;
-        const TCaptionData& cap = DrawScheme().captionstyle;
+        const TCaptionData& cap = DrawScheme(Placing.Picture()).captionstyle;
         const QPoint a(Placing.PressPoint().x, Placing.PressPoint().y);
         FEditPlace.topleft = QPoint(std::min(a.x(), p.x()), std::min(a.y(), p.y()));
         FEditPlace.width = std::abs(p.x() - a.x());

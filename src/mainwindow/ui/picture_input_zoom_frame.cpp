@@ -91,7 +91,7 @@ void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers
     if (!FFrameSelecting) return;
     DrawImageScene(Pic(), false);
     TPen pen;
-    if (DrawScheme().backcolor == 0) pen.color = 0xFFFFFF;
+    if (DrawScheme(Pic()).backcolor == 0) pen.color = 0xFFFFFF;
     const int h = Pic().ImageHeight;
     PutAnyRect(Pic(), BegFrameSelectX, h - BegFrameSelectY - 1, x, h - y - 1, &pen);
     FPicture->PresentFrame(true);

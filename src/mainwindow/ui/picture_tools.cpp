@@ -215,7 +215,7 @@ void TPictureInput::ShowAxesActionExecute() {
     QAction* c = PictureAction("Centeraxestomolecule1");
     const bool on = a && a->isChecked();
     if (FShowAxesButton) FShowAxesButton->setChecked(on);
-    ShowHideAxes(Scene(), on, !c || c->isChecked());
+    ShowHideAxes(Pic(), Scene(), on, !c || c->isChecked());
     MwGenerateScene();
     OrderDrawing();
 }
@@ -345,7 +345,7 @@ void TPictureInput::BuildMenuItems() {
         centre->setChecked(true);
         connect(centre, &QAction::triggered, this, [this] {
             QAction* a = PictureAction("ShowAxesAction");
-            ShowHideAxes(Scene(), a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
+            ShowHideAxes(Pic(), Scene(), a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
             MwGenerateScene();
             OrderDrawing();
         });

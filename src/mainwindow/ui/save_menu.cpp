@@ -365,7 +365,7 @@ void SaveStlCommand(QWidget* parent, TPicture& pic, const std::function<void()>&
     try {
         TStlSurface mesh;
         if (regenerate) regenerate();
-        if (DrawSceneOnSTL(mesh)) mesh.WriteToFile(name);
+        if (DrawSceneOnSTL(pic, mesh)) mesh.WriteToFile(name);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }

@@ -195,18 +195,18 @@ bool TSavepicturedialog::SaveTo(const std::string& filename) {
     try {
         switch (PictureKindOfName(filename) >= 0 ? PictureKindOfName(filename) : SaveType()) {
         case 0:
-            DrawSceneOnBitmap(w, h, soft, crop, false);
+            DrawSceneOnBitmap(FPicture, w, h, soft, crop, false);
             SaveBitmapToBmp(FPicture.SceneBitmap, filename);
             break;
-        case 1: SafeSaveBytes(filename, DrawSceneOnJPEG(w, h, soft, crop, false)); break;
+        case 1: SafeSaveBytes(filename, DrawSceneOnJPEG(FPicture, w, h, soft, crop, false)); break;
         case 2: {
-            std::unique_ptr<TGifSaver> gif(DrawSceneOnGif(w, h, soft, crop, false, false));
+            std::unique_ptr<TGifSaver> gif(DrawSceneOnGif(FPicture, w, h, soft, crop, false, false));
             if (gif) gif->SaveMultyGifFileFromBitmaps(filename, 20);
             break;
         }
         default: {
             const int fw = std::max(1, formwidthedit->text().toInt()), fh = std::max(1, formheightedit->text().toInt());
-            TMetafileExport m = DrawSceneOnMetafile(fw, fh, w, h, soft);
+            TMetafileExport m = DrawSceneOnMetafile(FPicture, fw, fh, w, h, soft);
             SafeSaveBytes(filename, EncodeEmf(&m.picture, m.overlay, m.width, m.height));
         }
         }

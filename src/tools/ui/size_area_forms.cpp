@@ -33,7 +33,7 @@ std::vector<TToolSphere> SpheresOf(const TMolDataWithRads& m) {
 }
 } // namespace geometryformsimpl
 
-TCollDiamForm::TCollDiamForm(QWidget* parent, TScene& scene) : TCalcWindow(parent), Shown(scene) {
+TCollDiamForm::TCollDiamForm(QWidget* parent, TPicture& picture, TScene& scene) : TCalcWindow(parent), Shown(picture, scene) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Collisional diameter computation");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -117,7 +117,7 @@ void TCollDiamForm::closeEvent(QCloseEvent* e) {
     TCalcWindow::closeEvent(e);
 }
 
-TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TScene& scene) : TCalcWindow(parent), Shown(scene) {
+TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TPicture& picture, TScene& scene) : TCalcWindow(parent), Shown(picture, scene) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Molecular area calculator");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -198,8 +198,8 @@ void TMolSquareCalcForm::closeEvent(QCloseEvent* e) {
     TCalcWindow::closeEvent(e);
 }
 
-TCollDiamForm& CollDiamForm(QWidget& owner, TScene& scene) { return styleforms::FormOf<TCollDiamForm>(owner, scene); }
+TCollDiamForm& CollDiamForm(QWidget& owner, TPicture& picture, TScene& scene) { return styleforms::FormOf<TCollDiamForm>(owner, picture, scene); }
 
-TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TScene& scene) {
-    return styleforms::FormOf<TMolSquareCalcForm>(owner, scene);
+TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TPicture& picture, TScene& scene) {
+    return styleforms::FormOf<TMolSquareCalcForm>(owner, picture, scene);
 }

@@ -12,8 +12,8 @@ class QPushButton;
 class TCollDiamForm : public TCalcWindow {
     Q_OBJECT
 public:
-    // Draws over the molecule of scene.
-    TCollDiamForm(QWidget* parent, TScene& scene);
+    // Draws over the molecule of scene, in picture.
+    TCollDiamForm(QWidget* parent, TPicture& picture, TScene& scene);
     ~TCollDiamForm() override;
     // Computes with the progress window (Stop changes nothing), draws and shows.
     void ComputeAndShowDiam();
@@ -41,7 +41,7 @@ protected:
 class TMolSquareCalcForm : public TCalcWindow {
     Q_OBJECT
 public:
-    TMolSquareCalcForm(QWidget* parent, TScene& scene);
+    TMolSquareCalcForm(QWidget* parent, TPicture& picture, TScene& scene);
     ~TMolSquareCalcForm() override;
     void ComputeAndShowSquare();
     void RestoreOldAtoms();
@@ -58,6 +58,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 };
 
-// The windows owner keeps, drawing over the molecule of scene.
-TCollDiamForm& CollDiamForm(QWidget& owner, TScene& scene);
-TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TScene& scene);
+// The windows owner keeps, drawing over the molecule of scene in picture.
+TCollDiamForm& CollDiamForm(QWidget& owner, TPicture& picture, TScene& scene);
+TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TPicture& picture, TScene& scene);

@@ -52,7 +52,7 @@ protected:
         QApplication::processEvents();
     }
     QPoint AtomPoint(int a) const {
-        const TVPos p = CountVPos(atoms[a]->pos);
+        const TVPos p = CountVPos(CurPicture(), atoms[a]->pos);
         return QPoint(int(std::lround(p.vx)), CurPicture().ImageHeight - 1 - int(std::lround(p.vy)));
     }
     void Send(QEvent::Type type, QPoint p, Qt::MouseButtons held) {

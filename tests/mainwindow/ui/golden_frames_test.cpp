@@ -48,8 +48,8 @@ std::uint64_t PixelHash() {
 
 // The current scene drawn at 640 x 480 on `threads` threads.
 std::uint64_t Frame(int threads) {
-    const int saved = RenderThreads();
-    SetRenderThreads(threads);
+    const int saved = RenderThreads(CurPicture());
+    SetRenderThreads(CurPicture(), threads);
     CurPicture().ImageWidth = 640;
     CurPicture().ImageHeight = 480;
     InitShowPutingArrays(CurPicture());
@@ -58,7 +58,7 @@ std::uint64_t Frame(int threads) {
     UpdateShownKoordinates(CurPicture());
     GenerateScene();
     DrawImageScene(CurPicture(), true);
-    SetRenderThreads(saved);
+    SetRenderThreads(CurPicture(), saved);
     return PixelHash();
 }
 

@@ -53,7 +53,7 @@ TEST(InteractionScreens, RotateSelectMeasure) {
         QApplication::processEvents();
     };
     auto atompoint = [](int a) {
-        const TVPos p = CountVPos(atoms[a]->pos);
+        const TVPos p = CountVPos(CurPicture(), atoms[a]->pos);
         return QPoint(int(std::lround(p.vx)), CurPicture().ImageHeight - 1 - int(std::lround(p.vy)));
     };
     auto save = [&](const char* name) {

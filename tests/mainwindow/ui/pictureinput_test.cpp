@@ -54,7 +54,7 @@ protected:
     }
     // The window point of an atom's centre.
     QPoint AtomPoint(int a) const {
-        const TVPos p = CountVPos(atoms[a]->pos);
+        const TVPos p = CountVPos(CurPicture(), atoms[a]->pos);
         return QPoint(int(std::lround(p.vx)), CurPicture().ImageHeight - 1 - int(std::lround(p.vy)));
     }
     void Send(QEvent::Type type, Qt::MouseButton b, QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers m = {}) {
@@ -281,11 +281,11 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
     Options.msatomsmalladd = 0.001;
     Key(QEvent::KeyPress, Qt::Key_Up);
     EXPECT_TRUE(in->LoopTimerActive());
-    const double z0 = MoveRotate(atoms[1]->pos).z;
+    const double z0 = MoveRotate(CurPicture(), atoms[1]->pos).z;
     clock.Advance(200);
     in->Loop.Speeds.msatomsmalladd = 0.001;
     in->Loop.DoExecute();
-    EXPECT_NEAR(MoveRotate(atoms[1]->pos).z - z0, 0.2, 1e-9);
+    EXPECT_NEAR(MoveRotate(CurPicture(), atoms[1]->pos).z - z0, 0.2, 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Up);
     Release(p);
     EXPECT_FALSE(in->LoopTimerActive());

@@ -69,7 +69,7 @@ FrameRecord Record() {
 // Builds the scene and draws it with the given thread count; the records of
 // every frame the drawing makes.
 std::vector<FrameRecord> Draw(int threads, const std::function<void()>& build, const std::function<void(std::vector<FrameRecord>&)>& draw) {
-    SetRenderThreads(threads);
+    SetRenderThreads(CurPicture(), threads);
     build();
     std::vector<FrameRecord> out;
     draw(out);
@@ -78,10 +78,10 @@ std::vector<FrameRecord> Draw(int threads, const std::function<void()>& build, c
 
 void ExpectSameFrames(const std::string& what, const std::function<void()>& build,
                       const std::function<void(std::vector<FrameRecord>&)>& draw) {
-    const int saved = RenderThreads();
+    const int saved = RenderThreads(CurPicture());
     const auto one = Draw(1, build, draw);
     const auto many = Draw(5, build, draw);
-    SetRenderThreads(saved);
+    SetRenderThreads(CurPicture(), saved);
     ASSERT_EQ(one.size(), many.size()) << what;
     for (std::size_t f = 0; f < one.size(); ++f) {
         SCOPED_TRACE(what + ", frame " + std::to_string(f));
@@ -134,7 +134,7 @@ TEST(RenderThreads, LabelsCaptionsAndOutlinesMatchOneThread) {
                 AddDisposalSphereToFigures(CurPicture(), -4 + 0.2 * i, 2.5 - 0.12 * i, 0.05 * i, 0.2, static_cast<std::uint16_t>(100 + i),
                                            rendertest::ElementSurface(0.2, 0.4, 0.9), true, false);
             SetSceneOverlapping(CurPicture());
-            UnitePuting();
+            UnitePuting(CurPicture());
             SetSceneIdBuffering(CurPicture());
         };
     };
@@ -147,7 +147,7 @@ TEST(RenderThreads, ExportsMatchOneThread) {
     auto exportof = [](bool softing) {
         return [softing](std::vector<FrameRecord>& out) {
             DrawImageScene(CurPicture(), true);
-            DrawSceneOnBitmap(700, 520, softing, false, false);
+            DrawSceneOnBitmap(CurPicture(), 700, 520, softing, false, false);
             FrameRecord r;
             r.width = CurPicture().SceneBitmap.width;
             r.height = CurPicture().SceneBitmap.height;

@@ -20,12 +20,12 @@ int DarkPixels(int x1, int y1, int x2, int y2) {
 } // namespace
 
 TEST(SceneText, ItalicWidensTheExtent) {
-    PrepareFullBitmap(200, 100, 0xFFFFFF, false, false, false, false);
+    PrepareFullBitmap(CurPicture(), 200, 100, 0xFFFFFF, false, false, false, false);
     TFont f;
     f.SetHeight(-40);
-    const TPoint plain = TextSize("Abc", f);
+    const TPoint plain = TextSize(CurPicture(), "Abc", f);
     f.italic = true;
-    const TPoint italic = TextSize("Abc", f);
+    const TPoint italic = TextSize(CurPicture(), "Abc", f);
     auto cv = qv::CreateCanvas();
     f.italic = false;
     cv->SetFont(f);
@@ -37,13 +37,13 @@ TEST(SceneText, ItalicWidensTheExtent) {
 }
 
 TEST(SceneText, SmallDigitsAreLowerAndShorter) {
-    PrepareFullBitmap(300, 100, 0xFFFFFF, false, false, false, false);
+    PrepareFullBitmap(CurPicture(), 300, 100, 0xFFFFFF, false, false, false, false);
     TFont f;
     f.SetHeight(-30);
     PutComplexString(CurPicture(), "CH3", {10, 80}, f, 0, false, true, false);
     // Text rows in scene coordinates: the normal letters reach the top at
     // y = 80, the small digit starts lower.
-    const TPoint ch = TextSize("CH", f);
+    const TPoint ch = TextSize(CurPicture(), "CH", f);
     const int xdigit = 10 + ch.x + 1;
     int topdigit = -1, topletters = -1;
     for (int y = 99; y >= 0 && (topdigit < 0 || topletters < 0); --y) {
@@ -54,7 +54,7 @@ TEST(SceneText, SmallDigitsAreLowerAndShorter) {
     ASSERT_GT(topdigit, 0);
     EXPECT_LT(topdigit, topletters - 3);
     // Without digits-and-letters the text is drawn whole at full size.
-    PrepareFullBitmap(300, 100, 0x00FF00, false, false, false, false);
+    PrepareFullBitmap(CurPicture(), 300, 100, 0x00FF00, false, false, false, false);
     PutComplexString(CurPicture(), "C2H6", {10, 80}, f, 0, false, true, false);
     EXPECT_GT(DarkPixels(10, 40, 290, 80), 50);
 }
@@ -68,7 +68,7 @@ TEST(SceneText, CaptionBitmapBackgroundAndFilledText) {
     const TBitmap32 red = GetBitmapFromCaption(c);
     EXPECT_EQ(red.pixels[0] & 0xFFFFFF, 0u);
     EXPECT_GT(red.height, 60);
-    PrepareFullBitmap(200, 100, 0x123456, false, false, false, false);
+    PrepareFullBitmap(CurPicture(), 200, 100, 0x123456, false, false, false, false);
     TFont f;
     f.SetHeight(-20);
     PutString(CurPicture(), "MMM", f, {20, 60}, true, 0);
@@ -79,7 +79,7 @@ TEST(SceneText, CaptionBitmapBackgroundAndFilledText) {
 }
 
 TEST(SceneText, CaptionsTooSmallDrawNothingButAreMarkedDrawn) {
-    PrepareFullBitmap(200, 100, 0xFFFFFF, false, false, false, false);
+    PrepareFullBitmap(CurPicture(), 200, 100, 0xFFFFFF, false, false, false, false);
     T3dCaption cap;
     cap.ftext = "X";
     cap.fpropsize = true;
@@ -104,7 +104,7 @@ TEST(ComplexLines, StrokeCountsByLineType) {
     CurPicture().Kamera.rotmatrix = BlankMatrix();
     CurPicture().kamzx = CurPicture().kamzy = 100;
     for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 2}}) {
-        PrepareFullBitmap(200, 200, 0xFFFFFF, false, false, false, false);
+        PrepareFullBitmap(CurPicture(), 200, 200, 0xFFFFFF, false, false, false, false);
         TComplexLine l;
         l.FVectPos1 = {-0.5, 0, 0};
         l.FVectPos2 = {0.5, 0, 0};

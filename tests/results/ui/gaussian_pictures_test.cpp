@@ -81,7 +81,7 @@ TEST(GaussianPictures, DivinylbenzeneOptimisationInEachScheme) {
             if (c == ' ') c = '_';
         const QImage img = SavePicture("dvb_gopt_" + file + ".png");
         EXPECT_GT(CountPixels(img, [](int r, int g, int b) { return r < 200 || g < 200 || b < 200; }), 3000) << scheme;
-        if (DrawScheme().Is2dStyle()) { EXPECT_TRUE(CurScene().CurrentMoleculeHasAromaticCycles); }
+        if (DrawScheme(CurPicture()).Is2dStyle()) { EXPECT_TRUE(CurScene().CurrentMoleculeHasAromaticCycles); }
     }
 }
 

@@ -60,7 +60,7 @@ void BuildPictureWithOverlay() {
     auto* legend = new TPutingColorMap({460, 30}, {580, 50});
     AddObject(CurScene(), legend);
     legend->SetCaptions(lo, hi);
-    UnitePuting();
+    UnitePuting(CurPicture());
     SetSceneIdBuffering(CurPicture());
 }
 
@@ -108,7 +108,7 @@ TEST(PictureOutputs, WindowFrameToPngShowsMoleculeAndOverlay) {
 
 TEST(PictureOutputs, JpegDecodesToTheSamePicture) {
     BuildPictureWithOverlay();
-    DrawSceneOnBitmap(400, 300, true, false, false);
+    DrawSceneOnBitmap(CurPicture(), 400, 300, true, false, false);
     const auto dir = qvtest::TempDir("render_outputs_jpeg");
     SaveBitmapToJpeg(CurPicture().SceneBitmap, (dir / "ethanol.jpg").string());
     TBitmap32 decoded;
@@ -171,7 +171,7 @@ TEST(PictureOutputs, AnimatedGifHasLoopBlockLocalTablesAndDelay) {
     TBitmap32 first;
     for (int i = 0; i < 3; ++i) {
         RotateSceneByy(CurPicture(), 0.2);
-        DrawSceneOnBitmap(200, 150, false, false, true);
+        DrawSceneOnBitmap(CurPicture(), 200, 150, false, false, true);
         gif.AddBitmap(CurPicture().SceneBitmap);
         if (i == 0) first = CurPicture().SceneBitmap;
     }
@@ -212,7 +212,7 @@ TEST(PictureOutputs, AnimatedGifHasLoopBlockLocalTablesAndDelay) {
 
 TEST(PictureOutputs, MetafilesCarryPictureAndVectorOverlay) {
     BuildPictureWithOverlay();
-    const TMetafileExport m = DrawSceneOnMetafile(640, 480, 640, 480, false);
+    const TMetafileExport m = DrawSceneOnMetafile(CurPicture(), 640, 480, 640, 480, false);
     ASSERT_EQ(m.picture.width, 640);
     const auto emf = EncodeEmf(&m.picture, m.overlay, m.width, m.height);
     const auto recs = ReadEmfRecords(emf);
@@ -240,7 +240,7 @@ TEST(PictureOutputs, StlFacetsFollowTheIcosahedronRule) {
     CurPicture().StlTrianglesSizeAngs = 0.25 / 3; // hydrogens (0.25 A) get exactly one refinement
     CurPicture().StlAngsTommCoef = 10;
     TStlSurface stl;
-    ASSERT_TRUE(DrawSceneOnSTL(stl));
+    ASSERT_TRUE(DrawSceneOnSTL(CurPicture(), stl));
     int expected = 0;
     for (int i = 0; i < CurPicture().numberofshown; ++i) {
         if (CurPicture().shown[i]->IsSphere()) {
