@@ -227,15 +227,20 @@ int TXtcReader::FirstFrameAtomsCount() {
     return std::max(0, n);
 }
 
-bool TXtcReader::XTC_next() {
+bool TXtcReader::ReadFrameHead() {
     if (FError != xeNone) return false;
-    std::int32_t magic, natoms0, natoms;
+    std::int32_t magic, natoms0;
     if (!xtc_read_int(magic)) return false;
     if (magic != xtc::Magic) {
         FError = xeMagic;
         return false;
     }
-    if (!xtc_read_int(natoms0) || !xtc_read_int(FStep) || !xtc_read_float(FTime)) return false;
+    return xtc_read_int(natoms0) && xtc_read_int(FStep) && xtc_read_float(FTime);
+}
+
+bool TXtcReader::XTC_next() {
+    if (!ReadFrameHead()) return false;
+    std::int32_t natoms;
     for (float& b : FBox)
         if (!xtc_read_float(b)) return false;
     if (!xtc_read_int(natoms)) return false;
@@ -381,7 +386,12 @@ int XtcFirstFrameAtomsCount(const std::string& filename) {
 
 namespace xtc {
 
-// A decoded frame into a step: positions and box times 10, named by its 1-based frame number.
+// A step is named by its 1-based frame number and its time.
+std::string FrameName(std::int64_t frame, float time) {
+    return std::to_string(frame + 1) + ": Time " + FloatToStr(double(time));
+}
+
+// A decoded frame into a step: positions and box times 10.
 void FillStep(const TXtcReader& reader, std::int64_t frame, TStepGeometry& g) {
     const int n = reader.FAtomsCount;
     g.SetCapacity(n);
@@ -395,7 +405,7 @@ void FillStep(const TXtcReader& reader, std::int64_t frame, TStepGeometry& g) {
         g.FCrystalData->flatticevects.vects[static_cast<size_t>(r)] = Vector(
             double(reader.FBox[3 * r]) * 10, double(reader.FBox[3 * r + 1]) * 10, double(reader.FBox[3 * r + 2]) * 10);
     g.FCrystalData->fNoNeedToCutOverl = true;
-    g.Name = std::to_string(frame + 1) + ": Time " + FloatToStr(double(reader.FTime));
+    g.Name = FrameName(frame, reader.FTime);
 }
 
 // The frames of a read trajectory, from its file kept open (record: offset, frame number).
@@ -403,13 +413,20 @@ class TXtcFrames final : public TFrameDecoder {
 public:
     TXtcFrames(const std::string& filename, int maxatoms) : FName(filename) { FReader.Open(filename, maxatoms); }
     void Decode(const TFrameRecord& frame, int, TStepGeometry& g) override {
-        if (!FReader.Seek(frame.offset) || !FReader.XTC_next())
-            throw EQuorvantaError("Cannot read frame " + std::to_string(frame.extra + 1) + " of file \"" + FName +
-                                  "\" again.");
+        if (!FReader.Seek(frame.offset) || !FReader.XTC_next()) throw CannotRead(frame);
         FillStep(FReader, frame.extra, g);
+    }
+    std::string Name(const TFrameRecord& frame, int) override {
+        if (!FReader.Seek(frame.offset) || !FReader.ReadFrameHead()) throw CannotRead(frame);
+        return FrameName(frame.extra, FReader.FTime);
     }
 
 private:
+    EQuorvantaError CannotRead(const TFrameRecord& frame) const {
+        return EQuorvantaError("Cannot read frame " + std::to_string(frame.extra + 1) + " of file \"" + FName +
+                               "\" again.");
+    }
+
     std::string FName;
     TXtcReader FReader;
 };
