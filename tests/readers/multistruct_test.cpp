@@ -249,8 +249,9 @@ TEST(MultXYZ, StreamedStepsEqualTheListReadersSteps) {
             ASSERT_EQ(j.fGeometriesCount, r.fGeometriesCount);
             EXPECT_EQ(j.fCorrect, r.fCorrect);
             for (int i = j.fGeometriesCount - 1; i >= 0; --i) {
-                const TStepGeometry& a = *j.Step(i);
                 const TStepGeometry& b = *r.Step(i);
+                EXPECT_EQ(j.StepName(i), b.Name) << "named before it is decoded";
+                const TStepGeometry& a = *j.Step(i);
                 EXPECT_EQ(a.Name, b.Name);
                 EXPECT_EQ(a.FHasEnergy, b.FHasEnergy);
                 EXPECT_EQ(a.FEnergy, b.FEnergy);
@@ -449,6 +450,10 @@ TEST(GromacsTrajectories, XtcAndTrrFramesEqualTheTextFrames) {
         EXPECT_EQ(job.fStartGeometry->Name, ".gro file");
         EXPECT_EQ(job.fScanBorders[0].name, "Trajectory steps");
         EXPECT_TRUE(d.FDoNotShowSource);
+        // The frames stay in the file: named without decoding, each decoded when asked for.
+        ASSERT_NE(job.FFrames, nullptr);
+        for (int s = 1; s < 10; ++s) EXPECT_FALSE(job.StepDecoded(s)) << "frame " << s;
+        EXPECT_EQ(job.StepName(9), "10: Time 18");
         for (int s = 0; s < 10; ++s) {
             // XTC within 0.01 A; TRR to the printed digits (0.001 nm).
             EXPECT_LT(MaxDiff(*job.Step(s), ref.pos[static_cast<size_t>(s)]), std::string(name) == "traj.xtc" ? 0.01 : 0.0051)
@@ -546,6 +551,42 @@ TEST(GromacsTrajectories, CutXtcKeepsCompleteFramesAndStrideNamesFrames) {
     EXPECT_EQ(job3.fGeometriesCount, 10);
     EXPECT_EQ(job3.fatoms.fcount, 183);
     EXPECT_EQ(job3.fatoms[0], 6);
+}
+
+// A TRR cut inside a frame keeps the frames before it and is marked; a stride keeps the frame
+// numbers in the names; a frame cut from the file after the reading decodes marked.
+TEST(GromacsTrajectories, CutTrrKeepsCompleteFramesAndStrideNamesFrames) {
+    QV_REQUIRE_TESTDATA("generated/gromacs/traj.trr");
+    const std::string dir = qvtest::TestDataFile("generated/gromacs").string();
+    const std::string bytes = ReadBytes(dir + "/traj.trr");
+    const std::string cut = WriteTemp("trr-cut", "cut.trr", bytes.substr(0, bytes.size() - 100));
+    TResultData d;
+    TJobData& job = *d.NewJob();
+    ReadFromGromacstrrfile(job, cut, dir + "/traj.gro", TTrajectoryFilter{});
+    EXPECT_EQ(job.fGeometriesCount, 9);
+    EXPECT_TRUE(job.FNonSignificantReadError);
+
+    TTrajectoryFilter f;
+    f.useconstraints = f.readindividsteps = true;
+    f.indivstepseach = 5;
+    TResultData d2;
+    TJobData& job2 = *d2.NewJob();
+    ReadFromGromacstrrfile(job2, dir + "/traj.trr", dir + "/traj.gro", f);
+    ASSERT_EQ(job2.fGeometriesCount, 2);
+    EXPECT_EQ(job2.StepName(1), "6: Time 10");
+    EXPECT_EQ(job2.Step(1)->Name, "6: Time 10");
+    EXPECT_FALSE(job2.FNonSignificantReadError);
+
+    const std::string gone = WriteTemp("trr-gone", "gone.trr", bytes);
+    TResultData d3;
+    TJobData& job3 = *d3.NewJob();
+    ReadFromGromacstrrfile(job3, gone, dir + "/traj.gro", TTrajectoryFilter{});
+    ASSERT_EQ(job3.fGeometriesCount, 10);
+    std::ofstream(gone, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const TStepGeometry& last = *job3.Step(9);
+    EXPECT_TRUE(last.FCoordsReadError);
+    EXPECT_EQ(last.fcount, 183);
+    EXPECT_FALSE(job3.Step(1)->FCoordsReadError);
 }
 
 TEST(GromacsTrajectories, DamagedTrrHeaderRaisesTheFormatMessage) {
