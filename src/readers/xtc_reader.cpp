@@ -92,6 +92,19 @@ struct TBitReader {
     }
 };
 
+// Room for one frame of `maxatoms` atoms (its head, and its compressed coordinates, which
+// take at most the work area's 1.2 words a coordinate), not more than the file holds: 4 KB to 1 MB.
+size_t BufferSize(std::FILE* f, int maxatoms) {
+    constexpr std::int64_t least = 4096, most = 1 << 20;
+    std::int64_t frame = 92 + static_cast<std::int64_t>(std::max(0, maxatoms)) * 15;
+    if (fseeko(f, 0, SEEK_END) == 0) {
+        const std::int64_t size = ftello(f);
+        if (size >= 0) frame = std::min(frame, size);
+    }
+    std::rewind(f);
+    return static_cast<size_t>(std::clamp(frame, least, most));
+}
+
 } // namespace xtc
 
 int sizeOfValue(std::uint32_t size) {
@@ -138,7 +151,7 @@ TXtcReader::~TXtcReader() {
 bool TXtcReader::Open(const std::string& filename, int maxatoms) {
     FFile = std::fopen(filename.c_str(), "rb");
     if (!FFile) return false;
-    FBuf.resize(1 << 20);
+    FBuf.resize(xtc::BufferSize(FFile, maxatoms));
     FMaxAtoms = maxatoms;
     FCoords.assign(static_cast<size_t>(std::max(0, maxatoms)) * 3, 0.0f);
     std::uint8_t b[4];
