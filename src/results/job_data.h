@@ -359,6 +359,7 @@ public:
     [[nodiscard]] TViewRequest ApplyGeometry(int geomnum, int orient);
     [[nodiscard]] TViewRequest ApplyMainGeometry(int orient);
     void ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient);
+    void ApplyMiddleGeometry(TStepGeometry& g1, TStepGeometry& g2, double kgeomnum2, int orient);
     [[nodiscard]] TViewRequest ApplyFrequency(int freqnum, double kscale, double kpast);
     void ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom);
     void ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry);
