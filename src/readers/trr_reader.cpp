@@ -250,7 +250,9 @@ void AddVectorSet(TStepGeometry& g, const std::vector<TVect>& v, const char* nam
     ++gr.GradsCount;
 }
 
-std::string FrameName(std::int64_t frame, double time) { return std::to_string(frame + 1) + ": Time " + FloatToStr(time); }
+std::string FrameName(std::int64_t frame, double time) {
+    return std::to_string(frame + 1) + ": Time " + FloatToStr(time);
+}
 
 // A frame into a step: positions times 10, velocities and forces as vector sets, the box as the cell.
 void FillStep(TGmxTrrReader& reader, const TGmxTrrReader::TFrameMetadata& m, std::int64_t frame, TStepGeometry& g) {

@@ -269,7 +269,9 @@ TEST_F(ScanGraph, AWrappingDihedralBreaksTheLineAndPointsNameTheirSteps) {
 // decoding a frame.
 TEST_F(ScanGraph, TrajectoryEnergyGraphDecodesNoFrame) {
     struct TNoDecoding final : TFrameDecoder {
-        void Decode(const TFrameRecord&, int index, TStepGeometry&) override { ADD_FAILURE() << "decoded " << index; }
+        void Decode(const TFrameRecord&, int index, TStepGeometry&) override {
+            ADD_FAILURE() << "frame " << index << " decoded";
+        }
     };
     TJobData* job = ResultData->NewJob();
     auto store = std::make_unique<TFrameStore>(std::make_unique<TNoDecoding>());

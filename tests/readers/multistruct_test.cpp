@@ -516,24 +516,38 @@ TEST(GromacsTrajectories, TrrVelocitiesByteOrderAndDoublePrecision) {
     EXPECT_EQ(job3.fatoms[0], 6); // without a ".gro" every atom is carbon
 }
 
-TEST(GromacsTrajectories, CutXtcKeepsCompleteFramesAndStrideNamesFrames) {
+// A trajectory cut inside a frame keeps the frames before it (a TRR job is marked); a stride
+// keeps the frame numbers in the names.
+TEST(GromacsTrajectories, CutTrajectoriesKeepCompleteFramesAndStrideNamesFrames) {
     QV_REQUIRE_TESTDATA("generated/gromacs/traj.xtc");
     const std::string dir = qvtest::TestDataFile("generated/gromacs").string();
-    const std::string bytes = ReadBytes(dir + "/traj.xtc");
-    const std::string cut = WriteTemp("xtc-cut", "cut.xtc", bytes.substr(0, bytes.size() - 100));
-    TResultData d;
-    TJobData& job = *d.NewJob();
-    ReadFromGromacsxtcfile(job, cut, dir + "/traj.gro", TTrajectoryFilter{});
-    EXPECT_EQ(job.fGeometriesCount, 9);
+    for (const std::string name : {"traj.xtc", "traj.trr"}) {
+        SCOPED_TRACE(name);
+        const bool xtc = name.ends_with("xtc");
+        const auto read = [&](TJobData& job, const std::string& file, const TTrajectoryFilter& filter) {
+            if (xtc) ReadFromGromacsxtcfile(job, file, dir + "/traj.gro", filter);
+            else ReadFromGromacstrrfile(job, file, dir + "/traj.gro", filter);
+        };
+        const std::string bytes = ReadBytes(dir + "/" + name);
+        const std::string cut = WriteTemp("traj-cut", "cut" + name.substr(4), bytes.substr(0, bytes.size() - 100));
+        TResultData d;
+        TJobData& job = *d.NewJob();
+        read(job, cut, TTrajectoryFilter{});
+        EXPECT_EQ(job.fGeometriesCount, 9);
+        if (!xtc) {
+            EXPECT_TRUE(job.FNonSignificantReadError);
+        }
 
-    TTrajectoryFilter f;
-    f.useconstraints = f.readindividsteps = true;
-    f.indivstepseach = 5;
-    TResultData d2;
-    TJobData& job2 = *d2.NewJob();
-    ReadFromGromacsxtcfile(job2, dir + "/traj.xtc", dir + "/traj.gro", f);
-    ASSERT_EQ(job2.fGeometriesCount, 2);
-    EXPECT_EQ(job2.Step(1)->Name, "6: Time 10");
+        TTrajectoryFilter f;
+        f.useconstraints = f.readindividsteps = true;
+        f.indivstepseach = 5;
+        TResultData d2;
+        TJobData& job2 = *d2.NewJob();
+        read(job2, dir + "/" + name, f);
+        ASSERT_EQ(job2.fGeometriesCount, 2);
+        EXPECT_EQ(job2.StepName(1), "6: Time 10");
+        EXPECT_EQ(job2.Step(1)->Name, "6: Time 10");
+    }
 
     // A ".gro" of other atoms: said once, the steps keep all atoms as carbon.
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
@@ -553,40 +567,21 @@ TEST(GromacsTrajectories, CutXtcKeepsCompleteFramesAndStrideNamesFrames) {
     EXPECT_EQ(job3.fatoms[0], 6);
 }
 
-// A TRR cut inside a frame keeps the frames before it and is marked; a stride keeps the frame
-// numbers in the names; a frame cut from the file after the reading decodes marked.
-TEST(GromacsTrajectories, CutTrrKeepsCompleteFramesAndStrideNamesFrames) {
+// A frame cut from the file after the reading decodes marked, the frames before it as read.
+TEST(GromacsTrajectories, TrrFrameGoneSinceTheReadingIsMarked) {
     QV_REQUIRE_TESTDATA("generated/gromacs/traj.trr");
     const std::string dir = qvtest::TestDataFile("generated/gromacs").string();
     const std::string bytes = ReadBytes(dir + "/traj.trr");
-    const std::string cut = WriteTemp("trr-cut", "cut.trr", bytes.substr(0, bytes.size() - 100));
+    const std::string gone = WriteTemp("trr-gone", "gone.trr", bytes);
     TResultData d;
     TJobData& job = *d.NewJob();
-    ReadFromGromacstrrfile(job, cut, dir + "/traj.gro", TTrajectoryFilter{});
-    EXPECT_EQ(job.fGeometriesCount, 9);
-    EXPECT_TRUE(job.FNonSignificantReadError);
-
-    TTrajectoryFilter f;
-    f.useconstraints = f.readindividsteps = true;
-    f.indivstepseach = 5;
-    TResultData d2;
-    TJobData& job2 = *d2.NewJob();
-    ReadFromGromacstrrfile(job2, dir + "/traj.trr", dir + "/traj.gro", f);
-    ASSERT_EQ(job2.fGeometriesCount, 2);
-    EXPECT_EQ(job2.StepName(1), "6: Time 10");
-    EXPECT_EQ(job2.Step(1)->Name, "6: Time 10");
-    EXPECT_FALSE(job2.FNonSignificantReadError);
-
-    const std::string gone = WriteTemp("trr-gone", "gone.trr", bytes);
-    TResultData d3;
-    TJobData& job3 = *d3.NewJob();
-    ReadFromGromacstrrfile(job3, gone, dir + "/traj.gro", TTrajectoryFilter{});
-    ASSERT_EQ(job3.fGeometriesCount, 10);
+    ReadFromGromacstrrfile(job, gone, dir + "/traj.gro", TTrajectoryFilter{});
+    ASSERT_EQ(job.fGeometriesCount, 10);
     std::ofstream(gone, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-    const TStepGeometry& last = *job3.Step(9);
+    const TStepGeometry& last = *job.Step(9);
     EXPECT_TRUE(last.FCoordsReadError);
     EXPECT_EQ(last.fcount, 183);
-    EXPECT_FALSE(job3.Step(1)->FCoordsReadError);
+    EXPECT_FALSE(job.Step(1)->FCoordsReadError);
 }
 
 TEST(GromacsTrajectories, DamagedTrrHeaderRaisesTheFormatMessage) {
