@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Peak memory of trajectories against their frame count: a multi-structure XYZ file (frames of
-# the xtb ethanol optimisation, shifted) and an XTC file (the generated water-box frames
-# repeated), each at several frame counts, converted with quorvanta -c by each build given.
-# Memory flat in the frame count shows as equal peaks down a column. KINDS picks the files
-# ("xyz xtc" by default); each output is kept per build (out.<build>.xyz) and compared with
-# the first build's.
+# the xtb ethanol optimisation, shifted), an XTC file (the generated water-box frames repeated)
+# and a TRR file (tools/mktrr.py over the water box), each at several frame counts, converted
+# with quorvanta -c by each build given. Memory flat in the frame count shows as equal peaks
+# down a column. KINDS picks the files ("xyz xtc trr" by default); each output is kept per
+# build (out.<build>.xyz) and compared with the first build's.
 #   bench/trajectory_memory.sh [build folder...]      (FRAMES="10000 100000" by default)
 # The 1 GB multi-structure XYZ (1,640,000 frames of 640 bytes):
 #   KINDS=xyz FRAMES=1640000 bench/trajectory_memory.sh /work/main/build build
@@ -14,11 +14,14 @@ DATA=${QV_TESTDATA_DIR:-$HERE/../shared/testdata}
 DIR=${TMPDIR:-/tmp}/qv_trajmemory; mkdir -p "$DIR"
 BUILDS=("${@:-build}")
 FRAMES=${FRAMES:-"10000 100000"}
-KINDS=${KINDS:-"xyz xtc"}
+KINDS=${KINDS:-"xyz xtc trr"}
 for n in $FRAMES; do
   missing=""
   for kind in $KINDS; do [ -s "$DIR/frames$n.$kind" ] || missing="$missing $kind"; done
   [ -n "$missing" ] || continue
+  case " $missing " in *" trr "*)
+    python3 "$HERE/tools/mktrr.py" "$n" "$DATA/generated/gromacs/water_box.gro" >"$DIR/frames$n.trr" ;;
+  esac
   python3 - "$DATA" "$DIR" "$n" "$missing" <<'PY'
 import sys, os, struct
 data, out, n, kinds = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].split()

@@ -347,11 +347,16 @@ bool TScanGraphCore::ViewOptGraph(int jobnum, int scannum, int graphtype) {
     fJobNum = jobnum;
     TPointLists l;
     for (int g = sec.firstgeometry; g <= sec.lastgeometry && g < job->fGeometriesCount; ++g) {
+        double y = 0;
+        // Energies are read without decoding the frames of a trajectory.
+        if (graphtype == 0) {
+            const bool hasy = job->StepEnergy(g, y);
+            l.Add(true, g - sec.firstgeometry + 1, hasy, y);
+            continue;
+        }
         const TStepGeometry& s = *job->Step(g);
         bool hasy = false;
-        double y = 0;
         switch (graphtype) {
-        case 0: hasy = s.FHasEnergy; y = s.FEnergy; break;
         case 1: hasy = s.FHasMaxRMSGradient; y = s.FMaxGradient; break;
         case 2: hasy = s.FHasMaxRMSGradient; y = s.FRMSGradient; break;
         case 3: hasy = s.FHasLambdas; y = s.FLambdas->lam1; break;
@@ -360,7 +365,7 @@ bool TScanGraphCore::ViewOptGraph(int jobnum, int scannum, int graphtype) {
         case 6: hasy = s.FHasLambdas; y = s.FLambdas->lam; break;
         default: hasy = s.FHasLambdaDeltaEnergy; y = s.FDeltaEnergy; break;
         }
-        l.Add(true, graphtype == 0 ? g - sec.firstgeometry + 1 : g + 1, hasy, y);
+        l.Add(true, g + 1, hasy, y);
     }
     static const char* const ynames[] = {"Energy", "Max force", "RMS force", "Lambda",
                                          "Lambda", "Lambda",    "Lambda",    "Delta energy"};

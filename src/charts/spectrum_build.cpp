@@ -24,8 +24,9 @@ int JobOfGeometry(const TStepGeometry* geometry) {
         const TJobData* job = ResultData->Job(j);
         if (!job) continue;
         if (geometry == job->fMainGeometry.get() || geometry == job->fStartGeometry.get()) return j;
+        // A frame not decoded yet is no geometry anyone holds.
         for (int i = 0; i < job->fGeometriesCount; ++i)
-            if (geometry == job->Step(i)) return j;
+            if (job->StepDecoded(i) && geometry == job->Step(i)) return j;
     }
     return -1;
 }

@@ -297,6 +297,22 @@ void TMainNodeData::RestoreBondCaptions() {
     fOldBondCaptions.clear();
 }
 
+TStepGeometry* TStepNodeData::Geom() {
+    if (!FGeom)
+        if (TJobData* job = Job(); job && fstepnum < job->fGeometriesCount) FGeom = job->Step(fstepnum);
+    return FGeom;
+}
+
+void TStepNodeData::ApplyGeom() {
+    Geom();
+    TMainNodeData::ApplyGeom();
+}
+
+void TStepNodeData::GotFocus() {
+    Geom();
+    TMainNodeData::GotFocus();
+}
+
 void TStepNodeData::LostFocus() {
     TMainNodeData::LostFocus();
     ftree->Panels.OptPanel = false;
@@ -304,6 +320,7 @@ void TStepNodeData::LostFocus() {
 }
 
 void TStepNodeData::SafeGotFocus() {
+    Geom();
     ftree->selectednode = this;
     ftree->SelectSilently(fnode);
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);

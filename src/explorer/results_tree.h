@@ -143,6 +143,10 @@ public:
 
     using TMainNodeData::TMainNodeData;
     TNodeKind Kind() const override { return TNodeKind::Step; }
+    // The step of the node: a frame left in its file is decoded when the node first needs it.
+    TStepGeometry* Geom();
+    void ApplyGeom() override;
+    void GotFocus() override;
     void LostFocus() override;
     // Used while animating: no panel changes and no undo record.
     void SafeGotFocus();

@@ -200,9 +200,9 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
             CreateModesNodes(q, upper, 0, job.FFrequenciesCount - 1);
         }
     }
-    // Cubes read along with the job follow its main structure.
+    // Cubes read along with the job follow its main structure (frames not decoded yet are none).
     for (int i = 0; i < job.fGeometriesCount; ++i) {
-        TStepGeometry* g = job.Step(i);
+        TStepGeometry* g = job.StepDecoded(i) ? job.Step(i) : nullptr;
         if (!g || !g->FShowWithoutScanBordersAfterMainGeom) continue;
         TTreeNode* n = AddNode(upper, g->Name, niStructure);
         AddPayload<TSurfNodeData>(n, q)->FGeom = g;
@@ -250,9 +250,10 @@ void TResultDataTree::CreateStepsNodes(int q, TTreeNode* upper) {
         // Indices are kept inside the job's steps: a section border beyond them gives no node.
         const int last = std::min(sec.lastgeometry, job.fGeometriesCount - 1);
         for (int j = std::max(sec.firstgeometry, 0); j <= last; ++j) {
-            TStepGeometry* g = job.Step(j);
-            TTreeNode* n = AddNode(secnode, g->Name, niStep);
-            auto* step = AddPayload<TStepNodeData>(n, q, g);
+            // A frame left in its file is named without decoding it; its node takes the step
+            // when it is shown.
+            TTreeNode* n = AddNode(secnode, job.StepName(j), niStep);
+            auto* step = AddPayload<TStepNodeData>(n, q, job.StepDecoded(j) ? job.Step(j) : nullptr);
             step->fstepnum = j;
             step->first = j == sec.firstgeometry;
             if (prev) prev->fnextstep = step;

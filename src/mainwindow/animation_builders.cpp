@@ -53,15 +53,21 @@ void ShowBuilt(TAnimation& anim, int made, bool cycled) {
     if (AnimationDialogs().ShowAnimation) AnimationDialogs().ShowAnimation();
 }
 
-// Frames of job geometries (geometry of item i given by geomof).
+// Frames of job geometries (geometry of item i given by geomof). Each step is looked at for
+// its shot alone: the frames of a trajectory are not kept by the job for the animation.
 template <class F>
 int BuildGeometryFrames(TMainWindowCore& core, TJobData& job, const std::vector<TAnimFrameItem>& plan, F geomof) {
     TAnimation& anim = AnimShotsAnimation();
     const int orient = OrientForBuild(job);
+    const auto valid = [&job](int g) { return g >= 0 && g < job.fGeometriesCount; };
     int made = 0;
     for (const TAnimFrameItem& it : plan) {
-        if (it.b < 0) ApplyViewRequest(core.Picture, job.ApplyGeometry(geomof(it.a), orient));
-        else job.ApplyMiddleGeometry(geomof(it.a), geomof(it.b), it.k, orient);
+        const int g1 = geomof(it.a);
+        if (it.b < 0) {
+            if (valid(g1)) ApplyViewRequest(core.Picture, job.ApplyGeometry(&*job.PeekStep(g1), orient));
+        } else if (const int g2 = geomof(it.b); valid(g1) && valid(g2)) {
+            job.ApplyMiddleGeometry(*job.PeekStep(g1), *job.PeekStep(g2), it.k, orient);
+        }
         anim.RecordShot(made++, core.Picture, core.Scene);
     }
     return made;

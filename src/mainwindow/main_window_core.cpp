@@ -255,13 +255,15 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
             saveprops = true;
         }
     }
-    // A structure or jobs file needs no scene; the core builds scenes again afterwards.
-    struct TSceneWantedGuard {
+    // A structure or jobs file needs no scene, and no conversion the Source view; the core
+    // builds scenes and fills the view again afterwards.
+    struct TWantedGuard {
         bool& wanted;
         const bool old;
-        ~TSceneWantedGuard() { wanted = old; }
-    } sceneWanted{core.FSceneWanted, core.FSceneWanted};
+        ~TWantedGuard() { wanted = old; }
+    } sceneWanted{core.FSceneWanted, core.FSceneWanted}, sourceWanted{core.FSourceWanted, core.FSourceWanted};
     core.FSceneWanted = ext == ".jpg";
+    core.FSourceWanted = false;
     if (!core.OpenFileNotAddingLast(cl.input)) return 1;
     if (AtomsCount == 0 && ResultData->fjobscount == 0) {
         std::fprintf(stderr, "Quorvanta: no structure was read from %s.\n", cl.input.c_str());

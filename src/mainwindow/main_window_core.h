@@ -85,6 +85,9 @@ public:
     bool LastOpenStopped = false;
     // False while a conversion writes a structure file: opening builds no scene (no picture is made).
     bool FSceneWanted = true;
+    // False while a conversion runs: nothing shows the Source view, so a file read by its own
+    // reader is not loaded again for it.
+    bool FSourceWanted = true;
 
     TMainWindowCore();
     ~TMainWindowCore();

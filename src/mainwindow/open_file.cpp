@@ -382,7 +382,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                 ClearTempSourceList();
             }
             // The jobs are read: a stopped loading of the lines leaves only the Source view empty.
-            if (showsource) ReadTempFile(name);
+            if (showsource && FSourceWanted) ReadTempFile(name);
             outcome = TReadOutcome::Read;
         } else if (plainmol) {
             std::unique_ptr<TParserList> lines;

@@ -202,15 +202,9 @@ public:
     bool NumberedNames = false;
 
     void Decode(const TFrameRecord& frame, int index, TStepGeometry& g) override {
+        g.Name = Name(frame, index);
         std::string line;
         std::int64_t at = 0;
-        if (frame.extra >= 0) {
-            FLines.Seek(frame.extra);
-            FLines.Next(line, at);
-            g.Name = line;
-        } else if (NumberedNames) {
-            g.Name = "Geometry " + std::to_string(index + 1);
-        }
         FLines.Seek(frame.offset);
         while (FLines.Next(line, at)) {
             const TLineWords w = SplitWords(line);
@@ -218,6 +212,16 @@ public:
             if (frame.line >= 0) g.AddSourceLine(frame.line + g.fcount, 1, static_cast<int>(line.size()));
             g.TGeometry::Add(Vector(Coord(w.w[1]), Coord(w.w[2]), Coord(w.w[3])));
         }
+    }
+
+    // The caption line; without one, the step's number or nothing.
+    std::string Name(const TFrameRecord& frame, int index) override {
+        if (frame.extra < 0) return NumberedNames ? "Geometry " + std::to_string(index + 1) : std::string();
+        std::string line;
+        std::int64_t at = 0;
+        FLines.Seek(frame.extra);
+        FLines.Next(line, at);
+        return line;
     }
 
 private:

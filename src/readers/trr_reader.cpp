@@ -3,11 +3,13 @@
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
 #include "readers/multi_xyz_reader.h"
+#include "results/frame_store.h"
 #include "results/job_data.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace trr {
 
@@ -152,6 +154,11 @@ bool TGmxTrrReader::ReadFrameMetadata(TFrameMetadata& m) {
     return true;
 }
 
+bool TGmxTrrReader::ReadFrameAt(std::int64_t offset, TFrameMetadata& m) {
+    SetStreamPosition(offset);
+    return ReadFrameMetadata(m);
+}
+
 bool TGmxTrrReader::GetIsLastFrame(const TFrameMetadata& m) const {
     return m.FDataPos + m.GetDataSize() == FStreamSize;
 }
@@ -243,53 +250,85 @@ void AddVectorSet(TStepGeometry& g, const std::vector<TVect>& v, const char* nam
     ++gr.GradsCount;
 }
 
+std::string FrameName(std::int64_t frame, double time) {
+    return std::to_string(frame + 1) + ": Time " + FloatToStr(time);
+}
+
+// A frame into a step: positions times 10, velocities and forces as vector sets, the box as the cell.
+void FillStep(TGmxTrrReader& reader, const TGmxTrrReader::TFrameMetadata& m, std::int64_t frame, TStepGeometry& g) {
+    // A frame without coordinates keeps its atoms at the origin, so that its vector sets show.
+    std::vector<TVect> x = reader.GetCoordinates(m);
+    if (x.empty() && (m.FHeader.v_size || m.FHeader.f_size)) x.assign(static_cast<size_t>(m.FHeader.natoms), TVect{});
+    g.SetCapacity(static_cast<int>(x.size()));
+    for (const TVect& v : x) g.TVectsArray::Add(Vector(v.x * 10, v.y * 10, v.z * 10));
+    AddVectorSet(g, reader.GetVelocities(m), "Velocities");
+    AddVectorSet(g, reader.GetForces(m), "Forces");
+    const std::vector<TVect> box = reader.GetBoxMatrix(m);
+    if (!box.empty()) {
+        g.FHasCrystalData = true;
+        g.FCrystalData->fNoNeedToCutOverl = true;
+        g.FCrystalData->flatticevectscount = 3;
+        for (int r = 0; r < 3; ++r) {
+            const TVect& b = box[static_cast<size_t>(r)];
+            g.FCrystalData->flatticevects.vects[static_cast<size_t>(r)] = Vector(b.x * 10, b.y * 10, b.z * 10);
+        }
+    }
+    g.Name = FrameName(frame, m.FHeader.t);
+}
+
+// The frames of a read trajectory, from its file kept open (record: where the frame's header
+// starts, its frame number).
+class TTrrFrames final : public TFrameDecoder {
+public:
+    explicit TTrrFrames(const std::string& filename) : FName(filename), FReader(filename) {}
+    void Decode(const TFrameRecord& frame, int, TStepGeometry& g) override {
+        FillStep(FReader, Head(frame), frame.extra, g);
+    }
+    std::string Name(const TFrameRecord& frame, int) override { return FrameName(frame.extra, Head(frame).FHeader.t); }
+
+private:
+    TGmxTrrReader::TFrameMetadata Head(const TFrameRecord& frame) {
+        TGmxTrrReader::TFrameMetadata m;
+        if (!FReader.ReadFrameAt(frame.offset, m))
+            throw EQuorvantaError("Cannot read frame " + std::to_string(frame.extra + 1) + " of file \"" + FName +
+                                  "\" again.");
+        return m;
+    }
+
+    std::string FName;
+    TGmxTrrReader FReader;
+};
+
 } // namespace trr
 
 bool ReadtrrFile(const std::string& filename, TJobData& job, const TTrajectoryFilter& filter) {
     TGmxTrrReader reader(filename);
+    auto frames = std::make_unique<TFrameStore>(std::make_unique<trr::TTrrFrames>(filename));
+    // Whatever ends the reading, the frames read so far become the job's steps.
+    struct TAttach {
+        TJobData& job;
+        std::unique_ptr<TFrameStore>& frames;
+        ~TAttach() { job.AttachFrames(std::move(frames)); }
+    } attach{job, frames};
     TOutProcNoPercentForm& progress = OutProcNoPercentForm();
     progress.Prepare("Reading the .trr file", cbcSkip);
     TFinishGuard<TOutProcNoPercentForm> guard(progress);
-    int count = 0;
-    try {
-        count = reader.GetFrameCount();
-    } catch (const EQuorvantaError&) {
-        // A damaged frame after good ones: the good ones are read, the job is marked.
-        count = 0;
-        while (true) {
-            try {
-                reader.GetFrame(count);
-            } catch (const EQuorvantaError&) {
-                break;
-            }
-            ++count;
+    // Headers are read one after another, none kept: each frame's data are skipped.
+    std::int64_t at = 0;
+    for (std::int64_t frame = 0;; ++frame) {
+        TGmxTrrReader::TFrameMetadata m;
+        try {
+            if (!reader.ReadFrameAt(at, m)) break;
+        } catch (const EQuorvantaError&) {
+            // A damaged frame after good ones: the good ones are read, the job is marked.
+            if (frame == 0) throw;
+            job.FNonSignificantReadError = true;
+            break;
         }
-        if (count == 0) throw;
-        job.FNonSignificantReadError = true;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (!filter.Keeps(i)) continue;
-        const TGmxTrrReader::TFrameMetadata m = reader.GetFrame(i);
-        TStepGeometry* g = job.AddStep();
-        // A frame without coordinates keeps its atoms at the origin, so that its vector sets show.
-        std::vector<TVect> x = reader.GetCoordinates(m);
-        if (x.empty() && (m.FHeader.v_size || m.FHeader.f_size)) x.assign(static_cast<size_t>(m.FHeader.natoms), TVect{});
-        g->SetCapacity(static_cast<int>(x.size()));
-        for (const TVect& v : x) g->TVectsArray::Add(Vector(v.x * 10, v.y * 10, v.z * 10));
-        trr::AddVectorSet(*g, reader.GetVelocities(m), "Velocities");
-        trr::AddVectorSet(*g, reader.GetForces(m), "Forces");
-        const std::vector<TVect> box = reader.GetBoxMatrix(m);
-        if (!box.empty()) {
-            g->FHasCrystalData = true;
-            g->FCrystalData->fNoNeedToCutOverl = true;
-            g->FCrystalData->flatticevectscount = 3;
-            for (int r = 0; r < 3; ++r) {
-                const TVect& b = box[static_cast<size_t>(r)];
-                g->FCrystalData->flatticevects.vects[static_cast<size_t>(r)] = Vector(b.x * 10, b.y * 10, b.z * 10);
-            }
-        }
-        g->Name = std::to_string(i + 1) + ": Time " + FloatToStr(m.FHeader.t);
+        if (filter.Keeps(frame)) frames->Add({at, frame});
         if (progress.OutProc()) return false;
+        if (reader.GetIsLastFrame(m)) break;
+        at = m.FDataPos + m.GetDataSize();
     }
     return true;
 }

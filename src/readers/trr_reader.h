@@ -46,6 +46,9 @@ public:
 
     // Scans every header (the data blocks are skipped).
     int GetFrameCount();
+    // The header of the frame that starts at `offset`, read without keeping it; false where no
+    // frame starts there, raises on a damaged header or a frame cut short.
+    bool ReadFrameAt(std::int64_t offset, TFrameMetadata& m);
     // Metadata of a frame; raises "Frame index out of bounds (N)" outside 0..count-1.
     const TFrameMetadata& GetFrame(int index);
     bool GetIsLastFrame(const TFrameMetadata& m) const;
@@ -78,6 +81,9 @@ private:
 };
 
 // Reads the trajectory into steps of the job: positions times 10, velocities and forces
-// as vector sets, the box as the cell. Raises TGmxTrrReader::Exception on a format error
-// (frames read before stay). Returns false when the user stopped.
+// as vector sets, the box as the cell, the step named by its 1-based frame number and
+// ": Time ". The frames stay in the file, which is kept open: each step is decoded when it is
+// first asked for. Raises TGmxTrrReader::Exception on a format error of the first frame; a
+// later damaged frame ends the reading and marks the job. Returns false when the user stopped
+// (the frames read so far stay).
 bool ReadtrrFile(const std::string& filename, TJobData& job, const TTrajectoryFilter& filter);

@@ -92,6 +92,19 @@ struct TBitReader {
     }
 };
 
+// Room for one frame of `maxatoms` atoms (its head, and its compressed coordinates, which
+// take at most the work area's 1.2 words a coordinate), not more than the file holds: 4 KB to 1 MB.
+size_t BufferSize(std::FILE* f, int maxatoms) {
+    constexpr std::int64_t least = 4096, most = 1 << 20;
+    std::int64_t frame = 92 + static_cast<std::int64_t>(std::max(0, maxatoms)) * 15;
+    if (fseeko(f, 0, SEEK_END) == 0) {
+        const std::int64_t size = ftello(f);
+        if (size >= 0) frame = std::min(frame, size);
+    }
+    std::rewind(f);
+    return static_cast<size_t>(std::clamp(frame, least, most));
+}
+
 } // namespace xtc
 
 int sizeOfValue(std::uint32_t size) {
@@ -138,7 +151,7 @@ TXtcReader::~TXtcReader() {
 bool TXtcReader::Open(const std::string& filename, int maxatoms) {
     FFile = std::fopen(filename.c_str(), "rb");
     if (!FFile) return false;
-    FBuf.resize(1 << 20);
+    FBuf.resize(xtc::BufferSize(FFile, maxatoms));
     FMaxAtoms = maxatoms;
     FCoords.assign(static_cast<size_t>(std::max(0, maxatoms)) * 3, 0.0f);
     std::uint8_t b[4];
@@ -227,15 +240,20 @@ int TXtcReader::FirstFrameAtomsCount() {
     return std::max(0, n);
 }
 
-bool TXtcReader::XTC_next() {
+bool TXtcReader::ReadFrameHead() {
     if (FError != xeNone) return false;
-    std::int32_t magic, natoms0, natoms;
+    std::int32_t magic, natoms0;
     if (!xtc_read_int(magic)) return false;
     if (magic != xtc::Magic) {
         FError = xeMagic;
         return false;
     }
-    if (!xtc_read_int(natoms0) || !xtc_read_int(FStep) || !xtc_read_float(FTime)) return false;
+    return xtc_read_int(natoms0) && xtc_read_int(FStep) && xtc_read_float(FTime);
+}
+
+bool TXtcReader::XTC_next() {
+    if (!ReadFrameHead()) return false;
+    std::int32_t natoms;
     for (float& b : FBox)
         if (!xtc_read_float(b)) return false;
     if (!xtc_read_int(natoms)) return false;
@@ -381,7 +399,12 @@ int XtcFirstFrameAtomsCount(const std::string& filename) {
 
 namespace xtc {
 
-// A decoded frame into a step: positions and box times 10, named by its 1-based frame number.
+// A step is named by its 1-based frame number and its time.
+std::string FrameName(std::int64_t frame, float time) {
+    return std::to_string(frame + 1) + ": Time " + FloatToStr(double(time));
+}
+
+// A decoded frame into a step: positions and box times 10.
 void FillStep(const TXtcReader& reader, std::int64_t frame, TStepGeometry& g) {
     const int n = reader.FAtomsCount;
     g.SetCapacity(n);
@@ -395,7 +418,7 @@ void FillStep(const TXtcReader& reader, std::int64_t frame, TStepGeometry& g) {
         g.FCrystalData->flatticevects.vects[static_cast<size_t>(r)] = Vector(
             double(reader.FBox[3 * r]) * 10, double(reader.FBox[3 * r + 1]) * 10, double(reader.FBox[3 * r + 2]) * 10);
     g.FCrystalData->fNoNeedToCutOverl = true;
-    g.Name = std::to_string(frame + 1) + ": Time " + FloatToStr(double(reader.FTime));
+    g.Name = FrameName(frame, reader.FTime);
 }
 
 // The frames of a read trajectory, from its file kept open (record: offset, frame number).
@@ -403,13 +426,20 @@ class TXtcFrames final : public TFrameDecoder {
 public:
     TXtcFrames(const std::string& filename, int maxatoms) : FName(filename) { FReader.Open(filename, maxatoms); }
     void Decode(const TFrameRecord& frame, int, TStepGeometry& g) override {
-        if (!FReader.Seek(frame.offset) || !FReader.XTC_next())
-            throw EQuorvantaError("Cannot read frame " + std::to_string(frame.extra + 1) + " of file \"" + FName +
-                                  "\" again.");
+        if (!FReader.Seek(frame.offset) || !FReader.XTC_next()) throw CannotRead(frame);
         FillStep(FReader, frame.extra, g);
+    }
+    std::string Name(const TFrameRecord& frame, int) override {
+        if (!FReader.Seek(frame.offset) || !FReader.ReadFrameHead()) throw CannotRead(frame);
+        return FrameName(frame.extra, FReader.FTime);
     }
 
 private:
+    EQuorvantaError CannotRead(const TFrameRecord& frame) const {
+        return EQuorvantaError("Cannot read frame " + std::to_string(frame.extra + 1) + " of file \"" + FName +
+                               "\" again.");
+    }
+
     std::string FName;
     TXtcReader FReader;
 };

@@ -28,6 +28,8 @@ public:
     int FirstFrameAtomsCount();
     // Reads the next frame into the state below; false at the end or on an error (FError).
     bool XTC_next();
+    // Reads the head of the next frame alone (its step and time).
+    bool ReadFrameHead();
     // The file offset of the next frame; moving there (clearing an error). False when the
     // file cannot seek.
     std::int64_t Position() const;

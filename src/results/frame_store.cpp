@@ -1,5 +1,7 @@
 #include "results/frame_store.h"
 
+#include "results/step_geometry.h"
+
 #include <cmath>
 #include <limits>
 
@@ -25,4 +27,15 @@ bool TFrameStore::Energy(int index, double& energy) const {
 void TFrameStore::Decode(int index, TStepGeometry& step) const {
     const std::lock_guard<std::recursive_mutex> hold(FLock);
     FDecoder->Decode(Frame(index), index, step);
+}
+
+std::string TFrameDecoder::Name(const TFrameRecord& frame, int index) {
+    TStepGeometry step(nullptr);
+    Decode(frame, index, step);
+    return step.Name;
+}
+
+std::string TFrameStore::Name(int index) const {
+    const std::lock_guard<std::recursive_mutex> hold(FLock);
+    return FDecoder->Name(Frame(index), index);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class TStepGeometry;
@@ -22,6 +23,8 @@ class TFrameDecoder {
 public:
     virtual ~TFrameDecoder() = default;
     virtual void Decode(const TFrameRecord& frame, int index, TStepGeometry& step) = 0;
+    // The name the frame's step gets; by default the frame is decoded for it.
+    virtual std::string Name(const TFrameRecord& frame, int index);
 };
 
 class TFrameStore {
@@ -39,6 +42,8 @@ public:
     bool Energy(int index, double& energy) const;
     // Fills the step from the frame, one caller at a time.
     void Decode(int index, TStepGeometry& step) const;
+    // The name of the frame's step, read without decoding where the decoder can.
+    std::string Name(int index) const;
     // Held while a step is made (steps may be asked for on several threads).
     std::recursive_mutex& Lock() const { return FLock; }
 

@@ -113,26 +113,28 @@ TViewRequest TJobData::ApplyMainGeometry(int orient) {
 }
 
 void TJobData::ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient) {
-    using namespace jobapplyimpl;
     if (geomnum1 < 0 || geomnum1 >= fGeometriesCount || geomnum2 < 0 || geomnum2 >= fGeometriesCount) return;
-    TStepGeometry* g1 = Step(geomnum1);
-    TStepGeometry* g2 = Step(geomnum2);
-    int a = g1->HasOrient(orient) ? orient : g1->FirstOrient();
-    if (!g1->HasOrient(a) || !g2->HasOrient(a)) return;
+    ApplyMiddleGeometry(*Step(geomnum1), *Step(geomnum2), kgeomnum2, orient);
+}
+
+void TJobData::ApplyMiddleGeometry(TStepGeometry& g1, TStepGeometry& g2, double kgeomnum2, int orient) {
+    using namespace jobapplyimpl;
+    int a = g1.HasOrient(orient) ? orient : g1.FirstOrient();
+    if (!g1.HasOrient(a) || !g2.HasOrient(a)) return;
     if (a != FCurOrient) ApplyOrient(a);
     if (!AtomsAlreadySet()) SetNewAtoms();
-    g1->ApplyOrient(a);
-    g2->ApplyOrient(a);
-    const auto& c1 = g1->SourceCoords(a).Coords;
-    const auto& c2 = g2->SourceCoords(a).Coords;
+    g1.ApplyOrient(a);
+    g2.ApplyOrient(a);
+    const auto& c1 = g1.SourceCoords(a).Coords;
+    const auto& c2 = g2.SourceCoords(a).Coords;
     const int n = std::min({AtomsCount, static_cast<int>(c1.size()), static_cast<int>(c2.size())});
     for (int i = 0; i < n; ++i)
         atoms[i]->pos = SumVects(MultVect(c1[static_cast<size_t>(i)], 1 - kgeomnum2), MultVect(c2[static_cast<size_t>(i)], kgeomnum2));
-    if (g2->SourceCoords(a).AutoCalculateBonds) {
+    if (g2.SourceCoords(a).AutoCalculateBonds) {
         CountBonds(true);
     } else {
         ClearBonds();
-        AddShownBonds(*this, *g2, a, false, false);
+        AddShownBonds(*this, g2, a, false, false);
     }
 }
 

@@ -203,8 +203,9 @@ bool TJobData::HasMainGeometry() const {
 bool TJobData::JobHasExtractedBonds() const {
     if (fStartGeometry->existing && fStartGeometry->FBondPropsCount > 0) return true;
     if (fMainGeometry->existing && fMainGeometry->FBondPropsCount > 0) return true;
+    // Frames not decoded yet carry no bond properties.
     for (int i = 0; i < fGeometriesCount; ++i)
-        if (Step(i)->FBondPropsCount > 0) return true;
+        if (StepDecoded(i) && Step(i)->FBondPropsCount > 0) return true;
     return false;
 }
 
@@ -530,9 +531,9 @@ std::vector<std::unique_ptr<TMolData>> TJobData::FindCommonOrientsByLastGeom() c
         }
         return mol;
     };
-    std::unique_ptr<TAdvMolData> reference = principal(*Step(fGeometriesCount - 1));
+    std::unique_ptr<TAdvMolData> reference = principal(*PeekStep(fGeometriesCount - 1));
     for (int i = 0; i < fGeometriesCount; ++i) {
-        std::unique_ptr<TAdvMolData> mol = principal(*Step(i));
+        std::unique_ptr<TAdvMolData> mol = principal(*PeekStep(i));
         TTranslation t{};
         if (SuperposeStructures(*reference, *mol, t)) mol->MoveRotateCoords(t);
         res.push_back(std::move(mol));

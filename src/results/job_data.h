@@ -101,6 +101,19 @@ struct TSupplCrystalDataRec {
     int LatticeVectsCount = 0;
 };
 
+// A step for one look (TJobData::PeekStep): the job's own, or one owned by the holder.
+class TPeekedStep {
+public:
+    explicit TPeekedStep(TStepGeometry* kept) : FStep(kept) {}
+    explicit TPeekedStep(std::unique_ptr<TStepGeometry> own) : FOwn(std::move(own)), FStep(FOwn.get()) {}
+    TStepGeometry& operator*() const { return *FStep; }
+    TStepGeometry* operator->() const { return FStep; }
+
+private:
+    std::unique_ptr<TStepGeometry> FOwn;
+    TStepGeometry* FStep;
+};
+
 class TJobData {
 public:
     static constexpr int MaxFreqSections = 10;
@@ -223,7 +236,12 @@ public:
     void AttachFrames(std::unique_ptr<TFrameStore> frames);
     // Whether step i holds an energy, and which, without decoding a frame.
     bool StepEnergy(int i, double& energy) const;
+    // The name of step i, without decoding a frame where its decoder can read the name alone.
+    std::string StepName(int i) const;
     bool StepDecoded(int i) const;
+    // Step i for one look: the kept step, or a frame decoded and finished for the holder alone
+    // (not kept by the job, so a walk over every frame holds one at a time).
+    TPeekedStep PeekStep(int i) const;
     void GrowFrequencies();
     TFreqGeometry* AddMode(); // GrowFrequencies and a new mode in the new slot
     TFreqGeometry* Mode(int i) const { return FFrequencies[static_cast<size_t>(i)].get(); }
@@ -341,6 +359,7 @@ public:
     [[nodiscard]] TViewRequest ApplyGeometry(int geomnum, int orient);
     [[nodiscard]] TViewRequest ApplyMainGeometry(int orient);
     void ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient);
+    void ApplyMiddleGeometry(TStepGeometry& g1, TStepGeometry& g2, double kgeomnum2, int orient);
     [[nodiscard]] TViewRequest ApplyFrequency(int freqnum, double kscale, double kpast);
     void ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom);
     void ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry);
@@ -349,6 +368,7 @@ public:
 
 private:
     TStepGeometry* FrameStep(int i) const;
+    std::unique_ptr<TStepGeometry> MakeFrameStep(int i) const;
     void DecodeFrame(TStepGeometry& g, int i) const;
     void FinishFrameStep(TStepGeometry& g, int i) const;
     void AssignFrameBonds(TStepGeometry& g, int i) const;

@@ -32,7 +32,7 @@ namespace jobexport {
 constexpr int MaxStreamLineLen = 2000;
 
 void AddStep(TJobData& job, int g, TBasGeomsTrajectory& traj, TDoubleArray& energies) {
-    TStepGeometry* step = job.Step(g);
+    const TPeekedStep step = job.PeekStep(g);
     traj.Add(std::unique_ptr<TMolData>(step->GetMolData_WithoutBonds()), step->Name);
     energies.Add(step->FHasEnergy ? step->FEnergy : 0.0);
 }
@@ -82,8 +82,10 @@ std::unique_ptr<TBasGeomsTrajectory> TResultData::GetDataAsBasMolTrajectory() co
     for (int j = 0; j < fjobscount; ++j) Job(j)->FinishLoad();
     if (fjobscount == 1 && Job(0)->fGeometriesCount > 0) {
         TJobData* job = Job(0);
-        for (int g = 0; g < job->fGeometriesCount; ++g)
-            traj->Add(std::unique_ptr<TMolData>(job->Step(g)->GetMolData()), job->Step(g)->Name);
+        for (int g = 0; g < job->fGeometriesCount; ++g) {
+            const TPeekedStep step = job->PeekStep(g);
+            traj->Add(std::unique_ptr<TMolData>(step->GetMolData()), step->Name);
+        }
         return traj;
     }
     // A single job without steps still gives its structure, so saving it is never silently empty.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <string>
 
 #include "results/frame_store.h"
 #include "results/job_data.h"
@@ -31,11 +32,31 @@ bool TJobData::StepDecoded(int i) const {
     return fGeometries[static_cast<size_t>(i)] != nullptr;
 }
 
+std::string TJobData::StepName(int i) const {
+    if (StepDecoded(i) || i >= FFrames->Count()) return Step(i)->Name;
+    try {
+        return FFrames->Name(i);
+    } catch (const std::exception&) {
+        return CantReadProperlySuffix; // as the step decoded from a file changed since is named
+    }
+}
+
+TPeekedStep TJobData::PeekStep(int i) const {
+    if (StepDecoded(i) || i >= FFrames->Count()) return TPeekedStep(Step(i));
+    const std::lock_guard<std::recursive_mutex> hold(FFrames->Lock());
+    return TPeekedStep(MakeFrameStep(i));
+}
+
 TStepGeometry* TJobData::FrameStep(int i) const {
     // Steps may be asked for on several threads: the slots are read and filled under the lock.
     const std::lock_guard<std::recursive_mutex> hold(FFrames->Lock());
     auto& slot = fGeometries[static_cast<size_t>(i)];
     if (slot || i >= FFrames->Count()) return slot.get();
+    slot = MakeFrameStep(i);
+    return slot.get();
+}
+
+std::unique_ptr<TStepGeometry> TJobData::MakeFrameStep(int i) const {
     auto g = std::make_unique<TStepGeometry>(const_cast<TJobData*>(this));
     DecodeFrame(*g, i);
     double energy = 0;
@@ -44,8 +65,7 @@ TStepGeometry* TJobData::FrameStep(int i) const {
         g->FEnergy = energy;
     }
     FinishFrameStep(*g, i);
-    slot = std::move(g);
-    return slot.get();
+    return g;
 }
 
 void TJobData::DecodeFrame(TStepGeometry& g, int i) const {

@@ -285,7 +285,7 @@ std::string TResultData::QvdText(int buildnum) const {
         qvdfile::WriteAtoms(w, job);
         if (job.fStartGeometry->existing) qvdfile::WriteGeom(w, job, *job.fStartGeometry, "[Initial geometry]");
         for (int i = 0; i < job.fGeometriesCount; ++i)
-            qvdfile::WriteGeom(w, job, *job.Step(i), "[Geometry N " + std::to_string(i + 1) + "]");
+            qvdfile::WriteGeom(w, job, *job.PeekStep(i), "[Geometry N " + std::to_string(i + 1) + "]");
         if (job.fMainGeometry->existing) qvdfile::WriteGeom(w, job, *job.fMainGeometry, "[Final geometry]");
         if (job.JobHasFreq()) {
             w.Line("[Frequencies]");

@@ -208,8 +208,9 @@ bool TResultData::GetOrbitalsErrorString(std::string& message) const {
         const TJobData* j = Job(i);
         bool jobhas = (j->fStartGeometry->existing && has(*j->fStartGeometry)) ||
                       (j->fMainGeometry->existing && has(*j->fMainGeometry));
+        // Frames not decoded yet carry no orbitals.
         if (j->JobTypeHasOpt())
-            for (int k = 0; k < j->fGeometriesCount && !jobhas; ++k) jobhas = has(*j->Step(k));
+            for (int k = 0; k < j->fGeometriesCount && !jobhas; ++k) jobhas = j->StepDecoded(k) && has(*j->Step(k));
         anyorbs = anyorbs || jobhas;
         const bool basis = j->FBasisData && j->FBasisData->BasisExists();
         anybasis = anybasis || basis;
@@ -240,7 +241,8 @@ std::vector<std::pair<std::string, TStepGeometry*>> TResultData::GetAllGeomsWith
         const TJobData* j = Job(i);
         if (j->JobTypeHasOpt()) {
             if (j->fStartGeometry->existing) add(j->fStartGeometry.get());
-            for (int k = 0; k < j->fGeometriesCount; ++k) add(j->Step(k));
+            for (int k = 0; k < j->fGeometriesCount; ++k) // frames not decoded yet have no MO energies
+                if (j->StepDecoded(k)) add(j->Step(k));
         }
         if (j->fMainGeometry->existing) add(j->fMainGeometry.get());
     }
@@ -257,7 +259,8 @@ std::vector<std::pair<std::string, TStepOrbitalsBase*>> TResultData::GetAllOrbit
         if (!j->FBasisData || !j->FBasisData->BasisExists()) continue;
         if (j->fStartGeometry->existing) add(*j->fStartGeometry);
         if (j->JobTypeHasOpt())
-            for (int k = 0; k < j->fGeometriesCount; ++k) add(*j->Step(k));
+            for (int k = 0; k < j->fGeometriesCount; ++k)
+                if (j->StepDecoded(k)) add(*j->Step(k));
         if (j->fMainGeometry->existing) add(*j->fMainGeometry);
     }
     return res;

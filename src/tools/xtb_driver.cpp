@@ -515,7 +515,7 @@ std::unique_ptr<TMMGeomsTrajectory> TProgComputator::ReadTrajectory(const std::s
         traj->Add(std::move(m));
     };
     if (job->fGeometriesCount > 0) {
-        for (int k = 0; k < job->fGeometriesCount; ++k) addframe(*job->Step(k));
+        for (int k = 0; k < job->fGeometriesCount; ++k) addframe(*job->PeekStep(k));
     } else if (job->fMainGeometry) {
         addframe(*job->fMainGeometry);
     }

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "readers/reader_registry.h"
 #include "results/file_kind.h"
+#include "results/frame_store.h"
 #include "results/job_data.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
@@ -262,6 +263,32 @@ TEST_F(ScanGraph, AWrappingDihedralBreaksTheLineAndPointsNameTheirSteps) {
     g.ViewCustomGraph(Vals({170, -170}), Vals({1, 2}), Flags({}), Flags({}), "c", "x", "y", 0);
     EXPECT_FALSE(g.Series1->Points[1].BreakBefore);
     EXPECT_EQ(g.StepOfPoint(1), -1);
+}
+
+// The energy graph of a trajectory kept in its file takes the frames' energies without
+// decoding a frame.
+TEST_F(ScanGraph, TrajectoryEnergyGraphDecodesNoFrame) {
+    struct TNoDecoding final : TFrameDecoder {
+        void Decode(const TFrameRecord&, int index, TStepGeometry&) override {
+            ADD_FAILURE() << "frame " << index << " decoded";
+        }
+    };
+    TJobData* job = ResultData->NewJob();
+    auto store = std::make_unique<TFrameStore>(std::make_unique<TNoDecoding>());
+    for (int k = 0; k < 3; ++k) {
+        store->Add({k});
+        if (k != 1) store->SetLastEnergy(-1.0 - k);
+    }
+    job->AttachFrames(std::move(store));
+    job->ftype = jtopt;
+    job->fatoms.Add(8);
+    job->SetStandScanBorders();
+    ASSERT_TRUE(g.ViewOptGraph(0, 0, 0));
+    ASSERT_EQ(g.FSourceValuesCount, 3);
+    EXPECT_TRUE(g.FSourceValues[0].hasyval);
+    EXPECT_FALSE(g.FSourceValues[1].hasyval);
+    EXPECT_DOUBLE_EQ(g.FSourceValues[2].yval, -3.0);
+    EXPECT_EQ(g.StepOfPoint(1), 2) << "the points stay their steps'";
 }
 
 TEST_F(ScanGraph, OptimisationEnergyGradientAndScfGraphs) {

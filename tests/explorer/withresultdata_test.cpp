@@ -3,6 +3,7 @@
 // restoring of captions and of the selection.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "scene/scene.h"
 #include "molecule/current_molecule.h"
 #include "readers/reader_registry.h"
+#include "results/frame_store.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "results/results_replaced.h"
@@ -76,7 +78,59 @@ TJobData* AddJob(TResultData& data, tjobtype type, const std::string& name, cons
     return job;
 }
 
+// Frame k of a trajectory kept in its file: two atoms 1 A apart, moved by k along z. The
+// frames decoded are noted; names are read without decoding.
+class TNotedFrames final : public TFrameDecoder {
+public:
+    explicit TNotedFrames(std::vector<int>& decoded) : FDecoded(decoded) {}
+    void Decode(const TFrameRecord& frame, int index, TStepGeometry& step) override {
+        FDecoded.push_back(index);
+        step.Add(TVect{0, 0, static_cast<double>(frame.offset)});
+        step.Add(TVect{0, 0, static_cast<double>(frame.offset) + 1});
+        step.Name = Name(frame, index);
+    }
+    std::string Name(const TFrameRecord& frame, int) override { return "frame " + std::to_string(frame.offset); }
+
+private:
+    std::vector<int>& FDecoded;
+};
+
 } // namespace
+
+// The steps of a trajectory kept in its file are listed without decoding their frames; a
+// step's frame is decoded when its node is shown.
+TEST(ResultDataTree, TrajectoryStepsAreListedWithoutDecodingTheirFrames) {
+    PrepareMolecule();
+    TResultData data;
+    std::vector<int> decoded;
+    TJobData* job = data.NewJob();
+    auto store = std::make_unique<TFrameStore>(std::make_unique<TNotedFrames>(decoded));
+    for (int k = 0; k < 500; ++k) store->Add({k});
+    job->AttachFrames(std::move(store));
+    job->ftype = jtopt;
+    job->fname = "trajectory";
+    job->fatoms.Add(8);
+    job->fatoms.Add(1);
+    job->WatchCorrect();
+    job->UnderAssignCoords();
+    job->SetStandScanBorders();
+    TResultDataTree tree(data, CurPicture(), CurScene());
+    tree.UpdateWithData();
+    ASSERT_EQ(CountKind(tree, TNodeKind::Step), 500);
+    EXPECT_LE(decoded.size(), 2u) << "the step shown first at most, and the first step";
+    TTreeNode* node = nullptr;
+    for (TTreeNode* n : tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::Step && static_cast<TStepNodeData*>(n->Data)->fstepnum == 321) node = n;
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Text, "frame 321");
+    EXPECT_FALSE(job->StepDecoded(321));
+    tree.datatreeChange(node);
+    EXPECT_EQ(decoded.back(), 321);
+    EXPECT_EQ(static_cast<TStepNodeData*>(node->Data)->FGeom, job->Step(321));
+    ASSERT_EQ(AtomsCount, 2);
+    EXPECT_DOUBLE_EQ(atoms[1]->pos.z - atoms[0]->pos.z, 1.0);
+    EXPECT_LE(decoded.size(), 3u);
+}
 
 TEST(ResultDataTree, GaussianLinkedOptimisationAndFrequencies) {
     QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");

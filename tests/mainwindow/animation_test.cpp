@@ -252,6 +252,27 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     }
 }
 
+// The steps of a trajectory kept in its file are looked at for their shots, not kept by the job.
+TEST_F(AnimationTest, TrajectoryFramesAreNotKeptForTheirShots) {
+    auto in = scope.dir() / "moving.xyz";
+    {
+        std::ofstream f(in);
+        for (int k = 0; k < 5; ++k) f << "2\nframe " << k << "\nO 0 0 " << k << "\nH 0 0 " << k + 1 << "\n";
+    }
+    ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
+    TJobData& job = *ResultData->Job(0);
+    ASSERT_NE(job.FFrames, nullptr);
+    ASSERT_EQ(job.fGeometriesCount, 5);
+    UseScanParams(AnimInterp(0, 1));
+    ASSERT_TRUE(PrepareOptAnimation(core, 0, 0));
+    const TAnimation& a = AnimShotsAnimation();
+    ASSERT_EQ(a.FShotsCount, 9);
+    for (int shot = 0; shot < 9; ++shot)
+        EXPECT_NEAR(a.Shot(shot).Fmoldata->Atom(1).Pos.z - a.Shot(shot).Fmoldata->Atom(0).Pos.z, 1.0, 1e-9) << shot;
+    EXPECT_NEAR(a.Shot(5).Fmoldata->Atom(0).Pos.z - a.Shot(4).Fmoldata->Atom(0).Pos.z, 0.5, 1e-9);
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(job.StepDecoded(i)) << i;
+}
+
 TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
     auto addjob = [](const std::string& text) {
         mwtest::LoadCurrent(text);

@@ -7,6 +7,7 @@
 #include "platform/notifier.h"
 #include "render/draw_frame.h"
 #include "render/picture_files.h"
+#include "results/parser_list.h"
 #include "results/result_data.h"
 #include "results/results_replaced.h"
 #include "scene/isosurface_figures.h"
@@ -271,6 +272,19 @@ TEST_F(ConversionTest, PdbModelsConvertAsSteps) {
     int lines = 0;
     for (std::string s; std::getline(f, s);) lines += CuttenString(s).empty() ? 0 : 1;
     EXPECT_EQ(lines, 3);
+}
+
+// A trajectory read by its own reader is not loaded again for the Source view while it is
+// converted; opening it fills the view as before.
+TEST_F(ConversionTest, ConversionLoadsNoSourceLines) {
+    auto in = scope.dir() / "two.xyz";
+    std::ofstream(in) << "3\nfirst\n" << mwtest::kWater << "3\nsecond\n" << mwtest::kWater;
+    ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / "two_out.xyz").string()}), 0);
+    ASSERT_EQ(ResultData->Job(0)->fGeometriesCount, 2) << "read as a trajectory";
+    EXPECT_TRUE(!core.FTempSourceList || core.FTempSourceList->Count() == 0);
+    ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
+    ASSERT_TRUE(core.FTempSourceList);
+    EXPECT_EQ(core.FTempSourceList->Count(), 10);
 }
 
 } // namespace

@@ -249,8 +249,9 @@ TEST(MultXYZ, StreamedStepsEqualTheListReadersSteps) {
             ASSERT_EQ(j.fGeometriesCount, r.fGeometriesCount);
             EXPECT_EQ(j.fCorrect, r.fCorrect);
             for (int i = j.fGeometriesCount - 1; i >= 0; --i) {
-                const TStepGeometry& a = *j.Step(i);
                 const TStepGeometry& b = *r.Step(i);
+                EXPECT_EQ(j.StepName(i), b.Name) << "named before it is decoded";
+                const TStepGeometry& a = *j.Step(i);
                 EXPECT_EQ(a.Name, b.Name);
                 EXPECT_EQ(a.FHasEnergy, b.FHasEnergy);
                 EXPECT_EQ(a.FEnergy, b.FEnergy);
@@ -449,6 +450,10 @@ TEST(GromacsTrajectories, XtcAndTrrFramesEqualTheTextFrames) {
         EXPECT_EQ(job.fStartGeometry->Name, ".gro file");
         EXPECT_EQ(job.fScanBorders[0].name, "Trajectory steps");
         EXPECT_TRUE(d.FDoNotShowSource);
+        // The frames stay in the file: named without decoding, each decoded when asked for.
+        ASSERT_NE(job.FFrames, nullptr);
+        for (int s = 1; s < 10; ++s) EXPECT_FALSE(job.StepDecoded(s)) << "frame " << s;
+        EXPECT_EQ(job.StepName(9), "10: Time 18");
         for (int s = 0; s < 10; ++s) {
             // XTC within 0.01 A; TRR to the printed digits (0.001 nm).
             EXPECT_LT(MaxDiff(*job.Step(s), ref.pos[static_cast<size_t>(s)]), std::string(name) == "traj.xtc" ? 0.01 : 0.0051)
@@ -511,24 +516,38 @@ TEST(GromacsTrajectories, TrrVelocitiesByteOrderAndDoublePrecision) {
     EXPECT_EQ(job3.fatoms[0], 6); // without a ".gro" every atom is carbon
 }
 
-TEST(GromacsTrajectories, CutXtcKeepsCompleteFramesAndStrideNamesFrames) {
+// A trajectory cut inside a frame keeps the frames before it (a TRR job is marked); a stride
+// keeps the frame numbers in the names.
+TEST(GromacsTrajectories, CutTrajectoriesKeepCompleteFramesAndStrideNamesFrames) {
     QV_REQUIRE_TESTDATA("generated/gromacs/traj.xtc");
     const std::string dir = qvtest::TestDataFile("generated/gromacs").string();
-    const std::string bytes = ReadBytes(dir + "/traj.xtc");
-    const std::string cut = WriteTemp("xtc-cut", "cut.xtc", bytes.substr(0, bytes.size() - 100));
-    TResultData d;
-    TJobData& job = *d.NewJob();
-    ReadFromGromacsxtcfile(job, cut, dir + "/traj.gro", TTrajectoryFilter{});
-    EXPECT_EQ(job.fGeometriesCount, 9);
+    for (const std::string name : {"traj.xtc", "traj.trr"}) {
+        SCOPED_TRACE(name);
+        const bool xtc = name.ends_with("xtc");
+        const auto read = [&](TJobData& job, const std::string& file, const TTrajectoryFilter& filter) {
+            if (xtc) ReadFromGromacsxtcfile(job, file, dir + "/traj.gro", filter);
+            else ReadFromGromacstrrfile(job, file, dir + "/traj.gro", filter);
+        };
+        const std::string bytes = ReadBytes(dir + "/" + name);
+        const std::string cut = WriteTemp("traj-cut", "cut" + name.substr(4), bytes.substr(0, bytes.size() - 100));
+        TResultData d;
+        TJobData& job = *d.NewJob();
+        read(job, cut, TTrajectoryFilter{});
+        EXPECT_EQ(job.fGeometriesCount, 9);
+        if (!xtc) {
+            EXPECT_TRUE(job.FNonSignificantReadError);
+        }
 
-    TTrajectoryFilter f;
-    f.useconstraints = f.readindividsteps = true;
-    f.indivstepseach = 5;
-    TResultData d2;
-    TJobData& job2 = *d2.NewJob();
-    ReadFromGromacsxtcfile(job2, dir + "/traj.xtc", dir + "/traj.gro", f);
-    ASSERT_EQ(job2.fGeometriesCount, 2);
-    EXPECT_EQ(job2.Step(1)->Name, "6: Time 10");
+        TTrajectoryFilter f;
+        f.useconstraints = f.readindividsteps = true;
+        f.indivstepseach = 5;
+        TResultData d2;
+        TJobData& job2 = *d2.NewJob();
+        read(job2, dir + "/" + name, f);
+        ASSERT_EQ(job2.fGeometriesCount, 2);
+        EXPECT_EQ(job2.StepName(1), "6: Time 10");
+        EXPECT_EQ(job2.Step(1)->Name, "6: Time 10");
+    }
 
     // A ".gro" of other atoms: said once, the steps keep all atoms as carbon.
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
@@ -546,6 +565,23 @@ TEST(GromacsTrajectories, CutXtcKeepsCompleteFramesAndStrideNamesFrames) {
     EXPECT_EQ(job3.fGeometriesCount, 10);
     EXPECT_EQ(job3.fatoms.fcount, 183);
     EXPECT_EQ(job3.fatoms[0], 6);
+}
+
+// A frame cut from the file after the reading decodes marked, the frames before it as read.
+TEST(GromacsTrajectories, TrrFrameGoneSinceTheReadingIsMarked) {
+    QV_REQUIRE_TESTDATA("generated/gromacs/traj.trr");
+    const std::string dir = qvtest::TestDataFile("generated/gromacs").string();
+    const std::string bytes = ReadBytes(dir + "/traj.trr");
+    const std::string gone = WriteTemp("trr-gone", "gone.trr", bytes);
+    TResultData d;
+    TJobData& job = *d.NewJob();
+    ReadFromGromacstrrfile(job, gone, dir + "/traj.gro", TTrajectoryFilter{});
+    ASSERT_EQ(job.fGeometriesCount, 10);
+    std::ofstream(gone, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const TStepGeometry& last = *job.Step(9);
+    EXPECT_TRUE(last.FCoordsReadError);
+    EXPECT_EQ(last.fcount, 183);
+    EXPECT_FALSE(job.Step(1)->FCoordsReadError);
 }
 
 TEST(GromacsTrajectories, DamagedTrrHeaderRaisesTheFormatMessage) {

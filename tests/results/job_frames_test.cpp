@@ -128,3 +128,31 @@ TEST(JobFrames, ClearDropsTheFrames) {
     f.job.AddStep()->Add(TVect{});
     EXPECT_EQ(f.job.Step(0)->fcount, 1);
 }
+
+// Names, energies and one-off looks at a step leave the job's slots empty; a kept step is
+// looked at as it is.
+TEST(JobFrames, NamesAndLooksKeepNoStep) {
+    TFrameJob f({-1.0, -3.0, None, -2.0});
+    TJobData& job = f.job;
+    job.UnderAssignCoords();
+    job.SupplyBonds();
+    const bool firstkept = job.StepDecoded(0);
+    EXPECT_EQ(job.StepName(2), "frame 2");
+    {
+        const TPeekedStep look = job.PeekStep(3);
+        EXPECT_EQ(look->GetVect(1).z, 3.0);
+        EXPECT_TRUE(look->FHasEnergy);
+        EXPECT_EQ(look->FEnergy, -2.0);
+        EXPECT_TRUE(look->HasOrient(0));
+        EXPECT_EQ(look->FBondsCount, 1) << "finished as a kept step is";
+    }
+    EXPECT_FALSE(job.JobHasExtractedBonds());
+    EXPECT_EQ(job.FindCommonOrientsByLastGeom().size(), 4u);
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(job.StepDecoded(i)) << i;
+    EXPECT_EQ(job.StepDecoded(0), firstkept);
+
+    TStepGeometry* kept = job.Step(2);
+    kept->Name = "renamed";
+    EXPECT_EQ(&*job.PeekStep(2), kept);
+    EXPECT_EQ(job.StepName(2), "renamed");
+}
