@@ -5,8 +5,10 @@
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
+#include <span>
 #include <sstream>
 
 namespace vectorstextimpl {
@@ -78,7 +80,7 @@ double Num(const std::vector<std::string>& t, std::size_t i) {
 
 TVect Vect(const std::vector<std::string>& t, std::size_t i) { return {Num(t, i), Num(t, i + 1), Num(t, i + 2)}; }
 
-void CheckKeys(const std::vector<std::string>& lower, std::size_t first, const std::vector<const char*>& keys, std::size_t step) {
+void CheckKeys(const std::vector<std::string>& lower, std::size_t first, std::span<const char* const> keys, std::size_t step) {
     for (std::size_t k = 0; k < keys.size(); ++k)
         if (lower[first + k * step] != keys[k]) throw EQuorvantaError("Incorrect substring in line");
 }
@@ -95,8 +97,8 @@ tSurface ReadMaterial(const std::vector<std::string>& t, std::size_t first) {
     return m;
 }
 
-const std::vector<const char*> MaterialKeys = {"cambr", "cambg", "cambb", "cdiffr", "cdiffg", "cdiffb",
-                                               "cspecr", "cspecg", "cspecb", "cshin"};
+constexpr std::array<const char*, 10> MaterialKeys = {"cambr", "cambg", "cambb", "cdiffr", "cdiffg", "cdiffb",
+                                                     "cspecr", "cspecg", "cspecb", "cshin"};
 
 } // namespace vectorstextimpl
 
