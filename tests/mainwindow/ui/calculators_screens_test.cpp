@@ -48,7 +48,7 @@ TEST(CalculatorsScreens, CollisionDiameterBoxAndMassSpectrum) {
     auto form = mwtest::ShowFreshMainForm(QSize(900, 680));
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
     Settle();
-    TCollDiamForm& c = CollDiamForm(*form, form->Core.Scene);
+    TCollDiamForm& c = CollDiamForm(*form, form->Core.Picture, form->Core.Scene);
     c.ComputeAndShowDiam();
     Settle();
     SideBySide(form->grab(), c.grab()).save(QString::fromUtf8(dir) + "/calculators-colldiam.png");

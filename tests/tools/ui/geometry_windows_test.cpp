@@ -51,7 +51,7 @@ int SpheresShown() {
 TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
     PrepareWater();
     QWidget owner;
-    TCollDiamForm& f = CollDiamForm(owner, CurScene());
+    TCollDiamForm& f = CollDiamForm(owner, CurPicture(), CurScene());
     f.ComputeAndShowDiam();
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(AtomsCount, 3) << "the spheres are no atoms";
@@ -85,7 +85,7 @@ TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
 TEST(CollDiamWindow, ClearingTheMoleculeClosesTheWindowsFirst) {
     PrepareWater();
     QWidget owner;
-    TCollDiamForm& f = CollDiamForm(owner, CurScene());
+    TCollDiamForm& f = CollDiamForm(owner, CurPicture(), CurScene());
     f.ComputeAndShowDiam();
     ASSERT_TRUE(f.isVisible());
     CloseToolSceneWindows();
@@ -103,7 +103,7 @@ TEST(MolSquareWindow, NeedsThreeAtomsThenDrawsMeshAndGivesTheIsosurfaceBack) {
                         CurScene().IsoData.AddPoint(TVect{0, 1, 0}, TVect{0, 0, 1}, true));
     CurScene().IsoData.Enabled = true;
     QWidget owner;
-    TMolSquareCalcForm& f = MolSquareCalcForm(owner, CurScene());
+    TMolSquareCalcForm& f = MolSquareCalcForm(owner, CurPicture(), CurScene());
     selected.AddSelected(0, false);
     selected.AddSelected(1, false);
     f.ComputeAndShowSquare();
