@@ -327,7 +327,7 @@ void TCrystView::ShowDuplCell(bool usenormcoords, bool autoupdatekamera) {
     UpdateStandardCellBoundaries();
     CreateDuplCoords(usenormcoords);
     Redraw();
-    if (autoupdatekamera && Hooks.FitToWindow && !AllAtomsWithinScreen())
+    if (autoupdatekamera && Hooks.FitToWindow && !AllAtomsWithinScreen(ftree.Picture, ftree.Scene))
         Hooks.FitToWindow();
 }
 

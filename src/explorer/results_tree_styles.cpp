@@ -63,6 +63,6 @@ void TResultDataTree::ShowLayersInDisplaySchemes() {
     if (!Hooks.ChooseLayerSchemes ||
         !Hooks.ChooseLayerSchemes(!layers.atoms[0].empty(), !layers.atoms[1].empty(), !layers.atoms[2].empty(), l, m, h))
         return;
-    ApplyOniomLayerSchemes(layers, l, m, h);
+    ApplyOniomLayerSchemes(Picture, Scene, layers, l, m, h);
     OrderDrawing();
 }

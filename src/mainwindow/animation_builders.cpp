@@ -57,7 +57,7 @@ void ShowBuilt(TAnimation& anim, int made, bool cycled) {
 // its shot alone: the frames of a trajectory are not kept by the job for the animation.
 template <class F>
 int BuildGeometryFrames(TMainWindowCore& core, TJobData& job, const std::vector<TAnimFrameItem>& plan, F geomof) {
-    TAnimation& anim = AnimShotsAnimation();
+    TAnimation& anim = core.AnimShots;
     const int orient = OrientForBuild(job);
     const auto valid = [&job](int g) { return g >= 0 && g < job.fGeometriesCount; };
     int made = 0;
@@ -150,7 +150,7 @@ bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, d
     p.scale = defaultscale;
     if (!AnimationDialogs().GetFreqAnimParams || !AnimationDialogs().GetFreqAnimParams(p)) return false;
     const int n = std::max(1, p.shotscount);
-    TAnimation& anim = AnimShotsAnimation();
+    TAnimation& anim = core.AnimShots;
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
         const double phase = p.begphase + static_cast<double>(k) / n * (p.lastphase - p.begphase);
@@ -171,7 +171,7 @@ bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum) {
     if (l < f) return false;
     TScanAnimParams p;
     if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
-    TAnimation& anim = AnimShotsAnimation();
+    TAnimation& anim = core.AnimShots;
     anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(l - f + 1, p)));
     const auto plan = PlanStepAnimationFrames(l - f + 1, p, TStepSourceKind::OptSteps);
     const int made = animbuildersimpl::BuildGeometryFrames(core, *job, plan, [f](int i) { return f + i; });
@@ -185,7 +185,7 @@ bool PrepareScanAnimation(TMainWindowCore& core, int jobnum) {
     TScanAnimParams p;
     if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
     const int points = job->fScanCount;
-    TAnimation& anim = AnimShotsAnimation();
+    TAnimation& anim = core.AnimShots;
     anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(points, p)));
     const auto plan = PlanStepAnimationFrames(points, p, TStepSourceKind::ScanPoints);
     const int made = animbuildersimpl::BuildGeometryFrames(
@@ -201,7 +201,7 @@ bool PrepareTrajAnimation(TMainWindowCore& core) {
     if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
     const auto traj = TrajectoryStructures(*ResultData);
     const int t = static_cast<int>(traj.size());
-    TAnimation& anim = AnimShotsAnimation();
+    TAnimation& anim = core.AnimShots;
     anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(t, p)));
     int made = 0;
     for (const TAnimFrameItem& it : PlanStepAnimationFrames(t, p, TStepSourceKind::Trajectory)) {
@@ -229,7 +229,7 @@ void Moleculerotation1Click(TMainWindowCore& core) {
     if (!AnimationDialogs().GetRotAnimParams || !AnimationDialogs().GetRotAnimParams(p)) return;
     const int n = std::max(1, p.shotscount);
     const TPosition saved = pic.Kamera;
-    TAnimation& anim = AnimShotsAnimation();
+    TAnimation& anim = core.AnimShots;
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
         anim.RecordShot(k, pic, core.Scene);
@@ -278,8 +278,8 @@ void MultipleXYZfileanimation1Click(TMainWindowCore& core) {
     PrepareTrajAnimation(core);
 }
 
-void Customanimation1Click() {
-    TAnimation& anim = AnimShotsAnimation();
+void Customanimation1Click(TMainWindowCore& core) {
+    TAnimation& anim = core.AnimShots;
     anim.Clear();
     anim.FCycled = false;
     anim.FCurShot = 0;

@@ -71,5 +71,5 @@ void Moleculerotation1Click(TMainWindowCore& core);
 void Frequenciesanimation1Click(TMainWindowCore& core);
 void Scananimation1Click(TMainWindowCore& core);
 void MultipleXYZfileanimation1Click(TMainWindowCore& core);
-void Customanimation1Click();
+void Customanimation1Click(TMainWindowCore& core);
 void Buildanimagedgiffilefromasetofbitmapjpegfiles1Click();

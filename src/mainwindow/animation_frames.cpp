@@ -77,8 +77,3 @@ void TAnimation::RecordShot(int k, const TPicture& pic, const TScene& scene) {
     FCurShot = k;
     UpdateCurShot(pic, scene);
 }
-
-TAnimation& AnimShotsAnimation() {
-    static TAnimation animation;
-    return animation;
-}

@@ -53,6 +53,3 @@ public:
     // Records frame k: makes it current and stores the picture state into it.
     void RecordShot(int k, const TPicture& pic, const TScene& scene);
 };
-
-// The frames window's animation (lives as long as the program).
-TAnimation& AnimShotsAnimation();

@@ -94,7 +94,7 @@ void RenderAnimationFrame(TMainWindowCore& core, TAnimation& anim, int k, int wi
     TPicture& pic = core.Picture;
     anim.FCurShot = k;
     anim.UpdateCurMolByShot(pic, core.Scene);
-    MwGenerateScene();
+    core.GenerateScene();
     DrawSceneOnBitmap(pic, width, height, true, false, true);
     bitmap.SetSize(width, height);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), pic.SceneBackCol);

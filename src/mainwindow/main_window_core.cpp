@@ -20,6 +20,7 @@
 #include "readers/reader_registry.h"
 #include "scene/isosurface_figures.h"
 #include "scene/molecule_view.h"
+#include "scene/scene_build.h"
 #include "scene/scheme_list_state.h"
 #include "render/sphere_sqrt_table.h"
 #include "render/draw_frame.h"
@@ -76,7 +77,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     RegisterAllReaders();
     InitShowPutingArrays(pic);
     LoadFragmentsLibrary(); // says itself when the file is missing or broken
-    if (!MwReadSchemes()) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
+    if (!MwReadSchemes(Picture, Scene)) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
     // The molecule's hooks on this scene and picture, after the schemes (setting one installs hooks).
     FServices.reset();
     FServices = std::make_unique<TSceneServices>(Scene, Picture);
@@ -141,7 +142,7 @@ void TMainWindowCore::ClearCommand() {
     ClearAll();
     AtomsChanged(true, "Clear molecule");
     SetPossibleModes(true, false, false, true);
-    MwGenerateScene();
+    GenerateScene();
     DrawOnImage(true);
     if (Hooks.UpdateCaption) Hooks.UpdateCaption();
 }
@@ -178,6 +179,8 @@ void TMainWindowCore::SetViewMode(int mode) {
     if (Hooks.ShowViewMode) Hooks.ShowViewMode(mode);
     if ((mode == vmImage || mode == vmImageAbstract) && FNeedImageRepaint) OrderDrawing(true);
 }
+
+void TMainWindowCore::GenerateScene() { ::GenerateScene(Picture, Scene); }
 
 void TMainWindowCore::OrderDrawing(bool recount2d) {
     if (MotionLoopRunning) return;
@@ -218,12 +221,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return cl;
 }
 
-bool SaveScenePictureAsJpeg(TPicture& pic, const std::string& filename, int width, int height) {
+bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, const std::string& filename, int width, int height) {
     pic.ImageWidth = width;
     pic.ImageHeight = height;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
     UpdateShownKoordinates(pic);
-    MwGenerateScene();
+    GenerateScene(pic, scene);
     DrawSceneOnBitmap(pic, width, height, true, false, false);
     SaveBitmapToJpeg(pic.SceneBitmap, filename);
     return true;
@@ -274,7 +277,7 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     try {
         if (ext == ".jpg") {
-            SaveScenePictureAsJpeg(core.Picture, cl.output, 400, 300);
+            SaveScenePictureAsJpeg(core.Picture, core.Scene, cl.output, 400, 300);
         } else if (ext == ".mfj") {
             if (ResultData->fjobscount == 0) {
                 std::unique_ptr<TMolData> mol = GetCurMolData();

@@ -2,6 +2,7 @@
 // The main window's logic apart from its widgets: the loaded file's line list,
 // the opening road, view-mode rules, recent files, redraw ordering and the
 // command-line conversion. The window installs the hooks.
+#include "mainwindow/animation_frames.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/open_roads.h"
 #include "mainwindow/recent_files.h"
@@ -65,6 +66,8 @@ private:
 
 public:
     TMainWindowHooks Hooks;
+    // The frames of the frames window's animation.
+    TAnimation AnimShots;
 
     std::unique_ptr<TParserList> FTempSourceList;
     std::vector<bool> FTempSourceListSelLines;
@@ -124,7 +127,8 @@ public:
     void SetViewMode(int mode);
     std::function<void(int oldmode)> LeavingMode; // Coord text read back by the window
 
-    // Redraws.
+    // Redraws; GenerateScene rebuilds the scene figures of the core's picture first.
+    void GenerateScene();
     void OrderDrawing(bool recount2d);
     void DrawOnImage(bool recount2d);
 
@@ -174,7 +178,7 @@ bool ConversionNeedsToolkit(const TCommandLine& cl);
 int EndConversionProcess(int code);
 
 // Draws the current scene into the picture at that size and writes it as JPEG.
-bool SaveScenePictureAsJpeg(TPicture& pic, const std::string& filename, int width, int height);
+bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, const std::string& filename, int width, int height);
 
 namespace mwcore {
 std::string LowerExt(const std::string& name);

@@ -441,7 +441,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     UpdateShownKoordinates(Picture);
     if (plainmol) SetPossibleModes(true, false, true, true);
     else SetPossibleModes(true, true, true, true);
-    if (FSceneWanted) MwGenerateScene();
+    if (FSceneWanted) GenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
     if (addtorecent && (AtomsCount > 0 || ResultData->HasStructure()) && !IsStreamFile(name))
@@ -507,7 +507,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     }
     UpdateShownKoordinates(Picture);
     SetPossibleModes(true, true, true, true);
-    MwGenerateScene();
+    GenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
     if (Hooks.UpdateCaption) Hooks.UpdateCaption();

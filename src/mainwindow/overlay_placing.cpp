@@ -61,7 +61,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
 
 void MoveSelectedObject(TPicture& pic, int lastx, int lasty, int x, int y) {
     if (!pic.SelectedObject) return;
-    pic.SelectedObject->AddToPos(x, pic.ImageHeight - y - 1, x - lastx, lasty - y);
+    pic.SelectedObject->AddToPos(pic, x, pic.ImageHeight - y - 1, x - lastx, lasty - y);
 }
 
 void SetLabelFontKeepCentre(TPutingLabel& label, const TFont& font) {

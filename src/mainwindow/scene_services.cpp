@@ -13,12 +13,11 @@
 #include "scene/scene.h"
 #include "scene/scene_build.h"
 #include "scene/scheme_files.h"
+#include "scene/scheme_list_state.h"
 #include "scene/shown_vectors.h"
 #include "scene/sphere_maps.h"
 
-void MwGenerateScene() { GenerateScene(); }
-
-bool MwReadSchemes() { return ReadSchemes() > 0; }
+bool MwReadSchemes(TPicture& pic, TScene& scene) { return ReadSchemes(pic, scene) > 0; }
 
 TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
     // The current molecule's hooks act on this scene and picture.
@@ -30,11 +29,12 @@ TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
     InstallMoleculeView(scene, pic);
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
     InstallOverlayObjects(pic, scene);
+    InstallShadowsRule(pic);
 }
 
 TSceneServices::~TSceneServices() {
     MoleculeScene = {};
     MoleculeDisplay = {};
     MoleculeView = {};
-    ResultHooks.ShowStepConstructions = nullptr;
+    ResultHooks.ShowStepConstructions = {};
 }

@@ -3,10 +3,8 @@
 struct TPicture;
 struct TScene;
 
-// Rebuilds the scene figures from the current molecule.
-void MwGenerateScene();
-// Loads the display schemes; false when none could be read.
-bool MwReadSchemes();
+// Loads the display schemes (the picture draws with the marked one); false when none could be read.
+bool MwReadSchemes(TPicture& pic, TScene& scene);
 
 // Connects the sphere-map cache, the user vectors, the isosurface data and the view to the current
 // molecule: its hooks act on this scene and picture while it lives, and are empty after.

@@ -52,12 +52,10 @@ public:
     int Count() const { return fcount; }
     const TShownVariEntry& Entry(int i) const { return fvaries[i]; }
 
-    // Scene side (shown_parameter_figures.cpp): overlay objects of the entries appended to the
-    // renderer's pointer list; their styles from the current scheme.
-    void Generate();
+    // Scene side (shown_parameter_figures.cpp, which also makes the entries' figures): their
+    // styles from the current scheme.
     void UpdateStyle();
     int FindVariFromFigure(const TPutingFigure* figure) const;
-    bool HavePlanesToDraw() const;
 };
 
 TVisVariInfo NewVisVariInfo(const TVariInfo& vari);

@@ -529,7 +529,7 @@ void PutPuting(TPicture& pic) {
         if (pic.IsDrawingToMetafile) pic.FRecountObjectsSize = false;
     }
     for (int i = 0; i < pic.numberofallputing; ++i) {
-        pic.AllPuting[i]->WatchPos(pic.PutingAutomove);
+        pic.AllPuting[i]->WatchPos(pic, pic.PutingAutomove);
         pic.AllPuting[i]->Put(pic);
     }
     if (pic.IsDrawingToMetafile)

@@ -287,8 +287,8 @@ public:
     bool FUnClickable = false;
     virtual ~TPutingFigure() = default;
     virtual void Put(TPicture& pic) = 0;
-    virtual void WatchPos(bool recount) = 0;
-    virtual void AddToPos(int, int, int, int) {}
+    virtual void WatchPos(const TPicture& pic, bool recount) = 0;
+    virtual void AddToPos(const TPicture&, int, int, int, int) {}
     virtual bool TryToSelect(int, int) { return false; }
     virtual void UpdateSize() {}
     // True for the label of a 3D figure (drawn after the user's objects).

@@ -3,6 +3,7 @@
 // holds orbital sets, basis sets and Hessians through these small bases, and
 // those libraries install the factories and handlers at start-up.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,8 +100,8 @@ struct EReadingStopped {};
 using TReadGamessGridFunc = void (*)(TJobData& job, const TParserList& list, int line, int format);
 
 // Shows the constructions of an applied step (none: clears what was shown); installed by the
-// scene, unset in programs without a picture.
-using TShowStepConstructionsFunc = void (*)(const TStepConstructions* constructions);
+// scene on the scene it shows in, unset in programs without a picture.
+using TShowStepConstructionsFunc = std::function<void(const TStepConstructions* constructions)>;
 
 // The tolerant molecule-text reader of the structure readers: atoms and
 // coordinates from lines of atom coordinates. Installed by the readers
@@ -121,7 +122,7 @@ struct TResultHooks {
     TSpecialWarningFunc SpecialWarning = nullptr;
     TReadingStoppedFunc ReadingStopped = nullptr;
     TReadGamessGridFunc ReadGamessGrid = nullptr;
-    TShowStepConstructionsFunc ShowStepConstructions = nullptr;
+    TShowStepConstructionsFunc ShowStepConstructions;
     TStringsToMolArrayFunc StringsToMolArray = nullptr;
     TStringsToMolDataFunc StringsToMolData = nullptr;
 };

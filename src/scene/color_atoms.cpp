@@ -31,7 +31,7 @@ void TColorAtomsSession::Begin(int structureatoms) {
     const bool wasoff = ftmpnolight;
     ftmpnolight = structureatoms > 200;
     if (ftmpnolight) CurInfo().enablelighting = false;
-    if (wasoff != ftmpnolight) LightChanged();
+    if (wasoff != ftmpnolight) LightChanged(fscene);
 }
 
 void TColorAtomsSession::Apply(const std::vector<double>& values, const TAtomColoring& c) {
@@ -45,7 +45,7 @@ void TColorAtomsSession::Apply(const std::vector<double>& values, const TAtomCol
         a.SetNewStyle(s);
         a.StyleChanged();
     }
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(fpic, fscene);
 }
 
 void TColorAtomsSession::End(bool applied) {
@@ -53,7 +53,7 @@ void TColorAtomsSession::End(bool applied) {
     factive = false;
     if (ftmpnolight) {
         CurInfo().enablelighting = foldlight;
-        LightChanged();
+        LightChanged(fscene);
     }
     ftmpnolight = false;
     if (!applied) {
@@ -68,5 +68,5 @@ void TColorAtomsSession::End(bool applied) {
         }
     }
     fsaved.clear();
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(fpic, fscene);
 }

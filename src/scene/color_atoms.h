@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+struct TPicture;
+struct TScene;
+
 struct TAtomColoring {
     std::array<TColor, 2> twocolors{};  // low end, high end
     std::array<TColor, 5> fivecolors{};
@@ -22,6 +25,8 @@ fColor AtomValueColor(double value, const TAtomColoring& c);
 
 class TColorAtomsSession {
 public:
+    // The session restyles the atoms in this scene and picture.
+    TColorAtomsSession(TPicture& pic, TScene& scene) : fpic(pic), fscene(scene) {}
     // Keeps the lighting switch and the atoms' individual styles; above 200 atoms switches the
     // current scheme's lighting off while the session lasts.
     void Begin(int structureatoms);
@@ -34,6 +39,8 @@ public:
     bool LightingSwitchedOff() const { return ftmpnolight; }
 
 private:
+    TPicture& fpic;
+    TScene& fscene;
     bool factive = false;
     bool foldlight = false;
     bool ftmpnolight = false;

@@ -14,25 +14,19 @@ void TPutingColorMap::SetCaptions(TPutingLabel* label1, TPutingLabel* label2) {
 
 TPutingColorMap::TPutingColorMap(TPoint point1, TPoint point2) : Fpos1(point1), Fpos2(point2) { Visible = true; }
 
-void TPutingColorMap::verifyLabelsExistence(int& labelnum1, int& labelnum2) {
-    labelnum1 = FLabel1 ? FindObject(FLabel1) : -1;
+void TPutingColorMap::verifyLabelsExistence(const TScene& scene, int& labelnum1, int& labelnum2) {
+    labelnum1 = FLabel1 ? FindObject(scene, FLabel1) : -1;
     if (labelnum1 < 0) FLabel1 = nullptr;
-    labelnum2 = FLabel2 ? FindObject(FLabel2) : -1;
+    labelnum2 = FLabel2 ? FindObject(scene, FLabel2) : -1;
     if (labelnum2 < 0) FLabel2 = nullptr;
 }
 
-void TPutingColorMap::DestroyLabels() {
-    for (TPutingLabel** l : {&FLabel1, &FLabel2}) {
-        if (!*l) continue;
-        const int n = FindObject(*l);
-        *l = nullptr;
-        if (n >= 0) RemoveObject(n);
-    }
+void TPutingColorMap::ForgetLabel(const TPutingFigure* label) {
+    if (FLabel1 == label) FLabel1 = nullptr;
+    if (FLabel2 == label) FLabel2 = nullptr;
 }
 
 void TPutingColorMap::RecountLabelsPos() {
-    int n1, n2;
-    verifyLabelsExistence(n1, n2);
     if (FLabel1) {
         const TPoint s = TextSize(CurPicture(), FLabel1->fText, FLabel1->ffont);
         FLabel1->fpos = TPoint{Fpos1.x - s.x - 3, (s.y + Fpos1.y + Fpos2.y) / 2};
@@ -81,7 +75,7 @@ bool TPutingColorMap::TryToSelect(int x, int y) {
     return Fpos1.x <= x && x <= Fpos2.x && Fpos1.y <= y && y <= Fpos2.y;
 }
 
-void TPutingColorMap::AddToPos(int, int, int dx, int dy) {
+void TPutingColorMap::AddToPos(const TPicture&, int, int, int dx, int dy) {
     if (FEdgeSelected) {
         switch (FEdgeNum) {
         case 0: Fpos1.x += dx; Fpos1.y += dy; break;

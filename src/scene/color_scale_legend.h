@@ -4,6 +4,7 @@
 #include "render/figures.h"
 
 class TPutingLabel;
+struct TScene;
 
 class TPutingColorMap : public TPutingFigure {
 public:
@@ -14,12 +15,14 @@ public:
     int FEdgeNum = 0;
 
     TPutingColorMap(TPoint point1, TPoint point2);
+    // The labels are objects of the same list; the list tells the legend when one goes.
     void SetCaptions(TPutingLabel* label1, TPutingLabel* label2);
     void RecountLabelsPos();
-    void verifyLabelsExistence(int& labelnum1, int& labelnum2);
-    void DestroyLabels();
+    // The list numbers of the labels (-1 for one not in the list, which the legend then drops).
+    void verifyLabelsExistence(const TScene& scene, int& labelnum1, int& labelnum2);
+    void ForgetLabel(const TPutingFigure* label);
     void Put(TPicture& pic) override;
-    void WatchPos(bool) override {}
+    void WatchPos(const TPicture&, bool) override {}
     bool TryToSelect(int x, int y) override;
-    void AddToPos(int x, int y, int dx, int dy) override;
+    void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
 };

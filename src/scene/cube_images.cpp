@@ -37,7 +37,7 @@ std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, cons
         if (progress && progress(k, count)) break;
         const TSurfGeometry& g = *grids[static_cast<size_t>(k)];
         GenerateSurface(scene, g, isovalue, nullptr, false, 0, 0, true, bothsigned);
-        GenerateScene();
+        GenerateScene(pic, scene);
         const std::string name = CubeImageName(filename, g, k, orbnumsinfilenames, savejpg);
         if (savejpg) {
             SafeSaveBytes(name, DrawSceneOnJPEG(pic, scwidth, scheight, saveantial, false, false));

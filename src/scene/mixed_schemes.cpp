@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-void ApplyMixedDisplayScheme(bool withthirdatoms, const std::vector<int>& atoms1, const std::vector<int>& atoms2,
-                             const std::vector<int>& atoms3, int schemenum1, int schemenum2, int schemenum3) {
+void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, bool withthirdatoms, const std::vector<int>& atoms1,
+                             const std::vector<int>& atoms2, const std::vector<int>& atoms3, int schemenum1,
+                             int schemenum2, int schemenum3) {
     SchemesData.MixedSchemesMode = true;
     const int cur = !atoms1.empty() ? schemenum1 : !atoms2.empty() ? schemenum2 : schemenum3;
     if (cur >= 0 && cur < SchemesData.SchemesCount) SchemesData.SetCurScheme(cur);
@@ -25,7 +26,7 @@ void ApplyMixedDisplayScheme(bool withthirdatoms, const std::vector<int>& atoms1
     assign(atoms2, schemenum2);
     if (withthirdatoms) assign(atoms3, schemenum3);
     AtomsChanged_NoLog(false);
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(pic, scene);
 }
 
 std::vector<int> LayerAtomsFromLines(const std::vector<std::string>& lines, int atomscount, std::vector<int>& outside) {
@@ -68,6 +69,8 @@ TOniomLayers OniomLayersFromValues(const std::vector<double>& values) {
     return l;
 }
 
-void ApplyOniomLayerSchemes(const TOniomLayers& layers, int schemel, int schemem, int schemeh) {
-    ApplyMixedDisplayScheme(true, layers.atoms[1], layers.atoms[2], layers.atoms[0], schemem, schemeh, schemel);
+void ApplyOniomLayerSchemes(TPicture& pic, TScene& scene, const TOniomLayers& layers, int schemel, int schemem,
+                            int schemeh) {
+    ApplyMixedDisplayScheme(pic, scene, true, layers.atoms[1], layers.atoms[2], layers.atoms[0], schemem, schemeh,
+                            schemel);
 }

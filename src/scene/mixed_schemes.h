@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+struct TPicture;
+struct TScene;
+
 // Switches the mixed mode on: atoms1 get schemenum1, atoms2 schemenum2 and, with
 // withthirdatoms, atoms3 schemenum3 (numbers outside the molecule are skipped). The current
 // scheme is that of the first group given (not empty). No undo snapshot; the scene is rebuilt
 // and redrawn.
-void ApplyMixedDisplayScheme(bool withthirdatoms, const std::vector<int>& atoms1, const std::vector<int>& atoms2,
-                             const std::vector<int>& atoms3, int schemenum1, int schemenum2, int schemenum3);
+void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, bool withthirdatoms, const std::vector<int>& atoms1,
+                             const std::vector<int>& atoms2, const std::vector<int>& atoms3, int schemenum1,
+                             int schemenum2, int schemenum3);
 
 // The 0-based atoms of a layer's text (one 1-based number per line, blank lines skipped).
 // Every line is read first: a line that is not an integer raises the conversion error. Numbers
@@ -28,4 +32,5 @@ struct TOniomLayers {
 TOniomLayers OniomLayersFromValues(const std::vector<double>& values);
 // Applies the layers with their schemes in the order M, H, L (the current scheme is that of M
 // when present, else H, else L).
-void ApplyOniomLayerSchemes(const TOniomLayers& layers, int schemel, int schemem, int schemeh);
+void ApplyOniomLayerSchemes(TPicture& pic, TScene& scene, const TOniomLayers& layers, int schemel, int schemem,
+                            int schemeh);

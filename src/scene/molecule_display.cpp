@@ -80,6 +80,3 @@ void InstallMoleculeDisplay(const TPicture& pic) {
         return moleculedisplay_detail::AutoLabelRulesOf(s);
     };
 }
-
-// Old forms on the installed picture.
-void UpdateCurStyle(TAtom& a) { UpdateCurStyle(CurPicture(), a); }

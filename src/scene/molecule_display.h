@@ -27,6 +27,3 @@ std::string GetVariValueAsText(const TVariInfo& vari);
 // Connects the current molecule to the display scheme in force; selected atoms take the
 // picture's selection surface.
 void InstallMoleculeDisplay(const TPicture& pic);
-
-// Old forms on the installed picture.
-void UpdateCurStyle(TAtom& a);

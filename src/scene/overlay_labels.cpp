@@ -53,7 +53,7 @@ void TPutingLabel::Put(TPicture& pic) {
     PutSelection(pic);
 }
 
-void TPutingLabel::AddToPos(int, int, int dx, int dy) {
+void TPutingLabel::AddToPos(const TPicture&, int, int, int dx, int dy) {
     fpos.x += dx;
     fpos.y += dy;
 }
@@ -69,29 +69,29 @@ TStaticLabel::TStaticLabel(const std::string& firsttext, const TFont& firstfont,
     Visible = true;
 }
 
-void TOverlappingLabel::WatchPos(bool recount) {
+void TOverlappingLabel::WatchPos(const TPicture& pic, bool recount) {
     if (!recount) return;
     double vx, vy, z;
-    Visible = ProjectOverlayAnchor(VectPos, vx, vy, z);
+    Visible = ProjectOverlayAnchor(pic, VectPos, vx, vy, z);
     if (!Visible) return;
     fpos = TPoint{static_cast<int>(std::nearbyint(vx - fwidth / 2.0)) + AddPos.x,
                   static_cast<int>(std::nearbyint(vy + fheight / 2.0)) + AddPos.y};
 }
 
-void TOverlappingLabel::AddToPos(int x, int y, int dx, int dy) {
-    TPutingLabel::AddToPos(x, y, dx, dy);
+void TOverlappingLabel::AddToPos(const TPicture& pic, int x, int y, int dx, int dy) {
+    TPutingLabel::AddToPos(pic, x, y, dx, dy);
     AddPos.x += dx;
     AddPos.y += dy;
 }
 
-void TArcLabel::WatchPos(bool recount) {
+void TArcLabel::WatchPos(const TPicture&, bool recount) {
     if (!recount || !farc) return;
     Visible = farc->Visible;
     fpos = TPoint{farc->textcent.x - fwidth / 2 + AddPos.x, farc->textcent.y + fheight / 2 + AddPos.y};
 }
 
-void TArcLabel::AddToPos(int x, int y, int dx, int dy) {
-    TPutingLabel::AddToPos(x, y, dx, dy);
+void TArcLabel::AddToPos(const TPicture& pic, int x, int y, int dx, int dy) {
+    TPutingLabel::AddToPos(pic, x, y, dx, dy);
     AddPos.x += dx;
     AddPos.y += dy;
 }
@@ -113,7 +113,7 @@ void TFigureLabel::UpdateSize() {
     UpdatePositions();
 }
 
-void TFigureLabel::WatchPos(bool recount) {
+void TFigureLabel::WatchPos(const TPicture&, bool recount) {
     if (!ffigure) return;
     if (recount) {
         Visible = ffigure->Visible;
@@ -162,12 +162,12 @@ bool TFigureLabel::TryToSelect(int x, int y) {
     return TPutingLabel::TryToSelect(x, y);
 }
 
-void TFigureLabel::AddToPos(int x, int y, int dx, int dy) {
+void TFigureLabel::AddToPos(const TPicture& pic, int x, int y, int dx, int dy) {
     if (FEdgeSelected) {
         flineto.x += dx;
         flineto.y += dy;
     } else {
-        TPutingLabel::AddToPos(x, y, dx, dy);
+        TPutingLabel::AddToPos(pic, x, y, dx, dy);
     }
     UpdatePositions();
 }
@@ -177,7 +177,7 @@ void TFigureBorder::SetSelectedFigure(T3dfigure* newfigure, bool whiteselect) {
     fpen.color = whiteselect ? 0x646464 : 0;
 }
 
-void TFigureBorder::WatchPos(bool) {
+void TFigureBorder::WatchPos(const TPicture&, bool) {
     Visible = ffigure && ffigure->Visible;
     if (!Visible) return;
     const TRect& r = ffigure->OrigBorderRect;
@@ -210,6 +210,3 @@ TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionDa
     pic.OwnPuting[pic.numberofownputing - 1] = l;
     return l;
 }
-
-// Old form on the installed picture.
-bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z) { return ProjectOverlayAnchor(CurPicture(), pos, vx, vy, z); }

@@ -9,8 +9,6 @@ class tputingarc;
 
 // Projects a 3D anchor into overlay coordinates; false behind the viewer.
 bool ProjectOverlayAnchor(const TPicture& pic, const TVect& pos, double& vx, double& vy, double& z);
-// Old form on the installed picture.
-bool ProjectOverlayAnchor(const TVect& pos, double& vx, double& vy, double& z);
 
 class TPutingLabel : public TPutingFigure {
 public:
@@ -26,8 +24,8 @@ public:
     void SetFont(const TFont& value);
     void UpdateSize() override;
     void Put(TPicture& pic) override;
-    void WatchPos(bool) override {}
-    void AddToPos(int x, int y, int dx, int dy) override;
+    void WatchPos(const TPicture&, bool) override {}
+    void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
     bool TryToSelect(int x, int y) override;
 
 protected:
@@ -45,8 +43,8 @@ public:
     TVect VectPos;
     TPoint AddPos;
     TOverlappingLabel() { Visible = false; }
-    void WatchPos(bool recount) override;
-    void AddToPos(int x, int y, int dx, int dy) override;
+    void WatchPos(const TPicture& pic, bool recount) override;
+    void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
 };
 
 class TArcLabel : public TPutingLabel {
@@ -54,8 +52,8 @@ public:
     tputingarc* farc = nullptr;
     TPoint AddPos;
     explicit TArcLabel(tputingarc* arc) : farc(arc) {}
-    void WatchPos(bool recount) override;
-    void AddToPos(int x, int y, int dx, int dy) override;
+    void WatchPos(const TPicture& pic, bool recount) override;
+    void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
 };
 
 class TFigureLabel : public TPutingLabel {
@@ -72,10 +70,10 @@ public:
     void SetPen(const TPen& value);
     void UpdateSource();
     void UpdateSize() override;
-    void WatchPos(bool recount) override;
+    void WatchPos(const TPicture& pic, bool recount) override;
     void Put(TPicture& pic) override;
     bool TryToSelect(int x, int y) override;
-    void AddToPos(int x, int y, int dx, int dy) override;
+    void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
     void UpdatePositions();
     bool IsFigureLabel() const override { return true; }
 };
@@ -86,7 +84,7 @@ public:
     TPen fpen;
     T3dfigure* ffigure = nullptr;
     void SetSelectedFigure(T3dfigure* newfigure, bool whiteselect);
-    void WatchPos(bool recount) override;
+    void WatchPos(const TPicture& pic, bool recount) override;
     void Put(TPicture& pic) override;
 };
 

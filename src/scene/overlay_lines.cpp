@@ -53,7 +53,7 @@ bool TPutingLine::TryToSelect(int x, int y) {
     return TryToSelectLine(x, y, fpos1, fpos2, static_cast<int>(fpen.width) + 2, fedgeselected, fedge1);
 }
 
-void TPutingLine::AddToPos(int, int, int dx, int dy) {
+void TPutingLine::AddToPos(const TPicture&, int, int, int dx, int dy) {
     if (!fedgeselected || fedge1) {
         fpos1.x += dx;
         fpos1.y += dy;
@@ -64,11 +64,11 @@ void TPutingLine::AddToPos(int, int, int dx, int dy) {
     }
 }
 
-void TPutingMovingLine::WatchPos(bool recount) {
+void TPutingMovingLine::WatchPos(const TPicture& pic, bool recount) {
     if (!recount) return;
     double x1, y1, z1, x2, y2, z2;
-    const bool v1 = ProjectOverlayAnchor(fVectPos1, x1, y1, z1);
-    const bool v2 = ProjectOverlayAnchor(fVectPos2, x2, y2, z2);
+    const bool v1 = ProjectOverlayAnchor(pic, fVectPos1, x1, y1, z1);
+    const bool v2 = ProjectOverlayAnchor(pic, fVectPos2, x2, y2, z2);
     Visible = v1 && v2;
     if (!Visible) return;
     FShownPos1 = {x1, y1, z1};
@@ -77,7 +77,7 @@ void TPutingMovingLine::WatchPos(bool recount) {
     fpos2 = TPoint{static_cast<int>(std::nearbyint(x1 + (x2 - x1) * fk2)), static_cast<int>(std::nearbyint(y1 + (y2 - y1) * fk2))};
 }
 
-void TPutingMovingLine::AddToPos(int x, int y, int, int) {
+void TPutingMovingLine::AddToPos(const TPicture& pic, int x, int y, int, int) {
     if (!fedgeselected) return;
     const double dx = FShownPos2.vx - FShownPos1.vx, dy = FShownPos2.vy - FShownPos1.vy;
     const double l2 = dx * dx + dy * dy;
@@ -85,7 +85,7 @@ void TPutingMovingLine::AddToPos(int x, int y, int, int) {
     const double t = ((x - FShownPos1.vx) * dx + (y - FShownPos1.vy) * dy) / l2;
     if (fedge1) fk1 = t;
     else fk2 = t;
-    WatchPos(true);
+    WatchPos(pic, true);
 }
 
 TPutingStaticLine::TPutingStaticLine(TPoint newpos1, TPoint newpos2, const TPen& pen) {
@@ -113,11 +113,11 @@ void TPutingStaticPointer::Put(TPicture& pic) {
     PutAnyLine(pic, fpos1, h2, &fpen, 0);
 }
 
-void tputingarc::WatchPos(bool recount) {
+void tputingarc::WatchPos(const TPicture& pic, bool recount) {
     if (!recount) return;
     double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0, x3 = 0, y3 = 0, z3 = 0;
-    const bool ok = ProjectOverlayAnchor(fpos1, x1, y1, z1) & ProjectOverlayAnchor(fpos2, x2, y2, z2) &
-                    ProjectOverlayAnchor(fpos3, x3, y3, z3);
+    const bool ok = ProjectOverlayAnchor(pic, fpos1, x1, y1, z1) & ProjectOverlayAnchor(pic, fpos2, x2, y2, z2) &
+                    ProjectOverlayAnchor(pic, fpos3, x3, y3, z3);
     Visible = ok;
     if (!ok) return;
     fShownPos1 = {x1, y1, z1};
@@ -185,7 +185,7 @@ bool tputingarc::TryToSelect(int x, int y) {
     return AngleInRange(fa1, fa2, std::atan2(y - fShownPos2.vy, x - fShownPos2.vx));
 }
 
-void tputingarc::AddToPos(int x, int y, int, int) {
+void tputingarc::AddToPos(const TPicture& pic, int x, int y, int, int) {
     if (fedgeselected) {
         const double a = std::atan2(y - fShownPos2.vy, x - fShownPos2.vx);
         double num = a - fa1first, den = fa2first - fa1first;
@@ -198,6 +198,6 @@ void tputingarc::AddToPos(int x, int y, int, int) {
         // A zero-length ray cannot be resized by its body.
         fk = std::hypot(x - fShownPos2.vx, y - fShownPos2.vy) / frmax;
     }
-    WatchPos(true);
-    if (ftext) ftext->WatchPos(true);
+    WatchPos(pic, true);
+    if (ftext) ftext->WatchPos(pic, true);
 }

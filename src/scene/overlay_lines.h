@@ -17,8 +17,8 @@ public:
     void SetPen(const TPen& value) { fpen = value; }
     void Put(TPicture& pic) override;
     bool TryToSelect(int x, int y) override;
-    void AddToPos(int x, int y, int dx, int dy) override;
-    void WatchPos(bool) override {}
+    void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
+    void WatchPos(const TPicture&, bool) override {}
 };
 
 class TPutingMovingLine : public TPutingLine {
@@ -26,8 +26,8 @@ public:
     TVPos FShownPos1, FShownPos2;
     TVect fVectPos1, fVectPos2;
     double fk1 = 0, fk2 = 1;
-    void WatchPos(bool recount) override;
-    void AddToPos(int x, int y, int dx, int dy) override;
+    void WatchPos(const TPicture& pic, bool recount) override;
+    void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
 };
 
 class TPutingStaticLine : public TPutingLine {
@@ -56,8 +56,8 @@ public:
     TArcLabel* ftext = nullptr;
     TPoint textcent;
     void SetPen(const TPen& value) { fpen = value; }
-    void WatchPos(bool recount) override;
+    void WatchPos(const TPicture& pic, bool recount) override;
     void Put(TPicture& pic) override;
     bool TryToSelect(int x, int y) override;
-    void AddToPos(int x, int y, int dx, int dy) override;
+    void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
 };

@@ -39,11 +39,13 @@ void RemoveObject(TPicture& pic, TScene& scene, int objectnum) {
     std::vector<TPutingFigure*> labels;
     if (auto* legend = dynamic_cast<TPutingColorMap*>(obj)) {
         int n1, n2;
-        legend->verifyLabelsExistence(n1, n2);
+        legend->verifyLabelsExistence(scene, n1, n2);
         if (n1 >= 0) labels.push_back(scene.Objects[n1]);
         if (n2 >= 0) labels.push_back(scene.Objects[n2]);
     }
     if (pic.SelectedObject == obj) pic.SelectedObject = nullptr;
+    for (int i = 0; i < scene.ObjectsCount; ++i)
+        if (auto* other = dynamic_cast<TPutingColorMap*>(scene.Objects[i])) other->ForgetLabel(obj);
     delete obj;
     std::copy(scene.Objects + objectnum + 1, scene.Objects + scene.ObjectsCount, scene.Objects + objectnum);
     scene.Objects[--scene.ObjectsCount] = nullptr;
@@ -92,7 +94,3 @@ void InstallOverlayObjects(TPicture& pic, const TScene& scene) {
         out.insert(out.end(), scene.Objects, scene.Objects + scene.ObjectsCount);
     };
 }
-
-// Old forms on the installed picture and scene.
-int FindObject(const TPutingFigure* obj) { return FindObject(CurScene(), obj); }
-void RemoveObject(int objectnum) { RemoveObject(CurPicture(), CurScene(), objectnum); }

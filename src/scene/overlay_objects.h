@@ -20,7 +20,3 @@ TPutingMovingLine* AddLineToObjects(TScene& scene, const TVect& pos1, const TVec
 TPutingMovingLine* AddBlackLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);
 // Makes the picture draw the scene's list with every frame (the scene outlives the picture).
 void InstallOverlayObjects(TPicture& pic, const TScene& scene);
-
-// Old forms on the installed picture and scene.
-int FindObject(const TPutingFigure* obj);
-void RemoveObject(int objectnum);

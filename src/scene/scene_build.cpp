@@ -11,6 +11,7 @@
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_labels.h"
+#include "scene/shown_parameter_figures.h"
 #include "scene/shown_vectors.h"
 #include "scene/tool_spheres.h"
 
@@ -91,8 +92,8 @@ void GenerateScene(TPicture& pic, TScene& scene) {
     for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(pic, scene, i);
     for (int i = 0; i < BondsCount; ++i)
         if (bonds[i]) GenerateBondFigures(pic, scene, i);
-    ShownVaries.Generate();
-    InstantVaries.Generate();
+    GenerateShownVaries(pic, scene, ShownVaries);
+    GenerateShownVaries(pic, scene, InstantVaries);
     scene.ShownVectors.Generate(pic, scene);
     scene.ConstantShownVectors.Generate(pic, scene);
     scene.IsoData.Generate(pic);
@@ -141,7 +142,3 @@ bool AllAtomsWithinScreen(TPicture& pic, TScene& scene) {
         if (!AtomWithinScreen(pic, scene, i)) return false;
     return true;
 }
-
-// Old forms on the installed picture and scene.
-void GenerateScene() { GenerateScene(CurPicture(), CurScene()); }
-bool AllAtomsWithinScreen() { return AllAtomsWithinScreen(CurPicture(), CurScene()); }

@@ -16,7 +16,3 @@ void GenerateAtomToScene(TPicture& pic, TScene& scene, int atomnum);
 bool FindAFigure(TScene& scene, int x, int y, int& num, bool& isbond);
 bool AllAtomsWithinScreen(TPicture& pic, TScene& scene);
 std::vector<TArCycleData> GetArCyclesDataArray();
-
-// Old forms on the installed picture and scene.
-void GenerateScene();
-bool AllAtomsWithinScreen();

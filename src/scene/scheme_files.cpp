@@ -159,7 +159,7 @@ int ReadSchemesFromDir(const fs::path& dir) {
     return SchemesData.SchemesCount;
 }
 
-int ReadSchemes() {
+int ReadSchemes(TPicture& pic, TScene& scene) {
     using namespace schemelistimpl;
     RemoveAllSchemes();
     const fs::path index = qv::Paths::FindDataFile("Schemes3/schemdat.txt");
@@ -181,25 +181,25 @@ int ReadSchemes() {
                                       qv::MessageKind::Warning);
     }
     SchemesData.mainscheme = -1;
-    ApplyCurScheme();
+    ApplyCurScheme(pic, scene);
     SchemesData.SchemesChanged = false;
     return count;
 }
 
-void ApplyCurScheme() {
+void ApplyCurScheme(TPicture& pic, TScene& scene) {
     TSchemesData& d = SchemesData;
     if (d.SchemesCount == 0) return;
     d.curscheme = std::clamp(d.curscheme, 0, d.SchemesCount - 1);
     if (d.mainscheme == d.curscheme && !d.MixedSchemesMode) return;
     SetInfo(d.schemes[d.curscheme].get());
     d.mainscheme = d.curscheme;
-    AllSchemeChanged();
+    AllSchemeChanged(pic, scene);
     d.MixedSchemesMode = false;
     d.SchemeNumChanged = true;
     SetDefaultCapInfo();
     // The atoms' styles in force follow at once (fitting the view reads their radii).
     for (int i = 0; i < AtomsCount; ++i)
-        if (atoms[i]) UpdateCurStyle(*atoms[i]);
+        if (atoms[i]) UpdateCurStyle(pic, *atoms[i]);
 }
 
 std::string ProposedCloneName() {
@@ -220,7 +220,7 @@ bool CloneScheme(const std::string& newname) {
     return true;
 }
 
-bool RemoveCurScheme() {
+bool RemoveCurScheme(TPicture& pic, TScene& scene) {
     TSchemesData& d = SchemesData;
     if (d.SchemesCount <= 1) return false;
     const int num = d.curscheme;
@@ -234,7 +234,7 @@ bool RemoveCurScheme() {
         // The scheme drawn with is gone (or atoms may refer to it): apply the selected one.
         d.MixedSchemesMode = false;
         d.mainscheme = -1;
-        ApplyCurScheme();
+        ApplyCurScheme(pic, scene);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "molecule/current_molecule.h"
 #include "render/draw_frame.h"
+#include "render/picture.h"
 #include "scene/molecule_display.h"
 
 bool TInfoData::GetDrawShadows() const {
@@ -10,9 +11,10 @@ bool TInfoData::GetDrawShadows() const {
     return s.enablelighting && s.drawshadows;
 }
 
-void SetInfo(TScheme* scheme) {
-    SetDrawScheme(CurPicture(), scheme);
-    CurPicture().DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
+void SetInfo(TScheme* scheme) { SetDrawScheme(CurPicture(), scheme); }
+
+void InstallShadowsRule(TPicture& pic) {
+    pic.DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
 }
 
 const TScheme* MixedSchemeOfSlot(int slot) {

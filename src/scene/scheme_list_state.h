@@ -40,8 +40,10 @@ struct TInfoData {
 };
 inline TInfoData infodata;
 
-// Makes the renderer draw with scheme (a slot of the list) and ask infodata about shadows.
+// Makes the renderer draw with scheme (a slot of the list).
 void SetInfo(TScheme* scheme);
+// The picture asks infodata whether shadows are drawn.
+void InstallShadowsRule(TPicture& pic);
 // While display schemes are mixed, the scheme of slot `slot` of the list (null when schemes are
 // not mixed or the slot is empty).
 const TScheme* MixedSchemeOfSlot(int slot);

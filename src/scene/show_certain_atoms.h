@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+struct TPicture;
+struct TScene;
+
 constexpr int HideAtomTypesCount = 106;
 
 // Atoms shown by the interval lines: "n" shows atom n, "a-b" atoms a..b (1-based; none when b
@@ -18,6 +21,8 @@ std::vector<std::string> AtomRunsLines(std::vector<int> atoms0based);
 
 class THideAtomsSession {
 public:
+    // The session rebuilds this scene and picture.
+    THideAtomsSession(TPicture& pic, TScene& scene) : fpic(pic), fscene(scene) {}
     // Remembers which atoms are hidden now.
     void Begin();
     // Hides every atom but those of the intervals whose element is checked; raises (changing
@@ -28,6 +33,8 @@ public:
     bool Active() const { return factive; }
 
 private:
+    TPicture& fpic;
+    TScene& fscene;
     bool factive = false;
     std::vector<bool> fhidden;
 };

@@ -1,4 +1,5 @@
-// Shown distances, angles and dihedrals turned into overlay lines, arcs and value labels.
+#include "scene/shown_parameter_figures.h"
+
 #include "molecule/current_molecule.h"
 #include "molecule/shown_parameters.h"
 #include "render/draw_frame.h"
@@ -100,14 +101,12 @@ void SetArc(tputingarc* a, const TVect& p1, const TVect& p2, const TVect& p3) {
 
 } // namespace shownvariesimpl
 
-void tshownvaries::Generate() {
+void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
     using namespace shownvariesimpl;
-    // Declared with the molecule's data, which knows no picture: the installed ones are drawn.
-    TPicture& pic = CurPicture();
-    TScene& scene = CurScene();
-    if (!fInstant) scene.ShownVectors.ClearVaryPlanes();
-    for (int q = 0; q < fcount && q < static_cast<int>(fvaries.size()); ++q) {
-        TShownVariEntry& e = fvaries[static_cast<std::size_t>(q)];
+    const bool instant = varies.fInstant;
+    if (!instant) scene.ShownVectors.ClearVaryPlanes();
+    for (int q = 0; q < varies.fcount && q < static_cast<int>(varies.fvaries.size()); ++q) {
+        TShownVariEntry& e = varies.fvaries[static_cast<std::size_t>(q)];
         TVisVariInfo& info = e.variinfo;
         const TVariInfo& v = info.vari;
         const int need = v.typ == vtRange ? 2 : v.typ == vtAngle ? 3 : v.typ == vtAngle2 ? 4 : 0;
@@ -119,22 +118,22 @@ void tshownvaries::Generate() {
         const TVect A1 = AtomCoord(v.num1), A2 = AtomCoord(v.num2);
         if (v.typ == vtRange) {
             SetLine(Slot<TPutingMovingLine>(info, 0), A1, A2);
-            if (NeedLine(e, v.num1, v.num2)) Append(pic, Slot<TPutingFigure>(info, 0), q, fInstant);
+            if (NeedLine(e, v.num1, v.num2)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
             auto* label = Slot<TOverlappingLabel>(info, 1);
             label->VectPos = MidOfVects(A1, A2);
             label->SetText(ValueText(e));
-            if (!e.ValNotVisible) Append(pic, label, q, fInstant);
+            if (!e.ValNotVisible) Append(pic, label, q, instant);
         } else if (v.typ == vtAngle) {
             const TVect A3 = AtomCoord(v.num3);
             SetLine(Slot<TPutingMovingLine>(info, 0), A2, A1);
             SetLine(Slot<TPutingMovingLine>(info, 1), A2, A3);
-            if (NeedLine(e, v.num2, v.num1)) Append(pic, Slot<TPutingFigure>(info, 0), q, fInstant);
-            if (NeedLine(e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 1), q, fInstant);
+            if (NeedLine(e, v.num2, v.num1)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
+            if (NeedLine(e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 1), q, instant);
             SetArc(Slot<tputingarc>(info, 2), A1, A2, A3);
-            Append(pic, Slot<TPutingFigure>(info, 2), q, fInstant);
+            Append(pic, Slot<TPutingFigure>(info, 2), q, instant);
             auto* label = Slot<TArcLabel>(info, 3);
             label->SetText(ValueText(e));
-            if (!e.ValNotVisible) Append(pic, label, q, fInstant);
+            if (!e.ValNotVisible) Append(pic, label, q, instant);
         } else {
             const TVect A3 = AtomCoord(v.num3), A4 = AtomCoord(v.num4);
             const TVect M = MidOfVects(A2, A3);
@@ -143,16 +142,16 @@ void tshownvaries::Generate() {
             e1 = SubstrVects(e1, MultVect(n, ScalMult(e1, n)));
             e2 = SubstrVects(e2, MultVect(n, ScalMult(e2, n)));
             SetArc(Slot<tputingarc>(info, 0), SumVects(M, e1), M, SumVects(M, e2));
-            Append(pic, Slot<TPutingFigure>(info, 0), q, fInstant);
+            Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
             auto* label = Slot<TArcLabel>(info, 1);
             label->SetText(ValueText(e));
-            if (!e.ValNotVisible) Append(pic, label, q, fInstant);
+            if (!e.ValNotVisible) Append(pic, label, q, instant);
             SetLine(Slot<TPutingMovingLine>(info, 2), M, SumVects(M, e1));
             SetLine(Slot<TPutingMovingLine>(info, 3), M, SumVects(M, e2));
             SetLine(Slot<TPutingMovingLine>(info, 4), A2, A3);
-            Append(pic, Slot<TPutingFigure>(info, 2), q, fInstant);
-            Append(pic, Slot<TPutingFigure>(info, 3), q, fInstant);
-            if (NeedLine(e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 4), q, fInstant);
+            Append(pic, Slot<TPutingFigure>(info, 2), q, instant);
+            Append(pic, Slot<TPutingFigure>(info, 3), q, instant);
+            if (NeedLine(e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 4), q, instant);
             if (pic.OptionsDrawPlanesForDihedrals) {
                 TVect p11, p12, p21, p22;
                 GetAngle2Planes(A1, A2, A3, A4, p11, p12, p21, p22);
@@ -179,9 +178,9 @@ int tshownvaries::FindVariFromFigure(const TPutingFigure* figure) const {
     return figure->VariNum;
 }
 
-bool tshownvaries::HavePlanesToDraw() const {
-    if (!CurPicture().OptionsDrawPlanesForDihedrals) return false;
-    for (int i = 0; i < fcount && i < static_cast<int>(fvaries.size()); ++i)
-        if (fvaries[static_cast<std::size_t>(i)].variinfo.vari.typ == vtAngle2) return true;
+bool HavePlanesToDraw(const TPicture& pic, const tshownvaries& varies) {
+    if (!pic.OptionsDrawPlanesForDihedrals) return false;
+    for (int i = 0; i < varies.fcount && i < static_cast<int>(varies.fvaries.size()); ++i)
+        if (varies.fvaries[static_cast<std::size_t>(i)].variinfo.vari.typ == vtAngle2) return true;
     return false;
 }

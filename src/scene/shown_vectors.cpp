@@ -339,10 +339,8 @@ void InstallShownVectors(TScene& scene) {
         scene.ShownVectors.Clear();
         if (constanttoo) scene.ConstantShownVectors.Clear();
     };
-    // A plain-function hook: it can hold no scene, so it finds the installed one.
-    ResultHooks.ShowStepConstructions = [](const TStepConstructions* constructions) {
-        TScene& shown = CurScene();
-        shown.ShownVectors.Clear();
-        if (constructions) shown.ShownVectors.AssignConstructions(*constructions);
+    ResultHooks.ShowStepConstructions = [&scene](const TStepConstructions* constructions) {
+        scene.ShownVectors.Clear();
+        if (constructions) scene.ShownVectors.AssignConstructions(*constructions);
     };
 }

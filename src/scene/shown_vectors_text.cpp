@@ -78,9 +78,14 @@ double Num(const std::vector<std::string>& t, std::size_t i) {
 
 TVect Vect(const std::vector<std::string>& t, std::size_t i) { return {Num(t, i), Num(t, i + 1), Num(t, i + 2)}; }
 
-void CheckKeys(const std::vector<std::string>& lower, std::size_t first, const std::vector<const char*>& keys, std::size_t step) {
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        if (lower[first + k * step] != keys[k]) throw EQuorvantaError("Incorrect substring in line");
+// The key words at tokens first, first+step, ...
+template <class Keys>
+void CheckKeys(const std::vector<std::string>& lower, std::size_t first, const Keys& keys, std::size_t step) {
+    std::size_t i = first;
+    for (const auto& key : keys) {
+        if (lower[i] != key) throw EQuorvantaError("Incorrect substring in line");
+        i += step;
+    }
 }
 
 // Ten material values at tokens first+1, first+3, ...
@@ -95,8 +100,10 @@ tSurface ReadMaterial(const std::vector<std::string>& t, std::size_t first) {
     return m;
 }
 
-const std::vector<const char*> MaterialKeys = {"cambr", "cambg", "cambb", "cdiffr", "cdiffg", "cdiffb",
-                                               "cspecr", "cspecg", "cspecb", "cshin"};
+// Character tables, not pointers: constant data that needs no relocation.
+constexpr char MaterialKeys[10][7] = {"cambr", "cambg", "cambb", "cdiffr", "cdiffg",
+                                      "cdiffb", "cspecr", "cspecg", "cspecb", "cshin"};
+constexpr char VectorWidthKeys[3][8] = {"width", "plength", "pwidth"};
 
 } // namespace vectorstextimpl
 
@@ -167,9 +174,8 @@ void TShownVectors::UpdateFromText(const std::vector<std::string>& lines) {
                 TVectEndType end = vetOneArrow;
                 if (lower[7][0] == 'n') end = vetNoArrows;
                 else if (lower[7][0] == 'd') end = vetBothArrows;
-                std::vector<const char*> keys = {"width", "plength", "pwidth"};
-                keys.insert(keys.end(), MaterialKeys.begin(), MaterialKeys.end());
-                CheckKeys(lower, 9, keys, 2);
+                CheckKeys(lower, 9, VectorWidthKeys, 2);
+                CheckKeys(lower, 15, MaterialKeys, 2);
                 if (lower[36] != "lpos" || lower[38] != "lheight") throw EQuorvantaError("Incorrect substring in line");
                 tSurface m = ReadMaterial(t, 15);
                 m.transparent = !lower[35].empty() && lower[35][0] == 't';

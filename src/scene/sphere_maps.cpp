@@ -87,7 +87,3 @@ void InstallSphereMapCache(TScene& scene) {
     MoleculeScene.atomadded = [&scene](int charge) { SphereMapsAddAtomOfType(scene, charge); };
     MoleculeScene.atomremoved = [&scene](int charge) { SphereMapsRemovedAtomOfType(scene, charge); };
 }
-
-// Old forms on the installed picture and scene.
-void LightChanged() { LightChanged(CurScene()); }
-void AllSchemeChanged() { AllSchemeChanged(CurPicture(), CurScene()); }

@@ -38,7 +38,3 @@ void LightChanged(TScene& scene);
 void AllSchemeChanged(TPicture& pic, TScene& scene);
 // Connects the element counts of the scene to the current molecule.
 void InstallSphereMapCache(TScene& scene);
-
-// Old forms on the installed picture and scene.
-void LightChanged();
-void AllSchemeChanged();

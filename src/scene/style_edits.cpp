@@ -200,11 +200,11 @@ void ApplyBondProps(int bondnum, const std::string& typetext, const TCaptionData
     AtomsChanged_NoAutoLabels(false);
 }
 
-void DeleteBondFromWindow(int bondnum) {
+void DeleteBondFromWindow(TPicture& pic, TScene& scene, int bondnum) {
     if (bondnum < 0 || bondnum >= BondsCount) return;
     RemoveBond(bondnum);
     AtomsChanged(false, "Removed bond");
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(pic, scene);
 }
 
 void ApplyAllLabelsStyle(const TCaptionData& style) {
@@ -212,8 +212,8 @@ void ApplyAllLabelsStyle(const TCaptionData& style) {
     SetDefaultCapInfo();
 }
 
-void ApplyVariesStyle(const TFont& font, const TPen& pen, const TPen& arcpen, const std::string& diglen,
-                      const std::string& digang) {
+void ApplyVariesStyle(TPicture& pic, TScene& scene, const TFont& font, const TPen& pen, const TPen& arcpen,
+                      const std::string& diglen, const std::string& digang) {
     const int len = StrToInt(diglen);
     const int ang = StrToInt(digang);
     TVariesStyle& v = CurInfo().StructParamsStyle;
@@ -224,12 +224,5 @@ void ApplyVariesStyle(const TFont& font, const TPen& pen, const TPen& arcpen, co
     v.DigNumAng = ang;
     ShownVaries.UpdateStyle();
     InstantVaries.UpdateStyle();
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(pic, scene);
 }
-
-// Old forms on the installed picture and scene.
-void ApplySchemeEdit(TScheme& edited, const TScheme& working, TSchemeEditMarks& marks) { ApplySchemeEdit(CurPicture(), CurScene(), edited, working, marks); }
-void ApplyAtomStyle(int atomnum, const TAtomTypeInfo& style, bool toall) { ApplyAtomStyle(CurScene(), atomnum, style, toall); }
-void ApplyIsoStyle(const TIsoStyle& style) { ApplyIsoStyle(CurPicture(), CurScene(), style); }
-void ApplyCavityStyle(const TCavityStyle& style) { ApplyCavityStyle(CurPicture(), CurScene(), style); }
-void RebuildSceneAndRedraw() { RebuildSceneAndRedraw(CurPicture(), CurScene()); }

@@ -88,16 +88,9 @@ void ApplyCavityStyle(TPicture& pic, TScene& scene, const TCavityStyle& style);
 void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetext, const TCaptionData& caption);
 // The bond window: the bond type named ("Incorrect Bond name" otherwise) and the label.
 void ApplyBondProps(int bondnum, const std::string& typetext, const TCaptionData& caption);
-void DeleteBondFromWindow(int bondnum);
+void DeleteBondFromWindow(TPicture& pic, TScene& scene, int bondnum);
 // The default-labels window: the current scheme's label style; every label keeps its text.
 void ApplyAllLabelsStyle(const TCaptionData& style);
 // The parameter style window: the current scheme's style of shown parameters.
-void ApplyVariesStyle(const TFont& font, const TPen& pen, const TPen& arcpen, const std::string& diglen,
-                      const std::string& digang);
-
-// Old forms on the installed picture and scene.
-void ApplySchemeEdit(TScheme& edited, const TScheme& working, TSchemeEditMarks& marks);
-void ApplyAtomStyle(int atomnum, const TAtomTypeInfo& style, bool toall);
-void ApplyIsoStyle(const TIsoStyle& style);
-void ApplyCavityStyle(const TCavityStyle& style);
-void RebuildSceneAndRedraw();
+void ApplyVariesStyle(TPicture& pic, TScene& scene, const TFont& font, const TPen& pen, const TPen& arcpen,
+                      const std::string& diglen, const std::string& digang);

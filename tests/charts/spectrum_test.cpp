@@ -13,6 +13,7 @@
 #include "results/result_data.h"
 #include "results/result_hooks.h"
 #include "results/step_geometry.h"
+#include "scene/scene.h"
 #include "scene/scheme_files.h"
 
 #include "test_data.h"
@@ -357,7 +358,7 @@ TEST_F(SpectrumCore, InfraredAndRamanOfARealOutput) {
     ASSERT_EQ(ResultData->fjobscount, 1);
     // Band colours come from the element colours of the display scheme.
     ASSERT_GT(ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3"), 0);
-    ApplyCurScheme();
+    ApplyCurScheme(CurPicture(), CurScene());
     s.ViewVibrSpectrum(0, true);
     EXPECT_EQ(s.FSourceValues.size(), 54u);
     EXPECT_EQ(s.ValueTable->RowCount(), 55);

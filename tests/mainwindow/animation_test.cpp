@@ -90,7 +90,7 @@ protected:
         ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
-        AnimShotsAnimation().Clear();
+        core.AnimShots.Clear();
         AnimationDialogs() = {};
         AnimationDialogs().ShowAnimation = [this] { ++shown; };
     }
@@ -188,7 +188,7 @@ TEST_F(AnimationTest, FrequencyAnimationRecordsPhasesOfTheMode) {
     ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, mode, 0.5));
     EXPECT_EQ(shownscale, 0.5);
     EXPECT_EQ(shown, 1);
-    const TAnimation& a = AnimShotsAnimation();
+    const TAnimation& a = core.AnimShots;
     ASSERT_EQ(a.FShotsCount, 20);
     EXPECT_TRUE(a.FCycled);
     const TJobData& job = *ResultData->Job(0);
@@ -205,7 +205,7 @@ TEST_F(AnimationTest, FrequencyAnimationRecordsPhasesOfTheMode) {
     // Cancelled: false and the animation stays as it was.
     AnimationDialogs().GetFreqAnimParams = [](TFreqAnimParams&) { return false; };
     EXPECT_FALSE(PrepareFrequencyAnimation(core, 0, mode, 0.5));
-    EXPECT_EQ(AnimShotsAnimation().FShotsCount, 20);
+    EXPECT_EQ(core.AnimShots.FShotsCount, 20);
     // A job without modes.
     EXPECT_FALSE(PrepareFrequencyAnimation(core, 5, 0, 0.5));
 }
@@ -220,7 +220,7 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     ASSERT_GE(steps, 2);
     UseScanParams(AnimInterp(0, 1));
     ASSERT_TRUE(PrepareOptAnimation(core, 0, 0));
-    const TAnimation& a = AnimShotsAnimation();
+    const TAnimation& a = core.AnimShots;
     EXPECT_EQ(a.FShotsCount, 2 * steps - 1);
     EXPECT_FALSE(a.FCycled);
     const auto& c0 = job.Step(sec.firstgeometry)->SourceCoords(0).Coords;
@@ -240,7 +240,7 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     const TJobData& sj = *ResultData->Job(scanjob);
     UseScanParams(AnimSkip(2, 1));
     ASSERT_TRUE(PrepareScanAnimation(core, scanjob));
-    ASSERT_EQ(AnimShotsAnimation().FShotsCount, 2 * sj.fScanCount);
+    ASSERT_EQ(core.AnimShots.FShotsCount, 2 * sj.fScanCount);
     // Each frame shows the last geometry of its point; the last point twice in the middle.
     const auto pointcoords = [&](int p) { return sj.Step(sj.fScanBorders[static_cast<size_t>(p)].lastgeometry)->SourceCoords(0).Coords; };
     const int P = sj.fScanCount;
@@ -248,7 +248,7 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
         const int p = f < P ? f : 2 * P - 1 - f;
         const auto want = pointcoords(p);
         if (want.empty()) continue;
-        EXPECT_NEAR(AnimShotsAnimation().Shot(f).Fmoldata->Atom(0).Pos.x, want[0].x, 1e-9) << "frame " << f;
+        EXPECT_NEAR(core.AnimShots.Shot(f).Fmoldata->Atom(0).Pos.x, want[0].x, 1e-9) << "frame " << f;
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(AnimationTest, TrajectoryFramesAreNotKeptForTheirShots) {
     ASSERT_EQ(job.fGeometriesCount, 5);
     UseScanParams(AnimInterp(0, 1));
     ASSERT_TRUE(PrepareOptAnimation(core, 0, 0));
-    const TAnimation& a = AnimShotsAnimation();
+    const TAnimation& a = core.AnimShots;
     ASSERT_EQ(a.FShotsCount, 9);
     for (int shot = 0; shot < 9; ++shot)
         EXPECT_NEAR(a.Shot(shot).Fmoldata->Atom(1).Pos.z - a.Shot(shot).Fmoldata->Atom(0).Pos.z, 1.0, 1e-9) << shot;
@@ -286,7 +286,7 @@ TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
     UseScanParams(AnimInterp(0, 1));
     ASSERT_TRUE(PrepareTrajAnimation(core));
     // Water, midpoint, water; no midpoint between water and carbon monoxide.
-    const TAnimation& a = AnimShotsAnimation();
+    const TAnimation& a = core.AnimShots;
     ASSERT_EQ(a.FShotsCount, 4);
     EXPECT_NEAR(a.Shot(1).Fmoldata->Atom(0).Pos.z, 0.1, 1e-9);
     EXPECT_EQ(a.Shot(1).Fmoldata->AtomsCount(), 3);
@@ -294,7 +294,7 @@ TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
 
     AnimationDialogs().GetScanParams = [](TScanAnimParams&) { return false; };
     EXPECT_FALSE(PrepareTrajAnimation(core));
-    EXPECT_EQ(AnimShotsAnimation().FShotsCount, 4);
+    EXPECT_EQ(core.AnimShots.FShotsCount, 4);
 }
 
 TEST_F(AnimationTest, RotationFramesTurnTheCameraByEqualSteps) {
@@ -309,7 +309,7 @@ TEST_F(AnimationTest, RotationFramesTurnTheCameraByEqualSteps) {
         return true;
     };
     Moleculerotation1Click(core);
-    const TAnimation& a = AnimShotsAnimation();
+    const TAnimation& a = core.AnimShots;
     ASSERT_EQ(a.FShotsCount, 4);
     EXPECT_TRUE(a.FCycled);
     // 0, 90, 180 and 270 degrees about the view axis: the camera's x row turns into its y row.
@@ -355,7 +355,7 @@ TEST(AnimationSaving, FileNamesOfGifsAndSeries) {
 TEST_F(AnimationTest, SavingNeverReplacesFilesSilently) {
     mwtest::LoadCurrent(mwtest::kWater);
     UpdateShownKoordinates(CurPicture());
-    TAnimation& a = AnimShotsAnimation();
+    TAnimation& a = core.AnimShots;
     a.AddShot(core.Picture);
     a.AddShot(core.Picture);
     const auto dir = scope.dir();
@@ -400,7 +400,7 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
     const auto gif = scope.dir() / "mode.gif";
     for (const auto& [interval, delay] : std::vector<std::pair<int, int>>{{200, 20}, {5, 2}}) {
         std::filesystem::remove(gif);
-        ASSERT_EQ(SaveAnimationAs(core, AnimShotsAnimation(), askAniGif, gif.string(), 64, 48, interval), TAnimSaveResult::Saved);
+        ASSERT_EQ(SaveAnimationAs(core, core.AnimShots, askAniGif, gif.string(), 64, 48, interval), TAnimSaveResult::Saved);
         const AnimGifFacts g = AnimDecodeGif(AnimReadBytes(gif));
         EXPECT_EQ(g.signature, "GIF89a");
         EXPECT_EQ(g.width, 64);
@@ -413,8 +413,8 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
     }
     // The frames differ: the molecule moves.
     TBitmap32 f0, f1;
-    RenderAnimationFrame(core, AnimShotsAnimation(), 0, 64, 48, f0);
-    RenderAnimationFrame(core, AnimShotsAnimation(), 1, 64, 48, f1);
+    RenderAnimationFrame(core, core.AnimShots, 0, 64, 48, f0);
+    RenderAnimationFrame(core, core.AnimShots, 1, 64, 48, f1);
     EXPECT_NE(f0.pixels, f1.pixels);
 }
 

@@ -157,7 +157,7 @@ void RenderNow() {
     CurPicture().ImageHeight = 300;
     InitShowPutingArrays(CurPicture());
     UpdateShownKoordinates(CurPicture());
-    GenerateScene();
+    GenerateScene(CurPicture(), CurScene());
     DrawImageScene(CurPicture(), true);
 }
 
@@ -235,7 +235,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     EXPECT_TRUE(CurScene().ShownVectors.Vector(0).caption.empty());
 
     // New numbers come next to the old labels, which stay free.
-    GenerateScene();
+    GenerateScene(CurPicture(), CurScene());
     SetAtomNumbersAsCaptions();
     RenderNow();
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", "3"}));
@@ -258,7 +258,7 @@ TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
     EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
     EXPECT_EQ(AtomCaptions(), (VS{"", "H1", "H2"}));
     selected.DeselectAll();
-    GenerateScene();
+    GenerateScene(CurPicture(), CurScene());
     RenderNow();
     ClearAllLabels();
     RenderNow();

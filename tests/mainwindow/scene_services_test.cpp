@@ -43,6 +43,14 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         MoleculeScene.clearvectors(false);
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
+        // An applied step's constructions replace what the core's scene shows.
+        core->Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
+        ResultHooks.ShowStepConstructions(nullptr);
+        EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
+        EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
+        // The shadows rule of the scheme list is the core's picture's alone.
+        EXPECT_TRUE(core->Picture.DrawShadowsRule);
+        EXPECT_FALSE(other.Picture.DrawShadowsRule);
     }
 
     core.reset();

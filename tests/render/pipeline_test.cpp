@@ -44,7 +44,7 @@ struct Dummy : TPutingFigure {
     bool label = false;
     bool hit = false;
     void Put(TPicture&) override {}
-    void WatchPos(bool) override {}
+    void WatchPos(const TPicture&, bool) override {}
     bool TryToSelect(int, int) override { return hit; }
     bool IsFigureLabel() const override { return label; }
 };

@@ -53,15 +53,15 @@ TEST(OverlayLines, PointerHeadAndDraggedEnds) {
     EXPECT_NE(CurPicture().Rows[5][105] & 0xFFFFFF, 0xFFFFFFu);
     TPutingStaticLine line({10, 10}, {50, 10}, pen);
     ASSERT_TRUE(line.TryToSelect(10, 11));
-    line.AddToPos(10, 11, 5, 5);
+    line.AddToPos(CurPicture(), 10, 11, 5, 5);
     EXPECT_EQ(P(line.fpos1), P(TPoint{15, 15}));
     EXPECT_EQ(P(line.fpos2), P(TPoint{50, 10})) << "only the hit end moves";
     TPutingMovingLine ml;
     ml.fVectPos1 = {0, 0, 0};
     ml.fVectPos2 = {0.001, 0, 0};
-    ml.WatchPos(true);
+    ml.WatchPos(CurPicture(), true);
     ml.fedgeselected = true;
-    ml.AddToPos(50, 50, 1, 1);
+    ml.AddToPos(CurPicture(), 50, 50, 1, 1);
     EXPECT_EQ(ml.fk1, 0) << "anchors on one pixel: ends cannot be dragged";
 }
 
@@ -71,16 +71,16 @@ TEST(OverlayArcs, RightAngleAndTinyRays) {
     arc.fpos1 = {1, 0, 0};
     arc.fpos2 = {0, 0, 0};
     arc.fpos3 = {0, 1, 0};
-    arc.WatchPos(true);
+    arc.WatchPos(CurPicture(), true);
     ASSERT_TRUE(arc.Visible);
     EXPECT_NEAR(arc.fr, 0.7 * 10, 1e-9);
     EXPECT_NEAR(std::atan2(arc.textcent.y - 99.5, arc.textcent.x - 99.5), M_PI / 4, 0.1) << "label on the bisector";
     arc.fpos1 = {0.005, 0, 0};
     arc.fpos3 = {0, 0.005, 0};
-    arc.WatchPos(true);
+    arc.WatchPos(CurPicture(), true);
     EXPECT_EQ(P(arc.textcent), P(TPoint{100, 100})) << "r < 2: label on the vertex";
     arc.fpos2 = {0, 0, -20};
-    arc.WatchPos(true);
+    arc.WatchPos(CurPicture(), true);
     EXPECT_FALSE(arc.Visible) << "vertex behind the camera";
 }
 
@@ -94,15 +94,15 @@ TEST(OverlayLabels, HitTestBorderAndDistanceLabelOffset) {
     TOverlappingLabel d;
     d.SetText("1.43");
     d.VectPos = {0, 0, 0};
-    d.WatchPos(true);
+    d.WatchPos(CurPicture(), true);
     ASSERT_TRUE(d.Visible);
     const TPoint at = d.fpos;
-    d.AddToPos(0, 0, 7, -3);
+    d.AddToPos(CurPicture(), 0, 0, 7, -3);
     CurPicture().Kamera.pos = {0, 0, 5}; // anchor behind the camera
-    d.WatchPos(true);
+    d.WatchPos(CurPicture(), true);
     EXPECT_FALSE(d.Visible);
     CurPicture().Kamera.pos = {0, 0, -10};
-    d.WatchPos(true);
+    d.WatchPos(CurPicture(), true);
     EXPECT_TRUE(d.Visible);
     EXPECT_EQ(P(d.fpos), P(TPoint{at.x + 7, at.y - 3})) << "the dragged offset is kept";
 }
@@ -118,7 +118,7 @@ TEST(OverlayLabels, SelectionBorderContrastsWithTheBackground) {
     sphere.RecountCoords(CurPicture());
     TFigureBorder b;
     b.SetSelectedFigure(&sphere, false);
-    b.WatchPos(true);
+    b.WatchPos(CurPicture(), true);
     b.Put(CurPicture());
     EXPECT_EQ(CurPicture().Rows[sphere.OrigBorderRect.Bottom][sphere.OrigBorderRect.Left] & 0xFFFFFF, 0xFFFFFFu);
     SetDrawScheme(CurPicture(), nullptr);
@@ -138,7 +138,7 @@ TEST(OverlayList, LegendRemovesItsLabelsAndTheListIsBounded) {
     AddObject(CurScene(), legend);
     legend->SetCaptions(lo, hi);
     EXPECT_EQ(lo->fpos.x, 100 - lo->fwidth - 3) << "right edge 3 pixels left of the bar";
-    RemoveObject(FindObject(legend));
+    RemoveObject(CurPicture(), CurScene(), FindObject(CurScene(), legend));
     ASSERT_EQ(CurScene().ObjectsCount, 1);
     EXPECT_EQ(CurScene().Objects[0], other);
     SaveDeleteObjects(CurScene());
@@ -158,17 +158,39 @@ TEST(OverlayList, LegendRemovesItsLabelsAndTheListIsBounded) {
     ClearObjects(CurPicture(), CurScene());
 }
 
+TEST(OverlayList, ALegendLabelRemovedAloneIsForgottenByTheLegend) {
+    View();
+    ClearObjects(CurPicture(), CurScene());
+    TFont f;
+    auto* lo = new TStaticLabel("lo", f, {0, 0});
+    auto* hi = new TStaticLabel("hi", f, {0, 0});
+    AddObject(CurScene(), lo);
+    AddObject(CurScene(), hi);
+    auto* legend = new TPutingColorMap({100, 20}, {150, 30});
+    AddObject(CurScene(), legend);
+    legend->SetCaptions(lo, hi);
+    RemoveObject(CurPicture(), CurScene(), FindObject(CurScene(), lo));
+    EXPECT_EQ(legend->FLabel1, nullptr);
+    EXPECT_EQ(legend->FLabel2, hi);
+    // Dragging the bar moves the label it still has (the removed one is not touched).
+    const int hix = hi->fpos.x;
+    legend->AddToPos(CurPicture(), 0, 0, 7, 0);
+    EXPECT_EQ(hi->fpos.x, hix + 7);
+    RemoveObject(CurPicture(), CurScene(), FindObject(CurScene(), legend));
+    EXPECT_EQ(CurScene().ObjectsCount, 0) << "the remaining label goes with the legend";
+}
+
 TEST(OverlayList, LegendCornersMoveTheirEdges) {
     TPutingColorMap m({10, 10}, {60, 30});
     ASSERT_TRUE(m.TryToSelect(10, 30));
     EXPECT_TRUE(m.FEdgeSelected);
     EXPECT_EQ(m.FEdgeNum, 1);
-    m.AddToPos(10, 30, 0, 5);
+    m.AddToPos(CurPicture(), 10, 30, 0, 5);
     EXPECT_EQ(m.Fpos2.y, 35) << "the top edge rises";
     EXPECT_EQ(m.Fpos1.y, 10) << "the bottom edge stays";
     ASSERT_TRUE(m.TryToSelect(40, 25));
     EXPECT_FALSE(m.FEdgeSelected);
-    m.AddToPos(40, 25, 3, 0);
+    m.AddToPos(CurPicture(), 40, 25, 3, 0);
     EXPECT_EQ(m.Fpos1.x, 13);
     EXPECT_EQ(m.Fpos2.x, 63);
 }

@@ -48,7 +48,7 @@ inline void UseShippedSchemes(const std::string& userdir) {
     InstallSphereMapCache(CurScene());
     InstallMoleculeDisplay(CurPicture());
     InstallMoleculeView(CurScene(), CurPicture());
-    ReadSchemes();
+    ReadSchemes(CurPicture(), CurScene());
 }
 
 // Puts the molecule (with perceived bonds) into a freshly reset current molecule.
@@ -74,7 +74,7 @@ inline bool ApplySchemeByName(const std::string& name) {
     const int n = SchemeNumByName(name);
     if (n < 0) return false;
     SchemesData.curscheme = n;
-    ApplyCurScheme();
+    ApplyCurScheme(CurPicture(), CurScene());
     return true;
 }
 
@@ -84,7 +84,7 @@ inline void RenderCurrent(int width, int height) {
     CurPicture().ImageHeight = height;
     InitShowPutingArrays(CurPicture());
     UpdateShownKoordinates(CurPicture());
-    GenerateScene();
+    GenerateScene(CurPicture(), CurScene());
     DrawImageScene(CurPicture(), true);
 }
 

@@ -33,7 +33,7 @@ TEST(SceneBuild, BallAndStickMakesOneSphereAndCylindersPerBond) {
     EXPECT_EQ(CountFigures(&T3dfigure::IsCylinder), 22);
     EXPECT_FALSE(CurScene().CurrentMoleculeHasAromaticCycles) << "only 2D styles look for rings";
     for (int i = 0; i < AtomsCount; ++i) ASSERT_NE(MoleculeFigures(CurScene()).AtomSphere(i), nullptr);
-    EXPECT_TRUE(AllAtomsWithinScreen());
+    EXPECT_TRUE(AllAtomsWithinScreen(CurPicture(), CurScene()));
     // A double bond is two overlapping cylinders and no single cylinder.
     const int dbl = FindBond(10, 11);
     ASSERT_GE(dbl, 0);
@@ -78,7 +78,7 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     bool isbond = true;
     EXPECT_FALSE(FindAFigure(CurScene(), x, y, num, isbond));
     EXPECT_EQ(MoleculeFigures(CurScene()).AtomSphere(12), nullptr);
-    GenerateScene();
+    GenerateScene(CurPicture(), CurScene());
     DrawImageScene(CurPicture(), true);
     ASSERT_TRUE(FindAFigure(CurScene(), x, y, num, isbond));
     EXPECT_EQ(num, 12) << "atom 13 moved to 12";
@@ -139,7 +139,7 @@ TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
         scenetest::RenderCurrent(160, 120);
         EXPECT_GT(CountFigures(&T3dfigure::IsCylinder), 0) << n;
     }
-    ReadSchemes();
+    ReadSchemes(CurPicture(), CurScene());
 }
 
 // Atom types outside the element table (from a reader that forgot to map them) reach the scene
@@ -219,7 +219,7 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     EXPECT_FALSE(HasMapOfType(CurScene(), 7));
     // With no ambient light the selection material gets the guarded factor.
     DrawScheme(CurPicture()).mainlight.ambint = 0;
-    AllSchemeChanged();
+    AllSchemeChanged(CurPicture(), CurScene());
     EXPECT_NEAR(CurPicture().SelectSurface.ambient.red, 7000, 1e-6);
-    ReadSchemes();
+    ReadSchemes(CurPicture(), CurScene());
 }

@@ -245,7 +245,7 @@ TEST(SchemeList, SkippedLinesDoNotShiftTheCurrentScheme) {
     EXPECT_EQ(ReadSchemesFromDir(f.dir), 2);
     EXPECT_EQ(SchemesData.schemes[0]->name, "B");
     EXPECT_EQ(SchemesData.curscheme, 1);
-    ApplyCurScheme();
+    ApplyCurScheme(CurPicture(), CurScene());
     EXPECT_EQ(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.32);
     RemoveAllSchemes();
 }
@@ -288,7 +288,7 @@ TEST(SchemeList, MovingAndRemovingKeepTheCurrentSchemeValid) {
     f.Scheme("c.bin", 0.33);
     WriteFile(f.dir / "schemdat.txt", "\"A\"   a.bin   *\r\n\"B\"   b.bin\r\n\"C\"   c.bin\r\n");
     ReadSchemesFromDir(f.dir);
-    ApplyCurScheme();
+    ApplyCurScheme(CurPicture(), CurScene());
     EXPECT_FALSE(MoveCurSchemeUp()) << "first scheme";
     EXPECT_TRUE(MoveCurSchemeDown());
     EXPECT_EQ(SchemesData.schemes[1]->name, "A");
@@ -297,15 +297,15 @@ TEST(SchemeList, MovingAndRemovingKeepTheCurrentSchemeValid) {
     EXPECT_EQ(DrawScheme(CurPicture()).name, "B");
     // Removing the scheme drawn with applies the selected one.
     SchemesData.curscheme = 0;
-    ASSERT_TRUE(RemoveCurScheme());
+    ASSERT_TRUE(RemoveCurScheme(CurPicture(), CurScene()));
     EXPECT_EQ(SchemesData.SchemesCount, 2);
     EXPECT_EQ(&DrawScheme(CurPicture()), SchemesData.schemes[SchemesData.curscheme].get());
     SchemesData.curscheme = 1;
-    ASSERT_TRUE(RemoveCurScheme());
+    ASSERT_TRUE(RemoveCurScheme(CurPicture(), CurScene()));
     ASSERT_EQ(SchemesData.SchemesCount, 1);
     EXPECT_EQ(SchemesData.curscheme, 0);
     EXPECT_EQ(&DrawScheme(CurPicture()), SchemesData.schemes[0].get());
-    EXPECT_FALSE(RemoveCurScheme()) << "the last scheme stays";
+    EXPECT_FALSE(RemoveCurScheme(CurPicture(), CurScene())) << "the last scheme stays";
     // Save all writes the index and the file into the user's folder.
     SaveAllSchemes();
     std::ifstream idx(SchemesWriteDir() / "schemdat.txt", std::ios::binary);
@@ -321,7 +321,7 @@ TEST(SchemeList, MissingIndexGivesTheBuiltInSchemeAndSaysSo) {
     qv::ScopedNotifier scoped(n);
     qv::Paths::SetDataDir(qvtest::TempDir("schemelist_nodata"));
     qv::Paths::SetUserDataDir(qvtest::TempDir("schemelist_nodata_user"));
-    EXPECT_EQ(ReadSchemes(), 0);
+    EXPECT_EQ(ReadSchemes(CurPicture(), CurScene()), 0);
     ASSERT_EQ(SchemesData.SchemesCount, 1);
     EXPECT_EQ(DrawScheme(CurPicture()).name, "Ball and stick");
     EXPECT_GT(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.2);
@@ -346,5 +346,5 @@ TEST(SchemeRules, ShadowsFollowLightingAndTheAtomLimit) {
     s.enablelighting = false;
     EXPECT_FALSE(infodata.GetDrawShadows());
     InitCurrentMolecule();
-    ReadSchemes();
+    ReadSchemes(CurPicture(), CurScene());
 }

@@ -4,6 +4,7 @@
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
 #include "scene/scene.h"
+#include "scene/shown_parameter_figures.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_display.h"
 
@@ -23,7 +24,7 @@ TVariInfo Vari(TVariType typ, int n1, int n2, int n3 = 0, int n4 = 0) {
 
 void Build() {
     InitShowPutingArrays(CurPicture());
-    GenerateScene();
+    GenerateScene(CurPicture(), CurScene());
 }
 
 } // namespace
@@ -58,7 +59,7 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     CurPicture().OptionsDrawPlanesForDihedrals = true;
     Build();
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 2);
-    EXPECT_TRUE(ShownVaries.HavePlanesToDraw());
+    EXPECT_TRUE(HavePlanesToDraw(CurPicture(), ShownVaries));
     Build();
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 2) << "parameter planes are made anew";
     CurPicture().OptionsDrawPlanesForDihedrals = false;

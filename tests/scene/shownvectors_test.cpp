@@ -134,7 +134,7 @@ TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
               })());
     CurScene().ConstantShownVectors.Clear();
     CurScene().ShownVectors.Clear();
-    ReadSchemes();
+    ReadSchemes(CurPicture(), CurScene());
 }
 
 TEST(ShownVectorsText, TheExampleReadsAsFiveArrowsAPlaneAndALabel) {

@@ -77,7 +77,7 @@ TEST_F(StyleEdits, AnEditedElementRenewsOnlyItsOwnMaps) {
     working.atomsinfo[6].Surf = SurfaceFromColor(0x00FF00, true);
     TSchemeEditMarks marks;
     marks.atomsurfchanged[6] = true;
-    ApplySchemeEdit(CurInfo(), working, marks);
+    ApplySchemeEdit(CurPicture(), CurScene(), CurInfo(), working, marks);
     const auto after = Maps();
     EXPECT_EQ(MapPointer(CurScene(), 1), hydrogen) << "hydrogen's map was kept, not rendered again";
     EXPECT_TRUE(Same(before.first, after.first));
@@ -85,7 +85,7 @@ TEST_F(StyleEdits, AnEditedElementRenewsOnlyItsOwnMaps) {
     EXPECT_FALSE(marks.atomsurfchanged[6]) << "marks cleared after applying to the current scheme";
     working.mainlight.diffint += 0.3;
     marks.lightcolchanged = true;
-    ApplySchemeEdit(CurInfo(), working, marks);
+    ApplySchemeEdit(CurPicture(), CurScene(), CurInfo(), working, marks);
     EXPECT_FALSE(Same(after.first, *MapPointer(CurScene(), 1))) << "a light change renews every map";
     EXPECT_FALSE(Same(after.second, *MapPointer(CurScene(), 6)));
 }
@@ -94,12 +94,12 @@ TEST_F(StyleEdits, ClickedAtomAloneOrItsWholeElement) {
     TAtomTypeInfo style;
     style.Surf = SurfaceFromColor(0x0000FF, true);
     style.Radius = 0.9;
-    ApplyAtomStyle(0, style, false);
+    ApplyAtomStyle(CurScene(), 0, style, false);
     ASSERT_TRUE(atoms[0]->FIndividStyle);
     EXPECT_EQ(GetSourceStyle(*atoms[0]).Radius, 0.9);
     EXPECT_NE(GetSourceStyle(*atoms[1]).Radius, 0.9) << "the other carbons keep the scheme's style";
     style.Radius = 0.55;
-    ApplyAtomStyle(0, style, true);
+    ApplyAtomStyle(CurScene(), 0, style, true);
     EXPECT_FALSE(atoms[0]->FIndividStyle);
     EXPECT_EQ(CurInfo().atomsinfo[6].Radius, 0.55);
     EXPECT_EQ(GetSourceStyle(*atoms[1]).Radius, 0.55);
@@ -127,7 +127,7 @@ TEST(SurfaceStyles, ShineAndColoursBecomeLitMaterials) {
 
 TEST_F(StyleEdits, CavityStyleLeavesTheIsosurfaceStyleAlone) {
     const bool transp = CurInfo().isostyle.Transp;
-    ApplyCavityStyle(CavityStyleFromColors(istriangles, 0, 0x00FF00, 10, 100, !transp));
+    ApplyCavityStyle(CurPicture(), CurScene(), CavityStyleFromColors(istriangles, 0, 0x00FF00, 10, 100, !transp));
     EXPECT_EQ(CurInfo().CavityStyle.Transp, !transp);
     EXPECT_EQ(CurInfo().isostyle.Transp, transp);
 }
@@ -156,7 +156,7 @@ TEST_F(StyleEdits, ColouringPutsBackEarlierStylesAndLighting) {
     own.Radius = 0.77;
     atoms[2]->SetNewStyle(own);
     const bool lit = CurInfo().enablelighting;
-    TColorAtomsSession s;
+    TColorAtomsSession s(CurPicture(), CurScene());
     s.Begin(201);
     EXPECT_FALSE(CurInfo().enablelighting) << "above 200 atoms lighting is off while colouring";
     TAtomColoring c;
@@ -173,7 +173,7 @@ TEST_F(StyleEdits, ColouringPutsBackEarlierStylesAndLighting) {
     s.End(true);
     EXPECT_EQ(CurInfo().enablelighting, lit);
     EXPECT_TRUE(atoms[0]->FIndividStyle);
-    TColorAtomsSession small;
+    TColorAtomsSession small(CurPicture(), CurScene());
     small.Begin(200);
     EXPECT_EQ(CurInfo().enablelighting, lit) << "200 atoms leave lighting as it is";
     small.End(false);
@@ -204,7 +204,7 @@ TEST(AtomIntervals, LinesShowTheirAtoms) {
 
 TEST_F(StyleEdits, HidingShowsChosenAtomsAndGivesBackEarlierHiding) {
     atoms[19]->FHide = true; // hidden by the user before
-    THideAtomsSession s;
+    THideAtomsSession s(CurPicture(), CurScene());
     s.Begin();
     std::array<bool, HideAtomTypesCount> types{};
     types.fill(true);
@@ -276,16 +276,16 @@ TEST_F(StyleEdits, LabelWindowsChangeElementsLabelsAndBonds) {
     EXPECT_DOUBLE_EQ(atoms[5]->caption.fSizeKoef, 1.1);
     EXPECT_DOUBLE_EQ(CurInfo().captionstyle.fSizeKoef, 1.1);
     const int nbonds = BondsCount;
-    DeleteBondFromWindow(0);
+    DeleteBondFromWindow(CurPicture(), CurScene(), 0);
     EXPECT_EQ(BondsCount, nbonds - 1);
 }
 
 TEST_F(StyleEdits, ParameterStyleNeedsIntegerDigits) {
     TVariesStyle v = CurInfo().StructParamsStyle;
-    EXPECT_THROW(ApplyVariesStyle(v.Font, v.Pen, v.ArcPen, "2.5", "2"), EQuorvantaError);
+    EXPECT_THROW(ApplyVariesStyle(CurPicture(), CurScene(), v.Font, v.Pen, v.ArcPen, "2.5", "2"), EQuorvantaError);
     EXPECT_EQ(CurInfo().StructParamsStyle.DigNumLen, v.DigNumLen) << "nothing changed";
     v.Pen.width = 4;
-    ApplyVariesStyle(v.Font, v.Pen, v.ArcPen, "4", "1");
+    ApplyVariesStyle(CurPicture(), CurScene(), v.Font, v.Pen, v.ArcPen, "4", "1");
     EXPECT_EQ(CurInfo().StructParamsStyle.DigNumLen, 4);
     EXPECT_EQ(CurInfo().StructParamsStyle.Pen.width, 4);
 }
@@ -303,7 +303,7 @@ TEST_F(StyleEdits, LayersOfAtomNumbersAndOniomLayers) {
     for (int i = 0; i < 6; ++i) layer[static_cast<std::size_t>(i)] = 3.0;
     const TOniomLayers l = OniomLayersFromValues(layer);
     EXPECT_EQ(l.Count(), 2);
-    ApplyOniomLayerSchemes(l, 1, 0, 2);
+    ApplyOniomLayerSchemes(CurPicture(), CurScene(), l, 1, 0, 2);
     EXPECT_TRUE(SchemesData.MixedSchemesMode);
     EXPECT_EQ(SchemesData.curscheme, 2);
     EXPECT_EQ(atoms[0]->FSchemeApplied, 2);

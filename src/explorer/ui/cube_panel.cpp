@@ -211,7 +211,7 @@ TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent)
     QToolButton* style = button(row5, "Style...", false, "SpeedButton3");
     style->setToolTip("Isosurface style");
     connect(style, &QToolButton::clicked, this, [this] {
-        isostyleform(*this).EditStyle();
+        isostyleform(*this, FTree.Picture, FTree.Scene).EditStyle();
         After();
     });
     KeepButton = button(row5, "Keep this surface", false, "SpeedButton1");

@@ -36,7 +36,7 @@ QPushButton* Button(QLayout* l, const char* name, const QString& caption, const 
 }
 } // namespace animshotsui
 
-TAnimShotsForm::TAnimShotsForm(TMainForm* parent) : QDialog(parent), FForm(*parent), FAnimation(AnimShotsAnimation()) {
+TAnimShotsForm::TAnimShotsForm(TMainForm* parent) : QDialog(parent), FForm(*parent), FAnimation(parent->Core.AnimShots) {
     using animshotsui::Button;
     setWindowTitle("Animation frames");
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
@@ -134,7 +134,7 @@ void TAnimShotsForm::ShowCurShot() {
     if (!FProceedingAnimation) UpdateButtons();
     if (FAnimation.FShotsCount <= 0) return;
     FAnimation.UpdateCurMolByShot(FForm.Core.Picture, FForm.Core.Scene);
-    MwGenerateScene();
+    FForm.Core.GenerateScene();
     const TBitmap32* pic = FAnimation.Shot(FAnimation.FCurShot).FBitmap.get();
     if (pic) {
         DrawBitmapOnScene(FForm.Core.Picture, *pic);

@@ -99,7 +99,7 @@ void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
     add("Scananimation1", "Scan animation", [core] { Scananimation1Click(*core); });
     add("MultipleXYZfileanimation1", "Trajectory animation (from multiple XYZ file)",
         [core] { MultipleXYZfileanimation1Click(*core); });
-    add("Customanimation1", "Custom animation", Customanimation1Click);
+    add("Customanimation1", "Custom animation", [core] { Customanimation1Click(*core); });
     add("Buildanimagedgiffilefromasetofbitmapjpegfiles1",
         "Build animated gif file from a set of bitmap/jpeg files or Clipboard pictures",
         Buildanimagedgiffilefromasetofbitmapjpegfiles1Click);
@@ -127,9 +127,9 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
         if (TPictureInput* pi = PictureInput()) pi->WatchMovingEnabled();
         else if (Driver) Driver->WatchMovingEnabled();
     };
-    h.GenerateScene = [] { MwGenerateScene(); };
-    h.GeometryChanged = [] {};
     TMainForm* f = &form;
+    h.GenerateScene = [f] { f->Core.GenerateScene(); };
+    h.GeometryChanged = [] {};
     h.OrderDrawing = [f](bool recount2d) { f->Core.OrderDrawing(recount2d); };
     TMainWindowCore* core = &form.Core;
     h.PrepareFrequencyAnimation = [core](int job, int freq, double scale) {

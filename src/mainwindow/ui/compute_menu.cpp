@@ -57,7 +57,7 @@ bool CheckChars() { return Comp().CheckCorrectChars(ResultData ? ResultData->fFi
 void Message(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
 
 void Redraw(TMainForm* form) {
-    MwGenerateScene();
+    form->Core.GenerateScene();
     form->Core.OrderDrawing(false);
 }
 

@@ -41,7 +41,7 @@ bool AskCell(TCrystABCParams& cell, bool canapply, bool& apply) {
 }
 
 void Redraw(TMainForm& form) {
-    MwGenerateScene();
+    form.Core.GenerateScene();
     form.Core.OrderDrawing(true);
 }
 
@@ -72,7 +72,7 @@ void RecountFractionalToCartesianCommand(TMainForm& form) {
         ApplyMolData(*mol);
         // The conversion is a step of its own, so Undo takes it back.
         AtomsChanged(true, "Convert fractional to Cartesian");
-        MwGenerateScene();
+        form.Core.GenerateScene();
     }
     UpdateShownKoordinates(form.Core.Picture);
     form.Core.OrderDrawing(true);
@@ -92,7 +92,7 @@ void RecountCartesianToFractionalCommand(TMainForm& form) {
     }
     ApplyMolData(*mol);
     AtomsChanged(true, "Convert Cartesian to fractional");
-    MwGenerateScene();
+    form.Core.GenerateScene();
     UpdateShownKoordinates(form.Core.Picture);
     form.Core.OrderDrawing(true);
 }

@@ -43,7 +43,7 @@
 namespace devtests {
 
 void Redraw(TMainForm* form) {
-    MwGenerateScene();
+    form->Core.GenerateScene();
     form->Core.OrderDrawing(false);
 }
 

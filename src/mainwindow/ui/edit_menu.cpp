@@ -25,6 +25,7 @@
 #include "platform/notifier.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
+#include "scene/scene_build.h"
 #include "scene/ui/custom_vectors_form.h"
 #include "scene/ui/color_atoms_form.h"
 #include "scene/ui/label_windows.h"
@@ -46,13 +47,13 @@ namespace editui_detail {
 QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The previewed fragment drawn by the main renderer into an image of the preview's size.
-QImage RenderPreview(TPicture& pic, int w, int h) {
+QImage RenderPreview(TPicture& pic, TScene& scene, int w, int h) {
     const int ow = pic.ImageWidth, oh = pic.ImageHeight;
     pic.ImageWidth = w;
     pic.ImageHeight = h;
     QImage img;
     try {
-        MwGenerateScene();
+        GenerateScene(pic, scene);
         DrawImageScene(pic, true);
         const TBitmap32& b = pic.SceneBitmap;
         if (b.width > 0 && b.height > 0) {
@@ -118,7 +119,7 @@ void TEditCommandsUi::InstallHooks() {
     };
     WatchSelectedHook = [this](bool status) { FValueBar->WatchSelected(status); };
     WatchVariHook = [this] { FValueBar->WatchVari(); };
-    EditHooks.GenerateScene = [] { MwGenerateScene(); };
+    EditHooks.GenerateScene = [f] { f->Core.GenerateScene(); };
     EditHooks.OrderDrawing = [f](bool r) { f->Core.OrderDrawing(r); };
     EditHooks.DrawOnImage = [f](bool r) { f->Core.DrawOnImage(r); };
     EditHooks.SetStatus = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
@@ -136,8 +137,8 @@ void TEditCommandsUi::InstallHooks() {
     EditHooks.FitView = [this] { FitViewToMolecule(FForm->Core.Picture); };
     MainStatusHook = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
     MarkVariesTemporaryHook = [] { EditState.FVariesAreTmp = true; };
-    ScenePreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, w, h); };
-    MainSceneRebuildHook = [] { MwGenerateScene(); };
+    ScenePreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, w, h); };
+    MainSceneRebuildHook = [this] { FForm->Core.GenerateScene(); };
 }
 
 QAction* TEditCommandsUi::Action(const QString& name) const {
@@ -146,7 +147,7 @@ QAction* TEditCommandsUi::Action(const QString& name) const {
 }
 
 void TEditCommandsUi::SceneChanged() {
-    MwGenerateScene();
+    FForm->Core.GenerateScene();
     FForm->Core.OrderDrawing(true);
 }
 
@@ -211,10 +212,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         });
     };
     propscmd(withsel, "Setthetypesandcaptionsonallselectedatoms1", "Set the types of all selected atoms",
-             [] { return SeveralAtomsPropsRefusal(); }, [this] { atompropsform(*FForm).EditSeveralAtoms(GetSelectedAtomsArray()); });
+             [] { return SeveralAtomsPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditSeveralAtoms(GetSelectedAtomsArray()); });
     QMenu* basic = edit->addMenu("Basic editor options");
     propscmd(basic, "Setthetypeandcaptiononatom1", "Set the type and caption on atom   Double left-click",
-             [] { return OneAtomPropsRefusal(); }, [this] { atompropsform(*FForm).EditAtom(selected.AtomsFrom0(0)); });
+             [] { return OneAtomPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
         [] {
@@ -224,10 +225,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         [this] {
             int b = -1;
             BondPropsRefusal(b);
-            bondpropsform(*FForm).EditBond(b);
+            bondpropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditBond(b);
         });
     propscmd(basic, "SetatomstyleDoublerightclick1", "Set atom style                                 Double right-click",
-             [] { return OneAtomStyleRefusal(); }, [this] { atomstyleform(*FForm).EditAtom(selected.AtomsFrom0(0)); });
+             [] { return OneAtomStyleRefusal(); }, [this] { atomstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetbondstyleDoublerightclick1", "Set bond style                                 Double right-click",
         [] {
@@ -237,7 +238,7 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         [this] {
             int b = -1;
             BondStyleRefusal(b);
-            bondstyleform(*FForm).EditBond(b);
+            bondstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditBond(b);
         });
     QMenu* reorder = edit->addMenu("Quick atoms reordering");
     reorder->setObjectName("Quickatomsreordering1");
@@ -318,11 +319,11 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     labelcmd("Showbondtypes1", "Show bond types", SetBondTypesAsCaptions);
     labelcmd("ClearAtLabelsAction", "Clear labels", ClearAllLabels);
     AddFn(labels, "ChangeAtLabelsStyleAction", "Change the style of labels on atoms",
-          [this] { alllabelsstyleform(*FForm).Edit(); });
+          [this] { alllabelsstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).Edit(); });
     AddFn(labels, "Clearlabelsonallatomsandbondsexceptselectedones1",
           "Clear labels on all atoms and bonds except selected ones", [this] {
               ClearLabelsExceptSelected();
-              MwGenerateScene();
+              FForm->Core.GenerateScene();
               FForm->Core.OrderDrawing(false);
           });
     QAction* vdw = AddFn(view, "ShowVanDerWaalsspheres1", "Show Van-Der-Waals spheres", {});
@@ -333,7 +334,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     });
     AddFn(view, "Releaseallcaptions1", "Release all current captions to supplement the atoms/bonds with new ones", [this] {
         ReleaseAllCaptions(FForm->Core.Picture, FForm->Core.Scene);
-        MwGenerateScene();
+        FForm->Core.GenerateScene();
         FForm->Core.OrderDrawing(false);
     });
     QMenu* hide = view->addMenu("Hide certain atoms");
@@ -342,7 +343,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
         a->setCheckable(true);
         connect(a, &QAction::toggled, this, [this, fn, invert](bool on) {
             fn(invert ? !on : on);
-            MwGenerateScene();
+            FForm->Core.GenerateScene();
             FForm->Core.OrderDrawing(false);
         });
         return a;
@@ -353,10 +354,10 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     QAction* hidex = hideitem("Hidedummyatoms1", "Hide dummy atoms", SetShowDummies, true);
     AddFn(hide, "Hideselectedatoms1", "Hide selected atoms", [this] {
         HideSelectedAtoms();
-        MwGenerateScene();
+        FForm->Core.GenerateScene();
         FForm->Core.OrderDrawing(false);
     });
-    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [this] { HideAtomsForm(*FForm).Proceed(); });
+    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [this] { HideAtomsForm(*FForm, FForm->Core.Picture, FForm->Core.Scene).Proceed(); });
     AddFn(hide, "Restorehidden1", "Restore hidden", [this, hideh, hidehc, hidex] {
         for (QAction* a : {hideh, hidehc, hidex}) {
             QSignalBlocker block(a);

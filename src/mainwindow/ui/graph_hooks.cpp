@@ -50,7 +50,7 @@ void ShowStepNode(int jobnum, int geometry) {
 }
 } // namespace graphhooks_detail
 
-void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TScene& scene) {
+void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture& pic, TScene& scene) {
     ScanGraphForm().ShowStep = graphhooks_detail::ShowStepNode;
     h.ViewScanGraph = [](int job, int type) { ScanGraphForm().ViewScanGraph(job, type); };
     h.ViewScanFromParamGraph = [](int job, const TVariInfo& v) { ScanGraphForm().ViewScanFromParamGraph(job, v); };
@@ -86,10 +86,10 @@ void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TScene& 
         f.setWindowTitle(QString::fromStdString(caption));
         f.ShowSimpleExport(0);
     };
-    h.FindPointGroup = [&scene](const std::string& name, TPointGroup& group, TNumsGroup& nums) {
+    h.FindPointGroup = [&pic, &scene](const std::string& name, TPointGroup& group, TNumsGroup& nums) {
         UpdatePointGroupsSearchMode();
         TTranslation translation;
-        return GroupsListForm().ShowGroupsListForNums(scene.ShownVectors, name, false, group, nums, translation);
+        return GroupsListForm().ShowGroupsListForNums(pic, scene, name, false, group, nums, translation);
     };
     h.Get2Strings = [](const std::string& caption, std::string& first, std::string& second) {
         return Get2StringsForm().Get2Strings(first, second, "Parameter1", "Parameter1", caption);

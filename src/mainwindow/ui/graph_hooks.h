@@ -4,9 +4,10 @@
 struct TExplorerGraphHooks;
 class QWidget;
 class QMenu;
+struct TPicture;
 struct TScene;
 
-void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TScene& scene);
+void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture& pic, TScene& scene);
 // "Create custom 3d graph": a typed X1, X2, Y table shown as a surface.
 void CreateCustom3dGraph();
 // "Create custom spectrum": a table of X and Y for the spectrum window; a cell that is not a

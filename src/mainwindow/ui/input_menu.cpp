@@ -30,7 +30,7 @@ std::function<void()> FragmentsExtractorHook;
 namespace {
 
 void RedrawPicture(TMainForm* form) {
-    MwGenerateScene();
+    form->Core.GenerateScene();
     form->Core.DrawOnImage(true);
 }
 

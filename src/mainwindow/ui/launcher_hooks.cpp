@@ -58,12 +58,12 @@ void InstallExplorerLauncherHooks(TExplorerLauncherHooks& h, TMainForm& form) {
     TNMRShowForm& nmr = NMRShowForm();
     nmr.ShowAtomNumbers = [&form] {
         SaveAtomicCaptionsAndShowNumbers();
-        MwGenerateScene();
+        form.Core.GenerateScene();
         form.Core.OrderDrawing(true);
     };
     nmr.RestoreCaptions = [&form] {
         RestoreAtomicCaptions();
-        MwGenerateScene();
+        form.Core.GenerateScene();
         form.Core.OrderDrawing(true);
     };
     nmr.ShowSpectrum = [](const std::vector<double>& x, const std::vector<double>& y) {

@@ -126,7 +126,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     for (QToolButton* b : FMenuButtons) connect(b, &QToolButton::pressed, this, [this] { CancelDrawFine(); });
 
     TMainWindowHooks& h = Core.Hooks;
-    h.GenerateScene = [] { MwGenerateScene(); };
+    h.GenerateScene = [this] { Core.GenerateScene(); };
     h.RenderAndShow = [this](bool r) { RenderAndShow(r); };
     h.ShowResults = [this](int job) {
         ShowResultsOf(job);
@@ -159,7 +159,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Core.LeavingMode = [this](int) { UpdateCoordMol(); };
     MoleculeHooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
     MoleculeHooks.UpdatePic = [this] { Core.DrawOnImage(false); };
-    SetSmallDialogsSceneRebuild([] { MwGenerateScene(); });
+    SetSmallDialogsSceneRebuild([this] { Core.GenerateScene(); });
     ResultHooks.SpecialWarning = [](int num, const std::string& text) {
         if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
             ShowWarningForm()->DoShowWarning(text, num);
@@ -206,6 +206,8 @@ TMainForm::~TMainForm() {
     GaussSpecialHintHook = nullptr;
     MoleculeHooks.UpdateMolCaption = nullptr;
     MoleculeHooks.UpdatePic = nullptr;
+    MoleculeHooks.CombinerSceneChanged = nullptr;
+    SetSmallDialogsSceneRebuild({});
     if (MainFormInstance == this) MainFormInstance = nullptr;
 }
 
@@ -462,7 +464,7 @@ void TMainForm::ShowResultsOf(int job) {
 
 void TMainForm::SaveImage() {
     TPicture& pic = Core.Picture;
-    TSavepicturedialog& d = Savepicturedialog(*this, pic);
+    TSavepicturedialog& d = Savepicturedialog(*this, pic, Core.Scene);
     d.formwidth = FPicture->width();
     d.formheight = FPicture->height();
     d.Execute();
@@ -492,7 +494,7 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     pic.ImageHeight = FPicture->height();
     pic.Isometry = !Options.DefaultPerspective;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
-    MwGenerateScene();
+    Core.GenerateScene();
     Core.OrderDrawing(true);
     Core.SetPossibleModes(true, false, false, true);
     Core.SetViewMode(vmImage);

@@ -99,7 +99,7 @@ void TMainForm::BuildMenus() {
     connect(AddAction(mdl, "MDLv30001", "MDL v.3000"), &QAction::triggered, this,
             [this] { SaveCurMolWith("mol", SaveToMDL3000File); });
     connect(AddAction(saveas, "Savemoleculeasstlfile1", "Save molecule as .stl file"), &QAction::triggered, this,
-            [this] { SaveStlCommand(this, Core.Picture, [] { MwGenerateScene(); }); Core.DrawOnImage(true); });
+            [this] { SaveStlCommand(this, Core.Picture, [this] { Core.GenerateScene(); }); Core.DrawOnImage(true); });
     connect(AddAction(saveas, "SaveQvd", "Save all data from Data Explorer to a single file"), &QAction::triggered,
             this, [this] { SaveQvd(); });
     QMenu* multi = FFileMenu->addMenu("Save multiple files");
@@ -108,7 +108,7 @@ void TMainForm::BuildMenus() {
     connect(AddAction(multi, "Savemultiplemfjfiles1", "Save multiple .mfj files"), &QAction::triggered, this,
             [] { SaveMFJForm().ProceedSavingMultipleMFJs(); });
     connect(AddAction(multi, "Savemultipleimages1", "Save multiple images"), &QAction::triggered, this, [this] {
-        SaveMultipleImagesCommand(*this, Core.Picture, FPicture->size(), [this] { MwGenerateScene(); Core.DrawOnImage(true); });
+        SaveMultipleImagesCommand(*this, Core.Picture, Core.Scene, FPicture->size(), [this] { Core.GenerateScene(); Core.DrawOnImage(true); });
     });
     connect(AddAction(FFileMenu, "ExportImageItem", "Save image"), &QAction::triggered, this, [this] { SaveImage(); });
     BuildZmatrixMenu(this, FFileMenu);
@@ -137,12 +137,12 @@ void TMainForm::BuildMenus() {
     QMenu* params = view->addMenu("Show structural parameters (of whole molecule or selected atoms)");
     connect(params->addAction("Clear"), &QAction::triggered, this, [this] {
         InstantVaries.Clear();
-        MwGenerateScene();
+        Core.GenerateScene();
         Core.DrawOnImage(true);
     });
     QAction* paramsstyle = params->addAction("Style...");
     paramsstyle->setObjectName("Style1");
-    connect(paramsstyle, &QAction::triggered, this, [this] { VariesStyleForm(*this).Edit(); });
+    connect(paramsstyle, &QAction::triggered, this, [this] { VariesStyleForm(*this, Core.Picture, Core.Scene).Edit(); });
     BuildStructViewItems(this, view, params);
     QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
     connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });

@@ -157,7 +157,7 @@ void TMainForm::UpdateCoordMol() {
     case TCoordReadBack::ConvertedWithProblems: FStatus->setText(CoordProblemsText); break;
     }
     UpdateShownKoordinates(Core.Picture);
-    MwGenerateScene();
+    Core.GenerateScene();
     Core.OrderDrawing(true);
 }
 

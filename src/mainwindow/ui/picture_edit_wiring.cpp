@@ -17,15 +17,15 @@ void TPictureInput::ConnectEditingCommands() {
     CancelPaste = [] { return CancelFragmentPasting(); };
     EditFigureProps = [this](int num, bool bond) {
         if (bond)
-            bondpropsform(*FForm).EditBond(num);
+            bondpropsform(*FForm, Pic(), Scene()).EditBond(num);
         else
-            atompropsform(*FForm).EditAtom(num);
+            atompropsform(*FForm, Pic(), Scene()).EditAtom(num);
     };
     EditFigureStyle = [this](int num, bool bond) {
         if (bond)
-            bondstyleform(*FForm).EditBond(num);
+            bondstyleform(*FForm, Pic(), Scene()).EditBond(num);
         else
-            atomstyleform(*FForm).EditAtom(num);
+            atomstyleform(*FForm, Pic(), Scene()).EditAtom(num);
     };
     TEditCommandsUi* edit = FForm->EditCommands();
     TOverlayPlacingUi* placing = edit ? edit->Placing() : nullptr;

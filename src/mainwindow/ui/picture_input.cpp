@@ -46,7 +46,7 @@ TPictureInput* PictureInput() { return PictureInputInstance; }
 TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
     : QObject(form), Drag(form->Core.Picture), FForm(form), FPicture(picture) {
     PictureInputInstance = this;
-    Drag.GenerateScene = [] { MwGenerateScene(); };
+    Drag.GenerateScene = [this] { GenerateScene(Pic(), Scene()); };
     FLoopTimer = new QTimer(this);
     FLoopTimer->setInterval(0);
     connect(FLoopTimer, &QTimer::timeout, this, [this] { Loop.DoExecute(); });
@@ -130,7 +130,7 @@ void TPictureInput::InstallLoopTargets() {
     t.MovingAtomPos = [this] { return Drag.Watchmovingatompos(); };
     t.MoveMovingAtom = [this](double dx, double dy, double dz) { Drag.MoveMovingAtom(dx, dy, dz); };
     t.AtomMoved = [this] {
-        MwGenerateScene();
+        GenerateScene(Pic(), Scene());
         DrawOnImage();
         if (selected.selnum >= 1 && selected.selnum <= 4) {
             WatchCurVari();
@@ -330,7 +330,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
 void TPictureInput::AfterSelectionChanged() {
     UpdateAtomsSelectionProps(true);
     if (WatchSelected) WatchSelected();
-    MwGenerateScene();
+    GenerateScene(Pic(), Scene());
     DrawOnImage();
 }
 

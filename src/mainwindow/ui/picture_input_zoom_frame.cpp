@@ -102,7 +102,7 @@ void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, i
         MultiSelectAtomsByFrame(Pic(), BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
         UpdateAtomsSelectionProps(true);
         if (WatchSelected) WatchSelected();
-        MwGenerateScene();
+        GenerateScene(Pic(), Scene());
     }
     FFrameSelecting = false;
     FFrameSelectButton->setChecked(false);

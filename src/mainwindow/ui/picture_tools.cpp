@@ -216,7 +216,7 @@ void TPictureInput::ShowAxesActionExecute() {
     const bool on = a && a->isChecked();
     if (FShowAxesButton) FShowAxesButton->setChecked(on);
     ShowHideAxes(Pic(), Scene(), on, !c || c->isChecked());
-    MwGenerateScene();
+    GenerateScene(Pic(), Scene());
     OrderDrawing();
 }
 
@@ -346,7 +346,7 @@ void TPictureInput::BuildMenuItems() {
         connect(centre, &QAction::triggered, this, [this] {
             QAction* a = PictureAction("ShowAxesAction");
             ShowHideAxes(Pic(), Scene(), a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
-            MwGenerateScene();
+            GenerateScene(Pic(), Scene());
             OrderDrawing();
         });
     }

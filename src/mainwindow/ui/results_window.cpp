@@ -108,8 +108,8 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     w->AttachToDock(dock->ResultDataPanel());
     dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
     TExplorerHooks& h = w->Tree.Hooks;
-    InstallExplorerGraphHooks(h.Graphs, &form, form.Core.Scene);
-    h.GenerateScene = [] { MwGenerateScene(); };
+    InstallExplorerGraphHooks(h.Graphs, &form, form.Core.Picture, form.Core.Scene);
+    h.GenerateScene = [&form] { form.Core.GenerateScene(); };
     h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
     h.GeometryChanged = [&form] {
         if (form.Core.FViewMode == vmCoord) form.ShowCoordInCurFormat();
@@ -118,10 +118,10 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     h.ViewsChanged = [&form, w] { resultswindow::ShowViews(form, w->Tree.Views); };
     h.ShowLabelsOnAtomsByNumber = [&form] {
         for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
-        MwGenerateScene();
+        form.Core.GenerateScene();
         form.Core.OrderDrawing(true);
     };
-    h.ShowColorAtoms = [&form](const TAdvMolData& m) { ColorAtomsForm(form).ShowMolData(m); };
+    h.ShowColorAtoms = [&form](const TAdvMolData& m) { ColorAtomsForm(form, form.Core.Picture, form.Core.Scene).ShowMolData(m); };
     h.ChooseLayerSchemes = [&form](bool withl, bool withm, bool withh, int& l, int& m, int& hh) {
         TOniomMixedStyleForm d(&form);
         return d.Proceed(withl, withm, withh, l, m, hh);

@@ -387,8 +387,9 @@ void SaveAllDataToQvdCommand(QWidget* parent) {
     }
 }
 
-void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw) {
-    TSavepicturedialog& d = Savepicturedialog(owner, pic);
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, QSize picturesize,
+                               const std::function<void()>& redraw) {
+    TSavepicturedialog& d = Savepicturedialog(owner, pic, scene);
     d.formwidth = picturesize.width();
     d.formheight = picturesize.height();
     d.ExecMultFileSaving();

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct TPicture;
+struct TScene;
 
 class QCheckBox;
 class QComboBox;
@@ -86,5 +87,6 @@ void SaveStlCommand(QWidget* parent, TPicture& pic, const std::function<void()>&
 // "Save all data from Data Explorer to a single file": the name always ends ".qvd".
 void SaveAllDataToQvdCommand(QWidget* parent);
 // The windows of these two are kept by owner and work on pic.
-void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw);
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, QSize picturesize,
+                               const std::function<void()>& redraw);
 void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw);

@@ -35,11 +35,12 @@
 #include <filesystem>
 #include <memory>
 
-TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic) {
-    return styleforms::FormOf<TSavepicturedialog>(owner, pic);
+TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TSavepicturedialog>(owner, pic, scene);
 }
 
-TSavepicturedialog::TSavepicturedialog(QWidget* parent, TPicture& pic) : QDialog(parent), FPicture(pic) {
+TSavepicturedialog::TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), FPicture(pic), FScene(scene) {
     setWindowTitle("Save picture");
     auto* lay = new QVBoxLayout(this);
     auto* group = new QGroupBox("Save file as", this);
@@ -151,7 +152,7 @@ bool TSavepicturedialog::SaveAll(const std::string& filename) {
     for (int j = 0; j < ResultData->fjobscount; ++j) {
         ResultData->Job(j)->FinishLoad();
         ApplyViewRequest(FPicture, ResultData->Job(j)->ApplyMainGeometry(0));
-        GenerateScene();
+        GenerateScene(FPicture, FScene);
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }
     return true;

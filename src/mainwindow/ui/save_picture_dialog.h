@@ -10,12 +10,13 @@ class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 struct TPicture;
+struct TScene;
 
 class TSavepicturedialog : public QDialog {
     Q_OBJECT
 public:
-    // Saves what is drawn in pic.
-    TSavepicturedialog(QWidget* parent, TPicture& pic);
+    // Saves what is drawn in pic (the scene is rebuilt for each job saved).
+    TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene);
     int formwidth = 0, formheight = 0;
     double kformh = 0.75;
     bool FMultFiles = false; // one picture per job
@@ -51,8 +52,9 @@ public:
 
 private:
     TPicture& FPicture;
+    TScene& FScene;
     QAbstractButton* FSaveButton = nullptr;
 };
 
 // The save window owner keeps, saving what is drawn in pic.
-TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic);
+TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene);

@@ -64,8 +64,8 @@ void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
             a->setChecked(i == SchemesData.mainscheme && !SchemesData.MixedSchemesMode);
             connect(a, &QAction::triggered, this, [this, i] {
                 SchemesData.curscheme = i;
-                ApplyCurScheme();
-                MwGenerateScene();
+                ApplyCurScheme(FForm->Core.Picture, FForm->Core.Scene);
+                FForm->Core.GenerateScene();
                 FForm->Core.OrderDrawing(true);
             });
         }
@@ -78,7 +78,7 @@ void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
         display->addSeparator();
         QAction* custom = display->addAction("Customize schemes or set the default scheme");
         custom->setObjectName("Schemes1");
-        connect(custom, &QAction::triggered, FForm, [this] { frmschemes(*FForm).Proceed(); });
+        connect(custom, &QAction::triggered, FForm, [this] { frmschemes(*FForm, FForm->Core.Picture, FForm->Core.Scene).Proceed(); });
     });
 }
 
@@ -90,7 +90,7 @@ void TShellCommandsUi::MixedSchemesClick() {
         return;
     }
     if (SchemesData.SchemesCount <= 0) return;
-    MixedSchemesForm(*FForm).Proceed(nonsel, sel, nullptr, false);
+    MixedSchemesForm(*FForm, FForm->Core.Picture, FForm->Core.Scene).Proceed(nonsel, sel, nullptr, false);
 }
 
 void TShellCommandsUi::BuildHelpMenu(QMenu* help, QMenu* compute) {

@@ -69,9 +69,11 @@ void InstallStructHooks(TMainForm* form) {
         ShowMomentOfInertiaForm().ShowPrAxesAndMomentsOfIn(c, m, i);
     };
     StructHooks.ScaleSceneToFit = [form] { FitViewToMolecule(form->Core.Picture); };
-    StructHooks.ShowSelectedNumbers = [] { ShowEditNumsOfSelAtomsForm().Proceed(); };
+    StructHooks.ShowSelectedNumbers = [form] { ShowEditNumsOfSelAtomsForm().Proceed(form->Core.Picture, form->Core.Scene); };
     StructHooks.ShowStatistics = [](const TMolData& m) { ShowStatOnAtBondTypesForm().DoShowStatistics(m); };
-    StructHooks.DivideByResidues = [](const TMolData& m) { DivideByResidForm().Proceed(m); };
+    StructHooks.DivideByResidues = [form](const TMolData& m) {
+        DivideByResidForm().Proceed(form->Core.Picture, form->Core.Scene, m);
+    };
     BasInterfaceHelpForm().OnSwitchOff = [] {
         Options.FShowBasInterfaceHelp = false;
         Options.Save();

@@ -30,6 +30,7 @@
 #include "results/step_geometry.h"
 #include "tools/ui/structures_comparer_window.h"
 #include "tools/ui/orientation_choice_form.h"
+#include "scene/scene_build.h"
 #include "scene/molecule_view.h"
 #include "scene/molecule_display.h"
 
@@ -68,8 +69,8 @@ void Guarded(const std::function<void()>& fn) {
     }
 }
 
-void Redraw() {
-    MwGenerateScene();
+void Redraw(TPicture& pic, TScene& scene) {
+    GenerateScene(pic, scene);
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
@@ -94,7 +95,7 @@ void ApplyGroup(TPicture& pic, TScene& scene, int tag) {
     TPointGroup group;
     TNumsGroup nums;
     TTranslation translation;
-    if (!GroupsListForm().ShowGroupsListForNums(scene.ShownVectors, name, false, group, nums, translation)) return;
+    if (!GroupsListForm().ShowGroupsListForNums(pic, scene, name, false, group, nums, translation)) return;
     std::unique_ptr<TMolData> mol = GetCurMolData();
     mol->MoveRotateCoords(translation);
     mol->ApplyPointGroup(group, nums);
@@ -105,7 +106,7 @@ void ApplyGroup(TPicture& pic, TScene& scene, int tag) {
     CurMolState.FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.
     AtomsChanged(false, "Set point group");
-    Redraw();
+    Redraw(pic, scene);
 }
 
 void GetRMSDByStructComparer() {
@@ -135,7 +136,7 @@ void UpdateAtSeqFromOtherStruct() {
     UpdateAtSeqFromOtherMol(*other);
 }
 
-void ShowTogetherTwoStructures(TMainForm* form) {
+void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form) {
     using namespace symmetrycmds_detail;
     if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(false);
@@ -198,10 +199,10 @@ void ShowTogetherTwoStructures(TMainForm* form) {
         AddSelected(s, true, false);
         AddSelected(s + n, true, false);
     }
-    Redraw();
+    Redraw(pic, scene);
 }
 
-void MergeTwoStructuresBySelectedSubunits() {
+void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
     using namespace symmetrycmds_detail;
     if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(true);
@@ -225,10 +226,10 @@ void MergeTwoStructuresBySelectedSubunits() {
     TMolData b = *other;
     b.MoveRotateCoords(t);
     if (StructuresCombinerForm().Proceed(*mine, b, sel, othersel)) AtomsChanged(true, "Merging the structures");
-    Redraw();
+    Redraw(pic, scene);
 }
 
-void MergeStructuresFromMultipleXYZ(TMainForm* form) {
+void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TMainForm* form) {
     using namespace symmetrycmds_detail;
     if (qv::RefuseWhileBusy()) return;
     if (!ResultData || ResultData->fjobscount == 0) return Say("A file with multiple structures must be opened.");
@@ -273,7 +274,7 @@ void MergeStructuresFromMultipleXYZ(TMainForm* form) {
     main.FBondsCount = int(main.FBonds.size());
     main.DublicateBriefBonds();
     if (form && form->ResultsDock()) form->ResultsDock()->ShowResults(ResultData->fjobscount - 1);
-    Redraw();
+    Redraw(pic, scene);
 }
 
 void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
@@ -325,8 +326,8 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
     StandardModeItem->setChecked(true);
 }
 
-void InstallStructuresCombinerServices() {
-    MoleculeHooks.CombinerSceneChanged = [] { symmetrycmds_detail::Redraw(); };
+void InstallStructuresCombinerServices(TPicture& pic, TScene& scene) {
+    MoleculeHooks.CombinerSceneChanged = [&pic, &scene] { symmetrycmds_detail::Redraw(pic, scene); };
     EditCustomWeightsHook = [](const std::vector<std::string>& atoms, std::vector<double>& weights) {
         TExportDataForm& f = ExportDataForm();
         TOriginGrid& g = *f.OriginGrid1;
@@ -355,7 +356,9 @@ void InstallStructuresCombinerServices() {
 
 void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
     InstallRunningCopies();
-    InstallStructuresCombinerServices();
+    TPicture& pic = form->Core.Picture;
+    TScene& scene = form->Core.Scene;
+    InstallStructuresCombinerServices(pic, scene);
     QMenu* m = tools->addMenu("Structures combiner");
     m->setObjectName("Structurescomparer1");
     auto add = [form, m](const char* name, const QString& caption, std::function<void()> fn) {
@@ -370,12 +373,12 @@ void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
         "Update atomic sequence for best match with the structure from another Quorvanta window",
         [] { UpdateAtSeqFromOtherStruct(); });
     add("ShowTogetherTwoStructuresMenu", "Show together two structures from two Quorvanta windows",
-        [form] { ShowTogetherTwoStructures(form); });
+        [form, &pic, &scene] { ShowTogetherTwoStructures(pic, scene, form); });
     add("MergetwostructuresfromtwoQuorvantawindowsbyselectedsubunits1",
         "Merge two structures from two Quorvanta windows by selected subunits",
-        [] { MergeTwoStructuresBySelectedSubunits(); });
+        [&pic, &scene] { MergeTwoStructuresBySelectedSubunits(pic, scene); });
     add("ComparestructuresfrommultipleXYZfile1", "Merge structures from XYZ file with multiple structures",
-        [form] { MergeStructuresFromMultipleXYZ(form); });
+        [form, &pic, &scene] { MergeStructuresFromMultipleXYZ(pic, scene, form); });
     QAction* copy = add("CopyCurStructWithSelToClipboardItem", "Copy current structure to Clipboard",
                         [] { CopyCurStructWithSelToClipboard(); });
     QObject::connect(m, &QMenu::aboutToShow, m, [copy] { copy->setEnabled(false); });

@@ -12,8 +12,8 @@ class TComparer;
 
 void BuildPointGroupMenu(TMainForm* form, QMenu* edit);
 void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools);
-// The scene rebuild of the combiner and the weights table of the comparer window.
-void InstallStructuresCombinerServices();
+// The combiner's rebuild of this scene and picture and the weights table of the comparer window.
+void InstallStructuresCombinerServices(TPicture& pic, TScene& scene);
 
 // The point-group finder takes the search mode checked in "Group identification mode".
 void UpdatePointGroupsSearchMode();
@@ -23,8 +23,9 @@ void ApplyGroup(TPicture& pic, TScene& scene, int tag);
 void GetRMSDByStructComparer();
 // "Update atomic sequence for best match with the structure from another Quorvanta window".
 void UpdateAtSeqFromOtherStruct();
-void ShowTogetherTwoStructures(TMainForm* form);
-void MergeTwoStructuresBySelectedSubunits();
-void MergeStructuresFromMultipleXYZ(TMainForm* form);
+// The commands below that change the molecule rebuild scene and redraw pic.
+void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form);
+void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene);
+void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TMainForm* form);
 // The comparer the main window keeps.
 TComparer& MainComparer();

@@ -49,7 +49,8 @@ std::string Lower(std::string s) {
 
 // ------------------------------------------------------------------ atom
 
-Tatomstyleform::Tatomstyleform(QWidget* parent) : QDialog(parent) {
+Tatomstyleform::Tatomstyleform(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), FPicture(pic), FScene(scene) {
     setWindowTitle("Atom style");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     ColorBox = new TColorGroupBox(this);
@@ -108,20 +109,21 @@ bool Tatomstyleform::ApplyChanges() {
         s.Surf = ColorBox->Surface();
         s.Radius = StrToFloat(SS(RadiusEdit->text()));
         s.Surf.transparent = TranspCheck->isChecked();
-        ApplyAtomStyle(fatom, s, AllRadio->isChecked());
-        RebuildSceneAndRedraw();
+        ApplyAtomStyle(FScene, fatom, s, AllRadio->isChecked());
+        RebuildSceneAndRedraw(FPicture, FScene);
     });
 }
 
 void Tatomstyleform::RestoreClick() {
     RestoreAtomStyle(fatom);
     UpdateComponents();
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(FPicture, FScene);
 }
 
 // ------------------------------------------------------------------ bond
 
-Tbondstyleform::Tbondstyleform(QWidget* parent) : QDialog(parent) {
+Tbondstyleform::Tbondstyleform(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), FPicture(pic), FScene(scene) {
     setWindowTitle("Bond style");
     ColorBox = new TColorGroupBox(this);
     ColorBox->setTitle("Bond color");
@@ -267,16 +269,20 @@ bool Tbondstyleform::ApplyChanges() {
         s.F2dStick1Pen = FLine1Pen;
         s.F2dStick2Pen = FLine2Pen;
         ApplyBondStyle(fbond, s, AllRadio->isChecked());
-        RebuildSceneAndRedraw();
+        RebuildSceneAndRedraw(FPicture, FScene);
     });
 }
 
 void Tbondstyleform::RestoreClick() {
     RestoreBondStyle(fbond);
     UpdateComponents();
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(FPicture, FScene);
 }
 
-Tatomstyleform& atomstyleform(QWidget& owner) { return styleforms::FormOf<Tatomstyleform>(owner); }
+Tatomstyleform& atomstyleform(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<Tatomstyleform>(owner, pic, scene);
+}
 
-Tbondstyleform& bondstyleform(QWidget& owner) { return styleforms::FormOf<Tbondstyleform>(owner); }
+Tbondstyleform& bondstyleform(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<Tbondstyleform>(owner, pic, scene);
+}

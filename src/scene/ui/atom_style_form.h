@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+struct TPicture;
+struct TScene;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,7 +21,7 @@ class TColorGroupBox;
 class Tatomstyleform : public QDialog {
     Q_OBJECT
 public:
-    explicit Tatomstyleform(QWidget* parent = nullptr);
+    Tatomstyleform(QWidget* parent, TPicture& pic, TScene& scene);
     // Fills the window for the atom (0-based) and shows it modally.
     void EditAtom(int atomnum);
     void Prepare(int atomnum);
@@ -40,12 +42,15 @@ public:
 
 private:
     int fatom = -1;
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
 class Tbondstyleform : public QDialog {
     Q_OBJECT
 public:
-    explicit Tbondstyleform(QWidget* parent = nullptr);
+    Tbondstyleform(QWidget* parent, TPicture& pic, TScene& scene);
     void EditBond(int bondnum);
     void Prepare(int bondnum);
     void UpdateComponents();
@@ -77,7 +82,10 @@ public:
 
 private:
     int fbond = -1;
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
-Tatomstyleform& atomstyleform(QWidget& owner);
-Tbondstyleform& bondstyleform(QWidget& owner);
+Tatomstyleform& atomstyleform(QWidget& owner, TPicture& pic, TScene& scene);
+Tbondstyleform& bondstyleform(QWidget& owner, TPicture& pic, TScene& scene);

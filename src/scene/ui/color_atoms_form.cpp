@@ -50,7 +50,8 @@ TVect Row(const QTableWidget* t, int r) {
 
 // ------------------------------------------------------------------ colouring
 
-TColorAtomsForm::TColorAtomsForm(QWidget* parent) : QDialog(parent) {
+TColorAtomsForm::TColorAtomsForm(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), Session(pic, scene), FPicture(pic), FScene(scene) {
     setWindowTitle("Color atoms");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -158,7 +159,8 @@ void TColorAtomsForm::reject() {
 
 // ------------------------------------------------------------------ hiding
 
-THideAtomsForm::THideAtomsForm(QWidget* parent) : QDialog(parent) {
+THideAtomsForm::THideAtomsForm(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), Session(pic, scene), FPicture(pic), FScene(scene) {
     setWindowTitle("Show certain atoms");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -310,6 +312,10 @@ bool TKamPosForm::Apply() {
     return true;
 }
 
-TColorAtomsForm& ColorAtomsForm(QWidget& owner) { return styleforms::FormOf<TColorAtomsForm>(owner); }
-THideAtomsForm& HideAtomsForm(QWidget& owner) { return styleforms::FormOf<THideAtomsForm>(owner); }
+TColorAtomsForm& ColorAtomsForm(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TColorAtomsForm>(owner, pic, scene);
+}
+THideAtomsForm& HideAtomsForm(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<THideAtomsForm>(owner, pic, scene);
+}
 TKamPosForm& KamPosForm(QWidget& owner, TPicture& pic) { return styleforms::FormOf<TKamPosForm>(owner, pic); }

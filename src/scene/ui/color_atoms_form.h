@@ -22,7 +22,7 @@ struct TPicture;
 class TColorAtomsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TColorAtomsForm(QWidget* parent = nullptr);
+    TColorAtomsForm(QWidget* parent, TPicture& pic, TScene& scene);
     // Keeps a copy of the structure, colours the current molecule's atoms by its values and
     // shows the window (modeless).
     void ShowMolData(const TAdvMolData& moldata);
@@ -48,12 +48,15 @@ protected:
 
 private:
     void Finish();
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
 class THideAtomsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit THideAtomsForm(QWidget* parent = nullptr);
+    THideAtomsForm(QWidget* parent, TPicture& pic, TScene& scene);
     void Proceed();
     // Shows only the atoms of the intervals whose element is checked; false at a bad line.
     bool UpdateVisiblity();
@@ -72,6 +75,9 @@ protected:
 
 private:
     bool ffilling = false;
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
 class TKamPosForm : public QDialog {
@@ -99,6 +105,6 @@ private:
     TPicture& FPicture;
 };
 
-TColorAtomsForm& ColorAtomsForm(QWidget& owner);
-THideAtomsForm& HideAtomsForm(QWidget& owner);
+TColorAtomsForm& ColorAtomsForm(QWidget& owner, TPicture& pic, TScene& scene);
+THideAtomsForm& HideAtomsForm(QWidget& owner, TPicture& pic, TScene& scene);
 TKamPosForm& KamPosForm(QWidget& owner, TPicture& pic);

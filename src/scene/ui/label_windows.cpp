@@ -28,7 +28,8 @@ using styleforms::SS;
 
 // ------------------------------------------------------------------ atom window
 
-Tatompropsform::Tatompropsform(QWidget* parent) : QDialog(parent) {
+Tatompropsform::Tatompropsform(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), FPicture(pic), FScene(scene) {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     TypeLabel = new QLabel("Type:", this);
     TypeCombo = new QComboBox(this);
@@ -185,13 +186,13 @@ void Tatompropsform::ApplyChanges() {
 bool Tatompropsform::ApplyAndRedraw() {
     return styleforms::Showing([this] {
         ApplyChanges();
-        RebuildSceneAndRedraw();
+        RebuildSceneAndRedraw(FPicture, FScene);
     });
 }
 
 // ------------------------------------------------------------------ bond window
 
-Tbondpropsform::Tbondpropsform(QWidget* parent) : Tatompropsform(parent) {
+Tbondpropsform::Tbondpropsform(QWidget* parent, TPicture& pic, TScene& scene) : Tatompropsform(parent, pic, scene) {
     TypeCombo->clear();
     TypeCombo->setEditable(false);
     for (int i = 0; i < 5; ++i) TypeCombo->addItem(QS(BondTypeName(i)));
@@ -235,14 +236,15 @@ void Tbondpropsform::ApplyChanges() {
 }
 
 void Tbondpropsform::DeleteBondClick() {
-    DeleteBondFromWindow(fbondnum);
+    DeleteBondFromWindow(FPicture, FScene, fbondnum);
     fbondnum = -1;
     accept();
 }
 
 // ------------------------------------------------------------------ default labels
 
-Talllabelsstyleform::Talllabelsstyleform(QWidget* parent) : Tatompropsform(parent) {
+Talllabelsstyleform::Talllabelsstyleform(QWidget* parent, TPicture& pic, TScene& scene)
+    : Tatompropsform(parent, pic, scene) {
     setWindowTitle("Default labels style");
     PropsGroup->setTitle("Labels properties");
     for (QWidget* w : {static_cast<QWidget*>(TypeLabel), static_cast<QWidget*>(TypeCombo),
@@ -318,7 +320,8 @@ std::string Teditlabelform::EditString(const std::string& str, const TFont& font
 
 // ------------------------------------------------------------------ parameter style
 
-TVariesStyleForm::TVariesStyleForm(QWidget* parent) : QDialog(parent) {
+TVariesStyleForm::TVariesStyleForm(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), FPicture(pic), FScene(scene) {
     setWindowTitle("Style of structural parameters");
     FontButton = new QPushButton("Font...", this);
     PenButton = new QPushButton("Pen (lines)...", this);
@@ -373,12 +376,21 @@ void TVariesStyleForm::Edit() {
 }
 
 bool TVariesStyleForm::ApplyChanges() {
-    return styleforms::Showing(
-        [this] { ApplyVariesStyle(FFont, FPen, FArcPen, SS(DigLenEdit->text()), SS(DigAngEdit->text())); });
+    return styleforms::Showing([this] {
+        ApplyVariesStyle(FPicture, FScene, FFont, FPen, FArcPen, SS(DigLenEdit->text()), SS(DigAngEdit->text()));
+    });
 }
 
-Tatompropsform& atompropsform(QWidget& owner) { return styleforms::FormOf<Tatompropsform>(owner); }
-Tbondpropsform& bondpropsform(QWidget& owner) { return styleforms::FormOf<Tbondpropsform>(owner); }
-Talllabelsstyleform& alllabelsstyleform(QWidget& owner) { return styleforms::FormOf<Talllabelsstyleform>(owner); }
+Tatompropsform& atompropsform(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<Tatompropsform>(owner, pic, scene);
+}
+Tbondpropsform& bondpropsform(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<Tbondpropsform>(owner, pic, scene);
+}
+Talllabelsstyleform& alllabelsstyleform(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<Talllabelsstyleform>(owner, pic, scene);
+}
 Teditlabelform& editlabelform(QWidget& owner) { return styleforms::FormOf<Teditlabelform>(owner); }
-TVariesStyleForm& VariesStyleForm(QWidget& owner) { return styleforms::FormOf<TVariesStyleForm>(owner); }
+TVariesStyleForm& VariesStyleForm(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TVariesStyleForm>(owner, pic, scene);
+}

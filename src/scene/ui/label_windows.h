@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct TPicture;
+struct TScene;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -20,7 +22,7 @@ class QToolButton;
 class Tatompropsform : public QDialog {
     Q_OBJECT
 public:
-    explicit Tatompropsform(QWidget* parent = nullptr);
+    Tatompropsform(QWidget* parent, TPicture& pic, TScene& scene);
     void EditAtom(int atomnum);
     void EditSeveralAtoms(const std::vector<int>& edatoms);
     void PrepareAtom(int atomnum);
@@ -62,12 +64,15 @@ protected:
     bool FHasSeveralAtoms = false;
     std::vector<int> FAtoms;
     bool ffilling = false;
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
 class Tbondpropsform : public Tatompropsform {
     Q_OBJECT
 public:
-    explicit Tbondpropsform(QWidget* parent = nullptr);
+    Tbondpropsform(QWidget* parent, TPicture& pic, TScene& scene);
     void EditBond(int bondnum);
     void PrepareBond(int bondnum);
     void UpdateComponents() override;
@@ -85,7 +90,7 @@ private:
 class Talllabelsstyleform : public Tatompropsform {
     Q_OBJECT
 public:
-    explicit Talllabelsstyleform(QWidget* parent = nullptr);
+    Talllabelsstyleform(QWidget* parent, TPicture& pic, TScene& scene);
     void Edit();
     void Prepare();
     void UpdateComponents() override;
@@ -115,7 +120,7 @@ private:
 class TVariesStyleForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TVariesStyleForm(QWidget* parent = nullptr);
+    TVariesStyleForm(QWidget* parent, TPicture& pic, TScene& scene);
     void Edit();
     void Prepare();
     bool ApplyChanges();
@@ -130,10 +135,15 @@ public:
     QPushButton* CancelButton;
     TFont FFont;
     TPen FPen, FArcPen;
+
+private:
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
-Tatompropsform& atompropsform(QWidget& owner);
-Tbondpropsform& bondpropsform(QWidget& owner);
-Talllabelsstyleform& alllabelsstyleform(QWidget& owner);
+Tatompropsform& atompropsform(QWidget& owner, TPicture& pic, TScene& scene);
+Tbondpropsform& bondpropsform(QWidget& owner, TPicture& pic, TScene& scene);
+Talllabelsstyleform& alllabelsstyleform(QWidget& owner, TPicture& pic, TScene& scene);
 Teditlabelform& editlabelform(QWidget& owner);
-TVariesStyleForm& VariesStyleForm(QWidget& owner);
+TVariesStyleForm& VariesStyleForm(QWidget& owner, TPicture& pic, TScene& scene);

@@ -25,7 +25,8 @@ void FillSchemes(QComboBox* c) {
 }
 } // namespace mixedschemes_detail
 
-TMixedSchemesForm::TMixedSchemesForm(QWidget* parent) : QDialog(parent) {
+TMixedSchemesForm::TMixedSchemesForm(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), FPicture(pic), FScene(scene) {
     setWindowTitle("MixedSchemesForm");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -92,7 +93,7 @@ bool TMixedSchemesForm::ApplyChanges() {
         for (int i = 0; i < layers; ++i)
             lists[i] = LayerAtomsFromLines(styleforms::TextLines(AtomsMemos[i]->toPlainText()), AtomsCount, outside);
         const int s3 = FThirdLayerEnabled ? SchemeCombos[2]->currentIndex() : 0;
-        ApplyMixedDisplayScheme(FThirdLayerEnabled, lists[0], lists[1], lists[2], SchemeCombos[0]->currentIndex(),
+        ApplyMixedDisplayScheme(FPicture, FScene, FThirdLayerEnabled, lists[0], lists[1], lists[2], SchemeCombos[0]->currentIndex(),
                                 SchemeCombos[1]->currentIndex(), s3);
         const std::string msg = OutsideAtomsMessage(outside, AtomsCount);
         if (!msg.empty()) qv::GetNotifier().ShowMessage(msg, qv::MessageKind::Warning);
@@ -141,4 +142,6 @@ bool TOniomMixedStyleForm::Proceed(bool withl, bool withm, bool withh, int& sche
     return true;
 }
 
-TMixedSchemesForm& MixedSchemesForm(QWidget& owner) { return styleforms::FormOf<TMixedSchemesForm>(owner); }
+TMixedSchemesForm& MixedSchemesForm(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TMixedSchemesForm>(owner, pic, scene);
+}

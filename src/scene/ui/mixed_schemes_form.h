@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <vector>
 
+struct TPicture;
+struct TScene;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -13,7 +15,7 @@ class QPushButton;
 class TMixedSchemesForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TMixedSchemesForm(QWidget* parent = nullptr);
+    TMixedSchemesForm(QWidget* parent, TPicture& pic, TScene& scene);
     // Fills the layers (0-based atoms, shown sorted plus 1) and shows the window (modeless).
     void Proceed(std::vector<int> atoms1, std::vector<int> atoms2, const std::vector<int>* atoms3, bool withthirdatoms);
     void SetThirdLayerEnabled(bool layerenabled);
@@ -30,6 +32,11 @@ public:
     QPushButton* CloseButton;
     QPushButton* RemoveExcessButton;
     bool FThirdLayerEnabled = false;
+
+private:
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
 class TOniomMixedStyleForm : public QDialog {
@@ -47,4 +54,4 @@ public:
     QPushButton* CancelButton;
 };
 
-TMixedSchemesForm& MixedSchemesForm(QWidget& owner);
+TMixedSchemesForm& MixedSchemesForm(QWidget& owner, TPicture& pic, TScene& scene);

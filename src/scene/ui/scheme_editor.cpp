@@ -37,7 +37,8 @@ double Parse(const QLineEdit* e) { return StrToFloat(SS(e->text())); }
 TColor IntToButton(IntColor c) { return IntToTColor(c); }
 } // namespace schemeedit_detail
 
-Tschemeeditform::Tschemeeditform(QWidget* parent) : QDialog(parent), fcurscheme(std::make_unique<TScheme>()) {
+Tschemeeditform::Tschemeeditform(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), fcurscheme(std::make_unique<TScheme>()), FPicture(pic), FScene(scene) {
     setWindowTitle("Scheme editor");
     Pages = new QTabWidget(this);
     BuildCommonPage();
@@ -417,7 +418,7 @@ bool Tschemeeditform::ApplyChanges() {
         StoreParams();
         StoreVect();
         Store2d();
-        ApplySchemeEdit(*feditingscheme, *fcurscheme, Marks);
+        ApplySchemeEdit(FPicture, FScene, *feditingscheme, *fcurscheme, Marks);
     });
 }
 
@@ -426,4 +427,6 @@ bool Tschemeeditform::SaveClick() {
     return styleforms::Showing([this] { SaveEditedScheme(*feditingscheme); });
 }
 
-Tschemeeditform& schemeeditform(QWidget& owner) { return styleforms::FormOf<Tschemeeditform>(owner); }
+Tschemeeditform& schemeeditform(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<Tschemeeditform>(owner, pic, scene);
+}

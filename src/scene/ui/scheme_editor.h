@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <memory>
 
+struct TPicture;
+struct TScene;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -26,7 +28,7 @@ class TColorGroupBox;
 class Tschemeeditform : public QDialog {
     Q_OBJECT
 public:
-    explicit Tschemeeditform(QWidget* parent = nullptr);
+    Tschemeeditform(QWidget* parent, TPicture& pic, TScene& scene);
     ~Tschemeeditform() override;
     // Opens the editor modally on scheme (normally the current one).
     void EditScheme(TScheme& scheme);
@@ -180,6 +182,9 @@ private:
     bool curatomchanged = false;
     bool ffilling = false;
     std::array<TColor, 2> FIsoLine{}, FIsoSurf{};
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
-Tschemeeditform& schemeeditform(QWidget& owner);
+Tschemeeditform& schemeeditform(QWidget& owner, TPicture& pic, TScene& scene);

@@ -15,7 +15,8 @@
 
 using styleforms::QS;
 
-Tfrmschemes::Tfrmschemes(QWidget* parent) : QDialog(parent) {
+Tfrmschemes::Tfrmschemes(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), FPicture(pic), FScene(scene) {
     setWindowTitle("Display schemes list");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -44,7 +45,7 @@ Tfrmschemes::Tfrmschemes(QWidget* parent) : QDialog(parent) {
         if (ok) name = styleforms::SS(t);
         return ok;
     };
-    OpenEditor = [this] { schemeeditform(*this).EditScheme(CurInfo()); };
+    OpenEditor = [this] { schemeeditform(*this, FPicture, FScene).EditScheme(CurInfo()); };
     connect(schemeslist, &QListWidget::itemClicked, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(schemeslist, &QListWidget::itemActivated, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(UpButton, &QToolButton::clicked, this, &Tfrmschemes::UpClick);
@@ -77,14 +78,14 @@ void Tfrmschemes::UpdateComponents() { schemeslist->setCurrentRow(SchemesData.cu
 void Tfrmschemes::SchemeClicked(int row) {
     if (row < 0 || row >= SchemesData.SchemesCount) return;
     SchemesData.curscheme = row;
-    ApplyCurScheme();
-    RebuildSceneAndRedraw();
+    ApplyCurScheme(FPicture, FScene);
+    RebuildSceneAndRedraw(FPicture, FScene);
 }
 
 void Tfrmschemes::EditCurScheme() {
-    ApplyCurScheme();
+    ApplyCurScheme(FPicture, FScene);
     hide();
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(FPicture, FScene);
     if (OpenEditor) OpenEditor();
     show();
     UpdateComponents();
@@ -108,11 +109,11 @@ void Tfrmschemes::CloneClick() {
 }
 
 void Tfrmschemes::DeleteClick() {
-    if (!RemoveCurScheme()) return;
+    if (!RemoveCurScheme(FPicture, FScene)) return;
     ShowSchemes();
     UpdateComponents();
     SchemesData.SchemesChanged = SchemesData.SchemesStructChanged = true;
-    RebuildSceneAndRedraw();
+    RebuildSceneAndRedraw(FPicture, FScene);
 }
 
 void Tfrmschemes::UpClick() {
@@ -133,10 +134,12 @@ void Tfrmschemes::RandomColorsClick() {
     SchemesData.curscheme = row;
     SchemesData.schemes[static_cast<std::size_t>(row)]->SetRandomColors();
     SchemesData.mainscheme = -1;
-    ApplyCurScheme();
-    RebuildSceneAndRedraw();
+    ApplyCurScheme(FPicture, FScene);
+    RebuildSceneAndRedraw(FPicture, FScene);
 }
 
 void Tfrmschemes::SaveAllClick() { styleforms::Showing([] { SaveAllSchemes(); }); }
 
-Tfrmschemes& frmschemes(QWidget& owner) { return styleforms::FormOf<Tfrmschemes>(owner); }
+Tfrmschemes& frmschemes(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<Tfrmschemes>(owner, pic, scene);
+}

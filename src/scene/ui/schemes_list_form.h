@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+struct TPicture;
+struct TScene;
 class QListWidget;
 class QPushButton;
 class QToolButton;
@@ -11,7 +13,7 @@ class QToolButton;
 class Tfrmschemes : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmschemes(QWidget* parent = nullptr);
+    Tfrmschemes(QWidget* parent, TPicture& pic, TScene& scene);
     // Selects the selected scheme in the list and shows the window (modeless).
     void Proceed();
     void ShowSchemes();
@@ -38,6 +40,11 @@ public:
     QPushButton* CloneButton;
     QPushButton* DeleteButton;
     QPushButton* CloseButton;
+
+private:
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
-Tfrmschemes& frmschemes(QWidget& owner);
+Tfrmschemes& frmschemes(QWidget& owner, TPicture& pic, TScene& scene);

@@ -41,7 +41,8 @@ TColor SurfColor(const tSurface& s) { return IntToTColor(ColorFromSurface(s)); }
 
 // ------------------------------------------------------------------ isosurfaces
 
-Tisostyleform::Tisostyleform(QWidget* parent) : QDialog(parent) {
+Tisostyleform::Tisostyleform(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), FPicture(pic), FScene(scene) {
     using namespace surfacestyle_detail;
     setWindowTitle("Isosurface style");
     KindList = surfacestyle_detail::KindList(this);
@@ -111,14 +112,15 @@ void Tisostyleform::UpdateColors() {
 
 void Tisostyleform::ApplyChanges() {
     UpdateColors();
-    ApplyIsoStyle(IsoStyleFromColors(static_cast<TIsoStyleType>(std::max(KindList->currentRow(), 0)), FLineColors,
+    ApplyIsoStyle(FPicture, FScene, IsoStyleFromColors(static_cast<TIsoStyleType>(std::max(KindList->currentRow(), 0)), FLineColors,
                                      FSurfColors, FMapColors, ShineBar->value(), ShineBar->maximum(),
                                      TranspCheck->isChecked()));
 }
 
 // ------------------------------------------------------------------ cavities
 
-TCavStyleForm::TCavStyleForm(QWidget* parent) : QDialog(parent) {
+TCavStyleForm::TCavStyleForm(QWidget* parent, TPicture& pic, TScene& scene)
+    : QDialog(parent), FPicture(pic), FScene(scene) {
     using namespace surfacestyle_detail;
     setWindowTitle("CavStyleForm");
     ColorButton = styleforms::ColorButton(this);
@@ -169,7 +171,7 @@ void TCavStyleForm::ApplyChanges() {
         FSurfColor = ColorButton->color();
     else
         FLineColor = ColorButton->color();
-    ApplyCavityStyle(CavityStyleFromColors(static_cast<TIsoStyleType>(std::max(KindList->currentRow(), 0)), FLineColor,
+    ApplyCavityStyle(FPicture, FScene, CavityStyleFromColors(static_cast<TIsoStyleType>(std::max(KindList->currentRow(), 0)), FLineColor,
                                            FSurfColor, ShineBar->value(), 100, TranspCheck->isChecked()));
 }
 
@@ -209,6 +211,10 @@ bool TPCMSpheresStyleForm::EditStyle(TPcmSpheresStyle& curstyle) {
     return true;
 }
 
-Tisostyleform& isostyleform(QWidget& owner) { return styleforms::FormOf<Tisostyleform>(owner); }
-TCavStyleForm& CavStyleForm(QWidget& owner) { return styleforms::FormOf<TCavStyleForm>(owner); }
+Tisostyleform& isostyleform(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<Tisostyleform>(owner, pic, scene);
+}
+TCavStyleForm& CavStyleForm(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TCavStyleForm>(owner, pic, scene);
+}
 TPCMSpheresStyleForm& PCMSpheresStyleForm(QWidget& owner) { return styleforms::FormOf<TPCMSpheresStyleForm>(owner); }

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <array>
 
+struct TPicture;
+struct TScene;
 class QCheckBox;
 class QListWidget;
 class QPushButton;
@@ -16,7 +18,7 @@ class TColorGroupBox;
 class Tisostyleform : public QDialog {
     Q_OBJECT
 public:
-    explicit Tisostyleform(QWidget* parent = nullptr);
+    Tisostyleform(QWidget* parent, TPicture& pic, TScene& scene);
     // Fills from the current scheme's isosurface style and shows the window modally.
     void EditStyle();
     void Prepare();
@@ -37,12 +39,15 @@ public:
 
 private:
     int fshownkind = -1;
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
 class TCavStyleForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TCavStyleForm(QWidget* parent = nullptr);
+    TCavStyleForm(QWidget* parent, TPicture& pic, TScene& scene);
     void EditStyle();
     void Prepare();
     void UpdateComps();
@@ -56,6 +61,11 @@ public:
     QPushButton* ApplyButton;
     QPushButton* CancelButton;
     TColor FLineColor = 0, FSurfColor = 0;
+
+private:
+    // The picture and scene the window works on.
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
 class TPCMSpheresStyleForm : public QDialog {
@@ -73,6 +83,6 @@ public:
     QPushButton* CancelButton;
 };
 
-Tisostyleform& isostyleform(QWidget& owner);
-TCavStyleForm& CavStyleForm(QWidget& owner);
+Tisostyleform& isostyleform(QWidget& owner, TPicture& pic, TScene& scene);
+TCavStyleForm& CavStyleForm(QWidget& owner, TPicture& pic, TScene& scene);
 TPCMSpheresStyleForm& PCMSpheresStyleForm(QWidget& owner);

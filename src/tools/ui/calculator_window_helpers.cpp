@@ -10,8 +10,8 @@
 
 std::function<void()> ToolsCenterViewHook;
 
-void ToolsRedrawScene() {
-    GenerateScene();
+void ToolsRedrawScene(TPicture& pic, TScene& scene) {
+    GenerateScene(pic, scene);
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 

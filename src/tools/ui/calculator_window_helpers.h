@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+struct TPicture;
+struct TScene;
 class QLineEdit;
 class QLabel;
 class QGridLayout;
@@ -15,8 +17,8 @@ class QAbstractButton;
 
 // Fits the main picture to the molecule ("Center"); installed by the main window.
 extern std::function<void()> ToolsCenterViewHook;
-// Rebuilds the scene and redraws the main picture.
-void ToolsRedrawScene();
+// Rebuilds the scene of the picture and redraws the main picture.
+void ToolsRedrawScene(TPicture& pic, TScene& scene);
 void ToolsCenterView();
 
 inline QString QStr(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())); }

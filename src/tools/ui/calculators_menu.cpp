@@ -25,7 +25,7 @@ void AddItem(QMenu* menu, const char* name, const QString& caption, F&& f) {
 
 void CreateMassCalculatorWindow() { MassCalculatorForm(); }
 
-void BuildCalculatorsMenu(QWidget* mainform, TPicture& picture, TScene& scene, QMenu* tools) {
+void BuildCalculatorsMenu(QWidget* mainform, TPicture& pic, TScene& scene, QMenu* tools) {
     using namespace calcmenuimpl;
     QPointer<QWidget> main(mainform);
     ToolsCenterViewHook = [main] {
@@ -47,11 +47,11 @@ void BuildCalculatorsMenu(QWidget* mainform, TPicture& picture, TScene& scene, Q
     });
     QMenu* size = SubMenu(tools, "Calculate effective size or area of current molecule");
     AddItem(size, "Calculatecollisionaldiameter1", "Calculate effective size of molecule (collision diameter)",
-            [main, &picture, &scene] {
-                if (main) CollDiamForm(*main, picture, scene).ComputeAndShowDiam();
+            [main, &pic, &scene] {
+                if (main) CollDiamForm(*main, pic, scene).ComputeAndShowDiam();
             });
-    AddItem(size, "Calculatemolecularsquare1", "Calculate molecular area", [main, &picture, &scene] {
-        if (main) MolSquareCalcForm(*main, picture, scene).ComputeAndShowSquare();
+    AddItem(size, "Calculatemolecularsquare1", "Calculate molecular area", [main, &pic, &scene] {
+        if (main) MolSquareCalcForm(*main, pic, scene).ComputeAndShowSquare();
     });
     QMenu* simple = SubMenu(tools, "Simple utilities");
     AddItem(simple, "Calculateoccupanciesbyenergies1", "Calculate occupancies or percentages of conformers by energies", [] {

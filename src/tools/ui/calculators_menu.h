@@ -7,7 +7,7 @@ struct TPicture;
 struct TScene;
 
 // mainform: the main window (its "Center" action fits the view after the size windows draw, and it
-// keeps the size windows, which draw over the molecule of scene in picture).
-void BuildCalculatorsMenu(QWidget* mainform, TPicture& picture, TScene& scene, QMenu* tools);
+// keeps the size windows, which draw over the molecule of scene, shown in pic).
+void BuildCalculatorsMenu(QWidget* mainform, TPicture& pic, TScene& scene, QMenu* tools);
 // The calculator windows created at start-up, each at its place in the program's order.
 void CreateMassCalculatorWindow();

@@ -14,6 +14,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/event_pump.h"
 #include "scene/scheme_list_state.h"
+#include "scene/scene.h"
 #include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
 
@@ -63,9 +64,9 @@ void TGroupsListForm::FillList() {
 }
 
 void TGroupsListForm::ShowSelected() {
-    if (!FShown) return;
-    FCore.ShowGroupOnMol(FGroupsList->currentRow(), *FShown, CurInfo().SymPlaneSize);
-    GenerateScene();
+    if (!FScene) return;
+    FCore.ShowGroupOnMol(FGroupsList->currentRow(), FScene->ShownVectors, CurInfo().SymPlaneSize);
+    GenerateScene(*FPicture, *FScene);
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
@@ -86,11 +87,13 @@ void TGroupsListForm::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-bool TGroupsListForm::ShowGroupsListForNums(TShownVectors& shown, const std::string& groupname, bool /*stupidfix*/,
-                                            TPointGroup& group, TNumsGroup& nums, TTranslation& translation) {
+bool TGroupsListForm::ShowGroupsListForNums(TPicture& pic, TScene& scene, const std::string& groupname,
+                                            bool /*stupidfix*/, TPointGroup& group, TNumsGroup& nums,
+                                            TTranslation& translation) {
     std::unique_ptr<TMolData> mol = GetCurMolData();
     if (!FCore.InitAll(*mol, groupname)) return false;
-    FShown = &shown;
+    FPicture = &pic;
+    FScene = &scene;
     const bool isauto = FCore.FGroupUndefined;
     {
         QSignalBlocker block(FSortTypeList);
@@ -120,10 +123,11 @@ bool TGroupsListForm::ShowGroupsListForNums(TShownVectors& shown, const std::str
     }
     FCore.Clear();
     FGroupsList->clear();
-    FShown = nullptr;
-    shown.ClearVectors();
-    shown.ClearPlanes();
-    GenerateScene();
+    FPicture = nullptr;
+    FScene = nullptr;
+    scene.ShownVectors.ClearVectors();
+    scene.ShownVectors.ClearPlanes();
+    GenerateScene(pic, scene);
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
     return res;
 }

@@ -5,6 +5,8 @@
 
 #include "tools/orientation_choice.h"
 
+struct TPicture;
+struct TScene;
 class QListWidget;
 class QPushButton;
 
@@ -13,10 +15,10 @@ public:
     explicit TGroupsListForm(QWidget* parent = nullptr);
 
     // Searches, lists and waits modelessly (the program counts as busy meanwhile), the listed
-    // candidate drawn among shown. True when a candidate was chosen: group and nums are its copies,
-    // translation carries the molecule into the frame the group was found in.
-    bool ShowGroupsListForNums(TShownVectors& shown, const std::string& groupname, bool stupidfix, TPointGroup& group,
-                               TNumsGroup& nums, TTranslation& translation);
+    // candidate drawn among the scene's vectors in pic. True when a candidate was chosen: group and
+    // nums are its copies, translation carries the molecule into the frame the group was found in.
+    bool ShowGroupsListForNums(TPicture& pic, TScene& scene, const std::string& groupname, bool stupidfix,
+                               TPointGroup& group, TNumsGroup& nums, TTranslation& translation);
 
     TSearchMode& FSearchMode() { return FCore.FSearchMode; }
     TGroupsListCore& Core() { return FCore; }
@@ -41,7 +43,9 @@ private:
     QPushButton* FCancel;
     bool FHide = true;
     bool FRes = false;
-    TShownVectors* FShown = nullptr; // while the list is shown
+    // While the list is shown.
+    TPicture* FPicture = nullptr;
+    TScene* FScene = nullptr;
 };
 
 TGroupsListForm& GroupsListForm();

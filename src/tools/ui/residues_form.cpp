@@ -79,7 +79,9 @@ TDivideByResidForm::TDivideByResidForm(QWidget* parent) : QDialog(parent, Qt::Di
     resize(420, 460);
 }
 
-void TDivideByResidForm::Proceed(const TMolData& moldata) {
+void TDivideByResidForm::Proceed(TPicture& pic, TScene& scene, const TMolData& moldata) {
+    FPicture = &pic;
+    FScene = &scene;
     FMolData.Assign(moldata);
     UpdateComponents();
     // Closed later: the event may not be cleared while it runs.
@@ -117,7 +119,7 @@ void TDivideByResidForm::DoShowSelection() {
     selected.DeselectAll();
     selected.AddSelected(CheckedResiduesAtoms(FReses, Checked()));
     UpdateAtomsSelectionProps(true);
-    ToolsRedrawScene();
+    if (FPicture && FScene) ToolsRedrawScene(*FPicture, *FScene);
 }
 
 void TDivideByResidForm::ShowInSeparateWindow() {
@@ -140,6 +142,8 @@ void TDivideByResidForm::closeEvent(QCloseEvent* e) {
 
 void TDivideByResidForm::hideEvent(QHideEvent* e) {
     MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
+    FPicture = nullptr;
+    FScene = nullptr;
     QDialog::hideEvent(e);
 }
 

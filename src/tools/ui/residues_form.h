@@ -12,6 +12,8 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QMenu;
+struct TPicture;
+struct TScene;
 class QAction;
 class QPushButton;
 class QToolButton;
@@ -20,7 +22,8 @@ class TDivideByResidForm : public QDialog {
     Q_OBJECT
 public:
     explicit TDivideByResidForm(QWidget* parent = nullptr);
-    void Proceed(const TMolData& moldata);
+    // Shows the residues of moldata; the selection is shown in pic, built from scene.
+    void Proceed(TPicture& pic, TScene& scene, const TMolData& moldata);
     void UpdateComponents();
     void DoShowSelection();
     void ShowInSeparateWindow();
@@ -48,5 +51,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+
+private:
+    // What Proceed was given, while the window is shown.
+    TPicture* FPicture = nullptr;
+    TScene* FScene = nullptr;
 };
 TDivideByResidForm& DivideByResidForm();

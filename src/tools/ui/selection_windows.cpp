@@ -66,7 +66,9 @@ TShowEditNumsOfSelAtomsForm::TShowEditNumsOfSelAtomsForm(QWidget* parent) : QDia
     resize(300, 420);
 }
 
-void TShowEditNumsOfSelAtomsForm::Proceed() {
+void TShowEditNumsOfSelAtomsForm::Proceed(TPicture& pic, TScene& scene) {
+    FPicture = &pic;
+    FScene = &scene;
     std::vector<int> nums = selected.GetAsIntArray();
     std::sort(nums.begin(), nums.end());
     QStringList l;
@@ -93,7 +95,13 @@ void TShowEditNumsOfSelAtomsForm::Apply() {
         if (n >= 0 && n < AtomsCount) nums.push_back(n);
     selected.AnyAddSelected(nums, static_cast<TRectSelMode>(SelModeCombo->currentIndex()));
     UpdateAtomsSelectionProps(true);
-    ToolsRedrawScene();
+    if (FPicture && FScene) ToolsRedrawScene(*FPicture, *FScene);
+}
+
+void TShowEditNumsOfSelAtomsForm::hideEvent(QHideEvent* e) {
+    FPicture = nullptr;
+    FScene = nullptr;
+    QDialog::hideEvent(e);
 }
 
 TShowEditNumsOfSelAtomsForm& ShowEditNumsOfSelAtomsForm() {

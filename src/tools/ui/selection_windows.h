@@ -19,7 +19,8 @@ class TShowEditNumsOfSelAtomsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TShowEditNumsOfSelAtomsForm(QWidget* parent = nullptr);
-    void Proceed();
+    // Lists the selected atoms; Apply selects in pic, built from scene.
+    void Proceed(TPicture& pic, TScene& scene);
     // 0-based numbers of the list, each once; raises the conversion error for a line that is no integer.
     std::vector<int> GetAtomNumsFromMemo() const;
     void Apply();
@@ -27,6 +28,14 @@ public:
     QPlainTextEdit* AtomsMemo;
     QComboBox* SelModeCombo;
     QPushButton *Button1, *Button2, *Button3, *Button4; // Apply, Close, Copy, Paste
+
+protected:
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    // What Proceed was given, while the window is shown.
+    TPicture* FPicture = nullptr;
+    TScene* FScene = nullptr;
 };
 TShowEditNumsOfSelAtomsForm& ShowEditNumsOfSelAtomsForm();
 

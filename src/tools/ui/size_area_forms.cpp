@@ -33,7 +33,8 @@ std::vector<TToolSphere> SpheresOf(const TMolDataWithRads& m) {
 }
 } // namespace geometryformsimpl
 
-TCollDiamForm::TCollDiamForm(QWidget* parent, TPicture& picture, TScene& scene) : TCalcWindow(parent), Shown(picture, scene) {
+TCollDiamForm::TCollDiamForm(QWidget* parent, TPicture& pic, TScene& scene)
+    : TCalcWindow(parent), Shown(pic, scene), FPicture(pic), FScene(scene) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Collisional diameter computation");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -96,7 +97,7 @@ void TCollDiamForm::ComputeAndShowDiam() {
     cedit->setText(QStr(FloatToStr(box.c)));
     ABCEdit->setText(QStr(FloatToStr(box.Diam())));
     for (const TBoxEdge& e : CollBoxEdges(box)) Shown.AddEdge(e.pos, e.vect, e.caption);
-    ToolsRedrawScene();
+    ToolsRedrawScene(FPicture, FScene);
     ToolsCenterView();
     show();
     raise();
@@ -112,12 +113,13 @@ void TCollDiamForm::CopyClick() {
 void TCollDiamForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene();
+        ToolsRedrawScene(FPicture, FScene);
     }
     TCalcWindow::closeEvent(e);
 }
 
-TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TPicture& picture, TScene& scene) : TCalcWindow(parent), Shown(picture, scene) {
+TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TPicture& pic, TScene& scene)
+    : TCalcWindow(parent), Shown(pic, scene), FPicture(pic), FScene(scene) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Molecular area calculator");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -182,7 +184,7 @@ void TMolSquareCalcForm::ComputeAndShowSquare() {
     SquareEdit->setText(QStr(FloatToStr(res.a * res.b)));
     AreaEdit->setText(QStr(FloatToStr(res.Area)));
     DeselectAll();
-    ToolsRedrawScene();
+    ToolsRedrawScene(FPicture, FScene);
     ToolsCenterView();
     show();
     raise();
@@ -193,13 +195,15 @@ void TMolSquareCalcForm::RestoreOldAtoms() { Shown.Remove(); }
 void TMolSquareCalcForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene();
+        ToolsRedrawScene(FPicture, FScene);
     }
     TCalcWindow::closeEvent(e);
 }
 
-TCollDiamForm& CollDiamForm(QWidget& owner, TPicture& picture, TScene& scene) { return styleforms::FormOf<TCollDiamForm>(owner, picture, scene); }
+TCollDiamForm& CollDiamForm(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TCollDiamForm>(owner, pic, scene);
+}
 
-TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TPicture& picture, TScene& scene) {
-    return styleforms::FormOf<TMolSquareCalcForm>(owner, picture, scene);
+TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TMolSquareCalcForm>(owner, pic, scene);
 }

@@ -12,8 +12,8 @@ class QPushButton;
 class TCollDiamForm : public TCalcWindow {
     Q_OBJECT
 public:
-    // Draws over the molecule of scene, in picture.
-    TCollDiamForm(QWidget* parent, TPicture& picture, TScene& scene);
+    // Draws over the molecule of scene, shown in pic.
+    TCollDiamForm(QWidget* parent, TPicture& pic, TScene& scene);
     ~TCollDiamForm() override;
     // Computes with the progress window (Stop changes nothing), draws and shows.
     void ComputeAndShowDiam();
@@ -36,12 +36,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
 class TMolSquareCalcForm : public TCalcWindow {
     Q_OBJECT
 public:
-    TMolSquareCalcForm(QWidget* parent, TPicture& picture, TScene& scene);
+    TMolSquareCalcForm(QWidget* parent, TPicture& pic, TScene& scene);
     ~TMolSquareCalcForm() override;
     void ComputeAndShowSquare();
     void RestoreOldAtoms();
@@ -56,8 +60,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    TPicture& FPicture;
+    TScene& FScene;
 };
 
-// The windows owner keeps, drawing over the molecule of scene in picture.
-TCollDiamForm& CollDiamForm(QWidget& owner, TPicture& picture, TScene& scene);
-TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TPicture& picture, TScene& scene);
+// The windows owner keeps, drawing over the molecule of scene, shown in pic.
+TCollDiamForm& CollDiamForm(QWidget& owner, TPicture& pic, TScene& scene);
+TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TPicture& pic, TScene& scene);

@@ -16,6 +16,7 @@
 #include "results/result_data.h"
 #include "results/results_replaced.h"
 #include "results/step_geometry.h"
+#include "scene/scene.h"
 #include "scene/scheme_files.h"
 
 #include "test_data.h"
@@ -45,7 +46,7 @@ protected:
         qv::Paths::SetDataDir(qvtest::BuiltDataDir());
         RegisterAllReaders();
         ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3");
-        ApplyCurScheme();
+        ApplyCurScheme(CurPicture(), CurScene());
     }
     void TearDown() override {
         w.close();
@@ -213,7 +214,7 @@ TEST(SpectrumScreens, SticksCurveAndPeakMarks) {
     qv::Paths::SetUserDataDir(qvtest::TempDir("spectrumscreens-user"));
     RegisterAllReaders();
     ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3");
-    ApplyCurScheme();
+    ApplyCurScheme(CurPicture(), CurScene());
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out").string();
     ResultData->ReadFromFile(path, WatchFileType(path));
     TSpectrumForm w;

@@ -100,8 +100,8 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     // "Style..." opens the scheme's isosurface style window.
     bool shown = false;
     QTimer::singleShot(0, [&shown, p] {
-        shown = isostyleform(*p).isVisible();
-        isostyleform(*p).reject();
+        shown = isostyleform(*p, CurPicture(), CurScene()).isVisible();
+        isostyleform(*p, CurPicture(), CurScene()).reject();
     });
     p->findChild<QToolButton*>("SpeedButton3")->click();
     EXPECT_TRUE(shown);

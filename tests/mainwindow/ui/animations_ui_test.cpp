@@ -84,7 +84,7 @@ TEST_F(AnimationsUiTest, CreateAnimationMenuAndFramesWindow) {
     w->MoveRightButton->click();
     EXPECT_EQ(w->ShotLabel->text(), "2 of 3");
     for (int i = 0; i < 3; ++i) w->DelShotButton->click();
-    EXPECT_EQ(AnimShotsAnimation().FShotsCount, 0);
+    EXPECT_EQ(form->Core.AnimShots.FShotsCount, 0);
     EXPECT_FALSE(w->DelShotButton->isEnabled());
     EXPECT_FALSE(w->AnimateButton->isEnabled());
     EXPECT_TRUE(w->AddShotButton->isEnabled());

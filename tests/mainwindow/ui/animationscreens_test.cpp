@@ -140,7 +140,7 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     frames->grab().save(QString::fromStdString((dir / "animation-frames.png").string()));
     const auto gif = dir / "animation-mode.gif";
     std::filesystem::remove(gif);
-    ASSERT_EQ(SaveAnimationAs(form.Core, AnimShotsAnimation(), askAniGif, gif.string(), 320, 240, 100), TAnimSaveResult::Saved);
+    ASSERT_EQ(SaveAnimationAs(form.Core, form.Core.AnimShots, askAniGif, gif.string(), 320, 240, 100), TAnimSaveResult::Saved);
     std::ofstream(dir / "animation-mode-gif.txt") << DescribeGif(gif);
     frames->close();
     w->ClickNode(tree.fJobsNodes[0]);

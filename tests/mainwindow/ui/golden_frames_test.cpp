@@ -56,7 +56,7 @@ std::uint64_t Frame(int threads) {
     UpdateShownKoordinates(CurPicture());
     FitViewToMolecule(CurPicture());
     UpdateShownKoordinates(CurPicture());
-    GenerateScene();
+    GenerateScene(CurPicture(), CurScene());
     DrawImageScene(CurPicture(), true);
     SetRenderThreads(CurPicture(), saved);
     return PixelHash();
@@ -91,7 +91,7 @@ int SchemeNum(const std::string& name) {
 
 void ApplyScheme(int n) {
     SchemesData.curscheme = n;
-    ApplyCurScheme();
+    ApplyCurScheme(CurPicture(), CurScene());
 }
 
 const std::map<std::string, std::uint64_t> kGolden = {

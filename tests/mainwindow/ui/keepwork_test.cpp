@@ -168,7 +168,7 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsAnOpenOutputAndItsResults) {
 
 TEST_F(KeepWorkTest, PictureKindFollowsATypedExtensionElseTheNameGetsTheKindsExtension) {
     ASSERT_TRUE(OpenThroughMenu(water));
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene);
     d->picwidthedit->setText("120");
     d->picheightedit->setText("90");
     struct Case {

@@ -215,12 +215,12 @@ TEST_F(MainShellTest, MixedSchemesNeedASelectionAndMarkTheAtoms) {
     ASSERT_EQ(AtomsCount, 3);
     TShellCommandsUi* sh = form->ShellCommands();
     sh->MixedSchemesClick();
-    EXPECT_FALSE(MixedSchemesForm(*form).isVisible());
+    EXPECT_FALSE(MixedSchemesForm(*form, CurPicture(), CurScene()).isVisible());
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "At least one atom must be selected.");
     atoms[1]->Selected = true;
     sh->MixedSchemesClick();
-    TMixedSchemesForm& mix = MixedSchemesForm(*form);
+    TMixedSchemesForm& mix = MixedSchemesForm(*form, CurPicture(), CurScene());
     ASSERT_TRUE(mix.isVisible());
     EXPECT_EQ(mix.AtomsMemos[0]->toPlainText(), "1\n3");
     EXPECT_EQ(mix.AtomsMemos[1]->toPlainText(), "2");

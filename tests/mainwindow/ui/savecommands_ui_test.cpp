@@ -198,7 +198,7 @@ TEST_F(SaveCommandsTest, StlPreferencesAreCheckedBeforeAMeshIsMade) {
 }
 
 TEST_F(SaveCommandsTest, PictureNamesAndSeries) {
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene);
     d->Types[1]->setChecked(true);
     EXPECT_EQ(d->NameWithExt("pic", false), "pic.jpg");
     EXPECT_EQ(d->NameWithExt("pic.old.jpg", false), "pic.old.jpg");
@@ -243,7 +243,7 @@ TEST_F(SaveCommandsTest, PictureSeriesOneJpegPerJob) {
         job->fMainGeometry->Add(TVect{double(j), 0, 0});
         job->fMainGeometry->WatchExisting();
     }
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene);
     d->Types[1]->setChecked(true);
     d->picwidthedit->setText("80");
     d->picheightedit->setText("60");
@@ -358,7 +358,7 @@ TEST_F(SaveCommandsTest, QvdAndStlNamesWithoutExtensionGoInsideADottedFolder) {
     AnsweringNotifier n(true);
     qv::ScopedNotifier s(n);
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(nullptr, form->Core.Picture, [] { GenerateScene(); });
+    SaveStlCommand(nullptr, form->Core.Picture, [] { GenerateScene(CurPicture(), CurScene()); });
     EXPECT_TRUE(std::filesystem::exists(folder / "a.stl"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.stl"));
 }
@@ -370,7 +370,7 @@ TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
     Options.FStlTrianglesSizemm = 5;
     Choose(dir / "mol.old");
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(nullptr, form->Core.Picture, [] { GenerateScene(); });
+    SaveStlCommand(nullptr, form->Core.Picture, [] { GenerateScene(CurPicture(), CurScene()); });
     const std::string t = ReadAll(dir / "mol.stl");
     ASSERT_GT(t.size(), 100u);
     EXPECT_EQ(t.substr(0, 7), "solid\r\n");
@@ -378,7 +378,7 @@ TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
 }
 
 TEST_F(SaveCommandsTest, GifPictureHasOneFrameLoopingWithDelayTwo) {
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene);
     d->Types[2]->setChecked(true);
     d->picwidthedit->setText("60");
     d->picheightedit->setText("40");

@@ -163,7 +163,7 @@ TEST(SetPointGroup, ProximityGraphSearchTakesTheCheckedMode) {
     form.FSearchMode() = smironman;
     symmetrycmds_test::SetWater();
     TExplorerGraphHooks hooks;
-    InstallExplorerGraphHooks(hooks, nullptr, CurScene());
+    InstallExplorerGraphHooks(hooks, nullptr, CurPicture(), CurScene());
     ASSERT_TRUE(hooks.FindPointGroup);
     symmetrycmds_test::WhenShown(&form, [&form] {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -291,7 +291,7 @@ TEST_F(SymmetryCopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
         }
     });
     t->start(10);
-    MergeTwoStructuresBySelectedSubunits();
+    MergeTwoStructuresBySelectedSubunits(CurPicture(), CurScene());
     delete t;
     EXPECT_EQ(step, 2);
     EXPECT_EQ(AtomsCount, 3);
@@ -311,7 +311,7 @@ TEST_F(SymmetryCopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
     AddSelected(2, true, false);
     const int kind = Options.MergeStructuresVisualizationType;
     Options.MergeStructuresVisualizationType = 4;
-    ShowTogetherTwoStructures(nullptr);
+    ShowTogetherTwoStructures(CurPicture(), CurScene(), nullptr);
     Options.MergeStructuresVisualizationType = kind;
     EXPECT_TRUE(notes.messages.empty());
     ASSERT_EQ(AtomsCount, 6);
@@ -323,7 +323,7 @@ TEST_F(SymmetryCopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
     atoms[2]->pos.x = -1.5;
     AddSelected(0, true, false);
     Options.MergeStructuresVisualizationType = 5;
-    ShowTogetherTwoStructures(nullptr);
+    ShowTogetherTwoStructures(CurPicture(), CurScene(), nullptr);
     Options.MergeStructuresVisualizationType = kind;
     ASSERT_EQ(AtomsCount, 6);
     EXPECT_EQ(atoms[2]->caption.ftext, "3");
@@ -355,7 +355,7 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
     AddSelected(0, true, false);
     AddSelected(1, true, false);
     AddSelected(2, true, false);
-    MergeStructuresFromMultipleXYZ(nullptr);
+    MergeStructuresFromMultipleXYZ(CurPicture(), CurScene(), nullptr);
     ResultData = saved;
     ASSERT_EQ(data.fjobscount, 4);
     TJobData& merged = *data.Job(3);
@@ -370,7 +370,7 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
 TEST(ComparerWindow, CustomWeightsFromTheDataTable) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
-    InstallStructuresCombinerServices();
+    InstallStructuresCombinerServices(CurPicture(), CurScene());
     TMolData a;
     a.AddAtom(8, TVect{0, 0, 0});
     a.AddAtom(1, TVect{0.96, 0, 0});

@@ -22,6 +22,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
+#include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "tools/reference_scan.h"
 #include "tools/ui/residues_form.h"
@@ -109,7 +110,7 @@ TEST(StructWindows, AtomNumbersWindowSelectsByModes) {
     selected.DeselectAll();
     AddSelected(3, true, false);
     AddSelected(1, true, false);
-    f.Proceed();
+    f.Proceed(CurPicture(), CurScene());
     EXPECT_EQ(f.AtomsMemo->toPlainText(), "2\n4");
     const struct {
         std::vector<int> before;
@@ -268,7 +269,7 @@ TEST(StructWindows, ResidueDividerOnTheWaterBox) {
     SetCurrent(lines);
     auto mol = GetCurMolData();
     TDivideByResidForm& d = DivideByResidForm();
-    d.Proceed(*mol);
+    d.Proceed(CurPicture(), CurScene(), *mol);
     ASSERT_EQ(d.ResesList->count(), 1);
     EXPECT_TRUE(d.ResesList->item(0)->text().endsWith(" (61)"));
     d.ShowTypeCombo->setCurrentIndex(2);

@@ -1,0 +1,11 @@
+#pragma once
+// Shown distances, angles and dihedrals turned into overlay lines, arcs and value labels.
+struct TPicture;
+struct TScene;
+class tshownvaries;
+
+// The overlay objects of the list's entries (made on first need) appended to the picture's
+// pointer list; the planes of dihedrals, when the picture draws them, go to the scene's vectors.
+void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies);
+// The picture draws planes for dihedrals and the list shows one.
+bool HavePlanesToDraw(const TPicture& pic, const tshownvaries& varies);
