@@ -385,15 +385,30 @@ void StableSortOnThreads(std::vector<T>& keys, std::vector<T>& other, Less less)
 } // namespace drawmolimpl
 
 void ShadSortShown(TPicture& pic) {
-    auto& keys = pic.Scratch.keys;
+    TFrameScratch& scratch = pic.Scratch;
+    auto& keys = scratch.keys;
+    auto& casters = scratch.casters;
     keys.resize(static_cast<std::size_t>(pic.numberoffigures));
-    drawmolimpl::OverSceneParts(pic, [&pic, &keys](int b, int e) {
-        for (int i = b; i < e; ++i) keys[i] = {pic.scene[i]->MidShPos().z, pic.scene[i]};
+    casters.resize(keys.size());
+    // The casters are taken in scene order, while the figures are read one after another.
+    drawmolimpl::OverSceneParts(pic, [&pic, &keys, &casters](int b, int e) {
+        for (int i = b; i < e; ++i) {
+            const T3dfigure* f = pic.scene[i];
+            keys[i] = {f->MidShPos().z, i};
+            casters[i] = f->Transparent() ? TShadowCaster{} : f->ShadowCaster();
+        }
     });
     // Descending, the first of equal keys first.
-    drawmolimpl::StableSortOnThreads(keys, pic.Scratch.merged, [](const auto& a, const auto& b) { return a.first > b.first; });
+    drawmolimpl::StableSortOnThreads(keys, scratch.merged, [](const auto& a, const auto& b) { return a.first > b.first; });
     pic.shownshadsorted.resize(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) pic.shownshadsorted[i] = keys[i].second;
+    scratch.sortedcasters.resize(keys.size());
+    drawmolimpl::OverSceneParts(pic, [&pic, &scratch](int b, int e) {
+        for (int i = b; i < e; ++i) {
+            const int k = scratch.keys[i].second;
+            pic.shownshadsorted[i] = pic.scene[k];
+            scratch.sortedcasters[i] = scratch.casters[k];
+        }
+    });
 }
 
 namespace drawmolimpl {
@@ -446,16 +461,21 @@ void PrepareShadows(TPicture& pic) {
         recount();
     }
     ShadSortShown(pic);
-    auto shadowof = [&pic](const TDrawState& ds, int k) {
-        T3dfigure* f = pic.shownshadsorted[k];
-        if (!f->Transparent()) f->DrawShadow(ds);
-    };
-    const int n = static_cast<int>(pic.shownshadsorted.size());
+    // Drawn from the sorted casters, without going back to the figures.
+    const std::vector<TShadowCaster>& casters = pic.Scratch.sortedcasters;
+    const int n = static_cast<int>(casters.size());
     if (RenderThreads() > 1 && n >= drawmolimpl::MinFiguresForBands) {
-        DrawShadowsInBands(pic, 0, n, [&pic](int k, int& lo, int& hi) { return pic.shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
+        DrawShadowsInBands(
+            pic, 0, n,
+            [&casters](int k, int& lo, int& hi) {
+                lo = casters[k].lo;
+                hi = casters[k].hi;
+                return true;
+            },
+            [&casters](const TDrawState& ds, int k) { PutShadowCaster(ds, casters[k]); });
         return;
     }
-    for (int k = 0; k < n; ++k) shadowof(frame, k);
+    for (const TShadowCaster& c : casters) PutShadowCaster(frame, c);
 }
 
 void PutShown(TPicture& pic) {

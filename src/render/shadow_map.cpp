@@ -107,6 +107,7 @@ void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, doub
                               double vx3, double vy3, double z3) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
                        [&ds](int y, double xl, double zl, double xr, double zr) {
+                           if (y < ds.ShadowBandBeg || y > ds.ShadowBandLast) return;
                            const int begx = static_cast<int>(std::trunc(xl)) + 1, lastx = static_cast<int>(std::trunc(xr));
                            if (lastx < begx) return;
                            const double dzdx = (zr - zl) / Safe(xr - xl);
@@ -122,6 +123,14 @@ void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, doub
     const double ox = sr * -dy / L, oy = sr * dx / L;
     PutCountedTriangleShadow(ds, sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
     PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
+}
+
+void PutShadowCaster(const TDrawState& ds, const TShadowCaster& c) {
+    switch (c.kind) {
+    case TShadowCaster::Sphere: PutCountedSphereShadow(ds, c.x1, c.y1, c.z1, c.r); break;
+    case TShadowCaster::Cylinder: PutCountedCylinderShadow(ds, c.x1, c.y1, c.z1, c.x2, c.y2, c.z2, c.r); break;
+    case TShadowCaster::None: break;
+    }
 }
 
 void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,

@@ -4,6 +4,7 @@
 #include "render/draw_state.h"
 #include "render/picture.h"
 #include "render/raster_math.h"
+#include "render/shadow_caster.h"
 
 #include <cstdint>
 #if defined(__SSE2__)
@@ -35,6 +36,8 @@ void ClearShadowLines(TPicture& pic);
 void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr);
 void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3);
 void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr);
+// Draws the shadow of one caster (nothing for None).
+void PutShadowCaster(const TDrawState& ds, const TShadowCaster& c);
 void SetFirstLightKamera(TPicture& pic);
 void CountQuickMatrix(TPicture& pic);
 void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z);
