@@ -133,10 +133,16 @@ void PutShadowCaster(const TDrawState& ds, const TShadowCaster& c) {
     }
 }
 
+int ShadowBandRowsFor(int threads) {
+    const int bands = std::clamp(3 * threads, 1, ShadowMapSide / ShadowBandRows);
+    return (ShadowMapSide + bands - 1) / bands;
+}
+
 void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
                         const std::function<void(TDrawState&, int)>& shadow) {
     if (last <= first) return;
-    constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
+    const int bandrows = ShadowBandRowsFor(RenderThreads());
+    const int bands = (ShadowMapSide + bandrows - 1) / bandrows;
     TFrameScratch& scratch = pic.Scratch;
     std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
     FiguresRows(
@@ -155,15 +161,15 @@ void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<
     bandlo.resize(lo.size());
     bandhi.resize(lo.size());
     for (std::size_t i = 0; i < lo.size(); ++i) {
-        bandlo[i] = lo[i] / ShadowBandRows;
-        bandhi[i] = hi[i] / ShadowBandRows;
+        bandlo[i] = lo[i] / bandrows;
+        bandhi[i] = hi[i] / bandrows;
     }
     const std::vector<int> order = BandsHeaviestFirst(bands, bandlo, bandhi);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
     RunParallelTasks(bands, RenderThreads(), [&](int t) {
         const int k = order[t];
-        const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
+        const int beg = k * bandrows, lastrow = std::min(ShadowMapSide, (k + 1) * bandrows) - 1;
         TDrawState ds;
         ds.Picture = &pic;
         ds.ShadowBandBeg = beg;

@@ -15,8 +15,11 @@
 
 constexpr std::int16_t EmptyShadow = 32767;
 
-// Rows of the map per band when it is drawn on several threads.
+// The fewest rows of the map per band when it is drawn on several threads.
 constexpr int ShadowBandRows = 50;
+// Rows per band for a number of threads: three bands a thread, so that the figures crossing from
+// band to band, drawn once in each, stay few while the threads share the work evenly.
+int ShadowBandRowsFor(int threads);
 // Draws the shadows of figures first..last - 1 of a list in bands of map rows
 // on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
 // rows (false when unknown). The result equals drawing them in order here. Each band draws
