@@ -531,7 +531,8 @@ void PrepareShadows(TPicture& pic) {
     // Drawn from the sorted casters, without going back to the figures.
     const std::vector<TShadowCaster>& casters = pic.Scratch.sortedcasters;
     const int n = static_cast<int>(casters.size());
-    if (RenderThreads() > 1 && n >= drawmolimpl::MinFiguresForBands) {
+    // One thread draws in bands too: a band's rows of the map stay in the cache.
+    if (n >= drawmolimpl::MinFiguresForBands) {
         DrawShadowsInBands(
             pic, 0, n,
             [&casters](int k, int& lo, int& hi) {
@@ -558,12 +559,10 @@ void PutShown(TPicture& pic) {
         ds.zBuffering = zb;
         ds.ShadowBuffering = sb;
     };
-    if (RenderThreads() <= 1) {
-        for (int i = 0; i < pic.numberofshown; ++i) drawone(frame, pic.shown[i]);
-        return;
-    }
     // Runs of figures that draw row by row go to the threads in bands; the
-    // others are drawn here between them, so the order stays the same.
+    // others are drawn here between them, so the order stays the same. One
+    // thread draws in bands too: a band's rows of the bitmap and the depth
+    // buffer stay in the cache while its figures are drawn.
     const int n = pic.numberofshown;
     std::vector<char>& inrows = pic.Scratch.inrows;
     inrows.resize(static_cast<std::size_t>(n));
