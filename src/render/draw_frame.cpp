@@ -531,8 +531,8 @@ void PrepareShadows(TPicture& pic) {
     // Drawn from the sorted casters, without going back to the figures.
     const std::vector<TShadowCaster>& casters = pic.Scratch.sortedcasters;
     const int n = static_cast<int>(casters.size());
-    // One thread draws in bands too: a band's rows of the map stay in the cache.
-    if (n >= drawmolimpl::MinFiguresForBands) {
+    // One thread draws many casters in bands too: a band's rows of the map stay in the cache.
+    if (n >= (RenderThreads() > 1 ? drawmolimpl::MinFiguresForBands : drawmolimpl::MinFiguresForThreads)) {
         DrawShadowsInBands(
             pic, 0, n,
             [&casters](int k, int& lo, int& hi) {
@@ -561,9 +561,13 @@ void PutShown(TPicture& pic) {
     };
     // Runs of figures that draw row by row go to the threads in bands; the
     // others are drawn here between them, so the order stays the same. One
-    // thread draws in bands too: a band's rows of the bitmap and the depth
-    // buffer stay in the cache while its figures are drawn.
+    // thread draws many figures in bands too: a band's rows of the bitmap and
+    // the depth buffer stay in the cache while its figures are drawn.
     const int n = pic.numberofshown;
+    if (RenderThreads() <= 1 && n < drawmolimpl::MinFiguresForThreads) {
+        for (int k = 0; k < n; ++k) drawone(frame, pic.shown[k]);
+        return;
+    }
     std::vector<char>& inrows = pic.Scratch.inrows;
     inrows.resize(static_cast<std::size_t>(n));
     constexpr int chunk = 4096;
