@@ -64,8 +64,8 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
     TPicture& pic = *ds.Picture;
     if (lastx < begx || pic.Shadows.empty()) return;
-    std::int64_t acc = std::llrint(65535.0 * begzvalue * pic.ShadZKoef + 10);
-    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
+    std::int64_t acc = LlrintFast(65535.0 * begzvalue * pic.ShadZKoef + 10);
+    const std::int64_t step = LlrintFast(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
     const int origbeg = begx;
     if (!shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     acc += step * (begx - origbeg);
@@ -82,7 +82,7 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
     const int first = static_cast<int>(std::clamp(std::trunc(sy - sr) + 1, -1e9, 1e9));
     const int r1 = std::max(ds.ShadowBandBeg, first);
     const int r2 = std::min(ds.ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
-    const double zz = std::nearbyint(z * pic.ShadZKoef);
+    const double zz = NearbyIntFast(z * pic.ShadZKoef);
     if (zz < -32768 || zz > 32767 || std::isnan(zz)) {
         if (ds.InShadowBand) {
             // One band reports it: the one holding its first row.
@@ -213,7 +213,6 @@ void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z) {
     z = r.z;
 }
 
-TVect ShadPos(const TPicture& pic, double x, double y, double z) { return MoveRotateVect({x, y, z}, pic.QuickLightMatrix); }
 
 TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, pic.QuickLightMatrix.rotmatrix); }
 
