@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 
 void PrepareDepthBuffer(TPicture& pic, int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
@@ -54,11 +57,19 @@ bool DepthNearerThroughout(const TDrawState& ds, double left, double right, doub
     // A float below limit is below z too (limit is z rounded down to a float).
     float limit = static_cast<float>(z);
     if (limit > z) limit = std::nextafter(limit, -INFINITY);
+#if defined(__SSE2__)
+    const __m128 limits = _mm_set1_ps(limit);
+#endif
     for (int y = begy; y <= lasty; ++y) {
         const float* row = pic.Depth[y];
-        bool nearer = true;
-        for (int x = begx; x <= lastx; ++x) nearer &= row[x] < limit;
-        if (!nearer) return false;
+        int x = begx;
+#if defined(__SSE2__)
+        // Four cells at a time; a cell that is not a number is not nearer either way.
+        for (; x + 3 <= lastx; x += 4)
+            if (_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(row + x), limits)) != 0xF) return false;
+#endif
+        for (; x <= lastx; ++x)
+            if (!(row[x] < limit)) return false;
     }
     return true;
 }

@@ -17,6 +17,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -257,14 +261,17 @@ void OverSceneParts(TPicture& pic, Part part) {
                      [&](int p) { part(p * SceneChunk, std::min(n, (p + 1) * SceneChunk)); });
 }
 
-// Calls each(figure, part) for every figure of the scene, on the drawing threads in parts of
+// Calls each(figure, part) or each(figure, part, index) for every figure of the scene, on the drawing threads in parts of
 // consecutive figures, each part gathering into a value of its own that starts as start;
 // returns the parts' values folded in order with fold(into, part), as one thread gathers them.
 template <class T, class Each, class Fold>
 T GatherOverScene(TPicture& pic, const T& start, Each each, Fold fold) {
     std::vector<T> gathered(static_cast<std::size_t>((pic.numberoffigures + SceneChunk - 1) / SceneChunk), start);
     OverSceneParts(pic, [&](int b, int e) {
-        for (int i = b; i < e; ++i) each(pic.scene[i], gathered[b / SceneChunk]);
+        for (int i = b; i < e; ++i) {
+            if constexpr (std::is_invocable_v<Each, T3dfigure*, T&, int>) each(pic.scene[i], gathered[b / SceneChunk], i);
+            else each(pic.scene[i], gathered[b / SceneChunk]);
+        }
     });
     T all = start;
     for (const T& g : gathered) fold(all, g);
@@ -384,16 +391,87 @@ void StableSortOnThreads(int threads, std::vector<T>& keys, std::vector<T>& othe
 }
 } // namespace drawmolimpl
 
-void ShadSortShown(TPicture& pic) {
-    auto& keys = pic.Scratch.keys;
-    keys.resize(static_cast<std::size_t>(pic.numberoffigures));
-    drawmolimpl::OverSceneParts(pic, [&pic, &keys](int b, int e) {
-        for (int i = b; i < e; ++i) keys[i] = {pic.scene[i]->MidShPos().z, pic.scene[i]};
+namespace drawmolimpl {
+// Order-keeping code of a depth for sorting deepest first: a greater depth gets a smaller code;
+// -0 and +0 get one code, as they compare equal.
+inline std::uint64_t DeepestFirstCode(double z) {
+    if (z == 0) z = 0;
+    const std::uint64_t u = std::bit_cast<std::uint64_t>(z);
+    const std::uint64_t ascending = (u >> 63) ? ~u : (u | (1ull << 63));
+    return ~ascending;
+}
+
+} // namespace drawmolimpl
+
+// Sorts keys as the stable sort deepest first does, by their codes in passes of 11 bits from the
+// lowest (a pass where all share the digit is left out). Keys that are not numbers compare equal
+// to every key, which has no order of its own: those lists go to the stable sort.
+void SortDeepestFirst(std::vector<std::pair<double, int>>& keys, std::vector<std::pair<double, int>>& other) {
+    using T = std::pair<double, int>;
+    constexpr int bits = 11, passes = (64 + bits - 1) / bits;
+    constexpr std::size_t digits = std::size_t{1} << bits;
+    const std::size_t n = keys.size();
+    if (n < 2) return;
+    std::vector<std::array<std::uint32_t, digits>> count(passes);
+    for (auto& c : count) c.fill(0);
+    for (const T& k : keys) {
+        if (std::isnan(k.first)) {
+            drawmolimpl::StableSortOnThreads(1, keys, other, [](const T& a, const T& b) { return a.first > b.first; });
+            return;
+        }
+        const std::uint64_t code = drawmolimpl::DeepestFirstCode(k.first);
+        for (int p = 0; p < passes; ++p) ++count[p][(code >> (p * bits)) & (digits - 1)];
+    }
+    other.resize(n);
+    std::vector<T>* from = &keys;
+    std::vector<T>* to = &other;
+    for (int p = 0; p < passes; ++p) {
+        auto& c = count[p];
+        if (c[(drawmolimpl::DeepestFirstCode(keys[0].first) >> (p * bits)) & (digits - 1)] == n) continue;
+        std::uint32_t at = 0;
+        for (auto& v : c) at += std::exchange(v, at);
+        for (const T& k : *from) (*to)[c[(drawmolimpl::DeepestFirstCode(k.first) >> (p * bits)) & (digits - 1)]++] = k;
+        std::swap(from, to);
+    }
+    if (from != &keys) keys.swap(*from);
+}
+
+
+namespace drawmolimpl {
+// Figure i's shadow depth key and caster, taken once its shadow coordinates are counted.
+inline void TakeShadowCaster(TFrameScratch& scratch, const T3dfigure* f, int i) {
+    scratch.keys[i] = {f->MidShPos().z, i};
+    scratch.casters[i] = f->Transparent() ? TShadowCaster{} : f->ShadowCaster();
+}
+
+void SizeShadowCasters(TPicture& pic) {
+    pic.Scratch.keys.resize(static_cast<std::size_t>(pic.numberoffigures));
+    pic.Scratch.casters.resize(pic.Scratch.keys.size());
+}
+
+// Sorts the taken casters deepest first (the first of equal depths first) and lists them and their
+// figures in that order.
+void SortShadowCasters(TPicture& pic) {
+    TFrameScratch& scratch = pic.Scratch;
+    ::SortDeepestFirst(scratch.keys, scratch.merged);
+    pic.shownshadsorted.resize(scratch.keys.size());
+    scratch.sortedcasters.resize(scratch.keys.size());
+    OverSceneParts(pic, [&pic, &scratch](int b, int e) {
+        for (int i = b; i < e; ++i) {
+            const int k = scratch.keys[i].second;
+            pic.shownshadsorted[i] = pic.scene[k];
+            scratch.sortedcasters[i] = scratch.casters[k];
+        }
     });
-    // Descending, the first of equal keys first.
-    drawmolimpl::StableSortOnThreads(RenderThreads(pic), keys, pic.Scratch.merged, [](const auto& a, const auto& b) { return a.first > b.first; });
-    pic.shownshadsorted.resize(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) pic.shownshadsorted[i] = keys[i].second;
+}
+} // namespace drawmolimpl
+
+void ShadSortShown(TPicture& pic) {
+    drawmolimpl::SizeShadowCasters(pic);
+    drawmolimpl::OverSceneParts(pic, [&pic](int b, int e) {
+        for (int i = b; i < e; ++i) drawmolimpl::TakeShadowCaster(pic.Scratch, pic.scene[i], i);
+    });
+    drawmolimpl::SortShadowCasters(pic);
 }
 
 namespace drawmolimpl {
@@ -405,7 +483,9 @@ void PrepareShadows(TPicture& pic) {
     TDrawState& frame = pic.DrawState;
     AllocShadows(pic, frame.ShadowBuffering);
     if (!frame.ShadowBuffering || pic.numberoffigures == 0) return;
-    auto recount = [&pic] {
+    // With takecasters the casters are taken in the same pass, while the figures are read one
+    // after another.
+    auto recount = [&pic](bool takecasters) {
         PrepareShadowBorders(pic);
         using TBox = std::array<double, 6>;
         TBox start;
@@ -417,18 +497,20 @@ void PrepareShadows(TPicture& pic) {
                 box[k + 1] = std::max(box[k + 1], by[k + 1]);
             }
         };
+        if (takecasters) drawmolimpl::SizeShadowCasters(pic);
         const TBox all = drawmolimpl::GatherOverScene(
             pic,            start,
-            [&widen, &pic](T3dfigure* f, TBox& box) {
+            [&widen, &pic, takecasters](T3dfigure* f, TBox& box, int i) {
                 f->RecountShadKoords(pic);
                 double b[6];
                 if (f->ShadowBox(b)) widen(box, b);
+                if (takecasters) drawmolimpl::TakeShadowCaster(pic.Scratch, f, i);
             },
             [&widen](TBox& box, const TBox& part) { widen(box, part.data()); });
         std::copy(all.begin(), all.end(), pic.FShadowBorders);
     };
     SetFirstLightKamera(pic);
-    recount();
+    recount(false);
     // Nothing cast a shadow (no sphere or cylinder): the map stays empty.
     if (pic.FShadowBorders[0] > pic.FShadowBorders[1] || pic.FShadowBorders[2] > pic.FShadowBorders[3]) return;
     const double midx = (pic.FShadowBorders[0] + pic.FShadowBorders[1]) / 2, midy = (pic.FShadowBorders[2] + pic.FShadowBorders[3]) / 2;
@@ -439,23 +521,29 @@ void PrepareShadows(TPicture& pic) {
     const double nearest = pic.ShownBorders.begz < 1e49 ? pic.ShownBorders.begz : 1;
     pic.Shadk = std::min(pic.kamzx * 1.2 / Safe(nearest), 900 / Safe(maxrange));
     CountQuickMatrix(pic);
-    recount();
+    recount(true);
     for (int guard = 0; guard < 200 && (pic.FShadowBorders[0] < 0 || pic.FShadowBorders[2] < 0); ++guard) {
         pic.Shadk *= 0.7;
         CountQuickMatrix(pic);
-        recount();
+        recount(true);
     }
-    ShadSortShown(pic);
-    auto shadowof = [&pic](const TDrawState& ds, int k) {
-        T3dfigure* f = pic.shownshadsorted[k];
-        if (!f->Transparent()) f->DrawShadow(ds);
-    };
-    const int n = static_cast<int>(pic.shownshadsorted.size());
-    if (RenderThreads(pic) > 1 && n >= drawmolimpl::MinFiguresForBands) {
-        DrawShadowsInBands(pic, 0, n, [&pic](int k, int& lo, int& hi) { return pic.shownshadsorted[k]->ShadowRowsSpan(lo, hi); }, shadowof);
+    drawmolimpl::SortShadowCasters(pic);
+    // Drawn from the sorted casters, without going back to the figures.
+    const std::vector<TShadowCaster>& casters = pic.Scratch.sortedcasters;
+    const int n = static_cast<int>(casters.size());
+    // One thread draws many casters in bands too: a band's rows of the map stay in the cache.
+    if (n >= (RenderThreads(pic) > 1 ? drawmolimpl::MinFiguresForBands : drawmolimpl::MinFiguresForThreads)) {
+        DrawShadowsInBands(
+            pic, 0, n,
+            [&casters](int k, int& lo, int& hi) {
+                lo = casters[k].lo;
+                hi = casters[k].hi;
+                return true;
+            },
+            [&casters](const TDrawState& ds, int k) { PutShadowCaster(ds, casters[k]); });
         return;
     }
-    for (int k = 0; k < n; ++k) shadowof(frame, k);
+    for (const TShadowCaster& c : casters) PutShadowCaster(frame, c);
 }
 
 void PutShown(TPicture& pic) {
@@ -471,13 +559,15 @@ void PutShown(TPicture& pic) {
         ds.zBuffering = zb;
         ds.ShadowBuffering = sb;
     };
-    if (RenderThreads(pic) <= 1) {
-        for (int i = 0; i < pic.numberofshown; ++i) drawone(frame, pic.shown[i]);
+    // Runs of figures that draw row by row go to the threads in bands; the
+    // others are drawn here between them, so the order stays the same. One
+    // thread draws many figures in bands too: a band's rows of the bitmap and
+    // the depth buffer stay in the cache while its figures are drawn.
+    const int n = pic.numberofshown;
+    if (RenderThreads(pic) <= 1 && n < drawmolimpl::MinFiguresForThreads) {
+        for (int k = 0; k < n; ++k) drawone(frame, pic.shown[k]);
         return;
     }
-    // Runs of figures that draw row by row go to the threads in bands; the
-    // others are drawn here between them, so the order stays the same.
-    const int n = pic.numberofshown;
     std::vector<char>& inrows = pic.Scratch.inrows;
     inrows.resize(static_cast<std::size_t>(n));
     constexpr int chunk = 4096;

@@ -66,8 +66,21 @@ bool TSphere::ShadowBox(double box[6]) const {
     return true;
 }
 
-void TSphere::DrawShadow(const TDrawState& ds) {
-    if (WithShadow) PutCountedSphereShadow(ds, _shx, _shy, _shz + scrad / 20, _shr + 2);
+void TSphere::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
+
+TShadowCaster TSphere::ShadowCaster() const {
+    TShadowCaster c;
+    if (!WithShadow) return c;
+    c.kind = TShadowCaster::Sphere;
+    if (!ShadowRowsSpan(c.lo, c.hi)) {
+        c.lo = 0;
+        c.hi = ShadowMapSide - 1;
+    }
+    c.x1 = _shx;
+    c.y1 = _shy;
+    c.z1 = _shz + scrad / 20;
+    c.r = _shr + 2;
+    return c;
 }
 
 void TSphere::Draw(TDrawState& ds) {
@@ -177,8 +190,24 @@ bool TCylinder::ShadowBox(double box[6]) const {
     return true;
 }
 
-void TCylinder::DrawShadow(const TDrawState& ds) {
-    if (WithShadow) PutCountedCylinderShadow(ds, _shx1, _shy1, _shz1 + scrad / 20, _shx2, _shy2, _shz2 + scrad / 20, _shr);
+void TCylinder::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
+
+TShadowCaster TCylinder::ShadowCaster() const {
+    TShadowCaster c;
+    if (!WithShadow) return c;
+    c.kind = TShadowCaster::Cylinder;
+    if (!ShadowRowsSpan(c.lo, c.hi)) {
+        c.lo = 0;
+        c.hi = ShadowMapSide - 1;
+    }
+    c.x1 = _shx1;
+    c.y1 = _shy1;
+    c.z1 = _shz1 + scrad / 20;
+    c.x2 = _shx2;
+    c.y2 = _shy2;
+    c.z2 = _shz2 + scrad / 20;
+    c.r = _shr;
+    return c;
 }
 
 void TCylinder::Draw(TDrawState& ds) {

@@ -9,6 +9,7 @@
 #include "render/colors_materials.h"
 #include "render/captions.h"
 #include "render/spheres.h"
+#include "render/shadow_caster.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,8 @@ public:
     // The box (x, y, z begin and end) of the shadow after RecountShadKoords; false for a figure
     // casting none.
     virtual bool ShadowBox(double[6]) const { return false; }
+    // The shadow DrawShadow draws, as a record the map draws alike (None when it draws none).
+    virtual TShadowCaster ShadowCaster() const { return {}; }
 
     TRect BorderRect(const TPicture& pic) const { return CutRect(pic, OrigBorderRect); }
     void SetBorder(const TPicture& pic, const TRect& rect);
@@ -92,6 +95,7 @@ public:
     TVPos MidVPos() const override { return {_vx, _vy, _z + FAddZ}; }
     TVPos MidShPos() const override { return {_shx, _shy, _shz}; }
     void DrawShadow(const TDrawState& ds) override;
+    TShadowCaster ShadowCaster() const override;
     void Draw(TDrawState& ds) override;
     void DrawAddToSTL(TStlSurface& surf, const TPicture& pic) override;
     bool IsSphere() const override { return true; }
@@ -136,6 +140,7 @@ public:
     TVPos MidVPos() const override { return {(_vx1 + _vx2) / 2, (_vy1 + _vy2) / 2, (_z1 + _z2) / 2}; }
     TVPos MidShPos() const override { return {(_shx1 + _shx2) / 2, (_shy1 + _shy2) / 2, (_shz1 + _shz2) / 2}; }
     void DrawShadow(const TDrawState& ds) override;
+    TShadowCaster ShadowCaster() const override;
     void Draw(TDrawState& ds) override;
     void DrawAddToSTL(TStlSurface& surf, const TPicture& pic) override;
     bool IsCylinder() const override { return true; }

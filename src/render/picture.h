@@ -7,6 +7,7 @@
 #include "render/draw_state.h"
 #include "render/frame_spans.h"
 #include "render/ring_bands.h"
+#include "render/shadow_caster.h"
 #include "render/vector_overlay.h"
 
 #include <cstddef>
@@ -36,12 +37,14 @@ struct TSecondLight {
 };
 
 // Work lists of a frame, kept between frames so that big frames reuse their memory: the rows and
-// bands of the figures drawn in bands, whether shown figures draw in rows, and the shadow sort's
-// keys and merge buffer.
+// bands of the figures drawn in bands, whether shown figures draw in rows, the shadow sort's
+// keys (depth, scene index) and merge buffer, and the shadow casters by scene index and in the
+// sorted order.
 struct TFrameScratch {
     std::vector<int> lo, hi, bandlo, bandhi;
     std::vector<char> inrows;
-    std::vector<std::pair<double, T3dfigure*>> keys, merged;
+    std::vector<std::pair<double, int>> keys, merged;
+    std::vector<TShadowCaster> casters, sortedcasters;
 };
 
 struct TPicture {

@@ -1,4 +1,10 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 // Round half to even without a library call (valid for |x| < 2^51, in the
 // default rounding mode).
 inline double RoundEvenFast(double x) {
@@ -7,3 +13,17 @@ inline double RoundEvenFast(double x) {
     return t - magic;
 }
 inline int RoundEvenInt(double x) { return static_cast<int>(RoundEvenFast(x)); }
+
+// std::nearbyint(x) in the default rounding mode, whose integer value it gives for every x
+// (a zero may lose its sign), without the library call for ordinary sizes.
+inline double NearbyIntFast(double x) { return std::fabs(x) < 2251799813685248.0 ? RoundEvenFast(x) : std::nearbyint(x); }
+
+// std::llrint(x) in the default rounding mode: the processor's conversion, which the library
+// calls too.
+inline std::int64_t LlrintFast(double x) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    return _mm_cvtsd_si64(_mm_set_sd(x));
+#else
+    return std::llrint(x);
+#endif
+}

@@ -64,8 +64,8 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_
 void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
     TPicture& pic = *ds.Picture;
     if (lastx < begx || pic.Shadows.empty()) return;
-    std::int64_t acc = std::llrint(65535.0 * begzvalue * pic.ShadZKoef + 10);
-    const std::int64_t step = std::llrint(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
+    std::int64_t acc = LlrintFast(65535.0 * begzvalue * pic.ShadZKoef + 10);
+    const std::int64_t step = LlrintFast(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
     const int origbeg = begx;
     if (!shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
     acc += step * (begx - origbeg);
@@ -82,7 +82,7 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
     const int first = static_cast<int>(std::clamp(std::trunc(sy - sr) + 1, -1e9, 1e9));
     const int r1 = std::max(ds.ShadowBandBeg, first);
     const int r2 = std::min(ds.ShadowBandLast, static_cast<int>(std::clamp(std::trunc(sy + sr), -1e9, 1e9)));
-    const double zz = std::nearbyint(z * pic.ShadZKoef);
+    const double zz = NearbyIntFast(z * pic.ShadZKoef);
     if (zz < -32768 || zz > 32767 || std::isnan(zz)) {
         if (ds.InShadowBand) {
             // One band reports it: the one holding its first row.
@@ -107,6 +107,7 @@ void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, doub
                               double vx3, double vy3, double z3) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
                        [&ds](int y, double xl, double zl, double xr, double zr) {
+                           if (y < ds.ShadowBandBeg || y > ds.ShadowBandLast) return;
                            const int begx = static_cast<int>(std::trunc(xl)) + 1, lastx = static_cast<int>(std::trunc(xr));
                            if (lastx < begx) return;
                            const double dzdx = (zr - zl) / Safe(xr - xl);
@@ -124,10 +125,24 @@ void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, doub
     PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
 }
 
+void PutShadowCaster(const TDrawState& ds, const TShadowCaster& c) {
+    switch (c.kind) {
+    case TShadowCaster::Sphere: PutCountedSphereShadow(ds, c.x1, c.y1, c.z1, c.r); break;
+    case TShadowCaster::Cylinder: PutCountedCylinderShadow(ds, c.x1, c.y1, c.z1, c.x2, c.y2, c.z2, c.r); break;
+    case TShadowCaster::None: break;
+    }
+}
+
+int ShadowBandRowsFor(int threads) {
+    const int bands = std::clamp(3 * threads, 1, ShadowMapSide / ShadowBandRows);
+    return (ShadowMapSide + bands - 1) / bands;
+}
+
 void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
                         const std::function<void(TDrawState&, int)>& shadow) {
     if (last <= first) return;
-    constexpr int bands = (ShadowMapSide + ShadowBandRows - 1) / ShadowBandRows;
+    const int bandrows = ShadowBandRowsFor(RenderThreads(pic));
+    const int bands = (ShadowMapSide + bandrows - 1) / bandrows;
     TFrameScratch& scratch = pic.Scratch;
     std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
     FiguresRows(
@@ -146,15 +161,15 @@ void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<
     bandlo.resize(lo.size());
     bandhi.resize(lo.size());
     for (std::size_t i = 0; i < lo.size(); ++i) {
-        bandlo[i] = lo[i] / ShadowBandRows;
-        bandhi[i] = hi[i] / ShadowBandRows;
+        bandlo[i] = lo[i] / bandrows;
+        bandhi[i] = hi[i] / bandrows;
     }
     const std::vector<int> order = BandsHeaviestFirst(bands, bandlo, bandhi);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
     RunParallelTasks(bands, RenderThreads(pic), [&](int t) {
         const int k = order[t];
-        const int beg = k * ShadowBandRows, lastrow = std::min(ShadowMapSide, (k + 1) * ShadowBandRows) - 1;
+        const int beg = k * bandrows, lastrow = std::min(ShadowMapSide, (k + 1) * bandrows) - 1;
         TDrawState ds;
         ds.Picture = &pic;
         ds.ShadowBandBeg = beg;
@@ -198,7 +213,6 @@ void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z) {
     z = r.z;
 }
 
-TVect ShadPos(const TPicture& pic, double x, double y, double z) { return MoveRotateVect({x, y, z}, pic.QuickLightMatrix); }
 
 TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, pic.QuickLightMatrix.rotmatrix); }
 

@@ -4,6 +4,7 @@
 #include "render/draw_state.h"
 #include "render/picture.h"
 #include "render/raster_math.h"
+#include "render/shadow_caster.h"
 
 #include <cstdint>
 #if defined(__SSE2__)
@@ -14,8 +15,11 @@
 
 constexpr std::int16_t EmptyShadow = 32767;
 
-// Rows of the map per band when it is drawn on several threads.
+// The fewest rows of the map per band when it is drawn on several threads.
 constexpr int ShadowBandRows = 50;
+// Rows per band for a number of threads: three bands a thread, so that the figures crossing from
+// band to band, drawn once in each, stay few while the threads share the work evenly.
+int ShadowBandRowsFor(int threads);
 // Draws the shadows of figures first..last - 1 of a list in bands of map rows
 // on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
 // rows (false when unknown). The result equals drawing them in order here. Each band draws
@@ -35,10 +39,19 @@ void ClearShadowLines(TPicture& pic);
 void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr);
 void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double vx3, double vy3, double z3);
 void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2, double sr);
+// Draws the shadow of one caster (nothing for None).
+void PutShadowCaster(const TDrawState& ds, const TShadowCaster& c);
 void SetFirstLightKamera(TPicture& pic);
 void CountQuickMatrix(TPicture& pic);
 void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z);
-TVect ShadPos(const TPicture& pic, double x, double y, double z);
+// The point (x, y, z) of the scene's camera space in the shadow map (x and y in cells, z in map
+// depths); inline, as rim pixels ask it pixel by pixel, and with the arithmetic of MoveRotateVect.
+inline TVect ShadPos(const TPicture& pic, double x, double y, double z) {
+    const TPosition& p = pic.QuickLightMatrix;
+    const double dx = x - p.pos.x, dy = y - p.pos.y, dz = z - p.pos.z;
+    const TRotMatrix& m = p.rotmatrix;
+    return {m.ax * dx + m.bx * dy + m.cx * dz, m.ay * dx + m.by * dy + m.cy * dz, m.az * dx + m.bz * dy + m.cz * dz};
+}
 TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz);
 TVect ShadAddByZ(const TPicture& pic, double dz);
 // True when the cell of map at (x, y), each rounded half to even, lies in the

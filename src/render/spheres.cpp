@@ -227,7 +227,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
     const int firstrow = std::max(FloorI(vy - vrall) + 1, ds.Scenebegy), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
     const bool perpixel = ds.zBuffering || transp || ds.ShadowBuffering;
-    const std::int32_t mapstep = static_cast<std::int32_t>(std::nearbyint(49.5 / vr * 65536));
+    const std::int32_t mapstep = static_cast<std::int32_t>(NearbyIntFast(49.5 / vr * 65536));
     TVect shadstep{};
     if (ds.ShadowBuffering) shadstep = ShadAdd(pic, z / pic.kamzx, 0, 0);
     for (int q = firstrow; q <= lastrow; ++q) {
@@ -250,7 +250,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         PutEdgeRun(ds, rs, abeg, rimleftlast, rr, vx, z, vr, uid, transp, fog);
         if (flast >= fbeg) PutEdgeRun(ds, rs, flast + 1, alast, rr, vx, z, vr, uid, transp, fog);
         if (flast < fbeg) continue;
-        std::int32_t mapx = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
+        std::int32_t mapx = static_cast<std::int32_t>(NearbyIntFast(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
         IntColor* row = rr.row;
         if (!perpixel) {
             for (int x = fbeg; x <= flast; ++x, mapx += mapstep) row[x] = fog(maprow[Cell(mapx >> 16)]);
@@ -265,8 +265,8 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         r.shmaprow = shmaprow;
         r.drow = ds.zBuffering ? pic.Depth[q] : nullptr;
         r.curzr = w * zr / vr;
-        r.radc = static_cast<std::int32_t>(std::nearbyint(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
-        r.radstep = static_cast<std::int32_t>(std::nearbyint(4999.5 / w * 65536));
+        r.radc = static_cast<std::int32_t>(NearbyIntFast(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
+        r.radstep = static_cast<std::int32_t>(NearbyIntFast(4999.5 / w * 65536));
         r.mapx = mapx;
         r.mapstep = mapstep;
         r.z = z;

@@ -75,6 +75,12 @@ TEST(FrameChecksums, BigGridDepthTested) {
     EXPECT_EQ(TwoFrames(), 16255636571400492537ull);
 }
 
+// The benchmark's biggest frame: most spheres and bonds lie behind others and are a few pixels wide.
+TEST(FrameChecksums, CrowdedGridOfBench) {
+    rendertest::BuildGrid(27800, 1280, 960, true, 3, false);
+    EXPECT_EQ(TwoFrames(), 3146368734137172650ull);
+}
+
 TEST(FrameChecksums, GridAntiAliasedExport) {
     rendertest::BuildGrid(1000, 400, 300, true, 3, false);
     DrawImageScene(CurPicture(), true);

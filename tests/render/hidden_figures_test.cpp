@@ -9,6 +9,7 @@
 #include "render/shadow_map.h"
 
 #include <cstdint>
+#include <limits>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -61,4 +62,38 @@ TEST(HiddenFigures, LeftOutWithoutChangingAPixel) {
         }
     CurPicture().DrawState.SkipHidden = true;
     SetRenderThreads(CurPicture(), saved);
+}
+
+// The hidden test reads cells in groups of four and then one by one: one cell not nearer (equal
+// depth, farther, not a number), at any place of a row of any width, makes the area not hidden.
+TEST(HiddenFigures, OneCellNotNearerAnywhereKeepsTheFigure) {
+    TPicture& pic = CurPicture();
+    PrepareDepthBuffer(pic, 0, 15, 0, 3, false);
+    TDrawState ds = pic.DrawState;
+    ds.Picture = &pic;
+    ds.Scenebegy = 0;
+    ds.Scenelasty = 3;
+    const int savedbegx = pic.Scenebegx, savedlastx = pic.Scenelastx;
+    pic.Scenebegx = 0;
+    pic.Scenelastx = 15;
+    const float notnearer[] = {2.0f, 5.0f, std::numeric_limits<float>::quiet_NaN()};
+    for (int width = 1; width <= 9; ++width)
+        for (int at = 0; at < width; ++at)
+            for (const float v : notnearer) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", cell " + std::to_string(at) + ", depth " + std::to_string(v));
+                ClearDepthBuffer(pic);
+                for (int y = 0; y <= 3; ++y)
+                    for (int x = 0; x <= 15; ++x) pic.Depth[y][x] = 1.0f;
+                // Columns 3 .. 3 + width - 1 of rows 1..2.
+                EXPECT_TRUE(DepthNearerThroughout(ds, 3.5, 3.5 + width - 1, 1.5, 2.5, 2.0));
+                pic.Depth[2][3 + at] = v;
+                EXPECT_FALSE(DepthNearerThroughout(ds, 3.5, 3.5 + width - 1, 1.5, 2.5, 2.0));
+                // A cell outside the area changes nothing.
+                pic.Depth[2][3 + at] = 1.0f;
+                pic.Depth[2][3 + width] = v;
+                EXPECT_TRUE(DepthNearerThroughout(ds, 3.5, 3.5 + width - 1, 1.5, 2.5, 2.0));
+            }
+    pic.Scenebegx = savedbegx;
+    pic.Scenelastx = savedlastx;
+    FreeDepthBuffer(pic);
 }
