@@ -1,7 +1,7 @@
 // The tests of an executable show into a scene of their own, made before the first test, as the
 // main window's core gives the program its scene. A core made by a test installs its own while it
 // lives.
-#include "scene/scene.h"
+#include "installed_scene.h"
 
 #include <gtest/gtest.h>
 
