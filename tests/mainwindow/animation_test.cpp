@@ -86,7 +86,7 @@ protected:
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
         RegisterAllReaders();
-        InstallShownVectors(CurScene());
+        InstallShownVectors(core.Scene);
         ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
@@ -299,7 +299,7 @@ TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
 
 TEST_F(AnimationTest, RotationFramesTurnTheCameraByEqualSteps) {
     mwtest::LoadCurrent(mwtest::kWater);
-    UpdateShownKoordinates(CurPicture());
+    UpdateShownKoordinates(core.Picture);
     AnimationDialogs().GetRotAnimParams = [](TRotAnimParams& p) {
         p.shotscount = 4;
         p.begangle = 0;
@@ -354,7 +354,7 @@ TEST(AnimationSaving, FileNamesOfGifsAndSeries) {
 
 TEST_F(AnimationTest, SavingNeverReplacesFilesSilently) {
     mwtest::LoadCurrent(mwtest::kWater);
-    UpdateShownKoordinates(CurPicture());
+    UpdateShownKoordinates(core.Picture);
     TAnimation& a = core.AnimShots;
     a.AddShot(core.Picture);
     a.AddShot(core.Picture);
@@ -395,7 +395,7 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
         return true;
     };
     ApplyMolData(*std::unique_ptr<TMolData>(ResultData->Job(0)->GetMainGeometry()->GetMolData_WithoutBonds(0)));
-    UpdateShownKoordinates(CurPicture());
+    UpdateShownKoordinates(core.Picture);
     ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, 0, 0.5));
     const auto gif = scope.dir() / "mode.gif";
     for (const auto& [interval, delay] : std::vector<std::pair<int, int>>{{200, 20}, {5, 2}}) {

@@ -101,9 +101,9 @@ TEST_F(ConversionTest, OpeningBuildsTheSceneAgainAfterAStructureConversion) {
     auto in = scope.dir() / "w.xyz";
     std::ofstream(in) << "3\nwater\n" << mwtest::kWater;
     ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / "w_out.xyz").string()}), 0);
-    ClearScene(CurPicture());
+    ClearScene(core.Picture);
     ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
-    EXPECT_GE(CurPicture().numberoffigures, 3) << "the atoms of the opened file are in the scene";
+    EXPECT_GE(core.Picture.numberoffigures, 3) << "the atoms of the opened file are in the scene";
 }
 
 // Converting a structure to a structure file builds no scene: no figure, surface or vector.
@@ -111,12 +111,12 @@ TEST_F(ConversionTest, StructureConversionsBuildNoScene) {
     auto in = scope.dir() / "w.xyz";
     std::ofstream(in) << "3\nwater\n" << mwtest::kWater;
     for (const char* name : {"w_out.xyz", "w_out.mfj"}) {
-        ClearScene(CurPicture());
-        CurScene().ShownVectors.Clear();
+        ClearScene(core.Picture);
+        core.Scene.ShownVectors.Clear();
         ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / name).string()}), 0) << name;
-        EXPECT_EQ(CurPicture().numberoffigures, 0) << name;
-        EXPECT_FALSE(CurScene().IsoData.Enabled) << name;
-        EXPECT_TRUE(CurScene().ShownVectors.Empty()) << name;
+        EXPECT_EQ(core.Picture.numberoffigures, 0) << name;
+        EXPECT_FALSE(core.Scene.IsoData.Enabled) << name;
+        EXPECT_TRUE(core.Scene.ShownVectors.Empty()) << name;
     }
 }
 

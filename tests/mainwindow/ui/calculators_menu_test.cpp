@@ -57,7 +57,7 @@ TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
     form->Core.ClearCommand();
     EXPECT_FALSE(CollDiamForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
     EXPECT_FALSE(MolSquareCalcForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
-    EXPECT_TRUE(CurScene().ToolSphereSets.empty());
+    EXPECT_TRUE(form->Core.Scene.ToolSphereSets.empty());
     for (QWidget* w : std::initializer_list<QWidget*>{&MassCalculatorForm(), &MassSpecAnalyzerForm(), &OccsCalculatorForm(),
                                                       &ReactCalculatorForm(), &TableFormatterForm()})
         w->close();

@@ -15,6 +15,8 @@
 #include "scene/overlay_objects.h"
 #include "scene/overlay_labels.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
+#include "installed_picture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,8 +54,8 @@ protected:
         QApplication::processEvents();
     }
     QPoint AtomPoint(int a) const {
-        const TVPos p = CountVPos(CurPicture(), atoms[a]->pos);
-        return QPoint(int(std::lround(p.vx)), CurPicture().ImageHeight - 1 - int(std::lround(p.vy)));
+        const TVPos p = CountVPos(form->Core.Picture, atoms[a]->pos);
+        return QPoint(int(std::lround(p.vx)), form->Core.Picture.ImageHeight - 1 - int(std::lround(p.vy)));
     }
     void Send(QEvent::Type type, QPoint p, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(p), pic->mapToGlobal(QPointF(p)), Qt::LeftButton, held, Qt::NoModifier);
@@ -108,20 +110,20 @@ TEST_F(CaptionCommandsUiTest, ClickedAtomsGetConsecutiveNumbersUntilADoubleClick
 // too; numbers shown afterwards come
 // next to them.
 TEST_F(CaptionCommandsUiTest, ReleasingCaptionsLeavesFreeLabelsBesideNewNumbers) {
-    ClearObjects(CurPicture(), CurScene());
+    ClearObjects(form->Core.Picture, form->Core.Scene);
     Trigger("ShowAtomNumsAction");
     form->Core.DrawOnImage(true);
     QApplication::processEvents();
     Trigger("Releaseallcaptions1");
     EXPECT_EQ(AtomCaptions(), (VS{"", "", ""}));
     std::vector<std::string> texts;
-    for (int i = 0; i < CurScene().ObjectsCount; ++i)
-        if (auto* l = dynamic_cast<TStaticLabel*>(CurScene().Objects[i])) texts.push_back(l->fText);
+    for (int i = 0; i < form->Core.Scene.ObjectsCount; ++i)
+        if (auto* l = dynamic_cast<TStaticLabel*>(form->Core.Scene.Objects[i])) texts.push_back(l->fText);
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (VS{"1", "2", "3"}));
     Trigger("ShowAtomTypesAction");
     EXPECT_EQ(AtomCaptions(), (VS{"O", "H", "H"}));
-    EXPECT_EQ(CurScene().ObjectsCount, 3);
+    EXPECT_EQ(form->Core.Scene.ObjectsCount, 3);
 }
 
 } // namespace captioncommands_ui_test

@@ -46,9 +46,9 @@ protected:
             if (c->text() == text) return c;
         return nullptr;
     }
-    static int Arrows(TVectType type) {
+    int Arrows(TVectType type) const {
         int n = 0;
-        for (int i = 0; i < CurScene().ShownVectors.FVectorsCount; ++i) n += CurScene().ShownVectors.Vector(i).vecttype == type;
+        for (int i = 0; i < form->Core.Scene.ShownVectors.FVectorsCount; ++i) n += form->Core.Scene.ShownVectors.Vector(i).vecttype == type;
         return n;
     }
     mwtest::UserDirScope scope{"controlpairs_user"};

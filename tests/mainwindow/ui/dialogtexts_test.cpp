@@ -14,6 +14,7 @@
 #include "jobs/ui/orca_custom_script_forms.h"
 #include "tools/ui/ged_windows.h"
 #include "main_form_fixture.h"
+#include "../installed_core_objects.h"
 
 #include "charts/ui/mo_diagram_window.h"
 #include "charts/ui/chart_dialogs.h"
@@ -88,6 +89,8 @@
 #include "tools/ui/selection_windows.h"
 #include "tools/ui/style_pickers.h"
 #include "tools/ui/text_windows.h"
+#include "installed_picture.h"
+#include "installed_scene.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,6 +110,7 @@
 #include <cxxabi.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <typeinfo>
 
@@ -362,14 +366,18 @@ class DialogTexts : public ::testing::Test {
 protected:
     void SetUp() override {
         form = mwtest::ShowFreshMainForm();
+        install.emplace(form->Core);
         InstallProgressForms();
     }
     void TearDown() override {
+        install.reset();
         form.reset();
         qv::GetHeadlessNotifier().quiet = false;
     }
     mwtest::UserDirScope scope{"dialogtexts_user"};
     std::unique_ptr<TMainForm> form;
+    // The catalogue's scene windows are made on the form's scene and picture.
+    std::optional<TInstallCoreObjects> install;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "scene/overlay_objects.h"
 #include "scene/overlay_lines.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <fstream>
 #include "real_display.h"
+#include "installed_picture.h"
 
 namespace {
 
@@ -292,7 +294,7 @@ TEST_F(EditCommandsUiTest, StoringASelectedFragmentInTheLibrary) {
 
 TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     Open(water);
-    ClearObjects(CurPicture(), CurScene());
+    ClearObjects(form->Core.Picture, form->Core.Scene);
     QToolBar* bar = form->EditCommands()->AddObjectBar();
     EXPECT_TRUE(bar->isHidden());
     form->Action("AuxObjectsToolAction")->setChecked(true);
@@ -304,17 +306,17 @@ TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     Mouse(pic, QEvent::MouseButtonPress, QPoint(20, 30), Qt::LeftButton);
     Mouse(pic, QEvent::MouseMove, QPoint(60, 70), Qt::LeftButton);
     Mouse(pic, QEvent::MouseButtonRelease, QPoint(80, 90), Qt::NoButton);
-    ASSERT_EQ(CurScene().ObjectsCount, 1);
-    auto* p = dynamic_cast<TPutingStaticPointer*>(CurScene().Objects[0]);
+    ASSERT_EQ(form->Core.Scene.ObjectsCount, 1);
+    auto* p = dynamic_cast<TPutingStaticPointer*>(form->Core.Scene.Objects[0]);
     ASSERT_NE(p, nullptr);
     // The head is at the release point.
     EXPECT_EQ(p->fpos1.x, 80);
     EXPECT_EQ(p->fpos2.x, 20);
-    EXPECT_EQ(p->fpos2.y, CurPicture().ImageHeight - 31);
-    EXPECT_EQ(CurPicture().SelectedObject, p);
+    EXPECT_EQ(p->fpos2.y, form->Core.Picture.ImageHeight - 31);
+    EXPECT_EQ(form->Core.Picture.SelectedObject, p);
     // Delete removes the selected object and still records "Delete".
     Trigger("delaction");
-    EXPECT_EQ(CurScene().ObjectsCount, 0);
+    EXPECT_EQ(form->Core.Scene.ObjectsCount, 0);
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_EQ(LastStep(), "Delete");
 }
@@ -379,11 +381,11 @@ namespace {
 TEST_F(EditCommandsUiTest, FragmentPreviewDrawsTheCurrentMoleculeAtThePreviewSize) {
     Open(water);
     ASSERT_TRUE(ScenePreviewRender);
-    const int w = CurPicture().ImageWidth, h = CurPicture().ImageHeight;
+    const int w = form->Core.Picture.ImageWidth, h = form->Core.Picture.ImageHeight;
     QImage img = ScenePreviewRender(120, 90);
     ASSERT_EQ(img.size(), QSize(120, 90));
-    EXPECT_EQ(CurPicture().ImageWidth, w);
-    EXPECT_EQ(CurPicture().ImageHeight, h);
+    EXPECT_EQ(form->Core.Picture.ImageWidth, w);
+    EXPECT_EQ(form->Core.Picture.ImageHeight, h);
     // Something besides the background was drawn.
     const QRgb bg = img.pixel(0, 0);
     int other = 0;

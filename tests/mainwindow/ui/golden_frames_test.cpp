@@ -4,6 +4,7 @@
 // pictures fails here; a change meant to alter them rewrites the values with
 // QV_UPDATE_GOLDEN=1 (the test then prints the new table) and is reviewed by eye.
 #include "main_form_fixture.h"
+#include "../installed_core_objects.h"
 
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/results_tree_window.h"
@@ -15,10 +16,12 @@
 #include "render/scene_bitmap.h"
 #include "scene/isosurface_figures.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/scene_build.h"
 #include "scene/scheme_list_state.h"
 #include "scene/scheme_files.h"
 #include "scene/molecule_view.h"
+#include "installed_picture.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -121,6 +124,7 @@ using goldenframes::Golden;
 TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
     mwtest::UserDirScope scope{"golden_frames_user"};
     auto form = mwtest::ShowFreshMainForm({1000, 760});
+    const TInstallCoreObjects install{form->Core};
     ASSERT_TRUE(form->Core.OpenFile(qvtest::FixtureFile("structfiles/water_modes.mol").string()));
     ASSERT_GT(SchemesData.SchemesCount, 4);
     for (int i = 0; i < SchemesData.SchemesCount; ++i) {
@@ -158,6 +162,7 @@ TEST(GoldenFrames, CrystalWithItsCell) {
     QV_REQUIRE_TESTDATA(file);
     mwtest::UserDirScope scope{"golden_frames_crystal"};
     auto form = mwtest::ShowFreshMainForm({1000, 760});
+    const TInstallCoreObjects install{form->Core};
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
     QApplication::processEvents();
     Tresultdataform* w = resultdataform();
@@ -178,6 +183,7 @@ TEST(GoldenFrames, Isosurface) {
     QV_REQUIRE_TESTDATA(file);
     mwtest::UserDirScope scope{"golden_frames_cube"};
     auto form = mwtest::ShowFreshMainForm({1000, 760});
+    const TInstallCoreObjects install{form->Core};
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
     QApplication::processEvents();
     Tresultdataform* w = resultdataform();

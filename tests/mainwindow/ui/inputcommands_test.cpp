@@ -88,21 +88,21 @@ TEST_F(InputCommandsTest, BuildZmatrixLendsThePictureAndClearEndsTheBuild) {
 TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore) {
     ASSERT_EQ(AtomsCount, 3);
     // An object of the user's before the build.
-    AddBlackLineToObjects(CurScene(), atoms[0]->pos, atoms[2]->pos, 0.1, 0.1, false);
-    ASSERT_EQ(CurScene().ObjectsCount, 1);
-    TPutingFigure* mine = CurScene().Objects[0];
+    AddBlackLineToObjects(form->Core.Scene, atoms[0]->pos, atoms[2]->pos, 0.1, 0.1, false);
+    ASSERT_EQ(form->Core.Scene.ObjectsCount, 1);
+    TPutingFigure* mine = form->Core.Scene.Objects[0];
     Named("KCEDformat1")->trigger();
     TZmatParamsForm* b = ZmatParamsFormIfCreated();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(CurScene().ObjectsCount, 0);
+    EXPECT_EQ(form->Core.Scene.ObjectsCount, 0);
     // The builder draws its construction lines.
     ZmatPictureHooks.ShowAtoms({{0, "1"}, {1, "2"}}, {{0, 1}, {1, 2}});
-    EXPECT_EQ(CurScene().ObjectsCount, 2);
+    EXPECT_EQ(form->Core.Scene.ObjectsCount, 2);
     b->EndBuild();
-    ASSERT_EQ(CurScene().ObjectsCount, 1);
-    EXPECT_EQ(CurScene().Objects[0], mine);
-    EXPECT_EQ(CurScene().OldObjectsCount, 0);
-    ClearObjects(CurPicture(), CurScene()); // the objects are the picture's, shared with the tests after this one
+    ASSERT_EQ(form->Core.Scene.ObjectsCount, 1);
+    EXPECT_EQ(form->Core.Scene.Objects[0], mine);
+    EXPECT_EQ(form->Core.Scene.OldObjectsCount, 0);
+    ClearObjects(form->Core.Picture, form->Core.Scene); // the objects are the picture's, shared with the tests after this one
 }
 
 TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {

@@ -52,9 +52,9 @@ TEST(InteractionScreens, RotateSelectMeasure) {
         QApplication::sendEvent(pic, &e);
         QApplication::processEvents();
     };
-    auto atompoint = [](int a) {
-        const TVPos p = CountVPos(CurPicture(), atoms[a]->pos);
-        return QPoint(int(std::lround(p.vx)), CurPicture().ImageHeight - 1 - int(std::lround(p.vy)));
+    auto atompoint = [&form](int a) {
+        const TVPos p = CountVPos(form.Core.Picture, atoms[a]->pos);
+        return QPoint(int(std::lround(p.vx)), form.Core.Picture.ImageHeight - 1 - int(std::lround(p.vy)));
     };
     auto save = [&](const char* name) {
         Pause(200);

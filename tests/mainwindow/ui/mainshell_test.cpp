@@ -215,12 +215,12 @@ TEST_F(MainShellTest, MixedSchemesNeedASelectionAndMarkTheAtoms) {
     ASSERT_EQ(AtomsCount, 3);
     TShellCommandsUi* sh = form->ShellCommands();
     sh->MixedSchemesClick();
-    EXPECT_FALSE(MixedSchemesForm(*form, CurPicture(), CurScene()).isVisible());
+    EXPECT_FALSE(MixedSchemesForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "At least one atom must be selected.");
     atoms[1]->Selected = true;
     sh->MixedSchemesClick();
-    TMixedSchemesForm& mix = MixedSchemesForm(*form, CurPicture(), CurScene());
+    TMixedSchemesForm& mix = MixedSchemesForm(*form, form->Core.Picture, form->Core.Scene);
     ASSERT_TRUE(mix.isVisible());
     EXPECT_EQ(mix.AtomsMemos[0]->toPlainText(), "1\n3");
     EXPECT_EQ(mix.AtomsMemos[1]->toPlainText(), "2");
@@ -296,7 +296,7 @@ TEST_F(MainShellTest, DeveloperPanelSpeedButtons) {
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->widget()->width(), 231);
 
-    CurPicture().Kamera.pos = TVect{1.5, -2, 0.25};
+    form->Core.Picture.Kamera.pos = TVect{1.5, -2, 0.25};
     panel->Button("watchkampos")->click();
     EXPECT_EQ(form->windowTitle(), "(1.5;-2;0.25)");
 

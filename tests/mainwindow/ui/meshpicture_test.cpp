@@ -8,6 +8,7 @@
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 
 #include <QApplication>
 #include <QImage>
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(MeshPictureTest, OffAndStlMeshesAreDrawn) {
     const int off = OpenAndCount(std::string(QV_SOURCE_DIR) + "/tests/fixtures/structfiles/tetra.off", "tetra.png");
-    EXPECT_TRUE(CurScene().IsoData.Enabled);
+    EXPECT_TRUE(form->Core.Scene.IsoData.Enabled);
     EXPECT_GT(off, 500);
     const std::string stl = (scope.dir() / "pyramid.stl").string();
     std::ofstream(stl) << "solid p\n"
@@ -57,8 +58,8 @@ TEST_F(MeshPictureTest, OffAndStlMeshesAreDrawn) {
                           "facet normal 1 1 1\nouter loop\nvertex 30.0 0.0 0.0\nvertex 0.0 30.0 0.0\nvertex 0.0 0.0 30.0\n"
                           "endloop\nendfacet\nendsolid p\n";
     const int tri = OpenAndCount(stl, "pyramid.png");
-    EXPECT_TRUE(CurScene().IsoData.Enabled);
-    EXPECT_EQ(CurScene().IsoData.FTrCount, 3);
+    EXPECT_TRUE(form->Core.Scene.IsoData.Enabled);
+    EXPECT_EQ(form->Core.Scene.IsoData.FTrCount, 3);
     EXPECT_GT(tri, 500);
 }
 

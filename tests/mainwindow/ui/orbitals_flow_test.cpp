@@ -78,7 +78,7 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     panel->DoubleSignedButton->click();
     panel->ShowSurfaceButton->click();
     int pos = 0, neg = 0;
-    for (int i = 0; i < CurScene().IsoData.FCount; ++i) (CurScene().IsoData.FPoints[size_t(i)].positive ? pos : neg)++;
+    for (int i = 0; i < form->Core.Scene.IsoData.FCount; ++i) (form->Core.Scene.IsoData.FPoints[size_t(i)].positive ? pos : neg)++;
     EXPECT_GT(pos, 100);
     EXPECT_GT(neg, 100);
     form->SetViewMode(vmImageAbstract);
@@ -88,26 +88,26 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     ASSERT_GT(other, 0);
     panel->OtherCubsCombo->setCurrentIndex(other);
     emit panel->OtherCubsCombo->activated(other);
-    EXPECT_FALSE(CurScene().IsoData.commoncolor);
+    EXPECT_FALSE(form->Core.Scene.IsoData.commoncolor);
     panel->DrawMapButton->click();
-    EXPECT_EQ(CurScene().ObjectsCount, 3);
-    EXPECT_GE(CurPicture().numberofallputing, 3); // drawn with the picture
+    EXPECT_EQ(form->Core.Scene.ObjectsCount, 3);
+    EXPECT_GE(form->Core.Picture.numberofallputing, 3); // drawn with the picture
     shot("orbitals-mapped.png");
     panel->DrawMapButton->click();
     // Kept while the density is shown.
     panel->KeepButton->click();
-    EXPECT_EQ(OtherIsoDataCount(CurScene()), 1);
+    EXPECT_EQ(OtherIsoDataCount(form->Core.Scene), 1);
     w->ClickNode(cubes[1]);
     w->Tree.SurfCtl.surfvaledit.Text = "0.1";
     panel->ShowSurfaceButton->click();
-    EXPECT_GT(CurScene().IsoData.FCount, 0);
-    EXPECT_EQ(OtherIsoDataCount(CurScene()), 1);
+    EXPECT_GT(form->Core.Scene.IsoData.FCount, 0);
+    EXPECT_EQ(OtherIsoDataCount(form->Core.Scene), 1);
     shot("orbitals-kept.png");
     panel->ClearAllButton->click();
-    EXPECT_EQ(OtherIsoDataCount(CurScene()), 0);
+    EXPECT_EQ(OtherIsoDataCount(form->Core.Scene), 0);
     // The picture series names the HOMO by its number.
     const auto dir = qvtest::TempDir("orbitals-flow-pics");
-    const auto names = SaveAllCubesToImages(CurPicture(), CurScene(), *ResultData, (dir / "pic").string(), 0.02, true, true, 200, 150, true, false);
+    const auto names = SaveAllCubesToImages(form->Core.Picture, form->Core.Scene, *ResultData, (dir / "pic").string(), 0.02, true, true, 200, 150, true, false);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(std::filesystem::path(names[0]).filename(), "picMO35A.jpg");
     EXPECT_EQ(std::filesystem::path(names[1]).filename(), "pic01.jpg");

@@ -54,8 +54,8 @@ protected:
     }
     // The window point of an atom's centre.
     QPoint AtomPoint(int a) const {
-        const TVPos p = CountVPos(CurPicture(), atoms[a]->pos);
-        return QPoint(int(std::lround(p.vx)), CurPicture().ImageHeight - 1 - int(std::lround(p.vy)));
+        const TVPos p = CountVPos(form->Core.Picture, atoms[a]->pos);
+        return QPoint(int(std::lround(p.vx)), form->Core.Picture.ImageHeight - 1 - int(std::lround(p.vy)));
     }
     void Send(QEvent::Type type, Qt::MouseButton b, QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers m = {}) {
         QMouseEvent e(type, QPointF(p), pic->mapToGlobal(QPointF(p)), b, held, m);
@@ -165,15 +165,15 @@ TEST_F(PictureInputTest, RightDragRotatesShiftPansCtrlTurnsAndAQuietRightClickDe
         Qt::KeyboardModifiers m;
         bool matrixchanges, poschanges;
     } cases[] = {{Qt::NoModifier, true, true}, {Qt::ShiftModifier, false, true}, {Qt::ControlModifier, true, false}};
-    CurPicture().RotationPoint = MidOfAll();
+    form->Core.Picture.RotationPoint = MidOfAll();
     for (const TCase& t : cases) {
-        const TPosition before = CurPicture().Kamera;
+        const TPosition before = form->Core.Picture.Kamera;
         Press(c, Qt::RightButton, t.m);
         Move(c + QPoint(40, 15), Qt::RightButton, t.m);
         clock.Advance(500);
         Release(c + QPoint(40, 15), Qt::RightButton, t.m);
-        EXPECT_EQ(MatrixDiff(before.rotmatrix, CurPicture().Kamera.rotmatrix) > 1e-6, t.matrixchanges) << int(t.m);
-        EXPECT_EQ(PosDiff(before.pos, CurPicture().Kamera.pos) > 1e-6, t.poschanges) << int(t.m);
+        EXPECT_EQ(MatrixDiff(before.rotmatrix, form->Core.Picture.Kamera.rotmatrix) > 1e-6, t.matrixchanges) << int(t.m);
+        EXPECT_EQ(PosDiff(before.pos, form->Core.Picture.Kamera.pos) > 1e-6, t.poschanges) << int(t.m);
     }
     // A drag of 3 pixels or more only rotates; a quiet right click clears the selection.
     Click(AtomPoint(0));
@@ -192,7 +192,7 @@ TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
     Options.AutoDrawFine = true;
     Options.mssceneradsadd = 0.001;
     for (bool shift : {false, true}) {
-        const TPosition before = CurPicture().Kamera;
+        const TPosition before = form->Core.Picture.Kamera;
         Key(QEvent::KeyPress, Qt::Key_Left, shift ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_TRUE(in->LoopTimerActive());
         EXPECT_FALSE(form->DrawFinePending());
@@ -200,10 +200,10 @@ TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
         in->Loop.DoExecute();
         // Left turns about the screen's Y axis by -elapsed * speed (2 % with Shift).
         TPosition expected = before;
-        std::swap(CurPicture().Kamera, expected);
-        RotateSceneByy(CurPicture(), -100 * 0.001 * (shift ? 0.02 : 1));
-        std::swap(CurPicture().Kamera, expected);
-        EXPECT_LT(MatrixDiff(CurPicture().Kamera.rotmatrix, expected.rotmatrix), 1e-9) << shift;
+        std::swap(form->Core.Picture.Kamera, expected);
+        RotateSceneByy(form->Core.Picture, -100 * 0.001 * (shift ? 0.02 : 1));
+        std::swap(form->Core.Picture.Kamera, expected);
+        EXPECT_LT(MatrixDiff(form->Core.Picture.Kamera.rotmatrix, expected.rotmatrix), 1e-9) << shift;
         Key(QEvent::KeyRelease, Qt::Key_Left, shift ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_FALSE(in->LoopTimerActive());
         // At rest the anti-aliased picture is armed again.
@@ -217,25 +217,25 @@ TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
 }
 
 TEST_F(PictureInputTest, CameraSlotsStoreAndRestore) {
-    const TPosition stored = CurPicture().Kamera;
+    const TPosition stored = form->Core.Picture.Kamera;
     Key(QEvent::KeyPress, Qt::Key_7, Qt::ControlModifier);
     EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Camera position remembered");
-    RotateSceneByy(CurPicture(), 0.7);
-    const TPosition turned = CurPicture().Kamera;
+    RotateSceneByy(form->Core.Picture, 0.7);
+    const TPosition turned = form->Core.Picture.Kamera;
     Key(QEvent::KeyPress, Qt::Key_8); // never stored: nothing
-    EXPECT_LT(MatrixDiff(CurPicture().Kamera.rotmatrix, turned.rotmatrix), 1e-12);
+    EXPECT_LT(MatrixDiff(form->Core.Picture.Kamera.rotmatrix, turned.rotmatrix), 1e-12);
     Key(QEvent::KeyPress, Qt::Key_7);
-    EXPECT_LT(MatrixDiff(CurPicture().Kamera.rotmatrix, stored.rotmatrix), 1e-12);
-    EXPECT_LT(PosDiff(CurPicture().Kamera.pos, stored.pos), 1e-12);
+    EXPECT_LT(MatrixDiff(form->Core.Picture.Kamera.rotmatrix, stored.rotmatrix), 1e-12);
+    EXPECT_LT(PosDiff(form->Core.Picture.Kamera.pos, stored.pos), 1e-12);
     EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Camera position restored");
     // The camera as text through the clipboard.
     in->CopyCameraPosition();
-    RotateSceneByx(CurPicture(), 0.3);
+    RotateSceneByx(form->Core.Picture, 0.3);
     in->PasteCameraPosition();
-    EXPECT_LT(MatrixDiff(CurPicture().Kamera.rotmatrix, stored.rotmatrix), 1e-12);
+    EXPECT_LT(MatrixDiff(form->Core.Picture.Kamera.rotmatrix, stored.rotmatrix), 1e-12);
     qv::GetClipboard().SetText("1 2 3\n1 0 0\n0 1 0\n");
     in->PasteCameraPosition(); // three lines: refused, camera kept
-    EXPECT_LT(PosDiff(CurPicture().Kamera.pos, stored.pos), 1e-12);
+    EXPECT_LT(PosDiff(form->Core.Picture.Kamera.pos, stored.pos), 1e-12);
 }
 
 TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
@@ -281,11 +281,11 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
     Options.msatomsmalladd = 0.001;
     Key(QEvent::KeyPress, Qt::Key_Up);
     EXPECT_TRUE(in->LoopTimerActive());
-    const double z0 = MoveRotate(CurPicture(), atoms[1]->pos).z;
+    const double z0 = MoveRotate(form->Core.Picture, atoms[1]->pos).z;
     clock.Advance(200);
     in->Loop.Speeds.msatomsmalladd = 0.001;
     in->Loop.DoExecute();
-    EXPECT_NEAR(MoveRotate(CurPicture(), atoms[1]->pos).z - z0, 0.2, 1e-9);
+    EXPECT_NEAR(MoveRotate(form->Core.Picture, atoms[1]->pos).z - z0, 0.2, 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Up);
     Release(p);
     EXPECT_FALSE(in->LoopTimerActive());
@@ -295,7 +295,7 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
 TEST_F(PictureInputTest, RectangleSelectionModes) {
     const QPoint o = AtomPoint(0);
     const QPoint a = o - QPoint(4, 4), b = o + QPoint(4, 4);
-    ASSERT_EQ(AtomsWithinFrame(CurPicture(), a.x(), a.y(), b.x(), b.y()), (std::vector<int>{0}));
+    ASSERT_EQ(AtomsWithinFrame(form->Core.Picture, a.x(), a.y(), b.x(), b.y()), (std::vector<int>{0}));
     // Selection {O, H1} and a rectangle around O only.
     const std::vector<int> expected[5] = {{0}, {0, 1}, {1}, {1}, {0}};
     auto* button = form->findChild<QToolButton*>("FrameSelectButton");
@@ -333,20 +333,20 @@ TEST_F(PictureInputTest, ShortcutsFollowTheView) {
 }
 
 TEST_F(PictureInputTest, ProjectionSwitchKeepsTheFirstSavedFactor) {
-    const double k = CurPicture().kamzx;
+    const double k = form->Core.Picture.kamzx;
     in->SetIsometry(true);
-    EXPECT_TRUE(CurPicture().Isometry);
+    EXPECT_TRUE(form->Core.Picture.Isometry);
     in->SetIsometry(true);
     in->SetIsometry(false);
-    EXPECT_FALSE(CurPicture().Isometry);
-    EXPECT_DOUBLE_EQ(CurPicture().kamzx, k);
+    EXPECT_FALSE(form->Core.Picture.Isometry);
+    EXPECT_DOUBLE_EQ(form->Core.Picture.kamzx, k);
     // In isometry the wheel leaves the camera alone.
     in->SetIsometry(true);
-    const TPosition before = CurPicture().Kamera;
+    const TPosition before = form->Core.Picture.Kamera;
     QWheelEvent w(QPointF(10, 10), pic->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(pic, &w);
-    EXPECT_LT(PosDiff(before.pos, CurPicture().Kamera.pos), 1e-12);
+    EXPECT_LT(PosDiff(before.pos, form->Core.Picture.Kamera.pos), 1e-12);
 }
 
 } // namespace pictureinput_test
@@ -357,12 +357,12 @@ TEST_F(PictureInputTest, MotionButtonsHoldTheLoopAndTheScrollButtonsItemHidesThe
     QToolButton* left = in->MotionButton(moveleftbutton);
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->toolTip(), "Move left");
-    const TPosition before = CurPicture().Kamera;
+    const TPosition before = form->Core.Picture.Kamera;
     emit left->pressed();
     EXPECT_TRUE(in->LoopTimerActive());
     clock.Advance(40);
     in->Loop.DoExecute();
-    EXPECT_GT(PosDiff(before.pos, CurPicture().Kamera.pos), 1e-9);
+    EXPECT_GT(PosDiff(before.pos, form->Core.Picture.Kamera.pos), 1e-9);
     emit left->released();
     EXPECT_FALSE(in->LoopTimerActive());
     QAction* scroll = in->PictureAction("Scrollbuttonstoolaction");
@@ -394,14 +394,14 @@ TEST_F(PictureInputTest, FrameRateBenchmarkSpinsUntilHomeIsReleased) {
     QAction* countfps = form->Action("countfpsaction");
     ASSERT_NE(countfps, nullptr);
     EXPECT_EQ(countfps->shortcut(), QKeySequence("Ctrl+Alt+R"));
-    const TPosition before = CurPicture().Kamera;
+    const TPosition before = form->Core.Picture.Kamera;
     countfps->trigger();
     EXPECT_TRUE(in->Loop.Held[rotbyzminbutton]);
     EXPECT_TRUE(in->LoopTimerActive());
     EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
     clock.Advance(40);
     in->Loop.DoExecute();
-    EXPECT_GT(MatrixDiff(before.rotmatrix, CurPicture().Kamera.rotmatrix), 1e-9);
+    EXPECT_GT(MatrixDiff(before.rotmatrix, form->Core.Picture.Kamera.rotmatrix), 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Home);
     EXPECT_FALSE(in->Loop.Held[rotbyzminbutton]);
     EXPECT_FALSE(in->LoopTimerActive());

@@ -66,14 +66,14 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
     ASSERT_GE(mulliken, 0) << "the Mulliken charges of dvb_sp (Total atomic charges) among " << names << " in " << nodes.size() << " nodes";
     form.SetViewMode(vmImageAbstract);
     w->Tree.MenuItemClick("ColorAtomsByProp", mulliken);
-    TColorAtomsForm& c = ColorAtomsForm(form, CurPicture(), CurScene());
+    TColorAtomsForm& c = ColorAtomsForm(form, form.Core.Picture, form.Core.Scene);
     ASSERT_TRUE(c.isVisible());
     ASSERT_EQ(c.FMolData.AtomsCount(), AtomsCount);
     for (int i = 0; i < AtomsCount; ++i) EXPECT_TRUE(atoms[i]->FIndividStyle) << i;
     Settle();
     form.grab().save(QString::fromUtf8(dir) + "/styles-charges.png");
     c.ApplyCloseButton->click();
-    Tschemeeditform& e = schemeeditform(form, CurPicture(), CurScene());
+    Tschemeeditform& e = schemeeditform(form, form.Core.Picture, form.Core.Scene);
     e.Prepare(CurInfo());
     e.Pages->setCurrentIndex(1);
     e.show();

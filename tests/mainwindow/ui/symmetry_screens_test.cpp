@@ -58,7 +58,7 @@ TEST(SymmetryScreens, GroupsWindowOverBenzene) {
     QObject::connect(t, &QTimer::timeout, [&] {
         if (!g.isVisible()) return;
         t->stop();
-        EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 7);
+        EXPECT_EQ(form.Core.Scene.ShownVectors.FPlanesCount, 7);
         symmetryscreens_test::SettleScreen();
         QPixmap main = form.grab(), list = g.grab();
         QPixmap both(main.width() + list.width(), std::max(main.height(), list.height()));
