@@ -16,6 +16,7 @@
 #include "test_data.h"
 #include "render/camera_lighting.h"
 #include "scene/molecule_view.h"
+#include "installed_picture.h"
 
 #include <gtest/gtest.h>
 

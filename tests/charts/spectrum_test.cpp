@@ -14,9 +14,11 @@
 #include "results/result_hooks.h"
 #include "results/step_geometry.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/scheme_files.h"
 
 #include "test_data.h"
+#include "installed_picture.h"
 
 #include <gtest/gtest.h>
 

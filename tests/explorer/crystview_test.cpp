@@ -23,8 +23,10 @@
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/shown_vectors.h"
 #include "test_data.h"
+#include "installed_picture.h"
 
 namespace crystviewtest {
 

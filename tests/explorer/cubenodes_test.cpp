@@ -18,6 +18,8 @@
 #include "scene/overlay_objects.h"
 #include "scene/color_scale_legend.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
+#include "installed_picture.h"
 
 namespace cubenodestest {
 

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "test_data.h"
 #include "explorer/results_tree.h"
 #include "molecule/current_molecule.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
+#include "installed_picture.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "test_data.h"
 #include "explorer/results_animation.h"
 #include "explorer/results_tree.h"
@@ -18,6 +19,7 @@
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "installed_picture.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 
 #include "explorer/results_tree.h"
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "readers/geometry_series.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "test_data.h"
 #include "explorer/results_tree.h"
 #include "foundation/number_format.h"
@@ -16,6 +17,7 @@
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "installed_picture.h"
 
 namespace {
 

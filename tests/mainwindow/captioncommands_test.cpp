@@ -143,9 +143,11 @@ TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_view.h"
+#include "installed_picture.h"
 
 #include <algorithm>
 #include <cmath>

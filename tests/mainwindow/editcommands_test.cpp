@@ -1,6 +1,8 @@
 #include "mainwindow/edit_commands.h"
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 
 #include "main_window_test_helpers.h"
 #include "foundation/number_format.h"

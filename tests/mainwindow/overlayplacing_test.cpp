@@ -8,6 +8,8 @@
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
+#include "installed_picture.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 #include "main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "results/result_hooks.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/scheme_list_state.h"
 
 #include <memory>

@@ -13,7 +13,9 @@
 #include "platform/notifier.h"
 #include "platform/random.h"
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/shown_vectors.h"
 
 #include <cmath>

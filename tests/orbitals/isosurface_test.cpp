@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "test_data.h"
 #include "molecule/chem_data.h"
 #include "scene/cube_images.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "struct_files_test_helpers.h"
 #include "foundation/geometry.h"
 #include "foundation/stl_triangles.h"

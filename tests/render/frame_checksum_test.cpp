@@ -9,6 +9,7 @@
 #include "render/display_scheme.h"
 #include "render/shadow_map.h"
 #include "ui/small_molecule.h"
+#include "installed_picture.h"
 
 #include <cmath>
 #include <cstdint>

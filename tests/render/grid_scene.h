@@ -5,6 +5,7 @@
 #include "render/figure_factory.h"
 #include "render/camera_lighting.h"
 #include "render/display_scheme.h"
+#include "installed_picture.h"
 
 #include <cmath>
 #include <cstdint>

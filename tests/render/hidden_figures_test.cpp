@@ -7,6 +7,7 @@
 #include "render/depth_buffer.h"
 #include "render/row_bands.h"
 #include "render/shadow_map.h"
+#include "installed_picture.h"
 
 #include <cstdint>
 #include <limits>

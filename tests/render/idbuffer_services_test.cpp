@@ -1,4 +1,5 @@
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "render/scene_bitmap.h"
 #include "render/ring_bands.h"
 #include "render/id_buffer.h"

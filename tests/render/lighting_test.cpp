@@ -1,5 +1,6 @@
 #include "render/scene_bitmap.h"
 #include "render/camera_lighting.h"
+#include "installed_picture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

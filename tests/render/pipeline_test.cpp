@@ -1,5 +1,6 @@
 #include "grid_scene.h"
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
 #include "render/figure_factory.h"

@@ -1,5 +1,6 @@
 // Pixel tests of the rasteriser on text-free scenes.
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "render/scene_bitmap.h"
 #include "render/cylinders.h"
 #include "render/coverage.h"

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "test_data.h"
 #include "molecule/current_molecule.h"
 #include "readers/gaussian_reader.h"
@@ -14,6 +15,7 @@
 #include "scene/shown_vectors.h"
 #include "render/camera_lighting.h"
 #include "scene/molecule_view.h"
+#include "installed_picture.h"
 
 namespace {
 // Reads a test-data file into data, with a fresh current molecule and the scene's vectors.

@@ -17,6 +17,7 @@
 #include "results/step_geometry.h"
 #include "render/camera_lighting.h"
 #include "scene/molecule_view.h"
+#include "installed_picture.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include "scene/isosurface_figures.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
+#include "installed_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,9 @@
 #include "render/camera_lighting.h"
 #include "scene/molecule_display.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/molecule_view.h"
+#include "installed_picture.h"
 
 using namespace curmoltest;
 

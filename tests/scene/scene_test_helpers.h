@@ -8,10 +8,12 @@
 #include "render/camera_lighting.h"
 #include "scene/molecule_display.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/scheme_files.h"
 #include "scene/scene_build.h"
 #include "scene/sphere_maps.h"
 #include "scene/molecule_view.h"
+#include "installed_picture.h"
 
 #include <string>
 

@@ -5,6 +5,8 @@
 #include "render/id_buffer.h"
 #include "scene/atom_bond_figures.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
+#include "installed_picture.h"
 
 #include <gtest/gtest.h>
 

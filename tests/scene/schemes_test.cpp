@@ -4,6 +4,8 @@
 #include "foundation/simple_helpers.h"
 #include "platform/notifier.h"
 #include "scene/scheme_source.h"
+#include "installed_picture.h"
+#include "installed_scene.h"
 
 #include <cstring>
 #include <fstream>

@@ -4,9 +4,11 @@
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/shown_parameter_figures.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_display.h"
+#include "installed_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,9 @@
 #include "scene_test_helpers.h"
 
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/shown_vectors.h"
+#include "installed_picture.h"
 
 #include <gtest/gtest.h>
 

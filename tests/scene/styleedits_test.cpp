@@ -16,6 +16,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include "test_data.h"
+#include "installed_picture.h"
+#include "installed_scene.h"
 
 namespace styleedits_test {
 

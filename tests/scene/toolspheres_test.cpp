@@ -3,7 +3,9 @@
 #include "scene_test_helpers.h"
 
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/tool_spheres.h"
+#include "installed_picture.h"
 
 #include <gtest/gtest.h>
 

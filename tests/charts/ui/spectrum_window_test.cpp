@@ -17,6 +17,7 @@
 #include "results/results_replaced.h"
 #include "results/step_geometry.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/scheme_files.h"
 
 #include "test_data.h"
@@ -36,6 +37,7 @@
 #include <QThread>
 #include <QTimer>
 #include "real_display.h"
+#include "installed_picture.h"
 
 class SpectrumWindow : public ::testing::Test {
 protected:

@@ -22,7 +22,9 @@
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/shown_vectors.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "recording_runner.h"
 #include "readers/reader_registry.h"
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "results/ui/source_view.h"
 
 #include <QApplication>

@@ -34,10 +34,12 @@
 #include "molecule/ui/structures_combiner_form.h"
 #include "platform/clipboard.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/shown_vectors.h"
 #include "platform/notifier.h"
 #include "tools/ui/structures_comparer_window.h"
 #include "tools/ui/orientation_choice_form.h"
+#include "installed_picture.h"
 
 namespace symmetrycmds_test {
 

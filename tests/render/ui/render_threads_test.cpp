@@ -3,6 +3,7 @@
 // frame, for scenes with shadows, fog, painted labels, captions, outlines,
 // lines and triangles, the depth-tested path of big scenes and exports.
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "../grid_scene.h"
 #include "small_molecule.h"
 #include "render/draw_frame.h"

@@ -1,5 +1,6 @@
 // Text on the scene bitmap, checked by tolerant properties.
 #include "render/picture.h"
+#include "installed_picture.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"

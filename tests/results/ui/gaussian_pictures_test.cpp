@@ -8,9 +8,11 @@
 #include "readers/gaussian_reader.h"
 #include "results/result_data.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/shown_vectors.h"
 #include "render/camera_lighting.h"
 #include "scene/molecule_view.h"
+#include "installed_picture.h"
 
 #include <QImage>
 #include <cstdlib>

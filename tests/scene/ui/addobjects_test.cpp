@@ -1,6 +1,7 @@
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/ui/custom_vectors_form.h"
 

@@ -4,6 +4,7 @@
 #include "../../render/ui/small_molecule.h"
 #include "render/picture_exports.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 
 #include "test_data.h"
 #include "foundation/safe_save.h"
@@ -16,6 +17,7 @@
 #include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
 #include "scene_image.h"
+#include "installed_picture.h"
 
 #include <QImage>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "render/scene_bitmap.h"
+#include "installed_picture.h"
 
 inline QImage SceneImage() {
     return QImage(reinterpret_cast<const uchar*>(CurPicture().SceneBitmap.pixels.data()), CurPicture().SceneBitmap.width, CurPicture().SceneBitmap.height,

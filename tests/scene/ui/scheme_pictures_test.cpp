@@ -5,6 +5,8 @@
 
 #include "render/scene_bitmap.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
+#include "installed_picture.h"
 
 #include <QImage>
 #include <cstdlib>

@@ -31,6 +31,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include "test_data.h"
+#include "installed_picture.h"
+#include "installed_scene.h"
 
 namespace stylewindows_test {
 

@@ -13,6 +13,7 @@
 
 #include "../tools_test_helpers.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "test_data.h"
 #include "charts/ui/spectrum_window.h"
 #include "molecule/current_molecule.h"
@@ -26,6 +27,7 @@
 #include "tools/tool_scene_objects.h"
 #include "tools/ui/size_area_forms.h"
 #include "tools/ui/mass_forms.h"
+#include "installed_picture.h"
 
 namespace {
 // Water and a user's own vector in the current molecule.

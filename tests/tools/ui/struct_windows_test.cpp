@@ -23,12 +23,14 @@
 #include "platform/notifier.h"
 #include "platform/paths.h"
 #include "scene/scene.h"
+#include "installed_scene.h"
 #include "scene/shown_vectors.h"
 #include "tools/reference_scan.h"
 #include "tools/ui/residues_form.h"
 #include "tools/ui/selection_windows.h"
 #include "tools/ui/style_pickers.h"
 #include "tools/ui/text_windows.h"
+#include "installed_picture.h"
 
 namespace {
 
