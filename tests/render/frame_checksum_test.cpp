@@ -57,33 +57,33 @@ TEST(FrameChecksums, EthanolAntiAliasedExport) {
 }
 
 TEST(FrameChecksums, GridWithShadows) {
-    rendertest::BuildGrid(1000, 1920, 1080, true, 3, false);
+    rendertest::BuildGrid(CurPicture(), 1000, 1920, 1080, true, 3, false);
     EXPECT_EQ(TwoFrames(), 14538471585692544132ull);
 }
 
 TEST(FrameChecksums, GridWithoutShadowsOrFog) {
-    rendertest::BuildGrid(1000, 800, 600, false, 0, false);
+    rendertest::BuildGrid(CurPicture(), 1000, 800, 600, false, 0, false);
     EXPECT_EQ(TwoFrames(), 1595957604219439847ull);
 }
 
 TEST(FrameChecksums, GridWithLinesAndTriangles) {
-    rendertest::BuildGrid(343, 640, 480, true, 2, true);
+    rendertest::BuildGrid(CurPicture(), 343, 640, 480, true, 2, true);
     EXPECT_EQ(TwoFrames(), 4050925293673910110ull);
 }
 
 TEST(FrameChecksums, BigGridDepthTested) {
-    rendertest::BuildGrid(20000, 960, 540, true, 3, false);
+    rendertest::BuildGrid(CurPicture(), 20000, 960, 540, true, 3, false);
     EXPECT_EQ(TwoFrames(), 16255636571400492537ull);
 }
 
 // The benchmark's biggest frame: most spheres and bonds lie behind others and are a few pixels wide.
 TEST(FrameChecksums, CrowdedGridOfBench) {
-    rendertest::BuildGrid(27800, 1280, 960, true, 3, false);
+    rendertest::BuildGrid(CurPicture(), 27800, 1280, 960, true, 3, false);
     EXPECT_EQ(TwoFrames(), 3146368734137172650ull);
 }
 
 TEST(FrameChecksums, GridAntiAliasedExport) {
-    rendertest::BuildGrid(1000, 400, 300, true, 3, false);
+    rendertest::BuildGrid(CurPicture(), 1000, 400, 300, true, 3, false);
     DrawImageScene(CurPicture(), true);
     DrawSceneOnBitmap(CurPicture(), 600, 450, true, false, false);
     EXPECT_EQ(PixelHash(CurPicture().SceneBitmap), 10417246278824052444ull);

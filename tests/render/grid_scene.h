@@ -5,7 +5,7 @@
 #include "render/figure_factory.h"
 #include "render/camera_lighting.h"
 #include "render/display_scheme.h"
-#include "installed_picture.h"
+#include "render/picture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -37,23 +37,23 @@ struct GridMaps {
     TSphereMap lit, shadow;
 };
 
-inline void BuildGrid(int atoms, int width, int height, bool shadows, double fog, bool extras) {
+inline void BuildGrid(TPicture& pic, int atoms, int width, int height, bool shadows, double fog, bool extras) {
     static std::vector<std::unique_ptr<GridMaps>> maps;
-    ClearScene(CurPicture());
-    InitShowPutingArrays(CurPicture());
+    ClearScene(pic);
+    InitShowPutingArrays(pic);
     ResetGridScheme(shadows, fog);
-    SetDrawScheme(CurPicture(), &GridScheme());
-    CurPicture().ImageWidth = width;
-    CurPicture().ImageHeight = height;
-    CurPicture().fullzbuffering = false;
+    SetDrawScheme(pic, &GridScheme());
+    pic.ImageWidth = width;
+    pic.ImageHeight = height;
+    pic.fullzbuffering = false;
     const tSurface surfs[3] = {Surface({0.35, 0.35, 0.35}, {0.3, 0.3, 0.3}, GrayColor(0.6), 8),
                                Surface({0.75, 0.08, 0.08}, {0.5, 0.05, 0.05}, GrayColor(0.6), 8),
                                Surface({0.1, 0.15, 0.75}, {0.05, 0.1, 0.5}, GrayColor(0.6), 8)};
     maps.clear();
     for (const auto& s : surfs) {
         auto m = std::make_unique<GridMaps>();
-        GetSphereMapWithScheme(CurPicture(), s, nullptr, false, m->lit, false);
-        GetSphereMapWithScheme(CurPicture(), s, nullptr, true, m->shadow, false);
+        GetSphereMapWithScheme(pic, s, nullptr, false, m->lit, false);
+        GetSphereMapWithScheme(pic, s, nullptr, true, m->shadow, false);
         maps.push_back(std::move(m));
     }
     const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(atoms))));
@@ -63,29 +63,29 @@ inline void BuildGrid(int atoms, int width, int height, bool shadows, double fog
         const double j = std::sin(i * 12.9898) * 0.15;
         pos.push_back({(x - side / 2.0) * 1.5 + j, (y - side / 2.0) * 1.5 - j, (z - side / 2.0) * 1.5 + j * 0.5});
         const int e = (i * 7) % 3;
-        AddSphereToFigures(CurPicture(), pos.back().x, pos.back().y, pos.back().z, 0.35, static_cast<std::uint16_t>(i % 65000 + 1), surfs[e], false,
+        AddSphereToFigures(pic, pos.back().x, pos.back().y, pos.back().z, 0.35, static_cast<std::uint16_t>(i % 65000 + 1), surfs[e], false,
                            &maps[e]->lit, &maps[e]->shadow, true, false);
     }
     for (int i = 0; i < atoms; ++i) {
         if (i % side + 1 < side && i + 1 < atoms)
-            AddCylinderToFigures(CurPicture(), pos[i], pos[i + 1], 0.3, 0.3, 0.12, 1, surfs[0], surfs[1], 0.5, 0.05, false, false, true);
+            AddCylinderToFigures(pic, pos[i], pos[i + 1], 0.3, 0.3, 0.12, 1, surfs[0], surfs[1], 0.5, 0.05, false, false, true);
         if ((i / side) % side + 1 < side && i + side < atoms)
-            AddCylinderToFigures(CurPicture(), pos[i], pos[i + side], 0.3, 0.3, 0.12, 1, surfs[0], surfs[2], 0.5, 0.05, false, false, true);
+            AddCylinderToFigures(pic, pos[i], pos[i + side], 0.3, 0.3, 0.12, 1, surfs[0], surfs[2], 0.5, 0.05, false, false, true);
     }
     if (extras) {
         for (int i = 0; i + side * side < atoms; i += 5)
-            AddSimpleLineToFigures(CurPicture(), pos[i], pos[i + side * side]);
+            AddSimpleLineToFigures(pic, pos[i], pos[i + side * side]);
         const tSurface tri = Surface({0.2, 0.6, 0.2}, {0.1, 0.3, 0.1}, GrayColor(0.4), 4);
         for (int i = 0; i + side + 1 < atoms; i += 11)
-            AddBothSidedTriangleToFigures(CurPicture(), pos[i], pos[i + 1], pos[i + side + 1], tri, 2);
+            AddBothSidedTriangleToFigures(pic, pos[i], pos[i + 1], pos[i + side + 1], tri, 2);
     }
     const double size = side * 1.5;
-    CurPicture().FogMolSize = size;
-    CurPicture().Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.5), 0.3);
-    CurPicture().Kamera.pos = UnderRotateVect({0, 0, -2.2 * size}, CurPicture().Kamera.rotmatrix);
-    CurPicture().kamzx = CurPicture().kamzy = 1.6 * height;
-    SetSceneOverlapping(CurPicture());
-    UnitePuting(CurPicture());
+    pic.FogMolSize = size;
+    pic.Kamera.rotmatrix = RotateMatrixByx(RotateMatrixByy(BlankMatrix(), 0.5), 0.3);
+    pic.Kamera.pos = UnderRotateVect({0, 0, -2.2 * size}, pic.Kamera.rotmatrix);
+    pic.kamzx = pic.kamzy = 1.6 * height;
+    SetSceneOverlapping(pic);
+    UnitePuting(pic);
 }
 
 } // namespace rendertest

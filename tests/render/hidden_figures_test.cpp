@@ -52,7 +52,7 @@ TEST(HiddenFigures, LeftOutWithoutChangingAPixel) {
         for (const int threads : {1, 4}) {
             SCOPED_TRACE(std::to_string(c.atoms) + " atoms, " + std::to_string(threads) + " threads");
             SetRenderThreads(CurPicture(), threads);
-            rendertest::BuildGrid(c.atoms, c.width, c.height, c.shadows, c.fog, false);
+            rendertest::BuildGrid(CurPicture(), c.atoms, c.width, c.height, c.shadows, c.fog, false);
             for (int frame = 0; frame < 3; ++frame) {
                 const Buffers all = Draw(false);
                 const Buffers skipped = Draw(true);

@@ -270,7 +270,7 @@ TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
         std::vector<double> shadowbox;
         std::vector<T3dfigure*> shown, shadowsorted;
     };
-    rendertest::BuildGrid(8000, 320, 240, true, 3, true);
+    rendertest::BuildGrid(CurPicture(), 8000, 320, 240, true, 3, true);
     ASSERT_GT(CurPicture().numberoffigures, 16384) << "enough figures for the threads";
     const int saved = RenderThreads(CurPicture());
     auto lists = [](int threads) {
@@ -344,7 +344,7 @@ TEST(FramePipeline, EveryPictureHasItsOwnBuiltInScheme) {
 
 // A picture draws its frames and exports into its own bitmap while another one is installed.
 TEST(FramePipeline, APictureNotInstalledDrawsIntoItsOwnBitmap) {
-    rendertest::BuildGrid(343, 320, 240, true, 2, true);
+    rendertest::BuildGrid(CurPicture(), 343, 320, 240, true, 2, true);
     TPicture& pic = CurPicture();
     const int saved = RenderThreads(pic);
     for (const int threads : {1, 4}) {

@@ -111,12 +111,12 @@ void TwoFrames(std::vector<FrameRecord>& out) {
 } // namespace
 
 TEST(RenderThreads, WindowFramesMatchOneThread) {
-    ExpectSameFrames("grid with shadows and fog", [] { rendertest::BuildGrid(1000, 900, 700, true, 3, false); }, TwoFrames);
-    ExpectSameFrames("grid without shadows", [] { rendertest::BuildGrid(343, 640, 480, false, 0, false); }, TwoFrames);
-    ExpectSameFrames("lines and triangles", [] { rendertest::BuildGrid(343, 640, 480, true, 2, true); }, TwoFrames);
-    ExpectSameFrames("depth-tested big scene", [] { rendertest::BuildGrid(11000, 480, 300, true, 3, false); }, TwoFrames);
+    ExpectSameFrames("grid with shadows and fog", [] { rendertest::BuildGrid(CurPicture(), 1000, 900, 700, true, 3, false); }, TwoFrames);
+    ExpectSameFrames("grid without shadows", [] { rendertest::BuildGrid(CurPicture(), 343, 640, 480, false, 0, false); }, TwoFrames);
+    ExpectSameFrames("lines and triangles", [] { rendertest::BuildGrid(CurPicture(), 343, 640, 480, true, 2, true); }, TwoFrames);
+    ExpectSameFrames("depth-tested big scene", [] { rendertest::BuildGrid(CurPicture(), 11000, 480, 300, true, 3, false); }, TwoFrames);
     ExpectSameFrames("depth test everywhere", [] {
-        rendertest::BuildGrid(343, 640, 480, true, 3, true);
+        rendertest::BuildGrid(CurPicture(), 343, 640, 480, true, 3, true);
         CurPicture().fullzbuffering = true;
     }, TwoFrames);
 }
@@ -156,7 +156,7 @@ TEST(RenderThreads, ExportsMatchOneThread) {
             out.push_back(r);
         };
     };
-    ExpectSameFrames("anti-aliased grid", [] { rendertest::BuildGrid(1000, 400, 300, true, 3, false); }, exportof(true));
-    ExpectSameFrames("exact grid", [] { rendertest::BuildGrid(343, 400, 300, true, 3, false); }, exportof(false));
+    ExpectSameFrames("anti-aliased grid", [] { rendertest::BuildGrid(CurPicture(), 1000, 400, 300, true, 3, false); }, exportof(true));
+    ExpectSameFrames("exact grid", [] { rendertest::BuildGrid(CurPicture(), 343, 400, 300, true, 3, false); }, exportof(false));
     ExpectSameFrames("anti-aliased ethanol", [] { rendertest::BuildEthanolScene(400, 300, true); }, exportof(true));
 }
