@@ -43,8 +43,9 @@ std::vector<std::string> CellLines() {
 
 struct TBenchCrystal {
     // Shown as the main window shows it: into a scene and a picture of its own.
-    TOwnScene scene;
-    TOwnPicture picture;
+    TScene scene;
+    TPicture picture;
+    TPictureInstall install{picture}; // the scene code still draws with the installed picture
     TResultData data;
     std::unique_ptr<TResultDataTree> tree;
     TBenchCrystal() {
@@ -55,7 +56,7 @@ struct TBenchCrystal {
         TParserList l;
         for (const auto& s : CellLines()) l.Add(s);
         data.AddFromList(l, jftCIF, 0, l.Count() - 1);
-        tree = std::make_unique<TResultDataTree>(data, picture.Picture, scene.Scene);
+        tree = std::make_unique<TResultDataTree>(data, picture, scene);
         tree->UpdateWithData(0);
         for (TTreeNode* n : tree->Nodes())
             if (n->Data && n->Data->Kind() == TNodeKind::Main) {

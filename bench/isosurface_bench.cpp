@@ -80,12 +80,12 @@ TInput& Input() {
     return in;
 }
 
-double MeshArea() {
+double MeshArea(const TScene& scene) {
     double a = 0;
-    for (int i = 0; i < CurScene().IsoData.FTrCount; ++i) {
-        const auto& t = CurScene().IsoData.FTriangles[size_t(i)];
-        const TVect p = CurScene().IsoData.FPoints[size_t(t.point1)].pos, q = CurScene().IsoData.FPoints[size_t(t.point2)].pos,
-                    r = CurScene().IsoData.FPoints[size_t(t.point3)].pos;
+    for (int i = 0; i < scene.IsoData.FTrCount; ++i) {
+        const auto& t = scene.IsoData.FTriangles[size_t(i)];
+        const TVect p = scene.IsoData.FPoints[size_t(t.point1)].pos, q = scene.IsoData.FPoints[size_t(t.point2)].pos,
+                    r = scene.IsoData.FPoints[size_t(t.point3)].pos;
         const TVect u{q.x - p.x, q.y - p.y, q.z - p.z}, v{r.x - p.x, r.y - p.y, r.z - p.z};
         a += 0.5 * std::sqrt(std::pow(u.y * v.z - u.z * v.y, 2) + std::pow(u.z * v.x - u.x * v.z, 2) +
                              std::pow(u.x * v.y - u.y * v.x, 2));
@@ -94,21 +94,23 @@ double MeshArea() {
 }
 
 void BM_Isosurface(benchmark::State& state) {
-    const TOwnScene scene;
-    const TOwnPicture picture;
+    TScene scene;
+    TPicture picture;
+    const TPictureInstall install{picture}; // the surface still takes its colour scale from the installed picture
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(int(state.range(0)));
-    for (auto _ : state) GenerateSurface(CurScene(), *Input().grid, Level(), nullptr, false, 0, 0, true, true);
+    for (auto _ : state) GenerateSurface(scene, *Input().grid, Level(), nullptr, false, 0, 0, true, true);
     SetGridThreads(0);
     state.counters["points"] = double(Input().grid->PointsCount());
-    state.counters["triangles"] = CurScene().IsoData.FTrCount;
-    state.counters["area"] = MeshArea();
+    state.counters["triangles"] = scene.IsoData.FTrCount;
+    state.counters["area"] = MeshArea(scene);
 }
 BENCHMARK(BM_Isosurface)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_RenderOrbitals6PerAngstrom(benchmark::State& state) {
-    const TOwnScene scene;
-    const TOwnPicture picture;
+    TScene scene;
+    TPicture picture;
+    const TPictureInstall install{picture}; // the surface still takes its colour scale from the installed picture
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(1);
     TChooseMolOrbsState choice;
@@ -116,11 +118,11 @@ void BM_RenderOrbitals6PerAngstrom(benchmark::State& state) {
     for (auto _ : state) {
         TResultData out;
         RenderOrbitals(out, *Input().list, {OrbitalChoiceCode(0, Input().homo)}, choice.Grid, false);
-        GenerateSurface(CurScene(), static_cast<TSurfGeometry&>(*out.Job(0)->fMainGeometry), Level(), nullptr, false, 0, 0, true, true);
+        GenerateSurface(scene, static_cast<TSurfGeometry&>(*out.Job(0)->fMainGeometry), Level(), nullptr, false, 0, 0, true, true);
     }
     SetGridThreads(0);
     state.counters["points"] = double(choice.Grid.xcount) * choice.Grid.ycount * choice.Grid.zcount;
-    state.counters["triangles"] = CurScene().IsoData.FTrCount;
+    state.counters["triangles"] = scene.IsoData.FTrCount;
 }
 BENCHMARK(BM_RenderOrbitals6PerAngstrom)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -18,43 +18,39 @@
 
 namespace {
 
-// Sets the drawing threads for one benchmark and restores them after.
-struct ThreadsFor {
-    int saved;
-    explicit ThreadsFor(const benchmark::State& state) : saved(RenderThreads(CurPicture())) { SetRenderThreads(CurPicture(), static_cast<int>(state.range(0))); }
-    ~ThreadsFor() { SetRenderThreads(CurPicture(), saved); }
-};
+// The drawing threads of a benchmark: its argument.
+void SetThreads(TPicture& picture, const benchmark::State& state) { SetRenderThreads(picture, static_cast<int>(state.range(0))); }
 
 // The test scenes' grid molecule with shadows and fog, and one frame drawn first: the window
 // shows frames one after another, so the span logs and buffers have reached their size.
-void BuildMolecule(int atoms, int width, int height) {
-    rendertest::BuildGrid(atoms, width, height, true, 3, false);
-    DrawImageScene(CurPicture(), true);
+void BuildMolecule(TPicture& picture, int atoms, int width, int height) {
+    rendertest::BuildGrid(picture, atoms, width, height, true, 3, false);
+    DrawImageScene(picture, true);
 }
 
 void BM_Frame1000AtomsFullHdShadows(benchmark::State& state) {
-    const TOwnPicture picture;
-    const ThreadsFor threads(state);
-    BuildMolecule(1000, 1920, 1080);
+    TPicture picture;
+    SetThreads(picture, state);
+    BuildMolecule(picture, 1000, 1920, 1080);
     for (auto _ : state) {
-        RotateSceneByy(CurPicture(), 0.01);
-        DrawImageScene(CurPicture(), true);
-        benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
+        RotateSceneByy(picture, 0.01);
+        DrawImageScene(picture, true);
+        benchmark::DoNotOptimize(picture.SceneBitmap.pixels.data());
     }
-    state.counters["figures"] = CurPicture().numberoffigures;
+    state.counters["figures"] = picture.numberoffigures;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Frame1000AtomsFullHdShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(6);
 
 void BM_Frame1000AtomsFullHdNoShadows(benchmark::State& state) {
-    const TOwnPicture picture;
-    const ThreadsFor threads(state);
-    BuildMolecule(1000, 1920, 1080);
+    TPicture picture;
+    SetThreads(picture, state);
+    BuildMolecule(picture, 1000, 1920, 1080);
     rendertest::GridScheme().drawshadows = false;
     for (auto _ : state) {
-        RotateSceneByy(CurPicture(), 0.01);
-        DrawImageScene(CurPicture(), true);
-        benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
+        RotateSceneByy(picture, 0.01);
+        DrawImageScene(picture, true);
+        benchmark::DoNotOptimize(picture.SceneBitmap.pixels.data());
     }
     rendertest::GridScheme().drawshadows = true;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -63,15 +59,15 @@ BENCHMARK(BM_Frame1000AtomsFullHdNoShadows)->Unit(benchmark::kMillisecond)->UseR
 
 // Frames of a big grid molecule turning a little between frames.
 void BigMoleculeFrames(benchmark::State& state, int atoms, int width, int height) {
-    const TOwnPicture picture;
-    const ThreadsFor threads(state);
-    BuildMolecule(atoms, width, height);
+    TPicture picture;
+    SetThreads(picture, state);
+    BuildMolecule(picture, atoms, width, height);
     for (auto _ : state) {
-        RotateSceneByy(CurPicture(), 0.01);
-        DrawImageScene(CurPicture(), true);
-        benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
+        RotateSceneByy(picture, 0.01);
+        DrawImageScene(picture, true);
+        benchmark::DoNotOptimize(picture.SceneBitmap.pixels.data());
     }
-    state.counters["figures"] = CurPicture().numberoffigures;
+    state.counters["figures"] = picture.numberoffigures;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -82,15 +78,15 @@ void BM_Frame27800Atoms1280x960(benchmark::State& state) { BigMoleculeFrames(sta
 BENCHMARK(BM_Frame27800Atoms1280x960)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);
 
 void BM_AntiAliasedExport1600x1200(benchmark::State& state) {
-    const TOwnPicture picture;
-    const ThreadsFor threads(state);
-    BuildMolecule(1000, 800, 600);
+    TPicture picture;
+    SetThreads(picture, state);
+    BuildMolecule(picture, 1000, 800, 600);
     // One export first, as the frames above draw one frame first: a picture that exports again
     // has its stripe buffers and logs at their size.
-    DrawSceneOnBitmap(CurPicture(), 1600, 1200, true, false, false);
+    DrawSceneOnBitmap(picture, 1600, 1200, true, false, false);
     for (auto _ : state) {
-        DrawSceneOnBitmap(CurPicture(), 1600, 1200, true, false, false);
-        benchmark::DoNotOptimize(CurPicture().SceneBitmap.pixels.data());
+        DrawSceneOnBitmap(picture, 1600, 1200, true, false, false);
+        benchmark::DoNotOptimize(picture.SceneBitmap.pixels.data());
     }
 }
 BENCHMARK(BM_AntiAliasedExport1600x1200)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->ArgName("threads")->Arg(1)->Arg(4);

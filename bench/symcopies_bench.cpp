@@ -35,24 +35,23 @@ void Load(const std::vector<TVect>& pts) {
 }
 
 void BM_RotationCopiesC6(benchmark::State& state) {
-    const TOwnScene scene;
-    const TOwnPicture picture;
+    TScene scene;
+    TPicture picture;
+    const TPictureInstall install{picture}; // new vectors still take their caption font from the installed picture
     const auto pts = C6Structure();
     for (auto _ : state) {
         state.PauseTiming();
         Load(pts);
-        CurScene().ShownVectors.Clear();
-        CurScene().ShownVectors.AddVector(TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
+        scene.ShownVectors.Clear();
+        scene.ShownVectors.AddVector(TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
         state.ResumeTiming();
-        DuplicateAtomsRotatingAroundVector(scene.Scene, 60, 5);
+        DuplicateAtomsRotatingAroundVector(scene, 60, 5);
         if (AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
     }
 }
 BENCHMARK(BM_RotationCopiesC6)->Unit(benchmark::kMillisecond);
 
 void BM_MergeCoincidingAtoms12000(benchmark::State& state) {
-    const TOwnScene scene;
-    const TOwnPicture picture;
     std::vector<TVect> pts = C6Structure();
     const size_t n = pts.size();
     for (int j = 1; j < 6; ++j)
