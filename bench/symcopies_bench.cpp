@@ -42,7 +42,7 @@ void BM_RotationCopiesC6(benchmark::State& state) {
         state.PauseTiming();
         Load(pts);
         CurScene().ShownVectors.Clear();
-        CurScene().ShownVectors.AddVector(TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
+        CurScene().ShownVectors.AddVector(CurPicture(), TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
         state.ResumeTiming();
         DuplicateAtomsRotatingAroundVector(scene.Scene, 60, 5);
         if (AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");

@@ -86,7 +86,7 @@ protected:
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
         RegisterAllReaders();
-        InstallShownVectors(CurScene());
+        InstallShownVectors(CurPicture(), CurScene());
         ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();

@@ -78,7 +78,7 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
     for (int a : {0, 1, 2}) AddSelected(a, true, false);
     form.findChild<QAction*>("Addplanecomprising3ormoreselectedatoms1")->trigger();
     ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
-    CurScene().ShownVectors.AddVector(Vector(0, 0, 0), Vector(0.5, 0, 1.5), vtDispl);
+    CurScene().ShownVectors.AddVector(CurPicture(), Vector(0, 0, 0), Vector(0.5, 0, 1.5), vtDispl);
     form.findChild<QAction*>("Angleanddistancebetweenaplaneandavector1")->trigger();
     TTextOutForm& t = TextOutForm();
     ASSERT_TRUE(t.isVisible());
