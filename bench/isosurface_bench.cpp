@@ -98,7 +98,7 @@ void BM_Isosurface(benchmark::State& state) {
     const TOwnPicture picture;
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(int(state.range(0)));
-    for (auto _ : state) GenerateSurface(CurScene(), *Input().grid, Level(), nullptr, false, 0, 0, true, true);
+    for (auto _ : state) GenerateSurface(CurPicture(), CurScene(), *Input().grid, Level(), nullptr, false, 0, 0, true, true);
     SetGridThreads(0);
     state.counters["points"] = double(Input().grid->PointsCount());
     state.counters["triangles"] = CurScene().IsoData.FTrCount;
@@ -116,7 +116,7 @@ void BM_RenderOrbitals6PerAngstrom(benchmark::State& state) {
     for (auto _ : state) {
         TResultData out;
         RenderOrbitals(out, *Input().list, {OrbitalChoiceCode(0, Input().homo)}, choice.Grid, false);
-        GenerateSurface(CurScene(), static_cast<TSurfGeometry&>(*out.Job(0)->fMainGeometry), Level(), nullptr, false, 0, 0, true, true);
+        GenerateSurface(CurPicture(), CurScene(), static_cast<TSurfGeometry&>(*out.Job(0)->fMainGeometry), Level(), nullptr, false, 0, 0, true, true);
     }
     SetGridThreads(0);
     state.counters["points"] = double(choice.Grid.xcount) * choice.Grid.ycount * choice.Grid.zcount;

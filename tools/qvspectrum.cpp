@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The spectrum takes its colours from the scheme the picture is drawn with.
-    const TOwnPicture picture;
+    TOwnPicture picture;
     try {
         TSpectrumCore s;
         int a = 1;
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
             const std::string path = argv[a];
             ResultData->ReadFromFile(path, WatchFileType(path));
             if (ResultData->fjobscount < 1) throw EQuorvantaError("no job read from " + path);
-            s.ViewVibrSpectrum(0, true);
+            s.ViewVibrSpectrum(picture.Picture, 0, true);
             a += 1;
         }
         s.C.BroadCheck.Checked = true;
