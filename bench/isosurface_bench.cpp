@@ -99,7 +99,7 @@ void BM_Isosurface(benchmark::State& state) {
     const TPictureInstall install{picture}; // the surface still takes its colour scale from the installed picture
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(int(state.range(0)));
-    for (auto _ : state) GenerateSurface(scene, *Input().grid, Level(), nullptr, false, 0, 0, true, true);
+    for (auto _ : state) GenerateSurface(picture, scene, *Input().grid, Level(), nullptr, false, 0, 0, true, true);
     SetGridThreads(0);
     state.counters["points"] = double(Input().grid->PointsCount());
     state.counters["triangles"] = scene.IsoData.FTrCount;
@@ -118,7 +118,7 @@ void BM_RenderOrbitals6PerAngstrom(benchmark::State& state) {
     for (auto _ : state) {
         TResultData out;
         RenderOrbitals(out, *Input().list, {OrbitalChoiceCode(0, Input().homo)}, choice.Grid, false);
-        GenerateSurface(scene, static_cast<TSurfGeometry&>(*out.Job(0)->fMainGeometry), Level(), nullptr, false, 0, 0, true, true);
+        GenerateSurface(picture, scene, static_cast<TSurfGeometry&>(*out.Job(0)->fMainGeometry), Level(), nullptr, false, 0, 0, true, true);
     }
     SetGridThreads(0);
     state.counters["points"] = double(choice.Grid.xcount) * choice.Grid.ycount * choice.Grid.zcount;

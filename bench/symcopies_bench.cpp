@@ -43,7 +43,7 @@ void BM_RotationCopiesC6(benchmark::State& state) {
         state.PauseTiming();
         Load(pts);
         scene.ShownVectors.Clear();
-        scene.ShownVectors.AddVector(TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
+        scene.ShownVectors.AddVector(picture, TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
         state.ResumeTiming();
         DuplicateAtomsRotatingAroundVector(scene, 60, 5);
         if (AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             const std::string path = argv[a];
             ResultData->ReadFromFile(path, WatchFileType(path));
             if (ResultData->fjobscount < 1) throw EQuorvantaError("no job read from " + path);
-            s.ViewVibrSpectrum(0, true);
+            s.ViewVibrSpectrum(picture, 0, true);
             a += 1;
         }
         s.C.BroadCheck.Checked = true;

@@ -16,7 +16,7 @@
 #include "results/result_data.h"
 #include "results/result_hooks.h"
 #include "results/step_geometry.h"
-#include "scene/scheme_list_state.h"
+#include "render/draw_frame.h"
 
 int JobOfGeometry(const TStepGeometry* geometry) {
     if (!geometry || !ResultData) return -1;
@@ -50,12 +50,13 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
         const TJobData& job = *ResultData->Job(FJobNum);
         if (type == gtIRSpec || type == gtRamSpec) {
             withcolors = true;
+            const TScheme* scheme = FModesPicture ? &DrawScheme(*FModesPicture) : nullptr;
             for (int i = 0; i < job.FFrequenciesCount; ++i) {
                 const TFreqGeometry* m = job.Mode(i);
                 if (!m) continue;
                 x.push_back(m->FFreq);
                 y.push_back(m->Intensity(type == gtIRSpec));
-                colors.push_back(ModeColor(*m, FColoringMode, CurInfo()));
+                colors.push_back(scheme ? ModeColor(*m, FColoringMode, *scheme) : 0);
             }
             return;
         }

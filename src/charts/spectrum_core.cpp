@@ -94,7 +94,8 @@ void TSpectrumCore::FinishView(const std::string& caption) {
     Chart1.Title.Text = {caption};
 }
 
-void TSpectrumCore::ViewVibrSpectrum(int jobnum, bool irintens) {
+void TSpectrumCore::ViewVibrSpectrum(TPicture& pic, int jobnum, bool irintens) {
+    FModesPicture = &pic;
     C.GraphTypesCombo.Enabled = true;
     EnableValuesPanel();
     FUseSpecValues = false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class TStepGeometry;
+struct TPicture;
 
 // What the window takes from the results.
 enum TGraphType {
@@ -129,6 +130,8 @@ public:
     double FScaleInterpValuesCoef = 0;
     bool FUseColors = false;
     int FColoringMode = 1;
+    // The picture whose scheme colours the modes (given with the vibrational view).
+    TPicture* FModesPicture = nullptr;
     bool FShowInterpPeaks = false;
     bool FSourceValuesVisible = true;
     bool FShownNegFreqsMess = false;
@@ -136,7 +139,8 @@ public:
     int FStyleKind = 0;
 
     // Entry points: each replaces what the window showed and rebuilds everything.
-    void ViewVibrSpectrum(int jobnum, bool irintens);
+    // The modes are coloured with the elements' colours of the picture's scheme.
+    void ViewVibrSpectrum(TPicture& pic, int jobnum, bool irintens);
     void ViewAnharmSpectrum(int jobnum, int sptype);
     void ViewTDDFTSpectrum(TStepGeometry* geometry, int tdgraphtype);
     void ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,

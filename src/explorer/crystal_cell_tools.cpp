@@ -61,7 +61,7 @@ void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TV
     const TVect vects[3] = {a, b, c};
     const char* names[3] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
-        tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, vects[i], names[i]);
+        tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(tree.Picture, TVect{0, 0, 0}, vects[i], names[i]);
         Regenerate(tree);
         if (LatticeToolsHooks().Pause) LatticeToolsHooks().Pause(500);
     }

@@ -317,7 +317,7 @@ void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool 
         const bool wanted = (v.typ == vtRange && showdistances) || (v.typ == vtAngle && showangles) ||
                             (v.typ == vtAngle2 && showtorsions);
         if (!wanted) continue;
-        ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(v) : p.textvalue);
+        ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(ftree.Picture, v) : p.textvalue);
     }
     if (FCrystCutDuplicatedCoords) CutOverlappingAtoms(CutCoordsCifBigThreshold(), false);
     Redraw();
@@ -429,7 +429,7 @@ void TCrystView::ShowLatVects() {
     for (int i = 0; i < n; ++i) {
         const TVect v = crystview::LatVect(cd.flatticevects, i);
         const double len = CoordsDist(TVect{0, 0, 0}, v);
-        ftree.Scene.ShownVectors.AddVector(cd.fLatticeOrigin, v, vtCrystAxes, names[i], 1.06, len > 0 ? mean * 0.05 / len : 0, 0.5);
+        ftree.Scene.ShownVectors.AddVector(ftree.Picture, cd.fLatticeOrigin, v, vtCrystAxes, names[i], 1.06, len > 0 ? mean * 0.05 / len : 0, 0.5);
     }
 }
 
@@ -444,18 +444,18 @@ void TCrystView::ShowCrystCell() {
         const TVect pa = SumVects(p, a), pb = SumVects(p, b), pc = SumVects(p, c);
         const TVect pabc = SumVects(SumVects(pa, b), c);
         TShownVectors& shown = ftree.Scene.ShownVectors;
-        shown.AddVector(p, a, vtCrystCell);
-        shown.AddVector(p, b, vtCrystCell);
-        shown.AddVector(p, c, vtCrystCell);
-        shown.AddVector(pa, b, vtCrystCell);
-        shown.AddVector(pa, c, vtCrystCell);
-        shown.AddVector(pb, a, vtCrystCell);
-        shown.AddVector(pb, c, vtCrystCell);
-        shown.AddVector(pc, a, vtCrystCell);
-        shown.AddVector(pc, b, vtCrystCell);
-        shown.AddVector(pabc, MinVect(a), vtCrystCell);
-        shown.AddVector(pabc, MinVect(b), vtCrystCell);
-        shown.AddVector(pabc, MinVect(c), vtCrystCell);
+        shown.AddVector(ftree.Picture, p, a, vtCrystCell);
+        shown.AddVector(ftree.Picture, p, b, vtCrystCell);
+        shown.AddVector(ftree.Picture, p, c, vtCrystCell);
+        shown.AddVector(ftree.Picture, pa, b, vtCrystCell);
+        shown.AddVector(ftree.Picture, pa, c, vtCrystCell);
+        shown.AddVector(ftree.Picture, pb, a, vtCrystCell);
+        shown.AddVector(ftree.Picture, pb, c, vtCrystCell);
+        shown.AddVector(ftree.Picture, pc, a, vtCrystCell);
+        shown.AddVector(ftree.Picture, pc, b, vtCrystCell);
+        shown.AddVector(ftree.Picture, pabc, MinVect(a), vtCrystCell);
+        shown.AddVector(ftree.Picture, pabc, MinVect(b), vtCrystCell);
+        shown.AddVector(ftree.Picture, pabc, MinVect(c), vtCrystCell);
     };
     if (FCrystViewMode == cvmFloat) {
         const TChosenCrystSubCells& s = FChosenCrystSubCells;
@@ -473,7 +473,7 @@ void TCrystView::CheckShowLatVectsAndCrystCell() {
     const TMenuItemState* lat = ftree.CrystToolsPopup.Find("Showlatticevectors1");
     const TMenuItemState* cell = ftree.CrystToolsPopup.Find("Showcrystalcell1");
     const bool showlat = lat && lat->Checked, showcell = cell && cell->Checked;
-    CurInfo().FAddThicknessToCrystVect = showlat && showcell;
+    DrawScheme(ftree.Picture).FAddThicknessToCrystVect = showlat && showcell;
     ftree.Scene.ShownVectors.Clear();
     if (showlat) ShowLatVects();
     if (showcell) ShowCrystCell();

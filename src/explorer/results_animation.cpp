@@ -111,7 +111,7 @@ void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool sc
         if (!(len > ftree.FFreqThreshold)) continue;
         const TVect dir = scalevectors ? MultVect(d, coef) : MultVect(d, 1 / len);
         const TVect start = ref && i < ref->Count() ? ref->GetVect(i) : atoms[static_cast<size_t>(i)]->pos;
-        shown.AddVector(start, dir, vtDispl);
+        shown.AddVector(ftree.Picture, start, dir, vtDispl);
     }
 }
 

@@ -146,7 +146,7 @@ void TMainNodeData::ApplyGeom() {
             a.caption.ftext = std::to_string(i + 1);
             a.StyleChanged();
         }
-    if (const auto mesh = FGeom->StlMesh()) ShowSurfaceMesh(ftree->Scene, *mesh);
+    if (const auto mesh = FGeom->StlMesh()) ShowSurfaceMesh(ftree->Picture, ftree->Scene, *mesh);
 }
 
 void TMainNodeData::ShowCrystData(bool autoupdatekamera) { ftree->Cryst.ShowCrystData(*this, autoupdatekamera); }

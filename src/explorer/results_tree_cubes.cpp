@@ -70,7 +70,7 @@ bool TSurfNodeData::ShowSurface() {
     if (!g || !PanelNumber(c.surfvaledit.Text, value)) return false;
     const bool both = c.DoubleSignedButton.Checked;
     if (c.OtherCubsText.empty()) {
-        GenerateSurface(ftree->Scene, *g, value, nullptr, false, 0, 0, true, both);
+        GenerateSurface(ftree->Picture, ftree->Scene, *g, value, nullptr, false, 0, 0, true, both);
         return true;
     }
     int n = 0;
@@ -86,7 +86,7 @@ bool TSurfNodeData::ShowSurface() {
         ftree->Scene.IsoData.FullClear();
         return true;
     }
-    GenerateSurface(ftree->Scene, *g, value, other, false, lo, hi, true, both);
+    GenerateSurface(ftree->Picture, ftree->Scene, *g, value, other, false, lo, hi, true, both);
     return true;
 }
 
@@ -98,7 +98,7 @@ bool TSurfNodeData::ShowBear() {
     if (!g || !PanelNumber(c.BearScaleText(), k) || !PanelNumber(c.MinValEdit.Text, lo) ||
         !PanelNumber(c.MaxValEdit.Text, hi))
         return false;
-    GenerateMappedBear(ftree->Scene, *g, k, false, lo, hi);
+    GenerateMappedBear(ftree->Picture, ftree->Scene, *g, k, false, lo, hi);
     return true;
 }
 
@@ -108,7 +108,7 @@ bool TSurfNodeData::ShowPlane() {
     const TSurfPanelControls& c = ftree->SurfCtl;
     double lo = 0, hi = 0;
     if (!g || !PanelNumber(c.MinValEdit.Text, lo) || !PanelNumber(c.MaxValEdit.Text, hi)) return false;
-    GenerateMappedPlane(ftree->Scene, *g, ftree->FPlanePos, ftree->FPlaneNorm, false, lo, hi);
+    GenerateMappedPlane(ftree->Picture, ftree->Scene, *g, ftree->FPlanePos, ftree->FPlaneNorm, false, lo, hi);
     return true;
 }
 
@@ -231,8 +231,8 @@ void TResultDataTree::DrawMapButtonClick() {
             TFont font;
             font.name = "Tahoma";
             font.SetHeight(std::lround(0.1 * h));
-            auto* l1 = new TStaticLabel(SurfCtl.MinValEdit.Text, font, {0, 0});
-            auto* l2 = new TStaticLabel(SurfCtl.MaxValEdit.Text, font, {0, 0});
+            auto* l1 = new TStaticLabel(pic, SurfCtl.MinValEdit.Text, font, {0, 0});
+            auto* l2 = new TStaticLabel(pic, SurfCtl.MaxValEdit.Text, font, {0, 0});
             if (AddObject(Scene, legend)) {
                 const bool a1 = AddObject(Scene, l1), a2 = AddObject(Scene, l2);
                 legend->SetCaptions(a1 ? l1 : nullptr, a2 ? l2 : nullptr);

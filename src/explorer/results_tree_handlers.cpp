@@ -160,7 +160,7 @@ void TResultDataTree::ShowCavityButtonClick() {
         auto* cav = static_cast<TCavNodeData*>(selectednode);
         // A mesh without planes is shown as points.
         if (cav->FGeom && cav->FGeom->FOffData && !cav->FGeom->FOffData->FHasPlanes)
-            CurInfo().CavityStyle.Style = ispoints;
+            DrawScheme(Picture).CavityStyle.Style = ispoints;
         cav->ShowCavity();
     }
     Redraw();
@@ -205,7 +205,7 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
 void TCavNodeData::ShowCavity() {
     TJobData* job = Job();
     if (!job) return;
-    if (const auto mesh = job->fMainGeometry->CavityMesh()) ShowSurfaceMesh(ftree->Scene, *mesh);
+    if (const auto mesh = job->fMainGeometry->CavityMesh()) ShowSurfaceMesh(ftree->Picture, ftree->Scene, *mesh);
 }
 
 void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) {

@@ -182,7 +182,7 @@ void TMainNodeData::ShowGradient(bool withvalues) {
         const double r = v.VectRad();
         if (r < 1e-6) continue;
         const TVect arrow = withvalues ? MultVect(v, 1.0 / r) : MultVect(v, RelativeGradLength / rmax);
-        shown.AddVector((*FGeom)[i], arrow, vtForce);
+        shown.AddVector(ftree->Picture, (*FGeom)[i], arrow, vtForce);
     }
     SceneParams.ShowBonds = withvalues;
     SceneParams.SmallAtoms = !withvalues;
@@ -201,7 +201,7 @@ void TMainNodeData::ShowDipole(bool) {
     shown.Clear();
     const double r = FGeom->FDipole.VectRad();
     if (r < 1e-10) return;
-    shown.AddVector(MidOfAll(), MultVect(FGeom->FDipole, 1.0 / r), vtDipole);
+    shown.AddVector(ftree->Picture, MidOfAll(), MultVect(FGeom->FDipole, 1.0 / r), vtDipole);
 }
 
 void TMainNodeData::HideDipole() { ftree->Scene.ShownVectors.Clear(); }
@@ -257,7 +257,7 @@ void TMainNodeData::ShowHideTDMVect() {
         TVect v = bands[static_cast<size_t>(i)].vect;
         if (v.VectRad2() == 0) continue;
         v = ftree->FNormalizeTDMVects ? MultVect(v, GetCurMolSize() * 0.5 / longest) : MultVect(v, 10);
-        shown.AddStandCustomVectorWithLabel(c, SumVects(c, v), std::to_string(i + 1));
+        shown.AddStandCustomVectorWithLabel(ftree->Picture, c, SumVects(c, v), std::to_string(i + 1));
     }
 }
 

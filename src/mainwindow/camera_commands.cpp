@@ -55,7 +55,7 @@ void ShowHideAxes(TPicture& pic, TScene& scene, bool doshow, bool centertomolecu
     if (c * 1.25 < 1.5 && c > 0) len = 1.5 / c;
     const double r = std::abs(double(s.AxesLabelsFont.height)) * 0.0125;
     const TVect o = centertomolecule && AtomsCount > 0 ? MidOfAll() : TVect{0, 0, 0};
-    scene.ConstantShownVectors.AddVector(o, TVect{len, 0, 0}, vtAxes, "X", 2 * r + 1, r, 0.5);
-    scene.ConstantShownVectors.AddVector(o, TVect{0, len, 0}, vtAxes, "Y", 2 * r + 1, r, 0.5);
-    scene.ConstantShownVectors.AddVector(o, TVect{0, 0, len}, vtAxes, "Z", 2 * r + 1, r, 0.5);
+    scene.ConstantShownVectors.AddVector(pic, o, TVect{len, 0, 0}, vtAxes, "X", 2 * r + 1, r, 0.5);
+    scene.ConstantShownVectors.AddVector(pic, o, TVect{0, len, 0}, vtAxes, "Y", 2 * r + 1, r, 0.5);
+    scene.ConstantShownVectors.AddVector(pic, o, TVect{0, 0, len}, vtAxes, "Z", 2 * r + 1, r, 0.5);
 }

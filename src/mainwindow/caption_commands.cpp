@@ -120,14 +120,14 @@ void PutLabelFromCaption(TPicture& pic, TScene& scene, T3dCaption* c) {
     if (!c->GetDrawPos(pic, pos, h)) return;
     TFont f = c->ffont;
     f.height = h;
-    AddObject(scene, new TStaticLabel(c->ftext, f, pos));
+    AddObject(scene, new TStaticLabel(pic, c->ftext, f, pos));
 }
 
-void ReleaseSceneLabels(const TPicture& pic, TScene& scene) {
+void ReleaseSceneLabels(TPicture& pic, TScene& scene) {
     for (int i = 0; i < pic.numberofownputing; ++i) {
         auto* l = dynamic_cast<TPutingLabel*>(pic.OwnPuting[static_cast<size_t>(i)]);
         if (!l || !l->Visible) continue;
-        AddObject(scene, new TStaticLabel(l->fText, l->ffont, l->fpos));
+        AddObject(scene, new TStaticLabel(pic, l->fText, l->ffont, l->fpos));
         auto* fl = dynamic_cast<TFigureLabel*>(l);
         if (!fl || !fl->Lined) continue;
         AddObject(scene, new TPutingStaticLine({fl->downlinex1, fl->downliney}, {fl->downlinex2, fl->downliney}, fl->fpen));

@@ -157,7 +157,7 @@ void TMainWindowCore::ApplyJobGeometry(int jobnum) {
     ApplyMolData(*mol);
     CurrentJob = jobnum;
     // A mesh file (OFF, STL) shows its surface.
-    if (const auto surface = g->FstlSurface ? g->StlMesh() : g->CavityMesh()) ShowSurfaceMesh(Scene, *surface);
+    if (const auto surface = g->FstlSurface ? g->StlMesh() : g->CavityMesh()) ShowSurfaceMesh(Picture, Scene, *surface);
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {

@@ -46,11 +46,11 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
         TFont font = captionfont;
         font.SetHeight(-height);
         if (width > 5) {
-            auto* label = new TStaticLabel("", font, TPoint{left, top});
+            auto* label = new TStaticLabel(FPicture, "", font, TPoint{left, top});
             if (AddObject(FScene, label)) {
                 made = label;
                 std::string text;
-                if (edittext && edittext(text)) label->SetText(text);
+                if (edittext && edittext(text)) label->SetText(FPicture, text);
             }
         }
         FPicture.SelectedObject = FScene.ObjectsCount > 0 ? FScene.Objects[FScene.ObjectsCount - 1] : nullptr;
@@ -64,9 +64,9 @@ void MoveSelectedObject(TPicture& pic, int lastx, int lasty, int x, int y) {
     pic.SelectedObject->AddToPos(pic, x, pic.ImageHeight - y - 1, x - lastx, lasty - y);
 }
 
-void SetLabelFontKeepCentre(TPutingLabel& label, const TFont& font) {
+void SetLabelFontKeepCentre(TPicture& pic, TPutingLabel& label, const TFont& font) {
     const int oldw = label.fwidth, oldh = label.fheight;
-    label.SetFont(font);
+    label.SetFont(pic, font);
     label.fpos.x += (oldw - label.fwidth) / 2;
     label.fpos.y += (label.fheight - oldh) / 2;
     if (label.IsFigureLabel()) static_cast<TFigureLabel&>(label).UpdateSource();

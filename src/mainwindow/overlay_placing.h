@@ -60,4 +60,4 @@ private:
 // Moves the selected object by a mouse move from (lastx, lasty) to (x, y) in window pixels.
 void MoveSelectedObject(TPicture& pic, int lastx, int lasty, int x, int y);
 // A new font for a label, keeping its centre where it was.
-void SetLabelFontKeepCentre(TPutingLabel& label, const TFont& font);
+void SetLabelFontKeepCentre(TPicture& pic, TPutingLabel& label, const TFont& font);

@@ -22,7 +22,7 @@ bool MwReadSchemes(TPicture& pic, TScene& scene) { return ReadSchemes(pic, scene
 TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
     // The current molecule's hooks act on this scene and picture.
     InstallMoleculeDisplay(pic);
-    InstallShownVectors(scene);
+    InstallShownVectors(pic, scene);
     InstallSphereMapCache(scene);
     InstallFigureRenumbering(scene);
     InstallIsoData(scene);

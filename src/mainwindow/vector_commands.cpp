@@ -65,39 +65,39 @@ void AddDummies(std::initializer_list<TVect> points, const std::string& name) {
 
 } // namespace
 
-void Addvectorby2ormoreselectedatoms1Click(TScene& scene) {
+void Addvectorby2ormoreselectedatoms1Click(TPicture& pic, TScene& scene) {
     if (!NeedSelected(2, "At least 2 atoms must be selected.")) return;
     auto mol = GetCurMolData();
-    hfObtainAddVectorBySelected(*mol, selected.GetAsIntArray(), scene.ShownVectors);
+    hfObtainAddVectorBySelected(pic, *mol, selected.GetAsIntArray(), scene.ShownVectors);
     RebuildAndOrder();
 }
 
-void Addplanecomprising3ormoreselectedatoms1Click(TScene& scene) {
+void Addplanecomprising3ormoreselectedatoms1Click(TPicture& pic, TScene& scene) {
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
     auto mol = GetCurMolData();
-    hfObtainAddPlaneBySelected(*mol, selected.GetAsIntArray(), scene.ShownVectors);
+    hfObtainAddPlaneBySelected(pic, *mol, selected.GetAsIntArray(), scene.ShownVectors);
     RebuildAndOrder();
 }
 
-void Addvectorperpendiculartocurrentplane1Click(TScene& scene) {
+void Addvectorperpendiculartocurrentplane1Click(TPicture& pic, TScene& scene) {
     if (!NeedPlane(scene) || !NeedOneSelected() || LastPlaneDegenerate(scene)) return;
     auto mol = GetCurMolData();
-    hfObtainAddVectPerpToPlanePass(*mol, selected.AtomsFrom0(0), scene.ShownVectors);
+    hfObtainAddVectPerpToPlanePass(pic, *mol, selected.AtomsFrom0(0), scene.ShownVectors);
     RebuildAndOrder();
 }
 
-void Addplaneperpendiculartocurrentvector1Click(TScene& scene) {
+void Addplaneperpendiculartocurrentvector1Click(TPicture& pic, TScene& scene) {
     if (!NeedVector(scene) || !NeedOneSelected() || LastVectorDegenerate(scene)) return;
     auto mol = GetCurMolData();
-    hfObtainAddPlanePerpToVectPass(*mol, selected.AtomsFrom0(0), scene.ShownVectors);
+    hfObtainAddPlanePerpToVectPass(pic, *mol, selected.AtomsFrom0(0), scene.ShownVectors);
     RebuildAndOrder();
 }
 
-void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(TScene& scene) {
+void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(TPicture& pic, TScene& scene) {
     if (!NeedVector(scene) || !NeedPlane(scene) || LastVectorDegenerate(scene) || LastPlaneDegenerate(scene)) return;
     const TShownVector v = LastVector(scene);
     const TShownPlane p = LastPlane(scene);
-    hfObtainAddPlanePassThrVectPerpToPlane(v.pos1, v.vect, p.GetNormal(), scene.ShownVectors);
+    hfObtainAddPlanePassThrVectPerpToPlane(pic, v.pos1, v.vect, p.GetNormal(), scene.ShownVectors);
     RebuildAndOrder();
 }
 
@@ -159,7 +159,7 @@ void Changethestyleofallplanes1Click(TScene& scene) {
     if (StructHooks.EditPlanesStyles && StructHooks.EditPlanesStyles(0, p - 1)) RebuildAndOrder();
 }
 
-void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TScene& scene) {
+void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TPicture& pic, TScene& scene) {
     TShownVectors& shown = scene.ShownVectors;
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
     const std::vector<int> sel = selected.GetAsIntArray();
@@ -167,7 +167,7 @@ void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TScene& scene
     for (int a : sel) c = SumVects(c, atoms[a]->pos);
     c = MultVect(c, 1.0 / static_cast<double>(sel.size()));
     for (std::size_t i = 0; i < sel.size(); ++i)
-        shown.AddCustomNonStPlane(c, c, atoms[sel[i]]->pos, atoms[sel[(i + 1) % sel.size()]]->pos);
+        shown.AddCustomNonStPlane(pic, c, c, atoms[sel[i]]->pos, atoms[sel[(i + 1) % sel.size()]]->pos);
     shown.FLastAddedPlanesCount = static_cast<int>(sel.size());
     Generate();
     Order(false);

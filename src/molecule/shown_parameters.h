@@ -52,9 +52,7 @@ public:
     int Count() const { return fcount; }
     const TShownVariEntry& Entry(int i) const { return fvaries[i]; }
 
-    // Scene side (shown_parameter_figures.cpp, which also makes the entries' figures): their
-    // styles from the current scheme.
-    void UpdateStyle();
+    // Scene side (shown_parameter_figures.cpp, which also makes the entries' figures and restyles them).
     int FindVariFromFigure(const TPutingFigure* figure) const;
 };
 

@@ -295,7 +295,7 @@ public:
     virtual void WatchPos(const TPicture& pic, bool recount) = 0;
     virtual void AddToPos(const TPicture&, int, int, int, int) {}
     virtual bool TryToSelect(int, int) { return false; }
-    virtual void UpdateSize() {}
+    virtual void UpdateSize(TPicture&) {}
     // True for the label of a 3D figure (drawn after the user's objects).
     virtual bool IsFigureLabel() const { return false; }
 };

@@ -30,18 +30,18 @@ bool MixedOtherScheme(const TAtom& a) {
 
 tSurface SelectionMaterial(const TAtom& a) { return a.GraySelection ? GraySurface() : WhiteGraySurface(); }
 
-bool SelectedWithMaterial(const TAtom& a) { return a.Selected && !DrawScheme(CurPicture()).SelectAtomsWithBorder; }
+bool SelectedWithMaterial(TPicture& pic, const TAtom& a) { return a.Selected && !DrawScheme(pic).SelectAtomsWithBorder; }
 
 // Renders an atom's own map: with its painted label, or with the ellipse switch of its style.
-void RenderOwnMap(const TPicture& pic, TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
+void RenderOwnMap(TPicture& pic, TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
     UpdateCurStyle(pic, a);
-    const tSurface surf = SelectedWithMaterial(a) ? SelectionMaterial(a) : a.FCurStyle.Surf;
+    const tSurface surf = SelectedWithMaterial(pic, a) ? SelectionMaterial(a) : a.FCurStyle.Surf;
     slot = std::make_unique<TSphereMap>();
     if (a.SurfLabeled()) {
         const TsurfMap labelmap = TsurfMap::CreateOnSphereFromCaption(a.caption);
-        GetSphereMapWithScheme(CurPicture(), surf, &labelmap, shadow, *slot, false);
+        GetSphereMapWithScheme(pic, surf, &labelmap, shadow, *slot, false);
     } else {
-        GetSphereMapWithScheme(CurPicture(), surf, nullptr, shadow, *slot, a.FCurStyle.FWithEllipse);
+        GetSphereMapWithScheme(pic, surf, nullptr, shadow, *slot, a.FCurStyle.FWithEllipse);
     }
 }
 
@@ -52,7 +52,7 @@ bool LabelsHiddenFor(const TScene& scene, bool selected) { return scene.ShowLabe
 TAtom* AtomAt(int num) { return num >= 0 && num < AtomsCount ? atoms[num].get() : nullptr; }
 
 // The atom's own map (lit or in shadow), rendered when missing or drawn from an older style.
-const TSphereMap* OwnMap(const TPicture& pic, TScene& scene, int atomnum, bool shadow) {
+const TSphereMap* OwnMap(TPicture& pic, TScene& scene, int atomnum, bool shadow) {
     TAtom& a = *atoms[atomnum];
     TMoleculeFigures& table = MoleculeFigures(scene);
     table.CheckMaps(atomnum, a);
@@ -128,16 +128,16 @@ const TSphereMap* AtomMap(TPicture& pic, TScene& scene, int atomnum) {
     const TAtom& a = *atoms[atomnum];
     if (!DrawScheme(pic).enablelighting) return nullptr;
     if (NeedsOwnMap(a)) return OwnMap(pic, scene, atomnum, false);
-    if (SelectedWithMaterial(a)) return a.GraySelection ? GrayMapPointer(scene) : SelWhiteMapPointer(pic, scene);
-    return MapPointer(scene, ElementOf(a.typ));
+    if (SelectedWithMaterial(pic, a)) return a.GraySelection ? GrayMapPointer(pic, scene) : SelWhiteMapPointer(pic, scene);
+    return MapPointer(pic, scene, ElementOf(a.typ));
 }
 
 const TSphereMap* AtomShMap(TPicture& pic, TScene& scene, int atomnum) {
     using namespace atombondscene;
     const TAtom& a = *atoms[atomnum];
     if (NeedsOwnMap(a)) return OwnMap(pic, scene, atomnum, true);
-    if (SelectedWithMaterial(a)) return a.GraySelection ? GrayShMapPointer(scene) : SelWhiteShMapPointer(pic, scene);
-    return ShMapPointer(scene, ElementOf(a.typ));
+    if (SelectedWithMaterial(pic, a)) return a.GraySelection ? GrayShMapPointer(pic, scene) : SelWhiteShMapPointer(pic, scene);
+    return ShMapPointer(pic, scene, ElementOf(a.typ));
 }
 
 void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
@@ -158,7 +158,7 @@ void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     bool drawcaption = !caption.IsNil();
     if (std::abs(info.bondsinfo[btSingle].Radius - style.Radius) <= 0.03) drawcaption = false;
     if (LabelsHiddenFor(scene, a.Selected)) drawcaption = false;
-    const TSphereMap* shmap = infodata.GetDrawShadows() ? AtomShMap(pic, scene, atomnum) : nullptr;
+    const TSphereMap* shmap = infodata.GetDrawShadows(pic) ? AtomShMap(pic, scene, atomnum) : nullptr;
     if (caption.fOnAtom && drawcaption) {
         fsphere = AddLabeledSphereToFigures(pic, pos.x, pos.y, pos.z, style.Radius, NewId(pic), style.Surf, caption, style.FHideFrame,
                                             a.IgnoreSmallDigsForCaption || !caption.FSmallDigits, style.FHideFrame,
@@ -170,7 +170,7 @@ void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     }
     if (!caption.IsNil() && !caption.fOnAtom && !LabelsHiddenFor(scene, a.Selected)) GeneratePutingCaption(pic, fsphere, &a.caption);
     if (a.ShowVanSphere) {
-        AddSphereToFigures(pic, pos.x, pos.y, pos.z, a.GetVanRad(), NewId(pic), TranspYellowSurface(), false, VanMapPointer(scene), nullptr, true,
+        AddSphereToFigures(pic, pos.x, pos.y, pos.z, a.GetVanRad(), NewId(pic), TranspYellowSurface(), false, VanMapPointer(pic, scene), nullptr, true,
                            false);
         pic.fullzbuffering = true;
     }
@@ -251,7 +251,7 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
         return;
     }
     if (!SceneParams.ShowBonds || !at1->Visible || !at2->Visible) return;
-    const TBondTypeInfo& st = GetBondStyle(b);
+    const TBondTypeInfo& st = GetBondStyle(pic, b);
     const double rad = st.Radius;
     const int foundnum = FindBond(Atom1, Atom2);
     if (st.F2dStyle) {
@@ -287,7 +287,7 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
     double kcol1 = 2.0, kmid = 0;
     if (st.Style == doublecylinder) {
         col1 = at1->FCurStyle.Surf;
-        if (!(at1->typ == at2->typ && !AtomUsesIndividualMap(*at1) && !AtomUsesIndividualMap(*at2))) {
+        if (!(at1->typ == at2->typ && !AtomUsesIndividualMap(pic, *at1) && !AtomUsesIndividualMap(pic, *at2))) {
             col2 = at2->FCurStyle.Surf;
             kcol1 = 0.5;
             kmid = st.KInterColor;

@@ -5,12 +5,12 @@
 #include "scene/style_edits.h"
 #include "scene/sphere_maps.h"
 
-fColor AtomValueColor(double value, const TAtomColoring& c) {
+fColor AtomValueColor(TPicture& pic, double value, const TAtomColoring& c) {
     const double range = c.maxval - c.minval;
     if (c.usefive) {
-        DefineColorsRangeByTColors(CurPicture(), c.fivecolors);
+        DefineColorsRangeByTColors(pic, c.fivecolors);
         const double t = range == 0 ? 0.5 : (value - c.minval) / range;
-        return ColorFromPreDefinedRange(CurPicture(), t);
+        return ColorFromPreDefinedRange(pic, t);
     }
     const double k = range == 0 ? 0.5 : (c.maxval - value) / range;
     return mixcolors(TColorToF(c.twocolors[0]), TColorToF(c.twocolors[1]), k);
@@ -23,14 +23,14 @@ void TColorAtomsSession::Begin(int structureatoms) {
             const TAtom& a = *atoms[static_cast<std::size_t>(i)];
             fsaved.push_back(a.FIndividStyle ? std::make_unique<TAtomTypeInfo>(*a.FIndividStyle) : nullptr);
         }
-        foldlight = CurInfo().enablelighting;
+        foldlight = DrawScheme(fpic).enablelighting;
     } else if (ftmpnolight) {
-        CurInfo().enablelighting = foldlight;
+        DrawScheme(fpic).enablelighting = foldlight;
     }
     factive = true;
     const bool wasoff = ftmpnolight;
     ftmpnolight = structureatoms > 200;
-    if (ftmpnolight) CurInfo().enablelighting = false;
+    if (ftmpnolight) DrawScheme(fpic).enablelighting = false;
     if (wasoff != ftmpnolight) LightChanged(fscene);
 }
 
@@ -40,7 +40,7 @@ void TColorAtomsSession::Apply(const std::vector<double>& values, const TAtomCol
         TAtom& a = *atoms[static_cast<std::size_t>(i)];
         TAtomTypeInfo s;
         s.Radius = a.FCurStyle.Radius;
-        s.Surf = SurfaceFromFColor(AtomValueColor(values[static_cast<std::size_t>(i)], c), true);
+        s.Surf = SurfaceFromFColor(AtomValueColor(fpic, values[static_cast<std::size_t>(i)], c), true);
         s.Surf.specular = GrayColor(c.shine * 1.5);
         a.SetNewStyle(s);
         a.StyleChanged();
@@ -52,7 +52,7 @@ void TColorAtomsSession::End(bool applied) {
     if (!factive) return;
     factive = false;
     if (ftmpnolight) {
-        CurInfo().enablelighting = foldlight;
+        DrawScheme(fpic).enablelighting = foldlight;
         LightChanged(fscene);
     }
     ftmpnolight = false;

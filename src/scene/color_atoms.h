@@ -21,7 +21,7 @@ struct TAtomColoring {
 // The colour of a value: in five-colour mode the shared map at (value - min) / (max - min), in
 // two-colour mode k low + (1 - k) high with k = (max - value) / (max - min). A range whose
 // minimum equals its maximum gives every value the middle colour.
-fColor AtomValueColor(double value, const TAtomColoring& c);
+fColor AtomValueColor(TPicture& pic, double value, const TAtomColoring& c);
 
 class TColorAtomsSession {
 public:

@@ -27,14 +27,9 @@ void TPutingColorMap::ForgetLabel(const TPutingFigure* label) {
 }
 
 void TPutingColorMap::RecountLabelsPos() {
-    if (FLabel1) {
-        const TPoint s = TextSize(CurPicture(), FLabel1->fText, FLabel1->ffont);
-        FLabel1->fpos = TPoint{Fpos1.x - s.x - 3, (s.y + Fpos1.y + Fpos2.y) / 2};
-    }
-    if (FLabel2) {
-        const TPoint s = TextSize(CurPicture(), FLabel2->fText, FLabel2->ffont);
-        FLabel2->fpos = TPoint{Fpos2.x + 3, (s.y + Fpos1.y + Fpos2.y) / 2};
-    }
+    // The labels' sizes are their text measured when it was last set.
+    if (FLabel1) FLabel1->fpos = TPoint{Fpos1.x - FLabel1->fwidth - 3, (FLabel1->fheight + Fpos1.y + Fpos2.y) / 2};
+    if (FLabel2) FLabel2->fpos = TPoint{Fpos2.x + 3, (FLabel2->fheight + Fpos1.y + Fpos2.y) / 2};
 }
 
 void TPutingColorMap::Put(TPicture& pic) {

@@ -2,31 +2,31 @@
 
 #include "results/step_constructions.h"
 
-void hfObtainAddPlaneBySelected(const TMolData& mol, const std::vector<int>& selatoms, TShownVectors& vectors) {
-    if (const auto p = PlaneBySelected(mol, selatoms)) vectors.AddCustomNonStPlane(*p);
+void hfObtainAddPlaneBySelected(TPicture& pic, const TMolData& mol, const std::vector<int>& selatoms, TShownVectors& vectors) {
+    if (const auto p = PlaneBySelected(mol, selatoms)) vectors.AddCustomNonStPlane(pic, *p);
 }
 
-void hfObtainAddVectorBySelected(const TMolData& mol, const std::vector<int>& selatoms, TShownVectors& vectors) {
-    if (const auto v = VectorBySelected(mol, selatoms)) vectors.AddStandCustomVector(*v);
+void hfObtainAddVectorBySelected(TPicture& pic, const TMolData& mol, const std::vector<int>& selatoms, TShownVectors& vectors) {
+    if (const auto v = VectorBySelected(mol, selatoms)) vectors.AddStandCustomVector(pic, *v);
 }
 
-bool hfObtainAddPlanePerpToVectPass(const TMolData& mol, int selatom, TShownVectors& vectors) {
+bool hfObtainAddPlanePerpToVectPass(TPicture& pic, const TMolData& mol, int selatom, TShownVectors& vectors) {
     if (vectors.FVectorsCount == 0) return false;
     const auto p = PlanePerpToVectPass(mol, selatom, vectors.Vector(vectors.FVectorsCount - 1));
-    if (p) vectors.AddCustomNonStPlane(*p);
+    if (p) vectors.AddCustomNonStPlane(pic, *p);
     return p.has_value();
 }
 
-bool hfObtainAddVectPerpToPlanePass(const TMolData& mol, int selatom, TShownVectors& vectors) {
+bool hfObtainAddVectPerpToPlanePass(TPicture& pic, const TMolData& mol, int selatom, TShownVectors& vectors) {
     if (vectors.FPlanesCount == 0) return false;
     const auto v = VectPerpToPlanePass(mol, selatom, vectors.Plane(vectors.FPlanesCount - 1));
-    if (v) vectors.AddStandCustomVector(*v);
+    if (v) vectors.AddStandCustomVector(pic, *v);
     return v.has_value();
 }
 
-void hfObtainAddPlanePassThrVectPerpToPlane(const TVect& vectpos1, const TVect& vectvect, const TVect& planenorm,
+void hfObtainAddPlanePassThrVectPerpToPlane(TPicture& pic, const TVect& vectpos1, const TVect& vectvect, const TVect& planenorm,
                                             TShownVectors& vectors) {
-    if (const auto p = PlanePassThrVectPerpToPlane(vectpos1, vectvect, planenorm)) vectors.AddCustomNonStPlane(*p);
+    if (const auto p = PlanePassThrVectPerpToPlane(vectpos1, vectvect, planenorm)) vectors.AddCustomNonStPlane(pic, *p);
 }
 
 bool hfObtainAddAtomProjectedOnPlane(const TMolData& mol, int selatom, const TShownVectors& vectors, TVect& respos) {

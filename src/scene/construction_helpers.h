@@ -8,13 +8,13 @@
 #include <vector>
 
 // Best plane through the atoms (at least 3; else a message and nothing added).
-void hfObtainAddPlaneBySelected(const TMolData& mol, const std::vector<int>& selatoms, TShownVectors& vectors);
+void hfObtainAddPlaneBySelected(TPicture& pic, const TMolData& mol, const std::vector<int>& selatoms, TShownVectors& vectors);
 // Vector through the atoms (at least 2): between two, or over the main axis of more.
-void hfObtainAddVectorBySelected(const TMolData& mol, const std::vector<int>& selatoms, TShownVectors& vectors);
+void hfObtainAddVectorBySelected(TPicture& pic, const TMolData& mol, const std::vector<int>& selatoms, TShownVectors& vectors);
 // The following return false (and add nothing) when the collection has no current plane or vector.
-bool hfObtainAddPlanePerpToVectPass(const TMolData& mol, int selatom, TShownVectors& vectors);
-bool hfObtainAddVectPerpToPlanePass(const TMolData& mol, int selatom, TShownVectors& vectors);
-void hfObtainAddPlanePassThrVectPerpToPlane(const TVect& vectpos1, const TVect& vectvect, const TVect& planenorm,
+bool hfObtainAddPlanePerpToVectPass(TPicture& pic, const TMolData& mol, int selatom, TShownVectors& vectors);
+bool hfObtainAddVectPerpToPlanePass(TPicture& pic, const TMolData& mol, int selatom, TShownVectors& vectors);
+void hfObtainAddPlanePassThrVectPerpToPlane(TPicture& pic, const TVect& vectpos1, const TVect& vectvect, const TVect& planenorm,
                                             TShownVectors& vectors);
 bool hfObtainAddAtomProjectedOnPlane(const TMolData& mol, int selatom, const TShownVectors& vectors, TVect& respos);
 bool hfObtainAddAtomProjectedOnVector(const TMolData& mol, int selatom, const TShownVectors& vectors, TVect& respos);

@@ -36,7 +36,7 @@ std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, cons
     for (int k = 0; k < count; ++k) {
         if (progress && progress(k, count)) break;
         const TSurfGeometry& g = *grids[static_cast<size_t>(k)];
-        GenerateSurface(scene, g, isovalue, nullptr, false, 0, 0, true, bothsigned);
+        GenerateSurface(pic, scene, g, isovalue, nullptr, false, 0, 0, true, bothsigned);
         GenerateScene(pic, scene);
         const std::string name = CubeImageName(filename, g, k, orbnumsinfilenames, savejpg);
         if (savejpg) {

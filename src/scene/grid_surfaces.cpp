@@ -11,13 +11,13 @@ namespace gridsurfacesimpl {
 
 // One pass: the mesh's points (with their sign), triangles and lines appended to IsoData; the
 // points coloured by their mapped values, or all in one colour without them.
-void AppendMesh(TIsoData& iso, const TSurfaceMesh& mesh, bool positive, const std::vector<double>* mapped) {
+void AppendMesh(const TPicture& pic, TIsoData& iso, const TSurfaceMesh& mesh, bool positive, const std::vector<double>* mapped) {
     const int base = iso.FCount;
     iso.FPoints.resize(std::max(iso.FPoints.size(), iso.FCount + mesh.points.size()));
     iso.FTriangles.resize(std::max(iso.FTriangles.size(), iso.FTrCount + mesh.triangles.size()));
     iso.FLines.resize(std::max(iso.FLines.size(), iso.FLCount + mesh.lines.size()));
     for (std::size_t i = 0; i < mesh.points.size(); ++i) {
-        const fColor col = mapped ? ColorFromPreDefinedRange(CurPicture(), (*mapped)[i]) : fColor{};
+        const fColor col = mapped ? ColorFromPreDefinedRange(pic, (*mapped)[i]) : fColor{};
         iso.FPoints[static_cast<std::size_t>(iso.FCount++)] = {mesh.points[i], mesh.normals[i], col, positive};
     }
     for (const auto& t : mesh.triangles)
@@ -26,43 +26,43 @@ void AppendMesh(TIsoData& iso, const TSurfaceMesh& mesh, bool positive, const st
     iso.commoncolor = mapped == nullptr;
 }
 
-void AddPass(TIsoData& iso, const TSurfGeometry& grid, double s, bool positive, const TSurfGeometry* othercube, bool CountMinMax,
+void AddPass(const TPicture& pic, TIsoData& iso, const TSurfGeometry& grid, double s, bool positive, const TSurfGeometry* othercube, bool CountMinMax,
              double minmapval, double maxmapval) {
     const TSurfaceMesh mesh = grid.IsosurfaceMesh(s, !positive);
     if (!othercube) {
-        AppendMesh(iso, mesh, positive, nullptr);
+        AppendMesh(pic, iso, mesh, positive, nullptr);
         return;
     }
     const std::vector<double> mapped = othercube->MappedValues(mesh.points, CountMinMax, minmapval, maxmapval);
-    AppendMesh(iso, mesh, positive, &mapped);
+    AppendMesh(pic, iso, mesh, positive, &mapped);
 }
 
 } // namespace gridsurfacesimpl
 
-void GenerateSurface(TScene& scene, const TSurfGeometry& grid, double surfvalue, const TSurfGeometry* othercube, bool CountMinMax,
+void GenerateSurface(TPicture& pic, TScene& scene, const TSurfGeometry& grid, double surfvalue, const TSurfGeometry* othercube, bool CountMinMax,
                      double minmapval, double maxmapval, bool lightened, bool doublesigned) {
     TIsoData& iso = scene.IsoData;
     using namespace gridsurfacesimpl;
     // The legend's scale: the five map materials of the scheme's isosurface style.
-    DefineColorsRangeBySurfaces(CurPicture(), DrawScheme(CurPicture()).isostyle.mapsurfaces);
+    DefineColorsRangeBySurfaces(pic, DrawScheme(pic).isostyle.mapsurfaces);
     iso.Clear();
     iso.FUse3dBuff = false;
-    AddPass(iso, grid, surfvalue, true, othercube, CountMinMax, minmapval, maxmapval);
-    if (doublesigned) AddPass(iso, grid, -surfvalue, false, othercube, CountMinMax, minmapval, maxmapval);
+    AddPass(pic, iso, grid, surfvalue, true, othercube, CountMinMax, minmapval, maxmapval);
+    if (doublesigned) AddPass(pic, iso, grid, -surfvalue, false, othercube, CountMinMax, minmapval, maxmapval);
     iso.lightened = lightened;
     iso.Enabled = true;
     iso.FCavSurf = false;
 }
 
-void GenerateMappedBear(TScene& scene, TSurfGeometry& grid, double Rangekoef, bool CountMinMax, double minmapval, double maxmapval) {
-    GenerateSurface(scene, grid.BearFiguresCube(Rangekoef), 0, &grid, CountMinMax, minmapval, maxmapval, true, false);
+void GenerateMappedBear(TPicture& pic, TScene& scene, TSurfGeometry& grid, double Rangekoef, bool CountMinMax, double minmapval, double maxmapval) {
+    GenerateSurface(pic, scene, grid.BearFiguresCube(Rangekoef), 0, &grid, CountMinMax, minmapval, maxmapval, true, false);
     scene.IsoData.FCavSurf = false;
 }
 
-void GenerateMappedPlane(TScene& scene, TSurfGeometry& grid, const TVect& pos, const TVect& norm, bool CountMinMax, double minmapval,
+void GenerateMappedPlane(TPicture& pic, TScene& scene, TSurfGeometry& grid, const TVect& pos, const TVect& norm, bool CountMinMax, double minmapval,
                          double maxmapval) {
     double value = 0;
     const TSurfGeometry& cube = grid.PlaneFiguresCube(pos, norm, value);
-    GenerateSurface(scene, cube, value, &grid, CountMinMax, minmapval, maxmapval, false, false);
+    GenerateSurface(pic, scene, cube, value, &grid, CountMinMax, minmapval, maxmapval, false, false);
     scene.IsoData.FCavSurf = false;
 }

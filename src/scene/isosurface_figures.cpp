@@ -200,7 +200,7 @@ void InstallIsoData(TScene& scene) {
     };
 }
 
-void ShowSurfaceMesh(TScene& scene, const TSurfaceMesh& mesh) {
+void ShowSurfaceMesh(TPicture& pic, TScene& scene, const TSurfaceMesh& mesh) {
     TIsoData& iso = scene.IsoData;
     iso.FullClear();
     if (!mesh.points.empty()) {
@@ -216,7 +216,7 @@ void ShowSurfaceMesh(TScene& scene, const TSurfaceMesh& mesh) {
     const auto id = [&](int v) { return ids[static_cast<size_t>(v)]; };
     for (const auto& t : mesh.triangles) iso.AddTriangle(id(t[0]), id(t[1]), id(t[2]));
     for (const auto& l : mesh.lines) iso.AddLine(id(l[0]), id(l[1]));
-    iso.isostyle = CavityStyleToIsoStyle(DrawScheme(CurPicture()).CavityStyle);
+    iso.isostyle = CavityStyleToIsoStyle(DrawScheme(pic).CavityStyle);
     iso.commoncolor = true;
     iso.lightened = true;
     iso.Enabled = true;

@@ -66,7 +66,7 @@ private:
 
 TIsoStyle CavityStyleToIsoStyle(const TCavityStyle& cav);
 // A mesh (a cavity or STL surface) replaces the isosurface data, shown in the scheme's cavity style.
-void ShowSurfaceMesh(TScene& scene, const TSurfaceMesh& mesh);
+void ShowSurfaceMesh(TPicture& pic, TScene& scene, const TSurfaceMesh& mesh);
 
 // A mesh another window shows beside the isosurface (not owned) until it removes it.
 void AddOtherIsoData(TScene& scene, TIsoData* mesh);

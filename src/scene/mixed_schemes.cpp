@@ -13,7 +13,7 @@ void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, bool withthirdatoms, 
                              int schemenum2, int schemenum3) {
     SchemesData.MixedSchemesMode = true;
     const int cur = !atoms1.empty() ? schemenum1 : !atoms2.empty() ? schemenum2 : schemenum3;
-    if (cur >= 0 && cur < SchemesData.SchemesCount) SchemesData.SetCurScheme(cur);
+    if (cur >= 0 && cur < SchemesData.SchemesCount) SchemesData.SetCurScheme(pic, cur);
     auto assign = [](const std::vector<int>& group, int scheme) {
         if (scheme < 0 || scheme >= SchemesData.SchemesCount) return;
         for (int a : group)

@@ -6,30 +6,30 @@
 #include "scene/molecule_view.h"
 #include "scene/scheme_list_state.h"
 
-const TAtomTypeInfo& GetSourceStyle(const TAtom& a) {
+const TAtomTypeInfo& GetSourceStyle(TPicture& pic, const TAtom& a) {
     if (a.FIndividStyle) return *a.FIndividStyle;
-    return DrawScheme(CurPicture()).atomsinfo[a.typ < kElementsCount ? a.typ : 0];
+    return DrawScheme(pic).atomsinfo[a.typ < kElementsCount ? a.typ : 0];
 }
 
-void UpdateCurStyle(const TPicture& pic, TAtom& a) {
+void UpdateCurStyle(TPicture& pic, TAtom& a) {
     const int el = a.typ < kElementsCount ? a.typ : 0;
     const TScheme* mixed = MixedSchemeOfSlot(a.FSchemeApplied);
     if (a.FIndividStyle) a.FCurStyle.Assign(*a.FIndividStyle);
     else if (mixed) a.FCurStyle.Assign(mixed->atomsinfo[el]);
-    else a.FCurStyle.Assign(DrawScheme(CurPicture()).atomsinfo[el]);
-    if (a.Selected && !DrawScheme(CurPicture()).SelectAtomsWithBorder) {
+    else a.FCurStyle.Assign(DrawScheme(pic).atomsinfo[el]);
+    if (a.Selected && !DrawScheme(pic).SelectAtomsWithBorder) {
         const bool transparent = a.FCurStyle.Surf.transparent;
         a.FCurStyle.Surf = a.GraySelection ? GraySurface() : pic.SelectSurface;
         a.FCurStyle.Surf.transparent = transparent;
     }
 }
 
-bool AtomUsesIndividualMap(const TAtom& a) {
+bool AtomUsesIndividualMap(TPicture& pic, const TAtom& a) {
     if (!a.Selected) return a.FIndividStyle != nullptr;
-    return a.FIndividStyle != nullptr || !DrawScheme(CurPicture()).SelectAtomsWithBorder;
+    return a.FIndividStyle != nullptr || !DrawScheme(pic).SelectAtomsWithBorder;
 }
 
-const TBondTypeInfo& GetBondStyle(const TBond& b) {
+const TBondTypeInfo& GetBondStyle(TPicture& pic, const TBond& b) {
     if (b.StyleInfo) return *b.StyleInfo;
     const int bt = b.Typ < SchemeBondTypesCount ? b.Typ : btSingle;
     if (SchemesData.MixedSchemesMode) {
@@ -40,11 +40,11 @@ const TBondTypeInfo& GetBondStyle(const TBond& b) {
             a1->FSchemeApplied >= 0 && a1->FSchemeApplied < SchemesData.SchemesCount && SchemesData.schemes[a1->FSchemeApplied])
             return SchemesData.schemes[a1->FSchemeApplied]->bondsinfo[bt];
     }
-    return DrawScheme(CurPicture()).bondsinfo[bt];
+    return DrawScheme(pic).bondsinfo[bt];
 }
 
-std::string GetVariValueAsText(const TVariInfo& vari) {
-    const TVariesStyle& st = DrawScheme(CurPicture()).StructParamsStyle;
+std::string GetVariValueAsText(TPicture& pic, const TVariInfo& vari) {
+    const TVariesStyle& st = DrawScheme(pic).StructParamsStyle;
     return GetVariValueAsText(vari, vari.typ == vtRange ? st.DigNumLen : st.DigNumAng);
 }
 
@@ -63,19 +63,19 @@ TAutoLabelRules AutoLabelRulesOf(const TScheme& s) {
 }
 } // namespace moleculedisplay_detail
 
-void InstallMoleculeDisplay(const TPicture& pic) {
+void InstallMoleculeDisplay(TPicture& pic) {
     MoleculeDisplay.newatom = [&pic](TAtom& a) {
-        a.caption.AssignPropsOnly(DrawScheme(CurPicture()).captionstyle);
+        a.caption.AssignPropsOnly(DrawScheme(pic).captionstyle);
         UpdateCurStyle(pic, a);
     };
-    MoleculeDisplay.labelstyle = [] {
+    MoleculeDisplay.labelstyle = [&pic] {
         TCaptionData style;
-        style.AssignPropsOnly(DrawScheme(CurPicture()).captionstyle);
+        style.AssignPropsOnly(DrawScheme(pic).captionstyle);
         return style;
     };
     // Only the switch is read when labels are off, so that adding atoms copies no lists.
-    MoleculeDisplay.autolabels = [] {
-        const TScheme& s = DrawScheme(CurPicture());
+    MoleculeDisplay.autolabels = [&pic] {
+        const TScheme& s = DrawScheme(pic);
         if (!s.AutoLabelsOnAtoms) return TAutoLabelRules{};
         return moleculedisplay_detail::AutoLabelRulesOf(s);
     };

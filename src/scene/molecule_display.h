@@ -14,16 +14,16 @@ class TScheme;
 struct TPicture;
 
 // The individual style when set, else the current scheme's style of the element.
-const TAtomTypeInfo& GetSourceStyle(const TAtom& a);
+const TAtomTypeInfo& GetSourceStyle(TPicture& pic, const TAtom& a);
 // Works out the atom's style in force (FCurStyle): individual, mixed-in scheme or current scheme,
 // with the selection material when selected atoms are not drawn with a border.
-void UpdateCurStyle(const TPicture& pic, TAtom& a);
+void UpdateCurStyle(TPicture& pic, TAtom& a);
 // The atom is drawn with a sphere map of its own.
-bool AtomUsesIndividualMap(const TAtom& a);
+bool AtomUsesIndividualMap(TPicture& pic, const TAtom& a);
 // The individual style when set, else the style of the bond type in the scheme of both atoms.
-const TBondTypeInfo& GetBondStyle(const TBond& b);
+const TBondTypeInfo& GetBondStyle(TPicture& pic, const TBond& b);
 // The parameter's value with the scheme's digits for lengths or angles.
-std::string GetVariValueAsText(const TVariInfo& vari);
+std::string GetVariValueAsText(TPicture& pic, const TVariInfo& vari);
 // Connects the current molecule to the display scheme in force; selected atoms take the
 // picture's selection surface.
-void InstallMoleculeDisplay(const TPicture& pic);
+void InstallMoleculeDisplay(TPicture& pic);

@@ -18,25 +18,25 @@ bool ProjectOverlayAnchor(const TPicture& pic, const TVect& pos, double& vx, dou
     return true;
 }
 
-TPutingLabel::TPutingLabel() {
+TPutingLabel::TPutingLabel(TPicture& pic) {
     ffont.SetHeight(14);
-    id = NewId(CurPicture());
+    id = NewId(pic);
 }
 
-TPutingLabel::TPutingLabel(const std::string& firsttext) : TPutingLabel() { SetText(firsttext); }
+TPutingLabel::TPutingLabel(TPicture& pic, const std::string& firsttext) : TPutingLabel(pic) { SetText(pic, firsttext); }
 
-void TPutingLabel::SetText(const std::string& value) {
+void TPutingLabel::SetText(TPicture& pic, const std::string& value) {
     fText = value;
-    UpdateSize();
+    UpdateSize(pic);
 }
 
-void TPutingLabel::SetFont(const TFont& value) {
+void TPutingLabel::SetFont(TPicture& pic, const TFont& value) {
     ffont = value;
-    UpdateSize();
+    UpdateSize(pic);
 }
 
-void TPutingLabel::UpdateSize() {
-    const TPoint s = TextSize(CurPicture(), fText, ffont);
+void TPutingLabel::UpdateSize(TPicture& pic) {
+    const TPoint s = TextSize(pic, fText, ffont);
     fwidth = s.x;
     fheight = s.y;
 }
@@ -62,10 +62,10 @@ bool TPutingLabel::TryToSelect(int x, int y) {
     return Visible && x >= fpos.x && x <= fpos.x + fwidth - 1 && y <= fpos.y && y >= fpos.y - fheight + 1;
 }
 
-TStaticLabel::TStaticLabel(const std::string& firsttext, const TFont& firstfont, TPoint firstpos) {
+TStaticLabel::TStaticLabel(TPicture& pic, const std::string& firsttext, const TFont& firstfont, TPoint firstpos) : TPutingLabel(pic) {
     fText = firsttext;
     fpos = firstpos;
-    SetFont(firstfont);
+    SetFont(pic, firstfont);
     Visible = true;
 }
 
@@ -108,12 +108,12 @@ void TFigureLabel::UpdateSource() {
     fcapinfo->flinepen = fpen;
 }
 
-void TFigureLabel::UpdateSize() {
-    TPutingLabel::UpdateSize();
+void TFigureLabel::UpdateSize(TPicture& pic) {
+    TPutingLabel::UpdateSize(pic);
     UpdatePositions();
 }
 
-void TFigureLabel::WatchPos(const TPicture&, bool recount) {
+void TFigureLabel::WatchPos(const TPicture& pic, bool recount) {
     if (!ffigure) return;
     if (recount) {
         Visible = ffigure->Visible;
@@ -121,9 +121,9 @@ void TFigureLabel::WatchPos(const TPicture&, bool recount) {
     }
     const TPoint cent = ffigure->CentPos();
     const TPoint prev{cent.x + centpostofig.x, cent.y + centpostofig.y};
-    flineto = ffigure->IsSphere() ? BestPointInFigure(CurPicture(), ffigure->_id, ffigure->BorderRect(CurPicture()), cent) : cent;
+    flineto = ffigure->IsSphere() ? BestPointInFigure(pic, ffigure->_id, ffigure->BorderRect(pic), cent) : cent;
     const int pad = Lined ? 12 : 1;
-    const TPoint p = FindBestRect(CurPicture(), fwidth + 2 * pad, fheight + 2 * pad, flineto, prev, Lined, pad - 1, fwidth);
+    const TPoint p = FindBestRect(pic, fwidth + 2 * pad, fheight + 2 * pad, flineto, prev, Lined, pad - 1, fwidth);
     fpos = TPoint{p.x + pad, p.y + pad + fheight - 1};
     UpdatePositions();
 }
@@ -196,7 +196,7 @@ void TFigureBorder::Put(TPicture& pic) {
 }
 
 TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionData* caption) {
-    auto* l = new TFigureLabel();
+    auto* l = new TFigureLabel(pic);
     l->ffigure = figure;
     l->fcapinfo = caption;
     l->fText = caption->ftext;
@@ -205,7 +205,7 @@ TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionDa
     l->Lined = caption->fwithlineto;
     l->centpostofig = TPoint{0, 0};
     l->Visible = true;
-    l->TPutingLabel::UpdateSize();
+    l->TPutingLabel::UpdateSize(pic);
     GrowOwnPuting(pic);
     pic.OwnPuting[pic.numberofownputing - 1] = l;
     return l;

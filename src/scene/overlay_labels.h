@@ -18,11 +18,11 @@ public:
     std::string fText;
     bool FSmallDigits = false;
 
-    TPutingLabel();
-    explicit TPutingLabel(const std::string& firsttext);
-    void SetText(const std::string& value);
-    void SetFont(const TFont& value);
-    void UpdateSize() override;
+    explicit TPutingLabel(TPicture& pic);
+    TPutingLabel(TPicture& pic, const std::string& firsttext);
+    void SetText(TPicture& pic, const std::string& value);
+    void SetFont(TPicture& pic, const TFont& value);
+    void UpdateSize(TPicture& pic) override;
     void Put(TPicture& pic) override;
     void WatchPos(const TPicture&, bool) override {}
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
@@ -35,14 +35,14 @@ protected:
 
 class TStaticLabel : public TPutingLabel {
 public:
-    TStaticLabel(const std::string& firsttext, const TFont& firstfont, TPoint firstpos);
+    TStaticLabel(TPicture& pic, const std::string& firsttext, const TFont& firstfont, TPoint firstpos);
 };
 
 class TOverlappingLabel : public TPutingLabel {
 public:
     TVect VectPos;
     TPoint AddPos;
-    TOverlappingLabel() { Visible = false; }
+    explicit TOverlappingLabel(TPicture& pic) : TPutingLabel(pic) { Visible = false; }
     void WatchPos(const TPicture& pic, bool recount) override;
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
 };
@@ -51,7 +51,7 @@ class TArcLabel : public TPutingLabel {
 public:
     tputingarc* farc = nullptr;
     TPoint AddPos;
-    explicit TArcLabel(tputingarc* arc) : farc(arc) {}
+    TArcLabel(TPicture& pic, tputingarc* arc) : TPutingLabel(pic), farc(arc) {}
     void WatchPos(const TPicture& pic, bool recount) override;
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
 };
@@ -67,9 +67,10 @@ public:
     T3dfigure* ffigure = nullptr;
     bool Lined = true;
 
+    explicit TFigureLabel(TPicture& pic) : TPutingLabel(pic) {}
     void SetPen(const TPen& value);
     void UpdateSource();
-    void UpdateSize() override;
+    void UpdateSize(TPicture& pic) override;
     void WatchPos(const TPicture& pic, bool recount) override;
     void Put(TPicture& pic) override;
     bool TryToSelect(int x, int y) override;

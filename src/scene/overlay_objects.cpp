@@ -53,11 +53,11 @@ void RemoveObject(TPicture& pic, TScene& scene, int objectnum) {
     UnitePuting(pic);
 }
 
-void SaveDeleteObjects(TScene& scene) {
+void SaveDeleteObjects(TPicture& pic, TScene& scene) {
     scene.OldObjectsCount = scene.ObjectsCount;
     std::copy(scene.Objects, scene.Objects + MaxOverlayObjects, scene.OldObjects);
     scene.ObjectsCount = 0;
-    UnitePuting(CurPicture());
+    UnitePuting(pic);
 }
 
 void RestoreSavedObjects(TPicture& pic, TScene& scene) {

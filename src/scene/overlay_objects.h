@@ -13,7 +13,7 @@ bool AddObject(TScene& scene, TPutingFigure* newobject);
 void ClearObjects(TPicture& pic, TScene& scene);
 int FindObject(const TScene& scene, const TPutingFigure* obj);
 void RemoveObject(TPicture& pic, TScene& scene, int objectnum);
-void SaveDeleteObjects(TScene& scene);
+void SaveDeleteObjects(TPicture& pic, TScene& scene);
 void RestoreSavedObjects(TPicture& pic, TScene& scene);
 class TPutingMovingLine;
 TPutingMovingLine* AddLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);

@@ -74,8 +74,8 @@ bool LastWordIsStar(const std::string& line) {
     return (sp == std::string::npos ? t : t.substr(sp + 1)) == "*";
 }
 
-void SetUpBuiltinScheme() {
-    RemoveAllSchemes();
+void SetUpBuiltinScheme(TPicture& pic) {
+    RemoveAllSchemes(pic);
     auto s = std::make_unique<TScheme>();
     GetBuiltinScheme(*s);
     s->sourcefilename = (SchemesWriteDir() / "ballandstick.bin").string();
@@ -161,7 +161,7 @@ int ReadSchemesFromDir(const fs::path& dir) {
 
 int ReadSchemes(TPicture& pic, TScene& scene) {
     using namespace schemelistimpl;
-    RemoveAllSchemes();
+    RemoveAllSchemes(pic);
     const fs::path index = qv::Paths::FindDataFile("Schemes3/schemdat.txt");
     int count = 0;
     std::string problem;
@@ -176,7 +176,7 @@ int ReadSchemes(TPicture& pic, TScene& scene) {
         if (count == 0 && problem.empty()) problem = "No display scheme of Schemes3/schemdat.txt could be read.";
     }
     if (count == 0) {
-        SetUpBuiltinScheme();
+        SetUpBuiltinScheme(pic);
         qv::GetNotifier().ShowMessage(problem + " The built-in scheme \"" + SchemesData.schemes[0]->name + "\" is used.",
                                       qv::MessageKind::Warning);
     }
@@ -191,7 +191,7 @@ void ApplyCurScheme(TPicture& pic, TScene& scene) {
     if (d.SchemesCount == 0) return;
     d.curscheme = std::clamp(d.curscheme, 0, d.SchemesCount - 1);
     if (d.mainscheme == d.curscheme && !d.MixedSchemesMode) return;
-    SetInfo(d.schemes[d.curscheme].get());
+    SetDrawScheme(pic, d.schemes[d.curscheme].get());
     d.mainscheme = d.curscheme;
     AllSchemeChanged(pic, scene);
     d.MixedSchemesMode = false;
@@ -224,7 +224,7 @@ bool RemoveCurScheme(TPicture& pic, TScene& scene) {
     TSchemesData& d = SchemesData;
     if (d.SchemesCount <= 1) return false;
     const int num = d.curscheme;
-    const bool wascurrent = d.schemes[num].get() == &DrawScheme(CurPicture());
+    const bool wascurrent = d.schemes[num].get() == &DrawScheme(pic);
     d.schemes[num].reset();
     for (int i = num; i < d.SchemesCount - 1; ++i) d.schemes[i] = std::move(d.schemes[i + 1]);
     --d.SchemesCount;
@@ -284,9 +284,9 @@ void SaveAllSchemes() {
     SchemesData.SchemesReadDir = SchemesWriteDir();
 }
 
-void RemoveAllSchemes() {
+void RemoveAllSchemes(TPicture& pic) {
     for (auto& s : SchemesData.schemes)
-        if (s.get() == &DrawScheme(CurPicture())) SetDrawScheme(CurPicture(), nullptr);
+        if (s.get() == &DrawScheme(pic)) SetDrawScheme(pic, nullptr);
     for (auto& s : SchemesData.schemes) s.reset();
     SchemesData.SchemesCount = 0;
 }

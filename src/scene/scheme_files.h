@@ -42,4 +42,5 @@ bool MoveCurSchemeUp();
 bool MoveCurSchemeDown();
 void SaveSchemesData();
 void SaveAllSchemes();
-void RemoveAllSchemes();
+// The picture draws with its built-in scheme when it drew with one of the list.
+void RemoveAllSchemes(TPicture& pic);

@@ -5,16 +5,14 @@
 #include "render/picture.h"
 #include "scene/molecule_display.h"
 
-bool TInfoData::GetDrawShadows() const {
+bool TInfoData::GetDrawShadows(TPicture& pic) const {
     if (SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && AtomsCount > 200) return false;
-    const TScheme& s = DrawScheme(CurPicture());
+    const TScheme& s = DrawScheme(pic);
     return s.enablelighting && s.drawshadows;
 }
 
-void SetInfo(TScheme* scheme) { SetDrawScheme(CurPicture(), scheme); }
-
 void InstallShadowsRule(TPicture& pic) {
-    pic.DrawShadowsRule = [] { return infodata.GetDrawShadows(); };
+    pic.DrawShadowsRule = [&pic] { return infodata.GetDrawShadows(pic); };
 }
 
 const TScheme* MixedSchemeOfSlot(int slot) {
@@ -23,8 +21,8 @@ const TScheme* MixedSchemeOfSlot(int slot) {
     return d.schemes[slot].get();
 }
 
-void TSchemesData::SetCurScheme(int num) {
+void TSchemesData::SetCurScheme(TPicture& pic, int num) {
     if (num < 0 || num >= SchemesCount) return;
     curscheme = num;
-    SetInfo(schemes[num].get());
+    SetDrawScheme(pic, schemes[num].get());
 }

@@ -26,8 +26,8 @@ struct TSchemesData {
     // The option "Do not draw shadows if the number of atoms is bigger than 200" (set by the options).
     bool FHideShadowsIfNumberOfAtomsBigger200 = false;
 
-    // Makes scheme num current (mixed mode): curscheme := num and the renderer draws with it.
-    void SetCurScheme(int num);
+    // Makes scheme num current (mixed mode): curscheme := num and the picture draws with it.
+    void SetCurScheme(TPicture& pic, int num);
     bool Full() const { return SchemesCount >= MaxSchemes; }
 };
 
@@ -36,16 +36,12 @@ inline TSchemesData SchemesData;
 struct TInfoData {
     // False above 200 atoms when the option says so; otherwise the scheme's shadow switch
     // when its lighting is on.
-    bool GetDrawShadows() const;
+    bool GetDrawShadows(TPicture& pic) const;
 };
 inline TInfoData infodata;
 
-// Makes the renderer draw with scheme (a slot of the list).
-void SetInfo(TScheme* scheme);
 // The picture asks infodata whether shadows are drawn.
 void InstallShadowsRule(TPicture& pic);
 // While display schemes are mixed, the scheme of slot `slot` of the list (null when schemes are
 // not mixed or the slot is empty).
 const TScheme* MixedSchemeOfSlot(int slot);
-// The current scheme.
-inline TScheme& CurInfo() { return DrawScheme(CurPicture()); }

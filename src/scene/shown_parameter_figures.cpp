@@ -31,9 +31,9 @@ tputingarc* NewArc(TVisVariInfo& info, int slot, const TPen& pen) {
     return a.get();
 }
 
-void NewArcLabel(TVisVariInfo& info, int slot, tputingarc* arc, const TFont& font) {
-    auto l = std::make_shared<TArcLabel>(arc);
-    l->SetFont(font);
+void NewArcLabel(TPicture& pic, TVisVariInfo& info, int slot, tputingarc* arc, const TFont& font) {
+    auto l = std::make_shared<TArcLabel>(pic, arc);
+    l->SetFont(pic, font);
     arc->ftext = l.get();
     info.fObjects[static_cast<std::size_t>(slot)] = l;
 }
@@ -46,8 +46,8 @@ void Append(TPicture& pic, TPutingFigure* f, int varinum, bool instant) {
     pic.PutingPointers[pic.numberofputingpointers - 1] = f;
 }
 
-std::string ValueText(const TShownVariEntry& e) {
-    return e.variinfo.FCaption.empty() ? GetVariValueAsText(e.variinfo.vari) : e.variinfo.FCaption;
+std::string ValueText(TPicture& pic, const TShownVariEntry& e) {
+    return e.variinfo.FCaption.empty() ? GetVariValueAsText(pic, e.variinfo.vari) : e.variinfo.FCaption;
 }
 
 bool NeedLine(const TShownVariEntry& e, int a, int b) { return e.BondsAlwaysVisible || !BondExist(a, b); }
@@ -59,14 +59,14 @@ bool AtomsExist(const TVariInfo& v, int n) {
     return true;
 }
 
-void MakeObjects(TShownVariEntry& e) {
-    const TScheme& s = DrawScheme(CurPicture());
+void MakeObjects(TPicture& pic, TShownVariEntry& e) {
+    const TScheme& s = DrawScheme(pic);
     TVisVariInfo& info = e.variinfo;
     switch (info.vari.typ) {
         case vtRange: {
             NewLine(info, 0, e.VariType != 0 ? s.IntParamsStyle.Pen : s.StructParamsStyle.Pen);
-            auto l = std::make_shared<TOverlappingLabel>();
-            l->SetFont(s.StructParamsStyle.Font);
+            auto l = std::make_shared<TOverlappingLabel>(pic);
+            l->SetFont(pic, s.StructParamsStyle.Font);
             info.fObjects[1] = l;
             break;
         }
@@ -74,12 +74,12 @@ void MakeObjects(TShownVariEntry& e) {
             NewLine(info, 0, s.StructParamsStyle.Pen);
             NewLine(info, 1, s.StructParamsStyle.Pen);
             tputingarc* arc = NewArc(info, 2, s.StructParamsStyle.ArcPen);
-            NewArcLabel(info, 3, arc, s.StructParamsStyle.Font);
+            NewArcLabel(pic, info, 3, arc, s.StructParamsStyle.Font);
             break;
         }
         case vtAngle2: {
             tputingarc* arc = NewArc(info, 0, s.StructParamsStyle.ArcPen);
-            NewArcLabel(info, 1, arc, s.StructParamsStyle.Font);
+            NewArcLabel(pic, info, 1, arc, s.StructParamsStyle.Font);
             for (int k = 2; k <= 4; ++k) NewLine(info, k, s.StructParamsStyle.Pen);
             break;
         }
@@ -114,14 +114,14 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
             info.fHasObjects = true;
             continue;
         }
-        if (!info.fHasObjects) MakeObjects(e);
+        if (!info.fHasObjects) MakeObjects(pic, e);
         const TVect A1 = AtomCoord(v.num1), A2 = AtomCoord(v.num2);
         if (v.typ == vtRange) {
             SetLine(Slot<TPutingMovingLine>(info, 0), A1, A2);
             if (NeedLine(e, v.num1, v.num2)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
             auto* label = Slot<TOverlappingLabel>(info, 1);
             label->VectPos = MidOfVects(A1, A2);
-            label->SetText(ValueText(e));
+            label->SetText(pic, ValueText(pic, e));
             if (!e.ValNotVisible) Append(pic, label, q, instant);
         } else if (v.typ == vtAngle) {
             const TVect A3 = AtomCoord(v.num3);
@@ -132,7 +132,7 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
             SetArc(Slot<tputingarc>(info, 2), A1, A2, A3);
             Append(pic, Slot<TPutingFigure>(info, 2), q, instant);
             auto* label = Slot<TArcLabel>(info, 3);
-            label->SetText(ValueText(e));
+            label->SetText(pic, ValueText(pic, e));
             if (!e.ValNotVisible) Append(pic, label, q, instant);
         } else {
             const TVect A3 = AtomCoord(v.num3), A4 = AtomCoord(v.num4);
@@ -144,7 +144,7 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
             SetArc(Slot<tputingarc>(info, 0), SumVects(M, e1), M, SumVects(M, e2));
             Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
             auto* label = Slot<TArcLabel>(info, 1);
-            label->SetText(ValueText(e));
+            label->SetText(pic, ValueText(pic, e));
             if (!e.ValNotVisible) Append(pic, label, q, instant);
             SetLine(Slot<TPutingMovingLine>(info, 2), M, SumVects(M, e1));
             SetLine(Slot<TPutingMovingLine>(info, 3), M, SumVects(M, e2));
@@ -163,13 +163,13 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
     }
 }
 
-void tshownvaries::UpdateStyle() {
-    const TScheme& s = DrawScheme(CurPicture());
-    for (auto& e : fvaries)
+void UpdateShownVariesStyle(TPicture& pic, tshownvaries& varies) {
+    const TScheme& s = DrawScheme(pic);
+    for (auto& e : varies.fvaries)
         for (auto& o : e.variinfo.fObjects) {
             if (auto* l = dynamic_cast<TPutingLine*>(o.get())) l->SetPen(s.StructParamsStyle.Pen);
             else if (auto* a = dynamic_cast<tputingarc*>(o.get())) a->SetPen(s.StructParamsStyle.ArcPen);
-            else if (auto* t = dynamic_cast<TPutingLabel*>(o.get())) t->SetFont(s.StructParamsStyle.Font);
+            else if (auto* t = dynamic_cast<TPutingLabel*>(o.get())) t->SetFont(pic, s.StructParamsStyle.Font);
         }
 }
 

@@ -9,3 +9,5 @@ class tshownvaries;
 void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies);
 // The picture draws planes for dihedrals and the list shows one.
 bool HavePlanesToDraw(const TPicture& pic, const tshownvaries& varies);
+// The entries' lines, arcs and labels take the styles of the picture's scheme.
+void UpdateShownVariesStyle(TPicture& pic, tshownvaries& varies);

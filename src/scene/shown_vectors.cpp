@@ -19,9 +19,9 @@ std::string VectTypeName(TVectType vecttype) {
     return vecttype < VectTypesCount ? names[vecttype] : "";
 }
 
-void TShownVector::Initialize() {
+void TShownVector::Initialize(const TFont& font) {
     *this = TShownVector();
-    captionfont = DrawScheme(CurPicture()).AxesLabelsFont;
+    captionfont = font;
 }
 
 namespace shownvectorsimpl {
@@ -34,17 +34,19 @@ T& Take(std::vector<T>& arr, int& count) {
 }
 } // namespace shownvectorsimpl
 
-TShownVector& TShownVectors::NewVector() {
+TShownVector& TShownVectors::NewVector(TPicture& pic) {
     TShownVector& v = shownvectorsimpl::Take(FVectors, FVectorsCount);
-    v.Initialize();
+    v.Initialize(DrawScheme(pic).AxesLabelsFont);
     return v;
 }
 
+void TShownVectors::CopyVector(const TShownVector& v) { shownvectorsimpl::Take(FVectors, FVectorsCount).Assign(v); }
+
 TShownPlane& TShownVectors::NewPlane() { return shownvectorsimpl::Take(FPlanes, FPlanesCount); }
 
-void TShownVectors::AddVector(const TVect& pos1, const TVect& vect, TVectType vecttype, const std::string& caption,
+void TShownVectors::AddVector(TPicture& pic, const TVect& pos1, const TVect& vect, TVectType vecttype, const std::string& caption,
                               double captionpos, double captionrad, double captionbackrad) {
-    TShownVector& v = NewVector();
+    TShownVector& v = NewVector(pic);
     v.pos1 = pos1;
     v.vect = vect;
     v.vecttype = vecttype;
@@ -56,13 +58,13 @@ void TShownVectors::AddVector(const TVect& pos1, const TVect& vect, TVectType ve
     v.endtype = vetOneArrow;
 }
 
-void TShownVectors::AddVector(const TVect& pos1, const TVect& vect, TVectType vecttype) {
-    AddVector(pos1, vect, vecttype, "", 0, 0, 0);
+void TShownVectors::AddVector(TPicture& pic, const TVect& pos1, const TVect& vect, TVectType vecttype) {
+    AddVector(pic, pos1, vect, vecttype, "", 0, 0, 0);
 }
 
-void TShownVectors::AddCustomVector(const TVect& pos1, const TVect& pos2, bool standardstyle, TVectEndType endtype, double width,
+void TShownVectors::AddCustomVector(TPicture& pic, const TVect& pos1, const TVect& pos2, bool standardstyle, TVectEndType endtype, double width,
                                     double arrowsize, const tSurface& surf) {
-    TShownVector& v = NewVector();
+    TShownVector& v = NewVector(pic);
     v.pos1 = pos1;
     v.vect = SubstrVects(pos2, pos1);
     v.vecttype = vtcustom;
@@ -74,9 +76,9 @@ void TShownVectors::AddCustomVector(const TVect& pos1, const TVect& pos2, bool s
     v.styledata = {surf, width, 0.8 * arrowsize, arrowsize};
 }
 
-void TShownVectors::AddCustomVector(const TVect& pos1, const TVect& pos2, TVectEndType endtype, double width, double arrowlength,
+void TShownVectors::AddCustomVector(TPicture& pic, const TVect& pos1, const TVect& pos2, TVectEndType endtype, double width, double arrowlength,
                                     double arrowwidth, const tSurface& surf) {
-    TShownVector& v = NewVector();
+    TShownVector& v = NewVector(pic);
     v.pos1 = pos1;
     v.vect = SubstrVects(pos2, pos1);
     v.vecttype = vtcustom;
@@ -89,13 +91,13 @@ void TShownVectors::AddCustomVector(const TVect& pos1, const TVect& pos2, TVectE
     v.styledata = {surf, width, arrowwidth, arrowlength};
 }
 
-void TShownVectors::AddLabeledSimpleCustomVector(const TVect& pos1, const TVect& vect, const std::string& caption) {
-    const double rad = std::abs(static_cast<double>(DrawScheme(CurPicture()).AxesLabelsFont.height)) * 0.003;
-    AddVector(pos1, vect, vtcustom, caption, 2 * rad + 1, rad, 0.5);
+void TShownVectors::AddLabeledSimpleCustomVector(TPicture& pic, const TVect& pos1, const TVect& vect, const std::string& caption) {
+    const double rad = std::abs(static_cast<double>(DrawScheme(pic).AxesLabelsFont.height)) * 0.003;
+    AddVector(pic, pos1, vect, vtcustom, caption, 2 * rad + 1, rad, 0.5);
 }
 
-void TShownVectors::AddStandCustomVectorWithLabel(const TVect& pos1, const TVect& pos2, const std::string& caption) {
-    AddCustomVector(pos1, pos2, false, vetOneArrow, 0.036, 0.12, DrawScheme(CurPicture()).VectsStyle[vtcustom].surf);
+void TShownVectors::AddStandCustomVectorWithLabel(TPicture& pic, const TVect& pos1, const TVect& pos2, const std::string& caption) {
+    AddCustomVector(pic, pos1, pos2, false, vetOneArrow, 0.036, 0.12, DrawScheme(pic).VectsStyle[vtcustom].surf);
     TShownVector& v = Vector(FVectorsCount - 1);
     v.caption = caption;
     v.captionpos = 1.2;
@@ -104,10 +106,10 @@ void TShownVectors::AddStandCustomVectorWithLabel(const TVect& pos1, const TVect
     v.FixedCaptionRad = true;
 }
 
-void TShownVectors::AddStandCustomVector(const TVect& pos1, const TVect& pos2) { AddStandCustomVectorWithLabel(pos1, pos2, ""); }
+void TShownVectors::AddStandCustomVector(TPicture& pic, const TVect& pos1, const TVect& pos2) { AddStandCustomVectorWithLabel(pic, pos1, pos2, ""); }
 
-void TShownVectors::AddStandCustomVector(const TConstructionVector& vect) {
-    AddStandCustomVector(vect.pos1, SumVects(vect.pos1, vect.vect));
+void TShownVectors::AddStandCustomVector(TPicture& pic, const TConstructionVector& vect) {
+    AddStandCustomVector(pic, vect.pos1, SumVects(vect.pos1, vect.vect));
     Vector(FVectorsCount - 1).vect = vect.vect; // exactly as built
 }
 
@@ -136,15 +138,15 @@ void TShownVectors::AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, co
     FLastAddedPlanesCount = 1;
 }
 
-void TShownVectors::AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4) {
-    const TScheme& s = DrawScheme(CurPicture());
+void TShownVectors::AddCustomNonStPlane(TPicture& pic, const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4) {
+    const TScheme& s = DrawScheme(pic);
     tSurface surf = SurfaceFromFColor(s.SymPlaneColor, false);
     surf.transparent = s.SymPlaneTransp;
     AddCustomNonStPlane(pos1, pos2, pos3, pos4, surf);
 }
 
-void TShownVectors::AddCustomNonStPlane(const TConstructionPlane& plane) {
-    AddCustomNonStPlane(plane.pos1, plane.pos2, plane.pos3, plane.pos4);
+void TShownVectors::AddCustomNonStPlane(TPicture& pic, const TConstructionPlane& plane) {
+    AddCustomNonStPlane(pic, plane.pos1, plane.pos2, plane.pos3, plane.pos4);
 }
 
 void TShownVectors::AddLabel(const TVect& pos, double rad, double maxbackrad, const std::string& text) {
@@ -176,21 +178,21 @@ void TShownVectors::ClearVaryPlanes() {
 void TShownVectors::Assign(const TShownVectors& othervectors) {
     if (&othervectors == this) return;
     Clear();
-    for (int i = 0; i < othervectors.FVectorsCount; ++i) NewVector().Assign(othervectors.Vector(i));
+    for (int i = 0; i < othervectors.FVectorsCount; ++i) CopyVector(othervectors.Vector(i));
     for (int i = 0; i < othervectors.FPlanesCount; ++i) NewPlane() = othervectors.Plane(i);
 }
 
-void TShownVectors::AssignConstructions(const TStepConstructions& constructions) {
+void TShownVectors::AssignConstructions(TPicture& pic, const TStepConstructions& constructions) {
     Clear();
     const int lastadded = FLastAddedPlanesCount;
-    for (const TConstructionVector& v : constructions.vectors) AddStandCustomVector(v);
-    for (const TConstructionPlane& p : constructions.planes) AddCustomNonStPlane(p);
+    for (const TConstructionVector& v : constructions.vectors) AddStandCustomVector(pic, v);
+    for (const TConstructionPlane& p : constructions.planes) AddCustomNonStPlane(pic, p);
     FLastAddedPlanesCount = lastadded;
 }
 
 void TShownVectors::Append(const TShownVectors& othervectors) {
     if (&othervectors == this) return;
-    for (int i = 0; i < othervectors.FVectorsCount; ++i) NewVector().Assign(othervectors.Vector(i));
+    for (int i = 0; i < othervectors.FVectorsCount; ++i) CopyVector(othervectors.Vector(i));
     for (int i = 0; i < othervectors.FPlanesCount; ++i) {
         const TShownPlane& p = othervectors.Plane(i);
         AddPlane(p.pos1, p.pos2, p.pos3, p.pos4, p.planetype, p.IsVary);
@@ -201,9 +203,9 @@ void TShownVectors::Append(const TShownVectors& othervectors) {
     }
 }
 
-void TShownVectors::GetVectorCoords(int vectnum, TVect& pos1, TVect& pos2) const {
+void TShownVectors::GetVectorCoords(TPicture& pic, int vectnum, TVect& pos1, TVect& pos2) const {
     const TShownVector& v = Vector(vectnum);
-    const TVectorStyle& st = DrawScheme(CurPicture()).VectsStyle[v.vecttype < VectTypesCount ? v.vecttype : vtcustom];
+    const TVectorStyle& st = DrawScheme(pic).VectsStyle[v.vecttype < VectTypesCount ? v.vecttype : vtcustom];
     TVect d = MultVect(v.vect, st.Length);
     if (v.StandardStyle) {
         if (st.LengthRelToMolSize) d = MultVect(d, FCurMolSize);
@@ -217,12 +219,12 @@ void TShownVectors::GetVectorCoords(int vectnum, TVect& pos1, TVect& pos2) const
     pos2 = SumVects(v.pos1, d);
 }
 
-void TShownVectors::GetVectorCoordsAndWidths(int vectnum, TVect& pos1, TVect& pos2, double& cwid, double& pwid,
+void TShownVectors::GetVectorCoordsAndWidths(TPicture& pic, int vectnum, TVect& pos1, TVect& pos2, double& cwid, double& pwid,
                                              double& plen) const {
-    GetVectorCoords(vectnum, pos1, pos2);
+    GetVectorCoords(pic, vectnum, pos1, pos2);
     const TShownVector& v = Vector(vectnum);
     if (v.StandardStyle) {
-        const TScheme& s = DrawScheme(CurPicture());
+        const TScheme& s = DrawScheme(pic);
         const TVectType k = v.vecttype < VectTypesCount ? v.vecttype : vtcustom;
         cwid = s.GetVectFinalWidth(k, FCurMolSize);
         pwid = cwid * s.VectsStyle[k].RelPointerThickness;
@@ -234,9 +236,9 @@ void TShownVectors::GetVectorCoordsAndWidths(int vectnum, TVect& pos1, TVect& po
     }
 }
 
-tSurface TShownVectors::GetVectorSurface(int vectnum) const {
+tSurface TShownVectors::GetVectorSurface(TPicture& pic, int vectnum) const {
     const TShownVector& v = Vector(vectnum);
-    if (v.StandardStyle) return DrawScheme(CurPicture()).VectsStyle[v.vecttype < VectTypesCount ? v.vecttype : vtcustom].surf;
+    if (v.StandardStyle) return DrawScheme(pic).VectsStyle[v.vecttype < VectTypesCount ? v.vecttype : vtcustom].surf;
     return v.styledata.surf;
 }
 
@@ -267,13 +269,13 @@ void TShownVectors::GenerateVector(TPicture& pic, TScene& scene, int vectnum) {
     using namespace shownvectorsimpl;
     TVect S, E;
     double cwid = 0, pwid = 0, plen = 0;
-    GetVectorCoordsAndWidths(vectnum, S, E, cwid, pwid, plen);
+    GetVectorCoordsAndWidths(pic, vectnum, S, E, cwid, pwid, plen);
     const TShownVector& v = Vector(vectnum);
     const TVect d = SubstrVects(E, S);
     const double r = d.VectRad();
     const std::uint16_t id = NewId(pic);
     const TRotMatrix R = MatrixToVect(d);
-    const tSurface mat = GetVectorSurface(vectnum);
+    const tSurface mat = GetVectorSurface(pic, vectnum);
     const bool heads = pwid > cwid && !Equal(pwid, cwid);
     const bool endhead = heads && v.endtype != vetNoArrows;
     const bool starthead = heads && v.endtype == vetBothArrows;
@@ -291,7 +293,7 @@ void TShownVectors::GenerateVector(TPicture& pic, TScene& scene, int vectnum) {
     auto cap = [&](const TVect& p) {
         if (v.StandardStyle) {
             const TVectType k = v.vecttype < VectTypesCount ? v.vecttype : vtcustom;
-            AddSphereToFigures(pic, p.x, p.y, p.z, cwid, id, mat, false, GetVectsMapPointer(scene, k), GetVectsShMapPointer(scene, k), false, false);
+            AddSphereToFigures(pic, p.x, p.y, p.z, cwid, id, mat, false, GetVectsMapPointer(pic, scene, k), GetVectsShMapPointer(pic, scene, k), false, false);
         } else {
             AddDisposalSphereToFigures(pic, p.x, p.y, p.z, cwid, id, mat, false, false);
         }
@@ -334,13 +336,13 @@ void TShownVectors::Generate(TPicture& pic, TScene& scene) {
 }
 
 
-void InstallShownVectors(TScene& scene) {
+void InstallShownVectors(TPicture& pic, TScene& scene) {
     MoleculeScene.clearvectors = [&scene](bool constanttoo) {
         scene.ShownVectors.Clear();
         if (constanttoo) scene.ConstantShownVectors.Clear();
     };
-    ResultHooks.ShowStepConstructions = [&scene](const TStepConstructions* constructions) {
+    ResultHooks.ShowStepConstructions = [&pic, &scene](const TStepConstructions* constructions) {
         scene.ShownVectors.Clear();
-        if (constructions) scene.ShownVectors.AssignConstructions(*constructions);
+        if (constructions) scene.ShownVectors.AssignConstructions(pic, *constructions);
     };
 }

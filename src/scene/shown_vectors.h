@@ -37,7 +37,7 @@ struct TShownVector : TConstructionVector {
     TVectStyleData styledata;
     bool FixedCaptionRad = false;
 
-    void Initialize();
+    void Initialize(const TFont& font);
     void Finalize() {}
     void Clear() { caption.clear(); }
     void Assign(const TShownVector& other) { *this = other; }
@@ -74,21 +74,21 @@ public:
     const TShownPlane& Plane(int i) const { return FPlanes[static_cast<std::size_t>(i)]; }
     const TShownLabel& Label(int i) const { return FLabels[static_cast<std::size_t>(i)]; }
 
-    void AddVector(const TVect& pos1, const TVect& vect, TVectType vecttype, const std::string& caption, double captionpos,
+    void AddVector(TPicture& pic, const TVect& pos1, const TVect& vect, TVectType vecttype, const std::string& caption, double captionpos,
                    double captionrad, double captionbackrad);
-    void AddVector(const TVect& pos1, const TVect& vect, TVectType vecttype);
-    void AddCustomVector(const TVect& pos1, const TVect& pos2, bool standardstyle, TVectEndType endtype, double width,
+    void AddVector(TPicture& pic, const TVect& pos1, const TVect& vect, TVectType vecttype);
+    void AddCustomVector(TPicture& pic, const TVect& pos1, const TVect& pos2, bool standardstyle, TVectEndType endtype, double width,
                          double arrowsize, const tSurface& surf);
-    void AddCustomVector(const TVect& pos1, const TVect& pos2, TVectEndType endtype, double width, double arrowlength,
+    void AddCustomVector(TPicture& pic, const TVect& pos1, const TVect& pos2, TVectEndType endtype, double width, double arrowlength,
                          double arrowwidth, const tSurface& surf);
-    void AddLabeledSimpleCustomVector(const TVect& pos1, const TVect& vect, const std::string& caption);
-    void AddStandCustomVectorWithLabel(const TVect& pos1, const TVect& pos2, const std::string& caption);
-    void AddStandCustomVector(const TVect& pos1, const TVect& pos2);
-    void AddStandCustomVector(const TConstructionVector& vect);
+    void AddLabeledSimpleCustomVector(TPicture& pic, const TVect& pos1, const TVect& vect, const std::string& caption);
+    void AddStandCustomVectorWithLabel(TPicture& pic, const TVect& pos1, const TVect& pos2, const std::string& caption);
+    void AddStandCustomVector(TPicture& pic, const TVect& pos1, const TVect& pos2);
+    void AddStandCustomVector(TPicture& pic, const TConstructionVector& vect);
     void AddPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4, int planetype, bool isvary);
     void AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4, const tSurface& surf);
-    void AddCustomNonStPlane(const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4);
-    void AddCustomNonStPlane(const TConstructionPlane& plane);
+    void AddCustomNonStPlane(TPicture& pic, const TVect& pos1, const TVect& pos2, const TVect& pos3, const TVect& pos4);
+    void AddCustomNonStPlane(TPicture& pic, const TConstructionPlane& plane);
     void AddLabel(const TVect& pos, double rad, double maxbackrad, const std::string& text);
     void AddLabel(const TVect& pos, double rad, const std::string& text) { AddLabel(pos, rad, 0.5, text); }
     int GetLastAddedPlanesCount() const { return FLastAddedPlanesCount == 0 ? 1 : FLastAddedPlanesCount; }
@@ -102,34 +102,36 @@ public:
     void Append(const TShownVectors& othervectors);
     // Replaces the vectors and planes with a step's constructions in the custom styles (the
     // labels go, the count of the last added planes stays).
-    void AssignConstructions(const TStepConstructions& constructions);
+    void AssignConstructions(TPicture& pic, const TStepConstructions& constructions);
     bool Empty() const { return FVectorsCount == 0 && FPlanesCount == 0 && FLabelsCount == 0; }
 
     // Drawn start and end of a vector, and with them its shaft radius, head radius and length.
-    void GetVectorCoords(int vectnum, TVect& pos1, TVect& pos2) const;
-    void GetVectorCoordsAndWidths(int vectnum, TVect& pos1, TVect& pos2, double& cwid, double& pwid, double& plen) const;
+    void GetVectorCoords(TPicture& pic, int vectnum, TVect& pos1, TVect& pos2) const;
+    void GetVectorCoordsAndWidths(TPicture& pic, int vectnum, TVect& pos1, TVect& pos2, double& cwid, double& pwid, double& plen) const;
     // The material a vector is drawn with.
-    tSurface GetVectorSurface(int vectnum) const;
+    tSurface GetVectorSurface(TPicture& pic, int vectnum) const;
 
     // Adds the figures of the vectors, planes and labels to the picture's scene list.
     void Generate(TPicture& pic, TScene& scene);
     void GenerateVector(TPicture& pic, TScene& scene, int vectnum);
 
     // Text form: every object as drawn, one per line; reading replaces the contents.
-    void AddFromVectors(std::vector<std::string>& lines) const;
+    void AddFromVectors(TPicture& pic, std::vector<std::string>& lines) const;
     // Raises EQuorvantaError "Incorrect substring in line" (or a number error) at a bad line; the
     // objects of the lines before stay.
-    void UpdateFromText(const std::vector<std::string>& lines);
+    void UpdateFromText(TPicture& pic, const std::vector<std::string>& lines);
 
 private:
-    TShownVector& NewVector();
+    // A new vector with the caption font of the picture's scheme.
+    TShownVector& NewVector(TPicture& pic);
+    void CopyVector(const TShownVector& v);
     TShownPlane& NewPlane();
 };
 
 // Connects the current molecule's clearing of vectors and the showing of an applied step's
 // constructions to the scene's vectors.
-void InstallShownVectors(TScene& scene);
+void InstallShownVectors(TPicture& pic, TScene& scene);
 // The text form of the scene's vectors: those that survive a change of structure, then the others.
-std::vector<std::string> ShownVectorsText(const TScene& scene);
+std::vector<std::string> ShownVectorsText(TPicture& pic, const TScene& scene);
 // The text form of an example: five arrows, a plane and a label.
 std::string ShownObjectsExampleText();

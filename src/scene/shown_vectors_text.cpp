@@ -107,14 +107,14 @@ constexpr char VectorWidthKeys[3][8] = {"width", "plength", "pwidth"};
 
 } // namespace vectorstextimpl
 
-void TShownVectors::AddFromVectors(std::vector<std::string>& lines) const {
+void TShownVectors::AddFromVectors(TPicture& pic, std::vector<std::string>& lines) const {
     using namespace vectorstextimpl;
     for (int i = 0; i < FVectorsCount; ++i) {
         const TShownVector& v = Vector(i);
         TVect S, E;
         double cwid = 0, pwid = 0, plen = 0;
-        GetVectorCoordsAndWidths(i, S, E, cwid, pwid, plen);
-        const tSurface m = GetVectorSurface(i);
+        GetVectorCoordsAndWidths(pic, i, S, E, cwid, pwid, plen);
+        const tSurface m = GetVectorSurface(pic, i);
         const char* heads = v.endtype == vetNoArrows ? "NoArrow" : v.endtype == vetBothArrows ? "Double" : "Single";
         std::string s = "Vector   " + Point(S) + "   " + Point(E) + "   " + heads + "   \"" + v.caption + "\"";
         s += "   Width  " + F3(cwid) + "   PLength  " + F3(plen) + "   PWidth " + F3(pwid);
@@ -135,15 +135,15 @@ void TShownVectors::AddFromVectors(std::vector<std::string>& lines) const {
     }
 }
 
-std::vector<std::string> ShownVectorsText(const TScene& scene) {
+std::vector<std::string> ShownVectorsText(TPicture& pic, const TScene& scene) {
     std::vector<std::string> lines;
-    scene.ConstantShownVectors.AddFromVectors(lines);
-    scene.ShownVectors.AddFromVectors(lines);
+    scene.ConstantShownVectors.AddFromVectors(pic, lines);
+    scene.ShownVectors.AddFromVectors(pic, lines);
     return lines;
 }
 
 
-void TShownVectors::UpdateFromText(const std::vector<std::string>& lines) {
+void TShownVectors::UpdateFromText(TPicture& pic, const std::vector<std::string>& lines) {
     using namespace vectorstextimpl;
     Clear();
     for (std::string line : lines) {
@@ -165,7 +165,7 @@ void TShownVectors::UpdateFromText(const std::vector<std::string>& lines) {
                 m.transparent = lower[13].empty() || lower[13][0] != 's';
                 AddCustomNonStPlane(p1, p2, p3, p4, m);
             } else {
-                AddCustomNonStPlane(p1, p2, p3, p4);
+                AddCustomNonStPlane(pic, p1, p2, p3, p4);
             }
         } else if (kind == 'v') {
             if (t.size() < 7) continue;
@@ -180,15 +180,15 @@ void TShownVectors::UpdateFromText(const std::vector<std::string>& lines) {
                 tSurface m = ReadMaterial(t, 15);
                 m.transparent = !lower[35].empty() && lower[35][0] == 't';
                 // The stored vector is drawn through the custom style's length: keep the drawn ends.
-                const double len = DrawScheme(CurPicture()).VectsStyle[vtcustom].Length;
+                const double len = DrawScheme(pic).VectsStyle[vtcustom].Length;
                 const TVect stored = std::abs(len) > 1e-12 ? SumVects(S, MultVect(SubstrVects(E, S), 1 / len)) : E;
-                AddCustomVector(S, stored, end, Num(t, 10), Num(t, 12), Num(t, 14), m);
+                AddCustomVector(pic, S, stored, end, Num(t, 10), Num(t, 12), Num(t, 14), m);
                 TShownVector& v = Vector(FVectorsCount - 1);
                 v.caption = Unquote(t[8]);
                 v.captionpos = Num(t, 37);
                 v.captionrad = Num(t, 39);
             } else {
-                AddStandCustomVector(S, E);
+                AddStandCustomVector(pic, S, E);
             }
         }
     }

@@ -6,38 +6,38 @@
 #include "scene/scene.h"
 
 namespace spheremapsimpl {
-const TSphereMap* Get(std::unique_ptr<TSphereMap>& slot, const tSurface& surf, bool shadow, bool ellipse) {
+const TSphereMap* Get(TPicture& pic, std::unique_ptr<TSphereMap>& slot, const tSurface& surf, bool shadow, bool ellipse) {
     if (!slot) {
         slot = std::make_unique<TSphereMap>();
-        GetSphereMapWithScheme(CurPicture(), surf, nullptr, shadow, *slot, ellipse);
+        GetSphereMapWithScheme(pic, surf, nullptr, shadow, *slot, ellipse);
     }
     return slot.get();
 }
 int Element(int atomtype) { return atomtype >= 0 && atomtype < SchemeElementsCount ? atomtype : 0; }
 } // namespace spheremapsimpl
 
-const TSphereMap* MapPointer(TScene& scene, int atomtype) {
+const TSphereMap* MapPointer(TPicture& pic, TScene& scene, int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
-    const TScheme& s = DrawScheme(CurPicture());
-    return spheremapsimpl::Get(scene.mappointers[el].map, s.atomsinfo[el].Surf, false, s.GridOnAtoms);
+    const TScheme& s = DrawScheme(pic);
+    return spheremapsimpl::Get(pic, scene.mappointers[el].map, s.atomsinfo[el].Surf, false, s.GridOnAtoms);
 }
-const TSphereMap* ShMapPointer(TScene& scene, int atomtype) {
+const TSphereMap* ShMapPointer(TPicture& pic, TScene& scene, int atomtype) {
     const int el = spheremapsimpl::Element(atomtype);
-    return spheremapsimpl::Get(scene.shmappointers[el].map, DrawScheme(CurPicture()).atomsinfo[el].Surf, true, false);
+    return spheremapsimpl::Get(pic, scene.shmappointers[el].map, DrawScheme(pic).atomsinfo[el].Surf, true, false);
 }
-const TSphereMap* SelWhiteMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(scene.pselwhitemap, pic.SelectSurface, false, false); }
+const TSphereMap* SelWhiteMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(pic, scene.pselwhitemap, pic.SelectSurface, false, false); }
 const TSphereMap* SelWhiteShMapPointer(TPicture& pic, TScene& scene) {
-    return spheremapsimpl::Get(scene.pselwhiteshmap, pic.SelectSurface, true, false);
+    return spheremapsimpl::Get(pic, scene.pselwhiteshmap, pic.SelectSurface, true, false);
 }
-const TSphereMap* GrayMapPointer(TScene& scene) { return spheremapsimpl::Get(scene.pgraymap, GraySurface(), false, false); }
-const TSphereMap* GrayShMapPointer(TScene& scene) { return spheremapsimpl::Get(scene.pgrayshmap, GraySurface(), true, false); }
-const TSphereMap* GetVectsMapPointer(TScene& scene, TVectType vecttype) {
-    return spheremapsimpl::Get(scene.pvectsmap[vecttype], DrawScheme(CurPicture()).VectsStyle[vecttype].surf, false, false);
+const TSphereMap* GrayMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(pic, scene.pgraymap, GraySurface(), false, false); }
+const TSphereMap* GrayShMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(pic, scene.pgrayshmap, GraySurface(), true, false); }
+const TSphereMap* GetVectsMapPointer(TPicture& pic, TScene& scene, TVectType vecttype) {
+    return spheremapsimpl::Get(pic, scene.pvectsmap[vecttype], DrawScheme(pic).VectsStyle[vecttype].surf, false, false);
 }
-const TSphereMap* GetVectsShMapPointer(TScene& scene, TVectType vecttype) {
-    return spheremapsimpl::Get(scene.pvectsshmap[vecttype], DrawScheme(CurPicture()).VectsStyle[vecttype].surf, true, false);
+const TSphereMap* GetVectsShMapPointer(TPicture& pic, TScene& scene, TVectType vecttype) {
+    return spheremapsimpl::Get(pic, scene.pvectsshmap[vecttype], DrawScheme(pic).VectsStyle[vecttype].surf, true, false);
 }
-const TSphereMap* VanMapPointer(TScene& scene) { return spheremapsimpl::Get(scene.pvanmap, TranspYellowSurface(), false, false); }
+const TSphereMap* VanMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(pic, scene.pvanmap, TranspYellowSurface(), false, false); }
 bool HasMapOfType(const TScene& scene, int atomtype) { return scene.mappointers[spheremapsimpl::Element(atomtype)].map != nullptr; }
 
 void SphereMapsAddAtomOfType(TScene& scene, int charge) { ++scene.mappointers[spheremapsimpl::Element(charge)].count; }

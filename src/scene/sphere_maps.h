@@ -15,15 +15,15 @@ struct TSphereMapPointer {
     std::unique_ptr<TSphereMap> map;
 };
 
-const TSphereMap* MapPointer(TScene& scene, int atomtype);
-const TSphereMap* ShMapPointer(TScene& scene, int atomtype);
+const TSphereMap* MapPointer(TPicture& pic, TScene& scene, int atomtype);
+const TSphereMap* ShMapPointer(TPicture& pic, TScene& scene, int atomtype);
 const TSphereMap* SelWhiteMapPointer(TPicture& pic, TScene& scene);
 const TSphereMap* SelWhiteShMapPointer(TPicture& pic, TScene& scene);
-const TSphereMap* GrayMapPointer(TScene& scene);
-const TSphereMap* GrayShMapPointer(TScene& scene);
-const TSphereMap* GetVectsMapPointer(TScene& scene, TVectType vecttype);
-const TSphereMap* GetVectsShMapPointer(TScene& scene, TVectType vecttype);
-const TSphereMap* VanMapPointer(TScene& scene);
+const TSphereMap* GrayMapPointer(TPicture& pic, TScene& scene);
+const TSphereMap* GrayShMapPointer(TPicture& pic, TScene& scene);
+const TSphereMap* GetVectsMapPointer(TPicture& pic, TScene& scene, TVectType vecttype);
+const TSphereMap* GetVectsShMapPointer(TPicture& pic, TScene& scene, TVectType vecttype);
+const TSphereMap* VanMapPointer(TPicture& pic, TScene& scene);
 // True when the map has been rendered and is held (for tests and diagnostics).
 bool HasMapOfType(const TScene& scene, int atomtype);
 

@@ -6,6 +6,7 @@
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/scene_build.h"
+#include "scene/shown_parameter_figures.h"
 #include "scene/sphere_maps.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ void ApplySchemeEdit(TPicture& pic, TScene& scene, TScheme& edited, const TSchem
     edited.Assign(working);
     SchemesData.SchemesChanged = true;
     if (labelschanged) SetDefaultCapInfo();
-    if (&edited == &CurInfo()) {
+    if (&edited == &DrawScheme(pic)) {
         if (marks.lightcolchanged) {
             AllSchemeChanged(pic, scene);
         } else {
@@ -66,14 +67,14 @@ void ApplySchemeEdit(TPicture& pic, TScene& scene, TScheme& edited, const TSchem
         }
         marks.Clear();
     }
-    ShownVaries.UpdateStyle();
-    InstantVaries.UpdateStyle();
+    UpdateShownVariesStyle(pic, ShownVaries);
+    UpdateShownVariesStyle(pic, InstantVaries);
     RebuildSceneAndRedraw(pic, scene);
 }
 
 void SaveEditedScheme(const TScheme& edited) { edited.SaveToFile(SchemeBuildNum); }
 
-void ApplyAtomStyle(TScene& scene, int atomnum, const TAtomTypeInfo& style, bool toall) {
+void ApplyAtomStyle(TPicture& pic, TScene& scene, int atomnum, const TAtomTypeInfo& style, bool toall) {
     if (atomnum < 0 || atomnum >= AtomsCount) return;
     TAtom& a = *atoms[static_cast<std::size_t>(atomnum)];
     TAtomTypeInfo s = style;
@@ -82,7 +83,7 @@ void ApplyAtomStyle(TScene& scene, int atomnum, const TAtomTypeInfo& style, bool
         a.SetNewStyle(s);
     } else {
         a.RestoreDefaultStyle();
-        CurInfo().atomsinfo[a.typ < SchemeElementsCount ? a.typ : 0].Assign(s);
+        DrawScheme(pic).atomsinfo[a.typ < SchemeElementsCount ? a.typ : 0].Assign(s);
         AtomTypeColorChanged(scene, a.typ);
     }
     a.StyleChanged();
@@ -95,14 +96,14 @@ void RestoreAtomStyle(int atomnum) {
     atoms[static_cast<std::size_t>(atomnum)]->StyleChanged();
 }
 
-void ApplyBondStyle(int bondnum, const TBondTypeInfo& style, bool toall) {
+void ApplyBondStyle(TPicture& pic, int bondnum, const TBondTypeInfo& style, bool toall) {
     if (bondnum < 0 || bondnum >= BondsCount) return;
     TBond& b = *bonds[static_cast<std::size_t>(bondnum)];
     if (!toall) {
         b.SetNewStyle(style);
     } else {
         b.RestoreDefaultStyle();
-        CurInfo().bondsinfo[std::clamp(static_cast<int>(b.Typ), 0, SchemeBondTypesCount - 1)].Assign(style);
+        DrawScheme(pic).bondsinfo[std::clamp(static_cast<int>(b.Typ), 0, SchemeBondTypesCount - 1)].Assign(style);
     }
     SchemesData.SchemesChanged = true;
 }
@@ -133,7 +134,7 @@ TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& li
 }
 
 void ApplyIsoStyle(TPicture& pic, TScene& scene, const TIsoStyle& style) {
-    CurInfo().isostyle = style;
+    DrawScheme(pic).isostyle = style;
     scene.IsoData.isostyle = style;
     RebuildSceneAndRedraw(pic, scene);
 }
@@ -150,7 +151,7 @@ TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor 
 }
 
 void ApplyCavityStyle(TPicture& pic, TScene& scene, const TCavityStyle& style) {
-    CurInfo().CavityStyle = style;
+    DrawScheme(pic).CavityStyle = style;
     // Only a cavity surface takes the cavity style; an orbital or density surface keeps its own.
     TIsoData& iso = scene.IsoData;
     if (iso.FCavSurf) iso.isostyle = CavityStyleToIsoStyle(style);
@@ -207,8 +208,8 @@ void DeleteBondFromWindow(TPicture& pic, TScene& scene, int bondnum) {
     RebuildSceneAndRedraw(pic, scene);
 }
 
-void ApplyAllLabelsStyle(const TCaptionData& style) {
-    CurInfo().captionstyle.AssignPropsOnly(style);
+void ApplyAllLabelsStyle(TPicture& pic, const TCaptionData& style) {
+    DrawScheme(pic).captionstyle.AssignPropsOnly(style);
     SetDefaultCapInfo();
 }
 
@@ -216,13 +217,13 @@ void ApplyVariesStyle(TPicture& pic, TScene& scene, const TFont& font, const TPe
                       const std::string& diglen, const std::string& digang) {
     const int len = StrToInt(diglen);
     const int ang = StrToInt(digang);
-    TVariesStyle& v = CurInfo().StructParamsStyle;
+    TVariesStyle& v = DrawScheme(pic).StructParamsStyle;
     v.Font = font;
     v.Pen = pen;
     v.ArcPen = arcpen;
     v.DigNumLen = len;
     v.DigNumAng = ang;
-    ShownVaries.UpdateStyle();
-    InstantVaries.UpdateStyle();
+    UpdateShownVariesStyle(pic, ShownVaries);
+    UpdateShownVariesStyle(pic, InstantVaries);
     RebuildSceneAndRedraw(pic, scene);
 }

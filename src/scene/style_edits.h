@@ -61,9 +61,9 @@ void SaveEditedScheme(const TScheme& edited);
 // ---- Atom and bond style windows (0-based numbers)
 // "Apply to clicked atom" (toall false): the atom's individual style. "Apply to all": the
 // individual style dropped and the current scheme's element style replaced, its maps renewed.
-void ApplyAtomStyle(TScene& scene, int atomnum, const TAtomTypeInfo& style, bool toall);
+void ApplyAtomStyle(TPicture& pic, TScene& scene, int atomnum, const TAtomTypeInfo& style, bool toall);
 void RestoreAtomStyle(int atomnum);
-void ApplyBondStyle(int bondnum, const TBondTypeInfo& style, bool toall);
+void ApplyBondStyle(TPicture& pic, int bondnum, const TBondTypeInfo& style, bool toall);
 void RestoreBondStyle(int bondnum);
 // The cylinder count a bond style is applied with: the typed count when multi-cylinder, else 1.
 int BondCylindersFromControls(bool multicylinder, const std::string& edit);
@@ -90,7 +90,7 @@ void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetex
 void ApplyBondProps(int bondnum, const std::string& typetext, const TCaptionData& caption);
 void DeleteBondFromWindow(TPicture& pic, TScene& scene, int bondnum);
 // The default-labels window: the current scheme's label style; every label keeps its text.
-void ApplyAllLabelsStyle(const TCaptionData& style);
+void ApplyAllLabelsStyle(TPicture& pic, const TCaptionData& style);
 // The parameter style window: the current scheme's style of shown parameters.
 void ApplyVariesStyle(TPicture& pic, TScene& scene, const TFont& font, const TPen& pen, const TPen& arcpen,
                       const std::string& diglen, const std::string& digang);

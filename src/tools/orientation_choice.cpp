@@ -111,7 +111,7 @@ std::vector<std::string> TGroupsListCore::GroupLines() const {
     return r;
 }
 
-void TGroupsListCore::ShowGroupOnMol(int index, TShownVectors& vectors, double symplanesize) const {
+void TGroupsListCore::ShowGroupOnMol(TPicture& pic, int index, TShownVectors& vectors, double symplanesize) const {
     vectors.ClearVectors();
     vectors.ClearPlanes();
     if (index < 0 || index >= int(FGroups.size())) return;
@@ -139,7 +139,7 @@ void TGroupsListCore::ShowGroupOnMol(int index, TShownVectors& vectors, double s
             vectors.AddPlane(place(c[0]), place(c[1]), place(c[2]), place(c[3]), 0, false);
         } else if (op.FType == potAxis || op.FType == potSAxis) {
             TVect d = MultVect(NormalizedVect(op.FVect), h);
-            vectors.AddVector(origin, SubstrVects(place(d), origin), vtSymAxes);
+            vectors.AddVector(pic, origin, SubstrVects(place(d), origin), vtSymAxes);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "molecule/point_group_search.h"
 
 class TShownVectors;
+struct TPicture;
 
 struct TGroupRec {
     double Displ = 0;
@@ -34,7 +35,7 @@ public:
     // "1: R=0.00034 [C2v] (?)": position only with two or more records, the name only for auto.
     std::vector<std::string> GroupLines() const;
     // The symmetry elements of record index as shown vectors and planes (the old ones removed).
-    void ShowGroupOnMol(int index, TShownVectors& vectors, double symplanesize) const;
+    void ShowGroupOnMol(TPicture& pic, int index, TShownVectors& vectors, double symplanesize) const;
     void Clear() { FGroups.clear(); }
 
 private:

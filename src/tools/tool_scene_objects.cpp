@@ -22,8 +22,8 @@ void TToolSceneShow::ShowSpheres(const std::vector<TToolSphere>& spheres) {
 void TToolSceneShow::AddEdge(const TVect& pos, const TVect& vect, const std::string& caption) {
     const double len = vect.VectRad();
     TShownVectors& shown = FScene.ShownVectors;
-    if (caption.empty()) shown.AddVector(pos, vect, vtCrystCell);
-    else shown.AddVector(pos, vect, vtCrystCell, caption, 0.5, len > 0 ? 0.5 / len : 0.5, 0.5);
+    if (caption.empty()) shown.AddVector(FPicture, pos, vect, vtCrystCell);
+    else shown.AddVector(FPicture, pos, vect, vtCrystCell, caption, 0.5, len > 0 ? 0.5 / len : 0.5, 0.5);
     FAddedVectors.push_back(shown.Vector(shown.FVectorsCount - 1));
     FShown = true;
 }

@@ -350,7 +350,7 @@ TEST_F(SpectrumCore, StyleFileOfTheViewIsApplied) {
     EXPECT_EQ(s.Chart1.Series(SpecSticksSeries).Color, 0x0000FF);
     EXPECT_EQ(s.Chart1.Title.Text, std::vector<std::string>{"Styled"});
     // A vibrational view has no style file here: the chart keeps the look it has.
-    s.ViewVibrSpectrum(0, true);
+    s.ViewVibrSpectrum(CurPicture(), 0, true);
     EXPECT_EQ(s.Chart1.Series(SpecSticksSeries).CustomBarSize, 5);
 }
 
@@ -361,7 +361,7 @@ TEST_F(SpectrumCore, InfraredAndRamanOfARealOutput) {
     // Band colours come from the element colours of the display scheme.
     ASSERT_GT(ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3"), 0);
     ApplyCurScheme(CurPicture(), CurScene());
-    s.ViewVibrSpectrum(0, true);
+    s.ViewVibrSpectrum(CurPicture(), 0, true);
     EXPECT_EQ(s.FSourceValues.size(), 54u);
     EXPECT_EQ(s.ValueTable->RowCount(), 55);
     EXPECT_EQ(s.ValueTable->Cells(0, 0), "Frequency, cm^-1");
@@ -391,7 +391,7 @@ TEST_F(SpectrumCore, InfraredAndRamanOfARealOutput) {
     s.C.GraphTypesCombo.ItemIndex = 1;
     s.GraphTypesComboChange();
     EXPECT_EQ(s.Chart1.LeftAxis().TitleCaption, "Raman activity");
-    s.ViewVibrSpectrum(0, false);
+    s.ViewVibrSpectrum(CurPicture(), 0, false);
     EXPECT_EQ(s.C.GraphTypesCombo.ItemIndex, 1);
     EXPECT_EQ(s.FYName, "Raman activity");
     EXPECT_EQ(s.FXName, "Frequency, cm^-1");
@@ -446,7 +446,7 @@ TEST_F(SpectrumCore, NmrSticksFromGivenShieldings) {
 TEST_F(SpectrumCore, ReplacedResultsCloseAViewOfResultsOnly) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
     ReadInto("gaussian/cclib__basicGaussian16--dvb_ir.out");
-    s.ViewVibrSpectrum(0, true);
+    s.ViewVibrSpectrum(CurPicture(), 0, true);
     ResultData->Clear();
     // A rebuild after the job went finds no job and reads nothing.
     s.UpdateGraphType();

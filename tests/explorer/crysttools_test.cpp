@@ -40,7 +40,7 @@ struct CrystToolsTest : ::testing::Test {
         scope = std::make_unique<qv::ScopedNotifier>(notes);
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurScene());
+        InstallShownVectors(CurPicture(), CurScene());
         LatticeToolsHooks() = TLatticeToolsHooks{};
     }
     void TearDown() override { LatticeToolsHooks() = TLatticeToolsHooks{}; }

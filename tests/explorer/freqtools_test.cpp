@@ -37,7 +37,7 @@ struct FreqToolsTree {
     FreqToolsTree() {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurScene());
+        InstallShownVectors(CurPicture(), CurScene());
         qv::GetRandom().Seed(816);
         tree.Hooks.RemoveTrRotOption = [this] { return project; };
         tree.Hooks.SetRemoveTrRotOption = [this](bool on) { project = on; };

@@ -55,7 +55,7 @@ struct TTwoWaters {
     TTwoWaters(double e1 = -76.4, double e2 = -76.41) {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurScene());
+        InstallShownVectors(CurPicture(), CurScene());
         AddWater(data, 0, e1);
         AddWater(data, 1.2, e2);
         data.FShowAsUpNode = true;
@@ -262,7 +262,7 @@ TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurScene());
+    InstallShownVectors(CurPicture(), CurScene());
     qv::HeadlessNotifier notes;
     notes.quiet = true;
     qv::ScopedNotifier scope(notes);

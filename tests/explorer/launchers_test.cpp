@@ -36,7 +36,7 @@ struct LauncherTree {
     explicit LauncherTree(const std::string& file) {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurScene());
+        InstallShownVectors(CurPicture(), CurScene());
         notes.quiet = true;
         const std::string path = qvtest::TestDataFile(file).string();
         data.ReadFromFile(path, WatchFileType(path));

@@ -35,7 +35,7 @@ struct AnimatedTree {
     explicit AnimatedTree(const std::string& relative) {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurScene());
+        InstallShownVectors(CurPicture(), CurScene());
         const std::string path = qvtest::TestDataFile(relative).string();
         data.ReadFromFile(path, WatchFileType(path));
         tree.Animation = &anim;

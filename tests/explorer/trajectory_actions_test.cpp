@@ -32,7 +32,7 @@ TJobData* AddWater(TResultData& data, double turn) {
 TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurScene());
+    InstallShownVectors(CurPicture(), CurScene());
     TResultData data;
     AddWater(data, 0);
     AddWater(data, 1.2);

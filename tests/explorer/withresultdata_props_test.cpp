@@ -24,7 +24,7 @@ namespace {
 void PreparePropsMolecule() {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurScene());
+    InstallShownVectors(CurPicture(), CurScene());
 }
 
 TTreeNode* FindNode(const TResultDataTree& tree, TNodeKind kind, int skip = 0) {

@@ -57,7 +57,7 @@ int CountKind(const TResultDataTree& tree, TNodeKind k, const TTreeNode* under =
 void PrepareMolecule() {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurScene());
+    InstallShownVectors(CurPicture(), CurScene());
 }
 
 void ReadReal(TResultData& data, const std::string& relative) {

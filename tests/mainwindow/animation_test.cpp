@@ -86,7 +86,7 @@ protected:
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
         RegisterAllReaders();
-        InstallShownVectors(core.Scene);
+        InstallShownVectors(core.Picture, core.Scene);
         ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();

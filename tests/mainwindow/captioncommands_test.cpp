@@ -218,7 +218,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     Caption(atoms[2]->caption, "P", true, true);
     ASSERT_GE(BondsCount, 1);
     Caption(bonds[0]->caption.Edit(), "b", true);
-    CurScene().ShownVectors.AddLabeledSimpleCustomVector(TVect{0, 0, 0}, TVect{0, 2, 0}, "v");
+    CurScene().ShownVectors.AddLabeledSimpleCustomVector(CurPicture(), TVect{0, 0, 0}, TVect{0, 2, 0}, "v");
     RenderNow();
     const TVPos a0 = CountVPos(CurPicture(), atoms[0]->pos);
 

@@ -82,11 +82,11 @@ TEST_F(OverlayPlacingTest, AFullListRefusesWithAMessage) {
 }
 
 TEST_F(OverlayPlacingTest, ANewFontKeepsTheLabelCentred) {
-    TStaticLabel label("Text", font, TPoint{100, 200});
+    TStaticLabel label(CurPicture(), "Text", font, TPoint{100, 200});
     const int cx = label.fpos.x + label.fwidth / 2, cy = label.fpos.y - label.fheight / 2;
     TFont big = font;
     big.SetHeight(-60);
-    SetLabelFontKeepCentre(label, big);
+    SetLabelFontKeepCentre(CurPicture(), label, big);
     EXPECT_GT(label.fwidth, 0);
     EXPECT_NEAR(label.fpos.x + label.fwidth / 2, cx, 1);
     EXPECT_NEAR(label.fpos.y - label.fheight / 2, cy, 1);

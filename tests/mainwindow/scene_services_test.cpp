@@ -35,18 +35,18 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         // Another picture and scene installed meanwhile are not touched, even after a scheme switch.
         TOwnPicture other;
         TOwnScene otherscene;
-        SchemesData.SetCurScheme(SchemesData.curscheme);
+        SchemesData.SetCurScheme(CurPicture(), SchemesData.curscheme);
         const double otherax = other.Picture.Kamera.rotmatrix.ax, coreax = core->Picture.Kamera.rotmatrix.ax;
         MoleculeView.turn(40, 0, 300);
         EXPECT_NE(core->Picture.Kamera.rotmatrix.ax, coreax);
         EXPECT_EQ(other.Picture.Kamera.rotmatrix.ax, otherax);
-        core->Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
-        otherscene.Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
+        core->Scene.ShownVectors.AddVector(core->Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
+        otherscene.Scene.ShownVectors.AddVector(other.Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
         MoleculeScene.clearvectors(false);
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
         // An applied step's constructions replace what the core's scene shows.
-        core->Scene.ShownVectors.AddVector(TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
+        core->Scene.ShownVectors.AddVector(core->Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
         ResultHooks.ShowStepConstructions(nullptr);
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);

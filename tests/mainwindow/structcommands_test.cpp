@@ -65,8 +65,8 @@ protected:
         for (int a : nums) AddSelected(a, true, false);
     }
     static std::string LastStep() { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord); }
-    static void AddPlane(TVect a, TVect b, TVect c, TVect d) { CurScene().ShownVectors.AddCustomNonStPlane(a, b, c, d); }
-    static void AddVector(TVect pos, TVect vect) { CurScene().ShownVectors.AddVector(pos, vect, vtDispl); }
+    static void AddPlane(TVect a, TVect b, TVect c, TVect d) { CurScene().ShownVectors.AddCustomNonStPlane(CurPicture(), a, b, c, d); }
+    static void AddVector(TVect pos, TVect vect) { CurScene().ShownVectors.AddVector(CurPicture(), pos, vect, vtDispl); }
     static TVect V(double x, double y, double z) { return Vector(x, y, z); }
     // The XY plane square of side 2 around the origin, lifted to height z.
     static void AddXYPlane(double z) { AddPlane(V(-1, -1, z), V(1, -1, z), V(1, 1, z), V(-1, 1, z)); }
@@ -341,10 +341,10 @@ TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
         {Projectselectedatomonplane1Click, 1, 0, 2, "The scene must contain one selected atom."},
         {Projectselectedatomonplane1Click, 0, 0, 2, "The scene must contain 1 or more planes."},
         {Projectselectedatomonvector1Click, 0, 1, 0, "The scene must contain one selected atom."},
-        {Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click, 0, 0, 0,
+        {[](TScene& s) { Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(CurPicture(), s); }, 0, 0, 0,
          "The scene must contain 1 or more vectors."},
-        {Addvectorby2ormoreselectedatoms1Click, 0, 0, 1, "At least 2 atoms must be selected."},
-        {Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click, 0, 0, 2, "At least 3 atoms must be selected."},
+        {[](TScene& s) { Addvectorby2ormoreselectedatoms1Click(CurPicture(), s); }, 0, 0, 1, "At least 2 atoms must be selected."},
+        {[](TScene& s) { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(CurPicture(), s); }, 0, 0, 2, "At least 3 atoms must be selected."},
     };
     for (const auto& c : cases) {
         CurScene().ShownVectors.Clear();
@@ -395,7 +395,7 @@ TEST_F(StructCommandsTest, RingPlaneStylesAllTrianglesAndReleaseKeepsObjects) {
     Load("C 1.4 0 0\nC 0.7 1.212 0\nC -0.7 1.212 0\nC -1.4 0 0\nC -0.7 -1.212 0\nC 0.7 -1.212 0\n");
     AddXYPlane(3);
     selected.AddSelected(GetAllAtomsArray());
-    Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(CurScene());
+    Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(CurPicture(), CurScene());
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 7);
     EXPECT_NEAR(CoordsRange(CurScene().ShownVectors.Plane(6).pos4, atoms[0]->pos), 0, 1e-12) << "the last pairs with the first";
     int beg = -2, last = -2;
@@ -537,7 +537,7 @@ TEST_F(StructCommandsTest, BenzeneKeepsItsAtomsUnderItsOwnSymmetry) {
     selected.DeselectAll();
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i]->typ == 6) AddSelected(i, true, false);
-    Addplanecomprising3ormoreselectedatoms1Click(CurScene());
+    Addplanecomprising3ormoreselectedatoms1Click(CurPicture(), CurScene());
     ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
     Duplicateatomsreflectingthemfromplane1Click(CurScene());
     EXPECT_EQ(AtomsCount, 12) << "reflected in its own plane";

@@ -82,7 +82,7 @@ TEST(Isosurface, SphereIsClosedWithItsAreaAndOutwardNormals) {
     const double R = 1, h = R / 20;
     const TVect c{0.013, -0.007, 0.021};
     auto g = Field(53, -1.3, h, [&](const TVect& p) { return R - CoordsRange(p, c); });
-    GenerateSurface(CurScene(), *g, 0, nullptr, false, 0, 0, true, false);
+    GenerateSurface(CurPicture(), CurScene(), *g, 0, nullptr, false, 0, 0, true, false);
     ASSERT_GT(CurScene().IsoData.FTrCount, 1000);
     EXPECT_NEAR(MeshArea(), 4 * M_PI * R * R, 0.01 * 4 * M_PI * R * R);
     EXPECT_TRUE(IsClosed());
@@ -104,7 +104,7 @@ TEST(Isosurface, TwoSignedSecondPassPointsOutOfTheNegativeLobe) {
     auto g = Field(41, -2, 0.1, [&](const TVect& p) {
         return std::exp(-2 * CoordsRange2(p, c1)) - std::exp(-2 * CoordsRange2(p, c2));
     });
-    GenerateSurface(CurScene(), *g, 0.3, nullptr, false, 0, 0, true, true);
+    GenerateSurface(CurPicture(), CurScene(), *g, 0.3, nullptr, false, 0, 0, true, true);
     int pos = 0, neg = 0;
     for (int i = 0; i < CurScene().IsoData.FCount; ++i) {
         const auto& p = CurScene().IsoData.FPoints[size_t(i)];
@@ -116,7 +116,7 @@ TEST(Isosurface, TwoSignedSecondPassPointsOutOfTheNegativeLobe) {
     EXPECT_GT(pos, 100);
     EXPECT_EQ(pos, neg); // the function is odd in x
     // Without the second pass no point is negative.
-    GenerateSurface(CurScene(), *g, 0.3, nullptr, false, 0, 0, false, false);
+    GenerateSurface(CurPicture(), CurScene(), *g, 0.3, nullptr, false, 0, 0, false, false);
     EXPECT_EQ(CurScene().IsoData.FCount, pos);
     EXPECT_FALSE(CurScene().IsoData.lightened);
 }
@@ -132,7 +132,7 @@ TEST(Isosurface, HeadlessMeshIsWhatTheSceneShows) {
     const TSurfaceMesh neg = g->IsosurfaceMesh(-0.3, true);
     ASSERT_GT(pos.points.size(), 100u);
     ASSERT_EQ(pos.normals.size(), pos.points.size());
-    GenerateSurface(CurScene(), *g, 0.3, nullptr, false, 0, 0, true, true);
+    GenerateSurface(CurPicture(), CurScene(), *g, 0.3, nullptr, false, 0, 0, true, true);
     ASSERT_EQ(CurScene().IsoData.FCount, static_cast<int>(pos.points.size() + neg.points.size()));
     ASSERT_EQ(CurScene().IsoData.FTrCount, static_cast<int>(pos.triangles.size() + neg.triangles.size()));
     ASSERT_EQ(CurScene().IsoData.FLCount, static_cast<int>(pos.lines.size() + neg.lines.size()));
@@ -199,7 +199,7 @@ TEST(Isosurface, EmptyMeshes) {
             for (int j = 0; j < c.ny; ++j)
                 for (int k = 0; k < c.nz; ++k) g.V(i, j, k) = c.f(i, j, k);
         CurScene().IsoData.Enabled = false;
-        GenerateSurface(CurScene(), g, c.s, nullptr, false, 0, 0, true, true);
+        GenerateSurface(CurPicture(), CurScene(), g, c.s, nullptr, false, 0, 0, true, true);
         EXPECT_EQ(CurScene().IsoData.FCount, 0) << c.what;
         EXPECT_EQ(CurScene().IsoData.FTrCount, 0) << c.what;
         EXPECT_EQ(CurScene().IsoData.FLCount, 0) << c.what;
@@ -214,7 +214,7 @@ TEST(Isosurface, OneCellCutGivesTrianglesAndAQuadrilateral) {
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
             for (int k = 0; k < 6; ++k) g.V(i, j, k) = i;
-    GenerateSurface(CurScene(), g, 2.5, nullptr, false, 0, 0, true, false);
+    GenerateSurface(CurPicture(), CurScene(), g, 2.5, nullptr, false, 0, 0, true, false);
     // Four corner tetrahedra cut as triangles, the central one as a quadrilateral.
     EXPECT_EQ(CurScene().IsoData.FCount, 4 * 3 + 4);
     EXPECT_EQ(CurScene().IsoData.FLCount, 4 * 3 + 6);
@@ -246,7 +246,7 @@ TEST(Isosurface, ZeroGradientGivesZAxisNormals) {
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
             for (int k = 0; k < 6; ++k) g.V(i, j, k) = i % 2 ? 0.5 : -0.5;
-    GenerateSurface(CurScene(), g, 0.25, nullptr, false, 0, 0, true, true);
+    GenerateSurface(CurPicture(), CurScene(), g, 0.25, nullptr, false, 0, 0, true, true);
     int neg = 0;
     ASSERT_GT(CurScene().IsoData.FCount, 0);
     for (int i = 0; i < CurScene().IsoData.FCount; ++i) {
@@ -261,7 +261,7 @@ TEST(Isosurface, ZeroGradientGivesZAxisNormals) {
 TEST(Isosurface, ColouredByAnotherGrid) {
     auto g = Field(21, -1, 0.1, [](const TVect& p) { return 0.8 - std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); });
     auto other = Field(21, -1, 0.1, [](const TVect& p) { return p.z; });
-    GenerateSurface(CurScene(), *g, 0, other.get(), false, -0.5, 1.5, true, false);
+    GenerateSurface(CurPicture(), CurScene(), *g, 0, other.get(), false, -0.5, 1.5, true, false);
     EXPECT_FALSE(CurScene().IsoData.commoncolor);
     ASSERT_GT(CurScene().IsoData.FCount, 0);
     DefineColorsRangeBySurfaces(CurPicture(), TIsoStyle{}.mapsurfaces);
@@ -282,15 +282,15 @@ TEST(Isosurface, MappedSpheresAroundTheAtoms) {
     coords.Add({0.1, 0, 0});
     g->SetAtoms(atoms, coords);
     const double R = VanRadii[1] * 0.75;
-    GenerateMappedBear(CurScene(), *g, 0.75, false, -1, 1);
+    GenerateMappedBear(CurPicture(), CurScene(), *g, 0.75, false, -1, 1);
     ASSERT_GT(CurScene().IsoData.FCount, 100);
     EXPECT_FALSE(CurScene().IsoData.commoncolor);
     for (int i = 0; i < CurScene().IsoData.FCount; ++i)
         ASSERT_NEAR(CoordsRange(CurScene().IsoData.FPoints[size_t(i)].pos, {0.1, 0, 0}), R, 0.01);
     const TSurfGeometry* aux = g->FFiguresCube.get();
-    GenerateMappedBear(CurScene(), *g, 0.75, false, -1, 1);
+    GenerateMappedBear(CurPicture(), CurScene(), *g, 0.75, false, -1, 1);
     EXPECT_EQ(g->FFiguresCube.get(), aux); // the same factor reuses the distances
-    GenerateMappedBear(CurScene(), *g, 1.0, false, -1, 1);
+    GenerateMappedBear(CurPicture(), CurScene(), *g, 1.0, false, -1, 1);
     EXPECT_DOUBLE_EQ(g->FLastRangeKoef, 1.0);
     EXPECT_NEAR(CoordsRange(CurScene().IsoData.FPoints[0].pos, {0.1, 0, 0}), VanRadii[1], 0.01);
 }
@@ -301,20 +301,20 @@ TEST(Isosurface, PlaneMovedAlongItsNormalReusesItsDistances) {
     const TVect n{0.6, 0.8, 1.732}, pos0{0.05, 0.02, -0.1};
     const double len = std::sqrt(Dot(n, n));
     const TVect pos1{pos0.x + 0.25 * n.x / len, pos0.y + 0.25 * n.y / len, pos0.z + 0.25 * n.z / len};
-    GenerateMappedPlane(CurScene(), *g, pos0, n, false, -1, 1);
+    GenerateMappedPlane(CurPicture(), CurScene(), *g, pos0, n, false, -1, 1);
     const TSurfGeometry* aux = g->FFiguresCube.get();
-    GenerateMappedPlane(CurScene(), *g, pos1, n, false, -1, 1);
+    GenerateMappedPlane(CurPicture(), CurScene(), *g, pos1, n, false, -1, 1);
     EXPECT_EQ(g->FFiguresCube.get(), aux);
     const std::vector<TIsoDataPoint> moved(CurScene().IsoData.FPoints.begin(), CurScene().IsoData.FPoints.begin() + CurScene().IsoData.FCount);
     for (const auto& p : moved) ASSERT_NEAR(Dot(SubstrVects(p.pos, pos1), n) / len, 0, 1e-9);
     // The same mesh as a grid built for the moved plane.
     auto fresh = Field(21, -1, 0.1, [](const TVect& p) { return p.y; });
-    GenerateMappedPlane(CurScene(), *fresh, pos1, n, false, -1, 1);
+    GenerateMappedPlane(CurPicture(), CurScene(), *fresh, pos1, n, false, -1, 1);
     ASSERT_EQ(CurScene().IsoData.FCount, int(moved.size()));
     for (size_t i = 0; i < moved.size(); ++i) ASSERT_NEAR(CoordsRange(moved[i].pos, CurScene().IsoData.FPoints[i].pos), 0, 1e-9);
     EXPECT_FALSE(CurScene().IsoData.lightened);
     // Another normal rebuilds the distances.
-    GenerateMappedPlane(CurScene(), *g, pos1, {0, 0, 1}, false, -1, 1);
+    GenerateMappedPlane(CurPicture(), CurScene(), *g, pos1, {0, 0, 1}, false, -1, 1);
     EXPECT_EQ(g->FLastPlaneNorm.z, 1.0);
     for (int i = 0; i < CurScene().IsoData.FCount; ++i) ASSERT_NEAR(CurScene().IsoData.FPoints[size_t(i)].pos.z, pos1.z, 1e-9);
 }
@@ -322,11 +322,11 @@ TEST(Isosurface, PlaneMovedAlongItsNormalReusesItsDistances) {
 TEST(Isosurface, ThreadsGiveTheSerialMesh) {
     auto g = Field(45, -1.1, 0.05, [](const TVect& p) { return std::sin(3 * p.x) * std::cos(2 * p.y) + p.z * p.z; });
     SetGridThreads(1);
-    GenerateSurface(CurScene(), *g, 0.2, nullptr, false, 0, 0, true, true);
+    GenerateSurface(CurPicture(), CurScene(), *g, 0.2, nullptr, false, 0, 0, true, true);
     const std::vector<TIsoDataPoint> serial(CurScene().IsoData.FPoints.begin(), CurScene().IsoData.FPoints.begin() + CurScene().IsoData.FCount);
     const int tr = CurScene().IsoData.FTrCount;
     SetGridThreads(4);
-    GenerateSurface(CurScene(), *g, 0.2, nullptr, false, 0, 0, true, true);
+    GenerateSurface(CurPicture(), CurScene(), *g, 0.2, nullptr, false, 0, 0, true, true);
     SetGridThreads(0);
     ASSERT_EQ(CurScene().IsoData.FCount, int(serial.size()));
     EXPECT_EQ(CurScene().IsoData.FTrCount, tr);

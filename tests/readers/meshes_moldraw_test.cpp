@@ -12,6 +12,7 @@
 #include "results/reader_settings.h"
 #include "results/step_geometry.h"
 #include "scene/isosurface_figures.h"
+#include "installed_picture.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(OffReaderTest, CubeShownAsACavitySurface) {
     EXPECT_EQ(mesh->triangles.size(), 24u);
     EXPECT_EQ(mesh->lines.size(), 24u);
     EXPECT_EQ(mesh->triangles[0][0], 8); // the fan starts at the first face's centre
-    ShowSurfaceMesh(CurScene(), *mesh);
+    ShowSurfaceMesh(CurPicture(), CurScene(), *mesh);
     EXPECT_EQ(CurScene().IsoData.FCount, 14);
     EXPECT_EQ(CurScene().IsoData.FTrCount, 24);
     EXPECT_EQ(CurScene().IsoData.FLCount, 24);

@@ -22,7 +22,7 @@ namespace {
 void ReadShown(TResultData& data, const char* file) {
     RegisterGaussianReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurScene());
+    InstallShownVectors(CurPicture(), CurScene());
     const std::string path = qvtest::TestDataFile(file).string();
     data.ReadFromFile(path, WatchFileType(path));
 }

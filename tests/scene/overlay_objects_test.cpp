@@ -88,13 +88,13 @@ TEST(OverlayArcs, RightAngleAndTinyRays) {
 
 TEST(OverlayLabels, HitTestBorderAndDistanceLabelOffset) {
     View();
-    TPutingLabel l("abc");
+    TPutingLabel l(CurPicture(), "abc");
     l.Visible = true;
     l.fpos = {20, 50};
     EXPECT_TRUE(l.TryToSelect(20 + l.fwidth - 1, 50 - l.fheight + 1));
     EXPECT_FALSE(l.TryToSelect(20 + l.fwidth, 50));
-    TOverlappingLabel d;
-    d.SetText("1.43");
+    TOverlappingLabel d(CurPicture());
+    d.SetText(CurPicture(), "1.43");
     d.VectPos = {0, 0, 0};
     d.WatchPos(CurPicture(), true);
     ASSERT_TRUE(d.Visible);
@@ -130,9 +130,9 @@ TEST(OverlayList, LegendRemovesItsLabelsAndTheListIsBounded) {
     View();
     ClearObjects(CurPicture(), CurScene());
     TFont f;
-    auto* lo = new TStaticLabel("lo", f, {0, 0});
-    auto* other = new TStaticLabel("x", f, {0, 0});
-    auto* hi = new TStaticLabel("hi", f, {0, 0});
+    auto* lo = new TStaticLabel(CurPicture(), "lo", f, {0, 0});
+    auto* other = new TStaticLabel(CurPicture(), "x", f, {0, 0});
+    auto* hi = new TStaticLabel(CurPicture(), "hi", f, {0, 0});
     AddObject(CurScene(), lo);
     AddObject(CurScene(), other);
     AddObject(CurScene(), hi);
@@ -143,14 +143,14 @@ TEST(OverlayList, LegendRemovesItsLabelsAndTheListIsBounded) {
     RemoveObject(CurPicture(), CurScene(), FindObject(CurScene(), legend));
     ASSERT_EQ(CurScene().ObjectsCount, 1);
     EXPECT_EQ(CurScene().Objects[0], other);
-    SaveDeleteObjects(CurScene());
-    AddObject(CurScene(), new TStaticLabel("new", f, {0, 0}));
+    SaveDeleteObjects(CurPicture(), CurScene());
+    AddObject(CurScene(), new TStaticLabel(CurPicture(), "new", f, {0, 0}));
     RestoreSavedObjects(CurPicture(), CurScene());
     ASSERT_EQ(CurScene().ObjectsCount, 1);
     EXPECT_EQ(CurScene().Objects[0], other);
     ClearObjects(CurPicture(), CurScene());
-    for (int i = 0; i < MaxOverlayObjects; ++i) ASSERT_TRUE(AddObject(CurScene(), new TStaticLabel("", f, {0, 0})));
-    EXPECT_FALSE(AddObject(CurScene(), new TStaticLabel("", f, {0, 0}))) << "the 1002nd object is refused";
+    for (int i = 0; i < MaxOverlayObjects; ++i) ASSERT_TRUE(AddObject(CurScene(), new TStaticLabel(CurPicture(), "", f, {0, 0})));
+    EXPECT_FALSE(AddObject(CurScene(), new TStaticLabel(CurPicture(), "", f, {0, 0}))) << "the 1002nd object is refused";
     EXPECT_EQ(CurScene().ObjectsCount, MaxOverlayObjects);
     ClearObjects(CurPicture(), CurScene());
     TPutingMovingLine* l = AddLineToObjects(CurScene(), {0, 0, 0}, {2, 0, 0}, 0, 0, true);
@@ -164,8 +164,8 @@ TEST(OverlayList, ALegendLabelRemovedAloneIsForgottenByTheLegend) {
     View();
     ClearObjects(CurPicture(), CurScene());
     TFont f;
-    auto* lo = new TStaticLabel("lo", f, {0, 0});
-    auto* hi = new TStaticLabel("hi", f, {0, 0});
+    auto* lo = new TStaticLabel(CurPicture(), "lo", f, {0, 0});
+    auto* hi = new TStaticLabel(CurPicture(), "hi", f, {0, 0});
     AddObject(CurScene(), lo);
     AddObject(CurScene(), hi);
     auto* legend = new TPutingColorMap({100, 20}, {150, 30});

@@ -107,7 +107,7 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     atoms[1]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
     ASSERT_NE(AtomMap(CurPicture(), CurScene(), 0), nullptr);
-    ASSERT_NE(AtomMap(CurPicture(), CurScene(), 0), MapPointer(CurScene(), 6));
+    ASSERT_NE(AtomMap(CurPicture(), CurScene(), 0), MapPointer(CurPicture(), CurScene(), 6));
     const TSphereMap labelx = *AtomMap(CurPicture(), CurScene(), 0);
     const TSphereMap redmap = *AtomMap(CurPicture(), CurScene(), 1);
     EXPECT_NE(labelx, redmap);
@@ -213,7 +213,7 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     scenetest::RenderCurrent(160, 120);
     EXPECT_TRUE(HasMapOfType(CurScene(), 6));
     EXPECT_TRUE(HasMapOfType(CurScene(), 7));
-    EXPECT_EQ(MapPointer(CurScene(), 6), MapPointer(CurScene(), 6));
+    EXPECT_EQ(MapPointer(CurPicture(), CurScene(), 6), MapPointer(CurPicture(), CurScene(), 6));
     InitCurrentMolecule();
     for (auto& m : CurScene().mappointers) m.count = 0;
     FreeMapPointers(CurScene());

@@ -210,7 +210,7 @@ struct SchemeFolder {
     fs::path dir;
     explicit SchemeFolder(const std::string& name) : dir(qvtest::TempDir(name)) {
         qv::Paths::SetUserDataDir(qvtest::TempDir(name + "_user"));
-        RemoveAllSchemes();
+        RemoveAllSchemes(CurPicture());
         SchemesData.mainscheme = -1;
         SchemesData.SchemesReadDir = dir;
     }
@@ -236,7 +236,7 @@ TEST(SchemeList, IndexLinesAreReadAsWritten) {
     // Without quotes the name is the line without its first and last character.
     EXPECT_TRUE(ReadSchemeFromString("xballandstick.bin"));
     EXPECT_EQ(SchemesData.schemes[1]->name, "ballandstick.bi");
-    RemoveAllSchemes();
+    RemoveAllSchemes(CurPicture());
 }
 
 TEST(SchemeList, SkippedLinesDoNotShiftTheCurrentScheme) {
@@ -249,7 +249,7 @@ TEST(SchemeList, SkippedLinesDoNotShiftTheCurrentScheme) {
     EXPECT_EQ(SchemesData.curscheme, 1);
     ApplyCurScheme(CurPicture(), CurScene());
     EXPECT_EQ(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.32);
-    RemoveAllSchemes();
+    RemoveAllSchemes(CurPicture());
 }
 
 TEST(SchemeList, ListStopsAtFiftyOneSchemes) {
@@ -261,7 +261,7 @@ TEST(SchemeList, ListStopsAtFiftyOneSchemes) {
     EXPECT_EQ(ReadSchemesFromDir(f.dir), 51);
     EXPECT_FALSE(CloneScheme("One too many"));
     EXPECT_EQ(SchemesData.SchemesCount, 51);
-    RemoveAllSchemes();
+    RemoveAllSchemes(CurPicture());
 }
 
 TEST(SchemeList, FileNamesForNewSchemesAvoidTakenOnes) {
@@ -280,7 +280,7 @@ TEST(SchemeList, FileNamesForNewSchemesAvoidTakenOnes) {
     EXPECT_EQ(fs::path(SchemesData.schemes[1]->sourcefilename).filename(), "ball2.bin");
     SchemesData.schemes[1]->name = "Scheme 2";
     EXPECT_EQ(ProposedCloneName(), "Scheme 3");
-    RemoveAllSchemes();
+    RemoveAllSchemes(CurPicture());
 }
 
 TEST(SchemeList, MovingAndRemovingKeepTheCurrentSchemeValid) {
@@ -314,7 +314,7 @@ TEST(SchemeList, MovingAndRemovingKeepTheCurrentSchemeValid) {
     const std::string text((std::istreambuf_iterator<char>(idx)), {});
     EXPECT_EQ(text, "\"" + SchemesData.schemes[0]->name + "\"   " +
                         fs::path(SchemesData.schemes[0]->sourcefilename).filename().string() + "   *\r\n");
-    RemoveAllSchemes();
+    RemoveAllSchemes(CurPicture());
 }
 
 TEST(SchemeList, MissingIndexGivesTheBuiltInSchemeAndSaysSo) {
@@ -329,7 +329,7 @@ TEST(SchemeList, MissingIndexGivesTheBuiltInSchemeAndSaysSo) {
     EXPECT_GT(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.2);
     ASSERT_EQ(n.messages.size(), 1u);
     EXPECT_NE(n.messages[0].text.find("built-in"), std::string::npos);
-    RemoveAllSchemes();
+    RemoveAllSchemes(CurPicture());
 }
 
 TEST(SchemeRules, ShadowsFollowLightingAndTheAtomLimit) {
@@ -340,13 +340,13 @@ TEST(SchemeRules, ShadowsFollowLightingAndTheAtomLimit) {
     s.drawshadows = true;
     for (int i = 0; i < 200; ++i) AddAtom(i * 2.0, 0, 0, 1);
     SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = true;
-    EXPECT_TRUE(infodata.GetDrawShadows()) << "200 atoms";
+    EXPECT_TRUE(infodata.GetDrawShadows(CurPicture())) << "200 atoms";
     AddAtom(500, 0, 0, 1);
-    EXPECT_FALSE(infodata.GetDrawShadows());
+    EXPECT_FALSE(infodata.GetDrawShadows(CurPicture()));
     SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = false;
-    EXPECT_TRUE(infodata.GetDrawShadows());
+    EXPECT_TRUE(infodata.GetDrawShadows(CurPicture()));
     s.enablelighting = false;
-    EXPECT_FALSE(infodata.GetDrawShadows());
+    EXPECT_FALSE(infodata.GetDrawShadows(CurPicture()));
     InitCurrentMolecule();
     ReadSchemes(CurPicture(), CurScene());
 }

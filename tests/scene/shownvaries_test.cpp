@@ -41,7 +41,7 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     ASSERT_EQ(CurPicture().numberofputingpointers, 1) << "a distance along a bond shows only its label";
     auto* label = dynamic_cast<TOverlappingLabel*>(CurPicture().PutingPointers[0]);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->fText, GetVariValueAsText(Vari(vtRange, 0, 1)));
+    EXPECT_EQ(label->fText, GetVariValueAsText(CurPicture(), Vari(vtRange, 0, 1)));
     EXPECT_EQ(label->VariNum, 0);
     EXPECT_EQ(ShownVaries.FindVariFromFigure(label), 0);
     EXPECT_EQ(InstantVaries.FindVariFromFigure(label), -1);
@@ -53,7 +53,7 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     auto* line = dynamic_cast<TPutingMovingLine*>(CurPicture().PutingPointers[0]);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->fpen, DrawScheme(CurPicture()).IntParamsStyle.Pen);
-    ShownVaries.UpdateStyle();
+    UpdateShownVariesStyle(CurPicture(), ShownVaries);
     EXPECT_EQ(line->fpen, DrawScheme(CurPicture()).StructParamsStyle.Pen);
     // A dihedral with its outer atoms on the axis still builds.
     ShownVaries.Clear();

@@ -15,7 +15,7 @@ namespace {
 void Fresh() {
     scenetest::UseShippedSchemes("shownvectors_user");
     InitCurrentMolecule();
-    InstallShownVectors(CurScene());
+    InstallShownVectors(CurPicture(), CurScene());
     CurScene().ShownVectors.Clear();
     CurScene().ConstantShownVectors.Clear();
 }
@@ -33,15 +33,15 @@ TEST(ShownVectors, DrawnEndsFollowTheSchemeStyles) {
     Fresh();
     TShownVectors v;
     v.FCurMolSize = 4;
-    v.AddVector({1, 0, 0}, {0, 0, 2}, vtDipole);
+    v.AddVector(CurPicture(), {1, 0, 0}, {0, 0, 2}, vtDipole);
     TVect s, e;
-    v.GetVectorCoords(0, s, e);
+    v.GetVectorCoords(CurPicture(), 0, s, e);
     const double len = 2 * DrawScheme(CurPicture()).VectsStyle[vtDipole].Length * 4;
     EXPECT_NEAR(CoordsDist(s, e), len, 1e-12);
     EXPECT_NEAR(MidOfVects(s, e).x, 1, 1e-12) << "centred on its point";
-    v.AddStandCustomVectorWithLabel({0, 0, 0}, {3, 0, 0}, "a b");
+    v.AddStandCustomVectorWithLabel(CurPicture(), {0, 0, 0}, {3, 0, 0}, "a b");
     double cwid, pwid, plen;
-    v.GetVectorCoordsAndWidths(1, s, e, cwid, pwid, plen);
+    v.GetVectorCoordsAndWidths(CurPicture(), 1, s, e, cwid, pwid, plen);
     EXPECT_DOUBLE_EQ(cwid, 0.036);
     EXPECT_DOUBLE_EQ(plen, 0.12);
     EXPECT_NEAR(pwid, 0.096, 1e-12);
@@ -52,9 +52,9 @@ TEST(ShownVectors, DrawnEndsFollowTheSchemeStyles) {
 
 TEST(ShownVectors, FiguresOfVectorsPlanesAndLabels) {
     Fresh();
-    CurScene().ShownVectors.AddCustomVector({0, 0, 0}, {2, 0, 0}, vetOneArrow, 0.05, 0.3, 0.15, VectsBlueSurface());
-    CurScene().ShownVectors.AddCustomVector({0, 1, 0}, {2, 1, 0}, vetBothArrows, 0.05, 0.3, 0.15, VectsBlueSurface());
-    CurScene().ShownVectors.AddCustomVector({0, 2, 0}, {2, 2, 0}, vetBothArrows, 0.05, 0.3, 0.05, VectsBlueSurface());
+    CurScene().ShownVectors.AddCustomVector(CurPicture(), {0, 0, 0}, {2, 0, 0}, vetOneArrow, 0.05, 0.3, 0.15, VectsBlueSurface());
+    CurScene().ShownVectors.AddCustomVector(CurPicture(), {0, 1, 0}, {2, 1, 0}, vetBothArrows, 0.05, 0.3, 0.15, VectsBlueSurface());
+    CurScene().ShownVectors.AddCustomVector(CurPicture(), {0, 2, 0}, {2, 2, 0}, vetBothArrows, 0.05, 0.3, 0.05, VectsBlueSurface());
     CurScene().ShownVectors.AddPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0, false);
     scenetest::RenderCurrent(160, 120);
     EXPECT_TRUE(CurPicture().fullzbuffering);
@@ -76,7 +76,7 @@ TEST(ShownVectors, FiguresOfVectorsPlanesAndLabels) {
 
 TEST(ShownVectors, AssignDropsLabelsAppendKeepsThem) {
     TShownVectors a, b, c;
-    a.AddVector({0, 0, 0}, {1, 0, 0}, vtForce);
+    a.AddVector(CurPicture(), {0, 0, 0}, {1, 0, 0}, vtForce);
     a.AddCustomNonStPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, RedSurface());
     a.AddLabel({0, 0, 0}, 0.3, "x");
     b.Assign(a);
@@ -98,24 +98,24 @@ TEST(ShownVectors, AssignDropsLabelsAppendKeepsThem) {
 TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
     Fresh();
     DrawScheme(CurPicture()).VectsStyle[vtcustom].Length = 2;
-    CurScene().ShownVectors.AddCustomVector({0, 0, 0}, {1, 0, 0}, vetBothArrows, 0.05, 0.3, 0.15, RedSurface());
+    CurScene().ShownVectors.AddCustomVector(CurPicture(), {0, 0, 0}, {1, 0, 0}, vetBothArrows, 0.05, 0.3, 0.15, RedSurface());
     CurScene().ShownVectors.Vector(0).caption = "two words";
     CurScene().ShownVectors.AddCustomNonStPlane({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, BlueSurface());
     CurScene().ShownVectors.AddPlane({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, 0, false);
     CurScene().ShownVectors.AddLabel({1, 2, 3}, 0.4, "Label text");
     CurScene().ConstantShownVectors.AddLabel({0, 0, 0}, 0.3, "const");
-    const std::vector<std::string> text = ShownVectorsText(CurScene());
+    const std::vector<std::string> text = ShownVectorsText(CurPicture(), CurScene());
     ASSERT_EQ(text.size(), 5u);
     EXPECT_EQ(text[0].rfind("Label", 0), 0u) << "the constant collection comes first";
     TVect s0, e0;
-    CurScene().ShownVectors.GetVectorCoords(0, s0, e0);
+    CurScene().ShownVectors.GetVectorCoords(CurPicture(), 0, s0, e0);
     std::vector<std::string> mine(text.begin() + 1, text.end());
     mine.push_back("// a comment line");
     mine[0] += "   // trailing comment";
-    CurScene().ShownVectors.UpdateFromText(mine);
+    CurScene().ShownVectors.UpdateFromText(CurPicture(), mine);
     ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     TVect s1, e1;
-    CurScene().ShownVectors.GetVectorCoords(0, s1, e1);
+    CurScene().ShownVectors.GetVectorCoords(CurPicture(), 0, s1, e1);
     EXPECT_NEAR(CoordsDist(e0, e1), 0, 1e-9) << "custom length kept";
     EXPECT_EQ(CurScene().ShownVectors.Vector(0).caption, "two words");
     EXPECT_EQ(CurScene().ShownVectors.Vector(0).endtype, vetBothArrows);
@@ -127,10 +127,10 @@ TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
     ASSERT_EQ(CurScene().ShownVectors.FLabelsCount, 1);
     EXPECT_EQ(CurScene().ShownVectors.Label(0).text, "Label text");
     // A second round trip gives the same text.
-    EXPECT_EQ(ShownVectorsText(CurScene()), ([&] {
+    EXPECT_EQ(ShownVectorsText(CurPicture(), CurScene()), ([&] {
                   std::vector<std::string> t = {text[0]};
                   std::vector<std::string> again;
-                  CurScene().ShownVectors.AddFromVectors(again);
+                  CurScene().ShownVectors.AddFromVectors(CurPicture(), again);
                   t.insert(t.end(), again.begin(), again.end());
                   return t;
               })());
@@ -144,7 +144,7 @@ TEST(ShownVectorsText, TheExampleReadsAsFiveArrowsAPlaneAndALabel) {
     std::vector<std::string> lines;
     std::istringstream in(ShownObjectsExampleText());
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    CurScene().ShownVectors.UpdateFromText(lines);
+    CurScene().ShownVectors.UpdateFromText(CurPicture(), lines);
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 5);
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
     EXPECT_EQ(CurScene().ShownVectors.FLabelsCount, 1);
@@ -153,14 +153,14 @@ TEST(ShownVectorsText, TheExampleReadsAsFiveArrowsAPlaneAndALabel) {
 
 TEST(ShownVectorsText, ShortLinesAndBadKeywords) {
     Fresh();
-    CurScene().ShownVectors.UpdateFromText({"Vector 0 0 0 1 0 0 noarrow x", "v 1 1 1"});
+    CurScene().ShownVectors.UpdateFromText(CurPicture(), {"Vector 0 0 0 1 0 0 noarrow x", "v 1 1 1"});
     ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     EXPECT_EQ(CurScene().ShownVectors.Vector(0).endtype, vetOneArrow) << "short form keeps one head";
     std::vector<std::string> t;
-    CurScene().ShownVectors.AddFromVectors(t);
+    CurScene().ShownVectors.AddFromVectors(CurPicture(), t);
     std::string bad = t[0];
     bad.replace(bad.find("Width"), 5, "Wodth");
-    EXPECT_THROW(CurScene().ShownVectors.UpdateFromText({"Label 0 0 0 0.3 \"kept\"", bad}), EQuorvantaError);
+    EXPECT_THROW(CurScene().ShownVectors.UpdateFromText(CurPicture(), {"Label 0 0 0 0.3 \"kept\"", bad}), EQuorvantaError);
     EXPECT_EQ(CurScene().ShownVectors.FLabelsCount, 1) << "objects before the bad line stay";
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0);
     CurScene().ShownVectors.Clear();

@@ -29,7 +29,7 @@ protected:
         ASSERT_EQ(AtomsCount, 20);
     }
     // The lit maps of hydrogen and carbon as they are now.
-    static std::pair<TSphereMap, TSphereMap> Maps() { return {*MapPointer(CurScene(), 1), *MapPointer(CurScene(), 6)}; }
+    static std::pair<TSphereMap, TSphereMap> Maps() { return {*MapPointer(CurPicture(), CurScene(), 1), *MapPointer(CurPicture(), CurScene(), 6)}; }
     static bool Same(const TSphereMap& a, const TSphereMap& b) { return std::memcmp(&a, &b, sizeof(TSphereMap)) == 0; }
 };
 
@@ -73,43 +73,43 @@ TEST(StyleConversions, ControlPositionsRoundAsTheEditorShowsThem) {
 
 TEST_F(StyleEdits, AnEditedElementRenewsOnlyItsOwnMaps) {
     const auto before = Maps();
-    const TSphereMap* hydrogen = MapPointer(CurScene(), 1);
+    const TSphereMap* hydrogen = MapPointer(CurPicture(), CurScene(), 1);
     TScheme working;
-    working.Assign(CurInfo());
+    working.Assign(DrawScheme(CurPicture()));
     working.atomsinfo[6].Surf = SurfaceFromColor(0x00FF00, true);
     TSchemeEditMarks marks;
     marks.atomsurfchanged[6] = true;
-    ApplySchemeEdit(CurPicture(), CurScene(), CurInfo(), working, marks);
+    ApplySchemeEdit(CurPicture(), CurScene(), DrawScheme(CurPicture()), working, marks);
     const auto after = Maps();
-    EXPECT_EQ(MapPointer(CurScene(), 1), hydrogen) << "hydrogen's map was kept, not rendered again";
+    EXPECT_EQ(MapPointer(CurPicture(), CurScene(), 1), hydrogen) << "hydrogen's map was kept, not rendered again";
     EXPECT_TRUE(Same(before.first, after.first));
     EXPECT_FALSE(Same(before.second, after.second)) << "carbon's map shows its new material";
     EXPECT_FALSE(marks.atomsurfchanged[6]) << "marks cleared after applying to the current scheme";
     working.mainlight.diffint += 0.3;
     marks.lightcolchanged = true;
-    ApplySchemeEdit(CurPicture(), CurScene(), CurInfo(), working, marks);
-    EXPECT_FALSE(Same(after.first, *MapPointer(CurScene(), 1))) << "a light change renews every map";
-    EXPECT_FALSE(Same(after.second, *MapPointer(CurScene(), 6)));
+    ApplySchemeEdit(CurPicture(), CurScene(), DrawScheme(CurPicture()), working, marks);
+    EXPECT_FALSE(Same(after.first, *MapPointer(CurPicture(), CurScene(), 1))) << "a light change renews every map";
+    EXPECT_FALSE(Same(after.second, *MapPointer(CurPicture(), CurScene(), 6)));
 }
 
 TEST_F(StyleEdits, ClickedAtomAloneOrItsWholeElement) {
     TAtomTypeInfo style;
     style.Surf = SurfaceFromColor(0x0000FF, true);
     style.Radius = 0.9;
-    ApplyAtomStyle(CurScene(), 0, style, false);
+    ApplyAtomStyle(CurPicture(), CurScene(), 0, style, false);
     ASSERT_TRUE(atoms[0]->FIndividStyle);
-    EXPECT_EQ(GetSourceStyle(*atoms[0]).Radius, 0.9);
-    EXPECT_NE(GetSourceStyle(*atoms[1]).Radius, 0.9) << "the other carbons keep the scheme's style";
+    EXPECT_EQ(GetSourceStyle(CurPicture(), *atoms[0]).Radius, 0.9);
+    EXPECT_NE(GetSourceStyle(CurPicture(), *atoms[1]).Radius, 0.9) << "the other carbons keep the scheme's style";
     style.Radius = 0.55;
-    ApplyAtomStyle(CurScene(), 0, style, true);
+    ApplyAtomStyle(CurPicture(), CurScene(), 0, style, true);
     EXPECT_FALSE(atoms[0]->FIndividStyle);
-    EXPECT_EQ(CurInfo().atomsinfo[6].Radius, 0.55);
-    EXPECT_EQ(GetSourceStyle(*atoms[1]).Radius, 0.55);
+    EXPECT_EQ(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.55);
+    EXPECT_EQ(GetSourceStyle(CurPicture(), *atoms[1]).Radius, 0.55);
     EXPECT_TRUE(SchemesData.SchemesChanged);
-    TBondTypeInfo b = GetBondStyle(*bonds[0]);
+    TBondTypeInfo b = GetBondStyle(CurPicture(), *bonds[0]);
     b.Radius = 0.3;
-    ApplyBondStyle(0, b, false);
-    EXPECT_EQ(GetBondStyle(*bonds[0]).Radius, 0.3);
+    ApplyBondStyle(CurPicture(), 0, b, false);
+    EXPECT_EQ(GetBondStyle(CurPicture(), *bonds[0]).Radius, 0.3);
     RestoreBondStyle(0);
     EXPECT_FALSE(bonds[0]->StyleInfo);
 }
@@ -128,10 +128,10 @@ TEST(SurfaceStyles, ShineAndColoursBecomeLitMaterials) {
 }
 
 TEST_F(StyleEdits, CavityStyleLeavesTheIsosurfaceStyleAlone) {
-    const bool transp = CurInfo().isostyle.Transp;
+    const bool transp = DrawScheme(CurPicture()).isostyle.Transp;
     ApplyCavityStyle(CurPicture(), CurScene(), CavityStyleFromColors(istriangles, 0, 0x00FF00, 10, 100, !transp));
-    EXPECT_EQ(CurInfo().CavityStyle.Transp, !transp);
-    EXPECT_EQ(CurInfo().isostyle.Transp, transp);
+    EXPECT_EQ(DrawScheme(CurPicture()).CavityStyle.Transp, !transp);
+    EXPECT_EQ(DrawScheme(CurPicture()).isostyle.Transp, transp);
 }
 
 TEST(AtomColouring, TwoAndFiveColourMaps) {
@@ -140,32 +140,32 @@ TEST(AtomColouring, TwoAndFiveColourMaps) {
     c.twocolors = {0x0000FF, 0xFF0000}; // red low, blue high
     c.minval = -0.5;
     c.maxval = 0.5;
-    EXPECT_EQ(FColorToT(AtomValueColor(-0.5, c)), 0x0000FF);
-    EXPECT_EQ(FColorToT(AtomValueColor(0.5, c)), 0xFF0000);
-    const fColor mid = AtomValueColor(0, c);
+    EXPECT_EQ(FColorToT(AtomValueColor(CurPicture(), -0.5, c)), 0x0000FF);
+    EXPECT_EQ(FColorToT(AtomValueColor(CurPicture(), 0.5, c)), 0xFF0000);
+    const fColor mid = AtomValueColor(CurPicture(), 0, c);
     EXPECT_NEAR(mid.red, 0.5, 1e-12);
     EXPECT_NEAR(mid.blue, 0.5, 1e-12);
     // A range of one value gives the middle colour (no division by zero).
     c.minval = c.maxval = 0.2;
-    EXPECT_NEAR(AtomValueColor(7, c).red, 0.5, 1e-12);
+    EXPECT_NEAR(AtomValueColor(CurPicture(), 7, c).red, 0.5, 1e-12);
     c.usefive = true;
     c.fivecolors = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000};
-    EXPECT_EQ(FColorToT(AtomValueColor(1000, c)), 0x00FF00) << "the middle of the five";
+    EXPECT_EQ(FColorToT(AtomValueColor(CurPicture(), 1000, c)), 0x00FF00) << "the middle of the five";
 }
 
 TEST_F(StyleEdits, ColouringPutsBackEarlierStylesAndLighting) {
     TAtomTypeInfo own;
     own.Radius = 0.77;
     atoms[2]->SetNewStyle(own);
-    const bool lit = CurInfo().enablelighting;
+    const bool lit = DrawScheme(CurPicture()).enablelighting;
     TColorAtomsSession s(CurPicture(), CurScene());
     s.Begin(201);
-    EXPECT_FALSE(CurInfo().enablelighting) << "above 200 atoms lighting is off while colouring";
+    EXPECT_FALSE(DrawScheme(CurPicture()).enablelighting) << "above 200 atoms lighting is off while colouring";
     TAtomColoring c;
     s.Apply(std::vector<double>(20, 0.05), c);
     ASSERT_TRUE(atoms[0]->FIndividStyle);
     s.End(false);
-    EXPECT_EQ(CurInfo().enablelighting, lit);
+    EXPECT_EQ(DrawScheme(CurPicture()).enablelighting, lit);
     EXPECT_FALSE(atoms[0]->FIndividStyle);
     ASSERT_TRUE(atoms[2]->FIndividStyle) << "a style set before the window opened comes back";
     EXPECT_EQ(atoms[2]->FIndividStyle->Radius, 0.77);
@@ -173,11 +173,11 @@ TEST_F(StyleEdits, ColouringPutsBackEarlierStylesAndLighting) {
     s.Begin(201);
     s.Apply(std::vector<double>(20, 0.05), c);
     s.End(true);
-    EXPECT_EQ(CurInfo().enablelighting, lit);
+    EXPECT_EQ(DrawScheme(CurPicture()).enablelighting, lit);
     EXPECT_TRUE(atoms[0]->FIndividStyle);
     TColorAtomsSession small(CurPicture(), CurScene());
     small.Begin(200);
-    EXPECT_EQ(CurInfo().enablelighting, lit) << "200 atoms leave lighting as it is";
+    EXPECT_EQ(DrawScheme(CurPicture()).enablelighting, lit) << "200 atoms leave lighting as it is";
     small.End(false);
 }
 
@@ -245,7 +245,7 @@ TEST_F(StyleEdits, CameraFromTwoVectors) {
 }
 
 TEST_F(StyleEdits, LabelWindowsChangeElementsLabelsAndBonds) {
-    TCaptionData cap = CurInfo().captionstyle;
+    TCaptionData cap = DrawScheme(CurPicture()).captionstyle;
     cap.ftext = "X1";
     ApplyAtomProps({0, 1, 2}, "N", cap);
     for (int i = 0; i < 3; ++i) {
@@ -271,25 +271,25 @@ TEST_F(StyleEdits, LabelWindowsChangeElementsLabelsAndBonds) {
     ApplyBondProps(0, "Double", cap);
     EXPECT_EQ(bonds[0]->Typ, btDouble);
     atoms[5]->caption.ftext = "12";
-    TCaptionData style = CurInfo().captionstyle;
+    TCaptionData style = DrawScheme(CurPicture()).captionstyle;
     style.fSizeKoef = 1.1;
-    ApplyAllLabelsStyle(style);
+    ApplyAllLabelsStyle(CurPicture(), style);
     EXPECT_EQ(atoms[5]->caption.ftext, "12");
     EXPECT_DOUBLE_EQ(atoms[5]->caption.fSizeKoef, 1.1);
-    EXPECT_DOUBLE_EQ(CurInfo().captionstyle.fSizeKoef, 1.1);
+    EXPECT_DOUBLE_EQ(DrawScheme(CurPicture()).captionstyle.fSizeKoef, 1.1);
     const int nbonds = BondsCount;
     DeleteBondFromWindow(CurPicture(), CurScene(), 0);
     EXPECT_EQ(BondsCount, nbonds - 1);
 }
 
 TEST_F(StyleEdits, ParameterStyleNeedsIntegerDigits) {
-    TVariesStyle v = CurInfo().StructParamsStyle;
+    TVariesStyle v = DrawScheme(CurPicture()).StructParamsStyle;
     EXPECT_THROW(ApplyVariesStyle(CurPicture(), CurScene(), v.Font, v.Pen, v.ArcPen, "2.5", "2"), EQuorvantaError);
-    EXPECT_EQ(CurInfo().StructParamsStyle.DigNumLen, v.DigNumLen) << "nothing changed";
+    EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.DigNumLen, v.DigNumLen) << "nothing changed";
     v.Pen.width = 4;
     ApplyVariesStyle(CurPicture(), CurScene(), v.Font, v.Pen, v.ArcPen, "4", "1");
-    EXPECT_EQ(CurInfo().StructParamsStyle.DigNumLen, 4);
-    EXPECT_EQ(CurInfo().StructParamsStyle.Pen.width, 4);
+    EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.DigNumLen, 4);
+    EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.Pen.width, 4);
 }
 
 TEST_F(StyleEdits, LayersOfAtomNumbersAndOniomLayers) {

@@ -10,6 +10,7 @@
 #include "scene/shown_vectors.h"
 #include "tools/structures_comparer.h"
 #include "tools/orientation_choice.h"
+#include "installed_picture.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ TEST(GroupsList, ElementsOfD6hDrawnOverTheMolecule) {
     core.FMolSize = 4;
     core.FUnderTranslation.rotmatrix = BlankMatrix();
     TShownVectors v;
-    v.AddVector(TVect{}, TVect{1, 0, 0}, vtDispl); // removed first
-    core.ShowGroupOnMol(0, v, 1.0);
+    v.AddVector(CurPicture(), TVect{}, TVect{1, 0, 0}, vtDispl); // removed first
+    core.ShowGroupOnMol(CurPicture(), 0, v, 1.0);
     EXPECT_EQ(v.FVectorsCount, 1);  // the six-fold axis
     EXPECT_EQ(v.FPlanesCount, 7);   // the horizontal and six vertical planes
     EXPECT_EQ(v.Vector(0).vecttype, vtSymAxes);

@@ -377,8 +377,8 @@ void TSpectrumForm::ShowView() {
     activateWindow();
 }
 
-void TSpectrumForm::ViewVibrSpectrum(int jobnum, bool irintens) {
-    Run([&] { Core.ViewVibrSpectrum(jobnum, irintens); });
+void TSpectrumForm::ViewVibrSpectrum(TPicture& pic, int jobnum, bool irintens) {
+    Run([&] { Core.ViewVibrSpectrum(pic, jobnum, irintens); });
     ShowView();
 }
 

@@ -27,7 +27,7 @@ public:
     ~TSpectrumForm() override;
 
     // Entry points; each replaces what the window showed and shows it (not modally).
-    void ViewVibrSpectrum(int jobnum, bool irintens);
+    void ViewVibrSpectrum(TPicture& pic, int jobnum, bool irintens);
     void ViewAnharmSpectrum(int jobnum, int sptype);
     void ViewTDDFTSpectrum(TStepGeometry* geometry, int tdgraphtype);
     void ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,

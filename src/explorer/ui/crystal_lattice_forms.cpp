@@ -30,12 +30,12 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
     return lines;
 }
 
-void AddArrows(TShownVectors* shown, const TVect& a, const TVect& b, const TVect& c,
+void AddArrows(TPicture* pic, TShownVectors* shown, const TVect& a, const TVect& b, const TVect& c,
                const std::function<void()>& redraw) {
-    if (!shown) return;
-    shown->AddLabeledSimpleCustomVector(TVect{0, 0, 0}, a, "A");
-    shown->AddLabeledSimpleCustomVector(TVect{0, 0, 0}, b, "B");
-    shown->AddLabeledSimpleCustomVector(TVect{0, 0, 0}, c, "C");
+    if (!shown || !pic) return;
+    shown->AddLabeledSimpleCustomVector(*pic, TVect{0, 0, 0}, a, "A");
+    shown->AddLabeledSimpleCustomVector(*pic, TVect{0, 0, 0}, b, "B");
+    shown->AddLabeledSimpleCustomVector(*pic, TVect{0, 0, 0}, c, "C");
     if (redraw) redraw();
 }
 
@@ -158,7 +158,7 @@ bool TChooseRedefLaticceParamsForm::GetNewABC(const TVect& olda, const TVect& ol
 }
 
 void TChooseRedefLaticceParamsForm::ShowVectorsOnImage() {
-    if (FHasResVects) crystlatticeforms::AddArrows(Shown, FResAvect, FResBvect, FResCvect, Redraw);
+    if (FHasResVects) crystlatticeforms::AddArrows(Picture, Shown, FResAvect, FResBvect, FResCvect, Redraw);
 }
 
 TChooseRedefLaticceParamsForm& ChooseRedefLaticceParamsForm() {
@@ -283,7 +283,7 @@ void TRedefLatForMilForm::AngsEditChange(QLineEdit* angs, QLineEdit* frac) {
 }
 
 void TRedefLatForMilForm::ShowVectorsOnImage() {
-    crystlatticeforms::AddArrows(Shown, FResAVect, FResBVect, FResCVect, Redraw);
+    crystlatticeforms::AddArrows(Picture, Shown, FResAVect, FResBVect, FResCVect, Redraw);
 }
 
 void TRedefLatForMilForm::ReadOptions(TCellCutOptions& options) const {

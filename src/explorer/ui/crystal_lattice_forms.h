@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TShownVectors;
+struct TPicture;
 
 class TChooseRedefLaticceParamsForm : public QDialog {
     Q_OBJECT
@@ -28,8 +29,10 @@ public:
     bool TryUpdateResCellParams();
     void ShowVectorsOnImage();
 
-    // The vectors the arrows are added to (none: no arrows), and the redraw after them.
+    // The vectors the arrows are added to (none: no arrows), the picture whose scheme styles
+    // them, and the redraw after them.
     TShownVectors* Shown = nullptr;
+    TPicture* Picture = nullptr;
     std::function<void()> Redraw;
 
     QPlainTextEdit* Memo1 = nullptr;
@@ -80,6 +83,7 @@ public:
     void ReadOptions(TCellCutOptions& options) const;
 
     TShownVectors* Shown = nullptr;
+    TPicture* Picture = nullptr;
     std::function<void()> Redraw;
 
     QPlainTextEdit* RedLatParamsMemo = nullptr;

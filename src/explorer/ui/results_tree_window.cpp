@@ -221,7 +221,7 @@ void Tresultdataform::BuildWindow() {
     FPCMSpheresStyleButton = button(charges, pcm, QS(c.PCMSpheresStyleButton.Caption), false);
     FPCMSpheresStyleButton->setToolTip("Isosurface style");
     connect(FPCMSpheresStyleButton, &QToolButton::clicked, this, [this] {
-        if (!PCMSpheresStyleForm(*this).EditStyle(CurInfo().PCMSpheresStyle)) return;
+        if (!PCMSpheresStyleForm(*this).EditStyle(DrawScheme(Tree.Picture).PCMSpheresStyle)) return;
         Tree.ShowPCMspheresButtonClick();
         AfterControl();
     });

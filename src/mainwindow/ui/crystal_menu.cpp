@@ -144,6 +144,7 @@ void InstallCrystToolsWindows(TMainForm& form) {
     h.ChooseRedefMatrix = [&form](const TLatticeVects& old, TRotMatrixInt& mat) {
         TChooseRedefLaticceParamsForm& d = ChooseRedefLaticceParamsForm();
         d.Shown = &form.Core.Scene.ShownVectors;
+        d.Picture = &form.Core.Picture;
         d.Redraw = [&form] { crystalcommands::Redraw(form); };
         TVect a, b, c;
         int maxn = 1;
@@ -153,6 +154,7 @@ void InstallCrystToolsWindows(TMainForm& form) {
                                  const TLatticeVects& old, TCellCutOptions& options) {
         TRedefLatForMilForm& d = RedefLatForMilForm();
         d.Shown = &form.Core.Scene.ShownVectors;
+        d.Picture = &form.Core.Picture;
         d.Redraw = [&form] { crystalcommands::Redraw(form); };
         TVect ra, rb, rc;
         try {

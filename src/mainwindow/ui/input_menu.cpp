@@ -115,7 +115,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
         }
         SaveAtomicCaptions();
         ClearAtomicCaptions();
-        SaveDeleteObjects(form->Core.Scene);
+        SaveDeleteObjects(form->Core.Picture, form->Core.Scene);
         RedrawPicture(form);
     };
     h.Restore = [form] {

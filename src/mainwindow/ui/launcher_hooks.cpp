@@ -74,7 +74,7 @@ void InstallExplorerLauncherHooks(TExplorerLauncherHooks& h, TMainForm& form) {
     };
     h.ShowAtomicProps = [](TStepGeometry* g, int propnum, bool isnmr) { NMRShowForm().ShowAnyValues(*g, propnum, isnmr); };
     h.ShowSSConsts = [](TStepGeometry* g) { SpinSpinConstShowForm().ShowSSConsts(*g); };
-    h.ViewVibrSpectrum = [](int jobnum, bool irintens) { SpectrumForm().ViewVibrSpectrum(jobnum, irintens); };
+    h.ViewVibrSpectrum = [&form](int jobnum, bool irintens) { SpectrumForm().ViewVibrSpectrum(form.Core.Picture, jobnum, irintens); };
     h.ViewAnharmSpectrum = [](int jobnum, int sptype) { SpectrumForm().ViewAnharmSpectrum(jobnum, sptype); };
     h.ViewSpectrum = [](const std::vector<double>& x, const std::vector<double>& y, const std::string& xname,
                         const std::string& yname, const std::string& caption, bool axisnoninverted) {

@@ -103,7 +103,7 @@ void TOverlayPlacingUi::EditObjectStyle(TPutingFigure* obj) {
     if (!obj) return;
     if (auto* label = dynamic_cast<TPutingLabel*>(obj)) {
         TFont f = label->ffont;
-        if (ChooseCanvasFont(f, FPicture->window())) SetLabelFontKeepCentre(*label, f);
+        if (ChooseCanvasFont(f, FPicture->window())) SetLabelFontKeepCentre(Placing.Picture(), *label, f);
     } else if (auto* line = dynamic_cast<TPutingLine*>(obj)) {
         TPen pen = line->fpen;
         if (ChooseCanvasPen(pen, FPicture->window())) line->SetPen(pen);
@@ -122,7 +122,7 @@ void TOverlayPlacingUi::EditObjectContent(TPutingFigure* obj) {
         FEditPlace.width = label->fwidth;
         FEditPlace.font = label->ffont;
         if (EditLabelText && EditLabelText(text)) {
-            label->SetText(text);
+            label->SetText(Placing.Picture(), text);
             if (label->IsFigureLabel()) static_cast<TFigureLabel*>(label)->UpdateSource();
         }
         if (Placed) Placed();

@@ -102,18 +102,18 @@ void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* fl
     QMenu* vp = SubMenu(edit, "Operationswithvectorsandplanes1", "Operations with vectors and planes");
     QMenu* add = SubMenu(vp, "Addvectorsorplanes1", "Add vectors or planes");
     Item(form, add, "Addvectorby2ormoreselectedatoms1", "Add vector by 2 or more selected atoms",
-         [form] { Addvectorby2ormoreselectedatoms1Click(form->Core.Scene); });
+         [form] { Addvectorby2ormoreselectedatoms1Click(form->Core.Picture, form->Core.Scene); });
     Item(form, add, "Addplanecomprising3ormoreselectedatoms1", "Add plane comprising 3 or more selected atoms",
-         [form] { Addplanecomprising3ormoreselectedatoms1Click(form->Core.Scene); });
+         [form] { Addplanecomprising3ormoreselectedatoms1Click(form->Core.Picture, form->Core.Scene); });
     Item(form, add, "Addvectorperpendiculartocurrentplane1",
          "Add vector perpendicular to last plane and passing through selected atom",
-         [form] { Addvectorperpendiculartocurrentplane1Click(form->Core.Scene); });
+         [form] { Addvectorperpendiculartocurrentplane1Click(form->Core.Picture, form->Core.Scene); });
     Item(form, add, "Addplaneperpendiculartocurrentvector1",
          "Add plane perpendicular to last vector and passing through selected atom",
-         [form] { Addplaneperpendiculartocurrentvector1Click(form->Core.Scene); });
+         [form] { Addplaneperpendiculartocurrentvector1Click(form->Core.Picture, form->Core.Scene); });
     Item(form, add, "Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1",
          "Add plane passing through l. vector and perp. to l. plane as much as possible",
-         [form] { Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(form->Core.Scene); });
+         [form] { Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(form->Core.Picture, form->Core.Scene); });
     Item(form, add, "Add2dummyatomsbycurrentvector1", "Add 2 dummy atoms by last vector", [form] { Add2dummyatomsbycurrentvector1Click(form->Core.Scene); });
     Item(form, add, "Add4dummyatomsbycurrentplane1", "Add 4 dummy atoms by last plane", [form] { Add4dummyatomsbycurrentplane1Click(form->Core.Scene); });
     Item(form, add, "Projectselectedatomonvector1", "Project selected atom on last vector", [form] { Projectselectedatomonvector1Click(form->Core.Scene); });
@@ -153,9 +153,9 @@ void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* fl
     Item(form, vis, "Changethestyleofallplanes1", "Change the style of all planes", [form] { Changethestyleofallplanes1Click(form->Core.Scene); });
     Item(form, vis, "Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1",
          "Add plane with multiple edges by ring specified by selected atoms",
-         [form] { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(form->Core.Scene); });
+         [form] { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(form->Core.Picture, form->Core.Scene); });
     Item(form, vp, "Editvectorsandplanesintextformat1", "Edit vectors and planes in text format",
-         [form] { AddObjectsForm(*form, form->Core.Scene).Proceed(); });
+         [form] { AddObjectsForm(*form, form->Core.Picture, form->Core.Scene).Proceed(); });
 
     Item(form, edit, "Setprincipalaxes1", "Set principal axes", Setprincipalaxes1Click);
     Item(form, edit, "Superposeatoms1", "Superpose selected fragments", Superposeselectedfragments1Click);

@@ -175,7 +175,7 @@ void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form) {
         TAtom& a = *atoms[i];
         const bool secondhalf = i >= AtomsCount / 2;
         TAtomTypeInfo style;
-        style.Assign(GetSourceStyle(a));
+        style.Assign(GetSourceStyle(pic, a));
         if (kind == 4) {
             style.FWithEllipse = true;
             a.caption.ftext = secondhalf ? '2' : '1';

@@ -93,7 +93,7 @@ void Tatomstyleform::EditAtom(int atomnum) {
 void Tatomstyleform::UpdateComponents() {
     if (fatom < 0 || fatom >= AtomsCount) return;
     const TAtom& a = *atoms[static_cast<std::size_t>(fatom)];
-    const TAtomTypeInfo& s = GetSourceStyle(a);
+    const TAtomTypeInfo& s = GetSourceStyle(FPicture, a);
     OnlyCaptionCheck->setChecked(s.FHideFrame);
     ColorBox->SetSurface(s.Surf);
     RadiusEdit->setText(QS(Format("%.3f", {s.Radius})));
@@ -109,7 +109,7 @@ bool Tatomstyleform::ApplyChanges() {
         s.Surf = ColorBox->Surface();
         s.Radius = StrToFloat(SS(RadiusEdit->text()));
         s.Surf.transparent = TranspCheck->isChecked();
-        ApplyAtomStyle(FScene, fatom, s, AllRadio->isChecked());
+        ApplyAtomStyle(FPicture, FScene, fatom, s, AllRadio->isChecked());
         RebuildSceneAndRedraw(FPicture, FScene);
     });
 }
@@ -207,7 +207,7 @@ void Tbondstyleform::EditBond(int bondnum) {
 void Tbondstyleform::UpdateComponents() {
     if (fbond < 0 || fbond >= BondsCount) return;
     const TBond& b = *bonds[static_cast<std::size_t>(fbond)];
-    const TBondTypeInfo& s = GetBondStyle(b);
+    const TBondTypeInfo& s = GetBondStyle(FPicture, b);
     StyleCombo->setCurrentIndex(std::clamp(static_cast<int>(s.Style), 0, 3));
     ColorBox->SetSurface(s.surf);
     SmoothingTrack->setValue(SoftingTrackPosition(s.KInterColor, 100));
@@ -268,7 +268,7 @@ bool Tbondstyleform::ApplyChanges() {
         s.F2dLineType = std::max(LineList->currentRow(), 0) + 1;
         s.F2dStick1Pen = FLine1Pen;
         s.F2dStick2Pen = FLine2Pen;
-        ApplyBondStyle(fbond, s, AllRadio->isChecked());
+        ApplyBondStyle(FPicture, fbond, s, AllRadio->isChecked());
         RebuildSceneAndRedraw(FPicture, FScene);
     });
 }

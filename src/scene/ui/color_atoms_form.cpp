@@ -102,7 +102,7 @@ TColorAtomsForm::TColorAtomsForm(QWidget* parent, TPicture& pic, TScene& scene)
 }
 
 void TColorAtomsForm::ShowMolData(const TAdvMolData& moldata) {
-    const TScheme& s = CurInfo();
+    const TScheme& s = DrawScheme(FPicture);
     TwoButtons[0]->setColor(IntToTColor(ColorFromSurface(s.isostyle.mapsurfaces[0])));
     TwoButtons[1]->setColor(IntToTColor(ColorFromSurface(s.isostyle.mapsurfaces[4])));
     for (std::size_t i = 0; i < 5; ++i) FiveButtons[i]->setColor(IntToTColor(ColorFromSurface(s.isostyle.mapsurfaces[i])));

@@ -28,7 +28,7 @@ std::vector<std::string> TextLines(const QString& text) {
 }
 } // namespace addobjects_detail
 
-TAddObjectsForm::TAddObjectsForm(QWidget* parent, TScene& scene) : QDialog(parent), FScene(scene) {
+TAddObjectsForm::TAddObjectsForm(QWidget* parent, TPicture& pic, TScene& scene) : QDialog(parent), FPicture(pic), FScene(scene) {
     setWindowTitle("Add custom vectors and planes");
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -86,7 +86,7 @@ bool TAddObjectsForm::ApplyText() {
     const std::vector<std::string> lines = addobjects_detail::TextLines(Memo->toPlainText());
     bool ok = true;
     try {
-        FScene.ShownVectors.UpdateFromText(lines);
+        FScene.ShownVectors.UpdateFromText(FPicture, lines);
     } catch (const EQuorvantaError& e) {
         // The objects of the lines before the bad one stay.
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
@@ -99,7 +99,7 @@ bool TAddObjectsForm::ApplyText() {
 
 void TAddObjectsForm::UpdateFromShown() {
     std::string s;
-    for (const std::string& l : ShownVectorsText(FScene)) s += l + "\n";
+    for (const std::string& l : ShownVectorsText(FPicture, FScene)) s += l + "\n";
     Memo->setPlainText(QString::fromStdString(s));
 }
 
@@ -112,6 +112,6 @@ void TAddObjectsForm::LoadFromFile(const std::string& filename) {
     Memo->setPlainText(QString::fromUtf8(f.readAll()));
 }
 
-TAddObjectsForm& AddObjectsForm(QWidget& owner, TScene& scene) {
-    return styleforms::FormOf<TAddObjectsForm>(owner, scene);
+TAddObjectsForm& AddObjectsForm(QWidget& owner, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TAddObjectsForm>(owner, pic, scene);
 }

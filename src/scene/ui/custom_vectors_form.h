@@ -5,13 +5,14 @@
 
 class QPlainTextEdit;
 class QPushButton;
+struct TPicture;
 struct TScene;
 
 class TAddObjectsForm : public QDialog {
     Q_OBJECT
 public:
-    // Edits the user's objects of scene.
-    TAddObjectsForm(QWidget* parent, TScene& scene);
+    // Edits the user's objects of scene, in the styles of the picture's scheme.
+    TAddObjectsForm(QWidget* parent, TPicture& pic, TScene& scene);
     // Shows the window modelessly.
     void Proceed();
     // Rebuilds the shown vectors from the text; false (message shown) at a bad line.
@@ -32,7 +33,8 @@ public:
     QPushButton* HelpButton;
 
 private:
+    TPicture& FPicture;
     TScene& FScene;
 };
 
-TAddObjectsForm& AddObjectsForm(QWidget& owner, TScene& scene);
+TAddObjectsForm& AddObjectsForm(QWidget& owner, TPicture& pic, TScene& scene);

@@ -258,7 +258,7 @@ Talllabelsstyleform::Talllabelsstyleform(QWidget* parent, TPicture& pic, TScene&
 }
 
 void Talllabelsstyleform::Prepare() {
-    curcapstyle.Assign(CurInfo().captionstyle);
+    curcapstyle.Assign(DrawScheme(FPicture).captionstyle);
     curcapstyle.ftext.clear();
     WatchCurComponents();
     WatchEnabled();
@@ -276,7 +276,7 @@ void Talllabelsstyleform::UpdateComponents() {
 
 void Talllabelsstyleform::ApplyChanges() {
     Watchcurcapstyle();
-    ApplyAllLabelsStyle(curcapstyle);
+    ApplyAllLabelsStyle(FPicture, curcapstyle);
 }
 
 // ------------------------------------------------------------------ label text editor
@@ -362,7 +362,7 @@ TVariesStyleForm::TVariesStyleForm(QWidget* parent, TPicture& pic, TScene& scene
 }
 
 void TVariesStyleForm::Prepare() {
-    const TVariesStyle& v = CurInfo().StructParamsStyle;
+    const TVariesStyle& v = DrawScheme(FPicture).StructParamsStyle;
     FFont = v.Font;
     FPen = v.Pen;
     FArcPen = v.ArcPen;

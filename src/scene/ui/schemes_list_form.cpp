@@ -45,7 +45,7 @@ Tfrmschemes::Tfrmschemes(QWidget* parent, TPicture& pic, TScene& scene)
         if (ok) name = styleforms::SS(t);
         return ok;
     };
-    OpenEditor = [this] { schemeeditform(*this, FPicture, FScene).EditScheme(CurInfo()); };
+    OpenEditor = [this] { schemeeditform(*this, FPicture, FScene).EditScheme(DrawScheme(FPicture)); };
     connect(schemeslist, &QListWidget::itemClicked, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(schemeslist, &QListWidget::itemActivated, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(UpButton, &QToolButton::clicked, this, &Tfrmschemes::UpClick);

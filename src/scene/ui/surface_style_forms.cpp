@@ -78,7 +78,7 @@ Tisostyleform::Tisostyleform(QWidget* parent, TPicture& pic, TScene& scene)
 
 void Tisostyleform::Prepare() {
     using surfacestyle_detail::SurfColor;
-    const TIsoStyle& s = CurInfo().isostyle;
+    const TIsoStyle& s = DrawScheme(FPicture).isostyle;
     FLineColors = {IntToTColor(s.Color1), IntToTColor(s.Color2)};
     FSurfColors = {SurfColor(s.Surf1), SurfColor(s.surf2)};
     for (std::size_t i = 0; i < 5; ++i) FMapColors[i] = SurfColor(s.mapsurfaces[i]);
@@ -145,7 +145,7 @@ TCavStyleForm::TCavStyleForm(QWidget* parent, TPicture& pic, TScene& scene)
 }
 
 void TCavStyleForm::Prepare() {
-    const TCavityStyle& c = CurInfo().CavityStyle;
+    const TCavityStyle& c = DrawScheme(FPicture).CavityStyle;
     FLineColor = IntToTColor(c.Col);
     FSurfColor = surfacestyle_detail::SurfColor(c.Surf);
     ShineBar->setValue(ShineTrackPosition(c.Surf.specular, 100));

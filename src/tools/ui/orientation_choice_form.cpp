@@ -65,7 +65,7 @@ void TGroupsListForm::FillList() {
 
 void TGroupsListForm::ShowSelected() {
     if (!FScene) return;
-    FCore.ShowGroupOnMol(FGroupsList->currentRow(), FScene->ShownVectors, CurInfo().SymPlaneSize);
+    FCore.ShowGroupOnMol(*FPicture, FGroupsList->currentRow(), FScene->ShownVectors, DrawScheme(*FPicture).SymPlaneSize);
     GenerateScene(*FPicture, *FScene);
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }

@@ -73,7 +73,7 @@ protected:
 TEST_F(SpectrumWindow, InfraredWithBroadeningColoursPeaksAndReadout) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
     Read("gaussian/cclib__basicGaussian16--dvb_ir.out");
-    w.ViewVibrSpectrum(0, true);
+    w.ViewVibrSpectrum(CurPicture(), 0, true);
     Shown();
     EXPECT_EQ(w.windowTitle(), "Vibrational spectrum");
     EXPECT_EQ(w.GraphTypesCombo->currentText(), "IR intensities");
@@ -190,7 +190,7 @@ TEST_F(SpectrumWindow, NmrSticksFromGivenValuesAndImportExport) {
 TEST_F(SpectrumWindow, ReplacedResultsCloseTheWindowAndEscapeCloses) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_raman.out");
     Read("gaussian/cclib__basicGaussian16--dvb_raman.out");
-    w.ViewVibrSpectrum(0, false);
+    w.ViewVibrSpectrum(CurPicture(), 0, false);
     Shown();
     EXPECT_EQ(w.GraphTypesCombo->currentText(), "Raman activities");
     EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "Raman activity");
@@ -220,7 +220,7 @@ TEST(SpectrumScreens, SticksCurveAndPeakMarks) {
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out").string();
     ResultData->ReadFromFile(path, WatchFileType(path));
     TSpectrumForm w;
-    w.ViewVibrSpectrum(0, true);
+    w.ViewVibrSpectrum(CurPicture(), 0, true);
     w.resize(1300, 720);
     w.BroadCheck->click();
     w.ColorbandsCheck->click();

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurScene());
+        InstallShownVectors(CurPicture(), CurScene());
         qv::GetHeadlessNotifier().quiet = true;
         main.resize(1000, 700);
         dock = new QDockWidget("Data Explorer", &main);

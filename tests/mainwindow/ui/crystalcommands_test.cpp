@@ -105,11 +105,11 @@ TEST_F(CrystalCommandsTest, FractionalAndCartesianRecountsAreUndoSteps) {
 
 TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
-    form->Core.Scene.ShownVectors.AddVector(TVect{5, 5, 5}, TVect{10, 0, 0}, vtcustom);
-    form->Core.Scene.ShownVectors.AddVector(TVect{5, 5, 5}, TVect{0, 10, 0}, vtcustom);
+    form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{10, 0, 0}, vtcustom);
+    form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{0, 10, 0}, vtcustom);
     Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")->trigger();
     EXPECT_EQ(n.messages.back().text, "The scene must contain 3 vectors");
-    form->Core.Scene.ShownVectors.AddVector(TVect{5, 5, 5}, TVect{0, 0, 10}, vtcustom);
+    form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{0, 0, 10}, vtcustom);
     const int before = ResultData->fjobscount;
     DeselectAll();
     AddSelected(6, false, false); // the neon atom

@@ -160,7 +160,7 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"Tisostyleform", [] { return &isostyleform(SceneFormsOwner(), CurPicture(), CurScene()); }},
         {"TCavStyleForm", [] { return &CavStyleForm(SceneFormsOwner(), CurPicture(), CurScene()); }},
         {"TPCMSpheresStyleForm", [] { return &PCMSpheresStyleForm(SceneFormsOwner()); }},
-        {"TAddObjectsForm", [] { return &AddObjectsForm(*MainForm(), MainForm()->Core.Scene); }},
+        {"TAddObjectsForm", [] { return &AddObjectsForm(*MainForm(), MainForm()->Core.Picture, MainForm()->Core.Scene); }},
         {"TMixedSchemesForm", [] { return &MixedSchemesForm(SceneFormsOwner(), CurPicture(), CurScene()); }},
         {"TOniomMixedStyleForm",
          [] {

@@ -136,7 +136,7 @@ TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
     ASSERT_GE(ball, 0);
     goldenframes::ApplyScheme(ball);
     for (const bool shadows : {true, false}) {
-        CurInfo().drawshadows = shadows;
+        DrawScheme(CurPicture()).drawshadows = shadows;
         const std::string name = std::string("ball and stick, shadows ") + (shadows ? "on" : "off");
         ExpectFrame(name, Golden(name));
     }

@@ -78,7 +78,7 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
     for (int a : {0, 1, 2}) AddSelected(a, true, false);
     form.findChild<QAction*>("Addplanecomprising3ormoreselectedatoms1")->trigger();
     ASSERT_EQ(form.Core.Scene.ShownVectors.FPlanesCount, 1);
-    form.Core.Scene.ShownVectors.AddVector(Vector(0, 0, 0), Vector(0.5, 0, 1.5), vtDispl);
+    form.Core.Scene.ShownVectors.AddVector(form.Core.Picture, Vector(0, 0, 0), Vector(0.5, 0, 1.5), vtDispl);
     form.findChild<QAction*>("Angleanddistancebetweenaplaneandavector1")->trigger();
     TTextOutForm& t = TextOutForm();
     ASSERT_TRUE(t.isVisible());

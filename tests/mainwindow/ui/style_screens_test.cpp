@@ -74,7 +74,7 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
     form.grab().save(QString::fromUtf8(dir) + "/styles-charges.png");
     c.ApplyCloseButton->click();
     Tschemeeditform& e = schemeeditform(form, form.Core.Picture, form.Core.Scene);
-    e.Prepare(CurInfo());
+    e.Prepare(DrawScheme(form.Core.Picture));
     e.Pages->setCurrentIndex(1);
     e.show();
     Settle();

@@ -59,7 +59,7 @@ TJobData* ReadFirstJob(TResultData& data, const std::string& rel) {
 void Show(TJobData& job) {
     InitCurrentMolecule();
     InstallSphereMapCache(CurScene());
-    InstallShownVectors(CurScene());
+    InstallShownVectors(CurPicture(), CurScene());
     moltest::UseShippedBondTable();
     ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(0));
 }
@@ -102,11 +102,11 @@ TEST(GaussianPictures, FrequencyModeWithDisplacementsAndDipole) {
     double maxlen = 1e-9;
     for (int i = 0; i < mode->Count(); ++i) maxlen = std::max(maxlen, mode->GetVect(i).VectRad());
     for (int i = 0; i < AtomsCount && i < mode->Count(); ++i)
-        CurScene().ShownVectors.AddVector(atoms[i]->pos, MultVect(mode->GetVect(i), 1 / maxlen), vtDispl);
+        CurScene().ShownVectors.AddVector(CurPicture(), atoms[i]->pos, MultVect(mode->GetVect(i), 1 / maxlen), vtDispl);
     const TStepGeometry* main = job->GetMainGeometry();
     TVect dipole{0.6, 0.4, 0.2};
     if (main && main->FHasDipole && main->FDipole.VectRad() > 1e-3) dipole = main->FDipole;
-    CurScene().ShownVectors.AddVector(MidOfAll(), NormalizedVect(dipole), vtDipole, "Dipole", 0.6, 0.08, 0.5);
+    CurScene().ShownVectors.AddVector(CurPicture(), MidOfAll(), NormalizedVect(dipole), vtDipole, "Dipole", 0.6, 0.08, 0.5);
     ASSERT_TRUE(scenetest::ApplySchemeByName("Ball and stick"));
     scenetest::RenderCurrent(640, 480);
     EXPECT_TRUE(CurPicture().fullzbuffering) << "vectors switch on full depth buffering";

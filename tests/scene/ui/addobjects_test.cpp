@@ -4,6 +4,7 @@
 #include "installed_scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/ui/custom_vectors_form.h"
+#include "installed_picture.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,7 +17,7 @@ TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
     CurScene().ShownVectors.Clear();
     CurScene().ConstantShownVectors.Clear();
     QWidget owner;
-    TAddObjectsForm& f = AddObjectsForm(owner, CurScene());
+    TAddObjectsForm& f = AddObjectsForm(owner, CurPicture(), CurScene());
     f.Proceed();
     f.ExampleButton->click();
     EXPECT_EQ(f.Memo->toPlainText().split('\n').size(), 7);
@@ -25,11 +26,11 @@ TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
     EXPECT_EQ(CurScene().ShownVectors.FLabelsCount, 1);
     TVect s, e;
-    CurScene().ShownVectors.GetVectorCoords(0, s, e);
+    CurScene().ShownVectors.GetVectorCoords(CurPicture(), 0, s, e);
     EXPECT_NEAR(s.x, 0.375694278124729, 1e-9);
     // The first four arrows close a quadrilateral: each starts where the one before ended.
     TVect s1, e1;
-    CurScene().ShownVectors.GetVectorCoords(1, s1, e1);
+    CurScene().ShownVectors.GetVectorCoords(CurPicture(), 1, s1, e1);
     EXPECT_NEAR(s1.x, -2.37915765477098, 1e-9);
     EXPECT_NEAR(s1.y, -1.46708306959339, 1e-9);
 
@@ -50,12 +51,12 @@ TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
 TEST(AddObjectsWindow, BadLineIsReportedAndConstantsStay) {
     CurScene().ShownVectors.Clear();
     CurScene().ConstantShownVectors.Clear();
-    CurScene().ConstantShownVectors.UpdateFromText({"Label 0 0 0 0.2 \"kept\""});
+    CurScene().ConstantShownVectors.UpdateFromText(CurPicture(), {"Label 0 0 0 0.2 \"kept\""});
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.quiet = true;
     n.Clear();
     QWidget owner;
-    TAddObjectsForm& f = AddObjectsForm(owner, CurScene());
+    TAddObjectsForm& f = AddObjectsForm(owner, CurPicture(), CurScene());
     f.Proceed();
     f.Memo->setPlainText("Label 1 1 1 0.2 \"a\"\nLabel 1 x");
     f.OkButton->click();

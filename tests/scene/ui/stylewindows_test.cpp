@@ -50,7 +50,7 @@ bool SameColor(const fColor& a, const fColor& b) { return a.red == b.red && a.gr
 
 TEST_F(StyleWindows, EditorPassesValuesThroughItsControls) {
     TScheme s;
-    s.Assign(CurInfo());
+    s.Assign(DrawScheme(CurPicture()));
     s.mainlight.ambint = 0.34;
     s.mainlight.specint = 0.0004;
     s.mainlight.diffint = 0;
@@ -81,15 +81,15 @@ TEST_F(StyleWindows, EditorPassesValuesThroughItsControls) {
     EXPECT_DOUBLE_EQ(s.bondsinfo[0].KInterColor, 13.0 / 40);
     EXPECT_DOUBLE_EQ(s.VectsStyle[vtDispl].RelPointerLength, 1.6 * s.VectsStyle[vtDispl].RelPointerThickness);
     // Untouched fields keep their values.
-    EXPECT_EQ(s.atomsinfo[6].Radius, CurInfo().atomsinfo[6].Radius);
-    EXPECT_TRUE(SameColor(s.atomsinfo[6].Surf.ambient, CurInfo().atomsinfo[6].Surf.ambient));
-    EXPECT_EQ(s.captionstyle.ffont, CurInfo().captionstyle.ffont);
-    EXPECT_EQ(s.StructParamsStyle.Pen, CurInfo().StructParamsStyle.Pen);
+    EXPECT_EQ(s.atomsinfo[6].Radius, DrawScheme(CurPicture()).atomsinfo[6].Radius);
+    EXPECT_TRUE(SameColor(s.atomsinfo[6].Surf.ambient, DrawScheme(CurPicture()).atomsinfo[6].Surf.ambient));
+    EXPECT_EQ(s.captionstyle.ffont, DrawScheme(CurPicture()).captionstyle.ffont);
+    EXPECT_EQ(s.StructParamsStyle.Pen, DrawScheme(CurPicture()).StructParamsStyle.Pen);
 }
 
 TEST_F(StyleWindows, EditorRefusesAFieldThatIsNoNumber) {
     TScheme s;
-    s.Assign(CurInfo());
+    s.Assign(DrawScheme(CurPicture()));
     const double r = s.atomsinfo[0].Radius;
     Tschemeeditform& e = schemeeditform(owner, CurPicture(), CurScene());
     e.Prepare(s);
@@ -101,7 +101,7 @@ TEST_F(StyleWindows, EditorRefusesAFieldThatIsNoNumber) {
 }
 
 TEST_F(StyleWindows, CarbonColourAppliedSavedAndReadBack) {
-    TScheme& cur = CurInfo();
+    TScheme& cur = DrawScheme(CurPicture());
     TScheme old;
     old.AssignWithSourceFileName(cur);
     cur.sourcefilename = (qv::Paths::UserDataDir() / "Schemes3" / "edited.bin").string();
@@ -152,7 +152,7 @@ TEST_F(StyleWindows, SchemesWindowClonesMovesSavesAndDeletes) {
     EXPECT_EQ(SchemesData.curscheme, count - 1);
     EXPECT_EQ(SchemesData.schemes[static_cast<std::size_t>(count - 1)]->name, "My copy");
     w.SchemeClicked(count - 1);
-    EXPECT_EQ(&CurInfo(), SchemesData.schemes[static_cast<std::size_t>(count - 1)].get());
+    EXPECT_EQ(&DrawScheme(CurPicture()), SchemesData.schemes[static_cast<std::size_t>(count - 1)].get());
     w.SaveAllClick();
     std::ifstream index(qv::Paths::UserDataDir() / "Schemes3" / "schemdat.txt");
     std::string all((std::istreambuf_iterator<char>(index)), {});
@@ -160,11 +160,11 @@ TEST_F(StyleWindows, SchemesWindowClonesMovesSavesAndDeletes) {
     EXPECT_TRUE(std::filesystem::exists(qv::Paths::UserDataDir() / "Schemes3" / "mycopy.bin"));
     // The next start applies it.
     ReadSchemes(CurPicture(), CurScene());
-    EXPECT_EQ(CurInfo().name, "My copy");
+    EXPECT_EQ(DrawScheme(CurPicture()).name, "My copy");
     w.Proceed();
     w.DeleteClick();
     EXPECT_EQ(SchemesData.SchemesCount, count);
-    EXPECT_NE(CurInfo().name, "My copy") << "a valid current scheme remains";
+    EXPECT_NE(DrawScheme(CurPicture()).name, "My copy") << "a valid current scheme remains";
     EXPECT_EQ(SchemesData.schemes[0]->name, first);
     w.close();
 }
@@ -180,13 +180,13 @@ TEST_F(StyleWindows, AtomStyleWindowRemembersIndividualStyles) {
     f.Prepare(0);
     EXPECT_TRUE(f.ClickedRadio->isChecked());
     EXPECT_EQ(f.RadiusEdit->text(), "0.900");
-    EXPECT_NE(GetSourceStyle(*atoms[1]).Radius, 0.9);
+    EXPECT_NE(GetSourceStyle(CurPicture(), *atoms[1]).Radius, 0.9);
     f.RestoreClick();
     EXPECT_FALSE(atoms[0]->FIndividStyle);
 }
 
 TEST_F(StyleWindows, BondStyleWindowNumberZeroAndLineTypes) {
-    TBondTypeInfo s = GetBondStyle(*bonds[0]);
+    TBondTypeInfo s = GetBondStyle(CurPicture(), *bonds[0]);
     s.Number = 0;
     s.F2dLineType = 0;
     bonds[0]->SetNewStyle(s);
@@ -223,14 +223,14 @@ TEST_F(StyleWindows, IsosurfaceWindowKeepsLineAndSurfaceColours) {
     f.LobeButtons[0]->clicked();
     SetColorChooser(nullptr);
     f.ApplyChanges();
-    EXPECT_EQ(CurInfo().isostyle.Color1, TColorToInt(0x00FF00));
-    EXPECT_EQ(ColorFromSurface(CurInfo().isostyle.Surf1), ColorFromSurface(SurfaceFromColor(TColorToInt(0x0000FF), true)));
-    EXPECT_EQ(CurInfo().isostyle.Style, islines);
+    EXPECT_EQ(DrawScheme(CurPicture()).isostyle.Color1, TColorToInt(0x00FF00));
+    EXPECT_EQ(ColorFromSurface(DrawScheme(CurPicture()).isostyle.Surf1), ColorFromSurface(SurfaceFromColor(TColorToInt(0x0000FF), true)));
+    EXPECT_EQ(DrawScheme(CurPicture()).isostyle.Style, islines);
 }
 
 TEST_F(StyleWindows, PcmWindowCancelLeavesTheStyle) {
     TPCMSpheresStyleForm& f = PCMSpheresStyleForm(owner);
-    TPcmSpheresStyle st = CurInfo().PCMSpheresStyle;
+    TPcmSpheresStyle st = DrawScheme(CurPicture()).PCMSpheresStyle;
     st.surf.transparent = false;
     QTimer::singleShot(0, &f, [&f] { f.CancelButton->click(); });
     EXPECT_FALSE(f.EditStyle(st));
@@ -313,7 +313,7 @@ TEST_F(StyleWindows, LabelWindowsTitlesAndSeveralAtoms) {
     all.SizeEdit->setText("1.2");
     ASSERT_TRUE(all.ApplyAndRedraw());
     EXPECT_EQ(atoms[4]->caption.ftext, "12");
-    EXPECT_DOUBLE_EQ(CurInfo().captionstyle.fSizeKoef, 1.2);
+    EXPECT_DOUBLE_EQ(DrawScheme(CurPicture()).captionstyle.fSizeKoef, 1.2);
 }
 
 // A window kind derived from another (bond labels from atom labels) is a window of its own.
@@ -332,7 +332,7 @@ TEST_F(StyleWindows, EachOwnerKeepsOneWindowOfEachKindUntilItGoes) {
 
 TEST_F(StyleWindows, LabelEditorReturnsTextOnEscapeAndWidens) {
     Teditlabelform& e = editlabelform(owner);
-    e.Prepare("ab", CurInfo().captionstyle.ffont, 30, 10, 10);
+    e.Prepare("ab", DrawScheme(CurPicture()).captionstyle.ffont, 30, 10, 10);
     const int w0 = e.Edit->width();
     e.Edit->setText("a much longer label text");
     EXPECT_GT(e.Edit->width(), w0);
@@ -340,7 +340,7 @@ TEST_F(StyleWindows, LabelEditorReturnsTextOnEscapeAndWidens) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&e, &esc);
     });
-    EXPECT_EQ(e.EditString("typed", CurInfo().captionstyle.ffont, 30, 10, 10), "typed");
+    EXPECT_EQ(e.EditString("typed", DrawScheme(CurPicture()).captionstyle.ffont, 30, 10, 10), "typed");
 }
 
 TEST_F(StyleWindows, ParameterStyleDigitsStopAtOne) {
@@ -357,8 +357,8 @@ TEST_F(StyleWindows, ParameterStyleDigitsStopAtOne) {
     f.PenButton->click();
     SetCanvasPenChooser(nullptr);
     ASSERT_TRUE(f.ApplyChanges());
-    EXPECT_EQ(CurInfo().StructParamsStyle.Pen.width, 5);
-    EXPECT_EQ(CurInfo().StructParamsStyle.DigNumAng, 1);
+    EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.Pen.width, 5);
+    EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.DigNumAng, 1);
 }
 
 } // namespace stylewindows_test

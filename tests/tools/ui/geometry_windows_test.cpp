@@ -33,12 +33,12 @@ namespace {
 // Water and a user's own vector in the current molecule.
 void PrepareWater() {
     InitCurrentMolecule();
-    InstallShownVectors(CurScene());
+    InstallShownVectors(CurPicture(), CurScene());
     CurScene().ShownVectors.Clear();
     AddAtom(TVect{0, 0, 0}, 8);
     AddAtom(TVect{0.96, 0, 0}, 1);
     AddAtom(TVect{-0.24, 0.93, 0}, 1);
-    CurScene().ShownVectors.AddVector(TVect{5, 5, 5}, TVect{1, 0, 0}, vtDispl);
+    CurScene().ShownVectors.AddVector(CurPicture(), TVect{5, 5, 5}, TVect{1, 0, 0}, vtDispl);
     qv::GetHeadlessNotifier().quiet = true;
     qv::GetHeadlessNotifier().Clear();
 }

@@ -207,7 +207,7 @@ TEST(StructWindows, PlaneAndVectorStyles) {
     TShownVectors v;
     TChoosePlaneColorForm& p = ChoosePlaneColorForm();
     EXPECT_FALSE(p.EditPlanesStyles(v, -1)) << "no planes";
-    for (int i = 0; i < 3; ++i) v.AddCustomNonStPlane(Vector(0, 0, i), Vector(1, 0, i), Vector(1, 1, i), Vector(0, 1, i));
+    for (int i = 0; i < 3; ++i) v.AddCustomNonStPlane(CurPicture(), Vector(0, 0, i), Vector(1, 0, i), Vector(1, 1, i), Vector(0, 1, i));
     v.Plane(2).surf.shininess = 42;
     v.Plane(2).surf.diffuse.red = 0.25;
     PressWhenShown(p.TranspCheck, Qt::Key_Return);
@@ -219,8 +219,8 @@ TEST(StructWindows, PlaneAndVectorStyles) {
 
     TChooseVectColorForm& c = ChooseVectColorForm();
     EXPECT_FALSE(c.EditVectors(v, -1)) << "no vectors";
-    v.AddVector(Vector(0, 0, 0), Vector(1, 0, 0), vtDispl);
-    v.AddVector(Vector(0, 0, 1), Vector(1, 0, 0), vtDispl);
+    v.AddVector(CurPicture(), Vector(0, 0, 0), Vector(1, 0, 0), vtDispl);
+    v.AddVector(CurPicture(), Vector(0, 0, 1), Vector(1, 0, 0), vtDispl);
     const std::string font0 = v.Vector(0).captionfont.name;
     QTimer::singleShot(0, &c, [&c] {
         c.FCapFont = QFont("Some Other Font", 30);
