@@ -45,7 +45,6 @@ struct TBenchCrystal {
     // Shown as the main window shows it: into a scene and a picture of its own.
     TScene scene;
     TPicture picture;
-    TPictureInstall install{picture}; // the scene code still draws with the installed picture
     TResultData data;
     std::unique_ptr<TResultDataTree> tree;
     TBenchCrystal() {

@@ -96,7 +96,6 @@ double MeshArea(const TScene& scene) {
 void BM_Isosurface(benchmark::State& state) {
     TScene scene;
     TPicture picture;
-    const TPictureInstall install{picture}; // the surface still takes its colour scale from the installed picture
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(int(state.range(0)));
     for (auto _ : state) GenerateSurface(picture, scene, *Input().grid, Level(), nullptr, false, 0, 0, true, true);
@@ -110,7 +109,6 @@ BENCHMARK(BM_Isosurface)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterati
 void BM_RenderOrbitals6PerAngstrom(benchmark::State& state) {
     TScene scene;
     TPicture picture;
-    const TPictureInstall install{picture}; // the surface still takes its colour scale from the installed picture
     if (!Input().grid) return state.SkipWithError("no orbitals read");
     SetGridThreads(1);
     TChooseMolOrbsState choice;

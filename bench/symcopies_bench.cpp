@@ -37,7 +37,6 @@ void Load(const std::vector<TVect>& pts) {
 void BM_RotationCopiesC6(benchmark::State& state) {
     TScene scene;
     TPicture picture;
-    const TPictureInstall install{picture}; // new vectors still take their caption font from the installed picture
     const auto pts = C6Structure();
     for (auto _ : state) {
         state.PauseTiming();

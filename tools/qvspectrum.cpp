@@ -22,9 +22,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: qvspectrum FILE|--given X:Y,... gauss|lorentz [WIDTH]\n";
         return 2;
     }
-    // The spectrum takes its colours from the scheme the installed picture is drawn with.
+    // The spectrum takes its colours from the scheme the picture is drawn with.
     TPicture picture;
-    const TPictureInstall install{picture};
     try {
         TSpectrumCore s;
         int a = 1;

@@ -52,15 +52,13 @@ struct TMainWindowHooks {
 
 class TMainWindowCore {
 public:
-    // What the main window shows besides the molecule (the installed scene while the core lives). It
-    // is made before the picture and outlives it: the picture's lists hold the scene's overlay objects.
+    // What the main window shows besides the molecule. It is made before the picture and outlives
+    // it: the picture's lists hold the scene's overlay objects.
     TScene Scene;
-    // The picture of the main window, made with the core and installed while the core lives.
+    // The picture of the main window, made with the core.
     TPicture Picture;
 
 private:
-    TSceneInstall SceneInstall{Scene};
-    TPictureInstall PictureInstall{Picture};
     // The molecule's hooks on this scene and picture, from LoadStartupData until the core goes.
     std::unique_ptr<TSceneServices> FServices;
 

@@ -8,10 +8,6 @@
 
 #include <cmath>
 
-namespace pictureimpl {
-TPicture* Installed = nullptr;
-}
-
 const double ViewAngles[2] = {40, 0.5};
 
 TPicture::TPicture() {

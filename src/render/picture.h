@@ -193,29 +193,3 @@ struct TPicture {
     bool SceneMetCanvasOpen = false;
     int MetafileWidth = 0, MetafileHeight = 0;
 };
-
-namespace pictureimpl {
-extern TPicture* Installed; // defined in camera_lighting.cpp
-}
-
-// The picture being drawn: the one its owner installed (the main window's core, or a tool or
-// test with a TOwnPicture).
-inline TPicture& CurPicture() { return *pictureimpl::Installed; }
-
-// Makes a picture the one CurPicture() gives while the guard lives; the one before comes back after.
-class TPictureInstall {
-public:
-    explicit TPictureInstall(TPicture& picture) : previous_(pictureimpl::Installed) { pictureimpl::Installed = &picture; }
-    ~TPictureInstall() { pictureimpl::Installed = previous_; }
-    TPictureInstall(const TPictureInstall&) = delete;
-    TPictureInstall& operator=(const TPictureInstall&) = delete;
-
-private:
-    TPicture* previous_;
-};
-
-// A picture of its own, installed while it lives: for tools and tests that draw without a window.
-struct TOwnPicture {
-    TPicture Picture;
-    TPictureInstall Install{Picture};
-};

@@ -5,7 +5,3 @@ TScene::~TScene() {
     for (int i = 0; i < OldObjectsCount; ++i) delete OldObjects[i];
     ObjectsCount = OldObjectsCount = 0;
 }
-
-namespace sceneimpl {
-TScene* Installed = nullptr;
-}

@@ -59,29 +59,3 @@ struct TScene {
     // Labels are drawn on selected atoms only.
     bool ShowLabelsOnSelectedAtomsOnly = false;
 };
-
-namespace sceneimpl {
-extern TScene* Installed; // defined in scene.cpp
-}
-
-// The scene being shown: the one its owner installed (the main window's core, or a tool or test
-// with a TOwnScene).
-inline TScene& CurScene() { return *sceneimpl::Installed; }
-
-// Makes a scene the one CurScene() gives while the guard lives; the one before comes back after.
-class TSceneInstall {
-public:
-    explicit TSceneInstall(TScene& scene) : previous_(sceneimpl::Installed) { sceneimpl::Installed = &scene; }
-    ~TSceneInstall() { sceneimpl::Installed = previous_; }
-    TSceneInstall(const TSceneInstall&) = delete;
-    TSceneInstall& operator=(const TSceneInstall&) = delete;
-
-private:
-    TScene* previous_;
-};
-
-// A scene of its own, installed while it lives: for tools and tests that show without a window.
-struct TOwnScene {
-    TScene Scene;
-    TSceneInstall Install{Scene};
-};

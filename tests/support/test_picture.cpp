@@ -1,11 +1,12 @@
 // The tests of an executable draw into a picture of their own, made before the first test, as the
-// main window's core gives the program its picture. A core made by a test installs its own while
-// it lives.
+// main window's core gives the program its picture.
 #include "installed_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+TPicture* testpicture::Installed = nullptr;
 
 namespace {
 

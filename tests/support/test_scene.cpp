@@ -1,11 +1,12 @@
 // The tests of an executable show into a scene of their own, made before the first test, as the
-// main window's core gives the program its scene. A core made by a test installs its own while it
-// lives.
+// main window's core gives the program its scene.
 #include "installed_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+TScene* testscene::Installed = nullptr;
 
 namespace {
 
