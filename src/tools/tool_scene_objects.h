@@ -33,6 +33,8 @@ public:
     // mesh is still shown.
     void Remove();
     bool Shown() const { return FShown; }
+    TPicture& Picture() const { return FPicture; }
+    TScene& Scene() const { return FScene; }
     int SpheresCount() const { return int(FSpheres.Items.size()); }
     const TIsoData& Mesh() const { return FMesh; }
 

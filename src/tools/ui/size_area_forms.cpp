@@ -34,7 +34,7 @@ std::vector<TToolSphere> SpheresOf(const TMolDataWithRads& m) {
 } // namespace geometryformsimpl
 
 TCollDiamForm::TCollDiamForm(QWidget* parent, TPicture& pic, TScene& scene)
-    : TCalcWindow(parent), Shown(pic, scene), FPicture(pic), FScene(scene) {
+    : TCalcWindow(parent), Shown(pic, scene) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Collisional diameter computation");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -97,7 +97,7 @@ void TCollDiamForm::ComputeAndShowDiam() {
     cedit->setText(QStr(FloatToStr(box.c)));
     ABCEdit->setText(QStr(FloatToStr(box.Diam())));
     for (const TBoxEdge& e : CollBoxEdges(box)) Shown.AddEdge(e.pos, e.vect, e.caption);
-    ToolsRedrawScene(FPicture, FScene);
+    ToolsRedrawScene(Shown.Picture(), Shown.Scene());
     ToolsCenterView();
     show();
     raise();
@@ -113,13 +113,13 @@ void TCollDiamForm::CopyClick() {
 void TCollDiamForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene(FPicture, FScene);
+        ToolsRedrawScene(Shown.Picture(), Shown.Scene());
     }
     TCalcWindow::closeEvent(e);
 }
 
 TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TPicture& pic, TScene& scene)
-    : TCalcWindow(parent), Shown(pic, scene), FPicture(pic), FScene(scene) {
+    : TCalcWindow(parent), Shown(pic, scene) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Molecular area calculator");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -184,7 +184,7 @@ void TMolSquareCalcForm::ComputeAndShowSquare() {
     SquareEdit->setText(QStr(FloatToStr(res.a * res.b)));
     AreaEdit->setText(QStr(FloatToStr(res.Area)));
     DeselectAll();
-    ToolsRedrawScene(FPicture, FScene);
+    ToolsRedrawScene(Shown.Picture(), Shown.Scene());
     ToolsCenterView();
     show();
     raise();
@@ -195,7 +195,7 @@ void TMolSquareCalcForm::RestoreOldAtoms() { Shown.Remove(); }
 void TMolSquareCalcForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene(FPicture, FScene);
+        ToolsRedrawScene(Shown.Picture(), Shown.Scene());
     }
     TCalcWindow::closeEvent(e);
 }

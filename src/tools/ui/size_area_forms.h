@@ -36,10 +36,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    TPicture& FPicture;
-    TScene& FScene;
 };
 
 class TMolSquareCalcForm : public TCalcWindow {
@@ -60,10 +56,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-
-private:
-    TPicture& FPicture;
-    TScene& FScene;
 };
 
 // The windows owner keeps, drawing over the molecule of scene, shown in pic.
