@@ -66,16 +66,22 @@ bool TSphere::ShadowBox(double box[6]) const {
     return true;
 }
 
-void TSphere::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
-
-TShadowCaster TSphere::ShadowCaster() const {
+TShadowCaster T3dfigure::CasterOverItsRows(TShadowCaster::TKind kind) const {
     TShadowCaster c;
     if (!WithShadow) return c;
-    c.kind = TShadowCaster::Sphere;
+    c.kind = kind;
     if (!ShadowRowsSpan(c.lo, c.hi)) {
         c.lo = 0;
         c.hi = ShadowMapSide - 1;
     }
+    return c;
+}
+
+void TSphere::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
+
+TShadowCaster TSphere::ShadowCaster() const {
+    TShadowCaster c = CasterOverItsRows(TShadowCaster::Sphere);
+    if (c.kind == TShadowCaster::None) return c;
     c.x1 = _shx;
     c.y1 = _shy;
     c.z1 = _shz + scrad / 20;
@@ -193,13 +199,8 @@ bool TCylinder::ShadowBox(double box[6]) const {
 void TCylinder::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
 
 TShadowCaster TCylinder::ShadowCaster() const {
-    TShadowCaster c;
-    if (!WithShadow) return c;
-    c.kind = TShadowCaster::Cylinder;
-    if (!ShadowRowsSpan(c.lo, c.hi)) {
-        c.lo = 0;
-        c.hi = ShadowMapSide - 1;
-    }
+    TShadowCaster c = CasterOverItsRows(TShadowCaster::Cylinder);
+    if (c.kind == TShadowCaster::None) return c;
     c.x1 = _shx1;
     c.y1 = _shy1;
     c.z1 = _shz1 + scrad / 20;

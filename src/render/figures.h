@@ -66,6 +66,12 @@ public:
     // The shadow DrawShadow draws, as a record the map draws alike (None when it draws none).
     virtual TShadowCaster ShadowCaster() const { return {}; }
 
+protected:
+    // A caster of kind over the map rows the shadow spans (all rows when unknown); None for a
+    // figure drawn without shadow.
+    TShadowCaster CasterOverItsRows(TShadowCaster::TKind kind) const;
+
+public:
     TRect BorderRect(const TPicture& pic) const { return CutRect(pic, OrigBorderRect); }
     void SetBorder(const TPicture& pic, const TRect& rect);
     TPoint CentPos() const;
