@@ -61,13 +61,15 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_
     ShadowLineDrawn(pic, y, begx, lastx);
 }
 
-void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
+namespace shadowsimpl {
+// PutShadowLine with depths for a map that is there and a run that is not empty; inline for
+// the row walks.
+inline void PutSlopedRun(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
     TPicture& pic = *ds.Picture;
-    if (lastx < begx || pic.Shadows.empty()) return;
     std::int64_t acc = LlrintFast(65535.0 * begzvalue * pic.ShadZKoef + 10);
     const std::int64_t step = LlrintFast(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
     const int origbeg = begx;
-    if (!shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
+    if (!ClipRun(ds, begx, lastx, y)) return;
     acc += step * (begx - origbeg);
     std::int16_t* row = pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
     for (int x = begx; x <= lastx; ++x) {
@@ -75,6 +77,12 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begz
         acc += step;
     }
     ShadowLineDrawn(pic, y, begx, lastx);
+}
+} // namespace shadowsimpl
+
+void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
+    if (lastx < begx || ds.Picture->Shadows.empty()) return;
+    shadowsimpl::PutSlopedRun(ds, begx, lastx, y, begzvalue, lastzvalue);
 }
 
 void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z, double sr) {
@@ -105,15 +113,17 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
 
 void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
                               double vx3, double vy3, double z3) {
-    trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
-                       [&ds](int y, double xl, double zl, double xr, double zr) {
-                           if (y < ds.ShadowBandBeg || y > ds.ShadowBandLast) return;
-                           const int begx = static_cast<int>(std::trunc(xl)) + 1, lastx = static_cast<int>(std::trunc(xr));
-                           if (lastx < begx) return;
-                           const double dzdx = (zr - zl) / Safe(xr - xl);
-                           const double begz = zl + (begx - xl) * dzdx;
-                           PutShadowLine(ds, begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
-                       });
+    if (ds.Picture->Shadows.empty()) return;
+    trianglewalk::Walk(
+        {vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
+        [&ds](int y, double xl, double zl, double xr, double zr) {
+            const int begx = static_cast<int>(std::trunc(xl)) + 1, lastx = static_cast<int>(std::trunc(xr));
+            if (lastx < begx) return;
+            const double dzdx = (zr - zl) / trianglewalk::SafeDivisor(xr - xl);
+            const double begz = zl + (begx - xl) * dzdx;
+            shadowsimpl::PutSlopedRun(ds, begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
+        },
+        ds.ShadowBandBeg, ds.ShadowBandLast);
 }
 
 void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, double z1, double sx2, double sy2, double z2,

@@ -4,9 +4,14 @@
 // row by row with its left and right edge (x and depth).
 #include "foundation/simple_helpers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace trianglewalk {
+
+// Safe(v), inline: the walks divide by it per row.
+inline double SafeDivisor(double v) { return std::fabs(v) >= 1e-10 ? v : (v < 0 ? -1e-10 : 1e-10); }
 
 struct Vert {
     double x, y, z;
@@ -25,23 +30,25 @@ inline void Rank(const Vert& a, const Vert& b, const Vert& c, Vert out[3]) {
 // Calls row(y, xl, zl, xr, zr) for every row of the triangle. With ceilrows
 // the rows are ceil(ybegin)..floor(ylast) and the first half stops before
 // the row the second half starts on; otherwise trunc(ybegin)+1..trunc(ylast).
+// Rows outside rowlo..rowhi are passed over.
 template <class RowFn>
-void Walk(const Vert& v1, const Vert& v2, const Vert& v3, bool ceilrows, RowFn&& row) {
+void Walk(const Vert& v1, const Vert& v2, const Vert& v3, bool ceilrows, RowFn&& row, int rowlo = INT_MIN, int rowhi = INT_MAX) {
     Vert v[3];
     Rank(v1, v2, v3, v);
     const Vert& f = v[0];
     const Vert& s = v[1];
     const Vert& l = v[2];
-    const double k = (s.y - f.y) / Safe(l.y - f.y);
+    const double k = (s.y - f.y) / SafeDivisor(l.y - f.y);
     const Vert sp{f.x + k * (l.x - f.x), s.y, f.z + k * (l.z - f.z)};
     const Vert& left = sp.x < s.x ? sp : s;
     const Vert& right = sp.x < s.x ? s : sp;
     auto half = [&](const Vert& bl, const Vert& br, const Vert& tl, const Vert& tr, double yb, double yt, int firstrow,
                     int lastrow) {
-        const double h = Safe(yt - yb);
+        if (std::max(firstrow, rowlo) > std::min(lastrow, rowhi)) return;
+        const double h = SafeDivisor(yt - yb);
         const double dxl = (tl.x - bl.x) / h, dzl = (tl.z - bl.z) / h;
         const double dxr = (tr.x - br.x) / h, dzr = (tr.z - br.z) / h;
-        for (int y = firstrow; y <= lastrow; ++y) {
+        for (int y = std::max(firstrow, rowlo), last = std::min(lastrow, rowhi); y <= last; ++y) {
             const double t = y - yb;
             row(y, bl.x + dxl * t, bl.z + dzl * t, br.x + dxr * t, br.z + dzr * t);
         }
