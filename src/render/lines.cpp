@@ -30,8 +30,8 @@ void Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, 
     const double lo = std::min(m1, m2), hi = std::max(m1, m2);
     const int first = static_cast<int>(std::floor(lo)) + 1, last = static_cast<int>(std::floor(hi));
     if (last < first) return;
-    std::int64_t minor = std::llrint((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
-    const std::int64_t mstep = std::llrint(slope * 65536.0);
+    std::int64_t minor = LlrintFast((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
+    const std::int64_t mstep = LlrintFast(slope * 65536.0);
     double z = z1 + (first - m1) * dzdm;
     double k = 1 - (first - m1) / dm;
     const double kstep = -1 / dm;
@@ -84,16 +84,6 @@ void PutSoftedLine(const TDrawState& ds, double vx1, double vy1, double z1, doub
         if (!Inside(ds, x, y) || !DepthPass(ds, x, y, z)) return;
         ds.Picture->Rows[y][x] = MixIntColors(col1, col2, std::clamp(k, 0.0, 1.0));
     });
-}
-
-namespace lines3dimpl {
-void AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
-             IntColor col2, IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels);
-} // namespace lines3dimpl
-
-void PutAnyCountedLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
-                       IntColor col2, IntColor shcol1, IntColor shcol2, bool, bool onedge, bool edgeinleft) {
-    lines3dimpl::AnyLine(ds, vx1, vy1, z1, vx2, vy2, z2, col1, col2, shcol1, shcol2, onedge, edgeinleft, true);
 }
 
 namespace lines3dimpl {
@@ -164,10 +154,18 @@ void AnyLineRunBy(const TDrawState& ds, bool ramp, bool onedge, int first, int l
 
 } // namespace lines3dimpl
 
-void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
-                          IntColor col1, IntColor col2, IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft,
-                          bool endpixels) {
-    using namespace lines3dimpl;
+namespace lines3dimpl {
+
+// The shadow-map position of the scene point drawn at (vx, vy) with depth z.
+inline TVect ShadowPosAt(const TPicture& pic, double vx, double vy, double z) {
+    return ShadPos(pic, (vx - pic.xsred) * z / pic.kamzx, (vy - pic.ysred) * z / pic.kamzy, z);
+}
+
+// shadends(s1, s2) gives the shadow-map positions of the ends; it is asked only for a line
+// with pixels that tests them.
+template <class ShadEnds>
+void AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+             IntColor col2, IntColor shcol1, IntColor shcol2, bool onedge, bool edgeinleft, bool endpixels, ShadEnds&& shadends) {
     if (!onedge && endpixels) {
         PutCountedPoint(ds, vx1, vy1, z1, col1, shcol1);
         PutCountedPoint(ds, vx2, vy2, z2, col2, shcol2);
@@ -180,12 +178,6 @@ void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z
     a.edgeup = (xmajor ? dmajor > 0 : dmajor <= 0) ? edgeinleft : !edgeinleft;
     const bool ramp = col1 != col2;
     const bool shadows = ds.ShadowBuffering;
-    // Shadow-map positions of the two ends; pixels between interpolate them.
-    if (shadows) {
-        const TPicture& pic = *ds.Picture;
-        a.s1 = ShadPos(pic, (vx1 - pic.xsred) * z1 / pic.kamzx, (vy1 - pic.ysred) * z1 / pic.kamzy, z1);
-        a.s2 = ShadPos(pic, (vx2 - pic.xsred) * z2 / pic.kamzx, (vy2 - pic.ysred) * z2 / pic.kamzy, z2);
-    }
     // Stepping as in Step.
     const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;
     const double n1 = xmajor ? vy1 : vx1, n2 = xmajor ? vy2 : vx2;
@@ -195,8 +187,10 @@ void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z
     const double lo = std::min(m1, m2), hi = std::max(m1, m2);
     const int first = static_cast<int>(std::floor(lo)) + 1, last = static_cast<int>(std::floor(hi));
     if (last < first) return;
-    const std::int64_t minor = std::llrint((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
-    const std::int64_t mstep = std::llrint(slope * 65536.0);
+    // Pixels between interpolate the shadow-map positions of the ends.
+    if (shadows && !ds.Picture->Shadows.empty() && (ramp || col1 != shcol1 || a.shramp)) shadends(a.s1, a.s2);
+    const std::int64_t minor = LlrintFast((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
+    const std::int64_t mstep = LlrintFast(slope * 65536.0);
     const double z = z1 + (first - m1) * dzdm;
     const double k = 1 - (first - m1) / dm;
     const double kstep = -1 / dm;
@@ -211,6 +205,18 @@ void lines3dimpl::AnyLine(const TDrawState& ds, double vx1, double vy1, double z
     case 6: AnyLineRunBy<true, true, false>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
     default: AnyLineRunBy<true, true, true>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
     }
+}
+
+} // namespace lines3dimpl
+
+void PutAnyCountedLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+                       IntColor col2, IntColor shcol1, IntColor shcol2, bool, bool onedge, bool edgeinleft) {
+    using namespace lines3dimpl;
+    const TPicture& pic = *ds.Picture;
+    lines3dimpl::AnyLine(ds, vx1, vy1, z1, vx2, vy2, z2, col1, col2, shcol1, shcol2, onedge, edgeinleft, true, [&](TVect& s1, TVect& s2) {
+        s1 = ShadowPosAt(pic, vx1, vy1, z1);
+        s2 = ShadowPosAt(pic, vx2, vy2, z2);
+    });
 }
 
 bool CutLineToScene(const TDrawState& ds, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2, double& kcut1,
@@ -287,24 +293,38 @@ void PutComplexLine(const TDrawState& ds, double vx1, double vy1, double z1, dou
         y = vy1 + (vy2 - vy1) * t;
         z = z1 + (z2 - z1) * t;
     };
-    auto seg = [&](double ta, double tb, IntColor ca, IntColor cb, IntColor sa, IntColor sb) {
+    // The segments run between points t[0] = 0, t[1], t[2] and t[3] = 1 of the line; a point
+    // shared by two of them has its shadow-map position found once.
+    double t[4] = {0, 0, 1, 1};
+    TVect spos[4];
+    bool sknown[4] = {false, false, false, false};
+    const TPicture& pic = *ds.Picture;
+    auto seg = [&](int ia, int ib, IntColor ca, IntColor cb, IntColor sa, IntColor sb) {
+        const double ta = t[ia], tb = t[ib];
         if (tb - ta < 1e-9) return;
         double xa, ya, za, xb, yb, zb;
         at(ta, xa, ya, za);
         at(tb, xb, yb, zb);
+        auto shadends = [&](TVect& s1, TVect& s2) {
+            if (!sknown[ia]) spos[ia] = lines3dimpl::ShadowPosAt(pic, xa, ya, za);
+            if (!sknown[ib]) spos[ib] = lines3dimpl::ShadowPosAt(pic, xb, yb, zb);
+            sknown[ia] = sknown[ib] = true;
+            s1 = spos[ia];
+            s2 = spos[ib];
+        };
         // Inner junctions of the segments need no end pixels of their own.
-        if (general) lines3dimpl::AnyLine(ds, xa, ya, za, xb, yb, zb, ca, cb, sa, sb, onedge, edgeinleft, ta == 0 || tb == 1);
+        if (general) lines3dimpl::AnyLine(ds, xa, ya, za, xb, yb, zb, ca, cb, sa, sb, onedge, edgeinleft, ta == 0 || tb == 1, shadends);
         else if (ca == cb) PutCountedLine(ds, xa, ya, za, xb, yb, zb, ca);
         else PutSoftedLine(ds, xa, ya, za, xb, yb, zb, ca, cb);
     };
     if (kc - km / 2 > 1) {
         // The blend lies beyond the visible part: all of it takes the first colour.
-        seg(0, 1, col1, col1, shcol1, shcol1);
+        seg(0, 3, col1, col1, shcol1, shcol1);
         return;
     }
     double secondk = kc + km / 2;
     if (secondk < 0) {
-        seg(0, 1, col2, col2, shcol2, shcol2);
+        seg(0, 3, col2, col2, shcol2, shcol2);
         return;
     }
     double firstk = kc - km / 2;
@@ -319,7 +339,9 @@ void PutComplexLine(const TDrawState& ds, double vx1, double vy1, double z1, dou
         if (ds.ShadowBuffering) shcol2 = MixIntColors(shcol1, shcol2, (secondk - 1) / kmg);
         secondk = 1;
     }
-    seg(0, firstk, col1, col1, shcol1, shcol1);
-    seg(firstk, secondk, col1, col2, shcol1, shcol2);
-    seg(secondk, 1, col2, col2, shcol2, shcol2);
+    t[1] = firstk;
+    t[2] = secondk;
+    seg(0, 1, col1, col1, shcol1, shcol1);
+    seg(1, 2, col1, col2, shcol1, shcol2);
+    seg(2, 3, col2, col2, shcol2, shcol2);
 }
