@@ -53,12 +53,29 @@ inline bool ClipRun(const TDrawState& ds, int& begx, int& lastx, int y) {
 }
 } // namespace shadowsimpl
 
-void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
+namespace shadowsimpl {
+// Cells b..l of a map row take z, eight at a time where the processor allows.
+inline void FillCells(std::int16_t* row, int b, int l, std::int16_t z) {
+    int x = b;
+#if defined(__SSE2__)
+    const __m128i z8 = _mm_set1_epi16(z);
+    for (; x + 7 <= l; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), z8);
+#endif
+    for (; x <= l; ++x) row[x] = z;
+}
+
+// PutShadowLine of one depth on a map that is there; inline for the sphere rows.
+inline void PutFlatRun(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
     TPicture& pic = *ds.Picture;
-    if (pic.Shadows.empty() || !shadowsimpl::ClipRun(ds, begx, lastx, y)) return;
-    std::int16_t* row = pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
-    std::fill(row + begx, row + lastx + 1, zvalue);
+    if (!ClipRun(ds, begx, lastx, y)) return;
+    FillCells(pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide, begx, lastx, zvalue);
     ShadowLineDrawn(pic, y, begx, lastx);
+}
+} // namespace shadowsimpl
+
+void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
+    if (ds.Picture->Shadows.empty()) return;
+    shadowsimpl::PutFlatRun(ds, begx, lastx, y, zvalue);
 }
 
 namespace shadowsimpl {
@@ -102,12 +119,13 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
         qv::GetNotifier().Beep();
         return;
     }
+    if (pic.Shadows.empty()) return;
     for (int r = r1; r <= r2; ++r) {
         const double d = sr * sr - (r - sy) * (r - sy);
         const double w = d > 0 ? std::sqrt(d) : 0;
         const int c1 = std::max(0, static_cast<int>(std::trunc(sx - w)) + 1);
         const int c2 = std::min(ShadowMapSide - 1, static_cast<int>(std::trunc(sx + w)));
-        PutShadowLine(ds, c1, c2, r, static_cast<std::int16_t>(zz));
+        shadowsimpl::PutFlatRun(ds, c1, c2, r, static_cast<std::int16_t>(zz));
     }
 }
 
