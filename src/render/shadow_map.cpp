@@ -123,8 +123,9 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
     for (int r = r1; r <= r2; ++r) {
         const double d = sr * sr - (r - sy) * (r - sy);
         const double w = d > 0 ? std::sqrt(d) : 0;
-        const int c1 = std::max(0, static_cast<int>(std::trunc(sx - w)) + 1);
-        const int c2 = std::min(ShadowMapSide - 1, static_cast<int>(std::trunc(sx + w)));
+        // The casts truncate toward zero, as std::trunc.
+        const int c1 = std::max(0, static_cast<int>(sx - w) + 1);
+        const int c2 = std::min(ShadowMapSide - 1, static_cast<int>(sx + w));
         shadowsimpl::PutFlatRun(ds, c1, c2, r, static_cast<std::int16_t>(zz));
     }
 }
@@ -135,7 +136,8 @@ void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, doub
     trianglewalk::Walk(
         {vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
         [&ds](int y, double xl, double zl, double xr, double zr) {
-            const int begx = static_cast<int>(std::trunc(xl)) + 1, lastx = static_cast<int>(std::trunc(xr));
+            // The casts truncate toward zero, as std::trunc.
+            const int begx = static_cast<int>(xl) + 1, lastx = static_cast<int>(xr);
             if (lastx < begx) return;
             const double dzdx = (zr - zl) / trianglewalk::SafeDivisor(xr - xl);
             const double begz = zl + (begx - xl) * dzdx;
