@@ -309,3 +309,35 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
     SetRenderThreads(CurPicture(), saved);
     AllocShadows(CurPicture(), false);
 }
+
+TEST(ShadowMap, CylinderShadowsDrawnInRowBandsEqualThemDrawnWhole) {
+    TPicture& pic = CurPicture();
+    pic.ShadZKoef = 1;
+    AllocShadows(pic, true);
+    struct TCyl {
+        double x1, y1, z1, x2, y2, z2, r;
+    };
+    // Sloped with depth changing along it, nearly flat, and upright.
+    const TCyl cyls[] = {{100.3, 120.7, 50, 160.2, 180.4, 90, 6.5}, {300.5, 305.5, 20, 330.25, 298.75, 400, 3.2},
+                         {700, 400.5, 10, 700, 460.5, 10, 8}};
+    auto draw = [&](const TDrawState& ds) {
+        for (const TCyl& c : cyls) PutCountedCylinderShadow(ds, c.x1, c.y1, c.z1, c.x2, c.y2, c.z2, c.r);
+    };
+    FillShadows(pic);
+    TDrawState whole;
+    whole.Picture = &pic;
+    draw(whole);
+    const std::vector<std::int16_t> expected = pic.Shadows;
+    for (const int bandrows : {1, 7, 50}) {
+        FillShadows(pic);
+        for (int beg = 0; beg < ShadowMapSide; beg += bandrows) {
+            TDrawState band;
+            band.Picture = &pic;
+            band.ShadowBandBeg = beg;
+            band.ShadowBandLast = std::min(beg + bandrows, ShadowMapSide) - 1;
+            draw(band);
+        }
+        EXPECT_TRUE(pic.Shadows == expected) << bandrows << " rows a band";
+    }
+    AllocShadows(pic, false);
+}
