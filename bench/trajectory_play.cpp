@@ -2,7 +2,7 @@
 // every frame (smoothed), then the trajectory tools that only look (energy and distance graphs,
 // cluster counts). Prints the frames its job keeps decoded and the peak memory after each.
 // Run it under /usr/bin/time -v for the process peak.
-//   trajectory_play FILE [frames to play] [.gro file of an .xtc or .trr]
+//   trajectory_play FILE [frames to play, all by default; 0 for the tools alone] [.gro of an .xtc or .trr]
 #include "explorer/results_animation.h"
 #include "explorer/results_tree.h"
 #include "molecule/current_molecule.h"
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const TJobData& job = *data.Job(0);
-    const int frames = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : job.fGeometriesCount;
+    const int frames = argc > 2 && std::string(argv[2]) != "all" ? std::atoi(argv[2]) : job.fGeometriesCount;
     TResultDataTree tree(data, picture, scene);
     TResultAnimation anim(tree);
     std::function<void()> specproc;
