@@ -135,14 +135,14 @@ void TGeomsTrajectory::ClearVectorsAndPlanes() {
 
 void TGeomsTrajectory::AddVectorToEachBySelected(const std::vector<int>& selatoms) {
     for (int i = 0; i < Count(); ++i)
-        if (const auto v = VectorBySelected(*GetAdvMolData(i), selatoms))
-            geomstraj_detail::ConstructionsOf(*Item(i)).vectors.push_back(*v);
+        if (TStepGeometry& g = *Item(i); const auto v = VectorBySelected(*MolOf(g), selatoms))
+            geomstraj_detail::ConstructionsOf(g).vectors.push_back(*v);
 }
 
 void TGeomsTrajectory::AddPlaneToEachBySelected(const std::vector<int>& selatoms) {
     for (int i = 0; i < Count(); ++i)
-        if (const auto p = PlaneBySelected(*GetAdvMolData(i), selatoms))
-            geomstraj_detail::ConstructionsOf(*Item(i)).planes.push_back(*p);
+        if (TStepGeometry& g = *Item(i); const auto p = PlaneBySelected(*MolOf(g), selatoms))
+            geomstraj_detail::ConstructionsOf(g).planes.push_back(*p);
 }
 
 void TGeomsTrajectory::AddVectorToEachPerpToPlanePass(int atom) {
@@ -171,7 +171,10 @@ template <class F>
 void TGeomsTrajectory::AddDummyAtoms(int k, F positions) {
     if (FItems.empty()) return;
     std::vector<std::vector<TVect>> added(FItems.size());
-    for (int i = 0; i < Count(); ++i) added[i] = positions(*GetAdvMolData(i), *Item(i));
+    for (int i = 0; i < Count(); ++i) {
+        TStepGeometry& g = *Item(i);
+        added[i] = positions(*MolOf(g), g);
+    }
     for (TJobData* j : GetUniqueJobs())
         for (int n = 0; n < k; ++n) j->SourceAtoms(0).atoms.Add(0);
     for (int i = 0; i < Count(); ++i) {
@@ -264,7 +267,8 @@ void TGeomsTrajectory::SetCommonOrientForAllGeoms(std::vector<int> selatoms) {
     };
     TMolData reference = reduced(*GetAdvMolData(0));
     for (int i = 0; i < Count(); ++i) {
-        std::unique_ptr<TAdvMolData> mol = GetAdvMolData(i);
+        TStepGeometry& g = *Item(i);
+        std::unique_ptr<TAdvMolData> mol = MolOf(g);
         TComparer c;
         c.AddStructure(reference);
         c.AddStructure(reduced(*mol));
@@ -273,7 +277,6 @@ void TGeomsTrajectory::SetCommonOrientForAllGeoms(std::vector<int> selatoms) {
         TTranslation t;
         if (!c.CompareStructures(0, 1, rmsd, t)) continue;
         mol->MoveRotateCoords(t);
-        TStepGeometry& g = *Item(i);
         g.SetMolData(*mol, 0); // only when the atom counts agree
         g.FOrientNotApplied = true;
     }

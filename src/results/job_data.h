@@ -120,7 +120,7 @@ private:
 class TLookedSteps {
 public:
     static constexpr size_t Held = 3;
-    // Step i of the job: its kept step, or a look that lasts until Held other steps were looked at.
+    // Step i of the job: its kept step, or a look that lasts while it is among the last Held looked at.
     TStepGeometry& Look(const TJobData& job, int i);
     void Clear() { FLooks.clear(); }
 
