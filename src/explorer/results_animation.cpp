@@ -240,6 +240,15 @@ void TResultAnimation::CancelStepsAnimation() {
     if (fspecproc == TSpecProcKind::Steps) ClearSpecProc();
     if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
     ftree.FGoingStepsAnimation = false;
+    KeepShownStep();
+}
+
+void TResultAnimation::KeepShownStep() {
+    // The step the animation stopped on becomes its node's own, as a focused step is.
+    TNodeData* sel = ftree.selectednode;
+    if (sel && sel->Kind() == TNodeKind::Step)
+        if (TStepGeometry* g = static_cast<TStepNodeData*>(sel)->Geom()) ftree.Views.SourceRefs = &g->sourcelines;
+    ftree.LookedSteps->Clear();
 }
 
 void TResultAnimation::animatecheckClick(bool checked) {
@@ -280,8 +289,9 @@ void TResultAnimation::ExecStepTimer() {
     // The wrap from the last step to the first is a jump, not a blend.
     const double k = next->first ? 0.0 : static_cast<double>(elapsed) / static_cast<double>(fStepTime);
     TJobData* job = sel->Job();
-    if (!job) return;
-    job->ApplyMiddleGeometry(curgeom, next->fstepnum, k, ftree.CurOrient());
+    if (!job || curgeom < 0 || curgeom >= job->fGeometriesCount || next->fstepnum >= job->fGeometriesCount) return;
+    TStepGeometry& from = ftree.LookedSteps->Look(*job, curgeom);
+    job->ApplyMiddleGeometry(from, ftree.LookedSteps->Look(*job, next->fstepnum), k, ftree.CurOrient());
     if (Hooks.GenerateScene) Hooks.GenerateScene();
     if (Hooks.GeometryChanged) Hooks.GeometryChanged();
 }

@@ -110,6 +110,7 @@ private:
     void FrameSleep();
     TFreqNodeData* SelectedFreq() const;
     void FocusStepSilently(TStepNodeData* step);
+    void KeepShownStep();
 };
 
 // Seconds in a combo text as whole milliseconds; false for a text that is no positive number.

@@ -320,7 +320,10 @@ void TStepNodeData::LostFocus() {
 }
 
 void TStepNodeData::SafeGotFocus() {
-    Geom();
+    TJobData* shownjob = Job();
+    const bool look = !FGeom && shownjob && fstepnum < shownjob->fGeometriesCount && !shownjob->StepDecoded(fstepnum);
+    if (look) FGeom = &ftree->LookedSteps->Look(*shownjob, fstepnum);
+    else Geom();
     ftree->selectednode = this;
     ftree->SelectSilently(fnode);
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
@@ -335,6 +338,7 @@ void TStepNodeData::SafeGotFocus() {
     }
     ftree->Redraw();
     if (FGeom && FGeom->FHasCrystalData) ftree->Cryst.ShowCrystData(*this, true, true);
+    if (look) FGeom = nullptr;
 }
 
 // ---- section nodes ----------------------------------------------------------------

@@ -23,6 +23,7 @@ class TResultDataTree;
 class TNodeData;
 class TResultAnimation;
 class TGeomsTrajectory;
+class TLookedSteps;
 class TMolData;
 class THessian;
 class TBoolArray;
@@ -148,7 +149,8 @@ public:
     void ApplyGeom() override;
     void GotFocus() override;
     void LostFocus() override;
-    // Used while animating: no panel changes and no undo record.
+    // Used while animating: no panel changes and no undo record. A frame left in its file is
+    // shown from a look of the tree's, not kept by its job or the node.
     void SafeGotFocus();
     void SafeLostFocus() {}
 };
@@ -342,6 +344,8 @@ public:
     double FFreqThreshold = 0;
     bool FNormalizeTDMVects = true;
     bool FGoingStepsAnimation = false;
+    // The steps the step animation shows and blends; their jobs do not keep them.
+    std::unique_ptr<TLookedSteps> LookedSteps;
     TNodeData* selectednode = nullptr;
     TTreeNode* Selected = nullptr; // the tree view's selection
     // Transition dipole vectors on the picture.

@@ -19,7 +19,7 @@ constexpr int InitialJobsNodes = 20000;
 } // namespace withresultdatatree
 
 TResultDataTree::TResultDataTree(TResultData& data, TPicture& picture, TScene& scene)
-    : Picture(picture), Scene(scene), fdata(&data) {
+    : LookedSteps(std::make_unique<TLookedSteps>()), Picture(picture), Scene(scene), fdata(&data) {
     fJobsNodes.assign(withresultdatatree::InitialJobsNodes, nullptr);
 }
 

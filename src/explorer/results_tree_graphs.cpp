@@ -222,7 +222,8 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
     using namespace withresultdatagraphs;
     std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
     if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
-    const TStepGeometry* first = traj->Item(0);
+    const TPeekedStep firstlook = traj->Look(0);
+    const TStepGeometry* first = &*firstlook;
     const int selatom = selected.selnum == 1 ? selected.GetAsIntArray()[0] : -1;
     const bool needsatom = name == "TrajGraphPlaneAtomDistAction" || name == "TrajGraphVectAtomDistAction";
     if (needsatom && selatom < 0) return Message("The geometries must contain 1 selected atom");
@@ -261,7 +262,8 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
     TDoubleArray x, y;
     TBoolArray hasy;
     for (int i = 0; i < traj->Count(); ++i) {
-        const TStepGeometry* g = traj->Item(i);
+        const TPeekedStep look = traj->Look(i);
+        TStepGeometry* g = &*look;
         const TStepConstructions* v = VectorsOfGeom(g);
         double xv = i + 1, yv = 0;
         bool has = true;
@@ -269,7 +271,7 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
             has = g->FHasEnergy;
             yv = g->FEnergy;
         } else if (name == "TrajGraphSelParamAction" || name == "TrajGraph2ParamsAction") {
-            std::unique_ptr<TAdvMolData> mol = traj->GetAdvMolData(i);
+            std::unique_ptr<TAdvMolData> mol = TGeomsTrajectory::MolOf(*g);
             if (name == "TrajGraph2ParamsAction") xv = GetVariValue(*mol, vari1) * VariPrintoutRecountCoef(vari1);
             const TVariInfo& yvari = name == "TrajGraph2ParamsAction" ? vari2 : vari1;
             yv = GetVariValue(*mol, yvari) * VariPrintoutRecountCoef(yvari);
@@ -283,7 +285,7 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
             has = v && !v->planes.empty() && !v->vectors.empty();
             if (has) yv = PlaneVectorAngleDeg(v->planes[0].GetNormal(), v->vectors[0].vect);
         } else {
-            std::unique_ptr<TAdvMolData> mol = traj->GetAdvMolData(i);
+            std::unique_ptr<TAdvMolData> mol = TGeomsTrajectory::MolOf(*g);
             has = mol && selatom < mol->AtomsCount();
             if (has && name == "TrajGraphPlaneAtomDistAction") {
                 has = v && !v->planes.empty();

@@ -19,7 +19,7 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() 
         TJobData* job = sec->Job();
         if (!job || !sec->ffirststep) return traj;
         const int last = std::min(sec->flastgeometry, job->fGeometriesCount - 1);
-        for (int i = sec->ffirststep->fstepnum; i <= last; ++i) traj->Add(job->Step(i));
+        for (int i = sec->ffirststep->fstepnum; i <= last; ++i) traj->AddStep(*job, i);
         return traj;
     }
     case TNodeKind::Result:
@@ -31,7 +31,7 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() 
         if (!job) return traj;
         if (job->fStartGeometry->existing) traj->Add(job->fStartGeometry.get());
         if (job->fMainGeometry->existing) traj->Add(job->fMainGeometry.get());
-        for (int i = 0; i < job->fGeometriesCount; ++i) traj->Add(job->Step(i));
+        for (int i = 0; i < job->fGeometriesCount; ++i) traj->AddStep(*job, i);
         return traj;
     }
     default:

@@ -36,13 +36,30 @@ const TConstructionPlane* LastPlane(const TStepGeometry& g) {
 }
 } // namespace geomstraj_detail
 
-TJobData* TGeomsTrajectory::FirstJobData() const { return FItems.empty() ? nullptr : FItems[0]->FParentJob; }
+void TGeomsTrajectory::Add(TStepGeometry* g) { FItems.push_back({g, g->FParentJob, -1}); }
+
+void TGeomsTrajectory::AddStep(TJobData& job, int step) { FItems.push_back({nullptr, &job, step}); }
+
+TStepGeometry* TGeomsTrajectory::Item(int i) const {
+    const TItem& t = FItems[static_cast<size_t>(i)];
+    return t.geom ? t.geom : t.job->Step(t.step);
+}
+
+TPeekedStep TGeomsTrajectory::Look(int i) const {
+    const TItem& t = FItems[static_cast<size_t>(i)];
+    return t.geom ? TPeekedStep(t.geom) : t.job->PeekStep(t.step);
+}
+
+std::unique_ptr<TAdvMolData> TGeomsTrajectory::MolOf(TStepGeometry& g) {
+    return std::unique_ptr<TAdvMolData>(g.GetMolData_WithoutBonds());
+}
+
+TJobData* TGeomsTrajectory::FirstJobData() const { return FItems.empty() ? nullptr : FItems[0].job; }
 
 std::vector<TJobData*> TGeomsTrajectory::GetUniqueJobs() const {
     std::vector<TJobData*> jobs;
-    for (TStepGeometry* g : FItems)
-        if (g->FParentJob && std::find(jobs.begin(), jobs.end(), g->FParentJob) == jobs.end())
-            jobs.push_back(g->FParentJob);
+    for (const TItem& t : FItems)
+        if (t.job && std::find(jobs.begin(), jobs.end(), t.job) == jobs.end()) jobs.push_back(t.job);
     std::stable_sort(jobs.begin(), jobs.end(), [](const TJobData* a, const TJobData* b) {
         return geomstraj_detail::JobIndex(a) < geomstraj_detail::JobIndex(b);
     });
@@ -66,7 +83,7 @@ void TGeomsTrajectory::ExpandForAllGeomsInJobs() {
     for (TJobData* j : jobs) {
         if (j->fStartGeometry->existing) Add(j->fStartGeometry.get());
         if (j->fMainGeometry->existing) Add(j->fMainGeometry.get());
-        for (int i = 0; i < j->fGeometriesCount; ++i) Add(j->Step(i));
+        for (int i = 0; i < j->fGeometriesCount; ++i) AddStep(*j, i);
     }
 }
 
@@ -79,8 +96,8 @@ bool TGeomsTrajectory::IsConsistent() const {
 }
 
 bool TGeomsTrajectory::CheckAllGeomsHaveOrient0() const {
-    for (TStepGeometry* g : FItems)
-        if (!g->FParentJob || g->FParentJob->FCurOrient != 0) return false;
+    for (const TItem& t : FItems)
+        if (!t.job || t.job->FCurOrient != 0) return false;
     return true;
 }
 
@@ -99,45 +116,47 @@ bool TGeomsTrajectory::StandardCheckForTrajAnalysis() const {
     return true;
 }
 
-std::unique_ptr<TAdvMolData> TGeomsTrajectory::GetAdvMolData(int index) const {
-    return std::unique_ptr<TAdvMolData>(FItems[index]->GetMolData_WithoutBonds());
-}
+std::unique_ptr<TAdvMolData> TGeomsTrajectory::GetAdvMolData(int index) const { return MolOf(*Look(index)); }
 
 std::unique_ptr<TAdvMolData> TGeomsTrajectory::GetAdvMolDataWithBonds(int index) const {
-    std::unique_ptr<TAdvMolData> mol = GetAdvMolData(index);
-    mol->AddBondsOnce(std::as_const(*FItems[index]).BondsWithin(mol->FAtomsCount));
+    const TPeekedStep g = Look(index);
+    std::unique_ptr<TAdvMolData> mol = MolOf(*g);
+    mol->AddBondsOnce(std::as_const(*g).BondsWithin(mol->FAtomsCount));
     return mol;
 }
 
 void TGeomsTrajectory::ClearVectorsAndPlanes() {
-    for (TStepGeometry* g : FItems)
-        if (g->FConstructions) g->FConstructions->Clear();
+    // A frame still in its file carries none.
+    for (const TItem& t : FItems) {
+        TStepGeometry* g = t.geom ? t.geom : t.job->StepDecoded(t.step) ? t.job->Step(t.step) : nullptr;
+        if (g && g->FConstructions) g->FConstructions->Clear();
+    }
 }
 
 void TGeomsTrajectory::AddVectorToEachBySelected(const std::vector<int>& selatoms) {
     for (int i = 0; i < Count(); ++i)
-        if (const auto v = VectorBySelected(*GetAdvMolData(i), selatoms))
-            geomstraj_detail::ConstructionsOf(*FItems[i]).vectors.push_back(*v);
+        if (TStepGeometry& g = *Item(i); const auto v = VectorBySelected(*MolOf(g), selatoms))
+            geomstraj_detail::ConstructionsOf(g).vectors.push_back(*v);
 }
 
 void TGeomsTrajectory::AddPlaneToEachBySelected(const std::vector<int>& selatoms) {
     for (int i = 0; i < Count(); ++i)
-        if (const auto p = PlaneBySelected(*GetAdvMolData(i), selatoms))
-            geomstraj_detail::ConstructionsOf(*FItems[i]).planes.push_back(*p);
+        if (TStepGeometry& g = *Item(i); const auto p = PlaneBySelected(*MolOf(g), selatoms))
+            geomstraj_detail::ConstructionsOf(g).planes.push_back(*p);
 }
 
 void TGeomsTrajectory::AddVectorToEachPerpToPlanePass(int atom) {
     using namespace geomstraj_detail;
     for (int i = 0; i < Count(); ++i)
-        if (const TConstructionPlane* p = LastPlane(*FItems[i]))
-            if (const auto v = VectPerpToPlanePass(*GetAdvMolData(i), atom, *p)) ConstructionsOf(*FItems[i]).vectors.push_back(*v);
+        if (const TConstructionPlane* p = LastPlane(*Item(i)))
+            if (const auto v = VectPerpToPlanePass(*GetAdvMolData(i), atom, *p)) ConstructionsOf(*Item(i)).vectors.push_back(*v);
 }
 
 void TGeomsTrajectory::AddPlaneToEachPerpToVectPass(int atom) {
     using namespace geomstraj_detail;
     for (int i = 0; i < Count(); ++i)
-        if (const TConstructionVector* v = LastVector(*FItems[i]))
-            if (const auto p = PlanePerpToVectPass(*GetAdvMolData(i), atom, *v)) ConstructionsOf(*FItems[i]).planes.push_back(*p);
+        if (const TConstructionVector* v = LastVector(*Item(i)))
+            if (const auto p = PlanePerpToVectPass(*GetAdvMolData(i), atom, *v)) ConstructionsOf(*Item(i)).planes.push_back(*p);
 }
 
 void TGeomsTrajectory::MarkJobsModified() {
@@ -152,16 +171,20 @@ template <class F>
 void TGeomsTrajectory::AddDummyAtoms(int k, F positions) {
     if (FItems.empty()) return;
     std::vector<std::vector<TVect>> added(FItems.size());
-    for (int i = 0; i < Count(); ++i) added[i] = positions(*GetAdvMolData(i), *FItems[i]);
+    for (int i = 0; i < Count(); ++i) {
+        TStepGeometry& g = *Item(i);
+        added[i] = positions(*MolOf(g), g);
+    }
     for (TJobData* j : GetUniqueJobs())
         for (int n = 0; n < k; ++n) j->SourceAtoms(0).atoms.Add(0);
     for (int i = 0; i < Count(); ++i) {
-        TSourceCoordsRec& sc = FItems[i]->SourceCoords(0);
+        TStepGeometry& g = *Item(i);
+        TSourceCoordsRec& sc = g.SourceCoords(0);
         std::vector<TVect>& p = added[i];
         // An item without its vector or plane keeps the atom count of its job with origins.
         p.resize(k, TVect{});
         sc.Coords.insert(sc.Coords.end(), p.begin(), p.end());
-        FItems[i]->FOrientNotApplied = true;
+        g.FOrientNotApplied = true;
     }
     MarkJobsModified();
 }
@@ -212,7 +235,7 @@ void TGeomsTrajectory::ComputeVelocitiesAndForcesByCoords() {
         std::unique_ptr<TAdvMolData> p1 = GetAdvMolData(std::min(i + 1, n - 1));
         std::unique_ptr<TAdvMolData> p2 = GetAdvMolData(std::min(i + 2, n - 1));
         if (p0->FAtomsCount != p1->FAtomsCount || p1->FAtomsCount != p2->FAtomsCount) throw EQuorvantaError("Error!");
-        TGradientsRec& gr = FItems[i]->FGradients;
+        TGradientsRec& gr = Item(i)->FGradients;
         if (gr.GradsCount > 3) throw EQuorvantaError("Error, array exceeded.");
         TVectsArray vel, force;
         for (int a = 0; a < p0->FAtomsCount; ++a) {
@@ -234,7 +257,7 @@ void TGeomsTrajectory::SetCommonOrientForAllGeoms(std::vector<int> selatoms) {
     if (FItems.empty()) return;
     if (selatoms.size() < 3) {
         selatoms.clear();
-        for (int a = 0; a < int(FItems[0]->SourceCoords(0).Coords.size()); ++a) selatoms.push_back(a);
+        for (int a = 0; a < int(Look(0)->SourceCoords(0).Coords.size()); ++a) selatoms.push_back(a);
     }
     auto reduced = [&](const TMolData& mol) {
         TMolData r;
@@ -244,7 +267,8 @@ void TGeomsTrajectory::SetCommonOrientForAllGeoms(std::vector<int> selatoms) {
     };
     TMolData reference = reduced(*GetAdvMolData(0));
     for (int i = 0; i < Count(); ++i) {
-        std::unique_ptr<TAdvMolData> mol = GetAdvMolData(i);
+        TStepGeometry& g = *Item(i);
+        std::unique_ptr<TAdvMolData> mol = MolOf(g);
         TComparer c;
         c.AddStructure(reference);
         c.AddStructure(reduced(*mol));
@@ -253,7 +277,6 @@ void TGeomsTrajectory::SetCommonOrientForAllGeoms(std::vector<int> selatoms) {
         TTranslation t;
         if (!c.CompareStructures(0, 1, rmsd, t)) continue;
         mol->MoveRotateCoords(t);
-        TStepGeometry& g = *FItems[i];
         g.SetMolData(*mol, 0); // only when the atom counts agree
         g.FOrientNotApplied = true;
     }

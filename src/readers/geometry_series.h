@@ -1,21 +1,27 @@
 #pragma once
 // An ordered set of step geometries of one or more jobs of the results (the steps of a run, or
 // the final structures of many jobs) and the trajectory tools that change them all at once.
-// The geometries belong to their jobs; the trajectory never frees them.
+// The geometries belong to their jobs; the trajectory never frees them. A step is held as its
+// number: the tools that only look at it leave a frame in its file, those that change it have
+// its job keep it.
 #include <memory>
 #include <vector>
 
 class TStepGeometry;
 class TJobData;
 class TAdvMolData;
+class TPeekedStep;
 
 class TGeomsTrajectory {
 public:
-    std::vector<TStepGeometry*> FItems;
-
     int Count() const { return int(FItems.size()); }
-    void Add(TStepGeometry* g) { FItems.push_back(g); }
-    TStepGeometry* Item(int i) const { return FItems[i]; }
+    void Add(TStepGeometry* g);
+    void AddStep(TJobData& job, int step);
+    // Item i to change: its job keeps it from then on.
+    TStepGeometry* Item(int i) const;
+    // Item i to look at.
+    TPeekedStep Look(int i) const;
+    static std::unique_ptr<TAdvMolData> MolOf(TStepGeometry& g);
 
     TJobData* FirstJobData() const;
     // The jobs owning at least one item, in the order of the results (job pointers, so that a
@@ -51,4 +57,11 @@ private:
     template <class F>
     void AddDummyAtoms(int k, F positions);
     void MarkJobsModified();
+
+    struct TItem {
+        TStepGeometry* geom; // null for a step held by its number
+        TJobData* job;
+        int step;
+    };
+    std::vector<TItem> FItems;
 };

@@ -305,10 +305,10 @@ bool TJobData::GetMinOptEnergy(double& res, int& optmingeomnum) const {
     }
     bool found = false;
     for (int i = 0; i < fGeometriesCount; ++i) {
-        const TStepGeometry* g = Step(i);
-        if (!g->FHasEnergy) continue;
-        if (!found || g->FEnergy < res) {
-            res = g->FEnergy;
+        double e = 0;
+        if (!StepEnergy(i, e)) continue;
+        if (!found || e < res) {
+            res = e;
             optmingeomnum = i;
             found = true;
         }

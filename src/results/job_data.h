@@ -21,6 +21,7 @@
 class TResultData;
 class TMolDataSource;
 class TFrameStore;
+class TJobData;
 
 enum tjobtype : int {
     jtsingle = 0,
@@ -112,6 +113,24 @@ public:
 private:
     std::unique_ptr<TStepGeometry> FOwn;
     TStepGeometry* FStep;
+};
+
+// Steps looked at one after another, as a played trajectory is: the last few looks are held
+// (a step shown and then blended into the next is decoded once) and no job keeps them.
+class TLookedSteps {
+public:
+    static constexpr size_t Held = 3;
+    // Step i of the job: its kept step, or a look that lasts while it is among the last Held looked at.
+    TStepGeometry& Look(const TJobData& job, int i);
+    void Clear() { FLooks.clear(); }
+
+private:
+    struct TLook {
+        const TJobData* job;
+        int index;
+        TPeekedStep step;
+    };
+    std::vector<TLook> FLooks; // the least recent first
 };
 
 class TJobData {

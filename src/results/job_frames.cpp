@@ -47,6 +47,18 @@ TPeekedStep TJobData::PeekStep(int i) const {
     return TPeekedStep(MakeFrameStep(i));
 }
 
+TStepGeometry& TLookedSteps::Look(const TJobData& job, int i) {
+    if (job.StepDecoded(i)) return *job.Step(i);
+    auto it = std::find_if(FLooks.begin(), FLooks.end(), [&](const TLook& l) { return l.job == &job && l.index == i; });
+    if (it != FLooks.end()) {
+        std::rotate(it, it + 1, FLooks.end());
+        return *FLooks.back().step;
+    }
+    if (FLooks.size() >= Held) FLooks.erase(FLooks.begin());
+    FLooks.push_back({&job, i, job.PeekStep(i)});
+    return *FLooks.back().step;
+}
+
 TStepGeometry* TJobData::FrameStep(int i) const {
     // Steps may be asked for on several threads: the slots are read and filled under the lock.
     const std::lock_guard<std::recursive_mutex> hold(FFrames->Lock());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -16,6 +18,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
+#include "readers/own_road_readers.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
@@ -32,12 +35,15 @@ struct AnimatedTree {
     std::function<void()> specproc;
     int frames = 0;
 
-    explicit AnimatedTree(const std::string& relative) {
+    explicit AnimatedTree(const char* relative) : AnimatedTree(qvtest::TestDataFile(relative), false) {}
+    // ownreader: read as opening in the window reads a kind with a reader of its own.
+    AnimatedTree(const std::filesystem::path& file, bool ownreader) {
         RegisterAllReaders();
         InitCurrentMolecule();
         InstallShownVectors(CurPicture(), CurScene());
-        const std::string path = qvtest::TestDataFile(relative).string();
-        data.ReadFromFile(path, WatchFileType(path));
+        const std::string path = file.string();
+        if (!ownreader || !ReadOwnRoadKindWhole(data, path, WatchFileType(path), {}))
+            data.ReadFromFile(path, WatchFileType(path));
         tree.Animation = &anim;
         anim.Hooks.Sleep = nullptr;
         anim.Hooks.SetSpecProc = [this](std::function<void()> p) { specproc = std::move(p); };
@@ -228,6 +234,49 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     EXPECT_FALSE(t.tree.FGoingStepsAnimation);
     EXPECT_FALSE(t.anim.animatecheck);
     EXPECT_FALSE(t.specproc);
+}
+
+// A trajectory left in its file plays, smoothed, without its job keeping the frames shown; the
+// step it stops on is kept, as a focused step is.
+TEST(ResultAnimation, PlayingATrajectoryKeepsItsFramesInTheFile) {
+    const std::filesystem::path file = qvtest::TempDir("played") / "moving.xyz";
+    {
+        std::ofstream f(file);
+        for (int k = 0; k < 40; ++k) f << "2\nframe " << k << "\nO 0 0 " << 0.1 * k << "\nH 0 0 " << 0.1 * k + 1 << "\n";
+    }
+    AnimatedTree t(file, true);
+    TJobData& job = *t.data.Job(0);
+    ASSERT_NE(job.FFrames, nullptr);
+    ASSERT_EQ(job.fGeometriesCount, 40);
+    TTreeNode* secnode = t.FirstOf(TNodeKind::StepsCommon);
+    ASSERT_TRUE(secnode);
+    t.tree.datatreeChange(secnode);
+    std::vector<bool> keptbefore;
+    for (int i = 0; i < 40; ++i) keptbefore.push_back(job.StepDecoded(i));
+    const int orient = t.tree.CurOrient();
+    auto z = [&](int geom) { return job.PeekStep(geom)->SourceCoords(orient).Coords[0].z; };
+    t.anim.steptimetext = "1";
+    t.anim.softedmoving = true;
+    t.anim.StartStepsAnimation();
+    for (int i = 0; i < 50; ++i) { // the whole ring and on
+        auto* cur = static_cast<TStepNodeData*>(t.tree.selectednode);
+        ASSERT_EQ(cur->Kind(), TNodeKind::Step);
+        EXPECT_NEAR(atoms[0]->pos.z, z(cur->fstepnum), 1e-9) << cur->fstepnum;
+        EXPECT_NEAR(atoms[1]->pos.z - atoms[0]->pos.z, 1.0, 1e-9);
+        EXPECT_EQ(t.tree.Views.SourceBeg, job.PeekStep(cur->fstepnum)->sourcebeg);
+        t.clock.Advance(500);
+        t.Frame();
+        if (!cur->fnextstep->first)
+            EXPECT_NEAR(atoms[0]->pos.z, (z(cur->fstepnum) + z(cur->fnextstep->fstepnum)) / 2, 1e-9) << cur->fstepnum;
+        t.clock.Advance(500);
+        t.Frame();
+    }
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(job.StepDecoded(i), keptbefore[static_cast<size_t>(i)]) << "frame " << i;
+    auto* stop = static_cast<TStepNodeData*>(t.tree.selectednode);
+    t.anim.CancelStepsAnimation();
+    ASSERT_TRUE(job.StepDecoded(stop->fstepnum));
+    EXPECT_EQ(stop->FGeom, job.Step(stop->fstepnum));
+    EXPECT_EQ(t.tree.Views.SourceRefs, &stop->FGeom->sourcelines);
 }
 
 TEST(ResultAnimation, RebuildingTheTreeStopsTheSteps) {

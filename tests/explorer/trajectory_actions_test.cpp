@@ -1,7 +1,11 @@
 // The trajectory commands of the results window run on the geometries of the focused node.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "explorer/results_tree.h"
+#include "foundation/arrays.h"
 #include "render/picture.h"
 #include "installed_picture.h"
 #include "scene/scene.h"
@@ -9,10 +13,13 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "readers/geometry_series.h"
+#include "readers/own_road_readers.h"
 #include "readers/reader_registry.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "results/step_constructions.h"
+#include "test_data.h"
 
 namespace {
 TJobData* AddWater(TResultData& data, double turn) {
@@ -71,4 +78,66 @@ TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
     for (const auto& m : notes.messages) EXPECT_EQ(m.text.find("not available"), std::string::npos) << m.text;
     EXPECT_EQ(data.Job(0)->fatoms.Count(), 4); // the dummy atom in the centre of the selection
     EXPECT_EQ(data.Job(1)->SourceAtoms(0).orientname, "Geometry modified by Quorvanta");
+}
+
+// The trajectory graphs and tables look at the frames of a trajectory left in its file without
+// its job keeping them; a command that changes every step has them kept.
+TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
+    RegisterAllReaders();
+    InitCurrentMolecule();
+    InstallShownVectors(CurPicture(), CurScene());
+    const std::filesystem::path file = qvtest::TempDir("looked") / "stretching.xyz";
+    {
+        std::ofstream f(file);
+        for (int k = 0; k < 30; ++k) f << "2\nframe " << k << "\nH 0 0 0\nH 0 0 " << 0.7 + 0.01 * k << "\n";
+    }
+    TResultData data;
+    ASSERT_TRUE(ReadOwnRoadKindWhole(data, file.string(), WatchFileType(file.string()), {}));
+    TJobData& job = *data.Job(0);
+    ASSERT_NE(job.FFrames, nullptr);
+    ASSERT_EQ(job.fGeometriesCount, 30);
+    TResultDataTree tree(data, CurPicture(), CurScene());
+    std::vector<double> graph;
+    std::vector<std::vector<std::string>> table;
+    tree.Hooks.Graphs.ViewCustomGraph = [&](const TDoubleArray&, const TDoubleArray& y, const TBoolArray&,
+                                            const std::string&, const std::string&, const std::string&, int) {
+        graph.assign(y.begin(), y.end());
+    };
+    tree.Hooks.Graphs.ShowTable = [&](const std::vector<std::vector<std::string>>& rows, const std::string&) { table = rows; };
+    tree.UpdateWithData();
+    TTreeNode* section = nullptr;
+    for (TTreeNode* n : tree.Nodes())
+        if (!section && n->Data->Kind() == TNodeKind::StepsCommon) section = n;
+    ASSERT_NE(section, nullptr);
+    tree.datatreeChange(section);
+    std::vector<bool> keptbefore;
+    for (int i = 0; i < 30; ++i) keptbefore.push_back(job.StepDecoded(i));
+    DeselectAll();
+    AddSelected(0, true, false);
+    AddSelected(1, true, false);
+
+    qv::HeadlessNotifier notes;
+    qv::ScopedNotifier scope(notes);
+    tree.MenuItemClick("TrajGraphSelParamAction", 0);
+    ASSERT_EQ(graph.size(), 30u);
+    for (int k : {0, 17, 29}) EXPECT_NEAR(graph[static_cast<size_t>(k)], 0.7 + 0.01 * k, 1e-6) << k;
+    tree.MenuItemClick("TrajCoordsTableAction", 0);
+    ASSERT_EQ(table.size(), 31u);
+    EXPECT_NEAR(std::stod(table[18][5]) - std::stod(table[18][2]), 0.87, 1e-9);
+    tree.MenuItemClick("TrajClustersAction", 0);
+    EXPECT_EQ(table.size(), 31u);
+    tree.MenuItemClick("ClearVectsPlanesAction", 0);
+    EXPECT_TRUE(notes.messages.empty());
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(job.StepDecoded(i), keptbefore[static_cast<size_t>(i)]) << "frame " << i;
+
+    tree.datatreeChange(section);
+    DeselectAll();
+    AddSelected(0, true, false);
+    AddSelected(1, true, false);
+    tree.MenuItemClick("AddVectorsBy2AtomsAction", 0);
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(job.StepDecoded(i)) << "frame " << i;
+        ASSERT_TRUE(job.Step(i)->FConstructions);
+        EXPECT_EQ(job.Step(i)->FConstructions->vectors.size(), 1u);
+    }
 }

@@ -148,6 +148,11 @@ TEST(JobFrames, NamesAndLooksKeepNoStep) {
     }
     EXPECT_FALSE(job.JobHasExtractedBonds());
     EXPECT_EQ(job.FindCommonOrientsByLastGeom().size(), 4u);
+    double minenergy = 0;
+    int minstep = -1;
+    ASSERT_TRUE(job.GetMinOptEnergy(minenergy, minstep));
+    EXPECT_EQ(minenergy, -3.0);
+    EXPECT_EQ(minstep, 1);
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(job.StepDecoded(i)) << i;
     EXPECT_EQ(job.StepDecoded(0), firstkept);
 
@@ -155,4 +160,13 @@ TEST(JobFrames, NamesAndLooksKeepNoStep) {
     kept->Name = "renamed";
     EXPECT_EQ(&*job.PeekStep(2), kept);
     EXPECT_EQ(job.StepName(2), "renamed");
+
+    // Looks one after another: a step looked at again is not decoded again while held.
+    TLookedSteps looks;
+    TStepGeometry& third = looks.Look(job, 3);
+    const size_t decodes = f.decoded.size();
+    EXPECT_EQ(&looks.Look(job, 3), &third);
+    EXPECT_EQ(f.decoded.size(), decodes);
+    EXPECT_EQ(&looks.Look(job, 2), kept);
+    EXPECT_FALSE(job.StepDecoded(3));
 }
