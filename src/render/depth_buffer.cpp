@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
 
 
 void PrepareDepthBuffer(TPicture& pic, int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
@@ -54,23 +51,9 @@ bool DepthNearerThroughout(const TDrawState& ds, double left, double right, doub
     const int lastx = std::min(cell(right, pic.Scenebegx, pic.Scenelastx), pic.Scenelastx);
     const int begy = std::max(cell(top, ds.Scenebegy, ds.Scenelasty), ds.Scenebegy);
     const int lasty = std::min(cell(bottom, ds.Scenebegy, ds.Scenelasty), ds.Scenelasty);
-    // A float below limit is below z too (limit is z rounded down to a float).
-    float limit = static_cast<float>(z);
-    if (limit > z) limit = std::nextafter(limit, -INFINITY);
-#if defined(__SSE2__)
-    const __m128 limits = _mm_set1_ps(limit);
-#endif
-    for (int y = begy; y <= lasty; ++y) {
-        const float* row = pic.Depth[y];
-        int x = begx;
-#if defined(__SSE2__)
-        // Four cells at a time; a cell that is not a number is not nearer either way.
-        for (; x + 3 <= lastx; x += 4)
-            if (_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(row + x), limits)) != 0xF) return false;
-#endif
-        for (; x <= lastx; ++x)
-            if (!(row[x] < limit)) return false;
-    }
+    const float limit = FloatDepthBelow(z);
+    for (int y = begy; y <= lasty; ++y)
+        if (!DepthRowBelow(pic.Depth[y], begx, lastx, limit)) return false;
     return true;
 }
 

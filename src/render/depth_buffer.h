@@ -3,7 +3,11 @@
 #include "render/draw_state.h"
 #include "render/picture.h"
 
+#include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 
 constexpr float EmptyDepth = 1e20f;
@@ -17,6 +21,25 @@ void ClearDepthBufferRect(TPicture& pic, int begx, int lastx, int begy, int last
 // they touch) that the state may draw holds a depth nearer than z, so that nothing at z or
 // beyond passes the depth test there.
 bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z);
+// The largest float not above z, for testing float depths against z (a depth below it is
+// below z too).
+inline float FloatDepthBelow(double z) {
+    const float f = static_cast<float>(z);
+    return f > z ? std::nextafter(f, -INFINITY) : f;
+}
+// True when every cell begx..lastx of the depth row holds a depth below limit; a cell that is
+// not a number is not below.
+inline bool DepthRowBelow(const float* row, int begx, int lastx, float limit) {
+    int x = begx;
+#if defined(__SSE2__)
+    const __m128 limits = _mm_set1_ps(limit);
+    for (; x + 3 <= lastx; x += 4)
+        if (_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(row + x), limits)) != 0xF) return false;
+#endif
+    for (; x <= lastx; ++x)
+        if (!(row[x] < limit)) return false;
+    return true;
+}
 // Depths of columns begx..lastx of scene row y were written.
 void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx);
 void PrepareZLines(TPicture& pic, int begx, int begy, int width, int height);

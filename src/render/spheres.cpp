@@ -147,6 +147,10 @@ inline void PutEdgeRun(const TDrawState& ds, const RimSphere& rs, int begx, int 
     if (runbeg >= 0) runs.Add(runbeg, lastx);
 }
 
+// The nearest depth of a sphere row at depth z whose filled pixels come nearer by up to curzr
+// (not a number when curzr is not).
+inline double RowNearest(double z, double curzr) { return curzr > 0 ? z - curzr : (curzr <= 0 ? z : curzr); }
+
 // The filled run of one sphere row where each pixel needs a depth, a shadow
 // lookup or a mix with what lies under it.
 struct SphereRun {
@@ -241,8 +245,8 @@ struct FilledSphere {
     TVect shadstep, zdir;
 };
 
-// The filled pixels fbeg..flast of row q, whose map row is maprow.
-void PutFilledRun(const TDrawState& ds, const FilledSphere& fs, int q, double dy, int fbeg, int flast, const IntColor* maprow, RowRuns& runs,
+// The filled pixels fbeg..flast of row q, whose half width is w and map row maprow.
+void PutFilledRun(const TDrawState& ds, const FilledSphere& fs, int q, double w, int fbeg, int flast, const IntColor* maprow, RowRuns& runs,
                   const FogMixer& fog) {
     const TPicture& pic = *ds.Picture;
     const double vx = fs.vx, vr = fs.vr;
@@ -252,8 +256,6 @@ void PutFilledRun(const TDrawState& ds, const FilledSphere& fs, int q, double dy
         for (int x = fbeg; x <= flast; ++x, mapx += fs.mapstep) row[x] = fog(maprow[Cell(mapx >> 16)]);
         return;
     }
-    const double w2 = vr * vr - dy * dy;
-    const double w = w2 > 0 ? std::sqrt(w2) : 0;
     if (w < 0.001) return;
     SphereRun r;
     r.row = row;
@@ -315,6 +317,11 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         const double wf = wf2 > 0 ? std::sqrt(wf2) : 0, wa = wa2 > 0 ? std::sqrt(wa2) : 0;
         const int abeg = std::max(FloorI(vx - wa) + 1, pic.Scenebegx), alast = std::min(FloorI(vx + wa), pic.Scenelastx);
         if (alast < abeg) continue;
+        const double w2 = vr * vr - dy * dy;
+        const double w = w2 > 0 ? std::sqrt(w2) : 0;
+        // No pixel of the row lies nearer than z - curzr (the rim is tested at z): a row behind
+        // what is drawn throughout draws nothing.
+        if (ds.zBuffering && DepthRowBelow(pic.Depth[q], abeg, alast, FloatDepthBelow(RowNearest(z, w * zr / vr)))) continue;
         int fbeg = std::max(FloorI(vx - wf) + 1, abeg), flast = std::min(FloorI(vx + wf), alast);
         if (wf2 <= 0) {
             fbeg = abeg;
@@ -330,7 +337,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
             continue;
         }
         PutEdgeRun(ds, rs, abeg, fbeg - 1, rr, vx, z, vr, runs, transp, fog);
-        PutFilledRun(ds, fs, q, dy, fbeg, flast, maprow, runs, fog);
+        PutFilledRun(ds, fs, q, w, fbeg, flast, maprow, runs, fog);
         PutEdgeRun(ds, rs, flast + 1, alast, rr, vx, z, vr, runs, transp, fog);
     }
 }
