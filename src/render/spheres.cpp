@@ -16,7 +16,7 @@
 
 namespace spheresimpl {
 
-inline int FloorI(double x) { return static_cast<int>(std::floor(x)); }
+inline int FloorI(double x) { return FloorIntFast(x); }
 inline int RoundI(double x) { return RoundEvenInt(x); }
 inline int Cell(int v) { return v < 0 ? 0 : (v > SphereMapSize - 1 ? SphereMapSize - 1 : v); }
 inline double Sq(double x) { return x * x; }
@@ -129,7 +129,7 @@ inline RimRow PrepareRimRow(const TPicture& pic, int y, double vy, double vr, co
 
 // Rim pixels begx..lastx of one row; with the depth test on, the drawn ones
 // go to the row's runs.
-inline void PutEdgeRun(const TDrawState& ds, const RimSphere& rs, int begx, int lastx, const RimRow& rr, double vx, double z,
+[[gnu::always_inline]] inline void PutEdgeRun(const TDrawState& ds, const RimSphere& rs, int begx, int lastx, const RimRow& rr, double vx, double z,
                        double vr, RowRuns& runs, bool transp, const FogMixer& fog) {
     if (!ds.zBuffering) {
         for (int x = begx; x <= lastx; ++x) PutEdgePoint(ds, rs, x, rr, vx, z, vr, transp, fog);
@@ -158,6 +158,7 @@ struct SphereRun {
     const IntColor* maprow;
     const IntColor* shmaprow;
     float* drow;
+    const float* radbuffer;
     double curzr, z;
     std::int32_t radc, radstep, mapx, mapstep;
     TVect shadrow{}, shadstep{}, zdir{};
@@ -167,7 +168,7 @@ template <bool ZBuf, bool Shad, bool MixUnder>
 void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, RowRuns& runs, const FogMixer& fog) {
     const TPicture& pic = *ds.Picture;
     const std::int16_t* shadmap = pic.Shadows.empty() ? nullptr : pic.Shadows.data();
-    const float* const radbuffer = RadBuffer().data();
+    const float* const radbuffer = r.radbuffer;
     IntColor* const row = r.row;
     int runbeg = -1;
     for (int x = fbeg; x <= flast; ++x, r.mapx += r.mapstep, r.radc += r.radstep) {
@@ -239,6 +240,7 @@ namespace spheresimpl {
 struct FilledSphere {
     const TSphereMap& map;
     const TSphereMap& shmap;
+    const float* radbuffer;
     double vx, vr, zr, z;
     std::int32_t mapstep;
     bool perpixel, mixunder;
@@ -262,6 +264,7 @@ void PutFilledRun(const TDrawState& ds, const FilledSphere& fs, int q, double w,
     r.maprow = maprow;
     r.shmaprow = fs.shmap.data() + (maprow - fs.map.data());
     r.drow = ds.zBuffering ? pic.Depth[q] : nullptr;
+    r.radbuffer = fs.radbuffer;
     r.curzr = w * fs.zr / vr;
     r.radc = static_cast<std::int32_t>(NearbyIntFast(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
     r.radstep = static_cast<std::int32_t>(NearbyIntFast(4999.5 / w * 65536));
@@ -304,7 +307,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
     const RimSphere rs{pic, pic.xsred, pic.ysred, pic.kamzx, pic.kamzy};
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
     const int firstrow = std::max(FloorI(vy - vrall) + 1, ds.Scenebegy), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
-    FilledSphere fs{map, shmap, vx, vr, zr, z, static_cast<std::int32_t>(NearbyIntFast(49.5 / vr * 65536)),
+    FilledSphere fs{map, shmap, RadBuffer().data(), vx, vr, zr, z, static_cast<std::int32_t>(NearbyIntFast(49.5 / vr * 65536)),
                     ds.zBuffering || transp || ds.ShadowBuffering, transp && (ds.zBuffering || !ds.ShadowBuffering), {}, {}};
     if (ds.ShadowBuffering) {
         fs.shadstep = ShadAdd(pic, z / pic.kamzx, 0, 0);
