@@ -1,6 +1,7 @@
 #include "render/depth_buffer.h"
 
 #include "render/scene_bitmap.h"
+#include "render/raster_math.h"
 #include "render/row_bands.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ void ClearDepthBufferRect(TPicture& pic, int begx, int lastx, int begy, int last
 bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
     const TPicture& pic = *ds.Picture;
     if (pic.SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return false;
-    auto cell = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(std::floor(v), lo - 1.0, hi + 1.0)); };
+    auto cell = [](double v, int lo, int hi) { return FloorIntFast(std::clamp(v, lo - 1.0, hi + 1.0)); };
     const int begx = std::max(cell(left, pic.Scenebegx, pic.Scenelastx), pic.Scenebegx);
     const int lastx = std::min(cell(right, pic.Scenebegx, pic.Scenelastx), pic.Scenelastx);
     const int begy = std::max(cell(top, ds.Scenebegy, ds.Scenelasty), ds.Scenebegy);

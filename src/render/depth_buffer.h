@@ -3,7 +3,9 @@
 #include "render/draw_state.h"
 #include "render/picture.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -25,16 +27,23 @@ bool DepthNearerThroughout(const TDrawState& ds, double left, double right, doub
 // below z too).
 inline float FloatDepthBelow(double z) {
     const float f = static_cast<float>(z);
-    return f > z ? std::nextafter(f, -INFINITY) : f;
+    if (!(f > z)) return f;
+    // The next float down (f is no NaN and no -inf here).
+    const std::uint32_t b = std::bit_cast<std::uint32_t>(f);
+    return std::bit_cast<float>(f > 0 ? b - 1 : (f < 0 ? b + 1 : 0x80000001u));
 }
 // True when every cell begx..lastx of the depth row holds a depth below limit; a cell that is
 // not a number is not below.
 inline bool DepthRowBelow(const float* row, int begx, int lastx, float limit) {
     int x = begx;
 #if defined(__SSE2__)
-    const __m128 limits = _mm_set1_ps(limit);
-    for (; x + 3 <= lastx; x += 4)
-        if (_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(row + x), limits)) != 0xF) return false;
+    if (lastx - begx >= 3) {
+        // Four cells at a time, the last four overlapping the ones before.
+        const __m128 limits = _mm_set1_ps(limit);
+        for (; x + 3 <= lastx; x += 4)
+            if (_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(row + x), limits)) != 0xF) return false;
+        return x > lastx || _mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(row + lastx - 3), limits)) == 0xF;
+    }
 #endif
     for (; x <= lastx; ++x)
         if (!(row[x] < limit)) return false;

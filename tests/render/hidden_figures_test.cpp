@@ -9,6 +9,7 @@
 #include "render/shadow_map.h"
 #include "installed_picture.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <gtest/gtest.h>
@@ -65,7 +66,8 @@ TEST(HiddenFigures, LeftOutWithoutChangingAPixel) {
     SetRenderThreads(CurPicture(), saved);
 }
 
-// The hidden test reads cells in groups of four and then one by one: one cell not nearer (equal
+// The hidden test reads cells in groups of four, the last group overlapping the one before, and
+// narrow rows one by one: one cell not nearer (equal
 // depth, farther, not a number), at any place of a row of any width, makes the area not hidden.
 TEST(HiddenFigures, OneCellNotNearerAnywhereKeepsTheFigure) {
     TPicture& pic = CurPicture();
@@ -97,4 +99,15 @@ TEST(HiddenFigures, OneCellNotNearerAnywhereKeepsTheFigure) {
     pic.Scenebegx = savedbegx;
     pic.Scenelastx = savedlastx;
     FreeDepthBuffer(pic);
+}
+
+// The float limit of a depth: at or below it, and the next float up is beyond it.
+TEST(HiddenFigures, FloatLimitIsTheLargestFloatNotAboveTheDepth) {
+    const double depths[] = {1.0, 1.0 + 1e-12, 1.0 - 1e-12, -1.0 - 1e-12, -1.0 + 1e-12, 0.0, 1e-50, -1e-50, 1e39, -1e39};
+    for (const double z : depths) {
+        SCOPED_TRACE(std::to_string(z));
+        const float f = FloatDepthBelow(z);
+        EXPECT_LE(f, z);
+        EXPECT_GT(std::nextafter(f, std::numeric_limits<float>::infinity()), z);
+    }
 }
