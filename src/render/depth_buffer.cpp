@@ -58,8 +58,6 @@ bool DepthNearerThroughout(const TDrawState& ds, double left, double right, doub
     return true;
 }
 
-void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) { ds.Picture->drawnzrows.Add(y, begx, lastx); }
-
 void PrepareZLines(TPicture& pic, int begx, int begy, int width, int height) {
     // Scene row y is buffer row y - begy.
     pic.drawnzrows.Reset(height, width, -begy, 1, begx);
