@@ -247,9 +247,10 @@ struct FilledSphere {
     TVect shadstep, zdir;
 };
 
-// The filled pixels fbeg..flast of row q, whose half width is w and map row maprow.
-void PutFilledRun(const TDrawState& ds, const FilledSphere& fs, int q, double w, int fbeg, int flast, const IntColor* maprow, RowRuns& runs,
-                  const FogMixer& fog) {
+// The filled pixels fbeg..flast of row q, whose half width is w and map row maprow; with the
+// depth test on, a pixel whose depth lies below hiddenlimit is behind what is drawn.
+void PutFilledRun(const TDrawState& ds, const FilledSphere& fs, int q, double w, float hiddenlimit, int fbeg, int flast, const IntColor* maprow,
+                  RowRuns& runs, const FogMixer& fog) {
     const TPicture& pic = *ds.Picture;
     const double vx = fs.vx, vr = fs.vr;
     std::int32_t mapx = static_cast<std::int32_t>(NearbyIntFast(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
@@ -275,6 +276,19 @@ void PutFilledRun(const TDrawState& ds, const FilledSphere& fs, int q, double w,
         r.shadrow = ShadPos(pic, (fbeg - pic.xsred) * fs.z / pic.kamzx, (q - pic.ysred) * fs.z / pic.kamzy, fs.z);
         r.shadstep = fs.shadstep;
         r.zdir = fs.zdir;
+    }
+    if (ds.zBuffering) {
+        // Pixels at either end behind what is drawn are left out, the steps going on as if the
+        // first ones had been walked.
+        int skip = 0;
+        while (fbeg + skip <= flast && r.drow[fbeg + skip] < hiddenlimit) ++skip;
+        while (flast >= fbeg + skip && r.drow[flast] < hiddenlimit) --flast;
+        if (flast < fbeg + skip) return;
+        fbeg += skip;
+        r.mapx += skip * r.mapstep;
+        r.radc += skip * r.radstep;
+        if (ds.ShadowBuffering)
+            for (int i = 0; i < skip; ++i) r.shadrow = AddV(r.shadrow, r.shadstep);
     }
     switch ((ds.zBuffering ? 4 : 0) | (ds.ShadowBuffering ? 2 : 0) | (fs.mixunder ? 1 : 0)) {
     case 0: SphereRunPixels<false, false, false>(ds, r, fbeg, flast, runs, fog); break;
@@ -324,7 +338,8 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         const double w = w2 > 0 ? std::sqrt(w2) : 0;
         // No pixel of the row lies nearer than z - curzr (the rim is tested at z): a row behind
         // what is drawn throughout draws nothing.
-        if (ds.zBuffering && DepthRowBelow(pic.Depth[q], abeg, alast, FloatDepthBelow(RowNearest(z, w * zr / vr)))) continue;
+        const float hiddenlimit = ds.zBuffering ? FloatDepthBelow(RowNearest(z, w * zr / vr)) : 0;
+        if (ds.zBuffering && DepthRowBelow(pic.Depth[q], abeg, alast, hiddenlimit)) continue;
         int fbeg = std::max(FloorI(vx - wf) + 1, abeg), flast = std::min(FloorI(vx + wf), alast);
         if (wf2 <= 0) {
             fbeg = abeg;
@@ -340,7 +355,7 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
             continue;
         }
         PutEdgeRun(ds, rs, abeg, fbeg - 1, rr, vx, z, vr, runs, transp, fog);
-        PutFilledRun(ds, fs, q, w, fbeg, flast, maprow, runs, fog);
+        PutFilledRun(ds, fs, q, w, hiddenlimit, fbeg, flast, maprow, runs, fog);
         PutEdgeRun(ds, rs, flast + 1, alast, rr, vx, z, vr, runs, transp, fog);
     }
 }
