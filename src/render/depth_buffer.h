@@ -38,11 +38,16 @@ inline bool DepthRowBelow(const float* row, int begx, int lastx, float limit) {
     int x = begx;
 #if defined(__SSE2__)
     if (lastx - begx >= 3) {
-        // Four cells at a time, the last four overlapping the ones before.
+        // Eight cells at a time, then four, the last four overlapping the ones before.
         const __m128 limits = _mm_set1_ps(limit);
-        for (; x + 3 <= lastx; x += 4)
-            if (_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(row + x), limits)) != 0xF) return false;
-        return x > lastx || _mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(row + lastx - 3), limits)) == 0xF;
+        auto below = [&](int at) { return _mm_cmplt_ps(_mm_loadu_ps(row + at), limits); };
+        for (; x + 7 <= lastx; x += 8)
+            if (_mm_movemask_ps(_mm_and_ps(below(x), below(x + 4))) != 0xF) return false;
+        if (x + 3 <= lastx) {
+            if (_mm_movemask_ps(below(x)) != 0xF) return false;
+            x += 4;
+        }
+        return x > lastx || _mm_movemask_ps(below(lastx - 3)) == 0xF;
     }
 #endif
     for (; x <= lastx; ++x)
