@@ -329,9 +329,8 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
     }
     for (int q = firstrow; q <= lastrow; ++q) {
         const double dy = q - vy;
-        const IntColor* maprow = map.data() + Cell(RoundI(dy / vr * 49.5 + 49.5)) * SphereMapSize;
-        const double wf2 = Sq(vrfilled) - dy * dy, wa2 = Sq(vrall) - dy * dy;
-        const double wf = wf2 > 0 ? std::sqrt(wf2) : 0, wa = wa2 > 0 ? std::sqrt(wa2) : 0;
+        const double wa2 = Sq(vrall) - dy * dy;
+        const double wa = wa2 > 0 ? std::sqrt(wa2) : 0;
         const int abeg = std::max(FloorI(vx - wa) + 1, pic.Scenebegx), alast = std::min(FloorI(vx + wa), pic.Scenelastx);
         if (alast < abeg) continue;
         const double w2 = vr * vr - dy * dy;
@@ -340,6 +339,9 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         // what is drawn throughout draws nothing.
         const float hiddenlimit = ds.zBuffering ? FloatDepthBelow(RowNearest(z, w * zr / vr)) : 0;
         if (ds.zBuffering && DepthRowBelow(pic.Depth[q], abeg, alast, hiddenlimit)) continue;
+        const IntColor* maprow = map.data() + Cell(RoundI(dy / vr * 49.5 + 49.5)) * SphereMapSize;
+        const double wf2 = Sq(vrfilled) - dy * dy;
+        const double wf = wf2 > 0 ? std::sqrt(wf2) : 0;
         int fbeg = std::max(FloorI(vx - wf) + 1, abeg), flast = std::min(FloorI(vx + wf), alast);
         if (wf2 <= 0) {
             fbeg = abeg;
