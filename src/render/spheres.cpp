@@ -311,10 +311,10 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         return;
     }
     // Wholly behind what is drawn: no pixel would pass the depth test (none lies nearer than
-    // z - zr, the rim is tested at z).
+    // z - zr, the rim is tested at z). The box reaches half a pixel beyond the rim.
     TPicture& pic = *ds.Picture;
     if (ds.zBuffering && ds.SkipHidden && !transp && !pic.IDBuffering &&
-        DepthNearerThroughout(ds, vx - vr - 2, vx + vr + 2, vy - vr - 2, vy + vr + 2, z - zr - 1e-7 * (std::fabs(z) + zr)))
+        DepthNearerThroughout(ds, vx - vr - 1, vx + vr + 1, vy - vr - 1, vy + vr + 1, z - zr - 1e-7 * (std::fabs(z) + zr)))
         return;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     const FogMixer fog(pic, pic.Fogging ? GetFogging(pic, z) : 1);
