@@ -1,13 +1,11 @@
 #include "render/depth_buffer.h"
 
 #include "render/scene_bitmap.h"
+#include "render/raster_math.h"
 #include "render/row_bands.h"
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
 
 
 void PrepareDepthBuffer(TPicture& pic, int newbegx, int newlastx, int newbegy, int newlasty, bool newrememberzlines) {
@@ -49,32 +47,16 @@ void ClearDepthBufferRect(TPicture& pic, int begx, int lastx, int begy, int last
 bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
     const TPicture& pic = *ds.Picture;
     if (pic.SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return false;
-    auto cell = [](double v, int lo, int hi) { return static_cast<int>(std::clamp(std::floor(v), lo - 1.0, hi + 1.0)); };
+    auto cell = [](double v, int lo, int hi) { return FloorIntFast(std::clamp(v, lo - 1.0, hi + 1.0)); };
     const int begx = std::max(cell(left, pic.Scenebegx, pic.Scenelastx), pic.Scenebegx);
     const int lastx = std::min(cell(right, pic.Scenebegx, pic.Scenelastx), pic.Scenelastx);
     const int begy = std::max(cell(top, ds.Scenebegy, ds.Scenelasty), ds.Scenebegy);
     const int lasty = std::min(cell(bottom, ds.Scenebegy, ds.Scenelasty), ds.Scenelasty);
-    // A float below limit is below z too (limit is z rounded down to a float).
-    float limit = static_cast<float>(z);
-    if (limit > z) limit = std::nextafter(limit, -INFINITY);
-#if defined(__SSE2__)
-    const __m128 limits = _mm_set1_ps(limit);
-#endif
-    for (int y = begy; y <= lasty; ++y) {
-        const float* row = pic.Depth[y];
-        int x = begx;
-#if defined(__SSE2__)
-        // Four cells at a time; a cell that is not a number is not nearer either way.
-        for (; x + 3 <= lastx; x += 4)
-            if (_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(row + x), limits)) != 0xF) return false;
-#endif
-        for (; x <= lastx; ++x)
-            if (!(row[x] < limit)) return false;
-    }
+    const float limit = FloatDepthBelow(z);
+    for (int y = begy; y <= lasty; ++y)
+        if (!DepthRowBelow(pic.Depth[y], begx, lastx, limit)) return false;
     return true;
 }
-
-void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) { ds.Picture->drawnzrows.Add(y, begx, lastx); }
 
 void PrepareZLines(TPicture& pic, int begx, int begy, int width, int height) {
     // Scene row y is buffer row y - begy.

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -25,5 +26,16 @@ inline std::int64_t LlrintFast(double x) {
     return _mm_cvtsd_si64(_mm_set_sd(x));
 #else
     return std::llrint(x);
+#endif
+}
+
+// static_cast<int>(std::floor(x)) as the processor gives it (INT_MIN beyond the int range or
+// for what is not a number), without the rounding the library call does.
+inline int FloorIntFast(double x) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    const int t = _mm_cvttsd_si32(_mm_set_sd(x));
+    return t > x && t != INT_MIN ? t - 1 : t;
+#else
+    return static_cast<int>(std::floor(x));
 #endif
 }

@@ -16,7 +16,7 @@
 
 namespace spheresimpl {
 
-inline int FloorI(double x) { return static_cast<int>(std::floor(x)); }
+inline int FloorI(double x) { return FloorIntFast(x); }
 inline int RoundI(double x) { return RoundEvenInt(x); }
 inline int Cell(int v) { return v < 0 ? 0 : (v > SphereMapSize - 1 ? SphereMapSize - 1 : v); }
 inline double Sq(double x) { return x * x; }
@@ -49,15 +49,38 @@ inline IntColor MixUnder(IntColor c, IntColor under, double k) {
 
 inline TVect AddV(const TVect& a, const TVect& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
-// What the rim pixels of one sphere row share: the map rows for the inner
-// (d < vr) and outer radius.
-// What the rim pixels of one sphere share: the picture's window, the sphere's projection into the
-// shadow map, and of the row: the map rows for the inner (d < vr) and outer radius, and the
-// bitmap and depth rows.
+// What the rim pixels of one sphere share: the picture and the sphere's projection into the
+// shadow map.
 struct RimSphere {
     const TPicture& pic;
-    int begx, lastx;
     double xsred, ysred, kamzx, kamzy;
+};
+
+// The drawn runs of one sphere row, passed on as one span where rim and filled pixels meet.
+class RowRuns {
+public:
+    RowRuns(const TDrawState& ds, int y, std::uint16_t id) : ds_(ds), y_(y), id_(id) {}
+    ~RowRuns() { Flush(); }
+    RowRuns(const RowRuns&) = delete;
+    RowRuns& operator=(const RowRuns&) = delete;
+    void Add(int begx, int lastx) {
+        if (begx == last_ + 1) {
+            last_ = lastx;
+            return;
+        }
+        Flush();
+        beg_ = begx;
+        last_ = lastx;
+    }
+
+private:
+    void Flush() {
+        if (last_ >= beg_) HorLineDrawn(ds_, y_, beg_, last_, id_);
+    }
+    const TDrawState& ds_;
+    int y_;
+    std::uint16_t id_;
+    int beg_ = 0, last_ = -2;
 };
 
 struct RimRow {
@@ -81,11 +104,10 @@ inline RimRow PrepareRimRow(const TPicture& pic, int y, double vy, double vr, co
             zbuf ? pic.Depth[y] : nullptr};
 }
 
-// One rim pixel of a stamped sphere; false when it was left alone.
+// One rim pixel of a stamped sphere, inside the scene; false when it was left alone.
 [[gnu::always_inline]] inline bool PutEdgePoint(const TDrawState& ds, const RimSphere& rs, int x, const RimRow& rr, double vx, double z,
                                                 double vr, bool transp, const FogMixer& fog) {
     const int y = rr.y;
-    if (x < rs.begx || x > rs.lastx || y < ds.Scenebegy || y > ds.Scenelasty) return false;
     if (ds.zBuffering && z > rr.drow[x]) return false;
     const double d = std::sqrt(Sq(x - vx) + rr.dy2);
     const double drange = d - vr;
@@ -106,9 +128,9 @@ inline RimRow PrepareRimRow(const TPicture& pic, int y, double vy, double vr, co
 }
 
 // Rim pixels begx..lastx of one row; with the depth test on, the drawn ones
-// are logged, adjacent ones as one span.
-inline void PutEdgeRun(const TDrawState& ds, const RimSphere& rs, int begx, int lastx, const RimRow& rr, double vx, double z,
-                       double vr, std::uint16_t id, bool transp, const FogMixer& fog) {
+// go to the row's runs.
+[[gnu::always_inline]] inline void PutEdgeRun(const TDrawState& ds, const RimSphere& rs, int begx, int lastx, const RimRow& rr, double vx, double z,
+                       double vr, RowRuns& runs, bool transp, const FogMixer& fog) {
     if (!ds.zBuffering) {
         for (int x = begx; x <= lastx; ++x) PutEdgePoint(ds, rs, x, rr, vx, z, vr, transp, fog);
         return;
@@ -118,12 +140,16 @@ inline void PutEdgeRun(const TDrawState& ds, const RimSphere& rs, int begx, int 
         if (PutEdgePoint(ds, rs, x, rr, vx, z, vr, transp, fog)) {
             if (runbeg < 0) runbeg = x;
         } else if (runbeg >= 0) {
-            HorLineDrawn(ds, rr.y, runbeg, x - 1, id);
+            runs.Add(runbeg, x - 1);
             runbeg = -1;
         }
     }
-    if (runbeg >= 0) HorLineDrawn(ds, rr.y, runbeg, lastx, id);
+    if (runbeg >= 0) runs.Add(runbeg, lastx);
 }
+
+// The nearest depth of a sphere row at depth z whose filled pixels come nearer by up to curzr
+// (not a number when curzr is not).
+inline double RowNearest(double z, double curzr) { return curzr > 0 ? z - curzr : (curzr <= 0 ? z : curzr); }
 
 // The filled run of one sphere row where each pixel needs a depth, a shadow
 // lookup or a mix with what lies under it.
@@ -132,16 +158,17 @@ struct SphereRun {
     const IntColor* maprow;
     const IntColor* shmaprow;
     float* drow;
+    const float* radbuffer;
     double curzr, z;
     std::int32_t radc, radstep, mapx, mapstep;
     TVect shadrow{}, shadstep{}, zdir{};
 };
 
 template <bool ZBuf, bool Shad, bool MixUnder>
-void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, int q, std::uint16_t uid, const FogMixer& fog) {
+void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, RowRuns& runs, const FogMixer& fog) {
     const TPicture& pic = *ds.Picture;
     const std::int16_t* shadmap = pic.Shadows.empty() ? nullptr : pic.Shadows.data();
-    const float* const radbuffer = RadBuffer().data();
+    const float* const radbuffer = r.radbuffer;
     IntColor* const row = r.row;
     int runbeg = -1;
     for (int x = fbeg; x <= flast; ++x, r.mapx += r.mapstep, r.radc += r.radstep) {
@@ -171,14 +198,14 @@ void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, int
                 if (runbeg < 0) runbeg = x;
         } else if constexpr (ZBuf) {
             if (runbeg >= 0) {
-                HorLineDrawn(ds, q, runbeg, x - 1, uid);
+                runs.Add(runbeg, x - 1);
                 runbeg = -1;
             }
         }
         if constexpr (Shad) r.shadrow = AddV(r.shadrow, r.shadstep);
     }
     if constexpr (ZBuf)
-        if (runbeg >= 0) HorLineDrawn(ds, q, runbeg, flast, uid);
+        if (runbeg >= 0) runs.Add(runbeg, flast);
 }
 
 } // namespace spheresimpl
@@ -208,6 +235,74 @@ void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntC
     HorLineDrawn(ds, y, x, x, 65535);
 }
 
+namespace spheresimpl {
+// What the filled runs of one stamped sphere share.
+struct FilledSphere {
+    const TSphereMap& map;
+    const TSphereMap& shmap;
+    const float* radbuffer;
+    double vx, vr, zr, z;
+    std::int32_t mapstep;
+    bool perpixel, mixunder;
+    TVect shadstep, zdir;
+};
+
+// The filled pixels fbeg..flast of row q, whose half width is w and map row maprow; with the
+// depth test on, a pixel whose depth lies below hiddenlimit is behind what is drawn.
+void PutFilledRun(const TDrawState& ds, const FilledSphere& fs, int q, double w, float hiddenlimit, int fbeg, int flast, const IntColor* maprow,
+                  RowRuns& runs, const FogMixer& fog) {
+    const TPicture& pic = *ds.Picture;
+    const double vx = fs.vx, vr = fs.vr;
+    std::int32_t mapx = static_cast<std::int32_t>(NearbyIntFast(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
+    IntColor* row = pic.Rows[q];
+    if (!fs.perpixel) {
+        for (int x = fbeg; x <= flast; ++x, mapx += fs.mapstep) row[x] = fog(maprow[Cell(mapx >> 16)]);
+        return;
+    }
+    if (w < 0.001) return;
+    SphereRun r;
+    r.row = row;
+    r.maprow = maprow;
+    r.shmaprow = fs.shmap.data() + (maprow - fs.map.data());
+    r.drow = ds.zBuffering ? pic.Depth[q] : nullptr;
+    r.radbuffer = fs.radbuffer;
+    r.curzr = w * fs.zr / vr;
+    r.radc = static_cast<std::int32_t>(NearbyIntFast(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
+    r.radstep = static_cast<std::int32_t>(NearbyIntFast(4999.5 / w * 65536));
+    r.mapx = mapx;
+    r.mapstep = fs.mapstep;
+    r.z = fs.z;
+    if (ds.ShadowBuffering) {
+        r.shadrow = ShadPos(pic, (fbeg - pic.xsred) * fs.z / pic.kamzx, (q - pic.ysred) * fs.z / pic.kamzy, fs.z);
+        r.shadstep = fs.shadstep;
+        r.zdir = fs.zdir;
+    }
+    if (ds.zBuffering) {
+        // Pixels at either end behind what is drawn are left out, the steps going on as if the
+        // first ones had been walked.
+        int skip = 0;
+        while (fbeg + skip <= flast && r.drow[fbeg + skip] < hiddenlimit) ++skip;
+        while (flast >= fbeg + skip && r.drow[flast] < hiddenlimit) --flast;
+        if (flast < fbeg + skip) return;
+        fbeg += skip;
+        r.mapx += skip * r.mapstep;
+        r.radc += skip * r.radstep;
+        if (ds.ShadowBuffering)
+            for (int i = 0; i < skip; ++i) r.shadrow = AddV(r.shadrow, r.shadstep);
+    }
+    switch ((ds.zBuffering ? 4 : 0) | (ds.ShadowBuffering ? 2 : 0) | (fs.mixunder ? 1 : 0)) {
+    case 0: SphereRunPixels<false, false, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 1: SphereRunPixels<false, false, true>(ds, r, fbeg, flast, runs, fog); break;
+    case 2: SphereRunPixels<false, true, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 3: SphereRunPixels<false, true, true>(ds, r, fbeg, flast, runs, fog); break;
+    case 4: SphereRunPixels<true, false, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 5: SphereRunPixels<true, false, true>(ds, r, fbeg, flast, runs, fog); break;
+    case 6: SphereRunPixels<true, true, false>(ds, r, fbeg, flast, runs, fog); break;
+    default: SphereRunPixels<true, true, true>(ds, r, fbeg, flast, runs, fog); break;
+    }
+}
+} // namespace spheresimpl
+
 void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id, const TSphereMap& map,
                   const TSphereMap& shmap, bool transp) {
     using namespace spheresimpl;
@@ -216,76 +311,54 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         return;
     }
     // Wholly behind what is drawn: no pixel would pass the depth test (none lies nearer than
-    // z - zr, the rim is tested at z).
+    // z - zr, the rim is tested at z). The box reaches half a pixel beyond the rim.
     TPicture& pic = *ds.Picture;
     if (ds.zBuffering && ds.SkipHidden && !transp && !pic.IDBuffering &&
-        DepthNearerThroughout(ds, vx - vr - 2, vx + vr + 2, vy - vr - 2, vy + vr + 2, z - zr - 1e-7 * (std::fabs(z) + zr)))
+        DepthNearerThroughout(ds, vx - vr - 1, vx + vr + 1, vy - vr - 1, vy + vr + 1, z - zr - 1e-7 * (std::fabs(z) + zr)))
         return;
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     const FogMixer fog(pic, pic.Fogging ? GetFogging(pic, z) : 1);
-    const RimSphere rs{pic, pic.Scenebegx, pic.Scenelastx, pic.xsred, pic.ysred, pic.kamzx, pic.kamzy};
+    const RimSphere rs{pic, pic.xsred, pic.ysred, pic.kamzx, pic.kamzy};
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
     const int firstrow = std::max(FloorI(vy - vrall) + 1, ds.Scenebegy), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
-    const bool perpixel = ds.zBuffering || transp || ds.ShadowBuffering;
-    const std::int32_t mapstep = static_cast<std::int32_t>(NearbyIntFast(49.5 / vr * 65536));
-    TVect shadstep{};
-    if (ds.ShadowBuffering) shadstep = ShadAdd(pic, z / pic.kamzx, 0, 0);
+    FilledSphere fs{map, shmap, RadBuffer().data(), vx, vr, zr, z, static_cast<std::int32_t>(NearbyIntFast(49.5 / vr * 65536)),
+                    ds.zBuffering || transp || ds.ShadowBuffering, transp && (ds.zBuffering || !ds.ShadowBuffering), {}, {}};
+    if (ds.ShadowBuffering) {
+        fs.shadstep = ShadAdd(pic, z / pic.kamzx, 0, 0);
+        fs.zdir = ShadAddByZ(pic, 1);
+    }
     for (int q = firstrow; q <= lastrow; ++q) {
         const double dy = q - vy;
-        const IntColor* maprow = map.data() + Cell(RoundI(dy / vr * 49.5 + 49.5)) * SphereMapSize;
-        const IntColor* shmaprow = shmap.data() + (maprow - map.data());
-        const double wf2 = Sq(vrfilled) - dy * dy, wa2 = Sq(vrall) - dy * dy;
-        const double wf = wf2 > 0 ? std::sqrt(wf2) : 0, wa = wa2 > 0 ? std::sqrt(wa2) : 0;
-        const int abeg = std::max(FloorI(vx - wa) + 1, rs.begx), alast = std::min(FloorI(vx + wa), rs.lastx);
+        const double wa2 = Sq(vrall) - dy * dy;
+        const double wa = wa2 > 0 ? std::sqrt(wa2) : 0;
+        const int abeg = std::max(FloorI(vx - wa) + 1, pic.Scenebegx), alast = std::min(FloorI(vx + wa), pic.Scenelastx);
         if (alast < abeg) continue;
+        const double w2 = vr * vr - dy * dy;
+        const double w = w2 > 0 ? std::sqrt(w2) : 0;
+        // No pixel of the row lies nearer than z - curzr (the rim is tested at z): a row behind
+        // what is drawn throughout draws nothing.
+        const float hiddenlimit = ds.zBuffering ? FloatDepthBelow(RowNearest(z, w * zr / vr)) : 0;
+        if (ds.zBuffering && DepthRowBelow(pic.Depth[q], abeg, alast, hiddenlimit)) continue;
+        const IntColor* maprow = map.data() + Cell(RoundI(dy / vr * 49.5 + 49.5)) * SphereMapSize;
+        const double wf2 = Sq(vrfilled) - dy * dy;
+        const double wf = wf2 > 0 ? std::sqrt(wf2) : 0;
         int fbeg = std::max(FloorI(vx - wf) + 1, abeg), flast = std::min(FloorI(vx + wf), alast);
         if (wf2 <= 0) {
             fbeg = abeg;
             flast = abeg - 1;
         }
         if (!ds.zBuffering) HorLineDrawn(ds, q, abeg, alast, uid);
-        // Rim pixels on both sides of the filled run.
-        const int rimleftlast = flast >= fbeg ? fbeg - 1 : alast;
+        // The rim left of the filled run, the run, the rim right of it; their drawn runs go on
+        // joined when the row is done.
         const RimRow rr = PrepareRimRow(pic, q, vy, vr, map, shmap, ds.zBuffering);
-        PutEdgeRun(ds, rs, abeg, rimleftlast, rr, vx, z, vr, uid, transp, fog);
-        if (flast >= fbeg) PutEdgeRun(ds, rs, flast + 1, alast, rr, vx, z, vr, uid, transp, fog);
-        if (flast < fbeg) continue;
-        std::int32_t mapx = static_cast<std::int32_t>(NearbyIntFast(((fbeg - vx) * 49.5 / vr + 49.5) * 65536)) + 0x8FFF;
-        IntColor* row = rr.row;
-        if (!perpixel) {
-            for (int x = fbeg; x <= flast; ++x, mapx += mapstep) row[x] = fog(maprow[Cell(mapx >> 16)]);
+        RowRuns runs(ds, q, uid);
+        if (flast < fbeg) {
+            PutEdgeRun(ds, rs, abeg, alast, rr, vx, z, vr, runs, transp, fog);
             continue;
         }
-        const double w2 = vr * vr - dy * dy;
-        const double w = w2 > 0 ? std::sqrt(w2) : 0;
-        if (w < 0.001) continue;
-        SphereRun r;
-        r.row = row;
-        r.maprow = maprow;
-        r.shmaprow = shmaprow;
-        r.drow = ds.zBuffering ? pic.Depth[q] : nullptr;
-        r.curzr = w * zr / vr;
-        r.radc = static_cast<std::int32_t>(NearbyIntFast(((fbeg - vx) * 4999.5 / w + 4999.5) * 65536)) + 0x8FFF;
-        r.radstep = static_cast<std::int32_t>(NearbyIntFast(4999.5 / w * 65536));
-        r.mapx = mapx;
-        r.mapstep = mapstep;
-        r.z = z;
-        if (ds.ShadowBuffering) {
-            r.shadrow = ShadPos(pic, (fbeg - pic.xsred) * z / pic.kamzx, (q - pic.ysred) * z / pic.kamzy, z);
-            r.shadstep = shadstep;
-            r.zdir = ShadAddByZ(pic, 1);
-        }
-        const bool mixunder = transp && (ds.zBuffering || !ds.ShadowBuffering);
-        switch ((ds.zBuffering ? 4 : 0) | (ds.ShadowBuffering ? 2 : 0) | (mixunder ? 1 : 0)) {
-        case 0: SphereRunPixels<false, false, false>(ds, r, fbeg, flast, q, uid, fog); break;
-        case 1: SphereRunPixels<false, false, true>(ds, r, fbeg, flast, q, uid, fog); break;
-        case 2: SphereRunPixels<false, true, false>(ds, r, fbeg, flast, q, uid, fog); break;
-        case 3: SphereRunPixels<false, true, true>(ds, r, fbeg, flast, q, uid, fog); break;
-        case 4: SphereRunPixels<true, false, false>(ds, r, fbeg, flast, q, uid, fog); break;
-        case 5: SphereRunPixels<true, false, true>(ds, r, fbeg, flast, q, uid, fog); break;
-        case 6: SphereRunPixels<true, true, false>(ds, r, fbeg, flast, q, uid, fog); break;
-        default: SphereRunPixels<true, true, true>(ds, r, fbeg, flast, q, uid, fog); break;
-        }
+        PutEdgeRun(ds, rs, abeg, fbeg - 1, rr, vx, z, vr, runs, transp, fog);
+        PutFilledRun(ds, fs, q, w, hiddenlimit, fbeg, flast, maprow, runs, fog);
+        PutEdgeRun(ds, rs, flast + 1, alast, rr, vx, z, vr, runs, transp, fog);
     }
 }
 

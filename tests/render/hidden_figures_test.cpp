@@ -9,6 +9,7 @@
 #include "render/shadow_map.h"
 #include "installed_picture.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <gtest/gtest.h>
@@ -65,26 +66,27 @@ TEST(HiddenFigures, LeftOutWithoutChangingAPixel) {
     SetRenderThreads(CurPicture(), saved);
 }
 
-// The hidden test reads cells in groups of four and then one by one: one cell not nearer (equal
+// The hidden test reads cells in groups of eight and four, the last group overlapping the one
+// before, and narrow rows one by one: one cell not nearer (equal
 // depth, farther, not a number), at any place of a row of any width, makes the area not hidden.
 TEST(HiddenFigures, OneCellNotNearerAnywhereKeepsTheFigure) {
     TPicture& pic = CurPicture();
-    PrepareDepthBuffer(pic, 0, 15, 0, 3, false);
+    PrepareDepthBuffer(pic, 0, 23, 0, 3, false);
     TDrawState ds = pic.DrawState;
     ds.Picture = &pic;
     ds.Scenebegy = 0;
     ds.Scenelasty = 3;
     const int savedbegx = pic.Scenebegx, savedlastx = pic.Scenelastx;
     pic.Scenebegx = 0;
-    pic.Scenelastx = 15;
+    pic.Scenelastx = 23;
     const float notnearer[] = {2.0f, 5.0f, std::numeric_limits<float>::quiet_NaN()};
-    for (int width = 1; width <= 9; ++width)
+    for (int width = 1; width <= 17; ++width)
         for (int at = 0; at < width; ++at)
             for (const float v : notnearer) {
                 SCOPED_TRACE("width " + std::to_string(width) + ", cell " + std::to_string(at) + ", depth " + std::to_string(v));
                 ClearDepthBuffer(pic);
                 for (int y = 0; y <= 3; ++y)
-                    for (int x = 0; x <= 15; ++x) pic.Depth[y][x] = 1.0f;
+                    for (int x = 0; x <= 23; ++x) pic.Depth[y][x] = 1.0f;
                 // Columns 3 .. 3 + width - 1 of rows 1..2.
                 EXPECT_TRUE(DepthNearerThroughout(ds, 3.5, 3.5 + width - 1, 1.5, 2.5, 2.0));
                 pic.Depth[2][3 + at] = v;
@@ -97,4 +99,15 @@ TEST(HiddenFigures, OneCellNotNearerAnywhereKeepsTheFigure) {
     pic.Scenebegx = savedbegx;
     pic.Scenelastx = savedlastx;
     FreeDepthBuffer(pic);
+}
+
+// The float limit of a depth: at or below it, and the next float up is beyond it.
+TEST(HiddenFigures, FloatLimitIsTheLargestFloatNotAboveTheDepth) {
+    const double depths[] = {1.0, 1.0 + 1e-12, 1.0 - 1e-12, -1.0 - 1e-12, -1.0 + 1e-12, 0.0, 1e-50, -1e-50, 1e39, -1e39};
+    for (const double z : depths) {
+        SCOPED_TRACE(std::to_string(z));
+        const float f = FloatDepthBelow(z);
+        EXPECT_LE(f, z);
+        EXPECT_GT(std::nextafter(f, std::numeric_limits<float>::infinity()), z);
+    }
 }
