@@ -43,12 +43,12 @@ fColor InvertColor(const fColor& c);
 // fixed point.
 inline IntColor MixIntColors(IntColor c1, IntColor c2, double k) {
     const std::int64_t kk = k <= 0 ? 0 : (k >= 1 ? 65536 : static_cast<std::int64_t>(k * 65536 + 0.5));
-    IntColor r = 0;
-    for (int sh = 0; sh < 32; sh += 8) {
+    // Written out byte by byte: the loop was not unrolled in the pixel loops that call this.
+    const auto byte = [c1, c2, kk](int sh) {
         const std::int64_t b1 = (c1 >> sh) & 0xFF, b2 = (c2 >> sh) & 0xFF;
-        r |= static_cast<IntColor>((b2 * 65536 + kk * (b1 - b2) + 32768) >> 16) << sh;
-    }
-    return r;
+        return static_cast<IntColor>((b2 * 65536 + kk * (b1 - b2) + 32768) >> 16) << sh;
+    };
+    return byte(0) | byte(8) | byte(16) | byte(24);
 }
 inline IntColor MixIntColors05(IntColor c1, IntColor c2) {
     return ((c1 >> 1) & 0x7F7F7F7Fu) + ((c2 >> 1) & 0x7F7F7F7Fu) + (c1 & c2 & 0x01010101u);
