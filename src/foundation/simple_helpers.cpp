@@ -33,16 +33,6 @@ std::string GetQuorvantaFullVerNum() { return std::to_string(QuorvantaBuildNumbe
 bool Equal(double value1, double value2) { return std::fabs(value1 - value2) <= 1e-10; }
 bool Equal(long double value1, long double value2) { return std::fabs(value1 - value2) <= 1e-10L; }
 
-double Safe(double value) {
-    if (std::fabs(value) >= 1e-10) return value;
-    return value < 0 ? -1e-10 : 1e-10;
-}
-
-long double Safe(long double value) {
-    if (std::fabs(value) >= 1e-10L) return value;
-    return value < 0 ? -1e-10L : 1e-10L;
-}
-
 double SafeSqrt(double value) { return value <= 0 ? 0.0 : std::sqrt(value); }
 
 double SafeFrac(double x) {

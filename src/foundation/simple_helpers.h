@@ -52,8 +52,9 @@ constexpr double CDegToRadCoef = 0.017453292519943295;
 // Tolerances and numbers.
 bool Equal(double value1, double value2);
 bool Equal(long double value1, long double value2);
-double Safe(double value);
-long double Safe(long double value);
+// A divisor kept away from zero: values within 1e-10 of it become +-1e-10 (NaN gives 1e-10).
+inline double Safe(double value) { return std::fabs(value) >= 1e-10 ? value : (value < 0 ? -1e-10 : 1e-10); }
+inline long double Safe(long double value) { return std::fabs(value) >= 1e-10L ? value : (value < 0 ? -1e-10L : 1e-10L); }
 inline double Safe(int value) { return Safe(static_cast<double>(value)); }
 inline bool Equal(int value1, int value2) { return value1 == value2; }
 double SafeSqrt(double value);

@@ -139,7 +139,7 @@ void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, doub
             // The casts truncate toward zero, as std::trunc.
             const int begx = static_cast<int>(xl) + 1, lastx = static_cast<int>(xr);
             if (lastx < begx) return;
-            const double dzdx = (zr - zl) / trianglewalk::SafeDivisor(xr - xl);
+            const double dzdx = (zr - zl) / Safe(xr - xl);
             const double begz = zl + (begx - xl) * dzdx;
             shadowsimpl::PutSlopedRun(ds, begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
         },

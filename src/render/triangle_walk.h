@@ -10,9 +10,6 @@
 
 namespace trianglewalk {
 
-// Safe(v), inline: the walks divide by it per row.
-inline double SafeDivisor(double v) { return std::fabs(v) >= 1e-10 ? v : (v < 0 ? -1e-10 : 1e-10); }
-
 struct Vert {
     double x, y, z;
 };
@@ -38,14 +35,14 @@ void Walk(const Vert& v1, const Vert& v2, const Vert& v3, bool ceilrows, RowFn&&
     const Vert& f = v[0];
     const Vert& s = v[1];
     const Vert& l = v[2];
-    const double k = (s.y - f.y) / SafeDivisor(l.y - f.y);
+    const double k = (s.y - f.y) / Safe(l.y - f.y);
     const Vert sp{f.x + k * (l.x - f.x), s.y, f.z + k * (l.z - f.z)};
     const Vert& left = sp.x < s.x ? sp : s;
     const Vert& right = sp.x < s.x ? s : sp;
     auto half = [&](const Vert& bl, const Vert& br, const Vert& tl, const Vert& tr, double yb, double yt, int firstrow,
                     int lastrow) {
         if (std::max(firstrow, rowlo) > std::min(lastrow, rowhi)) return;
-        const double h = SafeDivisor(yt - yb);
+        const double h = Safe(yt - yb);
         const double dxl = (tl.x - bl.x) / h, dzl = (tl.z - bl.z) / h;
         const double dxr = (tr.x - br.x) / h, dzr = (tr.z - br.z) / h;
         for (int y = std::max(firstrow, rowlo), last = std::min(lastrow, rowhi); y <= last; ++y) {
