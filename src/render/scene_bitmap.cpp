@@ -103,12 +103,17 @@ void ClearRect(TPicture& pic, int begx, int lastx, int begy, int lasty) {
     for (int y = begy; y <= lasty; ++y) std::fill(pic.Rows[y] + begx, pic.Rows[y] + lastx + 1, pic.SceneBackCol);
 }
 
-void UpdateSectorWithLine(TPicture& pic, int sectx, int secty, int y, int begx, int lastx) {
-    TRect& r = pic.sectors[secty][sectx].curborder;
+namespace scenebitmapimpl {
+inline void WidenByLine(TRect& r, int y, int begx, int lastx) {
     r.Left = std::min(r.Left, begx);
     r.Right = std::max(r.Right, lastx);
     r.Bottom = std::min(r.Bottom, y);
     r.Top = std::max(r.Top, y);
+}
+} // namespace scenebitmapimpl
+
+void UpdateSectorWithLine(TPicture& pic, int sectx, int secty, int y, int begx, int lastx) {
+    scenebitmapimpl::WidenByLine(pic.sectors[secty][sectx].curborder, y, begx, lastx);
 }
 
 void UpdateSectorWithRect(TPicture& pic, int sectx, int secty, int begx, int lastx, int begy, int lasty) {
@@ -125,17 +130,18 @@ void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_
     if (pic.IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
     if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
     if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
-    if (ds.usingsectors) {
-        const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
-        if (sy < 0 || sy >= pic.sectorsbyy || sx1 < 0 || sx2 >= pic.sectorsbyx) return;
-        if (sx1 == sx2) {
-            UpdateSectorWithLine(pic, sx1, sy, y, begx, lastx);
-        } else {
-            UpdateSectorWithLine(pic, sx1, sy, y, begx, (sx1 + 1) * SectorSize - 1);
-            for (int s = sx1 + 1; s < sx2; ++s) UpdateSectorWithLine(pic, s, sy, y, s * SectorSize, (s + 1) * SectorSize - 1);
-            UpdateSectorWithLine(pic, sx2, sy, y, sx2 * SectorSize, lastx);
-        }
+    if (!ds.usingsectors) return;
+    const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
+    if (sy < 0 || sy >= pic.sectorsbyy || sx1 < 0 || sx2 >= pic.sectorsbyx) return;
+    using scenebitmapimpl::WidenByLine;
+    TSector* const row = pic.sectors[sy].data();
+    if (sx1 == sx2) {
+        WidenByLine(row[sx1].curborder, y, begx, lastx);
+        return;
     }
+    WidenByLine(row[sx1].curborder, y, begx, (sx1 + 1) * SectorSize - 1);
+    for (int s = sx1 + 1; s < sx2; ++s) WidenByLine(row[s].curborder, y, s * SectorSize, (s + 1) * SectorSize - 1);
+    WidenByLine(row[sx2].curborder, y, sx2 * SectorSize, lastx);
 }
 
 void TDrawnRunsRecorder::Flush() {
