@@ -7,19 +7,13 @@
 #include "render/spheres.h"
 #include "render/shadow_map.h"
 #include "render/depth_buffer.h"
+#include "render/raster_math.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
 namespace lines3dimpl {
-
-// static_cast<int>(std::floor(x)) for every x, without the rounding sequence of std::floor.
-inline int FloorToInt(double x) {
-    const int i = static_cast<int>(x);
-    return x < i && i != INT_MIN ? i - 1 : i;
-}
 
 // Steps along the major axis from floor(min end) + 1 to floor(max end), the
 // minor coordinate a 16.16 counter started with + $8FFF; calls
@@ -35,7 +29,7 @@ void Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, 
     if (std::fabs(dm) < 1e-12) return;
     const double slope = (n2 - n1) / dm, dzdm = (z2 - z1) / dm;
     const double lo = std::min(m1, m2), hi = std::max(m1, m2);
-    const int first = FloorToInt(lo) + 1, last = FloorToInt(hi);
+    const int first = FloorIntFast(lo) + 1, last = FloorIntFast(hi);
     if (last < first) return;
     std::int64_t minor = LlrintFast((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
     const std::int64_t mstep = LlrintFast(slope * 65536.0);
@@ -192,7 +186,7 @@ void AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2
     if (std::fabs(dm) < 1e-12) return;
     const double slope = (n2 - n1) / dm, dzdm = (z2 - z1) / dm;
     const double lo = std::min(m1, m2), hi = std::max(m1, m2);
-    const int first = FloorToInt(lo) + 1, last = FloorToInt(hi);
+    const int first = FloorIntFast(lo) + 1, last = FloorIntFast(hi);
     if (last < first) return;
     // Pixels between interpolate the shadow-map positions of the ends.
     if (shadows && !ds.Picture->Shadows.empty() && (ramp || col1 != shcol1 || a.shramp)) shadends(a.s1, a.s2);
