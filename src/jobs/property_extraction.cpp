@@ -56,11 +56,15 @@ bool FinalGeometryEnergy(const TJobData& j, double& value) {
         value = g->FEnergy;
         return true;
     }
+    // Steps without an energy are passed over without decoding them; the others are looked at
+    // one at a time, none kept by the job.
     for (int i = j.fGeometriesCount - 1; i >= 0; --i) {
-        const TStepGeometry& step = *j.Step(i);
-        if (&step == g) continue;
-        if (step.FHasEnergy && !step.FEnergyNotConverged && SameStructure(step, *g)) {
-            value = step.FEnergy;
+        double energy = 0;
+        if (!j.StepEnergy(i, energy)) continue;
+        const TPeekedStep step = j.PeekStep(i);
+        if (&*step == g) continue;
+        if (step->FHasEnergy && !step->FEnergyNotConverged && SameStructure(*step, *g)) {
+            value = step->FEnergy;
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "jobs/property_extraction.h"
 #include "readers/reader_registry.h"
 #include "results/file_kind.h"
+#include "results/frame_store.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -163,6 +164,47 @@ struct TOptJobRef {
     std::string file;
     int job;
 };
+
+// Frame k: two carbon atoms 1.5 A apart, moved by k along z (one structure in every frame).
+class TShiftedPairFrames : public TFrameDecoder {
+public:
+    explicit TShiftedPairFrames(std::vector<int>& decoded) : FDecoded(decoded) {}
+    void Decode(const TFrameRecord& frame, int index, TStepGeometry& step) override {
+        FDecoded.push_back(index);
+        const double z = static_cast<double>(frame.offset);
+        step.Add(TVect{0, 0, z});
+        step.Add(TVect{1.5, 0, z});
+    }
+
+private:
+    std::vector<int>& FDecoded;
+};
+
+TEST_F(ExtractProps, FinalEnergyOfATrajectoryLooksOnlyAtStepsWithEnergies) {
+    // The last frame (the final geometry) has no energy: the latest frame with one is taken,
+    // frames without energies are not decoded and no frame is kept by the job.
+    std::vector<int> decoded;
+    auto store = std::make_unique<TFrameStore>(std::make_unique<TShiftedPairFrames>(decoded));
+    const double energies[] = {-1.0, -3.0, -2.0, NAN, NAN};
+    for (int k = 0; k < 5; ++k) {
+        store->Add({k});
+        if (!std::isnan(energies[k])) store->SetLastEnergy(energies[k]);
+    }
+    TResultData d;
+    TJobData& job = *d.NewJob();
+    job.AttachFrames(std::move(store));
+    job.ftype = jtopt;
+    job.fatoms.Add(6);
+    job.fatoms.Add(6);
+    TExtractPropsSettings s;
+    s.Property = 1;
+    double value = 0;
+    int geom = -1, jobnum = 0;
+    ASSERT_TRUE(ExtractPropertyFromResData(d, s, value, geom, jobnum, true));
+    EXPECT_EQ(value, -2.0);
+    EXPECT_EQ(decoded, (std::vector<int>{4, 2}));
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(job.StepDecoded(k)) << k;
+}
 
 TEST_F(ExtractProps, EveryOptimisationOutputGivesTheEnergyOfItsFinalGeometry) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
