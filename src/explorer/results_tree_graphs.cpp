@@ -192,8 +192,9 @@ void TResultDataTree::ProxPointGroupClick(int groupnum) {
     TPointGroup group;
     TNumsGroup nums;
     if (!Hooks.Graphs.FindPointGroup(groupname, group, nums)) return;
-    std::vector<std::unique_ptr<TMolData>> mols = job->FindCommonOrientsByLastGeom();
-    const int n = static_cast<int>(mols.size());
+    // One step's molecule at a time, in the orientation of the last.
+    const std::unique_ptr<TAdvMolData> reference = job->CommonOrientReference();
+    const int n = reference ? job->fGeometriesCount : 0;
     TDoubleArray x, y;
     {
         OutProcForm().Prepare("Computing");
@@ -202,11 +203,11 @@ void TResultDataTree::ProxPointGroupClick(int groupnum) {
         std::vector<double> vals(static_cast<size_t>(n), 0);
         for (int i = n - 1; i >= 0; --i) {
             if (progress && progress(static_cast<double>(n - 1 - i) / std::max(1, n))) return;
-            if (!mols[static_cast<size_t>(i)]) continue;
+            const std::unique_ptr<TAdvMolData> mol = job->CommonOrientOf(i, *reference);
             TPointGroup fitted = group;
-            mols[static_cast<size_t>(i)]->RMSFitPointGroupRot(fitted, nums, true);
+            mol->RMSFitPointGroupRot(fitted, nums, true);
             double maxdispl = 0, avedispl = 0;
-            mols[static_cast<size_t>(i)]->PointGroupMaxDisplWithNums(fitted, nums, maxdispl, avedispl);
+            mol->PointGroupMaxDisplWithNums(fitted, nums, maxdispl, avedispl);
             vals[static_cast<size_t>(i)] = avedispl;
         }
         for (int i = 0; i < n; ++i) {

@@ -519,24 +519,26 @@ void TJobData::SetCommonOrients() {
     SetOrient(remembered);
 }
 
-std::vector<std::unique_ptr<TMolData>> TJobData::FindCommonOrientsByLastGeom() const {
-    std::vector<std::unique_ptr<TMolData>> res;
-    if (fGeometriesCount == 0) return res;
-    auto principal = [](TStepGeometry& g) {
-        std::unique_ptr<TAdvMolData> mol(g.GetMolData_WithoutBonds());
-        try {
-            mol->SetPrincipalAxes();
-        } catch (const EQuorvantaError&) {
-            // A molecule without principal axes stays as it is.
-        }
-        return mol;
-    };
-    std::unique_ptr<TAdvMolData> reference = principal(*PeekStep(fGeometriesCount - 1));
-    for (int i = 0; i < fGeometriesCount; ++i) {
-        std::unique_ptr<TAdvMolData> mol = principal(*PeekStep(i));
-        TTranslation t{};
-        if (SuperposeStructures(*reference, *mol, t)) mol->MoveRotateCoords(t);
-        res.push_back(std::move(mol));
+namespace {
+std::unique_ptr<TAdvMolData> InPrincipalAxes(TStepGeometry& g) {
+    std::unique_ptr<TAdvMolData> mol(g.GetMolData_WithoutBonds());
+    try {
+        mol->SetPrincipalAxes();
+    } catch (const EQuorvantaError&) {
+        // A molecule without principal axes stays as it is.
     }
-    return res;
+    return mol;
+}
+} // namespace
+
+std::unique_ptr<TAdvMolData> TJobData::CommonOrientReference() const {
+    if (fGeometriesCount == 0) return nullptr;
+    return InPrincipalAxes(*PeekStep(fGeometriesCount - 1));
+}
+
+std::unique_ptr<TAdvMolData> TJobData::CommonOrientOf(int i, const TAdvMolData& reference) const {
+    std::unique_ptr<TAdvMolData> mol = InPrincipalAxes(*PeekStep(i));
+    TTranslation t{};
+    if (SuperposeStructures(reference, *mol, t)) mol->MoveRotateCoords(t);
+    return mol;
 }

@@ -19,6 +19,7 @@
 #include "results/step_geometry.h"
 
 class TResultData;
+class TAdvMolData;
 class TMolDataSource;
 class TFrameStore;
 class TJobData;
@@ -301,9 +302,11 @@ public:
     void SetCentroidsForAllGeoms(const std::vector<TIntArray>& arrs);
     // Every geometry superposed on the first step (by the structure comparer).
     void SetCommonOrients();
-    // Every step's molecule superposed on the last step, each in principal axes;
-    // the job is not changed. Empty without steps.
-    std::vector<std::unique_ptr<TMolData>> FindCommonOrientsByLastGeom() const;
+    // Steps in one orientation, for a walk over them one at a time: the reference is the last
+    // step's molecule in principal axes, and CommonOrientOf gives step i's molecule in principal
+    // axes superposed on it. The job is not changed and keeps no step. Null without steps.
+    std::unique_ptr<TAdvMolData> CommonOrientReference() const;
+    std::unique_ptr<TAdvMolData> CommonOrientOf(int i, const TAdvMolData& reference) const;
 
     // Job-level source references and description.
     void AddSourceLine(int linenum, int beg, int last);

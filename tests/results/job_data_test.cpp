@@ -187,12 +187,12 @@ TEST(JobDataTest, CommonOrientationsThroughTheComparer) {
     }
     job.UnderAssignCoords();
     job.SetCommonOrients();
-    auto mols = job.FindCommonOrientsByLastGeom();
+    const std::unique_ptr<TAdvMolData> reference = job.CommonOrientReference();
     EXPECT_TRUE(job.FCustomOrientSet);
     EXPECT_EQ(job.SourceAtoms(0).orientname, "Orientation set by Quorvanta");
     // Both steps end centred on the origin.
     EXPECT_NEAR(job.Step(1)->SourceCoords(0).Coords[0].x, -0.37, 1e-9);
     EXPECT_NEAR(job.Step(1)->GetVect(0).x, -0.37, 1e-9); // applied again
-    ASSERT_EQ(mols.size(), 2u);
-    EXPECT_EQ(mols[0]->FAtomsCount, 2);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(job.CommonOrientOf(0, *reference)->FAtomsCount, 2);
 }

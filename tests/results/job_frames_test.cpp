@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "molecule/work_molecule.h"
 #include "results/frame_store.h"
 #include "results_test_helpers.h"
 
@@ -147,7 +148,9 @@ TEST(JobFrames, NamesAndLooksKeepNoStep) {
         EXPECT_EQ(look->FBondsCount, 1) << "finished as a kept step is";
     }
     EXPECT_FALSE(job.JobHasExtractedBonds());
-    EXPECT_EQ(job.FindCommonOrientsByLastGeom().size(), 4u);
+    const std::unique_ptr<TAdvMolData> reference = job.CommonOrientReference();
+    ASSERT_TRUE(reference);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(job.CommonOrientOf(i, *reference)->AtomsCount(), 2) << i;
     double minenergy = 0;
     int minstep = -1;
     ASSERT_TRUE(job.GetMinOptEnergy(minenergy, minstep));
