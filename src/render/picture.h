@@ -37,11 +37,12 @@ struct TSecondLight {
 };
 
 // Work lists of a frame, kept between frames so that big frames reuse their memory: the rows and
-// bands of the figures drawn in bands, whether shown figures draw in rows, the shadow sort's
+// bands of the figures drawn in bands, the scene figures each band draws, whether shown figures draw in rows, the shadow sort's
 // keys (depth, scene index) and merge buffer, and the shadow casters by scene index and in the
 // sorted order.
 struct TFrameScratch {
     std::vector<int> lo, hi, bandlo, bandhi;
+    std::vector<std::vector<int>> bandlists;
     std::vector<char> inrows;
     std::vector<std::pair<double, int>> keys, merged;
     std::vector<TShadowCaster> casters, sortedcasters;
