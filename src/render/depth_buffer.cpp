@@ -5,6 +5,7 @@
 #include "render/row_bands.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 
@@ -67,9 +68,30 @@ void FreeZLines(TPicture& pic) { pic.drawnzrows.Free(); }
 
 void EraseZLines(TPicture& pic) {
     TDrawnRows& rows = pic.drawnzrows;
-    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != pic.SceneDepthBuffer.size()) {
+    const int n = rows.Rows(), cols = rows.cols;
+    if (static_cast<std::size_t>(n) * static_cast<std::size_t>(cols) != pic.SceneDepthBuffer.size()) {
         ClearDepthBuffer(pic);
         return;
     }
-    EraseDrawnRows(RenderThreads(pic), rows, pic.SceneDepthBuffer.data(), EmptyDepth);
+    // Depth written while the drawn rows of the same window were kept went to them; they are
+    // stored bottom row first and are left for the bitmap.
+    const TDrawnRows& drawn = pic.drawnrows;
+    const bool withdrawn = drawn.Rows() == n && drawn.cols == cols;
+    float* const base = pic.SceneDepthBuffer.data();
+    const int parts = n >= 64 ? std::max(1, RenderThreads(pic)) : 1;
+    auto part = [&](int p) {
+        for (int r = n * p / parts; r < n * (p + 1) / parts; ++r) {
+            float* const row = base + static_cast<std::size_t>(r) * cols;
+            int& f = rows.first[r];
+            int& l = rows.last[r];
+            if (f <= l) std::fill(row + f, row + l + 1, EmptyDepth);
+            f = INT_MAX;
+            l = INT_MIN;
+            if (!withdrawn) continue;
+            const int d = n - 1 - r;
+            if (drawn.first[d] <= drawn.last[d]) std::fill(row + drawn.first[d], row + drawn.last[d] + 1, EmptyDepth);
+        }
+    };
+    if (parts <= 1) part(0);
+    else RunParallelTasks(parts, parts, part);
 }

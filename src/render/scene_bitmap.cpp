@@ -65,6 +65,8 @@ void PrepareBitmap(TPicture& pic, int newwidth, int newheight, int newbegx, int 
     const bool backchanged = newbackcol != pic.SceneBackCol;
     pic.SceneBackCol = newbackcol;
     if (needzbuffer) PrepareDepthBuffer(pic, newbegx, newlastx, newbegy, newlasty, rememberdraw);
+    // Depth runs kept in the drawn rows are erased before those are.
+    else if (!pic.SceneDepthBuffer.empty() && pic.rememberzlines) EraseZLines(pic);
     if (needidbuffer) PrepareIdBuffer(pic, newbegx, newlastx, newbegy, newlasty, rememberdraw);
     if (sizechanged || backchanged || !pic.RememberDrawing) {
         ClearSceneBitmap(pic);
@@ -160,8 +162,9 @@ void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_
     TPicture& pic = *ds.Picture;
     if (lastx < begx) return;
     if (pic.IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
+    // Depth written while the drawn rows are kept is erased by them.
     if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
-    if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
+    else if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
     if (ds.usingsectors) scenebitmapimpl::WidenSectorsByLine(pic, y, begx, lastx);
 }
 
@@ -172,7 +175,7 @@ void RowSpansDrawn(const TDrawState& ds, const TRowSpan* spans, int count, std::
         for (const TRowSpan* s = spans; s != end; ++s)
             if (s->lastx >= s->begx) AddIdLine(ds, id, s->begx, s->lastx, s->y);
     if (pic.RememberDrawing) pic.drawnrows.AddSpans(spans, count);
-    if (ds.zBuffering && pic.rememberzlines) pic.drawnzrows.AddSpans(spans, count);
+    else if (ds.zBuffering && pic.rememberzlines) pic.drawnzrows.AddSpans(spans, count);
     if (ds.usingsectors) scenebitmapimpl::WidenSectorsBySpans(pic, spans, count);
 }
 
