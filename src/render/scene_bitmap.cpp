@@ -128,7 +128,7 @@ void UpdateSectorWithRect(TPicture& pic, int sectx, int secty, int begx, int las
 
 namespace scenebitmapimpl {
 // Widens the dirty sectors that line y, begx..lastx crosses.
-inline void WidenSectorsByLine(TPicture& pic, int y, int begx, int lastx) {
+[[gnu::always_inline]] inline void WidenSectorsByLine(TPicture& pic, int y, int begx, int lastx) {
     const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
     if (sy < 0 || sy >= pic.sectorsbyy || sx1 < 0 || sx2 >= pic.sectorsbyx) return;
     TSector* const row = pic.sectors[sy].data();
