@@ -45,9 +45,9 @@ void ClearDepthBufferRect(TPicture& pic, int begx, int lastx, int begy, int last
 }
 
 // A band widens the runs of its own rows only, so it needs no log of its own.
-bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
+int FirstRowNotNearer(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
     const TPicture& pic = *ds.Picture;
-    if (pic.SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return false;
+    if (pic.SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return INT_MIN;
     auto cell = [](double v, int lo, int hi) { return FloorIntFast(std::clamp(v, lo - 1.0, hi + 1.0)); };
     const int begx = std::max(cell(left, pic.Scenebegx, pic.Scenelastx), pic.Scenebegx);
     const int lastx = std::min(cell(right, pic.Scenebegx, pic.Scenelastx), pic.Scenelastx);
@@ -55,8 +55,12 @@ bool DepthNearerThroughout(const TDrawState& ds, double left, double right, doub
     const int lasty = std::min(cell(bottom, ds.Scenebegy, ds.Scenelasty), ds.Scenelasty);
     const float limit = FloatDepthBelow(z);
     for (int y = begy; y <= lasty; ++y)
-        if (!DepthRowBelow(pic.Depth[y], begx, lastx, limit)) return false;
-    return true;
+        if (!DepthRowBelow(pic.Depth[y], begx, lastx, limit)) return y;
+    return INT_MAX;
+}
+
+bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
+    return FirstRowNotNearer(ds, left, right, top, bottom, z) == INT_MAX;
 }
 
 void PrepareZLines(TPicture& pic, int begx, int begy, int width, int height) {

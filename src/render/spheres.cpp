@@ -11,6 +11,7 @@
 #include "render/depth_buffer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -315,17 +316,21 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         PutCountedPointS(ds, vx, vy, z, map[5050], shmap[5050]);
         return;
     }
-    // Wholly behind what is drawn: no pixel would pass the depth test (none lies nearer than
-    // z - zr, the rim is tested at z). The box reaches half a pixel beyond the rim.
+    // Rows behind what is drawn: no pixel of theirs would pass the depth test (none lies nearer
+    // than z - zr, the rim is tested at z). The box reaches half a pixel beyond the rim.
     TPicture& pic = *ds.Picture;
-    if (ds.zBuffering && ds.SkipHidden && !transp && !pic.IDBuffering &&
-        DepthNearerThroughout(ds, vx - vr - 1, vx + vr + 1, vy - vr - 1, vy + vr + 1, z - zr - 1e-7 * (std::fabs(z) + zr)))
-        return;
+    int shownfrom = INT_MIN;
+    if (ds.zBuffering && ds.SkipHidden && !transp && !pic.IDBuffering) {
+        shownfrom = FirstRowNotNearer(ds, vx - vr - 1, vx + vr + 1, vy - vr - 1, vy + vr + 1, z - zr - 1e-7 * (std::fabs(z) + zr));
+        if (shownfrom == INT_MAX) return;
+        // The rows above are behind at their own nearest depths too.
+        if (!(zr >= 0)) shownfrom = INT_MIN;
+    }
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     const FogMixer fog(pic, pic.Fogging ? GetFogging(pic, z) : 1);
     const RimSphere rs{pic, pic.xsred, pic.ysred, pic.kamzx, pic.kamzy};
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
-    const int firstrow = std::max(FloorI(vy - vrall) + 1, ds.Scenebegy), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
+    const int firstrow = std::max({FloorI(vy - vrall) + 1, ds.Scenebegy, shownfrom}), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
     // Without ids a depth-tested row is marked drawn throughout: a pixel it leaves is behind one
     // drawn before, which marked it.
     const bool runs = ds.zBuffering && pic.IDBuffering && uid != 0;
