@@ -57,7 +57,7 @@ inline bool DepthRowBelow(const float* row, int begx, int lastx, float limit) {
         if (!(row[x] < limit)) return false;
     return true;
 }
-// Depths of columns begx..lastx of scene row y were written (inline: every drawn run tells it).
+// Depths of columns begx..lastx of scene row y were written while the bitmap's runs are not kept.
 inline void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) { ds.Picture->drawnzrows.Add(y, begx, lastx); }
 void PrepareZLines(TPicture& pic, int begx, int begy, int width, int height);
 void FreeZLines(TPicture& pic);

@@ -129,8 +129,8 @@ struct TPicture {
     TCutEllipsesArray EllArr1, EllArr2, EllArr3;
     // What the frame is drawn with on the calling thread.
     TDrawState DrawState;
-    // Depth buffer: one float32 depth per pixel of the scene window, Depth[y][x] by scene row
-    // (smaller is nearer), and the runs of each row written since it was last erased.
+    // Depth buffer: one float32 depth per pixel of the scene window, Depth[y][x] by scene row (smaller
+    // is nearer), the runs written since it was last erased while the bitmap's runs were not kept.
     std::vector<float> SceneDepthBuffer;
     std::vector<float*> Depth;
     int depthbuffersize = 0;
