@@ -5,6 +5,7 @@
 #include "render/row_bands.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 
@@ -44,9 +45,9 @@ void ClearDepthBufferRect(TPicture& pic, int begx, int lastx, int begy, int last
 }
 
 // A band widens the runs of its own rows only, so it needs no log of its own.
-bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
+int FirstRowNotNearer(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
     const TPicture& pic = *ds.Picture;
-    if (pic.SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return false;
+    if (pic.SceneDepthBuffer.empty() || !std::isfinite(left + right + top + bottom + z)) return INT_MIN;
     auto cell = [](double v, int lo, int hi) { return FloorIntFast(std::clamp(v, lo - 1.0, hi + 1.0)); };
     const int begx = std::max(cell(left, pic.Scenebegx, pic.Scenelastx), pic.Scenebegx);
     const int lastx = std::min(cell(right, pic.Scenebegx, pic.Scenelastx), pic.Scenelastx);
@@ -54,8 +55,12 @@ bool DepthNearerThroughout(const TDrawState& ds, double left, double right, doub
     const int lasty = std::min(cell(bottom, ds.Scenebegy, ds.Scenelasty), ds.Scenelasty);
     const float limit = FloatDepthBelow(z);
     for (int y = begy; y <= lasty; ++y)
-        if (!DepthRowBelow(pic.Depth[y], begx, lastx, limit)) return false;
-    return true;
+        if (!DepthRowBelow(pic.Depth[y], begx, lastx, limit)) return y;
+    return INT_MAX;
+}
+
+bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z) {
+    return FirstRowNotNearer(ds, left, right, top, bottom, z) == INT_MAX;
 }
 
 void PrepareZLines(TPicture& pic, int begx, int begy, int width, int height) {
@@ -67,9 +72,30 @@ void FreeZLines(TPicture& pic) { pic.drawnzrows.Free(); }
 
 void EraseZLines(TPicture& pic) {
     TDrawnRows& rows = pic.drawnzrows;
-    if (rows.Rows() * static_cast<std::size_t>(rows.cols) != pic.SceneDepthBuffer.size()) {
+    const int n = rows.Rows(), cols = rows.cols;
+    if (static_cast<std::size_t>(n) * static_cast<std::size_t>(cols) != pic.SceneDepthBuffer.size()) {
         ClearDepthBuffer(pic);
         return;
     }
-    EraseDrawnRows(RenderThreads(pic), rows, pic.SceneDepthBuffer.data(), EmptyDepth);
+    // Depth written while the drawn rows of the same window were kept went to them; they are
+    // stored bottom row first and are left for the bitmap.
+    const TDrawnRows& drawn = pic.drawnrows;
+    const bool withdrawn = drawn.Rows() == n && drawn.cols == cols;
+    float* const base = pic.SceneDepthBuffer.data();
+    const int parts = n >= 64 ? std::max(1, RenderThreads(pic)) : 1;
+    auto part = [&](int p) {
+        for (int r = n * p / parts; r < n * (p + 1) / parts; ++r) {
+            float* const row = base + static_cast<std::size_t>(r) * cols;
+            int& f = rows.first[r];
+            int& l = rows.last[r];
+            if (f <= l) std::fill(row + f, row + l + 1, EmptyDepth);
+            f = INT_MAX;
+            l = INT_MIN;
+            if (!withdrawn) continue;
+            const int d = n - 1 - r;
+            if (drawn.first[d] <= drawn.last[d]) std::fill(row + drawn.first[d], row + drawn.last[d] + 1, EmptyDepth);
+        }
+    };
+    if (parts <= 1) part(0);
+    else RunParallelTasks(parts, parts, part);
 }

@@ -23,6 +23,9 @@ void ClearDepthBufferRect(TPicture& pic, int begx, int lastx, int begy, int last
 // they touch) that the state may draw holds a depth nearer than z, so that nothing at z or
 // beyond passes the depth test there.
 bool DepthNearerThroughout(const TDrawState& ds, double left, double right, double top, double bottom, double z);
+// The first row from the top of that box whose cells are not all nearer than z: the rows above
+// it are. INT_MAX when every row's are (DepthNearerThroughout), INT_MIN when no depth is known.
+int FirstRowNotNearer(const TDrawState& ds, double left, double right, double top, double bottom, double z);
 // The largest float not above z, for testing float depths against z (a depth below it is
 // below z too).
 inline float FloatDepthBelow(double z) {
@@ -54,7 +57,7 @@ inline bool DepthRowBelow(const float* row, int begx, int lastx, float limit) {
         if (!(row[x] < limit)) return false;
     return true;
 }
-// Depths of columns begx..lastx of scene row y were written (inline: every drawn run tells it).
+// Depths of columns begx..lastx of scene row y were written while the bitmap's runs are not kept.
 inline void ZLineDrawn(const TDrawState& ds, int y, int begx, int lastx) { ds.Picture->drawnzrows.Add(y, begx, lastx); }
 void PrepareZLines(TPicture& pic, int begx, int begy, int width, int height);
 void FreeZLines(TPicture& pic);

@@ -28,11 +28,15 @@
 namespace drawmolimpl {
 // A list starts with a small block, so that an empty scene costs little memory at start-up.
 constexpr std::size_t kFirstListBlock = 1024;
+// Makes room in list for count entries, growing it in blocks.
 template <class T>
-void GrowList(std::vector<T>& list, int& count, int step) {
-    ++count;
+void RoomForList(std::vector<T>& list, int count, int step) {
     if (static_cast<int>(list.size()) < count)
         list.resize(std::max<std::size_t>(list.empty() ? kFirstListBlock : list.size() * 4 + step, count));
+}
+template <class T>
+void GrowList(std::vector<T>& list, int& count, int step) {
+    RoomForList(list, ++count, step);
 }
 // The scheme a picture draws with when it was given none.
 std::unique_ptr<TScheme> BuiltinScheme() {
@@ -280,31 +284,36 @@ T GatherOverScene(TPicture& pic, const T& start, Each each, Fold fold) {
 } // namespace drawmolimpl
 
 void PrepareShown(TPicture& pic) {
+    using drawmolimpl::SceneChunk;
     pic.numberofshown = 0;
     PrepareShownBorders(pic);
-    // The depth range of the figures and those visible, in their order.
+    // The depth range of the figures and those visible, part by part in their order.
     struct TRecounted {
         TShownBorders borders;
         std::vector<T3dfigure*> visible;
     };
-    const TRecounted all = drawmolimpl::GatherOverScene(
-            pic,        TRecounted{pic.ShownBorders, {}},
-        [&pic](T3dfigure* f, TRecounted& part) {
+    std::vector<TRecounted> parts(static_cast<std::size_t>((pic.numberoffigures + SceneChunk - 1) / SceneChunk), TRecounted{pic.ShownBorders, {}});
+    drawmolimpl::OverSceneParts(pic, [&pic, &parts](int b, int e) {
+        TRecounted& part = parts[static_cast<std::size_t>(b / SceneChunk)];
+        for (int i = b; i < e; ++i) {
+            T3dfigure* f = pic.scene[i];
             f->RecountCoords(pic);
             if (f->Visible) part.visible.push_back(f);
-            if (!f->HasDepthRange()) return;
+            if (!f->HasDepthRange()) continue;
             part.borders.begz = std::min(part.borders.begz, f->borderbegz);
             part.borders.lastz = std::max(part.borders.lastz, f->borderlastz);
-        },
-        [](TRecounted& into, const TRecounted& part) {
-            into.borders.begz = std::min(into.borders.begz, part.borders.begz);
-            into.borders.lastz = std::max(into.borders.lastz, part.borders.lastz);
-            into.visible.insert(into.visible.end(), part.visible.begin(), part.visible.end());
-        });
-    pic.ShownBorders = all.borders;
-    for (T3dfigure* f : all.visible) {
-        GrowShown(pic);
-        pic.shown[pic.numberofshown - 1] = f;
+        }
+    });
+    int count = 0;
+    for (const TRecounted& part : parts) {
+        pic.ShownBorders.begz = std::min(pic.ShownBorders.begz, part.borders.begz);
+        pic.ShownBorders.lastz = std::max(pic.ShownBorders.lastz, part.borders.lastz);
+        count += static_cast<int>(part.visible.size());
+    }
+    drawmolimpl::RoomForList(pic.shown, count, MaxNumberOfFigures);
+    for (const TRecounted& part : parts) {
+        std::copy(part.visible.begin(), part.visible.end(), pic.shown.begin() + pic.numberofshown);
+        pic.numberofshown += static_cast<int>(part.visible.size());
     }
     // Fog begins at the nearest shown figure.
     if (pic.ShownBorders.begz < 1e49) pic.FoggingBegZ = pic.ShownBorders.begz;

@@ -18,6 +18,11 @@ struct TBandLog {
     void Clear() { id.clear(); }
 };
 
+// Columns begx..lastx of scene row y.
+struct TRowSpan {
+    int y, begx, lastx;
+};
+
 // The columns written in each row of a buffer since it was last erased: one run per row that
 // holds every cell written there. Kept by the buffer's own rows and columns; scene row y is
 // buffer row rowbase + rowstep * y and scene column x is buffer column x - colbase. A row left
@@ -45,6 +50,20 @@ struct TDrawnRows {
         if (static_cast<unsigned>(r) >= first.size() || l < b) return;
         if (b < first[r]) first[r] = b;
         if (l > last[r]) last[r] = l;
+    }
+    // Spans[0..count) were written (the record read once for them all).
+    void AddSpans(const TRowSpan* spans, int count) {
+        int* const f = first.data();
+        int* const l = last.data();
+        const unsigned n = static_cast<unsigned>(first.size());
+        const int base = rowbase, step = rowstep, origin = colbase;
+        for (int i = 0; i < count; ++i) {
+            const TRowSpan& s = spans[i];
+            const int r = base + step * s.y;
+            if (static_cast<unsigned>(r) >= n || s.lastx < s.begx) continue;
+            if (s.begx - origin < f[r]) f[r] = s.begx - origin;
+            if (s.lastx - origin > l[r]) l[r] = s.lastx - origin;
+        }
     }
     bool Empty() const {
         for (std::size_t r = 0; r < first.size(); ++r)

@@ -37,11 +37,12 @@ struct TSecondLight {
 };
 
 // Work lists of a frame, kept between frames so that big frames reuse their memory: the rows and
-// bands of the figures drawn in bands, whether shown figures draw in rows, the shadow sort's
+// bands of the figures drawn in bands, the scene figures each band draws, whether shown figures draw in rows, the shadow sort's
 // keys (depth, scene index) and merge buffer, and the shadow casters by scene index and in the
 // sorted order.
 struct TFrameScratch {
     std::vector<int> lo, hi, bandlo, bandhi;
+    std::vector<std::vector<int>> bandlists;
     std::vector<char> inrows;
     std::vector<std::pair<double, int>> keys, merged;
     std::vector<TShadowCaster> casters, sortedcasters;
@@ -128,8 +129,8 @@ struct TPicture {
     TCutEllipsesArray EllArr1, EllArr2, EllArr3;
     // What the frame is drawn with on the calling thread.
     TDrawState DrawState;
-    // Depth buffer: one float32 depth per pixel of the scene window, Depth[y][x] by scene row
-    // (smaller is nearer), and the runs of each row written since it was last erased.
+    // Depth buffer: one float32 depth per pixel of the scene window, Depth[y][x] by scene row (smaller
+    // is nearer), the runs written since it was last erased while the bitmap's runs were not kept.
     std::vector<float> SceneDepthBuffer;
     std::vector<float*> Depth;
     int depthbuffersize = 0;

@@ -45,6 +45,44 @@ void MergeBandLogs(TPicture& pic, int bands) {
     });
 }
 
+// Band numbers ordered by their work, the heaviest first (equal ones in band order).
+std::vector<int> HeaviestFirst(const std::vector<long>& work) {
+    std::vector<int> order(work.size());
+    for (std::size_t b = 0; b < order.size(); ++b) order[b] = static_cast<int>(b);
+    std::stable_sort(order.begin(), order.end(), [&work](int a, int b) { return work[a] > work[b]; });
+    return order;
+}
+
+// Figures in a part of a list that each band has its own list for: fewer would cost more
+// in lists than the bands save in not looking at other bands' figures.
+constexpr int ListPart = 4096;
+
+// Lists the figures first..last - 1 meeting each of bands bands of rows from firstrow, the
+// window's rows being begy..lasty: lists[p * bands + k] holds those of part p (figures from
+// first + p * ListPart) that band k draws, in their order. A figure draws in a band when its rows
+// (rowsof, the whole window when unknown) reach from at most the band's last row to at least its
+// first; the parts are listed on the threads.
+void ListBandFigures(int threads, int first, int last, int bands, int firstrow, int begy, int lasty,
+                     const std::function<bool(int, int&, int&)>& rowsof, std::vector<std::vector<int>>& lists) {
+    const int parts = (last - first + ListPart - 1) / ListPart;
+    if (static_cast<int>(lists.size()) < parts * bands) lists.resize(static_cast<std::size_t>(parts) * bands);
+    RunParallelTasks(parts, threads, [&](int p) {
+        std::vector<int>* const mine = lists.data() + static_cast<std::ptrdiff_t>(p) * bands;
+        for (int k = 0; k < bands; ++k) mine[k].clear();
+        const int end = std::min(last, first + (p + 1) * ListPart);
+        for (int i = first + p * ListPart; i < end; ++i) {
+            int lo = begy, hi = lasty;
+            if (!rowsof(i, lo, hi)) {
+                lo = begy;
+                hi = lasty;
+            }
+            if (hi < begy || lo > lasty) continue;
+            const int kbeg = (std::max(lo, begy) - firstrow) / BandRows, klast = (std::min(hi, lasty) - firstrow) / BandRows;
+            for (int k = kbeg; k <= klast; ++k) mine[k].push_back(i);
+        }
+    });
+}
+
 } // namespace rowbandsimpl
 
 int RenderThreads(const TPicture& pic) { return pic.Threads; }
@@ -74,10 +112,7 @@ std::vector<int> BandsHeaviestFirst(int bands, const std::vector<int>& lo, const
     std::vector<long> work(static_cast<std::size_t>(bands));
     long run = 0;
     for (int b = 0; b < bands; ++b) work[b] = run += change[b];
-    std::vector<int> order(static_cast<std::size_t>(bands));
-    for (int b = 0; b < bands; ++b) order[b] = b;
-    std::stable_sort(order.begin(), order.end(), [&work](int a, int b) { return work[a] > work[b]; });
-    return order;
+    return rowbandsimpl::HeaviestFirst(work);
 }
 
 void SetRenderThreads(TPicture& pic, int count) { pic.Threads = std::clamp(count, 1, 64); }
@@ -93,25 +128,14 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
     const int bands = (lasty - firstband * BandRows) / BandRows + 1;
     auto& logs = pic.BandLogs;
     if (static_cast<int>(logs.size()) < bands) logs.resize(bands);
-    // Rows of every figure, worked out once.
-    TFrameScratch& scratch = pic.Scratch;
-    std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
-    FiguresRows(
-        pic.Threads, first, last,
-        [&rowsof, begy, lasty](int i, int& a, int& b) {
-            if (!rowsof(i, a, b)) {
-                a = begy;
-                b = lasty;
-            }
-        },
-        lo, hi);
-    bandlo.resize(lo.size());
-    bandhi.resize(lo.size());
-    for (std::size_t i = 0; i < lo.size(); ++i) {
-        bandlo[i] = (std::max(lo[i], begy) - firstband * BandRows) / BandRows;
-        bandhi[i] = hi[i] < lo[i] ? -1 : (std::min(hi[i], lasty) - firstband * BandRows) / BandRows;
-    }
-    const std::vector<int> order = BandsHeaviestFirst(bands, bandlo, bandhi);
+    // The figures of every band, listed once.
+    std::vector<std::vector<int>>& lists = pic.Scratch.bandlists;
+    ListBandFigures(pic.Threads, first, last, bands, firstband * BandRows, begy, lasty, rowsof, lists);
+    const int parts = (last - first + ListPart - 1) / ListPart;
+    std::vector<long> work(static_cast<std::size_t>(bands), 0);
+    for (int p = 0; p < parts; ++p)
+        for (int k = 0; k < bands; ++k) work[k] += static_cast<long>(lists[static_cast<std::size_t>(p) * bands + k].size());
+    const std::vector<int> order = HeaviestFirst(work);
     auto band = [&](int k) {
         const int rowbeg = std::max(begy, (firstband + k) * BandRows);
         const int rowlast = std::min(lasty, (firstband + k + 1) * BandRows - 1);
@@ -124,10 +148,8 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
         ds.BandWindowLasty = lasty;
         ds.Scenebegy = rowbeg;
         ds.Scenelasty = rowlast;
-        for (int i = first; i < last; ++i) {
-            if (hi[i - first] < rowbeg || lo[i - first] > rowlast) continue;
-            draw(ds, i);
-        }
+        for (int p = 0; p < parts; ++p)
+            for (int i : lists[static_cast<std::size_t>(p) * bands + k]) draw(ds, i);
     };
     RunParallelTasks(bands, pic.Threads, [&](int t) { band(order[t]); });
     MergeBandLogs(pic, bands);

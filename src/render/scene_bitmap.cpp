@@ -65,6 +65,8 @@ void PrepareBitmap(TPicture& pic, int newwidth, int newheight, int newbegx, int 
     const bool backchanged = newbackcol != pic.SceneBackCol;
     pic.SceneBackCol = newbackcol;
     if (needzbuffer) PrepareDepthBuffer(pic, newbegx, newlastx, newbegy, newlasty, rememberdraw);
+    // Depth runs kept in the drawn rows are erased before those are.
+    else if (!pic.SceneDepthBuffer.empty() && pic.rememberzlines) EraseZLines(pic);
     if (needidbuffer) PrepareIdBuffer(pic, newbegx, newlastx, newbegy, newlasty, rememberdraw);
     if (sizechanged || backchanged || !pic.RememberDrawing) {
         ClearSceneBitmap(pic);
@@ -124,16 +126,11 @@ void UpdateSectorWithRect(TPicture& pic, int sectx, int secty, int begx, int las
     r.Top = std::max(r.Top, lasty);
 }
 
-void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
-    TPicture& pic = *ds.Picture;
-    if (lastx < begx) return;
-    if (pic.IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
-    if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
-    if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
-    if (!ds.usingsectors) return;
+namespace scenebitmapimpl {
+// Widens the dirty sectors that line y, begx..lastx crosses.
+[[gnu::always_inline]] inline void WidenSectorsByLine(TPicture& pic, int y, int begx, int lastx) {
     const int sx1 = begx / SectorSize, sx2 = lastx / SectorSize, sy = y / SectorSize;
     if (sy < 0 || sy >= pic.sectorsbyy || sx1 < 0 || sx2 >= pic.sectorsbyx) return;
-    using scenebitmapimpl::WidenByLine;
     TSector* const row = pic.sectors[sy].data();
     if (sx1 == sx2) {
         WidenByLine(row[sx1].curborder, y, begx, lastx);
@@ -142,6 +139,44 @@ void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_
     WidenByLine(row[sx1].curborder, y, begx, (sx1 + 1) * SectorSize - 1);
     for (int s = sx1 + 1; s < sx2; ++s) WidenByLine(row[s].curborder, y, s * SectorSize, (s + 1) * SectorSize - 1);
     WidenByLine(row[sx2].curborder, y, sx2 * SectorSize, lastx);
+}
+
+// Widens the dirty sectors that spans[0..count) cross; when they all lie in one sector, it is
+// widened once by their box.
+inline void WidenSectorsBySpans(TPicture& pic, const TRowSpan* spans, int count) {
+    TRect box = FirstRect();
+    for (int i = 0; i < count; ++i)
+        if (spans[i].lastx >= spans[i].begx) WidenByLine(box, spans[i].y, spans[i].begx, spans[i].lastx);
+    if (box.Right < box.Left) return;
+    if (box.Left / SectorSize == box.Right / SectorSize && box.Bottom / SectorSize == box.Top / SectorSize) {
+        WidenSectorsByLine(pic, box.Bottom, box.Left, box.Right);
+        WidenSectorsByLine(pic, box.Top, box.Left, box.Right);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (spans[i].lastx >= spans[i].begx) WidenSectorsByLine(pic, spans[i].y, spans[i].begx, spans[i].lastx);
+}
+} // namespace scenebitmapimpl
+
+void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
+    TPicture& pic = *ds.Picture;
+    if (lastx < begx) return;
+    if (pic.IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
+    // Depth written while the drawn rows are kept is erased by them.
+    if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
+    else if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
+    if (ds.usingsectors) scenebitmapimpl::WidenSectorsByLine(pic, y, begx, lastx);
+}
+
+void RowSpansDrawn(const TDrawState& ds, const TRowSpan* spans, int count, std::uint16_t id) {
+    TPicture& pic = *ds.Picture;
+    const TRowSpan* const end = spans + count;
+    if (pic.IDBuffering && id != 0)
+        for (const TRowSpan* s = spans; s != end; ++s)
+            if (s->lastx >= s->begx) AddIdLine(ds, id, s->begx, s->lastx, s->y);
+    if (pic.RememberDrawing) pic.drawnrows.AddSpans(spans, count);
+    else if (ds.zBuffering && pic.rememberzlines) pic.drawnzrows.AddSpans(spans, count);
+    if (ds.usingsectors) scenebitmapimpl::WidenSectorsBySpans(pic, spans, count);
 }
 
 void TDrawnRunsRecorder::Flush() {

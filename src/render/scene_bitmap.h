@@ -31,6 +31,31 @@ void ClearSceneBitmap(TPicture& pic);
 void ClearRect(TPicture& pic, int begx, int lastx, int begy, int lasty);
 void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id);
 void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id);
+// Marks spans[0..count) as HorLineDrawn marks each, every record's flags read once.
+void RowSpansDrawn(const TDrawState& ds, const TRowSpan* spans, int count, std::uint16_t id);
+// Collects the rows one figure drew and marks them a few at a time (the last ones when it goes).
+class TRowsDrawn {
+public:
+    TRowsDrawn(const TDrawState& ds, std::uint16_t id) : ds_(ds), id_(id) {}
+    ~TRowsDrawn() { Flush(); }
+    TRowsDrawn(const TRowsDrawn&) = delete;
+    TRowsDrawn& operator=(const TRowsDrawn&) = delete;
+    void Add(int y, int begx, int lastx) {
+        if (count_ == Size) Flush();
+        spans_[count_++] = TRowSpan{y, begx, lastx};
+    }
+
+private:
+    void Flush() {
+        RowSpansDrawn(ds_, spans_, count_, id_);
+        count_ = 0;
+    }
+    static constexpr int Size = 32;
+    const TDrawState& ds_;
+    std::uint16_t id_;
+    int count_ = 0;
+    TRowSpan spans_[Size];
+};
 // Collects the depth-tested pixels of one row as runs: the row's span is
 // recorded without an id, the id goes to the runs that were drawn.
 class TDrawnRunsRecorder {

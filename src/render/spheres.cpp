@@ -11,6 +11,7 @@
 #include "render/depth_buffer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -127,11 +128,10 @@ inline RimRow PrepareRimRow(const TPicture& pic, int y, double vy, double vr, co
     return true;
 }
 
-// Rim pixels begx..lastx of one row; with the depth test on, the drawn ones
-// go to the row's runs.
+// Rim pixels begx..lastx of one row; with keepruns, the drawn ones go to the row's runs.
 [[gnu::always_inline]] inline void PutEdgeRun(const TDrawState& ds, const RimSphere& rs, int begx, int lastx, const RimRow& rr, double vx, double z,
-                       double vr, RowRuns& runs, bool transp, const FogMixer& fog) {
-    if (!ds.zBuffering) {
+                       double vr, RowRuns& runs, bool keepruns, bool transp, const FogMixer& fog) {
+    if (!keepruns) {
         for (int x = begx; x <= lastx; ++x) PutEdgePoint(ds, rs, x, rr, vx, z, vr, transp, fog);
         return;
     }
@@ -164,7 +164,7 @@ struct SphereRun {
     TVect shadrow{}, shadstep{}, zdir{};
 };
 
-template <bool ZBuf, bool Shad, bool MixUnder>
+template <bool ZBuf, bool Shad, bool MixUnder, bool Runs>
 void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, RowRuns& runs, const FogMixer& fog) {
     const TPicture& pic = *ds.Picture;
     const std::int16_t* shadmap = pic.Shadows.empty() ? nullptr : pic.Shadows.data();
@@ -194,9 +194,9 @@ void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, Row
             c = fog(c);
             if constexpr (MixUnder) c = MixIntColors05(c, row[x]);
             row[x] = c;
-            if constexpr (ZBuf)
+            if constexpr (Runs)
                 if (runbeg < 0) runbeg = x;
-        } else if constexpr (ZBuf) {
+        } else if constexpr (Runs) {
             if (runbeg >= 0) {
                 runs.Add(runbeg, x - 1);
                 runbeg = -1;
@@ -204,7 +204,7 @@ void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, Row
         }
         if constexpr (Shad) r.shadrow = AddV(r.shadrow, r.shadstep);
     }
-    if constexpr (ZBuf)
+    if constexpr (Runs)
         if (runbeg >= 0) runs.Add(runbeg, flast);
 }
 
@@ -244,6 +244,8 @@ struct FilledSphere {
     double vx, vr, zr, z;
     std::int32_t mapstep;
     bool perpixel, mixunder;
+    // The drawn runs of each row are kept (for the id buffer); else each row's span is marked.
+    bool runs;
     TVect shadstep, zdir;
 };
 
@@ -290,15 +292,19 @@ void PutFilledRun(const TDrawState& ds, const FilledSphere& fs, int q, double w,
         if (ds.ShadowBuffering)
             for (int i = 0; i < skip; ++i) r.shadrow = AddV(r.shadrow, r.shadstep);
     }
-    switch ((ds.zBuffering ? 4 : 0) | (ds.ShadowBuffering ? 2 : 0) | (fs.mixunder ? 1 : 0)) {
-    case 0: SphereRunPixels<false, false, false>(ds, r, fbeg, flast, runs, fog); break;
-    case 1: SphereRunPixels<false, false, true>(ds, r, fbeg, flast, runs, fog); break;
-    case 2: SphereRunPixels<false, true, false>(ds, r, fbeg, flast, runs, fog); break;
-    case 3: SphereRunPixels<false, true, true>(ds, r, fbeg, flast, runs, fog); break;
-    case 4: SphereRunPixels<true, false, false>(ds, r, fbeg, flast, runs, fog); break;
-    case 5: SphereRunPixels<true, false, true>(ds, r, fbeg, flast, runs, fog); break;
-    case 6: SphereRunPixels<true, true, false>(ds, r, fbeg, flast, runs, fog); break;
-    default: SphereRunPixels<true, true, true>(ds, r, fbeg, flast, runs, fog); break;
+    switch ((ds.zBuffering ? (fs.runs ? 12 : 4) : 0) | (ds.ShadowBuffering ? 2 : 0) | (fs.mixunder ? 1 : 0)) {
+    case 0: SphereRunPixels<false, false, false, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 1: SphereRunPixels<false, false, true, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 2: SphereRunPixels<false, true, false, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 3: SphereRunPixels<false, true, true, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 4: SphereRunPixels<true, false, false, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 5: SphereRunPixels<true, false, true, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 6: SphereRunPixels<true, true, false, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 7: SphereRunPixels<true, true, true, false>(ds, r, fbeg, flast, runs, fog); break;
+    case 12: SphereRunPixels<true, false, false, true>(ds, r, fbeg, flast, runs, fog); break;
+    case 13: SphereRunPixels<true, false, true, true>(ds, r, fbeg, flast, runs, fog); break;
+    case 14: SphereRunPixels<true, true, false, true>(ds, r, fbeg, flast, runs, fog); break;
+    default: SphereRunPixels<true, true, true, true>(ds, r, fbeg, flast, runs, fog); break;
     }
 }
 } // namespace spheresimpl
@@ -310,23 +316,31 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
         PutCountedPointS(ds, vx, vy, z, map[5050], shmap[5050]);
         return;
     }
-    // Wholly behind what is drawn: no pixel would pass the depth test (none lies nearer than
-    // z - zr, the rim is tested at z). The box reaches half a pixel beyond the rim.
+    // Rows behind what is drawn: no pixel of theirs would pass the depth test (none lies nearer
+    // than z - zr, the rim is tested at z). The box reaches half a pixel beyond the rim.
     TPicture& pic = *ds.Picture;
-    if (ds.zBuffering && ds.SkipHidden && !transp && !pic.IDBuffering &&
-        DepthNearerThroughout(ds, vx - vr - 1, vx + vr + 1, vy - vr - 1, vy + vr + 1, z - zr - 1e-7 * (std::fabs(z) + zr)))
-        return;
+    int shownfrom = INT_MIN;
+    if (ds.zBuffering && ds.SkipHidden && !transp && !pic.IDBuffering) {
+        shownfrom = FirstRowNotNearer(ds, vx - vr - 1, vx + vr + 1, vy - vr - 1, vy + vr + 1, z - zr - 1e-7 * (std::fabs(z) + zr));
+        if (shownfrom == INT_MAX) return;
+        // The rows above are behind at their own nearest depths too.
+        if (!(zr >= 0)) shownfrom = INT_MIN;
+    }
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     const FogMixer fog(pic, pic.Fogging ? GetFogging(pic, z) : 1);
     const RimSphere rs{pic, pic.xsred, pic.ysred, pic.kamzx, pic.kamzy};
     const double vrfilled = vr - 0.5, vrall = vr + 0.5;
-    const int firstrow = std::max(FloorI(vy - vrall) + 1, ds.Scenebegy), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
+    const int firstrow = std::max({FloorI(vy - vrall) + 1, ds.Scenebegy, shownfrom}), lastrow = std::min(FloorI(vy + vrall), ds.Scenelasty);
+    // Without ids a depth-tested row is marked drawn throughout: a pixel it leaves is behind one
+    // drawn before, which marked it.
+    const bool runs = ds.zBuffering && pic.IDBuffering && uid != 0;
     FilledSphere fs{map, shmap, RadBuffer().data(), vx, vr, zr, z, static_cast<std::int32_t>(NearbyIntFast(49.5 / vr * 65536)),
-                    ds.zBuffering || transp || ds.ShadowBuffering, transp && (ds.zBuffering || !ds.ShadowBuffering), {}, {}};
+                    ds.zBuffering || transp || ds.ShadowBuffering, transp && (ds.zBuffering || !ds.ShadowBuffering), runs, {}, {}};
     if (ds.ShadowBuffering) {
         fs.shadstep = ShadAdd(pic, z / pic.kamzx, 0, 0);
         fs.zdir = ShadAddByZ(pic, 1);
     }
+    TRowsDrawn marks(ds, uid);
     for (int q = firstrow; q <= lastrow; ++q) {
         const double dy = q - vy;
         const double wa2 = Sq(vrall) - dy * dy;
@@ -347,18 +361,18 @@ void PutSphereMap(const TDrawState& ds, double vx, double vy, double z, double v
             fbeg = abeg;
             flast = abeg - 1;
         }
-        if (!ds.zBuffering) HorLineDrawn(ds, q, abeg, alast, uid);
+        if (!runs) marks.Add(q, abeg, alast);
         // The rim left of the filled run, the run, the rim right of it; their drawn runs go on
         // joined when the row is done.
         const RimRow rr = PrepareRimRow(pic, q, vy, vr, map, shmap, ds.zBuffering);
-        RowRuns runs(ds, q, uid);
+        RowRuns rowruns(ds, q, uid);
         if (flast < fbeg) {
-            PutEdgeRun(ds, rs, abeg, alast, rr, vx, z, vr, runs, transp, fog);
+            PutEdgeRun(ds, rs, abeg, alast, rr, vx, z, vr, rowruns, runs, transp, fog);
             continue;
         }
-        PutEdgeRun(ds, rs, abeg, fbeg - 1, rr, vx, z, vr, runs, transp, fog);
-        PutFilledRun(ds, fs, q, w, hiddenlimit, fbeg, flast, maprow, runs, fog);
-        PutEdgeRun(ds, rs, flast + 1, alast, rr, vx, z, vr, runs, transp, fog);
+        PutEdgeRun(ds, rs, abeg, fbeg - 1, rr, vx, z, vr, rowruns, runs, transp, fog);
+        PutFilledRun(ds, fs, q, w, hiddenlimit, fbeg, flast, maprow, rowruns, fog);
+        PutEdgeRun(ds, rs, flast + 1, alast, rr, vx, z, vr, rowruns, runs, transp, fog);
     }
 }
 

@@ -127,6 +127,32 @@ TEST(DepthAndIds, ResetOnlyLoggedRunsAndSaturateIds) {
     EXPECT_EQ(IdAt(CurPicture(), -1, 4), 0);
 }
 
+// Depth drawn while the drawn rows are kept is erased by them, also when a frame without a
+// depth buffer comes between; depth drawn without them goes to the depth runs.
+TEST(DepthAndIds, DepthDrawnWithTheDrawnRowsIsErasedByThem) {
+    TPicture& pic = CurPicture();
+    TDrawState& ds = pic.DrawState;
+    auto draw = [&](int x, int y, float z) {
+        pic.Depth[y][x] = z;
+        HorLineDrawn(ds, y, x, x, 0);
+    };
+    PrepareFullBitmap(pic, 20, 20, 0, true, false, true, false);
+    draw(4, 3, 5);
+    pic.Depth[7][7] = 6; // written without a log entry
+    PrepareFullBitmap(pic, 20, 20, 0, true, false, true, false);
+    EXPECT_EQ(pic.Depth[3][4], EmptyDepth);
+    EXPECT_EQ(pic.Depth[7][7], 6.0f);
+    draw(2, 5, 4);
+    PrepareFullBitmap(pic, 20, 20, 0, false, false, true, false);
+    EXPECT_EQ(pic.Depth[5][2], EmptyDepth) << "erased before the drawn rows were";
+    PrepareFullBitmap(pic, 20, 20, 0, true, false, true, false);
+    pic.RememberDrawing = false;
+    draw(9, 11, 3);
+    EXPECT_FALSE(pic.drawnzrows.Empty());
+    PrepareFullBitmap(pic, 20, 20, 0, true, false, true, false);
+    EXPECT_EQ(pic.Depth[11][9], EmptyDepth);
+}
+
 // The clip box limits Clear and the clipped writes; a new size resets it, the same size keeps it;
 // a box set or kept from another size never reaches past the pixels.
 TEST(Bitmap32ClipBox, ClearAndClippedWritesStayInTheBox) {
