@@ -79,20 +79,31 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_
 }
 
 namespace shadowsimpl {
+// The depth of a sloped run's first cell and its step per cell, in 1/65536 of a map depth.
+struct TSlope {
+    std::int64_t acc, step;
+};
+inline TSlope SlopeOf(double zkoef, int begx, int lastx, double begzvalue, double lastzvalue) {
+    return {LlrintFast(65535.0 * begzvalue * zkoef + 10), LlrintFast(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * zkoef)};
+}
+
+// Cells begx..lastx of a map row take the depths of slope s.
+inline void PutSlopedCells(std::int16_t* row, int begx, int lastx, TSlope s) {
+    for (int x = begx; x <= lastx; ++x) {
+        row[x] = static_cast<std::int16_t>(s.acc >> 16);
+        s.acc += s.step;
+    }
+}
+
 // PutShadowLine with depths for a map that is there and a run that is not empty; inline for
 // the row walks.
 inline void PutSlopedRun(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
     TPicture& pic = *ds.Picture;
-    std::int64_t acc = LlrintFast(65535.0 * begzvalue * pic.ShadZKoef + 10);
-    const std::int64_t step = LlrintFast(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
+    TSlope s = SlopeOf(pic.ShadZKoef, begx, lastx, begzvalue, lastzvalue);
     const int origbeg = begx;
     if (!ClipRun(ds, begx, lastx, y)) return;
-    acc += step * (begx - origbeg);
-    std::int16_t* row = pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
-    for (int x = begx; x <= lastx; ++x) {
-        row[x] = static_cast<std::int16_t>(acc >> 16);
-        acc += step;
-    }
+    s.acc += s.step * (begx - origbeg);
+    PutSlopedCells(pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide, begx, lastx, s);
     ShadowLineDrawn(pic, y, begx, lastx);
 }
 } // namespace shadowsimpl
@@ -130,18 +141,51 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
     }
 }
 
+namespace shadowsimpl {
+// The run of a triangle's row from its edges at xl and xr: the cells whose centres lie between
+// them, false for none.
+inline bool TriangleRun(double xl, double zl, double xr, double zr, int& begx, int& lastx, double& begz, double& lastz) {
+    // The casts truncate toward zero, as std::trunc.
+    begx = static_cast<int>(xl) + 1;
+    lastx = static_cast<int>(xr);
+    if (lastx < begx) return false;
+    const double dzdx = (zr - zl) / Safe(xr - xl);
+    begz = zl + (begx - xl) * dzdx;
+    lastz = begz + (lastx - begx) * dzdx;
+    return true;
+}
+} // namespace shadowsimpl
+
 void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
                               double vx3, double vy3, double z3) {
-    if (ds.Picture->Shadows.empty()) return;
+    TPicture& pic = *ds.Picture;
+    if (pic.Shadows.empty()) return;
+    using namespace shadowsimpl;
+    const trianglewalk::Vert v1{vx1, vy1, z1}, v2{vx2, vy2, z2}, v3{vx3, vy3, z3};
+    // The walk keeps to the band's rows. A triangle within the map's columns, below none of its
+    // rows, needs no clipping: its rows there lie between its corners, and so do their runs.
+    if (std::min({vx1, vx2, vx3}) >= 0 && std::max({vx1, vx2, vx3}) <= ShadowMapSide - 2 && std::min({vy1, vy2, vy3}) >= 0) {
+        std::int16_t* const map = pic.Shadows.data();
+        const double zkoef = pic.ShadZKoef;
+        TDrawnRows& drawn = pic.drawnshadowrows;
+        trianglewalk::Walk(
+            v1, v2, v3, false,
+            [map, zkoef, &drawn](int y, double xl, double zl, double xr, double zr) {
+                int begx, lastx;
+                double begz, lastz;
+                if (!TriangleRun(xl, zl, xr, zr, begx, lastx, begz, lastz)) return;
+                PutSlopedCells(map + static_cast<std::size_t>(y) * ShadowMapSide, begx, lastx, SlopeOf(zkoef, begx, lastx, begz, lastz));
+                drawn.AddCells(y, begx, lastx);
+            },
+            ds.ShadowBandBeg, ds.ShadowBandLast);
+        return;
+    }
     trianglewalk::Walk(
-        {vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
+        v1, v2, v3, false,
         [&ds](int y, double xl, double zl, double xr, double zr) {
-            // The casts truncate toward zero, as std::trunc.
-            const int begx = static_cast<int>(xl) + 1, lastx = static_cast<int>(xr);
-            if (lastx < begx) return;
-            const double dzdx = (zr - zl) / Safe(xr - xl);
-            const double begz = zl + (begx - xl) * dzdx;
-            shadowsimpl::PutSlopedRun(ds, begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
+            int begx, lastx;
+            double begz, lastz;
+            if (TriangleRun(xl, zl, xr, zr, begx, lastx, begz, lastz)) PutSlopedRun(ds, begx, lastx, y, begz, lastz);
         },
         ds.ShadowBandBeg, ds.ShadowBandLast);
 }
