@@ -621,14 +621,7 @@ void PrepareShadows(TPicture& pic) {
     const int n = static_cast<int>(casters.size());
     // One thread draws many casters in bands too: a band's rows of the map stay in the cache.
     if (n >= (RenderThreads(pic) > 1 ? drawmolimpl::MinFiguresForBands : drawmolimpl::MinFiguresForThreads)) {
-        DrawShadowsInBands(
-            pic, 0, n,
-            [&casters](int k, int& lo, int& hi) {
-                lo = casters[k].lo;
-                hi = casters[k].hi;
-                return true;
-            },
-            [&casters](const TDrawState& ds, int k) { PutShadowCaster(ds, casters[k]); });
+        DrawShadowsInBands(pic, casters);
         return;
     }
     for (const TShadowCaster& c : casters) PutShadowCaster(frame, c);

@@ -6,6 +6,7 @@
 #include "render/triangle_walk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 void AllocShadows(TPicture& pic, bool shadows) {
@@ -212,49 +213,40 @@ int ShadowBandRowsFor(int threads) {
     return (ShadowMapSide + bands - 1) / bands;
 }
 
-void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(TDrawState&, int)>& shadow) {
-    if (last <= first) return;
+void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters) {
+    const int n = static_cast<int>(casters.size());
+    if (n == 0) return;
     const int bandrows = ShadowBandRowsFor(RenderThreads(pic));
     const int bands = (ShadowMapSide + bandrows - 1) / bandrows;
-    TFrameScratch& scratch = pic.Scratch;
-    std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
-    FiguresRows(
-        RenderThreads(pic), first, last,
-        [&rowsof](int i, int& a, int& b) {
-            if (rowsof(i, a, b)) {
-                // A figure counts its overflow in the band of its clamped first row.
-                a = std::clamp(a, 0, ShadowMapSide - 1);
-                b = std::clamp(b, a, ShadowMapSide - 1);
-            } else {
-                a = 0;
-                b = ShadowMapSide - 1;
-            }
-        },
-        lo, hi);
-    bandlo.resize(lo.size());
-    bandhi.resize(lo.size());
-    for (std::size_t i = 0; i < lo.size(); ++i) {
-        bandlo[i] = lo[i] / bandrows;
-        bandhi[i] = hi[i] / bandrows;
+    std::array<int, ShadowMapSide> bandof;
+    for (int y = 0; y < ShadowMapSide; ++y) bandof[y] = y / bandrows;
+    // The bands each caster meets (none for a caster drawing nothing); a caster counts its
+    // overflow in the band of its clamped first row.
+    std::vector<int>&lo = pic.Scratch.bandlo, &hi = pic.Scratch.bandhi;
+    lo.resize(casters.size());
+    hi.resize(casters.size());
+    for (int i = 0; i < n; ++i) {
+        const TShadowCaster& c = casters[i];
+        const int a = std::clamp(c.lo, 0, ShadowMapSide - 1);
+        lo[i] = c.kind == TShadowCaster::None ? bands : bandof[a];
+        hi[i] = c.kind == TShadowCaster::None ? -1 : bandof[std::clamp(c.hi, a, ShadowMapSide - 1)];
     }
-    const std::vector<int> order = BandsHeaviestFirst(bands, bandlo, bandhi);
+    const std::vector<int> order = BandsHeaviestFirst(bands, lo, hi);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
     RunParallelTasks(bands, RenderThreads(pic), [&](int t) {
         const int k = order[t];
-        const int beg = k * bandrows, lastrow = std::min(ShadowMapSide, (k + 1) * bandrows) - 1;
         TDrawState ds;
         ds.Picture = &pic;
-        ds.ShadowBandBeg = beg;
-        ds.ShadowBandLast = lastrow;
+        ds.ShadowBandBeg = k * bandrows;
+        ds.ShadowBandLast = std::min(ShadowMapSide, (k + 1) * bandrows) - 1;
         ds.InShadowBand = true;
         ds.ShadowBandOverflows = &overflows[k];
-        for (int i = first; i < last; ++i)
-            if (hi[i - first] >= beg && lo[i - first] <= lastrow) shadow(ds, i);
+        for (int i = 0; i < n; ++i)
+            if (hi[i] >= k && lo[i] <= k) PutShadowCaster(ds, casters[i]);
     });
-    for (int n : overflows)
-        for (; n > 0; --n) {
+    for (int c : overflows)
+        for (; c > 0; --c) {
             ++pic.ShadowDepthOverflows;
             qv::GetNotifier().Beep();
         }

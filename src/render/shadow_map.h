@@ -10,7 +10,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <functional>
 #include <vector>
 
 constexpr std::int16_t EmptyShadow = 32767;
@@ -20,12 +19,10 @@ constexpr int ShadowBandRows = 50;
 // Rows per band for a number of threads: three bands a thread, so that the figures crossing from
 // band to band, drawn once in each, stay few while the threads share the work evenly.
 int ShadowBandRowsFor(int threads);
-// Draws the shadows of figures first..last - 1 of a list in bands of map rows
-// on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
-// rows (false when unknown). The result equals drawing them in order here. Each band draws
-// with its own state (its rows of the map).
-void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(TDrawState&, int)>& shadow);
+// Draws the casters' shadows in bands of map rows on the drawing threads, each band with its own
+// state (its rows of the map) drawing the casters meeting its rows in their order. The result
+// equals drawing them in order here.
+void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters);
 
 // Makes the map ready for a frame with shadows, or frees it for one without.
 void AllocShadows(TPicture& pic, bool shadows);

@@ -281,25 +281,28 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
     CurPicture().ShadZKoef = 1;
     // Depths beyond the 16-bit range in a few rows, across many bands, above the map (counted in
     // its first band) and one shadow that is drawn.
-    struct TCaster {
-        double x, y, z, r;
-    };
-    const TCaster casters[] = {{500, 150, 40000, 10}, {500, 450, 40000, 300}, {-5, -20, 50000, 30}, {200, 700, 100, 20}};
-    auto rows = [&](int i, int& lo, int& hi) {
-        lo = static_cast<int>(casters[i].y - casters[i].r);
-        hi = static_cast<int>(casters[i].y + casters[i].r) + 1;
-        return true;
-    };
-    auto shadow = [&](const TDrawState& ds, int i) {
-        PutCountedSphereShadow(ds, casters[i].x, casters[i].y, casters[i].z, casters[i].r);
-    };
+    const double spheres[][4] = {{500, 150, 40000, 10}, {500, 450, 40000, 300}, {-5, -20, 50000, 30}, {200, 700, 100, 20}};
+    std::vector<TShadowCaster> casters;
+    for (const auto& s : spheres) {
+        TShadowCaster c;
+        c.kind = TShadowCaster::Sphere;
+        c.lo = static_cast<int>(s[1] - s[3]);
+        c.hi = static_cast<int>(s[1] + s[3]) + 1;
+        c.x1 = s[0];
+        c.y1 = s[1];
+        c.z1 = s[2];
+        c.r = s[3];
+        casters.push_back(c);
+    }
+    // One drawing nothing, over all rows.
+    casters.push_back({TShadowCaster::None, 0, ShadowMapSide - 1});
     const int saved = RenderThreads(CurPicture());
     for (const int threads : {1, 4}) {
         SetRenderThreads(CurPicture(), threads);
         AllocShadows(CurPicture(), true);
         FillShadows(CurPicture());
         const int before = CurPicture().ShadowDepthOverflows;
-        DrawShadowsInBands(CurPicture(), 0, 4, rows, shadow);
+        DrawShadowsInBands(CurPicture(), casters);
         EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 3) << threads;
         EXPECT_TRUE(PointInShadow(CurPicture(), {200, 700, 200})) << threads;
         EXPECT_FALSE(PointInShadow(CurPicture(), {500, 450, 32767})) << threads;
