@@ -227,9 +227,9 @@ void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters
     hi.resize(casters.size());
     for (int i = 0; i < n; ++i) {
         const TShadowCaster& c = casters[i];
-        const int a = std::clamp(c.lo, 0, ShadowMapSide - 1);
+        const int a = std::clamp<int>(c.lo, 0, ShadowMapSide - 1);
         lo[i] = c.kind == TShadowCaster::None ? bands : bandof[a];
-        hi[i] = c.kind == TShadowCaster::None ? -1 : bandof[std::clamp(c.hi, a, ShadowMapSide - 1)];
+        hi[i] = c.kind == TShadowCaster::None ? -1 : bandof[std::clamp<int>(c.hi, a, ShadowMapSide - 1)];
     }
     const std::vector<int> order = BandsHeaviestFirst(bands, lo, hi);
     // Overflows met by the bands, counted and reported after.
