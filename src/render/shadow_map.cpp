@@ -272,14 +272,6 @@ void CountQuickMatrix(TPicture& pic) {
     m.cz *= pic.ShadZKoef;
 }
 
-void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z) {
-    const TVect r = MoveRotateVect({x, y, z}, pic.LightKamera);
-    x = r.x;
-    y = r.y;
-    z = r.z;
-}
-
-
 TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, pic.QuickLightMatrix.rotmatrix); }
 
 TVect ShadAddByZ(const TPicture& pic, double dz) {
