@@ -213,28 +213,57 @@ int ShadowBandRowsFor(int threads) {
     return (ShadowMapSide + bands - 1) / bands;
 }
 
+namespace shadowsimpl {
+// Bands in the order the threads take them: those meeting the most casters first, so that the
+// last band taken is a light one; meets[k] counts the casters meeting band k.
+std::vector<int> BandsByWork(const std::vector<long>& meets) {
+    std::vector<int> order(meets.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    std::stable_sort(order.begin(), order.end(), [&meets](int a, int b) { return meets[a] > meets[b]; });
+    return order;
+}
+} // namespace shadowsimpl
+
 void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters) {
     const int n = static_cast<int>(casters.size());
     if (n == 0) return;
-    const int bandrows = ShadowBandRowsFor(RenderThreads(pic));
+    const int threads = RenderThreads(pic);
+    const int bandrows = ShadowBandRowsFor(threads);
     const int bands = (ShadowMapSide + bandrows - 1) / bandrows;
-    std::array<int, ShadowMapSide> bandof;
-    for (int y = 0; y < ShadowMapSide; ++y) bandof[y] = y / bandrows;
-    // The bands each caster meets (none for a caster drawing nothing); a caster counts its
-    // overflow in the band of its clamped first row.
-    std::vector<int>&lo = pic.Scratch.bandlo, &hi = pic.Scratch.bandhi;
-    lo.resize(casters.size());
-    hi.resize(casters.size());
-    for (int i = 0; i < n; ++i) {
-        const TShadowCaster& c = casters[i];
-        const int a = std::clamp<int>(c.lo, 0, ShadowMapSide - 1);
-        lo[i] = c.kind == TShadowCaster::None ? bands : bandof[a];
-        hi[i] = c.kind == TShadowCaster::None ? -1 : bandof[std::clamp<int>(c.hi, a, ShadowMapSide - 1)];
+    std::array<std::uint8_t, ShadowMapSide> bandof;
+    for (int y = 0; y < ShadowMapSide; ++y) bandof[y] = static_cast<std::uint8_t>(y / bandrows);
+    // The bands each caster meets (none for a caster drawing nothing; a caster counts its overflow
+    // in the band of its clamped first row) and the casters each band meets, by parts of the list
+    // on the threads.
+    std::vector<TShadowBands>& meet = pic.Scratch.shadowbands;
+    meet.resize(casters.size());
+    constexpr int minpart = 16384;
+    const int parts = std::clamp(n / minpart, 1, threads);
+    std::vector<long> change(static_cast<std::size_t>(parts) * (bands + 1), 0);
+    RunParallelTasks(parts, parts, [&](int p) {
+        long* const ch = change.data() + static_cast<std::size_t>(p) * (bands + 1);
+        for (int i = n * p / parts, e = n * (p + 1) / parts; i < e; ++i) {
+            const TShadowCaster& c = casters[i];
+            if (c.kind == TShadowCaster::None) {
+                meet[i] = {1, 0};
+                continue;
+            }
+            const int a = std::clamp<int>(c.lo, 0, ShadowMapSide - 1);
+            meet[i] = {bandof[a], bandof[std::clamp<int>(c.hi, a, ShadowMapSide - 1)]};
+            ++ch[meet[i].lo];
+            --ch[meet[i].hi + 1];
+        }
+    });
+    std::vector<long> meets(static_cast<std::size_t>(bands), 0);
+    long run = 0;
+    for (int k = 0; k < bands; ++k) {
+        for (int p = 0; p < parts; ++p) run += change[static_cast<std::size_t>(p) * (bands + 1) + k];
+        meets[k] = run;
     }
-    const std::vector<int> order = BandsHeaviestFirst(bands, lo, hi);
+    const std::vector<int> order = shadowsimpl::BandsByWork(meets);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
-    RunParallelTasks(bands, RenderThreads(pic), [&](int t) {
+    RunParallelTasks(bands, threads, [&](int t) {
         const int k = order[t];
         TDrawState ds;
         ds.Picture = &pic;
@@ -243,7 +272,7 @@ void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters
         ds.InShadowBand = true;
         ds.ShadowBandOverflows = &overflows[k];
         for (int i = 0; i < n; ++i)
-            if (hi[i] >= k && lo[i] <= k) PutShadowCaster(ds, casters[i]);
+            if (meet[i].lo <= k && k <= meet[i].hi) PutShadowCaster(ds, casters[i]);
     });
     for (int c : overflows)
         for (; c > 0; --c) {
