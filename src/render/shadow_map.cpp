@@ -59,8 +59,13 @@ namespace shadowsimpl {
 inline void FillCells(std::int16_t* row, int b, int l, std::int16_t z) {
     int x = b;
 #if defined(__SSE2__)
-    const __m128i z8 = _mm_set1_epi16(z);
-    for (; x + 7 <= l; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), z8);
+    if (l - b >= 7) {
+        const __m128i z8 = _mm_set1_epi16(z);
+        for (; x + 7 <= l; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), z8);
+        // The cells left over by one store overlapping those before.
+        if (x <= l) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + l - 7), z8);
+        return;
+    }
 #endif
     for (; x <= l; ++x) row[x] = z;
 }
@@ -138,7 +143,10 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
         // The casts truncate toward zero, as std::trunc.
         const int c1 = std::max(0, static_cast<int>(sx - w) + 1);
         const int c2 = std::min(ShadowMapSide - 1, static_cast<int>(sx + w));
-        shadowsimpl::PutFlatRun(ds, c1, c2, r, static_cast<std::int16_t>(zz));
+        // Rows r1..r2 lie in the band and columns c1..c2 in the map.
+        if (c2 < c1) continue;
+        shadowsimpl::FillCells(pic.Shadows.data() + static_cast<std::size_t>(r) * ShadowMapSide, c1, c2, static_cast<std::int16_t>(zz));
+        ShadowLineDrawn(pic, r, c1, c2);
     }
 }
 
