@@ -545,7 +545,10 @@ void SortShadowCasters(TPicture& pic) {
     pic.shownshadsorted.resize(scratch.keys.size());
     scratch.sortedcasters.resize(scratch.keys.size());
     OverSceneParts(pic, [&pic, &scratch](int b, int e) {
+        // The casters are read in no order: each is asked for some keys ahead.
+        constexpr int ahead = 16;
         for (int i = b; i < e; ++i) {
+            if (i + ahead < e) __builtin_prefetch(&scratch.casters[scratch.keys[i + ahead].second]);
             const int k = scratch.keys[i].second;
             pic.shownshadsorted[i] = pic.scene[k];
             scratch.sortedcasters[i] = scratch.casters[k];
