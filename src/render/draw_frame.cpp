@@ -592,6 +592,12 @@ void PrepareShadows(TPicture& pic) {
         const TBox all = drawmolimpl::GatherOverScene(
             pic,            start,
             [&widen, &pic, takecasters](T3dfigure* f, TBox& box, int i) {
+                // The figures lie apart: the lines of one some figures ahead are asked for.
+                constexpr int ahead = 8, lines = 9;
+                if (i + ahead < pic.numberoffigures) {
+                    const char* const next = reinterpret_cast<const char*>(pic.scene[i + ahead]);
+                    for (int l = 0; l < lines; ++l) __builtin_prefetch(next + 64 * l);
+                }
                 f->RecountShadKoords(pic);
                 double b[6];
                 if (f->ShadowBox(b)) widen(box, b);
