@@ -277,6 +277,37 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
     AllocShadows(CurPicture(), ds.ShadowBuffering);
 }
 
+// Triangles with corners on the map's first and last columns and rows, and just beyond them,
+// write cells within their own box and the map only (no run spills into the next row).
+TEST(ShadowMap, TrianglesAtTheMapsEdgesStayInTheirBox) {
+    TPicture& pic = CurPicture();
+    pic.ShadZKoef = 1;
+    AllocShadows(pic, true);
+    const double corners[][6] = {{0, 0, 998, 0.5, 0, 12},          {0, 0.25, 998, 6, 300, 12},
+                                 {-0.5, 3, 400, -0.7, 200, 20},    {998, 980, 600, 999, 998, 999},
+                                 {999.5, 990, 700, 995, 999.4, 999.9}, {1, 500, 998, 500.5, 997.9, 520},
+                                 {-30, 400, 200, 380, 100, 430},   {1030, 600, 800, 590, 900, 640},
+                                 {300, -30.5, 320, -0.5, 280, 15}};
+    TDrawState ds;
+    ds.Picture = &pic;
+    for (const auto& c : corners) {
+        FillShadows(pic);
+        PutCountedTriangleShadow(ds, c[0], c[1], 10, c[2], c[3], 20, c[4], c[5], 30);
+        const double minx = std::min({c[0], c[2], c[4]}), maxx = std::max({c[0], c[2], c[4]});
+        const double miny = std::min({c[1], c[3], c[5]}), maxy = std::max({c[1], c[3], c[5]});
+        int written = 0;
+        for (int y = 0; y < ShadowMapSide; ++y)
+            for (int x = 0; x < ShadowMapSide; ++x) {
+                if (pic.Shadows[y * ShadowMapSide + x] == EmptyShadow) continue;
+                ++written;
+                EXPECT_TRUE(x >= std::floor(minx) && x <= std::ceil(maxx) && y >= std::floor(miny) && y <= std::ceil(maxy))
+                    << "cell " << x << ", " << y << " of the triangle from " << c[0] << ", " << c[1];
+            }
+        EXPECT_GT(written, 0) << c[0] << ", " << c[1];
+    }
+    AllocShadows(pic, false);
+}
+
 TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
     CurPicture().ShadZKoef = 1;
     // Depths beyond the 16-bit range in a few rows, across many bands, above the map (counted in
