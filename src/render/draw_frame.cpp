@@ -596,6 +596,7 @@ void PrepareShadows(TPicture& pic) {
                 constexpr int ahead = 8, lines = 9;
                 if (i + ahead < pic.numberoffigures) {
                     const char* const next = reinterpret_cast<const char*>(pic.scene[i + ahead]);
+#pragma GCC unroll 9
                     for (int l = 0; l < lines; ++l) __builtin_prefetch(next + 64 * l);
                 }
                 f->RecountShadKoords(pic);
