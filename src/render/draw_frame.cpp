@@ -412,37 +412,125 @@ inline std::uint64_t DeepestFirstCode(double z) {
 
 } // namespace drawmolimpl
 
-// Sorts keys as the stable sort deepest first does, by their codes in passes of 11 bits from the
-// lowest (a pass where all share the digit is left out). Keys that are not numbers compare equal
-// to every key, which has no order of its own: those lists go to the stable sort.
-void SortDeepestFirst(std::vector<std::pair<double, int>>& keys, std::vector<std::pair<double, int>>& other) {
-    using T = std::pair<double, int>;
-    constexpr int bits = 11, passes = (64 + bits - 1) / bits;
-    constexpr std::size_t digits = std::size_t{1} << bits;
-    const std::size_t n = keys.size();
-    if (n < 2) return;
-    std::vector<std::array<std::uint32_t, digits>> count(passes);
+namespace drawmolimpl {
+using TDepthKey = std::pair<double, int>;
+constexpr int DeepBits = 11, DeepPasses = (64 + DeepBits - 1) / DeepBits;
+constexpr std::size_t DeepDigits = std::size_t{1} << DeepBits;
+// Fewer keys than this are sorted on one thread.
+constexpr std::size_t MinKeysForThreads = 16384;
+
+// Sorts keys a[0..n) by their codes in passes of 11 bits from the lowest (a pass where all share
+// the digit is left out), b[0..n) taking the passes in turn; returns a or b, whichever holds the
+// result, or null, with a untouched, when a key is not a number.
+TDepthKey* RadixDeepestFirst(TDepthKey* a, TDepthKey* b, std::size_t n) {
+    if (n < 2) return a;
+    std::vector<std::array<std::uint32_t, DeepDigits>> count(DeepPasses);
     for (auto& c : count) c.fill(0);
-    for (const T& k : keys) {
-        if (std::isnan(k.first)) {
-            drawmolimpl::StableSortOnThreads(1, keys, other, [](const T& a, const T& b) { return a.first > b.first; });
-            return;
-        }
-        const std::uint64_t code = drawmolimpl::DeepestFirstCode(k.first);
-        for (int p = 0; p < passes; ++p) ++count[p][(code >> (p * bits)) & (digits - 1)];
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::isnan(a[i].first)) return nullptr;
+        const std::uint64_t code = DeepestFirstCode(a[i].first);
+        for (int p = 0; p < DeepPasses; ++p) ++count[p][(code >> (p * DeepBits)) & (DeepDigits - 1)];
     }
-    other.resize(n);
-    std::vector<T>* from = &keys;
-    std::vector<T>* to = &other;
-    for (int p = 0; p < passes; ++p) {
+    TDepthKey* from = a;
+    TDepthKey* to = b;
+    for (int p = 0; p < DeepPasses; ++p) {
         auto& c = count[p];
-        if (c[(drawmolimpl::DeepestFirstCode(keys[0].first) >> (p * bits)) & (digits - 1)] == n) continue;
+        if (c[(DeepestFirstCode(a[0].first) >> (p * DeepBits)) & (DeepDigits - 1)] == n) continue;
         std::uint32_t at = 0;
         for (auto& v : c) at += std::exchange(v, at);
-        for (const T& k : *from) (*to)[c[(drawmolimpl::DeepestFirstCode(k.first) >> (p * bits)) & (digits - 1)]++] = k;
+        for (std::size_t i = 0; i < n; ++i) to[c[(DeepestFirstCode(from[i].first) >> (p * DeepBits)) & (DeepDigits - 1)]++] = from[i];
         std::swap(from, to);
     }
-    if (from != &keys) keys.swap(*from);
+    return from;
+}
+
+// SortDeepestFirst on threads: the keys are parted stably by the highest 11 bits in which their
+// codes differ, then each thread sorts a run of whole parts by the full code.
+void SortDeepestFirstOnThreads(int threads, std::vector<TDepthKey>& keys, std::vector<TDepthKey>& other) {
+    const std::size_t n = keys.size();
+    const int parts = threads;
+    std::vector<std::size_t> at(static_cast<std::size_t>(parts) + 1);
+    for (int p = 0; p <= parts; ++p) at[p] = n * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
+    struct TSpan {
+        std::uint64_t lo = ~std::uint64_t{0}, hi = 0;
+        bool nan = false;
+    };
+    std::vector<TSpan> spans(static_cast<std::size_t>(parts));
+    RunParallelTasks(parts, parts, [&](int p) {
+        TSpan s;
+        for (std::size_t i = at[p]; i < at[p + 1]; ++i) {
+            if (std::isnan(keys[i].first)) s.nan = true;
+            const std::uint64_t code = DeepestFirstCode(keys[i].first);
+            s.lo = std::min(s.lo, code);
+            s.hi = std::max(s.hi, code);
+        }
+        spans[p] = s;
+    });
+    TSpan all;
+    for (const TSpan& s : spans) {
+        all.lo = std::min(all.lo, s.lo);
+        all.hi = std::max(all.hi, s.hi);
+        all.nan = all.nan || s.nan;
+    }
+    if (all.nan) {
+        StableSortOnThreads(1, keys, other, [](const TDepthKey& a, const TDepthKey& b) { return a.first > b.first; });
+        return;
+    }
+    if (all.lo == all.hi) return;
+    // The codes share the bits above top.
+    const int top = 63 - std::countl_zero(all.lo ^ all.hi);
+    const int shift = std::max(0, top + 1 - DeepBits);
+    auto digit = [shift](const TDepthKey& k) { return (DeepestFirstCode(k.first) >> shift) & (DeepDigits - 1); };
+    std::vector<std::array<std::uint32_t, DeepDigits>> count(static_cast<std::size_t>(parts));
+    RunParallelTasks(parts, parts, [&](int p) {
+        auto& c = count[p];
+        c.fill(0);
+        for (std::size_t i = at[p]; i < at[p + 1]; ++i) ++c[digit(keys[i])];
+    });
+    // Where each part's keys of each digit go, and where each digit begins.
+    std::vector<std::uint32_t> digitat(DeepDigits + 1);
+    std::uint32_t run = 0;
+    for (std::size_t d = 0; d < DeepDigits; ++d) {
+        digitat[d] = run;
+        for (int p = 0; p < parts; ++p) run += std::exchange(count[p][d], run);
+    }
+    digitat[DeepDigits] = run;
+    other.resize(n);
+    RunParallelTasks(parts, parts, [&](int p) {
+        auto& c = count[p];
+        for (std::size_t i = at[p]; i < at[p + 1]; ++i) other[c[digit(keys[i])]++] = keys[i];
+    });
+    // Runs of whole digits of about equal size, one a thread.
+    std::vector<std::size_t> groupat(static_cast<std::size_t>(parts) + 1, n);
+    groupat[0] = 0;
+    for (int g = 1, d = 0; g < parts; ++g) {
+        while (d < static_cast<int>(DeepDigits) && digitat[d] < n * static_cast<std::size_t>(g) / static_cast<std::size_t>(parts)) ++d;
+        groupat[g] = std::max<std::size_t>(groupat[g - 1], digitat[d]);
+    }
+    RunParallelTasks(parts, parts, [&](int g) {
+        const std::size_t b = groupat[g], e = groupat[g + 1];
+        if (RadixDeepestFirst(other.data() + b, keys.data() + b, e - b) == other.data() + b)
+            std::copy(other.begin() + static_cast<std::ptrdiff_t>(b), other.begin() + static_cast<std::ptrdiff_t>(e),
+                      keys.begin() + static_cast<std::ptrdiff_t>(b));
+    });
+}
+} // namespace drawmolimpl
+
+// Sorts keys as the stable sort deepest first does, by their codes in passes of 11 bits from the
+// lowest. Keys that are not numbers compare equal to every key, which has no order of its own:
+// those lists go to the stable sort. Long lists are sorted on up to threads threads alike.
+void SortDeepestFirst(int threads, std::vector<std::pair<double, int>>& keys, std::vector<std::pair<double, int>>& other) {
+    using T = std::pair<double, int>;
+    const std::size_t n = keys.size();
+    if (n < 2) return;
+    if (threads > 1 && n >= drawmolimpl::MinKeysForThreads) {
+        drawmolimpl::SortDeepestFirstOnThreads(threads, keys, other);
+        return;
+    }
+    other.resize(n);
+    const T* sorted = drawmolimpl::RadixDeepestFirst(keys.data(), other.data(), n);
+    if (!sorted) drawmolimpl::StableSortOnThreads(1, keys, other, [](const T& a, const T& b) { return a.first > b.first; });
+    else if (sorted != keys.data()) keys.swap(other);
 }
 
 
@@ -462,11 +550,14 @@ void SizeShadowCasters(TPicture& pic) {
 // figures in that order.
 void SortShadowCasters(TPicture& pic) {
     TFrameScratch& scratch = pic.Scratch;
-    ::SortDeepestFirst(scratch.keys, scratch.merged);
+    ::SortDeepestFirst(RenderThreads(pic), scratch.keys, scratch.merged);
     pic.shownshadsorted.resize(scratch.keys.size());
     scratch.sortedcasters.resize(scratch.keys.size());
     OverSceneParts(pic, [&pic, &scratch](int b, int e) {
+        // The casters are read in no order: each is asked for some keys ahead.
+        constexpr int ahead = 16;
         for (int i = b; i < e; ++i) {
+            if (i + ahead < e) __builtin_prefetch(&scratch.casters[scratch.keys[i + ahead].second]);
             const int k = scratch.keys[i].second;
             pic.shownshadsorted[i] = pic.scene[k];
             scratch.sortedcasters[i] = scratch.casters[k];
@@ -510,6 +601,13 @@ void PrepareShadows(TPicture& pic) {
         const TBox all = drawmolimpl::GatherOverScene(
             pic,            start,
             [&widen, &pic, takecasters](T3dfigure* f, TBox& box, int i) {
+                // The figures lie apart: the lines of one some figures ahead are asked for.
+                constexpr int ahead = 8, lines = 9;
+                if (i + ahead < pic.numberoffigures) {
+                    const char* const next = reinterpret_cast<const char*>(pic.scene[i + ahead]);
+#pragma GCC unroll 9
+                    for (int l = 0; l < lines; ++l) __builtin_prefetch(next + 64 * l);
+                }
                 f->RecountShadKoords(pic);
                 double b[6];
                 if (f->ShadowBox(b)) widen(box, b);
@@ -542,14 +640,7 @@ void PrepareShadows(TPicture& pic) {
     const int n = static_cast<int>(casters.size());
     // One thread draws many casters in bands too: a band's rows of the map stay in the cache.
     if (n >= (RenderThreads(pic) > 1 ? drawmolimpl::MinFiguresForBands : drawmolimpl::MinFiguresForThreads)) {
-        DrawShadowsInBands(
-            pic, 0, n,
-            [&casters](int k, int& lo, int& hi) {
-                lo = casters[k].lo;
-                hi = casters[k].hi;
-                return true;
-            },
-            [&casters](const TDrawState& ds, int k) { PutShadowCaster(ds, casters[k]); });
+        DrawShadowsInBands(pic, casters);
         return;
     }
     for (const TShadowCaster& c : casters) PutShadowCaster(frame, c);

@@ -70,10 +70,14 @@ TShadowCaster T3dfigure::CasterOverItsRows(TShadowCaster::TKind kind) const {
     TShadowCaster c;
     if (!WithShadow) return c;
     c.kind = kind;
-    if (!ShadowRowsSpan(c.lo, c.hi)) {
-        c.lo = 0;
-        c.hi = ShadowMapSide - 1;
+    int lo = 0, hi = ShadowMapSide - 1;
+    if (!ShadowRowsSpan(lo, hi)) {
+        lo = 0;
+        hi = ShadowMapSide - 1;
     }
+    // Kept to the map as the bands keep them: the first row names the band counting an overflow.
+    c.lo = static_cast<std::int16_t>(std::clamp(lo, 0, ShadowMapSide - 1));
+    c.hi = static_cast<std::int16_t>(std::clamp(hi, static_cast<int>(c.lo), ShadowMapSide - 1));
     return c;
 }
 

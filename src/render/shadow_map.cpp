@@ -6,6 +6,7 @@
 #include "render/triangle_walk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 void AllocShadows(TPicture& pic, bool shadows) {
@@ -58,8 +59,13 @@ namespace shadowsimpl {
 inline void FillCells(std::int16_t* row, int b, int l, std::int16_t z) {
     int x = b;
 #if defined(__SSE2__)
-    const __m128i z8 = _mm_set1_epi16(z);
-    for (; x + 7 <= l; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), z8);
+    if (l - b >= 7) {
+        const __m128i z8 = _mm_set1_epi16(z);
+        for (; x + 7 <= l; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), z8);
+        // The cells left over by one store overlapping those before.
+        if (x <= l) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + l - 7), z8);
+        return;
+    }
 #endif
     for (; x <= l; ++x) row[x] = z;
 }
@@ -79,20 +85,31 @@ void PutShadowLine(const TDrawState& ds, int begx, int lastx, int y, std::int16_
 }
 
 namespace shadowsimpl {
+// The depth of a sloped run's first cell and its step per cell, in 1/65536 of a map depth.
+struct TSlope {
+    std::int64_t acc, step;
+};
+inline TSlope SlopeOf(double zkoef, int begx, int lastx, double begzvalue, double lastzvalue) {
+    return {LlrintFast(65535.0 * begzvalue * zkoef + 10), LlrintFast(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * zkoef)};
+}
+
+// Cells begx..lastx of a map row take the depths of slope s.
+inline void PutSlopedCells(std::int16_t* row, int begx, int lastx, TSlope s) {
+    for (int x = begx; x <= lastx; ++x) {
+        row[x] = static_cast<std::int16_t>(s.acc >> 16);
+        s.acc += s.step;
+    }
+}
+
 // PutShadowLine with depths for a map that is there and a run that is not empty; inline for
 // the row walks.
 inline void PutSlopedRun(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
     TPicture& pic = *ds.Picture;
-    std::int64_t acc = LlrintFast(65535.0 * begzvalue * pic.ShadZKoef + 10);
-    const std::int64_t step = LlrintFast(65535.0 * (lastzvalue - begzvalue) / (lastx - begx + 1) * pic.ShadZKoef);
+    TSlope s = SlopeOf(pic.ShadZKoef, begx, lastx, begzvalue, lastzvalue);
     const int origbeg = begx;
     if (!ClipRun(ds, begx, lastx, y)) return;
-    acc += step * (begx - origbeg);
-    std::int16_t* row = pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide;
-    for (int x = begx; x <= lastx; ++x) {
-        row[x] = static_cast<std::int16_t>(acc >> 16);
-        acc += step;
-    }
+    s.acc += s.step * (begx - origbeg);
+    PutSlopedCells(pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide, begx, lastx, s);
     ShadowLineDrawn(pic, y, begx, lastx);
 }
 } // namespace shadowsimpl
@@ -126,22 +143,58 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
         // The casts truncate toward zero, as std::trunc.
         const int c1 = std::max(0, static_cast<int>(sx - w) + 1);
         const int c2 = std::min(ShadowMapSide - 1, static_cast<int>(sx + w));
-        shadowsimpl::PutFlatRun(ds, c1, c2, r, static_cast<std::int16_t>(zz));
+        // Rows r1..r2 lie in the band and columns c1..c2 in the map.
+        if (c2 < c1) continue;
+        shadowsimpl::FillCells(pic.Shadows.data() + static_cast<std::size_t>(r) * ShadowMapSide, c1, c2, static_cast<std::int16_t>(zz));
+        ShadowLineDrawn(pic, r, c1, c2);
     }
 }
 
+namespace shadowsimpl {
+// The run of a triangle's row from its edges at xl and xr: the cells whose centres lie between
+// them, false for none.
+inline bool TriangleRun(double xl, double zl, double xr, double zr, int& begx, int& lastx, double& begz, double& lastz) {
+    // The casts truncate toward zero, as std::trunc.
+    begx = static_cast<int>(xl) + 1;
+    lastx = static_cast<int>(xr);
+    if (lastx < begx) return false;
+    const double dzdx = (zr - zl) / Safe(xr - xl);
+    begz = zl + (begx - xl) * dzdx;
+    lastz = begz + (lastx - begx) * dzdx;
+    return true;
+}
+} // namespace shadowsimpl
+
 void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2,
                               double vx3, double vy3, double z3) {
-    if (ds.Picture->Shadows.empty()) return;
+    TPicture& pic = *ds.Picture;
+    if (pic.Shadows.empty()) return;
+    using namespace shadowsimpl;
+    const trianglewalk::Vert v1{vx1, vy1, z1}, v2{vx2, vy2, z2}, v3{vx3, vy3, z3};
+    // The walk keeps to the band's rows. A triangle within the map's columns, below none of its
+    // rows, needs no clipping: its rows there lie between its corners, and so do their runs.
+    if (std::min({vx1, vx2, vx3}) >= 0 && std::max({vx1, vx2, vx3}) <= ShadowMapSide - 2 && std::min({vy1, vy2, vy3}) >= 0) {
+        std::int16_t* const map = pic.Shadows.data();
+        const double zkoef = pic.ShadZKoef;
+        TDrawnRows& drawn = pic.drawnshadowrows;
+        trianglewalk::Walk(
+            v1, v2, v3, false,
+            [map, zkoef, &drawn](int y, double xl, double zl, double xr, double zr) {
+                int begx, lastx;
+                double begz, lastz;
+                if (!TriangleRun(xl, zl, xr, zr, begx, lastx, begz, lastz)) return;
+                PutSlopedCells(map + static_cast<std::size_t>(y) * ShadowMapSide, begx, lastx, SlopeOf(zkoef, begx, lastx, begz, lastz));
+                drawn.AddCells(y, begx, lastx);
+            },
+            ds.ShadowBandBeg, ds.ShadowBandLast);
+        return;
+    }
     trianglewalk::Walk(
-        {vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, false,
+        v1, v2, v3, false,
         [&ds](int y, double xl, double zl, double xr, double zr) {
-            // The casts truncate toward zero, as std::trunc.
-            const int begx = static_cast<int>(xl) + 1, lastx = static_cast<int>(xr);
-            if (lastx < begx) return;
-            const double dzdx = (zr - zl) / Safe(xr - xl);
-            const double begz = zl + (begx - xl) * dzdx;
-            shadowsimpl::PutSlopedRun(ds, begx, lastx, y, begz, begz + (lastx - begx) * dzdx);
+            int begx, lastx;
+            double begz, lastz;
+            if (TriangleRun(xl, zl, xr, zr, begx, lastx, begz, lastz)) PutSlopedRun(ds, begx, lastx, y, begz, lastz);
         },
         ds.ShadowBandBeg, ds.ShadowBandLast);
 }
@@ -168,49 +221,69 @@ int ShadowBandRowsFor(int threads) {
     return (ShadowMapSide + bands - 1) / bands;
 }
 
-void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(TDrawState&, int)>& shadow) {
-    if (last <= first) return;
-    const int bandrows = ShadowBandRowsFor(RenderThreads(pic));
+namespace shadowsimpl {
+// Bands in the order the threads take them: those meeting the most casters first, so that the
+// last band taken is a light one; meets[k] counts the casters meeting band k.
+std::vector<int> BandsByWork(const std::vector<long>& meets) {
+    std::vector<int> order(meets.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    std::stable_sort(order.begin(), order.end(), [&meets](int a, int b) { return meets[a] > meets[b]; });
+    return order;
+}
+} // namespace shadowsimpl
+
+void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters) {
+    const int n = static_cast<int>(casters.size());
+    if (n == 0) return;
+    const int threads = RenderThreads(pic);
+    const int bandrows = ShadowBandRowsFor(threads);
     const int bands = (ShadowMapSide + bandrows - 1) / bandrows;
-    TFrameScratch& scratch = pic.Scratch;
-    std::vector<int>&lo = scratch.lo, &hi = scratch.hi, &bandlo = scratch.bandlo, &bandhi = scratch.bandhi;
-    FiguresRows(
-        RenderThreads(pic), first, last,
-        [&rowsof](int i, int& a, int& b) {
-            if (rowsof(i, a, b)) {
-                // A figure counts its overflow in the band of its clamped first row.
-                a = std::clamp(a, 0, ShadowMapSide - 1);
-                b = std::clamp(b, a, ShadowMapSide - 1);
-            } else {
-                a = 0;
-                b = ShadowMapSide - 1;
+    std::array<std::uint8_t, ShadowMapSide> bandof;
+    for (int y = 0; y < ShadowMapSide; ++y) bandof[y] = static_cast<std::uint8_t>(y / bandrows);
+    // The bands each caster meets (none for a caster drawing nothing; a caster counts its overflow
+    // in the band of its clamped first row) and the casters each band meets, by parts of the list
+    // on the threads.
+    std::vector<TShadowBands>& meet = pic.Scratch.shadowbands;
+    meet.resize(casters.size());
+    constexpr int minpart = 16384;
+    const int parts = std::clamp(n / minpart, 1, threads);
+    std::vector<long> change(static_cast<std::size_t>(parts) * (bands + 1), 0);
+    RunParallelTasks(parts, parts, [&](int p) {
+        long* const ch = change.data() + static_cast<std::size_t>(p) * (bands + 1);
+        for (int i = n * p / parts, e = n * (p + 1) / parts; i < e; ++i) {
+            const TShadowCaster& c = casters[i];
+            if (c.kind == TShadowCaster::None) {
+                meet[i] = {1, 0};
+                continue;
             }
-        },
-        lo, hi);
-    bandlo.resize(lo.size());
-    bandhi.resize(lo.size());
-    for (std::size_t i = 0; i < lo.size(); ++i) {
-        bandlo[i] = lo[i] / bandrows;
-        bandhi[i] = hi[i] / bandrows;
+            const int a = std::clamp<int>(c.lo, 0, ShadowMapSide - 1);
+            meet[i] = {bandof[a], bandof[std::clamp<int>(c.hi, a, ShadowMapSide - 1)]};
+            ++ch[meet[i].lo];
+            --ch[meet[i].hi + 1];
+        }
+    });
+    std::vector<long> meets(static_cast<std::size_t>(bands), 0);
+    long run = 0;
+    for (int k = 0; k < bands; ++k) {
+        for (int p = 0; p < parts; ++p) run += change[static_cast<std::size_t>(p) * (bands + 1) + k];
+        meets[k] = run;
     }
-    const std::vector<int> order = BandsHeaviestFirst(bands, bandlo, bandhi);
+    const std::vector<int> order = shadowsimpl::BandsByWork(meets);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
-    RunParallelTasks(bands, RenderThreads(pic), [&](int t) {
+    RunParallelTasks(bands, threads, [&](int t) {
         const int k = order[t];
-        const int beg = k * bandrows, lastrow = std::min(ShadowMapSide, (k + 1) * bandrows) - 1;
         TDrawState ds;
         ds.Picture = &pic;
-        ds.ShadowBandBeg = beg;
-        ds.ShadowBandLast = lastrow;
+        ds.ShadowBandBeg = k * bandrows;
+        ds.ShadowBandLast = std::min(ShadowMapSide, (k + 1) * bandrows) - 1;
         ds.InShadowBand = true;
         ds.ShadowBandOverflows = &overflows[k];
-        for (int i = first; i < last; ++i)
-            if (hi[i - first] >= beg && lo[i - first] <= lastrow) shadow(ds, i);
+        for (int i = 0; i < n; ++i)
+            if (meet[i].lo <= k && k <= meet[i].hi) PutShadowCaster(ds, casters[i]);
     });
-    for (int n : overflows)
-        for (; n > 0; --n) {
+    for (int c : overflows)
+        for (; c > 0; --c) {
             ++pic.ShadowDepthOverflows;
             qv::GetNotifier().Beep();
         }
@@ -235,14 +308,6 @@ void CountQuickMatrix(TPicture& pic) {
     m.bz *= pic.ShadZKoef;
     m.cz *= pic.ShadZKoef;
 }
-
-void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z) {
-    const TVect r = MoveRotateVect({x, y, z}, pic.LightKamera);
-    x = r.x;
-    y = r.y;
-    z = r.z;
-}
-
 
 TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz) { return RotateVect({dx, dy, dz}, pic.QuickLightMatrix.rotmatrix); }
 

@@ -10,7 +10,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <functional>
 #include <vector>
 
 constexpr std::int16_t EmptyShadow = 32767;
@@ -20,12 +19,10 @@ constexpr int ShadowBandRows = 50;
 // Rows per band for a number of threads: three bands a thread, so that the figures crossing from
 // band to band, drawn once in each, stay few while the threads share the work evenly.
 int ShadowBandRowsFor(int threads);
-// Draws the shadows of figures first..last - 1 of a list in bands of map rows
-// on the drawing threads: shadow(i) draws one, rowsof(i, lo, hi) gives its map
-// rows (false when unknown). The result equals drawing them in order here. Each band draws
-// with its own state (its rows of the map).
-void DrawShadowsInBands(TPicture& pic, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(TDrawState&, int)>& shadow);
+// Draws the casters' shadows in bands of map rows on the drawing threads, each band with its own
+// state (its rows of the map) drawing the casters meeting its rows in their order. The result
+// equals drawing them in order here.
+void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters);
 
 // Makes the map ready for a frame with shadows, or frees it for one without.
 void AllocShadows(TPicture& pic, bool shadows);
@@ -43,15 +40,23 @@ void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, doub
 void PutShadowCaster(const TDrawState& ds, const TShadowCaster& c);
 void SetFirstLightKamera(TPicture& pic);
 void CountQuickMatrix(TPicture& pic);
-void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z);
-// The point (x, y, z) of the scene's camera space in the shadow map (x and y in cells, z in map
-// depths); inline, as rim pixels ask it pixel by pixel, and with the arithmetic of MoveRotateVect.
-inline TVect ShadPos(const TPicture& pic, double x, double y, double z) {
-    const TPosition& p = pic.QuickLightMatrix;
+// MoveRotateVect of (x, y, z) to position p, with its arithmetic, inline for the passes over all
+// figures and the rim pixels.
+inline TVect MoveRotateInline(const TPosition& p, double x, double y, double z) {
     const double dx = x - p.pos.x, dy = y - p.pos.y, dz = z - p.pos.z;
     const TRotMatrix& m = p.rotmatrix;
     return {m.ax * dx + m.bx * dy + m.cx * dz, m.ay * dx + m.by * dy + m.cy * dz, m.az * dx + m.bz * dy + m.cz * dz};
 }
+// The point (x, y, z) of the scene's camera space as the light camera sees it.
+inline void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z) {
+    const TVect r = MoveRotateInline(pic.LightKamera, x, y, z);
+    x = r.x;
+    y = r.y;
+    z = r.z;
+}
+// The point (x, y, z) of the scene's camera space in the shadow map (x and y in cells, z in map
+// depths); rim pixels ask it pixel by pixel.
+inline TVect ShadPos(const TPicture& pic, double x, double y, double z) { return MoveRotateInline(pic.QuickLightMatrix, x, y, z); }
 TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz);
 TVect ShadAddByZ(const TPicture& pic, double dz);
 // True when the cell of map at (x, y), each rounded half to even, lies in the

@@ -277,29 +277,63 @@ TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
     AllocShadows(CurPicture(), ds.ShadowBuffering);
 }
 
+// Triangles with corners on the map's first and last columns and rows, and just beyond them,
+// write cells within their own box and the map only (no run spills into the next row).
+TEST(ShadowMap, TrianglesAtTheMapsEdgesStayInTheirBox) {
+    TPicture& pic = CurPicture();
+    pic.ShadZKoef = 1;
+    AllocShadows(pic, true);
+    const double corners[][6] = {{0, 0, 998, 0.5, 0, 12},          {0, 0.25, 998, 6, 300, 12},
+                                 {-0.5, 3, 400, -0.7, 200, 20},    {998, 980, 600, 999, 998, 999},
+                                 {999.5, 990, 700, 995, 999.4, 999.9}, {1, 500, 998, 500.5, 997.9, 520},
+                                 {-30, 400, 200, 380, 100, 430},   {1030, 600, 800, 590, 900, 640},
+                                 {300, -30.5, 320, -0.5, 280, 15}};
+    TDrawState ds;
+    ds.Picture = &pic;
+    for (const auto& c : corners) {
+        FillShadows(pic);
+        PutCountedTriangleShadow(ds, c[0], c[1], 10, c[2], c[3], 20, c[4], c[5], 30);
+        const double minx = std::min({c[0], c[2], c[4]}), maxx = std::max({c[0], c[2], c[4]});
+        const double miny = std::min({c[1], c[3], c[5]}), maxy = std::max({c[1], c[3], c[5]});
+        int written = 0;
+        for (int y = 0; y < ShadowMapSide; ++y)
+            for (int x = 0; x < ShadowMapSide; ++x) {
+                if (pic.Shadows[y * ShadowMapSide + x] == EmptyShadow) continue;
+                ++written;
+                EXPECT_TRUE(x >= std::floor(minx) && x <= std::ceil(maxx) && y >= std::floor(miny) && y <= std::ceil(maxy))
+                    << "cell " << x << ", " << y << " of the triangle from " << c[0] << ", " << c[1];
+            }
+        EXPECT_GT(written, 0) << c[0] << ", " << c[1];
+    }
+    AllocShadows(pic, false);
+}
+
 TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
     CurPicture().ShadZKoef = 1;
     // Depths beyond the 16-bit range in a few rows, across many bands, above the map (counted in
     // its first band) and one shadow that is drawn.
-    struct TCaster {
-        double x, y, z, r;
-    };
-    const TCaster casters[] = {{500, 150, 40000, 10}, {500, 450, 40000, 300}, {-5, -20, 50000, 30}, {200, 700, 100, 20}};
-    auto rows = [&](int i, int& lo, int& hi) {
-        lo = static_cast<int>(casters[i].y - casters[i].r);
-        hi = static_cast<int>(casters[i].y + casters[i].r) + 1;
-        return true;
-    };
-    auto shadow = [&](const TDrawState& ds, int i) {
-        PutCountedSphereShadow(ds, casters[i].x, casters[i].y, casters[i].z, casters[i].r);
-    };
+    const double spheres[][4] = {{500, 150, 40000, 10}, {500, 450, 40000, 300}, {-5, -20, 50000, 30}, {200, 700, 100, 20}};
+    std::vector<TShadowCaster> casters;
+    for (const auto& s : spheres) {
+        TShadowCaster c;
+        c.kind = TShadowCaster::Sphere;
+        c.lo = static_cast<int>(s[1] - s[3]);
+        c.hi = static_cast<int>(s[1] + s[3]) + 1;
+        c.x1 = s[0];
+        c.y1 = s[1];
+        c.z1 = s[2];
+        c.r = s[3];
+        casters.push_back(c);
+    }
+    // One drawing nothing, over all rows.
+    casters.push_back({TShadowCaster::None, 0, ShadowMapSide - 1});
     const int saved = RenderThreads(CurPicture());
     for (const int threads : {1, 4}) {
         SetRenderThreads(CurPicture(), threads);
         AllocShadows(CurPicture(), true);
         FillShadows(CurPicture());
         const int before = CurPicture().ShadowDepthOverflows;
-        DrawShadowsInBands(CurPicture(), 0, 4, rows, shadow);
+        DrawShadowsInBands(CurPicture(), casters);
         EXPECT_EQ(CurPicture().ShadowDepthOverflows, before + 3) << threads;
         EXPECT_TRUE(PointInShadow(CurPicture(), {200, 700, 200})) << threads;
         EXPECT_FALSE(PointInShadow(CurPicture(), {500, 450, 32767})) << threads;
