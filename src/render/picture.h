@@ -41,12 +41,10 @@ struct TShadowBands {
     std::uint8_t lo, hi;
 };
 
-// Work lists of a frame, kept between frames so that big frames reuse their memory: the rows and
-// bands of the figures drawn in bands, the scene figures each band draws, whether shown figures
-// draw in rows, the shadow sort's keys (depth, scene index) and merge buffer, the shadow casters
+// Work lists of a frame, kept between frames so that big frames reuse their memory: the scene
+// figures each band draws, whether shown figures draw in rows, the shadow sort's keys (depth, scene index) and merge buffer, the shadow casters
 // by scene index and in the sorted order, and the bands of the map these meet.
 struct TFrameScratch {
-    std::vector<int> lo, hi, bandlo, bandhi;
     std::vector<std::vector<int>> bandlists;
     std::vector<TShadowBands> shadowbands;
     std::vector<char> inrows;

@@ -87,34 +87,6 @@ void ListBandFigures(int threads, int first, int last, int bands, int firstrow, 
 
 int RenderThreads(const TPicture& pic) { return pic.Threads; }
 
-void FiguresRows(int threads, int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
-                 std::vector<int>& hi) {
-    const int n = std::max(0, last - first);
-    lo.resize(static_cast<std::size_t>(n));
-    hi.resize(lo.size());
-    constexpr int chunk = 4096;
-    const int chunks = (n + chunk - 1) / chunk;
-    RunParallelTasks(chunks, threads, [&](int c) {
-        const int end = std::min(n, (c + 1) * chunk);
-        for (int i = c * chunk; i < end; ++i) rows(first + i, lo[i], hi[i]);
-    });
-}
-
-std::vector<int> BandsHeaviestFirst(int bands, const std::vector<int>& lo, const std::vector<int>& hi) {
-    // Figures meeting each band, from the changes of the count at band borders.
-    std::vector<long> change(static_cast<std::size_t>(bands) + 1, 0);
-    for (std::size_t i = 0; i < lo.size(); ++i) {
-        const int a = std::clamp(lo[i], 0, bands - 1), b = std::clamp(hi[i], 0, bands - 1);
-        if (b < a) continue;
-        ++change[a];
-        --change[b + 1];
-    }
-    std::vector<long> work(static_cast<std::size_t>(bands));
-    long run = 0;
-    for (int b = 0; b < bands; ++b) work[b] = run += change[b];
-    return rowbandsimpl::HeaviestFirst(work);
-}
-
 void SetRenderThreads(TPicture& pic, int count) { pic.Threads = std::clamp(count, 1, 64); }
 
 void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,

@@ -74,14 +74,6 @@ void EraseDrawnRows(int threads, TDrawnRows& rows, T* base, T value) {
     else RunParallelTasks(parts, parts, part);
 }
 
-// Calls rows(i, lo, hi) for i = first..last - 1 and keeps the rows in lo and hi (indexed from
-// first); long lists are split among threads. rows must only read shared data.
-void FiguresRows(int threads, int first, int last, const std::function<void(int, int&, int&)>& rows, std::vector<int>& lo,
-                 std::vector<int>& hi);
-// The order to hand bands to the threads in: the bands meeting the most figures first, so that
-// the last band taken is a light one. Figure i meets bands lo[i]..hi[i] (clamped to 0..bands - 1).
-std::vector<int> BandsHeaviestFirst(int bands, const std::vector<int>& lo, const std::vector<int>& hi);
-
 // Draws figures first..last - 1 of a list band by band on frame's picture: draw(state, figure) is called with
 // a state of the band's own, a copy of frame with its rows narrowed to the band and the band's
 // logs current, for each figure whose rows (rowsof, false when unknown) meet the band.
