@@ -156,28 +156,10 @@ fColor CountColor(const TPicture& pic, const tSurface& surf, double lightsin, do
     return CountColorWith(pic, surf, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
 }
 
-fColor CountColorWith(const TPicture& pic, const tSurface& surf, double normsin, double s) {
-    const TMainLight& light = pic.light;
-    return {surf.ambient.red * light.ambient.red + normsin * surf.diffuse.red * light.diffuse.red +
-                s * surf.specular.red * light.specular.red,
-            surf.ambient.green * light.ambient.green + normsin * surf.diffuse.green * light.diffuse.green +
-                s * surf.specular.green * light.specular.green,
-            surf.ambient.blue * light.ambient.blue + normsin * surf.diffuse.blue * light.diffuse.blue +
-                s * surf.specular.blue * light.specular.blue};
-}
-
 double SpecularWeight(double lightsin, double shininess) { return lightingimpl::SpecWeight(lightsin, shininess); }
 
 fColor CountAddedColor(const TPicture& pic, const tSurface& surf, const fColor& c, double lightsin, double normsin) {
     return CountAddedColorWith(pic, surf, c, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
-}
-
-fColor CountAddedColorWith(const TPicture& pic, const tSurface& surf, const fColor& c, double normsin, double s) {
-    const TSecondLight& secondlight = pic.secondlight;
-    return {c.red + normsin * surf.diffuse.red * secondlight.diffuse.red + s * surf.specular.red * secondlight.specular.red,
-            c.green + normsin * surf.diffuse.green * secondlight.diffuse.green +
-                s * surf.specular.green * secondlight.specular.green,
-            c.blue + normsin * surf.diffuse.blue * secondlight.diffuse.blue + s * surf.specular.blue * secondlight.specular.blue};
 }
 
 fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvect) {

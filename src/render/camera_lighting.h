@@ -32,11 +32,25 @@ void SetLightVect(TPicture& pic, const TVect& newvect);
 void WatchLightAttitude(const TPicture& pic, const TVect& normvect, double& normsin, double& lightsin, bool mainlight);
 fColor CountColor(const TPicture& pic, const tSurface& surf, double lightsin, double normsin);
 // The same with the specular weight given (SpecularWeight(lightsin, surf.shininess)).
-fColor CountColorWith(const TPicture& pic, const tSurface& surf, double normsin, double specweight);
+inline fColor CountColorWith(const TPicture& pic, const tSurface& surf, double normsin, double s) {
+    const TMainLight& light = pic.light;
+    return {surf.ambient.red * light.ambient.red + normsin * surf.diffuse.red * light.diffuse.red +
+                s * surf.specular.red * light.specular.red,
+            surf.ambient.green * light.ambient.green + normsin * surf.diffuse.green * light.diffuse.green +
+                s * surf.specular.green * light.specular.green,
+            surf.ambient.blue * light.ambient.blue + normsin * surf.diffuse.blue * light.diffuse.blue +
+                s * surf.specular.blue * light.specular.blue};
+}
 fColor CountAddedColor(const TPicture& pic, const tSurface& surf, const fColor& countedcolor, double lightsin, double normsin);
 // The second light's share with its specular weight already worked out
 // (SpecularWeight(lightsin, surf.shininess)), for colours sharing it.
-fColor CountAddedColorWith(const TPicture& pic, const tSurface& surf, const fColor& countedcolor, double normsin, double specweight);
+inline fColor CountAddedColorWith(const TPicture& pic, const tSurface& surf, const fColor& c, double normsin, double s) {
+    const TSecondLight& secondlight = pic.secondlight;
+    return {c.red + normsin * surf.diffuse.red * secondlight.diffuse.red + s * surf.specular.red * secondlight.specular.red,
+            c.green + normsin * surf.diffuse.green * secondlight.diffuse.green +
+                s * surf.specular.green * secondlight.specular.green,
+            c.blue + normsin * surf.diffuse.blue * secondlight.diffuse.blue + s * surf.specular.blue * secondlight.specular.blue};
+}
 double SpecularWeight(double lightsin, double shininess);
 fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvect);
 // The same at a point drawn with shadows: lit by the main light unless the shadow map holds

@@ -1,8 +1,10 @@
 #pragma once
 // Colours, materials and colour maps of the renderer.
 #include "foundation/surface_records.h"
+#include "render/raster_math.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -20,7 +22,12 @@ TColor IntToTColor(IntColor c);
 fColor TColorToF(TColor c);
 fColor IntColorToF(IntColor c);
 TColor FColorToT(const fColor& c);
-IntColor FColorToInt(const fColor& c);
+// Each channel limited to 0..1 and rounded half to even; black for what is not a number.
+inline IntColor FColorToInt(const fColor& c) {
+    if (std::isnan(c.red) || std::isnan(c.green) || std::isnan(c.blue)) return 0;
+    const auto channel = [](double v) { return static_cast<unsigned>(RoundEvenInt((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255)); };
+    return (channel(c.red) << 16) | (channel(c.green) << 8) | channel(c.blue);
+}
 void NormalColor(fColor& c);
 IntColor ColorFromSurface(const tSurface& s);
 fColor SurfaceToFColor(const tSurface& s);
