@@ -123,28 +123,6 @@ void SetLightVect(TPicture& pic, const TVect& newvect) {
     CountQuickMatrix(pic);
 }
 
-void WatchLightAttitude(const TPicture& pic, const TVect& n, double& normsin, double& lightsin, bool mainlight) {
-    if (mainlight && pic.AlwaysInShadow) {
-        normsin = 0;
-        lightsin = 1;
-        return;
-    }
-    const TVect& L = mainlight ? pic.light.direction : pic.secondlight.direction;
-    double ns = n.x * L.x + n.y * L.y + n.z * L.z;
-    // Mirror image of the light about the normal.
-    TVect R{2 * ns * n.x - L.x, 2 * ns * n.y - L.y, 2 * ns * n.z - L.z};
-    const double rl = std::sqrt(R.x * R.x + R.y * R.y + R.z * R.z);
-    if (rl > 1e-10) R = {R.x / rl, R.y / rl, R.z / rl};
-    const double a = -R.z;
-    double ls = a > 0 ? std::sqrt(std::max(0.0, 1 - a * a)) : 1;
-    if (ns < 0) {
-        ns = 0;
-        ls = 1;
-    }
-    normsin = ns;
-    lightsin = ls;
-}
-
 namespace lightingimpl {
 inline double SpecWeight(double lightsin, double shininess) {
     const double e = lightsin * shininess;

@@ -29,7 +29,27 @@ void RotateSceneByy(TPicture& pic, double value);
 void RotateSceneByz(TPicture& pic, double value);
 
 void SetLightVect(TPicture& pic, const TVect& newvect);
-void WatchLightAttitude(const TPicture& pic, const TVect& normvect, double& normsin, double& lightsin, bool mainlight);
+inline void WatchLightAttitude(const TPicture& pic, const TVect& n, double& normsin, double& lightsin, bool mainlight) {
+    if (mainlight && pic.AlwaysInShadow) {
+        normsin = 0;
+        lightsin = 1;
+        return;
+    }
+    const TVect& L = mainlight ? pic.light.direction : pic.secondlight.direction;
+    double ns = n.x * L.x + n.y * L.y + n.z * L.z;
+    // Mirror image of the light about the normal.
+    TVect R{2 * ns * n.x - L.x, 2 * ns * n.y - L.y, 2 * ns * n.z - L.z};
+    const double rl = std::sqrt(R.x * R.x + R.y * R.y + R.z * R.z);
+    if (rl > 1e-10) R = {R.x / rl, R.y / rl, R.z / rl};
+    const double a = -R.z;
+    double ls = a > 0 ? std::sqrt(std::max(0.0, 1 - a * a)) : 1;
+    if (ns < 0) {
+        ns = 0;
+        ls = 1;
+    }
+    normsin = ns;
+    lightsin = ls;
+}
 fColor CountColor(const TPicture& pic, const tSurface& surf, double lightsin, double normsin);
 // The same with the specular weight given (SpecularWeight(lightsin, surf.shininess)).
 inline fColor CountColorWith(const TPicture& pic, const tSurface& surf, double normsin, double s) {
