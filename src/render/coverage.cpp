@@ -3,6 +3,7 @@
 #include "render/scene_bitmap.h"
 #include "render/triangle_walk.h"
 #include "render/id_buffer.h"
+#include "render/raster_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,8 @@ void TriangleRuns(const TDrawState& ds, double x1, double y1, double x2, double 
     trianglewalk::Walk(
         {x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, true,
         [&](int y, double xl, double, double xr, double) {
-            const int b = std::max(static_cast<int>(std::ceil(xl)), pic.Scenebegx);
-            const int l = std::min(static_cast<int>(std::floor(xr)), pic.Scenelastx);
+            const int b = std::max(CeilIntFast(xl), pic.Scenebegx);
+            const int l = std::min(FloorIntFast(xr), pic.Scenelastx);
             run(y, b, l);
         },
         ds.Scenebegy, ds.Scenelasty);
@@ -38,8 +39,8 @@ void EllipseRuns(const TDrawState& ds, double x, double y, double rx, double ry,
         const double xc = x + dy * (ry * ry - rx * rx) * c * s / d;
         const double q = d - dy * dy;
         const double w = q > 0 ? std::sqrt(q) * rx * ry / d : 0;
-        const int b = std::max(static_cast<int>(std::floor(xc - w)) + 1, pic.Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xc + w)), pic.Scenelastx);
+        const int b = std::max(FloorIntFast(xc - w) + 1, pic.Scenebegx);
+        const int l = std::min(FloorIntFast(xc + w), pic.Scenelastx);
         run(row, b, l);
     }
 }

@@ -9,6 +9,7 @@
 #include "render/row_bands.h"
 #include "render/shadow_map.h"
 #include "render/depth_buffer.h"
+#include "render/raster_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,8 +197,8 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
             xr = std::max(xr, x);
         }
         if (xr < xl) continue;
-        const int b = std::max(static_cast<int>(std::floor(xl)) + 1, pic.Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xr)), pic.Scenelastx);
+        const int b = std::max(FloorIntFast(xl) + 1, pic.Scenebegx);
+        const int l = std::min(FloorIntFast(xr), pic.Scenelastx);
         if (l < b) continue;
         bool any = false;
         int runb = 0, runl = -1;
