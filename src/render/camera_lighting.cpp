@@ -123,28 +123,6 @@ void SetLightVect(TPicture& pic, const TVect& newvect) {
     CountQuickMatrix(pic);
 }
 
-void WatchLightAttitude(const TPicture& pic, const TVect& n, double& normsin, double& lightsin, bool mainlight) {
-    if (mainlight && pic.AlwaysInShadow) {
-        normsin = 0;
-        lightsin = 1;
-        return;
-    }
-    const TVect& L = mainlight ? pic.light.direction : pic.secondlight.direction;
-    double ns = n.x * L.x + n.y * L.y + n.z * L.z;
-    // Mirror image of the light about the normal.
-    TVect R{2 * ns * n.x - L.x, 2 * ns * n.y - L.y, 2 * ns * n.z - L.z};
-    const double rl = std::sqrt(R.x * R.x + R.y * R.y + R.z * R.z);
-    if (rl > 1e-10) R = {R.x / rl, R.y / rl, R.z / rl};
-    const double a = -R.z;
-    double ls = a > 0 ? std::sqrt(std::max(0.0, 1 - a * a)) : 1;
-    if (ns < 0) {
-        ns = 0;
-        ls = 1;
-    }
-    normsin = ns;
-    lightsin = ls;
-}
-
 namespace lightingimpl {
 inline double SpecWeight(double lightsin, double shininess) {
     const double e = lightsin * shininess;
@@ -156,28 +134,10 @@ fColor CountColor(const TPicture& pic, const tSurface& surf, double lightsin, do
     return CountColorWith(pic, surf, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
 }
 
-fColor CountColorWith(const TPicture& pic, const tSurface& surf, double normsin, double s) {
-    const TMainLight& light = pic.light;
-    return {surf.ambient.red * light.ambient.red + normsin * surf.diffuse.red * light.diffuse.red +
-                s * surf.specular.red * light.specular.red,
-            surf.ambient.green * light.ambient.green + normsin * surf.diffuse.green * light.diffuse.green +
-                s * surf.specular.green * light.specular.green,
-            surf.ambient.blue * light.ambient.blue + normsin * surf.diffuse.blue * light.diffuse.blue +
-                s * surf.specular.blue * light.specular.blue};
-}
-
 double SpecularWeight(double lightsin, double shininess) { return lightingimpl::SpecWeight(lightsin, shininess); }
 
 fColor CountAddedColor(const TPicture& pic, const tSurface& surf, const fColor& c, double lightsin, double normsin) {
     return CountAddedColorWith(pic, surf, c, normsin, lightingimpl::SpecWeight(lightsin, surf.shininess));
-}
-
-fColor CountAddedColorWith(const TPicture& pic, const tSurface& surf, const fColor& c, double normsin, double s) {
-    const TSecondLight& secondlight = pic.secondlight;
-    return {c.red + normsin * surf.diffuse.red * secondlight.diffuse.red + s * surf.specular.red * secondlight.specular.red,
-            c.green + normsin * surf.diffuse.green * secondlight.diffuse.green +
-                s * surf.specular.green * secondlight.specular.green,
-            c.blue + normsin * surf.diffuse.blue * secondlight.diffuse.blue + s * surf.specular.blue * secondlight.specular.blue};
 }
 
 fColor FindColor(const TPicture& pic, const tSurface& surf, const TVect& normvect) {

@@ -50,14 +50,6 @@ TColor FColorToT(const fColor& c) {
     return r | (g << 8) | (b << 16);
 }
 
-IntColor FColorToInt(const fColor& c) {
-    if (std::isnan(c.red) || std::isnan(c.green) || std::isnan(c.blue)) return 0;
-    const unsigned r = static_cast<unsigned>(colorsimpl::RoundEven(colorsimpl::Clamp01(c.red) * 255));
-    const unsigned g = static_cast<unsigned>(colorsimpl::RoundEven(colorsimpl::Clamp01(c.green) * 255));
-    const unsigned b = static_cast<unsigned>(colorsimpl::RoundEven(colorsimpl::Clamp01(c.blue) * 255));
-    return (r << 16) | (g << 8) | b;
-}
-
 void NormalColor(fColor& c) {
     c.red = colorsimpl::Clamp01(c.red);
     c.green = colorsimpl::Clamp01(c.green);

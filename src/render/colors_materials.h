@@ -1,8 +1,10 @@
 #pragma once
 // Colours, materials and colour maps of the renderer.
 #include "foundation/surface_records.h"
+#include "render/raster_math.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -20,7 +22,12 @@ TColor IntToTColor(IntColor c);
 fColor TColorToF(TColor c);
 fColor IntColorToF(IntColor c);
 TColor FColorToT(const fColor& c);
-IntColor FColorToInt(const fColor& c);
+// Each channel limited to 0..1 and rounded half to even; black for what is not a number.
+inline IntColor FColorToInt(const fColor& c) {
+    if (std::isnan(c.red) || std::isnan(c.green) || std::isnan(c.blue)) return 0;
+    const auto channel = [](double v) { return static_cast<unsigned>(RoundEvenInt((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255)); };
+    return (channel(c.red) << 16) | (channel(c.green) << 8) | channel(c.blue);
+}
 void NormalColor(fColor& c);
 IntColor ColorFromSurface(const tSurface& s);
 fColor SurfaceToFColor(const tSurface& s);
@@ -50,6 +57,22 @@ inline IntColor MixIntColors(IntColor c1, IntColor c2, double k) {
     };
     return byte(0) | byte(8) | byte(16) | byte(24);
 }
+// MixIntColors(c, c2, k) for many colours c with the same c2 and k.
+class TIntColorMixer {
+public:
+    TIntColorMixer(IntColor c2, double k) {
+        kk_ = k <= 0 ? 0 : (k >= 1 ? 65536 : static_cast<std::uint32_t>(k * 65536 + 0.5));
+        for (int i = 0; i < 4; ++i) rest_[i] = ((c2 >> (8 * i)) & 0xFF) * (65536 - kk_) + 32768;
+    }
+    IntColor operator()(IntColor c) const {
+        return (((c & 0xFF) * kk_ + rest_[0]) >> 16) | ((((c >> 8) & 0xFF) * kk_ + rest_[1]) >> 16 << 8) |
+               ((((c >> 16) & 0xFF) * kk_ + rest_[2]) >> 16 << 16) | ((((c >> 24) & 0xFF) * kk_ + rest_[3]) >> 16 << 24);
+    }
+
+private:
+    std::uint32_t kk_;
+    std::uint32_t rest_[4];
+};
 inline IntColor MixIntColors05(IntColor c1, IntColor c2) {
     return ((c1 >> 1) & 0x7F7F7F7Fu) + ((c2 >> 1) & 0x7F7F7F7Fu) + (c1 & c2 & 0x01010101u);
 }

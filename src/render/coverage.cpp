@@ -3,22 +3,32 @@
 #include "render/scene_bitmap.h"
 #include "render/triangle_walk.h"
 #include "render/id_buffer.h"
+#include "render/raster_math.h"
 
 #include <algorithm>
 #include <cmath>
 
-void TriangleDrawn(const TDrawState& ds, double x1, double y1, double x2, double y2, double x3, double y3, std::uint16_t id) {
-    TPicture& pic = *ds.Picture;
-    trianglewalk::Walk({x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, true, [&ds, &pic, id](int y, double xl, double, double xr, double) {
-        if (y < ds.Scenebegy || y > ds.Scenelasty) return;
-        const int b = std::max(static_cast<int>(std::ceil(xl)), pic.Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xr)), pic.Scenelastx);
-        HorLineDrawn(ds, y, b, l, id);
-    });
+namespace coverageimpl {
+
+// Calls run(y, b, l) for the scene rows of the triangle with its columns
+// clipped to the scene window.
+template <class Run>
+void TriangleRuns(const TDrawState& ds, double x1, double y1, double x2, double y2, double x3, double y3, Run&& run) {
+    const TPicture& pic = *ds.Picture;
+    trianglewalk::Walk(
+        {x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}, true,
+        [&](int y, double xl, double, double xr, double) {
+            const int b = std::max(CeilIntFast(xl), pic.Scenebegx);
+            const int l = std::min(FloorIntFast(xr), pic.Scenelastx);
+            run(y, b, l);
+        },
+        ds.Scenebegy, ds.Scenelasty);
 }
 
-void EllipseDrawn(const TDrawState& ds, double x, double y, double rx, double ry, double s, double c, std::uint16_t id) {
-    TPicture& pic = *ds.Picture;
+// The same for the ellipse.
+template <class Run>
+void EllipseRuns(const TDrawState& ds, double x, double y, double rx, double ry, double s, double c, Run&& run) {
+    const TPicture& pic = *ds.Picture;
     if (rx < 1e-10 || ry < 1e-10) return;
     const double d = (ry * c) * (ry * c) + (rx * s) * (rx * s);
     const double sd = std::sqrt(d);
@@ -29,10 +39,72 @@ void EllipseDrawn(const TDrawState& ds, double x, double y, double rx, double ry
         const double xc = x + dy * (ry * ry - rx * rx) * c * s / d;
         const double q = d - dy * dy;
         const double w = q > 0 ? std::sqrt(q) * rx * ry / d : 0;
-        const int b = std::max(static_cast<int>(std::floor(xc - w)) + 1, pic.Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xc + w)), pic.Scenelastx);
-        HorLineDrawn(ds, row, b, l, id);
+        const int b = std::max(FloorIntFast(xc - w) + 1, pic.Scenebegx);
+        const int l = std::min(FloorIntFast(xc + w), pic.Scenelastx);
+        run(row, b, l);
     }
+}
+
+// Runs of a few shapes gathered per row and recorded united: a pixel covered
+// twice is recorded once. What does not fit is recorded at once.
+class UnitedRows {
+public:
+    UnitedRows(const TDrawState& ds, int firstrow, std::uint16_t id) : ds_(ds), first_(firstrow), id_(id) {}
+    void Add(int y, int b, int l) {
+        if (l < b) return;
+        const unsigned r = static_cast<unsigned>(y - first_);
+        if (r >= MaxRows || count_[r] == MaxRuns) {
+            HorLineDrawn(ds_, y, b, l, id_);
+            return;
+        }
+        Run* runs = runs_[r];
+        // Kept in order of their first columns.
+        int i = count_[r]++;
+        for (; i > 0 && runs[i - 1].b > b; --i) runs[i] = runs[i - 1];
+        runs[i] = {b, l};
+        if (r + 1 > used_) used_ = r + 1;
+    }
+    void Record() {
+        for (unsigned r = 0; r < used_; ++r) {
+            const Run* runs = runs_[r];
+            const int n = count_[r];
+            if (n == 0) continue;
+            int b = runs[0].b, l = runs[0].l;
+            for (int i = 1; i < n; ++i) {
+                if (runs[i].b <= l + 1) {
+                    l = std::max(l, runs[i].l);
+                    continue;
+                }
+                HorLineDrawn(ds_, first_ + static_cast<int>(r), b, l, id_);
+                b = runs[i].b;
+                l = runs[i].l;
+            }
+            HorLineDrawn(ds_, first_ + static_cast<int>(r), b, l, id_);
+        }
+    }
+
+private:
+    static constexpr unsigned MaxRows = 128;
+    static constexpr int MaxRuns = 4;
+    struct Run {
+        int b, l;
+    };
+    const TDrawState& ds_;
+    int first_;
+    std::uint16_t id_;
+    unsigned used_ = 0;
+    unsigned char count_[MaxRows] = {};
+    Run runs_[MaxRows][MaxRuns];
+};
+
+} // namespace coverageimpl
+
+void TriangleDrawn(const TDrawState& ds, double x1, double y1, double x2, double y2, double x3, double y3, std::uint16_t id) {
+    coverageimpl::TriangleRuns(ds, x1, y1, x2, y2, x3, y3, [&ds, id](int y, int b, int l) { HorLineDrawn(ds, y, b, l, id); });
+}
+
+void EllipseDrawn(const TDrawState& ds, double x, double y, double rx, double ry, double s, double c, std::uint16_t id) {
+    coverageimpl::EllipseRuns(ds, x, y, rx, ry, s, c, [&ds, id](int row, int b, int l) { HorLineDrawn(ds, row, b, l, id); });
 }
 
 void CylinderDrawnInFront(const TDrawState& ds, double x1, double y1, double z1, double x2, double y2, double z2, double r1,
@@ -69,9 +141,15 @@ void CylinderDrawn(const TDrawState& ds, double x1, double y1, double x2, double
         x1 -= c;
         y1 -= s;
     }
-    EllipseDrawn(ds, x1, y1, r1 * kparr, r1, c, -s, id);
-    EllipseDrawn(ds, x2, y2, r2 * kparr, r2, c, -s, id);
+    // The two ends and the two halves of the side overlap: their runs are recorded united.
+    const double top = std::min(y1, y2) - std::max(r1, r2) * std::max(1.0, kparr) - 1;
+    const int firstrow = top > ds.Scenebegy ? (top < ds.Scenelasty ? static_cast<int>(std::floor(top)) : ds.Scenelasty) : ds.Scenebegy;
+    coverageimpl::UnitedRows rows(ds, firstrow, id);
+    auto add = [&rows](int y, int b, int l) { rows.Add(y, b, l); };
+    coverageimpl::EllipseRuns(ds, x1, y1, r1 * kparr, r1, c, -s, add);
+    coverageimpl::EllipseRuns(ds, x2, y2, r2 * kparr, r2, c, -s, add);
     const double nx = -s, ny = c;
-    TriangleDrawn(ds, x1 + r1 * nx, y1 + r1 * ny, x1 - r1 * nx, y1 - r1 * ny, x2 - r2 * nx, y2 - r2 * ny, id);
-    TriangleDrawn(ds, x1 + r1 * nx, y1 + r1 * ny, x2 + r2 * nx, y2 + r2 * ny, x2 - r2 * nx, y2 - r2 * ny, id);
+    coverageimpl::TriangleRuns(ds, x1 + r1 * nx, y1 + r1 * ny, x1 - r1 * nx, y1 - r1 * ny, x2 - r2 * nx, y2 - r2 * ny, add);
+    coverageimpl::TriangleRuns(ds, x1 + r1 * nx, y1 + r1 * ny, x2 + r2 * nx, y2 + r2 * ny, x2 - r2 * nx, y2 - r2 * ny, add);
+    rows.Record();
 }

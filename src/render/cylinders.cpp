@@ -9,6 +9,7 @@
 #include "render/row_bands.h"
 #include "render/shadow_map.h"
 #include "render/depth_buffer.h"
+#include "render/raster_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +42,9 @@ struct LineSpecular {
 };
 
 // The colours of a line: lit, and (with shadows) in shadow; shadowbase is
-// the surface's colour in shadow from the main light, CountColor(surf, 1, 0).
-LitPair LightLine(const TDrawState& ds, const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, double f,
+// the surface's colour in shadow from the main light, CountColor(surf, 1, 0),
+// and fog mixes them with the background when the picture fogs.
+LitPair LightLine(const TDrawState& ds, const tSurface& surf, const LineAttitude& a, const fColor& shadowbase, const TIntColorMixer& fog,
                   LineSpecular& sw) {
     const TPicture& pic = *ds.Picture;
     if (!sw.known || sw.shininess != surf.shininess) {
@@ -59,8 +61,8 @@ LitPair LightLine(const TDrawState& ds, const tSurface& surf, const LineAttitude
     }
     LitPair p{FColorToInt(c), FColorToInt(sh)};
     if (pic.Fogging) {
-        p.col = MixIntColors(p.col, pic.SceneBackCol, f);
-        p.shcol = MixIntColors(p.shcol, pic.SceneBackCol, f);
+        p.col = fog(p.col);
+        p.shcol = fog(p.shcol);
     }
     return p;
 }
@@ -83,7 +85,7 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
         DepthNearerThroughout(ds, std::min(vx1, vx2) - vrmax - 3, std::max(vx1, vx2) + vrmax + 3, std::min(vy1, vy2) - vrmax - 3,
                               std::max(vy1, vy2) + vrmax + 3, std::min(z1, z2) - std::fabs(zrad) - 1e-7 * (std::fabs(z1) + std::fabs(z2) + std::fabs(zrad))))
         return;
-    const double f = pic.Fogging ? GetFogging(pic, (z1 + z2) / 2) : 1;
+    const TIntColorMixer fog(pic.SceneBackCol, pic.Fogging ? GetFogging(pic, (z1 + z2) / 2) : 1);
     const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= pic.Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= pic.Scenelastx - 1 &&
                                std::min(vy1 - vr1, vy2 - vr2) >= ds.WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= ds.WindowLasty() - 1;
     if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
@@ -103,8 +105,8 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
             return;
         const LineAttitude att = WatchLineAttitude(pic, {dx, dy, dz});
         LineSpecular sw;
-        const LitPair p1 = LightLine(ds, c1, att, shadowbase1, f, sw);
-        const LitPair p2 = kc1 < 1 ? LightLine(ds, c2, att, shadowbase2, f, sw) : LitPair{0, 0};
+        const LitPair p1 = LightLine(ds, c1, att, shadowbase1, fog, sw);
+        const LitPair p2 = kc1 < 1 ? LightLine(ds, c2, att, shadowbase2, fog, sw) : LitPair{0, 0};
         PutComplexLine(ds, vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2, z2 + dz * zrad, p1.col,
                        p2.col, p1.shcol, p2.shcol, kc1, kmidc, transp, onedge, edgeinleft, alwaysinscene);
     };
@@ -195,8 +197,8 @@ void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, d
             xr = std::max(xr, x);
         }
         if (xr < xl) continue;
-        const int b = std::max(static_cast<int>(std::floor(xl)) + 1, pic.Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xr)), pic.Scenelastx);
+        const int b = std::max(FloorIntFast(xl) + 1, pic.Scenebegx);
+        const int l = std::min(FloorIntFast(xr), pic.Scenelastx);
         if (l < b) continue;
         bool any = false;
         int runb = 0, runl = -1;

@@ -39,3 +39,13 @@ inline int FloorIntFast(double x) {
     return static_cast<int>(std::floor(x));
 #endif
 }
+
+// static_cast<int>(std::ceil(x)) as the processor gives it, as FloorIntFast.
+inline int CeilIntFast(double x) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    const int t = _mm_cvttsd_si32(_mm_set_sd(x));
+    return t < x && t != INT_MIN ? t + 1 : t;
+#else
+    return static_cast<int>(std::ceil(x));
+#endif
+}

@@ -5,6 +5,7 @@
 #include "render/row_bands.h"
 #include "render/triangle_walk.h"
 #include "render/depth_buffer.h"
+#include "render/raster_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,8 @@ void Fill(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, d
           double z3, Run&& run) {
     trianglewalk::Walk({vx1, vy1, z1}, {vx2, vy2, z2}, {vx3, vy3, z3}, true, [&](int y, double xl, double zl, double xr, double zr) {
         if (y < ds.Scenebegy || y > ds.Scenelasty) return;
-        const int b = std::max(static_cast<int>(std::ceil(xl)), ds.Picture->Scenebegx);
-        const int l = std::min(static_cast<int>(std::floor(xr)), ds.Picture->Scenelastx);
+        const int b = std::max(CeilIntFast(xl), ds.Picture->Scenebegx);
+        const int l = std::min(FloorIntFast(xr), ds.Picture->Scenelastx);
         if (l < b) return;
         const double dzdx = (zr - zl) / Safe(xr - xl);
         run(y, b, l, zl + (b - xl) * dzdx, dzdx);
@@ -99,7 +100,7 @@ void PutCountedCool3dTryangle(TDrawState& ds, double vx1, double vy1, double z1,
     }
     const std::uint16_t uid = static_cast<std::uint16_t>(id);
     auto byteof = [](double v) {
-        const int b = static_cast<int>(std::floor(v * 16777215.0 / 65536.0));
+        const int b = FloorIntFast(v * 16777215.0 / 65536.0);
         return static_cast<IntColor>(b < 0 ? 0 : (b > 255 ? 255 : b));
     };
     triangles3dimpl::Fill(ds, vx1, vy1, z1, vx2, vy2, z2, vx3, vy3, z3, [&](int y, int b, int l, double z, double dzdx) {

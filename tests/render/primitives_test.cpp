@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr IntColor Back = 0x000000;
@@ -245,6 +247,50 @@ TEST(CoverageRecorders, EllipseAndCylinderOutlines) {
     EXPECT_EQ(IdAt(CurPicture(), 10, 10), 0) << "zero semi-axis";
     CylinderDrawn(ds, 5, 50, 5, 50, 3, 3, 0, true, 7);
     EXPECT_EQ(IdAt(CurPicture(), 5, 50), 0) << "zero length";
+}
+
+// A cylinder's record is the union of its two end ellipses and the two
+// triangles of its side (each widened by a pixel), whole or in a band of rows.
+TEST(CoverageRecorders, CylinderRecordsTheUnionOfItsEndsAndSides) {
+    struct TCyl {
+        double x1, y1, x2, y2, r1, r2, kparr;
+    };
+    // Sloped, tapered, upright, level, taller than 128 rows, partly outside, and thin.
+    const TCyl cyls[] = {{20.3, 30.7, 90.2, 75.4, 6.5, 6.5, 0.4}, {40.5, 150.5, 160.25, 120.75, 9, 3.5, 0.9},
+                         {100, 10.5, 100, 190.5, 4, 4, 0.2},        {10.5, 100, 190.5, 100, 5, 5, 1},
+                         {60.2, -40, 70.8, 260, 7, 7, 0.5},         {-15, 20, 30, -10, 8, 5, 0.7},
+                         {120.1, 80.9, 133.7, 82.2, 0.6, 0.6, 0.1}};
+    struct TMarks {
+        std::vector<std::uint16_t> ids;
+        std::vector<int> first, last;
+    };
+    auto marks = [] {
+        const TPicture& pic = CurPicture();
+        return TMarks{pic.SceneIdBuffer, pic.drawnrows.first, pic.drawnrows.last};
+    };
+    for (const auto& [bandbeg, bandlast] : {std::pair{0, 199}, std::pair{80, 159}}) {
+        for (const TCyl& c : cyls) {
+            SCOPED_TRACE(testing::Message() << "cylinder from " << c.x1 << ", " << c.y1 << ", rows " << bandbeg << ".." << bandlast);
+            PrimFrame(200, 200);
+            TDrawState ds = CurPicture().DrawState;
+            ds.Scenebegy = bandbeg;
+            ds.Scenelasty = bandlast;
+            CylinderDrawn(ds, c.x1, c.y1, c.x2, c.y2, c.r1, c.r2, c.kparr, true, 5);
+            const TMarks united = marks();
+            PrimFrame(200, 200);
+            const double len = std::hypot(c.x2 - c.x1, c.y2 - c.y1), co = (c.x2 - c.x1) / len, si = (c.y2 - c.y1) / len;
+            const double k = (c.r2 - c.r1) / len, r1 = c.r1 + 1 - k, r2 = c.r2 + 1 + k;
+            const double x1 = c.x1 - co, y1 = c.y1 - si, x2 = c.x2 + co, y2 = c.y2 + si;
+            EllipseDrawn(ds, x1, y1, r1 * c.kparr, r1, co, -si, 5);
+            EllipseDrawn(ds, x2, y2, r2 * c.kparr, r2, co, -si, 5);
+            TriangleDrawn(ds, x1 - r1 * si, y1 + r1 * co, x1 + r1 * si, y1 - r1 * co, x2 + r2 * si, y2 - r2 * co, 5);
+            TriangleDrawn(ds, x1 - r1 * si, y1 + r1 * co, x2 - r2 * si, y2 + r2 * co, x2 + r2 * si, y2 - r2 * co, 5);
+            const TMarks apart = marks();
+            EXPECT_TRUE(united.ids == apart.ids);
+            EXPECT_TRUE(united.first == apart.first);
+            EXPECT_TRUE(united.last == apart.last);
+        }
+    }
 }
 
 TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
