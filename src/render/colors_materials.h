@@ -64,7 +64,7 @@ public:
         kk_ = k <= 0 ? 0 : (k >= 1 ? 65536 : static_cast<std::uint32_t>(k * 65536 + 0.5));
         for (int i = 0; i < 4; ++i) rest_[i] = ((c2 >> (8 * i)) & 0xFF) * (65536 - kk_) + 32768;
     }
-    IntColor operator()(IntColor c) const {
+    [[gnu::always_inline]] IntColor operator()(IntColor c) const {
         return (((c & 0xFF) * kk_ + rest_[0]) >> 16) | ((((c >> 8) & 0xFF) * kk_ + rest_[1]) >> 16 << 8) |
                ((((c >> 16) & 0xFF) * kk_ + rest_[2]) >> 16 << 16) | ((((c >> 24) & 0xFF) * kk_ + rest_[3]) >> 16 << 24);
     }

@@ -25,19 +25,9 @@ inline double Sq(double x) { return x * x; }
 // Mixing towards the background with a weight fixed for the whole sphere.
 struct FogMixer {
     bool on = false;
-    std::uint32_t kk = 65536;
-    std::uint32_t back[4] = {0, 0, 0, 0};
-    FogMixer(const TPicture& pic, double f) {
-        on = pic.Fogging && f < 1;
-        if (!on) return;
-        kk = f <= 0 ? 0 : static_cast<std::uint32_t>(f * 65536 + 0.5);
-        for (int i = 0; i < 4; ++i) back[i] = ((pic.SceneBackCol >> (8 * i)) & 0xFF) * (65536 - kk) + 32768;
-    }
-    [[gnu::always_inline]] IntColor operator()(IntColor c) const {
-        if (!on) return c;
-        return (((c & 0xFF) * kk + back[0]) >> 16) | ((((c >> 8) & 0xFF) * kk + back[1]) >> 16 << 8) |
-               ((((c >> 16) & 0xFF) * kk + back[2]) >> 16 << 16) | ((((c >> 24) & 0xFF) * kk + back[3]) >> 16 << 24);
-    }
+    TIntColorMixer mix;
+    FogMixer(const TPicture& pic, double f) : on(pic.Fogging && f < 1), mix(pic.SceneBackCol, on ? f : 1) {}
+    [[gnu::always_inline]] IntColor operator()(IntColor c) const { return on ? mix(c) : c; }
 };
 
 // Colour bits of a mix of the sphere colour and the pixel underneath, weight
