@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-TVect MoveRotateVect(const TVect& vect, const TPosition& position) {
-    return RotateVect(SubstrVects(vect, position.pos), position.rotmatrix);
-}
-
 TVect MoveRotateVect(const TVect& vect, const TTranslation& translation) { return translation.MoveRotateVect(vect); }
 
 TVect UnderMoveRotateVect(const TVect& vect, const TPosition& position) {

@@ -3,7 +3,12 @@
 // positions combined.
 #include "foundation/geometry.h"
 
-TVect MoveRotateVect(const TVect& vect, const TPosition& position);
+// Inline: the picture moves every figure's points by it each frame.
+inline TVect MoveRotateVect(const TVect& vect, const TPosition& position) {
+    const double dx = vect.x - position.pos.x, dy = vect.y - position.pos.y, dz = vect.z - position.pos.z;
+    const TRotMatrix& m = position.rotmatrix;
+    return {m.ax * dx + m.bx * dy + m.cx * dz, m.ay * dx + m.by * dy + m.cy * dz, m.az * dx + m.bz * dy + m.cz * dz};
+}
 TVect MoveRotateVect(const TVect& vect, const TTranslation& translation);
 TVect UnderMoveRotateVect(const TVect& vect, const TPosition& position);
 TVect RotateVectToPos(const TVect& vect, const TPosition& position);

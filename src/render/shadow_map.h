@@ -1,6 +1,7 @@
 #pragma once
 // Shadow map: 1000 x 1000 signed 16-bit depths seen from the main light.
 #include "foundation/geometry.h"
+#include "foundation/positions.h"
 #include "render/draw_state.h"
 #include "render/picture.h"
 #include "render/raster_math.h"
@@ -40,23 +41,16 @@ void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, doub
 void PutShadowCaster(const TDrawState& ds, const TShadowCaster& c);
 void SetFirstLightKamera(TPicture& pic);
 void CountQuickMatrix(TPicture& pic);
-// MoveRotateVect of (x, y, z) to position p, with its arithmetic, inline for the passes over all
-// figures and the rim pixels.
-inline TVect MoveRotateInline(const TPosition& p, double x, double y, double z) {
-    const double dx = x - p.pos.x, dy = y - p.pos.y, dz = z - p.pos.z;
-    const TRotMatrix& m = p.rotmatrix;
-    return {m.ax * dx + m.bx * dy + m.cx * dz, m.ay * dx + m.by * dy + m.cy * dz, m.az * dx + m.bz * dy + m.cz * dz};
-}
 // The point (x, y, z) of the scene's camera space as the light camera sees it.
 inline void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double& z) {
-    const TVect r = MoveRotateInline(pic.LightKamera, x, y, z);
+    const TVect r = MoveRotateVect({x, y, z}, pic.LightKamera);
     x = r.x;
     y = r.y;
     z = r.z;
 }
 // The point (x, y, z) of the scene's camera space in the shadow map (x and y in cells, z in map
 // depths); rim pixels ask it pixel by pixel.
-inline TVect ShadPos(const TPicture& pic, double x, double y, double z) { return MoveRotateInline(pic.QuickLightMatrix, x, y, z); }
+inline TVect ShadPos(const TPicture& pic, double x, double y, double z) { return MoveRotateVect({x, y, z}, pic.QuickLightMatrix); }
 TVect ShadAdd(const TPicture& pic, double dx, double dy, double dz);
 TVect ShadAddByZ(const TPicture& pic, double dz);
 // True when the cell of map at (x, y), each rounded half to even, lies in the
