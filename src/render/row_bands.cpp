@@ -45,14 +45,6 @@ void MergeBandLogs(TPicture& pic, int bands) {
     });
 }
 
-// Band numbers ordered by their work, the heaviest first (equal ones in band order).
-std::vector<int> HeaviestFirst(const std::vector<long>& work) {
-    std::vector<int> order(work.size());
-    for (std::size_t b = 0; b < order.size(); ++b) order[b] = static_cast<int>(b);
-    std::stable_sort(order.begin(), order.end(), [&work](int a, int b) { return work[a] > work[b]; });
-    return order;
-}
-
 // Figures in a part of a list that each band has its own list for: fewer would cost more
 // in lists than the bands save in not looking at other bands' figures.
 constexpr int ListPart = 4096;
@@ -87,6 +79,13 @@ void ListBandFigures(int threads, int first, int last, int bands, int firstrow, 
 
 int RenderThreads(const TPicture& pic) { return pic.Threads; }
 
+std::vector<int> BandsHeaviestFirst(const std::vector<long>& work) {
+    std::vector<int> order(work.size());
+    for (std::size_t b = 0; b < order.size(); ++b) order[b] = static_cast<int>(b);
+    std::stable_sort(order.begin(), order.end(), [&work](int a, int b) { return work[a] > work[b]; });
+    return order;
+}
+
 void SetRenderThreads(TPicture& pic, int count) { pic.Threads = std::clamp(count, 1, 64); }
 
 void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
@@ -107,7 +106,7 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
     std::vector<long> work(static_cast<std::size_t>(bands), 0);
     for (int p = 0; p < parts; ++p)
         for (int k = 0; k < bands; ++k) work[k] += static_cast<long>(lists[static_cast<std::size_t>(p) * bands + k].size());
-    const std::vector<int> order = HeaviestFirst(work);
+    const std::vector<int> order = BandsHeaviestFirst(work);
     auto band = [&](int k) {
         const int rowbeg = std::max(begy, (firstband + k) * BandRows);
         const int rowlast = std::min(lasty, (firstband + k + 1) * BandRows - 1);

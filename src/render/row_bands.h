@@ -74,6 +74,10 @@ void EraseDrawnRows(int threads, TDrawnRows& rows, T* base, T value) {
     else RunParallelTasks(parts, parts, part);
 }
 
+// Band numbers in the order the threads take them: the heaviest work first, so that the last band
+// taken is a light one (equal ones in band order).
+std::vector<int> BandsHeaviestFirst(const std::vector<long>& work);
+
 // Draws figures first..last - 1 of a list band by band on frame's picture: draw(state, figure) is called with
 // a state of the band's own, a copy of frame with its rows narrowed to the band and the band's
 // logs current, for each figure whose rows (rowsof, false when unknown) meet the band.

@@ -221,17 +221,6 @@ int ShadowBandRowsFor(int threads) {
     return (ShadowMapSide + bands - 1) / bands;
 }
 
-namespace shadowsimpl {
-// Bands in the order the threads take them: those meeting the most casters first, so that the
-// last band taken is a light one; meets[k] counts the casters meeting band k.
-std::vector<int> BandsByWork(const std::vector<long>& meets) {
-    std::vector<int> order(meets.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
-    std::stable_sort(order.begin(), order.end(), [&meets](int a, int b) { return meets[a] > meets[b]; });
-    return order;
-}
-} // namespace shadowsimpl
-
 void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters) {
     const int n = static_cast<int>(casters.size());
     if (n == 0) return;
@@ -268,7 +257,7 @@ void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters
         for (int p = 0; p < parts; ++p) run += change[static_cast<std::size_t>(p) * (bands + 1) + k];
         meets[k] = run;
     }
-    const std::vector<int> order = shadowsimpl::BandsByWork(meets);
+    const std::vector<int> order = BandsHeaviestFirst(meets);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
     RunParallelTasks(bands, threads, [&](int t) {
