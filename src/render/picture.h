@@ -36,20 +36,14 @@ struct TSecondLight {
     TVect direction;
 };
 
-// The first and last band of the shadow map a caster meets (first > last for none).
-struct TShadowBands {
-    std::uint8_t lo, hi;
-};
-
 // Work lists of a frame, kept between frames so that big frames reuse their memory: the scene
 // figures each band draws, whether shown figures draw in rows, the shadow sort's keys (depth, scene index) and merge buffer, the shadow casters
-// by scene index and in the sorted order, and the bands of the map these meet.
+// by scene index, in the sorted order and band after band of the map.
 struct TFrameScratch {
     std::vector<std::vector<int>> bandlists;
-    std::vector<TShadowBands> shadowbands;
     std::vector<char> inrows;
     std::vector<std::pair<double, int>> keys, merged;
-    std::vector<TShadowCaster> casters, sortedcasters;
+    std::vector<TShadowCaster> casters, sortedcasters, bandedcasters;
 };
 
 struct TPicture {
