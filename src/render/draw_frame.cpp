@@ -253,6 +253,14 @@ void GetSphereMapWithScheme(TPicture& pic, const tSurface& surf, const TsurfMap*
 
 namespace drawmolimpl {
 constexpr int SceneChunk = 2048;
+
+// Asks for the cache lines of a figure about to be read (as many as the largest figure has).
+inline void FetchFigure(const T3dfigure* f) {
+    constexpr int lines = (sizeof(TCylinder) + 63) / 64;
+    const char* const at = reinterpret_cast<const char*>(f);
+#pragma GCC unroll 16
+    for (int l = 0; l < lines; ++l) __builtin_prefetch(at + 64 * l);
+}
 // Fewer figures are recounted on the calling thread: waking the threads would cost more.
 constexpr int MinFiguresForThreads = 16384;
 
@@ -601,13 +609,9 @@ void PrepareShadows(TPicture& pic) {
         const TBox all = drawmolimpl::GatherOverScene(
             pic,            start,
             [&widen, &pic, takecasters](T3dfigure* f, TBox& box, int i) {
-                // The figures lie apart: the lines of one some figures ahead are asked for.
-                constexpr int ahead = 8, lines = 9;
-                if (i + ahead < pic.numberoffigures) {
-                    const char* const next = reinterpret_cast<const char*>(pic.scene[i + ahead]);
-#pragma GCC unroll 9
-                    for (int l = 0; l < lines; ++l) __builtin_prefetch(next + 64 * l);
-                }
+                // The figures lie apart: one some figures ahead is asked for.
+                constexpr int ahead = 8;
+                if (i + ahead < pic.numberoffigures) drawmolimpl::FetchFigure(pic.scene[i + ahead]);
                 f->RecountShadKoords(pic);
                 double b[6];
                 if (f->ShadowBox(b)) widen(box, b);
@@ -681,7 +685,7 @@ void PutShown(TPicture& pic) {
         if (j - i >= drawmolimpl::MinFiguresForBands) {
             DrawFiguresInBands(
                 frame, i, j, [&pic](int k, int& lo, int& hi) { return pic.shown[k]->RowsSpan(lo, hi); },
-                [&](TDrawState& ds, int k) { drawone(ds, pic.shown[k]); });
+                [&](TDrawState& ds, int k) { drawone(ds, pic.shown[k]); }, [&pic](int k) { drawmolimpl::FetchFigure(pic.shown[k]); });
             i = j;
             continue;
         }

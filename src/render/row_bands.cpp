@@ -49,6 +49,9 @@ void MergeBandLogs(TPicture& pic, int bands) {
 // in lists than the bands save in not looking at other bands' figures.
 constexpr int ListPart = 4096;
 
+// How many figures ahead of the one drawn a band asks for.
+constexpr int SoonAhead = 2;
+
 // Lists the figures first..last - 1 meeting each of bands bands of rows from firstrow, the
 // window's rows being begy..lasty: lists[p * bands + k] holds those of part p (figures from
 // first + p * ListPart) that band k draws, in their order. A figure draws in a band when its rows
@@ -89,7 +92,7 @@ std::vector<int> BandsHeaviestFirst(const std::vector<long>& work) {
 void SetRenderThreads(TPicture& pic, int count) { pic.Threads = std::clamp(count, 1, 64); }
 
 void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(TDrawState&, int)>& draw) {
+                        const std::function<void(TDrawState&, int)>& draw, const std::function<void(int)>& soon) {
     using namespace rowbandsimpl;
     TPicture& pic = *frame.Picture;
     if (last <= first) return;
@@ -119,8 +122,14 @@ void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std:
         ds.BandWindowLasty = lasty;
         ds.Scenebegy = rowbeg;
         ds.Scenelasty = rowlast;
-        for (int p = 0; p < parts; ++p)
-            for (int i : lists[static_cast<std::size_t>(p) * bands + k]) draw(ds, i);
+        for (int p = 0; p < parts; ++p) {
+            const std::vector<int>& list = lists[static_cast<std::size_t>(p) * bands + k];
+            const int m = static_cast<int>(list.size());
+            for (int j = 0; j < m; ++j) {
+                if (soon && j + SoonAhead < m) soon(list[j + SoonAhead]);
+                draw(ds, list[j]);
+            }
+        }
     };
     RunParallelTasks(bands, pic.Threads, [&](int t) { band(order[t]); });
     MergeBandLogs(pic, bands);

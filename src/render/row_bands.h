@@ -80,6 +80,7 @@ std::vector<int> BandsHeaviestFirst(const std::vector<long>& work);
 
 // Draws figures first..last - 1 of a list band by band on frame's picture: draw(state, figure) is called with
 // a state of the band's own, a copy of frame with its rows narrowed to the band and the band's
-// logs current, for each figure whose rows (rowsof, false when unknown) meet the band.
+// logs current, for each figure whose rows (rowsof, false when unknown) meet the band. When given,
+// soon(figure) is called a few figures before a band draws that figure (to fetch it ahead).
 void DrawFiguresInBands(const TDrawState& frame, int first, int last, const std::function<bool(int, int&, int&)>& rowsof,
-                        const std::function<void(TDrawState&, int)>& draw);
+                        const std::function<void(TDrawState&, int)>& draw, const std::function<void(int)>& soon = {});
