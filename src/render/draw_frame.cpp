@@ -543,34 +543,56 @@ void SortDeepestFirst(int threads, std::vector<std::pair<double, int>>& keys, st
 
 
 namespace drawmolimpl {
-// Figure i's shadow depth key and caster, taken once its shadow coordinates are counted.
+// Figure i's shadow depth key, caster and the map's bands it meets, taken once its shadow
+// coordinates are counted.
 inline void TakeShadowCaster(TFrameScratch& scratch, const T3dfigure* f, int i) {
     scratch.keys[i] = {f->MidShPos().z, i};
     scratch.casters[i] = f->Transparent() ? TShadowCaster{} : f->ShadowCaster();
+    scratch.casterbands[i] = ShadowBandsOf(scratch.casters[i], scratch.banded.rows);
 }
 
 void SizeShadowCasters(TPicture& pic) {
-    pic.Scratch.keys.resize(static_cast<std::size_t>(pic.numberoffigures));
-    pic.Scratch.casters.resize(pic.Scratch.keys.size());
+    TFrameScratch& scratch = pic.Scratch;
+    scratch.keys.resize(static_cast<std::size_t>(pic.numberoffigures));
+    scratch.casters.resize(scratch.keys.size());
+    scratch.casterbands.resize(scratch.keys.size());
+    scratch.banded.rows = ShadowBandRowsFor(RenderThreads(pic));
 }
 
-// Sorts the taken casters deepest first (the first of equal depths first) and lists them and their
-// figures in that order.
-void SortShadowCasters(TPicture& pic) {
+// Sorts the taken casters deepest first (the first of equal depths first) and lists their figures
+// in that order, and the casters so too, or with inbands band after band of the map.
+void SortShadowCasters(TPicture& pic, bool inbands) {
     TFrameScratch& scratch = pic.Scratch;
     ::SortDeepestFirst(RenderThreads(pic), scratch.keys, scratch.merged);
     pic.shownshadsorted.resize(scratch.keys.size());
-    scratch.sortedcasters.resize(scratch.keys.size());
-    OverSceneParts(pic, [&pic, &scratch](int b, int e) {
-        // The casters are read in no order: each is asked for some keys ahead.
+    // Each part of the sorted list: where the casters are read, in no order, each is asked for some
+    // keys ahead.
+    auto overpart = [&scratch](int b, int e, bool casters, auto each) {
         constexpr int ahead = 16;
         for (int i = b; i < e; ++i) {
-            if (i + ahead < e) __builtin_prefetch(&scratch.casters[scratch.keys[i + ahead].second]);
+            if (casters && i + ahead < e) __builtin_prefetch(&scratch.casters[scratch.keys[i + ahead].second]);
             const int k = scratch.keys[i].second;
-            pic.shownshadsorted[i] = pic.scene[k];
-            scratch.sortedcasters[i] = scratch.casters[k];
+            each(i, k);
         }
-    });
+    };
+    if (!inbands) {
+        scratch.sortedcasters.resize(scratch.keys.size());
+        OverSceneParts(pic, [&](int b, int e) {
+            overpart(b, e, true, [&](int i, int k) {
+                pic.shownshadsorted[i] = pic.scene[k];
+                scratch.sortedcasters[i] = scratch.casters[k];
+            });
+        });
+        return;
+    }
+    const int n = pic.numberoffigures;
+    ListCastersByBand(n >= MinFiguresForThreads ? RenderThreads(pic) : 1, (n + SceneChunk - 1) / SceneChunk, scratch.banded,
+                      [&](int p, bool copying, auto each) {
+                          overpart(p * SceneChunk, std::min(n, (p + 1) * SceneChunk), copying, [&](int i, int k) {
+                              if (copying) pic.shownshadsorted[i] = pic.scene[k];
+                              each(scratch.casters[k], scratch.casterbands[k]);
+                          });
+                      });
 }
 } // namespace drawmolimpl
 
@@ -579,7 +601,7 @@ void ShadSortShown(TPicture& pic) {
     drawmolimpl::OverSceneParts(pic, [&pic](int b, int e) {
         for (int i = b; i < e; ++i) drawmolimpl::TakeShadowCaster(pic.Scratch, pic.scene[i], i);
     });
-    drawmolimpl::SortShadowCasters(pic);
+    drawmolimpl::SortShadowCasters(pic, false);
 }
 
 namespace drawmolimpl {
@@ -638,16 +660,16 @@ void PrepareShadows(TPicture& pic) {
         CountQuickMatrix(pic);
         recount(true);
     }
-    drawmolimpl::SortShadowCasters(pic);
-    // Drawn from the sorted casters, without going back to the figures.
-    const std::vector<TShadowCaster>& casters = pic.Scratch.sortedcasters;
-    const int n = static_cast<int>(casters.size());
-    // One thread draws many casters in bands too: a band's rows of the map stay in the cache.
-    if (n >= (RenderThreads(pic) > 1 ? drawmolimpl::MinFiguresForBands : drawmolimpl::MinFiguresForThreads)) {
-        DrawShadowsInBands(pic, casters);
+    // Drawn from the sorted casters, without going back to the figures. One thread draws many
+    // casters in bands too: a band's rows of the map stay in the cache.
+    const int n = pic.numberoffigures;
+    const bool inbands = n >= (RenderThreads(pic) > 1 ? drawmolimpl::MinFiguresForBands : drawmolimpl::MinFiguresForThreads);
+    drawmolimpl::SortShadowCasters(pic, inbands);
+    if (inbands) {
+        DrawBandedShadows(pic, pic.Scratch.banded);
         return;
     }
-    for (const TShadowCaster& c : casters) PutShadowCaster(frame, c);
+    for (const TShadowCaster& c : pic.Scratch.sortedcasters) PutShadowCaster(frame, c);
 }
 
 void PutShown(TPicture& pic) {

@@ -38,12 +38,14 @@ struct TSecondLight {
 
 // Work lists of a frame, kept between frames so that big frames reuse their memory: the scene
 // figures each band draws, whether shown figures draw in rows, the shadow sort's keys (depth, scene index) and merge buffer, the shadow casters
-// by scene index, in the sorted order and band after band of the map.
+// and the bands of the map they meet by scene index, the casters in the sorted order and band after band.
 struct TFrameScratch {
     std::vector<std::vector<int>> bandlists;
     std::vector<char> inrows;
     std::vector<std::pair<double, int>> keys, merged;
-    std::vector<TShadowCaster> casters, sortedcasters, bandedcasters;
+    std::vector<TShadowCaster> casters, sortedcasters;
+    std::vector<TShadowBands> casterbands;
+    TBandedCasters banded;
 };
 
 struct TPicture {

@@ -2,6 +2,7 @@
 // The shadow one figure casts on the shadow map, kept apart from the figure so that the map is
 // drawn from one compact list in depth order.
 #include <cstdint>
+#include <vector>
 
 // One cache line each.
 struct alignas(64) TShadowCaster {
@@ -13,3 +14,16 @@ struct alignas(64) TShadowCaster {
     double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0, r = 0;
 };
 static_assert(sizeof(TShadowCaster) == 64);
+
+// The first and last band of the shadow map a caster meets (first > last for none).
+struct TShadowBands {
+    std::uint8_t lo, hi;
+};
+
+// Casters listed band after band of the map's rows, rows rows a band: those meeting band k are
+// casters[begin[k] .. begin[k + 1]), in their order (a caster meeting several bands is in each).
+struct TBandedCasters {
+    int rows = 0;
+    std::vector<long> begin;
+    std::vector<TShadowCaster> casters;
+};

@@ -221,86 +221,43 @@ int ShadowBandRowsFor(int threads) {
     return (ShadowMapSide + bands - 1) / bands;
 }
 
-namespace shadowmapimpl {
-// The first and last band a caster meets, bands being bandof[row]; none (first > last) for a caster
-// drawing nothing. A caster counts its overflow in the band of its clamped first row.
-inline std::pair<int, int> BandsMet(const TShadowCaster& c, const std::array<std::uint8_t, ShadowMapSide>& bandof) {
-    if (c.kind == TShadowCaster::None) return {1, 0};
-    const int a = std::clamp<int>(c.lo, 0, ShadowMapSide - 1);
-    return {bandof[a], bandof[std::clamp<int>(c.hi, a, ShadowMapSide - 1)]};
-}
-
-// Copies the casters into banded band after band, each band's in their order (a caster meeting
-// several bands once in each), and returns where each band's casters begin (and, last, where they
-// end). The casters are counted and copied by parts of the list on the threads.
-std::vector<long> CastersByBand(int threads, const std::vector<TShadowCaster>& casters, int bands,
-                                const std::array<std::uint8_t, ShadowMapSide>& bandof, std::vector<TShadowCaster>& banded) {
-    const int n = static_cast<int>(casters.size());
-    constexpr int minpart = 16384;
-    const int parts = std::clamp(n / minpart, 1, threads);
-    auto overpart = [&](int p, auto each) {
-        for (int i = n * p / parts, e = n * (p + 1) / parts; i < e; ++i) {
-            const auto [lo, hi] = BandsMet(casters[i], bandof);
-            for (int k = lo; k <= hi; ++k) each(k, casters[i]);
-        }
-    };
-    // at[p * bands + k]: how many of part p's casters meet band k, then where they go.
-    std::vector<long> at(static_cast<std::size_t>(parts) * bands, 0);
-    RunParallelTasks(parts, parts, [&](int p) {
-        long* const count = at.data() + static_cast<std::ptrdiff_t>(p) * bands;
-        overpart(p, [count](int k, const TShadowCaster&) { ++count[k]; });
-    });
-    std::vector<long> begin(static_cast<std::size_t>(bands) + 1);
-    long run = 0;
-    for (int k = 0; k < bands; ++k) {
-        begin[k] = run;
-        for (int p = 0; p < parts; ++p) {
-            long& a = at[static_cast<std::size_t>(p) * bands + k];
-            const long count = a;
-            a = run;
-            run += count;
-        }
-    }
-    begin[bands] = run;
-    banded.resize(static_cast<std::size_t>(run));
-    RunParallelTasks(parts, parts, [&](int p) {
-        long* const next = at.data() + static_cast<std::ptrdiff_t>(p) * bands;
-        overpart(p, [next, &banded](int k, const TShadowCaster& c) { banded[next[k]++] = c; });
-    });
-    return begin;
-}
-} // namespace shadowmapimpl
-
-void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters) {
-    if (casters.empty()) return;
-    const int threads = RenderThreads(pic);
-    const int bandrows = ShadowBandRowsFor(threads);
-    const int bands = (ShadowMapSide + bandrows - 1) / bandrows;
-    std::array<std::uint8_t, ShadowMapSide> bandof;
-    for (int y = 0; y < ShadowMapSide; ++y) bandof[y] = static_cast<std::uint8_t>(y / bandrows);
-    // Each band reads its own casters one after another instead of picking them out of the list.
-    std::vector<TShadowCaster>& banded = pic.Scratch.bandedcasters;
-    const std::vector<long> begin = shadowmapimpl::CastersByBand(threads, casters, bands, bandof, banded);
+void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded) {
+    const int bands = static_cast<int>(banded.begin.size()) - 1;
+    if (bands <= 0) return;
     std::vector<long> meets(static_cast<std::size_t>(bands));
-    for (int k = 0; k < bands; ++k) meets[k] = begin[k + 1] - begin[k];
+    for (int k = 0; k < bands; ++k) meets[k] = banded.begin[k + 1] - banded.begin[k];
     const std::vector<int> order = BandsHeaviestFirst(meets);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
-    RunParallelTasks(bands, threads, [&](int t) {
+    RunParallelTasks(bands, RenderThreads(pic), [&](int t) {
         const int k = order[t];
         TDrawState ds;
         ds.Picture = &pic;
-        ds.ShadowBandBeg = k * bandrows;
-        ds.ShadowBandLast = std::min(ShadowMapSide, (k + 1) * bandrows) - 1;
+        ds.ShadowBandBeg = k * banded.rows;
+        ds.ShadowBandLast = std::min(ShadowMapSide, (k + 1) * banded.rows) - 1;
         ds.InShadowBand = true;
         ds.ShadowBandOverflows = &overflows[k];
-        for (long i = begin[k]; i < begin[k + 1]; ++i) PutShadowCaster(ds, banded[i]);
+        for (long i = banded.begin[k]; i < banded.begin[k + 1]; ++i) PutShadowCaster(ds, banded.casters[i]);
     });
     for (int c : overflows)
         for (; c > 0; --c) {
             ++pic.ShadowDepthOverflows;
             qv::GetNotifier().Beep();
         }
+}
+
+void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters) {
+    if (casters.empty()) return;
+    const int threads = RenderThreads(pic);
+    TBandedCasters& banded = pic.Scratch.banded;
+    banded.rows = ShadowBandRowsFor(threads);
+    const int n = static_cast<int>(casters.size());
+    constexpr int minpart = 16384;
+    const int parts = std::clamp(n / minpart, 1, threads);
+    ListCastersByBand(threads, parts, banded, [&](int p, bool, auto each) {
+        for (int i = n * p / parts, e = n * (p + 1) / parts; i < e; ++i) each(casters[i], ShadowBandsOf(casters[i], banded.rows));
+    });
+    DrawBandedShadows(pic, banded);
 }
 
 void SetFirstLightKamera(TPicture& pic) {

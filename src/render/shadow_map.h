@@ -2,15 +2,18 @@
 // Shadow map: 1000 x 1000 signed 16-bit depths seen from the main light.
 #include "foundation/geometry.h"
 #include "foundation/positions.h"
+#include "foundation/task_pool.h"
 #include "render/draw_state.h"
 #include "render/picture.h"
 #include "render/raster_math.h"
 #include "render/shadow_caster.h"
 
+#include <algorithm>
 #include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <utility>
 #include <vector>
 
 constexpr std::int16_t EmptyShadow = 32767;
@@ -20,9 +23,51 @@ constexpr int ShadowBandRows = 50;
 // Rows per band for a number of threads: three bands a thread, so that the figures crossing from
 // band to band, drawn once in each, stay few while the threads share the work evenly.
 int ShadowBandRowsFor(int threads);
-// Draws the casters' shadows in bands of map rows on the drawing threads, each band with its own
-// state (its rows of the map) drawing the casters meeting its rows in their order. The result
-// equals drawing them in order here.
+// The bands of rows rows a caster meets; a caster drawing nothing meets none, and one reaching
+// outside the map meets those of its rows inside (its overflow is counted in the band of its
+// clamped first row).
+inline TShadowBands ShadowBandsOf(const TShadowCaster& c, int rows) {
+    if (c.kind == TShadowCaster::None) return {1, 0};
+    const int a = std::clamp<int>(c.lo, 0, ShadowMapSide - 1);
+    return {static_cast<std::uint8_t>(a / rows), static_cast<std::uint8_t>(std::clamp<int>(c.hi, a, ShadowMapSide - 1) / rows)};
+}
+
+// Lists casters band after band into banded (its rows set) from parts parts of a list on up to
+// threads threads: over(p, copying, each) calls each(caster, its bands) for the casters of part p
+// in their order, once to count them and once (copying) to copy them.
+template <class Over>
+void ListCastersByBand(int threads, int parts, TBandedCasters& banded, Over over) {
+    const int bands = (ShadowMapSide + banded.rows - 1) / banded.rows;
+    // at[p * bands + k]: how many of part p's casters meet band k, then where they go.
+    std::vector<long> at(static_cast<std::size_t>(parts) * bands, 0);
+    RunParallelTasks(parts, threads, [&](int p) {
+        long* const count = at.data() + static_cast<std::ptrdiff_t>(p) * bands;
+        over(p, false, [count](const TShadowCaster&, TShadowBands m) {
+            for (int k = m.lo; k <= m.hi; ++k) ++count[k];
+        });
+    });
+    banded.begin.assign(static_cast<std::size_t>(bands) + 1, 0);
+    long run = 0;
+    for (int k = 0; k < bands; ++k) {
+        banded.begin[k] = run;
+        for (int p = 0; p < parts; ++p) run += std::exchange(at[static_cast<std::size_t>(p) * bands + k], run);
+    }
+    banded.begin[bands] = run;
+    banded.casters.resize(static_cast<std::size_t>(run));
+    RunParallelTasks(parts, threads, [&](int p) {
+        long* const next = at.data() + static_cast<std::ptrdiff_t>(p) * bands;
+        TShadowCaster* const to = banded.casters.data();
+        over(p, true, [next, to](const TShadowCaster& c, TShadowBands m) {
+            for (int k = m.lo; k <= m.hi; ++k) to[next[k]++] = c;
+        });
+    });
+}
+
+// Draws the banded casters' shadows band by band on the drawing threads, each band with its own
+// state (its rows of the map) drawing its casters in their order. The result equals drawing the
+// casters in order here.
+void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded);
+// Lists the casters band by band (ShadowBandRowsFor the picture's threads) and draws them so.
 void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters);
 
 // Makes the map ready for a frame with shadows, or frees it for one without.
