@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -17,7 +18,24 @@ namespace taskpoolimpl {
 // task runs on that thread alone instead of waiting for the pool.
 thread_local constinit bool InPoolTask = false;
 
-// Worker threads made once and kept; they sleep between jobs.
+// How long a worker looks for the next job, and the caller for the end of its job, before they
+// sleep: a frame's jobs follow each other closely, and waking a sleeping thread takes far longer.
+constexpr auto SpinTime = std::chrono::microseconds(300);
+
+// Looks at done() until it is true (returns true) or SpinTime has passed (false).
+template <class Done>
+bool SpinUntil(Done done) {
+    const auto until = std::chrono::steady_clock::now() + SpinTime;
+    for (unsigned i = 1;; ++i) {
+        if (done()) return true;
+        // Yielding leaves the processor to a thread with work when there are more threads than processors.
+        std::this_thread::yield();
+        if (i % 16 == 0 && std::chrono::steady_clock::now() >= until) return false;
+    }
+}
+
+// Worker threads made once and kept; between jobs they look for the next one for a moment, then
+// sleep.
 class TTaskPool {
 public:
     ~TTaskPool() {
@@ -40,20 +58,25 @@ public:
             const int index = static_cast<int>(workers_.size());
             workers_.emplace_back([this, index] { Work(index); });
         }
+        bool sleepers;
         {
             std::lock_guard<std::mutex> lock(m_);
             task_ = &task;
             count_ = count;
             helpers_ = threads - 1;
-            busy_ = threads - 1;
+            busy_.store(threads - 1);
             next_.store(0);
             error_ = nullptr;
-            ++generation_;
+            generation_.fetch_add(1);
+            sleepers = sleepers_ > 0;
         }
-        wake_.notify_all();
+        if (sleepers) wake_.notify_all();
         Take();
-        std::unique_lock<std::mutex> lock(m_);
-        done_.wait(lock, [this] { return busy_ == 0; });
+        if (!SpinUntil([this] { return busy_.load() == 0; })) {
+            std::unique_lock<std::mutex> lock(m_);
+            done_.wait(lock, [this] { return busy_.load() == 0; });
+        }
+        std::lock_guard<std::mutex> lock(m_);
         task_ = nullptr;
         if (error_) std::rethrow_exception(error_);
     }
@@ -75,18 +98,24 @@ private:
     void Work(int index) {
         std::uint64_t seen = 0;
         for (;;) {
+            bool mine;
             {
+                SpinUntil([&] { return generation_.load(std::memory_order_relaxed) != seen || quit_.load(std::memory_order_relaxed); });
                 std::unique_lock<std::mutex> lock(m_);
-                wake_.wait(lock, [&] { return quit_ || (generation_ != seen && index < helpers_); });
+                ++sleepers_;
+                wake_.wait(lock, [&] { return quit_ || generation_.load() != seen; });
+                --sleepers_;
                 if (quit_) return;
-                seen = generation_;
+                // The job and whether it needs this worker, read together.
+                seen = generation_.load();
+                mine = index < helpers_;
             }
+            if (!mine) continue;
             Take();
-            {
+            if (busy_.fetch_sub(1) == 1) {
                 std::lock_guard<std::mutex> lock(m_);
-                --busy_;
+                done_.notify_one();
             }
-            done_.notify_one();
         }
     }
 
@@ -94,10 +123,10 @@ private:
     std::condition_variable wake_, done_;
     std::vector<std::thread> workers_;
     const std::function<void(int)>* task_ = nullptr;
-    int count_ = 0, helpers_ = 0, busy_ = 0;
-    std::atomic<int> next_{0};
-    std::uint64_t generation_ = 0;
-    bool quit_ = false;
+    int count_ = 0, helpers_ = 0, sleepers_ = 0;
+    std::atomic<int> next_{0}, busy_{0};
+    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<bool> quit_{false};
     std::exception_ptr error_;
 };
 
