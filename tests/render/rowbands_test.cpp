@@ -1,10 +1,13 @@
 // The task pool behind band drawing: every task runs once, a failing task's
 // exception reaches the caller, and a job started from inside a task runs
-// there instead of waiting for the busy pool.
+// there instead of waiting for the busy pool; jobs of changing sizes follow each
+// other, with workers still looking for work or asleep.
 #include "render/row_bands.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -25,4 +28,15 @@ TEST(RenderTaskPool, JobsStartedInsideATaskRunThere) {
     std::atomic<int> inner{0};
     RunParallelTasks(6, 4, [&](int) { RunParallelTasks(5, 4, [&](int) { ++inner; }); });
     EXPECT_EQ(inner.load(), 30);
+}
+
+TEST(RenderTaskPool, JobsOfChangingSizesEachRunEveryTaskOnce) {
+    for (int r = 0; r < 400; ++r) {
+        const int threads = 2 + r % 7, count = 1 + r * 7 % 40;
+        std::vector<std::atomic<int>> runs(count);
+        RunParallelTasks(count, threads, [&](int i) { ++runs[i]; });
+        for (int i = 0; i < count; ++i) ASSERT_EQ(runs[i].load(), 1) << "job " << r << ", task " << i;
+        // Now and then the workers go to sleep before the next job.
+        if (r % 50 == 49) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
