@@ -81,6 +81,7 @@ void ClearScene(TPicture& pic) {
     pic.numberoffigures = pic.numberofshown = pic.numberofownputing = 0;
     pic.numberofallputing = pic.numberofputingpointers = 0;
     pic.shownshadsorted.clear();
+    pic.Scratch.inrows.clear();
 }
 
 TPicture::~TPicture() { ClearScene(*this); }
@@ -299,6 +300,7 @@ void PrepareShown(TPicture& pic) {
     struct TRecounted {
         TShownBorders borders;
         std::vector<T3dfigure*> visible;
+        std::vector<char> inrows;
     };
     std::vector<TRecounted> parts(static_cast<std::size_t>((pic.numberoffigures + SceneChunk - 1) / SceneChunk), TRecounted{pic.ShownBorders, {}});
     drawmolimpl::OverSceneParts(pic, [&pic, &parts](int b, int e) {
@@ -306,7 +308,10 @@ void PrepareShown(TPicture& pic) {
         for (int i = b; i < e; ++i) {
             T3dfigure* f = pic.scene[i];
             f->RecountCoords(pic);
-            if (f->Visible) part.visible.push_back(f);
+            if (f->Visible) {
+                part.visible.push_back(f);
+                part.inrows.push_back(f->DrawsInRows());
+            }
             if (!f->HasDepthRange()) continue;
             part.borders.begz = std::min(part.borders.begz, f->borderbegz);
             part.borders.lastz = std::max(part.borders.lastz, f->borderlastz);
@@ -319,8 +324,11 @@ void PrepareShown(TPicture& pic) {
         count += static_cast<int>(part.visible.size());
     }
     drawmolimpl::RoomForList(pic.shown, count, MaxNumberOfFigures);
+    std::vector<char>& inrows = pic.Scratch.inrows;
+    inrows.resize(static_cast<std::size_t>(count));
     for (const TRecounted& part : parts) {
         std::copy(part.visible.begin(), part.visible.end(), pic.shown.begin() + pic.numberofshown);
+        std::copy(part.inrows.begin(), part.inrows.end(), inrows.begin() + pic.numberofshown);
         pic.numberofshown += static_cast<int>(part.visible.size());
     }
     // Fog begins at the nearest shown figure.
@@ -372,6 +380,8 @@ void SortShown(TPicture& pic) {
     tmp.reserve(keys.size());
     drawmolimpl::MeanSortDesc(keys, 0, keys.size(), tmp);
     for (int i = 0; i < n; ++i) pic.shown[i] = keys[i].point;
+    pic.Scratch.inrows.resize(static_cast<std::size_t>(pic.numberofshown));
+    for (int i = 0; i < n; ++i) pic.Scratch.inrows[i] = pic.shown[i]->DrawsInRows();
 }
 
 namespace drawmolimpl {
@@ -694,12 +704,15 @@ void PutShown(TPicture& pic) {
         for (int k = 0; k < n; ++k) drawone(frame, pic.shown[k]);
         return;
     }
+    // Whether each shown figure draws in rows, as PrepareShown found while it had them at hand.
     std::vector<char>& inrows = pic.Scratch.inrows;
-    inrows.resize(static_cast<std::size_t>(n));
     constexpr int chunk = 4096;
-    RunParallelTasks((n + chunk - 1) / chunk, n >= drawmolimpl::MinFiguresForThreads ? RenderThreads(pic) : 1, [&pic, &inrows, n](int c) {
-        for (int k = c * chunk; k < std::min(n, (c + 1) * chunk); ++k) inrows[k] = pic.shown[k]->DrawsInRows();
-    });
+    if (inrows.size() != static_cast<std::size_t>(n)) {
+        inrows.resize(static_cast<std::size_t>(n));
+        RunParallelTasks((n + chunk - 1) / chunk, n >= drawmolimpl::MinFiguresForThreads ? RenderThreads(pic) : 1, [&pic, &inrows, n](int c) {
+            for (int k = c * chunk; k < std::min(n, (c + 1) * chunk); ++k) inrows[k] = pic.shown[k]->DrawsInRows();
+        });
+    }
     int i = 0;
     while (i < n) {
         int j = i;
