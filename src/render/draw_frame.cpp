@@ -302,7 +302,7 @@ void PrepareShown(TPicture& pic) {
         std::vector<T3dfigure*> visible;
         std::vector<char> inrows;
     };
-    std::vector<TRecounted> parts(static_cast<std::size_t>((pic.numberoffigures + SceneChunk - 1) / SceneChunk), TRecounted{pic.ShownBorders, {}});
+    std::vector<TRecounted> parts(static_cast<std::size_t>((pic.numberoffigures + SceneChunk - 1) / SceneChunk), TRecounted{pic.ShownBorders, {}, {}});
     drawmolimpl::OverSceneParts(pic, [&pic, &parts](int b, int e) {
         TRecounted& part = parts[static_cast<std::size_t>(b / SceneChunk)];
         for (int i = b; i < e; ++i) {
