@@ -266,8 +266,9 @@ TEST(ResultAnimation, PlayingATrajectoryKeepsItsFramesInTheFile) {
         EXPECT_EQ(t.tree.Views.SourceBeg, job.PeekStep(cur->fstepnum)->sourcebeg);
         t.clock.Advance(500);
         t.Frame();
-        if (!cur->fnextstep->first)
+        if (!cur->fnextstep->first) {
             EXPECT_NEAR(atoms[0]->pos.z, (z(cur->fstepnum) + z(cur->fnextstep->fstepnum)) / 2, 1e-9) << cur->fstepnum;
+        }
         t.clock.Advance(500);
         t.Frame();
     }
