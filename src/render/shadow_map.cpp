@@ -6,7 +6,6 @@
 #include "render/triangle_walk.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 void AllocShadows(TPicture& pic, bool shadows) {
