@@ -274,6 +274,17 @@ void OverSceneParts(TPicture& pic, Part part) {
                      [&](int p) { part(p * SceneChunk, std::min(n, (p + 1) * SceneChunk)); });
 }
 
+// Notes whether each shown figure draws in rows, walking them (on the drawing threads when many).
+void NoteShownInRows(TPicture& pic) {
+    const int n = pic.numberofshown;
+    std::vector<char>& inrows = pic.Scratch.inrows;
+    inrows.resize(static_cast<std::size_t>(n));
+    constexpr int chunk = 4096;
+    RunParallelTasks((n + chunk - 1) / chunk, n >= MinFiguresForThreads ? RenderThreads(pic) : 1, [&pic, &inrows, n](int c) {
+        for (int k = c * chunk; k < std::min(n, (c + 1) * chunk); ++k) inrows[k] = pic.shown[k]->DrawsInRows();
+    });
+}
+
 // Calls each(figure, part) or each(figure, part, index) for every figure of the scene, on the drawing threads in parts of
 // consecutive figures, each part gathering into a value of its own that starts as start;
 // returns the parts' values folded in order with fold(into, part), as one thread gathers them.
@@ -380,8 +391,7 @@ void SortShown(TPicture& pic) {
     tmp.reserve(keys.size());
     drawmolimpl::MeanSortDesc(keys, 0, keys.size(), tmp);
     for (int i = 0; i < n; ++i) pic.shown[i] = keys[i].point;
-    pic.Scratch.inrows.resize(static_cast<std::size_t>(pic.numberofshown));
-    for (int i = 0; i < n; ++i) pic.Scratch.inrows[i] = pic.shown[i]->DrawsInRows();
+    drawmolimpl::NoteShownInRows(pic);
 }
 
 namespace drawmolimpl {
@@ -705,14 +715,8 @@ void PutShown(TPicture& pic) {
         return;
     }
     // Whether each shown figure draws in rows, as PrepareShown found while it had them at hand.
-    std::vector<char>& inrows = pic.Scratch.inrows;
-    constexpr int chunk = 4096;
-    if (inrows.size() != static_cast<std::size_t>(n)) {
-        inrows.resize(static_cast<std::size_t>(n));
-        RunParallelTasks((n + chunk - 1) / chunk, n >= drawmolimpl::MinFiguresForThreads ? RenderThreads(pic) : 1, [&pic, &inrows, n](int c) {
-            for (int k = c * chunk; k < std::min(n, (c + 1) * chunk); ++k) inrows[k] = pic.shown[k]->DrawsInRows();
-        });
-    }
+    const std::vector<char>& inrows = pic.Scratch.inrows;
+    if (inrows.size() != static_cast<std::size_t>(n)) drawmolimpl::NoteShownInRows(pic);
     int i = 0;
     while (i < n) {
         int j = i;
