@@ -14,6 +14,7 @@
 #include "render/strokes.h"
 #include "render/triangles.h"
 #include "render/shadow_map.h"
+#include "render/raster_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,11 +114,11 @@ bool TSphere::PointInSelf(double vx, double vy, double& z) {
 }
 
 bool TSphere::RowsSpan(int& lo, int& hi) const {
-    return CoordsCounted && figuresimpl::RowsAround(_vy - _vr, _vy + _vr, 3, lo, hi);
+    return CoordsCounted && RowsAround(_vy - _vr, _vy + _vr, 3, lo, hi);
 }
 
 bool TSphere::ShadowRowsSpan(int& lo, int& hi) const {
-    return figuresimpl::RowsAround(_shy - _shr, _shy + _shr, 5, lo, hi);
+    return RowsAround(_shy - _shr, _shy + _shr, 5, lo, hi);
 }
 
 void TSphere::DrawAddToSTL(TStlSurface& surf, const TPicture& pic) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, pic.StlTrianglesSizeAngs); }
@@ -237,11 +238,11 @@ void TLabeledCylinder::Draw(TDrawState& ds) {
 bool TCylinder::RowsSpan(int& lo, int& hi) const {
     // The widest the fill, its coverage record or its label hull reaches.
     const double margin = std::max(_vr1, _vr2) + std::fabs(_vr2 - _vr1) + 4;
-    return CoordsCounted && figuresimpl::RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), margin, lo, hi);
+    return CoordsCounted && RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), margin, lo, hi);
 }
 
 bool TCylinder::ShadowRowsSpan(int& lo, int& hi) const {
-    return figuresimpl::RowsAround(std::min(_shy1, _shy2) - _shr, std::max(_shy1, _shy2) + _shr, 3, lo, hi);
+    return RowsAround(std::min(_shy1, _shy2) - _shr, std::max(_shy1, _shy2) + _shr, 3, lo, hi);
 }
 
 bool TCylinder::PointInSelf(double vx, double vy, double& z) {
@@ -320,7 +321,7 @@ void TSimpleLine::Draw(TDrawState& ds) {
 }
 
 bool TSimpleLine::RowsSpan(int& lo, int& hi) const {
-    return CoordsCounted && figuresimpl::RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), 6, lo, hi);
+    return CoordsCounted && RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), 6, lo, hi);
 }
 
 void TComplexLine::RecountCoords(TPicture& pic) {
@@ -416,7 +417,7 @@ void TTriangle::RecountCoords(TPicture& pic) {
 void TTriangle::Draw(TDrawState& ds) { PutCountedFast3dTryangle(ds, _vx1, _vy1, _z1, _vx2, _vy2, _z2, _vx3, _vy3, _z3, _norm, 65535, _col); }
 
 bool TTriangle::RowsSpan(int& lo, int& hi) const {
-    return CoordsCounted && figuresimpl::RowsAround(std::min({_vy1, _vy2, _vy3}), std::max({_vy1, _vy2, _vy3}), 3, lo, hi);
+    return CoordsCounted && RowsAround(std::min({_vy1, _vy2, _vy3}), std::max({_vy1, _vy2, _vy3}), 3, lo, hi);
 }
 
 void TIsoSurface::SetCount(int n, int ntr, int nl) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -48,4 +49,13 @@ inline int CeilIntFast(double x) {
 #else
     return static_cast<int>(std::ceil(x));
 #endif
+}
+
+// Rows lo..hi around the y range begy..lasty, widened by margin pixels;
+// false for a range that is not a number.
+inline bool RowsAround(double begy, double lasty, double margin, int& lo, int& hi) {
+    if (!(begy <= lasty)) return false;
+    lo = static_cast<int>(std::floor(std::clamp(begy - margin, -1e9, 1e9)));
+    hi = static_cast<int>(std::ceil(std::clamp(lasty + margin, -1e9, 1e9)));
+    return true;
 }
