@@ -314,11 +314,16 @@ void PrepareShown(TPicture& pic) {
         std::vector<char> inrows;
     };
     std::vector<TRecounted> parts(static_cast<std::size_t>((pic.numberoffigures + SceneChunk - 1) / SceneChunk), TRecounted{pic.ShownBorders, {}, {}});
-    drawmolimpl::OverSceneParts(pic, [&pic, &parts](int b, int e) {
+    // With shadows, what they are counted from is taken while the figures are at hand.
+    TFrameScratch& scratch = pic.Scratch;
+    scratch.sourcesready = pic.DrawState.ShadowBuffering;
+    if (scratch.sourcesready) scratch.sources.resize(static_cast<std::size_t>(pic.numberoffigures));
+    drawmolimpl::OverSceneParts(pic, [&pic, &parts, &scratch](int b, int e) {
         TRecounted& part = parts[static_cast<std::size_t>(b / SceneChunk)];
         for (int i = b; i < e; ++i) {
             T3dfigure* f = pic.scene[i];
             f->RecountCoords(pic);
+            if (scratch.sourcesready) scratch.sources[i] = f->ShadowSource();
             if (f->Visible) {
                 part.visible.push_back(f);
                 part.inrows.push_back(f->DrawsInRows());
@@ -565,9 +570,11 @@ void SortDeepestFirst(int threads, std::vector<std::pair<double, int>>& keys, st
 namespace drawmolimpl {
 // Figure i's shadow depth key, caster and the map's bands it meets, taken once its shadow
 // coordinates are counted.
-inline void TakeShadowCaster(TFrameScratch& scratch, const T3dfigure* f, int i) {
-    scratch.keys[i] = {f->MidShPos().z, i};
-    scratch.casters[i] = f->Transparent() ? TShadowCaster{} : f->ShadowCaster();
+inline void TakeShadowCaster(TFrameScratch& scratch, const TShadowSource& s, const TShadowPlace& p, int i) {
+    double x, y, z;
+    ShadowMidOf(s, p, x, y, z);
+    scratch.keys[i] = {z, i};
+    scratch.casters[i] = s.transparent ? TShadowCaster{} : ShadowCasterOf(s, p);
     scratch.casterbands[i] = ShadowBandsOf(scratch.casters[i], scratch.banded.rows);
 }
 
@@ -619,7 +626,10 @@ void SortShadowCasters(TPicture& pic, bool inbands) {
 void ShadSortShown(TPicture& pic) {
     drawmolimpl::SizeShadowCasters(pic);
     drawmolimpl::OverSceneParts(pic, [&pic](int b, int e) {
-        for (int i = b; i < e; ++i) drawmolimpl::TakeShadowCaster(pic.Scratch, pic.scene[i], i);
+        for (int i = b; i < e; ++i) {
+            const T3dfigure* f = pic.scene[i];
+            drawmolimpl::TakeShadowCaster(pic.Scratch, f->ShadowSource(), ShadowPlaceOf(pic, f->ShadowSource()), i);
+        }
     });
     drawmolimpl::SortShadowCasters(pic, false);
 }
@@ -633,9 +643,18 @@ void PrepareShadows(TPicture& pic) {
     TDrawState& frame = pic.DrawState;
     AllocShadows(pic, frame.ShadowBuffering);
     if (!frame.ShadowBuffering || pic.numberoffigures == 0) return;
-    // With takecasters the casters are taken in the same pass, while the figures are read one
+    // The shadows are counted from their sources, without going back to the figures.
+    TFrameScratch& scratch = pic.Scratch;
+    if (!scratch.sourcesready || scratch.sources.size() != static_cast<std::size_t>(pic.numberoffigures)) {
+        scratch.sources.resize(static_cast<std::size_t>(pic.numberoffigures));
+        drawmolimpl::OverSceneParts(pic, [&pic, &scratch](int b, int e) {
+            for (int i = b; i < e; ++i) scratch.sources[i] = pic.scene[i]->ShadowSource();
+        });
+    }
+    scratch.sourcesready = false;
+    // With takecasters the casters are taken in the same pass, while the sources are read one
     // after another.
-    auto recount = [&pic](bool takecasters) {
+    auto recount = [&pic, &scratch](bool takecasters) {
         PrepareShadowBorders(pic);
         using TBox = std::array<double, 6>;
         TBox start;
@@ -650,14 +669,12 @@ void PrepareShadows(TPicture& pic) {
         if (takecasters) drawmolimpl::SizeShadowCasters(pic);
         const TBox all = drawmolimpl::GatherOverScene(
             pic,            start,
-            [&widen, &pic, takecasters](T3dfigure* f, TBox& box, int i) {
-                // The figures lie apart: one some figures ahead is asked for.
-                constexpr int ahead = 8;
-                if (i + ahead < pic.numberoffigures) drawmolimpl::FetchFigure(pic.scene[i + ahead]);
-                f->RecountShadKoords(pic);
+            [&widen, &pic, &scratch, takecasters](T3dfigure*, TBox& box, int i) {
+                const TShadowSource& s = scratch.sources[i];
+                const TShadowPlace p = ShadowPlaceOf(pic, s);
                 double b[6];
-                if (f->ShadowBox(b)) widen(box, b);
-                if (takecasters) drawmolimpl::TakeShadowCaster(pic.Scratch, f, i);
+                if (ShadowBoxOf(s, p, b)) widen(box, b);
+                if (takecasters) drawmolimpl::TakeShadowCaster(scratch, s, p, i);
             },
             [&widen](TBox& box, const TBox& part) { widen(box, part.data()); });
         std::copy(all.begin(), all.end(), pic.FShadowBorders);

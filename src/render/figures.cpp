@@ -53,45 +53,25 @@ void TSphere::RecountCoords(TPicture& pic) {
 }
 
 void TSphere::RecountShadKoords(TPicture& pic) {
-    double x = _x, y = _y, z = _z;
-    MoveRotateToShadow(pic, x, y, z);
-    _shx = x * pic.Shadk + 499.5;
-    _shy = y * pic.Shadk + 499.5;
-    _shz = z;
-    _shr = scrad * pic.Shadk;
+    const TShadowPlace p = ShadowPlaceOf(pic, ShadowSource());
+    _shx = p.x1;
+    _shy = p.y1;
+    _shz = p.z1;
+    _shr = p.r;
 }
 
-bool TSphere::ShadowBox(double box[6]) const {
-    const double b[6] = {_shx - _shr, _shx + _shr, _shy - _shr, _shy + _shr, _shz - scrad, _shz + scrad};
-    std::copy(b, b + 6, box);
-    return true;
-}
-
-TShadowCaster T3dfigure::CasterOverItsRows(TShadowCaster::TKind kind) const {
-    TShadowCaster c;
-    if (!WithShadow) return c;
-    c.kind = kind;
-    int lo = 0, hi = ShadowMapSide - 1;
-    if (!ShadowRowsSpan(lo, hi)) {
-        lo = 0;
-        hi = ShadowMapSide - 1;
-    }
-    // Kept to the map as the bands keep them: the first row names the band counting an overflow.
-    c.lo = static_cast<std::int16_t>(std::clamp(lo, 0, ShadowMapSide - 1));
-    c.hi = static_cast<std::int16_t>(std::clamp(hi, static_cast<int>(c.lo), ShadowMapSide - 1));
-    return c;
+TVPos TSphere::MidShPos() const {
+    TVPos m;
+    ShadowMidOf(ShadowSource(), ShadowPlace(), m.vx, m.vy, m.z);
+    return m;
 }
 
 void TSphere::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
 
-TShadowCaster TSphere::ShadowCaster() const {
-    TShadowCaster c = CasterOverItsRows(TShadowCaster::Sphere);
-    if (c.kind == TShadowCaster::None) return c;
-    c.x1 = _shx;
-    c.y1 = _shy;
-    c.z1 = _shz + scrad / 20;
-    c.r = _shr + 2;
-    return c;
+TShadowCaster TSphere::ShadowCaster() const { return ShadowCasterOf(ShadowSource(), ShadowPlace()); }
+
+TShadowSource TSphere::ShadowSource() const {
+    return {TShadowCaster::Sphere, WithShadow, _col.transparent, _x, _y, _z, 0, 0, 0, scrad};
 }
 
 void TSphere::Draw(TDrawState& ds) {
@@ -115,10 +95,6 @@ bool TSphere::PointInSelf(double vx, double vy, double& z) {
 
 bool TSphere::RowsSpan(int& lo, int& hi) const {
     return CoordsCounted && RowsAround(_vy - _vr, _vy + _vr, 3, lo, hi);
-}
-
-bool TSphere::ShadowRowsSpan(int& lo, int& hi) const {
-    return RowsAround(_shy - _shr, _shy + _shr, 5, lo, hi);
 }
 
 void TSphere::DrawAddToSTL(TStlSurface& surf, const TPicture& pic) { surf.AddSphereBySmoothingIcosahedr({scx, scy, scz}, scrad, pic.StlTrianglesSizeAngs); }
@@ -182,38 +158,28 @@ void TCylinder::RecountCoords(TPicture& pic) {
 }
 
 void TCylinder::RecountShadKoords(TPicture& pic) {
-    double x1 = _x1, y1 = _y1, z1 = _z1, x2 = _x2, y2 = _y2, z2 = _z2;
-    MoveRotateToShadow(pic, x1, y1, z1);
-    MoveRotateToShadow(pic, x2, y2, z2);
-    _shx1 = x1 * pic.Shadk + 499.5;
-    _shy1 = y1 * pic.Shadk + 499.5;
-    _shz1 = z1;
-    _shx2 = x2 * pic.Shadk + 499.5;
-    _shy2 = y2 * pic.Shadk + 499.5;
-    _shz2 = z2;
-    _shr = scrad * pic.Shadk;
+    const TShadowPlace p = ShadowPlaceOf(pic, ShadowSource());
+    _shx1 = p.x1;
+    _shy1 = p.y1;
+    _shz1 = p.z1;
+    _shx2 = p.x2;
+    _shy2 = p.y2;
+    _shz2 = p.z2;
+    _shr = p.r;
 }
 
-bool TCylinder::ShadowBox(double box[6]) const {
-    const double b[6] = {std::min(_shx1, _shx2) - _shr + 1, std::max(_shx1, _shx2) + _shr, std::min(_shy1, _shy2) - _shr + 1,
-                         std::max(_shy1, _shy2) + _shr,     std::min(_shz1, _shz2) - _shr, std::max(_shz1, _shz2) + _shr};
-    std::copy(b, b + 6, box);
-    return true;
+TVPos TCylinder::MidShPos() const {
+    TVPos m;
+    ShadowMidOf(ShadowSource(), ShadowPlace(), m.vx, m.vy, m.z);
+    return m;
 }
 
 void TCylinder::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
 
-TShadowCaster TCylinder::ShadowCaster() const {
-    TShadowCaster c = CasterOverItsRows(TShadowCaster::Cylinder);
-    if (c.kind == TShadowCaster::None) return c;
-    c.x1 = _shx1;
-    c.y1 = _shy1;
-    c.z1 = _shz1 + scrad / 20;
-    c.x2 = _shx2;
-    c.y2 = _shy2;
-    c.z2 = _shz2 + scrad / 20;
-    c.r = _shr;
-    return c;
+TShadowCaster TCylinder::ShadowCaster() const { return ShadowCasterOf(ShadowSource(), ShadowPlace()); }
+
+TShadowSource TCylinder::ShadowSource() const {
+    return {TShadowCaster::Cylinder, WithShadow, Transp, _x1, _y1, _z1, _x2, _y2, _z2, scrad};
 }
 
 void TCylinder::Draw(TDrawState& ds) {
@@ -239,10 +205,6 @@ bool TCylinder::RowsSpan(int& lo, int& hi) const {
     // The widest the fill, its coverage record or its label hull reaches.
     const double margin = std::max(_vr1, _vr2) + std::fabs(_vr2 - _vr1) + 4;
     return CoordsCounted && RowsAround(std::min(_vy1, _vy2), std::max(_vy1, _vy2), margin, lo, hi);
-}
-
-bool TCylinder::ShadowRowsSpan(int& lo, int& hi) const {
-    return RowsAround(std::min(_shy1, _shy2) - _shr, std::max(_shy1, _shy2) + _shr, 3, lo, hi);
 }
 
 bool TCylinder::PointInSelf(double vx, double vy, double& z) {

@@ -53,25 +53,14 @@ public:
     virtual bool DrawsInRows() const { return false; }
     // Scene rows Draw can touch (inclusive) after RecountCoords; false when unknown.
     virtual bool RowsSpan(int&, int&) const { return false; }
-    // Rows of the shadow map DrawShadow can touch after RecountShadKoords;
-    // false when unknown. DrawShadow writes through the shadow-map services
-    // only, so the map can be drawn in bands of rows.
-    virtual bool ShadowRowsSpan(int&, int&) const { return false; }
     // Whether the depths borderbegz..borderlastz found by RecountCoords count in the depth range
     // of the frame's figures.
     virtual bool HasDepthRange() const { return false; }
-    // The box (x, y, z begin and end) of the shadow after RecountShadKoords; false for a figure
-    // casting none.
-    virtual bool ShadowBox(double[6]) const { return false; }
     // The shadow DrawShadow draws, as a record the map draws alike (None when it draws none).
     virtual TShadowCaster ShadowCaster() const { return {}; }
+    // What RecountShadKoords counts the shadow from, after RecountCoords (None: it casts none).
+    virtual TShadowSource ShadowSource() const { return {}; }
 
-protected:
-    // A caster of kind over the map rows the shadow spans (all rows when unknown); None for a
-    // figure drawn without shadow.
-    TShadowCaster CasterOverItsRows(TShadowCaster::TKind kind) const;
-
-public:
     TRect BorderRect(const TPicture& pic) const { return CutRect(pic, OrigBorderRect); }
     void SetBorder(const TPicture& pic, const TRect& rect);
     TPoint CentPos() const;
@@ -94,21 +83,23 @@ public:
     void RecountCoords(TPicture& pic) override;
     bool HasDepthRange() const override { return CoordsCounted; }
     void RecountShadKoords(TPicture& pic) override;
-    bool ShadowBox(double box[6]) const override;
     bool PointInSelf(double vx, double vy, double& z) override;
     bool Transparent() const override { return _col.transparent; }
     TVect MidPos() const override { return {scx, scy, scz}; }
     TVPos MidVPos() const override { return {_vx, _vy, _z + FAddZ}; }
-    TVPos MidShPos() const override { return {_shx, _shy, _shz}; }
+    TVPos MidShPos() const override;
     void DrawShadow(const TDrawState& ds) override;
     TShadowCaster ShadowCaster() const override;
+    TShadowSource ShadowSource() const override;
     void Draw(TDrawState& ds) override;
     void DrawAddToSTL(TStlSurface& surf, const TPicture& pic) override;
     bool IsSphere() const override { return true; }
     // Ring bands keep per-row state of their own.
     bool DrawsInRows() const override { return !FWithEllipse; }
     bool RowsSpan(int& lo, int& hi) const override;
-    bool ShadowRowsSpan(int& lo, int& hi) const override;
+
+private:
+    TShadowPlace ShadowPlace() const { return {_shx, _shy, _shz, 0, 0, 0, _shr}; }
 };
 
 class TLabeledSphere : public TSphere {
@@ -139,20 +130,22 @@ public:
     void RecountCoords(TPicture& pic) override;
     bool HasDepthRange() const override { return CoordsCounted; }
     void RecountShadKoords(TPicture& pic) override;
-    bool ShadowBox(double box[6]) const override;
     bool PointInSelf(double vx, double vy, double& z) override;
     bool Transparent() const override { return Transp; }
     TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
     TVPos MidVPos() const override { return {(_vx1 + _vx2) / 2, (_vy1 + _vy2) / 2, (_z1 + _z2) / 2}; }
-    TVPos MidShPos() const override { return {(_shx1 + _shx2) / 2, (_shy1 + _shy2) / 2, (_shz1 + _shz2) / 2}; }
+    TVPos MidShPos() const override;
     void DrawShadow(const TDrawState& ds) override;
     TShadowCaster ShadowCaster() const override;
+    TShadowSource ShadowSource() const override;
     void Draw(TDrawState& ds) override;
     void DrawAddToSTL(TStlSurface& surf, const TPicture& pic) override;
     bool IsCylinder() const override { return true; }
     bool DrawsInRows() const override { return true; }
     bool RowsSpan(int& lo, int& hi) const override;
-    bool ShadowRowsSpan(int& lo, int& hi) const override;
+
+private:
+    TShadowPlace ShadowPlace() const { return {_shx1, _shy1, _shz1, _shx2, _shy2, _shz2, _shr}; }
 };
 
 class TLabeledCylinder : public TCylinder {

@@ -42,6 +42,9 @@ struct TSecondLight {
 struct TFrameScratch {
     std::vector<std::vector<int>> bandlists;
     std::vector<char> inrows;
+    // The scene's shadow sources as PrepareShown took them (ready until PrepareShadows uses them).
+    std::vector<TShadowSource> sources;
+    bool sourcesready = false;
     std::vector<std::pair<double, int>> keys, merged;
     std::vector<TShadowCaster> casters, sortedcasters;
     std::vector<TShadowBands> casterbands;

@@ -93,6 +93,27 @@ inline void MoveRotateToShadow(const TPicture& pic, double& x, double& y, double
     y = r.y;
     z = r.z;
 }
+// Where the light camera and the map's scale Shadk put the shadow of source.
+inline TShadowPlace ShadowPlaceOf(const TPicture& pic, const TShadowSource& s) {
+    TShadowPlace p;
+    if (s.kind == TShadowCaster::None) return p;
+    double x = s.x1, y = s.y1, z = s.z1;
+    MoveRotateToShadow(pic, x, y, z);
+    p.x1 = x * pic.Shadk + 499.5;
+    p.y1 = y * pic.Shadk + 499.5;
+    p.z1 = z;
+    if (s.kind == TShadowCaster::Cylinder) {
+        x = s.x2;
+        y = s.y2;
+        z = s.z2;
+        MoveRotateToShadow(pic, x, y, z);
+        p.x2 = x * pic.Shadk + 499.5;
+        p.y2 = y * pic.Shadk + 499.5;
+        p.z2 = z;
+    }
+    p.r = s.rad * pic.Shadk;
+    return p;
+}
 // The point (x, y, z) of the scene's camera space in the shadow map (x and y in cells, z in map
 // depths); rim pixels ask it pixel by pixel.
 inline TVect ShadPos(const TPicture& pic, double x, double y, double z) { return MoveRotateVect({x, y, z}, pic.QuickLightMatrix); }

@@ -293,6 +293,21 @@ TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
     EXPECT_EQ(one.shadowsorted, four.shadowsorted);
 }
 
+// A frame takes the figures' shadow sources while it recounts them; shadows counted again
+// without that (the sources used up) take them from the figures and draw the same map.
+TEST(FramePipeline, ShadowsCountedAgainDrawTheSameMap) {
+    rendertest::BuildGrid(CurPicture(), 3000, 320, 240, true, 3, true);
+    TPicture& pic = CurPicture();
+    DrawImageScene(pic, true);
+    ASSERT_TRUE(pic.DrawState.ShadowBuffering);
+    const std::vector<std::int16_t> map = pic.Shadows;
+    const std::vector<double> box(pic.FShadowBorders, pic.FShadowBorders + 6);
+    ASSERT_TRUE(std::any_of(map.begin(), map.end(), [&](std::int16_t d) { return d != map.front(); })) << "shadows drawn";
+    PrepareShadows(pic);
+    EXPECT_EQ(std::vector<double>(pic.FShadowBorders, pic.FShadowBorders + 6), box);
+    EXPECT_EQ(pic.Shadows, map);
+}
+
 // The shadow casters' sort gives the stable sort's order, deepest first, on one thread and on
 // several: equal depths (+0 and -0 among them) keep their order, whatever the signs, sizes and
 // infinities, also when the depths lie close together or all but one are equal; a list holding a
