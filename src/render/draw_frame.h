@@ -54,9 +54,6 @@ void GetSphereMapWithScheme(TPicture& pic, const tSurface& surf, const TsurfMap*
 void PrepareShown(TPicture& pic);
 void SortShown(TPicture& pic);
 void ShadSortShown(TPicture& pic);
-// Sorts (depth, index) keys deepest first, the first of equal depths first, as a stable sort does;
-// long lists on up to threads threads.
-void SortDeepestFirst(int threads, std::vector<std::pair<double, int>>& keys, std::vector<std::pair<double, int>>& other);
 void PrepareShadows(TPicture& pic);
 void PutShown(TPicture& pic);
 void DrawEdges(TPicture& pic);

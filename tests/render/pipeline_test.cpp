@@ -9,6 +9,7 @@
 #include "render/id_buffer.h"
 #include "render/shadow_map.h"
 #include "render/depth_buffer.h"
+#include "render/depth_sort.h"
 #include "render/row_bands.h"
 
 #include <algorithm>
