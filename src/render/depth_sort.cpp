@@ -175,3 +175,11 @@ void SortDeepestFirst(int threads, std::vector<std::pair<double, int>>& keys, st
     if (!sorted) depthsortimpl::StableSortOnThreads(1, keys, other, [](const T& a, const T& b) { return a.first > b.first; });
     else if (sorted != keys.data()) keys.swap(other);
 }
+
+void SortDeepestFirst(std::pair<double, int>* keys, std::pair<double, int>* other, std::size_t n) {
+    using T = std::pair<double, int>;
+    if (n < 2) return;
+    const T* sorted = depthsortimpl::RadixDeepestFirst(keys, other, n);
+    if (!sorted) std::stable_sort(keys, keys + n, [](const T& a, const T& b) { return a.first > b.first; });
+    else if (sorted != keys) std::copy(other, other + n, keys);
+}

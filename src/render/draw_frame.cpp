@@ -419,39 +419,38 @@ void SizeShadowCasters(TPicture& pic) {
 }
 
 // Sorts the taken casters deepest first (the first of equal depths first) and lists their figures
-// in that order, and the casters so too, or with inbands band after band of the map.
-void SortShadowCasters(TPicture& pic, bool inbands) {
+// in that order, and the casters so too.
+void SortShadowCasters(TPicture& pic) {
     TFrameScratch& scratch = pic.Scratch;
     SortDeepestFirst(RenderThreads(pic), scratch.keys, scratch.merged);
     pic.shownshadsorted.resize(scratch.keys.size());
-    // Each part of the sorted list: where the casters are read, in no order, each is asked for some
-    // keys ahead.
-    auto overpart = [&scratch](int b, int e, bool casters, auto each) {
+    scratch.sortedcasters.resize(scratch.keys.size());
+    OverSceneParts(pic, [&](int b, int e) {
+        // The casters are read in no order: each is asked for some keys ahead.
         constexpr int ahead = 16;
         for (int i = b; i < e; ++i) {
-            if (casters && i + ahead < e) __builtin_prefetch(&scratch.casters[scratch.keys[i + ahead].second]);
+            if (i + ahead < e) __builtin_prefetch(&scratch.casters[scratch.keys[i + ahead].second]);
             const int k = scratch.keys[i].second;
-            each(i, k);
+            pic.shownshadsorted[i] = pic.scene[k];
+            scratch.sortedcasters[i] = scratch.casters[k];
         }
-    };
-    if (!inbands) {
-        scratch.sortedcasters.resize(scratch.keys.size());
-        OverSceneParts(pic, [&](int b, int e) {
-            overpart(b, e, true, [&](int i, int k) {
-                pic.shownshadsorted[i] = pic.scene[k];
-                scratch.sortedcasters[i] = scratch.casters[k];
-            });
-        });
-        return;
-    }
+    });
+}
+
+// Lists the taken casters' keys band after band of the map, in the figures' order; false, with
+// nothing listed, when a depth is not a number (those keys have no order a band could keep alone).
+bool ListShadowKeysByBand(TPicture& pic) {
+    TFrameScratch& scratch = pic.Scratch;
+    if (std::any_of(scratch.keys.begin(), scratch.keys.end(), [](const std::pair<double, int>& k) { return std::isnan(k.first); }))
+        return false;
+    TBandedKeys& keyed = scratch.bandedkeys;
+    keyed.rows = scratch.banded.rows;
     const int n = pic.numberoffigures;
-    ListCastersByBand(n >= MinFiguresForThreads ? RenderThreads(pic) : 1, (n + SceneChunk - 1) / SceneChunk, scratch.banded,
-                      [&](int p, bool copying, auto each) {
-                          overpart(p * SceneChunk, std::min(n, (p + 1) * SceneChunk), copying, [&](int i, int k) {
-                              if (copying) pic.shownshadsorted[i] = pic.scene[k];
-                              each(scratch.casters[k], scratch.casterbands[k]);
-                          });
-                      });
+    ListByBand(n >= MinFiguresForThreads ? RenderThreads(pic) : 1, (n + SceneChunk - 1) / SceneChunk, keyed.rows, keyed.begin, keyed.keys,
+               [&scratch, n](int p, bool, auto each) {
+                   for (int i = p * SceneChunk, e = std::min(n, (p + 1) * SceneChunk); i < e; ++i) each(scratch.keys[i], scratch.casterbands[i]);
+               });
+    return true;
 }
 } // namespace drawmolimpl
 
@@ -463,7 +462,7 @@ void ShadSortShown(TPicture& pic) {
             drawmolimpl::TakeShadowCaster(pic.Scratch, f->ShadowSource(), ShadowPlaceOf(pic, f->ShadowSource()), i);
         }
     });
-    drawmolimpl::SortShadowCasters(pic, false);
+    drawmolimpl::SortShadowCasters(pic);
 }
 
 namespace drawmolimpl {
@@ -529,15 +528,16 @@ void PrepareShadows(TPicture& pic) {
         CountQuickMatrix(pic);
         recount(true);
     }
-    // Drawn from the sorted casters, without going back to the figures. One thread draws many
-    // casters in bands too: a band's rows of the map stay in the cache.
+    // Drawn from the casters, without going back to the figures. One thread draws many casters in
+    // bands too: a band's rows of the map stay in the cache. Each band sorts its own casters.
     const int n = pic.numberoffigures;
     const bool inbands = n >= (RenderThreads(pic) > 1 ? drawmolimpl::MinFiguresForBands : drawmolimpl::MinFiguresForThreads);
-    drawmolimpl::SortShadowCasters(pic, inbands);
-    if (inbands) {
-        DrawBandedShadows(pic, pic.Scratch.banded);
+    if (inbands && drawmolimpl::ListShadowKeysByBand(pic)) {
+        pic.shownshadsorted.clear();
+        DrawKeyedShadows(pic, pic.Scratch.bandedkeys, pic.Scratch.casters);
         return;
     }
+    drawmolimpl::SortShadowCasters(pic);
     for (const TShadowCaster& c : pic.Scratch.sortedcasters) PutShadowCaster(frame, c);
 }
 

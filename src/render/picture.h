@@ -49,6 +49,7 @@ struct TFrameScratch {
     std::vector<TShadowCaster> casters, sortedcasters;
     std::vector<TShadowBands> casterbands;
     TBandedCasters banded;
+    TBandedKeys bandedkeys;
 };
 
 struct TPicture {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // One cache line each.
@@ -115,4 +116,12 @@ struct TBandedCasters {
     int rows = 0;
     std::vector<long> begin;
     std::vector<TShadowCaster> casters;
+};
+
+// The (depth, index) keys of casters listed so, each band's sorted on its own when it is drawn
+// (other holds them between the passes of the sort).
+struct TBandedKeys {
+    int rows = 0;
+    std::vector<long> begin;
+    std::vector<std::pair<double, int>> keys, other;
 };

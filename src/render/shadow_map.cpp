@@ -2,6 +2,7 @@
 
 #include "foundation/positions.h"
 #include "platform/notifier.h"
+#include "render/depth_sort.h"
 #include "render/row_bands.h"
 #include "render/triangle_walk.h"
 
@@ -220,11 +221,15 @@ int ShadowBandRowsFor(int threads) {
     return (ShadowMapSide + bands - 1) / bands;
 }
 
-void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded) {
-    const int bands = static_cast<int>(banded.begin.size()) - 1;
+namespace shadowsimpl {
+// Draws the map's bands of rows rows on the drawing threads, the band meeting the most casters
+// (as begin tells) first, each with its own state: draw(k, state) draws band k.
+template <class Draw>
+void DrawShadowBands(TPicture& pic, int rows, const std::vector<long>& begin, Draw draw) {
+    const int bands = static_cast<int>(begin.size()) - 1;
     if (bands <= 0) return;
     std::vector<long> meets(static_cast<std::size_t>(bands));
-    for (int k = 0; k < bands; ++k) meets[k] = banded.begin[k + 1] - banded.begin[k];
+    for (int k = 0; k < bands; ++k) meets[k] = begin[k + 1] - begin[k];
     const std::vector<int> order = BandsHeaviestFirst(meets);
     // Overflows met by the bands, counted and reported after.
     std::vector<int> overflows(bands, 0);
@@ -232,17 +237,39 @@ void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded) {
         const int k = order[t];
         TDrawState ds;
         ds.Picture = &pic;
-        ds.ShadowBandBeg = k * banded.rows;
-        ds.ShadowBandLast = std::min(ShadowMapSide, (k + 1) * banded.rows) - 1;
+        ds.ShadowBandBeg = k * rows;
+        ds.ShadowBandLast = std::min(ShadowMapSide, (k + 1) * rows) - 1;
         ds.InShadowBand = true;
         ds.ShadowBandOverflows = &overflows[k];
-        for (long i = banded.begin[k]; i < banded.begin[k + 1]; ++i) PutShadowCaster(ds, banded.casters[i]);
+        draw(k, ds);
     });
     for (int c : overflows)
         for (; c > 0; --c) {
             ++pic.ShadowDepthOverflows;
             qv::GetNotifier().Beep();
         }
+}
+} // namespace shadowsimpl
+
+void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded) {
+    shadowsimpl::DrawShadowBands(pic, banded.rows, banded.begin, [&banded](int k, const TDrawState& ds) {
+        for (long i = banded.begin[k]; i < banded.begin[k + 1]; ++i) PutShadowCaster(ds, banded.casters[i]);
+    });
+}
+
+void DrawKeyedShadows(TPicture& pic, TBandedKeys& keyed, const std::vector<TShadowCaster>& casters) {
+    keyed.other.resize(keyed.keys.size());
+    shadowsimpl::DrawShadowBands(pic, keyed.rows, keyed.begin, [&keyed, &casters](int k, const TDrawState& ds) {
+        const long b = keyed.begin[k], n = keyed.begin[k + 1] - b;
+        std::pair<double, int>* const keys = keyed.keys.data() + b;
+        SortDeepestFirst(keys, keyed.other.data() + b, static_cast<std::size_t>(n));
+        // The casters lie apart: one some keys ahead is asked for.
+        constexpr long ahead = 8;
+        for (long j = 0; j < n; ++j) {
+            if (j + ahead < n) __builtin_prefetch(&casters[keys[j + ahead].second]);
+            PutShadowCaster(ds, casters[keys[j].second]);
+        }
+    });
 }
 
 void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters) {
@@ -253,7 +280,7 @@ void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters
     const int n = static_cast<int>(casters.size());
     constexpr int minpart = 16384;
     const int parts = std::clamp(n / minpart, 1, threads);
-    ListCastersByBand(threads, parts, banded, [&](int p, bool, auto each) {
+    ListByBand(threads, parts, banded.rows, banded.begin, banded.casters, [&](int p, bool, auto each) {
         for (int i = n * p / parts, e = n * (p + 1) / parts; i < e; ++i) each(casters[i], ShadowBandsOf(casters[i], banded.rows));
     });
     DrawBandedShadows(pic, banded);

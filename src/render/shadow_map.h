@@ -32,32 +32,32 @@ inline TShadowBands ShadowBandsOf(const TShadowCaster& c, int rows) {
     return {static_cast<std::uint8_t>(a / rows), static_cast<std::uint8_t>(std::clamp<int>(c.hi, a, ShadowMapSide - 1) / rows)};
 }
 
-// Lists casters band after band into banded (its rows set) from parts parts of a list on up to
-// threads threads: over(p, copying, each) calls each(caster, its bands) for the casters of part p
-// in their order, once to count them and once (copying) to copy them.
-template <class Over>
-void ListCastersByBand(int threads, int parts, TBandedCasters& banded, Over over) {
-    const int bands = (ShadowMapSide + banded.rows - 1) / banded.rows;
-    // at[p * bands + k]: how many of part p's casters meet band k, then where they go.
+// Lists items band after band, bands of rows rows, from parts parts of a list on up to threads
+// threads: begin[k] is where band k's begin; over(p, copying, each) calls each(item, its bands)
+// for the items of part p in their order, once to count them and once (copying) to copy them.
+template <class T, class Over>
+void ListByBand(int threads, int parts, int rows, std::vector<long>& begin, std::vector<T>& items, Over over) {
+    const int bands = (ShadowMapSide + rows - 1) / rows;
+    // at[p * bands + k]: how many of part p's items meet band k, then where they go.
     std::vector<long> at(static_cast<std::size_t>(parts) * bands, 0);
     RunParallelTasks(parts, threads, [&](int p) {
         long* const count = at.data() + static_cast<std::ptrdiff_t>(p) * bands;
-        over(p, false, [count](const TShadowCaster&, TShadowBands m) {
+        over(p, false, [count](const T&, TShadowBands m) {
             for (int k = m.lo; k <= m.hi; ++k) ++count[k];
         });
     });
-    banded.begin.assign(static_cast<std::size_t>(bands) + 1, 0);
+    begin.assign(static_cast<std::size_t>(bands) + 1, 0);
     long run = 0;
     for (int k = 0; k < bands; ++k) {
-        banded.begin[k] = run;
+        begin[k] = run;
         for (int p = 0; p < parts; ++p) run += std::exchange(at[static_cast<std::size_t>(p) * bands + k], run);
     }
-    banded.begin[bands] = run;
-    banded.casters.resize(static_cast<std::size_t>(run));
+    begin[bands] = run;
+    items.resize(static_cast<std::size_t>(run));
     RunParallelTasks(parts, threads, [&](int p) {
         long* const next = at.data() + static_cast<std::ptrdiff_t>(p) * bands;
-        TShadowCaster* const to = banded.casters.data();
-        over(p, true, [next, to](const TShadowCaster& c, TShadowBands m) {
+        T* const to = items.data();
+        over(p, true, [next, to](const T& c, TShadowBands m) {
             for (int k = m.lo; k <= m.hi; ++k) to[next[k]++] = c;
         });
     });
@@ -69,6 +69,9 @@ void ListCastersByBand(int threads, int parts, TBandedCasters& banded, Over over
 void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded);
 // Lists the casters band by band (ShadowBandRowsFor the picture's threads) and draws them so.
 void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters);
+// Draws casters band by band as DrawBandedShadows does, each band the casters its keys name,
+// its keys sorted deepest first (the first of equal depths first) as it begins.
+void DrawKeyedShadows(TPicture& pic, TBandedKeys& keyed, const std::vector<TShadowCaster>& casters);
 
 // Makes the map ready for a frame with shadows, or frees it for one without.
 void AllocShadows(TPicture& pic, bool shadows);

@@ -264,12 +264,13 @@ TEST(FramePipeline, LensStaysInsideTheWindowWithAContrastingFrame) {
 }
 
 // The figures' coordinates are recounted on the drawing threads in parts: the depth range, the
-// shadow box, the shown list and the shadow order must come out as on one thread.
+// shadow box, the shown list and the shadow map must come out as on one thread.
 TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
     struct Lists {
         double begz, lastz, fogbegz, shadk;
         std::vector<double> shadowbox;
-        std::vector<T3dfigure*> shown, shadowsorted;
+        std::vector<T3dfigure*> shown;
+        std::vector<std::int16_t> shadows;
     };
     rendertest::BuildGrid(CurPicture(), 8000, 320, 240, true, 3, true);
     ASSERT_GT(CurPicture().numberoffigures, 16384) << "enough figures for the threads";
@@ -280,7 +281,7 @@ TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
         const TPicture& pic = CurPicture();
         return Lists{pic.ShownBorders.begz, pic.ShownBorders.lastz, pic.FoggingBegZ, pic.Shadk,
                      std::vector<double>(pic.FShadowBorders, pic.FShadowBorders + 6),
-                     std::vector<T3dfigure*>(pic.shown.begin(), pic.shown.begin() + pic.numberofshown), pic.shownshadsorted};
+                     std::vector<T3dfigure*>(pic.shown.begin(), pic.shown.begin() + pic.numberofshown), pic.Shadows};
     };
     const Lists one = lists(1), four = lists(4);
     SetRenderThreads(CurPicture(), saved);
@@ -291,7 +292,7 @@ TEST(FramePipeline, RecountOnThreadsGivesTheOneThreadLists) {
     EXPECT_EQ(one.shadk, four.shadk);
     EXPECT_EQ(one.shadowbox, four.shadowbox);
     EXPECT_EQ(one.shown, four.shown);
-    EXPECT_EQ(one.shadowsorted, four.shadowsorted);
+    EXPECT_EQ(one.shadows, four.shadows);
 }
 
 // A frame takes the figures' shadow sources while it recounts them; shadows counted again

@@ -11,9 +11,11 @@
 #include "render/id_buffer.h"
 #include "render/shadow_map.h"
 #include "render/depth_buffer.h"
+#include "render/depth_sort.h"
 #include "render/row_bands.h"
 
 #include <cmath>
+#include <random>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -388,6 +390,57 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
     }
     SetRenderThreads(CurPicture(), saved);
     AllocShadows(CurPicture(), false);
+}
+
+// Overlapping shadows of few distinct depths (+0 and -0 among them): each band sorting the keys
+// of its own casters draws the map that all casters drawn one after another, sorted deepest
+// first (the first of equal depths first), give.
+TEST(ShadowMap, BandsSortingTheirOwnCastersDrawTheSortedCasters) {
+    TPicture& pic = CurPicture();
+    pic.ShadZKoef = 100;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> at(20, 980), size(2, 60);
+    const double depths[] = {0.0, -0.0, 5, 5, 40, 120, 120, 250};
+    std::vector<TShadowCaster> casters;
+    std::vector<std::pair<double, int>> keys;
+    for (int i = 0; i < 3000; ++i) {
+        TShadowCaster c;
+        c.kind = i % 3 == 0 ? TShadowCaster::Cylinder : TShadowCaster::Sphere;
+        c.x1 = at(random);
+        c.y1 = at(random);
+        c.x2 = std::clamp(c.x1 + size(random) - 30, 1.0, 997.0);
+        c.y2 = std::clamp(c.y1 + size(random) - 30, 1.0, 997.0);
+        c.r = size(random) / 4;
+        const double depth = depths[i % 8];
+        c.z1 = depth + (i % 5);
+        c.z2 = depth + (i % 7);
+        c.lo = static_cast<std::int16_t>(std::min(c.y1, c.y2) - c.r - 6);
+        c.hi = static_cast<std::int16_t>(std::max(c.y1, c.y2) + c.r + 6);
+        casters.push_back(c);
+        keys.emplace_back(depth, i);
+    }
+    AllocShadows(pic, true);
+    FillShadows(pic);
+    std::vector<std::pair<double, int>> sorted = keys, other;
+    SortDeepestFirst(1, sorted, other);
+    TDrawState whole;
+    whole.Picture = &pic;
+    for (const auto& k : sorted) PutShadowCaster(whole, casters[k.second]);
+    const std::vector<std::int16_t> expected = pic.Shadows;
+    const int saved = RenderThreads(pic);
+    for (const int threads : {1, 4}) {
+        SetRenderThreads(pic, threads);
+        FillShadows(pic);
+        TBandedKeys keyed;
+        keyed.rows = ShadowBandRowsFor(threads);
+        ListByBand(1, 1, keyed.rows, keyed.begin, keyed.keys, [&](int, bool, auto each) {
+            for (const auto& k : keys) each(k, ShadowBandsOf(casters[k.second], keyed.rows));
+        });
+        DrawKeyedShadows(pic, keyed, casters);
+        EXPECT_TRUE(pic.Shadows == expected) << threads << " threads";
+    }
+    SetRenderThreads(pic, saved);
+    AllocShadows(pic, false);
 }
 
 TEST(ShadowMap, CylinderShadowsDrawnInRowBandsEqualThemDrawnWhole) {
