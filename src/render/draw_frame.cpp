@@ -422,7 +422,7 @@ void SizeShadowCasters(TPicture& pic) {
 // in that order, and the casters so too.
 void SortShadowCasters(TPicture& pic) {
     TFrameScratch& scratch = pic.Scratch;
-    SortDeepestFirst(RenderThreads(pic), scratch.keys, scratch.merged);
+    SortDeepestFirst(scratch.keys, scratch.merged);
     pic.shownshadsorted.resize(scratch.keys.size());
     scratch.sortedcasters.resize(scratch.keys.size());
     OverSceneParts(pic, [&](int b, int e) {

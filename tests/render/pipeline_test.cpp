@@ -310,10 +310,10 @@ TEST(FramePipeline, ShadowsCountedAgainDrawTheSameMap) {
     EXPECT_EQ(pic.Shadows, map);
 }
 
-// The shadow casters' sort gives the stable sort's order, deepest first, on one thread and on
-// several: equal depths (+0 and -0 among them) keep their order, whatever the signs, sizes and
-// infinities, also when the depths lie close together or all but one are equal; a list holding a
-// depth that is not a number is sorted by the stable sort itself.
+// The shadow casters' sort gives the stable sort's order, deepest first: equal depths (+0 and -0
+// among them) keep their order, whatever the signs, sizes and infinities, also when the depths
+// lie close together or all but one are equal; a list holding a depth that is not a number is
+// sorted by the stable sort itself.
 TEST(FramePipeline, ShadowSortKeepsTheStableOrder) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<double> specials = {0.0, -0.0, inf, -inf, 1e-310, -1e-310, 1e300, -1e300, 5.25, -5.25};
@@ -329,30 +329,29 @@ TEST(FramePipeline, ShadowSortKeepsTheStableOrder) {
         return seed;
     };
     enum Spread { Mixed, Close, OneApart };
-    for (const int threads : {1, 4})
-        for (const Spread spread : {Mixed, Close, OneApart})
-            for (const int n : {0, 1, 2, 37, 5000, 70000})
-                for (const bool withnan : {false, true}) {
-                    std::vector<std::pair<double, int>> keys;
-                    for (int i = 0; i < n; ++i) {
-                        const std::uint64_t r = next();
-                        double z = 3;
-                        // Few distinct depths, so that many are equal, and the special values among them.
-                        if (spread == Mixed) z = r % 5 == 0 ? specials[r / 5 % specials.size()] : static_cast<double>(r % 97) * 0.37 - 12;
-                        if (spread == Close) z = 100 + static_cast<double>(r % 3000) * 1e-9;
-                        if (spread == OneApart && i == n / 3) z = 1e9;
-                        keys.push_back({z, i});
-                    }
-                    if (withnan && n > 0) keys[n / 2].first = std::numeric_limits<double>::quiet_NaN();
-                    const auto expected = stable(keys);
-                    std::vector<std::pair<double, int>> other;
-                    SortDeepestFirst(threads, keys, other);
-                    ASSERT_EQ(keys.size(), expected.size());
-                    for (std::size_t i = 0; i < keys.size(); ++i) {
-                        ASSERT_EQ(keys[i].second, expected[i].second) << n << " keys on " << threads << " threads, at " << i;
-                        ASSERT_TRUE(std::bit_cast<std::uint64_t>(keys[i].first) == std::bit_cast<std::uint64_t>(expected[i].first));
-                    }
+    for (const Spread spread : {Mixed, Close, OneApart})
+        for (const int n : {0, 1, 2, 37, 5000, 70000})
+            for (const bool withnan : {false, true}) {
+                std::vector<std::pair<double, int>> keys;
+                for (int i = 0; i < n; ++i) {
+                    const std::uint64_t r = next();
+                    double z = 3;
+                    // Few distinct depths, so that many are equal, and the special values among them.
+                    if (spread == Mixed) z = r % 5 == 0 ? specials[r / 5 % specials.size()] : static_cast<double>(r % 97) * 0.37 - 12;
+                    if (spread == Close) z = 100 + static_cast<double>(r % 3000) * 1e-9;
+                    if (spread == OneApart && i == n / 3) z = 1e9;
+                    keys.push_back({z, i});
                 }
+                if (withnan && n > 0) keys[n / 2].first = std::numeric_limits<double>::quiet_NaN();
+                const auto expected = stable(keys);
+                std::vector<std::pair<double, int>> other;
+                SortDeepestFirst(keys, other);
+                ASSERT_EQ(keys.size(), expected.size());
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    ASSERT_EQ(keys[i].second, expected[i].second) << n << " keys, at " << i;
+                    ASSERT_TRUE(std::bit_cast<std::uint64_t>(keys[i].first) == std::bit_cast<std::uint64_t>(expected[i].first));
+                }
+            }
 }
 
 // A picture given no scheme draws with a built-in one of its own.

@@ -422,7 +422,7 @@ TEST(ShadowMap, BandsSortingTheirOwnCastersDrawTheSortedCasters) {
     AllocShadows(pic, true);
     FillShadows(pic);
     std::vector<std::pair<double, int>> sorted = keys, other;
-    SortDeepestFirst(1, sorted, other);
+    SortDeepestFirst(sorted, other);
     TDrawState whole;
     whole.Picture = &pic;
     for (const auto& k : sorted) PutShadowCaster(whole, casters[k.second]);
