@@ -25,6 +25,16 @@ void T3dfigure::SetBorder(const TPicture& pic, const TRect& rect) {
     Visible = RectInScene(pic, BorderRect(pic));
 }
 
+TVPos T3dfigure::MidShPos() const {
+    TVPos m;
+    ShadowMidOf(ShadowSource(), ShadowPlace(), m.vx, m.vy, m.z);
+    return m;
+}
+
+void T3dfigure::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
+
+TShadowCaster T3dfigure::ShadowCaster() const { return ShadowCasterOf(ShadowSource(), ShadowPlace()); }
+
 TPoint T3dfigure::CentPos() const {
     const TVPos p = MidVPos();
     return TPoint{figuresimpl::RoundI(p.vx), figuresimpl::RoundI(p.vy)};
@@ -59,16 +69,6 @@ void TSphere::RecountShadKoords(TPicture& pic) {
     _shz = p.z1;
     _shr = p.r;
 }
-
-TVPos TSphere::MidShPos() const {
-    TVPos m;
-    ShadowMidOf(ShadowSource(), ShadowPlace(), m.vx, m.vy, m.z);
-    return m;
-}
-
-void TSphere::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
-
-TShadowCaster TSphere::ShadowCaster() const { return ShadowCasterOf(ShadowSource(), ShadowPlace()); }
 
 TShadowSource TSphere::ShadowSource() const {
     return {TShadowCaster::Sphere, WithShadow, _col.transparent, _x, _y, _z, 0, 0, 0, scrad};
@@ -167,16 +167,6 @@ void TCylinder::RecountShadKoords(TPicture& pic) {
     _shz2 = p.z2;
     _shr = p.r;
 }
-
-TVPos TCylinder::MidShPos() const {
-    TVPos m;
-    ShadowMidOf(ShadowSource(), ShadowPlace(), m.vx, m.vy, m.z);
-    return m;
-}
-
-void TCylinder::DrawShadow(const TDrawState& ds) { PutShadowCaster(ds, ShadowCaster()); }
-
-TShadowCaster TCylinder::ShadowCaster() const { return ShadowCasterOf(ShadowSource(), ShadowPlace()); }
 
 TShadowSource TCylinder::ShadowSource() const {
     return {TShadowCaster::Cylinder, WithShadow, Transp, _x1, _y1, _z1, _x2, _y2, _z2, scrad};

@@ -38,9 +38,9 @@ public:
     virtual bool CanDrawOnMetafile(const TPicture&) const { return false; }
     virtual TVect MidPos() const = 0;
     virtual TVPos MidVPos() const = 0;
-    virtual TVPos MidShPos() const { return TVPos{}; }
+    virtual TVPos MidShPos() const;
     // Both draw with the state of the thread drawing them (a band of the frame or the frame).
-    virtual void DrawShadow(const TDrawState&) {}
+    virtual void DrawShadow(const TDrawState& ds);
     virtual void Draw(TDrawState& ds) = 0;
     virtual void DrawAddToSTL(TStlSurface&, const TPicture&) {}
     // Kind tests used by the pipeline (sorting, outlines, labels).
@@ -57,10 +57,15 @@ public:
     // of the frame's figures.
     virtual bool HasDepthRange() const { return false; }
     // The shadow DrawShadow draws, as a record the map draws alike (None when it draws none).
-    virtual TShadowCaster ShadowCaster() const { return {}; }
+    TShadowCaster ShadowCaster() const;
     // What RecountShadKoords counts the shadow from, after RecountCoords (None: it casts none).
     virtual TShadowSource ShadowSource() const { return {}; }
 
+protected:
+    // Where RecountShadKoords put the shadow.
+    virtual TShadowPlace ShadowPlace() const { return {}; }
+
+public:
     TRect BorderRect(const TPicture& pic) const { return CutRect(pic, OrigBorderRect); }
     void SetBorder(const TPicture& pic, const TRect& rect);
     TPoint CentPos() const;
@@ -87,9 +92,6 @@ public:
     bool Transparent() const override { return _col.transparent; }
     TVect MidPos() const override { return {scx, scy, scz}; }
     TVPos MidVPos() const override { return {_vx, _vy, _z + FAddZ}; }
-    TVPos MidShPos() const override;
-    void DrawShadow(const TDrawState& ds) override;
-    TShadowCaster ShadowCaster() const override;
     TShadowSource ShadowSource() const override;
     void Draw(TDrawState& ds) override;
     void DrawAddToSTL(TStlSurface& surf, const TPicture& pic) override;
@@ -98,8 +100,8 @@ public:
     bool DrawsInRows() const override { return !FWithEllipse; }
     bool RowsSpan(int& lo, int& hi) const override;
 
-private:
-    TShadowPlace ShadowPlace() const { return {_shx, _shy, _shz, 0, 0, 0, _shr}; }
+protected:
+    TShadowPlace ShadowPlace() const override { return {_shx, _shy, _shz, 0, 0, 0, _shr}; }
 };
 
 class TLabeledSphere : public TSphere {
@@ -134,9 +136,6 @@ public:
     bool Transparent() const override { return Transp; }
     TVect MidPos() const override { return MidOfVects(scpos1, scpos2); }
     TVPos MidVPos() const override { return {(_vx1 + _vx2) / 2, (_vy1 + _vy2) / 2, (_z1 + _z2) / 2}; }
-    TVPos MidShPos() const override;
-    void DrawShadow(const TDrawState& ds) override;
-    TShadowCaster ShadowCaster() const override;
     TShadowSource ShadowSource() const override;
     void Draw(TDrawState& ds) override;
     void DrawAddToSTL(TStlSurface& surf, const TPicture& pic) override;
@@ -144,8 +143,8 @@ public:
     bool DrawsInRows() const override { return true; }
     bool RowsSpan(int& lo, int& hi) const override;
 
-private:
-    TShadowPlace ShadowPlace() const { return {_shx1, _shy1, _shz1, _shx2, _shy2, _shz2, _shr}; }
+protected:
+    TShadowPlace ShadowPlace() const override { return {_shx1, _shy1, _shz1, _shx2, _shy2, _shz2, _shr}; }
 };
 
 class TLabeledCylinder : public TCylinder {
