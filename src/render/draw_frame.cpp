@@ -422,7 +422,7 @@ void SizeShadowCasters(TPicture& pic) {
 // in that order, and the casters so too.
 void SortShadowCasters(TPicture& pic) {
     TFrameScratch& scratch = pic.Scratch;
-    SortDeepestFirst(scratch.keys, scratch.merged);
+    SortDeepestFirst(scratch.keys, scratch.sortother);
     pic.shownshadsorted.resize(scratch.keys.size());
     scratch.sortedcasters.resize(scratch.keys.size());
     OverSceneParts(pic, [&](int b, int e) {
@@ -446,7 +446,7 @@ bool ListShadowKeysByBand(TPicture& pic) {
     TBandedKeys& keyed = scratch.bandedkeys;
     keyed.rows = scratch.banded.rows;
     const int n = pic.numberoffigures;
-    ListByBand(n >= MinFiguresForThreads ? RenderThreads(pic) : 1, (n + SceneChunk - 1) / SceneChunk, keyed.rows, keyed.begin, keyed.keys,
+    ListByBand(n >= MinFiguresForThreads ? RenderThreads(pic) : 1, (n + SceneChunk - 1) / SceneChunk, keyed,
                [&scratch, n](int p, bool, auto each) {
                    for (int i = p * SceneChunk, e = std::min(n, (p + 1) * SceneChunk); i < e; ++i) each(scratch.keys[i], scratch.casterbands[i]);
                });
@@ -534,7 +534,7 @@ void PrepareShadows(TPicture& pic) {
     const bool inbands = n >= (RenderThreads(pic) > 1 ? drawmolimpl::MinFiguresForBands : drawmolimpl::MinFiguresForThreads);
     if (inbands && drawmolimpl::ListShadowKeysByBand(pic)) {
         pic.shownshadsorted.clear();
-        DrawKeyedShadows(pic, pic.Scratch.bandedkeys, pic.Scratch.casters);
+        DrawKeyedShadows(pic, pic.Scratch.bandedkeys, pic.Scratch.casters, pic.Scratch.sortother);
         return;
     }
     drawmolimpl::SortShadowCasters(pic);

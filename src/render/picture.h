@@ -45,7 +45,8 @@ struct TFrameScratch {
     // The scene's shadow sources as PrepareShown took them (ready until PrepareShadows uses them).
     std::vector<TShadowSource> sources;
     bool sourcesready = false;
-    std::vector<std::pair<double, int>> keys, merged;
+    // The casters' (depth, index) keys, and room for them between the passes of their sort.
+    std::vector<std::pair<double, int>> keys, sortother;
     std::vector<TShadowCaster> casters, sortedcasters;
     std::vector<TShadowBands> casterbands;
     TBandedCasters banded;

@@ -110,18 +110,14 @@ struct TShadowBands {
     std::uint8_t lo, hi;
 };
 
-// Casters listed band after band of the map's rows, rows rows a band: those meeting band k are
-// casters[begin[k] .. begin[k + 1]), in their order (a caster meeting several bands is in each).
-struct TBandedCasters {
+// Items of casters listed band after band of the map's rows, rows rows a band: those meeting
+// band k are items[begin[k] .. begin[k + 1]), in their order (one meeting several bands is in each).
+template <class T>
+struct TBanded {
     int rows = 0;
     std::vector<long> begin;
-    std::vector<TShadowCaster> casters;
+    std::vector<T> items;
 };
-
-// The (depth, index) keys of casters listed so, each band's sorted on its own when it is drawn
-// (other holds them between the passes of the sort).
-struct TBandedKeys {
-    int rows = 0;
-    std::vector<long> begin;
-    std::vector<std::pair<double, int>> keys, other;
-};
+// The casters themselves, or their (depth, index) keys.
+using TBandedCasters = TBanded<TShadowCaster>;
+using TBandedKeys = TBanded<std::pair<double, int>>;

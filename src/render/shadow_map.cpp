@@ -253,16 +253,16 @@ void DrawShadowBands(TPicture& pic, int rows, const std::vector<long>& begin, Dr
 
 void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded) {
     shadowsimpl::DrawShadowBands(pic, banded.rows, banded.begin, [&banded](int k, const TDrawState& ds) {
-        for (long i = banded.begin[k]; i < banded.begin[k + 1]; ++i) PutShadowCaster(ds, banded.casters[i]);
+        for (long i = banded.begin[k]; i < banded.begin[k + 1]; ++i) PutShadowCaster(ds, banded.items[i]);
     });
 }
 
-void DrawKeyedShadows(TPicture& pic, TBandedKeys& keyed, const std::vector<TShadowCaster>& casters) {
-    keyed.other.resize(keyed.keys.size());
-    shadowsimpl::DrawShadowBands(pic, keyed.rows, keyed.begin, [&keyed, &casters](int k, const TDrawState& ds) {
+void DrawKeyedShadows(TPicture& pic, TBandedKeys& keyed, const std::vector<TShadowCaster>& casters, std::vector<std::pair<double, int>>& other) {
+    other.resize(keyed.items.size());
+    shadowsimpl::DrawShadowBands(pic, keyed.rows, keyed.begin, [&keyed, &casters, &other](int k, const TDrawState& ds) {
         const long b = keyed.begin[k], n = keyed.begin[k + 1] - b;
-        std::pair<double, int>* const keys = keyed.keys.data() + b;
-        SortDeepestFirst(keys, keyed.other.data() + b, static_cast<std::size_t>(n));
+        std::pair<double, int>* const keys = keyed.items.data() + b;
+        SortDeepestFirst(keys, other.data() + b, static_cast<std::size_t>(n));
         // The casters lie apart: one some keys ahead is asked for.
         constexpr long ahead = 8;
         for (long j = 0; j < n; ++j) {
@@ -280,7 +280,7 @@ void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters
     const int n = static_cast<int>(casters.size());
     constexpr int minpart = 16384;
     const int parts = std::clamp(n / minpart, 1, threads);
-    ListByBand(threads, parts, banded.rows, banded.begin, banded.casters, [&](int p, bool, auto each) {
+    ListByBand(threads, parts, banded, [&](int p, bool, auto each) {
         for (int i = n * p / parts, e = n * (p + 1) / parts; i < e; ++i) each(casters[i], ShadowBandsOf(casters[i], banded.rows));
     });
     DrawBandedShadows(pic, banded);

@@ -32,12 +32,14 @@ inline TShadowBands ShadowBandsOf(const TShadowCaster& c, int rows) {
     return {static_cast<std::uint8_t>(a / rows), static_cast<std::uint8_t>(std::clamp<int>(c.hi, a, ShadowMapSide - 1) / rows)};
 }
 
-// Lists items band after band, bands of rows rows, from parts parts of a list on up to threads
-// threads: begin[k] is where band k's begin; over(p, copying, each) calls each(item, its bands)
-// for the items of part p in their order, once to count them and once (copying) to copy them.
+// Lists items band after band into banded (its rows set) from parts parts of a list on up to
+// threads threads: over(p, copying, each) calls each(item, its bands) for the items of part p in
+// their order, once to count them and once (copying) to copy them.
 template <class T, class Over>
-void ListByBand(int threads, int parts, int rows, std::vector<long>& begin, std::vector<T>& items, Over over) {
-    const int bands = (ShadowMapSide + rows - 1) / rows;
+void ListByBand(int threads, int parts, TBanded<T>& banded, Over over) {
+    const int bands = (ShadowMapSide + banded.rows - 1) / banded.rows;
+    std::vector<long>& begin = banded.begin;
+    std::vector<T>& items = banded.items;
     // at[p * bands + k]: how many of part p's items meet band k, then where they go.
     std::vector<long> at(static_cast<std::size_t>(parts) * bands, 0);
     RunParallelTasks(parts, threads, [&](int p) {
@@ -70,8 +72,9 @@ void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded);
 // Lists the casters band by band (ShadowBandRowsFor the picture's threads) and draws them so.
 void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters);
 // Draws casters band by band as DrawBandedShadows does, each band the casters its keys name,
-// its keys sorted deepest first (the first of equal depths first) as it begins.
-void DrawKeyedShadows(TPicture& pic, TBandedKeys& keyed, const std::vector<TShadowCaster>& casters);
+// its keys sorted deepest first (the first of equal depths first) as it begins (other holding
+// them between the passes of the sort).
+void DrawKeyedShadows(TPicture& pic, TBandedKeys& keyed, const std::vector<TShadowCaster>& casters, std::vector<std::pair<double, int>>& other);
 
 // Makes the map ready for a frame with shadows, or frees it for one without.
 void AllocShadows(TPicture& pic, bool shadows);

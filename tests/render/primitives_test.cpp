@@ -433,10 +433,10 @@ TEST(ShadowMap, BandsSortingTheirOwnCastersDrawTheSortedCasters) {
         FillShadows(pic);
         TBandedKeys keyed;
         keyed.rows = ShadowBandRowsFor(threads);
-        ListByBand(1, 1, keyed.rows, keyed.begin, keyed.keys, [&](int, bool, auto each) {
+        ListByBand(1, 1, keyed, [&](int, bool, auto each) {
             for (const auto& k : keys) each(k, ShadowBandsOf(casters[k.second], keyed.rows));
         });
-        DrawKeyedShadows(pic, keyed, casters);
+        DrawKeyedShadows(pic, keyed, casters, other);
         EXPECT_TRUE(pic.Shadows == expected) << threads << " threads";
     }
     SetRenderThreads(pic, saved);
