@@ -410,6 +410,15 @@ inline void TakeShadowCaster(TFrameScratch& scratch, const TShadowSource& s, con
     scratch.casterbands[i] = ShadowBandsOf(scratch.casters[i], scratch.banded.rows);
 }
 
+// Takes every figure's shadow source from the figure itself.
+void TakeShadowSources(TPicture& pic) {
+    TFrameScratch& scratch = pic.Scratch;
+    scratch.sources.resize(static_cast<std::size_t>(pic.numberoffigures));
+    OverSceneParts(pic, [&pic, &scratch](int b, int e) {
+        for (int i = b; i < e; ++i) scratch.sources[i] = pic.scene[i]->ShadowSource();
+    });
+}
+
 void SizeShadowCasters(TPicture& pic) {
     TFrameScratch& scratch = pic.Scratch;
     scratch.keys.resize(static_cast<std::size_t>(pic.numberoffigures));
@@ -455,12 +464,11 @@ bool ListShadowKeysByBand(TPicture& pic) {
 } // namespace drawmolimpl
 
 void ShadSortShown(TPicture& pic) {
+    drawmolimpl::TakeShadowSources(pic);
     drawmolimpl::SizeShadowCasters(pic);
-    drawmolimpl::OverSceneParts(pic, [&pic](int b, int e) {
-        for (int i = b; i < e; ++i) {
-            const T3dfigure* f = pic.scene[i];
-            drawmolimpl::TakeShadowCaster(pic.Scratch, f->ShadowSource(), ShadowPlaceOf(pic, f->ShadowSource()), i);
-        }
+    TFrameScratch& scratch = pic.Scratch;
+    drawmolimpl::OverSceneParts(pic, [&pic, &scratch](int b, int e) {
+        for (int i = b; i < e; ++i) drawmolimpl::TakeShadowCaster(scratch, scratch.sources[i], ShadowPlaceOf(pic, scratch.sources[i]), i);
     });
     drawmolimpl::SortShadowCasters(pic);
 }
@@ -476,12 +484,7 @@ void PrepareShadows(TPicture& pic) {
     if (!frame.ShadowBuffering || pic.numberoffigures == 0) return;
     // The shadows are counted from their sources, without going back to the figures.
     TFrameScratch& scratch = pic.Scratch;
-    if (!scratch.sourcesready || scratch.sources.size() != static_cast<std::size_t>(pic.numberoffigures)) {
-        scratch.sources.resize(static_cast<std::size_t>(pic.numberoffigures));
-        drawmolimpl::OverSceneParts(pic, [&pic, &scratch](int b, int e) {
-            for (int i = b; i < e; ++i) scratch.sources[i] = pic.scene[i]->ShadowSource();
-        });
-    }
+    if (!scratch.sourcesready || scratch.sources.size() != static_cast<std::size_t>(pic.numberoffigures)) drawmolimpl::TakeShadowSources(pic);
     scratch.sourcesready = false;
     // With takecasters the casters are taken in the same pass, while the sources are read one
     // after another.
