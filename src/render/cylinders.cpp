@@ -103,12 +103,15 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
         // Drawing one band, a line that cannot reach it needs no colours.
         if (ds.InBand && (std::max(vy1 + dy * vr1, vy2 + dy * vr2) < ds.Scenebegy - 2 || std::min(vy1 + dy * vr1, vy2 + dy * vr2) > ds.Scenelasty + 2))
             return;
+        const TLinePlan line = PlanComplexLine(ds, vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2,
+                                                  z2 + dz * zrad, kc1, kmidc, transp, onedge, alwaysinscene);
+        // A line hidden throughout (most of a crowded picture's) is not lit.
+        if (!line.drawn || (ds.zBuffering && !ComplexLineShows(ds, line))) return;
         const LineAttitude att = WatchLineAttitude(pic, {dx, dy, dz});
         LineSpecular sw;
         const LitPair p1 = LightLine(ds, c1, att, shadowbase1, fog, sw);
         const LitPair p2 = kc1 < 1 ? LightLine(ds, c2, att, shadowbase2, fog, sw) : LitPair{0, 0};
-        PutComplexLine(ds, vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2, z2 + dz * zrad, p1.col,
-                       p2.col, p1.shcol, p2.shcol, kc1, kmidc, transp, onedge, edgeinleft, alwaysinscene);
+        PutComplexLine(ds, line, TLineColours{p1.col, p2.col, p1.shcol, p2.shcol}, transp, onedge, edgeinleft);
     };
     if (vr1 < 0.51 && vr2 < 0.51) {
         doline(0, false, false);

@@ -12,25 +12,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace lines3dimpl {
 
 // Steps along the major axis from floor(min end) + 1 to floor(max end), the
 // minor coordinate a 16.16 counter started with + $8FFF; calls
 // pix(x, y, z, frac, k) with k running from 1 at end 1 to 0 at end 2 and
-// frac the lower 16 bits of the minor counter.
+// frac the lower 16 bits of the minor counter. A pix that returns a bool stops
+// the steps by returning true; Step returns whether one did.
 template <class Pix>
-void Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, Pix&& pix) {
+bool Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, Pix&& pix) {
     const double dx = vx2 - vx1, dy = vy2 - vy1;
     const bool xmajor = std::fabs(dx) >= std::fabs(dy);
     const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;
     const double n1 = xmajor ? vy1 : vx1, n2 = xmajor ? vy2 : vx2;
     const double dm = m2 - m1;
-    if (std::fabs(dm) < 1e-12) return;
+    if (std::fabs(dm) < 1e-12) return false;
     const double slope = (n2 - n1) / dm, dzdm = (z2 - z1) / dm;
     const double lo = std::min(m1, m2), hi = std::max(m1, m2);
     const int first = FloorIntFast(lo) + 1, last = FloorIntFast(hi);
-    if (last < first) return;
+    if (last < first) return false;
     std::int64_t minor = LlrintFast((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
     const std::int64_t mstep = LlrintFast(slope * 65536.0);
     double z = z1 + (first - m1) * dzdm;
@@ -39,12 +41,17 @@ void Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, 
     for (int m = first; m <= last; ++m) {
         const int n = static_cast<int>(minor >> 16);
         const unsigned frac = static_cast<unsigned>(minor & 0xFFFF);
-        if (xmajor) pix(m, n, z, frac, k);
-        else pix(n, m, z, frac, k);
+        const int x = xmajor ? m : n, y = xmajor ? n : m;
+        if constexpr (std::is_same_v<std::invoke_result_t<Pix&, int, int, double, unsigned, double>, bool>) {
+            if (pix(x, y, z, frac, k)) return true;
+        } else {
+            pix(x, y, z, frac, k);
+        }
         minor += mstep;
         z += dzdm;
         k += kstep;
     }
+    return false;
 }
 
 inline bool Inside(const TDrawState& ds, int x, int y) { return x >= ds.Picture->Scenebegx && x <= ds.Picture->Scenelastx && y >= ds.Scenebegy && y <= ds.Scenelasty; }
@@ -261,88 +268,164 @@ bool CutLineToScene(const TDrawState& ds, double& x1, double& y1, double& z1, do
     return true;
 }
 
-void PutLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col,
-             IntColor shcol, bool transp, bool onedge, bool edgeinleft, bool alwaysinscene) {
-    if (!alwaysinscene) {
-        double k1, k2;
-        if (!CutLineToScene(ds, vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
-    }
-    if (!std::isfinite(vx1 + vy1 + vx2 + vy2 + z1 + z2)) return;
-    if (ds.InBand && (std::max(vy1, vy2) < ds.Scenebegy - 2 || std::min(vy1, vy2) > ds.Scenelasty + 2)) return;
-    if (ds.ShadowBuffering || transp || onedge)
-        PutAnyCountedLine(ds, vx1, vy1, z1, vx2, vy2, z2, col, col, shcol, shcol, transp, onedge, edgeinleft);
-    else
-        PutCountedLine(ds, vx1, vy1, z1, vx2, vy2, z2, col);
+namespace lines3dimpl {
+
+// Whether some pixel of a segment would be drawn: its end pixels when it has them, then its steps.
+bool SegmentShows(const TDrawState& ds, double xa, double ya, double za, double xb, double yb, double zb, bool endpixels) {
+    if (endpixels && (CountedPointShows(ds, xa, ya, za) || CountedPointShows(ds, xb, yb, zb))) return true;
+    if (ShortXMajor(xa, ya, xb, yb)) return false;
+    return Step(xa, ya, za, xb, yb, zb, [&ds](int x, int y, double z, unsigned, double) {
+        return Inside(ds, x, y) && (!ds.zBuffering || z < ds.Picture->Depth[y][x]);
+    });
 }
 
-void PutComplexLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
-                    IntColor col2, IntColor shcol1, IntColor shcol2, double kcol1, double kmidcol, bool transp, bool onedge,
-                    bool edgeinleft, bool alwaysinscene) {
-    if (kcol1 >= 1) {
-        PutLine(ds, vx1, vy1, z1, vx2, vy2, z2, col1, shcol1, transp, onedge, edgeinleft, alwaysinscene);
+// The colours of a segment of a two-coloured line.
+enum class TSegmentColours { First, Blend, Second };
+
+// Calls seg(ia, ib, colours) for the segments of a cut line, from t[ia] to t[ib].
+template <class Seg>
+void ForEachSegment(const TLinePlan& line, Seg&& seg) {
+    using enum TSegmentColours;
+    switch (line.blend) {
+    case TLinePlan::TBlend::First: seg(0, 3, First); break;
+    case TLinePlan::TBlend::Second: seg(0, 3, Second); break;
+    case TLinePlan::TBlend::Between:
+        seg(0, 1, First);
+        seg(1, 2, Blend);
+        seg(2, 3, Second);
+        break;
+    }
+}
+
+// The point at t of a cut line.
+inline void PointAt(const TLinePlan& line, double t, double& x, double& y, double& z) {
+    x = line.x1 + (line.x2 - line.x1) * t;
+    y = line.y1 + (line.y2 - line.y1) * t;
+    z = line.z1 + (line.z2 - line.z1) * t;
+}
+
+} // namespace lines3dimpl
+
+TLinePlan PlanComplexLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double kcol1,
+                          double kmidcol, bool transp, bool onedge, bool alwaysinscene) {
+    TLinePlan line;
+    line.whole = kcol1 >= 1;
+    line.general = ds.ShadowBuffering || transp || onedge;
+    line.endpixels = !line.general || !onedge;
+    double k1 = 0, k2 = 1;
+    if (!alwaysinscene && !CutLineToScene(ds, vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return line;
+    if (!std::isfinite(vx1 + vy1 + vx2 + vy2 + z1 + z2)) return line;
+    // Drawing one band, a line whose pixels all fall outside it is left out.
+    if (ds.InBand && (std::max(vy1, vy2) < ds.Scenebegy - 2 || std::min(vy1, vy2) > ds.Scenelasty + 2)) return line;
+    line.drawn = true;
+    line.x1 = vx1;
+    line.y1 = vy1;
+    line.z1 = z1;
+    line.x2 = vx2;
+    line.y2 = vy2;
+    line.z2 = z2;
+    if (line.whole) return line;
+    const double kc = (kcol1 - k1) / Safe(k2 - k1), km = kmidcol / Safe(k2 - k1);
+    if (kc - km / 2 > 1) {
+        // The blend lies beyond the visible part: all of it takes the first colour.
+        line.blend = TLinePlan::TBlend::First;
+        return line;
+    }
+    double secondk = kc + km / 2;
+    if (secondk < 0) {
+        line.blend = TLinePlan::TBlend::Second;
+        return line;
+    }
+    line.blend = TLinePlan::TBlend::Between;
+    double firstk = kc - km / 2;
+    const double kmg = Safe(km);
+    if (firstk < 0) {
+        line.mixfirst = -firstk / kmg;
+        firstk = 0;
+    }
+    if (secondk > 1) {
+        line.mixsecond = (secondk - 1) / kmg;
+        secondk = 1;
+    }
+    line.t[1] = firstk;
+    line.t[2] = secondk;
+    return line;
+}
+
+bool ComplexLineShows(const TDrawState& ds, const TLinePlan& line) {
+    using namespace lines3dimpl;
+    if (!line.drawn) return false;
+    if (line.whole) return SegmentShows(ds, line.x1, line.y1, line.z1, line.x2, line.y2, line.z2, line.endpixels);
+    bool shows = false;
+    ForEachSegment(line, [&](int ia, int ib, TSegmentColours) {
+        const double ta = line.t[ia], tb = line.t[ib];
+        if (shows || tb - ta < 1e-9) return;
+        double xa, ya, za, xb, yb, zb;
+        PointAt(line, ta, xa, ya, za);
+        PointAt(line, tb, xb, yb, zb);
+        // Inner junctions of the segments have no end pixels of their own.
+        shows = SegmentShows(ds, xa, ya, za, xb, yb, zb, line.endpixels && (!line.general || ta == 0 || tb == 1));
+    });
+    return shows;
+}
+
+void PutLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col,
+             IntColor shcol, bool transp, bool onedge, bool edgeinleft, bool alwaysinscene) {
+    PutComplexLine(ds, PlanComplexLine(ds, vx1, vy1, z1, vx2, vy2, z2, 1, 0, transp, onedge, alwaysinscene), TLineColours{col, col, shcol, shcol},
+                   transp, onedge, edgeinleft);
+}
+
+void PutComplexLine(const TDrawState& ds, const TLinePlan& line, TLineColours colours, bool transp, bool onedge, bool edgeinleft) {
+    using namespace lines3dimpl;
+    if (!line.drawn) return;
+    if (line.whole) {
+        if (line.general)
+            PutAnyCountedLine(ds, line.x1, line.y1, line.z1, line.x2, line.y2, line.z2, colours.col1, colours.col1, colours.shcol1,
+                              colours.shcol1, transp, onedge, edgeinleft);
+        else
+            PutCountedLine(ds, line.x1, line.y1, line.z1, line.x2, line.y2, line.z2, colours.col1);
         return;
     }
-    double k1 = 0, k2 = 1;
-    if (!alwaysinscene && !CutLineToScene(ds, vx1, vy1, z1, vx2, vy2, z2, k1, k2)) return;
-    if (!std::isfinite(vx1 + vy1 + vx2 + vy2 + z1 + z2)) return;
-    // Drawing one band, a line whose pixels all fall outside it is left out.
-    if (ds.InBand && (std::max(vy1, vy2) < ds.Scenebegy - 2 || std::min(vy1, vy2) > ds.Scenelasty + 2)) return;
-    const double kc = (kcol1 - k1) / Safe(k2 - k1), km = kmidcol / Safe(k2 - k1);
-    const bool general = ds.ShadowBuffering || transp || onedge;
-    auto at = [&](double t, double& x, double& y, double& z) {
-        x = vx1 + (vx2 - vx1) * t;
-        y = vy1 + (vy2 - vy1) * t;
-        z = z1 + (z2 - z1) * t;
-    };
-    // The segments run between points t[0] = 0, t[1], t[2] and t[3] = 1 of the line; a point
-    // shared by two of them has its shadow-map position found once.
-    double t[4] = {0, 0, 1, 1};
+    // The colours where the window cut the blend.
+    if (line.mixfirst >= 0) {
+        colours.col1 = MixIntColors(colours.col2, colours.col1, line.mixfirst);
+        if (ds.ShadowBuffering) colours.shcol1 = MixIntColors(colours.shcol2, colours.shcol1, line.mixfirst);
+    }
+    if (line.mixsecond >= 0) {
+        colours.col2 = MixIntColors(colours.col1, colours.col2, line.mixsecond);
+        if (ds.ShadowBuffering) colours.shcol2 = MixIntColors(colours.shcol1, colours.shcol2, line.mixsecond);
+    }
+    // A point shared by two segments has its shadow-map position found once.
     TVect spos[4];
     bool sknown[4] = {false, false, false, false};
     const TPicture& pic = *ds.Picture;
-    auto seg = [&](int ia, int ib, IntColor ca, IntColor cb, IntColor sa, IntColor sb) {
-        const double ta = t[ia], tb = t[ib];
+    ForEachSegment(line, [&](int ia, int ib, TSegmentColours which) {
+        const double ta = line.t[ia], tb = line.t[ib];
         if (tb - ta < 1e-9) return;
+        const IntColor ca = which == TSegmentColours::Second ? colours.col2 : colours.col1;
+        const IntColor cb = which == TSegmentColours::First ? colours.col1 : colours.col2;
+        const IntColor sa = which == TSegmentColours::Second ? colours.shcol2 : colours.shcol1;
+        const IntColor sb = which == TSegmentColours::First ? colours.shcol1 : colours.shcol2;
         double xa, ya, za, xb, yb, zb;
-        at(ta, xa, ya, za);
-        at(tb, xb, yb, zb);
+        PointAt(line, ta, xa, ya, za);
+        PointAt(line, tb, xb, yb, zb);
         auto shadends = [&](TVect& s1, TVect& s2) {
-            if (!sknown[ia]) spos[ia] = lines3dimpl::ShadowPosAt(pic, xa, ya, za);
-            if (!sknown[ib]) spos[ib] = lines3dimpl::ShadowPosAt(pic, xb, yb, zb);
+            if (!sknown[ia]) spos[ia] = ShadowPosAt(pic, xa, ya, za);
+            if (!sknown[ib]) spos[ib] = ShadowPosAt(pic, xb, yb, zb);
             sknown[ia] = sknown[ib] = true;
             s1 = spos[ia];
             s2 = spos[ib];
         };
         // Inner junctions of the segments need no end pixels of their own.
-        if (general) lines3dimpl::AnyLine(ds, xa, ya, za, xb, yb, zb, ca, cb, sa, sb, onedge, edgeinleft, ta == 0 || tb == 1, shadends);
+        if (line.general) AnyLine(ds, xa, ya, za, xb, yb, zb, ca, cb, sa, sb, onedge, edgeinleft, ta == 0 || tb == 1, shadends);
         else if (ca == cb) PutCountedLine(ds, xa, ya, za, xb, yb, zb, ca);
         else PutSoftedLine(ds, xa, ya, za, xb, yb, zb, ca, cb);
-    };
-    if (kc - km / 2 > 1) {
-        // The blend lies beyond the visible part: all of it takes the first colour.
-        seg(0, 3, col1, col1, shcol1, shcol1);
-        return;
-    }
-    double secondk = kc + km / 2;
-    if (secondk < 0) {
-        seg(0, 3, col2, col2, shcol2, shcol2);
-        return;
-    }
-    double firstk = kc - km / 2;
-    const double kmg = Safe(km);
-    if (firstk < 0) {
-        col1 = MixIntColors(col2, col1, -firstk / kmg);
-        if (ds.ShadowBuffering) shcol1 = MixIntColors(shcol2, shcol1, -firstk / kmg);
-        firstk = 0;
-    }
-    if (secondk > 1) {
-        col2 = MixIntColors(col1, col2, (secondk - 1) / kmg);
-        if (ds.ShadowBuffering) shcol2 = MixIntColors(shcol1, shcol2, (secondk - 1) / kmg);
-        secondk = 1;
-    }
-    t[1] = firstk;
-    t[2] = secondk;
-    seg(0, 1, col1, col1, shcol1, shcol1);
-    seg(1, 2, col1, col2, shcol1, shcol2);
-    seg(2, 3, col2, col2, shcol2, shcol2);
+    });
+}
+
+void PutComplexLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, IntColor col1,
+                    IntColor col2, IntColor shcol1, IntColor shcol2, double kcol1, double kmidcol, bool transp, bool onedge,
+                    bool edgeinleft, bool alwaysinscene) {
+    PutComplexLine(ds, PlanComplexLine(ds, vx1, vy1, z1, vx2, vy2, z2, kcol1, kmidcol, transp, onedge, alwaysinscene),
+                   TLineColours{col1, col2, shcol1, shcol2}, transp, onedge, edgeinleft);
 }

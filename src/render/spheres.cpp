@@ -200,10 +200,26 @@ void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, Row
 
 } // namespace spheresimpl
 
+namespace spheresimpl {
+// The pixel of a counted point, false when it lies outside the window.
+inline bool CountedPointPixel(const TDrawState& ds, double vx, double vy, int& x, int& y) {
+    const TPicture& pic = *ds.Picture;
+    x = RoundI(vx);
+    y = RoundI(vy);
+    return x >= pic.Scenebegx && x <= pic.Scenelastx && y >= ds.Scenebegy && y <= ds.Scenelasty;
+}
+} // namespace spheresimpl
+
+bool CountedPointShows(const TDrawState& ds, double vx, double vy, double z) {
+    int x, y;
+    if (!spheresimpl::CountedPointPixel(ds, vx, vy, x, y)) return false;
+    return !ds.zBuffering || !(z > ds.Picture->Depth[y][x]);
+}
+
 void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol) {
     TPicture& pic = *ds.Picture;
-    const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
-    if (x < pic.Scenebegx || x > pic.Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
+    int x, y;
+    if (!spheresimpl::CountedPointPixel(ds, vx, vy, x, y)) return;
     if (ds.zBuffering) {
         if (z > pic.Depth[y][x]) return;
         pic.Depth[y][x] = static_cast<float>(z);
@@ -215,8 +231,8 @@ void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntCo
 
 void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor) {
     TPicture& pic = *ds.Picture;
-    const int x = spheresimpl::RoundI(vx), y = spheresimpl::RoundI(vy);
-    if (x < pic.Scenebegx || x > pic.Scenelastx || y < ds.Scenebegy || y > ds.Scenelasty) return;
+    int x, y;
+    if (!spheresimpl::CountedPointPixel(ds, vx, vy, x, y)) return;
     if (ds.zBuffering) {
         if (z > pic.Depth[y][x]) return;
         pic.Depth[y][x] = static_cast<float>(z);

@@ -16,5 +16,7 @@ void PutCountedLabeled3dSphere(const TDrawState& ds, double vx, double vy, doubl
                                const tSurface& col, bool softedges);
 void PutCountedCool3dSphere(const TDrawState& ds, double vx, double vy, double z, double vr, double zr, int id, const tSurface& col, bool softedges);
 void PutCountedPoint(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol);
+// Whether PutCountedPoint would draw the point: it lies in the window and passes the depth test.
+bool CountedPointShows(const TDrawState& ds, double vx, double vy, double z);
 void PutCountedPointS(const TDrawState& ds, double vx, double vy, double z, IntColor col, IntColor shcol);
 void GetSphereMap(TPicture& pic, const tSurface& surf, const TsurfMap* labelmap, TSphereMap& map);

@@ -238,6 +238,40 @@ TEST(Lines, ComplexLineClippedToItsSecondHalfStartsInTheBlend) {
     EXPECT_EQ(CurPicture().Rows[30][40], 0x0000FFu);
 }
 
+// A line is lit only when some pixel of it would be drawn: the test must agree with drawing it,
+// on one-coloured and two-coloured lines, clipped or not, with and without end pixels.
+TEST(Lines, ALineShowsExactlyWhenDrawingItChangesThePicture) {
+    TDrawState& ds = CurPicture().DrawState;
+    TPicture& pic = CurPicture();
+    PrimFrame(64, 64, true);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> pos(-20, 84), unit(0, 1), noise(-0.05, 0.05);
+    const double kcols[] = {1.5, 0.5, 1.05, -0.1, 0.2};
+    int shown = 0, hidden = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const double base = 0.5 + unit(rng);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                pic.Depth[y][x] = static_cast<float>(base + noise(rng));
+                pic.Rows[y][x] = Back;
+            }
+        const double x1 = pos(rng), y1 = pos(rng), x2 = trial % 7 == 0 ? x1 + unit(rng) : pos(rng), y2 = pos(rng);
+        const double z1 = 0.4 + 1.2 * unit(rng), z2 = z1 + 0.2 * (unit(rng) - 0.5);
+        const double kcol1 = kcols[trial % 5], kmid = 0.3 * unit(rng);
+        const bool transp = trial % 2 == 1, inscene = trial % 3 == 0 && x1 > 0 && x2 > 0 && x1 < 63 && x2 < 63 && y1 > 0 && y2 > 0 && y1 < 63 && y2 < 63;
+        const TLinePlan line = PlanComplexLine(ds, x1, y1, z1, x2, y2, z2, kcol1, kmid, transp, false, inscene);
+        const bool shows = ComplexLineShows(ds, line);
+        PutComplexLine(ds, line, TLineColours{0xFF0000, 0x0000FF, 0x110000, 0x000011}, transp, false, false);
+        bool changed = false;
+        for (int y = 0; y < 64 && !changed; ++y)
+            for (int x = 0; x < 64 && !changed; ++x) changed = pic.Rows[y][x] != Back;
+        ASSERT_EQ(shows, changed) << "trial " << trial;
+        (shows ? shown : hidden) += 1;
+    }
+    EXPECT_GT(shown, 300);
+    EXPECT_GT(hidden, 300);
+}
+
 TEST(CoverageRecorders, EllipseAndCylinderOutlines) {
     TDrawState& ds = CurPicture().DrawState;
     PrimFrame();
