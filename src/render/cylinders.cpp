@@ -100,11 +100,11 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
     auto doline = [&](double drawc, bool onedge, bool edgeinleft) {
         const double draws = SafeSqrt(1 - drawc * drawc);
         const double dx = drawc * knx + draws * kpx, dy = drawc * kny + draws * kpy, dz = -draws * kparrcos;
-        // Drawing one band, a line that cannot reach it needs no colours.
+        // Drawing one band, a line that cannot reach it is not even planned.
         if (ds.InBand && (std::max(vy1 + dy * vr1, vy2 + dy * vr2) < ds.Scenebegy - 2 || std::min(vy1 + dy * vr1, vy2 + dy * vr2) > ds.Scenelasty + 2))
             return;
         const TLinePlan line = PlanComplexLine(ds, vx1 + dx * vr1, vy1 + dy * vr1, z1 + dz * zrad, vx2 + dx * vr2, vy2 + dy * vr2,
-                                                  z2 + dz * zrad, kc1, kmidc, transp, onedge, alwaysinscene);
+                                               z2 + dz * zrad, kc1, kmidc, transp, onedge, alwaysinscene);
         // A line hidden throughout (most of a crowded picture's) is not lit.
         if (!line.drawn || (ds.zBuffering && !ComplexLineShows(ds, line))) return;
         const LineAttitude att = WatchLineAttitude(pic, {dx, dy, dz});

@@ -1,7 +1,7 @@
 #pragma once
 // Depth-tested 3D lines: one-colour, colour ramps, shadowed and anti-aliased
 // silhouettes, and the two-coloured line of a bond. They log nothing: callers
-// record the covered area (drawnarea.h).
+// record the covered area (coverage.h).
 #include "render/colors_materials.h"
 #include "render/draw_state.h"
 
@@ -23,7 +23,7 @@ struct TLineColours {
 // throughout (kcol1 >= 1), cut where its colours blend.
 struct TLinePlan {
     enum class TBlend { First, Second, Between };
-    // Nothing of it lies in the window (or the band).
+    // False when nothing of it lies in the window (or the band) or its ends are not numbers.
     bool drawn = false;
     // One colour throughout, drawn between its ends as they are.
     bool whole = false;
@@ -40,7 +40,7 @@ struct TLinePlan {
     double mixfirst = -1, mixsecond = -1;
 };
 TLinePlan PlanComplexLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2, double vy2, double z2, double kcol1,
-                             double kmidcol, bool transp, bool onedge, bool alwaysinscene);
+                          double kmidcol, bool transp, bool onedge, bool alwaysinscene);
 // Whether drawing the line would draw some pixel: without a pixel passing the depth test, its
 // colours need not be worked out.
 bool ComplexLineShows(const TDrawState& ds, const TLinePlan& line);
