@@ -88,8 +88,16 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
     const TIntColorMixer fog(pic.SceneBackCol, pic.Fogging ? GetFogging(pic, (z1 + z2) / 2) : 1);
     const bool alwaysinscene = std::min(vx1 - vr1, vx2 - vr2) >= pic.Scenebegx + 1 && std::max(vx1 + vr1, vx2 + vr2) <= pic.Scenelastx - 1 &&
                                std::min(vy1 - vr1, vy2 - vr2) >= ds.WindowBegy() + 1 && std::max(vy1 + vr1, vy2 + vr2) <= ds.WindowLasty() - 1;
-    if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
-    else CylinderDrawn(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
+    auto recordarea = [&] {
+        if (ds.zBuffering) CylinderDrawnInFront(ds, vx1, vy1, z1, vx2, vy2, z2, vr1, vr2, kparrrad, zrad, static_cast<std::uint16_t>(id));
+        else CylinderDrawn(ds, vx1, vy1, vx2, vy2, vr1, vr2, kparrrad, true, static_cast<std::uint16_t>(id));
+    };
+    // Opaque and depth-tested without ids, a bond whose lines all turn out hidden is left out like
+    // one hidden as a whole: its area is recorded after its lines, only when one of them showed.
+    // (Its ids go where it lies in front of the depth before its lines: with ids it is recorded first.)
+    const bool recordifshown = ds.zBuffering && ds.SkipHidden && !transp && !pic.IDBuffering;
+    if (!recordifshown) recordarea();
+    bool shown = false;
     const double len = std::sqrt(len2);
     const double kparrcos = std::sqrt(std::max(0.0, 1 - kparrrad * kparrrad));
     const double c = (vx2 - vx1) / len, s = (vy2 - vy1) / len;
@@ -107,6 +115,7 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
                                                z2 + dz * zrad, kc1, kmidc, transp, onedge, alwaysinscene);
         // A line hidden throughout (most of a crowded picture's) is not lit.
         if (!line.drawn || (ds.zBuffering && !ComplexLineShows(ds, line))) return;
+        shown = true;
         const LineAttitude att = WatchLineAttitude(pic, {dx, dy, dz});
         LineSpecular sw;
         const LitPair p1 = LightLine(ds, c1, att, shadowbase1, fog, sw);
@@ -115,16 +124,17 @@ void PutCountedFast3dCylinder(const TDrawState& ds, double vx1, double vy1, doub
     };
     if (vr1 < 0.51 && vr2 < 0.51) {
         doline(0, false, false);
-        return;
+    } else {
+        const double rmin = std::min(vr1, vr2), rmax = std::max(vr1, vr2);
+        const double step = std::max(std::fabs(c), std::fabs(s)) / rmax;
+        double F = 1;
+        if (kparrrad > 1e-10) F = SafeSqrt(len2 - Sq((1 - rmin / rmax) * kparrrad * rmax)) / len;
+        doline(-F, true, !(vr1 > vr2));
+        doline(F, true, vr1 > vr2);
+        for (double drawc = -F + step; drawc < F - step; drawc += step) doline(drawc, false, false);
+        doline(F - step, false, false);
     }
-    const double rmin = std::min(vr1, vr2), rmax = std::max(vr1, vr2);
-    const double step = std::max(std::fabs(c), std::fabs(s)) / rmax;
-    double F = 1;
-    if (kparrrad > 1e-10) F = SafeSqrt(len2 - Sq((1 - rmin / rmax) * kparrrad * rmax)) / len;
-    doline(-F, true, !(vr1 > vr2));
-    doline(F, true, vr1 > vr2);
-    for (double drawc = -F + step; drawc < F - step; drawc += step) doline(drawc, false, false);
-    doline(F - step, false, false);
+    if (recordifshown && shown) recordarea();
 }
 
 void PutCountedLabeled3dCylinder(const TDrawState& ds, double vx1, double vy1, double vx2, double vy2, double vr1, double vr2,
