@@ -8,7 +8,10 @@ endif()
 
 find_program(QV_MOLD mold)
 if(QV_MOLD)
-  add_link_options("-fuse-ld=mold")
+  # Each segment on pages of its own: mold 1.10 can otherwise start the read-only-after-relocation
+  # range at a small thread-local section in the gap before the writable segment, and the
+  # loader then refuses the program ("cannot apply additional memory protection").
+  add_link_options("-fuse-ld=mold" "LINKER:-z,separate-loadable-segments")
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
