@@ -282,26 +282,40 @@ bool SegmentShows(const TDrawState& ds, double xa, double ya, double za, double 
 // The colours of a segment of a two-coloured line.
 enum class TSegmentColours { First, Blend, Second };
 
-// Calls seg(ia, ib, colours) for the segments of a cut line, from t[ia] to t[ib].
-template <class Seg>
-void ForEachSegment(const TLinePlan& line, Seg&& seg) {
-    using enum TSegmentColours;
-    switch (line.blend) {
-    case TLinePlan::TBlend::First: seg(0, 3, First); break;
-    case TLinePlan::TBlend::Second: seg(0, 3, Second); break;
-    case TLinePlan::TBlend::Between:
-        seg(0, 1, First);
-        seg(1, 2, Blend);
-        seg(2, 3, Second);
-        break;
-    }
-}
+// A segment of a cut line, from point ia (at t[ia]) to point ib, with its ends; outer when it
+// reaches an end of the line (inner junctions have no end pixels of their own).
+struct TSegment {
+    int ia, ib;
+    TSegmentColours colours;
+    double xa, ya, za, xb, yb, zb;
+    bool outer;
+};
 
 // The point at t of a cut line.
 inline void PointAt(const TLinePlan& line, double t, double& x, double& y, double& z) {
     x = line.x1 + (line.x2 - line.x1) * t;
     y = line.y1 + (line.y2 - line.y1) * t;
     z = line.z1 + (line.z2 - line.z1) * t;
+}
+
+// Calls seg(segment) for the segments of a cut line, leaving out those of no length; a seg that
+// returns true stops the calls.
+template <class Seg>
+void ForEachSegment(const TLinePlan& line, Seg&& seg) {
+    auto one = [&line, &seg](int ia, int ib, TSegmentColours colours) {
+        const double ta = line.t[ia], tb = line.t[ib];
+        if (tb - ta < 1e-9) return false;
+        TSegment g{ia, ib, colours, 0, 0, 0, 0, 0, 0, ta == 0 || tb == 1};
+        PointAt(line, ta, g.xa, g.ya, g.za);
+        PointAt(line, tb, g.xb, g.yb, g.zb);
+        return seg(g);
+    };
+    using enum TSegmentColours;
+    switch (line.blend) {
+    case TLinePlan::TBlend::First: one(0, 3, First); break;
+    case TLinePlan::TBlend::Second: one(0, 3, Second); break;
+    case TLinePlan::TBlend::Between: one(0, 1, First) || one(1, 2, Blend) || one(2, 3, Second); break;
+    }
 }
 
 } // namespace lines3dimpl
@@ -357,14 +371,9 @@ bool ComplexLineShows(const TDrawState& ds, const TLinePlan& line) {
     if (!line.drawn) return false;
     if (line.whole) return SegmentShows(ds, line.x1, line.y1, line.z1, line.x2, line.y2, line.z2, line.endpixels);
     bool shows = false;
-    ForEachSegment(line, [&](int ia, int ib, TSegmentColours) {
-        const double ta = line.t[ia], tb = line.t[ib];
-        if (shows || tb - ta < 1e-9) return;
-        double xa, ya, za, xb, yb, zb;
-        PointAt(line, ta, xa, ya, za);
-        PointAt(line, tb, xb, yb, zb);
-        // Inner junctions of the segments have no end pixels of their own.
-        shows = SegmentShows(ds, xa, ya, za, xb, yb, zb, line.endpixels && (!line.general || ta == 0 || tb == 1));
+    ForEachSegment(line, [&](const TSegment& g) {
+        shows = SegmentShows(ds, g.xa, g.ya, g.za, g.xb, g.yb, g.zb, line.endpixels && (!line.general || g.outer));
+        return shows;
     });
     return shows;
 }
@@ -399,27 +408,22 @@ void PutComplexLine(const TDrawState& ds, const TLinePlan& line, TLineColours co
     TVect spos[4];
     bool sknown[4] = {false, false, false, false};
     const TPicture& pic = *ds.Picture;
-    ForEachSegment(line, [&](int ia, int ib, TSegmentColours which) {
-        const double ta = line.t[ia], tb = line.t[ib];
-        if (tb - ta < 1e-9) return;
-        const IntColor ca = which == TSegmentColours::Second ? colours.col2 : colours.col1;
-        const IntColor cb = which == TSegmentColours::First ? colours.col1 : colours.col2;
-        const IntColor sa = which == TSegmentColours::Second ? colours.shcol2 : colours.shcol1;
-        const IntColor sb = which == TSegmentColours::First ? colours.shcol1 : colours.shcol2;
-        double xa, ya, za, xb, yb, zb;
-        PointAt(line, ta, xa, ya, za);
-        PointAt(line, tb, xb, yb, zb);
+    ForEachSegment(line, [&](const TSegment& g) {
+        const IntColor ca = g.colours == TSegmentColours::Second ? colours.col2 : colours.col1;
+        const IntColor cb = g.colours == TSegmentColours::First ? colours.col1 : colours.col2;
+        const IntColor sa = g.colours == TSegmentColours::Second ? colours.shcol2 : colours.shcol1;
+        const IntColor sb = g.colours == TSegmentColours::First ? colours.shcol1 : colours.shcol2;
         auto shadends = [&](TVect& s1, TVect& s2) {
-            if (!sknown[ia]) spos[ia] = ShadowPosAt(pic, xa, ya, za);
-            if (!sknown[ib]) spos[ib] = ShadowPosAt(pic, xb, yb, zb);
-            sknown[ia] = sknown[ib] = true;
-            s1 = spos[ia];
-            s2 = spos[ib];
+            if (!sknown[g.ia]) spos[g.ia] = ShadowPosAt(pic, g.xa, g.ya, g.za);
+            if (!sknown[g.ib]) spos[g.ib] = ShadowPosAt(pic, g.xb, g.yb, g.zb);
+            sknown[g.ia] = sknown[g.ib] = true;
+            s1 = spos[g.ia];
+            s2 = spos[g.ib];
         };
-        // Inner junctions of the segments need no end pixels of their own.
-        if (line.general) AnyLine(ds, xa, ya, za, xb, yb, zb, ca, cb, sa, sb, onedge, edgeinleft, ta == 0 || tb == 1, shadends);
-        else if (ca == cb) PutCountedLine(ds, xa, ya, za, xb, yb, zb, ca);
-        else PutSoftedLine(ds, xa, ya, za, xb, yb, zb, ca, cb);
+        if (line.general) AnyLine(ds, g.xa, g.ya, g.za, g.xb, g.yb, g.zb, ca, cb, sa, sb, onedge, edgeinleft, g.outer, shadends);
+        else if (ca == cb) PutCountedLine(ds, g.xa, g.ya, g.za, g.xb, g.yb, g.zb, ca);
+        else PutSoftedLine(ds, g.xa, g.ya, g.za, g.xb, g.yb, g.zb, ca, cb);
+        return false;
     });
 }
 
