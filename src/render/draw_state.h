@@ -4,6 +4,7 @@
 // drawn on threads gets its own copy, narrowed to the band, passed down to what it draws.
 #include "render/frame_spans.h"
 
+#include <cstdint>
 #include <vector>
 
 struct TBandLog;
@@ -11,6 +12,8 @@ struct TPicture;
 struct TIdDepthGate;
 
 constexpr int ShadowMapSide = 1000;
+// 64-bit words of a map row's cover bits.
+constexpr int ShadowCoverWords = (ShadowMapSide + 63) / 64;
 
 struct TDrawState {
     // The picture drawn into: set by the picture for its own state, copied into every band.
@@ -39,4 +42,8 @@ struct TDrawState {
     bool InShadowBand = false;
     // Where a band of the shadow map counts the shadows it dropped (none: the picture counts them).
     int* ShadowBandOverflows = nullptr;
+    // Casters drawn nearest first: a bit for each map cell (ShadowCoverWords a row), set once the
+    // cell is drawn, and a covered cell keeps its depth. None: each caster overwrites the cells it
+    // covers, the casters drawn deepest first.
+    std::uint64_t* ShadowCovered = nullptr;
 };

@@ -51,6 +51,8 @@ struct TFrameScratch {
     std::vector<TShadowBands> casterbands;
     TBandedCasters banded;
     TBandedKeys bandedkeys;
+    // The shadow map's cover bits while the bands draw it nearest first.
+    std::vector<std::uint64_t> shadowcovered;
 };
 
 struct TPicture {

@@ -7,6 +7,7 @@
 #include "render/triangle_walk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 void AllocShadows(TPicture& pic, bool shadows) {
@@ -70,11 +71,76 @@ inline void FillCells(std::int16_t* row, int b, int l, std::int16_t z) {
     for (; x <= l; ++x) row[x] = z;
 }
 
+// The cover bits of map row y (casters drawn nearest first).
+inline std::uint64_t* CoverRow(const TDrawState& ds, int y) { return ds.ShadowCovered + static_cast<std::ptrdiff_t>(y) * ShadowCoverWords; }
+
+// The bits of cells b..l of one row that lie in word w.
+inline std::uint64_t WordSpan(int w, int b, int l) {
+    const int lo = std::max(b - 64 * w, 0), hi = std::min(l - 64 * w, 63);
+    return (~std::uint64_t{0} >> (63 - (hi - lo))) << lo;
+}
+
+// Whether cells b..l (0 <= b <= l < ShadowMapSide) of a row are all covered.
+inline bool RunCovered(const std::uint64_t* cover, int b, int l) {
+    for (int w = b >> 6; w <= l >> 6; ++w) {
+        const std::uint64_t span = WordSpan(w, b, l);
+        if ((cover[w] & span) != span) return false;
+    }
+    return true;
+}
+
+// Calls put(lo, hi) for each run of cells among b..l (0 <= b <= l < ShadowMapSide) of a row not
+// yet covered, and covers them.
+template <class Put>
+inline void PutUncovered(std::uint64_t* cover, int b, int l, Put put) {
+    for (int w = b >> 6; w <= l >> 6; ++w) {
+        std::uint64_t open = WordSpan(w, b, l) & ~cover[w];
+        cover[w] |= open;
+        while (open) {
+            const int first = std::countr_zero(open);
+            put(64 * w + first, 64 * w + first + std::countr_one(open >> first) - 1);
+            // Clears the lowest run of ones.
+            open &= open + (open & (~open + 1));
+        }
+    }
+}
+
+// Whether every cell of columns xlo..xhi and rows ylo..yhi that lies in the band and the map is
+// covered: a caster within them would draw nothing. False for a box that is not a number.
+inline bool BoxCovered(const TDrawState& ds, double xlo, double xhi, double ylo, double yhi) {
+    if (!(xlo <= xhi) || !(ylo <= yhi)) return false;
+    const int b = static_cast<int>(std::clamp(std::floor(xlo), 0.0, ShadowMapSide - 1.0));
+    const int l = static_cast<int>(std::clamp(std::ceil(xhi), 0.0, ShadowMapSide - 1.0));
+    const int r1 = static_cast<int>(std::clamp(std::floor(ylo), static_cast<double>(ds.ShadowBandBeg), ds.ShadowBandLast + 1.0));
+    const int r2 = static_cast<int>(std::clamp(std::ceil(yhi), ds.ShadowBandBeg - 1.0, static_cast<double>(ds.ShadowBandLast)));
+    // The same words of every row: the first and last in part, those between whole.
+    const int wb = b >> 6, wl = l >> 6;
+    const std::uint64_t firstspan = WordSpan(wb, b, l), lastspan = WordSpan(wl, b, l);
+    for (int y = r1; y <= r2; ++y) {
+        const std::uint64_t* const cover = CoverRow(ds, y);
+        if ((cover[wb] & firstspan) != firstspan || (cover[wl] & lastspan) != lastspan) return false;
+        for (int w = wb + 1; w < wl; ++w)
+            if (cover[w] != ~std::uint64_t{0}) return false;
+    }
+    return true;
+}
+
+// Cells b..l (in the map) of map row y take depth z; casters drawn nearest first leave the covered
+// ones as they are.
+inline void PutFlatCells(const TDrawState& ds, std::int16_t* map, int y, int b, int l, std::int16_t z) {
+    std::int16_t* const row = map + static_cast<std::ptrdiff_t>(y) * ShadowMapSide;
+    if (!ds.ShadowCovered) {
+        FillCells(row, b, l, z);
+        return;
+    }
+    PutUncovered(CoverRow(ds, y), b, l, [row, z](int lo, int hi) { FillCells(row, lo, hi, z); });
+}
+
 // PutShadowLine of one depth on a map that is there; inline for the sphere rows.
 inline void PutFlatRun(const TDrawState& ds, int begx, int lastx, int y, std::int16_t zvalue) {
     TPicture& pic = *ds.Picture;
     if (!ClipRun(ds, begx, lastx, y)) return;
-    FillCells(pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide, begx, lastx, zvalue);
+    PutFlatCells(ds, pic.Shadows.data(), y, begx, lastx, zvalue);
     ShadowLineDrawn(pic, y, begx, lastx);
 }
 } // namespace shadowsimpl
@@ -101,6 +167,17 @@ inline void PutSlopedCells(std::int16_t* row, int begx, int lastx, TSlope s) {
     }
 }
 
+// Cells begx..lastx (in the map) of map row y take the depths of slope s (begx's depth first);
+// casters drawn nearest first leave the covered ones as they are.
+inline void PutSlopedCells(const TDrawState& ds, std::int16_t* map, int y, int begx, int lastx, TSlope s) {
+    std::int16_t* const row = map + static_cast<std::ptrdiff_t>(y) * ShadowMapSide;
+    if (!ds.ShadowCovered) {
+        PutSlopedCells(row, begx, lastx, s);
+        return;
+    }
+    PutUncovered(CoverRow(ds, y), begx, lastx, [row, s, begx](int lo, int hi) { PutSlopedCells(row, lo, hi, {s.acc + s.step * (lo - begx), s.step}); });
+}
+
 // PutShadowLine with depths for a map that is there and a run that is not empty; inline for
 // the row walks.
 inline void PutSlopedRun(const TDrawState& ds, int begx, int lastx, int y, double begzvalue, double lastzvalue) {
@@ -109,7 +186,7 @@ inline void PutSlopedRun(const TDrawState& ds, int begx, int lastx, int y, doubl
     const int origbeg = begx;
     if (!ClipRun(ds, begx, lastx, y)) return;
     s.acc += s.step * (begx - origbeg);
-    PutSlopedCells(pic.Shadows.data() + static_cast<std::size_t>(y) * ShadowMapSide, begx, lastx, s);
+    PutSlopedCells(ds, pic.Shadows.data(), y, begx, lastx, s);
     ShadowLineDrawn(pic, y, begx, lastx);
 }
 } // namespace shadowsimpl
@@ -137,6 +214,7 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
         return;
     }
     if (pic.Shadows.empty()) return;
+    if (ds.ShadowCovered && shadowsimpl::BoxCovered(ds, sx - sr, sx + sr, r1, r2)) return;
     for (int r = r1; r <= r2; ++r) {
         const double d = sr * sr - (r - sy) * (r - sy);
         const double w = d > 0 ? std::sqrt(d) : 0;
@@ -145,22 +223,32 @@ void PutCountedSphereShadow(const TDrawState& ds, double sx, double sy, double z
         const int c2 = std::min(ShadowMapSide - 1, static_cast<int>(sx + w));
         // Rows r1..r2 lie in the band and columns c1..c2 in the map.
         if (c2 < c1) continue;
-        shadowsimpl::FillCells(pic.Shadows.data() + static_cast<std::size_t>(r) * ShadowMapSide, c1, c2, static_cast<std::int16_t>(zz));
+        shadowsimpl::PutFlatCells(ds, pic.Shadows.data(), r, c1, c2, static_cast<std::int16_t>(zz));
         ShadowLineDrawn(pic, r, c1, c2);
     }
 }
 
 namespace shadowsimpl {
-// The run of a triangle's row from its edges at xl and xr: the cells whose centres lie between
+// The cells of a triangle's row from its edges at xl and xr: those whose centres lie between
 // them, false for none.
-inline bool TriangleRun(double xl, double zl, double xr, double zr, int& begx, int& lastx, double& begz, double& lastz) {
+inline bool TriangleCells(double xl, double xr, int& begx, int& lastx) {
     // The casts truncate toward zero, as std::trunc.
     begx = static_cast<int>(xl) + 1;
     lastx = static_cast<int>(xr);
-    if (lastx < begx) return false;
+    return lastx >= begx;
+}
+
+// The depths of the first and last cells of that row, from those of its edges.
+inline void TriangleDepths(double xl, double zl, double xr, double zr, int begx, int lastx, double& begz, double& lastz) {
     const double dzdx = (zr - zl) / Safe(xr - xl);
     begz = zl + (begx - xl) * dzdx;
     lastz = begz + (lastx - begx) * dzdx;
+}
+
+// The run of a triangle's row: its cells and their first and last depths, false for none.
+inline bool TriangleRun(double xl, double zl, double xr, double zr, int& begx, int& lastx, double& begz, double& lastz) {
+    if (!TriangleCells(xl, xr, begx, lastx)) return false;
+    TriangleDepths(xl, zl, xr, zr, begx, lastx, begz, lastz);
     return true;
 }
 } // namespace shadowsimpl
@@ -179,11 +267,14 @@ void PutCountedTriangleShadow(const TDrawState& ds, double vx1, double vy1, doub
         TDrawnRows& drawn = pic.drawnshadowrows;
         trianglewalk::Walk(
             v1, v2, v3, false,
-            [map, zkoef, &drawn](int y, double xl, double zl, double xr, double zr) {
+            [&ds, map, zkoef, &drawn](int y, double xl, double zl, double xr, double zr) {
                 int begx, lastx;
                 double begz, lastz;
-                if (!TriangleRun(xl, zl, xr, zr, begx, lastx, begz, lastz)) return;
-                PutSlopedCells(map + static_cast<std::size_t>(y) * ShadowMapSide, begx, lastx, SlopeOf(zkoef, begx, lastx, begz, lastz));
+                if (!TriangleCells(xl, xr, begx, lastx)) return;
+                // A row covered throughout needs no depths.
+                if (ds.ShadowCovered && RunCovered(CoverRow(ds, y), begx, lastx)) return;
+                TriangleDepths(xl, zl, xr, zr, begx, lastx, begz, lastz);
+                PutSlopedCells(ds, map, y, begx, lastx, SlopeOf(zkoef, begx, lastx, begz, lastz));
                 drawn.AddCells(y, begx, lastx);
             },
             ds.ShadowBandBeg, ds.ShadowBandLast);
@@ -204,8 +295,16 @@ void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, doub
     const double dx = sx2 - sx1, dy = sy2 - sy1, L = std::sqrt(dx * dx + dy * dy);
     if (L < 1e-10) return;
     const double ox = sr * -dy / L, oy = sr * dx / L;
-    PutCountedTriangleShadow(ds, sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
+    if (!ds.ShadowCovered) {
+        PutCountedTriangleShadow(ds, sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
+        PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
+        return;
+    }
+    // Nearest first, the second triangle goes first: the cells both cover keep its depths.
+    const double ax = std::fabs(ox), ay = std::fabs(oy);
+    if (shadowsimpl::BoxCovered(ds, std::min(sx1, sx2) - ax, std::max(sx1, sx2) + ax, std::min(sy1, sy2) - ay, std::max(sy1, sy2) + ay)) return;
     PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
+    PutCountedTriangleShadow(ds, sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
 }
 
 void PutShadowCaster(const TDrawState& ds, const TShadowCaster& c) {
@@ -223,11 +322,14 @@ int ShadowBandRowsFor(int threads) {
 
 namespace shadowsimpl {
 // Draws the map's bands of rows rows on the drawing threads, the band meeting the most casters
-// (as begin tells) first, each with its own state: draw(k, state) draws band k.
+// (as begin tells) first, each with its own state: draw(k, state) draws band k, its casters
+// nearest first (the state keeps the band's cover bits).
 template <class Draw>
 void DrawShadowBands(TPicture& pic, int rows, const std::vector<long>& begin, Draw draw) {
     const int bands = static_cast<int>(begin.size()) - 1;
     if (bands <= 0) return;
+    std::vector<std::uint64_t>& covered = pic.Scratch.shadowcovered;
+    covered.resize(static_cast<std::size_t>(ShadowMapSide) * ShadowCoverWords);
     std::vector<long> meets(static_cast<std::size_t>(bands));
     for (int k = 0; k < bands; ++k) meets[k] = begin[k + 1] - begin[k];
     const std::vector<int> order = BandsHeaviestFirst(meets);
@@ -241,6 +343,8 @@ void DrawShadowBands(TPicture& pic, int rows, const std::vector<long>& begin, Dr
         ds.ShadowBandLast = std::min(ShadowMapSide, (k + 1) * rows) - 1;
         ds.InShadowBand = true;
         ds.ShadowBandOverflows = &overflows[k];
+        ds.ShadowCovered = covered.data();
+        std::fill(CoverRow(ds, ds.ShadowBandBeg), CoverRow(ds, ds.ShadowBandLast + 1), 0);
         draw(k, ds);
     });
     for (int c : overflows)
@@ -253,7 +357,7 @@ void DrawShadowBands(TPicture& pic, int rows, const std::vector<long>& begin, Dr
 
 void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded) {
     shadowsimpl::DrawShadowBands(pic, banded.rows, banded.begin, [&banded](int k, const TDrawState& ds) {
-        for (long i = banded.begin[k]; i < banded.begin[k + 1]; ++i) PutShadowCaster(ds, banded.items[i]);
+        for (long i = banded.begin[k + 1] - 1; i >= banded.begin[k]; --i) PutShadowCaster(ds, banded.items[i]);
     });
 }
 
@@ -265,8 +369,8 @@ void DrawKeyedShadows(TPicture& pic, TBandedKeys& keyed, const std::vector<TShad
         SortDeepestFirst(keys, other.data() + b, static_cast<std::size_t>(n));
         // The casters lie apart: one some keys ahead is asked for.
         constexpr long ahead = 8;
-        for (long j = 0; j < n; ++j) {
-            if (j + ahead < n) __builtin_prefetch(&casters[keys[j + ahead].second]);
+        for (long j = n - 1; j >= 0; --j) {
+            if (j >= ahead) __builtin_prefetch(&casters[keys[j - ahead].second]);
             PutShadowCaster(ds, casters[keys[j].second]);
         }
     });

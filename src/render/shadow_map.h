@@ -66,8 +66,9 @@ void ListByBand(int threads, int parts, TBanded<T>& banded, Over over) {
 }
 
 // Draws the banded casters' shadows band by band on the drawing threads, each band with its own
-// state (its rows of the map) drawing its casters in their order. The result equals drawing the
-// casters in order here.
+// state (its rows of the map). The result equals drawing the casters in order here, each over
+// those before: a band draws them from the last, and a cell keeps the first depth it takes, a
+// caster whose cells are all taken being passed over.
 void DrawBandedShadows(TPicture& pic, const TBandedCasters& banded);
 // Lists the casters band by band (ShadowBandRowsFor the picture's threads) and draws them so.
 void DrawShadowsInBands(TPicture& pic, const std::vector<TShadowCaster>& casters);

@@ -427,8 +427,8 @@ TEST(ShadowMap, BandsOnThreadsCountEachDroppedShadowOnceAndDrawTheRest) {
 }
 
 // Overlapping shadows of few distinct depths (+0 and -0 among them): each band sorting the keys
-// of its own casters draws the map that all casters drawn one after another, sorted deepest
-// first (the first of equal depths first), give.
+// of its own casters (and drawing them nearest first) draws the map that all casters drawn one
+// after another, sorted deepest first (the first of equal depths first), give.
 TEST(ShadowMap, BandsSortingTheirOwnCastersDrawTheSortedCasters) {
     TPicture& pic = CurPicture();
     pic.ShadZKoef = 100;
@@ -461,6 +461,7 @@ TEST(ShadowMap, BandsSortingTheirOwnCastersDrawTheSortedCasters) {
     whole.Picture = &pic;
     for (const auto& k : sorted) PutShadowCaster(whole, casters[k.second]);
     const std::vector<std::int16_t> expected = pic.Shadows;
+    const TDrawnRows expectedrows = pic.drawnshadowrows;
     const int saved = RenderThreads(pic);
     for (const int threads : {1, 4}) {
         SetRenderThreads(pic, threads);
@@ -472,6 +473,8 @@ TEST(ShadowMap, BandsSortingTheirOwnCastersDrawTheSortedCasters) {
         });
         DrawKeyedShadows(pic, keyed, casters, other);
         EXPECT_TRUE(pic.Shadows == expected) << threads << " threads";
+        // The bands log the same drawn runs, so the next frame erases the same cells.
+        EXPECT_TRUE(pic.drawnshadowrows.first == expectedrows.first && pic.drawnshadowrows.last == expectedrows.last) << threads << " threads";
     }
     SetRenderThreads(pic, saved);
     AllocShadows(pic, false);
