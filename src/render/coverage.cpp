@@ -141,6 +141,15 @@ void CylinderDrawn(const TDrawState& ds, double x1, double y1, double x2, double
         x1 -= c;
         y1 -= s;
     }
+    // Without an id to record, only the rows' runs and the window's sectors are logged: the box
+    // of the ends and sides, which holds them all, is logged in their place.
+    const double reach = std::max(r1, r2) * std::max(1.0, kparr) + 1;
+    if (!RecordsId(*ds.Picture, id) && std::isfinite(x1 + y1 + x2 + y2 + reach)) {
+        auto cell = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+        RectDrawn(ds, cell(std::floor(std::min(x1, x2) - reach)), cell(std::floor(std::min(y1, y2) - reach)),
+                  cell(std::ceil(std::max(x1, x2) + reach)), cell(std::ceil(std::max(y1, y2) + reach)), id);
+        return;
+    }
     // The two ends and the two halves of the side overlap: their runs are recorded united.
     const double top = std::min(y1, y2) - std::max(r1, r2) * std::max(1.0, kparr) - 1;
     const int firstrow = top > ds.Scenebegy ? (top < ds.Scenelasty ? static_cast<int>(std::floor(top)) : ds.Scenelasty) : ds.Scenebegy;

@@ -161,7 +161,7 @@ inline void WidenSectorsBySpans(TPicture& pic, const TRowSpan* spans, int count)
 void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
     TPicture& pic = *ds.Picture;
     if (lastx < begx) return;
-    if (pic.IDBuffering && id != 0) AddIdLine(ds, id, begx, lastx, y);
+    if (RecordsId(pic, id)) AddIdLine(ds, id, begx, lastx, y);
     // Depth written while the drawn rows are kept is erased by them.
     if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
     else if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
@@ -171,7 +171,7 @@ void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_
 void RowSpansDrawn(const TDrawState& ds, const TRowSpan* spans, int count, std::uint16_t id) {
     TPicture& pic = *ds.Picture;
     const TRowSpan* const end = spans + count;
-    if (pic.IDBuffering && id != 0)
+    if (RecordsId(pic, id))
         for (const TRowSpan* s = spans; s != end; ++s)
             if (s->lastx >= s->begx) AddIdLine(ds, id, s->begx, s->lastx, s->y);
     if (pic.RememberDrawing) pic.drawnrows.AddSpans(spans, count);
@@ -186,12 +186,27 @@ void TDrawnRunsRecorder::Flush() {
 }
 
 void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id) {
-    const TPicture& pic = *ds.Picture;
+    TPicture& pic = *ds.Picture;
     begx = std::max(begx, pic.Scenebegx);
     lastx = std::min(lastx, pic.Scenelastx);
     begy = std::max(begy, ds.Scenebegy);
     lasty = std::min(lasty, ds.Scenelasty);
-    for (int y = begy; y <= lasty; ++y) HorLineDrawn(ds, y, begx, lastx, id);
+    if (lastx < begx || lasty < begy) return;
+    if (RecordsId(pic, id) || begy < 0) {
+        for (int y = begy; y <= lasty; ++y) HorLineDrawn(ds, y, begx, lastx, id);
+        return;
+    }
+    // Without ids the rows are logged alone, and a sector takes the first and last rows of the
+    // rectangle within it: its border widens to the same rectangle as by every row.
+    for (int y = begy; y <= lasty; ++y) {
+        if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
+        else if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
+    }
+    if (!ds.usingsectors) return;
+    for (int sy = begy / SectorSize; sy <= lasty / SectorSize; ++sy) {
+        scenebitmapimpl::WidenSectorsByLine(pic, std::max(begy, sy * SectorSize), begx, lastx);
+        scenebitmapimpl::WidenSectorsByLine(pic, std::min(lasty, sy * SectorSize + SectorSize - 1), begx, lastx);
+    }
 }
 
 void EraseDrawn(TPicture& pic) {

@@ -29,7 +29,10 @@ void PrepareFullBitmap(TPicture& pic, int newwidth, int newheight, IntColor newb
 void PrepareFormalBitmap(TPicture& pic, int newwidth, int newheight);
 void ClearSceneBitmap(TPicture& pic);
 void ClearRect(TPicture& pic, int begx, int lastx, int begy, int lasty);
+// Whether what is drawn with id goes to the id buffer (else only the drawn rows and sectors are logged).
+inline bool RecordsId(const TPicture& pic, std::uint16_t id) { return pic.IDBuffering && id != 0; }
 void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id);
+// Marks the rectangle's rows as HorLineDrawn marks each.
 void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, std::uint16_t id);
 // Marks spans[0..count) as HorLineDrawn marks each, every record's flags read once.
 void RowSpansDrawn(const TDrawState& ds, const TRowSpan* spans, int count, std::uint16_t id);

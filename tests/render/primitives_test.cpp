@@ -329,6 +329,56 @@ TEST(CoverageRecorders, CylinderRecordsTheUnionOfItsEndsAndSides) {
     }
 }
 
+// Without an id to record, a cylinder logs its box: every row run and sector it logs with one lie
+// within what it logs without.
+TEST(CoverageRecorders, CylinderWithoutIdLogsABoxHoldingItsRuns) {
+    struct TCyl {
+        double x1, y1, x2, y2, r1, r2, kparr;
+    };
+    const TCyl cyls[] = {{20.3, 30.7, 90.2, 75.4, 6.5, 6.5, 0.4}, {40.5, 150.5, 160.25, 120.75, 9, 3.5, 0.9},
+                         {100, 10.5, 100, 190.5, 4, 4, 0.2}, {60.2, -40, 70.8, 260, 7, 7, 1.6}, {-15, 20, 30, -10, 8, 5, 0.7}};
+    struct TLogged {
+        std::vector<int> first, last;
+        std::vector<TRect> sectors;
+    };
+    auto logged = [] {
+        const TPicture& pic = CurPicture();
+        TLogged l{pic.drawnrows.first, pic.drawnrows.last, {}};
+        for (const auto& row : pic.sectors)
+            for (const TSector& s : row) l.sectors.push_back(s.curborder);
+        return l;
+    };
+    auto holds = [](const TRect& outer, const TRect& inner) {
+        return inner.Right < inner.Left || (outer.Left <= inner.Left && outer.Right >= inner.Right && outer.Bottom <= inner.Bottom && outer.Top >= inner.Top);
+    };
+    int rows = 0;
+    for (const auto& [bandbeg, bandlast] : {std::pair{0, 199}, std::pair{80, 159}}) {
+        for (const TCyl& c : cyls) {
+            SCOPED_TRACE(testing::Message() << "cylinder from " << c.x1 << ", " << c.y1 << ", rows " << bandbeg << ".." << bandlast);
+            auto draw = [&](std::uint16_t id) {
+                PrimFrame(200, 200);
+                CurPicture().DrawState.usingsectors = true;
+                PrepareSectors(CurPicture(), 200, 200);
+                TDrawState ds = CurPicture().DrawState;
+                ds.Scenebegy = bandbeg;
+                ds.Scenelasty = bandlast;
+                CylinderDrawn(ds, c.x1, c.y1, c.x2, c.y2, c.r1, c.r2, c.kparr, true, id);
+                return logged();
+            };
+            const TLogged exact = draw(5), boxed = draw(0);
+            for (std::size_t r = 0; r < exact.first.size(); ++r) {
+                if (exact.first[r] > exact.last[r]) continue;
+                ++rows;
+                EXPECT_LE(boxed.first[r], exact.first[r]) << "row " << r;
+                EXPECT_GE(boxed.last[r], exact.last[r]) << "row " << r;
+            }
+            ASSERT_EQ(boxed.sectors.size(), exact.sectors.size());
+            for (std::size_t k = 0; k < exact.sectors.size(); ++k) EXPECT_TRUE(holds(boxed.sectors[k], exact.sectors[k])) << "sector " << k;
+        }
+    }
+    EXPECT_GT(rows, 500);
+}
+
 TEST(ShadowMap, FillsAreBoundedAndOverflowIsDropped) {
     TDrawState& ds = CurPicture().DrawState;
     ds.ShadowBuffering = true;
