@@ -16,40 +16,61 @@
 
 namespace lines3dimpl {
 
-// Steps along the major axis from floor(min end) + 1 to floor(max end), the
-// minor coordinate a 16.16 counter started with + $8FFF; calls
-// pix(x, y, z, frac, k) with k running from 1 at end 1 to 0 at end 2 and
-// frac the lower 16 bits of the minor counter. A pix that returns a bool stops
-// the steps by returning true; Step returns whether one did.
+// The steps of a line: along the major axis from floor(min end) + 1 (first) to floor(max end)
+// (last), the minor coordinate a 16.16 counter started with + $8FFF, the depth z and k, running
+// from 1 at end 1 to 0 at end 2, at the first step, and what each step adds to them.
+struct TSteps {
+    bool xmajor;
+    // The major axis' length from end 1 to end 2.
+    double dm;
+    int first, last;
+    std::int64_t minor, mstep;
+    double z, dzdm, k, kstep;
+};
+
+// The steps of the line from (vx1, vy1, z1) to (vx2, vy2, z2); false for a line with none.
+inline bool PlanSteps(double vx1, double vy1, double z1, double vx2, double vy2, double z2, TSteps& s) {
+    const double dx = vx2 - vx1, dy = vy2 - vy1;
+    s.xmajor = std::fabs(dx) >= std::fabs(dy);
+    const double m1 = s.xmajor ? vx1 : vy1, m2 = s.xmajor ? vx2 : vy2;
+    const double n1 = s.xmajor ? vy1 : vx1, n2 = s.xmajor ? vy2 : vx2;
+    s.dm = m2 - m1;
+    if (std::fabs(s.dm) < 1e-12) return false;
+    const double slope = (n2 - n1) / s.dm;
+    s.dzdm = (z2 - z1) / s.dm;
+    const double lo = std::min(m1, m2), hi = std::max(m1, m2);
+    s.first = FloorIntFast(lo) + 1;
+    s.last = FloorIntFast(hi);
+    if (s.last < s.first) return false;
+    s.minor = LlrintFast((n1 + (s.first - m1) * slope) * 65536.0) + 0x8FFF;
+    s.mstep = LlrintFast(slope * 65536.0);
+    s.z = z1 + (s.first - m1) * s.dzdm;
+    s.k = 1 - (s.first - m1) / s.dm;
+    s.kstep = -1 / s.dm;
+    return true;
+}
+
+// Calls pix(x, y, z, frac, k) for the steps of a line, frac the lower 16 bits of the minor
+// counter. A pix that returns a bool stops the steps by returning true; Step returns whether one
+// did.
 template <class Pix>
 bool Step(double vx1, double vy1, double z1, double vx2, double vy2, double z2, Pix&& pix) {
-    const double dx = vx2 - vx1, dy = vy2 - vy1;
-    const bool xmajor = std::fabs(dx) >= std::fabs(dy);
-    const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;
-    const double n1 = xmajor ? vy1 : vx1, n2 = xmajor ? vy2 : vx2;
-    const double dm = m2 - m1;
-    if (std::fabs(dm) < 1e-12) return false;
-    const double slope = (n2 - n1) / dm, dzdm = (z2 - z1) / dm;
-    const double lo = std::min(m1, m2), hi = std::max(m1, m2);
-    const int first = FloorIntFast(lo) + 1, last = FloorIntFast(hi);
-    if (last < first) return false;
-    std::int64_t minor = LlrintFast((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
-    const std::int64_t mstep = LlrintFast(slope * 65536.0);
-    double z = z1 + (first - m1) * dzdm;
-    double k = 1 - (first - m1) / dm;
-    const double kstep = -1 / dm;
-    for (int m = first; m <= last; ++m) {
+    TSteps s;
+    if (!PlanSteps(vx1, vy1, z1, vx2, vy2, z2, s)) return false;
+    std::int64_t minor = s.minor;
+    double z = s.z, k = s.k;
+    for (int m = s.first; m <= s.last; ++m) {
         const int n = static_cast<int>(minor >> 16);
         const unsigned frac = static_cast<unsigned>(minor & 0xFFFF);
-        const int x = xmajor ? m : n, y = xmajor ? n : m;
+        const int x = s.xmajor ? m : n, y = s.xmajor ? n : m;
         if constexpr (std::is_same_v<std::invoke_result_t<Pix&, int, int, double, unsigned, double>, bool>) {
             if (pix(x, y, z, frac, k)) return true;
         } else {
             pix(x, y, z, frac, k);
         }
-        minor += mstep;
-        z += dzdm;
-        k += kstep;
+        minor += s.mstep;
+        z += s.dzdm;
+        k += s.kstep;
     }
     return false;
 }
@@ -179,29 +200,18 @@ void AnyLine(const TDrawState& ds, double vx1, double vy1, double z1, double vx2
         PutCountedPoint(ds, vx2, vy2, z2, col2, shcol2);
     }
     if (ShortXMajor(vx1, vy1, vx2, vy2)) return;
-    const double dx = vx2 - vx1, dy = vy2 - vy1;
-    const bool xmajor = std::fabs(dx) >= std::fabs(dy);
-    const double dmajor = xmajor ? dx : dy;
+    TSteps st;
+    if (!PlanSteps(vx1, vy1, z1, vx2, vy2, z2, st)) return;
+    const bool xmajor = st.xmajor;
     AnyLineSetup a{col1, col2, shcol1, shcol2, shcol1 != shcol2, false, {}, {}};
-    a.edgeup = (xmajor ? dmajor > 0 : dmajor <= 0) ? edgeinleft : !edgeinleft;
+    a.edgeup = (xmajor ? st.dm > 0 : st.dm <= 0) ? edgeinleft : !edgeinleft;
     const bool ramp = col1 != col2;
     const bool shadows = ds.ShadowBuffering;
-    // Stepping as in Step.
-    const double m1 = xmajor ? vx1 : vy1, m2 = xmajor ? vx2 : vy2;
-    const double n1 = xmajor ? vy1 : vx1, n2 = xmajor ? vy2 : vx2;
-    const double dm = m2 - m1;
-    if (std::fabs(dm) < 1e-12) return;
-    const double slope = (n2 - n1) / dm, dzdm = (z2 - z1) / dm;
-    const double lo = std::min(m1, m2), hi = std::max(m1, m2);
-    const int first = FloorIntFast(lo) + 1, last = FloorIntFast(hi);
-    if (last < first) return;
     // Pixels between interpolate the shadow-map positions of the ends.
     if (shadows && !ds.Picture->Shadows.empty() && (ramp || col1 != shcol1 || a.shramp)) shadends(a.s1, a.s2);
-    const std::int64_t minor = LlrintFast((n1 + (first - m1) * slope) * 65536.0) + 0x8FFF;
-    const std::int64_t mstep = LlrintFast(slope * 65536.0);
-    const double z = z1 + (first - m1) * dzdm;
-    const double k = 1 - (first - m1) / dm;
-    const double kstep = -1 / dm;
+    const int first = st.first, last = st.last;
+    const std::int64_t minor = st.minor, mstep = st.mstep;
+    const double z = st.z, dzdm = st.dzdm, k = st.k, kstep = st.kstep;
     const int sel = (xmajor ? 4 : 0) | (ds.zBuffering ? 2 : 0) | (shadows ? 1 : 0);
     switch (sel) {
     case 0: AnyLineRunBy<false, false, false>(ds, ramp, onedge, first, last, minor, mstep, z, dzdm, k, kstep, a); break;
@@ -270,13 +280,34 @@ bool CutLineToScene(const TDrawState& ds, double& x1, double& y1, double& z1, do
 
 namespace lines3dimpl {
 
+// Whether some step pixel lies in the window and passes the depth test.
+template <bool XMajor>
+bool AnyStepShows(const TDrawState& ds, const TSteps& s) {
+    const TPicture& pic = *ds.Picture;
+    const int bx = pic.Scenebegx, lx = pic.Scenelastx, by = ds.Scenebegy, ly = ds.Scenelasty;
+    float* const* const depth = pic.Depth.data();
+    const bool zbuffering = ds.zBuffering;
+    std::int64_t minor = s.minor;
+    double z = s.z;
+    for (int m = s.first; m <= s.last; ++m, minor += s.mstep, z += s.dzdm) {
+        // Rows only grow along a steep line: past the last row none is in the window.
+        if constexpr (!XMajor)
+            if (m > ly) break;
+        const int n = static_cast<int>(minor >> 16);
+        const int x = XMajor ? m : n, y = XMajor ? n : m;
+        if (x < bx || x > lx || y < by || y > ly) continue;
+        if (!zbuffering || z < depth[y][x]) return true;
+    }
+    return false;
+}
+
 // Whether some pixel of a segment would be drawn: its end pixels when it has them, then its steps.
 bool SegmentShows(const TDrawState& ds, double xa, double ya, double za, double xb, double yb, double zb, bool endpixels) {
     if (endpixels && (CountedPointShows(ds, xa, ya, za) || CountedPointShows(ds, xb, yb, zb))) return true;
     if (ShortXMajor(xa, ya, xb, yb)) return false;
-    return Step(xa, ya, za, xb, yb, zb, [&ds](int x, int y, double z, unsigned, double) {
-        return Inside(ds, x, y) && (!ds.zBuffering || z < ds.Picture->Depth[y][x]);
-    });
+    TSteps s;
+    if (!PlanSteps(xa, ya, za, xb, yb, zb, s)) return false;
+    return s.xmajor ? AnyStepShows<true>(ds, s) : AnyStepShows<false>(ds, s);
 }
 
 // The colours of a segment of a two-coloured line.
