@@ -151,7 +151,7 @@ void CylinderDrawn(const TDrawState& ds, double x1, double y1, double x2, double
         return;
     }
     // The two ends and the two halves of the side overlap: their runs are recorded united.
-    const double top = std::min(y1, y2) - std::max(r1, r2) * std::max(1.0, kparr) - 1;
+    const double top = std::min(y1, y2) - reach;
     const int firstrow = top > ds.Scenebegy ? (top < ds.Scenelasty ? static_cast<int>(std::floor(top)) : ds.Scenelasty) : ds.Scenebegy;
     coverageimpl::UnitedRows rows(ds, firstrow, id);
     auto add = [&rows](int y, int b, int l) { rows.Add(y, b, l); };

@@ -158,13 +158,20 @@ inline void WidenSectorsBySpans(TPicture& pic, const TRowSpan* spans, int count)
 }
 } // namespace scenebitmapimpl
 
+namespace scenebitmapimpl {
+// Logs a drawn run of row y in the drawn rows, or in the depth runs while those are not kept.
+inline void LogDrawnRun(const TDrawState& ds, TPicture& pic, int y, int begx, int lastx) {
+    // Depth written while the drawn rows are kept is erased by them.
+    if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
+    else if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
+}
+} // namespace scenebitmapimpl
+
 void HorLineDrawn(const TDrawState& ds, int y, int begx, int lastx, std::uint16_t id) {
     TPicture& pic = *ds.Picture;
     if (lastx < begx) return;
     if (RecordsId(pic, id)) AddIdLine(ds, id, begx, lastx, y);
-    // Depth written while the drawn rows are kept is erased by them.
-    if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
-    else if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
+    scenebitmapimpl::LogDrawnRun(ds, pic, y, begx, lastx);
     if (ds.usingsectors) scenebitmapimpl::WidenSectorsByLine(pic, y, begx, lastx);
 }
 
@@ -198,10 +205,7 @@ void RectDrawn(const TDrawState& ds, int begx, int begy, int lastx, int lasty, s
     }
     // Without ids the rows are logged alone, and a sector takes the first and last rows of the
     // rectangle within it: its border widens to the same rectangle as by every row.
-    for (int y = begy; y <= lasty; ++y) {
-        if (pic.RememberDrawing) pic.drawnrows.Add(y, begx, lastx);
-        else if (ds.zBuffering && pic.rememberzlines) ZLineDrawn(ds, y, begx, lastx);
-    }
+    for (int y = begy; y <= lasty; ++y) scenebitmapimpl::LogDrawnRun(ds, pic, y, begx, lastx);
     if (!ds.usingsectors) return;
     for (int sy = begy / SectorSize; sy <= lasty / SectorSize; ++sy) {
         scenebitmapimpl::WidenSectorsByLine(pic, std::max(begy, sy * SectorSize), begx, lastx);
