@@ -80,13 +80,18 @@ inline std::uint64_t WordSpan(int w, int b, int l) {
     return (~std::uint64_t{0} >> (63 - (hi - lo))) << lo;
 }
 
+// Whether a row's words wb..wl are covered: the first and last in the bits of their spans, those
+// between whole.
+inline bool WordsCovered(const std::uint64_t* cover, int wb, int wl, std::uint64_t firstspan, std::uint64_t lastspan) {
+    if ((cover[wb] & firstspan) != firstspan || (cover[wl] & lastspan) != lastspan) return false;
+    for (int w = wb + 1; w < wl; ++w)
+        if (cover[w] != ~std::uint64_t{0}) return false;
+    return true;
+}
+
 // Whether cells b..l (0 <= b <= l < ShadowMapSide) of a row are all covered.
 inline bool RunCovered(const std::uint64_t* cover, int b, int l) {
-    for (int w = b >> 6; w <= l >> 6; ++w) {
-        const std::uint64_t span = WordSpan(w, b, l);
-        if ((cover[w] & span) != span) return false;
-    }
-    return true;
+    return WordsCovered(cover, b >> 6, l >> 6, WordSpan(b >> 6, b, l), WordSpan(l >> 6, b, l));
 }
 
 // Calls put(lo, hi) for each run of cells among b..l (0 <= b <= l < ShadowMapSide) of a row not
@@ -116,12 +121,8 @@ inline bool BoxCovered(const TDrawState& ds, double xlo, double xhi, double ylo,
     // The same words of every row: the first and last in part, those between whole.
     const int wb = b >> 6, wl = l >> 6;
     const std::uint64_t firstspan = WordSpan(wb, b, l), lastspan = WordSpan(wl, b, l);
-    for (int y = r1; y <= r2; ++y) {
-        const std::uint64_t* const cover = CoverRow(ds, y);
-        if ((cover[wb] & firstspan) != firstspan || (cover[wl] & lastspan) != lastspan) return false;
-        for (int w = wb + 1; w < wl; ++w)
-            if (cover[w] != ~std::uint64_t{0}) return false;
-    }
+    for (int y = r1; y <= r2; ++y)
+        if (!WordsCovered(CoverRow(ds, y), wb, wl, firstspan, lastspan)) return false;
     return true;
 }
 
@@ -295,16 +296,18 @@ void PutCountedCylinderShadow(const TDrawState& ds, double sx1, double sy1, doub
     const double dx = sx2 - sx1, dy = sy2 - sy1, L = std::sqrt(dx * dx + dy * dy);
     if (L < 1e-10) return;
     const double ox = sr * -dy / L, oy = sr * dx / L;
+    auto first = [&] { PutCountedTriangleShadow(ds, sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2); };
+    auto second = [&] { PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1); };
     if (!ds.ShadowCovered) {
-        PutCountedTriangleShadow(ds, sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
-        PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
+        first();
+        second();
         return;
     }
     // Nearest first, the second triangle goes first: the cells both cover keep its depths.
     const double ax = std::fabs(ox), ay = std::fabs(oy);
     if (shadowsimpl::BoxCovered(ds, std::min(sx1, sx2) - ax, std::max(sx1, sx2) + ax, std::min(sy1, sy2) - ay, std::max(sy1, sy2) + ay)) return;
-    PutCountedTriangleShadow(ds, sx2 + ox, sy2 + oy, z2, sx2 - ox, sy2 - oy, z2, sx1 - ox, sy1 - oy, z1);
-    PutCountedTriangleShadow(ds, sx1 + ox, sy1 + oy, z1, sx1 - ox, sy1 - oy, z1, sx2 + ox, sy2 + oy, z2);
+    second();
+    first();
 }
 
 void PutShadowCaster(const TDrawState& ds, const TShadowCaster& c) {
