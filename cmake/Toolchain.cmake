@@ -1,8 +1,9 @@
 # Compiler cache, linker and sanitizer settings.
 find_program(QV_CCACHE ccache)
 if(QV_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${QV_CCACHE}")
-  # A fresh clone in another folder still hits the cache.
+  # Paths below the checkout are hashed relative to the build folder, so a fresh clone in another
+  # folder hits the cache of a build made here.
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND};-E;env;CCACHE_BASEDIR=${CMAKE_SOURCE_DIR};${QV_CCACHE}")
   add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}=.")
 endif()
 
