@@ -140,13 +140,19 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     const int frames0 = form->Core.FramesRendered;
     std::vector<TVect> start;
     for (int i = 0; i < AtomsCount; ++i) start.push_back(atoms[static_cast<size_t>(i)]->pos);
+    // A few frames, however slowly a busy machine draws them.
+    auto movedSinceStart = [&] {
+        double moved = 0;
+        for (int i = 0; i < AtomsCount; ++i)
+            moved = std::max(moved, CoordsDist(atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
+        return moved;
+    };
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 400) QApplication::processEvents();
+    while (t.elapsed() < 400 || (form->Core.FramesRendered <= frames0 + 2 && t.elapsed() < 20000))
+        QApplication::processEvents();
     EXPECT_GT(form->Core.FramesRendered, frames0 + 2);
-    double moved = 0;
-    for (int i = 0; i < AtomsCount; ++i) moved = std::max(moved, CoordsDist(atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
-    EXPECT_GT(moved, 1e-3);
+    EXPECT_GT(movedSinceStart(), 1e-3);
     // "Freeze" stops the frames; "Restore" starts them again.
     panel->StopFreqButton->click();
     EXPECT_EQ(panel->StopFreqButton->text(), "Restore");

@@ -334,7 +334,15 @@ TEST_F(ComputeMenu, MolecularOrbitalsOpenAsAJob) {
 TEST_F(ComputeMenu, BuiltInOptimiserStoppedIsNotOptimised) {
     REQUIRE_XTB();
     mwtest::LoadCurrent("O 0.0000 0.0000 0.0000\nH 0.9 0.0000 0.5877\nH -0.9 0.0000 0.5877\n");
-    QTimer::singleShot(400, [] { OutProcNoPercentForm().CancelButtonClick(); });
+    // Stopped once the first step is in, however long xtb takes for it on a busy machine.
+    auto* poll = new QTimer(form.get());
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        if (ResultData->fjobscount != 1 || ResultData->Job(0)->fGeometriesCount < 1) return;
+        poll->stop();
+        poll->deleteLater();
+        OutProcNoPercentForm().CancelButtonClick();
+    });
+    poll->start(1);
     Trigger("PerformcomputationusingQuorvantaoptimizerslow1");
     ASSERT_EQ(ResultData->fjobscount, 1);
     TJobData* job = Last();
