@@ -85,8 +85,8 @@ bool IsModelEnd(std::string_view s) {
 
 bool IsAtomLine(std::string_view s) { return s.rfind("ATOM  ", 0) == 0 || s.rfind("HETATM", 0) == 0; }
 
-// Models (MODEL/ENDMDL, or END between frames) of one atom count each are steps; models of
-// several counts are different structures and are read as one, as a file of one model is.
+// Models (MODEL/ENDMDL, or END between frames) of one atom count each are steps (the
+// splitter gives each run of models with the same atoms a job of its own).
 bool ModelsAreSteps(const TParserList& list, int begline, int lastline) {
     std::vector<int> counts{0};
     for (int l = begline; l <= lastline; ++l) {
@@ -151,6 +151,38 @@ private:
     bool ffirstended = false;
     bool fopen = false;
 };
+
+// The atoms of each model, in order; a model ends at ENDMDL or END after its atoms.
+struct TPdbModel {
+    int last = 0; // the line that closes it
+    std::vector<int> atoms;
+};
+
+std::vector<TPdbModel> PdbModels(const TParserList& list, int begline, int lastline, bool babelformat) {
+    std::vector<TPdbModel> models(1);
+    for (int l = begline; l <= lastline; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (IsAtomLine(s)) {
+            models.back().atoms.push_back(PDBElement(s, babelformat));
+        } else if (IsModelEnd(s) && !models.back().atoms.empty()) {
+            models.back().last = l;
+            models.emplace_back();
+        }
+    }
+    if (models.back().atoms.empty()) models.pop_back();
+    return models;
+}
+
+// Runs of models with the same atoms are one job each, their models its steps; a model with
+// other atoms starts the next job. Lines before the first model and after the last go with them.
+void SplitPdbModels(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
+    const bool babelformat = list.FindCopyFromToInAnyPosition("MOPAC, Version:", begline, lastline) < 0;
+    const std::vector<TPdbModel> models = PdbModels(list, begline, lastline, babelformat);
+    std::vector<int> starts{begline};
+    for (size_t m = 1; m < models.size(); ++m)
+        if (models[m].atoms != models[m - 1].atoms) starts.push_back(models[m - 1].last + 1);
+    SplitByStarts(data, list, starts, lastline, reader);
+}
 
 } // namespace pdbread
 
@@ -226,5 +258,5 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
 }
 
 TFileKind PdbFileKind() {
-    return {.kind = jftPDB, .extensions = {".pdb", ".ent"}, .jobReader = ReadPDB, .split = ReadRangeKeep};
+    return {.kind = jftPDB, .extensions = {".pdb", ".ent"}, .jobReader = ReadPDB, .split = pdbread::SplitPdbModels};
 }

@@ -78,6 +78,36 @@ TEST(PDBReaderTest, ModelsAndBlankResidues) {
     EXPECT_EQ(p.FReses[0].name, "All atoms");
 }
 
+// ENDMDL closes a structure whatever the model numbers say: models with the same atoms are the
+// steps of one job, a model with other atoms starts the next job.
+TEST(PDBReaderTest, ModelsWithOtherAtomsStartANewJob) {
+    const auto water = [](double z) {
+        return std::vector<std::string>{"MODEL        1", AtomLine("ATOM", 1, " O", "", 0, 0, 0, z),
+                                        AtomLine("ATOM", 2, " H", "", 0, 0.96, 0, z), "ENDMDL"};
+    };
+    std::vector<std::string> lines{"CRYST1    4.725    9.593   27.283  99.85  90.00  90.00 P 1"};
+    for (double z : {0.0, 0.1}) for (std::string& l : water(z)) lines.push_back(l);
+    for (const std::string& l : {std::string("MODEL        1"), AtomLine("ATOM", 1, " C", "", 0, 5, 0, 0),
+                                 AtomLine("ATOM", 2, " O", "", 0, 6.1, 0, 0), std::string("ENDMDL")})
+        lines.push_back(l);
+    for (std::string& l : water(0.2)) lines.push_back(l);
+    lines.push_back("END");
+    const auto data = ReadLines(lines, jftPDB);
+    ASSERT_EQ(data->fjobscount, 3);
+    const int counts[3] = {2, 2, 2}, steps[3] = {2, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TJobData& j = *data->Job(i);
+        EXPECT_EQ(j.fatoms.fcount, counts[i]);
+        EXPECT_EQ(j.fGeometriesCount, steps[i]);
+        EXPECT_TRUE(j.FPDBDataHasModel);
+        EXPECT_TRUE(j.fCorrect);
+    }
+    EXPECT_EQ(data->Job(1)->fatoms[0], 6);
+    EXPECT_NEAR((*data->Job(0)->Step(1))[0].z, 0.1, 1e-9);
+    EXPECT_NEAR((*data->Job(2)->fMainGeometry)[0].z, 0.2, 1e-9);
+}
+
 struct TRealPDB {
     const char* file;
     int atoms;
