@@ -11,6 +11,8 @@
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data.h"
 #include "molecule/chem_data.h"
+#include "platform/notifier.h"
+#include "readers/space_group_operations.h"
 #include "readers/symmetry_operations.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
@@ -57,6 +59,53 @@ int CifElement(const std::string& word) {
     return 0;
 }
 
+// The value of a data item standing with its tag on one line (or alone on the next), without
+// quotes; the item's line, or -1 when the block lacks the item. Tags are matched whatever their case.
+int ItemValue(const TParserList& list, std::string_view tag, int begline, int lastline, std::string& value) {
+    const std::string want = LowerText(tag);
+    for (int l = begline; l <= lastline; ++l) {
+        const std::string_view t = CuttenStringView(list.LineView(l));
+        if (!t.starts_with('_') || t.size() < want.size() || LowerText(t.substr(0, want.size())) != want) continue;
+        if (t.size() > want.size() && !IsBlankChar(t[want.size()])) continue;
+        std::string v = CuttenString(t.substr(want.size()));
+        if (v.empty() && l < lastline) v = CuttenString(list.LineView(l + 1));
+        if (v.size() >= 2 && (v[0] == '\'' || v[0] == '"') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+        value = v == "?" || v == "." ? std::string() : v;
+        return l;
+    }
+    return -1;
+}
+
+// Without a list of operations, the group's operations from its Hall symbol, else its
+// Hermann-Mauguin symbol, else its number. A named group that matches none leaves the atoms
+// of the file alone and says so.
+void SymOpsFromGroupName(TStepGeometry& g, const TParserList& list, int begline, int lastline) {
+    TAddCrystalData& c = *g.FAddCrystalData;
+    std::string hall, hm, number;
+    const int hallline = std::max(ItemValue(list, "_symmetry_space_group_name_Hall", begline, lastline, hall),
+                                  ItemValue(list, "_space_group_name_Hall", begline, lastline, hall));
+    const int hmline = std::max({ItemValue(list, "_symmetry_space_group_name_H-M", begline, lastline, hm),
+                                 ItemValue(list, "_space_group_name_H-M_alt", begline, lastline, hm)});
+    const int numline = std::max(ItemValue(list, "_space_group_IT_number", begline, lastline, number),
+                                 ItemValue(list, "_symmetry_Int_Tables_number", begline, lastline, number));
+    int setting = 0, line = -1;
+    if (!hall.empty()) setting = HallNumberOfHallSymbol(hall), line = hallline;
+    if (setting == 0 && !hm.empty()) setting = HallNumberOfHMSymbol(hm), line = hmline;
+    int n = 0;
+    if (setting == 0 && TryStrToIntStd(number, n)) setting = HallNumberOfGroupNumber(n), line = numline;
+    if (setting > 0) {
+        c.symops = SpaceGroupOperations(setting);
+        c.symopscount = static_cast<int>(c.symops.size());
+        g.AddSourceLine(line, list);
+        return;
+    }
+    const std::string named = !hall.empty() ? hall : !hm.empty() ? hm : number;
+    if (named.empty()) return;
+    qv::GetNotifier().ShowMessage("The space group \"" + named + "\" is not known and the file lists no symmetry "
+                                  "operations: the cell holds only the atoms the file lists.",
+                                  qv::MessageKind::Warning);
+}
+
 void ReadSymOps(TJobData& job, TStepGeometry& g, const TParserList& list, int begline, int lastline) {
     TAddCrystalData& c = *g.FAddCrystalData;
     c.symopscount = 0;
@@ -64,7 +113,10 @@ void ReadSymOps(TJobData& job, TStepGeometry& g, const TParserList& list, int be
     static constexpr std::string_view heads[] = {"_symmetry_equiv_pos_as_xyz", "_space_group_symop_operation_xyz"};
     int found = -1;
     const int h = list.FindCuttenStrings(heads, 2, begline, lastline, found);
-    if (h < 0) return;
+    if (h < 0) {
+        SymOpsFromGroupName(g, list, begline, lastline);
+        return;
+    }
     int l = h + 1;
     // Blank lines and further loop headers before the operations.
     while (l <= lastline && (!StringFilled(list.LineView(l)) || CuttenStringView(list.LineView(l)).starts_with("_")))

@@ -2,7 +2,9 @@
 // structural parameters, lattice centring, and the distance that makes two sites one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "struct_files_test_helpers.h"
 #include "molecule/mol_data.h"
@@ -129,6 +131,49 @@ TEST(CifReader, ExpansionDenserThanAnySolidKeepsTheAsymmetricUnit) {
         EXPECT_EQ(j.fatoms.fcount, c.refused || c.unique == 1 ? c.unique : c.unique * c.images) << c.unique;
         EXPECT_EQ(j.FSignificantReadError, c.refused) << c.unique;
         EXPECT_EQ(told.messages.size(), c.refused ? 1u : 0u) << c.unique;
+    }
+}
+
+// A block that names its space group but lists no operations takes the group's operations,
+// from the Hall symbol, the Hermann-Mauguin symbol or the number; the same atoms as the listed
+// operations of C 1 2/m 1 give. A name that matches no group keeps the listed atoms and says so.
+TEST(CifReader, NamedSpaceGroupWithoutOperationsGivesTheGroupsOperations) {
+    const std::vector<std::string> atoms = {"C1 0.1 0.2 0.3", "O1 0 0.25 0.5"};
+    const auto listed = structtest::ReadLines(
+        CifBlock({"x,y,z", "-x,y,-z", "-x,-y,-z", "x,-y,z", "x+1/2,y+1/2,z", "-x+1/2,y+1/2,-z", "-x+1/2,-y+1/2,-z",
+                  "x+1/2,-y+1/2,z"},
+                 atoms),
+        jftCIF);
+    ASSERT_EQ(listed->Job(0)->fatoms.fcount, 12);
+    auto sorted = [](const TJobData& j) {
+        std::vector<std::tuple<int, long, long, long>> r;
+        for (int i = 0; i < j.fatoms.fcount; ++i) {
+            const TVect p = j.fMainGeometry->GetVect(i);
+            r.emplace_back(j.fatoms[i], std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000));
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    struct TCase {
+        const char* item;
+        int count;
+    };
+    for (const TCase c : {TCase{"_symmetry_space_group_name_H-M 'C 1 2/m 1'", 12},
+                          TCase{"_space_group_name_H-M_alt   'C 2/m'", 12},
+                          TCase{"_symmetry_space_group_name_Hall  '-C 2y'", 12},
+                          TCase{"_space_group_IT_number           12", 12},
+                          TCase{"_symmetry_space_group_name_H-M 'Q 9 z'", 2}}) {
+        SCOPED_TRACE(c.item);
+        qv::HeadlessNotifier told;
+        qv::ScopedNotifier scoped(told);
+        std::vector<std::string> block = CifBlock({}, atoms);
+        block.insert(block.begin() + 1, c.item);
+        const auto d = structtest::ReadLines(block, jftCIF);
+        ASSERT_EQ(d->fjobscount, 1);
+        const TJobData& j = *d->Job(0);
+        ASSERT_EQ(j.fatoms.fcount, c.count);
+        EXPECT_EQ(told.messages.size(), c.count == 2 ? 1u : 0u);
+        if (c.count == 12) { EXPECT_EQ(sorted(j), sorted(*listed->Job(0))); }
     }
 }
 
