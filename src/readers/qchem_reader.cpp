@@ -121,14 +121,22 @@ bool TQChemJobReader::ReadDynamics() {
     return true;
 }
 
+// The normal modes of the "VIBRATIONAL ANALYSIS" block, whichever lines its box of
+// titles holds: blocks of up to three modes, each from its "Frequency:" line.
 void TQChemJobReader::ReadFreqs() {
-    const int vf = Find("VIBRATIONAL FREQUENCIES", 12, cur, lastline);
+    // After the input's echo: from the first structure on.
+    const int from = std::max(begline, FindAtomHeader(begline));
+    int vf = -1;
+    for (const std::string_view title : {"VIBRATIONAL ANALYSIS", "VIBRATIONAL FREQUENCIES"}) {
+        const int t = list.FindCopyFromToInAnyPosition(title, from, vf >= 0 ? vf : lastline);
+        if (t >= 0) vf = t;
+    }
     if (vf < 0) return;
     job.ftype = job.ftype == jtopt ? jtoptfreq : jtfreq;
-    int c = vf - 1;
-    while (true) {
+    int c = vf;
+    for (int window = 15;; window = 10) {
         PollReadingStop();
-        const int f = Find("Frequency:", 2, c, c + 10);
+        const int f = Find("Frequency:", 2, c, c + window);
         if (f < 0) break;
         // No more modes than the frequency line has fields for.
         const int modes = std::min(CharsCountInString(Line(f), '.'), static_cast<int>(Line(f).size()) / 23 + 1);

@@ -222,6 +222,42 @@ TEST(QChemReaderTest, CounterpoiseRunsLeaveTheComplexEnergy) {
     EXPECT_EQ(g.FSCFCycles->CyclesCount, 2);
 }
 
+// A frequency run of Q-Chem 5 whose block of titles holds only "VIBRATIONAL ANALYSIS":
+// ethanol, 9 atoms, 21 modes in blocks of three.
+TEST(QChemReaderTest, VibrationalAnalysisWithItsModeRows) {
+    const char* symbols[9] = {"C", "C", "O", "H", "H", "H", "H", "H", "H"};
+    std::vector<std::pair<const char*, const char*>> atoms;
+    for (const char* e : symbols) atoms.push_back({e, "0.5000000000"});
+    std::vector<std::string> lines = Join(Table(atoms), Scf("-155.0123456789"));
+    lines.push_back(" Total energy in the final basis set =     -155.0123456789");
+    lines.push_back(" **                       VIBRATIONAL ANALYSIS                       **");
+    lines.push_back("");
+    // Values end at column 24 + 23 q.
+    auto field = [](int q, const std::string& text) {
+        return std::pair<int, std::string>{25 + 23 * q - static_cast<int>(text.size()), text};
+    };
+    for (int b = 0; b < 7; ++b) {
+        std::string mode = " Mode:  ", freq = " Frequency:", inten = " IR Intens:";
+        for (int q = 0; q < 3; ++q) {
+            mode = L({{1, mode}, {24 + 23 * q - 2, std::to_string(3 * b + q + 1)}});
+            freq = L({{1, freq}, field(q, std::to_string(100 * (3 * b + q + 1)) + ".25")});
+            inten = L({{1, inten}, field(q, "1.500")});
+        }
+        lines = Join(lines, {mode, freq, inten, L({{16, "X      Y      Z        X      Y      Z        X      Y      Z"}})});
+        for (const char* e : symbols)
+            lines.push_back(L({{2, e}, {12, "-0.010  0.020  0.030"}, {35, "-0.040  0.050  0.060"}, {58, "-0.070  0.080  0.090"}}));
+        lines = Join(lines, {L({{2, "TransDip"}, {12, "-0.001  0.000  0.002"}}), ""});
+    }
+    const auto data = outtest::ReadLines(lines, jftQChem);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtfreq);
+    ASSERT_EQ(j.FFrequenciesCount, 21);
+    EXPECT_NEAR(j.Mode(0)->FFreq, 100.25, 1e-9);
+    EXPECT_NEAR(j.Mode(20)->FFreq, 2100.25, 1e-9);
+    EXPECT_NEAR(j.Mode(20)->FIRInten, 1.5, 1e-9);
+    EXPECT_NEAR(j.Mode(20)->GetVect(8).y, 0.08, 1e-9);
+}
+
 TEST(QChemReaderTest, RealDynamicsRunGivesItsTrajectory) {
     QV_REQUIRE_TESTDATA("qchem/cclib__basicQChem5.1--dvb_bomd.out");
     const auto data = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_bomd.out");
