@@ -112,6 +112,8 @@ TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
               Join(Scf("-76.0100000000"), {" Total energy in the final basis set =      -76.0110001234"})),
          3, -76.0110001234},
         // Once the SCF's results are printed, a later SCF (finite field, displacement) is another computation.
+        // The final line stands for the energy also where no cycle table is recognised.
+        {"the final line without a cycle table", {fb}, 0, -76.0040001234},
         {"an SCF after the orbital energies",
          Join(Join(Scf("-76.0036856006"), {fb, L({{21, "Orbital Energies (a.u.)"}})}),
               Join(Scf("-76.0100000000"), {" Total energy in the final basis set =      -76.0110001234"})),
@@ -127,29 +129,28 @@ TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
     }
 }
 
-TEST(QChemReaderTest, RealSolventRunTakesTheFinalBasisEnergy) {
-    QV_REQUIRE_TESTDATA("qchem/cclib__water_hf_solvent_smd.out");
-    const auto data = outtest::ReadTestData("qchem/cclib__water_hf_solvent_smd.out");
-    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_TRUE(g.FHasEnergy);
-    // With the cavity-dispersion term; the last SCF cycle is -74.9659919548.
-    EXPECT_NEAR(g.FEnergy, -74.9672988069, 1e-10);
-}
-
 bool HasSourceLine(const TGeometry& g, int line) {
     for (int k = 0; k < g.sourcelines.fcount; ++k)
         if (GetTextLine(g.sourcelines, k).linenum == line) return true;
     return false;
 }
 
-// A solvation run computes the gas phase first (-766.5793425693), then the SCF in the solvent.
-TEST(QChemReaderTest, RealSolventRepeatTakesTheSolvatedEnergy) {
-    QV_REQUIRE_TESTDATA("qchem/custodian__lebdevpts.qout");
+// The energy of a solvation run is its last "Total energy in the final basis set": with the
+// cavity-dispersion term (SMD, whose last SCF cycle is -74.9659919548), and after the gas
+// phase (-766.5793425693) when the SCF is repeated in the solvent.
+TEST(QChemReaderTest, RealSolventRunsTakeTheSolvatedEnergy) {
+    const std::pair<const char*, double> runs[] = {{"qchem/cclib__water_hf_solvent_smd.out", -74.9672988069},
+                                                   {"qchem/custodian__lebdevpts.qout", -766.8478743569}};
+    for (const auto& [file, energy] : runs) {
+        QV_REQUIRE_TESTDATA(file);
+        const auto data = outtest::ReadTestData(file);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_TRUE(g.FHasEnergy) << file;
+        EXPECT_NEAR(g.FEnergy, energy, 1e-10) << file;
+    }
     const auto data = outtest::ReadTestData("qchem/custodian__lebdevpts.qout");
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_TRUE(g.FHasEnergy);
-    EXPECT_NEAR(g.FEnergy, -766.8478743569, 1e-10);
-    // Both final-basis lines (file lines 255 and 338) stay source lines.
+    // Both final-basis lines (file lines 255 and 361) stay source lines.
     EXPECT_TRUE(HasSourceLine(g, 254));
     EXPECT_TRUE(HasSourceLine(g, 360));
     // The cycles are those of the solvated SCF: a Roothaan step and 19 cycles.
