@@ -420,7 +420,8 @@ void TPsiReader::ReadOptimisedGeometry(int laststart) {
     for (int l = fin; l >= laststart && en < 0; --l)
         if (Line(l).find("Final energy is") != std::string_view::npos) en = l;
     double energy = 0;
-    const bool hasenergy = en >= 0 && !WordsAfter(Line(en), 3).empty() && TryStrToFloat(WordsAfter(Line(en), 3)[0], energy);
+    const std::vector<std::string_view> value = en >= 0 ? WordsAfter(Line(en), 3) : std::vector<std::string_view>{};
+    const bool hasenergy = !value.empty() && TryStrToFloat(value[0], energy);
     TStepGeometry& g = *job.fMainGeometry;
     const int head = list.FindCopyFromToInAnyPosition("Geometry (in Angstrom)", fin, std::min(fin + 6, lastline));
     if (head < 0 || !ReadCartesianRows(g, head + 1, head + N + 3)) {

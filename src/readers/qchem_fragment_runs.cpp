@@ -14,7 +14,8 @@ TQChemFragmentRuns FindQChemFragmentRuns(const TParserList& list, int from, int 
     TQChemFragmentRuns runs;
     int num = -1;
     for (int l = from; l <= to;) {
-        const int b = list.FindCopiesFromTo({{"SCF on fragment ", 2}, {"SCF CP correction for fragment ", 2}}, l, to, num);
+        const int b =
+            list.FindCopiesFromTo({{"SCF on fragment ", 2}, {"SCF CP correction for fragment ", 2}}, l, to, num);
         if (b < 0) break;
         const int e = list.FindCopiesFromTo(
             {{"Done with SCF on isolated fragments", 2}, {"Done with counterpoise correction on fragments", 2}}, b + 1,

@@ -126,7 +126,8 @@ bool TQChemStepReader::ReadSCF() {
     const int to = finals.empty() ? lastline : finals.back();
     TDoubleArray e;
     bool table = false;
-    for (int h = FindOwn(CycleTableMarker, 3, from, to), close = -1; h >= 0; h = FindOwn(CycleTableMarker, 3, close, to)) {
+    for (int h = FindOwn(CycleTableMarker, 3, from, to), close = -1; h >= 0;
+         h = FindOwn(CycleTableMarker, 3, close, to)) {
         close = ReadSCFTable(h, e);
         if (close < 0) break;
         table = true;

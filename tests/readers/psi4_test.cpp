@@ -92,20 +92,29 @@ TEST(Psi4ReaderTest, RealFrequencyCalculationsAreJobsOfTheirOwn) {
 // the last step is the structure it was handed last, with no SCF after it.
 TEST(Psi4ReaderTest, ConvergedOptimisationEndsWithItsFinalGeometry) {
     const std::string banner = "\t\t\t OPTKING 2.0: for geometry optimizations ";
-    auto row = [](const char* x, const char* y, const char* z) { return L({{2, "O"}, {15, x}, {34, y}, {53, z}}); };
-    const std::vector<std::string> lines = Join(
-        Join(Water(), {L({{3, "@RHF Final Energy:   -76.0100000000"}}), banner}),
-        Join(Join(Water(), {L({{3, "@RHF Final Energy:   -76.0200000000"}}), banner,
-                            L({{2, "---Fragment 1 Geometry and Gradient---"}}), row("0.0000000000", "0.0000000000", "-0.1300000000"),
-                            row("0.0000000000", "1.4000000000", "0.9800000000"), row("0.0000000000", "1.4100000000", "0.9800000000"),
-                            row("0.0000000000", "0.0000000000", "-0.0020000000"), row("0.0000000000", "0.0020000000", "0.0010000000"),
-                            row("0.0000000000", "0.0020000000", "0.0010000000"), "",
-                            "  **** Optimization is complete! (in 2 steps) ****",
-                            "\tFinal energy is   -76.0212345678", "", "    Final optimized geometry and variables:",
-                            "    Molecular point group: c2v", "", "    Geometry (in Angstrom), charge = 0, multiplicity = 1:", ""}),
-             {"    O            0.000000000000     0.000000000000    -0.071174077800",
-              "    H            0.000000000000    -0.758045147800     0.564792132100",
-              "    H            0.000000000000     0.758045147800     0.564792132100", ""}));
+    // The optimiser's "Geometry and Gradient" rows (bohr): the structure, then its gradient.
+    auto row = [](const char* y, const char* z) { return L({{2, "O"}, {15, "0.0000000000"}, {34, y}, {53, z}}); };
+    const std::vector<std::string> handed = {
+        L({{2, "---Fragment 1 Geometry and Gradient---"}}), row("0.0000000000", "-0.1300000000"),
+        row("1.4000000000", "0.9800000000"),          row("1.4100000000", "0.9800000000"),
+        row("0.0000000000", "-0.0020000000"),         row("0.0020000000", "0.0010000000"),
+        row("0.0020000000", "0.0010000000"),          ""};
+    const std::vector<std::string> end = {"  **** Optimization is complete! (in 2 steps) ****",
+                                          "\tFinal energy is   -76.0212345678",
+                                          "",
+                                          "    Final optimized geometry and variables:",
+                                          "    Molecular point group: c2v",
+                                          "",
+                                          "    Geometry (in Angstrom), charge = 0, multiplicity = 1:",
+                                          "",
+                                          "    O            0.000000000000     0.000000000000    -0.071174077800",
+                                          "    H            0.000000000000    -0.758045147800     0.564792132100",
+                                          "    H            0.000000000000     0.758045147800     0.564792132100",
+                                          ""};
+    const std::vector<std::string> lines =
+        Join(Join(Join(Water(), {L({{3, "@RHF Final Energy:   -76.0100000000"}}), banner}),
+                  Join(Water(), {L({{3, "@RHF Final Energy:   -76.0200000000"}}), banner})),
+             Join(handed, end));
     const auto data = outtest::ReadLines(lines, jftPSI);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
