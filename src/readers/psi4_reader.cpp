@@ -13,6 +13,7 @@
 #include "results/job_data.h"
 #include "results/file_kind_head.h"
 #include "results/job_splitting.h"
+#include "results/result_data.h"
 
 namespace psi4job {
 
@@ -66,9 +67,10 @@ bool VibrationFrequency(std::string_view word, double& f) {
 
 struct TPsiReader : readertext::TLinesView {
     TJobData& job;
+    int begline;
     int N = 0;
 
-    TPsiReader(TJobData& j, const TParserList& l, int e) : TLinesView(l, e), job(j) {}
+    TPsiReader(TJobData& j, const TParserList& l, int b, int e) : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
 
 
     bool WatchAtoms();
@@ -81,11 +83,13 @@ struct TPsiReader : readertext::TLinesView {
     void ReadVibrationTable(int from);
     TIntArray OptimisationStarts() const;
     int MainGeometryEnd() const;
+    bool ReadCartesianRows(TStepGeometry& g, int from, int to);
+    void ReadOptimisedGeometry(int laststart);
     void Read();
 };
 
 bool TPsiReader::WatchAtoms() {
-    const int h = Find("Center              X", 8, 0, lastline);
+    const int h = Find("Center              X", 8, begline, lastline);
     if (h < 0) {
         job.FNothingReadReason = "No atom table was found in this PSI4 output.";
         return false;
@@ -360,7 +364,7 @@ void TPsiReader::ReadVibrationTable(int from) {
 // optimizations" (at column 22 with three tabs before it, or further right).
 TIntArray TPsiReader::OptimisationStarts() const {
     TIntArray opts;
-    for (int l = 0; l <= lastline; ++l) {
+    for (int l = begline; l <= lastline; ++l) {
         const std::string_view s = Line(l);
         if (LineHoldsAt(s, "geometry optimizations", 22) ||
             (s.find("OPTKING") != std::string_view::npos && s.find("for geometry optimizations") != std::string_view::npos))
@@ -373,13 +377,82 @@ TIntArray TPsiReader::OptimisationStarts() const {
 // they start at "Loading displacement 2 of", or, where every computation
 // prints its own banner, at the second banner after "FiniteDifference Computations".
 int TPsiReader::MainGeometryEnd() const {
-    const int disp = Find("Loading displacement 2 of", 9, 0, lastline);
+    const int disp = Find("Loading displacement 2 of", 9, begline, lastline);
     if (disp >= 0) return disp;
-    const int fd = list.FindCopyFromToInAnyPosition("FiniteDifference Computations", 0, lastline);
+    const int fd = list.FindCopyFromToInAnyPosition("FiniteDifference Computations", begline, lastline);
     if (fd < 0) return lastline;
     const int first = list.FindCopyFromToInAnyPosition("Psi4: An Open-Source", fd, lastline);
     const int second = first >= 0 ? list.FindCopyFromToInAnyPosition("Psi4: An Open-Source", first + 1, lastline) : -1;
     return second >= 0 ? second : lastline;
+}
+
+// N rows "symbol x y z" (Å) from the first such row within from..to, skipping blank
+// lines; false when the rows are not there (a Z-matrix).
+bool TPsiReader::ReadCartesianRows(TStepGeometry& g, int from, int to) {
+    to = std::min(to, lastline);
+    TVectsArray c;
+    int first = -1, l = from;
+    for (; l <= to && c.fcount < N; ++l) {
+        const std::vector<std::string_view> w = SeekStringViews(Line(l));
+        if (w.empty() && first < 0) continue;
+        TVect v{};
+        if (w.size() < 4 || !TryStrToFloat(w[1], v.x) || !TryStrToFloat(w[2], v.y) || !TryStrToFloat(w[3], v.z))
+            return false;
+        if (first < 0) first = l;
+        c.Add(v);
+    }
+    if (c.fcount < N) return false;
+    for (int i = 0; i < N; ++i) g.Add(c.GetVect(i));
+    g.AddSourceLineStrip(list, first, l - 1);
+    return true;
+}
+
+// A converged optimisation ends with "Final optimized geometry and variables:": its
+// structure (Cartesian rows, or else the optimiser's "Cartesian Geometry" of the final
+// structure) is the job's main one, with the optimiser's "Final energy is", or else the
+// energy of the last step that has one (the final structure is the last one computed).
+void TPsiReader::ReadOptimisedGeometry(int laststart) {
+    int fin = -1;
+    for (int l = lastline; l >= laststart && fin < 0; --l)
+        if (Line(l).find("Final optimized geometry and variables:") != std::string_view::npos) fin = l;
+    if (fin < 0) return;
+    int en = -1;
+    for (int l = fin; l >= laststart && en < 0; --l)
+        if (Line(l).find("Final energy is") != std::string_view::npos) en = l;
+    double energy = 0;
+    const std::vector<std::string_view> value = en >= 0 ? WordsAfter(Line(en), 3) : std::vector<std::string_view>{};
+    const bool hasenergy = !value.empty() && TryStrToFloat(value[0], energy);
+    TStepGeometry& g = *job.fMainGeometry;
+    const int head = list.FindCopyFromToInAnyPosition("Geometry (in Angstrom)", fin, std::min(fin + 6, lastline));
+    if (head < 0 || !ReadCartesianRows(g, head + 1, head + N + 3)) {
+        g.Clear();
+        const int cart = en >= 0 ? list.FindCopyFromToInAnyPosition("Cartesian Geometry (in Angstrom)", en, fin) : -1;
+        if (cart < 0 || !ReadCartesianRows(g, cart + 1, cart + N)) {
+            g.Clear();
+            return;
+        }
+    }
+    g.Name = "Final geometry";
+    if (hasenergy) {
+        g.FHasEnergy = true;
+        g.FEnergy = energy;
+        AddDescriptionLines(g, en, en);
+        // The last step, the structure the optimiser was given last, has no SCF of its own.
+        if (job.fGeometriesCount > 0 && !job.Step(job.fGeometriesCount - 1)->FHasEnergy &&
+            list.FindCopyFromToInAnyPosition("Optimization is complete!", laststart, fin) >= 0) {
+            TStepGeometry& last = *job.Step(job.fGeometriesCount - 1);
+            last.FHasEnergy = true;
+            last.FEnergy = energy;
+            AddDescriptionLines(last, en, en);
+        }
+    } else {
+        for (int k = job.fGeometriesCount - 1; k >= 0; --k)
+            if (job.Step(k)->FHasEnergy) {
+                g.FHasEnergy = true;
+                g.FEnergy = job.Step(k)->FEnergy;
+                break;
+            }
+    }
 }
 
 void TPsiReader::Read() {
@@ -387,8 +460,8 @@ void TPsiReader::Read() {
     if (!WatchAtoms()) return;
     const TIntArray opts = OptimisationStarts();
     if (opts.fcount > 0) job.ftype = jtopt;
-    const int hf = Find("Harmonic Frequency", 15, 0, lastline);
-    const int hva = list.FindCopyFromToInAnyPosition("==> Harmonic Vibrational Analysis <==", 0, lastline);
+    const int hf = Find("Harmonic Frequency", 15, begline, lastline);
+    const int hva = list.FindCopyFromToInAnyPosition("==> Harmonic Vibrational Analysis <==", begline, lastline);
     if (hf >= 0 || hva >= 0) job.ftype = opts.fcount > 0 ? jtoptfreq : jtfreq;
     const int mainend = MainGeometryEnd();
     const int startend = opts.fcount > 0 ? opts[0] : lastline;
@@ -396,14 +469,15 @@ void TPsiReader::Read() {
         return readertext::ReadStepGuarded(job, g, [&] { ReadGeom(g, from, to); });
     };
     if (opts.fcount > 0) {
-        read(*job.fStartGeometry, 0, startend);
+        read(*job.fStartGeometry, begline, startend);
         job.fStartGeometry->Name = "Initial geometry";
         for (int k = 0; k < opts.fcount; ++k) {
             TStepGeometry* g = job.AddStep();
             if (!read(*g, opts[k], k + 1 < opts.fcount ? opts[k + 1] : mainend)) readertext::DropLastStep(job);
         }
+        ReadOptimisedGeometry(opts[opts.fcount - 1]);
     } else {
-        read(*job.fMainGeometry, 0, mainend);
+        read(*job.fMainGeometry, begline, mainend);
         job.fMainGeometry->Name = "Single point geometry";
     }
     if (hf >= 0) ReadFreqs(hf);
@@ -419,8 +493,7 @@ void TPsiReader::Read() {
 } // namespace psi4job
 
 void ReadFromPsiList(TJobData& job, const TParserList& list, int begline, int lastline) {
-    (void)begline;
-    psi4job::TPsiReader(job, list, lastline).Read();
+    psi4job::TPsiReader(job, list, begline, lastline).Read();
 }
 
 bool FileIsPSIOutput(const TFileHead& head) {
@@ -428,9 +501,39 @@ bool FileIsPSIOutput(const TFileHead& head) {
            filetype_detail::HeadHoldsAt(head, {{"An Open-Source Ab Initio Electronic Structure Package", 17}}, 0, 6);
 }
 
+namespace psi4job {
+
+// The header of every frequency calculation's results, in line order.
+std::vector<int> FrequencyBlocks(const TParserList& list, int from, int to) {
+    std::vector<int> blocks = AllLinesWith(list, "Harmonic Frequency", 15, from, to);
+    for (int l = list.FindCopyFromToInAnyPosition("==> Harmonic Vibrational Analysis <==", from, to); l >= 0;
+         l = list.FindCopyFromToInAnyPosition("==> Harmonic Vibrational Analysis <==", l + 1, to))
+        blocks.push_back(l);
+    std::sort(blocks.begin(), blocks.end());
+    return blocks;
+}
+
+// An output that computes frequencies several times gives one job for each
+// computation: the next one starts at the first structure after the previous results.
+void SplitAtFrequencyCalculations(TResultData& data, const TParserList& list, int begline, int lastline,
+                                  TJobListReader reader) {
+    const int start = data.fjobscount;
+    const std::vector<int> blocks = FrequencyBlocks(list, begline, lastline);
+    std::vector<int> starts = {begline};
+    for (size_t k = 0; k + 1 < blocks.size(); ++k) {
+        const int next = list.FindCopyFromTo("Center              X", 8, blocks[k] + 1, blocks[k + 1]);
+        if (next >= 0) starts.push_back(next);
+    }
+    SplitByStarts(data, list, starts, lastline, reader);
+    DropOnlyEmptyJob(data, start);
+}
+
+} // namespace psi4job
+
 TFileKind PsiFileKind() {
     return {.kind = jftPSI,
             .signature = FileIsPSIOutput,
             .rank = 4960,
-            .jobReader = ReadFromPsiList};
+            .jobReader = ReadFromPsiList,
+            .split = psi4job::SplitAtFrequencyCalculations};
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
+#include "readers/qchem_fragment_runs.h"
 #include "readers/qchem_reader.h"
 #include "readers/reader_text.h"
 #include "results/normal_mode.h"
@@ -25,9 +26,11 @@ struct TQChemJobReader : readertext::TLinesView {
     int begline;
     int cur;
     int N = 0;
+    TQChemFragmentRuns runs;
 
     TQChemJobReader(TJobData& j, const TParserList& l, int b, int e)
-        : TLinesView(l, e), job(j), begline(std::max(0, b)), cur(begline) {}
+        : TLinesView(l, e), job(j), begline(std::max(0, b)), cur(begline),
+          runs(FindQChemFragmentRuns(l, begline, lastline)) {}
 
     bool ReadStep(TStepGeometry& g, int from, int to) {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromQChemList(g, list, from, to, cur); });
@@ -41,12 +44,10 @@ struct TQChemJobReader : readertext::TLinesView {
     void Read();
 };
 
-// The header of the next table of atoms from line `from`, -1 when none.
+// The header of the next table of the job's atoms from line `from`, -1 when none
+// (the structures of fragment runs are not the job's).
 int TQChemJobReader::FindAtomHeader(int from) const {
-    int num = -1;
-    return list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
-                                  {"Atom           X                Y                Z", 11}},
-                                 from, lastline, num);
+    return FindQChemAtomHeader(list, runs, from, lastline);
 }
 
 bool TQChemJobReader::FindReadAtoms() {
@@ -72,7 +73,7 @@ void TQChemJobReader::ReadOpt() {
         if (ends[i] < lastline - 5) ends[i] = ends[i] + 5;
     if (ends.fcount == 0)
         ends.Add(lastline);
-    else if (Find("Atom         X            Y            Z", 11, ends[ends.fcount - 1], lastline) >= 0)
+    else if (FindAtomHeader(ends[ends.fcount - 1]) >= 0)
         ends.Add(lastline);
     (void)num;
     for (int k = 0; k < ends.fcount; ++k) {
@@ -120,14 +121,22 @@ bool TQChemJobReader::ReadDynamics() {
     return true;
 }
 
+// The normal modes of the "VIBRATIONAL ANALYSIS" block, whichever lines its box of
+// titles holds: blocks of up to three modes, each from its "Frequency:" line.
 void TQChemJobReader::ReadFreqs() {
-    const int vf = Find("VIBRATIONAL FREQUENCIES", 12, cur, lastline);
+    // After the input's echo: from the first structure on.
+    const int from = std::max(begline, FindAtomHeader(begline));
+    int vf = -1;
+    for (const std::string_view title : {"VIBRATIONAL ANALYSIS", "VIBRATIONAL FREQUENCIES"}) {
+        const int t = list.FindCopyFromToInAnyPosition(title, from, vf >= 0 ? vf : lastline);
+        if (t >= 0) vf = t;
+    }
     if (vf < 0) return;
     job.ftype = job.ftype == jtopt ? jtoptfreq : jtfreq;
-    int c = vf - 1;
-    while (true) {
+    int c = vf;
+    for (int window = 15;; window = 10) {
         PollReadingStop();
-        const int f = Find("Frequency:", 2, c, c + 10);
+        const int f = Find("Frequency:", 2, c, c + window);
         if (f < 0) break;
         // No more modes than the frequency line has fields for.
         const int modes = std::min(CharsCountInString(Line(f), '.'), static_cast<int>(Line(f).size()) / 23 + 1);
@@ -196,7 +205,10 @@ TFileKind QChemFileKind() {
     // Every run of a multi-job file prints its own start line ("Q-chem" in old versions).
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int, int, TJobListReader reader) {
         const int listlast = list.Count() - 1;
+        // A fragment run printed in full shows a start line of its own.
+        const TQChemFragmentRuns runs = FindQChemFragmentRuns(list, 0, listlast);
         auto starts = AllLinesWithAny(list, {{"Q-Chem begins on", 2}, {"Q-chem begins on", 2}}, 0, listlast);
+        std::erase_if(starts, [&](int l) { return runs.Holds(l); });
         if (starts.empty()) starts.push_back(0);
         for (size_t i = 0; i < starts.size(); ++i)
             data.ReadNewJob(reader, list, starts[i], i + 1 < starts.size() ? starts[i + 1] : listlast);

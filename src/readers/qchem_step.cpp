@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/text_basic.h"
+#include "readers/qchem_fragment_runs.h"
 #include "readers/qchem_reader.h"
 #include "readers/reader_text.h"
 #include "readers/gaussian_reader.h"
@@ -18,15 +19,21 @@ using gamtext::Ch;
 using gamtext::Cols;
 
 constexpr std::string_view FinalBasisMarker = "Total energy in the final basis set";
+constexpr std::string_view CycleTableMarker = "Cycle       Energy";
 
 struct TQChemStepReader : readertext::TLinesView {
     TStepGeometry& step;
     int begline;
     int N = 0;
     int cur = 0;
+    TQChemFragmentRuns runs;
 
     TQChemStepReader(TStepGeometry& s, const TParserList& l, int b, int e)
-        : TLinesView(l, e), step(s), begline(std::max(0, b)) {}
+        : TLinesView(l, e), step(s), begline(std::max(0, b)), runs(FindQChemFragmentRuns(l, begline, lastline)) {}
+
+    int FindOwn(std::string_view marker, int col, int from, int to) const {
+        return FindOutsideFragmentRuns(list, runs, marker, col, from, std::min(to, lastline));
+    }
 
     void Describe(int line) {
         step.Description.Add(std::string(Line(line)));
@@ -36,8 +43,10 @@ struct TQChemStepReader : readertext::TLinesView {
     bool ReadCoords();
     void ReadPointGroup();
     int ReadSCFTable(int h, TDoubleArray& e);
+    int StructureEnd() const;
+    std::vector<int> FinalBasisLines(int to) const;
     bool ReadSCF();
-    void ReadFinalBasisEnergy();
+    void ReadFinalBasisEnergy(const std::vector<int>& finals);
     void ReadTotalEnergy();
     void ReadCharges();
     void ReadDipole();
@@ -47,10 +56,7 @@ struct TQChemStepReader : readertext::TLinesView {
 };
 
 bool TQChemStepReader::ReadCoords() {
-    int num = -1;
-    const int h = list.FindCopiesFromTo({{"Atom         X            Y            Z", 11},
-                                         {"Atom           X                Y                Z", 11}},
-                                        begline, lastline, num);
+    const int h = FindQChemAtomHeader(list, runs, begline, lastline);
     const int first = h >= 0 ? Find(".", 21, h, h + 5) : -1;
     if (first < 0 || N <= 0) return false;
     TVectsArray c;
@@ -89,37 +95,63 @@ int TQChemStepReader::ReadSCFTable(int h, TDoubleArray& e) {
     return close;
 }
 
-// The SCF cycles. A short table (a first Roothaan step) may come before the table that
-// converges: every table up to "Total energy in the final basis set" belongs to this SCF.
+// The last line of what is computed for this structure: the line before the next
+// structure of the molecule (fragment runs print structures of their own).
+int TQChemStepReader::StructureEnd() const {
+    const int next = FindQChemAtomHeader(list, runs, cur, lastline);
+    return next >= 0 ? next - 1 : lastline;
+}
+
+// Every "Total energy in the final basis set" of this structure's SCF outside the fragment
+// runs: the first one and those of the SCFs that repeat it (in a solvent) before the results
+// of the SCF are printed. Later SCFs (finite fields, displacements) are other computations.
+std::vector<int> TQChemStepReader::FinalBasisLines(int to) const {
+    std::vector<int> finals;
+    for (int l = FindOwn(FinalBasisMarker, 2, cur, to); l >= 0; l = FindOwn(FinalBasisMarker, 2, l + 1, to)) {
+        if (!finals.empty())
+            for (const std::string_view done : {"Orbital Energies", "Gradient of SCF Energy", "finite difference"})
+                if (list.FindCopyFromToInAnyPosition(done, finals.back() + 1, l) >= 0) return finals;
+        finals.push_back(l);
+    }
+    return finals;
+}
+
+// The SCF cycles. A solvent model repeats the SCF of a structure in the solvent, and
+// a short table (a first Roothaan step) may come before the table that converges:
+// the cycles are those of every table of the last SCF, the one that ends at the last
+// "Total energy in the final basis set" of the structure, which is its energy.
 bool TQChemStepReader::ReadSCF() {
+    const std::vector<int> finals = FinalBasisLines(StructureEnd());
+    const int from = finals.size() >= 2 ? finals[finals.size() - 2] + 1 : cur;
+    const int to = finals.empty() ? lastline : finals.back();
     TDoubleArray e;
-    int close = ReadSCFTable(Find("Cycle       Energy", 3, cur, lastline), e);
-    if (close < 0) return false;
-    const int fb = Find(FinalBasisMarker, 2, close, lastline);
-    while (fb >= 0) {
-        const int h = Find("Cycle       Energy", 3, close, fb);
-        if (h < 0) break;
+    bool table = false;
+    for (int h = FindOwn(CycleTableMarker, 3, from, to), close = -1; h >= 0;
+         h = FindOwn(CycleTableMarker, 3, close, to)) {
         close = ReadSCFTable(h, e);
         if (close < 0) break;
+        table = true;
+        if (finals.empty()) break;
     }
-    step.SetSCFCycles(&e);
-    return true;
+    if (table) step.SetSCFCycles(&e);
+    ReadFinalBasisEnergy(finals);
+    return table || step.FHasEnergy;
 }
 
 // "Total energy in the final basis set" after the SCF: the SCF energy with the terms the
-// cycles leave out (the cavity-dispersion term of a solvent model).
-void TQChemStepReader::ReadFinalBasisEnergy() {
-    const int next = Find("Cycle       Energy", 3, cur + 1, lastline);
-    const int l = Find(FinalBasisMarker, 2, cur, next >= 0 ? next : lastline);
-    if (l < 0) return;
-    double v = 0;
-    const std::string_view s = Line(l);
-    const size_t eq = s.find('=');
-    if (eq == std::string_view::npos || !TryStrToFloat(CuttenStringView(s.substr(eq + 1)), v)) return;
-    step.FHasEnergy = true;
-    step.FEnergy = v;
-    step.AddSourceLine(l, list);
-    cur = l;
+// cycles leave out (the cavity-dispersion term of a solvent model). Each one printed for
+// the structure is a source line; the last one is the energy.
+void TQChemStepReader::ReadFinalBasisEnergy(const std::vector<int>& finals) {
+    for (const int l : finals) {
+        double v = 0;
+        const std::string_view s = Line(l);
+        const size_t eq = s.find('=');
+        if (eq == std::string_view::npos || !TryStrToFloat(CuttenStringView(s.substr(eq + 1)), v)) continue;
+        step.FHasEnergy = true;
+        step.FEnergy = v;
+        step.AddSourceLine(l, list);
+        cur = l;
+    }
 }
 
 void TQChemStepReader::ReadTotalEnergy() {
@@ -204,10 +236,7 @@ void FindReadFromQChemList(TStepGeometry& step, const TParserList& list, int beg
     r.N = step.FParentJob ? step.FParentJob->fatoms.fcount : 0;
     if (!r.ReadCoords()) return;
     r.ReadPointGroup();
-    if (r.ReadSCF()) {
-        r.ReadFinalBasisEnergy();
-        r.ReadTotalEnergy();
-    }
+    if (r.ReadSCF()) r.ReadTotalEnergy();
     curlast = r.cur;
     const bool hadenergy = step.FHasEnergy;
     r.ReadCharges();

@@ -71,6 +71,73 @@ TEST(Psi4ReaderTest, RealFiniteDifferenceFrequenciesAndIrc) {
     EXPECT_NEAR(i.Mode(0)->FFreq, -651.43, 1e-9);
 }
 
+// Each frequency calculation of one output (all modes, the A1 ones, the B2 one, all by a
+// 5-point formula) is its own job with its own modes.
+TEST(Psi4ReaderTest, RealFrequencyCalculationsAreJobsOfTheirOwn) {
+    QV_REQUIRE_TESTDATA("psi4/psi4__tests--fd-freq-gradient--output.ref");
+    const auto data = outtest::ReadTestData("psi4/psi4__tests--fd-freq-gradient--output.ref");
+    ASSERT_EQ(data->fjobscount, 4);
+    const std::vector<std::vector<double>> freqs = {
+        {2170.02, 4140.01, 4391.10}, {2170.02, 4140.01}, {4391.10}, {2170.05, 4140.00, 4391.07}};
+    for (int k = 0; k < 4; ++k) {
+        const TJobData& j = *data->Job(k);
+        EXPECT_EQ(j.ftype, jtfreq) << k;
+        EXPECT_EQ(j.fatoms.fcount, 3) << k;
+        ASSERT_EQ(j.FFrequenciesCount, static_cast<int>(freqs[k].size())) << k;
+        for (int m = 0; m < j.FFrequenciesCount; ++m) EXPECT_NEAR(j.Mode(m)->FFreq, freqs[k][m], 1e-9) << k;
+    }
+}
+
+// The optimiser ends with the energy of the final structure and prints that structure;
+// the last step is the structure it was handed last, with no SCF after it.
+TEST(Psi4ReaderTest, ConvergedOptimisationEndsWithItsFinalGeometry) {
+    const std::string banner = "\t\t\t OPTKING 2.0: for geometry optimizations ";
+    // The optimiser's "Geometry and Gradient" rows (bohr): the structure, then its gradient.
+    auto row = [](const char* y, const char* z) { return L({{2, "O"}, {15, "0.0000000000"}, {34, y}, {53, z}}); };
+    const std::vector<std::string> handed = {
+        L({{2, "---Fragment 1 Geometry and Gradient---"}}), row("0.0000000000", "-0.1300000000"),
+        row("1.4000000000", "0.9800000000"),          row("1.4100000000", "0.9800000000"),
+        row("0.0000000000", "-0.0020000000"),         row("0.0020000000", "0.0010000000"),
+        row("0.0020000000", "0.0010000000"),          ""};
+    const std::vector<std::string> end = {"  **** Optimization is complete! (in 2 steps) ****",
+                                          "\tFinal energy is   -76.0212345678",
+                                          "",
+                                          "    Final optimized geometry and variables:",
+                                          "    Molecular point group: c2v",
+                                          "",
+                                          "    Geometry (in Angstrom), charge = 0, multiplicity = 1:",
+                                          "",
+                                          "    O            0.000000000000     0.000000000000    -0.071174077800",
+                                          "    H            0.000000000000    -0.758045147800     0.564792132100",
+                                          "    H            0.000000000000     0.758045147800     0.564792132100",
+                                          ""};
+    const std::vector<std::string> lines =
+        Join(Join(Join(Water(), {L({{3, "@RHF Final Energy:   -76.0100000000"}}), banner}),
+                  Join(Water(), {L({{3, "@RHF Final Energy:   -76.0200000000"}}), banner})),
+             Join(handed, end));
+    const auto data = outtest::ReadLines(lines, jftPSI);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -76.02, 1e-12);
+    ASSERT_TRUE(j.Step(1)->FHasEnergy);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -76.0212345678, 1e-12);
+    const TStepGeometry& m = *j.fMainGeometry;
+    ASSERT_TRUE(m.existing);
+    ASSERT_TRUE(m.FHasEnergy);
+    EXPECT_NEAR(m.FEnergy, -76.0212345678, 1e-12);
+    EXPECT_NEAR(m.GetVect(0).z, -0.0711740778, 1e-12);
+    EXPECT_NEAR(m.GetVect(2).y, 0.7580451478, 1e-12);
+
+    // A real converged run without the optimiser's energy line: the last step's energy.
+    QV_REQUIRE_TESTDATA("psi4/cclib__basicPsi4-1.7--dvb_gopt_rks.out");
+    const auto dvb = outtest::ReadTestData("psi4/cclib__basicPsi4-1.7--dvb_gopt_rks.out");
+    const TStepGeometry& d = *dvb->Job(0)->fMainGeometry;
+    ASSERT_TRUE(d.existing);
+    EXPECT_NEAR(d.GetVect(0).x, -1.417244680172, 1e-12);
+    EXPECT_NEAR(d.FEnergy, -382.30824881959580, 1e-10);
+}
+
 TEST(Psi4ReaderTest, FragmentsSeparatedByDashesAreAllRead) {
     std::vector<std::string> t = Water();
     t.insert(t.begin() + 5, L({{5, "------------   -----------------  -----------------  -----------------  -----------------"}}));

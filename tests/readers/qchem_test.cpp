@@ -29,7 +29,8 @@ std::vector<std::string> Scf(const char* last, bool closed = true) {
     std::vector<std::string> s = {L({{3, "Cycle       Energy         DIIS error"}}),
                                   L({{2, "---------------------------------------"}}),
                                   L({{5, "1"}, {11, "-75.9237708745"}, {31, "1.39e-01"}}),
-                                  L({{5, "2"}, {11, last}, {31, "3.10e-03"}})};
+                                  // Right-aligned: the decimal point at column 14.
+                                  L({{5, "2"}, {14 - static_cast<int>(std::string(last).find('.')), last}, {31, "3.10e-03"}})};
     if (closed) s.push_back(L({{2, "---------------------------------------"}}));
     return s;
 }
@@ -105,6 +106,18 @@ TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
         {"Roothaan step then GDM without the final line", Join(roothaan, Scf("-76.0036856006")), 1, -75.9237708745},
         {"a second SCF after the final line is not this one's", Join(Join(Scf("-76.0036856006"), {fb}), Scf("-77.5")), 2,
          -76.0040001234},
+        // A solvent model repeats the SCF in the solvent after the gas-phase one: the last counts.
+        {"the SCF repeated in the solvent",
+         Join(Join(Join(Scf("-76.0036856006"), {fb, " (6)  G-S(liq) free energy of system   -76.011 a.u."}), roothaan),
+              Join(Scf("-76.0100000000"), {" Total energy in the final basis set =      -76.0110001234"})),
+         3, -76.0110001234},
+        // Once the SCF's results are printed, a later SCF (finite field, displacement) is another computation.
+        // The final line stands for the energy also where no cycle table is recognised.
+        {"the final line without a cycle table", {fb}, 0, -76.0040001234},
+        {"an SCF after the orbital energies",
+         Join(Join(Scf("-76.0036856006"), {fb, L({{21, "Orbital Energies (a.u.)"}})}),
+              Join(Scf("-76.0100000000"), {" Total energy in the final basis set =      -76.0110001234"})),
+         2, -76.0040001234},
     };
     for (const TCase& c : cases) {
         const auto data = outtest::ReadLines(Join(Atoms(), c.lines), jftQChem);
@@ -116,13 +129,134 @@ TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
     }
 }
 
-TEST(QChemReaderTest, RealSolventRunTakesTheFinalBasisEnergy) {
-    QV_REQUIRE_TESTDATA("qchem/cclib__water_hf_solvent_smd.out");
-    const auto data = outtest::ReadTestData("qchem/cclib__water_hf_solvent_smd.out");
+bool HasSourceLine(const TGeometry& g, int line) {
+    for (int k = 0; k < g.sourcelines.fcount; ++k)
+        if (GetTextLine(g.sourcelines, k).linenum == line) return true;
+    return false;
+}
+
+// The energy of a solvation run is its last "Total energy in the final basis set": with the
+// cavity-dispersion term (SMD, whose last SCF cycle is -74.9659919548), and after the gas
+// phase (-766.5793425693) when the SCF is repeated in the solvent.
+TEST(QChemReaderTest, RealSolventRunsTakeTheSolvatedEnergy) {
+    const std::pair<const char*, double> runs[] = {{"qchem/cclib__water_hf_solvent_smd.out", -74.9672988069},
+                                                   {"qchem/custodian__lebdevpts.qout", -766.8478743569}};
+    for (const auto& [file, energy] : runs) {
+        QV_REQUIRE_TESTDATA(file);
+        const auto data = outtest::ReadTestData(file);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_TRUE(g.FHasEnergy) << file;
+        EXPECT_NEAR(g.FEnergy, energy, 1e-10) << file;
+    }
+    const auto data = outtest::ReadTestData("qchem/custodian__lebdevpts.qout");
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_TRUE(g.FHasEnergy);
-    // With the cavity-dispersion term; the last SCF cycle is -74.9659919548.
-    EXPECT_NEAR(g.FEnergy, -74.9672988069, 1e-10);
+    // Both final-basis lines (file lines 255 and 361) stay source lines.
+    EXPECT_TRUE(HasSourceLine(g, 254));
+    EXPECT_TRUE(HasSourceLine(g, 360));
+    // The cycles are those of the solvated SCF: a Roothaan step and 19 cycles.
+    ASSERT_EQ(g.FSCFCycles->CyclesCount, 20);
+    EXPECT_NEAR(g.FSCFCycles->Cycles.back().Energy, -766.8478743569, 1e-10);
+}
+
+std::vector<std::string> Table(const std::vector<std::pair<const char*, const char*>>& atoms) {
+    std::vector<std::string> t = {L({{11, "Atom           X                Y                Z"}}),
+                                  L({{2, "----------------------------------------------------------------"}})};
+    int n = 0;
+    for (const auto& [symbol, z] : atoms)
+        t.push_back(L({{5, std::to_string(++n)}, {12, symbol}, {20, "0.0000000000"}, {37, "0.0000000000"}, {54, z}}));
+    t.push_back(L({{2, "----------------------------------------------------------------"}}));
+    return t;
+}
+
+// One fragment run printed in full: its own start line, structure, SCF and energy.
+std::vector<std::string> FragmentRun(int k, const std::vector<std::pair<const char*, const char*>>& atoms,
+                                     const char* energy) {
+    return Join(Join({L({{2, "SCF on fragment " + std::to_string(k) + " out of 2"}}),
+                      L({{2, "Q-Chem begins on Fri May  7 12:20:24 2021"}})},
+                     Table(atoms)),
+                Join(Scf(energy), {std::string(" Total energy in the final basis set =     ") + energy}));
+}
+
+// A water-chloride complex optimised with its fragments' runs printed: each step runs
+// the fragments first; the job is the complex, its steps and its energies.
+TEST(QChemReaderTest, FragmentRunsAreNeitherJobsNorTheJobsStructures) {
+    const std::vector<std::pair<const char*, const char*>> water = {{"O", "1.1000000000"}, {"H", "1.2000000000"},
+                                                                    {"H", "1.3000000000"}};
+    const std::vector<std::pair<const char*, const char*>> complex = {
+        {"O", "1.1000000000"}, {"H", "1.2000000000"}, {"H", "1.3000000000"}, {"Cl", "4.1000000000"}};
+    const std::vector<std::string> conv = {L({{30, "Maximum     Tolerance    Cnvgd?"}}), "", "", "", "", "", ""};
+    auto step = [&](const char* energy) {
+        std::vector<std::string> s = Join(FragmentRun(1, water, "-76.4334344584"),
+                                          FragmentRun(2, {{"Cl", "4.1000000000"}}, "-460.2597934814"));
+        s.push_back(L({{2, "Done with SCF on isolated fragments"}}));
+        s = Join(Join(Table(complex), s), Scf(energy));
+        s.push_back(std::string(" Total energy in the final basis set =     ") + energy);
+        return Join(s, conv);
+    };
+    const auto data = outtest::ReadLines(Join(Join({L({{2, "Q-Chem begins on Fri May  7 12:20:20 2021"}}),
+                                                    L({{17, "STARTING GEOMETRY OPTIMIZER"}})},
+                                                   step("-536.7128150000")),
+                                              step("-536.7131120000")),
+                                         jftQChem);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    ASSERT_EQ(j.fatoms.fcount, 4);
+    EXPECT_EQ(j.fatoms[3], 17);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -536.712815, 1e-9);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -536.713112, 1e-9);
+    EXPECT_NEAR(j.Step(1)->GetVect(3).z, 4.1, 1e-12);
+    EXPECT_EQ(j.Step(1)->FSCFCycles->CyclesCount, 2);
+}
+
+// A counterpoise run corrects the fragments between the complex's SCF and its final line.
+TEST(QChemReaderTest, CounterpoiseRunsLeaveTheComplexEnergy) {
+    std::vector<std::string> cp = {L({{2, "SCF CP correction for fragment 1 out of 2"}})};
+    cp = Join(Join(cp, Scf("-76.4378772192")), {" Total energy in the final basis set =     -76.4378772192",
+                                                L({{2, "Done with counterpoise correction on fragments"}}),
+                                                " Total energy in the final basis set =     -152.8717162500"});
+    const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-152.8717162500")), cp), jftQChem);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    EXPECT_NEAR(g.FEnergy, -152.87171625, 1e-9);
+    EXPECT_EQ(g.FSCFCycles->CyclesCount, 2);
+}
+
+// A frequency run of Q-Chem 5 whose block of titles holds only "VIBRATIONAL ANALYSIS":
+// ethanol, 9 atoms, 21 modes in blocks of three.
+TEST(QChemReaderTest, VibrationalAnalysisWithItsModeRows) {
+    const char* symbols[9] = {"C", "C", "O", "H", "H", "H", "H", "H", "H"};
+    std::vector<std::pair<const char*, const char*>> atoms;
+    for (const char* e : symbols) atoms.push_back({e, "0.5000000000"});
+    std::vector<std::string> lines = Join(Table(atoms), Scf("-155.0123456789"));
+    lines.push_back(" Total energy in the final basis set =     -155.0123456789");
+    lines.push_back(" **                       VIBRATIONAL ANALYSIS                       **");
+    lines.push_back("");
+    // Values end at column 24 + 23 q.
+    auto field = [](int q, const std::string& text) {
+        return std::pair<int, std::string>{25 + 23 * q - static_cast<int>(text.size()), text};
+    };
+    for (int b = 0; b < 7; ++b) {
+        std::string mode = " Mode:  ", freq = " Frequency:", inten = " IR Intens:";
+        for (int q = 0; q < 3; ++q) {
+            mode = L({{1, mode}, {24 + 23 * q - 2, std::to_string(3 * b + q + 1)}});
+            freq = L({{1, freq}, field(q, std::to_string(100 * (3 * b + q + 1)) + ".25")});
+            inten = L({{1, inten}, field(q, "1.500")});
+        }
+        lines = Join(lines, {mode, freq, inten, L({{16, "X      Y      Z        X      Y      Z        X      Y      Z"}})});
+        for (const char* e : symbols)
+            lines.push_back(L({{2, e}, {12, "-0.010  0.020  0.030"}, {35, "-0.040  0.050  0.060"}, {58, "-0.070  0.080  0.090"}}));
+        lines = Join(lines, {L({{2, "TransDip"}, {12, "-0.001  0.000  0.002"}}), ""});
+    }
+    const auto data = outtest::ReadLines(lines, jftQChem);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtfreq);
+    ASSERT_EQ(j.FFrequenciesCount, 21);
+    EXPECT_NEAR(j.Mode(0)->FFreq, 100.25, 1e-9);
+    EXPECT_NEAR(j.Mode(20)->FFreq, 2100.25, 1e-9);
+    EXPECT_NEAR(j.Mode(20)->FIRInten, 1.5, 1e-9);
+    EXPECT_NEAR(j.Mode(20)->GetVect(8).y, 0.08, 1e-9);
 }
 
 TEST(QChemReaderTest, RealDynamicsRunGivesItsTrajectory) {

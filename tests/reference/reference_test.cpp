@@ -356,8 +356,9 @@ const TRefProgram Programs[] = {
           "an optimisation and an IRC: we read every 'geometry optimizations' step of optking; the reference keeps one structure"},
          {"psi4/psi4__tests--opt-irc-1--output.ref", C::Energy, "the reference has no",
           "the reference reads no energy of this run; ours is the SCF energy of the last IRC step"},
-         {"psi4/psi4__tests--opt-irc-1--output.ref", C::Geometry, "we have 0.946812972, the reference 0.9457929569",
-          "our last structure is the last IRC step, the reference's the first structure"},
+         {"psi4/psi4__tests--opt-irc-1--output.ref", C::Geometry, "we have 0.9468132551, the reference 0.9457929569",
+          "our last structure is the final geometry the run prints (its last IRC point), the reference's the first "
+          "structure"},
          {"psi4/psi4__tests--opt-irc-1--output.ref", C::StepEnergies, "the reference has no",
           "the reference reads no energy of this run; ours are the SCF energies of the steps"},
          {"psi4/psi4__tests--opt-irc-1--output.ref", C::IRIntensities, "the reference has no",

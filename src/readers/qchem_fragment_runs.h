@@ -1,0 +1,31 @@
+#pragma once
+// The isolated-fragment runs of a Q-Chem fragment or counterpoise job. With their
+// output printed, each run shows its own banner, structure, SCF and energy between
+// "SCF on fragment i out of n" (or "SCF CP correction for fragment ...") and
+// "Done with SCF on isolated fragments" (or "... counterpoise correction ..."):
+// none of it belongs to the job's own structure.
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TParserList;
+
+struct TQChemFragmentRuns {
+    // First and last line of each run, in order.
+    std::vector<std::pair<int, int>> spans;
+
+    // The last line of the run holding `line`, -1 when no run holds it.
+    int RunEndAt(int line) const;
+    bool Holds(int line) const { return RunEndAt(line) >= 0; }
+};
+
+// The runs within from..to; a run that never closes runs to `to`.
+TQChemFragmentRuns FindQChemFragmentRuns(const TParserList& list, int from, int to);
+
+// The first line of from..to holding `marker` at `col` outside every run, -1 when none.
+int FindOutsideFragmentRuns(const TParserList& list, const TQChemFragmentRuns& runs, std::string_view marker, int col,
+                            int from, int to);
+
+// The header of the next table of the job's atoms ("Atom  X  Y  Z" at column 11)
+// within from..to outside every run, -1 when none.
+int FindQChemAtomHeader(const TParserList& list, const TQChemFragmentRuns& runs, int from, int to);
