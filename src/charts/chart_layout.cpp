@@ -444,11 +444,22 @@ int SeriesClicked(const TChart& c, const TChartSeries& s, int x, int y) {
         return -1;
     }
     const bool markers = s.Kind == skPoint || (s.Kind == skLine && s.Pointer.Visible);
-    for (int i = 0; i < s.Count(); ++i) {
+    // Of the marks under the mouse, the nearest on the screen; of equally near ones, the one drawn
+    // last, which lies on top (a scan that comes back to its first value has two marks there).
+    int nearest = -1;
+    double nearestdist = 0;
+    for (int i = 0; markers && i < s.Count(); ++i) {
         const int px = h.CalcPosValue(s.XValue(i)), py = v.CalcPosValue(s.YValue(i));
-        if (markers && std::abs(px - x) <= std::max(2, s.Pointer.HorizSize) && std::abs(py - y) <= std::max(2, s.Pointer.VertSize))
-            return i;
+        if (std::abs(px - x) > std::max(2, s.Pointer.HorizSize) || std::abs(py - y) > std::max(2, s.Pointer.VertSize))
+            continue;
+        const double dx = h.CalcPosValueF(s.XValue(i)) - x, dy = v.CalcPosValueF(s.YValue(i)) - y;
+        const double dist = dx * dx + dy * dy;
+        if (nearest < 0 || dist <= nearestdist) {
+            nearest = i;
+            nearestdist = dist;
+        }
     }
+    if (nearest >= 0) return nearest;
     if ((s.Kind == skLine || s.Kind == skFastLine) && s.LinePen.Visible) {
         for (int i = 1; i < s.Count(); ++i) {
             const double ax = h.CalcPosValueF(s.XValue(i - 1)), ay = v.CalcPosValueF(s.YValue(i - 1));

@@ -62,5 +62,6 @@ void LayoutChart(TChart& chart, int width, int height, const TChartTextMeasure& 
 
 // Index of the point of the series under the pixel by the last layout, -1 for none:
 // a stick or level within its bar (2 pixels of slack across it), a marker within its
-// size, a line within 3 pixels. Inactive series and series not clickable give -1.
+// size (of several, the nearest; of equally near ones, the one drawn last), a line within
+// 3 pixels. Inactive series and series not clickable give -1.
 int SeriesClicked(const TChart& chart, const TChartSeries& series, int x, int y);

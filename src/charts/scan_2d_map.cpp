@@ -313,12 +313,16 @@ void TScan2dCore::SetRecountFactors() {
     }
 }
 
+TShownQuantity TScan2dCore::EnergyQuantity() const {
+    return RecountedEnergyQuantity(FRecountE, C.Recount.StandERecountTypeCombo.ItemIndex);
+}
+
 void TScan2dCore::UpdateGraph() {
     Grid.resize(FSourceValues.size() + 1);
     for (size_t i = 0; i < FSourceValues.size(); ++i) {
         const TSource3dValsElement& p = FSourceValues[i];
         Grid[i + 1] = {p.hasx1 ? FloatToStr(p.x1) : "???", p.hasx2 ? FloatToStr(p.x2) : "???",
-                       p.hasy ? FloatToStr(GetRecountedVal(static_cast<int>(i))) : "???"};
+                       p.hasy ? ShownValueText(GetRecountedVal(static_cast<int>(i)), EnergyQuantity()) : "???"};
     }
     Update2dSourceData();
     ReDraw2dGraph(FImageWidth, FImageHeight);
@@ -434,8 +438,9 @@ void TScan2dCore::RecountOkClick() {
 void TScan2dCore::ShowCurMousePos(int px, int py) {
     if (!FHasData) return;
     const double x1 = FParamToPixelRecountData.GetParamX1(px), x2 = FParamToPixelRecountData.GetParamX2(py);
-    C.X1Edit.Text = FloatToStr(x1);
-    C.X2Edit.Text = FloatToStr(x2);
+    // A position between the points: the parameters to 4 decimals, the energy as the table shows it.
+    C.X1Edit.Text = ShownValueText(x1, TShownQuantity::Occupancy);
+    C.X2Edit.Text = ShownValueText(x2, TShownQuantity::Occupancy);
     double v = 0;
-    C.EnEdit.Text = FSource2dData.GetInterpolatedVal(x1, x2, v) ? FloatToStr(v) : std::string();
+    C.EnEdit.Text = FSource2dData.GetInterpolatedVal(x1, x2, v) ? ShownValueText(v, EnergyQuantity()) : std::string();
 }

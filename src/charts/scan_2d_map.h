@@ -97,6 +97,8 @@ public:
     // Computes the picture at the image size.
     void ReDraw2dGraph(int imagewidth, int imageheight);
     double GetRecountedVal(int ind) const;
+    // The quantity the energies are shown in, by the recount.
+    TShownQuantity EnergyQuantity() const;
     void WatchCompsEnabled();
     void FitView(int imagewidth, int imageheight);
     void Zoom(double k, int imagewidth, int imageheight);

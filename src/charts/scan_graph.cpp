@@ -26,6 +26,11 @@ bool IsScanKind(const TJobData& job) {
 }
 
 // A parameter measured on a copy of a geometry: degrees for every kind but a distance.
+// A measured parameter: a distance in angstrom, an angle in degrees.
+TShownQuantity VariQuantity(const TVariInfo& vari) {
+    return vari.typ == vtRange ? TShownQuantity::Angstrom : TShownQuantity::Degrees;
+}
+
 double MeasureOnCopy(const TStepGeometry& g, int orient, const TVariInfo& vari, bool degreesunlessrange) {
     std::unique_ptr<TMolData> mol(g.GetMolData_WithoutBonds(orient));
     double v = GetVariValue(*mol, vari);
@@ -128,8 +133,8 @@ void TScanGraphCore::UpdateChart() {
         std::vector<std::string>& row = Grid[static_cast<size_t>(i) + 1];
         row.assign(2, "");
         // A point with one value shows it beside the "???" of the other.
-        row[0] = p.hasxval ? FloatToStr(p.xval) : "???";
-        row[1] = p.hasyval ? Format("%.11f", {RecountedValue(p.yval)}) : "???";
+        row[0] = p.hasxval ? XValueText(p.xval) : "???";
+        row[1] = p.hasyval ? YValueText(RecountedValue(p.yval)) : "???";
         if (!p.hasxval || !p.hasyval) continue;
         const int at = Series1->AddXY(p.xval, RecountedValue(p.yval));
         if (FBreakAtWrap && at > 0 && std::fabs(p.xval - Series1->XValue(at - 1)) > 180)
@@ -193,9 +198,13 @@ void TScanGraphCore::SetScaleCoefButtonClick() {
 
 void TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues, const TIntArray& falsex,
                                      const TIntArray& falsey, const std::string& chartname, const std::string& xname,
-                                     const std::string& yname, int recounttype) {
+                                     const std::string& yname, int recounttype,
+                                     std::optional<TShownQuantity> xquantity, std::optional<TShownQuantity> yquantity) {
     Series1->Clear();
     Chart1.Title.Text = {chartname};
+    FXQuantity = xquantity;
+    FYQuantity = yquantity;
+    FEnergyGraph = recounttype > 0;
     SetSourceValuesCount(XValues.Count());
     FSourceSteps.assign(static_cast<size_t>(FSourceValuesCount), -1);
     for (int i = 0; i < FSourceValuesCount; ++i) {
@@ -285,7 +294,9 @@ bool TScanGraphCore::ViewScanGraph(int jobnum, int graphtype) {
     static const char* const ynames[] = {"Energy", "RMS grad", "Max grad"};
     const std::string xname = job->FScanParams.FParams.empty() ? std::string() : job->FScanParams.FParams[0].ParamName;
     FBreakAtWrap = true;
-    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", xname, ynames[graphtype], graphtype == 0 ? 1 : 0);
+    // Gradients in atomic units, as energies in hartree.
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", xname, ynames[graphtype], graphtype == 0 ? 1 : 0, {},
+                    TShownQuantity::Hartree);
     SetScanPointSteps(*job);
     if (graphtype == 0) EnableRecountEComps(true);
     else EndRecountOff(ynames[graphtype]);
@@ -310,7 +321,7 @@ bool TScanGraphCore::ViewScanFromParamGraph(int jobnum, const TVariInfo& paramva
         l.Add(true, MeasureOnCopy(*job->fStartGeometry, job->FCurOrient, paramvari, true), true,
               job->fStartGeometry->FEnergy);
     FBreakAtWrap = true;
-    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", VariName(paramvari), "Energy", 1);
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", VariName(paramvari), "Energy", 1, VariQuantity(paramvari));
     SetScanPointSteps(*job);
     EnableRecountEComps(true);
     return true;
@@ -329,7 +340,7 @@ bool TScanGraphCore::ViewScanParamFromStepGraph(int jobnum, const TVariInfo& par
         l.Add(true, i, hasy, hasy ? MeasureOnCopy(*job->Step(last), job->FCurOrient, paramvari, true) : 0);
     }
     const std::string name = VariName(paramvari);
-    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", "N", name, 0);
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", "N", name, 0, {}, VariQuantity(paramvari));
     SetScanPointSteps(*job);
     EndRecountOff(name);
     return true;
@@ -369,8 +380,9 @@ bool TScanGraphCore::ViewOptGraph(int jobnum, int scannum, int graphtype) {
     }
     static const char* const ynames[] = {"Energy", "Max force", "RMS force", "Lambda",
                                          "Lambda", "Lambda",    "Lambda",    "Delta energy"};
+    // Forces, lambdas and energy changes in atomic units, as energies in hartree.
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Optimization convergence", "Step N", ynames[graphtype],
-                    graphtype == 0 ? 1 : 0);
+                    graphtype == 0 ? 1 : 0, {}, TShownQuantity::Hartree);
     SetSectionSteps(sec, job->fGeometriesCount);
     if (graphtype == 0) EnableRecountEComps(true);
     else EndRecountOff(ynames[graphtype]);
@@ -424,7 +436,7 @@ bool TScanGraphCore::ViewBOMD1GeomParamGraph(int jobnum, int scannum, const TVar
         l.Add(true, s.FHasBOMDTimeFS ? s.FBOMDTimeFS : g, true, MeasureOnCopy(s, job->FCurOrient, vari, false));
     }
     const std::string name = VariName(vari);
-    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Geometrical parameter", "Time, fs", name, 0);
+    ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Geometrical parameter", "Time, fs", name, 0, {}, VariQuantity(vari));
     SetSectionSteps(sec, job->fGeometriesCount);
     EndRecountOff(name);
     return true;
@@ -451,8 +463,22 @@ std::string TScanGraphCore::MouseReadout(int px, int py) const {
     return PositionText(x, y, SeriesClicked(Chart1, *Series1, px, py));
 }
 
+TShownQuantity RecountedEnergyQuantity(bool recount, int item) {
+    return recount && item >= 1 && item <= 3 ? TShownQuantity::EnergyUnits : TShownQuantity::Hartree;
+}
+
+std::string TScanGraphCore::XValueText(double x) const {
+    return FXQuantity ? ShownValueText(x, *FXQuantity) : FloatToStr(x);
+}
+
+std::string TScanGraphCore::YValueText(double y) const {
+    // An energy graph's values are hartree unless recounted into other units.
+    if (FEnergyGraph) return ShownValueText(y, RecountedEnergyQuantity(FRecountE, C.StandERecountTypeCombo.ItemIndex));
+    return FYQuantity ? ShownValueText(y, *FYQuantity) : FloatToStrF(y, ffGeneral, 8, 0);
+}
+
 std::string TScanGraphCore::PositionText(double x, double y, int pointnum) const {
-    std::string s = Format("(%.3f ; %.8f)", {x, y});
+    std::string s = "(" + (FXQuantity ? XValueText(x) : Format("%.3f", {x})) + " ; " + YValueText(y) + ")";
     if (pointnum >= 0) {
         const int n = GetSourceValNumByPoint(pointnum);
         if (n >= 0) s += "  [Point " + std::to_string(n + 1) + "]";
@@ -462,9 +488,8 @@ std::string TScanGraphCore::PositionText(double x, double y, int pointnum) const
 
 std::string TScanGraphCore::CopyText() const {
     std::string out;
-    for (size_t r = 1; r < Grid.size(); ++r) {
-        const std::vector<std::string>& row = Grid[r];
-        out += (row.size() > 0 ? row[0] : std::string()) + "\t" + (row.size() > 1 ? row[1] : std::string()) + "\r\n";
-    }
+    for (const TScanGraphSourceValue& p : FSourceValues)
+        out += (p.hasxval ? FloatToStr(p.xval) : "???") + "\t" + (p.hasyval ? FloatToStr(RecountedValue(p.yval)) : "???") +
+               "\r\n";
     return out;
 }

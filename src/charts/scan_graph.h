@@ -8,8 +8,10 @@
 #include "charts/chart.h"
 #include "foundation/arrays.h"
 #include "foundation/control_state.h"
+#include "foundation/number_format.h"
 #include "molecule/geometric_parameters.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ constexpr double MissingScanParamValue = -111111;
 constexpr double KcalPerHartree = 627.5095;
 constexpr double KJoulePerHartree = 2625.499748;
 constexpr double EvPerHartree = 27.2114214632408;
+
+// The quantity of energies recounted by an item of the recount list: hartree for items 0 and 4
+// and without a recount, other units (kcal/mol, kJ/mol, eV) for items 1 to 3.
+TShownQuantity RecountedEnergyQuantity(bool recount, int item);
 
 struct TScanGraphControls {
     TCheckState RecountECheck{"Recount energy"};
@@ -62,10 +68,12 @@ public:
     bool ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues, const TBoolArray& hasyvalues,
                          const std::string& chartname, const std::string& xname, const std::string& yname,
                          int recounttype);
-    // The core all others call (element 1 of falsex / falsey marks a missing value).
+    // The core all others call (element 1 of falsex / falsey marks a missing value). A graph
+    // with a recount type above 0 is one of energies; the others may say what their axes show.
     void ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues, const TIntArray& falsex,
                          const TIntArray& falsey, const std::string& chartname, const std::string& xname,
-                         const std::string& yname, int recounttype);
+                         const std::string& yname, int recounttype, std::optional<TShownQuantity> xquantity = {},
+                         std::optional<TShownQuantity> yquantity = {});
 
     // Operations.
     void UpdateRecountFactors();
@@ -84,8 +92,14 @@ public:
     std::string PositionText(double x, double y, int pointnum) const;
     // The readout at a pixel of the last layout.
     std::string MouseReadout(int px, int py) const;
-    // "Copy text": column 1, a tab, column 2 per data row, each ended by CR LF.
+    // "Copy text": column 1, a tab, column 2 per data row, each ended by CR LF; the values to
+    // their full precision ("???" for a missing one).
     std::string CopyText() const;
+    // A value of the table and the readout, to the decimals of what the axis shows: energies by
+    // the recount's units, parameters in angstrom or degrees; a value of no known quantity in
+    // its general form (x) or to 8 significant digits (y).
+    std::string XValueText(double x) const;
+    std::string YValueText(double y) const;
     double RecountedValue(double y) const { return FRecountE ? (y - FSubstrE) * FMultE : y; }
 
     // Handlers of the recount controls (read the control states first).
@@ -115,6 +129,9 @@ public:
     // Scanned angles: where the parameter wraps (180 to -150) the line breaks instead of
     // crossing the plot.
     bool FBreakAtWrap = false;
+    // What the axes show where the view knows it; an energy graph's values go by the recount.
+    std::optional<TShownQuantity> FXQuantity, FYQuantity;
+    bool FEnergyGraph = false;
 
     // Reads the scan-graph style file into the chart (when it is there).
     void LoadStyle();

@@ -263,6 +263,7 @@ std::string ShownValueText(double value, TShownQuantity quantity) {
     case TShownQuantity::Occupancy: decimals = 4; break;
     case TShownQuantity::Wavenumber:
     case TShownQuantity::Degrees: decimals = 2; break;
+    case TShownQuantity::Picoseconds: decimals = 3; break;
     }
     if (!std::isfinite(value)) return FloatToStr(value);
     std::string s = FloatToStrF(value, ffFixed, 18, decimals);

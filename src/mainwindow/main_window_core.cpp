@@ -197,7 +197,10 @@ void TMainWindowCore::DrawOnImage(bool recount2d) {
 }
 
 std::string TMainWindowCore::CaptionText() const {
-    return MainWindowCaption(FHasBeenOpenedFile, FTempSourceFile, GetCurMolName());
+    // A file read without its text (a trajectory) is named by the file its results came from.
+    const bool onefile = ResultData && ResultData->fjobscount > 0 && !ResultData->FMultipleFiles;
+    const std::string file = !FTempSourceFile.empty() ? FTempSourceFile : onefile ? ResultData->fFileName : "";
+    return MainWindowCaption(FHasBeenOpenedFile || !file.empty(), file, GetCurMolName());
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {

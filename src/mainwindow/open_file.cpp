@@ -377,9 +377,11 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             AdoptJobs(fresh, clearold);
             ResultData->fType = kind;
             ResultData->FSourceFileSize = size;
+            if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
             if (kind == jftGromacsxtc || kind == jftGromacstrr) {
                 FCurFile.clear();
                 ClearTempSourceList();
+                FTempSourceFile.clear(); // no text of it is kept: the caption names the file read
             }
             // The jobs are read: a stopped loading of the lines leaves only the Source view empty.
             if (showsource && FSourceWanted) ReadTempFile(name);

@@ -52,8 +52,22 @@ TUnits UnitsOf(tthermrecountunits u, LD t) {
 
 std::string F(LD v) { return FloatToStr(static_cast<double>(v)); }
 
+// A number of the report to the decimals of its quantity.
+std::string Shown(LD v, TShownQuantity q) { return ShownValueText(static_cast<double>(v), q); }
+// A value of an SI constant's size (kg, kg m2) to 6 significant digits.
+std::string Significant(LD v) { return FloatToStrF(static_cast<double>(v), ffGeneral, 6, 0); }
+
+// Energies in hartree to 8 decimals, in other units (and thermochemical functions) to 4.
+TShownQuantity EnergyQuantity(const TUnits& u) { return u.hf == 1 ? TShownQuantity::Hartree : TShownQuantity::EnergyUnits; }
+// Heat capacity and entropy: hartree when multiplied by T in hartree, else to 4 decimals.
+TShownQuantity FunctionQuantity(const TUnits& u) {
+    return u.timest && u.hf == 1 ? TShownQuantity::Hartree : TShownQuantity::EnergyUnits;
+}
+
 // label with the number's "." on column col.
-std::string At(const std::string& label, LD v, int col) { return InsertDigitToStr(label, F(v), col); }
+std::string At(const std::string& label, LD v, TShownQuantity q, int col) {
+    return InsertDigitToStr(label, Shown(v, q), col);
+}
 
 } // namespace thermo
 
@@ -85,6 +99,7 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
     const int sigma = SigmaOfGroup(FPointGroupFullNum);
     const LD sig = sigma > 0 ? sigma : 1;
     const TUnits u = UnitsOf(recunits, t);
+    const TShownQuantity eq = thermo::EnergyQuantity(u), fq = thermo::FunctionQuantity(u);
     std::vector<std::string>& out = outstrlist;
 
     // Electronic and translational.
@@ -150,13 +165,13 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
             const int e = FAtomTypes[i];
             std::string line = F(e >= 0 && e < kElementsCount ? IsotopesData[static_cast<size_t>(e)].AverMass() : 0.0);
             const TVect c = i < FCoords.size() ? FCoords[i] : TVect{};
-            line = InsertDigitToStr(line, Format("%.12f", {c.x}), 20);
-            line = InsertDigitToStr(line, Format("%.12f", {c.y}), 40);
-            line = InsertDigitToStr(line, Format("%.12f", {c.z}), 60);
+            line = InsertDigitToStr(line, Shown(c.x, TShownQuantity::Angstrom), 20);
+            line = InsertDigitToStr(line, Shown(c.y, TShownQuantity::Angstrom), 40);
+            line = InsertDigitToStr(line, Shown(c.z, TShownQuantity::Angstrom), 60);
             out.push_back(line);
         }
         out.push_back("");
-        out.push_back("Molecular mass in kg: " + F(m));
+        out.push_back("Molecular mass in kg: " + Significant(m));
         out.push_back("");
         out.push_back(FUseCustomAtomMasses ? "The rotational entropy was computed using custom masses of atoms"
                                            : "The rotational entropy was computed with masses of atoms corresponding "
@@ -164,8 +179,8 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
         out.push_back("");
         out.push_back(symmetryline);
         out.push_back("");
-        out.push_back("Moments of inertia: Ixx=" + F(FIvaluesSi.x) + " ;Iyy=" + F(FIvaluesSi.y) +
-                      " ;Izz=" + F(FIvaluesSi.z) + " (in SI)");
+        out.push_back("Moments of inertia: Ixx=" + Significant(FIvaluesSi.x) + " ;Iyy=" + Significant(FIvaluesSi.y) +
+                      " ;Izz=" + Significant(FIvaluesSi.z) + " (in SI)");
     }
     out.push_back("");
     out.push_back("Multiplicity: " + IntToStr(FMultiplicity));
@@ -179,10 +194,10 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
                       spart);
         for (const TModeTerms& mt : modes)
             out.push_back(AddSpacesToString(AddSpacesToString(AddSpacesToString(AddSpacesToString(IntToStr(mt.num + 1), 8) +
-                                                                                    F(mt.nu), 26) +
-                                                                  F(mt.e * u.ef), 50) +
-                                                F(mt.c * u.sf), 74) +
-                          F(mt.s * u.sf));
+                                                                                    Shown(mt.nu, TShownQuantity::Wavenumber), 26) +
+                                                                  Shown(mt.e * u.ef, eq), 50) +
+                                                Shown(mt.c * u.sf, fq), 74) +
+                          Shown(mt.s * u.sf, fq));
         if (negatives > 0) {
             out.push_back("");
             out.push_back("This job contains " + IntToStr(negatives) + " negative frequencies.");
@@ -192,9 +207,9 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
         }
         out.push_back("");
         out.push_back(AddSpacesToString(AddSpacesToString("             E (Thermal), " + u.e, 49) + cpart, 79) + spart);
-        out.push_back(At(InsertDigitToStr(InsertDigitToStr("Electronic", "0.0", 20), "0.0", 50), sel * u.sf, 80));
+        out.push_back(At(InsertDigitToStr(InsertDigitToStr("Electronic", "0.0", 20), "0.0", 50), sel * u.sf, fq, 80));
         auto row = [&](const std::string& label, LD e, LD c, LD s) {
-            out.push_back(At(At(At(label, e * u.ef, 20), c * u.sf, 50), s * u.sf, 80));
+            out.push_back(At(At(At(label, e * u.ef, eq, 20), c * u.sf, fq, 50), s * u.sf, fq, 80));
         };
         row("Translational", etr, ctr, str);
         row("Rotational         ", erot, crot, srot);
@@ -202,17 +217,17 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
         row("Total         ", eth, ctot, stot);
     }
     out.push_back("");
-    out.push_back(At("SCF energy from file, " + u.e, FElEnergyh * u.hf, 80));
-    out.push_back(At("Zero point energy, " + u.e, zpe * u.ef, 80));
-    out.push_back(At("Thermal correction to energy (tr. + rot. + vibr), " + u.e, eth * u.ef, 80));
-    out.push_back(At("Total thermal energy, " + u.e, etot * u.hf, 80));
-    out.push_back(At("R*T, " + u.e, rt * u.ef, 80));
-    out.push_back(At("Total enthalpy H (E(tot. therm.) + R*T), " + u.e, h * u.hf, 80));
-    out.push_back(At("Total entropy S, Cal/(Mol*K)", stot / CalJ, 80));
+    out.push_back(At("SCF energy from file, " + u.e, FElEnergyh * u.hf, eq, 80));
+    out.push_back(At("Zero point energy, " + u.e, zpe * u.ef, eq, 80));
+    out.push_back(At("Thermal correction to energy (tr. + rot. + vibr), " + u.e, eth * u.ef, eq, 80));
+    out.push_back(At("Total thermal energy, " + u.e, etot * u.hf, eq, 80));
+    out.push_back(At("R*T, " + u.e, rt * u.ef, eq, 80));
+    out.push_back(At("Total enthalpy H (E(tot. therm.) + R*T), " + u.e, h * u.hf, eq, 80));
+    out.push_back(At("Total entropy S, Cal/(Mol*K)", stot / CalJ, TShownQuantity::EnergyUnits, 80));
     const std::string sep(99, '_');
-    if (recunits != truau) out.push_back(At("Total Gibbs energy G (H-T*S), " + u.e, g * u.hf, 80));
+    if (recunits != truau) out.push_back(At("Total Gibbs energy G (H-T*S), " + u.e, g * u.hf, eq, 80));
     out.push_back(sep);
-    out.push_back(At("Total Gibbs energy G (H-T*S), Hartree/particle", g, 80));
+    out.push_back(At("Total Gibbs energy G (H-T*S), Hartree/particle", g, TShownQuantity::Hartree, 80));
     out.push_back(sep);
     const bool sameconditions = std::fabs(static_cast<double>(FTemterK - FGEnFromFileTemperK)) < 1e-6 &&
                                 std::fabs(static_cast<double>(FPressurePa - FGEnFromFilePressurePa)) < 1e-3;
@@ -222,8 +237,8 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
                       " atm: it is compared at those conditions only.");
     if (FHasGEnFromFileh && sameconditions) {
         const LD d = g - FGEnFromFileh;
-        out.push_back(At("Difference between our Gibbs energy and the one from file, " + u.e, d * u.hf, 80) + " (" +
-                      Format("%.9f", {static_cast<double>(FGEnFromFileh != 0 ? d * 100 / FGEnFromFileh : 0)}) + "%)");
+        out.push_back(At("Difference between our Gibbs energy and the one from file, " + u.e, d * u.hf, eq, 80) + " (" +
+                      Shown(FGEnFromFileh != 0 ? d * 100 / FGEnFromFileh : 0, TShownQuantity::Occupancy) + "%)");
     }
     return static_cast<double>(svib);
 }

@@ -1,5 +1,6 @@
 #include "readers/gromacs_trajectory.h"
 
+#include "foundation/number_format.h"
 #include "platform/notifier.h"
 #include "readers/gromacs_gro_reader.h"
 #include "readers/multi_xyz_reader.h"
@@ -15,6 +16,11 @@
 #include <filesystem>
 
 const char* const InconsistentAtomsCountMessage = "Inconsistent numbers of atoms in two files.";
+
+std::string TrajectoryFrameName(std::int64_t frame, double time, bool singleprecision) {
+    return std::to_string(frame + 1) + ": Time " +
+           (singleprecision ? ShownValueText(time, TShownQuantity::Picoseconds) : FloatToStr(time));
+}
 
 namespace gromacstraj {
 

@@ -2,6 +2,7 @@
 
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
+#include "readers/gromacs_trajectory.h"
 #include "readers/multi_xyz_reader.h"
 #include "results/frame_store.h"
 #include "results/job_data.h"
@@ -250,10 +251,6 @@ void AddVectorSet(TStepGeometry& g, const std::vector<TVect>& v, const char* nam
     ++gr.GradsCount;
 }
 
-std::string FrameName(std::int64_t frame, double time) {
-    return std::to_string(frame + 1) + ": Time " + FloatToStr(time);
-}
-
 // A frame into a step: positions times 10, velocities and forces as vector sets, the box as the cell.
 void FillStep(TGmxTrrReader& reader, const TGmxTrrReader::TFrameMetadata& m, std::int64_t frame, TStepGeometry& g) {
     // A frame without coordinates keeps its atoms at the origin, so that its vector sets show.
@@ -273,7 +270,7 @@ void FillStep(TGmxTrrReader& reader, const TGmxTrrReader::TFrameMetadata& m, std
             g.FCrystalData->flatticevects.vects[static_cast<size_t>(r)] = Vector(b.x * 10, b.y * 10, b.z * 10);
         }
     }
-    g.Name = FrameName(frame, m.FHeader.t);
+    g.Name = TrajectoryFrameName(frame, m.FHeader.t, m.FFloatSize == 4);
 }
 
 // The frames of a read trajectory, from its file kept open (record: where the frame's header
@@ -284,7 +281,9 @@ public:
     void Decode(const TFrameRecord& frame, int, TStepGeometry& g) override {
         FillStep(FReader, Head(frame), frame.extra, g);
     }
-    std::string Name(const TFrameRecord& frame, int) override { return FrameName(frame.extra, Head(frame).FHeader.t); }
+    std::string Name(const TFrameRecord& frame, int) override {
+        return TrajectoryFrameName(frame.extra, Head(frame).FHeader.t, Head(frame).FFloatSize == 4);
+    }
 
 private:
     TGmxTrrReader::TFrameMetadata Head(const TFrameRecord& frame) {

@@ -2,6 +2,7 @@
 
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
+#include "readers/gromacs_trajectory.h"
 #include "readers/multi_xyz_reader.h"
 #include "results/frame_store.h"
 #include "results/job_data.h"
@@ -399,11 +400,6 @@ int XtcFirstFrameAtomsCount(const std::string& filename) {
 
 namespace xtc {
 
-// A step is named by its 1-based frame number and its time.
-std::string FrameName(std::int64_t frame, float time) {
-    return std::to_string(frame + 1) + ": Time " + FloatToStr(double(time));
-}
-
 // A decoded frame into a step: positions and box times 10.
 void FillStep(const TXtcReader& reader, std::int64_t frame, TStepGeometry& g) {
     const int n = reader.FAtomsCount;
@@ -418,7 +414,7 @@ void FillStep(const TXtcReader& reader, std::int64_t frame, TStepGeometry& g) {
         g.FCrystalData->flatticevects.vects[static_cast<size_t>(r)] = Vector(
             double(reader.FBox[3 * r]) * 10, double(reader.FBox[3 * r + 1]) * 10, double(reader.FBox[3 * r + 2]) * 10);
     g.FCrystalData->fNoNeedToCutOverl = true;
-    g.Name = FrameName(frame, reader.FTime);
+    g.Name = TrajectoryFrameName(frame, reader.FTime, true);
 }
 
 // The frames of a read trajectory, from its file kept open (record: offset, frame number).
@@ -431,7 +427,7 @@ public:
     }
     std::string Name(const TFrameRecord& frame, int) override {
         if (!FReader.Seek(frame.offset) || !FReader.ReadFrameHead()) throw CannotRead(frame);
-        return FrameName(frame.extra, FReader.FTime);
+        return TrajectoryFrameName(frame.extra, FReader.FTime, true);
     }
 
 private:

@@ -374,8 +374,10 @@ bool TProgComputator::RunJob(const TXtbCommand& cmd, bool showoutproc) {
     start.arguments = cmd.Arguments;
     start.workingFolder = FScratchPath;
     start.outputFile = ScratchFile("res.out");
+    // xtb's Fortran runtime holds its output back in blocks of kilobytes unless told not to: the
+    // stage read from res.out would stay at the SCF through the whole Hessian.
     start.environment = {"OMP_NUM_THREADS=" + std::to_string(std::max(1, Prefs.ThreadsCount)),
-                         "OMP_STACKSIZE=500m"};
+                         "OMP_STACKSIZE=500m", "GFORTRAN_UNBUFFERED_PRECONNECTED=y"};
     TExecuteEnd end;
     FLastStopped = false;
     FLastRunEnded = false;

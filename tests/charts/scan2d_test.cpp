@@ -200,7 +200,7 @@ TEST_F(Scan2d, ScanJobWithTwoParametersInKcalPerMol) {
     EXPECT_EQ(s.Grid[5][2], "???");
     EXPECT_EQ(s.Grid[7][1], "???");
     EXPECT_EQ(s.Grid[1][2], "0");
-    EXPECT_NEAR(std::stod(s.Grid[9][2]), 0.006 * 627.5095, 1e-9);
+    EXPECT_EQ(s.Grid[9][2], "3.7651"); // 0.006 hartree in kcal/mol, to 4 decimals
     ASSERT_TRUE(s.FHasData);
     EXPECT_EQ(s.FSource2dData.FWidth, 3);
     EXPECT_EQ(s.FSource2dData.FHeight, 3);

@@ -71,15 +71,15 @@ TEST_F(ScanGraph, MissingValuesShowQuestionMarksAndAreNotDrawn) {
     EXPECT_EQ(g.Grid[0], (std::vector<std::string>{"R", "Energy"}));
     EXPECT_EQ(g.Grid[2][0], "???");
     EXPECT_EQ(g.Grid[4][1], "???");
-    EXPECT_EQ(g.Grid[1], (std::vector<std::string>{"1", "-1.00000000000"}));
+    EXPECT_EQ(g.Grid[1], (std::vector<std::string>{"1", "-1"}));
     ASSERT_EQ(g.Series1->Count(), 3);
     EXPECT_DOUBLE_EQ(g.Series1->XValue(0), 1);
     EXPECT_DOUBLE_EQ(g.Series1->XValue(1), 3);
     EXPECT_DOUBLE_EQ(g.Series1->XValue(2), 5);
     // The lowest y among points that have one, including a point without x.
     EXPECT_DOUBLE_EQ(g.FMinSourceValuesY, -1.2);
-    // "Copy text" copies what the table shows.
-    EXPECT_EQ(g.CopyText(), "1\t-1.00000000000\r\n???\t-1.10000000000\r\n3\t-1.20000000000\r\n4\t???\r\n5\t-1.05000000000\r\n");
+    // "Copy text" copies the table's values to full precision.
+    EXPECT_EQ(g.CopyText(), "1\t-1\r\n???\t-1.1\r\n3\t-1.2\r\n4\t???\r\n5\t-1.05\r\n");
     EXPECT_EQ(g.Caption, "Scan results");
 }
 
@@ -90,8 +90,9 @@ TEST_F(ScanGraph, RecountPutsTheLowestPointAtZeroAndSwitchesBack) {
     EXPECT_DOUBLE_EQ(g.FMultE, 627.5095);
     EXPECT_EQ(g.C.MultECoefEdit.Text, "627.5095");
     EXPECT_EQ(g.C.SubstrECoefEdit.Text, "-100.01");
-    EXPECT_EQ(g.Grid[2][1], "0.00000000000");
-    EXPECT_EQ(g.Grid[1][1], Format("%.11f", {(-100.0 + 100.01) * 627.5095}));
+    // kcal/mol to 4 decimals.
+    EXPECT_EQ(g.Grid[2][1], "0");
+    EXPECT_EQ(g.Grid[1][1], "6.2751");
     EXPECT_NEAR(g.Series1->YValue(1), 0, 1e-12);
     // The other units by the list.
     const std::pair<int, std::pair<double, const char*>> units[] = {
@@ -109,7 +110,7 @@ TEST_F(ScanGraph, RecountPutsTheLowestPointAtZeroAndSwitchesBack) {
     g.C.RecountECheck.Checked = false;
     g.RecountECheckClick();
     EXPECT_EQ(g.Grid[0][1], "Energy, A.U");
-    EXPECT_EQ(g.Grid[2][1], "-100.01000000000");
+    EXPECT_EQ(g.Grid[2][1], "-100.01");
     EXPECT_FALSE(g.C.StandERecountTypeCombo.Enabled);
     EXPECT_FALSE(g.C.MultECoefEdit.Enabled);
     // Typed factors apply on "Ok"; a bad number raises and keeps the multiplier read before it.
@@ -118,8 +119,8 @@ TEST_F(ScanGraph, RecountPutsTheLowestPointAtZeroAndSwitchesBack) {
     g.C.MultECoefEdit.Text = "2";
     g.C.SubstrECoefEdit.Text = "-100";
     g.SetScaleCoefButtonClick();
-    EXPECT_EQ(g.Grid[1][1], "0.00000000000");
-    EXPECT_EQ(g.Grid[2][1], Format("%.11f", {(-100.01 + 100) * 2}));
+    EXPECT_EQ(g.Grid[1][1], "0");
+    EXPECT_EQ(g.Grid[2][1], "-0.02");
     g.C.MultECoefEdit.Text = "3";
     g.C.SubstrECoefEdit.Text = "abc";
     EXPECT_THROW(g.SetScaleCoefButtonClick(), EQuorvantaError);
@@ -143,11 +144,11 @@ TEST_F(ScanGraph, EdgeRangesAndReadout) {
     // A duplicated x (a scan back to its start): each point names its own row.
     g.ViewCustomGraph(Vals({1, 2, 1}), Vals({0.5, 0.7, 0.9}), Flags({}), Flags({}), "c", "x", "y", 0);
     EXPECT_EQ(g.GetSourceValNumByPoint(2), 2);
-    EXPECT_EQ(g.PositionText(1, 0.9, 2), "(1.000 ; 0.90000000)  [Point 3]");
+    EXPECT_EQ(g.PositionText(1, 0.9, 2), "(1.000 ; 0.9)  [Point 3]");
     // Points not drawn are skipped in the count.
     g.ViewCustomGraph(Vals({1, 2, 1}), Vals({0.5, 0.7, 0.9}), Flags({}), Flags({0, 1, 0}), "c", "x", "y", 0);
     EXPECT_EQ(g.GetSourceValNumByPoint(1), 2);
-    EXPECT_EQ(g.PositionText(1.5, 0.25, -1), "(1.500 ; 0.25000000)");
+    EXPECT_EQ(g.PositionText(1.5, 0.25, -1), "(1.500 ; 0.25)");
     EXPECT_EQ(g.GetSourceValNumByPoint(7), -1);
 }
 
@@ -212,7 +213,8 @@ TEST_F(ScanGraph, RelaxedScanProfileInKcalPerMolWithTheLowestAtZero) {
     for (int i = 0; i < job.fScanCount; ++i) {
         const TScanDataRec& d = job.fScanData[static_cast<size_t>(i)];
         ASSERT_TRUE(d.HasEnergy);
-        EXPECT_EQ(g.Grid[static_cast<size_t>(i) + 1][1], Format("%.11f", {(d.Energy - emin) * 627.5095}));
+        EXPECT_EQ(g.Grid[static_cast<size_t>(i) + 1][1],
+                  ShownValueText((d.Energy - emin) * 627.5095, TShownQuantity::EnergyUnits));
         EXPECT_EQ(g.Grid[static_cast<size_t>(i) + 1][0], FloatToStr((*d.paramsvalues)[0]));
         shownmin = std::min(shownmin, g.Series1->YValue(i));
     }

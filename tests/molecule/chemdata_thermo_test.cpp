@@ -1,6 +1,7 @@
 // Thermochemistry of one molecule: the contributions, the units and the report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/simple_helpers.h"
@@ -89,18 +90,19 @@ TEST(ThermCalculator, ContributionsFollowTheirFormulas) {
     EXPECT_TRUE(HasLine(l2, "Symmetry number (sigma): 2 (Dinfh)"));
     const double kT = 1.380649e-23 * 298.15, h = 6.62607015e-34;
     const double srot = R * (std::log(78.9568352087148689552598135322 * 7.15e-46 * kT / (h * h * 2)) + 1);
-    EXPECT_NEAR(ValueOf(l2, "Rotational"), srot, 1e-9);
-    EXPECT_NEAR(ValueOf(l2, "Rotational", 1), R, 1e-9);
+    // The report shows entropies and heat capacities to 4 decimals.
+    EXPECT_NEAR(ValueOf(l2, "Rotational"), srot, 5e-5);
+    EXPECT_NEAR(ValueOf(l2, "Rotational", 1), R, 5e-5);
     c.FPointGroupFullNum = kGroupCinfv;
-    EXPECT_NEAR(ValueOf(Report(c, truJouleMolK), "Rotational") - srot, R * std::log(2.0), 1e-9);
+    EXPECT_NEAR(ValueOf(Report(c, truJouleMolK), "Rotational") - srot, R * std::log(2.0), 1e-4);
 
     // A doublet adds R ln 2.
     TThermDataCalculator s = Bent(), d = Bent();
     d.FMultiplicity = 2;
     const double s1 = ValueOf(Report(s, truJouleMolK), "Total entropy S, Cal/(Mol*K)");
     const double s2 = ValueOf(Report(d, truJouleMolK), "Total entropy S, Cal/(Mol*K)");
-    EXPECT_NEAR((s2 - s1) * 4.184, R * std::log(2.0), 1e-9);
-    EXPECT_NEAR(ValueOf(Report(d, truJouleMolK), "Electronic"), R * std::log(2.0), 1e-9);
+    EXPECT_NEAR((s2 - s1) * 4.184, R * std::log(2.0), 5e-4);
+    EXPECT_NEAR(ValueOf(Report(d, truJouleMolK), "Electronic"), R * std::log(2.0), 5e-5);
 }
 
 TEST(ThermCalculator, LowAndNegativeFrequencies) {
@@ -151,23 +153,26 @@ TEST(ThermCalculator, UnitsAndReportForms) {
         c.FGEnFromFileh = g + 0.001;
         const std::vector<std::string> lines = Report(c, k.u);
         const std::string e = std::string(", ") + k.eunit;
+        // Energies are shown to 8 decimals in hartree, to 4 in the other units.
+        const double shown = k.u == truau ? 5e-9 : 5e-5;
         // Thermal correction plus SCF energy is the total thermal energy in every unit.
         EXPECT_NEAR(ValueOf(lines, "SCF energy from file" + e) + ValueOf(lines, "Thermal correction to energy (tr. + rot. + vibr)" + e),
-                    ValueOf(lines, "Total thermal energy" + e), 1e-9 * k.hartree * 100) << k.eunit;
-        EXPECT_NEAR(ValueOf(lines, "Total Gibbs energy G (H-T*S), Hartree/particle"), g, 1e-12);
+                    ValueOf(lines, "Total thermal energy" + e), 3 * shown) << k.eunit;
+        EXPECT_NEAR(ValueOf(lines, "Total Gibbs energy G (H-T*S), Hartree/particle"), g, 5e-9);
         int gibbs = 0;
         for (const std::string& l : lines) gibbs += l.rfind("Total Gibbs energy", 0) == 0;
         EXPECT_EQ(gibbs, k.u == truau ? 1 : 2) << k.eunit;
-        if (k.u != truau) { EXPECT_NEAR(ValueOf(lines, "Total Gibbs energy G (H-T*S)" + e), g * k.hartree, 1e-6); }
+        if (k.u != truau) { EXPECT_NEAR(ValueOf(lines, "Total Gibbs energy G (H-T*S)" + e), g * k.hartree, shown); }
         // The file's Gibbs energy is compared.
         EXPECT_NEAR(ValueOf(lines, "Difference between our Gibbs energy and the one from file" + e, 0), -0.001 * k.hartree,
-                    1e-9 * k.hartree);
+                    shown + 1e-9 * k.hartree);
         // The entropy is multiplied by T from the third unit on.
         const double stotal = ValueOf(lines, "Total         ");
         const double sj = ValueOf(au, "Total entropy S, Cal/(Mol*K)") * 4.184;
         const double expect[] = {sj, sj / 4.184, sj * 298.15e-3, sj * 298.15e-3 / 4.184, sj * 298.15e-3 / 2625.499748,
                                  sj * 298.15e-3 * 27.2114214632408 / 2625.499748};
-        EXPECT_NEAR(stotal, expect[k.u], std::fabs(expect[k.u]) * 1e-9) << k.eunit;
+        // Both to the shown decimals (the total entropy in cal to 4).
+        EXPECT_NEAR(stotal, expect[k.u], k.u == truau ? 5e-8 : 3e-4) << k.eunit;
     }
     // At another temperature (or pressure) than the file's, the file's G is not compared.
     for (const double t : {298.15, 500.0}) {
@@ -227,4 +232,51 @@ TEST(ThermCalculator, RefusesInputThatReachesLogarithmsOrDivisions) {
     // A linear molecule needs no Ixx.
     TThermDataCalculator co2 = CO2();
     EXPECT_TRUE(co2.InputProblem().empty());
+}
+
+// Every number of the report to the decimals of its quantity: frequencies 2, energies and
+// functions 4 in kJ/mol, energies 8 in hartree, a small difference without an exponent.
+TEST(ThermCalculator, ReportShowsEachNumberToTheDecimalsOfItsQuantity) {
+    TThermDataCalculator base = Bent();
+    base.FFrequencies.clear();
+    base.AddFreq(0, 1601.234567);
+    base.AddFreq(1, 3702.345678);
+    base.AddFreq(2, 3800.456789);
+    Report(base, truau);
+    const double g = static_cast<double>(base.FComputedData.Gh);
+    TThermDataCalculator c = base;
+    c.FHasGEnFromFileh = true;
+    c.FGEnFromFileh = g + 4.13398113371171E-5;
+    auto decimals = [](const std::string& number) {
+        const size_t point = number.find('.');
+        return point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+    };
+    for (const tthermrecountunits u : {truJouleMolK, truau}) {
+        SCOPED_TRACE(u);
+        const std::vector<std::string> lines = Report(c, u);
+        bool vibrations = false;
+        for (const std::string& l : lines) {
+            // Only the SI constants of the molecule (kg, kg m2) keep an exponent.
+            const bool si = l.rfind("Molecular mass in kg", 0) == 0 || l.rfind("Moments of inertia", 0) == 0;
+            if (!si) { EXPECT_EQ(l.find("E-"), std::string::npos) << l; }
+            const std::vector<std::string> w = SeekStrings(l);
+            if (w.size() == 5 && w[0] == "1") {
+                vibrations = true;
+                EXPECT_EQ(w[1], "1601.23") << l;
+                for (size_t i = 2; i < 5; ++i) EXPECT_LE(decimals(w[i]), u == truau ? 8 : 4) << l;
+            }
+            if (l.rfind("Total Gibbs energy G (H-T*S), KJoule/Mol", 0) == 0 || l.rfind("Zero point energy", 0) == 0) {
+                EXPECT_LE(decimals(w.back()), u == truau ? 8 : 4) << l;
+            }
+        }
+        EXPECT_TRUE(vibrations);
+        if (u == truau) {
+            EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) {
+                                       return l.rfind("Difference between our Gibbs energy", 0) == 0 &&
+                                              l.find(" -0.00004134 (") != std::string::npos;
+                                   }),
+                      lines.end());
+        }
+    }
 }

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <numbers>
 #include <iomanip>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <sys/wait.h>
@@ -477,6 +478,40 @@ TEST_F(XtbRuns, StopEndsTheProgramAlsoOneThatIgnoresTheRequestAndTheNextJobRunsI
         if (ppid == ::getpid() && state == 'Z') ++zombies;
     }
     EXPECT_EQ(zombies, 0);
+}
+
+namespace xtbdriver_test {
+
+// Keeps every text the progress window showed, at each pump of the wait.
+class RecordLabels final : public qv::EventPump {
+public:
+    void ProcessMessages() override { labels.insert(OutProcNoPercentForm().HeadlessView().label); }
+    bool Terminating() const override { return false; }
+    std::set<std::string> labels;
+};
+
+} // namespace xtbdriver_test
+
+// The real xtb's frequencies of butane: the window follows xtb's output into the Hessian as it
+// comes, not only once xtb ends.
+TEST_F(XtbRuns, FrequencyRunShowsTheHessianStageWhileXtbComputesIt) {
+    std::ifstream in(qvtest::FixtureFile("xtb/butane.xyz"));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GT(lines.size(), 2u);
+    TMolData butane;
+    butane.ReadFromStrings(std::vector<std::string>(lines.begin() + 2, lines.end()), false, false);
+    ASSERT_EQ(butane.AtomsCount(), 14);
+    RecordLabels pump;
+    qv::SetEventPump(&pump);
+    const bool ran = ProgComputator().DoFreqComputation(butane, 0, 1);
+    qv::SetEventPump(nullptr);
+    ASSERT_TRUE(ran);
+    bool hessian = false;
+    for (const std::string& l : pump.labels) hessian |= l.find("\nHessian") != std::string::npos;
+    std::string shown;
+    for (const std::string& l : pump.labels) shown += "[" + l + "] ";
+    EXPECT_TRUE(hessian) << shown;
 }
 
 TEST(XtbStage, TheLastMarkerOfTheOutputNamesTheStage) {

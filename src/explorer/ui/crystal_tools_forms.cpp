@@ -266,8 +266,22 @@ void TChooseCrystFloatBoundariesForm::done(int r) {
 
 // ---- cell parameters ------------------------------------------------------------------
 
+namespace crysttoolsforms {
+
+// Every column and row of the table shows without scrolling: the columns fit their texts and the
+// table is at least as big as its headers and cells.
+void ShowWholeTable(QTableWidget* t) {
+    t->resizeColumnsToContents();
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    t->setMinimumSize(t->sizeHint());
+}
+
+} // namespace crysttoolsforms
+
 TShowCrystCellParamsForm::TShowCrystCellParamsForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("ShowCrystCellParamsForm");
+    setWindowTitle("Crystal cell parameters and lattice vectors");
     setModal(false);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel("Cell parameters"));
@@ -324,6 +338,9 @@ void TShowCrystCellParamsForm::ShowABCParams(bool hasabc, const TCrystABCParams&
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             VectsGrid->setItem(r, c, new QTableWidgetItem(crysttoolsforms::QS(vects[static_cast<size_t>(r)][static_cast<size_t>(c)])));
+    crysttoolsforms::ShowWholeTable(CellGrid);
+    crysttoolsforms::ShowWholeTable(VectsGrid);
+    resize(size().expandedTo(sizeHint()));
     FGeom = geom;
     FJobNum = jobnum;
     SetNewABCButton->setEnabled(hasabc);

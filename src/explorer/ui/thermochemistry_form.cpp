@@ -142,7 +142,8 @@ void TComputeThermodFuncsForm::Proceed(int jobnum) {
     ElEnEdit->setText(FFileEnergyText);
     FreqsList->clear();
     for (int i = 0; i < job.FFrequenciesCount; ++i) {
-        auto* item = new QListWidgetItem(thermform::QS(FloatToStr(job.Mode(i)->FFreq)), FreqsList);
+        const std::string freq = ShownValueText(job.Mode(i)->FFreq, TShownQuantity::Wavenumber);
+        auto* item = new QListWidgetItem(thermform::QS(freq), FreqsList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(i < job.FZeroFrequenciesCount ? Qt::Unchecked : Qt::Checked);
     }

@@ -86,3 +86,9 @@ void ParentToOpener(QWidget* dialog, QWidget* opener) {
     dialog->setParent(w, dialog->windowFlags());
     if (shown) dialog->show();
 }
+
+void RaiseOwnedWindows(QWidget* window) {
+    if (!window) return;
+    for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && w->isVisible()) w->raise();
+}

@@ -51,3 +51,6 @@ QWidget* DialogOpener();
 // Makes the dialog a child window of the opener's window (its own flags kept), so the window
 // manager keeps it over that window rather than behind it; nothing without an opener.
 void ParentToOpener(QWidget* dialog, QWidget* opener);
+// Raises the shown windows that the window owns (its child windows) over it, as after the
+// window itself was raised: a warning that opened while the window was hidden stays in front.
+void RaiseOwnedWindows(QWidget* window);

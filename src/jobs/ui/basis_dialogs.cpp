@@ -1,8 +1,8 @@
 #include "jobs/ui/basis_dialogs.h"
 
+#include "foundation/ui/web_pages.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "foundation/line_list.h"
@@ -99,7 +98,7 @@ TEditBasisesForm::TEditBasisesForm(QWidget* parent) : QDialog(parent) {
         }
     });
     connect(help, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl("https://quorvanta.org/help/custompredefbasis.html")); });
+            [] { OpenWebPage("https://quorvanta.org/help/custompredefbasis.html"); });
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     AlignResizeForm(this, 0.8, 590);

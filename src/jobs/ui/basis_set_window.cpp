@@ -1,9 +1,9 @@
 #include "jobs/ui/basis_set_window.h"
 
+#include "foundation/ui/web_pages.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "foundation/ui/widget_helpers.h"
@@ -125,7 +124,7 @@ TSelBasisForm::TSelBasisForm(QWidget* parent) : QDialog(parent) {
         }
     });
     connect(help, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl("https://quorvanta.org/help/gamessinputwindow.html")); });
+            [] { OpenWebPage("https://quorvanta.org/help/gamessinputwindow.html"); });
     connect(close, &QPushButton::clicked, this, [this] { this->close(); });
     AlignResizeForm(this, 0.9, 680);
 }

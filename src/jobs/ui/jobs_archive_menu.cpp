@@ -18,9 +18,10 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TPicture& pic) {
     std::string dir;
     bool addtobase = false;
     if (!ChooseScanDirForm().GetScanDirectory(dir, addtobase)) return;
-    ScanLogWindow();
-    // Warnings and hints of the readers open over the archive window that shows the jobs.
+    // The scan's log, warnings and hints of the readers open over the archive window that shows
+    // the jobs.
     Tjobsbaseform& window = JobsBaseForm(owner, pic);
+    const TOpenedFrom log(&ScanLogWindow(), &window);
     const TDialogOpenerScope over(&window);
     std::unique_ptr<TJobsDataBase> temporary;
     TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, ScanLogForm(), temporary);

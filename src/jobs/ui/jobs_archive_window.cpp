@@ -242,6 +242,8 @@ void Tjobsbaseform::ShowData(TJobsDataBase& jobsbase) {
     show();
     raise();
     activateWindow();
+    // The warnings and hints a scan opened over this window stay in front of it.
+    RaiseOwnedWindows(this);
     PreparePreview();
 }
 

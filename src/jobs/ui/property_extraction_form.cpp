@@ -1,5 +1,6 @@
 #include "jobs/ui/property_extraction_form.h"
 
+#include "foundation/ui/web_pages.h"
 #include "foundation/progress_windows.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace extractpropsform {
@@ -121,7 +120,7 @@ TExtractPropsFromSerieForm::TExtractPropsFromSerieForm(QWidget* parent) : QDialo
     connect(copyres, &QPushButton::clicked, this, [this] { qv::GetClipboard().SetText(EnergiesMemo->toPlainText().toStdString()); });
     connect(clearres, &QPushButton::clicked, this, [this] { EnergiesMemo->clear(); });
     connect(help, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl("https://quorvanta.org/gallerscriptmagic.html")); });
+            [] { OpenWebPage("https://quorvanta.org/gallerscriptmagic.html"); });
     connect(close, &QPushButton::clicked, this, [this] { hide(); });
 
     ChooseFiles = [this](const QString& title, const QString& filter, bool multiple) {

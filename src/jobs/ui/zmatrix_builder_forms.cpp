@@ -1,9 +1,9 @@
 #include "jobs/ui/zmatrix_builder_forms.h"
 
+#include "foundation/ui/web_pages.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -97,7 +96,7 @@ TZmatParamsForm::TZmatParamsForm(QWidget* parent) : QDialog(parent) {
     connect(ShowButton, &QPushButton::clicked, this, [this] { Builder.Show(); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { close(); });
     connect(help, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl("https://quorvanta.org/help/zmated.html")); });
+            [] { OpenWebPage("https://quorvanta.org/help/zmated.html"); });
     Builder.PictureChanged = [this] {
         RefreshControls();
         ShowAtoms();

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/animation_frames_window.h"
 
+#include "foundation/ui/web_pages.h"
 #include "mainwindow/animation_frames.h"
 #include "mainwindow/animation_saving.h"
 #include "mainwindow/file_associations.h"
@@ -16,13 +17,11 @@
 #include <QPointer>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace animshotsui {
@@ -103,7 +102,7 @@ TAnimShotsForm::TAnimShotsForm(TMainForm* parent) : QDialog(parent), FForm(*pare
     connect(AnimateButton, &QPushButton::clicked, this, [this] { AnimateButtonClick(); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { SaveButtonClick(); });
     connect(HelpButton, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/animation.html")))); });
+            [] { OpenWebPage(HelpPageUrl("help/animation.html")); });
     UpdateButtons();
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/crystal_menu.h"
 
+#include "foundation/ui/web_pages.h"
 #include <QMenu>
 
 #include "explorer/crystal_cell_tools.h"
@@ -27,8 +28,6 @@
 #include "scene/shown_vectors.h"
 #include "scene/molecule_view.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 std::function<bool(TCrystABCParams& cell, bool canapply, bool& apply)> CrystCellParamsQuery;
 
@@ -176,7 +175,7 @@ void InstallCrystToolsWindows(TMainForm& form) {
     TFragmentsExtractorForm& fx = FragmentsExtractorForm();
     fx.Redraw = [&form] { crystalcommands::Redraw(form); };
     fx.SelectionChanged = [] { watchselected(); };
-    fx.ShowHelp = [] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/fragmentsextractor.html")))); };
+    fx.ShowHelp = [] { OpenWebPage(HelpPageUrl("help/fragmentsextractor.html")); };
     h.FragmentsExtractor = [](const TMolData* oldmol) { FragmentsExtractorForm().ProceedExtraction(oldmol); };
     FragmentsExtractorHook = [] { FragmentsExtractorForm().ProceedExtraction(nullptr); };
 }

@@ -1,17 +1,16 @@
 #include "mainwindow/ui/file_associations_form.h"
 
+#include "foundation/ui/web_pages.h"
 #include "mainwindow/file_associations.h"
 #include "platform/notifier.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,7 +61,7 @@ TRegForm::TRegForm() {
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/fileassociatewindow.html"))));
+        OpenWebPage(HelpPageUrl("help/fileassociatewindow.html"));
     });
 }
 

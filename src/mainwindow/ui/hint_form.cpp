@@ -1,19 +1,18 @@
 #include "mainwindow/ui/hint_form.h"
 
+#include "foundation/ui/web_pages.h"
 #include "foundation/ui/window_helpers.h"
 #include "mainwindow/file_associations.h"
 #include "platform/notifier.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace hintform {
@@ -55,7 +54,7 @@ THintForm::THintForm(QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, [this] { Memo1->setPlainText(hintform::QS(State.PrevHint())); });
     connect(Button2, &QPushButton::clicked, this, [this] { close(); });
     connect(Button4, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(hintform::QS(HelpPageUrl("help.html")))); });
+            [] { OpenWebPage(HelpPageUrl("help.html")); });
     resize(460, 240);
     hintform::Align(this, 0);
 }

@@ -1,5 +1,6 @@
 // The main window's menus and tool bar: every action with its key and handler.
 #include "mainwindow/ui/input_menu.h"
+#include "foundation/ui/web_pages.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/crystal_menu.h"
@@ -29,7 +30,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -197,7 +197,7 @@ void TMainForm::BuildMenus() {
     QMenu* help = AddMenuButton(bar, "Help");
     auto helplink = [this](QMenu* m, const QString& caption, const char* page) {
         connect(m->addAction(caption), &QAction::triggered, this,
-                [page] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page)))); });
+                [page] { OpenWebPage(HelpPageUrl(page)); });
     };
     QMenu* helpfile = help->addMenu("Help file");
     helplink(helpfile, "Help contents", "help.html");

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/options_form.h"
 
+#include "foundation/ui/web_pages.h"
 #include "mainwindow/file_associations.h"
 
 #include "foundation/number_format.h"
@@ -10,8 +11,6 @@
 #include "scene/scheme_list_state.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -139,7 +138,7 @@ Toptionsform::Toptionsform(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(cancel);
     bottom->addWidget(HelpButton);
     connect(HelpButton, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/prefwindow.html")))); });
+            [] { OpenWebPage(HelpPageUrl("help/prefwindow.html")); });
     lay->addLayout(bottom);
     connect(ok, &QPushButton::clicked, this, [this] { okbuttonClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

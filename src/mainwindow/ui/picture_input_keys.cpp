@@ -1,5 +1,6 @@
 // Keys on the picture: motion keys, and the shortcuts that hold only while the picture has the keyboard.
 #include "mainwindow/ui/picture_input.h"
+#include "foundation/ui/web_pages.h"
 
 #include "mainwindow/file_associations.h"
 #include "mainwindow/options.h"
@@ -15,8 +16,6 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -80,7 +79,7 @@ void TPictureInput::ShowMenuHelp() {
                                          "help/viewmenu.html",    "help/dispmenu.html", "help/toolsmenu.html",
                                          "help/helpmenu.html"};
     const int i = FPopupMenuActivated >= -1 && FPopupMenuActivated <= 5 ? FPopupMenuActivated + 1 : 0;
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(pages[i]))));
+    OpenWebPage(HelpPageUrl(pages[i]));
     FPopupMenuActivated = -1;
 }
 

@@ -1,11 +1,10 @@
 #include "mainwindow/ui/results_window.h"
 
-#include <QDesktopServices>
+#include "foundation/ui/web_pages.h"
 #include <QDockWidget>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QUrl>
 
 #include "explorer/ui/thermochemistry_form.h"
 #include "explorer/ui/custom_isotopes_form.h"
@@ -97,7 +96,7 @@ void InstallFrequencyTools(TMainForm& form, Tresultdataform& w) {
     h.RemoveTrRotOption = [] { return Options.FProceesHessRemoveRotVibFreqs; };
     h.SetRemoveTrRotOption = [](bool on) { Options.FProceesHessRemoveRotVibFreqs = on; };
     ComputeThermodFuncsForm().ShowHelp = [] {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/thermodynamicfunctions.html"))));
+        OpenWebPage(HelpPageUrl("help/thermodynamicfunctions.html"));
     };
 }
 
@@ -127,7 +126,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         return d.Proceed(withl, withm, withh, l, m, hh);
     };
     h.ShowHelpPage = [](const std::string& page) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl(page))));
+        OpenWebPage(HelpPageUrl(page));
     };
     InstallFrequencyTools(form, *w);
     InstallExplorerLauncherHooks(h.Launchers, form);

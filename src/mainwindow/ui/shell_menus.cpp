@@ -1,5 +1,6 @@
 #include "mainwindow/ui/shell_menus.h"
 
+#include "foundation/ui/web_pages.h"
 #include "charts/ui/property_tables_window.h"
 #include "foundation/ui/table_grid.h"
 #include "foundation/ui/small_dialogs.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -33,13 +33,12 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 namespace shellcmds {
 
 QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-void OpenHelpPage(const char* page) { QDesktopServices::openUrl(QUrl(QS(HelpPageUrl(page)))); }
+void OpenHelpPage(const char* page) { OpenWebPage(HelpPageUrl(page)); }
 
 } // namespace shellcmds
 

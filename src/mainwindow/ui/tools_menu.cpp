@@ -1,10 +1,9 @@
 #include "mainwindow/ui/tools_menu.h"
 
+#include "foundation/ui/web_pages.h"
 #include <QAction>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
-#include <QUrl>
 
 #include "mainwindow/ui/graph_hooks.h"
 #include "foundation/progress_windows.h"
@@ -105,7 +104,7 @@ void BuildToolsCommandsItems(TMainForm* form, QMenu* tools) {
     ExtractPropsHintsOff = [](bool off) { Options.FDoNotShowSpecHints = off; };
 
     Item(tools, "Createinputfile2", "Create input file", form, [] {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(HelpPageUrl("help/whynoinputbuilder.html"))));
+        OpenWebPage(HelpPageUrl("help/whynoinputbuilder.html"));
     });
 
     QMenu* simple = SubMenu(tools, "Simple utilities");

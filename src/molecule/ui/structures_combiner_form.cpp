@@ -1,14 +1,13 @@
 #include "molecule/ui/structures_combiner_form.h"
 
+#include "foundation/ui/web_pages.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "foundation/simple_helpers.h"
@@ -64,7 +63,7 @@ TStructuresCombinerForm::TStructuresCombinerForm(QWidget* parent) : QDialog(pare
     });
     connect(FCancel, &QPushButton::clicked, this, [this] { FClosed = true; });
     connect(help, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl("https://quorvanta.org/structurescombiner.html")); });
+            [] { OpenWebPage("https://quorvanta.org/structurescombiner.html"); });
     AlignForm(this, -0.98, 0);
 }
 

@@ -1,12 +1,11 @@
 #include "tools/ui/orientation_choice_form.h"
 
+#include "foundation/ui/web_pages.h"
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "foundation/simple_helpers.h"
@@ -44,7 +43,7 @@ TGroupsListForm::TGroupsListForm(QWidget* parent) : QDialog(parent) {
     connect(FChoose, &QPushButton::clicked, this, [this] { Finish(true); });
     connect(FCancel, &QPushButton::clicked, this, [this] { Finish(false); });
     connect(help, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl("https://quorvanta.org/setpointgroupwindow.html")); });
+            [] { OpenWebPage("https://quorvanta.org/setpointgroupwindow.html"); });
     connect(FGroupsList, &QListWidget::currentRowChanged, this, [this] { ShowSelected(); });
     connect(FGroupsList, &QListWidget::itemDoubleClicked, this, [this] { Finish(true); });
     connect(FSortTypeList, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -1,5 +1,6 @@
 #include "tools/ui/selection_windows.h"
 
+#include "foundation/ui/web_pages.h"
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
 #include "foundation/ui/window_placement.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -318,7 +317,7 @@ TChooseVanRadiiSourceForm::TChooseVanRadiiSourceForm(QWidget* parent)
     });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button4, &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(QUrl("https://quorvanta.org/help/colldiamwindow.html"));
+        OpenWebPage("https://quorvanta.org/help/colldiamwindow.html");
     });
     resize(420, 420);
 }

@@ -1,7 +1,7 @@
 #include "tools/ui/structures_comparer_window.h"
 
+#include "foundation/ui/web_pages.h"
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "foundation/number_format.h"
@@ -93,7 +92,7 @@ TShowCompStructForm::TShowCompStructForm(QWidget* parent) : QDialog(parent) {
     });
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     connect(help, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl("https://quorvanta.org/structcomparerwindow.html")); });
+            [] { OpenWebPage("https://quorvanta.org/structcomparerwindow.html"); });
     connect(FCustom, &QPushButton::clicked, this, [this](bool on) {
         if (!on || !FComparer) return;
         WeightsFromList();

@@ -1,5 +1,6 @@
 #include "tools/ui/text_windows.h"
 
+#include "foundation/ui/web_pages.h"
 #include "foundation/number_format.h"
 #include "foundation/ui/window_placement.h"
 #include "tools/reference_scan.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,7 +52,7 @@ TTextOutForm::TTextOutForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::W
     v->addLayout(row);
     connect(Button1, &QPushButton::clicked, this, &QDialog::hide);
     connect(HelpButton, &QPushButton::clicked, this,
-            [this] { QDesktopServices::openUrl(QUrl(QStr(FHelpURL))); });
+            [this] { OpenWebPage(FHelpURL); });
 }
 
 void TTextOutForm::ShowText(const std::vector<std::string>& lines, int width, int height) {

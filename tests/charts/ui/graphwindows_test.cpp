@@ -9,6 +9,8 @@
 #include "charts/ui/scan_graph_form.h"
 #include "charts/ui/chart_view.h"
 #include "charts/ui/energy_recount_panel.h"
+#include "charts/scan_graph.h"
+#include "foundation/number_format.h"
 #include "foundation/ui/table_grid.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
@@ -56,6 +58,12 @@ std::vector<TSource3dValsElement> WaterTable() {
     return pts;
 }
 
+// The digits after the point of a shown number.
+int Decimals(const QString& number) {
+    const qsizetype point = number.indexOf('.');
+    return point < 0 ? 0 : static_cast<int>(number.size() - point - 1);
+}
+
 } // namespace
 
 class GraphWindows : public ::testing::Test {
@@ -96,16 +104,79 @@ TEST_F(GraphWindows, ScanGraphTableReadoutKeysAndCopy) {
     // Ctrl+C copies the table as text; Escape closes.
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     QApplication::sendEvent(&w, &copy);
-    EXPECT_EQ(qv::GetClipboard().GetText(), "1\t-1.50000000000\r\n2\t???\r\n3\t-1.25000000000\r\n");
+    EXPECT_EQ(qv::GetClipboard().GetText(), "1\t-1.5\r\n2\t???\r\n3\t-1.25\r\n");
     charttest::KeyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     // A custom energy graph: the recount panel works from its controls.
     w.ViewCustomDataGraph(Vals({1, 2}), Vals({-76.4, -76.41}), "Energies", "Step N", "Energy", true);
     EXPECT_TRUE(w.Recount->RecountECheck->isChecked());
-    EXPECT_EQ(w.StringGrid1->Cells(1, 2), "0.00000000000");
+    EXPECT_EQ(w.StringGrid1->Cells(1, 2), "0");
     w.Recount->RecountECheck->click();
     EXPECT_EQ(w.StringGrid1->Cells(1, 0), "Energy, A.U");
-    EXPECT_EQ(w.StringGrid1->Cells(1, 2), "-76.41000000000");
+    EXPECT_EQ(w.StringGrid1->Cells(1, 2), "-76.41");
+    w.close();
+}
+
+// The table, the readout and "Copy text" of an energy graph: the table and the readout to the
+// decimals of the units (8 in hartree, 4 in kcal/mol), the copied text to full precision.
+TEST_F(GraphWindows, EnergyGraphShowsTheDecimalsOfItsUnitsAndCopiesFullPrecision) {
+    TScanGraphForm w;
+    w.ViewCustomDataGraph(Vals({1, 2, 3}), Vals({-76.4, -76.38601234567891, -76.3912345}), "Energies", "Step N",
+                          "Energy", true);
+    charttest::ShowAndSettle(&w);
+    const double kcal = (-76.38601234567891 + 76.4) * KcalPerHartree; // 8.77739...
+    EXPECT_EQ(w.StringGrid1->Cells(1, 2), "8.7774");
+    EXPECT_EQ(w.StringGrid1->Cells(1, 1), "0");
+    w.Chart1->EnsureLayout();
+    const QPoint p(w.Core.Chart1.BottomAxis().CalcPosValue(2), w.Core.Chart1.LeftAxis().CalcPosValue(kcal));
+    charttest::Move(w.Chart1, p);
+    const std::string readout = w.PosLabel->text().toStdString();
+    const std::string y = readout.substr(readout.find(" ; ") + 3, readout.find(')') - readout.find(" ; ") - 3);
+    EXPECT_LE(y.size() - y.find('.') - 1, 4u) << readout;
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(&w, &copy);
+    EXPECT_EQ(qv::GetClipboard().GetText(), "1\t0\r\n2\t" + FloatToStr(kcal) + "\r\n3\t" +
+                                                FloatToStr((-76.3912345 + 76.4) * KcalPerHartree) + "\r\n");
+    // Back in hartree: 8 decimals.
+    w.Recount->RecountECheck->click();
+    EXPECT_EQ(w.StringGrid1->Cells(1, 2), "-76.38601235");
+    w.close();
+}
+
+// A relaxed scan of a dihedral from 180 back to 180: the first and the last marks lie on one
+// another but for a pixel. The click names and selects the point whose mark is under the mouse.
+TEST_F(GraphWindows, ClickOnTheLastPointOfAScanThatComesBackToItsFirstValueNamesTheLastPoint) {
+    TScanGraphForm w;
+    TBoolArray hasy;
+    for (int i = 0; i < 7; ++i) hasy.Add(true);
+    w.resize(900, 600);
+    charttest::ShowAndSettle(&w);
+    // The last energy a pixel and a half above the first.
+    const double e0 = -155.0, span = 0.01;
+    w.ViewCustomGraph(Vals({180, 120, 60, 0, -60, -120, 180}), Vals({e0, e0 + span * 0.4, e0 + span, e0 + span * 0.5,
+                                                                    e0 + span * 0.9, e0 + span * 0.3, e0}),
+                      hasy, "Scan results", "Dihedral", "Energy", 0);
+    w.Chart1->EnsureLayout();
+    const TChartAxis& left = w.Core.Chart1.LeftAxis();
+    const double perpixel = std::fabs(left.CalcPosPoint(0) - left.CalcPosPoint(1));
+    TDoubleArray y = Vals({e0, e0 + span * 0.4, e0 + span, e0 + span * 0.5, e0 + span * 0.9, e0 + span * 0.3,
+                           e0 + 1.5 * perpixel});
+    w.ViewCustomGraph(Vals({180, 120, 60, 0, -60, -120, 180}), y, hasy, "Scan results", "Dihedral", "Energy", 0);
+    w.Chart1->EnsureLayout();
+    const TChartAxis& bottom = w.Core.Chart1.BottomAxis();
+    const QPoint first(bottom.CalcPosValue(180), left.CalcPosValue(y[0]));
+    const QPoint last(bottom.CalcPosValue(180), left.CalcPosValue(y[6]));
+    ASSERT_EQ(first.x(), last.x());
+    ASSERT_GE(std::abs(first.y() - last.y()), 1);
+    ASSERT_LE(std::abs(first.y() - last.y()), 2);
+    for (const auto& [at, row] : {std::pair{last, 7}, std::pair{first, 1}}) {
+        SCOPED_TRACE(row);
+        charttest::Move(w.Chart1, at);
+        EXPECT_TRUE(w.PosLabel->text().endsWith(QString("[Point %1]").arg(row))) << w.PosLabel->text().toStdString();
+        charttest::Press(w.Chart1, at);
+        charttest::Release(w.Chart1, at);
+        EXPECT_EQ(w.StringGrid1->currentIndex().row(), row);
+    }
     w.close();
 }
 
@@ -172,6 +243,9 @@ TEST_F(GraphWindows, SurfaceWindowDrawsZoomsAndReadsOut) {
     charttest::Move(w.Image1, QPoint(w.Image1->width() / 2, w.Image1->height() / 2));
     EXPECT_FALSE(w.X1Edit->text().isEmpty());
     EXPECT_FALSE(w.EnEdit->text().isEmpty());
+    // The readout of a position between the points: parameters to 4 decimals, hartree to 8.
+    EXPECT_LE(Decimals(w.X1Edit->text()), 4) << w.X1Edit->text().toStdString();
+    EXPECT_LE(Decimals(w.EnEdit->text()), 8) << w.EnEdit->text().toStdString();
     // Right-button pan moves the view.
     const double add = w.Core.FParamToPixelRecountData.Addx1;
     charttest::Press(w.Image1, QPoint(100, 100), Qt::RightButton);
@@ -196,6 +270,10 @@ TEST_F(GraphWindows, SurfaceWindowDrawsZoomsAndReadsOut) {
     w.Recount->RecountECheck->click();
     EXPECT_EQ(w.OriginGrid1->Cells(2, 0), "Energy, kcal/mol");
     EXPECT_TRUE(w.Recount->StandERecountTypeCombo->isEnabled());
+    int longest = 0;
+    for (int r = 1; r < w.OriginGrid1->RowCount(); ++r)
+        longest = std::max(longest, Decimals(QString::fromStdString(w.OriginGrid1->Cells(2, r))));
+    EXPECT_EQ(longest, 4);
     w.close();
 }
 

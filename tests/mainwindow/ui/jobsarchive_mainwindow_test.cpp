@@ -23,7 +23,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QThread>
@@ -172,6 +175,50 @@ TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
     qv::GetHeadlessNotifier().quiet = false;
 }
 
+// A TD-DFT output with one de-excitation coefficient made big, in the folder; empty when the
+// test data's output lacks the coefficient.
+fs::path TdOutputWithBigDeexcitation(const fs::path& dir) {
+    std::stringstream text;
+    text << std::ifstream(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_td.out"), std::ios::binary).rdbuf();
+    std::string td = text.str();
+    const std::string coef = "      33 <- 38        -0.02081";
+    const size_t at = td.find(coef);
+    if (at == std::string::npos) return {};
+    td.replace(at, coef.size(), "      33 <- 38        -0.12081");
+    fs::create_directories(dir);
+    const fs::path file = dir / "td.log";
+    std::ofstream(file, std::ios::binary) << td;
+    return file;
+}
+
+// "Scan directories" of the folder, its jobs shown without adding them to the archive.
+void ScanInto(TMainForm& form, const fs::path& dir) {
+    QTimer::singleShot(0, [&] {
+        TChooseScanDirForm& choose = ChooseScanDirForm();
+        choose.LabeledEdit1->setText(QString::fromStdString(dir.string()));
+        choose.CheckBox1->setChecked(false);
+        choose.OkButton->click();
+    });
+    ScanDirectoriesAndShowFoundJobs(form, form.Core.Picture);
+}
+
+// Whether the window's own picture is what the screen shows where the window lies: no other
+// window covers it.
+bool InFrontOnScreen(QWidget* w) {
+    QTest::qWait(300);
+    const QRect r = w->geometry();
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage own = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (screen.size() != own.size()) return false;
+    int same = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) same += screen.pixel(x, y) == own.pixel(x, y);
+    return same > own.width() * own.height() * 9 / 10;
+}
+
 // The warning of a TD-DFT output with big de-excitations, met while "Scan directories" reads it,
 // opens over the archive window that shows the jobs (not over a hidden leader) and names the
 // file; so does a hint of the readers.
@@ -180,28 +227,13 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
     mwtest::UserDirScope scope{"jobsarchive_warning_user"};
     RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
-    // The output with one de-excitation coefficient made big.
-    std::stringstream text;
-    text << std::ifstream(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_td.out"), std::ios::binary).rdbuf();
-    std::string td = text.str();
-    const std::string coef = "      33 <- 38        -0.02081";
-    const size_t at = td.find(coef);
-    ASSERT_NE(at, std::string::npos);
-    td.replace(at, coef.size(), "      33 <- 38        -0.12081");
     const fs::path dir = scope.dir() / "scanned";
-    fs::create_directories(dir);
-    const fs::path file = dir / "td.log";
-    std::ofstream(file, std::ios::binary) << td;
+    const fs::path file = TdOutputWithBigDeexcitation(dir);
+    ASSERT_FALSE(file.empty());
 
     const bool allowed = HintWindowsAllowed;
     HintWindowsAllowed = true;
-    QTimer::singleShot(0, [&] {
-        TChooseScanDirForm& choose = ChooseScanDirForm();
-        choose.LabeledEdit1->setText(QString::fromStdString(dir.string()));
-        choose.CheckBox1->setChecked(false);
-        choose.OkButton->click();
-    });
-    ScanDirectoriesAndShowFoundJobs(*form, form->Core.Picture);
+    ScanInto(*form, dir);
     Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
     ASSERT_TRUE(w.isVisible());
     TShowWarningForm* warning = ShowWarningForm();
@@ -220,6 +252,56 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
     EXPECT_EQ(HintForm()->parentWidget(), &w);
     EXPECT_TRUE(HintForm()->isWindow());
 
+    warning->hide();
+    HintForm()->hide();
+    HintWindowsAllowed = allowed;
+    w.close();
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+// Under a real display the warning met during the scan and a hint opened while the scan read
+// are in front of the archive window that shows the found jobs, their buttons in reach; the
+// scan's log is a window of the archive window too.
+TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanAreInFrontOfTheArchiveWindow) {
+    QV_REQUIRE_REAL_DISPLAY();
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
+    mwtest::UserDirScope scope{"jobsarchive_warning_front_user"};
+    RegisterAllReaders();
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    const fs::path dir = scope.dir() / "scanned";
+    ASSERT_FALSE(TdOutputWithBigDeexcitation(dir).empty());
+    const bool allowed = HintWindowsAllowed;
+    HintWindowsAllowed = true;
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
+    w.hide();
+    // A hint that a reader opens while the scan reads, the archive window still hidden.
+    TScanLogForm& log = ScanLogWindow();
+    QWidget* logparent = nullptr;
+    QTimer::singleShot(0, [&] {
+        const TDialogOpenerScope over(&w);
+        HintForm()->ShowSpecialHint(2);
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (log.isVisible()) logparent = log.parentWidget();
+    });
+    poll.start(5);
+    ScanInto(*form, dir);
+    poll.stop();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(logparent, &w);
+    TShowWarningForm* warning = ShowWarningForm();
+    ASSERT_TRUE(warning->isVisible());
+    ASSERT_TRUE(HintForm()->isVisible());
+    // Each over a corner of the archive window, where it would cover them, apart from each other.
+    const QRect archive = w.geometry();
+    warning->move(archive.topLeft() + QPoint(10, 10));
+    HintForm()->move(archive.bottomRight() - QPoint(HintForm()->width(), HintForm()->height()) - QPoint(10, 10));
+    ASSERT_FALSE(warning->geometry().intersects(HintForm()->geometry()));
+    for (QWidget* d : {static_cast<QWidget*>(warning), static_cast<QWidget*>(HintForm())}) {
+        ASSERT_TRUE(archive.contains(d->geometry())) << d->windowTitle().toStdString();
+        EXPECT_TRUE(InFrontOnScreen(d)) << d->windowTitle().toStdString();
+    }
     warning->hide();
     HintForm()->hide();
     HintWindowsAllowed = allowed;

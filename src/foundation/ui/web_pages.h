@@ -1,0 +1,7 @@
+#pragma once
+// Web pages (the help pages) in the user's web browser.
+#include <string>
+
+// Opens the page in the web browser; where no browser is found, says so in a message that
+// names the page's address, so that the user can open it. False when no browser opened it.
+bool OpenWebPage(const std::string& url);

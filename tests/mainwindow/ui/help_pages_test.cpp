@@ -1,0 +1,75 @@
+// The help pages without a web browser: Help -> Help contents and the crystal tools' "Show help"
+// and "Show gallery" say that no browser was found and where the page is, instead of doing
+// nothing visible.
+#include "main_form_fixture.h"
+#include "explorer/ui/results_tree_window.h"
+#include "mainwindow/file_associations.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include "test_data.h"
+
+namespace helppages_test {
+
+// While it lives no web browser can be found: no browser variables, and a PATH without programs.
+class TNoBrowser {
+public:
+    explicit TNoBrowser(const std::filesystem::path& emptydir)
+        : FPath(qgetenv("PATH")), FBrowser(qgetenv("BROWSER")), FDefault(qgetenv("DEFAULT_BROWSER")) {
+        qputenv("PATH", QByteArray::fromStdString(emptydir.string()));
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+    }
+    ~TNoBrowser() {
+        qputenv("PATH", FPath);
+        Restore("BROWSER", FBrowser);
+        Restore("DEFAULT_BROWSER", FDefault);
+    }
+
+private:
+    static void Restore(const char* name, const QByteArray& value) {
+        if (value.isEmpty()) qunsetenv(name);
+        else qputenv(name, value);
+    }
+    QByteArray FPath, FBrowser, FDefault;
+};
+
+QAction* ActionOf(QWidget& form, const QString& text) {
+    for (QAction* a : form.findChildren<QAction*>())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+std::string LastMessage() {
+    const auto& m = qv::GetHeadlessNotifier().messages;
+    return m.empty() ? std::string() : m.back().text;
+}
+
+} // namespace helppages_test
+
+using namespace helppages_test;
+
+TEST(HelpPages, WithoutABrowserTheMessageNamesThePage) {
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    const TNoBrowser nobrowser(qvtest::TempDir("helppages-empty-path"));
+    QAction* contents = ActionOf(*form, "Help contents");
+    ASSERT_NE(contents, nullptr);
+    qv::GetHeadlessNotifier().Clear();
+    contents->trigger();
+    EXPECT_NE(LastMessage().find(HelpPageUrl("help.html")), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("No web browser"), std::string::npos) << LastMessage();
+
+    // The crystal tools' pages, through the results window's menu.
+    Tresultdataform* results = resultdataform();
+    ASSERT_NE(results, nullptr);
+    for (const auto& [item, page] : {std::pair{"Hekp1", "help/crystaltools.html"}, std::pair{"Showgallery1", "crystalgallery.html"}}) {
+        SCOPED_TRACE(item);
+        qv::GetHeadlessNotifier().Clear();
+        results->Tree.MenuItemClick(item, 0);
+        EXPECT_NE(LastMessage().find(HelpPageUrl(page)), std::string::npos) << LastMessage();
+    }
+}
