@@ -129,6 +129,53 @@ TEST(MolproStepTest, OldUppercaseLayoutAndAnExcitedStateAlone) {
     EXPECT_FALSE(excited.step->FHasDipole);
 }
 
+TEST(MolproStepTest, ResultTotalOfACorrelatedMethodIsTheEnergy) {
+    // The "!" result line of the method after the SCF decides; the last one wins and
+    // stays in the description with its source line.
+    struct TCase {
+        std::vector<std::string> lines;
+        double energy;
+    };
+    const TCase cases[] = {
+        {{" !RHF STATE  1.1 Energy              -76.024889896268", " !MP2 total energy                   -76.228119090000"},
+         -76.22811909},
+        {{" !RHF STATE  1.1 Energy              -76.024889896268", "  CCSD total energy                   -76.237695489563",
+          " !CCSD(T) total energy                -76.240838058396"},
+         -76.240838058396},
+        {{" !RHF STATE  1.1 Energy              -76.024889896268", " !CCSD total energy                  -76.237695489563"},
+         -76.237695489563},
+        // A total printed before the SCF of the step does not replace it.
+        {{" !MP2 total energy                   -76.228119090000", " !RHF STATE  1.1 Energy              -76.024889896268"},
+         -76.024889896268},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> l = StateLines({c.lines[0]});
+        for (size_t k = 1; k < c.lines.size(); ++k) {
+            l.push_back(c.lines[k]);
+            l.push_back("");
+        }
+        TMolproStepFixture f(l);
+        f.Read();
+        EXPECT_TRUE(f.step->FHasEnergy) << c.lines.back();
+        EXPECT_DOUBLE_EQ(f.step->FEnergy, c.energy) << c.lines.back();
+    }
+}
+
+TEST(MolproReaderTest, CcsdtJobGivesItsTotalEnergy) {
+    const char* file = "molpro/cclib__basicMolpro2018--h2o_ccsdt.out";
+    QV_REQUIRE_TESTDATA(file);
+    RegisterAllReaders();
+    TResultData data;
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TStepGeometry& g = *data.Job(0)->fMainGeometry;
+    EXPECT_DOUBLE_EQ(g.FEnergy, -76.240838058396);
+    const std::string d = g.Description.GetText();
+    EXPECT_NE(d.find("!CCSD(T) total energy                -76.240838058396"), std::string::npos);
+    EXPECT_NE(d.find("!RHF STATE  1.1 Energy               -76.024889896268"), std::string::npos);
+}
+
 std::vector<std::string> PopulationLines(const std::string& header, const std::vector<std::string>& rows) {
     std::vector<std::string> l = WithHeader("ATOMIC COORDINATES", WaterBohrRows);
     l.push_back(" Population analysis by basis function type");
