@@ -72,8 +72,8 @@ bool SameSourceCoords(const TStepGeometry& a, const TStepGeometry& b) {
 
 // One point of a relaxed scan, [from, to] ending at its "Geometry scan step" line: the start
 // structure the scanner printed (startgeom, -1 for the first point), the optimisation steps and
-// the final structure when it is not the last step already. The point's energy is that of the
-// optimised structure; the scan line gives the coordinate values.
+// the final structure when it is not the last step already. The scan line gives the
+// coordinate values.
 void TJaguarJobReader::ReadScanPoint(int from, int to, int startgeom) {
     const int before = job.fGeometriesCount;
     const TIntArray steps = OptStepLines(from, to);
@@ -115,15 +115,7 @@ void TJaguarJobReader::ReadScanPoint(int from, int to, int startgeom) {
     const std::vector<std::string> w = sl >= 0 ? SeekStrings(Line(sl)) : std::vector<std::string>();
     int seen = 0;
     for (size_t k = 1; k + 2 < w.size(); k += 3) {
-        if (w[k + 1] != "=") break;
-        double v = 0;
-        if (w[k] == "energy") {
-            if (sec.lastgeometry < sec.firstgeometry && TryStrToFloat(w[k + 2], v)) {
-                data.HasEnergy = true;
-                data.Energy = v;
-            }
-            break;
-        }
+        if (w[k + 1] != "=" || w[k] == "energy") break;
         data.paramsvalues->Add(SafeStrToFloat(w[k + 2], 0));
         sec.name += (sec.name.empty() ? "" : ";") + w[k] + "=" + w[k + 2];
         if (job.FScanParams.FParamsCount < ++seen) job.FScanParams.AddParam(w[k]);
@@ -135,16 +127,7 @@ void TJaguarJobReader::ReadRelaxedScan(int optstart, const TIntArray& points) {
     job.ftype = jtscan;
     for (int p = 0; p < points.fcount; ++p)
         ReadScanPoint(p == 0 ? optstart : points[p - 1] + 1, points[p], p == 0 ? -1 : points[p - 1]);
-    for (int s = 0; s < job.fScanCount; ++s) {
-        const TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(s)];
-        TScanDataRec& data = job.fScanData[static_cast<size_t>(s)];
-        for (int g = sec.lastgeometry; g >= sec.firstgeometry && g >= 0; --g)
-            if (job.Step(g)->FHasEnergy) {
-                data.HasEnergy = true;
-                data.Energy = job.Step(g)->FEnergy;
-                break;
-            }
-    }
+    job.UpdateScanLastGeometriesHavingEnergies();
     job.UpdateOptGeometriesNames();
 }
 

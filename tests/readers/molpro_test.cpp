@@ -37,6 +37,12 @@ std::unique_ptr<TResultData> ReadMolproLines(const std::vector<std::string>& lin
     return data;
 }
 
+void ReadMolproTestFile(const char* file, TResultData& data) {
+    RegisterAllReaders();
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+}
+
 // One job of water (labels as given) with an empty step, for the step reader.
 struct TMolproStepFixture {
     TResultData data;
@@ -166,10 +172,8 @@ TEST(MolproStepTest, ResultTotalOfACorrelatedMethodIsTheEnergy) {
 TEST(MolproReaderTest, CcsdtJobGivesItsTotalEnergy) {
     const char* file = "molpro/cclib__basicMolpro2018--h2o_ccsdt.out";
     QV_REQUIRE_TESTDATA(file);
-    RegisterAllReaders();
     TResultData data;
-    const std::string path = qvtest::TestDataFile(file).string();
-    data.ReadFromFile(path, WatchFileType(path));
+    ReadMolproTestFile(file, data);
     ASSERT_EQ(data.fjobscount, 1);
     const TStepGeometry& g = *data.Job(0)->fMainGeometry;
     EXPECT_DOUBLE_EQ(g.FEnergy, -76.240838058396);
@@ -353,10 +357,8 @@ TEST(MolproReaderTest, OptimisationWithoutPointsEndsAtItsCartesianResult) {
     // and populations of the run on it.
     const char* file = "molpro/cclib__basicMolpro2012--dvb_gopt.out";
     QV_REQUIRE_TESTDATA(file);
-    RegisterAllReaders();
     TResultData data;
-    const std::string path = qvtest::TestDataFile(file).string();
-    data.ReadFromFile(path, WatchFileType(path));
+    ReadMolproTestFile(file, data);
     ASSERT_EQ(data.fjobscount, 1);
     const TJobData& j = *data.Job(0);
     EXPECT_EQ(j.ftype, jtopt);
@@ -382,10 +384,8 @@ TEST(MolproReaderTest, ZmatrixOptimisationBuildsEachPointFromTheInput) {
     // the point's values, laid over the start structure (atoms grouped by element there).
     const char* file = "molpro/cclib__basicMolpro2006--dvb_gopt.out";
     QV_REQUIRE_TESTDATA(file);
-    RegisterAllReaders();
     TResultData data;
-    const std::string path = qvtest::TestDataFile(file).string();
-    data.ReadFromFile(path, WatchFileType(path));
+    ReadMolproTestFile(file, data);
     ASSERT_EQ(data.fjobscount, 1);
     const TJobData& j = *data.Job(0);
     EXPECT_EQ(j.ftype, jtopt);
