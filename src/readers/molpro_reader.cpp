@@ -76,6 +76,7 @@ struct TMolproJobReader {
     void SuperposeOnStart(TStepGeometry& g);
     void ReadOptimisation(const TIntArray& points, int optend);
     void ReadSummaryEnergies(int optend);
+    bool ReadFinalCartesian(int optend);
     void ReadModes(int A);
     void ReadDataSetSummary();
     void Read();
@@ -268,11 +269,25 @@ void TMolproJobReader::ReadOptimisation(const TIntArray& points, int optend) {
     if (!coordinates) ReadSummaryEnergies(optend);
     job.SetStandScanBorders();
     job.UpdateOptGeometriesNames();
+    // The last step stands for the result; without steps, the Cartesian result does.
     job.fMainGeometry->Clear();
+    if (job.fGeometriesCount == 0) ReadFinalCartesian(optend);
     job.TryToIdentifyAtomsByPrevJob();
     const TIntArray opts = list.FindAllCopiesFromTo("PROGRAM * OPT", 2, begline, std::min(begline + 50, lastline));
     for (int l : opts) Describe(l);
     if (opts.fcount > 0) job.fdescription.Add("");
+}
+
+// The "Current geometry (xyz" block after the optimisation's end as the main structure.
+bool TMolproJobReader::ReadFinalCartesian(int optend) {
+    const int xyz = optend < lastline ? Find("Current geometry (xyz", 2, optend) : -1;
+    if (xyz < 0) return false;
+    if (!ReadStep(*job.fMainGeometry, xyz, lastline)) {
+        job.fMainGeometry->Clear();
+        return false;
+    }
+    job.fMainGeometry->Name = "Optimized geometry";
+    return true;
 }
 
 void TMolproJobReader::ReadSummaryEnergies(int optend) {
@@ -375,13 +390,10 @@ void TMolproJobReader::Read() {
     const TIntArray points = list.FindAllCopiesFromTo("Optimization point", 2, A, optend);
     const int mainlimit = points.fcount > 0 ? points[0] : lastline;
     // An optimisation that prints no points shows its result in Cartesian coordinates.
-    const int finalxyz = points.fcount == 0 && optend < lastline ? Find("Current geometry (xyz", 2, optend) : -1;
-    if (finalxyz >= 0 && header >= 0) {
+    if (points.fcount == 0 && header >= 0 && ReadFinalCartesian(optend)) {
         job.ftype = jtopt;
         if (ReadStep(*job.fStartGeometry, header, optend)) job.fStartGeometry->Name = "Starting geometry";
         job.fStartGeometry->WatchExisting();
-        if (!ReadStep(*job.fMainGeometry, finalxyz, lastline)) job.fMainGeometry->Clear();
-        job.fMainGeometry->Name = "Optimized geometry";
     } else if (header >= 0 && !ReadStep(*job.fMainGeometry, header, mainlimit)) {
         job.fMainGeometry->Clear();
     }

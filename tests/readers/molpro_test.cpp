@@ -422,6 +422,15 @@ std::vector<std::string> ZmatWaterOutput(bool withinput) {
         l.push_back("");
     }
     l.push_back(" END OF GEOMETRY OPTIMIZATION.");
+    l.push_back("");
+    l.push_back(" Current geometry (xyz format, in Angstrom)");
+    l.push_back("");
+    l.push_back("    3");
+    l.push_back(" RHF/STO-3G  ENERGY=-76.02000000");
+    l.push_back(" O          0.0000000000        0.0000000000        0.1200000000");
+    l.push_back(" H          0.0000000000        0.7600000000       -0.4700000000");
+    l.push_back(" H          0.0000000000       -0.7600000000       -0.4700000000");
+    l.push_back("");
     return l;
 }
 
@@ -440,9 +449,13 @@ TEST(MolproReaderTest, VariableTableIsNeverTakenForCoordinates) {
         EXPECT_NEAR(CoordsAngle(g.GetVect(1), g.GetVect(0), g.GetVect(2)) * 180 / M_PI, angle, 1e-9) << s;
     }
     EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.01);
+    // Without the input's Z-matrix the table gives no steps; the Cartesian result printed
+    // after the optimisation is the job's structure.
     const auto bare = ReadMolproLines(ZmatWaterOutput(false));
     ASSERT_EQ(bare->fjobscount, 1);
     EXPECT_EQ(bare->Job(0)->fGeometriesCount, 0);
+    ASSERT_EQ(bare->Job(0)->fMainGeometry->fcount, 3);
+    EXPECT_DOUBLE_EQ(bare->Job(0)->fMainGeometry->GetVect(1).y, 0.76);
 }
 
 TEST(MolproZmatrixTest, DihedralFollowsTheCoordinateConvention) {
