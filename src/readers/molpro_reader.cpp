@@ -174,14 +174,13 @@ bool TMolproJobReader::ZmatStructure(int first, int last, int column, std::vecto
 std::vector<int> TMolproJobReader::ZmatAtomOrder(const std::vector<int>& elements) const {
     std::vector<int> order(elements.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::vector<int> firsts;  // the elements in the order they first appear
+    for (int e : elements)
+        if (std::find(firsts.begin(), firsts.end(), e) == firsts.end()) firsts.push_back(e);
     std::vector<int> grouped;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        if (std::find(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(i), elements[i]) !=
-            elements.begin() + static_cast<std::ptrdiff_t>(i))
-            continue;
-        for (size_t k = i; k < elements.size(); ++k)
-            if (elements[k] == elements[i]) grouped.push_back(static_cast<int>(k));
-    }
+    for (int e : firsts)
+        for (size_t k = 0; k < elements.size(); ++k)
+            if (elements[k] == e) grouped.push_back(static_cast<int>(k));
     for (const std::vector<int>* o : {&order, &grouped}) {
         bool fits = static_cast<int>(o->size()) == N;
         for (int i = 0; fits && i < N; ++i) fits = elements[static_cast<size_t>((*o)[static_cast<size_t>(i)])] == job.fatoms.GetItem(i);
