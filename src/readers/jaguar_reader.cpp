@@ -1,6 +1,8 @@
 // One Jaguar output as one job: atoms, orientations, the input structure,
 // optimisation steps, the final structure and harmonic frequencies.
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,104 @@ struct TJaguarJobReader : readertext::TLinesView {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromJaguarList(g, list, from, to); });
     }
 
+    TIntArray OptStepLines(int from, int to) const;
+    void ReadOptSteps(int from, int to);
+    void ReadScanPoint(int from, int to, int startgeom);
+    void ReadRelaxedScan(int optstart, const TIntArray& points);
     void ReadAtoms(int header);
     void ReadFreqs(int from);
     void Read();
 };
+
+// Versions differ in the case of the step line's first letter.
+TIntArray TJaguarJobReader::OptStepLines(int from, int to) const {
+    static const TColumnMarker marks[2] = {{"geometry optimization step", 3}, {"Geometry optimization step", 3}};
+    TIntArray nums;
+    return list.FindAllCopiesFromTo(TMarkerSet(marks), from, to, nums);
+}
+
+// One step per optimisation step line in [from, to], each up to the next one (the last up to
+// "Geometry optimization complete", else to); a step without coordinates is dropped.
+void TJaguarJobReader::ReadOptSteps(int from, int to) {
+    const int complete = Find("Geometry optimization complete", 16, from, to);
+    const int optend = complete >= 0 ? complete : to;
+    const TIntArray steps = OptStepLines(from, optend);
+    for (int k = 0; k < steps.fcount; ++k) {
+        TStepGeometry* g = job.AddStep();
+        if (!ReadStep(*g, steps[k], k + 1 < steps.fcount ? steps[k + 1] : optend)) readertext::DropLastStep(job);
+    }
+}
+
+bool SameSourceCoords(const TStepGeometry& a, const TStepGeometry& b) {
+    const std::vector<TVect>& p = a.SourceCoords(0).Coords;
+    const std::vector<TVect>& q = b.SourceCoords(0).Coords;
+    if (p.size() != q.size()) return false;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (std::fabs(p[i].x - q[i].x) > 1e-9 || std::fabs(p[i].y - q[i].y) > 1e-9 || std::fabs(p[i].z - q[i].z) > 1e-9)
+            return false;
+    return true;
+}
+
+// One point of a relaxed scan, [from, to] ending at its "Geometry scan step" line: the start
+// structure the scanner printed (startgeom, -1 for the first point), the optimisation steps and
+// the final structure when it is not the last step already. The scan line gives the
+// coordinate values.
+void TJaguarJobReader::ReadScanPoint(int from, int to, int startgeom) {
+    const int before = job.fGeometriesCount;
+    const TIntArray steps = OptStepLines(from, to);
+    if (startgeom >= 0) {
+        TStepGeometry* g = job.AddStep();
+        if (!ReadStep(*g, startgeom, steps.fcount > 0 ? steps[0] : to)) readertext::DropLastStep(job);
+    }
+    ReadOptSteps(from, to);
+    const int fin = Find("final geometry:", 3, from, to);
+    if (fin >= 0) {
+        TStepGeometry* g = job.AddStep();
+        if (!ReadStep(*g, fin, to) ||
+            (job.fGeometriesCount - 1 > before && SameSourceCoords(*g, *job.Step(job.fGeometriesCount - 2)))) {
+            readertext::DropLastStep(job);
+        } else if (steps.fcount > 0) {
+            // The energy of the converged step line: the structure's own.
+            const int e = Find("energy:", 3, steps[steps.fcount - 1], std::min(steps[steps.fcount - 1] + 2, to));
+            const std::vector<std::string> ew = e >= 0 ? SeekStrings(Line(e)) : std::vector<std::string>();
+            double v = 0;
+            if (ew.size() > 1 && TryStrToFloat(ew[1], v)) {
+                g->FHasEnergy = true;
+                g->FEnergy = v;
+                g->AddSourceLine(e, list);
+            }
+        }
+    }
+    job.GrowScanSteps();
+    TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
+    sec = TScanSectionRec();
+    sec.firstgeometry = before;
+    sec.lastgeometry = job.fGeometriesCount - 1;
+    sec.sourcebeg = from;
+    sec.sourcelast = to;
+    TScanDataRec& data = job.fScanData[static_cast<size_t>(job.fScanCount - 1)];
+    data = TScanDataRec();
+    data.paramsvalues = std::make_unique<TDoubleArray>();
+    // "scan:   d = 30.0   e = 1.5   energy =     -382.306933"
+    const int sl = Find("scan:", 3, to, std::min(to + 2, lastline));
+    const std::vector<std::string> w = sl >= 0 ? SeekStrings(Line(sl)) : std::vector<std::string>();
+    int seen = 0;
+    for (size_t k = 1; k + 2 < w.size(); k += 3) {
+        if (w[k + 1] != "=" || w[k] == "energy") break;
+        data.paramsvalues->Add(SafeStrToFloat(w[k + 2], 0));
+        sec.name += (sec.name.empty() ? "" : ";") + w[k] + "=" + w[k + 2];
+        if (job.FScanParams.FParamsCount < ++seen) job.FScanParams.AddParam(w[k]);
+    }
+}
+
+// Every scan point with its steps; the points' energies are those of their last steps.
+void TJaguarJobReader::ReadRelaxedScan(int optstart, const TIntArray& points) {
+    job.ftype = jtscan;
+    for (int p = 0; p < points.fcount; ++p)
+        ReadScanPoint(p == 0 ? optstart : points[p - 1] + 1, points[p], p == 0 ? -1 : points[p - 1]);
+    job.UpdateScanLastGeometriesHavingEnergies();
+    job.UpdateOptGeometriesNames();
+}
 
 void TJaguarJobReader::ReadAtoms(int header) {
     int first = Find(".", 14, header, header + 4);
@@ -127,14 +223,13 @@ void TJaguarJobReader::Read() {
     TMainGeometry& first = optstart >= 0 ? *job.fStartGeometry : *job.fMainGeometry;
     ReadStep(first, input, inputend);
     first.Name = "Input geometry";
-    if (optstart >= 0) {
+    const TIntArray scanpoints = optstart >= 0 ? list.FindAllCopiesFromTo("Geometry scan step", 2, optstart, lastline)
+                                               : TIntArray();
+    if (scanpoints.fcount > 0) {
+        ReadRelaxedScan(optstart, scanpoints);
+    } else if (optstart >= 0) {
         const int complete = Find("Geometry optimization complete", 16, optstart, lastline);
-        const int optend = complete >= 0 ? complete : lastline;
-        const TIntArray steps = list.FindAllCopiesFromTo("geometry optimization step", 3, optstart, optend);
-        for (int k = 0; k < steps.fcount; ++k) {
-            TStepGeometry* g = job.AddStep();
-            if (!ReadStep(*g, steps[k], k + 1 < steps.fcount ? steps[k + 1] : optend)) readertext::DropLastStep(job);
-        }
+        ReadOptSteps(optstart, lastline);
         if (job.fGeometriesCount > 0) job.ftype = jtopt;
         if (complete >= 0) {
             ReadStep(*job.fMainGeometry, complete, lastline);

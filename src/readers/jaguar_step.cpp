@@ -93,7 +93,9 @@ void TJaguarStepReader::ReadSCF() {
     if (h < 0) return;
     // The two markers are one text: the column tells the layout.
     const bool at28 = LineHoldsAt(Line(h), "total energy    change  change    error", 28);
-    const int first = Find(".", at28 ? 29 : 27, h, h + 8);
+    // The dotted leaders of the energy components below a short table are no rows.
+    const int components = Find("Energy components,", 2, h + 1, h + 8);
+    const int first = Find(".", at28 ? 29 : 27, h, components >= 0 ? components - 1 : h + 8);
     if (first < 0) return;
     const int blank = list.FindFreeString(first, lastline);
     if (blank < 0 || blank > lastline) return;

@@ -3,12 +3,17 @@
 // tables) with the summary table's energies, normal modes and the data-set
 // summary.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "molecule/chem_data.h"
+#include "molecule/superposition_rmsd.h"
 #include "readers/molpro_reader.h"
+#include "readers/molpro_zmatrix.h"
 #include "readers/reader_text.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -29,6 +34,8 @@ struct TMolproJobReader {
     int lastline;
     int header = -1;
     int N = 0;
+    int zmatread = 0;  // 0 not yet looked for, 1 found, -1 none
+    TMolproZmatrix zmat;
 
     TMolproJobReader(TJobData& j, const TParserList& l, int b, int e)
         : job(j), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}
@@ -63,8 +70,13 @@ struct TMolproJobReader {
     void ReadAtoms(int format);
     bool TakePreviousGeometry();
     bool ReadVariableTable(int from, int to, int column);
+    bool TableIsCartesian(int first, int last) const;
+    bool ZmatStructure(int first, int last, int column, std::vector<TVect>& positions);
+    std::vector<int> ZmatAtomOrder(const std::vector<int>& elements) const;
+    void SuperposeOnStart(TStepGeometry& g);
     void ReadOptimisation(const TIntArray& points, int optend);
     void ReadSummaryEnergies(int optend);
+    bool ReadFinalCartesian(int optend);
     void ReadModes(int A);
     void ReadDataSetSummary();
     void Read();
@@ -115,26 +127,113 @@ bool TMolproJobReader::TakePreviousGeometry() {
     return true;
 }
 
-// A step from one column of the optimiser's variable table; false when the
-// table is missing.
+// The rows name x, y and z of each atom in turn ("X1", "Y1", "Z1"): the table holds
+// coordinates. Z-matrix variables ("CXX2", "CCC8") never do.
+bool TMolproJobReader::TableIsCartesian(int first, int last) const {
+    if (last - first + 1 != 3 * N) return false;
+    for (int i = 0; i < N; ++i) {
+        std::string tail;
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<std::string> w = SeekStrings(Line(first + 3 * i + k));
+            if (w.empty() || w[0].size() < 2 || std::toupper(static_cast<unsigned char>(w[0][0])) != "XYZ"[k]) return false;
+            if (k == 0) tail = w[0].substr(1);
+            else if (w[0].substr(1) != tail) return false;
+        }
+    }
+    return true;
+}
+
+// The structure of the input's Z-matrix with the variables of one column of the table
+// (rows first..last, "NAME / UNIT" then the values); false when it cannot be built or
+// does not give the job's atoms.
+bool TMolproJobReader::ZmatStructure(int first, int last, int column, std::vector<TVect>& positions) {
+    if (zmatread == 0) zmatread = FindMolproInputZmatrix(list, std::max(begline, header), zmat) ? 1 : -1;
+    if (zmatread < 0) return false;
+    std::map<std::string, double> values;
+    for (int l = first; l <= last; ++l) {
+        const std::string_view s = Line(l);
+        const std::vector<std::string> w = SeekStrings(s);
+        double v = 0;
+        if (w.size() < 3 || w[1] != "/" || !gamtext::Float(s, column, 15, v)) return false;
+        const std::string unit = gamtext::Lower(w[2]);
+        if (unit == "bohr") v *= Bohr;
+        if (unit == "radian") v *= 180 / 3.14159265358979323846;
+        values[gamtext::Lower(w[0])] = v;
+    }
+    std::vector<int> elements;
+    if (!BuildMolproZmatrix(zmat, values, positions, elements) || static_cast<int>(positions.size()) != N) return false;
+    const std::vector<int> order = ZmatAtomOrder(elements);
+    if (order.empty()) return false;
+    const std::vector<TVect> built = positions;
+    for (int i = 0; i < N; ++i) positions[static_cast<size_t>(i)] = built[static_cast<size_t>(order[static_cast<size_t>(i)])];
+    return true;
+}
+
+// The Z-matrix row of each atom of the job: in the same order, or (as some versions print
+// them) grouped by element in the order the elements first appear; empty when neither fits.
+std::vector<int> TMolproJobReader::ZmatAtomOrder(const std::vector<int>& elements) const {
+    std::vector<int> order(elements.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::vector<int> firsts;  // the elements in the order they first appear
+    for (int e : elements)
+        if (std::find(firsts.begin(), firsts.end(), e) == firsts.end()) firsts.push_back(e);
+    std::vector<int> grouped;
+    for (int e : firsts)
+        for (size_t k = 0; k < elements.size(); ++k)
+            if (elements[k] == e) grouped.push_back(static_cast<int>(k));
+    for (const std::vector<int>* o : {&order, &grouped}) {
+        bool fits = static_cast<int>(o->size()) == N;
+        for (int i = 0; fits && i < N; ++i) fits = elements[static_cast<size_t>((*o)[static_cast<size_t>(i)])] == job.fatoms.GetItem(i);
+        if (fits) return *o;
+    }
+    return {};
+}
+
+// A structure built from internal coordinates in the frame of the start structure.
+void TMolproJobReader::SuperposeOnStart(TStepGeometry& g) {
+    TStepGeometry& start = job.fStartGeometry->fcount == N ? *job.fStartGeometry : *job.fMainGeometry;
+    if (start.fcount != N || g.fcount != N) return;
+    std::unique_ptr<TMolData> reference(start.GetMolData_WithoutBonds());
+    std::unique_ptr<TMolData> mol(g.GetMolData_WithoutBonds());
+    TTranslation t{};
+    if (!reference || !mol || !SuperposeStructures(*reference, *mol, t)) return;
+    mol->MoveRotateCoords(t);
+    for (int i = 0; i < N; ++i) g.SetVect(i, mol->FAtoms[static_cast<size_t>(i)].Pos);
+}
+
+// A step from one column of the optimiser's variable table: the coordinates when the rows
+// are Cartesian, else the input's Z-matrix with the column's variables; false when the
+// table is missing or gives no structure.
 bool TMolproJobReader::ReadVariableTable(int from, int to, int column) {
     const int v = list.FindCopyFromTo("Variable", 2, from, std::min(to, lastline));
     if (v < 0) return false;
     const int r = list.FindCopyFromTo(".", 46, v + 1, std::min(v + 10, lastline));
     if (r < 0) return false;
-    const std::string_view below = Line(r + 1);
-    if (Ch(below, 3) != 'X' && Ch(below, 4) != 'X') return false;
-    const size_t slash = below.find('/');
-    const double f = slash != std::string_view::npos && Ch(below, static_cast<int>(slash) + 3) == 'A' ? 1.0 : Bohr;
+    int last = r;
+    while (last + 1 <= std::min(to, lastline) && StringFilled(Line(last + 1)) &&
+           SeekStrings(Line(last + 1)).size() > 2 && SeekStrings(Line(last + 1))[1] == "/")
+        ++last;
+    std::vector<TVect> positions;
+    const bool cartesian = TableIsCartesian(r + 1, last);
+    if (cartesian) {
+        const std::string_view below = Line(r + 1);
+        const size_t slash = below.find('/');
+        const double f = slash != std::string_view::npos && Ch(below, static_cast<int>(slash) + 3) == 'A' ? 1.0 : Bohr;
+        auto field = [&](int l) { return SafeStrToFloat(CuttenStringView(Cols(Line(l), column, 15)), 0); };
+        for (int i = 0; i < N; ++i)
+            positions.push_back({field(r + 3 * i + 1) * f, field(r + 3 * i + 2) * f, field(r + 3 * i + 3) * f});
+    } else if (!ZmatStructure(r + 1, last, column, positions)) {
+        return false;
+    }
     PollReadingStop();
     TStepGeometry* g = job.AddStep();
     g->SetCapacity(N);
-    auto field = [&](int l) { return SafeStrToFloat(CuttenStringView(Cols(Line(l), column, 15)), 0); };
-    for (int i = 0; i < N; ++i) g->Add({field(r + 3 * i + 1) * f, field(r + 3 * i + 2) * f, field(r + 3 * i + 3) * f});
+    for (const TVect& p : positions) g->Add(p);
+    if (!cartesian) SuperposeOnStart(*g);
     double e = 0;
     g->FHasEnergy = gamtext::Float(Line(r), column, 15, e);
     if (g->FHasEnergy) g->FEnergy = e;
-    g->AddSourceSection(list, r + 1, r + 3 * N, column, column + 14);
+    g->AddSourceSection(list, r + 1, last, column, column + 14);
     g->Description.Add(std::string(Line(v)));
     g->Description.Add(std::string(Line(r)));
     g->sourcebeg = from;
@@ -169,11 +268,25 @@ void TMolproJobReader::ReadOptimisation(const TIntArray& points, int optend) {
     if (!coordinates) ReadSummaryEnergies(optend);
     job.SetStandScanBorders();
     job.UpdateOptGeometriesNames();
+    // The last step stands for the result; without steps, the Cartesian result does.
     job.fMainGeometry->Clear();
+    if (job.fGeometriesCount == 0) ReadFinalCartesian(optend);
     job.TryToIdentifyAtomsByPrevJob();
     const TIntArray opts = list.FindAllCopiesFromTo("PROGRAM * OPT", 2, begline, std::min(begline + 50, lastline));
     for (int l : opts) Describe(l);
     if (opts.fcount > 0) job.fdescription.Add("");
+}
+
+// The "Current geometry (xyz" block after the optimisation's end as the main structure.
+bool TMolproJobReader::ReadFinalCartesian(int optend) {
+    const int xyz = optend < lastline ? Find("Current geometry (xyz", 2, optend) : -1;
+    if (xyz < 0) return false;
+    if (!ReadStep(*job.fMainGeometry, xyz, lastline)) {
+        job.fMainGeometry->Clear();
+        return false;
+    }
+    job.fMainGeometry->Name = "Optimized geometry";
+    return true;
 }
 
 void TMolproJobReader::ReadSummaryEnergies(int optend) {
@@ -275,7 +388,14 @@ void TMolproJobReader::Read() {
     if (optend < 0) optend = lastline;
     const TIntArray points = list.FindAllCopiesFromTo("Optimization point", 2, A, optend);
     const int mainlimit = points.fcount > 0 ? points[0] : lastline;
-    if (header >= 0 && !ReadStep(*job.fMainGeometry, header, mainlimit)) job.fMainGeometry->Clear();
+    // An optimisation that prints no points shows its result in Cartesian coordinates.
+    if (points.fcount == 0 && header >= 0 && ReadFinalCartesian(optend)) {
+        job.ftype = jtopt;
+        if (ReadStep(*job.fStartGeometry, header, optend)) job.fStartGeometry->Name = "Starting geometry";
+        job.fStartGeometry->WatchExisting();
+    } else if (header >= 0 && !ReadStep(*job.fMainGeometry, header, mainlimit)) {
+        job.fMainGeometry->Clear();
+    }
     if (points.fcount > 0) ReadOptimisation(points, optend);
     ReadModes(A);
     ReadDataSetSummary();

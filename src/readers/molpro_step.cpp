@@ -44,7 +44,8 @@ struct TMolproStepReader {
 
     bool ReadCoords();
     void ReadSCF();
-    void ReadStates();
+    int ReadStates();
+    void ReadResultTotals(int from, int groundline);
     void ReadPopulations();
 };
 
@@ -90,8 +91,10 @@ void TMolproStepReader::ReadSCF() {
     step.SetSCFCycles(&energies);
 }
 
-void TMolproStepReader::ReadStates() {
+// The line of the last ground-state energy read, -1 when none.
+int TMolproStepReader::ReadStates() {
     static const int cols[] = {6, 7, 8, 9, 10, 11, 12, 14, 15};
+    int groundline = -1;
     std::vector<int> lines;
     for (int l = cursor; l <= lastline; ++l) {
         const std::string_view s = Line(l);
@@ -138,6 +141,7 @@ void TMolproStepReader::ReadStates() {
             double v = 0;
             step.FHasEnergy = !w.empty() && TryStrToFloat(w.back(), v);
             if (step.FHasEnergy) step.FEnergy = v;
+            groundline = E;
         }
         if (dipole) {
             const int n = step.Description.Count();
@@ -155,6 +159,35 @@ void TMolproStepReader::ReadStates() {
         }
         cursor = end;
     }
+    return groundline;
+}
+
+// A program's result line: "!" first, an energy and no state label, as
+// " !CCSD(T) total energy   -76.2408". The last one after the ground-state
+// line is the highest level the step completed.
+bool IsResultTotalLine(std::string_view s, double& v) {
+    const std::string_view t = CuttenStringView(s);
+    if (t.empty() || t.front() != '!' || t.find(" STATE ") != std::string_view::npos) return false;
+    if (!HoldsUpper(t, "energy")) return false;
+    const std::vector<std::string> w = SeekStrings(t);
+    return w.size() > 1 && TryStrToFloat(w.back(), v);
+}
+
+void TMolproStepReader::ReadResultTotals(int from, int groundline) {
+    int found = -1;
+    double e = 0;
+    for (int l = std::max(from, groundline + 1); l <= lastline; ++l) {
+        double v = 0;
+        if (!IsResultTotalLine(Line(l), v)) continue;
+        found = l;
+        e = v;
+    }
+    if (found < 0) return;
+    step.FHasEnergy = true;
+    step.FEnergy = e;
+    step.Description.Add(std::string(Line(found)));
+    step.AddSourceLine(found, list);
+    step.Description.Add("");
 }
 
 void TMolproStepReader::ReadPopulations() {
@@ -213,6 +246,7 @@ void FindReadFromMolproList(TStepGeometry& step, const TParserList& list, int be
     if (!r.ReadCoords()) return;
     r.ReadSCF();
     step.FHasDipole = false;
-    r.ReadStates();
+    const int from = r.cursor;
+    r.ReadResultTotals(from, r.ReadStates());
     r.ReadPopulations();
 }

@@ -67,6 +67,7 @@ struct TOrcaJobReader {
     void ReadRelaxedScan();
     void ReadParamScan();
     void ReadDynamics();
+    void ReadIrcPath();
     void ReadModes(int freqline);
     void ReadThermo(int freqline);
     void ReadFrequencyData(int freqline);

@@ -52,6 +52,12 @@ bool TOrcaJobReader::WatchBanner() {
         return TMarkerSet(m);
     }();
     int num = -1;
+    // The path of an IRC run is a job of its own (the splitting cuts it off).
+    banner = list.FindSubString("IRC PATH SUMMARY", begline, lastline);
+    if (banner >= 0) {
+        job.ftype = jtirc;
+        return true;
+    }
     // A dynamics run computes every step as a gradient job: its own banner decides.
     banner = FindDynamicsBanner();
     if (banner >= 0) {
@@ -353,6 +359,13 @@ void TOrcaJobReader::Read() {
     const int pg = list.FindCopiesFromTo({{"Point Group (", 1}, {"POINT GROUP", 1}}, begline, lastline, num);
     if (pg >= 0) Describe(pg);
     const int firstcoord = Find("CARTESIAN COORDINATES (ANGSTROEM)", 1, begline);
+    if (job.ftype == jtirc) {
+        // The atoms may come from the trajectory file or the job before.
+        if (!ReadAtoms()) job.FNothingReadReason.clear();
+        ReadIrcPath();
+        if (job.fGeometriesCount > 0) Finish();
+        return;
+    }
     if (!ReadAtoms()) return;
     ReadSCFSettings(firstcoord);
     if (auto* basis = dynamic_cast<TBasisData*>(job.FBasisData.get())) {
@@ -413,6 +426,20 @@ void ReadFromOrcaList(TJobData& job, const TParserList& list, int begline, int l
 
 namespace orcasplit {
 
+// A part that ends with an IRC path summary gives the path as a job of its own, from the
+// IRC settings (the line naming the trajectory file) on.
+void ReadJobAndIrcPath(TResultData& data, const TParserList& list, int from, int to, TJobListReader reader) {
+    const int summary = list.FindSubString("IRC PATH SUMMARY", from, to);
+    int irc = summary >= 0 ? list.FindSubString("Storing full IRC trajectory in", from, summary) : -1;
+    if (summary >= 0 && irc < 0) irc = summary;
+    if (irc <= from) {
+        data.ReadNewJob(reader, list, from, to);
+        return;
+    }
+    data.ReadNewJob(reader, list, from, irc - 1);
+    data.ReadNewJob(reader, list, irc, to);
+}
+
 // One job per job start (a numbered job, a TS optimisation, a compound step with its
 // number, a relaxed scan), each up to the next start; the whole file without one.
 void SplitJobs(TResultData& data, const TParserList& list, int, int, TJobListReader reader) {
@@ -424,7 +451,7 @@ void SplitJobs(TResultData& data, const TParserList& list, int, int, TJobListRea
                                    {"Relaxed Surface Scan", 29}},
                                   0, listlast);
     if (starts.empty()) {
-        data.ReadNewJob(reader, list, 0, listlast);
+        ReadJobAndIrcPath(data, list, 0, listlast, reader);
         return;
     }
     for (size_t i = 0; i < starts.size(); ++i) {
@@ -446,7 +473,7 @@ void SplitJobs(TResultData& data, const TParserList& list, int, int, TJobListRea
             if (!(ok && digit)) continue;
         }
         const int to = i + 1 < starts.size() ? starts[i + 1] : listlast;
-        data.ReadNewJob(reader, list, s, to);
+        ReadJobAndIrcPath(data, list, s, to, reader);
     }
 }
 

@@ -127,6 +127,63 @@ TEST(JaguarReaderTest, ChargesOfSevenAtomsInRowsOfSix) {
     EXPECT_NEAR(g.FProps[0].values[6], 0.7, 1e-12);
 }
 
+// An optimisation as version 13 prints it: the step lines start with a capital.
+TEST(JaguarReaderTest, Version13OptimisationSteps) {
+    std::vector<std::string> l = {L({{3, "Jaguar version 13.3, release 113"}})};
+    l = Join(l, Table("Input geometry:", "0.1173000000"));
+    l = Join(l, Energy("SCFE: SCF energy: DFT(b3lyp)      -76.00000000001 hartrees   iterations:   7"));
+    const char* zs[2] = {"0.1180000000", "0.1190000000"};
+    for (int k = 0; k < 2; ++k) {
+        l.push_back(L({{3, "Geometry optimization step  " + std::to_string(k + 1)}}));
+        l.push_back(L({{3, "energy:            -76.0000000000" + std::to_string(k + 1) + " hartrees"}}));
+        l.push_back("");
+        l = Join(l, Table("new geometry:", zs[k]));
+        l = Join(l, Energy("SCFE: SCF energy: DFT(b3lyp)      -76.1" + std::to_string(k) + " hartrees   iterations:   5"));
+    }
+    l.push_back(L({{3, "Geometry optimization step  3"}}));
+    l.push_back(L({{3, "**           Geometry optimization complete           **"}}));
+    l = Join(l, Table("final geometry:", zs[1]));
+    const auto data = outtest::ReadLines(l, jftJaguar);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(1)->GetVect(0).z, 0.119, 1e-12);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -76.11, 1e-12);
+    EXPECT_EQ(j.fMainGeometry->Name, "Final geometry");
+}
+
+// Each scan point is a section: its optimisation steps and its optimised structure with
+// the energy of the converged step; the scanner's start structure opens the next point.
+TEST(JaguarReaderTest, RelaxedScanHasEveryPoint) {
+    const char* file = "jaguar/cclib__basicJaguar8.3--dvb_scan_relaxed.out";
+    QV_REQUIRE_TESTDATA(file);
+    const auto scan = outtest::ReadTestData(file);
+    ASSERT_EQ(scan->fjobscount, 1);
+    const TJobData& j = *scan->Job(0);
+    EXPECT_EQ(j.ftype, jtscan);
+    EXPECT_TRUE(j.fCorrect);
+    ASSERT_EQ(j.fScanCount, 13);
+    ASSERT_EQ(j.FScanParams.FParamsCount, 1);
+    EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "d");
+    // The scanner's energies, printed with six decimals.
+    const double printed[13] = {-382.308265, -382.306933, -382.302579, -382.299537, -382.302626, -382.306939, -382.308255,
+                                -382.306933, -382.302626, -382.299536, -382.302579, -382.306933, -382.308262};
+    for (int s = 0; s < 13; ++s) {
+        const TScanDataRec& d = j.fScanData[static_cast<size_t>(s)];
+        ASSERT_TRUE(d.paramsvalues && d.paramsvalues->fcount == 1) << s;
+        EXPECT_DOUBLE_EQ((*d.paramsvalues)[0], 30.0 * s) << s;
+        EXPECT_TRUE(d.HasEnergy) << s;
+        EXPECT_NEAR(d.Energy, printed[s], 6e-7) << s;
+        const TScanSectionRec& sec = j.fScanBorders[static_cast<size_t>(s)];
+        EXPECT_LE(sec.firstgeometry, sec.lastgeometry) << s;
+        EXPECT_TRUE(j.Step(sec.lastgeometry)->FHasEnergy) << s;
+    }
+    // The first point ends at the structure of its converged step.
+    EXPECT_NEAR(j.Step(j.fScanBorders[0].lastgeometry)->FEnergy, -382.30826538703, 1e-10);
+    EXPECT_NEAR(j.Step(j.fScanBorders[0].lastgeometry)->SourceCoords(0).Coords[0].y, -1.4431135715, 1e-10);
+}
+
 TEST(JaguarReaderTest, RealOutputs) {
     QV_REQUIRE_TESTDATA("jaguar/cclib__basicJaguar8.3--dvb_ir.out");
     const auto ir = outtest::ReadTestData("jaguar/cclib__basicJaguar8.3--dvb_ir.out");

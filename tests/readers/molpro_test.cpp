@@ -10,6 +10,8 @@
 
 #include "test_data.h"
 #include "readers/molpro_reader.h"
+#include "readers/molpro_zmatrix.h"
+#include "foundation/geometry.h"
 #include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -33,6 +35,12 @@ std::unique_ptr<TResultData> ReadMolproLines(const std::vector<std::string>& lin
     auto data = std::make_unique<TResultData>();
     data->AddFromList(l, jftMolpro, 0, l.Count() - 1);
     return data;
+}
+
+void ReadMolproTestFile(const char* file, TResultData& data) {
+    RegisterAllReaders();
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
 }
 
 // One job of water (labels as given) with an empty step, for the step reader.
@@ -127,6 +135,51 @@ TEST(MolproStepTest, OldUppercaseLayoutAndAnExcitedStateAlone) {
     excited.Read();
     EXPECT_FALSE(excited.step->FHasEnergy);
     EXPECT_FALSE(excited.step->FHasDipole);
+}
+
+TEST(MolproStepTest, ResultTotalOfACorrelatedMethodIsTheEnergy) {
+    // The "!" result line of the method after the SCF decides; the last one wins and
+    // stays in the description with its source line.
+    struct TCase {
+        std::vector<std::string> lines;
+        double energy;
+    };
+    const TCase cases[] = {
+        {{" !RHF STATE  1.1 Energy              -76.024889896268", " !MP2 total energy                   -76.228119090000"},
+         -76.22811909},
+        {{" !RHF STATE  1.1 Energy              -76.024889896268", "  CCSD total energy                   -76.237695489563",
+          " !CCSD(T) total energy                -76.240838058396"},
+         -76.240838058396},
+        {{" !RHF STATE  1.1 Energy              -76.024889896268", " !CCSD total energy                  -76.237695489563"},
+         -76.237695489563},
+        // A total printed before the SCF of the step does not replace it.
+        {{" !MP2 total energy                   -76.228119090000", " !RHF STATE  1.1 Energy              -76.024889896268"},
+         -76.024889896268},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> l = StateLines({c.lines[0]});
+        for (size_t k = 1; k < c.lines.size(); ++k) {
+            l.push_back(c.lines[k]);
+            l.push_back("");
+        }
+        TMolproStepFixture f(l);
+        f.Read();
+        EXPECT_TRUE(f.step->FHasEnergy) << c.lines.back();
+        EXPECT_DOUBLE_EQ(f.step->FEnergy, c.energy) << c.lines.back();
+    }
+}
+
+TEST(MolproReaderTest, CcsdtJobGivesItsTotalEnergy) {
+    const char* file = "molpro/cclib__basicMolpro2018--h2o_ccsdt.out";
+    QV_REQUIRE_TESTDATA(file);
+    TResultData data;
+    ReadMolproTestFile(file, data);
+    ASSERT_EQ(data.fjobscount, 1);
+    const TStepGeometry& g = *data.Job(0)->fMainGeometry;
+    EXPECT_DOUBLE_EQ(g.FEnergy, -76.240838058396);
+    const std::string d = g.Description.GetText();
+    EXPECT_NE(d.find("!CCSD(T) total energy                -76.240838058396"), std::string::npos);
+    EXPECT_NE(d.find("!RHF STATE  1.1 Energy               -76.024889896268"), std::string::npos);
 }
 
 std::vector<std::string> PopulationLines(const std::string& header, const std::vector<std::string>& rows) {
@@ -298,22 +351,133 @@ TEST(MolproReaderTest, BadStepCoordinateDropsTheStepOnly) {
     EXPECT_NE(j.fname.find("(can't read properly)"), std::string::npos);
 }
 
-TEST(MolproReaderTest, Molpro2012OptimisationAsThePartReadsIt) {
-    // No optimisation points and no coordinates per step: one structure, the input
-    // coordinates, with the last ground-state energy of the run and its populations.
+TEST(MolproReaderTest, OptimisationWithoutPointsEndsAtItsCartesianResult) {
+    // No optimisation points and no coordinates per step: the input coordinates start the
+    // job and the Cartesian block after the optimisation is its result, with the energy
+    // and populations of the run on it.
     const char* file = "molpro/cclib__basicMolpro2012--dvb_gopt.out";
     QV_REQUIRE_TESTDATA(file);
-    RegisterAllReaders();
     TResultData data;
-    const std::string path = qvtest::TestDataFile(file).string();
-    data.ReadFromFile(path, WatchFileType(path));
+    ReadMolproTestFile(file, data);
     ASSERT_EQ(data.fjobscount, 1);
-    const TStepGeometry& g = *data.Job(0)->fMainGeometry;
+    const TJobData& j = *data.Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    ASSERT_TRUE(j.fStartGeometry->existing);
+    EXPECT_NEAR(j.fStartGeometry->GetVect(0).x, -2.651107280 * 0.529177249, 1e-12);
+    const TStepGeometry& g = *j.fMainGeometry;
+    ASSERT_EQ(g.fcount, 20);
+    EXPECT_DOUBLE_EQ(g.GetVect(0).x, -1.3958656285);
+    EXPECT_DOUBLE_EQ(g.GetVect(19).y, -1.4481693264);
     EXPECT_DOUBLE_EQ(g.FEnergy, -382.048356257733);
-    EXPECT_NEAR(g.GetVect(0).x, -2.651107280 * 0.529177249, 1e-12);
     ASSERT_EQ(g.FPropsCount, 7);
     EXPECT_DOUBLE_EQ(g.FProps[6].values[0], -0.00601);
-    EXPECT_EQ(g.FSCFCycles->CyclesCount, 10);
+}
+
+double MaxDeviation(const TStepGeometry& a, const TStepGeometry& b) {
+    double d = 0;
+    for (int i = 0; i < a.fcount; ++i) d = std::max(d, SubstrVects(a.GetVect(i), b.GetVect(i)).VectRad());
+    return d;
+}
+
+TEST(MolproReaderTest, ZmatrixOptimisationBuildsEachPointFromTheInput) {
+    // The variable tables hold Z-matrix variables: each point is the input's Z-matrix with
+    // the point's values, laid over the start structure (atoms grouped by element there).
+    const char* file = "molpro/cclib__basicMolpro2006--dvb_gopt.out";
+    QV_REQUIRE_TESTDATA(file);
+    TResultData data;
+    ReadMolproTestFile(file, data);
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& j = *data.Job(0);
+    EXPECT_EQ(j.ftype, jtopt);
+    ASSERT_EQ(j.fGeometriesCount, 8);
+    // The first point's current values are the start structure.
+    EXPECT_LT(MaxDeviation(*j.Step(0), *j.fStartGeometry), 1e-4);
+    for (int s = 0; s < 8; ++s) {
+        const TStepGeometry& g = *j.Step(s);
+        EXPECT_GE(g.FBondsCount, 20) << s;
+        EXPECT_LT(MaxDeviation(g, *j.fStartGeometry), 0.2) << s;
+    }
+    // "c 2 cc8" binds the seventh carbon to the first: the last step has the final cc8.
+    EXPECT_NEAR(SubstrVects(j.Step(7)->GetVect(0), j.Step(7)->GetVect(6)).VectRad(), 1.46813093, 1e-6);
+    EXPECT_DOUBLE_EQ(j.Step(7)->FEnergy, -382.04424555);
+}
+
+// A water Z-matrix in bohr with its optimiser's table; or the same table without an input
+// Z-matrix, which gives no structure.
+std::vector<std::string> ZmatWaterOutput(bool withinput) {
+    std::vector<std::string> l;
+    if (withinput) {
+        l = {" geometry={", "  o", "  h1 o roh", "  h2 o roh h1 ahoh", " }", " roh=1.8", " ahoh=104.0", ""};
+    }
+    const std::vector<std::string> c = WithHeader("ATOMIC COORDINATES", WaterBohrRows);
+    l.insert(l.end(), c.begin(), c.end());
+    for (int p = 0; p < 2; ++p) {
+        l.push_back(" Optimization point " + std::to_string(p + 1));
+        l.push_back("");
+        l.push_back(" Variable                      Last           Current        Next           Gradient       Hessian");
+        l.push_back("");
+        l.push_back(" E(RHF) / Hartree            0.00000000   -76.0" + std::to_string(p) + "000000     0.00000000");
+        l.push_back(" ROH / BOHR                  0.00000000     1.8" + std::to_string(p) + "000000     1.82000000");
+        l.push_back(" AHOH / DEGREE               0.00000000   104.0" + std::to_string(p) + "000000   105.00000000");
+        l.push_back("");
+    }
+    l.push_back(" END OF GEOMETRY OPTIMIZATION.");
+    l.push_back("");
+    l.push_back(" Current geometry (xyz format, in Angstrom)");
+    l.push_back("");
+    l.push_back("    3");
+    l.push_back(" RHF/STO-3G  ENERGY=-76.02000000");
+    l.push_back(" O          0.0000000000        0.0000000000        0.1200000000");
+    l.push_back(" H          0.0000000000        0.7600000000       -0.4700000000");
+    l.push_back(" H          0.0000000000       -0.7600000000       -0.4700000000");
+    l.push_back("");
+    return l;
+}
+
+TEST(MolproReaderTest, VariableTableIsNeverTakenForCoordinates) {
+    const auto data = ReadMolproLines(ZmatWaterOutput(true));
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 3);
+    const double bohr = 0.529177249;
+    for (int s = 0; s < 3; ++s) {
+        const TStepGeometry& g = *j.Step(s);
+        // Each point's current values; the last point's next values end the path.
+        const double roh = s == 0 ? 1.8 : (s == 1 ? 1.81 : 1.82), angle = s == 0 ? 104.0 : (s == 1 ? 104.01 : 105.0);
+        EXPECT_NEAR(SubstrVects(g.GetVect(1), g.GetVect(0)).VectRad(), roh * bohr, 1e-9) << s;
+        EXPECT_NEAR(SubstrVects(g.GetVect(2), g.GetVect(0)).VectRad(), roh * bohr, 1e-9) << s;
+        EXPECT_NEAR(CoordsAngle(g.GetVect(1), g.GetVect(0), g.GetVect(2)) * 180 / M_PI, angle, 1e-9) << s;
+    }
+    EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.01);
+    // Without the input's Z-matrix the table gives no steps; the Cartesian result printed
+    // after the optimisation is the job's structure.
+    const auto bare = ReadMolproLines(ZmatWaterOutput(false));
+    ASSERT_EQ(bare->fjobscount, 1);
+    EXPECT_EQ(bare->Job(0)->fGeometriesCount, 0);
+    ASSERT_EQ(bare->Job(0)->fMainGeometry->fcount, 3);
+    EXPECT_DOUBLE_EQ(bare->Job(0)->fMainGeometry->GetVect(1).y, 0.76);
+}
+
+TEST(MolproZmatrixTest, DihedralFollowsTheCoordinateConvention) {
+    TParserList l;
+    for (const char* s : {" geometry={angstrom", " c", " o 1 1.2", " h 1 1.1 2 120", " f 1 1.3 2 110 3 dih", " }", " dih=75"})
+        l.Add(s);
+    TMolproZmatrix z;
+    ASSERT_TRUE(FindMolproInputZmatrix(l, l.Count() - 1, z));
+    std::vector<TVect> p;
+    std::vector<int> e;
+    ASSERT_TRUE(BuildMolproZmatrix(z, {}, p, e));
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(e, (std::vector<int>{6, 8, 1, 9}));
+    EXPECT_NEAR(SubstrVects(p[3], p[0]).VectRad(), 1.3, 1e-12);
+    EXPECT_NEAR(CoordsAngle(p[3], p[0], p[1]) * 180 / M_PI, 110, 1e-9);
+    EXPECT_NEAR(CoordsAngle2(p[3], p[0], p[1], p[2]) * 180 / M_PI, 75, 1e-9);
+    ASSERT_TRUE(BuildMolproZmatrix(z, {{"dih", -75.0}}, p, e));
+    EXPECT_NEAR(CoordsAngle2(p[3], p[0], p[1], p[2]) * 180 / M_PI, -75, 1e-9);
+    // A variable that is set nowhere gives no structure.
+    TMolproZmatrix unset = z;
+    unset.inputs.clear();
+    EXPECT_FALSE(BuildMolproZmatrix(unset, {}, p, e));
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "test_data.h"
 #include "readers/orca_reader.h"
@@ -234,6 +237,47 @@ TEST(OrcaReaderTest, DynamicsRunGivesItsTrajectory) {
                 0.96258006, 1e-7);
     ASSERT_EQ(j.fScanCount, 1);
     EXPECT_EQ(j.fScanBorders[0].name, "MD steps");
+}
+
+// An optimisation to a transition state followed by an IRC: the path is a job of its own,
+// one point per row of its summary with its energy and the structure of the full
+// trajectory file beside the output; without that file the points keep their energies.
+TEST(OrcaReaderTest, IrcPathIsAScanOfItsOwn) {
+    RegisterAllReaders();
+    const std::filesystem::path fixture = qvtest::FixtureFile("orca/irc/hcn_irc.out");
+    const std::filesystem::path alone = std::filesystem::temp_directory_path() / ("qv-orca-irc-alone-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(fixture, alone / "hcn_irc.out", std::filesystem::copy_options::overwrite_existing);
+    for (const bool beside : {true, false}) {
+        const auto data = ReadOrcaFile((beside ? fixture : alone / "hcn_irc.out").string());
+        ASSERT_EQ(data->fjobscount, 2) << beside;
+        const TJobData& opt = *data->Job(0);
+        EXPECT_EQ(opt.ftype, jtopt);
+        EXPECT_DOUBLE_EQ(opt.fMainGeometry->FEnergy, -93.262301236);
+        const TJobData& irc = *data->Job(1);
+        EXPECT_EQ(irc.ftype, jtirc);
+        EXPECT_TRUE(irc.fCorrect);
+        ASSERT_EQ(irc.fatoms.fcount, 3);
+        ASSERT_EQ(irc.fGeometriesCount, 5);
+        ASSERT_EQ(irc.fScanCount, 5);
+        ASSERT_EQ(irc.FScanParams.FParamsCount, 1);
+        const double e[5] = {-93.312001234, -93.285512345, -93.262301236, -93.281234567, -93.309876543};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_DOUBLE_EQ(irc.Step(k)->FEnergy, e[k]);
+            EXPECT_DOUBLE_EQ(irc.fScanData[static_cast<size_t>(k)].Energy, e[k]);
+            EXPECT_DOUBLE_EQ((*irc.fScanData[static_cast<size_t>(k)].paramsvalues)[0], k + 1);
+            EXPECT_EQ(irc.Step(k)->fcount, beside ? 3 : 0);
+        }
+        EXPECT_NE(irc.Step(2)->Name.find("(TS)"), std::string::npos);
+        if (beside) {
+            // The TS of the file is the structure the optimisation ended at.
+            EXPECT_NEAR(irc.Step(2)->GetVect(2).x, opt.fMainGeometry->GetVect(2).x, 1e-6);
+            EXPECT_NEAR(irc.Step(2)->GetVect(2).y, opt.fMainGeometry->GetVect(2).y, 1e-6);
+        } else {
+            EXPECT_NE(irc.fdescription.GetText().find("hcn_irc_IRC_Full_trj.xyz"), std::string::npos);
+        }
+    }
+    std::filesystem::remove_all(alone);
 }
 
 // The module's banner box decides even where every step prints a gradient banner; the

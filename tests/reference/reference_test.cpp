@@ -209,14 +209,8 @@ const TRefProgram Programs[] = {
           "our Jaguar reader reads no excited states (its CIS and TD tables are not read)"},
          {"jaguar/cclib__basicJaguar8.3--dvb_gopt_ks.out", C::Steps, "we have 3, the reference 4",
           "3 optimisation steps; the reference also counts the input geometry"},
-         {"jaguar/cclib__basicJaguar8.3--dvb_scan_relaxed.out", C::Steps, "we have 3, the reference 156",
-          "a relaxed scan: we read the optimisation of the first scan point (up to its 'Geometry optimization complete') and its final geometry; the reference keeps every structure of the 20 scan points"},
-         {"jaguar/cclib__basicJaguar8.3--dvb_scan_relaxed.out", C::Energy, "we have -382.3065047, the reference -382.3082615",
-          "relaxed scan: our final structure is the first scan point's, the reference's the last point's"},
-         {"jaguar/cclib__basicJaguar8.3--dvb_scan_relaxed.out", C::Geometry, "we have 1.423167334, the reference 1.422914422",
-          "relaxed scan: the first scan point's final structure against the last point's"},
-         {"jaguar/cclib__basicJaguar8.3--dvb_scan_relaxed.out", C::StepEnergies, "step energy 1: we have -382.3081662, the reference -382.3082553",
-          "relaxed scan: matched from the last one back, our steps are the first point's, the reference's the last point's"},
+         {"jaguar/cclib__basicJaguar8.3--dvb_scan_relaxed.out", C::Steps, "we have 155, the reference 156",
+          "a relaxed scan of 13 points: each point's start structure and optimisation steps; the reference also counts the input geometry"},
      }},
     {"Turbomole",
      {"turbomole"},
@@ -392,9 +386,13 @@ const TRefProgram Programs[] = {
          {"molpro/cclib__basicMolpro2018--dvb_sphf.out", C::HasReference, "",
           "the reference parser fails on it (UnboundLocalError 'offset' in its Molpro parser)"},
          {"molpro/cclib__basicMolpro2012--dvb_gopt.out", C::Energy, "we have -382.0483563, the reference -382.0293691",
-          "the file prints neither optimisation points nor coordinates per step, so the whole run is one structure: "
-          "the input coordinates with the last ground-state energy '!RKS STATE 1.1 Energy -382.048356257733'; the "
-          "reference keeps the first SCF energy with the input geometry"},
+          "the optimisation prints no points: our final structure is the 'Current geometry (xyz format, in Angstrom)' "
+          "block after 'END OF GEOMETRY OPTIMIZATION' with the run's last ground-state energy '!RKS STATE 1.1 Energy "
+          "-382.048356257733'; the reference keeps the first SCF energy with the input geometry"},
+         {"molpro/cclib__basicMolpro2012--dvb_gopt.out", C::Geometry,
+          "interatomic distance 1: we have 1.407438753, the reference 1.416692985",
+          "our final structure is the optimised one printed after 'END OF GEOMETRY OPTIMIZATION'; the reference keeps "
+          "the input coordinates"},
          {"molpro/cclib__basicMolpro2012--dvb_ir.out", C::Steps, "we have 2, the reference 1",
           "two jobs: the single point and the frequency job with its own 'Atomic Coordinates' table"},
          {"molpro/cclib__basicMolpro2012--dvb_ir.out", C::Energy, "our last structure has no energy",
@@ -405,9 +403,6 @@ const TRefProgram Programs[] = {
           "its atom 4); the reference keeps the first table"},
          {"molpro/cclib__basicMolpro2012--dvb_ir.out", C::Dipole, "we read no dipole",
           "the frequency job prints no dipole; the first job's is 0 0 0"},
-         {"molpro/cclib__basicMolpro2018--h2o_ccsdt.out", C::Energy, "we have -76.0248899, the reference -76.24083806",
-          "we take the last ground-state line '!RHF STATE  1.1 Energy -76.024889896268'; the reference the CCSD(T) "
-          "total energy, which is printed on no STATE line"},
          {"molpro/cclib__basicMolpro2018--h2o_ccsdt.out", C::StepEnergies, "the reference has no \"scfenergies_hartree\"",
           "the reference keeps only the coupled-cluster energies of this file"},
      }},
