@@ -224,22 +224,12 @@ constexpr TCorrelatedTotal CorrelatedTotals[] = {
 
 // A correlated run's energy: the last total of the highest level printed in the range.
 void ReadCorrelatedEnergy(TStepGeometry& step, const TParserList& list, int begline, int lastline) {
-    const TCorrelatedTotal* best = nullptr;
-    int bestline = -1;
-    for (int l = std::max(begline, 0); l <= lastline && l < list.Count(); ++l) {
-        const std::string_view s = CuttenStringView(list.LineView(l));
-        if (s.size() < 7 || (s[0] != 'E' && s[0] != 'M' && s[0] != 'C')) continue;
-        for (const TCorrelatedTotal& t : CorrelatedTotals)
-            if (s.starts_with(t.marker) && (!best || t.rank >= best->rank)) {
-                best = &t;
-                bestline = l;
-            }
-    }
     double v = 0;
-    if (!best || !readertext::NumberAfter(list.LineView(bestline), best->marker, v)) return;
+    const int line = FindGamessCorrelatedTotal(list, begline, lastline, v);
+    if (line < 0) return;
     step.FHasEnergy = true;
     step.FEnergy = v;
-    AddDescriptionLine(step, list, bestline);
+    AddDescriptionLine(step, list, line);
 }
 
 } // namespace gamstep
@@ -380,6 +370,23 @@ void FindReadFromGamessListBohr(TStepGeometry& step, const TParserList& list, in
         if (const int fin = LastOfRepeatedFinalLines(list, curlast, lastline); fin >= 0) ReadFinalLine(step, list, fin);
     ReadCorrelatedEnergy(step, list, begline, lastline);
     step.sourcelast = curlast;
+}
+
+int FindGamessCorrelatedTotal(const TParserList& list, int begline, int lastline, double& energy) {
+    using namespace gamstep;
+    const TCorrelatedTotal* best = nullptr;
+    int bestline = -1;
+    for (int l = std::max(begline, 0); l <= lastline && l < list.Count(); ++l) {
+        const std::string_view s = CuttenStringView(list.LineView(l));
+        if (s.size() < 7 || (s[0] != 'E' && s[0] != 'M' && s[0] != 'C')) continue;
+        for (const TCorrelatedTotal& t : CorrelatedTotals)
+            if (s.starts_with(t.marker) && (!best || t.rank >= best->rank)) {
+                best = &t;
+                bestline = l;
+            }
+    }
+    if (!best || !readertext::NumberAfter(list.LineView(bestline), best->marker, energy)) return -1;
+    return bestline;
 }
 
 void FindReadFromGamessListAngs(TMainGeometry& geom, const TParserList& list, int begline, int lastline) {

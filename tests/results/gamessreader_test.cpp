@@ -617,3 +617,22 @@ TEST(GamessReaderTest, SinglePointTakesTheHighestLevelItCompleted) {
         EXPECT_TRUE(qvtest::DescriptionHolds(g, c.line)) << c.file;
     }
 }
+
+// A correlated optimisation: each step takes its own MP2 total, and the final structure (the
+// last step's, printed again after the search) takes the last step's, not its SCF energy.
+TEST(GamessReaderTest, CorrelatedOptimisationKeepsItsTotalsToTheEnd) {
+    RegisterAllReaders();
+    const std::string path = qvtest::FixtureFile("gamess/water_mp2_opt.out").string();
+    TResultData data;
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& j = *data.Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -76.2056023993);
+    EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.2059876543);
+    const TStepGeometry& final = *j.fMainGeometry;
+    ASSERT_TRUE(final.FHasEnergy);
+    EXPECT_DOUBLE_EQ(final.FEnergy, -76.2059876543);
+    EXPECT_TRUE(qvtest::HasSourceLine(final, qvtest::LastLineHolding(path, "E(MP2)=")));
+    EXPECT_TRUE(qvtest::DescriptionHolds(final, "E(MP2)="));
+}
