@@ -358,12 +358,13 @@ void TNWChemJobReader::ReadDynamicsBlock(TStepGeometry& g, int block) {
 // the lines after the block before it. The input structure is the start.
 bool TNWChemJobReader::ReadDynamics() {
     const TIntArray blocks = list.FindAllCopiesFromTo("QMD Run Information", 13, begline, lastline);
-    if (blocks.fcount == 0) return false;
-    job.ftype = jtBOMD;
     const auto gradientsAbove = [&](int line, int limit) {
         int num = -1;
         return list.FindCopiesFromToUD({{"ENERGY GRADIENTS", 30}, {"ENERGY GRADIENTS", 32}}, line, limit, num);
     };
+    // Without the steps' structures the run reads as a single point.
+    if (blocks.fcount == 0 || gradientsAbove(blocks[0], begline) < 0) return false;
+    job.ftype = jtBOMD;
     int from = begline;
     for (int k = 0; k < blocks.fcount; ++k) {
         const int block = blocks[k];
