@@ -222,7 +222,7 @@ struct TCorrelatedTotal {
 constexpr TCorrelatedTotal CorrelatedTotals[] = {
     {"E(MP2)=", 0}, {"MBPT(2) ENERGY:", 0}, {"CCSD ENERGY:", 1}, {"CCSD[T] ENERGY:", 2}, {"CCSD(T) ENERGY:", 3}};
 
-// A correlated run's energy: the last total of the highest level printed in the range.
+// A correlated run's energy: the total of the highest level printed in the range.
 void ReadCorrelatedEnergy(TStepGeometry& step, const TParserList& list, int begline, int lastline) {
     double v = 0;
     const int line = FindGamessCorrelatedTotal(list, begline, lastline, v);
@@ -380,7 +380,7 @@ int FindGamessCorrelatedTotal(const TParserList& list, int begline, int lastline
         const std::string_view s = CuttenStringView(list.LineView(l));
         if (s.size() < 7 || (s[0] != 'E' && s[0] != 'M' && s[0] != 'C')) continue;
         for (const TCorrelatedTotal& t : CorrelatedTotals)
-            if (s.starts_with(t.marker) && (!best || t.rank >= best->rank)) {
+            if (s.starts_with(t.marker) && (!best || t.rank > best->rank)) {
                 best = &t;
                 bestline = l;
             }

@@ -139,7 +139,7 @@ TEST(GamessStepTest, FinalEnergyFollowsAnyMethodName) {
     }
 }
 
-// An optimisation step of a correlated run: the MP2 total of its structure, not the SCF energy.
+// A step of a correlated run: the total of the highest level of its structure, not the SCF energy.
 TEST(GamessStepTest, CorrelatedStepTakesItsCorrelatedTotal) {
     for (const bool cc : {false, true}) {
         SCOPED_TRACE(cc ? "CCSD(T)" : "MP2");
@@ -156,7 +156,9 @@ TEST(GamessStepTest, CorrelatedStepTakesItsCorrelatedTotal) {
             lines.push_back("                    CCSD(T) ENERGY:      -38.1250000000   CORR.E=   -0.1250000000");
             lines.push_back("                    CCSD[T] ENERGY:      -38.1260000000   CORR.E=   -0.1260000000");
         } else {
+            // The second total is that of a displaced structure (a numerical Hessian).
             lines.push_back("           E(MP2)=       -38.1000000000");
+            lines.push_back("           E(MP2)=       -38.0990000000");
         }
         TParserList l = List(lines);
         FindReadFromGamessListAngs(*f.step, l, 0, 0, l.Count() - 1);
