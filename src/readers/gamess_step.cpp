@@ -201,13 +201,14 @@ bool InputHasSolvent(const TParserList& list, int begline, int lastline) {
     return false;
 }
 
-// The last "FINAL ... ENERGY IS" line of a range whose SCF ran more than once, -1
-// otherwise. A solvation run repeats the SCF of the same structure in the solvent.
+// The last "FINAL ... ENERGY IS" line (with its number) of a range whose SCF ran more
+// than once, -1 otherwise. A solvation run repeats the SCF of the same structure in the solvent.
 int LastOfRepeatedFinalLines(const TParserList& list, int begline, int lastline) {
     const TIntArray finals = list.FindAllCopiesFromTo("FINAL", 2, std::max(begline, 0), lastline);
     int count = 0, last = -1;
+    double v = 0;
     for (int l : finals)
-        if (list.LineView(l).find("ENERGY IS") != std::string_view::npos) {
+        if (readertext::NumberAfter(list.LineView(l), "ENERGY IS", v)) {
             ++count;
             last = l;
         }
