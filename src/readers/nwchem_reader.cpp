@@ -408,8 +408,7 @@ void TNWChemJobReader::Read() {
         if (!starts.empty()) {
             if (FindReadGeom(job.fStartGeometry.get(), begline, starts.front(), -1))
                 job.fStartGeometry->Name = "Starting geometry";
-        } else if (ReadDynamics()) {
-        } else if (FindReadGeom(job.fMainGeometry.get(), begline, lastline, header)) {
+        } else if (!ReadDynamics() && FindReadGeom(job.fMainGeometry.get(), begline, lastline, header)) {
             job.fMainGeometry->Name = "Single point geometry";
         }
     } else if (!starts.empty()) {
