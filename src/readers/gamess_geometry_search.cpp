@@ -36,6 +36,20 @@ void TGamessJobReader::ReadTrudge() {
     searchend = startline >= 0 ? startline : begline;
 }
 
+// A correlated optimisation prints the total of its final structure with the last step
+// (lines last..end) only: the final structure takes it when its own lines hold none.
+void TGamessJobReader::TakeLastStepCorrelatedTotal(int last, int end) {
+    TMainGeometry& main = *job.fMainGeometry;
+    double e = 0;
+    if (!main.existing || FindGamessCorrelatedTotal(list, end + 1, lastline, e) >= 0) return;
+    const int line = FindGamessCorrelatedTotal(list, last, end, e);
+    if (line < 0) return;
+    main.FHasEnergy = true;
+    main.FEnergy = e;
+    main.Description.Add(std::string(list.LineView(line)));
+    main.AddSourceLine(line, list);
+}
+
 void TGamessJobReader::ReadOptOrScan() {
     std::vector<int> sections;
     if (job.ftype == jtscan) {
@@ -81,6 +95,7 @@ void TGamessJobReader::ReadOptOrScan() {
             [&](TStepGeometry& step, int h) { FindReadFromGamessListAngs(step, list, heads.GetItem(h), 0, stepend(h)); },
             [&](int h) { list.ReleaseLinesBefore(heads.GetItem(h)); });
         if (heads.fcount > 0) searchend = stepend(heads.fcount - 1);
+        if (nsec == 1 && hasend && heads.fcount > 0) TakeLastStepCorrelatedTotal(heads.GetItem(heads.fcount - 1), end);
         job.GrowScanSteps();
         TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
         sec.firstgeometry = firststep;

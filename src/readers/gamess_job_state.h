@@ -33,6 +33,7 @@ struct TGamessJobReader {
     void GetABElCountFromDescription();
     void ReadGeometries();
     void ReadOptOrScan();
+    void TakeLastStepCorrelatedTotal(int last, int end);
     void ReadTrudge();
     void ReadIrc();
     void MarkQMMM();

@@ -31,6 +31,10 @@ void FindReadFromGamessListBohr(TMainGeometry& geom, const TParserList& list, in
 bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
 bool FindReadGradFromGamessList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
 void RecountGamessBondTypes(TStepGeometry& step);
+// The line of the first total of the highest correlated level printed in begline..lastline
+// (MP2, CCSD, CCSD(T)) and its energy; -1 without one. A level printed again (a summary)
+// repeats it; later totals of a frequency run are those of displaced structures.
+int FindGamessCorrelatedTotal(const TParserList& list, int begline, int lastline, double& energy);
 void UpdateDataFromConspectGamess(TStepGeometry& step);
 
 // ---- SCF cycles and excited states

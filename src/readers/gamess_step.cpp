@@ -9,6 +9,7 @@
 #include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
 #include "readers/gaussian_reader.h"
+#include "readers/reader_text.h"
 #include "results/reader_settings.h"
 #include "results/file_kind_registry.h"
 
@@ -193,6 +194,45 @@ void ReadFinalEnergy(TStepGeometry& step, const TParserList& list, int curlast, 
     if (fin >= 0) ReadFinalLine(step, list, fin);
 }
 
+// Whether the input cards echoed in the range hold a "$PCM" group (a continuum solvation run).
+bool InputHasSolvent(const TParserList& list, int begline, int lastline) {
+    for (int l : list.FindAllCopiesFromTo("INPUT CARD>", 2, std::max(begline, 0), lastline))
+        if (gamtext::Lower(list.LineView(l)).find("$pcm") != std::string::npos) return true;
+    return false;
+}
+
+// The last "FINAL ... ENERGY IS" line (with its number) of a range whose SCF ran more
+// than once, -1 otherwise. A solvation run repeats the SCF of the same structure in the solvent.
+int LastOfRepeatedFinalLines(const TParserList& list, int begline, int lastline) {
+    const TIntArray finals = list.FindAllCopiesFromTo("FINAL", 2, std::max(begline, 0), lastline);
+    int count = 0, last = -1;
+    double v = 0;
+    for (int l : finals)
+        if (readertext::NumberAfter(list.LineView(l), "ENERGY IS", v)) {
+            ++count;
+            last = l;
+        }
+    return count > 1 ? last : -1;
+}
+
+// Totals of correlated methods, the lowest level first; equal levels share a rank.
+struct TCorrelatedTotal {
+    std::string_view marker;
+    int rank;
+};
+constexpr TCorrelatedTotal CorrelatedTotals[] = {
+    {"E(MP2)=", 0}, {"MBPT(2) ENERGY:", 0}, {"CCSD ENERGY:", 1}, {"CCSD[T] ENERGY:", 2}, {"CCSD(T) ENERGY:", 3}};
+
+// A correlated run's energy: the total of the highest level printed in the range.
+void ReadCorrelatedEnergy(TStepGeometry& step, const TParserList& list, int begline, int lastline) {
+    double v = 0;
+    const int line = FindGamessCorrelatedTotal(list, begline, lastline, v);
+    if (line < 0) return;
+    step.FHasEnergy = true;
+    step.FEnergy = v;
+    AddDescriptionLine(step, list, line);
+}
+
 } // namespace gamstep
 
 void FindReadFromGamessListAngs(TStepGeometry& step, const TParserList& list, int begline, int layout,
@@ -280,6 +320,7 @@ void FindReadFromGamessListAngs(TStepGeometry& step, const TParserList& list, in
         // The short summary line (7 decimals) stands in only for a missing final energy.
         if (line.find('.') == 40 && !step.FHasEnergy) step.FHasEnergy = gamtext::Float(line, 33, 16, step.FEnergy);
     }
+    ReadCorrelatedEnergy(step, list, begline, lastline);
     step.sourcebeg = begline;
     step.sourcelast = lastline;
 }
@@ -324,7 +365,29 @@ void FindReadFromGamessListBohr(TStepGeometry& step, const TParserList& list, in
         const int fin = list.FindCopyFromTo("FINAL", 2, curlast, lastline);
         if (fin >= 0) ReadFinalLine(step, list, fin);
     }
+    // A single point's SCF repeated in the solvent: its last energy is the structure's
+    // (other jobs repeat it for displaced structures).
+    if (step.FParentJob && step.FParentJob->ftype == jtsingle && InputHasSolvent(list, begline, lastline))
+        if (const int fin = LastOfRepeatedFinalLines(list, curlast, lastline); fin >= 0) ReadFinalLine(step, list, fin);
+    ReadCorrelatedEnergy(step, list, begline, lastline);
     step.sourcelast = curlast;
+}
+
+int FindGamessCorrelatedTotal(const TParserList& list, int begline, int lastline, double& energy) {
+    using namespace gamstep;
+    const TCorrelatedTotal* best = nullptr;
+    int bestline = -1;
+    for (int l = std::max(begline, 0); l <= lastline && l < list.Count(); ++l) {
+        const std::string_view s = CuttenStringView(list.LineView(l));
+        if (s.size() < 7 || (s[0] != 'E' && s[0] != 'M' && s[0] != 'C')) continue;
+        for (const TCorrelatedTotal& t : CorrelatedTotals)
+            if (s.starts_with(t.marker) && (!best || t.rank > best->rank)) {
+                best = &t;
+                bestline = l;
+            }
+    }
+    if (!best || !readertext::NumberAfter(list.LineView(bestline), best->marker, energy)) return -1;
+    return bestline;
 }
 
 void FindReadFromGamessListAngs(TMainGeometry& geom, const TParserList& list, int begline, int lastline) {

@@ -25,11 +25,42 @@ bool TryStrToFloatWithIm(std::string_view text, double& value) {
     return TryStrToFloat(s, value);
 }
 
+// The first atom table of from..to: its first and last line; false without one. The
+// table in angstrom that the SCF prints is preferred to the gateway's in bohr and angstrom.
+bool FindAtomTable(const TParserList& list, int from, int to, int& first, int& last) {
+    int kind = -1;
+    int h = list.FindCopiesFromTo({{"Cartesian Coordinates / Bohr, Angstrom", 26}, {"Cartesian coordinates in Angstrom:", 7}},
+                                  from, to, kind);
+    if (h < 0) return false;
+    if (kind == 0) {
+        const int a = list.FindCopyFromTo("Cartesian coordinates in Angstrom:", 7, from, to);
+        if (a >= 0) h = a;
+    }
+    first = -1;
+    int col = 0;
+    for (int l = h; l <= std::min(h + 10, to) && first < 0; ++l)
+        for (int c : {24, 32, 34})
+            if (Ch(list.LineView(l), c) == '.') {
+                first = l;
+                col = c;
+                break;
+            }
+    if (first < 0) return false;
+    const int absent = list.FindCharAbsense('.', col, first, to);
+    last = absent < 0 ? to : absent - 1;
+    return true;
+}
+
+// The atom label of a line of the table ("H1", "O2").
+std::string_view AtomLabel(std::string_view line) { return Cols(line, 12, 2); }
+
 struct TMolcasJobReader : readertext::TLinesView {
     TJobData& job;
+    int begline;
     int N = 0;
 
-    TMolcasJobReader(TJobData& j, const TParserList& l, int e) : TLinesView(l, e), job(j) {}
+    TMolcasJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
 
     bool ReadStep(TStepGeometry& g, int from, int to) {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromMolcasList(g, list, from, to); });
@@ -45,28 +76,11 @@ struct TMolcasJobReader : readertext::TLinesView {
 
 // The atoms; the last line of their table, -1 without one.
 int TMolcasJobReader::ReadAtoms() {
-    int kind = -1;
-    int h = list.FindCopiesFromTo({{"Cartesian Coordinates / Bohr, Angstrom", 26}, {"Cartesian coordinates in Angstrom:", 7}},
-                                  0, lastline, kind);
-    if (h < 0) return -1;
-    if (kind == 0) {
-        const int a = Find("Cartesian coordinates in Angstrom:", 7, 0, lastline);
-        if (a >= 0) h = a;
-    }
-    int first = -1, col = 0;
-    for (int l = h; l <= std::min(h + 10, lastline) && first < 0; ++l)
-        for (int c : {24, 32, 34})
-            if (Ch(Line(l), c) == '.') {
-                first = l;
-                col = c;
-                break;
-            }
-    if (first < 0) return -1;
-    const int absent = list.FindCharAbsense('.', col, first, lastline);
-    const int end = absent < 0 ? lastline : absent - 1;
+    int first = -1, end = -1;
+    if (!FindAtomTable(list, begline, lastline, first, end)) return -1;
     for (int l = first; l <= end; ++l) {
         int element = 0;
-        if (!TryGetAtomCharge(std::string(Cols(Line(l), 12, 2)), element)) {
+        if (!TryGetAtomCharge(std::string(AtomLabel(Line(l))), element)) {
             // A label that names no element stands as a dummy atom.
             element = 0;
             job.FSignificantReadError = true;
@@ -160,10 +174,10 @@ void TMolcasJobReader::Read() {
     TIntArray ends;
     int optend = -1;
     if (opt.fcount > 0) {
-        ends = list.FindAllCopiesFromTo("Geometry is converged", 2, 0, lastline);
+        ends = list.FindAllCopiesFromTo("Geometry is converged", 2, begline, lastline);
         if (ends.fcount == 0) ends.Add(lastline);
         optend = ends[ends.fcount - 1];
-        if (opt.fcount == 1 && ends.fcount > 1 && Find("IRC", 3, 0, lastline) >= 0) opt.Clear();
+        if (opt.fcount == 1 && ends.fcount > 1 && Find("IRC", 3, begline, lastline) >= 0) opt.Clear();
     }
     if (opt.fcount == 0) {
         opt = list.FindAllCopiesFromTo("Convergence not reached yet", 2, T + 1, lastline);
@@ -178,12 +192,12 @@ void TMolcasJobReader::Read() {
     }
     if (opt.fcount == 0) {
         job.ftype = jtsingle;
-        ReadStep(*job.fMainGeometry, 0, lastline);
+        ReadStep(*job.fMainGeometry, begline, lastline);
     } else {
         job.ftype = jtopt;
-        ReadStep(*job.fStartGeometry, 0, opt[0]);
+        ReadStep(*job.fStartGeometry, begline, opt[0]);
         job.fStartGeometry->Name = "Initial geometry";
-        int prev = 0;
+        int prev = begline;
         for (int k = 0; k < ends.fcount; ++k) {
             const int before = job.fGeometriesCount;
             for (int i = 0; i < opt.fcount; ++i) {
@@ -207,7 +221,7 @@ void TMolcasJobReader::Read() {
         if (job.fScanCount <= 1) job.SetStandScanBorders();
         job.UpdateOptGeometriesNames();
     }
-    ReadFreqs(optend >= 0 ? optend : 0);
+    ReadFreqs(optend >= 0 ? optend : begline);
     if (job.fScanCount > 1) {
         job.UpdateScanLastGeometriesHavingEnergies();
         if (job.ftype == jtopt) job.ftype = jtscan;
@@ -230,9 +244,42 @@ void TMolcasJobReader::Read() {
 } // namespace molcasjob
 
 void ReadFromMolcasList(TJobData& job, const TParserList& list, int begline, int lastline) {
-    (void)begline;
-    molcasjob::TMolcasJobReader(job, list, lastline).Read();
+    molcasjob::TMolcasJobReader(job, list, begline, lastline).Read();
 }
+
+namespace molcasjob {
+
+// The atom labels of the first table of from..to (the word after the atom's number, where
+// both layouts print it), empty without one.
+std::vector<std::string_view> AtomLabelsOf(const TParserList& list, int from, int to) {
+    std::vector<std::string_view> labels;
+    int first = -1, last = -1;
+    if (FindAtomTable(list, from, to, first, last))
+        for (int l = first; l <= last; ++l) labels.push_back(GetSubStringViewByNumInString(list.LineView(l), 1));
+    return labels;
+}
+
+// One job per molecule. A gateway (without one, a seward) that lists other atoms than
+// the molecule before it starts a job; runs of the same molecule again (an
+// optimisation's cycles, displaced structures) stay in its job.
+void SplitMolecules(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
+    const int start = data.fjobscount;
+    std::vector<int> runs = AllLinesWith(list, "--- Start Module: gateway", 1, begline, lastline);
+    if (runs.empty()) runs = AllLinesWith(list, "--- Start Module: seward", 1, begline, lastline);
+    std::vector<int> starts{begline};
+    std::vector<std::string_view> molecule;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const int to = k + 1 < runs.size() ? runs[k + 1] - 1 : lastline;
+        std::vector<std::string_view> labels = AtomLabelsOf(list, runs[k], to);
+        if (labels.empty()) continue;
+        if (!molecule.empty() && labels != molecule) starts.push_back(runs[k]);
+        molecule = std::move(labels);
+    }
+    SplitByStarts(data, list, starts, lastline, reader);
+    DropOnlyEmptyJob(data, start);
+}
+
+} // namespace molcasjob
 
 bool FileIsMolcasOutput(const TFileHead& head) {
     // OpenMolcas starts with the line of its driver; Molcas 8 prints its logo
@@ -246,5 +293,6 @@ TFileKind MolcasFileKind() {
     return {.kind = jftMolcas,
             .signature = FileIsMolcasOutput,
             .rank = 4950,
-            .jobReader = ReadFromMolcasList};
+            .jobReader = ReadFromMolcasList,
+            .split = molcasjob::SplitMolecules};
 }

@@ -62,6 +62,7 @@ struct TMolcasStepReader : readertext::TLinesView {
         if (line > energyline) SetEnergy(line, e);
     }
     void ReadCoupledClusterEnergy();
+    void ReadMbpt2Energy();
 };
 
 // The energy of a "Total ... energy" line of OpenMolcas, its last word
@@ -263,6 +264,23 @@ void TMolcasStepReader::ReadCoupledClusterEnergy() {
     step.Description.Add(std::string(Line(h)));
 }
 
+// The MBPT2 module's total: "::    Total MBPT2 energy   -76.2056023993", or else the
+// "Total energy  =" line after its "Second-order correlation energy".
+void TMolcasStepReader::ReadMbpt2Energy() {
+    int h = list.FindCopyFromToInAnyPosition("Total MBPT2 energy", cur, lastline);
+    double e = 0;
+    bool ok = h >= 0 && TotalEnergyOfLine(Line(h), e);
+    if (!ok) {
+        const int c = list.FindCopyFromToInAnyPosition("Second-order correlation energy", cur, lastline);
+        h = c >= 0 ? list.FindCopyFromToInAnyPosition("Total energy", c + 1, std::min(c + 3, lastline)) : -1;
+        ok = h >= 0 && readertext::NumberAfter(Line(h), "=", e);
+    }
+    if (!ok) return;
+    SetLaterEnergy(h, e);
+    step.AddSourceLine(h, list);
+    step.Description.Add(std::string(Line(h)));
+}
+
 // "Energy Statistics for" stands at column 36, or at column 38 in OpenMolcas 18.
 void TMolcasStepReader::ReadEnergyStatistics() {
     int num = -1;
@@ -288,6 +306,7 @@ void FindReadFromMolcasList(TStepGeometry& step, const TParserList& list, int be
     r.ReadFinalStateEnergy();
     r.ReadTotalSCFBlocks();
     r.ReadCoupledClusterEnergy();
+    r.ReadMbpt2Energy();
     r.ReadCharges();
     r.ReadBonds();
     r.ReadEnergyStatistics();

@@ -332,6 +332,64 @@ void TNWChemJobReader::ReadSteps(std::vector<int>& starts) {
     job.UpdateOptGeometriesNames();
 }
 
+// The block an MD step ends with: time, energies, temperatures and dipole. The
+// potential energy is the step's energy.
+void TNWChemJobReader::ReadDynamicsBlock(TStepGeometry& g, int block) {
+    const int last = std::min(block + 9, lastline);
+    g.Description.Add("");
+    for (int l = block; l <= last && (l < block + 2 || StringFilled(Line(l))); ++l) {
+        const std::string_view s = Line(l);
+        g.Description.Add(std::string(s));
+        g.AddSourceLine(l, list);
+        double v = 0;
+        if (LineHoldsAt(s, "Time elapsed (fs)", 3) && readertext::NumberAfter(s, ":", v)) {
+            g.FHasBOMDTimeFS = true;
+            g.FBOMDTimeFS = v;
+        }
+        if (LineHoldsAt(s, "Pot. energy (a.u.):", 3) && TryStrToFloat(LastString(s), v)) {
+            g.FHasEnergy = true;
+            g.FEnergy = v;
+        }
+    }
+}
+
+// A Born-Oppenheimer MD run: every step prints its gradient table (coordinates in
+// bohr) and then its "QMD Run Information" block; one step per block, read from
+// the lines after the block before it. The input structure is the start.
+bool TNWChemJobReader::ReadDynamics() {
+    const TIntArray blocks = list.FindAllCopiesFromTo("QMD Run Information", 13, begline, lastline);
+    const auto gradientsAbove = [&](int line, int limit) {
+        int num = -1;
+        return list.FindCopiesFromToUD({{"ENERGY GRADIENTS", 30}, {"ENERGY GRADIENTS", 32}}, line, limit, num);
+    };
+    // Without the steps' structures the run reads as a single point.
+    if (blocks.fcount == 0 || gradientsAbove(blocks[0], begline) < 0) return false;
+    job.ftype = jtBOMD;
+    int from = begline;
+    for (int k = 0; k < blocks.fcount; ++k) {
+        const int block = blocks[k];
+        const int grad = gradientsAbove(block, from);
+        if (grad < 0) continue;
+        if (k == 0) {
+            // The gradient of the start comes before the first step's calculation.
+            const int start = gradientsAbove(grad - 1, from);
+            if (start >= 0) {
+                if (FindReadGeom(job.fStartGeometry.get(), begline, start + 3 + N1, -1))
+                    job.fStartGeometry->Name = "Starting geometry";
+                from = start + 1;
+            }
+        }
+        if (FindReadGeom(nullptr, from, block - 1, grad)) ReadDynamicsBlock(*job.Step(job.fGeometriesCount - 1), block);
+        from = block + 1;
+    }
+    if (job.fGeometriesCount > 0) {
+        job.SetStandScanBorders();
+        job.fScanBorders[0].name = "BOMD steps";
+        job.UpdateOptGeometriesNames();
+    }
+    return true;
+}
+
 void TNWChemJobReader::Read() {
     ReadTitle();
     const int tt = list.FindCopyFromToUD("Task  times  cpu:", 2, lastline, begline);
@@ -350,7 +408,7 @@ void TNWChemJobReader::Read() {
         if (!starts.empty()) {
             if (FindReadGeom(job.fStartGeometry.get(), begline, starts.front(), -1))
                 job.fStartGeometry->Name = "Starting geometry";
-        } else if (FindReadGeom(job.fMainGeometry.get(), begline, lastline, header)) {
+        } else if (!ReadDynamics() && FindReadGeom(job.fMainGeometry.get(), begline, lastline, header)) {
             job.fMainGeometry->Name = "Single point geometry";
         }
     } else if (!starts.empty()) {

@@ -71,6 +71,8 @@ struct TNWChemJobReader {
     bool StoreCoords(TStepGeometry*& geometry, int orient, const TVectsArray& coords, int first, int count);
     bool FindReadQMMMGeom(TStepGeometry& geometry, int beg, int last);
     void ReadSteps(std::vector<int>& starts);
+    bool ReadDynamics();
+    void ReadDynamicsBlock(TStepGeometry& g, int block);
     void ReadModes();
     void ReadTDDFT();
     void Read();

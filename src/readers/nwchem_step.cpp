@@ -89,6 +89,20 @@ void ReadCycles(TStepGeometry& step, const TParserList& list, const TLayout& t, 
     }
 }
 
+// The coupled-cluster module prints a total for each level it reaches, the highest
+// last ("CCSD total energy / hartree", then "CCSD[T]" and "CCSD(T)"): the line of the
+// last one after `line`, `line` itself when none follows. Excited-state totals do not count.
+int LastLevelTotal(const TParserList& list, int line, int lastline) {
+    int last = line;
+    for (int l = line + 1; l <= lastline; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (s.size() < 2 || s[0] != ' ' || s[1] == ' ' || s.find(" total energy / hartree") == std::string_view::npos)
+            continue;
+        if (s.substr(1, 3) != "EOM") last = l;
+    }
+    return last;
+}
+
 } // namespace nwstep
 
 bool FindReadEnergyFromNWChemList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline) {
@@ -161,12 +175,19 @@ bool FindReadEnergyFromNWChemList(TStepGeometry& step, const TParserList& list, 
                     CopyLine(step, list, line);
                 }
             }
-            const std::string_view s = list.LineView(line);
+            const int highest = lk >= 5 ? LastLevelTotal(list, line, lastline) : line;
             bool ok = false;
-            if (lk == 2) ok = Number(s, 26, 49, v);
-            if (lk == 3) ok = Number(s, 27, 50, v);
-            if (lk == 4) ok = Number(s, 33, 58, v);
-            if (lk >= 5) ok = Number(s, 38, 63, v);
+            if (highest != line) {
+                line = highest;
+                CopyLine(step, list, line);
+                ok = readertext::NumberAfter(list.LineView(line), "=", v);
+            } else {
+                const std::string_view s = list.LineView(line);
+                if (lk == 2) ok = Number(s, 26, 49, v);
+                if (lk == 3) ok = Number(s, 27, 50, v);
+                if (lk == 4) ok = Number(s, 33, 58, v);
+                if (lk >= 5) ok = Number(s, 38, 63, v);
+            }
             step.FHasEnergy = ok;
             step.FEnergy = ok ? v : 0;
             pos = line;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
 #include "results/gamess_columns.h"
 #include "results/job_data.h"
 #include "results/gaussian_columns.h"
@@ -73,6 +75,14 @@ inline void DropLastStep(TJobData& job) {
     if (job.fGeometriesCount <= 0) return;
     job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
     job.fGeometriesCount--;
+}
+
+// The first word after the first `marker` of the line, as a number; false without either.
+inline bool NumberAfter(std::string_view line, std::string_view marker, double& v) {
+    const size_t at = line.find(marker);
+    if (at == std::string_view::npos) return false;
+    const std::string_view word = GetSubStringViewByNumInString(line.substr(at + marker.size()), 0);
+    return !word.empty() && TryStrToFloat(word, v);
 }
 
 // Whether the character at 1-based column col is "." (the fixed-column tables of periodic codes).

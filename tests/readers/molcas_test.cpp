@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "program_outputs_test_helpers.h"
+#include "source_lines.h"
+#include "test_data.h"
 #include "readers/molcas_reader.h"
 
 namespace {
@@ -229,6 +231,46 @@ TEST(MolcasReaderTest, RealOutputs) {
     EXPECT_NEAR(f.Mode(0)->FFreq, -60.14, 1e-12);
     EXPECT_NEAR(f.Mode(0)->FIRInten, 3.177E-03, 1e-15);
     EXPECT_NEAR(f.fMainGeometry->FEnergy, -382.3002322193, 1e-10);
+}
+
+// An MBPT2 run: the second-order total of the module is the energy, the SCF block stays described.
+TEST(MolcasReaderTest, Mbpt2RunTakesItsTotal) {
+    const std::string path = qvtest::FixtureFile("molcas/water_mbpt2.out").string();
+    const auto data = outtest::ReadPath(path);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_TRUE(g.FHasEnergy);
+    EXPECT_DOUBLE_EQ(g.FEnergy, -75.0137750555);
+    EXPECT_TRUE(qvtest::HasSourceLine(g, qvtest::LastLineHolding(path, "Total energy                         =")));
+    EXPECT_TRUE(qvtest::DescriptionHolds(g, "Total SCF energy"));
+    // The summary line of later versions gives the same energy.
+    const auto summary = outtest::ReadLines(
+        Join(Angstrom(), {L({{1, "::    Total SCF energy"}, {50, "-76.0098701413"}}),
+                          L({{8, "Second-order correlation energy      ="}, {46, "-0.1957322580"}}),
+                          L({{1, "::    Total MBPT2 energy"}, {50, "-76.2056023993"}})}),
+        jftMolcas);
+    ASSERT_EQ(summary->fjobscount, 1);
+    EXPECT_DOUBLE_EQ(summary->Job(0)->fMainGeometry->FEnergy, -76.2056023993);
+}
+
+// Two molecules in sequence: a job each, each with the energy printed in its own lines.
+TEST(MolcasReaderTest, EachMoleculeIsAJobWithItsOwnEnergy) {
+    const std::string path = qvtest::FixtureFile("molcas/two_molecules.out").string();
+    const auto data = outtest::ReadPath(path);
+    ASSERT_EQ(data->fjobscount, 2);
+    struct TCase {
+        int atoms;
+        double energy;
+        const char* line;
+    } cases[] = {{3, -74.9644564043, "-74.9644564043"}, {2, -98.5728472340, "-98.5728472340"}};
+    for (int k = 0; k < 2; ++k) {
+        const TJobData& j = *data->Job(k);
+        EXPECT_EQ(j.fatoms.fcount, cases[k].atoms) << k;
+        const TStepGeometry& g = *j.fMainGeometry;
+        ASSERT_EQ(g.fcount, cases[k].atoms) << k;
+        EXPECT_DOUBLE_EQ(g.FEnergy, cases[k].energy) << k;
+        EXPECT_TRUE(qvtest::HasSourceLine(g, qvtest::LastLineHolding(path, cases[k].line))) << k;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "source_lines.h"
 #include "test_data.h"
 #include "readers/nwchem_reader.h"
 #include "readers/reader_registry.h"
@@ -191,6 +192,67 @@ TEST(NWChemRealFilesTest, TaskWithoutGeometryTakesThePreviousOne) {
     EXPECT_EQ(j.fname, "Single point (no geometry printed)");
     EXPECT_EQ(j.fMainGeometry->Name, "Geometry from previous job");
     EXPECT_EQ(j.fMainGeometry->fcount, 3);
+}
+
+// The coupled-cluster module prints CCSD, CCSD[T] and CCSD(T) totals: the last is the job's.
+TEST(NWChemRealFilesTest, CoupledClusterJobTakesItsHighestLevel) {
+    const std::string f = "nwchem/cclib__basicNWChem7.0--water_ccsd(t).out";
+    QV_REQUIRE_TESTDATA(f);
+    const std::string path = qvtest::TestDataFile(f).string();
+    const auto data = ReadNw(path);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_TRUE(g.FHasEnergy);
+    EXPECT_DOUBLE_EQ(g.FEnergy, -75.017834858913247);
+    const int line = qvtest::LastLineHolding(path, "CCSD(T) total energy / hartree");
+    EXPECT_TRUE(qvtest::HasSourceLine(g, line));
+    // The lines shown before keep their place in the description.
+    for (const char* text : {"Total SCF energy", "CCSD total energy / hartree", "CCSD(T) total energy / hartree"})
+        EXPECT_TRUE(qvtest::DescriptionHolds(g, text)) << text;
+}
+
+TEST(NWChemReaderTest, CoupledClusterTotalsOfExcitedStatesDoNotCount) {
+    TStepFixture fx({NwLine({{10, "Total SCF energy ="}, {28, "-76.000000000000"}}), "", "",
+                     NwLine({{9, "Time for solution ="}}), "",
+                     " CCSD total energy / hartree       =       -76.100000000000000",
+                     " CCSD(T) total energy / hartree       =       -76.120000000000000",
+                     " EOM-CCSD total energy / hartree       =       -75.800000000000000", ""});
+    int b = 0, l = fx.list.Count() - 1;
+    EXPECT_TRUE(FindReadEnergyFromNWChemList(*fx.step, fx.list, b, l));
+    EXPECT_DOUBLE_EQ(fx.step->FEnergy, -76.12);
+    EXPECT_EQ(l, 6);
+}
+
+// Born-Oppenheimer MD: one step per "QMD Run Information" block, with the structure of its
+// gradient table (bohr) in angstrom, its potential energy and its time.
+TEST(NWChemRealFilesTest, DynamicsGivesOneStepPerMDStep) {
+    const std::string f = "nwchem/cclib__basicNWChem7.0--dvb_bomd_ks.out";
+    QV_REQUIRE_TESTDATA(f);
+    const std::string path = qvtest::TestDataFile(f).string();
+    const auto data = ReadNw(path);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtBOMD);
+    EXPECT_TRUE(j.fCorrect);
+    ASSERT_EQ(j.fGeometriesCount, 35);
+    ASSERT_EQ(j.fScanCount, 1);
+    EXPECT_EQ(j.fScanBorders[0].lastgeometry, 34);
+    const TStepGeometry& first = *j.Step(0);
+    ASSERT_EQ(first.fcount, 20);
+    // "   1 C       0.530426  -2.587089   0.004148" of the second gradient table.
+    EXPECT_NEAR(first.GetVect(0).x, 0.530426 * 0.52917724888, 1e-6);
+    EXPECT_NEAR(first.GetVect(0).y, -2.587089 * 0.52917724888, 1e-6);
+    EXPECT_DOUBLE_EQ(first.FEnergy, -382.299604);
+    EXPECT_TRUE(first.FHasBOMDTimeFS);
+    EXPECT_DOUBLE_EQ(first.FBOMDTimeFS, 0.604721);
+    const TStepGeometry& last = *j.Step(34);
+    EXPECT_DOUBLE_EQ(last.FEnergy, -382.284591);
+    EXPECT_DOUBLE_EQ(last.FBOMDTimeFS, 21.165238);
+    EXPECT_TRUE(qvtest::HasSourceLine(last, qvtest::LastLineHolding(path, "Pot. energy (a.u.):")));
+    EXPECT_TRUE(qvtest::DescriptionHolds(last, "Total DFT energy"));
+    // The start: the input structure with the energy of its gradient run.
+    ASSERT_TRUE(j.fStartGeometry->existing);
+    EXPECT_NEAR(j.fStartGeometry->FEnergy, -382.300234495670, 1e-9);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "source_lines.h"
 #include "test_data.h"
 #include "qvdumptext.h"
 #include "readers/gamess_reader.h"
@@ -589,4 +590,49 @@ TEST(GamessReaderTest, BondOrdersBecomeBondsOnlyWhenTheOptionSaysSo) {
     const std::string on = GamessDump("gamess/cclib__basicFirefly8.0--dvb_sp.out", true);
     EXPECT_NE(on.find("bondprop \"Bond orders\""), std::string::npos);
     EXPECT_NE(on.find("bonds 23\n"), std::string::npos) << on;
+}
+
+// A single point's energy is the highest level the run completed, as printed: the
+// correlated total over the SCF energy, the SCF repeated in the solvent over the gas-phase one.
+TEST(GamessReaderTest, SinglePointTakesTheHighestLevelItCompleted) {
+    struct TCase {
+        const char* file;
+        double energy;
+        const char* line;  // the text of the line the energy comes from (its last occurrence)
+    } cases[] = {
+        {"gamess/water_mp2.out", -76.2056023993, "E(MP2)="},
+        {"gamess/water_ccsdt.out", -76.2144018972, "CCSD(T) ENERGY:"},
+        {"gamess/water_pcm.out", -76.0419538327, "FINAL U-PBE0 ENERGY IS"},
+    };
+    RegisterAllReaders();
+    for (const TCase& c : cases) {
+        const std::string path = qvtest::FixtureFile(c.file).string();
+        TResultData data;
+        data.ReadFromFile(path, WatchFileType(path));
+        ASSERT_EQ(data.fjobscount, 1) << c.file;
+        const TStepGeometry& g = *data.Job(0)->fMainGeometry;
+        ASSERT_TRUE(g.FHasEnergy) << c.file;
+        EXPECT_DOUBLE_EQ(g.FEnergy, c.energy) << c.file;
+        EXPECT_TRUE(qvtest::HasSourceLine(g, qvtest::LastLineHolding(path, c.line))) << c.file;
+        EXPECT_TRUE(qvtest::DescriptionHolds(g, c.line)) << c.file;
+    }
+}
+
+// A correlated optimisation: each step takes its own MP2 total, and the final structure (the
+// last step's, printed again after the search) takes the last step's, not its SCF energy.
+TEST(GamessReaderTest, CorrelatedOptimisationKeepsItsTotalsToTheEnd) {
+    RegisterAllReaders();
+    const std::string path = qvtest::FixtureFile("gamess/water_mp2_opt.out").string();
+    TResultData data;
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& j = *data.Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -76.2056023993);
+    EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.2059876543);
+    const TStepGeometry& final = *j.fMainGeometry;
+    ASSERT_TRUE(final.FHasEnergy);
+    EXPECT_DOUBLE_EQ(final.FEnergy, -76.2059876543);
+    EXPECT_TRUE(qvtest::HasSourceLine(final, qvtest::LastLineHolding(path, "E(MP2)=")));
+    EXPECT_TRUE(qvtest::DescriptionHolds(final, "E(MP2)="));
 }

@@ -138,3 +138,36 @@ TEST(GamessStepTest, FinalEnergyFollowsAnyMethodName) {
         EXPECT_NEAR(f.step->SourceCoords(0).Coords[1].x, 2 * 0.529177249, 1e-12);
     }
 }
+
+// A step of a correlated run: the total of the highest level of its structure, not the SCF energy.
+TEST(GamessStepTest, CorrelatedStepTakesItsCorrelatedTotal) {
+    for (const bool cc : {false, true}) {
+        SCOPED_TRACE(cc ? "CCSD(T)" : "MP2");
+        TGamStepJob f;
+        std::vector<std::string> lines{
+            Line({{2, "COORDINATES OF ALL ATOMS ARE (ANGS)"}}), "", "",
+            Line({{2, "C           6.0"}, Num(20, "0.0000000000"), Num(35, "0.0000000000"), Num(50, "0.0000000000")}),
+            Line({{2, "H           1.0"}, Num(20, "0.0000000000"), Num(35, "0.0000000000"), Num(50, "1.0900000000")}),
+            "", Line({{11, "DENSITY CONVERGED"}}), "", Line({{2, "FINAL RHF ENERGY IS      -38.0000000000 AFTER  10 ITERATIONS"}}),
+            ""};
+        if (cc) {
+            lines.push_back("                    MBPT(2) ENERGY:      -38.1000000000   CORR.E=   -0.1000000000");
+            lines.push_back("                       CCSD ENERGY:      -38.1200000000   CORR.E=   -0.1200000000");
+            lines.push_back("                    CCSD(T) ENERGY:      -38.1250000000   CORR.E=   -0.1250000000");
+            lines.push_back("                    CCSD[T] ENERGY:      -38.1260000000   CORR.E=   -0.1260000000");
+        } else {
+            // The second total is that of a displaced structure (a numerical Hessian).
+            lines.push_back("           E(MP2)=       -38.1000000000");
+            lines.push_back("           E(MP2)=       -38.0990000000");
+        }
+        TParserList l = List(lines);
+        FindReadFromGamessListAngs(*f.step, l, 0, 0, l.Count() - 1);
+        ASSERT_TRUE(f.step->FHasEnergy);
+        EXPECT_DOUBLE_EQ(f.step->FEnergy, cc ? -38.125 : -38.1);
+        // The final SCF line stays in the description, with the correlated total after it.
+        const TParserList& d = f.step->Description;
+        ASSERT_GE(d.Count(), 2);
+        EXPECT_NE(d.GetLine(d.Count() - 2).find("FINAL RHF ENERGY IS"), std::string_view::npos);
+        EXPECT_NE(d.GetLine(d.Count() - 1).find(cc ? "CCSD(T) ENERGY:" : "E(MP2)="), std::string_view::npos);
+    }
+}
