@@ -1,9 +1,10 @@
 # Unity batches of a target's own sources. CMake's UNITY_BUILD names the sources by absolute paths,
 # which ccache's base_dir cannot rewrite inside a file, so a clone in another folder would miss the
 # cache: these batches include them by their paths below the checkout (found through -idirafter on
-# the checkout, searched last). A source with definitions or options of its own, or marked
-# SKIP_UNITY_BUILD_INCLUSION, is compiled alone. The batches are written at the end of the folder's
-# CMakeLists, once its source properties are set.
+# the checkout, searched last). A source with definitions or options of its own, one marked
+# SKIP_UNITY_BUILD_INCLUSION and one that another target of the folder compiles too are compiled
+# alone. The batches are written at the end of the folder's CMakeLists, once its targets and
+# source properties are set.
 set(QV_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch")
 function(qv_unity target)
   if(QV_UNITY)
@@ -14,6 +15,19 @@ function(qv_unity target)
 endfunction()
 
 function(qv_write_unity_batches target)
+  # A source that another target of the folder also compiles stays a source of its own: the
+  # HEADER_FILE_ONLY set below holds for the whole folder.
+  get_property(others DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  set(shared "")
+  foreach(other IN LISTS others)
+    if(NOT other STREQUAL target)
+      get_target_property(srcs ${other} SOURCES)
+      foreach(src IN LISTS srcs)
+        get_filename_component(src "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        list(APPEND shared "${src}")
+      endforeach()
+    endif()
+  endforeach()
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_unity")
   set(batch "")
   set(count 0)
@@ -23,7 +37,7 @@ function(qv_write_unity_batches target)
     get_source_file_property(skip "${src}" SKIP_UNITY_BUILD_INCLUSION)
     get_source_file_property(defs "${src}" COMPILE_DEFINITIONS)
     get_source_file_property(opts "${src}" COMPILE_OPTIONS)
-    if(skip OR defs OR opts)
+    if(skip OR defs OR opts OR src IN_LIST shared)
       continue()
     endif()
     file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${src}")
