@@ -9,6 +9,7 @@
 # sizes: gauss43 gamess43 gauss820 gamess820 (default: gauss43 gamess43).
 # QV_BIGBENCH_PEERS=0 times this program alone.
 set -euo pipefail
+. "$(dirname "$0")/timed_run.sh"
 BUILD=${1:-build}; RUNS=${2:-5}; shift $(( $# > 2 ? 2 : $# )) || true
 SIZES=${*:-gauss43 gamess43}
 HERE=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,12 +30,12 @@ input() { # input NAME -> path (made once)
 WALL=""; PEAK=""
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 measure() { # measure LABEL COMMAND... : RUNS fresh runs
-  local w=() c=() m=() line
+  local w=() c=() m=() line rc
   for _ in $(seq "$RUNS"); do
-    rm -f "$DIR/time.txt"
-    /usr/bin/time -o "$DIR/time.txt" -f "TIME %e %U %S %M" "${@:2}" > /dev/null 2>&1 || true
-    line=$(grep '^TIME' "$DIR/time.txt" 2> /dev/null | tail -1) || true
-    [ -n "$line" ] || { printf '  %-34s failed\n' "$1"; return; }
+    rc=0
+    timed_run "$DIR/time.txt" "TIME %e %U %S %M" "${@:2}" > /dev/null 2>&1 || rc=$?
+    [ $rc = 0 ] || { print_failed "$1" $rc; return; }
+    line=$(grep '^TIME' "$DIR/time.txt" | tail -1)
     read -r _ e u s k <<< "$line"
     w+=("$e"); c+=("$(echo "$u + $s" | bc)"); m+=("$k")
   done

@@ -7,6 +7,7 @@
 # side in the same conditions:
 #   bench/bigstructures.sh [build folder] [other build folder...]
 set -euo pipefail
+. "$(dirname "$0")/timed_run.sh"
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 DATA=${QV_TESTDATA_DIR:-$HERE/../shared/testdata}
 DIR=${TMPDIR:-/tmp}/qv_bigstructures; mkdir -p "$DIR"
@@ -32,7 +33,11 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for f in "$PDB" "$SHELX"; do
   for b in "${BUILDS[@]}"; do
     printf '%-60s %-28s ' "$(basename "$f")" "$b"
-    /usr/bin/time -f "%e s  %U s user  %S s sys  peak %M KB" "$b/bin/quorvanta" -c "$f" "$DIR/out.xyz" 2>&1 >/dev/null | tail -1
+    rc=0
+    timed_run "$DIR/time.txt" "%e s  %U s user  %S s sys  peak %M KB" "$b/bin/quorvanta" -c "$f" "$DIR/out.xyz" \
+      > /dev/null 2>&1 || rc=$?
+    [ $rc = 0 ] || { echo "failed (exit $rc)"; continue; }
+    tail -1 "$DIR/time.txt"
     echo "  atoms written: $(grep -c . "$DIR/out.xyz")"
   done
 done

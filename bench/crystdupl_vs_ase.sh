@@ -3,7 +3,7 @@
 # program (crystdupl_bench) next to ASE's repeat((5,5,5)) plus get_duplicate_atoms on the same
 # cell, in one run. Usage: bench/crystdupl_vs_ase.sh BUILD_DIR (needs python3-ase).
 build=${1:-build}
-"$build/bench/crystdupl_bench"
+"$build/bench/crystdupl_bench" || echo "crystdupl_bench failed (exit $?)"
 "${PYTHON:-/usr/bin/python3}" - <<'PY'
 import random, time
 import numpy as np

@@ -15,7 +15,7 @@ if [ ! -s hessian ]; then
 fi
 echo "atoms: $(head -1 mol.xyz)"
 cd - >/dev/null
-QV_HESS_DIR="$work" "$build/bench/hessfreqs_bench"
+QV_HESS_DIR="$work" "$build/bench/hessfreqs_bench" || echo "hessfreqs_bench failed (exit $?)"
 /usr/bin/python3 - "$work" <<'PY'
 import sys, time
 import numpy as np

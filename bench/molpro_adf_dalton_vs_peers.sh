@@ -9,6 +9,7 @@
 # MB/s and peak memory of each.
 #   bench/molpro_adf_dalton_vs_peers.sh [build folder] [size in MB, default 1024]
 set -euo pipefail
+. "$(dirname "$0")/timed_run.sh"
 BUILD=${1:-build}
 MB=${2:-1024}
 DATA=${QV_TESTDATA_DIR:-$(dirname "$0")/../../shared/testdata}
@@ -93,9 +94,10 @@ write(dalton, lines[:occ[0]], lines[occ[0]:occ[1]], lines[occ[-1]:], dalton_chan
 PY
 
 measure() { # measure NAME FILE COMMAND...
-  local name=$1 file=$2 user sys wall kb
+  local name=$1 file=$2 user sys wall kb rc=0
   shift 2
-  /usr/bin/time -o "$OUT/time.txt" -f "%U %S %e %M" "$@" > "$OUT/last.txt" 2> /dev/null || true
+  timed_run "$OUT/time.txt" "%U %S %e %M" "$@" > "$OUT/last.txt" 2> /dev/null || rc=$?
+  [ $rc = 0 ] || { print_failed "$name" $rc 20; return; }
   read -r user sys wall kb < <(tail -1 "$OUT/time.txt")
   local size
   size=$(du -m "$file" | cut -f1)

@@ -8,6 +8,7 @@
 # bench/bigfiles_vs_peers.sh under /tmp/qv_bigbench. QV_OPENWINDOW_STOPS="300 1000 2000" sets the
 # Stop moments in ms (empty: no Stop runs).
 set -euo pipefail
+. "$(dirname "$0")/timed_run.sh"
 BUILD=${1:-build}; RUNS=${2:-3}; shift $(( $# > 2 ? 2 : $# )) || true
 SIZES=${*:-gauss43}
 HERE=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +26,8 @@ for s in $SIZES; do
   echo "$s: $f ($(( $(stat -c %s "$f") / 1000000 )) MB), load $(cut -d' ' -f1 /proc/loadavg)"
   pic=(); cpu=(); peak=(); tpeak=(); twall=()
   for _ in $(seq "$RUNS"); do
-    out=$("$HERE/tools/run-under-xvfb" /usr/bin/time -f "TIME %e %U %S %M" "$BIN" "$f" 2>&1) || { echo "$out"; continue; }
+    out=$("$HERE/tools/run-under-xvfb" /usr/bin/time -f "TIME %e %U %S %M" "$BIN" "$f" 2>&1) ||
+      { rc=$?; echo "$out"; print_failed "open $(basename "$f")" $rc; continue; }
     line=$(grep '^open:' <<< "$out") || { echo "$out"; continue; }
     pic+=("$(sed -E 's/.*click to picture ([0-9.]+) s.*/\1/' <<< "$line")")
     cpu+=("$(sed -E 's/.*cpu ([0-9.]+) s.*/\1/' <<< "$line")")

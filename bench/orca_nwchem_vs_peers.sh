@@ -6,6 +6,7 @@
 # fresh process, and prints CPU time, MB/s and peak memory of each.
 #   bench/orca_nwchem_vs_peers.sh [build folder] [size in MB, default 1024]
 set -euo pipefail
+. "$(dirname "$0")/timed_run.sh"
 BUILD=${1:-build}
 MB=${2:-1024}
 DATA=${QV_TESTDATA_DIR:-$(dirname "$0")/../../shared/testdata}
@@ -70,9 +71,10 @@ generate(f"{data}/nwchem/cclib__basicNWChem7.0--dvb_gopt_hf.out", nw,
 EOF
 
 measure() { # measure NAME FILE COMMAND...
-  local name=$1 file=$2 user sys wall kb
+  local name=$1 file=$2 user sys wall kb rc=0
   shift 2
-  /usr/bin/time -o "$OUT/time.txt" -f "%U %S %e %M" "$@" > /dev/null 2> /dev/null || true
+  timed_run "$OUT/time.txt" "%U %S %e %M" "$@" > /dev/null 2> /dev/null || rc=$?
+  [ $rc = 0 ] || { print_failed "$name" $rc 20; return; }
   read -r user sys wall kb < <(tail -1 "$OUT/time.txt")
   local size
   size=$(du -m "$file" | cut -f1)

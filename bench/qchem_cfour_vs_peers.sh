@@ -11,6 +11,7 @@
 # QV_BENCH_PEER_RUNS sets the runs of the peers apart (they take minutes per GB);
 # QV_BENCH_PEERS=0 times this program alone. Inputs stay in /tmp/qv_qcbench.
 set -euo pipefail
+. "$(dirname "$0")/timed_run.sh"
 BUILD=${1:-build}; MB=${2:-1024}; RUNS=${3:-3}
 PEER_RUNS=${QV_BENCH_PEER_RUNS:-$RUNS}
 HERE=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,23 +24,26 @@ CFOUR=$DIR/cfour_${MB}MB.c4
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 measure() { # measure LABEL FILE RUNS COMMAND...
-  local label=$1 file=$2 runs=$3 w=() c=() m=() line status
+  local label=$1 file=$2 runs=$3 w=() c=() m=() line rc
   shift 3
   for _ in $(seq "$runs"); do
-    rm -f "$DIR/time.txt"
-    /usr/bin/time -o "$DIR/time.txt" -f "TIME %e %U %S %M %x" "$@" > "$DIR/last.txt" 2> "$DIR/err.txt" || true
-    line=$(grep '^TIME' "$DIR/time.txt" 2> /dev/null | tail -1) || true
-    [ -n "$line" ] || { printf '  %-30s failed\n' "$label"; return; }
-    read -r _ e u s k status <<< "$line"
+    rc=0
+    timed_run "$DIR/time.txt" "TIME %e %U %S %M" "$@" > "$DIR/last.txt" 2> "$DIR/err.txt" || rc=$?
+    if [ $rc != 0 ]; then
+      print_failed "$label" $rc 30
+      echo "    $(tail -1 "$DIR/err.txt" | cut -c1-80)"
+      return
+    fi
+    line=$(grep '^TIME' "$DIR/time.txt" | tail -1)
+    read -r _ e u s k <<< "$line"
     w+=("$e"); c+=("$(echo "$u + $s" | bc)"); m+=("$k")
   done
   local mb cpu
   mb=$(( $(stat -c %s "$file") / 1048576 ))
   cpu=$(printf '%s\n' "${c[@]}" | median)
-  printf '  %-30s wall %7.1f s  cpu %7.1f s  %6.1f MB/s  peak %6.0f MB%s\n' "$label" \
+  printf '  %-30s wall %7.1f s  cpu %7.1f s  %6.1f MB/s  peak %6.0f MB\n' "$label" \
     "$(printf '%s\n' "${w[@]}" | median)" "$cpu" "$(echo "$mb / ($cpu + 0.001)" | bc -l)" \
-    "$(echo "$(printf '%s\n' "${m[@]}" | median) / 1024" | bc -l)" \
-    "$([ "$status" = 0 ] || echo "  (exit $status: $(tail -1 "$DIR/err.txt" | cut -c1-60))")"
+    "$(echo "$(printf '%s\n' "${m[@]}" | median) / 1024" | bc -l)"
 }
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); medians of $RUNS runs (peers $PEER_RUNS)"

@@ -2,7 +2,7 @@
 # Slab search and build of silicon for (7 3 2) and (10 1 1): slabs_bench next to pymatgen's
 # SlabGenerator on the same conventional cell, in one run. Usage: bench/slabs_vs_pymatgen.sh BUILD_DIR
 build=${1:-build}
-"$build/bench/slabs_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+"$build/bench/slabs_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true || echo "slabs_bench failed (exit $?)"
 "${PYTHON:-/usr/bin/python3}" - <<'PY'
 import time
 from pymatgen.core import Lattice, Structure

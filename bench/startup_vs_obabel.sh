@@ -5,6 +5,7 @@
 # median wall time, CPU time (user + system), peak memory and minor page faults over RUNS runs.
 #   bench/startup_vs_obabel.sh [build folder] [runs] [Gaussian output]
 set -euo pipefail
+. "$(dirname "$0")/timed_run.sh"
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$HERE/build}; RUNS=${2:-21}
 TESTDATA=${QV_TESTDATA_DIR:-$HERE/../shared/testdata}
@@ -17,12 +18,14 @@ printf '1\none atom\nH 0.0 0.0 0.0\n' > "$DIR/tiny.xyz"
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 measure() { # measure LABEL COMMAND... : RUNS fresh runs
-  local w=() c=() m=() f=() line
+  local w=() c=() m=() f=() line rc
   for _ in $(seq "$RUNS"); do
-    rm -f "$DIR/out.xyz" "$DIR/time.txt"
-    /usr/bin/time -o "$DIR/time.txt" -f "TIME %e %U %S %M %R" "${@:2}" > /dev/null 2>&1 || true
-    line=$(grep '^TIME' "$DIR/time.txt" 2> /dev/null | tail -1) || true
-    [ -n "$line" ] && [ -s "$DIR/out.xyz" ] || { printf '  %-30s failed\n' "$1"; return; }
+    rm -f "$DIR/out.xyz"
+    rc=0
+    timed_run "$DIR/time.txt" "TIME %e %U %S %M %R" "${@:2}" > /dev/null 2>&1 || rc=$?
+    [ $rc = 0 ] || { print_failed "$1" $rc 30; return; }
+    [ -s "$DIR/out.xyz" ] || { printf '  %-30s failed (no output)\n' "$1"; return; }
+    line=$(grep '^TIME' "$DIR/time.txt" | tail -1)
     read -r _ e u s k r <<< "$line"
     w+=("$e"); c+=("$(echo "$u + $s" | bc)"); m+=("$k"); f+=("$r")
   done
@@ -37,9 +40,11 @@ batch() { # batch LABEL N COMMAND-PREFIX...: N conversions of the Gaussian outpu
   local t0 t1 c0 c1
   read -r c0 < <(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
   t0=$(date +%s.%N)
-  for i in $(seq "$n"); do "$@" "$DIR/b$i.xyz" > /dev/null 2>&1; done
+  local rc=0
+  for i in $(seq "$n"); do "$@" "$DIR/b$i.xyz" > /dev/null 2>&1 || { rc=$?; break; }; done
   t1=$(date +%s.%N)
   read -r c1 < <(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
+  [ $rc = 0 ] || { print_failed "$label" $rc 30; return; }
   printf '  %-30s wall %5.2f s   cpu %5.2f s\n' "$label" "$(echo "$t1 - $t0" | bc)" \
     "$(echo "($c1 - $c0) / $(getconf CLK_TCK)" | bc -l)"
 }

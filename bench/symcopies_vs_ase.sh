@@ -3,7 +3,7 @@
 # command (symcopies_bench) next to ASE's get_duplicate_atoms(cutoff=0.2) on the same 12,000
 # coordinates, in one run. Usage: bench/symcopies_vs_ase.sh BUILD_DIR
 build=${1:-build}
-"$build/bench/symcopies_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+"$build/bench/symcopies_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true || echo "symcopies_bench failed (exit $?)"
 "${PYTHON:-/usr/bin/python3}" - <<'PY'
 import math, time
 from ase import Atoms

@@ -9,6 +9,7 @@
 # The 1 GB multi-structure XYZ (1,640,000 frames of 640 bytes):
 #   KINDS=xyz FRAMES=1640000 bench/trajectory_memory.sh /work/main/build build
 set -euo pipefail
+. "$(dirname "$0")/timed_run.sh"
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 DATA=${QV_TESTDATA_DIR:-$HERE/../shared/testdata}
 DIR=${TMPDIR:-/tmp}/qv_trajmemory; mkdir -p "$DIR"
@@ -58,7 +59,10 @@ for n in $FRAMES; do
     for b in "${BUILDS[@]}"; do
       out="$DIR/out.$(echo "$b" | tr '/' '_').xyz"
       printf '%-18s %9s B  %-28s ' "$(basename "$f")" "$(stat -c %s "$f")" "$b"
-      /usr/bin/time -f "%e s  %U s user  peak %M KB" "$b/bin/quorvanta" -c "$f" "$out" 2>&1 >/dev/null | tail -1
+      rc=0
+      timed_run "$DIR/time.txt" "%e s  %U s user  peak %M KB" "$b/bin/quorvanta" -c "$f" "$out" > /dev/null 2>&1 || rc=$?
+      [ $rc = 0 ] || { echo "failed (exit $rc)"; continue; }
+      tail -1 "$DIR/time.txt"
       if [ -z "$first" ]; then first=$out; elif ! cmp -s "$first" "$out"; then echo "  output differs from $first"; fi
     done
   done

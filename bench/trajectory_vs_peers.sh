@@ -31,13 +31,18 @@ with open(os.path.join(work, "big.xtc"), "wb") as f:
 PY
 cp "$data/generated/gromacs/traj.gro" "$work/big.gro"
 ls -l "$work"
-t() { /usr/bin/time -f "  %e s, peak %M KB" "$@"; }
+. "$(dirname "$0")/timed_run.sh"
+t() { # t COMMAND...: its output, then its time and peak memory, or "failed" with its exit code
+  local rc=0
+  timed_run "$work/time.txt" "  %e s, peak %M KB" "$@" || rc=$?
+  if [ $rc = 0 ]; then tail -1 "$work/time.txt"; else echo "  failed (exit $rc)"; fi
+}
 echo "obabel reading big.xyz:"; t obabel -ixyz "$work/big.xyz" -oxyz -O /dev/null 2>&1 | tail -2
 echo "ours (quorvanta -c) reading big.xyz:"; t "$build/bin/quorvanta" -c "$work/big.xyz" "$work/out.xyz"
 for f in 1 5; do
   echo "ours, stride $f:"; QV_BENCH_XYZ="$work/big.xyz" t "$build/bench/trajectory_bench" \
-    --benchmark_filter="BM_MultXYZBigFile/$f/" 2>&1 | grep -E "BM_|peak"
+    --benchmark_filter="BM_MultXYZBigFile/$f/" 2>&1 | grep -E "BM_|peak|failed"
 done
 echo "ours reading big.xtc:"; QV_BENCH_XTC="$work/big.xtc" QV_BENCH_GRO="$work/big.gro" t "$build/bench/trajectory_bench" \
-  --benchmark_filter=BM_XtcFile 2>&1 | grep -E "BM_|peak"
+  --benchmark_filter=BM_XtcFile 2>&1 | grep -E "BM_|peak|failed"
 if command -v gmx >/dev/null; then echo "gmx check:"; t gmx check -f "$work/big.xtc" 2>&1 | tail -2; fi

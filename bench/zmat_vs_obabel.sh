@@ -2,6 +2,7 @@
 # Open Babel writing the Gaussian Z-matrix of the zigzag carbon chain of zmatinput_bench.
 #   bench/zmat_vs_obabel.sh [atoms]
 set -eu
+. "$(dirname "$0")/timed_run.sh"
 n=${1:-200}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -12,5 +13,6 @@ trap 'rm -rf "$dir"' EXIT
     awk -v i="$i" 'BEGIN { printf "C %.4f %.4f 0.0\n", i * 1.2573, (i % 2) * 0.8890 }'
   done
 } > "$dir/chain.xyz"
-TIMEFORMAT="obabel -ogzmat, $n atoms: %R s"
-time obabel "$dir/chain.xyz" -ogzmat -O "$dir/chain.gzmat" 2> /dev/null
+rc=0
+timed_run "$dir/time.txt" "%e s" obabel "$dir/chain.xyz" -ogzmat -O "$dir/chain.gzmat" 2> /dev/null || rc=$?
+if [ $rc = 0 ]; then echo "obabel -ogzmat, $n atoms: $(tail -1 "$dir/time.txt")"; else print_failed "obabel -ogzmat, $n atoms:" $rc 0; fi

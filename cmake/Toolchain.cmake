@@ -1,9 +1,18 @@
 # Compiler cache, linker and sanitizer settings.
 find_program(QV_CCACHE ccache)
 if(QV_CCACHE)
-  # Paths below the checkout are hashed relative to the build folder, so a fresh clone in another
-  # folder hits the cache of a build made here.
+  # ccache hands the compiler the paths below the checkout relative to the build folder (base_dir),
+  # so a fresh clone in another folder hits the cache of a build made here. __FILE__ is then that
+  # relative path, mapped to one from the checkout's root (./src/...); debug information names the
+  # build folder from the root too (./build), as the cache may hold another folder's objects.
   set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND};-E;env;CCACHE_BASEDIR=${CMAKE_SOURCE_DIR};${QV_CCACHE}")
+  file(RELATIVE_PATH qv_root_from_build "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+  string(REGEX REPLACE "/+$" "" qv_root_from_build "${qv_root_from_build}")
+  if(qv_root_from_build)
+    add_compile_options("-fmacro-prefix-map=${qv_root_from_build}/=./")
+  endif()
+  add_compile_options("-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
+else()
   add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}=.")
 endif()
 

@@ -254,7 +254,7 @@ TEST(ChartStyleSource, ShippedStylesAreTheirSources) {
         const std::string name = ChartStyleFileName(kind);
         const auto shipped = qvtest::BuiltDataDir() / name;
         ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
-        const auto source = std::filesystem::path(QV_SOURCE_DIR) / "data" / "ChartStyles" /
+        const auto source = std::filesystem::path(qvtest::SourceDir()) / "data" / "ChartStyles" /
                             (name.substr(0, name.size() - 4) + ".txt");
         std::ifstream f(source);
         ASSERT_TRUE(f) << source;

@@ -19,7 +19,7 @@
 namespace {
 
 std::string FixturePath(const std::string& name) {
-    return std::string(QV_SOURCE_DIR) + "/tests/fixtures/structfiles/" + name;
+    return std::string(qvtest::SourceDir()) + "/tests/fixtures/structfiles/" + name;
 }
 
 TTreeNode* FirstOf(TResultDataTree& tree, TNodeKind kind) {

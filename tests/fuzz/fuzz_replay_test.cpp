@@ -10,6 +10,7 @@
 
 #include "fuzztargets.h"
 #include "readers/reader_registry.h"
+#include "test_data.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ constexpr double SlowInputLimitSeconds = 3;
 TEST(FuzzReplay, EveryFindingReadsSoundly) {
     RegisterAllReaders();
     qv::GetHeadlessNotifier().quiet = true;
-    const fs::path root = fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "fuzz";
+    const fs::path root = fs::path(qvtest::SourceDir()) / "tests" / "fixtures" / "fuzz";
     int replayed = 0;
     for (const auto& dir : fs::directory_iterator(root)) {
         if (!dir.is_directory()) continue;

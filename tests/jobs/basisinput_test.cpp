@@ -18,7 +18,7 @@
 namespace {
 
 std::filesystem::path GoldenFile(const std::string& name) {
-    return std::filesystem::path(QV_SOURCE_DIR) / "tests/jobs/golden" / name;
+    return std::filesystem::path(qvtest::SourceDir()) / "tests/jobs/golden" / name;
 }
 
 void ExpectGolden(const std::vector<std::string>& lines, const std::string& name) {

@@ -29,7 +29,7 @@ void ExpectSavedGolden(const std::vector<std::string>& lines, const std::string&
     const auto tmp = qvtest::TempDir("batchgolden") / name;
     SafeSaveLines(tmp.string(), lines, eol);
     const std::string bytes = ReadBytes(tmp);
-    const auto golden = std::filesystem::path(QV_SOURCE_DIR) / "tests/jobs/golden/batch" / name;
+    const auto golden = std::filesystem::path(qvtest::SourceDir()) / "tests/jobs/golden/batch" / name;
     const char* update = std::getenv("QV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::ofstream(golden, std::ios::binary) << bytes;

@@ -29,7 +29,7 @@ std::string Text(const std::vector<std::string>& lines) {
 }
 
 void ExpectGoldenLines(const std::vector<std::string>& lines, const std::string& name) {
-    const auto golden = std::filesystem::path(QV_SOURCE_DIR) / "tests/jobs/golden/changer" / name;
+    const auto golden = std::filesystem::path(qvtest::SourceDir()) / "tests/jobs/golden/changer" / name;
     const char* update = std::getenv("QV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::filesystem::create_directories(golden.parent_path());

@@ -13,6 +13,7 @@
 #include "scene/isosurface_figures.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
+#include "test_data.h"
 
 #include <fstream>
 
@@ -154,7 +155,7 @@ TEST_F(ConversionTest, Mol2AtomsAndMeshWithoutAtoms) {
     for (std::string l; std::getline(f, l);)
         if (!l.empty()) ++lines;
     EXPECT_EQ(lines, 68);
-    const std::string off = std::string(QV_SOURCE_DIR) + "/tests/fixtures/structfiles/tetra.off";
+    const std::string off = std::string(qvtest::SourceDir()) + "/tests/fixtures/structfiles/tetra.off";
     auto meshxyz = scope.dir() / "tetra.xyz";
     EXPECT_EQ(Convert({"-c", off, meshxyz.string()}), 1);
     EXPECT_FALSE(std::filesystem::exists(meshxyz));

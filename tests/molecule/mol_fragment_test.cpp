@@ -57,7 +57,7 @@ TEST(FragmentLibrary, ShippedFileLoadsAndRoundTripsByteForByte) {
 }
 
 TEST(FragmentLibrary, ShippedFileIsRebuiltIdenticallyFromItsSource) {
-    const auto src = std::filesystem::path(QV_SOURCE_DIR) / "data" / "fragments.txt";
+    const auto src = std::filesystem::path(qvtest::SourceDir()) / "data" / "fragments.txt";
     TFragments rebuilt;
     BuildFragmentsFromSource(fraglibReadBytes(src), rebuilt);
     EXPECT_EQ(rebuilt.SaveToBytes(), fraglibReadBytes(fraglibShipped()));

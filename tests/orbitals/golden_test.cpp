@@ -5,6 +5,7 @@
 
 #include "orbitals_test_helpers.h"
 #include "results/reader_settings.h"
+#include "test_data.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class OrbitalsGoldenTest : public ::testing::TestWithParam<TGolden> {};
 TEST_P(OrbitalsGoldenTest, DumpIsAsCheckedByHand) {
     const TGolden& g = GetParam();
     const std::string golden =
-        orbtest::ReadText(std::filesystem::path(QV_SOURCE_DIR) / "tests" / "orbitals" / "golden" / g.golden);
+        orbtest::ReadText(std::filesystem::path(qvtest::SourceDir()) / "tests" / "orbitals" / "golden" / g.golden);
     ASSERT_FALSE(golden.empty()) << g.golden;
     // The summaries were checked with the option "Show bonds from GAMESS output files" on.
     const TReaderSettings saved = ReaderSettings;
@@ -27,7 +28,7 @@ TEST_P(OrbitalsGoldenTest, DumpIsAsCheckedByHand) {
     std::string dump;
     if (g.fixture) {
         RegisterAllReaders();
-        const std::string path = std::string(QV_SOURCE_DIR) + "/" + g.file;
+        const std::string path = std::string(qvtest::SourceDir()) + "/" + g.file;
         TResultData data;
         data.ReadFromFile(path, WatchFileType(path));
         dump = QvDumpText(data, path);
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The NBO basis file's AO types come from its labels; its AOs are normalised.
 TEST(NBOBasisTest, AOsOfTheHandWrittenFileAreNormalised) {
     RegisterAllReaders();
-    const std::string path = std::string(QV_SOURCE_DIR) + "/tests/fixtures/fuzz/jftNBO31/water-sto3g.31";
+    const std::string path = std::string(qvtest::SourceDir()) + "/tests/fixtures/fuzz/jftNBO31/water-sto3g.31";
     TResultData data;
     data.ReadFromFile(path, jftNBO31);
     TJobData& job = *data.Job(0);

@@ -14,6 +14,7 @@
 #include "orbitals_test_helpers.h"
 #include "orbitals/cube_files.h"
 #include "orbitals/volume_grid.h"
+#include "test_data.h"
 
 namespace {
 
@@ -375,7 +376,7 @@ TEST(GridEvaluation, IndependentEvaluatorOfTheFilesOwnBasis) {
         const std::string out = (qvtest::TempDir("mo_oracle") / "values.txt").string();
         char cmd[2048];
         std::snprintf(cmd, sizeof cmd, "python3 '%s/tests/orbitals/mo_oracle.py' '%s' %.17g %.17g %.17g %.17g %d %d %d > '%s'",
-                      QV_SOURCE_DIR, qvtest::TestDataFile(file).string().c_str(), x0, y0, z0, step, n, n, n,
+                      qvtest::SourceDir(), qvtest::TestDataFile(file).string().c_str(), x0, y0, z0, step, n, n, n,
                       out.c_str());
         ASSERT_EQ(std::system(cmd), 0) << cmd;
         std::ifstream in(out);

@@ -10,6 +10,7 @@
 #include "foundation/safe_save.h"
 #include "platform/notifier.h"
 #include "qvdumptext.h"
+#include "test_data.h"
 
 namespace crystalgoldentest {
 
@@ -36,7 +37,7 @@ TEST_P(CrystalGoldenTest, DumpIsAsCheckedByHand) {
     qv::ScopedNotifier scoped(n);
     const auto data = structtest::ReadPath(path);
     const std::string dump = QvDumpText(*data, path);
-    const std::string goldenpath = std::string(QV_SOURCE_DIR) + "/tests/readers/golden/" + g.golden;
+    const std::string goldenpath = std::string(qvtest::SourceDir()) + "/tests/readers/golden/" + g.golden;
     const char* update = std::getenv("QV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         SafeSaveBytes(goldenpath, dump);

@@ -35,7 +35,7 @@ TEST_P(ReaderGoldenTest, DumpIsAsCheckedByHand) {
     const TGolden& g = GetParam();
     std::string path;
     if (g.fixture) {
-        path = std::string(QV_SOURCE_DIR) + "/" + g.file;
+        path = std::string(qvtest::SourceDir()) + "/" + g.file;
     } else {
         QV_REQUIRE_TESTDATA(g.file);
         path = qvtest::TestDataFile(g.file).string();
@@ -44,7 +44,7 @@ TEST_P(ReaderGoldenTest, DumpIsAsCheckedByHand) {
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
     const std::string dump = QvDumpText(data, path);
-    const std::filesystem::path golden = std::filesystem::path(QV_SOURCE_DIR) / "tests" / "readers" / "golden" / g.golden;
+    const std::filesystem::path golden = std::filesystem::path(qvtest::SourceDir()) / "tests" / "readers" / "golden" / g.golden;
     if (const char* u = std::getenv("QV_UPDATE_GOLDEN"); u && std::string(u) == "1") {
         SafeSaveBytes(golden.string(), dump);
         return;

@@ -10,6 +10,7 @@
 #include "source_lines.h"
 #include "test_data.h"
 #include "readers/molcas_reader.h"
+#include "test_data.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST(MolcasReaderTest, Molcas8OutputIsRecognised) {
     // The logo of Molcas 8 stands after its licence lines, at another column than
     // OpenMolcas's driver line.
     RegisterAllReaders();
-    const std::string p = std::string(QV_SOURCE_DIR) + "/tests/fixtures/molcas/molcas8_water_scf.out";
+    const std::string p = std::string(qvtest::SourceDir()) + "/tests/fixtures/molcas/molcas8_water_scf.out";
     EXPECT_EQ(WatchFileType(p), jftMolcas);
     const auto data = outtest::ReadPath(p);
     ASSERT_EQ(data->fjobscount, 1);

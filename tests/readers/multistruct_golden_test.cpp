@@ -35,7 +35,7 @@ TEST_P(MultiStructGoldenTest, DumpIsAsCheckedByHand) {
     if (!ReadOwnRoadKindWhole(data, path, kind, traj ? GroFileBeside(path) : std::string()))
         data.ReadFromFile(path, kind);
     const std::string dump = QvDumpText(data, path);
-    const auto goldenpath = std::filesystem::path(QV_SOURCE_DIR) / "tests" / "readers" / "golden" / g.golden;
+    const auto goldenpath = std::filesystem::path(qvtest::SourceDir()) / "tests" / "readers" / "golden" / g.golden;
     const char* update = std::getenv("QV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") std::ofstream(goldenpath, std::ios::binary) << dump;
     std::ifstream in(goldenpath, std::ios::binary);

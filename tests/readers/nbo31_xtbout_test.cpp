@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string File31 = std::string(QV_SOURCE_DIR) + "/tests/fixtures/fuzz/jftNBO31/water-sto3g.31";
+const std::string File31 = std::string(qvtest::SourceDir()) + "/tests/fixtures/fuzz/jftNBO31/water-sto3g.31";
 
 TParserList LoadFile31() {
     TParserList l;

@@ -48,7 +48,7 @@ struct TStepFixture {
 };
 
 TEST(NWChemReaderTest, TDDFTTripletRootsAreSpinForbidden) {
-    const std::string f = std::string(QV_SOURCE_DIR) + "/tests/fixtures/nwchem/water_tddft_triplets.out";
+    const std::string f = std::string(qvtest::SourceDir()) + "/tests/fixtures/nwchem/water_tddft_triplets.out";
     const auto data = ReadNw(f);
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);

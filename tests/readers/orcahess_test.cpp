@@ -21,7 +21,7 @@ std::unique_ptr<TResultData> ReadHess(const std::string& path) {
     return data;
 }
 
-std::string HessFixture(const char* name) { return std::string(QV_SOURCE_DIR) + "/tests/fixtures/orcahess/" + name; }
+std::string HessFixture(const char* name) { return std::string(qvtest::SourceDir()) + "/tests/fixtures/orcahess/" + name; }
 
 TEST(OrcaHessTest, HessianModesAndMasses) {
     const auto data = ReadHess(HessFixture("water.hess"));

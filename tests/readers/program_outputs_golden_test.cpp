@@ -30,7 +30,7 @@ TEST_P(OutputReaderGoldenTest, DumpIsAsCheckedByHand) {
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
     const std::string dump = QvDumpText(data, path);
-    const std::filesystem::path golden = std::filesystem::path(QV_SOURCE_DIR) / "tests" / "readers" / "golden" / g.golden;
+    const std::filesystem::path golden = std::filesystem::path(qvtest::SourceDir()) / "tests" / "readers" / "golden" / g.golden;
     if (const char* u = std::getenv("QV_UPDATE_GOLDEN"); u && std::string(u) == "1") {
         SafeSaveBytes(golden.string(), dump);
         return;

@@ -33,7 +33,7 @@ inline std::unique_ptr<TResultData> ReadPath(const std::string& path) {
 }
 
 inline std::string Fixture(const std::string& name) {
-    return std::string(QV_SOURCE_DIR) + "/tests/fixtures/structfiles/" + name;
+    return std::string(qvtest::SourceDir()) + "/tests/fixtures/structfiles/" + name;
 }
 
 inline int BondType(const TStepGeometry& g, int a1, int a2) {

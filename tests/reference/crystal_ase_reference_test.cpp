@@ -41,7 +41,7 @@ const TStepGeometry& LastStructure(const TJobData& j) {
 
 
 nlohmann::json LoadReference() {
-    std::ifstream in(std::string(QV_SOURCE_DIR) + "/tests/reference/crystal/ase_reference.json");
+    std::ifstream in(std::string(qvtest::SourceDir()) + "/tests/reference/crystal/ase_reference.json");
     return nlohmann::json::parse(in);
 }
 

@@ -107,7 +107,7 @@ TEST(ReadStepsOnThreadsTest, GeneratedOptimisationLogsReadAsOnOneThread) {
     const std::filesystem::path dir = qvtest::TempDir("readsteps");
     const std::pair<std::string, std::string> logs[] = {
         {qvtest::TestDataFile("../tools/mkglog.py").string(), (dir / "gaussian.log").string()},
-        {std::string(QV_SOURCE_DIR) + "/tools/mkgamesslog.py", (dir / "gamess.log").string()}};
+        {std::string(qvtest::SourceDir()) + "/tools/mkgamesslog.py", (dir / "gamess.log").string()}};
     for (const auto& [script, log] : logs) {
         ASSERT_EQ(std::system(("python3 '" + script + "' 40 150 > '" + log + "'").c_str()), 0) << script;
         const TJobFileType kind = WatchFileType(log);

@@ -7,6 +7,8 @@ namespace fs = std::filesystem;
 
 namespace qvtest {
 
+const char* SourceDir() { return QV_SOURCE_DIR; }
+
 fs::path TestDataDir() {
     if (const char* v = std::getenv("QV_TESTDATA_DIR"); v && *v) return v;
     return QV_TESTDATA_DIR;

@@ -8,6 +8,8 @@
 
 namespace qvtest {
 
+// The checkout's root folder (fixtures, goldens and data sources are read below it).
+const char* SourceDir();
 // Folder of the shared real test files (may be absent).
 std::filesystem::path TestDataDir();
 // Path of a file below the shared test-data folder.

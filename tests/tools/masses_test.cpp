@@ -257,7 +257,7 @@ TEST(MassSpectrum, FragmentFilesAreWrittenIntoTheirOwnFolder) {
 TEST(MassReference, AverageMassesAndPatternsAgreeWithPeriodictable) {
     // masses_reference.txt is the output of masses_reference.py (python3-periodictable).
     EnsureIsotopesDataLoaded();
-    std::ifstream in(std::string(QV_SOURCE_DIR) + "/tests/tools/masses_reference.txt");
+    std::ifstream in(std::string(qvtest::SourceDir()) + "/tests/tools/masses_reference.txt");
     ASSERT_TRUE(in.good());
     std::string kind, formula;
     int checked = 0;

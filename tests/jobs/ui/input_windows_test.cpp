@@ -78,7 +78,7 @@ TEST(InputWindows, BasisWindowOpensOnTheShippedLibrary) {
     EXPECT_TRUE(f.OutMemo->toPlainText().startsWith("#P PBEPBE/GEN OPT FREQ"));
     EXPECT_EQ(f.AtomTypesCheckList->item(0)->text(), "H : STO-3G");
     f.SelBasisList->setCurrentRow(1);
-    std::ifstream golden(std::filesystem::path(QV_SOURCE_DIR) / "tests/jobs/golden/water-gaussian.txt");
+    std::ifstream golden(std::filesystem::path(qvtest::SourceDir()) / "tests/jobs/golden/water-gaussian.txt");
     std::stringstream g;
     g << golden.rdbuf();
     EXPECT_EQ(f.OutMemo->toPlainText().toStdString() + "\n", g.str());

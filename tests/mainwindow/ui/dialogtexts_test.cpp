@@ -91,6 +91,7 @@
 #include "tools/ui/text_windows.h"
 #include "installed_picture.h"
 #include "installed_scene.h"
+#include "test_data.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -423,7 +424,7 @@ TEST_F(DialogTexts, CatalogueHoldsEveryDialogClass) {
         for (const QMetaObject* m = e.get()->metaObject(); m; m = m->superClass()) listed.insert(m->className());
     }
     const QRegularExpression decl(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+QDialog\b)");
-    QDirIterator it(QString(QV_SOURCE_DIR) + "/src", {"*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QString(qvtest::SourceDir()) + "/src", {"*.h"}, QDir::Files, QDirIterator::Subdirectories);
     int found = 0;
     while (it.hasNext()) {
         QFile f(it.next());

@@ -39,6 +39,7 @@
 #include <fstream>
 #include "real_display.h"
 #include "installed_picture.h"
+#include "test_data.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ protected:
         ASSERT_TRUE(form->Core.OpenFile(p.string()));
         QApplication::processEvents();
     }
-    void OpenEthanol() { Open(std::filesystem::path(QV_SOURCE_DIR) / "data/samples/ethanol-xtb/ethanol.xyz"); }
+    void OpenEthanol() { Open(std::filesystem::path(qvtest::SourceDir()) / "data/samples/ethanol-xtb/ethanol.xyz"); }
     void Select(std::initializer_list<int> nums) {
         selected.DeselectAll();
         for (int a : nums) AddSelected(a, true, false);

@@ -9,6 +9,7 @@
 #include "scene/isosurface_figures.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
+#include "test_data.h"
 
 #include <QApplication>
 #include <QImage>
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(MeshPictureTest, OffAndStlMeshesAreDrawn) {
-    const int off = OpenAndCount(std::string(QV_SOURCE_DIR) + "/tests/fixtures/structfiles/tetra.off", "tetra.png");
+    const int off = OpenAndCount(std::string(qvtest::SourceDir()) + "/tests/fixtures/structfiles/tetra.off", "tetra.png");
     EXPECT_TRUE(form->Core.Scene.IsoData.Enabled);
     EXPECT_GT(off, 500);
     const std::string stl = (scope.dir() / "pyramid.stl").string();
