@@ -107,8 +107,8 @@ const std::map<std::string, std::uint64_t> kGolden = {
     {"ball and stick, shadows off", 18215781400408169443ull},
     {"atom labels", 1146875035800210361ull},
     {"labels and shown parameters", 7751637319523454824ull},
-    {"pyrite crystal", 9859172793780768164ull},
-    {"isosurface", 16148269162966488832ull},
+    {"pyrite crystal", 2741153541224860903ull},
+    {"isosurface", 3129663945150597708ull},
 };
 
 std::uint64_t Golden(const std::string& name) {
