@@ -1,6 +1,7 @@
 // The main window's crystal cell commands, the fragments extractor and the lattice dialogs.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "results_nodes.h"
 
 #include "../main_window_test_helpers.h"
 #include "explorer/ui/crystal_lattice_forms.h"
@@ -250,9 +251,7 @@ TEST(CrystalCommands, CoincidentSymmetryEquivalentAtomsKeepTheirColours) {
     QApplication::processEvents();
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
-    TTreeNode* geom = nullptr;
-    for (TTreeNode* n : w->Tree.Nodes())
-        if (n->Data && n->Data->Kind() == TNodeKind::Main) geom = n;
+    TTreeNode* geom = mwtest::LastMainGeometryNode(*w);
     ASSERT_NE(geom, nullptr);
     w->ClickNode(geom);
     w->Tree.MenuItemClick("Shownonnormalizedcoordinates1", 0);

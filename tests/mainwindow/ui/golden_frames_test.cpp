@@ -4,6 +4,7 @@
 // pictures fails here; a change meant to alter them rewrites the values with
 // QV_UPDATE_GOLDEN=1 (the test then prints the new table) and is reviewed by eye.
 #include "main_form_fixture.h"
+#include "results_nodes.h"
 #include "../installed_core_objects.h"
 
 #include "explorer/ui/cube_panel.h"
@@ -167,9 +168,7 @@ TEST(GoldenFrames, CrystalWithItsCell) {
     QApplication::processEvents();
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
-    TTreeNode* geom = nullptr;
-    for (TTreeNode* n : w->Tree.Nodes())
-        if (n->Data && n->Data->Kind() == TNodeKind::Main) geom = n;
+    TTreeNode* geom = mwtest::LastMainGeometryNode(*w);
     ASSERT_NE(geom, nullptr);
     w->ClickNode(geom);
     w->Tree.MenuItemClick("Showlatticevectors1", 0);
