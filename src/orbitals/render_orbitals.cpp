@@ -38,7 +38,6 @@ TRenderOrbitalsResult RenderOrbitals(TResultData& data, const TOrbitalsMatrixLis
         geom.SetCubeCoords(grid.xbeg, grid.ybeg, grid.zbeg, grid.xstep, grid.ystep, grid.zstep, grid.xcount,
                            grid.ycount, grid.zcount);
         geom.existing = true;
-        if (list.FParentGeometry) geom.AssignBonds(*list.FParentGeometry);
         job.fMainGeometry = std::move(g);
         const TPercentOutProc out = [&](double f) { return progress && progress(e, f); };
         bool done = true;
@@ -86,6 +85,9 @@ TRenderOrbitalsResult RenderOrbitals(TResultData& data, const TOrbitalsMatrixLis
             continue;
         }
         job.UnderAssignCoords();
+        // The bonds are copied once the job's atoms are its orientation 0: before, there is
+        // nothing to match them with and the cube would show the atoms without bonds.
+        if (list.FParentGeometry) geom.AssignBonds(*list.FParentGeometry);
         ++r.made;
     }
     return r;

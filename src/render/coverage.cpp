@@ -109,19 +109,23 @@ void EllipseDrawn(const TDrawState& ds, double x, double y, double rx, double ry
 
 void CylinderDrawnInFront(const TDrawState& ds, double x1, double y1, double z1, double x2, double y2, double z2, double r1,
                           double r2, double kparr, double zrad, std::uint16_t id) {
+    const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-10) return;
     TIdDepthGate gate;
     gate.x1 = x1;
     gate.y1 = y1;
-    gate.dx = x2 - x1;
-    gate.dy = y2 - y1;
-    const double len2 = gate.dx * gate.dx + gate.dy * gate.dy;
-    gate.invlen2 = len2 > 1e-20 ? 1 / len2 : 0;
-    gate.z1 = z1 - zrad;
+    gate.c = dx / len;
+    gate.s = dy / len;
+    gate.len = len;
+    gate.r1 = r1;
+    gate.dr = r2 - r1;
+    gate.z1 = z1;
     gate.dz = z2 - z1;
-    // Lines of the fill lean along the axis by up to kparr radii, and the
-    // recorded area reaches a pixel beyond the ends.
-    const double len = std::sqrt(len2);
-    gate.slack = len > 1e-10 ? std::fabs(z2 - z1) * std::min(1.0, (std::max(r1, r2) * kparr + 1) / len) : std::fabs(z2 - z1);
+    gate.zrad = zrad;
+    gate.kcos = std::sqrt(std::max(0.0, 1 - kparr * kparr));
+    // The surface lines lean towards the smaller end.
+    gate.lean = r1 > r2 ? kparr : -kparr;
+    gate.slack = std::fabs(z2 - z1) / len + 1e-7 * (std::fabs(z1) + std::fabs(z2) + std::fabs(zrad));
     TDrawState gated = ds;
     gated.CurIdGate = &gate;
     CylinderDrawn(gated, x1, y1, x2, y2, r1, r2, kparr, true, id);

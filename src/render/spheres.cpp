@@ -167,7 +167,9 @@ void SphereRunPixels(const TDrawState& ds, SphereRun r, int fbeg, int flast, Row
         bool draw = true;
         if constexpr (ZBuf) {
             const double depth = r.z + off;
-            if (depth > r.drow[x]) draw = false;
+            // Compared as stored: a sphere drawn again over itself wins every pixel, not a
+            // speckle of them.
+            if (static_cast<float>(depth) > r.drow[x]) draw = false;
             else r.drow[x] = static_cast<float>(depth);
         }
         if (draw) {

@@ -8,6 +8,7 @@
 #include "grid_test_helpers.h"
 #include "orbitals_test_helpers.h"
 #include "orbitals/cube_files.h"
+#include "molecule/current_molecule.h"
 #include "orbitals/render_orbitals.h"
 
 namespace rendertest {
@@ -97,6 +98,31 @@ TEST(RenderOrbitals, SelectedDensityAndItsRefusal) {
     r = RenderOrbitals(*d, OrbitalsOf(*d), {OrbitalChoiceCode(0, 0)}, grid, true);
     EXPECT_EQ(d->fjobscount, 2);
     EXPECT_EQ(r.firstjob, 1);
+}
+
+// A cube shows its structure with the structure's bonds: the orbitals' geometry and the cube
+// jobs hold the same, and applying a cube job puts them in the molecule.
+TEST(RenderOrbitals, CubesKeepTheBondsOfTheirStructure) {
+    QV_REQUIRE_TESTDATA("generated/psi4/water_scf_cubes/water_scf.molden");
+    auto d = Water();
+    const TStepGeometry& parent = *d->Job(0)->fMainGeometry;
+    ASSERT_EQ(parent.FBondsCount, 2);
+    const TRenderGrid grid{-2, -2, -2, 0.4, 0.4, 0.4, 11, 11, 11};
+    const TRenderOrbitalsResult r =
+        RenderOrbitals(*d, OrbitalsOf(*d), {OrbitalChoiceCode(0, 4), DensityChoiceCode(11)}, grid, false);
+    ASSERT_EQ(r.made, 2);
+    for (int j = r.firstjob; j < d->fjobscount; ++j) {
+        const TStepGeometry& g = gridtest::GridOf(*d, j);
+        ASSERT_EQ(g.FBondsCount, 2) << j;
+        for (int b = 0; b < 2; ++b) {
+            EXPECT_EQ(g.FBonds[b].atom1, parent.FBonds[b].atom1);
+            EXPECT_EQ(g.FBonds[b].atom2, parent.FBonds[b].atom2);
+        }
+        InitCurrentMolecule();
+        d->Job(j)->ApplyMainGeometry(0);
+        EXPECT_EQ(AtomsCount, 3) << j;
+        EXPECT_EQ(BondsCount, 2) << j;
+    }
 }
 
 TEST(RenderOrbitals, StopKeepsTheFinishedCubes) {

@@ -189,6 +189,58 @@ TEST(FramePipeline, OutlinesFollowWhatIsSeen) {
     CurPicture().fullzbuffering = false;
 }
 
+// A bond leaving its atom towards the viewer or away, at several slants: where the atom hides
+// the bond's inner end, the id buffer keeps the atom, so no outline is drawn on the atom there.
+// The atom shows where the depth is the one it gives alone; the bond's id may reach a pixel
+// or two beyond where the bond shows, never farther.
+TEST(FramePipeline, ABondsIdStopsWhereItsAtomHidesIt) {
+    const TVect ends[] = {{0.4, 0.3, -2}, {1.2, 0.5, -1.5}, {2, 0.2, -0.6}, {0.3, 1.5, -1}, {0.8, 0.8, 1.6}, {-1.5, 0.4, -1.2}};
+    const tSurface atom = SurfaceFromColor(0xC0C0C0, true), bond = SurfaceFromColor(0x4080C0, true);
+    const double r = 1, rad = 0.3;
+    constexpr int W = 300;
+    for (const TVect& end : ends) {
+        auto draw = [&](bool withbond) {
+            EmptyScene(W, W);
+            CurPicture().Kamera.pos = {0, 0, -8};
+            CurPicture().fullzbuffering = true;
+            AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, r, 1, atom, false);
+            if (withbond)
+                AddCylinderToFigures(CurPicture(), {0, 0, 0}, end, std::sqrt(r * r - rad * rad), 0, rad, 2, bond, bond, 1, 0, false, false, false);
+            UnitePuting(CurPicture());
+            CurPicture().hasfigurelabels = true; // ids recorded, no outlines drawn over them
+            DrawImageScene(CurPicture(), true);
+        };
+        draw(false);
+        std::vector<float> alone(W * W);
+        for (int y = 0; y < W; ++y)
+            for (int x = 0; x < W; ++x) alone[y * W + x] = CurPicture().Depth[y][x];
+        draw(true);
+        auto bondshows = [&](int x, int y) { return CurPicture().Depth[y][x] < alone[y * W + x]; };
+        auto nearbond = [&](int x, int y) {
+            for (int j = y - 2; j <= y + 2; ++j)
+                for (int i = x - 2; i <= x + 2; ++i)
+                    if (bondshows(i, j)) return true;
+            return false;
+        };
+        int atomshown = 0, bondid = 0, far = 0;
+        for (int y = 2; y < W - 2; ++y)
+            for (int x = 2; x < W - 2; ++x) {
+                const std::uint16_t id = IdAt(CurPicture(), x, y);
+                bondid += id == 2;
+                const float a = alone[y * W + x];
+                if (a == EmptyDepth || CurPicture().Depth[y][x] != a) continue;
+                ++atomshown;
+                if (id != 1 && !nearbond(x, y)) ++far;
+            }
+        const std::string where = "bond to " + std::to_string(end.x) + " " + std::to_string(end.y) + " " + std::to_string(end.z);
+        EXPECT_GT(atomshown, 1000) << where;
+        EXPECT_GT(bondid, 100) << where;
+        EXPECT_EQ(far, 0) << where;
+    }
+    CurPicture().fullzbuffering = false;
+    CurPicture().hasfigurelabels = false;
+}
+
 TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
     EmptyScene(500, 400);
     AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 3, 1, SurfaceFromColor(0x0000FF, true), false);

@@ -6,6 +6,7 @@
 #include "../main_window_test_helpers.h"
 #include "explorer/ui/crystal_tools_forms.h"
 #include "explorer/ui/results_tree_window.h"
+#include "results_nodes.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
@@ -44,9 +45,7 @@ TEST(CrystalWindows, SubcellsAndFloatingBoxOnPyrite) {
     SettleCryst();
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
-    TTreeNode* geom = nullptr;
-    for (TTreeNode* n : w->Tree.Nodes())
-        if (n->Data && n->Data->Kind() == TNodeKind::Main) geom = n;
+    TTreeNode* geom = mwtest::LastMainGeometryNode(*w);
     ASSERT_NE(geom, nullptr);
     w->ClickNode(geom);
     EXPECT_TRUE(w->Tree.Charges.CrystToolsButton.Enabled);

@@ -1,9 +1,12 @@
 // The main window's crystal cell commands, the fragments extractor and the lattice dialogs.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "results_nodes.h"
 
 #include "../main_window_test_helpers.h"
 #include "explorer/ui/crystal_lattice_forms.h"
+#include "explorer/ui/results_tree_window.h"
+#include "render/picture.h"
 #include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/fragments_extractor.h"
 #include "mainwindow/ui/input_menu.h"
@@ -235,3 +238,34 @@ TEST_F(CrystalCommandsTest, RedefineDialogReadsTheMatrixAndSlabDialogKeepsEditsI
 }
 
 } // namespace
+
+// Symmetry-equivalent positions of pyrite fall on one another (Fe and S lie on special
+// positions): each atom is drawn several times at one place, and still shows its colour,
+// not an outline painted all over it.
+TEST(CrystalCommands, CoincidentSymmetryEquivalentAtomsKeepTheirColours) {
+    const std::string file = "cif/aiidacry17__pyrite.cif";
+    QV_REQUIRE_TESTDATA(file);
+    mwtest::UserDirScope scope{"crystal_symeq_user"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
+    QApplication::processEvents();
+    Tresultdataform* w = resultdataform();
+    ASSERT_NE(w, nullptr);
+    TTreeNode* geom = mwtest::LastMainGeometryNode(*w);
+    ASSERT_NE(geom, nullptr);
+    w->ClickNode(geom);
+    w->Tree.MenuItemClick("Shownonnormalizedcoordinates1", 0);
+    QApplication::processEvents();
+    ASSERT_EQ(AtomsCount, 48);
+    form->Core.OrderDrawing(true);
+    const TBitmap32& b = form->Core.Picture.SceneBitmap;
+    int drawn = 0, dark = 0;
+    for (const IntColor c : b.pixels) {
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, bl = c & 0xFF;
+        if (r > 240 && g > 240 && bl > 240) continue;
+        ++drawn;
+        dark += r < 40 && g < 40 && bl < 40;
+    }
+    ASSERT_GT(drawn, 5000);
+    EXPECT_LT(dark, drawn / 2) << dark << " of " << drawn << " drawn pixels are black";
+}

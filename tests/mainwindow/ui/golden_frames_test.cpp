@@ -4,6 +4,7 @@
 // pictures fails here; a change meant to alter them rewrites the values with
 // QV_UPDATE_GOLDEN=1 (the test then prints the new table) and is reviewed by eye.
 #include "main_form_fixture.h"
+#include "results_nodes.h"
 #include "../installed_core_objects.h"
 
 #include "explorer/ui/cube_panel.h"
@@ -107,8 +108,8 @@ const std::map<std::string, std::uint64_t> kGolden = {
     {"ball and stick, shadows off", 18215781400408169443ull},
     {"atom labels", 1146875035800210361ull},
     {"labels and shown parameters", 7751637319523454824ull},
-    {"pyrite crystal", 9859172793780768164ull},
-    {"isosurface", 16148269162966488832ull},
+    {"pyrite crystal", 2741153541224860903ull},
+    {"isosurface", 3129663945150597708ull},
 };
 
 std::uint64_t Golden(const std::string& name) {
@@ -167,9 +168,7 @@ TEST(GoldenFrames, CrystalWithItsCell) {
     QApplication::processEvents();
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
-    TTreeNode* geom = nullptr;
-    for (TTreeNode* n : w->Tree.Nodes())
-        if (n->Data && n->Data->Kind() == TNodeKind::Main) geom = n;
+    TTreeNode* geom = mwtest::LastMainGeometryNode(*w);
     ASSERT_NE(geom, nullptr);
     w->ClickNode(geom);
     w->Tree.MenuItemClick("Showlatticevectors1", 0);

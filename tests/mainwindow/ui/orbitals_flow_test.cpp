@@ -113,3 +113,38 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     EXPECT_EQ(std::filesystem::path(names[1]).filename(), "pic01.jpg");
     for (const auto& n : names) EXPECT_TRUE(std::filesystem::exists(n));
 }
+
+// The node of a rendered orbital shows the structure with its bonds, for a formatted checkpoint
+// and a Molden file alike.
+TEST(OrbitalsFlow, OrbitalNodesShowTheStructuresBonds) {
+    const struct {
+        const char* file;
+        int mo; // 0-based
+    } cases[] = {{"gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk", 34}, {"molden/iodata__nh3_orca.molden", 4}};
+    for (const auto& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        mwtest::UserDirScope scope{"orbitals_bonds_user"};
+        auto form = mwtest::ShowFreshMainForm({1000, 760});
+        ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(c.file).string())) << c.file;
+        QApplication::processEvents();
+        const int atoms = AtomsCount, bonds = BondsCount;
+        ASSERT_GT(bonds, 0) << c.file;
+        const auto* list = dynamic_cast<const TOrbitalsMatrixList*>(ResultData->Job(0)->fMainGeometry->forbitals.get());
+        ASSERT_TRUE(list && list->OrbExisting()) << c.file;
+        TChooseMolOrbsState choice;
+        choice.Fill(*list, false, true);
+        ASSERT_TRUE(choice.SetCubeSizeFromEdits(list->FAtoms, list->FCenters));
+        choice.Lines[size_t(c.mo)].checked = true;
+        RenderOrbitals(*form, *list, choice.Codes(), choice.Grid, false, false);
+        Tresultdataform* w = resultdataform();
+        ASSERT_NE(w, nullptr);
+        TTreeNode* cube = nullptr;
+        for (TTreeNode* n : w->Tree.Nodes())
+            if (n->Data->Kind() == TNodeKind::Surf) cube = n;
+        ASSERT_NE(cube, nullptr) << c.file;
+        w->ClickNode(cube);
+        QApplication::processEvents();
+        EXPECT_EQ(AtomsCount, atoms) << c.file;
+        EXPECT_EQ(BondsCount, bonds) << c.file;
+    }
+}
