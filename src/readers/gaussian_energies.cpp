@@ -183,18 +183,24 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
     bool solventrepeat = false;
     bool hasqc = false, maxcycreached = false;
     std::vector<int> cycles, iterations, decorrs;
+    std::vector<int> repeatcycles;  // the cycles of the SCF repeated in the solvent
     for (int k = 0; k < lines.fcount; ++k) {
         const int l = lines[k];
         const std::string_view s = list.GetLine(l);
         switch (nums[k]) {
         case mkCycle:
-            if (scfn < 0) cycles.push_back(l);
+            if (scfn < 0)
+                cycles.push_back(l);
+            else if (solventrepeat)
+                repeatcycles.push_back(l);
             break;
         case mkSCF: {
             if (Cols(s, 2, 9) == "SCF N**3" || Cols(s, 2, 12) == "SCF restart") break;
             if (solventrepeat && At(s, "SCF Done:", 2)) {
                 scfn = l;
                 corr.Clear();
+                cycles.swap(repeatcycles);
+                repeatcycles.clear();
                 solventrepeat = false;
             } else if (scfn < 0 || hasqc) {
                 scfn = l;
@@ -233,6 +239,7 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
         case mkReactionField:
         case mkTomasi:
             if (scfn >= 0) solventrepeat = true;
+            repeatcycles.clear();
             break;
         case mkEnergy: {
             if (amenn < 0) amenn = l;

@@ -157,3 +157,16 @@ TEST(GaussEnergyRuleTest, RealCorrelatedAndSolvatedJobs) {
         EXPECT_NEAR(e, c.energy, 5e-8);
     }
 }
+
+TEST(GaussEnergyRuleTest, SolvatedScfKeepsItsOwnCycles) {
+    // IPCM repeats the SCF until the reaction field converges: the cycles shown are the last SCF's.
+    QV_REQUIRE_TESTDATA("gaussian/cclib__water_hf_solvent_ipcm.log");
+    RegisterGaussianReaders();
+    const std::string path = qvtest::TestDataFile("gaussian/cclib__water_hf_solvent_ipcm.log").string();
+    TResultData data;
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TStepGeometry& g = *data.Job(0)->GetMainGeometry();
+    ASSERT_EQ(g.FSCFCycles->CyclesCount, 5);
+    EXPECT_NEAR(g.FSCFCycles->Cycles.back().Energy, -74.9913922714779, 1e-10);
+}
