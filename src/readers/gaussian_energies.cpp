@@ -31,6 +31,12 @@ enum : int {
     mkDECorr,
     mkAmplConverged,
     mkMaxCycles,
+    mkE4,
+    mkE5a,
+    mkE5b,
+    mkQcisdT,
+    mkReactionField,
+    mkTomasi,
     mkCount
 };
 
@@ -52,6 +58,12 @@ const std::array<TColumnMarker, mkCount> Markers = {{
     {"DE(Corr)=", 2},
     {"Wavefunction amplitudes converged. E(Corr)=", 2},
     {"*MAX. CYCLES*", 2},
+    {"E4(", 2},
+    {"E5=", 2},
+    {"E5 =", 2},
+    {"QCISD(T)=", 2},
+    {"Reaction Field", 2},
+    {"Tomasi Approximation", 2},
 }};
 
 const TMarkerSet& MarkerSet() {
@@ -64,23 +76,84 @@ void AddDescrLine(TStepGeometry& step, const TParserList& list, int line) {
     step.AddSourceLine(line, list);
 }
 
-// The energy from word `digitnum` of a line (the last word when negative).
-void ReadEnergy(TStepGeometry& step, const TParserList& list, int linenum, int digitnum, bool replaced) {
-    std::vector<std::string_view> words = SeekStringViews(list.GetLine(linenum));
-    step.FHasEnergy = true;
-    int idx = digitnum < 0 ? static_cast<int>(words.size()) - 1 : digitnum;
-    if (idx < 0 || idx >= static_cast<int>(words.size())) {
-        step.FHasEnergy = false;
-        return;
-    }
+// The energy in word `digitnum` of a line (the last word when negative), with
+// every "D" read as "E" when `replaced`.
+bool WordEnergy(std::string_view line, int digitnum, bool replaced, double& value) {
+    std::vector<std::string_view> words = SeekStringViews(line);
+    const int idx = digitnum < 0 ? static_cast<int>(words.size()) - 1 : digitnum;
+    if (idx < 0 || idx >= static_cast<int>(words.size())) return false;
     std::string w(words[static_cast<size_t>(idx)]);
     if (replaced) ReplaceCharsInStringV(w, 'D', 'E');
-    double v = 0;
-    if (TryStrToFloatStd(w, v))
-        step.FEnergy = v;
-    else
-        step.FHasEnergy = false;
+    return TryStrToFloatStd(w, value);
 }
+
+// The energy from word `digitnum` of a line (the last word when negative).
+void ReadEnergy(TStepGeometry& step, const TParserList& list, int linenum, int digitnum, bool replaced) {
+    double v = 0;
+    step.FHasEnergy = WordEnergy(list.GetLine(linenum), digitnum, replaced, v);
+    if (step.FHasEnergy) step.FEnergy = v;
+}
+
+// The total after the last "E(CORR)=" of a coupled-cluster iteration line
+// ("DE(Corr)= -0.53 E(CORR)= -75.0176 Delta=...").
+bool CorrTotal(std::string_view line, double& value) {
+    const std::string low = gausstext::Lower(line);
+    const size_t at = low.rfind("e(corr)=");
+    if (at == std::string::npos || (at > 0 && low[at - 1] == 'd')) return false;
+    return WordEnergy(line.substr(at + 8), 0, true, value);
+}
+
+// An archive entry wrapped into the output repeats the energies as fields.
+bool IsArchiveLine(std::string_view line) { return gausstext::Contains(line, "\\") || gausstext::Contains(line, "|"); }
+
+// The rank of an MPn line in the series: MP2, MP3, MP4(D), MP4(DQ), MP4(SDQ),
+// MP4(SDTQ), MP5; 0 for a line of none.
+int MpOrder(std::string_view line, int marker) {
+    switch (marker) {
+    case mkE2a:
+    case mkE2b: return 1;
+    case mkE3a:
+    case mkE3b: return 2;
+    case mkE5a:
+    case mkE5b: return 7;
+    case mkE4: {
+        const std::string_view s = CuttenStringView(line);
+        const size_t close = s.find(')');
+        if (close == std::string_view::npos) return 0;
+        const std::string_view kind = s.substr(3, close - 3);
+        int order = 0;
+        for (std::string_view k : {"D", "DQ", "SDQ", "SDTQ"}) {
+            ++order;
+            if (kind == k) return 2 + order;
+        }
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+// The correlated energy lines of a structure: the first line of each order of
+// the MPn series and the coupled-cluster or quadratic CI results.
+struct TCorrelatedLines {
+    std::array<int, 8> mp;       // by MpOrder, -1 when absent
+    std::array<int, 8> mpdescr;  // where the line would stand in the description
+    int triples = -1;            // the last CCSD(T)= or QCISD(T)= total
+    int converged = -1;          // the last "Wavefunction amplitudes converged" total
+    int lastiteration = -1;      // the last E(CORR)= of the iterations
+
+    TCorrelatedLines() { Clear(); }
+    void Clear() {
+        mp.fill(-1);
+        mpdescr.fill(-1);
+        triples = converged = lastiteration = -1;
+    }
+    int BestMpOrder() const {
+        for (int k = static_cast<int>(mp.size()) - 1; k > 0; --k)
+            if (mp[static_cast<size_t>(k)] >= 0) return k;
+        return 0;
+    }
+    int CoupledCluster() const { return triples >= 0 ? triples : converged >= 0 ? converged : lastiteration; }
+};
 
 // The PCM result blocks; returns the PCM value line or -1.
 int CopyPCMBlock(TStepGeometry& step, const TParserList& list, int marker) {
@@ -104,20 +177,34 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
     using namespace gaussenergy;
     TIntArray nums;
     TIntArray lines = list.FindAllCopiesFromTo(MarkerSet(), begline, lastline, nums);
-    int scfn = -1, mp2n = -1, mp3n = -1, amenn = -1, ccn = -1, b2plypn = -1, oniomn = -1, casscfn = -1,
-        tdn = -1, solvenbeg = -1;
+    int scfn = -1, amenn = -1, b2plypn = -1, oniomn = -1, casscfn = -1, tdn = -1, solvenbeg = -1;
+    TCorrelatedLines corr;
+    // A reaction field after the SCF: the SCF is repeated for this structure in the solvent.
+    bool solventrepeat = false;
     bool hasqc = false, maxcycreached = false;
     std::vector<int> cycles, iterations, decorrs;
+    std::vector<int> repeatcycles;  // the cycles of the SCF repeated in the solvent
     for (int k = 0; k < lines.fcount; ++k) {
         const int l = lines[k];
         const std::string_view s = list.GetLine(l);
         switch (nums[k]) {
         case mkCycle:
-            if (scfn < 0) cycles.push_back(l);
+            if (scfn < 0)
+                cycles.push_back(l);
+            else if (solventrepeat)
+                repeatcycles.push_back(l);
             break;
         case mkSCF: {
             if (Cols(s, 2, 9) == "SCF N**3" || Cols(s, 2, 12) == "SCF restart") break;
-            if (scfn < 0 || hasqc) scfn = l;
+            if (solventrepeat && At(s, "SCF Done:", 2)) {
+                scfn = l;
+                corr.Clear();
+                cycles.swap(repeatcycles);
+                repeatcycles.clear();
+                solventrepeat = false;
+            } else if (scfn < 0 || hasqc) {
+                scfn = l;
+            }
             AddDescrLine(step, list, l);
             for (int j = l + 1; j <= l + 4 && j <= lastline; ++j) {
                 const std::string_view t = list.GetLine(j);
@@ -129,15 +216,30 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
         }
         case mkE2a:
         case mkE2b:
-            if (mp2n < 0) mp2n = l;
+        case mkE3a:
+        case mkE3b: {
+            int& first = corr.mp[static_cast<size_t>(MpOrder(s, nums[k]))];
+            if (first < 0) first = l;
             AddDescrLine(step, list, l);
             step.Description.Add("");
             break;
-        case mkE3a:
-        case mkE3b:
-            if (mp3n < 0) mp3n = l;
-            AddDescrLine(step, list, l);
-            step.Description.Add("");
+        }
+        case mkE4:
+        case mkE5a:
+        case mkE5b: {
+            // Described only when it gives the energy.
+            const size_t order = static_cast<size_t>(MpOrder(s, nums[k]));
+            double v = 0;
+            if (order > 0 && corr.mp[order] < 0 && !IsArchiveLine(s) && WordEnergy(s, -1, true, v)) {
+                corr.mp[order] = l;
+                corr.mpdescr[order] = step.Description.Count();
+            }
+            break;
+        }
+        case mkReactionField:
+        case mkTomasi:
+            if (scfn >= 0) solventrepeat = true;
+            repeatcycles.clear();
             break;
         case mkEnergy: {
             if (amenn < 0) amenn = l;
@@ -159,15 +261,13 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
             }
             break;
         case mkCCSD:
-            if (gausstext::Contains(s, ".")) {
-                AddDescrLine(step, list, l);
-                ccn = l;
-            }
-            break;
+        case mkQcisdT:
         case mkAmplConverged:
             if (gausstext::Contains(s, ".")) {
                 AddDescrLine(step, list, l);
-                if (ccn < 0) ccn = l;
+                double v = 0;
+                if (IsArchiveLine(s) || !WordEnergy(s, -1, true, v)) break;
+                (nums[k] == mkAmplConverged ? corr.converged : corr.triples) = l;
             }
             break;
         case mkE2Paren:
@@ -188,10 +288,13 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
             AddDescrLine(step, list, l);
             tdn = l;
             break;
-        case mkDECorr:
+        case mkDECorr: {
             decorrs.push_back(l);
             hasqc = true;
+            double v = 0;
+            if (CorrTotal(s, v)) corr.lastiteration = l;
             break;
+        }
         case mkMaxCycles:
             maxcycreached = true;
             break;
@@ -246,7 +349,8 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
         step.FHasEnergy = gausstext::ColsFloat(list.GetLine(amenn), 9, 27, v);
         if (step.FHasEnergy) step.FEnergy = v;
     }
-    if (mp2n < 0 && mp3n < 0) {
+    const int mporder = corr.BestMpOrder();
+    if (mporder == 0) {
         if (scfn >= 0) {
             ReadEnergy(step, list, scfn, 4, false);
             const int nc = list.FindCopyFromTo("Convergence criterion not met", 13, scfn - 3 > 0 ? scfn - 3 : 0, scfn);
@@ -257,10 +361,27 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
             }
         }
     } else {
-        ReadEnergy(step, list, mp3n >= 0 ? mp3n : mp2n, -1, true);
+        ReadEnergy(step, list, corr.mp[static_cast<size_t>(mporder)], -1, true);
     }
+    const int ccn = corr.CoupledCluster();
+    int later = -1;  // the last of the lines that override the SCF or MPn energy
     for (int l : {b2plypn, ccn, oniomn, casscfn, tdn})
-        if (l >= 0) ReadEnergy(step, list, l, -1, true);
+        if (l >= 0) later = l;
+    if (later >= 0 && later == corr.lastiteration) {
+        // The iterations' last total, where no line states the converged one; its
+        // source is the cycle's.
+        double v = 0;
+        step.FHasEnergy = CorrTotal(list.GetLine(later), v);
+        if (step.FHasEnergy) step.FEnergy = v;
+        step.Description.Add(list.GetLine(later));
+    } else if (later >= 0) {
+        ReadEnergy(step, list, later, -1, true);
+    } else if (mporder > 2) {
+        const size_t at = static_cast<size_t>(mporder);
+        step.Description.Insert(corr.mpdescr[at], "");
+        step.Description.Insert(corr.mpdescr[at], list.GetLine(corr.mp[at]));
+        step.AddSourceLine(corr.mp[at], list);
+    }
     if (scfn < 0 && ccn < 0) {
         int foundnum = -1;
         const int ev = list.FindCopiesFromToUD({{"EIGENVALUE", 20}, {"Eigenvalue", 21}}, lastline, begline, foundnum);

@@ -25,7 +25,8 @@ using gausstext::Ch;
 using gausstext::Cols;
 
 const char* const GaussOrientComments[3] = {"Standard orientation", "Input orientation", "Z-matrix orientation"};
-const char* const GaussEnChars[8] = {"HF", "MP2", "MP3", "MP4", "MP5", "CISD", "QCISD", "Dipole="};
+// Archive fields copied to the description: the energies of every method and the dipole.
+const char* const GaussEnChars[10] = {"HF", "MP2", "MP3", "MP4", "MP5", "CISD", "QCISD", "CCSD", "CCD", "Dipole="};
 
 // First element of a sorted hit list at or after `from` and at most `to`, or -1.
 int FirstHitFrom(const TIntArray& hits, int from, int to) {

@@ -1,6 +1,9 @@
 #include "results/gaussian_keywords.h"
 
 // Constant data: ready before any start-up code runs.
+const char* const ArcEnergyKeys[15] = {"CCSD(T)", "QCISD(T)", "CCSD", "QCISD", "CCD", "CISD", "MP5", "MP4SDTQ",
+                                       "MP4SDQ", "MP4DQ", "MP4D", "MP4", "MP3", "MP2", "HF"};
+
 const TAtomPropHeaderRec AtomPropHeaders[15] = {
     {"Total atomic charges:", 2},
     {"Atomic charges with hydrogens summed into heavy atoms:", 2},

@@ -20,6 +20,10 @@ struct TAtomPropHeaderRec {
 // 1 charges with hydrogens summed into heavy atoms, 2 spin densities).
 extern const TAtomPropHeaderRec AtomPropHeaders[15];
 
+// Archive fields that hold a job's energy, from the highest level of theory
+// down; a key matches every field that begins with it.
+extern const char* const ArcEnergyKeys[15];
+
 // Builds the word tables now (safe to call again).
 void PrepareResultTables();
 

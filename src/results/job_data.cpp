@@ -267,9 +267,8 @@ TStepGeometry* TJobData::GetMainGeometry() const {
 
 bool TJobData::GetEnergy(double& res) const {
     if (HasArc() && ftype != jtscan) {
-        static const char* const keys[] = {"QCISD", "CISD", "MP5", "MP4", "MP3", "MP2", "HF"};
         const int count = FArcLines.Count();
-        for (const char* key : keys) {
+        for (const char* key : ArcEnergyKeys) {
             // Upward from the last line, so the last item of that method wins.
             int l = FArcLines.FindCopyFromToUD(key, 1, count - 1, std::min(15, count - 1));
             if (l < 0) continue;

@@ -133,6 +133,32 @@ TEST(JobDataTest, EnergyFromArchiveHighestMethodFirst) {
     EXPECT_DOUBLE_EQ(e, -75.5);
 }
 
+TEST(JobDataTest, EnergyFromArchiveIsTheHighestLevelOfTheory) {
+    struct Case {
+        std::initializer_list<const char*> fields;
+        double energy;
+    };
+    const Case cases[] = {
+        {{"HF=-75.9", "MP2=-76.1", "MP3=-76.12", "MP4D=-76.16", "MP4DQ=-76.14", "MP4SDQ=-76.15", "CCSD=-76.17",
+          "CCSD(T)=-76.18"},
+         -76.18},
+        {{"HF=-75.9", "MP2=-76.1", "MP3=-76.12", "MP4D=-76.16", "MP4DQ=-76.14", "MP4SDQ=-76.15", "MP4SDTQ=-76.155"},
+         -76.155},
+        {{"HF=-75.9", "MP2=-76.1", "MP3=-76.12", "MP4D=-76.16", "MP4DQ=-76.14", "MP4SDQ=-76.15"}, -76.15},
+        {{"HF=-75.9", "MP2=-76.1", "MP4SDQ=-76.15", "QCISD=-76.17", "QCISD(T)=-76.18"}, -76.18},
+        {{"HF=-75.9", "MP2=-76.1", "MP3=-76.12", "MP4SDQ=-76.15", "CCSD=-76.17"}, -76.17},
+    };
+    for (const Case& c : cases) {
+        TJobData job(nullptr);
+        for (int i = 0; i < 15; ++i) job.FArcLines.Add("Version=x");
+        for (const char* f : c.fields) job.FArcLines.Add(f);
+        job.FArcLines.Add("RMSD=1.e-9");
+        double e = 0;
+        ASSERT_TRUE(job.GetEnergy(e));
+        EXPECT_DOUBLE_EQ(e, c.energy) << *(c.fields.end() - 1);
+    }
+}
+
 TEST(JobDataTest, MinOptEnergyFirstOfEqualMinima) {
     TJobData job(nullptr);
     job.ftype = jtopt;
