@@ -170,7 +170,7 @@ void TNMRTableCore::UpdateOutGrid(bool withintensities, TOriginGridCells& grid) 
                 if (std::find(noref.begin(), noref.end(), name) == noref.end()) noref.push_back(name);
             }
             // Four decimals, as shieldings are printed (no 0.899999999999999 from 30.9 - 30).
-            grid.SetCells(1, row, FloatToStr(std::round((p ? b + m : b - m) * 1e4) / 1e4));
+            grid.SetCells(1, row, ShownValueText(p ? b + m : b - m, TShownQuantity::Occupancy));
         }
         if (withintensities) grid.SetCells(2, row, missing ? std::string() : std::to_string(atoms.size()));
     }

@@ -2,6 +2,13 @@
 
 #include "foundation/number_format.h"
 
+namespace {
+// A state's energy in eV to the decimals energies are shown with (converted ones carry 15 digits).
+std::string StateEnergyText(const TSpectrumData& sp, int state) {
+    return ShownValueText(sp.Energies[static_cast<size_t>(state)].ev, TShownQuantity::EnergyUnits);
+}
+} // namespace
+
 std::vector<std::string> ExcitedStatesChoiceLines(const TSpectrumData& sp) {
     std::vector<std::string> lines;
     const int t = sp.NumOfSpectrumWithTransitions;
@@ -11,7 +18,7 @@ std::vector<std::string> ExcitedStatesChoiceLines(const TSpectrumData& sp) {
         const int count =
             rec && i < static_cast<int>(rec->Bands.size()) ? rec->Bands[static_cast<size_t>(i)].GetTransitionsCount() : 0;
         lines.push_back("Excited state " + std::to_string(i + 1) + ": E=" +
-                        FloatToStr(sp.Energies[static_cast<size_t>(i)].ev) + " eV, " + std::to_string(count) +
+                        StateEnergyText(sp, i) + " eV, " + std::to_string(count) +
                         " transitions.");
     }
     return lines;
@@ -26,7 +33,7 @@ std::vector<std::string> ExcitedStatesReport(const TSpectrumData& sp, const std:
     for (int s : states) {
         if (s < 0 || s >= static_cast<int>(sp.Energies.size())) continue;
         std::string line = "For excited state " + std::to_string(s + 1) + " (E=" +
-                           FloatToStr(sp.Energies[static_cast<size_t>(s)].ev) + " eV)" +
+                           StateEnergyText(sp, s) + " eV)" +
                            " the transitions enlisted in file are: ";
         if (rec && s < static_cast<int>(rec->Bands.size())) {
             const TTransDataRec& band = rec->Bands[static_cast<size_t>(s)];

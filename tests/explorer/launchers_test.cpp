@@ -231,3 +231,13 @@ TEST(ExcitedStatesReport, LinesByDecreasingCoefficientWithSpinLetters) {
     EXPECT_EQ(lines[2], "Excited state 3: E=3.21 eV, 3 transitions.");
     EXPECT_EQ(lines[0], "Excited state 1: E=0 eV, 0 transitions.");
 }
+
+TEST(ExcitedStatesReport, EnergiesConvertedFromWavenumbersShowFourDecimals) {
+    TSpectrumData sp;
+    sp.AddSpectrum("Oscillator strengths");
+    sp.SetBandsCount(1);
+    // A reader that stores cm-1 converts them to eV: 15 digits that the file never gave.
+    sp.Energies[0].ev = 25000 / 219474.6111925611962 * 27.2114214632408;
+    EXPECT_EQ(ExcitedStatesChoiceLines(sp)[0], "Excited state 1: E=3.0996 eV, 0 transitions.");
+    EXPECT_EQ(ExcitedStatesReport(sp, {0})[0], "For excited state 1 (E=3.0996 eV) the transitions enlisted in file are: ");
+}

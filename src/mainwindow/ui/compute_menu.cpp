@@ -78,10 +78,11 @@ void MarkChargeMult(TJobData& job) {
     job.fMultiplicity = Mult();
 }
 
+// The label shows kJ/mol decimals; the clipboard takes the full number.
 void ShowEnergy(TMainForm* form, double e) {
-    const std::string kj = FloatToStr(e * HartreeToKJ);
-    if (form->StatusLabel()) form->StatusLabel()->setText(QString::fromStdString("E=" + kj + "kJ/mole (copied to clipboard)"));
-    qv::GetClipboard().SetText(kj);
+    const std::string shown = ShownValueText(e * HartreeToKJ, TShownQuantity::EnergyUnits);
+    if (form->StatusLabel()) form->StatusLabel()->setText(QString::fromStdString("E=" + shown + "kJ/mole (copied to clipboard)"));
+    qv::GetClipboard().SetText(FloatToStr(e * HartreeToKJ));
 }
 
 // The Hessian of xtb's "hessian" file for a frequency job; the job keeps none when it cannot be read.

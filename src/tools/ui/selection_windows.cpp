@@ -262,12 +262,14 @@ void TShowMomentOfInertiaForm::ShowPrAxesAndMomentsOfIn(const TVect& centpos, co
     const double c[3] = {centpos.x, centpos.y, centpos.z};
     const double m[3] = {moments.x, moments.y, moments.z};
     const TVect axes[3] = {{praxes.ax, praxes.ay, praxes.az}, {praxes.bx, praxes.by, praxes.bz}, {praxes.cx, praxes.cy, praxes.cz}};
+    // Computed positions and direction cosines to the decimals a chemist reads, not 15 digits.
+    auto axis = [](double v) { return ShownValueText(v, TShownQuantity::Occupancy); };
     for (int r = 0; r < 3; ++r) {
-        CentPosGrid->SetCells(0, r, FloatToStr(c[r]));
+        CentPosGrid->SetCells(0, r, ShownValueText(c[r], TShownQuantity::Angstrom));
         InertMomGrid->SetCells(0, r, FloatToStr(m[r]));
-        PrAxesGrid->SetCells(0, r, FloatToStr(axes[r].x));
-        PrAxesGrid->SetCells(1, r, FloatToStr(axes[r].y));
-        PrAxesGrid->SetCells(2, r, FloatToStr(axes[r].z));
+        PrAxesGrid->SetCells(0, r, axis(axes[r].x));
+        PrAxesGrid->SetCells(1, r, axis(axes[r].y));
+        PrAxesGrid->SetCells(2, r, axis(axes[r].z));
     }
     if (wait)
         ShowFormModalWithProcessMess(this);

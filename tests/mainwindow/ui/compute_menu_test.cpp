@@ -2,6 +2,7 @@
 // optimisations, constrained optimisations, scans, orbitals, the program's own optimiser, the
 // dialogs, and the molecular mechanics of the developer panel.
 #include "main_form_fixture.h"
+#include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
 #include "mainwindow/options.h"
 #include "mainwindow/ui/developer_panel.h"
@@ -103,7 +104,10 @@ TEST_F(ComputeMenu, SinglePointAndChargesOfWater) {
     const std::string status = form->StatusLabel()->text().toStdString();
     EXPECT_EQ(status.rfind("E=-1331", 0), 0u) << status;
     EXPECT_NE(status.find("kJ/mole (copied to clipboard)"), std::string::npos);
-    EXPECT_EQ("E=" + qv::GetClipboard().GetText() + "kJ/mole (copied to clipboard)", status);
+    // The label shows four decimals of kJ/mol, the clipboard the full number.
+    const double kj = sp->fMainGeometry->FEnergy * 2625.499748;
+    EXPECT_EQ("E=" + ShownValueText(kj, TShownQuantity::EnergyUnits) + "kJ/mole (copied to clipboard)", status);
+    EXPECT_EQ(qv::GetClipboard().GetText(), FloatToStr(kj));
 
     Trigger("ComputeMullikenchargesonatoms1");
     ASSERT_EQ(ResultData->fjobscount, 2);

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
+
 #include "test_data.h"
 #include "foundation/line_list.h"
 #include "foundation/ui/table_grid.h"
@@ -249,6 +251,15 @@ TEST(StructWindows, InertiaAndRadiiWindows) {
     EXPECT_EQ(f.PrAxesGrid->Cells(0, 0), "1");
     EXPECT_EQ(f.PrAxesGrid->Cells(1, 0), "0");
     EXPECT_EQ(f.InertMomGrid->Cells(0, 1), "1.5");
+    // A computed centre and rotation show Angstrom and direction-cosine decimals, no 15 digits.
+    const double c = std::sqrt(0.5);
+    m.ax = c, m.ay = -c, m.bx = c, m.by = c;
+    f.ShowPrAxesAndMomentsOfIn(Vector(1.0 / 3, -2.0 / 3, 1e-7), m, Vector(0.5, 1.5, 2), false);
+    EXPECT_EQ(f.CentPosGrid->Cells(0, 0), "0.3333");
+    EXPECT_EQ(f.CentPosGrid->Cells(0, 1), "-0.6667");
+    EXPECT_EQ(f.CentPosGrid->Cells(0, 2), "0");
+    EXPECT_EQ(f.PrAxesGrid->Cells(0, 0), "0.7071");
+    EXPECT_EQ(f.PrAxesGrid->Cells(1, 0), "-0.7071");
     f.hide();
 
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
