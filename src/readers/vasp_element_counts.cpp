@@ -26,6 +26,11 @@ bool VaspAtomsList(std::string_view symbols, std::string_view counts, std::vecto
     return true;
 }
 
+int VaspPotcarElement(std::string_view name) {
+    const size_t cut = name.find('_');
+    return AtomTypeNumSafe(std::string(name.substr(0, cut)));
+}
+
 TVect VaspFracTriple(std::string_view line) {
     auto field = [&](size_t b) { return b < line.size() ? line.substr(b, 12) : std::string_view(); };
     return Vector(StrToFloat(CuttenStringView(field(1))), StrToFloat(CuttenStringView(field(13))),

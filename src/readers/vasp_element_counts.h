@@ -10,6 +10,9 @@
 // Raises "Invalid atom name (...)." for an unknown symbol.
 bool VaspAtomsList(std::string_view symbols, std::string_view counts, std::vector<int>& atoms);
 
+// The element of a pseudopotential's name ("Fe_pv", "Xe", "O_h"); -1 when it names none.
+int VaspPotcarElement(std::string_view name);
+
 // What a reader says when the counts do not match the symbols.
 extern const char* const VaspCountsMismatchMessage;
 

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "struct_files_test_helpers.h"
+#include "foundation/safe_save.h"
 #include "readers/neb_crd_reader.h"
+#include "readers/vasp_poscar_reader.h"
 #include "readers/vasp_outcar_reader.h"
 
 namespace periodictest {
@@ -74,6 +76,53 @@ TEST(PoscarReader, RealFilesOfBothLayoutsAndTheVaspName) {
     ASSERT_EQ(v->fjobscount, 1);
     EXPECT_EQ(v->fType, jftVaspCar);
     EXPECT_EQ(v->Job(0)->fatoms.fcount, 84);
+}
+
+// A VASP 4 POSCAR names its elements on the title line, one word for each count, or in the
+// POTCAR beside it; otherwise its atoms are dummies and the load message says where to name them.
+TEST(PoscarReader, ElementsOfAVasp4File) {
+    struct TCase {
+        const char* title;
+        std::vector<int> elements;
+    };
+    const TCase cases[] = {
+        {"Na Cl", {11, 17}},
+        {"# Mn12 O12 rocksalt", {25, 8}},
+        {"Cubic BN", {0, 0}},
+        {"structure 1 of 3", {0, 0}},  // numbers name no element
+        {"Na", {0, 0}},                // fewer names than counts
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> l = Poscar("1.0", false, "Direct", {"0 0 0", "0.5 0.5 0.5"});
+        l[0] = c.title;
+        const auto d = structtest::ReadLines(l, jftVaspCar);
+        ASSERT_EQ(d->fjobscount, 1) << c.title;
+        const TIntArray& a = d->Job(0)->fatoms;
+        ASSERT_EQ(a.fcount, 2) << c.title;
+        EXPECT_EQ(a.GetItem(0), c.elements[0]) << c.title;
+        EXPECT_EQ(a.GetItem(1), c.elements[1]) << c.title;
+        EXPECT_EQ(d->FLoadMessage, c.elements[0] == 0 ? UnnamedElementsNote : "") << c.title;
+    }
+
+    // The POTCAR beside the file names the species.
+    const auto dir = qvtest::TempDir("poscarpotcar");
+    std::vector<std::string> l = Poscar("1.0", false, "Direct", {"0 0 0", "0.5 0.5 0.5"});
+    l[0] = "Cubic BN";
+    std::string text;
+    for (const auto& s : l) text += s + "\n";
+    SafeSaveBytes((dir / "POSCAR").string(), text);
+    SafeSaveBytes((dir / "POTCAR").string(), "  PAW_PBE B 06Sep2000\n   TITEL  = PAW_PBE B 06Sep2000\n"
+                                              "  PAW_PBE N_h 07Sep2000\n   TITEL  = PAW_PBE N_h 07Sep2000\n");
+    TResultData d;
+    d.ReadFromFile((dir / "POSCAR").string(), jftVaspCar);
+    ASSERT_EQ(d.fjobscount, 1);
+    EXPECT_EQ(d.Job(0)->fatoms.GetItem(0), 5);
+    EXPECT_EQ(d.Job(0)->fatoms.GetItem(1), 7);
+    EXPECT_EQ(d.FLoadMessage, "");
+
+    QV_REQUIRE_TESTDATA("vasp-poscar/chemfiles__BN.selective.dynamics.poscar");
+    const auto bn = structtest::ReadPath(qvtest::TestDataFile("vasp-poscar/chemfiles__BN.selective.dynamics.poscar").string());
+    EXPECT_EQ(bn->FLoadMessage, UnnamedElementsNote);
 }
 
 std::vector<std::string> Outcar(bool withmodes) {
@@ -182,6 +231,8 @@ TEST(VasprunReader, InitialStepsAndFinal) {
     EXPECT_EQ(j.fMainGeometry->Name, "finalpos");
     EXPECT_EQ(j.fGeometriesCount, 3);
     EXPECT_EQ(j.fatoms.fcount, 120);
+    // "X" of the atoms array is xenon by the pseudopotential of its type ("PAW_PBE Xe 07Sep2000").
+    EXPECT_EQ(j.fatoms.GetItem(16), 54);
     EXPECT_TRUE(j.fMainGeometry->FHasCrystalData);
     EXPECT_TRUE(j.fMainGeometry->FCrystalData->fhasabc);
 }
