@@ -234,6 +234,21 @@ TEST(GamessGrid, RegularGridsAndRefusedOnes) {
     ReadGamessGridIntoJob(job, fit, 0, 1);
     EXPECT_EQ(job.fGeometriesCount, 1);
     EXPECT_TRUE(job.FNonSignificantReadError);
+    // Three rows spanning 101 x 101 x 101 points fit in memory but list far fewer: refused too.
+    TParserList sparse;
+    sparse.Add(" NUMBER OF POINTS SELECTED FOR FITTING =   3");
+    for (double c : {0.0, 0.01, 1.0}) {
+        char b[128];
+        std::snprintf(b, sizeof b, "%7d %10.5f %10.5f %10.5f", 1, c, c, c);
+        std::string line = b;
+        line.resize(76, ' ');
+        line += "  0.1234567";
+        sparse.Add(line);
+    }
+    job.FNonSignificantReadError = false;
+    ReadGamessGridIntoJob(job, sparse, 0, 1);
+    EXPECT_EQ(job.fGeometriesCount, 1);
+    EXPECT_TRUE(job.FNonSignificantReadError);
 }
 
 TEST(NboPlotFiles, OrbitalSetInTheBasisOfTheFile31Job) {
