@@ -284,13 +284,13 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
     job.AddSourceLine(list, al);
 
     int marker = -1;
-    const int marker_run = list.FindCopiesFromTo({{"Geometry Optimization", 11},
-                                           {"Damped Dynamics Calculation", 6},
-                                           {"Molecular Dynamics Calculation", 6},
-                                           {"Wentzcovitch Damped Cell Dynamics Minimization", 6},
-                                           {"Parrinello-Rahman Damped Cell Dynamics Minimization", 6}},
-                                          0, count - 1, marker);
-    job.ftype = marker_run >= 0 ? jtopt : jtsingle;
+    const int markerline = list.FindCopiesFromTo({{"Geometry Optimization", 11},
+                                                   {"Damped Dynamics Calculation", 6},
+                                                   {"Molecular Dynamics Calculation", 6},
+                                                   {"Wentzcovitch Damped Cell Dynamics Minimization", 6},
+                                                   {"Parrinello-Rahman Damped Cell Dynamics Minimization", 6}},
+                                                  0, count - 1, marker);
+    job.ftype = markerline >= 0 ? jtopt : jtsingle;
 
     const std::map<std::string, int> species = SpeciesElements(list);
     const int at = list.FindCopyFromTo("atom                  positions (", 18, 0, count - 1);
@@ -311,7 +311,7 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
     if (job.fatoms.fcount == 0 && blocks.fcount > 0) ReadBlockSpecies(job, list, blocks.GetItem(0), species);
     // A run without a marker of its own (FIRE) prints its blocks all the same: more than one,
     // or its final block.
-    int run = marker_run;
+    int run = markerline;
     const bool finalblock = list.FindCopyFromTo("Begin final coordinates", 1, 0, count - 1) >= 0;
     if (run < 0 && (blocks.fcount > 1 || (blocks.fcount == 1 && finalblock))) {
         run = blocks.GetItem(0) - 1;
