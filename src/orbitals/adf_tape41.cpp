@@ -110,6 +110,15 @@ private:
         return true;
     }
     void ReadNewCube(int marker, const std::string& name) {
+        // A grid beyond the memory, or beyond the rest of the file at three values a line, is
+        // refused before it is made.
+        std::string message;
+        if (!GridSizeFits(counts[0], counts[1], counts[2], message)) throw EQuorvantaError(message);
+        const double points = double(counts[0]) * double(counts[1]) * double(counts[2]);
+        if (points > 3.0 * double(list.Count() - marker))
+            Fail("The grid of " + std::to_string(counts[0]) + " x " + std::to_string(counts[1]) + " x " +
+                     std::to_string(counts[2]) + " points holds more values than the lines after it",
+                 marker);
         TJobData& job = *data.NewJob();
         auto g = std::make_unique<TSurfGeometry>(&job);
         g->SetCubeCoords(origin[0], origin[1], origin[2], steps[0], steps[1], steps[2], counts[0], counts[1], counts[2]);

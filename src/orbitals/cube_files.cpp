@@ -390,6 +390,15 @@ void AddCubesFromList(TResultData& data, const TParserList& list, int begline, i
         std::string message;
         if (!GridSizeFits(std::int64_t(h.counts[0]) * std::int64_t(entries.size()), h.counts[1], h.counts[2], message))
             Fail(message.substr(0, message.size() - 1), h.countline + 1);
+        // Each value takes a character and a separator at least: a grid the rest of the file
+        // cannot hold is refused before it is made.
+        const double values = double(h.counts[0]) * double(entries.size()) * double(h.counts[1]) * double(h.counts[2]);
+        const std::int64_t chars = list.CharsFromTo(h.firstvalue, lastline);
+        if (values > double(chars / 2 + 1))
+            Fail("The grid of " + std::to_string(h.counts[0]) + " x " + std::to_string(h.counts[1]) + " x " +
+                     std::to_string(h.counts[2]) + " points holds more values than the " + std::to_string(chars) +
+                     " characters after its header",
+                 h.countline + 1);
         const int orbcount = int(entries.size());
         if (orbcount > 0xFFFF) Fail("The cube file lists too many orbitals", h.countline + 4 + h.atomcount);
         for (int e = 0; e < orbcount; ++e) {

@@ -97,6 +97,10 @@ void TSurfGeometry::ReadFromGamPunchGrid(const TParserList& list, int begline, c
         const double cnt = std::round((mx[a] - mn[a]) / step[a]) + 1;
         counts[a] = cnt > 2e9 ? std::int64_t(2e9) : std::int64_t(cnt);
     }
+    // A regular grid lists each of its points on a row of its own.
+    if (double(counts[0]) * double(counts[1]) * double(counts[2]) > double(n))
+        throw EQuorvantaError("The GAMESS grid is no regular grid: its " + std::to_string(n) + " rows from line " +
+                              std::to_string(first + 1) + " span more points than they list.");
     std::string message;
     if (!GridSizeFits(counts[0], counts[1], counts[2], message))
         throw EQuorvantaError("The GAMESS grid is no regular grid that fits in memory: " + message);

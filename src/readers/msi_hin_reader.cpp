@@ -1,5 +1,7 @@
 #include "readers/msi_hin_reader.h"
 
+#include <unordered_map>
+
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
@@ -56,8 +58,8 @@ bool BondObject(const std::vector<std::string>& lines, size_t k, int& obj) {
 
 std::unique_ptr<TMolData> MsiStringsToMolData(const std::vector<std::string>& lines, std::vector<int>* damaged) {
     using namespace msihin;
-    // Object numbers to atom indices; -1 for an object that is no atom read.
-    std::vector<int> map(10000, -1);
+    // Object numbers to atom indices: a map, as a number may be as large as the file writes it.
+    std::unordered_map<int, int> map;
     std::vector<int> elements;
     std::vector<TVect> coords;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -69,8 +71,7 @@ std::unique_ptr<TMolData> MsiStringsToMolData(const std::vector<std::string>& li
             NoteLine(damaged, static_cast<size_t>(bad));
             continue;
         }
-        if (static_cast<size_t>(objnum) >= map.size()) map.resize(static_cast<size_t>(objnum) * 2 + 1, -1);
-        map[static_cast<size_t>(objnum)] = static_cast<int>(elements.size());
+        map[objnum] = static_cast<int>(elements.size());
         elements.push_back(el >= 0 && el <= 105 ? el : 0);
         coords.push_back(p);
     }
@@ -87,9 +88,9 @@ std::unique_ptr<TMolData> MsiStringsToMolData(const std::vector<std::string>& li
             NoteLine(damaged, i + 2);
             continue;
         }
-        if (o1 < 0 || o2 < 0 || static_cast<size_t>(o1) >= map.size() || static_cast<size_t>(o2) >= map.size()) continue;
-        const int a1 = map[static_cast<size_t>(o1)], a2 = map[static_cast<size_t>(o2)];
-        if (a1 >= 0 && a2 >= 0 && a1 != a2) mol->AddBondCheck(btSingle, a1, a2, true);
+        const auto i1 = map.find(o1), i2 = map.find(o2);
+        if (i1 == map.end() || i2 == map.end()) continue;
+        if (i1->second != i2->second) mol->AddBondCheck(btSingle, i1->second, i2->second, true);
     }
     return mol;
 }

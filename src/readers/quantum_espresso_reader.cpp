@@ -1,5 +1,6 @@
 #include "readers/quantum_espresso_reader.h"
 
+#include <map>
 #include <string>
 
 #include "foundation/text_numbers.h"
@@ -44,10 +45,76 @@ int FindCellBlock(const TParserList& list, int b, int e) {
     return -1;
 }
 
+// The element of a word that begins with one: "Fe.pbe-spn.UPF", "Fe_up", "O1", "Fe( 1.00)".
+// Its leading letters when they are a symbol, else their first two or first one; 0 for none.
+int ElementOfLeadingLetters(std::string_view word) {
+    size_t n = 0;
+    while (n < word.size() && ((word[n] >= 'A' && word[n] <= 'Z') || (word[n] >= 'a' && word[n] <= 'z'))) ++n;
+    for (size_t len : {n, std::min<size_t>(n, 2), std::min<size_t>(n, 1)}) {
+        if (len == 0) continue;
+        const int z = AtomTypeNumSafe(std::string(word.substr(0, len)));
+        if (z > 0) return z;
+    }
+    return 0;
+}
+
+// The elements of the species labels: the pseudopotential column of the "atomic species"
+// table, else an echoed ATOMIC_SPECIES card whose file names the element.
+std::map<std::string, int> SpeciesElements(const TParserList& list) {
+    std::map<std::string, int> els;
+    const int count = list.Count();
+    const int t = list.FindCopyFromTo("atomic species   valence    mass     pseudopotential", 6, 0, count - 1);
+    for (int l = t + 1; t >= 0 && l < count; ++l) {
+        const auto w = SeekStrings(list.LineView(l));
+        if (w.size() < 4) break;
+        const int z = ElementOfLeadingLetters(w[3]);
+        if (z > 0) els.emplace(w[0], z);
+    }
+    const int card = list.FindCopyFromTo("ATOMIC_SPECIES", 1, 0, count - 1);
+    for (int l = card + 1; card >= 0 && l < count; ++l) {
+        const auto w = SeekStrings(list.LineView(l));
+        double mass = 0;
+        if (w.size() < 3 || !TryStrToFloatStd(w[1], mass)) break;
+        const int z = ElementOfLeadingLetters(w[2]);
+        if (z > 0) els.emplace(w[0], z);
+    }
+    return els;
+}
+
+// A species label's element: an element symbol, the element its species names, else the
+// label's leading letters ("Fe1", "Fe_up").
+int ElementOfSpecies(const std::string& label, const std::map<std::string, int>& species) {
+    const int exact = SafeGetAtomCharge(label);
+    if (exact != 0) return exact;
+    const auto it = species.find(label);
+    return it != species.end() ? it->second : ElementOfLeadingLetters(label);
+}
+
+// Every "ATOMIC_POSITIONS" block from line `from` on.
+TIntArray PositionBlocksAfter(const TParserList& list, int from) {
+    TIntArray blocks;
+    for (int l = FindPositionsBlock(list, from, list.Count() - 1); l >= 0; l = FindPositionsBlock(list, l + 1, list.Count() - 1))
+        blocks.Add(l);
+    return blocks;
+}
+
+// The atoms of a block's labels, for an output that prints no table of its atoms.
+void ReadBlockSpecies(TJobData& job, const TParserList& list, int block, const std::map<std::string, int>& species) {
+    for (int l = block + 1; l < list.Count(); ++l) {
+        const auto w = SeekStrings(list.LineView(l));
+        double x = 0;
+        if (w.size() < 4 || !TryStrToFloatStd(w[1], x)) break;
+        job.fatoms.Add(ElementOfSpecies(w[0], species));
+    }
+}
+
 struct TQEReader {
     TJobData& job;
     const TParserList& list;
     double alat = 0;
+    // The rows of the last lattice read: the cell in force for a block that prints none.
+    TCrystalData cell;
+    int cellbeg = -1, celllast = -1;
 
     // Three consecutive rows with a point at col from first; the line after must not.
     bool ThreeRows(int first, int col) const {
@@ -55,6 +122,12 @@ struct TQEReader {
         for (int i = 0; i < 3; ++i)
             if (!PointAt(list.LineView(first + i), col)) return false;
         return !PointAt(list.LineView(first + 3), col);
+    }
+
+    void KeepCell(const TStepGeometry& g, int rows) {
+        cell.Assign(*g.FCrystalData);
+        cellbeg = rows;
+        celllast = rows + 2;
     }
 
     void ReadGeom(TStepGeometry& g, int b, int e) {
@@ -78,6 +151,7 @@ struct TQEReader {
                 job.FQuantumEsCellParamslast = r + 2;
             }
             lattice = true;
+            KeepCell(g, r);
         } else {
             const int cp = FindCellBlock(list, b, e);
             if (cp >= 0) {
@@ -108,7 +182,14 @@ struct TQEReader {
                 g.FHasCrystalData = true;
                 g.FCrystalData->UpdateABCParamsByLatticeVectors();
                 lattice = true;
+                KeepCell(g, r);
             }
+        }
+        // A block without a cell of its own is in the cell last printed.
+        const bool inherited = !lattice && cellbeg >= 0;
+        if (inherited) {
+            g.FCrystalData->Assign(cell);
+            lattice = true;
         }
 
         const int pos = list.FindCopyFromTo("atom                  positions (", 18, b, e);
@@ -184,6 +265,7 @@ struct TQEReader {
                 g.SetUsualGradient();
             }
         }
+        if (inherited) g.AddSourceLineStrip(list, cellbeg, celllast);
         if (!lattice) g.FHasCrystalData = false;
     }
 };
@@ -198,18 +280,19 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
         job.FNothingReadReason = "The Quantum ESPRESSO output gives no lattice parameter.";
         return;
     }
-    TQEReader r{job, list, Num(Cols(list.LineView(al), 33, 45)) * QEBohrToAngs};
+    TQEReader r{job, list, Num(Cols(list.LineView(al), 33, 45)) * QEBohrToAngs, {}, -1, -1};
     job.AddSourceLine(list, al);
 
     int marker = -1;
-    const int run = list.FindCopiesFromTo({{"Geometry Optimization", 11},
-                                           {"Damped Dynamics Calculation", 6},
-                                           {"Molecular Dynamics Calculation", 6},
-                                           {"Wentzcovitch Damped Cell Dynamics Minimization", 6},
-                                           {"Parrinello-Rahman Damped Cell Dynamics Minimization", 6}},
-                                          0, count - 1, marker);
-    job.ftype = run >= 0 ? jtopt : jtsingle;
+    const int markerline = list.FindCopiesFromTo({{"Geometry Optimization", 11},
+                                                   {"Damped Dynamics Calculation", 6},
+                                                   {"Molecular Dynamics Calculation", 6},
+                                                   {"Wentzcovitch Damped Cell Dynamics Minimization", 6},
+                                                   {"Parrinello-Rahman Damped Cell Dynamics Minimization", 6}},
+                                                  0, count - 1, marker);
+    job.ftype = markerline >= 0 ? jtopt : jtsingle;
 
+    const std::map<std::string, int> species = SpeciesElements(list);
     const int at = list.FindCopyFromTo("atom                  positions (", 18, 0, count - 1);
     if (at >= 0) {
         int first = -1;
@@ -220,8 +303,19 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
             }
         for (int l = first; first >= 0 && l < count && PointAt(list.LineView(l), 43); ++l) {
             const auto w = SeekStrings(list.LineView(l));
-            job.fatoms.Add(w.size() >= 2 ? SafeGetAtomCharge(w[1]) : 0);
+            job.fatoms.Add(w.size() >= 2 ? ElementOfSpecies(w[1], species) : 0);
         }
+    }
+    // The blocks printed after the start: one per ionic step of a run (and the final block).
+    const TIntArray blocks = PositionBlocksAfter(list, std::max(at, al));
+    if (job.fatoms.fcount == 0 && blocks.fcount > 0) ReadBlockSpecies(job, list, blocks.GetItem(0), species);
+    // A run without a marker of its own (FIRE) prints its blocks all the same: more than one,
+    // or its final block.
+    int run = markerline;
+    const bool finalblock = list.FindCopyFromTo("Begin final coordinates", 1, 0, count - 1) >= 0;
+    if (run < 0 && (blocks.fcount > 1 || (blocks.fcount == 1 && finalblock))) {
+        run = blocks.GetItem(0) - 1;
+        job.ftype = jtopt;
     }
 
     if (run < 0) {
@@ -231,13 +325,20 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
         r.ReadGeom(sg, 0, run);
         sg.Name = sg.Tag == 1 ? "Starting geometry (alat units)" : "Starting geometry";
         int endmark = -1;
-        int runend = list.FindCopiesFromTo(
-            {{"Geometry Optimization", 18}, {"End of damped dynamics", 6}, {"convergence achieved", 6}}, run, count - 1,
-            endmark);
+        int runend = list.FindCopiesFromTo({{"Geometry Optimization", 18},
+                                            {"End of damped dynamics", 6},
+                                            {"convergence achieved", 6},
+                                            {"Begin final coordinates", 1}},
+                                           run, count - 1, endmark);
         if (runend < 0) runend = count - 1;
         static constexpr TColumnMarker stepmarks[3] = {{"number of bfgs steps    =", 6}, {"iteration =", 28}, {"it =", 26}};
         TIntArray nums;
-        const TIntArray steps = list.FindAllCopiesFromTo(TMarkerSet(stepmarks), run, runend, nums);
+        TIntArray steps = list.FindAllCopiesFromTo(TMarkerSet(stepmarks), run, runend, nums);
+        // Without step lines each printed block opens a step.
+        if (steps.fcount == 0)
+            for (int i = 0; i < blocks.fcount; ++i)
+                if (blocks.GetItem(i) > run && blocks.GetItem(i) < runend) steps.Add(blocks.GetItem(i));
+        int laststep = -1;
         for (int i = 0; i < steps.fcount; ++i) {
             PollReadingStop();
             const int b = steps.GetItem(i), e = i + 1 < steps.fcount ? steps.GetItem(i + 1) : runend;
@@ -246,11 +347,19 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
             if (st->fcount == 0) {
                 job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
                 --job.fGeometriesCount;
+            } else {
+                laststep = i;
             }
         }
         TMainGeometry& mg = *job.fMainGeometry;
         r.ReadGeom(mg, runend, count - 1);
         mg.Name = mg.Tag == 1 ? "Optimized geometry (alat units)" : "Optimized geometry";
+        // A run that prints no final structure (dynamics, a run cut short) ends in its last step.
+        if (mg.fcount == 0 && laststep >= 0) {
+            const int b = steps.GetItem(laststep);
+            r.ReadGeom(mg, b, laststep + 1 < steps.fcount ? steps.GetItem(laststep + 1) : runend);
+            mg.Name = "Last step";
+        }
         if (job.FHasQuantumEsCellParams && sg.FHasCrystalData) {
             auto copycell = [&](TStepGeometry& g) {
                 if (g.FHasCrystalData) return;

@@ -5,10 +5,22 @@
 #include <string_view>
 #include <vector>
 
-// The elements, each repeated by its count; false when the count line holds fewer
-// numbers than the symbol line (or a count that is no integer): no atoms are built then.
-// Raises "Invalid atom name (...)." for an unknown symbol.
-bool VaspAtomsList(std::string_view symbols, std::string_view counts, std::vector<int>& atoms);
+#include <string>
+
+enum class TVaspAtomsList { Built, CountsMismatch, BeyondFile };
+
+// The elements, each repeated by its count. CountsMismatch when the count line holds fewer
+// numbers than the symbol line (or a count that is no integer), BeyondFile when the counts
+// add up to more than `room`, the atoms the rest of the file can hold: no atoms are built
+// then. Raises "Invalid atom name (...)." for an unknown symbol.
+TVaspAtomsList VaspAtomsList(std::string_view symbols, std::string_view counts, long long room, std::vector<int>& atoms);
+
+// What a reader says when the counts of line `countsline` (0-based) add up to more atoms
+// than the lines after it hold.
+std::string VaspCountsBeyondFileMessage(int countsline, long long room);
+
+// The element of a pseudopotential's name ("Fe_pv", "Xe", "O_h"); -1 when it names none.
+int VaspPotcarElement(std::string_view name);
 
 // What a reader says when the counts do not match the symbols.
 extern const char* const VaspCountsMismatchMessage;

@@ -1,5 +1,7 @@
 #include "readers/vasp_movie_reader.h"
 
+#include <algorithm>
+
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
@@ -26,10 +28,14 @@ void ReadFromVaspMovieList(TResultData& data, const TParserList& list, int, int)
     std::string_view first = list.GetLine(0);
     std::vector<int> atoms;
     const std::string_view symbols = first.size() > 34 ? first.substr(34) : std::string_view();
-    if (!VaspAtomsList(symbols, list.GetLine(1), atoms)) {
+    const long long room = std::max(0, list.Count() - 2);
+    switch (VaspAtomsList(symbols, list.GetLine(1), room, atoms)) {
+    case TVaspAtomsList::Built: break;
+    case TVaspAtomsList::CountsMismatch:
         // No symbols at all: no movie file, nothing to say beyond "no structure".
         if (StringFilled(symbols)) data.FLoadMessage = VaspCountsMismatchMessage;
         return;
+    case TVaspAtomsList::BeyondFile: data.FLoadMessage = VaspCountsBeyondFileMessage(1, room); return;
     }
     const int n = static_cast<int>(atoms.size());
     if (n == 0) return;

@@ -1,6 +1,7 @@
 #include "readers/vasp_poscar_reader.h"
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "foundation/text_numbers.h"
@@ -9,6 +10,8 @@
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
+#include "results/result_data.h"
+#include "readers/vasp_element_counts.h"
 #include "results/file_kind_head.h"
 
 namespace vaspcarread {
@@ -59,7 +62,50 @@ double TripleProduct(const TVect& a, const TVect& b, const TVect& c) {
     return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
 }
 
+// The elements a title lists, one word each: a symbol as written ("Mn"), or one with its
+// count ("Mn12"). Other words ("Cubic", "BN", "1") name none.
+std::vector<int> TitleElements(std::string_view title) {
+    std::vector<int> els;
+    for (const std::string& w : SeekStrings(title)) {
+        size_t n = w.size();
+        while (n > 0 && w[n - 1] >= '0' && w[n - 1] <= '9') --n;
+        const std::string sym = w.substr(0, n);
+        const bool written = (n == 1 || n == 2) && sym[0] >= 'A' && sym[0] <= 'Z' && (n == 1 || (sym[1] >= 'a' && sym[1] <= 'z'));
+        const int z = written ? AtomTypeNumSafe(sym) : -1;
+        if (z > 0) els.push_back(z);
+    }
+    return els;
+}
+
+// The elements of the POTCAR beside the file: one "TITEL = PAW_PBE Fe_pv 06Sep2000" line a species.
+std::vector<int> PotcarElements(const TJobData& job) {
+    std::vector<int> els;
+    if (job.FParentData == nullptr || job.FParentData->fFileName.empty()) return els;
+    const std::filesystem::path potcar = std::filesystem::path(job.FParentData->fFileName).parent_path() / "POTCAR";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(potcar, ec)) return els;
+    TParserList pot;
+    try {
+        pot.LoadFromFile(potcar.string());
+    } catch (const std::exception&) {
+        return els;
+    }
+    for (int l = 0; l < pot.Count(); ++l) {
+        const std::string_view t = CuttenStringView(pot.LineView(l));
+        if (!t.starts_with("TITEL")) continue;
+        const auto w = SeekStrings(t.substr(t.find('=') == std::string_view::npos ? t.size() : t.find('=') + 1));
+        const int z = w.size() >= 2 ? VaspPotcarElement(w[1]) : -1;
+        if (z <= 0) return {};
+        els.push_back(z);
+    }
+    return els;
+}
+
 } // namespace vaspcarread
+
+const char* const UnnamedElementsNote =
+    "The file names no elements, so its atoms are shown as dummy atoms (X). A POTCAR beside the file, or the "
+    "symbols on its first line in the order of the counts (as \"B N\"), name them.";
 
 std::string CroppedString(std::string_view text) {
     const size_t p = text.find('#');
@@ -109,13 +155,12 @@ void ReadFromVaspCarList(TJobData& job, const TParserList& list, int /*begline*/
         return;
     }
     if (countsline == 5) {
-        // VASP 4: the elements are named in the title; words that are no element are passed over.
-        for (const std::string& w : SeekStrings(list.LineView(0))) {
-            try {
-                const int z = GetAtomCharge(w); // "Mn12" is manganese
-                if (z > 0) species.push_back(z);
-            } catch (const std::exception&) {
-            }
+        // VASP 4: the title may list the elements, else the POTCAR beside the file names them.
+        species = TitleElements(list.LineView(0));
+        if (species.size() != counts.size()) species = PotcarElements(job);
+        if (species.size() != counts.size()) {
+            species.clear();
+            job.FReadNote = UnnamedElementsNote;
         }
     }
     const int first = FirstPositionLine(list, countsline);

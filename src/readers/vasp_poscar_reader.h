@@ -10,6 +10,9 @@ class TParserList;
 
 void ReadFromVaspCarList(TJobData& job, const TParserList& list, int begline, int lastline);
 
+// What the job says when the file names no elements of its atoms.
+extern const char* const UnnamedElementsNote;
+
 // The text before the first "#".
 std::string CroppedString(std::string_view text);
 

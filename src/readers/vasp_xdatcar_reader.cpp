@@ -1,5 +1,7 @@
 #include "readers/vasp_xdatcar_reader.h"
 
+#include <algorithm>
+
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
@@ -19,9 +21,11 @@ void AddVaspXDatCarMultXYZFromList(TResultData& data, const TParserList& list, i
     const TVect a = VaspVectorOfWords(list.GetLine(cell)), b = VaspVectorOfWords(list.GetLine(cell + 1)),
                 c = VaspVectorOfWords(list.GetLine(cell + 2));
     std::vector<int> atoms;
-    if (!VaspAtomsList(list.GetLine(cell + 3), list.GetLine(cell + 4), atoms)) {
-        data.FLoadMessage = VaspCountsMismatchMessage;
-        return;
+    const long long room = std::max(0, count - (cell + 5));
+    switch (VaspAtomsList(list.GetLine(cell + 3), list.GetLine(cell + 4), room, atoms)) {
+    case TVaspAtomsList::Built: break;
+    case TVaspAtomsList::CountsMismatch: data.FLoadMessage = VaspCountsMismatchMessage; return;
+    case TVaspAtomsList::BeyondFile: data.FLoadMessage = VaspCountsBeyondFileMessage(cell + 4, room); return;
     }
     const int n = static_cast<int>(atoms.size());
     int from = 0, conf = 0;

@@ -1,11 +1,13 @@
 #include "readers/vasp_xml_reader.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
 #include "readers/reader_text.h"
+#include "readers/vasp_element_counts.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/file_kind_head.h"
@@ -50,6 +52,34 @@ void ReadGeom(TJobData& job, TStepGeometry& g, int first, int last, const TParse
     g.FHasCrystalData = true;
 }
 
+// The texts of the <c> cells of a row.
+std::vector<std::string> RowCells(std::string_view row) {
+    std::vector<std::string> cells;
+    for (size_t p = row.find("<c>"); p != std::string_view::npos; p = row.find("<c>", p)) {
+        p += 3;
+        const size_t e = row.find("</c>", p);
+        if (e == std::string_view::npos) break;
+        cells.push_back(CuttenString(std::string(row.substr(p, e - p))));
+    }
+    return cells;
+}
+
+// The element of each atom type from its pseudopotential ("PAW_PBE Xe 07Sep2000"), in the
+// order of the "atomtypes" array; -1 for a type whose pseudopotential names none.
+std::vector<int> AtomTypeElements(const TParserList& list) {
+    std::vector<int> els;
+    const int types = Find(list, "\"atomtypes\"", 0, list.Count() - 1);
+    if (types < 0) return els;
+    const int end = Find(list, "</array", types, list.Count() - 1);
+    for (int l = types + 1; l < end; ++l) {
+        const auto cells = RowCells(list.LineView(l));
+        if (cells.size() < 5) continue;
+        const auto w = SeekStrings(cells[4]);
+        els.push_back(w.size() >= 2 ? VaspPotcarElement(w[1]) : -1);
+    }
+    return els;
+}
+
 } // namespace vaspxmlread
 
 void ReadFromVaspXMLList(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
@@ -63,12 +93,18 @@ void ReadFromVaspXMLList(TJobData& job, const TParserList& list, int /*begline*/
         job.FNothingReadReason = "The XML file has no atoms array.";
         return;
     }
+    const std::vector<int> typeelements = AtomTypeElements(list);
     for (int l = set + 1; l < setend; ++l) {
         std::string t(list.LineView(l));
         for (char& c : t)
             if (c == '<' || c == '>') c = ' ';
         const auto w = SeekStrings(t);
-        const int z = w.size() >= 3 ? AtomTypeNumSafe(w[2]) : -1;
+        int z = w.size() >= 3 ? AtomTypeNumSafe(w[2]) : -1;
+        // A symbol cut short ("X" for xenon): the pseudopotential of the atom's type names it.
+        int type = 0;
+        if (z <= 0 && w.size() >= 6 && TryStrToIntStd(w[5], type) && type >= 1 &&
+            type <= static_cast<int>(typeelements.size()))
+            z = typeelements[static_cast<size_t>(type - 1)];
         // A species that is no element symbol becomes the dummy atom.
         job.fatoms.Add(job.ElementOrDummy(z < 0 ? 0 : z));
         job.AddSourceLine(list, l);

@@ -55,6 +55,7 @@ void TJobData::Clear() {
     FSignificantReadError = false;
     FDamagedLineNote.clear();
     FDamagedLinesCount = 0;
+    FReadNote.clear();
     fdescription.Clear();
     fname.clear();
     if (fStartGeometry) fStartGeometry->Clear();

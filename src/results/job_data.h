@@ -160,6 +160,9 @@ public:
     // results/damaged_lines.h); it becomes the load message.
     std::string FDamagedLineNote;
     int FDamagedLinesCount = 0;
+    // What the user should know of atoms that were read (elements the file does not name);
+    // it becomes the load message when no line was damaged.
+    std::string FReadNote;
     bool fCorrect = false;
     int fjobnum = 0;
     tjobtype ftype = jtsingle;

@@ -16,6 +16,9 @@ std::string DamagedJobsMessage(const TResultData& data, int firstjob) {
         if (damaged++ == 0) first = DamagedLinesMessage(job);
     }
     if (damaged > 1) first += " " + std::to_string(damaged) + " structures have damaged lines.";
+    if (damaged > 0) return first;
+    for (int i = std::max(firstjob, 0); i < data.fjobscount; ++i)
+        if (!data.Job(i)->FReadNote.empty()) return data.Job(i)->FReadNote;
     return first;
 }
 

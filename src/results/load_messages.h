@@ -7,7 +7,7 @@ class TParserList;
 class TResultData;
 
 // The first damaged line of the jobs from firstjob on, and how many structures have
-// some when more than one; empty without any.
+// some when more than one; without any, the first note of a job on what it read; else empty.
 std::string DamagedJobsMessage(const TResultData& data, int firstjob);
 
 // Why the jobs from firstjob on show nothing when none holds an atom, a mesh or a grid:

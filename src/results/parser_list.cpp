@@ -276,6 +276,12 @@ void TParserList::VerifySearchBordersUD(int& begline, int& lastline) const {
 
 // ---- One marker at a column
 
+std::int64_t TParserList::CharsFromTo(int begline, int lastline) const {
+    std::int64_t n = 0;
+    for (int l = std::max(begline, 0); l <= lastline && l < Count(); ++l) n += std::int64_t(LineView(l).size()) + 1;
+    return n;
+}
+
 int TParserList::FindCopyFromTo(std::string_view S, int firstchar, int begline,
                                 int lastline) const {
     VerifySearchBorders(begline, lastline);

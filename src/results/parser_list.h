@@ -28,6 +28,9 @@ public:
 
     // The line as a view (empty out of range).
     std::string_view LineView(int index) const { return GetLine(index); }
+    // The characters of lines begline..lastline (clamped), a line break counted as one: the
+    // most a count claimed by a header can be checked against before anything is allocated.
+    std::int64_t CharsFromTo(int begline, int lastline) const;
 
     // ---- One marker at a column
     // First line holding S at column firstchar; clamped; forward.

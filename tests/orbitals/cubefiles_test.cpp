@@ -253,11 +253,15 @@ TEST(CubeFiles, BadFilesAddNoJobAndNameTheLine) {
     huge[3] = "99999    0.500000    0.000000    0.000000";
     huge[4] = "99999    0.000000    0.500000    0.000000";
     huge[5] = "99999    0.000000    0.000000    0.500000";
+    // 400 x 400 x 400 points fit in memory but not in the few characters after the header.
+    auto beyond = huge;
+    for (int a = 3; a <= 5; ++a) beyond[size_t(a)].replace(0, 5, "  400");
     const TCase cases[] = {
         {negative, "negative number of points (line 5)"},
         {badatom, "'0.0x0000' is not a valid floating point value (line 8)"},
         {shortatom, "fewer than five fields (line 7)"},
         {huge, "more than the memory available"},
+        {beyond, "points holds more values than the"},
     };
     for (const TCase& c : cases) {
         TParserList l;

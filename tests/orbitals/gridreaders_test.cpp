@@ -187,6 +187,15 @@ TEST(Tape41, OrbitalNamesTape21AndErrors) {
     g.AddFromList(gl, jftt41cube, 0, gl.Count() - 1);
     EXPECT_EQ(g.fjobscount, 0);
     EXPECT_NE(g.FLoadMessage.find("more than the memory available"), std::string::npos) << g.FLoadMessage;
+    // A grid that fits in memory but not in the lines of the file is refused before it is made.
+    TDump beyond = Tape41();
+    for (size_t i = 0; i + 2 < beyond.lines.size(); ++i)
+        if (beyond.lines[i].rfind("nr of points", 0) == 0) beyond.lines[i + 2] = "       400";
+    TParserList bel = beyond.List();
+    TResultData be;
+    be.AddFromList(bel, jftt41cube, 0, bel.Count() - 1);
+    EXPECT_EQ(be.fjobscount, 0);
+    EXPECT_NE(be.FLoadMessage.find("holds more values than the lines after it"), std::string::npos) << be.FLoadMessage;
 }
 
 TEST(GamessGrid, RegularGridsAndRefusedOnes) {
@@ -232,6 +241,21 @@ TEST(GamessGrid, RegularGridsAndRefusedOnes) {
         fit.Add(line);
     }
     ReadGamessGridIntoJob(job, fit, 0, 1);
+    EXPECT_EQ(job.fGeometriesCount, 1);
+    EXPECT_TRUE(job.FNonSignificantReadError);
+    // Three rows spanning 101 x 101 x 101 points fit in memory but list far fewer: refused too.
+    TParserList sparse;
+    sparse.Add(" NUMBER OF POINTS SELECTED FOR FITTING =   3");
+    for (double c : {0.0, 0.01, 1.0}) {
+        char b[128];
+        std::snprintf(b, sizeof b, "%7d %10.5f %10.5f %10.5f", 1, c, c, c);
+        std::string line = b;
+        line.resize(76, ' ');
+        line += "  0.1234567";
+        sparse.Add(line);
+    }
+    job.FNonSignificantReadError = false;
+    ReadGamessGridIntoJob(job, sparse, 0, 1);
     EXPECT_EQ(job.fGeometriesCount, 1);
     EXPECT_TRUE(job.FNonSignificantReadError);
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "struct_files_test_helpers.h"
+#include "foundation/safe_save.h"
 #include "readers/neb_crd_reader.h"
+#include "readers/vasp_poscar_reader.h"
 #include "readers/vasp_outcar_reader.h"
 
 namespace periodictest {
@@ -73,6 +76,53 @@ TEST(PoscarReader, RealFilesOfBothLayoutsAndTheVaspName) {
     ASSERT_EQ(v->fjobscount, 1);
     EXPECT_EQ(v->fType, jftVaspCar);
     EXPECT_EQ(v->Job(0)->fatoms.fcount, 84);
+}
+
+// A VASP 4 POSCAR names its elements on the title line, one word for each count, or in the
+// POTCAR beside it; otherwise its atoms are dummies and the load message says where to name them.
+TEST(PoscarReader, ElementsOfAVasp4File) {
+    struct TCase {
+        const char* title;
+        std::vector<int> elements;
+    };
+    const TCase cases[] = {
+        {"Na Cl", {11, 17}},
+        {"# Mn12 O12 rocksalt", {25, 8}},
+        {"Cubic BN", {0, 0}},
+        {"structure 1 of 3", {0, 0}},  // numbers name no element
+        {"Na", {0, 0}},                // fewer names than counts
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> l = Poscar("1.0", false, "Direct", {"0 0 0", "0.5 0.5 0.5"});
+        l[0] = c.title;
+        const auto d = structtest::ReadLines(l, jftVaspCar);
+        ASSERT_EQ(d->fjobscount, 1) << c.title;
+        const TIntArray& a = d->Job(0)->fatoms;
+        ASSERT_EQ(a.fcount, 2) << c.title;
+        EXPECT_EQ(a.GetItem(0), c.elements[0]) << c.title;
+        EXPECT_EQ(a.GetItem(1), c.elements[1]) << c.title;
+        EXPECT_EQ(d->FLoadMessage, c.elements[0] == 0 ? UnnamedElementsNote : "") << c.title;
+    }
+
+    // The POTCAR beside the file names the species.
+    const auto dir = qvtest::TempDir("poscarpotcar");
+    std::vector<std::string> l = Poscar("1.0", false, "Direct", {"0 0 0", "0.5 0.5 0.5"});
+    l[0] = "Cubic BN";
+    std::string text;
+    for (const auto& s : l) text += s + "\n";
+    SafeSaveBytes((dir / "POSCAR").string(), text);
+    SafeSaveBytes((dir / "POTCAR").string(), "  PAW_PBE B 06Sep2000\n   TITEL  = PAW_PBE B 06Sep2000\n"
+                                              "  PAW_PBE N_h 07Sep2000\n   TITEL  = PAW_PBE N_h 07Sep2000\n");
+    TResultData d;
+    d.ReadFromFile((dir / "POSCAR").string(), jftVaspCar);
+    ASSERT_EQ(d.fjobscount, 1);
+    EXPECT_EQ(d.Job(0)->fatoms.GetItem(0), 5);
+    EXPECT_EQ(d.Job(0)->fatoms.GetItem(1), 7);
+    EXPECT_EQ(d.FLoadMessage, "");
+
+    QV_REQUIRE_TESTDATA("vasp-poscar/chemfiles__BN.selective.dynamics.poscar");
+    const auto bn = structtest::ReadPath(qvtest::TestDataFile("vasp-poscar/chemfiles__BN.selective.dynamics.poscar").string());
+    EXPECT_EQ(bn->FLoadMessage, UnnamedElementsNote);
 }
 
 std::vector<std::string> Outcar(bool withmodes) {
@@ -181,6 +231,8 @@ TEST(VasprunReader, InitialStepsAndFinal) {
     EXPECT_EQ(j.fMainGeometry->Name, "finalpos");
     EXPECT_EQ(j.fGeometriesCount, 3);
     EXPECT_EQ(j.fatoms.fcount, 120);
+    // "X" of the atoms array is xenon by the pseudopotential of its type ("PAW_PBE Xe 07Sep2000").
+    EXPECT_EQ(j.fatoms.GetItem(16), 54);
     EXPECT_TRUE(j.fMainGeometry->FHasCrystalData);
     EXPECT_TRUE(j.fMainGeometry->FCrystalData->fhasabc);
 }
@@ -300,6 +352,210 @@ TEST(QuantumEspressoReader, CellAndPositionUnits) {
     const auto d2 = structtest::ReadLines(l2, jftQuantumEspresso);
     ASSERT_EQ(d2->fjobscount, 1);
     EXPECT_NEAR(d2->Job(0)->fMainGeometry->GetVect(1).x, 0.14 * 5.29177249, 1e-12);
+}
+
+// A row of the table of atoms: the label ends before column 26, the point stands at column 43.
+std::string QEAtomRow(int n, const char* label, double x, double y, double z) {
+    char r[160];
+    std::snprintf(r, sizeof r, "%10d%14s tau(%4d) = (%12.7f%12.7f%12.7f  )", n, label, n, x, y, z);
+    return r;
+}
+
+// The head of a pw.x output: alat 10 bohr, a cubic cell, the species table and the atoms.
+std::vector<std::string> QEHead(const std::vector<std::string>& species, const std::vector<std::string>& atoms) {
+    std::vector<std::string> l = {
+        "     lattice parameter (alat)  =      10.0000  a.u.",
+        "     crystal axes: (cart. coord. in units of alat)",
+        "               a(1) = (   1.000000   0.000000   0.000000 )  ",
+        "               a(2) = (   0.000000   1.000000   0.000000 )  ",
+        "               a(3) = (   0.000000   0.000000   1.000000 )  ",
+        "",
+        "     atomic species   valence    mass     pseudopotential"};
+    l.insert(l.end(), species.begin(), species.end());
+    l.push_back("");
+    l.push_back("     site n.     atom                  positions (alat units)");
+    l.insert(l.end(), atoms.begin(), atoms.end());
+    l.push_back("");
+    return l;
+}
+
+std::vector<std::string> QEEnergy(const std::string& ry) {
+    return {"!    total energy              =     " + ry + " Ry", "     estimated scf accuracy    <       0.00000039 Ry",
+            ""};
+}
+
+void Append(std::vector<std::string>& l, const std::vector<std::string>& more) { l.insert(l.end(), more.begin(), more.end()); }
+
+// Saves every job as a .qvd and reads it back: the same atoms and coordinates.
+void ExpectQvdRoundTrip(const TResultData& data, const std::string& what) {
+    const std::string path = (qvtest::TempDir("qeqvd") / "roundtrip.qvd").string();
+    data.SaveAllToQvdFile(path, 816);
+    TResultData back;
+    back.ReadFromFile(path, jftQuorvantaData);
+    ASSERT_EQ(back.fjobscount, data.fjobscount) << what;
+    for (int j = 0; j < data.fjobscount; ++j) {
+        const TJobData &a = *data.Job(j), &b = *back.Job(j);
+        EXPECT_EQ(b.fatoms.fcount, a.fatoms.fcount) << what;
+        EXPECT_EQ(b.fMainGeometry->fcount, a.fMainGeometry->fcount) << what;
+        EXPECT_EQ(b.fStartGeometry->fcount, a.fStartGeometry->fcount) << what;
+        ASSERT_EQ(b.fGeometriesCount, a.fGeometriesCount) << what;
+        for (int i = 0; i < a.fGeometriesCount; ++i) EXPECT_EQ(b.Step(i)->fcount, a.Step(i)->fcount) << what;
+    }
+}
+
+TEST(QuantumEspressoReader, FinalBlockOfAZeroStepRelaxationInEachUnit) {
+    struct TCase {
+        const char* unit;
+        std::vector<std::string> rows;
+        double x; // Cartesian x of the second atom, in angstrom
+    };
+    const double bohr = 0.529177249;
+    const TCase cases[] = {
+        {"crystal", {"As1     0.0000000000   0.0000000000   0.0000000000", "Ga_up   0.2252493894   0.2789941497   0.2511121421"},
+         0.2252493894 * 10 * bohr},
+        {"alat", {"As1     0.0000000000   0.0000000000   0.0000000000", "Ga_up   0.2500000000   0.2500000000   0.2500000000"},
+         0.25 * 10 * bohr},
+        {"bohr", {"As1     0.0000000000   0.0000000000   0.0000000000", "Ga_up   2.5000000000   2.5000000000   2.5000000000"},
+         2.5 * bohr},
+        {"angstrom", {"As1     0.0000000000   0.0000000000   0.0000000000", "Ga_up   1.3000000000   1.3000000000   1.3000000000"},
+         1.3},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> l = QEHead({"        As1            5.00    74.92160     As( 1.00)",
+                                             "        Ga_up         13.00    69.72300     Ga( 1.00)"},
+                                            {QEAtomRow(1, "As1", 0, 0, 0), QEAtomRow(2, "Ga_up", 0.25, 0.25, 0.25)});
+        Append(l, QEEnergy("-20.00000000"));
+        Append(l, {"     BFGS Geometry Optimization", "", "     number of scf cycles    =   1",
+                   "     number of bfgs steps    =   0", "", "     energy   new            =     -20.0000000000 Ry", "",
+                   "     bfgs converged in   1 scf cycles and   0 bfgs steps", "",
+                   "     End of BFGS Geometry Optimization", "", "     Final energy   =     -20.0000000000 Ry",
+                   "Begin final coordinates", "", std::string("ATOMIC_POSITIONS (") + c.unit + ")"});
+        Append(l, c.rows);
+        Append(l, {"End final coordinates", "", "     JOB DONE."});
+        const auto d = structtest::ReadLines(l, jftQuantumEspresso);
+        ASSERT_EQ(d->fjobscount, 1) << c.unit;
+        const TJobData& j = *d->Job(0);
+        ASSERT_EQ(j.fatoms.fcount, 2) << c.unit;
+        EXPECT_EQ(j.fatoms.GetItem(0), 33) << c.unit; // the species table names arsenic
+        EXPECT_EQ(j.fatoms.GetItem(1), 31) << c.unit;
+        const TStepGeometry& m = *j.fMainGeometry;
+        ASSERT_EQ(m.fcount, 2) << c.unit;
+        EXPECT_NEAR(m.GetVect(1).x, c.x, 1e-9) << c.unit;
+        EXPECT_TRUE(m.FHasCrystalData) << c.unit;
+        EXPECT_NEAR(m.FCrystalData->flatticevects.vects[0].x, 10 * bohr, 1e-9) << c.unit;
+        ExpectQvdRoundTrip(*d, c.unit);
+    }
+}
+
+TEST(QuantumEspressoReader, ElementsOfSpeciesLabels) {
+    // The species table names the element; without it the label's leading letters do.
+    const std::vector<std::string> atoms = {QEAtomRow(1, "O1", 0, 0, 0), QEAtomRow(2, "Fe2", 0.2, 0.2, 0.2),
+                                            QEAtomRow(3, "Fe_up", 0.4, 0.2, 0.2), QEAtomRow(4, "X1", 0.6, 0.2, 0.2)};
+    std::vector<std::string> l =
+        QEHead({"        O1             6.00    16.00000     O ( 1.00)", "        X1             6.00    16.00000     S ( 1.00)"},
+               atoms);
+    Append(l, QEEnergy("-20.00000000"));
+    const auto d = structtest::ReadLines(l, jftQuantumEspresso);
+    ASSERT_EQ(d->fjobscount, 1);
+    const TIntArray& a = d->Job(0)->fatoms;
+    ASSERT_EQ(a.fcount, 4);
+    EXPECT_EQ(a.GetItem(0), 8);
+    EXPECT_EQ(a.GetItem(1), 26);
+    EXPECT_EQ(a.GetItem(2), 26);
+    EXPECT_EQ(a.GetItem(3), 16);
+
+    QV_REQUIRE_TESTDATA("quantum-espresso/qe__o2.relax.out");
+    const auto o2 = structtest::ReadPath(qvtest::TestDataFile("quantum-espresso/qe__o2.relax.out").string());
+    ASSERT_EQ(o2->fjobscount, 1);
+    ASSERT_EQ(o2->Job(0)->fatoms.fcount, 2);
+    EXPECT_EQ(o2->Job(0)->fatoms.GetItem(0), 8);
+    EXPECT_EQ(o2->Job(0)->fatoms.GetItem(1), 8);
+}
+
+// A run that prints its blocks without BFGS lines (FIRE), a dynamics run and a variable-cell
+// dynamics run: one step per printed block with that step's cell, and the last block as the end.
+TEST(QuantumEspressoReader, EveryPrintedBlockIsAStep) {
+    auto scf = [](const std::string& ry, double fx) {
+        char f[120];
+        std::snprintf(f, sizeof f, "     atom    2 type  1   force =    %11.8f    0.00000000    0.00000000", fx);
+        return std::vector<std::string>{"!    total energy              =     " + ry + " Ry", "", "",
+                                        "     Forces acting on atoms (cartesian axes, Ry/au):", "",
+                                        "     atom    1 type  1   force =     0.00000000    0.00000000    0.00000000",
+                                        f, ""};
+    };
+    auto block = [](double x, double side) {
+        std::vector<std::string> b;
+        if (side > 0) {
+            b.push_back("CELL_PARAMETERS (bohr)");
+            for (int i = 0; i < 3; ++i) {
+                char row[80];
+                std::snprintf(row, sizeof row, "%14.9f%14.9f%14.9f", i == 0 ? side : 0.0, i == 1 ? side : 0.0,
+                              i == 2 ? side : 0.0);
+                b.push_back(row);
+            }
+            b.push_back("");
+        }
+        char r[120];
+        std::snprintf(r, sizeof r, "H        %.10f   0.0000000000   0.0000000000", x);
+        Append(b, {"ATOMIC_POSITIONS (crystal)", "H        0.0000000000   0.0000000000   0.0000000000", r, ""});
+        return b;
+    };
+    const std::vector<std::string> head = QEHead({"        H              1.00     1.00800     H ( 1.00)"},
+                                                 {QEAtomRow(1, "H", 0, 0, 0), QEAtomRow(2, "H", 0.1, 0, 0)});
+    const double bohr = 0.529177249;
+
+    // FIRE: no marker of a run and no BFGS lines; "Begin final coordinates" closes it.
+    std::vector<std::string> fire = head;
+    Append(fire, scf("-2.00000000", -0.1));
+    Append(fire, block(0.09, 0));
+    Append(fire, scf("-2.10000000", -0.05));
+    Append(fire, block(0.08, 0));
+    Append(fire, scf("-2.20000000", -0.001));
+    Append(fire, {"Begin final coordinates"});
+    Append(fire, block(0.08, 0));
+    Append(fire, {"End final coordinates"});
+    const auto f = structtest::ReadLines(fire, jftQuantumEspresso);
+    ASSERT_EQ(f->fjobscount, 1);
+    const TJobData& fj = *f->Job(0);
+    EXPECT_EQ(fj.ftype, jtopt);
+    ASSERT_EQ(fj.fGeometriesCount, 2);
+    EXPECT_NEAR(fj.Step(0)->GetVect(1).x, 0.09 * 10 * bohr, 1e-9);
+    EXPECT_NEAR(fj.Step(1)->FEnergy, -1.1, 1e-9);
+    EXPECT_NEAR(fj.fMainGeometry->GetVect(1).x, 0.08 * 10 * bohr, 1e-9);
+    ExpectQvdRoundTrip(*f, "fire");
+
+    // Variable-cell dynamics: each step in its own cell; the run ends in its last step.
+    std::vector<std::string> vcmd = head;
+    Append(vcmd, scf("-2.00000000", -0.1));
+    Append(vcmd, {"     Wentzcovitch Damped Cell Dynamics Minimization", ""});
+    const double sides[] = {10.5, 11.0, 11.5};
+    for (int i = 0; i < 3; ++i) {
+        Append(vcmd, {"     Entering Dynamics;  it =     " + std::to_string(i + 1) + "   time =   0.00000 pico-seconds", ""});
+        Append(vcmd, block(0.1, sides[i]));
+        Append(vcmd, scf("-2.0" + std::to_string(i + 1) + "000000", -0.1));
+    }
+    const auto v = structtest::ReadLines(vcmd, jftQuantumEspresso);
+    ASSERT_EQ(v->fjobscount, 1);
+    const TJobData& vj = *v->Job(0);
+    ASSERT_EQ(vj.fGeometriesCount, 3);
+    for (int i = 0; i < 3; ++i) {
+        const double side = sides[i] * bohr;
+        EXPECT_NEAR(vj.Step(i)->FCrystalData->flatticevects.vects[0].x, side, 1e-9) << i;
+        EXPECT_NEAR(vj.Step(i)->GetVect(1).x, 0.1 * side, 1e-9) << i;
+    }
+    ASSERT_EQ(vj.fMainGeometry->fcount, 2);
+    EXPECT_NEAR(vj.fMainGeometry->GetVect(1).x, 0.1 * 11.5 * bohr, 1e-9);
+    ExpectQvdRoundTrip(*v, "vc-md");
+
+    QV_REQUIRE_TESTDATA("quantum-espresso/qe__pw_md--md.out");
+    const auto md = structtest::ReadPath(qvtest::TestDataFile("quantum-espresso/qe__pw_md--md.out").string());
+    ASSERT_EQ(md->fjobscount, 1);
+    const TJobData& mj = *md->Job(0);
+    ASSERT_EQ(mj.fGeometriesCount, 50);
+    ASSERT_EQ(mj.fMainGeometry->fcount, 2);
+    // The last block: "Si -0.1230020848 ..." in alat units of 10.2 bohr.
+    EXPECT_NEAR(mj.fMainGeometry->GetVect(0).x, mj.Step(49)->GetVect(0).x, 1e-12);
+    ExpectQvdRoundTrip(*md, "md");
 }
 
 TEST(NebPathReader, ImagesInBohrAndEnergiesFromTheOutput) {

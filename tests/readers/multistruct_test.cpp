@@ -355,6 +355,16 @@ TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {
                      jftVaspXDatCar, 0, 8);
     EXPECT_EQ(xdat.fjobscount, 0);
     EXPECT_NE(xdat.FLoadMessage.find("fewer numbers"), std::string::npos);
+
+    // Counts beyond the lines of the file: refused before one atom is made, naming the line.
+    TResultData claim;
+    claim.AddFromList(ListOf("comment\n1\n 5.0 0 0\n 0 5.0 0\n 0 0 5.0\n Na Cl\n 4 400000000\nDirect configuration=  1\n"
+                             "   0.00000000  0.00000000  0.00000000\n"),
+                      jftVaspXDatCar, 0, 8);
+    EXPECT_EQ(claim.fjobscount, 0);
+    EXPECT_NE(claim.FLoadMessage.find("The atom counts of line 7 add up to more atoms than the 2 lines after it hold"),
+              std::string::npos)
+        << claim.FLoadMessage;
 }
 
 TEST(TextTrajectories, VaspMovieFramesAndEmpireRuns) {
@@ -373,6 +383,10 @@ TEST(TextTrajectories, VaspMovieFramesAndEmpireRuns) {
     EXPECT_EQ(vasp.Job(1)->fatoms[2], 1);
     EXPECT_NEAR(vasp.Job(1)->GetMainGeometry()->GetVect(0).z, 0.1, 1e-9);
     EXPECT_NEAR(vasp.Job(0)->GetMainGeometry()->GetVect(1).x, 0.957, 1e-9);
+    TResultData claim;
+    claim.AddFromList(ListOf(std::string(34, ' ') + "O H\n 1 2000000000\n"), jftVaspMovie, 0, 1);
+    EXPECT_EQ(claim.fjobscount, 0);
+    EXPECT_NE(claim.FLoadMessage.find("line 2"), std::string::npos) << claim.FLoadMessage;
 
     // Empire: runs of atom lines; a fifth column becomes a property; names count the jobs before.
     const std::string file = WriteTemp("empire", "e.xyz",
