@@ -14,6 +14,7 @@ namespace turbomolestep {
 using gamtext::At;
 using gamtext::Ch;
 using gamtext::Cols;
+using readertext::NumberAfter;
 
 constexpr double BohrToAngstrom = 0.529177249;
 
@@ -82,14 +83,6 @@ void TTurbomoleStepReader::ReadEnergyAndDipole() {
     step.FHasDipole = gamtext::Float(d.LineView(v), 35, 15, m.x) && gamtext::Float(d.LineView(v + 1), 35, 15, m.y) &&
                       gamtext::Float(d.LineView(v + 2), 35, 15, m.z);
     if (step.FHasDipole) step.FDipole = m;
-}
-
-// The first word after `mark` in the line, as a number.
-bool NumberAfter(std::string_view line, std::string_view mark, double& e) {
-    const size_t p = line.find(mark);
-    if (p == std::string_view::npos) return false;
-    const std::vector<std::string_view> w = SeekStringViews(line.substr(p + mark.size()));
-    return !w.empty() && TryStrToFloat(w[0], e);
 }
 
 // The energy of the structure, from the last of its lines: the SCF's "total

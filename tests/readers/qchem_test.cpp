@@ -10,10 +10,12 @@
 #include "program_outputs_test_helpers.h"
 #include "readers/qchem_reader.h"
 #include "readers/gaussian_reader.h"
+#include "source_lines.h"
 
 namespace {
 
 using outtest::Join;
+using qvtest::HasSourceLine;
 using outtest::L;
 
 std::vector<std::string> Atoms(const char* hy = "0.7572000000") {
@@ -127,12 +129,6 @@ TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
         ASSERT_TRUE(g.FHasEnergy) << c.what;
         EXPECT_NEAR(g.FEnergy, c.energy, 1e-10) << c.what;
     }
-}
-
-bool HasSourceLine(const TGeometry& g, int line) {
-    for (int k = 0; k < g.sourcelines.fcount; ++k)
-        if (GetTextLine(g.sourcelines, k).linenum == line) return true;
-    return false;
 }
 
 // The energy of a solvation run is its last "Total energy in the final basis set": with the
