@@ -122,14 +122,15 @@ TEST(ContentKinds, PdbModelsAreSteps) {
     ASSERT_EQ(e->fjobscount, 1);
     EXPECT_EQ(e->Job(0)->fatoms.fcount, 3);
     EXPECT_EQ(e->Job(0)->fGeometriesCount, 3);
-    // One model stays one structure; models of other atom counts are other structures, read
-    // as one (nothing of them is lost).
+    // One model stays one structure; a model of other atoms is a structure of its own.
     const auto one = ReadPath(Write("one.pdb", WaterModels(1)));
     EXPECT_EQ(one->Job(0)->fGeometriesCount, 0);
     std::string other = WaterModels(2);
     other.erase(other.rfind("HETATM"), other.find('\n', other.rfind("HETATM")) - other.rfind("HETATM") + 1);
     const auto two = ReadPath(Write("other.pdb", other));
-    EXPECT_EQ(two->Job(0)->fatoms.fcount, 5);
+    ASSERT_EQ(two->fjobscount, 2);
+    EXPECT_EQ(two->Job(0)->fatoms.fcount, 3);
+    EXPECT_EQ(two->Job(1)->fatoms.fcount, 2);
     EXPECT_EQ(two->Job(0)->fGeometriesCount, 0);
 }
 

@@ -19,6 +19,9 @@ namespace crystalasetest {
 const std::map<std::string, std::string> ElementExceptions = {
     // "# Cubic BN" names no element symbols (VASP 4 layout): our atoms are dummies, ASE guesses B and N.
     {"vasp-poscar/chemfiles__BN.selective.dynamics.poscar", "title without element symbols"},
+    // Eight atoms are named "X" with the pseudopotential "PAW_PBE Xe" and the mass 131.294: we take
+    // xenon, ASE a dummy atom.
+    {"vasp-xml/custodian__max_force--vasprun.xml", "xenon written as X"},
 };
 // Cell tolerances other than 1e-6: the lattice parameter line of this output rounds alat to four
 // decimals (7.2558 bohr) and the reader takes it from there; ASE reads celldm(1) = 7.255773.
