@@ -492,19 +492,30 @@ public:
 
 } // namespace xtbdriver_test
 
-// The real xtb's frequencies of butane: the window follows xtb's output into the Hessian as it
+// The real xtb's frequencies of an alkane: the window follows xtb's output into the Hessian as it
 // comes, not only once xtb ends.
 TEST_F(XtbRuns, FrequencyRunShowsTheHessianStageWhileXtbComputesIt) {
-    std::ifstream in(qvtest::FixtureFile("xtb/butane.xyz"));
+    // Dodecane, all trans: its Hessian lasts a few of the window's half-second looks at the
+    // output even on a fast machine (butane's is over in a third of a second).
     std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    ASSERT_GT(lines.size(), 2u);
-    TMolData butane;
-    butane.ReadFromStrings(std::vector<std::string>(lines.begin() + 2, lines.end()), false, false);
-    ASSERT_EQ(butane.AtomsCount(), 14);
+    const int carbons = 12;
+    auto atom = [&](const char* el, double x, double y, double z) {
+        lines.push_back(std::string(el) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z));
+    };
+    for (int i = 0; i < carbons; ++i) {
+        const double x = 1.27 * i, y = i % 2 ? 0.86 : 0.0, out = i % 2 ? 0.63 : -0.63;
+        atom("C", x, y, 0);
+        atom("H", x, y + out, 0.89);
+        atom("H", x, y + out, -0.89);
+        if (i == 0) atom("H", x - 1.09, y, 0);
+        if (i == carbons - 1) atom("H", x + 1.09, y, 0);
+    }
+    TMolData dodecane;
+    dodecane.ReadFromStrings(lines, false, false);
+    ASSERT_EQ(dodecane.AtomsCount(), 38);
     RecordLabels pump;
     qv::SetEventPump(&pump);
-    const bool ran = ProgComputator().DoFreqComputation(butane, 0, 1);
+    const bool ran = ProgComputator().DoFreqComputation(dodecane, 0, 1);
     qv::SetEventPump(nullptr);
     ASSERT_TRUE(ran);
     bool hessian = false;
