@@ -27,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include "test_data.h"
 
@@ -54,6 +55,17 @@ struct ComputeMenu : ::testing::Test {
     QMenu* ComputeMenuOf() {
         QAction* first = form->findChild<QAction*>("Computeenergy1");
         return first ? qobject_cast<QMenu*>(first->parent()) : nullptr;
+    }
+    // Calls `press` once `ready` holds, looked at every millisecond while a command runs.
+    static void PressWhenReady(QObject* parent, std::function<bool()> ready, std::function<void()> press) {
+        auto* poll = new QTimer(parent);
+        QObject::connect(poll, &QTimer::timeout, [poll, ready, press] {
+            if (!ready()) return;
+            poll->stop();
+            poll->deleteLater();
+            press();
+        });
+        poll->start(1);
     }
     // Answers the scan dialog with a text once it shows.
     static void AnswerScanDialog(const QString& text) {
@@ -303,14 +315,9 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
     QTimer::singleShot(0, [] {
         TChooseScanParamsForm& d = ChooseScanParamsForm();
         d.ParamsMemo->setPlainText("1 2 s 1.0 40 0.02");
-        auto* poll = new QTimer(&d);
-        QObject::connect(poll, &QTimer::timeout, [poll] {
-            if (ResultData->fjobscount != 3 || ResultData->Job(2)->fScanCount < 1) return;
-            poll->stop();
-            poll->deleteLater();
-            OutProcForm().CancelButtonClick();
-        });
-        poll->start(1);
+        PressWhenReady(
+            &d, [] { return ResultData->fjobscount == 3 && ResultData->Job(2)->fScanCount >= 1; },
+            [] { OutProcForm().CancelButtonClick(); });
         d.OkButton->click();
     });
     Trigger("PerformscaninQuorvantaslow1");
@@ -339,14 +346,9 @@ TEST_F(ComputeMenu, BuiltInOptimiserStoppedIsNotOptimised) {
     REQUIRE_XTB();
     mwtest::LoadCurrent("O 0.0000 0.0000 0.0000\nH 0.9 0.0000 0.5877\nH -0.9 0.0000 0.5877\n");
     // Stopped once the first step is in, however long xtb takes for it on a busy machine.
-    auto* poll = new QTimer(form.get());
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (ResultData->fjobscount != 1 || ResultData->Job(0)->fGeometriesCount < 1) return;
-        poll->stop();
-        poll->deleteLater();
-        OutProcNoPercentForm().CancelButtonClick();
-    });
-    poll->start(1);
+    PressWhenReady(
+        form.get(), [] { return ResultData->fjobscount == 1 && ResultData->Job(0)->fGeometriesCount >= 1; },
+        [] { OutProcNoPercentForm().CancelButtonClick(); });
     Trigger("PerformcomputationusingQuorvantaoptimizerslow1");
     ASSERT_EQ(ResultData->fjobscount, 1);
     TJobData* job = Last();
