@@ -7,6 +7,7 @@ out=$(bash "$1" "$2")
 status=$?
 expected='src/CMakeLists.txt: results is linked on render, which it does not lie on
 src/CMakeLists.txt: scene is listed before orbitals, which it is linked on
+src/CMakeLists.txt: the windows of charts are linked on jobs, which they do not lie on
 src/molecule/atoms.cpp:1: molecule includes render/figures.h (molecule does not lie on render)
 src/results/job_data.cpp:2: results includes render/figures.h (results does not lie on render)
 src/results/job_data.cpp:3: a logic file includes the window header results/ui/job_form.h
