@@ -66,11 +66,7 @@ TEST(DummyAtoms, MolfileAliases) {
     const auto d = structtest::ReadPath(structtest::Fixture("aliases.mol"));
     ASSERT_EQ(d->fjobscount, 1);
     const TIntArray& a = d->Job(0)->fatoms;
-    ASSERT_EQ(a.fcount, 4);
-    EXPECT_EQ(a.GetItem(0), 17);
-    EXPECT_EQ(a.GetItem(1), 6);
-    EXPECT_EQ(a.GetItem(2), 0);
-    EXPECT_EQ(a.GetItem(3), 0);
+    EXPECT_EQ(std::vector<int>(a.begin(), a.end()), (std::vector<int>{17, 6, 0, 0}));
     EXPECT_EQ(d->FLoadMessage,
               "2 atoms have no element in the file (labels \"CO\", \"R#\") and are shown as dummy atoms (X).");
 }
