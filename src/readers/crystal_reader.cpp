@@ -15,6 +15,7 @@
 #include "results/parser_list.h"
 #include "results/file_kind_head.h"
 #include "results/job_splitting.h"
+#include "results/load_messages.h"
 
 namespace crystalread {
 
@@ -383,6 +384,8 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
     job.SupplyBonds();
     job.WatchCorrect();
     job.AddReadErrorStringToName();
+    // Atomic number 0 is CRYSTAL's ghost atom (a vacancy that keeps its basis), printed XX.
+    NoteDummyAtoms(job, {"XX"});
 }
 
 bool FileIsCrystalOutput(const TFileHead& head) {

@@ -12,6 +12,7 @@
 #include "results/gaussian_keywords.h"
 #include "results/step_threads.h"
 #include "results/job_splitting.h"
+#include "results/load_messages.h"
 #include "results/result_data.h"
 #include "orbitals/orbital_table_readers.h"
 #include "results/file_kind_head.h"
@@ -402,6 +403,8 @@ void TGaussJobReader::Read() {
     job.ApplyOrient(job.GetMostCommonOrient());
     job.WatchCorrect();
     job.AddReadErrorStringToName();
+    // Gaussian prints its ghost atoms with atomic number 0 and calls them Bq.
+    NoteDummyAtoms(job, {"Bq"});
     if (GaussSpecialHintHook && qv::GetRandom().Next() < 0.2) GaussSpecialHintHook(2);
 }
 

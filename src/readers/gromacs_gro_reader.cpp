@@ -4,6 +4,7 @@
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
 #include "results/damaged_lines.h"
+#include "results/load_messages.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
@@ -71,10 +72,30 @@ bool TryGroBox(std::string_view line, double (&b)[3], bool& rectangular) {
     return true;
 }
 
+// The residue name (columns 6-10) and atom name (11-15) of a full atom line; the name is word 2
+// on a shorter line.
+std::string GroResidueName(std::string_view line) {
+    return line.size() >= 15 ? CuttenString(line.substr(5, 5)) : std::string();
+}
+
+std::string GroAtomName(std::string_view line) {
+    return line.size() >= 15 ? CuttenString(line.substr(10, 5)) : std::string(SecondWord(line));
+}
+
 } // namespace gromacsgro
 
+int GroElement(std::string_view line) {
+    using namespace gromacsgro;
+    const std::string name = GroAtomName(line);
+    if (name.size() == 2 && name == GroResidueName(line)) {
+        const int ion = AtomTypeNumSafe(name);
+        if (ion > 0 && ion <= 105) return ion;
+    }
+    return DecodeAtType(SecondWord(line));
+}
+
 bool ReadGroAtomLine(std::string_view line, int& element, TVect& pos) {
-    element = DecodeAtType(gromacsgro::SecondWord(line));
+    element = GroElement(line);
     double v[3] = {0, 0, 0};
     const bool read = gromacsgro::TryGroPositions(line, v);
     pos = read ? Vector(v[0] * 10, v[1] * 10, v[2] * 10) : Vector(0, 0, 0);
@@ -94,11 +115,14 @@ void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int, 
         atoms.SetCapacity(n);
         coords.SetCapacity(n);
         std::vector<int> damaged;
+        std::vector<std::string> dummies;
         for (int i = 0; i < n; ++i) {
             int el;
             TVect p;
+            const std::string_view line = list.LineView(title + 2 + i);
             // An atom whose position does not convert stays (at the origin, marked).
-            if (!ReadGroAtomLine(list.GetLine(title + 2 + i), el, p)) damaged.push_back(title + 2 + i);
+            if (!ReadGroAtomLine(line, el, p)) damaged.push_back(title + 2 + i);
+            if (el == 0) dummies.push_back(gromacsgro::GroAtomName(line));
             atoms.Add(el);
             coords.Add(p);
         }
@@ -108,6 +132,7 @@ void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int, 
         bool rectangular = false;
         if (box < count && !gromacsgro::TryGroBox(list.LineView(box), b, rectangular)) damaged.push_back(box);
         TJobData* job = data.AddSimpleStructureJob(caption, atoms, coords);
+        NoteDummyAtoms(*job, dummies);
         TMainGeometry& g = *job->fMainGeometry;
         g.AddSourceLineStrip(list, title, std::min(box, count - 1));
         g.Description.Add(caption);
@@ -142,16 +167,20 @@ void ReadFromGromacsGroList(TJobData& job, const TParserList& list) {
     TMainGeometry& g = *job.fMainGeometry;
     g.Clear();
     g.SetCapacity(n);
+    std::vector<std::string> dummies;
     for (int i = 0; i < n; ++i) {
         int el;
         TVect p;
-        if (!ReadGroAtomLine(list.GetLine(2 + i), el, p)) {
+        const std::string_view line = list.LineView(2 + i);
+        if (!ReadGroAtomLine(line, el, p)) {
             NoteDamagedLine(job, list, 2 + i);
             g.FCoordsReadError = true;
         }
+        if (el == 0) dummies.push_back(gromacsgro::GroAtomName(line));
         job.fatoms.Add(el);
         g.TVectsArray::Add(p);
     }
+    NoteDummyAtoms(job, dummies);
     g.Name = title;
     g.Description.Add(title);
     g.AddSourceLineStrip(list, 0, std::min(n + 2, list.Count() - 1));

@@ -15,7 +15,11 @@ class TJobData;
 // lower-case letter, as a symbol; 0 when empty or no element ("OW" oxygen, "Cl" chlorine,
 // "CL" and "CA" carbon).
 int DecodeAtType(std::string_view name);
-// One atom line: element from word 2, position from the first three numbers holding a "."
+// The element of an atom line: an ion, a residue of one atom named as its atom with a
+// two-letter element ("MN" "MN", "CL" "CL", "CA" "CA"), is that element; else DecodeAtType of
+// word 2.
+int GroElement(std::string_view line);
+// One atom line: element by GroElement, position from the first three numbers holding a "."
 // (plain decimals) times 10. False, with the position at the origin, when they do not convert.
 bool ReadGroAtomLine(std::string_view line, int& element, TVect& pos);
 

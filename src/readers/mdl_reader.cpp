@@ -12,6 +12,7 @@
 #include "readers/mol_file_common.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
+#include "results/load_messages.h"
 #include "results/parser_list.h"
 #include "results/reader_numbers.h"
 #include "results/file_kind_head.h"
@@ -93,6 +94,7 @@ int ReadV2000Block(const TParserList& list, int countsline, int lastline, TMolDa
         bonds.Add(mol, a1, a2, GetBondTypeFromBondOrder(order));
         sourcelines.push_back(l);
     }
+    ApplyMolfileAliases(list, l, lastline, mol, bonds);
     return l;
 }
 
@@ -119,6 +121,7 @@ bool ReadV3000Block(const TParserList& list, int begline, int lastline, TMolData
         }
         if (TryStrToIntStd(w[2], idx)) byindex.emplace(idx, mol.AtomsCount() + 1);
         mol.AddAtom(element, p);
+        bonds.FLabels.push_back(w[3]);
         sourcelines.push_back(first);
     }
     endline = atomsend + 1;
@@ -217,11 +220,13 @@ void ReadMDLMol(TJobData& job, const TParserList& list, int begline, int lastlin
     }
     if (first < 0) return;
     TMainGeometry& mg = *job.fMainGeometry;
+    std::vector<std::string> dummies;
     int l = first;
     for (; l <= lastline && CharsCountInString(list.LineView(l), '.') > 0; ++l) {
         const auto w = SeekStrings(list.LineView(l));
         if (w.size() < 4) break;
         job.fatoms.Add(MolfileElement(w[3]));
+        if (job.fatoms.GetItem(job.fatoms.fcount - 1) == 0) dummies.push_back(w[3]);
         mg.Add(TVect{StrToFloat(w[0]), StrToFloat(w[1]), StrToFloat(w[2])});
         mg.AddSourceLine(l, list);
     }
@@ -234,6 +239,7 @@ void ReadMDLMol(TJobData& job, const TParserList& list, int begline, int lastlin
         AddAtomTableBond(job, list, l, StrToInt(w[0]), StrToInt(w[1]));
     }
     FinishAtomTableJob(job, hasbonds);
+    NoteDummyAtoms(job, dummies);
 }
 
 bool FileIsMDL3000Mol(const TFileHead& head) { return filetype_detail::HeadHoldsAt(head, {{"BEGIN", 8}}, 0, 8); }

@@ -4,9 +4,11 @@
 #include <exception>
 
 #include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
 #include "molecule/mol_data.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
+#include "results/load_messages.h"
 #include "results/parser_list.h"
 
 int MolfileElement(std::string_view symbol) {
@@ -58,11 +60,39 @@ void AddMolfileAtom(TMolData& mol, TMolfileBonds& bonds, std::string_view x, std
     const bool read = TryFloatWords(x, y, z, p.x, p.y, p.z) && TryMolfileElement(symbol, element);
     if (read) {
         mol.AddAtom(element, p);
+        bonds.FLabels.push_back(CuttenString(symbol));
         sourcelines.push_back(line);
     } else {
         bonds.Damaged(line);
     }
     bonds.AddFileAtom(read, mol.AtomsCount());
+}
+
+namespace molfilecommon {
+
+// A symbol written as one ("Cl", "N"), not a group's name in capitals ("CO").
+int AliasElement(const std::string& alias) {
+    const bool cased = (alias.size() == 1 || (alias.size() == 2 && alias[1] >= 'a' && alias[1] <= 'z')) &&
+                       alias[0] >= 'A' && alias[0] <= 'Z';
+    return cased ? std::max(AtomTypeNumSafe(alias), 0) : 0;
+}
+
+} // namespace molfilecommon
+
+void ApplyMolfileAliases(const TParserList& list, int l, int lastline, TMolData& mol, TMolfileBonds& bonds) {
+    for (; l < lastline; ++l) {
+        const std::string_view s = list.LineView(l);
+        if (s.rfind("M  END", 0) == 0) break;
+        int fileatom = 0;
+        if (s.rfind("A  ", 0) != 0 || !TryStrToInt(CuttenStringView(s.substr(3)), fileatom)) continue;
+        const int a = bonds.MolAtomOf(fileatom) - 1;
+        const std::string alias = CuttenString(list.LineView(++l));
+        if (a < 0 || a >= mol.AtomsCount() || a >= static_cast<int>(bonds.FLabels.size()) || alias.empty() ||
+            mol.Atom(a).AtomType != 0)
+            continue;
+        mol.Atom(a).AtomType = molfilecommon::AliasElement(alias);
+        bonds.FLabels[static_cast<size_t>(a)] = alias;
+    }
 }
 
 void FinishMolfileJob(TJobData& job, const TMolData& mol, const std::string& jobname, const TParserList& list,
@@ -71,6 +101,10 @@ void FinishMolfileJob(TJobData& job, const TMolData& mol, const std::string& job
     for (int l : sourcelines) job.fMainGeometry->AddSourceLine(l, list);
     if (bonds.FSkipped) job.FNonSignificantReadError = true;
     NoteMolfileDamage(job, list, bonds);
+    std::vector<std::string> dummies;
+    for (int i = 0; i < mol.AtomsCount() && i < static_cast<int>(bonds.FLabels.size()); ++i)
+        if (mol.Atom(i).AtomType == 0) dummies.push_back(bonds.FLabels[static_cast<size_t>(i)]);
+    NoteDummyAtoms(job, dummies);
     if (job.FSignificantReadError) job.fCorrect = false;
     job.AddReadErrorStringToName();
 }

@@ -34,6 +34,8 @@ public:
     void Damaged(int line) { FDamagedLines.push_back(line); }
     bool FSkipped = false;
     std::vector<int> FDamagedLines;
+    // What the file calls each atom read (its symbol or alias), in the molecule's order.
+    std::vector<std::string> FLabels;
 
 private:
     std::unordered_set<std::uint64_t> fseen;
@@ -47,9 +49,15 @@ private:
 void AddMolfileAtom(TMolData& mol, TMolfileBonds& bonds, std::string_view x, std::string_view y, std::string_view z,
                     std::string_view symbol, int line, std::vector<int>& sourcelines);
 
+// The alias lines of a V2000 table ("A  nnn", then the alias) from line l up to "M  END": an
+// alias that is an element symbol ("Cl") gives its dummy atom that element, any other ("NO2",
+// "COOH") becomes the atom's label.
+void ApplyMolfileAliases(const TParserList& list, int l, int lastline, TMolData& mol, TMolfileBonds& bonds);
+
 // The job as a single structure with the molecule's own bonds, named jobname;
 // the lines read become the geometry's source lines. Skipped bonds mark the job
-// " (possible reading problems)", damaged lines " (can't read properly)".
+// " (possible reading problems)", damaged lines " (can't read properly)"; atoms without an
+// element are named in the job's note.
 void FinishMolfileJob(TJobData& job, const TMolData& mol, const std::string& jobname, const TParserList& list,
                       const std::vector<int>& sourcelines, const TMolfileBonds& bonds);
 // Damaged lines of the bonds noted on the job (also when no atom was left).

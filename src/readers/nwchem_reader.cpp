@@ -13,6 +13,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
+#include "results/load_messages.h"
 #include "results/rank_labels.h"
 #include "results/file_kind_head.h"
 
@@ -118,6 +119,11 @@ bool TNWChemJobReader::ReadAtoms() {
     o.existing = true;
     o.orientname = kind == 0 ? "Geometry" : kind == 1 ? "QMMM geometry" : "Geometry (Bohr)";
     job.fatoms.Assign(o.atoms);
+    // Ghost atoms ("Bq", "bqH") and unknown tags are dummies; the load message names them.
+    std::vector<std::string> dummies;
+    for (int i = 0; i < count && i < o.atoms.fcount; ++i)
+        if (o.atoms.GetItem(i) == 0) dummies.push_back(AtomTag(Line(start + i)));
+    NoteDummyAtoms(job, dummies);
     if (kind == 1) {
         const int q = Find("QMMM geometry with Bq charges", 24, header);
         const int qs = q >= 0 ? TableStart(q, 35) : -1;

@@ -58,6 +58,13 @@ struct TNWChemJobReader {
         const int e = AtomTypeNumSafe(std::string(CuttenStringView(text)));
         return e < 0 ? 0 : e;
     }
+    // The tag of an atom line: its first word holding a letter ("bqH", "Bq", "C").
+    static std::string AtomTag(std::string_view line) {
+        for (const std::string& w : SeekStrings(line))
+            if (std::any_of(w.begin(), w.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
+                return w;
+        return {};
+    }
 
     void ReadTitle();
     bool ReadAtoms();

@@ -12,6 +12,7 @@
 #include "molecule/chem_data.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
+#include "results/load_messages.h"
 #include "results/parser_list.h"
 #include "results/pdb_residues.h"
 #include "results/reader_numbers.h"
@@ -26,14 +27,22 @@ struct TMolResRec {
     int Res = 0;
 };
 
-// The element: the element columns 77-78 when they name one, else the atom name.
+// The element: the element columns 77-78 when they name one (D, deuterium, is hydrogen),
+// else the atom name.
 int PDBElement(std::string_view line, bool babelformat) {
     const std::string el = CuttenString(Columns(line, 77, 78));
+    if (el == "D") return 1;
     if (!el.empty()) {
         const int n = AtomTypeNumSafe(el);
         if (n > 0) return n;
     }
     return AtomTypeNumInPDB(std::string(Columns(line, 13, 16)), babelformat);
+}
+
+// What the file calls an atom: its element columns, else its atom name.
+std::string PDBAtomLabel(std::string_view line) {
+    const std::string el = CuttenString(Columns(line, 77, 78));
+    return el.empty() ? CuttenString(Columns(line, 13, 16)) : el;
 }
 
 // Residues end where the next atom has a greater molecule or residue number;
@@ -201,6 +210,7 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
     bool hasmodel = false;
     std::vector<TMolResRec> molres;
     std::vector<std::string> resnames;
+    std::vector<std::string> dummies;
     // Models after the first become steps.
     TPdbModels models;
     const bool steps = ModelsAreSteps(list, begline, lastline);
@@ -235,6 +245,7 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
         if (res < 0) res = 0;
         molres.push_back({mol, res});
         job.fatoms.Add(PDBElement(s, babelformat));
+        if (job.fatoms.GetItem(job.fatoms.fcount - 1) == 0) dummies.push_back(PDBAtomLabel(s));
         resnames.push_back(CuttenString(Columns(s, 18, 20)));
         mg.Add(p);
         mg.AddSourceLine(l, list);
@@ -254,6 +265,7 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
     job.FPDBDataHasModel = hasmodel;
     models.AddSteps(job);
     job.AddReadErrorStringToName();
+    NoteDummyAtoms(job, dummies);
     if (job.fatoms.fcount == 0) job.FNothingReadReason = "No ATOM or HETATM lines were found in this PDB file.";
 }
 

@@ -2,13 +2,25 @@
 // Load messages a file's jobs call for although they were read: lines that could not be
 // read, and jobs that hold no atoms.
 #include <string>
+#include <vector>
 
+class TJobData;
 class TParserList;
 class TResultData;
 
 // The first damaged line of the jobs from firstjob on, and how many structures have
-// some when more than one; without any, the first note of a job on what it read; else empty.
+// some when more than one; without any, the first note of a job on what it read (and how
+// many structures have one when more than one), else the dummy atoms of the first job holding
+// some; else empty.
 std::string DamagedJobsMessage(const TResultData& data, int firstjob);
+
+// What the user is told of count atoms without an element (dummy and ghost atoms, groups
+// drawn as one atom): the labels the file gives them, each once and the first few of them,
+// or none when not known.
+std::string DummyAtomsNote(int count, const std::vector<std::string>& labels);
+// The job's read note on its atoms of element 0, which the file labels so; a note the job
+// has already is kept.
+void NoteDummyAtoms(TJobData& job, const std::vector<std::string>& labels);
 
 // Why the jobs from firstjob on show nothing when none holds an atom, a mesh or a grid:
 // the first reason a reader gave, else a plain statement; empty when one holds atoms.

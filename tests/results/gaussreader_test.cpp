@@ -350,6 +350,7 @@ TEST(GaussGoldenTest, FrequenciesWithThermochemistryGolden) {
     EXPECT_EQ(GaussDumpOf("gaussian/avo1__methane.g03"),
               "File: avo1__methane.g03\n"
               "Kind: jftGauss\n"
+              "Message: 1 atom has no element in the file (label \"Bq\") and is shown as a dummy atom (X).\n"
               "Jobs: 1\n"
               "Job 1: \"Frequencies\"\n"
               "  type Frequencies; method \"RHF/6-31G\"; charge 0 multiplicity 1\n"
