@@ -25,7 +25,7 @@ void TriangleRuns(const TDrawState& ds, double x1, double y1, double x2, double 
         ds.Scenebegy, ds.Scenelasty);
 }
 
-// The same for the ellipse.
+// The same for the ellipse with semi-axis rx along (c, -s) and ry across it.
 template <class Run>
 void EllipseRuns(const TDrawState& ds, double x, double y, double rx, double ry, double s, double c, Run&& run) {
     const TPicture& pic = *ds.Picture;
@@ -159,8 +159,9 @@ void CylinderDrawn(const TDrawState& ds, double x1, double y1, double x2, double
     const int firstrow = top > ds.Scenebegy ? (top < ds.Scenelasty ? static_cast<int>(std::floor(top)) : ds.Scenelasty) : ds.Scenebegy;
     coverageimpl::UnitedRows rows(ds, firstrow, id);
     auto add = [&rows](int y, int b, int l) { rows.Add(y, b, l); };
-    coverageimpl::EllipseRuns(ds, x1, y1, r1 * kparr, r1, c, -s, add);
-    coverageimpl::EllipseRuns(ds, x2, y2, r2 * kparr, r2, c, -s, add);
+    // The end circles' ellipses: r × kparr along the axis, r across it.
+    coverageimpl::EllipseRuns(ds, x1, y1, r1 * kparr, r1, -s, c, add);
+    coverageimpl::EllipseRuns(ds, x2, y2, r2 * kparr, r2, -s, c, add);
     const double nx = -s, ny = c;
     coverageimpl::TriangleRuns(ds, x1 + r1 * nx, y1 + r1 * ny, x1 - r1 * nx, y1 - r1 * ny, x2 - r2 * nx, y2 - r2 * ny, add);
     coverageimpl::TriangleRuns(ds, x1 + r1 * nx, y1 + r1 * ny, x2 + r2 * nx, y2 + r2 * ny, x2 - r2 * nx, y2 - r2 * ny, add);

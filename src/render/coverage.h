@@ -6,6 +6,7 @@
 #include <cstdint>
 
 void TriangleDrawn(const TDrawState& ds, double x1, double y1, double x2, double y2, double x3, double y3, std::uint16_t id);
+// The ellipse's semi-axis rx lies along (c, -s), ry across it.
 void EllipseDrawn(const TDrawState& ds, double x, double y, double rx, double ry, double s, double c, std::uint16_t id);
 void CylinderDrawn(const TDrawState& ds, double x1, double y1, double x2, double y2, double r1, double r2, double kparr, bool makebigger, std::uint16_t id);
 // The same for a depth-tested cylinder about to be drawn (axis ends at depths

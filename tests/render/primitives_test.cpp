@@ -285,6 +285,34 @@ TEST(CoverageRecorders, EllipseAndCylinderOutlines) {
     EXPECT_EQ(IdAt(CurPicture(), 5, 50), 0) << "zero length";
 }
 
+// An end circle seen at a slant is an ellipse r × kparr long along the axis: the record reaches no
+// further past an end than that and the widening pixel, at any angle of the axis on the screen.
+TEST(CoverageRecorders, CylinderRecordEndsWhereItsEndEllipsesEnd) {
+    const double r = 10, kparr = 0.2, len = 80;
+    for (const double degrees : {0.0, 30.0, 45.0, 60.0, 90.0, 120.0, 135.0, 160.0, 200.0, 290.0}) {
+        SCOPED_TRACE(testing::Message() << "axis at " << degrees << " degrees");
+        PrimFrame(200, 200);
+        const double c = std::cos(degrees * std::numbers::pi / 180), s = std::sin(degrees * std::numbers::pi / 180);
+        const double x1 = 100 - c * len / 2, y1 = 100 - s * len / 2;
+        CylinderDrawn(CurPicture().DrawState, x1, y1, x1 + c * len, y1 + s * len, r, r, kparr, true, 5);
+        double lo = 1e9, hi = -1e9, side = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (IdAt(CurPicture(), x, y) == 5) {
+                    const double along = (x - x1) * c + (y - y1) * s, across = (y - y1) * c - (x - x1) * s;
+                    lo = std::min(lo, along);
+                    hi = std::max(hi, along);
+                    side = std::max(side, std::fabs(across));
+                }
+        // Widened by a pixel at each end and side, plus half a pixel for the rows' rounding.
+        const double reach = (r + 1) * kparr + 1 + 1.5;
+        EXPECT_GE(lo, -reach);
+        EXPECT_LE(hi, len + reach);
+        EXPECT_GT(hi - lo, len + 2 * (r + 1) * kparr);
+        EXPECT_LE(side, r + 1 + 1.5);
+    }
+}
+
 // A cylinder's record is the union of its two end ellipses and the two
 // triangles of its side (each widened by a pixel), whole or in a band of rows.
 TEST(CoverageRecorders, CylinderRecordsTheUnionOfItsEndsAndSides) {
@@ -317,8 +345,8 @@ TEST(CoverageRecorders, CylinderRecordsTheUnionOfItsEndsAndSides) {
             const double len = std::hypot(c.x2 - c.x1, c.y2 - c.y1), co = (c.x2 - c.x1) / len, si = (c.y2 - c.y1) / len;
             const double k = (c.r2 - c.r1) / len, r1 = c.r1 + 1 - k, r2 = c.r2 + 1 + k;
             const double x1 = c.x1 - co, y1 = c.y1 - si, x2 = c.x2 + co, y2 = c.y2 + si;
-            EllipseDrawn(ds, x1, y1, r1 * c.kparr, r1, co, -si, 5);
-            EllipseDrawn(ds, x2, y2, r2 * c.kparr, r2, co, -si, 5);
+            EllipseDrawn(ds, x1, y1, r1 * c.kparr, r1, -si, co, 5);
+            EllipseDrawn(ds, x2, y2, r2 * c.kparr, r2, -si, co, 5);
             TriangleDrawn(ds, x1 - r1 * si, y1 + r1 * co, x1 + r1 * si, y1 - r1 * co, x2 + r2 * si, y2 - r2 * co, 5);
             TriangleDrawn(ds, x1 - r1 * si, y1 + r1 * co, x2 - r2 * si, y2 + r2 * co, x2 + r2 * si, y2 - r2 * co, 5);
             const TMarks apart = marks();

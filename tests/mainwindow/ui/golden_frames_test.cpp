@@ -1,7 +1,7 @@
 // Frames of fixed scenes held to their pixel checksums, drawn on one thread and on four: a
 // small molecule in every shipped display scheme, shadows on and off, atom labels and shown
-// parameters, a crystal with its cell, and an isosurface. Any change of a byte of these
-// pictures fails here; a change meant to alter them rewrites the values with
+// parameters, bonds drawn over their atom, a crystal with its cell, and an isosurface. Any change
+// of a byte of these pictures fails here; a change meant to alter them rewrites the values with
 // QV_UPDATE_GOLDEN=1 (the test then prints the new table) and is reviewed by eye.
 #include "main_form_fixture.h"
 #include "results_nodes.h"
@@ -108,7 +108,8 @@ const std::map<std::string, std::uint64_t> kGolden = {
     {"ball and stick, shadows off", 18215781400408169443ull},
     {"atom labels", 1146875035800210361ull},
     {"labels and shown parameters", 7751637319523454824ull},
-    {"pyrite crystal", 2741153541224860903ull},
+    {"ammonia, bonds over the nitrogen", 8548913580177605748ull},
+    {"pyrite crystal", 1012499369346002336ull},
     {"isosurface", 3129663945150597708ull},
 };
 
@@ -156,6 +157,19 @@ TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
     ExpectFrame("labels and shown parameters", Golden("labels and shown parameters"));
     ShownVaries.Clear();
     ClearAllLabels();
+}
+
+// Ammonia's bonds come towards the viewer from the nitrogen, drawn over it: their outlines
+// follow the bonds' ends, with no dark wedge on the atom beside them.
+TEST(GoldenFrames, BondsDrawnOverTheirAtom) {
+    mwtest::UserDirScope scope{"golden_frames_ammonia"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    const TInstallCoreObjects install{form->Core};
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::FixtureFile("structfiles/ammonia_bonds_in_front.xyz").string()));
+    const int ball = goldenframes::SchemeNum("Ball and stick");
+    ASSERT_GE(ball, 0);
+    goldenframes::ApplyScheme(ball);
+    ExpectFrame("ammonia, bonds over the nitrogen", Golden("ammonia, bonds over the nitrogen"));
 }
 
 TEST(GoldenFrames, CrystalWithItsCell) {
