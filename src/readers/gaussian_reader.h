@@ -20,11 +20,8 @@ class TParserList;
 // Reads one job of a Gaussian output, the lines begline..lastline.
 void ReadFromGaussList(TJobData& job, const TParserList& list, int begline, int lastline);
 
-// The special hint a job reader may show (probability 0.2) after a job was
-// read: the Gaussian reader's hint 2, the ORCA reader's hint 3. Installed by the
-// main window; without it (conversion mode, tests) no hint is ever shown.
-using TGaussHintFunc = void (*)(int hintnum);
-extern TGaussHintFunc GaussSpecialHintHook;
+// After a job is read it notes special hint 2 on its container (TResultData::NoteHint;
+// the ORCA reader notes hint 3).
 
 // Point group from a "Framework group" line; false for C1, KH and no group.
 bool GetFrameGroup(std::string_view line, std::string& name);

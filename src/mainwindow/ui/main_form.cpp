@@ -164,7 +164,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
             ShowWarningForm()->DoShowWarning(text, num);
     };
-    GaussSpecialHintHook = [](int num) { HintForm()->ShowSpecialHint(num); };
+    ResultHooks.ShowReadNotes = ShowReadNotes;
     SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
     SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
     // While a loop pumps events, the menus and the picture take no input.
@@ -203,7 +203,7 @@ TMainForm::~TMainForm() {
     for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete d;
     qApp->removeEventFilter(this);
     ResultHooks.SpecialWarning = nullptr;
-    GaussSpecialHintHook = nullptr;
+    ResultHooks.ShowReadNotes = nullptr;
     MoleculeHooks.UpdateMolCaption = nullptr;
     MoleculeHooks.UpdatePic = nullptr;
     MoleculeHooks.CombinerSceneChanged = nullptr;
