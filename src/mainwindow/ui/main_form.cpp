@@ -52,7 +52,7 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/mfj_reader.h"
+#include "readers/mfj_jobs.h"
 #include "readers/molecule_text.h"
 #include "readers/molecule_writers.h"
 #include "molecule/mol_data.h"
