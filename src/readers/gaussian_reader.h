@@ -17,11 +17,9 @@
 class TParserList;
 
 // ---- Job reader (output log)
-// Reads one job of a Gaussian output, the lines begline..lastline.
+// Reads one job of a Gaussian output, the lines begline..lastline; then notes special
+// hint 2 on the job's container (TResultData::NoteHint).
 void ReadFromGaussList(TJobData& job, const TParserList& list, int begline, int lastline);
-
-// After a job is read it notes special hint 2 on its container (TResultData::NoteHint;
-// the ORCA reader notes hint 3).
 
 // Point group from a "Framework group" line; false for C1, KH and no group.
 bool GetFrameGroup(std::string_view line, std::string& name);

@@ -25,7 +25,6 @@
 #include "mainwindow/ui/results_dock.h"
 #include "mainwindow/ui/results_window.h"
 #include "mainwindow/ui/shell_menus.h"
-#include "readers/gaussian_reader.h"
 #include "mainwindow/ui/edit_menu.h"
 #include "jobs/jobs_catalogue.h"
 #include "jobs/ui/jobs_archive_menu.h"
