@@ -86,8 +86,10 @@ TFileRead ReadGaussianFile(TResultData& data, const std::string& file, std::int6
         data.Clear();
         data.FSourceFileSize = ec ? 0 : static_cast<std::int64_t>(size);
         data.AddFromLoadedFile(list, file, jftGauss);
+        data.HandOverReadNotes();
         return TFileRead::Read;
     } catch (const std::exception&) {
+        data.HandOverReadNotes();
         return TFileRead::Failed;
     }
 }

@@ -110,6 +110,7 @@ std::string LowerAscii(std::string s) {
 bool GeometryLinesFromOutput(const std::string& outfile, int action, std::vector<std::string>& atomlines) {
     TResultData data;
     data.ReadFromFile(outfile, WatchFileType(outfile));
+    data.HandOverReadNotes();
     if (data.fjobscount <= 0) return false;
     TJobData* job = nullptr;
     TStepGeometry* geom = nullptr;

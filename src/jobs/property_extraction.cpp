@@ -232,6 +232,7 @@ TExtractPropsResult ExtractPropsFromFiles(const std::vector<std::string>& list, 
             // A file that cannot be read gives no value, as a misread one does.
             data.Clear();
         }
+        data.HandOverReadNotes();
         double v = 0;
         int geom = -1;
         int job = -1;

@@ -180,11 +180,13 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
             fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
         } catch (const EReadingStopped&) {
             // Nothing of the file is kept; what was shown stays.
+            fresh.HandOverReadNotes();
             return TReadOutcome::AnalysisStopped;
         }
     } else {
         fresh.AddFromList(*lines, kind, 0, lines->Count() - 1);
     }
+    fresh.HandOverReadNotes();
     // A file that gave no structure changes nothing (an xtb text output names the files
     // beside it that hold its results). Only while nothing is shown, a text of no readable
     // kind still opens in the Source view for the text tools.
@@ -278,6 +280,7 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
             } catch (const std::exception& e) {
                 Message(e.what());
             }
+            ResultData->HandOverReadNotes();
         }
     } else if (kind == jftNEBCrd) {
         std::vector<std::string> proposed = NEBCompanionCandidates(name);
@@ -289,6 +292,7 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
         } catch (const std::exception& e) {
             Message(e.what());
         }
+        ResultData->HandOverReadNotes();
     }
 }
 
@@ -368,6 +372,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             fresh.FSourceFileSize = size; // the readers choose whole or streamed reading by it
             bool showsource = false;
             ReadByOwnReader(fresh, name, kind, parts, gro, showsource);
+            fresh.HandOverReadNotes();
             if (!fresh.HasStructure()) {
                 Message(NothingReadText(name, fresh.FLoadMessage.empty() ? "No structure was found in this file."
                                                                          : fresh.FLoadMessage));
@@ -486,6 +491,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
         } catch (const std::exception& e) {
             qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         }
+        fresh.HandOverReadNotes();
     }
     // The files before a stopped one are kept; nothing of the stopped one or the rest is read.
     LastOpenStopped = stopped;

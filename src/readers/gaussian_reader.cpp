@@ -6,7 +6,6 @@
 
 #include "foundation/text_helpers.h"
 #include "foundation/text_basic.h"
-#include "platform/random.h"
 #include "readers/gaussian_job_state.h"
 #include "results/gaussian_columns.h"
 #include "results/gaussian_keywords.h"
@@ -16,8 +15,6 @@
 #include "results/result_data.h"
 #include "orbitals/orbital_table_readers.h"
 #include "results/file_kind_head.h"
-
-TGaussHintFunc GaussSpecialHintHook = nullptr;
 
 namespace gaussjob {
 
@@ -405,7 +402,7 @@ void TGaussJobReader::Read() {
     job.AddReadErrorStringToName();
     // Gaussian prints its ghost atoms with atomic number 0 and calls them Bq.
     NoteDummyAtoms(job, {"Bq"});
-    if (GaussSpecialHintHook && qv::GetRandom().Next() < 0.2) GaussSpecialHintHook(2);
+    if (job.FParentData) job.FParentData->NoteHint(2);
 }
 
 // A job without an orientation table: it stopped before it printed a structure. The

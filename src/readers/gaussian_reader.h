@@ -17,14 +17,9 @@
 class TParserList;
 
 // ---- Job reader (output log)
-// Reads one job of a Gaussian output, the lines begline..lastline.
+// Reads one job of a Gaussian output, the lines begline..lastline; then notes special
+// hint 2 on the job's container (TResultData::NoteHint).
 void ReadFromGaussList(TJobData& job, const TParserList& list, int begline, int lastline);
-
-// The special hint a job reader may show (probability 0.2) after a job was
-// read: the Gaussian reader's hint 2, the ORCA reader's hint 3. Installed by the
-// main window; without it (conversion mode, tests) no hint is ever shown.
-using TGaussHintFunc = void (*)(int hintnum);
-extern TGaussHintFunc GaussSpecialHintHook;
 
 // Point group from a "Framework group" line; false for C1, KH and no group.
 bool GetFrameGroup(std::string_view line, std::string& name);

@@ -357,7 +357,7 @@ void TMoldenReader::Read() {
         bool orca = false;
         for (int i = 0; i < job.fdescription.Count(); ++i)
             if (job.fdescription.LineView(i).find("orca_2mkl") != std::string_view::npos) orca = true;
-        if (orca && ResultHooks.SpecialWarning) ResultHooks.SpecialWarning(2, "");
+        if (orca && job.FParentData) job.FParentData->NoteWarning(2, "");
     }
 }
 

@@ -10,7 +10,7 @@
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data.h"
 #include "readers/mfj_file.h"
-#include "readers/mfj_reader.h"
+#include "readers/mfj_jobs.h"
 #include "readers/molecule_writers.h"
 #include "readers/molecule_text.h"
 #include "results/molecule_series.h"

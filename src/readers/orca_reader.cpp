@@ -12,7 +12,6 @@
 #include "foundation/text_helpers.h"
 #include "molecule/chem_data.h"
 #include "orbitals/orbital_list.h"
-#include "platform/random.h"
 #include "readers/orca_reader.h"
 #include "readers/reader_text.h"
 #include "readers/gaussian_reader.h"
@@ -350,7 +349,7 @@ void TOrcaJobReader::Finish() {
     bind(job.fMainGeometry.get(), job.fMainGeometry.get());
     job.fname = conical ? "Conical intersection optimization" : JobTypeNames[job.ftype];
     job.AddReadErrorStringToName();
-    if (GaussSpecialHintHook && qv::GetRandom().Next() < 0.2) GaussSpecialHintHook(3);
+    if (job.FParentData) job.FParentData->NoteHint(3);
 }
 
 void TOrcaJobReader::Read() {

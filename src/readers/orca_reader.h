@@ -11,7 +11,8 @@ class TJobData;
 class TStepGeometry;
 class TParserList;
 
-// One job of an ORCA output, the lines begline..lastline.
+// One job of an ORCA output, the lines begline..lastline; then notes special hint 3 on
+// the job's container (TResultData::NoteHint).
 void ReadFromOrcaList(TJobData& job, const TParserList& list, int begline, int lastline);
 
 // One structure of an ORCA output. coordtype 0: the first coordinate line has its

@@ -13,7 +13,7 @@
 #include "readers/kced_reader.h"
 #include "readers/mdl_reader.h"
 #include "orbitals/adf_tape41.h"
-#include "readers/mfj_reader.h"
+#include "readers/mfj_jobs.h"
 #include "readers/mol2_reader.h"
 #include "readers/molcas_reader.h"
 #include "readers/molden_reader.h"

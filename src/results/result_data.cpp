@@ -96,6 +96,7 @@ void TResultData::Swap(TResultData& other) {
     std::swap(FReadStream, other.FReadStream);
     std::swap(FDoNotShowSource, other.FDoNotShowSource);
     std::swap(FLoadMessage, other.FLoadMessage);
+    std::swap(FReadNotes, other.FReadNotes);
     std::swap(FNothingReadReason, other.FNothingReadReason);
     for (int i = 0; i < fjobscount; ++i) Job(i)->FParentData = this;
     for (int i = 0; i < other.fjobscount; ++i) other.Job(i)->FParentData = &other;
@@ -136,6 +137,11 @@ void TResultData::DropLastJob() {
     if (FNothingReadReason.empty()) FNothingReadReason = job->FNothingReadReason;
     fjobs[static_cast<size_t>(fjobscount - 1)].reset();
     --fjobscount;
+}
+
+void TResultData::HandOverReadNotes() {
+    if (ResultHooks.ShowReadNotes && !FReadNotes.empty()) ResultHooks.ShowReadNotes(FReadNotes);
+    FReadNotes.clear();
 }
 
 int TResultData::CorrectJobsCount() const {

@@ -50,6 +50,9 @@ public:
     // unknown kind, a kind without its reader, a file that holds no structure, a reader
     // that failed); empty when it added a structure.
     std::string FLoadMessage;
+    // The hints and warnings the readers noted, in the order they came; the reading's
+    // owner hands them to the window (HandOverReadNotes) once the file is read.
+    std::vector<TReadNote> FReadNotes;
 
     TResultData();
     TResultData(const TResultData&) = delete;
@@ -71,6 +74,10 @@ public:
         if (FNothingReadReason.empty()) FNothingReadReason = reason;
     }
     int CorrectJobsCount() const;
+    void NoteHint(int num) { FReadNotes.push_back({false, num, {}}); }
+    void NoteWarning(int num, const std::string& text) { FReadNotes.push_back({true, num, text}); }
+    // Gives the notes to ResultHooks.ShowReadNotes and forgets them.
+    void HandOverReadNotes();
 
     void ReadFromFile(const std::string& filename, TJobFileType kind);
     void AddFromFile(const std::string& filename, TJobFileType kind);

@@ -85,6 +85,17 @@ using TCreateJobBasisFunc = std::unique_ptr<TJobBasisBase> (*)(TJobData* parent)
 // user has not switched it off. Without it the warning goes to the description only.
 using TSpecialWarningFunc = void (*)(int num, const std::string& text);
 
+// A hint or warning a reader noted while it read a file (TResultData::FReadNotes).
+struct TReadNote {
+    bool Warning = false; // special warning `Num`, else special hint `Num`
+    int Num = 0;
+    std::string Text;     // the warning's own text; empty for the window's text of `Num`
+};
+
+// The window's side of the notes of a read file: it shows each note in order when the
+// user has not switched it off (a hint by a random draw). Without it notes are dropped.
+using TShowReadNotesFunc = void (*)(const std::vector<TReadNote>& notes);
+
 // The Stop of the analysis of a loaded file (installed by the opening road for big
 // files): true once the user stopped. Job readers poll it once per step, long
 // searches once per 65,536 lines and the finishing passes every few steps, through
@@ -115,11 +126,12 @@ using TStringsToMolDataFunc = std::unique_ptr<TMolData> (*)(const std::vector<st
 
 // The services above, in one place. The orbitals library installs the factories and the grid
 // engine (InstallOrbitalsHooks), the readers library the molecule-text readers, the scene the
-// constructions and the main window the warnings and the Stop of reading.
+// constructions and the main window the warnings, the notes of read files and the Stop of reading.
 struct TResultHooks {
     TCreateStepOrbitalsFunc CreateStepOrbitals = nullptr; // without it steps hold no orbitals
     TCreateJobBasisFunc CreateJobBasis = nullptr;         // without it jobs hold no basis set
     TSpecialWarningFunc SpecialWarning = nullptr;
+    TShowReadNotesFunc ShowReadNotes = nullptr;
     TReadingStoppedFunc ReadingStopped = nullptr;
     TReadGamessGridFunc ReadGamessGrid = nullptr;
     TShowStepConstructionsFunc ShowStepConstructions;

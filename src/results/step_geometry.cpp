@@ -326,12 +326,12 @@ void TStepGeometry::CheckBadExcitationsWithDeexShowWarning() {
     Description.Add("[" + head);
     Description.Add("that your TDDFT calculation is improper]");
     InStepOrder([job = FParentJob, v] {
-        // The window names the file: the warning may come during a scan of many files.
-        const TResultData* data = job ? job->FParentData : nullptr;
-        const std::string in = data && !data->fFileName.empty() ? " in " + data->fFileName : std::string();
-        const std::string text = "Warning: the spectrum" + in + " has big de-excitations (" + resnum::FloatToStrG15(v) +
-                                 "). This can mean that your TDDFT calculation is improper.";
-        if (ResultHooks.SpecialWarning) ResultHooks.SpecialWarning(0, text);
+        // The warning names the file: it may come during a scan of many files.
+        TResultData* data = job ? job->FParentData : nullptr;
+        if (!data) return;
+        const std::string in = !data->fFileName.empty() ? " in " + data->fFileName : std::string();
+        data->NoteWarning(0, "Warning: the spectrum" + in + " has big de-excitations (" +
+                                 resnum::FloatToStrG15(v) + "). This can mean that your TDDFT calculation is improper.");
     });
 }
 

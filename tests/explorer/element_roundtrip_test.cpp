@@ -14,7 +14,7 @@
 #include "molecule/cell_parameters.h"
 #include "molecule/chem_data.h"
 #include "molecule/mol_data.h"
-#include "readers/mfj_reader.h"
+#include "readers/mfj_jobs.h"
 #include "readers/molecule_writers.h"
 #include "readers/reader_registry.h"
 #include "results/job_data.h"

@@ -160,19 +160,20 @@ TEST(MoldenReaderTest, FrequencyFileWithIntensities) {
 }
 
 TEST(MoldenReaderTest, OrcaWarningOnlyWithOrbitals) {
-    static std::vector<int> shown;
-    ResultHooks.SpecialWarning = [](int num, const std::string&) { shown.push_back(num); };
+    auto warnings = [](const std::vector<std::string>& lines) {
+        const auto r = Read(lines);
+        std::vector<int> nums;
+        for (const TReadNote& n : r->data.FReadNotes)
+            if (n.Warning) nums.push_back(n.Num);
+        return nums;
+    };
     std::vector<std::string> l = Water("Angs", ThreeMOs);
     l[2] = " Molden file created by orca_2mkl for BaseName=water";
-    Read(l);
-    EXPECT_EQ(shown, std::vector<int>{2});
-    shown.clear();
-    Read(Water("Angs", {}));
+    EXPECT_EQ(warnings(l), std::vector<int>{2});
+    EXPECT_TRUE(warnings(Water("Angs", ThreeMOs)).empty());
     std::vector<std::string> noorbs = Water("Angs", {});
     noorbs[2] = " Molden file created by orca_2mkl for BaseName=water";
-    Read(noorbs);
-    EXPECT_TRUE(shown.empty());
-    ResultHooks.SpecialWarning = nullptr;
+    EXPECT_TRUE(warnings(noorbs).empty());
 }
 
 TEST(MoldenReaderTest, RealFrequencyFileOfPsi4) {

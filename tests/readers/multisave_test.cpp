@@ -8,7 +8,7 @@
 #include "foundation/simple_helpers.h"
 #include "molecule/mol_data.h"
 #include "readers/mfj_file.h"
-#include "readers/mfj_reader.h"
+#include "readers/mfj_jobs.h"
 #include "readers/molecule_writers.h"
 #include "readers/molecule_text.h"
 #include "readers/multi_save.h"

@@ -4,6 +4,8 @@
 #include "foundation/ui/window_helpers.h"
 #include "mainwindow/file_associations.h"
 #include "platform/notifier.h"
+#include "platform/random.h"
+#include "results/result_hooks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -146,4 +148,14 @@ TShowWarningForm* ShowWarningForm() {
     static QPointer<TShowWarningForm> f;
     if (!f) f = new TShowWarningForm();
     return f;
+}
+
+void ShowReadNotes(const std::vector<TReadNote>& notes) {
+    for (const TReadNote& n : notes) {
+        if (n.Warning) {
+            if (ResultHooks.SpecialWarning) ResultHooks.SpecialWarning(n.Num, n.Text);
+        } else if (qv::GetRandom().Next() < 0.2) {
+            HintForm()->ShowSpecialHint(n.Num);
+        }
+    }
 }

@@ -2,11 +2,14 @@
 // The hint window: special hints met for the first time and the usage hints.
 #include "mainwindow/hints.h"
 
+#include <vector>
+
 #include <QDialog>
 
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
+struct TReadNote;
 
 class THintForm : public QDialog {
     Q_OBJECT
@@ -56,3 +59,7 @@ private:
 };
 
 TShowWarningForm* ShowWarningForm();
+
+// The notes of a read file, in order: a hint is shown by the hint window one time in five
+// (a random draw), a warning by ResultHooks.SpecialWarning (the warning window).
+void ShowReadNotes(const std::vector<TReadNote>& notes);

@@ -25,7 +25,6 @@
 #include "mainwindow/ui/results_dock.h"
 #include "mainwindow/ui/results_window.h"
 #include "mainwindow/ui/shell_menus.h"
-#include "readers/gaussian_reader.h"
 #include "mainwindow/ui/edit_menu.h"
 #include "jobs/jobs_catalogue.h"
 #include "jobs/ui/jobs_archive_menu.h"
@@ -52,7 +51,7 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/mfj_reader.h"
+#include "readers/mfj_jobs.h"
 #include "readers/molecule_text.h"
 #include "readers/molecule_writers.h"
 #include "molecule/mol_data.h"
@@ -164,7 +163,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
             ShowWarningForm()->DoShowWarning(text, num);
     };
-    GaussSpecialHintHook = [](int num) { HintForm()->ShowSpecialHint(num); };
+    ResultHooks.ShowReadNotes = ShowReadNotes;
     SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
     SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
     // While a loop pumps events, the menus and the picture take no input.
@@ -203,7 +202,7 @@ TMainForm::~TMainForm() {
     for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete d;
     qApp->removeEventFilter(this);
     ResultHooks.SpecialWarning = nullptr;
-    GaussSpecialHintHook = nullptr;
+    ResultHooks.ShowReadNotes = nullptr;
     MoleculeHooks.UpdateMolCaption = nullptr;
     MoleculeHooks.UpdatePic = nullptr;
     MoleculeHooks.CombinerSceneChanged = nullptr;

@@ -13,7 +13,7 @@
 #include "molecule/chem_data.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
-#include "readers/mfj_reader.h"
+#include "readers/mfj_jobs.h"
 #include "readers/molecule_writers.h"
 #include "readers/multi_save.h"
 #include "render/draw_frame.h"

@@ -20,6 +20,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/atom_bond_objects.h"
 #include "platform/notifier.h"
+#include "platform/random.h"
 #include "render/camera_lighting.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
@@ -118,6 +119,49 @@ TEST_F(MainShellTest, HintWindowSavesItsSwitchOnlyWhenChangedAndIsNeverShownInTe
     h->ShowSpecialHint(2);
     EXPECT_TRUE(h->Memo1->toPlainText().isEmpty());
     Options.ShowSpecialHints.fill(true);
+}
+
+// A seed whose next draw is below `limit` (true) or not (false).
+void SeedForDraw(bool below, double limit) {
+    for (std::uint64_t seed = 1;; ++seed) {
+        qv::Random probe(seed);
+        if ((probe.Next() < limit) != below) continue;
+        qv::GetRandom().Seed(seed);
+        return;
+    }
+}
+
+TEST_F(MainShellTest, TheNotesOfAnOpenedFileShowItsHintAndWarningUnlessSwitchedOff) {
+    const char* gauss = "gaussian/cclib__basicGaussian16--dvb_sp.out";
+    const char* orcamolden = "molden/iodata__nh3_orca.molden";
+    QV_REQUIRE_TESTDATA(gauss);
+    QV_REQUIRE_TESTDATA(orcamolden);
+    Options.FDoNotShowSpecHints = false;
+    Options.ShowSpecialHints.fill(true);
+    Options.ShowSpecialWarnings.fill(true);
+    THintForm* hint = HintForm();
+    TShowWarningForm* warning = ShowWarningForm();
+    struct TCase {
+        bool drawbelow, hinton, shown;
+    };
+    // The hint of a read Gaussian job comes one time in five (the window's draw), when it is on.
+    for (const TCase c : {TCase{true, true, true}, TCase{false, true, false}, TCase{true, false, false}}) {
+        Options.ShowSpecialHints[2] = c.hinton;
+        hint->Memo1->clear();
+        SeedForDraw(c.drawbelow, 0.2);
+        ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(gauss).string()));
+        EXPECT_EQ(hint->Memo1->toPlainText().toStdString(), c.shown ? SpecialHintTexts[2] : "");
+        EXPECT_TRUE(ResultData->FReadNotes.empty());
+    }
+    Options.ShowSpecialHints.fill(true);
+    // The warning of an ORCA Molden file with orbitals always comes, unless it is off.
+    for (const bool on : {true, false}) {
+        Options.ShowSpecialWarnings[2] = on;
+        warning->State.FOptionsNotShowNumber = -1;
+        ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(orcamolden).string()));
+        EXPECT_EQ(warning->State.FOptionsNotShowNumber, on ? 2 : -1);
+    }
+    Options.ShowSpecialWarnings.fill(true);
 }
 
 TEST(WarningState, DoNotShowNextTimeSwitchesTheWarningOffAndSaves) {

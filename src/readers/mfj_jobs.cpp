@@ -1,4 +1,4 @@
-#include "readers/mfj_reader.h"
+#include "readers/mfj_jobs.h"
 
 #include "foundation/safe_save.h"
 #include "foundation/simple_helpers.h"

@@ -1,0 +1,66 @@
+// The hints and warnings readers note on their container while they read a file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_data.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/result_data.h"
+
+namespace {
+
+// "h2" for special hint 2, "w2" for special warning 2.
+std::vector<std::string> NotesOf(const TResultData& data) {
+    std::vector<std::string> r;
+    for (const TReadNote& n : data.FReadNotes) r.push_back((n.Warning ? "w" : "h") + std::to_string(n.Num));
+    return r;
+}
+
+} // namespace
+
+TEST(ReadNotes, ReadersNoteTheirHintOrWarningOncePerJobAndShowNothing) {
+    struct TCase {
+        const char* file;
+        const char* note;
+    };
+    const TCase cases[] = {
+        {"gaussian/cclib__basicGaussian16--dvb_sp.out", "h2"},
+        {"orca/cclib__dvb_sp_dft.out", "h3"},
+        {"molden/iodata__nh3_orca.molden", "w2"},
+        {"molden/iodata__nh3_psi4_1.0.molden", nullptr},
+    };
+    RegisterAllReaders();
+    // Nothing is shown while reading: without the window's side the notes are only data.
+    ASSERT_EQ(ResultHooks.ShowReadNotes, nullptr);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        QV_REQUIRE_TESTDATA(c.file);
+        const std::string path = qvtest::TestDataFile(c.file).string();
+        TResultData data;
+        data.ReadFromFile(path, WatchFileType(path));
+        ASSERT_GT(data.fjobscount, 0);
+        const std::vector<std::string> expected =
+            c.note ? std::vector<std::string>(static_cast<size_t>(data.fjobscount), c.note) : std::vector<std::string>{};
+        EXPECT_EQ(NotesOf(data), expected);
+        // Handed over, they are gone; a window that is installed gets them in order.
+        static std::vector<TReadNote> shown;
+        shown.clear();
+        ResultHooks.ShowReadNotes = [](const std::vector<TReadNote>& notes) { shown = notes; };
+        data.HandOverReadNotes();
+        ResultHooks.ShowReadNotes = nullptr;
+        EXPECT_TRUE(data.FReadNotes.empty());
+        EXPECT_EQ(shown.size(), expected.size());
+    }
+}
+
+TEST(ReadNotes, TheNotesFollowTheJobsWhenContainersSwap) {
+    TResultData a, b;
+    a.NoteHint(2);
+    a.NoteWarning(0, "Warning: the spectrum");
+    a.Swap(b);
+    EXPECT_TRUE(a.FReadNotes.empty());
+    ASSERT_EQ(NotesOf(b), (std::vector<std::string>{"h2", "w0"}));
+    EXPECT_EQ(b.FReadNotes[1].Text, "Warning: the spectrum");
+}
